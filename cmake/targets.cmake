@@ -1,7 +1,15 @@
-# The standard headers that nearly every file uses, compiled once.
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/empty.cpp CONTENT "")
-add_library(zq_precompiled OBJECT ${PROJECT_BINARY_DIR}/empty.cpp)
-target_precompile_headers(zq_precompiled PRIVATE
+
+# zq_precompile(NAME HEADER...): system headers compiled once for many targets. The compiled header
+# differs from build to build, so ccache is given a stable description to hash in its place.
+function(zq_precompile name)
+  add_library(${name} OBJECT ${PROJECT_BINARY_DIR}/empty.cpp)
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+  file(CONFIGURE OUTPUT CMakeFiles/${name}.dir/cmake_pch.hxx.gch.sum
+       CONTENT "${CMAKE_CXX_COMPILER_VERSION} ${ARGN}")
+endfunction()
+
+zq_precompile(zq_precompiled
   <algorithm> <array> <cmath> <cstring> <deque> <filesystem> <functional> <map> <memory>
   <optional> <span> <string> <unordered_map> <variant> <vector>)
 
