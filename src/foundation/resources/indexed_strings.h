@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/resources/resources.h"
+
+namespace zq {
+
+// An item of a string list of the layer's chain; empty when the list or the item is missing.
+// Reading the items of one list in increasing order walks the list once.
+Str255 GetIndexedString(ResourceId list, int item);
+inline Str255 GetIndexedString(StringItem text) { return GetIndexedString(text.list, text.item); }
+
+// A number above 2048 names item (number % 256) of list (number / 256); a smaller one is an item
+// of the layer's own messages.
+Str255 GetMessageText(int number);
+
+// Where a list of command themes ('THM#') is found.
+struct ThemeListSource {
+  ResFileRef file = kNoResFile;
+  ResourceId id = 0;
+};
+Str80 GetTHMListEntry(const ThemeListSource& source, int item);
+
+}  // namespace zq
