@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/system/error.h"
+
+namespace zq {
+
+inline constexpr Error kErrNotAnArray{52};
+inline constexpr Error kErrIndexOutOfRange{53};
+inline constexpr Error kErrWrongValueKind{54};
+inline constexpr Error kErrMethodStopped{2000};
+inline constexpr Error kErrNoInterpreter{2002};  // code had to run, and there is none to run it
+
+// The error that stops the running method. The scheduler keeps one for each process.
+inline Error gLanguageError = kNoErr;
+
+// Records a language error in gLanguageError and, where the process shows its errors, tells the
+// user. It does not unwind, and an error that is already pending stays.
+void RaiseRuntimeError(Error code);
+inline constexpr auto& RaiseLanguageError = RaiseRuntimeError;
+
+}  // namespace zq

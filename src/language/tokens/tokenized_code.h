@@ -1,0 +1,101 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "language/values/typed_value.h"
+#include "platform/system/error.h"
+
+namespace zq {
+
+// The numbers are stored.
+enum class TokenKind : uint8_t {
+  kOperator = 0,
+  kCommand = 1,
+  kLiteral = 2,
+  kField = 3,
+  kOpenParenthesis = 4,
+  kCloseParenthesis = 5,
+  kSeparator = 6,
+  kAssignment = 7,
+  kEndOfLine = 8,  // given by the reader, never stored
+  kProcessVariable = 9,
+  kProjectMethod = 11,
+  kVariableByName = 12,
+  kParameter = 13,
+  kWhile = 14,
+  kEndWhile = 15,
+  kIf = 16,
+  kElse = 17,
+  kEndIf = 18,
+  kCaseOf = 19,
+  kCaseBranch = 20,
+  kEndCase = 21,
+  kExternalRoutine = 22,
+  kComment = 23,
+  kOpenBrace = 24,
+  kCloseBrace = 25,
+  kLocalVariable = 26,
+  kUnresolvedName = 27,
+  kPointerOperator = 28,
+  kFor = 29,
+  kEndFor = 30,
+  kRepeat = 31,
+  kUntil = 32,
+  kOpenCharacterBracket = 33,
+  kCloseCharacterBracket = 34,
+  kInterprocessVariable = 35,
+  kConstant = 36,
+};
+
+// An external routine or a constant given by numbers in place of its name.
+struct EncodedReference {
+  uint16_t container = 0;  // the plug-in package, or the resource of constants
+  uint16_t item = 0;
+  std::optional<uint16_t> packageIndex = {};
+
+  bool operator==(const EncodedReference&) const = default;
+};
+
+// One token, decoded. Its kind says which members count.
+struct Token {
+  TokenKind kind = TokenKind::kEndOfLine;
+  uint16_t number = 0;      // of an operator, a command or a parameter
+  Str80 text = {};          // a name, a comment or an unresolved name
+  TypedValue literal = {};  // an alpha, real, date, longint, time or 64-bit value
+  FieldReference field = {};
+  std::optional<EncodedReference> encoded = {};
+
+  bool operator==(const Token&) const = default;
+};
+
+// One line of the language as a stream of tokens, in native byte order.
+struct TokenizedCode {
+  static constexpr size_t kMaxTokenBytes = 32767;
+
+  // Reads a block: the 16-byte header, then the tokens. Nothing if it is shorter than it says.
+  static std::optional<TokenizedCode> FromBlock(ByteSpan block);
+  Bytes ToBlock() const;
+
+  // How the line is linked to the others of its method, by line number; 0 ends the method.
+  uint16_t nextLine = 0;
+  uint16_t lineIfTrue = 0;
+  bool isCondition = false;
+
+  Bytes tokens;
+  // Code that a host compiled has no tokens, only two numbers that mean something to the host.
+  std::optional<std::array<uint32_t, 2>> hostCode;
+
+  bool operator==(const TokenizedCode&) const = default;
+};
+
+// The token at the offset, which moves past it. At the end of the line, and at a token that is
+// damaged or cut short, the result is kEndOfLine.
+Token ReadToken(const TokenizedCode& code, size_t& offset);
+inline constexpr auto& TokenAtOffset = ReadToken;
+
+// Fails, leaving the code as it was, when the line is full or the token cannot be stored.
+Error AppendTokenToCode(TokenizedCode& code, const Token& token);
+inline constexpr auto& AppendScannedToken = AppendTokenToCode;
+
+}  // namespace zq

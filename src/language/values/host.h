@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "language/values/variable_table.h"
+
+// Compiled mode: a host keeps the variables in cells of its own and answers questions about them
+// through a hook. The tool installs no host. A cell's "address" is its index in gHostCells, so
+// that a reference read from a file can never reach other memory.
+
+namespace zq {
+
+enum class HostRequest : int16_t {
+  kFindProcessVariable = 4,
+  kLanguageError = 9,
+  kNameFailingMethod = 10,
+  kProcessStarts = 11,
+  kProcessEnds = 12,
+  kFindInterprocessVariable = 13,
+  kStringArrayWidth = 14,
+  kRunCode = 15,
+};
+
+struct HostHookBlock {
+  HostRequest request;
+  std::string_view name = {};  // of the variable asked for
+  // The host's answer: the address of a cell, or a width. A request about a cell brings its
+  // address.
+  std::optional<int32_t> answer = {};
+};
+using HostHook = void (*)(HostHookBlock& block);
+
+inline bool gCompiledMode = false;
+inline HostHook gTraceHook = nullptr;
+inline std::span<VariableEntry> gHostCells;
+inline int32_t gInterprocessBase = 0;
+inline int32_t gProcessBase = 0;
+
+// In compiled mode a name of five bytes can stand for a cell: a base, then a 32-bit offset from it.
+struct DirectReference {
+  enum class Base : uint8_t { kInterprocess = 1, kAbsolute = 3, kProcess = 7 };
+  Base base;
+  int32_t offset;
+
+  static std::optional<DirectReference> FromName(std::string_view name);
+  Str31 ToName() const;
+  int32_t Address() const;
+};
+
+// The host's cell for a name or a direct reference; null outside compiled mode or without one.
+VariableEntry* FindHostCell(std::string_view name, VariableScope scope);
+// A cell keeps its kind, unless it or the value is an array.
+void StoreInHostCell(VariableEntry& cell, TypedValue value);
+
+// The name by which two references to one variable are equal: in compiled mode, its address.
+Str31 GetVariableRefName(const VariableRef& variable);
+VariableScope GetVariableRefScope(const VariableRef& variable);
+// In compiled mode, turns an absolute address into an offset from the base of its scope.
+void NormalizeVariablePointer(VariableRef& variable);
+
+}  // namespace zq

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "language/values/typed_value.h"
+
+namespace zq {
+
+// The bits of VariableEntry::flags.
+inline constexpr uint16_t kVariableDeclared = 1 << 13;      // a declaration fixed its kind
+inline constexpr uint16_t kVariableStateChanged = 1 << 14;  // it was enabled or disabled lately
+inline constexpr uint16_t kVariableDisabled = 1 << 15;      // its form objects are disabled
+
+inline constexpr uint32_t kAllChangeBits = 0xFFFFFFFF;
+
+struct VariableEntry {
+  Str31 name;
+  uint16_t flags = 0;
+  // One bit for each view that has yet to redraw the variable. A constant keeps its number here.
+  uint32_t changeMask = kAllChangeBits;
+  TypedValue value;
+};
+
+// Variables sorted by name in the collation, so case does not count. Names are cut to 31
+// characters. Entries stay at their addresses for as long as the table lives.
+class VariableTable {
+ public:
+  int Count() const { return static_cast<int>(entries_.size()); }
+  VariableEntry& At(int index) const { return *entries_[index - 1]; }  // from 1
+
+  // The index of the name, or the negative of the index that it would get.
+  int FindVariableIndex(std::string_view name) const;
+  VariableEntry* Find(std::string_view name) const;
+  // A new entry is undefined. Null for the empty name.
+  VariableEntry* FindOrCreate(std::string_view name);
+
+  void Clear() { entries_.clear(); }
+
+ private:
+  std::vector<std::unique_ptr<VariableEntry>> entries_;
+};
+
+}  // namespace zq
