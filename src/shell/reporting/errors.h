@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "language/language_error.h"
+#include "platform/system/error.h"
+
+// The reporters put an error before the user: what the program was doing (the class), what it was
+// doing it to, and what went wrong (the code). Texts are cut to 80 characters.
+
+namespace zq {
+
+// An item of string list 91.
+enum class ErrorClassIndex : uint16_t {
+  kOpenFile = 1,
+  kReadTableDefinition = 3,
+  kConvertMenus = 5,
+  kReadTablePreferences = 6,
+  kReadPasswords = 7,
+  kWriteNewFile = 8,
+  kWriteUsersAndGroups = 9,
+  kAddIndex = 10,
+  kIndexPage = 11,
+  kReadAddress = 20,
+  kStoreAddress = 21,
+  kReadRecord = 22,
+  kWriteRecord = 23,
+  kReadCriteria = 37,
+  kWriteCriteria = 38,
+  kCreateDataFile = 57,
+  kAllocateBlocks = 59,
+  kAddRecord = 64,
+  kDeleteRecord = 65,
+  kModifyRecord = 67,
+  kTransferRecord = 78,
+};
+
+// While false the reporters show nothing; they still store codes.
+inline bool gShowErrors = true;
+// Set while a whole record is packed for a channel or unpacked from one.
+inline bool gRecordTransferActive = false;
+
+// Each process has its own value of these two, zero at its start.
+inline Error gRecordReadError = kNoErr;
+inline bool gDamageFound = false;  // an engine routine has just met and reported an error
+
+// True when the user accepted the alert, which confirms the action that `actionText` offers. Shows
+// nothing inside a dialog's context or after an abort request. When the data file is full, the
+// alert offers to add a segment.
+bool ShowErrorAlert(std::string_view classText, std::string_view detailText,
+                    std::string_view actionText, Error code);
+
+// These only show the error.
+void ReportError(ErrorClassIndex errorClass, Error code);
+void ReportNamedError(ErrorClassIndex errorClass, Error code, std::string_view name);
+void ReportNamedErrorCopy(ErrorClassIndex errorClass, Error code, std::string_view name);
+void ReportNumberedError(ErrorClassIndex errorClass, Error code, int32_t number);
+// Leaves 10001 in gLanguageError.
+void ReportErrorSetting10001(ErrorClassIndex errorClass, Error code);
+
+// These also store the code, in gLanguageError and for the process's error method; when there is
+// such a method they show nothing. A negative record number is left out of the text.
+void ReportOrStoreError(ErrorClassIndex errorClass, Error code, std::string_view name);
+void ReportRecordError(ErrorClassIndex errorClass, Error code, int table, int32_t record);
+void ReportRecordAddressError(ErrorClassIndex errorClass, Error code, int table, int32_t record);
+void ReportErrorWithContext(ErrorClassIndex errorClass, Error code, int table, int32_t record,
+                            std::string_view fieldName);
+// Offers to delete the record, and does so inside a transaction. gLayerError stays as it is.
+void ReportDamagedRecord(ErrorClassIndex errorClass, Error code, int table, int32_t record);
+// Names the index in the process's indexBusyWord, and marks it for rebuilding when the user
+// accepts. The indexing process's errors are always shown.
+void ReportIndexError(ErrorClassIndex errorClass, Error code, bool withAction);
+// An error raised while the same reporter's alert is up shows no second one.
+void ReportLanguageError(ErrorClassIndex errorClass, Error code);
+void ReportLanguageErrorWithText(ErrorClassIndex errorClass, Error code, std::string_view text);
+
+void ShowCompileMessage(int16_t code, std::string_view text, int32_t number);
+
+// Sets aside the memory that an error alert frees for itself, unless it is held; and lets it go.
+void HoldErrorReserve();
+void ReleaseErrorReserve();
+
+}  // namespace zq

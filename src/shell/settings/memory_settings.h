@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/system/error.h"
+
+namespace zq {
+
+// What the engine's caches may hold: three tenths of the private zone.
+inline int32_t gZonePurgeAmount = 0;
+// The least that the low-memory handler tries to free.
+inline int32_t gLowMemoryReserve = 0;
+
+// Replaces the private zone by one of the size that the structure's 'mem!' -2 asks for, or by the
+// largest smaller one that can be had. kErrMemoryFull when there is none.
+Error ReserveMemoryZone();
+
+// A block kept aside for the moment when memory runs out; the scheduler makes it again later.
+void HoldSpareMemoryBlock();
+// The bytes freed: 0 when it was not held.
+int32_t ReleaseSpareMemoryBlock();
+bool HasSpareMemoryBlock();
+
+}  // namespace zq

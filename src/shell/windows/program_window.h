@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/graphics/geometry.h"
+
+namespace zq {
+
+struct Window;
+
+// Per process: the window that the current operation draws in.
+inline Window* gCurrentWindow = nullptr;
+// The user process's own window, parked off screen.
+inline Window* gStartWindow = nullptr;
+inline Window* gSplashWindow = nullptr;
+
+// Asks for a window's usual place.
+inline constexpr Rect kNoRect{};
+
+// Disposes of the splash window if it is shown.
+void CloseSplashWindow();
+
+// Keeps two texts that say what the process is doing and, unless it shows no messages, sets the
+// status cursor.
+void ShowStatusTexts(std::string_view first, std::string_view second);
+void ShowDefaultStatusTexts();
+// Sets the cursor that the process set last, unless it shows no messages.
+void SetArrowCursor();
+
+// Raised around record saves and error reports.
+inline int gBusyLevel = 0;
+inline void IncrementBusyLevel() { ++gBusyLevel; }
+inline void DecrementBusyLevel() { --gBusyLevel; }
+
+}  // namespace zq

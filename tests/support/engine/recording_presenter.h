@@ -1,0 +1,48 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/system/scoped.h"
+#include "shell/reporting/errors.h"
+#include "shell/reporting/presenter.h"
+
+namespace zq {
+
+// Stands in for the user for as long as it lives: keeps what the engine reports and answers its
+// questions, with no window.
+class RecordingPresenter : public Presenter, Pinned {
+ public:
+  // Answers for the coming questions, alerts and errors, in order. Without one: a cancel.
+  void WillAnswer(Answer answer) { answers_.push_back(std::move(answer)); }
+  void WillAccept() { WillAnswer({.accepted = true}); }
+  void WillCancel() { WillAnswer({}); }
+
+  // The codes of `errors`.
+  std::vector<Error> ErrorCodes() const;
+
+  Answer Ask(const Question& question) override;
+  void ShowNote(int16_t dialogId, std::string_view text) override;
+  void OpenProgress(std::string_view title, ThermometerKind kind) override;
+  bool UpdateProgress(int32_t count, int32_t total) override;
+  void CloseProgress() override;
+  bool WantsEveryStep() const override { return bool(onProgress); }
+
+  std::vector<Question> errors;     // error alerts
+  std::vector<Question> questions;  // every other form
+  std::vector<std::string> alerts;  // the summary of each of `questions`
+  std::vector<int16_t> notes;       // numbered dialogs
+  std::vector<std::string> progressTitles;
+  int openProgressCount = 0;
+
+  // When set, it sees every step of an operation, and presses the stop button by answering true.
+  std::function<bool(int32_t count, int32_t total)> onProgress;
+
+ private:
+  ScopedValue<Presenter*> installed_{gPresenter, this};
+  std::deque<Answer> answers_;
+};
+
+}  // namespace zq
