@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/system/numerics.h"
+
+namespace zq {
+
+// Two reals are equal when they differ by no more than this.
+inline double gRealEpsilon = 1e-6;
+
+inline bool RealsEqual(double a, double b) { return a == b || std::abs(b - a) <= gRealEpsilon; }
+
+inline int64_t RealWholeToLong(double value, RoundingMode mode = RoundingMode::kToNearest) {
+  return SaturateToInt64(TbxIntegerPart(value, mode));
+}
+
+inline double NaturalLog(double x) { return std::log(x); }
+inline double Exponential(double x) { return std::exp(x); }
+inline double Cosine(double x) { return std::cos(x); }
+inline double Sine(double x) { return std::sin(x); }
+inline double Tangent(double x) { return std::tan(x); }
+inline double ArcTangent(double x) { return std::atan(x); }
+inline double PowerReal(double x, double y) { return std::pow(x, y); }
+
+enum class RealClass { kNotANumber = 1, kInfinite, kZero, kNormal, kDenormal };
+RealClass ClassifyReal(double value);
+
+inline std::string RealToDecimalRecord(DecimalFormat format, double value) {
+  return TbxNum2Str(value, format);
+}
+
+}  // namespace zq

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "foundation/text/collation_tables.h"
+
+// Every comparison of texts in the engine. The structure's sort setting and the script decide which
+// machinery answers: the collation tables, the layer's comparison or the double-byte rules.
+
+namespace zq {
+
+// Where the first text stands against the second.
+enum class TextOrder : uint8_t { kEqual = 0, kAfter = 1, kBefore = 2 };
+
+constexpr TextOrder ToTextOrder(int sign) {
+  return sign == 0 ? TextOrder::kEqual : sign > 0 ? TextOrder::kAfter : TextOrder::kBefore;
+}
+constexpr int ToSign(TextOrder order) {
+  return order == TextOrder::kEqual ? 0 : order == TextOrder::kAfter ? 1 : -1;
+}
+
+// The central entry, for texts of any length: kEqual when the pattern, which may hold the wildcard,
+// matches.
+TextOrder CompareTextWildcard(std::string_view text, std::string_view pattern);
+// The same on the first 80 characters of each.
+TextOrder EqualTextByLanguage(std::string_view a, std::string_view b);
+// The order of a sort, in which no character is a wildcard.
+TextOrder CompareTextByCollation(std::string_view a, std::string_view b);
+
+// Like CompareTextWildcard, except that a text of five bytes starting below 8 is a token: a kind
+// and a 32-bit number. Tokens compare by what the hook makes of those; by the number without one.
+TextOrder CompareTokenText(std::string_view a, std::string_view b);
+inline std::function<int64_t(uint8_t kind, int32_t number)> gTokenValueHook;
+
+// The machinery.
+TextOrder MatchWithCollation(const CollationPair& tables, std::string_view text,
+                             std::string_view pattern);
+TextOrder CompareWithCollation(const CollationPair& tables, std::string_view a, std::string_view b);
+TextOrder CompareTextExpandSS(std::string_view a, std::string_view b, bool ordering);
+// Here the wildcard counts only at the pattern's start and end.
+TextOrder MatchTextRunWildcard(std::string_view text, std::string_view pattern);
+bool CompareTextBySystem(std::string_view a, std::string_view b);
+TextOrder CompareTextOrderBySystem(std::string_view a, std::string_view b);
+// The form in which the layer's comparison searches a text.
+std::string PrepareTextForCompare(std::string_view text);
+
+// By the double-byte rules, as -1, 0 or 1. In the second a wildcard ends the comparison as equal.
+enum class PatternExtent { kWholeText, kPrefix };
+int CompareTextOrdered(std::string_view a, std::string_view b);
+int CompareTextCore(std::string_view text, std::string_view pattern,
+                    PatternExtent extent = PatternExtent::kWholeText);
+// The position, from 1, of the first character from which the rest of the text matches; else 0.
+int FindTextByLanguage(std::string_view text, std::string_view pattern,
+                       PatternExtent extent = PatternExtent::kPrefix);
+
+// On the first 80 characters of each, whatever their case and accents.
+bool ContainsTextIgnoreCase(std::string_view needle, std::string_view haystack);
+char UpperCaseChar(char character);
+char UpperCaseCharStrip(char character);
+
+}  // namespace zq
