@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "foundation/values/date_record.h"
+#include "foundation/text/date_record.h"
 #include "language/values/references.h"
 #include "language/values/value_array.h"
 #include "language/values/value_kind.h"
