@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/graphics/region.h"
+
+namespace zq {
+
+// Draws at the pen. A text that is not narrower than `width` is cut and ends in "...".
+void DrawTruncatedText(std::string_view text, int width);
+
+void ClipToRectWithin(const Region& region, const Rect& rect);
+void ClipToOvalWithin(const Region& region, const Rect& oval);
+bool RectIntersectsClip(const Rect& rect);
+
+}  // namespace zq
