@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/system/scoped.h"
+#include "selection/index/index_page.h"
+#include "selection/records/record_set.h"
+
+// Locking, changing and searching an index. All but the lock work on the running process's
+// current index. A failure is reported to the user, sets gDamageFound, and is returned.
+
+namespace zq {
+
+struct FieldArray;
+struct RecordBuffer;
+
+// Waits for the index and makes it current. False for a number that names no index.
+[[nodiscard]] bool LockIndex(int index);
+void UnlockIndex();
+// The index that the running process locked last, for error reports; 0 before the first.
+int CurrentIndexNumber();
+
+class [[nodiscard]] ScopedIndexLock : Pinned {
+ public:
+  explicit ScopedIndexLock(int index) : held_(LockIndex(index)) {}
+  ~ScopedIndexLock() {
+    if (held_) UnlockIndex();
+  }
+  explicit operator bool() const { return held_; }
+
+ private:
+  bool held_;
+};
+
+// Inside a transaction the change is kept aside and only its own process sees it.
+Error AddIndexKey(const IndexKey& key, int32_t record);
+// A pair that is not there changes nothing.
+Error DeleteIndexKey(const IndexKey& key, int32_t record);
+// Forgets the changes kept aside: when a transaction ends, either way.
+void DiscardTransactionKeys();
+
+// Sets the changed bit, in both records, of each field whose value differs between them, down
+// through the subtables. Without an old record every field counts as changed.
+void MarkChangedIndexedFields(const FieldArray& fields, RecordBuffer* oldRecord,
+                              RecordBuffer& newRecord);
+inline constexpr auto& UpdateIndexKeysForRecord = MarkChangedIndexedFields;
+
+// A missing bound leaves that side open. Text bounds compare as patterns.
+struct IndexRangeBounds {
+  static IndexRangeBounds Exactly(const IndexKey& key) { return {key, key}; }
+
+  std::optional<IndexKey> lower = {};
+  std::optional<IndexKey> upper = {};
+  bool lowerExclusive = false;
+  bool upperExclusive = false;
+};
+
+// Adds to the set every record with a key within the bounds, in key order; with a limit above 0,
+// no more than that many. kErrUserCancelled when the user stopped a long walk.
+Error SearchIndexRange(const IndexRangeBounds& bounds, int table, RecordSet& found,
+                       int32_t limit = 0);
+
+// A record that holds the key, other than the excepted one, or -1; -1 with gDamageFound on failure.
+int32_t FindRecordByIndexKey(const IndexKey& key, int32_t except = -1);
+
+}  // namespace zq

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+
+#include "platform/memory/bytes.h"
+#include "platform/system/error.h"
+#include "selection/index/index_key.h"
+
+// One page of a B-tree index and its stored form. Nothing here needs an open database.
+
+namespace zq {
+
+inline constexpr Error kErrIndexPageMissing{-10500};
+inline constexpr Error kErrDamagedIndexPage{-10501};
+
+inline constexpr int kMaxIndexEntries = 64;
+inline constexpr int kMinIndexEntries = 32;  // of every page but the root
+inline constexpr int32_t kIndexBlockSize = 512;
+inline constexpr int32_t kIndexPageHeaderSize = 8;
+inline constexpr int32_t kMaxStoredIndexPageSize = 6024;
+
+constexpr int32_t RoundToIndexBlocks(int32_t size) {
+  return (size + kIndexBlockSize - 1) / kIndexBlockSize * kIndexBlockSize;
+}
+
+// Entries count from 0 here, and child c lies before entry c: child 0 is the page's link.
+class IndexPage {
+ public:
+  explicit IndexPage(FieldType kind) : kind_(kind) {}
+
+  // The size of a stored page, from its first four bytes. kErrDamagedIndexPage if it cannot be one.
+  static Result<int32_t> StoredSizeOf(ByteSpan start, ByteOrder order);
+  // Checks the count, the length, every offset and entry size, and that the page is either a leaf
+  // or has all its children, below pageCount. Bytes past the end of the page are ignored.
+  static Result<IndexPage> Decode(ByteSpan stored, FieldType kind, ByteOrder order,
+                                  int32_t pageCount);
+  // Fills the first StoredSize() bytes of the place.
+  void EncodeInto(MutableByteSpan place, ByteOrder order) const;
+  Bytes Encode(ByteOrder order) const;
+  int32_t StoredSize() const;
+
+  FieldType Kind() const { return kind_; }
+  int Count() const { return count_; }
+  bool IsLeaf() const { return link_ == kNoIndexPage; }
+
+  IndexEntry Entry(int index) const;
+  int32_t Record(int index) const;
+  void SetRecord(int index, int32_t record);
+  int32_t Child(int child) const;
+  void SetChild(int child, int32_t page);
+
+  // The page must have room.
+  void Insert(int index, const IndexEntry& entry);
+  void Append(const IndexEntry& entry) { Insert(count_, entry); }
+  // Appends a key in its stored form and native order, as WriteStoredKey makes it.
+  void AppendStored(int32_t record, int32_t child, ByteSpan storedKey);
+  void Erase(int index);
+  void Clear();
+
+  // Where the page lives, for the cache and the flush. A page that anyone but the cache holds is
+  // in use, and is neither written nor purged.
+  int32_t address = 0;
+  int32_t storedSize = 0;    // when it was last loaded or stored
+  bool toBeWritten = false;  // the flush clears this
+
+ private:
+  uint8_t* OpenGap(int index, size_t size);
+
+  FieldType kind_;
+  int count_ = 0;
+  int32_t link_ = kNoIndexPage;
+  std::array<uint16_t, kMaxIndexEntries> offsets_ = {};
+  Bytes entries_;  // as stored, in native order, back to back
+};
+
+inline IndexEntry CopyIndexKeyOut(const IndexPage& page, int index) { return page.Entry(index); }
+
+// A key as a page holds it, in native order, without the padding that follows text.
+inline constexpr size_t kMaxStoredKeySize = 81;
+size_t WriteStoredKey(const IndexKey& key, uint8_t* place);
+IndexKey ReadStoredKey(FieldType kind, ByteSpan stored);
+
+}  // namespace zq

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "language/tokens/tokenized_code.h"
+
+namespace zq {
+
+// A field of the sorted table or of a related one, or a formula.
+struct SortCriterion {
+  bool ascending = true;
+  int16_t field = 0;
+  int16_t table = 0;  // 0: the sorted table
+  std::optional<TokenizedCode> formula = {};
+};
+
+inline constexpr size_t kMaxSortCriteria = 30;
+
+// The criteria of the running process's next sort of the table.
+std::vector<SortCriterion>& SortCriteria(int table);
+// Criteria that a sort has used are dropped first. A field that cannot be sorted on is ignored.
+void AddSortCriterion(int table, SortCriterion criterion);
+void ClearSortCriteria(int table);
+inline constexpr auto& AddTableAuxEntry = AddSortCriterion;
+inline constexpr auto& DisposeTableAuxList = ClearSortCriteria;
+
+struct SortOptions {
+  // Sorts the whole table and renumbers its records in that order.
+  bool physical = false;
+  // Opens the Order By editor even when there are criteria.
+  bool askCriteria = false;
+};
+
+// Orders the table's selection by its criteria and sets the process's OK flag. A failure has been
+// shown to the user; kErrUserCancelled stands for a cancelled editor or a stopped sort. A sort
+// that does not finish renumbers nothing.
+Error SortSelection(int table, SortOptions options = {});
+
+}  // namespace zq
