@@ -17,7 +17,7 @@
 
 namespace zq {
 
-struct ControlRecord;
+struct Control;
 struct DataObjectRecord;
 struct FieldObjectRecord;
 struct GroupRecord;
@@ -172,8 +172,8 @@ struct DataObjectRecord : FormObjectRecord {
   bool reducedDefaultEvents = false;  // chose `eventMask` where none was stored
 
   bool modified = false;
-  int textScroll = 0;                  // pixels by which the text is moved up
-  ControlRecord* scrollBar = nullptr;  // belongs to the window
+  int textScroll = 0;            // pixels by which the text is moved up
+  Control* scrollBar = nullptr;  // belongs to the window
 
  protected:
   using FormObjectRecord::FormObjectRecord;

@@ -25,7 +25,7 @@ struct FormRecord {
   // The objects of all pages, from page 0 on.
   FormObjectList AllObjects() const;
 
-  Str31 title;  // of its window; may be empty
+  Str255 title;  // of its window; may be empty
   uint32_t eventMask = kDefaultFormEventMask;
   int16_t lookNumber = 0;
   int width = -1;  // 0 or less: to be computed from the objects
