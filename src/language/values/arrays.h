@@ -45,6 +45,11 @@ ByteSpan GetPictureElement(const TypedValue& array, int32_t index);  // still th
 void ResetTextArray(TypedValue& value);
 void ResetNumericArray(TypedValue& value);
 
+// The rows of a two-dimensional real array as stored extended reals, element 0 included, and back.
+// Any other value has no rows.
+std::vector<Bytes> RealArray2DToExtended(const TypedValue& array);
+TypedValue ExtendedArray2DToDoubles(std::span<const Bytes> rows);
+
 // Element access as the language does it, with its errors for a bad index or kind. A BLOB counts
 // as an array of its bytes. The second index reaches into a row of a two-dimensional array.
 TypedValue GetArrayElement(const TypedValue& array, int32_t index, int32_t second = kNoElement);

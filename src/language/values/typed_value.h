@@ -18,13 +18,20 @@ struct ValueRecord {
   virtual ~ValueRecord() = default;
 };
 
+// What an undefined cell of a host remembers of the array that it held.
+struct FormerArray {
+  ValueKind kind;
+  int stringWidth = 0;
+
+  bool operator==(const FormerArray&) const = default;
+};
+
 // The language's one value cell. It owns its payload, and a copy is independent of its original.
 // Copying is cheap for every kind: arrays, pictures and BLOBs are shared until one side changes.
 // Asking a value for what it does not hold gives zero or nothing, never a fault.
 class TypedValue {
  public:
   static constexpr size_t kMaxStringCapacity = 255;
-  static constexpr size_t kMaxTextLength = 65535;  // texts are stored with a 16-bit length
 
   TypedValue() = default;  // undefined
   explicit TypedValue(ValueArray array);
@@ -44,6 +51,7 @@ class TypedValue {
   static TypedValue Blob(Bytes bytes);
   static TypedValue Pointer(ValuePointer target);
   static TypedValue Record(std::shared_ptr<const ValueRecord> record);
+  static TypedValue Undefined(FormerArray former) { return {ValueKind::kUndefined, former}; }
   // Zero, false, no date, no characters or no elements. Undefined for a kind without meaning.
   static TypedValue Empty(ValueKind kind);
 
@@ -69,6 +77,7 @@ class TypedValue {
   const ValueRecord* AsRecord() const;           // null for another kind
   const ValueArray* AsArray() const { return std::get_if<ValueArray>(&payload_); }
   ValueArray* AsArray() { return std::get_if<ValueArray>(&payload_); }
+  const FormerArray* Former() const { return std::get_if<FormerArray>(&payload_); }
   // The bytes of a picture or BLOB, else null. Change them before the value is copied again.
   Bytes* MutableBytes();
 
@@ -80,7 +89,7 @@ class TypedValue {
  private:
   using Payload = std::variant<std::monostate, double, int64_t, DateRecord, std::string,
                                std::shared_ptr<Bytes>, std::shared_ptr<const ValuePointer>,
-                               std::shared_ptr<const ValueRecord>, ValueArray>;
+                               std::shared_ptr<const ValueRecord>, ValueArray, FormerArray>;
   TypedValue(ValueKind kind, Payload payload) : kind_(kind), payload_(std::move(payload)) {}
 
   ValueKind kind_ = ValueKind::kUndefined;
@@ -105,6 +114,12 @@ inline Str80 GetValueAsString(const TypedValue& value) { return value.AsText(); 
 inline Str255 GetValueAsText(const TypedValue& value) { return value.AsText(); }
 inline std::string ValueToTextHandle(const TypedValue& value) {
   return std::string(value.AsText());
+}
+
+// Both are true when the texts differ in any byte; the first also when either is not of kind kText.
+bool CompareShortTextValues(const TypedValue& a, const TypedValue& b);
+inline bool CompareTextDescriptors(const TypedValue& a, const TypedValue& b) {
+  return a.AsText() != b.AsText();
 }
 
 // The number of a real or longint; 0 for every other kind, a time too.

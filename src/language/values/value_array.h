@@ -17,6 +17,10 @@ class ValueArray {
   // The width counts only for string arrays; it includes a length byte.
   explicit ValueArray(ValueKind kind, int32_t count = 0, int stringWidth = kMaxStringWidth);
 
+  // There is no move: it would leave an array without its element 0, and saves next to nothing.
+  ValueArray(const ValueArray&) = default;
+  ValueArray& operator=(const ValueArray&) = default;
+
   static constexpr int kMaxStringWidth = 256;
 
   ValueKind Kind() const { return kind_; }

@@ -12,6 +12,7 @@ inline constexpr uint16_t kVariableDeclared = 1 << 13;      // a declaration fix
 inline constexpr uint16_t kVariableStateChanged = 1 << 14;  // it was enabled or disabled lately
 inline constexpr uint16_t kVariableDisabled = 1 << 15;      // its form objects are disabled
 
+inline constexpr int kChangeBitCount = 32;
 inline constexpr uint32_t kAllChangeBits = 0xFFFFFFFF;
 
 struct VariableEntry {

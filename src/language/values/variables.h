@@ -22,7 +22,6 @@ struct ProcessVariables {
   // the dialog's table stands here. Never null.
   std::shared_ptr<VariableTable> processTable = std::make_shared<VariableTable>();
   std::shared_ptr<VariableTable> localTable;  // of the running method, if it has one
-  bool inDialogContext = false;
 
   // What GetVariableValue and SetVariableValue address.
   VariableScope variableAccessMode = VariableScope::kProcess;
@@ -32,8 +31,6 @@ struct ProcessVariables {
   // The outcome of the last lookup: the entry's index (0 or less: none) and its flags.
   int foundVariableIndex = 0;
   uint16_t foundVariableFlags = 0;
-
-  bool okFlag = false;  // what PublishOKVariable copies into "OK"
 };
 ProcessVariables& CurrentVariables();
 
@@ -73,11 +70,16 @@ void SetBooleanVariable(const VariableRef& variable, bool truth);
 void SetDateVariable(const VariableRef& variable, DateRecord date);
 void SetStringVariable(const VariableRef& variable, std::string_view text);  // a string stays one
 
+// Marks interprocess names in source text; the start-up reads it from the resources.
+inline Str31 gRunTimePrefix = "<>";
+// Puts that prefix in place of the one-character mark with which stored names begin.
+Str255 StripLeadingMarker(std::string_view name);
+
 // The reference that a routine's variable argument stands for: it has no second index.
 VariableRef CopyVariableRef(const VariableRef& argument);
 bool SameVariableRef(const VariableRef& a, const VariableRef& b);
 
-// Copies the running process's OK flag into its variable "OK".
+// Copies the running process's okValue into its variable "OK".
 void PublishOKVariable();
 bool IsOKVariableSet();
 
