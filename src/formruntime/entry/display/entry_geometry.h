@@ -1,0 +1,21 @@
+#pragma once
+
+#include "formruntime/entry/entry_state.h"
+
+namespace zq {
+
+// Takes `windowRect` and `contentRect` from the window.
+void MeasureEntryWindow(EntryState& state);
+void CreateWindowScrollBars(EntryState& state);
+void SetWindowScrollRanges(EntryState& state);
+
+// After the window has changed its size: its scroll bars and the objects that follow its edges.
+void RecomputeEntryArea(EntryState& state);
+// Without `shownIn` the objects are not on the screen, and only their rectangles change.
+void MoveResizableObjects(FormObjectSpan objects, Point growth, EntryState* shownIn);
+
+// Brings the text edit and the objects' scroll bars to the present scroll position.
+void MoveEntryCompanions(EntryState& state);
+void RelayoutListsAfterScroll(EntryState& state);
+
+}  // namespace zq

@@ -1,0 +1,225 @@
+#pragma once
+
+// Every form that runs in a window, be it a record's input form, a subform level or a dialog, is
+// driven by one EntryState through DispatchEntryEvent (entry_dispatch.h).
+
+#include <bitset>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formruntime/entry/input/entry_format.h"
+#include "formruntime/entry/records/subrecord_path.h"
+#include "formruntime/entry/subform_area.h"
+#include "forms/drawing/value_painters.h"
+#include "forms/format/form_record.h"
+#include "language/interpreter.h"
+#include "platform/ui/events.h"
+#include "platform/ui/text_edit.h"
+#include "storage/format/addresses.h"
+
+namespace zq {
+
+struct DialogRecord;
+struct EntryState;
+struct ListObject;
+struct WindowTakeover;
+
+// What an event asks for. The dispatcher carries it out when the event's handler has returned.
+struct EntryRequests {
+  bool WantsFocusMove() const { return object || fieldNumber != 0 || !variable.name.empty(); }
+  void ClearFocusMove() { object.reset(), fieldNumber = fieldTable = 0, variable = {}; }
+
+  int page = 0;
+  // The focus goes to a field, else to a variable, else to an object (null: to none at all).
+  int fieldNumber = 0;
+  int fieldTable = 0;  // 0: the entered table
+  VariableRef variable;
+  std::optional<FormObjectRecord*> object;
+  struct Selection {
+    int start;
+    int end;
+  };
+  std::optional<Selection> selection;
+};
+
+// One drag of a value onto an object. A row is -1 when the whole object is meant.
+struct DragRecord {
+  bool pending = false;  // the target has yet to be told
+  DataObjectRecord* targetObject = nullptr;
+  int32_t dropRow = -1;
+  // The source is only named: its form may be gone by the time the drop is handled.
+  ValuePointer source;
+  int32_t sourceRow = -1;
+  int sourceProcess = 0;
+  ObjectId sourceEntry = 0;
+  Point outlinePosition;  // these two are global
+  Point releasePoint;
+};
+
+struct FormSizeLimits {
+  int minWidth = 0;
+  int minHeight = 0;
+  int maxWidth = 32000;
+  int maxHeight = 32000;
+};
+
+struct EntryState : Pinned {
+  EntryState();
+  ~EntryState();
+
+  bool IsDialog() const { return parentState != nullptr; }
+  bool IsInSubformLevel() const { return enteredSubformArea != 0 || subformLevelRunning; }
+  Rect ToWindow(const Rect& formRect) const { return formRect.Moved(-drawOffset); }
+  // Where the form's objects show.
+  const Rect& FormArea() const { return listMode ? listRect : contentRect; }
+  // The object's own edit, or else the in-place edit of the list that has the focus.
+  TextEdit* CurrentTextEdit() const;
+  // Null for an object that is no subform with rows on this page.
+  SubformArea* AreaOf(const FormObjectRecord* subform);
+  SubformArea* CurrentArea() { return AreaOf(currentSubform); }
+
+  const RegisteredId<EntryState> id{this};
+
+  // What is entered. Whoever runs the entry sets these before its start.
+  Window* window = nullptr;
+  DialogRecord* parentState = nullptr;  // a dialog points to itself
+  int tableNumber = 0;
+  FieldArray* tableFields = nullptr;
+  RecordBuffer* recordHandle = nullptr;
+  int32_t recordNumber = kNoRecord;
+  int formIndex = 0;  // in the table's form list; 0 asks for its default form
+  bool writeAllowed = true;
+  bool givenRecord = false;  // a subrecord, found through `subrecordPath`; entry makes one pass
+  bool browsingSelection = false;
+  bool hasNextRecord = false;
+  bool hasPreviousRecord = false;
+  bool hasScrollBars = false;
+  bool keepTitle = false;       // as in a dialog: fields cannot be entered, records not changed
+  bool listMode = false;        // the records are rows of the table's output form
+  bool fieldValueMode = false;  // the fields hold `fieldValues` and belong to no record
+
+  // The form and its page.
+  std::unique_ptr<FormRecord> formRecord;
+  int16_t formId = 0;
+  MethodCode formMethodCode;
+  MethodCode tableMethodCode;
+  int currentPage = 0;  // 0 before the first page is set up
+  bool pageIsSetUp = false;
+  FormObjectList pageObjects;
+  std::vector<SubformArea> subformAreas;
+  std::vector<VariableObjectRecord*> areaObjects;     // the page's chart and plug-in areas
+  std::vector<int> relatedTables;                     // others whose fields the page shows
+  std::vector<std::unique_ptr<ListObject>> ownLists;  // made from the objects' choice lists
+  std::vector<PreparedFieldText> fieldValues;         // element 0 is for field 1
+  std::bitset<256> commandKeys;                       // the characters that end type-ahead
+
+  // How the entry stands.
+  bool entryStarted = false;  // the start was not refused
+  bool entryRunning = false;  // clear while the window must not be updated
+  bool entryEnded = false;
+  bool entryCancelled = false;
+  bool endedByKey = false;
+  StandardAction endAction = StandardAction::kNone;
+  bool recordModified = false;
+  bool recordIsNew = false;
+  bool startedUnderStop = false;
+  Str31 currentObjectName;  // of the variable whose object acted
+
+  // The focus.
+  FormObjectRecord* currentObject = nullptr;
+  SubformRecord* currentSubform = nullptr;  // in one of whose rows the current object lies
+  FormObjectRecord* lastEnteredObject = nullptr;
+  FormObjectRecord* nextEntryObject = nullptr;
+  bool focusReady = true;  // clear while the getting-focus event runs
+  OwnedTextEdit activeTextEdit;
+  std::optional<EntryFormatTable> entryFormatTable;
+  std::optional<std::string> entryStartText;  // what Undo brings back
+  bool listEditActive = false;
+  bool textIsProtected = false;  // the text can be selected by keys, but not changed
+  int32_t editForeColor = 0;
+  int32_t editBackColor = 0;
+  bool rowMarkerShown = false;
+
+  // The window.
+  Rect windowRect;
+  Rect contentRect;  // the window less its scroll bars
+  Rect listRect;
+  Point drawOffset;  // the scroll position
+  int scrollH = 0;   // how far the port's origin is shifted
+  bool scrollsHorizontally = false;
+  bool showInfoBand = false;
+  Control* verticalScrollBar = nullptr;
+  Control* horizontalScrollBar = nullptr;
+  Point placedOffset;     // the scroll position for which the text edit was placed
+  Point laidOutOffset;    // and the one that the areas were last told of
+  Rect storedWindowRect;  // the size for which the objects are laid out
+  bool hasResizeOption = false;
+  bool widthResizable = true;
+  bool heightResizable = true;
+  FormSizeLimits formSizeLimits;
+  int listBandTop = -1000;  // in list mode, the part of the form that makes a row
+  int listBandBottom = 32000;
+  std::unique_ptr<WindowTakeover> takeover;
+
+  // The event under way.
+  EntryRequests pending;
+  DragRecord drop;
+  bool inEvent = false;
+  bool wasInEvent = false;
+  bool inFormEvent = false;  // methods are running: requests wait until they have returned
+  bool inRowEvent = false;   // those of a subform row: the page and the focus must stay
+  bool refreshAfterEvent = false;
+  bool invalidateWindow = false;
+  bool updatePending = false;  // an update came while the entry was not running
+  bool valuesChanged = false;
+  bool doubleClick = false;
+  const FormObjectRecord* lastClickObject = nullptr;
+  Ticks lastClickTime = 0;
+  Rect rowObjectRect;  // of the object last hit in a subform row, in window coordinates
+
+  // The record, as it was when methods were last started.
+  SubrecordPath subrecordPath;
+  int32_t recordStamp = 0;
+  bool snapshotTaken = false;  // during this event
+  Rect snapshotWindowRect;
+  bool tableWasInEntry = false;
+
+  // The level in which a subform's row is opened as a form of its own.
+  std::unique_ptr<EntryState> subformState;
+  int enteredSubformArea = 0;  // from 1
+  bool subformLevelRunning = false;
+  bool enteringLayout = false;
+};
+
+// What the handler of an event works on.
+struct EntryContext {
+  EntryState& state;
+  EventRecord& event;
+};
+
+// The form itself, or one row of one of its subforms.
+struct EntryLevel {
+  FormObjectSpan objects;
+  FieldArray* fields = nullptr;
+  RecordBuffer* record = nullptr;
+  int table = 0;  // to which the record, or the record of the subrecord, belongs
+};
+// The form for a null area, else the area's current row.
+EntryLevel LevelOf(const EntryState& state, const SubformArea* area = nullptr);
+
+// Where a field object of a level has its value. A field of another table is that of the table's
+// current record. `descriptor` is null when there is no such field.
+struct ObjectField {
+  FieldArray* fields = nullptr;
+  RecordBuffer* record = nullptr;
+  int table = 0;
+  const FieldDescriptor* descriptor = nullptr;
+};
+ObjectField LocateObjectField(const EntryLevel& level, const FieldObjectRecord& object);
+
+// Drops the text edit of the current object without storing its text; ends a list's edit.
+void DiscardTextEntry(EntryState& state);
+
+}  // namespace zq

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ui/events.h"
+#include "platform/ui/menus.h"
+
+// Areas of forms, and whole windows, that a plug-in draws and drives.
+
+namespace zq {
+
+struct VariableObjectRecord;
+
+// Events go to a plug-in through this record, and its answers come back in it.
+inline EventRecord gExternalEvent;
+// The message that is left there when the area has no plug-in.
+inline constexpr uint32_t kNoPluginAnswer = 4444;
+
+enum class AreaCall { kInitialise = 0, kEvent = 1, kClose = 2, kCursor = 3 };
+void SendEventToAreaObject(VariableObjectRecord& area, AreaCall call);
+// Describes the object to its plug-in, before the area's first event.
+void SendObjectEventToPluginArea(VariableObjectRecord& area, int32_t parameter, int mode, int table,
+                                 int page);
+
+inline int gExternalWindowCount = 0;
+inline constexpr int kExternalWindowKind = 5;
+// Each is true when an external window took it.
+bool HandleExternalWindowEvent(const EventRecord& event);
+bool MenuCommandToExternalWindow(MenuChoice choice);
+void KeyToExternalWindow(const EventRecord& event);
+void UpdateExternalWindows();
+
+}  // namespace zq
