@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/memory/bytes.h"
+#include "storage/format/addresses.h"
+
+namespace zq {
+
+// A stored record in memory.
+struct RecordImage {
+  static constexpr int kMaxUses = 10;
+
+  BlockAddress address = kNoAddress;
+  Bytes data;          // a PackedRecord in native order
+  bool dirty = false;  // waits for the flush
+  int uses = 1;
+};
+
+// The images that all processes share. A pointer to one lasts until the next yield or load.
+// Looking an image up counts as a use.
+const RecordImage* TouchCachedRecordShared(int32_t record, int table);
+// Replaces the record's image, if it has one.
+void CacheRecordShared(int32_t record, int table, RecordImage image);
+void UncacheRecordShared(int32_t record, int table);
+// Drops all images of a table, written or not.
+void UncacheTableRecords(int table);
+
+}  // namespace zq

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "storage/file/data_file.h"
+#include "storage/format/record_format.h"
+
+// Reading and writing many small items with few system calls.
+
+namespace zq {
+
+// Reads through a window that grows while the addresses follow one another and shrinks when they
+// jump about. It does not notice writes.
+class RunReader {
+ public:
+  explicit RunReader(const DataFile& file) : file_(file) {}
+
+  // The bytes last until the next call. They must lie within the segment's size or within its
+  // file: kErrEndOfFile otherwise, before any memory is taken for them.
+  Result<ByteSpan> Read(BlockAddress address, int32_t length) {
+    const int64_t start = int64_t{OffsetOf(address)} - offset_;
+    if (SegmentOf(address) != segment_ || start < 0 || length < 0 || start + length > filled_) {
+      return Refill(address, length);
+    }
+    return ByteSpan(window_.data() + start, length);
+  }
+
+ private:
+  Result<ByteSpan> Refill(BlockAddress address, int32_t length);
+
+  const DataFile& file_;
+  Bytes window_;
+  int segment_ = 0;
+  int64_t offset_ = 0;
+  int64_t filled_ = 0;
+  int64_t readAhead_ = 0;
+};
+
+// Gathers items whose blocks follow one another into one write; the rest of an item's last block is
+// written as zeros. A failure sticks: every later call returns it too. Nothing is sure to be in the
+// file before Flush() has succeeded.
+class RunWriter {
+ public:
+  explicit RunWriter(DataFile& file) : file_(file) {}
+
+  // An item that owns the blocks at `address`, in two parts.
+  Error Write(BlockAddress address, ByteSpan head, ByteSpan body = {});
+  // A record in native order, with its header and checksum.
+  Error WriteRecord(BlockAddress address, int table, int32_t record, uint16_t savedDate,
+                    ByteSpan data);
+  Error Flush();
+
+ private:
+  DataFile& file_;
+  Bytes run_;
+  BlockAddress start_ = kNoAddress;
+  Error error_ = kNoErr;
+};
+
+}  // namespace zq

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/files/files.h"
+#include "storage/file/block_bitmap.h"
+#include "storage/format/data_file_format.h"
+
+namespace zq {
+
+// One file of a data file, with the bitmap of its blocks. Offsets are positions in that file.
+class Segment : public SegmentEntry {
+ public:
+  // A segment that was skipped when the data file was opened has no file.
+  bool IsOpen() const { return bool(file); }
+  // Takes over an open file and notes where it is. kErrBadFileName for a path too long to store.
+  Error Attach(OwnedFile opened, const FileSpec& where);
+
+  // The file may be shorter than the segment: what is missing reads as zeros.
+  Error ReadAt(int64_t offset, MutableByteSpan buffer) const;
+  Error WriteAt(int64_t offset, ByteSpan bytes);
+  int64_t FileLength() const;
+  bool Contains(int64_t offset, int64_t length) const {
+    return offset >= 0 && length >= 0 && offset + length <= size;
+  }
+
+  // Writes the first bitmap page at `pageOffset`, with every block below `end` in use.
+  Error LayOut(int32_t pageOffset, int32_t end);
+  // Reads the bitmap, unless that has been done.
+  Error LoadDataSegmentMaps();
+
+  // The offset of the first run that fits, which may make the segment grow. kErrDiskFull when that
+  // would pass a limit or leave less than `margin` bytes free; without a margin only the format's
+  // own limit counts.
+  Result<int32_t> Allocate(int32_t length, std::optional<int32_t> margin);
+  Error Free(int32_t offset, int64_t length);
+  Result<bool> IsFree(int32_t offset, int64_t length);
+
+  // Brings the file to the segment's length and writes the bitmap pages that have changed.
+  Error WriteChanges();
+
+  int number = 1;
+  ByteOrder order = kNativeOrder;
+  VolumeRef volume = VolumeRef::kDefault;
+  OwnedFile file;
+  bool writable = false;
+  bool entryChanged = false;  // the segment table is out of date
+
+ private:
+  Error Grow(int64_t end, std::optional<int32_t> margin);
+  void AddBitmapPages();
+
+  BlockBitmap bitmap_;
+  std::vector<BlockAddress> bitmapPages_;  // empty until the bitmap is loaded
+  bool bitmapTableChanged_ = false;
+  int64_t roomEnd_ = 0;  // the disk was last seen to have room up to this offset
+};
+
+// The bytes free on a volume, at most 2,147,483,646.
+Result<int32_t> VolumeFreeSpace(VolumeRef volume);
+
+}  // namespace zq

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/memory/byte_reader.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/text/pstring.h"
+#include "storage/format/addresses.h"
+#include "storage/format/field_type.h"
+
+// The stored structures of a data file and their codecs (docs/file-formats.md). Decoding checks
+// nothing but the reader's bounds.
+
+namespace zq {
+
+inline constexpr int32_t kDefaultBlockSize = 128;
+inline constexpr int32_t kSegmentTailSize = 512;  // a file is this much longer than its segment
+inline constexpr int32_t kMaxSegmentSize = 0x7FFFF000;
+inline constexpr int32_t kBitmapTableSize = 16384;
+inline constexpr int32_t kBitmapPageSize = 512;
+inline constexpr int32_t kBlocksPerBitmapPage = 4096;
+inline constexpr int32_t kFirstDataOffset = 16896;  // nothing is allocated below, in any segment
+inline constexpr int32_t kAddressEntrySize = 8;
+inline constexpr int32_t kRecordAddressIndexSize = 16384;
+inline constexpr int32_t kRecordAddressPageSize = 32768;
+inline constexpr int32_t kRecordsPerAddressPage = 4096;
+inline constexpr int32_t kIndexDirectorySize = 2048;
+inline constexpr int32_t kIndexTablePageSize = 4096;
+inline constexpr int32_t kIndexPagesPerTablePage = 512;
+inline constexpr int32_t kMaxIndexPages = 262144;
+inline constexpr int32_t kIndexBlockUnit = 512;  // index pages and the index list grow by this
+inline constexpr int kMaxIndexes = 8191;
+inline constexpr int kNoIndex = -1;
+
+enum class OperationState : uint8_t { kNone = 0, kFlushing = 5 };
+
+struct DataFileHeader {
+  static constexpr int32_t kSize = 64;
+  static constexpr int32_t kMark = static_cast<int32_t>(0xFEFFFFFF);
+  static constexpr uint16_t kNoArgument = 0xFFFF;
+  static constexpr uint16_t kCurrentVersion = 1;
+
+  int32_t mark = kMark;
+  OperationState state = OperationState::kNone;
+  uint16_t operationArgument = kNoArgument;
+  BlockAddress tableListAddress = kNoAddress;
+  int32_t segmentCount = 0;
+  BlockAddress segmentTableAddress = kNoAddress;
+  uint16_t indexVersion = kCurrentVersion;
+  uint16_t format = kCurrentVersion;
+
+  static DataFileHeader Decode(ByteReader& in);
+  void Encode(ByteWriter& out) const;
+};
+
+struct SegmentEntry {
+  static constexpr int32_t kSize = 326;
+
+  int32_t size = -1;  // the end of the space in use; -1 until the segment is laid out
+  Str255 name;        // stored cut to 32 characters
+  Str255 path;
+  int32_t blockSize = kDefaultBlockSize;
+  uint16_t blockShift = 7;
+  int32_t maximumSize = 0;  // 0: no limit
+
+  int32_t BitmapPageCount() const {
+    return DivideRoundingUp(DivideRoundingUp(size, blockSize), kBlocksPerBitmapPage);
+  }
+  // Where, in the file of segment `number`, the addresses of its bitmap pages stand.
+  int32_t BitmapTableOffset(int number) const { return 512 + (number == 1 ? blockSize : 0); }
+
+  static SegmentEntry Decode(ByteReader& in);
+  void Encode(ByteWriter& out) const;
+};
+
+struct TableListHeader {
+  static constexpr int32_t kSize = 42;
+
+  int16_t tableCount = 0;
+  BlockAddress indexListAddress = kNoAddress;
+  int16_t indexCount = 0;
+  int32_t fileIdentity = 0;
+  uint16_t collationIdentity = 0;
+  uint64_t stamp = 0;
+  bool newIdentityWanted = false;
+  bool neverChanged = true;
+
+  static TableListHeader Decode(ByteReader& in);
+  void Encode(ByteWriter& out) const;
+};
+
+struct TableListEntry {
+  static constexpr int32_t kSize = 32;
+
+  int32_t recordCount = 0;  // deleted records included
+  BlockAddress addressIndex = kNoAddress;
+  int32_t addressPageCount = 0;
+  int32_t firstFreeRecord = kEndOfFreeChain;
+  int32_t sequenceNumber = 0;
+  int16_t preferredSegment = 0;
+
+  static TableListEntry Decode(ByteReader& in);
+  void Encode(ByteWriter& out) const;
+};
+
+// An indexed field: a field of a table, or the field reached from it through subtables.
+struct KeyPath {
+  static constexpr size_t kMaxStoredDepth = 5;
+
+  int16_t table = 0;
+  int16_t field = 0;
+  std::vector<int16_t> subfields = {};
+
+  bool operator==(const KeyPath&) const = default;
+};
+
+struct IndexDescriptor {
+  static constexpr int32_t kSize = 44;
+
+  int32_t pageCount = 0;
+  int32_t rootPage = -1;
+  int32_t firstFreePage = -1;
+  FieldType keyType = FieldType::kFreeSlot;
+  BlockAddress directory = kNoAddress;
+  KeyPath path;
+
+  bool IsFree() const { return keyType == FieldType::kFreeSlot; }
+
+  static IndexDescriptor Decode(ByteReader& in);
+  void Encode(ByteWriter& out) const;
+};
+
+constexpr int32_t TableListSize(int tableCount) {
+  return TableListHeader::kSize + TableListEntry::kSize * tableCount;
+}
+constexpr int32_t IndexListSize(int indexCount) {
+  return RoundUpTo(IndexDescriptor::kSize * indexCount, kIndexBlockUnit);
+}
+
+template <class Structure>
+Bytes EncodeStructure(const Structure& structure, ByteOrder order) {
+  ByteWriter out(order);
+  structure.Encode(out);
+  return out.Finish();
+}
+
+}  // namespace zq

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "storage/file/data_file.h"
+
+// Finding, opening and creating the data file of the open structure, with the user's help.
+
+namespace zq {
+
+// Makes the file gDataFile. One whose structures cannot be trusted opens too, with gRebuildNeeded.
+// Sets `reindex` when all its indexes are to be built again.
+Error OpenDataFile(const FileSpec& file, bool& reindex);
+// When the default name has failed: the file handed over, the remembered one, or the user's choice.
+Error LocateDataFile(bool& reindex);
+// Adds the tables that the data file lacks, and links its indexes to their fields.
+Error ExtendDataFileTables();
+
+// kErrOpenRefused, after an alert, when the data file's 'WEDD' stamp is not the structure's.
+Error CheckDataFilePairing(const FileSpec& dataFile);
+// Gives a data file's sibling the open structure's stamp, if that has one.
+Error StampDataFile(const FileSpec& dataFile);
+// Notes the open structure's path in the sibling of gDataFileName.
+void UpdateDataFilePathResource();
+// The data file last opened with the structure. Without a file the note is removed.
+Error RememberDataFilePath(const std::optional<FileSpec>& dataFile);
+
+// The structure's name with the data file's extension; for a rebuild, with "_2" before it.
+Str255 DefaultDataFileName(std::string_view structureName, bool forRebuild = false);
+
+// A data file that is being made. A file that the user chose to replace is left alone while it is
+// filled: the new one has a name of its own until Publish(). Unless that succeeds, the files are
+// deleted when this goes.
+class NewDataFile : Pinned {
+ public:
+  NewDataFile(std::unique_ptr<DataFile> file, std::vector<FileSpec> names);
+  ~NewDataFile();
+
+  // May be swapped with gDataFile for a while, as long as it is swapped back.
+  std::unique_ptr<DataFile> file;
+
+  // Writes what has changed, syncs, gives the files the chosen names and stamps the sibling. The
+  // file is then the caller's to move out.
+  Error Publish();
+  const FileSpec& Name() const { return names_.front(); }
+
+ private:
+  std::vector<FileSpec> names_;
+  bool published_ = false;
+};
+
+// Asks for the name (or the segments) of a new data file, and lays it out in native order without
+// tables. A file of the open database is refused. kErrOpenCancelled when the user gives up; other
+// failures have been reported.
+Result<std::unique_ptr<NewDataFile>> CreateNewDataFile(std::string_view defaultName);
+
+// Makes a file the open one, in place of any other, which is closed unwritten. Drops the cache and
+// each process's current records, and clears gRebuildNeeded.
+void InstallDataFile(std::unique_ptr<DataFile> file);
+
+// Lets the user add segments to the open data file, and records them. True when any was added.
+bool AddSegmentsToDataFile();
+
+// Whether the name leads to the structure file, a sibling or a segment of the open database.
+bool IsFileOfOpenDatabase(const FileSpec& file);
+
+}  // namespace zq

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "platform/files/files.h"
+#include "platform/memory/handle.h"
+#include "storage/storage_errors.h"
+#include "storage/users/users.h"
+
+// Opening and closing a database: a structure file, its sibling, and a data file.
+
+namespace zq {
+
+inline Str255 gStructureName;
+inline VolumeRef gStructureVolume = VolumeRef::kDefault;
+inline Str255 gDataFileName;  // of the first segment
+inline VolumeRef gDataFileVolume = VolumeRef::kDefault;
+
+// What the request to open a database brought along. The open uses them up.
+inline std::optional<FileSpec> gHandedOverDataFile;
+inline std::optional<Login> gHandedOverLogin;
+
+// The last open failed because the user gave up at the password.
+inline bool gPasswordCancelled = false;
+
+// Runs last in a successful open, for the settings of the floors above.
+inline std::function<void()> gDatabaseOpenedHook;
+
+// Opens the database of a structure file on the default volume; with no name, asks for one. It has
+// told the user of any failure. On success gDatabaseOpen is set, and gRebuildNeeded may be.
+Error OpenStructureFile(std::string_view name);
+
+// Flushes, and lets go of everything that belongs to the open database, in every process. Gives
+// the first failure to write. Does no harm when none is open.
+Error CloseDatabase();
+
+// Makes another structure file and its sibling the open ones, for a copy that has the same tables.
+// The data file, the user and the processes' records stay.
+Error SwitchToStructureFile(const FileSpec& structure);
+
+}  // namespace zq

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "storage/file/data_file.h"
+
+// The open data file as processes use it. These are DataFile's operations with the engine's locks,
+// its rules for transactions, and its reports: a failure is shown, sets gDamageFound and stays in
+// gLayerError.
+
+namespace zq {
+
+// Null while no data file is open.
+inline std::unique_ptr<DataFile> gDataFile;
+// Its structures cannot be trusted. Its segments can be read, and nothing is written to it.
+inline bool gRebuildNeeded = false;
+
+// kNoAddress when there is no room. Inside a transaction nothing is allocated or freed, unless
+// `segment` is kFirstSegmentRegardless.
+BlockAddress AllocateDataBlocks(int32_t size, int segment = kAnySegment);
+Error FreeDataBlocks(BlockAddress address, int32_t length);
+bool BlocksAreFree(BlockAddress address, int32_t length);
+
+// The address is kAddressLookupFailed after a failure, and kNoAddress for a new record of the
+// running transaction. Setting does nothing inside a transaction; one past the end appends.
+AddressEntry GetRecordAddress(int32_t record, int table);
+Error SetRecordAddress(int32_t record, int table, BlockAddress address, int32_t length);
+AddressEntry GetIndexPageAddress(int32_t page, int index);
+Error SetIndexPageAddress(int32_t page, int index, BlockAddress address, int32_t length);
+
+// The new index's number, or kNoIndex.
+int AddIndexToDataFile(FieldType keyType, const KeyPath& path);
+// Frees the pages, the tables and the slot of an index.
+Error DeleteIndexStorage(int index);
+
+inline int IndexCount() { return gDataFile ? gDataFile->indexes.Count() : 0; }
+// Deleted records included.
+inline int32_t TableRecordCount(int table) {
+  return gDataFile && gDataFile->tables.Has(table) ? gDataFile->tables[table].recordCount : 0;
+}
+// The head of the table's free-record chain.
+inline int32_t GetTableListEntryLong(int table) { return gDataFile->tables[table].firstFreeRecord; }
+
+// After a change to a table's entry, or an index's descriptor: the next flush writes it.
+void MarkTableDirty(int table);
+void MarkIndexDirty(int index);
+// Writes the table list at once.
+Error WriteTableList();
+
+// Counts a change of the data in the table list's stamp.
+void BumpDataFileStamp();
+// Makes all that has been written to the database's files reach the disk.
+Error FlushDatabaseVolumes();
+
+}  // namespace zq

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/system/error.h"
+#include "storage/records/table_descriptor.h"
+
+// A transaction keeps the records that a process saves and deletes to itself, in memory, until it
+// is validated. InTransaction() tells whether the running process has one.
+
+namespace zq {
+
+// With `takeLock`, other processes that start or validate a transaction wait for this one's end.
+void StartTransaction(bool takeLock = false);
+// Saves and deletes for real. A record that fails is reported and the others are still done; the
+// first error is returned and left in gLanguageError.
+Error ValidateTransaction();
+void CancelTransaction();
+
+enum class TransactionEntry : uint8_t { kNone, kDeleted, kSaved };
+// What the running process's transaction has done to a record.
+TransactionEntry GetTransactionRecord(int32_t number, int table);
+// `packed` is nothing for a deleted record.
+void PutTransactionRecord(int32_t number, int table, std::optional<Bytes> packed);
+
+// While set, transactions wait before they start.
+inline bool gTransactionsHeld = false;
+
+}  // namespace zq

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "foundation/resources/resource_manager.h"
+#include "platform/resources/resources.h"
+
+// The two resource files of the open structure, and the resources that stay loaded from them.
+
+namespace zq {
+
+inline FileRef gStructureResFile = kNoResourceFile;
+// The structure's sibling file, or kSystemResFile for a structure that is merged with a program.
+inline ResFileRef gDatabaseResFile = kNoResFile;
+
+// These belong to the structure file, and are nil while none is open.
+inline RawHandle gMethodTable;          // 'TPZQ' 0, entries of kMethodEntrySize
+inline RawHandle gChoiceListTable;      // 'LEZQ' 0
+inline RawHandle gHelpListTable;        // 'LiHe' 0
+inline RawHandle gDatabasePreferences;  // 'DBPR' 0
+inline constexpr int32_t kMethodEntrySize = 44;
+
+struct MenuBarEntry {
+  ResourceId id;
+  RawHandle bar;  // 'BAZQ'; nil for an unused entry
+};
+inline std::vector<MenuBarEntry> gMenuBars;
+
+inline bool gHasFormCompilation = false;  // the structure has an 'FCMP' 0
+inline uint16_t gPluginSetting = 0;       // from 'XXZQ' 256
+inline int32_t gStructureTimeout = 18000;
+inline int32_t gStructureCharacterSet = 0;
+
+// Stores gTableAccess.mainWindow in the structure file.
+Error TouchStructurePrefsAndClose();
+
+}  // namespace zq
