@@ -10,13 +10,6 @@ namespace {
 
 constexpr Pixel kNoPixel = 0xFFFFFFFF;
 
-template <class Function>
-void ForEachPoint(const Rect& area, Function visit) {
-  for (int v = area.top; v < area.bottom; ++v) {
-    for (int h = area.left; h < area.right; ++h) visit(Point{h, v});
-  }
-}
-
 }  // namespace
 
 Pixel TestCanvas::At(int h, int v) const { return PixelAt(portBits, {h, v}); }

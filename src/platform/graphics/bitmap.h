@@ -9,6 +9,13 @@
 
 namespace zq {
 
+template <class Function>
+void ForEachPoint(const Rect& area, Function visit) {
+  for (int v = area.top; v < area.bottom; ++v) {
+    for (int h = area.left; h < area.right; ++h) visit(Point{h, v});
+  }
+}
+
 // What has been drawn in a bitmap since it was last shown, as a few rectangles that cover it.
 // They are counted from the bitmap's first pixel, whatever its bounds.
 class ChangedArea {

@@ -16,6 +16,10 @@ struct ColourIcon {
   const Rect& Bounds() const { return image.Bounds(); }
 };
 
+// The bytes of the resource. Null for malformed ones; none for an icon of over 256 colours.
+std::unique_ptr<ColourIcon> DecodeColourIcon(ByteSpan bytes);
+Bytes EncodeColourIcon(const ColourIcon& icon);
+
 // Null when the resource is missing or malformed.
 std::unique_ptr<ColourIcon> TbxGetCIcon(int16_t id);
 // Draws the icon through its mask, scaled to the rectangle, whatever the port's colours.

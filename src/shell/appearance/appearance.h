@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/graphics/port.h"
+#include "platform/ui/look_colours.h"
 
 // The choice between the plain and the 3D appearance, and the port colours that go with it.
 
@@ -12,9 +13,6 @@ namespace zq {
 // 3D looks. Nothing while no structure says.
 inline std::optional<uint8_t> gLookPreference;
 inline constexpr uint8_t kAutomaticLookPreference = 255;
-
-// Whether windows have the 3D look's colours in their ports.
-inline bool gThreeDLook = true;
 
 bool Use3DLook();
 bool ColourLookPreferred();
