@@ -50,6 +50,8 @@ struct InternationalSettings {
 // Fixed, like the program's texts; a test may change them.
 InternationalSettings& TbxIUGetIntl();
 
+// The settings' order, as the letters d, m and y.
+std::string_view DatePartOrder();
 // Three parts of a date in the settings' order, joined by their separator.
 std::string JoinDateParts(std::string_view day, std::string_view month, std::string_view year);
 

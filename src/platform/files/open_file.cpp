@@ -1,0 +1,268 @@
+#include "platform/files/open_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/system/scoped.h"
+
+namespace zq {
+
+using files::Attempt;
+using files::OpenFile;
+using files::Table;
+
+files::FileTable& files::Table() {
+  // Never destroyed: objects with static lifetime close their files during exit.
+  static auto* table = new FileTable;
+  return *table;
+}
+
+std::optional<files::FileIdentity> files::IdentityOf(const std::filesystem::path& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
+namespace {
+
+OpenFile* Find(FileRef ref) {
+  const auto found = Table().open.find(ref);
+  return found == Table().open.end() ? nullptr : &found->second;
+}
+
+// Numbers go round, so that a stale reference is unlikely to reach another file.
+FileRef UnusedRef() {
+  static int16_t last = 0;
+  do {
+    last = last % INT16_MAX + 1;
+  } while (Find(FileRef(last)));
+  return FileRef(last);
+}
+
+// A sharing writer takes a copy of the first one's descriptor, and with it a share of the lock.
+Error LockForWriting(const OpenFile& file) {
+  for (const auto& [ref, other] : Table().open) {
+    if (other.identity == file.identity && other.permission == FilePermission::kSharedWrite &&
+        file.permission == FilePermission::kSharedWrite) {
+      return dup3(other.descriptor, file.descriptor, O_CLOEXEC) < 0 ? ErrorFromErrno(errno)
+                                                                    : kNoErr;
+    }
+  }
+  // A file system without locks must not keep its user from the data.
+  const bool held = flock(file.descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  return held ? kErrAlreadyOpenForWriting : kNoErr;
+}
+
+Result<FileRef> Open(const std::filesystem::path& path, FilePermission permission) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return ErrorFromErrno(errno);
+  if (!S_ISREG(status.st_mode)) return kErrFileNotFound;
+  const bool writing = permission != FilePermission::kRead;
+  if (writing && files::IsMarkedReadOnly(status.st_mode)) return kErrFileLocked;
+
+  OpenFile file{.path = path,
+                .identity = {status.st_dev, status.st_ino},
+                .permission = permission,
+                .knownLength = status.st_size};
+  const int flags = (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK;
+  const auto openIt = [&] { return file.descriptor = open(path.c_str(), flags); };
+  if (const Error error = Attempt(SystemCall::kOpen, path, openIt)) return error;
+  if (const Error error = writing ? LockForWriting(file) : kNoErr) {
+    close(file.descriptor);
+    return error;
+  }
+  return Table().open.emplace(UnusedRef(), std::move(file)).first->first;
+}
+
+Result<OpenFile*> FindWritable(FileRef ref) {
+  OpenFile* file = Find(ref);
+  if (!file) return kErrBadFileRef;
+  if (file->permission == FilePermission::kRead) return kErrNotOpenForWriting;
+  file->unsynced = true;
+  return file;
+}
+
+Error Sync(OpenFile& file) {
+  if (!file.unsynced) return kNoErr;
+  const Error error = Attempt(SystemCall::kSync, file.path, [&] { return fsync(file.descriptor); });
+  file.unsynced = error != kNoErr;
+  return error;
+}
+
+Error SyncByPath(const std::filesystem::path& path) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) return errno == ENOENT || errno == EACCES ? kNoErr : ErrorFromErrno(errno);
+  const ScopeExit closeIt([&] { close(descriptor); });
+  // Some file systems cannot sync a folder.
+  return Attempt(SystemCall::kSync, path,
+                 [&] { return fsync(descriptor) == 0 || errno == EINVAL ? 0 : -1; });
+}
+
+}  // namespace
+
+Result<FileRef> TbxFSOpen(std::string_view name, VolumeRef volume, FilePermission permission) {
+  const auto path = TbxFileSpecToPath(name, volume);
+  if (!path) return path.GetError();
+  if (permission != FilePermission::kWhateverAllowed) return Open(*path, permission);
+
+  Result<FileRef> file = Open(*path, FilePermission::kReadWrite);
+  const Error error = file.GetError();
+  const bool readOnly =
+      error == kErrFileLocked || error == kErrPermissionDenied || error == kErrVolumeLocked;
+  return readOnly ? Open(*path, FilePermission::kRead) : file;
+}
+
+Error TbxFSClose(FileRef ref) {
+  const auto entry = Table().open.extract(ref);
+  if (!entry) return kErrBadFileRef;
+  const OpenFile& file = entry.mapped();
+  if (file.unsynced) Table().unsynced.insert(file.path);
+  Error error = InjectedFault(SystemCall::kClose, file.path.native());
+  if (close(file.descriptor) != 0 && errno != EINTR) KeepFirstError(error, ErrorFromErrno(errno));
+  return error;
+}
+
+bool TbxIsWritable(FileRef ref) {
+  const OpenFile* file = Find(ref);
+  return file && file->permission != FilePermission::kRead;
+}
+
+bool TbxIsSameFile(FileRef ref, std::string_view name, VolumeRef volume) {
+  const OpenFile* file = Find(ref);
+  const auto path = TbxFileSpecToPath(name, volume);
+  return file && path && files::IdentityOf(*path) == file->identity;
+}
+
+bool TbxIsFileOpen(std::string_view name, VolumeRef volume) {
+  return std::ranges::any_of(
+      Table().open, [&](const auto& entry) { return TbxIsSameFile(entry.first, name, volume); });
+}
+
+Error TbxReadAt(FileRef ref, int64_t offset, MutableByteSpan buffer, size_t* transferred) {
+  size_t unwanted;
+  size_t& done = transferred ? *transferred : unwanted;
+  done = 0;
+  const OpenFile* file = Find(ref);
+  if (!file) return kErrBadFileRef;
+  if (offset < 0) return kErrBadPosition;
+  if (const Error error = InjectedFault(SystemCall::kRead, file->path.native())) return error;
+  while (done < buffer.size()) {
+    const ssize_t count =
+        pread(file->descriptor, &buffer[done], buffer.size() - done, offset + done);
+    if (count == 0) return kErrEndOfFile;
+    if (count < 0 && errno != EINTR) return ErrorFromErrno(errno);
+    if (count > 0) done += count;
+  }
+  return kNoErr;
+}
+
+Error TbxWriteAt(FileRef ref, int64_t offset, ByteSpan bytes) {
+  const Result<OpenFile*> found = FindWritable(ref);
+  if (!found) return found.GetError();
+  if (offset < 0) return kErrBadPosition;
+  OpenFile& file = **found;
+  if (const Error error = InjectedFault(SystemCall::kWrite, file.path.native())) return error;
+  while (!bytes.empty()) {
+    const ssize_t count = pwrite(file.descriptor, bytes.data(), bytes.size(), offset);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return count < 0 ? ErrorFromErrno(errno) : kErrDiskFull;
+    bytes = bytes.subspan(count);
+    offset += count;
+    file.knownLength = std::max(file.knownLength, offset);
+  }
+  return kNoErr;
+}
+
+Error TbxFSRead(FileRef ref, MutableByteSpan buffer, size_t* transferred) {
+  OpenFile* file = Find(ref);
+  size_t done = 0;
+  const Error error = TbxReadAt(ref, file ? file->position : 0, buffer, &done);
+  if (file) file->position += done;
+  if (transferred) *transferred = done;
+  return error;
+}
+
+Error TbxFSWrite(FileRef ref, ByteSpan bytes) {
+  OpenFile* file = Find(ref);
+  if (!file) return kErrBadFileRef;
+  if (const Error error = TbxWriteAt(ref, file->position, bytes)) return error;
+  file->position += bytes.size();
+  return kNoErr;
+}
+
+Result<int64_t> TbxGetFPos(FileRef ref) {
+  const OpenFile* file = Find(ref);
+  if (!file) return kErrBadFileRef;
+  return file->position;
+}
+
+Error TbxSetFPos(FileRef ref, SeekMode mode, int64_t offset) {
+  OpenFile* file = Find(ref);
+  if (!file) return kErrBadFileRef;
+  if (mode == SeekMode::kFromPosition) offset += file->position;
+  if (mode == SeekMode::kFromEnd || offset > file->knownLength) {
+    const Result<int64_t> length = TbxGetEOF(ref);
+    if (!length) return length.GetError();
+    if (mode == SeekMode::kFromEnd) offset += *length;
+  }
+  if (offset < 0) return kErrBadPosition;
+  file->position = std::min(offset, file->knownLength);
+  return offset > file->knownLength ? kErrEndOfFile : kNoErr;
+}
+
+Result<int64_t> TbxGetEOF(FileRef ref) {
+  OpenFile* file = Find(ref);
+  if (!file) return kErrBadFileRef;
+  struct stat status;
+  if (fstat(file->descriptor, &status) != 0) return ErrorFromErrno(errno);
+  return file->knownLength = status.st_size;
+}
+
+Error TbxSetEOF(FileRef ref, int64_t length) {
+  const Result<OpenFile*> found = FindWritable(ref);
+  if (!found) return found.GetError();
+  if (length < 0) return kErrBadPosition;
+  const Result<int64_t> old = TbxGetEOF(ref);
+  if (!old) return old.GetError();
+
+  OpenFile& file = **found;
+  const Error error = Attempt(SystemCall::kResize, file.path, [&] {
+    if (length > *old) {
+      const int result = fallocate(file.descriptor, 0, *old, length - *old);
+      if (result == 0 || errno != EOPNOTSUPP) return result;
+    }
+    return ftruncate(file.descriptor, length);
+  });
+  if (error) return error;
+  file.knownLength = length;
+  file.position = std::min(file.position, length);
+  return kNoErr;
+}
+
+Error TbxFlushFile(FileRef ref) {
+  OpenFile* file = Find(ref);
+  return file ? Sync(*file) : kErrBadFileRef;
+}
+
+Error TbxFlushVol(VolumeRef volume) {
+  const auto disk = files::IdentityOf(TbxVolumeFolder(volume));
+  if (!disk) return kErrNoSuchVolume;
+
+  Error first = kNoErr;
+  for (auto& [ref, file] : Table().open) {
+    if (file.identity.device == disk->device) KeepFirstError(first, Sync(file));
+  }
+  std::erase_if(Table().unsynced, [&](const std::filesystem::path& path) {
+    const auto identity = files::IdentityOf(path);
+    if (!identity || identity->device != disk->device) return !identity;
+    const Error error = SyncByPath(path);
+    KeepFirstError(first, error);
+    return error == kNoErr;
+  });
+  return first;
+}
+
+}  // namespace zq
