@@ -81,12 +81,13 @@ class ScriptedUser : Pinned {
     std::function<bool()> attempt;  // false: not yet
     bool aimed = false;             // knows by itself whether its time has come
     bool inGesture = false;         // follows the step before it at once
+    bool eager = false;             // needs no more than a wait for an event
   };
 
   ScriptedUser& Add(Step step);
-  ScriptedUser& AddInput(std::string what, Input input, bool inGesture = false);
+  ScriptedUser& AddInput(std::string what, Input input);
   ScriptedUser& AddPress(std::string what, Target target, Modifiers modifiers);
-  ScriptedUser& AddRelease(Modifiers modifiers);
+  ScriptedUser& AddMouseStep(Input::Kind kind, Point distance, Modifiers modifiers);
   ScriptedUser& AddClick(std::string what, Target target, Modifiers modifiers);
   void Send(Input input);
   void OnPoll(const InputPoll& poll);
@@ -97,6 +98,7 @@ class ScriptedUser : Pinned {
   bool clockWasVirtual_;
   std::deque<Step> steps_;
   bool stepping_ = false;
+  bool conditionJustMet_ = false;  // while the program was busy: the next step must not miss it
   Point mouse_;
   Modifiers held_ = 0;
   Ticks patience_ = 120 * kTicksPerSecond;

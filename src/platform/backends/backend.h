@@ -61,6 +61,7 @@ class Backend {
   virtual Point FrameSize() const = 0;
   // Appends what has happened, after waiting as long as the poll allows for anything to happen.
   virtual void ReadInput(const InputPoll& poll, std::deque<Input>& input) = 0;
+  virtual bool ShowsPixels() const = 0;
   virtual void Present(const BitMap& frame, std::span<const Rect> changed) = 0;
   virtual void SetCursor(const Cursor& cursor, bool visible) = 0;
 

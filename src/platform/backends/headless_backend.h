@@ -16,6 +16,7 @@ class HeadlessBackend : public Backend {
 
   Point FrameSize() const override { return size_; }
   void ReadInput(const InputPoll& poll, std::deque<Input>& input) override;
+  bool ShowsPixels() const override { return false; }
   void Present(const BitMap&, std::span<const Rect>) override {}
   void SetCursor(const Cursor& newCursor, bool) override { cursor = newCursor; }
 

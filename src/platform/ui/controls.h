@@ -51,6 +51,7 @@ struct Control : ControlSpec {
   int page = 0;  // how much of a scroll bar's content shows; 0: the thumb has a fixed size
   bool isDefault = false;
   bool hasFocus = false;
+  bool opensMenu = false;  // a push button drawn as a pop-up menu
   const RegisteredId<Control> id{this};
 };
 

@@ -33,7 +33,7 @@ struct ListBox {
   ListCellProc drawCell;  // empty: the cell's text
   int32_t reference = 0;
   ObjectId scrollBar = 0;
-  Ticks clickTime = 0;
+  Ticks doubleClickDeadline = 0;
 };
 
 // A cell height of 0 suits the window's font.

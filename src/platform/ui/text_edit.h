@@ -38,7 +38,8 @@ inline constexpr int kMaxTextEditLength = 32000;
 // TbxTECalText.
 struct TextEdit {
   int Length() const { return int(text.size()); }
-  int LineCount() const { return text.empty() ? 0 : int(lineStarts.size()); }
+  // Without the empty line after a final return.
+  int LineCount() const { return int(lineStarts.size()) - (lineStarts.back() >= Length()); }
   bool IsStyled() const { return !runs.empty(); }
   std::string_view SelectedText() const;
 

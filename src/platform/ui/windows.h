@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ inline constexpr int kRoundedWindow = 16;
 
 inline constexpr int kDialogWindowKind = 2;
 inline constexpr int kProgramWindowKind = 8;
+inline constexpr int kFileDialogWindowKind = -2;
 
 inline constexpr int kWindowTitleBarHeight = 26;
 
@@ -61,7 +63,9 @@ struct Window : Port {
   Window* nextWindow = nullptr;  // the one behind it
   // Counted from the content's top left corner, so that neither a move nor a new origin alters it.
   Region updateRgn;
-  Rect restoredRect;  // global; not empty while it is zoomed
+  Rect restoredRect;                   // global; not empty while it is zoomed
+  Region shownRgn;                     // global: what the user sees of it, border included
+  std::optional<Region> beingUpdated;  // counted like `updateRgn`
   std::unique_ptr<DialogState> dialog;
 };
 
@@ -98,7 +102,8 @@ bool IsLiveWindow(const Window* window);
 Window* WindowOfPort(Port* port);  // null for any other port
 inline Window* CurrentPortWindow() { return WindowOfPort(TbxGetPort()); }
 
-// These three move the highlight to the front window, and post the activate events for it.
+// These three move the highlight to the front document or dialog, and post the activate events for
+// it. Boxes and palettes never take it.
 void TbxShowWindow(Window* window);
 void TbxHideWindow(Window* window);
 void TbxSelectWindow(Window* window);
