@@ -6,6 +6,12 @@
 
 namespace zq {
 
+// Of each process.
+struct FormLoadingState {
+  // Leaves the text references of forms of the older layout as they are stored.
+  bool keepsTextReferences = false;
+};
+
 // Loads a 'FOZQ' resource of either layout: one of the program's own while the running process is
 // in a dialog, else one of the open structure. A damaged form gives an error, never a part of a
 // form. The outcome is also left in gLayerError.

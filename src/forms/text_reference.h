@@ -1,18 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
-
-#include "platform/text/pstring.h"
 
 // A text of the form ":list,item" stands for that item of a string list.
 
 namespace zq {
 
-bool IsTextReference(std::string_view text);
-
 // The text that the reference stands for; any other text comes back as it is.
-Str255 ResolveStringListReference(std::string_view text);
+std::string ResolveStringListReference(std::string_view text);
 
 // A part of a reference is a number, or the name of an interprocess variable that holds one.
 int16_t TextPartNumber(std::string_view part);

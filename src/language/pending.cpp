@@ -1,6 +1,7 @@
 // The interpreter is not built yet. Code that should run fails with kErrNoInterpreter.
 
 #include "language/interpreter.h"
+#include "language/opened_resources.h"
 
 namespace zq {
 
@@ -32,5 +33,8 @@ TypedValue CallProjectMethodByNumber(int16_t, const LineContext&) {
 bool CallMethodByName(std::string_view) { return false; }
 
 std::string DetokenizeFormula(const TokenizedCode&, const FieldArray*) { return {}; }
+
+// Only methods open such files.
+void UseOpenedResourceFile() {}
 
 }  // namespace zq

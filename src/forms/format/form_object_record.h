@@ -220,8 +220,8 @@ struct VariableObjectRecord : DataObjectRecord {
   bool scrollHead = false;
   VariableObjectRecord* scrollChain = nullptr;
 
-  bool hasFocus = false;  // also the highlight of a picture toggle
-  int firstRow = 0;       // of a scrollable area: the number of rows scrolled out at the top
+  bool hasFocus = false;
+  int firstRow = 0;  // of a scrollable area: the number of rows scrolled out at the top
   bool inverted = false;
   uint8_t controlOptions = 0;  // kControl...
   int32_t userLong = 0;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "forms/format/form_object_record.h"
+#include "forms/looks/look.h"
+
+// The objects that show no value: texts, pictures, subforms' places, groups and group boxes.
+
+namespace zq {
+
+struct FieldArray;
+
+void DrawTextObject(const TextRecord& text);
+inline constexpr auto& DrawTextObjectCopy = DrawTextObject;
+void DrawFormPictureObject(const PictureRecord& object);
+// With `drawName`, a box that names what the subform shows. Its rows are the runtime's to draw.
+void DrawSubformObject(const SubformRecord& subform, const FieldArray* fields, bool drawName);
+void DrawGroupFrame(const GroupRecord& group);
+void DrawGroupBoxObject(const TextRecord& box);
+
+// Both in the current font. The second is a single line in fixed colours.
+void DrawGroupBoxFrame(const Rect& rect, std::string_view caption,
+                       ObjectJustification justification, LookProc look);
+void DrawGroupBoxCaptionOld(const Rect& rect, std::string_view caption);
+
+// Whether a point of the window lies in the first line of a static text or a group box.
+bool PointInFirstLine(Point point, const TextRecord& text);
+
+}  // namespace zq

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "forms/format/form_object_record.h"
+
+// Fields that occur in several places of the stored layouts.
+
+namespace zq {
+
+Pattern ReadPattern(ByteReader& reader);
+
+// Two 16-bit colour numbers. A colour that has no number is written as the nearest that has one.
+void ReadColourNumbers(ByteReader& reader, int32_t& foreColor, int32_t& backColor);
+void WriteColourNumbers(ByteWriter& writer, int32_t foreColor, int32_t backColor);
+
+constexpr int16_t LookNumberFromStored(uint32_t stored) { return static_cast<int16_t>(stored); }
+constexpr uint32_t LookNumberToStored(int16_t number) { return static_cast<uint32_t>(number); }
+
+// A 32-bit length and the picture, whose head comes out in native order.
+Bytes ReadEmbeddedPicture(ByteReader& reader);
+void WriteEmbeddedPicture(ByteWriter& writer, ByteSpan picture);
+
+KeyEquivalent ReadKeyEquivalent(ByteReader& reader);
+void WriteKeyEquivalent(ByteWriter& writer, const KeyEquivalent& key);
+
+}  // namespace zq
