@@ -46,6 +46,13 @@ void TbxRegisterFileTypes(std::span<const FileTypeEntry> types) {
   }
 }
 
+std::vector<FileTypeEntry> TbxListFileType(FourCC type) {
+  std::vector<FileTypeEntry> entries;
+  std::copy_if(KnownTypes().begin(), KnownTypes().end(), std::back_inserter(entries),
+               [&](const FileTypeEntry& entry) { return entry.type == type; });
+  return entries;
+}
+
 FourCC TbxFileTypeOfName(std::string_view name) {
   const size_t dot = name.rfind('.');
   return dot == name.npos ? kUnknownFileType : TypeOfExtension(name.substr(dot + 1));

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/system/four_cc.h"
 
@@ -23,5 +24,7 @@ void TbxRegisterFileTypes(std::span<const FileTypeEntry> types);
 FourCC TbxFileTypeOfName(std::string_view name);
 // The first entry of the type, whose extension new files get; null when there is none.
 const FileTypeEntry* TbxFindFileType(FourCC type);
+// Every entry of the type, in the order of registration.
+std::vector<FileTypeEntry> TbxListFileType(FourCC type);
 
 }  // namespace zq

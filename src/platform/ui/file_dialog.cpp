@@ -364,11 +364,11 @@ std::vector<FileFilter> FiltersFor(std::span<const FourCC> types) {
   FileFilter filter;
   std::string patterns;
   for (const FourCC type : types) {
-    const FileTypeEntry* entry = TbxFindFileType(type);
-    if (!entry) continue;
-    if (filter.extensions.empty()) filter.name = entry->description;
-    patterns += (patterns.empty() ? "*." : "; *.") + entry->extension;
-    filter.extensions.push_back(entry->extension);
+    for (const FileTypeEntry& entry : TbxListFileType(type)) {
+      if (filter.extensions.empty()) filter.name = entry.description;
+      patterns += (patterns.empty() ? "*." : ";*.") + entry.extension;
+      filter.extensions.push_back(entry.extension);
+    }
   }
   filter.name += " (" + patterns + ')';
   return patterns.empty() ? std::vector<FileFilter>() : std::vector{filter};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/files/files.h"
+
+namespace zq {
+
+inline int gPrintClipping = 3;
+inline int gPrintMethod = 0;
+// With `readIni` takes the two from the debugging INI file. Method 1 with a clipping other than 1 or
+// 2 turns the layer's clipping off, until the next call.
+void ReadPrintingSettings(bool readIni);
+
+// At most 0x7FFFFFFE; 0 when the volume cannot be asked.
+int32_t GetVolumeFreeBytes(VolumeRef volume);
+// Without its folder.
+Str255 GetExecutableName();
+// From the program's INI file and then, overriding it, from the one beside a structure file.
+int ReadStructureIniInt(std::string_view section, std::string_view key, int fallback,
+                        const FileSpec& structure);
+
+}  // namespace zq
