@@ -55,6 +55,12 @@ struct InstalledFont {
   int index = 0;
 };
 
+FcConfig* FontConfiguration() {
+  static const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> configuration(
+      FcInitLoadConfigAndFonts(), FcConfigDestroy);
+  return configuration.get();
+}
+
 // The machine's best match, which may be of another family.
 InstalledFont MatchFont(const std::string& family, bool bold, bool italic) {
   FcPattern* wanted = FcPatternBuild(
@@ -63,10 +69,10 @@ InstalledFont MatchFont(const std::string& family, bool bold, bool italic) {
       italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN, FC_SCALABLE, FcTypeBool, FcTrue, nullptr);
   if (!wanted) return {};
   const ScopeExit destroyWanted([=] { FcPatternDestroy(wanted); });
-  FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+  FcConfigSubstitute(FontConfiguration(), wanted, FcMatchPattern);
   FcDefaultSubstitute(wanted);
   FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, wanted, &result);
+  FcPattern* match = FcFontMatch(FontConfiguration(), wanted, &result);
   if (!match) return {};
   const ScopeExit destroyMatch([=] { FcPatternDestroy(match); });
   const auto text = [=](const char* key) {
