@@ -12,9 +12,13 @@
 namespace zq {
 
 struct FieldArray;
+struct FieldDescriptor;
 struct RecordBuffer;
 
-// Waits for the index and makes it current. False for a number that names no index.
+// Whether the field has an index that is complete and not known to be damaged.
+bool HasUsableIndex(const FieldDescriptor& field);
+
+// Waits for the index and makes it current. False for a number that names no index. Locks nest.
 [[nodiscard]] bool LockIndex(int index);
 void UnlockIndex();
 // The index that the running process locked last, for error reports; 0 before the first.

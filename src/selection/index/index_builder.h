@@ -1,23 +1,18 @@
 #pragma once
 
-#include "language/values/references.h"
-#include "platform/system/error.h"
+#include "storage/structure/structure.h"
 
 // Building and deleting whole indexes, and the process that does it in the background.
 
 namespace zq {
 
-struct FieldArray;
+using IndexFieldPath = KeyPath;
 
-// Names an indexed field: a table's field, or a field reached through its subtables.
-using IndexFieldPath = FieldReference;
-
-struct ResolvedIndexField {
-  FieldArray* fields = nullptr;
-  int field = 0;  // 0 when the path leads nowhere
-};
-ResolvedIndexField ResolveSubfieldPath(const IndexFieldPath& path,
-                                       FieldArray* defaultFields = nullptr);
+// Empty when the path leads to no field. The default fields serve for table 0.
+inline FieldLocation ResolveSubfieldPath(const IndexFieldPath& path,
+                                         FieldArray* defaultFields = nullptr) {
+  return LocateField(path.table, path.field, path.subfields, defaultFields);
+}
 
 // The body of the indexing process.
 void IndexingProcess();
@@ -25,14 +20,14 @@ void IndexingProcess();
 // result is the first failure; kErrUserCancelled for a build that was stopped.
 Error ServeIndexRequests();
 
-// Fill an empty index with the keys of all records. The first inserts them one by one while other
-// processes go on saving. The second reads them once, sorts them and writes the pages bottom-up;
-// should the table change meanwhile, it falls back on the first.
+// Fill an empty index with the keys of all records, while other processes go on saving. The first
+// inserts them one by one. The second reads them once, sorts them and writes the pages bottom-up,
+// and inserts only the records that were saved meanwhile. A record that does not load is left out.
 Error RebuildIndex(const IndexFieldPath& path, int index);
 Error BuildIndexFromSortedKeys(const IndexFieldPath& path, int index);
 
-// Stops the running build if it is for this field, and says whether it was.
-bool CancelRunningIndexBuild(const IndexFieldPath& path);
+// Asks whether to stop the running build. The user may also drop all the requests that follow.
+bool AskStopIndexing();
 
 // Clears the indexed flag of every field that holds this index number.
 Error ClearIndexFlagEverywhere(int index);

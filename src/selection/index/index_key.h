@@ -1,27 +1,14 @@
 #pragma once
 
 #include <compare>
-#include <cstdint>
 
-#include "language/values/typed_value.h"
+#include "platform/memory/bytes.h"
+#include "storage/records/field_value.h"
 
 namespace zq {
 
-enum class FieldType : uint8_t;
-
-// The value by which an index orders a record. The kind says which member counts.
-struct IndexKey {
-  // From the value of a field of that type. Text is cut to 80 characters.
-  static IndexKey FromValue(FieldType kind, const TypedValue& value);
-
-  FieldType kind = {};
-  Str80 text = {};
-  double real = 0;
-  DateRecord date = {};
-  int64_t number = 0;  // boolean, integer, longint, time and the 8-byte kind
-
-  bool operator==(const IndexKey&) const = default;
-};
+// The value of a field of an indexable type. Of a text, the first 80 characters count.
+using IndexKey = FieldValue;
 
 inline constexpr int32_t kNoIndexPage = -1;
 
@@ -37,9 +24,30 @@ enum class KeyComparison : uint8_t {
   kMatch,      // a text key may hold the wildcard, and reals are equal within the epsilon
 };
 
-// Where the key lies relative to the entry. Equal keys are told apart by the record, unless it is
-// -1.
+// Where the key lies relative to a value of its type. Whatever is not a number comes after every
+// real, and all 8-byte values are equal.
+std::weak_ordering CompareKeyWithValue(const IndexKey& key, const FieldValue& value,
+                                       KeyComparison comparison);
+// The same for an entry; equal keys are told apart by the record, unless that is -1.
 std::weak_ordering CompareIndexKeys(const IndexKey& key, const IndexEntry& entry, int32_t record,
                                     KeyComparison comparison);
+
+// A key as a page holds it, in native order and without the padding that may follow a text.
+struct StoredKey {
+  explicit StoredKey(const IndexKey& key);
+  // From the bytes of a field in a native record; of a text, the characters.
+  StoredKey(FieldType kind, ByteSpan fieldBytes);
+
+  operator ByteSpan() const { return {bytes, size}; }
+
+  size_t size;
+  uint8_t bytes[1 + kMaxAlphaLength];
+};
+
+// The size of the stored key that starts here.
+inline size_t StoredKeySize(FieldType kind, const uint8_t* start) {
+  return kind == FieldType::kAlpha ? 1 + *start : FixedWidthOf(kind);
+}
+IndexKey ReadStoredKey(FieldType kind, const uint8_t* start);
 
 }  // namespace zq

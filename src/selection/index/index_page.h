@@ -5,13 +5,14 @@
 #include "platform/memory/bytes.h"
 #include "platform/system/error.h"
 #include "selection/index/index_key.h"
+#include "storage/cache/index_page_cache.h"
+#include "storage/storage_errors.h"
 
 // One page of a B-tree index and its stored form. Nothing here needs an open database.
 
 namespace zq {
 
 inline constexpr Error kErrIndexPageMissing{-10500};
-inline constexpr Error kErrDamagedIndexPage{-10501};
 
 inline constexpr int kMaxIndexEntries = 64;
 inline constexpr int kMinIndexEntries = 32;  // of every page but the root
@@ -24,7 +25,7 @@ constexpr int32_t RoundToIndexBlocks(int32_t size) {
 }
 
 // Entries count from 0 here, and child c lies before entry c: child 0 is the page's link.
-class IndexPage {
+class IndexPage final : public CachedIndexPage {
  public:
   explicit IndexPage(FieldType kind) : kind_(kind) {}
 
@@ -52,19 +53,20 @@ class IndexPage {
   // The page must have room.
   void Insert(int index, const IndexEntry& entry);
   void Append(const IndexEntry& entry) { Insert(count_, entry); }
-  // Appends a key in its stored form and native order, as WriteStoredKey makes it.
-  void AppendStored(int32_t record, int32_t child, ByteSpan storedKey);
+  void AppendStored(int32_t record, int32_t child, ByteSpan storedKey) {
+    InsertStored(count_, record, child, storedKey);
+  }
   void Erase(int index);
-  void Clear();
+  // Leaves a page without entries, whose only child is the link.
+  void Reset(int32_t link);
 
-  // Where the page lives, for the cache and the flush. A page that anyone but the cache holds is
-  // in use, and is neither written nor purged.
-  int32_t address = 0;
-  int32_t storedSize = 0;    // when it was last loaded or stored
-  bool toBeWritten = false;  // the flush clears this
+  Bytes StoredBytes(ByteOrder order) const override { return Encode(order); }
+  size_t MemorySize() const override { return sizeof *this + entries_.capacity(); }
+
+  int32_t allocatedSize = 0;  // of the blocks at `address`
 
  private:
-  uint8_t* OpenGap(int index, size_t size);
+  void InsertStored(int index, int32_t record, int32_t child, ByteSpan storedKey);
 
   FieldType kind_;
   int count_ = 0;
@@ -74,10 +76,5 @@ class IndexPage {
 };
 
 inline IndexEntry CopyIndexKeyOut(const IndexPage& page, int index) { return page.Entry(index); }
-
-// A key as a page holds it, in native order, without the padding that follows text.
-inline constexpr size_t kMaxStoredKeySize = 81;
-size_t WriteStoredKey(const IndexKey& key, uint8_t* place);
-IndexKey ReadStoredKey(FieldType kind, ByteSpan stored);
 
 }  // namespace zq

@@ -49,6 +49,7 @@ class RecordList {
     mutable int32_t lastPosition = 0;
     mutable int32_t lastRecord = 0;
   };
+  static int32_t NthRecordOfBitsetSelection(const Bits& form, int32_t position);
   void ExpandBits();
 
   std::variant<std::vector<int32_t>, Bits, std::shared_ptr<PagedRecords>> form_;

@@ -70,6 +70,9 @@ struct RecordSet {
   RecordBitset transaction;
 };
 
+// Whether the table has a record of this number, deleted or not, for the running process.
+bool IsRecordNumberOf(int32_t record, int table);
+
 // Bit sets sized for a table. A negative table stands for the records that the open transaction
 // created in it. Each changing operation first brings the bits to that size.
 void NewRecordBitSet(RecordBitset& bits, int table);

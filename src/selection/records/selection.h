@@ -49,6 +49,8 @@ int64_t PageOutLongSelections();
 // Drops the running process's selections, marks, sets, sort criteria and transaction keys: when
 // the process ends or the database closes.
 void ReleaseSelectionState();
+// Drops the interprocess sets and named selections, when the database closes.
+void ReleaseInterprocessSelections();
 
 // Record marks. They grow with the table, and records of a transaction count only inside it.
 void EnsureTableBitsets(int table);

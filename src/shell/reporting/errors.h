@@ -34,6 +34,9 @@ enum class ErrorClassIndex : uint16_t {
   kDeleteRecord = 65,
   kModifyRecord = 67,
   kTransferRecord = 78,
+  kCreateNamedSelection = 83,
+  kUseNamedSelection = 84,
+  kSelectionFile = 85,
 };
 
 // While false the reporters show nothing; they still store codes.

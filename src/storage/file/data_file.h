@@ -27,8 +27,15 @@ struct DataIndex : IndexDescriptor {
   // Pages are appended, so the table may be one entry ahead of `pageCount`.
   AddressTable::Place Place() const { return {directory, tablePageCount, kIndexPagesPerTablePage}; }
 
+  // An index that does not answer to its records is stored as a free slot, so that after a crash it
+  // is built anew and not relied on.
+  void Encode(ByteWriter& out) const {
+    incomplete ? IndexDescriptor().Encode(out) : IndexDescriptor::Encode(out);
+  }
+
   AddressTable addresses;
   int32_t tablePageCount = 0;
+  bool incomplete = false;
   bool markedForRebuild = false;
   bool changed = false;  // the descriptor waits to be written
 };

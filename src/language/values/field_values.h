@@ -1,0 +1,22 @@
+#pragma once
+
+#include "language/values/typed_value.h"
+#include "storage/records/field_value.h"
+
+// Between the values of fields and those of the language.
+
+namespace zq {
+
+// An alpha field gives a text, and a whole number a real.
+TypedValue ToTypedValue(const FieldValue& value);
+// In the field type that is nearest to the value's kind; an empty alpha where there is none.
+FieldValue ToFieldValue(const TypedValue& value);
+
+// A field of the running line's record, or of a table's current record. Undefined when the
+// reference leads to no field or no record.
+TypedValue FieldToValue(const FieldReference& reference);
+// The same for an assignment: a string, longint or 64-bit target keeps its kind where the field's
+// type allows.
+void FieldToValue(const FieldReference& reference, TypedValue& target);
+
+}  // namespace zq

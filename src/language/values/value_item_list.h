@@ -1,0 +1,58 @@
+#pragma once
+
+#include "language/values/typed_value.h"
+#include "storage/records/record_buffer.h"
+
+namespace zq {
+
+struct ValueItem {
+  std::variant<TypedValue, FieldValue> value;
+  bool marked = false;
+};
+
+// Rows of values, filled and walked through a current row and a current item. It starts without
+// rows, at row 0.
+class ValueItemList {
+ public:
+  void AddValueItemRow() { rows_.emplace_back(); }
+
+  // Both append to the current row, and are false when there is none.
+  bool AppendFieldItem(const FieldArray& fields, const RecordBuffer* record, int field) {
+    return Append({GetFieldValue(&fields, record, field)});
+  }
+  bool AppendValueItem(TypedValue value, bool marked) { return Append({std::move(value), marked}); }
+
+  // Null past the last item or row. The item lasts until its row changes.
+  const ValueItem* NextValueItem() {
+    const size_t item = item_++;
+    return HasRow() && item < rows_[row_].items.size() ? &rows_[row_].items[item] : nullptr;
+  }
+  void NextValueItemRow() {
+    ++row_;
+    item_ = 0;
+  }
+  void RewindValueItems() { row_ = item_ = 0; }
+
+  uint8_t GetValueItemRowFlag() const { return HasRow() ? rows_[row_].flag : 0; }
+  void SetValueItemRowFlag(uint8_t flag) {
+    if (HasRow()) rows_[row_].flag = flag;
+  }
+
+ private:
+  struct Row {
+    uint8_t flag = 0;
+    std::vector<ValueItem> items;
+  };
+
+  bool HasRow() const { return row_ < rows_.size(); }
+  bool Append(ValueItem item) {
+    if (HasRow()) rows_[row_].items.push_back(std::move(item));
+    return HasRow();
+  }
+
+  std::vector<Row> rows_;
+  size_t row_ = 0;
+  size_t item_ = 0;
+};
+
+}  // namespace zq

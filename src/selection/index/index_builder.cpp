@@ -1,0 +1,196 @@
+// An index is built while other processes go on saving. A save leaves the keys of a pending record
+// alone (IndexBuildState), and the builder later reads that record under the database lock. To
+// build by insertion, every record starts out pending. To build in bulk none does; those that are
+// saved while the keys are collected become so, and their collected keys are thrown away.
+
+#include "selection/index/index_builder.h"
+
+#include "foundation/resources/indexed_strings.h"
+#include "selection/index/bulk_loader.h"
+#include "selection/index/index.h"
+#include "selection/index/index_state.h"
+#include "selection/index/page_store.h"
+#include "selection/progress_meter.h"
+#include "selection/search/record_scanner.h"
+#include "selection/sort/key_table.h"
+#include "shell/process/record_locks.h"
+#include "shell/reporting/errors.h"
+#include "storage/cache/flush.h"
+#include "storage/records/record_load.h"
+#include "storage/records/record_packing.h"
+#include "storage/records/table_descriptor.h"
+#include "storage/session/data_access.h"
+#include "storage/session/engine_locks.h"
+#include "storage/session/index_requests.h"
+#include "storage/users/users.h"
+
+namespace zq {
+namespace {
+
+constexpr StringItem kIndexingTitle{12, 2};
+
+bool ShouldStopBuild() {
+  if (gCancelIndexBuild || gCurrentProcess->abortRequested) return true;
+  return std::exchange(gOperationInterrupted, false) && gAllAccess && AskStopIndexing();
+}
+
+// Hands over the record's keys: one, or one for each subrecord at the end of the path.
+template <class Take>
+Error BuildKeyFromRecord(const FieldArray& fields, const RecordBuffer& record, int field,
+                         std::span<const int16_t> subfields, const Take& take) {
+  if (subfields.empty()) return take(GetFieldValue(&fields, &record, field));
+  for (const RecordPtr& subrecord : GetSubtableHandle(&record, field)) {
+    const FieldArray& subtable = *fields.Subtable(field);
+    if (Error error =
+            BuildKeyFromRecord(subtable, *subrecord, subfields[0], subfields.subspan(1), take)) {
+      return error;
+    }
+  }
+  return kNoErr;
+}
+
+class IndexBuild : Pinned {
+ public:
+  IndexBuild(const IndexFieldPath& path, int index, int stepsPerRecord)
+      : path_(path),
+        index_(index),
+        field_(ResolveSubfieldPath(path).Descriptor()),
+        meter_(Title(), int64_t{TableRecordCount(path.table)} * stepsPerRecord,
+               ThermometerKind::kBackground, ShouldStopBuild) {}
+
+  Error ByInsertion() {
+    Begin().pending = RecordSet::AllOf(path_.table).stored;
+    return Finish(InsertPendingRecords());
+  }
+
+  Error InBulk() {
+    Begin().collecting = true;
+    const Error error = LoadSortedKeys();
+    return Finish(error ? error : InsertPendingRecords());
+  }
+
+ private:
+  std::string Title() const {
+    return GetIndexedString(kIndexingTitle).ToString() + TableName(path_.table).ToString() + " " +
+           field_.name.ToString();
+  }
+
+  static IndexBuildState& State() { return *IndexState().build; }
+
+  IndexBuildState& Begin() {
+    // A save that is under way may not know of the index yet, so it has to end first.
+    const ScopedDatabaseLock noSaves;
+    gIndexBeingBuilt = path_;
+    gCancelIndexBuild = false;
+    gDataFile->indexes[index_].incomplete = true;
+    MarkIndexDirty(index_);
+    IndexState().build = {.index = index_, .pending = {}};
+    return State();
+  }
+
+  Error Finish(Error error) {
+    IndexState().build.reset();
+    gIndexBeingBuilt.reset();
+    gDataFile->indexes[index_].incomplete = error != kNoErr;
+    MarkIndexDirty(index_);
+    gDamageFound = error != kNoErr;
+    return error;
+  }
+
+  template <class Take>
+  Error LoadKeysOf(int32_t record, const Take& take) const {
+    const LoadedRecord loaded = LoadRecord(record, path_.table);
+    if (loaded.error || !loaded.exists) return kNoErr;
+    return BuildKeyFromRecord(*TableFields(path_.table), *loaded.record, path_.field,
+                              path_.subfields, take);
+  }
+
+  Result<KeyTable> GetSortedSelectionKeys() {
+    const RecordSet records = RecordSet::AllOf(path_.table);
+    KeyTable keys({{field_.type}}, KeyTable::Ties::kAscendingRecords);
+    keys.Reserve(records.Count());
+    for (ReadAheadScan scan(path_.table, records, &meter_);
+         const std::optional<ScannedRecord> scanned = scan.ReadNextRecordBuffered();) {
+      if (Error error = CollectKeysOf(*scanned, keys)) return ReportIndexFailure(error);
+    }
+    if (meter_.Stopped() || !keys.Sort(meter_)) return kErrUserCancelled;
+    return keys;
+  }
+
+  Error CollectKeysOf(const ScannedRecord& scanned, KeyTable& keys) const {
+    const auto add = [&](const StoredKey& key) {
+      const Error error = keys.AddRow(scanned.record);
+      if (!error) keys.AddKey(key);
+      return error;
+    };
+    const auto addValue = [&](const IndexKey& key) { return add(StoredKey(key)); };
+
+    if (const auto bytes = ReadImageField(scanned.image, path_.field, field_.type)) {
+      return add(StoredKey(field_.type, *bytes));
+    }
+    const FieldArray& fields = *TableFields(path_.table);
+    const Result<RecordPtr> record = UnpackRecordFromBuffer(fields, scanned.image);
+    return record ? BuildKeyFromRecord(fields, **record, path_.field, path_.subfields, addValue)
+                  : LoadKeysOf(scanned.record, addValue);
+  }
+
+  Error LoadSortedKeys() {
+    Result<KeyTable> keys = GetSortedSelectionKeys();
+    if (!keys) return keys.GetError();
+    // The pages go straight to the file, so nothing there may still refer to their blocks.
+    if (Error error = RequestFlush()) return error;
+
+    const ScopedIndexLock lock(index_);
+    State().collecting = false;
+    keys->RemoveRecords(State().pending);
+    return LoadIndexBottomUp(*keys, meter_);
+  }
+
+  Error InsertPendingRecords() {
+    for (int32_t record = -1; (record = State().pending.Next(record + 1)) >= 0;) {
+      if (!meter_.Step() || !WaitForRecord(record)) return kErrUserCancelled;
+      const ScopedDatabaseLock noSaves;
+      const ScopedIndexLock lock(index_);
+      State().pending.Clear(record);
+      const auto insert = [record](const IndexKey& key) { return AddIndexKey(key, record); };
+      if (Error error = LoadKeysOf(record, insert)) return error;
+    }
+    return kNoErr;
+  }
+
+  bool WaitForRecord(int32_t record) const {
+    for (;; YieldProcess()) {
+      const int owner = RecordLockOwner(path_.table, record);
+      if (owner == kNoProcess || owner == CurrentProcessNumber()) return true;
+      if (ShouldStopBuild()) return false;
+    }
+  }
+
+  const IndexFieldPath path_;
+  const int index_;
+  const FieldDescriptor& field_;
+  ProgressMeter meter_;
+};
+
+// Inside a transaction nothing reaches the shared tree.
+bool CanBuild(const IndexFieldPath& path, int index) {
+  const FieldLocation location = ResolveSubfieldPath(path);
+  if (!location || index < 1 || index > IndexCount() || InTransaction()) return false;
+  const DataIndex& descriptor = gDataFile->indexes[index];
+  return descriptor.pageCount == 0 && descriptor.keyType == location.Descriptor().type &&
+         IsIndexableType(descriptor.keyType) && !FindIndexBuild(index) && !IndexState().build;
+}
+
+}  // namespace
+
+Error RebuildIndex(const IndexFieldPath& path, int index) {
+  return CanBuild(path, index) ? IndexBuild(path, index, 1).ByInsertion() : kErrBadParameter;
+}
+
+Error BuildIndexFromSortedKeys(const IndexFieldPath& path, int index) {
+  constexpr int kStepsPerRecord = ReadAheadScan::kStepsPerRecord + KeyTable::kStepsPerRow + 1;
+  if (!CanBuild(path, index)) return kErrBadParameter;
+  return IndexBuild(path, index, kStepsPerRecord).InBulk();
+}
+
+}  // namespace zq

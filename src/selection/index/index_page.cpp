@@ -1,0 +1,162 @@
+#include "selection/index/index_page.h"
+
+#include "platform/memory/byte_reader.h"
+
+namespace zq {
+namespace {
+
+// An entry is its record, its child and its key, padded to an even size.
+constexpr size_t kChildOffset = 4;
+constexpr size_t kKeyOffset = 8;
+constexpr int32_t kOffsetSize = 4;
+
+constexpr size_t EntrySize(size_t keySize) { return kKeyOffset + keySize + keySize % 2; }
+
+// Texts, reals and 8-byte values are the same in both byte orders.
+void SwapIndexPageEntries(uint8_t* entries, std::span<const uint16_t> offsets, FieldType kind) {
+  using enum FieldType;
+  for (const uint16_t offset : offsets) {
+    TbxSwap32Array({entries + offset, kKeyOffset});
+    const MutableByteSpan key(entries + offset + kKeyOffset, FixedWidthOf(kind));
+    if (kind == kLongint || kind == kTime) TbxSwap32Array(key);
+    if (kind == kDate || kind == kBoolean || kind == kInteger) TbxSwap16Array(key);
+  }
+}
+
+// The key of the entry at an offset; empty unless the whole of it lies within the key data.
+ByteSpan FindStoredKey(ByteSpan keyData, uint32_t offset, FieldType kind) {
+  if (size_t{offset} + kKeyOffset >= keyData.size()) return {};
+  const ByteSpan rest = keyData.subspan(offset + kKeyOffset);
+  const size_t size = StoredKeySize(kind, rest.data());
+  return size <= rest.size() && size <= sizeof StoredKey::bytes ? rest.first(size) : ByteSpan();
+}
+
+}  // namespace
+
+Result<int32_t> IndexPage::StoredSizeOf(ByteSpan start, ByteOrder order) {
+  ByteReader reader(start, order);
+  const int32_t length = reader.U16();
+  const int32_t count = reader.U16();
+  const int32_t size = kIndexPageHeaderSize + length + kOffsetSize * count;
+  if (!reader.Ok() || count > kMaxIndexEntries || size > kMaxStoredIndexPageSize) {
+    return kErrDamagedIndexPage;
+  }
+  return size;
+}
+
+Result<IndexPage> IndexPage::Decode(ByteSpan stored, FieldType kind, ByteOrder order,
+                                    int32_t pageCount) {
+  if (!IsIndexableType(kind) || !StoredSizeOf(stored, order)) return kErrDamagedIndexPage;
+  ByteReader reader(stored, order);
+  const size_t length = reader.U16();
+  const int count = reader.U16();
+  IndexPage page(kind);
+  page.link_ = reader.I32();
+  const ByteSpan keyData = reader.Take(length);
+
+  // The entries are copied one by one, so that no page in memory has gaps or overlaps.
+  page.entries_.reserve(length);
+  size_t earliest = 0;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t offset = reader.U32();
+    const ByteSpan key = FindStoredKey(keyData, offset, kind);
+    if (key.empty() || offset < earliest || offset % 2 != 0) return kErrDamagedIndexPage;
+    page.AppendStored(LoadInteger<int32_t>(&keyData[offset], kNativeOrder),
+                      LoadInteger<int32_t>(&keyData[offset + kChildOffset], kNativeOrder), key);
+    earliest = offset + EntrySize(key.size());
+  }
+  if (!reader.Ok()) return kErrDamagedIndexPage;
+  if (order != kNativeOrder) {
+    SwapIndexPageEntries(page.entries_.data(), std::span(page.offsets_).first(count), kind);
+  }
+
+  for (int i = 0; i <= count; ++i) {
+    const int32_t child = page.Child(i);
+    const bool sound = page.IsLeaf() ? child == kNoIndexPage : child >= 0 && child < pageCount;
+    if (!sound) return kErrDamagedIndexPage;
+  }
+  return page;
+}
+
+int32_t IndexPage::StoredSize() const {
+  return kIndexPageHeaderSize + static_cast<int32_t>(entries_.size()) + kOffsetSize * count_;
+}
+
+void IndexPage::EncodeInto(MutableByteSpan place, ByteOrder order) const {
+  assert(std::ssize(place) >= StoredSize());
+  StoreInteger<uint16_t>(&place[0], entries_.size(), order);
+  StoreInteger<uint16_t>(&place[2], count_, order);
+  StoreInteger<int32_t>(&place[4], link_, order);
+  uint8_t* entries = place.data() + kIndexPageHeaderSize;
+  uint8_t* offsets = std::ranges::copy(entries_, entries).out;
+  for (int i = 0; i < count_; ++i) {
+    StoreInteger<int32_t>(offsets + kOffsetSize * i, offsets_[i], order);
+  }
+  if (order != kNativeOrder)
+    SwapIndexPageEntries(entries, std::span(offsets_).first(count_), kind_);
+}
+
+Bytes IndexPage::Encode(ByteOrder order) const {
+  Bytes stored(StoredSize());
+  EncodeInto(stored, order);
+  return stored;
+}
+
+IndexEntry IndexPage::Entry(int index) const {
+  return {Record(index), Child(index + 1),
+          ReadStoredKey(kind_, &entries_[offsets_[index] + kKeyOffset])};
+}
+
+int32_t IndexPage::Record(int index) const {
+  return LoadInteger<int32_t>(&entries_[offsets_[index]], kNativeOrder);
+}
+
+void IndexPage::SetRecord(int index, int32_t record) {
+  StoreInteger<int32_t>(&entries_[offsets_[index]], record, kNativeOrder);
+}
+
+int32_t IndexPage::Child(int child) const {
+  if (child == 0) return link_;
+  return LoadInteger<int32_t>(&entries_[offsets_[child - 1] + kChildOffset], kNativeOrder);
+}
+
+void IndexPage::SetChild(int child, int32_t page) {
+  if (child == 0) {
+    link_ = page;
+  } else {
+    StoreInteger<int32_t>(&entries_[offsets_[child - 1] + kChildOffset], page, kNativeOrder);
+  }
+}
+
+void IndexPage::Insert(int index, const IndexEntry& entry) {
+  assert(entry.key.type == kind_);
+  InsertStored(index, entry.record, entry.child, StoredKey(entry.key));
+}
+
+void IndexPage::InsertStored(int index, int32_t record, int32_t child, ByteSpan storedKey) {
+  assert(count_ < kMaxIndexEntries && index <= count_);
+  const size_t size = EntrySize(storedKey.size());
+  const size_t offset = index == count_ ? entries_.size() : offsets_[index];
+  uint8_t* place = &*entries_.insert(entries_.begin() + offset, size, 0);
+  StoreInteger<int32_t>(place, record, kNativeOrder);
+  StoreInteger<int32_t>(place + kChildOffset, child, kNativeOrder);
+  std::ranges::copy(storedKey, place + kKeyOffset);
+  for (int i = count_++; i > index; --i) offsets_[i] = offsets_[i - 1] + size;
+  offsets_[index] = offset;
+}
+
+void IndexPage::Erase(int index) {
+  const size_t offset = offsets_[index];
+  const size_t size = EntrySize(StoredKeySize(kind_, &entries_[offset + kKeyOffset]));
+  entries_.erase(entries_.begin() + offset, entries_.begin() + offset + size);
+  --count_;
+  for (int i = index; i < count_; ++i) offsets_[i] = offsets_[i + 1] - size;
+}
+
+void IndexPage::Reset(int32_t link) {
+  entries_.clear();
+  count_ = 0;
+  link_ = link;
+}
+
+}  // namespace zq

@@ -1,0 +1,141 @@
+#include "selection/index/index.h"
+#include "selection/index/index_builder.h"
+#include "selection/index/index_state.h"
+#include "shell/process/scheduler.h"
+#include "shell/reporting/alerts.h"
+#include "shell/reporting/errors.h"
+#include "shell/windows/program_window.h"
+#include "storage/session/data_access.h"
+#include "storage/session/index_requests.h"
+
+namespace zq {
+namespace {
+
+constexpr uint32_t kPauseTicks = 60;
+
+// The user wants no further index built from the requests that are queued.
+bool gStopAllIndexing = false;
+
+Error WithdrawIndex(const FieldLocation& location, bool buildLater) {
+  FieldDescriptor& field = location.Descriptor();
+  field.indexNumber = kNoIndex;
+  field.Set(kFieldIndexed, buildLater);
+  field.Set(kFieldIndexMissing, buildLater);
+  return WriteFieldArray(*location.fields);
+}
+
+Error ServeDeletion(int index) {
+  if (index < 1 || index > IndexCount() || gDataFile->indexes[index].IsFree()) return kNoErr;
+  // A field whose index is only being replaced never stops counting as indexed, so that a crash
+  // between the two steps does not lose the wish for it.
+  const IndexRequest replacement{.path = gDataFile->indexes[index].path};
+  const FieldLocation location = ResolveSubfieldPath(replacement.path);
+  if (location && location.Descriptor().indexNumber == index &&
+      std::ranges::count(gIndexRequests, replacement) > 0) {
+    location.Descriptor().indexNumber = kNoIndex;
+    location.Descriptor().Set(kFieldIndexMissing);
+  }
+
+  const ScopedIndexLock lock(index);
+  Error error = DeleteIndexStorage(index);
+  KeepFirstError(error, ClearIndexFlagEverywhere(index));
+  return error;
+}
+
+Error ServeBuild(const IndexFieldPath& path) {
+  const FieldLocation location = ResolveSubfieldPath(path);
+  if (!location) return kNoErr;
+  FieldDescriptor& field = location.Descriptor();
+  if (field.IsSubtable() || HasUsableIndex(field)) return kNoErr;
+  if (gStopAllIndexing || !IsIndexableType(field.type)) return WithdrawIndex(location, false);
+
+  const int index = AddIndexToDataFile(field.type, path);
+  Error error = index == kNoIndex ? kErrNoRoomForIndex : kNoErr;
+  if (!error) {
+    gDataFile->indexes[index].incomplete = true;
+    field.indexNumber = index;
+    field.Set(kFieldIndexed);
+    field.Set(kFieldIndexMissing, false);
+    error = BuildIndexFromSortedKeys(path, index);
+  }
+  if (!error) return WriteFieldArray(*location.fields);
+
+  // Only the user's own decision gives up the index. After a failure or a quit it is built again
+  // when the database is next opened.
+  const bool givenUp = error == kErrUserCancelled && !gCurrentProcess->abortRequested;
+  IgnoreError(WithdrawIndex(location, !givenUp));
+  const ScopedValue undisturbed(gCurrentProcess->abortRequested, false);
+  if (const ScopedIndexLock lock(index); lock) IgnoreError(DeleteIndexStorage(index));
+  gDamageFound = false;
+  return error;
+}
+
+// False when the process is asked to abort meanwhile.
+bool WaitForTurn() {
+  const auto serves = [](const IndexProcessState& state) { return state.servingRequests; };
+  while (!gCurrentProcess->abortRequested && (gIndexingPaused || FindOtherIndexState(serves))) {
+    if (gIndexingPaused) SetProcessWakeTime(CurrentProcessNumber(), kPauseTicks);
+    YieldProcess();
+  }
+  return !gCurrentProcess->abortRequested;
+}
+
+}  // namespace
+
+bool AskStopIndexing() {
+  SetArrowCursor();
+  Question question;
+  question.form = "StopIndexing";
+  question.otherButtons = {"bStop", "bStopAll"};
+  const std::string button = AskQuestion(question).otherButton;
+  gStopAllIndexing = button == "bStopAll" || gCurrentProcess->abortRequested;
+  return gStopAllIndexing || button == "bStop";
+}
+
+Error ClearIndexFlagEverywhere(int index) {
+  Error error = kNoErr;
+  bool changed = false;
+  for (int table = 1; table <= TableCount(); ++table) {
+    ForEachField(*TableFields(table), [&](FieldArray& fields, int number) {
+      if (!fields[number].IsIndexed() || fields[number].indexNumber != index) return;
+      changed = true;
+      KeepFirstError(error, WithdrawIndex({&fields, number}, false));
+    });
+  }
+  if (changed) KeepFirstError(error, FlushDatabaseVolumes());
+  return error;
+}
+
+Error ServeIndexRequests() {
+  Error error = kNoErr;
+  while (!gIndexRequests.empty()) {
+    if (!WaitForTurn()) return kErrUserCancelled;
+    if (gIndexRequests.empty()) break;
+    const ScopedValue serving(IndexState().servingRequests, true);
+
+    // The request stays in the queue, as taken, so that those who wait see that work remains.
+    const IndexRequest request = gIndexRequests.front();
+    gIndexRequests.front().kind = IndexRequest::Kind::kTaken;
+    if (request.kind == IndexRequest::Kind::kDelete) {
+      KeepFirstError(error, ServeDeletion(request.index));
+    } else if (request.kind == IndexRequest::Kind::kBuild) {
+      KeepFirstError(error, ServeBuild(request.path));
+    }
+    std::erase_if(gIndexRequests, [](const IndexRequest& queued) {
+      return queued.kind == IndexRequest::Kind::kTaken;
+    });
+    if (gIndexRequests.empty() || gCurrentProcess->abortRequested) gStopAllIndexing = false;
+  }
+  return error;
+}
+
+void IndexingProcess() {
+  gCurrentProcess->startPending = false;
+  YieldProcess();
+  gCurrentWindow = nullptr;
+  gCurrentProcess->thermometerAllowed = true;
+  IgnoreError(ServeIndexRequests());  // it has been shown
+  gIndexingProcessNumber = kNoProcess;
+}
+
+}  // namespace zq

@@ -1,0 +1,133 @@
+#include "selection/index/page_store.h"
+
+#include "selection/index/index.h"
+#include "selection/index/index_state.h"
+#include "shell/reporting/errors.h"
+#include "storage/session/data_access.h"
+
+namespace zq {
+namespace {
+
+// The file layer itself tries a failed read once more.
+Result<IndexPage> ReadPage(BlockAddress address) {
+  const Segment* segment = gDataFile->SegmentAt(address);
+  if (!segment || !segment->Contains(OffsetOf(address), kIndexPageHeaderSize) ||
+      OffsetOf(address) < kFirstDataOffset) {
+    return kErrDamagedIndexPage;
+  }
+  std::array<uint8_t, kMaxStoredIndexPageSize> buffer;
+  const MutableByteSpan stored =
+      std::span(buffer).first(std::min(kMaxStoredIndexPageSize, segment->size - OffsetOf(address)));
+  if (Error error = gDataFile->ReadAtRecordAddress(address, stored)) return error;
+
+  const DataIndex& index = CurrentIndex();
+  Result<IndexPage> page =
+      IndexPage::Decode(stored, index.keyType, gDataFile->order, index.pageCount);
+  if (page) {
+    page->address = address;
+    page->allocatedSize = RoundToIndexBlocks(*IndexPage::StoredSizeOf(stored, gDataFile->order));
+  }
+  return page;
+}
+
+// The entry of a free page holds the negated number of the next one. A chain that leads out of the
+// index or to a page in use ends there.
+struct FreePage {
+  int32_t number;
+  int32_t next;
+};
+Result<FreePage> FindFreePage() {
+  const int32_t first = CurrentIndex().firstFreePage;
+  const FreePage appended{CurrentIndex().pageCount, kNoIndexPage};
+  if (first < 0 || first >= appended.number) return appended;
+  const Result<AddressEntry> entry = gDataFile->IndexPageAddress(CurrentIndexNumber(), first);
+  if (!entry) return ReportIndexFailure(entry.GetError());
+  if (entry->address > 0) return appended;
+  return FreePage{first, entry->address <= -appended.number ? kNoIndexPage : -entry->address};
+}
+
+}  // namespace
+
+Error ReportIndexFailure(Error error) {
+  ReportIndexError(ErrorClassIndex::kIndexPage, error, /*withAction=*/true);
+  gDamageFound = true;
+  return error;
+}
+
+Result<IndexPageRef> LoadIndexPage(int32_t number) {
+  const int index = CurrentIndexNumber();
+  if (number < 0 || number >= CurrentIndex().pageCount) {
+    return ReportIndexFailure(kErrDamagedIndexPage);
+  }
+  if (const auto cached = TouchCachedIndexPage(number, index)) {
+    return std::static_pointer_cast<const IndexPage>(cached);
+  }
+  const Result<AddressEntry> entry = gDataFile->IndexPageAddress(index, number);
+  if (!entry) return ReportIndexFailure(entry.GetError());
+  if (entry->address <= 0) return ReportIndexFailure(kErrIndexPageMissing);
+  Result<IndexPage> page = ReadPage(entry->address);
+  if (!page) return ReportIndexFailure(page.GetError());
+
+  const auto loaded = std::make_shared<IndexPage>(std::move(*page));
+  CacheIndexPage(number, index, loaded);
+  return loaded;
+}
+
+Result<BlockAddress> AllocateIndexBlocks(int32_t size) {
+  for (;;) {
+    const int segments = gDataFile->segments.Count();
+    const BlockAddress address = AllocateDataBlocks(size);
+    if (address != kNoAddress) return address;
+    ReportIndexError(ErrorClassIndex::kIndexPage, kErrNoRoomForIndex, /*withAction=*/false);
+    if (gDataFile->segments.Count() == segments) break;
+    gLanguageError = kNoErr;
+  }
+  gDamageFound = true;
+  return kErrNoRoomForIndex;
+}
+
+Result<int32_t> NewIndexPage(IndexPage page) {
+  const Result<FreePage> free = FindFreePage();
+  if (!free) return free.GetError();
+  if (free->number >= kMaxIndexPages) return ReportIndexFailure(kErrIndexPageOutOfRange);
+  page.allocatedSize = 0;
+  if (Error error = StoreIndexPage(free->number, std::move(page))) return error;
+
+  DataIndex& index = CurrentIndex();
+  index.pageCount = std::max(index.pageCount, free->number + 1);
+  index.firstFreePage = free->next;
+  MarkIndexDirty(CurrentIndexNumber());
+  return free->number;
+}
+
+Error StoreIndexPage(int32_t number, IndexPage page) {
+  const int index = CurrentIndexNumber();
+  const AddressEntry old{page.address, page.allocatedSize};
+  const int32_t size = RoundToIndexBlocks(page.StoredSize());
+  if (size != old.length) {
+    const Result<BlockAddress> address = AllocateIndexBlocks(size);
+    if (!address) return address.GetError();
+    if (Error error = SetIndexPageAddress(number, index, *address, size)) {
+      IgnoreError(FreeDataBlocks(*address, size));
+      return error;
+    }
+    page.address = *address;
+    page.allocatedSize = size;
+  }
+  page.toBeWritten = true;
+  CacheIndexPage(number, index, std::make_shared<IndexPage>(std::move(page)));
+  return size != old.length && old.length > 0 ? FreeDataBlocks(old.address, old.length) : kNoErr;
+}
+
+Error FreeIndexPage(int32_t number, const IndexPage& page) {
+  const int index = CurrentIndexNumber();
+  const int32_t next = CurrentIndex().firstFreePage;
+  const BlockAddress link = next < 0 ? -kEndOfFreeChain : -next;
+  if (Error error = SetIndexPageAddress(number, index, link, 0)) return error;
+  UncacheIndexPage(number, index);
+  CurrentIndex().firstFreePage = number;
+  MarkIndexDirty(index);
+  return FreeDataBlocks(page.address, page.allocatedSize);
+}
+
+}  // namespace zq

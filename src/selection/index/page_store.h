@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "selection/index/index_page.h"
+
+// The pages of the running process's current index. A page in the cache is never changed: a change
+// is made on a copy, which takes its place once it has blocks to be written to. Every failure has
+// been reported when it is returned.
+
+namespace zq {
+
+// No sound tree comes near this depth; one that loops reaches it.
+inline constexpr int kMaxIndexDepth = 20;
+
+// Letting go of the pointer releases the page.
+using IndexPageRef = std::shared_ptr<const IndexPage>;
+Result<IndexPageRef> LoadIndexPage(int32_t number);
+
+// Stores a page under the first free number, or a new one, and gives that number.
+Result<int32_t> NewIndexPage(IndexPage page);
+// Takes a changed copy of a loaded page, moving it if it needs more or fewer blocks.
+Error StoreIndexPage(int32_t number, IndexPage page);
+Error FreeIndexPage(int32_t number, const IndexPage& page);
+
+// Room for pages. When there is none the user may add a segment.
+Result<BlockAddress> AllocateIndexBlocks(int32_t size);
+
+// Tells the user what is wrong with the current index, sets gDamageFound and gives the error back.
+Error ReportIndexFailure(Error error);
+
+}  // namespace zq

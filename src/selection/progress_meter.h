@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+
+#include "shell/process/scheduler.h"
+#include "shell/reporting/progress.h"
+
+namespace zq {
+
+// The thermometer of an operation made of many small steps, whose number may be only a guess.
+class ProgressMeter : Pinned {
+ public:
+  // `shouldStop` is asked when the stop button has been pressed, and now and then besides.
+  ProgressMeter(std::string_view title, int64_t expectedSteps,
+                ThermometerKind kind = ThermometerKind::kForeground,
+                std::function<bool()> shouldStop = WasInterrupted)
+      : thermometer_(title, kind),
+        total_(static_cast<int32_t>(std::min<int64_t>(expectedSteps, kMostSteps))),
+        shouldStop_(std::move(shouldStop)) {
+    gOperationInterrupted = false;
+  }
+
+  // False from the moment that the operation is to stop. Other processes may run meanwhile.
+  bool Step() {
+    if (++done_ > total_) [[unlikely]]
+      Stretch();
+    UpdateThermometer(done_, total_);
+    if (gOperationInterrupted || done_ % kStepsBetweenChecks == 1) [[unlikely]]
+      Check();
+    return !stopped_;
+  }
+  bool Stopped() const { return stopped_; }
+
+ private:
+  static constexpr int32_t kMostSteps = 1 << 30;
+  static constexpr int32_t kStepsBetweenChecks = 64;
+
+  static bool WasInterrupted() { return gOperationInterrupted || gCurrentProcess->abortRequested; }
+
+  void Stretch() {
+    if (done_ > kMostSteps) done_ /= 2;
+    total_ = done_ + done_ / 16;
+  }
+  void Check() {
+    CheckTimeSlice();
+    stopped_ = stopped_ || shouldStop_();
+  }
+
+  ScopedThermometer thermometer_;
+  int32_t done_ = 0;
+  int32_t total_;
+  std::function<bool()> shouldStop_;
+  bool stopped_ = false;
+};
+
+}  // namespace zq

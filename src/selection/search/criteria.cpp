@@ -1,0 +1,133 @@
+#include "selection/search/criteria.h"
+
+#include "foundation/numbers/extended_real.h"
+#include "foundation/text/text_compare.h"
+#include "selection/index/index_key.h"
+
+namespace zq {
+namespace {
+
+constexpr size_t kLineSize = 96;
+constexpr size_t kValueOffset = 8;
+constexpr size_t kValueSize = 84;
+constexpr size_t kLinkSize = 12;
+constexpr size_t kMostSubfields = 5;
+
+bool HoldsText(FieldType type) { return type == FieldType::kAlpha || type == FieldType::kText; }
+
+bool Contains(const CriteriaLine& line, const FieldValue& value) {
+  const std::string pattern = gWildcardChar + line.value.bytes + gWildcardChar;
+  return CompareTextWildcard(value.bytes, pattern) == TextOrder::kEqual;
+}
+
+void WriteValue(ByteWriter& out, const FieldValue& value) {
+  using enum FieldType;
+  switch (value.type) {
+    case kAlpha:
+    case kText: return out.PText(std::string_view(value.bytes).substr(0, kMaxAlphaLength));
+    case kReal: return WriteExtended(out, value.real);
+    case kBoolean:
+    case kInteger: return out.I16(static_cast<int16_t>(value.number));
+    case kLongint:
+    case kTime: return out.I32(static_cast<int32_t>(value.number));
+    case kInt64: return out.Text(EncodeFieldValue(value));
+    case kDate:
+      for (const int16_t word : {value.date.day, value.date.month, value.date.year}) out.I16(word);
+      return;
+    default: return;
+  }
+}
+
+FieldValue ReadValue(ByteReader in, FieldType type) {
+  using enum FieldType;
+  switch (type) {
+    case kAlpha:
+    case kText: return FieldValue::Of(type, in.PTextField(1 + kMaxAlphaLength));
+    case kReal: return FieldValue::Real(ReadExtended(in));
+    case kBoolean:
+    case kInteger: return {type, in.I16()};
+    case kLongint:
+    case kTime: return {type, in.I32()};
+    case kInt64: return DecodeFieldValue(type, in.Text(sizeof(int64_t)));
+    case kDate: return FieldValue::Date({in.I16(), in.I16(), in.I16()});
+    default: return {type};
+  }
+}
+
+}  // namespace
+
+std::optional<bool> CompareCriterionValue(const CriteriaLine& line, const FieldValue& value) {
+  using enum Comparator;
+  if (!IsIndexableType(value.type) && !HoldsText(value.type)) return std::nullopt;
+  if (line.comparator == kContains || line.comparator == kDoesNotContain) {
+    if (!HoldsText(value.type)) return std::nullopt;
+    return Contains(line, value) == (line.comparator == kContains);
+  }
+
+  // The epsilon of reals counts only for equality.
+  const bool equality = line.comparator == kEqual || line.comparator == kNotEqual;
+  const bool exact = value.type == FieldType::kReal && !equality;
+  const std::weak_ordering order =
+      0 <=> CompareKeyWithValue(line.value, value,
+                                exact ? KeyComparison::kSortOrder : KeyComparison::kMatch);
+  switch (line.comparator) {
+    case kEqual: return order == 0;
+    case kNotEqual: return order != 0;
+    case kGreater: return order > 0;
+    case kGreaterOrEqual: return order >= 0;
+    case kLess: return order < 0;
+    case kLessOrEqual: return order <= 0;
+    default: return std::nullopt;
+  }
+}
+
+StoredCriteria EncodeCriteria(std::span<const CriteriaLine> lines, ByteOrder order) {
+  ByteWriter out(order);
+  ByteWriter links(order);
+  for (const CriteriaLine& line : lines) {
+    const size_t start = out.Position();
+    out.I16(line.subfields.empty() ? line.field : -line.field);
+    out.I16(line.table);
+    out.U8(static_cast<uint8_t>(line.comparator));
+    out.U8(0);
+    out.U8(static_cast<uint8_t>(line.value.type));
+    out.PadTo(start + kValueOffset);
+    WriteValue(out, line.value);
+    out.PadTo(start + kValueOffset + kValueSize);
+    out.U8(static_cast<uint8_t>(line.conjunction));
+    out.PadTo(start + kLineSize);
+
+    const size_t depth = std::min(line.subfields.size(), kMostSubfields);
+    links.U16(static_cast<uint16_t>(depth));
+    for (size_t i = 0; i < kMostSubfields; ++i) links.I16(i < depth ? line.subfields[i] : 0);
+  }
+  return {out.Finish(), links.Finish()};
+}
+
+Result<std::vector<CriteriaLine>> DecodeCriteria(const StoredCriteria& stored, ByteOrder order) {
+  const size_t count = stored.lines.size() / kLineSize;
+  if (stored.lines.size() != count * kLineSize || stored.links.size() != count * kLinkSize) {
+    return kErrBadParameter;
+  }
+  std::vector<CriteriaLine> lines(count);
+  for (size_t i = 0; i < count; ++i) {
+    ByteReader in(ByteSpan(stored.lines).subspan(i * kLineSize, kLineSize), order);
+    CriteriaLine& line = lines[i];
+    const int16_t field = in.I16();
+    line.field = static_cast<int16_t>(std::abs(field));
+    line.table = in.I16();
+    line.comparator = static_cast<Comparator>(in.U8());
+    in.Skip(1);
+    const auto type = static_cast<FieldType>(in.U8());
+    in.Seek(kValueOffset);
+    line.value = ReadValue({in.Take(kValueSize), order}, type);
+    line.conjunction = static_cast<Conjunction>(in.U8());
+
+    ByteReader link(ByteSpan(stored.links).subspan(i * kLinkSize, kLinkSize), order);
+    line.subfields.resize(field < 0 ? std::min<size_t>(link.U16(), kMostSubfields) : 0);
+    for (int16_t& subfield : line.subfields) subfield = link.I16();
+  }
+  return lines;
+}
+
+}  // namespace zq

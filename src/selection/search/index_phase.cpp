@@ -1,0 +1,117 @@
+// The bounds of a line only say which part of an index to walk. Each key met there is put to the
+// very test that the sequential phase would put the field to, so both find the same records.
+
+#include "foundation/text/collation_tables.h"
+#include "selection/index/index_walk.h"
+#include "selection/search/search.h"
+#include "storage/structure/structure.h"
+#include "storage/users/users.h"
+
+namespace zq {
+namespace {
+
+using enum Comparator;
+using Lines = std::span<const CriteriaLine>;
+
+bool IsAnd(const CriteriaLine& line) { return line.conjunction <= Conjunction::kAnd; }
+bool IsOr(const CriteriaLine& line) { return line.conjunction == Conjunction::kOr; }
+bool IsRange(const CriteriaLine& line) {
+  return line.comparator >= kGreater && line.comparator <= kLessOrEqual;
+}
+
+const FieldDescriptor& FieldOf(int table, const CriteriaLine& line) {
+  return LocateField(table, line.field, line.subfields).Descriptor();
+}
+
+bool IsIndexable(int table, const CriteriaLine& line) {
+  if (line.table != 0 || line.conjunction > Conjunction::kExcept) return false;
+  if (line.comparator != kEqual && line.comparator != kNotEqual && !IsRange(line)) return false;
+  const std::string& text = line.value.bytes;
+  const size_t wildcard = text.find(gWildcardChar);
+  return (wildcard == text.npos || wildcard + 1 == text.size()) &&
+         HasUsableIndex(FieldOf(table, line));
+}
+
+// The number of leading lines that the indexes answer, after any reordering that gains some.
+size_t ChooseIndexLines(int table, std::vector<CriteriaLine>& lines) {
+  if (!UserInGroup(gTableAccess.tables[table].readGroup)) return 0;
+  const auto indexable = [table](const CriteriaLine& line) { return IsIndexable(table, line); };
+  if (std::ranges::all_of(lines, IsAnd)) std::ranges::stable_partition(lines, indexable);
+  const auto rest = std::ranges::find_if_not(lines, indexable);
+  // An "or" further on could bring back what the indexes have ruled out.
+  return std::any_of(rest, lines.end(), IsOr) ? 0 : rest - lines.begin();
+}
+
+// Brings to the front the range lines that can share the walk of the first, and gives the number of
+// lines in that walk. Lines on a subtable cannot: different subrecords may meet them.
+size_t GatherWalk(std::span<CriteriaLine> lines) {
+  const CriteriaLine& first = lines.front();
+  if (!IsAnd(first) || !IsRange(first) || !first.subfields.empty()) return 1;
+  const auto runEnd = std::ranges::find_if_not(lines, IsAnd);
+  const auto shares = [&](const CriteriaLine& line) {
+    return IsRange(line) && line.field == first.field;
+  };
+  return std::stable_partition(lines.begin() + 1, runEnd, shares) - lines.begin();
+}
+
+IndexRangeBounds BoundsOf(Lines walk) {
+  IndexRangeBounds bounds;
+  for (const CriteriaLine& line : walk) {
+    const Comparator comparator = line.comparator;
+    if (comparator == kEqual || comparator == kGreater || comparator == kGreaterOrEqual) {
+      bounds.lower = line.value;
+    }
+    if (comparator == kEqual || comparator == kLess || comparator == kLessOrEqual) {
+      bounds.upper = line.value;
+    }
+  }
+  return bounds;
+}
+
+// The records of `among` that meet all the lines; with a limit above 0, no more than that many.
+Result<RecordSet> FindThroughIndex(int table, Lines walk, const RecordSet& among, int32_t limit) {
+  const ScopedIndexLock lock(FieldOf(table, walk.front()).indexNumber);
+  // The index may have been withdrawn while the process waited.
+  if (!lock || !HasUsableIndex(FieldOf(table, walk.front()))) return kErrIndexPageMissing;
+  RecordSet found = RecordSet::NoneOf(table);
+  const Error error =
+      WalkIndexRangeWithProgress(BoundsOf(walk), table, [&](const IndexEntry& entry) {
+        const auto meets = [&](const CriteriaLine& line) {
+          return CompareCriterionValue(line, entry.key) == true;
+        };
+        if (!among.Contains(entry.record) || found.Contains(entry.record)) return true;
+        if (!std::ranges::all_of(walk, meets)) return true;
+        found.Add(entry.record);
+        return --limit != 0;
+      });
+  if (error) return error;
+  return found;
+}
+
+}  // namespace
+
+Error CompileCriteria(int table, std::vector<CriteriaLine>& lines, RecordSet& candidates,
+                      int32_t limit) {
+  const size_t count = ChooseIndexLines(table, lines);
+  const RecordSet all = candidates;
+  for (size_t next = 0; next < count;) {
+    const auto waiting = std::span(lines).subspan(next, count - next);
+    const Lines walk = waiting.first(GatherWalk(waiting));
+    next += walk.size();
+
+    // Only the last line can stop early, and only when all that it finds is kept.
+    const bool mayStop = next == lines.size() && IsAnd(walk.front());
+    Result<RecordSet> found = FindThroughIndex(table, walk, IsOr(walk.front()) ? all : candidates,
+                                               mayStop ? std::max(limit, 0) : 0);
+    if (!found) return found.GetError();
+    switch (walk.front().conjunction) {
+      case Conjunction::kOr: candidates.Unite(*found); break;
+      case Conjunction::kExcept: candidates.Subtract(*found); break;
+      default: candidates = std::move(*found); break;
+    }
+  }
+  lines.erase(lines.begin(), lines.begin() + count);
+  return kNoErr;
+}
+
+}  // namespace zq

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "language/values/references.h"
+#include "selection/records/record_set.h"
+#include "selection/search/criteria.h"
+
+// A search has two phases. The indexes answer the leading lines, which leaves the candidates; each
+// of those is then read and tested on the lines that remain.
+
+namespace zq {
+
+enum class SearchDestination : uint8_t { kSelection, kSet, kNamedSelection, kCount };
+
+struct SearchOptions {
+  SearchDestination destination = SearchDestination::kSelection;
+  Str80 name = {};                                // of the set or named selection
+  std::optional<VariableRef> countVariable = {};  // takes the count, for that destination
+  bool inSelection = false;                       // the candidates are the current selection
+  int32_t limit = 0;                              // above 0: the most records to find
+};
+
+// Gives the number of records found and sets the process's OK flag. After a stop or a failure,
+// which has been reported, the destination holds only records that were found to match. A line that
+// names no field gives kErrBadParameter, and nothing changes.
+Result<int32_t> ExecuteSearch(int table, std::vector<CriteriaLine> lines,
+                              const SearchOptions& options = {});
+
+// The phases. They take lines whose fields exist and whose values are of those fields' types.
+
+// Narrows the candidates, and takes out of `lines` those that it has answered.
+Error CompileCriteria(int table, std::vector<CriteriaLine>& lines, RecordSet& candidates,
+                      int32_t limit);
+// Appends the candidates that meet the lines.
+Error SearchSequentially(int table, std::span<const CriteriaLine> lines,
+                         const RecordSet& candidates, int32_t limit, std::vector<int32_t>& found);
+
+}  // namespace zq

@@ -1,0 +1,139 @@
+#include "foundation/resources/indexed_strings.h"
+#include "selection/progress_meter.h"
+#include "selection/search/record_scanner.h"
+#include "selection/search/relations.h"
+#include "selection/search/search.h"
+#include "storage/records/record_load.h"
+#include "storage/records/table_descriptor.h"
+#include "storage/structure/structure.h"
+#include "storage/users/users.h"
+
+namespace zq {
+namespace {
+
+constexpr StringItem kSearchingTitle{25, 5};
+
+// Nothing: the line has no say, because its field is of a type that is not compared.
+using Verdict = std::optional<bool>;
+
+bool Join(bool sofar, Conjunction conjunction, Verdict verdict) {
+  if (!verdict) return sofar;
+  switch (conjunction) {
+    case Conjunction::kNone:
+    case Conjunction::kAnd: return sofar && *verdict;
+    case Conjunction::kOr: return sofar || *verdict;
+    case Conjunction::kExcept: return sofar && !*verdict;
+    default: return sofar;
+  }
+}
+
+Verdict EvaluateLineOnSubrecords(const CriteriaLine& line, const FieldArray& fields,
+                                 const RecordBuffer* record, int field,
+                                 std::span<const int16_t> subfields) {
+  if (subfields.empty()) return CompareCriterionValue(line, GetFieldValue(&fields, record, field));
+  return std::ranges::any_of(GetSubtableHandle(record, field), [&](const RecordPtr& subrecord) {
+    return EvaluateLineOnSubrecords(line, *fields.Subtable(field), subrecord.get(), subfields[0],
+                                    subfields.subspan(1)) == true;
+  });
+}
+
+// On the table's current record; without one, on empty values.
+Verdict EvaluateCriteriaLine(const CriteriaLine& line, int table) {
+  return EvaluateLineOnSubrecords(line, *TableFields(table),
+                                  TableState(table).currentRecordBuffer.get(), line.field,
+                                  line.subfields);
+}
+
+// How the records that a line looks at are reached from a record of the searched table.
+struct LineAccess {
+  std::vector<Relation> toOne = {};
+  std::optional<Relation> toMany = {};
+};
+
+// A table that no relation connects is looked at in its current record.
+LineAccess GetFieldSearchMode(const CriteriaLine& line, int table) {
+  if (line.table == 0) return {};
+  const auto toOne = FindRelationPath(table, line.table);
+  const auto back = FindRelationPath(line.table, table);
+  if (back && back->size() == 1 && !(toOne && toOne->size() == 1)) return {.toMany = back->front()};
+  return {.toOne = toOne.value_or(std::vector<Relation>())};
+}
+
+class SequentialSearch {
+ public:
+  SequentialSearch(int table, std::span<const CriteriaLine> lines) : table_(table), lines_(lines) {
+    for (const CriteriaLine& line : lines) access_.push_back(GetFieldSearchMode(line, table));
+  }
+
+  // Nothing when a line needs more than the fixed fields of the packed record.
+  Verdict EvaluateCriteriaOnImage(ByteSpan image) const {
+    bool result = true;
+    for (const CriteriaLine& line : lines_) {
+      const auto bytes = ReadImageField(image, line.field, line.value.type);
+      if (!bytes || line.table != 0 || !line.subfields.empty()) return std::nullopt;
+      const FieldValue value = DecodeFieldValue(line.value.type, AsText(*bytes));
+      result = Join(result, line.conjunction, CompareCriterionValue(line, value));
+    }
+    return result;
+  }
+
+  Result<bool> EvaluateSearchOnRecord(int32_t record) const {
+    if (Error error = LoadCurrentRecord(record, table_)) return error;
+    if (TableState(table_).noStoredRecord) return false;
+    bool result = true;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      const Result<Verdict> verdict = EvaluateLine(lines_[i], access_[i]);
+      if (!verdict) return verdict.GetError();
+      result = Join(result, lines_[i].conjunction, *verdict);
+    }
+    return result;
+  }
+
+ private:
+  Result<Verdict> EvaluateLine(const CriteriaLine& line, const LineAccess& access) const {
+    if (access.toMany) return EvaluateLineOnRelatedRecords(line, *access.toMany);
+    if (Error error = LoadRelatedRecords(access.toOne)) return error;
+    return EvaluateCriteriaLine(line, line.table ? line.table : table_);
+  }
+
+  static Result<Verdict> EvaluateLineOnRelatedRecords(const CriteriaLine& line, Relation relation) {
+    const Result<RecordSet> related = FindRelatedManyRecords(relation);
+    if (!related) return related.GetError();
+    for (int32_t record = related->Next(0); record >= 0; record = related->Next(record + 1)) {
+      if (Error error = LoadCurrentRecord(record, line.table)) return error;
+      if (TableState(line.table).noStoredRecord) continue;
+      if (EvaluateCriteriaLine(line, line.table) == true) return Verdict(true);
+    }
+    return Verdict(false);
+  }
+
+  int table_;
+  std::span<const CriteriaLine> lines_;
+  std::vector<LineAccess> access_;
+};
+
+}  // namespace
+
+Error SearchSequentially(int table, std::span<const CriteriaLine> lines,
+                         const RecordSet& candidates, int32_t limit, std::vector<int32_t>& found) {
+  if (!UserInGroup(gTableAccess.tables[table].readGroup)) return kErrAccessRefused;
+  const SequentialSearch search(table, lines);
+  const ScopedValue busy(TableState(table).tableBusy, true);
+  const ScopeExit unload([table] { UnloadCurrentRecord(table); });
+  ProgressMeter meter(GetIndexedString(kSearchingTitle), candidates.Count());
+
+  TwoPassScan scan(table, candidates);
+  Error error = kNoErr;
+  while (const std::optional<ScannedRecord> next = scan.ScanNextRecord()) {
+    const Verdict decided = search.EvaluateCriteriaOnImage(next->image);
+    const Result<bool> matches = decided ? *decided : search.EvaluateSearchOnRecord(next->record);
+    if (matches.ValueOr(false)) found.push_back(next->record);
+    KeepFirstError(error, matches.GetError());
+    if (error && !gCurrentProcess->errorMethodInstalled) break;
+    if (limit > 0 && std::ssize(found) == limit) break;
+    if (!meter.Step()) return kErrUserCancelled;
+  }
+  return error;
+}
+
+}  // namespace zq

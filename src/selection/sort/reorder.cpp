@@ -1,0 +1,294 @@
+// The records stay where they are. They get a new address table, and each header its new number:
+//
+//  - every header is checked first, so that nothing but a record of this table is written to;
+//  - the new address table is written beside the old one, and flushed;
+//  - the headers are rewritten, many with each write, and synced;
+//  - one write of the table list switches to the new address table;
+//  - only then is the old one freed, and are the indexes built again.
+//
+// The headers are all that changes in place. After a failure they are written back as they were.
+
+#include "selection/sort/reorder.h"
+
+#include "foundation/resources/indexed_strings.h"
+#include "selection/progress_meter.h"
+#include "selection/search/record_scanner.h"
+#include "selection/selection_state.h"
+#include "shell/reporting/alerts.h"
+#include "shell/reporting/errors.h"
+#include "storage/cache/flush.h"
+#include "storage/records/record_load.h"
+#include "storage/records/table_descriptor.h"
+#include "storage/session/data_access.h"
+#include "storage/session/engine_locks.h"
+#include "storage/session/index_requests.h"
+#include "storage/structure/structure.h"
+#include "storage/users/users.h"
+
+namespace zq {
+namespace {
+
+constexpr StringItem kHasDeletedRecordsText{8020, 1};
+constexpr StringItem kHeadersNotRestoredText{8020, 2};
+constexpr StringItem kReadingAddressesTitle{152, 2};
+constexpr StringItem kRenumberingTitle{152, 3};
+
+// Headers go into one write while they lie this close together, up to this size.
+constexpr int32_t kWidestGap = 4096;
+constexpr int32_t kLongestRun = 512 * 1024;
+
+bool NeverStop() { return false; }
+
+bool IsPermutation(std::span<const int32_t> records, int32_t count) {
+  RecordBitset seen(count);
+  for (const int32_t record : records) {
+    if (record < count) seen.Set(record);
+  }
+  return std::ssize(records) == count && seen.Count() == count;
+}
+
+void ForEachIndexOf(const FieldArray& fields, const std::function<void(DataIndex&)>& visit) {
+  ForEachField(fields, [&](const FieldArray& owner, int number) {
+    const int index = owner[number].indexNumber;
+    if (owner[number].IsIndexed() && gDataFile->indexes.Has(index))
+      visit(gDataFile->indexes[index]);
+  });
+}
+
+class Reordering : Pinned {
+ public:
+  Reordering(int table, std::vector<int32_t> oldNumbers)
+      : file_(*gDataFile), table_(table), oldNumbers_(std::move(oldNumbers)) {}
+
+  Error Run() {
+    if (Error error = RequestFlush()) return error;
+    if (Error error = CheckRecords()) return Report(ErrorClassIndex::kReadRecord, error);
+    Error error = WriteNewAddressTable();
+    if (error) error = Report(ErrorClassIndex::kStoreAddress, error);
+    if (!error) error = RequestFlush();
+    if (!error) error = Renumber();
+    FreeNewOrOldBlocks(error);
+    return error;
+  }
+
+ private:
+  enum class Numbering { kNew, kOld };
+
+  Error Report(ErrorClassIndex errorClass, Error error) const {
+    ReportRecordError(errorClass, error, table_, failedRecord_);
+    return error;
+  }
+
+  Error CheckRecords() {
+    const size_t count = oldNumbers_.size();
+    ProgressMeter meter(GetIndexedString(kReadingAddressesTitle), 4 * count,
+                        ThermometerKind::kForeground, NeverStop);
+    entries_.resize(count);
+    oldDates_.resize(count);
+    places_.reserve(count);
+    for (size_t number = 0; number < count; ++number) {
+      const Result<AddressEntry> entry =
+          file_.RecordAddress(table_, failedRecord_ = oldNumbers_[number]);
+      if (!entry) return entry.GetError();
+      if (OffsetOf(entry->address) < kFirstDataOffset) return kErrDamagedRecord;
+      places_.push_back(PlaceItem(entry->address, number));
+      meter.Step();
+    }
+    SortRecordsByAddress(places_, &meter);
+
+    RunReader reader(file_);
+    for (const SortItem place : places_) {
+      const BlockAddress address = AddressOfPlace(place);
+      failedRecord_ = oldNumbers_[place.row];
+      const Result<ByteSpan> stored = reader.Read(address, RecordHeader::kSize);
+      if (!stored) return stored.GetError();
+      const RecordHeader header = RecordHeader::Decode(*stored);
+      if (!header.HasKnownMarker() || header.table != table_ || header.record != failedRecord_ ||
+          header.length < 0 ||
+          !file_.Contains(address, int64_t{RecordHeader::kSize} + header.length)) {
+        return kErrDamagedRecord;
+      }
+      entries_[place.row] = {address, RecordHeader::kSize + header.length};
+      oldDates_[place.row] = header.savedDate;
+      meter.Step();
+    }
+    failedRecord_ = kNoRecord;
+    return kNoErr;
+  }
+
+  // Allocates a block and fills it with the words and, after them, zeros.
+  Result<BlockAddress> WriteBlock(std::vector<int32_t> words, int32_t size) {
+    const Result<BlockAddress> address =
+        file_.Allocate(size, file_.tables[table_].preferredSegment);
+    if (!address) return address;
+    newBlocks_.push_back({*address, size});
+    MarkTableDirty(table_);
+    words.resize(size / sizeof(int32_t));
+    if (Error error = file_.WriteLongs(*address, words)) return error;
+    return address;
+  }
+
+  Error WriteNewAddressTable() {
+    std::vector<int32_t> pages;
+    for (std::span rest(entries_); !rest.empty(); CheckTimeSlice()) {
+      const auto page = rest.first(std::min<size_t>(rest.size(), kRecordsPerAddressPage));
+      rest = rest.subspan(page.size());
+      std::vector<int32_t> words;
+      for (const AddressEntry& entry : page)
+        words.insert(words.end(), {entry.address, entry.length});
+      const Result<BlockAddress> address = WriteBlock(std::move(words), kRecordAddressPageSize);
+      if (!address) return address.GetError();
+      pages.push_back(*address);
+    }
+    const Result<BlockAddress> directory = WriteBlock(pages, kRecordAddressIndexSize);
+    place_ = {directory.ValueOr(kNoAddress), static_cast<int32_t>(pages.size()),
+              kRecordsPerAddressPage};
+    return directory.GetError();
+  }
+
+  // The places, from `first` on, whose headers go into one write.
+  std::span<const SortItem> RunAt(size_t first) const {
+    size_t end = first + 1;
+    while (end < places_.size() && places_[end].key - places_[end - 1].key <= kWidestGap &&
+           places_[end].key - places_[first].key < kLongestRun) {
+      ++end;
+    }
+    return std::span(places_).subspan(first, end - first);
+  }
+
+  // What lies between the headers is written back as it was read, with no yield in between.
+  Error RewriteRun(std::span<const SortItem> run, Numbering numbering) {
+    const BlockAddress start = AddressOfPlace(run.front());
+    buffer_.resize(run.back().key - run.front().key + RecordHeader::kSize);
+    if (Error error = file_.ReadAtRecordAddress(start, buffer_)) return error;
+    for (const SortItem place : run) {
+      const MutableByteSpan stored = std::span(buffer_).subspan(place.key - run.front().key);
+      RecordHeader header = RecordHeader::Decode(stored);
+      header.record = numbering == Numbering::kNew ? place.row : oldNumbers_[place.row];
+      header.savedDate = numbering == Numbering::kNew ? today_ : oldDates_[place.row];
+      std::ranges::copy(header.Encode(), stored.begin());
+    }
+    return file_.WriteAtRecordAddress(start, buffer_);
+  }
+
+  Error WriteNewHeaders() {
+    ProgressMeter meter(GetIndexedString(kRenumberingTitle), places_.size(),
+                        ThermometerKind::kForeground, NeverStop);
+    while (touched_ < places_.size()) {
+      const std::span<const SortItem> run = RunAt(touched_);
+      touched_ += run.size();
+      if (Error error = RewriteRun(run, Numbering::kNew)) return error;
+      for (size_t i = 0; i < run.size(); ++i) meter.Step();
+    }
+    return file_.Sync();
+  }
+
+  // Restores as many as it can.
+  Error RestoreHeaders() {
+    Error error = kNoErr;
+    for (size_t done = 0; done < touched_; done += RunAt(done).size()) {
+      KeepFirstError(error, RewriteRun(RunAt(done), Numbering::kOld));
+    }
+    KeepFirstError(error, file_.Sync());
+    return error;
+  }
+
+  // Exchanges the table's address table with the one kept here, and writes the lists. Under the
+  // new numbering the table's indexes are wrong, so they leave the disk in the same step.
+  Error SwitchAddressTables(Numbering numbering) {
+    DataTable& table = file_.tables[table_];
+    std::swap(table.addressIndex, place_.directory);
+    std::swap(table.addressPageCount, place_.pageCount);
+    std::swap(table.addresses, addresses_);
+    UncacheTableRecords(table_);
+    ForEachIndexOf(*TableFields(table_), [&](DataIndex& index) {
+      index.incomplete = numbering == Numbering::kNew;
+      index.changed = true;
+    });
+    MarkTableDirty(table_);
+    const Error error = file_.WriteChanges();
+    return error ? error : file_.Sync();
+  }
+
+  Error Renumber() {
+    Error error = WriteNewHeaders();
+    if (!error) {
+      file_.tables[table_].firstFreeRecord = kEndOfFreeChain;
+      error = SwitchAddressTables(Numbering::kNew);
+      // If the way back cannot be written either, the disk may hold either list: both tables stay.
+      if (error && SwitchAddressTables(Numbering::kOld)) newBlocks_.clear();
+    }
+    if (!error) return kNoErr;
+    const Error restoring = RestoreHeaders();
+    IgnoreError(Report(ErrorClassIndex::kWriteRecord, error));
+    if (restoring) ShowAlert(GetIndexedString(kHeadersNotRestoredText));
+    return error;
+  }
+
+  // Blocks that cannot be freed merely stay marked.
+  void FreeNewOrOldBlocks(Error outcome) {
+    if (outcome) {
+      for (const AddressEntry& block : newBlocks_)
+        IgnoreError(file_.Free(block.address, block.length));
+    } else {
+      IgnoreError(addresses_.FreeStorage(file_, place_));
+    }
+    MarkTableDirty(table_);
+  }
+
+  DataFile& file_;
+  const int table_;
+  const PackedDate today_ = PackCurrentDate();
+  int32_t failedRecord_ = kNoRecord;
+
+  // By new number.
+  const std::vector<int32_t> oldNumbers_;
+  std::vector<PackedDate> oldDates_;
+  std::vector<AddressEntry> entries_;
+
+  std::vector<SortItem> places_;  // in the order of the file; `row` is the new number
+  size_t touched_ = 0;            // the places whose headers may have changed
+  Bytes buffer_;
+
+  // The address table that is not in use: the new one at first, the old one after the switch.
+  AddressTable::Place place_ = {};
+  AddressTable addresses_;
+  std::vector<AddressEntry> newBlocks_;
+};
+
+Error Refuse(int table, Error error) {
+  ReportRecordError(ErrorClassIndex::kModifyRecord, error, table, kNoRecord);
+  return error;
+}
+
+Error RenumberUnderLock(int table) {
+  if (!UserInGroup(gTableAccess.tables[table].modifyGroup)) return Refuse(table, kErrAccessRefused);
+  if (InTransaction()) return Refuse(table, kErrBadParameter);
+  const ScopedDatabaseLock noSaves;
+  Result<std::vector<int32_t>> order = CurrentSelection(table).records.ToVector();
+  if (!order) return ReportPagingError(order.GetError());
+  if (!IsPermutation(*order, TableRecordCount(table))) {
+    ShowAlert(GetIndexedString(kHasDeletedRecordsText));
+    return kErrTableNotReorderable;
+  }
+
+  UnloadCurrentRecord(table);
+  CurrentSelection(table).position = 0;
+  if (Error error = Reordering(table, std::move(*order)).Run()) return error;
+  ReplaceSelection(table, RecordList(RecordSet::AllOf(table).stored));
+  MarkTableIndexesForRebuild(*TableFields(table));
+  return kNoErr;
+}
+
+}  // namespace
+
+Error ReorderRecordAddresses(int table) {
+  if (Error error = RenumberUnderLock(table)) return error;
+  return RebuildMarkedIndexes();
+}
+
+void MarkTableIndexesForRebuild(const FieldArray& fields) {
+  ForEachIndexOf(fields, [](DataIndex& index) { index.markedForRebuild = true; });
+}
+
+}  // namespace zq
