@@ -33,12 +33,6 @@ int16_t NearestColourNumber(int32_t colour, ColourOf colourOf) {
 
 }  // namespace
 
-Pattern ReadPattern(ByteReader& reader) {
-  Pattern pattern{};
-  std::ranges::copy(reader.Take(pattern.size()), pattern.begin());
-  return pattern;
-}
-
 void ReadColourNumbers(ByteReader& reader, int32_t& foreColor, int32_t& backColor) {
   const int16_t fore = reader.I16();
   const int16_t back = reader.I16();

@@ -6,8 +6,6 @@
 
 namespace zq {
 
-Pattern ReadPattern(ByteReader& reader);
-
 // Two 16-bit colour numbers. A colour that has no number is written as the nearest that has one.
 void ReadColourNumbers(ByteReader& reader, int32_t& foreColor, int32_t& backColor);
 void WriteColourNumbers(ByteWriter& writer, int32_t foreColor, int32_t backColor);
