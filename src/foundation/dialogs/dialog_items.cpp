@@ -1,0 +1,33 @@
+#include "foundation/dialogs/dialog_items.h"
+
+#include "platform/graphics/graphics.h"
+
+namespace zq {
+
+Rect GetDialogItemRect(const Window* dialog, int item) {
+  return TbxGetDialogItem(dialog, item).rect;
+}
+
+void SetDialogItemRect(Window* dialog, int item, const Rect& rect) {
+  const ScopedPort port(dialog);
+  DialogItem value = TbxGetDialogItem(dialog, item);
+  const Rect old = std::exchange(value.rect, rect);
+  TbxEraseRect(old);
+  TbxInvalRect(old);
+  TbxInvalRect(rect);
+  TbxSetDialogItem(dialog, item, value);
+  if (!value.control || rect == old) return;
+  TbxMoveControl(value.control, rect.left, rect.top);
+  TbxSizeControl(value.control, rect.Width(), rect.Height());
+}
+
+void InvalDialogItem(Window* dialog, int item) {
+  const ScopedPort port(dialog);
+  TbxInvalRect(GetDialogItemRect(dialog, item));
+}
+
+void EnableMenuItemFlag(Menu* menu, int item, bool on) {
+  on ? TbxEnableItem(menu, item) : TbxDisableItem(menu, item);
+}
+
+}  // namespace zq

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
+
+// Shorthands for the items of numbered dialogs and of menus.
+
+namespace zq {
+
+Rect GetDialogItemRect(const Window* dialog, int item);
+// Moves the item, with its control, and has both places redrawn.
+void SetDialogItemRect(Window* dialog, int item, const Rect& rect);
+void InvalDialogItem(Window* dialog, int item);
+
+void EnableMenuItemFlag(Menu* menu, int item, bool on);
+
+}  // namespace zq

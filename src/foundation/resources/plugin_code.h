@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/resources/resources.h"
+
+namespace zq {
+
+// A plug-in's code resource, as data: bytes from a file are never run.
+inline RawHandle GetPluginCodeResource(int kind, ResourceId id) {
+  return TbxGetResource(kind == 0 ? "ZQPX"_cc : "ZQpx"_cc, id);
+}
+
+}  // namespace zq

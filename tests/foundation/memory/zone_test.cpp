@@ -1,0 +1,107 @@
+#include "foundation/memory/zone.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "foundation/memory/block_heap.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kZoneSize = 64 * 1024;
+
+class Zone : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(InitMemoryZone(kZoneSize)); }
+  void TearDown() override { DisposeMemoryZone(); }
+
+  ScopedValue<bool> noFallback{gZoneFallbackToLayer, false};
+};
+
+TEST_F(Zone, RandomUseKeepsEveryBlockAndLockedOnesInPlace) {
+  struct Block {
+    RawHandle handle;
+    std::string content;
+    const uint8_t* lockedAt = nullptr;
+  };
+  std::vector<Block> blocks(120);
+  std::mt19937 random(1);
+  ASSERT_TRUE(NewZoneSegment(4000));
+
+  for (int step = 0; step < 6000; ++step) {
+    Block& block = blocks[random() % blocks.size()];
+    const int32_t size = random() % 1500;
+    const int action = random() % 10;
+    if (!block.handle) {
+      block = {NewZoneHandle(size)};
+    } else if (action < 3) {
+      DisposeZoneHandle(std::exchange(block, {}).handle);
+    } else if (action < 7) {
+      const Error error = SetZoneHandleSize(block.handle, size);
+      ASSERT_EQ(error == kErrBlockLocked, block.lockedAt != nullptr);
+      if (!error) block.content.resize(std::min<size_t>(size, block.content.size()));
+      ASSERT_TRUE(AsText(block.handle.Span()).starts_with(block.content));
+    } else if (action < 9) {
+      block.lockedAt ? UnlockZoneHandle(block.handle) : LockZoneHandle(block.handle);
+      block.lockedAt = block.lockedAt ? nullptr : block.handle.Data();
+    } else {
+      CompactZone();
+    }
+    block.content.assign(block.handle.Size(), char(step));
+    std::ranges::fill(block.handle.Span(), uint8_t(step));
+
+    ASSERT_TRUE(CheckZoneHeap()) << step;
+    if (step % 10 != 0) continue;
+    for (const Block& each : blocks) {
+      ASSERT_EQ(AsText(each.handle.Span()), each.content) << step;
+      ASSERT_TRUE(!each.lockedAt || each.lockedAt == each.handle.Data()) << step;
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(each.handle.Data()) % 16, 0u);
+    }
+  }
+  for (const Block& block : blocks) DisposeZoneHandle(block.handle);
+  EXPECT_EQ(CountZoneBlocks(), 2);
+}
+
+TEST_F(Zone, AFullZoneCompactsThenPurgesThenFallsBack) {
+  std::vector<OwnedZoneHandle> cached;
+  while (const RawHandle handle = NewZoneHandle(1000)) cached.emplace_back(handle);
+  EXPECT_EQ(gLayerError, kErrMemoryFull);
+  for (size_t i = 0; i < cached.size(); i += 2) cached[i] = {};
+  const ScopedValue hook(gZonePurgeHook, [&](int32_t bytes) {
+    EXPECT_GE(bytes, kZoneSize / 10 * 3);
+    return !std::exchange(cached, {}).empty();
+  });
+
+  const OwnedZoneHandle byCompacting(NewZoneHandle(20'000));
+  EXPECT_TRUE(byCompacting && !cached.empty());
+  const OwnedZoneHandle byPurging(NewZoneHandle(40'000));
+  EXPECT_TRUE(byPurging && cached.empty());
+  EXPECT_FALSE(NewZoneHandle(10'000));
+  const OwnedZoneHandle fromLayer(NewHandleAnywhere(10'000));
+  EXPECT_EQ(GetZoneHandleSize(fromLayer.Get()), 10'000);
+  EXPECT_EQ(SetZoneHandleSize(fromLayer.Get(), -20), kNoErr);
+  EXPECT_EQ(fromLayer.Span().size(), 20u);
+
+  DisposeMemoryZone();
+  EXPECT_TRUE(byPurging.Get().IsEmpty());
+}
+
+TEST(BlockHeap, TakesTheBestFitAndMergesWhatIsFreed) {
+  HeapFree(HeapAllocate(1));
+  const size_t freeBytes = HeapFreeBytes();
+  std::vector<void*> blocks;
+  for (const size_t size : {200, 16, 64, 16}) blocks.push_back(HeapAllocate(size));
+  HeapFree(std::exchange(blocks[0], nullptr));
+  HeapFree(blocks[2]);
+  EXPECT_EQ(HeapAllocate(50), blocks[2]);
+  for (void* block : blocks) HeapFree(block);
+  EXPECT_EQ(HeapFreeBytes(), freeBytes);
+
+  void* large = HeapAllocate(freeBytes + 1);
+  std::memset(large, 1, freeBytes + 1);
+  HeapFree(large);
+}
+
+}  // namespace
+}  // namespace zq

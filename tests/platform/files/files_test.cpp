@@ -1,0 +1,137 @@
+#include "platform/files/files.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/files/paths.h"
+#include "platform/system/system_services.h"
+#include "support/scoped_fault.h"
+#include "support/temp_folder.h"
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+class Files : public testing::Test {
+ protected:
+  void Put(std::string_view name, std::string_view text) {
+    test::WriteWholeFile(folder / name, AsBytes(text));
+  }
+  std::string Get(std::string_view name) {
+    return std::string(AsText(test::ReadWholeFile(folder / name)));
+  }
+
+  test::TempFolder folder;
+  VolumeRef volume = *TbxOpenVolume(folder.Path());
+};
+
+TEST_F(Files, ReadingAndSeekingStopAtTheEnd) {
+  ASSERT_EQ(TbxCreate("a.ZQD", volume), kNoErr);
+  const OwnedFile file(*TbxFSOpen("a.ZQD", volume));
+  EXPECT_EQ(TbxFSWrite(file.Get(), AsBytes("hello")), kNoErr);
+  EXPECT_EQ(TbxSetFPos(file.Get(), SeekMode::kFromStart, 6), kErrEndOfFile);
+  EXPECT_EQ(TbxSetFPos(file.Get(), SeekMode::kFromEnd, -2), kNoErr);
+
+  Bytes buffer(4, '.');
+  size_t count = 0;
+  EXPECT_EQ(TbxFSRead(file.Get(), buffer, &count), kErrEndOfFile);
+  EXPECT_EQ(AsText(buffer), "lo..");
+  EXPECT_EQ(count, 2u);
+
+  EXPECT_EQ(TbxSetEOF(file.Get(), 7), kNoErr);
+  EXPECT_EQ(Get("a.ZQD"), std::string("hello\0\0", 7));
+}
+
+TEST_F(Files, NamesMatchExactlyFirstAndThenInAnyCase) {
+  Put("Base.rsr", "1");
+  Put("both.dax", "22");
+  Put("BOTH.DAX", "333");
+  EXPECT_EQ(TbxGetFInfo("Base.RSR", volume)->size, 1);
+  EXPECT_EQ(TbxGetFInfo("both.dax", volume)->size, 2);
+  EXPECT_EQ(TbxGetFInfo("BOTH.DAX", volume)->size, 3);
+  EXPECT_EQ(TbxGetFInfo("both.dax", volume)->type, "dax5"_cc);
+  EXPECT_EQ(TbxCreate("BASE.RSR", volume), kErrFileExists);
+}
+
+TEST_F(Files, EveryNameSurvivesTheWayThroughMacRoman) {
+  for (const char* name : {"café d'été.ZQB", "база.ZQB", "◊D0.ZQB", "bad\xFF\xC3.ZQB"}) {
+    Put(name, "x");
+    const FileSpec spec = *TbxPathToFileSpec(folder / name);
+    EXPECT_EQ(*TbxFileSpecToPath(spec.name, spec.volume), folder / name);
+  }
+  EXPECT_EQ(PathToText("é"), "\x8E");
+  EXPECT_EQ(TextToPath("\xD7"
+                       "2F")
+                .native(),
+            "◊2F");
+}
+
+TEST_F(Files, NothingIsOverwrittenOrTakenFromAWriter) {
+  Put("a", "a");
+  Put("b", "b");
+  EXPECT_EQ(TbxRenameFile("a", volume, "b"), kErrFileExists);
+
+  OwnedFile writer(*TbxFSOpen("b", volume, FilePermission::kSharedWrite));
+  EXPECT_EQ(TbxFSOpen("b", volume).GetError(), kErrAlreadyOpenForWriting);
+  EXPECT_EQ(TbxFSClose(*TbxFSOpen("b", volume, FilePermission::kSharedWrite)), kNoErr);
+  EXPECT_EQ(TbxFSOpen("b", volume).GetError(), kErrAlreadyOpenForWriting);
+  EXPECT_EQ(TbxFSDelete("b", volume), kErrFileBusy);
+  EXPECT_EQ(TbxReplaceFile("a", volume, "b"), kErrFileBusy);
+  EXPECT_EQ(Get("b"), "b");
+
+  EXPECT_EQ(writer.Close(), kNoErr);
+  EXPECT_EQ(TbxReplaceFile("a", volume, "b"), kNoErr);
+  EXPECT_EQ(Get("b"), "a");
+}
+
+TEST_F(Files, AReadOnlyFileOpensOnlyForReading) {
+  Put("a", "a");
+  fs::permissions(folder / "a", fs::perms::owner_read);
+  EXPECT_EQ(TbxFSOpen("a", volume, FilePermission::kReadWrite).GetError(), kErrFileLocked);
+  const OwnedFile file(*TbxFSOpen("a", volume));
+  EXPECT_EQ(TbxFSWrite(file.Get(), AsBytes("x")), kErrNotOpenForWriting);
+  EXPECT_EQ(TbxFSOpen("/dev/null", volume).GetError(), kErrFileNotFound);
+}
+
+TEST_F(Files, AFlushReachesClosedAndRenamedFilesAndTheirFolderUntilItSucceeds) {
+  ASSERT_EQ(TbxCreate("draft", volume), kNoErr);
+  OwnedFile file(*TbxFSOpen("draft", volume));
+  ASSERT_EQ(TbxFSWrite(file.Get(), AsBytes("x")), kNoErr);
+  ASSERT_EQ(file.Close(), kNoErr);
+  ASSERT_EQ(TbxRenameFile("draft", volume, "final"), kNoErr);
+  {
+    const test::ScopedFault fault({.calls = {SystemCall::kSync}, .times = test::kForever});
+    EXPECT_EQ(TbxFlushVol(volume), kErrIo);
+  }
+  std::vector<fs::path> synced;
+  const ScopedValue watch(gFaultHook, [&](SystemCall, std::string_view path) {
+    if (path.starts_with(folder.Path().native())) synced.push_back(path);
+    return kNoErr;
+  });
+  EXPECT_EQ(TbxFlushVol(volume), kNoErr);
+  EXPECT_EQ(TbxFlushVol(volume), kNoErr);
+  EXPECT_THAT(synced, UnorderedElementsAre(folder.Path(), folder / "final"));
+}
+
+TEST_F(Files, ServicesByPath) {
+  const ScopedDefaultVolume here(volume);
+  Put("one.txt", "12345");
+  fs::create_directory(folder / "sub.txt");
+  EXPECT_EQ(CopyFileByPath("one.txt", "two.TXT", false), kNoErr);
+  EXPECT_EQ(CopyFileByPath("one.txt", "two.TXT", false), kErrFileNotFound);
+  EXPECT_EQ(MoveFileByPath("one.txt", "two.TXT"), kErrFileNotFound);
+  EXPECT_THAT(*FindFiles("*.txt", EntryKind::kFile), ElementsAre("one.txt", "two.TXT"));
+  EXPECT_EQ(*GetFileSizeByPath("two.TXT"), 5);
+
+  const DateTimeRecord then{1998, 3, 5, 13, 5, 9, 5};
+  EXPECT_EQ(SetFileTimesByPath("one.txt", then), kNoErr);
+  EXPECT_EQ(GetFileTimesByPath("one.txt")->modified, then);
+  EXPECT_EQ(SetFileReadOnlyAttribute("one.txt", true), kNoErr);
+  EXPECT_TRUE(GetFileAttributesByPath("one.txt")->readOnly);
+  EXPECT_EQ(GetDiskSpace("missing/file").GetError(), kErrNoSuchVolume);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "platform/files/paths.h"
+#include "platform/system/calendar.h"
+#include "platform/system/fixed_point.h"
+#include "platform/system/id_registry.h"
+#include "platform/system/numerics.h"
+#include "platform/system/settings.h"
+#include "support/temp_folder.h"
+
+namespace zq {
+namespace {
+
+TEST(Calendar, CountsFrom1904) {
+  EXPECT_EQ(TbxDateToSeconds({1904, 1, 2}), kSecondsPerDay);
+  EXPECT_EQ(TbxSecondsToDate(UINT32_MAX), (DateTimeRecord{2040, 2, 6, 6, 28, 15, 2}));
+  const DateSeconds date = TbxDateToSeconds({1998, 2, 33, 13, 5});
+  EXPECT_EQ(TbxIUDateString(date, DateStyle::kLong), "Thursday, March 5, 1998");
+  EXPECT_EQ(TbxIUTimeString(date, true), "13:05:00");
+}
+
+TEST(Numerics, RoundsAndSaturates) {
+  EXPECT_EQ(TbxFixRatio(-3, 2), -0x18000);
+  EXPECT_EQ(TbxFix2Long(-0x18000), -2);
+  EXPECT_EQ(TbxFixDiv(kFixedOne, -2 * kFixedOne), -0x8000);
+  EXPECT_EQ(TbxFixMul(INT32_MAX, -3 * kFixedOne), INT32_MIN);
+  EXPECT_EQ(TbxFixDiv(1, 0), INT32_MAX);
+  EXPECT_EQ(SaturateToInt64(1e300), INT64_MAX);
+  EXPECT_EQ(TbxNum2Str(1234.5, {DecimalStyle::kFloating, 3}), " 1.23e+3");
+  EXPECT_EQ(TbxNum2Str(-0.126, {DecimalStyle::kFixed, 2}), "-0.13");
+  EXPECT_EQ(TbxStr2Num(" -1.5e2x"), -150);
+}
+
+TEST(Settings, AChangeKeepsTheRestOfTheFile) {
+  const auto path = SettingsFolder() / "win.ini";
+  test::WriteWholeFile(path, AsBytes("; note\n[Other]\nMDI=1\n[zq]\r\n mdi = 7 8\r\n"));
+  EXPECT_EQ(TbxGetProfileInt("WIN.INI", "ZQ", "MDI", -1), 7);
+  EXPECT_EQ(TbxGetProfileInt("WIN.INI", "ZQ", "Missing", -1), -1);
+  EXPECT_EQ(TbxWriteProfileString("WIN.INI", "ZQ", "MDI", "9"), kNoErr);
+  EXPECT_EQ(TbxWriteProfileString("WIN.INI", "New", "Key", "x"), kNoErr);
+  EXPECT_EQ(AsText(test::ReadWholeFile(path)),
+            "; note\n[Other]\nMDI=1\n[zq]\r\nMDI=9\n[New]\nKey=x\n");
+}
+
+TEST(IdRegistry, FindsOnlyLiveObjectsOfTheRightKind) {
+  struct Thing {
+    RegisteredId<Thing> id{this};
+  };
+  const ObjectId stale = Thing().id;
+  Thing thing;
+  EXPECT_EQ(FindById<Thing>(thing.id), &thing);
+  EXPECT_EQ(FindById<int>(thing.id), nullptr);
+  EXPECT_EQ(FindById<Thing>(stale), nullptr);
+}
+
+}  // namespace
+}  // namespace zq
