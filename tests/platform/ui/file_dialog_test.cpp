@@ -1,0 +1,95 @@
+#include "platform/ui/file_dialog.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "platform/files/paths.h"
+#include "platform/files/short_names.h"
+#include "support/scripted_user.h"
+#include "support/temp_folder.h"
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileDialogTest : public testing::Test {
+ protected:
+  FileDialogTest() {
+    fs::create_directories(folder / "top/sub");
+    for (const char* name :
+         {"top/.hidden.zqb", "top/a.txt", "top/b.zqb", "top/sub/Caf\u00E9.ZQB"}) {
+      std::ofstream(folder / name) << "x";
+    }
+    EXPECT_EQ(TbxSetVol(*TbxOpenVolume(folder / "top")), kNoErr);
+  }
+
+  // Relative to the test's folder; empty after a cancel.
+  std::string PathOf(const FileReply& reply) const {
+    if (!reply.good) return "";
+    return fs::relative(*TbxFileSpecToPath(reply.name, reply.volume), folder / "").string();
+  }
+  std::string Open() { return PathOf(TbxSFGetFile("", std::array{"BAS5"_cc})); }
+  std::string Save() {
+    SetDialogFileType("BAS5"_cc);
+    return PathOf(TbxSFPutFile("Save", "copy"));
+  }
+
+  static test::ScriptedUser::Target Row(int row) {
+    return [row] { return TbxFrontWindow()->ToGlobal(Point{200, 50 + 22 * row}); };
+  }
+
+  test::TempFolder folder;
+  test::ScriptedUser user{{640, 480}};
+};
+
+// The list holds the parent, "sub" and "b.zqb".
+TEST_F(FileDialogTest, OpensByMouseAndByArrows) {
+  user.ClickAt(Row(2)).Screenshot("open_dialog").Click("Open");
+  EXPECT_EQ(Open(), "top/b.zqb");
+  user.DoubleClickAt(Row(1)).DoubleClickAt(Row(1));
+  EXPECT_EQ(Open(), "top/sub/Caf\u00E9.ZQB");
+  user.Click("Database v5 (*.ZQB)").ChoosePopUpItem(2).Type({"\x1F\x1F\x1F\n"});
+  EXPECT_EQ(Open(), "top/a.txt");
+  EXPECT_EQ(TbxFirstWindow(), nullptr);
+}
+
+TEST_F(FileDialogTest, OpensATypedPathAndStaysForAFileThatIsNotThere) {
+  user.ChooseFile(folder / "top/sub/Caf\u00E9.ZQB");
+  EXPECT_EQ(Open(), "top/sub/Caf\u00E9.ZQB");
+  user.Type("sub\nmissing\n").Screenshot("open_dialog_error").Type("../b\n");
+  EXPECT_EQ(Open(), "top/b.zqb");
+  user.Type("missing\n").Key(kEscapeKey);
+  EXPECT_EQ(Open(), "");
+}
+
+TEST_F(FileDialogTest, SavingCompletesTheNameAndAsksBeforeReplacing) {
+  user.DoubleClickAt(Row(1)).Key(kReturnKey);
+  EXPECT_EQ(Save(), "top/sub/copy.ZQB");
+  user.Type("nowhere/x\n").Type("x.own\n");
+  EXPECT_EQ(Save(), "top/x.own");
+  // Return alone does not replace.
+  user.Type("b\n").Screenshot("replace_question").Key(kReturnKey).Key(kEscapeKey);
+  EXPECT_EQ(Save(), "");
+  user.Type("b\n").Click("Replace");
+  EXPECT_EQ(Save(), "top/b.zqb");
+}
+
+TEST_F(FileDialogTest, ClosingTheFrameCancelsAndTheRequestStands) {
+  user.Type("b\n").CloseFrame();
+  EXPECT_EQ(Save(), "");
+  EventRecord event;
+  TbxGetNextEvent(kEveryEvent, event);
+  EXPECT_TRUE(event.IsQuitRequest());
+}
+
+TEST(ShortNamesTest, OnlyADotAmongTheLastFourCharactersStartsAnExtension) {
+  EXPECT_EQ(SetShortExtension("Base.ZQB", "RSR"), "Base.RSR");
+  EXPECT_EQ(SetShortExtension("a.b.cdef", "RSRX"), "a.b.cdef.RSR");
+  EXPECT_EQ(SetShortExtension("v1.0/a", "RSR"), "v1.0/a.RSR");
+  EXPECT_EQ(SetShortExtension(std::string(252, 'x'), "RSR"), std::string(252, 'x'));
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,176 @@
+#include "platform/ui/windows.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/graphics/graphics.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/traps.h"
+#include "support/screenshot.h"
+#include "support/scripted_user.h"
+
+namespace zq {
+namespace {
+
+using testing::ElementsAre;
+
+class WindowsTest : public testing::Test {
+ protected:
+  Window* Open(const Rect& bounds, Pixel colour, int definition = kZoomDocumentWindow) {
+    return TbxNewWindow({.bounds = bounds,
+                         .title = "Window",
+                         .definition = definition,
+                         .hasCloseBox = true,
+                         .reference = int32_t(colour)});
+  }
+
+  // Paints each window in its own colour, and notes what else comes.
+  void Run() {
+    user.Run([&](const EventRecord& event) {
+      if (event.what != kUpdateEvent) return event.what ? events.push_back(event) : void();
+      const ScopedPort port(event.window);
+      TbxBeginUpdate(event.window);
+      updated[event.window] = updated[event.window].Union(event.window->visRgn);
+      TbxRGBForeColor(RGBColor::FromPixel(event.window->reference));
+      TbxPaintRect(event.window->portRect);
+      TbxEndUpdate(event.window);
+    });
+  }
+
+  static constexpr Pixel kRed = 0xFF0000;
+  static constexpr Pixel kBlue = 0x0000FF;
+  test::ScriptedUser user{{640, 480}};
+  std::map<Window*, Region> updated;
+  std::vector<EventRecord> events;
+};
+
+TEST_F(WindowsTest, DraggingKeepsTheContentAndRedrawsWhatIsUncovered) {
+  Window* back = Open({100, 100, 300, 300}, kRed);
+  Window* front = Open({200, 200, 280, 350}, kBlue);
+  const Rect covered = back->ToLocal(front->StructureRect().Intersection(back->ContentRect()));
+  Run();
+  EXPECT_EQ(updated[back], Region(back->portRect).Difference(covered));
+  EXPECT_EQ(user.PixelAt({250, 250}), kBlue);
+
+  updated.clear();
+  user.Drag({220, 188}, {420, 288});
+  Run();
+  EXPECT_EQ(front->ContentRect(), (Rect{300, 400, 380, 550}));
+  EXPECT_EQ(updated[back].Intersection(covered), Region(covered));
+  EXPECT_TRUE(updated[front].IsEmpty());
+  EXPECT_EQ(CountPixels(gScreenBits, back->ContentRect(), kRed), 200 * 200);
+  EXPECT_EQ(CountPixels(gScreenBits, GetFrameRect(), kBlue), 150 * 80);
+}
+
+TEST_F(WindowsTest, TitleBarStaysWithinReachAndModalDialogBlocksWindowsBehind) {
+  Window* window = Open({100, 100, 200, 300}, kRed);
+  user.Drag({150, 90}, {150, -400});
+  Run();
+  EXPECT_EQ(window->StructureRect().top, kMenuBarHeight);
+
+  const Rect before = window->ContentRect();
+  Open({300, 300, 400, 500}, kBlue, kMovableDialogWindow);
+  user.Drag({150, before.top - 10}, {250, 200});
+  Run();
+  EXPECT_EQ(window->ContentRect(), before);
+}
+
+TEST_F(WindowsTest, ResizingObeysTheLimitsAndIsAnnouncedByAMarkedClick) {
+  Window* window = Open({100, 100, 200, 300}, kRed);
+  window->sizeLimits.right = 240;
+  window->resizesVertically = false;
+  Run();
+  events.clear();
+  user.Drag({301, 201}, {401, 301});
+  Run();
+  EXPECT_EQ(window->ContentRect(), (Rect{100, 100, 200, 340}));
+  ASSERT_EQ(events.size(), 1u);
+  const WindowHit hit = TbxFindWindow(events[0].where);
+  EXPECT_EQ(hit.part, WindowPart::kGrow);
+  EXPECT_EQ(hit.window, window);
+  EXPECT_EQ(TbxGrowWindow(window, events[0].where, {10, 10, 999, 230}), (Point{230, 100}));
+}
+
+TEST_F(WindowsTest, DoubleClickOnTheTitleZoomsAndBack) {
+  Window* window = Open({100, 100, 200, 300}, kRed);
+  user.DoubleClick({150, 90});
+  Run();
+  EXPECT_EQ(window->StructureRect(), GetFrameWorkArea());
+  user.DoubleClick({150, kMenuBarHeight + 10});
+  Run();
+  EXPECT_EQ(window->ContentRect(), (Rect{100, 100, 200, 300}));
+}
+
+TEST_F(WindowsTest, ActivationFollowsTheFrontDocumentAndSkipsBoxes) {
+  Window* first = Open({100, 100, 200, 200}, kRed);
+  Run();
+  Window* second = Open({150, 150, 250, 250}, kBlue);
+  Open({300, 300, 320, 400}, kBlue, kShadowBoxWindow);
+  Run();
+  TbxCloseWindow(second);
+  Run();
+  std::vector<std::pair<Window*, bool>> seen;
+  for (const EventRecord& event : events) seen.emplace_back(event.window, event.Has(kActiveFlag));
+  EXPECT_THAT(seen, ElementsAre(std::pair(first, true), std::pair(first, false),
+                                std::pair(second, true), std::pair(first, true)));
+}
+
+TEST_F(WindowsTest, InvalidAreaSurvivesANewOriginAndAMove) {
+  Window* window = Open({100, 100, 200, 200}, kRed);
+  Run();
+  updated.clear();
+  const ScopedPort port(window);
+  TbxInvalRect({10, 10, 20, 20});
+  TbxSetOrigin(5, 50);
+  TbxMoveWindow(window, 300, 300);
+  Run();
+  EXPECT_EQ(updated[window], Region(Rect{60, 15, 70, 25}));
+}
+
+TEST_F(WindowsTest, ParkedWindowIsAValidPortThatNeverShows) {
+  Window* parked = Open({-20000, -20000, -10000, -10000}, kRed);
+  const ScopedPort port(parked);
+  TbxPaintRect(parked->portRect);
+  TbxInvalRect(parked->portRect);
+  user.Desktop().Send({.kind = Input::Kind::kResized, .where = {800, 600}});
+  Run();
+  EXPECT_TRUE(updated.empty());
+  EXPECT_EQ(GetFrameRect(), (Rect{0, 0, 600, 800}));
+  EXPECT_EQ(parked->ContentRect().TopLeft(), (Point{-20000, -20000}));
+}
+
+// The user may be two clicks ahead of the program.
+TEST_F(WindowsTest, TrackingSeesTheMouseOfItsOwnClick) {
+  using enum Input::Kind;
+  for (const Input& input : {Input{kMouseDown, 0, {10, 100}}, Input{kMouseMoved, 0, {20, 100}},
+                             Input{kMouseUp, 0, {20, 100}}, Input{kMouseDown, 0, {500, 400}}}) {
+    user.Desktop().Send(input);
+  }
+  EventRecord event;
+  ASSERT_TRUE(TbxGetNextEvent(kEveryEvent, event));
+  Point last;
+  while (TbxWaitMouseUp()) last = TbxGetGlobalMouse();
+  EXPECT_EQ(last, (Point{20, 100}));
+  ASSERT_TRUE(TbxGetNextEvent(kEveryEvent, event));
+  EXPECT_EQ(event.what, zq::kMouseDown);
+  EXPECT_EQ(event.where, (Point{500, 400}));
+}
+
+TEST(ScriptedUserDeathTest, FailsWhenTheScriptRunsOut) {
+  const auto waitForEver = [] {
+    test::ScriptedUser user({64, 64});
+    for (EventRecord event;;) TbxWaitNextEvent(kEveryEvent, event, 60);
+  };
+  EXPECT_EXIT(waitForEver(), testing::ExitedWithCode(EXIT_FAILURE), "");
+}
+
+TEST(FrameDeathTest, SaysSoWhenThereIsNoDisplay) {
+  const auto attach = [] {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::_Exit(TbxAttachFrame(FrameOptions{}) ? 0 : 1);
+  };
+  EXPECT_EXIT(attach(), testing::ExitedWithCode(1), "no display");
+}
+
+}  // namespace
+}  // namespace zq
