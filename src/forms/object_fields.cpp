@@ -1,6 +1,7 @@
 #include "forms/object_fields.h"
 
 #include "foundation/text/string_operations.h"
+#include "language/values/field_values.h"
 #include "storage/records/record_buffer.h"
 #include "storage/records/table_descriptor.h"
 #include "storage/structure/structure.h"
@@ -14,22 +15,6 @@ ObjectField::Kind KindOf(FieldType type) {
     case FieldType::kPicture: return ObjectField::Kind::kPicture;
     case FieldType::kText: return ObjectField::Kind::kText;
     default: return ObjectField::Kind::kOther;
-  }
-}
-
-TypedValue ShownValueOf(const FieldValue& value) {
-  switch (value.type) {
-    case FieldType::kAlpha:
-    case FieldType::kText: return TypedValue::Text(value.bytes);
-    case FieldType::kReal: return TypedValue::Real(value.real);
-    case FieldType::kDate: return TypedValue::Date(value.date);
-    case FieldType::kBoolean: return TypedValue::Boolean(value.number != 0);
-    case FieldType::kInteger:
-    case FieldType::kLongint: return TypedValue::Longint(static_cast<int32_t>(value.number));
-    case FieldType::kTime: return TypedValue::Time(static_cast<int32_t>(value.number));
-    case FieldType::kInt64: return TypedValue::Int64(value.number);
-    case FieldType::kPicture: return TypedValue::Picture({value.bytes.begin(), value.bytes.end()});
-    default: return {};
   }
 }
 
@@ -64,7 +49,7 @@ TypedValue ReadObjectField(const FieldObjectRecord& object, const FieldArray* fo
     record = table.recordLoaded ? table.currentRecordBuffer.get() : nullptr;
   }
   if (!record) return {};
-  return ShownValueOf(
+  return ToTypedValue(
       GetFieldValue(FieldsOfObject(object, formFields), record, object.fieldNumber));
 }
 

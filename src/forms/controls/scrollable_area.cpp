@@ -9,9 +9,12 @@
 #include "foundation/text/value_text.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/picture.h"
+#include "shell/desktop/machine.h"
 
 namespace zq {
 namespace {
+
+constexpr int kPrintWithoutAreaClips = 1;
 
 int32_t WholeMagnitude(const TypedValue& value) {
   return value.Is(ValueKind::kReal) ? TypedValue::Real(std::abs(value.AsReal())).AsLong() : 0;
@@ -48,7 +51,8 @@ void DrawScrollableArea(const VariableObjectRecord& area, const Rect& rect) {
   const AreaRows rows = GetAreaRows(area, variable.value);
   Rect rowsRect = rect;
   if (area.scrollBar) rowsRect.right -= kObjectScrollBarWidth;
-  const ScopedClipWhenAllowed clip(rowsRect);
+  std::optional<ScopedClipWhenAllowed> clip;
+  if (!IsDrawingToPrinter() || gPrintMethod != kPrintWithoutAreaClips) clip.emplace(rowsRect);
   TbxEraseRect(rowsRect);
   TbxSetFont(area.style);
   TbxTextMode(TransferMode::kSrcOr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/format/form_object_record.h"
+#include "platform/graphics/picture/shape_codec.h"
 
 // Fields that occur in several places of the stored layouts.
 

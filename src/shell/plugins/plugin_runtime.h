@@ -15,6 +15,7 @@ struct VariableObjectRecord;
 inline EventRecord gExternalEvent;
 // The message that is left there when the area has no plug-in.
 inline constexpr uint32_t kNoPluginAnswer = 4444;
+inline void StampCurrentEventMessage() { gExternalEvent.message = kNoPluginAnswer; }
 
 enum class AreaCall { kInitialise = 0, kEvent = 1, kClose = 2, kCursor = 3 };
 void SendEventToAreaObject(VariableObjectRecord& area, AreaCall call);

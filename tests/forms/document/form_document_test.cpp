@@ -1,0 +1,153 @@
+#include "forms/document/form_document.h"
+
+#include <gmock/gmock.h>
+
+#include "forms/document/form_saving.h"
+#include "forms/document/object_names.h"
+#include "forms/form_loader.h"
+#include "forms/form_resource.h"
+#include "forms/form_samples.h"
+#include "forms/library/picture_library.h"
+#include "forms/library/text_styles.h"
+#include "forms/object_queries.h"
+#include "foundation/resources/resource_manager.h"
+#include "platform/memory/memory.h"
+#include "storage/structure/structure.h"
+#include "support/engine/process_fixture.h"
+#include "support/hex.h"
+#include "support/temp_folder.h"
+
+namespace zq::test {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr int16_t kFormId = 300;
+
+class StructureForms : public ProcessTest {
+ protected:
+  StructureForms() {
+    file = CreateResourceFile(path, {}, "ZQ06"_cc, "BAS5"_cc);
+    EXPECT_NE(file, kNoResourceFile);
+  }
+  ~StructureForms() override { IgnoreError(CloseResourceFile(file)); }
+
+  void Add(FourCC type, int16_t id, ByteSpan data) {
+    EXPECT_EQ(AddResource(TbxNewHandleFrom(data), type, id), kNoErr);
+  }
+  void Reopen() {
+    EXPECT_EQ(CloseResourceFile(file), kNoErr);
+    file = OpenResourceFile(path, {});
+  }
+  static std::string TextOf(FourCC type, int16_t id) {
+    return std::string(AsText(GetResource(type, id).Span()));
+  }
+
+  TempFolder folder;
+  const std::string path = folder / "forms.ZQB";
+  FileRef file;
+};
+
+TEST_F(StructureForms, ASavedFormLoadsAgainAfterReopening) {
+  const auto form = *ReadFlatForm(FlatSampleForm());
+  int16_t id = 0;
+  ASSERT_EQ(SaveForm(*form, id), kNoErr);
+  Reopen();
+  const auto loaded = LoadForm(id);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(Describe(**loaded), Describe(*form));
+}
+
+TEST_F(StructureForms, ADocumentNamesItsObjectsAndTurnsTheOlderLayoutIntoChunks) {
+  Add(kFormResourceType, kFormId, FlatSampleForm());
+  FormDocument document = NewFormDocument();
+  ASSERT_EQ(ReadFormDocument(document, kFormId), kNoErr);
+  const auto form = *ReadChunkedForm(*WriteFormDocument(document));
+  EXPECT_EQ(Describe(*form), Describe(**LoadForm(kFormId)));
+  EXPECT_EQ(FindVariableObject(*form, "aId")->name, "Variable2");
+}
+
+TEST_F(StructureForms, ADocumentDropsFieldsThatAreGoneAndRefusesDamage) {
+  gTableFormEntries.Add({std::make_shared<FieldArray>()});
+  gTableFormEntries.Add({std::make_shared<FieldArray>()});
+  Add(kFormResourceType, kFormId, FlatSampleForm());
+  FormDocument document = NewFormDocument();
+  document.warns = false;
+  ASSERT_EQ(ReadFormDocument(document, kFormId), kNoErr);
+  EXPECT_EQ(std::ranges::count_if(*GetDocumentPageObjects(document), &FormObject::IsField), 0);
+
+  Add(kFormResourceType, kFormId + 1, ByteSpan(FlatSampleForm()).first(100));
+  EXPECT_NE(ReadFormDocument(document, kFormId + 1), kNoErr);
+  EXPECT_TRUE(GetDocumentPageObjects(document, 1)->empty());
+}
+
+TEST_F(StructureForms, CopiedMethodsGetNewIdsOnlyWhereTheyClash) {
+  const std::string sourcePath = folder / "methods.RSR";
+  ASSERT_EQ(TbxCreateResFile(sourcePath), kNoErr);
+  const ResFileRef source = TbxOpenResFile(sourcePath);
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(AsBytes("field")), kMethodResourceType, 77), kNoErr);
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(AsBytes("button")), kMethodResourceType, 78), kNoErr);
+  Add(kMethodResourceType, 78, AsBytes("another's"));
+  Add(kFormResourceType, kFormId, ChunkedSampleForm(kNativeOrder));
+
+  ASSERT_EQ(CopyFormMethods(kFormId, source, file), kNoErr);
+  Reopen();
+  const auto form = *LoadForm(kFormId);
+  EXPECT_EQ(TextOf(kMethodResourceType, 77), "field");
+  EXPECT_EQ(TextOf(kMethodResourceType, 78), "another's");
+  EXPECT_EQ(TextOf(kMethodResourceType, FindVariableObject(*form, "bOK")->methodId), "button");
+}
+
+TEST_F(StructureForms, TheDefaultStyleIsStoredAtFirstUse) {
+  EXPECT_EQ(GetStyleFont(0).size, 12);
+  Reopen();
+  EXPECT_EQ(GetResource(kStyleListType, 128).Size(), 4 + 238);
+}
+
+TEST_F(StructureForms, ALibraryPictureIsFoundByNameWhenItsNumberIsGone) {
+  Bytes index = Hex("02 00  04 'Logo'");  // the second entry is missing
+  index.resize(34);
+  index.insert(index.end(), {9, 0});
+  Add("PIC#"_cc, 128, index);
+  Add("PICT"_cc, 9, Bytes(12));
+  EXPECT_EQ(GetPictureByNumber(5, "logo"), GetStructurePicture(9));
+  EXPECT_FALSE(GetPictureByNumber(5, "other"));
+  EXPECT_EQ(GetPictureInformation(1).id, 0);
+}
+
+TEST(FormDocument, EntryOrderGoesByPositionAndLeavesOtherObjectsInPlace) {
+  FormDocument document = NewFormDocument();
+  document.form.options.orderByPosition = true;
+  for (const Point at : {Point{10, 50}, {99, 99}, {30, 20}, {5, 20}}) {
+    FormObject object(at.h == 99 ? FormObjectType::kOval : FormObjectType::kVariable);
+    object.record->rect = Rect::FromSize(at, 9, 9);
+    InsertObjectAfter(document, std::move(object), nullptr);
+  }
+  SortEntryOrder(document, false);
+  std::vector<int> lefts;
+  for (const FormObject& object : document.form.pages[1]) lefts.push_back(object.record->rect.left);
+  EXPECT_THAT(lefts, ElementsAre(5, 99, 30, 10));
+}
+
+TEST(FormDocument, TakenNamesAreNumberedWithinTheirLength) {
+  FormDocument document = NewFormDocument();
+  const std::string name(31, 'n');
+  for (const std::string& expected : {name, name.substr(3) + "(1)", name.substr(3) + "(2)"}) {
+    FormObject& object = InsertObjectBefore(document, FormObject(FormObjectType::kOval), nullptr);
+    MakeNameUnique(name, object, document.form);
+    EXPECT_EQ(object.record->name, expected);
+  }
+  EXPECT_EQ(AppendNameNumber("Box(12)", 3), "Box(3)");
+}
+
+TEST(FormDocument, ScalingTruncatesAndLeavesPicturesTheirSize) {
+  FormObject group(FormObjectType::kGroup);
+  group.record->rect = {10, 21, 30, 41};
+  group.members.emplace_back(FormObjectType::kPicture).record->rect = group.record->rect;
+  group.Scale(50, false);
+  EXPECT_EQ(group.record->rect, Rect(5, 10, 15, 20));
+  EXPECT_EQ(group.members.front().record->rect, Rect(5, 10, 25, 30));
+}
+
+}  // namespace
+}  // namespace zq::test

@@ -1,0 +1,334 @@
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "forms/drawing/form_drawing.h"
+#include "forms/drawing/form_offset.h"
+#include "forms/drawing/look_frames.h"
+#include "forms/drawing/pixel_effects.h"
+#include "forms/drawing/value_display.h"
+#include "forms/drawing/wrapped_text.h"
+#include "forms/form_builder.h"
+#include "forms/form_loader.h"
+#include "forms/form_samples.h"
+#include "language/values/arrays.h"
+#include "platform/ui/look_colours.h"
+#include "shell/process/process.h"
+#include "storage/records/record_buffer.h"
+#include "storage/structure/field_array.h"
+#include "support/hex.h"
+#include "support/screenshot.h"
+#include "support/tool_resources.h"
+
+namespace zq::test {
+namespace {
+
+using Kind = VariableObjectKind;
+using Type = FormObjectType;
+
+constexpr Pixel kRed = 0xFF0000;
+constexpr Pixel kGreen = 0x00A000;
+constexpr Pixel kBlue = 0x0000FF;
+
+class Painters : public testing::Test {
+ protected:
+  Painters() {
+    gCurrentProcess->drawingRect = canvas.portRect;
+    gCurrentLookProc = HandleLook1Message;
+    TbxSetFont({kApplicationFont, 12});
+  }
+
+  void Draw(const FormDrawing& drawing = {}) { DrawFormObjects(page.Objects(), drawing); }
+  Rect Ink() const { return InkBounds(canvas.portBits); }
+  // The pixels that drawing leaves on white.
+  template <class Drawer>
+  std::string Picture(const Rect& area, Drawer draw) {
+    TbxFillRect(canvas.portRect, kWhitePattern);
+    draw();
+    return PixelsAsText(canvas.portBits, area);
+  }
+
+  ToolResources resources;
+  TestCanvas canvas{120, 100};
+  PageBuilder page;
+};
+
+TEST_F(Painters, GridLinesDivideWhatIsLeftAndFollowTheOffset) {
+  ShapeRecord& grid = *page.Add(Type::kGrid, {10, 5, 50, 105}).AsShape();
+  grid.gridColumns = 3;
+  const ScopedValue offset(gFormOffsetH, -5);
+  Draw();
+  std::vector<int> columns;
+  for (int h = 0; h < 120; ++h) {
+    if (canvas.At(h, 15) == kBlackPixel) columns.push_back(h);
+  }
+  EXPECT_THAT(columns, testing::ElementsAre(0, 33, 66, 99));
+  EXPECT_EQ(canvas.At(10, 30), kBlackPixel);
+}
+
+TEST_F(Painters, AReversedLineStaysBetweenItsPointsAndAHiddenObjectIsNotDrawn) {
+  ShapePen& pen = page.Add(Type::kLine, {50, 80, 10, 20}).AsShape()->pen;
+  pen.width = pen.height = 3;
+  page.Add(Type::kOval, {0, 0, 90, 90}).hidden = true;
+  Draw();
+  EXPECT_EQ(Ink(), Rect(10, 20, 50, 80));
+}
+
+TEST_F(Painters, TextOnASolidBackgroundTakesTheBackgroundColour) {
+  TextRecord& text = *page.Add(Type::kText, {0, 0, 20, 100}).AsText();
+  text.text = "IIII";
+  text.backPattern = kBlackPattern;
+  text.foreColor = kBlue;
+  text.backColor = kRed;
+  Draw();
+  EXPECT_EQ(canvas.At(90, 10), kBlue);
+  EXPECT_LT(CountPixels(canvas.portBits, text.rect, kBlue), 20 * 100 - 20);
+}
+
+TEST_F(Painters, TheDefaultRingGoesToTheButtonWithTheFocus) {
+  const auto& accept = page.Add(Kind::kDefaultButton, {10, 10, 30, 90}, "", {});
+  const auto& other = page.Add(Kind::kButton, {60, 10, 80, 90}, "", {});
+  Draw();
+  EXPECT_LT(Ink().top, accept.rect.top);
+  EXPECT_LE(Ink().bottom, other.rect.bottom);
+  Draw({.currentObject = &other});
+  EXPECT_EQ(Ink().top, accept.rect.top);
+  EXPECT_GT(Ink().bottom, other.rect.bottom);
+}
+
+TEST_F(Painters, AnAreaShowsTheRowsFromItsFirstAndInvertsTheSelectedOne) {
+  TypedValue rows = NewTextArray();
+  for (int i = 0; i < 10; ++i) AppendTextElement(rows, "row");
+  rows.AsArray()->current = 10;
+  page.Add(Kind::kScrollableArea, {0, 0, 90, 100}, "", rows).firstRow = 8;
+  Draw();
+  const int lineHeight = MeasureFont({kApplicationFont, 12}).LineHeight();
+  EXPECT_EQ(canvas.At(90, lineHeight - 1), kWhitePixel);
+  EXPECT_EQ(canvas.At(90, lineHeight), kBlackPixel);
+  EXPECT_EQ(Ink().bottom, 2 * lineHeight);
+  EXPECT_LT(Ink().top, lineHeight);
+}
+
+TEST_F(Painters, AFieldShowsItsValueAndOneThatIsNotThereNothing) {
+  FieldArray fields;
+  fields.Add({.name = "Count", .type = FieldType::kLongint});
+  const RecordPtr record = NewRecordBuffer(fields);
+  SetFieldValue(&fields, *record, 1, FieldValue::Longint(7));
+  FieldObjectRecord& field = *page.Add(Type::kField, {0, 0, 17, 100}).AsField();
+  field.fieldNumber = 1;
+  field.text = "000";
+  EXPECT_EQ(
+      Picture(field.rect,
+              [&] {
+                Draw({&fields, record.get()});
+              }),
+      Picture(field.rect, [&] { DrawWrappedText("007", field.rect, Justification::kRight); }));
+
+  for (const auto [table, number] : {Point{0, 2}, {0, -1}, {200, 1}, {-3, 1}}) {
+    field.tableNumber = table;
+    field.fieldNumber = number;
+    Draw({&fields, record.get()});
+    EXPECT_TRUE(Ink().IsEmpty());
+  }
+}
+
+TEST_F(Painters, TextWrapsAtWordsAndReturnsUnlessThereIsRoomForOneLineOnly) {
+  const int width = TbxTextWidth("alpha beta") + 2;
+  const int pitch = MeasureWrappedText({}, width).lineHeight;
+  const Rect area{0, 0, 100, width};
+  const auto wrapped = [&](std::string_view text, int height) {
+    return Picture(area, [&] {
+      DrawWrappedText(text, {0, 0, height, width}, Justification::kLeft);
+    });
+  };
+  const auto lines = [&](std::initializer_list<std::string_view> texts) {
+    return Picture(area, [&] {
+      int baseline = TbxGetFontInfo().ascent - pitch;
+      for (const std::string_view text : texts) TbxMoveTo(0, baseline += pitch), TbxDrawText(text);
+    });
+  };
+  EXPECT_EQ(wrapped("alpha beta   gamma ray\r\rend", 100),
+            lines({"alpha beta", "gamma", "ray", "", "end"}));
+  EXPECT_EQ(wrapped("one\rtwo", pitch), lines({"one"}));
+  EXPECT_EQ(MeasureWrappedText("mmmmmmmmm", TbxTextWidth("mmmm")).height, 3 * pitch);
+  EXPECT_EQ(MeasureWrappedText("mm", 1).height, 2 * pitch);
+}
+
+TEST_F(Painters, ALongPathKeepsOnlyItsName) {
+  const std::string path = "C:\\data\\archive\\big.ZQS";
+  EXPECT_EQ(TruncateWithEllipsis(path, 999), path);
+  EXPECT_EQ(TruncateWithEllipsis(path, TbxTextWidth("...big.ZQS")), "...big.ZQS");
+  EXPECT_EQ(TruncateWithEllipsis("/home/me/big.ZQS", 9), "...:big.ZQS");
+  EXPECT_EQ(TruncateWithEllipsis("big.ZQS", 9), "big.ZQS");
+}
+
+TEST_F(Painters, GrayingOutKeepsTheFaceAndDimsText) {
+  const Pixel before[] = {gButtonFaceRGB.ToPixel(), gButtonTextRGB.ToPixel(), kRed, kRed};
+  for (int h = 0; h < 4; ++h) canvas.portBits.SetPixel({h, 0}, before[h]);
+  GrayOutRect({-5, -5, 1, 3});
+  EXPECT_EQ(canvas.At(0, 0), before[0]);
+  EXPECT_EQ(canvas.At(1, 0), AverageRGB(gButtonFaceRGB, gButtonShadowRGB).ToPixel());
+  EXPECT_EQ(canvas.At(2, 0), gHighlightTextRGB.ToPixel());
+  EXPECT_EQ(canvas.At(3, 0), kRed);
+}
+
+TEST(PictureValues, TargetsAndTrailers) {
+  using enum PictureDisplay;
+  const Rect rect{0, 0, 50, 100};
+  const std::tuple<Rect, PictureDisplay, Rect> cases[] = {
+      {{5, 5, 15, 25}, kProportionalCentred, {20, 40, 30, 60}},
+      {{0, 0, 200, 200}, kProportionalCentred, {0, 25, 50, 75}},
+      {{0, 0, 20, 400}, kProportional, {0, 0, 5, 100}},
+      {{0, 0, 0, 400}, kProportional, {}},
+      {{0, 0, 11, 11}, PictureDisplayOf("x"), {20, 45, 31, 56}},
+      {{0, 0, 11, 11}, PictureDisplayOf("\x12"), rect},
+  };
+  for (const auto& [frame, display, target] : cases)
+    EXPECT_EQ(PictureTargetRect(frame, rect, display), target);
+
+  for (const char* trailer : {"00 02 00 03 00 04", "ff 02 00 03 00 04 00"})
+    EXPECT_EQ(ReadHandleTrailer(Hex(trailer)).place, Point(3, 2));
+  EXPECT_EQ(ReadHandleTrailer(Hex("01 02 03 04 05")).place, Point());
+}
+
+TEST_F(Painters, TheThermometerIsRedrawnOnlyForAVisibleStepForward) {
+  ThermometerBar bar = InitLookDrawBlock({10, 10, 30, 110});
+  const auto draws = [&](double value, double maximum = 1000) {
+    Picture({}, [&] { DrawThermometerBar(bar, {.maximum = maximum}, value); });
+    return !Ink().IsEmpty();
+  };
+  EXPECT_TRUE(draws(100));
+  EXPECT_FALSE(draws(104));
+  EXPECT_TRUE(draws(106));
+  EXPECT_FALSE(draws(50));
+  EXPECT_FALSE(draws(200, 0));
+}
+
+TEST_F(Painters, MutatedFormsDrawWithoutHarm) {
+  std::mt19937 random(2);
+  for (int round = 0; round < 200; ++round) {
+    Bytes mutated = FlatSampleForm();
+    for (int i = 0; i < 12; ++i) mutated[4 + random() % (mutated.size() - 4)] = random();
+    const auto form = ReadFlatForm(mutated);
+    if (!form) continue;
+    DrawFormObjectsExact((*form)->AllObjects(), {});
+    DrawObjectList((*form)->AllObjects(), canvas.portRect, nullptr);
+    EXPECT_EQ(TbxGetClip(), Region(kWideOpenRect));
+  }
+}
+
+// Every kind of object, for looking at: set ZQ_SCREENSHOTS.
+class ContactSheet : public testing::TestWithParam<int16_t> {
+ protected:
+  // Labels the next place on the sheet and gives a rectangle in it.
+  Rect Place(std::string_view label, int height = 22, int width = 110) {
+    const Point corner{12 + places_ % 7 * 135, 8 + places_ / 7 * 92};
+    ++places_;
+    TextRecord& text = *page.Add(Type::kText, Rect::FromSize(corner, 130, 14)).AsText();
+    text.text = label;
+    text.style.size = 9;
+    return Rect::FromSize(corner + Point{0, 20}, width, height);
+  }
+  void AddStaticObjects();
+  void AddVariableObjects();
+
+  ToolResources resources;
+  PageBuilder page;
+  const Bytes stripes = StripePicture({kRed, kGreen, kBlue});
+
+ private:
+  int places_ = 0;
+};
+
+void ContactSheet::AddStaticObjects() {
+  for (int16_t frame = 0; frame <= 5; ++frame) {
+    const Rect rect = Place("shapes, frame " + std::to_string(frame), 40, 34);
+    for (const Type type : {Type::kRectangle, Type::kRoundRect, Type::kOval}) {
+      page.Add(type, rect.Moved((int(type) - 2) * 40, 0), frame).AsShape()->pen.framed = frame == 0;
+    }
+    page.Add(Type::kLine, {rect.bottom + 10, rect.left, rect.bottom + 10, rect.left + 114}, frame);
+  }
+  const Rect edges = Place("3D pens", 50, 24);
+  for (int16_t i = 0; i < 4; ++i)
+    page.Add(Type::kRectangle, edges.Moved(30 * i, 0)).AsShape()->pen.width = int16_t(-1 - i);
+  page.Add(Type::kGrid, Place("grid", 50)).AsShape()->gridColumns = 3;
+  page.Add(Type::kGrid, Place("grid, sunken", 50), 4);
+  TextRecord& text = *page.Add(Type::kText, Place("text, centred", 54), 1).AsText();
+  text.text = "Some words that wrap round and round";
+  text.style.justification = ObjectJustification::kCentre;
+  page.Add(Type::kGroupBox, Place("group box", 56)).AsText()->text = "Caption";
+  page.Add(Type::kGroup, Place("group", 50), 3);
+  page.Add(Type::kPicture, Place("picture", 40)).AsPicture()->picture = stripes;
+  page.Add(Type::kLibraryPicture, Place("missing picture", 40));
+  page.Add(Type::kSubform, Place("subform", 50, 96), 4).AsSubform()->subtableRef = 1;
+  page.Add(Type::kField, Place("field", 17), 4).AsField()->fieldNumber = 1;
+  page.Add(Type::kField, Place("boolean field")).AsField()->fieldNumber = 2;
+}
+
+void ContactSheet::AddVariableObjects() {
+  const TypedValue one = TypedValue::Real(1);
+  TypedValue items = NewTextArray();
+  for (const char* item : {"One", "Two", "Three"}) AppendTextElement(items, item);
+  items.AsArray()->current = 2;
+  SetVariableInProcess("stripes", TypedValue::Picture(stripes));
+
+  page.Add(Kind::kEnterable, Place("entry", 17), "", TypedValue::Text("Text"), 4).backColor =
+      kWhiteObjectColour;
+  page.Add(Kind::kDisplayOnly, Place("number", 17), "#,##0.00", TypedValue::Real(1234.5));
+  page.Add(Kind::kDisplayOnly, Place("date", 17), "\x04", TypedValue::Date({24, 12, 1999}), 1);
+  page.Add(Kind::kDisplayOnly, Place("picture value", 40), "\x06", TypedValue::Picture(stripes), 1);
+  page.Add(Kind::kButton, Place("button", 26), "Cancel", {});
+  page.Add(Kind::kDefaultButton, Place("default button", 26), "OK", {});
+  Disable(page.Add(Kind::kButton, Place("disabled", 26), "Delete", {}));
+  page.Add(Kind::kRadioButton, Place("radio button", 18), "On", one).hasFocus = true;
+  page.Add(Kind::kCheckBox, Place("check box", 18), "Checked", one);
+  page.Add(Kind::kCheckBox, Place("three states", 18), "Mixed", TypedValue::Real(5))
+      .controlOptions = kControlThreeState;
+  page.Add(Kind::kPopupMenu, Place("pop-up"), "", items);
+  Disable(page.Add(Kind::kPopupMenu, Place("disabled pop-up"), "", items));
+  page.Add(Kind::kScrollableArea, Place("area", 50), "", items, 4).backColor = kWhiteObjectColour;
+  page.Add(Kind::kPictureToggle, Place("picture toggle"), "", one);
+  page.Add(Kind::kThermometer, Place("thermometer", 44), "0;100;50;1;2", TypedValue::Real(40));
+  page.Add(Kind::kRuler, Place("ruler", 24), "0;100;20;1;0", TypedValue::Real(40));
+  page.Add(Kind::kDial, Place("dial", 50), "0;100;20;1;0", TypedValue::Real(40));
+  page.Add(Kind::kBevelButton, Place("bevel button", 30, 30), "", one);
+  page.Add(Kind::kBevelToggle, Place("bevel toggle, on", 30, 30), "", one);
+  page.Add(Kind::kGridPalette, Place("grid palette", 44), "4;2", TypedValue::Real(6));
+  page.Add(Kind::kPicturePopup, Place("picture pop-up", 30, 30), "3;1;stripes",
+           TypedValue::Real(3));
+  Disable(page.Add(Kind::kPictureButton, Place("picture button, off", 30, 30), "3;1;stripes", one));
+  // LISTS
+}
+
+TEST_P(ContactSheet, ShowsEveryKindOfObject) {
+  TestCanvas canvas(960, 650);
+  gCurrentProcess->drawingRect = canvas.portRect;
+  gCurrentLookProc = LookProcForNumber(GetParam());
+  FieldArray fields;
+  fields.Add({.name = "Name", .type = FieldType::kText});
+  fields.Add({.name = "Paid", .type = FieldType::kBoolean});
+  const RecordPtr record = NewRecordBuffer(fields);
+  SetFieldValue(&fields, *record, 1, FieldValue::Text("A value"));
+  AddStaticObjects();
+  AddVariableObjects();
+
+  DrawFormObjects(page.Objects(), {&fields, record.get(), true, true});
+  SaveScreenshot(canvas.portBits, "objects_look" + std::to_string(GetParam()));
+  const Pixel background = GetLookColour(kLookBackColour).ToPixel();
+  EXPECT_EQ(canvas.At(0, 0), background);
+  for (const FormObjectRecord* object : page.Objects()) {
+    const Rect around = object->rect.Inset(-3);
+    EXPECT_LT(CountPixels(canvas.portBits, around, background), around.Width() * around.Height())
+        << Describe(*object);
+  }
+
+  if (GetParam() != 3) return;
+  DrawLookFrame(canvas.portRect);
+  DrawObjectList(page.Objects(), canvas.portRect, &fields);
+  SaveScreenshot(canvas.portBits, "objects_editing");
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ContactSheet, testing::Range<int16_t>(1, 5));
+
+}  // namespace
+}  // namespace zq::test

@@ -1,0 +1,268 @@
+#include "forms/form_loader.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "forms/form_samples.h"
+#include "forms/format/chunked_form.h"
+#include "forms/format/flat_form.h"
+#include "forms/library/text_styles.h"
+#include "forms/object_queries.h"
+#include "forms/text_reference.h"
+#include "language/values/variables.h"
+#include "platform/resources/resources.h"
+#include "shell/process/process.h"
+#include "support/hex.h"
+#include "support/tool_resources.h"
+
+namespace zq::test {
+namespace {
+
+using testing::ElementsAre;
+
+Result<std::unique_ptr<FormRecord>> Read(ByteSpan resource) {
+  return IsChunkedForm(resource) ? ReadChunkedForm(resource) : ReadFlatForm(resource);
+}
+
+std::vector<Bytes> Samples() {
+  return {FlatSampleForm(), ChunkedSampleForm(ByteOrder::kLittle),
+          ChunkedSampleForm(ByteOrder::kBig)};
+}
+
+// A form with a page 1 that holds these objects.
+StoredForm FormOf(std::initializer_list<FormObjectType> types) {
+  StoredForm form;
+  form.pages = std::vector<FormObjects>(2);
+  for (const FormObjectType type : types) form.pages[1].emplace_back(type);
+  return form;
+}
+
+std::unique_ptr<FormRecord> Reload(const StoredForm& form) {
+  return *ReadChunkedForm(*WriteChunkedForm(form));
+}
+
+TEST(FormLoader, BothLayoutsAndBothOrdersLoadAlike) {
+  for (const Bytes& sample : Samples()) {
+    const auto form = Read(sample);
+    ASSERT_TRUE(form) << form.GetError();
+    EXPECT_EQ((*form)->LastPage(), 1);
+    EXPECT_THAT(
+        Describe(**form),
+        ElementsAre(
+            "2 at 1 2 30 40 colours 14485510 16777215 pen 2 3 1 1 85",
+            "5 at 5 50 20 150 colours -1 -2 font 3 10 1 11 Hello",
+            "1 at 30 50 45 150 colours 14485510 16777215 font 3 10 1 0 ## method 77 tip 12 events "
+            "9961978 list 7 max 2.5 min 24 12 1999 #D &9 field 2 4",
+            "9 at 60 50 80 120 colours 14485510 16777215 font 3 10 1 0 OK method 78 tip 0 events "
+            "9961978 bOK kind 28 2 1 key 107 40 256",
+            "10 at 0 200 16 216 13 0 0 0 0 0 16 0 16 0 17 1 255",
+            "11 at 170 10 220 200 2048 3 Rows In",
+            "19 at 0 230 50 330 colours 14485510 16777215 pen 2 3 1 1 85 4 by 3",
+            testing::EndsWith("aId kind 6 0 0 key 0 0 0 member"),
+            testing::EndsWith("aNo kind 6 0 0 key 0 0 0 member after aId"),
+            testing::EndsWith("aTo kind 6 0 0 key 0 0 0 head after aNo")));
+  }
+}
+
+TEST(FormLoader, ChunksCarryNamesLooksFlagsAndItems) {
+  const auto form = *ReadChunkedForm(ChunkedSampleForm(ByteOrder::kBig));
+  EXPECT_EQ(form->eventMask, 0x102u);
+  EXPECT_EQ(Point(form->width, form->height), Point(335, 225));
+  EXPECT_EQ(Point(form->minWidth, form->maxWidth), Point(50, 32767));
+  EXPECT_EQ(FindObjectByName(*form, "hi")->resizeFlags, kResizeMoveH | kResizeMoveV);
+
+  const VariableObjectRecord* button = FindVariableObject(*form, "bO@");
+  ASSERT_EQ(button, FindObjectByName(*form, "Yes"));
+  EXPECT_EQ(Point(button->lookNumber, button->lookFrameKind), Point(4, 3));
+  EXPECT_THAT(
+      std::vector({button->enterable, button->tabStop, button->draggable, button->acceptsDrop}),
+      ElementsAre(false, true, false, true));
+  EXPECT_THAT(button->ItemTexts(), ElementsAre("a", "bc"));
+}
+
+TEST(FormWriters, WhatIsWrittenReadsBackAlike) {
+  const auto original = *ReadFlatForm(FlatSampleForm());
+  EXPECT_EQ(Describe(**ReadFlatForm(WriteFlatForm(*original))), Describe(*original));
+
+  const auto chunked = *ReadChunkedForm(ChunkedSampleForm(ByteOrder::kBig));
+  EXPECT_EQ(Describe(**ReadFlatForm(WriteFlatForm(*chunked))), Describe(*original));
+
+  const Bytes written =
+      *WriteChunkedForm(*ReadStoredForm(ChunkedSampleForm(ByteOrder::kBig)), WithFontTable::kNo);
+  EXPECT_EQ(Describe(**ReadChunkedForm(written)), Describe(*original));
+  EXPECT_EQ(*WriteChunkedForm(*ReadStoredForm(written), WithFontTable::kNo), written);
+}
+
+TEST(FormWriters, EveryTypeKeepsItsNameAndAttributesAreWrittenOnlyWhenTheyChange) {
+  using enum FormObjectType;
+  StoredForm form = FormOf({kRectangle, kRoundRect, kOval, kLine, kGrid, kText, kGroupBox, kPicture,
+                            kLibraryPicture, kSubform, kGroup, kField, kVariable});
+  for (FormObject& object : form.pages[1]) object.record->name = std::to_string(int(object.Type()));
+  form.pages[1].front().record->AsShape()->pen.framed = false;
+
+  const Bytes written = *WriteChunkedForm(form);
+  int drawChunks = 0;
+  for (size_t at = 0; (at = AsText(written).find("WARD", at + 1)) != std::string::npos;)
+    ++drawChunks;
+  EXPECT_EQ(drawChunks, 3);  // the defaults, the frameless pen, and the defaults again
+
+  const auto loaded = Reload(form);
+  const FormObjectList objects = loaded->AllObjects();
+  ASSERT_EQ(objects.size(), form.pages[1].size());
+  for (const FormObjectRecord* object : objects)
+    EXPECT_EQ(object->name, std::to_string(int(object->type)));
+  EXPECT_FALSE(objects[0]->AsShape()->pen.framed);
+  EXPECT_TRUE(objects[1]->AsShape()->pen.framed);
+}
+
+TEST(FormLoader, CutFormsFailAndMutatedOnesDoNoHarm) {
+  std::mt19937 random(1);
+  SetStyleListHandle(std::make_shared<StyleList>());
+  for (const Bytes& sample : Samples()) {
+    for (size_t length = 0; length < sample.size(); ++length)
+      EXPECT_FALSE(Read(ByteSpan(sample).first(length))) << length;
+    for (int round = 0; round < 500; ++round) {
+      Bytes mutated = sample;
+      for (int i = 0; i < 3; ++i) mutated[random() % mutated.size()] = i ? random() : 0xFF;
+      if (const auto form = Read(mutated)) {
+        EXPECT_TRUE(ReadFlatPages(WriteFlatForm(**form))) << round;
+      }
+    }
+  }
+}
+
+TEST(FormLoader, RefusesFormsOfBadStructure) {
+  const auto chunk = [](FourCC id, std::initializer_list<int> words) {
+    return Chunk(kNativeOrder, id, Words(kNativeOrder, words));
+  };
+  const auto layout = [](std::initializer_list<Bytes> chunks) {
+    return Group(kNativeOrder, "LAYO"_cc, chunks);
+  };
+  const Bytes onePage = chunk("PAG#"_cc, {0});
+  const Bytes oval = chunk("OVAL"_cc, {0, 0, 9, 9});
+  Bytes deepChunks = oval;
+  Bytes deepFlat = Hex("0d 0d 01 00");
+  for (int depth = 0; depth < 3000; ++depth) {
+    deepChunks = Group(kNativeOrder, "OBJG"_cc, {deepChunks});
+    deepFlat.insert(deepFlat.end(), {18, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  deepFlat.resize(deepFlat.size() + 2 * 3001);
+
+  const std::pair<Bytes, Error> cases[] = {
+      {layout({onePage, oval}), kNoErr},
+      {layout({}), Error(-9)},
+      {layout({oval, onePage}), Error(-9)},
+      {layout({chunk("PAG#"_cc, {-1})}), Error(-9)},
+      {layout({onePage, chunk("PAGE"_cc, {0}), oval}), Error(-9)},
+      {layout({onePage, chunk("OVAL"_cc, {0, 0, 9})}), Error(-8)},
+      {layout({onePage, deepChunks}), Error(-9)},
+      {Hex("0d 0d 00 00"), kNoErr},
+      {Hex("0c 0c 00 00"), kErrUnknownFormVersion},
+      {Hex("0d 0d ff ff"), kErrEndOfFile},
+      {deepFlat, kErrEndOfFile},
+  };
+  for (const auto& [resource, error] : cases)
+    EXPECT_EQ(Read(resource).GetError(), error) << &resource - &cases[0].first;
+}
+
+TEST(FormLoader, SizesAndLimitsFollowTheOptions) {
+  StoredForm form = FormOf({FormObjectType::kLine, FormObjectType::kOval});
+  form.pages[1].front().record->rect = {50, 80, 10, 20};
+  form.pages[1].back().record->rect = {0, 0, 30, 40};
+  form.pages[1].back().record->name = "Limit";
+  const auto size = [&] {
+    const auto loaded = Reload(form);
+    return std::vector{loaded->width, loaded->height, loaded->minWidth, loaded->maxHeight};
+  };
+  EXPECT_THAT(size(), ElementsAre(85, 55, 50, 32767));
+  form.options = {.width = 3, .height = 4, .sizeObjectName = "Limit"};
+  EXPECT_THAT(size(), ElementsAre(43, 34, 50, 32767));
+  form.options = {.minWidth = 300,
+                  .maxWidth = 100,
+                  .width = 200,
+                  .height = 90,
+                  .resizable = true,
+                  .fixedHeight = true};
+  EXPECT_THAT(size(), ElementsAre(300, 90, 300, 90));
+}
+
+TEST(FormLoader, EarlierVersionsLoseTheFocusOfButtonsExceptInDialogs) {
+  for (const bool inDialog : {false, true}) {
+    FormObject box(FormObjectType::kVariable);
+    box.record->AsVariable()->subKind = VariableObjectKind::kCheckBox;
+    box.AdjustForVersion(2, inDialog);
+    EXPECT_EQ(box.record->AsData()->enterable, inDialog);
+    EXPECT_TRUE(box.record->AsData()->tabStop);
+  }
+}
+
+TEST(FormLoader, StylesGiveFontsAndHeights) {
+  StyleListEntry style{.id = 5};
+  style.OwnFont() = {.size = 9};
+  StyleListEntry later = style;
+  later.OwnFont() = {.font = kSerifFont, .size = 24, .face = kFaceBold};
+  SetStyleListHandle(std::make_shared<StyleList>(ReadStyleList(WriteStyleList({style, later}))));
+  const int lineHeight = GetStyleLineHeight(5);
+
+  StoredForm form = FormOf({FormObjectType::kText, FormObjectType::kVariable});
+  for (FormObject& object : form.pages[1]) {
+    object.record->rect = {10, 0, 50, 100};
+    object.styleId = 5;
+    object.lineHeight = object.IsVariable() ? 0 : 20;
+    TextStyleOf(*object.record)->face = kFaceItalic;
+  }
+  const auto loaded = Reload(form);
+  const FormObjectList objects = loaded->AllObjects();
+  EXPECT_EQ(objects[0]->rect.Height(), 2 * lineHeight);
+  EXPECT_EQ(objects[1]->rect.Height(), 40);
+  EXPECT_EQ(FontSpec(objects[0]->AsText()->style),
+            FontSpec(kSerifFont, 24, kFaceBold | kFaceItalic));
+  EXPECT_EQ(GetStyleFont(6), FontSpec(kApplicationFont, 0, 0));
+}
+
+TEST(FormLoader, FontsAreFoundByName) {
+  const Bytes fonts = SerializeFontTable({{7, TbxGetFontName(kMonospaceFont)}});
+  const auto text = [](int font) {
+    Bytes chunks = Chunk(kNativeOrder, "FONT"_cc, Words(kNativeOrder, {font, 12, 0, 0}));
+    std::ranges::copy(Chunk(kNativeOrder, "TEXT"_cc, Bytes(21)), std::back_inserter(chunks));
+    return chunks;
+  };
+  const auto form = *ReadChunkedForm(Group(kNativeOrder, "LAYO"_cc,
+                                           {Chunk(kNativeOrder, "PAG#"_cc, Hex("00 00")), text(7),
+                                            text(8), Chunk(kNativeOrder, "FON#"_cc, fonts)}));
+  EXPECT_EQ(form->AllObjects()[0]->AsText()->style.font, kMonospaceFont);
+  EXPECT_EQ(form->AllObjects()[1]->AsText()->style.font, 8);
+}
+
+TEST(TextReferences, NameAnItemByNumbersOrVariables) {
+  const ToolResources resources;
+  SetVariable("list", TypedValue::Real(145));
+  SetVariable("item", TypedValue::Longint(2));
+  const std::string longText = ":-) " + std::string(300, 'x');
+  const std::pair<std::string, std::string> cases[] = {
+      {":145,1", "Yes"}, {":<>list,<>item", "No"}, {":145,0", ":145,0"},
+      {":,2", ":,2"},    {"145,1", "145,1"},       {longText, longText},
+  };
+  for (const auto& [text, resolved] : cases) EXPECT_EQ(ResolveStringListReference(text), resolved);
+  EXPECT_EQ(ParseTrailingNumber("b3x12"), 12);
+  EXPECT_EQ(ParseTrailingNumber("12b"), 0);
+}
+
+TEST(FormLoader, LoadsEveryFormOfTheProgram) {
+  const ToolResources resources;
+  gCurrentProcess->inDialogContext = true;
+  const int count = TbxCountResources(kFormResourceType);
+  EXPECT_GT(count, 0);
+  for (int index = 1; index <= count; ++index) {
+    const ResourceInfo info = TbxGetResInfo(TbxGetIndResource(kFormResourceType, index));
+    const auto form = LoadForm(info.id);
+    ASSERT_TRUE(form) << info.name;
+    EXPECT_EQ((*form)->lookNumber, 3);
+    EXPECT_FALSE(GetFormPageObjects(**form, 1).empty()) << info.name;
+  }
+  EXPECT_EQ(LoadForm(-77).GetError(), kErrResourceNotFound);
+}
+
+}  // namespace
+}  // namespace zq::test
