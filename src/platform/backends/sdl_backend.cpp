@@ -4,6 +4,12 @@
 
 #include "platform/backends/sdl_input.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// The message bus's library, which SDL loads, keeps a block for good.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace zq {
 namespace {
 

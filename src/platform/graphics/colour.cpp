@@ -7,11 +7,11 @@ namespace {
 
 // By SystemColour.
 constexpr Pixel kColourScheme[] = {
-    0xEFEFEF, 0x6F7B88, 0x2D5C94, 0x98A2AD, 0xF4F4F4,  // scroll bar ... menu
+    0xEFEFEF, 0xA9B3BF, 0x2F66B0, 0x98A2AD, 0xF4F4F4,  // scroll bar ... menu
     0xFFFFFF, 0x303030, 0x000000, 0x000000, 0xFFFFFF,  // window ... active title text
-    0xE0E0E0, 0xE0E0E0, 0x6F7B88, 0x2D5C94, 0xFFFFFF,  // active border ... highlight text
-    0xE0E0E0, 0x909090, 0x808080, 0x000000, 0xF0F0F0,  // button face ... inactive title text
-    0xFFFFFF, 0x404040, 0xEFEFEF, 0x000000, 0xFFFFE1,  // button highlight ... info background
+    0xE0E0E0, 0xE0E0E0, 0xA9B3BF, 0x2F66B0, 0xFFFFFF,  // active border ... highlight text
+    0xF0F0F0, 0x909090, 0x808080, 0x000000, 0xF0F0F0,  // button face ... inactive title text
+    0xFFFFFF, 0x404040, 0xF7F7F7, 0x000000, 0xFFFFE1,  // button highlight ... info background
 };
 
 }  // namespace

@@ -62,9 +62,10 @@ Port* ChromePort() {
 }
 
 void ResizeFrame(Point size) {
-  if (size == GetFrameRect().BottomRight()) return;
+  const Point growth = size - GetFrameRect().BottomRight();
+  if (growth == Point{}) return;
   UseFramePixels(size);
-  KeepWindowsReachable();
+  FollowFrameSize(growth);
   if (gFrameHooks.resized) gFrameHooks.resized();
 }
 

@@ -217,14 +217,16 @@ bool EndWindowGesture(Point where) {
 
 void CancelWindowGesture() { gGesture = {}; }
 
-// A dialog comes back whole, because it may have no title bar to pull it by.
-void KeepWindowsReachable() {
+void FollowFrameSize(Point growth) {
   const Rect area = GetFrameWorkArea();
   for (Window* window = TbxFirstWindow(); window; window = window->nextWindow) {
     Rect content = window->ContentRect();
     const bool parked = content.right < 0 || content.bottom < 0;
-    if (parked || !StyleOf(*window).takesHighlight) continue;
-    if (StyleOf(*window).modal) {
+    const bool centred = StyleOf(*window).modal || window->definition == kShadowBoxWindow;
+    if (parked || !(centred || StyleOf(*window).takesHighlight)) continue;
+    if (centred) {
+      // It stays in view whole, because it may have no title bar to pull it back by.
+      content = content.Moved(growth.h / 2, growth.v / 3);
       content = content.MovedTo({std::max(0, std::min(content.left, area.right - content.Width())),
                                  std::min(content.top, area.bottom - content.Height())});
     }

@@ -13,12 +13,12 @@ namespace {
 struct Shadow {
   int spread;
   int drop;
-  int darkness;  // of 256, at the caster's edge
+  int darkness;  // of 256, where it is darkest: under the caster
 
   Rect Area(const Rect& caster) const { return caster.Moved(0, drop).Inset(-spread); }
 };
-constexpr Shadow kWindowShadow{16, 4, 58};
-constexpr Shadow kOverlayShadow{9, 3, 50};
+constexpr Shadow kWindowShadow{24, 4, 84};
+constexpr Shadow kOverlayShadow{14, 3, 76};
 
 struct Layers {
   PixelBuffer frame;
@@ -43,7 +43,7 @@ int DistanceOutside(int value, int low, int high) {
 
 void CastShadow(const Shadow& shadow, const Rect& caster, const Region& within) {
   const BitMap bits = ComposedBits();
-  const Rect core = caster.Moved(0, shadow.drop);
+  const Rect core = caster.Moved(0, shadow.drop).Inset(shadow.drop);
   const Region area = within.Intersection(shadow.Area(caster)).Difference(caster);
   for (const Rect& rect : area.Rects()) {
     for (int v = rect.top; v < rect.bottom; ++v) {

@@ -61,7 +61,8 @@ void PaintChoice(const Control& choice) {
   label.left = mark.right + kMarkToLabel;
   if (choice.hasFocus) {
     const Rect text{label.top, label.left, label.bottom, label.left + TbxTextWidth(choice.title)};
-    theme::FillRounded(text.Inset(-4, 0).Intersection(choice.rect), 4, theme::AccentTint(44));
+    theme::FillRounded(text.Inset(-4, 0).Intersection(choice.rect), 4, theme::AccentTint(28),
+                       theme::AccentTint(150));
   }
   theme::DrawLabel(choice.title, label, InkOf(choice));
 }

@@ -73,7 +73,8 @@ bool EndWindowGesture(Point where);
 // Follows the mouse, or shows by the cursor what a press would do.
 void ContinueWindowGesture(Point where);
 void CancelWindowGesture();
-void KeepWindowsReachable();
+// Dialogs and notices keep their place about the middle; other windows stay within reach.
+void FollowFrameSize(Point growth);
 Window* LatestResizedWindow();
 // While set, no other window can be handled.
 inline Window* gExclusiveWindow = nullptr;

@@ -27,7 +27,7 @@ inline Pixel Text() { return Of(SystemColour::kButtonText); }
 inline Pixel Desk() { return Of(SystemColour::kWorkspace); }
 inline constexpr Pixel kPaper = kWhitePixel;
 inline constexpr Pixel kSecondaryText = 0x5C6470;
-inline constexpr Pixel kDisabledText = 0x9DA3AC;
+inline constexpr Pixel kDisabledText = 0x8F96A0;
 inline constexpr Pixel kOutline = 0xB4BAC3;
 inline constexpr Pixel kStrongOutline = 0x8A929E;
 inline constexpr Pixel kRule = 0xDADDE2;
