@@ -2,12 +2,11 @@
 
 #include <cstdint>
 
+#include "foundation/memory/zone.h"
 #include "platform/system/error.h"
 
 namespace zq {
 
-// What the engine's caches may hold: three tenths of the private zone.
-inline int32_t gZonePurgeAmount = 0;
 // The least that the low-memory handler tries to free.
 inline int32_t gLowMemoryReserve = 0;
 

@@ -12,20 +12,18 @@ namespace zq {
 inline bool gCacheDirty = false;  // something may wait to be written
 inline Error gLastFlushError = kNoErr;
 
-// Writes everything that waits, and syncs. It runs in the calling process, after any flush that is
-// under way. A failure is reported; what was not written stays dirty, and the header goes on saying
-// that a flush is in progress.
+// Writes everything that waits, and syncs. It runs in the calling process, and yields only to let
+// others release items that they hold (kErrFileBusy when they do not). A failure is reported; what
+// was not written stays dirty, and the header goes on saying that a flush is in progress.
 Error FlushCache();
-// The same, with the flush indicator.
-Error FlushWithProgress();
-// FlushCache, when there is anything to write.
-Error RequestFlush();
+// Nobody has to wait for the flush process.
+inline Error RequestFlush() { return FlushCache(); }
 
 // The process that flushes at the structure's interval and starts the indexing process.
 void FlushProcessMain();
 // Wakes it, with a flush due at once.
 void MakeFlushDue();
-// Has it flush once more and end, and waits for that.
+// Ends it, and flushes.
 void StopFlushProcess();
 
 // Cached records and index pages are kept within this many bytes: the size of the memory zone.
@@ -36,5 +34,8 @@ size_t PurgeCache(size_t wanted);
 // Drops all cached records and index pages, written or not. Call it, after a flush, before another
 // data file becomes gDataFile.
 void DiscardCache();
+
+// The layer's hook for a shortage of memory; gives the bytes freed.
+int64_t LowMemoryHandler(int32_t needed);
 
 }  // namespace zq

@@ -25,5 +25,6 @@ std::shared_ptr<CachedIndexPage> TouchCachedIndexPage(int32_t page, int index);
 // the cache is full, pages that are not in use are written and dropped.
 void CacheIndexPage(int32_t page, int index, std::shared_ptr<CachedIndexPage> contents);
 void UncacheIndexPage(int32_t page, int index);
+void UncacheIndexPages(int index);
 
 }  // namespace zq

@@ -62,6 +62,10 @@ class DataFile : Pinned {
     const Segment* segment = SegmentAt(address);
     return segment && segment->Contains(OffsetOf(address), length);
   }
+  // The same, and past the part of the segment that is never allocated.
+  bool CanHoldItem(BlockAddress address, int64_t length) const {
+    return OffsetOf(address) >= kFirstDataOffset && Contains(address, length);
+  }
 
   // kErrDiskFull when no segment has room.
   Result<BlockAddress> Allocate(int32_t length, int segment = kAnySegment);
@@ -87,6 +91,7 @@ class DataFile : Pinned {
 
   // A new index without pages, in the first free slot. Gives its number.
   Result<int> AddIndex(FieldType keyType, const KeyPath& path);
+  // Frees its slot, whatever else fails. A page that does not look like one stays marked used.
   Error DeleteIndex(int index);
   // kErrEndOfFile at or past the page count.
   Result<AddressEntry> IndexPageAddress(int index, int32_t page);
@@ -122,8 +127,10 @@ class DataFile : Pinned {
 
  private:
   Result<int32_t> CheckFreeRecord(int table, int32_t record);
+  Error FreeIndexPages(int index);
   Error MakeRoomInIndexList();
   Error WriteIndexList();
+  Error WriteBitmaps();
 };
 
 }  // namespace zq

@@ -15,6 +15,8 @@ class Segment : public SegmentEntry {
   bool IsOpen() const { return bool(file); }
   // Takes over an open file and notes where it is. kErrBadFileName for a path too long to store.
   Error Attach(OwnedFile opened, const FileSpec& where);
+  // Closes the file, if it has one, and deletes it.
+  Error DeleteFile();
 
   // The file may be shorter than the segment: what is missing reads as zeros.
   Error ReadAt(int64_t offset, MutableByteSpan buffer) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/memory/byte_reader.h"
@@ -136,6 +137,9 @@ constexpr int32_t TableListSize(int tableCount) {
 constexpr int32_t IndexListSize(int indexCount) {
   return RoundUpTo(IndexDescriptor::kSize * indexCount, kIndexBlockUnit);
 }
+
+// The bytes that an index page occupies, from its first four; nothing when they are no page's.
+std::optional<int32_t> IndexPageExtent(ByteSpan start, ByteOrder order);
 
 template <class Structure>
 Bytes EncodeStructure(const Structure& structure, ByteOrder order) {

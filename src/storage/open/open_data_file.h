@@ -13,6 +13,8 @@ Error OpenDataFile(const FileSpec& file, bool& reindex);
 Error LocateDataFile(bool& reindex);
 // Adds the tables that the data file lacks, and links its indexes to their fields.
 Error ExtendDataFileTables();
+// Builds every index again, and then notes in the file that they are up to date.
+Error ReindexDataFile();
 
 // kErrOpenRefused, after an alert, when the data file's 'WEDD' stamp is not the structure's.
 Error CheckDataFilePairing(const FileSpec& dataFile);
@@ -26,9 +28,9 @@ Error RememberDataFilePath(const std::optional<FileSpec>& dataFile);
 // The structure's name with the data file's extension; for a rebuild, with "_2" before it.
 Str255 DefaultDataFileName(std::string_view structureName, bool forRebuild = false);
 
-// A data file that is being made. A file that the user chose to replace is left alone while it is
-// filled: the new one has a name of its own until Publish(). Unless that succeeds, the files are
-// deleted when this goes.
+// A data file that is being made. Its files have working names until Publish(), so nothing half
+// made ever bears the chosen name, and a file that is to be replaced stays whole meanwhile. Unless
+// Publish() succeeds, the files are deleted when this goes.
 class NewDataFile : Pinned {
  public:
   NewDataFile(std::unique_ptr<DataFile> file, std::vector<FileSpec> names);
@@ -44,6 +46,7 @@ class NewDataFile : Pinned {
 
  private:
   std::vector<FileSpec> names_;
+  std::vector<FileSpec> workingNames_;
   bool published_ = false;
 };
 

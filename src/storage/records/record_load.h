@@ -23,6 +23,8 @@ struct LoadedRecord {
 };
 // Loads a record apart from the current one, as the running process sees it. Reports a failure.
 LoadedRecord LoadRecord(int32_t number, int table);
+// The same without the report, and without a record unless it exists.
+LoadedRecord FetchRecord(int32_t number, int table);
 
 // Reads and checks the record at an address, and gives its data in native order. Reports nothing
 // and leaves the cache alone.

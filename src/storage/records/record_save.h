@@ -11,7 +11,7 @@ namespace zq {
 // Saves the current record, changed or not, then the changed records of related tables.
 Error SaveRecord(int table);
 
-// After a failure the record is still new.
+// A record that could not be stored is still new.
 Error SaveNewRecord(int table);
 // A read-only record is left as it is.
 Error SaveExistingRecord(int table);

@@ -85,6 +85,8 @@ TableDescriptor& TableState(int table);
 void InitProcessTables(int firstTable = 0);
 // Gives back sequence numbers drawn and not used, and drops the running process's descriptors.
 void ReleaseProcessTables();
+// The same, and the selections too, for every process.
+void ReleaseTablesOfAllProcesses();
 
 std::unique_ptr<FieldStateDescriptor> NewTableDescriptor(const FieldArray& fields,
                                                          std::string_view name);

@@ -2,8 +2,8 @@
 
 #include "storage/file/data_file.h"
 
-// The open data file as processes use it. These are DataFile's operations with the engine's locks,
-// its rules for transactions, and its reports: a failure is shown, sets gDamageFound and stays in
+// The open data file as processes use it. These are DataFile's operations with the engine's
+// rules for transactions and its reports: a failure is shown, sets gDamageFound and stays in
 // gLayerError.
 
 namespace zq {

@@ -2,8 +2,9 @@
 
 #include "platform/system/scoped.h"
 
-// Bit locks that keep a process from changing what the flush is writing. Only the flush yields
-// while it holds one. It never waits for a bit: it passes the item over and comes back.
+// Bit locks, for a process that yields while an item is half changed. The flush never waits for a
+// bit: it passes the item over and comes back. It takes none either, because a pass of the flush
+// does not yield, and for the same reason the engine's own operations need none.
 
 namespace zq {
 
@@ -14,14 +15,14 @@ enum class EngineLockSet {
   kIndexPageTables,   // by index: its directory and table pages
   kIndexDescriptors,  // by index
   kSegments,          // by segment: its bitmap
-  kCount,
 };
 
-// Yields, with every other process but the flush held back, until the bit is free, and takes it.
+// Yields until the bit is free, and takes it.
 // Neither call does anything in the flush process.
 void AcquireEngineLock(EngineLockSet set, int number);
 void ReleaseEngineLock(EngineLockSet set, int number);
 bool IsEngineLockHeld(EngineLockSet set, int number);
+bool IsAnyEngineLockHeld();
 // Frees every bit, for when their holders were ended from outside.
 void ClearEngineLocks();
 
@@ -40,6 +41,8 @@ class [[nodiscard]] ScopedEngineLock : Pinned {
 // The database owner lock lets one process at a time save or delete. Its owner may take it again.
 void LockDatabaseForProcess();
 void UnlockDatabaseForProcess();
+// Lets go of it, however often it was taken, if the running process is the owner.
+void AbandonDatabaseLock();
 
 class [[nodiscard]] ScopedDatabaseLock : Pinned {
  public:

@@ -3,6 +3,7 @@
 #include <deque>
 #include <optional>
 
+#include "platform/system/error.h"
 #include "storage/structure/field_array.h"
 
 // The queue of indexes to build and to delete. The flush process starts the indexing process when
@@ -28,6 +29,8 @@ inline bool gCancelIndexBuild = false;  // asks the build of gIndexBeingBuilt to
 // A request that is in the queue already is not added again.
 void QueueIndexBuildsForField(const FieldArray& fields, int field);
 void QueueIndexDeletion(int index);
+// Has every index of a table deleted and built again.
+void QueueIndexRebuildsOfTable(int table);
 void CancelIndexBuildsForField(const FieldArray& fields, int field);
 // For every indexed field marked kFieldIndexMissing, through subtables.
 void QueueMissingIndexBuilds(const FieldArray& fields);
@@ -36,8 +39,10 @@ void QueueMissingIndexBuilds(const FieldArray& fields);
 // where there is none.
 void LinkIndexesToFields();
 
-// Has the queue served, yielding until it is empty, and flushes.
+// Serves the queue in the calling process, once the indexing process is done with it, and flushes.
 Error WaitForIndexRequests();
+// Starts the indexing process if there is work for it and nobody is doing it.
+void StartIndexingIfNeeded();
 // Deletes and builds again every index that is marked for rebuilding, and waits for that.
 Error RebuildMarkedIndexes();
 

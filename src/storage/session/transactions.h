@@ -14,6 +14,8 @@ void StartTransaction(bool takeLock = false);
 // first error is returned and left in gLanguageError.
 Error ValidateTransaction();
 void CancelTransaction();
+// Drops the transaction without a word, when its process ends or the database closes.
+void AbandonTransaction();
 
 enum class TransactionEntry : uint8_t { kNone, kDeleted, kSaved };
 // What the running process's transaction has done to a record.

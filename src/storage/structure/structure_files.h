@@ -29,6 +29,11 @@ inline uint16_t gPluginSetting = 0;       // from 'XXZQ' 256
 inline int32_t gStructureTimeout = 18000;
 inline int32_t gStructureCharacterSet = 0;
 
+// Adds a resource to the structure file, or replaces it. It is written at the next update.
+Error AddStructureResource(FourCC type, ResourceId id, ByteSpan data);
+// The same for the current file of the layer's chain.
+Error AddLayerResource(FourCC type, ResourceId id, ByteSpan data);
+
 // Stores gTableAccess.mainWindow in the structure file.
 Error TouchStructurePrefsAndClose();
 

@@ -26,5 +26,6 @@ Error PutStructureWindowRect(FourCC type, const Rect& screenRect);
 // The scheduler's timing in 'schd' 4. A missing resource leaves it as it is.
 Error LoadSchedulerResource();
 Error SaveSchedulerResource();
+void UseDefaultSchedulerTiming();
 
 }  // namespace zq

@@ -57,11 +57,15 @@ inline bool gPasswordDataDamaged = false;
 // Reads the four tables from the structure file. A failure is reported and leaves them empty.
 Error LoadPasswords();
 Error SaveUsersAndGroups();
+void ForgetUsers();
 
 struct Login {
   Str31 name;
   Password password;  // as typed
 };
+bool IsPasswordOf(int id, std::string_view password);
+// The last user or account of that name, if the password is theirs.
+std::optional<int16_t> Authenticate(const Login& login);
 // Identifies whoever opens the database: by `handedOver` if that is right, else by asking. False
 // when they give up. A structure whose first user has no password asks nothing.
 bool SetOpeningUser(const std::optional<Login>& handedOver = {});

@@ -1,0 +1,115 @@
+#include "storage/file/address_table.h"
+
+#include "storage/file/data_file.h"
+
+namespace zq {
+namespace {
+
+static_assert(sizeof(AddressEntry) == kAddressEntrySize, "pages are read and written whole");
+
+int32_t PageSize(const AddressTable::Place& place) {
+  return place.entriesPerPage * kAddressEntrySize;
+}
+int32_t DirectorySize(const AddressTable::Place& place) { return place.entriesPerPage * 4; }
+
+MutableByteSpan BytesOf(std::vector<AddressEntry>& entries) {
+  return {reinterpret_cast<uint8_t*>(entries.data()), entries.size() * kAddressEntrySize};
+}
+
+}  // namespace
+
+Error AddressTable::LoadDirectory(const DataFile& file, const Place& place) {
+  if (std::ssize(directory_) >= place.pageCount) return kNoErr;
+  if (!file.CanHoldItem(place.directory, DirectorySize(place))) return kErrEndOfFile;
+  Result<std::vector<int32_t>> addresses = file.ReadLongs(place.directory, place.pageCount);
+  if (!addresses) return addresses.GetError();
+  directory_ = *std::move(addresses);
+  pages_.resize(directory_.size());
+  return kNoErr;
+}
+
+Error AddressTable::LoadPage(const DataFile& file, const Place& place, int32_t page) {
+  if (page < 0 || page >= place.pageCount) return kErrEndOfFile;
+  if (Error error = LoadDirectory(file, place)) return error;
+  if (!pages_[page].entries.empty()) return kNoErr;
+  if (!file.CanHoldItem(directory_[page], PageSize(place))) return kErrEndOfFile;
+  std::vector<AddressEntry> entries(place.entriesPerPage);
+  if (Error error = file.ReadAtRecordAddress(directory_[page], BytesOf(entries))) return error;
+  if (file.order != kNativeOrder) TbxSwap32Array(BytesOf(entries));
+  pages_[page].entries = std::move(entries);
+  return kNoErr;
+}
+
+Result<std::span<const BlockAddress>> AddressTable::Directory(const DataFile& file,
+                                                              const Place& place) {
+  if (Error error = LoadDirectory(file, place)) return error;
+  return std::span<const BlockAddress>(directory_).first(place.pageCount);
+}
+
+Result<std::span<const AddressEntry>> AddressTable::Page(const DataFile& file, const Place& place,
+                                                         int32_t page) {
+  if (Error error = LoadPage(file, place, page)) return error;
+  return std::span<const AddressEntry>(pages_[page].entries);
+}
+
+Error AddressTable::Set(const DataFile& file, const Place& place, int32_t number,
+                        AddressEntry entry) {
+  const int32_t page = number / place.entriesPerPage;
+  if (Error error = LoadPage(file, place, page)) return error;
+  pages_[page].entries[number % place.entriesPerPage] = entry;
+  pages_[page].changed = true;
+  return kNoErr;
+}
+
+Error AddressTable::AddPage(DataFile& file, const Place& place, int segment) {
+  if (place.pageCount >= place.entriesPerPage) return kErrDiskFull;
+  if (!file.CanHoldItem(place.directory, DirectorySize(place))) return kErrEndOfFile;
+  if (Error error = LoadDirectory(file, place)) return error;
+  const Result<BlockAddress> address = file.Allocate(PageSize(place), segment);
+  if (!address) return address.GetError();
+  directory_.resize(place.pageCount);
+  pages_.resize(place.pageCount);
+  directory_.push_back(*address);
+  pages_.push_back({std::vector<AddressEntry>(place.entriesPerPage), true});
+  directoryChanged_ = true;
+  return kNoErr;
+}
+
+Error AddressTable::WriteChanges(DataFile& file, const Place& place) {
+  for (size_t number = 0; number < pages_.size(); ++number) {
+    LoadedPage& page = pages_[number];
+    if (!page.changed) continue;
+    const MutableByteSpan bytes = BytesOf(page.entries);
+    if (file.order != kNativeOrder) TbxSwap32Array(bytes);
+    const Error error = file.WriteAtRecordAddress(directory_[number], bytes);
+    if (file.order != kNativeOrder) TbxSwap32Array(bytes);
+    if (error) return error;
+    page.changed = false;
+  }
+  if (!directoryChanged_) return kNoErr;
+  if (Error error = file.WriteLongs(place.directory, directory_)) return error;
+  directoryChanged_ = false;
+  return kNoErr;
+}
+
+Error AddressTable::FreeStorage(DataFile& file, const Place& place) {
+  Error error = LoadDirectory(file, place);
+  for (const BlockAddress page : directory_) {
+    KeepFirstError(error, file.Free(page, PageSize(place)));
+  }
+  KeepFirstError(error, file.Free(place.directory, DirectorySize(place)));
+  *this = {};
+  return error;
+}
+
+size_t AddressTable::Purge() {
+  size_t freed = 0;
+  for (LoadedPage& page : pages_) {
+    if (page.changed) continue;
+    freed += page.entries.size() * kAddressEntrySize;
+    page = {};
+  }
+  return freed;
+}
+
+}  // namespace zq

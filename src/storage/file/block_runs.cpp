@@ -1,0 +1,75 @@
+#include "storage/file/block_runs.h"
+
+namespace zq {
+namespace {
+
+constexpr int64_t kLeastReadAhead = 256;
+constexpr int64_t kMostReadAhead = 256 << 10;
+// A gap up to this size between two items still counts as reading on.
+constexpr int64_t kSequentialGap = 64 << 10;
+constexpr size_t kMaxRunSize = 1 << 20;
+
+}  // namespace
+
+Result<ByteSpan> RunReader::Refill(BlockAddress address, int32_t length) {
+  const Segment* segment = file_.SegmentAt(address);
+  if (!segment) return kErrEndOfFile;
+  const int64_t offset = OffsetOf(address);
+  const int64_t available = std::max<int64_t>(segment->size, segment->FileLength()) - offset;
+  if (length < 0 || length > available) return kErrEndOfFile;
+
+  const bool readsOn = segment->number == segment_ && offset >= offset_ &&
+                       offset <= offset_ + filled_ + kSequentialGap;
+  readAhead_ =
+      std::clamp(readsOn ? readAhead_ * 4 : readAhead_ / 16, kLeastReadAhead, kMostReadAhead);
+  int64_t size = std::min(std::max<int64_t>(length, readAhead_), available);
+  if (std::ssize(window_) < size) window_.resize(size);
+  filled_ = 0;
+  Error error = segment->ReadAt(offset, MutableByteSpan(window_).first(size));
+  if (error && size > length) {
+    // What cannot be read may lie beyond what was asked for.
+    size = length;
+    readAhead_ = 0;
+    error = segment->ReadAt(offset, MutableByteSpan(window_).first(size));
+  }
+  if (error) return error;
+  segment_ = segment->number;
+  offset_ = offset;
+  filled_ = size;
+  return ByteSpan(window_.data(), length);
+}
+
+Error RunWriter::Write(BlockAddress address, ByteSpan head, ByteSpan body) {
+  if (error_) return error_;
+  const size_t length = head.size() + body.size();
+  if (!file_.CanHoldItem(address, length)) return error_ = kErrEndOfFile;
+  if (address != start_ + std::ssize(run_) || run_.size() + length > kMaxRunSize) {
+    if (Flush()) return error_;
+    start_ = address;
+  }
+  if (length > kMaxRunSize) {
+    error_ = file_.WriteAtRecordAddress(address, head);
+    if (!error_) error_ = file_.WriteAtRecordAddress(address, body, int32_t(head.size()));
+    return error_;
+  }
+  const size_t position = run_.size();
+  const size_t blockMask = file_.SegmentAt(address)->blockSize - 1;
+  // A stored address need not be on a block boundary, so it is the end that is rounded.
+  const size_t padding = -(OffsetOf(address) + length) & blockMask;
+  run_.resize(position + length + padding);
+  std::ranges::copy(body, std::ranges::copy(head, run_.data() + position).out);
+  return kNoErr;
+}
+
+Error RunWriter::WriteRecord(BlockAddress address, int table, int32_t record, uint16_t savedDate,
+                             ByteSpan data) {
+  return Write(address, RecordHeader::For(table, record, savedDate, data).Encode(), data);
+}
+
+Error RunWriter::Flush() {
+  if (!error_ && !run_.empty()) error_ = file_.WriteAtRecordAddress(start_, run_);
+  run_.clear();
+  return error_;
+}
+
+}  // namespace zq

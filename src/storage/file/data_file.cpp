@@ -1,0 +1,167 @@
+#include "storage/file/data_file.h"
+
+#include "storage/file/data_file_setup.h"
+
+// Reading, writing and allocating blocks, and the structures that describe the file as a whole.
+
+namespace zq {
+namespace {
+
+constexpr int32_t kStateWordOffset = 4;
+constexpr size_t kStateWordSize = 4;
+
+}  // namespace
+
+Error DataFile::ReadAtRecordAddress(BlockAddress address, MutableByteSpan buffer,
+                                    int32_t offset) const {
+  const Segment* segment = SegmentAt(address);
+  return segment ? segment->ReadAt(int64_t{OffsetOf(address)} + offset, buffer) : kErrEndOfFile;
+}
+
+Error DataFile::WriteAtRecordAddress(BlockAddress address, ByteSpan bytes, int32_t offset) {
+  if (!trusted) return kErrDamagedDataFile;
+  if (offset < 0 || !Contains(address, offset + std::ssize(bytes))) return kErrEndOfFile;
+  return segments[SegmentOf(address)].WriteAt(OffsetOf(address) + offset, bytes);
+}
+
+Result<std::vector<int32_t>> DataFile::ReadLongs(BlockAddress address, int32_t count) const {
+  if (!Contains(address, int64_t{count} * 4)) return kErrEndOfFile;
+  std::vector<int32_t> words(count);
+  const MutableByteSpan bytes(reinterpret_cast<uint8_t*>(words.data()), words.size() * 4);
+  if (Error error = ReadAtRecordAddress(address, bytes)) return error;
+  if (order != kNativeOrder) TbxSwap32Array(bytes);
+  return words;
+}
+
+Error DataFile::WriteLongs(BlockAddress address, std::span<const int32_t> words) {
+  ByteWriter out(order);
+  for (const int32_t word : words) out.I32(word);
+  return WriteAtRecordAddress(address, out.View());
+}
+
+Result<BlockAddress> DataFile::Allocate(int32_t length, int segment) {
+  if (!trusted) return kErrDamagedDataFile;
+  const bool regardless = segment == kFirstSegmentRegardless;
+  const int only = regardless ? 1 : segments.Has(segment) ? segment : kAnySegment;
+  const std::optional<int32_t> margin = regardless ? std::nullopt : std::optional(diskMargin);
+  Error failure = kErrNotOpenForWriting;
+  for (Segment& candidate : segments) {
+    if (!candidate.writable || (only != kAnySegment && candidate.number != only)) continue;
+    const Result<int32_t> offset = candidate.Allocate(std::max(length, 1), margin);
+    if (offset) return MakeBlockAddress(candidate.number, *offset);
+    failure = offset.GetError();
+  }
+  return failure;
+}
+
+Error DataFile::Free(BlockAddress address, int32_t length) {
+  if (length < 1 || !CanHoldItem(address, length)) return kNoErr;
+  return segments[SegmentOf(address)].Free(OffsetOf(address), length);
+}
+
+Result<bool> DataFile::IsFree(BlockAddress address, int32_t length) {
+  if (length < 1) return true;
+  if (!SegmentAt(address)) return kErrEndOfFile;
+  return segments[SegmentOf(address)].IsFree(OffsetOf(address), length);
+}
+
+// What is pointed to is written before what points to it.
+Error DataFile::WriteChanges() {
+  if (Error error = WriteAddressTables()) return error;
+  if (Error error = WriteBitmaps()) return error;
+  if (Error error = WriteIndexList()) return error;
+  if (std::ranges::any_of(segments, &Segment::entryChanged)) {
+    if (Error error = WriteSegmentTable()) return error;
+  }
+  return WriteTableList();
+}
+
+Error DataFile::WriteBitmaps() {
+  if (!trusted) return kErrDamagedDataFile;
+  for (Segment& segment : segments) {
+    if (Error error = segment.WriteChanges()) return error;
+  }
+  return kNoErr;
+}
+
+Error DataFile::WriteTableList() {
+  tableList.tableCount = static_cast<int16_t>(tables.Count());
+  tableList.indexCount = static_cast<int16_t>(indexes.Count());
+  ByteWriter out(order);
+  tableList.Encode(out);
+  for (const DataTable& table : tables) table.Encode(out);
+  return WriteAtRecordAddress(header.tableListAddress, out.View());
+}
+
+// The table stays in the first segment, because it is what leads to the others.
+Error DataFile::WriteSegmentTable() {
+  DataFileHeader next = header;
+  const bool moves = header.segmentCount != segments.Count();
+  if (moves) {
+    const Result<BlockAddress> place =
+        Allocate(SegmentEntry::kSize * segments.Count(), kFirstSegmentRegardless);
+    if (!place) return place.GetError();
+    next.segmentTableAddress = *place;
+    next.segmentCount = segments.Count();
+    if (Error error = WriteBitmaps()) return error;
+  }
+  ByteWriter out(order);
+  for (const Segment& segment : segments) segment.Encode(out);
+  if (Error error = WriteAtRecordAddress(next.segmentTableAddress, out.View())) return error;
+  if (moves) {
+    if (Error error = WriteAtRecordAddress(0, EncodeStructure(next, order))) return error;
+    const DataFileHeader old = std::exchange(header, next);
+    if (Error error = Free(old.segmentTableAddress, SegmentEntry::kSize * old.segmentCount)) {
+      return error;
+    }
+  }
+  for (Segment& segment : segments) segment.entryChanged = false;
+  return kNoErr;
+}
+
+Error DataFile::WriteDataFileHeader() {
+  return WriteAtRecordAddress(0, EncodeStructure(header, order));
+}
+
+Error DataFile::WriteDataFileStateWord(OperationState state, uint16_t argument) {
+  DataFileHeader next = header;
+  next.state = state;
+  next.operationArgument = argument;
+  const Bytes bytes = EncodeStructure(next, order);
+  const ByteSpan word = ByteSpan(bytes).subspan(kStateWordOffset, kStateWordSize);
+  if (Error error = WriteAtRecordAddress(0, word, kStateWordOffset)) return error;
+  header = next;
+  return kNoErr;
+}
+
+Error DataFile::Sync() {
+  Error error = kNoErr;
+  for (const Segment& segment : segments) {
+    if (segment.IsOpen() && segment.writable) {
+      KeepFirstError(error, TbxFlushFile(segment.file.Get()));
+    }
+  }
+  return error;
+}
+
+Error DataFile::CloseAllSegments() {
+  Error error = kNoErr;
+  for (Segment& segment : segments) KeepFirstError(error, segment.file.Close());
+  segments.Clear();
+  return error;
+}
+
+Error DataFile::DeleteAllSegments() {
+  Error error = kNoErr;
+  for (Segment& segment : segments) KeepFirstError(error, segment.DeleteFile());
+  segments.Clear();
+  return error;
+}
+
+bool DataFile::OwnsFile(const FileSpec& spec) const {
+  return std::ranges::any_of(segments, [&](const Segment& segment) {
+    return segment.IsOpen() && TbxIsSameFile(segment.file.Get(), spec.name, spec.volume);
+  });
+}
+
+}  // namespace zq

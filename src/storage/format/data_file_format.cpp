@@ -1,0 +1,167 @@
+#include "storage/format/data_file_format.h"
+
+namespace zq {
+namespace {
+
+constexpr size_t kSegmentNameField = 33;
+constexpr size_t kSegmentPathField = 256;
+constexpr int32_t kMaxKeyDataLength = 8000;
+constexpr int32_t kMaxKeysPerPage = 64;
+
+}  // namespace
+
+DataFileHeader DataFileHeader::Decode(ByteReader& in) {
+  DataFileHeader header;
+  header.mark = in.I32();
+  header.state = OperationState{in.U8()};
+  in.Skip(1);
+  header.operationArgument = in.U16();
+  header.tableListAddress = in.I32();
+  header.segmentCount = in.I32();
+  header.segmentTableAddress = in.I32();
+  header.indexVersion = in.U16();
+  header.format = in.U16();
+  in.Skip(40);
+  return header;
+}
+
+void DataFileHeader::Encode(ByteWriter& out) const {
+  out.I32(mark);
+  out.U8(static_cast<uint8_t>(state));
+  out.Zeros(1);
+  out.U16(operationArgument);
+  out.I32(tableListAddress);
+  out.I32(segmentCount);
+  out.I32(segmentTableAddress);
+  out.U16(indexVersion);
+  out.U16(format);
+  out.Zeros(40);
+}
+
+SegmentEntry SegmentEntry::Decode(ByteReader& in) {
+  SegmentEntry entry;
+  entry.size = in.I32();
+  in.Skip(2);
+  entry.name = in.PTextField(kSegmentNameField);
+  in.Skip(1);
+  entry.path = in.PTextField(kSegmentPathField);
+  in.Skip(4);
+  entry.blockSize = in.I32();
+  entry.blockShift = in.U16();
+  in.Skip(16);
+  entry.maximumSize = in.I32();
+  return entry;
+}
+
+void SegmentEntry::Encode(ByteWriter& out) const {
+  out.I32(size);
+  out.Zeros(2);
+  out.PTextField(name, kSegmentNameField);
+  out.Zeros(1);
+  out.PTextField(path, kSegmentPathField);
+  out.Zeros(4);
+  out.I32(blockSize);
+  out.U16(blockShift);
+  out.Zeros(16);
+  out.I32(maximumSize);
+}
+
+TableListHeader TableListHeader::Decode(ByteReader& in) {
+  TableListHeader header;
+  header.tableCount = in.I16();
+  header.indexListAddress = in.I32();
+  header.indexCount = in.I16();
+  header.fileIdentity = in.I32();
+  header.collationIdentity = in.U16();
+  header.stamp = uint64_t{in.U32()} << 32;
+  header.stamp |= in.U32();
+  in.Skip(4);
+  header.newIdentityWanted = in.Flag();
+  header.neverChanged = in.Flag();
+  in.Skip(14);
+  return header;
+}
+
+void TableListHeader::Encode(ByteWriter& out) const {
+  out.I16(tableCount);
+  out.I32(indexListAddress);
+  out.I16(indexCount);
+  out.I32(fileIdentity);
+  out.U16(collationIdentity);
+  out.U32(static_cast<uint32_t>(stamp >> 32));
+  out.U32(static_cast<uint32_t>(stamp));
+  out.Zeros(4);
+  out.Flag(newIdentityWanted);
+  out.Flag(neverChanged);
+  out.Zeros(14);
+}
+
+TableListEntry TableListEntry::Decode(ByteReader& in) {
+  TableListEntry entry;
+  entry.recordCount = in.I32();
+  entry.addressIndex = in.I32();
+  entry.addressPageCount = in.I32();
+  entry.firstFreeRecord = in.I32();
+  entry.sequenceNumber = in.I32();
+  entry.preferredSegment = in.I16();
+  in.Skip(10);
+  return entry;
+}
+
+void TableListEntry::Encode(ByteWriter& out) const {
+  out.I32(recordCount);
+  out.I32(addressIndex);
+  out.I32(addressPageCount);
+  out.I32(firstFreeRecord);
+  out.I32(sequenceNumber);
+  out.I16(preferredSegment);
+  out.Zeros(10);
+}
+
+IndexDescriptor IndexDescriptor::Decode(ByteReader& in) {
+  IndexDescriptor index;
+  index.pageCount = in.I32();
+  index.rootPage = in.I32();
+  index.firstFreePage = in.I32();
+  index.keyType = FieldType{in.U8()};
+  in.Skip(1);
+  index.directory = in.I32();
+  in.Skip(10);
+  index.path.field = in.I16();
+  index.path.table = in.I16();
+  const size_t depth = in.U16();
+  for (size_t level = 0; level < KeyPath::kMaxStoredDepth; ++level) {
+    const int16_t subfield = in.I16();
+    if (level < depth) index.path.subfields.push_back(subfield);
+  }
+  if (depth > KeyPath::kMaxStoredDepth) index.path.field = 0;  // names no field
+  return index;
+}
+
+void IndexDescriptor::Encode(ByteWriter& out) const {
+  out.I32(pageCount);
+  out.I32(rootPage);
+  out.I32(firstFreePage);
+  out.U8(static_cast<uint8_t>(keyType));
+  out.Zeros(1);
+  out.I32(directory);
+  out.Zeros(10);
+  out.I16(path.field);
+  out.I16(path.table);
+  out.U16(static_cast<uint16_t>(path.subfields.size()));
+  for (size_t level = 0; level < KeyPath::kMaxStoredDepth; ++level) {
+    out.I16(level < path.subfields.size() ? path.subfields[level] : 0);
+  }
+}
+
+std::optional<int32_t> IndexPageExtent(ByteSpan start, ByteOrder order) {
+  ByteReader in(start, order);
+  const int32_t keyDataLength = in.U16();
+  const int32_t keyCount = in.U16();
+  if (!in.Ok() || keyDataLength > kMaxKeyDataLength || keyCount > kMaxKeysPerPage) {
+    return std::nullopt;
+  }
+  return RoundUpTo(8 + keyDataLength + 4 * keyCount, kIndexBlockUnit);
+}
+
+}  // namespace zq

@@ -1,0 +1,146 @@
+#include "storage/format/record_format.h"
+
+#include "foundation/memory/byte_blocks.h"
+#include "storage/format/packed_record.h"
+
+namespace zq {
+namespace {
+
+constexpr size_t kPictureHeaderSize = 10;
+constexpr size_t kPrefixWordsSize = 6;
+
+// Reads each part in its old order, and reverses it once nothing more is needed from it.
+class RecordSwapper {
+ public:
+  RecordSwapper(MutableByteSpan data, ByteOrder from) : data_(data), in_(data, from) {}
+
+  size_t Run() {
+    SwapRecord(0);
+    return data_.size() - in_.Position();
+  }
+
+ private:
+  MutableByteSpan Mutable(ByteSpan part) const {
+    return part.empty() ? MutableByteSpan()
+                        : data_.subspan(part.data() - data_.data(), part.size());
+  }
+
+  // False at the end of a list, or of the walk.
+  bool SwapRecord(int depth) {
+    const size_t start = in_.Position();
+    if (depth > kMaxSubtableDepth) in_.Fail();
+    const std::optional<PackedHead> head = PackedHead::Read(in_);
+    if (!head) return false;
+    TbxSwap16Array(data_.subspan(start, kPrefixWordsSize));
+    for (int field = 1; field <= head->fieldCount; ++field) {
+      const PackedFieldEntry entry = head->Entry(field);
+      SwapFixedValue(entry.type, Mutable(head->FixedValue(entry).value_or(ByteSpan())));
+      TbxSwap16Array(Mutable(head->entries.subspan(PackedFieldEntry::kSize * field - 2, 2)));
+    }
+    for (int field = 1; head->hasSubtables && field <= head->fieldCount; ++field) {
+      if (head->Entry(field).type != FieldType::kSubtable) continue;
+      while (SwapRecord(depth + 1)) continue;
+    }
+    for (int field = 1; head->hasVariableValues && field <= head->fieldCount; ++field) {
+      const PackedFieldEntry entry = head->Entry(field);
+      if (IsVariableType(entry.type) && entry.hasValue) SwapVariableValue(entry.type);
+    }
+    return in_.Ok();
+  }
+
+  static void SwapFixedValue(FieldType type, MutableByteSpan value) {
+    using enum FieldType;
+    if (type == kDate || type == kBoolean || type == kInteger) TbxSwap16Array(value);
+    if (type == kLongint || type == kTime) TbxSwap32Array(value);
+  }
+
+  void SwapVariableValue(FieldType type) {
+    const size_t start = in_.Position();
+    const uint32_t length = in_.U32();
+    if (!in_.Ok()) return;
+    TbxSwap32Array(data_.subspan(start, sizeof length));
+    const MutableByteSpan value = Mutable(in_.Take(length));
+    if (type == FieldType::kPicture) {
+      TbxSwap16Array(value.first(std::min(value.size(), kPictureHeaderSize)));
+    }
+  }
+
+  MutableByteSpan data_;
+  ByteReader in_;
+};
+
+}  // namespace
+
+// The two stored bytes of the checksum are the same in either order.
+bool RecordHeader::ChecksumMatches(ByteSpan storedData) const {
+  if (marker == RecordMarker::kOldBigEndian) return true;
+  const uint16_t sum = XorFoldChecksum(storedData);
+  return checksum == (Order() == kNativeOrder ? sum : SwapBytes(sum));
+}
+
+RecordHeader RecordHeader::For(int table, int32_t record, uint16_t savedDate, ByteSpan data) {
+  return {.checksum = XorFoldChecksum(data),
+          .savedDate = savedDate,
+          .record = record,
+          .table = table,
+          .length = static_cast<int32_t>(data.size())};
+}
+
+RecordHeader RecordHeader::Decode(ByteSpan bytes) {
+  const uint8_t* place = bytes.first(kSize).data();
+  RecordHeader header;
+  header.marker = RecordMarker{LoadInteger<uint16_t>(place, ByteOrder::kBig)};
+  const ByteOrder order = header.Order();
+  header.checksum = LoadInteger<uint16_t>(place + 2, order);
+  header.savedDate = LoadInteger<uint16_t>(place + 4, order);
+  const uint32_t owner = LoadInteger<uint32_t>(place + 6, order);
+  header.record = static_cast<int32_t>(owner >> 8);
+  header.table = owner & 0xFF;
+  header.length = LoadInteger<int32_t>(place + 10, order);
+  return header;
+}
+
+std::array<uint8_t, RecordHeader::kSize> RecordHeader::Encode() const {
+  std::array<uint8_t, kSize> bytes;
+  const ByteOrder order = Order();
+  StoreInteger<uint16_t>(&bytes[0], static_cast<uint16_t>(marker), order);
+  StoreInteger<uint16_t>(&bytes[2], checksum, order);
+  StoreInteger<uint16_t>(&bytes[4], savedDate, order);
+  StoreInteger<uint32_t>(&bytes[6], static_cast<uint32_t>(record) << 8 | (table & 0xFF), order);
+  StoreInteger<int32_t>(&bytes[10], length, order);
+  return bytes;
+}
+
+bool HasSoundFieldTable(ByteSpan storedData) {
+  ByteReader in(storedData, ByteOrder::kBig);
+  const int16_t recordWord = in.I16();
+  const int16_t fixedSize = in.I16();
+  const int16_t fieldCount = in.I16();
+  in.Skip(2);
+  if (recordWord != 1 || fixedSize < 0 || size_t(fixedSize) >= storedData.size()) return false;
+  if (fieldCount < 1 || fieldCount > kMaxFields + 1) return false;
+  for (int field = 1; field <= fieldCount; ++field) {
+    const FieldType type{in.U8()};
+    in.Skip(1);
+    const int16_t offset = in.I16();
+    if (IsVariableType(type)) continue;
+    if (FixedWidthOf(type) == 0 || offset < 0 || offset > fixedSize) return false;
+  }
+  return in.Ok();
+}
+
+size_t SwapNestedBlock(MutableByteSpan data, ByteOrder from) {
+  return RecordSwapper(data, from).Run();
+}
+
+std::optional<PackedField> FindPackedField(ByteSpan data, int field, ByteOrder order) {
+  ByteReader in(data, order);
+  const std::optional<PackedHead> head = PackedHead::Read(in);
+  if (!head || field < 1 || field > head->fieldCount) return std::nullopt;
+  const PackedFieldEntry entry = head->Entry(field);
+  const std::optional<ByteSpan> value = head->FixedValue(entry);
+  if (!value) return std::nullopt;
+  return PackedField{entry.type, *value};
+}
+
+}  // namespace zq

@@ -1,0 +1,222 @@
+#include "storage/open/open_data_file.h"
+
+#include "platform/files/paths.h"
+#include "shell/reporting/alerts.h"
+#include "shell/reporting/errors.h"
+#include "shell/reporting/progress.h"
+#include "storage/cache/flush.h"
+#include "storage/file/data_file_setup.h"
+#include "storage/file/old_format.h"
+#include "storage/open/data_file_notes.h"
+#include "storage/open/open_database.h"
+#include "storage/open/segment_plan.h"
+#include "storage/open/storage_questions.h"
+#include "storage/records/table_descriptor.h"
+#include "storage/session/data_access.h"
+#include "storage/session/index_requests.h"
+#include "storage/storage_texts.h"
+#include "storage/structure/structure.h"
+
+// The header leads to the segment table, that to the other segments, and those hold the table list
+// and the index list. Where this chain breaks, the file still opens: as bare segments, to be read
+// by a rebuild. Nothing is written to it unless the user has agreed to a conversion or has found a
+// segment that had moved.
+
+namespace zq {
+namespace {
+
+constexpr uint16_t kOlderFormat = 0;
+constexpr uint16_t kSmallestBlockShift = 6;
+
+Error Refuse(StringItem text) {
+  ShowAlert(GetIndexedString(text));
+  return kErrOpenRefused;
+}
+
+Error ReportAndRefuse(Error error, std::string_view name) {
+  ReportNamedError(ErrorClassIndex::kOpenFile, error, name);
+  return kErrOpenRefused;
+}
+
+class DataFileOpener {
+ public:
+  Error Run(const FileSpec& where) {
+    if (Error error = OpenSegmentFile(file_->segments.Add(), where)) return error;
+    if (Error error = CheckDataFilePairing(where)) return error;
+    if (Error error = FindSegments()) return error;
+    if (sound_) sound_ = !ReadTableList(*file_) && !ReadIndexList(*file_);
+    if (!sound_) {
+      DistrustDataFile(*file_, gTableAccess.tables.Count());
+      return kNoErr;
+    }
+    if (Error error = CheckCollation()) return error;
+    if (file_->header.format == kOlderFormat) {
+      if (Error error = Convert()) return error;
+    }
+    return segmentMoved_ && file_->segments[1].writable ? file_->WriteSegmentTable() : kNoErr;
+  }
+
+  std::unique_ptr<DataFile> TakeFile() { return std::move(file_); }
+  bool Reindexes() const { return reindexes_; }
+
+ private:
+  Error FindSegments() {
+    if (ReadDataFileHeader(*file_)) return AskForSegments();
+    const DataFileHeader& header = file_->header;
+    if (header.format > DataFileHeader::kCurrentVersion || header.segmentCount > kMaxSegments) {
+      return Refuse(kUnknownDataFileText);
+    }
+    if (header.format == kOlderFormat && !Questions().AskConvertDatabase()) return kErrOpenRefused;
+    reindexes_ = header.indexVersion != DataFileHeader::kCurrentVersion;
+    if (Error error = ReadSegmentTable(*file_)) {
+      if (error == kErrBadBlockSize) {
+        ReportNamedError(ErrorClassIndex::kOpenFile, error, file_->segments[1].name);
+      }
+      return AskForSegments();
+    }
+    for (int number = 2; number <= file_->segments.Count(); ++number) {
+      if (Error error = OpenFurtherSegment(file_->segments[number])) return error;
+    }
+    return kNoErr;
+  }
+
+  Error OpenFurtherSegment(Segment& segment) {
+    const Result<FileSpec> stored = TbxPathToFileSpec(TextToPath(segment.path));
+    const Error storedError = stored ? OpenSegmentFile(segment, *stored) : stored.GetError();
+    if (!storedError) return kNoErr;
+    if (storedError == kErrAlreadyOpenForWriting && !file_->OwnsFile(*stored)) {
+      return ReportAndRefuse(storedError, stored->name);
+    }
+    ShowAlert(GetIndexedString(kMissingSegmentText).ToString() + segment.path.ToString());
+    const FileAnswer answer = Questions().FindSegment(segment.name);
+    if (answer.extraButton) {
+      segment.name = segment.path = {};
+      sound_ = false;
+      return kNoErr;
+    }
+    if (!answer.file) return kErrOpenRefused;
+    if (Error error = OpenSegmentFile(segment, *answer.file)) {
+      return ReportAndRefuse(error, answer.file->name);
+    }
+    segmentMoved_ = true;
+    return kNoErr;
+  }
+
+  // The smallest block size finds the records whatever the size really is.
+  Error AskForSegments() {
+    sound_ = false;
+    Segment& first = file_->segments[1];
+    first.blockShift = kSmallestBlockShift;
+    first.blockSize = 1 << kSmallestBlockShift;
+    ShowAlert(GetIndexedString(kDescribeSegmentsText));
+    SegmentPlan plan(SegmentPlan::Mode::kDescribe, gStructureName, file_.get());
+    if (!Questions().SegmentsDialog(plan)) return kErrOpenRefused;
+    for (const SegmentPlan::Entry& entry : plan.Entries()) {
+      if (entry.inUse) continue;
+      Segment segment;  // as yet without a number, which the file may have lost as well
+      if (Error error = OpenSegmentFile(segment, entry.file)) {
+        return ReportAndRefuse(error, entry.file.name);
+      }
+      segment.number = file_->segments.Count() + 1;
+      file_->segments.Add(std::move(segment));
+    }
+    return kNoErr;
+  }
+
+  Error CheckCollation() {
+    uint16_t& identity = file_->tableList.collationIdentity;
+    if (identity == CurrentCollationIdentity()) return kNoErr;
+    if (file_->indexes.Count() > 0) {
+      const bool agreed =
+          Questions().AskReindex(gAllAccess || gCurrentUserId == kAdministratorUser);
+      if (!Questions().IsOptionKeyDown()) {
+        reindexes_ = true;
+        return agreed ? kNoErr : kErrOpenRefused;
+      }
+    }
+    identity = CurrentCollationIdentity();
+    const bool mayWrite = file_->segments[1].writable && file_->header.format != kOlderFormat;
+    return mayWrite ? file_->WriteTableList() : kNoErr;
+  }
+
+  Error Convert() {
+    if (!std::ranges::all_of(file_->segments, &Segment::writable))
+      return Refuse(kCannotConvertText);
+    std::optional<ScopedThermometer> thermometer;
+    return ConvertDataFile(*file_, [&](int table, int index, int32_t done, int32_t total) {
+      if (done == 0) {
+        Str255 title = GetIndexedString(table ? kConvertingTableText : kConvertingIndexText);
+        title += table ? TableName(table) : Str31(std::to_string(index));
+        thermometer.emplace(title);
+      }
+      UpdateThermometer(done, total);
+    });
+  }
+
+  std::unique_ptr<DataFile> file_ = std::make_unique<DataFile>();
+  bool sound_ = true;
+  bool segmentMoved_ = false;
+  bool reindexes_ = false;
+};
+
+}  // namespace
+
+Error OpenDataFile(const FileSpec& file, bool& reindex) {
+  gDataFileName = file.name;
+  DataFileOpener opener;
+  if (Error error = opener.Run(file)) return error;
+  InstallDataFile(opener.TakeFile());
+  reindex = opener.Reindexes() && !gRebuildNeeded;
+  UpdateDataFilePathResource();
+  return kNoErr;
+}
+
+Error LocateDataFile(bool& reindex) {
+  if (gHandedOverDataFile) return OpenDataFile(*gHandedOverDataFile, reindex);
+  const std::optional<FileSpec> remembered = RememberedDataFile();
+  if (remembered && !Questions().IsOptionKeyDown()) {
+    const Error error = OpenDataFile(*remembered, reindex);
+    if (error == kNoErr || error == kErrOpenRefused) return error;
+  }
+  const std::optional<FileSpec> chosen = Questions().ChooseDataFile();
+  if (!chosen) return kErrOpenCancelled;
+  if (Error error = OpenDataFile(*chosen, reindex)) return error;
+  IgnoreError(RememberDataFilePath(chosen));  // at worst the user is asked again
+  return kNoErr;
+}
+
+void InstallDataFile(std::unique_ptr<DataFile> file) {
+  ReleaseTablesOfAllProcesses();
+  DiscardCache();
+  gIndexRequests.clear();
+  gDataFile = std::move(file);
+  gRebuildNeeded = gDataFile && !gDataFile->trusted;
+  if (!gDataFile) return;
+  gDataFileName = gDataFile->segments[1].name;
+  gDataFileVolume = gDataFile->segments[1].volume;
+}
+
+Error ExtendDataFileTables() {
+  const bool grows = gDataFile->tables.Count() < TableCount();
+  while (gDataFile->tables.Count() < TableCount()) {
+    if (Error error = gDataFile->AddDataTableDescriptor()) return error;
+  }
+  LinkIndexesToFields();
+  if (!grows) return kNoErr;
+  if (Error error = gDataFile->WriteChanges()) return error;
+  return gDataFile->Sync();
+}
+
+Error ReindexDataFile() {
+  for (DataIndex& index : gDataFile->indexes) index.markedForRebuild = true;
+  if (Error error = RebuildMarkedIndexes()) return error;
+  gDataFile->tableList.collationIdentity = CurrentCollationIdentity();
+  gDataFile->header.indexVersion = DataFileHeader::kCurrentVersion;
+  Error error = gDataFile->WriteTableList();
+  if (!error) error = gDataFile->WriteDataFileHeader();
+  if (!error) error = gDataFile->Sync();
+  if (error) ReportNamedError(ErrorClassIndex::kOpenFile, error, gDataFileName);
+  return error;
+}
+
+}  // namespace zq

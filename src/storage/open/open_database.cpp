@@ -1,0 +1,263 @@
+#include "storage/open/open_database.h"
+
+#include "forms/looks/look.h"
+#include "foundation/files/volumes.h"
+#include "foundation/memory/zone.h"
+#include "foundation/resources/sibling_files.h"
+#include "foundation/settings/cust_settings.h"
+#include "language/constants.h"
+#include "platform/files/paths.h"
+#include "platform/files/short_names.h"
+#include "selection/records/selection.h"
+#include "shell/appearance/appearance.h"
+#include "shell/offscreen.h"
+#include "shell/process/record_locks.h"
+#include "shell/process/run_state.h"
+#include "shell/reporting/alerts.h"
+#include "shell/reporting/errors.h"
+#include "shell/settings/font_settings.h"
+#include "shell/settings/memory_settings.h"
+#include "shell/settings/program_settings.h"
+#include "storage/cache/flush.h"
+#include "storage/open/open_data_file.h"
+#include "storage/open/storage_questions.h"
+#include "storage/records/table_descriptor.h"
+#include "storage/session/data_access.h"
+#include "storage/session/engine_locks.h"
+#include "storage/storage_texts.h"
+#include "storage/structure/structure_loader.h"
+#include "storage/structure/structure_settings.h"
+
+// Each step of the open tells the user of its own failure. No file is changed before the user has
+// been admitted and the structure has been read whole.
+
+namespace zq {
+namespace {
+
+constexpr ResourceId kLookId = 128;
+constexpr uint8_t kNewStructureLook = 2;
+constexpr ResourceId kPluginSettingId = 256;
+constexpr size_t kDatabasePreferencesSize = 14;
+constexpr size_t kLeastChoiceListTableSize = 10;
+constexpr size_t kNewChoiceListTableSize = 50;
+constexpr int32_t kDefaultOffscreenMode = -4;
+constexpr int32_t kDefaultTimeout = 18000;
+constexpr int kMaxSortThreshold = 100;
+
+Error ReportOpenError(Error error, std::string_view name) {
+  if (error != kNoErr && error != kErrOpenRefused && error != kErrOpenCancelled) {
+    ReportNamedError(ErrorClassIndex::kOpenFile, error, name);
+  }
+  return error;
+}
+
+// The name may be a path.
+FileSpec Resolve(const FileSpec& file) {
+  const Result<std::filesystem::path> path = TbxFileSpecToPath(file.name, file.volume);
+  return path ? TbxPathToFileSpec(*path).ValueOr(file) : file;
+}
+
+struct StructureFiles {
+  FileSpec where;
+  FileRef structure;
+  ResFileRef sibling;
+};
+
+Result<StructureFiles> OpenStructureFiles(const FileSpec& given) {
+  const FileSpec where = Resolve(given);
+  const FileRef structure = OpenResourceFileFromSpec(where);
+  if (structure == kNoResourceFile) {
+    if (gResResult != kErrResFileOlderLayout) return ReportOpenError(gResResult, where.name);
+    ShowAlert(GetIndexedString(kOlderStructureText));
+    return kErrResFileOlderLayout;
+  }
+  const Result<FileInfo> info = TbxGetFInfo(where.name, where.volume);
+  if (where.name == "--" || (info && info->type == "APPL"_cc)) {
+    return StructureFiles{where, structure, kSystemResFile};
+  }
+  const ResFileRef sibling = OpenRsrFileFromSpec(where, FilePermission::kWhateverAllowed);
+  if (sibling != kNoResFile) return StructureFiles{where, structure, sibling};
+  const Error error = TbxResError();
+  IgnoreError(CloseResourceFile(structure));
+  return ReportOpenError(error, SetShortExtension(where.name, "RSR"));
+}
+
+Result<StructureFiles> ChooseAndOpenStructureFiles() {
+  while (const std::optional<FileSpec> chosen = Questions().ChooseStructureFile()) {
+    if (Result<StructureFiles> files = OpenStructureFiles(*chosen)) return files;
+  }
+  return kErrOpenCancelled;
+}
+
+void UseStructureFiles(const StructureFiles& files) {
+  gStructureName = files.where.name;
+  gStructureVolume = OpenWorkingDirectory(files.where.volume);
+  gStructureResFile = files.structure;
+  gDatabaseResFile = files.sibling;
+  SetBaseResourceFile(gStructureResFile);
+  UseResourceFile(gStructureResFile);
+  TbxUseResFile(gDatabaseResFile);
+  IgnoreError(TbxSetVol(gStructureVolume));
+}
+
+Error CloseStructureFiles() {
+  gMethodTable = gChoiceListTable = gHelpListTable = gDatabasePreferences = nullptr;
+  gMenuBars.clear();
+  Error error = kNoErr;
+  const ResFileRef sibling = std::exchange(gDatabaseResFile, kNoResFile);
+  if (sibling != kNoResFile && sibling != kSystemResFile) error = TbxCloseResFile(sibling);
+  const FileRef structure = std::exchange(gStructureResFile, kNoResourceFile);
+  if (structure != kNoResourceFile) KeepFirstError(error, CloseResourceFile(structure));
+  return error;
+}
+
+Error AdmitUser() {
+  gPasswordCancelled = !SetOpeningUser(gHandedOverLogin);
+  if (gPasswordCancelled) return kErrOpenRefused;
+  if (gAllAccess || gCurrentUserId == kAdministratorUser) return kNoErr;
+  ShowAlert(GetIndexedString(kUserNotAllowedText));
+  return kErrOpenRefused;
+}
+
+Error LoadStructure() {
+  if (Error error = LoadStructureTableList()) return error;
+  if (Error error = LoadPasswords()) return error;
+  if (Error error = AdmitUser()) return error;
+  if (gTableAccess.checkWord != StructureTableList::kCheckWord) {
+    return ReportOpenError(kErrBadStructure, gStructureName);
+  }
+  if (Error error = LoadTableFieldArrays()) return error;
+  return LoadTableInfoList();
+}
+
+Error FindAndOpenDataFile(bool& reindex) {
+  Error error = kErrFileNotFound;
+  if (!gHandedOverDataFile && !Questions().IsOptionKeyDown()) {
+    error = OpenDataFile({DefaultDataFileName(gStructureName), gStructureVolume}, reindex);
+  }
+  if (error == kErrFileNotFound || error == kErrBadParameter) error = LocateDataFile(reindex);
+  if (!error && !gRebuildNeeded) error = ExtendDataFileTables();
+  return ReportOpenError(error, gDataFileName);
+}
+
+// Nil when it is missing and the structure cannot take a new one.
+RawHandle LoadOrCreate(FourCC type, ResourceId id, const Bytes& fresh, size_t leastSize = 0) {
+  const RawHandle stored = Get1Resource(type, id);
+  if (stored && stored.Span().size() >= leastSize) return stored;
+  return AddStructureResource(type, id, fresh) ? nullptr : Get1Resource(type, id);
+}
+
+void LoadSettingsResources() {
+  gDatabasePreferences = LoadOrCreate("DBPR"_cc, 0, Bytes(kDatabasePreferencesSize, 0xFF));
+  gHelpListTable = LoadOrCreate("LiHe"_cc, 0, {});
+  gChoiceListTable =
+      LoadOrCreate("LEZQ"_cc, 0, Bytes(kNewChoiceListTableSize), kLeastChoiceListTableSize);
+  if (const RawHandle cust = TbxGetResource("CUST"_cc, 0)) InstallCustSettings(cust.Span());
+}
+
+void LoadSortThresholds() {
+  ByteReader in(Get1Resource("Sqob"_cc, 0).Span(), kNativeOrder);
+  while (in.Remaining() >= 2 * sizeof(int16_t)) {
+    const int table = in.I16();
+    const int threshold = in.I16();
+    if (!IsTableNumber(table) || threshold < 0 || threshold > kMaxSortThreshold) continue;
+    gTableFormEntries[table].indexSortThreshold = threshold;
+  }
+}
+
+// Defaults that cannot be stored serve all the same: a structure that is read-only still opens.
+void LoadSettings() {
+  const ScopedResourceFile current(gStructureResFile);
+  LoadSettingsResources();
+  const RawHandle look = LoadOrCreate("Look"_cc, kLookId, {kNewStructureLook}, 1);
+  gLookPreference = look ? *look : kNewStructureLook;
+  SelectDefaultLook(*gLookPreference);
+  const bool writable = TbxIsWritable(gStructureResFile);
+  if (LoadSchedulerResource()) {
+    UseDefaultSchedulerTiming();
+    IgnoreError(SaveSchedulerResource());
+  }
+  if (LoadFontPreferences() && writable) IgnoreError(SaveFontPreferences());
+  if (writable) IgnoreError(UpdateResourceFile(gStructureResFile));
+  LoadConstantResources();
+  SetOffscreenMode(static_cast<int16_t>(GetStructureLong("offs"_cc, 0, kDefaultOffscreenMode)));
+  gHasFormCompilation = bool(Get1Resource("FCMP"_cc, 0));
+  const RawHandle pluginSetting = Get1Resource("XXZQ"_cc, kPluginSettingId);
+  gPluginSetting = ByteReader(pluginSetting.Span(), ByteOrder::kBig).U16();
+  gStructureTimeout = GetStructureLong("tim!"_cc, -1, kDefaultTimeout);
+  gStructureCharacterSet = GetStructureLong("cset"_cc, -1, 0);
+  LoadSortThresholds();
+}
+
+Error OpenDatabase(std::string_view name) {
+  const Result<StructureFiles> files =
+      name.empty() ? ChooseAndOpenStructureFiles() : OpenStructureFiles({name});
+  if (!files) return files.GetError();
+  UseStructureFiles(*files);
+  SetPluginFolderNames();
+  if (Error error = ReserveMemoryZone()) return ReportOpenError(error, gStructureName);
+  gCacheBudget = GetZoneSize();
+  if (Error error = LoadStructure()) return error;
+  bool reindex = false;
+  if (Error error = FindAndOpenDataFile(reindex)) return error;
+  if (Error error = LoadMenuBarList()) return error;
+  LoadSettings();
+  InitProcessTables();
+  gDatabaseOpen = true;
+  // After a failure the file still calls for a re-index, and is asked about at its next open.
+  if (reindex) IgnoreError(ReindexDataFile());
+  if (gDatabaseOpenedHook) gDatabaseOpenedHook();
+  return kNoErr;
+}
+
+}  // namespace
+
+Error OpenStructureFile(std::string_view name) {
+  if (gDatabaseOpen) return ReportOpenError(kErrFileBusy, name);
+  gPasswordCancelled = gDamageFound = false;
+  const Error error = OpenDatabase(name);
+  if (error) IgnoreError(CloseDatabase());
+  gHandedOverDataFile.reset();
+  gHandedOverLogin.reset();
+  return RecordLayerError(error);
+}
+
+Error CloseDatabase() {
+  ClearEngineLocks();
+  ReleaseTablesOfAllProcesses();
+  Error error = FlushCache();
+  if (gDataFile) KeepFirstError(error, gDataFile->CloseAllSegments());
+  InstallDataFile(nullptr);
+  ReleaseInterprocessSelections();
+  gDatabaseOpen = false;
+  gLastFlushError = kNoErr;
+  gTableFormEntries.Clear();
+  gTableNames.Clear();
+  gTableAccess = {};
+  ForgetUsers();
+  ResetRecordLocks();
+  const bool hadStructure = gStructureResFile != kNoResourceFile;
+  KeepFirstError(error, CloseStructureFiles());
+  if (!hadStructure) return error;
+  if (const RawHandle cust = TbxGetResource("CUST"_cc, 0)) InstallCustSettings(cust.Span());
+  DisposeMemoryZone();
+  return error;
+}
+
+Error SwitchToStructureFile(const FileSpec& structure) {
+  const Result<StructureFiles> files = OpenStructureFiles(structure);
+  if (!files) {
+    UseResourceFile(gStructureResFile);
+    return files.GetError();
+  }
+  Error error = ReportOpenError(CloseStructureFiles(), gStructureName);
+  UseStructureFiles(*files);
+  KeepFirstError(error, ReloadFormLists());
+  KeepFirstError(error, LoadTableInfoList());
+  KeepFirstError(error, LoadMenuBarList());
+  LoadSettingsResources();
+  if (gDataFile) UpdateDataFilePathResource();
+  return error;
+}
+
+}  // namespace zq

@@ -1,0 +1,67 @@
+#include "storage/open/segment_plan.h"
+
+#include "foundation/files/volumes.h"
+#include "platform/files/short_names.h"
+#include "shell/reporting/alerts.h"
+#include "shell/reporting/errors.h"
+#include "storage/open/open_data_file.h"
+#include "storage/storage_texts.h"
+
+namespace zq {
+namespace {
+
+constexpr int64_t kKilobyte = 1024;
+
+}  // namespace
+
+SegmentPlan::SegmentPlan(Mode mode, std::string_view structureName, const DataFile* existing)
+    : mode_(mode), baseName_(StripShortExtension(structureName)) {
+  if (!existing) return;
+  for (const Segment& segment : existing->segments) {
+    entries_.Add(
+        {{segment.name, segment.volume}, segment.path, segment.size, segment.maximumSize, true});
+  }
+}
+
+std::string SegmentPlan::SegmentLabel(int number) const {
+  const Entry& entry = entries_[number];
+  std::string label = (entry.path.empty() ? entry.file.name : entry.path).ToString();
+  if (entry.maximumSize == 0) return label;
+  return label + GetIndexedString(kSegmentLimitOpenText).ToString() +
+         std::to_string(entry.maximumSize / kKilobyte) +
+         GetIndexedString(kSegmentLimitCloseText).ToString();
+}
+
+Str255 SegmentPlan::NextDefaultName() const {
+  const int count = entries_.Count();
+  if (count == 0) return baseName_.ToString() + ".ZQD";
+  return baseName_.ToString() + (count >= 2 ? std::to_string(count) : "") + ".ZQS";
+}
+
+bool SegmentPlan::Add(const FileSpec& file) {
+  if (!CanAdd()) return false;
+  const Str255 path = MakeFullPathName(file.name, file.volume);
+  if (path.empty() && entries_.Count() > 0) {
+    ReportNamedErrorCopy(ErrorClassIndex::kCreateDataFile, kErrBadFileName, file.name);
+    return false;
+  }
+  if (IsFileOfOpenDatabase(file) || std::ranges::count(entries_, path, &Entry::path) > 0) {
+    ShowAlert(GetIndexedString(kFileInUseText));
+    return false;
+  }
+  entries_.Add({{file.name, OpenWorkingDirectory(file.volume)}, path});
+  return true;
+}
+
+void SegmentPlan::Delete(int number) {
+  if (CanDelete(number)) entries_.Remove(number);
+}
+
+void SegmentPlan::SetMaximum(int number, int32_t kilobytes) {
+  if (!entries_.Has(number)) return;
+  Entry& entry = entries_[number];
+  const int64_t wanted = std::max(kilobytes * kKilobyte, entry.size + kKilobyte);
+  entry.maximumSize = kilobytes == 0 ? 0 : int32_t(std::min<int64_t>(wanted, kMaxSegmentSize));
+}
+
+}  // namespace zq

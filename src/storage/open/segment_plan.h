@@ -1,0 +1,46 @@
+#pragma once
+
+#include "storage/file/data_file.h"
+
+namespace zq {
+
+// The segments of a data file while the user lists them. No file is made or changed by editing it.
+class SegmentPlan {
+ public:
+  enum class Mode {
+    kDescribe,  // the files exist: those of a data file whose segment table is lost
+    kCreate,    // the files that are added are still to be made
+  };
+
+  struct Entry {
+    FileSpec file;
+    Str255 path;
+    int32_t size = kFirstDataOffset + kBitmapPageSize;
+    int32_t maximumSize = 0;
+    bool inUse = false;  // it was there from the start
+  };
+
+  // Starts with the segments of `existing`, if there is one.
+  SegmentPlan(Mode mode, std::string_view structureName, const DataFile* existing = nullptr);
+
+  Mode GetMode() const { return mode_; }
+  const Numbered<Entry>& Entries() const { return entries_; }
+  // The path, and the limit if there is one.
+  std::string SegmentLabel(int number) const;
+  Str255 NextDefaultName() const;
+
+  bool CanAdd() const { return entries_.Count() < kMaxSegments; }
+  // Tells the user when the file cannot be one of the segments.
+  bool Add(const FileSpec& file);
+  bool CanDelete(int number) const { return entries_.Has(number) && !entries_[number].inUse; }
+  void Delete(int number);
+  // 0 removes the limit. One that leaves no room is raised to a kilobyte above the size.
+  void SetMaximum(int number, int32_t kilobytes);
+
+ private:
+  Mode mode_;
+  Str255 baseName_;
+  Numbered<Entry> entries_;
+};
+
+}  // namespace zq

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "platform/files/files.h"
+
+// All that the storage engine asks of the user. The program answers with dialogs; tests and tools
+// install answers of their own.
+
+namespace zq {
+
+class SegmentPlan;
+
+struct UserChoice {
+  int16_t id;
+  Str31 name;
+};
+
+// Neither a file nor the extra button: the user cancelled.
+struct FileAnswer {
+  std::optional<FileSpec> file = {};
+  bool extraButton = false;
+};
+
+class StorageQuestions {
+ public:
+  virtual ~StorageQuestions() = default;
+
+  virtual std::optional<FileSpec> ChooseStructureFile() = 0;
+  virtual std::optional<FileSpec> ChooseDataFile() = 0;
+  // The extra button asks for several segments.
+  virtual FileAnswer ChooseNewDataFile(std::string_view defaultName) = 0;
+  // The extra button goes on without the segment.
+  virtual FileAnswer FindSegment(std::string_view name) = 0;
+  // True when the user confirms the plan as it then is.
+  virtual bool SegmentsDialog(SegmentPlan& plan) = 0;
+
+  // These two ask until the password is right, and give the user's id; nothing for a cancel.
+  virtual std::optional<int16_t> ChooseUser(std::span<const UserChoice> users) = 0;
+  virtual std::optional<int16_t> AskNameAndPassword() = 0;
+
+  virtual bool AskConvertDatabase() = 0;
+  // False stops the open.
+  virtual bool AskReindex(bool allowed) = 0;
+  virtual bool IsOptionKeyDown() = 0;
+};
+
+// Null: the dialogs.
+inline StorageQuestions* gStorageQuestions = nullptr;
+
+StorageQuestions& DialogQuestions();
+inline StorageQuestions& Questions() {
+  return gStorageQuestions ? *gStorageQuestions : DialogQuestions();
+}
+
+}  // namespace zq

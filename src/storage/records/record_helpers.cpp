@@ -1,0 +1,196 @@
+#include "storage/records/record_helpers.h"
+
+#include "selection/index/index.h"
+#include "selection/records/selection.h"
+#include "storage/records/record_load.h"
+#include "storage/records/record_save.h"
+#include "storage/session/data_access.h"
+#include "storage/structure/structure.h"
+
+namespace zq {
+namespace {
+
+int32_t CountFreeRecords(int table) {
+  RecordBitset seen(TableRecordCount(table));
+  int32_t count = 0;
+  for (Result<int32_t> record = gDataFile->FirstFreeRecord(table);
+       record && *record != kEndOfFreeChain && !seen.Test(*record);
+       record = gDataFile->NextFreeRecord(table, *record)) {
+    seen.Set(*record);
+    ++count;
+  }
+  return count;
+}
+
+void SelectCurrentRecord(int table) {
+  const int32_t number = TableState(table).currentRecordNumber;
+  if (number >= 0) {
+    SelectSingleRecord(table, number);
+  } else {
+    ResetSelection(table, 0);
+  }
+  CurrentSelection(table).position = 0;
+}
+
+// Calls visit(entry, subrecords) for each subtable, with the subrecords that can be current in it.
+template <class Visitor>
+void ForEachSubtable(FieldStateDescriptor& state, const RecordBuffer* record,
+                     const Visitor& visit) {
+  for (int field = 1; field <= state.entries.Count(); ++field) {
+    FieldStateDescriptor::Entry& entry = state.entries[field];
+    if (!entry.subtable) continue;
+    visit(entry, GetSubtableHandle(record, field));
+    ForEachSubtable(*entry.subtable, entry.currentSubrecord, visit);
+  }
+}
+
+bool MarkRelatedTables(TableSet& targets, TableSet& visited, const FieldArray& fields, int table) {
+  bool outside = !targets[table];
+  for (const FieldDescriptor& field : fields) {
+    const int related = field.relatedTable;
+    if (field.IsSubtable()) {
+      if (!MarkRelatedTables(targets, visited, *field.subtable, table)) continue;
+      targets.reset(table);
+      outside = true;
+    } else if (IsTableNumber(related) && field.relationPathLength == 0 && !visited[related]) {
+      visited.set(related);
+      if (MarkRelatedTables(targets, visited, *TableFields(related), related)) targets.reset(table);
+      visited.reset(related);
+    }
+  }
+  return outside;
+}
+
+}  // namespace
+
+int32_t RecountTableRecords(int table) {
+  if (!gDataFile || !gDataFile->tables.Has(table)) return 0;
+  DataTable& entry = gDataFile->tables[table];
+  if (entry.liveRecords < 0) entry.liveRecords = entry.recordCount - CountFreeRecords(table);
+  return entry.liveRecords;
+}
+
+Error LoadRecordForTable(int32_t number, int table, bool select) {
+  UnloadCurrentRecord(table);
+  const Error error = LoadCurrentRecord(number, table);
+  if (select && IsTableNumber(table)) SelectCurrentRecord(table);
+  return error;
+}
+
+Error SaveCurrentRecordIfLoaded(int table) {
+  if (!IsTableNumber(table)) return kErrBadParameter;
+  if (TableState(table).currentRecordNumber != kNewRecord) return SaveExistingRecord(table);
+  const Error error = SaveNewRecord(table);
+  SelectCurrentRecord(table);
+  return error;
+}
+
+void SelectAllRecords(int table) {
+  if (!IsTableNumber(table)) return;
+  SyncRecordBitsetSize(table);
+  SelectionFromRecordSet(RecordSet::AllOf(table), table);
+  CurrentSelection(table).position = 0;
+  // The load reports its own failure.
+  IgnoreError(LoadRecordForTable(GetSelectedRecord(0, table), table, false));
+}
+
+int32_t FindRecordByIndexedValue(const FieldValue& value, int field, int table) {
+  const FieldLocation location = LocateField(table, field, {});
+  if (!location) return kNoRecord;
+  const FieldDescriptor& descriptor = location.Descriptor();
+  if (descriptor.type != value.type || !descriptor.IsIndexed()) return kNoRecord;
+  const ScopedIndexLock lock(descriptor.indexNumber);
+  return lock ? FindRecordByIndexKey(value) : kNoRecord;
+}
+
+ResolvedField ResolveFieldReference(const FieldReference& reference, FieldArray* defaultFields,
+                                    RecordBuffer* defaultRecord) {
+  ResolvedField at{defaultFields, defaultRecord, reference.field};
+  if (reference.table != 0) {
+    at.fields = TableFields(reference.table);
+    at.record = at.fields ? TableState(reference.table).currentRecordBuffer.get() : nullptr;
+  }
+  for (const int16_t subfield : reference.subfields) {
+    const FieldStateDescriptor* state = at.record ? GetSubrecordList(at.fields) : nullptr;
+    const bool hasEntry = state && state->entries.Has(at.field);
+    at = {at.fields ? at.fields->Subtable(at.field) : nullptr,
+          hasEntry ? state->entries[at.field].currentSubrecord : nullptr, subfield};
+  }
+  if (!at.fields || !at.record || !at.fields->Has(at.field)) at.field = 0;
+  gLastResolvedField = at.field;
+  return at;
+}
+
+FieldLocation ResolveFieldPath(const FieldReference& reference, FieldArray* defaultFields) {
+  return LocateField(reference.table, reference.field, reference.subfields, defaultFields);
+}
+
+CurrentRecordState SaveCurrentRecordState(int table) {
+  TableDescriptor& state = TableState(table);
+  const RecordBuffer* record = state.currentRecordBuffer.get();
+  CurrentRecordState saved{record ? CopyRecordFields(*record) : nullptr,
+                           state.currentRecordNumber,
+                           state.loadCount,
+                           state.packedSize,
+                           state.recordAddress,
+                           state.readOnly,
+                           state.recordModified};
+  ForEachSubtable(*state.fieldTree, record, [&](const auto& entry, const SubrecordList& list) {
+    const auto current = std::ranges::find(list, entry.currentSubrecord, &RecordPtr::get);
+    saved.currentSubrecords.push_back(current == list.end() ? -1 : int32_t(current - list.begin()));
+  });
+  return saved;
+}
+
+void RestoreCurrentRecordState(int table, CurrentRecordState saved) {
+  TableDescriptor& state = TableState(table);
+  state.currentRecordBuffer = std::move(saved.record);
+  state.currentRecordNumber = saved.number;
+  state.loadCount = saved.loadCount;
+  state.packedSize = saved.packedSize;
+  state.recordAddress = saved.number >= 0 ? saved.address : kNoAddress;
+  state.readOnly = saved.readOnly;
+  state.recordModified = saved.modified;
+  state.recordLoaded = state.currentRecordBuffer != nullptr;
+  size_t next = 0;
+  const auto restore = [&](auto& entry, const SubrecordList& list) {
+    const auto& positions = saved.currentSubrecords;
+    const int32_t position = next < positions.size() ? positions[next++] : -1;
+    const bool exists = position >= 0 && position < std::ssize(list);
+    entry.currentSubrecord = exists ? list[position].get() : nullptr;
+  };
+  ForEachSubtable(*state.fieldTree, state.currentRecordBuffer.get(), restore);
+}
+
+bool PushCurrentRecord(int table) {
+  if (!IsTableNumber(table) || !TableState(table).recordLoaded) return false;
+  TableDescriptor& state = TableState(table);
+  state.pushedRecords.push_back(SaveCurrentRecordState(table));
+  const int32_t number = state.currentRecordNumber;
+  if (number >= 0 && number < kFirstTransactionRecord) state.readOnly = true;
+  ++state.loadCount;
+  return true;
+}
+
+void PopCurrentRecord(int table) {
+  if (!IsTableNumber(table) || TableState(table).pushedRecords.empty()) return;
+  TableDescriptor& state = TableState(table);
+  UnloadCurrentRecord(table);
+  // The count must not return to a value that it had while another record was current.
+  state.pushedRecords.back().loadCount = state.loadCount + 1;
+  RestoreCurrentRecordState(table, std::move(state.pushedRecords.back()));
+  state.pushedRecords.pop_back();
+}
+
+void FreePushedRecordsOfAllTables() {
+  for (int table = 1; table <= TableCount(); ++table) TableState(table).pushedRecords.clear();
+}
+
+bool MarkRelatedTables(TableSet& targets, const FieldArray& fields) {
+  const int table = FindTableOfFieldList(&fields);
+  TableSet visited;
+  visited.set(table);
+  return MarkRelatedTables(targets, visited, fields, table);
+}
+
+}  // namespace zq

@@ -1,0 +1,90 @@
+#include "storage/records/record_keys.h"
+
+#include "selection/index/index.h"
+#include "shell/reporting/errors.h"
+#include "storage/session/data_access.h"
+
+namespace zq {
+namespace {
+
+// The record as the indexes know it: old values, removed subrecords, and no new ones.
+RecordPtr AsLastSaved(const RecordBuffer& record) {
+  RecordPtr saved = CopyRecordFields(record.savedCopy ? *record.savedCopy : record, {false, false});
+  for (int field = 1; field <= std::min(record.slots.Count(), saved->slots.Count()); ++field) {
+    const FieldSlot& slot = record.slots[field];
+    for (const SubrecordList* list : {&slot.subrecords, &slot.deletedSubrecords}) {
+      for (const RecordPtr& subrecord : *list) {
+        if (!subrecord->isNew) saved->slots[field].subrecords.push_back(AsLastSaved(*subrecord));
+      }
+    }
+  }
+  return saved;
+}
+
+}  // namespace
+
+KeyChanges::KeyChanges(const FieldArray& fields, const RecordBuffer* before,
+                       const RecordBuffer* after) {
+  std::vector<Key> oldKeys;
+  Collect(fields, before, oldKeys);
+  Collect(fields, after, added_);
+  for (Key& key : oldKeys) {
+    const auto kept = std::ranges::find(added_, key);
+    if (kept == added_.end()) {
+      removed_.push_back(std::move(key));
+    } else {
+      added_.erase(kept);
+    }
+  }
+}
+
+void KeyChanges::Collect(const FieldArray& fields, const RecordBuffer* record,
+                         std::vector<Key>& keys) {
+  for (int number = 1; record && number <= fields.Count(); ++number) {
+    const FieldDescriptor& field = fields[number];
+    if (field.IsSubtable()) {
+      for (const RecordPtr& subrecord : GetSubtableHandle(record, number)) {
+        Collect(*field.subtable, subrecord.get(), keys);
+      }
+    } else if (field.IsIndexed() && field.indexNumber != kNoIndex) {
+      keys.push_back({&field, GetFieldValue(&fields, record, number)});
+    }
+  }
+}
+
+Error KeyChanges::CheckUniqueFields(int table, int32_t record) const {
+  for (const Key& key : added_) {
+    if (!key.field->Has(kFieldUnique)) continue;
+    int32_t holder = kNoRecord;
+    if (const ScopedIndexLock lock(key.field->indexNumber); lock) {
+      holder = FindRecordByIndexKey(key.value, record);
+      if (gDamageFound) return kErrDamagedIndexPage;
+    }
+    if (holder == kNoRecord) continue;
+    ReportErrorWithContext(ErrorClassIndex::kWriteRecord, kErrDuplicateValue, table, record,
+                           key.field->name);
+    return kErrDuplicateValue;
+  }
+  return kNoErr;
+}
+
+Error KeyChanges::Apply(int32_t record) const {
+  Error first = kNoErr;
+  const auto apply = [&](const Key& key, Error (*change)(const IndexKey&, int32_t)) {
+    const int index = key.field->indexNumber;
+    const ScopedIndexLock lock(index);
+    const Error error = lock ? change(key.value, record) : kNoErr;
+    if (error) gDataFile->indexes[index].markedForRebuild = true;
+    KeepFirstError(first, error);
+  };
+  for (const Key& key : removed_) apply(key, DeleteIndexKey);
+  for (const Key& key : added_) apply(key, AddIndexKey);
+  return first;
+}
+
+Error RemoveRecordKeys(const FieldArray& fields, const RecordBuffer& record, int32_t number) {
+  if (record.isNew) return kNoErr;
+  return KeyChanges(fields, AsLastSaved(record).get(), nullptr).Apply(number);
+}
+
+}  // namespace zq

@@ -1,0 +1,156 @@
+#include "storage/records/record_load.h"
+
+#include "platform/system/clock.h"
+#include "shell/process/record_locks.h"
+#include "shell/reporting/errors.h"
+#include "storage/format/record_format.h"
+#include "storage/records/record_packing.h"
+#include "storage/records/table_descriptor.h"
+#include "storage/session/data_access.h"
+#include "storage/structure/structure.h"
+#include "storage/users/users.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kFirstReadSize = 512;
+constexpr Ticks kRetryDelay = 10;
+
+LoadedRecord Unpacked(int table, ByteSpan data, BlockAddress address) {
+  const FieldArray& fields = *TableFields(table);
+  Result<RecordPtr> record = UnpackRecordFromBuffer(fields, data);
+  if (!record) return {.error = record.GetError(), .address = address};
+  ConformRecordAndSize(fields, **record);
+  return {*std::move(record), kNoErr, true, address, static_cast<int32_t>(data.size())};
+}
+
+LoadedRecord LoadRecordFromFile(int32_t number, int table, BlockAddress address) {
+  Result<Bytes> data = ReadRecordBlock(table, number, address);
+  // Reading again mends nothing that is wrong with the bytes themselves.
+  if (!data && data.GetError() != kErrDamagedRecord) {
+    TbxDelay(kRetryDelay);
+    data = ReadRecordBlock(table, number, address);
+    if (data) ++gLoadRetryCount;
+  }
+  if (!data) return {.error = data.GetError(), .address = address};
+  LoadedRecord loaded = Unpacked(table, *data, address);
+  if (loaded.exists) CacheRecordShared(number, table, {address, *std::move(data)});
+  return loaded;
+}
+
+bool IsHeldByAnother(int table, int32_t number) {
+  const int owner = RecordLockOwner(table, number);
+  return owner != kNoProcess && owner != gCurrentProcess->processNumber;
+}
+
+Error LoadStoredRecord(int32_t number, int table) {
+  if (!UserInGroup(gTableAccess.tables[table].readGroup)) {
+    gDamageFound = true;
+    return gRecordReadError = kErrAccessRefused;
+  }
+  LoadedRecord loaded = LoadRecord(number, table);
+  if (loaded.error) return loaded.error;
+  TableDescriptor& state = TableState(table);
+  state.currentRecordNumber = number;
+  state.currentRecordBuffer = std::move(loaded.record);
+  state.packedSize = loaded.packedSize;
+  state.recordAddress = loaded.address;
+  state.recordLoaded = true;
+  state.noStoredRecord = !loaded.exists;
+  state.readOnly = !loaded.exists || state.tableBusy || IsHeldByAnother(table, number);
+  return kNoErr;
+}
+
+}  // namespace
+
+Result<Bytes> ReadRecordBlock(int /*table*/, int32_t /*number*/, BlockAddress address) {
+  const DataFile& file = *gDataFile;
+  if (!file.CanHoldItem(address, RecordHeader::kSize)) return kErrDamagedRecord;
+  std::array<uint8_t, kFirstReadSize> buffer;
+  const int32_t left = file.SegmentAt(address)->size - OffsetOf(address);
+  const MutableByteSpan first = MutableByteSpan(buffer).first(std::min(left, kFirstReadSize));
+  if (Error error = file.ReadAtRecordAddress(address, first)) return error;
+  const RecordHeader header = RecordHeader::Decode(first);
+  if (!header.HasKnownMarker() || header.length < 0 || header.length > left - RecordHeader::kSize) {
+    return kErrDamagedRecord;
+  }
+
+  Bytes data(header.length);
+  const size_t present = std::min(data.size(), first.size() - RecordHeader::kSize);
+  std::copy_n(first.begin() + RecordHeader::kSize, present, data.begin());
+  if (present < data.size()) {
+    const MutableByteSpan rest = MutableByteSpan(data).subspan(present);
+    if (Error error = file.ReadAtRecordAddress(address, rest, kFirstReadSize)) return error;
+  }
+  if (!header.ChecksumMatches(data)) return kErrDamagedRecord;
+  if (header.Order() != kNativeOrder) SwapNestedBlock(data);
+  return data;
+}
+
+LoadedRecord FetchRecord(int32_t number, int table) {
+  if (!gDataFile || !IsTableNumber(table)) return {.error = kErrRecordOutOfRange};
+  if (InTransaction()) {
+    const TransactionMap& kept = TableState(table).transactionRecords;
+    if (const auto found = kept.find(number); found != kept.end()) {
+      return found->second ? Unpacked(table, *found->second, kNoAddress) : LoadedRecord();
+    }
+  }
+  if (const RecordImage* image = TouchCachedRecordShared(number, table)) {
+    return Unpacked(table, image->data, image->address);
+  }
+  const Result<AddressEntry> entry = gDataFile->RecordAddress(table, number);
+  if (!entry) return {.error = entry.GetError()};
+  if (entry->address < 0) return {.address = entry->address};
+  return LoadRecordFromFile(number, table, entry->address);
+}
+
+LoadedRecord LoadRecord(int32_t number, int table) {
+  LoadedRecord loaded = FetchRecord(number, table);
+  if (!loaded.record) {
+    loaded.record = IsTableNumber(table) ? NewRecordBuffer(*TableFields(table))
+                                         : std::make_unique<RecordBuffer>();
+  }
+  if (loaded.error == kErrDamagedRecord) {
+    ReportDamagedRecord(ErrorClassIndex::kReadRecord, loaded.error, table, number);
+  } else if (loaded.error == kErrRecordOutOfRange) {
+    ReportRecordError(ErrorClassIndex::kReadAddress, loaded.error, table, number);
+  } else if (loaded.error) {
+    ReportRecordError(ErrorClassIndex::kReadRecord, loaded.error, table, number);
+  }
+  gRecordReadError = loaded.error;
+  gDamageFound = loaded.error != kNoErr;
+  return loaded;
+}
+
+Error LoadCurrentRecord(int32_t number, int table) {
+  gDamageFound = !IsTableNumber(table);
+  if (gDamageFound) return kErrBadParameter;
+  TableDescriptor& state = TableState(table);
+  state.noStoredRecord = false;
+  const bool skips = std::exchange(gSkipNextRecordLoad, false);
+  if (number == kKeepCurrentRecord) return kNoErr;
+  ++state.loadCount;
+  if (skips) return kNoErr;
+  UnloadCurrentRecord(table);
+  if (number >= 0) return LoadStoredRecord(number, table);
+  if (number == kNoRecord) return kNoErr;
+  state.currentRecordNumber = kNewRecord;
+  state.currentRecordBuffer = NewRecordBuffer(*TableFields(table));
+  state.recordAddress = kNoAddress;
+  state.recordLoaded = state.recordModified = true;
+  return kNoErr;
+}
+
+void UnloadCurrentRecord(int table) {
+  if (!IsTableNumber(table)) return;
+  TableDescriptor& state = TableState(table);
+  ResetSubrecordLists(*TableFields(table));
+  state.recordModified = false;
+  if (!state.recordLoaded) return;
+  state.currentRecordNumber = kNoRecord;
+  state.currentRecordBuffer.reset();
+  state.recordLoaded = state.readOnly = false;
+  ++state.loadCount;
+}
+
+}  // namespace zq

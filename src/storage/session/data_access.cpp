@@ -1,0 +1,148 @@
+#include "storage/session/data_access.h"
+
+#include "foundation/memory/handles.h"
+#include "shell/reporting/errors.h"
+#include "storage/cache/cache_contents.h"
+#include "storage/cache/flush.h"
+#include "storage/file/data_file_setup.h"
+#include "storage/open/open_database.h"
+#include "storage/records/table_descriptor.h"
+#include "storage/session/journal.h"
+
+namespace zq {
+namespace {
+
+constexpr AddressEntry kFailedEntry{kAddressLookupFailed, 0};
+
+// After the report, which may itself have used the engine.
+Error NoteOutcome(Error error) {
+  gDamageFound = error != kNoErr;
+  return RecordLayerError(error);
+}
+
+Error NoteChange(Error error) {
+  if (!error) gCacheDirty = true;
+  return NoteOutcome(error);
+}
+
+bool IsNewInTransaction(int32_t record, int table) {
+  return InTransaction() && record >= kFirstTransactionRecord && gDataFile->tables.Has(table) &&
+         record - kFirstTransactionRecord < TableState(table).newRecordCount;
+}
+
+}  // namespace
+
+BlockAddress AllocateDataBlocks(int32_t size, int segment) {
+  if (InTransaction() && segment != kFirstSegmentRegardless) return kTransactionPlaceholderAddress;
+  const Result<BlockAddress> address = gDataFile->Allocate(size, segment);
+  const Error error = address.GetError();
+  // What to do about a lack of room is the caller's decision.
+  if (error && error != kErrDiskFull) ReportLanguageError(ErrorClassIndex::kAllocateBlocks, error);
+  gCacheDirty |= address.Ok();
+  gLayerError = error;
+  return address.ValueOr(kNoAddress);
+}
+
+Error FreeDataBlocks(BlockAddress address, int32_t length) {
+  if (InTransaction()) return kNoErr;
+  const Error error = gDataFile->Free(address, length);
+  if (error) ReportLanguageError(ErrorClassIndex::kAllocateBlocks, error);
+  gCacheDirty |= !error;
+  return RecordLayerError(error);
+}
+
+bool BlocksAreFree(BlockAddress address, int32_t length) {
+  return gDataFile->IsFree(address, length).ValueOr(false);
+}
+
+AddressEntry GetRecordAddress(int32_t record, int table) {
+  const Result<AddressEntry> entry = IsNewInTransaction(record, table)
+                                         ? AddressEntry{kNoAddress, 0}
+                                         : gDataFile->RecordAddress(table, record);
+  const Error error = entry.GetError();
+  if (error == kErrRecordOutOfRange) {
+    ReportRecordError(ErrorClassIndex::kReadAddress, error, table, record);
+  } else if (error) {
+    ReportRecordAddressError(ErrorClassIndex::kReadAddress, error, table, record);
+  }
+  return NoteOutcome(error) ? kFailedEntry : *entry;
+}
+
+Error SetRecordAddress(int32_t record, int table, BlockAddress address, int32_t length) {
+  if (InTransaction()) return NoteOutcome(kNoErr);
+  const Error error = gDataFile->SetRecordAddress(table, record, {address, length});
+  if (error) ReportRecordError(ErrorClassIndex::kStoreAddress, error, table, record);
+  return NoteChange(error);
+}
+
+AddressEntry GetIndexPageAddress(int32_t page, int index) {
+  const Result<AddressEntry> entry = gDataFile->IndexPageAddress(index, page);
+  if (!entry) ReportNumberedError(ErrorClassIndex::kReadAddress, entry.GetError(), page);
+  return NoteOutcome(entry.GetError()) ? kFailedEntry : *entry;
+}
+
+Error SetIndexPageAddress(int32_t page, int index, BlockAddress address, int32_t length) {
+  if (InTransaction()) return NoteOutcome(kNoErr);
+  for (;;) {
+    const Error error = gDataFile->SetIndexPageAddress(index, page, {address, length});
+    if (error != kErrDiskFull) {
+      if (error) ReportNumberedError(ErrorClassIndex::kStoreAddress, error, page);
+      return NoteChange(error);
+    }
+    // The alert offers to add a segment.
+    const int segmentCount = gDataFile->segments.Count();
+    ReportIndexError(ErrorClassIndex::kIndexPage, kErrNoRoomForIndex, false);
+    if (gDataFile->segments.Count() == segmentCount) return NoteOutcome(kErrNoRoomForIndex);
+  }
+}
+
+int AddIndexToDataFile(FieldType keyType, const KeyPath& path) {
+  const Result<int> index = gDataFile->AddIndex(keyType, path);
+  if (!index) ReportError(ErrorClassIndex::kAddIndex, index.GetError());
+  return NoteChange(index.GetError()) ? kNoIndex : *index;
+}
+
+Error DeleteIndexStorage(int index) {
+  if (!gDataFile->indexes.Has(index)) return kNoErr;
+  // Freeing goes by the headers of the pages on disk.
+  if (const Result<bool> written = WriteCachedItems(); !written) {
+    ReportError(ErrorClassIndex::kIndexPage, written.GetError());
+    return NoteOutcome(written.GetError());
+  }
+  UncacheIndexPages(index);
+  gCacheDirty = true;
+  // Tables that lead outside the file are the usual reason for deleting an index.
+  Error error = gDataFile->DeleteIndex(index);
+  if (error == kErrEndOfFile) error = kNoErr;
+  if (error) ReportError(ErrorClassIndex::kIndexPage, error);
+  return NoteOutcome(error);
+}
+
+void MarkTableDirty(int /*table*/) { gCacheDirty = true; }
+
+void MarkIndexDirty(int index) { gDataFile->indexes[index].changed = gCacheDirty = true; }
+
+Error WriteTableList() { return RecordLayerError(gDataFile->WriteTableList()); }
+
+void BumpDataFileStamp() {
+  TableListHeader& list = gDataFile->tableList;
+  ++list.stamp;
+  if (gJournalFile == FileRef::kNone && std::exchange(list.newIdentityWanted, false)) {
+    list.fileIdentity = DrawFileIdentity();
+  }
+  list.neverChanged = false;
+}
+
+Error FlushDatabaseVolumes() {
+  std::vector<VolumeRef> volumes = {TbxGetVol(), gStructureVolume, gDataFileVolume};
+  if (gDataFile) {
+    for (const Segment& segment : gDataFile->segments) volumes.push_back(segment.volume);
+  }
+  std::ranges::sort(volumes);
+  volumes.erase(std::unique(volumes.begin(), volumes.end()), volumes.end());
+  Error error = kNoErr;
+  for (const VolumeRef volume : volumes) KeepFirstError(error, TbxFlushVol(volume));
+  return RecordLayerError(error);
+}
+
+}  // namespace zq

@@ -1,0 +1,117 @@
+#include "storage/session/index_requests.h"
+
+#include "selection/index/index_builder.h"
+#include "shell/process/scheduler.h"
+#include "storage/cache/flush.h"
+#include "storage/session/data_access.h"
+#include "storage/structure/structure.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kIndexingStackSize = 16384;
+
+bool gServedByCaller = false;
+
+void Queue(IndexRequest request) {
+  if (std::ranges::count(gIndexRequests, request) == 0)
+    gIndexRequests.push_back(std::move(request));
+}
+
+bool IsIndexingProcessRunning() {
+  const ProcessRecord* process = ProcessByNumber(gIndexingProcessNumber);
+  return process && !process->ended;
+}
+
+void QueueRebuild(int index) {
+  DataIndex& descriptor = gDataFile->indexes[index];
+  descriptor.markedForRebuild = false;
+  if (descriptor.IsFree()) return;
+  QueueIndexDeletion(index);
+  const FieldLocation field = LocateField(descriptor.path);
+  if (field && field.Descriptor().IsIndexed()) QueueIndexBuildsForField(*field.fields, field.field);
+}
+
+}  // namespace
+
+void QueueIndexBuildsForField(const FieldArray& fields, int field) {
+  for (KeyPath& path : PathsToField(fields, field)) Queue({.path = std::move(path)});
+}
+
+void QueueIndexDeletion(int index) {
+  if (index != kNoIndex) Queue({.kind = IndexRequest::Kind::kDelete, .index = index});
+}
+
+void QueueIndexRebuildsOfTable(int table) {
+  for (int index = 1; index <= IndexCount(); ++index) {
+    if (gDataFile->indexes[index].path.table == table) QueueRebuild(index);
+  }
+}
+
+void CancelIndexBuildsForField(const FieldArray& fields, int field) {
+  for (const KeyPath& path : PathsToField(fields, field)) {
+    if (gIndexBeingBuilt == path) {
+      gCancelIndexBuild = true;
+    } else {
+      std::erase(gIndexRequests, IndexRequest{.path = path});
+    }
+  }
+}
+
+void QueueMissingIndexBuilds(const FieldArray& fields) {
+  ForEachField(fields, [](const FieldArray& owner, int number) {
+    if (owner[number].IsIndexed() && owner[number].Has(kFieldIndexMissing)) {
+      QueueIndexBuildsForField(owner, number);
+    }
+  });
+}
+
+void LinkIndexesToFields() {
+  for (StructureTableEntry& table : gTableFormEntries) {
+    ForEachField(*table.fields, [](FieldArray& owner, int number) {
+      FieldDescriptor& field = owner[number];
+      field.indexNumber = kNoIndex;
+      if (field.Has(kFieldIndexed)) field.Set(kFieldIndexMissing);
+    });
+  }
+  for (int number = 1; number <= IndexCount(); ++number) {
+    const DataIndex& index = gDataFile->indexes[number];
+    const FieldLocation location = index.IsFree() ? FieldLocation() : LocateField(index.path);
+    if (!location) continue;
+    FieldDescriptor& field = location.Descriptor();
+    if (field.type != index.keyType || !field.IsIndexed()) continue;
+    field.Set(kFieldIndexMissing, false);
+    field.indexNumber = static_cast<int16_t>(number);
+  }
+  for (StructureTableEntry& table : gTableFormEntries) QueueMissingIndexBuilds(*table.fields);
+}
+
+void StartIndexingIfNeeded() {
+  if (gIndexRequests.empty() || gServedByCaller || IsIndexingProcessRunning()) return;
+  const Str255 name = StandardProcessName(StandardProcess::kIndexing);
+  gIndexingProcessNumber =
+      CreateProcess(IndexingProcess, {.name = name, .stackSize = kIndexingStackSize});
+}
+
+Error WaitForIndexRequests() {
+  while (IsIndexingProcessRunning() && gIndexingProcessNumber != gCurrentProcessNumber) {
+    if (gCurrentProcess->abortRequested) return kErrUserCancelled;
+    YieldProcess();
+  }
+  Error error = kNoErr;
+  if (!gIndexRequests.empty()) {
+    const ScopedValue serving(gServedByCaller, true);
+    error = ServeIndexRequests();
+  }
+  KeepFirstError(error, RequestFlush());
+  return error;
+}
+
+Error RebuildMarkedIndexes() {
+  for (int index = 1; index <= IndexCount(); ++index) {
+    if (gDataFile->indexes[index].markedForRebuild) QueueRebuild(index);
+  }
+  return WaitForIndexRequests();
+}
+
+}  // namespace zq

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "foundation/resources/indexed_strings.h"
+
+// The items of resources/storage/texts.toml.
+
+namespace zq {
+
+inline constexpr StringItem kAccessRefusedText{56, 5};
+inline constexpr StringItem kAccessRefusedAdviceText{56, 6};
+inline constexpr StringItem kWrongDataFileText{169, 1};
+inline constexpr StringItem kMissingSegmentText{179, 1};
+inline constexpr StringItem kFindSegmentTitleText{179, 2};
+inline constexpr StringItem kSkipSegmentText{179, 3};
+inline constexpr StringItem kSegmentLimitOpenText{180, 1};
+inline constexpr StringItem kSegmentLimitCloseText{180, 2};
+inline constexpr StringItem kNoRoomForSegmentText{180, 3};
+inline constexpr StringItem kFileInUseText{180, 4};
+inline constexpr StringItem kAddSegmentPromptText{180, 5};
+inline constexpr StringItem kUnknownStructureText{400, 1};
+inline constexpr StringItem kUnknownDataFileText{400, 2};
+inline constexpr StringItem kCannotConvertText{400, 7};
+inline constexpr StringItem kConvertingTableText{409, 1};
+inline constexpr StringItem kConvertingIndexText{409, 2};
+inline constexpr StringItem kUserNotAllowedText{8007, 1};
+inline constexpr StringItem kDescribeSegmentsText{8010, 1};
+inline constexpr StringItem kOlderStructureText{8011, 1};
+
+}  // namespace zq

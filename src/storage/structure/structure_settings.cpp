@@ -1,0 +1,133 @@
+#include "storage/structure/structure_settings.h"
+
+#include "foundation/memory/handles.h"
+#include "platform/graphics/geometry_codec.h"
+#include "shell/process/scheduler.h"
+#include "storage/users/users.h"
+
+namespace zq {
+namespace {
+
+constexpr ResourceId kSchedulerResourceId = 4;
+constexpr size_t kSchedulerResourceSize = 26;
+constexpr int kTimeShift = 8;
+constexpr int kDefaultMaxTime = 0x800;
+
+template <class Add>
+Error AddCopy(ByteSpan data, const Add& add) {
+  OwnedHandle handle(NewHandleChecked(std::ssize(data)));
+  if (!handle) return kErrMemoryFull;
+  std::ranges::copy(data, handle.Span().begin());
+  if (Error error = add(handle.Get())) return error;
+  static_cast<void>(handle.Release());  // it is the file's now
+  return kNoErr;
+}
+
+Result<RawHandle> FindSetting(FourCC type, ResourceId id) {
+  RawHandle resource;
+  if (id < 0) {
+    if (gStructureResFile == kNoResourceFile) return kErrNoSettingsFile;
+    const ScopedResourceFile current(gStructureResFile);
+    resource = Get1Resource(type, id);
+  } else {
+    if (gDatabaseResFile == kNoResFile) return kErrNoSettingsFile;
+    const ScopedResFile current(gDatabaseResFile);
+    resource = TbxGet1Resource(type, id);
+  }
+  if (!resource) return kErrSettingMissing;
+  return resource;
+}
+
+}  // namespace
+
+Error AddStructureResource(FourCC type, ResourceId id, ByteSpan data) {
+  if (!TbxIsWritable(gStructureResFile)) return kErrNotOpenForWriting;
+  const ScopedResourceFile current(gStructureResFile);
+  return AddCopy(data, [&](RawHandle handle) { return AddResource(handle, type, id); });
+}
+
+Error AddLayerResource(FourCC type, ResourceId id, ByteSpan data) {
+  return AddCopy(data, [&](RawHandle handle) { return TbxAddResource(handle, type, id); });
+}
+
+Error GetStructureResource(FourCC type, ResourceId id, MutableByteSpan buffer) {
+  const Result<RawHandle> resource = FindSetting(type, id);
+  if (!resource) return resource.GetError();
+  if (resource->Size() > std::ssize(buffer)) return kErrSettingTooLarge;
+  std::ranges::copy(resource->Span(), buffer.begin());
+  return kNoErr;
+}
+
+Result<Bytes> CopyStructureResource(FourCC type, ResourceId id) {
+  const Result<RawHandle> resource = FindSetting(type, id);
+  if (!resource) return resource.GetError();
+  return Bytes(resource->Span().begin(), resource->Span().end());
+}
+
+Error PutStructureResource(FourCC type, ResourceId id, ByteSpan data) {
+  if (id < 0 ? gStructureResFile == kNoResourceFile : gDatabaseResFile == kNoResFile) {
+    return kErrNoSettingsFile;
+  }
+  if (id < 0) {
+    if (Error error = AddStructureResource(type, id, data)) return error;
+    return UpdateResourceFile(gStructureResFile);
+  }
+  const ScopedResFile current(gDatabaseResFile);
+  if (Error error = AddLayerResource(type, id, data)) return error;
+  return TbxUpdateResFile(gDatabaseResFile);
+}
+
+int32_t GetStructureLong(FourCC type, ResourceId id, int32_t fallback) {
+  const Result<RawHandle> resource = FindSetting(type, id);
+  if (!resource || resource->Size() != sizeof(int32_t)) return fallback;
+  return ByteReader(resource->Span(), kNativeOrder).I32();
+}
+
+Error PutStructureLong(FourCC type, ResourceId id, int32_t value) {
+  ByteWriter out(kNativeOrder);
+  out.I32(value);
+  return PutStructureResource(type, id, out.View());
+}
+
+Error PutStructureString(FourCC type, ResourceId id, std::string_view text) {
+  ByteWriter out(kNativeOrder);
+  out.PText(text);
+  return PutStructureResource(type, id, out.View());
+}
+
+Error PutStructureWindowRect(FourCC type, const Rect& screenRect) {
+  ByteWriter out(kNativeOrder);
+  WriteRect(out, screenRect);
+  const int id = -std::max(std::abs(gCurrentUserId), 1);
+  return PutStructureResource(type, static_cast<ResourceId>(id), out.View());
+}
+
+Error LoadSchedulerResource() {
+  const ScopedResourceFile current(gStructureResFile);
+  const RawHandle resource = Get1Resource("schd"_cc, kSchedulerResourceId);
+  ByteReader in(resource.Span(), kNativeOrder);
+  const std::array words{in.U16(), in.U16(), in.U16()};
+  if (!in.Ok()) return kErrResNotFound;
+  gTicksBetween = words[0];
+  gMaxTime = words[1] << kTimeShift;
+  gMinTime = words[2] << kTimeShift;
+  return kNoErr;
+}
+
+void UseDefaultSchedulerTiming() {
+  gTicksBetween = 1;
+  gMaxTime = kDefaultMaxTime;
+  gMinTime = 0;
+}
+
+Error SaveSchedulerResource() {
+  ByteWriter out(kNativeOrder);
+  for (const int word : {gTicksBetween, gMaxTime >> kTimeShift, gMinTime >> kTimeShift}) {
+    out.U16(static_cast<uint16_t>(word));
+  }
+  out.PadTo(kSchedulerResourceSize);
+  if (Error error = AddStructureResource("schd"_cc, kSchedulerResourceId, out.View())) return error;
+  return UpdateResourceFile(gStructureResFile);
+}
+
+}  // namespace zq
