@@ -5,6 +5,7 @@
 
 #include "platform/files/files.h"
 #include "platform/memory/handle.h"
+#include "platform/resources/resource_errors.h"
 #include "platform/resources/resource_id.h"
 #include "platform/system/four_cc.h"
 #include "platform/text/pstring.h"
@@ -18,15 +19,10 @@
 
 namespace zq {
 
-inline constexpr Error kErrNotAResourceFile{-1};
-inline constexpr Error kErrResMapUnreadable{-2};
 inline constexpr Error kErrResNotLoaded{-3};
 inline constexpr Error kErrResFileNotOpen{-4};
 inline constexpr Error kErrResNotFound{-5};
 inline constexpr Error kErrNoResFileToAddTo{-6};
-inline constexpr Error kErrResSpaceNotReserved{-7};
-inline constexpr Error kErrResBeyondBitmaps{1};
-inline constexpr Error kErrResFileOlderLayout{4};
 
 // Saved and restored by the process switch.
 inline Error gResResult = kNoErr;
@@ -125,7 +121,7 @@ void LockResource(RawHandle resource);
 void UnlockResource(RawHandle resource);
 void MarkResourcePurgeable(RawHandle resource);
 void MarkResourceNotPurgeable(RawHandle resource);
-// Hands the loaded data to the caller, and drops any change that was not written.
+// Hands the loaded data to the caller.
 void ResetResourceReference(RawHandle resource);
 
 // Changing, in the current file.

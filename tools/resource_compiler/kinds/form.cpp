@@ -1,7 +1,7 @@
 // [[form]]: a form, 'FOZQ', in the chunked layout. resources/README.md describes its keys.
 
+#include "compiler.h"
 #include "forms/format/chunked_form.h"
-#include "resource_compiler/compiler.h"
 
 namespace zq {
 namespace {

@@ -1,0 +1,16 @@
+#include "foundation/resources/key_scramble.h"
+
+#include "platform/system/settings.h"
+
+namespace zq {
+
+void XorWithKeyString(MutableByteSpan data, const ScrambleKey& key) {
+  if (key.empty()) return;
+  for (size_t i = 0; i < data.size(); ++i) data[i] ^= key[i % key.size()];
+}
+
+ScrambleKey UsersResourceKey() {
+  return TbxGetProfileString("ZQ.INI", "ZQ", "UsersKey", "ZQ-users-groups");
+}
+
+}  // namespace zq

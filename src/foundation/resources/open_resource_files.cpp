@@ -1,0 +1,190 @@
+#include "foundation/resources/open_resource_files.h"
+
+#include "foundation/byte_order/flip_resource.h"
+
+namespace zq {
+
+OpenResourceFiles& TheOpenResourceFiles() {
+  static auto* open = new OpenResourceFiles;
+  return *open;
+}
+
+ResourceFile* OpenResourceFiles::Find(FileRef ref) const {
+  const auto found = std::ranges::find(files, ref, &ResourceFile::Ref);
+  gResResult = found == files.end() ? kErrResFileNotOpen : kNoErr;
+  return found == files.end() ? nullptr : found->get();
+}
+
+ResourceFile* OpenResourceFiles::Current() {
+  if (!current) current = base;
+  gResResult = current ? kNoErr : kErrResFileNotOpen;
+  return current;
+}
+
+std::vector<ResourceFile*> OpenResourceFiles::SearchPath() {
+  std::vector<ResourceFile*> path;
+  for (auto file = files.rbegin(); file != files.rend(); ++file) {
+    if (!path.empty() || file->get() == Current()) path.push_back(file->get());
+  }
+  return path;
+}
+
+OpenResourceFiles::Home OpenResourceFiles::HomeOf(RawHandle data) const {
+  gResResult = kNoErr;
+  for (const auto& file : files) {
+    if (ResourceReference* resource = file->FindByData(data)) return {file.get(), resource};
+  }
+  gResResult = kErrResNotLoaded;
+  return {};
+}
+
+OpenResourceFiles::Home OpenResourceFiles::InCurrentFile(FourCC type, ResourceId id) {
+  const Home home{Current(), current ? current->Find(type, id) : nullptr};
+  gResResult = home ? kNoErr : kErrResNotFound;
+  return home;
+}
+
+OpenResourceFiles::Home OpenResourceFiles::InAnyFile(FourCC type, ResourceId id) {
+  for (ResourceFile* file : SearchPath()) {
+    if (ResourceReference* resource = file->Find(type, id)) return {file, resource};
+  }
+  gResResult = kErrResNotFound;
+  return {};
+}
+
+namespace {
+
+bool Convert(FlipDirection direction, FourCC type, MutableByteSpan data) {
+  (direction == FlipDirection::kToNative ? FlipResourceIn : FlipResourceOut)(type, data);
+  return !gFlipOverrun;
+}
+
+enum class Content { kExisting, kOlderLayout, kToBeFormatted };
+
+FileRef Open(std::string_view name, VolumeRef volume, bool sharedWrite, Content content) {
+  using Layout = ResourceFile::Layout;
+  const Result<FileRef> ref = TbxFSOpen(
+      name, volume, sharedWrite ? FilePermission::kSharedWrite : FilePermission::kWhateverAllowed);
+  if (SetResResult(ref.GetError())) return kNoResourceFile;
+  OwnedFile owned(*ref);
+  if (content == Content::kToBeFormatted && SetResResult(ResourceFile::Format(*ref))) {
+    return kNoResourceFile;
+  }
+  auto file =
+      ResourceFile::Open(std::move(owned), Convert,
+                         content == Content::kOlderLayout ? Layout::kOlder : Layout::kCurrent);
+  if (SetResResult(file.GetError())) return kNoResourceFile;
+  OpenResourceFiles& open = TheOpenResourceFiles();
+  open.current = open.files.emplace_back(*std::move(file)).get();
+  return *ref;
+}
+
+}  // namespace
+
+void InitResourceManager() {
+  TheOpenResourceFiles() = {};
+  gResResult = kNoErr;
+}
+
+FileRef CreateResourceFile(std::string_view name, VolumeRef volume, FourCC, FourCC) {
+  const Error created = SetResResult(TbxCreate(name, volume));
+  if (created == kErrFileExists) {
+    const FileRef file = Open(name, volume, false, Content::kExisting);
+    gResResult = kErrFileExists;
+    return file;
+  }
+  if (created) return kNoResourceFile;
+  const FileRef file = Open(name, volume, false, Content::kToBeFormatted);
+  if (file == kNoResourceFile) IgnoreError(TbxFSDelete(name, volume));
+  return file;
+}
+
+FileRef OpenResourceFile(std::string_view name, VolumeRef volume, bool sharedWrite) {
+  return Open(name, volume, sharedWrite, Content::kExisting);
+}
+
+FileRef OpenResourceFileFromSpec(const FileSpec& spec, bool sharedWrite) {
+  return OpenResourceFile(spec.name, spec.volume, sharedWrite);
+}
+
+FileRef OpenResourceFileVariant(std::string_view name, VolumeRef volume, bool sharedWrite) {
+  return Open(name, volume, sharedWrite, Content::kOlderLayout);
+}
+
+Error CloseResourceFile(FileRef ref) {
+  OpenResourceFiles& open = TheOpenResourceFiles();
+  ResourceFile* file = open.Find(ref);
+  if (!file) return gResResult;
+  const auto entry = open.files.begin() + (FindOpenResFile(ref) - 1);
+  if (open.current == file) open.current = entry == open.files.begin() ? nullptr : entry[-1].get();
+  if (open.base == file) open.base = nullptr;
+  ClearResourceUseTree();
+  const Error error = file->Close();
+  open.files.erase(entry);
+  return SetResResult(error);
+}
+
+Error UpdateResourceFile(FileRef ref) {
+  ResourceFile* file = TheOpenResourceFiles().Find(ref);
+  return file ? SetResResult(file->Update()) : gResResult;
+}
+
+Error WriteChangedResourceData(FileRef ref) {
+  ResourceFile* file = TheOpenResourceFiles().Find(ref);
+  return file ? SetResResult(file->WritePendingData()) : gResResult;
+}
+
+void UseResourceFile(FileRef ref) {
+  OpenResourceFiles& open = TheOpenResourceFiles();
+  ResourceFile* file = open.Find(ref);
+  if (ref == kNoResourceFile) return;
+  open.current = file ? file : open.base;
+  gResResult = kNoErr;
+}
+
+void SetBaseResourceFile(FileRef ref) {
+  OpenResourceFiles& open = TheOpenResourceFiles();
+  ResourceFile* file = open.Find(ref);
+  if (ref == kNoResourceFile) return;
+  open.base = file;
+  open.Current();
+  gResResult = kNoErr;
+}
+
+FileRef CurrentResourceFileRef() {
+  const ScopedValue keep(gResResult, gResResult);
+  const ResourceFile* file = TheOpenResourceFiles().Current();
+  return file ? file->Ref() : FileRef::kNone;
+}
+
+FileRef HomeResourceFile(RawHandle resource) {
+  const auto home = TheOpenResourceFiles().HomeOf(resource);
+  return home ? home.file->Ref() : kNoResourceFile;
+}
+
+int FindOpenResFile(FileRef ref) {
+  const auto& files = TheOpenResourceFiles().files;
+  const auto found = std::ranges::find(files, ref, &ResourceFile::Ref);
+  return found == files.end() ? -1 : int(found - files.begin()) + 1;
+}
+
+bool ResFileIsNative(FileRef ref) {
+  const ResourceFile* file = TheOpenResourceFiles().Find(ref);
+  return file && file->Order() == kNativeOrder;
+}
+
+bool CheckResourceFile(FileRef ref, const std::function<bool(int done, int total)>& progress) {
+  const ResourceFile* file = TheOpenResourceFiles().Find(ref);
+  if (!file) return false;
+  Result<Bytes> bits = file->ReadStoredBits();
+  Error error = bits.GetError();
+  const int total = int(file->Types().size());
+  for (int done = 0; done < total && !error; ++done) {
+    error = progress && !progress(done, total)
+                ? kErrUserCancelled
+                : ResourceFile::CheckReferenceSpace(file->Types()[done], *bits);
+  }
+  return SetResResult(error) == kNoErr;
+}
+
+}  // namespace zq
