@@ -52,8 +52,8 @@ void DrawPushButton3D(const Rect& rect, std::string_view title, const ControlSta
   if (state.pressed) {
     FrameIn(gButtonShadowRGB, face);
   } else {
-    StrokeEdges(face, gButtonHighlightRGB, gWindowFrameRGB);
-    StrokeEdges(face.Inset(1), gButtonFaceRGB, gButtonShadowRGB);
+    StrokeEdges(face, gButtonShadowRGB, gWindowFrameRGB);
+    StrokeEdges(face.Inset(1), gButtonHighlightRGB, gButtonShadowRGB);
   }
   DrawButtonTitle(rect, title, state, Dimming::kEngraved);
   if (state.focused) DrawFocusFrame(face.Inset(3));

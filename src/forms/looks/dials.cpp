@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "forms/drawing/pixel_effects.h"
-#include "forms/looks/grey_ramp.h"
+#include "forms/looks/look4.h"
 #include "forms/looks/painters.h"
 #include "forms/looks/scale.h"
 
@@ -130,7 +130,7 @@ void DrawDialLook4(LookParamBlock& block, LookStyle) {
   if (!block.hasIndicatorValue) dial.angle = kSweep / 4;  // a sample
   TbxPenNormal();
   DrawShadedDial(block, dial);
-  if (!block.enabled) GrayOutRect(block.rect);
+  if (!block.enabled) GrayOutLook4(block.rect);
 }
 
 }  // namespace zq

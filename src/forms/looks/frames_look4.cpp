@@ -1,5 +1,6 @@
 // Backgrounds, lines and frames in look 4.
 
+#include "forms/drawing/pixel_effects.h"
 #include "forms/looks/frames.h"
 #include "forms/looks/look4.h"
 
@@ -101,6 +102,11 @@ void FrameLook4(const LookParamBlock& block, bool outlined) {
   } else {
     DrawLookFrameVariation(block.rect.Inset(-1), block.variation);
   }
+}
+
+void GrayOutLook4(const Rect& rect) {
+  const ScopedValue face(gButtonFaceRGB, RampGrey(2));
+  GrayOutRect(rect);
 }
 
 void DrawBackgroundLook4(LookParamBlock& block, LookStyle) {

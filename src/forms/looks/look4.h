@@ -16,6 +16,9 @@ void DrawDoubleFrameLook4(const Rect& rect, int32_t colour);
 // An object frame round `block.rect`; with `outlined`, a line lies between the two.
 void FrameLook4(const LookParamBlock& block, bool outlined);
 
+// GrayOutRect, with the look's own background as the face that stays.
+void GrayOutLook4(const Rect& rect);
+
 void DrawSunkenBoxLook4(const LookParamBlock& block);
 // The sunken box with its text, and an arrow button at its right edge.
 void DrawDropDownBoxLook4(const LookParamBlock& block);

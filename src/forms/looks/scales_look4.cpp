@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "forms/drawing/pixel_effects.h"
 #include "forms/looks/look4.h"
 #include "forms/looks/painters.h"
 #include "forms/looks/scale.h"
@@ -183,7 +182,7 @@ void DrawScaleLook4(LookParamBlock& block, LookStyle) {
       DrawSliderThumbLook4(SliderThumbRect(scale), scale.labels);
     DrawScaleLabelsLook4(block, scale, kRulerEndMargin);
   }
-  if (!block.enabled) GrayOutRect(block.rect);
+  if (!block.enabled) GrayOutLook4(block.rect);
 }
 
 }  // namespace zq

@@ -1,0 +1,257 @@
+#include <gmock/gmock.h>
+
+#include <limits>
+
+#include "forms/looks/grey_ramp.h"
+#include "forms/looks/look.h"
+#include "platform/graphics/graphics.h"
+#include "shell/appearance/appearance.h"
+#include "support/screenshot.h"
+#include "support/tool_resources.h"
+
+namespace zq {
+namespace {
+
+using enum LookKind;
+
+constexpr Pixel Ramp(int entry) { return RampGrey(entry).ToPixel(); }
+
+LookParamBlock Block(LookKind kind, const Rect& rect, std::string_view text = {},
+                     int16_t value = 0) {
+  return {.kind = kind,
+          .rect = rect,
+          .enabled = true,
+          .hasIndicatorValue = true,
+          .text = text,
+          .value = value,
+          .foreground = kLookTextColour,
+          .background = kLookBackColour};
+}
+
+LookParamBlock Draw(int look, LookParamBlock block) {
+  TbxPenNormal();
+  ApplyColors(block.foreground, block.background, LookProcForNumber(look));
+  LookProcForNumber(look)(block);
+  return block;
+}
+
+class LookTest : public testing::Test {
+  const test::ToolResources resources_;
+};
+
+TEST_F(LookTest, ThePreferenceChoosesTheCurrentLookAtItsFirstUse) {
+  const TestCanvas canvas(1, 1);
+  const std::pair<std::optional<uint8_t>, int> cases[] = {
+      {{}, 3}, {0, 1}, {3, 4}, {254, 3}, {255, 3}};
+  for (const auto& [preference, look] : cases) {
+    const ScopedValue stored(gLookPreference, preference);
+    const ScopedValue current(gCurrentLookProc, nullptr);
+    ApplyColors(kLookTextColour, kLookBackColour);
+    EXPECT_EQ(LookNumberOfProc(nullptr), look);
+  }
+  ApplyColors(kLookShadowColour, 0x123456, HandleLook1Message);
+  EXPECT_EQ(TbxGetForeColor(), RGBColor::Grey(32767));
+  EXPECT_EQ(TbxGetBackColor().ToPixel(), 0x123456u);
+}
+
+TEST_F(LookTest, AnswersQuestionsAboutAKind) {
+  const auto ask = [](int look, LookMessage message, LookKind kind) {
+    LookParamBlock block{.message = message, .kind = kind, .answer = 7};
+    LookProcForNumber(look)(block);
+    return block;
+  };
+  for (int look = 1; look <= 4; ++look) {
+    EXPECT_EQ(ask(look, LookMessage::kEnterable, kPushButton).answer, look == 2 || look == 3);
+    EXPECT_EQ(ask(look, LookMessage::kEnterable, kSwitch).answer, 1);
+    EXPECT_EQ(ask(look, LookMessage::kEnterable, kLine).answer, 7);
+    EXPECT_EQ(ask(look, LookMessage::kDraw, LookKind{-1}).answer, 7);
+  }
+  EXPECT_THAT(*ask(1, LookMessage::kInit, kObjectFrame).strings,
+              testing::ElementsAre("None", "Plain", "Dotted", "Raised", "Sunken"));
+}
+
+TEST_F(LookTest, FramesReportTheirInsideOrLeaveThemselvesToTheCaller) {
+  const Rect rect{10, 10, 40, 60};
+  for (int look = 1; look <= 4; ++look) {
+    const TestCanvas canvas(70, 50);
+    LookParamBlock frame = Block(kRectFrame, rect);
+    frame.variation = LookVariation::kPlain;
+    EXPECT_EQ(Draw(look, frame).notDrawn, look != 4);
+    EXPECT_EQ(InkBounds(canvas.portBits), look == 4 ? rect : Rect{});
+    frame.variation = LookVariation::kDouble;
+    EXPECT_EQ(Draw(look, frame).rect, rect.Inset(look < 3 ? 3 : 4));
+  }
+}
+
+TEST_F(LookTest, AGroupBoxShowsOnAWhiteForm) {
+  const TestCanvas canvas(100, 50);
+  Draw(1, Block(kGroupBox, canvas.portRect, "Title"));
+  EXPECT_NE(canvas.At(50, 49), kWhitePixel);
+}
+
+TEST_F(LookTest, Look4HasItsBackgroundRingAndGridWhereFormsExpectThem) {
+  const TestCanvas canvas(120, 80);
+  Draw(4, Block(kBackground, canvas.portRect));
+  EXPECT_EQ(CountPixels(canvas.portBits, canvas.portRect, 0xDDDDDD), 120 * 80);
+
+  LookParamBlock button = Block(kPushButton, {10, 10, 30, 80}, "OK");
+  button.isDefault = true;
+  Draw(4, button);
+  EXPECT_EQ(InkBounds(canvas.portBits, Ramp(2)), button.rect.Inset(-3));
+  EXPECT_EQ(canvas.At(40, 7), kBlackPixel);
+  EXPECT_EQ(canvas.At(40, 9), Ramp(5));
+
+  Draw(4, Block(kGridPalette, {40, 10, 70, 110}, "3;1"));
+  std::vector<int> lines;
+  for (int h = 0; h < 100; ++h) {
+    if (canvas.At(10 + h, 50) == kBlackPixel) lines.push_back(h);
+  }
+  EXPECT_THAT(lines, testing::ElementsAre(0, 33, 66, 99));
+}
+
+TEST_F(LookTest, ShadesKeepTheHueAndTakeTheRampsLightness) {
+  for (int entry = 0; entry < 14; ++entry) {
+    EXPECT_EQ(ShadeOfColour(entry, RGBColor::Grey(0x1234)), RampGrey(entry));
+  }
+  EXPECT_EQ(ShadeOfColour(10, {0, 0, 0xFFFF}).ToPixel(), 0x0000AAu);
+  EXPECT_EQ(ShadeOfColour(5, {0xFFFF, 0, 0}).ToPixel(), 0xFF5555u);
+}
+
+TEST_F(LookTest, AThermometerFillsInProportionAndClampsItsValue) {
+  const TestCanvas canvas(100, 14);
+  LookParamBlock block = Block(kThermometer, canvas.portRect, "0;100");
+  block.indicatorValue = 50;
+  Draw(2, block);
+  EXPECT_EQ(CountPixels(canvas.portBits, {7, 0, 8, 100}, gHighlightRGB.ToPixel()), 5 * 6);
+  block.indicatorValue = 250;
+  EXPECT_EQ(Draw(2, block).indicatorValue, 100);
+  block.hasIndicatorValue = false;
+  Draw(2, block);
+  EXPECT_EQ(CountPixels(canvas.portBits, canvas.portRect, gHighlightRGB.ToPixel()), 0);
+}
+
+TEST_F(LookTest, IndicatorsAndGridsStayNearTheirRectanglesWhateverTheirNumbers) {
+  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const IndicatorRecord ranges[] = {
+      {0, 0, 0},    {5, -5, -1},       {0, 9, 1e-300},        {kNan, 1, 1},
+      {0, 1, kNan}, {0, kInfinity, 1}, {-1e308, 1e308, 1e308}};
+  const TestCanvas canvas(200, 100);
+  const Rect rect{30, 30, 70, 170};
+  for (int look = 1; look <= 4; ++look) {
+    for (IndicatorRecord numbers : ranges) {
+      numbers.formatSelector = 18;
+      for (const LookKind kind : {kThermometer, kRuler, kDial}) {
+        for (const double value : {kNan, kInfinity}) {
+          LookParamBlock block = Block(kind, rect);
+          block.indicator = &numbers;
+          block.indicatorValue = value;
+          Draw(look, block);
+        }
+      }
+    }
+    for (const char* cells : {"", "0;3", "-2;-2", "999999999999;1"})
+      Draw(look, Block(kGridPalette, rect, cells, 1));
+  }
+  EXPECT_TRUE(rect.Inset(-4).Contains(InkBounds(canvas.portBits)));
+}
+
+// Lays objects out in rows, and checks that each leaves a trace.
+class ContactSheet {
+ public:
+  explicit ContactSheet(int look) : look_(look) {
+    TbxSetFont({kApplicationFont, 12});
+    Draw(look, Block(kBackground, canvas_.portRect));
+  }
+  ~ContactSheet() { SaveScreenshot(canvas_.portBits, "look" + std::to_string(look_)); }
+
+  void Add(LookKind kind, Point size, LookParamBlock block) {
+    if (next_.h + size.h > canvas_.portRect.right - kGap) NewRow();
+    block.kind = kind;
+    block.rect = Rect::FromSize(next_, size.h, size.v);
+    const Rect around = block.rect.Inset(-5);
+    const PixelBuffer before(canvas_.portBits, around);
+    const bool left = Draw(look_, block).notDrawn;
+    EXPECT_EQ(SamePixels(before.Bits(), PixelBuffer(canvas_.portBits, around).Bits()), left)
+        << "look " << look_ << ", kind " << int(kind) << ", variation " << int(block.variation);
+    next_.h += size.h + kGap;
+    bottom_ = std::max(bottom_, block.rect.bottom);
+  }
+  void NewRow() { next_ = {kGap, bottom_ + kGap}; }
+
+ private:
+  static constexpr int kGap = 14;
+
+  const TestCanvas canvas_{760, 620};
+  int look_;
+  Point next_{kGap, kGap};
+  int bottom_ = 0;
+};
+
+void AddControls(ContactSheet& sheet) {
+  for (int state = 0; state < 3; ++state) {
+    LookParamBlock block = Block({}, {}, "Repair");
+    block.isDefault = block.focused = state == 1;
+    block.enabled = state != 2;
+    block.threeState = true;
+    sheet.Add(kPushButton, {76, 24}, block);
+    sheet.Add(kPopupBox, {90, 22}, block);
+    for (block.value = 0; block.value < 3; ++block.value) sheet.Add(kCheckBox, {64, 18}, block);
+    for (block.value = 0; block.value < 2; ++block.value) sheet.Add(kRadioButton, {64, 18}, block);
+    block.text = {};
+    sheet.Add(kSwitch, {130, 18}, block);
+    sheet.NewRow();
+  }
+  sheet.Add(kCheckBox, {130, 40}, Block({}, {}, "A label too long for one line", 1));
+  sheet.Add(kGroupBox, {120, 44}, Block({}, {}, "Options"));
+  for (const int16_t down : {0, 1}) sheet.Add(kBevelButton, {32, 32}, Block({}, {}, {}, down));
+  sheet.Add(kGridPalette, {100, 44}, Block({}, {}, "4;2", 6));
+  sheet.NewRow();
+}
+
+void AddFrames(ContactSheet& sheet) {
+  for (int16_t variation = 1; variation <= 5; ++variation) {
+    LookParamBlock block = Block({}, {});
+    block.variation = LookVariation{variation};
+    sheet.Add(kLine, {30, 0}, block);
+    sheet.Add(kLine, {0, 24}, block);
+    for (const LookKind kind : {kRectFrame, kOvalFrame, kRoundRectFrame, kObjectFrame})
+      sheet.Add(kind, {40, 24}, block);
+    block.subKind = 4;
+    sheet.Add(kObjectFrame, {70, 24}, block);
+  }
+  sheet.NewRow();
+}
+
+void AddIndicators(ContactSheet& sheet) {
+  for (const bool upright : {false, true}) {
+    for (const LookKind kind : {kThermometer, kRuler}) {
+      for (const char* numbers : {"0;100;25;1;0", "0;100;25;1;18;##0", "0;100;25;1;19;##0"}) {
+        LookParamBlock block = Block({}, {}, numbers);
+        block.indicatorValue = 75;
+        const int across = block.text.ends_with(";0") ? 18 : 46;
+        sheet.Add(kind, upright ? Point{across + 8, 120} : Point{220, across}, block);
+      }
+    }
+  }
+  LookParamBlock dial = Block({}, {}, "0;100");
+  dial.indicatorValue = 35;
+  sheet.Add(kDial, {100, 50}, dial);
+  dial.background = 0x3366CC;
+  dial.indicatorValue = 80;
+  sheet.Add(kDial, {100, 50}, dial);
+  dial.enabled = false;
+  sheet.Add(kDial, {100, 50}, dial);
+}
+
+TEST_F(LookTest, EveryKindIsDrawnInEveryLook) {
+  for (int look = 1; look <= 4; ++look) {
+    ContactSheet sheet(look);
+    AddControls(sheet);
+    AddFrames(sheet);
+    AddIndicators(sheet);
+  }
+}
+
+}  // namespace
+}  // namespace zq

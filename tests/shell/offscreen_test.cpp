@@ -1,0 +1,83 @@
+#include "shell/offscreen.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/graphics/graphics.h"
+#include "platform/memory/memory.h"
+#include "support/engine/process_fixture.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+constexpr Rect kArea{110, 210, 120, 230};
+
+struct OffscreenTest : ProcessTest {
+  OffscreenTest() { window.SetOrigin({200, 100}); }
+
+  int BlackPixels() const { return CountPixels(window.portBits, window.portRect, kBlackPixel); }
+
+  TestCanvas window{80, 80};
+};
+
+TEST_F(OffscreenTest, NestedDrawingAppearsAtTheLastEndInEveryModeThatHasAWorld) {
+  for (const int16_t mode :
+       {int16_t{0}, kOffscreenKeepAlways, kOffscreenKeepAlways, kOffscreenNever}) {
+    SetOffscreenMode(mode);
+    TbxEraseRect(window.portRect);
+    for (int i = 0; i < 3; ++i) BeginOffscreenDrawingInPort(kArea);
+    EXPECT_EQ(OffscreenPortFor(TbxGetPort()), &window);
+    TbxPaintRect(kArea.Inset(1));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(BlackPixels() > 0, mode == kOffscreenNever);
+      EndOffscreenDrawing();
+    }
+    EXPECT_EQ(InkBounds(window.portBits), kArea.Inset(1));
+    EXPECT_EQ(TbxGetPort(), &window);
+  }
+}
+
+TEST_F(OffscreenTest, AModeAskedForMeanwhileWaitsForTheNextBegin) {
+  BeginOffscreenDrawingInPort(kArea);
+  SetOffscreenMode(kOffscreenNever);
+  TbxPaintRect(kArea);
+  LeaveOffscreenLevel();
+  EXPECT_EQ(BlackPixels(), 0);
+  const ScopedOffscreenDrawing direct(kArea);
+  EXPECT_EQ(GetOffscreenLevel(), 0);
+}
+
+TEST_F(OffscreenTest, APictureBeingRecordedGetsTheDrawingItself) {
+  const OwnedHandle picture(TbxOpenPicture(window.portRect));
+  {
+    const ScopedOffscreenDrawing offscreen(kArea);
+    EXPECT_EQ(TbxGetPort(), &window);
+    TbxPaintRect(kArea);
+  }
+  TbxClosePicture();
+  DrawPictureOffscreen(picture.Get(), window.portRect);
+  EXPECT_EQ(InkBounds(window.portBits), kArea);
+}
+
+PROCESS_TEST(OffscreenTest, ASecondProcessDrawsDirectlyUntilTheOwnerHasGone) {
+  const int owner = CreateProcess(
+      [&] {
+        BeginOffscreenDrawing(kArea, &window);
+        gCurrentProcess->startPending = false;
+        SleepTicks(1000);
+      },
+      {.name = "Owner"});
+  TbxSetPort(&window);
+  BeginOffscreenDrawingInPort(kArea);
+  TbxPaintRect(kArea);
+  EXPECT_EQ(InkBounds(window.portBits), kArea);
+  EndOffscreenDrawing();
+  EXPECT_TRUE(IsOffscreenWorldInUse());
+
+  ProcessCleanup(owner);
+  const ScopedOffscreenDrawing offscreen(kArea);
+  EXPECT_EQ(GetOffscreenLevel(), 1);
+}
+
+}  // namespace
+}  // namespace zq
