@@ -27,7 +27,7 @@ struct ObjectKind {
   bool white = false;
 };
 
-constexpr ObjectKind Control(std::string_view word, Kind subKind, bool takesFocus = false) {
+constexpr ObjectKind Active(std::string_view word, Kind subKind, bool takesFocus = false) {
   return {.word = word, .subKind = subKind, .takesFocus = takesFocus};
 }
 constexpr ObjectKind Well(std::string_view word, Kind subKind, Frame frame, bool takesFocus) {
@@ -55,26 +55,26 @@ constexpr ObjectKind kObjectKinds[] = {
     Well("drop_down", Kind::kDropDownList, kNoFrame, true),
     Well("drop_down_menu", Kind::kDropDownMenu, kNoFrame, true),
     Well("combo_box", Kind::kComboBox, kNoFrame, true),
-    Control("display", Kind::kDisplayOnly),
-    Control("button", Kind::kButton, true),
-    Control("default_button", Kind::kDefaultButton, true),
-    Control("radio", Kind::kRadioButton, true),
-    Control("check_box", Kind::kCheckBox, true),
-    Control("invisible_button", Kind::kInvisibleButton),
-    Control("highlight_button", Kind::kHighlightButton),
-    Control("picture_toggle", Kind::kPictureToggle),
-    Control("chart_area", Kind::kChartArea),
-    Control("plugin_area", Kind::kPluginArea),
-    Control("thermometer", Kind::kThermometer),
-    Control("ruler", Kind::kRuler),
-    Control("dial", Kind::kDial),
-    Control("tabs", Kind::kTabControl),
-    Control("picture_popup", Kind::kPicturePopup),
-    Control("picture_button", Kind::kPictureButton),
-    Control("bevel_button", Kind::kBevelButton),
-    Control("bevel_toggle", Kind::kBevelToggle),
-    Control("bevel_radio", Kind::kBevelRadio),
-    Control("grid_palette", Kind::kGridPalette),
+    Active("display", Kind::kDisplayOnly),
+    Active("button", Kind::kButton, true),
+    Active("default_button", Kind::kDefaultButton, true),
+    Active("radio", Kind::kRadioButton, true),
+    Active("check_box", Kind::kCheckBox, true),
+    Active("invisible_button", Kind::kInvisibleButton),
+    Active("highlight_button", Kind::kHighlightButton),
+    Active("picture_toggle", Kind::kPictureToggle),
+    Active("chart_area", Kind::kChartArea),
+    Active("plugin_area", Kind::kPluginArea),
+    Active("thermometer", Kind::kThermometer),
+    Active("ruler", Kind::kRuler),
+    Active("dial", Kind::kDial),
+    Active("tabs", Kind::kTabControl),
+    Active("picture_popup", Kind::kPicturePopup),
+    Active("picture_button", Kind::kPictureButton),
+    Active("bevel_button", Kind::kBevelButton),
+    Active("bevel_toggle", Kind::kBevelToggle),
+    Active("bevel_radio", Kind::kBevelRadio),
+    Active("grid_palette", Kind::kGridPalette),
 };
 
 const ObjectKind& FindKind(const Source& word) {
