@@ -18,7 +18,7 @@ void Erase(const Control& control) {
   if (!control.visible || !IsLiveWindow(control.owner)) return;
   const ScopedPort port(control.owner);
   TbxEraseRect(control.rect);
-  TbxInvalRect(control.rect);
+  layer::InvalRect(control.rect);
 }
 
 void SetRect(Control* control, const Rect& rect) {

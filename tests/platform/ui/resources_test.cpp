@@ -1,0 +1,100 @@
+// What the layer makes of stored menus, dialogs, cursors and sounds.
+
+#include <gmock/gmock.h>
+
+#include "platform/files/paths.h"
+#include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
+#include "platform/system/modules.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/sound.h"
+#include "support/hex.h"
+#include "support/scripted_user.h"
+#include "support/temp_folder.h"
+
+namespace zq {
+namespace {
+
+using test::Hex;
+
+class UiResourcesTest : public testing::Test {
+ protected:
+  UiResourcesTest() {
+    EXPECT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
+    EXPECT_EQ(TbxCreateResFile("test.rsr"), kNoErr);
+    EXPECT_NE(TbxOpenResFile("test.rsr"), kNoResFile);
+  }
+  ~UiResourcesTest() override { IgnoreError(TbxCloseAllResFiles()); }
+
+  void Put(FourCC type, ByteSpan bytes, std::string_view name = {}) {
+    ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(bytes), type, kId, name), kNoErr);
+  }
+
+  static constexpr ResourceId kId = 128;
+  test::TempFolder folder;
+  test::ScriptedUser user{{320, 240}};
+};
+
+TEST_F(UiResourcesTest, MenuIsReadWholeOrNotAtAll) {
+  const Bytes stored =
+      Hex("8000 0000000000000000 fbffffff 04'File' 04'Open' 00'O'0000 04'Save' 00001201 00");
+  for (size_t size = 0; size < stored.size(); ++size) {
+    Put("MENU"_cc, std::span(stored).first(size));
+    EXPECT_EQ(TbxGetMenu(kId), nullptr) << size;
+  }
+  Put("MENU"_cc, stored);
+  const Menu* menu = TbxGetMenu(kId);
+  ASSERT_EQ(TbxCountMItems(menu), 2);
+  EXPECT_EQ(menu->title, "File");
+  EXPECT_EQ(TbxGetItemCmd(menu, 1), 'O');
+  EXPECT_EQ(TbxGetItemMark(menu, 2), kCheckMarkChar);
+  EXPECT_TRUE(IsMenuItemEnabled(menu, 1));
+  EXPECT_FALSE(IsMenuItemEnabled(menu, 2));
+}
+
+TEST_F(UiResourcesTest, DialogHasItsItemsAndItsOwnDefaultAndCancelButtons) {
+  Put("DLOG"_cc, Hex("4000 4000 a400 0401 0500 0100 0000 00000000 8000 02'Hi' 00 0200 0300"));
+  const Bytes items =
+      Hex("0200 01000000 0400 0400 1400 c000 88 02'^0'"
+          "     00000000 3000 0400 4c00 5000 04 03'Yes' 00"
+          "     00000000 3000 6000 4c00 b000 04 02'No'");
+  for (size_t size = 0; size < items.size(); ++size) {
+    Put("DITL"_cc, std::span(items).first(size));
+    EXPECT_EQ(TbxGetNewDialog(kId), nullptr) << size;
+  }
+  Put("DITL"_cc, items);
+  const Window* dialog = TbxGetNewDialog(kId);
+  ASSERT_EQ(TbxCountDialogItems(dialog), 3);
+  EXPECT_EQ(dialog->title, "Hi");
+  EXPECT_EQ(dialog->ContentRect(), (Rect{64, 64, 164, 260}));
+  EXPECT_EQ(TbxGetDialogItem(dialog, 1).font.face, kFaceBold);
+  user.ClickItem(1).Key(kReturnKey).Key(kEscapeKey);
+  EXPECT_EQ(TbxModalDialog(), 2);
+  EXPECT_EQ(TbxModalDialog(), 3);
+}
+
+TEST_F(UiResourcesTest, OnlyAPlainSampledSoundIsPlayed) {
+  const Bytes head = Hex(
+      "0100 0100 0500 80000000 0100 5180 0000 14000000 0000 0000 0000 0200 2256 0000"
+      "0000 0000 0000 0000 3c00");
+  Bytes sound = head;
+  sound.insert(sound.end(), {0x70, 0x90});
+  Bytes otherCommand = sound;
+  otherCommand[12] = 0x50;
+  for (const Bytes& stored : {head, otherCommand, sound}) {
+    Put("snd "_cc, stored, "Chime");
+    PlaySoundResource("Chime", false);
+  }
+  ASSERT_EQ(user.Desktop().sounds.size(), 1u);
+  EXPECT_EQ(user.Desktop().sounds[0].rate, 22050);
+  EXPECT_EQ(user.Desktop().sounds[0].samples, (Bytes{0x70, 0x90}));
+
+  PlaySoundResource("bell.wav", false);
+  EXPECT_THAT(user.Desktop().soundFiles, testing::ElementsAre(folder / "bell.wav"));
+}
+
+TEST(ModulesTest, NoSearchPathEverPicksALibrary) { EXPECT_EQ(LoadModule("libm.so.6"), nullptr); }
+
+}  // namespace
+}  // namespace zq
