@@ -57,7 +57,7 @@ void AppendChunkedObjects(OwnedObjectRecords& page, FormObjects& objects, bool i
 // Here the groups themselves disappear.
 void AppendFlatObjects(OwnedObjectRecords& page, OwnedObjectRecords& objects) {
   for (auto& object : objects) {
-    if (GroupRecord* group = object->AsGroup()) {
+    if (ObjectGroupRecord* group = object->AsGroup()) {
       const size_t firstMember = page.size();
       AppendFlatObjects(page, group->children);
       ChainScrollableAreas(std::span(page).subspan(firstMember));

@@ -47,6 +47,8 @@ TypedValue CallMethodChecked(const MethodCode& method, const LineContext& contex
 
 // Project methods. The index counts from 1; 0 means that there is none.
 int16_t FindMethodByName(std::string_view name);
+// Whether the current user is in the access group of the method.
+bool MayRunProjectMethod(int16_t index);
 TypedValue CallProjectMethodByNumber(int16_t index, const LineContext& context);
 // Whether the method was found and run.
 bool CallMethodByName(std::string_view name);

@@ -24,6 +24,7 @@ TypedValue CallMethodChecked(const MethodCode& method, const LineContext&) {
 }
 
 int16_t FindMethodByName(std::string_view) { return 0; }
+bool MayRunProjectMethod(int16_t) { return false; }
 
 TypedValue CallProjectMethodByNumber(int16_t, const LineContext&) {
   RaiseRuntimeError(kErrNoInterpreter);

@@ -9,8 +9,7 @@
 
 namespace zq {
 
-// A form-based dialog as a class: an editor derives from it and overrides the hooks. A subclass
-// that binds lists of its own to the dialog calls Close() in its destructor, while they still live.
+// A form-based dialog as a class: an editor derives from it and overrides the hooks.
 class DialogObject : Pinned {
  public:
   explicit DialogObject(std::string_view formName);

@@ -32,7 +32,9 @@ struct DialogRecord : EntryState {
   Str80 cancelButtonTitle;
 
   int openUpdates = 0;
-  std::vector<Str31> setOutsideUpdate;  // variables that the next pass must show
+  // What was changed outside an update, and is shown by the next pass.
+  std::vector<Str31> setOutsideUpdate;
+  bool objectsChanged = false;
 
   // While an event is dispatched through a filter.
   const DialogFilter* filterProc = nullptr;

@@ -2,7 +2,7 @@
 
 // The variables of a form-based dialog, by name. A setter creates the variable when it is missing,
 // also before the dialog is opened. A getter gives 0 or nothing for a variable of another kind.
-// Changes show in an open dialog when they are made inside a ScopedDialogUpdate.
+// In an open dialog a change shows at the end of a ScopedDialogUpdate, else with the next pass.
 
 #include <cstdint>
 #include <optional>
@@ -39,11 +39,8 @@ RawHandle GetDialogTextHandle(DialogRecord& dialog, std::string_view name);
 void SetDialogTextHandle(DialogRecord& dialog, std::string_view name, RawHandle text);
 void SetDialogPicture(DialogRecord& dialog, std::string_view name, RawHandle picture);
 
-// A value of any kind. The variable takes over what the value owns; the copy that is read still
-// belongs to the variable. Keep the old value when the new one was made from it.
-enum class OldValue { kDispose, kKeep };
-void SetDialogArray(DialogRecord& dialog, std::string_view name, const TypedValue& value,
-                    OldValue old = OldValue::kDispose);
+// A value of any kind.
+void SetDialogArray(DialogRecord& dialog, std::string_view name, const TypedValue& value);
 TypedValue GetDialogArray(DialogRecord& dialog, std::string_view name);
 
 // Each makes the variable an empty array.

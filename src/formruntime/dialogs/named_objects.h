@@ -2,7 +2,7 @@
 
 // Changes to the objects of an open form-based dialog. A name is that of the variable to which the
 // objects are bound, unless it says otherwise; it is a pattern, and every match on every page is
-// changed. Most changes show at the end of a ScopedDialogUpdate.
+// changed. A change shows at the end of a ScopedDialogUpdate, else with the next pass.
 
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "formruntime/entry/entry_state.h"
 
 namespace zq {
@@ -19,6 +21,9 @@ inline constexpr int kEntryResizeEvent = 35;
 inline constexpr int kEntryReservedEvent = 36;
 inline constexpr int kEntryRequestsEvent = 37;  // only carries out what is pending
 inline constexpr int kEntryAreaSaveEvent = 70;
+
+// With the command key, either of these capitals has the cache written to disk.
+inline std::array<char, 2> gFlushKeys = {};
 
 // Runs the event's handler and then the requests that it left in `state.pending`. Dispatches nest.
 // The current port and window are kept.

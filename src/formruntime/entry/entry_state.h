@@ -137,10 +137,13 @@ struct EntryState : Pinned {
   std::optional<EntryFormatTable> entryFormatTable;
   std::optional<std::string> entryStartText;  // what Undo brings back
   bool listEditActive = false;
-  bool textIsProtected = false;  // the text can be selected by keys, but not changed
+  bool textIsProtected = false;  // it takes no clicks, and cannot be changed
+  char keyCharacter = 0;         // during the keystroke event, whose methods may change it
   int32_t editForeColor = 0;
   int32_t editBackColor = 0;
   bool rowMarkerShown = false;
+  Ticks rowMarkerTime = 0;
+  const FormObjectRecord* tipObject = nullptr;  // whose tip was offered last
 
   // The window.
   Rect windowRect;
@@ -152,7 +155,7 @@ struct EntryState : Pinned {
   bool showInfoBand = false;
   Control* verticalScrollBar = nullptr;
   Control* horizontalScrollBar = nullptr;
-  Point placedOffset;     // the scroll position for which the text edit was placed
+  Point placedOffset;     // the scroll position at which the text edit was placed
   Point laidOutOffset;    // and the one that the areas were last told of
   Rect storedWindowRect;  // the size for which the objects are laid out
   bool hasResizeOption = false;
@@ -166,23 +169,20 @@ struct EntryState : Pinned {
   // The event under way.
   EntryRequests pending;
   DragRecord drop;
-  bool inEvent = false;
-  bool wasInEvent = false;
   bool inFormEvent = false;  // methods are running: requests wait until they have returned
   bool inRowEvent = false;   // those of a subform row: the page and the focus must stay
   bool refreshAfterEvent = false;
   bool invalidateWindow = false;
   bool updatePending = false;  // an update came while the entry was not running
-  bool valuesChanged = false;
   bool doubleClick = false;
   const FormObjectRecord* lastClickObject = nullptr;
   Ticks lastClickTime = 0;
-  Rect rowObjectRect;  // of the object last hit in a subform row, in window coordinates
 
   // The record, as it was when methods were last started.
   SubrecordPath subrecordPath;
   int32_t recordStamp = 0;
-  bool snapshotTaken = false;  // during this event
+  int32_t areaRecordStamp = 0;  // as the areas last heard of it
+  bool snapshotTaken = false;   // during this event
   Rect snapshotWindowRect;
   bool tableWasInEntry = false;
 
@@ -211,13 +211,18 @@ EntryLevel LevelOf(const EntryState& state, const SubformArea* area = nullptr);
 
 // Where a field object of a level has its value. A field of another table is that of the table's
 // current record. `descriptor` is null when there is no such field.
-struct ObjectField {
+struct BoundField {
   FieldArray* fields = nullptr;
   RecordBuffer* record = nullptr;
   int table = 0;
   const FieldDescriptor* descriptor = nullptr;
 };
-ObjectField LocateObjectField(const EntryLevel& level, const FieldObjectRecord& object);
+BoundField LocateBoundField(const EntryLevel& level, const FieldObjectRecord& object);
+
+inline VariableRef VariableRefOf(const VariableObjectRecord& object) {
+  return {object.varName,
+          object.interprocess ? VariableScope::kInterprocess : VariableScope::kProcess};
+}
 
 // Drops the text edit of the current object without storing its text; ends a list's edit.
 void DiscardTextEntry(EntryState& state);

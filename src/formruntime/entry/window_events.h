@@ -3,11 +3,9 @@
 // The events of an entry that concern its window as a whole.
 
 #include "formruntime/entry/entry_state.h"
+#include "shell/windows/window_list.h"
 
 namespace zq {
-
-// Window kinds that the form runtime sets or respects.
-inline constexpr int kModalWindowKind = 9;
 
 void HandleEntryMouseDown(EntryContext& context);
 void ActivateEntry(EntryContext& context);

@@ -214,7 +214,7 @@ void DrawFormObjectOutline(const FormObjectRecord& object, const Rect& rect) {
 void DrawFormObjectOutlines(FormObjectSpan objects, bool includeUnmarked) {
   for (const FormObjectRecord* object : objects) {
     if (!object->marked && !includeUnmarked) continue;
-    if (const GroupRecord* group = object->AsGroup()) {
+    if (const ObjectGroupRecord* group = object->AsGroup()) {
       DrawFormObjectOutlines(ListOf(group->children), true);
     } else {
       DrawFormObjectOutline(*object, ToWindowRect(object->rect));

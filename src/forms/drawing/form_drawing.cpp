@@ -146,7 +146,7 @@ void DrawObjectList(FormObjectSpan objects, const Rect& area, const FieldArray* 
   for (FormObjectRecord* object : objects) {
     if (!ObjectTouchesRect(area, object->rect, object->type)) continue;
     DrawObjectForEditing(*object, fields);
-    if (GroupRecord* group = object->AsGroup())
+    if (ObjectGroupRecord* group = object->AsGroup())
       DrawObjectList(ListOf(group->children), area, fields);
   }
 }
@@ -156,7 +156,7 @@ void DrawObjectsByMark(FormObjectSpan objects, bool includeMarked, const Rect& a
   for (FormObjectRecord* object : objects) {
     if ((object->marked && !includeMarked) || !IsLineOrWithin(*object, area)) continue;
     DrawObjectForEditing(*object, fields);
-    if (GroupRecord* group = object->AsGroup())
+    if (ObjectGroupRecord* group = object->AsGroup())
       DrawObjectsByMark(ListOf(group->children), true, area, fields);
   }
 }

@@ -128,7 +128,7 @@ void DrawSubformObject(const SubformRecord& subform, const FieldArray* fields, b
   RestorePenAndColours();
 }
 
-void DrawGroupFrame(const GroupRecord& group) {
+void DrawGroupFrame(const ObjectGroupRecord& group) {
   if (group.hidden) return;
   DrawObjectFrame(group, ToWindowRect(group.rect), kLookNoSubKind);
   RestorePenAndColours();

@@ -14,7 +14,7 @@ inline constexpr auto& DrawTextObjectCopy = DrawTextObject;
 void DrawFormPictureObject(const PictureRecord& object);
 // With `drawName`, a box that names what the subform shows. Its rows are the runtime's to draw.
 void DrawSubformObject(const SubformRecord& subform, const FieldArray* fields, bool drawName);
-void DrawGroupFrame(const GroupRecord& group);
+void DrawGroupFrame(const ObjectGroupRecord& group);
 void DrawGroupBoxObject(const TextRecord& box);
 
 // Both in the current font. The second is a single line in fixed colours.

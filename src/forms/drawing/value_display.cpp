@@ -86,7 +86,9 @@ void DrawValueText(const DataObjectRecord& object, const TypedValue& value, cons
   const ScopedClipWhenAllowed clip(rect);
   Rect scrolled = rect;
   scrolled.top -= object.textScroll;
-  DrawWrappedText(FormatDisplayValue(value, object.text), scrolled,
+  std::string text = FormatDisplayValue(value, object.text);
+  if (object.style.font == kConcealingFont) text.assign(text.size(), '\xA5');
+  DrawWrappedText(text, scrolled,
                   ValueJustificationMode(object.style.justification, value.IsNumber()));
 }
 

@@ -40,6 +40,8 @@ struct DisplayFormatRecord {
   Str255 entryFilter;
   std::array<uint8_t, 3> spareBytes{};  // stored bytes 3, 6 and 35, only carried along
 
+  // Of a field object: the record is not accepted while the field is empty.
+  bool IsMandatory() const { return spareBytes[2] != 0; }
   bool operator==(const DisplayFormatRecord&) const = default;
 };
 

@@ -242,7 +242,7 @@ OwnedObjectRecords UnflattenFormObjects(ByteReader& reader, int depth) {
     auto object = type == Type::kLibraryPicture ? nullptr : NewObjectRecord(type);
     if (!object) break;
     ReadFromFlat(reader, *object);
-    if (GroupRecord* group = object->AsGroup())
+    if (ObjectGroupRecord* group = object->AsGroup())
       group->children = UnflattenFormObjects(reader, depth + 1);
     objects.push_back(std::move(object));
   }
@@ -282,7 +282,7 @@ void WriteFlatObjects(ByteWriter& writer, FormObjectSpan objects, bool inGroup) 
     if (object.type == Type::kLibraryPicture) continue;
     WriteTypeByte(writer, static_cast<uint8_t>(object.type));
     WriteToFlat(writer, object);
-    if (const GroupRecord* group = object.AsGroup())
+    if (const ObjectGroupRecord* group = object.AsGroup())
       WriteFlatObjects(writer, ListOf(group->children), true);
   }
   WriteTypeByte(writer, kEndOfList);

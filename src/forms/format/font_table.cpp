@@ -52,7 +52,7 @@ ObjectTextStyle* TextStyleOf(FormObjectRecord& object) {
 void ForEachObjectFontField(FormObjectSpan objects, const std::function<void(int16_t&)>& visit) {
   for (FormObjectRecord* object : objects) {
     if (ObjectTextStyle* style = TextStyleOf(*object)) visit(style->font);
-    if (GroupRecord* group = object->AsGroup())
+    if (ObjectGroupRecord* group = object->AsGroup())
       ForEachObjectFontField(ListOf(group->children), visit);
   }
 }

@@ -28,7 +28,7 @@ FormObject::FormObject(FormObjectType type) : record(NewObjectRecord(type)) {
 }
 
 FormObject::FormObject(std::unique_ptr<FormObjectRecord> made) : record(std::move(made)) {
-  if (GroupRecord* group = record->AsGroup()) {
+  if (ObjectGroupRecord* group = record->AsGroup()) {
     for (auto& child : std::exchange(group->children, {})) members.emplace_back(std::move(child));
   }
 }

@@ -41,7 +41,9 @@ SubformRecord* FormObjectRecord::AsSubform() {
   return CastIf<SubformRecord>(this, {Type::kSubform});
 }
 
-GroupRecord* FormObjectRecord::AsGroup() { return CastIf<GroupRecord>(this, {Type::kGroup}); }
+ObjectGroupRecord* FormObjectRecord::AsGroup() {
+  return CastIf<ObjectGroupRecord>(this, {Type::kGroup});
+}
 
 FormObjectList ListOf(const OwnedObjectRecords& records) {
   FormObjectList list;
@@ -92,6 +94,8 @@ std::unique_ptr<PictureRecord> NewPictureRecord() {
 }
 
 std::unique_ptr<SubformRecord> NewSubformRecord() { return std::make_unique<SubformRecord>(); }
-std::unique_ptr<GroupRecord> NewGroupRecord() { return std::make_unique<GroupRecord>(); }
+std::unique_ptr<ObjectGroupRecord> NewGroupRecord() {
+  return std::make_unique<ObjectGroupRecord>();
+}
 
 }  // namespace zq

@@ -20,7 +20,7 @@ namespace zq {
 struct Control;
 struct DataObjectRecord;
 struct FieldObjectRecord;
-struct GroupRecord;
+struct ObjectGroupRecord;
 struct PictureRecord;
 struct ShapeRecord;
 struct SubformRecord;
@@ -38,7 +38,7 @@ struct FormObjectRecord {
   TextRecord* AsText();    // also a group box
   PictureRecord* AsPicture();
   SubformRecord* AsSubform();
-  GroupRecord* AsGroup();
+  ObjectGroupRecord* AsGroup();
   const DataObjectRecord* AsData() const { return Mutable().AsData(); }
   const FieldObjectRecord* AsField() const { return Mutable().AsField(); }
   const VariableObjectRecord* AsVariable() const { return Mutable().AsVariable(); }
@@ -46,7 +46,7 @@ struct FormObjectRecord {
   const TextRecord* AsText() const { return Mutable().AsText(); }
   const PictureRecord* AsPicture() const { return Mutable().AsPicture(); }
   const SubformRecord* AsSubform() const { return Mutable().AsSubform(); }
-  const GroupRecord* AsGroup() const { return Mutable().AsGroup(); }
+  const ObjectGroupRecord* AsGroup() const { return Mutable().AsGroup(); }
 
   // Whether this is a variable object of one of the kinds.
   template <std::same_as<VariableObjectKind>... Kinds>
@@ -142,8 +142,8 @@ struct SubformRecord : FormObjectRecord {
 };
 
 // In a loaded form a group's members follow it in the page and `children` is empty.
-struct GroupRecord : FormObjectRecord {
-  GroupRecord() : FormObjectRecord(FormObjectType::kGroup) {}
+struct ObjectGroupRecord : FormObjectRecord {
+  ObjectGroupRecord() : FormObjectRecord(FormObjectType::kGroup) {}
 
   OwnedObjectRecords children;
 };
@@ -248,6 +248,6 @@ std::unique_ptr<TextRecord> NewTextRecord();
 std::unique_ptr<TextRecord> NewGroupBoxRecord();
 std::unique_ptr<PictureRecord> NewPictureRecord();
 std::unique_ptr<SubformRecord> NewSubformRecord();
-std::unique_ptr<GroupRecord> NewGroupRecord();
+std::unique_ptr<ObjectGroupRecord> NewGroupRecord();
 
 }  // namespace zq

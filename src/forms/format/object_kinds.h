@@ -75,6 +75,9 @@ enum class StandardAction : uint8_t {
   kGoToPage = 15,
 };
 
+// An object in this font shows a bullet for each character, as for a password.
+inline constexpr int16_t kConcealingFont = 102;
+
 // By default text is aligned left and numbers right.
 enum class ObjectJustification : int16_t { kDefault = 0, kRight = 9, kLeft = 10, kCentre = 11 };
 

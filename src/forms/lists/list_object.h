@@ -5,6 +5,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/graphics/geometry.h"
@@ -67,6 +68,8 @@ void DeactivateList(ListObject& list);
 
 // The item of the selected row, or null.
 ListItem* CurrentListItem(ListObject& list);
+// The first item, depth first, that passes the test; null when none does.
+ListItem* FindListItem(ListObject& list, const std::function<bool(const ListItem&)>& test);
 void RebuildListRows(ListObject& list);
 // True when the rows had to be rebuilt.
 bool RefreshListRows(ListObject& list);

@@ -26,6 +26,13 @@ void InvalDialogItem(Window* dialog, int item) {
   TbxInvalRect(GetDialogItemRect(dialog, item));
 }
 
+void PlaceControlInRect(Control* control, const Rect& rect) {
+  if (!control) return;
+  const ScopedValue unseen(control->visible, false);
+  TbxMoveControl(control, rect.left, rect.top);
+  TbxSizeControl(control, rect.Width(), rect.Height());
+}
+
 void EnableMenuItemFlag(Menu* menu, int item, bool on) {
   on ? TbxEnableItem(menu, item) : TbxDisableItem(menu, item);
 }

@@ -12,6 +12,8 @@ Rect GetDialogItemRect(const Window* dialog, int item);
 void SetDialogItemRect(Window* dialog, int item, const Rect& rect);
 void InvalDialogItem(Window* dialog, int item);
 
+// Moves and sizes a control without drawing it.
+void PlaceControlInRect(Control* control, const Rect& rect);
 void EnableMenuItemFlag(Menu* menu, int item, bool on);
 
 }  // namespace zq

@@ -13,6 +13,7 @@ namespace zq {
 
 enum class HostRequest : int16_t {
   kFindProcessVariable = 4,
+  kFormCloses = 6,
   kLanguageError = 9,
   kNameFailingMethod = 10,
   kProcessStarts = 11,

@@ -23,6 +23,8 @@ inline int gChangeLevel = 0;
 void MarkFieldChanged(int table, int field);
 uint32_t& FieldChangeWord(int table, int field);
 
+// One such word for all fields together, which the form runtime clears level by level.
+uint32_t& ChangedFieldLevels();
 void ResetFieldChangeFlags();
 void ClearTableChangeFlags(int table);
 // Keeps only the top `level` bits of every word; levels 0 and 32 change nothing.

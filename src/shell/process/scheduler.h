@@ -107,6 +107,8 @@ bool IsProcessSwitchAllowed(int number);
 void ClearProcessInCallback(int number);
 // The lowest address of the running process's stack; null on the scheduler's.
 const void* GetProcessStackLimit();
+// The bytes that are left of it.
+int64_t CheckStackSpace();
 
 // Holds exclusivity for the running process for a scope.
 class [[nodiscard]] ScopedExclusivity : Pinned {

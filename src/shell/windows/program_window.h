@@ -7,7 +7,9 @@
 
 namespace zq {
 
+struct Cursor;
 struct Window;
+struct WindowSpec;
 
 // Per process: the window that the current operation draws in.
 inline Window* gCurrentWindow = nullptr;
@@ -17,6 +19,12 @@ inline Window* gSplashWindow = nullptr;
 
 // Asks for a window's usual place.
 inline constexpr Rect kNoRect{};
+
+// A window of the running process, kept within reach in the frame. Null when it cannot be made.
+Window* NewProgramWindow(const WindowSpec& spec);
+
+// Does nothing while the front window is another process's.
+void SetCursorIfOwnProcess(const Cursor& cursor);
 
 // Disposes of the splash window if it is shown.
 void CloseSplashWindow();

@@ -75,12 +75,19 @@ Error SaveNewRecord(int table) {
   ++state.loadCount;
   if (stored.number == kNewRecord) return stored.error;
   NoteSaved(state, stored);
-  if (!std::exchange(state.drawnSequenceNumber, std::nullopt) && !state.keepsSequenceNumber) {
+  if (!state.keepsSequenceNumber) DrawSequenceNumber(table);
+  state.drawnSequenceNumber.reset();
+  return stored.error;
+}
+
+int32_t DrawSequenceNumber(int table) {
+  std::optional<int32_t>& drawn = TableState(table).drawnSequenceNumber;
+  if (!drawn) {
     int32_t& next = gDataFile->tables[table].sequenceNumber;
-    next = static_cast<int32_t>(int64_t{next} + 1);
+    drawn = std::exchange(next, static_cast<int32_t>(int64_t{next} + 1));
     MarkTableDirty(table);
   }
-  return stored.error;
+  return *drawn;
 }
 
 Error SaveExistingRecord(int table) {

@@ -16,6 +16,9 @@ Error SaveNewRecord(int table);
 // A read-only record is left as it is.
 Error SaveExistingRecord(int table);
 
+// The sequence number of the table's new record, which is drawn when it is first asked for.
+int32_t DrawSequenceNumber(int table);
+
 // Whether the disks can take a record of this packed size, with its keys and all that waits for
 // the flush.
 bool HasRoomForRecord(int table, int64_t size);

@@ -95,6 +95,7 @@ void CompileTextStyle(const Source& source, ObjectTextStyle& style) {
   style.font = kApplicationFont;
   if (const Source* font = source.Find("font"))
     style.font = int16_t(font->Choice({"system", "application", "serif", "sans", "monospace"}));
+  if (source.FlagOr("concealed", false)) style.font = kConcealingFont;
   style.size = source.IntOr("size", kDefaultSize);
   style.face = uint8_t(BitsOf(source, "face", {"bold", "italic", "underline"}));
   if (const Source* align = source.Find("align")) {

@@ -8,10 +8,7 @@
 
 namespace zq {
 
-void BeginValueWatch(FormObjectSpan objects, const RecordBuffer* record);
-inline void BeginValueWatch(const EntryLevel& level) {
-  BeginValueWatch(level.objects, level.record);
-}
+void BeginValueWatch(const EntryLevel& level);
 // Each closes the innermost watch. The first redraws, at the present form offset and within the
 // drawing rectangle, and asks for the focus to leave an object that can no longer have it.
 void DrawObjectValue(EntryState& state, const EntryLevel& level);

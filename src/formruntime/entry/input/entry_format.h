@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/format/display_record.h"
+#include "platform/ui/text_edit.h"
 
 namespace zq {
 
@@ -21,6 +22,8 @@ struct EntryFormatEntry {
 };
 
 struct EntryFormatTable {
+  bool HasMask() const { return !mask.empty(); }
+
   std::vector<EntryFormatEntry> entries;
   Str255 mask;
   int lengthLimit = 0;  // of a text without a mask; 0 for none
@@ -28,5 +31,16 @@ struct EntryFormatTable {
 
 // Nothing without a display record.
 std::optional<EntryFormatTable> BuildEntryFormat(const std::optional<DisplayFormatRecord>& record);
+
+// These take any format, or none, and draw in the current colours.
+using OptionalEntryFormat = std::optional<EntryFormatTable>;
+
+// Replaces the text. With a mask, the characters that it allows fill its places.
+void InsertEntryText(std::string_view text, TextEdit& edit, const OptionalEntryFormat& format);
+// True when the key has filled the last place of the mask, or found none to fill.
+bool FilterEntryKey(char key, TextEdit& edit, const OptionalEntryFormat& format);
+void ClickInEntryText(Point point, bool extend, TextEdit& edit, const OptionalEntryFormat& format);
+// Without the mask's own characters.
+std::string GetEnteredText(const TextEdit& edit, const OptionalEntryFormat& format);
 
 }  // namespace zq

@@ -16,12 +16,10 @@ enum class RowExit : bool { kStay, kLeave };
 // False when the value is refused, and the object keeps the focus.
 bool EndObjectEntry(EntryState& state, RowExit exit);
 
-// The rectangle is in form coordinates.
+// The rectangle is in window coordinates.
 void InvalidateFocusFrame(const Rect& rect);
 
-// Each puts the present value of the current object into its text edit.
-void SetVariableEntryText(EntryState& state, const VariableObjectRecord& object);
-void SetFieldEntryText(EntryState& state, const FieldObjectRecord& object,
-                       const ObjectField& field);
+// Takes the focus out of the current subform.
+void LeaveSubform(EntryState& state);
 
 }  // namespace zq

@@ -9,6 +9,8 @@
 namespace zq {
 
 enum class AreaEvent : int {
+  kIdle = 0,
+  kUpdate = 6,
   kStart = 20,
   kSelect = 21,
   kDeselect = 22,
@@ -31,6 +33,11 @@ void CallObjectMethodAndRedraw(EntryState& state, VariableObjectRecord& area,
 // The same with a fresh event, drawing at the form's level. Gives the message that the area leaves.
 uint32_t SendAreaEvent(EntryState& state, VariableObjectRecord& area, AreaEvent event,
                        uint32_t message = 0, Ticks detail = 0);
+
+// Hands on a click, a key or a cursor request, and raises the form event that the area may ask for.
+// The area's answer stays in gExternalEvent.
+void PassEventToArea(EntryState& state, VariableObjectRecord& area, const EventRecord& event,
+                     AreaCall call = AreaCall::kEvent);
 
 // Tells the areas of all pages that the record is about to be saved.
 void SendEvent70ToPluginAreas(EntryState& state);

@@ -28,7 +28,5 @@ bool SetVariableDisabled(std::string_view name, bool interprocess, bool disabled
 
 // The kinds of object that can carry a standard action.
 bool IsActionButton(const FormObjectRecord& object);
-// Stores a number in the object's variable. A longint or 64-bit one keeps its kind.
-void SetObjectNumber(const VariableObjectRecord& object, int32_t number);
 
 }  // namespace zq

@@ -7,8 +7,8 @@
 
 namespace zq {
 
-// A row's display methods run in the midst of drawing, and leave the event's own marks alone.
-enum class MethodRun : bool { kEvent, kRowDisplay };
+// A nested run, such as that of a row's display methods, leaves the event's own marks alone.
+enum class MethodRun : bool { kEvent, kNested };
 void SnapshotRecordState(EntryState& state, MethodRun run = MethodRun::kEvent);
 void SyncEntryWithRecord(EntryState& state, MethodRun run = MethodRun::kEvent);
 

@@ -1,0 +1,52 @@
+#include "formruntime/entry/entry_state.h"
+
+#include "formruntime/entry/page/object_lists.h"
+#include "formruntime/entry/records/current_records.h"
+#include "formruntime/entry/window_takeover.h"
+#include "forms/lists/list_object.h"
+
+namespace zq {
+
+EntryState::EntryState() = default;
+EntryState::~EntryState() = default;
+
+TextEdit* EntryState::CurrentTextEdit() const {
+  if (activeTextEdit) return activeTextEdit.get();
+  if (!listEditActive || !currentObject || !currentObject->AsVariable()) return nullptr;
+  const ListObject* list = FindList(currentObject->AsVariable()->attachedList);
+  return list ? list->editRecord.get() : nullptr;
+}
+
+SubformArea* EntryState::AreaOf(const FormObjectRecord* subform) {
+  for (SubformArea& area : subformAreas) {
+    if (area.object == subform) return &area;
+  }
+  return nullptr;
+}
+
+EntryLevel LevelOf(const EntryState& state, const SubformArea* area) {
+  if (!area) return {state.pageObjects, state.tableFields, state.recordHandle, state.tableNumber};
+  return {area->formObjects, area->subtableFields, area->currentRecord,
+          area->IsSubtable() ? state.tableNumber : area->RelatedTable()};
+}
+
+BoundField LocateBoundField(const EntryLevel& level, const FieldObjectRecord& object) {
+  BoundField field{level.fields, level.record, level.table};
+  if (const int table = object.tableNumber)
+    field = {TableFields(table), CurrentRecordOf(table), table};
+  if (field.fields && field.fields->Has(object.fieldNumber)) {
+    field.descriptor = &(*field.fields)[object.fieldNumber];
+  }
+  return field;
+}
+
+void DiscardTextEntry(EntryState& state) {
+  if (state.listEditActive) EndListEditOfObject(state.currentObject);
+  state.listEditActive = false;
+  TbxTEDeactivate(state.activeTextEdit.get());
+  state.activeTextEdit.reset();
+  state.entryFormatTable.reset();
+  state.entryStartText.reset();
+}
+
+}  // namespace zq

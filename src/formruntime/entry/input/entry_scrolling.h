@@ -1,0 +1,16 @@
+#pragma once
+
+#include "formruntime/entry/entry_state.h"
+#include "platform/ui/controls.h"
+
+namespace zq {
+
+// Follows a mouse-down in a scroll bar: the window's, or that of a subform, text, area or list.
+void HandleEntryControlClick(EntryContext& context, const ControlHit& hit);
+
+// Each takes the position that its scroll bar is to show.
+void ScrollEntryWindow(EntryState& state, Point position);
+void ScrollSubformRows(EntryState& state, SubformArea& area, int firstRow);
+void ScrollObjectText(EntryState& state, DataObjectRecord& object, int firstLine);
+
+}  // namespace zq

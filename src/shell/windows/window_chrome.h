@@ -1,0 +1,8 @@
+#pragma once
+
+namespace zq {
+
+// In the corner of the current window.
+void DrawGrowBox();
+
+}  // namespace zq
