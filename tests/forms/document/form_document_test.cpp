@@ -13,9 +13,9 @@
 #include "foundation/resources/resource_manager.h"
 #include "platform/memory/memory.h"
 #include "storage/structure/structure.h"
-#include "support/engine/process_fixture.h"
 #include "support/hex.h"
 #include "support/temp_folder.h"
+#include "support/tool_resources.h"
 
 namespace zq::test {
 namespace {
@@ -24,7 +24,7 @@ using testing::ElementsAre;
 
 constexpr int16_t kFormId = 300;
 
-class StructureForms : public ProcessTest {
+class StructureForms : public testing::Test {
  protected:
   StructureForms() {
     file = CreateResourceFile(path, {}, "ZQ06"_cc, "BAS5"_cc);
@@ -44,6 +44,7 @@ class StructureForms : public ProcessTest {
   }
 
   TempFolder folder;
+  ToolResources resources;
   const std::string path = folder / "forms.ZQB";
   FileRef file;
 };

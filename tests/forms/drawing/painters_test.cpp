@@ -297,7 +297,6 @@ void ContactSheet::AddVariableObjects() {
   page.Add(Kind::kPicturePopup, Place("picture pop-up", 30, 30), "3;1;stripes",
            TypedValue::Real(3));
   Disable(page.Add(Kind::kPictureButton, Place("picture button, off", 30, 30), "3;1;stripes", one));
-  // LISTS
 }
 
 TEST_P(ContactSheet, ShowsEveryKindOfObject) {
