@@ -1,0 +1,155 @@
+#include "maintenance/copy/data_copy.h"
+
+#include "foundation/text/string_operations.h"
+#include "maintenance/data_file_filler.h"
+#include "maintenance/table_reader.h"
+#include "maintenance/texts.h"
+#include "selection/index/index_page.h"
+#include "shell/reporting/progress.h"
+#include "storage/file/data_file_setup.h"
+#include "storage/storage_errors.h"
+#include "storage/structure/structure.h"
+
+namespace zq {
+namespace {
+
+namespace text = maintenance_text;
+
+constexpr int32_t kNotCopied = -1;
+
+class DataCopy {
+ public:
+  DataCopy(DataFile& old, DataFile& made)
+      : old_(old), made_(made), filler_(made), pageReader_(old), bytesLeft_(TotalFileLength(old)) {}
+
+  Error Run() {
+    gOperationInterrupted = false;
+    if (const Error error = filler_.AddTables(old_)) return error;
+    for (int table = 1; table <= std::min(TableCount(), old_.tables.Count()); ++table) {
+      if (const Error error = CopyTable(table, tables_.Add())) return error;
+    }
+    for (int index = 1; index <= old_.indexes.Count(); ++index) {
+      if (const Error error = CanCopy(old_.indexes[index]) ? CopyIndex(index) : kNoErr)
+        return error;
+    }
+    return filler_.Flush();
+  }
+
+ private:
+  struct CopiedTable {
+    std::vector<int32_t> newNumbers;
+    bool lostRecords = false;
+  };
+
+  // Items that take more room than the file has must overlap, and could fill any disk.
+  bool Spend(int32_t bytes) { return (bytesLeft_ -= bytes) >= 0; }
+
+  Error CopyTable(int table, CopiedTable& copied) {
+    const ScopedThermometer thermometer(
+        PStrConcat(GetIndexedString(text::kCopying), TableName(table)));
+    copied.newNumbers.assign(old_.tables[table].recordCount, kNotCopied);
+    int32_t count = 0;
+    TableReader reader(old_, table, TableReader::Wanted::kData);
+    while (const StoredRecord* record = reader.Next()) {
+      // What cannot be read may be sound, and a copy without it would only seem complete.
+      if (record->state == RecordState::kNoAddress || record->state == RecordState::kUnreadable) {
+        return record->error;
+      }
+      if (record->state != RecordState::kSound) {
+        copied.lostRecords |= record->state != RecordState::kDeleted;
+        continue;
+      }
+      if (!Spend(record->Extent())) return kErrDamagedDataFile;
+      const Result<ByteSpan> data = reader.NativeData();
+      if (!data) return data.GetError();
+      if (const Error error = filler_.AddRecord(table, count, record->header.savedDate, *data)) {
+        return error;
+      }
+      copied.newNumbers[reader.Number()] = count++;
+    }
+    return gOperationInterrupted ? kErrUserCancelled : kNoErr;
+  }
+
+  bool CanCopy(const DataIndex& index) const {
+    return old_.order == kNativeOrder && IsIndexableType(index.keyType) && !index.incomplete &&
+           !index.markedForRebuild && tables_.Has(index.path.table) &&
+           !tables_[index.path.table].lostRecords;
+  }
+
+  Error CopyIndex(int number) {
+    const DataIndex& index = old_.indexes[number];
+    const Result<int> copy = made_.AddIndex(index.keyType, index.path);
+    if (!copy) return copy.GetError();
+    made_.indexes[*copy].rootPage = index.rootPage;
+    made_.indexes[*copy].firstFreePage = index.firstFreePage;
+
+    const ScopedThermometer thermometer(PStrConcat(GetIndexedString(text::kCopying),
+                                                   GetIndexedString(text::kIndexNumber),
+                                                   std::to_string(number)));
+    for (int32_t page = 0; page < index.pageCount; ++page) {
+      UpdateThermometer(page + 1, index.pageCount);
+      if (gOperationInterrupted) return kErrUserCancelled;
+      const Result<AddressEntry> entry = CopyIndexPage(number, page);
+      if (entry.GetError() == kErrDamagedIndexPage) return AbandonIndex(*copy);
+      if (!entry) return entry.GetError();
+      if (const Error error = made_.SetIndexPageAddress(*copy, page, *entry)) return error;
+      ++made_.indexes[*copy].pageCount;
+    }
+    return kNoErr;
+  }
+
+  Result<AddressEntry> CopyIndexPage(int number, int32_t pageNumber) {
+    const DataIndex& index = old_.indexes[number];
+    const Result<AddressEntry> entry = old_.IndexPageAddress(number, pageNumber);
+    if (!entry) return kErrDamagedIndexPage;
+    // A free page's entry is a link in the chain of free pages.
+    if (entry->address <= 0) return AddressEntry{entry->address, 0};
+
+    Result<IndexPage> page = ReadIndexPage(entry->address, index);
+    if (!page || !Spend(page->StoredSize()) || !Renumber(*page, tables_[index.path.table])) {
+      return kErrDamagedIndexPage;
+    }
+    pageBytes_.assign(RoundToIndexBlocks(page->StoredSize()), 0);
+    page->EncodeInto(pageBytes_, kNativeOrder);
+    return filler_.AddIndexPage(pageBytes_);
+  }
+
+  Result<IndexPage> ReadIndexPage(BlockAddress address, const DataIndex& index) {
+    const Result<ByteSpan> start = pageReader_.Read(address, kIndexPageHeaderSize);
+    if (!start) return start.GetError();
+    const Result<int32_t> size = IndexPage::StoredSizeOf(*start, old_.order);
+    if (!size) return size.GetError();
+    const Result<ByteSpan> stored = pageReader_.Read(address, *size);
+    if (!stored) return stored.GetError();
+    return IndexPage::Decode(*stored, index.keyType, old_.order, index.pageCount);
+  }
+
+  // False for a key of a record that is not in the copy.
+  static bool Renumber(IndexPage& page, const CopiedTable& table) {
+    for (int entry = 0; entry < page.Count(); ++entry) {
+      const size_t old = page.Record(entry);
+      if (old >= table.newNumbers.size() || table.newNumbers[old] == kNotCopied) return false;
+      page.SetRecord(entry, table.newNumbers[old]);
+    }
+    return true;
+  }
+
+  Error AbandonIndex(int copy) {
+    if (const Error error = filler_.Flush()) return error;
+    return made_.DeleteIndex(copy);
+  }
+
+  DataFile& old_;
+  DataFile& made_;
+  DataFileFiller filler_;
+  RunReader pageReader_;
+  int64_t bytesLeft_;
+  Numbered<CopiedTable> tables_;
+  Bytes pageBytes_;
+};
+
+}  // namespace
+
+Error CopyDataSegments(DataFile& old, DataFile& made) { return DataCopy(old, made).Run(); }
+
+}  // namespace zq

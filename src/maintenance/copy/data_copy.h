@@ -1,0 +1,13 @@
+#pragma once
+
+#include "storage/file/data_file.h"
+
+namespace zq {
+
+// Fills a new, empty data file from the open one, through its address tables. Deleted and damaged
+// records are left behind and the others numbered anew from 0. An index is copied page by page when
+// that is sure to give a true one, and is otherwise left out, to be built again.
+// A stop gives kErrUserCancelled.
+Error CopyDataSegments(DataFile& old, DataFile& made);
+
+}  // namespace zq

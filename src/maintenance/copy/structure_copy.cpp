@@ -1,0 +1,128 @@
+#include "maintenance/copy/structure_copy.h"
+
+#include "foundation/byte_order/flip_resource.h"
+#include "foundation/files/checked_files.h"
+#include "foundation/resources/resource_manager.h"
+#include "platform/files/short_names.h"
+#include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
+#include "platform/text/text_services.h"
+#include "storage/open/open_data_file.h"
+#include "storage/structure/structure_files.h"
+
+namespace zq {
+namespace {
+
+constexpr FourCC kStructureFileType = "BAS5"_cc;
+// It names the original's data file, which the copy must never open.
+constexpr ResourceKey kDataFilePath{"STR "_cc, 13000};
+
+std::string Describe(FourCC type, ResourceId id) { return FourCCToText(type) + std::to_string(id); }
+
+Error CopyStructureResource(const ResourceListing& resource, FileRef destination) {
+  UseResourceFile(gStructureResFile);
+  gFlipOverrun = false;
+  const OwnedHandle data(ReadResourceCopy(resource.type, resource.id));
+  if (!data) return gResResult;
+  if (gFlipOverrun) return kErrBadResourceFile;
+  UseResourceFile(destination);
+  return AddResourceAndWrite(data.Get(), resource.type, resource.id);
+}
+
+Error CopySiblingResource(RawHandle resource, const ResourceInfo& info, ResFileRef destination) {
+  const uint8_t attributes = TbxGetResAttrs(resource);
+  OwnedHandle data(resource.Size() > 0 ? TbxHandToHand(resource) : TbxNewHandle(1));
+  if (!data) return kErrMemoryFull;
+  const ScopedResFile current(destination);
+  if (const Error error = TbxAddResource(data.Get(), info.type, info.id, info.name)) return error;
+  const RawHandle added = data.Release();
+  if (const Error error = TbxWriteResource(added)) return error;
+  return TbxSetResAttrs(added, attributes);
+}
+
+Error CopySiblingResources(ResFileRef destination, const CopyMessageSink& show) {
+  const ScopedResFile current(gDatabaseResFile);
+  for (int typeIndex = 1; typeIndex <= TbxCount1Types(); ++typeIndex) {
+    const FourCC type = TbxGet1IndType(typeIndex);
+    for (int index = 1; index <= TbxCount1Resources(type); ++index) {
+      const RawHandle resource = TbxGet1IndResource(type, index);
+      if (!resource) return TbxResError();
+      const ResourceInfo info = TbxGetResInfo(resource);
+      if (ResourceKey{info.type, info.id} == kDataFilePath) continue;
+      show(Describe(info.type, info.id));
+      if (const Error error = CopySiblingResource(resource, info, destination)) return error;
+    }
+  }
+  return kNoErr;
+}
+
+}  // namespace
+
+StructureCopy::StructureCopy(const FileSpec& structure)
+    : volume_(structure.volume),
+      structure_{structure.name},
+      sibling_{SetShortExtension(structure.name, "RSR")} {}
+
+StructureCopy::~StructureCopy() {
+  for (const Draft* draft : {&structure_, &sibling_}) {
+    if (!draft->name.empty()) IgnoreError(TbxFSDelete(draft->name, volume_));
+  }
+}
+
+Error StructureCopy::Write(const CopyMessageSink& show) {
+  if (TbxEqualString(structure_.finalName, sibling_.finalName)) return kErrBadFileName;
+  for (const Draft* draft : {&structure_, &sibling_}) {
+    if (IsFileOfOpenDatabase({draft->finalName, volume_})) return kErrFileBusy;
+  }
+  const ScopedDefaultVolume here(volume_);
+  const ScopeExit finished([&] { show({}); });
+  if (const Error error = WriteStructureFile(show)) return error;
+  if (const Error error = WriteSiblingFile(show)) return error;
+  return TbxFlushVol(volume_);
+}
+
+Error StructureCopy::Publish() {
+  for (Draft* draft : {&sibling_, &structure_}) {
+    if (const Error error = TbxReplaceFile(draft->name, volume_, draft->finalName)) return error;
+    draft->name.clear();
+  }
+  return TbxFlushVol(volume_);
+}
+
+std::string StructureCopy::UnusedDraftName(const Draft& draft) const {
+  for (int number = 1;; ++number) {
+    std::string name = draft.finalName.ToString() + ".part" + std::to_string(number);
+    if (!TbxGetFInfo(name, volume_)) return name;
+  }
+}
+
+Error StructureCopy::WriteStructureFile(const CopyMessageSink& show) {
+  const ScopedResourceFile current(gStructureResFile);
+  structure_.name = UnusedDraftName(structure_);
+  const FileRef file =
+      CreateResourceFile(structure_.name, volume_, gFileCreator, kStructureFileType);
+  if (file == kNoResourceFile) return gResResult;
+
+  Error error = kNoErr;
+  for (const ResourceListing& resource : ListResourcesOfFile(gStructureResFile)) {
+    show(Describe(resource.type, resource.id));
+    error = CopyStructureResource(resource, file);
+    if (error) break;
+  }
+  KeepFirstError(error, CloseResourceFile(file));
+  return error;
+}
+
+Error StructureCopy::WriteSiblingFile(const CopyMessageSink& show) {
+  const ScopedResFile current;
+  sibling_.name = UnusedDraftName(sibling_);
+  if (const Error error = TbxCreateResFile(sibling_.name)) return error;
+  const ResFileRef file = TbxOpenRFPerm(sibling_.name, volume_, FilePermission::kReadWrite);
+  if (file == kNoResFile) return TbxResError();
+
+  Error error = CopySiblingResources(file, show);
+  KeepFirstError(error, TbxCloseResFile(file));
+  return error;
+}
+
+}  // namespace zq

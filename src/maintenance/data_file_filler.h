@@ -1,0 +1,35 @@
+#pragma once
+
+#include "storage/file/block_runs.h"
+#include "storage/file/data_file.h"
+#include "storage/open/open_data_file.h"
+
+// What the rebuild and the copy share: filling a new data file beside the open one, which is only
+// read, and changing over to it once it is whole.
+
+namespace zq {
+
+class DataFileFiller {
+ public:
+  explicit DataFileFiller(DataFile& file) : file_(file), writer_(file) {}
+
+  // An empty table for each of the structure's, with the sequence counter that it has in `old`.
+  Error AddTables(const DataFile& old);
+  // The table's record count must already reach beyond `number`, or equal it; then it is raised.
+  Error AddRecord(int table, int32_t number, uint16_t savedDate, ByteSpan nativeData);
+  Result<AddressEntry> AddIndexPage(ByteSpan stored);
+  Error Flush() { return writer_.Flush(); }
+
+ private:
+  DataFile& file_;
+  RunWriter writer_;
+};
+
+// Makes a published file the open one, and builds the indexes that it lacks. A failure has been
+// reported; the file is the open one all the same, and a later open builds what is missing.
+Error ChangeOverTo(NewDataFile& made);
+
+// Beeps and shows the error, unless it is a stop or the user has been told already.
+void ReportNewFileError(Error error, std::string_view name);
+
+}  // namespace zq

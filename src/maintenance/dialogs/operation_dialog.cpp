@@ -1,0 +1,50 @@
+#include "maintenance/dialogs/operation_dialog.h"
+
+#include "maintenance/dialogs/numbered_dialog.h"
+#include "maintenance/rebuild/rebuild.h"
+#include "maintenance/verify/verify.h"
+
+namespace zq {
+namespace {
+
+constexpr ResourceId kOperationDialog = 8001;
+enum OperationItem { kVerifyItem = 4, kRepairItem = 5, kRebuildItem = 6 };
+
+constexpr ResourceId kConfirmDialog = 8017;
+constexpr int kConfirmItem = 2;
+constexpr int kRefuseItem = 3;
+
+std::optional<int> ChooseOperation() {
+  const NumberedDialog dialog(kOperationDialog);
+  if (!dialog) return std::nullopt;
+  if (gDataFileRebuilt) TbxHiliteControl(dialog.ControlOf(kRebuildItem), kControlInactive);
+
+  int choice = kVerifyItem;
+  while (true) {
+    for (const int item : {kVerifyItem, kRepairItem, kRebuildItem}) {
+      TbxSetControlValue(dialog.ControlOf(item), item == choice);
+    }
+    const int hit = dialog.WaitForHit(kCancelItem);
+    if (hit == kOkItem) return choice;
+    if (hit == kCancelItem) return std::nullopt;
+    if (hit >= kVerifyItem && hit <= kRebuildItem) choice = hit;
+  }
+}
+
+}  // namespace
+
+void OperationDialog() {
+  const std::optional<int> choice = ChooseOperation();
+  if (choice == kVerifyItem) VerifyDataFile(VerifyMode::kVerify);
+  if (choice == kRepairItem) VerifyDataFile(VerifyMode::kRepair);
+  if (choice == kRebuildItem && !gDataFileRebuilt) RebuildDataFile();
+}
+
+bool ConfirmDialog() {
+  const NumberedDialog dialog(kConfirmDialog);
+  int hit = 0;
+  while (hit != kConfirmItem && hit != kRefuseItem) hit = dialog.WaitForHit(kRefuseItem);
+  return hit == kConfirmItem;
+}
+
+}  // namespace zq

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/system/error.h"
+
+namespace zq {
+
+// A rebuild has given the open database its data file, so there is no point in another.
+inline bool gDataFileRebuilt = false;
+
+// Asks for a new data file, saves every sound record of the open one into it, and makes it the open
+// one. The old file is only read, and is renamed once the new one is complete and on the disk. A
+// stop or a failure deletes the new file. A failure has been reported.
+Error SalvageIntoNewDataFile();
+
+// The command. For a file that did not open properly it asks first, and ends the main event loop
+// if that file is still the open one afterwards.
+void RebuildDataFile();
+
+}  // namespace zq

@@ -1,0 +1,161 @@
+#include "maintenance/rebuild/salvage.h"
+
+#include <unordered_map>
+
+#include "foundation/text/string_operations.h"
+#include "maintenance/data_file_filler.h"
+#include "maintenance/texts.h"
+#include "shell/reporting/progress.h"
+#include "storage/structure/structure.h"
+
+namespace zq {
+namespace {
+
+namespace text = maintenance_text;
+
+// No checksum covers a record's number. From here on a number is believed only of a table that
+// really has records by the million.
+constexpr int32_t kFirstDoubtfulNumber = 1 << 23;
+
+// Hands out the new numbers of one table, after it has been shown all the old ones.
+class Numbering {
+ public:
+  void Note(int32_t number) {
+    all_.Add(number);
+    if (number < kFirstDoubtfulNumber) likely_.Add(number);
+  }
+
+  std::optional<int32_t> NewNumber(int32_t old) {
+    if (all_.IsDense()) return old;
+    if (old >= kFirstDoubtfulNumber) return std::nullopt;
+    if (likely_.IsDense()) return old;
+    return renumbered_.try_emplace(old, renumbered_.size()).first->second;
+  }
+
+ private:
+  struct Census {
+    void Add(int32_t number) {
+      highest = std::max(highest, number);
+      ++count;
+    }
+    bool IsDense() const { return count >= highest * 3 / 10; }
+
+    int32_t highest = -1;
+    int32_t count = 0;
+  };
+
+  Census all_;
+  Census likely_;
+  std::unordered_map<int32_t, int32_t> renumbered_;
+};
+
+}  // namespace
+
+bool PackedDateBefore(PackedDate a, PackedDate b) { return UnpackDate(a) < UnpackDate(b); }
+
+Error Salvage::Run() {
+  gOperationInterrupted = false;
+  Scan();
+  if (gOperationInterrupted) return kErrUserCancelled;
+  NumberRecords();
+  if (const Error error = CopyRecords()) return error;
+  for (int table = 1; table <= TableCount(); ++table) {
+    if (const Error error = ChainUnusedNumbers(table)) return error;
+  }
+  return kNoErr;
+}
+
+StoredRecord Salvage::ReadRecordAt(BlockAddress address) {
+  StoredRecord record = reader_.ReadHeader(address);
+  if (!IsTableNumber(record.header.table)) record.state = RecordState::kWrongHeader;
+  if (record.state == RecordState::kSound) reader_.CheckData(record, INT32_MAX);
+  return record;
+}
+
+void Salvage::Scan() {
+  const ScopedThermometer thermometer(GetIndexedString(text::kSearchingForRecords));
+  for (const Segment& segment : old_.segments) ScanSegment(segment);
+}
+
+// A damaged record is passed a block at a time, so that one that starts inside it is still found.
+void Salvage::ScanSegment(const Segment& segment) {
+  const int64_t blockSize = segment.blockSize;
+  const int64_t end = reader_.FileLength(segment.number) - RecordHeader::kSize;
+  const auto allBlocks = static_cast<int32_t>(TotalFileLength(old_) / blockSize);
+  for (int64_t offset = kFirstDataOffset; offset < end && !gOperationInterrupted;) {
+    const StoredRecord record = ReadRecordAt(MakeBlockAddress(segment.number, int32_t(offset)));
+    int64_t next = offset + blockSize;
+    if (record.state == RecordState::kSound) {
+      const RecordHeader& header = record.header;
+      found_.push_back({record.address, header.record, header.savedDate, uint8_t(header.table)});
+      next = offset + record.Extent();
+    }
+    for (; offset < next; offset += blockSize) UpdateThermometer(blocksScanned_++, allBlocks);
+  }
+}
+
+void Salvage::NumberRecords() {
+  std::vector<Numbering> numberings(TableCount() + 1);
+  for (const Found& record : found_) numberings[record.table].Note(record.number);
+
+  // For each table and new number, the copy that counts so far.
+  std::vector<std::vector<Found*>> chosen(TableCount() + 1);
+  for (Found& record : found_) {
+    record.number = numberings[record.table].NewNumber(record.number).value_or(kLeftBehind);
+    if (record.number == kLeftBehind) continue;
+    std::vector<Found*>& table = chosen[record.table];
+    if (std::ssize(table) <= record.number) table.resize(record.number + 1);
+    Found*& best = table[record.number];
+    Found* loser = &record;
+    if (!best || PackedDateBefore(best->savedDate, record.savedDate)) std::swap(best, loser);
+    if (loser) loser->number = kLeftBehind;
+  }
+  for (const std::vector<Found*>& table : chosen) recordCounts_.push_back(int32_t(table.size()));
+}
+
+Error Salvage::CopyRecords() {
+  DataFileFiller filler(made_);
+  if (const Error error = filler.AddTables(old_)) return error;
+  for (int table = 1; table <= TableCount(); ++table) {
+    DataTable& entry = made_.tables[table];
+    entry.recordCount = recordCounts_[table];
+    // The counter was lost with the table list, but it was never below the number of records.
+    if (!old_.trusted) entry.sequenceNumber = entry.recordCount;
+  }
+
+  const ScopedThermometer thermometer(GetIndexedString(text::kSalvagingRecords));
+  const auto total = static_cast<int32_t>(found_.size());
+  int32_t done = 0;
+  for (const Found& found : found_) {
+    UpdateThermometer(done++, total);
+    if (gOperationInterrupted) return kErrUserCancelled;
+    if (found.number == kLeftBehind) continue;
+    // A record that was sound a moment ago is not given up in silence.
+    const StoredRecord record = ReadRecordAt(found.address);
+    if (record.state != RecordState::kSound) return kErrIo;
+    const Result<ByteSpan> data = reader_.ReadNativeData(record);
+    if (!data) return data.GetError();
+    if (const Error error = filler.AddRecord(found.table, found.number, found.savedDate, *data)) {
+      return error;
+    }
+  }
+  return filler.Flush();
+}
+
+Error Salvage::ChainUnusedNumbers(int table) {
+  const ScopedThermometer thermometer(
+      PStrConcat(GetIndexedString(text::kFinishingTable), std::to_string(table)));
+  const int32_t count = recordCounts_[table];
+  for (int32_t number = 0; number < count; ++number) {
+    UpdateThermometer(number + 1, count);
+    if (gOperationInterrupted) return kErrUserCancelled;
+    const Result<AddressEntry> entry = made_.RecordAddress(table, number);
+    if (!entry) return entry.GetError();
+    if (const Error error = entry->address ? kNoErr : made_.LinkFreeRecord(table, number)) {
+      return error;
+    }
+  }
+  return kNoErr;
+}
+
+}  // namespace zq

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include "foundation/text/date_record.h"
+#include "maintenance/record_reader.h"
+
+namespace zq {
+
+bool PackedDateBefore(PackedDate a, PackedDate b);
+
+// Saves the records of a data file without trusting any of its structures:
+//
+// 1. Scan: try every block of every segment as the start of a record, and note the sound ones.
+// 2. Number: a table keeps its record numbers unless under 30% of them are in use; then its records
+//    are numbered anew in the order found. Of two copies of a record the newer counts.
+// 3. Copy: write the chosen records into the new file, and chain the unused numbers as deleted.
+//
+// A stop gives kErrUserCancelled.
+class Salvage {
+ public:
+  Salvage(const DataFile& old, DataFile& made) : old_(old), made_(made), reader_(old) {}
+
+  Error Run();
+
+ private:
+  static constexpr int32_t kLeftBehind = -1;
+
+  struct Found {
+    BlockAddress address;
+    int32_t number;  // the old one; after numbering the new one, or kLeftBehind
+    PackedDate savedDate;
+    uint8_t table;
+  };
+
+  StoredRecord ReadRecordAt(BlockAddress address);
+  void Scan();
+  void ScanSegment(const Segment& segment);
+  void NumberRecords();
+  Error CopyRecords();
+  Error ChainUnusedNumbers(int table);
+
+  const DataFile& old_;
+  DataFile& made_;
+  RecordReader reader_;
+  std::vector<Found> found_;
+  std::vector<int32_t> recordCounts_;  // of the new file, by table
+  int32_t blocksScanned_ = 0;
+};
+
+}  // namespace zq

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "storage/file/block_runs.h"
+#include "storage/file/data_file.h"
+#include "storage/format/record_format.h"
+
+// Reading records straight from a data file that may be damaged, past every cache.
+
+namespace zq {
+
+enum class RecordState : uint8_t {
+  kSound,
+  kDeleted,
+  kNoAddress,    // its address page cannot be read
+  kOutsideFile,  // the address names no place in a segment
+  kUnreadable,
+  kWrongHeader,  // an unknown marker, or another record's header
+  kBadLength,
+  kBadFieldTable,
+  kBadChecksum,
+};
+
+struct StoredRecord {
+  RecordState state = RecordState::kSound;
+  BlockAddress address = kNoAddress;
+  RecordHeader header;
+  Error error = kNoErr;  // why something could not be read
+
+  int32_t Extent() const { return RecordHeader::kSize + header.length; }
+};
+
+// Judges and fetches the record at an address. Its byte order is that of its own marker.
+class RecordReader {
+ public:
+  explicit RecordReader(const DataFile& file);
+
+  // The state is kSound when there is a header with a known marker; CheckData goes on from there.
+  StoredRecord ReadHeader(BlockAddress address);
+  // Tests that the data end by that offset and within the file, and that they are intact.
+  void CheckData(StoredRecord& record, int64_t limit);
+  // The data of a sound record in native order. They last until the next call.
+  Result<ByteSpan> ReadNativeData(const StoredRecord& record);
+
+  int64_t FileLength(int segment) const { return fileLengths_[segment - 1]; }
+
+ private:
+  RunReader runs_;
+  std::vector<int64_t> fileLengths_;
+  Bytes converted_;
+};
+
+// The bytes that the files of all segments really have; no sound set of items can take more.
+int64_t TotalFileLength(const DataFile& file);
+
+}  // namespace zq

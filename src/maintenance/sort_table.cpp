@@ -1,0 +1,39 @@
+#include "maintenance/sort_table.h"
+
+#include "maintenance/data_file_filler.h"
+#include "maintenance/dialogs/table_choice.h"
+#include "selection/sort/sort.h"
+#include "storage/open/open_database.h"
+#include "storage/session/data_access.h"
+#include "storage/session/index_requests.h"
+
+namespace zq {
+namespace {
+
+// Whatever remembers record numbers of this file, such as a journal, no longer fits it.
+Error RenewFileIdentity() {
+  TableListHeader& list = gDataFile->tableList;
+  list.neverChanged = false;
+  list.fileIdentity = static_cast<int32_t>(static_cast<uint32_t>(list.fileIdentity) + 1);
+  Error error = gDataFile->WriteTableList();
+  if (!error) error = gDataFile->Sync();
+  ReportNewFileError(error, gDataFileName);
+  return error;
+}
+
+}  // namespace
+
+Error SortTable(int table, SortOrder order) {
+  if (const Error error = WaitForIndexRequests()) return error;
+  Error error = SortSelection(table, {.physical = true, .askCriteria = order == SortOrder::kAsk});
+  if (error != kErrUserCancelled) KeepFirstError(error, RenewFileIdentity());
+  return error;
+}
+
+void SortTableCommand() {
+  if (const std::optional<int> table = ChooseTableDialog()) {
+    IgnoreError(SortTable(*table, SortOrder::kAsk));
+  }
+}
+
+}  // namespace zq

@@ -1,0 +1,134 @@
+#include "maintenance/table_reader.h"
+
+#include "selection/search/record_scanner.h"
+#include "shell/reporting/progress.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kBatchSize = 1 << 19;
+constexpr size_t kMostFetchedBytes = 64 << 20;
+// Fetching pays when more than one record in this many lies before its predecessor.
+constexpr int32_t kRecordsPerJump = 16;
+constexpr int32_t kLeastJumps = 64;
+// How many records ahead the processor is told where to look.
+constexpr size_t kLookAhead = 8;
+
+}  // namespace
+
+TableReader::TableReader(DataFile& file, int table, Wanted wanted)
+    : file_(file),
+      table_(table),
+      wanted_(wanted),
+      count_(file.tables[table].recordCount),
+      reader_(file) {}
+
+const StoredRecord* TableReader::Next() {
+  if (++number_ >= count_) return nullptr;
+  if (number_ == batchEnd_) StartBatch();
+  // Fetching a batch took the first half of its stretch of the thermometer.
+  UpdateThermometer(places_.empty() ? number_ : (number_ + batchEnd_ - 1) / 2, count_ - 1);
+  if (gOperationInterrupted) return nullptr;
+
+  fetchedData_.reset();
+  const Result<BlockAddress> address = AddressOf(number_);
+  const size_t slot = number_ - batchStart_;
+  if (!address) {
+    record_ = {.state = RecordState::kNoAddress, .error = address.GetError()};
+  } else if (places_.empty() || places_[slot] == kNotFetched) {
+    record_ = Read(number_, *address);
+  } else {
+    if (slot + kLookAhead < places_.size() && places_[slot + kLookAhead] != kNotFetched) {
+      __builtin_prefetch(&fetched_[places_[slot + kLookAhead]]);
+    }
+    const ByteSpan bytes = ByteSpan(fetched_).subspan(places_[slot]);
+    record_ = {RecordState::kSound, *address, RecordHeader::Decode(bytes)};
+    if (wanted_ == Wanted::kData) {
+      fetchedData_ = bytes.subspan(RecordHeader::kSize, record_.header.length);
+    }
+  }
+  return &record_;
+}
+
+Result<ByteSpan> TableReader::NativeData() {
+  if (fetchedData_) return *fetchedData_;
+  return reader_.ReadNativeData(record_);
+}
+
+// The page is copied, since the engine may purge its own while the thermometer lets others run.
+Result<BlockAddress> TableReader::AddressOf(int32_t number) {
+  if (const int32_t wanted = number / kRecordsPerAddressPage; wanted != pageNumber_) {
+    const auto page = file_.RecordAddressPage(table_, wanted);
+    pageNumber_ = wanted;
+    pageError_ = page.GetError();
+    if (page) page_.assign(page->begin(), page->end());
+  }
+  if (pageError_) return pageError_;
+  return page_[number % kRecordsPerAddressPage].address;
+}
+
+StoredRecord TableReader::Read(int32_t number, BlockAddress address) {
+  if (address < 0) return {.state = RecordState::kDeleted};
+  StoredRecord record = reader_.ReadHeader(address);
+  if (record.state != RecordState::kSound) return record;
+  if (record.header.record != number || record.header.table != table_) {
+    record.state = RecordState::kWrongHeader;
+  } else {
+    reader_.CheckData(record, file_.SegmentAt(address)->size);
+  }
+  return record;
+}
+
+void TableReader::StartBatch() {
+  batchStart_ = number_;
+  batchEnd_ = number_ + std::min(kBatchSize, count_ - number_);
+  fetched_.clear();
+  places_.clear();
+  if (IsBatchScattered()) FetchBatch();
+}
+
+bool TableReader::IsBatchScattered() {
+  int32_t jumps = 0;
+  BlockAddress previous = 0;
+  for (int32_t number = batchStart_; number < batchEnd_; ++number) {
+    const BlockAddress address = AddressOf(number).ValueOr(kNoAddress);
+    if (address >= 0) jumps += address < std::exchange(previous, address);
+  }
+  return jumps > std::max(kLeastJumps, (batchEnd_ - batchStart_) / kRecordsPerJump);
+}
+
+void TableReader::FetchBatch() {
+  std::vector<SortItem> items;
+  items.reserve(batchEnd_ - batchStart_);
+  for (int32_t number = batchStart_; number < batchEnd_; ++number) {
+    const BlockAddress address = AddressOf(number).ValueOr(kNoAddress);
+    if (address >= 0) items.push_back(PlaceItem(address, number));
+  }
+  SortRecordsByAddress(items, nullptr);
+
+  places_.assign(batchEnd_ - batchStart_, kNotFetched);
+  int32_t done = 0;
+  for (const SortItem& item : items) {
+    UpdateThermometer(batchStart_ + done++ / 2, count_ - 1);
+    if (gOperationInterrupted || fetched_.size() >= kMostFetchedBytes) return;
+    const StoredRecord record = Read(static_cast<int32_t>(item.row), AddressOfPlace(item));
+    if (record.state == RecordState::kSound) Keep(record);
+  }
+}
+
+// A record that is not kept is simply read again when its turn comes.
+void TableReader::Keep(const StoredRecord& record) {
+  ByteSpan data;
+  if (wanted_ == Wanted::kData) {
+    if (fetched_.size() + record.Extent() > kMostFetchedBytes) return;
+    const Result<ByteSpan> read = reader_.ReadNativeData(record);
+    if (!read) return;
+    data = *read;
+  }
+  places_[record.header.record - batchStart_] = static_cast<uint32_t>(fetched_.size());
+  const auto header = record.header.Encode();
+  fetched_.insert(fetched_.end(), header.begin(), header.end());
+  fetched_.insert(fetched_.end(), data.begin(), data.end());
+}
+
+}  // namespace zq

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+
+#include "maintenance/record_reader.h"
+
+namespace zq {
+
+// Gives the records of a table in the order of their numbers, each with its state, and moves the
+// thermometer that the caller has opened.
+//
+// The records of a sorted table lie all over the file. So that they do not cost a read each, they
+// are then fetched in batches, in file order, and handed out from memory.
+class TableReader {
+ public:
+  enum class Wanted { kHeaders, kData };
+
+  TableReader(DataFile& file, int table, Wanted wanted);
+
+  // Null at the end, and once the user has pressed Stop. The record lasts until the next call.
+  const StoredRecord* Next();
+  // Of the record that Next gave last.
+  int32_t Number() const { return number_; }
+  Result<ByteSpan> NativeData();
+
+ private:
+  static constexpr uint32_t kNotFetched = UINT32_MAX;
+
+  Result<BlockAddress> AddressOf(int32_t number);
+  StoredRecord Read(int32_t number, BlockAddress address);
+  void StartBatch();
+  bool IsBatchScattered();
+  void FetchBatch();
+  void Keep(const StoredRecord& record);
+
+  DataFile& file_;
+  const int table_;
+  const Wanted wanted_;
+  const int32_t count_;
+  RecordReader reader_;
+
+  int32_t number_ = -1;
+  StoredRecord record_;
+  std::optional<ByteSpan> fetchedData_;
+
+  // The address page last used.
+  int32_t pageNumber_ = -1;
+  std::vector<AddressEntry> page_;
+  Error pageError_ = kNoErr;
+
+  int32_t batchStart_ = 0;
+  int32_t batchEnd_ = 0;
+  Bytes fetched_;                 // sound records: a header as stored, then any native data
+  std::vector<uint32_t> places_;  // in `fetched_`, by number in the batch; empty if none is there
+};
+
+}  // namespace zq

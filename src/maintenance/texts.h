@@ -1,0 +1,51 @@
+#pragma once
+
+#include "foundation/resources/indexed_strings.h"
+
+// The texts of resources/maintenance/texts.toml.
+
+namespace zq::maintenance_text {
+
+// What is wrong with an item; it follows the item's name in the log.
+inline constexpr StringItem kUnreadable{8000, 1};
+inline constexpr StringItem kOutsideFile{8000, 2};
+inline constexpr StringItem kWrongHeader{8000, 3};
+inline constexpr StringItem kBadLength{8000, 4};
+inline constexpr StringItem kBadPackedData{8000, 5};
+inline constexpr StringItem kBlockConflict{8000, 6};
+inline constexpr StringItem kBadKeyCount{8000, 7};
+inline constexpr StringItem kBadChecksum{8000, 8};
+
+// The pieces of an item's name.
+inline constexpr StringItem kRecord{8001, 1};
+inline constexpr StringItem kOfTable{8001, 2};
+inline constexpr StringItem kIndex{8001, 3};
+inline constexpr StringItem kPage{8001, 4};
+
+inline constexpr StringItem kVerdictClean{8002, 1};
+inline constexpr StringItem kVerdictDamaged{8002, 2};
+inline constexpr StringItem kVerdictStructureDamaged{8002, 3};
+inline constexpr StringItem kVerdictBitmapsUnreadable{8002, 4};
+inline constexpr StringItem kVerdictRepairing{8002, 5};
+inline constexpr StringItem kVerdictNoMemory{8002, 6};
+
+inline constexpr StringItem kFileDescription{8003, 1};
+inline constexpr StringItem kBitmapTable{8003, 2};
+inline constexpr StringItem kBitmapPage{8003, 3};
+inline constexpr StringItem kRecordAddressIndex{8003, 4};
+inline constexpr StringItem kRecordAddressPage{8003, 5};
+inline constexpr StringItem kIndexDirectory{8003, 6};
+inline constexpr StringItem kIndexTablePage{8003, 7};
+
+inline constexpr StringItem kSearchingForRecords{8004, 1};
+inline constexpr StringItem kSalvagingRecords{8004, 2};
+inline constexpr StringItem kFinishingTable{8004, 3};
+inline constexpr StringItem kVerifyStopped{8004, 4};
+inline constexpr StringItem kCopyPrompt{8004, 6};
+inline constexpr StringItem kCopying{8005, 1};
+inline constexpr StringItem kIndexNumber{8009, 1};
+
+inline constexpr StringItem kRebuildFollows{8010, 2};
+inline constexpr StringItem kCannotGoOnWithoutRebuild{8010, 3};
+
+}  // namespace zq::maintenance_text

@@ -1,0 +1,51 @@
+#include "maintenance/verify/damage_list.h"
+
+#include "shell/reporting/errors.h"
+#include "storage/cache/flush.h"
+#include "storage/cache/record_cache.h"
+#include "storage/session/data_access.h"
+
+namespace zq {
+namespace {
+
+// The next new record takes a dropped record's number, and must not find its keys. The file says so
+// before it loses the record, so that an interrupted repair leaves no stale index in use.
+Error RetireStaleIndexes(const DamageList& damage) {
+  std::vector<bool> losesRecords(kMaxTables + 1);
+  for (const DamageList::Item& record : damage.records) losesRecords[record.owner] = true;
+
+  for (int number = 1; number <= IndexCount(); ++number) {
+    DataIndex& index = gDataFile->indexes[number];
+    const bool stale = gDataFile->tables.Has(index.path.table) && losesRecords[index.path.table];
+    if (index.IsFree() || !(stale || index.markedForRebuild)) continue;
+    index.markedForRebuild = index.incomplete = true;
+    MarkIndexDirty(number);
+  }
+  return FlushCache();
+}
+
+Error DropRecord(int table, int32_t record) {
+  if (const Error error = gDataFile->LinkFreeRecord(table, record)) {
+    ReportRecordAddressError(ErrorClassIndex::kStoreAddress, error, table, record);
+    return error;
+  }
+  UncacheRecordShared(record, table);
+  MarkTableDirty(table);
+  return kNoErr;
+}
+
+}  // namespace
+
+Error RepairDamagedItems(const DamageList& damage) {
+  if (const Error error = RetireStaleIndexes(damage)) return error;
+  Error first = kNoErr;
+  for (const auto& [table, record] : damage.records)
+    KeepFirstError(first, DropRecord(table, record));
+  for (const auto& [index, page] : damage.indexPages) {
+    KeepFirstError(first, SetIndexPageAddress(page, index, kNoAddress, 0));
+  }
+  KeepFirstError(first, FlushCache());
+  return first;
+}
+
+}  // namespace zq

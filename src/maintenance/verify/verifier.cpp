@@ -1,0 +1,230 @@
+#include "maintenance/verify/verifier.h"
+
+#include "foundation/text/string_operations.h"
+#include "maintenance/table_reader.h"
+#include "maintenance/texts.h"
+#include "selection/index/index_page.h"
+#include "shell/reporting/log.h"
+#include "shell/reporting/progress.h"
+#include "storage/structure/structure.h"
+
+namespace zq {
+namespace {
+
+namespace text = maintenance_text;
+
+constexpr int kLongestKeyData = 8000;
+constexpr int32_t kIndexPageSizesLength = 4;
+
+Str255 RecordLabel(int table, int32_t record) {
+  return PStrConcat(GetIndexedString(text::kRecord), std::to_string(record),
+                    GetIndexedString(text::kOfTable), std::to_string(table));
+}
+
+Str255 IndexName(const DataIndex& index) {
+  const FieldArray* fields = TableFields(index.path.table);
+  const Str255 key =
+      fields && fields->Has(index.path.field)
+          ? PStrConcat('[', TableName(index.path.table), ']', (*fields)[index.path.field].name)
+          : "????????????";
+  return PStrConcat(GetIndexedString(text::kIndex), key);
+}
+
+StringItem FindingFor(RecordState state) {
+  switch (state) {
+    case RecordState::kOutsideFile: return text::kOutsideFile;
+    case RecordState::kWrongHeader: return text::kWrongHeader;
+    case RecordState::kBadLength: return text::kBadLength;
+    case RecordState::kBadFieldTable: return text::kBadPackedData;
+    case RecordState::kBadChecksum: return text::kBadChecksum;
+    default: return text::kUnreadable;
+  }
+}
+
+int TablesToCheck(const DataFile& file) { return std::min(TableCount(), file.tables.Count()); }
+
+}  // namespace
+
+template <class Visit>
+void Verifier::InOrder(int32_t first, int32_t count, Visit visit) const {
+  for (int32_t i = 0; i < count && !gOperationInterrupted; ++i) {
+    visit(first + (Forward() ? i : count - 1 - i));
+  }
+}
+
+void Verifier::Walk(Direction direction) {
+  static constexpr std::array kSteps = {&Verifier::ClaimFileDescription,
+                                        &Verifier::ClaimBitmaps,
+                                        &Verifier::ClaimRecordAddressTables,
+                                        &Verifier::ClaimIndexAddressTables,
+                                        &Verifier::CheckRecords,
+                                        &Verifier::CheckIndexes};
+  direction_ = direction;
+  InOrder(0, kSteps.size(), [&](int step) { (this->*kSteps[step])(); });
+}
+
+void Verifier::ClaimFileDescription() {
+  const AddressEntry items[] = {
+      {0, DataFileHeader::kSize},
+      {file_.header.tableListAddress, TableListSize(file_.tables.Count())},
+      {file_.header.segmentTableAddress, SegmentEntry::kSize * file_.segments.Count()}};
+  InOrder(0, std::size(items),
+          [&](int i) { Claim(items[i].address, items[i].length, text::kFileDescription); });
+}
+
+void Verifier::ClaimBitmaps() {
+  for (const Segment& segment : file_.segments) {
+    const std::span<const BlockAddress> pages = claims_.BitmapPages(segment.number);
+    const BlockAddress table =
+        MakeBlockAddress(segment.number, segment.BitmapTableOffset(segment.number));
+    if (Forward()) Claim(table, kBitmapTableSize, text::kBitmapTable);
+    InOrder(0, pages.size(),
+            [&](int page) { Claim(pages[page], kBitmapPageSize, text::kBitmapPage); });
+    if (!Forward()) Claim(table, kBitmapTableSize, text::kBitmapTable);
+  }
+}
+
+void Verifier::ClaimRecordAddressTables() {
+  InOrder(1, TablesToCheck(file_), [&](int table) {
+    ClaimAddressTable({file_.tables[table].Place(), kRecordAddressIndexSize, kRecordAddressPageSize,
+                       "", text::kRecordAddressIndex, text::kRecordAddressPage});
+  });
+}
+
+void Verifier::ClaimIndexAddressTables() {
+  InOrder(1, file_.indexes.Count(), [&](int number) {
+    const DataIndex& index = file_.indexes[number];
+    if (index.IsFree()) return;
+    ClaimAddressTable({index.Place(), kIndexDirectorySize, kIndexTablePageSize,
+                       IndexName(index).ToString() + ' ', text::kIndexDirectory,
+                       text::kIndexTablePage});
+  });
+}
+
+void Verifier::Claim(BlockAddress address, int32_t length, StringItem name,
+                     std::string_view prefix) {
+  if (claims_.MarkBlocksUsed(address, length)) return;
+  Report(PStrConcat(prefix, GetIndexedString(name)), text::kBlockConflict, Severity::kStructure);
+}
+
+void Verifier::ClaimAddressTable(const AddressTableItems& items) {
+  const BlockAddress directory = items.place.directory;
+  const auto pages = file_.ReadLongs(directory, std::max(items.place.pageCount, 1));
+  if (!pages) {
+    if (!Forward()) return;
+    return Report(PStrConcat(items.prefix, GetIndexedString(items.directoryName)),
+                  file_.Contains(directory, 1) ? text::kUnreadable : text::kOutsideFile,
+                  Severity::kStructure);
+  }
+  if (Forward()) Claim(directory, items.directorySize, items.directoryName, items.prefix);
+  InOrder(0, items.place.pageCount,
+          [&](int page) { Claim((*pages)[page], items.pageSize, items.pageName, items.prefix); });
+  if (!Forward()) Claim(directory, items.directorySize, items.directoryName, items.prefix);
+}
+
+void Verifier::CheckRecords() {
+  summaries_.resize(TablesToCheck(file_));
+  InOrder(1, TablesToCheck(file_), [&](int table) {
+    const ScopedThermometer thermometer(TableName(table));
+    std::vector<RecordSummary>& summaries = summaries_[table - 1];
+    if (Forward()) {
+      summaries.reserve(file_.tables[table].recordCount);
+      TableReader reader(file_, table, TableReader::Wanted::kHeaders);
+      while (const StoredRecord* record = reader.Next()) {
+        const int32_t extent = record->state == RecordState::kSound ? record->Extent() : 0;
+        summaries.push_back({record->address, extent, record->state});
+        CheckRecord(table, reader.Number(), summaries.back());
+      }
+      return;
+    }
+    const int32_t count = static_cast<int32_t>(summaries.size());
+    InOrder(0, count, [&](int32_t number) {
+      UpdateThermometer(count - 1 - number, count - 1);
+      CheckRecord(table, number, summaries[number]);
+    });
+  });
+}
+
+void Verifier::CheckRecord(int table, int32_t number, const RecordSummary& record) {
+  const auto report = [&](StringItem finding, Severity severity) {
+    Report(RecordLabel(table, number), finding, severity);
+  };
+  switch (record.state) {
+    case RecordState::kDeleted: return;
+    // What could not be looked at may be sound, so it is never dropped.
+    case RecordState::kNoAddress:
+    case RecordState::kOutsideFile:
+    case RecordState::kUnreadable:
+      if (Forward()) report(FindingFor(record.state), Severity::kStructure);
+      return;
+    default: break;
+  }
+
+  if (!claims_.MarkBlocksUsed(record.address, 1))
+    report(text::kBlockConflict, Severity::kStructure);
+  if (record.state == RecordState::kSound) {
+    if (!claims_.MarkBlocksUsed(record.address, record.extent, 1)) {
+      report(text::kBlockConflict, Severity::kStructure);
+    }
+    return;
+  }
+  if (Forward()) damage_.AddDamagedRecord(number, table);
+  if (Forward() || record.state == RecordState::kBadChecksum) {
+    report(FindingFor(record.state), Severity::kItem);
+  }
+}
+
+void Verifier::CheckIndexes() {
+  InOrder(1, file_.indexes.Count(), [&](int number) {
+    DataIndex& index = file_.indexes[number];
+    if (index.IsFree()) return;
+    if (Forward()) index.markedForRebuild = false;
+    const ScopedThermometer thermometer(IndexName(index));
+    const int32_t count = index.pageCount;
+    int32_t done = 0;
+    InOrder(0, count, [&](int32_t page) {
+      UpdateThermometer(done++, count - 1);
+      CheckIndexPage(number, page);
+    });
+  });
+}
+
+void Verifier::CheckIndexPage(int number, int32_t page) {
+  DataIndex& index = file_.indexes[number];
+  const auto report = [&](StringItem finding, Severity severity) {
+    Report(PStrConcat(IndexName(index), GetIndexedString(text::kPage), std::to_string(page)),
+           finding, severity);
+  };
+  const Result<AddressEntry> entry = file_.IndexPageAddress(number, page);
+  if (entry && entry->address <= 0) return;
+  const Result<ByteSpan> sizes =
+      entry ? pageReader_.Read(entry->address, kIndexPageSizesLength) : kErrIo;
+  if (!sizes) {
+    const bool outside = sizes.GetError() == kErrEndOfFile;
+    if (Forward()) report(outside ? text::kOutsideFile : text::kUnreadable, Severity::kStructure);
+    return;
+  }
+
+  if (!claims_.MarkBlocksUsed(entry->address, 1))
+    report(text::kBlockConflict, Severity::kStructure);
+  ByteReader in(*sizes, file_.order);
+  const int length = in.I16();
+  const int keyCount = in.I16();
+  const bool badLength = length < 0 || length > kLongestKeyData;
+  if (badLength || keyCount < 1 || keyCount > kMaxIndexEntries) {
+    index.markedForRebuild = true;
+    if (Forward()) report(badLength ? text::kBadLength : text::kBadKeyCount, Severity::kItem);
+  } else if (!claims_.MarkBlocksUsed(entry->address, length, 1)) {
+    index.markedForRebuild = true;
+    if (Forward()) damage_.AddDamagedIndexPage(page, number);
+    report(text::kBlockConflict, Severity::kStructure);
+  }
+}
+
+void Verifier::Report(std::string_view item, StringItem finding, Severity severity) {
+  LogLine(PStrConcat(item, GetIndexedString(finding)));
+  foundDamage_ = true;
+  foundStructuralDamage_ |= severity == Severity::kStructure;
+}
+
+}  // namespace zq

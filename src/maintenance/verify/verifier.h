@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "maintenance/record_reader.h"
+#include "maintenance/verify/claim_map.h"
+#include "maintenance/verify/damage_list.h"
+#include "platform/resources/resource_id.h"
+
+namespace zq {
+
+// Claims every block that the data file's structures say they occupy, once, in a private copy of
+// the bitmaps, and checks records and index pages on the way. Each finding goes to the log.
+//
+// The first walk names the later of two claimants of a block. The second, in reverse order, names
+// the earlier. It keeps quiet about most of what the first has said.
+class Verifier {
+ public:
+  enum class Direction { kForward, kBackward };
+
+  explicit Verifier(DataFile& file) : file_(file), claims_(file), pageReader_(file) {}
+
+  // Before each walk.
+  Error LoadBitmaps() { return claims_.Load(); }
+  // Ends early when the user presses Stop.
+  void Walk(Direction direction);
+
+  bool FoundDamage() const { return foundDamage_; }
+  // Nothing can safely be changed in such a file.
+  bool FoundStructuralDamage() const { return foundStructuralDamage_; }
+  const DamageList& Damage() const { return damage_; }
+
+ private:
+  // A directory and the pages of addresses that it lists.
+  struct AddressTableItems {
+    AddressTable::Place place;
+    int32_t directorySize;
+    int32_t pageSize;
+    std::string prefix;
+    StringItem directoryName;
+    StringItem pageName;
+  };
+
+  // What the first walk learnt of a record, so that the second need not read it.
+  struct RecordSummary {
+    BlockAddress address;
+    int32_t extent;
+    RecordState state;
+  };
+
+  bool Forward() const { return direction_ == Direction::kForward; }
+  template <class Visit>
+  void InOrder(int32_t first, int32_t count, Visit visit) const;
+
+  void ClaimFileDescription();
+  void ClaimBitmaps();
+  void ClaimRecordAddressTables();
+  void ClaimIndexAddressTables();
+  void CheckRecords();
+  void CheckIndexes();
+
+  void Claim(BlockAddress address, int32_t length, StringItem name, std::string_view prefix = {});
+  void ClaimAddressTable(const AddressTableItems& items);
+  void CheckRecord(int table, int32_t number, const RecordSummary& record);
+  void CheckIndexPage(int index, int32_t page);
+
+  enum class Severity { kItem, kStructure };
+  void Report(std::string_view item, StringItem finding, Severity severity);
+
+  DataFile& file_;
+  ClaimMap claims_;
+  RunReader pageReader_;
+  Direction direction_ = Direction::kForward;
+  std::vector<std::vector<RecordSummary>> summaries_;  // by table, from 0
+
+  bool foundDamage_ = false;
+  bool foundStructuralDamage_ = false;
+  DamageList damage_;
+};
+
+}  // namespace zq

@@ -1,0 +1,82 @@
+#include "maintenance/verify/verify.h"
+
+#include "maintenance/rebuild/rebuild.h"
+#include "maintenance/texts.h"
+#include "maintenance/verify/verifier.h"
+#include "shell/reporting/alerts.h"
+#include "shell/reporting/errors.h"
+#include "shell/reporting/log.h"
+#include "shell/reporting/progress.h"
+#include "storage/open/open_database.h"
+#include "storage/session/data_access.h"
+#include "storage/session/index_requests.h"
+
+namespace zq {
+namespace {
+
+namespace text = maintenance_text;
+
+void Tell(StringItem message) { ShowAlert(GetIndexedString(message)); }
+
+// False, with the user told why, when the walk did not reach its end.
+bool Walk(Verifier& verifier, Verifier::Direction direction) {
+  if (const Error error = verifier.LoadBitmaps()) {
+    Tell(error == kErrMemoryFull ? text::kVerdictNoMemory : text::kVerdictBitmapsUnreadable);
+    return false;
+  }
+  verifier.Walk(direction);
+  if (gOperationInterrupted) LogLine(GetIndexedString(text::kVerifyStopped));
+  return !gOperationInterrupted;
+}
+
+// Clears the mark that an interrupted operation leaves in the header. A read-only file keeps it.
+Error MarkDataFileClean() {
+  DataFile& file = *gDataFile;
+  if (!file.segments[1].writable) return kNoErr;
+  file.header.state = OperationState::kNone;
+  file.header.operationArgument = DataFileHeader::kNoArgument;
+  Error error = file.WriteDataFileHeader();
+  if (!error) error = file.WriteTableList();
+  if (!error) error = file.Sync();
+  if (error) ReportNamedError(ErrorClassIndex::kWriteNewFile, error, gDataFileName);
+  return error;
+}
+
+void Repair(const DamageList& damage) {
+  if (!gDataFile->segments[1].writable) {
+    Tell(text::kVerdictDamaged);
+    return ReportNamedError(ErrorClassIndex::kWriteNewFile, kErrFileLocked, gDataFileName);
+  }
+  Tell(text::kVerdictRepairing);
+  if (RepairDamagedItems(damage) == kNoErr && RebuildMarkedIndexes() == kNoErr) {
+    IgnoreError(MarkDataFileClean());
+  }
+}
+
+}  // namespace
+
+void VerifyDataFile(VerifyMode mode) {
+  // The walk compares what is in memory with what is on disk, so nothing may wait to be written.
+  if (WaitForIndexRequests() != kNoErr) return;
+  gOperationInterrupted = false;
+
+  Verifier verifier(*gDataFile);
+  if (!Walk(verifier, Verifier::Direction::kForward)) return;
+  if (!verifier.FoundDamage()) {
+    if (MarkDataFileClean() == kNoErr) Tell(text::kVerdictClean);
+    return;
+  }
+  if (!Walk(verifier, Verifier::Direction::kBackward)) return;
+
+  if (verifier.FoundStructuralDamage()) {
+    Tell(text::kVerdictStructureDamaged);
+    Tell(text::kRebuildFollows);
+    RebuildDataFile();
+  } else if (mode == VerifyMode::kRepair) {
+    Repair(verifier.Damage());
+  } else {
+    Tell(text::kVerdictDamaged);
+  }
+}
+
+}  // namespace zq
