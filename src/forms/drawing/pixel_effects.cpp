@@ -24,9 +24,12 @@ bool IsNear(Pixel pixel, RGBColor colour) {
 
 Pixel GrayOutPixel(Pixel pixel) {
   if (IsNear(pixel, gButtonFaceRGB)) return pixel;
-  if (IsNear(pixel, gButtonTextRGB) || IsNear(pixel, gButtonShadowRGB))
-    return AverageRGB(gButtonFaceRGB, gButtonShadowRGB).ToPixel();
-  return gHighlightTextRGB.ToPixel();
+  const RGBColor dim = AverageRGB(gButtonFaceRGB, gButtonShadowRGB);
+  if (IsNear(pixel, gButtonTextRGB) || IsNear(pixel, gButtonShadowRGB)) return dim.ToPixel();
+  // Smoothed text is made of the greys in between, and would fall apart if they turned light.
+  const RGBColor colour = RGBColor::FromPixel(pixel);
+  if (!colour.IsGrey() || colour.red > gButtonFaceRGB.red) return gHighlightTextRGB.ToPixel();
+  return (colour.red < gButtonShadowRGB.red ? dim : AverageRGB(dim, gButtonFaceRGB)).ToPixel();
 }
 
 Pixel LightenPixel(Pixel pixel) {

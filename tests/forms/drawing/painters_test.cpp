@@ -244,7 +244,8 @@ void ContactSheet::AddStaticObjects() {
   for (int16_t frame = 0; frame <= 5; ++frame) {
     const Rect rect = Place("shapes, frame " + std::to_string(frame), 40, 34);
     for (const Type type : {Type::kRectangle, Type::kRoundRect, Type::kOval}) {
-      page.Add(type, rect.Moved((int(type) - 2) * 40, 0), frame).AsShape()->pen.framed = frame == 0;
+      page.Add(type, rect.Moved((int(type) - 2) * 40, 0), frame).AsShape()->pen.framed =
+          type != Type::kRectangle || frame < 3;
     }
     page.Add(Type::kLine, {rect.bottom + 10, rect.left, rect.bottom + 10, rect.left + 114}, frame);
   }
