@@ -104,6 +104,17 @@ Error SaveExistingRecord(int table) {
   return stored.error;
 }
 
+int32_t DrawSequenceNumber(int table) {
+  if (!gDataFile || !gDataFile->tables.Has(table)) return 0;
+  std::optional<int32_t>& drawn = TableState(table).drawnSequenceNumber;
+  if (!drawn) {
+    int32_t& next = gDataFile->tables[table].sequenceNumber;
+    drawn = std::exchange(next, static_cast<int32_t>(int64_t{next} + 1));
+    MarkTableDirty(table);
+  }
+  return *drawn;
+}
+
 bool HasRoomForRecord(int table, int64_t size) {
   const int64_t needed = kRoomPerIndex * CountIndexedFields(*TableFields(table)) + kRoomForTables +
                          gCache.pendingBytes + size;

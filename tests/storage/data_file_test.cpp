@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/files/paths.h"
+#include "sample_database/sample_database.h"
+#include "storage/file/block_runs.h"
+#include "storage/file/data_file_setup.h"
+#include "support/hex.h"
+#include "support/scoped_fault.h"
+#include "support/temp_folder.h"
+
+namespace zq {
+namespace {
+
+using test::Hex;
+
+class DataFileTest : public testing::Test {
+ protected:
+  std::filesystem::path PathOf(int segment) const {
+    return folder / ("S" + std::to_string(segment));
+  }
+
+  void Create(int segmentCount = 1, ByteOrder order = kNativeOrder) {
+    std::vector<FileSpec> names;
+    while (std::ssize(names) < segmentCount) {
+      names.push_back(*TbxPathToFileSpec(PathOf(static_cast<int>(names.size()) + 1)));
+    }
+    file = *CreateDataFileAt(names, order);
+  }
+
+  void Reopen() {
+    ASSERT_EQ(file->WriteChanges(), kNoErr);
+    file.reset();
+    auto opened = OpenBareDataFile(PathOf(1));
+    ASSERT_EQ(opened.GetError(), kNoErr);
+    file = *std::move(opened);
+  }
+
+  Bytes Stored(size_t offset, size_t length, int segment = 1) const {
+    const Bytes whole = test::ReadWholeFile(PathOf(segment));
+    return {whole.begin() + offset, whole.begin() + offset + length};
+  }
+
+  test::TempFolder folder;
+  std::unique_ptr<DataFile> file;
+};
+
+TEST_F(DataFileTest, ANewFileHasExactlyTheStoredLayout) {
+  Create();
+  Bytes expected(18048 + 512);
+  const auto put = [&](size_t offset, ByteSpan bytes) {
+    std::ranges::copy(bytes, expected.begin() + offset);
+  };
+  put(0, Hex("fffffffe 00 00 ffff 00460000 01000000 80440000 0100 0100"));
+  put(640, Hex("80420000"));
+  put(17024, Hex("ffffffff ffffffff ffffffff ffffffff ff 1f"));  // blocks 0 to 140
+  const std::string path = PathOf(1);
+  put(17536, Hex("80460000 0000 02 'S1'"));
+  expected[17536 + 40] = static_cast<uint8_t>(path.size());
+  put(17536 + 41, AsBytes(path));
+  put(17536 + 300, Hex("80000000 0700"));
+  put(17920, Hex("0000 ffffffff 0000"));
+  put(17920 + 8, Stored(17920 + 8, 4));  // the identity is random
+  expected[17920 + 27] = 1;
+  EXPECT_EQ(test::ReadWholeFile(PathOf(1)), expected);
+}
+
+TEST_F(DataFileTest, BigEndianStructuresAndFurtherSegments) {
+  Create(3, ByteOrder::kBig);
+  ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
+  ASSERT_EQ(file->SetRecordAddress(1, 0, {0x12342, 99}), kNoErr);
+  file->tables[1].recordCount = 1;
+  file->tableList.stamp = 0x100000002;
+  ASSERT_EQ(*file->AddIndex(FieldType::kDate, {1, 7, {2}}), 1);
+  Reopen();
+  EXPECT_EQ(Stored(0, 24), Hex("feffffff 00 00 ffff 00004880 00000003 00004480 0001 0001"));
+  EXPECT_EQ(Stored(0x4880 + 14, 8), Hex("00000001 00000002"));
+  EXPECT_EQ(Stored(0x4880 + 42, 20), Hex("00000001 00004900 00000001 01036640 00000000"));
+  EXPECT_EQ(Stored(0x4900, 4), Hex("00008900"));
+  EXPECT_EQ(Stored(0x8900, 8), Hex("00012342 00000063"));
+  EXPECT_EQ(Stored(file->tableList.indexListAddress, 44),
+            Hex("00000000 ffffffff ffffffff 04 00 00010900 0000000000000000 0000"
+                "0007 0001 0001 0002 0000000000000000"));
+  EXPECT_EQ(Stored(0, 2, 3), Hex("0003"));
+  EXPECT_EQ(Stored(512, 4, 3), Hex("00004202"));
+  EXPECT_EQ(Stored(16896 + 16, 2, 3), Hex("ff 00"));
+  EXPECT_EQ(file->segments[3].size, 17408);
+}
+
+TEST(BlockBitmap, FindsTheFirstFitWhateverWasAskedBefore) {
+  std::mt19937 random(1);
+  BlockBitmap bitmap;
+  std::vector<char> model(40000);
+  std::vector<std::pair<int, int>> runs;
+  for (int step = 0; step < 1500; ++step) {
+    if (!runs.empty() && random() % 5 < 2) {
+      std::swap(runs[random() % runs.size()], runs.back());
+      const auto [first, count] = runs.back();
+      runs.pop_back();
+      bitmap.ReleaseRun(first, count);
+      std::fill_n(model.begin() + first, count, 0);
+      continue;
+    }
+    const int count = 1 + random() % (step % 10 == 0 ? 200 : 9);
+    const int first = bitmap.FindFreeRun(count, 5);
+    ASSERT_EQ(first, std::search_n(model.begin() + 5, model.end(), count, 0) - model.begin());
+    bitmap.ClaimRun(first, count);
+    std::fill_n(model.begin() + first, count, 1);
+    runs.emplace_back(first, count);
+  }
+  EXPECT_GT(bitmap.PageCount(), 1);
+}
+
+TEST_F(DataFileTest, GrowthAddsBitmapPagesAndKeepsToTheLimits) {
+  Create(2);
+  EXPECT_EQ(*file->Allocate(0), 18048);
+  const BlockAddress large = *file->Allocate(1'200'000, 2);
+  EXPECT_EQ(large, 17408 + 1);
+  Reopen();
+  // Pages 1 and 2 follow the run, from a multiple of 8 blocks.
+  EXPECT_EQ(Stored(512, 12, 2), Hex("01420000 01941200 01961200"));
+  EXPECT_EQ(file->segments[2].size, 0x129800);
+  EXPECT_EQ(file->segments[2].FileLength(), 0x129800 + 512);
+  EXPECT_FALSE(*file->IsFree(0x129781, 1));
+  ASSERT_EQ(file->Free(large, 1'200'000), kNoErr);
+  EXPECT_TRUE(*file->IsFree(large, 1'200'000));
+  EXPECT_FALSE(*file->IsFree(18048, 1));
+
+  file->segments[1].maximumSize = 20000;
+  EXPECT_EQ(file->Allocate(5000, 1).GetError(), kErrDiskFull);
+  EXPECT_EQ(*file->Allocate(5000), large);
+  EXPECT_EQ(*file->Allocate(5000, kFirstSegmentRegardless), 18176);
+  EXPECT_EQ(file->Allocate(kMaxSegmentSize).GetError(), kErrDiskFull);
+  // The header and the bitmap table are never given up, whoever claims to own them.
+  ASSERT_EQ(file->Free(0, 4096), kNoErr);
+  EXPECT_FALSE(*file->IsFree(0, 1));
+}
+
+TEST_F(DataFileTest, ListsMoveWhenTheyOutgrowTheirBlocks) {
+  Create();
+  for (int table = 1; table <= 7; ++table) ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
+  for (int16_t field = 1; field <= 11; ++field)
+    ASSERT_TRUE(file->AddIndex(FieldType::kAlpha, {1, field}));
+  const BlockAddress shortList = file->tableList.indexListAddress;
+  ASSERT_EQ(*file->AddIndex(FieldType::kAlpha, {1, 12}), 12);
+  EXPECT_TRUE(*file->IsFree(shortList, 512));
+  const BlockAddress page = *file->Allocate(1024);
+  ASSERT_EQ(file->WriteAtRecordAddress(page, Hex("0002 1000")), kNoErr);
+  ASSERT_EQ(file->SetIndexPageAddress(5, 0, {page, 0}), kNoErr);
+  file->indexes[5].pageCount = 1;
+  EXPECT_EQ(file->SetIndexPageAddress(5, 2, {}), kErrIndexPageOutOfRange);
+  ASSERT_EQ(file->SetRecordAddress(7, 0, {}), kNoErr);
+  file->tables[7].recordCount = 4096;
+  ASSERT_EQ(file->SetRecordAddress(7, 4096, {page, 1}), kNoErr);
+  EXPECT_EQ(file->RecordAddress(7, 4096).GetError(), kErrRecordOutOfRange);
+  ++file->tables[7].recordCount;
+
+  Reopen();
+  EXPECT_EQ(file->indexes[11].path.field, 11);
+  EXPECT_EQ(*file->RecordAddress(7, 4096), AddressEntry(page, 1));
+  EXPECT_EQ(file->RecordAddressPage(7, 1)->size(), 1u);
+  ASSERT_EQ(file->DeleteIndex(5), kNoErr);
+  EXPECT_TRUE(*file->IsFree(page, 1024));
+  EXPECT_EQ(*file->AddIndex(FieldType::kReal, {2, 1}), 5);
+}
+
+TEST_F(DataFileTest, RunsTakeFewSystemCalls) {
+  Create();
+  std::vector<BlockAddress> addresses;
+  const auto contentOf = [](size_t item) {
+    return Bytes(item == 77 ? 1'100'000 : item % 300 + 1, item);
+  };
+  {
+    const test::ScopedFault counter({.calls = {SystemCall::kWrite}, .first = test::kForever});
+    RunWriter writer(*file);
+    for (size_t item = 0; item < 5000; ++item) {
+      const Bytes content = contentOf(item);
+      addresses.push_back(*file->Allocate(int32_t(content.size())));
+      ASSERT_EQ(writer.Write(addresses.back(), {}, content), kNoErr);
+    }
+    ASSERT_EQ(writer.Flush(), kNoErr);
+    EXPECT_LT(counter.CallsSeen(), 40);
+  }
+  const test::ScopedFault counter({.calls = {SystemCall::kRead}, .first = test::kForever});
+  RunReader reader(*file);
+  for (size_t item = 0; item < addresses.size(); ++item) {
+    const Bytes content = contentOf(item);
+    const Result<ByteSpan> read = reader.Read(addresses[item], int32_t(content.size()));
+    ASSERT_TRUE(read && std::ranges::equal(*read, content)) << item;
+  }
+  EXPECT_LT(counter.CallsSeen(), 80);
+  for (const BlockAddress outside : {-2, 18049, kMaxSegmentSize})
+    EXPECT_FALSE(reader.Read(outside, 1));
+  EXPECT_FALSE(reader.Read(addresses[0], INT32_MAX));
+}
+
+TEST_F(DataFileTest, CountsThatTheFileCannotHoldAreRefused) {
+  Create();
+  ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
+  ASSERT_TRUE(file->AddIndex(FieldType::kAlpha, {1, 1}));
+  ASSERT_EQ(file->WriteChanges(), kNoErr);
+  const size_t indexList = file->tableList.indexListAddress;
+  file.reset();
+  const Bytes sound = test::ReadWholeFile(PathOf(1));
+  const std::vector<std::pair<size_t, int32_t>> faults = {
+      {0, 0},             // the mark
+      {8, 64},            // the table list's address
+      {12, 0},            // the segment count
+      {16, 17537},        // the segment table's address
+      {17536, 1 << 30},   // the segment's size
+      {17920, 256},       // the table count
+      {17920 + 6, 9000},  // the index count
+      {17962, 1},         // records without an address page
+      {17962 + 8, 4000},  // address pages
+      {indexList, kMaxIndexPages},
+  };
+  for (const auto& [offset, value] : faults) {
+    Bytes damaged = sound;
+    StoreInteger<int32_t>(&damaged[offset], value, kNativeOrder);
+    test::WriteWholeFile(PathOf(1), damaged);
+    EXPECT_EQ(OpenBareDataFile(PathOf(1)).GetError(), kErrDamagedDataFile) << offset;
+  }
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,327 @@
+#include <gmock/gmock.h>
+
+#include "foundation/resources/sibling_files.h"
+#include "foundation/text/collation_tables.h"
+#include "platform/files/paths.h"
+#include "shell/process/run_state.h"
+#include "storage/cache/flush.h"
+#include "storage/file/data_file_setup.h"
+#include "storage/open/data_file_notes.h"
+#include "storage/open/open_data_file.h"
+#include "storage/open/open_database.h"
+#include "storage/records/record_helpers.h"
+#include "storage/session/name_rules.h"
+#include "storage/structure/structure_settings.h"
+#include "support/engine/database_fixture.h"
+#include "support/hex.h"
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Hex;
+using test::ReadWholeFile;
+using testing::ElementsAre;
+
+class Opening : public DatabaseTest {
+ protected:
+  void Make(const SampleOptions& options = {}) { MakeSample(StandardSampleTables(20), options); }
+
+  static void Patch(const fs::path& path, size_t offset, ByteSpan bytes) {
+    Bytes whole = ReadWholeFile(path);
+    std::ranges::copy(bytes, whole.begin() + offset);
+    test::WriteWholeFile(path, whole);
+  }
+
+  void EditStructure(const std::function<void()>& edit) {
+    const FileRef file = OpenResourceFileFromSpec(*TbxPathToFileSpec(StructurePath()));
+    const ScopedValue current(gStructureResFile, file);
+    edit();
+    ASSERT_EQ(CloseResourceFile(file), kNoErr);
+  }
+
+  void PatchResource(FourCC type, ResourceId id, size_t offset, ByteSpan bytes) {
+    EditStructure([&] {
+      const RawHandle resource = Get1Resource(type, id);
+      std::ranges::copy(bytes, resource.Span().begin() + offset);
+      ASSERT_EQ(MarkResourceChanged(resource), kNoErr);
+    });
+  }
+
+  static bool FindsCustomer(int32_t id) {
+    return FindRecordByIndexedValue(FieldValue::Longint(id), 1, 1) == id - 1 &&
+           ValueOf(1, id - 1, 1).number == id;
+  }
+};
+
+PROCESS_TEST(Opening, ASoundDatabaseOpensWithoutBeingChanged) {
+  Make({.segmentCount = 2});
+  const Bytes data = ReadWholeFile(DataPath());
+  const Bytes structure = ReadWholeFile(StructurePath());
+  questions.WillChoose(StructurePath());
+  ASSERT_EQ(OpenStructureFile(""), kNoErr);
+  EXPECT_TRUE(gDatabaseOpen && !gRebuildNeeded && FindsCustomer(20));
+  EXPECT_EQ(TableName(3), "Products");
+  EXPECT_EQ(IndexCount(), 8);
+  EXPECT_EQ(RememberedStructureFile(*TbxPathToFileSpec(DataPath()))->name, "Sample.ZQB");
+  Close();
+  EXPECT_EQ(ReadWholeFile(DataPath()), data);
+  EXPECT_EQ(ReadWholeFile(StructurePath()), structure);
+  EXPECT_TRUE(user.errors.empty() && user.alerts.empty());
+}
+
+PROCESS_TEST(Opening, AStructureThatCannotBeUsedIsRefused) {
+  struct Case {
+    FourCC type;
+    ResourceId id;
+    size_t offset;
+    const char* bytes;
+    Error error;
+  };
+  Make();
+  const Bytes sound = ReadWholeFile(StructurePath());
+  for (const Case& fault : std::vector<Case>{
+           {"PRZQ"_cc, 0, 4, "09", kErrOpenRefused},
+           {"PRZQ"_cc, 0, 10, "0000", kErrBadStructure},
+           {"PRZQ"_cc, 0, 0, "6400", kErrBadStructure},
+           {"PRZQ"_cc, 0, 78, "0100", kErrResNotFound},
+           {"FIZQ"_cc, 1000, 0, "0e00", kErrBadStructure},
+           {"FIZQ"_cc, 1000, 30 + 12 * 66 + 48, "e803", kErrBadStructure},  // its own subtable
+           {"PAZQ"_cc, 0, 2, "ffff", kErrEndOfFile},
+       }) {
+    test::WriteWholeFile(StructurePath(), sound);
+    PatchResource(fault.type, fault.id, fault.offset, Hex(fault.bytes));
+    const size_t told = user.errors.size() + user.alerts.size();
+    EXPECT_EQ(Open(), fault.error) << fault.offset;
+    EXPECT_EQ(user.errors.size() + user.alerts.size(), told + 1);
+    EXPECT_FALSE(gDatabaseOpen || TbxIsFileOpen("Sample.RSR", TbxGetVol()));
+  }
+}
+
+PROCESS_TEST(Opening, OnlyTheFirstTwoUsersAreAdmitted) {
+  Make({.password = "sesame"});
+  EXPECT_EQ(AsText(ReadWholeFile(StructurePath())).find("sesame"), std::string_view::npos);
+  questions.logins = {{"Designer", "wrong"}, {"D@", "sesame"}};
+  EXPECT_EQ(Open(), kErrOpenRefused);
+  EXPECT_TRUE(gPasswordCancelled && user.alerts.empty());
+  questions.logins = {{"Guest", "sesame"}};
+  EXPECT_EQ(Open(), kErrOpenRefused);
+  EXPECT_EQ(user.alerts.size(), 1u);
+  questions.logins = {{"administrator", "sesame"}};
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_FALSE(gAllAccess);
+
+  // Groups 1 and -2 hold each other, and the user through group 3.
+  gUserGroups.Add({"Ring", 0, {-15002}});
+  gUserGroups.Add({"Others", 0, {3, 15002}});
+  gUserGroups.Add({"Staff", 0, {2}});
+  gAccountGroups.Add({"Empty"});
+  gAccountGroups.Add({"Ring", 0, {15001, 15003}});
+  ASSERT_EQ(SaveUsersAndGroups(), kNoErr);
+  gHandedOverLogin = Login{"Administrator", "sesame"};
+  Reopen();
+  std::vector<int> groups;
+  for (int group = -3; group <= 4; ++group) {
+    if (UserInGroup(group)) groups.push_back(group);
+  }
+  EXPECT_THAT(groups, ElementsAre(-2, 0, 1, 3));
+  EXPECT_EQ(gUsers[2].loginCount, 2);
+}
+
+PROCESS_TEST(Opening, AMissingSegmentAsksForItsFile) {
+  Make({.order = ByteOrder::kBig, .segmentCount = 3});
+  fs::rename(folder / "Sample.ZQS", folder / "Moved.ZQS");
+  EXPECT_EQ(Open(), kErrOpenRefused);
+  questions.WillChoose(folder / "Sample2.ZQS");
+  EXPECT_EQ(Open(), kErrOpenRefused);
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrWrongSegment));
+  questions.WillPressExtraButton();
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_TRUE(gRebuildNeeded && !gDataFile->segments[2].IsOpen());
+  Close();
+
+  questions.WillChoose(folder / "Moved.ZQS");
+  ASSERT_EQ(Open(), kNoErr);
+  Reopen();
+  EXPECT_TRUE(FindsCustomer(10));
+  EXPECT_EQ(questions.asked.size(), 4u);
+}
+
+PROCESS_TEST(Opening, ALostHeaderLeavesBareSegmentsThatAreNeverWritten) {
+  Make({.segmentCount = 2, .damage = SampleDamage::kFileHeader});
+  const Bytes first = ReadWholeFile(DataPath());
+  const Bytes second = ReadWholeFile(folder / "Sample.ZQS");
+  questions.editSegments = [this](SegmentPlan& plan) {
+    EXPECT_FALSE(plan.Add(*TbxPathToFileSpec(DataPath())));
+    return plan.Add(*TbxPathToFileSpec(folder / "Sample.ZQS"));
+  };
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_TRUE(gRebuildNeeded);
+  EXPECT_EQ(gDataFile->segments.Count(), 2);
+  EXPECT_EQ(AddRecord(2, {FieldValue::Longint(1)}), kNewRecord);
+  Close();
+  EXPECT_EQ(ReadWholeFile(DataPath()), first);
+  EXPECT_EQ(ReadWholeFile(folder / "Sample.ZQS"), second);
+}
+
+PROCESS_TEST(Opening, ADataFileOfTheOlderFormatIsConverted) {
+  MakeSample({{"Old", {SampleField("N", FieldType::kInteger)}}});
+  // Records 0 and 2, the deleted record 1, a record 3 that lies outside, and one index page.
+  Bytes old(0xE000);
+  test::WriteWholeFile(DataPath(), old);
+  for (const auto& [offset, bytes] : std::vector<std::pair<size_t, std::string>>{
+           {0, "feffffff 00 00 ffff 00004600 00000001 00004480 0001 0000"},
+           {640, "00004280"},
+           {0x4280, std::string(2 * 0xE000 / 128 / 8, 'f')},
+           {0x4480, "0000e000"},
+           {0x4480 + 300, "00000080 0007"},
+           {0x4600, "0001 0000c880 0001"},
+           {0x4600 + 42, "00000004 00004680 00000001 00000001"},
+           {0x4680, "00008680"},
+           {0x8680, "0000c680 fefc99bf 0000c700 7f000000"},
+           {0xC680, "4444 0000 0000 00000001 0000000e  0001 0002 0001 0000 08 00 0000 0007"},
+           {0xC700, "5555 0300 0000 01020000 0e000000  0100 0200 0100 0000 08 00 0000 0900"},
+           {0xC880, "00000001 00000000 ffffffff 08 00 0000ca80"},
+           {0xCA80, "0000d280"},
+           {0xD280, "0000da80"},
+           {0xDA80, "0280 0040"},
+       }) {
+    Patch(DataPath(), offset, Hex(bytes));
+  }
+  old = ReadWholeFile(DataPath());
+  EXPECT_EQ(Open(), kErrOpenRefused);
+  EXPECT_EQ(ReadWholeFile(DataPath()), old);
+
+  questions.converts = true;
+  ASSERT_EQ(Open(), kNoErr);
+  Reopen();
+  EXPECT_THAT(questions.asked, ElementsAre("convert", "convert"));
+  EXPECT_EQ(GetRecordAddress(0, 1), AddressEntry(0xC680, 28));
+  EXPECT_EQ(ValueOf(1, 0, 1).number, 7);
+  EXPECT_EQ(ValueOf(1, 2, 1).number, 9);
+  EXPECT_EQ(RecountTableRecords(1), 2);
+  EXPECT_EQ(GetIndexPageAddress(0, 1), AddressEntry(0xDA80, 1024));
+  EXPECT_TRUE(BlocksAreFree(0x8680, 16384));
+  Close();
+  Patch(DataPath(), 22, Hex("0002"));
+  EXPECT_EQ(Open(), kErrOpenRefused);
+}
+
+PROCESS_TEST(Opening, IndexesAreBuiltAgainWhenTheFileCallsForIt) {
+  Make({.damage = SampleDamage::kIndexPage});
+  Patch(DataPath(), 20, Hex("0000"));
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_TRUE(FindsCustomer(3));
+  Close();
+  EXPECT_EQ(ReadWholeFile(DataPath())[20], 1);
+
+  const ScopedValue otherOrder(gCollation.identity, 5);
+  EXPECT_EQ(Open(), kErrOpenRefused);
+  questions.reindexes = true;
+  ASSERT_EQ(Open(), kNoErr);
+  Reopen();
+  EXPECT_THAT(questions.asked, ElementsAre("reindex", "reindex"));
+  EXPECT_TRUE(FindsCustomer(3) && user.errors.empty());
+}
+
+PROCESS_TEST(Opening, ADataFileIsRememberedAndMustBeTheStructuresOwn) {
+  Make();
+  fs::create_directory(folder / "elsewhere");
+  fs::rename(DataPath(), folder / "elsewhere/Other.ZQD");
+  EXPECT_EQ(Open(), kErrOpenCancelled);
+  questions.WillChoose(folder / "elsewhere/Other.ZQD");
+  ASSERT_EQ(Open(), kNoErr);
+  Reopen();
+  EXPECT_EQ(questions.asked.size(), 2u);
+
+  ASSERT_EQ(PutStructureString("WEDD"_cc, 0, "stamp"), kNoErr);
+  Close();
+  EXPECT_EQ(Open(), kErrOpenRefused);
+  EXPECT_EQ(user.alerts.size(), 1u);
+}
+
+PROCESS_TEST(Opening, ANewDataFileReplacesAnotherOnlyOnceItIsComplete) {
+  OpenSample(20);
+  const fs::path target = folder / "New.ZQD";
+  test::WriteWholeFile(target, Hex("'precious'"));
+  const auto fileCount = [this] {
+    return std::ranges::distance(fs::directory_iterator(folder.Path()));
+  };
+  const auto before = fileCount();
+  for (const char* own : {"Sample.ZQD", "Sample.ZQB", "Sample.RSR", "Sample.ZQR"}) {
+    questions.WillChoose(folder / own);
+  }
+  questions.WillChoose(target);
+  EXPECT_TRUE(CreateNewDataFile("New.ZQD"));
+  EXPECT_EQ(user.alerts.size(), 4u);
+  EXPECT_EQ(ReadWholeFile(target), Hex("'precious'"));
+  EXPECT_EQ(fileCount(), before);
+
+  questions.WillPressExtraButton();
+  questions.editSegments = [](SegmentPlan& plan) {
+    for (int added = 0; added < 3; ++added) plan.Add({plan.NextDefaultName()});
+    return true;
+  };
+  const auto made = CreateNewDataFile("New.ZQD");
+  ASSERT_TRUE(made);
+  ASSERT_EQ((*made)->Publish(), kNoErr);
+  (*made)->file.reset();
+  EXPECT_TRUE(fs::exists(folder / "New.ZQS") && fs::exists(folder / "New2.ZQS"));
+  EXPECT_EQ((*OpenBareDataFile(target))->segments.Count(), 3);
+}
+
+PROCESS_TEST(Opening, ASegmentCanBeAddedToAFullDataFile) {
+  OpenSample(20, {.order = ByteOrder::kBig});
+  questions.editSegments = [](SegmentPlan& plan) {
+    plan.SetMaximum(1, 10);
+    EXPECT_FALSE(plan.CanDelete(1));
+    return plan.Add({plan.NextDefaultName()});
+  };
+  const int32_t size = gDataFile->segments[1].size;
+  ASSERT_TRUE(AddSegmentsToDataFile());
+  Reopen();
+  EXPECT_EQ(gDataFile->segments[1].maximumSize, size + 1024);
+  const int32_t record = AddRecord(3, {FieldValue::Longint(99)});
+  ASSERT_EQ(ChangeRecord(1, 0, 10, FieldValue::Text(std::string(9000, 'x'))), kNoErr);
+  Reopen();
+  EXPECT_EQ(SegmentOf(GetRecordAddress(0, 1).address), 2);
+  EXPECT_EQ(ValueOf(3, record, 1).number, 99);
+}
+
+PROCESS_TEST(Opening, OlderMenusAreConvertedAndSettingsRead) {
+  Make();
+  EditStructure([] {
+    Bytes menus = Hex("fc17 0001 0000000000000000 0001 04 'File'");
+    menus.resize(30 + 18 + 70 + 70);
+    std::ranges::copy(Hex("04 'Quit'"), menus.begin() + 48);
+    ASSERT_EQ(AddStructureResource("MEZQ"_cc, 0, menus), kNoErr);
+    ASSERT_EQ(AddStructureResource("Sqob"_cc, 0, Hex("0100 3200 0200 6500 0900 0100")), kNoErr);
+  });
+  ASSERT_EQ(Open(), kNoErr);
+  ASSERT_EQ(gMenuBars.size(), 1u);
+  ASSERT_EQ(gMenuBars[0].bar.Size(), 24);
+  const RawHandle menu =
+      Get1Resource("MENZ"_cc, LoadInteger<int16_t>(gMenuBars[0].bar.Data() + 12, kNativeOrder));
+  ASSERT_EQ(menu.Size(), 110 + 86);
+  EXPECT_EQ(AsText(menu.Span().subspan(25, 4)), "Quit");
+  EXPECT_FALSE(Get1Resource("MEZQ"_cc, 0));
+  EXPECT_EQ(gTableFormEntries[1].indexSortThreshold, 50);
+  EXPECT_EQ(gTableFormEntries[2].indexSortThreshold, 9);
+
+  ASSERT_EQ(PutStructureLong("tim!"_cc, -1, 77), kNoErr);
+  Reopen();
+  EXPECT_EQ(gStructureTimeout, 77);
+  Bytes tooSmall(3);
+  EXPECT_EQ(GetStructureResource("tim!"_cc, -1, tooSmall), kErrSettingTooLarge);
+}
+
+TEST(NameRules, ShortensNamesAndFindsWords) {
+  EXPECT_EQ(MakeShortFileName("my data.text", FileNameRule::kEightDotThree), "MY_DATA.tex");
+  EXPECT_EQ(ShortenBaseName("Customer orders", FileNameRule::kEightDotThree), "CSTMRRDL");
+  EXPECT_EQ(ShortenBaseName("Customer/orders.x", FileNameRule::kLongNames), "Customer_orders");
+  EXPECT_TRUE(IsWordCharacter("a[\x8E", 1) && IsWordCharacter("a[\x8E", 2));
+  EXPECT_FALSE(IsWordCharacter("a+b", 1));
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,135 @@
+#include "storage/format/record_format.h"
+
+#include <gtest/gtest.h>
+
+#include "sample_database/sample_database.h"
+#include "storage/records/record_packing.h"
+#include "support/hex.h"
+
+namespace zq {
+namespace {
+
+using enum FieldType;
+using test::Hex;
+
+FieldArray FieldsOf(const std::vector<FieldDescriptor>& fields) {
+  return *SampleSubtable("", fields).subtable;
+}
+
+const FieldArray kFields =
+    FieldsOf({SampleField("A", kAlpha), SampleField("R", kReal),
+              SampleSubtable("S", {SampleField("N", kInteger), SampleField("T", kText)}),
+              SampleField("D", kDate), SampleField("Empty", kText), SampleField("P", kPicture)});
+
+// The second subrecord starts at an odd position, after a text of three characters.
+const Bytes kNative = Hex(R"(
+    0100 1c00 0600 01 01   00 00 0000  01 00 0400  07 00 0e00  04 00 1600  02 00 1c00  03 01 1c00
+    02 'Zo' 00   3fff 8000000000000000   0000000000000000   1900 0c00 cf07
+      0100 0200 0200 01 00   08 00 0000  02 01 0200   feff   03000000 'odd'
+      0100 0200 0200 01 00   08 00 0000  02 00 0200   0201
+      0000
+    0b000000 0b00 0100 0200 0300 0400 ff)");
+const Bytes kBigEndian = Hex(R"(
+    0001 001c 0006 01 01   00 00 0000  01 00 0004  07 00 000e  04 00 0016  02 00 001c  03 01 001c
+    02 'Zo' 00   3fff 8000000000000000   0000000000000000   0019 000c 07cf
+      0001 0002 0002 01 00   08 00 0000  02 01 0002   fffe   00000003 'odd'
+      0001 0002 0002 01 00   08 00 0000  02 00 0002   0102
+      0000
+    0000000b 000b 0001 0002 0003 0004 ff)");
+
+TEST(PackedRecord, HasTheStoredLayout) {
+  const RecordPtr record = NewRecordBuffer(kFields);
+  SampleRow row(kFields, *record);
+  row.Set(1, FieldValue::Alpha("Zo"));
+  row.Set(2, FieldValue::Real(1));
+  SampleRow first = row.AddSubrecord(3);
+  first.Set(1, FieldValue::Integer(-2));
+  first.Set(2, FieldValue::Text("odd"));
+  row.AddSubrecord(3).Set(1, FieldValue::Integer(258));
+  row.Set(4, FieldValue::Date({25, 12, 1999}));
+  row.Set(6, FieldValue::Picture(AsText(Hex("0b00 0100 0200 0300 0400 ff"))));
+  Bytes packed;
+  ASSERT_EQ(PackRecordData(kFields, *record, packed), kNoErr);
+  EXPECT_EQ(packed, kNative);
+
+  const Result<RecordPtr> read = UnpackRecordFromBuffer(kFields, kNative);
+  ASSERT_TRUE(read);
+  const SubrecordList& subrecords = GetSubtableHandle(read->get(), 3);
+  ASSERT_EQ(subrecords.size(), 2u);
+  EXPECT_EQ(GetFieldValue(kFields.Subtable(3), subrecords[1].get(), 1).number, 258);
+  ASSERT_EQ(PackRecordData(kFields, **read, packed), kNoErr);
+  EXPECT_EQ(packed, kNative);
+}
+
+TEST(PackedRecord, ConvertsBetweenTheByteOrders) {
+  Bytes data = kBigEndian;
+  EXPECT_EQ(SwapNestedBlock(data), 0u);
+  EXPECT_EQ(data, kNative);
+  SwapNestedBlock(data, kNativeOrder);
+  EXPECT_EQ(data, kBigEndian);
+  EXPECT_TRUE(HasSoundFieldTable(kBigEndian));
+  data[12] = 99;
+  EXPECT_FALSE(HasSoundFieldTable(data));
+}
+
+TEST(PackedRecord, RefusesWhatIsCutOffOrNestedWithoutEnd) {
+  for (size_t length = 0; length < kNative.size(); ++length) {
+    const Bytes cut(kNative.begin(), kNative.begin() + length);
+    EXPECT_EQ(UnpackRecordFromBuffer(kFields, cut).GetError(), kErrDamagedRecord) << length;
+    Bytes big(kBigEndian.begin(), kBigEndian.begin() + length);
+    SwapNestedBlock(big);
+  }
+  Bytes offsetOutside = kNative;
+  offsetOutside[22] = 0x17;
+  EXPECT_FALSE(UnpackRecordFromBuffer(kFields, offsetOutside));
+
+  Bytes nested;
+  const Bytes level = Hex("0100 0000 0100 00 01  07 00 0000");
+  for (int depth = 0; depth < 50000; ++depth)
+    nested.insert(nested.end(), level.begin(), level.end());
+  nested.resize(nested.size() + 100000);
+  EXPECT_FALSE(UnpackRecordFromBuffer(kFields, nested));
+  EXPECT_GT(SwapNestedBlock(nested, kNativeOrder), 0u);
+}
+
+TEST(PackedRecord, ReadsFixedSlotsUnderAChangedDefinition) {
+  // Stored as a longint, an alpha field in a slot of 6 bytes, and a real, not in field order.
+  const Bytes stored = Hex(R"(0100 1400 0300 00 00   09 00 1000  00 00 0a00  01 00 0000
+                              4000 a666666666666666   03 '412' eeee   d6ffffff)");
+  const FieldArray now =
+      FieldsOf({SampleField("", kAlpha), SampleField("", kLongint), SampleField("", kInteger),
+                SampleField("", kTime), SampleField("", kBlob)});
+  const Result<RecordPtr> record = UnpackRecordFromBuffer(now, stored);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(GetFieldValue(&now, record->get(), 1), FieldValue::Alpha("-42"));
+  EXPECT_EQ(GetFieldValue(&now, record->get(), 2), FieldValue::Longint(412));
+  EXPECT_EQ(GetFieldValue(&now, record->get(), 3), FieldValue::Integer(3));  // 2.6
+  EXPECT_EQ(GetFieldValue(&now, record->get(), 4), FieldValue::Time(0));
+
+  SetFieldValue(&now, **record, 5, FieldValue::Blob("x"));
+  SetFieldValue(&now, **record, 1, FieldValue::Alpha(std::string(100, 'a')));
+  EXPECT_EQ(GetFieldValue(&now, record->get(), 1).bytes.size(), 80u);
+  EXPECT_EQ(GetFieldValueOfSavedCopy(&now, record->get(), 1).bytes, "-42");
+  // A real that nobody wrote keeps all of its 80 bits.
+  Bytes packed;
+  ASSERT_EQ(PackRecordData(now, **record, packed), kNoErr);
+  EXPECT_TRUE(std::ranges::equal(FindPackedField(packed, 3)->bytes, Hex("4000 a666666666666666")));
+}
+
+TEST(RecordHeader, FollowsItsOwnMarker) {
+  const Bytes data = Hex("01 02 04 08 10");
+  const auto native = RecordHeader::For(3, 5, 0x1234, data).Encode();
+  EXPECT_EQ(Bytes(native.begin(), native.end()), Hex("5555 050a 3412 03050000 05000000"));
+
+  const RecordHeader big = RecordHeader::Decode(Hex("4447 050a 1234 80000103 00000005"));
+  EXPECT_EQ(big.record, 8388609);
+  EXPECT_EQ(big.table, 3);
+  EXPECT_EQ(big.length, 5);
+  EXPECT_TRUE(big.ChecksumMatches(data));
+  EXPECT_FALSE(big.ChecksumMatches(Hex("01 03 04 08 10")));
+  EXPECT_TRUE(RecordHeader::Decode(Hex("4444 0000 1234 00000503 00000005")).ChecksumMatches(data));
+  EXPECT_FALSE(RecordHeader::Decode(Hex("4744 050a 1234 00000503 00000005")).HasKnownMarker());
+}
+
+}  // namespace
+}  // namespace zq

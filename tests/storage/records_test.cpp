@@ -1,0 +1,279 @@
+#include <gmock/gmock.h>
+
+#include "platform/files/paths.h"
+#include "selection/records/selection.h"
+#include "storage/cache/flush.h"
+#include "storage/records/record_delete.h"
+#include "storage/records/record_helpers.h"
+#include "storage/records/record_load.h"
+#include "storage/records/record_save.h"
+#include "storage/session/engine_locks.h"
+#include "storage/session/index_requests.h"
+#include "storage/session/journal.h"
+#include "storage/session/transactions.h"
+#include "support/engine/database_fixture.h"
+#include "support/scoped_fault.h"
+
+namespace zq {
+namespace {
+
+using enum FieldType;
+using testing::ElementsAre;
+
+class Records : public DatabaseTest {
+ protected:
+  // Record n has the key n.
+  static SampleTable Notes(int32_t count) {
+    return {
+        "Notes",
+        {SampleField("Key", kLongint, kFieldIndexed | kFieldUnique), SampleField("Text", kText)},
+        count,
+        [](int32_t record, SampleRow row) { row.Set(1, FieldValue::Longint(record)); }};
+  }
+  // Two records for each of the first two records of the parent.
+  static SampleTable ChildOf(int16_t parent, unsigned flags = 0) {
+    SampleTable table = Notes(4);
+    FieldDescriptor link = SampleField(
+        "Parent", kLongint, kFieldIndexed | kFieldIsRelated | kFieldFollowsDelete | flags);
+    link.relatedTable = parent;
+    link.relatedField = 1;
+    table.fields.push_back(link);
+    table.fill = [](int32_t record, SampleRow row) {
+      row.Set(1, FieldValue::Longint(record));
+      row.Set(3, FieldValue::Longint(record / 2));
+    };
+    return table;
+  }
+  static std::vector<int32_t> LiveCounts() {
+    std::vector<int32_t> counts;
+    for (int table = 1; table <= TableCount(); ++table)
+      counts.push_back(RecountTableRecords(table));
+    return counts;
+  }
+  static FieldValue Letters(size_t count) { return FieldValue::Text(std::string(count, 'x')); }
+  int StateByte() const { return test::ReadWholeFile(DataPath())[4]; }
+};
+
+PROCESS_TEST(Records, EachIsReadInItsOwnByteOrder) {
+  constexpr std::array kMarkers = {RecordMarker::kNative, RecordMarker::kBigEndian,
+                                   RecordMarker::kOldBigEndian};
+  OpenSample(20, {.order = ByteOrder::kBig,
+                  .markerOf = [&](int32_t record) { return kMarkers[record % 3]; }});
+  for (const int32_t record : {0, 1, 2}) EXPECT_EQ(ValueOf(1, record, 1).number, record + 1);
+  EXPECT_EQ(RecountTableRecords(1), 18);
+
+  ASSERT_EQ(LoadCurrentRecord(7, 1), kNoErr);
+  EXPECT_TRUE(TableState(1).noStoredRecord && TableState(1).readOnly);
+  EXPECT_EQ(LoadCurrentRecord(20, 1), kErrRecordOutOfRange);
+  EXPECT_TRUE(gDamageFound && !TableState(1).recordLoaded);
+}
+
+PROCESS_TEST(Records, ADamagedOneIsReportedAndCanBeDeleted) {
+  OpenSample({Notes(3)}, {.damage = SampleDamage::kChecksum});
+  EXPECT_EQ(LoadCurrentRecord(1, 1), kErrDamagedRecord);
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDamagedRecord));
+  gLanguageError = kNoErr;
+  ASSERT_EQ(DeleteCurrentRecord(1, 1), kNoErr);
+  ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+  EXPECT_EQ(AddRecord(1, {FieldValue::Longint(50)}), 1);
+  EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(1), 1, 1), kNoRecord);
+}
+
+PROCESS_TEST(Records, OneMovesOnlyWhenItsBlocksChange) {
+  OpenSample({Notes(2)});
+  const auto addressWith = [](size_t packedSize) {
+    EXPECT_EQ(ChangeRecord(1, 0, 2, Letters(packedSize - 24)), kNoErr);
+    EXPECT_EQ(GetRecordAddress(0, 1).length, int32_t(packedSize) + 14);
+    return GetRecordAddress(0, 1).address;
+  };
+  const BlockAddress first = addressWith(100);
+  EXPECT_EQ(addressWith(110), first);
+  EXPECT_NE(addressWith(120), first);
+  EXPECT_FALSE(BlocksAreFree(first, 1));
+  ASSERT_EQ(RequestFlush(), kNoErr);
+  EXPECT_TRUE(BlocksAreFree(first, 124));
+}
+
+PROCESS_TEST(Records, ARefusedSaveChangesNothing) {
+  SampleTable guarded = Notes(1);
+  guarded.access.addGroup = 1;
+  OpenSample({Notes(2), guarded});
+  EXPECT_EQ(AddRecord(1, {FieldValue::Longint(1)}), kNewRecord);
+  EXPECT_EQ(ChangeRecord(1, 0, 1, FieldValue::Longint(1)), kErrDuplicateValue);
+  gAllAccess = false;
+  EXPECT_EQ(AddRecord(2, {FieldValue::Longint(5)}), kNewRecord);
+  EXPECT_EQ(user.errors.back().errorClass, ErrorClassIndex::kAddRecord);
+  gDataFile->segments[1].maximumSize = gDataFile->segments[1].size + 1024;
+  EXPECT_EQ(AddRecord(1, {FieldValue::Longint(5)}), kNewRecord);
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDuplicateValue, kErrDuplicateValue,
+                                             kErrAccessRefused, kErrNoRoomForRecord));
+  EXPECT_THAT(LiveCounts(), ElementsAre(2, 1));
+  EXPECT_EQ(ValueOf(1, 0, 1).number, 0);
+  EXPECT_EQ(gDataFile->tables[1].sequenceNumber, 2);
+}
+
+PROCESS_TEST(Records, ABrokenFreeChainNeverHandsOutALiveNumber) {
+  SampleTable table = Notes(6);
+  table.isDeleted = [](int32_t record) { return record == 1 || record == 3; };
+  OpenSample({table, table});
+  ASSERT_EQ(SetRecordAddress(1, 1, ~3, 0), kNoErr);  // 3, 1, 3...
+  ASSERT_EQ(SetRecordAddress(1, 2, ~4, 0), kNoErr);  // 3, 1, and the live 4
+  EXPECT_THAT(LiveCounts(), ElementsAre(4, 4));
+  for (const int number : {1, 2}) {
+    for (const int32_t expected : {3, 1, 6}) {
+      EXPECT_EQ(AddRecord(number, {FieldValue::Longint(100 + expected)}), expected);
+    }
+  }
+}
+
+PROCESS_TEST(Records, ACascadeIsAllOrNothing) {
+  // Parent 0 has children 0 and 1, which have grandchildren; those of child 1 are protected.
+  SampleTable guard = ChildOf(3, kFieldRefusesDelete);
+  guard.recordCount = 1;
+  guard.fill = [](int32_t, SampleRow row) { row.Set(3, FieldValue::Longint(3)); };
+  OpenSample({Notes(2), ChildOf(1), ChildOf(2), guard},
+             {.structureOptions = kStructureCascadesDeletes});
+  EXPECT_EQ(DeleteCurrentRecord(1, 0), kErrRelatedRecordsExist);
+  EXPECT_FALSE(InTransaction());
+  EXPECT_THAT(LiveCounts(), ElementsAre(2, 4, 4, 1));
+  EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(0), 1, 3), 0);
+
+  gLanguageError = kNoErr;
+  ASSERT_EQ(DeleteCurrentRecord(4, 0), kNoErr);
+  SelectAllRecords(1);
+  ASSERT_EQ(DeleteCurrentRecord(1), kNoErr);
+  EXPECT_EQ(SelectionCount(1), 0);
+  Reopen();
+  EXPECT_THAT(LiveCounts(), ElementsAre(1, 2, 0, 0));
+  EXPECT_EQ(GetRecordAddress(0, 1).address, ~kEndOfFreeChain);
+}
+
+PROCESS_TEST(Records, ACascadeThatComesBackIsRefused) {
+  OpenSample({ChildOf(2), ChildOf(1)}, {.structureOptions = kStructureCascadesDeletes});
+  EXPECT_EQ(DeleteCurrentRecord(1, 0), kErrDeleteLoop);
+  EXPECT_THAT(LiveCounts(), ElementsAre(4, 4));
+}
+
+PROCESS_TEST(Records, APushedOneComesBackWithItsChangesAndSubrecord) {
+  OpenSample(10);
+  ASSERT_EQ(LoadCurrentRecord(3, 1), kNoErr);
+  TableDescriptor& state = TableState(1);
+  SetFieldValue(TableFields(1), *state.currentRecordBuffer, 3, FieldValue::Alpha("Oslo"));
+  state.fieldTree->entries[13].currentSubrecord =
+      GetSubtableHandle(state.currentRecordBuffer.get(), 13)[2].get();
+  ASSERT_TRUE(PushCurrentRecord(1));
+  ASSERT_EQ(LoadCurrentRecord(4, 1), kNoErr);
+  EXPECT_EQ(ResolveFieldReference({1, 13, {2}}).field, 0);
+  PopCurrentRecord(1);
+  EXPECT_TRUE(state.recordModified && !state.readOnly);
+  EXPECT_EQ(ResolveFieldReference({1, 13, {2}}).record,
+            GetSubtableHandle(state.currentRecordBuffer.get(), 13)[2].get());
+  ASSERT_EQ(SaveCurrentRecordIfLoaded(1), kNoErr);
+  EXPECT_EQ(ValueOf(1, 3, 3).bytes, "Oslo");
+}
+
+PROCESS_TEST(Records, AKeptOneThatCannotBeReadBackIsReported) {
+  OpenSample({Notes(1)});
+  StartTransaction();
+  EXPECT_EQ(AddRecord(1, {FieldValue::Longint(5)}), kFirstTransactionRecord);
+  PutTransactionRecord(0, 1, Bytes(3));
+  EXPECT_EQ(ValidateTransaction(), kErrDamagedRecord);
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDamagedRecord));
+  EXPECT_EQ(ValueOf(1, 1, 1).number, 5);
+}
+
+PROCESS_TEST(Records, TheJournalListsWhatHappenedInOrder) {
+  OpenSample({Notes(2)});
+  test::WriteWholeFile(folder / "Journal", Bytes(kJournalHeaderSize));
+  const OwnedFile journal(*TbxFSOpen("Journal", TbxGetVol()));
+  const ScopedValue open(gJournalFile, journal.Get());
+  AddRecord(1, {FieldValue::Longint(5)});
+  StartTransaction();
+  ASSERT_EQ(ChangeRecord(1, 1, 2, Letters(3)), kNoErr);
+  ASSERT_EQ(ValidateTransaction(), kNoErr);
+  StartTransaction();
+  ASSERT_EQ(DeleteCurrentRecord(1, 0), kNoErr);
+  CancelTransaction();
+
+  const Bytes bytes = test::ReadWholeFile(folder / "Journal");
+  ByteReader in(bytes, ByteOrder::kBig);
+  EXPECT_EQ(in.I32(), 9);
+  in.Skip(4);
+  EXPECT_EQ(in.Read<int64_t>(), 3);
+  in.Seek(kJournalHeaderSize);
+  std::vector<std::array<int, 4>> entries;  // operation, record, table, length
+  while (!in.AtEnd()) {
+    EXPECT_EQ(in.U32(), 0x04049999u);
+    in.Skip(4);
+    const int operation = in.U16() >> 8;
+    EXPECT_EQ(in.I32(), 1 << 16);  // process 1, nobody
+    entries.push_back({operation, in.I32(), in.I16(), in.I32()});
+    in.Skip(entries.back()[3]);
+  }
+  const decltype(entries) expected = {{1, 2, 1, 20}, {4, 0, 0, 2}, {3, 1, 1, 27},
+                                      {5, 0, 0, 2},  {9, 0, 0, 0}, {10, 0, 0, 0},
+                                      {4, 0, 0, 2},  {2, 0, 1, 0}, {6, 0, 0, 2}};
+  EXPECT_EQ(entries, expected);
+}
+
+PROCESS_TEST(Records, AFailedFlushIsReportedAndLosesNothing) {
+  OpenSample({Notes(4)});
+  for (int first = 1;; ++first) {
+    const BlockAddress before = GetRecordAddress(0, 1).address;
+    ASSERT_EQ(ChangeRecord(1, 0, 2, Letters(100 * first)), kNoErr);
+    const int32_t added = AddRecord(1, {FieldValue::Longint(100 + first)});
+    {
+      const test::ScopedFault fault({.calls = {SystemCall::kWrite, SystemCall::kSync},
+                                     .error = kErrDiskFull,
+                                     .first = first,
+                                     .times = test::kForever});
+      const Error error = RequestFlush();
+      if (!fault.Fired()) break;
+      EXPECT_EQ(error, kErrDiskFull);
+      EXPECT_TRUE(gCacheDirty);
+      if (first == 2) {
+        EXPECT_EQ(StateByte(), 5);
+      }
+      // Had the program died here, one of the two versions would be whole.
+      EXPECT_TRUE(ReadRecordBlock(1, 0, before) ||
+                  ReadRecordBlock(1, 0, GetRecordAddress(0, 1).address));
+    }
+    EXPECT_EQ(std::ssize(user.errors), first);
+    Reopen();
+    EXPECT_EQ(StateByte(), 0);
+    EXPECT_EQ(ValueOf(1, 0, 2), Letters(100 * first));
+    EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(100 + first), 1, 1), added);
+  }
+  EXPECT_GT(user.errors.size(), 8u);
+}
+
+PROCESS_TEST(Records, AFlushComesBackForWhatIsHeld) {
+  OpenSample({Notes(1)});
+  AddRecord(1, {FieldValue::Longint(5)});
+  AcquireEngineLock(EngineLockSet::kCachedTables, 1);
+  EXPECT_EQ(RequestFlush(), kErrFileBusy);
+  EXPECT_EQ(StateByte(), 5);
+  CreateProcess([] { ReleaseEngineLock(EngineLockSet::kCachedTables, 1); },
+                {.waitForStart = false});
+  EXPECT_EQ(RequestFlush(), kNoErr);
+  EXPECT_TRUE(ReadRecordBlock(1, 1, GetRecordAddress(1, 1).address));
+}
+
+PROCESS_TEST(Records, TheFlushProcessBuildsMissingIndexesAndFlushesAtItsInterval) {
+  OpenSample({Notes(3)}, {.buildsIndexes = false});
+  gFlushProcess = CreateProcess(FlushProcessMain, {});
+  ASSERT_TRUE(YieldUntil([] { return IndexCount() == 1 && gIndexingProcessNumber == kNoProcess; }));
+  EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(2), 1, 1), 2);
+  AddRecord(1, {FieldValue::Longint(5)});
+  SleepTicks(2000);
+  EXPECT_TRUE(gCacheDirty);
+  SleepTicks(2500);
+  EXPECT_FALSE(gCacheDirty);
+  AddRecord(1, {FieldValue::Longint(6)});
+  StopFlushProcess();
+  EXPECT_FALSE(gCacheDirty);
+  EXPECT_EQ(gFlushProcess, kNoProcess);
+}
+
+}  // namespace
+}  // namespace zq
