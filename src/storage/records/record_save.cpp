@@ -80,16 +80,6 @@ Error SaveNewRecord(int table) {
   return stored.error;
 }
 
-int32_t DrawSequenceNumber(int table) {
-  std::optional<int32_t>& drawn = TableState(table).drawnSequenceNumber;
-  if (!drawn) {
-    int32_t& next = gDataFile->tables[table].sequenceNumber;
-    drawn = std::exchange(next, static_cast<int32_t>(int64_t{next} + 1));
-    MarkTableDirty(table);
-  }
-  return *drawn;
-}
-
 Error SaveExistingRecord(int table) {
   if (!IsTableNumber(table)) return kErrBadParameter;
   TableDescriptor& state = TableState(table);
