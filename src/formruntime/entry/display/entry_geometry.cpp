@@ -53,7 +53,7 @@ void ChangeEditRects(TextEdit* edit, uint8_t flags, Point growth) {
 
 void RelayoutObject(EntryState& state, VariableObjectRecord& object) {
   switch (object.subKind) {
-    case Kind::kScrollableArea: UpdateAreaScrollBarOfObject(object); break;
+    case Kind::kScrollableArea: UpdateAreaScrollBarOfObject(state.pageObjects, object); break;
     case Kind::kChartArea:
     case Kind::kPluginArea: SendAreaEvent(state, object, AreaEvent::kMoved); break;
     case Kind::kTabControl: UpdateArrayListObject(object); break;

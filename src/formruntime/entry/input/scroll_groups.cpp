@@ -65,10 +65,9 @@ int VisibleAreaRows(const VariableObjectRecord& area) {
   return std::max(area.rect.Height() / AreaLineHeight(area), 1);
 }
 
-void UpdateAreaScrollBarOfObject(VariableObjectRecord& area) {
-  if (area.Is(VariableObjectKind::kScrollableArea) && (area.scrollHead || !area.scrollChain)) {
-    ShowSelection(area, area);
-  }
+void UpdateAreaScrollBarOfObject(FormObjectSpan objects, VariableObjectRecord& area) {
+  VariableObjectRecord& head = FindFlaggedContainer(objects, area);
+  ShowSelection(head, head);
 }
 
 void SyncScrollGroup(FormObjectSpan objects, VariableObjectRecord& area) {

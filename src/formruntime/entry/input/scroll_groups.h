@@ -6,8 +6,8 @@
 
 namespace zq {
 
-// Keeps the selected row in view, and sets the area's scroll bar.
-void UpdateAreaScrollBarOfObject(VariableObjectRecord& area);
+// Keeps the selected row in view, and sets the scroll bar of the area's group.
+void UpdateAreaScrollBarOfObject(FormObjectSpan objects, VariableObjectRecord& area);
 // The same after the area's variable has changed; the others of its group follow.
 void SyncScrollGroup(FormObjectSpan objects, VariableObjectRecord& area);
 

@@ -136,8 +136,8 @@ void SetupPageObjects(EntryState& state) {
     SetupVariableObject(state, *object->AsVariable(), existing);
   }
   for (FormObjectRecord* object : state.pageObjects) {
-    VariableObjectRecord* area = object->AsVariable();
-    if (area && area->scrollHead) UpdateAreaScrollBarOfObject(*area);
+    if (object->Is(Kind::kScrollableArea))
+      UpdateAreaScrollBarOfObject(state.pageObjects, *object->AsVariable());
   }
   state.scrollsHorizontally = !hasButton && !state.IsDialog();
 }

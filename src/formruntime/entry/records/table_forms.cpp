@@ -8,6 +8,8 @@ namespace zq {
 namespace {
 
 // A form list is a count, the two default forms and then the entries.
+constexpr size_t kOutputFormOffset = 2;
+constexpr size_t kInputFormOffset = 4;
 constexpr size_t kHeaderSize = 6;
 constexpr size_t kEntrySize = 270;
 constexpr size_t kFormIdOffset = 32;
@@ -17,6 +19,14 @@ constexpr size_t kZonesOffset = 224;
 
 int16_t WordAt(ByteSpan bytes, size_t offset) {
   return ByteReader(bytes.subspan(offset), kNativeOrder).I16();
+}
+
+// The one that the process has chosen, else the one that the list names.
+int DefaultForm(const FieldArray* fields, int16_t FieldStateDescriptor::*chosen, size_t offset) {
+  if (!fields) return 0;
+  const FieldStateDescriptor* state = GetSubrecordList(fields);
+  if (state && state->*chosen != 0) return state->*chosen;
+  return fields->formList.Span().size() < kHeaderSize ? 0 : WordAt(fields->formList.Span(), offset);
 }
 
 template <class Predicate>
@@ -45,13 +55,11 @@ std::optional<FormListEntry> GetTableForm(const FieldArray* fields, int index) {
 }
 
 int DefaultInputForm(const FieldArray* fields) {
-  const FieldStateDescriptor* state = fields ? GetSubrecordList(fields) : nullptr;
-  return state ? state->inputForm : 0;
+  return DefaultForm(fields, &FieldStateDescriptor::inputForm, kInputFormOffset);
 }
 
 int DefaultOutputForm(const FieldArray* fields) {
-  const FieldStateDescriptor* state = fields ? GetSubrecordList(fields) : nullptr;
-  return state ? state->outputForm : 0;
+  return DefaultForm(fields, &FieldStateDescriptor::outputForm, kOutputFormOffset);
 }
 
 int FindTableFormByName(const FieldArray* fields, std::string_view name) {

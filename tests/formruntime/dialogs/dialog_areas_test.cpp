@@ -1,0 +1,144 @@
+#include <gmock/gmock.h>
+
+#include "formruntime/dialogs/dialog_commands.h"
+#include "formruntime/dialogs/dialog_variables.h"
+#include "formruntime/entry/form_event.h"
+#include "forms/object_queries.h"
+#include "language/values/arrays.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/windows.h"
+#include "support/engine/dialog_fixture.h"
+
+namespace zq {
+namespace {
+
+constexpr int kLine = 16;  // the areas show five
+
+Point InRow(int line) { return {20, line * kLine - kLine / 2}; }
+
+void OpenAreas(DialogRecord& dialog, const DialogWindowOptions& options = {}) {
+  ClearDialogTextArray(dialog, "aNames");
+  SetDialogLongArray(dialog, "aSizes");
+  for (int row = 1; row <= 30; ++row) {
+    SetDialogTextElement(dialog, "aNames", row, "Segment " + std::to_string(row));
+    SetDialogLongElement(dialog, "aSizes", row, row * 100);
+  }
+  FillDialogArrayFromText(dialog, "aChosen", "one\rtwo", TextCut::kLines);
+  ASSERT_TRUE(OpenDialog(dialog, "TestAreas", options));
+}
+
+const VariableObjectRecord& Area(const DialogRecord& dialog, std::string_view name) {
+  return *FindVariableObject(*dialog.formRecord, name);
+}
+
+using DialogAreasTest = DialogTest;
+
+PROCESS_TEST(DialogAreasTest, AGroupScrollsAndSelectsAsOne) {
+  FormDialog dialog;
+  OpenAreas(dialog);
+  const auto downArrow = FormUser::At("aSizes", {90, 74});
+  script.ClickAt(downArrow).ClickAt(downArrow).ClickAt(FormUser::At("aNames", InRow(3)));
+  EXPECT_TRUE(RunModalDialog(dialog).Is("aNames"));
+  EXPECT_EQ(GetDialogText(dialog, "aNames"), "Segment 5");
+  EXPECT_EQ(GetDialogLong(dialog, "aSizes"), 5);
+
+  {
+    const ScopedDialogUpdate update(dialog);
+    SetDialogLong(dialog, "aNames", 25);
+  }
+  EXPECT_EQ(GetDialogLong(dialog, "aSizes"), 25);
+  EXPECT_EQ(Area(dialog, "aNames").firstRow, 20);
+  EXPECT_EQ(Area(dialog, "aSizes").firstRow, 20);
+  EXPECT_EQ(Area(dialog, "aSizes").scrollBar->value, 20);
+  EXPECT_EQ(Area(dialog, "aSizes").scrollBar->maximum, 25);
+
+  SetDialogLong(dialog, "aChosen", 2);
+  script.Screenshot("areas_dialog").ClickAt(FormUser::At("aChosen", InRow(4)));
+  RunModalDialog(dialog);
+  EXPECT_EQ(GetDialogLong(dialog, "aChosen"), 0) << "a click below the rows selects none";
+}
+
+PROCESS_TEST(DialogAreasTest, APopUpStartsWithItsItemsAndTakesTheChoice) {
+  FormDialog dialog;
+  OpenAreas(dialog);
+  EXPECT_EQ(GetDialogText(dialog, "aUnit"), "KB");
+  script.Click("aUnit").ChoosePopUpItem(3);
+  EXPECT_TRUE(RunModalDialog(dialog).Is("aUnit"));
+  EXPECT_EQ(GetDialogText(dialog, "aUnit"), "GB");
+}
+
+PROCESS_TEST(DialogAreasTest, ADragRaisesTheDropEventWithBothRows) {
+  FormDialog dialog;
+  OpenAreas(dialog);
+  script.DragAt(FormUser::At("aNames", InRow(4)), {3, 0});
+  script.DragAt(FormUser::At("aNames", InRow(3)), {240, -kLine}).Click("bOK");
+  std::vector<DialogFocusInfo> drops;
+  const DialogFilter filter = [&](DialogRecord& same, const DialogFilterEvent& event) {
+    EXPECT_FALSE(gCurrentProcess->inDialogContext);
+    if (event.event == FormEvent::kDrop) drops.push_back(GetDialogFocusInfo(same));
+  };
+  while (!RunModalDialogFiltered(dialog, filter).ended) continue;
+  ASSERT_EQ(drops.size(), 1u);
+  EXPECT_EQ(drops[0].sourceName, "aNames");
+  EXPECT_EQ(drops[0].sourceRow, 3);
+  EXPECT_EQ(drops[0].targetName, "aChosen");
+  EXPECT_EQ(drops[0].targetRow, 2);
+}
+
+PROCESS_TEST(DialogAreasTest, ObjectsFollowTheWindowWithinItsLimits) {
+  FormDialog dialog;
+  OpenAreas(dialog, {.kind = 0, .definition = kDocumentWindow});
+  const auto corner = [&] { return dialog->window->ContentRect().BottomRight() + Point{1, 1}; };
+  script.DragAt(corner, {40, 10});
+  EXPECT_EQ(RunModalDialog(dialog).objectName, kDialogResized);
+  EXPECT_EQ(GetDialogVariableRect(dialog, "bOK"), (Rect{138, 340, 164, 424}));
+  EXPECT_EQ(GetDialogVariableRect(dialog, "aChosen"), (Rect{12, 240, 92, 424}));
+  EXPECT_EQ(Area(dialog, "aChosen").scrollBar->rect.right, 424);
+  EXPECT_EQ(GetDialogVariableRect(dialog, "aNames"), (Rect{12, 16, 92, 116}));
+
+  script.DragAt(corner, {-200, -100});
+  RunModalDialog(dialog);
+  EXPECT_EQ(dialog->window->portRect, (Rect{0, 0, 150, 380}));
+}
+
+std::vector<std::string> TextsOf(const TypedValue& array) {
+  std::vector<std::string> texts;
+  for (int i = 1; i <= ArrayCount(array); ++i) texts.push_back(GetElementIntoHandle(array, i));
+  return texts;
+}
+
+using DialogVariablesTest = ProcessTest;
+
+TEST_F(DialogVariablesTest, CutsATextIntoElements) {
+  const std::pair<TextCut, std::vector<std::string>> cases[] = {
+      {TextCut::kColumns, {"a\tc\td\t", "b\t\te\t"}},
+      {TextCut::kLines, {"a\tb", "c", "d\te\tf"}},
+      {TextCut::kFirstFieldOfEachLine, {"a", "c", "d"}},
+      {TextCut::kFieldsOfFirstLine, {"a", "b"}},
+  };
+  FormDialog dialog;
+  for (const auto& [cut, texts] : cases) {
+    FillDialogArrayFromText(dialog, "a", "a\tb\r\nc\rd\te\tf\r\n", cut);
+    EXPECT_EQ(TextsOf(GetDialogArray(dialog, "a")), texts);
+  }
+}
+
+TEST_F(DialogVariablesTest, TakesAnyElementNumberAndAnyKind) {
+  FormDialog dialog;
+  FillDialogArrayFromText(dialog, "a", "1\r2\r3\r4", TextCut::kLines);
+  for (const int first : {-5, 0, 5}) DeleteDialogArrayElements(dialog, "a", first, 2);
+  DeleteDialogArrayElements(dialog, "a", 3, INT32_MAX);
+  SetDialogTextElement(dialog, "a", -1, "last");
+  SetDialogLongElement(dialog, "a", 1, 9);
+  EXPECT_THAT(TextsOf(GetDialogArray(dialog, "a")), testing::ElementsAre("1", "2", "last"));
+  SetDialogLong(dialog, "a", 99);
+  EXPECT_EQ(GetDialogText(dialog, "a"), "");
+
+  SetDialogReal(dialog, "r", -2.9);
+  EXPECT_EQ(GetDialogLong(dialog, "r"), -2);
+  EXPECT_EQ(GetDialogText(dialog, "r"), "");
+  EXPECT_EQ(GetDialogTime(dialog, "r"), 0);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,273 @@
+#include <gmock/gmock.h>
+
+#include "formruntime/dialogs/dialog_commands.h"
+#include "formruntime/dialogs/dialog_variables.h"
+#include "formruntime/dialogs/named_objects.h"
+#include "forms/object_queries.h"
+#include "foundation/settings/cust_settings.h"
+#include "language/values/variables.h"
+#include "platform/graphics/shapes.h"
+#include "platform/ui/windows.h"
+#include "support/engine/dialog_fixture.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+using testing::ElementsAre;
+
+using FormDialogTest = DialogTest;
+
+// The names of the objects that act until the dialog ends.
+std::vector<std::string> NamesUntilEnd(DialogRecord& dialog) {
+  std::vector<std::string> names;
+  for (DialogPass pass; !pass.ended;) {
+    pass = RunModalDialog(dialog);
+    names.push_back(pass.objectName.ToString());
+  }
+  return names;
+}
+
+std::string Pixels(const DialogRecord& dialog, std::string_view variable) {
+  return PixelsAsText(dialog.window->portBits, GetDialogVariableRect(dialog, variable));
+}
+
+bool ShowsText(const DialogRecord& dialog, std::string_view variable) {
+  return Pixels(dialog, variable).find('#') != std::string::npos;
+}
+
+PROCESS_TEST(FormDialogTest, ShowsItsVariablesReportsButtonsAndKeepsThemToItself) {
+  {
+    FormDialog dialog;
+    SetDialogText(dialog, "vWho", "world");
+    SetDialogText(dialog, "vFile", "<vWho>.ZQD");
+    SetDialogText(dialog, "vName", "Customers");
+    SetDialogText(dialog, "vSecret", "hidden");
+    ASSERT_TRUE(OpenDialog(dialog, "TestEntry"));
+    script.Screenshot("entry_dialog").Click("bMore").Click("bOK");
+
+    const DialogPass more = RunModalDialog(dialog);
+    EXPECT_TRUE(more.Is("BMORE"));
+    EXPECT_FALSE(more.ended);
+    EXPECT_EQ(FindObjectByName(*dialog->formRecord, "greeting")->AsText()->text, "Hello world");
+    EXPECT_TRUE(ShowsText(dialog, "vFile"));
+    EXPECT_FALSE(ShowsText(dialog, "vCount"));
+
+    const DialogPass last = RunModalDialog(dialog);
+    EXPECT_TRUE(last.Accepted());
+    EXPECT_EQ(last.objectName, "bOK");
+    EXPECT_EQ(GetDialogText(dialog, "vFile"), "<vWho>.ZQD");
+    EXPECT_EQ(GetDialogLong(dialog, "bOK"), 1);
+    EXPECT_EQ(GetDialogLong(dialog, "bMore"), 0);
+  }
+  EXPECT_EQ(TbxFrontWindow(), nullptr);
+  EXPECT_TRUE(FindVariableInProcess("vName").IsUndefined());
+  EXPECT_FALSE(gCurrentProcess->inDialogContext);
+}
+
+PROCESS_TEST(FormDialogTest, OneThatCannotBeOpenedIsCancelled) {
+  FormDialog dialog;
+  EXPECT_FALSE(OpenDialog(dialog, "NoSuchForm"));
+  const ScopedDialogUpdate update(dialog);
+  ShowNamedObjects(dialog, "@", false);
+  EXPECT_TRUE(RunDialogToEnd(dialog).cancelled);
+}
+
+PROCESS_TEST(FormDialogTest, ReturnAcceptsAndEscapeCancelsWhateverTheStructureSays) {
+  const ScopedValue accept(gCust.acceptKey, {kEscapeKey});
+  const ScopedValue cancel(gCust.cancelKey, {kReturnKey});
+  const struct {
+    const char* form;
+    char key;
+    const char* name;
+    bool cancelled;
+  } cases[] = {
+      {"TestEntry", kReturnKey, "bOK", false},    {"TestEntry", kEscapeKey, "bCancel", true},
+      {"TestQuestion", kReturnKey, "bOK", false}, {"TestQuestion", kEscapeKey, "bCancel", true},
+      {"TestAlert", kEnterKey, "bOK", false},     {"TestAlert", kEscapeKey, "", true},
+  };
+  for (const auto& each : cases) {
+    FormDialog dialog;
+    OpenDialog(dialog, each.form);
+    script.Key(each.key);
+    const DialogPass pass = RunDialogToEnd(dialog);
+    EXPECT_EQ(pass.objectName, each.name) << each.form;
+    EXPECT_EQ(pass.cancelled, each.cancelled) << each.form;
+  }
+}
+
+PROCESS_TEST(FormDialogTest, DisabledAndAbandonedButtonsDoNothing) {
+  FormDialog dialog;
+  OpenDialog(dialog, "TestEntry");
+  EnableNamedObject(dialog, "bOK", false);
+  script.Click("bOK").Key(kReturnKey);
+  script.DragAt(FormUser::At("bCancel", {10, 10}), {0, -60}).Click("bMore").Click("bCancel");
+  EXPECT_THAT(NamesUntilEnd(dialog), ElementsAre("bMore", "bCancel"));
+}
+
+PROCESS_TEST(FormDialogTest, CheckBoxesToggleAndRadioButtonsGroupByLetter) {
+  FormDialog dialog;
+  for (const char* name : {"cKeep", "rOne", "sOther"}) SetDialogLong(dialog, name, 1);
+  OpenDialog(dialog, "TestEntry");
+  script.Type("kept").Click("rTwo").Click("cKeep").Key(kReturnKey);
+  EXPECT_THAT(NamesUntilEnd(dialog), ElementsAre("rTwo", "cKeep", "bOK"));
+  EXPECT_EQ(GetDialogText(dialog, "vName"), "kept");
+  EXPECT_EQ(GetDialogLong(dialog, "cKeep"), 0);
+  EXPECT_EQ(GetDialogLong(dialog, "rOne"), 0);
+  EXPECT_EQ(GetDialogLong(dialog, "rTwo"), 1);
+  EXPECT_EQ(GetDialogLong(dialog, "sOther"), 1);
+}
+
+PROCESS_TEST(FormDialogTest, TypingTabbingAndTheMask) {
+  FormDialog dialog;
+  SetDialogText(dialog, "vName", "replaced");
+  SetDialogLong(dialog, "vCount", 7);
+  OpenDialog(dialog, "TestEntry");
+  // The filled mask passes the focus on by itself.
+  script.Type("one\tab1c").Type("42").Key(kTabKey, kShiftKey).Key(kTabKey, kShiftKey);
+  script.Key(kRightArrowKey).Type(" two").Key('a', kCommandKey).Key('c', kCommandKey);
+  script.Click("vSecret").Key('v', kCommandKey).Key(kReturnKey);
+  EXPECT_TRUE(RunDialogToEnd(dialog).Accepted());
+  EXPECT_EQ(GetDialogText(dialog, "vName"), "one two");
+  EXPECT_EQ(GetDialogText(dialog, "vCode"), "ABC");
+  EXPECT_EQ(GetDialogArray(dialog, "vCount"), TypedValue::Longint(42));
+  EXPECT_EQ(GetDialogText(dialog, "vSecret"), "one two");
+}
+
+PROCESS_TEST(FormDialogTest, ARefusedValueKeepsItOpenForAllButCancel) {
+  FormDialog dialog;
+  SetDialogLong(dialog, "vCount", 7);
+  OpenDialog(dialog, "TestEntry");
+  SetNamedObjectsRange(dialog, "vCount", TypedValue::Real(10), RangeBound::kMaximum);
+  GotoDialogObject(dialog, "vCount");
+
+  // Pressing Cancel without releasing on it must not let the value through.
+  script.Type("11")
+      .Click("bOK")
+      .DragAt(FormUser::At("bCancel", {10, 10}), {0, -60})
+      .Key(kReturnKey);
+  // This one would be 1 after wrapping.
+  script.Key('a', kCommandKey).Type("4294967297").Click("bOK");
+  script.Do([&] {
+    EXPECT_EQ(GetDialogLong(dialog, "vCount"), 7);
+    EXPECT_EQ(user.alerts.size(), 3u);
+  });
+  script.Click("bCancel");
+  EXPECT_TRUE(RunDialogToEnd(dialog).cancelled);
+  ASSERT_EQ(user.alerts.size(), 3u);
+  EXPECT_THAT(user.alerts[0], testing::HasSubstr("greater than 10"));
+  EXPECT_THAT(user.alerts[2], testing::HasSubstr("whole number"));
+}
+
+PROCESS_TEST(FormDialogTest, ValidatingOnRequestGivesTheOutcome) {
+  FormDialog dialog;
+  SetDialogDate(dialog, "vName", {});
+  OpenDialog(dialog, "TestEntry");
+  const auto type = [&](std::string_view text) {
+    SetDialogTextSelection(dialog, 0, 100);
+    for (const char key : text) {
+      EventRecord event{.what = kKeyDown, .message = uint8_t(key)};
+      DispatchDialogEvent(dialog, event);
+    }
+  };
+  type("2/30/1998");
+  EXPECT_FALSE(ValidateDialogEntry(dialog));
+  type("3/5/1998");
+  Str31 name;
+  EXPECT_TRUE(ValidateDialogEntry(dialog, &name));
+  EXPECT_EQ(name, "vName");
+  EXPECT_EQ(GetDialogDate(dialog, "vName"), (DateRecord{5, 3, 1998}));
+}
+
+PROCESS_TEST(FormDialogTest, AnUpdateRepaintsOnlyWhatChanged) {
+  FormDialog dialog;
+  OpenDialog(dialog, "TestEntry");
+  script.Click("bMore");
+  RunModalDialog(dialog);
+  const ScopedPort port(dialog->window);
+  for (const char* name : {"vFile", "vCount"}) TbxPaintRect(GetDialogVariableRect(dialog, name));
+  const std::string painted = Pixels(dialog, "vCount");
+  {
+    const ScopedDialogUpdate update(dialog);
+    SetDialogText(dialog, "vFile", "");
+    SetDialogText(dialog, "vSecret", "new");
+  }
+  EXPECT_FALSE(ShowsText(dialog, "vFile"));
+  EXPECT_EQ(Pixels(dialog, "vCount"), painted);
+
+  // Whatever it hides, a concealed text looks the same.
+  const std::string concealed = Pixels(dialog, "vSecret");
+  SetDialogText(dialog, "vSecret", "old");
+  SetDialogText(dialog, "vFile", "set outside a bracket");
+  script.Click("bOK");
+  RunModalDialog(dialog);
+  EXPECT_EQ(Pixels(dialog, "vSecret"), concealed);
+  EXPECT_TRUE(ShowsText(dialog, "vFile"));
+}
+
+PROCESS_TEST(FormDialogTest, TheFocusLeavesAnObjectThatIsHiddenOrLocked) {
+  FormDialog dialog;
+  OpenDialog(dialog, "TestEntry");
+  const Rect place = GetDialogVariableRect(dialog, "vName");
+  {
+    const ScopedDialogUpdate update(dialog);
+    ShowNamedObjects(dialog, "vName", false);
+    ShowNamedObjects(dialog, "vN@", false);
+    SetNamedObjectsEnterable(dialog, "vCode", false);
+  }
+  EXPECT_EQ(GetDialogVariableRect(dialog, "vName"), place.Moved(-10000, -10000));
+  script.Type("here\n");
+  RunDialogToEnd(dialog);
+  EXPECT_EQ(GetDialogText(dialog, "vCount"), "here");
+  ShowNamedObjects(dialog, "vName", true);
+  EXPECT_EQ(GetDialogVariableRect(dialog, "vName"), place);
+}
+
+PROCESS_TEST(FormDialogTest, PagesKeepTheirValuesAndTheirButtonsFollow) {
+  FormDialog dialog;
+  OpenDialog(dialog, "TestPages");
+  script.Click("bBack").Type("a").Click("cKeep").Click("bNext").Type("b\nc").Click("bNext");
+  script.Do([&] { EXPECT_EQ(GetDialogCurrentPage(dialog), 2); });
+  script.Click("bBack").Click("bOK");
+  EXPECT_TRUE(RunDialogToEnd(dialog).Accepted());
+  EXPECT_EQ(GetDialogCurrentPage(dialog), 1);
+  EXPECT_EQ(GetDialogText(dialog, "vFirst"), "a");
+  EXPECT_EQ(GetDialogText(dialog, "vSecond"), "b\rc");
+  EXPECT_EQ(GetDialogLong(dialog, "cKeep"), 1);
+  EXPECT_EQ(dialog->window->controls.size(), 2u) << "only the window's own scroll bars";
+}
+
+PROCESS_TEST(FormDialogTest, ALongTitleWidensItsButtonToTheLeft) {
+  FormDialog dialog;
+  SetDialogButtonTitles(dialog, "Rebuild the data file", "");
+  OpenDialog(dialog, "TestEntry");
+  const Rect ok = GetDialogVariableRect(dialog, "bOK");
+  EXPECT_EQ(ok.right, 344);
+  EXPECT_EQ(ok.Width(), MeasureTextWidth({kApplicationFont, 12}, "Rebuild the data file") + 20);
+  EXPECT_EQ(GetDialogVariableRect(dialog, "bCancel").right, ok.left - 12);
+}
+
+PROCESS_TEST(FormDialogTest, WaitsIdlyWhileOthersRunAndEndsWhenAborted) {
+  ProcessRecord* asker = gCurrentProcess;
+  int turns = 0;
+  CreateProcess(
+      [&] {
+        gCurrentProcess->startPending = false;
+        for (; turns < 10; ++turns) SleepTicks(60);
+        asker->abortRequested = true;
+      },
+      {.name = "Other"});
+  FormDialog dialog;
+  OpenDialog(dialog, "TestAlert");
+  gLanguageError = kErrDiskFull;
+  // The virtual clock gets this far only if the scheduler sleeps between the dialog's turns.
+  const Ticks start = TbxPeekTickCount();
+  EXPECT_TRUE(RunDialogToEnd(dialog).cancelled);
+  EXPECT_EQ(turns, 10);
+  EXPECT_LT(GetProcessTime(kUserProcess).runTicks * 10, TbxPeekTickCount() - start);
+  EXPECT_EQ(gLanguageError, kErrDiskFull);
+  asker->abortRequested = false;
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "formruntime/entry/input/entry_format.h"
+#include "formruntime/entry/input/value_checks.h"
+#include "formruntime/entry/page/object_preparation.h"
+#include "formruntime/entry/page/text_references.h"
+#include "language/values/variables.h"
+#include "support/engine/process_fixture.h"
+
+namespace zq {
+namespace {
+
+using EntryTextTest = ProcessTest;
+
+TEST_F(EntryTextTest, FiltersWhatIsTyped) {
+  const struct {
+    const char* filter;
+    const char* keys;
+    const char* shown;
+    const char* entered;
+    bool filled;
+  } cases[] = {
+      {"&9", "a1b2", "12", "12", false},
+      {"~a###", "ab1c", "ABC", "ABC", true},
+      {"!*(###)", "12", "(12*)", "12*", false},
+      {"&9##-##", "123\b\b9", "19-__", "19__", false},
+      {"&9##-##", "1234\b\b", "12-3_", "123_", false},
+      {"&\"a-c;-;x\"", "abd-xy", "ab-x", "ab-x", false},
+      // Filters that end too early.
+      {"#!", "ab", "a", "a", true},
+      {"#&", "a", "a", "a", true},
+      {"&\"a-", "ab-", "a-", "a-", false},
+      {"text", "a", "text", "", true},
+  };
+  for (const auto& each : cases) {
+    const auto format = BuildEntryFormat(DisplayFormatRecord{.entryFilter = each.filter});
+    const OwnedTextEdit edit(TbxTENew({0, 0, 16, 200}, {0, 0, 16, 200}));
+    InsertEntryText("", *edit, format);
+    bool filled = false;
+    for (const char key : std::string_view(each.keys)) filled = FilterEntryKey(key, *edit, format);
+    EXPECT_EQ(edit->text, each.shown) << each.filter;
+    EXPECT_EQ(GetEnteredText(*edit, format), each.entered) << each.filter;
+    EXPECT_EQ(filled, each.filled) << each.filter;
+  }
+}
+
+TEST_F(EntryTextTest, RefusesNumbersThatDoNotFit) {
+  const std::tuple<const char*, ValueKind, bool> cases[] = {
+      {"32766", ValueKind::kInteger, true},       {"32767", ValueKind::kInteger, false},
+      {"-32767", ValueKind::kInteger, false},     {"-2147483648", ValueKind::kLongint, true},
+      {"2147483648", ValueKind::kLongint, false}, {"1:61", ValueKind::kTime, false},
+  };
+  for (const auto& [text, kind, valid] : cases) {
+    EXPECT_EQ(ParseEnteredValue(text, kind, Checking::kStrict).has_value(), valid) << text;
+    EXPECT_TRUE(ParseEnteredValue(text, kind, Checking::kQuiet)) << text;
+  }
+  EXPECT_EQ(user.alerts.size(), 4u);
+}
+
+TEST_F(EntryTextTest, MatchesChoiceItemsAndTheirRanges) {
+  for (const int inside : {10, 15, 20})
+    EXPECT_TRUE(MatchesChoiceItem(TypedValue::Longint(inside), "10..20"));
+  EXPECT_FALSE(MatchesChoiceItem(TypedValue::Real(20.5), "10..20"));
+  EXPECT_TRUE(MatchesChoiceItem(TypedValue::Date({1, 2, 1999}), "12/31/1998..2/1/1999"));
+  EXPECT_FALSE(MatchesChoiceItem(TypedValue::Text("15"), "10..20"));
+  EXPECT_TRUE(MatchesChoiceItem(TypedValue::Text("red"), "Red"));
+}
+
+TEST_F(EntryTextTest, ExpandsReferencesWithinBounds) {
+  SetVariableInProcess("n", TypedValue::Real(1234.5));
+  SetVariableInProcess("inner", TypedValue::Text("<n>!"));
+  SetVariableInProcess("self", TypedValue::Text("<self><self>"));
+  SetVariable("shared", TypedValue::Longint(3));
+  const std::pair<const char*, const char*> cases[] = {
+      {"<n;###0.00> and <inner>", "1234.50 and 1234.5!"},
+      {"<<>shared>", "3"},
+      {"a<missing>b<>c", "abc"},
+      {"<n> < <n>", "1234.5 < <n>"},
+  };
+  for (const auto& [text, expanded] : cases) {
+    EXPECT_EQ(ExpandTextReferences(text, nullptr, nullptr), expanded);
+  }
+  EXPECT_LT(ExpandTextReferences("<self>", nullptr, nullptr).size(), 33000u);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,180 @@
+// A table's input form, with a subform of a related table, driven as a record entry would.
+
+#include <gmock/gmock.h>
+
+#include "formruntime/entry/entry_dispatch.h"
+#include "formruntime/entry/entry_process.h"
+#include "forms/object_queries.h"
+#include "foundation/resources/resource_manager.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/memory/memory.h"
+#include "platform/ui/windows.h"
+#include "selection/records/selection.h"
+#include "shell/process/events.h"
+#include "storage/records/record_helpers.h"
+#include "storage/records/record_load.h"
+#include "storage/structure/structure_files.h"
+#include "storage/users/users.h"
+#include "support/engine/dialog_fixture.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr int kPeople = 1;
+constexpr int kPets = 2;
+constexpr int kZoneHeight = 20;  // of the subform's header and of each of its three rows
+
+class RecordFormTest : public DialogTest {
+ public:
+  void EnterProcess() {
+    DialogTest::EnterProcess();
+    const unsigned open = kFieldEnterable | kFieldModifiable;
+    const unsigned unique = open | kFieldIndexed | kFieldUnique;
+    OpenSample(
+        {{"People",
+          {SampleField("Number", FieldType::kLongint, unique),
+           SampleField("Name", FieldType::kAlpha, open | kFieldMandatory)},
+          2,
+          [](int32_t record, SampleRow row) { row.Set(1, FieldValue::Longint(record + 1)); }},
+         {"Pets",
+          {SampleField("Name", FieldType::kAlpha, open)},
+          5,
+          [](int32_t record, SampleRow row) {
+            row.Set(1, FieldValue::Alpha("Pet " + std::to_string(record)));
+          }}});
+    InstallForm(kPeople, 20101);
+    InstallForm(kPets, 20102);
+    SelectAllRecords(kPets);
+    ASSERT_EQ(LoadRecordForTable(0, kPeople, true), kNoErr);
+
+    entry.window = TbxNewWindow({.bounds = Rect::FromSize({100, 100}, 360, 220)});
+    entry.tableNumber = kPeople;
+    entry.tableFields = TableFields(kPeople);
+    entry.recordHandle = TableState(kPeople).currentRecordBuffer.get();
+    entry.recordNumber = 0;
+  }
+
+  void LeaveProcess() {
+    SendEntryEvent(entry, kEntryCloseEvent);
+    EXPECT_TRUE(entry.window->controls.empty());
+    EXPECT_TRUE(EntryProcess().tablesInEntry.none());
+    DialogTest::LeaveProcess();
+  }
+
+ protected:
+  void RunScript() {
+    if (!entry.entryStarted) SendEntryEvent(entry, kEntryStartEvent);
+    bool done = false;
+    script.Do([&] { done = true; });
+    while (!done) {
+      EventRecord event;
+      if (!GetProcessEvent(kEveryEvent, event)) event.what = kEntryIdleEvent;
+      DispatchEntryEvent(entry, event);
+    }
+  }
+
+  static FormUser::Target PetRow(int shown) {
+    return FormUser::At("pets", {150, (shown + 1) * kZoneHeight + kZoneHeight / 2});
+  }
+
+  EntryState entry;
+
+ private:
+  // Copies a test form into the structure, as the table's only one.
+  void InstallForm(int table, int16_t formId) {
+    const RawHandle form = TbxHandToHand(TbxGetResource(kFormResourceType, formId));
+    const ScopedResourceFile structure(gStructureResFile);
+    ASSERT_EQ(AddResource(form, kFormResourceType, formId), kNoErr);
+
+    ByteWriter list(kNativeOrder);
+    for (const int word : {1, 1, 1}) list.I16(int16_t(word));
+    list.PTextField("Only", 32);
+    list.I16(formId);
+    list.PadTo(6 + 224);
+    for (const int zones : {1, 2, 2}) list.I16(int16_t(zones * kZoneHeight));
+    list.PadTo(6 + 270);
+    formLists_.emplace_back(TbxNewHandleFrom(list.View()));
+    TableFields(table)->formList = formLists_.back().Get();
+  }
+
+  std::vector<OwnedHandle> formLists_;
+};
+
+// The compiled subform has no flags, so the test lets it be entered.
+void AllowRowEntry(EntryState& entry) {
+  SendEntryEvent(entry, kEntryStartEvent);
+  FindObjectByName(*entry.formRecord, "pets")->AsSubform()->flags |= kSubformEnterable;
+}
+
+PROCESS_TEST(RecordFormTest, RefusesADuplicateAndAnEmptyMandatoryField) {
+  script.Type("2\t").Type("9\t").Click("bOK").Screenshot("record_form");
+  RunScript();
+  EXPECT_FALSE(entry.entryEnded);
+  EXPECT_THAT(user.alerts,
+              testing::ElementsAre(HasSubstr("unique"), HasSubstr("Name of the table")));
+
+  script.Click("name").Type("Ada").Click("bOK");
+  RunScript();
+  EXPECT_TRUE(entry.entryEnded);
+  EXPECT_EQ(GetFieldValue(entry.tableFields, entry.recordHandle, 1), FieldValue::Longint(9));
+  EXPECT_EQ(GetFieldValue(entry.tableFields, entry.recordHandle, 2), FieldValue::Alpha("Ada"));
+}
+
+PROCESS_TEST(RecordFormTest, DrawingRowsLeavesTheRelatedRecordAsItIs) {
+  ASSERT_EQ(LoadCurrentRecord(4, kPets), kNoErr);
+  CurrentSelection(kPets).position = 4;
+  RecordBuffer* record = TableState(kPets).currentRecordBuffer.get();
+  SetFieldValue(TableFields(kPets), *record, 1, FieldValue::Alpha("unsaved"));
+  RunScript();
+
+  const Rect lastRow = entry.subformAreas.at(0).RowBand(entry.subformAreas[0].object->rect, 2);
+  EXPECT_GT(CountPixels(entry.window->portBits, lastRow, kBlackPixel), 0);
+  ASSERT_EQ(TableState(kPets).currentRecordBuffer.get(), record);
+  EXPECT_EQ(GetFieldValue(TableFields(kPets), record, 1).bytes, "unsaved");
+  EXPECT_EQ(CurrentSelection(kPets).position, 4);
+  EXPECT_EQ(ValueOf(kPets, 4, 1).bytes, "Pet 4");
+}
+
+PROCESS_TEST(RecordFormTest, TabbingThroughRowsSavesEachAndScrolls) {
+  AllowRowEntry(entry);
+  script.ClickAt(PetRow(2)).Type("a\t").Type("b").Click("name");
+  RunScript();
+  EXPECT_EQ(ValueOf(kPets, 2, 1).bytes, "Pet 2a");
+  EXPECT_EQ(ValueOf(kPets, 3, 1).bytes, "b");
+  EXPECT_EQ(entry.subformAreas[0].firstRow, 1);
+  EXPECT_EQ(entry.currentSubform, nullptr);
+}
+
+PROCESS_TEST(RecordFormTest, ARowThatCannotBeSavedIsKept) {
+  AllowRowEntry(entry);
+  script.ClickAt(PetRow(0)).Type("!");
+  RunScript();
+  const ScopedValue refused(gTableAccess.tables[kPets].modifyGroup, 99);
+  const ScopedValue restricted(gAllAccess, false);
+  script.Click("name");
+  RunScript();
+  EXPECT_EQ(user.errors.size(), 1u);
+  EXPECT_NE(entry.currentSubform, nullptr);
+  EXPECT_EQ(GetFieldValue(TableFields(kPets), TableState(kPets).currentRecordBuffer.get(), 1).bytes,
+            "Pet 0!");
+}
+
+PROCESS_TEST(RecordFormTest, ARefusedStartTakesNothing) {
+  entry.formIndex = 2;
+  SendEntryEvent(entry, kEntryStartEvent);
+  EXPECT_TRUE(entry.entryEnded && entry.entryCancelled);
+  EXPECT_THAT(user.alerts, testing::ElementsAre(HasSubstr("no form")));
+
+  // The table is in entry elsewhere, which the close must not undo.
+  EntryProcess().tablesInEntry[kPeople] = true;
+  SendEntryEvent(entry, kEntryCloseEvent);
+  EXPECT_TRUE(EntryProcess().tablesInEntry[kPeople]);
+  EXPECT_EQ(GetWindowEntryState(entry.window), nullptr);
+  EntryProcess().tablesInEntry.reset();
+}
+
+}  // namespace
+}  // namespace zq
