@@ -2,10 +2,10 @@
 
 #include "maintenance/data_file_filler.h"
 #include "maintenance/dialogs/table_choice.h"
+#include "maintenance/settle.h"
 #include "selection/sort/sort.h"
 #include "storage/open/open_database.h"
 #include "storage/session/data_access.h"
-#include "storage/session/index_requests.h"
 
 namespace zq {
 namespace {
@@ -24,7 +24,7 @@ Error RenewFileIdentity() {
 }  // namespace
 
 Error SortTable(int table, SortOrder order) {
-  if (const Error error = WaitForIndexRequests()) return error;
+  if (const Error error = SettleOpenDatabase()) return error;
   Error error = SortSelection(table, {.physical = true, .askCriteria = order == SortOrder::kAsk});
   if (error != kErrUserCancelled) KeepFirstError(error, RenewFileIdentity());
   return error;

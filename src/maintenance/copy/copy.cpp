@@ -5,10 +5,10 @@
 #include "maintenance/copy/data_copy.h"
 #include "maintenance/data_file_filler.h"
 #include "maintenance/dialogs/copy_dialogs.h"
+#include "maintenance/settle.h"
 #include "platform/files/short_names.h"
 #include "storage/open/open_database.h"
 #include "storage/session/data_access.h"
-#include "storage/session/index_requests.h"
 #include "storage/structure/structure_files.h"
 
 namespace zq {
@@ -48,7 +48,7 @@ Error SwitchToCopiedStructure(const FileSpec& structure, const FileSpec& dataFil
 }  // namespace
 
 Error CopyDatabase(const FileSpec& structure, const CopyMessageSink& show) {
-  if (const Error error = WaitForIndexRequests()) return error;
+  if (const Error error = SettleOpenDatabase()) return error;
   StructureCopy structureCopy(structure);
   if (const Error error = structureCopy.Write(show)) return Reported(error, structure.name);
   const auto made = CopyDataFile(structure);
@@ -63,7 +63,7 @@ Error CopyDatabase(const FileSpec& structure, const CopyMessageSink& show) {
 }
 
 Error CopyDataOnly(const FileSpec& structure) {
-  if (const Error error = WaitForIndexRequests()) return error;
+  if (const Error error = SettleOpenDatabase()) return error;
   const auto made = CopyDataFile(structure);
   return made ? ChangeOverTo(**made) : made.GetError();
 }

@@ -4,13 +4,13 @@
 #include "maintenance/data_file_filler.h"
 #include "maintenance/dialogs/operation_dialog.h"
 #include "maintenance/rebuild/salvage.h"
+#include "maintenance/settle.h"
 #include "maintenance/texts.h"
 #include "platform/files/short_names.h"
 #include "shell/process/run_state.h"
 #include "shell/reporting/alerts.h"
 #include "storage/open/open_database.h"
 #include "storage/session/data_access.h"
-#include "storage/session/index_requests.h"
 
 namespace zq {
 namespace {
@@ -37,7 +37,7 @@ Error SetOldFileAside(const FileSpec& old) {
 
 Error SalvageIntoNewDataFile() {
   // A file that cannot be written to can still be salvaged.
-  if (!gRebuildNeeded) IgnoreError(WaitForIndexRequests());
+  if (!gRebuildNeeded) IgnoreError(SettleOpenDatabase());
   const FileSpec old{gDataFileName, gDataFileVolume};
   const auto created = CreateNewDataFile(DefaultDataFileName(gStructureName, true));
   if (!created) return created.GetError();

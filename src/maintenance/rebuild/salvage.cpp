@@ -119,8 +119,8 @@ Error Salvage::CopyRecords() {
   for (int table = 1; table <= TableCount(); ++table) {
     DataTable& entry = made_.tables[table];
     entry.recordCount = recordCounts_[table];
-    // The counter was lost with the table list, but it was never below the number of records.
-    if (!old_.trusted) entry.sequenceNumber = entry.recordCount;
+    // The counter may have been lost with the table list; it was never below the number of records.
+    if (!old_.trusted) entry.sequenceNumber = std::max(entry.sequenceNumber, entry.recordCount);
   }
 
   const ScopedThermometer thermometer(GetIndexedString(text::kSalvagingRecords));

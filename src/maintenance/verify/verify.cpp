@@ -1,6 +1,7 @@
 #include "maintenance/verify/verify.h"
 
 #include "maintenance/rebuild/rebuild.h"
+#include "maintenance/settle.h"
 #include "maintenance/texts.h"
 #include "maintenance/verify/verifier.h"
 #include "shell/reporting/alerts.h"
@@ -57,7 +58,7 @@ void Repair(const DamageList& damage) {
 
 void VerifyDataFile(VerifyMode mode) {
   // The walk compares what is in memory with what is on disk, so nothing may wait to be written.
-  if (WaitForIndexRequests() != kNoErr) return;
+  if (SettleOpenDatabase() != kNoErr) return;
   gOperationInterrupted = false;
 
   Verifier verifier(*gDataFile);

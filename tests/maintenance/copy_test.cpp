@@ -1,0 +1,118 @@
+#include "maintenance/copy/copy.h"
+
+#include "maintenance/maintenance_fixture.h"
+#include "maintenance/sort_table.h"
+#include "platform/files/paths.h"
+#include "selection/sort/sort.h"
+#include "storage/open/open_database.h"
+#include "storage/session/data_access.h"
+#include "support/hex.h"
+
+namespace zq {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+class CopyTest : public MaintenanceTest {
+ protected:
+  Error CopyTo(std::string_view name) {
+    return CopyDatabase(*TbxPathToFileSpec(folder / name),
+                        [this](std::string_view text) { messages.emplace_back(text); });
+  }
+
+  std::vector<std::string> messages;
+};
+
+PROCESS_TEST(CopyTest, TheCopyOpensByItselfWithTheSameRecordsNumberedFromZero) {
+  for (const SampleOptions& layout : EveryLayout()) {
+    SCOPED_TRACE(Describe(layout));
+    OpenSample(150, layout);
+    const std::vector<Records> records = AllRecords();
+    const Bytes original = test::ReadWholeFile(DataPath());
+    questions.WillChoose(folder / "Other name.ZQD");
+
+    ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
+    EXPECT_EQ(gStructureName, "Copy.ZQB");
+    EXPECT_THAT(messages, Contains("PRZQ0"));
+    Close();
+    EXPECT_TRUE(test::ReadWholeFile(DataPath()) == original);
+
+    ASSERT_EQ(Open(folder / "Copy.ZQB"), kNoErr);
+    EXPECT_EQ(gDataFileName, "Other name.ZQD");
+    for (int table = 1; table <= TableCount(); ++table) {
+      EXPECT_EQ(TableRecordCount(table), std::ssize(records[table - 1]));
+      EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
+    }
+    EXPECT_EQ(FindByIndex(kCustomers, 150), 134);
+    ExpectClean();
+    CloseAndEmptyFolder();
+  }
+}
+
+PROCESS_TEST(CopyTest, DamageIsLeftBehindAndTheIndexesStillFindTheRightRecords) {
+  OpenSample(150);
+  SpoilData(kOrders, 9);
+  Overwrite(gDataFile->IndexPageAddress(1, 1)->address, 2, test::Hex("00 00"));
+  const Records orders = RecordsOf(kOrders);
+
+  ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
+  EXPECT_TRUE(InOrder(RecordsOf(kOrders)) == InOrder(orders));
+  EXPECT_EQ(FindByIndex(kOrders, 10), kNoRecord);
+  EXPECT_EQ(FindByIndex(kOrders, 11), 9);
+  for (const auto& [number, data] : RecordsOf(kCustomers)) {
+    EXPECT_EQ(FindByIndex(kCustomers, ValueOf(kCustomers, number, 1).number), number);
+  }
+  ExpectClean();
+}
+
+PROCESS_TEST(CopyTest, NeitherAStopNorARefusalTouchesAnyFile) {
+  OpenSample(30);
+  for (const char* name : {"Copy.ZQB", "Copy.RSR", "Copy.ZQD"}) {
+    test::WriteWholeFile(folder / name, AsBytes("in the way"));
+  }
+  const auto before = FilesOnDisk();
+
+  StopAt("Copying Orders", 10);
+  EXPECT_EQ(CopyTo("Copy.ZQB"), kErrUserCancelled);
+  EXPECT_TRUE(user.errors.empty());
+  EXPECT_EQ(CopyTo("sample.zqb"), kErrFileBusy);
+  EXPECT_EQ(CopyTo("Sample.ZQC"), kErrFileBusy);  // its sibling would be the open one's
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrFileBusy, kErrFileBusy));
+  EXPECT_TRUE(FilesOnDisk() == before);
+  EXPECT_EQ(gStructureName, "Sample.ZQB");
+
+  user.onProgress = {};
+  EXPECT_EQ(CopyTo("Copy.ZQB"), kNoErr);
+}
+
+PROCESS_TEST(CopyTest, ASortedTableVerifiesAndIsCopiedInItsNewOrder) {
+  constexpr int32_t kCount = 900;
+  OpenSample({{"Numbers",
+               {SampleField("Id", FieldType::kLongint, kFieldIndexed),
+                SampleField("Group", FieldType::kLongint)},
+               kCount,
+               [](int32_t record, SampleRow row) {
+                 row.Set(1, FieldValue::Longint(record));
+                 row.Set(2, FieldValue::Longint(record % 3));
+               }}});
+  const int32_t identity = gDataFile->tableList.fileIdentity;
+  AddSortCriterion(1, {.field = 2});
+  AddSortCriterion(1, {.ascending = false, .field = 1});
+  ASSERT_EQ(SortTable(1, SortOrder::kAsSet), kNoErr);
+  Reopen();
+  EXPECT_EQ(gDataFile->tableList.fileIdentity, identity + 1);
+  ExpectClean();
+
+  SpoilData(1, kCount - 1);
+  ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
+  ASSERT_EQ(TableRecordCount(1), kCount - 1);
+  for (int32_t record = 0; record < kCount - 1; ++record) {
+    const int32_t id = kCount - 3 - record % 300 * 3 + record / 300;
+    ASSERT_EQ(ValueOf(1, record, 1), FieldValue::Longint(id));
+    ASSERT_EQ(FindByIndex(1, id), record);
+  }
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <map>
+
+#include "maintenance/verify/verify.h"
+#include "platform/resources/resource_id.h"
+#include "storage/format/record_format.h"
+#include "support/engine/database_fixture.h"
+
+namespace zq {
+
+// The ways in which a database may be laid out, for operations that must cope with each.
+std::vector<SampleOptions> EveryLayout();
+std::string Describe(const SampleOptions& layout);
+
+class MaintenanceTest : public DatabaseTest {
+ protected:
+  static constexpr int kCustomers = 1;
+  static constexpr int kOrders = 2;
+
+  // The live records of a table of the open database by number, as data in native order.
+  using Records = std::map<int32_t, Bytes>;
+  static Records RecordsOf(int table);
+  static std::vector<Records> AllRecords();
+  static std::vector<Bytes> InOrder(const Records& records);
+
+  // The record that the index on field 1 has for that value, or -1.
+  static int32_t FindByIndex(int table, int32_t id);
+
+  // These change the open data file behind the engine's back.
+  static BlockAddress AddressOf(int table, int32_t record);
+  static void Overwrite(BlockAddress address, int32_t offset, ByteSpan bytes);
+  static void EditHeader(int table, int32_t record, const std::function<void(RecordHeader&)>& edit);
+  static void SpoilData(int table, int32_t record);
+  static void PointAt(int table, int32_t record, BlockAddress address);
+
+  struct Outcome {
+    std::vector<std::string> log;
+    std::vector<std::string> alerts;
+  };
+  Outcome Verify(VerifyMode mode = VerifyMode::kVerify);
+  void ExpectClean();
+  static std::string Text(StringItem item);
+
+  // Presses Stop at that step of the first thermometer whose title starts so.
+  void StopAt(std::string title, int32_t step);
+
+  // The content of every file in the folder but the log.
+  std::map<std::string, Bytes> FilesOnDisk() const;
+  void CloseAndEmptyFolder();
+};
+
+}  // namespace zq

@@ -1,0 +1,106 @@
+#include "maintenance/rebuild/rebuild.h"
+
+#include "foundation/text/date_record.h"
+#include "maintenance/maintenance_fixture.h"
+#include "maintenance/texts.h"
+#include "storage/open/open_database.h"
+#include "storage/session/data_access.h"
+
+namespace zq {
+namespace {
+
+namespace text = maintenance_text;
+
+class RebuildTest : public MaintenanceTest {
+ protected:
+  // Leaves another version of a record in blocks that nothing points to.
+  static void PlantCopy(int table, int32_t record, DateRecord saved, ByteSpan data) {
+    const BlockAddress address = *gDataFile->Allocate(RecordHeader::kSize + data.size());
+    ASSERT_EQ(gDataFile->WriteChanges(), kNoErr);
+    Overwrite(address, 0, RecordHeader::For(table, record, PackDate(saved), data).Encode());
+    Overwrite(address, RecordHeader::kSize, data);
+  }
+};
+
+PROCESS_TEST(RebuildTest, KeepsEverySoundRecordWithItsNumberAndSetsTheOldFileAside) {
+  for (SampleOptions layout : EveryLayout()) {
+    SCOPED_TRACE(Describe(layout));
+    OpenSample(150, layout);
+    SpoilData(kOrders, 9);
+    const std::vector<Records> records = AllRecords();
+    const Bytes old = test::ReadWholeFile(DataPath());
+    test::WriteWholeFile(folder / "Sample_.ZQD", AsBytes("an earlier one"));
+
+    ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+    EXPECT_TRUE(gDataFileRebuilt);
+    const auto files = FilesOnDisk();
+    EXPECT_FALSE(files.contains("Sample.ZQD"));
+    EXPECT_TRUE(files.at("Sample__.ZQD") == old);
+    EXPECT_EQ(AsText(files.at("Sample_.ZQD")), "an earlier one");
+
+    questions.WillChoose(folder / "Sample_2.ZQD");
+    Reopen();
+    EXPECT_EQ(gDataFile->order, kNativeOrder);
+    EXPECT_TRUE(AllRecords() == records);
+    EXPECT_EQ(FindByIndex(kOrders, 11), 10);
+    EXPECT_EQ(AddRecord(kOrders, {FieldValue::Longint(9999)}), 9);
+    ExpectClean();
+    CloseAndEmptyFolder();
+  }
+}
+
+PROCESS_TEST(RebuildTest, NeedsNoHeader) {
+  OpenSample(60);
+  const std::vector<Records> records = AllRecords();
+  Overwrite(0, 0, Bytes(DataFileHeader::kSize));
+  Reopen();
+  ASSERT_TRUE(gRebuildNeeded);
+  ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+  EXPECT_FALSE(gRebuildNeeded);
+  EXPECT_TRUE(AllRecords() == records);
+  ExpectClean();
+}
+
+PROCESS_TEST(RebuildTest, TheNewerOfTwoCopiesCountsAndStrayNumbersDoNot) {
+  OpenSample(20);
+  Records expected = RecordsOf(kOrders);
+  for (const int32_t record : {3, 4, 5}) {
+    EditHeader(kOrders, record, [](RecordHeader& h) { h.savedDate = PackDate({15, 6, 1998}); });
+  }
+  PlantCopy(kOrders, 3, {14, 7, 1998}, expected[20]);
+  PlantCopy(kOrders, 4, {16, 5, 1998}, expected[20]);
+  PlantCopy(kOrders, 5, {15, 6, 1998}, expected[20]);
+  PlantCopy(kOrders, 1 << 23, {15, 6, 1998}, expected[20]);
+  PlantCopy(TableCount() + 1, 0, {15, 6, 1998}, expected[20]);
+  expected[3] = expected[20];
+
+  ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+  EXPECT_TRUE(RecordsOf(kOrders) == expected);
+}
+
+PROCESS_TEST(RebuildTest, ATableWithFewRecordsLeftIsNumberedAnew) {
+  OpenSample(50);
+  for (int32_t record = 0; record < 100; ++record) {
+    if (record % 10 != 9) SpoilData(kOrders, record);
+  }
+  const Records left = RecordsOf(kOrders);
+  ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+  EXPECT_EQ(TableRecordCount(kOrders), 10);
+  EXPECT_TRUE(InOrder(RecordsOf(kOrders)) == InOrder(left));
+  EXPECT_EQ(FindByIndex(kOrders, 100), 9);
+}
+
+PROCESS_TEST(RebuildTest, AStopLeavesTheDatabaseAsItWas) {
+  OpenSample(30);
+  const auto before = FilesOnDisk();
+  for (const StringItem pass : {text::kSearchingForRecords, text::kSalvagingRecords}) {
+    StopAt(Text(pass), 10);
+    EXPECT_EQ(SalvageIntoNewDataFile(), kErrUserCancelled);
+    EXPECT_TRUE(FilesOnDisk() == before);
+    EXPECT_EQ(gDataFileName, "Sample.ZQD");
+  }
+  ExpectClean();
+}
+
+}  // namespace
+}  // namespace zq

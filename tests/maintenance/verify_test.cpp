@@ -1,0 +1,147 @@
+#include "maintenance/maintenance_fixture.h"
+#include "maintenance/texts.h"
+#include "storage/session/data_access.h"
+#include "support/hex.h"
+#include "support/scoped_fault.h"
+
+namespace zq {
+namespace {
+
+namespace text = maintenance_text;
+using test::Hex;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+class VerifyTest : public MaintenanceTest {
+ protected:
+  static std::string Line(std::string item, StringItem finding) { return item + Text(finding); }
+  static BlockAddress FirstIndexPage() { return gDataFile->IndexPageAddress(1, 0)->address; }
+  static std::string FirstIndexPageName() {
+    return "Index [Customers]" + (*TableFields(kCustomers))[1].name.ToString() + ", page 0";
+  }
+};
+
+PROCESS_TEST(VerifyTest, ASoundFileIsCleanAndOnlyLosesTheMarkOfAnInterruptedFlush) {
+  for (const SampleOptions& layout : EveryLayout()) {
+    SCOPED_TRACE(Describe(layout));
+    OpenSample(150, layout);
+    const auto before = FilesOnDisk();
+    ASSERT_EQ(gDataFile->WriteDataFileStateWord(OperationState::kFlushing), kNoErr);
+    ExpectClean();
+    EXPECT_TRUE(FilesOnDisk() == before);
+    CloseAndEmptyFolder();
+  }
+}
+
+PROCESS_TEST(VerifyTest, DamagedItemsAreLoggedAndRepairDropsExactlyThose) {
+  for (const SampleOptions& layout : EveryLayout()) {
+    SCOPED_TRACE(Describe(layout));
+    OpenSample(150, layout);
+    std::vector<Records> expected = AllRecords();
+    EditHeader(kCustomers, 1, [](RecordHeader& header) { ++header.record; });
+    EditHeader(kCustomers, 4, [](RecordHeader& header) { header.length = INT32_MAX; });
+    EditHeader(kCustomers, 5, [](RecordHeader& h) { h.marker = RecordMarker::kOldBigEndian; });
+    SpoilData(kCustomers, 5);
+    SpoilData(kOrders, 9);
+    Overwrite(FirstIndexPage(), 2, Hex("00 00"));
+    for (const int32_t record : {1, 4, 5}) expected[0].erase(record);
+    expected[1].erase(9);
+
+    const auto damaged = FilesOnDisk();
+    const Outcome found = Verify();
+    EXPECT_THAT(found.log, ElementsAre(Line("Record 1 of table 1", text::kWrongHeader),
+                                       Line("Record 4 of table 1", text::kBadLength),
+                                       Line("Record 5 of table 1", text::kBadPackedData),
+                                       Line("Record 9 of table 2", text::kBadChecksum),
+                                       Line(FirstIndexPageName(), text::kBadKeyCount),
+                                       Line("Record 9 of table 2", text::kBadChecksum)));
+    EXPECT_THAT(found.alerts, ElementsAre(Text(text::kVerdictDamaged)));
+    EXPECT_TRUE(FilesOnDisk() == damaged);
+
+    EXPECT_THAT(Verify(VerifyMode::kRepair).alerts, ElementsAre(Text(text::kVerdictRepairing)));
+    Reopen();
+    ExpectClean();
+    EXPECT_TRUE(AllRecords() == expected);
+    EXPECT_EQ(FindByIndex(kCustomers, 3), 2);
+
+    // The next new record takes a dropped number, but not the dropped keys.
+    EXPECT_EQ(AddRecord(kOrders, {FieldValue::Longint(9999)}), 9);
+    EXPECT_EQ(FindByIndex(kOrders, 10), kNoRecord);
+    CloseAndEmptyFolder();
+  }
+}
+
+PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheRebuild) {
+  const struct {
+    std::function<void()> damage;
+    std::vector<std::pair<std::string, StringItem>> lines;
+  } cases[] = {
+      {[] { PointAt(kOrders, 2, AddressOf(kOrders, 1)); },
+       {{"Record 2 of table 2", text::kBlockConflict},
+        {"Record 2 of table 2", text::kWrongHeader},
+        {"Record 1 of table 2", text::kBlockConflict}}},
+      {[] { PointAt(kOrders, 2, MakeBlockAddress(9, kFirstDataOffset)); },
+       {{"Record 2 of table 2", text::kOutsideFile}}},
+      {[] {
+         ASSERT_EQ(gDataFile->Free(gDataFile->tables[kOrders].addressIndex, 1), kNoErr);
+         ASSERT_EQ(gDataFile->WriteChanges(), kNoErr);
+       },
+       {{"Record address index", text::kBlockConflict},
+        {"Record address index", text::kBlockConflict}}},
+  };
+  for (const auto& [damage, lines] : cases) {
+    OpenSample(30);
+    const std::vector<Records> records = AllRecords();
+    damage();
+    std::vector<std::string> expected;
+    for (const auto& [item, finding] : lines) expected.push_back(Line(item, finding));
+
+    const Outcome outcome = Verify();
+    EXPECT_THAT(outcome.log, ElementsAreArray(expected));
+    EXPECT_THAT(outcome.alerts,
+                ElementsAre(Text(text::kVerdictStructureDamaged), Text(text::kRebuildFollows)));
+    EXPECT_TRUE(AllRecords() == records);
+    ExpectClean();
+    CloseAndEmptyFolder();
+  }
+}
+
+PROCESS_TEST(VerifyTest, RecordsThatCannotBeReachedAreNeverDropped) {
+  OpenSample(30);
+  Overwrite(gDataFile->tables[kOrders].addressIndex, 0, Hex("00 00 00 70"));
+  Reopen();
+  const auto before = FilesOnDisk();
+  questions.acceptsDefaultName = false;
+  EXPECT_THAT(Verify(VerifyMode::kRepair).log,
+              Contains(Line("Record 59 of table 2", text::kUnreadable)));
+  EXPECT_TRUE(FilesOnDisk() == before);
+}
+
+PROCESS_TEST(VerifyTest, AStopOrAFailureIsNeverCalledClean) {
+  OpenSample(30);
+  ASSERT_EQ(gDataFile->WriteDataFileStateWord(OperationState::kFlushing), kNoErr);
+  const auto before = FilesOnDisk();
+  StopAt("Orders", 5);
+  const Outcome stopped = Verify(VerifyMode::kRepair);
+  EXPECT_THAT(stopped.log, ElementsAre(Text(text::kVerifyStopped)));
+  EXPECT_THAT(stopped.alerts, IsEmpty());
+  EXPECT_TRUE(FilesOnDisk() == before);
+  user.onProgress = {};
+
+  const struct {
+    SystemCall call;
+    std::vector<std::string> alerts;
+    size_t errors;
+  } cases[] = {{SystemCall::kRead, {Text(text::kVerdictBitmapsUnreadable)}, 0},
+               {SystemCall::kWrite, {}, 1}};
+  for (const auto& [call, alerts, errors] : cases) {
+    const test::ScopedFault fault({.calls = {call}, .times = test::kForever, .pathHolds = ".ZQD"});
+    EXPECT_EQ(Verify().alerts, alerts);
+    EXPECT_EQ(user.errors.size(), errors);
+  }
+}
+
+}  // namespace
+}  // namespace zq
