@@ -1,5 +1,6 @@
 #include "storage/open/open_database.h"
 
+#include "forms/library/text_styles.h"
 #include "forms/looks/look.h"
 #include "foundation/files/volumes.h"
 #include "foundation/memory/zone.h"
@@ -103,6 +104,7 @@ void UseStructureFiles(const StructureFiles& files) {
 Error CloseStructureFiles() {
   gMethodTable = gChoiceListTable = gHelpListTable = gDatabasePreferences = nullptr;
   gMenuBars.clear();
+  ForgetStyleList();
   Error error = kNoErr;
   const ResFileRef sibling = std::exchange(gDatabaseResFile, kNoResFile);
   if (sibling != kNoResFile && sibling != kSystemResFile) error = TbxCloseResFile(sibling);

@@ -1,5 +1,6 @@
 #include "storage/records/record_helpers.h"
 
+#include "language/values/host.h"
 #include "selection/index/index.h"
 #include "selection/records/selection.h"
 #include "storage/records/record_load.h"
@@ -184,6 +185,19 @@ void PopCurrentRecord(int table) {
 
 void FreePushedRecordsOfAllTables() {
   for (int table = 1; table <= TableCount(); ++table) TableState(table).pushedRecords.clear();
+}
+
+bool MakeArrayFromUndefined(TypedValue& value) {
+  const ValueKind kind{value.flag};
+  const bool isArrayKind = kind >= ValueKind::kValueArray && kind <= ValueKind::kBooleanArray;
+  if (!value.IsUndefined() || !gTraceHook || !isArrayKind) return false;
+  AssignValue(TypedValue(ValueArray(kind)), value);
+  return true;
+}
+
+void SetArrayElementZeroText(std::string_view text, TypedValue& array) {
+  ValueArray* elements = array.AsArray();
+  if (elements && elements->Set(0, TypedValue::Text(text))) elements->current = 0;
 }
 
 bool MarkRelatedTables(TableSet& targets, const FieldArray& fields) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "language/values/references.h"
+#include "language/values/typed_value.h"
 #include "platform/system/error.h"
 #include "storage/records/table_descriptor.h"
 
@@ -40,6 +40,11 @@ void RestoreCurrentRecordState(int table, CurrentRecordState state);
 bool PushCurrentRecord(int table);
 void PopCurrentRecord(int table);
 void FreePushedRecordsOfAllTables();
+
+// With a host's trace hook: an undefined value becomes an empty array of the kind in its flag.
+bool MakeArrayFromUndefined(TypedValue& value);
+// Stores into element 0 of a text or string array, and makes that the current element.
+void SetArrayElementZeroText(std::string_view text, TypedValue& array);
 
 using TableSet = std::bitset<kMaxTables + 1>;
 // Takes out of `targets` each table from which relations lead to a table outside it. True when
