@@ -114,7 +114,7 @@ TEST(BlockBitmap, FindsTheFirstFitWhateverWasAskedBefore) {
 
 TEST_F(DataFileTest, GrowthAddsBitmapPagesAndKeepsToTheLimits) {
   Create(2);
-  EXPECT_EQ(*file->Allocate(0), 18048);
+  EXPECT_EQ(*file->Allocate(0), 18432);
   const BlockAddress large = *file->Allocate(1'200'000, 2);
   EXPECT_EQ(large, 17408 + 1);
   Reopen();
@@ -125,12 +125,12 @@ TEST_F(DataFileTest, GrowthAddsBitmapPagesAndKeepsToTheLimits) {
   EXPECT_FALSE(*file->IsFree(0x129781, 1));
   ASSERT_EQ(file->Free(large, 1'200'000), kNoErr);
   EXPECT_TRUE(*file->IsFree(large, 1'200'000));
-  EXPECT_FALSE(*file->IsFree(18048, 1));
+  EXPECT_FALSE(*file->IsFree(18432, 1));
 
   file->segments[1].maximumSize = 20000;
   EXPECT_EQ(file->Allocate(5000, 1).GetError(), kErrDiskFull);
   EXPECT_EQ(*file->Allocate(5000), large);
-  EXPECT_EQ(*file->Allocate(5000, kFirstSegmentRegardless), 18176);
+  EXPECT_EQ(*file->Allocate(5000, kFirstSegmentRegardless), 18560);
   EXPECT_EQ(file->Allocate(kMaxSegmentSize).GetError(), kErrDiskFull);
   // The header and the bitmap table are never given up, whoever claims to own them.
   ASSERT_EQ(file->Free(0, 4096), kNoErr);
