@@ -35,7 +35,11 @@ void TbxDrawText(std::string_view text) {
   if (!text.empty()) CurrentDrawProcs().TextProc(text, {});
 }
 
-FontInfo TbxGetFontInfo() { return MeasureFont(TbxGetPort()->text); }
+FontInfo TbxGetFontInfo() {
+  FontInfo info = MeasureFont(TbxGetPort()->text);
+  if (gFontInfoHook) gFontInfoHook(info);
+  return info;
+}
 
 int TbxTextWidth(std::string_view text) { return TbxMeasureText(text).back(); }
 

@@ -18,6 +18,8 @@ inline void TbxDrawString(std::string_view text) { TbxDrawText(text); }
 inline void TbxDrawChar(char character) { TbxDrawText({&character, 1}); }
 
 FontInfo TbxGetFontInfo();
+// May adjust what that answers.
+inline void (*gFontInfoHook)(FontInfo& info) = nullptr;
 int TbxTextWidth(std::string_view text);
 inline int TbxStringWidth(std::string_view text) { return TbxTextWidth(text); }
 inline int TbxCharWidth(char character) { return TbxTextWidth({&character, 1}); }

@@ -28,6 +28,7 @@ namespace zq {
 namespace {
 
 constexpr StringItem kIndexingTitle{12, 2};
+constexpr int32_t kMostReportedRecords = 3;
 
 bool ShouldStopBuild() {
   if (gCancelIndexBuild || gCurrentProcess->abortRequested) return true;
@@ -97,9 +98,18 @@ class IndexBuild : Pinned {
     return error;
   }
 
+  // A badly damaged table must not bury the user in alerts.
+  LoadedRecord Load(int32_t record) {
+    std::optional<ScopedValue<bool>> quiet;
+    if (failedLoads_ >= kMostReportedRecords) quiet.emplace(gShowErrors, false);
+    LoadedRecord loaded = LoadRecord(record, path_.table);
+    failedLoads_ += loaded.error != kNoErr;
+    return loaded;
+  }
+
   template <class Take>
-  Error LoadKeysOf(int32_t record, const Take& take) const {
-    const LoadedRecord loaded = LoadRecord(record, path_.table);
+  Error LoadKeysOf(int32_t record, const Take& take) {
+    const LoadedRecord loaded = Load(record);
     if (loaded.error || !loaded.exists) return kNoErr;
     return BuildKeyFromRecord(*TableFields(path_.table), *loaded.record, path_.field,
                               path_.subfields, take);
@@ -117,7 +127,7 @@ class IndexBuild : Pinned {
     return keys;
   }
 
-  Error CollectKeysOf(const ScannedRecord& scanned, KeyTable& keys) const {
+  Error CollectKeysOf(const ScannedRecord& scanned, KeyTable& keys) {
     const auto add = [&](const StoredKey& key) {
       const Error error = keys.AddRow(scanned.record);
       if (!error) keys.AddKey(key);
@@ -170,6 +180,7 @@ class IndexBuild : Pinned {
   const int index_;
   const FieldDescriptor& field_;
   ProgressMeter meter_;
+  int32_t failedLoads_ = 0;
 };
 
 // Inside a transaction nothing reaches the shared tree.

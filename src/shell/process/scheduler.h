@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/system/clock.h"
 #include "platform/system/scoped.h"
 #include "shell/process/process.h"
 
@@ -36,9 +37,9 @@ inline int gMinTime = 0;
 inline int gTicksBetween = 1;
 inline int gStepTime = 64;
 
-// Reads the settings, installs the process-aware layer routines and starts with no process.
+// Reads the settings and starts with no process.
 void InitScheduler();
-// Ends whatever process is left and takes the routines out again.
+// Ends whatever process is left.
 void DisposeSchedulerTables();
 
 // One pass: routes the pending input, then runs every process that may run. Only on the
@@ -68,6 +69,19 @@ void EndSchedulerEntry(int number);
 
 // Makes a call on the scheduler's stack while the process waits; no other process runs meanwhile.
 void RunOnMainProcess(const std::function<void()>& call);
+
+// How input reaches the processes. At the start of a pass the router waits up to `sleep` ticks for
+// input, hands out all that there is, and wakes those who got some. Without one the scheduler
+// sleeps.
+inline void (*gRouteInput)(Ticks sleep) = nullptr;
+// Yields as a process with nothing to do: it runs again at the next pass, but that may sleep first.
+void WaitForWakeUp();
+// Ends that wait, and any delay with it, so that the next pass does not sleep.
+void WakeProcessForEvent(int number);
+// From the scheduler's stack: has the process make the call at the check point where it stands,
+// such as drawing one of its windows while it is busy. False when it cannot do so now.
+bool ForwardCallToProcess(int number, const std::function<void()>& call);
+void SetProcessHidden(int number, bool hidden);
 
 // These take effect at the process's next check point. Numbers out of range are ignored.
 void PauseProcess(int number);

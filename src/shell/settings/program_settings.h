@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/system/error.h"
+#include "foundation/files/checked_files.h"
 #include "platform/system/four_cc.h"
 #include "platform/text/pstring.h"
 
@@ -14,8 +14,6 @@ namespace zq {
 
 inline constexpr FourCC kProgramSignature = "ZQ06"_cc;
 inline constexpr uint32_t gAppVersionLong = 0xF0010606;
-// The creator of new files; an open structure's own creator replaces it.
-inline FourCC gFileCreator = kProgramSignature;
 
 // The folders in which plug-in packages are looked for.
 inline PString<33> gMacPluginFolderName = "MacZQX";

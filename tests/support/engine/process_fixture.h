@@ -6,6 +6,7 @@
 
 #include "shell/process/scheduler.h"
 #include "support/engine/recording_presenter.h"
+#include "support/tool_resources.h"
 
 namespace zq {
 
@@ -24,6 +25,7 @@ class ProcessTest : public testing::Test {
  protected:
   ProcessTest();
 
+  const test::ToolResources resources;
   RecordingPresenter user;
 };
 

@@ -1,0 +1,285 @@
+#include "shell/process/scheduler.h"
+
+#include <cstdlib>
+
+#include "shell/process/run_state.h"
+#include "shell/process/scheduler_entry.h"
+#include "shell/settings/memory_settings.h"
+#include "shell/settings/program_settings.h"
+
+namespace zq {
+namespace {
+
+constexpr int64_t kSliceUnitMilliseconds = 16;
+constexpr int kChecksBetweenClockReadings = 32;
+constexpr Ticks kExclusivityLimit = 900;
+constexpr Ticks kSpareBlockInterval = 600;
+constexpr int kSleepUnitsPerTick = 256;
+// Drawing text and the sanitizers take far more than the nominal sizes allow for.
+constexpr size_t kStackFactor = 32;
+constexpr size_t kLeastStack = 2 << 20;
+
+struct Scheduler {
+  std::vector<std::unique_ptr<SchedulerEntry>> entries;
+  // Whose stack this is; gCurrentProcessNumber may name another process for a while.
+  SchedulerEntry* running = nullptr;
+  int64_t sliceEnd = 0;  // in milliseconds
+  const std::function<void()>* mainCall = nullptr;
+  const std::function<void()>* forwardedCall = nullptr;
+  bool inMainCall = false;
+
+  std::optional<Ticks> exclusiveSince;
+  int sleepRamp = 0;
+  Ticks lastInputPoll = 0;
+  Ticks lastSpareBlockTry = 0;
+};
+// Never destroyed: the program may exit from the stack of a process.
+Scheduler& gScheduler = *new Scheduler;
+
+// Gives control back, and runs the calls that are forwarded meanwhile.
+void SwitchToScheduler() {
+  SchedulerEntry& entry = *gScheduler.running;
+  for (entry.fiber->Suspend(); gScheduler.forwardedCall; entry.fiber->Suspend()) {
+    // The call may yield in its turn, and so outlive the one who forwarded it.
+    const std::function<void()> call = *std::exchange(gScheduler.forwardedCall, nullptr);
+    const ScopedValue blocked(gSwitchBlocked, true);
+    const ScopedValue inCall(entry.inForwardedCall, true);
+    call();
+  }
+}
+
+void RunSlice(SchedulerEntry& entry, int number) {
+  const SavedGlobals own = SavedGlobals::Capture();
+  const ScopedValue record(gCurrentProcess, entry.hasRecord ? &entry.record : &gSchedulerRecord);
+  const ScopedValue current(gCurrentProcessNumber, number);
+  const ScopedValue running(gScheduler.running, &entry);
+  entry.globals.Install();
+  RunProcessHooks(&ProcessHooks::switchedIn);
+
+  const Ticks start = TbxPeekTickCount();
+  gScheduler.sliceEnd = TbxMilliseconds() + entry.sliceUnits * kSliceUnitMilliseconds;
+  entry.justStarted = false;
+  for (entry.fiber->Resume(); gScheduler.mainCall; entry.fiber->Resume()) {
+    const ScopedValue none(gCurrentProcessNumber, kNoProcess);
+    const ScopedValue onOwnStack(gScheduler.running, nullptr);
+    const ScopedValue alone(gScheduler.inMainCall, true);
+    const ScopedValue busy(gSchedulerBusyDepth, gSchedulerBusyDepth + 1);
+    (*std::exchange(gScheduler.mainCall, nullptr))();
+  }
+  entry.runTicks += TbxPeekTickCount() - start;
+
+  if (!entry.record.ended) RunProcessHooks(&ProcessHooks::switchedOut);
+  entry.globals = SavedGlobals::Capture();
+  own.Install();
+}
+
+void SwitchToProcess(int number) {
+  SchedulerEntry& entry = *FindSchedulerEntry(number);
+  RunSlice(entry, number);
+  if (entry.terminated || entry.fiber->Finished()) EndSchedulerEntry(number);
+  if (gExclusiveProcess == kNoProcess) gScheduler.exclusiveSince.reset();
+}
+
+bool IsHeldBack(int number) {
+  if (gExclusiveProcess == kNoProcess || gExclusiveProcess == number) return false;
+  if (number == gFlushProcess && !gFlushBarred) return false;
+  if (gExclusiveStrict) return true;
+  if (!gScheduler.exclusiveSince) gScheduler.exclusiveSince = TbxPeekTickCount();
+  return TbxPeekTickCount() - *gScheduler.exclusiveSince <= kExclusivityLimit;
+}
+
+bool IsDelayOver(const SchedulerEntry& entry) {
+  return entry.wakeTick && (gQuitRequested || TbxPeekTickCount() >= *entry.wakeTick);
+}
+
+bool MayRun(const SchedulerEntry& entry, int number) {
+  if (!entry.InUse()) return false;
+  if (entry.justStarted) return true;
+  if (!gQuitRequested && (entry.paused || IsHeldBack(number))) return false;
+  const bool aborts = entry.record.abortRequested;
+  if (entry.waitFlag) {
+    return *entry.waitFlag == 0 || aborts || IsDelayOver(entry) ||
+           (gQuitRequested && entry.record.dialogNesting > 0);
+  }
+  if (entry.waitCounter) return *entry.waitCounter <= 0 || aborts;
+  return !entry.wakeTick || IsDelayOver(entry);
+}
+
+// How long nothing is to be done but for input: never past the end of a delay.
+Ticks ChooseSleep() {
+  const SchedulerLoad load = GetSchedulerLoad();
+  int& ramp = gScheduler.sleepRamp;
+  ramp = load == SchedulerLoad::kWaitingOnCounters ? std::min(ramp + gStepTime, gMaxTime) : 0;
+  const int units = load == SchedulerLoad::kIdle ? gMaxTime : std::max(ramp, gMinTime);
+  Ticks sleep = units / kSleepUnitsPerTick;
+  for (const auto& entry : gScheduler.entries) {
+    if (entry->InUse() && entry->wakeTick && !IsDelayOver(*entry)) {
+      sleep = std::min(sleep, *entry->wakeTick - TbxPeekTickCount());
+    }
+  }
+  return sleep;
+}
+
+void WaitForInput() {
+  const Ticks now = TbxPeekTickCount();
+  const Ticks sleep = ChooseSleep();
+  if (sleep <= 0 && std::abs(now - gScheduler.lastInputPoll) <= gTicksBetween) return;
+  if (!HasSpareMemoryBlock() && now - gScheduler.lastSpareBlockTry > kSpareBlockInterval) {
+    gScheduler.lastSpareBlockTry = now;
+    HoldSpareMemoryBlock();
+  }
+  gRouteInput ? gRouteInput(sleep) : TbxDelay(sleep);
+  gScheduler.lastInputPoll = TbxPeekTickCount();
+}
+
+}  // namespace
+
+SchedulerEntry* FindSchedulerEntry(int number) {
+  return number >= 1 && number <= ProcessCount() ? gScheduler.entries[number - 1].get() : nullptr;
+}
+
+int ProcessCount() { return static_cast<int>(gScheduler.entries.size()); }
+
+void InitScheduler() {
+  DisposeSchedulerTables();
+  gMaxTime = GetZqIniInt("MAXTIME", gMaxTime);
+  gMinTime = GetZqIniInt("MINTIME", gMinTime);
+  gTicksBetween = GetZqIniInt("TICKSBETWEEN", gTicksBetween);
+  gStepTime = GetZqIniInt("STEPTIME", gStepTime);
+}
+
+void DisposeSchedulerTables() {
+  for (int number = ProcessCount(); number >= 1; --number) EndSchedulerEntry(number);
+  gScheduler = {};
+  gSchedulerBusy = gSchedulerBusyDepth = 0;
+}
+
+void EventLoopTick(bool mayWait) {
+  if (gScheduler.running || gScheduler.inMainCall) return;
+  if (mayWait) WaitForInput();
+  for (int number = 1; number <= ProcessCount(); ++number) {
+    SchedulerEntry& entry = *FindSchedulerEntry(number);
+    if (!MayRun(entry, number)) continue;
+    entry.wakeTick.reset();
+    SwitchToProcess(number);
+  }
+  // Even on the virtual clock a pass takes time, so that polling for a delayed process ends.
+  if (IsClockVirtual()) AdvanceVirtualClock(1);
+}
+
+void YieldProcess() { gScheduler.running ? SwitchToScheduler() : EventLoopTick(); }
+
+void CheckTimeSliceClock() {
+  gChecksUntilClock = kChecksBetweenClockReadings;
+  if (gSwitchBlocked || TbxMilliseconds() < gScheduler.sliceEnd) return;
+  if (gScheduler.running) return SwitchToScheduler();
+  EventLoopTick(/*mayWait=*/false);
+  gScheduler.sliceEnd = TbxMilliseconds() + kSliceUnitMilliseconds;
+}
+
+int StartProcess(ProcessBody body, int sliceUnits, int32_t stackSize) {
+  const auto run = [body = std::move(body)] {
+    body();
+    ProcessCleanup(-1);
+  };
+  auto fiber = Fiber::Create(run, std::max(kLeastStack, std::max(stackSize, 0) * kStackFactor));
+  if (!fiber) return kNoProcess;
+
+  const auto isFree = [](const auto& entry) { return !entry->InUse() && !entry->awaited; };
+  int number = ProcessCount();
+  while (number >= 1 && !isFree(gScheduler.entries[number - 1])) --number;
+  if (number == 0) {
+    gScheduler.entries.push_back(std::make_unique<SchedulerEntry>());
+    number = ProcessCount();
+  }
+  // In place, because others may still hold the address of the record.
+  SchedulerEntry& entry = *FindSchedulerEntry(number);
+  std::destroy_at(&entry);
+  std::construct_at(&entry);
+  entry.record.ended = true;
+  entry.fiber = std::move(fiber);
+  entry.globals = SavedGlobals::Capture(/*forNewProcess=*/true);
+  entry.sliceUnits = std::max(sliceUnits, 1);
+  entry.justStarted = true;
+  return number;
+}
+
+void TerminateCurrentProcess() {
+  if (!gScheduler.running) std::abort();
+  ProcessCleanup(-1);
+  gScheduler.running->terminated = true;
+  for (;;) gScheduler.running->fiber->Suspend();
+}
+
+void EndProcessAfterCleanup() {
+  gSwitchBlocked = false;
+  if (gScheduler.running) gScheduler.running->cleanedUp = true;
+  YieldProcess();
+}
+
+void EndSchedulerEntry(int number) {
+  SchedulerEntry* entry = FindSchedulerEntry(number);
+  if (!entry || !entry->InUse()) return;
+  if (entry == gScheduler.running) TerminateCurrentProcess();
+  ProcessCleanup(number);
+  {
+    const ScopedProcessRecord current(entry->record);
+    entry->record.states.Clear();
+  }
+  entry->fiber.reset();
+  if (gExclusiveProcess == number) gExclusiveStrict = gFlushBarred = false;
+  for (int* role :
+       {&gExclusiveProcess, &gFlushProcess, &gIndexingProcessNumber, &gSystemProcessNumber}) {
+    if (*role == number) *role = kNoProcess;
+  }
+}
+
+void RunOnMainProcess(const std::function<void()>& call) {
+  if (!gScheduler.running) return call();
+  gScheduler.mainCall = &call;
+  gScheduler.running->fiber->Suspend();
+}
+
+void WaitForWakeUp() {
+  if (!gScheduler.running) return;
+  const ScopedValue waiting(gScheduler.running->waitsForEvent, true);
+  SwitchToScheduler();
+}
+
+void WakeProcessForEvent(int number) {
+  SchedulerEntry* entry = FindSchedulerEntry(number);
+  if (entry && std::exchange(entry->waitsForEvent, false)) entry->wakeTick.reset();
+}
+
+bool ForwardCallToProcess(int number, const std::function<void()>& call) {
+  const SchedulerEntry* entry = FindSchedulerEntry(number);
+  if (gScheduler.running || gSchedulerBusyDepth > 0 || !entry || !entry->InUse()) return false;
+  if (entry->justStarted || entry->cleanedUp || entry->paused || entry->hidden ||
+      entry->waitCounter || !IsProcessSwitchAllowed(number) || IsHeldBack(number)) {
+    return false;
+  }
+  gScheduler.forwardedCall = &call;
+  SwitchToProcess(number);
+  return true;
+}
+
+SchedulerLoad GetSchedulerLoad() {
+  SchedulerLoad load = gSchedulerBusy > 0 ? SchedulerLoad::kBusy : SchedulerLoad::kIdle;
+  for (int number = 1; number <= ProcessCount() && load != SchedulerLoad::kBusy; ++number) {
+    const SchedulerEntry& entry = *FindSchedulerEntry(number);
+    if (entry.InUse() && entry.waitCounter) load = SchedulerLoad::kWaitingOnCounters;
+    if (!entry.waitsForEvent && MayRun(entry, number)) load = SchedulerLoad::kBusy;
+  }
+  return load;
+}
+
+const void* GetProcessStackLimit() {
+  return gScheduler.running ? gScheduler.running->fiber->StackLimit() : nullptr;
+}
+
+int64_t CheckStackSpace() {
+  const char* limit = static_cast<const char*>(GetProcessStackLimit());
+  return limit ? static_cast<const char*>(__builtin_frame_address(0)) - limit : kLeastStack;
+}
+
+}  // namespace zq

@@ -1,0 +1,212 @@
+#include "shell/reporting/errors.h"
+
+#include "foundation/memory/handles.h"
+#include "foundation/resources/indexed_strings.h"
+#include "shell/process/scheduler.h"
+#include "shell/reporting/alerts.h"
+#include "storage/cache/flush.h"
+#include "storage/open/open_data_file.h"
+#include "storage/session/error_remedies.h"
+#include "storage/structure/structure.h"
+#include "storage/users/users.h"
+
+namespace zq {
+namespace {
+
+constexpr ResourceId kCodeTexts = 90;
+constexpr ResourceId kClassTexts = 91;
+constexpr ResourceId kCompileTexts = 159;
+constexpr StringItem kUnknownCodeText{kCodeTexts, 1};
+constexpr StringItem kFileLabel{92, 1};
+constexpr StringItem kNumberLabel{92, 6};
+constexpr StringItem kTableLabel{92, 7};
+constexpr StringItem kRecordLabel{92, 8};
+constexpr StringItem kFieldLabel{92, 9};
+constexpr StringItem kIndexLabel{144, 3};
+constexpr StringItem kRebuildIndexAction{144, 4};
+constexpr StringItem kDeleteRecordAction{144, 5};
+constexpr StringItem kCheckFileAction{144, 6};
+constexpr StringItem kCompileHeading{158, 1};
+
+constexpr int32_t kReserveSize = 10'000;
+
+// A code without its sign, and its item in kCodeTexts.
+constexpr std::pair<int, int> kCodeItems[] = {
+    {17, 21},    {27, 22},    {33, 2},    {34, 3},    {35, 49},   {36, 4},     {37, 5},
+    {38, 50},    {39, 6},     {40, 7},    {42, 8},    {43, 9},    {44, 10},    {45, 11},
+    {46, 10},    {47, 12},    {48, 13},   {49, 12},   {51, 51},   {54, 52},    {108, 23},
+    {120, 53},   {124, 54},   {128, 24},  {200, 47},  {201, 48},  {4100, 25},  {4101, 26},
+    {8150, 27},  {8151, 28},  {9938, 59}, {9948, 58}, {9949, 57}, {9950, 56},  {9955, 55},
+    {9956, 46},  {9958, 45},  {9976, 44}, {9977, 43}, {9983, 42}, {9984, 41},  {9985, 40},
+    {9987, 39},  {9989, 33},  {9990, 32}, {9991, 31}, {9992, 30}, {9993, 29},  {9994, 19},
+    {9995, 18},  {9996, 17},  {9997, 16}, {9998, 14}, {9999, 15}, {10500, 34}, {10501, 35},
+    {10502, 36}, {10503, 37}, {10504, 38}};
+
+RawHandle gErrorReserve;
+
+std::string Text(StringItem item) { return GetIndexedString(item).ToString(); }
+
+std::string DescribeCode(Error code) {
+  const auto* known = std::ranges::find(kCodeItems, std::abs(code), &std::pair<int, int>::first);
+  if (known == std::end(kCodeItems)) return Text(kUnknownCodeText) + std::to_string(code);
+  return Text({kCodeTexts, known->second});
+}
+
+bool Show(std::optional<ErrorClassIndex> errorClass, std::string_view classText,
+          std::string_view detail, std::string_view action, Error code) {
+  if (gCurrentProcess->inDialogContext || gCurrentProcess->abortRequested) return false;
+  ReleaseErrorReserve();
+  const ScopeExit reserve(HoldErrorReserve);
+  Question question{.form = action.empty() ? "ErrorAction" : "ErrorRuntime",
+                    .texts = {{"Mess0", Str80(classText).ToString()},
+                              {"Mess1", Str80(detail).ToString()},
+                              {"Mess2", DescribeCode(code)},
+                              {"Mess3", Str80(action).ToString()}},
+                    .isError = true,
+                    .errorClass = errorClass.value_or(ErrorClassIndex{}),
+                    .code = code};
+  if (std::abs(code) == kErrNoRoomForRecord && UserInStructureGroup()) {
+    question.form += "1";
+    question.otherButtons = {"bAdd"};
+  }
+  const Answer answer = AskQuestion(question);
+  if (answer.otherButton == "bAdd" && AddSegmentsToDataFile()) MakeFlushDue();
+  return answer.accepted && answer.otherButton.empty();
+}
+
+// Callers go on to test the error words, which showing an alert would disturb.
+bool Show(ErrorClassIndex errorClass, Error code, std::string_view detail = {},
+          std::string_view action = {}) {
+  const ScopedValue layerError(gLayerError, gLayerError);
+  const ScopedValue damage(gDamageFound, gDamageFound);
+  if (errorClass == ErrorClassIndex::kReadRecord && gRecordTransferActive) {
+    errorClass = ErrorClassIndex::kTransferRecord;
+  }
+  return Show(errorClass, Text({kClassTexts, static_cast<int>(errorClass)}), detail, action, code);
+}
+
+bool MayShow() { return gShowErrors && !gCurrentProcess->errorMethodInstalled; }
+
+void Store(Error code) {
+  if (gCurrentProcess->errorMethodInstalled) gCurrentProcess->errorMethodCode = code;
+  gLanguageError = code;
+}
+
+bool ShowAndStore(ErrorClassIndex errorClass, Error code, std::string_view detail,
+                  std::string_view action = {}) {
+  const bool accepted = MayShow() && Show(errorClass, code, detail, action);
+  Store(code == kErrNoRoomForRecord ? kErrNoRoomForIndex : code);
+  return accepted;
+}
+
+std::string RecordLine(int table, int32_t record) {
+  const std::string line = Text(kTableLabel) + TableName(table).ToString();
+  return record < 0 ? line : line + Text(kRecordLabel) + std::to_string(record);
+}
+
+void ShowOnceAndStore(bool& showing, ErrorClassIndex errorClass, Error code,
+                      std::string_view text) {
+  if (MayShow() && !showing) {
+    const ScopedValue guard(showing, true);
+    Show(errorClass, code, text);
+  }
+  Store(code);
+}
+
+}  // namespace
+
+bool ShowErrorAlert(std::string_view classText, std::string_view detailText,
+                    std::string_view actionText, Error code) {
+  return Show(std::nullopt, classText, detailText, actionText, code);
+}
+
+void ReportError(ErrorClassIndex errorClass, Error code) {
+  if (gShowErrors) Show(errorClass, code);
+}
+
+void ReportNamedError(ErrorClassIndex errorClass, Error code, std::string_view name) {
+  if (gShowErrors) Show(errorClass, code, Text(kFileLabel).append(name));
+}
+
+void ReportNamedErrorCopy(ErrorClassIndex errorClass, Error code, std::string_view name) {
+  ReportNamedError(errorClass, code, name);
+}
+
+void ReportNumberedError(ErrorClassIndex errorClass, Error code, int32_t number) {
+  if (gShowErrors) Show(errorClass, code, Text(kNumberLabel) + std::to_string(number));
+}
+
+void ReportErrorSetting10001(ErrorClassIndex errorClass, Error code) {
+  ReportError(errorClass, code);
+  gLanguageError = Error{10001};
+}
+
+void ReportOrStoreError(ErrorClassIndex errorClass, Error code, std::string_view name) {
+  ShowAndStore(errorClass, code, Text(kFileLabel).append(name));
+}
+
+void ReportRecordError(ErrorClassIndex errorClass, Error code, int table, int32_t record) {
+  ShowAndStore(errorClass, code, RecordLine(table, record));
+}
+
+void ReportRecordAddressError(ErrorClassIndex errorClass, Error code, int table, int32_t record) {
+  ShowAndStore(errorClass, code, RecordLine(table, record), Text(kCheckFileAction));
+}
+
+void ReportErrorWithContext(ErrorClassIndex errorClass, Error code, int table, int32_t record,
+                            std::string_view fieldName) {
+  ShowAndStore(errorClass, code,
+               RecordLine(table, record) + Text(kFieldLabel) + Str31(fieldName).ToString());
+}
+
+void ReportDamagedRecord(ErrorClassIndex errorClass, Error code, int table, int32_t record) {
+  const ScopedValue layerError(gLayerError, gLayerError);
+  if (gRecordTransferActive && errorClass == ErrorClassIndex::kReadRecord) {
+    return ReportRecordError(errorClass, code, table, kNoRecord);
+  }
+  // The deletion is offered only where accepting does delete.
+  const bool deletes = gCurrentProcess->inTransaction;
+  const std::string action = Text(deletes ? kDeleteRecordAction : kCheckFileAction);
+  if (!ShowAndStore(errorClass, code, RecordLine(table, record), action) || !deletes) return;
+  if (Error error = DropDamagedRecord(table, record)) {
+    ReportRecordError(ErrorClassIndex::kDeleteRecord, error, table, record);
+  }
+}
+
+void ReportIndexError(ErrorClassIndex errorClass, Error code, bool withAction) {
+  const int index = gCurrentProcess->indexBusyWord;
+  const bool indexing =
+      gIndexingProcessNumber != kNoProcess && gIndexingProcessNumber == gCurrentProcessNumber;
+  if ((MayShow() || indexing) && Show(errorClass, code, Text(kIndexLabel) + IndexName(index),
+                                      withAction ? Text(kRebuildIndexAction) : "")) {
+    MarkIndexForRebuild(index);
+  }
+  Store(code);
+}
+
+void ReportLanguageError(ErrorClassIndex errorClass, Error code) {
+  static bool showing = false;
+  ShowOnceAndStore(showing, errorClass, code, {});
+}
+
+void ReportLanguageErrorWithText(ErrorClassIndex errorClass, Error code, std::string_view text) {
+  static bool showing = false;
+  ShowOnceAndStore(showing, errorClass, code, text);
+}
+
+void ShowCompileMessage(int16_t code, std::string_view text, int32_t number) {
+  constexpr int kCompileErrorBase = -20000;
+  if (code >= 0) gLanguageError = Error(kCompileErrorBase - code);
+  AskQuestion({.form = "MessageComp",
+               .texts = {{"mess0", text.empty() ? Text(kCompileHeading) : std::string(text)},
+                         {"mess1", Text({kCompileTexts, std::abs(code)})},
+                         {"mess2", text.empty() ? "" : std::to_string(number)}}});
+}
+
+void HoldErrorReserve() {
+  if (!gErrorReserve) gErrorReserve = TbxNewHandle(kReserveSize);
+}
+
+void ReleaseErrorReserve() { DisposeHandleIfAny(std::exchange(gErrorReserve, nullptr)); }
+
+}  // namespace zq

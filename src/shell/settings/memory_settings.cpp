@@ -1,0 +1,49 @@
+#include "shell/settings/memory_settings.h"
+
+#include <algorithm>
+
+#include "storage/structure/structure_settings.h"
+
+namespace zq {
+namespace {
+
+constexpr ResourceId kZoneSizeId = -2;
+constexpr int32_t kUsualZoneSize = 0x200000;
+constexpr int32_t kLeastZoneSize = 0x10000;
+constexpr int32_t kZoneSizeUnit = 2048;
+constexpr int32_t kShrinkStep = 0x8000;
+constexpr int32_t kSpareBlockSize = 64'000;
+
+RawHandle gSpareMemoryBlock;
+
+// The smaller the zone, the more is asked for when memory runs out.
+int32_t ReserveBeside(int32_t zoneSize) {
+  return static_cast<int32_t>(std::clamp<int64_t>((6'000'000LL - zoneSize) * 22 / 100, 0, 0x80000));
+}
+
+}  // namespace
+
+Error ReserveMemoryZone() {
+  int32_t size = GetStructureLong("mem!"_cc, kZoneSizeId, kUsualZoneSize);
+  for (;; size -= kShrinkStep) {
+    size = std::max(size, kLeastZoneSize) / kZoneSizeUnit * kZoneSizeUnit;
+    if (InitMemoryZone(size)) break;
+    if (size == kLeastZoneSize) return kErrMemoryFull;
+  }
+  gLowMemoryReserve = ReserveBeside(size);
+  return kNoErr;
+}
+
+void HoldSpareMemoryBlock() {
+  if (!gSpareMemoryBlock) gSpareMemoryBlock = TbxNewHandle(kSpareBlockSize);
+}
+
+int32_t ReleaseSpareMemoryBlock() {
+  const int32_t size = gSpareMemoryBlock.Size();
+  DisposeHandleIfAny(std::exchange(gSpareMemoryBlock, nullptr));
+  return size;
+}
+
+bool HasSpareMemoryBlock() { return bool(gSpareMemoryBlock); }
+
+}  // namespace zq

@@ -1,0 +1,33 @@
+#include "support/engine/recording_presenter.h"
+
+namespace zq {
+
+std::vector<Error> RecordingPresenter::ErrorCodes() const {
+  std::vector<Error> codes;
+  for (const Question& error : errors) codes.push_back(error.code);
+  return codes;
+}
+
+Answer RecordingPresenter::Ask(const Question& question) {
+  (question.isError ? errors : questions).push_back(question);
+  if (!question.isError) alerts.push_back(question.Summary());
+  if (answers_.empty()) return {};
+  const Answer answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+void RecordingPresenter::ShowNote(int16_t dialogId, std::string_view) { notes.push_back(dialogId); }
+
+void RecordingPresenter::OpenProgress(std::string_view title, ThermometerKind) {
+  progressTitles.emplace_back(title);
+  ++openProgressCount;
+}
+
+bool RecordingPresenter::UpdateProgress(int32_t count, int32_t total) {
+  return onProgress && onProgress(count, total);
+}
+
+void RecordingPresenter::CloseProgress() { --openProgressCount; }
+
+}  // namespace zq
