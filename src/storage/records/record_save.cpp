@@ -24,7 +24,7 @@ Error CheckAccess(int group, ErrorClassIndex errorClass, int table) {
   return kErrAccessRefused;
 }
 
-void NoteSaved(TableDescriptor& state, const StoredRecord& stored) {
+void NoteSaved(TableDescriptor& state, const SaveOutcome& stored) {
   state.currentRecordNumber = stored.number;
   state.recordAddress = stored.address;
   state.packedSize = stored.packedSize;
@@ -71,7 +71,7 @@ Error SaveNewRecord(int table) {
   const int group = gTableAccess.tables[table].addGroup;
   if (Error error = CheckAccess(group, ErrorClassIndex::kAddRecord, table)) return error;
 
-  const StoredRecord stored = StoreNewRecord(table, *state.currentRecordBuffer);
+  const SaveOutcome stored = StoreNewRecord(table, *state.currentRecordBuffer);
   ++state.loadCount;
   if (stored.number == kNewRecord) return stored.error;
   NoteSaved(state, stored);
@@ -88,7 +88,7 @@ Error SaveExistingRecord(int table) {
   if (Error error = CheckAccess(group, ErrorClassIndex::kModifyRecord, table)) return error;
   if (state.readOnly) return kNoErr;
 
-  const StoredRecord stored =
+  const SaveOutcome stored =
       StoreExistingRecord(table, state.currentRecordNumber, *state.currentRecordBuffer);
   if (stored.number != kNewRecord) NoteSaved(state, stored);
   return stored.error;

@@ -45,7 +45,7 @@ class RecordChange {
   }
   ~RecordChange() { DecrementBusyLevel(); }
 
-  StoredRecord Store(RecordBuffer& record) {
+  SaveOutcome Store(RecordBuffer& record) {
     const bool isNew = number_ == kNewRecord;
     if (!isNew) old_ = FetchRecord(number_, table_);
     if (!isNew && !old_.exists) return {Fail(old_.error ? old_.error : kErrRecordOutOfRange)};
@@ -188,11 +188,11 @@ class RecordChange {
 
 }  // namespace
 
-StoredRecord StoreNewRecord(int table, RecordBuffer& record) {
+SaveOutcome StoreNewRecord(int table, RecordBuffer& record) {
   return RecordChange(table, kNewRecord, ErrorClassIndex::kWriteRecord).Store(record);
 }
 
-StoredRecord StoreExistingRecord(int table, int32_t number, RecordBuffer& record) {
+SaveOutcome StoreExistingRecord(int table, int32_t number, RecordBuffer& record) {
   return RecordChange(table, number, ErrorClassIndex::kWriteRecord).Store(record);
 }
 

@@ -12,15 +12,15 @@
 
 namespace zq {
 
-struct StoredRecord {
+struct SaveOutcome {
   Error error = kNoErr;
   int32_t number = kNewRecord;  // stays so when nothing was stored
   BlockAddress address = kNoAddress;
   int32_t packedSize = 0;
 };
 
-StoredRecord StoreNewRecord(int table, RecordBuffer& record);
-StoredRecord StoreExistingRecord(int table, int32_t number, RecordBuffer& record);
+SaveOutcome StoreNewRecord(int table, RecordBuffer& record);
+SaveOutcome StoreExistingRecord(int table, int32_t number, RecordBuffer& record);
 // A record that is gone already is no error, and a damaged one goes without freeing its blocks.
 Error RemoveRecord(int table, int32_t number);
 

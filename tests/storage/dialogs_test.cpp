@@ -1,0 +1,55 @@
+#include "storage/open/open_data_file.h"
+#include "storage/open/open_database.h"
+#include "support/engine/dialog_fixture.h"
+
+namespace zq {
+namespace {
+
+class StorageDialogs : public DialogTest {
+ protected:
+  ScopedValue<StorageQuestions*> realDialogs{gStorageQuestions, nullptr};
+};
+
+PROCESS_TEST(StorageDialogs, AWrongPasswordKeepsTheDialogOpen) {
+  MakeSample(StandardSampleTables(3), {.password = "sesame"});
+  script.WaitForWindow("Password").Type("wrong\n").Type("ses").Screenshot("password_list");
+  script.ClickAt(FormUser::At("listpass", {20, 24})).Type("ame").Click("bOK");
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_EQ(gCurrentUserId, kAdministratorUser);
+  Close();
+
+  // After a wrong login has been handed over, no names are given away.
+  gHandedOverLogin = Login{"Designer", "wrong"};
+  script.WaitForWindow("Password").Type("Guest\tsesame").Screenshot("password_name").Type("\n");
+  EXPECT_EQ(Open(), kErrOpenRefused);
+  EXPECT_EQ(user.alerts.size(), 1u);
+
+  script.WaitForWindow("Password").Click("bCancel");
+  EXPECT_EQ(Open(), kErrOpenRefused);
+  EXPECT_TRUE(gPasswordCancelled);
+}
+
+PROCESS_TEST(StorageDialogs, SegmentsAreAddedRemovedAndLimited) {
+  OpenSample(3);
+  script.WaitForWindow("Data Segments").Click("badd").ChooseFile(folder / "Gone.ZQS");
+  script.Click("bdelete").Click("badd").ChooseFile(folder / "More.ZQS");
+  script.Click("blocksize").Type("\b500").Click("bset").Screenshot("segments").Click("bOK");
+  ASSERT_TRUE(AddSegmentsToDataFile());
+  Reopen();
+  ASSERT_EQ(gDataFile->segments.Count(), 2);
+  EXPECT_EQ(gDataFile->segments[2].name, "More.ZQS");
+  EXPECT_EQ(gDataFile->segments[2].maximumSize, 500 * 1024);
+  EXPECT_FALSE(std::filesystem::exists(folder / "Gone.ZQS"));
+}
+
+PROCESS_TEST(StorageDialogs, ConvertingAndReindexingNeedConsent) {
+  script.WaitForWindow("Convert the Data File").Screenshot("convert").Click("bCancel");
+  EXPECT_FALSE(Questions().AskConvertDatabase());
+  script.WaitForWindow("Re-index").Screenshot("reindex").Click("Re-index");
+  EXPECT_TRUE(Questions().AskReindex(true));
+  script.WaitForWindow("Re-index").Click("Re-index").Click("bCancel");
+  EXPECT_FALSE(Questions().AskReindex(false));
+}
+
+}  // namespace
+}  // namespace zq
