@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "shell/process/layer_patches.h"
 #include "shell/process/run_state.h"
 #include "shell/process/scheduler_entry.h"
 #include "shell/settings/memory_settings.h"
@@ -146,10 +147,12 @@ void InitScheduler() {
   gMinTime = GetZqIniInt("MINTIME", gMinTime);
   gTicksBetween = GetZqIniInt("TICKSBETWEEN", gTicksBetween);
   gStepTime = GetZqIniInt("STEPTIME", gStepTime);
+  InstallToolboxPatches();
 }
 
 void DisposeSchedulerTables() {
   for (int number = ProcessCount(); number >= 1; --number) EndSchedulerEntry(number);
+  RemoveToolboxPatches();
   gScheduler = {};
   gSchedulerBusy = gSchedulerBusyDepth = 0;
 }
@@ -227,6 +230,7 @@ void EndSchedulerEntry(int number) {
     entry->record.states.Clear();
   }
   entry->fiber.reset();
+  ForgetEndedProcess(number);
   if (gExclusiveProcess == number) gExclusiveStrict = gFlushBarred = false;
   for (int* role :
        {&gExclusiveProcess, &gFlushProcess, &gIndexingProcessNumber, &gSystemProcessNumber}) {

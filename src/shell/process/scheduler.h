@@ -37,9 +37,9 @@ inline int gMinTime = 0;
 inline int gTicksBetween = 1;
 inline int gStepTime = 64;
 
-// Reads the settings and starts with no process.
+// Reads the settings, installs the process-aware layer routines and starts with no process.
 void InitScheduler();
-// Ends whatever process is left.
+// Ends whatever process is left, and takes the routines out again.
 void DisposeSchedulerTables();
 
 // One pass: routes the pending input, then runs every process that may run. Only on the

@@ -16,12 +16,20 @@ inline Window* gCurrentWindow = nullptr;
 // The user process's own window, parked off screen.
 inline Window* gStartWindow = nullptr;
 inline Window* gSplashWindow = nullptr;
+inline Window* gToolBarWindow = nullptr;  // null while the tool bar is hidden
+// A tip or pop-up list, which any click outside it closes.
+inline Window* gTransientWindow = nullptr;
 
 // Asks for a window's usual place.
 inline constexpr Rect kNoRect{};
 
 // A window of the running process, kept within reach in the frame. Null when it cannot be made.
 Window* NewProgramWindow(const WindowSpec& spec);
+
+int GetTitleBarHeight();
+inline int GetWindowStaggerStep() { return 20; }
+// The content of a document window that fills the frame.
+Rect StandardWindowRect();
 
 // Does nothing while the front window is another process's.
 void SetCursorIfOwnProcess(const Cursor& cursor);

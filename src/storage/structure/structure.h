@@ -39,6 +39,7 @@ struct StructureTableList {
   Rect mainWindow = {};
   int32_t flushInterval = 0;  // ticks
   int32_t structureGroup = 0;
+  uint8_t thermometerLook = 0;  // any other leaves the count out
   bool sortsUserNames = false;
   Numbered<TableAccess> tables;
 

@@ -6,6 +6,7 @@ namespace zq {
 namespace {
 
 constexpr size_t kMainWindowOffset = 36;
+constexpr size_t kThermometerLookOffset = 56;
 constexpr size_t kSortsUserNamesOffset = 70;
 constexpr size_t kTableListHeaderSize = 78;
 constexpr size_t kTableAccessSize = 14;
@@ -77,6 +78,8 @@ std::optional<StructureTableList> DecodeStructureTableList(ByteSpan resource) {
   list.mainWindow = ReadRect(in);
   list.flushInterval = in.I32();
   list.structureGroup = in.I32();
+  in.Seek(kThermometerLookOffset);
+  list.thermometerLook = in.U8();
   in.Seek(kSortsUserNamesOffset);
   list.sortsUserNames = in.Flag();
   in.Seek(kTableListHeaderSize);
@@ -104,6 +107,8 @@ Bytes EncodeStructureTableList(const StructureTableList& list) {
   WriteRect(out, list.mainWindow);
   out.I32(list.flushInterval);
   out.I32(list.structureGroup);
+  out.PadTo(kThermometerLookOffset);
+  out.U8(list.thermometerLook);
   out.PadTo(kSortsUserNamesOffset);
   out.Flag(list.sortsUserNames);
   out.PadTo(kTableListHeaderSize);

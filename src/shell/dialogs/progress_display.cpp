@@ -1,0 +1,43 @@
+#include "shell/dialogs/progress_display.h"
+
+#include "foundation/settings/cust_settings.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/windows.h"
+#include "shell/process/event_queue.h"
+#include "shell/process/events.h"
+
+namespace zq {
+
+bool ProgressDisplay::Update(int32_t count, int32_t total) {
+  constexpr EventMask kMask = kEveryEvent & ~kActivateMask;
+  const ScopedPort port;
+  Show(count, total);
+  PresentFrame();
+  EventRecord event;
+  do {
+    if (!GetNextEventKeepingIdle(kMask, event)) return false;
+    if (event.what == kAbortEvent || Dispatch(event)) {
+      // Impatient clicks must not answer whatever is asked next.
+      FlushProcessEvents(kMouseMask | kKeyMask);
+      return true;
+    }
+  } while (HasNewEvent(kMask));
+  return false;
+}
+
+bool ProgressDisplay::Dispatch(const EventRecord& event) {
+  if (event.what != kMouseDown) {
+    const bool ownUpdate = event.what == kUpdateEvent && event.window == GetWindow();
+    return (event.IsKey() || ownUpdate) && Handle(event);
+  }
+  const auto [part, window] = TbxFindWindow(event.where);
+  if (part == WindowPart::kMenuBar && gCust.trackMenusWhileBusy == 1) {
+    TbxMenuSelect(event.where);
+    TbxHiliteMenu(0);
+  }
+  return part == WindowPart::kContent && window == GetWindow() && Handle(event);
+}
+
+}  // namespace zq

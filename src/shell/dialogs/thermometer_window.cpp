@@ -1,0 +1,138 @@
+#include "shell/dialogs/thermometer_window.h"
+
+#include "forms/drawing/look_frames.h"
+#include "foundation/resources/indexed_strings.h"
+#include "foundation/text/number_format.h"
+#include "platform/graphics/graphics.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/look_colours.h"
+#include "shell/settings/font_settings.h"
+#include "shell/windows/program_window.h"
+#include "shell/windows/window_list.h"
+#include "storage/structure/structure.h"
+
+namespace zq {
+namespace {
+
+constexpr StringItem kStopTitle{12, 5};
+constexpr std::string_view kCountFormat = "#### ### ##0";
+constexpr int kSmallTitleBarWindow = 1984;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 110;
+constexpr int kTop = 90;
+constexpr Point kCornerMargin{10, 80};  // of a background operation's window
+constexpr Rect kTitleRect{6, 10, 24, kWidth - 10};
+constexpr Rect kBarRect{30, 10, 46, kWidth - 10};
+constexpr Rect kCountRect{51, 10, 69, kWidth - 10};
+constexpr Rect kStopRect{74, 115, 100, kWidth - 115};
+
+Rect FirstPlace(ThermometerKind kind) {
+  const Rect client = GetFrameClientRect();
+  const Point corner = kind == ThermometerKind::kBackground
+                           ? client.BottomRight() - kCornerMargin - Point{kWidth, kHeight}
+                           : Point{(client.Width() - kWidth) / 2, kTop};
+  return Rect::FromSize(corner, kWidth, kHeight);
+}
+
+class ThermometerWindow : public ProgressDisplay {
+ public:
+  ThermometerWindow(std::string_view title, ThermometerKind kind, Rect& lastPlace)
+      : title_(title), lastPlace_(lastPlace) {
+    const bool background = kind == ThermometerKind::kBackground;
+    // Over a dialog it must be of the dialog's class, or it would stand behind it.
+    if (!background && GetFrontWindowClass() == WindowClass::kModal) {
+      SetNextWindowClass(WindowClass::kModal);
+    }
+    window_ = NewProgramWindow({
+        .bounds = lastPlace.IsEmpty() ? FirstPlace(kind) : lastPlace,
+        .visible = false,
+        .definition = kSmallTitleBarWindow,
+        .place = background ? WindowPlace::Behind(nullptr) : WindowPlace::InFront(),
+    });
+    id_ = window_->id;
+    window_->contentColour = gButtonFaceRGB;
+    stop_ = TbxNewControl(window_,
+                          {.rect = kStopRect, .title = GetIndexedString(kStopTitle).ToString()});
+    SetWindowDrawProc(window_, [this](Window*) { Redraw(); });
+  }
+
+  ~ThermometerWindow() override {
+    if (!FindById<Window>(id_)) return;
+    lastPlace_ = window_->ContentRect();
+    TbxDisposeWindow(window_);
+  }
+
+ private:
+  Window* GetWindow() const override { return window_; }
+
+  void Show(int32_t count, int32_t total) override {
+    const bool startsOver = !window_->visible || total != total_ || count < count_;
+    count_ = count;
+    total_ = total;
+    if (!window_->visible) TbxShowWindow(window_);
+    TbxSetPort(window_);
+    startsOver ? DrawAll() : DrawProgress();
+  }
+
+  bool Handle(const EventRecord& event) override {
+    if (event.what == kUpdateEvent) Redraw();
+    if (event.what != kMouseDown) return false;
+    TbxSetPort(window_);
+    const Point local = window_->ToLocal(event.where);
+    return TbxTestControl(stop_, local) != kNoPart && TbxTrackControl(stop_, local) != kNoPart;
+  }
+
+  void Redraw() {
+    TbxSetPort(window_);
+    TbxBeginUpdate(window_);
+    DrawAll();
+    TbxEndUpdate(window_);
+  }
+
+  void DrawAll() {
+    UseFaceColours();
+    TbxEraseRect(window_->portRect);
+    DrawCentred(title_, kTitleRect);
+    TbxDrawControls(window_);
+    bar_ = InitLookDrawBlock(kBarRect);
+    DrawProgress();
+  }
+
+  void DrawProgress() {
+    DrawThermometerBar(bar_, {.maximum = double(total_)}, count_);
+    if (gTableAccess.thermometerLook != 0) return;
+    const Str255 count = FormatReal(count_, kCountFormat);
+    DrawCentred(count.View().substr(count.View().find_first_not_of(' ')), kCountRect);
+  }
+
+  static void UseFaceColours() {
+    TbxRGBForeColor(gButtonTextRGB);
+    TbxRGBBackColor(gButtonFaceRGB);
+  }
+
+  static void DrawCentred(std::string_view text, const Rect& box) {
+    UseFaceColours();
+    TbxSetFont({gDefaultFont, gDefaultTextSize});
+    TbxTextBox(TbxTruncString(box.Width(), text), box, Justification::kCentre);
+  }
+
+  const std::string title_;
+  Rect& lastPlace_;
+  Window* window_ = nullptr;
+  ObjectId id_{};
+  Control* stop_ = nullptr;
+  ThermometerBar bar_;
+  int32_t count_ = 0;
+  int32_t total_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<ProgressDisplay> OpenThermometerWindow(std::string_view title, ThermometerKind kind,
+                                                       Rect& lastPlace) {
+  return std::make_unique<ThermometerWindow>(title, kind, lastPlace);
+}
+
+}  // namespace zq

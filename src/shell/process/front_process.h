@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/ui/menus.h"
+#include "shell/process/process.h"
+
+// The front process owns the front window, and with it the menu bar that the user sees.
+
+namespace zq {
+
+inline int gFrontProcessNumber = kUserProcess;
+
+// Whether the number names a process that has been started and has not ended.
+bool IsProcessAlive(int number);
+
+// 0 counts as the user process.
+void SetFrontProcess(int number);
+// Tells the user process, once, that the front has changed.
+void PokeUserProcess();
+
+// Refuses the user process, and with kErrProcessInDialog in gLayerError one that shows a dialog.
+inline constexpr Error kErrProcessInDialog{-9948};
+void HideProcess(int number);
+void ShowProcess(int number);
+void BringProcessToFront(int number);
+
+// A process that gets every click and key before its owner does; 0 for none.
+void SetEventCaptureProcess(int number);
+int GetEventCaptureProcess();
+
+// Each process has a menu bar of its own, which is in force while it runs. The first process starts
+// with the bar that was in force at InitScheduler, the others with the help menu alone.
+void SetProcessMenuBar(int number, const MenuBar& bar);
+void ShowProcessMenuList(int number);
+// Has the front process's bar drawn shortly, so that it does not flicker while windows come and go.
+void StampDeferredUpdate();
+void DrawDeferredMenuBar();
+
+// For InitScheduler.
+void ResetFrontProcess();
+
+}  // namespace zq
