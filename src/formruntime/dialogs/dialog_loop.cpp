@@ -36,6 +36,11 @@ EventRecord NextDialogEvent(const DialogRecord& dialog) {
   return event;
 }
 
+DialogPass ReportPass(DialogRecord& dialog) {
+  dialog.endReported = dialog.entryEnded || dialog.entryCancelled;
+  return {dialog.currentObjectName, dialog.endReported, dialog.entryCancelled};
+}
+
 DialogPass Dispatch(DialogRecord& dialog, EventRecord& event, const DialogFilter& filter) {
   const ScopedDialogContext context(&dialog);
   const ScopedValue filterProc(dialog.filterProc, filter ? &filter : nullptr);
@@ -43,8 +48,7 @@ DialogPass Dispatch(DialogRecord& dialog, EventRecord& event, const DialogFilter
   dialog.currentObjectName.clear();
   if (event.what == kNullEvent) event.what = kEntryIdleEvent;
   DispatchEntryEvent(dialog, event);
-  const bool ended = dialog.entryEnded || dialog.entryCancelled;
-  return {dialog.currentObjectName, ended, dialog.entryCancelled};
+  return ReportPass(dialog);
 }
 
 }  // namespace
@@ -63,8 +67,10 @@ DialogPass RunModalDialogFiltered(DialogRecord& dialog, const DialogFilter& filt
   // Nobody can answer a dialog that has no window.
   if (!dialog.isOpen || !dialog.ownsWindow) return CancelledPass();
   // A caller that did not like the answer runs the dialog on.
-  dialog.entryEnded = dialog.entryCancelled = false;
+  if (std::exchange(dialog.endReported, false)) dialog.entryEnded = dialog.entryCancelled = false;
   ShowChangesOutsideUpdate(dialog);
+  dialog.currentObjectName.clear();
+  if (dialog.entryEnded) return ReportPass(dialog);
 
   const Rect sizeBefore = dialog.windowRect;
   while (true) {

@@ -26,6 +26,7 @@ struct DialogRecord : EntryState {
 
   bool isOpen = false;
   bool ownsWindow = false;
+  bool endReported = false;
   int windowKind = kModalDialogKind;
   uint16_t sizeObjectId = 0;
   Str80 okButtonTitle;

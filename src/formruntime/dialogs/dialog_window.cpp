@@ -29,6 +29,8 @@ constexpr int kPaletteDialogKind = 2;
 constexpr int kDialogTable = 1;
 
 std::unique_ptr<FormRecord> LoadDialogForm(int16_t formId) {
+  // The dialog may be an alert about the error that is kept there.
+  const ScopedValue keepError(gLayerError, gLayerError);
   const StyleListHandle styles = LoadStyleList(formId - formId % kDialogStyleListRange);
   auto form = LoadForm(formId);
   SetStyleListHandle(styles);

@@ -111,17 +111,16 @@ class ChangedValues {
     if (IsAreaObject(&object)) return;
     if (object.Is(Kind::kPopupMenu) && object.text == kValuelessPopupFormat) return;
     const bool isArea = object.Is(Kind::kScrollableArea);
-    if (!object.needsRedraw && !HasVariableChanged(object.varName, object.interprocess) &&
-        !(isArea && HasVariableChanged(RowCountName(object)))) {
-      return;
-    }
+    const bool assigned = HasVariableChanged(object.varName, object.interprocess) ||
+                          (isArea && HasVariableChanged(RowCountName(object)));
+    if (!assigned && !object.needsRedraw) return;
 
     if (isArea) SyncScrollGroup(level_.objects, object);
     if (object.Is(Kind::kTabControl)) UpdateArrayListObject(object);
     if (object.Is(Kind::kHierarchicalList, Kind::kHierarchicalPopup)) RefreshList(object);
     Repaint(object, [&] { DrawVariableObjectValue(object, state_.currentObject); });
     UpdateTextScrollBar(level_, object);
-    if (IsEntered(object)) SetVariableEntryText(state_, object);
+    if (assigned && IsEntered(object)) SetVariableEntryText(state_, object);
     // A radio button keeps the focus that it has, even when it is no longer the one that is on.
     if (!object.Is(Kind::kRadioButton) || object.hidden || IsDisabled(object))
       MoveFocusIfLost(object);
