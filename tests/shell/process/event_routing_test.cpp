@@ -1,0 +1,188 @@
+#include <gmock/gmock.h>
+
+#include "foundation/memory/handles.h"
+#include "platform/graphics/graphics.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/scrap.h"
+#include "shell/process/events.h"
+#include "shell/process/front_process.h"
+#include "shell/windows/clipboard_window.h"
+#include "shell/windows/program_window.h"
+#include "shell/windows/window_list.h"
+#include "support/engine/process_fixture.h"
+#include "support/screenshot.h"
+#include "support/scripted_user.h"
+
+namespace zq {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr Rect kLeft{100, 20, 200, 220};
+constexpr Rect kRight{100, 300, 200, 500};
+
+class EventRoutingTest : public ProcessTest {
+ protected:
+  // Reads the running process's events until the script has run, and notes clicks and keys.
+  void Listen(std::vector<int>& input, bool forEver = false) {
+    for (int calm = 0; forEver || calm < 3; calm += script.IsDone()) {
+      EventRecord event;
+      GetProcessEvent(kEveryEvent, event);
+      if (event.what == kMouseDown) input.push_back(kMouseDown);
+      if (event.IsKey()) input.push_back(event.Character());
+      if (event.what == kUpdateEvent) {
+        TbxBeginUpdate(event.window);
+        TbxEndUpdate(event.window);
+      }
+    }
+  }
+
+  // A second process, with a window on the right.
+  int StartNeighbour(int definition = kDocumentWindow) {
+    const auto body = [this, definition] {
+      neighbourWindow = NewProgramWindow({.bounds = kRight, .definition = definition});
+      gCurrentProcess->startPending = false;
+      Listen(neighbourInput, /*forEver=*/true);
+    };
+    return CreateProcess(body, {.name = "Neighbour"});
+  }
+
+  test::ScriptedUser script;
+  Window* neighbourWindow = nullptr;
+  std::vector<int> ownInput;
+  std::vector<int> neighbourInput;
+};
+
+PROCESS_TEST(EventRoutingTest, ClicksGoToTheWindowsOwnerAndKeysToTheFrontOne) {
+  Window* own = NewProgramWindow({.bounds = kLeft});
+  const int neighbour = StartNeighbour();
+  EXPECT_EQ(gFrontProcessNumber, neighbour);
+  script.Type("a").Click(kLeft.Centre()).Type("b").Click(kRight.Centre());
+  Listen(ownInput);
+  EXPECT_THAT(ownInput, ElementsAre(kMouseDown, 'b'));
+  EXPECT_THAT(neighbourInput, ElementsAre('a', kMouseDown));
+
+  EndSchedulerEntry(neighbour);
+  EXPECT_FALSE(IsLiveWindow(neighbourWindow));
+  EXPECT_TRUE(own->hilited);
+  EXPECT_EQ(gFrontProcessNumber, kUserProcess);
+}
+
+PROCESS_TEST(EventRoutingTest, ModalWindowBlocksClicksOnOthers) {
+  NewProgramWindow({.bounds = kLeft});
+  StartNeighbour(kMovableDialogWindow);
+  script.Click(kLeft.Centre()).Click(kRight.Centre());
+  Listen(ownInput);
+  EXPECT_THAT(ownInput, IsEmpty());
+  EXPECT_THAT(neighbourInput, ElementsAre(kMouseDown));
+}
+
+PROCESS_TEST(EventRoutingTest, CaptureProcessGetsTheInputUntilTheChordEndsIt) {
+  const int neighbour = StartNeighbour();
+  NewProgramWindow({.bounds = kLeft});
+  SetEventCaptureProcess(neighbour);
+  script.Type("a").Key(kBackspaceKey, kCommandKey | kShiftKey).Type("b");
+  Listen(ownInput);
+  EXPECT_THAT(neighbourInput, ElementsAre('a'));
+  EXPECT_THAT(ownInput, ElementsAre('b'));
+}
+
+PROCESS_TEST(EventRoutingTest, TwoInvalidationsWhileBusyGiveOneUpdateOfBoth) {
+  Window* window = NewProgramWindow({.bounds = kLeft});
+  Listen(ownInput);
+  const Rect first{0, 0, 10, 10};
+  const Rect second{50, 50, 60, 60};
+  TbxSetPort(window);
+  for (const Rect& rect : {first, second}) {
+    TbxInvalRect(rect);
+    for (const Ticks end = TbxPeekTickCount() + 5; TbxPeekTickCount() < end;) YieldProcess();
+    EXPECT_TRUE(window->updateRgn.IsEmpty());
+  }
+
+  EventRecord event;
+  ASSERT_TRUE(GetProcessEvent(kUpdateMask, event));
+  TbxBeginUpdate(event.window);
+  EXPECT_EQ(window->visRgn, Region(first).Union(second));
+  TbxEndUpdate(window);
+  EXPECT_FALSE(GetProcessEvent(kUpdateMask, event));
+}
+
+PROCESS_TEST(EventRoutingTest, BusyProcessDrawsItsExposedWindowInItsOwnContext) {
+  std::vector<int> drawers;
+  Window* window = NewProgramWindow({.bounds = kLeft});
+  SetWindowDrawProc(window, [&](Window*) { drawers.push_back(gCurrentProcessNumber); });
+  for (int turn = 0; turn < 200; ++turn) YieldProcess();
+  EXPECT_THAT(drawers, ElementsAre(kUserProcess));
+}
+
+PROCESS_TEST(EventRoutingTest, SchedulerSleepsOverAnUpdateThatNobodyServes) {
+  NewProgramWindow({.bounds = kLeft});
+  EventRecord event;
+  const Ticks start = TbxPeekTickCount();
+  for (int wait = 0; wait < 20; ++wait) GetProcessEvent(kEveryEvent, event);
+  EXPECT_GE(TbxPeekTickCount() - start, 100);
+}
+
+PROCESS_TEST(EventRoutingTest, HigherClassesStayInFront) {
+  const auto open = [](WindowClass windowClass) {
+    SetNextWindowClass(windowClass);
+    return NewProgramWindow({.bounds = kLeft});
+  };
+  Window* alert = open(WindowClass::kAlert);
+  Window* floating = open(WindowClass::kFloating);
+  Window* older = open(WindowClass::kDocument);
+  Window* tip = open(WindowClass::kTip);
+  Window* newer = open(WindowClass::kDocument);
+  TbxSelectWindow(older);
+  std::vector<Window*> order;
+  for (Window* window = TbxFirstWindow(); window; window = window->nextWindow) {
+    order.push_back(window);
+  }
+  EXPECT_THAT(order, ElementsAre(alert, tip, floating, older, newer));
+}
+
+PROCESS_TEST(EventRoutingTest, HiddenProcessShowsNoWindowsAndOneInADialogCannotBeHidden) {
+  const int neighbour = StartNeighbour();
+  HideProcess(neighbour);
+  TbxShowWindow(neighbourWindow);
+  EXPECT_FALSE(neighbourWindow->visible);
+  ShowProcess(neighbour);
+  neighbourWindow->windowKind = kDialogWindowKind;
+  HideProcess(neighbour);
+  EXPECT_EQ(gLayerError, kErrProcessInDialog);
+  EXPECT_TRUE(neighbourWindow->visible);
+}
+
+PROCESS_TEST(EventRoutingTest, AbortCancelsAModalDialog) {
+  Window* dialog = NewProgramWindow({.bounds = kLeft, .definition = kMovableDialogWindow});
+  const DialogItem button{.type = DialogItemType::kButton};
+  TbxAttachDialogItems(dialog, {button, button}, kOkItem, kCancelItem);
+  script.Do([] { ProcessByNumber(kUserProcess)->abortRequested = true; });
+  EXPECT_EQ(TbxModalDialog(), kCancelItem);
+}
+
+PROCESS_TEST(EventRoutingTest, ClipboardWindowShowsTheTextAndGoesToWhoeverOpensIt) {
+  TbxZeroScrap();
+  ASSERT_EQ(TbxPutScrap("TEXT"_cc, Bytes{'H', 'i'}), kNoErr);
+  ShowClipboardWindow();
+  DrawClipboardWindow();
+  Window* window = gClipboardWindow;
+  const Rect corner = Rect::FromSize(window->ContentRect().TopLeft(), 20, 16);
+  EXPECT_THAT(PixelsAsText(gScreenBits, corner), testing::ContainsRegex("[#+]"));
+
+  const int neighbour = CreateProcess(
+      [&] {
+        ShowClipboardWindow();
+        gCurrentProcess->startPending = false;
+        for (;;) SleepTicks(100);
+      },
+      {});
+  EXPECT_EQ(gClipboardWindow, window);
+  EXPECT_EQ(ProcessOfWindow(window), neighbour);
+  EndSchedulerEntry(neighbour);
+  EXPECT_EQ(gClipboardWindow, nullptr);
+}
+
+}  // namespace
+}  // namespace zq
