@@ -101,7 +101,7 @@ PROCESS_TEST(Opening, AStructureThatCannotBeUsedIsRefused) {
 PROCESS_TEST(Opening, OnlyTheFirstTwoUsersAreAdmitted) {
   Make({.password = "sesame"});
   EXPECT_EQ(AsText(ReadWholeFile(StructurePath())).find("sesame"), std::string_view::npos);
-  questions.logins = {{"Designer", "wrong"}, {"D@", "sesame"}};
+  questions.logins = {{"Designer", "wrong"}, {"Stranger", "sesame"}};
   EXPECT_EQ(Open(), kErrOpenRefused);
   EXPECT_TRUE(gPasswordCancelled && user.alerts.empty());
   questions.logins = {{"Guest", "sesame"}};
