@@ -70,6 +70,20 @@ PROCESS_TEST(Opening, ASoundDatabaseOpensWithoutBeingChanged) {
   EXPECT_TRUE(user.errors.empty() && user.alerts.empty());
 }
 
+PROCESS_TEST(Opening, ABigEndianStructureIsStoredAsSuch) {
+  SampleTable table{"T", {SampleField("Name", FieldType::kAlpha, kFieldIndexed)}};
+  table.access = {.readGroup = 0x102, .deleteGroup = 0x304, .keepsDeletedHeaders = true};
+  OpenSample({table}, {.order = ByteOrder::kBig, .structureOptions = kStructureCascadesDeletes});
+  EXPECT_EQ(gTableAccess.tables[1].deleteGroup, 0x304);
+  EXPECT_EQ((*TableFields(1))[1].indexNumber, 1);
+  const Bytes stored = ReadWholeFile(StructurePath());
+  for (const char* bytes : {"0001 0040 0a00 0000 0000 115c",                     // the table list
+                            "03e8 0102 0000 0000 0304 0000 0001",                // its entry
+                            "00 00 0050 0000 0000 0000 0000 0001 0000 8c00"}) {  // the field
+    EXPECT_FALSE(std::ranges::search(stored, Hex(bytes)).empty()) << bytes;
+  }
+}
+
 PROCESS_TEST(Opening, AStructureThatCannotBeUsedIsRefused) {
   struct Case {
     FourCC type;
@@ -99,7 +113,7 @@ PROCESS_TEST(Opening, AStructureThatCannotBeUsedIsRefused) {
 }
 
 PROCESS_TEST(Opening, OnlyTheFirstTwoUsersAreAdmitted) {
-  Make({.password = "sesame"});
+  Make({.order = ByteOrder::kBig, .password = "sesame"});
   EXPECT_EQ(AsText(ReadWholeFile(StructurePath())).find("sesame"), std::string_view::npos);
   questions.logins = {{"Designer", "wrong"}, {"Stranger", "sesame"}};
   EXPECT_EQ(Open(), kErrOpenRefused);

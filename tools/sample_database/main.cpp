@@ -63,7 +63,7 @@ int Run(std::span<char*> arguments) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  TbxOpenApplicationResFile(TbxApplicationResFilePath());  // only for the texts of errors
+  TbxOpenApplicationResFile(TbxApplicationResFilePath());
   const Error error = MakeSampleDatabase(
       request->structure, StandardSampleTables(request->recordCount), request->options);
   IgnoreError(TbxCloseAllResFiles());

@@ -1,9 +1,11 @@
 #include "sample_database/sample_database.h"
 
+#include "foundation/byte_order/swap_templates.h"
 #include "foundation/memory/byte_blocks.h"
 #include "foundation/resources/sibling_files.h"
 #include "platform/files/paths.h"
 #include "platform/files/short_names.h"
+#include "platform/resources/resource_file.h"
 #include "shell/process/process.h"
 #include "storage/file/block_runs.h"
 #include "storage/file/data_file_setup.h"
@@ -27,12 +29,24 @@ FieldArray MakeFieldArray(const std::vector<FieldDescriptor>& descriptors) {
   return fields;
 }
 
+Error CreateEmptyStructure(const FileSpec& where, ByteOrder order) {
+  if (order != kNativeOrder) {
+    if (Error error = LoadByteSwapTemplates(VolumeRef::kTemporary)) return error;
+  }
+  if (Error error = TbxCreate(where.name, where.volume)) return error;
+  const Result<FileRef> opened = TbxFSOpen(where.name, where.volume);
+  if (!opened) return opened.GetError();
+  OwnedFile file(*opened);
+  if (Error error = ResourceFile::Format(file.Get(), order)) return error;
+  return file.Close();
+}
+
 class StructureWriter {
  public:
   Error Write(const FileSpec& where, const std::vector<SampleTable>& tables,
               const SampleOptions& options) {
-    if (TbxGetFInfo(where.name, where.volume)) return kErrFileExists;
-    const FileRef file = CreateResourceFile(where.name, where.volume, kProgramCreator, "BAS5"_cc);
+    if (Error error = CreateEmptyStructure(where, options.order)) return error;
+    const FileRef file = OpenResourceFileFromSpec(where);
     if (file == kNoResourceFile) return gResResult;
     const ScopedValue current(gStructureResFile, file);
     AddTables(tables, options);

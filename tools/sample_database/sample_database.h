@@ -56,7 +56,7 @@ inline constexpr std::array<std::string_view, 3> kSampleUsers = {"Designer", "Ad
                                                                  "Guest"};
 
 struct SampleOptions {
-  ByteOrder order = kNativeOrder;  // of the data file
+  ByteOrder order = kNativeOrder;  // of the structure file and the data file
   int segmentCount = 1;            // each table's records are spread evenly over them
   // Unless it is empty, the structure has kSampleUsers, all with this password.
   std::string password = {};
@@ -68,7 +68,7 @@ struct SampleOptions {
 };
 
 // Writes the structure file, its sibling, and a data file of the same name beside them. None may
-// exist, and no database may be open.
+// exist, and no database may be open. For big-endian files the tool's resources must be open.
 Error MakeSampleDatabase(const std::filesystem::path& structure,
                          const std::vector<SampleTable>& tables, const SampleOptions& options = {});
 

@@ -45,8 +45,8 @@ class ResourceFile : Pinned {
   // The older layout has no modification times.
   enum class Layout { kCurrent, kOlder };
 
-  // Makes an empty file into a resource file without resources, in native order.
-  static Error Format(FileRef file);
+  // Makes an empty file into a resource file without resources.
+  static Error Format(FileRef file, ByteOrder order = kNativeOrder);
   // Takes over the open file, and closes it on failure.
   static Result<std::unique_ptr<ResourceFile>> Open(OwnedFile file, Converter converter,
                                                     Layout layout = Layout::kCurrent);

@@ -66,7 +66,7 @@ void WriteReference(ByteWriter& writer, const ResourceReference& resource) {
 
 }  // namespace
 
-Error ResourceFile::Format(FileRef file) {
+Error ResourceFile::Format(FileRef file, ByteOrder order) {
   constexpr int32_t kTable = ResourceSpace::kUnitSize;
   constexpr int32_t kBitmap = kTable + ResourceSpace::kTableSize;
   constexpr int32_t kTypeList = kBitmap + ResourceSpace::kBitmapSize;
@@ -74,8 +74,8 @@ Error ResourceFile::Format(FileRef file) {
   constexpr int32_t kUsedUnits = kEnd / ResourceSpace::kUnitSize;
   constexpr int32_t kEmptyListSize = 2;
 
-  ByteWriter writer(kNativeOrder);
-  writer.Append(EncodeHeader(kNativeOrder, kEnd, kTable, {kTypeList, kEmptyListSize}));
+  ByteWriter writer(order);
+  writer.Append(EncodeHeader(order, kEnd, kTable, {kTypeList, kEmptyListSize}));
   writer.PadTo(kTable);
   writer.I32(kBitmap);
   writer.PadTo(kBitmap);
