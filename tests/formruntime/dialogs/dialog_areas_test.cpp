@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "formruntime/dialogs/dialog_commands.h"
+#include "formruntime/dialogs/dialog_object.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/entry/form_event.h"
 #include "forms/object_queries.h"
@@ -99,6 +100,41 @@ PROCESS_TEST(DialogAreasTest, ObjectsFollowTheWindowWithinItsLimits) {
   script.DragAt(corner, {-200, -100});
   RunModalDialog(dialog);
   EXPECT_EQ(dialog->window->portRect, (Rect{0, 0, 150, 380}));
+}
+
+// Notes what the user asks of the two areas, and does not take the first OK.
+class Chooser : public DialogObject {
+ public:
+  Chooser() : DialogObject("TestAreas") {}
+  std::vector<int32_t> requests;
+
+ private:
+  void BeforeOpen() override {
+    for (const char* name : {"aNames", "aChosen"})
+      FillDialogArrayFromText(Record(), name, "a\rb", TextCut::kLines);
+  }
+  bool FilterEvent(const DialogFilterEvent& event) override {
+    if (const auto request = FilterDialogEvent(event, "aNames", "aChosen"))
+      requests.push_back(request->item);
+    return DialogObject::FilterEvent(event);
+  }
+  int32_t ItemHit(int, DialogPass& pass) override {
+    if (ItemNameIs("bOK") && ++accepts_ == 1) pass.ended = false;
+    return accepts_;
+  }
+
+  int accepts_ = 0;
+};
+
+PROCESS_TEST(DialogAreasTest, AnEditorClassGetsItsRequestsAndMayRefuseTheEnd) {
+  Chooser chooser;
+  script.DoubleClickAt(FormUser::At("aNames", InRow(1))).Click("bOK");
+  script.DragAt(FormUser::At("aNames", InRow(1)), {240, kLine}).Key(kReturnKey);
+  EXPECT_EQ(chooser.OpenAndRunDialog(), 2);
+  EXPECT_THAT(chooser.requests, testing::ElementsAre(-1, 2));
+
+  script.Click("bOK").Key(kEscapeKey);
+  EXPECT_EQ(Chooser().OpenAndRunDialog(), 0);
 }
 
 std::vector<std::string> TextsOf(const TypedValue& array) {

@@ -2,12 +2,15 @@
 
 #include "formruntime/dialogs/dialog_commands.h"
 #include "formruntime/dialogs/dialog_variables.h"
+#include "formruntime/dialogs/modal_registry.h"
 #include "formruntime/dialogs/named_objects.h"
 #include "forms/object_queries.h"
 #include "foundation/settings/cust_settings.h"
 #include "language/values/variables.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/windows.h"
+#include "shell/dialogs/window_presenter.h"
+#include "shell/process/events.h"
 #include "support/engine/dialog_fixture.h"
 #include "support/screenshot.h"
 
@@ -159,6 +162,38 @@ PROCESS_TEST(FormDialogTest, ARefusedValueKeepsItOpenForAllButCancel) {
   EXPECT_THAT(user.alerts[2], testing::HasSubstr("whole number"));
 }
 
+PROCESS_TEST(FormDialogTest, ARefusalShowsItsAlertOverTheDialog) {
+  const ScopedValue windows(gPresenter, &WindowPresenter());
+  FormDialog dialog;
+  SetDialogLong(dialog, "vName", 7);
+  OpenDialog(dialog, "TestEntry");
+  const auto alertIsUp = [&] { return TbxFrontWindow() != dialog->window; };
+  script.Type("99999999999\n").WaitUntil(alertIsUp).Screenshot("refusal").Key(kEscapeKey);
+  script.WaitUntil([&] { return !alertIsUp(); })
+      .Key(kBackspaceKey)
+      .Key(kBackspaceKey)
+      .Key(kReturnKey);
+  EXPECT_TRUE(RunDialogToEnd(dialog).Accepted());
+  EXPECT_EQ(GetDialogLong(dialog, "vName"), 999999999);
+}
+
+PROCESS_TEST(FormDialogTest, RegisteredDialogsGetTheirOwnEventsUntilTheyClose) {
+  EventRecord key{.what = kKeyDown, .message = kReturnKey};
+  FormDialog behind;
+  OpenDialog(behind, "TestAlert");
+  RegisterModalWindow(behind, [](DialogRecord& dialog, EventRecord& event) {
+    return DispatchDialogEventEnded(dialog, event, {});
+  });
+  {
+    FormDialog inFront;
+    OpenDialog(inFront, "TestQuestion");
+    EXPECT_FALSE(DispatchModalWindowEvent(key, true));
+  }
+  EXPECT_TRUE(DispatchModalWindowEvent(key, true));
+  CloseDialog(behind);
+  EXPECT_FALSE(DispatchModalWindowEvent(key, true));
+}
+
 PROCESS_TEST(FormDialogTest, ValidatingOnRequestGivesTheOutcome) {
   FormDialog dialog;
   SetDialogDate(dialog, "vName", {});
@@ -257,14 +292,16 @@ PROCESS_TEST(FormDialogTest, WaitsIdlyWhileOthersRunAndEndsWhenAborted) {
         asker->abortRequested = true;
       },
       {.name = "Other"});
+  // Nobody answers the update of this window while the dialog is up.
+  TbxNewWindow({.bounds = {100, 100, 300, 300}});
+  int polls = 0;
+  const ScopedValue observer(gEventObserver, [&](EventRecord&) { ++polls; });
   FormDialog dialog;
   OpenDialog(dialog, "TestAlert");
   gLanguageError = kErrDiskFull;
-  // The virtual clock gets this far only if the scheduler sleeps between the dialog's turns.
-  const Ticks start = TbxPeekTickCount();
   EXPECT_TRUE(RunDialogToEnd(dialog).cancelled);
   EXPECT_EQ(turns, 10);
-  EXPECT_LT(GetProcessTime(kUserProcess).runTicks * 10, TbxPeekTickCount() - start);
+  EXPECT_LT(polls, 150) << "in ten seconds";
   EXPECT_EQ(gLanguageError, kErrDiskFull);
   asker->abortRequested = false;
 }
