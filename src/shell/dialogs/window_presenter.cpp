@@ -1,5 +1,6 @@
 #include "shell/dialogs/window_presenter.h"
 
+#include "formruntime/dialogs/dialog_record.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/dialogs/form_dialog.h"
 #include "foundation/dialogs/centred_dialog.h"
@@ -29,7 +30,7 @@ Answer RunQuestion(DialogRecord& dialog, const Question& question) {
 bool OpenQuestion(DialogRecord& dialog, const Question& question) {
   for (const auto& [variable, value] : question.texts) SetDialogText(dialog, variable, value);
   if (!OpenDialog(dialog, question.form)) return false;
-  if (question.isError) SetWindowClass(FrontWindowOfCurrentProcess(), WindowClass::kAlert);
+  if (question.isError) SetWindowClass(dialog.window, WindowClass::kAlert);
   SetCursorIfOwnProcess(kArrowCursor);
   return true;
 }

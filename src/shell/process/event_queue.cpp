@@ -12,6 +12,9 @@
 namespace zq {
 namespace {
 
+// The wait of a dialog that runs on the scheduler's own stack.
+constexpr Ticks kSleepAlone = 8;
+
 struct QueuedEvent {
   EventRecord event;
   // An update that its process has seen and left alone must not keep the scheduler awake.
@@ -140,7 +143,7 @@ void PostEventToProcess(const EventRecord& event, int processNumber) {
 }
 
 bool WaitNextEventInProcess(EventMask mask, EventRecord& event) {
-  if (gCurrentProcessNumber == kNoProcess) return TbxWaitNextEvent(mask, event, 0);
+  if (gCurrentProcessNumber == kNoProcess) return TbxWaitNextEvent(mask, event, kSleepAlone);
   // An event that is here already comes first: the layer must not read on past a mouse-down
   // before its process has begun to track it.
   if (HasNewEvent(mask)) {

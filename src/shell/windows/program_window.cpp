@@ -46,6 +46,10 @@ Rect StandardWindowRect() {
           client.bottom - 4, client.right - 5};
 }
 
+void RefreshWindowTitleAlways(Window* window, std::string_view title) {
+  if (window->title != title) TbxSetWTitle(window, title);
+}
+
 void SetCursorIfOwnProcess(const Cursor& cursor) {
   if (!IsFrontWindowOwnProcess()) return;
   gCurrentProcess->State<CursorState>().cursor = cursor;

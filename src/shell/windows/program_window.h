@@ -31,6 +31,9 @@ inline int GetWindowStaggerStep() { return 20; }
 // The content of a document window that fills the frame.
 Rect StandardWindowRect();
 
+// Redraws the title bar only when the title is another.
+void RefreshWindowTitleAlways(Window* window, std::string_view title);
+
 // Does nothing while the front window is another process's.
 void SetCursorIfOwnProcess(const Cursor& cursor);
 

@@ -51,6 +51,11 @@ PROCESS_TEST(WindowPresenterTest, QuestionsGiveWhatTheUserAnswered) {
   EXPECT_EQ(AskText("Name:"), "Sales");
   EXPECT_FALSE(gOperationInterrupted);
 
+  std::string longest;
+  while (longest.size() < 255) longest += "Damaged records were found. ";
+  script.Screenshot("alert").Type("\n");
+  ShowAlert(longest);
+
   script.Screenshot("note").Type("\n");
   ShowMessageNote("A note.");
 }
