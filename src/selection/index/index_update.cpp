@@ -190,8 +190,9 @@ void KeepAside(IndexEntry pair, bool adding) {
 
 bool IsLeftToBuilder(int32_t record) {
   IndexBuildState* build = FindIndexBuild(CurrentIndexNumber());
-  if (build && build->collecting) build->pending.Set(record);
-  return build && build->pending.Test(record);
+  if (!build) return CurrentIndex().incomplete;  // its build is yet to begin
+  if (build->collecting) build->pending.Set(record);
+  return build->pending.Test(record);
 }
 
 Error ChangeKey(const IndexKey& key, int32_t record, bool adding) {

@@ -83,7 +83,6 @@ bool WaitForTurn() {
 }  // namespace
 
 bool AskStopIndexing() {
-  SetArrowCursor();
   Question question;
   question.form = "StopIndexing";
   question.otherButtons = {"bStop", "bStopAll"};

@@ -18,7 +18,8 @@ TEST(VariableTable, IsSortedByNameWhateverTheCase) {
   EXPECT_EQ(table.FindVariableIndex("b"), -2);
   table.FindOrCreate("b");
   EXPECT_EQ(table.FindOrCreate("C"), c);
-  EXPECT_EQ(table.FindOrCreate(std::string(40, 'x')), table.Find(std::string(31, 'x') + "y"));
+  VariableEntry* cut = table.FindOrCreate(std::string(40, 'x'));
+  EXPECT_EQ(cut, table.Find(std::string(31, 'x') + "y"));
   EXPECT_EQ(table.FindOrCreate(""), nullptr);
   EXPECT_EQ(table.Count(), 4);
 }

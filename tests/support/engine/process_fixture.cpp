@@ -14,6 +14,10 @@ void RunAsProcess(const std::function<void()>& body) {
   const auto run = [&] {
     body();
     done = true;
+    // The others may refer to the body's variables, so they must not get another turn.
+    for (int other = ProcessCount(); other >= 1; --other) {
+      if (other != CurrentProcessNumber()) EndSchedulerEntry(other);
+    }
   };
   const int number = CreateProcess(run, {.name = "Test", .waitForStart = false});
   const Ticks deadline = TbxPeekTickCount() + kPatience;

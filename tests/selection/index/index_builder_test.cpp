@@ -1,0 +1,132 @@
+#include "selection/index/index_builder.h"
+
+#include "selection/index/index.h"
+#include "selection/tables_fixture.h"
+#include "storage/session/index_requests.h"
+#include "support/scoped_fault.h"
+
+namespace zq::test {
+namespace {
+
+using IndexBuilding = TablesTest;
+
+FieldDescriptor& Field(int field) { return (*TableFields(kItems))[field]; }
+
+void QueueRebuild(int field) {
+  QueueIndexDeletion(IndexOf(field));
+  QueueIndexBuildsForField(*TableFields(kItems), field);
+}
+
+PROCESS_TEST(IndexBuilding, PagesAreFilledWithinTheirLimits) {
+  Open();
+  const std::pair<int, std::vector<int>> cases[] = {{0, {}},           {64, {64}},
+                                                    {65, {32, 32, 1}}, {80, {40, 39, 1}},
+                                                    {81, {48, 32, 1}}, {100, {48, 51, 1}}};
+  for (const auto& [count, sizes] : cases) {
+    while (TableRecordCount(kItems) < count)
+      Add({{kId, FieldValue::Longint(-TableRecordCount(kItems))}});
+    QueueRebuild(kId);
+    ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+    EXPECT_EQ(PageSizes(IndexOf(kId)), sizes);
+  }
+}
+
+PROCESS_TEST(IndexBuilding, ABuiltIndexHoldsEveryKeyAndTakesFurtherChanges) {
+  for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+    Open(order);
+    AddRandomRecords(120);
+    // Enough subrecords for a third level.
+    ASSERT_EQ(LoadCurrentRecord(kNewRecord, kItems), kNoErr);
+    AddParts(order == ByteOrder::kBig ? 3300 : 0);
+    ASSERT_EQ(SaveRecord(kItems), kNoErr);
+    Reopen();
+    MakeBigEndian(RecordSet::AllOf(kItems).Next(5));
+    AddRandomRecords(10);  // still in the cache
+
+    for (DataIndex& index : gDataFile->indexes) index.markedForRebuild = true;
+    ASSERT_EQ(RebuildMarkedIndexes(), kNoErr);
+    AddRandomRecords(40);
+    Reopen();
+    ExpectIndexesMatchRecords();
+  }
+}
+
+PROCESS_TEST(IndexBuilding, ABuildWhileAnotherProcessSavesEndsComplete) {
+  Open();
+  AddRandomRecords(80);
+  for (const auto build : {BuildIndexFromSortedKeys, RebuildIndex}) {
+    Reopen();
+    const KeyPath path{kItems, kName};
+    ASSERT_EQ(DeleteIndexStorage(IndexOf(kName)), kNoErr);
+    Field(kName).indexNumber = AddIndexToDataFile(FieldType::kAlpha, path);
+    gDataFile->indexes[IndexOf(kName)].incomplete = true;
+
+    bool building = true;
+    int saves = 0;
+    const int saver = CreateProcess(
+        [&] {
+          gCurrentProcess->startPending = false;
+          for (; building; YieldProcess()) {
+            Change(RandomLiveRecord(), {{kName, RandomValue(FieldType::kAlpha, random)}});
+            if (++saves % 3 == 0) AddRandomRecords(1);
+            if (saves % 5 == 0) Delete(RandomLiveRecord());
+          }
+        },
+        {.name = "saver"});
+    user.onProgress = [](int32_t count, int32_t) {
+      if (count % 6 == 0) YieldProcess();
+      return false;
+    };
+    EXPECT_EQ(build(path, IndexOf(kName)), kNoErr);
+    building = false;
+    ASSERT_TRUE(YieldUntil([&] { return ProcessByNumber(saver)->ended; }));
+    EXPECT_GT(saves, 10);
+    ExpectIndexesMatchRecords();
+  }
+}
+
+PROCESS_TEST(IndexBuilding, TheIndexingProcessStopsAsTheUserSays) {
+  const struct {
+    std::string button;
+    bool firstKept, secondKept;
+  } cases[] = {{"", true, true}, {"bStop", false, true}, {"bStopAll", false, false}};
+  for (const auto& [button, firstKept, secondKept] : cases) {
+    Open();
+    AddRandomRecords(20);
+    QueueRebuild(kId);
+    QueueRebuild(kName);
+    QueueIndexBuildsForField(*TableFields(kItems), kNotes);
+    user.onProgress = [pressed = false](int32_t, int32_t) mutable {
+      return !std::exchange(pressed, true);
+    };
+    user.WillAnswer({.accepted = button.empty(), .otherButton = button, .entry = {}});
+    gIndexingProcessNumber = CreateProcess(IndexingProcess, {.name = "indexing"});
+    ASSERT_TRUE(YieldUntil([] { return gIndexingProcessNumber == kNoProcess; }));
+
+    Reopen();
+    EXPECT_EQ(Field(kId).Has(kFieldIndexed), firstKept) << button;
+    EXPECT_EQ(Field(kName).Has(kFieldIndexed), secondKept) << button;
+    EXPECT_FALSE(Field(kNotes).Has(kFieldIndexed));
+    ExpectIndexesMatchRecords();
+  }
+}
+
+PROCESS_TEST(IndexBuilding, AFailedWriteIsReportedAndTheIndexComesBackAtTheNextOpening) {
+  Open();
+  AddRandomRecords(70);
+  for (int failing = 1;; ++failing) {
+    Reopen();
+    ASSERT_TRUE(HasUsableIndex(Field(kName))) << failing;
+    QueueRebuild(kName);
+    const ScopedFault fault(
+        {.calls = {SystemCall::kWrite}, .first = failing, .times = 2, .pathHolds = ".ZQD"});
+    const Error error = WaitForIndexRequests();
+    if (!fault.Fired()) break;
+    EXPECT_EQ(error, kErrIo) << failing;
+    EXPECT_FALSE(TakeErrors().empty()) << failing;
+  }
+  ExpectIndexesMatchRecords();
+}
+
+}  // namespace
+}  // namespace zq::test

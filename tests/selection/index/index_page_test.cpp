@@ -1,0 +1,73 @@
+#include "selection/index/index_page.h"
+
+#include <gtest/gtest.h>
+
+#include "support/hex.h"
+
+namespace zq {
+namespace {
+
+using test::Hex;
+
+TEST(IndexPage, StoresEachKindOfKeyInBothOrders) {
+  const struct {
+    IndexKey key;
+    const char* big;
+    const char* little;
+  } cases[] = {
+      {FieldValue::Alpha("ab"), "02 'ab' 00", "02 'ab' 00"},
+      {FieldValue::Alpha(""), "00 00", "00 00"},
+      {FieldValue::Real(-2), "c000 8000000000000000", "c000 8000000000000000"},
+      {FieldValue::Date({1, 2, 2000}), "0001 0002 07d0", "0100 0200 d007"},
+      {FieldValue::Integer(-2), "fffe", "feff"},
+      {FieldValue::Time(258), "00000102", "02010000"},
+      {FieldValue::Int64(1), "0100000000000000", "0100000000000000"},
+  };
+  for (const auto& [key, big, little] : cases) {
+    IndexPage page(key.type);
+    page.Reset(3);
+    page.Append({5, 4, key});
+    const uint8_t length = 8 + Hex(big).size();
+    for (const ByteOrder order : {ByteOrder::kBig, ByteOrder::kLittle}) {
+      const bool isBig = order == ByteOrder::kBig;
+      Bytes stored =
+          Hex(isBig ? std::string("0000 0001 00000003 00000005 00000004") + big + "00000000"
+                    : std::string("0000 0100 03000000 05000000 04000000") + little + "00000000");
+      stored[isBig] = length;
+      EXPECT_EQ(page.Encode(order), stored) << big;
+      const Result<IndexPage> read = IndexPage::Decode(stored, key.type, order, 5);
+      ASSERT_TRUE(read) << big;
+      EXPECT_TRUE(read->Entry(0).key == key && read->Record(0) == 5 && read->Child(1) == 4) << big;
+    }
+  }
+}
+
+TEST(IndexPage, RefusesWhatCannotBeAPage) {
+  const auto page = [](std::string head, std::string second, std::string offsets) {
+    return Hex(head + "00000001 ffffffff 01 'a'" + second + offsets);
+  };
+  const std::string head = "0014 0002 ffffffff";
+  const std::string second = "00000002 ffffffff 01 'b'";
+  const std::string offsets = "00000000 0000000a";
+  const auto decode = [](const Bytes& stored) {
+    return IndexPage::Decode(stored, FieldType::kAlpha, ByteOrder::kBig, 10).GetError();
+  };
+  ASSERT_EQ(decode(page(head, second, offsets)), kNoErr);
+
+  const std::pair<const char*, Bytes> cases[] = {
+      {"65 keys", page("0014 0041 ffffffff", second, offsets + std::string(600, '0'))},
+      {"cut short", page(head, second, "00000000")},
+      {"length past the end", page("0114 0002 ffffffff", second, offsets)},
+      {"offset outside", page(head, second, "00000000 fffffffe")},
+      {"overlap", page(head, second, "00000000 00000000")},
+      {"key past the data", page(head, "00000002 ffffffff 09 'b'", offsets)},
+      {"child in a leaf", page(head, "00000002 00000001 01 'b'", offsets)},
+      {"missing child", page("0014 0002 00000001", second, offsets)},
+      {"child beyond the index", Hex("0000 0000 0000000a")},
+      {"81 characters", Hex("005a 0001 ffffffff 00000001 ffffffff 51" + std::string(170, '0'))},
+  };
+  for (const auto& [name, stored] : cases) EXPECT_EQ(decode(stored), kErrDamagedIndexPage) << name;
+}
+
+}  // namespace
+}  // namespace zq

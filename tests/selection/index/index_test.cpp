@@ -1,0 +1,152 @@
+#include "selection/index/index.h"
+
+#include "selection/index/index_queries.h"
+#include "selection/index/page_store.h"
+#include "selection/tables_fixture.h"
+#include "storage/session/transactions.h"
+#include "support/hex.h"
+#include "support/scoped_fault.h"
+
+namespace zq::test {
+namespace {
+
+using IndexTest = TablesTest;
+
+DataIndex& Descriptor(int field) { return gDataFile->indexes[IndexOf(field)]; }
+
+BlockAddress PageAddress(int field, int32_t page) {
+  return gDataFile->IndexPageAddress(IndexOf(field), page)->address;
+}
+
+PROCESS_TEST(IndexTest, TheSixtyFifthKeySplitsTheRoot) {
+  for (const auto& [order, root] :
+       {std::pair{ByteOrder::kBig, "000c 0001 00000000 00000020 00000001 00000084 00000000"},
+        {ByteOrder::kLittle, "0c00 0100 00000000 20000000 01000000 84000000 00000000"}}) {
+    Open(order);
+    for (int i = 0; i < 65; ++i) Add({{kId, FieldValue::Longint(100 + i)}});
+    Reopen();
+    Bytes stored(24);
+    ASSERT_EQ(gDataFile->ReadAtRecordAddress(PageAddress(kId, Descriptor(kId).rootPage), stored),
+              kNoErr);
+    EXPECT_EQ(stored, Hex(root));
+    EXPECT_EQ(PageSizes(IndexOf(kId)), (std::vector{32, 32, 1}));
+  }
+}
+
+PROCESS_TEST(IndexTest, RandomChangesAgreeWithAModel) {
+  Open(ByteOrder::kBig);
+  const ScopedValue smallCache(gCacheBudget, 20'000);
+  const int index = IndexOf(kName);
+  std::vector<IndexEntry> model;
+  const auto change = [&](int steps, unsigned addPercent) {
+    const ScopedIndexLock lock(index);
+    while (steps-- > 0 && (addPercent > 0 || !model.empty())) {
+      if (model.empty() || random() % 100 < addPercent) {
+        // Few records, so that whole pairs repeat as they do in a subtable.
+        model.push_back(
+            {int32_t(random() % 20), kNoIndexPage, RandomValue(FieldType::kAlpha, random)});
+        ASSERT_EQ(AddIndexKey(model.back().key, model.back().record), kNoErr);
+      } else {
+        std::swap(model[random() % model.size()], model.back());
+        ASSERT_EQ(DeleteIndexKey(model.back().key, model.back().record), kNoErr);
+        model.pop_back();
+      }
+    }
+    ASSERT_EQ(DeleteIndexKey(FieldValue::Alpha("absent"), 1), kNoErr);
+  };
+
+  change(3600, 100);
+  ExpectEntries(index, model);
+  EXPECT_GT(PageSizes(index).size(), 66u) << "three levels";
+  change(600, 50);
+  Reopen();
+  ExpectEntries(index, model);
+  change(3000, 0);
+  ExpectEntries(index, model);
+  change(INT32_MAX, 0);
+  EXPECT_EQ(Descriptor(kName).rootPage, -1);
+
+  Reopen();
+  const int32_t pageCount = Descriptor(kName).pageCount;
+  const int32_t fileSize = gDataFile->segments[1].size;
+  change(500, 100);
+  ExpectEntries(index, model);
+  EXPECT_EQ(Descriptor(kName).pageCount, pageCount);
+  EXPECT_EQ(gDataFile->segments[1].size, fileSize);
+}
+
+PROCESS_TEST(IndexTest, OnlyItsOwnProcessSeesATransactionsKeys) {
+  Open();
+  for (const int id : {10, 20, 30}) Add({{kId, FieldValue::Longint(id)}});
+  const auto ids = [](WalkDirection direction) {
+    const ScopedIndexLock lock(IndexOf(kId));
+    std::vector<int> seen;
+    EXPECT_EQ(WalkIndexRange({}, direction,
+                             [&](const IndexEntry& entry) {
+                               seen.push_back(entry.key.number);
+                               return true;
+                             }),
+              kNoErr);
+    return seen;
+  };
+
+  for (const bool validates : {false, true}) {
+    StartTransaction();
+    Change(0, {{kId, FieldValue::Longint(25)}});
+    Change(Add({{kId, FieldValue::Longint(1)}}), {{kId, FieldValue::Longint(40)}});
+    Delete(1);
+    EXPECT_EQ(ids(WalkDirection::kAscending), (std::vector{25, 30, 40}));
+    EXPECT_EQ(ids(WalkDirection::kDescending), (std::vector{40, 30, 25}));
+    std::vector<int> othersView;
+    CreateProcess([&] { othersView = ids(WalkDirection::kAscending); }, {.name = "other"});
+    EXPECT_EQ(othersView, (std::vector{10, 20, 30}));
+
+    validates ? void(ValidateTransaction()) : CancelTransaction();
+    EXPECT_EQ(ids(WalkDirection::kAscending), validates ? (std::vector{25, 30, 40}) : othersView);
+    ExpectIndexesMatchRecords();
+  }
+}
+
+PROCESS_TEST(IndexTest, ADamagedTreeGivesAnErrorAndNeverALoop) {
+  Open();
+  for (int i = 0; i < 65; ++i) Add({{kId, FieldValue::Longint(i)}});
+  Reopen();
+  const int32_t root = Descriptor(kId).rootPage;
+  ASSERT_EQ(gDataFile->WriteLongs(PageAddress(kId, root), std::vector{0x0001000C, root}), kNoErr);
+
+  const ScopedIndexLock lock(IndexOf(kId));
+  RecordSet found;
+  EXPECT_EQ(SearchIndexRange({}, kItems, found), kErrDamagedIndexPage);
+  EXPECT_EQ(DeleteIndexKey(FieldValue::Longint(0), 0), kErrDamagedIndexPage);
+  EXPECT_EQ(AddIndexKey(FieldValue::Longint(0), 9), kErrDamagedIndexPage);
+  EXPECT_EQ(TakeErrors(), std::vector(3, kErrDamagedIndexPage));
+  EXPECT_FALSE(HasUsableIndex((*TableFields(kItems))[kId]));
+}
+
+PROCESS_TEST(IndexTest, AFreeChainThatLeadsToALivePageIsDropped) {
+  Open();
+  for (int i = 0; i < 64; ++i) Add({{kId, FieldValue::Longint(i)}});
+  Descriptor(kId).firstFreePage = Descriptor(kId).rootPage;
+  Add({{kId, FieldValue::Longint(64)}});
+  ExpectIndexesMatchRecords();
+}
+
+PROCESS_TEST(IndexTest, AnswersQuestionsAboutTheSelection) {
+  Open();
+  for (const int rank : {5, 9, -3, 7, 1}) Add({{kRank, FieldValue::Integer(rank)}});
+  ReplaceSelection(kItems, RecordList(std::vector{3, 0, 2, 0}));
+  ASSERT_EQ(SortSelectionByIndex(kItems, kRank, WalkDirection::kDescending), kNoErr);
+  EXPECT_EQ(Selected(), (std::vector{3, 0, 2}));
+
+  const ScopedIndexLock lock(IndexOf(kRank));
+  EXPECT_EQ(*ComputeAggregateByIndex(Aggregate::kAverage, kItems), 3);
+  EXPECT_EQ(*ComputeAggregateByIndex(Aggregate::kMaximum, kItems), 7);
+  EXPECT_EQ(*ComputeAggregateByIndex(Aggregate::kMinimum, kItems, {{2, 6}}), 5);
+  EXPECT_EQ(*ComputeAggregateByIndex(Aggregate::kSum, kItems, {{2, 6}}), 18);
+
+  ASSERT_EQ(SelectRecordsByIndexWalk(kItems, kRank, 2, WalkDirection::kAscending), kNoErr);
+  EXPECT_EQ(Selected(), (std::vector{2, 4}));
+}
+
+}  // namespace
+}  // namespace zq::test

@@ -1,0 +1,177 @@
+#include "selection/sort/sort.h"
+
+#include "selection/sort/reorder.h"
+#include "selection/tables_fixture.h"
+#include "storage/format/record_format.h"
+#include "storage/records/record_helpers.h"
+#include "storage/session/index_requests.h"
+#include "support/scoped_fault.h"
+
+namespace zq::test {
+namespace {
+
+using F = FieldValue;
+using Sort = TablesTest;
+
+Error SortBy(std::vector<SortCriterion> criteria, SortOptions options = {}) {
+  for (SortCriterion& criterion : criteria) AddSortCriterion(kItems, std::move(criterion));
+  return SortSelection(kItems, options);
+}
+
+Error SortTableByRankAndId() { return SortBy({{true, kRank}, {false, kId}}, {.physical = true}); }
+
+// The id of each record, provided that its header and its address entry answer to each other.
+std::vector<int> StoredIds() {
+  std::vector<int> ids;
+  for (int32_t record = 0; record < TableRecordCount(kItems); ++record) {
+    const AddressEntry entry = GetRecordAddress(record, kItems);
+    Bytes stored(RecordHeader::kSize);
+    EXPECT_EQ(gDataFile->ReadAtRecordAddress(entry.address, stored), kNoErr);
+    const RecordHeader header = RecordHeader::Decode(stored);
+    EXPECT_TRUE(header.record == record && header.table == kItems) << record;
+    EXPECT_EQ(entry.length, RecordHeader::kSize + header.length);
+    ids.push_back(GetFieldValue(nullptr, LoadRecord(record, kItems).record.get(), kId).number);
+  }
+  return ids;
+}
+
+struct PhysicalSort : TablesTest {
+  // A long text parts the headers into two writes.
+  void Fill() {
+    Open(ByteOrder::kBig);
+    for (const int id : kBefore) {
+      Add({{kId, F::Longint(id)},
+           {kRank, F::Integer(id % 2)},
+           {kNotes, F::Text(std::string(id * 1000, 'x'))}});
+    }
+    Reopen();
+    MakeBigEndian(1);
+    MakeBigEndian(4);
+  }
+
+  const std::vector<int> kBefore = {3, 0, 5, 2, 1, 4};
+  const std::vector<int> kAfter = {4, 2, 0, 5, 3, 1};
+};
+
+PROCESS_TEST(Sort, OrdersTheSelectionByItsCriteria) {
+  Open();
+  Add({{kId, F::Longint(7)}, {kName, F::Alpha("Zoe")}}, kOwners);
+  Add({{kId, F::Longint(8)}, {kName, F::Alpha("ann")}}, kOwners);
+  for (const auto& [name, rank, owner] :
+       {std::tuple{"b", 3, 7}, {"a", 9, 8}, {"b", 9, 7}, {"C", 3, 0}}) {
+    Add({{kName, F::Alpha(name)}, {kRank, F::Integer(rank)}, {kOwner, F::Longint(owner)}});
+    if (rank == 9) Reopen();
+  }
+
+  const std::pair<std::vector<SortCriterion>, std::vector<int32_t>> cases[] = {
+      {{{true, kName}}, {1, 0, 2, 3}},  // through the index: equal keys by ascending record
+      {{{true, kName}, {true, kAmount}}, {1, 2, 2, 0, 3}},
+      {{{false, kRank}, {true, kNotes}, {true, kName}}, {1, 2, 2, 0, 3}},
+      {{{true, kName, kOwners}}, {3, 1, 2, 2, 0}},
+  };
+  for (const auto& [criteria, order] : cases) {
+    ReplaceSelection(kItems, RecordList(std::vector{2, 3, 0, 1, 2}));
+    EXPECT_EQ(SortBy(criteria), kNoErr);
+    EXPECT_EQ(Selected(), order);
+    EXPECT_EQ(gCurrentProcess->okValue, 1);
+  }
+}
+
+PROCESS_TEST(PhysicalSort, RenumbersRecordsOfBothOrdersAndRebuildsTheIndexes) {
+  Fill();
+  const BlockAddress oldAddresses = gDataFile->tables[kItems].addressIndex;
+  ASSERT_EQ(SortTableByRankAndId(), kNoErr);
+  EXPECT_NE(gDataFile->tables[kItems].addressIndex, oldAddresses);
+  EXPECT_EQ(StoredIds(), kAfter);
+  ExpectIndexesMatchRecords();
+
+  // The blocks that one sort gives up serve the next.
+  const int32_t fileSize = gDataFile->segments[1].size;
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(SortBy({{true, kId}}, {.physical = true}), kNoErr);
+  EXPECT_LE(gDataFile->segments[1].size, fileSize + 65536);
+  Reopen();
+  EXPECT_EQ(StoredIds(), (std::vector{0, 1, 2, 3, 4, 5}));
+  ExpectIndexesMatchRecords();
+}
+
+PROCESS_TEST(PhysicalSort, ALargeTableIsReadAndWrittenInRuns) {
+  constexpr int kCount = 9000;
+  const auto fill = [](int32_t record, SampleRow row) {
+    row.Set(kId, F::Longint(record * 7919 % kCount));
+    row.Set(kName, F::Alpha(std::to_string(record)));
+  };
+  OpenSample({{"Items",
+               {SampleField("Id", FieldType::kLongint),
+                SampleField("Name", FieldType::kAlpha, kFieldIndexed)},
+               kCount,
+               fill}},
+             {.segmentCount = 2, .buildsIndexes = false});
+  {
+    const ScopedFault counter(
+        {.calls = {SystemCall::kRead, SystemCall::kWrite}, .first = kForever});
+    ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+    ASSERT_EQ(SortBy({{false, kId}}, {.physical = true}), kNoErr);
+    EXPECT_LT(counter.CallsSeen(), kCount / 20);
+  }
+  Reopen();
+  for (const int32_t record : {0, 4095, 4096, kCount - 1}) {
+    EXPECT_EQ(ValueOf(kItems, record, kId).number, kCount - 1 - record);
+    EXPECT_EQ(FindRecordByIndexedValue(ValueOf(kItems, record, kName), kName, kItems), record);
+  }
+}
+
+PROCESS_TEST(PhysicalSort, AStopAtAnyStepOfTheSortLeavesTheOldOrder) {
+  Fill();
+  for (int stop = 1;; ++stop) {
+    const size_t opened = user.progressTitles.size();
+    user.onProgress = [&](int32_t count, int32_t) {
+      return user.progressTitles.size() == opened + 1 && count >= stop;
+    };
+    const Error error = SortTableByRankAndId();
+    ASSERT_EQ(StoredIds(), error ? kBefore : kAfter);
+    if (!error && stop > 12) break;
+    ASSERT_EQ(error, kErrUserCancelled);
+  }
+}
+
+PROCESS_TEST(PhysicalSort, AFailedWriteOrSyncLeavesOneWholeOrder) {
+  int undone = 0;
+  for (int failing = 1; failing <= 24; ++failing) {
+    Fill();
+    {
+      const ScopedFault fault({.calls = {SystemCall::kWrite, SystemCall::kSync},
+                               .error = kErrDiskFull,
+                               .first = failing,
+                               .pathHolds = ".ZQD"});
+      EXPECT_NE(SortTableByRankAndId(), kNoErr) << failing;
+    }
+    EXPECT_FALSE(TakeErrors().empty()) << failing;
+    const std::vector<int> ids = StoredIds();
+    ASSERT_TRUE(ids == kBefore || ids == kAfter) << failing;
+    undone += ids == kBefore;
+    Reopen();
+    ASSERT_EQ(StoredIds(), ids) << failing;
+    ExpectIndexesMatchRecords();
+  }
+  EXPECT_GT(undone, 10);
+  EXPECT_LT(undone, 24) << "the failures never got past the switch";
+}
+
+PROCESS_TEST(PhysicalSort, RefusesATableThatItCannotRenumber) {
+  Fill();
+  // Two numbers that lead to one record.
+  const AddressEntry second = GetRecordAddress(1, kItems);
+  ASSERT_EQ(SetRecordAddress(1, kItems, GetRecordAddress(0, kItems).address, 0), kNoErr);
+  EXPECT_EQ(SortBy({{true, kId}}, {.physical = true}), kErrDamagedRecord);
+  EXPECT_EQ(TakeErrors(), std::vector{kErrDamagedRecord});
+  ASSERT_EQ(SetRecordAddress(1, kItems, second.address, second.length), kNoErr);
+  EXPECT_EQ(StoredIds(), kBefore);
+
+  Delete(2);
+  EXPECT_EQ(SortTableByRankAndId(), kErrTableNotReorderable);
+  EXPECT_EQ(user.alerts.size(), 1u);
+  EXPECT_EQ(Selected(), (std::vector{5, 3, 1, 0, 4}));
+}
+
+}  // namespace
+}  // namespace zq::test

@@ -1,0 +1,154 @@
+#include "shell/process/scheduler.h"
+
+#include "foundation/memory/handles.h"
+#include "platform/graphics/graphics.h"
+#include "shell/process/field_changes.h"
+#include "shell/process/semaphores.h"
+#include "support/engine/process_fixture.h"
+
+namespace zq {
+namespace {
+
+using Scheduler = ProcessTest;
+
+// Starts a process that does the step once at each of its turns, for ever.
+int StartLoop(std::function<void()> step, std::string_view name = "loop") {
+  return CreateProcess(
+      [step] {
+        gCurrentProcess->startPending = false;
+        for (;; SleepTicks(1)) step();
+      },
+      {.name = name});
+}
+
+PROCESS_TEST(Scheduler, EachProcessKeepsItsOwnGlobalsAndStates) {
+  Port ours;
+  Port theirs;
+  TbxSetPort(&ours);
+  gCurrentProcess->State<std::string>() = "ours";
+  const ResFileRef resourceFile = TbxCurResFile();
+  int turns = 0;
+  StartLoop([&] {
+    EXPECT_EQ(gLayerError, turns ? kErrDiskFull : kNoErr);
+    EXPECT_EQ(TbxGetPort(), turns ? &theirs : &ours);
+    EXPECT_EQ(gCurrentProcess->State<std::string>().size(), turns++);
+    gCurrentProcess->State<std::string>() += 'x';
+    gLayerError = kErrDiskFull;
+    TbxSetPort(&theirs);
+  });
+  gLayerError = kErrIo;
+  ASSERT_TRUE(YieldUntil([&] { return turns > 3; }));
+  EXPECT_EQ(gLayerError, kErrIo);
+  EXPECT_EQ(TbxGetPort(), &ours);
+  EXPECT_EQ(TbxCurResFile(), resourceFile);
+  EXPECT_EQ(gCurrentProcess->State<std::string>(), "ours");
+}
+
+PROCESS_TEST(Scheduler, ExclusivityHoldsAllButTheFlushProcess) {
+  int others = 0;
+  int flushes = 0;
+  StartLoop([&] { ++others; });
+  gFlushProcess = StartLoop([&] { ++flushes; });
+  const auto runsWithin = [&](uint32_t ticks) {
+    others = flushes = 0;
+    SleepTicks(ticks);
+    return std::pair{others > 0, flushes > 0};
+  };
+
+  using Kind = ScopedExclusivity::Kind;
+  for (const Kind kind : {Kind::kOverridable, Kind::kStrict, Kind::kBarringFlush}) {
+    YieldProcess();
+    const ScopedExclusivity exclusive(kind);
+    EXPECT_EQ(runsWithin(890), std::pair(false, kind != Kind::kBarringFlush)) << kind;
+    EXPECT_EQ(runsWithin(50), std::pair(kind != Kind::kStrict, true)) << kind;
+  }
+}
+
+PROCESS_TEST(Scheduler, ASliceEndsOnlyWhenItsTimeIsUpAndSwitchingIsAllowed) {
+  int turns = 0;
+  CreateProcess(
+      [&] {
+        for (;; YieldProcess()) ++turns;
+      },
+      {.name = "eager", .waitForStart = false});
+  const auto switchesAfter = [&](int milliseconds) {
+    const int before = turns;
+    AdvanceVirtualClock(milliseconds);
+    for (int i = 0; i < 100; ++i) CheckTimeSlice();
+    return turns > before;
+  };
+  EXPECT_FALSE(switchesAfter(5));
+  {
+    const ScopedValue blocked(gSwitchBlocked, true);
+    EXPECT_FALSE(switchesAfter(20));
+  }
+  EXPECT_TRUE(switchesAfter(0));
+}
+
+PROCESS_TEST(Scheduler, DelaysAndPausesEndWhenTheyShould) {
+  int turns = 0;
+  const int number = StartLoop([&] { ++turns; });
+  SetProcessWakeTime(number, 100);
+  turns = 0;
+  SleepTicks(90);
+  EXPECT_EQ(GetProcessState(number), ProcessState::kDelayed);
+  PauseProcess(number);
+  SleepTicks(90);
+  EXPECT_EQ(turns, 0);
+  ResumeProcess(number);
+  YieldProcess();
+  EXPECT_EQ(turns, 1);
+}
+
+PROCESS_TEST(Scheduler, AProcessEndedFromOutsideGivesUpWhatItHeld) {
+  const int number = StartLoop([] { TestAndSetSemaphore("a very long semaphore name"); }, "Holder");
+  EXPECT_EQ(FindProcessByName("hol@"), number);
+  ClearSemaphore("a very long sem");
+  EXPECT_TRUE(TestAndSetSemaphore("a very long sem"));
+  gExclusiveProcess = number;
+
+  EndSchedulerEntry(number);
+  EXPECT_FALSE(TestAndSetSemaphore("a very long sem"));
+  EXPECT_EQ(gExclusiveProcess, kNoProcess);
+  EXPECT_EQ(FindProcessByName("Holder"), kNoProcess);
+  EXPECT_EQ(CreateProcess([] { TerminateCurrentProcess(); }, {.name = "brief"}), kNoProcess);
+  EXPECT_EQ(StartLoop([] {}), number);
+  EXPECT_EQ(gLiveProcessCount, 2);
+}
+
+PROCESS_TEST(Scheduler, CallsCrossBetweenTheStacks) {
+  const int busy = StartLoop([] {});
+  static int ranIn;
+  RunOnMainProcess([] { ranIn = GetProcessStackLimit() ? -1 : CurrentProcessNumber(); });
+  EXPECT_EQ(ranIn, kNoProcess);
+
+  const ScopedValue router(gRouteInput, [](Ticks sleep) {
+    ForwardCallToProcess(2, [] { ranIn = CurrentProcessNumber(); });
+    TbxDelay(sleep);
+  });
+  SleepTicks(5);
+  EXPECT_EQ(ranIn, busy);
+}
+
+PROCESS_TEST(Scheduler, AChangedFieldInvalidatesWhatDependsOnIt) {
+  int redraws = 0;
+  gDependentAreas = {{{{1, 2}}, {3}, [&] { ++redraws; }}};
+  gDependentEntries = {{{}, {2}, {1}}, {{}, {3}, {2}}, {{{1, 2}}, {}, {3}}, {{{1, 5}}, {}, {4}}};
+  MarkFieldChanged(1, 5);
+  PublishFieldChanges();
+  EXPECT_EQ(gDependencyGeneration, 0);
+  ClearTableChangeFlags(1);
+  MarkFieldChanged(1, 2);
+  PublishFieldChanges();
+  EXPECT_EQ(redraws, 1);
+  EXPECT_TRUE(gDependentEntries[0].value.empty());
+  EXPECT_FALSE(gDependentEntries[3].value.empty());
+
+  RemoveDependentEntry(2);
+  EXPECT_EQ(gDependentAreas[0].entries, std::vector{2});
+  TrimFieldChangeFlags(1);
+  EXPECT_EQ(FieldChangeWord(1, 2), 0x80000000);
+}
+
+}  // namespace
+}  // namespace zq

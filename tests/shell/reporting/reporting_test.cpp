@@ -1,0 +1,113 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "foundation/resources/indexed_strings.h"
+#include "platform/files/paths.h"
+#include "shell/reporting/errors.h"
+#include "shell/reporting/log.h"
+#include "shell/reporting/progress.h"
+#include "storage/records/record_load.h"
+#include "storage/session/transactions.h"
+#include "storage/users/users.h"
+#include "support/engine/database_fixture.h"
+
+namespace zq {
+namespace {
+
+using enum ErrorClassIndex;
+using Reporting = DatabaseTest;
+
+PROCESS_TEST(Reporting, AnAlertSaysWhatFailedWhereAndWhy) {
+  OpenSample(0);
+  ReportNamedError(kOpenFile, kErrFileNotFound, "Shop.ZQD");
+  ReportErrorWithContext(kWriteRecord, Error{-7}, 1, 12, "Name");
+  ASSERT_EQ(user.errors.size(), 2u);
+  EXPECT_EQ(user.errors[0].TextOf("Mess1"), "File: Shop.ZQD");
+  EXPECT_EQ(user.errors[0].TextOf("Mess2"), GetIndexedString(90, 9).View());
+  EXPECT_EQ(user.errors[1].TextOf("Mess1"), "Table: Customers, record 12, field Name");
+  EXPECT_TRUE(user.errors[1].TextOf("Mess2").ends_with(" -7"));
+}
+
+PROCESS_TEST(Reporting, OnlyMembersOfTheStructuresGroupMayAddASegment) {
+  OpenSample(0);
+  for (const bool member : {true, false}) {
+    const ScopedValue access(gAllAccess, member);
+    const ScopedValue group(gTableAccess.structureGroup, 1);
+    ReportRecordError(kWriteRecord, kErrNoRoomForRecord, 1, kNoRecord);
+    EXPECT_EQ(user.errors.back().form, member ? "ErrorAction1" : "ErrorAction");
+    EXPECT_EQ(user.errors.back().otherButtons.size(), member);
+    EXPECT_EQ(gLanguageError, kErrNoRoomForIndex);
+  }
+}
+
+PROCESS_TEST(Reporting, WithAnErrorMethodTheCodeIsOnlyStored) {
+  gCurrentProcess->errorMethodInstalled = true;
+  ReportLanguageError(kAllocateBlocks, kErrIo);
+  EXPECT_TRUE(user.errors.empty());
+  EXPECT_EQ(gCurrentProcess->errorMethodCode, kErrIo);
+  EXPECT_EQ(gLanguageError, kErrIo);
+}
+
+PROCESS_TEST(Reporting, ADamagedRecordIsDeletedOnlyInsideATransaction) {
+  OpenSample(5, {.damage = SampleDamage::kChecksum});
+  for (const bool inTransaction : {false, true}) {
+    if (inTransaction) StartTransaction();
+    user.WillAccept();
+    EXPECT_EQ(LoadRecord(1, 1).error, kErrDamagedRecord);
+    CancelTransaction();
+    EXPECT_EQ(user.errors.back().TextOf("Mess3") == GetIndexedString(144, 5).View(), inTransaction);
+    EXPECT_EQ(GetRecordAddress(1, 1).address < 0, inTransaction);
+  }
+}
+
+PROCESS_TEST(Reporting, OnlyTheOutermostThermometerShows) {
+  std::vector<int32_t> totals;
+  user.onProgress = [&](int32_t count, int32_t total) {
+    totals.push_back(total);
+    return count == 2;
+  };
+  {
+    const ScopedThermometer outer("Outer");
+    {
+      const ScopedThermometer inner("Inner");
+      UpdateThermometer(2, 7);
+    }
+    UpdateThermometer(0, 0);
+    EXPECT_FALSE(gOperationInterrupted);
+    UpdateThermometer(2, 9);
+    EXPECT_TRUE(gOperationInterrupted);
+  }
+  CloseThermometer();
+  EXPECT_EQ(totals, (std::vector{1, 9}));
+  EXPECT_EQ(user.progressTitles, std::vector<std::string>{"Outer"});
+  EXPECT_EQ(user.openProgressCount, 0);
+}
+
+PROCESS_TEST(Reporting, TheThermometerKeepsUpWhenQuickStepsTurnSlow) {
+  const ScopedThermometer thermometer("Working");
+  int32_t count = 0;
+  while (++count < 1'000'000) UpdateThermometer(count, INT32_MAX);
+  gCurrentProcess->abortRequested = true;
+  while (!gOperationInterrupted) UpdateThermometer(++count, INT32_MAX);
+  EXPECT_LE(count, 1'001'024);
+}
+
+PROCESS_TEST(Reporting, TheLogIsContinuedUnderANewHeading) {
+  const ScopedDefaultVolume volume(*TbxOpenVolume(folder / ""));
+  const std::string longest(255, 'x');
+  LogLine("lost");
+  for (const std::string& line : {std::string("caf\x8E"), longest}) {
+    OpenLogFile();
+    LogLine(line);
+    CloseLogFile();
+  }
+  std::string text;
+  std::getline(std::ifstream(folder / "ZQTool.log"), text, '\0');
+  const std::string heading = "  \r\n  \r\nZQ [^\r]+ [0-9:]+[^\r]*\r\n  \r\n";
+  EXPECT_THAT(text,
+              testing::MatchesRegex(heading + "caf\xC3\xA9\r\n" + heading + longest + "\r\n"));
+}
+
+}  // namespace
+}  // namespace zq
