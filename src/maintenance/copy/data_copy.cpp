@@ -106,7 +106,8 @@ class DataCopy {
     if (entry->address <= 0) return AddressEntry{entry->address, 0};
 
     Result<IndexPage> page = ReadIndexPage(entry->address, index);
-    if (!page || !Spend(page->StoredSize()) || !Renumber(*page, tables_[index.path.table])) {
+    if (!page || page->Count() == 0 || !Spend(page->StoredSize()) ||
+        !Renumber(*page, tables_[index.path.table])) {
       return kErrDamagedIndexPage;
     }
     pageBytes_.assign(RoundToIndexBlocks(page->StoredSize()), 0);

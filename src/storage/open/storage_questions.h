@@ -6,7 +6,7 @@
 #include "platform/files/files.h"
 
 // All that the storage engine asks of the user. The program answers with dialogs; tests and tools
-// install answers of their own.
+// install answers of their own. A question that is not overridden is cancelled.
 
 namespace zq {
 
@@ -27,23 +27,23 @@ class StorageQuestions {
  public:
   virtual ~StorageQuestions() = default;
 
-  virtual std::optional<FileSpec> ChooseStructureFile() = 0;
-  virtual std::optional<FileSpec> ChooseDataFile() = 0;
+  virtual std::optional<FileSpec> ChooseStructureFile() { return {}; }
+  virtual std::optional<FileSpec> ChooseDataFile() { return {}; }
   // The extra button asks for several segments.
-  virtual FileAnswer ChooseNewDataFile(std::string_view defaultName) = 0;
+  virtual FileAnswer ChooseNewDataFile(std::string_view /*defaultName*/) { return {}; }
   // The extra button goes on without the segment.
-  virtual FileAnswer FindSegment(std::string_view name) = 0;
+  virtual FileAnswer FindSegment(std::string_view /*name*/) { return {}; }
   // True when the user confirms the plan as it then is.
-  virtual bool SegmentsDialog(SegmentPlan& plan) = 0;
+  virtual bool SegmentsDialog(SegmentPlan&) { return false; }
 
   // These two ask until the password is right, and give the user's id; nothing for a cancel.
-  virtual std::optional<int16_t> ChooseUser(std::span<const UserChoice> users) = 0;
-  virtual std::optional<int16_t> AskNameAndPassword() = 0;
+  virtual std::optional<int16_t> ChooseUser(std::span<const UserChoice>) { return {}; }
+  virtual std::optional<int16_t> AskNameAndPassword() { return {}; }
 
-  virtual bool AskConvertDatabase() = 0;
+  virtual bool AskConvertDatabase() { return false; }
   // False stops the open.
-  virtual bool AskReindex(bool allowed) = 0;
-  virtual bool IsOptionKeyDown() = 0;
+  virtual bool AskReindex(bool /*allowed*/) { return false; }
+  virtual bool IsOptionKeyDown() { return false; }
 };
 
 // Null: the dialogs.

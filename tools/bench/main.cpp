@@ -1,0 +1,128 @@
+// The tool's side of ./bench:
+//
+//   zq_bench make FOLDER RECORDS        makes the database and prints its rows
+//   zq_bench OPERATION FOLDER RECORDS   runs and checks it, and prints SECONDS PEAK_MB
+//
+// An operation runs as in the tool: in a process of the real scheduler, beside the flush process,
+// with the thermometer drawn in its window. Only the desktop and the user are missing.
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "bench/bench_table.h"
+#include "maintenance/copy/copy.h"
+#include "maintenance/rebuild/rebuild.h"
+#include "maintenance/sort_table.h"
+#include "maintenance/texts.h"
+#include "maintenance/verify/verify.h"
+#include "platform/backends/headless_backend.h"
+#include "platform/files/paths.h"
+#include "platform/system/numerics.h"
+#include "platform/ui/frame.h"
+#include "selection/sort/sort.h"
+#include "shell/dialogs/window_presenter.h"
+#include "shell/process/process.h"
+#include "shell/process/scheduler.h"
+#include "shell/settings/program_settings.h"
+#include "storage/cache/flush.h"
+#include "storage/open/open_database.h"
+#include "storage/open/storage_questions.h"
+
+namespace zq::bench {
+namespace {
+
+constexpr std::string_view kStructureName = "Bench.ZQB";
+constexpr Point kFrameSize{1024, 700};
+
+// Shows the progress for real, and only notes the alerts.
+class Onlooker : public Presenter {
+ public:
+  Answer Ask(const Question& question) override {
+    alerts.push_back(question.Summary());
+    return {};
+  }
+  void ShowNote(int16_t, std::string_view text) override { alerts.emplace_back(text); }
+  void OpenProgress(std::string_view title, ThermometerKind kind) override {
+    WindowPresenter().OpenProgress(title, kind);
+  }
+  bool UpdateProgress(int32_t count, int32_t total) override {
+    return WindowPresenter().UpdateProgress(count, total);
+  }
+  void CloseProgress() override { WindowPresenter().CloseProgress(); }
+
+  std::vector<std::string> alerts;
+};
+
+// Takes the name offered for a new data file. Nothing else is asked about a sound database.
+class DefaultAnswers : public StorageQuestions {
+ public:
+  FileAnswer ChooseNewDataFile(std::string_view name) override { return {FileSpec{name}}; }
+};
+
+bool Verify(Onlooker& user) {
+  VerifyDataFile(VerifyMode::kVerify);
+  const std::vector clean = {GetIndexedString(maintenance_text::kVerdictClean).ToString()};
+  if (user.alerts != clean) return false;
+  user.alerts.clear();
+  return true;
+}
+
+bool Perform(std::string_view operation, Onlooker& user) {
+  if (operation == "verify") return Verify(user);
+  if (operation == "rebuild") return SalvageIntoNewDataFile() == kNoErr;
+  if (operation == "copy")
+    return CopyDatabase({"Copy.ZQB", gStructureVolume}, [](auto) {}) == kNoErr;
+  AddSortCriterion(kTable, {.field = kNameField});
+  return operation == "sort" && SortTable(kTable, SortOrder::kAsSet) == kNoErr;
+}
+
+bool Measure(std::string_view operation, int32_t recordCount, Onlooker& user) {
+  if (OpenStructureFile(kStructureName) != kNoErr) return false;
+  const auto start = std::chrono::steady_clock::now();
+  const bool done = Perform(operation, user) && FlushCache() == kNoErr;
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%.4f %ld\n", seconds.count(), usage.ru_maxrss / 1024);
+
+  const bool right = done && Verify(user) && HoldsEveryRecord(recordCount) &&
+                     (operation != "sort" || IsInOrderOfName());
+  return CloseDatabase() == kNoErr && right;
+}
+
+bool RunOperation(std::string_view operation, int32_t recordCount) {
+  Onlooker user;
+  DefaultAnswers answers;
+  const ScopedValue<Presenter*> presenter(gPresenter, &user);
+  const ScopedValue<StorageQuestions*> questions(gStorageQuestions, &answers);
+  TbxAttachFrame(std::make_unique<HeadlessBackend>(kFrameSize));
+  InitScheduler();
+  std::optional<bool> right;
+  CreateProcess([&] { right = Measure(operation, recordCount, user); }, {.waitForStart = false});
+  gFlushProcess = CreateProcess(FlushProcessMain, {.waitForStart = false});
+  while (!right) EventLoopTick();
+  DisposeSchedulerTables();
+  TbxDetachFrame();
+  for (const std::string& alert : user.alerts) std::fprintf(stderr, "%s\n", alert.c_str());
+  return *right;
+}
+
+bool Run(std::string_view command, const std::filesystem::path& folder, int32_t recordCount) {
+  LoadProgramSettings();
+  if (command == "make") return MakeBenchDatabase(folder / kStructureName, recordCount) == kNoErr;
+  const Result<VolumeRef> volume = TbxOpenVolume(folder);
+  return volume && TbxSetVol(*volume) == kNoErr && RunOperation(command, recordCount);
+}
+
+}  // namespace
+}  // namespace zq::bench
+
+int main(int argc, char** argv) {
+  if (argc == 4 && zq::bench::Run(argv[1], argv[2], zq::TbxStringToNum(argv[3]))) return 0;
+  std::fputs(argc == 4 ? "zq_bench: the operation failed, or its result is wrong\n"
+                       : "usage: zq_bench make|verify|rebuild|copy|sort FOLDER RECORDS\n",
+             stderr);
+  return 1;
+}
