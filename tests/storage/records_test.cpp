@@ -3,6 +3,7 @@
 #include "platform/files/paths.h"
 #include "selection/records/selection.h"
 #include "storage/cache/flush.h"
+#include "storage/cache/index_page_cache.h"
 #include "storage/records/record_delete.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
@@ -257,6 +258,16 @@ PROCESS_TEST(Records, AFlushComesBackForWhatIsHeld) {
                 {.waitForStart = false});
   EXPECT_EQ(RequestFlush(), kNoErr);
   EXPECT_TRUE(ReadRecordBlock(1, 1, GetRecordAddress(1, 1).address));
+}
+
+PROCESS_TEST(Records, AnIndexPageThatIsNeverReleasedCostsOnlyItsIndex) {
+  OpenSample({Notes(1)});
+  AddRecord(1, {FieldValue::Longint(5)});
+  const auto held = TouchCachedIndexPage(0, 1);
+  Reopen();
+  EXPECT_EQ(gIndexRequests.size(), 1u);
+  ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+  EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(5), 1, 1), 1);
 }
 
 PROCESS_TEST(Records, TheFlushProcessBuildsMissingIndexesAndFlushesAtItsInterval) {

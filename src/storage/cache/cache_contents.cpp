@@ -171,6 +171,18 @@ size_t PurgeCache(size_t wanted) {
   return freed >= wanted ? freed : freed + PageOutLongSelections();
 }
 
+void AbandonHeldIndexes() {
+  for (int index = 1; index <= IndexCount(); ++index) {
+    const auto isHeld = [index](const auto& item) {
+      return item.first.first == index && item.second.InUse() && item.second.contents->toBeWritten;
+    };
+    if (std::ranges::none_of(gCache.pages, isHeld)) continue;
+    UncacheIndexPages(index);
+    gDataFile->indexes[index].incomplete = true;
+    MarkIndexDirty(index);
+  }
+}
+
 void DiscardCache() {
   gCache = {};
   gCacheDirty = false;

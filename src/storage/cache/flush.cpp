@@ -97,7 +97,8 @@ Error FlushCache() {
   if (!error) {
     IgnoreError(WriteJournalEntry(JournalOperation::kFlushEnds));
   } else if (error != kErrFileBusy) {
-    ReportNamedError(ErrorClassIndex::kWriteRecord, error, gDataFile->segments[1].name);
+    const Str255 name = gDataFile->segments[1].name;  // the alert may add a segment
+    ReportNamedError(ErrorClassIndex::kWriteRecord, error, name);
   }
   return RecordLayerError(error);
 }

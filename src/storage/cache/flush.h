@@ -31,6 +31,9 @@ inline size_t gCacheBudget = 2 << 20;
 // Drops cached items, the least used first, until `wanted` bytes are freed. Returns the bytes
 // freed.
 size_t PurgeCache(size_t wanted);
+// A process that was ended from outside holds its index pages for ever, which would hold up the
+// last flush. This gives up the indexes concerned; they are built again after the next open.
+void AbandonHeldIndexes();
 // Drops all cached records and index pages, written or not. Call it, after a flush, before another
 // data file becomes gDataFile.
 void DiscardCache();

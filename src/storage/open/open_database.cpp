@@ -227,6 +227,7 @@ Error OpenStructureFile(std::string_view name) {
 Error CloseDatabase() {
   ClearEngineLocks();
   ReleaseTablesOfAllProcesses();
+  AbandonHeldIndexes();
   Error error = FlushCache();
   if (gDataFile) KeepFirstError(error, gDataFile->CloseAllSegments());
   InstallDataFile(nullptr);
