@@ -1,0 +1,89 @@
+// A run cycle starts the user process and the flush process, drives the scheduler until the user
+// process has finished or the program is asked to quit, and closes the database. Open Another
+// Database begins a new cycle, with a new scheduler and new windows.
+
+#include "app/application.h"
+
+#include "app/menus.h"
+#include "app/quit.h"
+#include "app/startup.h"
+#include "app/startup_windows.h"
+#include "app/user_process.h"
+#include "foundation/settings/cust_settings.h"
+#include "platform/ui/cursors.h"
+#include "shell/desktop/document_types.h"
+#include "shell/dialogs/window_presenter.h"
+#include "shell/process/events.h"
+#include "shell/process/run_state.h"
+#include "shell/process/scheduler.h"
+#include "shell/windows/help_tips.h"
+#include "shell/windows/tool_bar.h"
+#include "storage/cache/flush.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kLeastUserStack = 50'000;
+constexpr int32_t kFlushStack = 12'000;
+
+bool StartProcesses(StartMode mode, const Launch& launch) {
+  // The flush process comes second, because the user process must be number 1.
+  const int user = CreateProcess([mode, &launch] { UserProcessMain(mode, launch.files); },
+                                 {.name = StandardProcessName(StandardProcess::kUser),
+                                  .stackSize = std::max(kLeastUserStack, gCust.userStackSize),
+                                  .waitForStart = false});
+  gFlushProcess =
+      CreateProcess(FlushProcessMain, {.name = StandardProcessName(StandardProcess::kFlush),
+                                       .stackSize = kFlushStack,
+                                       .waitForStart = false});
+  return user != kNoProcess && gFlushProcess != kNoProcess;
+}
+
+Error RunCycle(StartMode mode, const Launch& launch) {
+  gQuitRequested = gUserProcessDone = gRestartRequested = gLoopExit = false;
+  InstallStartupMenuBar();
+  InitScheduler();
+  if (mode == StartMode::kFromLaunch) CentreSplashWindow();
+
+  Error error = StartProcesses(mode, launch) ? kNoErr : kErrMemoryFull;
+  while (!error && !gFinalQuit && !gUserProcessDone) EventLoopTick();
+  if (!gRestartRequested) gFinalQuit = true;
+  KeepFirstError(error, QuitSequence(ProcessWait::kLetThemEnd));
+  DisposeSchedulerTables();
+  return error;
+}
+
+Error RunCycles(const Launch& launch) {
+  const ScopedValue presenter(gPresenter, &WindowPresenter());
+  const ScopedValue observer(gEventObserver, [&](EventRecord& event) {
+    if (launch.poll) launch.poll();
+    TrackTips(event);
+    ServeToolBar(event);
+  });
+  const ScopedValue handler(gHighLevelEventHandler, [](const EventRecord& event) {
+    if (event.IsQuitRequest()) HandleQuitAppleEvent();
+  });
+  gFinalQuit = false;
+  Error error = RunCycle(StartMode::kFromLaunch, launch);
+  while (!gFinalQuit) {
+    OpenStartWindow();
+    KeepFirstError(error, RunCycle(StartMode::kAnother, launch));
+  }
+  return error;
+}
+
+}  // namespace
+
+int ApplicationMain(const Launch& launch) {
+  const ScopeExit cleanUp(QuitCleanup);
+  if (!OpenPreferencesAndResources()) return EXIT_FAILURE;
+  OpenStartWindow();
+  InitGlobalsFromResources();
+  if (!ApplyMemoryPreferences()) return EXIT_FAILURE;
+  BuildStartupMenuBar();
+  RegisterDocumentTypes();
+  TbxInitCursor();
+  return RunCycles(launch) ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
+}  // namespace zq

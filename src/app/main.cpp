@@ -1,0 +1,3 @@
+#include "app/program.h"
+
+int main(int argc, char** argv) { return zq::ProgramMain({argv + 1, argv + argc}); }

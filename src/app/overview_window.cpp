@@ -1,0 +1,134 @@
+#include "app/overview_window.h"
+
+#include "app/application.h"
+#include "app/menus.h"
+#include "app/texts.h"
+#include "foundation/resources/indexed_strings.h"
+#include "platform/files/paths.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/ui/frame.h"
+#include "shell/windows/window_list.h"
+#include "storage/open/open_database.h"
+
+namespace zq {
+namespace {
+
+enum OverviewText {
+  kStructureLabel = 1,
+  kDataFileLabel,
+  kLogLabel,
+  kMenuHeading,
+  kCommandKeyPrefix,
+  kVerifyAdvice,
+  kCopyAdvice,
+  kSortAdvice,
+};
+constexpr StringItem kLogNameText{8006, 1};
+
+constexpr int kMargin = 32;
+constexpr int kLineStep = 22;
+constexpr int kSectionGap = 26;
+constexpr int kPathColumn = 136;
+constexpr int kKeyColumn = 176;
+constexpr int kAdviceColumn = 240;
+
+struct TextStyle {
+  FontSpec font;
+  Pixel colour;
+};
+constexpr TextStyle kTitleStyle{{kApplicationFont, 24, kFaceBold}, 0x1F3A5F};
+constexpr TextStyle kHeadingStyle{{kApplicationFont, 15, kFaceBold}, 0x1F3A5F};
+constexpr TextStyle kLabelStyle{{kApplicationFont, 13}, 0x666666};
+constexpr TextStyle kPlainStyle{{kApplicationFont, 13}, 0x202020};
+constexpr TextStyle kCommandStyle{{kApplicationFont, 13, kFaceBold}, 0x202020};
+constexpr RGBColor kPageColour = RGBColor::FromPixel(0xE4E9F0);
+
+std::string Text(OverviewText item) { return GetIndexedString(kOverviewTexts, item).ToString(); }
+
+// Writes lines from the top of the current port down.
+class Page {
+ public:
+  void Draw() {
+    Put(kMargin, kTitleStyle, gStructureName);
+    baseline_ += kLineStep / 2;
+    FileLine(kStructureLabel, gStructureVolume, gStructureName);
+    FileLine(kDataFileLabel, gDataFileVolume, gDataFileName);
+    FileLine(kLogLabel, gStructureVolume, GetIndexedString(kLogNameText));
+
+    baseline_ += kSectionGap + kLineStep;
+    Put(kMargin, kHeadingStyle, Text(kMenuHeading));
+    baseline_ += kLineStep / 4;
+    CommandLine(kVerifyCommand, kVerifyAdvice);
+    CommandLine(kCopyCommand, kCopyAdvice);
+    CommandLine(kSortCommand, kSortAdvice);
+  }
+
+ private:
+  void Put(int left, const TextStyle& style, std::string_view text,
+           Truncation cut = Truncation::kEnd) const {
+    TbxSetFont(style.font);
+    TbxRGBForeColor(RGBColor::FromPixel(style.colour));
+    TbxMoveTo(left, baseline_);
+    TbxDrawText(TbxTruncString(TbxGetPort()->portRect.right - kMargin - left, text, cut));
+  }
+
+  void FileLine(OverviewText label, VolumeRef volume, std::string_view name) {
+    baseline_ += kLineStep;
+    Put(kMargin, kLabelStyle, Text(label));
+    const std::string path = PathToText(TbxVolumeFolder(volume) / TextToPath(name));
+    Put(kPathColumn, kPlainStyle, path, Truncation::kMiddle);
+  }
+
+  void CommandLine(MenuChoice command, OverviewText advice) {
+    baseline_ += kLineStep;
+    const Menu* menu = TbxGetMenuHandle(command.menu);
+    std::string name = TbxGetMenuItemText(menu, command.item);
+    std::erase(name, kEllipsisChar);
+    Put(kMargin, kCommandStyle, name);
+    Put(kKeyColumn, kLabelStyle, Text(kCommandKeyPrefix) + TbxGetItemCmd(menu, command.item));
+    Put(kAdviceColumn, kPlainStyle, Text(advice));
+  }
+
+  int baseline_ = kMargin + kLineStep;
+};
+
+void DrawOverview(Window* window) {
+  const ScopedPort port(window);
+  const ScopedDrawingState state;
+  TbxRGBBackColor(kPageColour);
+  TbxEraseRect(window->portRect);
+  Page().Draw();
+}
+
+void FillWorkArea(Window* window) {
+  if (!IsLiveWindow(window)) return;
+  const Rect area = GetFrameWorkArea();
+  TbxMoveWindow(window, area.left, area.top);
+  TbxSizeWindow(window, area.Width(), area.Height());
+  DrawOverview(window);
+}
+
+}  // namespace
+
+OverviewWindow::OverviewWindow()
+    : window_(TbxNewCWindow({.bounds = GetFrameWorkArea(),
+                             .definition = kPlainBoxWindow,
+                             .place = WindowPlace::Behind(nullptr)})) {
+  window_->contentColour = kPageColour;
+  SetWindowDrawProc(window_, DrawOverview);
+  gFrameHooks.resized = [window = window_] { FillWorkArea(window); };
+}
+
+OverviewWindow::~OverviewWindow() {
+  gFrameHooks.resized = nullptr;
+  TbxDisposeWindow(window_);
+  SetFrameTitle(kProgramTitle);
+}
+
+void OverviewWindow::Refresh() const {
+  SetFrameTitle(gStructureName.ToString() + " - " + std::string(kProgramTitle));
+  DrawOverview(window_);
+}
+
+}  // namespace zq

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <span>
+
+#include "platform/system/error.h"
+
+namespace zq {
+
+enum class StartMode {
+  kAnother = 1,     // after Open Another Database
+  kFromLaunch = 2,  // opens what the command line names, if anything
+};
+
+// The body of process 1: gets a database opened, and serves the menus until the user leaves it.
+void UserProcessMain(StartMode mode, std::span<const std::filesystem::path> launchFiles);
+
+// Keeps the current window's place with the user who is logged in, else with the structure.
+Error SaveMainWindowRect();
+
+}  // namespace zq
