@@ -57,6 +57,7 @@ Error RunCycles(const Launch& launch) {
   const ScopedValue presenter(gPresenter, &WindowPresenter());
   const ScopedValue observer(gEventObserver, [&](EventRecord& event) {
     if (launch.poll) launch.poll();
+    DismissSplashBehindDialog(event);
     TrackTips(event);
     ServeToolBar(event);
   });

@@ -41,4 +41,10 @@ void DrawSplashPicture(Window* window) {
   TbxDrawPicture(TbxGetPicture(kSplashPictureId), window->portRect);
 }
 
+void DismissSplashBehindDialog(const EventRecord& event) {
+  if (event.window && event.window != gSplashWindow && event.window != gStartWindow) {
+    CloseSplashWindow();
+  }
+}
+
 }  // namespace zq

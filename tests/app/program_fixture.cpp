@@ -1,0 +1,59 @@
+#include "app/program_fixture.h"
+
+#include "app/application.h"
+#include "app/menus.h"
+#include "formruntime/dialogs/dialog_variables.h"
+#include "platform/ui/dialogs.h"
+#include "shell/process/run_state.h"
+#include "storage/open/open_database.h"
+#include "storage/records/record_helpers.h"
+
+namespace zq {
+
+std::filesystem::path ProgramTest::MakeSample(std::string name, const SampleOptions& options) {
+  const test::ToolResources resources;
+  const std::filesystem::path structure = folder / (name + ".ZQB");
+  EXPECT_EQ(MakeSampleDatabase(structure, StandardSampleTables(kRecordCount), options), kNoErr);
+  return structure;
+}
+
+int ProgramTest::Run(const std::vector<std::filesystem::path>& files) {
+  const int status = ApplicationMain({files});
+  EXPECT_FALSE(gDatabaseOpen);
+  EXPECT_EQ(TbxFirstWindow(), nullptr);
+  return status;
+}
+
+void ProgramTest::StartOperation(Operation operation) {
+  Choose(kVerifyCommand);
+  script.ClickItem(operation).ClickItem(kOkItem);
+}
+
+void ProgramTest::ExpectAlert(std::string part) {
+  script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); }, part);
+  script.Do([part] {
+    const Str255 text = GetDialogText(*GetWindowDialog(TbxFrontWindow()), "mess0");
+    EXPECT_THAT(text.ToString(), testing::HasSubstr(part));
+  });
+  script.Click("bOK");
+}
+
+void ProgramTest::ExpectClean() {
+  StartOperation(kVerify);
+  ExpectAlert("No damage was found");
+}
+
+void ProgramTest::ExpectOpen(std::string structure, std::string dataFile, int32_t customers) {
+  script.Do([=, this] {
+    ASSERT_TRUE(gDatabaseOpen);
+    EXPECT_THAT(script.Desktop().title, testing::StartsWith(structure));
+    EXPECT_EQ(gDataFileName, dataFile);
+    EXPECT_EQ(RecountTableRecords(kCustomers), customers);
+  });
+}
+
+std::string ProgramTest::Log() const {
+  return std::string(AsText(test::ReadWholeFile(folder / "ZQTool.log")));
+}
+
+}  // namespace zq

@@ -1,0 +1,153 @@
+#include "app/menus.h"
+#include "app/program_fixture.h"
+#include "shell/process/run_state.h"
+#include "shell/process/scheduler.h"
+#include "storage/records/record_load.h"
+#include "storage/records/record_save.h"
+
+namespace zq {
+namespace {
+
+using std::filesystem::exists;
+using testing::HasSubstr;
+
+TEST_F(ProgramTest, VerifiesFromTheKeyboardAndLeavesTheDataAlone) {
+  const auto structure = MakeSample("Shop", {.order = ByteOrder::kBig, .segmentCount = 2});
+  const Bytes before = test::ReadWholeFile(folder / "Shop.ZQD");
+  ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
+  script.Key('r', kCommandKey).Key(kReturnKey);
+  ExpectAlert("No damage was found");
+  script.Key('q', kCommandKey);
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == before);
+}
+
+TEST_F(ProgramTest, RepairDropsTheDamagedRecordAndLogsIt) {
+  const auto structure = MakeSample("Shop", {.damage = SampleDamage::kChecksum});
+  StartOperation(kVerify);
+  ExpectAlert("Nothing was changed");
+  ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
+  StartOperation(kRepair);
+  ExpectAlert("will now be removed");
+  ExpectClean();
+  ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers - 1);
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_THAT(Log(), HasSubstr("Record 1 of table 1:"));
+}
+
+class ZeroedHeaderTest : public ProgramTest {
+ protected:
+  ZeroedHeaderTest() {
+    ExpectAlert("header is damaged");
+    script.WaitForWindow("Data Segments").Key(kReturnKey);
+    ExpectAlert("has to be rebuilt");
+  }
+
+  const std::filesystem::path structure = MakeSample("Shop", {.damage = SampleDamage::kFileHeader});
+  const Bytes damaged = test::ReadWholeFile(folder / "Shop.ZQD");
+};
+
+TEST_F(ZeroedHeaderTest, LeadsToTheRebuild) {
+  script.Click("Rebuild").ChooseFile(folder / "Saved");
+  ExpectClean();
+  ExpectOpen("Shop.ZQB", "Saved.ZQD", kLiveCustomers);
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_TRUE(test::ReadWholeFile(folder / "Shop_.ZQD") == damaged);
+}
+
+TEST_F(ZeroedHeaderTest, QuitsWhenTheRebuildIsDeclined) {
+  script.Click("Cancel");
+  ExpectAlert("will now quit");
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == damaged);
+}
+
+TEST_F(ProgramTest, ACopyBecomesTheOpenDatabaseAndOpensByItsDataFile) {
+  const auto structure = MakeSample("Shop");
+  std::filesystem::create_directory(folder / "new");
+  Choose(kCopyCommand);
+  script.ChooseFile(folder / "new/Copy").ChooseFile(folder / "new/Data");
+  ExpectClean();
+  ExpectOpen("Copy.ZQB", "Data.ZQD", kLiveCustomers);
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_TRUE(exists(folder / "new/ZQTool.log"));
+
+  ExpectOpen("Copy.ZQB", "Data.ZQD", kLiveCustomers);
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({folder / "new/Data.ZQD"}), 0);
+}
+
+TEST_F(ProgramTest, OpensAnotherDatabaseTwice) {
+  const auto first = MakeSample("First");
+  const auto second = MakeSample("Second", {.order = ByteOrder::kBig, .password = "open"});
+  Choose(kOpenAnotherCommand);
+  script.ChooseFile(second).WaitForWindow("Password").Type("open\n");
+  ExpectOpen("Second.ZQB", "Second.ZQD", kLiveCustomers);
+  ExpectClean();
+  Choose(kOpenAnotherCommand);
+  script.Click("Cancel").ChooseFile(first);  // a cancel leads to the dialog that offers Quit
+  ExpectOpen("First.ZQB", "First.ZQD", kLiveCustomers);
+  ExpectClean();
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({first}), 0);
+}
+
+TEST_F(ProgramTest, SaysWhyAFileWillNotDoAndAsksForAnother) {
+  test::WriteWholeFile(folder / "notes.txt", {});
+  test::WriteWholeFile(folder / "Alone.ZQD", {});
+  for (const auto& [name, reason] : {std::pair{"Missing.ZQB", "cannot be found"},
+                                     {"notes.txt", "neither a structure file"},
+                                     {"Alone.ZQD", "that goes with this data file"}}) {
+    ExpectAlert(reason);
+    script.Click("Quit");
+    EXPECT_EQ(Run({folder / name}), 0);
+  }
+}
+
+TEST_F(ProgramTest, ADataFileThatWasNeverOpenedFindsItsNamesake) {
+  MakeSample("Shop");
+  ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({folder / "Shop.ZQD"}), 0);
+}
+
+TEST_F(ProgramTest, GivingUpAtThePasswordQuits) {
+  const auto structure = MakeSample("Shop", {.password = "open"});
+  script.WaitForWindow("Password").Key(kEscapeKey);
+  EXPECT_EQ(Run({structure}), 0);
+}
+
+TEST_F(ProgramTest, TheCloseBoxQuitsOutOfEveryKindOfDialog) {
+  const auto structure = MakeSample("Shop");
+  for (const MenuChoice command : {kVerifyCommand, kCopyCommand, kOpenAnotherCommand}) {
+    Choose(command);
+    script.CloseFrame();
+    EXPECT_EQ(Run({structure}), 0);
+  }
+  StartOperation(kVerify);
+  script.WaitForWindow("ZQ Tool").CloseFrame();
+  EXPECT_EQ(Run({structure}), 0);
+}
+
+TEST_F(ProgramTest, TheQuitFlushesAndEndsAProcessThatWillNotStop) {
+  const auto structure = MakeSample("Shop");
+  const auto addAndHang = [] {
+    ASSERT_EQ(LoadCurrentRecord(kNewRecord, kCustomers), kNoErr);
+    ASSERT_EQ(SaveRecord(kCustomers), kNoErr);
+    for (;;) SleepTicks(10);
+  };
+  script.Do([&] { CreateProcess(addAndHang, {.name = "Stubborn", .waitForStart = false}); });
+  script.WaitTicks(30).CloseFrame();
+  EXPECT_EQ(Run({structure}), 0);
+
+  ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers + 1);
+  ExpectClean();
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+}
+
+}  // namespace
+}  // namespace zq
