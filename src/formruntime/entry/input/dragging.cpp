@@ -63,7 +63,7 @@ ObjectRow DropRowAtPoint(const EntryState& state, const DataObjectRecord& object
   const int height = list ? std::max(list->rowHeight, 1) : AreaLineHeight(*variable);
   const int first = list ? list->firstVisibleRow : variable->firstRow;
   const int count =
-      list ? list->rowCount : GetAreaRows(*variable, FindBoundVariable(*variable).value).count;
+      list ? list->RowCount() : GetAreaRows(*variable, FindBoundVariable(*variable).value).count;
   const int row = first + std::max(point.v - rect.top, 0) / height + 1;
   const int top = rect.top + (std::min(row - 1, count) - first) * height;
   if (row > count) return {-1, rect.Intersection({top, rect.left, rect.bottom, rect.right})};

@@ -10,7 +10,7 @@
 #include "formruntime/entry/input/scroll_groups.h"
 #include "formruntime/entry/page/object_lists.h"
 #include "formruntime/entry/page/object_scroll_bars.h"
-#include "forms/lists/list_interaction.h"
+#include "forms/lists/list_scrolling.h"
 #include "platform/ui/windows.h"
 
 namespace zq {

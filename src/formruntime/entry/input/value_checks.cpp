@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "formruntime/entry/records/current_records.h"
-#include "forms/lists/list_object.h"
+#include "forms/lists/choice_lists.h"
 #include "foundation/numbers/real_math.h"
 #include "foundation/resources/indexed_strings.h"
 #include "foundation/text/number_format.h"

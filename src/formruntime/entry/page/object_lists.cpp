@@ -2,7 +2,7 @@
 
 #include "formruntime/entry/page/object_scroll_bars.h"
 #include "forms/bound_variable.h"
-#include "forms/lists/list_object.h"
+#include "forms/lists/choice_lists.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/ui/controls.h"
 

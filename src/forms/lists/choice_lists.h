@@ -1,0 +1,54 @@
+#pragma once
+
+// Choice lists: hierarchical lists that the structure file keeps by name. One table, 'LEZQ' 0, has
+// the names and ids, and each list is a 'List' resource. Every change is written at once.
+
+#include "forms/lists/list_object.h"
+#include "platform/memory/byte_reader.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/resources/resource_id.h"
+#include "platform/system/error.h"
+#include "platform/system/four_cc.h"
+
+namespace zq {
+
+inline constexpr FourCC kChoiceListType = "List"_cc;
+inline constexpr FourCC kEnumerationType = "ENZQ"_cc;
+inline constexpr ResourceId kUnknownChoiceList = -1;
+
+// Entries count from 1, and 0 is none. A name may hold the wildcard.
+int CountChoiceLists();
+int FindChoiceListById(ResourceId id);
+int FindChoiceListByName(std::string_view name);
+ResourceId ChoiceListIdByName(std::string_view name);
+Str31 ChoiceListName(int index);
+
+struct StoredChoiceList {
+  ResourceId id = 0;
+  Str80 name{};
+  RawHandle data{};  // the resource; nil when there is none
+};
+StoredChoiceList ChoiceListAt(int index);
+// By the name, or by the id when the name is empty. The second also looks in the layer's chain.
+StoredChoiceList ChoiceListEntry(std::string_view name, ResourceId id = 0);
+StoredChoiceList ChoiceListResource(std::string_view name, ResourceId id = 0);
+
+// Adds an entry with its resource and gives the id, which is another if `id` is none or is taken.
+Result<ResourceId> SaveChoiceList(ByteSpan data, std::string_view name, ResourceId id = 0,
+                                  FourCC type = kChoiceListType);
+Error DeleteChoiceList(ResourceId id);
+Error RenameChoiceList(std::string_view name, ResourceId id);
+// Writes a resource that was changed in place.
+Error StoreChoiceListData(RawHandle resource);
+
+// A list that is missing or damaged leaves `list` empty. The settings say whether it is editable.
+enum class ListSettings : bool { kSkip, kLoad };
+Error LoadChoiceListIntoList(ResourceId id, ListObject& list, ListSettings settings);
+Error WriteChoiceList(ResourceId id, const ListObject& list);
+
+// One chain with all its descendants. Deeper trees are neither read nor written.
+inline constexpr int kMaxChoiceListDepth = 256;
+Result<ListItemChain> ReadChoiceListItems(ByteReader& stream);
+Error WriteChoiceListItems(ByteWriter& stream, const ListItemChain& chain);
+
+}  // namespace zq
