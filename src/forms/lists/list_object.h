@@ -91,6 +91,7 @@ struct ListState {
   bool keepEditOpen = false;                   // when the rows are built or an item is selected
   std::optional<std::bitset<256>> charFilter;  // the characters that the edit accepts
   OwnedTextEdit editRecord;                    // the in-place edit of the selected row
+  ListItemPtr editedItem;
   std::optional<Ticks> lastClickTime;
   bool userChanged = false;  // the owner resets these two
   int editedRow = 0;
