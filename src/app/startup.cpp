@@ -83,7 +83,7 @@ bool OpenPreferencesAndResources() {
 
   const Error error = LoadByteSwapTemplates(*programFolder);
   if (error) std::fprintf(stderr, "zqtool: cannot load the byte-order templates (%d)\n", error);
-  return !error;
+  return HasByteSwapTemplates();
 }
 
 void InitGlobalsFromResources() {

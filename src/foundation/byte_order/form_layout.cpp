@@ -44,12 +44,23 @@ void FlipBlock(FlipCursor& cursor, Block block) {
   FlipRecordByTemplate(cursor, block.id, block.size);
 }
 
+// A display record's upper and lower limit: a kind, a spare byte and ten bytes of value.
+void FlipDateLimits(MutableByteSpan displayRecord) {
+  constexpr uint8_t kDateLimit = 4;
+  constexpr size_t kDateSize = 6;
+  for (const size_t limit : {10, 22}) {
+    if (displayRecord[limit] != kDateLimit) continue;
+    TbxSwap16Array(displayRecord.subspan(limit + 2, kDateSize));
+  }
+}
+
 // What follows the fixed part of a field or a variable.
 void FlipEntryTail(FlipCursor& cursor) {
   cursor.SkipPaddedString();
   if (cursor.Peek<int16_t>() == kExtraWordMarker) cursor.Words(2);
   const bool hasDisplayRecord = cursor.Word() != 0;
   if (!hasDisplayRecord) return;
+  if (cursor.Remaining() >= kDisplayRecordBlock.size) FlipDateLimits(cursor.Rest());
   FlipBlock(cursor, kDisplayRecordBlock);
   cursor.SkipPaddedString();
 }

@@ -78,6 +78,7 @@ Error AdoptTemplatesFile(OwnedFile file, VolumeRef volume) {
   Result<OwnedHandle> text = ReadAndClose(std::move(file));
   if (!text) return text.GetError();
   if (const Error error = InstallByteSwapTemplates(AsText(text->Span()))) return error;
+  const ScopedResFile toolFile(kSystemResFile);
   if (const Error error =
           TbxAddResource(text->Get(), kTemplatesType, kTemplatesId, kTemplatesFile)) {
     return error;
@@ -102,6 +103,8 @@ Error InstallByteSwapTemplates(std::string_view text) {
   if (table) gTemplates = *std::move(table);
   return table.GetError();
 }
+
+bool HasByteSwapTemplates() { return !gTemplates.empty(); }
 
 Result<size_t> SwapStruct(FlipDirection direction, SwapTemplateId id, MutableByteSpan data) {
   FlipCursor cursor(direction, data);

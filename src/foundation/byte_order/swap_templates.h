@@ -23,6 +23,8 @@ inline constexpr Error kErrSwapOverrun = kErrEndOfFile;
 Error LoadByteSwapTemplates(VolumeRef volume);
 // Replaces the table with the templates of a text, unless that is malformed.
 Error InstallByteSwapTemplates(std::string_view text);
+// Without any, big-endian files would be misread. A refused file leaves the stored ones in force.
+bool HasByteSwapTemplates();
 
 // The number of bytes walked: 0 for a native file, for id 0 and for an id without a template.
 // After an overrun the data are converted up to that point.

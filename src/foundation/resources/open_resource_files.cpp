@@ -90,7 +90,7 @@ FileRef CreateResourceFile(std::string_view name, VolumeRef volume, FourCC, Four
   const Error created = SetResResult(TbxCreate(name, volume));
   if (created == kErrFileExists) {
     const FileRef file = Open(name, volume, false, Content::kExisting);
-    gResResult = kErrFileExists;
+    if (file != kNoResourceFile) gResResult = kErrFileExists;
     return file;
   }
   if (created) return kNoResourceFile;

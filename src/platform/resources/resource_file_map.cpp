@@ -103,6 +103,10 @@ Error ResourceFile::ReadMap(Layout layout) {
   if (space_.ReadTable(Ref(), order_, tableOffset, fileSize) || ReadTypeList(layout)) {
     return kErrResMapUnreadable;
   }
+  space_.NoteInUse({typeList_.offset, RoomForTypeList(typeList_.size)});
+  for (const ResourceTypeEntry& entry : types_) {
+    for (const auto& resource : entry.references) space_.NoteInUse(resource->block);
+  }
   mapChanged_ = layout == Layout::kOlder;
 
   if (magic == kMagicToRewrite) {

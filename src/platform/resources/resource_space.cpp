@@ -27,6 +27,8 @@ Error ResourceSpace::ReadTable(FileRef file, ByteOrder order, int32_t tableOffse
   Bytes table(4 * BitmapsFor(fileSize));
   if (Error error = TbxReadAt(file, tableOffset, table)) return error;
   for (ByteReader reader(table, order); !reader.AtEnd();) bitmaps_.push_back({reader.I32()});
+  NoteInUse({tableOffset, kTableSize});
+  for (const Bitmap& bitmap : bitmaps_) NoteInUse({bitmap.offset, kBitmapSize});
   return kNoErr;
 }
 
@@ -48,8 +50,13 @@ Result<Bytes> ResourceSpace::ReadStoredBits() const {
 Error ResourceSpace::LoadBits() {
   if (!bits_.empty()) return kNoErr;
   Result<Bytes> bits = ReadStoredBits();
-  if (bits) bits_ = std::move(*bits);
-  return bits.GetError();
+  if (!bits) return bits.GetError();
+  bits_ = std::move(*bits);
+  Mark({0, kUnitSize}, true);  // the header
+  for (const Extent extent : std::exchange(knownInUse_, {})) {
+    if (IsPlausible(extent)) Mark(extent, true);
+  }
+  return kNoErr;
 }
 
 // Units beyond the last bitmap count as free, so there always is a run.
@@ -72,7 +79,8 @@ void ResourceSpace::Mark(Extent extent, bool used) {
   const int64_t end = UnitsFor(int64_t{extent.offset} + extent.size);
   for (int64_t unit = extent.offset / kUnitSize; unit < end; ++unit) {
     const uint8_t mask = 1 << unit % 8;
-    bits_[unit / 8] = used ? bits_[unit / 8] | mask : bits_[unit / 8] & ~mask;
+    if (bool(bits_[unit / 8] & mask) == used) continue;
+    bits_[unit / 8] ^= mask;
     bitmaps_[unit / kUnitsPerBitmap].changed = true;
   }
 }

@@ -31,6 +31,9 @@ class ResourceSpace {
   // Whether something could have been given this place.
   bool IsPlausible(Extent extent) const;
 
+  // Before the first change: the extent is in use, whatever a damaged bitmap says of it.
+  void NoteInUse(Extent extent) { knownInUse_.push_back(extent); }
+
   // The first run of free units that is long enough; the file grows if it has to.
   Result<int32_t> AllocateResFileSpace(int64_t size);
   Error FreeResFileSpace(Extent extent);
@@ -59,6 +62,7 @@ class ResourceSpace {
   int32_t tableOffset_ = 0;
   int32_t fileSize_ = 0;
   std::vector<Bitmap> bitmaps_;
+  std::vector<Extent> knownInUse_;
   Bytes bits_;  // all bitmaps end to end; empty until they are read
   bool tableChanged_ = false;
 };
