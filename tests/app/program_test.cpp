@@ -1,6 +1,7 @@
 #include "app/menus.h"
 #include "app/program_fixture.h"
-#include "shell/process/run_state.h"
+#include "formruntime/dialogs/dialog_variables.h"
+#include "forms/lists/list_object.h"
 #include "shell/process/scheduler.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_save.h"
@@ -112,6 +113,20 @@ TEST_F(ProgramTest, ADataFileThatWasNeverOpenedFindsItsNamesake) {
   ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
   Choose(kQuitCommand);
   EXPECT_EQ(Run({folder / "Shop.ZQD"}), 0);
+}
+
+TEST_F(ProgramTest, TheAboutBoxListsTheTables) {
+  const auto structure = MakeSample("Shop");
+  Choose(kAboutCommand);
+  script.WaitForWindow("About").Screenshot("about").Do([] {
+    const ListObject* list = FindList(GetDialogLong(*GetWindowDialog(TbxFrontWindow()), "List1"));
+    ASSERT_TRUE(list && list->RowCount() == 3);
+    EXPECT_EQ(list->ItemAt(kCustomers)->text, "Customers");
+    EXPECT_EQ(list->ItemAt(kCustomers)->id, kLiveCustomers);
+  });
+  script.Key(kReturnKey);
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
 }
 
 TEST_F(ProgramTest, GivingUpAtThePasswordQuits) {

@@ -14,7 +14,8 @@
 //
 //   [[picture]]            'PICT': the same keys; what is transparent stays undrawn
 //   [[icon]]               'ICON': `pixels`, 32 by 32, of '#' and '.'
-//   [[small_icons]]        'SICN': `images`, a list of such drawings, each 16 by 16
+//   [[small_icons]]        'SICN': `images`, a list of such drawings, each 16 by 16; `first` blank
+//                          ones go before them
 //   [[patterns]]           'PAT#': `patterns`, a list of 16 hexadecimal digits each
 
 #include <charconv>
@@ -119,6 +120,7 @@ void CompileIcon(const Source& entry, ResourceSet& resources) {
 
 void CompileSmallIcons(const Source& entry, ResourceSet& resources) {
   ByteWriter writer(kNativeOrder);
+  writer.PadTo(entry.IntOr<uint8_t>("first", 0) * kSmallIconSize * kSmallIconSize / 8);
   for (const Source& image : entry["images"].Items()) AppendSquare(writer, image, kSmallIconSize);
   resources.Add(entry, "SICN"_cc, writer.Finish());
 }
