@@ -10,6 +10,9 @@ struct EventRecord;
 
 // `rect` is in window coordinates.
 void DrawDropDownObject(const VariableObjectRecord& object, const Rect& rect);
+void DrawDropDownPreview(const VariableObjectRecord& object, const Rect& rect,
+                         std::string_view title);
+void InvertDropDownTextArea(const Rect& rect);
 
 // Whether a point, in window coordinates like the rectangle, lies on the arrow.
 bool IsClickOnDropDownArrow(const Rect& rect, Point point);
@@ -22,6 +25,6 @@ bool HandleComboBoxKey(VariableObjectRecord& object, const EventRecord& event);
 
 // The text with which entry in a combo box begins, and the storing of the one with which it ends.
 std::string PrepareArrayObjectEntry(const VariableObjectRecord& object);
-void ValidateArrayObjectValue(const VariableObjectRecord& object, std::string_view typed);
+void ValidateArrayObjectValue(VariableObjectRecord& object, std::string_view typed);
 
 }  // namespace zq
