@@ -1,0 +1,150 @@
+#include "formruntime/dialogs/dialog_record.h"
+#include "formruntime/dialogs/dialog_variables.h"
+#include "forms/lists/list_drawing.h"
+#include "forms/lists/list_samples.h"
+#include "forms/object_queries.h"
+#include "language/values/arrays.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/windows.h"
+#include "shell/windows/program_window.h"
+#include "support/engine/dialog_fixture.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+// The form "TestLists" and what it shows.
+struct ListsDialog {
+  ListsDialog() {
+    tree.dialogStyle = menu.dialogStyle = false;
+    FillList(tree, "ash .bark ..moss .leaf beech cedar elm fir larch maple oak pine yew");
+    FillList(menu, "one .a ..deep two three .b .c");
+    SetDialogLong(dialog, "tTree", tree.id);
+    SetDialogLong(dialog, "tMenu", menu.id);
+    SetTexts("aTabs", {"First", "Second", "Third"});
+    SetTexts("aFruit", {"Apple", "-", "Banana", "Cherry"});
+    for (int element = 5; element <= 20; ++element) {
+      SetDialogTextElement(dialog, "aFruit", element, "Plum " + std::to_string(element));
+    }
+    SetDialogLongArray(dialog, "aCount");
+    for (const int element : {1, 2, 3})
+      SetDialogLongElement(dialog, "aCount", element, element * 10);
+  }
+
+  void SetTexts(std::string_view name, std::initializer_list<std::string_view> texts) {
+    TypedValue array = NewTextArray();
+    for (const std::string_view text : texts) AppendTextElement(array, text);
+    array.AsArray()->current = 1;
+    SetDialogArray(dialog, name, array);
+  }
+
+  // Until the script has run.
+  void Run(FormUser& script) {
+    script.Click("bOK");
+    if (!IsDialogOpen(dialog)) OpenDialog(dialog, "TestLists");
+    EXPECT_TRUE(RunDialogToEnd(dialog).Accepted());
+  }
+
+  int Current(std::string_view name) { return GetDialogLong(dialog, name); }
+
+  ListObject tree, menu;
+  FormDialog dialog;
+};
+
+using ListsInFormsTest = DialogTest;
+
+PROCESS_TEST(ListsInFormsTest, AListExpandsScrollsTakesTypeAheadAndIsEditedInPlace) {
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  script.ClickAt(FormUser::At("tTree", {6, 8})).Key(kDownArrowKey).Key(kRightArrowKey);
+  script.Screenshot("lists").Do(
+      [&] { EXPECT_EQ(RowsOf(tree).substr(0, 23), "ash .bark ..moss .leaf "); });
+  for (int row = 2; row < 9; ++row) script.Key(kDownArrowKey);
+  script.Do([&] {
+    EXPECT_EQ(CurrentListItem(tree)->text, "larch");
+    EXPECT_EQ(tree.firstVisibleRow, 9 - FullListRows(tree));
+    EXPECT_EQ(tree.scrollBar->value, tree.firstVisibleRow);
+    // Scrolling by copying leaves what a redraw would.
+    const ScopedPort port(form.dialog->window);
+    const ScopedClip clip(kWideOpenRect);
+    const std::string scrolled = PixelsAsText(TbxGetPort()->portBits, tree.contentRect);
+    RedrawListRows(tree);
+    EXPECT_EQ(scrolled, PixelsAsText(TbxGetPort()->portBits, tree.contentRect));
+  });
+  script.Type("pi").Do([&] { EXPECT_EQ(CurrentListItem(tree)->text, "pine"); });
+  script.WaitTicks(60).Type("c").Do([&] { EXPECT_TRUE(IsListRowInView(tree, 6)); });
+  script.ClickAt([&] { return form.dialog->window->ToGlobal(ListRowRect(tree, 6).Centre()); },
+                 kCommandKey);
+  script.Type("s").Screenshot("list_edit").Key(kDownArrowKey);
+  form.Run(script);
+  EXPECT_EQ(tree.ItemAt(6)->text, "cedars");
+  EXPECT_EQ(tree.selectedRow, 7);
+}
+
+PROCESS_TEST(ListsInFormsTest, APopUpListSelectsTheRowChosenPastDeeperLevels) {
+  ListsDialog form;
+  script.Click("tMenu").ChoosePopUpItem(3).ChoosePopUpItem(2);
+  form.Run(script);
+  EXPECT_EQ(CurrentListItem(form.menu)->text, "c");
+}
+
+PROCESS_TEST(ListsInFormsTest, ADropDownListScrollsSkipsSeparatorsAndEscapeChangesNothing) {
+  ListsDialog form;
+  const auto expectFruit = [&](int element) {
+    script.Do([&form, element] { EXPECT_EQ(form.Current("aFruit"), element); });
+  };
+  script.Click("aFruit");
+  for (int step = 0; step < 12; ++step) script.Key(kDownArrowKey);
+  script.Screenshot("drop_list").Do([] { EXPECT_GT(gTransientWindow->controls[0]->value, 0); });
+  script.Key(kEscapeKey);
+  expectFruit(1);
+  script.Click("aFruit").Key(kDownArrowKey).Key(kReturnKey);
+  expectFruit(3);
+  // In one gesture, to the second row; the list opens with the current element at its top.
+  script.DragAt(FormUser::At("aFruit", {20, 10}), {0, 35});
+  expectFruit(4);
+  script.Type("apple");
+  expectFruit(1);
+  script.Click("aFruit").Key(kDownArrowKey).ClickAt([&] {
+    return form.dialog->window->ToGlobal(Point{5, 250});
+  });
+  expectFruit(3);
+  form.Run(script);
+}
+
+PROCESS_TEST(ListsInFormsTest, AComboBoxKeepsWhatIsTypedOrChosenInElementZero) {
+  ListsDialog form;
+  const auto typed = [&] { return GetLongElement(GetDialogArray(form.dialog, "aCount"), 0); };
+  script.ClickAt(FormUser::At("aCount", {172, 10})).Key(kDownArrowKey).Key(kDownArrowKey);
+  script.Key(kReturnKey).Do([&] { EXPECT_EQ(typed(), 20); });
+  script.ClickAt(FormUser::At("aCount", {100, 10})).Type("5");
+  form.Run(script);
+  EXPECT_EQ(typed(), 205);
+}
+
+PROCESS_TEST(ListsInFormsTest, ADisabledTabIgnoresClicksAndACutOneScrollsIntoView) {
+  ListsDialog form;
+  form.SetTexts("aTabs", {"First", "Second", "Third", "Fourth of them", "Fifth", "Sixth"});
+  ValueArray enabled(ValueKind::kBooleanArray, 2);
+  enabled.Set(1, TypedValue::Boolean(true));
+  SetDialogArray(form.dialog, "aTabs_", TypedValue(enabled));
+  const auto layout = [&] {
+    return FindVariableObject(form.dialog->pageObjects, "aTabs")->AsVariable()->tabs;
+  };
+
+  script.ClickAt(FormUser::At("aTabs", {60, 10})).Screenshot("tabs").Do([&] {
+    EXPECT_EQ(form.Current("aTabs"), 1);
+    EXPECT_EQ(layout().cutTab, 4);
+  });
+  script.ClickAt(FormUser::At("aTabs", {170, 10})).Screenshot("tabs_scrolled").Do([&] {
+    EXPECT_EQ(form.Current("aTabs"), 4);
+    EXPECT_EQ(layout().firstVisibleTab, 2);
+  });
+  script.ClickAt(FormUser::At("aTabs", {220, 12})).Do([&] {
+    EXPECT_EQ(layout().firstVisibleTab, 1);
+  });
+  form.Run(script);
+}
+
+}  // namespace
+}  // namespace zq
