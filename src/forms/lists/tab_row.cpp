@@ -32,7 +32,7 @@ class TabPainter {
       FrameCutCorners(panel, 1);
       return StrokeEdges(panel.Inset(1), Colour(kLookHighlightColour), Colour(kLookShadowColour));
     }
-    StrokeEdges(panel, Colour(kLookHighlightColour), Colour(kLookTextColour));
+    StrokeEdges(panel, LightEdge(), Colour(kLookTextColour));
     Stroke(Colour(kLookShadowColour), {{r - 2, t + 1}, {r - 2, b - 2}, {l + 1, b - 2}});
   }
 
@@ -66,6 +66,12 @@ class TabPainter {
 
   RGBColor Colour(int32_t number) const { return GetLookColour(number, row_.look); }
 
+  // On a white background a white edge would not show.
+  RGBColor LightEdge() const {
+    const RGBColor light = Colour(kLookHighlightColour);
+    return light == Colour(kLookBackColour) ? Colour(kLookShadowColour) : light;
+  }
+
   // The current tab's face runs over the panel's edge, so that the two merge.
   void DrawFace(const Rect& face, bool selected) const {
     const int depth = !selected ? 0 : ramp_ ? 2 : 1;
@@ -78,7 +84,7 @@ class TabPainter {
 
   void DrawOutline(const Rect& face, bool selected, bool cut) const {
     const auto [t, l, b, r] = face;
-    Stroke(Colour(ramp_ ? kLookTextColour : kLookHighlightColour),
+    Stroke(ramp_ ? Colour(kLookTextColour) : LightEdge(),
            {{l, b - 1}, {l, t + 2}, {l + 2, t}, {r - 3, t}});
     if (ramp_) {
       Stroke(Colour(selected ? kLookLightColour : kLookGreyColour),
