@@ -5,6 +5,7 @@
 #include "app/texts.h"
 #include "foundation/byte_order/flip_resource.h"
 #include "foundation/byte_order/swap_templates.h"
+#include "foundation/files/extra_file_types.h"
 #include "foundation/memory/handles.h"
 #include "foundation/resources/indexed_strings.h"
 #include "foundation/resources/resource_manager.h"
@@ -88,6 +89,7 @@ bool OpenPreferencesAndResources() {
 
 void InitGlobalsFromResources() {
   InitResourceManager();
+  LoadExtraFileTypes();
   HoldSpareMemoryBlock();
   gPurgeAllowed = true;
   TbxSetLowMemoryHook(LowMemoryHandler);

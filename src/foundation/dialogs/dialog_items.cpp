@@ -26,6 +26,13 @@ void InvalDialogItem(Window* dialog, int item) {
   TbxInvalRect(GetDialogItemRect(dialog, item));
 }
 
+void DrawDialogItemLine(Window* dialog, int item) {
+  const ScopedPort port(dialog);
+  const ScopedPen pen(PenState{});
+  const ScopedColours colours(PortColours{});
+  TbxFrameRect(GetDialogItemRect(dialog, item));
+}
+
 void PlaceControlInRect(Control* control, const Rect& rect) {
   if (!control) return;
   const ScopedValue unseen(control->visible, false);

@@ -11,6 +11,8 @@ Rect GetDialogItemRect(const Window* dialog, int item);
 // Moves the item, with its control, and has both places redrawn.
 void SetDialogItemRect(Window* dialog, int item, const Rect& rect);
 void InvalDialogItem(Window* dialog, int item);
+// Frames the item with a thin black line.
+void DrawDialogItemLine(Window* dialog, int item);
 
 // Moves and sizes a control without drawing it.
 void PlaceControlInRect(Control* control, const Rect& rect);

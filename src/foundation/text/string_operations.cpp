@@ -38,6 +38,14 @@ int PStrPos(std::string_view pattern, std::string_view text) {
   return at == text.npos ? 0 : int(at) + 1;
 }
 
+int FindText(std::string_view pattern, std::string_view text) {
+  if (pattern.empty()) return 0;
+  for (size_t at = 0; (at = text.find(pattern, at)) != text.npos; ++at) {
+    if (TbxCharByte(text, at) != CharByteKind::kSecondOfTwo) return int(at) + 1;
+  }
+  return 0;
+}
+
 int FindCharInText(char character, std::string_view text) {
   return FindCharInRange(character, text, 0) + 1;
 }
@@ -47,6 +55,23 @@ int FindCharInRange(char character, std::string_view text, int start) {
     if (TbxCharByte(text, at) == CharByteKind::kSingle) return int(at);
   }
   return -1;
+}
+
+Str255 ReplaceCaretMarker(std::string_view text, std::string_view insertion) {
+  const int at = FindCharInRange('^', text, 0);
+  return at < 0 ? Str255(text) : PStrConcat(text.substr(0, at), insertion, text.substr(at + 1));
+}
+
+Str255 TrimTextTrailingBlanks(std::string_view text) {
+  const auto isSingle = [&](size_t at) { return TbxCharByte(text, at) == CharByteKind::kSingle; };
+  while (text.starts_with(' ')) text.remove_prefix(1);
+  while (text.ends_with(' ') && isSingle(text.size() - 1)) text.remove_suffix(1);
+  Str255 trimmed;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const bool replaced = uint8_t(text[at]) < ' ' && at + 1 < text.size() && isSingle(at);
+    trimmed += replaced ? '_' : text[at];
+  }
+  return trimmed;
 }
 
 }  // namespace zq

@@ -28,9 +28,16 @@ int PStrCompare(std::string_view a, std::string_view b);
 
 // 0 when absent. An empty pattern is found at 1.
 int PStrPos(std::string_view pattern, std::string_view text);
+// The same, but an empty pattern is absent and a match never starts inside a two-byte character.
+int FindText(std::string_view pattern, std::string_view text);
 // 0 when absent. Half of a two-byte character never matches.
 int FindCharInText(char character, std::string_view text);
 // The same from an offset on, as an offset; -1 when absent.
 int FindCharInRange(char character, std::string_view text, int start);
+
+// The text with the insertion in place of its first "^".
+Str255 ReplaceCaretMarker(std::string_view text, std::string_view insertion);
+// Without the blanks at both ends, and with "_" for each control character but the last.
+Str255 TrimTextTrailingBlanks(std::string_view text);
 
 }  // namespace zq

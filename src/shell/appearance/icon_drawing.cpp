@@ -1,7 +1,5 @@
 #include "shell/appearance/icon_drawing.h"
 
-#include <map>
-
 #include "platform/ui/look_colours.h"
 
 namespace zq {
@@ -20,13 +18,6 @@ Pixel Disabled(Pixel pixel) {
 }
 
 }  // namespace
-
-const ColourIcon* GetCachedIcon(int16_t id) {
-  static std::map<int16_t, std::unique_ptr<ColourIcon>> cache;
-  std::unique_ptr<ColourIcon>& icon = cache[id];
-  if (!icon) icon = TbxGetCIcon(id);
-  return icon.get();
-}
 
 void PlotColourIcon(const Rect& rect, const ColourIcon* icon) {
   if (icon) TbxPlotCIcon(icon->Bounds().MovedTo(rect.TopLeft()), *icon);

@@ -1,6 +1,7 @@
-// [[palette]]: `id`, and `colours`, a list of 0xRRGGBB.
+// [[palette]]: the layer's standard 256 colours, as the 'pltt' resource `id`.
 
 #include "compiler.h"
+#include "platform/graphics/palette.h"
 
 namespace zq {
 namespace {
@@ -9,12 +10,11 @@ constexpr size_t kEntrySize = 16;  // and that of the header
 
 void CompilePalette(const Source& entry, ResourceSet& resources) {
   ByteWriter out(kNativeOrder);
-  out.I16(static_cast<int16_t>(entry["colours"].Items().size()));
+  out.I16(static_cast<int16_t>(StandardPalette().size()));
   out.PadTo(kEntrySize);
-  for (const Source& colour : entry["colours"].Items()) {
+  for (const RGBColor& colour : StandardPalette()) {
     const size_t end = out.Position() + kEntrySize;
-    const int64_t value = colour.Integer(0, 0xFFFFFF);
-    for (const int shift : {16, 8, 0}) out.U16((value >> shift & 0xFF) * 0x101);
+    for (const uint16_t channel : {colour.red, colour.green, colour.blue}) out.U16(channel);
     out.PadTo(end);
   }
   resources.Add(entry, "pltt"_cc, out.Finish());
