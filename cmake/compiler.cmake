@@ -16,6 +16,10 @@ if(ZQ_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(ZQ_FUZZ)
+  add_compile_options(-O1 -gline-tables-only -fsanitize=fuzzer-no-link -Wno-error)
+endif()
+
 # The settings let checkouts in different folders share results, precompiled headers included.
 find_program(CCACHE ccache)
 if(CCACHE)

@@ -1,0 +1,188 @@
+#include "hostile/trial.h"
+
+#include "hostile/patches.h"
+#include "maintenance/copy/copy.h"
+#include "maintenance/rebuild/rebuild.h"
+#include "maintenance/sort_table.h"
+#include "maintenance/texts.h"
+#include "maintenance/verify/verify.h"
+#include "platform/files/open_file.h"
+#include "platform/files/paths.h"
+#include "platform/system/fault_seam.h"
+#include "sample_database/sample_database.h"
+#include "selection/sort/sort.h"
+#include "shell/settings/program_settings.h"
+#include "storage/open/open_database.h"
+#include "storage/session/data_access.h"
+#include "storage/structure/structure.h"
+#include "support/engine/process_fixture.h"
+#include "support/engine/scripted_questions.h"
+
+namespace zq::hostile {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uintmax_t kLargestFile = 8 << 20;  // a specimen's files are below 300 KB
+constexpr size_t kMostAlerts = 2000;
+
+class Trial : Pinned {
+ public:
+  Trial(const fs::path& folder, ByteSpan header)
+      : folder_(folder),
+        choices_(header[1]),
+        operations_(header.subspan(2, 4)),
+        sort_(header.subspan(6)) {
+    questions_.converts = true;
+    questions_.reindexes = !Chooses(Trials::kRefusesToReindex);
+    for (size_t n = 0; n < kMostAlerts && Chooses(Trials::kAcceptsErrorAlerts); ++n) {
+      user_.WillAccept();
+    }
+  }
+
+  int Run(const std::vector<SpecimenFile>& files) {
+    for (const auto& [name, content] : files) test::WriteWholeFile(folder_ / name, content);
+    if (Chooses(Trials::kLosesDataSibling)) fs::remove(folder_ / "Sample.ZQR");
+    if (Chooses(Trials::kRenamesDataFile)) {
+      fs::rename(folder_ / kDataFileName, folder_ / "Sample moved.ZQD");
+    }
+    const size_t openFiles = files::Table().open.size();
+    int begun = 0;
+    if (Open()) {
+      for (const uint8_t code : operations_) {
+        // The program offers nothing else for a file that did not open properly.
+        const auto wanted = Operation(code % int(Operation::kCount));
+        if (wanted == Operation::kNone) continue;
+        Perform(gRebuildNeeded ? Operation::kRebuild : wanted);
+        ++begun;
+        CheckSizes();
+        if (gRebuildNeeded) break;
+      }
+    }
+    IgnoreError(CloseDatabase());
+    CheckSizes();
+    EXPECT_LT(Told(), kMostAlerts);
+    EXPECT_EQ(user_.openProgressCount, 0);
+    EXPECT_EQ(files::Table().open.size(), openFiles);
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove(entry);
+    return begun;
+  }
+
+ private:
+  struct Questions : ScriptedQuestions {
+    std::optional<FileSpec> ChooseDataFile() override { return FileSpec{"Sample moved.ZQD"}; }
+    FileAnswer FindSegment(std::string_view name) override {
+      if (skipsSegments) return {.extraButton = true};
+      return {FileSpec{name, TbxGetVol()}};
+    }
+
+    bool skipsSegments = false;
+  };
+
+  bool Chooses(Trials::Choice choice) const { return choices_ & choice; }
+  size_t Told() const { return user_.errors.size() + user_.alerts.size() + user_.notes.size(); }
+
+  bool Open() {
+    questions_.skipsSegments = Chooses(Trials::kSkipsMissingSegments);
+    for (const std::string_view name : kSampleUsers) questions_.logins.push_back({name, kPassword});
+    EXPECT_EQ(TbxSetVol(*TbxOpenVolume(folder_)), kNoErr);
+    const Error error = OpenStructureFile(kStructureName);
+    EXPECT_TRUE(!error || Told() > 0 || !questions_.asked.empty())
+        << "the open failed in silence: " << testing::PrintToString(error);
+    return !error;
+  }
+
+  void Perform(Operation operation) {
+    const size_t told = Told();
+    bool mustTell = true;
+    switch (operation) {
+      case Operation::kVerify: VerifyDataFile(VerifyMode::kVerify); break;
+      case Operation::kRepair: VerifyDataFile(VerifyMode::kRepair); break;
+      case Operation::kRebuild: mustTell = Failed(SalvageIntoNewDataFile()); break;
+      case Operation::kCopy: mustTell = Failed(Copy()); break;
+      default: mustTell = Failed(Sort());
+    }
+    EXPECT_TRUE(!mustTell || Told() > told) << "operation " << int(operation) << " was silent";
+    const bool madeFile = operation == Operation::kRebuild || operation == Operation::kCopy;
+    if (madeFile && Told() == told && !declined_) ExpectClean();
+  }
+
+  // A new file's name is declined when it is that of the open one.
+  bool Failed(Error error) {
+    declined_ = error == kErrOpenCancelled;
+    return error && !declined_;
+  }
+
+  Error Copy() {
+    const std::string name = "Sample copy " + std::to_string(++copies_) + ".ZQB";
+    return CopyDatabase({name, gStructureVolume}, [](std::string_view) {});
+  }
+
+  Error Sort() {
+    if (TableCount() == 0) return kNoErr;
+    const int table = 1 + sort_[0] % TableCount();
+    const FieldArray* fields = TableFields(table);
+    if (!fields || fields->Count() == 0) return kNoErr;
+    ClearSortCriteria(table);
+    for (const uint8_t code : sort_.subspan(1)) {
+      const auto field = int16_t(1 + code / 2 % fields->Count());
+      if (code != UINT8_MAX) AddSortCriterion(table, {.ascending = code % 2 == 0, .field = field});
+    }
+    return SortCriteria(table).empty() ? kNoErr : SortTable(table, SortOrder::kAsSet);
+  }
+
+  void ExpectClean() {
+    const size_t told = Told();
+    VerifyDataFile(VerifyMode::kVerify);
+    ASSERT_EQ(Told(), told + 1) << "a new data file does not verify";
+    EXPECT_EQ(user_.alerts.back(), GetIndexedString(maintenance_text::kVerdictClean).ToString());
+  }
+
+  void CheckSizes() const {
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      EXPECT_LT(entry.file_size(), kLargestFile) << entry.path();
+    }
+  }
+
+  Error Guard(SystemCall call, const fs::path& path) const {
+    using enum SystemCall;
+    const bool changes =
+        call == kCreate || call == kWrite || call == kResize || call == kRename || call == kDelete;
+    const bool ours = path.parent_path() == folder_ && path.stem().native().starts_with("Sample");
+    if (!changes || ours) return kNoErr;
+    ADD_FAILURE() << "a change to " << path;
+    return kErrPermissionDenied;
+  }
+
+  const fs::path folder_;
+  const uint8_t choices_;
+  const ByteSpan operations_;
+  const ByteSpan sort_;
+  int copies_ = 0;
+  bool declined_ = false;
+  RecordingPresenter user_;
+  Questions questions_;
+  const ScopedValue<decltype(gFaultHook)> guard_{
+      gFaultHook, [this](SystemCall call, std::string_view path) {
+        return call == SystemCall::kRead || path.empty() ? kNoErr : Guard(call, path);
+      }};
+};
+
+}  // namespace
+
+Trials::Trials() {
+  LoadProgramSettings();
+  RunAsProcess([this] { specimens_ = MakeSpecimens(folder_.Path()); });
+}
+
+int Trials::Run(ByteSpan input) {
+  if (input.size() < kHeaderSize) return 0;
+  const std::vector<SpecimenFile> files =
+      ApplyPatches(specimens_[input[0] % specimens_.size()], input.subspan(kHeaderSize),
+                   !(input[1] & kLeavesChecksumsWrong));
+  int begun = 0;
+  RunAsProcess([&] { begun = Trial(folder_.Path(), input.first(kHeaderSize)).Run(files); });
+  return begun;
+}
+
+}  // namespace zq::hostile
