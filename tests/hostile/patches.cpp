@@ -38,6 +38,11 @@ void ApplyPatch(const Specimen& specimen, ByteReader& patch, std::vector<Specime
       out.Append(ByteSpan(specimen.files[other.file].content).subspan(other.offset, other.size));
       break;
     case Edit::kFill: out.Append(Bytes(1 + uint8_t(value >> 8), uint8_t(value))); break;
+    case Edit::kRepeat: {
+      const ByteSpan pattern = old.Take(4 * (1 + value % 16));
+      for (int times = 2 + (value >> 8) % 4095; times > 0; --times) out.Append(pattern);
+      break;
+    }
     default: return content.resize(offset);
   }
   const size_t count = std::min(out.View().size(), content.size() - offset);

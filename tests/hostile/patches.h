@@ -17,6 +17,7 @@ enum class Edit : uint8_t {
   kCopyFrom,  // the bytes of another region
   kFill,      // up to 256 times a byte
   kTruncate,  // the file ends here
+  kRepeat,    // the next 4 to 64 bytes (low byte of the value), up to 4096 times (the rest)
   kCount,
 };
 

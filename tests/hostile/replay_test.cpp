@@ -30,5 +30,23 @@ TEST(HostileDatabases, RandomDamageEndsInAVerdictOrAnAlert) {
   EXPECT_GT(operations, kTrials) << "the damage keeps most databases from opening";
 }
 
+TEST(HostileDatabases, ThoseThatOnceBrokeTheToolNoLongerDo) {
+  struct Case {
+    const char* what;
+    const char* input;
+  };
+  constexpr Case kCases[] = {
+      {"a memory setting of 2 GB", "04 00 01000000 0002ff  04 14 0000 02 0000007f"},
+      {"a structure that claims 128 MB, all of it in use",
+       "04 00 01000000 0002ff  01 02 0400 02 00000008  02 02 0000 09 00fe0100"
+       "02 03 0000 07 ff030000  02 03 0000 09 007e0000  03 1b 0200 00 41000000"},
+  };
+  Trials trials;
+  for (const auto& [what, input] : kCases) {
+    SCOPED_TRACE(what);
+    trials.Run(test::Hex(input));
+  }
+}
+
 }  // namespace
 }  // namespace zq::hostile

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/paths.h"
-#include "platform/resources/resource_space.h"
+#include "platform/resources/resource_file.h"
 #include "sample_database/sample_database.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
@@ -147,7 +147,8 @@ class Surveyor {
         in.Skip(4);
         add(kResourceReference, position(), 12);
         const int32_t offset = in.I32();
-        add(kResource, offset, in.I32());
+        add(kResource, offset + ResourceReference::kHeadSize,
+            in.I32() - ResourceReference::kHeadSize);
         in.Skip(8);
       }
     }

@@ -1,5 +1,6 @@
 #include "hostile/trial.h"
 
+#include "foundation/memory/zone.h"
 #include "hostile/patches.h"
 #include "maintenance/copy/copy.h"
 #include "maintenance/rebuild/rebuild.h"
@@ -24,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uintmax_t kLargestFile = 8 << 20;  // a specimen's files are below 300 KB
+constexpr int32_t kLargestZone = 100 << 20;
 constexpr size_t kMostAlerts = 2000;
 
 class Trial : Pinned {
@@ -49,6 +51,7 @@ class Trial : Pinned {
     const size_t openFiles = files::Table().open.size();
     int begun = 0;
     if (Open()) {
+      EXPECT_LE(GetZoneSize(), kLargestZone);
       for (const uint8_t code : operations_) {
         // The program offers nothing else for a file that did not open properly.
         const auto wanted = Operation(code % int(Operation::kCount));

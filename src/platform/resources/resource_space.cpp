@@ -8,6 +8,10 @@
 namespace zq {
 namespace {
 
+// Space may be reserved and not yet written, but a file that lacks more than half of its size and
+// this has a wrong size, and would be blown up to it by the next write.
+constexpr int64_t kMissingTailAllowance = 1 << 20;
+
 constexpr int64_t RoundUp(int64_t value, int64_t step) { return (value + step - 1) / step * step; }
 
 constexpr size_t BitmapsFor(int64_t fileSize) {
@@ -49,6 +53,9 @@ Result<Bytes> ResourceSpace::ReadStoredBits() const {
 
 Error ResourceSpace::LoadBits() {
   if (!bits_.empty()) return kNoErr;
+  const Result<int64_t> length = TbxGetEOF(file_);
+  if (!length) return length.GetError();
+  if (fileSize_ > 2 * *length + kMissingTailAllowance) return kErrEndOfFile;
   Result<Bytes> bits = ReadStoredBits();
   if (!bits) return bits.GetError();
   bits_ = std::move(*bits);

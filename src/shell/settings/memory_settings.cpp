@@ -10,6 +10,8 @@ namespace {
 constexpr ResourceId kZoneSizeId = -2;
 constexpr int32_t kUsualZoneSize = 0x200000;
 constexpr int32_t kLeastZoneSize = 0x10000;
+// The setting may be damaged, and a larger zone would gain nothing.
+constexpr int32_t kLargestZoneSize = 0x4000000;
 constexpr int32_t kZoneSizeUnit = 2048;
 constexpr int32_t kShrinkStep = 0x8000;
 constexpr int32_t kSpareBlockSize = 64'000;
@@ -26,7 +28,7 @@ int32_t ReserveBeside(int32_t zoneSize) {
 Error ReserveMemoryZone() {
   int32_t size = GetStructureLong("mem!"_cc, kZoneSizeId, kUsualZoneSize);
   for (;; size -= kShrinkStep) {
-    size = std::max(size, kLeastZoneSize) / kZoneSizeUnit * kZoneSizeUnit;
+    size = std::clamp(size, kLeastZoneSize, kLargestZoneSize) / kZoneSizeUnit * kZoneSizeUnit;
     if (InitMemoryZone(size)) break;
     if (size == kLeastZoneSize) return kErrMemoryFull;
   }
