@@ -6,7 +6,7 @@
 namespace zq {
 namespace {
 
-constexpr int32_t kBatchSize = 1 << 19;
+constexpr int32_t kFetchedBatchSize = 1 << 19;
 constexpr size_t kMostFetchedBytes = 64 << 20;
 // Fetching pays when more than one record in this many lies before its predecessor.
 constexpr int32_t kRecordsPerJump = 16;
@@ -31,18 +31,18 @@ const StoredRecord* TableReader::Next() {
   if (gOperationInterrupted) return nullptr;
 
   fetchedData_.reset();
-  const Result<BlockAddress> address = AddressOf(number_);
+  const BlockAddress address = AddressOf(number_);
   const size_t slot = number_ - batchStart_;
-  if (!address) {
-    record_ = {.state = RecordState::kNoAddress, .error = address.GetError()};
+  if (pageError_) {
+    record_ = {.state = RecordState::kNoAddress, .error = pageError_};
   } else if (places_.empty() || places_[slot] == kNotFetched) {
-    record_ = Read(number_, *address);
+    record_ = Read(number_, address);
   } else {
     if (slot + kLookAhead < places_.size() && places_[slot + kLookAhead] != kNotFetched) {
       __builtin_prefetch(&fetched_[places_[slot + kLookAhead]]);
     }
     const ByteSpan bytes = ByteSpan(fetched_).subspan(places_[slot]);
-    record_ = {RecordState::kSound, *address, RecordHeader::Decode(bytes)};
+    record_ = {RecordState::kSound, address, RecordHeader::Decode(bytes)};
     if (wanted_ == Wanted::kData) {
       fetchedData_ = bytes.subspan(RecordHeader::kSize, record_.header.length);
     }
@@ -55,16 +55,13 @@ Result<ByteSpan> TableReader::NativeData() {
   return reader_.ReadNativeData(record_);
 }
 
-// The page is copied, since the engine may purge its own while the thermometer lets others run.
-Result<BlockAddress> TableReader::AddressOf(int32_t number) {
+BlockAddress TableReader::AddressOf(int32_t number) {
   if (const int32_t wanted = number / kRecordsPerAddressPage; wanted != pageNumber_) {
-    const auto page = file_.RecordAddressPage(table_, wanted);
+    DataTable& table = file_.tables[table_];
     pageNumber_ = wanted;
-    pageError_ = page.GetError();
-    if (page) page_.assign(page->begin(), page->end());
+    pageError_ = table.addresses.CopyPage(file_, table.Place(), wanted, page_);
   }
-  if (pageError_) return pageError_;
-  return page_[number % kRecordsPerAddressPage].address;
+  return pageError_ ? kNoAddress : page_[number % kRecordsPerAddressPage].address;
 }
 
 StoredRecord TableReader::Read(int32_t number, BlockAddress address) {
@@ -79,19 +76,22 @@ StoredRecord TableReader::Read(int32_t number, BlockAddress address) {
   return record;
 }
 
+// A batch is one address page, unless that shows the records to be scattered.
 void TableReader::StartBatch() {
   batchStart_ = number_;
-  batchEnd_ = number_ + std::min(kBatchSize, count_ - number_);
+  batchEnd_ = std::min(count_, number_ + kRecordsPerAddressPage);
   fetched_.clear();
   places_.clear();
-  if (IsBatchScattered()) FetchBatch();
+  if (!IsBatchScattered()) return;
+  batchEnd_ = std::min(count_, number_ + kFetchedBatchSize);
+  FetchBatch();
 }
 
 bool TableReader::IsBatchScattered() {
   int32_t jumps = 0;
   BlockAddress previous = 0;
   for (int32_t number = batchStart_; number < batchEnd_; ++number) {
-    const BlockAddress address = AddressOf(number).ValueOr(kNoAddress);
+    const BlockAddress address = AddressOf(number);
     if (address >= 0) jumps += address < std::exchange(previous, address);
   }
   return jumps > std::max(kLeastJumps, (batchEnd_ - batchStart_) / kRecordsPerJump);
@@ -101,12 +101,14 @@ void TableReader::FetchBatch() {
   std::vector<SortItem> items;
   items.reserve(batchEnd_ - batchStart_);
   for (int32_t number = batchStart_; number < batchEnd_; ++number) {
-    const BlockAddress address = AddressOf(number).ValueOr(kNoAddress);
+    const BlockAddress address = AddressOf(number);
     if (address >= 0) items.push_back(PlaceItem(address, number));
   }
   SortRecordsByAddress(items, nullptr);
 
   places_.assign(batchEnd_ - batchStart_, kNotFetched);
+  fetched_.reserve(wanted_ == Wanted::kData ? kMostFetchedBytes
+                                            : items.size() * RecordHeader::kSize);
   int32_t done = 0;
   for (const SortItem& item : items) {
     UpdateThermometer(batchStart_ + done++ / 2, count_ - 1);

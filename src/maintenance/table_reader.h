@@ -26,7 +26,8 @@ class TableReader {
  private:
   static constexpr uint32_t kNotFetched = UINT32_MAX;
 
-  Result<BlockAddress> AddressOf(int32_t number);
+  // kNoAddress, with pageError_, when the address page cannot be read.
+  BlockAddress AddressOf(int32_t number);
   StoredRecord Read(int32_t number, BlockAddress address);
   void StartBatch();
   bool IsBatchScattered();

@@ -17,6 +17,31 @@ namespace text = maintenance_text;
 
 constexpr int32_t kNotCopied = -1;
 
+// The new numbers of a table's records. Up to the first gap they are the old ones, and take no
+// room.
+class CopiedTable {
+ public:
+  int32_t Count() const { return count_; }
+  void NoteCopied() {
+    afterGap_.empty() ? void(++beforeGap_) : afterGap_.push_back(count_);
+    ++count_;
+  }
+  void NoteLeftBehind() { afterGap_.push_back(kNotCopied); }
+
+  int32_t NewNumber(int32_t old) const {
+    if (old >= 0 && old < beforeGap_) return old;
+    const size_t place = int64_t{old} - beforeGap_;
+    return place < afterGap_.size() ? afterGap_[place] : kNotCopied;
+  }
+
+  bool lostRecords = false;  // live ones were left behind
+
+ private:
+  int32_t count_ = 0;
+  int32_t beforeGap_ = 0;
+  std::vector<int32_t> afterGap_;
+};
+
 class DataCopy {
  public:
   DataCopy(DataFile& old, DataFile& made)
@@ -36,19 +61,12 @@ class DataCopy {
   }
 
  private:
-  struct CopiedTable {
-    std::vector<int32_t> newNumbers;
-    bool lostRecords = false;
-  };
-
   // Items that take more room than the file has must overlap, and could fill any disk.
   bool Spend(int32_t bytes) { return (bytesLeft_ -= bytes) >= 0; }
 
   Error CopyTable(int table, CopiedTable& copied) {
     const ScopedThermometer thermometer(
         PStrConcat(GetIndexedString(text::kCopying), TableName(table)));
-    copied.newNumbers.assign(old_.tables[table].recordCount, kNotCopied);
-    int32_t count = 0;
     TableReader reader(old_, table, TableReader::Wanted::kData);
     while (const StoredRecord* record = reader.Next()) {
       // What cannot be read may be sound, and a copy without it would only seem complete.
@@ -57,15 +75,17 @@ class DataCopy {
       }
       if (record->state != RecordState::kSound) {
         copied.lostRecords |= record->state != RecordState::kDeleted;
+        copied.NoteLeftBehind();
         continue;
       }
       if (!Spend(record->Extent())) return kErrDamagedDataFile;
       const Result<ByteSpan> data = reader.NativeData();
       if (!data) return data.GetError();
-      if (const Error error = filler_.AddRecord(table, count, record->header.savedDate, *data)) {
+      if (const Error error =
+              filler_.AddRecord(table, copied.Count(), record->header.savedDate, *data)) {
         return error;
       }
-      copied.newNumbers[reader.Number()] = count++;
+      copied.NoteCopied();
     }
     return gOperationInterrupted ? kErrUserCancelled : kNoErr;
   }
@@ -128,9 +148,9 @@ class DataCopy {
   // False for a key of a record that is not in the copy.
   static bool Renumber(IndexPage& page, const CopiedTable& table) {
     for (int entry = 0; entry < page.Count(); ++entry) {
-      const size_t old = page.Record(entry);
-      if (old >= table.newNumbers.size() || table.newNumbers[old] == kNotCopied) return false;
-      page.SetRecord(entry, table.newNumbers[old]);
+      const int32_t record = table.NewNumber(page.Record(entry));
+      if (record == kNotCopied) return false;
+      page.SetRecord(entry, record);
     }
     return true;
   }

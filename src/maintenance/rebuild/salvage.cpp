@@ -25,6 +25,8 @@ class Numbering {
     if (number < kFirstDoubtfulNumber) likely_.Add(number);
   }
 
+  int32_t Count() const { return all_.count; }
+
   std::optional<int32_t> NewNumber(int32_t old) {
     if (all_.IsDense()) return old;
     if (old >= kFirstDoubtfulNumber) return std::nullopt;
@@ -100,6 +102,8 @@ void Salvage::NumberRecords() {
 
   // For each table and new number, the copy that counts so far.
   std::vector<std::vector<Found*>> chosen(TableCount() + 1);
+  for (int table = 1; table <= TableCount(); ++table)
+    chosen[table].reserve(numberings[table].Count());
   for (Found& record : found_) {
     record.number = numberings[record.table].NewNumber(record.number).value_or(kLeftBehind);
     if (record.number == kLeftBehind) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "foundation/text/date_record.h"
@@ -43,7 +44,7 @@ class Salvage {
   const DataFile& old_;
   DataFile& made_;
   RecordReader reader_;
-  std::vector<Found> found_;
+  std::deque<Found> found_;
   std::vector<int32_t> recordCounts_;  // of the new file, by table
   int32_t blocksScanned_ = 0;
 };

@@ -123,25 +123,17 @@ void Verifier::ClaimAddressTable(const AddressTableItems& items) {
 }
 
 void Verifier::CheckRecords() {
-  summaries_.resize(TablesToCheck(file_));
   InOrder(1, TablesToCheck(file_), [&](int table) {
     const ScopedThermometer thermometer(TableName(table));
-    std::vector<RecordSummary>& summaries = summaries_[table - 1];
-    if (Forward()) {
-      summaries.reserve(file_.tables[table].recordCount);
-      TableReader reader(file_, table, TableReader::Wanted::kHeaders);
-      while (const StoredRecord* record = reader.Next()) {
-        const int32_t extent = record->state == RecordState::kSound ? record->Extent() : 0;
-        summaries.push_back({record->address, extent, record->state});
-        CheckRecord(table, reader.Number(), summaries.back());
-      }
-      return;
+    // Reading is fast only in the records' own order, so the second walk takes notes first.
+    std::vector<RecordSummary> notes;
+    TableReader reader(file_, table, TableReader::Wanted::kHeaders);
+    while (const StoredRecord* record = reader.Next()) {
+      const int32_t extent = record->state == RecordState::kSound ? record->Extent() : 0;
+      const RecordSummary summary{record->address, extent, record->state};
+      Forward() ? CheckRecord(table, reader.Number(), summary) : notes.push_back(summary);
     }
-    const int32_t count = static_cast<int32_t>(summaries.size());
-    InOrder(0, count, [&](int32_t number) {
-      UpdateThermometer(count - 1 - number, count - 1);
-      CheckRecord(table, number, summaries[number]);
-    });
+    InOrder(0, notes.size(), [&](int32_t number) { CheckRecord(table, number, notes[number]); });
   });
 }
 

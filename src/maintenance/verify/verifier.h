@@ -42,7 +42,6 @@ class Verifier {
     StringItem pageName;
   };
 
-  // What the first walk learnt of a record, so that the second need not read it.
   struct RecordSummary {
     BlockAddress address;
     int32_t extent;
@@ -72,7 +71,6 @@ class Verifier {
   ClaimMap claims_;
   RunReader pageReader_;
   Direction direction_ = Direction::kForward;
-  std::vector<std::vector<RecordSummary>> summaries_;  // by table, from 0
 
   bool foundDamage_ = false;
   bool foundStructuralDamage_ = false;

@@ -74,10 +74,19 @@ class [[nodiscard]] Result {
   T&& operator*() && { return *std::move(value_); }
   T* operator->() { return &*value_; }
   const T* operator->() const { return &*value_; }
-  T ValueOr(T fallback) const { return value_.value_or(std::move(fallback)); }
+  T ValueOr(T fallback) const { return Ok() ? *value_ : std::move(fallback); }
 
  private:
-  std::optional<T> value_;
+  // A number needs no flag of its own, and without one the whole result travels in a register.
+  struct Bare {
+    Bare(T number = {}) : value(number) {}
+    T& operator*() & { return value; }
+    const T& operator*() const& { return value; }
+    T&& operator*() && { return std::move(value); }
+    T value;
+  };
+
+  std::conditional_t<std::is_integral_v<T>, Bare, std::optional<T>> value_;
   Error error_ = kNoErr;
 };
 

@@ -88,7 +88,7 @@ void IndexPage::EncodeInto(MutableByteSpan place, ByteOrder order) const {
   StoreInteger<uint16_t>(&place[2], count_, order);
   StoreInteger<int32_t>(&place[4], link_, order);
   uint8_t* entries = place.data() + kIndexPageHeaderSize;
-  uint8_t* offsets = std::ranges::copy(entries_, entries).out;
+  uint8_t* offsets = std::copy(entries_.begin(), entries_.end(), entries);
   for (int i = 0; i < count_; ++i) {
     StoreInteger<int32_t>(offsets + kOffsetSize * i, offsets_[i], order);
   }
@@ -140,7 +140,7 @@ void IndexPage::InsertStored(int index, int32_t record, int32_t child, ByteSpan 
   uint8_t* place = &*entries_.insert(entries_.begin() + offset, size, 0);
   StoreInteger<int32_t>(place, record, kNativeOrder);
   StoreInteger<int32_t>(place + kChildOffset, child, kNativeOrder);
-  std::ranges::copy(storedKey, place + kKeyOffset);
+  std::copy(storedKey.begin(), storedKey.end(), place + kKeyOffset);
   for (int i = count_++; i > index; --i) offsets_[i] = offsets_[i - 1] + size;
   offsets_[index] = offset;
 }

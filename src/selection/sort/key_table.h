@@ -29,7 +29,10 @@ class KeyTable {
   // A row is its record, followed by a stored key for each column.
   Error AddRow(int32_t record);
   void AddKey(ByteSpan storedKey) { rows_.insert(rows_.end(), storedKey.begin(), storedKey.end()); }
-  void Reserve(size_t rows) { items_.reserve(rows); }
+  void Reserve(size_t rows) {
+    items_.reserve(rows);
+    rows_.reserve(rows * kUsualRowSize);
+  }
   void RemoveRecords(const RecordBitset& records);
 
   // False when it was stopped; the order is then meaningless.
@@ -41,6 +44,8 @@ class KeyTable {
   ByteSpan FirstKey(size_t position) const;
 
  private:
+  static constexpr size_t kUsualRowSize = 24;
+
   using Items = std::span<SortItem>;
 
   const uint8_t* KeyOf(const SortItem& item, size_t column) const;

@@ -28,14 +28,26 @@ Error AddressTable::LoadDirectory(const DataFile& file, const Place& place) {
   return kNoErr;
 }
 
-Error AddressTable::LoadPage(const DataFile& file, const Place& place, int32_t page) {
+Error AddressTable::CopyPage(const DataFile& file, const Place& place, int32_t page,
+                             std::vector<AddressEntry>& entries) {
   if (page < 0 || page >= place.pageCount) return kErrEndOfFile;
   if (Error error = LoadDirectory(file, place)) return error;
-  if (!pages_[page].entries.empty()) return kNoErr;
+  if (!pages_[page].entries.empty()) {
+    entries = pages_[page].entries;
+    return kNoErr;
+  }
   if (!file.CanHoldItem(directory_[page], PageSize(place))) return kErrEndOfFile;
-  std::vector<AddressEntry> entries(place.entriesPerPage);
+  entries.resize(place.entriesPerPage);
   if (Error error = file.ReadAtRecordAddress(directory_[page], BytesOf(entries))) return error;
   if (file.order != kNativeOrder) TbxSwap32Array(BytesOf(entries));
+  return kNoErr;
+}
+
+Error AddressTable::LoadPage(const DataFile& file, const Place& place, int32_t page) {
+  const bool listed = page >= 0 && page < std::min<int64_t>(place.pageCount, std::ssize(pages_));
+  if (listed && !pages_[page].entries.empty()) return kNoErr;
+  std::vector<AddressEntry> entries;
+  if (Error error = CopyPage(file, place, page, entries)) return error;
   pages_[page].entries = std::move(entries);
   return kNoErr;
 }

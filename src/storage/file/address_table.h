@@ -25,6 +25,9 @@ class AddressTable {
   Result<std::span<const BlockAddress>> Directory(const DataFile& file, const Place& place);
   Result<std::span<const AddressEntry>> Page(const DataFile& file, const Place& place,
                                              int32_t page);
+  // For a single pass over all entries: a page that is not loaded is not kept either.
+  Error CopyPage(const DataFile& file, const Place& place, int32_t page,
+                 std::vector<AddressEntry>& entries);
   Error Set(const DataFile& file, const Place& place, int32_t number, AddressEntry entry);
   // Allocates one more page, of zeros. The caller then raises its page count.
   Error AddPage(DataFile& file, const Place& place, int segment);

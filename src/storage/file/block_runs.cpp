@@ -57,7 +57,7 @@ Error RunWriter::Write(BlockAddress address, ByteSpan head, ByteSpan body) {
   // A stored address need not be on a block boundary, so it is the end that is rounded.
   const size_t padding = -(OffsetOf(address) + length) & blockMask;
   run_.resize(position + length + padding);
-  std::ranges::copy(body, std::ranges::copy(head, run_.data() + position).out);
+  std::copy(body.begin(), body.end(), std::copy(head.begin(), head.end(), &run_[position]));
   return kNoErr;
 }
 

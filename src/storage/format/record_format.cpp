@@ -86,31 +86,6 @@ RecordHeader RecordHeader::For(int table, int32_t record, uint16_t savedDate, By
           .length = static_cast<int32_t>(data.size())};
 }
 
-RecordHeader RecordHeader::Decode(ByteSpan bytes) {
-  const uint8_t* place = bytes.first(kSize).data();
-  RecordHeader header;
-  header.marker = RecordMarker{LoadInteger<uint16_t>(place, ByteOrder::kBig)};
-  const ByteOrder order = header.Order();
-  header.checksum = LoadInteger<uint16_t>(place + 2, order);
-  header.savedDate = LoadInteger<uint16_t>(place + 4, order);
-  const uint32_t owner = LoadInteger<uint32_t>(place + 6, order);
-  header.record = static_cast<int32_t>(owner >> 8);
-  header.table = owner & 0xFF;
-  header.length = LoadInteger<int32_t>(place + 10, order);
-  return header;
-}
-
-std::array<uint8_t, RecordHeader::kSize> RecordHeader::Encode() const {
-  std::array<uint8_t, kSize> bytes;
-  const ByteOrder order = Order();
-  StoreInteger<uint16_t>(&bytes[0], static_cast<uint16_t>(marker), order);
-  StoreInteger<uint16_t>(&bytes[2], checksum, order);
-  StoreInteger<uint16_t>(&bytes[4], savedDate, order);
-  StoreInteger<uint32_t>(&bytes[6], static_cast<uint32_t>(record) << 8 | (table & 0xFF), order);
-  StoreInteger<int32_t>(&bytes[10], length, order);
-  return bytes;
-}
-
 bool HasSoundFieldTable(ByteSpan storedData) {
   ByteReader in(storedData, ByteOrder::kBig);
   const int16_t recordWord = in.I16();

@@ -45,6 +45,32 @@ struct RecordHeader {
   std::array<uint8_t, kSize> Encode() const;   // in the order of the marker
 };
 
+// These two are inline because they run for every record of every operation.
+inline RecordHeader RecordHeader::Decode(ByteSpan bytes) {
+  const uint8_t* place = bytes.first(kSize).data();
+  RecordHeader header;
+  header.marker = RecordMarker{LoadInteger<uint16_t>(place, ByteOrder::kBig)};
+  const ByteOrder order = header.Order();
+  header.checksum = LoadInteger<uint16_t>(place + 2, order);
+  header.savedDate = LoadInteger<uint16_t>(place + 4, order);
+  const uint32_t owner = LoadInteger<uint32_t>(place + 6, order);
+  header.record = static_cast<int32_t>(owner >> 8);
+  header.table = owner & 0xFF;
+  header.length = LoadInteger<int32_t>(place + 10, order);
+  return header;
+}
+
+inline std::array<uint8_t, RecordHeader::kSize> RecordHeader::Encode() const {
+  std::array<uint8_t, kSize> bytes;
+  const ByteOrder order = Order();
+  StoreInteger<uint16_t>(&bytes[0], static_cast<uint16_t>(marker), order);
+  StoreInteger<uint16_t>(&bytes[2], checksum, order);
+  StoreInteger<uint16_t>(&bytes[4], savedDate, order);
+  StoreInteger<uint32_t>(&bytes[6], static_cast<uint32_t>(record) << 8 | (table & 0xFF), order);
+  StoreInteger<int32_t>(&bytes[10], length, order);
+  return bytes;
+}
+
 struct PackedFieldEntry {
   static constexpr int32_t kSize = 4;
 
