@@ -20,12 +20,17 @@ Error DataFileFiller::AddTables(const DataFile& old) {
 
 Error DataFileFiller::AddRecord(int table, int32_t number, uint16_t savedDate,
                                 ByteSpan nativeData) {
+  DataTable& entry = file_.tables[table];
+  if (number == entry.recordCount && number % kRecordsPerAddressPage == 0) {
+    // The address page before this record's is finished, and need not stay in memory.
+    if (const Error error = entry.addresses.WriteChanges(file_, entry.Place())) return error;
+    entry.addresses.Purge();
+  }
   const int32_t extent = RecordHeader::kSize + static_cast<int32_t>(nativeData.size());
   const Result<BlockAddress> address = file_.Allocate(extent);
   if (!address) return address.GetError();
   if (const Error error = file_.SetRecordAddress(table, number, {*address, extent})) return error;
-  int32_t& count = file_.tables[table].recordCount;
-  count = std::max(count, number + 1);
+  entry.recordCount = std::max(entry.recordCount, number + 1);
   return writer_.WriteRecord(*address, table, number, savedDate, nativeData);
 }
 

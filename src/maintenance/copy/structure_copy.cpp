@@ -77,11 +77,11 @@ Error StructureCopy::Write(const CopyMessageSink& show) {
   const ScopedDefaultVolume here(volume_);
   const ScopeExit finished([&] { show({}); });
   if (const Error error = WriteStructureFile(show)) return error;
-  if (const Error error = WriteSiblingFile(show)) return error;
-  return TbxFlushVol(volume_);
+  return WriteSiblingFile(show);
 }
 
 Error StructureCopy::Publish() {
+  if (const Error error = TbxFlushVol(volume_)) return error;
   for (Draft* draft : {&sibling_, &structure_}) {
     if (const Error error = TbxReplaceFile(draft->name, volume_, draft->finalName)) return error;
     draft->name.clear();

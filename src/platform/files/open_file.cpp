@@ -28,9 +28,16 @@ std::optional<files::FileIdentity> files::IdentityOf(const std::filesystem::path
 
 namespace {
 
-// A write of this size is sent on to the disk at once, without waiting, so that the disk works
-// while the program does and the flush at the end has little left to do.
-constexpr size_t kBulkWriteSize = 256 << 10;
+constexpr size_t kWriteOutInterval = 4 << 20;
+
+// Sends what has been written on to the disk without waiting for it, so that the disk works while
+// the program does, and the flush at the end has less left to do.
+void StartWriteOutIfDue(OpenFile& file, size_t written) {
+  file.writtenSinceWriteOut += written;
+  if (file.writtenSinceWriteOut < kWriteOutInterval) return;
+  file.writtenSinceWriteOut = 0;
+  sync_file_range(file.descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
 
 OpenFile* Find(FileRef ref) {
   const auto found = Table().open.find(ref);
@@ -169,10 +176,7 @@ Error TbxWriteAt(FileRef ref, int64_t offset, ByteSpan bytes) {
   if (offset < 0) return kErrBadPosition;
   OpenFile& file = **found;
   if (const Error error = InjectedFault(SystemCall::kWrite, file.path.native())) return error;
-  const ScopeExit startWriteOut([&file, offset, size = bytes.size()] {
-    if (size >= kBulkWriteSize)
-      sync_file_range(file.descriptor, offset, size, SYNC_FILE_RANGE_WRITE);
-  });
+  StartWriteOutIfDue(file, bytes.size());
   while (!bytes.empty()) {
     const ssize_t count = pwrite(file.descriptor, bytes.data(), bytes.size(), offset);
     if (count < 0 && errno == EINTR) continue;

@@ -27,6 +27,7 @@ struct OpenFile {
   FilePermission permission = FilePermission::kRead;  // as granted
   int64_t position = 0;
   int64_t knownLength = 0;  // another writer may have added to it
+  size_t writtenSinceWriteOut = 0;
   bool unsynced = false;
 };
 

@@ -7,7 +7,7 @@ constexpr int64_t kLeastReadAhead = 256;
 constexpr int64_t kMostReadAhead = 256 << 10;
 // A gap up to this size between two items still counts as reading on.
 constexpr int64_t kSequentialGap = 64 << 10;
-constexpr size_t kMaxRunSize = 1 << 20;
+constexpr size_t kMaxRunSize = 256 << 10;
 
 }  // namespace
 
