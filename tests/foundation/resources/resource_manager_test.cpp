@@ -239,12 +239,13 @@ TEST_F(ResourceManager, EveryFailedWriteSurfacesAndALaterUpdateMakesUpForIt) {
 }
 
 TEST_F(ResourceManager, AFailedReservationLeavesTheReferenceAsItWas) {
-  // Says that it has 256 MB, each quarter megabyte with the same full bitmap.
+  // It has 256 MB, most of it a hole, each quarter megabyte with the same full bitmap.
   Bytes full = BigEndianFile("DDUV");
   Place(full, 4, Hex("10000000"));
   for (size_t entry = 0; entry < 1024; ++entry) Place(full, 64 + 4 * entry, Hex("00001040"));
   Place(full, 4160, Bytes(512, 0xFF));
   const FileRef file = OpenThese(full);
+  std::filesystem::resize_file(folder / "a.ZQB", 0x10000000);
 
   EXPECT_EQ(Add(1, Bytes(1)), kErrDiskFull);
   EXPECT_EQ(Add(7, Bytes(100), "xfon"_cc), kErrDiskFull);
