@@ -1,7 +1,7 @@
 // The tool's side of ./bench:
 //
 //   zq_bench make FOLDER RECORDS        makes the database and prints its rows
-//   zq_bench OPERATION FOLDER RECORDS   runs and checks it, and prints SECONDS PEAK_MB
+//   zq_bench OPERATION FOLDER RECORDS   runs and checks it, and prints SECONDS PEAK_MB SECONDS_DEAF
 //
 // An operation runs as in the tool: in a process of the real scheduler, beside the flush process,
 // with the thermometer drawn in its window. Only the desktop and the user are missing.
@@ -36,6 +36,12 @@ namespace {
 constexpr std::string_view kStructureName = "Bench.ZQB";
 constexpr Point kFrameSize{1024, 700};
 
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // Shows the progress for real, and only notes the alerts.
 class Onlooker : public Presenter {
  public:
@@ -45,14 +51,27 @@ class Onlooker : public Presenter {
   }
   void ShowNote(int16_t, std::string_view text) override { alerts.emplace_back(text); }
   void OpenProgress(std::string_view title, ThermometerKind kind) override {
+    lastHeard_ = Clock::now();
     WindowPresenter().OpenProgress(title, kind);
   }
   bool UpdateProgress(int32_t count, int32_t total) override {
+    Listen();
     return WindowPresenter().UpdateProgress(count, total);
   }
-  void CloseProgress() override { WindowPresenter().CloseProgress(); }
+  void CloseProgress() override {
+    Listen();
+    WindowPresenter().CloseProgress();
+  }
 
   std::vector<std::string> alerts;
+  double secondsDeaf = 0;  // the longest that a press of Stop would have waited
+
+ private:
+  void Listen() {
+    secondsDeaf = std::max(secondsDeaf, SecondsSince(std::exchange(lastHeard_, Clock::now())));
+  }
+
+  Clock::time_point lastHeard_;
 };
 
 // Takes the name offered for a new data file. Nothing else is asked about a sound database.
@@ -80,12 +99,12 @@ bool Perform(std::string_view operation, Onlooker& user) {
 
 bool Measure(std::string_view operation, int32_t recordCount, Onlooker& user) {
   if (OpenStructureFile(kStructureName) != kNoErr) return false;
-  const auto start = std::chrono::steady_clock::now();
+  const Clock::time_point start = Clock::now();
   const bool done = Perform(operation, user) && FlushCache() == kNoErr;
-  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  const double seconds = SecondsSince(start);
   rusage usage;
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("%.4f %ld\n", seconds.count(), usage.ru_maxrss / 1024);
+  std::printf("%.4f %ld %.3f\n", seconds, usage.ru_maxrss / 1024, user.secondsDeaf);
 
   const bool right = done && Verify(user) && HoldsEveryRecord(recordCount) &&
                      (operation != "sort" || IsInOrderOfName());

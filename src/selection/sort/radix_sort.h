@@ -10,6 +10,10 @@ class ProgressMeter;
 
 // Packed, because there are two of these for each record of a table that is sorted.
 struct [[gnu::packed]] SortItem {
+  // Left unset, so that making room for millions does not touch all that memory in one go.
+  SortItem() {}
+  SortItem(uint64_t key, uint32_t row) : key(key), row(row) {}
+
   uint64_t key;
   uint32_t row;
 };

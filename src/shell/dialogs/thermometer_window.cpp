@@ -16,6 +16,7 @@ namespace zq {
 namespace {
 
 constexpr StringItem kStopTitle{12, 5};
+constexpr StringItem kWindowTitle{12, 6};
 constexpr std::string_view kCountFormat = "#### ### ##0";
 constexpr int kSmallTitleBarWindow = 1984;
 
@@ -47,6 +48,7 @@ class ThermometerWindow : public ProgressDisplay {
     }
     window_ = NewProgramWindow({
         .bounds = lastPlace.IsEmpty() ? FirstPlace(kind) : lastPlace,
+        .title = GetIndexedString(kWindowTitle).ToString(),
         .visible = false,
         .definition = kSmallTitleBarWindow,
         .place = background ? WindowPlace::Behind(nullptr) : WindowPlace::InFront(),
