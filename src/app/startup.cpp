@@ -17,6 +17,7 @@
 #include "platform/memory/byte_reader.h"
 #include "platform/memory/memory.h"
 #include "platform/ui/look_colours.h"
+#include "selection/editors/custom_titles.h"
 #include "shell/appearance/control_tracking.h"
 #include "shell/dialogs/window_presenter.h"
 #include "shell/reporting/alerts.h"
@@ -102,6 +103,7 @@ void InitGlobalsFromResources() {
   TbxInstallHookRecord(SubstituteKeyColour);
   InstallControlTrackingPatch();
   InitWindowKindRegistry();
+  InitTitleList();
   gLayerError = kNoErr;
 }
 

@@ -2,7 +2,7 @@
 
 namespace zq {
 
-// Lets the user edit SortCriteria(table). False when the user cancelled.
+// Lets the user edit SortCriteria(table). False when the user cancelled; the edits stay even then.
 bool OpenOrderByEditor(int table);
 
 }  // namespace zq

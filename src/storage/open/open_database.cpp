@@ -9,6 +9,7 @@
 #include "language/constants.h"
 #include "platform/files/paths.h"
 #include "platform/files/short_names.h"
+#include "selection/editors/custom_titles.h"
 #include "selection/records/selection.h"
 #include "shell/appearance/appearance.h"
 #include "shell/offscreen.h"
@@ -232,6 +233,7 @@ Error CloseDatabase() {
   if (gDataFile) KeepFirstError(error, gDataFile->CloseAllSegments());
   InstallDataFile(nullptr);
   ReleaseInterprocessSelections();
+  ClearTitleList();
   gDatabaseOpen = false;
   gLastFlushError = kNoErr;
   gTableFormEntries.Clear();
