@@ -10,6 +10,7 @@
 
 #include "selection/sort/reorder.h"
 
+#include "platform/system/deferred_signals.h"
 #include "foundation/resources/indexed_strings.h"
 #include "selection/progress_meter.h"
 #include "selection/search/record_scanner.h"
@@ -30,6 +31,7 @@ namespace {
 
 constexpr StringItem kHasDeletedRecordsText{8020, 1};
 constexpr StringItem kHeadersNotRestoredText{8020, 2};
+constexpr StringItem kRestoreAgainText{8020, 3};
 constexpr StringItem kReadingAddressesTitle{152, 2};
 constexpr StringItem kRenumberingTitle{152, 3};
 
@@ -210,7 +212,9 @@ class Reordering : Pinned {
     return error ? error : file_.Sync();
   }
 
-  Error Renumber() {
+  // Leaves the disk wholly in the new order, or else puts it back into the old one.
+  Error RewriteHeadersAndSwitch() {
+    const DeferredSignals uninterrupted;
     Error error = WriteNewHeaders();
     if (!error) {
       file_.tables[table_].firstFreeRecord = kEndOfFreeChain;
@@ -218,10 +222,22 @@ class Reordering : Pinned {
       // If the way back cannot be written either, the disk may hold either list: both tables stay.
       if (error && SwitchAddressTables(Numbering::kOld)) newBlocks_.clear();
     }
+    halfRenumbered_ = error && RestoreHeaders();
+    return error;
+  }
+
+  Error Renumber() {
+    const Error error = RewriteHeadersAndSwitch();
     if (!error) return kNoErr;
-    const Error restoring = RestoreHeaders();
     IgnoreError(Report(ErrorClassIndex::kWriteRecord, error));
-    if (restoring) ShowAlert(GetIndexedString(kHeadersNotRestoredText));
+    // Only this run knows the old numbers, so the user gets the chance to put the disk right.
+    while (halfRenumbered_) {
+      const bool again = ConfirmAlert(GetIndexedString(kRestoreAgainText));
+      const DeferredSignals uninterrupted;
+      halfRenumbered_ = RestoreHeaders() != kNoErr;
+      if (!again) break;
+    }
+    if (halfRenumbered_) ShowAlert(GetIndexedString(kHeadersNotRestoredText));
     return error;
   }
 
@@ -248,6 +264,7 @@ class Reordering : Pinned {
 
   std::vector<SortItem> places_;  // in the order of the file; `row` is the new number
   size_t touched_ = 0;            // the places whose headers may have changed
+  bool halfRenumbered_ = false;
   Bytes buffer_;
 
   // The address table that is not in use: the new one at first, the old one after the switch.
