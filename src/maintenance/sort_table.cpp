@@ -24,6 +24,10 @@ Error RenewFileIdentity() {
 }  // namespace
 
 Error SortTable(int table, SortOrder order) {
+  if (!gDataFile->IsWritable()) {
+    ReportNewFileError(kErrFileLocked, gDataFileName);
+    return kErrFileLocked;
+  }
   if (const Error error = SettleOpenDatabase()) return error;
   Error error = SortSelection(table, {.physical = true, .askCriteria = order == SortOrder::kAsk});
   if (error != kErrUserCancelled) KeepFirstError(error, RenewFileIdentity());

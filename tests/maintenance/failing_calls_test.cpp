@@ -21,16 +21,18 @@ struct Failure {
 constexpr Failure kFailures[] = {{"IoError", kErrIo, 2},
                                  {"FullDisk", kErrDiskFull, test::kForever}};
 
-using Row = std::tuple<FaultTest::Operation, Failure>;
+// The calls of one operation are dealt out to so many tests.
+constexpr int kShares = 3;
+using Row = std::tuple<FaultTest::Operation, Failure, int>;
 
 class FailingCalls : public FaultTest, public testing::WithParamInterface<Row> {
  protected:
-  void FailEveryCallInTurn(Operation operation, const Failure& failure) {
+  void FailEveryCallInTurn(Operation operation, const Failure& failure, int share) {
     OpenSampleFor(operation);
     const Contents expected = ReadContents();
     Close();
     const Files start = FilesOnDisk();
-    for (int call = 1; !HasFailure(); ++call) {
+    for (int call = 1 + share; !HasFailure(); call += kShares) {
       SCOPED_TRACE("call " + std::to_string(call));
       Restore(start);
       ASSERT_EQ(Open(), kNoErr);
@@ -39,6 +41,7 @@ class FailingCalls : public FaultTest, public testing::WithParamInterface<Row> {
                                        .error = failure.error,
                                        .first = call,
                                        .times = failure.times});
+        const auto roomMade = MakeRoomWhenTheSortAsks();
         const bool succeeded = Perform(operation);
         if (!fault.Fired()) {
           EXPECT_TRUE(succeeded);
@@ -51,6 +54,14 @@ class FailingCalls : public FaultTest, public testing::WithParamInterface<Row> {
       }
       ExpectNothingLost(expected);
     }
+  }
+
+  // Headers that were renumbered in place can only be put back on a disk that takes writes again.
+  ScopedValue<decltype(gFaultHook)> MakeRoomWhenTheSortAsks() {
+    return {gFaultHook, [this, failing = gFaultHook, request = Text({8020, 3})](
+                            SystemCall call, std::string_view path) {
+              return std::ranges::count(user.alerts, request) ? kNoErr : failing(call, path);
+            }};
   }
 
   void ExpectNothingLost(const Contents& expected) {
@@ -66,17 +77,18 @@ class FailingCalls : public FaultTest, public testing::WithParamInterface<Row> {
 
 TEST_P(FailingCalls, AreReportedAndLoseNoRecord) {
   RunAsProcess([this] {
-    FailEveryCallInTurn(std::get<0>(GetParam()), std::get<1>(GetParam()));
+    FailEveryCallInTurn(std::get<0>(GetParam()), std::get<1>(GetParam()), std::get<2>(GetParam()));
     LeaveProcess();
   });
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, FailingCalls,
                          testing::Combine(testing::Values(kVerify, kRepair, kRebuild, kCopy, kSort),
-                                          testing::ValuesIn(kFailures)),
+                                          testing::ValuesIn(kFailures), testing::Range(0, kShares)),
                          [](const testing::TestParamInfo<Row>& row) {
                            return FaultTest::NameOf(std::get<0>(row.param)) +
-                                  std::get<1>(row.param).name;
+                                  std::get<1>(row.param).name +
+                                  std::to_string(std::get<2>(row.param));
                          });
 
 class SortPass : public FaultTest {};

@@ -14,11 +14,14 @@ namespace {
 using enum FaultTest::Operation;
 
 enum class Remedy { kRepair, kRebuild };
-using Row = std::tuple<FaultTest::Operation, Remedy>;
+
+// The deaths of one operation are dealt out to so many tests.
+constexpr int kShares = 3;
+using Row = std::tuple<FaultTest::Operation, Remedy, int>;
 
 class SuddenDeath : public FaultTest, public testing::WithParamInterface<Row> {
  protected:
-  void DieAtEveryCall(Operation operation, Remedy remedy) {
+  void DieAtEveryCall(Operation operation, Remedy remedy, int share) {
     OpenSampleFor(operation);
     const Contents before = ReadContents();
     if (operation == kFlush) ChangeRecords();
@@ -27,11 +30,13 @@ class SuddenDeath : public FaultTest, public testing::WithParamInterface<Row> {
     EXPECT_EQ(before != after, operation == kFlush);
 
     for (size_t death = 0; death < deaths.size() && !HasFailure(); ++death) {
+      if (int(death) % kShares != share) continue;
       SCOPED_TRACE("death " + std::to_string(death) + " of " + std::to_string(deaths.size()));
       Restore(deaths[death]);
       if (remedy == Remedy::kRepair) ExpectNewFilesComplete(before);
       ASSERT_EQ(OpenSurvivor(), kNoErr);
       Apply(remedy);
+      ForgetReports();
       ExpectEachRecordAsIn(before, after);
       ExpectIndexesAgree();
       ExpectClean();
@@ -93,19 +98,22 @@ class SuddenDeath : public FaultTest, public testing::WithParamInterface<Row> {
 
 TEST_P(SuddenDeath, LosesNoRecordThatWasFlushed) {
   RunAsProcess([this] {
-    DieAtEveryCall(std::get<0>(GetParam()), std::get<1>(GetParam()));
+    DieAtEveryCall(std::get<0>(GetParam()), std::get<1>(GetParam()), std::get<2>(GetParam()));
     LeaveProcess();
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Each, SuddenDeath,
-    testing::Combine(testing::Values(kVerify, kRepair, kRebuild, kCopy, kFlush),
-                     testing::Values(Remedy::kRepair, Remedy::kRebuild)),
-    [](const testing::TestParamInfo<Row>& row) {
-      const bool repairs = std::get<1>(row.param) == Remedy::kRepair;
-      return FaultTest::NameOf(std::get<0>(row.param)) + (repairs ? "ThenRepair" : "ThenRebuild");
-    });
+INSTANTIATE_TEST_SUITE_P(Each, SuddenDeath,
+                         testing::Combine(testing::Values(kVerify, kRepair, kRebuild, kCopy,
+                                                          kFlush),
+                                          testing::Values(Remedy::kRepair, Remedy::kRebuild),
+                                          testing::Range(0, kShares)),
+                         [](const testing::TestParamInfo<Row>& row) {
+                           const bool repairs = std::get<1>(row.param) == Remedy::kRepair;
+                           return FaultTest::NameOf(std::get<0>(row.param)) +
+                                  (repairs ? "ThenRepair" : "ThenRebuild") +
+                                  std::to_string(std::get<2>(row.param));
+                         });
 
 }  // namespace
 }  // namespace zq

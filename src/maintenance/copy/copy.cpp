@@ -57,9 +57,8 @@ Error CopyDatabase(const FileSpec& structure, const CopyMessageSink& show) {
   Error error = structureCopy.Publish();
   if (!error) error = SwitchToCopiedStructure(structure, (*made)->Name());
   if (error) return Reported(error, structure.name);
-  error = ChangeOverTo(**made);
-  UpdateDataFilePathResource();
-  return error;
+  if (const Error failure = ChangeOverTo(**made)) return failure;
+  return Reported(StampDataFile({gDataFileName, gDataFileVolume}), gDataFileName);
 }
 
 Error CopyDataOnly(const FileSpec& structure) {

@@ -91,9 +91,9 @@ class DataCopy {
   }
 
   bool CanCopy(const DataIndex& index) const {
-    return old_.order == kNativeOrder && IsIndexableType(index.keyType) && !index.incomplete &&
-           !index.markedForRebuild && tables_.Has(index.path.table) &&
-           !tables_[index.path.table].lostRecords;
+    return old_.order == kNativeOrder && old_.header.state != OperationState::kFlushing &&
+           IsIndexableType(index.keyType) && !index.incomplete && !index.markedForRebuild &&
+           tables_.Has(index.path.table) && !tables_[index.path.table].lostRecords;
   }
 
   Error CopyIndex(int number) {

@@ -43,12 +43,20 @@ Error MarkDataFileClean() {
   return error;
 }
 
-void Repair(const DamageList& damage) {
-  if (!gDataFile->segments[1].writable) {
+// A flush that was cut short may have written a record and not its keys, which no walk would find.
+Error RebuildEveryIndex() {
+  for (DataIndex& index : gDataFile->indexes) index.markedForRebuild = true;
+  if (const Error error = RepairDamagedItems({})) return error;
+  return RebuildMarkedIndexes();
+}
+
+void Repair(const DamageList& damage, bool distrustsIndexes) {
+  if (!gDataFile->IsWritable()) {
     Tell(text::kVerdictDamaged);
     return ReportNamedError(ErrorClassIndex::kWriteNewFile, kErrFileLocked, gDataFileName);
   }
   Tell(text::kVerdictRepairing);
+  for (DataIndex& index : gDataFile->indexes) index.markedForRebuild |= distrustsIndexes;
   if (RepairDamagedItems(damage) == kNoErr && RebuildMarkedIndexes() == kNoErr) {
     IgnoreError(MarkDataFileClean());
   }
@@ -57,6 +65,8 @@ void Repair(const DamageList& damage) {
 }  // namespace
 
 void VerifyDataFile(VerifyMode mode) {
+  const bool distrustsIndexes = mode == VerifyMode::kRepair && gDataFile->IsWritable() &&
+                                gDataFile->header.state == OperationState::kFlushing;
   // The walk compares what is in memory with what is on disk, so nothing may wait to be written.
   if (SettleOpenDatabase() != kNoErr) return;
   gOperationInterrupted = false;
@@ -64,6 +74,7 @@ void VerifyDataFile(VerifyMode mode) {
   Verifier verifier(*gDataFile);
   if (!Walk(verifier, Verifier::Direction::kForward)) return;
   if (!verifier.FoundDamage()) {
+    if (distrustsIndexes && RebuildEveryIndex() != kNoErr) return;
     if (MarkDataFileClean() == kNoErr) Tell(text::kVerdictClean);
     return;
   }
@@ -74,7 +85,7 @@ void VerifyDataFile(VerifyMode mode) {
     Tell(text::kRebuildFollows);
     RebuildDataFile();
   } else if (mode == VerifyMode::kRepair) {
-    Repair(verifier.Damage());
+    Repair(verifier.Damage(), distrustsIndexes);
   } else {
     Tell(text::kVerdictDamaged);
   }

@@ -5,6 +5,7 @@
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "shell/windows/program_window.h"
+#include "storage/open/open_database.h"
 #include "storage/session/data_access.h"
 #include "storage/session/index_requests.h"
 
@@ -16,12 +17,17 @@ constexpr uint32_t kPauseTicks = 60;
 // The user wants no further index built from the requests that are queued.
 bool gStopAllIndexing = false;
 
+Error ReportStructureFailure(Error error) {
+  if (error) ReportNamedError(ErrorClassIndex::kWriteNewFile, error, gStructureName);
+  return error;
+}
+
 Error WithdrawIndex(const FieldLocation& location, bool buildLater) {
   FieldDescriptor& field = location.Descriptor();
   field.indexNumber = kNoIndex;
   field.Set(kFieldIndexed, buildLater);
   field.Set(kFieldIndexMissing, buildLater);
-  return WriteFieldArray(*location.fields);
+  return ReportStructureFailure(WriteFieldArray(*location.fields));
 }
 
 Error ServeDeletion(int index) {
@@ -58,7 +64,7 @@ Error ServeBuild(const IndexFieldPath& path) {
     field.Set(kFieldIndexMissing, false);
     error = BuildIndexFromSortedKeys(path, index);
   }
-  if (!error) return WriteFieldArray(*location.fields);
+  if (!error) return ReportStructureFailure(WriteFieldArray(*location.fields));
 
   // Only the user's own decision gives up the index. After a failure or a quit it is built again
   // when the database is next opened.
@@ -101,7 +107,7 @@ Error ClearIndexFlagEverywhere(int index) {
       KeepFirstError(error, WithdrawIndex({&fields, number}, false));
     });
   }
-  if (changed) KeepFirstError(error, FlushDatabaseVolumes());
+  if (changed) KeepFirstError(error, ReportStructureFailure(FlushDatabaseVolumes()));
   return error;
 }
 

@@ -144,6 +144,8 @@ Error DataFile::Sync() {
   return error;
 }
 
+bool DataFile::IsWritable() const { return std::ranges::all_of(segments, &Segment::writable); }
+
 Error DataFile::CloseAllSegments() {
   Error error = kNoErr;
   for (Segment& segment : segments) KeepFirstError(error, segment.file.Close());

@@ -109,6 +109,8 @@ class DataFile : Pinned {
   Error WriteDataFileStateWord(OperationState state,
                                uint16_t argument = DataFileHeader::kNoArgument);
   Error Sync();
+  // Whether every segment may be written to.
+  bool IsWritable() const;
   // Closes the files, writing nothing.
   Error CloseAllSegments();
   // Closes the files and deletes them.

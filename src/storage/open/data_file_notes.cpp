@@ -4,6 +4,7 @@
 #include "foundation/resources/sibling_files.h"
 #include "foundation/text/text_compare.h"
 #include "platform/files/paths.h"
+#include "platform/files/short_names.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/memory/memory.h"
 #include "shell/reporting/alerts.h"
@@ -87,14 +88,8 @@ std::optional<Bytes> StructureStamp() {
   return sibling.OpenError() ? std::nullopt : Read(kStampType, 0);
 }
 
-// A sibling without a stamp would part the data file from a structure that has one.
 Error WriteToSibling(const FileSpec& dataFile, const std::optional<Bytes>& structurePath) {
   const std::optional<Bytes> stamp = StructureStamp();
-  {
-    const ScopedDefaultVolume volume(dataFile.volume);
-    const Error error = CreateZqrFile(dataFile.name);
-    if (error && error != kErrFileExists) return error;
-  }
   OpenSibling sibling(OpenZqrFileFromSpec, dataFile, FilePermission::kReadWrite);
   if (Error error = sibling.OpenError()) return error;
   const std::optional<Bytes> present = Read(kStampType, 0);
@@ -102,6 +97,23 @@ Error WriteToSibling(const FileSpec& dataFile, const std::optional<Bytes>& struc
   Error error = stampsAgree ? kNoErr : Write(kStampType, 0, stamp);
   KeepFirstError(error, Write(kPathType, kPathId, structurePath));
   KeepFirstError(error, sibling.Close());
+  return error;
+}
+
+// A sibling without a stamp would part the data file from a structure that has one, so a new one
+// gets its name only when it is whole.
+Error CreateSibling(const FileSpec& dataFile, const std::optional<Bytes>& structurePath) {
+  const ScopedDefaultVolume volume(dataFile.volume);
+  const Str255 name = SetShortExtension(dataFile.name, "ZQR");
+  std::string draft;
+  for (int number = 1; draft.empty() || TbxGetFInfo(draft, dataFile.volume); ++number) {
+    draft = StripShortExtension(name).ToString() + ".part" + std::to_string(number) + ".ZQR";
+  }
+  Error error = CreateZqrFile(draft);
+  if (!error) error = WriteToSibling({draft, dataFile.volume}, structurePath);
+  if (!error) error = TbxFlushVol(dataFile.volume);
+  if (!error) error = TbxRenameFile(draft, dataFile.volume, name);
+  if (error) IgnoreError(TbxFSDelete(draft, dataFile.volume));
   return error;
 }
 
@@ -125,7 +137,9 @@ Error CheckDataFilePairing(const FileSpec& dataFile) {
 }
 
 Error StampDataFile(const FileSpec& dataFile) {
-  return WriteToSibling(dataFile, EncodePath({gStructureName, gStructureVolume}));
+  const std::optional<Bytes> path = EncodePath({gStructureName, gStructureVolume});
+  const bool exists = bool(TbxGetFInfo(SetShortExtension(dataFile.name, "ZQR"), dataFile.volume));
+  return exists ? WriteToSibling(dataFile, path) : CreateSibling(dataFile, path);
 }
 
 void UpdateDataFilePathResource() { IgnoreError(StampDataFile({gDataFileName, gDataFileVolume})); }

@@ -261,7 +261,6 @@ Error SwitchToStructureFile(const FileSpec& structure) {
   KeepFirstError(error, LoadTableInfoList());
   KeepFirstError(error, LoadMenuBarList());
   LoadSettingsResources();
-  if (gDataFile) UpdateDataFilePathResource();
   return error;
 }
 
