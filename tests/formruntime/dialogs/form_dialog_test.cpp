@@ -4,6 +4,8 @@
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/dialogs/modal_registry.h"
 #include "formruntime/dialogs/named_objects.h"
+#include "forms/lists/choice_lists.h"
+#include "forms/lists/list_object.h"
 #include "forms/object_queries.h"
 #include "foundation/settings/cust_settings.h"
 #include "language/values/variables.h"
@@ -160,6 +162,27 @@ PROCESS_TEST(FormDialogTest, ARefusedValueKeepsItOpenForAllButCancel) {
   ASSERT_EQ(user.alerts.size(), 3u);
   EXPECT_THAT(user.alerts[0], testing::HasSubstr("greater than 10"));
   EXPECT_THAT(user.alerts[2], testing::HasSubstr("whole number"));
+}
+
+PROCESS_TEST(FormDialogTest, AValueOutsideAStoredChoiceRangeIsRefused) {
+  OpenSample(1);
+  ListObject allowed;
+  AddListItem(allowed, {.text = "10..20"});
+  const ResourceId list = *SaveChoiceList(Bytes(1), "Allowed");
+  ASSERT_EQ(WriteChoiceList(list, allowed), kNoErr);
+
+  FormDialog dialog;
+  SetDialogLong(dialog, "vCount", 10);
+  OpenDialog(dialog, "TestEntry");
+  FindObjectByName(*dialog->formRecord, "vCount")
+      ->AsVariable()
+      ->EnsureDisplayRecord()
+      .allowedListId = list;
+  GotoDialogObject(dialog, "vCount");
+  script.Type("21").Click("bOK").Key('a', kCommandKey).Type("20").Click("bOK");
+  EXPECT_TRUE(RunDialogToEnd(dialog).Accepted());
+  EXPECT_EQ(user.alerts.size(), 1u);
+  EXPECT_EQ(GetDialogLong(dialog, "vCount"), 20);
 }
 
 PROCESS_TEST(FormDialogTest, ARefusalShowsItsAlertOverTheDialog) {
