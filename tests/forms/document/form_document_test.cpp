@@ -2,15 +2,18 @@
 
 #include <gmock/gmock.h>
 
+#include "formruntime/dialogs/dialog_variables.h"
 #include "forms/document/form_saving.h"
 #include "forms/document/object_names.h"
 #include "forms/form_loader.h"
 #include "forms/form_resource.h"
 #include "forms/form_samples.h"
 #include "forms/library/picture_library.h"
+#include "forms/library/picture_library_dialog.h"
 #include "forms/library/text_styles.h"
 #include "forms/object_queries.h"
 #include "foundation/resources/resource_manager.h"
+#include "language/values/typed_value.h"
 #include "platform/memory/memory.h"
 #include "storage/structure/structure.h"
 #include "support/hex.h"
@@ -114,6 +117,29 @@ TEST_F(StructureForms, ALibraryPictureIsFoundByNameWhenItsNumberIsGone) {
   EXPECT_EQ(GetPictureByNumber(5, "logo"), GetStructurePicture(9));
   EXPECT_FALSE(GetPictureByNumber(5, "other"));
   EXPECT_EQ(GetPictureInformation(1).id, 0);
+}
+
+TEST_F(StructureForms, TheLibraryBrowserShowsOnlyTheSelectedPicture) {
+  Bytes index = Hex("02 00  04 'Logo'");
+  index.resize(70);
+  index[34] = 9;
+  index[68] = 4;  // a picture that is gone
+  Add("PIC#"_cc, 128, index);
+  Add("PICT"_cc, 9, Bytes(12));
+  FormDialog dialog;
+  ListObject list;
+  const PictureLibraryBrowser browser(dialog, list);
+  const auto shown = [&] {
+    return std::pair(GetDialogLong(dialog, "vIndex"), GetDialogArray(dialog, "vPict2"));
+  };
+  browser.ShowPictureIfSelected(9);
+  browser.ShowPictureIfSelected(4);
+  Bytes withTrailer(18);
+  withTrailer.back() = 1;
+  EXPECT_TRUE(shown() == std::pair(9, TypedValue::Picture(withTrailer)));
+  list.selectedRow = 2;
+  browser.ShowPictureIfSelected(4);
+  EXPECT_TRUE(shown() == std::pair(4, TypedValue::Picture({})));
 }
 
 TEST(FormDocument, EntryOrderGoesByPositionAndLeavesOtherObjectsInPlace) {

@@ -1,0 +1,55 @@
+#include "app/menus.h"
+#include "app/program_fixture.h"
+#include "storage/records/record_load.h"
+#include "storage/structure/structure.h"
+
+namespace zq {
+namespace {
+
+constexpr int kOrders = 2;
+constexpr int kId = 1, kCustomer = 2;
+
+int32_t NumberIn(int32_t record, int field) {
+  const LoadedRecord loaded = LoadRecord(record, kOrders);
+  return int32_t(GetFieldValue(TableFields(kOrders), loaded.record.get(), field).number);
+}
+
+TEST_F(ProgramTest, SortsByTwoFieldsFromTheKeyboard) {
+  const auto structure = MakeSample("Shop", {.order = ByteOrder::kBig, .segmentCount = 2});
+  script.Key('t', kCommandKey).WaitForWindow("Sort a Table").Key(kDownArrowKey).Key(kReturnKey);
+  script.WaitForWindow("Order By").Screenshot("order_by_empty");
+  script.Type("cu").Key('e', kCommandKey).WaitTicks(60).Type("id").Key('e', kCommandKey);
+  script.Key(kTabKey).Key(kUpArrowKey).Key(' ').Screenshot("order_by").Key(kReturnKey);
+  ExpectClean();
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+
+  std::vector<std::pair<int32_t, int32_t>> keys;
+  script.Do([&] {
+    for (int32_t record = 0; record < 2 * kRecordCount; ++record) {
+      keys.emplace_back(-NumberIn(record, kCustomer), NumberIn(record, kId));
+    }
+  });
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_TRUE(std::ranges::is_sorted(keys));
+  EXPECT_EQ(std::ranges::adjacent_find(keys), keys.end());
+  const auto customer = &std::pair<int32_t, int32_t>::first;
+  EXPECT_NE(std::ranges::adjacent_find(keys, {}, customer), keys.end()) << "no ties to break";
+}
+
+TEST_F(ProgramTest, LeavingTheOrderByEditorChangesNothing) {
+  const auto structure = MakeSample("Shop");
+  const Bytes before = test::ReadWholeFile(folder / "Shop.ZQD");
+  Choose(kSortCommand);
+  script.WaitForWindow("Sort a Table").Key(kReturnKey);
+  script.Click("bOne").Click("bOne").Screenshot("order_by_customers").Key(kEscapeKey);
+  Choose(kSortCommand);
+  script.WaitForWindow("Sort a Table").Key(kDownArrowKey).Key(kReturnKey);
+  script.Click("bOne").CloseFrame();
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == before);
+}
+
+}  // namespace
+}  // namespace zq

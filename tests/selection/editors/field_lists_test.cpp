@@ -1,0 +1,118 @@
+#include "selection/editors/field_lists.h"
+
+#include "selection/editors/custom_titles.h"
+#include "selection/editors/display_names.h"
+#include "selection/editors/editor_lists.h"
+#include "support/engine/database_fixture.h"
+
+namespace zq {
+namespace {
+
+using enum FieldType;
+using enum FieldListMode;
+
+// As in "A B(C D) E#1", where B has children and E a badge.
+std::string Describe(const ListItemChain& items) {
+  std::string text;
+  for (const ListItemPtr& item : items) {
+    text += (text.empty() ? "" : " ") + item->text.ToString();
+    if (item->badge) text += "#" + std::to_string(item->badge);
+    if (item->HasChildren()) text += "(" + Describe(item->Children()) + ")";
+  }
+  return text;
+}
+
+FieldDescriptor Link(std::string_view name, int16_t table) {
+  FieldDescriptor field = SampleField(name, kLongint);
+  field.relatedTable = table;
+  field.relatedField = 1;
+  return field;
+}
+
+class FieldListsTest : public DatabaseTest {
+ public:
+  void EnterProcess() {
+    OpenSample(
+        {{"Pets",
+          {Link("Owner", 2), SampleField("Secret", kAlpha, kFieldInvisible),
+           SampleField("Data", kBlob), SampleSubtable("Visits", {SampleField("Day", kDate)})}},
+         {"People", {Link("Pet", 1), SampleField("Age", kInteger), Link("Lost", 99)}},
+         {.name = "Hidden", .fields = {Link("X", 0)}, .access = {.invisible = true}}});
+  }
+
+ protected:
+  std::string Listed(FieldListMode mode, const FieldListOptions& options) {
+    FillEditorFieldList(TableFields(1), mode, options, list);
+    return Describe(list.items);
+  }
+
+  ListObject list;
+};
+
+PROCESS_TEST(FieldListsTest, EachModeListsWhatItsOptionsLeave) {
+  EXPECT_EQ(Listed(kTable, {}), "Owner Secret Data [Visits](Day)");
+  const FieldLocation day = FieldOfListItem(*list.items[3]->Children()[0]);
+  ASSERT_TRUE(day);
+  EXPECT_EQ(FieldPathName(*day.fields, day.field), "[Pets]Visits.Day");
+  EXPECT_EQ(MakeFieldReference(*day.fields, day.field), (FieldReference{1, 4, {1}}));
+  EXPECT_EQ(FieldNameForQuery({1, 4, {1}}, TableFields(1)), "Visits.Day");
+  EXPECT_EQ(FieldNameForQuery({2, 2, {1}}, TableFields(1)), "[People]Age");
+
+  EXPECT_EQ(Listed(kRelatedTables, {.withoutSubfields = true, .withoutBlobs = true}),
+            "Owner(Pet Age Lost) Secret [Visits]");
+  EXPECT_EQ(CountRelatedFields(*TableFields(2)), 1);
+  EXPECT_EQ(Listed(kAllTables, {.sorted = true, .withoutSubfields = true, .asUserSees = true}),
+            "People(Age Lost Pet) Pets(Data Owner [Visits])");
+  EXPECT_FALSE(FieldOfListItem(*list.items[0]));
+}
+
+PROCESS_TEST(FieldListsTest, TitlesRenameRestrictAndReorderUntilTheDatabaseCloses) {
+  const FieldArray& pets = *TableFields(1);
+  const FieldListOptions options{.sorted = true, .asUserSees = true};
+  TitleRecord& titles = AddTitleRecord(pets);
+  EXPECT_EQ(FieldPathName(pets, 1), "[Pets]Owner");
+  titles.title = "Animals";
+  titles.fields = {{"Scan", 3}, {"Gone", 9}, {"Keeper", 1}};
+  EXPECT_EQ(Listed(kAllTables, options), "Animals(Scan Keeper)");
+  EXPECT_EQ(Listed(kRelatedTables, options), "Scan Keeper");
+  EXPECT_EQ(GetFieldDisplayName(pets, 2), "");
+
+  AddTitleRecord(*TableFields(2));
+  MarkTitleInUse(*TableFields(2));
+  PurgeUnmarkedTitles();
+  EXPECT_EQ(Listed(kAllTables, options), "People(Pet Age Lost)");
+  Close();
+  EXPECT_FALSE(HasCustomTitles());
+}
+
+PROCESS_TEST(FieldListsTest, TheTitlesLockIsWaitedForAndGoesWithItsProcess) {
+  ASSERT_TRUE(LockTitles() && LockTitles());
+  bool taken = false;
+  CreateProcess([&] { taken = LockTitles(); }, {.name = "Other", .waitForStart = false});
+  SleepTicks(30);
+  EXPECT_FALSE(taken);
+  UnlockTitles();
+  ASSERT_TRUE(YieldUntil([&] { return taken; }));
+  EXPECT_TRUE(LockTitles());
+}
+
+PROCESS_TEST(FieldListsTest, RowsAreNumberedMovedAndRemoved) {
+  Listed(kTable, {});
+  for (const int row : {3, 1, 2, 1}) {
+    list.selectedRow = row;
+    ToggleRowNumber(list);
+  }
+  EXPECT_EQ(Describe(list.items), "Owner Secret#2 Data#1 [Visits](Day)");
+  ClearRowNumbers(list);
+
+  MoveListRow(list, 4, 1);
+  MoveListRow(list, 2, kMoveRowToEnd);
+  SelectListItem(list, *list.items[0], ExpandItem::kYes);
+  MoveListRow(list, 1, 2);  // into itself
+  EXPECT_EQ(Describe(list.items), "[Visits](Day) Secret Data Owner");
+  EXPECT_TRUE(MoveListRow(list, 5, kMoveRowAway));
+  EXPECT_EQ(Describe(list.items), "[Visits](Day) Secret Data");
+}
+
+}  // namespace
+}  // namespace zq
