@@ -173,13 +173,47 @@ PROCESS_TEST(Records, APushedOneComesBackWithItsChangesAndSubrecord) {
   EXPECT_EQ(ValueOf(1, 3, 3).bytes, "Oslo");
 }
 
+std::string TransactionFileName() { return "$" + std::to_string(gCurrentProcessNumber) + "$.trs"; }
+
+PROCESS_TEST(Records, ALargeTransactionGoesToItsFileWhichEndsWithIt) {
+  OpenSample({Notes(3)});
+  const ScopedValue budget(gCacheBudget, size_t{1000});
+  const auto file = [] { return TbxGetFInfo(TransactionFileName(), VolumeRef::kTemporary); };
+  for (const bool validates : {false, true}) {
+    StartTransaction();
+    ASSERT_EQ(ChangeRecord(1, 0, 2, Letters(600)), kNoErr);
+    EXPECT_FALSE(file());
+    ASSERT_EQ(ChangeRecord(1, 1, 2, Letters(700)), kNoErr);
+    ASSERT_TRUE(file());
+    const int64_t size = file()->size;
+    ASSERT_EQ(ChangeRecord(1, 1, 2, Letters(650)), kNoErr);
+    EXPECT_EQ(file()->size, size);
+    {
+      const test::ScopedFault full({.calls = {SystemCall::kWrite}, .error = kErrDiskFull});
+      ASSERT_EQ(ChangeRecord(1, 2, 2, Letters(800)), kNoErr);
+      EXPECT_TRUE(full.Fired());
+    }
+    EXPECT_EQ(ValueOf(1, 1, 2).bytes, Letters(650).bytes);
+    validates ? IgnoreError(ValidateTransaction()) : CancelTransaction();
+    EXPECT_FALSE(file());
+    EXPECT_EQ(ValueOf(1, 1, 2).bytes.size(), validates ? 650u : 0u);
+    EXPECT_EQ(ValueOf(1, 2, 2).bytes.size(), validates ? 800u : 0u);
+  }
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre());
+}
+
 PROCESS_TEST(Records, AKeptOneThatCannotBeReadBackIsReported) {
   OpenSample({Notes(1)});
+  const ScopedValue budget(gCacheBudget, size_t{0});
   StartTransaction();
+  ASSERT_EQ(ChangeRecord(1, 0, 2, Letters(40)), kNoErr);
   EXPECT_EQ(AddRecord(1, {FieldValue::Longint(5)}), kFirstTransactionRecord);
-  PutTransactionRecord(0, 1, Bytes(3));
-  EXPECT_EQ(ValidateTransaction(), kErrDamagedRecord);
-  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDamagedRecord));
+  const test::ScopedFault unreadable(
+      {.calls = {SystemCall::kRead}, .times = 2, .pathHolds = TransactionFileName()});
+  EXPECT_EQ(LoadRecord(0, 1).error, kErrIo);
+  EXPECT_EQ(ValidateTransaction(), kErrIo);
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrIo, kErrIo));
+  EXPECT_EQ(ValueOf(1, 0, 2).bytes, "");
   EXPECT_EQ(ValueOf(1, 1, 1).number, 5);
 }
 

@@ -7,6 +7,7 @@
 #include "storage/records/record_packing.h"
 #include "storage/records/table_descriptor.h"
 #include "storage/session/data_access.h"
+#include "storage/session/transactions.h"
 #include "storage/structure/structure.h"
 #include "storage/users/users.h"
 
@@ -36,6 +37,12 @@ LoadedRecord LoadRecordFromFile(int32_t number, int table, BlockAddress address)
   LoadedRecord loaded = Unpacked(table, *data, address);
   if (loaded.exists) CacheRecordShared(number, table, {address, *std::move(data)});
   return loaded;
+}
+
+LoadedRecord LoadKeptRecord(int32_t number, int table) {
+  const Result<Bytes> data = ReadTransactionRecord(number, table);
+  if (!data) return {.error = data.GetError()};
+  return Unpacked(table, *data, kNoAddress);
 }
 
 bool IsHeldByAnother(int table, int32_t number) {
@@ -90,10 +97,9 @@ Result<Bytes> ReadRecordBlock(int /*table*/, int32_t /*number*/, BlockAddress ad
 LoadedRecord FetchRecord(int32_t number, int table) {
   if (!gDataFile || !IsTableNumber(table)) return {.error = kErrRecordOutOfRange};
   if (InTransaction()) {
-    const TransactionMap& kept = TableState(table).transactionRecords;
-    if (const auto found = kept.find(number); found != kept.end()) {
-      return found->second ? Unpacked(table, *found->second, kNoAddress) : LoadedRecord();
-    }
+    const TransactionEntry entry = GetTransactionRecord(number, table);
+    if (entry == TransactionEntry::kDeleted) return {};
+    if (entry == TransactionEntry::kSaved) return LoadKeptRecord(number, table);
   }
   if (const RecordImage* image = TouchCachedRecordShared(number, table)) {
     return Unpacked(table, image->data, image->address);

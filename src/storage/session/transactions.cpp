@@ -10,6 +10,7 @@
 #include "storage/records/record_store.h"
 #include "storage/session/engine_locks.h"
 #include "storage/session/journal.h"
+#include "storage/session/transaction_file.h"
 #include "storage/storage_errors.h"
 #include "storage/structure/structure.h"
 
@@ -17,6 +18,19 @@ namespace zq {
 namespace {
 
 const ProcessRecord* gTransactionLockHolder = nullptr;
+
+// Where one process keeps the records of its transaction.
+struct KeptRecords {
+  size_t bytesInMemory = 0;
+  std::optional<TransactionFile> file;
+};
+
+KeptRecords& Kept() { return gCurrentProcess->State<KeptRecords>(); }
+
+Result<Bytes> ReadBack(int table, int32_t number, const Bytes& inMemory) {
+  if (!inMemory.empty() || !Kept().file) return inMemory;
+  return Kept().file->Read(table, number);
+}
 
 bool AnotherHoldsTheLock() {
   return gTransactionLockHolder && gTransactionLockHolder != gCurrentProcess;
@@ -28,8 +42,10 @@ Error WriteEvent(JournalOperation operation) {
   return WriteJournalEntry(operation, out.View());
 }
 
-Error SaveKeptRecord(int table, int32_t number, ByteSpan packed) {
-  Result<RecordPtr> record = UnpackRecordFromBuffer(*TableFields(table), packed);
+Error SaveKeptRecord(int table, int32_t number, const Bytes& inMemory) {
+  const Result<Bytes> packed = ReadBack(table, number, inMemory);
+  Result<RecordPtr> record =
+      packed ? UnpackRecordFromBuffer(*TableFields(table), *packed) : packed.GetError();
   if (!record) {
     ReportRecordError(ErrorClassIndex::kReadRecord, record.GetError(), table, number);
     return record.GetError();
@@ -131,6 +147,8 @@ void AbandonTransaction() {
     state->newRecordCount = state->transactionCountChange = 0;
     state->changedInTransaction = false;
   }
+  Kept().bytesInMemory = 0;
+  Kept().file.reset();
   gCurrentProcess->inTransaction = StorageState().transactionFailed = false;
   if (!AnotherHoldsTheLock()) gTransactionLockHolder = nullptr;
 }
@@ -143,7 +161,24 @@ TransactionEntry GetTransactionRecord(int32_t number, int table) {
 }
 
 void PutTransactionRecord(int32_t number, int table, std::optional<Bytes> packed) {
-  TableState(table).transactionRecords[number] = std::move(packed);
+  KeptRecords& kept = Kept();
+  std::optional<Bytes>& entry = TableState(table).transactionRecords[number];
+  if (entry) kept.bytesInMemory -= entry->size();
+  entry = std::move(packed);
+  if (!entry) return;
+  if (kept.bytesInMemory + entry->size() > gCacheBudget) {
+    if (!kept.file) kept.file.emplace(gCurrentProcess->processNumber);
+    // A record that the file cannot take stays in memory, and nothing is lost.
+    if (kept.file->Write(table, number, *entry) == kNoErr) entry = Bytes();
+  }
+  kept.bytesInMemory += entry->size();
+}
+
+Result<Bytes> ReadTransactionRecord(int32_t number, int table) {
+  const TransactionMap& kept = TableState(table).transactionRecords;
+  const auto found = kept.find(number);
+  if (found == kept.end() || !found->second) return kErrRecordOutOfRange;
+  return ReadBack(table, number, *found->second);
 }
 
 }  // namespace zq

@@ -3,8 +3,9 @@
 #include "platform/system/error.h"
 #include "storage/records/table_descriptor.h"
 
-// A transaction keeps the records that a process saves and deletes to itself, in memory, until it
-// is validated. InTransaction() tells whether the running process has one.
+// A transaction keeps the records that a process saves and deletes to itself until it is
+// validated: in memory up to the cache's budget, and beyond that in the process's transaction file.
+// InTransaction() tells whether the running process has one.
 
 namespace zq {
 
@@ -22,6 +23,9 @@ enum class TransactionEntry : uint8_t { kNone, kDeleted, kSaved };
 TransactionEntry GetTransactionRecord(int32_t number, int table);
 // `packed` is nothing for a deleted record.
 void PutTransactionRecord(int32_t number, int table, std::optional<Bytes> packed);
+// The bytes of a record that the transaction has saved. One that lies in the transaction file has
+// empty bytes in the table's TransactionMap.
+Result<Bytes> ReadTransactionRecord(int32_t number, int table);
 
 // While set, transactions wait before they start.
 inline bool gTransactionsHeld = false;
