@@ -29,6 +29,10 @@ class ProgressMeter : Pinned {
       Check();
     return !stopped_;
   }
+  // For a wait between two steps: keeps the thermometer and its stop button alive.
+  void Idle() const {
+    if (gCurrentProcess->thermometerNesting == 1) RedrawThermometer(done_, total_);
+  }
   bool Stopped() const { return stopped_; }
 
  private:

@@ -6,6 +6,7 @@
 #include "selection/index/index_builder.h"
 
 #include "foundation/resources/indexed_strings.h"
+#include "platform/system/clock.h"
 #include "selection/index/bulk_loader.h"
 #include "selection/index/index.h"
 #include "selection/index/index_state.h"
@@ -15,6 +16,7 @@
 #include "selection/sort/key_table.h"
 #include "shell/process/record_locks.h"
 #include "shell/reporting/errors.h"
+#include "shell/reporting/progress_note.h"
 #include "storage/cache/flush.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_packing.h"
@@ -28,6 +30,8 @@ namespace zq {
 namespace {
 
 constexpr StringItem kIndexingTitle{12, 2};
+constexpr StringItem kWaitingForRecordText{171, 10};
+constexpr Ticks kSilentWait = 300;
 constexpr int32_t kMostReportedRecords = 3;
 
 bool ShouldStopBuild() {
@@ -169,9 +173,14 @@ class IndexBuild : Pinned {
   }
 
   bool WaitForRecord(int32_t record) const {
-    for (;; YieldProcess()) {
+    const ScopeExit eraseNote([] { ProgressNote().clear(); });
+    for (const Ticks start = TbxPeekTickCount();; YieldProcess()) {
       const int owner = RecordLockOwner(path_.table, record);
       if (owner == kNoProcess || owner == CurrentProcessNumber()) return true;
+      if (TbxPeekTickCount() - start >= kSilentWait) {
+        ProgressNote() = GetIndexedString(kWaitingForRecordText).ToString() + std::to_string(owner);
+      }
+      meter_.Idle();
       if (ShouldStopBuild()) return false;
     }
   }

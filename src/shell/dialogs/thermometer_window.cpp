@@ -7,6 +7,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/look_colours.h"
+#include "shell/reporting/progress_note.h"
 #include "shell/settings/font_settings.h"
 #include "shell/windows/program_window.h"
 #include "shell/windows/window_list.h"
@@ -70,7 +71,9 @@ class ThermometerWindow : public ProgressDisplay {
   Window* GetWindow() const override { return window_; }
 
   void Show(int32_t count, int32_t total) override {
-    const bool startsOver = !window_->visible || total != total_ || count < count_;
+    const bool startsOver =
+        !window_->visible || total != total_ || count < count_ || ProgressNote() != note_;
+    note_ = ProgressNote();
     count_ = count;
     total_ = total;
     if (!window_->visible) TbxShowWindow(window_);
@@ -104,6 +107,7 @@ class ThermometerWindow : public ProgressDisplay {
 
   void DrawProgress() {
     DrawThermometerBar(bar_, {.maximum = double(total_)}, count_);
+    if (!note_.empty()) return DrawCentred(note_, kCountRect);
     if (gTableAccess.thermometerLook != 0) return;
     const Str255 count = FormatReal(count_, kCountFormat);
     DrawCentred(count.View().substr(count.View().find_first_not_of(' ')), kCountRect);
@@ -121,6 +125,7 @@ class ThermometerWindow : public ProgressDisplay {
   }
 
   const std::string title_;
+  std::string note_;
   Rect& lastPlace_;
   Window* window_ = nullptr;
   ObjectId id_{};

@@ -2,6 +2,8 @@
 
 #include "selection/index/index.h"
 #include "selection/tables_fixture.h"
+#include "shell/process/record_locks.h"
+#include "shell/reporting/progress_note.h"
 #include "storage/session/index_requests.h"
 #include "support/scoped_fault.h"
 
@@ -83,6 +85,34 @@ PROCESS_TEST(IndexBuilding, ABuildWhileAnotherProcessSavesEndsComplete) {
     EXPECT_GT(saves, 10);
     ExpectIndexesMatchRecords();
   }
+}
+
+PROCESS_TEST(IndexBuilding, ALongWaitForARecordNamesItsHolder) {
+  constexpr int kHolder = 7;
+  Open();
+  AddRandomRecords(20);
+  const KeyPath path{kItems, kName};
+  ASSERT_EQ(DeleteIndexStorage(IndexOf(kName)), kNoErr);
+  Field(kName).indexNumber = AddIndexToDataFile(FieldType::kAlpha, path);
+  gDataFile->indexes[IndexOf(kName)].incomplete = true;
+
+  // A record saved during the build is indexed at its end.
+  std::string note;
+  int steps = 0;
+  user.onProgress = [&](int32_t, int32_t) {
+    if (++steps == 1) {
+      Change(3, {{kName, FieldValue::Alpha("Changed")}});
+      SetRecordLockOwner(kItems, 3, kHolder);
+    }
+    AdvanceVirtualClock(100);
+    if (!ProgressNote().empty()) note = ProgressNote();
+    if (!note.empty() || steps > 1000) ResetRecordLocks();
+    return false;
+  };
+  EXPECT_EQ(RebuildIndex(path, IndexOf(kName)), kNoErr);
+  EXPECT_TRUE(note.ends_with("process 7")) << note;
+  EXPECT_EQ(ProgressNote(), "");
+  ExpectIndexesMatchRecords();
 }
 
 PROCESS_TEST(IndexBuilding, TheIndexingProcessStopsAsTheUserSays) {

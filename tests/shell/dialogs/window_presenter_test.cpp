@@ -1,9 +1,11 @@
 #include "shell/dialogs/window_presenter.h"
 
 #include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "shell/reporting/progress.h"
+#include "shell/reporting/progress_note.h"
 #include "shell/windows/window_list.h"
 #include "support/engine/dialog_fixture.h"
 
@@ -40,6 +42,19 @@ PROCESS_TEST(WindowPresenterTest, StopButtonStopsOnlyWhenReleasedInside) {
   Work(5000);
   EXPECT_TRUE(gOperationInterrupted);
   EXPECT_EQ(TbxFirstWindow(), nullptr);
+}
+
+PROCESS_TEST(WindowPresenterTest, TheThermometerShowsANoteAndErasesIt) {
+  const ScopedThermometer thermometer("Indexing");
+  const auto shown = [](std::string_view note) {
+    ProgressNote() = note;
+    WindowPresenter().UpdateProgress(5, 10);
+    const BitMap frame = ComposedFrame();
+    return Bytes(frame.baseAddr, frame.Row(frame.bounds.bottom));
+  };
+  const auto plain = shown("");
+  EXPECT_FALSE(shown("Waiting for a record held by process 7") == plain);
+  EXPECT_TRUE(shown("") == plain);
 }
 
 PROCESS_TEST(WindowPresenterTest, QuestionsGiveWhatTheUserAnswered) {
