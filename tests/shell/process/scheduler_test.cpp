@@ -27,8 +27,14 @@ PROCESS_TEST(Scheduler, EachProcessKeepsItsOwnGlobalsAndStates) {
   TbxSetPort(&ours);
   gCurrentProcess->State<std::string>() = "ours";
   const ResFileRef resourceFile = TbxCurResFile();
+  const ScopedDefaultVolume scratch(VolumeRef::kTemporary);
+  ASSERT_EQ(TbxCreateResFile("Theirs"), kNoErr);
+  const ResFileRef theirFile = TbxOpenResFile("Theirs");
+  TbxUseResFile(resourceFile);
   int turns = 0;
   StartLoop([&] {
+    EXPECT_EQ(TbxCurResFile(), turns ? theirFile : resourceFile);
+    TbxUseResFile(theirFile);
     EXPECT_EQ(gLayerError, turns ? kErrDiskFull : kNoErr);
     EXPECT_EQ(TbxGetPort(), turns ? &theirs : &ours);
     EXPECT_EQ(gCurrentProcess->State<std::string>().size(), turns++);

@@ -29,6 +29,20 @@ PROCESS_TEST(Reporting, AnAlertSaysWhatFailedWhereAndWhy) {
   EXPECT_TRUE(user.errors[1].TextOf("Mess2").ends_with(" -7"));
 }
 
+PROCESS_TEST(Reporting, TheErrorsOfADatabaseInTroubleAreExplained) {
+  const std::pair<int, std::string_view> cases[] = {
+      {-34, "disk is full"},      {-36, "read or write"},     {-39, "ends too soon"},
+      {-45, "file is read-only"}, {-46, "disk is read-only"}, {-49, "in use"},
+      {-54, "permission"},        {-61, "reading only"},      {-199, "damaged"},
+      {-9950, "segment"},         {-9952, "block size"},      {-9986, "record is read-only"},
+      {-9989, "structure file"},  {-10501, "index"},          {-10502, "record is damaged"},
+      {-10505, "Rebuild"}};
+  for (const auto& [code, words] : cases) {
+    ReportError(kOpenFile, Error(code));
+    EXPECT_THAT(std::string(user.errors.back().TextOf("Mess2")), testing::HasSubstr(words)) << code;
+  }
+}
+
 PROCESS_TEST(Reporting, OnlyMembersOfTheStructuresGroupMayAddASegment) {
   OpenSample(0);
   for (const bool member : {true, false}) {
