@@ -1,5 +1,9 @@
+#include "platform/system/fault_seam.h"
+#include "platform/ui/frame.h"
+#include "storage/cache/flush.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
+#include "storage/storage_errors.h"
 #include "support/engine/dialog_fixture.h"
 
 namespace zq {
@@ -29,6 +33,33 @@ PROCESS_TEST(StorageDialogs, AWrongPasswordKeepsTheDialogOpen) {
   EXPECT_TRUE(gPasswordCancelled);
 }
 
+PROCESS_TEST(StorageDialogs, TheUserIsChosenWithTheKeyboardAlone) {
+  MakeSample(StandardSampleTables(3), {.password = "sesame"});
+  script.WaitForWindow("Password").Key(kTabKey, kShiftKey).Key(kDownArrowKey).Key(kDownArrowKey);
+  script.Key(kUpArrowKey).Screenshot("password_keys").Type("\tsesame\n");
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_EQ(gCurrentUserId, kAdministratorUser);
+}
+
+PROCESS_TEST(StorageDialogs, TheFlushIndicatorShowsOnlyWhileTheFileIsWritten) {
+  OpenSample(3);
+  ASSERT_EQ(ChangeRecord(1, 1, 3, FieldValue::Alpha("Oslo")), kNoErr);
+  const auto corner = [] { return ComposedFrame().GetPixel({14, GetFrameRect().bottom - 14}); };
+  const Pixel desktop = corner();
+  int writes = 0;
+  {
+    const ScopedValue watch(gFaultHook, [&](SystemCall call, std::string_view) {
+      if (call != SystemCall::kWrite) return kNoErr;
+      ++writes;
+      EXPECT_NE(corner(), desktop);
+      return kNoErr;
+    });
+    ASSERT_EQ(FlushCache(), kNoErr);
+  }
+  EXPECT_GT(writes, 0);
+  EXPECT_EQ(corner(), desktop);
+}
+
 PROCESS_TEST(StorageDialogs, SegmentsAreAddedRemovedAndLimited) {
   OpenSample(3);
   script.WaitForWindow("Data Segments").Click("badd").ChooseFile(folder / "Gone.ZQS");
@@ -40,6 +71,23 @@ PROCESS_TEST(StorageDialogs, SegmentsAreAddedRemovedAndLimited) {
   EXPECT_EQ(gDataFile->segments[2].name, "More.ZQS");
   EXPECT_EQ(gDataFile->segments[2].maximumSize, 500 * 1024);
   EXPECT_FALSE(std::filesystem::exists(folder / "Gone.ZQS"));
+}
+
+PROCESS_TEST(StorageDialogs, TheAlertOfAFullDataFileAddsASegment) {
+  OpenSample(3);
+  user.WillAnswer({.otherButton = "bAdd"});
+  script.WaitForWindow("Data Segments").Click("badd").ChooseFile(folder / "More.ZQS").Click("bOK");
+  ReportRecordError(ErrorClassIndex::kWriteRecord, kErrNoRoomForRecord, 1, kNoRecord);
+  Reopen();
+  EXPECT_EQ(gDataFile->segments.Count(), 2);
+}
+
+PROCESS_TEST(StorageDialogs, AMovedSegmentIsFoundWithTheFileDialog) {
+  MakeSample(StandardSampleTables(3), {.segmentCount = 2});
+  std::filesystem::rename(folder / "Sample.ZQS", folder / "Moved.ZQS");
+  script.Screenshot("find_segment").ChooseFile(folder / "Moved.ZQS");
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_EQ(gDataFile->segments[2].name, "Moved.ZQS");
 }
 
 PROCESS_TEST(StorageDialogs, ConvertingAndReindexingNeedConsent) {

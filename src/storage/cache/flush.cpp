@@ -10,6 +10,7 @@
 #include "shell/settings/memory_settings.h"
 #include "shell/windows/program_window.h"
 #include "storage/cache/cache_contents.h"
+#include "storage/dialogs/flush_indicator.h"
 #include "storage/format/record_format.h"
 #include "storage/session/data_access.h"
 #include "storage/session/engine_locks.h"
@@ -61,6 +62,7 @@ Error ReleaseVacatedPlaces(DataFile& file) {
 
 // kErrFileBusy when another process holds something that is still to be written.
 Error FlushPass() {
+  const FlushIndicator indicator;
   DataFile& file = *gDataFile;
   const Result<bool> complete = WriteCachedItems();
   if (!complete) return complete.GetError();

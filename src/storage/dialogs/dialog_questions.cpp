@@ -1,6 +1,7 @@
 #include "formruntime/dialogs/dialog_commands.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/dialogs/named_objects.h"
+#include "forms/lists/list_object.h"
 #include "platform/ui/events.h"
 #include "platform/ui/sound.h"
 #include "shell/desktop/file_dialogs.h"
@@ -14,6 +15,7 @@
 namespace zq {
 namespace {
 
+constexpr int kEndOfText = 255;
 constexpr size_t kMaxTypedNameLength = 30;
 
 FileAnswer AnswerOf(const FileReply& reply) {
@@ -24,13 +26,23 @@ FileAnswer AnswerOf(const FileReply& reply) {
 
 // Only Cancel ends the form by itself, so that it can stay open after a wrong password.
 std::optional<int16_t> RunPasswordDialog(
-    DialogRecord& dialog, std::string_view form,
+    DialogRecord& dialog, std::string_view form, std::string_view firstEntry,
     const std::function<std::optional<int16_t>(std::string_view password)>& identify) {
   SetDialogText(dialog, "password", "");
   if (!OpenDialog(dialog, form)) return std::nullopt;
+  GotoDialogObject(dialog, firstEntry);
+  bool byMouse = false;
+  const DialogFilter noteDevice = [&](DialogRecord&, const DialogFilterEvent& event) {
+    byMouse = event.record.what == kMouseDown;
+  };
   for (;;) {
-    const DialogPass pass = RunModalDialog(dialog);
+    const DialogPass pass = RunModalDialogFiltered(dialog, noteDevice);
     if (pass.ended) return std::nullopt;
+    // The arrow keys leave the focus in the list; whoever clicks a name goes on typing.
+    if (pass.Is("listpass") && byMouse) {
+      GotoDialogObject(dialog, "password");
+      SetDialogTextSelection(dialog, kEndOfText, kEndOfText);
+    }
     if (!pass.Is("bOK")) continue;
     ValidateDialogEntry(dialog);
     if (const std::optional<int16_t> id = identify(GetDialogText(dialog, "password"))) return id;
@@ -69,23 +81,26 @@ class DialogAnswers final : public StorageQuestions {
   bool SegmentsDialog(SegmentPlan& plan) override { return RunSegmentsDialog(plan); }
 
   std::optional<int16_t> ChooseUser(std::span<const UserChoice> users) override {
+    ListObject list;
+    for (const UserChoice& user : users) {
+      AddListItem(list, {.text = user.name, .id = user.id, .enabled = true});
+    }
+    if (!users.empty()) SelectListItemById(list, users.front().id, kAnyListItemKind);
     FormDialog dialog;
-    ClearDialogTextArray(dialog, "listpass");
-    int row = 0;
-    for (const UserChoice& user : users) SetDialogTextElement(dialog, "listpass", ++row, user.name);
-    SetDialogLong(dialog, "listpass", users.empty() ? 0 : 1);
-    return RunPasswordDialog(dialog, "PassBootList", [&](auto password) -> std::optional<int16_t> {
-      const int32_t selected = GetDialogLong(dialog, "listpass");
-      if (selected < 1 || selected > std::ssize(users)) return kNobody;
-      const int16_t id = users[selected - 1].id;
-      return IsPasswordOf(id, password) ? std::optional(id) : std::nullopt;
-    });
+    SetDialogLong(dialog, "listpass", list.id);
+    return RunPasswordDialog(dialog, "PassBootList", "password",
+                             [&](auto password) -> std::optional<int16_t> {
+                               const ListItem* selected = CurrentListItem(list);
+                               if (!selected) return kNobody;
+                               const auto id = static_cast<int16_t>(selected->id);
+                               return IsPasswordOf(id, password) ? std::optional(id) : std::nullopt;
+                             });
   }
 
   std::optional<int16_t> AskNameAndPassword() override {
     FormDialog dialog;
     SetDialogText(dialog, "username", "");
-    return RunPasswordDialog(dialog, "PassBootNoList", [&](std::string_view password) {
+    return RunPasswordDialog(dialog, "PassBootNoList", "username", [&](std::string_view password) {
       const Str255 name = GetDialogText(dialog, "username");
       return Authenticate({name.View().substr(0, kMaxTypedNameLength), password});
     });
