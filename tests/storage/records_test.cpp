@@ -155,6 +155,17 @@ PROCESS_TEST(Records, ACascadeThatComesBackIsRefused) {
   EXPECT_THAT(LiveCounts(), ElementsAre(4, 4));
 }
 
+PROCESS_TEST(Records, ASaveTakesTheRelatedRecordAlongOnlyWhereTheRelationAsks) {
+  OpenSample({Notes(2), ChildOf(1), ChildOf(1, kFieldSavesRelated)});
+  ASSERT_EQ(LoadCurrentRecord(0, 1), kNoErr);
+  SetFieldValue(TableFields(1), *TableState(1).currentRecordBuffer, 2, Letters(5));
+  TableState(1).recordModified = true;
+  ASSERT_EQ(ChangeRecord(2, 0, 2, Letters(1)), kNoErr);
+  EXPECT_EQ(ValueOf(1, 0, 2).bytes, "");
+  ASSERT_EQ(ChangeRecord(3, 0, 2, Letters(1)), kNoErr);
+  EXPECT_EQ(ValueOf(1, 0, 2).bytes, Letters(5).bytes);
+}
+
 PROCESS_TEST(Records, APushedOneComesBackWithItsChangesAndSubrecord) {
   OpenSample(10);
   ASSERT_EQ(LoadCurrentRecord(3, 1), kNoErr);
