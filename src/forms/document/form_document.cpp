@@ -1,4 +1,5 @@
 #include "forms/document/form_document.h"
+#include "forms/tip_table.h"
 
 #include "forms/document/object_names.h"
 #include "forms/form_resource.h"
@@ -170,6 +171,8 @@ Result<Bytes> WriteFormDocument(FormDocument& document, WithMethods methods) {
   ForEachObjectOf(document.form, [&](FormObject& object) {
     if (FieldObjectRecord* field = object.record->AsField())
       SettleEntryByte(*field, document.fields);
+    if (const DataObjectRecord* data = object.record->AsData())
+      object.dialogExtra = DialogExtraOfTip(data->tipNumber);
     if (methods == WithMethods::kYes) AttachMethodsOfMembers(object);
   });
   Result<Bytes> written = WriteChunkedForm(document.form);

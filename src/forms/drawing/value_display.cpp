@@ -85,7 +85,9 @@ void DrawValueText(const DataObjectRecord& object, const TypedValue& value, cons
   TbxTextMode(TransferMode::kSrcOr);
   const ScopedClipWhenAllowed clip(rect);
   Rect scrolled = rect;
-  scrolled.top -= object.textScroll;
+  // The scroll position counts the lines of a text edit, which stand closer than those drawn here.
+  const int firstLine = object.textScroll / std::max(TbxGetFontInfo().LineHeight(), 1);
+  scrolled.top -= firstLine * MeasureWrappedText({}, 0).lineHeight;
   std::string text = FormatDisplayValue(value, object.text);
   if (object.style.font == kConcealingFont) text.assign(text.size(), '\xA5');
   DrawWrappedText(text, scrolled,

@@ -4,18 +4,13 @@
 
 #include "formruntime/entry/entry_dispatch.h"
 #include "formruntime/entry/entry_process.h"
+#include "formruntime/entry/table_form_fixture.h"
 #include "forms/object_queries.h"
-#include "foundation/resources/resource_manager.h"
-#include "platform/memory/byte_writer.h"
-#include "platform/memory/memory.h"
 #include "platform/ui/windows.h"
 #include "selection/records/selection.h"
-#include "shell/process/events.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
-#include "storage/structure/structure_files.h"
 #include "storage/users/users.h"
-#include "support/engine/dialog_fixture.h"
 #include "support/screenshot.h"
 
 namespace zq {
@@ -25,9 +20,8 @@ using testing::HasSubstr;
 
 constexpr int kPeople = 1;
 constexpr int kPets = 2;
-constexpr int kZoneHeight = 20;  // of the subform's header and of each of its three rows
 
-class RecordFormTest : public DialogTest {
+class RecordFormTest : public TableFormTest {
  public:
   void EnterProcess() {
     DialogTest::EnterProcess();
@@ -49,58 +43,13 @@ class RecordFormTest : public DialogTest {
     InstallForm(kPets, 20102);
     SelectAllRecords(kPets);
     ASSERT_EQ(LoadRecordForTable(0, kPeople, true), kNoErr);
-
-    entry.window = TbxNewWindow({.bounds = Rect::FromSize({100, 100}, 360, 220)});
-    entry.tableNumber = kPeople;
-    entry.tableFields = TableFields(kPeople);
-    entry.recordHandle = TableState(kPeople).currentRecordBuffer.get();
-    entry.recordNumber = 0;
-  }
-
-  void LeaveProcess() {
-    SendEntryEvent(entry, kEntryCloseEvent);
-    EXPECT_TRUE(entry.window->controls.empty());
-    EXPECT_TRUE(EntryProcess().tablesInEntry.none());
-    DialogTest::LeaveProcess();
+    PrepareEntry(kPeople);
   }
 
  protected:
-  void RunScript() {
-    if (!entry.entryStarted) SendEntryEvent(entry, kEntryStartEvent);
-    bool done = false;
-    script.Do([&] { done = true; });
-    while (!done) {
-      EventRecord event;
-      if (!GetProcessEvent(kEveryEvent, event)) event.what = kEntryIdleEvent;
-      DispatchEntryEvent(entry, event);
-    }
-  }
-
   static FormUser::Target PetRow(int shown) {
     return FormUser::At("pets", {150, (shown + 1) * kZoneHeight + kZoneHeight / 2});
   }
-
-  EntryState entry;
-
- private:
-  // Copies a test form into the structure, as the table's only one.
-  void InstallForm(int table, int16_t formId) {
-    const RawHandle form = TbxHandToHand(TbxGetResource(kFormResourceType, formId));
-    const ScopedResourceFile structure(gStructureResFile);
-    ASSERT_EQ(AddResource(form, kFormResourceType, formId), kNoErr);
-
-    ByteWriter list(kNativeOrder);
-    for (const int word : {1, 1, 1}) list.I16(int16_t(word));
-    list.PTextField("Only", 32);
-    list.I16(formId);
-    list.PadTo(6 + 224);
-    for (const int zones : {1, 2, 2}) list.I16(int16_t(zones * kZoneHeight));
-    list.PadTo(6 + 270);
-    formLists_.emplace_back(TbxNewHandleFrom(list.View()));
-    TableFields(table)->formList = formLists_.back().Get();
-  }
-
-  std::vector<OwnedHandle> formLists_;
 };
 
 // The compiled subform has no flags, so the test lets it be entered.

@@ -12,10 +12,12 @@
 #include "forms/library/picture_library_dialog.h"
 #include "forms/library/text_styles.h"
 #include "forms/object_queries.h"
+#include "forms/tip_table.h"
 #include "foundation/resources/resource_manager.h"
 #include "language/values/typed_value.h"
 #include "platform/memory/memory.h"
 #include "storage/structure/structure.h"
+#include "storage/structure/structure_files.h"
 #include "support/hex.h"
 #include "support/temp_folder.h"
 #include "support/tool_resources.h"
@@ -69,6 +71,31 @@ TEST_F(StructureForms, ADocumentNamesItsObjectsAndTurnsTheOlderLayoutIntoChunks)
   const auto form = *ReadChunkedForm(*WriteFormDocument(document));
   EXPECT_EQ(Describe(*form), Describe(**LoadForm(kFormId)));
   EXPECT_EQ(FindVariableObject(*form, "aId")->name, "Variable2");
+}
+
+TEST_F(StructureForms, ATipNamedForAStringListItemShowsItAndIsWrittenForDialogs) {
+  ByteWriter names(kNativeOrder);
+  for (const auto& [name, number] : {std::pair{"Plain", 7}, {":100,2", 8}}) {
+    names.PTextField(name, 16);
+    names.I16(int16_t(number));
+  }
+  names.PText(":cut");
+  const OwnedHandle table(TbxNewHandleFrom(names.View()));
+  const ScopedValue installed(gHelpListTable, table.Get());
+  Add("HEZQ"_cc, 7, AsBytes("Its own text"));
+  EXPECT_EQ(GetTipText(7), "Its own text");
+  EXPECT_EQ(GetTipText(8), "Please wait");
+  EXPECT_EQ(GetTipText(9), "");
+
+  FormDocument document = NewFormDocument();
+  for (const int16_t tip : {7, 8}) {
+    FormObject object(NewVariableObjectRecord());
+    object.record->AsData()->tipNumber = tip;
+    InsertObjectAfter(document, std::move(object), nullptr);
+  }
+  const auto stored = ReadStoredForm(*WriteFormDocument(document));
+  EXPECT_EQ(stored->pages[1].front().dialogExtra, 0u);
+  EXPECT_EQ(stored->pages[1].back().dialogExtra, 100u << 16 | 2);
 }
 
 TEST_F(StructureForms, ADocumentDropsFieldsThatAreGoneAndRefusesDamage) {

@@ -11,7 +11,10 @@
 #include "forms/form_builder.h"
 #include "forms/form_loader.h"
 #include "forms/form_samples.h"
+#include "forms/lists/list_samples.h"
+#include "forms/lists/tab_control.h"
 #include "language/values/arrays.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/look_colours.h"
 #include "shell/process/process.h"
 #include "storage/records/record_buffer.h"
@@ -231,9 +234,12 @@ class ContactSheet : public testing::TestWithParam<int16_t> {
   }
   void AddStaticObjects();
   void AddVariableObjects();
+  void AddListObjects();
 
   ToolResources resources;
   PageBuilder page;
+  Control scrollBar;
+  ListObject tree, menu;
   const Bytes stripes = StripePicture({kRed, kGreen, kBlue});
 
  private:
@@ -300,8 +306,32 @@ void ContactSheet::AddVariableObjects() {
   Disable(page.Add(Kind::kPictureButton, Place("picture button, off", 30, 30), "3;1;stripes", one));
 }
 
+void ContactSheet::AddListObjects() {
+  TypedValue items = NewTextArray();
+  for (const char* item : {"One", "Two", "Three"}) AppendTextElement(items, item);
+  items.AsArray()->current = 2;
+  items.AsArray()->Set(0, TypedValue::Text("Typed"));
+  UpdateArrayListObject(page.Add(Kind::kTabControl, Place("tabs", 60, 128), "", items));
+  UpdateArrayListObject(page.Add(Kind::kTabControl, Place("cut tabs", 60, 100), "", items));
+  page.Add(Kind::kDropDownList, Place("drop-down list", 21), "", items);
+  Disable(page.Add(Kind::kDropDownList, Place("disabled drop-down", 21), "", items));
+  page.Add(Kind::kComboBox, Place("combo box", 21), "", items);
+
+  const auto show = [&](ListObject& list, Kind kind, const Rect& rect, int16_t frame) {
+    FillList(list, "ash .bark .leaf beech");
+    SelectListItemByText(list, "bark");
+    list.objectRect = page.Add(kind, rect, "", TypedValue::Longint(list.id), frame).rect;
+  };
+  show(tree, Kind::kHierarchicalList, Place("list", 66), 4);
+  // A canvas is no window, so it cannot hold a scroll bar.
+  tree.scrollBar = &scrollBar;
+  SetupListObject(tree);
+  show(menu, Kind::kHierarchicalPopup, Place("pop-up list"), 0);
+  LayoutListObject(menu);
+}
+
 TEST_P(ContactSheet, ShowsEveryKindOfObject) {
-  TestCanvas canvas(960, 650);
+  TestCanvas canvas(960, 660);
   gCurrentProcess->drawingRect = canvas.portRect;
   gCurrentLookProc = LookProcForNumber(GetParam());
   FieldArray fields;
@@ -311,6 +341,7 @@ TEST_P(ContactSheet, ShowsEveryKindOfObject) {
   SetFieldValue(&fields, *record, 1, FieldValue::Text("A value"));
   AddStaticObjects();
   AddVariableObjects();
+  AddListObjects();
 
   DrawFormObjects(page.Objects(), {&fields, record.get(), true, true});
   SaveScreenshot(canvas.portBits, "objects_look" + std::to_string(GetParam()));

@@ -1,5 +1,9 @@
+#include "formruntime/dialogs/dialog_commands.h"
 #include "formruntime/dialogs/dialog_record.h"
 #include "formruntime/dialogs/dialog_variables.h"
+#include "formruntime/entry/form_event.h"
+#include "formruntime/entry/page/object_lists.h"
+#include "forms/lists/choice_lists.h"
 #include "forms/lists/list_drawing.h"
 #include "forms/lists/list_samples.h"
 #include "forms/object_queries.h"
@@ -144,6 +148,64 @@ PROCESS_TEST(ListsInFormsTest, ADisabledTabIgnoresClicksAndACutOneScrollsIntoVie
     EXPECT_EQ(layout().firstVisibleTab, 1);
   });
   form.Run(script);
+}
+
+PROCESS_TEST(ListsInFormsTest, ADragBetweenListsRaisesTheDropEventWithBothRows) {
+  ListObject from, to;
+  FillList(from, "ash .bark .leaf beech");
+  FillList(to, "a b c d e f g h i j");
+  SelectListItemByText(from, "bark");
+  FormDialog dialog;
+  SetDialogLong(dialog, "tFrom", from.id);
+  SetDialogLong(dialog, "tTo", to.id);
+  OpenDialog(dialog, "TestTwoLists");
+  const auto at = [&](ListObject& list, int row) {
+    return dialog->window->ToGlobal(ListRowRect(list, row).Centre());
+  };
+  const Point downArrow = dialog->window->ToGlobal(to.scrollBar->rect.BottomRight() - Point{8, 8});
+  script.Click(downArrow).Drag(at(from, 3), at(to, 2));
+  script.Drag(at(from, 1), at(from, 4)).Screenshot("lists_dragged").Click("bOK");
+
+  std::vector<DialogFocusInfo> drops;
+  const DialogFilter filter = [&](DialogRecord& same, const DialogFilterEvent& event) {
+    if (event.event == FormEvent::kDrop) drops.push_back(GetDialogFocusInfo(same));
+  };
+  while (!RunModalDialogFiltered(dialog, filter).ended) continue;
+  ASSERT_EQ(drops.size(), 1u) << "the first list takes no drops";
+  EXPECT_EQ(drops[0].sourceName, "tFrom");
+  EXPECT_EQ(from.ItemAt(drops[0].sourceRow)->text, "leaf");
+  EXPECT_EQ(drops[0].targetName, "tTo");
+  EXPECT_EQ(to.ItemAt(drops[0].targetRow)->text, "c") << "it has scrolled by a row";
+}
+
+PROCESS_TEST(ListsInFormsTest, ClosingFreesTheFormsOwnListsAndLeavesThoseOfTheCaller) {
+  OpenSample(1);
+  ListObject mine;
+  FillList(mine, "ash beech");
+  const ResourceId stored = *SaveChoiceList(Bytes(1), "Trees");
+  ASSERT_EQ(WriteChoiceList(stored, mine), kNoErr);
+
+  for (int round = 0; round < 2; ++round) {
+    FormDialog dialog;
+    SetDialogLong(dialog, "tFrom", mine.id);
+    OpenDialog(dialog, "TestTwoLists");
+    VariableObjectRecord& object = *FindObjectByName(*dialog->formRecord, "tTo")->AsVariable();
+    object.EnsureDisplayRecord().choiceListId = stored;
+    {
+      const ScopedDialogContext variables(&static_cast<DialogRecord&>(dialog));
+      FillListFromChoiceList(dialog, object);
+    }
+    const ObjectId own = object.ownList;
+    ASSERT_EQ(RowsOf(*FindList(own)), "ash beech");
+    EXPECT_NE(mine.owner, nullptr);
+
+    CloseDialog(dialog);
+    EXPECT_FALSE(IsValidList(own));
+    ASSERT_TRUE(IsValidList(mine.id));
+    EXPECT_EQ(RowsOf(mine), "ash beech");
+    EXPECT_EQ(mine.owner, nullptr);
+    EXPECT_EQ(mine.scrollBar, nullptr);
+  }
 }
 
 }  // namespace

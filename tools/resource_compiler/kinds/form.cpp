@@ -129,6 +129,7 @@ void CompileData(const Source& source, const ObjectKind& kind, FormObject& objec
   for (const Source& event : source.ItemsOf("events")) data.eventMask |= 1u << event.Integer(0, 31);
   object.wantsScrollBar = source.FlagOr("scroll_bar", false);
   if (source.Has("filter")) data.EnsureDisplayRecord().entryFilter = source["filter"].Text();
+  if (source.Has("default")) data.EnsureDisplayRecord().defaultValue = source["default"].Text();
   if (source.Has("editable")) data.EnsureDisplayRecord().enterable = source["editable"].Flag();
   if (const Source* tip = source.Find("tip")) {
     const auto [list, item] = tip->AsPoint();

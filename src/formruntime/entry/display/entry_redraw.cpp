@@ -155,6 +155,7 @@ void ScrollObjectIntoView(EntryState& state) {
   if (scroll == state.drawOffset) return;
   state.drawOffset = scroll;
   RedrawEntryWindow(state);
+  TbxClipRect(state.windowRect);  // the scroll bars lie outside the form's area
   SetWindowScrollRanges(state);
   UseFormLevel(state);
 }

@@ -16,8 +16,8 @@
 #include "forms/bound_variable.h"
 #include "forms/lists/list_interaction.h"
 #include "forms/lists/tab_control.h"
+#include "forms/tip_table.h"
 #include "foundation/resources/indexed_strings.h"
-#include "foundation/resources/resource_manager.h"
 #include "platform/ui/balloons.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/windows.h"
@@ -32,13 +32,14 @@ using Kind = VariableObjectKind;
 
 constexpr int kFieldValueCursorId = 306;
 constexpr int kBooleanCursorId = 355;
+constexpr int kInactiveWindowCursorId = 502;
 constexpr Ticks kRowMarkerBlinkTicks = 30;
 // With an update event, tells an area that the record is another.
 constexpr Ticks kAreaRecordChanged = 2;
 
 Str255 TipTextOf(const EntryState& state, const DataObjectRecord& object) {
   if (state.IsDialog()) return GetIndexedString(object.tipListId, object.tipNumber);
-  return AsText(GetResource("HEZQ"_cc, object.tipNumber).Span());
+  return GetTipText(object.tipNumber);
 }
 
 // False while the tip waits for the mouse to rest.
@@ -101,6 +102,11 @@ int CursorOver(EntryState& state, const FormObjectRecord* object, Point mouse) {
   return isText ? kIBeamCursorId : kArrowCursorId;
 }
 
+void ShowCursor(int id) {
+  const Cursor* cursor = TbxGetCursor(id);
+  SetCursorIfOwnProcess(cursor ? *cursor : kArrowCursor);
+}
+
 void FollowMouse(EntryState& state) {
   const Point global = TbxGetGlobalMouse();
   const Point mouse = state.window->ToLocal(global);
@@ -113,7 +119,12 @@ void FollowMouse(EntryState& state) {
   } else {
     state.tipObject = nullptr;
   }
-  if (!inFront) return;
+  if (!inFront) {
+    // Elsewhere the cursor is left to the window in front, which may be idling too.
+    const bool pointedAt = TbxFindWindow(global).window == state.window;
+    if (pointedAt && !state.inFormEvent) ShowCursor(kInactiveWindowCursorId);
+    return;
+  }
 
   FormObjectRecord* object =
       inside && state.writeAllowed && !state.listMode ? FindObjectAtPoint(state, mouse) : nullptr;
@@ -121,8 +132,7 @@ void FollowMouse(EntryState& state) {
     return PassEventToArea(state, *object->AsVariable(), {.where = mouse}, AreaCall::kCursor);
   }
   if (object && object->AsVariable()) ShowItemTip(state, *object->AsVariable(), mouse);
-  const Cursor* cursor = TbxGetCursor(inside ? CursorOver(state, object, mouse) : kArrowCursorId);
-  SetCursorIfOwnProcess(cursor ? *cursor : kArrowCursor);
+  ShowCursor(inside ? CursorOver(state, object, mouse) : kArrowCursorId);
 }
 
 void Blink(EntryState& state) {

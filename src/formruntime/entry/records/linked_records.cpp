@@ -92,18 +92,23 @@ bool CreateLinkedRecord(EntryState& state, const FieldDescriptor& descriptor,
                         const FieldValue& value) {
   const int table = descriptor.relatedTable;
   if (!AskToCreate(table) || LoadCurrentRecord(kNewRecord, table) != kNoErr) return false;
-  if (EnterLinkedRecord(state, table, descriptor.relatedField, value)) {
-    if (gTableAccess.Has(kStructureEntryTransactions)) StartTransactionUnlessActive();
-    if (SaveRecord(table) == kNoErr) {
-      SelectSingleRecord(table, TableState(table).currentRecordNumber);
-      return true;
-    }
-  }
+  if (EnterLinkedRecord(state, table, descriptor.relatedField, value))
+    return SaveLinkedRecord(table);
   UnloadCurrentRecord(table);
   return false;
 }
 
 }  // namespace
+
+bool SaveLinkedRecord(int table) {
+  if (gTableAccess.Has(kStructureEntryTransactions)) StartTransactionUnlessActive();
+  if (SaveRecord(table) != kNoErr) {
+    UnloadCurrentRecord(table);
+    return false;
+  }
+  SelectSingleRecord(table, TableState(table).currentRecordNumber);
+  return true;
+}
 
 bool FollowEnteredRelation(EntryState& state, const FieldObjectRecord& object) {
   const BoundField field = LocateBoundField(LevelOf(state, state.CurrentArea()), object);

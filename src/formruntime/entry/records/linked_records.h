@@ -9,4 +9,8 @@ namespace zq {
 // is left without the record that it needs.
 bool FollowEnteredRelation(EntryState& state, const FieldObjectRecord& object);
 
+// Saves the related table's new record and makes it the selection. One that cannot be saved is
+// dropped, and the value that would have linked to it must be refused.
+[[nodiscard]] bool SaveLinkedRecord(int table);
+
 }  // namespace zq

@@ -1,0 +1,216 @@
+// Fields of every enterable type on a record: defaults, typing, scroll bars and a relation.
+
+#include <gmock/gmock.h>
+
+#include "formruntime/entry/records/linked_records.h"
+#include "formruntime/entry/table_form_fixture.h"
+#include "forms/bound_variable.h"
+#include "forms/object_queries.h"
+#include "foundation/text/value_text.h"
+#include "platform/system/calendar.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/cursors.h"
+#include "selection/records/selection.h"
+#include "storage/records/record_helpers.h"
+#include "storage/records/record_load.h"
+#include "storage/users/users.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+constexpr int kOrders = 1;
+constexpr int kCustomers = 2;
+enum OrderField { kCustomer = 1, kNumber, kPrice, kCount, kDay, kHour, kPaid, kNotes, kFar };
+
+class FieldObjectsTest : public TableFormTest {
+ public:
+  void EnterProcess() {
+    using enum FieldType;
+    DialogTest::EnterProcess();
+    const auto field = [](const char* name, FieldType type, unsigned flags = 0) {
+      return SampleField(name, type, flags | kFieldEnterable | kFieldModifiable);
+    };
+    OpenSample(
+        {{"Orders",
+          {field("Customer", kAlpha), field("Number", kLongint), field("Price", kReal),
+           field("Count", kInteger), field("Day", kDate), field("Hour", kTime),
+           field("Paid", kBoolean), field("Notes", kText), field("Far", kAlpha)},
+          1,
+          [](int32_t, SampleRow row) { row.Set(kNotes, FieldValue::Text(Lines(12))); }},
+         {"Customers", {field("Name", kAlpha, kFieldIndexed)}, 1, [](int32_t, SampleRow row) {
+            row.Set(1, FieldValue::Alpha("Lovelace"));
+          }}});
+    InstallForm(kOrders, 20103);
+  }
+
+ protected:
+  static std::string Lines(int count) {
+    std::string text = "line 1";
+    for (int line = 2; line <= count; ++line) text += "\rline " + std::to_string(line);
+    return text;
+  }
+
+  void Start(int32_t record) {
+    ASSERT_EQ(LoadCurrentRecord(record, kOrders), kNoErr);
+    PrepareEntry(kOrders);
+    entry.hasScrollBars = true;
+    SendEntryEvent(entry, kEntryStartEvent);
+  }
+
+  FieldValue Value(int field) const {
+    return GetFieldValue(entry.tableFields, entry.recordHandle, field);
+  }
+  DataObjectRecord& Object(std::string_view name) {
+    return *FindObjectByName(*entry.formRecord, name)->AsData();
+  }
+  std::string Pixels(const Rect& rect) const { return PixelsAsText(entry.window->portBits, rect); }
+  // A point of a scroll bar, counted back from its end.
+  Point FromEnd(const Control* bar, Point back = {8, 8}) const {
+    return entry.window->ToGlobal(bar->rect.BottomRight() - back);
+  }
+};
+
+PROCESS_TEST(FieldObjectsTest, ANewRecordStartsWithTheDefaults) {
+  Start(kNewRecord);
+  script.Screenshot("field_defaults");
+  RunScript();
+  EXPECT_GT(Value(kNumber).number, 0);
+  EXPECT_EQ(Value(kFar).bytes, "No. " + std::to_string(Value(kNumber).number));
+  EXPECT_EQ(Value(kPrice), FieldValue::Real(12.5));
+  EXPECT_EQ(Value(kCount), FieldValue::Integer(3));
+  EXPECT_EQ(Value(kDay), FieldValue::Date(CurrentDate()));
+  EXPECT_EQ(Value(kHour), FieldValue::Time(8 * 3600 + 30 * 60));
+  EXPECT_EQ(FindBoundVariable(*Object("vRate").AsVariable()).value.AsReal(), 19);
+}
+
+PROCESS_TEST(FieldObjectsTest, AStoredRecordTakesNoDefaultsAndEachTypeTakesItsText) {
+  Start(0);
+  EXPECT_EQ(Value(kPrice), FieldValue::Real(0));
+  const DateRecord day{24, 12, 1999};
+  script.Type("Ada\t-70000\t2.25\t40000\t").Key('a', kCommandKey).Type("41\t");
+  script.Type(DateToText(day, DateFormat::kNumericPadded)).Type("\t01:02:03\t");
+  script.ClickAt(FormUser::At("paid", {6, 9})).Screenshot("fields_typed");
+  RunScript();
+  EXPECT_EQ(user.alerts.size(), 1u) << "40000 is no integer";
+  const FieldValue expected[] = {FieldValue::Alpha("Ada"), FieldValue::Longint(-70000),
+                                 FieldValue::Real(2.25),   FieldValue::Integer(41),
+                                 FieldValue::Date(day),    FieldValue::Time(3723),
+                                 FieldValue::Boolean(true)};
+  for (int field = kCustomer; field <= kPaid; ++field)
+    EXPECT_EQ(Value(field), expected[field - 1]) << field;
+}
+
+PROCESS_TEST(FieldObjectsTest, TheCursorSaysWhatAClickWouldDo) {
+  for (const int id : {306, 355, 502, 601}) ASSERT_NE(TbxGetCursor(id), nullptr) << id;
+  Start(0);
+  const auto cursorOver = [&](std::string_view name) {
+    script.MoveMouse(entry.window->ToGlobal(Object(name).rect.Centre())).WaitTicks(30);
+    RunScript();
+    return script.Desktop().cursor;
+  };
+  EXPECT_EQ(cursorOver("price").shape, CursorShape::kIBeam);
+  EXPECT_EQ(cursorOver("paid"), *TbxGetCursor(355));
+  TbxNewWindow({.bounds = Rect::FromSize({600, 100}, 100, 100)});
+  EXPECT_EQ(cursorOver("price"), *TbxGetCursor(502));
+}
+
+PROCESS_TEST(FieldObjectsTest, InFieldValueModeTextsAreKeptAsTypedAndTheRecordIsLeftAlone) {
+  entry.fieldValueMode = true;
+  Start(0);
+  script.Type("A@\t>12x\t");
+  RunScript();
+  EXPECT_EQ(entry.fieldValues.at(kCustomer - 1).text, "A@");
+  EXPECT_EQ(entry.fieldValues.at(kNumber - 1).text, ">12x");
+  EXPECT_EQ(Value(kCustomer).bytes, "");
+  EXPECT_THAT(user.alerts, testing::IsEmpty());
+}
+
+PROCESS_TEST(FieldObjectsTest, TheWindowScrollsWithItsEditAndFollowsTheFocus) {
+  Start(0);
+  script.Click("count").Type("7");
+  RunScript();
+  const Rect count = Object("count").rect;
+  const Rect bar = Object("notes").scrollBar->rect;
+  script.Click(FromEnd(entry.verticalScrollBar)).Click(FromEnd(entry.horizontalScrollBar));
+  script.Screenshot("window_scrolled");
+  RunScript();
+  EXPECT_EQ(entry.drawOffset, (Point{16, 16}));
+  EXPECT_EQ(entry.activeTextEdit->viewRect, count.Moved(-16, -16));
+  EXPECT_EQ(Object("notes").scrollBar->rect, bar.Moved(-16, -16));
+
+  const Point thumb = entry.verticalScrollBar->rect.TopLeft() + Point{8, 36};
+  const Pixel thumbColour = script.PixelAt(entry.window->ToGlobal(thumb));
+  script.Click("notes").Type("\tx").Screenshot("window_followed");
+  RunScript();
+  ASSERT_EQ(entry.currentObject, &Object("far"));
+  const Rect far = entry.ToWindow(Object("far").rect);
+  EXPECT_EQ(far.Intersection(entry.contentRect), far);
+  EXPECT_EQ(entry.activeTextEdit->viewRect, far);
+  EXPECT_EQ(entry.verticalScrollBar->value, entry.drawOffset.v);
+  EXPECT_EQ(entry.horizontalScrollBar->value, entry.drawOffset.h);
+  EXPECT_NE(script.PixelAt(entry.window->ToGlobal(thumb)), thumbColour) << "the thumb has left";
+}
+
+PROCESS_TEST(FieldObjectsTest, ATextScrollsByItsBarAndTheBarFollowsTheTyping) {
+  Start(0);
+  RunScript();
+  const DataObjectRecord& notes = Object("notes");
+  const Control* bar = notes.scrollBar;
+  const int line = MeasureFont(notes.style).LineHeight();
+  const Rect first = Rect::FromSize(notes.rect.TopLeft(), 100, line);
+  const std::string third = Pixels(first.Moved(0, 2 * (line + 1)));  // as displayed
+  EXPECT_EQ(bar->maximum, 12);
+  script.Click(FromEnd(bar)).Click(FromEnd(bar)).Screenshot("text_scrolled");
+  RunScript();
+  EXPECT_EQ(Pixels(first), third);
+
+  script.ClickAt(FormUser::At("notes", {200, 4})).Type("!");
+  RunScript();
+  EXPECT_THAT(entry.activeTextEdit->text, testing::HasSubstr("line 3!"));
+  for (int step = 0; step < 9; ++step) script.Key(kDownArrowKey);
+  script.Screenshot("text_followed");
+  RunScript();
+  EXPECT_EQ(bar->value, 12 - notes.rect.Height() / line);
+}
+
+PROCESS_TEST(FieldObjectsTest, ARelatedValueIsCompletedOrRefusedWhenNoRecordIsCreated) {
+  FieldDescriptor& customer = (*TableFields(kOrders))[kCustomer];
+  customer.relatedTable = kCustomers;
+  customer.relatedField = 1;
+  customer.relationOptions = int16_t(0xC000);  // completes, and offers to create
+  customer.Set(kFieldSavesRelated);
+  Start(0);
+  script.Type("Nobody\t").WaitUntil([&] { return TbxFrontWindow() != entry.window; });
+  script.Screenshot("linked_record").Click("bCancel");
+  RunScript();
+  EXPECT_EQ(entry.currentObject, &Object("customer"));
+  EXPECT_EQ(entry.activeTextEdit->text, "Nobody");
+
+  script.Key('a', kCommandKey).Type("Love\t");
+  RunScript();
+  EXPECT_EQ(entry.currentObject, &Object("number"));
+  EXPECT_EQ(Value(kCustomer).bytes, "Lovelace");
+  EXPECT_EQ(TableState(kCustomers).currentRecordNumber, 0);
+  EXPECT_EQ(RecountTableRecords(kCustomers), 1);
+}
+
+PROCESS_TEST(FieldObjectsTest, ALinkedRecordCountsOnlyOnceItIsSaved) {
+  Start(0);
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, kCustomers), kNoErr);
+  {
+    const ScopedValue refused(gTableAccess.tables[kCustomers].addGroup, 99);
+    const ScopedValue restricted(gAllAccess, false);
+    EXPECT_FALSE(SaveLinkedRecord(kCustomers));
+  }
+  EXPECT_EQ(user.errors.size(), 1u);
+  EXPECT_EQ(RecountTableRecords(kCustomers), 1);
+
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, kCustomers), kNoErr);
+  EXPECT_TRUE(SaveLinkedRecord(kCustomers));
+  EXPECT_EQ(RecountTableRecords(kCustomers), 2);
+  EXPECT_EQ(TableState(kCustomers).currentRecordNumber, 1);
+}
+
+}  // namespace
+}  // namespace zq

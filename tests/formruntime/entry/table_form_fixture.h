@@ -1,0 +1,71 @@
+#pragma once
+
+#include "formruntime/entry/entry_dispatch.h"
+#include "formruntime/entry/entry_process.h"
+#include "foundation/resources/resource_manager.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/memory/memory.h"
+#include "platform/ui/windows.h"
+#include "shell/process/events.h"
+#include "storage/structure/structure_files.h"
+#include "support/engine/dialog_fixture.h"
+
+namespace zq {
+
+// Drives a table's input form as a record entry would.
+class TableFormTest : public DialogTest {
+ public:
+  void LeaveProcess() {
+    SendEntryEvent(entry, kEntryCloseEvent);
+    EXPECT_TRUE(entry.window->controls.empty());
+    EXPECT_TRUE(EntryProcess().tablesInEntry.none());
+    DialogTest::LeaveProcess();
+  }
+
+ protected:
+  static constexpr int kZoneHeight = 20;  // of a subform's header and of each of its rows
+
+  // Copies a test form into the structure, as the table's only one.
+  void InstallForm(int table, int16_t formId) {
+    const RawHandle form = TbxHandToHand(TbxGetResource(kFormResourceType, formId));
+    const ScopedResourceFile structure(gStructureResFile);
+    ASSERT_EQ(AddResource(form, kFormResourceType, formId), kNoErr);
+
+    ByteWriter list(kNativeOrder);
+    for (const int word : {1, 1, 1}) list.I16(int16_t(word));
+    list.PTextField("Only", 32);
+    list.I16(formId);
+    list.PadTo(6 + 224);
+    for (const int zones : {1, 2, 2}) list.I16(int16_t(zones * kZoneHeight));
+    list.PadTo(6 + 270);
+    formLists_.emplace_back(TbxNewHandleFrom(list.View()));
+    TableFields(table)->formList = formLists_.back().Get();
+  }
+
+  // For the table's current record, in a new window.
+  void PrepareEntry(int table) {
+    entry.window = TbxNewWindow({.bounds = Rect::FromSize({100, 100}, 360, 220)});
+    entry.tableNumber = table;
+    entry.tableFields = TableFields(table);
+    entry.recordHandle = TableState(table).currentRecordBuffer.get();
+    entry.recordNumber = TableState(table).currentRecordNumber;
+  }
+
+  void RunScript() {
+    if (!entry.entryStarted) SendEntryEvent(entry, kEntryStartEvent);
+    bool done = false;
+    script.Do([&] { done = true; });
+    while (!done) {
+      EventRecord event;
+      if (!GetProcessEvent(kEveryEvent, event)) event.what = kEntryIdleEvent;
+      DispatchEntryEvent(entry, event);
+    }
+  }
+
+  EntryState entry;
+
+ private:
+  std::vector<OwnedHandle> formLists_;
+};
+
+}  // namespace zq
