@@ -14,6 +14,9 @@ if(ZQ_SANITIZE)
                       -fno-omit-frame-pointer)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
+  # With the optimiser on, g++ 12 raises these falsely inside the standard library.
+  add_compile_options(-Wno-array-bounds -Wno-maybe-uninitialized -Wno-stringop-overflow)
 endif()
 
 if(ZQ_FUZZ)

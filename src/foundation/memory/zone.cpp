@@ -305,9 +305,4 @@ bool CheckZoneHeap() {
   return sound;
 }
 
-OwnedZoneHandle::~OwnedZoneHandle() {
-  const ScopedValue keep(gLayerError, gLayerError);
-  if (handle_) DisposeZoneHandle(handle_);
-}
-
 }  // namespace zq

@@ -58,25 +58,4 @@ int CountZoneBlocks();
 // Whether the blocks, their links and their handles agree.
 bool CheckZoneHeap();
 
-// Owns a handle of the zone, or one that fell back on the layer.
-class OwnedZoneHandle {
- public:
-  OwnedZoneHandle() = default;
-  explicit OwnedZoneHandle(RawHandle handle) : handle_(handle) {}
-  OwnedZoneHandle(OwnedZoneHandle&& other) noexcept : handle_(other.Release()) {}
-  OwnedZoneHandle& operator=(OwnedZoneHandle other) noexcept {
-    std::swap(handle_, other.handle_);
-    return *this;
-  }
-  ~OwnedZoneHandle();  // leaves gLayerError alone
-
-  explicit operator bool() const { return bool(handle_); }
-  RawHandle Get() const { return handle_; }
-  MutableByteSpan Span() const { return handle_.Span(); }
-  [[nodiscard]] RawHandle Release() { return std::exchange(handle_, nullptr); }
-
- private:
-  RawHandle handle_;
-};
-
 }  // namespace zq

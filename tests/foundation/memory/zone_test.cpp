@@ -64,27 +64,30 @@ TEST_F(Zone, RandomUseKeepsEveryBlockAndLockedOnesInPlace) {
 }
 
 TEST_F(Zone, AFullZoneCompactsThenPurgesThenFallsBack) {
-  std::vector<OwnedZoneHandle> cached;
-  while (const RawHandle handle = NewZoneHandle(1000)) cached.emplace_back(handle);
+  std::vector<RawHandle> cached;
+  while (const RawHandle handle = NewZoneHandle(1000)) cached.push_back(handle);
   EXPECT_EQ(gLayerError, kErrMemoryFull);
-  for (size_t i = 0; i < cached.size(); i += 2) cached[i] = {};
+  for (size_t i = 0; i < cached.size(); i += 2) DisposeZoneHandle(std::exchange(cached[i], {}));
   const ScopedValue hook(gZonePurgeHook, [&](int32_t bytes) {
     EXPECT_GE(bytes, kZoneSize / 10 * 3);
+    std::ranges::for_each(cached, DisposeZoneHandle);
     return !std::exchange(cached, {}).empty();
   });
 
-  const OwnedZoneHandle byCompacting(NewZoneHandle(20'000));
-  EXPECT_TRUE(byCompacting && !cached.empty());
-  const OwnedZoneHandle byPurging(NewZoneHandle(40'000));
+  EXPECT_TRUE(NewZoneHandle(20'000));
+  EXPECT_FALSE(cached.empty());
+  const RawHandle byPurging = NewZoneHandle(40'000);
   EXPECT_TRUE(byPurging && cached.empty());
   EXPECT_FALSE(NewZoneHandle(10'000));
-  const OwnedZoneHandle fromLayer(NewHandleAnywhere(10'000));
-  EXPECT_EQ(GetZoneHandleSize(fromLayer.Get()), 10'000);
-  EXPECT_EQ(SetZoneHandleSize(fromLayer.Get(), -20), kNoErr);
-  EXPECT_EQ(fromLayer.Span().size(), 20u);
+
+  const RawHandle fromLayer = NewHandleAnywhere(10'000);
+  EXPECT_EQ(GetZoneHandleSize(fromLayer), 10'000);
+  EXPECT_EQ(SetZoneHandleSize(fromLayer, -20), kNoErr);
+  EXPECT_EQ(fromLayer.Size(), 20);
+  DisposeZoneHandle(fromLayer);
 
   DisposeMemoryZone();
-  EXPECT_TRUE(byPurging.Get().IsEmpty());
+  EXPECT_TRUE(byPurging.IsEmpty());
 }
 
 TEST(BlockHeap, TakesTheBestFitAndMergesWhatIsFreed) {
