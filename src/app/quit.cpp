@@ -12,9 +12,9 @@
 #include "shell/settings/font_settings.h"
 #include "shell/settings/memory_settings.h"
 #include "shell/windows/program_window.h"
+#include "storage/access/index_requests.h"
 #include "storage/cache/flush.h"
 #include "storage/open/open_database.h"
-#include "storage/session/index_requests.h"
 
 namespace zq {
 namespace {

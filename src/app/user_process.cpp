@@ -18,10 +18,10 @@
 #include "shell/windows/clipboard_window.h"
 #include "shell/windows/program_window.h"
 #include "shell/windows/tool_bar.h"
+#include "storage/access/data_access.h"
 #include "storage/cache/flush.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
-#include "storage/session/data_access.h"
 #include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/ui/sound.h"
 #include "shell/reporting/errors.h"
+#include "storage/access/index_requests.h"
 #include "storage/format/record_format.h"
-#include "storage/session/index_requests.h"
 #include "storage/storage_errors.h"
 #include "storage/structure/structure.h"
 

@@ -1,7 +1,7 @@
 #include "maintenance/settle.h"
 
+#include "storage/access/index_requests.h"
 #include "storage/cache/flush.h"
-#include "storage/session/index_requests.h"
 
 namespace zq {
 

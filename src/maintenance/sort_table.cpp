@@ -4,8 +4,8 @@
 #include "maintenance/dialogs/table_choice.h"
 #include "maintenance/settle.h"
 #include "selection/sort/sort.h"
+#include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
-#include "storage/session/data_access.h"
 
 namespace zq {
 namespace {

@@ -4,8 +4,8 @@
 #include "maintenance/sort_table.h"
 #include "platform/files/paths.h"
 #include "selection/sort/sort.h"
+#include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
-#include "storage/session/data_access.h"
 #include "support/hex.h"
 
 namespace zq {

@@ -6,11 +6,11 @@
 #include "maintenance/texts.h"
 #include "platform/files/paths.h"
 #include "selection/sort/sort.h"
+#include "storage/access/data_access.h"
+#include "storage/access/index_requests.h"
 #include "storage/cache/flush.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
-#include "storage/session/data_access.h"
-#include "storage/session/index_requests.h"
 #include "storage/structure/structure_settings.h"
 
 namespace zq {

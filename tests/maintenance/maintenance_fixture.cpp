@@ -6,7 +6,7 @@
 #include "selection/index/index.h"
 #include "shell/reporting/log.h"
 #include "shell/reporting/progress.h"
-#include "storage/session/data_access.h"
+#include "storage/access/data_access.h"
 
 namespace zq {
 namespace {

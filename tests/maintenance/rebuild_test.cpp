@@ -3,8 +3,8 @@
 #include "foundation/text/date_record.h"
 #include "maintenance/maintenance_fixture.h"
 #include "maintenance/texts.h"
+#include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
-#include "storage/session/data_access.h"
 
 namespace zq {
 namespace {

@@ -1,9 +1,9 @@
 #include "maintenance/fault_fixture.h"
 #include "maintenance/rebuild/rebuild.h"
 #include "platform/system/fault_seam.h"
+#include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
 #include "storage/records/record_delete.h"
-#include "storage/session/data_access.h"
 
 // A program that dies leaves the files as they were before its next call. So one run, with the
 // folder noted before every call that changes it, gives the outcome of every death.

@@ -1,6 +1,6 @@
 #include "maintenance/maintenance_fixture.h"
 #include "maintenance/texts.h"
-#include "storage/session/data_access.h"
+#include "storage/access/data_access.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
 

@@ -2,8 +2,8 @@
 
 #include "selection/index/index.h"
 #include "selection/index/page_store.h"
+#include "storage/access/index_requests.h"
 #include "storage/records/record_delete.h"
-#include "storage/session/index_requests.h"
 
 namespace zq::test {
 namespace {

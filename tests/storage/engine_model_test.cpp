@@ -1,12 +1,12 @@
 #include <random>
 
 #include "selection/index/index.h"
+#include "storage/access/transactions.h"
 #include "storage/cache/flush.h"
 #include "storage/records/record_delete.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_save.h"
-#include "storage/session/transactions.h"
 #include "support/engine/database_fixture.h"
 
 namespace zq {

@@ -7,7 +7,7 @@
 #include "maintenance/table_reader.h"
 #include "sample_database/sample_database.h"
 #include "selection/index/index.h"
-#include "storage/session/data_access.h"
+#include "storage/access/data_access.h"
 
 namespace zq::bench {
 namespace {

@@ -30,9 +30,9 @@ void ShowChangesOutsideUpdate(DialogRecord& dialog) {
 // What other windows of the process need is done by their draw procedures.
 EventRecord NextDialogEvent(const DialogRecord& dialog) {
   EventRecord event;
-  if (!GetProcessEvent(kEveryEvent, event) || ConcernsOtherWindow(dialog, event)) {
-    event.what = kEntryIdleEvent;
-  }
+  if (GetProcessEvent(kEveryEvent, event) && !ConcernsOtherWindow(dialog, event)) return event;
+  if (event.what == kUpdateEvent) DrawWindowInOwner(event.window);
+  event.what = kEntryIdleEvent;
   return event;
 }
 

@@ -7,7 +7,7 @@
 #include "foundation/text/text_compare.h"
 #include "language/values/value_stream.h"
 #include "platform/resources/resources.h"
-#include "storage/session/data_access.h"
+#include "storage/access/data_access.h"
 #include "storage/structure/structure_files.h"
 
 namespace zq {

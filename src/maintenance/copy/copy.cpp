@@ -7,8 +7,8 @@
 #include "maintenance/dialogs/copy_dialogs.h"
 #include "maintenance/settle.h"
 #include "platform/files/short_names.h"
+#include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
-#include "storage/session/data_access.h"
 #include "storage/structure/structure_files.h"
 
 namespace zq {

@@ -9,8 +9,8 @@
 #include "platform/files/short_names.h"
 #include "shell/process/run_state.h"
 #include "shell/reporting/alerts.h"
+#include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
-#include "storage/session/data_access.h"
 
 namespace zq {
 namespace {

@@ -1,9 +1,9 @@
 #include "maintenance/verify/damage_list.h"
 
 #include "shell/reporting/errors.h"
+#include "storage/access/data_access.h"
 #include "storage/cache/flush.h"
 #include "storage/cache/record_cache.h"
-#include "storage/session/data_access.h"
 
 namespace zq {
 namespace {

@@ -8,9 +8,9 @@
 #include "shell/reporting/errors.h"
 #include "shell/reporting/log.h"
 #include "shell/reporting/progress.h"
+#include "storage/access/data_access.h"
+#include "storage/access/index_requests.h"
 #include "storage/open/open_database.h"
-#include "storage/session/data_access.h"
-#include "storage/session/index_requests.h"
 
 namespace zq {
 namespace {

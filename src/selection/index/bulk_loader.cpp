@@ -7,7 +7,7 @@
 #include "selection/index/page_store.h"
 #include "selection/progress_meter.h"
 #include "selection/sort/key_table.h"
-#include "storage/session/data_access.h"
+#include "storage/access/data_access.h"
 
 namespace zq {
 namespace {

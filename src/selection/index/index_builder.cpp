@@ -17,13 +17,13 @@
 #include "shell/process/record_locks.h"
 #include "shell/reporting/errors.h"
 #include "shell/reporting/progress_note.h"
+#include "storage/access/data_access.h"
+#include "storage/access/engine_locks.h"
+#include "storage/access/index_requests.h"
 #include "storage/cache/flush.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_packing.h"
 #include "storage/records/table_descriptor.h"
-#include "storage/session/data_access.h"
-#include "storage/session/engine_locks.h"
-#include "storage/session/index_requests.h"
 #include "storage/users/users.h"
 
 namespace zq {

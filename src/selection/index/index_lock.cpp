@@ -1,7 +1,7 @@
 #include "selection/index/index.h"
 #include "selection/index/index_state.h"
 #include "shell/process/scheduler.h"
-#include "storage/session/data_access.h"
+#include "storage/access/data_access.h"
 #include "storage/structure/field_array.h"
 
 namespace zq {

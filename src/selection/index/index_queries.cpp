@@ -3,7 +3,7 @@
 #include "foundation/resources/indexed_strings.h"
 #include "selection/progress_meter.h"
 #include "selection/records/selection.h"
-#include "storage/session/data_access.h"
+#include "storage/access/data_access.h"
 #include "storage/structure/structure.h"
 
 namespace zq {

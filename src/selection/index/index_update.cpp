@@ -5,8 +5,8 @@
 #include "selection/index/index_state.h"
 #include "selection/index/page_store.h"
 #include "shell/reporting/errors.h"
+#include "storage/access/data_access.h"
 #include "storage/records/table_descriptor.h"
-#include "storage/session/data_access.h"
 
 namespace zq {
 namespace {

@@ -7,8 +7,8 @@
 #include "selection/index/text_order.h"
 #include "selection/progress_meter.h"
 #include "shell/reporting/errors.h"
+#include "storage/access/data_access.h"
 #include "storage/records/table_descriptor.h"
-#include "storage/session/data_access.h"
 
 namespace zq {
 namespace {

@@ -5,9 +5,9 @@
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "shell/windows/program_window.h"
+#include "storage/access/data_access.h"
+#include "storage/access/index_requests.h"
 #include "storage/open/open_database.h"
-#include "storage/session/data_access.h"
-#include "storage/session/index_requests.h"
 
 namespace zq {
 namespace {

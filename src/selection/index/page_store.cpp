@@ -3,7 +3,7 @@
 #include "selection/index/index.h"
 #include "selection/index/index_state.h"
 #include "shell/reporting/errors.h"
-#include "storage/session/data_access.h"
+#include "storage/access/data_access.h"
 
 namespace zq {
 namespace {

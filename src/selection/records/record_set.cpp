@@ -1,8 +1,8 @@
 #include "selection/records/record_set.h"
 
 #include "selection/records/selection.h"
+#include "storage/access/data_access.h"
 #include "storage/records/table_descriptor.h"
-#include "storage/session/data_access.h"
 
 namespace zq {
 namespace {

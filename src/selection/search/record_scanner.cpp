@@ -1,9 +1,9 @@
 #include "selection/search/record_scanner.h"
 
 #include "selection/progress_meter.h"
+#include "storage/access/data_access.h"
+#include "storage/access/transactions.h"
 #include "storage/cache/record_cache.h"
-#include "storage/session/data_access.h"
-#include "storage/session/transactions.h"
 
 namespace zq {
 

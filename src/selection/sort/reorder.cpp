@@ -10,19 +10,19 @@
 
 #include "selection/sort/reorder.h"
 
-#include "platform/system/deferred_signals.h"
 #include "foundation/resources/indexed_strings.h"
+#include "platform/system/deferred_signals.h"
 #include "selection/progress_meter.h"
 #include "selection/search/record_scanner.h"
 #include "selection/selection_state.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
+#include "storage/access/data_access.h"
+#include "storage/access/engine_locks.h"
+#include "storage/access/index_requests.h"
 #include "storage/cache/flush.h"
 #include "storage/records/record_load.h"
 #include "storage/records/table_descriptor.h"
-#include "storage/session/data_access.h"
-#include "storage/session/engine_locks.h"
-#include "storage/session/index_requests.h"
 #include "storage/structure/structure.h"
 #include "storage/users/users.h"
 

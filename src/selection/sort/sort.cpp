@@ -7,8 +7,8 @@
 #include "selection/sort/sort_in_memory.h"
 #include "shell/reporting/errors.h"
 #include "shell/reporting/progress.h"
+#include "storage/access/data_access.h"
 #include "storage/records/record_load.h"
-#include "storage/session/data_access.h"
 #include "storage/structure/structure.h"
 #include "storage/users/users.h"
 

@@ -6,8 +6,8 @@
 #include "shell/process/process.h"
 #include "shell/process/process_hooks.h"
 #include "shell/reporting/alerts.h"
+#include "storage/access/data_access.h"
 #include "storage/records/table_descriptor.h"
-#include "storage/session/data_access.h"
 
 namespace zq {
 namespace {

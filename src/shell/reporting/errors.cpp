@@ -4,9 +4,9 @@
 #include "foundation/resources/indexed_strings.h"
 #include "shell/process/scheduler.h"
 #include "shell/reporting/alerts.h"
+#include "storage/access/error_remedies.h"
 #include "storage/cache/flush.h"
 #include "storage/open/open_data_file.h"
-#include "storage/session/error_remedies.h"
 #include "storage/structure/structure.h"
 #include "storage/users/users.h"
 

@@ -2,10 +2,10 @@
 
 #include "foundation/text/date_record.h"
 #include "selection/records/selection.h"
+#include "storage/access/data_access.h"
+#include "storage/access/engine_locks.h"
 #include "storage/cache/flush.h"
 #include "storage/file/block_runs.h"
-#include "storage/session/data_access.h"
-#include "storage/session/engine_locks.h"
 
 namespace zq {
 namespace {

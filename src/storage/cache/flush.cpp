@@ -9,13 +9,13 @@
 #include "shell/reporting/errors.h"
 #include "shell/settings/memory_settings.h"
 #include "shell/windows/program_window.h"
+#include "storage/access/data_access.h"
+#include "storage/access/engine_locks.h"
+#include "storage/access/index_requests.h"
+#include "storage/access/journal.h"
 #include "storage/cache/cache_contents.h"
 #include "storage/dialogs/flush_indicator.h"
 #include "storage/format/record_format.h"
-#include "storage/session/data_access.h"
-#include "storage/session/engine_locks.h"
-#include "storage/session/index_requests.h"
-#include "storage/session/journal.h"
 #include "storage/structure/structure.h"
 
 // A flush writes in an order that lets the program die at any point without losing a record that an

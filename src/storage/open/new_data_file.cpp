@@ -2,13 +2,13 @@
 #include "platform/files/short_names.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
+#include "storage/access/data_access.h"
 #include "storage/cache/flush.h"
 #include "storage/file/data_file_setup.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
 #include "storage/open/segment_plan.h"
 #include "storage/open/storage_questions.h"
-#include "storage/session/data_access.h"
 #include "storage/storage_texts.h"
 
 // Making data files and segments where the user wants them.

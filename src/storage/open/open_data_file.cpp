@@ -4,6 +4,8 @@
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "shell/reporting/progress.h"
+#include "storage/access/data_access.h"
+#include "storage/access/index_requests.h"
 #include "storage/cache/flush.h"
 #include "storage/file/data_file_setup.h"
 #include "storage/file/old_format.h"
@@ -12,8 +14,6 @@
 #include "storage/open/segment_plan.h"
 #include "storage/open/storage_questions.h"
 #include "storage/records/table_descriptor.h"
-#include "storage/session/data_access.h"
-#include "storage/session/index_requests.h"
 #include "storage/storage_texts.h"
 #include "storage/structure/structure.h"
 

@@ -3,9 +3,9 @@
 #include "language/values/host.h"
 #include "selection/index/index.h"
 #include "selection/records/selection.h"
+#include "storage/access/data_access.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_save.h"
-#include "storage/session/data_access.h"
 #include "storage/structure/structure.h"
 
 namespace zq {

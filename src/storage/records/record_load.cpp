@@ -3,11 +3,11 @@
 #include "platform/system/clock.h"
 #include "shell/process/record_locks.h"
 #include "shell/reporting/errors.h"
+#include "storage/access/data_access.h"
+#include "storage/access/transactions.h"
 #include "storage/format/record_format.h"
 #include "storage/records/record_packing.h"
 #include "storage/records/table_descriptor.h"
-#include "storage/session/data_access.h"
-#include "storage/session/transactions.h"
 #include "storage/structure/structure.h"
 #include "storage/users/users.h"
 

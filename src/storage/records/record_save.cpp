@@ -1,11 +1,11 @@
 #include "storage/records/record_save.h"
 
 #include "shell/reporting/errors.h"
+#include "storage/access/data_access.h"
+#include "storage/access/journal.h"
 #include "storage/cache/cache_contents.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_store.h"
-#include "storage/session/data_access.h"
-#include "storage/session/journal.h"
 #include "storage/structure/structure.h"
 #include "storage/users/users.h"
 

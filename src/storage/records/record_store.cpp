@@ -2,6 +2,11 @@
 
 #include "shell/reporting/errors.h"
 #include "shell/windows/program_window.h"
+#include "storage/access/data_access.h"
+#include "storage/access/engine_locks.h"
+#include "storage/access/index_requests.h"
+#include "storage/access/journal.h"
+#include "storage/access/transactions.h"
 #include "storage/cache/cache_contents.h"
 #include "storage/cache/flush.h"
 #include "storage/format/record_format.h"
@@ -9,11 +14,6 @@
 #include "storage/records/record_load.h"
 #include "storage/records/record_packing.h"
 #include "storage/records/record_save.h"
-#include "storage/session/data_access.h"
-#include "storage/session/engine_locks.h"
-#include "storage/session/index_requests.h"
-#include "storage/session/journal.h"
-#include "storage/session/transactions.h"
 #include "storage/structure/structure.h"
 
 namespace zq {

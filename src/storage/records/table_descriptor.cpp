@@ -2,9 +2,9 @@
 
 #include "selection/records/selection.h"
 #include "shell/process/process_hooks.h"
-#include "storage/session/data_access.h"
-#include "storage/session/engine_locks.h"
-#include "storage/session/transactions.h"
+#include "storage/access/data_access.h"
+#include "storage/access/engine_locks.h"
+#include "storage/access/transactions.h"
 #include "storage/structure/structure.h"
 
 namespace zq {

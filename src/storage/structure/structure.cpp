@@ -1,7 +1,7 @@
 #include "storage/structure/structure.h"
 
 #include "foundation/resources/checked_resources.h"
-#include "storage/session/data_access.h"
+#include "storage/access/data_access.h"
 #include "storage/structure/structure_files.h"
 #include "storage/structure/structure_format.h"
 

@@ -4,7 +4,7 @@
 #include "selection/tables_fixture.h"
 #include "shell/process/record_locks.h"
 #include "shell/reporting/progress_note.h"
-#include "storage/session/index_requests.h"
+#include "storage/access/index_requests.h"
 #include "support/scoped_fault.h"
 
 namespace zq::test {

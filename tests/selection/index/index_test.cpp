@@ -3,7 +3,7 @@
 #include "selection/index/index_queries.h"
 #include "selection/index/page_store.h"
 #include "selection/tables_fixture.h"
-#include "storage/session/transactions.h"
+#include "storage/access/transactions.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
 

@@ -1,7 +1,7 @@
 #include "selection/records/named_sets.h"
 
 #include "selection/tables_fixture.h"
-#include "storage/session/transactions.h"
+#include "storage/access/transactions.h"
 
 namespace zq::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "selection/records/named_sets.h"
 #include "selection/search/relations.h"
 #include "selection/tables_fixture.h"
-#include "storage/session/transactions.h"
+#include "storage/access/transactions.h"
 #include "support/hex.h"
 
 namespace zq::test {

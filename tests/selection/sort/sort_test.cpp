@@ -2,9 +2,9 @@
 
 #include "selection/sort/reorder.h"
 #include "selection/tables_fixture.h"
+#include "storage/access/index_requests.h"
 #include "storage/format/record_format.h"
 #include "storage/records/record_helpers.h"
-#include "storage/session/index_requests.h"
 #include "support/scoped_fault.h"
 
 namespace zq::test {

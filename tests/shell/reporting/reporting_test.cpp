@@ -7,8 +7,8 @@
 #include "shell/reporting/errors.h"
 #include "shell/reporting/log.h"
 #include "shell/reporting/progress.h"
+#include "storage/access/transactions.h"
 #include "storage/records/record_load.h"
-#include "storage/session/transactions.h"
 #include "storage/users/users.h"
 #include "support/engine/database_fixture.h"
 

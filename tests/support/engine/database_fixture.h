@@ -1,8 +1,8 @@
 #pragma once
 
 #include "sample_database/sample_database.h"
+#include "storage/access/data_access.h"
 #include "storage/records/table_descriptor.h"
-#include "storage/session/data_access.h"
 #include "support/engine/process_fixture.h"
 #include "support/engine/scripted_questions.h"
 #include "support/temp_folder.h"

@@ -13,9 +13,9 @@
 #include "platform/ui/windows.h"
 #include "selection/records/selection.h"
 #include "shell/process/field_changes.h"
+#include "storage/access/transactions.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_save.h"
-#include "storage/session/transactions.h"
 
 namespace zq {
 namespace {

@@ -1,4 +1,4 @@
-#include "storage/session/engine_locks.h"
+#include "storage/access/engine_locks.h"
 
 #include <set>
 

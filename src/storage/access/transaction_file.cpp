@@ -1,4 +1,4 @@
-#include "storage/session/transaction_file.h"
+#include "storage/access/transaction_file.h"
 
 #include "platform/memory/byte_writer.h"
 #include "storage/storage_errors.h"

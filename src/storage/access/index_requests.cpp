@@ -1,9 +1,9 @@
-#include "storage/session/index_requests.h"
+#include "storage/access/index_requests.h"
 
 #include "selection/index/index_builder.h"
 #include "shell/process/scheduler.h"
+#include "storage/access/data_access.h"
 #include "storage/cache/flush.h"
-#include "storage/session/data_access.h"
 #include "storage/structure/structure.h"
 
 namespace zq {

@@ -1,13 +1,13 @@
-#include "storage/session/data_access.h"
+#include "storage/access/data_access.h"
 
 #include "foundation/memory/handles.h"
 #include "shell/reporting/errors.h"
+#include "storage/access/journal.h"
 #include "storage/cache/cache_contents.h"
 #include "storage/cache/flush.h"
 #include "storage/file/data_file_setup.h"
 #include "storage/open/open_database.h"
 #include "storage/records/table_descriptor.h"
-#include "storage/session/journal.h"
 
 namespace zq {
 namespace {

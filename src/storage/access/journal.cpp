@@ -1,11 +1,11 @@
-#include "storage/session/journal.h"
+#include "storage/access/journal.h"
 
 #include "foundation/files/checked_files.h"
 #include "platform/system/calendar.h"
 #include "platform/system/clock.h"
 #include "shell/reporting/errors.h"
+#include "storage/access/data_access.h"
 #include "storage/records/table_descriptor.h"
-#include "storage/session/data_access.h"
 #include "storage/users/users.h"
 
 namespace zq {

@@ -1,4 +1,4 @@
-#include "storage/session/name_rules.h"
+#include "storage/access/name_rules.h"
 
 #include <numeric>
 

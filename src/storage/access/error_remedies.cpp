@@ -1,8 +1,8 @@
-#include "storage/session/error_remedies.h"
+#include "storage/access/error_remedies.h"
 
+#include "storage/access/data_access.h"
 #include "storage/cache/record_cache.h"
 #include "storage/format/record_format.h"
-#include "storage/session/data_access.h"
 #include "storage/structure/structure.h"
 
 namespace zq {
