@@ -16,7 +16,8 @@ if(ZQ_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 elseif(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
   # With the optimiser on, g++ 12 raises these falsely inside the standard library.
-  add_compile_options(-Wno-array-bounds -Wno-maybe-uninitialized -Wno-stringop-overflow)
+  add_compile_options(-Wno-array-bounds -Wno-maybe-uninitialized -Wno-stringop-overflow
+                      -Wno-stringop-overread)
 endif()
 
 if(ZQ_FUZZ)

@@ -15,7 +15,7 @@
 namespace zq {
 
 struct DateRecord;
-struct TypedValue;
+class TypedValue;
 
 // The number of an array variable is that of its selected element.
 int32_t GetDialogLong(DialogRecord& dialog, std::string_view name);

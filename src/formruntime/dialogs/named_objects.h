@@ -14,7 +14,7 @@ namespace zq {
 
 struct FormObjectRecord;
 struct ListObject;
-struct TypedValue;
+class TypedValue;
 
 void EnableNamedObject(DialogRecord& dialog, std::string_view name, bool enabled);
 void SetNamedObjectsEnterable(DialogRecord& dialog, std::string_view name, bool enterable);
