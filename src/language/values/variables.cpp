@@ -3,6 +3,7 @@
 #include "language/language_error.h"
 #include "language/values/arrays.h"
 #include "language/values/host.h"
+#include "shell/process/front_process.h"
 #include "shell/process/process.h"
 
 namespace zq {
@@ -105,6 +106,11 @@ void WriteDelimiter(std::string_view name, uint8_t code) {
 }  // namespace
 
 ProcessVariables& CurrentVariables() { return gCurrentProcess->State<ProcessVariables>(); }
+
+VariableTable* GetProcessVariableTable(int processNumber) {
+  if (!IsProcessAlive(processNumber)) return nullptr;
+  return ProcessByNumber(processNumber)->State<ProcessVariables>().processTable.get();
+}
 
 VariableEntry* FindVariableEntry(std::string_view name, VariableScope scope) {
   VariableEntry* cell = HostCellOf(name, scope);

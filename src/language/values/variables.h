@@ -33,6 +33,8 @@ struct ProcessVariables {
   uint16_t foundVariableFlags = 0;
 };
 ProcessVariables& CurrentVariables();
+// The process variables of another process; null when it does not exist or has ended.
+VariableTable* GetProcessVariableTable(int processNumber);
 
 // Interprocess variables.
 TypedValue FindVariable(std::string_view name);

@@ -30,8 +30,10 @@ PROCESS_TEST(Variables, EachScopeAndProcessHasItsOwn) {
   SetLocalVariable("x", V::Longint(3));
   EXPECT_TRUE(FindLocalVariable("x").IsUndefined());
   CreateProcess(
-      [] {
+      [first = gCurrentProcessNumber] {
         EXPECT_TRUE(FindVariableInProcess("x").IsUndefined());
+        EXPECT_NE(GetProcessVariableTable(first)->Find("x"), nullptr);
+        EXPECT_EQ(GetProcessVariableTable(99), nullptr);
         SetNumericVariable({"x", VariableScope::kInterprocess}, 4);
       },
       {.name = "other"});
