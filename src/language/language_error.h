@@ -16,6 +16,6 @@ inline Error gLanguageError = kNoErr;
 // Records a language error in gLanguageError and, where the process shows its errors, tells the
 // user. It does not unwind, and an error that is already pending stays.
 void RaiseRuntimeError(Error code);
-inline constexpr auto& RaiseLanguageError = RaiseRuntimeError;
+inline void RaiseLanguageError(Error code) { RaiseRuntimeError(code); }
 
 }  // namespace zq
