@@ -17,6 +17,12 @@ inline int64_t RealWholeToLong(double value, RoundingMode mode = RoundingMode::k
   return SaturateToInt64(TbxIntegerPart(value, mode));
 }
 
+// The one way from a real to a 32-bit whole number: to the nearest unless the mode says otherwise,
+// the nearest limit beyond the range, and 0 for NaN.
+inline int32_t RealToLong(double value, RoundingMode mode = RoundingMode::kToNearest) {
+  return SaturateToInt32(TbxIntegerPart(value, mode));
+}
+
 inline double NaturalLog(double x) { return std::log(x); }
 inline double Exponential(double x) { return std::exp(x); }
 inline double Cosine(double x) { return std::cos(x); }

@@ -110,6 +110,9 @@ bool IsRoutineInstalled(int number);
 // The evaluator sets these immediately before each call.
 inline int16_t gRoutineNumber = 0;
 inline TypedValue* gRoutineResult = nullptr;
+inline uint8_t gRoutineCallFlags = 0;
+// While not 0, long runs of routine calls show no busy cursor.
+inline uint16_t gBusyCursorOff = 0;
 
 // Calls the routine gRoutineNumber with the arguments, its result going to *gRoutineResult. A
 // count of -1 (std::nullopt) runs nothing. A negative number runs the routine of its absolute
