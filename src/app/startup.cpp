@@ -17,7 +17,6 @@
 #include "platform/memory/byte_reader.h"
 #include "platform/memory/memory.h"
 #include "platform/ui/look_colours.h"
-#include "selection/editors/custom_titles.h"
 #include "shell/appearance/control_tracking.h"
 #include "shell/dialogs/window_presenter.h"
 #include "shell/reporting/alerts.h"
@@ -26,6 +25,7 @@
 #include "shell/settings/program_settings.h"
 #include "shell/windows/window_kinds.h"
 #include "storage/cache/flush.h"
+#include "storage/structure/custom_titles.h"
 
 namespace zq {
 namespace {

@@ -5,9 +5,9 @@
 #include "formruntime/dialogs/dialog_variables.h"
 #include "foundation/resources/indexed_strings.h"
 #include "language/values/arrays.h"
+#include "language/values/display_names.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/ui/menus.h"
-#include "selection/editors/display_names.h"
 #include "storage/structure/structure.h"
 
 namespace zq {

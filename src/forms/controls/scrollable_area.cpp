@@ -1,9 +1,9 @@
 #include "forms/controls/scrollable_area.h"
 
-#include "formruntime/printing/printing_port.h"
 #include "forms/bound_variable.h"
 #include "forms/drawing/clipping.h"
 #include "forms/drawing/pixel_effects.h"
+#include "forms/drawing/printing_port.h"
 #include "forms/drawing/value_display.h"
 #include "foundation/text/number_format.h"
 #include "foundation/text/value_text.h"

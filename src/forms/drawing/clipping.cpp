@@ -1,6 +1,6 @@
 #include "forms/drawing/clipping.h"
 
-#include "formruntime/printing/printing_port.h"
+#include "forms/drawing/printing_port.h"
 #include "shell/desktop/machine.h"
 
 namespace zq {

@@ -1,6 +1,6 @@
 #include "forms/drawing/look_frames.h"
 
-#include "formruntime/printing/printing_port.h"
+#include "forms/drawing/printing_port.h"
 #include "foundation/drawing/colours.h"
 #include "platform/ui/look_colours.h"
 

@@ -1,6 +1,6 @@
 #include "forms/drawing/pixel_effects.h"
 
-#include "formruntime/printing/printing_port.h"
+#include "forms/drawing/printing_port.h"
 #include "foundation/drawing/colours.h"
 #include "platform/graphics/copy_bits.h"
 #include "platform/graphics/graphics.h"

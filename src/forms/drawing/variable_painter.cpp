@@ -1,4 +1,3 @@
-#include "formruntime/printing/printing_port.h"
 #include "forms/controls/bevel_button.h"
 #include "forms/controls/numeric_state.h"
 #include "forms/controls/picture_controls.h"
@@ -7,6 +6,7 @@
 #include "forms/drawing/form_offset.h"
 #include "forms/drawing/look_frames.h"
 #include "forms/drawing/pixel_effects.h"
+#include "forms/drawing/printing_port.h"
 #include "forms/drawing/value_display.h"
 #include "forms/drawing/value_painters.h"
 #include "forms/lists/drop_down.h"

@@ -1,6 +1,6 @@
 #include "forms/drawing/wrapped_text.h"
 
-#include "formruntime/printing/printing_port.h"
+#include "forms/drawing/printing_port.h"
 #include "platform/graphics/graphics.h"
 #include "platform/text/text_services.h"
 

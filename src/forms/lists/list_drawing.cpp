@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "formruntime/printing/printing_port.h"
 #include "forms/drawing/pixel_effects.h"
+#include "forms/drawing/printing_port.h"
 #include "forms/lists/dialog_lists.h"
 #include "forms/looks/look.h"
 #include "forms/looks/strokes.h"

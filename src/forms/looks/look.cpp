@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "formruntime/printing/printing_port.h"
+#include "forms/drawing/printing_port.h"
 #include "forms/looks/grey_ramp.h"
 #include "forms/looks/painters.h"
 #include "foundation/resources/indexed_strings.h"

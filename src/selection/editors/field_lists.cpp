@@ -4,8 +4,8 @@
 #include <set>
 
 #include "formruntime/dialogs/dialog_variables.h"
-#include "selection/editors/custom_titles.h"
-#include "selection/editors/display_names.h"
+#include "language/values/display_names.h"
+#include "storage/structure/custom_titles.h"
 
 namespace zq {
 namespace {

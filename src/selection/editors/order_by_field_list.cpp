@@ -1,8 +1,8 @@
 #include "selection/editors/order_by_field_list.h"
 
 #include "language/interpreter.h"
+#include "language/values/display_names.h"
 #include "platform/graphics/text_drawing.h"
-#include "selection/editors/display_names.h"
 #include "selection/editors/editor_lists.h"
 #include "shell/appearance/clipped_drawing.h"
 

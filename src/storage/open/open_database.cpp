@@ -9,7 +9,6 @@
 #include "language/constants.h"
 #include "platform/files/paths.h"
 #include "platform/files/short_names.h"
-#include "selection/editors/custom_titles.h"
 #include "selection/records/selection.h"
 #include "shell/appearance/appearance.h"
 #include "shell/offscreen.h"
@@ -27,6 +26,7 @@
 #include "storage/open/storage_questions.h"
 #include "storage/records/table_descriptor.h"
 #include "storage/storage_texts.h"
+#include "storage/structure/custom_titles.h"
 #include "storage/structure/structure_loader.h"
 #include "storage/structure/structure_settings.h"
 

@@ -3,13 +3,13 @@
 #include <gmock/gmock.h>
 
 #include "formruntime/dialogs/dialog_variables.h"
+#include "forms/dialogs/picture_library_dialog.h"
 #include "forms/document/form_saving.h"
 #include "forms/document/object_names.h"
 #include "forms/form_loader.h"
 #include "forms/form_resource.h"
 #include "forms/form_samples.h"
 #include "forms/library/picture_library.h"
-#include "forms/library/picture_library_dialog.h"
 #include "forms/library/text_styles.h"
 #include "forms/object_queries.h"
 #include "forms/tip_table.h"

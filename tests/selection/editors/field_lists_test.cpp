@@ -1,8 +1,8 @@
 #include "selection/editors/field_lists.h"
 
-#include "selection/editors/custom_titles.h"
-#include "selection/editors/display_names.h"
+#include "language/values/display_names.h"
 #include "selection/editors/editor_lists.h"
+#include "storage/structure/custom_titles.h"
 #include "support/engine/database_fixture.h"
 
 namespace zq {

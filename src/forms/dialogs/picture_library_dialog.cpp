@@ -1,4 +1,4 @@
-#include "forms/library/picture_library_dialog.h"
+#include "forms/dialogs/picture_library_dialog.h"
 
 #include "formruntime/dialogs/dialog_commands.h"
 #include "formruntime/dialogs/dialog_variables.h"

@@ -1,4 +1,4 @@
-#include "selection/editors/custom_titles.h"
+#include "storage/structure/custom_titles.h"
 
 #include <algorithm>
 #include <list>

@@ -1,9 +1,9 @@
-#include "selection/editors/display_names.h"
+#include "language/values/display_names.h"
 
 #include <algorithm>
 
 #include "language/tokens/name_marks.h"
-#include "selection/editors/custom_titles.h"
+#include "storage/structure/custom_titles.h"
 
 namespace zq {
 namespace {
