@@ -23,7 +23,6 @@ TypedValue CallMethodChecked(const MethodCode& method, const LineContext&) {
   return {};
 }
 
-int16_t FindMethodByName(std::string_view) { return 0; }
 bool MayRunProjectMethod(int16_t) { return false; }
 
 TypedValue CallProjectMethodByNumber(int16_t, const LineContext&) {

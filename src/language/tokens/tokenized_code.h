@@ -48,6 +48,36 @@ enum class TokenKind : uint8_t {
   kConstant = 36,
 };
 
+// The operators; the numbers are stored. The evaluator applies them strictly from left to right.
+enum class OperatorCode : uint8_t {
+  kPlus = 0,
+  kMinus = 1,
+  kDivide = 2,
+  kTimes = 3,
+  kLess = 4,
+  kGreater = 5,
+  kEqual = 6,
+  kNotEqual = 7,
+  kAnd = 8,
+  kOr = 9,
+  kPower = 10,
+  kLessOrEqual = 11,
+  kGreaterOrEqual = 12,
+  kPlusMinus = 13,
+  kScaleWidth = 14,   // "*+"
+  kScaleHeight = 15,  // "*/"
+  kLongDivide = 16,
+  kModulo = 17,
+  kExclusiveOr = 18,
+  kBitNot = 19,
+  kShiftRight = 20,
+  kShiftLeft = 21,
+  kSetBit = 22,
+  kClearBit = 23,
+  kTestBit = 24,
+};
+inline constexpr int kOperatorCount = 25;
+
 // An external routine or a constant given by numbers in place of its name.
 struct EncodedReference {
   uint16_t container = 0;  // the plug-in package, or the resource of constants

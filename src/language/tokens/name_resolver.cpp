@@ -1,0 +1,178 @@
+#include "language/tokens/name_resolver.h"
+
+#include "foundation/text/hex_text.h"
+#include "foundation/text/text_compare.h"
+#include "foundation/text/value_text.h"
+#include "language/tokens/language_texts.h"
+#include "language/tokens/method_table.h"
+#include "language/values/variables.h"
+#include "storage/structure/field_array.h"
+#include "storage/structure/structure.h"
+
+namespace zq {
+namespace {
+
+constexpr size_t kMaxNameLength = 31;
+// Deeper paths than this are not resolved.
+constexpr size_t kMaxSubfields = 5;
+// Constants of resources from this id on are written by their name in the code.
+constexpr uint16_t kFirstNamedConstantResource = 15000;
+// External routines of packages in this range are written by their numbers.
+constexpr uint16_t kFirstNumberedPackage = 10000;
+constexpr uint16_t kEndNumberedPackages = 15000;
+
+constexpr char kSubfieldMark = '\'';
+constexpr char kTableOpen = '[';
+constexpr char kTableClose = ']';
+
+Token Unresolved(std::string_view name) { return {.kind = TokenKind::kUnresolvedName, .text = name}; }
+
+bool Equal(std::string_view a, std::string_view b) {
+  return EqualTextByLanguage(a, b) == TextOrder::kEqual;
+}
+
+// The last field of the array with the name; 0 when none.
+int FindFieldInList(std::string_view name, const FieldArray* fields) {
+  if (name.empty() || fields == nullptr) return 0;
+  int found = 0;
+  for (int field = 1; field <= fields->Count(); ++field) {
+    if (Equal(name, (*fields)[field].name)) found = field;
+  }
+  return found;
+}
+
+int FindTableByName(std::string_view name) {
+  int found = 0;
+  for (int table = 1; table <= TableCount() && !name.empty(); ++table) {
+    if (Equal(name, TableName(table))) found = table;
+  }
+  return found;
+}
+
+Token KeywordToken(Keyword keyword) {
+  static constexpr TokenKind kKinds[] = {
+      TokenKind::kIf,     TokenKind::kElse,       TokenKind::kEndIf,   TokenKind::kWhile,
+      TokenKind::kEndWhile, TokenKind::kCaseOf,   TokenKind::kCaseBranch, TokenKind::kEndCase,
+      TokenKind::kFor,    TokenKind::kEndFor,     TokenKind::kRepeat,  TokenKind::kUntil};
+  return {.kind = kKinds[int(keyword) - 1]};
+}
+
+// A constant by its own name, or by the numbers of its resource and item.
+std::optional<Token> ConstantToken(std::string_view name) {
+  const VariableEntry* entry = gConstantsTable.Find(name);
+  if (entry == nullptr || entry->value.Kind() == ValueKind::kUndefined) return std::nullopt;
+  const auto resource = static_cast<uint16_t>(entry->changeMask);
+  if (resource >= kFirstNamedConstantResource) return Token{.kind = TokenKind::kConstant, .text = entry->name};
+  return Token{.kind = TokenKind::kConstant,
+               .encoded = EncodedReference{.container = resource, .item = entry->flags}};
+}
+
+Token ExternalRoutineToken(int index) {
+  const ExternalRoutine& routine = *ExternalRoutineAt(index);
+  if (routine.packageIndex != 0) {
+    const PluginPackage& package = gPluginPackages[routine.packageIndex - 1];
+    if (package.id >= kFirstNumberedPackage && package.id < kEndNumberedPackages) {
+      return {.kind = TokenKind::kExternalRoutine,
+              .encoded = EncodedReference{.container = package.id, .item = routine.numberInPackage}};
+    }
+  }
+  return {.kind = TokenKind::kExternalRoutine, .text = routine.name};
+}
+
+// Splits "[Table]Field" into the table and the field; the table is empty without a mark.
+std::pair<std::string_view, std::string_view> SplitTable(std::string_view name) {
+  if (name.empty() || name.front() != kTableOpen) return {{}, name};
+  const size_t close = name.find(kTableClose);
+  if (close == std::string_view::npos) return {name.substr(1), {}};
+  return {name.substr(1, close - 1), name.substr(close + 1)};
+}
+
+}  // namespace
+
+Token NameResolver::FieldToken(FieldReference field) const {
+  if (field.table == 0 && !options_.keepTableZero) field.table = options_.defaultTable;
+  return {.kind = TokenKind::kField, .field = std::move(field)};
+}
+
+// A field of a subtable and the fields below it, each after "'".
+std::optional<Token> NameResolver::FieldPath(std::string_view name) const {
+  const size_t mark = name.find(kSubfieldMark);
+  if (mark == std::string_view::npos) return std::nullopt;
+  const std::string_view head = name.substr(0, mark);
+  FieldReference reference;
+  const FieldArray* fields = options_.localFields;
+  if (head.find(kTableOpen) != std::string_view::npos) {
+    const auto [table, field] = SplitTable(head);
+    reference.table = static_cast<int16_t>(FindTableByName(table));
+    fields = TableFields(reference.table);
+    if (reference.table == 0) return Unresolved(name);
+    reference.field = static_cast<int16_t>(FindFieldInList(field, fields));
+  } else {
+    reference.field = static_cast<int16_t>(FindFieldInList(head, fields));
+  }
+  if (reference.field == 0 || !(*fields)[reference.field].IsSubtable()) return Unresolved(name);
+  const FieldArray* level = fields->Subtable(reference.field);
+  std::string_view path = name.substr(mark + 1);
+  for (;;) {
+    const size_t next = path.find(kSubfieldMark);
+    const std::string_view part = path.substr(0, next);
+    const int subfield = FindFieldInList(part, level);
+    if (subfield == 0 || reference.subfields.size() == kMaxSubfields) return Unresolved(name);
+    reference.subfields.push_back(static_cast<int16_t>(subfield));
+    if (next == std::string_view::npos) break;
+    level = level->Subtable(subfield);
+    path.remove_prefix(next + 1);
+  }
+  return FieldToken(std::move(reference));
+}
+
+// "[Table]" alone is the table itself, as field 0.
+std::optional<Token> NameResolver::TableField(std::string_view name) const {
+  if (name.find(kTableOpen) == std::string_view::npos) return std::nullopt;
+  return ResolveField(name);
+}
+
+Token NameResolver::ResolveField(std::string_view name) const {
+  if (name.find(kSubfieldMark) != std::string_view::npos) return *FieldPath(name);
+  const auto [tableName, fieldName] = SplitTable(name);
+  const int table = FindTableByName(tableName);
+  const int field = FindFieldInList(fieldName, TableFields(table));
+  if (table == 0 || (!fieldName.empty() && field == 0)) return Unresolved(name);
+  return FieldToken({.table = static_cast<int16_t>(table), .field = static_cast<int16_t>(field)});
+}
+
+Token NameResolver::ResolveNumber(std::string_view word) const {
+  if (auto constant = ConstantToken(word)) return *constant;
+  if (word.size() >= 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+    return {.kind = TokenKind::kLiteral,
+            .literal = TypedValue::Longint(static_cast<int32_t>(HexTextToNumber(word)))};
+  }
+  return {.kind = TokenKind::kLiteral, .literal = TypedValue::Real(TextToReal(word))};
+}
+
+Token NameResolver::Resolve(std::string_view name) const {
+  if (auto path = FieldPath(name)) return *path;
+  if (auto field = TableField(name)) return *field;
+  if (const int field = FindFieldInList(name, options_.localFields)) {
+    return FieldToken({.field = static_cast<int16_t>(field)});
+  }
+  if (const int routine = FindCommandByName(name)) {
+    return {.kind = TokenKind::kCommand, .number = static_cast<uint16_t>(routine)};
+  }
+  if (const int method = FindMethodIndexByName(name)) {
+    if (name.size() > kMaxNameLength) return Unresolved(name);
+    return {.kind = TokenKind::kProjectMethod, .text = MethodEntry(method)->name};
+  }
+  if (const int routine = GetPluginCommandNumber(name)) return ExternalRoutineToken(routine);
+  if (const Keyword keyword = FindKeyword(name); keyword != Keyword::kNone) {
+    return KeywordToken(keyword);
+  }
+  if (auto constant = ConstantToken(name)) return *constant;
+  if ((name.front() >= '0' && name.front() <= '9') || name.front() == gDecimalSeparator) {
+    return ResolveNumber(name);
+  }
+  if (name.size() > kMaxNameLength) return Unresolved(name);
+  return {.kind = TokenKind::kProcessVariable, .text = name};
+}
+
+}  // namespace zq

@@ -1,0 +1,85 @@
+#include "language/tokens/tokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include "support/hex.h"
+#include "support/tool_resources.h"
+
+namespace zq {
+namespace {
+
+using enum TokenKind;
+using test::Hex;
+
+std::vector<Token> TokensOf(const TokenizedCode& code) {
+  std::vector<Token> tokens;
+  size_t offset = 0;
+  for (Token token = ReadToken(code, offset); token.kind != kEndOfLine;
+       token = ReadToken(code, offset)) {
+    tokens.push_back(token);
+  }
+  return tokens;
+}
+std::vector<Token> TokensOf(std::string_view text) { return TokensOf(TokenizeLine(text)); }
+
+Token Variable(std::string_view name) { return {.kind = kProcessVariable, .text = name}; }
+Token Operator(OperatorCode code) { return {.kind = kOperator, .number = uint16_t(code)}; }
+Token Real(double value) { return {.kind = kLiteral, .literal = TypedValue::Real(value)}; }
+Token Parameter(uint16_t number) { return {.kind = kParameter, .number = number}; }
+Token Local(std::string_view name) { return {.kind = kLocalVariable, .text = name}; }
+
+class Tokenizer : public testing::Test {
+  const test::ToolResources resources_;
+};
+
+TEST_F(Tokenizer, WritesTheBytesOfTheStoredForm) {
+  const TokenizedCode code = TokenizeLine("a:=b+1");
+  EXPECT_EQ(code.tokens, Hex("0900 0161 0700 0900 0162 0000 0000 0200 0100 3fff8000000000000000"));
+  EXPECT_EQ(code.ToBlock().size(), 16 + code.tokens.size() + 4);
+  EXPECT_EQ(TokenizeLine("").ToBlock().size(), 20u);
+}
+
+TEST_F(Tokenizer, ReadsOperatorsNumbersAndNames) {
+  using enum OperatorCode;
+  const std::pair<const char*, std::vector<Token>> cases[] = {
+      {"0x1F", {{.kind = kLiteral, .literal = TypedValue::Longint(31)}}},
+      {"1e3", {Real(1000)}},
+      {"x :y", {Variable("x :y")}},
+      {"x := y", {Variable("x"), {.kind = kAssignment}, Variable("y")}},
+      {"<<>", {Operator(kLess), Operator(kLess), Operator(kGreater)}},
+      {"a<=b", {Variable("a"), Operator(kLessOrEqual), Variable("b")}},
+      {"a<<2>>1", {Variable("a"), Operator(kShiftLeft), Real(2), Operator(kShiftRight), Real(1)}},
+      {"(4) ? 2", {{.kind = kOpenParenthesis}, Real(4), {.kind = kCloseParenthesis},
+                   Operator(kTestBit), Real(2)}},
+      {"p->", {Variable("p"), {.kind = kPointerOperator}}},
+      {"$1", {Parameter(1)}},
+      {"$", {Parameter(0)}},
+      {"${2}", {Parameter(65535), {.kind = kOpenBrace}, Real(2), {.kind = kCloseBrace}}},
+      {"$ab", {Local("ab")}},
+      {"$1a", {Local("1a")}},
+      {"\"text\"", {{.kind = kLiteral, .literal = TypedValue::Alpha("text")}}},
+      {"\"open", {{.kind = kLiteral, .literal = TypedValue::Alpha("open")}}},
+      {"a `note", {Variable("a"), {.kind = kComment, .text = "note"}}},
+  };
+  for (const auto& [text, tokens] : cases) EXPECT_EQ(TokensOf(text), tokens) << text;
+}
+
+TEST_F(Tokenizer, KeepsWhatItCannotResolve) {
+  const std::string forty(40, 'n');
+  EXPECT_EQ(TokensOf(forty), (std::vector<Token>{{.kind = kUnresolvedName, .text = forty}}));
+  EXPECT_EQ(TokensOf("[Nowhere]Field"),
+            (std::vector<Token>{{.kind = kUnresolvedName, .text = "[Nowhere]Field"}}));
+  const std::string comment = "`" + std::string(100, 'c');
+  EXPECT_EQ(TokensOf(comment)[0].text.size(), 80u);
+}
+
+TEST_F(Tokenizer, StopsWhenTheLineIsFull) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "+";
+  const TokenizedCode code = TokenizeLine(text);
+  EXPECT_LE(code.tokens.size(), TokenizedCode::kMaxTokenBytes);
+  EXPECT_EQ(code.tokens.size() % 4, 0u);
+}
+
+}  // namespace
+}  // namespace zq
