@@ -23,6 +23,9 @@ constexpr FourCC kCompiledStructureType = "BASY"_cc;
 constexpr FourCC kDataFileType = "dat5"_cc;
 constexpr std::array kOfferedTypes{kStructureType, kCompiledStructureType, "BAS3"_cc, "FIL3"_cc};
 
+// What Open Another Database chose, for the run cycle that follows.
+std::optional<FileSpec> gNextDatabase;
+
 struct StartRequest {
   FileSpec structure;
   std::optional<FileSpec> dataFile = {};
@@ -69,9 +72,9 @@ bool IsQuitting() {
          (kLayerTraps.eventAvail(kHighLevelMask, event) && event.IsQuitRequest());
 }
 
-std::optional<FileSpec> OpenDatabaseFileDialog() {
+std::optional<FileSpec> OpenDatabaseFileDialog(bool offerQuit = true) {
   const FileReply reply =
-      ShowFileDialog(kOfferedTypes, FileDialogTitle::kOpenDatabase, /*customCancel=*/true);
+      ShowFileDialog(kOfferedTypes, FileDialogTitle::kOpenDatabase, /*customCancel=*/offerQuit);
   return reply.good ? std::optional(FileSpec{reply.name, reply.volume}) : std::nullopt;
 }
 
@@ -92,8 +95,13 @@ void OpenStartupDatabase(std::span<const std::filesystem::path> files) {
   ShowAlert(refusal);
 }
 
+bool ChooseAnotherDatabase() {
+  gNextDatabase = OpenDatabaseFileDialog(/*offerQuit=*/false);
+  return gNextDatabase.has_value();
+}
+
 void AskForDatabase(StartMode mode) {
-  if (mode == StartMode::kAnother) Open({});
+  if (mode == StartMode::kAnother) Open(std::exchange(gNextDatabase, std::nullopt).value_or(FileSpec{}));
   while (!gDatabaseOpen && !gPasswordCancelled && !IsQuitting()) {
     const std::optional<FileSpec> chosen = OpenDatabaseFileDialog();
     if (!chosen) return;

@@ -1,6 +1,7 @@
 #include "app/menus.h"
 
 #include "app/about_box.h"
+#include "app/database_choice.h"
 #include "app/texts.h"
 #include "app/user_guide.h"
 #include "foundation/resources/indexed_strings.h"
@@ -46,7 +47,7 @@ void DoMenuCommand(MenuChoice command) {
   if (command == kCopyCommand) CopyStructureFile();
   if (command == kSortCommand) SortTableCommand();
   if (command == kQuitCommand) gLoopExit = true;
-  if (command == kOpenAnotherCommand) {
+  if (command == kOpenAnotherCommand && ChooseAnotherDatabase()) {
     gLoopExit = gRestartRequested = true;
     gQuitCode = kQuitToOpenAnother;
   }
