@@ -5,11 +5,15 @@
 #include "app/texts.h"
 #include "foundation/resources/indexed_strings.h"
 #include "platform/files/paths.h"
+#include "platform/files/short_names.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/ui/frame.h"
+#include "shell/reporting/log.h"
 #include "shell/windows/window_list.h"
+#include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
+#include "storage/structure/structure_files.h"
 
 namespace zq {
 namespace {
@@ -23,6 +27,10 @@ enum OverviewText {
   kVerifyAdvice,
   kCopyAdvice,
   kSortAdvice,
+  kNotesHeading,
+  kAbsentSiblingNote,
+  kReadOnlyDataNote,
+  kNoLogNote,
 };
 constexpr StringItem kLogNameText{8006, 1};
 
@@ -42,9 +50,25 @@ constexpr TextStyle kHeadingStyle{{kApplicationFont, 15, kFaceBold}, 0x1F3A5F};
 constexpr TextStyle kLabelStyle{{kApplicationFont, 13}, 0x666666};
 constexpr TextStyle kPlainStyle{{kApplicationFont, 13}, 0x202020};
 constexpr TextStyle kCommandStyle{{kApplicationFont, 13, kFaceBold}, 0x202020};
+constexpr TextStyle kNoteStyle{{kApplicationFont, 13}, 0x8A4B00};
 constexpr RGBColor kPageColour = RGBColor::FromPixel(0xE4E9F0);
 
 std::string Text(OverviewText item) { return GetIndexedString(kOverviewTexts, item).ToString(); }
+
+}  // namespace
+
+std::vector<std::string> DatabaseNotes() {
+  std::vector<std::string> notes;
+  if (gAbsentDatabaseResFile) {
+    notes.push_back(SetShortExtension(gAbsentDatabaseResFile->name, "RSR").ToString() +
+                    Text(kAbsentSiblingNote));
+  }
+  if (gDataFile && !gDataFile->IsWritable()) notes.push_back(Text(kReadOnlyDataNote));
+  if (!IsLogOpen()) notes.push_back(Text(kNoLogNote));
+  return notes;
+}
+
+namespace {
 
 // Writes lines from the top of the current port down.
 class Page {
@@ -55,6 +79,7 @@ class Page {
     FileLine(kStructureLabel, gStructureVolume, gStructureName);
     FileLine(kDataFileLabel, gDataFileVolume, gDataFileName);
     FileLine(kLogLabel, gStructureVolume, GetIndexedString(kLogNameText));
+    NoteLines(DatabaseNotes());
 
     baseline_ += kSectionGap + kLineStep;
     Put(kMargin, kHeadingStyle, Text(kMenuHeading));
@@ -78,6 +103,17 @@ class Page {
     Put(kMargin, kLabelStyle, Text(label));
     const std::string path = PathToText(TbxVolumeFolder(volume) / TextToPath(name));
     Put(kPathColumn, kPlainStyle, path, Truncation::kMiddle);
+  }
+
+  void NoteLines(const std::vector<std::string>& notes) {
+    if (notes.empty()) return;
+    baseline_ += kSectionGap + kLineStep;
+    Put(kMargin, kHeadingStyle, Text(kNotesHeading));
+    baseline_ += kLineStep / 4;
+    for (const std::string& note : notes) {
+      baseline_ += kLineStep;
+      Put(kMargin, kNoteStyle, note);
+    }
   }
 
   void CommandLine(MenuChoice command, OverviewText advice) {

@@ -1,4 +1,5 @@
 #include "app/menus.h"
+#include "app/overview_window.h"
 #include "app/program_fixture.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "forms/lists/list_object.h"
@@ -89,7 +90,10 @@ TEST_F(ProgramTest, OpensAnotherDatabaseTwice) {
   ExpectOpen("Second.ZQB", "Second.ZQD", kLiveCustomers);
   ExpectClean();
   Choose(kOpenAnotherCommand);
-  script.Click("Cancel").ChooseFile(first);  // a cancel leads to the dialog that offers Quit
+  script.Click("Cancel");  // and the open database stays open
+  ExpectOpen("Second.ZQB", "Second.ZQD", kLiveCustomers);
+  Choose(kOpenAnotherCommand);
+  script.ChooseFile(first);
   ExpectOpen("First.ZQB", "First.ZQD", kLiveCustomers);
   ExpectClean();
   Choose(kQuitCommand);
@@ -106,6 +110,25 @@ TEST_F(ProgramTest, SaysWhyAFileWillNotDoAndAsksForAnother) {
     script.Click("Quit");
     EXPECT_EQ(Run({folder / name}), 0);
   }
+}
+
+TEST_F(ProgramTest, ADatabaseThatLostItsResourceFileOpensAsIfItWereEmpty) {
+  const auto structure = MakeSample("Shop");
+  std::filesystem::remove(folder / "Shop.RSR");
+  ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
+  script.Screenshot("absent-resource-file").Do([] {
+    EXPECT_THAT(DatabaseNotes(), testing::Contains(HasSubstr("Shop.RSR was not found")));
+  });
+  ExpectClean();
+  Choose(kCopyCommand);
+  script.ChooseFile(folder / "Copy").ChooseFile(folder / "Data");
+  ExpectClean();
+  ExpectOpen("Copy.ZQB", "Data.ZQD", kLiveCustomers);
+  script.Do([] { EXPECT_THAT(DatabaseNotes(), testing::IsEmpty()); });
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_FALSE(exists(folder / "Shop.RSR"));  // nothing had to be stored in it
+  EXPECT_TRUE(exists(folder / "Copy.RSR"));
 }
 
 TEST_F(ProgramTest, ADataFileThatWasNeverOpenedFindsItsNamesake) {

@@ -34,7 +34,7 @@ const Row kRows[] = {
     {"HeldStructure", Obstacle::kHeld, "Sample.ZQB", false},
     {"HeldData", Obstacle::kHeld, "Sample.ZQD", false},
     {"HeldSegment", Obstacle::kHeld, kSecondSegment, false},
-    {"MissingSibling", Obstacle::kMissing, "Sample.RSR", false},
+    {"MissingSibling", Obstacle::kMissing, "Sample.RSR", true},
     {"MissingSegment", Obstacle::kMissing, kSecondSegment, false},
     {"MissingDataSibling", Obstacle::kMissing, "Sample.ZQR", true},
     {"EmptyStructure", Obstacle::kEmpty, "Sample.ZQB", false},

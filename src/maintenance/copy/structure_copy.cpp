@@ -41,6 +41,7 @@ Error CopySiblingResource(RawHandle resource, const ResourceInfo& info, ResFileR
 }
 
 Error CopySiblingResources(ResFileRef destination, const CopyMessageSink& show) {
+  if (gDatabaseResFile == kNoResFile) return kNoErr;  // the structure has lost its sibling
   const ScopedResFile current(gDatabaseResFile);
   for (int typeIndex = 1; typeIndex <= TbxCount1Types(); ++typeIndex) {
     const FourCC type = TbxGet1IndType(typeIndex);

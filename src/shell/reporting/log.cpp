@@ -37,6 +37,8 @@ void LogLine(std::string_view text) {
   IgnoreError(TbxFSWrite(gLogFile, AsBytes(TbxTranslateText(Str255(text)) + "\r\n")));
 }
 
+bool IsLogOpen() { return gLogFile != FileRef::kNone; }
+
 void CloseLogFile() {
   if (gLogFile != FileRef::kNone) IgnoreError(TbxFSClose(std::exchange(gLogFile, FileRef::kNone)));
 }

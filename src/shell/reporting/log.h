@@ -12,5 +12,7 @@ void OpenLogFile();
 // Appends the text, up to 255 characters, and CR LF at once.
 void LogLine(std::string_view text);
 void CloseLogFile();
+// False when the log could not be opened, so that nothing is kept of what the operations find.
+bool IsLogOpen();
 
 }  // namespace zq

@@ -79,6 +79,7 @@ std::optional<Bytes> EncodePath(const FileSpec& file) {
 }
 
 std::optional<Bytes> StructureStamp() {
+  if (gAbsentDatabaseResFile) return std::nullopt;
   if (gDatabaseResFile != kSystemResFile && gDatabaseResFile != kNoResFile) {
     const ScopedResFile current(gDatabaseResFile);
     return Read(kStampType, 0);
@@ -120,6 +121,8 @@ Error CreateSibling(const FileSpec& dataFile, const std::optional<Bytes>& struct
 }  // namespace
 
 Error CheckDataFilePairing(const FileSpec& dataFile) {
+  // A structure that has lost its sibling has lost its stamp too, and cannot be held to it.
+  if (gAbsentDatabaseResFile) return kNoErr;
   const std::optional<Bytes> wanted = StructureStamp();
   std::optional<Bytes> found;
   {
@@ -145,6 +148,8 @@ Error StampDataFile(const FileSpec& dataFile) {
 void UpdateDataFilePathResource() { IgnoreError(StampDataFile({gDataFileName, gDataFileVolume})); }
 
 Error RememberDataFilePath(const std::optional<FileSpec>& dataFile) {
+  if (!dataFile && gAbsentDatabaseResFile) return kNoErr;  // there is nothing to forget
+  if (Error error = CreateAbsentDatabaseResFile()) return error;
   const ScopedResFile current(gDatabaseResFile);
   if (Error error = Write(kPathType, kPathId, dataFile ? EncodePath(*dataFile) : std::nullopt)) {
     return error;
@@ -153,6 +158,7 @@ Error RememberDataFilePath(const std::optional<FileSpec>& dataFile) {
 }
 
 std::optional<FileSpec> RememberedDataFile() {
+  if (gDatabaseResFile == kNoResFile) return std::nullopt;
   const ScopedResFile current(gDatabaseResFile);
   return ReadPath();
 }

@@ -80,6 +80,8 @@ Result<StructureFiles> OpenStructureFiles(const FileSpec& given) {
   const ResFileRef sibling = OpenRsrFileFromSpec(where, FilePermission::kWhateverAllowed);
   if (sibling != kNoResFile) return StructureFiles{where, structure, sibling};
   const Error error = TbxResError();
+  // A database that has lost this file is still worth rescuing: what it held is gone either way.
+  if (error == kErrFileNotFound) return StructureFiles{where, structure, kNoResFile};
   IgnoreError(CloseResourceFile(structure));
   return ReportOpenError(error, SetShortExtension(where.name, "RSR"));
 }
@@ -96,9 +98,10 @@ void UseStructureFiles(const StructureFiles& files) {
   gStructureVolume = OpenWorkingDirectory(files.where.volume);
   gStructureResFile = files.structure;
   gDatabaseResFile = files.sibling;
+  if (files.sibling == kNoResFile) gAbsentDatabaseResFile = files.where;
   SetBaseResourceFile(gStructureResFile);
   UseResourceFile(gStructureResFile);
-  TbxUseResFile(gDatabaseResFile);
+  if (gDatabaseResFile != kNoResFile) TbxUseResFile(gDatabaseResFile);
   IgnoreError(TbxSetVol(gStructureVolume));
 }
 
@@ -107,6 +110,7 @@ Error CloseStructureFiles() {
   gMenuBars.clear();
   ForgetStyleList();
   Error error = kNoErr;
+  gAbsentDatabaseResFile.reset();
   const ResFileRef sibling = std::exchange(gDatabaseResFile, kNoResFile);
   if (sibling != kNoResFile && sibling != kSystemResFile) error = TbxCloseResFile(sibling);
   const FileRef structure = std::exchange(gStructureResFile, kNoResourceFile);

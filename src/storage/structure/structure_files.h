@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "foundation/resources/resource_manager.h"
 #include "platform/resources/resources.h"
 
@@ -10,6 +12,9 @@ namespace zq {
 inline FileRef gStructureResFile = kNoResourceFile;
 // The structure's sibling file, or kSystemResFile for a structure that is merged with a program.
 inline ResFileRef gDatabaseResFile = kNoResFile;
+// A sibling that was missing when the structure opened. It reads as empty (gDatabaseResFile is
+// kNoResFile meanwhile), and the first thing stored in it creates it.
+inline std::optional<FileSpec> gAbsentDatabaseResFile;
 
 // These belong to the structure file, and are nil while none is open.
 inline RawHandle gMethodTable;          // 'TPZQ' 0, entries of kMethodEntrySize
@@ -33,6 +38,9 @@ inline int32_t gStructureCharacterSet = 0;
 Error AddStructureResource(FourCC type, ResourceId id, ByteSpan data);
 // The same for the current file of the layer's chain.
 Error AddLayerResource(FourCC type, ResourceId id, ByteSpan data);
+
+// Creates the absent sibling and makes it gDatabaseResFile. Does nothing when it is open already.
+Error CreateAbsentDatabaseResFile();
 
 // Stores gTableAccess.mainWindow in the structure file.
 Error TouchStructurePrefsAndClose();

@@ -1,6 +1,7 @@
 #include "storage/structure/structure_settings.h"
 
 #include "foundation/memory/handles.h"
+#include "foundation/resources/sibling_files.h"
 #include "platform/graphics/geometry_codec.h"
 #include "shell/process/scheduler.h"
 #include "storage/users/users.h"
@@ -40,6 +41,20 @@ Result<RawHandle> FindSetting(FourCC type, ResourceId id) {
 
 }  // namespace
 
+Error CreateAbsentDatabaseResFile() {
+  if (!gAbsentDatabaseResFile) return kNoErr;
+  const FileSpec structure = *gAbsentDatabaseResFile;
+  {
+    const ScopedDefaultVolume beside(structure.volume);
+    if (Error error = CreateRsrFile(structure.name)) return error;
+  }
+  const ResFileRef sibling = OpenRsrFileFromSpec(structure, FilePermission::kReadWrite);
+  if (sibling == kNoResFile) return TbxResError();
+  gDatabaseResFile = sibling;
+  gAbsentDatabaseResFile.reset();
+  return kNoErr;
+}
+
 Error AddStructureResource(FourCC type, ResourceId id, ByteSpan data) {
   if (!TbxIsWritable(gStructureResFile)) return kErrNotOpenForWriting;
   const ScopedResourceFile current(gStructureResFile);
@@ -65,6 +80,9 @@ Result<Bytes> CopyStructureResource(FourCC type, ResourceId id) {
 }
 
 Error PutStructureResource(FourCC type, ResourceId id, ByteSpan data) {
+  if (id >= 0) {
+    if (Error error = CreateAbsentDatabaseResFile()) return error;
+  }
   if (id < 0 ? gStructureResFile == kNoResourceFile : gDatabaseResFile == kNoResFile) {
     return kErrNoSettingsFile;
   }
