@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/system/error.h"
+#include "shell/reporting/errors.h"
 
 namespace zq {
 
@@ -10,8 +11,8 @@ inline constexpr Error kErrWrongValueKind{54};
 inline constexpr Error kErrMethodStopped{2000};
 inline constexpr Error kErrNoInterpreter{2002};  // code had to run, and there is none to run it
 
-// The error that stops the running method. The scheduler keeps one for each process.
-inline Error gLanguageError = kNoErr;
+// gLanguageError, the error that stops the running method, is the reporters' (errors.h): the
+// scheduler keeps one for each process.
 
 // Records a language error in gLanguageError and, where the process shows its errors, tells the
 // user. It does not unwind, and an error that is already pending stays.

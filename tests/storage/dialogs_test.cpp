@@ -1,5 +1,6 @@
 #include "platform/system/fault_seam.h"
 #include "platform/ui/frame.h"
+#include "storage/access/record_errors.h"
 #include "storage/cache/flush.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"

@@ -28,6 +28,7 @@
 #include "shell/process/field_changes.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
+#include "storage/access/record_errors.h"
 #include "storage/records/record_load.h"
 #include "storage/storage_errors.h"
 #include "storage/users/users.h"

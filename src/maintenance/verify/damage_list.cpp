@@ -2,6 +2,7 @@
 
 #include "shell/reporting/errors.h"
 #include "storage/access/data_access.h"
+#include "storage/access/record_errors.h"
 #include "storage/cache/flush.h"
 #include "storage/cache/record_cache.h"
 

@@ -4,6 +4,7 @@
 #include "selection/index/index_state.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/data_access.h"
+#include "storage/access/record_errors.h"
 
 namespace zq {
 namespace {

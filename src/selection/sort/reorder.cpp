@@ -20,6 +20,7 @@
 #include "storage/access/data_access.h"
 #include "storage/access/engine_locks.h"
 #include "storage/access/index_requests.h"
+#include "storage/access/record_errors.h"
 #include "storage/cache/flush.h"
 #include "storage/records/record_load.h"
 #include "storage/records/table_descriptor.h"

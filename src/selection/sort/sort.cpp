@@ -8,6 +8,7 @@
 #include "shell/reporting/errors.h"
 #include "shell/reporting/progress.h"
 #include "storage/access/data_access.h"
+#include "storage/access/record_errors.h"
 #include "storage/records/record_load.h"
 #include "storage/structure/structure.h"
 #include "storage/users/users.h"

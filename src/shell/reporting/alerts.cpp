@@ -3,8 +3,8 @@
 #include "foundation/memory/handles.h"
 #include "foundation/resources/indexed_strings.h"
 #include "foundation/text/truncate_text.h"
-#include "language/language_error.h"
 #include "shell/process/process.h"
+#include "shell/reporting/errors.h"
 #include "shell/reporting/progress.h"
 #include "shell/windows/program_window.h"
 

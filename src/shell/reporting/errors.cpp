@@ -4,11 +4,6 @@
 #include "foundation/resources/indexed_strings.h"
 #include "shell/process/scheduler.h"
 #include "shell/reporting/alerts.h"
-#include "storage/access/error_remedies.h"
-#include "storage/cache/flush.h"
-#include "storage/open/open_data_file.h"
-#include "storage/structure/structure.h"
-#include "storage/users/users.h"
 
 namespace zq {
 namespace {
@@ -19,13 +14,6 @@ constexpr ResourceId kCompileTexts = 159;
 constexpr StringItem kUnknownCodeText{kCodeTexts, 1};
 constexpr StringItem kFileLabel{92, 1};
 constexpr StringItem kNumberLabel{92, 6};
-constexpr StringItem kTableLabel{92, 7};
-constexpr StringItem kRecordLabel{92, 8};
-constexpr StringItem kFieldLabel{92, 9};
-constexpr StringItem kIndexLabel{144, 3};
-constexpr StringItem kRebuildIndexAction{144, 4};
-constexpr StringItem kDeleteRecordAction{144, 5};
-constexpr StringItem kCheckFileAction{144, 6};
 constexpr StringItem kCompileHeading{158, 1};
 
 constexpr int32_t kReserveSize = 10'000;
@@ -66,12 +54,12 @@ bool Show(std::optional<ErrorClassIndex> errorClass, std::string_view classText,
                     .isError = true,
                     .errorClass = errorClass.value_or(ErrorClassIndex{}),
                     .code = code};
-  if (std::abs(code) == kErrNoRoomForRecord && UserInStructureGroup()) {
+  if (std::abs(code) == kErrNoRoomForRecord && gRoomOffer.mayAdd && gRoomOffer.mayAdd()) {
     question.form += "1";
     question.otherButtons = {"bAdd"};
   }
   const Answer answer = AskQuestion(question);
-  if (answer.otherButton == "bAdd" && AddSegmentsToDataFile()) MakeFlushDue();
+  if (answer.otherButton == "bAdd" && gRoomOffer.add) gRoomOffer.add();
   return answer.accepted && answer.otherButton.empty();
 }
 
@@ -91,18 +79,6 @@ bool MayShow() { return gShowErrors && !gCurrentProcess->errorMethodInstalled; }
 void Store(Error code) {
   if (gCurrentProcess->errorMethodInstalled) gCurrentProcess->errorMethodCode = code;
   gLanguageError = code;
-}
-
-bool ShowAndStore(ErrorClassIndex errorClass, Error code, std::string_view detail,
-                  std::string_view action = {}) {
-  const bool accepted = MayShow() && Show(errorClass, code, detail, action);
-  Store(code == kErrNoRoomForRecord ? kErrNoRoomForIndex : code);
-  return accepted;
-}
-
-std::string RecordLine(int table, int32_t record) {
-  const std::string line = Text(kTableLabel) + TableName(table).ToString();
-  return record < 0 ? line : line + Text(kRecordLabel) + std::to_string(record);
 }
 
 void ShowOnceAndStore(bool& showing, ErrorClassIndex errorClass, Error code,
@@ -143,46 +119,23 @@ void ReportErrorSetting10001(ErrorClassIndex errorClass, Error code) {
 }
 
 void ReportOrStoreError(ErrorClassIndex errorClass, Error code, std::string_view name) {
-  ShowAndStore(errorClass, code, Text(kFileLabel).append(name));
+  ReportAndStoreError(errorClass, code, Text(kFileLabel).append(name));
 }
 
-void ReportRecordError(ErrorClassIndex errorClass, Error code, int table, int32_t record) {
-  ShowAndStore(errorClass, code, RecordLine(table, record));
+bool ErrorsMayShow() { return MayShow(); }
+
+bool ShowErrorOfClass(ErrorClassIndex errorClass, Error code, std::string_view detail,
+                      std::string_view action) {
+  return Show(errorClass, code, detail, action);
 }
 
-void ReportRecordAddressError(ErrorClassIndex errorClass, Error code, int table, int32_t record) {
-  ShowAndStore(errorClass, code, RecordLine(table, record), Text(kCheckFileAction));
-}
+void StoreError(Error code) { Store(code); }
 
-void ReportErrorWithContext(ErrorClassIndex errorClass, Error code, int table, int32_t record,
-                            std::string_view fieldName) {
-  ShowAndStore(errorClass, code,
-               RecordLine(table, record) + Text(kFieldLabel) + Str31(fieldName).ToString());
-}
-
-void ReportDamagedRecord(ErrorClassIndex errorClass, Error code, int table, int32_t record) {
-  const ScopedValue layerError(gLayerError, gLayerError);
-  if (gRecordTransferActive && errorClass == ErrorClassIndex::kReadRecord) {
-    return ReportRecordError(errorClass, code, table, kNoRecord);
-  }
-  // The deletion is offered only where accepting does delete.
-  const bool deletes = gCurrentProcess->inTransaction;
-  const std::string action = Text(deletes ? kDeleteRecordAction : kCheckFileAction);
-  if (!ShowAndStore(errorClass, code, RecordLine(table, record), action) || !deletes) return;
-  if (Error error = DropDamagedRecord(table, record)) {
-    ReportRecordError(ErrorClassIndex::kDeleteRecord, error, table, record);
-  }
-}
-
-void ReportIndexError(ErrorClassIndex errorClass, Error code, bool withAction) {
-  const int index = gCurrentProcess->indexBusyWord;
-  const bool indexing =
-      gIndexingProcessNumber != kNoProcess && gIndexingProcessNumber == gCurrentProcessNumber;
-  if ((MayShow() || indexing) && Show(errorClass, code, Text(kIndexLabel) + IndexName(index),
-                                      withAction ? Text(kRebuildIndexAction) : "")) {
-    MarkIndexForRebuild(index);
-  }
-  Store(code);
+bool ReportAndStoreError(ErrorClassIndex errorClass, Error code, std::string_view detail,
+                         std::string_view action) {
+  const bool accepted = MayShow() && Show(errorClass, code, detail, action);
+  Store(code == kErrNoRoomForRecord ? kErrNoRoomForIndex : code);
+  return accepted;
 }
 
 void ReportLanguageError(ErrorClassIndex errorClass, Error code) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "language/language_error.h"
 #include "platform/system/error.h"
 
 // The reporters put an error before the user: what the program was doing (the class), what it was
@@ -44,9 +43,23 @@ inline bool gShowErrors = true;
 // Set while a whole record is packed for a channel or unpacked from one.
 inline bool gRecordTransferActive = false;
 
-// Each process has its own value of these two, zero at its start.
+// Each process has its own value of these three, zero at its start.
 inline Error gRecordReadError = kNoErr;
 inline bool gDamageFound = false;  // an engine routine has just met and reported an error
+// The error that stops the running method, which the reporters below store.
+inline Error gLanguageError = kNoErr;
+
+// The data file is full. The reporters store the second code for the first, and offer more room.
+inline constexpr Error kErrNoRoomForRecord{9999};
+inline constexpr Error kErrNoRoomForIndex{-9999};
+
+// What the alert on a full data file offers: more room, where the user may add it. The storage
+// fills it in when it installs a data file; while it is empty the alert offers nothing.
+struct RoomOffer {
+  bool (*mayAdd)() = nullptr;
+  void (*add)() = nullptr;
+};
+inline RoomOffer gRoomOffer;
 
 // True when the user accepted the alert, which confirms the action that `actionText` offers. Shows
 // nothing inside a dialog's context or after an abort request. When the data file is full, the
@@ -63,17 +76,19 @@ void ReportNumberedError(ErrorClassIndex errorClass, Error code, int32_t number)
 void ReportErrorSetting10001(ErrorClassIndex errorClass, Error code);
 
 // These also store the code, in gLanguageError and for the process's error method; when there is
-// such a method they show nothing. A negative record number is left out of the text.
+// such a method they show nothing. Those on records and indexes are in
+// storage/access/record_errors.h.
 void ReportOrStoreError(ErrorClassIndex errorClass, Error code, std::string_view name);
-void ReportRecordError(ErrorClassIndex errorClass, Error code, int table, int32_t record);
-void ReportRecordAddressError(ErrorClassIndex errorClass, Error code, int table, int32_t record);
-void ReportErrorWithContext(ErrorClassIndex errorClass, Error code, int table, int32_t record,
-                            std::string_view fieldName);
-// Offers to delete the record, and does so inside a transaction. gLayerError stays as it is.
-void ReportDamagedRecord(ErrorClassIndex errorClass, Error code, int table, int32_t record);
-// Names the index in the process's indexBusyWord, and marks it for rebuilding when the user
-// accepts. The indexing process's errors are always shown.
-void ReportIndexError(ErrorClassIndex errorClass, Error code, bool withAction);
+// With the detail and the action of the alert as they are given. True when the user accepted it.
+bool ReportAndStoreError(ErrorClassIndex errorClass, Error code, std::string_view detail,
+                         std::string_view action = {});
+
+// The parts of the reporters, for those of the floors above: whether they may show an alert now,
+// the alert (shown whatever that says, with the error words left as they are), and the storing.
+bool ErrorsMayShow();
+bool ShowErrorOfClass(ErrorClassIndex errorClass, Error code, std::string_view detail = {},
+                      std::string_view action = {});
+void StoreError(Error code);
 // An error raised while the same reporter's alert is up shows no second one.
 void ReportLanguageError(ErrorClassIndex errorClass, Error code);
 void ReportLanguageErrorWithText(ErrorClassIndex errorClass, Error code, std::string_view text);

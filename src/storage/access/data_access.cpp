@@ -3,6 +3,7 @@
 #include "foundation/memory/handles.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/journal.h"
+#include "storage/access/record_errors.h"
 #include "storage/cache/cache_contents.h"
 #include "storage/cache/flush.h"
 #include "storage/file/data_file_setup.h"

@@ -7,6 +7,7 @@
 #include "shell/reporting/errors.h"
 #include "storage/access/engine_locks.h"
 #include "storage/access/journal.h"
+#include "storage/access/record_errors.h"
 #include "storage/access/transaction_file.h"
 #include "storage/cache/flush.h"
 #include "storage/records/record_packing.h"

@@ -16,6 +16,7 @@
 #include "storage/records/table_descriptor.h"
 #include "storage/storage_texts.h"
 #include "storage/structure/structure.h"
+#include "storage/users/users.h"
 
 // The header leads to the segment table, that to the other segments, and those hold the table list
 // and the index list. Where this chain breaks, the file still opens: as bare segments, to be read
@@ -186,6 +187,9 @@ Error LocateDataFile(bool& reindex) {
 }
 
 void InstallDataFile(std::unique_ptr<DataFile> file) {
+  gRoomOffer = {.mayAdd = UserInStructureGroup, .add = [] {
+                  if (AddSegmentsToDataFile()) MakeFlushDue();
+                }};
   ReleaseTablesOfAllProcesses();
   DiscardCache();
   gIndexRequests.clear();

@@ -5,6 +5,7 @@
 #include "shell/process/record_locks.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/engine_locks.h"
+#include "storage/access/record_errors.h"
 #include "storage/access/transactions.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_store.h"

@@ -3,6 +3,7 @@
 #include "selection/index/index.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/data_access.h"
+#include "storage/access/record_errors.h"
 
 namespace zq {
 namespace {

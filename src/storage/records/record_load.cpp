@@ -4,6 +4,7 @@
 #include "shell/process/record_locks.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/data_access.h"
+#include "storage/access/record_errors.h"
 #include "storage/access/transactions.h"
 #include "storage/format/record_format.h"
 #include "storage/records/record_packing.h"

@@ -3,6 +3,7 @@
 #include "shell/reporting/errors.h"
 #include "storage/access/data_access.h"
 #include "storage/access/journal.h"
+#include "storage/access/record_errors.h"
 #include "storage/cache/cache_contents.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_store.h"

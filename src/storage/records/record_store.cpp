@@ -6,6 +6,7 @@
 #include "storage/access/engine_locks.h"
 #include "storage/access/index_requests.h"
 #include "storage/access/journal.h"
+#include "storage/access/record_errors.h"
 #include "storage/access/transactions.h"
 #include "storage/cache/cache_contents.h"
 #include "storage/cache/flush.h"

@@ -1,5 +1,6 @@
 #include "language/values/variables.h"
 
+#include "language/language_error.h"
 #include "language/values/arrays.h"
 #include "language/values/host.h"
 #include "support/engine/process_fixture.h"

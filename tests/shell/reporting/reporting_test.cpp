@@ -7,6 +7,7 @@
 #include "shell/reporting/errors.h"
 #include "shell/reporting/log.h"
 #include "shell/reporting/progress.h"
+#include "storage/access/record_errors.h"
 #include "storage/access/transactions.h"
 #include "storage/records/record_load.h"
 #include "storage/users/users.h"
