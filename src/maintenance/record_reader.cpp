@@ -11,6 +11,7 @@ constexpr int32_t kCheckedLengthMask = 0xFFFF;
 RecordReader::RecordReader(const DataFile& file) : runs_(file) {
   for (const Segment& segment : file.segments) {
     fileLengths_.push_back(std::min<int64_t>(segment.FileLength(), INT32_MAX));
+    segmentSizes_.push_back(segment.size);
   }
 }
 
@@ -47,6 +48,17 @@ void RecordReader::CheckData(StoredRecord& record, int64_t limit) {
   const ByteSpan data = bytes->subspan(RecordHeader::kSize);
   if (oldLayout && !HasSoundFieldTable(data)) record.state = RecordState::kBadFieldTable;
   if (!header.ChecksumMatches(data)) record.state = RecordState::kBadChecksum;
+}
+
+StoredRecord RecordReader::ReadRecord(BlockAddress address, int table, int32_t number) {
+  StoredRecord record = ReadHeader(address);
+  if (record.state != RecordState::kSound) return record;
+  if (record.header.record != number || record.header.table != table) {
+    record.state = RecordState::kWrongHeader;
+  } else {
+    CheckData(record, segmentSizes_[SegmentOf(address) - 1]);
+  }
+  return record;
 }
 
 Result<ByteSpan> RecordReader::ReadNativeData(const StoredRecord& record) {

@@ -40,6 +40,8 @@ class RecordReader {
   StoredRecord ReadHeader(BlockAddress address);
   // Tests that the data end by that offset and within the file, and that they are intact.
   void CheckData(StoredRecord& record, int64_t limit);
+  // Both of those for the record of a table that the address table puts there.
+  StoredRecord ReadRecord(BlockAddress address, int table, int32_t number);
   // The data of a sound record in native order. They last until the next call.
   Result<ByteSpan> ReadNativeData(const StoredRecord& record);
 
@@ -48,6 +50,7 @@ class RecordReader {
  private:
   RunReader runs_;
   std::vector<int64_t> fileLengths_;
+  std::vector<int64_t> segmentSizes_;
   Bytes converted_;
 };
 

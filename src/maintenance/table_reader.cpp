@@ -66,14 +66,7 @@ BlockAddress TableReader::AddressOf(int32_t number) {
 
 StoredRecord TableReader::Read(int32_t number, BlockAddress address) {
   if (address < 0) return {.state = RecordState::kDeleted};
-  StoredRecord record = reader_.ReadHeader(address);
-  if (record.state != RecordState::kSound) return record;
-  if (record.header.record != number || record.header.table != table_) {
-    record.state = RecordState::kWrongHeader;
-  } else {
-    reader_.CheckData(record, file_.SegmentAt(address)->size);
-  }
-  return record;
+  return reader_.ReadRecord(address, table_, number);
 }
 
 // A batch is one address page, unless that shows the records to be scattered.

@@ -1,5 +1,7 @@
 #include "maintenance/maintenance_fixture.h"
+#include "maintenance/sort_table.h"
 #include "maintenance/texts.h"
+#include "selection/sort/sort.h"
 #include "storage/access/data_access.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
@@ -104,6 +106,49 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
                 ElementsAre(Text(text::kVerdictStructureDamaged), Text(text::kRebuildFollows)));
     EXPECT_TRUE(AllRecords() == records);
     ExpectClean();
+    CloseAndEmptyFolder();
+  }
+}
+
+// A sorted table is read in the order of the file, and its findings still come in the order of
+// the record numbers, each conflict named against the same party.
+PROCESS_TEST(VerifyTest, FindingsInASortedTableComeInTheOrderOfTheNumbers) {
+  constexpr int32_t kCount = 900;
+  const struct {
+    std::function<void()> damage;
+    std::vector<std::pair<std::string, StringItem>> lines;
+  } cases[] = {
+      {[] {
+         SpoilData(1, 700);
+         SpoilData(1, 5);
+         EditHeader(1, 300, [](RecordHeader& header) { ++header.record; });
+       },
+       {{"Record 5 of table 1", text::kBadChecksum},
+        {"Record 300 of table 1", text::kWrongHeader},
+        {"Record 700 of table 1", text::kBadChecksum},
+        {"Record 700 of table 1", text::kBadChecksum},
+        {"Record 5 of table 1", text::kBadChecksum}}},
+      {[] { PointAt(1, 10, AddressOf(1, 800)); },
+       {{"Record 10 of table 1", text::kWrongHeader},
+        {"Record 800 of table 1", text::kBlockConflict},
+        {"Record 10 of table 1", text::kBlockConflict}}},
+  };
+  for (const auto& [damage, lines] : cases) {
+    OpenSample(
+        {{"Numbers",
+          {SampleField("Id", FieldType::kLongint), SampleField("Group", FieldType::kLongint)},
+          kCount,
+          [](int32_t record, SampleRow row) {
+            row.Set(1, FieldValue::Longint(record));
+            row.Set(2, FieldValue::Longint(record % 7));
+          }}});
+    AddSortCriterion(1, {.field = 2});
+    ASSERT_EQ(SortTable(1, SortOrder::kAsSet), kNoErr);
+    ASSERT_GT(AddressOf(1, 0), AddressOf(1, 1));
+    damage();
+    std::vector<std::string> expected;
+    for (const auto& [item, finding] : lines) expected.push_back(Line(item, finding));
+    EXPECT_THAT(Verify().log, ElementsAreArray(expected));
     CloseAndEmptyFolder();
   }
 }

@@ -11,6 +11,9 @@ namespace zq {
 // clears the block's bit; nothing is ever written back.
 class ClaimMap {
  public:
+  // The claims of a stretch of the walk, to be taken back if it has to be walked again.
+  using Snapshot = std::vector<Bytes>;
+
   explicit ClaimMap(const DataFile& file) : file_(file) {}
 
   // Reads the bitmaps afresh. kErrMemoryFull, or why one cannot be read.
@@ -22,6 +25,11 @@ class ClaimMap {
   // Claims the blocks of an item, without the first `skipped`. False when the item does not lie in
   // a segment, or when any block was free or taken; the others are claimed all the same.
   bool MarkBlocksUsed(BlockAddress address, int32_t length, int32_t skipped = 0);
+  // Claims the blocks from `first` to before `end` of a segment, all of which lie in it.
+  bool MarkBlockRunUsed(int segment, int64_t first, int64_t end);
+
+  Snapshot Take() const;
+  void Restore(const Snapshot& snapshot);
 
  private:
   struct SegmentClaimMap {

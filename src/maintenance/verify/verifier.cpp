@@ -1,6 +1,7 @@
 #include "maintenance/verify/verifier.h"
 
 #include "foundation/text/string_operations.h"
+#include "maintenance/file_order.h"
 #include "maintenance/table_reader.h"
 #include "maintenance/texts.h"
 #include "selection/index/index_page.h"
@@ -13,8 +14,11 @@ namespace {
 
 namespace text = maintenance_text;
 
-constexpr int kLongestKeyData = 8000;
-constexpr int32_t kIndexPageSizesLength = 4;
+// What the walk accepts of an index page before it claims the page's blocks. They are wider than
+// what IndexPage reads, since a page that the index cannot use still owns its blocks.
+constexpr int32_t kMostKeyDataClaimed = 8000;
+constexpr int kLeastKeysClaimed = 1;
+constexpr int kMostKeysClaimed = kMaxIndexEntries;
 
 Str255 RecordLabel(int table, int32_t record) {
   return PStrConcat(GetIndexedString(text::kRecord), std::to_string(record),
@@ -125,6 +129,7 @@ void Verifier::ClaimAddressTable(const AddressTableItems& items) {
 void Verifier::CheckRecords() {
   InOrder(1, TablesToCheck(file_), [&](int table) {
     const ScopedThermometer thermometer(TableName(table));
+    if (Forward() && CheckRecordsInFileOrder(table)) return;
     // Reading is fast only in the records' own order, so the second walk takes notes first.
     std::vector<RecordSummary> notes;
     TableReader reader(file_, table, TableReader::Wanted::kHeaders);
@@ -137,7 +142,63 @@ void Verifier::CheckRecords() {
   });
 }
 
-void Verifier::CheckRecord(int table, int32_t number, const RecordSummary& record) {
+// Claims that do not fail give the same result in any order, and so do the findings about single
+// records once they are put in the order of the numbers. So the records are read in the order of
+// the file, and their blocks claimed a run at a time. Only when a claim fails does the order
+// matter: the claims are then taken back, nothing has been said, and the answer is false.
+bool Verifier::CheckRecordsInFileOrder(int table) {
+  const Result<FileOrder> order = FileOrder::Of(file_, table);
+  if (!order) return false;
+  const ClaimMap::Snapshot before = claims_.Take();
+  RecordReader reader(file_);
+  std::vector<std::pair<int32_t, RecordSummary>> findings;
+
+  struct {
+    int segment = 0;
+    int64_t first = 0;
+    int64_t end = 0;
+  } run;
+  bool claimed = true;
+  const auto claim = [&](BlockAddress address, int32_t length) {
+    const Segment& segment = *file_.SegmentAt(address);
+    const int64_t first = OffsetOf(address) >> segment.blockShift;
+    const int64_t end = first + ((int64_t{length} + segment.blockSize - 1) >> segment.blockShift);
+    if (segment.number == run.segment && first == run.end) {
+      run.end = end;
+      return;
+    }
+    if (run.segment) claimed &= claims_.MarkBlockRunUsed(run.segment, run.first, run.end);
+    run = {segment.number, first, end};
+  };
+
+  const int32_t last = file_.tables[table].recordCount - 1;
+  int32_t done = 0;
+  const Error error = order->ForEach([&](FileOrder::Place place) {
+    UpdateThermometer(done++, last);
+    if (gOperationInterrupted) return false;
+    const StoredRecord record = reader.ReadRecord(place.address, table, place.number);
+    if (record.state == RecordState::kSound) {
+      claim(record.address, record.Extent());
+      return claimed;
+    }
+    const bool readable =
+        record.state != RecordState::kOutsideFile && record.state != RecordState::kUnreadable;
+    if (readable) claim(place.address, 1);
+    findings.push_back({place.number, {place.address, 0, record.state}});
+    return claimed;
+  });
+  if (run.segment) claimed &= claims_.MarkBlockRunUsed(run.segment, run.first, run.end);
+  if (error || !claimed) {
+    claims_.Restore(before);
+    return gOperationInterrupted;
+  }
+
+  std::ranges::sort(findings, {}, [](const auto& finding) { return finding.first; });
+  for (const auto& [number, record] : findings) CheckRecord(table, number, record, true);
+  return true;
+}
+
+void Verifier::CheckRecord(int table, int32_t number, const RecordSummary& record, bool claimed) {
   const auto report = [&](StringItem finding, Severity severity) {
     Report(RecordLabel(table, number), finding, severity);
   };
@@ -152,10 +213,10 @@ void Verifier::CheckRecord(int table, int32_t number, const RecordSummary& recor
     default: break;
   }
 
-  if (!claims_.MarkBlocksUsed(record.address, 1))
+  if (!claimed && !claims_.MarkBlocksUsed(record.address, 1))
     report(text::kBlockConflict, Severity::kStructure);
   if (record.state == RecordState::kSound) {
-    if (!claims_.MarkBlocksUsed(record.address, record.extent, 1)) {
+    if (!claimed && !claims_.MarkBlocksUsed(record.address, record.extent, 1)) {
       report(text::kBlockConflict, Severity::kStructure);
     }
     return;
@@ -190,7 +251,7 @@ void Verifier::CheckIndexPage(int number, int32_t page) {
   const Result<AddressEntry> entry = file_.IndexPageAddress(number, page);
   if (entry && entry->address <= 0) return;
   const Result<ByteSpan> sizes =
-      entry ? pageReader_.Read(entry->address, kIndexPageSizesLength) : kErrIo;
+      entry ? pageReader_.Read(entry->address, IndexPageSizes::kSize) : kErrIo;
   if (!sizes) {
     const bool outside = sizes.GetError() == kErrEndOfFile;
     if (Forward()) report(outside ? text::kOutsideFile : text::kUnreadable, Severity::kStructure);
@@ -199,11 +260,12 @@ void Verifier::CheckIndexPage(int number, int32_t page) {
 
   if (!claims_.MarkBlocksUsed(entry->address, 1))
     report(text::kBlockConflict, Severity::kStructure);
-  ByteReader in(*sizes, file_.order);
-  const int length = in.I16();
-  const int keyCount = in.I16();
-  const bool badLength = length < 0 || length > kLongestKeyData;
-  if (badLength || keyCount < 1 || keyCount > kMaxIndexEntries) {
+  // The read gave kSize bytes, which always decode.
+  const IndexPageSizes stored = *IndexPageSizes::Decode(*sizes, file_.order);
+  const int32_t length = stored.keyDataLength;
+  const int keyCount = stored.keyCount;
+  const bool badLength = length > kMostKeyDataClaimed;
+  if (badLength || keyCount < kLeastKeysClaimed || keyCount > kMostKeysClaimed) {
     index.markedForRebuild = true;
     if (Forward()) report(badLength ? text::kBadLength : text::kBadKeyCount, Severity::kItem);
   } else if (!claims_.MarkBlocksUsed(entry->address, length, 1)) {

@@ -61,7 +61,9 @@ class Verifier {
 
   void Claim(BlockAddress address, int32_t length, StringItem name, std::string_view prefix = {});
   void ClaimAddressTable(const AddressTableItems& items);
-  void CheckRecord(int table, int32_t number, const RecordSummary& record);
+  bool CheckRecordsInFileOrder(int table);
+  // With `claimed`, the record's blocks have been claimed already, and without conflict.
+  void CheckRecord(int table, int32_t number, const RecordSummary& record, bool claimed = false);
   void CheckIndexPage(int index, int32_t page);
 
   enum class Severity { kItem, kStructure };

@@ -33,15 +33,26 @@ ByteSpan FindStoredKey(ByteSpan keyData, uint32_t offset, FieldType kind) {
 
 }  // namespace
 
-Result<int32_t> IndexPage::StoredSizeOf(ByteSpan start, ByteOrder order) {
+std::optional<IndexPageSizes> IndexPageSizes::Decode(ByteSpan start, ByteOrder order) {
   ByteReader reader(start, order);
-  const int32_t length = reader.U16();
-  const int32_t count = reader.U16();
-  const int32_t size = kIndexPageHeaderSize + length + kOffsetSize * count;
-  if (!reader.Ok() || count > kMaxIndexEntries || size > kMaxStoredIndexPageSize) {
+  IndexPageSizes sizes;
+  sizes.keyDataLength = reader.U16();
+  sizes.keyCount = reader.U16();
+  if (!reader.Ok()) return std::nullopt;
+  return sizes;
+}
+
+int32_t IndexPageSizes::StoredSize() const {
+  return kIndexPageHeaderSize + keyDataLength + kOffsetSize * keyCount;
+}
+
+Result<int32_t> IndexPage::StoredSizeOf(ByteSpan start, ByteOrder order) {
+  const std::optional<IndexPageSizes> sizes = IndexPageSizes::Decode(start, order);
+  if (!sizes || sizes->keyCount > kMaxIndexEntries ||
+      sizes->StoredSize() > kMaxStoredIndexPageSize) {
     return kErrDamagedIndexPage;
   }
-  return size;
+  return sizes->StoredSize();
 }
 
 Result<IndexPage> IndexPage::Decode(ByteSpan stored, FieldType kind, ByteOrder order,

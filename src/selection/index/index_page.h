@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "platform/memory/bytes.h"
 #include "platform/system/error.h"
@@ -23,6 +24,18 @@ inline constexpr int32_t kMaxStoredIndexPageSize = 6024;
 constexpr int32_t RoundToIndexBlocks(int32_t size) {
   return (size + kIndexBlockSize - 1) / kIndexBlockSize * kIndexBlockSize;
 }
+
+// The first four bytes of a stored page, which say how much more of it there is.
+struct IndexPageSizes {
+  static constexpr int32_t kSize = 4;
+
+  int32_t keyDataLength = 0;
+  int keyCount = 0;
+
+  // Nothing when there are fewer than kSize bytes.
+  static std::optional<IndexPageSizes> Decode(ByteSpan start, ByteOrder order);
+  int32_t StoredSize() const;
+};
 
 // Entries count from 0 here, and child c lies before entry c: child 0 is the page's link.
 class IndexPage final : public CachedIndexPage {
