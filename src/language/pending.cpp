@@ -32,8 +32,6 @@ TypedValue CallProjectMethodByNumber(int16_t, const LineContext&) {
 
 bool CallMethodByName(std::string_view) { return false; }
 
-std::string DetokenizeFormula(const TokenizedCode&, const FieldArray*) { return {}; }
-
 std::optional<TokenizedCode> EditFormula(const TokenizedCode&, int) { return std::nullopt; }
 
 // Only methods open such files.

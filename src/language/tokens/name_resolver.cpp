@@ -3,9 +3,9 @@
 #include "foundation/text/hex_text.h"
 #include "foundation/text/text_compare.h"
 #include "foundation/text/value_text.h"
+#include "language/constants.h"
 #include "language/tokens/language_texts.h"
 #include "language/tokens/method_table.h"
-#include "language/values/variables.h"
 #include "storage/structure/field_array.h"
 #include "storage/structure/structure.h"
 
@@ -59,12 +59,15 @@ Token KeywordToken(Keyword keyword) {
 
 // A constant by its own name, or by the numbers of its resource and item.
 std::optional<Token> ConstantToken(std::string_view name) {
-  const VariableEntry* entry = gConstantsTable.Find(name);
+  const VariableEntry* entry = gConstants.Find(name);
   if (entry == nullptr || entry->value.Kind() == ValueKind::kUndefined) return std::nullopt;
-  const auto resource = static_cast<uint16_t>(entry->changeMask);
-  if (resource >= kFirstNamedConstantResource) return Token{.kind = TokenKind::kConstant, .text = entry->name};
+  const auto resource = static_cast<uint16_t>(entry->changeMask >> 16);
+  if (resource >= kFirstNamedConstantResource) {
+    return Token{.kind = TokenKind::kConstant, .text = entry->name};
+  }
   return Token{.kind = TokenKind::kConstant,
-               .encoded = EncodedReference{.container = resource, .item = entry->flags}};
+               .encoded = EncodedReference{.container = resource,
+                                           .item = static_cast<uint16_t>(entry->changeMask)}};
 }
 
 Token ExternalRoutineToken(int index) {

@@ -133,13 +133,10 @@ std::optional<TokenizedCode> TokenizedCode::FromBlock(ByteSpan block) {
   code.lineIfTrue = reader.U16();
   code.isCondition = reader.Flag();
   reader.Seek(kCodeHeaderSize);
-  if (size == kHostCodeMarker) {
-    code.hostCode = {reader.U32(), reader.U32()};
-  } else {
-    if (size > kMaxTokenBytes) return std::nullopt;
-    const ByteSpan tokens = reader.Take(size);
-    code.tokens.assign(tokens.begin(), tokens.end());
-  }
+  // Host code is made in memory for the host and never comes from a file.
+  if (size > kMaxTokenBytes) return std::nullopt;
+  const ByteSpan tokens = reader.Take(size);
+  code.tokens.assign(tokens.begin(), tokens.end());
   return reader.Ok() ? std::optional(std::move(code)) : std::nullopt;
 }
 

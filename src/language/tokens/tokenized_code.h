@@ -103,7 +103,8 @@ struct Token {
 struct TokenizedCode {
   static constexpr size_t kMaxTokenBytes = 32767;
 
-  // Reads a block: the 16-byte header, then the tokens. Nothing if it is shorter than it says.
+  // Reads a block: the 16-byte header, then the tokens. Nothing if it is shorter than it says, or
+  // if it says it is host code.
   static std::optional<TokenizedCode> FromBlock(ByteSpan block);
   Bytes ToBlock() const;
 

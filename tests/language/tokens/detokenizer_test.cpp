@@ -1,0 +1,188 @@
+#include "language/tokens/detokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include "language/tokens/method_code.h"
+#include "language/tokens/tokenizer.h"
+#include "storage/structure/field_array.h"
+#include "support/hex.h"
+#include "support/tool_resources.h"
+
+namespace zq {
+namespace {
+
+using enum TokenKind;
+using test::Hex;
+
+// Name, and Items, a subtable whose field is Price.
+std::shared_ptr<FieldArray> OrderFields() {
+  auto items = std::make_shared<FieldArray>();
+  items->Add({.name = "Price", .type = FieldType::kReal});
+  auto fields = std::make_shared<FieldArray>();
+  fields->Add({.name = "Name"});
+  fields->Add({.name = "Items", .type = FieldType::kSubtable, .subtable = items});
+  return fields;
+}
+
+class Detokenizer : public testing::Test {
+ protected:
+  const test::ToolResources resources_;
+  const std::shared_ptr<FieldArray> fields_ = OrderFields();
+  const TokenizeOptions options_{.localFields = fields_.get(), .keepTableZero = true};
+
+  std::string Print(std::string_view text) {
+    return DetokenizeLine(TokenizeLine(text, options_), fields_.get()).text;
+  }
+};
+
+// Lines that print exactly as they were written, and so read back into the same tokens.
+constexpr const char* kCorpus[] = {
+    "a:=b+1",
+    "x:=(a-b)*c/d",
+    "If (a<=b)",
+    "Otherwise ",
+    "End if ",
+    "While ($i>=0)",
+    "End while ",
+    "Choose ",
+    "When (a=1)",
+    "End choose ",
+    "For ($i;1;10)",
+    "End for ",
+    "Repeat ",
+    "Until (a>3)",
+    "$name:=\"text\"+$1",
+    "v:=a\xCA&\xCA""b\xCA|\xCA""c",
+    "v:=0x00FF\xCA^|\xCA""3",
+    "v:=(a)\xCA?+\xCA""1",
+    "v:=(a)\xCA<<\xCA""2",
+    "$p->:=1",
+    "v:=\xA4(\"name\")",
+    "t:=s\xB2""1\xB3",
+    "a{2}:=3",
+    "\xCA\xCA`a comment",
+    "v:=1\xCA\xCA`note",
+    "t:=\xA0""12:30:00\xA0",
+    "v:=\"\"",
+    "v:=-1.5",
+    "v:=2\xB1""3",
+    "v:=a%2",
+    "v:=a\\2",
+    "<>g:=$0",
+    "Name:=Items'Price",
+    "\xD4""12;3\xD4",
+    "${1}:=0x001F",
+};
+
+TEST_F(Detokenizer, PrintsWhatReadsBackTheSame) {
+  for (const char* text : kCorpus) {
+    const TokenizedCode code = TokenizeLine(text, options_);
+    const std::string printed = DetokenizeLine(code, fields_.get()).text;
+    EXPECT_EQ(printed, text);
+    EXPECT_EQ(TokenizeLine(printed, options_).tokens, code.tokens) << text;
+    EXPECT_EQ(ValidateTokenizedCode(code, fields_.get()), kNoErr) << text;
+  }
+}
+
+TEST_F(Detokenizer, PrintsTheFormsThatDoNotReadBack) {
+  const std::string forty(40, 'n');
+  const std::pair<std::string, std::string> cases[] = {
+      {"0x1F", "0x001F"},
+      {"1e3", "1000"},
+      {"x := y", "x:=y"},
+      {"v:=a ^| 3", "v:=a\xCA^|\xCA""3"},
+      {forty, "\xCA\xA5" + forty + "\xA5\xCA"},
+      {"$", "$0"},
+      {"\xD7g", "<>g"},
+  };
+  for (const auto& [text, printed] : cases) EXPECT_EQ(Print(text), printed) << text;
+}
+
+TEST_F(Detokenizer, MarksTheTokenAtAnOffset) {
+  const TokenizedCode code = TokenizeLine("a:=bb+1");
+  EXPECT_EQ(DetokenizeLine(code, nullptr, 0).markStart, 0u);
+  const DetokenizedLine second = DetokenizeLine(code, nullptr, 6);  // the end of ":="
+  EXPECT_EQ(second.markStart, 1u);
+  EXPECT_EQ(second.markLength, 2u);
+  const DetokenizedLine third = DetokenizeLine(code, nullptr, 7);
+  EXPECT_EQ(third.text.substr(third.markStart, third.markLength), "bb");
+  const DetokenizedLine beyond = DetokenizeLine(code, nullptr, 1000);
+  EXPECT_EQ(beyond.markStart, kNoMark);
+  EXPECT_EQ(beyond.markLength, kNoMark);
+}
+
+TEST_F(Detokenizer, GivesEachKindOfTokenItsLook) {
+  const std::vector<SyntaxRun> runs = SyntaxRuns(TokenizeLine("If (Name=$x)", options_), fields_.get());
+  ASSERT_EQ(runs.size(), 6u);
+  EXPECT_EQ(runs[0], (SyntaxRun{"If ", 1, 6}));
+  EXPECT_EQ(runs[2], (SyntaxRun{"Name", 0, 1}));
+  EXPECT_EQ(runs[4], (SyntaxRun{"$x", 0, 10}));
+}
+
+TEST_F(Detokenizer, RefusesCodeOutOfItsBounds) {
+  const std::pair<const char*, Error> cases[] = {
+      {"0000 1900", kErrCodeOperator},
+      {"2500", kErrCodeTokenKind},
+      {"0200 0300 0000", kErrCodeLiteral},
+      {"0200 0000 5100", kErrCodeLiteral},
+      {"0900 2000", kErrCodeName},
+      {"0900 0561", kErrCodeDamaged},
+      {"0d00 feff", kErrCodeParameter},
+      {"0100 ffff", kErrCodeRoutine},
+      {"0300 0100 0900 0000", kErrCodeField},
+      {"0300 0300 0000 0000", kErrCodeField},
+      {"0300 0200 0000 0600 0100 0100 0100 0100 0100 0100", kErrCodeField},
+      {"0300 0200 0000 0100 0200", kErrCodeField},
+      {"0a00 0900", kNoErr},
+  };
+  for (const auto& [hex, error] : cases) {
+    TokenizedCode code;
+    code.tokens = Hex(hex);
+    EXPECT_EQ(ValidateTokenizedCode(code, fields_.get()), error) << hex;
+  }
+}
+
+TEST_F(Detokenizer, StoresMethodsInEitherByteOrder) {
+  StoredMethod method{.header = {1, 2}};
+  for (const char* text : kCorpus) method.lines.push_back(TokenizeLine(text, options_));
+  for (const ByteOrder order : {ByteOrder::kBig, ByteOrder::kLittle}) {
+    const Bytes stored = EncodeMethodCode(method, order);
+    const std::optional<StoredMethod> loaded = DecodeMethodCode(stored, order, fields_.get());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->lines, method.lines);
+    for (size_t i = 0; i < method.lines.size(); ++i) {
+      EXPECT_EQ(DetokenizeLine(loaded->lines[i], fields_.get()).text, kCorpus[i]);
+    }
+  }
+  const Bytes big = EncodeMethodCode(method, ByteOrder::kBig);
+  EXPECT_EQ(Bytes(big.begin() + 8, big.begin() + 10), Hex("ffdd"));  // 35 lines, keyword form
+}
+
+TEST_F(Detokenizer, NeverReadsADamagedMethodOutsideItsBytes) {
+  StoredMethod method;
+  for (const char* text : {"a:=b+1", "If (Name=\"x\")", "Name:=Items'Price", "End if "}) {
+    method.lines.push_back(TokenizeLine(text, options_));
+  }
+  for (const ByteOrder order : {ByteOrder::kBig, ByteOrder::kLittle}) {
+    const Bytes stored = EncodeMethodCode(method, order);
+    for (size_t size = 0; size < stored.size(); ++size) {
+      const Bytes cut(stored.begin(), stored.begin() + std::ptrdiff_t(size));
+      EXPECT_FALSE(DecodeMethodCode(cut, order, fields_.get())) << size;
+    }
+    for (size_t at = 0; at < stored.size(); ++at) {
+      for (const uint8_t value : {0x00, 0x05, 0x25, 0x7f, 0xff}) {
+        Bytes mutated = stored;
+        mutated[at] = value;
+        const std::optional<StoredMethod> loaded = DecodeMethodCode(mutated, order, fields_.get());
+        if (!loaded) continue;
+        for (const TokenizedCode& line : loaded->lines) {
+          EXPECT_EQ(ValidateTokenizedCode(line, fields_.get()), kNoErr);
+          DetokenizeLine(line, fields_.get());
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zq
