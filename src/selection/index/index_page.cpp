@@ -1,6 +1,7 @@
 #include "selection/index/index_page.h"
 
 #include "platform/memory/byte_reader.h"
+#include "platform/memory/byte_writer.h"
 
 namespace zq {
 namespace {
@@ -42,6 +43,11 @@ std::optional<IndexPageSizes> IndexPageSizes::Decode(ByteSpan start, ByteOrder o
   return sizes;
 }
 
+void IndexPageSizes::Encode(ByteWriter& out) const {
+  out.U16(static_cast<uint16_t>(keyDataLength));
+  out.U16(static_cast<uint16_t>(keyCount));
+}
+
 int32_t IndexPageSizes::StoredSize() const {
   return kIndexPageHeaderSize + keyDataLength + kOffsetSize * keyCount;
 }
@@ -58,9 +64,10 @@ Result<int32_t> IndexPage::StoredSizeOf(ByteSpan start, ByteOrder order) {
 Result<IndexPage> IndexPage::Decode(ByteSpan stored, FieldType kind, ByteOrder order,
                                     int32_t pageCount) {
   if (!IsIndexableType(kind) || !StoredSizeOf(stored, order)) return kErrDamagedIndexPage;
-  ByteReader reader(stored, order);
-  const size_t length = reader.U16();
-  const int count = reader.U16();
+  const IndexPageSizes sizes = *IndexPageSizes::Decode(stored, order);
+  const size_t length = sizes.keyDataLength;
+  const int count = sizes.keyCount;
+  ByteReader reader(stored.subspan(IndexPageSizes::kSize), order);
   IndexPage page(kind);
   page.link_ = reader.I32();
   const ByteSpan keyData = reader.Take(length);
@@ -95,9 +102,12 @@ int32_t IndexPage::StoredSize() const {
 
 void IndexPage::EncodeInto(MutableByteSpan place, ByteOrder order) const {
   assert(std::ssize(place) >= StoredSize());
-  StoreInteger<uint16_t>(&place[0], entries_.size(), order);
-  StoreInteger<uint16_t>(&place[2], count_, order);
-  StoreInteger<int32_t>(&place[4], link_, order);
+  ByteWriter header(order);
+  IndexPageSizes{.keyDataLength = static_cast<int32_t>(entries_.size()), .keyCount = count_}.Encode(
+      header);
+  header.I32(link_);
+  assert(std::ssize(header.View()) == kIndexPageHeaderSize);
+  std::ranges::copy(header.View(), place.begin());
   uint8_t* entries = place.data() + kIndexPageHeaderSize;
   uint8_t* offsets = std::copy(entries_.begin(), entries_.end(), entries);
   for (int i = 0; i < count_; ++i) {

@@ -25,6 +25,8 @@ constexpr int32_t RoundToIndexBlocks(int32_t size) {
   return (size + kIndexBlockSize - 1) / kIndexBlockSize * kIndexBlockSize;
 }
 
+class ByteWriter;
+
 // The first four bytes of a stored page, which say how much more of it there is.
 struct IndexPageSizes {
   static constexpr int32_t kSize = 4;
@@ -34,6 +36,7 @@ struct IndexPageSizes {
 
   // Nothing when there are fewer than kSize bytes.
   static std::optional<IndexPageSizes> Decode(ByteSpan start, ByteOrder order);
+  void Encode(ByteWriter& out) const;
   int32_t StoredSize() const;
 };
 

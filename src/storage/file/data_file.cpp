@@ -1,16 +1,13 @@
 #include "storage/file/data_file.h"
 
+#include <cassert>
+
+#include "platform/memory/byte_writer.h"
 #include "storage/file/data_file_setup.h"
 
 // Reading, writing and allocating blocks, and the structures that describe the file as a whole.
 
 namespace zq {
-namespace {
-
-constexpr int32_t kStateWordOffset = 4;
-constexpr size_t kStateWordSize = 4;
-
-}  // namespace
 
 Error DataFile::ReadAtRecordAddress(BlockAddress address, MutableByteSpan buffer,
                                     int32_t offset) const {
@@ -127,9 +124,12 @@ Error DataFile::WriteDataFileStateWord(OperationState state, uint16_t argument) 
   DataFileHeader next = header;
   next.state = state;
   next.operationArgument = argument;
-  const Bytes bytes = EncodeStructure(next, order);
-  const ByteSpan word = ByteSpan(bytes).subspan(kStateWordOffset, kStateWordSize);
-  if (Error error = WriteAtRecordAddress(0, word, kStateWordOffset)) return error;
+  ByteWriter word(order);
+  next.EncodeStateWord(word);
+  assert(std::ssize(word.View()) == DataFileHeader::kStateWordSize);
+  if (Error error = WriteAtRecordAddress(0, word.View(), DataFileHeader::kStateWordOffset)) {
+    return error;
+  }
   header = next;
   return kNoErr;
 }

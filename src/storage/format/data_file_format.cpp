@@ -27,15 +27,19 @@ DataFileHeader DataFileHeader::Decode(ByteReader& in) {
 
 void DataFileHeader::Encode(ByteWriter& out) const {
   out.I32(mark);
-  out.U8(static_cast<uint8_t>(state));
-  out.Zeros(1);
-  out.U16(operationArgument);
+  EncodeStateWord(out);
   out.I32(tableListAddress);
   out.I32(segmentCount);
   out.I32(segmentTableAddress);
   out.U16(indexVersion);
   out.U16(format);
   out.Zeros(40);
+}
+
+void DataFileHeader::EncodeStateWord(ByteWriter& out) const {
+  out.U8(static_cast<uint8_t>(state));
+  out.Zeros(1);
+  out.U16(operationArgument);
 }
 
 SegmentEntry SegmentEntry::Decode(ByteReader& in) {

@@ -50,8 +50,14 @@ struct DataFileHeader {
   uint16_t indexVersion = kCurrentVersion;
   uint16_t format = kCurrentVersion;
 
+  // The state and its argument, after the mark: an operation rewrites these four bytes alone, so
+  // that the rest of the header is never written halfway.
+  static constexpr int32_t kStateWordOffset = 4;
+  static constexpr int32_t kStateWordSize = 4;
+
   static DataFileHeader Decode(ByteReader& in);
   void Encode(ByteWriter& out) const;
+  void EncodeStateWord(ByteWriter& out) const;
 };
 
 struct SegmentEntry {
