@@ -121,13 +121,15 @@ PROCESS_TEST(VerifyTest, FindingsInASortedTableComeInTheOrderOfTheNumbers) {
       {[] {
          SpoilData(1, 700);
          SpoilData(1, 5);
-         EditHeader(1, 300, [](RecordHeader& header) { ++header.record; });
+         EditHeader(1, 300, [](RecordHeader& header) { header.length = INT32_MAX; });
        },
        {{"Record 5 of table 1", text::kBadChecksum},
-        {"Record 300 of table 1", text::kWrongHeader},
+        {"Record 300 of table 1", text::kBadLength},
         {"Record 700 of table 1", text::kBadChecksum},
         {"Record 700 of table 1", text::kBadChecksum},
         {"Record 5 of table 1", text::kBadChecksum}}},
+      {[] { EditHeader(1, 300, [](RecordHeader& header) { ++header.record; }); },
+       {{"Record 300 of table 1", text::kWrongHeader}}},
       {[] { PointAt(1, 10, AddressOf(1, 800)); },
        {{"Record 10 of table 1", text::kWrongHeader},
         {"Record 800 of table 1", text::kBlockConflict},

@@ -1,7 +1,7 @@
 #include "maintenance/verify/verifier.h"
 
 #include "foundation/text/string_operations.h"
-#include "maintenance/file_order.h"
+#include "maintenance/record_places.h"
 #include "maintenance/table_reader.h"
 #include "maintenance/texts.h"
 #include "selection/index/index_page.h"
@@ -145,10 +145,11 @@ void Verifier::CheckRecords() {
 // Claims that do not fail give the same result in any order, and so do the findings about single
 // records once they are put in the order of the numbers. So the records are read in the order of
 // the file, and their blocks claimed a run at a time. Only when a claim fails does the order
-// matter: the claims are then taken back, nothing has been said, and the answer is false.
+// matter; and a record whose header does not name it cannot be placed. Either way the claims are
+// then taken back, nothing has been said, and the answer is false.
 bool Verifier::CheckRecordsInFileOrder(int table) {
-  const Result<FileOrder> order = FileOrder::Of(file_, table);
-  if (!order) return false;
+  const Result<RecordPlaces> places = RecordPlaces::Of(file_, table);
+  if (!places) return false;
   const ClaimMap::Snapshot before = claims_.Take();
   RecordReader reader(file_);
   std::vector<std::pair<int32_t, RecordSummary>> findings;
@@ -159,8 +160,7 @@ bool Verifier::CheckRecordsInFileOrder(int table) {
     int64_t end = 0;
   } run;
   bool claimed = true;
-  const auto claim = [&](BlockAddress address, int32_t length) {
-    const Segment& segment = *file_.SegmentAt(address);
+  const auto claim = [&](const Segment& segment, BlockAddress address, int32_t length) {
     const int64_t first = OffsetOf(address) >> segment.blockShift;
     const int64_t end = first + ((int64_t{length} + segment.blockSize - 1) >> segment.blockShift);
     if (segment.number == run.segment && first == run.end) {
@@ -171,26 +171,34 @@ bool Verifier::CheckRecordsInFileOrder(int table) {
     run = {segment.number, first, end};
   };
 
-  const int32_t last = file_.tables[table].recordCount - 1;
+  const int32_t count = file_.tables[table].recordCount;
   int32_t done = 0;
-  const Error error = order->ForEach([&](FileOrder::Place place) {
-    UpdateThermometer(done++, last);
+  bool placed = true;
+  uint64_t sum = 0;
+  places->ForEach([&](BlockAddress address) {
+    UpdateThermometer(done++, count - 1);
     if (gOperationInterrupted) return false;
-    const StoredRecord record = reader.ReadRecord(place.address, table, place.number);
+    StoredRecord record = reader.ReadHeader(address);
+    const int32_t number = record.header.record;
+    placed = record.state == RecordState::kSound && record.header.table == table && number >= 0 &&
+             number < count;
+    if (!placed) return false;
+    sum += places->Term(number, address);
+    const Segment& segment = *file_.SegmentAt(address);
+    reader.CheckData(record, segment.size);
     if (record.state == RecordState::kSound) {
-      claim(record.address, record.Extent());
-      return claimed;
+      claim(segment, address, record.Extent());
+    } else {
+      claim(segment, address, 1);
+      findings.push_back({number, {address, 0, record.state}});
     }
-    const bool readable =
-        record.state != RecordState::kOutsideFile && record.state != RecordState::kUnreadable;
-    if (readable) claim(place.address, 1);
-    findings.push_back({place.number, {place.address, 0, record.state}});
     return claimed;
   });
   if (run.segment) claimed &= claims_.MarkBlockRunUsed(run.segment, run.first, run.end);
-  if (error || !claimed) {
+  if (gOperationInterrupted) return true;
+  if (!placed || !claimed || sum != places->Sum()) {
     claims_.Restore(before);
-    return gOperationInterrupted;
+    return false;
   }
 
   std::ranges::sort(findings, {}, [](const auto& finding) { return finding.first; });
