@@ -136,13 +136,15 @@ void SwapNestedCountedArrays(FlipCursor& cursor) {
   });
 }
 
-// An offset for each group, then the groups of 12-byte entries.
+// An offset for each group, then the groups: two words, a flag byte and a pad byte, then the
+// 12-byte entries.
 void FlipSyntaxResource(FlipCursor& cursor) {
   const int32_t groups = cursor.Long();
   cursor.Longs(groups);
   cursor.Repeat(groups, [&] {
     const int entries = cursor.Word();
     cursor.Word();
+    cursor.Skip(2);
     cursor.Repeat(entries, [&] {
       cursor.Skip(2);
       cursor.Word();

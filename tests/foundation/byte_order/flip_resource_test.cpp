@@ -72,7 +72,7 @@ const Sample kStructureSamples[] = {
     {"PIC#", "#0002 b34", kTolerated},
     {"Styl", "#0001 w1 b32 w1 b204", kTolerated},
     {"clut", "l1 w1 #0001 w8"},
-    {"SYNT", "#00000001 l1 #0002 w1 b2 w1 b4 w2 b2 w1 b4 w2"},
+    {"SYNT", "#00000001 l1 #0002 w1 b2 b2 w1 b4 w2 b2 w1 b4 w2"},
     {"CPEL cset", "l1 b4", kTolerated},
     {"MEPI PICT", "w5 b6", kTolerated},
     {"BAZQ", "#0002 b10 w1 l1 w1 l1"},

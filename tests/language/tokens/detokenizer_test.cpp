@@ -72,6 +72,9 @@ constexpr const char* kCorpus[] = {
     "Name:=Items'Price",
     "\xD4""12;3\xD4",
     "${1}:=0x001F",
+    "Declare text array($names;10)",
+    "$n:=Length of text(\"abc\")+Absolute value(-2)",
+    "Sort arrays($a;>)",
 };
 
 TEST_F(Detokenizer, PrintsWhatReadsBackTheSame) {
@@ -155,7 +158,9 @@ TEST_F(Detokenizer, StoresMethodsInEitherByteOrder) {
     }
   }
   const Bytes big = EncodeMethodCode(method, ByteOrder::kBig);
-  EXPECT_EQ(Bytes(big.begin() + 8, big.begin() + 10), Hex("ffdd"));  // 35 lines, keyword form
+  // The line count, negative for the keyword form, after the two header values.
+  const auto count = static_cast<uint16_t>(-std::ssize(kCorpus));
+  EXPECT_EQ(Bytes(big.begin() + 8, big.begin() + 10), (Bytes{uint8_t(count >> 8), uint8_t(count)}));
 }
 
 TEST_F(Detokenizer, NeverReadsADamagedMethodOutsideItsBytes) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "language/format/syntax_table.h"
+#include "language/tokens/language_texts.h"
 #include "support/hex.h"
 #include "support/tool_resources.h"
 
@@ -62,6 +64,24 @@ TEST_F(Tokenizer, ReadsOperatorsNumbersAndNames) {
       {"a `note", {Variable("a"), {.kind = kComment, .text = "note"}}},
   };
   for (const auto& [text, tokens] : cases) EXPECT_EQ(TokensOf(text), tokens) << text;
+}
+
+// Every name of the routine table is found, and finds its own routine.
+TEST_F(Tokenizer, FindsEveryRoutineByItsName) {
+  int named = 0;
+  for (int number = 1; number <= RoutineNameCount(); ++number) {
+    const Str255 name = RoutineName(number);
+    if (IsHiddenRoutineName(number, name)) continue;
+    ++named;
+    EXPECT_EQ(TokensOf(name), (std::vector<Token>{{.kind = kCommand, .number = uint16_t(number)}}))
+        << name;
+  }
+  EXPECT_GT(named, 450);
+  EXPECT_EQ(TokensOf("If (a=1)")[0].kind, kIf);
+  const auto syntax = DecodeSyntaxTable(TbxGetResource("SYNT"_cc, 0).Span(), kNativeOrder);
+  ASSERT_TRUE(syntax);
+  EXPECT_EQ(syntax->Find(229)->nodes.size(), 4u);
+  EXPECT_TRUE(syntax->Find(229)->parenthesesRequired);
 }
 
 TEST_F(Tokenizer, KeepsWhatItCannotResolve) {
