@@ -3,6 +3,7 @@
 #include "foundation/text/value_text.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/resources/resources.h"
+#include "storage/open/open_database.h"
 
 namespace zq {
 namespace {
@@ -43,7 +44,11 @@ void LoadConstantList(RawHandle list) {
   }
 }
 
+const DatabaseHookRegistration kHooks({.settingsRead = LoadConstantResources});
+
 }  // namespace
+
+VariableTable gConstants;
 
 void LoadConstantResources() {
   gConstants.Clear();

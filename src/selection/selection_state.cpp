@@ -5,8 +5,14 @@
 #include "selection/index/index_state.h"
 #include "shell/process/process.h"
 #include "shell/reporting/errors.h"
+#include "storage/open/open_database.h"
 
 namespace zq {
+namespace {
+
+const DatabaseHookRegistration kHooks({.closing = ReleaseInterprocessSelections});
+
+}  // namespace
 
 SelectionProcessState& SelectionState() { return gCurrentProcess->State<SelectionProcessState>(); }
 

@@ -125,4 +125,16 @@ Str255 FindPositionString(Point point) {
   return GetIndexedString(kNoPlaceText);
 }
 
+void ModalKindProc(Window* window, KindMessage message, const EventRecord* event) {
+  EventRecord passed{.what = kActivateEvent, .window = window};
+  switch (message) {
+    case KindMessage::kEvent: passed = *event; break;
+    case KindMessage::kActivate: passed.modifiers = kActiveFlag; break;
+    case KindMessage::kDeactivate: break;
+    case KindMessage::kUpdate: passed.what = kUpdateEvent; break;
+    default: return;
+  }
+  DispatchModalWindowEvent(passed, /*allowMenuBar=*/false);
+}
+
 }  // namespace zq

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/geometry.h"
 #include "platform/text/pstring.h"
+#include "shell/windows/window_kinds.h"
 
 namespace zq {
 
@@ -33,5 +34,8 @@ void SetMenuItemEnabled(Menu* menu, int item, bool enabled);
 
 // The text that the program's table of places gives for a point, else the one for no place.
 Str255 FindPositionString(Point point);
+
+// A window kind procedure for the dialogs that run beside the main event loop.
+void ModalKindProc(Window* window, KindMessage message, const EventRecord* event);
 
 }  // namespace zq

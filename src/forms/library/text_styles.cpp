@@ -7,6 +7,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "storage/open/open_database.h"
 
 namespace zq {
 namespace {
@@ -35,6 +36,8 @@ StyleListHandle MakeDatabaseList() {
     IgnoreError(UpdateResourceFile(CurrentResourceFileRef()));
   return list;
 }
+
+const DatabaseHookRegistration kHooks({.structureClosing = ForgetStyleList});
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "forms/looks/grey_ramp.h"
 #include "forms/looks/painters.h"
 #include "foundation/resources/indexed_strings.h"
+#include "storage/open/open_database.h"
 
 namespace zq {
 namespace {
@@ -117,6 +118,8 @@ LookProc OrCurrentLook(LookProc look) {
   if (gCurrentLookProc) return gCurrentLookProc;
   return SelectDefaultLook(gLookPreference.value_or(kAutomaticLookPreference));
 }
+
+const DatabaseHookRegistration kHooks({.lookRead = [] { SelectDefaultLook(*gLookPreference); }});
 
 }  // namespace
 

@@ -1,15 +1,22 @@
 #include "language/values/variables.h"
 
+#include "language/interpreter.h"
 #include "language/language_error.h"
 #include "language/values/arrays.h"
 #include "language/values/host.h"
 #include "shell/process/front_process.h"
 #include "shell/process/process.h"
+#include "shell/process/process_hooks.h"
 
 namespace zq {
 namespace {
 
 using enum VariableScope;
+
+// Each process runs its own code, traced or compiled as it says.
+const PerProcessGlobal kLineContextIsPerProcess(gLineContext, PerProcessGlobal::kZeroed);
+const PerProcessGlobal kTraceHookIsPerProcess(gTraceHook);
+const PerProcessGlobal kCompiledModeIsPerProcess(gCompiledMode);
 
 constexpr std::string_view kOKVariable = "OK";
 constexpr std::string_view kFieldDelimiterVariable = "FLDdelimit";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "language/values/variable_table.h"
+#include "shell/settings/program_settings.h"
 
 // The language's variables. A lookup gives a copy, which is cheap, and an undefined value for a
 // variable that does not exist; a store creates the variable and marks it as changed.
@@ -72,8 +73,7 @@ void SetBooleanVariable(const VariableRef& variable, bool truth);
 void SetDateVariable(const VariableRef& variable, DateRecord date);
 void SetStringVariable(const VariableRef& variable, std::string_view text);  // a string stays one
 
-// Marks interprocess names in source text; the start-up reads it from the resources.
-inline Str31 gRunTimePrefix = "<>";
+// gRunTimePrefix (program_settings.h) marks interprocess names in source text.
 // Puts that prefix in place of the one-character mark with which stored names begin.
 Str255 StripLeadingMarker(std::string_view name);
 

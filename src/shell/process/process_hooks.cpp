@@ -2,8 +2,6 @@
 
 #include "foundation/memory/handles.h"
 #include "foundation/resources/resource_manager.h"
-#include "language/interpreter.h"
-#include "language/values/host.h"
 #include "platform/graphics/graphics.h"
 #include "shell/process/field_changes.h"
 #include "shell/process/scheduler.h"
@@ -33,19 +31,13 @@ std::vector<ProcessHooks>& RegisteredHooks() {
 }
 
 constexpr auto kZeroed = PerProcessGlobal::kZeroed;
+// Those of the floors above are registered where they are defined.
 const PerProcessGlobal kStandardGlobals[] = {
-    PerProcessGlobal(gLayerError, kZeroed),
-    PerProcessGlobal(gResResult, kZeroed),
-    PerProcessGlobal(gLanguageError, kZeroed),
-    PerProcessGlobal(gRecordReadError, kZeroed),
-    PerProcessGlobal(gDamageFound, kZeroed),
-    PerProcessGlobal(gOperationInterrupted, kZeroed),
-    PerProcessGlobal(gSwitchBlocked, kZeroed),
-    PerProcessGlobal(gChangeLevel, kZeroed),
-    PerProcessGlobal(gLineContext, kZeroed),
+    PerProcessGlobal(gLayerError, kZeroed),    PerProcessGlobal(gResResult, kZeroed),
+    PerProcessGlobal(gLanguageError, kZeroed), PerProcessGlobal(gRecordReadError, kZeroed),
+    PerProcessGlobal(gDamageFound, kZeroed),   PerProcessGlobal(gOperationInterrupted, kZeroed),
+    PerProcessGlobal(gSwitchBlocked, kZeroed), PerProcessGlobal(gChangeLevel, kZeroed),
     PerProcessGlobal(gCurrentWindow),
-    PerProcessGlobal(gTraceHook),
-    PerProcessGlobal(gCompiledMode),
 };
 
 }  // namespace

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "storage/structure/structure_settings.h"
-
 namespace zq {
 namespace {
 
-constexpr ResourceId kZoneSizeId = -2;
-constexpr int32_t kUsualZoneSize = 0x200000;
 constexpr int32_t kLeastZoneSize = 0x10000;
 // The setting may be damaged, and a larger zone would gain nothing.
 constexpr int32_t kLargestZoneSize = 0x4000000;
@@ -25,8 +21,7 @@ int32_t ReserveBeside(int32_t zoneSize) {
 
 }  // namespace
 
-Error ReserveMemoryZone() {
-  int32_t size = GetStructureLong("mem!"_cc, kZoneSizeId, kUsualZoneSize);
+Error ReserveMemoryZone(int32_t size) {
   for (;; size -= kShrinkStep) {
     size = std::clamp(size, kLeastZoneSize, kLargestZoneSize) / kZoneSizeUnit * kZoneSizeUnit;
     if (InitMemoryZone(size)) break;

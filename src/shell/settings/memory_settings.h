@@ -10,9 +10,12 @@ namespace zq {
 // The least that the low-memory handler tries to free.
 inline int32_t gLowMemoryReserve = 0;
 
-// Replaces the private zone by one of the size that the structure's 'mem!' -2 asks for, or by the
+// What the private zone is when a structure does not say.
+inline constexpr int32_t kUsualZoneSize = 0x200000;
+
+// Replaces the private zone by one of the size asked for (the structure's 'mem!' -2), or by the
 // largest smaller one that can be had. kErrMemoryFull when there is none.
-Error ReserveMemoryZone();
+Error ReserveMemoryZone(int32_t size);
 
 // A block kept aside for the moment when memory runs out; the scheduler makes it again later.
 void HoldSpareMemoryBlock();

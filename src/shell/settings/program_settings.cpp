@@ -3,7 +3,6 @@
 #include "foundation/resources/indexed_strings.h"
 #include "foundation/settings/cust_settings.h"
 #include "foundation/text/collation_tables.h"
-#include "language/values/variables.h"
 #include "platform/system/settings.h"
 #include "shell/settings/font_settings.h"
 

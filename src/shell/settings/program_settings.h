@@ -18,6 +18,8 @@ inline constexpr uint32_t gAppVersionLong = 0xF0010606;
 // The folders in which plug-in packages are looked for.
 inline PString<33> gMacPluginFolderName = "MacZQX";
 inline PString<33> gWinPluginFolderName = "WinZQX";
+// Marks interprocess names in the language's source text; read from the resources at start-up.
+inline Str31 gRunTimePrefix = "<>";
 void SetPluginFolderNames();
 
 // A key of the sections [ZQ] and [All] of ZQ.INI.

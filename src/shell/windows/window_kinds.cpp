@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "formruntime/dialogs/modal_registry.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/ui/traps.h"
 
@@ -103,18 +102,6 @@ void RedrawKindWindows() {
     if (kind && kind->redrawsWithAll) CallKindProc(entry.window, KindMessage::kRedraw, nullptr);
     return false;
   });
-}
-
-void ModalKindProc(Window* window, KindMessage message, const EventRecord* event) {
-  EventRecord passed{.what = kActivateEvent, .window = window};
-  switch (message) {
-    case KindMessage::kEvent: passed = *event; break;
-    case KindMessage::kActivate: passed.modifiers = kActiveFlag; break;
-    case KindMessage::kDeactivate: break;
-    case KindMessage::kUpdate: passed.what = kUpdateEvent; break;
-    default: return;
-  }
-  DispatchModalWindowEvent(passed, /*allowMenuBar=*/false);
 }
 
 }  // namespace zq

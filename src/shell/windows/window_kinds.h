@@ -51,7 +51,4 @@ void ShowOnlyKind(uint32_t value);
 inline void HideAllKindWindows() { ShowOnlyKind(0); }
 void RedrawKindWindows();
 
-// A kind procedure for the dialogs that run beside the main event loop.
-void ModalKindProc(Window* window, KindMessage message, const EventRecord* event);
-
 }  // namespace zq

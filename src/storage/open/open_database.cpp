@@ -1,18 +1,13 @@
 #include "storage/open/open_database.h"
 
-#include "forms/library/text_styles.h"
-#include "forms/looks/look.h"
 #include "foundation/files/volumes.h"
 #include "foundation/memory/zone.h"
 #include "foundation/resources/sibling_files.h"
 #include "foundation/settings/cust_settings.h"
-#include "language/constants.h"
 #include "platform/files/paths.h"
 #include "platform/files/short_names.h"
-#include "selection/records/selection.h"
 #include "shell/appearance/appearance.h"
 #include "shell/offscreen.h"
-#include "shell/process/record_locks.h"
 #include "shell/process/run_state.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
@@ -24,6 +19,7 @@
 #include "storage/cache/flush.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/storage_questions.h"
+#include "storage/records/record_locks.h"
 #include "storage/records/table_descriptor.h"
 #include "storage/storage_texts.h"
 #include "storage/structure/custom_titles.h"
@@ -37,6 +33,7 @@ namespace zq {
 namespace {
 
 constexpr ResourceId kLookId = 128;
+constexpr ResourceId kZoneSizeId = -2;
 constexpr uint8_t kNewStructureLook = 2;
 constexpr ResourceId kPluginSettingId = 256;
 constexpr size_t kDatabasePreferencesSize = 14;
@@ -45,6 +42,17 @@ constexpr size_t kNewChoiceListTableSize = 50;
 constexpr int32_t kDefaultOffscreenMode = -4;
 constexpr int32_t kDefaultTimeout = 18000;
 constexpr int kMaxSortThreshold = 100;
+
+std::vector<DatabaseHooks>& RegisteredHooks() {  // filled while statics are initialised
+  static std::vector<DatabaseHooks> hooks;
+  return hooks;
+}
+
+void RunDatabaseHooks(void (*DatabaseHooks::*hook)()) {
+  for (const DatabaseHooks& hooks : RegisteredHooks()) {
+    if (hooks.*hook) (hooks.*hook)();
+  }
+}
 
 Error ReportOpenError(Error error, std::string_view name) {
   if (error != kNoErr && error != kErrOpenRefused && error != kErrOpenCancelled) {
@@ -108,7 +116,7 @@ void UseStructureFiles(const StructureFiles& files) {
 Error CloseStructureFiles() {
   gMethodTable = gChoiceListTable = gHelpListTable = gDatabasePreferences = nullptr;
   gMenuBars.clear();
-  ForgetStyleList();
+  RunDatabaseHooks(&DatabaseHooks::structureClosing);
   Error error = kNoErr;
   gAbsentDatabaseResFile.reset();
   const ResFileRef sibling = std::exchange(gDatabaseResFile, kNoResFile);
@@ -178,7 +186,7 @@ void LoadSettings() {
   LoadSettingsResources();
   const RawHandle look = LoadOrCreate("Look"_cc, kLookId, {kNewStructureLook}, 1);
   gLookPreference = look ? *look : kNewStructureLook;
-  SelectDefaultLook(*gLookPreference);
+  RunDatabaseHooks(&DatabaseHooks::lookRead);
   const bool writable = TbxIsWritable(gStructureResFile);
   if (LoadSchedulerResource()) {
     UseDefaultSchedulerTiming();
@@ -186,7 +194,7 @@ void LoadSettings() {
   }
   if (LoadFontPreferences() && writable) IgnoreError(SaveFontPreferences());
   if (writable) IgnoreError(UpdateResourceFile(gStructureResFile));
-  LoadConstantResources();
+  RunDatabaseHooks(&DatabaseHooks::settingsRead);
   SetOffscreenMode(static_cast<int16_t>(GetStructureLong("offs"_cc, 0, kDefaultOffscreenMode)));
   gHasFormCompilation = bool(Get1Resource("FCMP"_cc, 0));
   const RawHandle pluginSetting = Get1Resource("XXZQ"_cc, kPluginSettingId);
@@ -202,7 +210,8 @@ Error OpenDatabase(std::string_view name) {
   if (!files) return files.GetError();
   UseStructureFiles(*files);
   SetPluginFolderNames();
-  if (Error error = ReserveMemoryZone()) return ReportOpenError(error, gStructureName);
+  const int32_t zoneSize = GetStructureLong("mem!"_cc, kZoneSizeId, kUsualZoneSize);
+  if (Error error = ReserveMemoryZone(zoneSize)) return ReportOpenError(error, gStructureName);
   gCacheBudget = GetZoneSize();
   if (Error error = LoadStructure()) return error;
   bool reindex = false;
@@ -218,6 +227,10 @@ Error OpenDatabase(std::string_view name) {
 }
 
 }  // namespace
+
+DatabaseHookRegistration::DatabaseHookRegistration(const DatabaseHooks& hooks) {
+  RegisteredHooks().push_back(hooks);
+}
 
 Error OpenStructureFile(std::string_view name) {
   if (gDatabaseOpen) return ReportOpenError(kErrFileBusy, name);
@@ -236,7 +249,7 @@ Error CloseDatabase() {
   Error error = FlushCache();
   if (gDataFile) KeepFirstError(error, gDataFile->CloseAllSegments());
   InstallDataFile(nullptr);
-  ReleaseInterprocessSelections();
+  RunDatabaseHooks(&DatabaseHooks::closing);
   ClearTitleList();
   gDatabaseOpen = false;
   gLastFlushError = kNoErr;

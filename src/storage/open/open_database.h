@@ -27,6 +27,22 @@ inline bool gPasswordCancelled = false;
 // Runs last in a successful open, for the settings of the floors above.
 inline std::function<void()> gDatabaseOpenedHook;
 
+// How the floors above take part in opening and closing a database. Like the process hooks, each
+// registration is a constant at namespace scope in the source file that implements what it
+// concerns:
+//
+//   const DatabaseHookRegistration kHooks({.closing = ReleaseInterprocessSelections});
+struct DatabaseHooks {
+  void (*lookRead)() = nullptr;          // gLookPreference holds the structure's look
+  void (*settingsRead)() = nullptr;      // the structure's resources may be read for settings
+  void (*closing)() = nullptr;           // the data file is closed, the structure is still open
+  void (*structureClosing)() = nullptr;  // what was read from the structure must go
+};
+
+struct DatabaseHookRegistration {
+  explicit DatabaseHookRegistration(const DatabaseHooks& hooks);
+};
+
 // Opens the database of a structure file on the default volume; with no name, asks for one. It has
 // told the user of any failure. On success gDatabaseOpen is set, and gRebuildNeeded may be.
 Error OpenStructureFile(std::string_view name);

@@ -2,12 +2,12 @@
 
 #include "selection/index/index.h"
 #include "selection/records/selection.h"
-#include "shell/process/record_locks.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/engine_locks.h"
 #include "storage/access/record_errors.h"
 #include "storage/access/transactions.h"
 #include "storage/records/record_load.h"
+#include "storage/records/record_locks.h"
 #include "storage/records/record_store.h"
 #include "storage/storage_errors.h"
 #include "storage/structure/structure.h"

@@ -1,12 +1,12 @@
 #include "storage/records/record_load.h"
 
 #include "platform/system/clock.h"
-#include "shell/process/record_locks.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/data_access.h"
 #include "storage/access/record_errors.h"
 #include "storage/access/transactions.h"
 #include "storage/format/record_format.h"
+#include "storage/records/record_locks.h"
 #include "storage/records/record_packing.h"
 #include "storage/records/table_descriptor.h"
 #include "storage/structure/structure.h"

@@ -2,9 +2,9 @@
 
 #include "selection/index/index.h"
 #include "selection/tables_fixture.h"
-#include "shell/process/record_locks.h"
 #include "shell/reporting/progress_note.h"
 #include "storage/access/index_requests.h"
+#include "storage/records/record_locks.h"
 #include "support/scoped_fault.h"
 
 namespace zq::test {

@@ -1,4 +1,4 @@
-#include "shell/process/record_locks.h"
+#include "storage/records/record_locks.h"
 
 #include <map>
 
