@@ -12,6 +12,7 @@
 #include "foundation/resources/sibling_files.h"
 #include "foundation/settings/cust_settings.h"
 #include "foundation/text/collation_tables.h"
+#include "language/tokens/routine_lists.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/picture.h"
 #include "platform/memory/byte_reader.h"
@@ -62,6 +63,18 @@ bool ReadCollationTable(ResourceId id, ByteTable& table) {
   if (stored.size() < table.size()) return false;
   std::copy_n(stored.begin(), table.size(), table.begin());
   return true;
+}
+
+void LoadCollation() {
+  gCollation = {};
+  Collation custom;
+  if (gScriptSystemActive || !ReadCollationTable(kOrderTableId, custom.first.order)) return;
+  custom.second.order = custom.first.order;
+  ReadCollationTable(kPlainMatchTableId, custom.first.match);
+  ReadCollationTable(kAccentedMatchTableId, custom.second.match);
+  const RawHandle identity = TbxGetResource("TRI2"_cc, kCollationIdentityId);
+  custom.identity = ByteReader(identity.Span(), kNativeOrder).U16();
+  gCollation = std::move(custom);
 }
 
 }  // namespace
@@ -115,15 +128,9 @@ bool ApplyMemoryPreferences() {
 }
 
 void LoadLanguageTables() {
-  gCollation = {};
-  Collation custom;
-  if (gScriptSystemActive || !ReadCollationTable(kOrderTableId, custom.first.order)) return;
-  custom.second.order = custom.first.order;
-  ReadCollationTable(kPlainMatchTableId, custom.first.match);
-  ReadCollationTable(kAccentedMatchTableId, custom.second.match);
-  const RawHandle identity = TbxGetResource("TRI2"_cc, kCollationIdentityId);
-  custom.identity = ByteReader(identity.Span(), kNativeOrder).U16();
-  gCollation = std::move(custom);
+  LoadCollation();
+  // The routine lists sort by the collation just loaded.
+  LoadRoutineLists();
 }
 
 }  // namespace zq

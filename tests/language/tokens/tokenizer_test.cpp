@@ -4,6 +4,7 @@
 
 #include "language/format/syntax_table.h"
 #include "language/tokens/language_texts.h"
+#include "language/tokens/routine_lists.h"
 #include "support/hex.h"
 #include "support/tool_resources.h"
 
@@ -66,17 +67,29 @@ TEST_F(Tokenizer, ReadsOperatorsNumbersAndNames) {
   for (const auto& [text, tokens] : cases) EXPECT_EQ(TokensOf(text), tokens) << text;
 }
 
-// Every name of the routine table is found, and finds its own routine.
+// Every name of the routine table is found, and finds its own routine: one by one, and through
+// the index of names.
 TEST_F(Tokenizer, FindsEveryRoutineByItsName) {
-  int named = 0;
-  for (int number = 1; number <= RoutineNameCount(); ++number) {
-    const Str255 name = RoutineName(number);
-    if (IsHiddenRoutineName(number, name)) continue;
-    ++named;
-    EXPECT_EQ(TokensOf(name), (std::vector<Token>{{.kind = kCommand, .number = uint16_t(number)}}))
-        << name;
+  for (const bool indexed : {false, true}) {
+    if (indexed) LoadRoutineLists();
+    int named = 0;
+    for (int number = 1; number <= RoutineNameCount(); ++number) {
+      const Str255 name = RoutineName(number);
+      if (IsHiddenRoutineName(number, name)) continue;
+      ++named;
+      EXPECT_EQ(TokensOf(name), (std::vector<Token>{{.kind = kCommand, .number = uint16_t(number)}}))
+          << name;
+    }
+    EXPECT_EQ(std::ssize(gCommandIndex), indexed ? named : 0);
   }
-  EXPECT_GT(named, 450);
+  EXPECT_EQ(FindCommandByName("sort ARRAYS"), 229);
+  EXPECT_EQ(FindCommandByName("@nothing 148"), 0);
+  for (size_t theme = 1; theme <= gThemeRoutines.size(); ++theme) {
+    EXPECT_LE(gThemeRoutines[theme - 1].size(), size_t(kMostRoutinesInATheme));
+    EXPECT_TRUE(std::ranges::is_sorted(gThemeRoutines[theme - 1]));
+  }
+  EXPECT_EQ(gThemeIndex.size(), gThemeRoutines.size());
+  gCommandIndex.clear();
   EXPECT_EQ(TokensOf("If (a=1)")[0].kind, kIf);
   const auto syntax = DecodeSyntaxTable(TbxGetResource("SYNT"_cc, 0).Span(), kNativeOrder);
   ASSERT_TRUE(syntax);
