@@ -11,7 +11,10 @@
 #include "app/user_process.h"
 #include "foundation/settings/cust_settings.h"
 #include "platform/ui/cursors.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/windows.h"
 #include "shell/desktop/document_types.h"
+#include "shell/dialogs/thermometer_window.h"
 #include "shell/dialogs/window_presenter.h"
 #include "shell/process/events.h"
 #include "shell/process/run_state.h"
@@ -25,6 +28,12 @@ namespace {
 
 constexpr int32_t kLeastUserStack = 50'000;
 constexpr int32_t kFlushStack = 12'000;
+
+// The close box is the quit key: during an operation its thermometer asks whether to stop it.
+void AskToCloseFrame() {
+  if (IsThermometerWindow(TbxFrontWindow())) return TbxPostKey('q', kCommandKey);
+  TbxPostQuitRequest();
+}
 
 bool StartProcesses(StartMode mode, const Launch& launch) {
   // The flush process comes second, because the user process must be number 1.
@@ -64,6 +73,7 @@ Error RunCycles(const Launch& launch) {
   const ScopedValue handler(gHighLevelEventHandler, [](const EventRecord& event) {
     if (event.IsQuitRequest()) HandleQuitAppleEvent();
   });
+  const ScopedValue closeBox(gFrameHooks.closeRequested, AskToCloseFrame);
   gFinalQuit = false;
   Error error = RunCycle(StartMode::kFromLaunch, launch);
   while (!gFinalQuit) {

@@ -68,8 +68,13 @@ MenuChoice HandleEvent(const EventRecord& event) {
 
 bool MustLeaveLoop() { return gLoopExit || gQuitRequested || gCurrentProcess->abortRequested; }
 
+// The user asked to quit during the operation that has just ended.
+void QuitIfAskedMeanwhile() {
+  if (std::exchange(gQuitAfterOperation, false)) gLoopExit = true;
+}
+
 void MainEventLoop() {
-  gDataFileRebuilt = gRestartRequested = gLoopExit = false;
+  gDataFileRebuilt = gRestartRequested = gLoopExit = gQuitAfterOperation = false;
   const OverviewWindow overview;
   StructureLog log;
   const auto settle = [&] {
@@ -84,6 +89,7 @@ void MainEventLoop() {
     ShowAlert(GetIndexedString(kMustRebuildText));
     RebuildDataFile();
     settle();
+    QuitIfAskedMeanwhile();
   }
   while (!MustLeaveLoop()) {
     EventRecord event;
@@ -91,6 +97,7 @@ void MainEventLoop() {
     if (const MenuChoice choice = HandleEvent(event)) {
       DoMenuCommand(choice);
       settle();
+      QuitIfAskedMeanwhile();
     }
   }
   gLoopExit = false;  // or it would dismiss the alert of a flush that fails

@@ -3,7 +3,9 @@
 #include "maintenance/data_file_filler.h"
 #include "maintenance/dialogs/table_choice.h"
 #include "maintenance/settle.h"
+#include "maintenance/texts.h"
 #include "selection/sort/sort.h"
+#include "shell/reporting/progress.h"
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
 
@@ -28,7 +30,9 @@ Error SortTable(int table, SortOrder order) {
     ReportNewFileError(kErrFileLocked, gDataFileName);
     return kErrFileLocked;
   }
+  const OperationThermometer operation(GetIndexedString(maintenance_text::kSortTitle));
   if (const Error error = SettleOpenDatabase()) return error;
+  if (OperationStopRequested()) return kErrUserCancelled;
   Error error = SortSelection(table, {.physical = true, .askCriteria = order == SortOrder::kAsk});
   if (error != kErrUserCancelled) KeepFirstError(error, RenewFileIdentity());
   return error;

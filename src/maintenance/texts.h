@@ -43,7 +43,16 @@ inline constexpr StringItem kFinishingTable{8004, 3};
 inline constexpr StringItem kVerifyStopped{8004, 4};
 inline constexpr StringItem kCopyPrompt{8004, 6};
 inline constexpr StringItem kCopying{8005, 1};
-inline constexpr StringItem kIndexNumber{8009, 1};
+inline constexpr StringItem kCopyingIndexOn{8009, 1};
+
+inline constexpr StringItem kVerifyTitle{8012, 1};
+inline constexpr StringItem kRepairTitle{8012, 2};
+inline constexpr StringItem kRebuildTitle{8012, 3};
+inline constexpr StringItem kCopyTitle{8012, 4};
+inline constexpr StringItem kSortTitle{8012, 5};
+inline constexpr StringItem kRecordsUnit{8012, 6};
+inline constexpr StringItem kBlocksUnit{8012, 7};
+inline constexpr StringItem kPagesUnit{8012, 8};
 
 inline constexpr StringItem kRebuildFollows{8010, 2};
 inline constexpr StringItem kCannotGoOnWithoutRebuild{8010, 3};

@@ -17,7 +17,8 @@ class ProgressMeter : Pinned {
       : thermometer_(title, kind),
         total_(static_cast<int32_t>(std::min<int64_t>(expectedSteps, kMostSteps))),
         shouldStop_(std::move(shouldStop)) {
-    gOperationInterrupted = false;
+    // Within an operation, a stop pressed between two of its stages still counts.
+    if (!InOperation()) gOperationInterrupted = false;
   }
 
   // False from the moment that the operation is to stop. Other processes may run meanwhile.
@@ -31,7 +32,10 @@ class ProgressMeter : Pinned {
   }
   // For a wait between two steps: keeps the thermometer and its stop button alive.
   void Idle() const {
-    if (gCurrentProcess->thermometerNesting == 1) RedrawThermometer(done_, total_);
+    const ProcessRecord& process = *gCurrentProcess;
+    if (process.thermometerNesting == process.thermometerDrawnLevel) {
+      RedrawThermometer(done_, total_);
+    }
   }
   bool Stopped() const { return stopped_; }
 

@@ -73,7 +73,7 @@ PROCESS_TEST(CopyTest, NeitherAStopNorARefusalTouchesAnyFile) {
   }
   const auto before = FilesOnDisk();
 
-  StopAt("Copying Orders", 10);
+  StopAt("Copying the records of Orders", 10);
   EXPECT_EQ(CopyTo("Copy.ZQB"), kErrUserCancelled);
   EXPECT_TRUE(user.errors.empty());
   EXPECT_EQ(CopyTo("sample.zqb"), kErrFileBusy);

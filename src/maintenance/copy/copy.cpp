@@ -6,7 +6,9 @@
 #include "maintenance/data_file_filler.h"
 #include "maintenance/dialogs/copy_dialogs.h"
 #include "maintenance/settle.h"
+#include "maintenance/texts.h"
 #include "platform/files/short_names.h"
+#include "shell/reporting/progress.h"
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
 #include "storage/structure/structure_files.h"
@@ -34,8 +36,13 @@ Result<std::unique_ptr<NewDataFile>> CopyDataFile(const FileSpec& structure) {
   auto created = CreateNewDataFile(DefaultDataFileName(structure.name));
   if (!created) return created;
   NewDataFile& made = **created;
+  // Until the new file is published, a stop deletes it and leaves the database as it was.
   Error error = CopyDataSegments(*gDataFile, *made.file);
-  if (!error) error = made.Publish();
+  if (!error && OperationStopRequested()) error = kErrUserCancelled;
+  if (!error) {
+    FinishOperationAlone();
+    error = made.Publish();
+  }
   if (error) return Reported(error, made.Name().name);
   return created;
 }
@@ -48,9 +55,12 @@ Error SwitchToCopiedStructure(const FileSpec& structure, const FileSpec& dataFil
 }  // namespace
 
 Error CopyDatabase(const FileSpec& structure, const CopyMessageSink& show) {
+  const OperationThermometer operation(GetIndexedString(maintenance_text::kCopyTitle));
   if (const Error error = SettleOpenDatabase()) return error;
+  if (OperationStopRequested()) return kErrUserCancelled;
   StructureCopy structureCopy(structure);
   if (const Error error = structureCopy.Write(show)) return Reported(error, structure.name);
+  if (OperationStopRequested()) return kErrUserCancelled;
   const auto made = CopyDataFile(structure);
   if (!made) return made.GetError();
 
@@ -62,6 +72,7 @@ Error CopyDatabase(const FileSpec& structure, const CopyMessageSink& show) {
 }
 
 Error CopyDataOnly(const FileSpec& structure) {
+  const OperationThermometer operation(GetIndexedString(maintenance_text::kCopyTitle));
   if (const Error error = SettleOpenDatabase()) return error;
   const auto made = CopyDataFile(structure);
   return made ? ChangeOverTo(**made) : made.GetError();

@@ -17,6 +17,12 @@ namespace text = maintenance_text;
 
 constexpr int32_t kNotCopied = -1;
 
+// The field of the index's first key, by which the user knows it.
+Str31 KeyFieldName(const DataIndex& index) {
+  const FieldArray* fields = TableFields(index.path.table);
+  return fields && fields->Has(index.path.field) ? (*fields)[index.path.field].name : Str31("?");
+}
+
 // The new numbers of a table's records. Up to the first gap they are the old ones, and take no
 // room.
 class CopiedTable {
@@ -47,16 +53,19 @@ class DataCopy {
   DataCopy(DataFile& old, DataFile& made)
       : old_(old), made_(made), filler_(made), pageReader_(old), bytesLeft_(TotalFileLength(old)) {}
 
+  // A stop is looked for between every two tables or indexes, as well as within them.
   Error Run() {
-    gOperationInterrupted = false;
     if (const Error error = filler_.AddTables(old_)) return error;
     for (int table = 1; table <= std::min(TableCount(), old_.tables.Count()); ++table) {
+      if (OperationStopRequested()) return kErrUserCancelled;
       if (const Error error = CopyTable(table, tables_.Add())) return error;
     }
     for (int index = 1; index <= old_.indexes.Count(); ++index) {
+      if (OperationStopRequested()) return kErrUserCancelled;
       if (const Error error = CanCopy(old_.indexes[index]) ? CopyIndex(index) : kNoErr)
         return error;
     }
+    if (OperationStopRequested()) return kErrUserCancelled;
     return filler_.Flush();
   }
 
@@ -65,8 +74,10 @@ class DataCopy {
   bool Spend(int32_t bytes) { return (bytesLeft_ -= bytes) >= 0; }
 
   Error CopyTable(int table, CopiedTable& copied) {
-    const ScopedThermometer thermometer(
-        PStrConcat(GetIndexedString(text::kCopying), TableName(table)));
+    const ScopedThermometer thermometer(PStrConcat(GetIndexedString(text::kCopying),
+                                                   TableName(table)),
+                                        ThermometerKind::kForeground,
+                                        GetIndexedString(text::kRecordsUnit));
     TableReader reader(old_, table, TableReader::Wanted::kData);
     while (const StoredRecord* record = reader.Next()) {
       // What cannot be read may be sound, and a copy without it would only seem complete.
@@ -103,9 +114,9 @@ class DataCopy {
     made_.indexes[*copy].rootPage = index.rootPage;
     made_.indexes[*copy].firstFreePage = index.firstFreePage;
 
-    const ScopedThermometer thermometer(PStrConcat(GetIndexedString(text::kCopying),
-                                                   GetIndexedString(text::kIndexNumber),
-                                                   std::to_string(number)));
+    const ScopedThermometer thermometer(
+        PStrConcat(GetIndexedString(text::kCopyingIndexOn), KeyFieldName(index)),
+        ThermometerKind::kForeground, GetIndexedString(text::kPagesUnit));
     for (int32_t page = 0; page < index.pageCount; ++page) {
       UpdateThermometer(page + 1, index.pageCount);
       if (gOperationInterrupted) return kErrUserCancelled;

@@ -9,6 +9,7 @@
 #include "platform/files/short_names.h"
 #include "shell/process/run_state.h"
 #include "shell/reporting/alerts.h"
+#include "shell/reporting/progress.h"
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
 
@@ -36,6 +37,7 @@ Error SetOldFileAside(const FileSpec& old) {
 }  // namespace
 
 Error SalvageIntoNewDataFile() {
+  const OperationThermometer operation(GetIndexedString(maintenance_text::kRebuildTitle));
   // A file that cannot be written to can still be salvaged.
   if (!gRebuildNeeded) IgnoreError(SettleOpenDatabase());
   const FileSpec old{gDataFileName, gDataFileVolume};
@@ -43,8 +45,12 @@ Error SalvageIntoNewDataFile() {
   if (!created) return created.GetError();
   NewDataFile& made = **created;
 
+  // Until the new file is published, a stop deletes it and leaves the database as it was.
   Error error = Salvage(*gDataFile, *made.file).Run();
-  if (!error) error = made.Publish();
+  if (!error) {
+    FinishOperationAlone();
+    error = made.Publish();
+  }
   if (error) {
     ReportNewFileError(error, made.Name().name);
     return error;

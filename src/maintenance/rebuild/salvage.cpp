@@ -55,16 +55,19 @@ class Numbering {
 
 bool PackedDateBefore(PackedDate a, PackedDate b) { return UnpackDate(a) < UnpackDate(b); }
 
+// A stop is looked for between every two steps, as well as within them.
 Error Salvage::Run() {
-  gOperationInterrupted = false;
+  if (OperationStopRequested()) return kErrUserCancelled;
   Scan();
-  if (gOperationInterrupted) return kErrUserCancelled;
+  if (OperationStopRequested()) return kErrUserCancelled;
   NumberRecords();
+  if (OperationStopRequested()) return kErrUserCancelled;
   if (const Error error = CopyRecords()) return error;
   for (int table = 1; table <= TableCount(); ++table) {
+    if (OperationStopRequested()) return kErrUserCancelled;
     if (const Error error = ChainUnusedNumbers(table)) return error;
   }
-  return kNoErr;
+  return OperationStopRequested() ? kErrUserCancelled : kNoErr;
 }
 
 StoredRecord Salvage::ReadRecordAt(BlockAddress address) {
@@ -75,7 +78,9 @@ StoredRecord Salvage::ReadRecordAt(BlockAddress address) {
 }
 
 void Salvage::Scan() {
-  const ScopedThermometer thermometer(GetIndexedString(text::kSearchingForRecords));
+  const ScopedThermometer thermometer(GetIndexedString(text::kSearchingForRecords),
+                                      ThermometerKind::kForeground,
+                                      GetIndexedString(text::kBlocksUnit));
   for (const Segment& segment : old_.segments) ScanSegment(segment);
 }
 
@@ -127,7 +132,9 @@ Error Salvage::CopyRecords() {
     if (!old_.trusted) entry.sequenceNumber = std::max(entry.sequenceNumber, entry.recordCount);
   }
 
-  const ScopedThermometer thermometer(GetIndexedString(text::kSalvagingRecords));
+  const ScopedThermometer thermometer(GetIndexedString(text::kSalvagingRecords),
+                                      ThermometerKind::kForeground,
+                                      GetIndexedString(text::kRecordsUnit));
   const auto total = static_cast<int32_t>(found_.size());
   int32_t done = 0;
   for (const Found& found : found_) {
@@ -147,8 +154,10 @@ Error Salvage::CopyRecords() {
 }
 
 Error Salvage::ChainUnusedNumbers(int table) {
-  const ScopedThermometer thermometer(
-      PStrConcat(GetIndexedString(text::kFinishingTable), std::to_string(table)));
+  const ScopedThermometer thermometer(PStrConcat(GetIndexedString(text::kFinishingTable),
+                                                 TableName(table)),
+                                      ThermometerKind::kForeground,
+                                      GetIndexedString(text::kRecordsUnit));
   const int32_t count = recordCounts_[table];
   for (int32_t number = 0; number < count; ++number) {
     UpdateThermometer(number + 1, count);

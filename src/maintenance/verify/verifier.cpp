@@ -128,7 +128,8 @@ void Verifier::ClaimAddressTable(const AddressTableItems& items) {
 
 void Verifier::CheckRecords() {
   InOrder(1, TablesToCheck(file_), [&](int table) {
-    const ScopedThermometer thermometer(TableName(table));
+    const ScopedThermometer thermometer(TableName(table), ThermometerKind::kForeground,
+                                        GetIndexedString(text::kRecordsUnit));
     if (Forward() && CheckRecordsInFileOrder(table)) return;
     // Reading is fast only in the records' own order, so the second walk takes notes first.
     std::vector<RecordSummary> notes;
@@ -240,7 +241,8 @@ void Verifier::CheckIndexes() {
     DataIndex& index = file_.indexes[number];
     if (index.IsFree()) return;
     if (Forward()) index.markedForRebuild = false;
-    const ScopedThermometer thermometer(IndexName(index));
+    const ScopedThermometer thermometer(IndexName(index), ThermometerKind::kForeground,
+                                        GetIndexedString(text::kPagesUnit));
     const int32_t count = index.pageCount;
     int32_t done = 0;
     InOrder(0, count, [&](int32_t page) {

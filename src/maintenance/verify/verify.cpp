@@ -19,15 +19,21 @@ namespace text = maintenance_text;
 
 void Tell(StringItem message) { ShowAlert(GetIndexedString(message)); }
 
-// False, with the user told why, when the walk did not reach its end.
+bool Stopped() {
+  LogLine(GetIndexedString(text::kVerifyStopped));
+  return false;
+}
+
+// False, with the user told why, when the walk did not reach its end. A stop that comes before
+// the walk or after its last step counts as well as one in its middle.
 bool Walk(Verifier& verifier, Verifier::Direction direction) {
+  if (OperationStopRequested()) return Stopped();
   if (const Error error = verifier.LoadBitmaps()) {
     Tell(error == kErrMemoryFull ? text::kVerdictNoMemory : text::kVerdictBitmapsUnreadable);
     return false;
   }
   verifier.Walk(direction);
-  if (gOperationInterrupted) LogLine(GetIndexedString(text::kVerifyStopped));
-  return !gOperationInterrupted;
+  return OperationStopRequested() ? Stopped() : true;
 }
 
 // Clears the mark that an interrupted operation leaves in the header. A read-only file keeps it.
@@ -56,6 +62,7 @@ void Repair(const DamageList& damage, bool distrustsIndexes) {
     return ReportNamedError(ErrorClassIndex::kWriteNewFile, kErrFileLocked, gDataFileName);
   }
   Tell(text::kVerdictRepairing);
+  FinishOperationAlone();
   for (DataIndex& index : gDataFile->indexes) index.markedForRebuild |= distrustsIndexes;
   if (RepairDamagedItems(damage) == kNoErr && RebuildMarkedIndexes() == kNoErr) {
     IgnoreError(MarkDataFileClean());
@@ -65,15 +72,17 @@ void Repair(const DamageList& damage, bool distrustsIndexes) {
 }  // namespace
 
 void VerifyDataFile(VerifyMode mode) {
+  const OperationThermometer operation(
+      GetIndexedString(mode == VerifyMode::kRepair ? text::kRepairTitle : text::kVerifyTitle));
   const bool distrustsIndexes = mode == VerifyMode::kRepair && gDataFile->IsWritable() &&
                                 gDataFile->header.state == OperationState::kFlushing;
   // The walk compares what is in memory with what is on disk, so nothing may wait to be written.
   if (SettleOpenDatabase() != kNoErr) return;
-  gOperationInterrupted = false;
 
   Verifier verifier(*gDataFile);
   if (!Walk(verifier, Verifier::Direction::kForward)) return;
   if (!verifier.FoundDamage()) {
+    FinishOperationAlone();
     if (distrustsIndexes && RebuildEveryIndex() != kNoErr) return;
     if (MarkDataFileClean() == kNoErr) Tell(text::kVerdictClean);
     return;

@@ -64,6 +64,7 @@ class Reordering : Pinned {
       : file_(*gDataFile), table_(table), oldNumbers_(std::move(oldNumbers)) {}
 
   Error Run() {
+    FinishOperationAlone();
     if (Error error = RequestFlush()) return error;
     if (Error error = CheckRecords()) return Report(ErrorClassIndex::kReadRecord, error);
     Error error = WriteNewAddressTable();

@@ -62,7 +62,9 @@ Error RunSort(int table, SortOptions options) {
   if (options.physical) SelectAllRecordsForSort(table);
   const std::vector<SortCriterion> criteria = SortCriteria(table);  // a formula may change them
   if (Error error = OrderSelection(table, criteria, options.physical)) return error;
-  return options.physical ? ReorderRecordAddresses(table) : kNoErr;
+  if (!options.physical) return kNoErr;
+  // The last moment at which a stop leaves the table as it was.
+  return OperationStopRequested() ? kErrUserCancelled : ReorderRecordAddresses(table);
 }
 
 }  // namespace
@@ -89,7 +91,7 @@ Error SortSelection(int table, SortOptions options) {
   const Error error = RunSort(table, options);
   SelectionState().sortOrders[table].used = true;
   gCurrentProcess->okValue = error == kNoErr;
-  gOperationInterrupted = false;
+  if (!InOperation()) gOperationInterrupted = false;
   return error;
 }
 

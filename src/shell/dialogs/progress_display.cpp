@@ -1,5 +1,6 @@
 #include "shell/dialogs/progress_display.h"
 
+#include "foundation/resources/indexed_strings.h"
 #include "foundation/settings/cust_settings.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/ui/frame.h"
@@ -7,8 +8,23 @@
 #include "platform/ui/windows.h"
 #include "shell/process/event_queue.h"
 #include "shell/process/events.h"
+#include "shell/reporting/alerts.h"
+#include "shell/reporting/progress.h"
 
 namespace zq {
+namespace {
+
+constexpr StringItem kStopAndQuitText{12, 8};
+
+bool IsQuitKey(const EventRecord& event) {
+  return event.Has(kCommandKey) && (event.Character() == 'q' || event.Character() == 'Q');
+}
+
+bool IsStopKey(const EventRecord& event) {
+  return event.Character() == kEscapeKey || (event.Has(kCommandKey) && event.Character() == '.');
+}
+
+}  // namespace
 
 bool ProgressDisplay::Update(int32_t count, int32_t total) {
   constexpr EventMask kMask = kEveryEvent & ~kActivateMask;
@@ -28,9 +44,10 @@ bool ProgressDisplay::Update(int32_t count, int32_t total) {
 }
 
 bool ProgressDisplay::Dispatch(const EventRecord& event) {
+  if (event.IsKey()) return Handle(event) || HandleKey(event);
   if (event.what != kMouseDown) {
     const bool ownUpdate = event.what == kUpdateEvent && event.window == GetWindow();
-    return (event.IsKey() || ownUpdate) && Handle(event);
+    return ownUpdate && Handle(event);
   }
   const auto [part, window] = TbxFindWindow(event.where);
   if (part == WindowPart::kMenuBar && gCust.trackMenusWhileBusy == 1) {
@@ -38,6 +55,22 @@ bool ProgressDisplay::Dispatch(const EventRecord& event) {
     TbxHiliteMenu(0);
   }
   return part == WindowPart::kContent && window == GetWindow() && Handle(event);
+}
+
+// Once the operation finishes alone, a quit waits for its end without a question.
+bool ProgressDisplay::HandleKey(const EventRecord& event) {
+  if (IsQuitKey(event)) {
+    if (!stoppable_ || OperationFinishesAlone()) {
+      gQuitAfterOperation = true;
+      return false;
+    }
+    if (!ConfirmAlert(GetIndexedString(kStopAndQuitText))) return false;
+    gQuitAfterOperation = true;
+    return true;
+  }
+  if (!IsStopKey(event) || !stoppable_) return false;
+  FlashStop();
+  return true;
 }
 
 }  // namespace zq

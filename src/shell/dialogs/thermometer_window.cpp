@@ -4,6 +4,8 @@
 #include "foundation/resources/indexed_strings.h"
 #include "foundation/text/number_format.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/shapes.h"
+#include "platform/system/clock.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/look_colours.h"
@@ -21,14 +23,30 @@ constexpr StringItem kWindowTitle{12, 6};
 constexpr std::string_view kCountFormat = "#### ### ##0";
 constexpr int kSmallTitleBarWindow = 1984;
 
+constexpr StringItem kFinishesNowText{12, 7};
+constexpr StringItem kOfText{12, 9};
+
 constexpr int kWidth = 320;
-constexpr int kHeight = 110;
+constexpr int kHeight = 128;
 constexpr int kTop = 90;
 constexpr Point kCornerMargin{10, 80};  // of a background operation's window
 constexpr Rect kTitleRect{6, 10, 24, kWidth - 10};
 constexpr Rect kBarRect{30, 10, 46, kWidth - 10};
 constexpr Rect kCountRect{51, 10, 69, kWidth - 10};
-constexpr Rect kStopRect{74, 115, 100, kWidth - 115};
+constexpr Rect kNoteRect{70, 10, 88, kWidth - 10};
+constexpr Rect kStopRect{92, 115, 118, kWidth - 115};
+constexpr Ticks kFlashTicks = 8;
+
+// The count in the fixed format, without its leading blanks.
+std::string FormatCount(int32_t count) {
+  const Str255 text = FormatReal(count, kCountFormat);
+  const std::string_view view = text.View();
+  const size_t first = view.find_first_not_of(' ');
+  return std::string(first == std::string_view::npos ? view : view.substr(first));
+}
+
+// Of the thermometers on screen.
+std::vector<ObjectId> gThermometerWindows;
 
 Rect FirstPlace(ThermometerKind kind) {
   const Rect client = GetFrameClientRect();
@@ -55,6 +73,7 @@ class ThermometerWindow : public ProgressDisplay {
         .place = background ? WindowPlace::Behind(nullptr) : WindowPlace::InFront(),
     });
     id_ = window_->id;
+    gThermometerWindows.push_back(id_);
     window_->contentColour = gButtonFaceRGB;
     stop_ = TbxNewControl(window_,
                           {.rect = kStopRect, .title = GetIndexedString(kStopTitle).ToString()});
@@ -62,6 +81,7 @@ class ThermometerWindow : public ProgressDisplay {
   }
 
   ~ThermometerWindow() override {
+    std::erase(gThermometerWindows, id_);
     if (!FindById<Window>(id_)) return;
     lastPlace_ = window_->ContentRect();
     TbxDisposeWindow(window_);
@@ -79,6 +99,34 @@ class ThermometerWindow : public ProgressDisplay {
     if (!window_->visible) TbxShowWindow(window_);
     TbxSetPort(window_);
     startsOver ? DrawAll() : DrawProgress();
+  }
+
+  void SetStage(std::string_view stage, std::string_view unit) override {
+    if (!staged_) TbxSetWTitle(window_, title_);
+    staged_ = true;
+    stage_ = stage;
+    unit_ = unit;
+    count_ = 0;
+    if (window_->visible) {
+      TbxSetPort(window_);
+      DrawAll();
+    }
+  }
+
+  void FinishAlone() override {
+    ProgressDisplay::FinishAlone();
+    TbxHiliteControl(stop_, kControlInactive);
+    if (window_->visible) {
+      TbxSetPort(window_);
+      DrawAll();
+    }
+  }
+
+  void FlashStop() override {
+    TbxHiliteControl(stop_, kInButton);
+    PresentFrame();
+    TbxDelay(kFlashTicks);
+    TbxHiliteControl(stop_, kNoPart);
   }
 
   bool Handle(const EventRecord& event) override {
@@ -99,7 +147,8 @@ class ThermometerWindow : public ProgressDisplay {
   void DrawAll() {
     UseFaceColours();
     TbxEraseRect(window_->portRect);
-    DrawCentred(title_, kTitleRect);
+    DrawCentred(staged_ ? stage_ : title_, kTitleRect);
+    if (!IsStoppable()) DrawCentred(GetIndexedString(kFinishesNowText), kNoteRect);
     TbxDrawControls(window_);
     bar_ = InitLookDrawBlock(kBarRect);
     DrawProgress();
@@ -107,10 +156,17 @@ class ThermometerWindow : public ProgressDisplay {
 
   void DrawProgress() {
     DrawThermometerBar(bar_, {.maximum = double(total_)}, count_);
+    // The look draws the bar's frame on two sides only.
+    TbxRGBForeColor(gButtonTextRGB);
+    TbxFrameRect(kBarRect);
     if (!note_.empty()) return DrawCentred(note_, kCountRect);
     if (gTableAccess.thermometerLook != 0) return;
-    const Str255 count = FormatReal(count_, kCountFormat);
-    DrawCentred(count.View().substr(count.View().find_first_not_of(' ')), kCountRect);
+    std::string count = FormatCount(count_);
+    if (staged_) {
+      count += GetIndexedString(kOfText).ToString() + FormatCount(total_);
+      if (!unit_.empty()) count += ' ' + unit_;
+    }
+    DrawCentred(count, kCountRect);
   }
 
   static void UseFaceColours() {
@@ -125,6 +181,9 @@ class ThermometerWindow : public ProgressDisplay {
   }
 
   const std::string title_;
+  bool staged_ = false;  // part of an operation, whose title the window's title bar then shows
+  std::string stage_;
+  std::string unit_;
   std::string note_;
   Rect& lastPlace_;
   Window* window_ = nullptr;
@@ -136,6 +195,10 @@ class ThermometerWindow : public ProgressDisplay {
 };
 
 }  // namespace
+
+bool IsThermometerWindow(const Window* window) {
+  return window && std::ranges::find(gThermometerWindows, window->id) != gThermometerWindows.end();
+}
 
 std::unique_ptr<ProgressDisplay> OpenThermometerWindow(std::string_view title, ThermometerKind kind,
                                                        Rect& lastPlace) {

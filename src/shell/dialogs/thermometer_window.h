@@ -13,4 +13,6 @@ namespace zq {
 std::unique_ptr<ProgressDisplay> OpenThermometerWindow(std::string_view title, ThermometerKind kind,
                                                        Rect& lastPlace);
 
+bool IsThermometerWindow(const Window* window);
+
 }  // namespace zq

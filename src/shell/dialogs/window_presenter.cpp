@@ -77,6 +77,16 @@ class PresenterInWindows : public Presenter {
     return display.open && display.open->Update(count, total);
   }
 
+  void ShowProgressStage(std::string_view stage, std::string_view unit) override {
+    const ProcessDisplay& display = gCurrentProcess->State<ProcessDisplay>();
+    if (display.open) display.open->SetStage(stage, unit);
+  }
+
+  void FinishProgressAlone() override {
+    const ProcessDisplay& display = gCurrentProcess->State<ProcessDisplay>();
+    if (display.open) display.open->FinishAlone();
+  }
+
   void CloseProgress() override {
     if (ProcessDisplay* display = gCurrentProcess->FindState<ProcessDisplay>()) {
       display->open.reset();

@@ -94,6 +94,7 @@ struct ProcessRecord : Pinned {
   bool messagesOff = false;  // no thermometer, status texts or cursor changes
   bool thermometerAllowed = true;
   int thermometerNesting = 0;
+  int thermometerDrawnLevel = 1;  // the nesting whose updates are shown
   uint32_t thermometerStep = 0;  // an update counts only when `count & thermometerStep` is 0
 
   bool inDialogContext = false;

@@ -1,5 +1,7 @@
 #include "shell/reporting/progress.h"
 
+#include <vector>
+
 #include "platform/system/clock.h"
 #include "shell/process/scheduler.h"
 
@@ -19,10 +21,18 @@ struct Thermometer {
   void Hide() {
     if (std::exchange(shown, false)) CurrentPresenter().CloseProgress();
   }
+  bool IsOperation(int level) const {
+    return std::ranges::find(operationLevels, level) != operationLevels.end();
+  }
 
   bool shown = false;
   int64_t lastLook = 0;
   int64_t lastRedraw = 0;
+  int32_t count = 0;
+  int32_t total = 1;
+  // The nesting levels that belong to operations, from the outermost.
+  std::vector<int> operationLevels;
+  bool finishesAlone = false;
 };
 
 uint32_t AdaptMask(uint32_t mask, int64_t sinceLastLook) {
@@ -31,22 +41,56 @@ uint32_t AdaptMask(uint32_t mask, int64_t sinceLastLook) {
   return mask;
 }
 
+// Draws and hands the display the process's events, now. Past the point of no return a stop
+// button that is pressed all the same counts for nothing.
+void ShowAndListen(Thermometer& thermometer, int64_t now) {
+  thermometer.lastRedraw = now;
+  if (CurrentPresenter().UpdateProgress(thermometer.count, thermometer.total) &&
+      !thermometer.finishesAlone) {
+    gOperationInterrupted = true;
+  }
+}
+
+void LookForAbort(const ProcessRecord& process, const Thermometer& thermometer) {
+  CheckTimeSliceClock();
+  if (process.abortRequested && !thermometer.finishesAlone) gOperationInterrupted = true;
+}
+
 }  // namespace
 
-void OpenThermometer(std::string_view title, ThermometerKind kind) {
+void OpenThermometer(std::string_view title, ThermometerKind kind, std::string_view unit) {
   ProcessRecord& process = *gCurrentProcess;
-  if (!process.thermometerAllowed || ++process.thermometerNesting > 1) return;
-  process.thermometerStep = CurrentPresenter().WantsEveryStep() ? 0 : kFirstMask;
+  if (!process.thermometerAllowed) return;
+  const int level = ++process.thermometerNesting;
   Thermometer& thermometer = process.State<Thermometer>();
+  if (level > 1) {
+    // A stage of an operation shows itself in the operation's window.
+    if (!thermometer.IsOperation(level - 1)) return;
+    process.thermometerDrawnLevel = level;
+    thermometer.count = 0;
+    thermometer.total = 1;
+    if (thermometer.shown) CurrentPresenter().ShowProgressStage(Str80(title), unit);
+    return;
+  }
+  process.thermometerDrawnLevel = 1;
+  process.thermometerStep = CurrentPresenter().WantsEveryStep() ? 0 : kFirstMask;
   thermometer.lastLook = thermometer.lastRedraw = TbxMilliseconds();
+  thermometer.count = 0;
+  thermometer.total = 1;
+  thermometer.finishesAlone = false;
   thermometer.shown = !process.messagesOff;
-  if (thermometer.shown) CurrentPresenter().OpenProgress(Str80(title), kind);
+  if (!thermometer.shown) return;
+  CurrentPresenter().OpenProgress(Str80(title), kind);
+  if (!unit.empty()) CurrentPresenter().ShowProgressStage(Str80(title), unit);
 }
 
 void CloseThermometer() {
   ProcessRecord& process = *gCurrentProcess;
   if (process.thermometerNesting == 0 || !process.thermometerAllowed) return;
-  if (--process.thermometerNesting == 0) process.State<Thermometer>().Hide();
+  Thermometer& thermometer = process.State<Thermometer>();
+  const int level = process.thermometerNesting--;
+  if (process.thermometerDrawnLevel == level) process.thermometerDrawnLevel = std::max(level - 1, 1);
+  if (level == 1) thermometer.Hide();
 }
 
 void RedrawThermometer(int32_t count, int32_t total) {
@@ -58,16 +102,58 @@ void RedrawThermometer(int32_t count, int32_t total) {
   process.thermometerStep =
       everyStep ? 0 : AdaptMask(process.thermometerStep, now - thermometer.lastLook);
 
+  total = std::max(total, 1);
+  thermometer.count = std::clamp(count, 0, total);
+  thermometer.total = total;
   if (thermometer.shown && (everyStep || now - thermometer.lastRedraw >= kRedrawMilliseconds)) {
-    thermometer.lastRedraw = now;
-    total = std::max(total, 1);
-    if (CurrentPresenter().UpdateProgress(std::clamp(count, 0, total), total)) {
-      gOperationInterrupted = true;
-    }
+    ShowAndListen(thermometer, now);
   }
-  CheckTimeSliceClock();
-  if (process.abortRequested) gOperationInterrupted = true;
+  LookForAbort(process, thermometer);
   thermometer.lastLook = TbxMilliseconds();
+}
+
+OperationThermometer::OperationThermometer(std::string_view title) {
+  ProcessRecord& process = *gCurrentProcess;
+  const bool outermost = !InOperation();
+  if (outermost) gOperationInterrupted = false;
+  OpenThermometer(title);
+  if (!process.thermometerAllowed) return;
+  Thermometer& thermometer = process.State<Thermometer>();
+  thermometer.operationLevels.push_back(process.thermometerNesting);
+}
+
+OperationThermometer::~OperationThermometer() {
+  ProcessRecord& process = *gCurrentProcess;
+  if (process.thermometerAllowed) process.State<Thermometer>().operationLevels.pop_back();
+  CloseThermometer();
+}
+
+bool InOperation() {
+  const Thermometer* thermometer = gCurrentProcess->FindState<Thermometer>();
+  return thermometer && !thermometer->operationLevels.empty();
+}
+
+bool OperationStopRequested() {
+  ProcessRecord& process = *gCurrentProcess;
+  Thermometer* thermometer = process.FindState<Thermometer>();
+  if (!thermometer || thermometer->operationLevels.empty() || thermometer->finishesAlone) {
+    return false;
+  }
+  if (thermometer->shown) ShowAndListen(*thermometer, TbxMilliseconds());
+  LookForAbort(process, *thermometer);
+  return gOperationInterrupted;
+}
+
+void FinishOperationAlone() {
+  Thermometer* thermometer = gCurrentProcess->FindState<Thermometer>();
+  if (!thermometer || thermometer->operationLevels.empty() || thermometer->finishesAlone) return;
+  thermometer->finishesAlone = true;
+  if (thermometer->shown) CurrentPresenter().FinishProgressAlone();
+}
+
+bool OperationFinishesAlone() {
+  const Thermometer* thermometer = gCurrentProcess->FindState<Thermometer>();
+  return thermometer && thermometer->finishesAlone;
 }
 
 }  // namespace zq

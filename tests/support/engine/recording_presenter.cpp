@@ -30,4 +30,8 @@ bool RecordingPresenter::UpdateProgress(int32_t count, int32_t total) {
 
 void RecordingPresenter::CloseProgress() { --openProgressCount; }
 
+void RecordingPresenter::ShowProgressStage(std::string_view stage, std::string_view) {
+  if (progressTitles.empty() || progressTitles.back() != stage) progressTitles.emplace_back(stage);
+}
+
 }  // namespace zq

@@ -28,13 +28,16 @@ class RecordingPresenter : public Presenter, Pinned {
   void OpenProgress(std::string_view title, ThermometerKind kind) override;
   bool UpdateProgress(int32_t count, int32_t total) override;
   void CloseProgress() override;
+  void ShowProgressStage(std::string_view stage, std::string_view unit) override;
+  void FinishProgressAlone() override { ++finishedAloneCount; }
   bool WantsEveryStep() const override { return bool(onProgress); }
 
   std::vector<Question> errors;     // error alerts
   std::vector<Question> questions;  // every other form
   std::vector<std::string> alerts;  // the summary of each of `questions`
   std::vector<int16_t> notes;       // numbered dialogs
-  std::vector<std::string> progressTitles;
+  std::vector<std::string> progressTitles;  // and the stages of operations
+  int finishedAloneCount = 0;
   int openProgressCount = 0;
 
   // When set, it sees every step of an operation, and presses the stop button by answering true.

@@ -1,0 +1,115 @@
+#include "maintenance/copy/copy.h"
+#include "maintenance/maintenance_fixture.h"
+#include "maintenance/rebuild/rebuild.h"
+#include "maintenance/sort_table.h"
+#include "maintenance/texts.h"
+#include "platform/files/paths.h"
+#include "selection/sort/sort.h"
+#include "shell/reporting/progress.h"
+#include "storage/open/open_database.h"
+
+namespace zq {
+namespace {
+
+using testing::Contains;
+
+// A stop pressed at the moment when one step of an operation hands over to the next, at each such
+// moment in turn, until the operation is past the point from which it finishes alone.
+class StopTest : public MaintenanceTest {
+ protected:
+  // Presses Stop at the n-th moment, counted from 0, when no stage of the operation is running.
+  void StopBetweenStages(int moment) {
+    user.onProgress = [moment, seen = 0](int32_t, int32_t) mutable {
+      return gCurrentProcess->thermometerNesting == 1 && seen++ == moment;
+    };
+  }
+
+  // Runs the operation with a stop at each moment in turn; `stopped` checks each stopped run, and
+  // the operation's result says when none was left. Gives the number of moments.
+  int StopAtEveryMoment(const std::function<bool()>& run, const std::function<void()>& stopped) {
+    const auto before = FilesOnDisk();
+    int moment = 0;
+    for (;; ++moment) {
+      SCOPED_TRACE("stopped at moment " + std::to_string(moment));
+      StopBetweenStages(moment);
+      const int finishedAlone = user.finishedAloneCount;
+      if (run()) break;
+      EXPECT_EQ(user.finishedAloneCount, finishedAlone);
+      EXPECT_TRUE(FilesOnDisk() == before);
+      EXPECT_TRUE(user.errors.empty());
+      stopped();
+      if (moment > 100) ADD_FAILURE() << "never finished";
+      if (HasFailure()) break;
+    }
+    user.onProgress = {};
+    return moment;
+  }
+};
+
+PROCESS_TEST(StopTest, ARebuildStoppedBetweenAnyTwoStepsLeavesNoFileBehind) {
+  OpenSample(30);
+  const int moments = StopAtEveryMoment(
+      [] {
+        const Error error = SalvageIntoNewDataFile();
+        EXPECT_TRUE(error == kNoErr || error == kErrUserCancelled);
+        return error == kNoErr;
+      },
+      [] { EXPECT_EQ(gDataFileName, "Sample.ZQD"); });
+  // Before the scan, after it, after the numbering, before each table's chain and at the end.
+  EXPECT_EQ(moments, 3 + TableCount() + 1);
+  EXPECT_EQ(user.finishedAloneCount, 1);
+  ExpectClean();
+}
+
+PROCESS_TEST(StopTest, ACopyStoppedBetweenAnyTwoStepsPublishesNothing) {
+  OpenSample(30);
+  const int moments = StopAtEveryMoment(
+      [this] {
+        const Error error =
+            CopyDatabase(*TbxPathToFileSpec(folder / "Copy.ZQB"), [](std::string_view) {});
+        EXPECT_TRUE(error == kNoErr || error == kErrUserCancelled);
+        return error == kNoErr;
+      },
+      [] { EXPECT_EQ(gStructureName, "Sample.ZQB"); });
+  EXPECT_GE(moments, 2 + TableCount() + 2);
+  EXPECT_EQ(gStructureName, "Copy.ZQB");
+  ExpectClean();
+}
+
+PROCESS_TEST(StopTest, ARepairStoppedBeforeItWritesChangesNothing) {
+  OpenSample(30);
+  SpoilData(kOrders, 9);
+  Outcome outcome;
+  const int moments = StopAtEveryMoment(
+      [&] {
+        outcome = Verify(VerifyMode::kRepair);
+        return !outcome.log.empty() && outcome.log.back() != Text(maintenance_text::kVerifyStopped);
+      },
+      [&] { EXPECT_THAT(outcome.alerts, testing::IsEmpty()); });
+  EXPECT_EQ(moments, 4);  // before and after each walk
+  EXPECT_THAT(outcome.alerts, Contains(Text(maintenance_text::kVerdictRepairing)));
+  ExpectClean();
+}
+
+PROCESS_TEST(StopTest, ASortStoppedBeforeItRenumbersChangesNothing) {
+  OpenSample({{"Numbers",
+               {SampleField("Id", FieldType::kLongint, kFieldIndexed)},
+               300,
+               [](int32_t record, SampleRow row) { row.Set(1, FieldValue::Longint(record)); }}});
+  const auto sortDownwards = [] { AddSortCriterion(1, {.ascending = false, .field = 1}); };
+  sortDownwards();
+  const int moments = StopAtEveryMoment(
+      [&] {
+        const Error error = SortTable(1, SortOrder::kAsSet);
+        EXPECT_TRUE(error == kNoErr || error == kErrUserCancelled) << error;
+        sortDownwards();
+        return error == kNoErr;
+      },
+      [] {});
+  EXPECT_EQ(moments, 2);  // before the sort and before the renumbering
+  EXPECT_EQ(ValueOf(1, 0, 1), FieldValue::Longint(299));
+  ExpectClean();
+}
+
+}  // namespace
+}  // namespace zq
