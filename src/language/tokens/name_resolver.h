@@ -32,4 +32,7 @@ class NameResolver {
 // "a;b" as the numbers of an encoded reference (the separator is the symbols' item 1).
 EncodedReference ParseExternalReference(std::string_view text);
 
+// The path for double-byte scripts, which reads punctuation as the texts of the symbol list.
+TokenizedCode TokenizeLineDoubleByte(std::string_view text, const TokenizeOptions& options);
+
 }  // namespace zq

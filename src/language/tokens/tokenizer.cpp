@@ -9,6 +9,7 @@
 #include "language/tokens/method_table.h"
 #include "language/tokens/name_resolver.h"
 #include "platform/memory/byte_reader.h"
+#include "platform/text/text_services.h"
 
 // The byte-driven path reads fixed characters, one at a time, and builds each token in the order
 // of the tests below; the first that matches wins. Names are collected up to a name end (spaces,
@@ -340,8 +341,8 @@ void LoadOperatorTable(ByteSpan bytes) {
   }
 }
 
-// The double-byte script's path is not built yet: its lines take the byte-driven path.
 TokenizedCode TokenizeLine(std::string_view text, const TokenizeOptions& options) {
+  if (gScriptSystemActive) return TokenizeLineDoubleByte(text, options);
   return ByteTokenizer(text, options).Run();
 }
 

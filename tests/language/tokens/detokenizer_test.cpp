@@ -4,6 +4,8 @@
 
 #include "language/tokens/method_code.h"
 #include "language/tokens/tokenizer.h"
+#include "platform/system/scoped.h"
+#include "platform/text/text_services.h"
 #include "storage/structure/field_array.h"
 #include "support/hex.h"
 #include "support/tool_resources.h"
@@ -84,6 +86,16 @@ TEST_F(Detokenizer, PrintsWhatReadsBackTheSame) {
     EXPECT_EQ(printed, text);
     EXPECT_EQ(TokenizeLine(printed, options_).tokens, code.tokens) << text;
     EXPECT_EQ(ValidateTokenizedCode(code, fields_.get()), kNoErr) << text;
+  }
+}
+
+// Under the double-byte script the spacer is a plain space, and the symbols read back the same.
+TEST_F(Detokenizer, PrintsWhatTheDoubleBytePathReadsBack) {
+  for (const char* text : kCorpus) {
+    const TokenizedCode code = TokenizeLine(text, options_);
+    const ScopedValue<bool> script(gScriptSystemActive, true);
+    const std::string printed = DetokenizeLine(code, fields_.get()).text;
+    EXPECT_EQ(TokenizeLine(printed, options_).tokens, code.tokens) << printed;
   }
 }
 

@@ -5,6 +5,8 @@
 #include "language/format/syntax_table.h"
 #include "language/tokens/language_texts.h"
 #include "language/tokens/routine_lists.h"
+#include "platform/system/scoped.h"
+#include "platform/text/text_services.h"
 #include "support/hex.h"
 #include "support/tool_resources.h"
 
@@ -112,6 +114,39 @@ TEST_F(Tokenizer, StopsWhenTheLineIsFull) {
   const TokenizedCode code = TokenizeLine(text);
   EXPECT_LE(code.tokens.size(), TokenizedCode::kMaxTokenBytes);
   EXPECT_EQ(code.tokens.size() % 4, 0u);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Under the double-byte script punctuation is read as the texts of the symbol list.
+class DoubleByteTokenizer : public Tokenizer {
+ protected:
+  const ScopedValue<bool> script_{gScriptSystemActive, true};
+};
+
+TEST_F(DoubleByteTokenizer, ReadsTheSymbolsOfTheResourceFile) {
+  using enum OperatorCode;
+  const std::string twoByte = "\x82\xA0";
+  const std::pair<std::string, std::vector<Token>> cases[] = {
+      {"   ", {}},
+      {"a<=b", {Variable("a"), Operator(kLessOrEqual), Variable("b")}},
+      {"a:=b+1", {Variable("a"), {.kind = kAssignment}, Variable("b"), Operator(kPlus), Real(1)}},
+      {"$" + twoByte, {Local(twoByte)}},
+      {"$12", {Parameter(12)}},
+      {"${1}", {Parameter(65535), {.kind = kOpenBrace}, Real(1), {.kind = kCloseBrace}}},
+      {"x `note:=1", {Variable("x"), {.kind = kComment, .text = "note:=1"}}},
+      {"0x1F", {{.kind = kLiteral, .literal = TypedValue::Longint(31)}}},
+      {"\"a" + twoByte + "\"", {{.kind = kLiteral, .literal = TypedValue::Alpha("a" + twoByte)}}},
+      {"v:=(a) ?+ 1", {Variable("v"), {.kind = kAssignment}, {.kind = kOpenParenthesis}, Variable("a"),
+                      {.kind = kCloseParenthesis}, Operator(kSetBit), Real(1)}},
+      {"Length of text(s)", {{.kind = kCommand, .number = 16}, {.kind = kOpenParenthesis}, Variable("s"),
+                             {.kind = kCloseParenthesis}}},
+  };
+  for (const auto& [text, tokens] : cases) EXPECT_EQ(TokensOf(text), tokens) << text;
 }
 
 }  // namespace
