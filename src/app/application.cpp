@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 
+#include "app/engine_seams.h"
 #include "app/menus.h"
 #include "app/quit.h"
 #include "app/startup.h"
@@ -87,6 +88,7 @@ Error RunCycles(const Launch& launch) {
 
 int ApplicationMain(const Launch& launch) {
   const ScopeExit cleanUp(QuitCleanup);
+  InstallEngineSeams();
   if (!OpenPreferencesAndResources()) return EXIT_FAILURE;
   OpenStartWindow();
   InitGlobalsFromResources();

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/engine_seams.h"
 #include "bench/bench_table.h"
 #include "maintenance/copy/copy.h"
 #include "maintenance/rebuild/rebuild.h"
@@ -139,6 +140,7 @@ bool Run(std::string_view command, const std::filesystem::path& folder, int32_t 
 }  // namespace zq::bench
 
 int main(int argc, char** argv) {
+  zq::InstallEngineSeams();
   if (argc == 4 && zq::bench::Run(argv[1], argv[2], zq::TbxStringToNum(argv[3]))) return 0;
   std::fputs(argc == 4 ? "zq_bench: the operation failed, or its result is wrong\n"
                        : "usage: zq_bench make|verify|rebuild|copy|sort FOLDER RECORDS\n",

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "app/engine_seams.h"
 #include "platform/resources/resources.h"
 #include "sample_database/sample_database.h"
 
@@ -63,6 +64,7 @@ int Run(std::span<char*> arguments) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  InstallEngineSeams();
   TbxOpenApplicationResFile(TbxApplicationResFilePath());
   const Error error = MakeSampleDatabase(
       request->structure, StandardSampleTables(request->recordCount), request->options);

@@ -1,6 +1,5 @@
 #include "selection/sort/sort.h"
 
-#include "selection/editors/order_by_editor.h"
 #include "selection/index/index_queries.h"
 #include "selection/selection_state.h"
 #include "selection/sort/reorder.h"
@@ -52,7 +51,8 @@ Error OrderSelection(int table, std::span<const SortCriterion> criteria, bool ph
 }
 
 Error RunSort(int table, SortOptions options) {
-  if ((SortCriteria(table).empty() || options.askCriteria) && !OpenOrderByEditor(table)) {
+  const bool asked = SortCriteria(table).empty() || options.askCriteria;
+  if (asked && !(gEditSortOrder && gEditSortOrder(table))) {
     return kErrUserCancelled;
   }
   if (!UserInGroup(gTableAccess.tables[table].readGroup)) {

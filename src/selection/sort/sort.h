@@ -32,6 +32,10 @@ struct SortOptions {
   bool askCriteria = false;
 };
 
+// Lets the user edit SortCriteria(table); false when the user cancelled. The editors install it at
+// start-up; without it a sort that must ask is cancelled.
+inline bool (*gEditSortOrder)(int table) = nullptr;
+
 // Orders the table's selection by its criteria and sets the process's OK flag. A failure has been
 // shown to the user; kErrUserCancelled stands for a cancelled editor or a stopped sort. A sort
 // that does not finish renumbers nothing.

@@ -14,7 +14,7 @@
 #include "storage/access/index_requests.h"
 #include "storage/access/journal.h"
 #include "storage/cache/cache_contents.h"
-#include "storage/dialogs/flush_indicator.h"
+#include "storage/cache/flush_indicator.h"
 #include "storage/format/record_format.h"
 #include "storage/structure/structure.h"
 

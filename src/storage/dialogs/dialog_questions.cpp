@@ -1,3 +1,5 @@
+#include "storage/dialogs/dialog_questions.h"
+
 #include "formruntime/dialogs/dialog_commands.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/dialogs/named_objects.h"

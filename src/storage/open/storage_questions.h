@@ -46,12 +46,16 @@ class StorageQuestions {
   virtual bool IsOptionKeyDown() { return false; }
 };
 
+// The dialogs, which the program installs at start-up. Without them, and without answers of
+// one's own in gStorageQuestions, every question is cancelled.
+inline StorageQuestions* gDialogQuestions = nullptr;
 // Null: the dialogs.
 inline StorageQuestions* gStorageQuestions = nullptr;
 
-StorageQuestions& DialogQuestions();
 inline StorageQuestions& Questions() {
-  return gStorageQuestions ? *gStorageQuestions : DialogQuestions();
+  static StorageQuestions cancelled;
+  if (gStorageQuestions) return *gStorageQuestions;
+  return gDialogQuestions ? *gDialogQuestions : cancelled;
 }
 
 }  // namespace zq

@@ -1,10 +1,12 @@
 #include "support/engine/process_fixture.h"
 
+#include "app/engine_seams.h"
 #include "shell/settings/program_settings.h"
 
 namespace zq {
 
 void RunAsProcess(const std::function<void()>& body) {
+  InstallEngineSeams();
   constexpr Ticks kPatience = 3600 * kTicksPerSecond;
   const bool wasVirtual = IsClockVirtual();
   if (!wasVirtual) UseVirtualClock(true);
@@ -42,6 +44,9 @@ void SleepTicks(uint32_t ticks) {
   YieldProcess();
 }
 
-ProcessTest::ProcessTest() { LoadProgramSettings(); }
+ProcessTest::ProcessTest() {
+  InstallEngineSeams();
+  LoadProgramSettings();
+}
 
 }  // namespace zq

@@ -1,4 +1,4 @@
-#include "storage/dialogs/flush_indicator.h"
+#include "storage/cache/flush_indicator.h"
 
 #include "platform/graphics/picture.h"
 #include "platform/graphics/port_guards.h"

@@ -1,0 +1,15 @@
+#include "app/engine_seams.h"
+
+#include "selection/editors/order_by_editor.h"
+#include "selection/sort/sort.h"
+#include "storage/dialogs/dialog_questions.h"
+#include "storage/open/storage_questions.h"
+
+namespace zq {
+
+void InstallEngineSeams() {
+  gDialogQuestions = &DialogQuestions();
+  gEditSortOrder = OpenOrderByEditor;
+}
+
+}  // namespace zq

@@ -1,0 +1,11 @@
+#pragma once
+
+// Lends the floors below what only the floors above have: the dialogs through which the storage
+// asks its questions and the sort asks for its order. The program does it at start-up, and so do
+// the tools and the tests' fixtures. Doing it again changes nothing.
+
+namespace zq {
+
+void InstallEngineSeams();
+
+}  // namespace zq
