@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,26 @@ inline LineContext* gLineContext = nullptr;
 
 enum class LineMode : uint8_t { kExpression, kStatement };
 
-// The value of an expression; undefined for a statement and after an error.
-TypedValue ExecuteLine(const TokenizedCode& code, LineMode mode, const LineContext& context);
+// The value of an expression; undefined for a statement and after an error. The context is the
+// line's while it runs: the code may move it to another record.
+TypedValue ExecuteLine(const TokenizedCode& code, LineMode mode, LineContext& context);
+inline TypedValue ExecuteLine(const TokenizedCode& code, LineMode mode,
+                              const LineContext& context) {
+  LineContext copy = context;
+  return ExecuteLine(code, mode, copy);
+}
+
+// Keyword lines find their control structures from their first tokens; linked lines carry the
+// numbers of the lines that follow them.
+enum class MethodForm : uint8_t { kKeywords, kLinked };
 
 struct MethodCode {
   int16_t methodId = 0;  // of its 'CCZQ' resource; 0: no method
   std::vector<TokenizedCode> lines = {};
+  MethodForm form = MethodForm::kKeywords;
+  std::array<uint32_t, 2> header = {};  // carried, not interpreted
 };
+// Code that is damaged in any way loads as a method without lines, which runs nothing.
 MethodCode LoadMethodCode(int16_t methodId);
 // Runs the method and gives its result. A method without lines does nothing.
 TypedValue CallMethodChecked(const MethodCode& method, const LineContext& context);

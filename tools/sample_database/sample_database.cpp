@@ -53,6 +53,9 @@ class StructureWriter {
     AddUsers(options.password);
     Add("TPZQ"_cc, 0, {});
     Add("LIBA"_cc, 0, Bytes(sizeof(int16_t)));
+    for (const SampleResource& resource : options.resources) {
+      Add(resource.type, resource.id, resource.data);
+    }
     KeepFirstError(error_, CloseResourceFile(file));
     KeepFirstError(error_, CreateRsrFile(where.name));
     return error_;

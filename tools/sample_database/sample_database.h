@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/resources/resource_id.h"
+#include "platform/system/four_cc.h"
 #include "storage/file/data_file.h"
 #include "storage/format/record_format.h"
 #include "storage/records/record_buffer.h"
@@ -55,6 +57,13 @@ enum class SampleDamage {
 inline constexpr std::array<std::string_view, 3> kSampleUsers = {"Designer", "Administrator",
                                                                  "Guest"};
 
+// A resource that the structure file gets besides its tables, in native order.
+struct SampleResource {
+  FourCC type;
+  ResourceId id;
+  Bytes data;
+};
+
 struct SampleOptions {
   ByteOrder order = kNativeOrder;  // of the structure file and the data file
   int segmentCount = 1;            // each table's records are spread evenly over them
@@ -65,6 +74,8 @@ struct SampleOptions {
   bool buildsIndexes = true;  // otherwise they are missing, and are built after the first open
   // By default every record is in the byte order of the file.
   std::function<RecordMarker(int32_t record)> markerOf = {};
+  // Methods and the like; one of a type and id that the maker writes itself replaces it.
+  std::vector<SampleResource> resources = {};
 };
 
 // Writes the structure file, its sibling, and a data file of the same name beside them. None may

@@ -6,7 +6,6 @@
 #include "foundation/text/truncate_text.h"
 #include "foundation/text/value_text.h"
 #include "platform/graphics/copy_bits.h"
-#include "platform/graphics/geometry_codec.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/gworld.h"
 #include "platform/graphics/picture.h"
@@ -110,21 +109,6 @@ Rect PictureTargetRect(const Rect& frame, const Rect& rect, PictureDisplay displ
     case PictureDisplay::kProportionalCentred: return ShrunkToFit(frame, rect).CentredIn(rect);
     default: return rect;
   }
-}
-
-PictureTrailer ReadHandleTrailer(ByteSpan picture) {
-  if (picture.size() < kPictureTrailerSize) return {};
-  const ByteSpan trailer = picture.last(kPictureTrailerSize);
-  // A mode fits one byte, so its place shows in which order the trailer was written.
-  ByteReader reader(trailer, trailer[4] != 0 ? ByteOrder::kLittle : ByteOrder::kBig);
-  return {ReadPoint(reader), TransferMode(reader.I16())};
-}
-
-void AppendPictureTrailer(Bytes& picture, const PictureTrailer& trailer) {
-  ByteWriter writer(ByteOrder::kBig);
-  WritePoint(writer, trailer.place);
-  writer.I16(static_cast<int16_t>(trailer.mode));
-  picture.insert(picture.end(), writer.View().begin(), writer.View().end());
 }
 
 void DrawPictureValue(ByteSpan picture, const Rect& rect, PictureDisplay display) {

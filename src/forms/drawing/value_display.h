@@ -4,6 +4,7 @@
 
 #include "forms/format/form_object_record.h"
 #include "language/values/typed_value.h"
+#include "platform/graphics/picture_trailer.h"
 
 // How a display format shows a value.
 
@@ -32,16 +33,6 @@ PictureDisplay PictureDisplayOf(std::string_view format);
 
 // Where a picture with that frame goes in `rect`, for all but kPlaced.
 Rect PictureTargetRect(const Rect& frame, const Rect& rect, PictureDisplay display);
-
-// The last six bytes of a picture value.
-struct PictureTrailer {
-  Point place;  // from the top left corner of the object
-  TransferMode mode = TransferMode::kSrcCopy;
-};
-inline constexpr size_t kPictureTrailerSize = 6;
-// All zero for a picture that is too short to have one.
-PictureTrailer ReadHandleTrailer(ByteSpan picture);
-void AppendPictureTrailer(Bytes& picture, const PictureTrailer& trailer);
 
 // `picture` may be empty.
 void DrawPictureValue(ByteSpan picture, const Rect& rect, PictureDisplay display);

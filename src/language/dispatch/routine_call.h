@@ -33,6 +33,12 @@ struct StarArgument {
   bool operator==(const StarArgument&) const = default;
 };
 
+// An operator written as an argument: a comparison or a connective for the query routines.
+struct OperatorArgument {
+  OperatorCode code = OperatorCode::kPlus;
+  bool operator==(const OperatorArgument&) const = default;
+};
+
 // $n of the running method: slot n of the line context's parameters (slot 0 is the result). In a
 // declaration -n stands for parameters n to the last.
 struct ParameterReference {
@@ -52,7 +58,7 @@ struct CodeArgument {
 // One argument as the evaluator made it: a value, or a reference to what the routine may read
 // or write.
 using RoutineArgument = std::variant<TypedValue, FieldReference, ParameterReference, VariableRef,
-                                     StarArgument, CodeArgument>;
+                                     StarArgument, CodeArgument, OperatorArgument>;
 
 // A calendar record, as the date and time accessors fill it.
 struct CalendarRecord {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 
@@ -12,8 +13,10 @@
 namespace zq {
 
 enum class HostRequest : int16_t {
+  kRunMethod = 3,
   kFindProcessVariable = 4,
   kFormCloses = 6,
+  kRunMethodWithParameters = 8,
   kLanguageError = 9,
   kNameFailingMethod = 10,
   kProcessStarts = 11,
@@ -29,6 +32,11 @@ struct HostHookBlock {
   // The host's answer: the address of a cell, or a width. A request about a cell brings its
   // address.
   std::optional<int32_t> answer = {};
+  // What the host runs itself: a method, or the two numbers of a compiled line.
+  int16_t methodId = 0;
+  std::vector<TypedValue>* parameters = nullptr;  // slot 0 takes the result
+  std::array<uint32_t, 2> code = {};
+  TypedValue* result = nullptr;  // of a compiled line run as an expression
 };
 using HostHook = void (*)(HostHookBlock& block);
 

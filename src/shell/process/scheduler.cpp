@@ -17,7 +17,7 @@ constexpr Ticks kExclusivityLimit = 900;
 constexpr Ticks kSpareBlockInterval = 600;
 constexpr int kSleepUnitsPerTick = 256;
 // Drawing text and the sanitizers take far more than the nominal sizes allow for.
-constexpr size_t kStackFactor = 32;
+constexpr size_t kStackFactor = kStackSizeFactor;
 constexpr size_t kLeastStack = 2 << 20;
 
 struct Scheduler {

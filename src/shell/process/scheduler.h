@@ -119,6 +119,9 @@ ProcessTime GetProcessTime(int number, bool reset = false);
 bool IsProcessVisible(int number);
 bool IsProcessSwitchAllowed(int number);
 void ClearProcessInCallback(int number);
+// Stack sizes and budgets are given in nominal bytes, as 32-bit code had them; the real stacks are
+// this many times larger, for the sanitizers and the font engine.
+inline constexpr int64_t kStackSizeFactor = 32;
 // The lowest address of the running process's stack; null on the scheduler's.
 const void* GetProcessStackLimit();
 // The bytes that are left of it.

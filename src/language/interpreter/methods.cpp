@@ -1,0 +1,447 @@
+// Lines and methods. A method runs line by line, each with its own line context; the keyword
+// form finds its control structures by scanning forward from the keyword lines, and keeps one
+// stack of loops. Before every line the process gives up the processor if its time is up, and a
+// pending error ends the method once the error method, if any, has seen it.
+
+#include <cmath>
+
+#include "foundation/numbers/real_math.h"
+#include "foundation/resources/resource_manager.h"
+#include "language/interpreter/evaluator.h"
+#include "language/interpreter/language_state.h"
+#include "language/tokens/method_code.h"
+#include "language/tokens/method_table.h"
+#include "language/values/host.h"
+#include "language/values/variables.h"
+#include "platform/resources/resources.h"
+#include "shell/process/scheduler.h"
+#include "shell/reporting/alerts.h"
+#include "shell/reporting/errors.h"
+#include "storage/structure/structure.h"
+#include "storage/structure/structure_files.h"
+#include "storage/users/users.h"
+
+namespace zq {
+namespace {
+
+using enum TokenKind;
+
+constexpr FourCC kMethodResource = "CCZQ"_cc;
+constexpr Error kErrStop{2000};
+constexpr Error kErrStopAfterLine{2001};
+constexpr Error kErrStopQuietly{10001};
+constexpr Error kErrLeaveMethod{-1000};
+constexpr Error kErrAccessRefused{-9991};
+constexpr ErrorClassIndex kMethodAccessClass{63};
+constexpr double kForTolerance = 1e-6;
+
+bool IsStopCode(Error error, MethodForm form) {
+  return error == kErrStopQuietly || error == kErrStopAfterLine || error == kErrStop ||
+         (form == MethodForm::kKeywords && error == kErrLeaveMethod);
+}
+
+bool IsTrue(const TypedValue& value) { return value.Is(ValueKind::kBoolean) && value.AsBoolean(); }
+
+// A condition: only a true boolean counts as true. Under strict conditions another kind is an
+// error.
+bool ConditionHolds(const TypedValue& value, const TokenizedCode& line) {
+  if (!value.Is(ValueKind::kBoolean) && gTableAccess.Has(kStructureStrictConditions)) {
+    ShowRuntimeErrorAlert(kErrNonBooleanCondition, &line, -1);
+  }
+  return IsTrue(value);
+}
+
+TokenKind LineKind(const TokenizedCode& line) {
+  size_t offset = 0;
+  return ReadToken(line, offset).kind;
+}
+
+// A loop that the method is in. While and Repeat use only the line.
+struct LoopEntry {
+  size_t line = 0;  // the While or Repeat line, or the first line of a For's body
+  VariableRef variable;
+  bool started = false;
+  double step = 1;
+  double end = 0;
+};
+
+class MethodRun {
+ public:
+  MethodRun(const MethodCode& method, LineContext& context) : method_(method), context_(context) {}
+
+  void Run() {
+    if (method_.form == MethodForm::kLinked) return RunLinked();
+    size_t line = 1;
+    while (line != 0 && line <= Count() && !Stopped()) {
+      BeforeLine();
+      line = RunKeywordLine(line);
+      AfterLine();
+    }
+  }
+
+ private:
+  size_t Count() const { return method_.lines.size(); }
+  const TokenizedCode& Line(size_t n) const { return method_.lines[n - 1]; }
+  bool Stopped() const { return gLanguageError != kNoErr || gCurrentProcess->abortRequested; }
+
+  void BeforeLine() {
+    if (!CurrentLanguageState().noInterrupt) CheckTimeSlice();
+    gEditRequested = false;
+  }
+
+  // The error method sees every error but the stop codes.
+  void AfterLine() {
+    if (gEditRequested) {
+      gEditRequested = false;
+      KeepFirstError(gLanguageError, kErrStopAfterLine);
+    }
+    const Error error = gLanguageError;
+    if (error == kNoErr || !gCurrentProcess->errorMethodInstalled ||
+        IsStopCode(error, method_.form) || gCurrentProcess->abortRequested) {
+      return;
+    }
+    LanguageState& state = CurrentLanguageState();
+    const ScopedValue reserve(gStackReserveReduction,
+                              error == kErrInterrupted ? kErrorMethodReserve : 0);
+    state.errorMethodRunning = true;
+    CallMethodByName(state.errorMethodName);
+  }
+
+  TypedValue Run(const TokenizedCode& line, LineMode mode) {
+    TypedValue result = ExecuteLine(line, mode, context_);
+    return result;
+  }
+
+  void RunLinked() {
+    size_t line = 1;
+    while (line != 0 && line <= Count() && !Stopped()) {
+      BeforeLine();
+      const TokenizedCode& code = Line(line);
+      if (code.isCondition) {
+        line = IsTrue(Run(code, LineMode::kExpression)) ? code.lineIfTrue : code.nextLine;
+      } else {
+        Run(code, LineMode::kStatement);
+        line = code.nextLine;
+      }
+      AfterLine();
+    }
+  }
+
+  // Walks forward from the line after `from`; `decide` gives the line to go to, or nothing to go
+  // on. The method ends (line 0) when nothing matches.
+  template <class Decide>
+  size_t Scan(size_t from, Decide decide) {
+    int depth = 0;
+    for (size_t line = from + 1; line <= Count(); ++line) {
+      if (const std::optional<size_t> found = decide(LineKind(Line(line)), line, depth)) {
+        return *found;
+      }
+      if (Stopped()) return 0;
+    }
+    return 0;
+  }
+
+  size_t RunKeywordLine(size_t line) {
+    const TokenizedCode& code = Line(line);
+    switch (LineKind(code)) {
+      case kEndOfLine:
+      case kEndCase:
+      case kComment:
+      case kEndIf: return line + 1;
+      case kWhile:
+        if (ConditionHolds(Run(code, LineMode::kExpression), code)) {
+          loops_.push_back({.line = line});
+          return line + 1;
+        }
+        return SkipPast(line, kWhile, kEndWhile);
+      case kEndWhile: return Pop();
+      case kIf:
+        if (ConditionHolds(Run(code, LineMode::kExpression), code)) return line + 1;
+        return Scan(line, [](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
+          if (kind == kIf || kind == kCaseOf) ++depth;
+          if ((kind == kElse || kind == kEndIf) && depth == 0) return at + 1;
+          if ((kind == kEndIf || kind == kEndCase) && depth > 0) --depth;
+          return std::nullopt;
+        });
+      case kElse:
+        return Scan(line, [](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
+          if (kind == kIf || kind == kCaseOf) ++depth;
+          if (kind == kEndIf || kind == kEndCase) {
+            if (depth == 0) return at + 1;
+            --depth;
+          }
+          return std::nullopt;
+        });
+      case kCaseOf: return ChooseBranch(line);
+      case kCaseBranch: return SkipPast(line, kCaseOf, kEndCase);
+      case kFor: return StartFor(line);
+      case kEndFor: return EndFor(line);
+      case kRepeat: loops_.push_back({.line = line}); return line + 1;
+      case kUntil: {
+        if (loops_.empty()) return 0;
+        if (const TypedValue result = Run(code, LineMode::kExpression);
+            result.Is(ValueKind::kBoolean) && !result.AsBoolean()) {
+          return loops_.back().line + 1;
+        } else if (!Stopped()) {
+          ConditionHolds(result, code);
+        }
+        loops_.pop_back();
+        return line + 1;
+      }
+      default: Run(code, LineMode::kStatement); return line + 1;
+    }
+  }
+
+  // To the line after the end that closes the structure opened at `line`.
+  size_t SkipPast(size_t line, TokenKind open, TokenKind close) {
+    return Scan(line, [=](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
+      if (kind == open) ++depth;
+      if (kind == close) {
+        if (depth == 0) return at + 1;
+        --depth;
+      }
+      return std::nullopt;
+    });
+  }
+
+  size_t Pop() {
+    if (loops_.empty()) return 0;
+    const size_t line = loops_.back().line;
+    loops_.pop_back();
+    return line;
+  }
+
+  // The first branch whose condition holds, else the default branch, else past the end.
+  size_t ChooseBranch(size_t line) {
+    return Scan(line, [this](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
+      if (kind == kIf || kind == kCaseOf) ++depth;
+      if (kind == kEndIf && depth > 0) --depth;
+      if (depth == 0 && kind == kElse) return at + 1;
+      if (kind == kEndCase) {
+        if (depth == 0) return at + 1;
+        --depth;
+      }
+      if (depth == 0 && kind == kCaseBranch) {
+        const TokenizedCode& branch = Line(at);
+        if (ConditionHolds(Run(branch, LineMode::kExpression), branch)) return at + 1;
+      }
+      return std::nullopt;
+    });
+  }
+
+  // For (variable; start; end; step): the start is assigned here, and the test is made at the
+  // End for, which the For line jumps to.
+  size_t StartFor(size_t line) {
+    const TokenizedCode& code = Line(line);
+    LoopEntry entry{.line = line + 1};
+    if (ReadForParts(code, entry)) loops_.push_back(std::move(entry));
+    if (Stopped()) return 0;
+    return Scan(line, [](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
+      if (kind == kFor) ++depth;
+      if (kind == kEndFor) {
+        if (depth == 0) return at;
+        --depth;
+      }
+      return std::nullopt;
+    });
+  }
+
+  bool ReadForParts(const TokenizedCode& code, LoopEntry& entry) {
+    LineContext context = context_;
+    context.code = &code;
+    const ScopedValue current(gLineContext, &context);
+    Evaluator in(code, context);
+    const Token open = in.NextToken();
+    const Token variable = in.NextToken();
+    if (open.kind != kOpenParenthesis || !IsVariableToken(variable.kind)) {
+      ShowRuntimeErrorAlert(kErrForWithoutVariable, &code, -1);
+      return false;
+    }
+    entry.variable = {.name = variable.text, .scope = ScopeOfToken(variable.kind)};
+    if (in.PeekToken().kind != kSeparator) return true;
+    in.NextToken();
+    TypedValue start;
+    in.Evaluate(start);
+    if (in.Failed()) return false;
+    VariableEntry* existing = FindVariableEntry(entry.variable.name, entry.variable.scope);
+    if (existing && !existing->value.IsUndefined()) {
+      TypedValue converted = existing->value;
+      ConvertNumeric(start, converted);
+      StoreVariableValue(*existing, std::move(converted));
+    } else {
+      StoreByScope(entry.variable.name, entry.variable.scope, start);
+    }
+    for (double* part : {&entry.end, &entry.step}) {
+      if (!in.endedBySeparator) break;
+      TypedValue value;
+      in.Evaluate(value);
+      if (in.Failed()) return false;
+      *part = AsReal(value);
+    }
+    context_.record = context.record;
+    return true;
+  }
+
+  static double AsReal(const TypedValue& value) {
+    if (value.Is(ValueKind::kInt64)) return double(value.AsInt64());
+    return value.IsNumber() || value.Is(ValueKind::kTime) ? value.AsReal() : 0;
+  }
+
+  // A start value in the numeric kind of the loop variable.
+  static void ConvertNumeric(const TypedValue& value, TypedValue& target) {
+    const double real = AsReal(value);
+    if (target.Is(ValueKind::kLongint)) return AssignValue(TypedValue::Longint(RealToLong(real)), target);
+    if (target.Is(ValueKind::kTime)) return AssignValue(TypedValue::Time(RealToLong(real)), target);
+    if (target.Is(ValueKind::kInt64)) {
+      return AssignValue(TypedValue::Int64(value.Is(ValueKind::kInt64) ? value.AsInt64()
+                                                                      : SaturateToInt64(real)),
+                         target);
+    }
+    AssignValue(TypedValue::Real(real), target);
+  }
+
+  size_t EndFor(size_t line) {
+    if (loops_.empty()) return 0;
+    LoopEntry& entry = loops_.back();
+    VariableEntry* variable = FindVariableEntry(entry.variable.name, entry.variable.scope);
+    double value = variable ? AsReal(variable->value) : 0;
+    if (std::exchange(entry.started, true) && variable) {
+      const TypedValue& current = variable->value;
+      if (current.Is(ValueKind::kLongint) || current.Is(ValueKind::kTime)) {
+        const int32_t next = SaturateToInt32(double(current.AsLong()) + RealToLong(entry.step));
+        StoreVariableValue(*variable, current.Is(ValueKind::kTime) ? TypedValue::Time(next)
+                                                                   : TypedValue::Longint(next));
+      } else if (current.Is(ValueKind::kInt64)) {
+        StoreVariableValue(*variable,
+                           TypedValue::Int64(current.AsInt64() + RealWholeToLong(entry.step)));
+      } else {
+        StoreVariableValue(*variable, TypedValue::Real(AsReal(current) + entry.step));
+      }
+      value = AsReal(variable->value);
+    }
+    const bool goesOn = entry.step >= 0 ? value <= entry.end + kForTolerance
+                                        : value >= entry.end - kForTolerance;
+    if (goesOn) return entry.line;
+    loops_.pop_back();
+    return line + 1;
+  }
+
+  const MethodCode& method_;
+  LineContext& context_;
+  std::vector<LoopEntry> loops_;
+};
+
+}  // namespace
+
+TypedValue ExecuteLine(const TokenizedCode& code, LineMode mode, LineContext& context) {
+  TypedValue result;
+  const ScopedValue current(gLineContext, &context);
+  if (code.hostCode) {
+    context.code = nullptr;
+    HostHookBlock block{.request = HostRequest::kRunCode, .code = *code.hostCode};
+    if (mode == LineMode::kExpression) block.result = &result;
+    if (gTraceHook) gTraceHook(block);
+    if (mode == LineMode::kStatement) result = {};
+    return result;
+  }
+  context.code = &code;
+  if (gCurrentProcess->abortRequested) gLanguageError = kErrAbortRequested;
+  if (gLanguageError != kNoErr) return result;
+  Evaluator evaluator(code, context);
+  if (mode == LineMode::kStatement) {
+    evaluator.ExecuteStatements();
+    result = {};
+  } else {
+    evaluator.Evaluate(result);
+  }
+  return result;
+}
+
+MethodCode LoadMethodCode(int16_t methodId) {
+  MethodCode method{.methodId = methodId};
+  if (methodId == 0 || (gTraceHook && !gCurrentProcess->inDialogContext)) return method;
+  RawHandle resource;
+  if (gCurrentProcess->inDialogContext) {
+    resource = TbxGetResource(kMethodResource, methodId);
+  } else {
+    const ScopedResourceFile structure(gStructureResFile);
+    resource = GetResource(kMethodResource, methodId);
+  }
+  if (!resource) return method;
+  // The resource manager has turned a big-endian file's method round already.
+  if (std::optional<StoredMethod> stored = DecodeMethodCode(resource.Span(), kNativeOrder)) {
+    method.lines = std::move(stored->lines);
+    method.form = stored->linked ? MethodForm::kLinked : MethodForm::kKeywords;
+    method.header = stored->header;
+  }
+  return method;
+}
+
+TypedValue CallMethodChecked(const MethodCode& method, const LineContext& context) {
+  if (method.lines.empty() && !gTraceHook) return {};
+  if (method.methodId == 0 && gTraceHook) return {};
+  if (!HasStackRoom(kMethodStackBudget)) return {};
+  if (gCurrentProcess->abortRequested) return {};
+
+  LineContext run = context;
+  run.code = nullptr;
+  std::vector<TypedValue> ownParameters(1);
+  if (!run.parameters) run.parameters = &ownParameters;
+  const ScopedValue current(gLineContext, &run);
+
+  LanguageState& state = CurrentLanguageState();
+  ProcessRecord& process = *gCurrentProcess;
+  const bool errorMethod = std::exchange(state.errorMethodRunning, false);
+  if (errorMethod) {
+    process.errorMethodInstalled = false;
+    SetVariableInProcess("ERROR", TypedValue::Longint(gLanguageError));
+    gLanguageError = kNoErr;
+  }
+  if (gTraceHook) {
+    HostHookBlock block{.request = HostRequest::kRunMethod, .methodId = method.methodId};
+    if (context.parameters) {
+      block.request = HostRequest::kRunMethodWithParameters;
+      block.parameters = run.parameters;
+    }
+    gTraceHook(block);
+  } else {
+    ProcessVariables& variables = CurrentVariables();
+    const ScopedValue locals(variables.localTable, std::make_shared<VariableTable>());
+    MethodRun(method, run).Run();
+  }
+  if (errorMethod && gLanguageError != kErrLeaveMethod && gLanguageError != kErrStopAfterLine &&
+      gLanguageError != kErrStop) {
+    process.errorMethodInstalled = true;
+  }
+  return run.parameters->front();
+}
+
+bool MayRunProjectMethod(int16_t index) {
+  const std::optional<ProjectMethodEntry> entry = MethodEntry(index);
+  return entry && (entry->accessGroup == 0 || UserInGroup(entry->accessGroup));
+}
+
+TypedValue CallProjectMethodByNumber(int16_t index, const LineContext& context) {
+  const std::optional<ProjectMethodEntry> entry = MethodEntry(index);
+  if (!entry) return {};
+  if (!MayRunProjectMethod(index)) {
+    ReportLanguageError(kMethodAccessClass, kErrAccessRefused);
+    return {};
+  }
+  LanguageState& state = CurrentLanguageState();
+  const ScopedValue nesting(state.methodNesting, state.methodNesting + 1);
+  return CallMethodChecked(LoadMethodCode(entry->resourceId), context);
+}
+
+bool CallMethodByName(std::string_view name) {
+  const int16_t index = FindMethodByName(name);
+  bool called = false;
+  if (index != 0 && MayRunProjectMethod(index)) {
+    called = true;
+    CallProjectMethodByNumber(index, {});
+  }
+  gCurrentProcess->errorMethodCode = kNoErr;
+  return called;
+}
+
+}  // namespace zq

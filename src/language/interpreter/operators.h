@@ -1,0 +1,36 @@
+#pragma once
+
+#include "language/tokens/tokenized_code.h"
+#include "language/values/typed_value.h"
+#include "platform/system/error.h"
+
+// The operators of the language on two values. There is no precedence: the evaluator combines
+// each operand with the running result as it comes, starting from an undefined result and "*".
+
+namespace zq {
+
+inline constexpr Error kErrBooleanOperator{11};
+inline constexpr Error kErrNumberOperator{12};
+inline constexpr Error kErrTextOperator{13};
+inline constexpr Error kErrDateOperator{14};  // also two pictures
+inline constexpr Error kErrKindsDoNotCombine{15};
+
+// Texts that operators build stop at this length.
+inline constexpr size_t kMaxOperatorText = 32000;
+
+// The result is always written, undefined first. With `negate` the right operand is negated
+// before it is used (a unary minus). Numbers never allocate.
+[[nodiscard]] Error EvaluateOperator(const TypedValue& left, const TypedValue& right,
+                                     OperatorCode code, TypedValue& result, bool negate = false);
+
+// Whether two pointers lead to the same field, or to the same variable and element.
+bool SameReference(const ValuePointer& a, const ValuePointer& b);
+
+// Pictures and numbers, and two pictures; the left operand is a picture, or the right one when
+// the left is a number.
+[[nodiscard]] Error PictureNumberOperator(const TypedValue& picture, double number,
+                                          OperatorCode code, TypedValue& result);
+[[nodiscard]] Error PictureOperator(const TypedValue& left, const TypedValue& right,
+                                    OperatorCode code, TypedValue& result);
+
+}  // namespace zq

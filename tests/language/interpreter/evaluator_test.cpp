@@ -1,0 +1,110 @@
+#include "language/interpreter/operators.h"
+
+#include "language/values/variables.h"
+#include "support/engine/language_host.h"
+
+namespace zq {
+namespace {
+
+using V = TypedValue;
+using Expressions = LanguageTest;
+
+std::string Describe(const V& value) {
+  const DateRecord date = value.AsDate();
+  return std::to_string(int(value.Kind())) + " " + std::to_string(value.AsReal()) + " " +
+         std::string(value.AsText()) + " " + std::to_string(date.year) + "-" +
+         std::to_string(date.month) + "-" + std::to_string(date.day);
+}
+
+struct Case {
+  const char* expression;
+  V value;
+};
+
+PROCESS_TEST(Expressions, CombineStrictlyFromLeftToRight) {
+  OpenWithMethods({});
+  const Case cases[] = {
+      {"2+3*4", V::Real(20)},
+      {"1+2*3", V::Real(9)},
+      {"2+(3*4)", V::Real(14)},
+      {"-5+3", V::Real(-2)},
+      {"2*-3", V::Real(-6)},
+      {"0.1+0.2=0.3", V::Boolean(true)},
+      {"5&3", V::Longint(1)},
+      {"1<<4", V::Longint(16)},
+      {"(255)?-0", V::Longint(254)},
+      {"(4)?2", V::Boolean(true)},
+      {"7\\2", V::Real(3)},
+      {"7%2", V::Real(1)},
+      {"0x07\\0x02", V::Longint(3)},
+      {"0x07%0x00", V::Longint(0)},
+      {"0x07\\0x00", V::Longint(0)},
+      {"\"ab\"+\"cd\"", V::Text("abcd")},
+      {"\"ab\"*3", V::Text("ababab")},
+      {"\"abc\"\xB2" "2\xB3", V::Text("b")},
+      {"\"abc\"\xB2" "9\xB3", V::Text("")},
+      {"!03/03/2001!-1", V::Date({2, 3, 2001})},
+      {"3-!03/03/2001!", V::Date({28, 2, 2001})},
+      {"!03/03/2001!-!01/01/2001!", V::Real(61)},
+      {"\xA0" "01:00:00\xA0+\xA0" "00:00:30\xA0", V::Time(3630)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Evaluate(c.expression) == c.value)
+        << c.expression << " gives " << Describe(Evaluate(c.expression));
+    EXPECT_EQ(LanguageError(), kNoErr) << c.expression;
+  }
+}
+
+PROCESS_TEST(Expressions, ReportTheOperatorThatCannotApply) {
+  OpenWithMethods({});
+  const std::pair<const char*, Error> cases[] = {
+      {"2**3", Error(50)},
+      {"\"a\"-\"b\"", kErrTextOperator},
+      {"(1=1)+(1=1)", kErrBooleanOperator},
+      {"(1=1)+1", kErrKindsDoNotCombine},
+      {"a:=1", Error(49)},
+  };
+  for (const auto& [expression, error] : cases) {
+    Evaluate(expression);
+    EXPECT_EQ(LanguageError(), error) << expression;
+  }
+}
+
+TEST(Operators, ApplyToValuesOfEachKind) {
+  using enum OperatorCode;
+  V result;
+  const V longMin = V::Longint(INT32_MIN);
+  EXPECT_EQ(EvaluateOperator(longMin, V::Longint(-1), kLongDivide, result), kNoErr);
+  EXPECT_TRUE(result == V::Longint(0));
+  EXPECT_EQ(EvaluateOperator(longMin, V::Longint(-1), kModulo, result), kNoErr);
+  EXPECT_TRUE(result == V::Longint(0));
+  EXPECT_EQ(EvaluateOperator(V::Time(7), V::Time(0), kLongDivide, result), kNoErr);
+  EXPECT_TRUE(result == V::Time(0));
+  EXPECT_EQ(EvaluateOperator(V::Real(1e30), V::Real(3), kModulo, result), kNoErr);
+  EXPECT_EQ(EvaluateOperator(V::Longint(7), {}, kPlus, result, true), kErrKindsDoNotCombine);
+  EXPECT_EQ(EvaluateOperator({}, V::Longint(7), kTimes, result, true), kNoErr);
+  EXPECT_TRUE(result == V::Longint(-7));
+
+  // Two strings join as a string while they fit, and "=" honours the wildcard in strings only.
+  EXPECT_EQ(EvaluateOperator(V::String(std::string(100, 'a')), V::String(std::string(100, 'b')),
+                             kPlus, result),
+            kNoErr);
+  EXPECT_TRUE(result.Is(ValueKind::kString));
+  EXPECT_EQ(EvaluateOperator(V::String(std::string(200, 'a')), V::String(std::string(200, 'b')),
+                             kPlus, result),
+            kNoErr);
+  EXPECT_TRUE(result.Is(ValueKind::kText));
+  EXPECT_EQ(EvaluateOperator(V::String("abc"), V::String("a@"), kEqual, result), kNoErr);
+  EXPECT_TRUE(result == V::Boolean(true));
+  EXPECT_EQ(EvaluateOperator(V::Text("abc"), V::Text("a@"), kEqual, result), kNoErr);
+  EXPECT_TRUE(result == V::Boolean(false));
+  const std::string long20000(20000, 'x');
+  EXPECT_EQ(EvaluateOperator(V::Text(long20000), V::Text(long20000), kPlus, result), kNoErr);
+  EXPECT_EQ(result.AsText().size(), kMaxOperatorText);
+  const V pointer = V::Pointer(VariableRef{"a"});
+  EXPECT_EQ(EvaluateOperator(pointer, V::Pointer(VariableRef{"A"}), kEqual, result), kNoErr);
+  EXPECT_TRUE(result == V::Boolean(true));
+}
+
+}  // namespace
+}  // namespace zq
