@@ -20,7 +20,15 @@ void ZeroByteValues(MutableByteSpan bytes, uint8_t value) { std::ranges::replace
 uint16_t XorFoldChecksum(ByteSpan bytes) {
   const uint8_t* at = bytes.data();
   const uint8_t* const end = at + (bytes.size() & kChecksumLengthMask);
-  uint64_t fold = 0;
+  // Four words at a time, which the processor can do side by side: the order of the terms of a
+  // fold does not matter, only their alignment from the start.
+  uint64_t folds[4] = {};
+  for (; end - at >= 32; at += 32) {
+    for (int word = 0; word < 4; ++word) {
+      folds[word] ^= LoadInteger<uint64_t>(at + 8 * word, ByteOrder::kLittle);
+    }
+  }
+  uint64_t fold = folds[0] ^ folds[1] ^ folds[2] ^ folds[3];
   for (; end - at >= 8; at += 8) fold ^= LoadInteger<uint64_t>(at, ByteOrder::kLittle);
   for (; at < end; at += 2) fold ^= LoadInteger<uint16_t>(at, ByteOrder::kLittle);
   fold ^= fold >> 32;

@@ -40,6 +40,14 @@ TEST(ByteBlocks, TheChecksumCoversOnlyTheLow16BitsOfTheLength) {
   record[4463] = 0x12;
   record[4464] = 0x34;
   EXPECT_EQ(XorFoldChecksum(record), 0x1200);
+  // It is the exclusive or of the little-endian 16-bit words, whatever the length.
+  for (size_t length = 0; length < 100; ++length) {
+    Bytes bytes(length);
+    for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 37 + length);
+    uint16_t words = 0;
+    for (size_t i = 0; i + 1 < length; i += 2) words ^= bytes[i] | bytes[i + 1] << 8;
+    EXPECT_EQ(XorFoldChecksum(bytes), words) << length;
+  }
   EXPECT_EQ(EncodeNibbles(Hex("3f")), "CO");
   EXPECT_EQ(DecodeNibbles("COOO"), Hex("3f ff"));
 }
