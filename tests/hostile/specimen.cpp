@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "language/tokens/method_code.h"
+#include "language/tokens/tokenizer.h"
 #include "platform/files/paths.h"
 #include "platform/resources/resource_file.h"
 #include "sample_database/sample_database.h"
@@ -56,9 +58,15 @@ void AddOptionalResources() {
   constexpr Resource kInSibling[] = {{"WEDD"_cc, 0, "05 'stamp'"},
                                      {"ZQK#"_cc, 900, "0200 05 'One:1' 07 'Two:2:L'"},
                                      {"STR#"_cc, 900, "0100 05 'Group'"}};
+  // A method, so that the trials meet tokenized code. It is tokenized while the method table is
+  // the one the structure opened with.
+  const StoredMethod method{.lines = TokenizeMethodText(
+                                "$n:=0\rFor ($i;1;10)\r$n:=$n+($i*2)\rIf ($n>=\"a\"#b)\rEnd if\r"
+                                "End for\r`done\rv:=!2024-02-29!+\xA0""12:30:00\xA0")};
   for (const auto& [type, id, hex] : kInStructure) {
     EXPECT_EQ(AddStructureResource(type, id, test::Hex(hex)), kNoErr);
   }
+  EXPECT_EQ(AddStructureResource("CCZQ"_cc, 1, EncodeMethodCode(method, kNativeOrder)), kNoErr);
   {
     const ScopedResFile current(gDatabaseResFile);
     for (const auto& [type, id, hex] : kInSibling) {

@@ -1,7 +1,11 @@
 #include "hostile/trial.h"
 
 #include "foundation/memory/zone.h"
+#include "foundation/resources/resource_manager.h"
 #include "hostile/patches.h"
+#include "language/tokens/detokenizer.h"
+#include "language/tokens/method_code.h"
+#include "language/tokens/tokenizer.h"
 #include "maintenance/copy/copy.h"
 #include "maintenance/rebuild/rebuild.h"
 #include "maintenance/sort_table.h"
@@ -16,6 +20,7 @@
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
 #include "storage/structure/structure.h"
+#include "storage/structure/structure_files.h"
 #include "support/engine/process_fixture.h"
 #include "support/engine/scripted_questions.h"
 
@@ -27,6 +32,7 @@ namespace fs = std::filesystem;
 constexpr uintmax_t kLargestFile = 8 << 20;  // a specimen's files are below 300 KB
 constexpr int32_t kLargestZone = 100 << 20;
 constexpr size_t kMostAlerts = 2000;
+constexpr FourCC kMethodType = "CCZQ"_cc;
 
 class Trial : Pinned {
  public:
@@ -52,6 +58,7 @@ class Trial : Pinned {
     int begun = 0;
     if (Open()) {
       EXPECT_LE(GetZoneSize(), kLargestZone);
+      ReadMethods();
       for (const uint8_t code : operations_) {
         // The program offers nothing else for a file that did not open properly.
         const auto wanted = Operation(code % int(Operation::kCount));
@@ -83,6 +90,21 @@ class Trial : Pinned {
   };
 
   bool Chooses(Trials::Choice choice) const { return choices_ & choice; }
+
+  // The structure's methods, as the language loads them: a method that passes the code check
+  // prints, and what it prints tokenizes again, without reading outside any line.
+  static void ReadMethods() {
+    const ScopedResourceFile structure(gStructureResFile);
+    for (const ResourceId id : GetResourceIdList(kMethodType)) {
+      const RawHandle resource = Get1Resource(kMethodType, id);
+      const std::optional<StoredMethod> method = DecodeMethodCode(resource.Span(), kNativeOrder);
+      if (!method) continue;
+      for (const TokenizedCode& line : method->lines) {
+        const TokenizedCode again = TokenizeLine(DetokenizeLine(line).text);
+        EXPECT_EQ(ValidateTokenizedCode(again), kNoErr);
+      }
+    }
+  }
   size_t Told() const { return user_.errors.size() + user_.alerts.size() + user_.notes.size(); }
 
   bool Open() {
