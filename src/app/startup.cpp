@@ -13,6 +13,7 @@
 #include "foundation/settings/cust_settings.h"
 #include "foundation/text/collation_tables.h"
 #include "language/tokens/routine_lists.h"
+#include "language/tokens/tokenizer.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/picture.h"
 #include "platform/memory/byte_reader.h"
@@ -128,6 +129,9 @@ bool ApplyMemoryPreferences() {
 }
 
 void LoadLanguageTables() {
+  // A resource may spell a character of the tokenizer with others; without it none is.
+  constexpr ResourceId kOperatorSpellingsId = 128;
+  LoadOperatorTable(TbxGetResource("w2mT"_cc, kOperatorSpellingsId).Span());
   LoadCollation();
   // The routine lists sort by the collation just loaded.
   LoadRoutineLists();

@@ -108,6 +108,25 @@ TEST_F(Tokenizer, KeepsWhatItCannotResolve) {
   EXPECT_EQ(TokensOf(comment)[0].text.size(), 80u);
 }
 
+// A resource may spell a character with others: here "<>" stands for "#".
+TEST_F(Tokenizer, ReadsTheSpellingsOfTheOperatorTable) {
+  LoadOperatorTable(Hex("2300 023c 3e00"));
+  EXPECT_EQ(TokensOf("a<>b"), (std::vector<Token>{Variable("a"), Operator(OperatorCode::kNotEqual),
+                                                  Variable("b")}));
+  EXPECT_EQ(TokensOf("a<b"), (std::vector<Token>{Variable("a"), Operator(OperatorCode::kLess),
+                                                 Variable("b")}));
+  LoadOperatorTable({});
+  EXPECT_EQ(gOperatorTable[0].result, 0);
+}
+
+TEST_F(Tokenizer, TokenizesEachLineOfAMethod) {
+  const std::vector<TokenizedCode> lines = TokenizeMethodText("If (a=1)\r\nb:=2\nEnd if\r\r");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(TokensOf(lines[0])[0].kind, kIf);
+  EXPECT_EQ(TokensOf(lines[2])[0].kind, kEndIf);
+  EXPECT_TRUE(lines[3].tokens.empty());
+}
+
 TEST_F(Tokenizer, StopsWhenTheLineIsFull) {
   std::string text;
   for (int i = 0; i < 20000; ++i) text += "+";
