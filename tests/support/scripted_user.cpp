@@ -239,6 +239,11 @@ ScriptedUser& ScriptedUser::WaitUntil(std::function<bool()> condition, std::stri
   return Add({"the wait for " + what, std::move(condition), true});
 }
 
+ScriptedUser& ScriptedUser::CatchMoment(std::function<bool()> condition, std::string what) {
+  return Add({.what = "the moment " + what, .attempt = std::move(condition), .aimed = true,
+              .anyPoll = true});
+}
+
 ScriptedUser& ScriptedUser::WaitForWindow(std::string title) {
   const auto isFront = [title] {
     return FrontWindowOnScreen() && FrontWindowOnScreen()->title == title;
@@ -286,6 +291,7 @@ Pixel ScriptedUser::PixelAt(Point global) const { return zq::PixelAt(gScreenBits
 
 bool ScriptedUser::IsDue(const Step& step, const InputPoll& poll) const {
   if (step.inGesture) return poll.waitsForEvent || polls_ >= kPollsWithinGesture;
+  if (step.anyPoll) return true;
   if (!poll.waitsForEvent) return false;
   return step.eager || conditionJustMet_ || idleWaits_ >= kIdleWaitsToSettle ||
          busyWaits_ >= (step.aimed ? kBusyWaitsBeforeAimedStep : kBusyWaitsBeforeBlindStep);

@@ -59,6 +59,9 @@ class ScriptedUser : Pinned {
   ScriptedUser& CloseFrame();
 
   ScriptedUser& WaitUntil(std::function<bool()> condition, std::string what = "a condition");
+  // Looks each time that the program looks at its input, so that a moment which a busy program
+  // passes in one such look is not missed. The condition may act there and then, before the program takes its next event.
+  ScriptedUser& CatchMoment(std::function<bool()> condition, std::string what);
   ScriptedUser& WaitForWindow(std::string title);  // to be in front
   ScriptedUser& WaitTicks(Ticks ticks);
   // Runs inside the program's wait for an event, perhaps on the scheduler's stack.
@@ -82,6 +85,7 @@ class ScriptedUser : Pinned {
     bool aimed = false;             // knows by itself whether its time has come
     bool inGesture = false;         // follows the step before it at once
     bool eager = false;             // needs no more than a wait for an event
+    bool anyPoll = false;           // needs not even that: a busy program's look at its input
   };
 
   ScriptedUser& Add(Step step);

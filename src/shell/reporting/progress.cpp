@@ -33,6 +33,7 @@ struct Thermometer {
   // The nesting levels that belong to operations, from the outermost.
   std::vector<int> operationLevels;
   bool finishesAlone = false;
+  std::string stage;
 };
 
 uint32_t AdaptMask(uint32_t mask, int64_t sinceLastLook) {
@@ -67,6 +68,7 @@ void OpenThermometer(std::string_view title, ThermometerKind kind, std::string_v
     // A stage of an operation shows itself in the operation's window.
     if (!thermometer.IsOperation(level - 1)) return;
     process.thermometerDrawnLevel = level;
+    thermometer.stage = title;
     thermometer.count = 0;
     thermometer.total = 1;
     if (thermometer.shown) CurrentPresenter().ShowProgressStage(Str80(title), unit);
@@ -78,6 +80,7 @@ void OpenThermometer(std::string_view title, ThermometerKind kind, std::string_v
   thermometer.count = 0;
   thermometer.total = 1;
   thermometer.finishesAlone = false;
+  thermometer.stage = title;
   thermometer.shown = !process.messagesOff;
   if (!thermometer.shown) return;
   CurrentPresenter().OpenProgress(Str80(title), kind);
@@ -149,6 +152,11 @@ void FinishOperationAlone() {
   if (!thermometer || thermometer->operationLevels.empty() || thermometer->finishesAlone) return;
   thermometer->finishesAlone = true;
   if (thermometer->shown) CurrentPresenter().FinishProgressAlone();
+}
+
+std::string_view OperationStageOf(const ProcessRecord& process) {
+  const Thermometer* thermometer = process.FindState<Thermometer>();
+  return thermometer ? std::string_view(thermometer->stage) : std::string_view();
 }
 
 bool OperationFinishesAlone() {

@@ -64,6 +64,9 @@ bool InOperation();
 void FinishOperationAlone();
 bool OperationFinishesAlone();
 
+// The stage that the process's operation began last; it stays named until the next begins.
+std::string_view OperationStageOf(const ProcessRecord& process);
+
 // Asked of the user process while an operation runs: quit once it has ended.
 inline bool gQuitAfterOperation = false;
 
