@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "language/values/field_values.h"
 #include "platform/files/paths.h"
 #include "selection/records/selection.h"
 #include "storage/access/engine_locks.h"

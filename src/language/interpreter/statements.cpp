@@ -8,6 +8,7 @@
 #include "foundation/text/truncate_text.h"
 #include "language/interpreter/evaluator.h"
 #include "language/values/arrays.h"
+#include "language/values/field_values.h"
 #include "language/values/host.h"
 #include "language/values/variables.h"
 #include "storage/records/record_buffer.h"

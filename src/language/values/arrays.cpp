@@ -167,4 +167,17 @@ void SetArrayElement(TypedValue& array, const TypedValue& value, int32_t index, 
   if (!elements->Set(index, value)) RaiseRuntimeError(kErrWrongValueKind);
 }
 
+bool MakeArrayFromUndefined(TypedValue& value) {
+  const ValueKind kind{value.flag};
+  const bool isArrayKind = kind >= ValueKind::kValueArray && kind <= ValueKind::kBooleanArray;
+  if (!value.IsUndefined() || !gTraceHook || !isArrayKind) return false;
+  AssignValue(TypedValue(ValueArray(kind)), value);
+  return true;
+}
+
+void SetArrayElementZeroText(std::string_view text, TypedValue& array) {
+  ValueArray* elements = array.AsArray();
+  if (elements && elements->Set(0, TypedValue::Text(text))) elements->current = 0;
+}
+
 }  // namespace zq

@@ -2,6 +2,7 @@
 
 #include "language/interpreter.h"
 #include "storage/records/record_helpers.h"
+#include "storage/records/table_descriptor.h"
 
 namespace zq {
 namespace {
@@ -75,6 +76,28 @@ void FieldToValue(const FieldReference& reference, TypedValue& target) {
   }
   const bool wide = field->type == FieldType::kInt64;
   ConvertValue(wide ? TypedValue::Int64(field->number) : ToTypedValue(*field), target);
+}
+
+ResolvedField ResolveFieldReference(const FieldReference& reference, FieldArray* defaultFields,
+                                    RecordBuffer* defaultRecord) {
+  ResolvedField at{defaultFields, defaultRecord, reference.field};
+  if (reference.table != 0) {
+    at.fields = TableFields(reference.table);
+    at.record = at.fields ? TableState(reference.table).currentRecordBuffer.get() : nullptr;
+  }
+  for (const int16_t subfield : reference.subfields) {
+    const FieldStateDescriptor* state = at.record ? GetSubrecordList(at.fields) : nullptr;
+    const bool hasEntry = state && state->entries.Has(at.field);
+    at = {at.fields ? at.fields->Subtable(at.field) : nullptr,
+          hasEntry ? state->entries[at.field].currentSubrecord : nullptr, subfield};
+  }
+  if (!at.fields || !at.record || !at.fields->Has(at.field)) at.field = 0;
+  gLastResolvedField = at.field;
+  return at;
+}
+
+FieldLocation ResolveFieldPath(const FieldReference& reference, FieldArray* defaultFields) {
+  return LocateField(reference.table, reference.field, reference.subfields, defaultFields);
 }
 
 }  // namespace zq

@@ -2,6 +2,8 @@
 
 #include "language/values/typed_value.h"
 #include "storage/records/field_value.h"
+#include "storage/records/record_buffer.h"
+#include "storage/structure/structure.h"
 
 // Between the values of fields and those of the language.
 
@@ -18,5 +20,18 @@ TypedValue FieldToValue(const FieldReference& reference);
 // The same for an assignment: a string, longint or 64-bit target keeps its kind where the field's
 // type allows.
 void FieldToValue(const FieldReference& reference, TypedValue& target);
+
+struct ResolvedField {
+  FieldArray* fields = nullptr;
+  RecordBuffer* record = nullptr;
+  int field = 0;  // 0 when the path leads nowhere, or ends without a record
+};
+// Follows a reference through current records and subrecords. The defaults serve for table 0.
+ResolvedField ResolveFieldReference(const FieldReference& reference,
+                                    FieldArray* defaultFields = nullptr,
+                                    RecordBuffer* defaultRecord = nullptr);
+FieldLocation ResolveFieldPath(const FieldReference& reference,
+                               FieldArray* defaultFields = nullptr);
+inline int gLastResolvedField = 0;  // for error reports
 
 }  // namespace zq

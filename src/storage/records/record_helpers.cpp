@@ -1,6 +1,5 @@
 #include "storage/records/record_helpers.h"
 
-#include "language/values/host.h"
 #include "selection/index/index.h"
 #include "selection/records/selection.h"
 #include "storage/access/data_access.h"
@@ -104,28 +103,6 @@ int32_t FindRecordByIndexedValue(const FieldValue& value, int field, int table) 
   return lock ? FindRecordByIndexKey(value) : kNoRecord;
 }
 
-ResolvedField ResolveFieldReference(const FieldReference& reference, FieldArray* defaultFields,
-                                    RecordBuffer* defaultRecord) {
-  ResolvedField at{defaultFields, defaultRecord, reference.field};
-  if (reference.table != 0) {
-    at.fields = TableFields(reference.table);
-    at.record = at.fields ? TableState(reference.table).currentRecordBuffer.get() : nullptr;
-  }
-  for (const int16_t subfield : reference.subfields) {
-    const FieldStateDescriptor* state = at.record ? GetSubrecordList(at.fields) : nullptr;
-    const bool hasEntry = state && state->entries.Has(at.field);
-    at = {at.fields ? at.fields->Subtable(at.field) : nullptr,
-          hasEntry ? state->entries[at.field].currentSubrecord : nullptr, subfield};
-  }
-  if (!at.fields || !at.record || !at.fields->Has(at.field)) at.field = 0;
-  gLastResolvedField = at.field;
-  return at;
-}
-
-FieldLocation ResolveFieldPath(const FieldReference& reference, FieldArray* defaultFields) {
-  return LocateField(reference.table, reference.field, reference.subfields, defaultFields);
-}
-
 CurrentRecordState SaveCurrentRecordState(int table) {
   TableDescriptor& state = TableState(table);
   const RecordBuffer* record = state.currentRecordBuffer.get();
@@ -185,19 +162,6 @@ void PopCurrentRecord(int table) {
 
 void FreePushedRecordsOfAllTables() {
   for (int table = 1; table <= TableCount(); ++table) TableState(table).pushedRecords.clear();
-}
-
-bool MakeArrayFromUndefined(TypedValue& value) {
-  const ValueKind kind{value.flag};
-  const bool isArrayKind = kind >= ValueKind::kValueArray && kind <= ValueKind::kBooleanArray;
-  if (!value.IsUndefined() || !gTraceHook || !isArrayKind) return false;
-  AssignValue(TypedValue(ValueArray(kind)), value);
-  return true;
-}
-
-void SetArrayElementZeroText(std::string_view text, TypedValue& array) {
-  ValueArray* elements = array.AsArray();
-  if (elements && elements->Set(0, TypedValue::Text(text))) elements->current = 0;
 }
 
 bool MarkRelatedTables(TableSet& targets, const FieldArray& fields) {

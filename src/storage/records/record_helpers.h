@@ -1,6 +1,5 @@
 #pragma once
 
-#include "language/values/typed_value.h"
 #include "platform/system/error.h"
 #include "storage/records/table_descriptor.h"
 
@@ -21,30 +20,12 @@ void SelectAllRecords(int table);
 // kNoRecord when none has the value, or the field is not indexed or of another type.
 int32_t FindRecordByIndexedValue(const FieldValue& value, int field, int table);
 
-struct ResolvedField {
-  FieldArray* fields = nullptr;
-  RecordBuffer* record = nullptr;
-  int field = 0;  // 0 when the path leads nowhere, or ends without a record
-};
-// Follows a reference through current records and subrecords. The defaults serve for table 0.
-ResolvedField ResolveFieldReference(const FieldReference& reference,
-                                    FieldArray* defaultFields = nullptr,
-                                    RecordBuffer* defaultRecord = nullptr);
-FieldLocation ResolveFieldPath(const FieldReference& reference,
-                               FieldArray* defaultFields = nullptr);
-inline int gLastResolvedField = 0;  // for error reports
-
 CurrentRecordState SaveCurrentRecordState(int table);
 void RestoreCurrentRecordState(int table, CurrentRecordState state);
 // False without a current record. A stored record stays current, but read-only.
 bool PushCurrentRecord(int table);
 void PopCurrentRecord(int table);
 void FreePushedRecordsOfAllTables();
-
-// With a host's trace hook: an undefined value becomes an empty array of the kind in its flag.
-bool MakeArrayFromUndefined(TypedValue& value);
-// Stores into element 0 of a text or string array, and makes that the current element.
-void SetArrayElementZeroText(std::string_view text, TypedValue& array);
 
 using TableSet = std::bitset<kMaxTables + 1>;
 // Takes out of `targets` each table from which relations lead to a table outside it. True when
