@@ -190,7 +190,8 @@ bool Verifier::CheckRecordsInFileOrder(int table) {
     if (record.state == RecordState::kSound) {
       claim(segment, address, record.Extent());
     } else {
-      claim(segment, address, 1);
+      // As by number: a record whose data could not be read claims nothing.
+      if (record.state != RecordState::kUnreadable) claim(segment, address, 1);
       findings.push_back({number, {address, 0, record.state}});
     }
     return claimed;
