@@ -3,6 +3,8 @@
 #include "app/application.h"
 #include "app/menus.h"
 #include "app/texts.h"
+#include "maintenance/outcome.h"
+#include "maintenance/texts.h"
 #include "foundation/resources/indexed_strings.h"
 #include "platform/files/paths.h"
 #include "platform/files/short_names.h"
@@ -80,6 +82,7 @@ class Page {
     FileLine(kDataFileLabel, gDataFileVolume, gDataFileName);
     FileLine(kLogLabel, gStructureVolume, GetIndexedString(kLogNameText));
     NoteLines(DatabaseNotes());
+    OutcomeLines();
 
     baseline_ += kSectionGap + kLineStep;
     Put(kMargin, kHeadingStyle, Text(kMenuHeading));
@@ -114,6 +117,17 @@ class Page {
       baseline_ += kLineStep;
       Put(kMargin, kNoteStyle, note);
     }
+  }
+
+  void OutcomeLines() {
+    if (!gLastOutcome) return;
+    baseline_ += kSectionGap + kLineStep;
+    Put(kMargin, kHeadingStyle, GetIndexedString(maintenance_text::kLastOperationHeading));
+    baseline_ += kLineStep / 4 + kLineStep;
+    const OperationOutcome& outcome = *gLastOutcome;
+    Put(kMargin, kCommandStyle, outcome.operation);
+    Put(kKeyColumn, kLabelStyle, outcome.when);
+    Put(kAdviceColumn, kPlainStyle, outcome.verdict);
   }
 
   void CommandLine(MenuChoice command, OverviewText advice) {

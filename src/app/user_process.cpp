@@ -5,6 +5,7 @@
 #include "app/overview_window.h"
 #include "app/texts.h"
 #include "foundation/resources/indexed_strings.h"
+#include "maintenance/outcome.h"
 #include "maintenance/rebuild/rebuild.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/ui/cursors.h"
@@ -75,6 +76,7 @@ void QuitIfAskedMeanwhile() {
 
 void MainEventLoop() {
   gDataFileRebuilt = gRestartRequested = gLoopExit = gQuitAfterOperation = false;
+  gLastOutcome.reset();  // it told of another database
   const OverviewWindow overview;
   StructureLog log;
   const auto settle = [&] {

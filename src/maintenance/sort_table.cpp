@@ -2,10 +2,12 @@
 
 #include "maintenance/data_file_filler.h"
 #include "maintenance/dialogs/table_choice.h"
+#include "maintenance/outcome.h"
 #include "maintenance/settle.h"
 #include "maintenance/texts.h"
 #include "selection/sort/sort.h"
 #include "shell/reporting/progress.h"
+#include "storage/structure/structure.h"
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
 
@@ -39,9 +41,16 @@ Error SortTable(int table, SortOrder order) {
 }
 
 void SortTableCommand() {
-  if (const std::optional<int> table = ChooseTableDialog()) {
-    IgnoreError(SortTable(*table, SortOrder::kAsk));
-  }
+  const std::optional<int> table = ChooseTableDialog();
+  if (!table) return;
+  const Error error = SortTable(*table, SortOrder::kAsk);
+  if (error == kErrUserCancelled) return RecordStop(maintenance_text::kSortTitle);
+  if (error) return;
+  RecordOutcome(maintenance_text::kSortTitle,
+                std::to_string(gDataFile->tables[*table].recordCount) +
+                    GetIndexedString(maintenance_text::kRecordsOf).ToString() +
+                    TableName(*table).ToString() +
+                    GetIndexedString(maintenance_text::kWereSorted).ToString());
 }
 
 }  // namespace zq

@@ -53,6 +53,14 @@ inline constexpr StringItem kSortTitle{8012, 5};
 inline constexpr StringItem kRecordsUnit{8012, 6};
 inline constexpr StringItem kBlocksUnit{8012, 7};
 inline constexpr StringItem kPagesUnit{8012, 8};
+inline constexpr StringItem kStoppedVerdict{8012, 9};
+inline constexpr StringItem kRecordsKeptIn{8012, 10};
+inline constexpr StringItem kOldFileIsNow{8012, 11};
+inline constexpr StringItem kRecordsCopiedInto{8012, 12};
+inline constexpr StringItem kRecordsOf{8012, 13};
+inline constexpr StringItem kWereSorted{8012, 14};
+inline constexpr StringItem kLastOperationHeading{8012, 15};
+inline constexpr StringItem kDamagedRecordsRemoved{8012, 16};
 
 inline constexpr StringItem kRebuildFollows{8010, 2};
 inline constexpr StringItem kCannotGoOnWithoutRebuild{8010, 3};

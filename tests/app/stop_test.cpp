@@ -1,6 +1,7 @@
 #include "app/menus.h"
 #include "app/program_fixture.h"
 #include "formruntime/dialogs/dialog_variables.h"
+#include "maintenance/outcome.h"
 #include "platform/ui/frame.h"
 #include "shell/dialogs/thermometer_window.h"
 #include "shell/process/scheduler.h"
@@ -61,6 +62,11 @@ TEST_F(StopTest, EscapeBeforeTheScanOfARebuildLeavesNoFileBehind) {
   script.ChooseFile(folder / "Saved");
   AfterStage("Rebuild", PressEscape);
   ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
+  script.Screenshot("stopped_outcome").Do([] {
+    ASSERT_TRUE(gLastOutcome);
+    EXPECT_EQ(gLastOutcome->operation, "Rebuild");
+    EXPECT_THAT(gLastOutcome->verdict, testing::StartsWith("Stopped. Nothing was changed"));
+  });
   Choose(kQuitCommand);
   EXPECT_EQ(Run({structure}), 0);
   EXPECT_TRUE(Files() == before);
@@ -86,6 +92,10 @@ TEST_F(StopTest, TheCloseBoxDuringARebuildAsksAndACancelLetsItFinish) {
   AfterStage("Rebuild", ClickCloseBox);
   ExpectQuestion("Stop the operation and quit?");
   script.Click("bCancel");
+  script.Do([] {
+    ASSERT_TRUE(gLastOutcome);
+    EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("The old data file is now Shop_.ZQD"));
+  });
   ExpectClean();
   ExpectOpen("Shop.ZQB", "Saved.ZQD", kLiveCustomers);
   Choose(kQuitCommand);

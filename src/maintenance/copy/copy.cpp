@@ -5,6 +5,7 @@
 #include "maintenance/copy/data_copy.h"
 #include "maintenance/data_file_filler.h"
 #include "maintenance/dialogs/copy_dialogs.h"
+#include "maintenance/outcome.h"
 #include "maintenance/settle.h"
 #include "maintenance/texts.h"
 #include "platform/files/short_names.h"
@@ -78,16 +79,31 @@ Error CopyDataOnly(const FileSpec& structure) {
   return made ? ChangeOverTo(**made) : made.GetError();
 }
 
+// The copy's records are numbered from 0 without gaps.
+void RecordCopyOutcome(Error error) {
+  if (error == kErrUserCancelled) return RecordStop(maintenance_text::kCopyTitle);
+  if (error) return;
+  int64_t records = 0;
+  for (int table = 1; table <= gDataFile->tables.Count(); ++table) {
+    records += gDataFile->tables[table].recordCount;
+  }
+  RecordOutcome(maintenance_text::kCopyTitle,
+                std::to_string(records) +
+                    GetIndexedString(maintenance_text::kRecordsCopiedInto).ToString() +
+                    gDataFileName.ToString() + '.');
+}
+
 void CopyStructureFile() {
   const FileSpec offered{PStrConcat(StripShortExtension(gStructureName), '2'), gStructureVolume};
-  if (StructureHas(kFixedInPlaceMark)) return IgnoreError(CopyDataOnly(offered));
+  if (StructureHas(kFixedInPlaceMark)) return RecordCopyOutcome(CopyDataOnly(offered));
 
   const std::optional<FileSpec> chosen = AskWhereToCopy(offered);
   if (!chosen) return;
   if (std::ranges::any_of(kProtectionMarks, StructureHas))
-    return IgnoreError(CopyDataOnly(*chosen));
+    return RecordCopyOutcome(CopyDataOnly(*chosen));
   CopyWindow window;
-  IgnoreError(CopyDatabase(*chosen, [&](std::string_view text) { window.ShowCopyMessage(text); }));
+  RecordCopyOutcome(
+      CopyDatabase(*chosen, [&](std::string_view text) { window.ShowCopyMessage(text); }));
 }
 
 }  // namespace zq

@@ -3,6 +3,7 @@
 #include "foundation/text/string_operations.h"
 #include "maintenance/data_file_filler.h"
 #include "maintenance/dialogs/operation_dialog.h"
+#include "maintenance/outcome.h"
 #include "maintenance/rebuild/salvage.h"
 #include "maintenance/settle.h"
 #include "maintenance/texts.h"
@@ -21,7 +22,7 @@ constexpr size_t kMostOldFileMarks = 16;
 
 // So that the structure no longer finds the old file by itself. When the marked name is taken, by
 // what an earlier rebuild set aside, the mark is repeated.
-Error SetOldFileAside(const FileSpec& old) {
+Error SetOldFileAside(const FileSpec& old, std::string& newName) {
   if (const Error error = RememberDataFilePath(std::nullopt)) return error;
   std::string base = StripShortExtension(old.name).ToString();
   if (base.ends_with(kOldFileMark)) return kNoErr;
@@ -29,7 +30,8 @@ Error SetOldFileAside(const FileSpec& old) {
   Error error = kErrFileExists;
   for (size_t marks = 1; marks <= kMostOldFileMarks && error == kErrFileExists; ++marks) {
     base += kOldFileMark;
-    error = TbxRenameFile(old.name, old.volume, base + ".ZQD");
+    newName = base + ".ZQD";
+    error = TbxRenameFile(old.name, old.volume, newName);
   }
   return error ? error : TbxFlushVol(old.volume);
 }
@@ -46,7 +48,8 @@ Error SalvageIntoNewDataFile() {
   NewDataFile& made = **created;
 
   // Until the new file is published, a stop deletes it and leaves the database as it was.
-  Error error = Salvage(*gDataFile, *made.file).Run();
+  Salvage salvage(*gDataFile, *made.file);
+  Error error = salvage.Run();
   if (!error) {
     FinishOperationAlone();
     error = made.Publish();
@@ -59,13 +62,23 @@ Error SalvageIntoNewDataFile() {
   gDataFileRebuilt = true;
   error = ChangeOverTo(made);
   if (error && error != kErrUserCancelled) return error;
-  error = SetOldFileAside(old);
+  std::string setAside = old.name.ToString();
+  error = SetOldFileAside(old, setAside);
   ReportNewFileError(error, old.name);
+  RecordOutcome(maintenance_text::kRebuildTitle,
+                std::to_string(salvage.Kept()) +
+                    GetIndexedString(maintenance_text::kRecordsKeptIn).ToString() +
+                    gDataFileName.ToString() +
+                    GetIndexedString(maintenance_text::kOldFileIsNow).ToString() + setAside + '.');
   return error;
 }
 
 void RebuildDataFile() {
-  if (!gRebuildNeeded || ConfirmDialog()) IgnoreError(SalvageIntoNewDataFile());
+  if (!gRebuildNeeded || ConfirmDialog()) {
+    if (SalvageIntoNewDataFile() == kErrUserCancelled) {
+      RecordStop(maintenance_text::kRebuildTitle);
+    }
+  }
   if (gRebuildNeeded) {
     ShowAlert(GetIndexedString(maintenance_text::kCannotGoOnWithoutRebuild));
     gLoopExit = true;

@@ -149,6 +149,7 @@ Error Salvage::CopyRecords() {
     if (const Error error = filler.AddRecord(found.table, found.number, found.savedDate, *data)) {
       return error;
     }
+    ++kept_;
   }
   return filler.Flush();
 }

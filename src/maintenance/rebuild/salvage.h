@@ -23,6 +23,7 @@ class Salvage {
   Salvage(const DataFile& old, DataFile& made) : old_(old), made_(made), reader_(old) {}
 
   Error Run();
+  int32_t Kept() const { return kept_; }
 
  private:
   static constexpr int32_t kLeftBehind = -1;
@@ -47,6 +48,7 @@ class Salvage {
   std::deque<Found> found_;
   std::vector<int32_t> recordCounts_;  // of the new file, by table
   int32_t blocksScanned_ = 0;
+  int32_t kept_ = 0;
 };
 
 }  // namespace zq

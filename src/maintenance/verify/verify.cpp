@@ -1,6 +1,7 @@
 #include "maintenance/verify/verify.h"
 
 #include "maintenance/rebuild/rebuild.h"
+#include "maintenance/outcome.h"
 #include "maintenance/settle.h"
 #include "maintenance/texts.h"
 #include "maintenance/verify/verifier.h"
@@ -19,21 +20,27 @@ namespace text = maintenance_text;
 
 void Tell(StringItem message) { ShowAlert(GetIndexedString(message)); }
 
-bool Stopped() {
+bool Stopped(StringItem operation) {
   LogLine(GetIndexedString(text::kVerifyStopped));
+  RecordStop(operation);
   return false;
+}
+
+void Tell(StringItem operation, StringItem verdict) {
+  Tell(verdict);
+  RecordOutcome(operation, FirstLineOf(verdict));
 }
 
 // False, with the user told why, when the walk did not reach its end. A stop that comes before
 // the walk or after its last step counts as well as one in its middle.
-bool Walk(Verifier& verifier, Verifier::Direction direction) {
-  if (OperationStopRequested()) return Stopped();
+bool Walk(Verifier& verifier, Verifier::Direction direction, StringItem operation) {
+  if (OperationStopRequested()) return Stopped(operation);
   if (const Error error = verifier.LoadBitmaps()) {
     Tell(error == kErrMemoryFull ? text::kVerdictNoMemory : text::kVerdictBitmapsUnreadable);
     return false;
   }
   verifier.Walk(direction);
-  return OperationStopRequested() ? Stopped() : true;
+  return OperationStopRequested() ? Stopped(operation) : true;
 }
 
 // Clears the mark that an interrupted operation leaves in the header. A read-only file keeps it.
@@ -64,30 +71,32 @@ void Repair(const DamageList& damage, bool distrustsIndexes) {
   Tell(text::kVerdictRepairing);
   FinishOperationAlone();
   for (DataIndex& index : gDataFile->indexes) index.markedForRebuild |= distrustsIndexes;
-  if (RepairDamagedItems(damage) == kNoErr && RebuildMarkedIndexes() == kNoErr) {
-    IgnoreError(MarkDataFileClean());
+  if (RepairDamagedItems(damage) == kNoErr && RebuildMarkedIndexes() == kNoErr &&
+      MarkDataFileClean() == kNoErr) {
+    RecordOutcome(text::kRepairTitle, std::to_string(damage.records.size()) +
+                                          GetIndexedString(text::kDamagedRecordsRemoved).ToString());
   }
 }
 
 }  // namespace
 
 void VerifyDataFile(VerifyMode mode) {
-  const OperationThermometer operation(
-      GetIndexedString(mode == VerifyMode::kRepair ? text::kRepairTitle : text::kVerifyTitle));
+  const StringItem title = mode == VerifyMode::kRepair ? text::kRepairTitle : text::kVerifyTitle;
+  const OperationThermometer operation(GetIndexedString(title));
   const bool distrustsIndexes = mode == VerifyMode::kRepair && gDataFile->IsWritable() &&
                                 gDataFile->header.state == OperationState::kFlushing;
   // The walk compares what is in memory with what is on disk, so nothing may wait to be written.
   if (SettleOpenDatabase() != kNoErr) return;
 
   Verifier verifier(*gDataFile);
-  if (!Walk(verifier, Verifier::Direction::kForward)) return;
+  if (!Walk(verifier, Verifier::Direction::kForward, title)) return;
   if (!verifier.FoundDamage()) {
     FinishOperationAlone();
     if (distrustsIndexes && RebuildEveryIndex() != kNoErr) return;
-    if (MarkDataFileClean() == kNoErr) Tell(text::kVerdictClean);
+    if (MarkDataFileClean() == kNoErr) Tell(title, text::kVerdictClean);
     return;
   }
-  if (!Walk(verifier, Verifier::Direction::kBackward)) return;
+  if (!Walk(verifier, Verifier::Direction::kBackward, title)) return;
 
   if (verifier.FoundStructuralDamage()) {
     Tell(text::kVerdictStructureDamaged);
@@ -96,7 +105,7 @@ void VerifyDataFile(VerifyMode mode) {
   } else if (mode == VerifyMode::kRepair) {
     Repair(verifier.Damage(), distrustsIndexes);
   } else {
-    Tell(text::kVerdictDamaged);
+    Tell(title, text::kVerdictDamaged);
   }
 }
 
