@@ -12,6 +12,7 @@
 #include "foundation/resources/sibling_files.h"
 #include "foundation/settings/cust_settings.h"
 #include "foundation/text/collation_tables.h"
+#include "formruntime/dialogs/error_alert_dialog.h"
 #include "language/tokens/routine_lists.h"
 #include "language/tokens/tokenizer.h"
 #include "platform/files/paths.h"
@@ -111,6 +112,8 @@ void InitGlobalsFromResources() {
 
   LoadProgramSettings();
   LoadLanguageTables();
+  // Not among the engine's seams: engine tests answer the alert themselves.
+  gErrorAlertRunner = RunErrorAlertDialog;
   MeasureProgramFonts();
   InstallFontInfoHook();
 

@@ -27,6 +27,7 @@ struct LineContext {
   std::vector<TypedValue>* parameters = nullptr;  // slot 0 takes the result
   std::vector<int16_t> relationPath = {};         // the subtable fields that lead to the subrecord
   const TokenizedCode* code = nullptr;            // the line that is running
+  size_t position = 0;  // just past the token being read, where an error is reported
 };
 inline constexpr uint8_t kFormulaCall = 3;
 

@@ -87,8 +87,11 @@ void ShowRuntimeErrorAlert(Error error, const TokenizedCode* line, int32_t posit
   }
 }
 
+// Where the line is known, at the token that the evaluator was reading.
 void RaiseRuntimeError(Error code) {
-  ShowRuntimeErrorAlert(code, gLineContext ? gLineContext->code : nullptr, -1);
+  const LineContext* line = gLineContext;
+  ShowRuntimeErrorAlert(code, line ? line->code : nullptr,
+                        line && line->code ? static_cast<int32_t>(line->position) : -1);
 }
 
 }  // namespace zq

@@ -88,14 +88,16 @@ void StoreByScope(std::string_view name, VariableScope scope, TypedValue value) 
 Token Evaluator::NextToken() {
   Token token = ReadToken(code_, offset_);
   while (IsKeywordToken(token.kind)) token = ReadToken(code_, offset_);
-  pastCurrent_ = offset_;
+  pastCurrent_ = line_.position = offset_;
   return token;
 }
 
 Token Evaluator::PeekToken() {
   const size_t offset = offset_;
+  const size_t position = pastCurrent_;
   Token token = NextToken();
   offset_ = offset;
+  pastCurrent_ = line_.position = position;
   return token;
 }
 

@@ -33,6 +33,11 @@ class ValueItemList {
   }
   void RewindValueItems() { row_ = item_ = 0; }
 
+  // Frees a row's items and takes the row out; the rows after it move up.
+  void DisposeValueItemRow(size_t row) {
+    if (row < rows_.size()) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
+  }
+
   uint8_t GetValueItemRowFlag() const { return HasRow() ? rows_[row_].flag : 0; }
   void SetValueItemRowFlag(uint8_t flag) {
     if (HasRow()) rows_[row_].flag = flag;
@@ -54,5 +59,12 @@ class ValueItemList {
   size_t row_ = 0;
   size_t item_ = 0;
 };
+
+// A list without rows, at row 0 and item 0.
+inline ValueItemList NewValueItemList() { return {}; }
+
+// The search and the sort call these around their work. Nothing needs saving in this program.
+inline bool BeginLongOperation() { return false; }
+inline void EndLongOperation(bool) {}
 
 }  // namespace zq

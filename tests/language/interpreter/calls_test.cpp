@@ -1,0 +1,133 @@
+#include "language/dispatch/routine_call.h"
+#include "language/dispatch/routine_syntax.h"
+#include "language/interpreter/plugin_routines.h"
+#include "language/tokens/method_table.h"
+#include "language/values/host.h"
+#include "language/values/variables.h"
+#include "storage/structure/structure_files.h"
+#include "support/engine/language_host.h"
+
+namespace zq {
+namespace {
+
+using V = TypedValue;
+using Calls = LanguageTest;
+
+// A package of the test's own: one routine doubles its variable and answers the sum of its two
+// numbers.
+void DoubleAndAdd(std::span<PluginBuffer> parameters, PluginBuffer& result) {
+  result.whole = parameters[1].whole + parameters[2].whole;
+  parameters[0].extended = DoubleToExtended80(2 * Extended80ToDouble(parameters[0].extended));
+  parameters[3].text += "!";
+}
+
+PROCESS_TEST(Calls, APluginWritesBackItsVariables) {
+  ClearPluginRoutines();
+  RegisterPluginRoutines(
+      7, 0,
+      {{.name = "Double and add",
+        .parameters = {PluginType::kVariable, PluginType::kLong, PluginType::kShort,
+                       PluginType::kText},
+        .result = PluginType::kLong,
+        .function = DoubleAndAdd}});
+  OpenWithMethods({{"UsePlugin", "x:=1.5\nword:=\"hi\"\nanswer:=Double and add(x; 2; 3; word)"}});
+  ASSERT_TRUE(Run("UsePlugin"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("x"), 3);
+  EXPECT_TRUE(Variable("answer") == V::Real(5));
+  EXPECT_EQ(Text("word"), "hi!");
+  ClearPluginRoutines();
+}
+
+// A host that runs compiled code: it answers each request it is sent and logs it.
+std::vector<HostRequest> gRequests;
+void FakeHost(HostHookBlock& block) {
+  gRequests.push_back(block.request);
+  if (block.request == HostRequest::kRunCode && block.result) {
+    *block.result = V::Longint(static_cast<int32_t>(block.code[0] + block.code[1]));
+  }
+  if (block.request == HostRequest::kRunMethodWithParameters) {
+    block.parameters->front() = V::Real(block.methodId);
+  }
+}
+
+PROCESS_TEST(Calls, AHostRunsCompiledCode) {
+  const ScopedValue hook(gTraceHook, FakeHost);
+  gRequests.clear();
+  const TokenizedCode compiled{.hostCode = std::array<uint32_t, 2>{40, 2}};
+  EXPECT_TRUE(ExecuteLine(compiled, LineMode::kExpression, LineContext()) == V::Longint(42));
+  std::vector<V> parameters(2);
+  const V result = CallMethodChecked({.methodId = 12}, {.parameters = &parameters});
+  EXPECT_TRUE(result == V::Real(12));
+  EXPECT_EQ(gRequests, (std::vector{HostRequest::kRunCode, HostRequest::kRunMethodWithParameters}));
+}
+
+void Twice(RoutineCallFrame& frame) { SetResultReal(frame, 2 * GetArgReal(frame, 1)); }
+void Store(RoutineCallFrame& frame) { AssignRealToArgument(frame, 1, GetArgReal(frame, 2)); }
+
+PROCESS_TEST(Calls, RoutinesAreCheckedAgainstTheirSyntax) {
+  constexpr int kTwice = 500;
+  constexpr int kStore = 501;
+  OpenWithMethods({});
+  InstallRoutine(kTwice, Twice);
+  InstallRoutine(kStore, Store);
+  gRoutineSyntax.assign(kStore + 1, std::nullopt);
+  // One real, then the end; a variable, then a number.
+  gRoutineSyntax[kTwice] = RoutineSyntax{
+      .parenthesesRequired = true,
+      .nodes = {{.kind = ArgumentKind::kReal, .nodeA = 2}, {.kind = ArgumentKind::kNoMore}}};
+  gRoutineSyntax[kStore] = RoutineSyntax{
+      .parenthesesRequired = true,
+      .nodes = {{.kind = ArgumentKind::kVariable, .nodeA = 2},
+                {.kind = ArgumentKind::kNumber, .nodeA = 3},
+                {.kind = ArgumentKind::kNoMore}}};
+  // The routine table has no names yet in this test, so the calls are built by hand.
+  const auto call = [](int number, std::vector<Token> arguments) {
+    TokenizedCode code;
+    EXPECT_EQ(AppendTokenToCode(code, {.kind = TokenKind::kCommand, .number = uint16_t(number)}),
+              kNoErr);
+    for (const Token& token : arguments) EXPECT_EQ(AppendTokenToCode(code, token), kNoErr);
+    gLanguageError = kNoErr;
+    return ExecuteLine(code, LineMode::kExpression, LineContext());
+  };
+  const Token open{.kind = TokenKind::kOpenParenthesis};
+  const Token close{.kind = TokenKind::kCloseParenthesis};
+  const Token separator{.kind = TokenKind::kSeparator};
+  const Token text{.kind = TokenKind::kLiteral, .literal = V::Alpha("x")};
+  const Token two{.kind = TokenKind::kLiteral, .literal = V::Real(2)};
+  const Token y{.kind = TokenKind::kProcessVariable, .text = "y"};
+
+  EXPECT_TRUE(call(kTwice, {open, two, close}) == V::Real(4));
+  EXPECT_EQ(gLanguageError, kNoErr);
+  call(kTwice, {open, text, close});
+  EXPECT_EQ(gLanguageError, Error(59));
+  ASSERT_EQ(alerts.size(), 1u);
+  call(kTwice, {two});
+  EXPECT_EQ(gLanguageError, Error(1));
+  call(kTwice, {open, two, separator, two, close});
+  EXPECT_EQ(gLanguageError, Error(59));
+  call(kStore, {open, y, separator, two, close});
+  EXPECT_EQ(gLanguageError, kNoErr);
+  EXPECT_EQ(Real("y"), 2);
+  call(kStore, {open, two, separator, two, close});
+  EXPECT_EQ(gLanguageError, Error(59));
+  gRoutineSyntax.clear();
+  ClearRoutineTable();
+}
+
+PROCESS_TEST(Calls, ProjectMethodsAreFoundAndGuarded) {
+  OpenWithMethods({{"Caller", "x:=Callee"}, {"Callee", "$0:=1"}});
+  // The method table changes after tokenizing: the call names a method that is no longer there.
+  ASSERT_TRUE(Run("Caller"));
+  EXPECT_EQ(Real("x"), 1);
+  const Str31 renamed = "Elsewhere";
+  MutableByteSpan table = gMethodTable.Span();
+  ASSERT_GE(table.size(), 88u);
+  table[44] = static_cast<uint8_t>(renamed.size());
+  std::ranges::copy(renamed, table.begin() + 45);
+  Run("Caller");
+  EXPECT_EQ(LanguageError(), Error(43));
+}
+
+}  // namespace
+}  // namespace zq
