@@ -5,11 +5,13 @@
 #include "maintenance/outcome.h"
 #include "maintenance/settle.h"
 #include "maintenance/texts.h"
+#include "selection/sort/reorder.h"
 #include "selection/sort/sort.h"
+#include "shell/reporting/alerts.h"
 #include "shell/reporting/progress.h"
-#include "storage/structure/structure.h"
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
+#include "storage/structure/structure.h"
 
 namespace zq {
 namespace {
@@ -36,12 +38,20 @@ Error SortTable(int table, SortOrder order) {
   if (const Error error = SettleOpenDatabase()) return error;
   if (OperationStopRequested()) return kErrUserCancelled;
   Error error = SortSelection(table, {.physical = true, .askCriteria = order == SortOrder::kAsk});
-  if (error != kErrUserCancelled) KeepFirstError(error, RenewFileIdentity());
+  // An empty order leaves the file exactly as it was, its identity included.
+  if (error == kErrNoSortOrder) ShowAlert(GetIndexedString(maintenance_text::kNoSortOrder));
+  if (error != kErrUserCancelled && error != kErrNoSortOrder) {
+    KeepFirstError(error, RenewFileIdentity());
+  }
   return error;
 }
 
+// A table that cannot be renumbered is refused before the user builds an order for it.
 void SortTableCommand() {
-  const std::optional<int> table = ChooseTableDialog();
+  std::optional<int> table;
+  do {
+    table = ChooseTableDialog();
+  } while (table && RefuseTableWithDeletedRecords(*table));
   if (!table) return;
   const Error error = SortTable(*table, SortOrder::kAsk);
   if (error == kErrUserCancelled) return RecordStop(maintenance_text::kSortTitle);

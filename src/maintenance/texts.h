@@ -65,4 +65,6 @@ inline constexpr StringItem kDamagedRecordsRemoved{8012, 16};
 inline constexpr StringItem kRebuildFollows{8010, 2};
 inline constexpr StringItem kCannotGoOnWithoutRebuild{8010, 3};
 
+inline constexpr StringItem kNoSortOrder{8021, 1};
+
 }  // namespace zq::maintenance_text

@@ -42,11 +42,37 @@ TEST_F(ProgramTest, LeavingTheOrderByEditorChangesNothing) {
   const auto structure = MakeSample("Shop");
   const Bytes before = test::ReadWholeFile(folder / "Shop.ZQD");
   Choose(kSortCommand);
-  script.WaitForWindow("Sort a Table").Key(kReturnKey);
-  script.Click("bOne").Click("bOne").Screenshot("order_by_customers").Key(kEscapeKey);
+  script.WaitForWindow("Sort a Table").Key(kDownArrowKey).Key(kReturnKey);
+  script.Click("bOne").Click("bOne").Screenshot("order_by_orders").Key(kEscapeKey);
   Choose(kSortCommand);
   script.WaitForWindow("Sort a Table").Key(kDownArrowKey).Key(kReturnKey);
   script.Click("bOne").CloseFrame();
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == before);
+}
+
+// Before, Return handed the empty order over, and the sort wrote a new address table all the same.
+TEST_F(ProgramTest, AnEmptyOrderSortsNothingWritesNothingAndSaysSo) {
+  const auto structure = MakeSample("Shop");
+  const Bytes before = test::ReadWholeFile(folder / "Shop.ZQD");
+  Choose(kSortCommand);
+  script.WaitForWindow("Sort a Table").Key(kDownArrowKey).Key(kReturnKey);
+  script.WaitForWindow("Order By").Screenshot("order_by_nothing_chosen").Key(kReturnKey);
+  ExpectAlert("No field was chosen");
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == before);
+}
+
+// Customers has deleted records: the user hears it before building an order, and may choose again.
+TEST_F(ProgramTest, ATableWithDeletedRecordsIsRefusedWhenItIsChosen) {
+  const auto structure = MakeSample("Shop");
+  const Bytes before = test::ReadWholeFile(folder / "Shop.ZQD");
+  Choose(kSortCommand);
+  script.WaitForWindow("Sort a Table").Key(kReturnKey);
+  ExpectAlert("deleted records");
+  script.WaitForWindow("Sort a Table").Key(kEscapeKey);
+  Choose(kQuitCommand);
   EXPECT_EQ(Run({structure}), 0);
   EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == before);
 }

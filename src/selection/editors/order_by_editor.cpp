@@ -7,7 +7,11 @@
 #include "formruntime/dialogs/dialog_record.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/entry/form_event.h"
+#include "forms/lists/list_drawing.h"
 #include "language/interpreter.h"
+#include "platform/graphics/shapes.h"
+#include "platform/graphics/text_drawing.h"
+#include "platform/ui/look_colours.h"
 #include "platform/ui/sound.h"
 #include "platform/ui/windows.h"
 #include "selection/editors/editor_lists.h"
@@ -29,8 +33,32 @@ constexpr std::string_view kEditButton = "bEdit";
 
 constexpr char kDirectionKey = ' ';
 constexpr int kRowHeight = 20;
-constexpr FieldListOptions kOfferedFields{
-    .sorted = true, .withoutSubfields = true, .withoutBlobs = true, .asUserSees = true};
+constexpr FieldListOptions kOfferedFields{.sorted = true, .asUserSees = true};
+
+// A field of a subtable has many values for one record, so it cannot order the records either.
+bool CanSortBy(const ListItem& item) {
+  const FieldLocation field = FieldOfListItem(item);
+  return field && field.fields->tableNumber != 0 && IsSortableType(field.Descriptor().type);
+}
+
+// Its icon and name in grey, where the pen stands.
+void DrawRefusedField(const ListObject& list, const ListItem& item, int row, const Rect& rect) {
+  const Point pen = TbxGetPen();
+  DrawIconRef(item.icon, {pen.h, rect.top + (list.rowHeight - GetIconRefSize(item.icon).v) / 2},
+              false);
+  TbxRGBForeColor(gGreyTextRGB);
+  TbxMoveTo({ListRowTextLeft(list, row), pen.v});
+  TbxDrawText(item.text);
+}
+
+// The fields that cannot be sorted by are listed all the same, greyed, so that the user sees that
+// they exist; a subtable still opens to show its fields.
+void GreyRefusedFields(const ListItemChain& items) {
+  for (const ListItemPtr& item : items) {
+    if (!CanSortBy(*item)) item->drawProc = DrawRefusedField;
+    GreyRefusedFields(item->Children());
+  }
+}
 
 class OrderByDialog : public DialogObject {
  public:
@@ -49,6 +77,7 @@ class OrderByDialog : public DialogObject {
 
   void BindOrderByLists() {
     FillRelatedFieldList(*TableFields(table_), kOfferedFields, fields_);
+    GreyRefusedFields(fields_.items);
     for (ListObject* list : {&fields_, &criteria_.Rows()}) {
       list->dialogStyle = false;
       list->minRowHeight = kRowHeight;
@@ -110,8 +139,8 @@ class OrderByDialog : public DialogObject {
 
   void AddSelectedField(int row) {
     const ListItem* item = CurrentListItem(fields_);
-    const FieldLocation field = item ? FieldOfListItem(*item) : FieldLocation{};
-    if (!field) return;
+    if (!item || !CanSortBy(*item)) return TbxSysBeep();
+    const FieldLocation field = FieldOfListItem(*item);
     Insert({.field = int16_t(field.field), .table = int16_t(field.fields->tableNumber)}, row);
   }
 

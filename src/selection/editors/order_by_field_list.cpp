@@ -41,7 +41,7 @@ int OrderByFieldList::FindField(int table, int field) const {
 bool OrderByFieldList::Insert(SortCriterion criterion, int row) {
   if (!criterion.formula) {
     const FieldLocation field = LocateField(TableOf(criterion), criterion.field, {});
-    if (!field || !IsIndexableType(field.Descriptor().type)) return false;
+    if (!field || !IsSortableType(field.Descriptor().type)) return false;
     if (const int existing = FindField(TableOf(criterion), criterion.field)) {
       return SelectListItem(rows_, *rows_.ItemAt(existing));
     }

@@ -301,6 +301,12 @@ Error RenumberUnderLock(int table) {
 
 }  // namespace
 
+bool RefuseTableWithDeletedRecords(int table) {
+  if (RecordSet::AllOf(table).stored.Count() == TableRecordCount(table)) return false;
+  ShowAlert(GetIndexedString(kHasDeletedRecordsText));
+  return true;
+}
+
 Error ReorderRecordAddresses(int table) {
   if (Error error = RenumberUnderLock(table)) return error;
   return RebuildMarkedIndexes();

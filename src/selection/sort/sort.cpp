@@ -59,8 +59,9 @@ Error RunSort(int table, SortOptions options) {
     ReportRecordError(ErrorClassIndex::kReadRecord, kErrAccessRefused, table, kNoRecord);
     return kErrAccessRefused;
   }
-  if (options.physical) SelectAllRecordsForSort(table);
   const std::vector<SortCriterion> criteria = SortCriteria(table);  // a formula may change them
+  if (options.physical && criteria.empty()) return kErrNoSortOrder;
+  if (options.physical) SelectAllRecordsForSort(table);
   if (Error error = OrderSelection(table, criteria, options.physical)) return error;
   if (!options.physical) return kNoErr;
   // The last moment at which a stop leaves the table as it was.
@@ -77,7 +78,7 @@ void AddSortCriterion(int table, SortCriterion criterion) {
   DropUsedCriteria(table);
   const FieldLocation field =
       LocateField(criterion.table ? criterion.table : table, criterion.field, {});
-  const bool sortable = criterion.formula || (field && IsIndexableType(field.Descriptor().type));
+  const bool sortable = criterion.formula || (field && IsSortableType(field.Descriptor().type));
   if (sortable && SortCriteria(table).size() < kMaxSortCriteria) {
     SortCriteria(table).push_back(std::move(criterion));
   }

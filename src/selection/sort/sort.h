@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "language/tokens/tokenized_code.h"
+#include "storage/format/field_type.h"
 
 namespace zq {
 
@@ -16,6 +17,15 @@ struct SortCriterion {
 };
 
 inline constexpr size_t kMaxSortCriteria = 30;
+
+// What a field criterion may name. A text is ordered by its first characters, as many as an alpha
+// field holds; pictures, BLOBs and subtables have no order.
+constexpr bool IsSortableType(FieldType type) {
+  return IsIndexableType(type) || type == FieldType::kText;
+}
+
+// Given by a physical sort that had no criterion: it renumbered nothing and wrote nothing.
+inline constexpr Error kErrNoSortOrder{-10511};
 
 // The criteria of the running process's next sort of the table.
 std::vector<SortCriterion>& SortCriteria(int table);
@@ -38,7 +48,7 @@ inline bool (*gEditSortOrder)(int table) = nullptr;
 
 // Orders the table's selection by its criteria and sets the process's OK flag. A failure has been
 // shown to the user; kErrUserCancelled stands for a cancelled editor or a stopped sort. A sort
-// that does not finish renumbers nothing.
+// that does not finish renumbers nothing, and neither does a physical one without criteria.
 Error SortSelection(int table, SortOptions options = {});
 
 }  // namespace zq

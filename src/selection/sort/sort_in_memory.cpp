@@ -30,9 +30,9 @@ class KeyReader {
     for (const SortCriterion& criterion : criteria) {
       const int keyTable = criterion.table ? criterion.table : table;
       const FieldLocation field = LocateField(keyTable, criterion.field, {});
-      if (!criterion.formula && !(field && IsIndexableType(field.Descriptor().type))) continue;
-      sources_.push_back(
-          {&criterion, keyTable, field ? field.Descriptor().type : FieldType::kAlpha});
+      if (!criterion.formula && !(field && IsSortableType(field.Descriptor().type))) continue;
+      const FieldType type = field ? field.Descriptor().type : FieldType::kText;
+      sources_.push_back({&criterion, keyTable, type == FieldType::kText ? FieldType::kAlpha : type});
     }
     PrepareSortRelations();
   }

@@ -1,5 +1,6 @@
 #include "selection/editors/order_by_editor.h"
 
+#include "formruntime/dialogs/dialog_variables.h"
 #include "selection/editors/order_by_field_list.h"
 #include "support/engine/dialog_fixture.h"
 
@@ -48,16 +49,16 @@ class OrderByEditorTest : public DialogTest {
 PROCESS_TEST(OrderByEditorTest, AddsWhatCanBeSortedByOnceAndKeepsItAfterACancel) {
   OpenTables();
   for (int press = 0; press < 6; ++press) script.Key('e', kCommandKey);
-  ExpectOrder("Amount Name Owner Rank");
+  ExpectOrder("Amount Name Notes Owner Rank");
   script.Key(kUpArrowKey).Key(kRightArrowKey).Key(kDownArrowKey).Click("bOne");
-  ExpectOrder("Amount Name Owner Rank Town");
+  ExpectOrder("Amount Name Notes Owner Rank Town");
   script.Screenshot("order_by_related").Click("bRemoveOne").Click("bRemoveOne");
   script.Key(kTabKey).Key(kUpArrowKey).Key(kDeleteKey).Key(' ').Key(kEscapeKey);
   EXPECT_FALSE(OpenOrderByEditor(1));
-  EXPECT_EQ(Describe(SortCriteria(1)), "Amount -Owner");
+  EXPECT_EQ(Describe(SortCriteria(1)), "Amount Name -Owner");
 
   script.Click("bRemoveOne");
-  ExpectOrder("-Owner");
+  ExpectOrder("Name -Owner");
   script.Click("bRemoveAll").Key(kReturnKey);
   EXPECT_TRUE(OpenOrderByEditor(1));
   EXPECT_TRUE(SortCriteria(1).empty());
@@ -98,6 +99,30 @@ PROCESS_TEST(OrderByEditorTest, TakesThirtyCriteria) {
   EXPECT_TRUE(OpenOrderByEditor(1));
   ASSERT_EQ(SortCriteria(1).size(), 30);
   EXPECT_EQ(SortCriteria(1).back().field, 30);
+}
+
+// Pictures, BLOBs and subtables, with their fields, are there to see but not to add.
+PROCESS_TEST(OrderByEditorTest, GreysWhatCannotBeSortedByAndAddsATextButNothingElse) {
+  OpenSample({{"Items",
+               {SampleField("A Name", kAlpha), SampleField("B Notes", kText),
+                SampleField("C Photo", kPicture), SampleField("D Scan", kBlob),
+                SampleSubtable("E Parts", {SampleField("Part", kAlpha)})}}});
+  for (int press = 0; press < 5; ++press) script.Key('e', kCommandKey);
+  ExpectOrder("A Name B Notes");
+  script.Screenshot("order_by_refused");
+  script.DoubleClickAt(Row("tFields", 5));
+  Later().Key(kDownArrowKey).Key('e', kCommandKey).Click("bOne");
+  ExpectOrder("A Name B Notes");
+  script.Do([this] {
+    DialogRecord* dialog = GetWindowDialog(TbxFrontWindow());
+    ASSERT_NE(dialog, nullptr);
+    const ListObject* fields = FindList(GetDialogLong(*dialog, "tFields"));
+    ASSERT_NE(fields, nullptr);
+    ASSERT_EQ(fields->RowCount(), 6) << "the subtable opens";
+    EXPECT_EQ(fields->ItemAt(6)->text.ToString(), "Part");
+  });
+  script.Screenshot("order_by_subtable").Key(kReturnKey);
+  EXPECT_TRUE(OpenOrderByEditor(1));
 }
 
 TEST(OrderByCriteria, OnlyALoneFieldIsNoFormula) {

@@ -77,6 +77,19 @@ PROCESS_TEST(Sort, OrdersTheSelectionByItsCriteria) {
   }
 }
 
+// As far as an alpha field reaches; beyond that, texts are equal.
+PROCESS_TEST(Sort, ATextOrdersByItsFirstCharacters) {
+  Open();
+  const std::string common(kMaxAlphaLength, 'n');
+  for (const std::string& notes : {std::string("pear"), std::string("apple"), common + "b",
+                                   common + "a", std::string("fig")}) {
+    Add({{kNotes, F::Text(notes)}});
+  }
+  ReplaceSelection(kItems, RecordList(std::vector{0, 1, 2, 3, 4}));
+  EXPECT_EQ(SortBy({{true, kNotes}}), kNoErr);
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 4, 3, 2, 0}));
+}
+
 PROCESS_TEST(PhysicalSort, RenumbersRecordsOfBothOrdersAndRebuildsTheIndexes) {
   Fill();
   const BlockAddress oldAddresses = gDataFile->tables[kItems].addressIndex;
