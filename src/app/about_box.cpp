@@ -1,5 +1,6 @@
 #include "app/about_box.h"
 
+#include "app/application.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/dialogs/form_dialog.h"
 #include "forms/drawing/pixel_effects.h"
@@ -64,6 +65,7 @@ void ShowAboutBox() {
   ListObject list;
   FormDialog dialog;
   BuildAboutTableList(dialog, list);
+  SetDialogText(dialog, "version", "Version " + std::string(kProgramVersion));
   OpenDialog(dialog, "About");
   RunDialogToEnd(dialog);
 }

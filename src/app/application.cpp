@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 
+#include "app/dialog_look.h"
 #include "app/engine_seams.h"
 #include "app/menus.h"
 #include "app/quit.h"
@@ -65,6 +66,7 @@ Error RunCycle(StartMode mode, const Launch& launch) {
 
 Error RunCycles(const Launch& launch) {
   const ScopedValue presenter(gPresenter, &WindowPresenter());
+  const ScopedValue look(gControlPainters, DialogLookPainters());
   const ScopedValue observer(gEventObserver, [&](EventRecord& event) {
     if (launch.poll) launch.poll();
     DismissSplashBehindDialog(event);

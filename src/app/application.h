@@ -9,6 +9,8 @@ namespace zq {
 
 // Not a resource, because the frame exists before the resource file is open.
 inline constexpr std::string_view kProgramTitle = "ZQ Maintenance Tool";
+// Shown in the About box; it names this program's releases, not the version of ZQ that made a file.
+inline constexpr std::string_view kProgramVersion = "1.0";
 
 struct Launch {
   std::vector<std::filesystem::path> files;  // the last database among them is opened

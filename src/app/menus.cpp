@@ -41,7 +41,9 @@ void DimEditMenu() {
   for (int item = 1; item <= TbxCountMItems(menu); ++item) TbxDisableItem(menu, item);
 }
 
+// The title that was chosen from goes back to normal before a dialog hides what the command is for.
 void DoMenuCommand(MenuChoice command) {
+  TbxHiliteMenu(0);
   if (command.menu == kHelpMenuId) DoAppleMenuItem(command);
   if (command == kVerifyCommand) OperationDialog();
   if (command == kCopyCommand) CopyStructureFile();

@@ -1,3 +1,4 @@
+#include "app/application.h"
 #include "app/menus.h"
 #include "app/overview_window.h"
 #include "app/program_fixture.h"
@@ -138,11 +139,13 @@ TEST_F(ProgramTest, ADataFileThatWasNeverOpenedFindsItsNamesake) {
   EXPECT_EQ(Run({folder / "Shop.ZQD"}), 0);
 }
 
-TEST_F(ProgramTest, TheAboutBoxListsTheTables) {
+TEST_F(ProgramTest, TheAboutBoxGivesTheVersionAndListsTheTables) {
   const auto structure = MakeSample("Shop");
   Choose(kAboutCommand);
-  script.WaitForWindow("About").Screenshot("about").Do([] {
-    const ListObject* list = FindList(GetDialogLong(*GetWindowDialog(TbxFrontWindow()), "List1"));
+  script.WaitForWindow("About the ZQ Maintenance Tool").Screenshot("about").Do([] {
+    DialogRecord& about = *GetWindowDialog(TbxFrontWindow());
+    EXPECT_EQ(GetDialogText(about, "version").ToString(), "Version " + std::string(kProgramVersion));
+    const ListObject* list = FindList(GetDialogLong(about, "List1"));
     ASSERT_TRUE(list && list->RowCount() == 3);
     EXPECT_EQ(list->ItemAt(kCustomers)->text, "Customers");
     EXPECT_EQ(list->ItemAt(kCustomers)->id, kLiveCustomers);
@@ -166,7 +169,7 @@ TEST_F(ProgramTest, TheCloseBoxQuitsOutOfEveryKindOfDialog) {
     EXPECT_EQ(Run({structure}), 0);
   }
   StartOperation(kVerify);
-  script.WaitForWindow("ZQ Tool").CloseFrame();
+  script.WaitForWindow("ZQ Maintenance Tool").CloseFrame();
   EXPECT_EQ(Run({structure}), 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "forms/lists/list_drawing.h"
 #include "forms/lists/list_interaction.h"
+#include "forms/looks/look.h"
 #include "forms/looks/strokes.h"
 #include "foundation/dialogs/dialog_items.h"
 #include "foundation/resources/indexed_strings.h"
@@ -185,6 +186,14 @@ void DrawDialogListItem(Window* dialog, int item) {
   const ScopedPort port(dialog);
   list->scrolling ? RedrawListRows(*list) : DrawListPopUpBox(*list);
   TbxDraw1Control(list->scrollBar);
+  // Sunk into the dialog, as a list of a form is.
+  if (list->scrolling) {
+    LookParamBlock well{.kind = LookKind::kObjectFrame,
+                        .variation = LookVariation::kSunken,
+                        .rect = list->objectRect,
+                        .subKind = kLookNoSubKind};
+    CallLookProc(gDialogLookProc, well);
+  }
   if (list->active) return;
   const ScopedListStyle style(*list);
   TbxPenPat(kGrayPattern);

@@ -7,6 +7,7 @@
 #include "platform/graphics/icon.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/shapes.h"
+#include "platform/ui/control_painters.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/internal/dialog_state.h"
 #include "platform/ui/internal/theme.h"
@@ -63,7 +64,13 @@ void PaintEditText(Window* dialog, int number) {
   const bool focused = state.IsEditing(number);
   const Rect box = layer::EditTextBox(item.rect);
   TbxEraseRect(box);
-  theme::FillRounded(box, 4, theme::kPaper, focused ? theme::Accent() : theme::kOutline);
+  if (gControlPainters.paintWell) {
+    const Rect inside = box.Inset(gControlPainters.wellWidth);
+    theme::Fill(inside, theme::kPaper);
+    gControlPainters.paintWell(inside);
+  } else {
+    theme::FillRounded(box, 4, theme::kPaper, focused ? theme::Accent() : theme::kOutline);
+  }
   const layer::ScopedFieldColours colours(dialog);
   TbxTEUpdate(item.rect, focused ? state.edit.get() : NewItemEdit(dialog, item).get());
 }

@@ -7,6 +7,7 @@
 #include "platform/files/paths.h"
 #include "platform/graphics/text_drawing.h"
 #include "platform/text/text_services.h"
+#include "platform/ui/control_painters.h"
 #include "platform/ui/internal/layer_dialog.h"
 #include "platform/ui/internal/theme.h"
 #include "platform/ui/list_box.h"
@@ -177,7 +178,13 @@ void FileDialog::PaintFolderLine() const {
 }
 
 void FileDialog::PaintList() const {
-  theme::Outline(kListView.Inset(-1), theme::kOutline);
+  if (gControlPainters.paintWell) {
+    // Round the scroll bar too, as the program's own lists have it.
+    gControlPainters.paintWell({kListView.top, kListView.left, kListView.bottom,
+                                kListView.right + kScrollBarWidth});
+  } else {
+    theme::Outline(kListView.Inset(-1), theme::kOutline);
+  }
   TbxLUpdate(kWideOpenRect, list_);
 }
 
@@ -382,7 +389,7 @@ FileReply RunFileDialog(const FileDialogRequest& request) {
   if (std::none_of(request.filters.begin(), request.filters.end(), showsAll)) {
     complete.filters.push_back({"All files"});
   }
-  if (complete.title.empty()) complete.title = request.saves ? "Save as" : "Open";
+  if (complete.title.empty()) complete.title = request.saves ? "Save As" : "Open";
   return FileDialog(std::move(complete)).Run();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/list_box.h"
 
+#include "platform/ui/control_painters.h"
 #include "platform/ui/internal/layer.h"
 #include "platform/ui/internal/theme.h"
 
@@ -29,7 +30,8 @@ void PaintCell(const ListBox& list, int row) {
   const Rect cell = CellRect(list, row);
   const ScopedClipWithin clip(cell);
   const bool selected = row == list.selectedRow;
-  const Pixel back = !selected ? theme::kPaper : list.active ? theme::Accent() : theme::kPressed;
+  const Pixel accent = gControlPainters.selection.value_or(theme::Accent());
+  const Pixel back = !selected ? theme::kPaper : list.active ? accent : theme::kPressed;
   const Pixel ink = selected && list.active ? theme::OnAccent() : theme::Text();
   theme::Fill(cell, back);
   TbxGetPort()->colours = {RGBColor::FromPixel(back), RGBColor::FromPixel(ink)};

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/shapes.h"
 #include "platform/graphics/text_drawing.h"
+#include "platform/ui/control_painters.h"
 #include "platform/ui/internal/theme.h"
 
 namespace zq::layer {
@@ -110,6 +111,7 @@ Rect ScrollBarLayout::Span(int from, int to) const {
 void PaintControl(const Control& control) {
   if (control.kind == ControlKind::kScrollBar) return PaintScrollBar(control);
   TbxEraseRect(control.rect);
+  if (gControlPainters.paintControl) return gControlPainters.paintControl(control);
   control.kind == ControlKind::kPushButton ? PaintPushButton(control) : PaintChoice(control);
 }
 
