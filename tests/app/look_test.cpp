@@ -9,6 +9,9 @@
 namespace zq {
 namespace {
 
+constexpr int kMessageFormHeight = 152;  // as the resource gives it, for five lines
+constexpr int kLineHeight = 17;
+
 // The top edge of a dialog's default button, in the middle, and its face just inside.
 std::pair<Pixel, Pixel> DefaultButtonEdgeAndFace(const test::ScriptedUser& user) {
   Window* dialog = TbxFrontWindow();
@@ -49,7 +52,16 @@ TEST_F(ProgramTest, EveryDialogHasTheLookOfTheForms) {
   script.WaitForWindow("Save the Copy of the Structure File").Screenshot("look_save_dialog");
   expectFormButtons();
   script.Key(kEscapeKey);
-  ExpectClean();
+  // A verdict of one line leaves the alert no room for four more.
+  StartOperation(kVerify);
+  script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "bOK").has_value(); });
+  script.Screenshot("look_verdict").Do([] {
+    Window* alert = TbxFrontWindow();
+    const Rect button = *FindFormObjectRect(alert, "bOK");
+    EXPECT_TRUE(alert->ContentRect().Contains(button.BottomRight() - Point{1, 1}));
+    EXPECT_LT(alert->portRect.Height(), kMessageFormHeight - 2 * kLineHeight);
+  });
+  ExpectAlert("No damage was found");
   Choose(kQuitCommand);
   EXPECT_EQ(Run({structure}), 0);
 }

@@ -3,6 +3,7 @@
 #include "formruntime/dialogs/dialog_record.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/dialogs/form_dialog.h"
+#include "forms/drawing/wrapped_text.h"
 #include "foundation/dialogs/centred_dialog.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/ui/cursors.h"
@@ -27,9 +28,37 @@ Answer RunQuestion(DialogRecord& dialog, const Question& question) {
   }
 }
 
+// Of the text that may stretch, the height that it can spare.
+int SpareHeight(const DialogRecord& dialog, const Question& question) {
+  for (const FormObjectRecord* object : dialog.formRecord->AllObjects()) {
+    const VariableObjectRecord* variable = object->AsVariable();
+    if (!variable || !(object->resizeFlags & kResizeStretchV)) continue;
+    for (const auto& [name, value] : question.texts) {
+      if (!NameEquals(variable->varName, name)) continue;
+      const ScopedPort port(dialog.window);
+      const ScopedDrawingState drawing;
+      TbxSetFont(variable->style);
+      const WrappedTextSize text = MeasureWrappedText(value, object->rect.Width());
+      return std::max(0, object->rect.Height() - std::max(text.height, text.lineHeight));
+    }
+  }
+  return 0;
+}
+
+// A message gets the lines that it needs and no more: the form lets it stretch, and what lies
+// below it follows the window's bottom edge.
+void FitQuestionToItsText(DialogRecord& dialog, const Question& question) {
+  const int spare = SpareHeight(dialog, question);
+  if (spare == 0 || !dialog.ownsWindow) return;
+  const Rect shown = dialog.window->portRect;
+  TbxSizeWindow(dialog.window, shown.Width(), shown.Height() - spare);
+  SetDialogSizeId(dialog, 0, true);
+}
+
 bool OpenQuestion(DialogRecord& dialog, const Question& question) {
   for (const auto& [variable, value] : question.texts) SetDialogText(dialog, variable, value);
   if (!OpenDialog(dialog, question.form)) return false;
+  FitQuestionToItsText(dialog, question);
   if (question.isError) SetWindowClass(dialog.window, WindowClass::kAlert);
   SetCursorIfOwnProcess(kArrowCursor);
   return true;
