@@ -1,0 +1,66 @@
+#include "language/interpreter/operators.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/graphics/gworld.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/picture_trailer.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
+
+namespace zq {
+namespace {
+
+using V = TypedValue;
+using enum OperatorCode;
+
+// A picture value of a filled rectangle, with its trailer.
+V Picture(int width, int height, Point place = {}) {
+  const Rect frame = Rect::FromSize({}, width, height);
+  const std::unique_ptr<GWorld> world = TbxNewGWorld(frame);
+  const ScopedPort port(world.get());
+  PicHandle handle = TbxOpenPicture(frame);
+  TbxPaintRect(frame);
+  TbxClosePicture();
+  Bytes bytes(handle.Span().begin(), handle.Span().end());
+  TbxKillPicture(handle);
+  AppendPictureTrailer(bytes, {.place = place});
+  return V::Picture(std::move(bytes));
+}
+
+Rect FrameOf(const V& picture) { return PictureFrame(picture.AsBytes()); }
+
+TEST(PictureOperators, MoveScaleAndJoinPictures) {
+  V result;
+  ASSERT_EQ(EvaluateOperator(Picture(100, 50), Picture(40, 80), kPlus, result), kNoErr);
+  EXPECT_EQ(FrameOf(result).Width(), 140);
+  EXPECT_EQ(FrameOf(result).Height(), 80);
+  ASSERT_EQ(EvaluateOperator(Picture(100, 50), Picture(40, 80), kDivide, result), kNoErr);
+  EXPECT_EQ(FrameOf(result).Width(), 100);
+  EXPECT_EQ(FrameOf(result).Height(), 130);
+
+  const V picture = Picture(100, 50, {3, 4});
+  ASSERT_EQ(EvaluateOperator(picture, V::Real(10), kPlus, result), kNoErr);
+  EXPECT_EQ(ReadHandleTrailer(result.AsBytes()).place, Point(13, 4));
+  ASSERT_EQ(EvaluateOperator(V::Real(10), picture, kPlus, result), kNoErr);
+  EXPECT_EQ(ReadHandleTrailer(result.AsBytes()).place, Point(13, 4));
+  ASSERT_EQ(EvaluateOperator(picture, V::Real(10), kDivide, result), kNoErr);
+  EXPECT_EQ(ReadHandleTrailer(result.AsBytes()).place, Point(3, 14));
+  ASSERT_EQ(EvaluateOperator(picture, V::Real(2), kTimes, result), kNoErr);
+  EXPECT_EQ(FrameOf(result), Rect::FromSize({}, 200, 100));
+  ASSERT_EQ(EvaluateOperator(picture, V::Real(0.5), kScaleWidth, result), kNoErr);
+  EXPECT_EQ(FrameOf(result), Rect::FromSize({}, 50, 50));
+  ASSERT_EQ(EvaluateOperator(picture, V::Real(0), kTimes, result), kNoErr);
+  EXPECT_TRUE(result.AsBytes().empty());
+
+  // Too short to be a picture counts as an empty one; an empty one joins as the other.
+  ASSERT_EQ(EvaluateOperator(V::Picture({1, 2, 3}), picture, kPlus, result), kNoErr);
+  EXPECT_TRUE(result == picture);
+  ASSERT_EQ(EvaluateOperator(V::Picture({1, 2, 3}), V::Real(5), kPlus, result), kNoErr);
+  EXPECT_TRUE(result.AsBytes().empty());
+  EXPECT_EQ(EvaluateOperator(picture, picture, kPower, result), kErrDateOperator);
+  EXPECT_EQ(EvaluateOperator(picture, V::Real(2), kPower, result), kNoErr);
+}
+
+}  // namespace
+}  // namespace zq
