@@ -1,7 +1,8 @@
 #pragma once
 
 // Lends the floors below what only the floors above have: the dialogs through which the storage
-// asks its questions and the sort asks for its order. The program does it at start-up, and so do
+// asks its questions and the sort asks for its order, and the selections that stand on the
+// storage's tables. The program does it at start-up, and so do
 // the tools and the tests' fixtures. Doing it again changes nothing.
 
 namespace zq {

@@ -1,11 +1,11 @@
 #include "storage/cache/cache_contents.h"
 
 #include "foundation/text/date_record.h"
-#include "selection/records/selection.h"
 #include "storage/access/data_access.h"
 #include "storage/access/engine_locks.h"
 #include "storage/cache/flush.h"
 #include "storage/file/block_runs.h"
+#include "storage/records/table_descriptor.h"
 
 namespace zq {
 namespace {
@@ -168,7 +168,8 @@ size_t PurgeCache(size_t wanted) {
     for (DataTable& table : gDataFile->tables) freed += table.addresses.Purge();
     for (DataIndex& index : gDataFile->indexes) freed += index.addresses.Purge();
   }
-  return freed >= wanted ? freed : freed + PageOutLongSelections();
+  if (freed >= wanted || !gSelectionHooks.pageOutLong) return freed;
+  return freed + gSelectionHooks.pageOutLong();
 }
 
 void AbandonHeldIndexes() {

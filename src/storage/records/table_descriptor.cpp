@@ -1,6 +1,5 @@
 #include "storage/records/table_descriptor.h"
 
-#include "selection/records/selection.h"
 #include "shell/process/process_hooks.h"
 #include "storage/access/data_access.h"
 #include "storage/access/engine_locks.h"
@@ -74,7 +73,7 @@ void ReleaseTablesOfAllProcesses() {
   for (ProcessRecord* process : processes) {
     const ScopedProcessRecord current(*process);
     ReleaseProcessTables();
-    ReleaseSelectionState();
+    if (gSelectionHooks.releaseOfProcess) gSelectionHooks.releaseOfProcess();
   }
 }
 
