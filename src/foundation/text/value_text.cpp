@@ -10,8 +10,9 @@
 namespace zq {
 namespace {
 
-constexpr ResourceId kTimeWords = 149;
-enum TimeWord {
+// The words of STR# 149, with which times and booleans are written and read back.
+constexpr ResourceId kValueWords = 149;
+enum ValueWord {
   kHour = 1,
   kMinute,
   kSecond,
@@ -22,10 +23,9 @@ enum TimeWord {
   kMorningMarker,
   kAfternoonMarker,
   kAfternoonAsTyped,
+  kTrueWord,
+  kFalseWord,
 };
-
-constexpr int kTrueWord = 214;
-constexpr int kFalseWord = 215;
 
 // With this 'CUST' value, numbers are read the usual way under the double-byte script too.
 constexpr int kPlainNumbersInScript = -3;
@@ -34,7 +34,7 @@ constexpr size_t kLongestDigitRun = 20;
 
 std::string_view First80(std::string_view text) { return text.substr(0, Str80::kCapacity); }
 bool IsPlainDigit(char character) { return character >= '0' && character <= '9'; }
-Str255 Word(TimeWord word) { return GetIndexedString(kTimeWords, word); }
+Str255 Word(ValueWord word) { return GetIndexedString(kValueWords, word); }
 
 std::string Number(int value, bool padded = true) {
   const std::string text = std::to_string(value);
@@ -66,7 +66,7 @@ Str80 NumericDate(DateRecord date, bool fullYear) {
   return JoinDateParts(Number(date.day), Number(date.month), year);
 }
 
-Str255 Amount(int value, TimeWord singular, TimeWord plural) {
+Str255 Amount(int value, ValueWord singular, ValueWord plural) {
   return PStrConcat(std::to_string(value), Word(value < 2 ? singular : plural));
 }
 
@@ -175,7 +175,7 @@ int32_t TextToTime(std::string_view text) {
 }
 
 Str80 BooleanToText(bool value) {
-  return GetIndexedString(gLanguageStringList, value ? kTrueWord : kFalseWord);
+  return Str80(Word(value ? kTrueWord : kFalseWord));
 }
 
 bool TextToBoolean(std::string_view text) {

@@ -20,8 +20,6 @@ inline int16_t gDefaultCentury = 0;
 inline int16_t gPivotYear = 0;
 // Whether the minutes and seconds that TextToTime read last were below 60.
 inline bool gTimeTextValid = true;
-// The string list of the current language's words.
-inline int16_t gLanguageStringList = 8;
 
 bool IsDigitCharacter(char character);
 

@@ -63,6 +63,9 @@ TEST(ValueText, TimesAndBooleansUseTheToolsWords) {
   EXPECT_EQ(TextToTime("1:05 PM"), 47100);
   EXPECT_EQ(TextToTime("1:75"), 8100);
   EXPECT_FALSE(gTimeTextValid);
+  // The words stay those of texts written before, whatever the routines 214 and 215 are called.
+  EXPECT_EQ(BooleanToText(true), "True");
+  EXPECT_EQ(BooleanToText(false), "False");
   EXPECT_TRUE(TextToBoolean("TRUE"));
   EXPECT_FALSE(TextToBoolean(BooleanToText(false)));
 }

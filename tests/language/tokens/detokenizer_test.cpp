@@ -74,9 +74,9 @@ constexpr const char* kCorpus[] = {
     "Name:=Items'Price",
     "\xD4""12;3\xD4",
     "${1}:=0x001F",
-    "Declare text array($names;10)",
-    "$n:=Length of text(\"abc\")+Absolute value(-2)",
-    "Sort arrays($a;>)",
+    "Make an array of texts($names;10)",
+    "$n:=Number of characters in a text(\"abc\")+Number without its sign(-2)",
+    "Sort arrays together($a;>)",
 };
 
 TEST_F(Detokenizer, PrintsWhatReadsBackTheSame) {

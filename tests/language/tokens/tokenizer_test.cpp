@@ -84,7 +84,7 @@ TEST_F(Tokenizer, FindsEveryRoutineByItsName) {
     }
     EXPECT_EQ(std::ssize(gCommandIndex), indexed ? named : 0);
   }
-  EXPECT_EQ(FindCommandByName("sort ARRAYS"), 229);
+  EXPECT_EQ(FindCommandByName("sort ARRAYS Together"), 229);
   EXPECT_EQ(FindCommandByName("@nothing 148"), 0);
   for (size_t theme = 1; theme <= gThemeRoutines.size(); ++theme) {
     EXPECT_LE(gThemeRoutines[theme - 1].size(), size_t(kMostRoutinesInATheme));
@@ -162,8 +162,9 @@ TEST_F(DoubleByteTokenizer, ReadsTheSymbolsOfTheResourceFile) {
       {"\"a" + twoByte + "\"", {{.kind = kLiteral, .literal = TypedValue::Alpha("a" + twoByte)}}},
       {"v:=(a) ?+ 1", {Variable("v"), {.kind = kAssignment}, {.kind = kOpenParenthesis}, Variable("a"),
                       {.kind = kCloseParenthesis}, Operator(kSetBit), Real(1)}},
-      {"Length of text(s)", {{.kind = kCommand, .number = 16}, {.kind = kOpenParenthesis}, Variable("s"),
-                             {.kind = kCloseParenthesis}}},
+      {"Number of characters in a text(s)",
+       {{.kind = kCommand, .number = 16}, {.kind = kOpenParenthesis}, Variable("s"),
+        {.kind = kCloseParenthesis}}},
   };
   for (const auto& [text, tokens] : cases) EXPECT_EQ(TokensOf(text), tokens) << text;
 }
