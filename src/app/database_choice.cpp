@@ -49,6 +49,8 @@ std::optional<FileSpec> OpenStructureResources(const FileSpec& dataFile) {
 // The request, or the text that says why there is none.
 std::variant<StartRequest, StringItem> RequestFor(const std::filesystem::path& path) {
   const Result<FileSpec> file = TbxPathToFileSpec(path);
+  std::error_code failure;
+  if (std::filesystem::is_directory(path, failure)) return kFolderText;
   if (!file || !TbxGetFInfo(file->name, file->volume)) return kNoSuchFileText;
   const FourCC type = TbxFileTypeOfName(file->name);
   if (type == kStructureType || type == kCompiledStructureType) return StartRequest{*file};
@@ -82,6 +84,7 @@ std::optional<FileSpec> OpenDatabaseFileDialog(bool offerQuit = true) {
 
 void OpenStartupDatabase(std::span<const std::filesystem::path> files) {
   std::string refusal;
+  std::optional<VolumeRef> folder;
   for (auto path = files.rbegin(); path != files.rend(); ++path) {
     const std::variant<StartRequest, StringItem> outcome = RequestFor(*path);
     if (const StartRequest* request = std::get_if<StartRequest>(&outcome)) {
@@ -89,8 +92,12 @@ void OpenStartupDatabase(std::span<const std::filesystem::path> files) {
       return Open(request->structure);
     }
     refusal = GetIndexedString(std::get<StringItem>(outcome)).ToString() + PathToText(*path);
+    const Result<FileSpec> refused = TbxPathToFileSpec(*path);
+    folder = refused ? std::optional(refused->volume) : std::nullopt;
   }
   if (refusal.empty()) return;
+  // The dialog that follows starts beside the file that would not do.
+  if (folder) IgnoreError(TbxSetVol(*folder));
   CloseSplashWindow();
   ShowAlert(refusal);
 }

@@ -19,6 +19,7 @@ inline constexpr StringItem kNoSuchFileText{8030, 1};
 inline constexpr StringItem kNotADatabaseText{8030, 2};
 inline constexpr StringItem kNoStructureText{8030, 3};
 inline constexpr StringItem kNoViewerText{8030, 4};
+inline constexpr StringItem kFolderText{8030, 5};
 
 inline constexpr ResourceId kOverviewTexts = 8031;
 

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/menus.h"
 #include "app/overview_window.h"
+#include "platform/files/paths.h"
 #include "app/program_fixture.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "forms/lists/list_object.h"
@@ -101,15 +102,31 @@ TEST_F(ProgramTest, OpensAnotherDatabaseTwice) {
   EXPECT_EQ(Run({first}), 0);
 }
 
-TEST_F(ProgramTest, SaysWhyAFileWillNotDoAndAsksForAnother) {
-  test::WriteWholeFile(folder / "notes.txt", {});
-  test::WriteWholeFile(folder / "Alone.ZQD", {});
+TEST_F(ProgramTest, SaysWhyAFileWillNotDoAndAsksForAnotherBesideIt) {
+  std::filesystem::create_directories(folder / "inner/Folder.ZQB");
+  test::WriteWholeFile(folder / "inner/notes.txt", {});
+  test::WriteWholeFile(folder / "inner/Alone.ZQD", {});
+  test::WriteWholeFile(folder / "inner/Empty.ZQB", {});
+  test::WriteWholeFile(folder / "inner/Text.ZQB", AsBytes("Customers;Orders;Lines\r\n1;2;3\r\n"));
+  Bytes noise(4096);
+  for (size_t at = 0; at < noise.size(); ++at) noise[at] = uint8_t(at * 7919 % 251);
+  test::WriteWholeFile(folder / "inner/Noise.ZQB", noise);
   for (const auto& [name, reason] : {std::pair{"Missing.ZQB", "cannot be found"},
                                      {"notes.txt", "neither a structure file"},
-                                     {"Alone.ZQD", "that goes with this data file"}}) {
+                                     {"Alone.ZQD", "that goes with this data file"},
+                                     {"Folder.ZQB", "is a folder"},
+                                     {"Empty.ZQB", "is not a ZQ structure file"},
+                                     {"Text.ZQB", "is not a ZQ structure file"},
+                                     {"Noise.ZQB", "is not a ZQ structure file"}}) {
+    SCOPED_TRACE(name);
     ExpectAlert(reason);
+    const auto isFileDialog = [] {
+      return TbxFrontWindow() && TbxFrontWindow()->windowKind == kFileDialogWindowKind;
+    };
+    script.WaitUntil(isFileDialog, "the file dialog")
+        .Do([this] { EXPECT_EQ(TbxVolumeFolder(TbxGetVol()), folder / "inner"); });
     script.Click("Quit");
-    EXPECT_EQ(Run({folder / name}), 0);
+    EXPECT_EQ(Run({folder / "inner" / name}), 0);
   }
 }
 

@@ -73,13 +73,30 @@ struct StructureFiles {
   ResFileRef sibling;
 };
 
+// What a file that will not open as a resource file is not, when it plainly is something else: an
+// error code would only say where the reading stopped.
+std::optional<StringItem> WhatItIsNot(const FileSpec& file, Error error) {
+  const Result<std::filesystem::path> path = TbxFileSpecToPath(file.name, file.volume);
+  std::error_code failure;
+  if (path && std::filesystem::is_directory(*path, failure)) return kFolderNotStructureText;
+  if (error == kErrEndOfFile || error == kErrNotAResourceFile) return kNotAStructureFileText;
+  return std::nullopt;  // a damaged map, or a file that cannot be read, has its error shown
+}
+
 Result<StructureFiles> OpenStructureFiles(const FileSpec& given) {
   const FileSpec where = Resolve(given);
   const FileRef structure = OpenResourceFileFromSpec(where);
   if (structure == kNoResourceFile) {
-    if (gResResult != kErrResFileOlderLayout) return ReportOpenError(gResResult, where.name);
-    ShowAlert(GetIndexedString(kOlderStructureText));
-    return kErrResFileOlderLayout;
+    const Error error = gResResult;
+    if (error == kErrResFileOlderLayout) {
+      ShowAlert(GetIndexedString(kOlderStructureText));
+      return kErrResFileOlderLayout;
+    }
+    if (const std::optional<StringItem> notThis = WhatItIsNot(where, error)) {
+      ShowAlert(GetIndexedString(*notThis).ToString() + where.name.ToString());
+      return kErrOpenRefused;
+    }
+    return ReportOpenError(error, where.name);
   }
   const Result<FileInfo> info = TbxGetFInfo(where.name, where.volume);
   if (where.name == "--" || (info && info->type == "APPL"_cc)) {
