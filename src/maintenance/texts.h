@@ -28,6 +28,9 @@ inline constexpr StringItem kVerdictStructureDamaged{8002, 3};
 inline constexpr StringItem kVerdictBitmapsUnreadable{8002, 4};
 inline constexpr StringItem kVerdictRepairing{8002, 5};
 inline constexpr StringItem kVerdictNoMemory{8002, 6};
+inline constexpr StringItem kFindingsLogged{8002, 7};
+inline constexpr StringItem kFindingsNotLogged{8002, 8};
+inline constexpr StringItem kCannotRepairReadOnly{8002, 9};
 
 inline constexpr StringItem kFileDescription{8003, 1};
 inline constexpr StringItem kBitmapTable{8003, 2};

@@ -23,6 +23,7 @@ inline constexpr StringItem kUnknownDataFileText{400, 2};
 inline constexpr StringItem kCannotConvertText{400, 7};
 inline constexpr StringItem kNotAStructureFileText{401, 1};
 inline constexpr StringItem kFolderNotStructureText{401, 2};
+inline constexpr StringItem kDataFileNotFoundText{401, 3};
 inline constexpr StringItem kConvertingTableText{409, 1};
 inline constexpr StringItem kConvertingIndexText{409, 2};
 inline constexpr StringItem kUserNotAllowedText{8007, 1};

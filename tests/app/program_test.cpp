@@ -29,7 +29,7 @@ TEST_F(ProgramTest, VerifiesFromTheKeyboardAndLeavesTheDataAlone) {
 TEST_F(ProgramTest, RepairDropsTheDamagedRecordAndLogsIt) {
   const auto structure = MakeSample("Shop", {.damage = SampleDamage::kChecksum});
   StartOperation(kVerify);
-  ExpectAlert("Nothing was changed");
+  ExpectAlert("The data file was not changed");
   ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
   StartOperation(kRepair);
   ExpectAlert("will now be removed");
@@ -38,6 +38,27 @@ TEST_F(ProgramTest, RepairDropsTheDamagedRecordAndLogsIt) {
   Choose(kQuitCommand);
   EXPECT_EQ(Run({structure}), 0);
   EXPECT_THAT(Log(), HasSubstr("Record 1 of table 1:"));
+}
+
+TEST_F(ProgramTest, AReadOnlyDatabaseSaysSoBeforeARepairAndNamesNoLogThatIsNotThere) {
+  const auto structure = MakeSample("Shop", {.damage = SampleDamage::kChecksum});
+  const Bytes before = test::ReadWholeFile(folder / "Shop.ZQD");
+  std::filesystem::permissions(folder / "Shop.ZQD", std::filesystem::perms(0444));
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms(0555));
+  ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
+  script.Screenshot("read-only").Do([] {
+    EXPECT_THAT(DatabaseNotes(), testing::ElementsAre(HasSubstr("data file is read-only"),
+                                                      HasSubstr("log cannot be written")));
+  });
+  StartOperation(kRepair);
+  ExpectAlert("read-only, so it cannot be repaired");
+  StartOperation(kVerify);
+  ExpectAlert("The findings cannot be listed");
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+  EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == before);
+  EXPECT_FALSE(exists(folder / "ZQTool.log"));
 }
 
 class ZeroedHeaderTest : public ProgramTest {

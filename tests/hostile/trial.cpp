@@ -80,7 +80,9 @@ class Trial : Pinned {
 
  private:
   struct Questions : ScriptedQuestions {
-    std::optional<FileSpec> ChooseDataFile() override { return FileSpec{"Sample moved.ZQD"}; }
+    std::optional<FileSpec> ChooseDataFile(std::string_view) override {
+      return FileSpec{"Sample moved.ZQD"};
+    }
     FileAnswer FindSegment(std::string_view name) override {
       if (skipsSegments) return {.extraButton = true};
       return {FileSpec{name, TbxGetVol()}};

@@ -2,6 +2,7 @@
 
 #include "maintenance/table_reader.h"
 #include "maintenance/texts.h"
+#include "maintenance/verify/verify.h"
 #include "platform/files/paths.h"
 #include "selection/index/index.h"
 #include "shell/reporting/log.h"
@@ -89,7 +90,8 @@ MaintenanceTest::Outcome MaintenanceTest::Verify(VerifyMode mode) {
   const size_t start = std::filesystem::file_size(folder / kLogName);
   user.alerts.clear();
   VerifyDataFile(mode);
-  CloseLogFile();
+  // The log stays open until the next verify or the end of the test, so that Text gives the verdicts
+  // that name it.
 
   Outcome outcome{.alerts = user.alerts};
   const Bytes log = test::ReadWholeFile(folder / kLogName);
@@ -107,8 +109,10 @@ void MaintenanceTest::ExpectClean() {
   EXPECT_THAT(user.ErrorCodes(), testing::IsEmpty());
 }
 
+MaintenanceTest::~MaintenanceTest() { CloseLogFile(); }
+
 std::string MaintenanceTest::Text(StringItem item) {
-  return Question{.texts = {{"", GetIndexedString(item).ToString()}}}.Summary();
+  return Question{.texts = {{"", VerdictText(item, IsLogOpen())}}}.Summary();
 }
 
 void MaintenanceTest::StopAt(std::string title, int32_t step) {

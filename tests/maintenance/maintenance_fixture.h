@@ -17,6 +17,8 @@ std::string Describe(const SampleOptions& layout);
 
 class MaintenanceTest : public DatabaseTest {
  protected:
+  ~MaintenanceTest() override;
+
   static constexpr int kCustomers = 1;
   static constexpr int kOrders = 2;
 
@@ -42,6 +44,8 @@ class MaintenanceTest : public DatabaseTest {
   };
   Outcome Verify(VerifyMode mode = VerifyMode::kVerify);
   void ExpectClean();
+  // The text of a string-list item as the user would be shown it now: a verdict names the log only
+  // while one is open.
   static std::string Text(StringItem item);
 
   // Presses Stop at that step of the first thermometer whose title starts so.

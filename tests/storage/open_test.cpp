@@ -247,6 +247,7 @@ PROCESS_TEST(Opening, ADataFileIsRememberedAndMustBeTheStructuresOwn) {
   ASSERT_EQ(Open(), kNoErr);
   Reopen();
   EXPECT_EQ(questions.asked.size(), 2u);
+  EXPECT_THAT(questions.dataFilesLookedFor, ElementsAre("Sample.ZQD", "Sample.ZQD"));
 
   ASSERT_EQ(PutStructureString("WEDD"_cc, 0, "stamp"), kNoErr);
   Close();

@@ -18,7 +18,9 @@ namespace {
 
 namespace text = maintenance_text;
 
-void Tell(StringItem message) { ShowAlert(GetIndexedString(message)); }
+constexpr char kLogNoteMark = '^';
+
+void Tell(StringItem message) { ShowAlert(VerdictText(message, IsLogOpen())); }
 
 bool Stopped(StringItem operation) {
   LogLine(GetIndexedString(text::kVerifyStopped));
@@ -80,7 +82,17 @@ void Repair(const DamageList& damage, bool distrustsIndexes) {
 
 }  // namespace
 
+std::string VerdictText(StringItem verdict, bool logged) {
+  std::string text = GetIndexedString(verdict).ToString();
+  if (const size_t mark = text.find(kLogNoteMark); mark != std::string::npos) {
+    const StringItem note = logged ? text::kFindingsLogged : text::kFindingsNotLogged;
+    text.replace(mark, 1, GetIndexedString(note).ToString());
+  }
+  return text;
+}
+
 void VerifyDataFile(VerifyMode mode) {
+  if (mode == VerifyMode::kRepair && !gDataFile->IsWritable()) return Tell(text::kCannotRepairReadOnly);
   const StringItem title = mode == VerifyMode::kRepair ? text::kRepairTitle : text::kVerifyTitle;
   const OperationThermometer operation(GetIndexedString(title));
   const bool distrustsIndexes = mode == VerifyMode::kRepair && gDataFile->IsWritable() &&

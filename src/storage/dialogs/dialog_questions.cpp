@@ -63,9 +63,16 @@ class DialogAnswers final : public StorageQuestions {
     return AnswerOf(ShowFileDialog(kTypes, FileDialogTitle::kOpenDatabase)).file;
   }
 
-  std::optional<FileSpec> ChooseDataFile() override {
+  std::optional<FileSpec> ChooseDataFile(std::string_view lookedFor) override {
     constexpr std::array kTypes{"dat5"_cc, "data"_cc};
-    return AnswerOf(ShowFileDialog(kTypes, FileDialogTitle::kOpenDataFile)).file;
+    if (lookedFor.empty()) {
+      return AnswerOf(ShowFileDialog(kTypes, FileDialogTitle::kOpenDataFile)).file;
+    }
+    const std::vector<FileFilter> filters = BuildFileFilter(kTypes);
+    const std::string title = GetIndexedString(kDataFileNotFoundText).ToString().append(lookedFor);
+    return AnswerOf(RunFileDialog(
+                        {.title = title, .filters = filters, .firstFilter = int(filters.size()) - 1}))
+        .file;
   }
 
   FileAnswer ChooseNewDataFile(std::string_view defaultName) override {

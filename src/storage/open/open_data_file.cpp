@@ -174,12 +174,15 @@ Error OpenDataFile(const FileSpec& file, bool& reindex) {
 
 Error LocateDataFile(bool& reindex) {
   if (gHandedOverDataFile) return OpenDataFile(*gHandedOverDataFile, reindex);
+  // The default name was tried first, unless the option key is down.
+  Str255 lookedFor = Questions().IsOptionKeyDown() ? Str255() : gDataFileName;
   const std::optional<FileSpec> remembered = RememberedDataFile();
   if (remembered && !Questions().IsOptionKeyDown()) {
     const Error error = OpenDataFile(*remembered, reindex);
     if (error == kNoErr || error == kErrOpenRefused) return error;
+    lookedFor = remembered->name;
   }
-  const std::optional<FileSpec> chosen = Questions().ChooseDataFile();
+  const std::optional<FileSpec> chosen = Questions().ChooseDataFile(lookedFor);
   if (!chosen) return kErrOpenCancelled;
   if (Error error = OpenDataFile(*chosen, reindex)) return error;
   IgnoreError(RememberDataFilePath(chosen));  // at worst the user is asked again

@@ -28,7 +28,8 @@ class StorageQuestions {
   virtual ~StorageQuestions() = default;
 
   virtual std::optional<FileSpec> ChooseStructureFile() { return {}; }
-  virtual std::optional<FileSpec> ChooseDataFile() { return {}; }
+  // Names the file that was looked for and not found; empty when none was.
+  virtual std::optional<FileSpec> ChooseDataFile(std::string_view /*lookedFor*/) { return {}; }
   // The extra button asks for several segments.
   virtual FileAnswer ChooseNewDataFile(std::string_view /*defaultName*/) { return {}; }
   // The extra button goes on without the segment.

@@ -22,7 +22,10 @@ class ScriptedQuestions : public StorageQuestions, Pinned {
   void WillPressExtraButton() { files_.push_back({.extraButton = true}); }
 
   std::optional<FileSpec> ChooseStructureFile() override { return NextFile("structure").file; }
-  std::optional<FileSpec> ChooseDataFile() override { return NextFile("data file").file; }
+  std::optional<FileSpec> ChooseDataFile(std::string_view lookedFor) override {
+    dataFilesLookedFor.emplace_back(lookedFor);
+    return NextFile("data file").file;
+  }
   FileAnswer ChooseNewDataFile(std::string_view defaultName) override;
   FileAnswer FindSegment(std::string_view) override { return NextFile("segment"); }
   bool SegmentsDialog(SegmentPlan& plan) override;
@@ -34,6 +37,7 @@ class ScriptedQuestions : public StorageQuestions, Pinned {
 
   // With no choice ready, a new data file gets the name offered, on the default volume.
   bool acceptsDefaultName = true;
+  std::vector<std::string> dataFilesLookedFor;  // by the data-file dialogs, in turn
   // By default the plan is confirmed as it is.
   std::function<bool(SegmentPlan&)> editSegments;
   std::deque<Login> logins;  // tried in turn
