@@ -142,23 +142,41 @@ PROCESS_TEST(Opening, OnlyTheFirstTwoUsersAreAdmitted) {
   EXPECT_EQ(gUsers[2].loginCount, 2);
 }
 
-PROCESS_TEST(Opening, AMissingSegmentAsksForItsFile) {
+PROCESS_TEST(Opening, AMissingSegmentIsAskedForUntilItIsFoundOrSkippedKnowingWhatIsLost) {
   Make({.order = ByteOrder::kBig, .segmentCount = 3});
+  ASSERT_EQ(Open(), kNoErr);
+  int64_t inSecond = 0;
+  for (int table = 1; table <= TableCount(); ++table) {
+    for (int32_t record = 0; record < TableRecordCount(table); ++record) {
+      const AddressEntry entry = GetRecordAddress(record, table);
+      inSecond += entry.address > 0 && SegmentOf(entry.address) == 2;
+    }
+  }
+  ASSERT_GT(inSecond, 0);
+  Close();
   fs::rename(folder / "Sample.ZQS", folder / "Moved.ZQS");
+
   EXPECT_EQ(Open(), kErrOpenRefused);
-  questions.WillChoose(folder / "Sample2.ZQS");
+  questions.WillChoose(folder / "Sample2.ZQS");  // the third segment, and then a cancel
   EXPECT_EQ(Open(), kErrOpenRefused);
   EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrWrongSegment));
+  EXPECT_EQ(questions.asked.size(), 3u);
+
+  questions.goesOnWithoutSegments = false;
+  questions.WillPressExtraButton();
+  EXPECT_EQ(Open(), kErrOpenRefused);
+  questions.goesOnWithoutSegments = true;
   questions.WillPressExtraButton();
   ASSERT_EQ(Open(), kNoErr);
   EXPECT_TRUE(gRebuildNeeded && !gDataFile->segments[2].IsOpen());
+  EXPECT_THAT(questions.skippedRecords, ElementsAre(inSecond, inSecond));
   Close();
 
+  questions.WillChoose(folder / "Sample2.ZQS");
   questions.WillChoose(folder / "Moved.ZQS");
   ASSERT_EQ(Open(), kNoErr);
   Reopen();
   EXPECT_TRUE(FindsCustomer(10));
-  EXPECT_EQ(questions.asked.size(), 4u);
 }
 
 PROCESS_TEST(Opening, ALostHeaderLeavesBareSegmentsThatAreNeverWritten) {

@@ -7,6 +7,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/sound.h"
 #include "shell/desktop/file_dialogs.h"
+#include "shell/reporting/alerts.h"
 #include "storage/dialogs/segments_dialog.h"
 #include "storage/open/storage_questions.h"
 #include "storage/storage_texts.h"
@@ -77,6 +78,10 @@ class DialogAnswers final : public StorageQuestions {
 
   FileAnswer ChooseNewDataFile(std::string_view defaultName) override {
     return AnswerOf(ShowSaveDataFileDialog(defaultName));
+  }
+
+  bool ConfirmSkippingSegments(std::string_view message, std::optional<int64_t>) override {
+    return ConfirmAlert(message);
   }
 
   FileAnswer FindSegment(std::string_view name) override {

@@ -179,6 +179,8 @@ Error ReadSegmentTable(DataFile& file) {
 
 Error ReadTableList(DataFile& file) {
   for (const Segment& segment : file.segments) {
+    // A segment that the user went on without has no length to be held to.
+    if (!segment.IsOpen()) continue;
     if (segment.size > 2 * segment.FileLength() + kMissingTailAllowance) return kErrDamagedDataFile;
   }
   const BlockAddress address = file.header.tableListAddress;

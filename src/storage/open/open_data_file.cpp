@@ -45,6 +45,7 @@ class DataFileOpener {
     if (Error error = OpenSegmentFile(file_->segments.Add(), where)) return error;
     if (Error error = CheckDataFilePairing(where)) return error;
     if (Error error = FindSegments()) return error;
+    if (!skipped_.empty() && !ConfirmSkippedSegments()) return kErrOpenRefused;
     if (sound_) sound_ = !ReadTableList(*file_) && !ReadIndexList(*file_);
     if (!sound_) {
       DistrustDataFile(*file_, gTableAccess.tables.Count());
@@ -89,18 +90,52 @@ class DataFileOpener {
       return ReportAndRefuse(storedError, stored->name);
     }
     ShowAlert(GetIndexedString(kMissingSegmentText).ToString() + segment.path.ToString());
-    const FileAnswer answer = Questions().FindSegment(segment.name);
-    if (answer.extraButton) {
-      segment.name = segment.path = {};
-      sound_ = false;
-      return kNoErr;
-    }
-    if (!answer.file) return kErrOpenRefused;
-    if (Error error = OpenSegmentFile(segment, *answer.file)) {
-      return ReportAndRefuse(error, answer.file->name);
+    // Until the user finds the file, skips the segment or gives up.
+    for (;;) {
+      const FileAnswer answer = Questions().FindSegment(segment.name);
+      if (answer.extraButton) {
+        segment.name = segment.path = {};
+        skipped_.push_back(segment.number);
+        sound_ = false;
+        return kNoErr;
+      }
+      if (!answer.file) return kErrOpenRefused;
+      const Error error = OpenSegmentFile(segment, *answer.file);
+      if (!error) break;
+      ReportNamedError(ErrorClassIndex::kOpenFile, error, answer.file->name);
     }
     segmentMoved_ = true;
     return kNoErr;
+  }
+
+  // What the address tables in the segments at hand say of the records in those that were skipped.
+  // Nothing when they cannot be read whole.
+  std::optional<int64_t> RecordsInSkippedSegments() {
+    if (ReadTableList(*file_)) return std::nullopt;
+    int64_t records = 0;
+    for (int table = 1; table <= file_->tables.Count(); ++table) {
+      const int32_t count = file_->tables[table].recordCount;
+      for (int32_t page = 0; page * int64_t{kRecordsPerAddressPage} < count; ++page) {
+        const Result<std::span<const AddressEntry>> entries = file_->RecordAddressPage(table, page);
+        if (!entries) return std::nullopt;
+        records += std::ranges::count_if(*entries, [&](const AddressEntry& entry) {
+          return entry.address > 0 && std::ranges::count(skipped_, SegmentOf(entry.address)) > 0;
+        });
+      }
+    }
+    return records;
+  }
+
+  // Going on without a segment leads to a rebuild that leaves its records behind.
+  bool ConfirmSkippedSegments() {
+    const std::optional<int64_t> records = RecordsInSkippedSegments();
+    std::string message = GetIndexedString(kSkippedSegmentText).ToString();
+    if (records) {
+      message += GetIndexedString(kSkippedRecordsText).ToString() + std::to_string(*records) +
+                 GetIndexedString(kSkippedRecordsEndText).ToString();
+    }
+    return Questions().ConfirmSkippingSegments(message + GetIndexedString(kSkippedAdviceText).ToString(),
+                                               records);
   }
 
   // The smallest block size finds the records whatever the size really is.
@@ -157,6 +192,7 @@ class DataFileOpener {
   std::unique_ptr<DataFile> file_ = std::make_unique<DataFile>();
   bool sound_ = true;
   bool segmentMoved_ = false;
+  std::vector<int> skipped_;  // the numbers of the segments that the user chose to go on without
   bool reindexes_ = false;
 };
 

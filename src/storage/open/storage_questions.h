@@ -34,6 +34,12 @@ class StorageQuestions {
   virtual FileAnswer ChooseNewDataFile(std::string_view /*defaultName*/) { return {}; }
   // The extra button goes on without the segment.
   virtual FileAnswer FindSegment(std::string_view /*name*/) { return {}; }
+  // The message says what going on without them means; the count is that of their records, when it
+  // could be known. True to go on.
+  virtual bool ConfirmSkippingSegments(std::string_view /*message*/,
+                                       std::optional<int64_t> /*records*/) {
+    return false;
+  }
   // True when the user confirms the plan as it then is.
   virtual bool SegmentsDialog(SegmentPlan&) { return false; }
 

@@ -28,6 +28,10 @@ class ScriptedQuestions : public StorageQuestions, Pinned {
   }
   FileAnswer ChooseNewDataFile(std::string_view defaultName) override;
   FileAnswer FindSegment(std::string_view) override { return NextFile("segment"); }
+  bool ConfirmSkippingSegments(std::string_view, std::optional<int64_t> records) override {
+    skippedRecords.push_back(records);
+    return goesOnWithoutSegments;
+  }
   bool SegmentsDialog(SegmentPlan& plan) override;
   std::optional<int16_t> ChooseUser(std::span<const UserChoice>) override { return LogIn(); }
   std::optional<int16_t> AskNameAndPassword() override { return LogIn(); }
@@ -38,6 +42,8 @@ class ScriptedQuestions : public StorageQuestions, Pinned {
   // With no choice ready, a new data file gets the name offered, on the default volume.
   bool acceptsDefaultName = true;
   std::vector<std::string> dataFilesLookedFor;  // by the data-file dialogs, in turn
+  bool goesOnWithoutSegments = true;
+  std::vector<std::optional<int64_t>> skippedRecords;  // as the warnings gave them
   // By default the plan is confirmed as it is.
   std::function<bool(SegmentPlan&)> editSegments;
   std::deque<Login> logins;  // tried in turn
