@@ -1,8 +1,13 @@
 #include "platform/backends/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/backends/sdl_input.h"
+#include "platform/system/scoped.h"
 
 #ifdef __SANITIZE_ADDRESS__
 // The message bus's library, which SDL loads, keeps a block for good.
@@ -16,6 +21,29 @@ namespace {
 constexpr Point kSmallestFrame{640, 480};
 constexpr Point kUsualFrame{1024, 700};
 constexpr int kCursorSide = 16;
+
+// Where there is no sound device, the sound libraries under SDL write their complaints to standard
+// error. A beep that cannot be heard is no news to the user, and the terminal is not the place.
+class QuietStandardError : Pinned {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (sink >= 0) {
+      dup2(sink, STDERR_FILENO);
+      close(sink);
+    }
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
 
 Rect FromSdl(const SDL_Rect& rect) { return Rect::FromSize({rect.x, rect.y}, rect.w, rect.h); }
 
@@ -167,9 +195,12 @@ void SdlBackend::StartSound(SDL_AudioSpec format, ByteSpan samples) {
   constexpr int kBufferSamples = 1024;
   constexpr uint64_t kDrainMilliseconds = 200;
   StopPlaying();
-  if (!hasAudio_) hasAudio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   format.samples = kBufferSamples;
-  if (*hasAudio_) audio_ = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
+  {
+    const QuietStandardError quiet;
+    if (!hasAudio_) hasAudio_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (*hasAudio_) audio_ = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
+  }
   if (!audio_) {
     hasAudio_ = false;
     return;
