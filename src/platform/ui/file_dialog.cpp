@@ -1,5 +1,6 @@
-// The name field keeps the focus: the arrow keys that it has no use for move through the list, so
-// one can type, or pick, and press Return.
+// While the name field has the focus, the arrow keys that it has no use for move through the list,
+// so one can type, or pick, and press Return. Tab moves the focus to the buttons, and a click in the
+// list brings it back.
 
 #include "platform/ui/file_dialog.h"
 
@@ -8,6 +9,7 @@
 #include "platform/graphics/text_drawing.h"
 #include "platform/text/text_services.h"
 #include "platform/ui/control_painters.h"
+#include "platform/ui/internal/dialog_state.h"
 #include "platform/ui/internal/layer_dialog.h"
 #include "platform/ui/internal/theme.h"
 #include "platform/ui/list_box.h"
@@ -267,12 +269,15 @@ bool FileDialog::FilterEvent(const EventRecord& event, int& item) {
   listWithBar.right += kScrollBarWidth;
   const char key = event.Character();
   if (event.what == kMouseDown && listWithBar.Contains(local)) {
+    layer::SetDialogFocus(GetWindow(), kNameField);
     const bool doubleClick = TbxLClick(local, event.modifiers, list_);
     if (kListView.Contains(local)) FollowSelection();
     item = doubleClick ? kAccept : kFileList;
     return true;
   }
-  if (!event.IsKey() || key == kHomeKey || key == kEndKey || !TbxLKey(key, list_)) return false;
+  // On a button the keys are the button's: Return presses it, and the arrows leave the list alone.
+  if (!event.IsKey() || GetWindow()->dialog->focusItem != kNameField) return false;
+  if (key == kHomeKey || key == kEndKey || !TbxLKey(key, list_)) return false;
   FollowSelection();
   item = kFileList;
   return true;

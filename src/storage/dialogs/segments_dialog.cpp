@@ -80,6 +80,7 @@ class SegmentsDialog {
     EnableNamedObject(dialog_, "badd", plan_.CanAdd());
     EnableNamedObject(dialog_, "bdelete", plan_.CanDelete(row));
     EnableNamedObject(dialog_, "bset", entries.Has(row));
+    EnableNamedObject(dialog_, kLimit, entries.Has(row));
   }
 
   SegmentPlan& plan_;

@@ -6,6 +6,7 @@
 
 #include "platform/files/paths.h"
 #include "platform/files/short_names.h"
+#include "platform/ui/dialogs.h"
 #include "support/scripted_user.h"
 #include "support/temp_folder.h"
 
@@ -53,6 +54,17 @@ TEST_F(FileDialogTest, OpensByMouseAndByArrows) {
   user.Click("Database v5 (*.ZQB)").ChoosePopUpItem(2).Type({"\x1F\x1F\x1F\n"});
   EXPECT_EQ(Open(), "top/a.txt");
   EXPECT_EQ(TbxFirstWindow(), nullptr);
+}
+
+TEST_F(FileDialogTest, TheArrowsMoveTheListOnlyWhileTheNameFieldHasTheFocus) {
+  constexpr int kNameField = 7;
+  user.Key(kTabKey, kShiftKey).Key(kDownArrowKey).Key(kDownArrowKey).Do([] {
+    EXPECT_EQ(TbxGetDialogItemText(TbxFrontWindow(), kNameField), "");
+  });
+  user.Key(kReturnKey);  // presses the button that has the focus
+  EXPECT_EQ(Open(), "");
+  user.Key(kTabKey, kShiftKey).ClickAt(Row(1)).Key(kDownArrowKey).Key(kReturnKey);
+  EXPECT_EQ(Open(), "top/b.zqb");
 }
 
 TEST_F(FileDialogTest, OpensATypedPathAndStaysForAFileThatIsNotThere) {
