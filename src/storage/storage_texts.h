@@ -9,6 +9,7 @@ namespace zq {
 inline constexpr StringItem kAccessRefusedText{56, 5};
 inline constexpr StringItem kAccessRefusedAdviceText{56, 6};
 inline constexpr StringItem kWrongPasswordText{56, 8};
+inline constexpr StringItem kUserMayNotOpenText{56, 9};
 inline constexpr StringItem kWrongDataFileText{169, 1};
 inline constexpr StringItem kMissingSegmentText{179, 1};
 inline constexpr StringItem kFindSegmentTitleText{179, 2};

@@ -1,3 +1,5 @@
+#include "formruntime/dialogs/dialog_variables.h"
+#include "forms/lists/list_object.h"
 #include "platform/system/fault_seam.h"
 #include "platform/ui/frame.h"
 #include "storage/access/record_errors.h"
@@ -32,6 +34,24 @@ PROCESS_TEST(StorageDialogs, AWrongPasswordKeepsTheDialogOpen) {
   script.WaitForWindow("Password").Click("bCancel");
   EXPECT_EQ(Open(), kErrOpenRefused);
   EXPECT_TRUE(gPasswordCancelled);
+}
+
+PROCESS_TEST(StorageDialogs, TheListSaysWhoMayNotOpenTheDatabaseWithThisTool) {
+  MakeSample(StandardSampleTables(3), {.password = "sesame"});
+  script.WaitForWindow("Password").Do([] {
+    const ListObject* list =
+        FindList(GetDialogLong(*GetWindowDialog(TbxFrontWindow()), "listpass"));
+    ASSERT_TRUE(list && list->RowCount() == 3);
+    for (int row = 1; row <= 3; ++row) {
+      const ListItem& item = *list->ItemAt(row);
+      EXPECT_EQ(item.enabled, item.id != 3) << item.text.ToString();
+      EXPECT_EQ(item.text.View().ends_with("(not with this tool)"),
+                item.id == 3);
+    }
+  });
+  script.Type("sesame\n");
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_EQ(gCurrentUserId, 1);
 }
 
 PROCESS_TEST(StorageDialogs, TheUserIsChosenWithTheKeyboardAlone) {

@@ -96,10 +96,14 @@ class DialogAnswers final : public StorageQuestions {
 
   std::optional<int16_t> ChooseUser(std::span<const UserChoice> users) override {
     ListObject list;
+    const Str255 refused = GetIndexedString(kUserMayNotOpenText);
     for (const UserChoice& user : users) {
-      AddListItem(list, {.text = user.name, .id = user.id, .enabled = true});
+      Str255 text = user.name;
+      if (!user.mayOpen) text += refused;
+      AddListItem(list, {.text = text, .id = user.id, .enabled = user.mayOpen});
     }
-    if (!users.empty()) SelectListItemById(list, users.front().id, kAnyListItemKind);
+    const auto first = std::ranges::find(users, true, &UserChoice::mayOpen);
+    if (first != users.end()) SelectListItemById(list, first->id, kAnyListItemKind);
     FormDialog dialog;
     SetDialogLong(dialog, "listpass", list.id);
     return RunPasswordDialog(dialog, "PassBootList", "password",

@@ -15,6 +15,7 @@ class SegmentPlan;
 struct UserChoice {
   int16_t id;
   Str31 name;
+  bool mayOpen = true;  // with this tool, which only admits the designer and the administrator
 };
 
 // Neither a file nor the extra button: the user cancelled.

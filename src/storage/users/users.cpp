@@ -60,7 +60,9 @@ std::set<int> FindMemberships(int user) {
 std::vector<UserChoice> ListUsers() {
   std::vector<UserChoice> users;
   const auto add = [&users](int id) {
-    if (!IsUserOrGroupDeleted(id)) users.push_back({int16_t(id), GetUserOrGroupHandle(id)->name});
+    if (IsUserOrGroupDeleted(id)) return;
+    users.push_back({int16_t(id), GetUserOrGroupHandle(id)->name,
+                     id == kDesignerUser || id == kAdministratorUser});
   };
   for (int user = 1; user <= gUsers.Count(); ++user) add(user);
   for (int account = 1; account <= gAccounts.Count(); ++account) add(kAccountIdBase - account);
