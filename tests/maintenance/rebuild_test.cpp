@@ -36,6 +36,7 @@ PROCESS_TEST(RebuildTest, KeepsEverySoundRecordWithItsNumberAndSetsTheOldFileAsi
     const auto files = FilesOnDisk();
     EXPECT_FALSE(files.contains("Sample.ZQD"));
     EXPECT_TRUE(files.at("Sample__.ZQD") == old);
+    EXPECT_TRUE(files.contains("Sample__.ZQR") && !files.contains("Sample.ZQR"));
     EXPECT_EQ(AsText(files.at("Sample_.ZQD")), "an earlier one");
 
     questions.WillChoose(folder / "Sample_2.ZQD");

@@ -33,7 +33,15 @@ Error SetOldFileAside(const FileSpec& old, std::string& newName) {
     newName = base + ".ZQD";
     error = TbxRenameFile(old.name, old.volume, newName);
   }
-  return error ? error : TbxFlushVol(old.volume);
+  if (error) return error;
+  // Its sibling goes with it, so that the two still belong together under the new name. Where the
+  // name is taken, or the rename fails, the old sibling stays: it names no file that is in use.
+  const Str255 sibling = SetShortExtension(old.name, "ZQR");
+  const std::string setAside = base + ".ZQR";
+  if (TbxGetFInfo(sibling, old.volume) && !TbxGetFInfo(setAside, old.volume)) {
+    IgnoreError(TbxRenameFile(sibling, old.volume, setAside));
+  }
+  return TbxFlushVol(old.volume);
 }
 
 }  // namespace
