@@ -30,7 +30,8 @@ bool Stopped(StringItem operation) {
 
 void Tell(StringItem operation, StringItem verdict) {
   Tell(verdict);
-  RecordOutcome(operation, FirstLineOf(verdict));
+  const std::string text = VerdictText(verdict, IsLogOpen());
+  RecordOutcome(operation, text.substr(0, text.find('\n')));
 }
 
 // False, with the user told why, when the walk did not reach its end. A stop that comes before
