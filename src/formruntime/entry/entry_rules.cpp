@@ -49,9 +49,7 @@ bool CanEnterFieldObject(const EntryState& state, const FieldObjectRecord& objec
 }
 
 bool LookGivesFocus(const VariableObjectRecord& object, LookKind kind) {
-  LookParamBlock block{.message = LookMessage::kEnterable, .kind = kind};
-  CallLookProc(LookProcForNumber(object.lookNumber), block);
-  return block.answer != 0;
+  return LookOrCurrent(LookProcForNumber(object.lookNumber)).Enterable(kind).value_or(false);
 }
 
 bool CanEnterVariableObject(const EntryState& state, const VariableObjectRecord& object,

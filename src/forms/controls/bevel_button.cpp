@@ -11,13 +11,12 @@ namespace {
 
 using Kind = VariableObjectKind;
 
-LookParamBlock Track(const VariableObjectRecord& object, LookKind kind, int32_t value) {
+// The button's new value after a release inside it.
+std::optional<int16_t> Track(const VariableObjectRecord& object, LookKind kind, int32_t value) {
   LookParamBlock block = PrepareLookBlock(object, kind, ToWindowRect(object.rect));
-  block.message = LookMessage::kTrack;
   block.value = static_cast<int16_t>(value);
   block.cancelOnLeave = object.draggable;
-  CallLookProc(LookProcOf(object), block);
-  return block;
+  return LookOrCurrent(LookProcOf(object)).Track(block);
 }
 
 }  // namespace
@@ -36,7 +35,7 @@ void DrawLookBevelButton(const Rect& rect, bool on, bool lit, int16_t lookNumber
   block.rect = rect;
   block.value = on;
   block.enabled = !lit;
-  CallLookProc(LookProcForNumber(lookNumber), block);
+  LookOrCurrent(LookProcForNumber(lookNumber)).Draw(block);
 }
 
 bool HandleLookButtonClick(const VariableObjectRecord& object, FormObjectSpan pageObjects) {
@@ -45,12 +44,12 @@ bool HandleLookButtonClick(const VariableObjectRecord& object, FormObjectSpan pa
   const bool on = !object.Is(Kind::kBevelButton) && number == 1;
   if (variable.disabled || (on && object.Is(Kind::kBevelRadio))) return false;
 
-  const LookParamBlock block = Track(object, LookKind::kBevelButton, on);
-  if (block.answer != 0 && block.value != on) {
+  const std::optional<int16_t> value = Track(object, LookKind::kBevelButton, on);
+  if (value && *value != on) {
     StoreControlNumber(object, number == 0);
     if (object.Is(Kind::kBevelRadio)) ClearRadioGroup(object, pageObjects);
   }
-  return block.answer != 0;
+  return value.has_value();
 }
 
 void ClearRadioGroup(const VariableObjectRecord& object, FormObjectSpan pageObjects) {
@@ -72,7 +71,7 @@ void DrawGridPaletteObject(const VariableObjectRecord& object, const Rect& rect)
 void DrawLookGridPalette(const VariableObjectRecord& object, const Rect& rect, int16_t cell) {
   LookParamBlock block = PrepareLookBlock(object, LookKind::kGridPalette, rect);
   block.value = cell;
-  CallLookProc(LookProcOf(object), block);
+  LookOrCurrent(LookProcOf(object)).Draw(block);
 }
 
 void DrawGridPalettePreview(const VariableObjectRecord& object) {
@@ -83,9 +82,9 @@ bool HandleGridPaletteClick(const VariableObjectRecord& object) {
   const BoundVariable variable = FindBoundVariable(object);
   if (variable.disabled) return false;
   const auto cell = static_cast<int16_t>(ControlNumberOf(variable.value));
-  const int16_t chosen = Track(object, LookKind::kGridPalette, cell).value;
-  if (chosen != cell) StoreControlNumber(object, chosen);
-  return chosen != cell;
+  const std::optional<int16_t> chosen = Track(object, LookKind::kGridPalette, cell);
+  if (chosen) StoreControlNumber(object, *chosen);
+  return chosen.has_value();
 }
 
 }  // namespace zq

@@ -23,7 +23,6 @@ BooleanChoice TrackChoice(const Rect& rect, BooleanChoice value, std::string_vie
     TbxSetFont(object->style);
     ApplyObjectColors(*object);
   }
-  block.message = LookMessage::kTrack;
   block.kind = LookKind::kSwitch;
   block.rect = rect;
   block.text = labels;
@@ -31,10 +30,11 @@ BooleanChoice TrackChoice(const Rect& rect, BooleanChoice value, std::string_vie
   block.threeState = threeState;
   block.value =
       threeState && value == BooleanChoice::kUndetermined ? kMixed : static_cast<int16_t>(value);
-  CallLookProc(object ? LookProcOf(*object) : nullptr, block);
-  if (block.answer == 0) return value;
-  if (threeState && block.value == kMixed) return BooleanChoice::kUndetermined;
-  return block.value ? BooleanChoice::kTrue : BooleanChoice::kFalse;
+  const std::optional<int16_t> chosen =
+      LookOrCurrent(object ? LookProcOf(*object) : nullptr).Track(block);
+  if (!chosen) return value;
+  if (threeState && *chosen == kMixed) return BooleanChoice::kUndetermined;
+  return *chosen ? BooleanChoice::kTrue : BooleanChoice::kFalse;
 }
 
 BooleanChoice ChoiceForKey(char key, BooleanChoice value, std::string_view labels) {

@@ -22,7 +22,7 @@ Str31 FieldNameOfObject(const FieldObjectRecord& field, const FormDocument& docu
   return DescriptorOf(field, document).name;
 }
 
-LookProc ObjectLookProc(const FormObjectRecord& object, const FormDocument& document) {
+const Look* ObjectLookProc(const FormObjectRecord& object, const FormDocument& document) {
   return LookProcForNumber(object.lookNumber ? object.lookNumber
                                              : document.form.options.lookNumber);
 }

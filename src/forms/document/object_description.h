@@ -13,7 +13,7 @@ FieldType FieldTypeOfObject(const FieldObjectRecord& field, const FormDocument& 
 Str31 FieldNameOfObject(const FieldObjectRecord& field, const FormDocument& document);
 
 // The object's own look, else the document's; null for the current look.
-LookProc ObjectLookProc(const FormObjectRecord& object, const FormDocument& document);
+const Look* ObjectLookProc(const FormObjectRecord& object, const FormDocument& document);
 
 // What a plug-in is told of its area. The default data are still the object's.
 struct VariableObjectDescription {
@@ -21,7 +21,7 @@ struct VariableObjectDescription {
   ObjectTextStyle style;
   int32_t foreColor = 0;
   int32_t backColor = 0;
-  LookProc look = nullptr;
+  const Look* look = nullptr;
   ByteSpan defaultData;
 };
 VariableObjectDescription DescribeVariableObject(const VariableObjectRecord& variable,

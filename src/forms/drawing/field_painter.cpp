@@ -31,7 +31,7 @@ void DrawSwitch(const FieldObjectRecord& object, const Rect& rect, std::optional
   TbxFillRect(rect, kWhitePattern);
   TbxSetFont(object.style);
   TbxTextMode(TransferMode::kSrcOr);
-  CallLookProc(LookProcOf(object), block);
+  LookOrCurrent(LookProcOf(object)).Draw(block);
 }
 
 void FinishField(const FieldObjectRecord& object, const Rect& rect, bool enterable) {

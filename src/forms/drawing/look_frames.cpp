@@ -31,13 +31,13 @@ void DrawObjectFrame(const FormObjectRecord& object, const Rect& rect, uint8_t s
   LookParamBlock block = PrepareLookBlock(object, LookKind::kObjectFrame, rect);
   block.subKind = subKind;
   ApplyObjectColors(object);
-  CallLookProc(LookProcOf(object), block);
+  LookOrCurrent(LookProcOf(object)).Draw(block);
 }
 
-void DrawLookFrame(const Rect& rect, LookProc look) {
+void DrawLookFrame(const Rect& rect, const Look* look) {
   LookParamBlock block;
   block.rect = rect;
-  CallLookProc(IsDrawingToPrinter() ? HandleLook1Message : look, block);
+  LookOrCurrent(IsDrawingToPrinter() ? &kFlatLook : look).Draw(block);
 }
 
 void DrawDialogLookShape(const Rect& rect, LookKind kind, LookVariation variation) {
@@ -47,7 +47,7 @@ void DrawDialogLookShape(const Rect& rect, LookKind kind, LookVariation variatio
   block.rect = rect;
   block.foreground = kLookBackColour;
   block.background = kLookTextColour;
-  gDialogLookProc(block);
+  gDialogLookProc->Draw(block);
   ResetColors();
 }
 
@@ -75,7 +75,7 @@ void DrawThermometerBar(ThermometerBar& bar, const IndicatorRecord& scale, doubl
   ApplyColors(kLookTextColour, kLookBackColour, gDialogLookProc);
   LookParamBlock request = block;
   request.indicator = &scale;
-  gDialogLookProc(request);
+  gDialogLookProc->Draw(request);
   block.indicatorValue = request.indicatorValue;
 }
 

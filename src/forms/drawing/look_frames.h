@@ -8,7 +8,7 @@
 namespace zq {
 
 // Null for an object that follows the current look.
-inline LookProc LookProcOf(const FormObjectRecord& object) {
+inline const Look* LookProcOf(const FormObjectRecord& object) {
   return LookProcForNumber(object.lookNumber);
 }
 
@@ -27,7 +27,7 @@ LookParamBlock PrepareLookBlock(const FormObjectRecord& object, LookKind kind, c
 void DrawObjectFrame(const FormObjectRecord& object, const Rect& rect, uint8_t subKind);
 
 // The look's background. On paper it is always that of the flat look.
-void DrawLookFrame(const Rect& rect, LookProc look = nullptr);
+void DrawLookFrame(const Rect& rect, const Look* look = nullptr);
 
 // A line or frame in the look of the program's dialogs.
 void DrawDialogLookShape(const Rect& rect, LookKind kind, LookVariation variation);

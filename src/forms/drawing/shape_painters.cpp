@@ -82,9 +82,9 @@ std::optional<Rect> DrawThroughLook(const ShapeRecord& shape, LookKind kind) {
   if (shape.lookFrameKind == 0) return rect;
   LookParamBlock block = PrepareLookBlock(shape, kind, rect);
   ApplyObjectColors(shape);
-  CallLookProc(LookProcOf(shape), block);
+  const LookDrawn drawn = LookOrCurrent(LookProcOf(shape)).Draw(block);
   if (kind == LookKind::kRectFrame) return block.rect;
-  return block.notDrawn ? std::optional(rect) : std::nullopt;
+  return drawn == LookDrawn::kLeftToCaller ? std::optional(rect) : std::nullopt;
 }
 
 template <class Fill, class Frame>
@@ -154,7 +154,7 @@ void DrawGridObject(const ShapeRecord& grid) {
   const auto drawLine = [&](const Rect& ends, Point shortening) {
     if (!throughLook) return DrawPolyline({ends.TopLeft(), ends.BottomRight() - shortening});
     LookParamBlock block = PrepareLookBlock(grid, LookKind::kLine, ends);
-    CallLookProc(LookProcOf(grid), block);
+    LookOrCurrent(LookProcOf(grid)).Draw(block);
   };
 
   ApplyObjectColors(grid);

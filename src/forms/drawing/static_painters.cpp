@@ -124,7 +124,7 @@ void DrawSubformObject(const SubformRecord& subform, const FieldArray* fields, b
   block.subKind = static_cast<uint8_t>(VariableObjectKind::kScrollableArea);
   block.foreground = kLookTextColour;
   block.background = kLookBackColour;
-  CallLookProc(LookProcOf(subform), block);
+  LookOrCurrent(LookProcOf(subform)).Draw(block);
   RestorePenAndColours();
 }
 
@@ -143,7 +143,7 @@ void DrawGroupBoxObject(const TextRecord& box) {
 }
 
 void DrawGroupBoxFrame(const Rect& rect, std::string_view caption,
-                       ObjectJustification justification, LookProc look) {
+                       ObjectJustification justification, const Look* look) {
   const FontInfo font = TbxGetFontInfo();
   const int y = rect.top + font.LineHeight() / 2;
   CaptionGap gap{rect.left + kCaptionIndent, rect.left + kCaptionIndent};

@@ -19,7 +19,7 @@ void DrawGroupBoxObject(const TextRecord& box);
 
 // Both in the current font. The second is a single line in fixed colours.
 void DrawGroupBoxFrame(const Rect& rect, std::string_view caption,
-                       ObjectJustification justification, LookProc look);
+                       ObjectJustification justification, const Look* look);
 void DrawGroupBoxCaptionOld(const Rect& rect, std::string_view caption);
 
 // Whether a point of the window lies in the first line of a static text or a group box.

@@ -109,7 +109,7 @@ void VariablePainter::DrawPushButton() {
   LookParamBlock block = PrepareControl(LookKind::kPushButton);
   block.focused = object_.hasFocus;
   block.isDefault = buttonHasFocus ? currentObject_ == &object_ : object_.Is(Kind::kDefaultButton);
-  CallLookProc(LookProcOf(object_), block);
+  LookOrCurrent(LookProcOf(object_)).Draw(block);
 }
 
 void VariablePainter::DrawMark(LookKind kind) {
@@ -118,14 +118,14 @@ void VariablePainter::DrawMark(LookKind kind) {
   block.value = kind == LookKind::kCheckBox && block.threeState
                     ? static_cast<int16_t>(std::clamp(ControlNumberOf(variable_.value), 0, 2))
                     : IsNonZeroNumber(variable_.value);
-  CallLookProc(LookProcOf(object_), block);
+  LookOrCurrent(LookProcOf(object_)).Draw(block);
 }
 
 void VariablePainter::DrawIndicator(LookKind kind) {
   LookParamBlock block = PrepareControl(kind);
   block.hasIndicatorValue = variable_.value.IsNumber();
   block.indicatorValue = variable_.value.AsReal();
-  CallLookProc(LookProcOf(object_), block);
+  LookOrCurrent(LookProcOf(object_)).Draw(block);
 }
 
 void VariablePainter::DrawNumberedPopup() {

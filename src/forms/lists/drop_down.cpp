@@ -34,7 +34,7 @@ std::optional<ValueArray> GetEnabledArray(const VariableObjectRecord& object) {
 }
 
 void DrawFieldAndButton(const Rect& rect) {
-  DrawLookFrame(rect, HandleLook3Message);
+  DrawLookFrame(rect, &kLookOnButtonFace);
   TbxPenNormal();
   const auto [t, l, b, r] = rect;
   Stroke(gButtonShadowRGB, {{l, b - 1}, {l, t}, {r - 2, t}});

@@ -149,7 +149,7 @@ void DrawTabControl(VariableObjectRecord& object, const Rect& rect) {
 }
 
 void DrawTabControlPreview(const Rect& rect, std::string_view title, std::span<const Str255> texts,
-                           LookProc look) {
+                           const Look* look) {
   TabRow row{.height = TbxGetFontInfo().LineHeight() + kTabRowPadding, .look = look};
   for (const Str255& text : texts) row.tabs.push_back({text.ToString()});
   if (texts.empty()) row.tabs.push_back({std::string(title)});

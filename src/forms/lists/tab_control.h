@@ -24,7 +24,7 @@ void UpdateArrayListObject(VariableObjectRecord& object);
 void DrawTabControl(VariableObjectRecord& object, const Rect& rect);
 // Without a variable, in the current font: a tab for each text, or else one with the title.
 void DrawTabControlPreview(const Rect& rect, std::string_view title, std::span<const Str255> texts,
-                           LookProc look);
+                           const Look* look);
 
 // Both work at the present form offset; points are in window coordinates. True for another tab.
 bool TrackTabControlClick(VariableObjectRecord& object, const EventRecord& event);

@@ -60,8 +60,8 @@ class TabPainter {
   }
 
  private:
-  static bool IsLook4(LookProc look) {
-    return (look ? look : gCurrentLookProc) == HandleLook4Message;
+  static bool IsLook4(const Look* look) {
+    return (look ? look : gCurrentLookProc) == &kGreyRampLook;
   }
 
   RGBColor Colour(int32_t number) const { return GetLookColour(number, row_.look); }

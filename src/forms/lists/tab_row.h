@@ -38,7 +38,7 @@ struct TabRow {
   int height = 0;
   bool overflows = false;
   bool iconsOnly = false;
-  LookProc look = nullptr;
+  const Look* look = nullptr;
 };
 
 // The panel, the tabs and the arrows, in the current font. Gives the tab that was cut, or 0.

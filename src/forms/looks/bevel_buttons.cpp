@@ -144,7 +144,7 @@ void DrawBevelButtonVariantLook4(const Rect& rect, const ControlState& state, in
   }
 }
 
-void TrackBevelButton(LookParamBlock& block, LookStyle style) {
+std::optional<int16_t> TrackBevelButton(LookParamBlock& block, LookStyle style) {
   const bool wasDown = block.value != 0;
   const auto show = [&](bool inside) {
     LookParamBlock shown = block;
@@ -152,10 +152,10 @@ void TrackBevelButton(LookParamBlock& block, LookStyle style) {
     if (!shown.value) ShiftContent(BevelContent(block.rect, style), false);
     (style == LookStyle::kGreyRamp ? DrawBevelButtonLook4 : DrawBevelButtonLook1)(shown, style);
   };
-  block.answer = TrackInside(
+  const bool hit = TrackInside(
       block.rect, show, block.cancelOnLeave ? block.rect.Inset(-kCancelDistance) : kWideOpenRect);
-  if (block.answer) block.value = !wasDown;
   TbxInvalRect(block.rect);  // after a miss too: the shifts have cost the content its edges
+  return hit ? std::optional<int16_t>(!wasDown) : std::nullopt;
 }
 
 void DrawGridPalette(LookParamBlock& block, LookStyle style) {
@@ -178,7 +178,7 @@ void DrawGridPaletteLook4(LookParamBlock& block, LookStyle style) {
   ShowCell(grid.GridCellRect(block.value), true, style);
 }
 
-void TrackGridPalette(LookParamBlock& block, LookStyle style) {
+std::optional<int16_t> TrackGridPalette(LookParamBlock& block, LookStyle style) {
   const ScopedPen pen(PenState{});
   const Grid grid(block, style);
   int current = block.value;
@@ -190,8 +190,7 @@ void TrackGridPalette(LookParamBlock& block, LookStyle style) {
     ShowCell(grid.GridCellRect(cell), true, style);
     current = cell;
   } while (TbxStillDown());
-  block.answer = current != block.value;
-  block.value = int16_t(current);
+  return current != block.value ? std::optional<int16_t>(current) : std::nullopt;
 }
 
 }  // namespace zq

@@ -138,15 +138,15 @@ void DrawLookSwitch(LookParamBlock& block, LookStyle style) {
   }
 }
 
-void TrackCheckOrRadio(LookParamBlock& block, LookStyle style) {
-  block.answer = HasFlatMarks(style) ? TrackFlatMark(block.rect, MarkKindOf(block))
-                                     : TrackIconMark(block, style);
-  if (block.answer) block.value = ValueAfterHit(block);
+std::optional<int16_t> TrackCheckOrRadio(LookParamBlock& block, LookStyle style) {
+  const bool hit = HasFlatMarks(style) ? TrackFlatMark(block.rect, MarkKindOf(block))
+                                       : TrackIconMark(block, style);
   TbxInvalRect(block.rect);
   TbxPenNormal();
+  return hit ? std::optional<int16_t>(ValueAfterHit(block)) : std::nullopt;
 }
 
-void TrackSwitch(LookParamBlock& block, LookStyle style) {
+std::optional<int16_t> TrackSwitch(LookParamBlock& block, LookStyle style) {
   const std::optional<SwitchLabels> labels = SplitSwitchLabels(block.text);
   if (!labels) {
     block.kind = LookKind::kCheckBox;
@@ -159,10 +159,11 @@ void TrackSwitch(LookParamBlock& block, LookStyle style) {
   button.rect = onSecond ? second : block.rect;
   button.value = (block.value != 0) != onSecond;
   // Look 2 draws its switches with the marks of look 3.
-  TrackCheckOrRadio(button, style == LookStyle::kOnWhite ? LookStyle::kOnFace : style);
+  const bool hit =
+      TrackCheckOrRadio(button, style == LookStyle::kOnWhite ? LookStyle::kOnFace : style)
+          .has_value();
   TbxInvalRect(block.rect);
-  block.answer = button.answer;
-  if (block.answer) block.value = !onSecond;
+  return hit ? std::optional<int16_t>(!onSecond) : std::nullopt;
 }
 
 }  // namespace zq

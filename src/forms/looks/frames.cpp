@@ -166,14 +166,15 @@ void DrawLookLine(LookParamBlock& block, LookStyle style) {
   if (block.variation == kDouble) DrawDoubleLine(block.rect, style);
 }
 
-void DrawLookRectFrame(LookParamBlock& block, LookStyle style) {
+LookDrawn DrawLookRectFrame(LookParamBlock& block, LookStyle style) {
   if (Is3D(block.variation)) {
     block.rect = Draw3DFrame(block.rect, block.variation, style);
   } else if (block.variation == kDouble) {
     block.rect = DrawDoubleFrame(block.rect, style);
   } else {
-    block.notDrawn = true;
+    return LookDrawn::kLeftToCaller;
   }
+  return LookDrawn::kDrawn;
 }
 
 void DrawLookGroupBox(LookParamBlock& block, LookStyle) {
@@ -205,24 +206,22 @@ void DrawLookObjectFrame(LookParamBlock& block, LookStyle style) {
   ResetColors();
 }
 
-void DrawLookOvalFrame(LookParamBlock& block, LookStyle style) {
+LookDrawn DrawLookOvalFrame(LookParamBlock& block, LookStyle style) {
   if (Is3D(block.variation)) {
     Draw3DOval(block, gButtonHighlightRGB, gButtonShadowRGB);
   } else if (block.variation != kDouble) {
-    block.notDrawn = true;
+    return LookDrawn::kLeftToCaller;
   } else if (style == LookStyle::kOnFace) {
     DrawRidgedOval(block.rect, gButtonHighlightRGB, gButtonHighlightRGB, gButtonShadowRGB);
   } else {
     TbxFrameOval(block.rect);
     TbxFrameOval(block.rect.Inset(2));
   }
+  return LookDrawn::kDrawn;
 }
 
-void DrawLookRoundRectFrame(LookParamBlock& block, LookStyle style) {
-  if (block.variation != kDouble) {
-    block.notDrawn = true;
-    return;
-  }
+LookDrawn DrawLookRoundRectFrame(LookParamBlock& block, LookStyle style) {
+  if (block.variation != kDouble) return LookDrawn::kLeftToCaller;
   const auto frame = [&](RGBColor colour, int inset, int width) {
     TbxRGBForeColor(colour);
     TbxPenSize(width, width);
@@ -237,6 +236,7 @@ void DrawLookRoundRectFrame(LookParamBlock& block, LookStyle style) {
     frame(gButtonFaceRGB, 1, 2);
     frame(gButtonShadowRGB, 3, 1);
   }
+  return LookDrawn::kDrawn;
 }
 
 void DrawLookPopupBox(LookParamBlock& block, LookStyle) {

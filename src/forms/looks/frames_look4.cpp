@@ -170,7 +170,7 @@ void DrawObjectFrameLook4(LookParamBlock& block, LookStyle) {
   DrawLookFrameVariation(block.rect, block.variation);
 }
 
-void DrawOvalFrameLook4(LookParamBlock& block, LookStyle) {
+LookDrawn DrawOvalFrameLook4(LookParamBlock& block, LookStyle) {
   if (block.variation == kPlain || block.variation == kDotted) {
     TbxFrameOval(block.rect);
   } else if (Is3D(block.variation)) {
@@ -179,8 +179,9 @@ void DrawOvalFrameLook4(LookParamBlock& block, LookStyle) {
     DrawRidgedOval(block.rect, RampGrey(0), RampGrey(2), RampGrey(13));
     block.rect = block.rect.Inset(5);
   } else {
-    block.notDrawn = true;
+    return LookDrawn::kLeftToCaller;
   }
+  return LookDrawn::kDrawn;
 }
 
 }  // namespace zq

@@ -9,40 +9,53 @@
 #include "storage/open/open_database.h"
 
 namespace zq {
+
+constinit const Look kFlatLook{LookStyle::kFlat};
+constinit const Look kLookOnWhite{LookStyle::kOnWhite};
+constinit const Look kLookOnButtonFace{LookStyle::kOnFace};
+constinit const Look kGreyRampLook{LookStyle::kGreyRamp};
+
 namespace {
 
-constexpr LookProc kLookProcs[] = {HandleLook1Message, HandleLook2Message, HandleLook3Message,
-                                   HandleLook4Message};
-constexpr LookProc kAutomaticLook = HandleLook3Message;
+constexpr const Look* kLooks[] = {&kFlatLook, &kLookOnWhite, &kLookOnButtonFace, &kGreyRampLook};
+constexpr const Look* kAutomaticLook = &kLookOnButtonFace;
 
 constexpr RGBColor kLookGreyRGB = RGBColor::Grey(0xAAAA);
 constexpr ResourceId kVariationNames = 803;
 
+using DrawHandler = LookDrawn (*)(LookParamBlock& block, LookStyle style);
+
+template <LookPainter* paint>
+LookDrawn AlwaysDrawn(LookParamBlock& block, LookStyle style) {
+  paint(block, style);
+  return LookDrawn::kDrawn;
+}
+
 struct KindHandlers {
-  LookPainter* draw;  // in looks 1 to 3
-  LookPainter* drawLook4;
-  LookPainter* track = nullptr;
+  DrawHandler draw;  // in looks 1 to 3
+  DrawHandler drawLook4;
+  LookTracker* track = nullptr;
 };
 
 // By LookKind.
 constexpr KindHandlers kHandlers[] = {
-    {DrawLookBackground, DrawBackgroundLook4},
-    {DrawLookLine, DrawLineLook4},
-    {DrawLookRectFrame, DrawRectFrameLook4},
-    {DrawLookGroupBox, DrawGroupBoxLook4},
-    {DrawLookPushButton, DrawLookPushButton, TrackPushButton},
-    {DrawLookCheckOrRadio, DrawLookCheckOrRadio, TrackCheckOrRadio},
-    {DrawLookCheckOrRadio, DrawLookCheckOrRadio, TrackCheckOrRadio},
-    {DrawLookSwitch, DrawLookSwitch, TrackSwitch},
-    {DrawLookObjectFrame, DrawObjectFrameLook4},
+    {AlwaysDrawn<DrawLookBackground>, AlwaysDrawn<DrawBackgroundLook4>},
+    {AlwaysDrawn<DrawLookLine>, AlwaysDrawn<DrawLineLook4>},
+    {DrawLookRectFrame, AlwaysDrawn<DrawRectFrameLook4>},
+    {AlwaysDrawn<DrawLookGroupBox>, AlwaysDrawn<DrawGroupBoxLook4>},
+    {AlwaysDrawn<DrawLookPushButton>, AlwaysDrawn<DrawLookPushButton>, TrackPushButton},
+    {AlwaysDrawn<DrawLookCheckOrRadio>, AlwaysDrawn<DrawLookCheckOrRadio>, TrackCheckOrRadio},
+    {AlwaysDrawn<DrawLookCheckOrRadio>, AlwaysDrawn<DrawLookCheckOrRadio>, TrackCheckOrRadio},
+    {AlwaysDrawn<DrawLookSwitch>, AlwaysDrawn<DrawLookSwitch>, TrackSwitch},
+    {AlwaysDrawn<DrawLookObjectFrame>, AlwaysDrawn<DrawObjectFrameLook4>},
     {DrawLookOvalFrame, DrawOvalFrameLook4},
     {DrawLookRoundRectFrame, DrawLookRoundRectFrame},
-    {DrawScaleLooks1to3, DrawScaleLook4},
-    {DrawScaleLooks1to3, DrawScaleLook4},
-    {DrawDialLooks1to3, DrawDialLook4},
-    {DrawLookPopupBox, DrawPopupBoxLook4},
-    {DrawBevelButtonLook1, DrawBevelButtonLook4, TrackBevelButton},
-    {DrawGridPalette, DrawGridPaletteLook4, TrackGridPalette},
+    {AlwaysDrawn<DrawScaleLooks1to3>, AlwaysDrawn<DrawScaleLook4>},
+    {AlwaysDrawn<DrawScaleLooks1to3>, AlwaysDrawn<DrawScaleLook4>},
+    {AlwaysDrawn<DrawDialLooks1to3>, AlwaysDrawn<DrawDialLook4>},
+    {AlwaysDrawn<DrawLookPopupBox>, AlwaysDrawn<DrawPopupBoxLook4>},
+    {AlwaysDrawn<DrawBevelButtonLook1>, AlwaysDrawn<DrawBevelButtonLook4>, TrackBevelButton},
+    {AlwaysDrawn<DrawGridPalette>, AlwaysDrawn<DrawGridPaletteLook4>, TrackGridPalette},
 };
 
 bool Has3DControls(LookStyle style) {
@@ -53,7 +66,7 @@ RGBColor ResolveColour(int32_t colour, LookStyle style) {
   if (colour > kLookTextColour || colour < kLookHighlightColour) return RGBColor::FromPixel(colour);
   if (colour == kLookBackColour && IsDrawingToPrinter()) return kWhiteRGB;
   // A row for each colour number, from -1 down, and a column for each look.
-  const RGBColor colours[][std::size(kLookProcs)] = {
+  const RGBColor colours[][std::size(kLooks)] = {
       {kBlackRGB, gButtonTextRGB, gButtonTextRGB, RampGrey(13)},
       {kWhiteRGB, kWhiteRGB, gButtonFaceRGB, RampGrey(2)},
       {AverageRGB(kBlackRGB, kWhiteRGB), gButtonShadowRGB, gButtonShadowRGB, RampGrey(7)},
@@ -70,107 +83,106 @@ std::vector<std::string> LoadPackedStringList(std::initializer_list<int> items) 
   return strings;
 }
 
-void InitLookStrings(LookParamBlock& block) {
-  enum { kPlain = 24, kRaised, kSunken, kNone, kPlainFrame, kDotted };
-  static const auto shapes = LoadPackedStringList({kPlain, kRaised, kSunken});
-  static const auto frame = LoadPackedStringList({kNone, kPlainFrame, kDotted, kRaised, kSunken});
-  static const auto plain = LoadPackedStringList({kNone});
-  block.notDrawn = false;
-  if (block.kind > LookKind::kObjectFrame) return;
-  const bool isShape = block.kind >= LookKind::kLine && block.kind <= LookKind::kGroupBox;
-  block.strings = block.kind == LookKind::kObjectFrame ? &frame : isShape ? &shapes : &plain;
-}
-
-void Draw(LookParamBlock& block, LookStyle style, const KindHandlers& handlers) {
-  if (style == LookStyle::kGreyRamp) {
-    const ScopedPen pen;
-    const ScopedColours colours;
-    return handlers.drawLook4(block, style);
-  }
-  handlers.draw(block, style);
-  if (Has3DControls(style)) RestorePenAndColours();
-}
-
 bool IsEnterable(LookKind kind, LookStyle style) {
   if (kind == LookKind::kPushButton) return Has3DControls(style);
   return kind >= LookKind::kRadioButton && kind <= LookKind::kSwitch;
 }
 
-void HandleMessage(LookParamBlock& block, LookStyle style) {
-  const auto kind = static_cast<size_t>(block.kind);
-  if (kind >= std::size(kHandlers)) return;
-  const KindHandlers& handlers = kHandlers[kind];
-  switch (block.message) {
-    case LookMessage::kInit: return InitLookStrings(block);
-    case LookMessage::kDraw: return Draw(block, style, handlers);
-    case LookMessage::kSetColours: return SetLookColours(block, style);
-    case LookMessage::kTrack:
-      if (handlers.track) handlers.track(block, style);
-      return;
-    case LookMessage::kEnterable:
-      if (handlers.track) block.answer = IsEnterable(block.kind, style);
-      return;
-  }
-}
-
-LookProc OrCurrentLook(LookProc look) {
-  if (look) return look;
-  if (gCurrentLookProc) return gCurrentLookProc;
-  return SelectDefaultLook(gLookPreference.value_or(kAutomaticLookPreference));
+const KindHandlers* HandlersOf(LookKind kind) {
+  const auto index = static_cast<size_t>(kind);
+  return index < std::size(kHandlers) ? &kHandlers[index] : nullptr;
 }
 
 const DatabaseHookRegistration kHooks({.lookRead = [] { SelectDefaultLook(*gLookPreference); }});
 
 }  // namespace
 
-void HandleLook1Message(LookParamBlock& block) { HandleMessage(block, LookStyle::kFlat); }
-void HandleLook2Message(LookParamBlock& block) { HandleMessage(block, LookStyle::kOnWhite); }
-void HandleLook3Message(LookParamBlock& block) { HandleMessage(block, LookStyle::kOnFace); }
-void HandleLook4Message(LookParamBlock& block) { HandleMessage(block, LookStyle::kGreyRamp); }
-
-void CallCurrentLookProc(LookParamBlock& block) { CallLookProc(nullptr, block); }
-void CallLookProc(LookProc look, LookParamBlock& block) { OrCurrentLook(look)(block); }
-
-LookProc SelectDefaultLook(uint8_t preference) {
-  return gCurrentLookProc = LookProcForNumber(preference + 1);
+LookDrawn Look::Draw(LookParamBlock& block) const {
+  const KindHandlers* handlers = HandlersOf(block.kind);
+  if (!handlers) return LookDrawn::kDrawn;
+  if (style_ == LookStyle::kGreyRamp) {
+    const ScopedPen pen;
+    const ScopedColours colours;
+    return handlers->drawLook4(block, style_);
+  }
+  const LookDrawn drawn = handlers->draw(block, style_);
+  if (Has3DControls(style_)) RestorePenAndColours();
+  return drawn;
 }
 
-LookProc LookProcForNumberOrNone(int number) {
-  return number >= 1 && number <= std::ssize(kLookProcs) ? kLookProcs[number - 1] : nullptr;
+std::optional<int16_t> Look::Track(const LookParamBlock& block) const {
+  const KindHandlers* handlers = HandlersOf(block.kind);
+  if (!handlers || !handlers->track) return std::nullopt;
+  LookParamBlock tracked = block;
+  return handlers->track(tracked, style_);
 }
 
-LookProc LookProcForNumber(int number) {
-  const LookProc look = LookProcForNumberOrNone(number);
-  return look || number == 0 ? look : kAutomaticLook;
+const std::vector<std::string>* Look::VariationNames(LookKind kind) const {
+  enum { kPlain = 24, kRaised, kSunken, kNone, kPlainFrame, kDotted };
+  static const auto shapes = LoadPackedStringList({kPlain, kRaised, kSunken});
+  static const auto frame = LoadPackedStringList({kNone, kPlainFrame, kDotted, kRaised, kSunken});
+  static const auto plain = LoadPackedStringList({kNone});
+  if (!HandlersOf(kind) || kind > LookKind::kObjectFrame) return nullptr;
+  const bool isShape = kind >= LookKind::kLine && kind <= LookKind::kGroupBox;
+  return kind == LookKind::kObjectFrame ? &frame : isShape ? &shapes : &plain;
 }
 
-int16_t LookNumberOfProc(LookProc look) {
-  const auto found =
-      std::find(std::begin(kLookProcs), std::end(kLookProcs), look ? look : gCurrentLookProc);
-  return found == std::end(kLookProcs) ? 1 : int16_t(found - kLookProcs + 1);
+std::optional<bool> Look::Enterable(LookKind kind) const {
+  const KindHandlers* handlers = HandlersOf(kind);
+  if (!handlers || !handlers->track) return std::nullopt;
+  return IsEnterable(kind, style_);
 }
 
-RGBColor GetLookColour(int32_t colour, LookProc look) {
-  return ResolveColour(colour, static_cast<LookStyle>(LookNumberOfProc(OrCurrentLook(look)) - 1));
+void Look::SetColours(int32_t foreground, int32_t background) const {
+  TbxRGBForeColor(Colour(foreground));
+  TbxRGBBackColor(Colour(background));
 }
 
-void SetLookColours(LookParamBlock& block, LookStyle style) {
+RGBColor Look::Colour(int32_t colour) const { return ResolveColour(colour, style_); }
+
+void SetLookColours(const LookParamBlock& block, LookStyle style) {
   TbxRGBForeColor(ResolveColour(block.foreground, style));
   TbxRGBBackColor(ResolveColour(block.background, style));
 }
 
-void SetForeColorForLook(int32_t colour, LookProc look) {
+const Look& LookOrCurrent(const Look* look) {
+  if (look) return *look;
+  if (gCurrentLookProc) return *gCurrentLookProc;
+  return *SelectDefaultLook(gLookPreference.value_or(kAutomaticLookPreference));
+}
+
+const Look* SelectDefaultLook(uint8_t preference) {
+  return gCurrentLookProc = LookProcForNumber(preference + 1);
+}
+
+const Look* LookProcForNumberOrNone(int number) {
+  return number >= 1 && number <= std::ssize(kLooks) ? kLooks[number - 1] : nullptr;
+}
+
+const Look* LookProcForNumber(int number) {
+  const Look* look = LookProcForNumberOrNone(number);
+  return look || number == 0 ? look : kAutomaticLook;
+}
+
+int16_t LookNumberOfProc(const Look* look) {
+  if (!look) look = gCurrentLookProc;
+  return look ? look->Number() : 1;
+}
+
+RGBColor GetLookColour(int32_t colour, const Look* look) {
+  return LookOrCurrent(look).Colour(colour);
+}
+
+void SetForeColorForLook(int32_t colour, const Look* look) {
   TbxRGBForeColor(GetLookColour(colour, look));
 }
-void SetBackColorForLook(int32_t colour, LookProc look) {
+void SetBackColorForLook(int32_t colour, const Look* look) {
   TbxRGBBackColor(GetLookColour(colour, look));
 }
 void SetForeColorBetween(RGBColor a, RGBColor b) { TbxRGBForeColor(AverageRGB(a, b)); }
 
-void ApplyColors(int32_t foreground, int32_t background, LookProc look) {
-  LookParamBlock block{
-      .message = LookMessage::kSetColours, .foreground = foreground, .background = background};
-  CallLookProc(look, block);
+void ApplyColors(int32_t foreground, int32_t background, const Look* look) {
+  LookOrCurrent(look).SetColours(foreground, background);
 }
 
 }  // namespace zq

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,18 +10,10 @@
 #include "platform/text/pstring.h"
 
 // Owners of buttons, boxes, frames and indicators do not draw them. They fill a LookParamBlock and
-// hand it to one of four looks, which draws the object in the current port or tracks the mouse on
-// it.
+// hand it to one of four looks, which draws the object in the current port, tracks the mouse on it,
+// sets the colours for it or says what it offers.
 
 namespace zq {
-
-enum class LookMessage : int16_t {
-  kInit = 2,  // answers in `strings`
-  kDraw = 3,
-  kTrack = 4,       // until the button is released; answers in `answer` and `value`
-  kSetColours = 5,  // makes `foreground` and `background` the port's colours
-  kEnterable = 6,   // answers in `answer`, for the kinds that track
-};
 
 enum class LookKind : int16_t {
   kBackground = 0,
@@ -76,7 +69,6 @@ struct IndicatorRecord {
 };
 
 struct LookParamBlock {
-  LookMessage message = LookMessage::kDraw;
   LookKind kind = LookKind::kBackground;
   LookVariation variation = LookVariation::kNone;
   Rect rect;  // drawing a rectangle frame leaves the inner rectangle here
@@ -95,41 +87,70 @@ struct LookParamBlock {
   int32_t background = 0;
   const IndicatorRecord* indicator = nullptr;  // replaces the numbers of the text
   double indicatorValue = 0;                   // drawing brings it within the range
-
-  bool notDrawn = false;  // set when the look leaves this variation to the caller
-  int32_t answer = 0;     // 1: released inside, or enterable
-  const std::vector<std::string>* strings = nullptr;  // the names of the kind's variations
 };
 
-using LookProc = void (*)(LookParamBlock& block);
+// Looks 1 to 4, in the order of their numbers.
+enum class LookStyle : uint8_t { kFlat, kOnWhite, kOnFace, kGreyRamp };
 
-void HandleLook1Message(LookParamBlock& block);  // flat, black on white
-void HandleLook2Message(LookParamBlock& block);  // 3D controls on white
-void HandleLook3Message(LookParamBlock& block);  // 3D controls on the button face colour
-void HandleLook4Message(LookParamBlock& block);  // bevelled, in a ramp of greys
+enum class LookDrawn : uint8_t {
+  kDrawn,
+  kLeftToCaller,  // the look has no such variation: the caller draws the plain shape itself
+};
+
+// One of the four looks. Kinds outside the table are ignored by every call.
+class Look {
+ public:
+  explicit constexpr Look(LookStyle style) : style_(style) {}
+  Look(const Look&) = delete;
+  Look& operator=(const Look&) = delete;
+
+  LookStyle style() const { return style_; }
+  int16_t Number() const { return int16_t(static_cast<int>(style_) + 1); }
+
+  LookDrawn Draw(LookParamBlock& block) const;
+  // Follows the mouse until its button is released. Released inside, the object takes the value
+  // that is returned; otherwise nothing is returned and nothing changes. Kinds that do not track
+  // return nothing at once.
+  std::optional<int16_t> Track(const LookParamBlock& block) const;
+  // Null for the kinds from the oval frame on.
+  const std::vector<std::string>* VariationNames(LookKind kind) const;
+  // Whether an object of a kind that tracks can take part in keyboard entry; nothing for the others.
+  std::optional<bool> Enterable(LookKind kind) const;
+  // Makes the two colour numbers the port's colours.
+  void SetColours(int32_t foreground, int32_t background) const;
+  RGBColor Colour(int32_t colour) const;
+
+ private:
+  LookStyle style_;
+};
+
+extern const Look kFlatLook;          // look 1: flat, black on white
+extern const Look kLookOnWhite;       // look 2: 3D controls on white
+extern const Look kLookOnButtonFace;  // look 3: 3D controls on the button face colour
+extern const Look kGreyRampLook;      // look 4: bevelled, in a ramp of greys
 
 // Null until it is chosen.
-inline LookProc gCurrentLookProc = nullptr;
+inline const Look* gCurrentLookProc = nullptr;
 // Of the program's own dialogs and its thermometer.
-inline LookProc gDialogLookProc = HandleLook3Message;
+inline const Look* const gDialogLookProc = &kLookOnButtonFace;
 
-// Chooses the current look first, from gLookPreference, if there is none.
-void CallCurrentLookProc(LookParamBlock& block);
-// Null stands for the current look, here and below.
-void CallLookProc(LookProc look, LookParamBlock& block);
+// Null stands for the current look, here and below. The current look is chosen first, from
+// gLookPreference, if there is none.
+const Look& LookOrCurrent(const Look* look);
+inline const Look& CurrentLook() { return LookOrCurrent(nullptr); }
 // Preferences 0 to 3 give looks 1 to 4, and all others look 3.
-LookProc SelectDefaultLook(uint8_t preference);
+const Look* SelectDefaultLook(uint8_t preference);
 
 // Null for 0. A number that no look has gives look 3 in the first and null in the second.
-LookProc LookProcForNumber(int number);
-LookProc LookProcForNumberOrNone(int number);
-int16_t LookNumberOfProc(LookProc look);
+const Look* LookProcForNumber(int number);
+const Look* LookProcForNumberOrNone(int number);
+int16_t LookNumberOfProc(const Look* look);
 
-RGBColor GetLookColour(int32_t colour, LookProc look = nullptr);
-void SetForeColorForLook(int32_t colour, LookProc look = nullptr);
-void SetBackColorForLook(int32_t colour, LookProc look = nullptr);
+RGBColor GetLookColour(int32_t colour, const Look* look = nullptr);
+void SetForeColorForLook(int32_t colour, const Look* look = nullptr);
+void SetBackColorForLook(int32_t colour, const Look* look = nullptr);
 void SetForeColorBetween(RGBColor a, RGBColor b);
 // Sets both colours of the current port from colour numbers.
-void ApplyColors(int32_t foreground, int32_t background, LookProc look = nullptr);
+void ApplyColors(int32_t foreground, int32_t background, const Look* look = nullptr);
 
 }  // namespace zq

@@ -82,11 +82,11 @@ void DrawLookPushButton(LookParamBlock& block, LookStyle style) {
   DrawButton(block, style, state);
 }
 
-void TrackPushButton(LookParamBlock& block, LookStyle style) {
-  block.answer =
+std::optional<int16_t> TrackPushButton(LookParamBlock& block, LookStyle style) {
+  const bool hit =
       style == LookStyle::kFlat ? TrackByInverting(block.rect) : TrackByRedrawing(block, style);
-  if (block.answer) block.value = 1;
   if (style != LookStyle::kGreyRamp) ResetColors();
+  return hit ? std::optional<int16_t>(1) : std::nullopt;
 }
 
 }  // namespace zq

@@ -37,7 +37,7 @@ class Painters : public testing::Test {
  protected:
   Painters() {
     gCurrentProcess->drawingRect = canvas.portRect;
-    gCurrentLookProc = HandleLook1Message;
+    gCurrentLookProc = &kFlatLook;
     TbxSetFont({kApplicationFont, 12});
   }
 

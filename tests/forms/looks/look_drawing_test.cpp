@@ -28,12 +28,19 @@ LookParamBlock Block(LookKind kind, const Rect& rect, std::string_view text = {}
           .background = kLookBackColour};
 }
 
-LookParamBlock Draw(int look, LookParamBlock block) {
+struct Drawn {
+  LookParamBlock block;
+  bool leftToCaller = false;
+};
+
+Drawn DrawBlock(int look, LookParamBlock block) {
   TbxPenNormal();
   ApplyColors(block.foreground, block.background, LookProcForNumber(look));
-  LookProcForNumber(look)(block);
-  return block;
+  const LookDrawn drawn = LookProcForNumber(look)->Draw(block);
+  return {block, drawn == LookDrawn::kLeftToCaller};
 }
+
+LookParamBlock Draw(int look, const LookParamBlock& block) { return DrawBlock(look, block).block; }
 
 class LookTest : public testing::Test {
   const test::ToolResources resources_;
@@ -49,24 +56,25 @@ TEST_F(LookTest, ThePreferenceChoosesTheCurrentLookAtItsFirstUse) {
     ApplyColors(kLookTextColour, kLookBackColour);
     EXPECT_EQ(LookNumberOfProc(nullptr), look);
   }
-  ApplyColors(kLookShadowColour, 0x123456, HandleLook1Message);
+  ApplyColors(kLookShadowColour, 0x123456, &kFlatLook);
   EXPECT_EQ(TbxGetForeColor(), RGBColor::Grey(32767));
   EXPECT_EQ(TbxGetBackColor().ToPixel(), 0x123456u);
 }
 
 TEST_F(LookTest, AnswersQuestionsAboutAKind) {
-  const auto ask = [](int look, LookMessage message, LookKind kind) {
-    LookParamBlock block{.message = message, .kind = kind, .answer = 7};
-    LookProcForNumber(look)(block);
-    return block;
-  };
   for (int look = 1; look <= 4; ++look) {
-    EXPECT_EQ(ask(look, LookMessage::kEnterable, kPushButton).answer, look == 2 || look == 3);
-    EXPECT_EQ(ask(look, LookMessage::kEnterable, kSwitch).answer, 1);
-    EXPECT_EQ(ask(look, LookMessage::kEnterable, kLine).answer, 7);
-    EXPECT_EQ(ask(look, LookMessage::kDraw, LookKind{-1}).answer, 7);
+    const Look& asked = *LookProcForNumber(look);
+    EXPECT_EQ(asked.Enterable(kPushButton), look == 2 || look == 3);
+    EXPECT_EQ(asked.Enterable(kSwitch), true);
+    EXPECT_EQ(asked.Enterable(kLine), std::nullopt);
+    const TestCanvas canvas(20, 20);
+    LookParamBlock unknown{.kind = LookKind{-1}, .rect = canvas.portRect};
+    EXPECT_EQ(asked.Draw(unknown), LookDrawn::kDrawn);
+    EXPECT_EQ(InkBounds(canvas.portBits), Rect{});
+    EXPECT_EQ(asked.Track(unknown), std::nullopt);
+    EXPECT_EQ(asked.VariationNames(LookKind{-1}), nullptr);
   }
-  EXPECT_THAT(*ask(1, LookMessage::kInit, kObjectFrame).strings,
+  EXPECT_THAT(*kFlatLook.VariationNames(kObjectFrame),
               testing::ElementsAre("None", "Plain", "Dotted", "Raised", "Sunken"));
 }
 
@@ -76,7 +84,7 @@ TEST_F(LookTest, FramesReportTheirInsideOrLeaveThemselvesToTheCaller) {
     const TestCanvas canvas(70, 50);
     LookParamBlock frame = Block(kRectFrame, rect);
     frame.variation = LookVariation::kPlain;
-    EXPECT_EQ(Draw(look, frame).notDrawn, look != 4);
+    EXPECT_EQ(DrawBlock(look, frame).leftToCaller, look != 4);
     EXPECT_EQ(InkBounds(canvas.portBits), look == 4 ? rect : Rect{});
     frame.variation = LookVariation::kDouble;
     EXPECT_EQ(Draw(look, frame).rect, rect.Inset(look < 3 ? 3 : 4));
@@ -171,7 +179,7 @@ class ContactSheet {
     block.rect = Rect::FromSize(next_, size.h, size.v);
     const Rect around = block.rect.Inset(-5);
     const PixelBuffer before(canvas_.portBits, around);
-    const bool left = Draw(look_, block).notDrawn;
+    const bool left = DrawBlock(look_, block).leftToCaller;
     EXPECT_EQ(SamePixels(before.Bits(), PixelBuffer(canvas_.portBits, around).Bits()), left)
         << "look " << look_ << ", kind " << int(kind) << ", variation " << int(block.variation);
     next_.h += size.h + kGap;

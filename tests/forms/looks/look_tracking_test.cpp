@@ -19,16 +19,21 @@ class LookTracking : public testing::TestWithParam<int> {
     block.kind = kind;
     block.text = text;
     block.value = value;
-    Send(LookMessage::kDraw);
+    TbxSetPort(window_);
+    TheLook().Draw(block);
   }
 
-  // Returns the look's answer.
+  // Returns 1 for a hit, which gives the block its new value, and 0 for a miss.
   int Drag(Point from, Point to) {
-    block.answer = -1;
+    int hit = -1;
     user_.Drag(window_->ToGlobal(from), window_->ToGlobal(to)).Run([&](const EventRecord& event) {
-      if (event.what == kMouseDown) Send(LookMessage::kTrack);
+      if (event.what != kMouseDown) return;
+      TbxSetPort(window_);
+      const std::optional<int16_t> value = TheLook().Track(block);
+      hit = value.has_value();
+      if (value) block.value = *value;
     });
-    return block.answer;
+    return hit;
   }
   int Click(Point point) { return Drag(point, point); }
 
@@ -37,11 +42,7 @@ class LookTracking : public testing::TestWithParam<int> {
   LookParamBlock block{.rect = kObject, .enabled = true};
 
  private:
-  void Send(LookMessage message) {
-    TbxSetPort(window_);
-    block.message = message;
-    LookProcForNumber(GetParam())(block);
-  }
+  const Look& TheLook() const { return *LookProcForNumber(GetParam()); }
 
   const test::ToolResources resources_;
   test::ScriptedUser user_;

@@ -25,7 +25,6 @@ bool IsThreeState(const VariableObjectRecord& object) {
 
 LookParamBlock FillLookTrackBlock(const VariableObjectRecord& object, LookKind kind, int value) {
   LookParamBlock block = PrepareLookBlock(object, kind, ToWindowRect(object.rect));
-  block.message = LookMessage::kTrack;
   block.focused = object.hasFocus;
   block.value = int16_t(value);
   return block;
@@ -41,8 +40,7 @@ std::optional<int> TrackControl(const VariableObjectRecord& object, LookKind kin
   LookParamBlock block = FillLookTrackBlock(object, kind, value);
   TbxSetFont(object.style);
   ApplyObjectColors(object);
-  CallLookProc(LookProcOf(object), block);
-  return block.answer != 0 ? std::optional<int>(block.value) : std::nullopt;
+  return LookOrCurrent(LookProcOf(object)).Track(block);
 }
 
 // Clicks the control, which is then drawn anew. Nothing for a disabled one.
