@@ -33,7 +33,7 @@ Str255 StandardProcessName(StandardProcess process) {
 void OpenProcessRecord(int number, const ProcessOptions& options) {
   SchedulerEntry& entry = *FindSchedulerEntry(number);
   ProcessRecord& record = entry.record;
-  entry.hasRecord = true;
+  entry.marks.Add(SchedulerMark::kHasRecord);
   record.ended = false;
   record.processNumber = record.schedulerNumber = number;
   record.name = options.name;
@@ -47,7 +47,7 @@ void OpenProcessRecord(int number, const ProcessOptions& options) {
 int CreateProcess(ProcessBody body, const ProcessOptions& options) {
   if (!body) {
     SchedulerEntry* own = FindSchedulerEntry(gCurrentProcessNumber);
-    if (!own || own->hasRecord) return kNoProcess;
+    if (!own || own->hasRecord()) return kNoProcess;
     OpenProcessRecord(gCurrentProcessNumber, options);
     gCurrentProcess = &own->record;
     return gCurrentProcessNumber;
@@ -65,7 +65,7 @@ int CreateProcess(ProcessBody body, const ProcessOptions& options) {
 
   SchedulerEntry& entry = *FindSchedulerEntry(number);
   const ScopedValue creating(gCurrentProcess->creatingProcess, true);
-  const ScopedValue awaited(entry.awaited, true);
+  const ScopedMember awaited(entry.marks, SchedulerMark::kAwaited);
   entry.record.startPending = true;
   while (entry.record.startPending && !entry.record.ended) YieldProcess();
   return entry.record.ended ? kNoProcess : number;
@@ -75,7 +75,7 @@ void ProcessCleanup(int processNumber) {
   const int number = processNumber < 0 ? gCurrentProcessNumber : processNumber;
   SchedulerEntry* entry = FindSchedulerEntry(number);
   if (!entry || entry->record.ended) return;
-  if (processNumber < 0) entry->cleanedUp = true;
+  if (processNumber < 0) MarkCleanedUp(*entry);
 
   const ScopedProcessRecord current(entry->record);
   const ScopedValue currentNumber(gCurrentProcessNumber, number);

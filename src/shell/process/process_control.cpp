@@ -6,12 +6,12 @@
 namespace zq {
 
 void PauseProcess(int number) {
-  if (SchedulerEntry* entry = FindSchedulerEntry(number)) entry->paused = true;
+  if (SchedulerEntry* entry = FindSchedulerEntry(number)) entry->marks.Add(SchedulerMark::kPaused);
 }
 
 void ResumeProcess(int number) {
   SchedulerEntry* entry = FindSchedulerEntry(std::abs(number));
-  if (entry) entry->paused = false;
+  if (entry) entry->marks.Remove(SchedulerMark::kPaused);
   if (entry && number > 0) entry->wakeTick.reset();
 }
 
@@ -31,7 +31,8 @@ void SetProcessWaitCounter(const int32_t* counter) {
 }
 
 void SetProcessHidden(int number, bool hidden) {
-  if (SchedulerEntry* entry = FindSchedulerEntry(number)) entry->hidden = hidden;
+  if (SchedulerEntry* entry = FindSchedulerEntry(number))
+    entry->marks.Set(SchedulerMark::kHidden, hidden);
 }
 
 ProcessState GetProcessState(int number) {
@@ -39,12 +40,12 @@ ProcessState GetProcessState(int number) {
   const SchedulerEntry* entry = FindSchedulerEntry(number);
   if (!entry) return kNoSuchProcess;
   if (!entry->InUse()) return kEnded;
-  if (entry->paused) return kPaused;
-  if (entry->waitsForEvent) return entry->hidden ? kHiddenAndWaiting : kWaitingForEvent;
+  if (entry->paused()) return kPaused;
+  if (entry->waitsForEvent()) return entry->hidden() ? kHiddenAndWaiting : kWaitingForEvent;
   if (entry->waitCounter) return kWaitingOnCounter;
   if (entry->waitFlag) return kWaitingOnFlag;
   if (entry->wakeTick) return kDelayed;
-  return entry->hidden && entry->record.dialogNesting > 0 ? kHiddenAndWaiting : kReady;
+  return entry->hidden() && entry->record.dialogNesting > 0 ? kHiddenAndWaiting : kReady;
 }
 
 ProcessTime GetProcessTime(int number, bool reset) {
@@ -58,16 +59,17 @@ ProcessTime GetProcessTime(int number, bool reset) {
 
 bool IsProcessVisible(int number) {
   const SchedulerEntry* entry = FindSchedulerEntry(number);
-  return entry && !entry->hidden;
+  return entry && !entry->hidden();
 }
 
 bool IsProcessSwitchAllowed(int number) {
   const SchedulerEntry* entry = FindSchedulerEntry(number);
-  return !entry || (!entry->inForwardedCall && !entry->record.creatingProcess);
+  return !entry || (!entry->inForwardedCall() && !entry->record.creatingProcess);
 }
 
 void ClearProcessInCallback(int number) {
-  if (SchedulerEntry* entry = FindSchedulerEntry(number)) entry->inForwardedCall = false;
+  if (SchedulerEntry* entry = FindSchedulerEntry(number))
+    entry->marks.Remove(SchedulerMark::kInForwardedCall);
 }
 
 }  // namespace zq

@@ -44,14 +44,14 @@ void SwitchToScheduler() {
     // The call may yield in its turn, and so outlive the one who forwarded it.
     const std::function<void()> call = *std::exchange(gScheduler.forwardedCall, nullptr);
     const ScopedValue blocked(gSwitchBlocked, true);
-    const ScopedValue inCall(entry.inForwardedCall, true);
+    const ScopedMember inCall(entry.marks, SchedulerMark::kInForwardedCall);
     call();
   }
 }
 
 void RunSlice(SchedulerEntry& entry, int number) {
   const SavedGlobals own = SavedGlobals::Capture();
-  const ScopedValue record(gCurrentProcess, entry.hasRecord ? &entry.record : &gSchedulerRecord);
+  const ScopedValue record(gCurrentProcess, entry.hasRecord() ? &entry.record : &gSchedulerRecord);
   const ScopedValue current(gCurrentProcessNumber, number);
   const ScopedValue running(gScheduler.running, &entry);
   entry.globals.Install();
@@ -59,7 +59,7 @@ void RunSlice(SchedulerEntry& entry, int number) {
 
   const Ticks start = TbxPeekTickCount();
   gScheduler.sliceEnd = TbxMilliseconds() + entry.sliceUnits * kSliceUnitMilliseconds;
-  entry.justStarted = false;
+  if (entry.justStarted()) entry.phase = SchedulerPhase::kRunning;
   for (entry.fiber->Resume(); gScheduler.mainCall; entry.fiber->Resume()) {
     const ScopedValue none(gCurrentProcessNumber, kNoProcess);
     const ScopedValue onOwnStack(gScheduler.running, nullptr);
@@ -77,7 +77,7 @@ void RunSlice(SchedulerEntry& entry, int number) {
 void SwitchToProcess(int number) {
   SchedulerEntry& entry = *FindSchedulerEntry(number);
   RunSlice(entry, number);
-  if (entry.terminated || entry.fiber->Finished()) EndSchedulerEntry(number);
+  if (entry.terminated() || entry.fiber->Finished()) EndSchedulerEntry(number);
   if (gExclusiveProcess == kNoProcess) gScheduler.exclusiveSince.reset();
 }
 
@@ -95,8 +95,8 @@ bool IsDelayOver(const SchedulerEntry& entry) {
 
 bool MayRun(const SchedulerEntry& entry, int number) {
   if (!entry.InUse()) return false;
-  if (entry.justStarted) return true;
-  if (!gQuitRequested && (entry.paused || IsHeldBack(number))) return false;
+  if (entry.justStarted()) return true;
+  if (!gQuitRequested && (entry.paused() || IsHeldBack(number))) return false;
   const bool aborts = entry.record.abortRequested;
   if (entry.waitFlag) {
     return *entry.waitFlag == 0 || aborts || IsDelayOver(entry) ||
@@ -134,6 +134,10 @@ void WaitForInput() {
 }
 
 }  // namespace
+
+void MarkCleanedUp(SchedulerEntry& entry) {
+  if (entry.phase < SchedulerPhase::kCleanedUp) entry.phase = SchedulerPhase::kCleanedUp;
+}
 
 SchedulerEntry* FindSchedulerEntry(int number) {
   return number >= 1 && number <= ProcessCount() ? gScheduler.entries[number - 1].get() : nullptr;
@@ -188,7 +192,7 @@ int StartProcess(ProcessBody body, int sliceUnits, int32_t stackSize) {
   auto fiber = Fiber::Create(run, std::max(kLeastStack, std::max(stackSize, 0) * kStackFactor));
   if (!fiber) return kNoProcess;
 
-  const auto isFree = [](const auto& entry) { return !entry->InUse() && !entry->awaited; };
+  const auto isFree = [](const auto& entry) { return !entry->InUse() && !entry->awaited(); };
   int number = ProcessCount();
   while (number >= 1 && !isFree(gScheduler.entries[number - 1])) --number;
   if (number == 0) {
@@ -203,20 +207,20 @@ int StartProcess(ProcessBody body, int sliceUnits, int32_t stackSize) {
   entry.fiber = std::move(fiber);
   entry.globals = SavedGlobals::Capture(/*forNewProcess=*/true);
   entry.sliceUnits = std::max(sliceUnits, 1);
-  entry.justStarted = true;
+  entry.phase = SchedulerPhase::kJustStarted;
   return number;
 }
 
 void TerminateCurrentProcess() {
   if (!gScheduler.running) std::abort();
   ProcessCleanup(-1);
-  gScheduler.running->terminated = true;
+  gScheduler.running->phase = SchedulerPhase::kTerminated;
   for (;;) gScheduler.running->fiber->Suspend();
 }
 
 void EndProcessAfterCleanup() {
   gSwitchBlocked = false;
-  if (gScheduler.running) gScheduler.running->cleanedUp = true;
+  if (gScheduler.running) MarkCleanedUp(*gScheduler.running);
   YieldProcess();
 }
 
@@ -230,6 +234,7 @@ void EndSchedulerEntry(int number) {
     entry->record.states.Clear();
   }
   entry->fiber.reset();
+  entry->phase = SchedulerPhase::kFree;
   ForgetEndedProcess(number);
   if (gExclusiveProcess == number) gExclusiveStrict = gFlushBarred = false;
   for (int* role :
@@ -246,19 +251,19 @@ void RunOnMainProcess(const std::function<void()>& call) {
 
 void WaitForWakeUp() {
   if (!gScheduler.running) return;
-  const ScopedValue waiting(gScheduler.running->waitsForEvent, true);
+  const ScopedMember waiting(gScheduler.running->marks, SchedulerMark::kWaitsForEvent);
   SwitchToScheduler();
 }
 
 void WakeProcessForEvent(int number) {
   SchedulerEntry* entry = FindSchedulerEntry(number);
-  if (entry && std::exchange(entry->waitsForEvent, false)) entry->wakeTick.reset();
+  if (entry && entry->marks.Take(SchedulerMark::kWaitsForEvent)) entry->wakeTick.reset();
 }
 
 bool ForwardCallToProcess(int number, const std::function<void()>& call) {
   const SchedulerEntry* entry = FindSchedulerEntry(number);
   if (gScheduler.running || gSchedulerBusyDepth > 0 || !entry || !entry->InUse()) return false;
-  if (entry->justStarted || entry->cleanedUp || entry->paused || entry->hidden ||
+  if (entry->justStarted() || entry->cleanedUp() || entry->paused() || entry->hidden() ||
       entry->waitCounter || !IsProcessSwitchAllowed(number) || IsHeldBack(number)) {
     return false;
   }
@@ -272,7 +277,7 @@ SchedulerLoad GetSchedulerLoad() {
   for (int number = 1; number <= ProcessCount() && load != SchedulerLoad::kBusy; ++number) {
     const SchedulerEntry& entry = *FindSchedulerEntry(number);
     if (entry.InUse() && entry.waitCounter) load = SchedulerLoad::kWaitingOnCounters;
-    if (!entry.waitsForEvent && MayRun(entry, number)) load = SchedulerLoad::kBusy;
+    if (!entry.waitsForEvent() && MayRun(entry, number)) load = SchedulerLoad::kBusy;
   }
   return load;
 }
