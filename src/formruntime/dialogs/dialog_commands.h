@@ -29,8 +29,8 @@ class [[nodiscard]] ScopedDialogUpdate : Pinned {
 // name is left in `objectName`.
 bool ValidateDialogEntry(DialogRecord& dialog, Str31* objectName = nullptr);
 // Validates, then raises the form's outside-call event.
-void SendDialogEvent33(DialogRecord& dialog);
-void SendDialogEvent36(DialogRecord& dialog, int32_t message);
+void SendDialogOutsideCallEvent(DialogRecord& dialog);
+void SendDialogReservedEvent(DialogRecord& dialog, int32_t message);
 
 void GotoDialogPage(DialogRecord& dialog, int page);
 void GotoDialogObject(DialogRecord& dialog, std::string_view variableName);

@@ -138,7 +138,7 @@ void HandlePageEvent(EntryContext& context) {
     case kEntryOutsideCallEvent: RunValidationRequest(state); break;
     case kEntryValidateEvent: event.message = CheckCurrentEntryValue(state); break;
     case kEntryResizeEvent: RecomputeEntryArea(state); break;
-    case kEntryAreaSaveEvent: SendEvent70ToPluginAreas(state); break;
+    case kEntryAreaSaveEvent: SendSaveEventToPluginAreas(state); break;
   }
 }
 

@@ -35,7 +35,7 @@ void FlipUnscrambledUsers(FlipCursor& cursor) {
 }
 
 // Gives the number of entries that follow the table.
-int FlipCountedTable(FlipCursor& table) {
+int FlipHelpTable(FlipCursor& table) {
   if (table.Remaining() == 0) return 0;
   const int pairs = table.Word();
   const int entries = table.Word();
@@ -44,7 +44,7 @@ int FlipCountedTable(FlipCursor& table) {
   return entries;
 }
 
-void FlipEightWordEntries(FlipCursor& cursor, int count) {
+void FlipHelpEntries(FlipCursor& cursor, int count) {
   cursor.Repeat(count, [&] {
     cursor.Words(4);
     cursor.Skip(2);
@@ -75,16 +75,16 @@ void FlipUsersResource(FlipCursor& cursor) {
   XorWithKeyString(whole, key);
 }
 
-void FlipCounted34ByteRecords(FlipCursor& cursor) { FlipNamedRecords(cursor, cursor.Word(), 34); }
+void FlipPictureLibraryIndex(FlipCursor& cursor) { FlipNamedRecords(cursor, cursor.Word(), 34); }
 
 // A colour table: seed, flags, last index, and entries of a value and three channels.
-void FlipHeaderedWordList(FlipCursor& cursor) {
+void FlipColourTable(FlipCursor& cursor) {
   cursor.Long();
   cursor.Words(4 * (cursor.Words(2) + 1));
 }
 
 // Style sheets. A count above 255 shows that the list is in the other order already.
-void FlipFourWordHeaderList(FlipCursor& cursor) {
+void FlipStyleSheets(FlipCursor& cursor) {
   const int count = cursor.Peek<uint16_t>();
   if (count > UINT8_MAX) return;
   cursor.Words(2);
@@ -92,22 +92,22 @@ void FlipFourWordHeaderList(FlipCursor& cursor) {
 }
 
 // Help: a text, a table and the table's entries, each with its length in front.
-void FlipLongHeaderedList(FlipCursor& cursor) {
+void FlipHelpResource(FlipCursor& cursor) {
   int entries = 0;
   cursor.Long();
   cursor.Skip(FlipCursor::Even(cursor.Long()));
   cursor.Within(FlipCursor::Even(cursor.Long()),
-                [&](FlipCursor& table) { entries = FlipCountedTable(table); });
+                [&](FlipCursor& table) { entries = FlipHelpTable(table); });
   cursor.Within(FlipCursor::Even(cursor.Long()),
-                [&](FlipCursor& list) { FlipEightWordEntries(list, entries); });
+                [&](FlipCursor& list) { FlipHelpEntries(list, entries); });
 }
 
-void FlipLongCountedList(FlipCursor& cursor) {
+void FlipNameList(FlipCursor& cursor) {
   if (!ResourceNameList::Convert(cursor.Direction(), cursor.Rest())) cursor.Fail();
 }
 
 // A form's fonts: numbers with their names.
-void FlipWordCountedRecords(FlipCursor& cursor) {
+void FlipFormFontList(FlipCursor& cursor) {
   cursor.Repeat(cursor.Word(), [&] {
     cursor.Word();
     cursor.SkipPaddedString();

@@ -105,17 +105,13 @@ void ReportNamedError(ErrorClassIndex errorClass, Error code, std::string_view n
   if (gShowErrors) Show(errorClass, code, Text(kFileLabel).append(name));
 }
 
-void ReportNamedErrorCopy(ErrorClassIndex errorClass, Error code, std::string_view name) {
-  ReportNamedError(errorClass, code, name);
-}
-
 void ReportNumberedError(ErrorClassIndex errorClass, Error code, int32_t number) {
   if (gShowErrors) Show(errorClass, code, Text(kNumberLabel) + std::to_string(number));
 }
 
-void ReportErrorSetting10001(ErrorClassIndex errorClass, Error code) {
+void ReportErrorAsMemoryStop(ErrorClassIndex errorClass, Error code) {
   ReportError(errorClass, code);
-  gLanguageError = Error{10001};
+  gLanguageError = kErrMemoryStop;
 }
 
 void ReportOrStoreError(ErrorClassIndex errorClass, Error code, std::string_view name) {

@@ -52,6 +52,8 @@ inline Error gLanguageError = kNoErr;
 // The data file is full. The reporters store the second code for the first, and offer more room.
 inline constexpr Error kErrNoRoomForRecord{9999};
 inline constexpr Error kErrNoRoomForIndex{-9999};
+// A value could not be stored for want of memory: the method stops, and no error method hears of it.
+inline constexpr Error kErrMemoryStop{10001};
 
 // What the alert on a full data file offers: more room, where the user may add it. The storage
 // fills it in when it installs a data file; while it is empty the alert offers nothing.
@@ -70,10 +72,9 @@ bool ShowErrorAlert(std::string_view classText, std::string_view detailText,
 // These only show the error.
 void ReportError(ErrorClassIndex errorClass, Error code);
 void ReportNamedError(ErrorClassIndex errorClass, Error code, std::string_view name);
-void ReportNamedErrorCopy(ErrorClassIndex errorClass, Error code, std::string_view name);
 void ReportNumberedError(ErrorClassIndex errorClass, Error code, int32_t number);
-// Leaves 10001 in gLanguageError.
-void ReportErrorSetting10001(ErrorClassIndex errorClass, Error code);
+// Leaves kErrMemoryStop in gLanguageError.
+void ReportErrorAsMemoryStop(ErrorClassIndex errorClass, Error code);
 
 // These also store the code, in gLanguageError and for the process's error method; when there is
 // such a method they show nothing. Those on records and indexes are in

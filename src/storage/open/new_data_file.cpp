@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxWorkingNames = 100;
 
 Error ReportCreateError(Error error, std::string_view name) {
-  ReportNamedErrorCopy(ErrorClassIndex::kCreateDataFile, error, name);
+  ReportNamedError(ErrorClassIndex::kCreateDataFile, error, name);
   return error;
 }
 

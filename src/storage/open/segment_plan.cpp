@@ -42,7 +42,7 @@ bool SegmentPlan::Add(const FileSpec& file) {
   if (!CanAdd()) return false;
   const Str255 path = MakeFullPathName(file.name, file.volume);
   if (path.empty() && entries_.Count() > 0) {
-    ReportNamedErrorCopy(ErrorClassIndex::kCreateDataFile, kErrBadFileName, file.name);
+    ReportNamedError(ErrorClassIndex::kCreateDataFile, kErrBadFileName, file.name);
     return false;
   }
   if (IsFileOfOpenDatabase(file) || std::ranges::count(entries_, path, &Entry::path) > 0) {

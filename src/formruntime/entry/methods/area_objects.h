@@ -40,6 +40,6 @@ void PassEventToArea(EntryState& state, VariableObjectRecord& area, const EventR
                      AreaCall call = AreaCall::kEvent);
 
 // Tells the areas of all pages that the record is about to be saved.
-void SendEvent70ToPluginAreas(EntryState& state);
+void SendSaveEventToPluginAreas(EntryState& state);
 
 }  // namespace zq
