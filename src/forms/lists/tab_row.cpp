@@ -77,7 +77,7 @@ class TabPainter {
     const int depth = !selected ? 0 : ramp_ ? 2 : 1;
     const RGBColor colour = !ramp_     ? Colour(kLookBackColour)
                             : selected ? Colour(kLookGreyColour)
-                                       : RampGrey(3);
+                                       : RampGrey(Grey::kLightShade);
     FillIn(colour, {face.top + 2, face.left, face.bottom, face.right});
     FillIn(colour, {face.top + 1, face.left + 1, face.bottom + depth, face.right - 1});
   }

@@ -103,8 +103,8 @@ void ShowCell(const Rect& cell, bool down, LookStyle style) {
   const ScopedColours colours;
   const auto [t, l, b, r] = cell.Inset(1);
   ShiftContent({t, l, b + 1, r + 1}, down);
-  Stroke(RampGrey(down ? 6 : 0), {{l, b}, {l, t}, {r, t}});
-  Stroke(RampGrey(2), {{l + 1, b}, down ? Point{l + 1, t + 1} : Point{r, b}, {r, t + 1}});
+  Stroke(RampGrey(down ? Grey::kDeepShade : Grey::kLightEdge), {{l, b}, {l, t}, {r, t}});
+  Stroke(RampGrey(Grey::kFace), {{l + 1, b}, down ? Point{l + 1, t + 1} : Point{r, b}, {r, t + 1}});
 }
 
 }  // namespace
@@ -119,15 +119,15 @@ void DrawBevelButtonLook4(LookParamBlock& block, LookStyle style) {
   const ScopedPen pen(PenState{});
   const ScopedColours colours;
   if (block.value != 0) ShiftContent(BevelContent(block.rect, style), true);
-  TbxRGBForeColor(RampGrey(13));
+  TbxRGBForeColor(RampGrey(Grey::kOutline));
   FrameCutCorners(block.rect, 1);
   const auto [t, l, b, r] = block.rect.Inset(1);
   if (block.value != 0) {
-    Stroke(RampGrey(10), {{l, b - 1}, {l, t}, {r - 1, t}});
-    FrameIn(RampGrey(2), {t + 1, l + 1, b, r});
+    Stroke(RampGrey(Grey::kPressedEdge), {{l, b - 1}, {l, t}, {r - 1, t}});
+    FrameIn(RampGrey(Grey::kFace), {t + 1, l + 1, b, r});
   } else {
-    Stroke(RampGrey(0), {{l, b - 2}, {l, t}, {r - 2, t}});
-    Stroke(RampGrey(6), {{l + 1, b - 1}, {r - 1, b - 1}, {r - 1, t + 1}});
+    Stroke(RampGrey(Grey::kLightEdge), {{l, b - 2}, {l, t}, {r - 2, t}});
+    Stroke(RampGrey(Grey::kDeepShade), {{l + 1, b - 1}, {r - 1, b - 1}, {r - 1, t + 1}});
   }
 }
 
@@ -135,8 +135,11 @@ void DrawBevelButtonVariantLook4(const Rect& rect, const ControlState& state, in
   const ScopedPen pen(PenState{});
   const ScopedColours colours;
   const bool down = state.pressed || state.value != 0;
-  FillIn(RampGrey(!down ? 2 : state.enabled ? 3 : 7), rect.Inset(1));
-  TbxRGBForeColor(RampGrey(state.enabled ? 13 : 8));
+  FillIn(RampGrey(!down           ? Grey::kFace
+                  : state.enabled ? Grey::kLightShade
+                                  : Grey::kDisabled),
+         rect.Inset(1));
+  TbxRGBForeColor(BoxOutlineGrey(state.enabled));
   FrameCutCorners(rect, 1);
   for (int inset = 1; inset <= thickness && state.enabled; ++inset) {
     DrawLookFrameVariation(rect.Inset(inset),
@@ -171,9 +174,9 @@ void DrawGridPalette(LookParamBlock& block, LookStyle style) {
 void DrawGridPaletteLook4(LookParamBlock& block, LookStyle style) {
   RestorePenAndColours();
   const Grid grid(block, style);
-  DrawGridLines(grid, block.rect, RampGrey(0), 1);
-  DrawGridLines(grid, block.rect, RampGrey(6), -1);
-  DrawGridLines(grid, block.rect, RampGrey(13), 0);
+  DrawGridLines(grid, block.rect, RampGrey(Grey::kLightEdge), 1);
+  DrawGridLines(grid, block.rect, RampGrey(Grey::kDeepShade), -1);
+  DrawGridLines(grid, block.rect, RampGrey(Grey::kOutline), 0);
   TbxFrameRect(block.rect);
   ShowCell(grid.GridCellRect(block.value), true, style);
 }

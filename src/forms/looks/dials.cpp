@@ -83,15 +83,15 @@ void DrawRimLook4(const Dial& dial, RGBColor lining) {
   TbxPenSize(3, 3);
   dial.Rim(lining, 0, dial.angle);
   TbxPenSize(2, 2);
-  dial.Rim(RampGrey(0), 0, dial.angle);
+  dial.Rim(RampGrey(Grey::kLightEdge), 0, dial.angle);
   TbxPenSize(1, 1);
   int from = std::max(dial.angle, kShortestDarkRim);
-  dial.Rim(RampGrey(13), 0, from);
-  for (const int entry : {8, 4, 1}) {
+  dial.Rim(RampGrey(Grey::kOutline), 0, from);
+  for (const Grey entry : {Grey::kDimOutline, Grey::kDimShade, Grey::kHighlight}) {
     dial.Rim(RampGrey(entry), from, std::min(from + kFadeStep, kSweep));
     from += kFadeStep;
   }
-  dial.Rim(RampGrey(0), from, kSweep);
+  dial.Rim(RampGrey(Grey::kLightEdge), from, kSweep);
 }
 
 void DrawShadedDial(const LookParamBlock& block, const Dial& dial) {
@@ -101,11 +101,11 @@ void DrawShadedDial(const LookParamBlock& block, const Dial& dial) {
   const int middle = l + block.rect.Width() / 2;
   TbxRGBForeColor(shade(5));
   dial.Fill(0, dial.angle, kBlackPattern);
-  TbxRGBForeColor(RampGrey(3));
+  TbxRGBForeColor(RampGrey(Grey::kLightShade));
   dial.Fill(dial.angle, kSweep, kBlackPattern);
   if (dial.angle != 0) Stroke(shade(10), {dial.DialPoint(), {middle, b - 2}});
   DrawRimLook4(dial, shade(2));
-  Stroke(RampGrey(0), {{l, b - 1}, {r - 1, b - 1}});
+  Stroke(RampGrey(Grey::kLightEdge), {{l, b - 1}, {r - 1, b - 1}});
   if (dial.angle == 0) return;
   const bool isFull = dial.angle == kSweep;
   Stroke(shade(10), {{l + 1, b - 2}, {isFull ? r - 2 : middle, b - 2}});

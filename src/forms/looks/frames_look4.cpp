@@ -17,11 +17,13 @@ void DrawStraightLine(const Rect& line, LookVariation variation) {
     return line.TopLeft() + (isVertical ? Point{across, along} : Point{along, across});
   };
   if (variation == kDouble) {
-    Stroke(RampGrey(0), {at(0, 1), at(0, 0), at(end - 1, 0)});
-    Stroke(RampGrey(7), {at(1, 2), at(end, 2), at(end, 1)});
+    Stroke(RampGrey(Grey::kLightEdge), {at(0, 1), at(0, 0), at(end - 1, 0)});
+    Stroke(RampGrey(Grey::kDarkEdge), {at(1, 2), at(end, 2), at(end, 1)});
   } else {
-    Stroke(RampGrey(variation == kRaised ? 0 : 7), {at(0, 0), at(end - 1, 0)});
-    Stroke(RampGrey(variation == kRaised ? 7 : 0), {at(1, 1), at(end, 1)});
+    Stroke(RampGrey(variation == kRaised ? Grey::kLightEdge : Grey::kDarkEdge),
+           {at(0, 0), at(end - 1, 0)});
+    Stroke(RampGrey(variation == kRaised ? Grey::kDarkEdge : Grey::kLightEdge),
+           {at(1, 1), at(end, 1)});
   }
 }
 
@@ -40,7 +42,7 @@ Rect OutlineObject(const LookParamBlock& block) {
   } else if (subKind == VariableObjectKind::kHierarchicalList) {
     outline = block.rect;
   } else if (subKind == VariableObjectKind::kDisplayOnly && block.variation == kSunken) {
-    TbxRGBForeColor(RampGrey(6));
+    TbxRGBForeColor(RampGrey(Grey::kDeepShade));
   } else if (!IsFieldSubKind(subKind)) {
     return FrameRoundBareObject(block.rect, block.variation);
   }
@@ -72,13 +74,14 @@ void DrawLookFrameVariation(const Rect& rect, LookVariation variation) {
   if (variation == kPlain || variation == kDotted || variation == kAlsoPlain) {
     TbxFrameRect(rect);
   } else if (Is3D(variation)) {
-    Stroke(RampGrey(variation == kRaised ? 0 : 5), {{l, b - 2}, {l, t}, {r - 2, t}});
-    Stroke(RampGrey(variation == kRaised ? 5 : 0),
+    Stroke(RampGrey(variation == kRaised ? Grey::kLightEdge : Grey::kShade),
+           {{l, b - 2}, {l, t}, {r - 2, t}});
+    Stroke(RampGrey(variation == kRaised ? Grey::kShade : Grey::kLightEdge),
            {{l + 1, b - 1}, {r - 1, b - 1}, {r - 1, t + 1}});
   } else if (variation == kDouble) {
-    FrameIn(RampGrey(7), rect);
-    FrameIn(RampGrey(1), rect.Inset(-2));
-    FrameIn(RampGrey(0), rect.Inset(-3));
+    FrameIn(RampGrey(Grey::kDarkEdge), rect);
+    FrameIn(RampGrey(Grey::kHighlight), rect.Inset(-2));
+    FrameIn(RampGrey(Grey::kLightEdge), rect.Inset(-3));
   }
 }
 
@@ -95,7 +98,7 @@ void DrawDoubleFrameLook4(const Rect& rect, int32_t colour) {
 void FrameLook4(const LookParamBlock& block, bool outlined) {
   const ScopedColours colours;
   if (outlined) {
-    FrameIn(RampGrey(block.enabled ? 13 : 8), block.rect.Inset(-1));
+    FrameIn(BoxOutlineGrey(block.enabled), block.rect.Inset(-1));
     if (block.variation != kPlain) DrawLookFrameVariation(block.rect.Inset(-2), block.variation);
   } else if (Is3D(block.variation)) {
     DrawLookFrameVariation(FrameRoundBareObject(block.rect, block.variation), block.variation);
@@ -105,12 +108,12 @@ void FrameLook4(const LookParamBlock& block, bool outlined) {
 }
 
 void GrayOutLook4(const Rect& rect) {
-  const ScopedValue face(gButtonFaceRGB, RampGrey(2));
+  const ScopedValue face(gButtonFaceRGB, RampGrey(Grey::kFace));
   GrayOutRect(rect);
 }
 
 void DrawBackgroundLook4(LookParamBlock& block, LookStyle) {
-  TbxRGBBackColor(RampGrey(2));
+  TbxRGBBackColor(RampGrey(Grey::kFace));
   TbxEraseRect(block.rect);
 }
 
@@ -121,8 +124,8 @@ void DrawLineLook4(LookParamBlock& block, LookStyle) {
   if (l == r || t == b) {
     DrawStraightLine(block.rect, block.variation);
   } else if (block.variation == kDouble) {
-    Stroke(RampGrey(7), {{l + 2, t + 1}, {r, b}});
-    Stroke(RampGrey(0), {{l + 4, t}, {r + 4, b}});
+    Stroke(RampGrey(Grey::kDarkEdge), {{l + 2, t + 1}, {r, b}});
+    Stroke(RampGrey(Grey::kLightEdge), {{l + 4, t}, {r + 4, b}});
   } else {
     DrawPolyline({{l, t}, {r, b}});
   }
@@ -142,7 +145,7 @@ void DrawRectFrameLook4(LookParamBlock& block, LookStyle) {
 
 void DrawGroupBoxLook4(LookParamBlock& block, LookStyle) {
   constexpr int kTitleIndent = 7;
-  const RGBColor titleColour = block.enabled ? TbxGetForeColor() : RampGrey(7);
+  const RGBColor titleColour = block.enabled ? TbxGetForeColor() : RampGrey(Grey::kDisabled);
   TbxPenNormal();
   DrawLookFrameVariation(block.rect, block.variation);
   const auto [t, l, b, r] = block.rect;
@@ -150,10 +153,10 @@ void DrawGroupBoxLook4(LookParamBlock& block, LookStyle) {
   const int y = baseline - 2;
   const int gapEnd = l + 2 * kTitleIndent + TbxTextWidth(block.text);
 
-  Stroke(RampGrey(block.enabled ? 7 : 4),
+  Stroke(RampGrey(block.enabled ? Grey::kDarkEdge : Grey::kDimShade),
          {{r - 2, y}, {r - 2, b - 2}, {l, b - 2}, {l, y}, {l + kTitleIndent, y}});
   if (r - 3 > gapEnd + 3) DrawPolyline({{gapEnd, y}, {r - 2, y}});
-  Stroke(RampGrey(block.enabled ? 0 : 2),
+  Stroke(RampGrey(block.enabled ? Grey::kLightEdge : Grey::kFace),
          {{l + 1, b - 3}, {l + 1, y + 1}, {l + kTitleIndent, y + 1}});
   if (r > gapEnd) DrawPolyline({{gapEnd, y + 1}, {r - 3, y + 1}});
   DrawPolyline({{r - 1, y}, {r - 1, b - 1}, {l, b - 1}});
@@ -165,7 +168,7 @@ void DrawGroupBoxLook4(LookParamBlock& block, LookStyle) {
 void DrawObjectFrameLook4(LookParamBlock& block, LookStyle) {
   if (block.variation < kPlain || block.variation > kDouble) return;
   TbxPenNormal();
-  TbxRGBForeColor(RampGrey(13));
+  TbxRGBForeColor(RampGrey(Grey::kOutline));
   block.rect = Is3D(block.variation) ? OutlineObject(block) : block.rect.Inset(-1);
   DrawLookFrameVariation(block.rect, block.variation);
 }
@@ -174,9 +177,10 @@ LookDrawn DrawOvalFrameLook4(LookParamBlock& block, LookStyle) {
   if (block.variation == kPlain || block.variation == kDotted) {
     TbxFrameOval(block.rect);
   } else if (Is3D(block.variation)) {
-    Draw3DOval(block, RampGrey(0), RampGrey(9));
+    Draw3DOval(block, RampGrey(Grey::kLightEdge), RampGrey(Grey::kPressedFace));
   } else if (block.variation == kDouble) {
-    DrawRidgedOval(block.rect, RampGrey(0), RampGrey(2), RampGrey(13));
+    DrawRidgedOval(block.rect, RampGrey(Grey::kLightEdge), RampGrey(Grey::kFace),
+                   RampGrey(Grey::kOutline));
     block.rect = block.rect.Inset(5);
   } else {
     return LookDrawn::kLeftToCaller;

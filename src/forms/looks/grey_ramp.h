@@ -14,6 +14,35 @@ inline constexpr uint16_t kLookGreyRamp[] = {0xFFFF, 0xEEEE, 0xDDDD, 0xCCCC, 0xB
                                              0x5555, 0x4444, 0x2222, 0x0000};
 
 constexpr RGBColor RampGrey(int entry) { return RGBColor::Grey(kLookGreyRamp[entry]); }
+
+// What the greys of look 4 are for. The bevels step through the entries between them.
+enum class Grey : uint8_t {
+  kLightEdge = 0,  // white
+  kHighlight = 1,
+  kFace = 2,  // of controls, and the background of forms
+  kLightShade = 3,
+  kDimShade = 4,
+  kShade = 5,  // the inner side of a bevel
+  kDeepShade = 6,
+  kDarkEdge = 7,
+  kDisabled = 7,
+  kDimOutline = 8,
+  kPressedFace = 9,
+  kPressedEdge = 10,
+  kPressedDarkEdge = 11,
+  kOutline = 13,  // black, for text too
+};
+constexpr RGBColor RampGrey(Grey role) { return RampGrey(static_cast<int>(role)); }
+// Outlines and text, dimmed when the object is disabled; the second for boxes and arrows.
+constexpr RGBColor OutlineGrey(bool enabled) {
+  return RampGrey(enabled ? Grey::kOutline : Grey::kDisabled);
+}
+constexpr RGBColor BoxOutlineGrey(bool enabled) {
+  return RampGrey(enabled ? Grey::kOutline : Grey::kDimOutline);
+}
+constexpr RGBColor ShadeGrey(bool enabled) {
+  return RampGrey(enabled ? Grey::kShade : Grey::kDimShade);
+}
 // The same, with a blue cast in entries 2, 5, 8, 10 and 12.
 RGBColor GreyScaleVariant(int entry);
 

@@ -67,12 +67,13 @@ RGBColor ResolveColour(int32_t colour, LookStyle style) {
   if (colour == kLookBackColour && IsDrawingToPrinter()) return kWhiteRGB;
   // A row for each colour number, from -1 down, and a column for each look.
   const RGBColor colours[][std::size(kLooks)] = {
-      {kBlackRGB, gButtonTextRGB, gButtonTextRGB, RampGrey(13)},
-      {kWhiteRGB, kWhiteRGB, gButtonFaceRGB, RampGrey(2)},
-      {AverageRGB(kBlackRGB, kWhiteRGB), gButtonShadowRGB, gButtonShadowRGB, RampGrey(7)},
-      {kWhiteRGB, gHighlightTextRGB, gHighlightTextRGB, RampGrey(0)},
-      {kLookGreyRGB, kLookGreyRGB, kLookGreyRGB, RampGrey(2)},
-      {kWhiteRGB, gHighlightTextRGB, gButtonHighlightRGB, RampGrey(1)},
+      {kBlackRGB, gButtonTextRGB, gButtonTextRGB, RampGrey(Grey::kOutline)},
+      {kWhiteRGB, kWhiteRGB, gButtonFaceRGB, RampGrey(Grey::kFace)},
+      {AverageRGB(kBlackRGB, kWhiteRGB), gButtonShadowRGB, gButtonShadowRGB,
+       RampGrey(Grey::kDarkEdge)},
+      {kWhiteRGB, gHighlightTextRGB, gHighlightTextRGB, RampGrey(Grey::kLightEdge)},
+      {kLookGreyRGB, kLookGreyRGB, kLookGreyRGB, RampGrey(Grey::kFace)},
+      {kWhiteRGB, gHighlightTextRGB, gButtonHighlightRGB, RampGrey(Grey::kHighlight)},
   };
   return colours[kLookTextColour - colour][static_cast<int>(style)];
 }

@@ -114,7 +114,7 @@ class Look {
   std::optional<int16_t> Track(const LookParamBlock& block) const;
   // Null for the kinds from the oval frame on.
   const std::vector<std::string>* VariationNames(LookKind kind) const;
-  // Whether an object of a kind that tracks can take part in keyboard entry; nothing for the others.
+  // Whether an object of a kind that tracks can be entered from the keyboard; else nothing.
   std::optional<bool> Enterable(LookKind kind) const;
   // Makes the two colour numbers the port's colours.
   void SetColours(int32_t foreground, int32_t background) const;

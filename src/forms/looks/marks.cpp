@@ -21,7 +21,8 @@ void DrawDimmable(bool enabled, Dimming dimming, Draw draw) {
     TbxRGBForeColor(gButtonHighlightRGB);
     draw(Point{1, 1});
   }
-  if (!enabled) TbxRGBForeColor(dimming == Dimming::kEngraved ? gGreyTextRGB : RampGrey(7));
+  if (!enabled)
+    TbxRGBForeColor(dimming == Dimming::kEngraved ? gGreyTextRGB : RampGrey(Grey::kDisabled));
   draw(Point{});
 }
 

@@ -17,17 +17,18 @@ void DrawDownArrow(RGBColor colour, Point topLeft, int width) {
 
 void DrawPopupBoxFrameLook4(const Rect& rect, bool enabled) {
   const auto [t, l, b, r] = rect;
-  FillIn(RampGrey(2), rect.Inset(1));
-  TbxRGBForeColor(RampGrey(enabled ? 13 : 7));
+  FillIn(RampGrey(Grey::kFace), rect.Inset(1));
+  TbxRGBForeColor(OutlineGrey(enabled));
   FrameCutCorners(rect, 2);
-  Stroke(RampGrey(enabled ? 0 : 1), {{l + 2, b - 3}, {l + 2, t + 1}, {r - 3, t + 1}});
-  Stroke(RampGrey(enabled ? 7 : 5),
+  Stroke(RampGrey(enabled ? Grey::kLightEdge : Grey::kHighlight),
+         {{l + 2, b - 3}, {l + 2, t + 1}, {r - 3, t + 1}});
+  Stroke(RampGrey(enabled ? Grey::kDarkEdge : Grey::kShade),
          {{l + 2, b - 2}, {r - 3, b - 2}, {r - 3, b - 3}, {r - 2, b - 3}, {r - 2, t + 3}});
 }
 
 void DrawPopupTextLook4(const LookParamBlock& block) {
   const Rect& rect = block.rect;
-  TbxRGBForeColor(RampGrey(block.enabled ? 13 : 7));
+  TbxRGBForeColor(OutlineGrey(block.enabled));
   DrawTextAt({rect.left + 4, CentredBaseline(rect.Inset(2))},
              TruncateTextWithEllipsis(block.text, rect.Width() - kWidthBesideText));
 }
@@ -35,21 +36,22 @@ void DrawPopupTextLook4(const LookParamBlock& block) {
 void DrawArrowButtonLook4(const Rect& rect, bool enabled) {
   const auto [t, l, b, r] = rect;
   const int x = r - 20;
-  Dots(RampGrey(1), {{x - 2, t + 1}});
-  Stroke(RampGrey(2), {{x - 1, t + 1}, {x + 17, t + 1}});
-  Stroke(RampGrey(enabled ? 0 : 1), {{x, b - 4}, {x, t + 2}, {x + 16, t + 2}});
-  Stroke(RampGrey(enabled ? 5 : 4), {{x - 2, t + 2}, {x - 2, b - 2}});
+  Dots(RampGrey(Grey::kHighlight), {{x - 2, t + 1}});
+  Stroke(RampGrey(Grey::kFace), {{x - 1, t + 1}, {x + 17, t + 1}});
+  Stroke(RampGrey(enabled ? Grey::kLightEdge : Grey::kHighlight),
+         {{x, b - 4}, {x, t + 2}, {x + 16, t + 2}});
+  Stroke(ShadeGrey(enabled), {{x - 2, t + 2}, {x - 2, b - 2}});
   DrawPolyline({{x + 17, t + 3}, {x + 17, b - 4}, {x + 16, b - 3}, {x + 1, b - 3}});
-  DrawDownArrow(RampGrey(enabled ? 13 : 7), {x + 4, t + rect.Height() / 2 - 2}, 9);
+  DrawDownArrow(OutlineGrey(enabled), {x + 4, t + rect.Height() / 2 - 2}, 9);
 }
 
 void DrawDropArrowLook4(const Rect& box, bool enabled) {
   const Rect button{box.top + 1, box.right - 17, box.bottom - 1, box.right - 1};
-  FrameIn(RampGrey(enabled ? 13 : 10), button);
-  FillIn(RampGrey(2), button.Inset(1));
+  FrameIn(RampGrey(enabled ? Grey::kOutline : Grey::kPressedEdge), button);
+  FillIn(RampGrey(Grey::kFace), button.Inset(1));
   DrawLookFrameVariation(button.Inset(1), LookVariation::kRaised);
   const Rect arrow = Rect{0, 0, 4, 8}.CentredIn(button);
-  DrawDownArrow(RampGrey(enabled ? 13 : 8), arrow.TopLeft(), arrow.Width());
+  DrawDownArrow(BoxOutlineGrey(enabled), arrow.TopLeft(), arrow.Width());
 }
 
 }  // namespace
@@ -70,9 +72,9 @@ void DrawSunkenBoxLook4(const LookParamBlock& block) {
   const ScopedPen pen(PenState{});
   const ScopedColours colours;
   const auto [t, l, b, r] = block.rect;
-  Stroke(RampGrey(block.enabled ? 5 : 4), {{l, b - 2}, {l, t}, {r - 2, t}});
-  Stroke(RampGrey(0), {{l + 1, b - 1}, {r - 1, b - 1}, {r - 1, t + 1}});
-  FrameIn(RampGrey(13), block.rect.Inset(1));
+  Stroke(ShadeGrey(block.enabled), {{l, b - 2}, {l, t}, {r - 2, t}});
+  Stroke(RampGrey(Grey::kLightEdge), {{l + 1, b - 1}, {r - 1, b - 1}, {r - 1, t + 1}});
+  FrameIn(RampGrey(Grey::kOutline), block.rect.Inset(1));
   TbxEraseRect(block.rect.Inset(2));
 }
 

@@ -9,14 +9,17 @@ constexpr int kTitleMargin = 4;
 
 void DrawDefaultRing(const Rect& ring, bool enabled) {
   const auto [t, l, b, r] = ring;
-  const auto grey = [=](int entry, int disabledEntry) {
+  using enum Grey;
+  const auto grey = [=](Grey entry, Grey disabledEntry) {
     return RampGrey(enabled ? entry : disabledEntry);
   };
-  TbxRGBForeColor(grey(13, 7));
+  const RGBColor innerShade = grey(kShade, kDimShade);
+  const RGBColor cornerDots = grey(kDimOutline, kDimShade);
+  TbxRGBForeColor(OutlineGrey(enabled));
   FrameCutCorners(ring, 3);
-  Stroke(grey(2, 1), {{l + 1, b - 5}, {l + 1, t + 3}, {l + 3, t + 1}});
+  Stroke(grey(kFace, kHighlight), {{l + 1, b - 5}, {l + 1, t + 3}, {l + 3, t + 1}});
   DrawPolyline({{l + 2, t + 3}, {l + 4, t + 1}, {r - 5, t + 1}});
-  Stroke(grey(5, 4), {{l + 2, b - 4},
+  Stroke(innerShade, {{l + 2, b - 4},
                       {l + 2, t + 4},
                       {l + 4, t + 2},
                       {r - 4, t + 2},
@@ -26,7 +29,7 @@ void DrawDefaultRing(const Rect& ring, bool enabled) {
                       {r - 5, b - 3},
                       {l + 3, b - 3},
                       {l + 3, b - 4}});
-  Dots(grey(8, 4), {{l + 3, t + 4},
+  Dots(cornerDots, {{l + 3, t + 4},
                     {l + 4, t + 3},
                     {r - 5, t + 3},
                     {r - 4, t + 4},
@@ -34,15 +37,17 @@ void DrawDefaultRing(const Rect& ring, bool enabled) {
                     {r - 5, b - 4},
                     {l + 3, b - 5},
                     {l + 4, b - 4}});
-  Stroke(grey(8, 6), {{l + 4, b - 2}, {r - 4, b - 2}, {r - 2, b - 4}, {r - 2, t + 4}});
-  Dots(grey(7, 6), {{l + 3, b - 2}, {r - 4, b - 3}, {r - 3, b - 4}, {r - 2, t + 3}});
+  Stroke(grey(kDimOutline, kDeepShade),
+         {{l + 4, b - 2}, {r - 4, b - 2}, {r - 2, b - 4}, {r - 2, t + 4}});
+  Dots(grey(kDarkEdge, kDeepShade),
+       {{l + 3, b - 2}, {r - 4, b - 3}, {r - 3, b - 4}, {r - 2, t + 3}});
 }
 
 void DrawButtonFaceLook4(const Rect& rect, const ControlState& state) {
-  const RGBColor face = RampGrey(state.pressed ? 9 : 2);
+  const RGBColor face = RampGrey(state.pressed ? Grey::kPressedFace : Grey::kFace);
   FillIn(face, rect.Inset(1, 2));
   FillIn(face, rect.Inset(2, 1));
-  TbxRGBForeColor(RampGrey(state.enabled ? 13 : 7));
+  TbxRGBForeColor(OutlineGrey(state.enabled));
   FrameCutCorners(rect, 2);
 }
 
@@ -51,7 +56,7 @@ void DrawButtonTitleLook4(const Rect& rect, std::string_view title, const Contro
   const bool fits = TbxTextWidth(title) < rect.Width() - kTitleMargin &&
                     font.ascent + font.descent <= rect.Height() - kTitleMargin;
   const ScopedClipWithin clip(fits ? rect : rect.Inset(kTitleMargin));
-  TbxRGBForeColor(RampGrey(state.pressed ? 0 : state.enabled ? 13 : 7));
+  TbxRGBForeColor(state.pressed ? RampGrey(Grey::kLightEdge) : OutlineGrey(state.enabled));
   DrawTextAt(CentredTextPlace(rect, title), title);
 }
 
@@ -64,20 +69,21 @@ void DrawLowerBevel(const Rect& rect, RGBColor outer, RGBColor inner) {
 
 void DrawButtonBevelUpLook4(const Rect& rect, bool enabled) {
   const auto [t, l, b, r] = rect;
-  Dots(RampGrey(4), {{l + 2, t + 1}, {l + 1, t + 2}, {r - 3, t + 1}});
-  Dots(RampGrey(enabled ? 5 : 4), {{r - 2, t + 2}, {l + 2, b - 2}, {l + 1, b - 3}});
-  Stroke(RampGrey(enabled ? 0 : 1), {{l + 2, b - 4}, {l + 2, t + 2}, {r - 4, t + 2}});
-  DrawLowerBevel(rect, RampGrey(enabled ? 8 : 5), RampGrey(enabled ? 5 : 4));
+  Dots(RampGrey(Grey::kDimShade), {{l + 2, t + 1}, {l + 1, t + 2}, {r - 3, t + 1}});
+  Dots(ShadeGrey(enabled), {{r - 2, t + 2}, {l + 2, b - 2}, {l + 1, b - 3}});
+  Stroke(RampGrey(enabled ? Grey::kLightEdge : Grey::kHighlight),
+         {{l + 2, b - 4}, {l + 2, t + 2}, {r - 4, t + 2}});
+  DrawLowerBevel(rect, RampGrey(enabled ? Grey::kDimOutline : Grey::kShade), ShadeGrey(enabled));
 }
 
 void DrawButtonBevelDownLook4(const Rect& rect) {
   const auto [t, l, b, r] = rect;
-  Stroke(RampGrey(11),
+  Stroke(RampGrey(Grey::kPressedDarkEdge),
          {{l + 1, b - 3}, {l + 1, t + 2}, {l + 2, t + 2}, {l + 2, t + 1}, {r - 3, t + 1}});
-  Stroke(RampGrey(10),
+  Stroke(RampGrey(Grey::kPressedEdge),
          {{l + 2, b - 4}, {l + 2, t + 3}, {l + 3, t + 3}, {l + 3, t + 2}, {r - 4, t + 2}});
-  Dots(RampGrey(8), {{l + 2, b - 2}, {r - 2, t + 2}});
-  DrawLowerBevel(rect, RampGrey(7), RampGrey(8));
+  Dots(RampGrey(Grey::kDimOutline), {{l + 2, b - 2}, {r - 2, t + 2}});
+  DrawLowerBevel(rect, RampGrey(Grey::kDarkEdge), RampGrey(Grey::kDimOutline));
 }
 
 }  // namespace

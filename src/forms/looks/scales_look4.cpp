@@ -54,16 +54,16 @@ void DrawThermometerFillLook4(const ScaleAxis& inside, int length, int32_t colou
 void DrawEmptyTube(const ScaleAxis& inside, int from) {
   const int end = inside.Length();
   const int thickness = inside.Thickness();
-  FillIn(RampGrey(2), inside.Part(from, end));
-  FillIn(RampGrey(7), inside.Part(from, end - 1, 0, thickness - 1));
-  FillIn(RampGrey(4), inside.Part(from + 2, end - 1, 1, thickness - 1));
-  FillIn(RampGrey(10), inside.Part(from, std::min(from + 1, end)));
+  FillIn(RampGrey(Grey::kFace), inside.Part(from, end));
+  FillIn(RampGrey(Grey::kDarkEdge), inside.Part(from, end - 1, 0, thickness - 1));
+  FillIn(RampGrey(Grey::kDimShade), inside.Part(from + 2, end - 1, 1, thickness - 1));
+  FillIn(RampGrey(Grey::kPressedEdge), inside.Part(from, std::min(from + 1, end)));
 }
 
 void DrawThermometerLook4(const LookParamBlock& block, const Scale& scale) {
   const ScaleAxis track = TrackOf(scale, false);
   DrawLookFrameVariation(track.rect, LookVariation::kSunken);
-  FrameIn(RampGrey(13), track.rect.Inset(1));
+  FrameIn(RampGrey(Grey::kOutline), track.rect.Inset(1));
   const ScaleAxis inside = track.Inset(2, 2);
   const int span = inside.Length();
   const int sample = span >= kShortestHalfFilledTrack ? span / 2 : 0;
@@ -74,10 +74,11 @@ void DrawThermometerLook4(const LookParamBlock& block, const Scale& scale) {
 
 void DrawSliderTrackLook4(const Rect& groove, bool enabled) {
   const auto [t, l, b, r] = groove;
-  Stroke(RampGrey(enabled ? 5 : 4), {{l, b - 3}, {l, t + 1}, {l + 1, t}, {r - 3, t}});
-  FillIn(RampGrey(enabled ? 5 : 4), groove.Inset(2));
-  Stroke(RampGrey(0), {{l + 2, b - 1}, {r - 2, b - 1}, {r - 1, b - 2}, {r - 1, t + 2}});
-  TbxRGBForeColor(RampGrey(enabled ? 13 : 8));
+  Stroke(ShadeGrey(enabled), {{l, b - 3}, {l, t + 1}, {l + 1, t}, {r - 3, t}});
+  FillIn(ShadeGrey(enabled), groove.Inset(2));
+  Stroke(RampGrey(Grey::kLightEdge),
+         {{l + 2, b - 1}, {r - 2, b - 1}, {r - 1, b - 2}, {r - 1, t + 2}});
+  TbxRGBForeColor(BoxOutlineGrey(enabled));
   FrameCutCorners(groove.Inset(1), 1);
 }
 
@@ -112,14 +113,16 @@ void DrawGrip(const ScaleAxis& thumb, LabelSide labels) {
   const int first = thumb.Length() / 2 - kRibs;
   const int start = labels == LabelSide::kAfter ? 3 : labels == LabelSide::kBefore ? 6 : 4;
   for (int along = first; along < first + 2 * kRibs; along += 2) {
-    Stroke(RampGrey(3), {thumb.At(along, start), thumb.At(along, start + kRibLength - 1)});
-    Dots(RampGrey(1), {thumb.At(along, start)});
-    Stroke(RampGrey(10), {thumb.At(along + 1, start + 1), thumb.At(along + 1, start + kRibLength)});
+    Stroke(RampGrey(Grey::kLightShade),
+           {thumb.At(along, start), thumb.At(along, start + kRibLength - 1)});
+    Dots(RampGrey(Grey::kHighlight), {thumb.At(along, start)});
+    Stroke(RampGrey(Grey::kPressedEdge),
+           {thumb.At(along + 1, start + 1), thumb.At(along + 1, start + kRibLength)});
   }
 }
 
 void DrawSliderThumbLook4(const ScaleAxis& thumb, LabelSide labels) {
-  const auto fill = [](int entry, const Region& area) {
+  const auto fill = [](Grey entry, const Region& area) {
     TbxRGBForeColor(RampGrey(entry));
     TbxFillRgn(area, kBlackPattern);
   };
@@ -127,19 +130,20 @@ void DrawSliderThumbLook4(const ScaleAxis& thumb, LabelSide labels) {
   const Region inside = shape.Inset(1, 0).Intersection(shape.Inset(0, 1));
   const Region lit = inside.Difference(inside.Moved(1, 0).Intersection(inside.Moved(0, 1)));
   const Region shaded = inside.Difference(inside.Moved(-1, 0).Intersection(inside.Moved(0, -1)));
-  fill(13, shape);
-  fill(5, inside);
-  fill(3, lit.Difference(shaded));
-  fill(8, shaded.Difference(lit));
-  fill(1, inside.Intersection(Rect::FromSize(inside.Rects().front().TopLeft(), 1, 1)));
+  fill(Grey::kOutline, shape);
+  fill(Grey::kShade, inside);
+  fill(Grey::kLightShade, lit.Difference(shaded));
+  fill(Grey::kDimOutline, shaded.Difference(lit));
+  fill(Grey::kHighlight,
+       inside.Intersection(Rect::FromSize(inside.Rects().front().TopLeft(), 1, 1)));
   DrawGrip(thumb, labels);
 }
 
 void DrawEtchedTick(const ScaleAxis& axis, int along, int start) {
   const auto at = [&](int side, int across) { return axis.At(along + side, start + across); };
-  Stroke(RampGrey(13), {at(0, 0), at(0, 5)});
-  Stroke(RampGrey(0), {at(0, -1), at(-1, -1), at(-1, 5)});
-  Stroke(RampGrey(7), {at(1, 0), at(1, 6), at(0, 6)});
+  Stroke(RampGrey(Grey::kOutline), {at(0, 0), at(0, 5)});
+  Stroke(RampGrey(Grey::kLightEdge), {at(0, -1), at(-1, -1), at(-1, 5)});
+  Stroke(RampGrey(Grey::kDarkEdge), {at(1, 0), at(1, 6), at(0, 6)});
 }
 
 Point LabelPlace(const ScaleAxis& axis, LabelSide labels, int along, int width) {

@@ -52,7 +52,7 @@ inline Error gLanguageError = kNoErr;
 // The data file is full. The reporters store the second code for the first, and offer more room.
 inline constexpr Error kErrNoRoomForRecord{9999};
 inline constexpr Error kErrNoRoomForIndex{-9999};
-// A value could not be stored for want of memory: the method stops, and no error method hears of it.
+// Memory ran out for a value: the method stops, and no error method hears of it.
 inline constexpr Error kErrMemoryStop{10001};
 
 // What the alert on a full data file offers: more room, where the user may add it. The storage
