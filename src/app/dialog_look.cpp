@@ -25,7 +25,7 @@ void PaintControl(const Control& control) {
                        .text = control.title};
   // A push button shows itself pressed by its value; a check box or a radio button shows its own.
   block.value = int16_t(block.kind == LookKind::kPushButton ? pressed : control.value);
-  CallLookProc(gDialogLookProc, block);
+  gDialogLookProc->Draw(block);
 }
 
 void PaintWell(const Rect& inside) {
@@ -34,7 +34,7 @@ void PaintWell(const Rect& inside) {
                        .rect = inside,
                        .enabled = true,
                        .subKind = kLookNoSubKind};
-  CallLookProc(gDialogLookProc, block);
+  gDialogLookProc->Draw(block);
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ void DrawDialogListItem(Window* dialog, int item) {
                         .variation = LookVariation::kSunken,
                         .rect = list->objectRect,
                         .subKind = kLookNoSubKind};
-    CallLookProc(gDialogLookProc, well);
+    gDialogLookProc->Draw(well);
   }
   if (list->active) return;
   const ScopedListStyle style(*list);
