@@ -31,6 +31,9 @@ bool ValidateDialogEntry(DialogRecord& dialog, Str31* objectName = nullptr);
 // Validates, then raises the form's outside-call event.
 void SendDialogOutsideCallEvent(DialogRecord& dialog);
 void SendDialogReservedEvent(DialogRecord& dialog, int32_t message);
+// The same, under the numbers of the events they send.
+inline constexpr auto& SendDialogEvent33 = SendDialogOutsideCallEvent;
+inline constexpr auto& SendDialogEvent36 = SendDialogReservedEvent;
 
 void GotoDialogPage(DialogRecord& dialog, int page);
 void GotoDialogObject(DialogRecord& dialog, std::string_view variableName);

@@ -24,6 +24,13 @@ void FlipStyleSheets(FlipCursor& cursor);
 void FlipHelpResource(FlipCursor& cursor);
 void FlipNameList(FlipCursor& cursor);
 void FlipFormFontList(FlipCursor& cursor);
+// The same walks under the names of the layouts they turn, which other tables use.
+inline constexpr auto& FlipCounted34ByteRecords = FlipPictureLibraryIndex;
+inline constexpr auto& FlipHeaderedWordList = FlipColourTable;
+inline constexpr auto& FlipFourWordHeaderList = FlipStyleSheets;
+inline constexpr auto& FlipLongHeaderedList = FlipHelpResource;
+inline constexpr auto& FlipLongCountedList = FlipNameList;
+inline constexpr auto& FlipWordCountedRecords = FlipFormFontList;
 void SwapCountedLongArray(FlipCursor& cursor);
 void SwapCountedWordArray(FlipCursor& cursor);
 void SwapNestedCountedArrays(FlipCursor& cursor);

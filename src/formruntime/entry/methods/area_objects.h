@@ -41,5 +41,6 @@ void PassEventToArea(EntryState& state, VariableObjectRecord& area, const EventR
 
 // Tells the areas of all pages that the record is about to be saved.
 void SendSaveEventToPluginAreas(EntryState& state);
+inline constexpr auto& SendEvent70ToPluginAreas = SendSaveEventToPluginAreas;  // event 70
 
 }  // namespace zq
