@@ -381,7 +381,8 @@ void AssignBooleanToArgument(RoutineCallFrame& frame, int i, bool truth) {
 
 void AssignDateToArgument(RoutineCallFrame& frame, int i, const CalendarRecord& date) {
   if (const VariableRef* variable = BindVariableArgument(frame, i)) {
-    SetDateVariable(*variable, {date.day, date.month, date.year});
+    SetDateVariable(*variable, {static_cast<int16_t>(date.day), static_cast<int16_t>(date.month),
+                                 static_cast<int16_t>(date.year)});
   }
 }
 

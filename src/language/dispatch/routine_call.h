@@ -11,6 +11,7 @@
 #include "language/interpreter.h"
 #include "language/values/references.h"
 #include "language/values/typed_value.h"
+#include "platform/system/calendar.h"
 #include "platform/text/pstring.h"
 
 // How a built-in routine is called. The evaluator collects the arguments of a call, and
@@ -60,17 +61,8 @@ struct CodeArgument {
 using RoutineArgument = std::variant<TypedValue, FieldReference, ParameterReference, VariableRef,
                                      StarArgument, CodeArgument, OperatorArgument>;
 
-// A calendar record, as the date and time accessors fill it.
-struct CalendarRecord {
-  int16_t year = 0;
-  int16_t month = 0;
-  int16_t day = 0;
-  int16_t hour = 0;
-  int16_t minute = 0;
-  int16_t second = 0;
-  int16_t weekday = 0;
-  bool operator==(const CalendarRecord&) const = default;
-};
+// The date and time accessors fill the layer's calendar record.
+using CalendarRecord = DateTimeRecord;
 
 using RoutineFunction = void (*)(RoutineCallFrame& frame);
 
