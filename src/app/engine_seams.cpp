@@ -1,5 +1,6 @@
 #include "app/engine_seams.h"
 
+#include "routines/install.h"
 #include "selection/editors/order_by_editor.h"
 #include "selection/records/selection.h"
 #include "selection/sort/sort.h"
@@ -14,6 +15,7 @@ void InstallEngineSeams() {
   gEditSortOrder = OpenOrderByEditor;
   gSelectionHooks = {.releaseOfProcess = ReleaseSelectionState,
                      .pageOutLong = PageOutLongSelections};
+  InstallRoutines();
 }
 
 }  // namespace zq

@@ -1,0 +1,7 @@
+#include "routines/install.h"
+
+namespace zq {
+
+void InstallListRoutines() {}
+
+}  // namespace zq
