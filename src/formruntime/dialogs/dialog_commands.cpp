@@ -8,12 +8,11 @@
 namespace zq {
 namespace {
 
-uint32_t Send(DialogRecord& dialog, int what, uint32_t message = 0) {
-  if (!dialog.isOpen) return 0;
+void Send(DialogRecord& dialog, int what, uint32_t message = 0) {
+  if (!dialog.isOpen) return;
   const ScopedDialogContext context(&dialog);
   EventRecord event{.what = what, .message = message};
   DispatchEntryEvent(dialog, event);
-  return event.message;
 }
 
 }  // namespace
@@ -38,7 +37,11 @@ void EndDialogUpdateNested(DialogRecord& dialog) {
 
 bool ValidateDialogEntry(DialogRecord& dialog, Str31* objectName) {
   dialog.currentObjectName.clear();
-  const bool valid = Send(dialog, kEntryValidateEvent) != 0;
+  bool valid = false;
+  if (dialog.isOpen) {
+    const ScopedDialogContext context(&dialog);
+    valid = EntryValueIsValid(dialog);
+  }
   if (objectName) *objectName = dialog.currentObjectName;
   return valid;
 }

@@ -37,8 +37,8 @@ EventRecord NextDialogEvent(const DialogRecord& dialog) {
 }
 
 DialogPass ReportPass(DialogRecord& dialog) {
-  dialog.endReported = dialog.entryEnded || dialog.entryCancelled;
-  return {dialog.currentObjectName, dialog.endReported, dialog.entryCancelled};
+  dialog.endReported = dialog.entryEnded() || dialog.entryCancelled();
+  return {dialog.currentObjectName, dialog.endReported, dialog.entryCancelled()};
 }
 
 DialogPass Dispatch(DialogRecord& dialog, EventRecord& event, const DialogFilter& filter) {
@@ -67,10 +67,10 @@ DialogPass RunModalDialogFiltered(DialogRecord& dialog, const DialogFilter& filt
   // Nobody can answer a dialog that has no window.
   if (!dialog.isOpen || !dialog.ownsWindow) return CancelledPass();
   // A caller that did not like the answer runs the dialog on.
-  if (std::exchange(dialog.endReported, false)) dialog.entryEnded = dialog.entryCancelled = false;
+  if (std::exchange(dialog.endReported, false)) dialog.ResumeEntry();
   ShowChangesOutsideUpdate(dialog);
   dialog.currentObjectName.clear();
-  if (dialog.entryEnded) return ReportPass(dialog);
+  if (dialog.entryEnded()) return ReportPass(dialog);
 
   const Rect sizeBefore = dialog.windowRect;
   while (true) {

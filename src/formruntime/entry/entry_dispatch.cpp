@@ -96,7 +96,7 @@ void HandleIdle(EntryState& state) {
 
 bool MayAccept(EntryState& state) {
   if (!EndObjectEntry(state, RowExit::kLeave)) return false;
-  return state.entryCancelled || !CheckMandatoryFields(state);
+  return state.entryCancelled() || !CheckMandatoryFields(state);
 }
 
 void HandleLifecycleEvent(EntryContext& context) {
@@ -129,14 +129,14 @@ void HandlePageEvent(EntryContext& context) {
       EntryIdle(state);
       break;
     case kEntryIdleEvent: HandleIdle(state); break;
-    case kEntryAcceptEvent: event.message = !MayAccept(state); break;
+    case kEntryAcceptEvent: context.reply = ReplyOf(MayAccept(state)); break;
     case kEntryBeginChangesEvent:
       ClearEntryModifiedMarks(state);
       BeginValueWatch(LevelOf(state));
       break;
     case kEntryShowChangesEvent: DrawObjectValue(state, LevelOf(state)); break;
     case kEntryOutsideCallEvent: RunValidationRequest(state); break;
-    case kEntryValidateEvent: event.message = CheckCurrentEntryValue(state); break;
+    case kEntryValidateEvent: context.reply = ReplyOf(CheckCurrentEntryValue(state)); break;
     case kEntryResizeEvent: RecomputeEntryArea(state); break;
     case kEntryAreaSaveEvent: SendSaveEventToPluginAreas(state); break;
   }
@@ -212,7 +212,7 @@ void HandleEvent(EntryContext& context) {
 
   if (what != kEntryStartEvent) {
     SetEntryOrigin(state);
-    if (state.entryStarted && MayOpenMenu(context.event)) UpdateEditMenu(state);
+    if (state.entryStarted() && MayOpenMenu(context.event)) UpdateEditMenu(state);
   }
   if (lifecycle) {
     HandleLifecycleEvent(context);
@@ -220,7 +220,7 @@ void HandleEvent(EntryContext& context) {
     HandlePageEvent(context);
     if (state.pageIsSetUp && !state.inFormEvent) CarryOutRequests(state, what);
   }
-  if (state.entryRunning && state.updatePending) {
+  if (state.entryRunning() && state.updatePending) {
     InvalidateEntryWindow(state);
     UpdateEntryWindow(state);
   }
@@ -228,7 +228,7 @@ void HandleEvent(EntryContext& context) {
 
 }  // namespace
 
-void DispatchEntryEvent(EntryState& state, EventRecord& event) {
+EntryReply DispatchEntryEvent(EntryState& state, EventRecord& event) {
   const ScopedValue current(EntryProcess().currentEntry, &state);
   const ScopedValue nesting(gCurrentProcess->dialogNesting, gCurrentProcess->dialogNesting + 1);
   // An alert about an error must not wipe out the error.
@@ -240,18 +240,28 @@ void DispatchEntryEvent(EntryState& state, EventRecord& event) {
   const ScopedDrawingLevel drawing;
   state.doubleClick = state.refreshAfterEvent = state.snapshotTaken = false;
 
+  EntryContext context{state, event};
   if (!IsTakenByExternalWindow(state, event)) {
-    EntryContext context{state, event};
     HandleEvent(context);
     if (event.what == kMouseDown || event.IsKey()) TbxHiliteMenu(0);
   }
-  if (IsStopRequested() && !state.startedUnderStop) state.entryEnded = state.entryCancelled = true;
+  if (IsStopRequested() && !state.startedUnderStop) state.MarkEnded(true);
+  return context.reply;
 }
 
-uint32_t SendEntryEvent(EntryState& state, int what) {
+void SendEntryEvent(EntryState& state, int what) {
   EventRecord event{.what = what};
   DispatchEntryEvent(state, event);
-  return event.message;
+}
+
+bool EntryMayAccept(EntryState& state) {
+  EventRecord event{.what = kEntryAcceptEvent};
+  return DispatchEntryEvent(state, event) != EntryReply::kNo;
+}
+
+bool EntryValueIsValid(EntryState& state) {
+  EventRecord event{.what = kEntryValidateEvent};
+  return DispatchEntryEvent(state, event) == EntryReply::kYes;
 }
 
 }  // namespace zq

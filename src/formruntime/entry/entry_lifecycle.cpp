@@ -40,7 +40,8 @@ constexpr StringItem kFormNotFoundText{91, 14};
 constexpr StringItem kTableHasNoFormText{160, 1};
 
 void ClearRecordEntry(EntryState& state) {
-  state.entryEnded = state.entryCancelled = state.endedByKey = state.recordModified = false;
+  state.ResumeEntry();
+  state.endedByKey = state.recordModified = false;
   state.endAction = StandardAction::kNone;
   state.currentObject = state.lastEnteredObject = state.nextEntryObject = nullptr;
   state.currentSubform = nullptr;
@@ -163,7 +164,7 @@ void SetUpFirstPage(EntryState& state) {
 }
 
 void StartForm(EntryState& state) {
-  state.entryStarted = true;
+  state.phase = EntryPhase::kLoading;
   MarkTableInEntry(state);
   TakeSizeLimits(state);
   TbxClipRect({});
@@ -220,7 +221,8 @@ void ReportFormNotFound() {
 }
 
 void StartEntry(EntryState& state) {
-  state.entryRunning = state.entryStarted = state.pageIsSetUp = state.updatePending = false;
+  state.phase = EntryPhase::kIdle;
+  state.pageIsSetUp = state.updatePending = false;
   state.startedUnderStop = IsStopRequested();
   ClearRecordEntry(state);
   if (!state.IsDialog()) {
@@ -235,14 +237,14 @@ void StartEntry(EntryState& state) {
   if (state.IsDialog() || LoadTableForm(state)) {
     StartForm(state);
   } else {
-    state.entryEnded = state.entryCancelled = true;
+    state.MarkEnded(true);
   }
   state.refreshAfterEvent = false;
-  state.entryRunning = true;
+  state.phase = state.entryStarted() ? EntryPhase::kRunning : EntryPhase::kRefused;
 }
 
 void ResetEntry(EntryState& state) {
-  if (!state.entryStarted) return;
+  if (!state.entryStarted()) return;
   TbxClipRect({});
   DiscardTextEntry(state);
   ClearRecordEntry(state);
@@ -272,14 +274,15 @@ void ResetEntry(EntryState& state) {
 }
 
 void EndRecordEntry(EntryState& state) {
-  if (!state.entryStarted) return;
+  if (!state.entryStarted()) return;
   if (IsAreaObject(state.currentObject)) EndObjectEntry(state, RowExit::kStay);
   UnloadForm(state);
 }
 
 void CloseEntry(EntryState& state) {
-  state.entryRunning = false;
-  if (std::exchange(state.entryStarted, false)) {
+  const bool started = state.entryStarted();
+  state.phase = EntryPhase::kIdle;
+  if (started) {
     TbxClipRect({});
     UnloadForm(state);
     TearDownFormPage(state);

@@ -2,6 +2,23 @@
 
 // Every form that runs in a window, be it a record's input form, a subform level or a dialog, is
 // driven by one EntryState through DispatchEntryEvent (entry_dispatch.h).
+//
+// The life of an entry, and the function that moves it on:
+//   idle     -> loading   StartForm, once the form may be used and is loaded
+//   loading  -> running   StartEntry, at its end
+//   idle     -> refused   StartEntry, when the form may not be used or cannot be loaded; the entry
+//                         then runs only to end at once
+//   any      -> idle      StartEntry, before anything else, and CloseEntry
+// While the window is redrawn its updates are held (`updateHold`), and entryRunning() reads false.
+//
+// Apart from its phase, how it ends:
+//   going on -> ended or cancelled  MarkEnded: a button, a key, the close box, a stop, a refused
+//                                   start
+//   going on -> cancelling          MarkCancelling: a cancel is under way, and the current value
+//                                   is checked quietly
+//   cancelling or cancelled -> going on or ended   DropCancel: a page change, a refused value
+//   any      -> going on            ResumeEntry: a new record, a caller that runs a dialog on, an
+//                                   end that the mandatory fields refuse
 
 #include <bitset>
 #include <memory>
@@ -65,9 +82,47 @@ struct FormSizeLimits {
   int maxHeight = 32000;
 };
 
+enum class EntryPhase : uint8_t {
+  kIdle,
+  kLoading,  // the form is loaded and is being started
+  kRunning,
+  kRefused,  // the start was refused
+};
+
+enum class EntryEnding : uint8_t {
+  kGoingOn,
+  kCancelling,  // not ended yet
+  kEnded,       // by accept or a move to another record, as `endAction` says
+  kCancelled,   // by cancel, delete, the close box, a stop or a refused start
+};
+
 struct EntryState : Pinned {
   EntryState();
   ~EntryState();
+
+  // The form was loaded and entry runs; false when the start was refused.
+  bool entryStarted() const {
+    return phase == EntryPhase::kLoading || phase == EntryPhase::kRunning;
+  }
+  // The start has finished, and the window may be updated.
+  bool entryRunning() const {
+    return (phase == EntryPhase::kRunning || phase == EntryPhase::kRefused) && !updateHold;
+  }
+  // The run loops stop on it.
+  bool entryEnded() const {
+    return ending == EntryEnding::kEnded || ending == EntryEnding::kCancelled;
+  }
+  bool entryCancelled() const {
+    return ending == EntryEnding::kCancelling || ending == EntryEnding::kCancelled;
+  }
+  void MarkEnded(bool cancelled) {
+    ending = cancelled ? EntryEnding::kCancelled : EntryEnding::kEnded;
+  }
+  void MarkCancelling() {
+    ending = entryEnded() ? EntryEnding::kCancelled : EntryEnding::kCancelling;
+  }
+  void DropCancel() { ending = entryEnded() ? EntryEnding::kEnded : EntryEnding::kGoingOn; }
+  void ResumeEntry() { ending = EntryEnding::kGoingOn; }
 
   bool IsDialog() const { return parentState != nullptr; }
   bool IsInSubformLevel() const { return enteredSubformArea != 0 || subformLevelRunning; }
@@ -116,10 +171,9 @@ struct EntryState : Pinned {
   std::bitset<256> commandKeys;                       // the characters that end type-ahead
 
   // How the entry stands.
-  bool entryStarted = false;  // the start was not refused
-  bool entryRunning = false;  // clear while the window must not be updated
-  bool entryEnded = false;
-  bool entryCancelled = false;
+  EntryPhase phase = EntryPhase::kIdle;
+  bool updateHold = false;  // set while the window is redrawn
+  EntryEnding ending = EntryEnding::kGoingOn;
   bool endedByKey = false;
   StandardAction endAction = StandardAction::kNone;
   bool recordModified = false;
@@ -193,10 +247,16 @@ struct EntryState : Pinned {
   bool enteringLayout = false;
 };
 
-// What the handler of an event works on.
+// The answer to a question of the entry's owner (entry_dispatch.h).
+enum class EntryReply : uint8_t { kNone, kYes, kNo };
+inline EntryReply ReplyOf(bool yes) { return yes ? EntryReply::kYes : EntryReply::kNo; }
+
+// What the handler of an event works on. A question's handler answers in `reply`, and a level that
+// hands the event on passes the answer back.
 struct EntryContext {
   EntryState& state;
   EventRecord& event;
+  EntryReply reply = EntryReply::kNone;
 };
 
 // The form itself, or one row of one of its subforms.

@@ -98,7 +98,7 @@ void HandleCloseBoxClick(EntryContext& context, Window* window) {
   } else if (!state.IsDialog()) {
     RunCloseBoxMethod(state);
   } else if (CheckCurrentEntryValue(state)) {
-    state.entryEnded = state.entryCancelled = true;
+    state.MarkEnded(true);
     state.endedByKey = false;
     state.endAction = StandardAction::kCancel;
   }
@@ -179,7 +179,7 @@ void ConstrainEntryWindowSize(EntryState& state) {
 
 bool ForwardToWindowEntry(const Window* window, EventRecord& event) {
   EntryState* entry = EntryOfProcessWindow(window);
-  if (!entry || !entry->entryRunning) return false;
+  if (!entry || !entry->entryRunning()) return false;
   DispatchEntryEvent(*entry, event);
   return true;
 }

@@ -11,13 +11,13 @@ namespace zq {
 namespace {
 
 void EntryWindowResizeProc(EntryState& state, EventRecord event) {
-  if (!state.entryRunning) return;
+  if (!state.entryRunning()) return;
   const ScopedDialogContext context(state.parentState);
   DispatchEntryEvent(state, event);
 }
 
 void EntryWindowDrawProc(EntryState& state) {
-  if (!state.entryRunning) {
+  if (!state.entryRunning()) {
     state.updatePending = true;
     return;
   }

@@ -61,15 +61,34 @@ void AllowRowEntry(EntryState& entry) {
 PROCESS_TEST(RecordFormTest, RefusesADuplicateAndAnEmptyMandatoryField) {
   script.Type("2\t").Type("9\t").Click("bOK").Screenshot("record_form");
   RunScript();
-  EXPECT_FALSE(entry.entryEnded);
+  EXPECT_FALSE(entry.entryEnded());
   EXPECT_THAT(user.alerts,
               testing::ElementsAre(HasSubstr("unique"), HasSubstr("Name of the table")));
 
   script.Click("name").Type("Ada").Click("bOK");
   RunScript();
-  EXPECT_TRUE(entry.entryEnded);
+  EXPECT_TRUE(entry.entryEnded());
   EXPECT_EQ(GetFieldValue(entry.tableFields, entry.recordHandle, 1), FieldValue::Longint(9));
   EXPECT_EQ(GetFieldValue(entry.tableFields, entry.recordHandle, 2), FieldValue::Alpha("Ada"));
+}
+
+// The record has no name yet, which only a cancel under way lets through.
+PROCESS_TEST(RecordFormTest, TheOwnerMayAcceptOnlyWhatTheFieldsAllow) {
+  RunScript();
+  EXPECT_TRUE(entry.entryStarted() && entry.entryRunning());
+  entry.MarkCancelling();
+  EXPECT_TRUE(EntryMayAccept(entry));
+  EXPECT_TRUE(user.alerts.empty());
+  EXPECT_FALSE(entry.entryEnded());
+
+  entry.DropCancel();
+  EXPECT_FALSE(EntryMayAccept(entry));
+  EXPECT_THAT(user.alerts, testing::ElementsAre(HasSubstr("Name of the table")));
+
+  script.Click("name").Type("Ada");
+  RunScript();
+  EXPECT_TRUE(EntryMayAccept(entry));
+  EXPECT_FALSE(entry.entryEnded() || entry.entryCancelled());
 }
 
 PROCESS_TEST(RecordFormTest, DrawingRowsLeavesTheRelatedRecordAsItIs) {
@@ -114,7 +133,7 @@ PROCESS_TEST(RecordFormTest, ARowThatCannotBeSavedIsKept) {
 PROCESS_TEST(RecordFormTest, ARefusedStartTakesNothing) {
   entry.formIndex = 2;
   SendEntryEvent(entry, kEntryStartEvent);
-  EXPECT_TRUE(entry.entryEnded && entry.entryCancelled);
+  EXPECT_TRUE(entry.entryEnded() && entry.entryCancelled());
   EXPECT_THAT(user.alerts, testing::ElementsAre(HasSubstr("no form")));
 
   // The table is in entry elsewhere, which the close must not undo.

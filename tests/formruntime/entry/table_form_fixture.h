@@ -52,7 +52,7 @@ class TableFormTest : public DialogTest {
   }
 
   void RunScript() {
-    if (!entry.entryStarted) SendEntryEvent(entry, kEntryStartEvent);
+    if (!entry.entryStarted()) SendEntryEvent(entry, kEntryStartEvent);
     bool done = false;
     script.Do([&] { done = true; });
     while (!done) {

@@ -9,7 +9,7 @@ namespace zq {
 
 std::optional<Rect> FindFormObjectRect(Window* window, std::string_view name) {
   const EntryState* entry = GetWindowEntryState(window);
-  if (!entry || !entry->entryRunning) return std::nullopt;
+  if (!entry || !entry->entryRunning()) return std::nullopt;
   const FormObjectRecord* object = FindVariableObject(entry->pageObjects, name);
   if (!object) object = FindObjectByName(entry->pageObjects, name);
   if (!object || object->hidden) return std::nullopt;

@@ -98,7 +98,7 @@ void HandleEntryUpdate(EntryContext& context) {
 void UpdateEntryWindow(EntryState& state) {
   const ScopedEntryWindow window(state);
   const ScopedDrawingLevel drawing;
-  const ScopedValue notRunning(state.entryRunning, false);
+  const ScopedValue hold(state.updateHold, true);
   state.updatePending = false;
   SetEntryOrigin(state);
   TbxBeginUpdate(state.window);

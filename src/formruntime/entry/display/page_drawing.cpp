@@ -151,7 +151,7 @@ void DrawFormPage(EntryState& state) {
 }
 
 void DrawIncludedSubform(EntryState& state, SubformArea& area) {
-  const ScopedValue notRunning(state.entryRunning, false);
+  const ScopedValue hold(state.updateHold, true);
   const Rect frame = state.ToWindow(area.object->rect);
   const ScopedClip clip(frame.Intersection(state.contentRect));
   if (!area.IsSubtable() && EntryProcess().tablesInEntry[area.RelatedTable()]) {

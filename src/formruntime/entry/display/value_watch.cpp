@@ -207,7 +207,7 @@ void DrawObjectValue(EntryState& state, const EntryLevel& level) {
     changed.Redraw();
   }
   AbandonValueWatch();
-  if (changed.IsForm() && state.entryRunning && !state.listMode && !EntryProcess().noWindows) {
+  if (changed.IsForm() && state.entryRunning() && !state.listMode && !EntryProcess().noWindows) {
     UpdateEntryWindow(state);
   }
 }

@@ -122,8 +122,8 @@ bool Matches(const CustKey& key, const EventRecord& event) {
 void EndByKey(EntryState& state, StandardAction action) {
   const bool cancels = action == StandardAction::kCancel;
   if (!cancels && !EndObjectEntry(state, RowExit::kLeave)) return;
-  state.entryEnded = state.endedByKey = true;
-  state.entryCancelled = cancels;
+  state.MarkEnded(cancels);
+  state.endedByKey = true;
   state.endAction = action;
   if (state.fieldValueMode) return;
   ClearEntryModifiedMarks(state);

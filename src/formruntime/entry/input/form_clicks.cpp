@@ -68,7 +68,7 @@ void ClickCurrentObject(FormObjectRecord& object, ClickRecord& click) {
   EntryState& state = click.context.state;
   if (state.currentObject != &object) return;
   // The object shows that it has the focus before it follows the mouse.
-  if (state.entryRunning) UpdateEntryWindow(state);
+  if (state.entryRunning()) UpdateEntryWindow(state);
   ClipToSubformRow(state, state.CurrentArea());
   OperateEnteredObject(*object.AsData(), click);
 }
@@ -222,14 +222,14 @@ void RunButtonClickEvent(FormObjectRecord& object, ClickRecord& click) {
 
   VariableObjectRecord* button = IsActionButton(object) ? object.AsVariable() : nullptr;
   if (!button) return;
-  if (!state.entryEnded && !button->Is(Kind::kPictureButton)) StoreControlNumber(*button, 0);
+  if (!state.entryEnded() && !button->Is(Kind::kPictureButton)) StoreControlNumber(*button, 0);
   if (IsRowAction(button->action)) DoRowAction(state, button->action);
 }
 
 void ConfirmEndOfEntry(EntryState& state) {
-  if (!state.entryEnded || state.entryCancelled) return;
+  if (!state.entryEnded() || state.entryCancelled()) return;
   if (EntryProcess().requestedAction == kWithdrawEndAction || CheckMandatoryFields(state)) {
-    state.entryEnded = false;
+    state.ResumeEntry();
   }
 }
 

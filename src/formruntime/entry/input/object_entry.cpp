@@ -159,7 +159,7 @@ bool EndObjectEntry(EntryState& state, RowExit exit) {
   state.refreshAfterEvent |= hadObject;
 
   SubformArea* row = state.CurrentArea();
-  if (row && exit == RowExit::kLeave && !state.entryCancelled) {
+  if (row && exit == RowExit::kLeave && !state.entryCancelled()) {
     // A row that could not be saved stays the current one, with all that was entered.
     if (!row->IsSubtable() && !SaveSubformTableRecord(state, row->RelatedTable())) return false;
     row->ForgetCurrentRow();

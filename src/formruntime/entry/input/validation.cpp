@@ -35,7 +35,7 @@ std::string TextToStore(const EntryState& state, ValueKind kind) {
 
 std::optional<TypedValue> ReadEnteredValue(const EntryState& state, const DataObjectRecord& object,
                                            ValueKind kind) {
-  const Checking checking = state.entryCancelled ? Checking::kQuiet : Checking::kStrict;
+  const Checking checking = state.entryCancelled() ? Checking::kQuiet : Checking::kStrict;
   std::optional<TypedValue> value = ParseEnteredValue(TextToStore(state, kind), kind, checking);
   if (value && checking == Checking::kStrict && !CheckEntryRules(*value, object.displayRecord)) {
     return std::nullopt;
@@ -96,12 +96,12 @@ bool AcceptFieldEntry(EntryState& state, FieldObjectRecord& object) {
   FieldValue value = ConvertFieldValue(ToFieldValue(*entered), type);
   if (type == FieldType::kAlpha)
     value.bytes = TruncateText(entered->AsText(), field.descriptor->alphaLength);
-  if (!state.entryCancelled && !CheckUniqueValue(field, value)) {
+  if (!state.entryCancelled() && !CheckUniqueValue(field, value)) {
     TbxTESetSelect(0, kMaxTextEditLength, state.activeTextEdit.get());
     return false;
   }
   SetFieldValue(field.fields, *field.record, object.fieldNumber, std::move(value));
-  return state.entryCancelled || FollowEnteredRelation(state, object);
+  return state.entryCancelled() || FollowEnteredRelation(state, object);
 }
 
 // Converts, checks and assigns the value, and redraws the other objects that show it.
@@ -148,7 +148,7 @@ bool ValidateEnteredValue(EntryState& state, EntryEnd end) {
     accepted = IsValueNotRejected(state, object);
   }
   // A value that was stored unchecked is checked after all, should the entry go on.
-  if (accepted && !state.entryCancelled) object->modified = false;
+  if (accepted && !state.entryCancelled()) object->modified = false;
   if (!accepted) RestoreTypedText(state, typed);
   return accepted;
 }

@@ -70,8 +70,7 @@ void ClearOtherRadioButtons(const EntryState& state, const VariableObjectRecord&
 }
 
 void EndEntry(EntryState& state, Action action, bool cancelled) {
-  state.entryEnded = true;
-  state.entryCancelled = cancelled;
+  state.MarkEnded(cancelled);
   state.endAction = action;
 }
 

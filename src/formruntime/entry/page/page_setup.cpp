@@ -173,7 +173,8 @@ void GotoFormPage(EntryState& state, int page) {
   state.currentPage = page;
   state.pageObjects = GetFormPageObjects(*state.formRecord, page);
   state.drawOffset = state.placedOffset = state.laidOutOffset = {};
-  state.recordModified = state.entryCancelled = false;
+  state.recordModified = false;
+  state.DropCancel();
   SetupPageObjects(state);
   SetupFormPage(state);
   BuildEntryKeySet(state);
@@ -181,7 +182,7 @@ void GotoFormPage(EntryState& state, int page) {
   SetWindowScrollRanges(state);
   InvalidateEntryWindow(state);
 
-  const ScopedValue notRunning(state.entryRunning, false);
+  const ScopedValue hold(state.updateHold, true);
   ActivateEntryObject(state);
   UseFormLevel(state);
 }
