@@ -57,6 +57,9 @@ struct MethodCode {
 };
 // Code that is damaged in any way loads as a method without lines, which runs nothing.
 MethodCode LoadMethodCode(int16_t methodId);
+// Writes the method back as its 'CCZQ' resource in the structure file. A method without an id is
+// given an unused one, which the method keeps. The error is also left in gLayerError.
+Error SaveMethodCode(MethodCode& method);
 // Runs the method and gives its result. A method without lines does nothing.
 TypedValue CallMethodChecked(const MethodCode& method, const LineContext& context);
 

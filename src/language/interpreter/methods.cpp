@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "foundation/memory/handles.h"
 #include "foundation/numbers/real_math.h"
 #include "foundation/resources/resource_manager.h"
 #include "language/interpreter/evaluator.h"
@@ -14,9 +15,14 @@
 #include "language/values/host.h"
 #include "language/values/variables.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/cursors.h"
+#include "platform/ui/events.h"
+#include "platform/ui/windows.h"
+#include "shell/process/event_queue.h"
 #include "shell/process/scheduler.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
+#include "shell/windows/window_list.h"
 #include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
 #include "storage/users/users.h"
@@ -38,6 +44,19 @@ constexpr double kForTolerance = 1e-6;
 bool IsStopCode(Error error, MethodForm form) {
   return error == kErrStopQuietly || error == kErrStopAfterLine || error == kErrStop ||
          (form == MethodForm::kKeywords && error == kErrLeaveMethod);
+}
+
+// Option held while the mouse goes down in a window of the running process stops its code. The
+// press is waited out and every queued event dropped, so that the click reaches nothing.
+void CheckUserInterrupt(const TokenizedCode& code, size_t position) {
+  if (gLanguageError != kNoErr || gTraceHook || gCurrentProcess->inDialogContext) return;
+  if ((TbxGetModifiers() & kOptionKey) == 0 || !TbxButton()) return;
+  Window* front = TbxFrontWindow();
+  if (!front || ProcessOfWindow(front) != CurrentProcessNumber()) return;
+  while (TbxButton()) {
+  }
+  FlushProcessEvents(kEveryEvent);
+  ShowRuntimeErrorAlert(kErrUserInterrupt, &code, static_cast<int32_t>(position));
 }
 
 bool IsTrue(const TypedValue& value) { return value.Is(ValueKind::kBoolean) && value.AsBoolean(); }
@@ -290,12 +309,13 @@ class MethodRun {
   // A start value in the numeric kind of the loop variable.
   static void ConvertNumeric(const TypedValue& value, TypedValue& target) {
     const double real = AsReal(value);
-    if (target.Is(ValueKind::kLongint)) return AssignValue(TypedValue::Longint(RealToLong(real)), target);
+    if (target.Is(ValueKind::kLongint))
+      return AssignValue(TypedValue::Longint(RealToLong(real)), target);
     if (target.Is(ValueKind::kTime)) return AssignValue(TypedValue::Time(RealToLong(real)), target);
     if (target.Is(ValueKind::kInt64)) {
-      return AssignValue(TypedValue::Int64(value.Is(ValueKind::kInt64) ? value.AsInt64()
-                                                                      : SaturateToInt64(real)),
-                         target);
+      return AssignValue(
+          TypedValue::Int64(value.Is(ValueKind::kInt64) ? value.AsInt64() : SaturateToInt64(real)),
+          target);
     }
     AssignValue(TypedValue::Real(real), target);
   }
@@ -319,8 +339,8 @@ class MethodRun {
       }
       value = AsReal(variable->value);
     }
-    const bool goesOn = entry.step >= 0 ? value <= entry.end + kForTolerance
-                                        : value >= entry.end - kForTolerance;
+    const bool goesOn =
+        entry.step >= 0 ? value <= entry.end + kForTolerance : value >= entry.end - kForTolerance;
     if (goesOn) return entry.line;
     loops_.pop_back();
     return line + 1;
@@ -351,6 +371,7 @@ TypedValue ExecuteLine(const TokenizedCode& code, LineMode mode, LineContext& co
   if (mode == LineMode::kStatement) {
     evaluator.ExecuteStatements();
     result = {};
+    CheckUserInterrupt(code, context.position);
   } else {
     evaluator.Evaluate(result);
   }
@@ -375,6 +396,26 @@ MethodCode LoadMethodCode(int16_t methodId) {
     method.header = stored->header;
   }
   return method;
+}
+
+Error SaveMethodCode(MethodCode& method) {
+  if (const Cursor* watch = TbxGetCursor(kWatchCursorId)) TbxSetCursor(*watch);
+  const ScopeExit arrow([] { TbxSetCursor(kArrowCursor); });
+  const ScopedResourceFile structure(gStructureResFile);
+  ResourceId id = method.methodId;
+  // Id 0 names no method, so an unused id is never taken as 0.
+  while (id == 0) {
+    id = UniqueResourceID(kMethodResource);
+    if (gResResult != kNoErr) return gLayerError = gResResult;
+  }
+  const Bytes code = EncodeMethodCode({.header = method.header,
+                                       .linked = method.form == MethodForm::kLinked,
+                                       .lines = method.lines},
+                                      kNativeOrder);
+  Error error = AddStructureResource(kMethodResource, id, code);
+  if (error == kNoErr) error = UpdateResourceFile(gStructureResFile);
+  if (error == kNoErr) method.methodId = id;
+  return gLayerError = error;
 }
 
 TypedValue CallMethodChecked(const MethodCode& method, const LineContext& context) {

@@ -131,7 +131,8 @@ void UseStructureFiles(const StructureFiles& files) {
 }
 
 Error CloseStructureFiles() {
-  gMethodTable = gChoiceListTable = gHelpListTable = gDatabasePreferences = nullptr;
+  TbxDisposeHandle(std::exchange(gMethodTable, nullptr));
+  gChoiceListTable = gHelpListTable = gDatabasePreferences = nullptr;
   gMenuBars.clear();
   RunDatabaseHooks(&DatabaseHooks::structureClosing);
   Error error = kNoErr;

@@ -17,7 +17,7 @@ inline ResFileRef gDatabaseResFile = kNoResFile;
 inline std::optional<FileSpec> gAbsentDatabaseResFile;
 
 // These belong to the structure file, and are nil while none is open.
-inline RawHandle gMethodTable;          // 'TPZQ' 0, entries of kMethodEntrySize
+inline RawHandle gMethodTable;          // a copy of 'TPZQ' 0, entries of kMethodEntrySize
 inline RawHandle gChoiceListTable;      // 'LEZQ' 0
 inline RawHandle gHelpListTable;        // 'LiHe' 0
 inline RawHandle gDatabasePreferences;  // 'DBPR' 0

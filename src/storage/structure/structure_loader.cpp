@@ -1,5 +1,7 @@
 #include "storage/structure/structure_loader.h"
 
+#include "platform/memory/memory.h"
+
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "storage/storage_errors.h"
@@ -114,8 +116,12 @@ Error ReloadFormLists() {
 
 Error LoadTableInfoList() {
   const ScopedResourceFile current(gStructureResFile);
-  gMethodTable = Get1Resource("TPZQ"_cc, 0);
-  return gMethodTable ? kNoErr : Fail(ErrorClassIndex::kReadTablePreferences, gResResult);
+  // A copy: the manager frees the data of a resource that is replaced or purged, and the table is
+  // read for as long as the structure is open.
+  const RawHandle table = Get1Resource("TPZQ"_cc, 0);
+  if (!table) return Fail(ErrorClassIndex::kReadTablePreferences, gResResult);
+  TbxDisposeHandle(std::exchange(gMethodTable, TbxNewHandleFrom(table.Span())));
+  return gMethodTable ? kNoErr : Fail(ErrorClassIndex::kReadTablePreferences, kErrMemoryFull);
 }
 
 }  // namespace zq

@@ -1,8 +1,15 @@
 #include "language/interpreter/language_state.h"
+#include "language/tokens/method_table.h"
+#include "language/tokens/tokenizer.h"
 #include "language/values/variables.h"
+#include "platform/ui/windows.h"
+#include "shell/process/events.h"
 #include "shell/reporting/alerts.h"
+#include "shell/windows/window_list.h"
 #include "storage/records/record_load.h"
+#include "storage/structure/structure_files.h"
 #include "support/engine/language_host.h"
+#include "support/scripted_user.h"
 
 namespace zq {
 namespace {
@@ -120,7 +127,8 @@ PROCESS_TEST(Methods, ShowTheAlertAndGoOnAfterContinue) {
 }
 
 PROCESS_TEST(Methods, ReportTheirFaults) {
-  OpenWithMethods({{"Gone", ""}, {"Caller", "Gone"}, {"Target", "x"}, {"BadFor", "For (1; 2)\nEnd for"}});
+  OpenWithMethods(
+      {{"Gone", ""}, {"Caller", "Gone"}, {"Target", "x"}, {"BadFor", "For (1; 2)\nEnd for"}});
   const std::pair<const char*, Error> cases[] = {
       {"Target", Error(37)},
       {"BadFor", Error(45)},
@@ -129,6 +137,61 @@ PROCESS_TEST(Methods, ReportTheirFaults) {
     Run(method);
     EXPECT_EQ(LanguageError(), error) << method;
   }
+}
+
+class SavedMethods : public LanguageTest {
+ protected:
+  void SaveAndReload(ByteOrder order) {
+    OpenWithMethods({{"Main", "x:=1"}}, {}, {.order = order});
+    MethodCode added{.lines = TokenizeMethodText("x:=2\ny:=x+1"), .header = {7, 9}};
+    ASSERT_EQ(SaveMethodCode(added), kNoErr);
+    ASSERT_NE(added.methodId, 0);
+    const int16_t mainId = MethodEntry(FindMethodIndexByName("Main"))->resourceId;
+    EXPECT_NE(added.methodId, mainId);
+    MethodCode main = LoadMethodCode(mainId);
+    main.lines = TokenizeMethodText("x:=5");
+    ASSERT_EQ(SaveMethodCode(main), kNoErr);
+    EXPECT_EQ(main.methodId, mainId);
+
+    Reopen();
+    const MethodCode loaded = LoadMethodCode(added.methodId);
+    EXPECT_EQ(loaded.lines, added.lines);
+    EXPECT_EQ(loaded.header, added.header);
+    ASSERT_TRUE(Run("Main"));
+    EXPECT_EQ(Real("x"), 5);
+  }
+};
+
+PROCESS_TEST(SavedMethods, TakeANewIdOrKeepTheirOwn) { SaveAndReload(kNativeOrder); }
+PROCESS_TEST(SavedMethods, AreWrittenInABigEndianStructuresOrder) {
+  SaveAndReload(ByteOrder::kBig);
+}
+
+PROCESS_TEST(Methods, StillFindTheirTableAfterItIsReplacedInTheOpenFile) {
+  OpenWithMethods({{"Main", "x:=1"}, {"Other", "x:=2"}});
+  const std::vector<SampleResource> replaced = MethodResources({{"Renamed", "x:=3"}});
+  ASSERT_EQ(AddStructureResource("TPZQ"_cc, 0, replaced.front().data), kNoErr);
+  ASSERT_TRUE(Run("Other"));
+  EXPECT_EQ(Real("x"), 2);
+}
+
+// Option held while the mouse goes down in one of the process's windows stops a method that would
+// never end, and the click reaches nothing.
+PROCESS_TEST(Methods, StopAtOptionAndAClickInTheirOwnWindow) {
+  OpenWithMethods({{"Endless", "n:=0\nWhile (n>=0)\nn:=n+1\nEnd while\nafter:=1"}});
+  test::ScriptedUser user;
+  Window* window = TbxNewWindow({.bounds = {100, 100, 200, 300}, .title = "Own"});
+  SetWindowOwner(window, CurrentProcessNumber());
+  user.HoldKeys(kOptionKey).Click(Point{150, 150});
+  Run("Endless");
+  EXPECT_TRUE(user.IsDone());
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(LanguageError(), Error(1006));
+  EXPECT_GT(Real("n"), 0);
+  EXPECT_TRUE(Variable("after").IsUndefined());
+  EventRecord event;
+  EXPECT_FALSE(GetProcessEvent(kMouseDownMask, event));
+  TbxCloseWindow(window);
 }
 
 }  // namespace
