@@ -2,7 +2,7 @@
 
 build_packages=(g++ cmake ninja-build ccache pkg-config libsdl2-dev libfreetype-dev
   libfontconfig-dev fonts-liberation libpixman-1-dev libtomlplusplus-dev libpng-dev)
-test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool python3)
+test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool python3 lhasa)
 
 install_packages() {
   local package missing=() as_root=()

@@ -1,0 +1,141 @@
+#include "foundation/compression/compressed_blob.h"
+
+#include <bit>
+#include <cstring>
+#include <string_view>
+
+#include "foundation/compression/lz3a_coder.h"
+#include "foundation/compression/lzss_coder.h"
+#include "platform/memory/byte_reader.h"
+#include "platform/memory/byte_writer.h"
+
+namespace zq {
+
+namespace {
+
+constexpr std::string_view kBlobTag = "KoXe";
+constexpr std::string_view kLZSSTag = "LZSS";
+constexpr std::string_view kLZ3aTag = "LZ3a";
+constexpr uint32_t kStoredBlock = 0;
+constexpr uint32_t kCodedBlock = 1;
+// What the payload checksum of a stored block holds; it is never read.
+constexpr uint32_t kUnusedChecksum = 0;
+
+using Compressor = Bytes (*)(ByteSpan source);
+using Expander = int32_t (*)(ByteSpan payload, MutableByteSpan destination);
+
+struct Coder {
+  std::string_view tag;
+  Compressor compress;
+  Expander expand;
+};
+
+constexpr Coder kLZSSCoder{kLZSSTag, CompressLZSS, ExpandLZSS};
+constexpr Coder kLZ3aCoder{kLZ3aTag, CompressLZ3a, ExpandLZ3a};
+
+const Coder* CoderOfTag(std::string_view tag) {
+  if (tag == kLZSSTag) return &kLZSSCoder;
+  if (tag == kLZ3aTag) return &kLZ3aCoder;
+  return nullptr;
+}
+
+void WriteBlock(ByteWriter& out, ByteSpan plain, const Coder& coder) {
+  const uint32_t plainSum = ComputeBlobChecksum(0, plain);
+  const Bytes coded = coder.compress(plain);
+  const bool pays = coded.size() + kCompressedBlockHeaderSize <= plain.size();
+  const ByteSpan payload = pays ? ByteSpan(coded) : plain;
+  out.U32(static_cast<uint32_t>(payload.size()));
+  out.U32(plainSum);
+  out.U32(pays ? ComputeBlobChecksum(0, payload) : kUnusedChecksum);
+  out.U32(pays ? kCodedBlock : kStoredBlock);
+  out.Append(payload);
+}
+
+// Appends the plain bytes of the next block, of `length`, to out; 0 or a negative code.
+int32_t ReadBlock(ByteReader& in, const Coder& coder, size_t length, Bytes& out) {
+  const uint32_t payloadLength = in.U32();
+  const uint32_t plainSum = in.U32();
+  const uint32_t payloadSum = in.U32();
+  const uint32_t coded = in.U32();
+  const ByteSpan payload = in.Take(payloadLength);
+  if (!in.Ok() || (coded != kCodedBlock && coded != kStoredBlock)) return kBlobPayloadDamaged;
+  const size_t at = out.size();
+  if (coded == kStoredBlock) {
+    if (payload.size() != length || ComputeBlobChecksum(0, payload) != plainSum)
+      return kBlobPayloadDamaged;
+    out.insert(out.end(), payload.begin(), payload.end());
+    return 0;
+  }
+  if (ComputeBlobChecksum(0, payload) != payloadSum) return kBlobPayloadDamaged;
+  out.resize(at + length);
+  const MutableByteSpan plain(out.data() + at, length);
+  const int32_t made = coder.expand(payload, plain);
+  if (made < 0 || static_cast<size_t>(made) != length || ComputeBlobChecksum(0, plain) != plainSum)
+    return kBlobExpansionFailed;
+  return 0;
+}
+
+}  // namespace
+
+uint32_t ComputeBlobChecksum(uint32_t start, ByteSpan bytes) {
+  uint32_t x = start;
+  const size_t words = bytes.size() / 4;
+  for (size_t i = 0; i < words; ++i)
+    x = std::rotl(x ^ LoadInteger<uint32_t>(bytes.data() + 4 * i, ByteOrder::kBig), 1);
+  for (size_t i = 4 * words; i < bytes.size(); ++i) x = std::rotl(x ^ bytes[i], 1);
+  return x;
+}
+
+int32_t CompressBlob(CompressionMethod method, Bytes& blob) {
+  const Coder& coder = method == CompressionMethod::kLZ3a ? kLZ3aCoder : kLZSSCoder;
+  if (blob.size() < kSmallestCompressible) return kBlobTooSmall;
+  if (AsText(ByteSpan(blob).first(kBlobTag.size())) == kBlobTag) return kBlobAlreadyCompressed;
+  ByteWriter out(ByteOrder::kBig);
+  out.Text(kBlobTag);
+  out.Text(coder.tag);
+  out.U32(static_cast<uint32_t>(blob.size()));
+  for (size_t at = 0; at < blob.size(); at += kCompressedBlockSize)
+    WriteBlock(out, ByteSpan(blob).subspan(at, std::min(kCompressedBlockSize, blob.size() - at)),
+               coder);
+  blob = out.Finish();
+  return static_cast<int32_t>(blob.size());
+}
+
+int32_t ExpandBlob(Bytes& blob) {
+  if (blob.size() < kCompressedHeaderSize + kCompressedBlockHeaderSize) return kBlobNotCompressed;
+  ByteReader in(blob, ByteOrder::kBig);
+  if (in.Text(kBlobTag.size()) != kBlobTag) return kBlobNotCompressed;
+  const Coder* coder = CoderOfTag(in.Text(4));
+  if (coder == nullptr) return kBlobUnknownMethod;
+  const uint32_t full = in.U32();
+  // Each block takes at least its header, so a size that claims more blocks than there is room
+  // for is damage, found before anything is made.
+  const uint64_t blocks = (uint64_t{full} + kCompressedBlockSize - 1) / kCompressedBlockSize;
+  if (!in.Holds(static_cast<int64_t>(blocks), kCompressedBlockHeaderSize))
+    return kBlobPayloadDamaged;
+  Bytes plain;
+  plain.reserve(std::min<size_t>(full, 64 * blob.size()));
+  for (size_t done = 0; done < full; done += kCompressedBlockSize) {
+    const int32_t code =
+        ReadBlock(in, *coder, std::min<size_t>(kCompressedBlockSize, full - done), plain);
+    if (code != 0) return code;
+  }
+  blob = std::move(plain);
+  return static_cast<int32_t>(full);
+}
+
+BlobCompressionInfo ReadBlobCompressionInfo(ByteSpan blob) {
+  BlobCompressionInfo info;
+  info.currentSize = info.expandedSize = static_cast<uint32_t>(blob.size());
+  if (blob.size() <= kCompressedHeaderSize + kCompressedBlockHeaderSize) return info;
+  ByteReader in(blob, ByteOrder::kBig);
+  if (in.Text(kBlobTag.size()) != kBlobTag) return info;
+  const std::string_view method = in.Text(4);
+  info.method = method == kLZSSTag   ? CompressionMethod::kLZSS
+                : method == kLZ3aTag ? CompressionMethod::kLZ3a
+                                     : CompressionMethod::kNone;
+  info.expandedSize = in.U32();
+  return info;
+}
+
+}  // namespace zq

@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "foundation/compression/compressed_blob.h"
+#include "foundation/compression/lz3a_coder.h"
+#include "foundation/compression/lzss_coder.h"
+#include "support/temp_folder.h"
+
+namespace zq {
+namespace {
+
+Bytes Text(std::string_view text) { return {text.begin(), text.end()}; }
+
+Bytes Repeated(std::string_view piece, size_t size) {
+  Bytes out;
+  while (out.size() < size) out.insert(out.end(), piece.begin(), piece.end());
+  out.resize(size);
+  return out;
+}
+
+Bytes Random(size_t size, unsigned seed = 7) {
+  std::mt19937 random(seed);
+  Bytes out(size);
+  for (uint8_t& byte : out) byte = static_cast<uint8_t>(random());
+  return out;
+}
+
+// Words, numbers and runs with binary stretches between them, as a record's BLOB might hold.
+Bytes Mixed(size_t size) {
+  std::mt19937 random(11);
+  static constexpr std::string_view kWords[] = {"invoice ", "customer ", "total ", "paid\r",
+                                                "Dupont ", "1999 ", "order ", "the "};
+  Bytes out;
+  while (out.size() < size) {
+    const unsigned kind = random() % 10;
+    if (kind < 6) {
+      const std::string_view word = kWords[random() % 8];
+      out.insert(out.end(), word.begin(), word.end());
+    } else if (kind < 8) {
+      for (int i = random() % 40; i > 0; --i) out.push_back(static_cast<uint8_t>(random()));
+    } else {
+      out.insert(out.end(), random() % 300, static_cast<uint8_t>(random() % 4));
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
+constexpr CompressionMethod kMethods[] = {CompressionMethod::kLZSS, CompressionMethod::kLZ3a};
+
+std::string MethodName(CompressionMethod method) {
+  return method == CompressionMethod::kLZSS ? "LZSS" : "LZ3a";
+}
+
+TEST(CompressedBlob, RoundTripsAndShrinksWhatRepeats) {
+  struct Case {
+    const char* name;
+    Bytes plain;
+    bool shrinks;
+  };
+  const Case cases[] = {
+      {"text", Repeated("The quick brown fox jumps over the lazy dog.\r", 5000), true},
+      {"run", Bytes(70000, 'z'), true},
+      {"mixed 100 KB", Mixed(100 * 1024), true},
+      {"smallest", Repeated("ab", 255), false},
+      {"two whole blocks", Mixed(64000), true},
+      {"start string", Repeated("123456789012345678", 400), true},
+  };
+  for (const CompressionMethod method : kMethods) {
+    for (const Case& test : cases) {
+      SCOPED_TRACE(MethodName(method) + " " + test.name);
+      Bytes blob = test.plain;
+      const int32_t size = CompressBlob(method, blob);
+      ASSERT_EQ(size, static_cast<int32_t>(blob.size()));
+      if (test.shrinks) {
+        EXPECT_LT(blob.size(), test.plain.size() / 2);
+      }
+      const BlobCompressionInfo info = ReadBlobCompressionInfo(blob);
+      EXPECT_EQ(info.method, method);
+      EXPECT_EQ(info.expandedSize, test.plain.size());
+      EXPECT_EQ(ExpandBlob(blob), static_cast<int32_t>(test.plain.size()));
+      EXPECT_EQ(blob, test.plain);
+    }
+  }
+}
+
+TEST(CompressedBlob, StoresWhatDoesNotCompress) {
+  for (const CompressionMethod method : kMethods) {
+    SCOPED_TRACE(MethodName(method));
+    const Bytes plain = Random(64000);
+    Bytes blob = plain;
+    EXPECT_EQ(CompressBlob(method, blob), 64044);  // two stored blocks, no empty third
+    EXPECT_EQ(ExpandBlob(blob), 64000);
+    EXPECT_EQ(blob, plain);
+  }
+}
+
+TEST(CompressedBlob, RefusesWhatItCannotTake) {
+  Bytes small(254, 'a');
+  EXPECT_EQ(CompressBlob(CompressionMethod::kLZSS, small), kBlobTooSmall);
+  EXPECT_EQ(small.size(), 254u);
+
+  Bytes plain(100, 'a');
+  EXPECT_EQ(ExpandBlob(plain), kBlobNotCompressed);
+  const BlobCompressionInfo info = ReadBlobCompressionInfo(plain);
+  EXPECT_EQ(info.method, CompressionMethod::kNone);
+  EXPECT_EQ(info.currentSize, 100u);
+  EXPECT_EQ(info.expandedSize, 100u);
+
+  Bytes blob = Mixed(5000);
+  ASSERT_GT(CompressBlob(CompressionMethod::kLZ3a, blob), 0);
+  const Bytes compressed = blob;
+  EXPECT_EQ(CompressBlob(CompressionMethod::kLZSS, blob), kBlobAlreadyCompressed);
+  blob[7] = 'b';  // "LZ3b"
+  EXPECT_EQ(ExpandBlob(blob), kBlobUnknownMethod);
+  EXPECT_EQ(ReadBlobCompressionInfo(blob).method, CompressionMethod::kNone);
+}
+
+// Block payload of the first block starts after the two headers.
+constexpr size_t kFirstPayload = kCompressedHeaderSize + kCompressedBlockHeaderSize;
+
+void StoreBig32(Bytes& bytes, size_t at, uint32_t value) {
+  StoreInteger<uint32_t>(bytes.data() + at, value, ByteOrder::kBig);
+}
+
+TEST(CompressedBlob, DamageFailsAndLeavesTheBlobAsItWas) {
+  for (const CompressionMethod method : kMethods) {
+    SCOPED_TRACE(MethodName(method));
+    Bytes blob = Mixed(33000);
+    ASSERT_GT(CompressBlob(method, blob), 0);
+    const Bytes compressed = blob;
+
+    blob[kFirstPayload + 20] ^= 0x10;
+    const Bytes flipped = blob;
+    EXPECT_EQ(ExpandBlob(blob), kBlobPayloadDamaged);
+    EXPECT_EQ(blob, flipped);
+
+    // The payload's checksum mended to match: the coder or the plain checksum finds it.
+    const size_t length = LoadInteger<uint32_t>(blob.data() + kCompressedHeaderSize, ByteOrder::kBig);
+    StoreBig32(blob, kCompressedHeaderSize + 8,
+               ComputeBlobChecksum(0, ByteSpan(blob).subspan(kFirstPayload, length)));
+    const Bytes mended = blob;
+    EXPECT_EQ(ExpandBlob(blob), kBlobExpansionFailed);
+    EXPECT_EQ(blob, mended);
+
+    // An uncompressed size that claims more blocks than the BLOB holds.
+    blob = compressed;
+    StoreBig32(blob, 8, 0x7FFFFFFF);
+    EXPECT_EQ(ExpandBlob(blob), kBlobPayloadDamaged);
+
+    for (size_t size = 0; size < compressed.size(); ++size) {
+      Bytes cut(compressed.begin(), compressed.begin() + static_cast<ptrdiff_t>(size));
+      const Bytes before = cut;
+      ASSERT_LT(ExpandBlob(cut), 0) << size;
+      ASSERT_EQ(cut, before);
+    }
+  }
+}
+
+TEST(CompressedBlob, ReadsAStoredBlockWrittenByHand) {
+  // The checksum of "abc": rotl(rotl(rotl('a', 1) ^ 'b', 1) ^ 'c', 1) = 0x246.
+  Bytes blob = Text("KoXeLZ3a");
+  for (const uint32_t field : {3u, 3u, 0x246u, 0u, 0u}) {
+    blob.resize(blob.size() + 4);
+    StoreBig32(blob, blob.size() - 4, field);
+  }
+  for (const char c : std::string_view("abc")) blob.push_back(static_cast<uint8_t>(c));
+  EXPECT_EQ(ExpandBlob(blob), 3);
+  EXPECT_EQ(blob, Text("abc"));
+}
+
+TEST(CompressedBlob, ChecksumReadsBigEndianWordsThenBytes) {
+  EXPECT_EQ(ComputeBlobChecksum(5, {}), 5u);
+  EXPECT_EQ(ComputeBlobChecksum(0, Text("abc")), 0x246u);
+  EXPECT_EQ(ComputeBlobChecksum(0, Bytes{0, 0, 0, 1, 3}), 2u);
+  EXPECT_EQ(ComputeBlobChecksum(0, Bytes{0x80, 0, 0, 0}), 1u);
+}
+
+TEST(LZ3a, DecodesAStreamWrittenByHand) {
+  // A copy of 18 from slot 0, which starts on the start string, then the literal 'X'; the unused
+  // control bits are 1.
+  const Bytes stream{0, 0, 0, 0, 0xFD, 0xFF, 0x0F, 0x00, 'X'};
+  Bytes out(64);
+  ASSERT_EQ(ExpandLZ3a(stream, out), 19);
+  EXPECT_EQ(std::string(out.begin(), out.begin() + 19), "123456789012345678X");
+}
+
+TEST(LZ3a, CodesFromTheStartStringAndCopiesWhatDoesNotPay) {
+  const Bytes start = Repeated("123456789012345678", 360);
+  const Bytes coded = CompressLZ3a(start);
+  ASSERT_GE(coded.size(), 8u);
+  EXPECT_EQ(coded[0], 0);
+  EXPECT_EQ(coded[4] & 1, 1);  // the first item is a copy
+  EXPECT_EQ(coded[6] & 0x0F, 0x0F);  // of 18 bytes
+  EXPECT_EQ(coded[7] & 7, 0);        // from the first way of its line
+
+  for (const Bytes& plain : {Text("short text"), Random(5000)}) {
+    const Bytes copied = CompressLZ3a(plain);
+    ASSERT_EQ(copied.size(), plain.size() + 4);
+    EXPECT_EQ(copied[0], 1);
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), copied.begin() + 4));
+  }
+}
+
+TEST(LZ3a, RefusesStreamsThatOverrun) {
+  Bytes out(10);
+  const Bytes tooLong{0, 0, 0, 0, 0xFF, 0xFF, 0x0F, 0x00};  // 18 bytes into 10
+  EXPECT_LT(ExpandLZ3a(tooLong, out), 0);
+  const Bytes cutCopy{0, 0, 0, 0, 0xFF, 0xFF, 0x0F};
+  EXPECT_LT(ExpandLZ3a(cutCopy, out), 0);
+  const Bytes badFlag{2, 0, 0, 0, 0xFF};
+  EXPECT_LT(ExpandLZ3a(badFlag, out), 0);
+}
+
+TEST(LZSS, AOneSymbolBlockSpendsNoBitsOnItsItems) {
+  // 16 bits count 2; 5 + 5 + 9 bits 0 and 9 bits 'A': the one-symbol item code; 4 + 4 bits 0: no
+  // distances; the items take no bits, and zeros complete the byte.
+  const Bytes stream{0x00, 0x02, 0x00, 0x00, 0x04, 0x10, 0x00};
+  EXPECT_EQ(CompressLZSS(Text("AA")), stream);
+  Bytes out(2);
+  ASSERT_EQ(ExpandLZSS(stream, out), 2);
+  EXPECT_EQ(out, Text("AA"));
+}
+
+TEST(LZSS, RefusesUnsoundStreams) {
+  Bytes out(100);
+  // A count of 0 items.
+  EXPECT_LT(ExpandLZSS(Bytes{0, 0, 0, 0}, out), 0);
+  // The one-symbol form naming symbol 511, beyond the 510 of the alphabet.
+  EXPECT_LT(ExpandLZSS(Bytes{0x00, 0x02, 0x00, 0x00, 0x1F, 0xF0, 0x00}, out), 0);
+  // Lengths of the lengths code that do not form a complete code: count 1, length 1.
+  EXPECT_LT(ExpandLZSS(Bytes{0x00, 0x02, 0x09, 0x00, 0x00, 0x00}, out), 0);
+  // A match before the start: every truncation and bit flip of a real stream fails or gives
+  // other bytes, never reads or writes outside.
+  const Bytes plain = Mixed(20000);
+  const Bytes coded = CompressLZSS(plain);
+  Bytes made(plain.size());
+  for (size_t size = 0; size < coded.size(); size += 7) {
+    const Bytes cut(coded.begin(), coded.begin() + static_cast<ptrdiff_t>(size));
+    if (ExpandLZSS(cut, made) >= 0) {
+      EXPECT_NE(made, plain) << size;
+    }
+  }
+  for (size_t bit = 0; bit < 8 * 200; bit += 3) {
+    Bytes flipped = coded;
+    flipped[bit / 8] ^= static_cast<uint8_t>(1 << (bit % 8));
+    (void)ExpandLZSS(flipped, made);
+  }
+}
+
+uint16_t Crc16(ByteSpan bytes) {
+  uint16_t crc = 0;
+  for (const uint8_t byte : bytes) {
+    crc ^= byte;
+    for (int i = 0; i < 8; ++i) crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+  }
+  return crc;
+}
+
+// An archive of one member of method lh5, level-0 header, as archivers write it.
+Bytes WrapAsArchive(ByteSpan coded, ByteSpan plain) {
+  const std::string_view name = "blob.bin";
+  Bytes header;
+  auto little32 = [&](uint32_t value) {
+    for (int i = 0; i < 4; ++i) header.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  };
+  const std::string_view method = "-lh5-";
+  header.insert(header.end(), method.begin(), method.end());
+  little32(static_cast<uint32_t>(coded.size()));
+  little32(static_cast<uint32_t>(plain.size()));
+  little32(0x00210000);  // 1 January 1980
+  header.push_back(0x20);  // attribute
+  header.push_back(0);     // level
+  header.push_back(static_cast<uint8_t>(name.size()));
+  header.insert(header.end(), name.begin(), name.end());
+  const uint16_t crc = Crc16(plain);
+  header.push_back(static_cast<uint8_t>(crc));
+  header.push_back(static_cast<uint8_t>(crc >> 8));
+  uint8_t sum = 0;
+  for (const uint8_t byte : header) sum = static_cast<uint8_t>(sum + byte);
+  Bytes archive{static_cast<uint8_t>(header.size()), sum};
+  archive.insert(archive.end(), header.begin(), header.end());
+  archive.insert(archive.end(), coded.begin(), coded.end());
+  archive.push_back(0);
+  return archive;
+}
+
+TEST(LZSS, AnArchiverUnpacksWhatItWrites) {
+  const test::TempFolder folder;
+  const struct {
+    const char* name;
+    Bytes plain;
+  } cases[] = {
+      {"zeros", Bytes(300, 0)},
+      {"text", Repeated("Le renard brun saute par-dessus le chien paresseux. ", 32000)},
+      {"mixed", Mixed(32000)},
+      {"random", Random(9000)},
+      {"long", Mixed(200000)},  // several blocks of items and a window that slides
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    const Bytes coded = CompressLZSS(test.plain);
+    Bytes back(test.plain.size());
+    ASSERT_EQ(ExpandLZSS(coded, back), static_cast<int32_t>(back.size()));
+    EXPECT_EQ(back, test.plain);
+
+    const std::string path = (folder.Path() / (std::string(test.name) + ".lzh")).string();
+    const Bytes archive = WrapAsArchive(coded, test.plain);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+    FILE* pipe = popen(("lhasa pq '" + path + "'").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    Bytes unpacked;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) unpacked.push_back(static_cast<uint8_t>(c));
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(unpacked, test.plain);
+  }
+}
+
+}  // namespace
+}  // namespace zq
