@@ -1,0 +1,145 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/graphics/geometry.h"
+#include "platform/system/id_registry.h"
+#include "platform/text/pstring.h"
+
+namespace zq {
+
+class Port;
+
+// Coordinates of a chart document: 1024 units to a screen pixel at 100 %, v growing upward, so
+// that a stored rectangle has top >= bottom.
+struct DocPoint {
+  int32_t h = 0;
+  int32_t v = 0;
+  constexpr bool operator==(const DocPoint&) const = default;
+};
+struct DocRect {
+  int32_t top = 0;
+  int32_t left = 0;
+  int32_t bottom = 0;
+  int32_t right = 0;
+  constexpr bool operator==(const DocRect&) const = default;
+};
+
+inline constexpr int32_t kDocUnitsPerPixel = 1024;
+inline constexpr int32_t kFixedOne = 0x10000;  // 16.16 fixed point: 1.0, and a zoom of 100 %
+// Stands for "no value" and "no position" in commands and coordinates.
+inline constexpr int32_t kNoChartValue = -32000;
+
+// How an area is shown.
+enum class AreaDisplayMode : uint8_t {
+  kInteractive = 0,  // in the host's form, with the module's menu strip
+  kCompact = 1,      // a plain view, opened into a window of its own by a click
+  kOwnWindow = 2,    // in an editor window of its own, with the layer's menu bar
+  kPrintOnly = 3,
+  kByCommand = 4,  // made by the chart commands from the template area
+};
+
+// The area's event codes, reported to the host's event procedure when their bit (code - 1) is
+// set in the area's event mask.
+enum class AreaEventCode : int16_t {
+  kNone = 0,
+  kCreated = 1,
+  kClosing = 2,
+  kActivated = 3,
+  kDeactivated = 4,
+  kObjectsAdded = 5,
+  kObjectsRemoved = 6,
+  kCommandClick = 7,
+  kObjectsMoved = 8,
+  kObjectsResized = 9,
+  kObjectsTurned = 10,
+  kSelectionChanged = 11,
+  kDoubleClick = 12,
+  kLineEndMoved = 13,
+};
+
+// A 16.16 affine map from document units to pixels: (h, v) -> (a h + c v + e, b h + d v + f).
+struct AreaTransformMatrix {
+  uint8_t kind = 1;  // 1: the identity
+  std::array<int32_t, 6> m{kFixedOne, 0, 0, kFixedOne, 0, 0};
+};
+
+// What a chart document stores of its area besides the objects: the view, the page, the options
+// and the defaults of new objects.
+struct AreaDocumentSettings {
+  int16_t penSize = 0;  // document units
+  Point origin;         // pixels
+  DocPoint position;    // the document position shown at the origin
+  int32_t zoom = kFixedOne;
+  int32_t scaleH = kFixedOne * 64;
+  int32_t scaleV = kFixedOne * 64;
+  AreaTransformMatrix transform;
+  int16_t marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
+  int32_t pageWidth = 0, pageHeight = 0;
+  DocRect documentRect;
+  // View options.
+  bool offscreenDrawing = false;
+  bool autoScroll = false;
+  bool rulerOriginLocked = false;
+  bool kindChangeAlert = false;
+  bool pagesAcrossFirst = false;
+  bool menuStripShown = false;
+  bool hScrollBarShown = false;
+  bool vScrollBarShown = false;
+  bool chartButtonShown = false;
+  bool toolButtonsShown = false;
+  bool vRulerShown = false;
+  bool hRulerShown = false;
+  bool zoomBoxShown = false;
+  bool fieldsShowNames = false;
+  bool zoomedToFit = false;
+  uint8_t currentTool = 0;  // 0 to 6
+  bool keepTool = false;
+  bool gridOn = false;
+  int32_t gridStep = 0;  // document units
+  DocPoint lastClick;
+  int16_t defaultChartKind = 0;
+  int32_t objectIdCounter = 0;
+  bool savePromptOn = true;  // "ask to save changes"
+  uint8_t saveFormat = 0;    // 0 picture and data, 1 picture, 2 data
+};
+
+// One chart area: a drawing surface inside a host form or in a window of its own. The module's
+// list of open areas owns it; the host and the language know it by its registry id.
+struct ChartArea {
+  RegisteredId<ChartArea> id{this};
+
+  // Window flags.
+  bool inWindow = false;  // has a window of its own, made without a host form object
+  bool active = false;    // owns the menus; handles and buttons are drawn only then
+  bool opened = false;    // has had its first event
+  bool madeByCommand = false;
+  bool openRequested = false;
+  bool editingAllowed = true;
+  AreaDisplayMode displayMode = AreaDisplayMode::kInteractive;
+
+  // The host's references.
+  int16_t tableNumber = -1;  // of the area's own host field, -1 for none
+  int16_t fieldNumber = -1;
+  int32_t hostWindowRef = 0;
+  Port* hostPort = nullptr;
+  Str255 name;  // the name of the picture or BLOB field that the area is bound to
+
+  Rect hostRect;  // the area in the host's port
+  Rect viewRect;  // the drawing part, without scroll bars, rulers and tool strip
+  int16_t scrollBarWidth = 13;
+  bool sizeBoxShown = false;
+
+  AreaDocumentSettings settings;
+
+  // Events.
+  AreaEventCode eventCode = AreaEventCode::kNone;
+  uint32_t eventMask = 0;
+  PString<31> eventProcName;
+
+  // Document state.
+  bool modified = false;
+};
+
+}  // namespace zq

@@ -1,0 +1,60 @@
+#include "chart/documents/save_question.h"
+
+#include <string>
+
+#include "chart/chart_area.h"
+#include "chart/host/host_dialogs.h"
+#include "chart/module/chart_globals.h"
+#include "chart/module/module_resources.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/resources/resources.h"
+
+namespace zq {
+namespace {
+
+// "Save changes to “name”?", cut to what a length-prefixed text holds.
+Str255 SaveChangesMessage(const ChartArea& area) {
+  std::string message = TbxGetIndString(kChartMessages, kSaveChangesQuestion).ToString() + " ";
+  const char quote = gChart && gChart->quoteChar ? char(gChart->quoteChar) : '"';
+  message += quote;
+  message += area.name.View();
+  message += quote;
+  message += "?";
+  return Str255(message);
+}
+
+}  // namespace
+
+SaveAnswer AskSaveChanges(const ChartArea& area, bool cancelAllowed) {
+  const ScopedPort port;
+  const HostDialogRef dialog = HostOpenDialog("ct_SaveChanges");
+  if (!dialog) return SaveAnswer::kNotAsked;
+  HostSetDialogItemText(dialog, "vMessage", SaveChangesMessage(area));
+  if (!cancelAllowed) HostEnableDialogItem(dialog, "vCancel", false);
+  SaveAnswer answer = SaveAnswer::kCancel;
+  for (;;) {
+    const HostDialogStep step = HostDialogEventStep(dialog);
+    if (HostItemNameEquals(step.hit, "vOk")) answer = SaveAnswer::kSave;
+    else if (HostItemNameEquals(step.hit, "vDiscard")) answer = SaveAnswer::kDiscard;
+    else if (HostItemNameEquals(step.hit, "vCancel") || step.cancelled) answer = SaveAnswer::kCancel;
+    else if (!step.finished) continue;
+    break;
+  }
+  HostCloseDialog(dialog);
+  return answer;
+}
+
+bool AskToSaveChanges(ChartArea& area, bool cancelAllowed) {
+  if (!area.settings.savePromptOn || !area.modified) return true;
+  switch (AskSaveChanges(area, cancelAllowed)) {
+    case SaveAnswer::kDiscard: return true;
+    // Saving an area to its document comes with the documents; until then the area stays open
+    // with its changes rather than lose them.
+    case SaveAnswer::kSave:
+    case SaveAnswer::kCancel:
+    case SaveAnswer::kNotAsked: return false;
+  }
+  return false;
+}
+
+}  // namespace zq

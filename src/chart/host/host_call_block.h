@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <variant>
+#include <vector>
+
+#include "platform/memory/handle.h"
+#include "platform/text/pstring.h"
+
+namespace zq {
+
+// The services that the chart module asks of its host. The gateway sends a positive selector
+// negated, so the host gets the field-contents request and the field-value request as one.
+enum class HostService : int16_t {
+  kNextRecord = 3,
+  kGotoRecord = 5,
+  kCountSelected = 6,
+  kFirstRecord = 8,
+  kCountTables = 9,
+  kCountFields = 10,
+  kTableProperties = 11,
+  kFieldInfo = 12,
+  kFieldValue = -17,
+  kFieldHandle = 17,
+  kPutFieldHandle = 18,
+  kExecuteText = 30,
+  kFormatValue = 47,
+  kFindFieldByName = 50,
+  kCurrentRecord = 51,
+  kHostInfo = 56,
+  kDefaultTable = 65,
+  kCurrentWindow = 80,
+  kCallerId = 91,
+  kLoadDocument = 100,
+  kSaveDocument = 101,
+  kPrintRecord = 130,
+  kFindProcedure = 117,
+  kCallProcedure = 118,
+  kDocumentExists = 127,
+  kWantsDrawNotice = 178,
+  kDrawNotice = 179,
+  // Dialogs: forms of the host whose names begin with "ct_".
+  kNewDialogContext = 200,
+  kOpenDialog = 201,
+  kCloseDialog = 202,
+  kDialogEventStep = 203,
+  kEnableDialogItem = 204,
+  kGetDialogItemValue = 207,
+  kSetDialogItemValue = 208,
+  kGetDialogItemText = 211,
+  kSetDialogItemText = 212,
+  kItemNameEquals = 214,
+  kHostVersion = 255,
+};
+
+// The arguments of a host procedure, and in cell 0 its result.
+struct HostParameterCell {
+  uint8_t kind = 5;  // 5: no value yet; 9: a long; 24: a string
+  std::variant<std::monostate, int32_t, Str255> value;
+};
+struct HostParameterBlock {
+  std::vector<HostParameterCell> cells;  // cell 0 is the result
+};
+
+// The request and the answer of one host service. Each wrapper fills the members of its service
+// and reads back those that it names; the block starts out all zero, so that a member that the
+// host leaves alone reads as nothing rather than as whatever was there.
+struct HostCallBlock {
+  int16_t table = 0;
+  int16_t field = 0;
+  int32_t record = 0;
+  uint8_t flag = 0;      // in: an argument; out: cancelled (203), equal (214)
+  uint8_t finished = 0;  // out: the dialog is finished (203)
+  Str255 text;           // names and texts; a form name for 201
+  RawHandle handle;      // in or out, by service
+  std::span<const uint8_t> data;  // the bytes of a document to store (101)
+  HostParameterBlock* parameters = nullptr;  // of a procedure call (118)
+  int16_t error = 0;     // out: 0 = none; in: the default table (30, 84); out for 65
+  int32_t reference = 0;  // a dialog reference, a kind, an id; out: counts, results
+  int32_t second = 0;
+  int32_t third = 0;
+  int32_t fourth = 0;
+  double real = 0;
+  std::array<int16_t, 3> date{};  // day, month, year
+  int32_t longValue = 0;
+  int16_t shortValue = 0;
+  Str255 item;  // an item name; out: the hit item (203), a formatted text (47), an alpha value (17)
+  int16_t textLength = 0;
+  RawHandle valueHandle;  // the text, picture or BLOB handle of a field value
+};
+
+// The host's side of the gateway: called with the selector as the host receives it.
+using HostServiceProcedure = void (*)(int16_t selector, HostCallBlock& block);
+
+}  // namespace zq

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "chart/host/host_call_block.h"
+#include "platform/system/error.h"
+
+namespace zq {
+
+// One small wrapper a host service: each fills the block of its service, calls the gateway and
+// reads back what it names. Errors are the host's own, passed through unchanged.
+
+// The database's field types, as the host names them.
+enum class HostFieldType : int16_t {
+  kNone = -1,  // the value could not be read or converted
+  kAlpha = 0,
+  kReal = 1,
+  kText = 2,
+  kPicture = 3,
+  kDate = 4,
+  kBoolean = 6,
+  kInteger = 8,
+  kLongint = 9,
+  kTime = 11,
+  kBlob = 30,
+};
+
+struct HostDate {
+  int16_t day = 0, month = 0, year = 0;
+  constexpr bool operator==(const HostDate&) const = default;
+};
+
+// The value of one field or expression as the module keeps it.
+struct HostFieldValue {
+  HostFieldType type = HostFieldType::kNone;
+  std::variant<std::monostate, Str255, double, RawHandle, HostDate, bool, int16_t, int32_t> value;
+};
+
+// Host version and capabilities, read once at start-up.
+struct HostInfo {
+  int16_t version = 0;
+  bool documentsByHost = false;  // the capability bit 0x4000000
+};
+inline constexpr uint32_t kHostCapabilityDocuments = 0x4000000;
+
+HostInfo InitHostInfo();
+int32_t HostGetVersion(int32_t wanted);
+int32_t HostGetCallerId();  // 0 on error
+int16_t CallHostService80();  // the host's current window reference
+
+// Records of a table's selection; 1-based table numbers.
+[[nodiscard]] int16_t HostFirstRecord(int16_t table);
+[[nodiscard]] int16_t HostNextRecord(int16_t table);
+[[nodiscard]] int16_t HostGotoRecord(int16_t table, int32_t record);
+[[nodiscard]] int16_t HostCountSelectedRecords(int16_t table, int32_t& count);
+[[nodiscard]] int16_t HostGetCurrentRecord(int16_t table, int32_t& record);
+
+// Tables and fields.
+[[nodiscard]] int16_t HostCountTables(int16_t& count);
+[[nodiscard]] int16_t HostCountFields(int16_t table, int16_t& count);
+struct HostTableProperties {
+  bool visible = true;
+  Str255 name;
+};
+[[nodiscard]] int16_t HostGetTableProperties(int16_t table, HostTableProperties& properties);
+struct HostFieldInfo {
+  int16_t type = -1;
+  int16_t attributes = 0;  // kHostFieldInvisible
+  Str255 name;
+};
+inline constexpr int16_t kHostFieldInvisible = 0x100;
+[[nodiscard]] int16_t HostGetFieldInfo(int16_t table, int16_t field, HostFieldInfo& info);
+int16_t HostGetFieldType(int16_t table, int16_t field);  // -1 on error
+void HostFindFieldByName(std::string_view name, int16_t& table, int16_t& field);
+int16_t HostGetDefaultTable();
+
+// Field values. The handle that HostGetFieldHandle gives is the caller's; the one that
+// HostPutFieldHandle stores stays the caller's.
+[[nodiscard]] int16_t HostGetFieldValue(int16_t table, int16_t field, HostFieldValue& value);
+[[nodiscard]] int16_t HostGetFieldHandle(int16_t table, int16_t field, RawHandle& handle);
+[[nodiscard]] int16_t HostPutFieldHandle(int16_t table, int16_t field, RawHandle handle);
+
+// The text of a value as the host formats it, in a new handle (0 on error). Alpha and text
+// values without a format are the module's own to copy.
+[[nodiscard]] int16_t HostFormatValue(const HostFieldValue& value, int16_t dateFormat,
+                                      int16_t timeFormat, std::optional<std::string_view> format,
+                                      RawHandle& text);
+
+// Statements, procedures, documents and printing.
+[[nodiscard]] int16_t HostExecuteText(std::string_view statement);
+int32_t HostFindProcedure(std::string_view name);  // above 0 when found
+[[nodiscard]] int16_t HostCallProcedure(int32_t id, std::span<const int32_t> arguments);
+[[nodiscard]] int16_t HostLoadDocument(std::string_view name, RawHandle& document);
+[[nodiscard]] int16_t HostSaveDocument(std::string_view name, uint32_t creator, uint32_t type,
+                                       std::span<const uint8_t> data);
+bool HostDocumentExists(std::string_view name, uint32_t creator, uint32_t type);
+// A copy of the host's print record, or nothing when the host gives none.
+std::optional<std::array<uint8_t, 120>> HostGetPrintRecord();
+bool HostWantsDrawNotice();
+void HostDrawNotice(bool done);
+
+}  // namespace zq

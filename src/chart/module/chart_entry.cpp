@@ -1,0 +1,146 @@
+#include "chart/module/chart_entry.h"
+
+#include "chart/host/host_services.h"
+#include "chart/module/module_resources.h"
+#include "platform/graphics/port.h"
+
+// The entry keeps the module's globals current for the length of a call, counts nested calls and
+// gives an outer call its current area back when an inner one (made from the host's event
+// procedure, say) has changed it.
+
+namespace zq {
+namespace {
+
+// Start-up in its order; a refusal returns at once, before anything is allocated.
+class ModuleStart {
+ public:
+  int32_t Run() {
+    InitEnvironmentFlags();
+    const HostInfo host = InitHostInfo();
+    gChart->hostVersion = host.version;
+    gChart->hostDocuments = host.documentsByHost;
+    if (host.version < kOldestHostVersion) return kChartHostTooOld;
+    LoadModuleSettings(*gChart);
+    gChart->commandsOn = true;
+    InitTemplateArea();
+    return kChartReady;
+  }
+
+ private:
+  static void InitEnvironmentFlags() {
+    gChart->started = true;
+    gChart->hasColour = true;
+    gChart->mode = 0;
+    gChart->decimalChar = '.';
+    gChart->dateOrder = 0;
+    if (const Port* port = TbxGetPort()) gChart->screenRect = port->portRect;
+  }
+
+  // The template area holds the defaults that areas made by the commands start from; its event
+  // mask and event procedure go to every new area.
+  static void InitTemplateArea() {
+    auto area = std::make_unique<ChartArea>();
+    area->displayMode = AreaDisplayMode::kByCommand;
+    area->madeByCommand = true;
+    area->settings.saveFormat = gChart->preferences.saveFormat;
+    gChart->templateArea = AddAreaToModuleList(std::move(area));
+  }
+};
+
+void DispatchMessage(int32_t message, const ChartCallParameters& parameters,
+                     ChartCallResult* result) {
+  if (message == kChartAreaEvent) {
+    if (const auto* block = std::get_if<ChartEventBlock>(&parameters)) DispatchChartEvent(*block);
+  } else if (message >= kChartFirstCommand && message <= kChartLastCommand) {
+    if (!gChart->commandsOn) return;
+    gChart->mode = 2;
+    auto* const* arguments = std::get_if<ChartCommandArguments*>(&parameters);
+    if (gExecuteChartCommand) gExecuteChartCommand(message, arguments ? *arguments : nullptr, result);
+  }
+}
+
+// Without globals only the placeholder of a form's area can be drawn.
+void DispatchWithoutGlobals(int32_t message, const ChartCallParameters& parameters) {
+  const auto* block = std::get_if<ChartEventBlock>(&parameters);
+  if (message == kChartAreaEvent && block && block->event &&
+      block->event->code == kChartDrawPlaceholder)
+    DispatchChartEvent(*block);
+}
+
+}  // namespace
+
+int32_t DispatchChartModuleCall(int32_t message, const ChartCallParameters& parameters,
+                                ChartGlobalsVariable& globals, ChartCallResult* result) {
+  const ScopedValue restoreGlobals(gChart, globals.get());
+  if (message == kChartInitialise) {
+    globals = std::make_unique<ChartModuleGlobals>();
+    gChart = globals.get();
+    gChart->savedPort = TbxGetPort();
+    const int32_t started = InitChartModule();
+    if (started != kChartReady) globals.reset();
+    return started;
+  }
+  if (!gChart) {
+    DispatchWithoutGlobals(message, parameters);
+    return 0;
+  }
+  gChart->savedPort = TbxGetPort();
+  if (message == kChartTerminate) {
+    TerminateChartModule();
+    globals.reset();
+    return 0;
+  }
+  ChartModuleGlobals& chart = *gChart;
+  ++chart.callDepth;
+  ChartArea* const current = chart.currentArea;
+  DispatchMessage(message, parameters, result);
+  if (chart.callDepth > 1 && current) SelectCurrentArea(current);
+  --chart.callDepth;
+  return 0;
+}
+
+int32_t InitChartModule() { return ModuleStart().Run(); }
+
+void TerminateChartModule() {
+  while (!gChart->areas.empty()) {
+    ChartArea* area = gChart->areas.back().get();
+    SelectCurrentArea(area);
+    RemoveAreaFromModuleList(area);
+  }
+  gChart->currentArea = gChart->activeArea = gChart->templateArea = nullptr;
+}
+
+ChartArea* NewAreaForHost(const Str255& name, const Rect& rect, const ChartEvent& event) {
+  const bool inWindow = event.time == -1;
+  if (!inWindow && name.empty()) return nullptr;
+  auto area = std::make_unique<ChartArea>();
+  if (event.modifiers == 0)
+    area->displayMode = AreaDisplayMode::kPrintOnly;
+  else if (!inWindow && (gChart->preferences.options & kPreferCompactSmallAreas) &&
+           !RectHoldsAreaDocument(rect))
+    area->displayMode = AreaDisplayMode::kCompact;
+  area->inWindow = inWindow;
+  area->tableNumber = int16_t(event.time);
+  area->fieldNumber = -1;
+  area->hostPort = gChart->savedPort;
+  area->name = name;
+  area->hostRect = inWindow ? rect.Inset(-1) : rect;
+  area->viewRect = area->hostRect;
+  area->scrollBarWidth = inWindow ? 16 : 13;
+  area->sizeBoxShown = !inWindow;
+  area->settings.saveFormat = gChart->preferences.saveFormat;
+  area->settings.gridOn = (gChart->preferences.options & kPreferGridOnNewAreas) != 0;
+  if (const ChartArea* model = gChart->templateArea) {
+    area->eventMask = model->eventMask;
+    area->eventProcName = model->eventProcName;
+  }
+  ChartArea* made = AddAreaToModuleList(std::move(area));
+  SelectCurrentArea(made);
+  return made;
+}
+
+std::unique_ptr<ChartArea> CloseChartDocument(ChartArea& area) {
+  return RemoveAreaFromModuleList(&area);
+}
+
+}  // namespace zq

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <variant>
+
+#include "chart/events/area_events.h"
+#include "chart/module/chart_globals.h"
+#include "platform/memory/handle.h"
+
+namespace zq {
+
+// The chart module's one entry. The host sends the messages below with the variable in which it
+// keeps the module's globals; the module reaches back only through its host gateway.
+enum ChartModuleMessage : int32_t {
+  kChartInitialise = -1,
+  kChartTerminate = -2,
+  kChartAreaEvent = 1,
+  kChartFirstCommand = 2,
+  kChartLastCommand = 32767,
+};
+
+// Results of the initialise message.
+enum ChartStartResult : int32_t {
+  kChartReady = 0,
+  kChartHostTooOld = 3,
+  kChartLowMemory = 4,
+  kChartFeatureMissing = 5,
+};
+
+// The argument list of a chart command; the chart engine defines it.
+struct ChartCommandArguments;
+
+// What the entry answers besides its own result: a number, or a picture that the caller owns.
+struct ChartCallResult {
+  int32_t value = 0;
+  RawHandle picture;
+};
+
+using ChartCallParameters = std::variant<std::monostate, ChartEventBlock, ChartCommandArguments*>;
+using ChartGlobalsVariable = std::unique_ptr<ChartModuleGlobals>;
+
+int32_t DispatchChartModuleCall(int32_t message, const ChartCallParameters& parameters,
+                                ChartGlobalsVariable& globals, ChartCallResult* result);
+
+// The chart engine runs the command selectors; it installs itself here. With no engine, a
+// command does nothing.
+using ChartCommandProcedure = void (*)(int32_t selector, ChartCommandArguments* arguments,
+                                       ChartCallResult* result);
+inline ChartCommandProcedure gExecuteChartCommand = nullptr;
+
+// Start-up and its end, as the initialise and terminate messages run them.
+int32_t InitChartModule();
+void TerminateChartModule();
+
+// A new area for the host's create event, or null.
+ChartArea* NewAreaForHost(const Str255& name, const Rect& rect, const ChartEvent& event);
+// Closes the area's document and window and takes it out of the list; the caller frees it.
+std::unique_ptr<ChartArea> CloseChartDocument(ChartArea& area);
+
+}  // namespace zq

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "chart/chart_area.h"
+#include "platform/graphics/geometry.h"
+#include "platform/text/pstring.h"
+
+namespace zq {
+
+class Port;
+
+// The module preferences ('DPRF' 14500, or these defaults).
+struct ChartPreferences {
+  uint16_t options = 0;  // kPreferKeyChoosesButton...
+  PString<15> titleSuffix = "(CT)";
+  uint8_t saveFormat = 0;  // given to new areas: 0 picture and data, 1 picture, 2 data
+};
+inline constexpr uint16_t kPreferKeyChoosesButton = 0x08;
+inline constexpr uint16_t kPreferCompactSmallAreas = 0x10;
+inline constexpr uint16_t kPreferGridOnNewAreas = 0x40;
+
+// The smallest area that shows a whole document view; smaller form areas may show the compact
+// placeholder.
+inline constexpr int kAreaMinimumWidth = 300;
+inline constexpr int kAreaMinimumHeight = 150;
+
+// The oldest host that the module starts with, and the one that knows procedures by id.
+inline constexpr int16_t kOldestHostVersion = 1317;
+inline constexpr int16_t kHostWithProcedureIds = 1104;
+
+// Everything the module keeps between calls of its entry. The host owns it (it keeps it in a
+// variable that it passes on every call); the entry makes it current as gChart.
+struct ChartModuleGlobals {
+  bool started = false;
+  bool hasColour = true;
+  bool commandsOn = false;
+  int16_t hostVersion = 0;
+  bool hostDocuments = false;  // the host keeps chart documents under a name
+  int16_t dateOrder = 0;
+  int16_t decimalChar = '.';
+  // From the character list 'CHR#' 14510: the brackets of a table name in a field reference,
+  // of the value text in a linked text, the quote character of messages and character 1.
+  int16_t tableOpenChar = 0, tableCloseChar = 0, valueOpenChar = 0, valueCloseChar = 0;
+  int16_t quoteChar = 0, char1 = 0;
+  ChartPreferences preferences;
+  bool documentsByHost = true, hostDocumentFirst = true;  // 'Tmpl' 14500
+  Rect screenRect;
+
+  Port* savedPort = nullptr;  // current when the entry was called
+  int callDepth = 0;
+  int16_t mode = 0;  // 2 while a command selector runs
+
+  // The open areas in the order they were made; the first is the template area.
+  std::vector<std::unique_ptr<ChartArea>> areas;
+  ChartArea* currentArea = nullptr;
+  ChartArea* activeArea = nullptr;
+  ChartArea* templateArea = nullptr;
+
+  PString<31> errorProcName;
+  PString<31> eventProcName;
+  int16_t lastResult = 0;
+};
+
+// The globals of the current entry call; null outside one.
+inline ChartModuleGlobals* gChart = nullptr;
+
+// The open areas.
+ChartArea* AddAreaToModuleList(std::unique_ptr<ChartArea> area);
+std::unique_ptr<ChartArea> RemoveAreaFromModuleList(ChartArea* area);
+bool IsAreaInModuleList(const ChartArea* area);
+// The open area that the id names, or null for a stale or invented id.
+ChartArea* FindChartArea(ObjectId id);
+// Makes the area current when it is open; otherwise clears the current area and answers false.
+bool SelectCurrentArea(ChartArea* area);
+
+}  // namespace zq

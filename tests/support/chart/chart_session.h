@@ -1,0 +1,48 @@
+#pragma once
+
+#include "chart/module/chart_entry.h"
+#include "support/chart/chart_test_host.h"
+
+namespace zq::test {
+
+// The chart module started on a test host, as a host would drive it: events go through the
+// module's entry with the host's variables. Terminated at the end of the scope.
+class ChartSession {
+ public:
+  explicit ChartSession(int16_t hostVersion = 1317) {
+    host.version = hostVersion;
+    started = DispatchChartModuleCall(kChartInitialise, {}, globals, nullptr);
+  }
+  ~ChartSession() {
+    if (globals) IgnoreError(Error(DispatchChartModuleCall(kChartTerminate, {}, globals, nullptr)));
+  }
+  ChartSession(const ChartSession&) = delete;
+  ChartSession& operator=(const ChartSession&) = delete;
+
+  // Sends one event; answers it as the module left it.
+  ChartEvent Send(ChartEvent event, ObjectId& area, Rect rect = {0, 0, 200, 400},
+                  std::string_view name = "Chart") {
+    const Str255 areaName(name);
+    const ChartEventBlock block{&event, &rect, &areaName, &area};
+    IgnoreError(Error(DispatchChartModuleCall(kChartAreaEvent, block, globals, nullptr)));
+    return event;
+  }
+
+  // A new interactive area in a form (table 1), or in a window of its own (table -1).
+  ObjectId NewArea(int16_t table = 1, Rect rect = {0, 0, 200, 400}, std::string_view name = "Chart") {
+    ObjectId area = 0;
+    Send({kChartCreate, 0, table, {}, 1}, area, rect, name);
+    return area;
+  }
+
+  ChartArea* Area(ObjectId id) const {
+    const ScopedValue current(gChart, globals.get());
+    return FindChartArea(id);
+  }
+
+  ChartTestHost host;
+  ChartGlobalsVariable globals;
+  int32_t started = -1;
+};
+
+}  // namespace zq::test

@@ -1,0 +1,299 @@
+#include "support/chart/chart_test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/memory/memory.h"
+
+namespace zq::test {
+namespace {
+
+ChartTestHost* gHost = nullptr;
+
+int16_t Selector(HostService service) { return HostSelector(service); }
+
+std::string ZeroTerminated(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
+
+// A hit name matches "prefix@" when it begins with the prefix.
+bool NameMatches(std::string_view hit, std::string_view item) {
+  if (!item.empty() && item.back() == '@') return hit.starts_with(item.substr(0, item.size() - 1));
+  return hit == item;
+}
+
+std::string FormatNumber(const HostFieldValue& value) {
+  char text[64] = "";
+  if (const auto* real = std::get_if<double>(&value.value)) std::snprintf(text, sizeof text, "%g", *real);
+  if (const auto* integer = std::get_if<int16_t>(&value.value)) std::snprintf(text, sizeof text, "%d", *integer);
+  if (const auto* longint = std::get_if<int32_t>(&value.value)) std::snprintf(text, sizeof text, "%d", *longint);
+  if (const auto* date = std::get_if<HostDate>(&value.value))
+    std::snprintf(text, sizeof text, "%d/%d/%d", date->day, date->month, date->year);
+  return text;
+}
+
+}  // namespace
+
+ChartTestHost::ChartTestHost() { gHost = this; }
+
+ChartTestHost::~ChartTestHost() {
+  for (RawHandle handle : handedOut_) TbxDisposeHandle(handle);
+  if (!::testing::Test::HasFailure()) {
+    EXPECT_TRUE(expected_.empty()) << "a dialog that the test expected was never opened";
+  }
+  gHost = nullptr;
+}
+
+int ChartTestHost::Count(int16_t selector) const { return int(std::ranges::count(calls, selector)); }
+
+void ChartTestHost::ExpectDialog(std::string form, std::vector<std::string> items, std::vector<Step> steps) {
+  expected_.push_back({std::move(form), std::move(items), std::move(steps)});
+}
+
+void ChartTestHost::Serve(int16_t selector, HostCallBlock& block) {
+  ASSERT_NE(gHost, nullptr);
+  gHost->calls.push_back(selector);
+  gHost->Answer(selector, block);
+}
+
+ChartTestHost::Table* ChartTestHost::FindTable(int16_t number) {
+  return number >= 1 && size_t(number) <= tables.size() ? &tables[number - 1] : nullptr;
+}
+
+ChartTestHost::Field* ChartTestHost::FindField(int16_t table, int16_t field) {
+  Table* found = FindTable(table);
+  return found && field >= 1 && size_t(field) <= found->fields.size() ? &found->fields[field - 1] : nullptr;
+}
+
+void ChartTestHost::Answer(int16_t selector, HostCallBlock& block) {
+  if (-selector >= 200 && -selector <= 255 && selector != Selector(HostService::kHostVersion)) {
+    AnswerDialog(selector, block);
+    return;
+  }
+  switch (-selector) {
+    case 56:
+      block.second = version;
+      block.reference = int32_t(capabilities);
+      break;
+    case 255: block.second = version255; break;
+    case 91: block.reference = callerId; break;
+    case 80: block.reference = currentWindow; break;
+    case 65: block.error = defaultTable; break;
+    case 130:
+      if (printRecord) {
+        RawHandle record = TbxNewHandleFrom(*printRecord);
+        handedOut_.push_back(record);
+        block.handle = record;
+      }
+      break;
+    case 47: AnswerFormat(block); break;
+    case 30: {
+      const RawHandle text = block.handle;
+      statements.emplace_back(reinterpret_cast<const char*>(text.Data()), text.Size());
+      TbxDisposeHandle(text);  // the host takes the statement over
+      break;
+    }
+    case 117: {
+      const auto found = procedures.find(block.text.ToString());
+      block.reference = found == procedures.end() ? 0 : found->second;
+      break;
+    }
+    case 118: {
+      std::vector<int32_t> call{block.reference};
+      for (size_t i = 1; block.parameters && i < block.parameters->cells.size(); ++i)
+        if (const auto* value = std::get_if<int32_t>(&block.parameters->cells[i].value)) call.push_back(*value);
+      procedureCalls.push_back(call);
+      break;
+    }
+    case 100: {
+      const auto found = documents.find(block.text.ToString());
+      if (found == documents.end()) {
+        block.error = 1;
+      } else {
+        block.handle = TbxNewHandleFrom(found->second);
+      }
+      break;
+    }
+    case 101:
+      documents[block.text.ToString()].assign(block.data.begin(), block.data.end());
+      break;
+    case 127: block.reference = documents.contains(block.text.ToString()); break;
+    case 3: case 5: case 6: case 8: case 51: case 9: AnswerRecords(selector, block); break;
+    case 10: case 11: case 12: case 17: case 18: case 50: AnswerField(selector, block); break;
+    default: break;
+  }
+}
+
+void ChartTestHost::AnswerRecords(int16_t selector, HostCallBlock& block) {
+  if (selector == Selector(HostService::kCountTables)) {
+    block.reference = int32_t(tables.size());
+    return;
+  }
+  Table* table = FindTable(block.table);
+  if (!table) {
+    block.error = -1;
+    return;
+  }
+  switch (-selector) {
+    case 8: table->current = 1; block.error = table->records ? 0 : 1; break;
+    case 3: block.error = table->current < table->records ? (++table->current, 0) : 1; break;
+    case 6: block.reference = table->records; break;
+    case 51: block.reference = table->current; break;
+    case 5:
+      if (block.record >= 1 && block.record <= table->records) table->current = block.record;
+      else block.error = 1;
+      break;
+  }
+}
+
+void ChartTestHost::AnswerField(int16_t selector, HostCallBlock& block) {
+  if (selector == Selector(HostService::kFindFieldByName)) {
+    const std::string name = block.text.ToString();
+    for (size_t t = 0; t < tables.size(); ++t)
+      for (size_t f = 0; f < tables[t].fields.size(); ++f)
+        if (tables[t].name + "." + tables[t].fields[f].name == name || tables[t].fields[f].name == name) {
+          block.table = int16_t(t + 1);
+          block.field = int16_t(f + 1);
+          return;
+        }
+    block.table = block.field = 0;
+    return;
+  }
+  Table* table = FindTable(block.table);
+  if (!table) {
+    block.error = -1;
+    return;
+  }
+  if (selector == Selector(HostService::kCountFields)) {
+    block.reference = int32_t(table->fields.size());
+    return;
+  }
+  if (selector == Selector(HostService::kTableProperties)) {
+    block.reference = table->visible ? 0 : 1;
+    block.text = table->name;
+    return;
+  }
+  Field* field = FindField(block.table, block.field);
+  if (!field) {
+    block.error = -1;
+    return;
+  }
+  if (selector == Selector(HostService::kFieldInfo)) {
+    block.reference = int16_t(field->type);
+    block.fourth = field->visible ? 0 : kHostFieldInvisible;
+    block.text = field->name;
+    return;
+  }
+  const int32_t record = table->current;
+  if (record < 1) {
+    block.error = -1;
+    return;
+  }
+  if (selector == Selector(HostService::kPutFieldHandle)) {
+    if (field->values.size() < size_t(record)) field->values.resize(record);
+    RawHandle copy = TbxHandToHand(block.valueHandle);
+    handedOut_.push_back(copy);
+    field->values[record - 1] = {field->type, copy};
+    return;
+  }
+  // The field-value and field-contents requests arrive as one.
+  if (field->values.size() < size_t(record)) {
+    block.error = -1;
+    return;
+  }
+  const HostFieldValue& value = field->values[record - 1];
+  block.reference = int16_t(value.type);
+  if (const auto* real = std::get_if<double>(&value.value)) block.real = *real;
+  if (const auto* text = std::get_if<Str255>(&value.value)) block.item = *text;
+  if (const auto* integer = std::get_if<int16_t>(&value.value)) block.shortValue = *integer;
+  if (const auto* boolean = std::get_if<bool>(&value.value)) block.shortValue = *boolean;
+  if (const auto* longint = std::get_if<int32_t>(&value.value)) block.longValue = *longint;
+  if (const auto* date = std::get_if<HostDate>(&value.value)) block.date = {date->day, date->month, date->year};
+  if (const auto* handle = std::get_if<RawHandle>(&value.value); handle && *handle)
+    block.valueHandle = TbxHandToHand(*handle);  // the caller owns what it is given
+}
+
+void ChartTestHost::AnswerFormat(HostCallBlock& block) {
+  HostFieldValue value{HostFieldType(int16_t(block.reference))};
+  switch (value.type) {
+    case HostFieldType::kReal: value.value = block.real; break;
+    case HostFieldType::kInteger: value.value = block.shortValue; break;
+    case HostFieldType::kLongint:
+    case HostFieldType::kTime: value.value = block.longValue; break;
+    case HostFieldType::kDate: value.value = HostDate{block.date[0], block.date[1], block.date[2]}; break;
+    default: block.error = -1; return;
+  }
+  block.item = FormatNumber(value);
+}
+
+ChartTestHost::DialogItem* ChartTestHost::Item(const HostCallBlock& block) {
+  const std::string name = ZeroTerminated(block.item);
+  const auto found = items_.find(name);
+  if (found == items_.end()) {
+    ADD_FAILURE() << "the dialog has no item \"" << name << "\"";
+    return nullptr;
+  }
+  return &found->second;
+}
+
+void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
+  switch (-selector) {
+    case 201: {
+      const std::string form = ZeroTerminated(block.text);
+      if (expected_.empty() || expected_.front().form != form) {
+        ADD_FAILURE() << "the module opened the form \"" << form << "\" that the test did not expect";
+        block.reference = 0;
+        return;
+      }
+      open_ = std::move(expected_.front());
+      expected_.erase(expected_.begin());
+      items_.clear();
+      for (const std::string& item : open_->items) items_[item] = {};
+      block.reference = nextDialog_++;
+      return;
+    }
+    case 202:
+      lastItems_ = items_;
+      open_.reset();
+      return;
+    case 214: block.flag = NameMatches(block.text, ZeroTerminated(block.item)); return;
+    default: break;
+  }
+  if (!open_) {
+    ADD_FAILURE() << "dialog service " << -selector << " without an open dialog";
+    return;
+  }
+  if (selector == Selector(HostService::kDialogEventStep)) {
+    if (open_->steps.empty()) {
+      ADD_FAILURE() << "the dialog \"" << open_->form << "\" ran out of steps";
+      block.finished = block.flag = 1;
+      return;
+    }
+    const Step step = open_->steps.front();
+    open_->steps.erase(open_->steps.begin());
+    if (!items_.contains(step.item)) ADD_FAILURE() << "the script names an item \"" << step.item << "\" that the dialog lacks";
+    DialogItem& item = items_[step.item];
+    if (step.kind == Step::Kind::kSet) {
+      item.value = step.value;
+      item.text = step.text;
+    }
+    block.item = step.item;
+    block.finished = step.kind == Step::Kind::kOk || step.kind == Step::Kind::kCancel;
+    block.flag = step.kind == Step::Kind::kCancel;
+    return;
+  }
+  DialogItem* item = Item(block);
+  if (!item) return;
+  switch (-selector) {
+    case 204: item->enabled = block.flag != 0; break;
+    case 207: block.longValue = item->value; break;
+    case 208: item->value = block.longValue; break;
+    case 209: block.real = item->number; break;
+    case 210: item->number = block.real; break;
+    case 211: block.text = item->text; break;
+    case 212: item->text = block.text.ToString(); break;
+    default: break;
+  }
+}
+
+}  // namespace zq::test

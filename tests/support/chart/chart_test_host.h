@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/host/host_call_block.h"
+#include "chart/host/host_gateway.h"
+#include "chart/host/host_services.h"
+
+namespace zq::test {
+
+// A host for the chart module: it answers the services that a chart needs from tables, fields
+// and documents kept in memory, runs dialogs from a script, and logs every call. It stands in
+// the gateway for as long as it lives; a form or item name that the script does not expect
+// fails the test.
+class ChartTestHost {
+ public:
+  ChartTestHost();
+  ~ChartTestHost();
+  ChartTestHost(const ChartTestHost&) = delete;
+  ChartTestHost& operator=(const ChartTestHost&) = delete;
+
+  struct Field {
+    std::string name;
+    HostFieldType type = HostFieldType::kReal;
+    std::vector<HostFieldValue> values;  // one a record
+    bool visible = true;
+  };
+  struct Table {
+    std::string name;
+    std::vector<Field> fields;
+    int32_t records = 0;
+    bool visible = true;
+    int32_t current = 0;  // 1-based; 0 before the first
+  };
+
+  // One answer of a dialog's event step.
+  struct Step {
+    enum class Kind { kSet, kHit, kDrop, kOk, kCancel } kind;
+    std::string item;
+    int32_t value = 0;
+    std::string text;
+  };
+  static Step Set(std::string item, int32_t value) { return {Step::Kind::kSet, item, value}; }
+  static Step SetText(std::string item, std::string text) {
+    return {Step::Kind::kSet, item, 0, text};
+  }
+  static Step Hit(std::string item) { return {Step::Kind::kHit, item}; }
+  static Step Drop(std::string item) { return {Step::Kind::kDrop, item}; }
+  static Step Ok() { return {Step::Kind::kOk, "vOk"}; }
+  static Step Cancel() { return {Step::Kind::kCancel, "vCancel"}; }
+
+  struct DialogItem {
+    int32_t value = 0;
+    double number = 0;
+    std::string text;
+    bool enabled = true;
+  };
+  // The next dialog that the module will open: its form, its items and what the user does.
+  void ExpectDialog(std::string form, std::vector<std::string> items, std::vector<Step> steps);
+  // The items of the last dialog, as the module left them.
+  const std::map<std::string, DialogItem>& LastDialogItems() const { return lastItems_; }
+  bool DialogsDone() const { return expected_.empty() && !open_; }
+
+  // What the host answers.
+  int16_t version = 1317;
+  int32_t version255 = 18000;
+  uint32_t capabilities = 0;
+  int32_t callerId = 1;
+  int16_t currentWindow = 0;
+  int16_t defaultTable = 1;
+  std::optional<std::array<uint8_t, 120>> printRecord;
+  std::vector<Table> tables;
+  std::map<std::string, std::vector<uint8_t>> documents;
+  std::map<std::string, int32_t> procedures;  // id by name
+
+  // What the module asked.
+  std::vector<int16_t> calls;  // the selectors, as the host received them
+  std::vector<std::vector<int32_t>> procedureCalls;  // the id, then the arguments
+  std::vector<std::string> statements;
+  int Count(int16_t selector) const;
+
+ private:
+  struct ExpectedDialog {
+    std::string form;
+    std::vector<std::string> items;
+    std::vector<Step> steps;
+  };
+
+  static void Serve(int16_t selector, HostCallBlock& block);
+  void Answer(int16_t selector, HostCallBlock& block);
+  void AnswerRecords(int16_t selector, HostCallBlock& block);
+  void AnswerField(int16_t selector, HostCallBlock& block);
+  void AnswerFormat(HostCallBlock& block);
+  void AnswerDialog(int16_t selector, HostCallBlock& block);
+  Table* FindTable(int16_t number);
+  Field* FindField(int16_t table, int16_t field);
+  DialogItem* Item(const HostCallBlock& block);
+
+  ScopedHostServiceProcedure installed_{Serve};
+  std::vector<ExpectedDialog> expected_;
+  std::optional<ExpectedDialog> open_;
+  int32_t nextDialog_ = 1;
+  std::map<std::string, DialogItem> items_, lastItems_;
+  std::vector<RawHandle> handedOut_;  // freed with the host
+};
+
+}  // namespace zq::test
