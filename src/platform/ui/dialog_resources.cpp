@@ -45,12 +45,8 @@ DialogItem DecodeItem(ByteReader& reader) {
 }
 
 std::optional<std::vector<DialogItem>> LoadItems(int id) {
-  ByteReader reader = ReadResource("DITL"_cc, id);
-  const int count = reader.I16() + 1;
-  if (!reader.Holds(count, kSmallestItemSize)) return {};
-  std::vector<DialogItem> items;
-  for (int i = 0; i < count; ++i) items.push_back(DecodeItem(reader));
-  return reader.Ok() ? std::optional(std::move(items)) : std::nullopt;
+  Result<std::vector<DialogItem>> items = TbxReadDialogItemList(id);
+  return items ? std::optional(std::move(*items)) : std::nullopt;
 }
 
 Control* LoadControl(Window* window, const DialogItem& item) {
@@ -114,6 +110,18 @@ int TbxAlert(int id, const ModalFilter& filter) {
   const int item = TbxModalDialog(filter);
   TbxDisposeDialog(window);
   return item;
+}
+
+Result<std::vector<DialogItem>> TbxReadDialogItemList(int id) {
+  const RawHandle list = TbxGetResource("DITL"_cc, id);
+  if (!list) return kErrResourceNotFound;
+  ByteReader reader(list.Span(), kNativeOrder);
+  const int count = reader.I16() + 1;
+  if (!reader.Holds(count, kSmallestItemSize)) return kErrBadResourceFile;
+  std::vector<DialogItem> items;
+  for (int i = 0; i < count; ++i) items.push_back(DecodeItem(reader));
+  if (!reader.Ok()) return kErrBadResourceFile;
+  return items;
 }
 
 }  // namespace zq

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/error.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
 
@@ -42,6 +43,10 @@ struct DialogItem {
   int16_t resourceId = 0;      // of an icon or picture
   UserItemProc draw;           // of a user item; may be empty
 };
+
+// The items of a 'DITL', whole or not at all: kErrResourceNotFound when it is missing,
+// kErrBadResourceFile when a count or length passes its end.
+Result<std::vector<DialogItem>> TbxReadDialogItemList(int id);
 
 // Null when a resource is missing or malformed.
 Window* TbxGetNewDialog(int id, WindowPlace place = WindowPlace::InFront());

@@ -1,0 +1,60 @@
+#include "formruntime/views/item_style.h"
+
+#include "platform/memory/byte_reader.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/resources/resources.h"
+#include "shell/settings/font_settings.h"
+
+namespace zq::views {
+namespace {
+
+constexpr FourCC kItemStyleType = "Item"_cc;
+constexpr int16_t kDefaultMark = -1;
+
+}  // namespace
+
+ItemStyle DefaultItemStyle() { return {.font = gDefaultFont, .textSize = gDefaultTextSize}; }
+
+std::optional<ItemStyle> DecodeItemStyle(ByteSpan bytes, ByteOrder order) {
+  ByteReader reader(bytes, order);
+  if (!reader.Holds(1, kItemStyleSize)) return std::nullopt;
+  ItemStyle style = DefaultItemStyle();
+  if (const int16_t font = reader.I16(); font != kDefaultMark) style.font = font;
+  if (const int16_t size = reader.I16(); size != kDefaultMark) style.textSize = size;
+  style.face = reader.U8();
+  reader.Skip(1);
+  style.longA = reader.I16();
+  style.wordA = reader.I16();
+  style.wordAPositive = style.wordA > 0;
+  style.justification = reader.I16();
+  style.longB = reader.I16();
+  style.longC = reader.I16();
+  style.wordB = reader.I16();
+  style.wordC = reader.I16();
+  style.userWord = reader.I16();
+  return style;
+}
+
+Bytes EncodeItemStyle(const ItemStyle& style, ByteOrder order) {
+  ByteWriter writer(order);
+  writer.I16(style.font);
+  writer.I16(style.textSize);
+  writer.U8(style.face);
+  writer.U8(0);
+  writer.I16(static_cast<int16_t>(style.longA));
+  writer.I16(style.wordA);
+  writer.I16(style.justification);
+  writer.I16(static_cast<int16_t>(style.longB));
+  writer.I16(static_cast<int16_t>(style.longC));
+  writer.I16(style.wordB);
+  writer.I16(style.wordC);
+  writer.I16(style.userWord);
+  return writer.Finish();
+}
+
+std::optional<ItemStyle> LoadItemStyle() {
+  const RawHandle stored = TbxGetNamedResource(kItemStyleType, "");
+  return stored ? DecodeItemStyle(stored.Span(), kNativeOrder) : std::nullopt;
+}
+
+}  // namespace zq::views

@@ -1,0 +1,34 @@
+#include "formruntime/views/view_look.h"
+
+#include "forms/looks/controls_3d.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
+#include "platform/ui/look_colours.h"
+#include "shell/appearance/appearance.h"
+
+namespace zq::views {
+
+RGBColor ViewBackgroundColour() { return Use3DLook() ? gButtonFaceRGB : kWhiteRGB; }
+
+void DrawSunkenFrame(const Rect& rect) {
+  if (Use3DLook()) {
+    DrawBevel(rect, LongToRGBBytes(GetStandardColour(StandardColour::kDarkGrey)), kWhiteRGB);
+    return;
+  }
+  const ScopedColours colours;
+  TbxRGBForeColor(kBlackRGB);
+  TbxFrameRect(rect);
+}
+
+void DrawEtchedLine(Point from, Point to, Point lightOffset) {
+  const ScopedColours colours;
+  TbxRGBForeColor(kDarkGreyRGB);
+  TbxMoveTo(from);
+  TbxLineTo(to);
+  if (!Use3DLook() && !ColourLookPreferred()) return;
+  TbxRGBForeColor(kWhiteRGB);
+  TbxMoveTo(from + lightOffset);
+  TbxLineTo(to + lightOffset);
+}
+
+}  // namespace zq::views

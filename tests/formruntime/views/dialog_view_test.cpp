@@ -1,0 +1,362 @@
+// Dialog views built from item lists, driven by the scripted user.
+
+#include "formruntime/views/dialog_view.h"
+
+#include <gmock/gmock.h>
+
+#include "formruntime/views/button_item.h"
+#include "formruntime/views/dialog_item_list.h"
+#include "formruntime/views/drag_tracker.h"
+#include "formruntime/views/edit_text_item.h"
+#include "formruntime/views/picture_item.h"
+#include "formruntime/views/shape_item.h"
+#include "formruntime/views/static_text_item.h"
+#include "formruntime/views/view_window.h"
+#include "platform/files/paths.h"
+#include "platform/graphics/text_drawing.h"
+#include "platform/memory/byte_reader.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/windows.h"
+#include "support/scripted_user.h"
+#include "support/temp_folder.h"
+
+namespace zq::views {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr ResourceId kListId = 128;
+
+struct StoredItem {
+  uint8_t type;
+  Rect rect;
+  Bytes data;
+};
+
+Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes TextBytes(std::string_view text) { return Text(text); }
+Bytes Number(int16_t number) {
+  ByteWriter writer(kNativeOrder);
+  writer.I16(number);
+  return writer.Finish();
+}
+
+Bytes ItemList(const std::vector<StoredItem>& items) {
+  ByteWriter writer(kNativeOrder);
+  writer.I16(static_cast<int16_t>(items.size() - 1));
+  for (const StoredItem& item : items) {
+    writer.U32(0);
+    writer.I16(item.rect.top);
+    writer.I16(item.rect.left);
+    writer.I16(item.rect.bottom);
+    writer.I16(item.rect.right);
+    writer.U8(item.type);
+    writer.U8(static_cast<uint8_t>(item.data.size()));
+    writer.Append(item.data);
+    writer.AlignEven();
+  }
+  return writer.Finish();
+}
+
+// Lines 12 pixels apart, whatever the fonts.
+void TwelvePixelLines(FontInfo& info) { info = {.ascent = 9, .descent = 3, .widMax = 8}; }
+
+class TestView : public DialogView {
+ public:
+  int GetResourceId() const override { return kListId; }
+  bool HandleItemAction(int32_t command, int value, DialogItem& item) override {
+    actions.push_back({item.Index() + 1, command, value});
+    return true;
+  }
+  void IdleTime() override {
+    ++idles;
+    DialogView::IdleTime();
+  }
+  bool HandleObjectMessage(const ObjectMessage& message) override {
+    messages.push_back(message.code);
+    return true;
+  }
+
+  struct Action {
+    int item;
+    int32_t command;
+    int value;
+    bool operator==(const Action&) const = default;
+  };
+  std::vector<Action> actions;
+  std::vector<int32_t> messages;
+  int idles = 0;
+};
+
+class DialogViewTest : public testing::Test {
+ protected:
+  DialogViewTest() {
+    gFontInfoHook = TwelvePixelLines;
+    EXPECT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
+    EXPECT_EQ(TbxCreateResFile("views.rsr"), kNoErr);
+    EXPECT_NE(TbxOpenResFile("views.rsr"), kNoResFile);
+  }
+  ~DialogViewTest() override {
+    gFontInfoHook = nullptr;
+    view.reset();
+    TbxCloseWindow(window);
+    IgnoreError(TbxCloseAllResFiles());
+  }
+
+  void PutList(ByteSpan bytes) {
+    ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(bytes), "DITL"_cc, kListId), kNoErr);
+  }
+
+  // A button, a check box, a control (no item), a text, two fields and a user item.
+  void PutForm() {
+    PutList(ItemList({{4, {150, 200, 170, 280}, Text("OK")},
+                      {5, {20, 20, 36, 180}, Text("Keep a log")},
+                      {7, {0, 0, 10, 10}, Number(128)},
+                      {8, {44, 20, 60, 180}, Text("Name:")},
+                      {16, {64, 20, 89, 180}, Text("")},
+                      {16, {100, 20, 124, 180}, Text("odd")},
+                      {0, {130, 20, 140, 180}, {}}}));
+  }
+
+  Error Attach() { return view->AttachWindow(window); }
+  ViewResult Run() {
+    view->Handler().RunViewModalLoop();
+    return view->GetResult();
+  }
+  Point Centre(int item) const { return view->GetItemRect(item).Centre(); }
+
+  test::TempFolder folder;
+  test::ScriptedUser user{{640, 480}};
+  Window* window = TbxNewWindow(
+      {.bounds = {60, 60, 260, 360}, .title = "View", .definition = kMovableDialogWindow});
+  std::unique_ptr<TestView> view = std::make_unique<TestView>();
+};
+
+TEST_F(DialogViewTest, ItemListSkipsUnknownTypesAndMakesShapesOfTheirPictures) {
+  PutList(ItemList({{8, {10, 10, 30, 100}, Text("odd")},
+                    {7, {0, 0, 10, 10}, Number(5)},
+                    {64, {40, 10, 41, 200}, Number(824)},
+                    {64 | 0x80, {50, 10, 90, 200}, Number(825)},
+                    {64, {100, 10, 200, 11}, Number(826)},
+                    {64, {100, 20, 132, 52}, Number(300)},
+                    {99, {0, 0, 5, 5}, Text("x")},
+                    {4, {150, 200, 170, 280}, Text("Go")}}));
+  ASSERT_EQ(Attach(), kNoErr);
+  ASSERT_EQ(view->CountItems(), 6);
+  std::vector<FourCC> kinds;
+  for (int i = 1; i <= view->CountItems(); ++i) kinds.push_back(view->GetDialogItem(i)->Kind());
+  EXPECT_THAT(kinds, ElementsAre("sTxt"_cc, "Line"_cc, "Rect"_cc, "Line"_cc, "PICT"_cc, "push"_cc));
+  EXPECT_FALSE(view->GetDialogItem(3)->IsEnabled());
+  EXPECT_EQ(dynamic_cast<PictureItem*>(view->GetDialogItem(5))->ResourceNumber(), 300);
+  // A text takes one line of its font and its own width, whatever the list said.
+  EXPECT_EQ(view->GetItemRect(1).Height(), 12);
+  EXPECT_EQ(view->GetItemRect(1).Width(), TbxStringWidth("odd") + 5);
+}
+
+TEST_F(DialogViewTest, MissingOrDamagedItemListLeavesTheWindowEmpty) {
+  EXPECT_EQ(Attach(), kErrResourceNotFound);
+  EXPECT_EQ(view->CountItems(), 0);
+
+  const Bytes whole =
+      ItemList({{4, {10, 10, 30, 100}, Text("OK")}, {8, {40, 10, 60, 100}, Text("Hi")}});
+  for (size_t size : {size_t{1}, size_t{15}, whole.size() - 3}) {
+    TbxCloseWindow(window);
+    IgnoreError(TbxCloseAllResFiles());
+    ASSERT_EQ(TbxOpenResFile("views.rsr") != kNoResFile, true);
+    PutList(std::span(whole).first(size));
+    window = TbxNewWindow({.bounds = {60, 60, 260, 360}, .title = "View"});
+    view = std::make_unique<TestView>();
+    EXPECT_EQ(Attach(), kErrBadResourceFile) << size;
+    EXPECT_EQ(view->CountItems(), 0) << size;
+  }
+}
+
+TEST_F(DialogViewTest, ReturnAcceptsAndEscapeCancels) {
+  for (const auto& [key, result] : {std::pair{kReturnKey, ViewResult::kAccepted},
+                                    std::pair{kEscapeKey, ViewResult::kCancelled}}) {
+    view = std::make_unique<TestView>();
+    PutForm();
+    ASSERT_EQ(Attach(), kNoErr);
+    user.Key(key);
+    EXPECT_EQ(Run(), result);
+    EXPECT_EQ(static_cast<int>(view->GetResult()), key == kReturnKey ? 3 : 1);
+    IgnoreError(TbxRemoveResource(TbxGetResource("DITL"_cc, kListId)));
+    TbxCloseWindow(window);
+    window = TbxNewWindow({.bounds = {60, 60, 260, 360}, .title = "View"});
+  }
+}
+
+TEST_F(DialogViewTest, TabWrapsAndReactivationRestoresTheFocus) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  // Fields and the user item take the focus; the first field is the active text item.
+  EXPECT_EQ(view->GetFocusItem(), view->GetDialogItem(4));
+  EXPECT_EQ(view->GetActiveTextItem(), view->GetDialogItem(4));
+  std::vector<int> focus;
+  const auto note = [&] { focus.push_back(view->GetFocusItem()->Index() + 1); };
+  user.Key(kTabKey).Do(note).Key(kTabKey).Do(note).Key(kTabKey).Do(note);
+  user.Key(kTabKey, kShiftKey).Do(note);
+  user.Do([&] {
+    view->ActivateWindow(false);
+    EXPECT_EQ(view->GetFocusItem(), nullptr);
+    view->ActivateWindow(true);
+  });
+  user.Do(note).Key(kEscapeKey);
+  Run();
+  EXPECT_THAT(focus, ElementsAre(5, 6, 4, 6, 6));
+}
+
+TEST_F(DialogViewTest, IdleLoopWakesEveryThreeTicks) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  int before = 0;
+  user.Do([&] { before = view->idles; }).WaitTicks(60).Do([&] {
+    EXPECT_NEAR(view->idles - before, 20, 2);
+  });
+  user.Key(kEscapeKey);
+  Run();
+}
+
+TEST_F(DialogViewTest, FieldsKeepWholeLinesAndArrowsCollapseTheSelection) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  EXPECT_EQ(view->GetItemRect(4).Height(), 24);  // 25 becomes 24
+  EXPECT_EQ(view->GetItemRect(5).Height(), 24);
+  TextEdit* edit = view->GetEditTextHandle(4);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(view->GetEditTextHandle(2), nullptr);
+  user.Type("hello world").Do([&] { TbxTESetSelect(3, 7, edit); }).Key(kLeftArrowKey);
+  user.Do([&] {
+    EXPECT_EQ(edit->selStart, 3);
+    EXPECT_EQ(edit->selEnd, 3);
+  });
+  // At the start the left arrow only beeps.
+  user.Key(kUpArrowKey).Key(kLeftArrowKey).Key(kReturnKey);
+  EXPECT_EQ(Run(), ViewResult::kAccepted);
+  EXPECT_EQ(TbxTEGetText(edit), "hello world");
+  EXPECT_EQ(edit->selStart, 0);
+  EXPECT_EQ(user.Desktop().sounds.size(), 1u);
+}
+
+TEST_F(DialogViewTest, ClicksReachButtonsAndFields) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  view->GetDialogItem(1)->SetCommand(77);
+  view->GetDialogItem(6)->SetEnabled(false, true);
+  user.ClickLocal(Centre(2)).ClickLocal(Centre(2)).ClickLocal(Centre(1));
+  user.ClickLocal(Centre(6)).Do([&] {
+    // A disabled item takes neither the click nor the focus.
+    EXPECT_EQ(view->GetFocusItem(), view->GetDialogItem(4));
+  });
+  user.ClickLocal(Centre(5)).Type("x").Key(kEscapeKey);
+  Run();
+  EXPECT_THAT(view->actions, ElementsAre(TestView::Action{2, 0, 1}, TestView::Action{2, 0, 0},
+                                         TestView::Action{1, 77, 0}));
+  EXPECT_EQ(view->GetActiveTextItem(), view->GetDialogItem(5));
+  EXPECT_EQ(TbxTEGetText(view->GetEditTextHandle(5)), "x");
+}
+
+TEST_F(DialogViewTest, ReplacingAnItemMakesTheNewOneFirst) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  DialogItem* old = view->GetDialogItem(6);
+  EXPECT_EQ(view->ReplaceItem(6, "????"_cc), nullptr);
+  EXPECT_EQ(view->GetDialogItem(6), old);
+  DialogItem* made = view->ReplaceItem(6, "Rect"_cc);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(view->GetDialogItem(6), made);
+  EXPECT_EQ(made->GetRect(), (Rect{130, 20, 140, 180}));
+  EXPECT_EQ(view->CountItems(), 6);
+}
+
+// An item that offers its title for dragging.
+class DragSource : public StaticTextItem {
+ public:
+  void DragEnter(Point, DragTracker& tracker) override {
+    tracker.dragRect = rect_;
+    tracker.AddDragFlavour(kTextFlavour);
+  }
+  bool GetDragData(FourCC flavour, Bytes& data) override {
+    if (flavour != kTextFlavour) return false;
+    data = TextBytes(Text());
+    return true;
+  }
+};
+
+TEST_F(DialogViewTest, DroppingTextOnAFieldInsertsItAndTellsTheView) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  auto source = std::make_unique<DragSource>();
+  DragSource* row = source.get();
+  ASSERT_GE(row->Init(*view, {170, 20, 180, 120}, true, "dragged", nullptr, -1), 0);
+  source.release();
+  TextEdit* edit = view->GetEditTextHandle(5);
+  TbxTESetText("[]", edit);
+  TbxTESetSelect(1, 1, edit);
+  ViewWindow& handler = view->Handler();
+  handler.BeginViewDrag(Centre(7), *row);
+  handler.TrackViewDrag(Centre(5));
+  EXPECT_EQ(handler.Tracker()->target, view->GetDialogItem(5));
+  handler.EndViewDrag(Centre(5));
+  EXPECT_FALSE(handler.IsDragging());
+  EXPECT_EQ(TbxTEGetText(edit), "[dragged]");
+  user.Key(kEscapeKey);
+  Run();
+  EXPECT_THAT(view->messages, ElementsAre(kItemDroppedMessage));
+}
+
+TEST_F(DialogViewTest, EveryKindOfItemDraws) {
+  PutList(ItemList({{4, {160, 210, 180, 290}, Text("OK")},
+                    {5, {10, 10, 26, 150}, Text("Check")},
+                    {6, {30, 10, 46, 150}, Text("Radio")},
+                    {8, {54, 10, 70, 150}, Text("Static text")},
+                    {16, {76, 10, 100, 150}, Text("")},
+                    {64, {110, 10, 111, 280}, Number(824)},
+                    {64, {120, 10, 150, 150}, Number(825)},
+                    {0, {120, 170, 150, 200}, {}}}));
+  ASSERT_EQ(Attach(), kNoErr);
+  int index = -1;
+  view->NewScrollBar({10, 270, 100, 286}, true, 0, 10, index);
+  EXPECT_EQ(view->GetDialogItem(index + 1)->Kind(), "hScr"_cc);  // a tall bar
+  view->SetItemValue(2, 1);
+  view->SetItemText(5, "typed");
+  TbxInvalRect(window->portRect);
+  user.Screenshot("dialog_view").Key(kEscapeKey);
+  Run();
+  // The etched line is dark over light; the button's label is drawn.
+  const Point line = window->ToGlobal(Point{100, 110});
+  EXPECT_NE(user.PixelAt(line), user.PixelAt(line + Point{0, 3}));
+}
+
+// A stored list whose elements cannot be made in this list.
+TEST(DialogItemListTest, DamagedStreamsLeaveTheListEmpty) {
+  const auto stream = [](std::initializer_list<uint32_t> longs) {
+    ByteWriter written(kNativeOrder);
+    for (uint32_t value : longs) written.U32(value);
+    return written.Finish();
+  };
+  DialogItemList list;
+  HandleStream positive(stream({5, 0}));
+  EXPECT_EQ(list.ReadFromStream(positive), kErrNoVersionMarker);
+  EXPECT_EQ(list.GetCount(), 0);
+  HandleStream unknown(stream({static_cast<uint32_t>(-1), 1, 0}));
+  EXPECT_EQ(list.ReadFromStream(unknown), kErrMemoryFull);
+  EXPECT_EQ(list.GetCount(), 0);
+  HandleStream huge(stream({static_cast<uint32_t>(-1), 0x7fffffff}));
+  EXPECT_NE(list.ReadFromStream(huge), kNoErr);
+  EXPECT_EQ(list.GetCount(), 0);
+  HandleStream empty(stream({static_cast<uint32_t>(-1), 0}));
+  EXPECT_EQ(list.ReadFromStream(empty), kNoErr);
+
+  HandleStream out;
+  EXPECT_EQ(list.WriteToStream(out), kNoErr);
+  Result<OwnedHandle> bytes = out.Detach();
+  ASSERT_TRUE(bytes);
+  ByteReader reader(bytes->Span(), kNativeOrder);
+  EXPECT_EQ(reader.I32(), -1);
+  EXPECT_EQ(reader.I32(), 0);
+}
+
+}  // namespace
+}  // namespace zq::views
