@@ -1,7 +1,172 @@
+#include <cmath>
+#include <string>
+
+#include "foundation/numbers/real_math.h"
+#include "foundation/text/number_format.h"
+#include "foundation/text/value_text.h"
+#include "language/dispatch/routine_call.h"
 #include "routines/install.h"
+
+// Whole and fractional parts, rounding, modulo, the mathematical functions and random numbers.
+// A result goes into the call's result cell, whose kind decides whether it is a real or a longint.
 
 namespace zq {
 
-void InstallNumberRoutines() {}
+namespace {
+
+enum NumberRoutine : int {
+  kIntegerPart = 8,
+  kFractionalPart = 9,
+  kSine = 17,
+  kCosine = 18,
+  kTangent = 19,
+  kArcTangent = 20,
+  kExponential = 21,
+  kNaturalLog = 22,
+  kNot = 34,
+  kIsUndefined = 82,
+  kRoundToPlaces = 94,
+  kCutToPlaces = 95,
+  kModulo = 98,
+  kAbsoluteValue = 99,
+  kRandom = 100,
+  kConstantOne = 342,
+};
+
+// Below these a real's whole part is taken from its text, which drops the noise of binary
+// fractions (0.1 * 3 * 10 is 3, not 2.9999...).
+constexpr double kWholePartThroughText = 1e13;
+constexpr double kFractionThroughText = 1e18;
+constexpr double kCutNudge = 0.000000009;
+constexpr double kRoundingFraction = 0.4999999;
+
+bool IsLongArgument(RoutineCallFrame& frame, int i) {
+  return GetArgValue(frame, i).Is(ValueKind::kLongint);
+}
+
+double Floor(double x) { return TbxIntegerPart(x, RoundingMode::kDownward); }
+
+// The text of x split at the decimal separator, or nothing when the text has an exponent (whose
+// digits before the separator are not the whole part).
+std::optional<std::pair<std::string, std::string>> SplitDecimalText(double x) {
+  const std::string text = RealToText(x).ToString();
+  if (text.find_first_of("eE") != std::string::npos) return std::nullopt;
+  const size_t separator = text.find(gDecimalSeparator);
+  if (separator == std::string::npos) return std::pair{text, std::string()};
+  return std::pair{text.substr(0, separator), text.substr(separator + 1)};
+}
+
+double WholePart(double x) {
+  if (x > 0 && x < kWholePartThroughText)
+    if (const auto parts = SplitDecimalText(x)) return TextToReal(parts->first);
+  return Floor(x);
+}
+
+void IntegerPart(RoutineCallFrame& frame) {
+  if (IsLongArgument(frame, 1)) return SetResultLong(frame, GetArgLong(frame, 1));
+  SetResultReal(frame, WholePart(GetArgReal(frame, 1)));
+}
+
+void FractionalPart(RoutineCallFrame& frame) {
+  if (IsLongArgument(frame, 1)) return SetResultLong(frame, 0);
+  const double x = GetArgReal(frame, 1);
+  if (x > 0 && x < kFractionThroughText) {
+    if (const auto parts = SplitDecimalText(x)) {
+      const double fraction =
+          parts->second.empty() ? 0 : TextToReal("0" + std::string(1, gDecimalSeparator) + parts->second);
+      return SetResultReal(frame, fraction);
+    }
+  }
+  const double magnitude = std::abs(x);
+  SetResultReal(frame, magnitude - Floor(magnitude));
+}
+
+void Mathematics(RoutineCallFrame& frame) {
+  const double x = GetArgReal(frame, 1);
+  double y = 0;
+  switch (frame.number) {
+    case kSine: y = Sine(x); break;
+    case kCosine: y = Cosine(x); break;
+    case kTangent: y = Tangent(x); break;
+    case kArcTangent: y = ArcTangent(x); break;
+    case kExponential: y = Exponential(x); break;
+    case kNaturalLog: y = NaturalLog(x); break;
+    default: break;
+  }
+  SetResultReal(frame, y);
+}
+
+void Not(RoutineCallFrame& frame) { SetResultBoolean(frame, !GetArgBoolean(frame, 1)); }
+
+void IsUndefined(RoutineCallFrame& frame) {
+  SetResultBoolean(frame, GetArgValue(frame, 1).IsUndefined());
+}
+
+double RoundHalfUp(double y) {
+  const double fraction = y - Floor(y);
+  return Floor(y + (fraction < kRoundingFraction ? 0.5 : 0.51));
+}
+
+void ToPlaces(RoutineCallFrame& frame) {
+  const double x = GetArgReal(frame, 1);
+  const double factor = PowerReal(10, GetArgReal(frame, 2));
+  const double y = x * factor;
+  double whole;
+  if (frame.number == kCutToPlaces) {
+    whole = Floor(y + kCutNudge);
+  } else {
+    whole = y >= 0 ? RoundHalfUp(y) : -RoundHalfUp(-y);
+  }
+  SetResultReal(frame, whole / factor);
+}
+
+void Modulo(RoutineCallFrame& frame) {
+  if (IsLongArgument(frame, 1) && IsLongArgument(frame, 2) && frame.result->Is(ValueKind::kLongint)) {
+    const int64_t a = GetArgLong(frame, 1);
+    const int64_t b = GetArgLong(frame, 2);
+    return SetResultLong(frame, b == 0 ? 0 : static_cast<int32_t>(a % b));
+  }
+  const double a = GetArgReal(frame, 1);
+  const double b = GetArgReal(frame, 2);
+  if (b == 0) return SetResultReal(frame, 0);
+  double q = a / b;
+  if (q < kFractionThroughText) {
+    const auto parts = SplitDecimalText(q);
+    q = parts ? TextToReal(parts->first) : std::trunc(q);
+  } else {
+    q = Floor(q);
+  }
+  SetResultReal(frame, a - b * q);
+}
+
+void AbsoluteValue(RoutineCallFrame& frame) {
+  if (IsLongArgument(frame, 1)) {
+    const int32_t x = GetArgLong(frame, 1);
+    return SetResultLong(frame, x < 0 && x != INT32_MIN ? -x : x);
+  }
+  const double x = GetArgReal(frame, 1);
+  SetResultReal(frame, x >= 0 ? x : -x);
+}
+
+void Random(RoutineCallFrame& frame) { SetResultLong(frame, TbxRandom() & 0x7FFF); }
+
+void ConstantOne(RoutineCallFrame& frame) { SetResultLong(frame, 1); }
+
+}  // namespace
+
+void InstallNumberRoutines() {
+  InstallRoutine(kIntegerPart, IntegerPart);
+  InstallRoutine(kFractionalPart, FractionalPart);
+  for (const int number : {kSine, kCosine, kTangent, kArcTangent, kExponential, kNaturalLog})
+    InstallRoutine(number, Mathematics);
+  InstallRoutine(kNot, Not);
+  InstallRoutine(kIsUndefined, IsUndefined);
+  InstallRoutine(kRoundToPlaces, ToPlaces);
+  InstallRoutine(kCutToPlaces, ToPlaces);
+  InstallRoutine(kModulo, Modulo);
+  InstallRoutine(kAbsoluteValue, AbsoluteValue);
+  InstallRoutine(kRandom, Random);
+  InstallRoutine(kConstantOne, ConstantOne);
+}
 
 }  // namespace zq

@@ -1,0 +1,130 @@
+#include "foundation/text/value_text.h"
+#include "foundation/text/windows_characters.h"
+#include "support/engine/language_host.h"
+
+// Routines on numbers, dates and character sets, evaluated as a formula would call them.
+
+namespace zq {
+namespace {
+
+using V = TypedValue;
+using ValueRoutines = LanguageTest;
+
+struct Case {
+  std::string expression;
+  V value;
+};
+
+std::string Describe(const V& value) {
+  const DateRecord date = value.AsDate();
+  return std::to_string(int(value.Kind())) + " " + std::to_string(value.AsReal()) + " [" +
+         std::string(value.AsText()) + "] " + std::to_string(date.day) + "/" +
+         std::to_string(date.month) + "/" + std::to_string(date.year);
+}
+
+PROCESS_TEST(ValueRoutines, ComputeNumbers) {
+  OpenWithMethods({});
+  const Case cases[] = {
+      {"Whole part of a number(7.25)", V::Real(7)},
+      {"Fractional part of a number(7.25)", V::Real(0.25)},
+      {"Whole part of a number(-7.25)", V::Real(-8)},  // negatives go down
+      // Texts in exponent form, whose digits before the point are not the whole part.
+      {"Whole part of a number(1.5/1000000000000000000000)", V::Real(0)},
+      {"Fractional part of a number(1.5/1000000000000000000000)", V::Real(1.5 / 1e21)},
+      {"Whole part of a number(0.1*3*10)", V::Real(3)},
+      {"Round a number to places(2.5;0)", V::Real(3)},
+      {"Round a number to places(1.005;2)", V::Real(1.01)},
+      {"Round a number to places(-2.5;0)", V::Real(-3)},
+      {"Cut a number to places(1.239;2)", V::Real(1.23)},
+      {"Cut a number to places(-1.231;2)", V::Real(-1.24)},
+      {"Remainder of a division(-7;3)", V::Real(-1)},
+      {"Remainder of a division(7.5;2)", V::Real(1.5)},
+      {"Remainder of a division(7;0)", V::Real(0)},
+      {"Remainder of a division(1e30;7)", V::Real(1e30 - 7 * std::floor(1e30 / 7))},
+  };
+  for (const Case& c : cases) {
+    const V value = Evaluate(c.expression);
+    EXPECT_TRUE(value == c.value) << c.expression << " gives " << Describe(value);
+    EXPECT_EQ(LanguageError(), kNoErr) << c.expression;
+  }
+}
+
+PROCESS_TEST(ValueRoutines, WorkOnTexts) {
+  OpenWithMethods({{"Double", "t:=\"a\"*20000\nt:=Replace a text within another(t;\"a\";\"bb\")"}});
+  const Case cases[] = {
+      {"Piece cut from a text(\"abcdef\";0;3)", V::Text("abc")},
+      {"Piece cut from a text(\"abcdef\";7)", V::Text("")},
+      {"Piece cut from a text(\"abcdef\";4)", V::Text("def")},
+      {"Piece cut from a text(\"abcdef\";2;-1)", V::Text("")},
+      {"Place of a text inside another(\"C\";\"abcd\")", V::Real(3)},
+      {"Place of a text inside another(\"abcde\";\"abcd\")", V::Real(0)},
+      {"Place of a text inside another(\"\";\"abcd\")", V::Real(0)},
+      {"Text in small letters(\"B\"+Character with a code(128))", V::Text("b\x8A")},
+      {"Text in capitals(\"b\x8E\")", V::Text("B\x83")},
+      {"Code of a character(\"\")", V::Real(0)},
+      {"Character with a code(65)", V::Text("A")},
+      {"Insert a text into another(\"abc\";\"XY\";100)", V::Text("abcXY")},
+      {"Insert a text into another(\"abc\";\"XY\";-3)", V::Text("XYabc")},
+      {"Delete characters of a text(\"abcdef\";2;100)", V::Text("a")},
+      {"Replace a text within another(\"a.b.c\";\".\";\"--\")", V::Text("a--b--c")},
+      {"Replace a text within another(\"a.b.c\";\".\";\"\";1)", V::Text("ab.c")},
+      {"Number of characters in a text(\"abc\"*3)", V::Real(9)},
+      {"Number read from text(\"12.5kg\")", V::Real(12.5)},
+      {"Value written as text(12.5)", V::Text("12.5")},
+  };
+  for (const Case& c : cases) {
+    const V value = Evaluate(c.expression);
+    EXPECT_TRUE(value == c.value) << c.expression << " gives " << Describe(value);
+    EXPECT_EQ(LanguageError(), kNoErr) << c.expression;
+  }
+  // Replacing one character by two stops at the longest text.
+  ASSERT_TRUE(Run("Double"));
+  EXPECT_EQ(Text("t"), std::string(32767, 'b'));
+}
+
+PROCESS_TEST(ValueRoutines, WorkOnDates) {
+  OpenWithMethods({});
+  const Case cases[] = {
+      {"Date shifted by a span(!01/31/1999!;0;1;0)", V::Date({28, 2, 1999})},
+      {"Date shifted by a span(!02/29/2000!;1;0;0)", V::Date({28, 2, 2001})},
+      {"Date shifted by a span(!03/15/1999!;0;-13;0)", V::Date({15, 2, 1998})},
+      {"Date shifted by a span(!12/31/1999!;0;0;1)", V::Date({1, 1, 2000})},
+      {"Day in the month of a date(!03/15/1999!)", V::Real(15)},
+      {"Time read from text(\"13:05:09\")", V::Time(47109)},
+  };
+  for (const Case& c : cases) {
+    const V value = Evaluate(c.expression);
+    EXPECT_TRUE(value == c.value) << c.expression << " gives " << Describe(value);
+  }
+  Execute("Set the century for dates(19;130)");
+  EXPECT_EQ(gDefaultCentury, 19);
+  EXPECT_EQ(gPivotYear, 30);
+}
+
+PROCESS_TEST(ValueRoutines, ConvertToWindowsCharactersAndBack) {
+  OpenWithMethods({});
+  const Case cases[] = {
+      {"Text in Windows characters(\"a\"+Character with a code(13)+\"b\")", V::Text("a\r\nb")},
+      {"Text in Windows characters(Character with a code(0xAD))", V::Text("\x80")},
+      {"Text in Windows characters(Character with a code(0xC9))", V::Text("...")},
+      {"Text from Windows characters(Character with a code(0x80))", V::Text("\xAD")},
+      {"Text from Windows characters(\"a\"+Character with a code(13)+Character with a code(10))",
+       V::Text("a\r")},
+      {"Text from Windows characters(\"a\"+Character with a code(0)+\"b\")", V::Text("a")},
+  };
+  for (const Case& c : cases) {
+    const V value = Evaluate(c.expression);
+    EXPECT_TRUE(value == c.value) << c.expression << " gives " << Describe(value);
+  }
+  // Every upper-half character but the ellipsis survives the way there and back.
+  std::string all;
+  for (int c = 128; c < 256; ++c)
+    if (c != 0xC9) all += static_cast<char>(c);
+  EXPECT_EQ(WindowsToMacText(MacToWindowsText(all)), all);
+  std::string windows = MacToWindowsText(all);
+  std::ranges::sort(windows);
+  EXPECT_EQ(std::ranges::unique(windows).begin(), windows.end());
+}
+
+}  // namespace
+}  // namespace zq
