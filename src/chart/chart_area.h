@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/graphics/geometry.h"
+#include "platform/system/fixed_point.h"
 #include "platform/system/id_registry.h"
 #include "platform/text/pstring.h"
 
@@ -27,7 +28,6 @@ struct DocRect {
 };
 
 inline constexpr int32_t kDocUnitsPerPixel = 1024;
-inline constexpr int32_t kFixedOne = 0x10000;  // 16.16 fixed point: 1.0, and a zoom of 100 %
 // Stands for "no value" and "no position" in commands and coordinates.
 inline constexpr int32_t kNoChartValue = -32000;
 
@@ -59,10 +59,13 @@ enum class AreaEventCode : int16_t {
   kLineEndMoved = 13,
 };
 
-// A 16.16 affine map from document units to pixels: (h, v) -> (a h + c v + e, b h + d v + f).
-struct AreaTransformMatrix {
-  uint8_t kind = 1;  // 1: the identity
-  std::array<int32_t, 6> m{kFixedOne, 0, 0, kFixedOne, 0, 0};
+// The drawing transform that turns and moves objects, in document units:
+// (h, v) -> (h a + v c + tx, h b + v d + ty), with a to d in 16.16.
+struct AreaTransform {
+  bool identity = true;  // then a point passes unchanged
+  Fixed a = kFixedOne, b = 0, c = 0, d = kFixedOne;
+  int32_t tx = 0, ty = 0;
+  constexpr bool operator==(const AreaTransform&) const = default;
 };
 
 // What a chart document stores of its area besides the objects: the view, the page, the options
@@ -71,10 +74,10 @@ struct AreaDocumentSettings {
   int16_t penSize = 0;  // document units
   Point origin;         // pixels
   DocPoint position;    // the document position shown at the origin
-  int32_t zoom = kFixedOne;
-  int32_t scaleH = kFixedOne * 64;
-  int32_t scaleV = kFixedOne * 64;
-  AreaTransformMatrix transform;
+  Fixed zoom = kFixedOne;
+  Fixed scaleH = kFixedOne << 6;  // the zoom << 6: document units to 16.16 pixels
+  Fixed scaleV = kFixedOne << 6;
+  AreaTransform transform;
   int16_t marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
   int32_t pageWidth = 0, pageHeight = 0;
   DocRect documentRect;
@@ -140,6 +143,10 @@ struct ChartArea {
 
   // Document state.
   bool modified = false;
+
+  // The pen, centred on the lines drawn in document units.
+  int16_t halfPenWidth = 0;  // (pixel pen size - 1) >> 1
+  int16_t thinPenDepth = 0;  // below 0 while thin-pen sections are open
 };
 
 }  // namespace zq

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+#include "chart/chart_area.h"
+#include "platform/graphics/geometry.h"
+#include "platform/system/fixed_point.h"
+
+// The two spaces of an area: documents in 32-bit units, 1024 to a pixel at 100 %, v growing
+// upward; the port in pixels, v growing downward. An area's origin is the pixel at which its
+// document position is shown. At exactly 100 % every conversion takes a shift path that rounds
+// at three quarters of a pixel; at other zooms a 16.16 product rounded at half a pixel. The two
+// may differ by a pixel at the same nominal position, and both are as the stored charts expect.
+
+namespace zq {
+
+// Fixed-point primitives.
+int32_t FixRound(Fixed x);        // halves away from zero
+int16_t FixRoundHalfUp(Fixed x);  // one more when the half bit is set: 1.5 gives 3
+constexpr Fixed IntToFixed(int32_t x) { return Fixed(int64_t(x) * kFixedOne); }
+int32_t ScaleDownBy1024(int32_t x);  // bias 256: 767 gives 0, 768 gives 1
+constexpr int32_t ScaleBy1024(int32_t x) { return x * kDocUnitsPerPixel; }
+
+// Zoom and origins.
+void ResetAreaCoordinates(ChartArea& area);
+void SetAreaZoom(ChartArea& area, Fixed zoom);
+void MultiplyAreaZoom(ChartArea& area, Fixed factor);
+
+// Conversions. Pixels that leave the 16-bit range stop at its ends.
+int DocToScreenH(const ChartArea& area, int32_t h);
+int DocToScreenV(const ChartArea& area, int32_t v);
+int32_t ScreenToDocH(const ChartArea& area, int h);
+int32_t ScreenToDocV(const ChartArea& area, int v);
+Fixed DocToScreenFixedH(const ChartArea& area, int32_t h);
+Fixed DocToScreenFixedV(const ChartArea& area, int32_t v);
+int32_t ScreenFixedToDocH(const ChartArea& area, Fixed h);
+int32_t ScreenFixedToDocV(const ChartArea& area, Fixed v);
+Point DocToScreenPoint(const ChartArea& area, DocPoint point);
+DocPoint ScreenToDocPoint(const ChartArea& area, Point point);
+Rect DocToScreenRect(const ChartArea& area, const DocRect& rect);
+DocRect ScreenToDocRect(const ChartArea& area, const Rect& rect);
+Rect DocToScreenRectAt100(ChartArea& area, const DocRect& rect);
+DocRect ScreenToDocRectAt100(ChartArea& area, const Rect& rect);
+
+// Lengths, with no origin; the wide forms carry the distances of scrolling.
+int DocToScreenLength(const ChartArea& area, int32_t length);
+int32_t ScreenToDocLength(const ChartArea& area, int pixels);
+int32_t DocToScreenLengthWide(const ChartArea& area, int32_t length);
+int32_t ScreenToDocLengthWide(const ChartArea& area, int32_t pixels);
+Fixed DocToScreenFixedLength(const ChartArea& area, int32_t length);
+int32_t ScreenFixedToDocLength(const ChartArea& area, Fixed pixels);
+
+// Document rectangles: top >= bottom. Rectangles that only touch overlap.
+bool TestRectsOverlap(const DocRect& a, const DocRect& b);
+DocRect InsetDocRect(DocRect rect, int32_t dh, int32_t dv);
+DocRect ExtendDocRectToPoint(DocRect rect, DocPoint point);
+
+}  // namespace zq
