@@ -231,6 +231,8 @@ struct EntryState : Pinned {
   bool doubleClick = false;
   const FormObjectRecord* lastClickObject = nullptr;
   Ticks lastClickTime = 0;
+  Ticks lastPictureClickTime = 0;  // of a picture shown on its background
+  bool valueChangeMark = false;    // a value was changed by the mouse rather than typed
 
   // The record, as it was when methods were last started.
   SubrecordPath subrecordPath;

@@ -1,7 +1,5 @@
-// Records cannot be entered yet, the rows of subforms can only be shown and typed into, and
-// indicators and pictures cannot be dragged.
+// Records cannot be entered yet, and the rows of subforms can only be shown and typed into.
 
-#include "formruntime/entry/input/value_tracking.h"
 #include "formruntime/entry/record_entry.h"
 #include "formruntime/entry/records/subform_rows.h"
 
@@ -23,7 +21,5 @@ void ForwardSubformEvent(EntryContext& context) {
   context.state.subformLevelRunning = false;
 }
 
-bool TrackIndicator(EntryState&, VariableObjectRecord&, Point) { return false; }
-void AdjustPictureOnBackground(EntryState&, DataObjectRecord&, Point) {}
 
 }  // namespace zq
