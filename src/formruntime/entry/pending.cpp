@@ -1,11 +1,8 @@
-// Records cannot be entered yet, and the rows of subforms can only be shown and typed into.
+// The rows of subforms can only be shown and typed into.
 
-#include "formruntime/entry/record_entry.h"
 #include "formruntime/entry/records/subform_rows.h"
 
 namespace zq {
-
-bool RunRecordEntry(int, const RecordEntryOptions&) { return false; }
 
 void SelectSubformRow(EntryState&, SubformArea&, Point) {}
 void EnterSubformFirstRow(EntryState& state, SubformRecord& subform) {

@@ -1,14 +1,42 @@
 #pragma once
 
+#include <string_view>
+
+#include "platform/graphics/geometry.h"
+
 namespace zq {
+
+struct Window;
 
 struct RecordEntryOptions {
   bool writeAllowed = true;
-  bool onePass = false;  // the caller saves the record
+  bool onePass = false;  // the caller saves the record, and no button moves to another
   bool hasScrollBars = true;
+  int formIndex = 0;  // in the table's form list; 0 for its default input form
 };
 
-// Lets the user enter the table's current record in its input form. False when they cancel.
+// Lets the user enter the table's current record in its input form (kNewRecord: a new one), and
+// move through the selection with the form's buttons. Each accepted record is saved, unless the
+// entry makes one pass. False when they cancel.
 bool RunRecordEntry(int table, const RecordEntryOptions& options);
+
+// Enters the table's only selected record, and sets OK to whether it was accepted. A selection of
+// any other size would be listed in the table's output form, which this program cannot show: OK is
+// then 0.
+void ModifyTableRecord(int table, bool writeAllowed, bool hasScrollBars);
+
+// Shows the table's current record in the first of its forms whose name matches; the form saves
+// nothing. False when the user cancels or the table has no such form.
+bool DisplayRecordInNamedForm(int table, std::string_view formName);
+
+enum class EntryWindowKind { kList = 1, kRecord = 2, kModalRecord = 3 };
+
+// Where the window for a form of that size goes: those of later processes are staggered, a modal
+// one is centred, and none is larger than the screen allows.
+Rect EntryWindowBounds(EntryWindowKind kind, Point formSize, int processNumber,
+                       const Rect& screen);
+// A program window of the process for the table's form: the last one again when it is free and
+// about as wide, else a new one. Null when there is no such form or no window can be made.
+Window* SizeEntryWindow(int table, EntryWindowKind kind, bool hasScrollBars, int formIndex = 0);
 
 }  // namespace zq

@@ -1,0 +1,393 @@
+// Record entry in a table's input form. One window, form and page serve every record that the user
+// moves to; the loop below runs the form until a button ends it, and then carries out what the
+// button asked for:
+//
+//   accept          save, and leave
+//   next, previous, first, last
+//                   save, load the record at the new position, and go on
+//   delete          delete the shown record, take it out of the selection, and leave
+//   cancel          leave; nothing is saved
+//
+// A save that the form or the storage refuses keeps the entry running on the same record.
+
+#include "formruntime/entry/record_entry.h"
+
+#include "formruntime/entry/display/entry_clipping.h"
+#include "formruntime/entry/entry_dispatch.h"
+#include "formruntime/entry/entry_process.h"
+#include "formruntime/entry/records/current_records.h"
+#include "formruntime/entry/records/entry_changes.h"
+#include "formruntime/entry/records/table_forms.h"
+#include "forms/form_loader.h"
+#include "forms/object_queries.h"
+#include "language/values/variables.h"
+#include "platform/ui/windows.h"
+#include "selection/records/selection.h"
+#include "shell/process/events.h"
+#include "shell/process/process.h"
+#include "shell/process/scheduler.h"
+#include "shell/windows/program_window.h"
+#include "storage/access/transactions.h"
+#include "storage/records/record_delete.h"
+#include "storage/records/record_load.h"
+#include "storage/records/record_locks.h"
+#include "storage/records/record_save.h"
+#include "storage/structure/structure.h"
+
+namespace zq {
+namespace {
+
+// A window that was hidden by moving it this far to the left comes back.
+constexpr int kHiddenWindowOffset = 10000;
+constexpr int kHiddenWindowLimit = -5000;
+
+bool EntryTransactions() { return gTableAccess.Has(kStructureEntryTransactions); }
+
+Window* ProcessEntryWindow() {
+  const auto& levels = EntryProcess().programWindows;
+  return levels.empty() ? gCurrentWindow : levels.back().window;
+}
+
+// Makes the window current and visible, and has all of it drawn anew.
+void PrepareEntryWindow(Window* window) {
+  gCurrentWindow = window;
+  TbxSetPort(window);
+  if (window->portRect.left < kHiddenWindowLimit) {
+    const Rect global = window->ContentRect();
+    TbxMoveWindow(window, global.left + kHiddenWindowOffset, global.top + kHiddenWindowOffset);
+  }
+  if (!window->visible) TbxShowWindow(window);
+  TbxInvalRect(window->portRect);
+}
+
+// Takes the record at a position out of the table's selection. A bit set stays one.
+void DropFromSelection(int table, int32_t position) {
+  TableSelection& selection = CurrentSelection(table);
+  if (const RecordBitset* bits = selection.records.Bitset()) {
+    const Result<int32_t> record = selection.records.At(position);
+    if (!record) return;
+    RecordBitset fewer = *bits;
+    fewer.Clear(*record);
+    selection.records = RecordList(std::move(fewer));
+  } else {
+    const int32_t count = selection.Count();
+    for (int32_t i = position; i + 1 < count; ++i) {
+      if (const Result<int32_t> later = selection.records.At(i + 1))
+        SetSelectedRecord(i, table, *later);
+    }
+    ResetSelection(table, count - 1);
+  }
+  ++selection.changeCounter;
+}
+
+class RecordEntry : Pinned {
+ public:
+  RecordEntry(int table, const RecordEntryOptions& options) : table_(table), options_(options) {}
+
+  bool Run() {
+    transactionAtStart_ = InTransaction();
+    if (!EntryProcess().noWindows && !OpenWindow()) return false;
+    Prepare();
+    SendEntryEvent(state_, kEntryStartEvent);
+    while (!state_.entryEnded()) {
+      PumpEvents();
+      SendEntryEvent(state_, kEntryAreaSaveEvent);
+      if (options_.onePass || !CarryOutEnding()) break;
+    }
+    SendEntryEvent(state_, kEntryCloseEvent);
+    if (state_.window) InvalidateEntryWindow(state_);
+    // A save has validated its transaction already: only an unsaved one is left to discard.
+    if (EntryTransactions()) CancelEntryTransaction();
+    return !state_.entryCancelled();
+  }
+
+ private:
+  bool OpenWindow() {
+    Window* window = ProcessEntryWindow();
+    if (!window) window = SizeEntryWindow(table_, EntryWindowKind::kRecord, options_.hasScrollBars);
+    if (!window) return false;
+    PrepareEntryWindow(window);
+    state_.window = window;
+    return true;
+  }
+
+  void Prepare() {
+    TableDescriptor& table = TableState(table_);
+    state_.tableNumber = table_;
+    state_.tableFields = TableFields(table_);
+    state_.recordHandle = table.currentRecordBuffer.get();
+    state_.recordNumber = table.currentRecordNumber;
+    state_.writeAllowed = options_.writeAllowed;
+    state_.hasScrollBars = options_.hasScrollBars;
+    state_.formIndex = options_.formIndex;
+    NoteSelectionPlace();
+  }
+
+  void NoteSelectionPlace() {
+    const bool isNew = state_.recordNumber == kNewRecord;
+    const TableSelection& selection = CurrentSelection(table_);
+    state_.browsingSelection = !isNew;
+    state_.hasNextRecord = !isNew && selection.Count() - 1 > selection.position;
+    state_.hasPreviousRecord = !isNew && selection.position > 0;
+  }
+
+  void PumpEvents() {
+    EntryProcessState& process = EntryProcess();
+    while (!state_.entryEnded()) {
+      if (!state_.window) {
+        // Nobody can press a button of a form that is not shown: one look is all it gets.
+        SendEntryEvent(state_, kEntryIdleEvent);
+        if (!state_.entryEnded()) EndUnseen();
+        return;
+      }
+      const ScopedValue current(process.currentEntry, &state_);
+      CheckTimeSlice();
+      EventRecord event;
+      if (!GetProcessEvent(kEveryEvent & ~EventMaskOf(kNullEvent), event)) event.what = kEntryIdleEvent;
+      (void)DispatchEntryEvent(state_, event);
+    }
+  }
+
+  void EndUnseen() {
+    state_.MarkEnded(false);
+    state_.endAction = StandardAction::kAccept;
+  }
+
+  // False when the entry is over.
+  bool CarryOutEnding() {
+    if (state_.entryCancelled()) {
+      if (EntryTransactions()) CancelEntryTransaction();
+      if (state_.endAction != StandardAction::kDeleteRecord) return false;
+      if (state_.writeAllowed) {
+        DeleteShownRecord();
+        return false;
+      }
+      state_.ResumeEntry();
+      return true;
+    }
+    switch (state_.endAction) {
+      case StandardAction::kAccept: Save(); break;
+      case StandardAction::kNextRecord:
+      case StandardAction::kPreviousRecord:
+      case StandardAction::kFirstRecord:
+      case StandardAction::kLastRecord: SaveAndMove(); break;
+      default: return false;
+    }
+    return !state_.entryEnded();
+  }
+
+  // Only a stored record that is the one shown can go: a new one has nothing to delete, and is
+  // merely dropped.
+  void DeleteShownRecord() {
+    TableSelection& selection = CurrentSelection(table_);
+    const int32_t position = selection.position;
+    if (state_.recordNumber < 0 || position < 0 || position >= selection.Count()) return;
+    if (GetSelectedRecord(position, table_) != state_.recordNumber) return;
+    gLanguageError = kNoErr;
+    if (DeleteCurrentRecord(table_, state_.recordNumber) != kNoErr || gLanguageError != kNoErr)
+      return;
+    DropFromSelection(table_, position);
+    state_.recordHandle = nullptr;
+  }
+
+  void Save() {
+    recordSaved_ = false;
+    if (state_.window && !EntryMayAccept(state_)) return KeepGoing();
+    recordSaved_ = true;
+    state_.recordModified = false;
+    CheckEntryModified(state_);
+    if (!state_.recordModified || !state_.writeAllowed) return;
+
+    gLanguageError = kNoErr;
+    TableDescriptor& table = TableState(table_);
+    if (state_.recordNumber == kNewRecord) {
+      table.currentRecordNumber = kNewRecord;
+      Error error = SaveRecord(table_);
+      if (!error && EntryTransactions()) error = ValidateEntryTransaction();
+      if (error || gLanguageError || table.currentRecordNumber == kNewRecord) return KeepGoing();
+      CurrentSelection(table_).position = 0;
+      SelectSingleRecord(table_, table.currentRecordNumber);
+      nextRecordNumber_ = table.currentRecordNumber;
+    } else {
+      nextRecordNumber_ = table.currentRecordNumber;
+      if (nextRecordNumber_ != state_.recordNumber) return;
+      Error error = SaveRecord(table_);
+      if (!error && EntryTransactions()) error = ValidateEntryTransaction();
+      if (error || gLanguageError) return KeepGoing();
+    }
+  }
+
+  // The record stays shown, with its edits.
+  void KeepGoing() {
+    recordSaved_ = false;
+    state_.ResumeEntry();
+  }
+
+  void SaveAndMove() {
+    Save();
+    if (!recordSaved_) return;
+    TableSelection& selection = CurrentSelection(table_);
+    const int32_t count = selection.Count();
+    int32_t target = -1;
+    switch (state_.endAction) {
+      case StandardAction::kNextRecord:
+        if (selection.position < count - 1) target = selection.position + 1;
+        break;
+      case StandardAction::kPreviousRecord:
+        if (selection.position >= 1) target = selection.position - 1;
+        break;
+      case StandardAction::kFirstRecord:
+        if (count >= 1) target = 0;
+        break;
+      default:
+        if (count >= 1) target = count - 1;
+    }
+    if (target < 0) return;
+    selection.position = target;
+    nextRecordNumber_ = GetSelectedRecord(target, table_);
+    Load();
+  }
+
+  void Load() {
+    UnloadCurrentRecord(table_);
+    state_.recordNumber = nextRecordNumber_;
+    NoteSelectionPlace();
+    recordSaved_ = false;
+    TableDescriptor& table = TableState(table_);
+    {
+      const ScopedValue readOnly(table.readOnly, table.readOnly || !state_.writeAllowed);
+      (void)LoadCurrentRecord(state_.recordNumber, table_);
+    }
+    if (table.recordLoaded && !table.noStoredRecord) {
+      state_.recordHandle = table.currentRecordBuffer.get();
+      const int holder = RecordLockOwner(table_, state_.recordNumber);
+      if (holder == 0 || holder == gCurrentProcess->processNumber || !state_.writeAllowed) {
+        recordSaved_ = true;
+        state_.recordHandle->changedFields.reset();
+      } else {
+        // The entry ends on it.
+        ShowRecordInUse(table_);
+      }
+    }
+    if (!recordSaved_) return;
+    if (state_.window) {
+      InvalidateEntryWindow(state_);
+      SendEntryEvent(state_, kEntryEndRecordEvent);
+      SendEntryEvent(state_, kEntryResetEvent);
+    } else {
+      state_.ResumeEntry();
+    }
+  }
+
+  // Only a transaction that the entry began itself is ended here.
+  bool OwnsTransaction() const { return InTransaction() && !transactionAtStart_; }
+  void CancelEntryTransaction() const {
+    if (OwnsTransaction()) CancelTransaction();
+  }
+  Error ValidateEntryTransaction() const {
+    return OwnsTransaction() ? ValidateTransaction() : kNoErr;
+  }
+
+  EntryState state_;
+  const int table_;
+  const RecordEntryOptions options_;
+  bool recordSaved_ = false;
+  bool transactionAtStart_ = false;
+  int32_t nextRecordNumber_ = kNoRecord;
+};
+
+}  // namespace
+
+bool RunRecordEntry(int table, const RecordEntryOptions& options) {
+  if (!FindTableState(table)) return false;
+  return RecordEntry(table, options).Run();
+}
+
+Rect EntryWindowBounds(EntryWindowKind kind, Point formSize, int processNumber,
+                       const Rect& screen) {
+  constexpr int kScreenMarginH = 20;
+  constexpr int kScreenMarginV = 50;
+  constexpr Point kBase{10, 45};
+  constexpr Point kStagger{10, 20};
+  constexpr int kEdgeRoom = 10;
+  constexpr int kFirstStaggeredProcess = 3;
+  const int width = std::min(formSize.h, screen.Width() - kScreenMarginH);
+  const int height = std::min(formSize.v, screen.Height() - kScreenMarginV);
+  if (kind == EntryWindowKind::kModalRecord) {
+    return Rect::FromSize({(screen.Width() - kScreenMarginH - width) / 2 + kEdgeRoom,
+                           (screen.Height() - kScreenMarginV - height) / 2 + 40},
+                          width, height);
+  }
+  Rect bounds = Rect::FromSize(kBase, width, height);
+  const int n = std::max(processNumber - kFirstStaggeredProcess, 0);
+  const int right = std::max(screen.right - bounds.right - kEdgeRoom, 0);
+  const int down = std::max(screen.bottom - bounds.bottom - kEdgeRoom, 0);
+  return bounds.Moved({std::min(kStagger.h * n, right), std::min(kStagger.v * n, down)});
+}
+
+Window* SizeEntryWindow(int table, EntryWindowKind kind, bool hasScrollBars, int formIndex) {
+  constexpr int kScrollRoom = 21;
+  constexpr int kScrollBarWidth = 16;
+  constexpr int kListHeight = 330;
+  const FieldArray* fields = TableFields(table);
+  if (formIndex == 0)
+    formIndex = kind == EntryWindowKind::kList ? DefaultOutputForm(fields) : DefaultInputForm(fields);
+  const std::optional<FormListEntry> entry = GetTableForm(fields, formIndex);
+  if (formIndex <= 0 || !entry) return nullptr;
+  auto form = LoadForm(entry->formId);
+  if (!form) return nullptr;
+  const FormObjectList objects = (*form)->AllObjects();
+  Point size{GetObjectListWidth(objects) + kScrollRoom,
+             kind == EntryWindowKind::kList ? kListHeight
+                                            : GetObjectListHeight(objects) + kScrollRoom};
+  if (kind == EntryWindowKind::kModalRecord) {
+    size = size - Point{kScrollRoom, kScrollRoom};
+  } else if (!hasScrollBars) {
+    size = size - Point{kScrollBarWidth, kScrollBarWidth};
+  }
+  const Rect bounds =
+      EntryWindowBounds(kind, size, gCurrentProcess->processNumber, gScreenBits.bounds);
+
+  // A window of the process that fits the form well enough serves again.
+  auto& levels = EntryProcess().programWindows;
+  constexpr int kWidthSlack = 5;
+  if (!levels.empty() && !levels.back().entry &&
+      std::abs(levels.back().window->portRect.Width() - bounds.Width()) <= kWidthSlack) {
+    return levels.back().window;
+  }
+  const bool modal = kind == EntryWindowKind::kModalRecord;
+  Window* window = NewProgramWindow({.bounds = bounds,
+                                     .title = modal ? std::string() : TableName(table).ToString(),
+                                     .definition = modal ? kDialogBoxWindow : kZoomDocumentWindow,
+                                     .hasCloseBox = !modal});
+  if (!window) return nullptr;
+  levels.push_back({.window = window});
+  gCurrentWindow = window;
+  TbxSetPort(window);
+  return window;
+}
+
+void ModifyTableRecord(int table, bool writeAllowed, bool hasScrollBars) {
+  ProcessRecord& process = *gCurrentProcess;
+  process.okValue = 0;
+  if (FindTableState(table) && SelectionCount(table) == 1) {
+    CurrentSelection(table).position = 0;
+    if (LoadCurrentRecord(GetSelectedRecord(0, table), table) == kNoErr) {
+      const int holder = RecordLockOwner(table, TableState(table).currentRecordNumber);
+      const bool lockedElsewhere = holder != 0 && holder != process.processNumber;
+      if (lockedElsewhere && writeAllowed && !TableState(table).readOnly) ShowRecordInUse(table);
+      process.okValue = RunRecordEntry(table, {.writeAllowed = writeAllowed && !lockedElsewhere,
+                                               .hasScrollBars = hasScrollBars});
+    }
+  }
+  PublishOKVariable();
+}
+
+bool DisplayRecordInNamedForm(int table, std::string_view formName) {
+  if (!FindTableState(table) || formName.empty()) return false;
+  const int formIndex = FindSubformFormNumber(TableFields(table), formName, 0);
+  if (formIndex <= 0) return false;
+  return RunRecordEntry(table, {.onePass = true, .hasScrollBars = false, .formIndex = formIndex});
+}
+
+}  // namespace zq

@@ -1,0 +1,184 @@
+// Records entered through a table's input form, from the start of the entry to what is on disk.
+
+#include <gmock/gmock.h>
+
+#include "formruntime/entry/entry_process.h"
+#include "formruntime/entry/record_entry.h"
+#include "formruntime/entry/table_form_fixture.h"
+#include "foundation/resources/indexed_strings.h"
+#include "maintenance/texts.h"
+#include "maintenance/verify/verify.h"
+#include "platform/ui/windows.h"
+#include "selection/records/selection.h"
+#include "shell/windows/program_window.h"
+#include "storage/records/record_helpers.h"
+#include "storage/records/record_load.h"
+#include "storage/records/record_locks.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr int kPeople = 1;
+
+class RecordEntryTest : public TableFormTest {
+ public:
+  void EnterProcess() {
+    DialogTest::EnterProcess();
+    const unsigned open = kFieldEnterable | kFieldModifiable;
+    OpenSample({{"People",
+                 {SampleField("Number", FieldType::kLongint,
+                              open | kFieldIndexed | kFieldUnique),
+                  SampleField("Name", FieldType::kAlpha, open | kFieldMandatory),
+                  SampleField("Weight", FieldType::kReal, open | kFieldMandatory)},
+                 3,
+                 [](int32_t record, SampleRow row) {
+                   row.Set(1, FieldValue::Longint(record + 1));
+                   row.Set(2, FieldValue::Alpha("Person " + std::to_string(record)));
+                   row.Set(3, FieldValue::Real(50 + record));
+                 }}});
+    InstallForm(kPeople, 20104);
+    SelectAllRecords(kPeople);
+  }
+
+  void LeaveProcess() {
+    CloseProgramWindowsFrom(1);
+    DialogTest::LeaveProcess();
+  }
+
+ protected:
+  // The entry makes a window of its own.
+  bool Enter(RecordEntryOptions options = {}) {
+    const ScopedValue noWindow(gCurrentWindow, nullptr);
+    return RunRecordEntry(kPeople, options);
+  }
+
+  void ExpectCleanDataFile() {
+    user.alerts.clear();
+    VerifyDataFile(VerifyMode::kVerify);
+    EXPECT_THAT(user.alerts, testing::Contains(GetIndexedString(maintenance_text::kVerdictClean).ToString()));
+  }
+
+  std::vector<int32_t> Selected() {
+    std::vector<int32_t> records;
+    for (int32_t i = 0; i < SelectionCount(kPeople); ++i)
+      records.push_back(GetSelectedRecord(i, kPeople));
+    return records;
+  }
+};
+
+PROCESS_TEST(RecordEntryTest, ANewRecordIsSavedAndBecomesTheSelection) {
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
+  // The weight is missing, then typed as -0, which is no weight either.
+  script.Type("7\tAda\t").Click("bOK").Type("-0").Click("bOK").Click("weight").Type("61");
+  script.Screenshot("record_entry").Click("bOK");
+  EXPECT_TRUE(Enter());
+  EXPECT_THAT(user.alerts, ElementsAre(HasSubstr("Weight"), HasSubstr("Weight")));
+
+  const int32_t added = TableState(kPeople).currentRecordNumber;
+  EXPECT_EQ(added, 3);
+  EXPECT_THAT(Selected(), ElementsAre(added));
+  Reopen();
+  EXPECT_EQ(ValueOf(kPeople, added, 1), FieldValue::Longint(7));
+  EXPECT_EQ(ValueOf(kPeople, added, 2), FieldValue::Alpha("Ada"));
+  EXPECT_EQ(ValueOf(kPeople, added, 3), FieldValue::Real(61));
+  ExpectCleanDataFile();
+}
+
+PROCESS_TEST(RecordEntryTest, NextSavesAndShowsTheFollowingRecordAndCancelStoresNothing) {
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  script.Click("name").Type("!").Click("bNext").Click("name").Type("?").Click("bCancel");
+  EXPECT_FALSE(Enter());
+  EXPECT_THAT(Selected(), ElementsAre(0, 1, 2));
+  Reopen();
+  EXPECT_EQ(ValueOf(kPeople, 0, 2), FieldValue::Alpha("Person 0!"));
+  EXPECT_EQ(ValueOf(kPeople, 1, 2), FieldValue::Alpha("Person 1"));
+  ExpectCleanDataFile();
+}
+
+PROCESS_TEST(RecordEntryTest, ADuplicateValueIsRefusedAndTheEntryStays) {
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
+  // The number stays until it is another.
+  script.Type("2\t").Type("\b9\tBob\t70").Click("bOK");
+  EXPECT_TRUE(Enter());
+  EXPECT_THAT(user.alerts, ElementsAre(HasSubstr("must be unique")));
+  EXPECT_EQ(ValueOf(kPeople, 3, 1), FieldValue::Longint(9));
+  ExpectCleanDataFile();
+}
+
+PROCESS_TEST(RecordEntryTest, DeleteTakesOnlyAStoredRecordOutOfTheSelection) {
+  CurrentSelection(kPeople).position = 1;
+  ASSERT_EQ(LoadCurrentRecord(1, kPeople), kNoErr);
+  user.WillAccept();
+  script.Click("bDelete");
+  EXPECT_FALSE(Enter());
+  EXPECT_THAT(Selected(), ElementsAre(0, 2));
+  EXPECT_EQ(CurrentSelection(kPeople).position, 1);
+
+  // A new record has nothing stored, and the record at the position stays.
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
+  user.WillAccept();
+  script.Click("bDelete");
+  EXPECT_FALSE(Enter());
+  EXPECT_THAT(Selected(), ElementsAre(0, 2));
+  Reopen();
+  EXPECT_EQ(ValueOf(kPeople, 2, 2), FieldValue::Alpha("Person 2"));
+  EXPECT_EQ(FetchRecord(1, kPeople).exists, false);
+  ExpectCleanDataFile();
+}
+
+PROCESS_TEST(RecordEntryTest, AReadOnlyEntryDeletesNothingAndGoesOn) {
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  user.WillAccept();
+  script.Click("bDelete").Click("bCancel");
+  EXPECT_FALSE(Enter({.writeAllowed = false}));
+  EXPECT_THAT(Selected(), ElementsAre(0, 1, 2));
+}
+
+PROCESS_TEST(RecordEntryTest, ARecordHeldElsewhereEndsTheMoveToIt) {
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  SetRecordLockOwner(kPeople, 1, gCurrentProcess->processNumber + 1);
+  script.Click("bNext");
+  EXPECT_TRUE(Enter());
+  EXPECT_EQ(user.alerts.size() + user.errors.size(), 1u);
+  SetRecordLockOwner(kPeople, 1, 0);
+}
+
+PROCESS_TEST(RecordEntryTest, ModifyAndDisplayTakeTheOnlyRecordAndANamedForm) {
+  SelectSingleRecord(kPeople, 2);
+  script.Click("name").Type("+").Click("bOK");
+  ModifyTableRecord(kPeople, true, true);
+  EXPECT_EQ(gCurrentProcess->okValue, 1);
+  EXPECT_EQ(ValueOf(kPeople, 2, 2), FieldValue::Alpha("Person 2+"));
+
+  SelectAllRecords(kPeople);
+  ModifyTableRecord(kPeople, true, true);
+  EXPECT_EQ(gCurrentProcess->okValue, 0);
+
+  // The form shows the record, and saves nothing of what is typed.
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  EXPECT_FALSE(DisplayRecordInNamedForm(kPeople, "Other"));
+  script.Click("name").Type("-").Click("bOK");
+  {
+    const ScopedValue noWindow(gCurrentWindow, nullptr);
+    EXPECT_TRUE(DisplayRecordInNamedForm(kPeople, "On@"));
+  }
+  Reopen();
+  EXPECT_EQ(ValueOf(kPeople, 0, 2), FieldValue::Alpha("Person 0"));
+}
+
+TEST(EntryWindowTest, WindowsAreStaggeredByProcessAndKeptOnTheScreen) {
+  const Rect screen{0, 0, 700, 1024};
+  using enum EntryWindowKind;
+  EXPECT_EQ(EntryWindowBounds(kRecord, {300, 200}, 3, screen), (Rect{45, 10, 245, 310}));
+  EXPECT_EQ(EntryWindowBounds(kRecord, {300, 200}, 5, screen), (Rect{85, 30, 285, 330}));
+  // Near the edge it moves only as far as there is room.
+  EXPECT_EQ(EntryWindowBounds(kRecord, {1000, 200}, 5, screen), (Rect{85, 14, 285, 1014}));
+  EXPECT_EQ(EntryWindowBounds(kModalRecord, {5000, 5000}, 3, screen), (Rect{40, 10, 690, 1014}));
+}
+
+}  // namespace
+}  // namespace zq
