@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/texts.h"
+#include "formruntime/dialogs/error_alert_dialog.h"
 #include "foundation/byte_order/flip_resource.h"
 #include "foundation/byte_order/swap_templates.h"
 #include "foundation/files/extra_file_types.h"
@@ -12,7 +13,7 @@
 #include "foundation/resources/sibling_files.h"
 #include "foundation/settings/cust_settings.h"
 #include "foundation/text/collation_tables.h"
-#include "formruntime/dialogs/error_alert_dialog.h"
+#include "language/dispatch/routine_syntax.h"
 #include "language/tokens/routine_lists.h"
 #include "language/tokens/tokenizer.h"
 #include "platform/files/paths.h"
@@ -138,6 +139,7 @@ void LoadLanguageTables() {
   LoadCollation();
   // The routine lists sort by the collation just loaded.
   LoadRoutineLists();
+  LoadRoutineSyntax();
 }
 
 }  // namespace zq

@@ -56,6 +56,9 @@ struct RoutineSyntax {
 // takes any values in parentheses.
 inline std::vector<std::optional<RoutineSyntax>> gRoutineSyntax;
 
+// Fills it from the resource 'SYNT' 0 of the open resource files.
+void LoadRoutineSyntax();
+
 inline const RoutineSyntax* FindRoutineSyntax(int number) {
   if (number < 0 || static_cast<size_t>(number) >= gRoutineSyntax.size()) return nullptr;
   const std::optional<RoutineSyntax>& syntax = gRoutineSyntax[static_cast<size_t>(number)];

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "language/format/plain_syntax.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/memory/byte_writer.h"
 
@@ -72,8 +73,8 @@ std::optional<RoutineSyntax> DecodeEntry(ByteReader& in) {
     syntax.nodes.push_back(node);
   }
   for (const SyntaxNode& node : syntax.nodes) {
-    if (!IsNode(node.alternative, syntax.nodes.size()) || !IsNode(node.nodeA, syntax.nodes.size()) ||
-        !IsNode(node.nodeB, syntax.nodes.size())) {
+    if (!IsNode(node.alternative, syntax.nodes.size()) ||
+        !IsNode(node.nodeA, syntax.nodes.size()) || !IsNode(node.nodeB, syntax.nodes.size())) {
       return std::nullopt;
     }
   }
@@ -126,7 +127,8 @@ class SyntaxCompiler {
     return static_cast<int16_t>(syntax_.nodes.size());
   }
   void Link(const std::vector<Exit>& exits, int16_t target) {
-    for (const Exit& exit : exits) (exit.alternative ? Node(exit.node).alternative : Node(exit.node).nodeA) = target;
+    for (const Exit& exit : exits)
+      (exit.alternative ? Node(exit.node).alternative : Node(exit.node).nodeA) = target;
   }
   void Fail(std::string message) {
     if (error_.empty()) error_ = std::move(message);
@@ -166,22 +168,29 @@ class SyntaxCompiler {
     do {
       Skip();
       const size_t start = at_;
-      while (!AtEnd() && (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_')) ++at_;
+      while (!AtEnd() &&
+             (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_'))
+        ++at_;
       const std::string_view word = text_.substr(start, at_ - start);
-      const auto found = std::ranges::find(kWords, word, &std::pair<std::string_view, ArgumentKind>::first);
+      const auto found =
+          std::ranges::find(kWords, word, &std::pair<std::string_view, ArgumentKind>::first);
       if (found == kWords.end()) {
         Fail("unknown argument '" + std::string(word) + "'");
         return part;
       }
       const int16_t node = NewNode(found->second);
-      if (previous == kNoNode) part.entry = node;
-      else Node(previous).alternative = node;
+      if (previous == kNoNode)
+        part.entry = node;
+      else
+        Node(previous).alternative = node;
       previous = node;
     } while (Take("|"));
     const bool repeats = Take("...");
     for (int16_t node = part.entry; node != kNoNode; node = Node(node).alternative) {
-      if (repeats) Node(node).nodeA = part.entry;
-      else part.exits.push_back({node, false});
+      if (repeats)
+        Node(node).nodeA = part.entry;
+      else
+        part.exits.push_back({node, false});
     }
     if (repeats) {
       part.exits.push_back({previous, true});
@@ -247,5 +256,22 @@ std::optional<SyntaxTable> DecodeSyntaxTable(ByteSpan resource, ByteOrder order)
 }
 
 SyntaxText CompileArgumentSyntax(std::string_view text) { return SyntaxCompiler(text).Run(); }
+
+std::optional<std::vector<PlainRoutineSyntax>> DecodePlainSyntaxTable(ByteSpan resource,
+                                                                      ByteOrder order) {
+  const std::optional<SyntaxTable> table = DecodeSyntaxTable(resource, order);
+  if (!table) return std::nullopt;
+  std::vector<PlainRoutineSyntax> plain;
+  for (const RoutineSyntax& routine : table->routines) {
+    PlainRoutineSyntax& entry = plain.emplace_back();
+    entry.parenthesesRequired = routine.parenthesesRequired;
+    for (const SyntaxNode& node : routine.nodes) {
+      entry.nodes.push_back({int16_t(node.kind), node.alternative, int16_t(node.optional),
+                             int16_t(node.transition), int16_t(node.mustEnd), node.nodeA,
+                             node.nodeB});
+    }
+  }
+  return plain;
+}
 
 }  // namespace zq

@@ -81,4 +81,10 @@ Result<int32_t> ExecuteSearch(int table, std::vector<CriteriaLine> lines,
   return count;
 }
 
+Error SearchIndexForValue(int table, int field, const FieldValue& value) {
+  const Result<int32_t> found =
+      ExecuteSearch(table, {{.field = static_cast<int16_t>(field), .value = value}});
+  return found ? kNoErr : found.GetError();
+}
+
 }  // namespace zq

@@ -25,6 +25,10 @@ struct SearchOptions {
 Result<int32_t> ExecuteSearch(int table, std::vector<CriteriaLine> lines,
                               const SearchOptions& options = {});
 
+// Selects the records whose field holds the value, which is of the field's type. The index answers
+// when the field has one.
+Error SearchIndexForValue(int table, int field, const FieldValue& value);
+
 // The phases. They take lines whose fields exist and whose values are of those fields' types.
 
 // Narrows the candidates, and takes out of `lines` those that it has answered.

@@ -25,6 +25,8 @@ enum class ErrorClassIndex : uint16_t {
   kStoreAddress = 21,
   kReadRecord = 22,
   kWriteRecord = 23,
+  kReadSetDocument = 31,
+  kWriteSetDocument = 32,
   kReadCriteria = 37,
   kWriteCriteria = 38,
   kCreateDataFile = 57,
@@ -36,6 +38,9 @@ enum class ErrorClassIndex : uint16_t {
   kCreateNamedSelection = 83,
   kUseNamedSelection = 84,
   kSelectionFile = 85,
+  kChangeUsersAndGroups = 106,
+  kNoSuchUser = 107,
+  kNoSuchGroup = 108,
 };
 
 // While false the reporters show nothing; they still store codes.

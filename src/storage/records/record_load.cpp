@@ -65,7 +65,8 @@ Error LoadStoredRecord(int32_t number, int table) {
   state.recordAddress = loaded.address;
   state.recordLoaded = true;
   state.noStoredRecord = !loaded.exists;
-  state.readOnly = !loaded.exists || state.tableBusy || IsHeldByAnother(table, number);
+  state.readOnly =
+      !loaded.exists || state.tableBusy || state.readOnlyMode || IsHeldByAnother(table, number);
   return kNoErr;
 }
 

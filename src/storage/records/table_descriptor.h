@@ -48,7 +48,8 @@ struct TableDescriptor {
   int32_t loadCount = 0;  // changes whenever the current record is replaced or released
   bool recordLoaded = false;
   bool readOnly = false;
-  bool tableBusy = false;  // a long operation works on the table: its records load read-only
+  bool tableBusy = false;     // a long operation works on the table: its records load read-only
+  bool readOnlyMode = false;  // the process only reads the table: its records load read-only
   bool recordModified = false;
   bool noStoredRecord = false;  // the load found no record and gave an empty one
   std::vector<CurrentRecordState> pushedRecords;

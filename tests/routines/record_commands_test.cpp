@@ -1,0 +1,113 @@
+#include "routines/data_fixture.h"
+#include "selection/records/named_sets.h"
+#include "selection/records/selection.h"
+#include "storage/access/transactions.h"
+#include "storage/records/record_helpers.h"
+#include "storage/records/record_locks.h"
+
+namespace zq {
+namespace {
+
+using RecordCommands = DataRoutineTest;
+constexpr int kItems = 1;
+constexpr int kOtherProcess = 77;
+
+PROCESS_TEST(RecordCommands, MoveThroughTheSelectionAndBackFromEitherEnd) {
+  OpenItems(3);
+  RunText("Select every record of a table([Items])\nGo to the last record\nGo to the next record");
+  EXPECT_EQ(CurrentRecord(kItems), kNoRecord);
+  RunText("Go to the previous record");
+  EXPECT_EQ(CurrentRecord(kItems), 2);
+  // Before the first record, the next one is the first.
+  RunText("Go to the first record\nGo to the previous record");
+  EXPECT_EQ(CurrentRecord(kItems), kNoRecord);
+  RunText("Go to the next record");
+  EXPECT_EQ(CurrentRecord(kItems), 0);
+  RunText("Go to a place in the selection(3)");
+  EXPECT_EQ(CurrentRecord(kItems), 2);
+  // Outside the selection the position stays.
+  RunText("Go to a place in the selection(0)");
+  EXPECT_EQ(CurrentRecord(kItems), 2);
+  RunText("Keep only the current record");
+  EXPECT_EQ(Selected(kItems), std::vector<int32_t>{2});
+}
+
+PROCESS_TEST(RecordCommands, NewCopiedAndPushedRecords) {
+  OpenItems(2);
+  RunText("Go to a record by its number(1)\nCopy the current record\nStore the current record");
+  const std::vector<int32_t> copy = Selected(kItems);
+  ASSERT_EQ(copy, std::vector<int32_t>{2});
+  EXPECT_EQ(ValueOf(kItems, 2, 3), FieldValue::Alpha("Item 1"));
+  // A new record that is not saved empties the selection that keeps only it.
+  RunText("Start a new record\nKeep only the current record");
+  EXPECT_TRUE(Selected(kItems).empty());
+  RunText("Release the current record");
+  EXPECT_EQ(RunForError("Put the record aside"), Error(42));
+  ExpectVerifiesClean();
+}
+
+PROCESS_TEST(RecordCommands, RecordNumbersOutsideTheTableAreRefused) {
+  OpenItems(3);
+  for (const char* number : {"-1", "3", "18000000"}) {
+    user.errors.clear();
+    EXPECT_EQ(RunForError(std::string("Go to a record by its number(") + number + ")"),
+              Error(-10503));
+    EXPECT_EQ(user.ErrorCodes(), std::vector<Error>{Error(-10503)}) << number;
+    EXPECT_EQ(CurrentRecord(kItems), kNoRecord);
+  }
+  // Inside a transaction its own new records count, and no further.
+  RunText("Start a transaction\nStart a new record\nStore the current record");
+  ASSERT_EQ(CurrentRecord(kItems), kFirstTransactionRecord);
+  user.errors.clear();
+  RunText("Go to a record by its number(18000000)");
+  EXPECT_EQ(Selected(kItems), std::vector<int32_t>{kFirstTransactionRecord});
+  EXPECT_EQ(RunForError("Go to a record by its number(18000001)"), Error(-10503));
+  EXPECT_EQ(user.ErrorCodes(), std::vector<Error>{Error(-10503)});
+  // Cancelled, it leaves the file as it was.
+  CancelTransaction();
+  EXPECT_EQ(RecountTableRecords(kItems), 3);
+  ExpectVerifiesClean();
+}
+
+PROCESS_TEST(RecordCommands, DeletingTheSelectionKeepsWhatAnotherProcessHolds) {
+  OpenItems(6);
+  SetRecordLockOwner(kItems, 1, kOtherProcess);
+  SetRecordLockOwner(kItems, 4, kOtherProcess);
+  RunText("Select every record of a table([Items])\nDelete the selected records");
+  EXPECT_TRUE(Selected(kItems).empty());
+  EXPECT_EQ(CountRecordsInSet("LockedSet"), 2);
+  RunText("Select the records of a set(\"LockedSet\")");
+  EXPECT_EQ(Selected(kItems), (std::vector<int32_t>{1, 4}));
+  EXPECT_EQ(RecountTableRecords(kItems), 2);
+  ResetRecordLocks();
+  RunText("Delete the selected records");
+  EXPECT_EQ(FindSet("LockedSet"), nullptr);
+  EXPECT_EQ(RecountTableRecords(kItems), 0);
+  ExpectVerifiesClean();
+}
+
+PROCESS_TEST(RecordCommands, ReadOnlyModeForOneTableOrAll) {
+  OpenItems(2);
+  RunText("Open tables for reading only(*)\nro:=Is read only mode on");
+  EXPECT_TRUE(Variable("ro").AsBoolean());
+  // Its records load read-only, so a change is not stored.
+  RunText("Go to a record by its number(0)\n[Items]Name:=\"Changed\"\nStore the current record");
+  EXPECT_EQ(ValueOf(kItems, 0, 3), FieldValue::Alpha("Item 0"));
+  RunText("Open tables for writing([Items])\nro:=Is read only mode on([Items])");
+  EXPECT_FALSE(Variable("ro").AsBoolean());
+}
+
+PROCESS_TEST(RecordCommands, WithoutATableTheyRaiseError5) {
+  OpenItems(2, /*withDefault=*/false);
+  for (const char* line : {"Go to the next record", "Select every record of a table",
+                           "Delete the selected records", "Go to a record by its number(1)",
+                           "Go to a place in the selection(1)", "x:=Is read only mode on"}) {
+    EXPECT_EQ(RunForError(line), Error(5)) << line;
+  }
+  // '*' falls back to the first table.
+  RunText("Open tables for reading only(*)");
+  EXPECT_TRUE(TableState(kItems).readOnlyMode);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,82 @@
+#include "language/values/variables.h"
+#include "routines/data_fixture.h"
+#include "selection/records/named_sets.h"
+#include "selection/records/selection.h"
+#include "storage/records/record_locks.h"
+
+namespace zq {
+namespace {
+
+using Selections = DataRoutineTest;
+constexpr int kItems = 1;
+
+PROCESS_TEST(Selections, ArraysWriteIntoTheSelectionAndReadBack) {
+  OpenItems(3);
+  SetVariableInProcess("numbers", LongArray({10, 20, 30, 40, 50}));
+  SetVariableInProcess("names", TextArray({"a", "b", "c", "d", std::string(100, 'e')}));
+  SetVariableInProcess("prices", TextArray({"1", "2"}));  // a real field takes 0 from a text array
+  RunText(
+      "Select every record of a table([Items])\n"
+      "Copy arrays into the selection(numbers; [Items]Number; names; [Items]Name; prices; "
+      "[Items]Price)");
+  EXPECT_EQ(Selected(kItems), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(ValueOf(kItems, 2, 1), FieldValue::Longint(30));
+  EXPECT_EQ(ValueOf(kItems, 4, 2), FieldValue::Real(0));
+  // An alpha field keeps no more than its length.
+  EXPECT_EQ(ValueOf(kItems, 4, 3).bytes.size(), size_t((*TableFields(kItems))[3].alphaLength));
+  EXPECT_EQ(FindSet("LockedSet"), nullptr);
+
+  RunText("Copy the selection to arrays([Items]Number; back; [Items]; records)");
+  EXPECT_TRUE(Variable("back") == LongArray({10, 20, 30, 40, 50}));
+  EXPECT_TRUE(Variable("records") == LongArray({0, 1, 2, 3, 4}));
+  RunText("Copy selected range to arrays(4; 2; [Items]Number; back)");
+  EXPECT_EQ(Variable("back").AsArray()->Count(), 0);
+  ExpectVerifiesClean();
+}
+
+PROCESS_TEST(Selections, ARecordHeldElsewhereIsListedAndNotWritten) {
+  OpenItems(3);
+  SetRecordLockOwner(kItems, 1, 77);
+  SetVariableInProcess("numbers", LongArray({7, 8, 9}));
+  RunText(
+      "Select every record of a table([Items])\nCopy arrays into the selection(numbers; "
+      "[Items]Number)");
+  EXPECT_EQ(ValueOf(kItems, 0, 1), FieldValue::Longint(7));
+  EXPECT_EQ(ValueOf(kItems, 1, 1), FieldValue::Longint(2));
+  EXPECT_EQ(ValueOf(kItems, 2, 1), FieldValue::Longint(9));
+  EXPECT_EQ(CountRecordsInSet("LockedSet"), 1);
+  EXPECT_TRUE(IsRecordInSet("LockedSet", 1));
+  ResetRecordLocks();
+  ExpectVerifiesClean();
+}
+
+PROCESS_TEST(Selections, NamedSelectionsAndReductions) {
+  OpenItems(5);
+  RunText(
+      "Select every record of a table([Items])\nKeep the first selected records(2)\n"
+      "Copy to a named selection(\"two\")\nSelect every record of a table\n"
+      "Move to a named selection([Items]; \"all\")");
+  EXPECT_TRUE(Selected(kItems).empty());
+  EXPECT_EQ(CurrentRecord(kItems), kNoRecord);
+  RunText("Use a named selection(\"two\")");
+  EXPECT_EQ(Selected(kItems), (std::vector<int32_t>{0, 1}));
+  RunText("Use a named selection(\"all\")\nKeep the first selected records(0)");
+  EXPECT_EQ(CurrentRecord(kItems), kNoRecord);
+  // Along the index from its other end.
+  RunText("Select records along an index([Items]Number; 2; <)");
+  EXPECT_EQ(Selected(kItems), (std::vector<int32_t>{3, 4}));
+  RunText("Search through an index([Items]Number; 3)");
+  EXPECT_EQ(Selected(kItems), std::vector<int32_t>{2});
+  EXPECT_EQ(Real("OK"), 1);
+}
+
+PROCESS_TEST(Selections, WithoutATableTheyRaiseError1) {
+  OpenItems(2, /*withDefault=*/false);
+  for (const char* line : {"Keep the first selected records(1)", "Copy to a named selection(\"a\")",
+                           "Move to a named selection(\"a\")"}) {
+    EXPECT_EQ(RunForError(line), Error(1)) << line;
+  }
+}
+
+}  // namespace
+}  // namespace zq
