@@ -3,33 +3,14 @@
 #include <array>
 #include <cstdint>
 
+#include "chart/objects/draw_object.h"
 #include "platform/graphics/geometry.h"
-#include "platform/system/fixed_point.h"
 #include "platform/system/id_registry.h"
 #include "platform/text/pstring.h"
 
 namespace zq {
 
 class Port;
-
-// Coordinates of a chart document: 1024 units to a screen pixel at 100 %, v growing upward, so
-// that a stored rectangle has top >= bottom.
-struct DocPoint {
-  int32_t h = 0;
-  int32_t v = 0;
-  constexpr bool operator==(const DocPoint&) const = default;
-};
-struct DocRect {
-  int32_t top = 0;
-  int32_t left = 0;
-  int32_t bottom = 0;
-  int32_t right = 0;
-  constexpr bool operator==(const DocRect&) const = default;
-};
-
-inline constexpr int32_t kDocUnitsPerPixel = 1024;
-// Stands for "no value" and "no position" in commands and coordinates.
-inline constexpr int32_t kNoChartValue = -32000;
 
 // How an area is shown.
 enum class AreaDisplayMode : uint8_t {
@@ -57,15 +38,6 @@ enum class AreaEventCode : int16_t {
   kSelectionChanged = 11,
   kDoubleClick = 12,
   kLineEndMoved = 13,
-};
-
-// The drawing transform that turns and moves objects, in document units:
-// (h, v) -> (h a + v c + tx, h b + v d + ty), with a to d in 16.16.
-struct AreaTransform {
-  bool identity = true;  // then a point passes unchanged
-  Fixed a = kFixedOne, b = 0, c = 0, d = kFixedOne;
-  int32_t tx = 0, ty = 0;
-  constexpr bool operator==(const AreaTransform&) const = default;
 };
 
 // What a chart document stores of its area besides the objects: the view, the page, the options
@@ -141,8 +113,18 @@ struct ChartArea {
   uint32_t eventMask = 0;
   PString<31> eventProcName;
 
+  // The objects in drawing order: the first lies at the back.
+  ObjectList objects;
+
   // Document state.
   bool modified = false;
+  uint32_t changeMask = 0;  // kChangedObjects...
+
+  // Drawing modes.
+  bool plainBlack = false;         // every line and fill solid black, for a pixel hit test
+  bool thickHit = false;           // pens under two pixels drawn two pixels wide
+  bool recordingComments = false;  // drawing into a picture for printers that read comments
+  int16_t outlineNesting = 0;      // below 0: outlines only, in black, with the caller's pattern
 
   // The pen, centred on the lines drawn in document units.
   int16_t halfPenWidth = 0;  // (pixel pen size - 1) >> 1

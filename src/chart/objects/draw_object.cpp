@@ -1,0 +1,256 @@
+#include "chart/objects/draw_object.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "chart/view/area_transform.h"
+#include "chart/view/coordinates.h"
+
+namespace zq {
+namespace {
+
+// Arcs, pies and 3D turn degrees into radians by this 16.16 constant, a little less than 180/pi.
+constexpr Fixed kArcDegreesPerRadian = 3753576;
+constexpr int kArcPathSteps = 48;
+
+int32_t Saturated(int64_t value) {
+  return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                     std::numeric_limits<int32_t>::max()));
+}
+
+Fixed ArcRadians(int32_t degrees) { return TbxFixDiv(IntToFixed(degrees), kArcDegreesPerRadian); }
+
+DocPoint OnArc(const ArcData& arc, Fixed radians) {
+  return {Saturated(int64_t(arc.centre.h) + TbxFracMul(arc.radiusH, TbxFracCos(radians))),
+          Saturated(int64_t(arc.centre.v) + TbxFracMul(arc.radiusV, TbxFracSin(radians)))};
+}
+
+PenAttributes NoPen() {
+  PenAttributes pen;
+  pen.kind = 0;
+  return pen;
+}
+FillAttributes NoFill() {
+  FillAttributes fill;
+  fill.kind = 0;
+  return fill;
+}
+
+std::unique_ptr<DrawObject> NewObject(DrawObjectType type, int32_t tag) {
+  auto object = std::make_unique<DrawObject>();
+  object->type = type;
+  object->tag = tag;
+  return object;
+}
+
+DocRect SpanOf(const std::vector<DocPoint>& points) {
+  DocRect bounds;
+  GetPointArrayBounds(points, bounds);
+  return bounds;
+}
+
+// The points that make an object's outline, before it is turned.
+std::vector<DocPoint> OutlinePoints(const DrawObject& object) {
+  if (const auto* polygon = std::get_if<PolygonData>(&object.data)) return polygon->points;
+  if (const auto* line = std::get_if<LineData>(&object.data)) return {line->start, line->end};
+  if (const auto* arc = std::get_if<ArcData>(&object.data)) {
+    std::vector<DocPoint> points;
+    AppendArcPoints(*arc, true, points);
+    return points;
+  }
+  const DocRect& r = object.bounds;
+  return {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+}
+
+template <class Each>
+void ForEachDeep(ObjectList& list, const Each& each) {
+  for (auto& object : list) {
+    if (!object) continue;
+    each(*object);
+    if (ObjectList* members = object->Members()) ForEachDeep(*members, each);
+  }
+}
+
+void SetDeep(DrawObject& object, uint16_t flag, bool on) {
+  object.Set(flag, on);
+  if (ObjectList* members = object.Members()) ForEachDeep(*members, [&](DrawObject& each) { each.Set(flag, on); });
+}
+
+int CountWith(const ObjectList& list, uint16_t flag) {
+  return int(std::ranges::count_if(list, [&](const auto& object) { return object && object->Has(flag); }));
+}
+
+int16_t Modulo360(int value) { return int16_t(((value % 360) + 360) % 360); }
+
+}  // namespace
+
+std::unique_ptr<DrawObject> NewShapeObjectRecord(const DocRect& rect, int32_t corner, int32_t tag) {
+  auto object = NewObject(DrawObjectType::kRectangle, tag);
+  object->bounds = rect;
+  object->data = RectangleData{NoPen(), NoFill(), corner};
+  return object;
+}
+
+std::unique_ptr<DrawObject> NewPolygonObject(std::vector<DocPoint> points, bool closed, int32_t tag) {
+  auto object = NewObject(DrawObjectType::kPolygon, tag);
+  object->Set(kObjectClosed, closed);
+  object->data = PolygonData{NoPen(), NoFill(), std::move(points)};
+  RecomputeObjectBounds(*object);
+  return object;
+}
+
+std::unique_ptr<DrawObject> NewArcObject(const DocRect& rect, int16_t start, int16_t extent, int32_t tag) {
+  auto object = NewObject(DrawObjectType::kArc, tag);
+  ArcData arc{NoPen(), NoFill()};
+  arc.centre = {int32_t((int64_t(rect.left) + rect.right) >> 1), int32_t((int64_t(rect.bottom) + rect.top) >> 1)};
+  arc.radiusV = Saturated(std::abs(int64_t(rect.top) - arc.centre.v));
+  arc.radiusH = Saturated(std::abs(int64_t(rect.right) - arc.centre.h));
+  arc.start = start;
+  arc.extent = extent;
+  object->data = arc;
+  RecomputeObjectBounds(*object);
+  return object;
+}
+
+std::unique_ptr<DrawObject> NewLineObject(DocPoint start, DocPoint end, int32_t tag) {
+  auto object = NewObject(DrawObjectType::kLine, tag);
+  object->data = LineData{NoPen(), 1, kNoArrows, start, end};
+  RecomputeObjectBounds(*object);
+  return object;
+}
+
+std::unique_ptr<DrawObject> NewGroupObject(ObjectList members, int32_t tag) {
+  auto object = NewObject(DrawObjectType::kGroup, tag);
+  object->data = GroupData{std::move(members)};
+  RecomputeObjectBounds(*object);
+  return object;
+}
+
+DocSize GetObjectSize(const DrawObject& object) {
+  return {Saturated(int64_t(object.bounds.right) - object.bounds.left),
+          Saturated(int64_t(object.bounds.top) - object.bounds.bottom)};
+}
+
+DocPoint GetObjectCenter(const DrawObject& object) {
+  return {int32_t((int64_t(object.bounds.left) + object.bounds.right) >> 1),
+          int32_t((int64_t(object.bounds.top) + object.bounds.bottom) >> 1)};
+}
+
+bool IsOvalArc(const DrawObject& object) {
+  const auto* arc = std::get_if<ArcData>(&object.data);
+  return arc && std::abs(int(arc->extent)) == 360;
+}
+
+void AppendArcPoints(const ArcData& arc, bool close, std::vector<DocPoint>& points) {
+  const Fixed end = ArcRadians(int32_t(arc.start) + arc.extent);
+  const Fixed step = TbxFixDiv(ArcRadians(arc.extent), IntToFixed(kArcPathSteps));
+  const size_t first = points.size();
+  for (int i = 0; i <= kArcPathSteps; ++i) points.push_back(OnArc(arc, Saturated(int64_t(end) - int64_t(step) * i)));
+  if (close && std::abs(int(arc.extent)) < 360) {
+    points.push_back(arc.centre);
+    points.push_back(points[first]);
+  }
+}
+
+void RecomputeObjectBounds(DrawObject& object) {
+  switch (object.type) {
+    case DrawObjectType::kPolygon:
+    case DrawObjectType::kLine:
+    case DrawObjectType::kArc: {
+      const std::vector<DocPoint> points = OutlinePoints(object);
+      if (!points.empty()) object.bounds = SpanOf(points);
+      break;
+    }
+    case DrawObjectType::kGroup: {
+      bool first = true;
+      for (const auto& member : *object.Members()) {
+        if (!member) continue;
+        const DocRect r = member->bounds;
+        object.bounds = first ? r
+                              : DocRect{std::max(object.bounds.top, r.top), std::min(object.bounds.left, r.left),
+                                        std::min(object.bounds.bottom, r.bottom),
+                                        std::max(object.bounds.right, r.right)};
+        first = false;
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+// A turned shape's bounds are those of its turned points.
+DocRect GetTurnedObjectBounds(const DrawObject& object) {
+  if (object.angle == 0) return object.bounds;
+  const DocPoint centre = GetObjectCenter(object);
+  std::vector<DocPoint> points = OutlinePoints(object);
+  for (DocPoint& point : points) point = RotatePoint(point, centre, object.angle);
+  return SpanOf(points);
+}
+
+void SetDrawObjectVisible(DrawObject& object, bool visible) { SetDeep(object, kObjectHidden, !visible); }
+void SetObjectListVisible(ObjectList& list, bool visible) {
+  ForEachDeep(list, [&](DrawObject& each) { each.Set(kObjectHidden, !visible); });
+}
+void SetObjectChangedFlag(DrawObject& object, bool changed) { SetDeep(object, kObjectChanged, changed); }
+void SetListChangedFlag(ObjectList& list, bool changed) {
+  ForEachDeep(list, [&](DrawObject& each) { each.Set(kObjectChanged, changed); });
+}
+void SetObjectMarkFlag(DrawObject& object, bool doomed) { SetDeep(object, kObjectDoomed, doomed); }
+void SetListMarkFlag(ObjectList& list, bool doomed) {
+  ForEachDeep(list, [&](DrawObject& each) { each.Set(kObjectDoomed, doomed); });
+}
+void SetListSelectedFlag(ObjectList& list, bool selected) {
+  for (auto& object : list)
+    if (object) object->Set(kObjectSelected, selected);
+}
+void SetObjectListFlagRecursive(ObjectList& list, bool picked) {
+  ForEachDeep(list, [&](DrawObject& each) { each.Set(kObjectPicked, picked); });
+}
+int CountSelectedObjects(const ObjectList& list) { return CountWith(list, kObjectSelected); }
+int CountPickedObjects(const ObjectList& list) { return CountWith(list, kObjectPicked); }
+void SetListObjectsTag(ObjectList& list, int32_t tag) {
+  for (auto& object : list)
+    if (object) object->tag = tag;
+}
+
+DrawObject* FindObjectById(ObjectList& list, bool recursive, int32_t id) {
+  for (auto& object : list)
+    if (object && object->id == id) return object.get();
+  if (!recursive) return nullptr;
+  for (auto& object : list)
+    if (ObjectList* members = object ? object->Members() : nullptr)
+      if (DrawObject* found = FindObjectById(*members, true, id)) return found;
+  return nullptr;
+}
+
+void ScaleLineObject(DrawObject& object, DocPoint origin, Fixed factorH, Fixed factorV) {
+  auto* line = std::get_if<LineData>(&object.data);
+  if (!line) return;
+  std::vector<DocPoint> ends{line->start, line->end};
+  ScalePointArray(ends, origin, factorH, factorV);
+  line->start = ends[0];
+  line->end = ends[1];
+  RecomputeObjectBounds(object);
+}
+
+void ScaleArcObject(DrawObject& object, DocPoint origin, Fixed factorH, Fixed factorV) {
+  auto* arc = std::get_if<ArcData>(&object.data);
+  if (!arc) return;
+  std::vector<DocPoint> centre{arc->centre};
+  ScalePointArray(centre, origin, factorH, factorV);
+  arc->centre = centre[0];
+  arc->radiusH = TbxFixMul(arc->radiusH, factorH);
+  arc->radiusV = TbxFixMul(arc->radiusV, factorV);
+  if (arc->radiusH < 0) {
+    arc->radiusH = Saturated(-int64_t(arc->radiusH));
+    arc->start = Modulo360(540 - arc->start - arc->extent);
+  }
+  if (arc->radiusV < 0) {
+    arc->radiusV = Saturated(-int64_t(arc->radiusV));
+    arc->start = Modulo360(-(arc->start + arc->extent));
+  }
+  RecomputeObjectBounds(object);
+}
+
+}  // namespace zq

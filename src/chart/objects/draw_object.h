@@ -1,0 +1,183 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "chart/document_units.h"
+#include "platform/system/error.h"
+#include "platform/text/pstring.h"
+
+// Everything an area shows is a drawing object. An area keeps its objects in a list in drawing
+// order (the first at the back, hit tests from the last); a group keeps its members in another.
+
+namespace zq {
+
+enum class DrawObjectType : uint8_t {
+  kText = 1,
+  kPicture = 2,
+  kChart = 3,
+  kBitmap = 4,
+  kRectangle = 5,  // rounded when the corner value is not 0
+  kPolygon = 6,
+  kArc = 7,  // an oval when the extent is 360 or -360
+  kLine = 8,
+  kGroup = 9,
+};
+
+// The flag word. The selected, editing, saved-selection, picked and doomed bits are run-time
+// state, cleared in what is read from a document; bits without a name are kept as read.
+enum DrawObjectFlag : uint16_t {
+  kObjectHidden = 0x0001,
+  kObjectSelected = 0x0002,
+  kObjectChanged = 0x0004,
+  kObjectClosed = 0x0008,  // a polygon's outline returns to its first point
+  kObjectTextEditing = 0x0010,
+  kObjectFixedHeight = 0x0020,
+  kObjectSavedSelection = 0x2000,
+  kObjectPicked = 0x4000,
+  kObjectDoomed = 0x8000,
+};
+inline constexpr uint16_t kObjectRunTimeFlags =
+    kObjectSelected | kObjectTextEditing | kObjectSavedSelection | kObjectPicked | kObjectDoomed;
+
+// The area's change mask: what changed since the published items were last looked at.
+inline constexpr uint32_t kChangedObjects = 0x1;
+
+// Colours inside the module are packed 0xRRGGBB00.
+using PackedColour = uint32_t;
+
+// How a line or a fill is drawn. Kind 0 draws nothing; kind 1 the colour, solid when the shade
+// (the first 16 bits of the pattern, high byte first) is not 0 and empty when it is; kind 2 the
+// colour in the record's own pattern.
+struct PenAttributes {
+  uint8_t kind = 1;
+  uint8_t spare = 0;
+  PackedColour colour = 0;
+  std::array<uint8_t, 8> pattern{0x27, 0x10};  // shade 10000
+  int16_t width = 256;                          // 1/1024 pixel; 256 is the hairline
+
+  int16_t Shade() const { return int16_t(pattern[0] << 8 | pattern[1]); }
+  void SetShade(int16_t shade) {
+    pattern[0] = uint8_t(uint16_t(shade) >> 8);
+    pattern[1] = uint8_t(shade);
+  }
+  constexpr bool operator==(const PenAttributes&) const = default;
+};
+struct FillAttributes {
+  uint8_t kind = 1;
+  uint8_t spare = 0;
+  PackedColour colour = 0;
+  std::array<uint8_t, 8> pattern{0x27, 0x10};
+
+  int16_t Shade() const { return int16_t(pattern[0] << 8 | pattern[1]); }
+  constexpr bool operator==(const FillAttributes&) const = default;
+};
+inline constexpr int16_t kDefaultShade = 10000;
+
+// The link of an object to a published item: the item's change stamp as last seen, its data
+// kind ('PICT' for pictures, 'TTR ' for charts) and its name.
+struct ObjectLinkExtension {
+  uint32_t changeStamp = 0;
+  uint32_t dataKind = 0;
+  PString<255> name;
+  constexpr bool operator==(const ObjectLinkExtension&) const = default;
+};
+
+struct DrawObject;
+using ObjectList = std::vector<std::unique_ptr<DrawObject>>;
+
+// The type data of the shapes.
+struct RectangleData {
+  PenAttributes pen;
+  FillAttributes fill;
+  int32_t corner = 0;  // document units; 0: square corners
+};
+struct PolygonData {
+  PenAttributes pen;
+  FillAttributes fill;
+  std::vector<DocPoint> points;
+};
+struct ArcData {
+  PenAttributes pen;
+  FillAttributes fill;
+  int32_t radiusV = 0, radiusH = 0;
+  DocPoint centre;
+  int16_t start = 0;   // degrees, counterclockwise from 3 o'clock
+  int16_t extent = 0;  // degrees
+};
+enum ArrowEnds : uint8_t { kNoArrows = 0, kArrowAtStart = 1, kArrowAtEnd = 2, kArrowsAtBoth = 3 };
+struct LineData {
+  PenAttributes pen;
+  uint8_t endStyle = 1;  // 1: arrowheads drawn
+  uint8_t arrows = kNoArrows;
+  DocPoint start, end;
+};
+struct GroupData {
+  ObjectList members;
+};
+
+struct DrawObject {
+  DrawObjectType type = DrawObjectType::kRectangle;
+  uint16_t flags = 0;
+  int32_t id = 0;   // within its area, from AddObjectToArea; 0 until then
+  int32_t tag = 0;  // the area's tag when made
+  DocRect bounds;   // of the unturned shape; top >= bottom
+  int16_t angle = 0;  // degrees about the centre of the bounds
+  std::optional<ObjectLinkExtension> link;
+  std::variant<std::monostate, RectangleData, PolygonData, ArcData, LineData, GroupData> data;
+
+  bool Has(uint16_t flag) const { return (flags & flag) != 0; }
+  void Set(uint16_t flag, bool on) { flags = on ? flags | flag : flags & ~flag; }
+  ObjectList* Members() {
+    auto* group = std::get_if<GroupData>(&data);
+    return group ? &group->members : nullptr;
+  }
+};
+
+// Constructors of the shapes: pen kind 0, colour 0, width 256; fill kind 0, colour 0.
+std::unique_ptr<DrawObject> NewShapeObjectRecord(const DocRect& rect, int32_t corner, int32_t tag = 0);
+std::unique_ptr<DrawObject> NewPolygonObject(std::vector<DocPoint> points, bool closed, int32_t tag = 0);
+std::unique_ptr<DrawObject> NewArcObject(const DocRect& rect, int16_t start, int16_t extent, int32_t tag = 0);
+std::unique_ptr<DrawObject> NewLineObject(DocPoint start, DocPoint end, int32_t tag = 0);
+std::unique_ptr<DrawObject> NewGroupObject(ObjectList members, int32_t tag = 0);
+
+// Geometry.
+struct DocSize {
+  int32_t width = 0, height = 0;
+};
+DocSize GetObjectSize(const DrawObject& object);
+DocPoint GetObjectCenter(const DrawObject& object);
+bool IsOvalArc(const DrawObject& object);
+// The stored bounds of lines, polygons, arcs and groups follow their data.
+void RecomputeObjectBounds(DrawObject& object);
+// The bounds of the shape as drawn, turned.
+DocRect GetTurnedObjectBounds(const DrawObject& object);
+// The closed path of an arc: 49 points from the end to the start, then for an arc under 360
+// degrees the centre and the first point again.
+void AppendArcPoints(const ArcData& arc, bool close, std::vector<DocPoint>& points);
+
+// Flags. The list forms walk a list; those that say so descend into groups.
+void SetDrawObjectVisible(DrawObject& object, bool visible);  // into groups
+void SetObjectListVisible(ObjectList& list, bool visible);
+void SetObjectChangedFlag(DrawObject& object, bool changed);  // into groups
+void SetListChangedFlag(ObjectList& list, bool changed);
+void SetObjectMarkFlag(DrawObject& object, bool doomed);  // into groups
+void SetListMarkFlag(ObjectList& list, bool doomed);
+void SetListSelectedFlag(ObjectList& list, bool selected);  // not into groups
+void SetObjectListFlagRecursive(ObjectList& list, bool picked);
+int CountSelectedObjects(const ObjectList& list);
+int CountPickedObjects(const ObjectList& list);
+void SetListObjectsTag(ObjectList& list, int32_t tag);
+
+// The object of that id: the list itself first, then, when `recursive`, its groups in order.
+DrawObject* FindObjectById(ObjectList& list, bool recursive, int32_t id);
+
+// Scaling about a point, in 16.16 factors; a mirrored arc turns its start angle.
+void ScaleLineObject(DrawObject& line, DocPoint origin, Fixed factorH, Fixed factorV);
+void ScaleArcObject(DrawObject& arc, DocPoint origin, Fixed factorH, Fixed factorV);
+
+}  // namespace zq

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "chart/chart_area.h"
+#include "chart/objects/object_drawing.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kPixel = kDocUnitsPerPixel;
+constexpr Pixel kRedPixel = 0xFF0000;
+
+// A rectangle in pixels, as a document rectangle of an area whose origin shows document (0, 0).
+DocRect Pixels(int top, int left, int bottom, int right) {
+  return {-top * kPixel, left * kPixel, -bottom * kPixel, right * kPixel};
+}
+
+PenAttributes SolidPen(PackedColour colour = 0, int16_t width = 256) {
+  PenAttributes pen;
+  pen.colour = colour;
+  pen.width = width;
+  return pen;
+}
+
+FillAttributes SolidFill(PackedColour colour) {
+  FillAttributes fill;
+  fill.colour = colour;
+  return fill;
+}
+
+std::unique_ptr<DrawObject> Rectangle(DocRect rect, PackedColour fill, int32_t corner = 0) {
+  auto object = NewShapeObjectRecord(rect, corner);
+  auto& data = std::get<RectangleData>(object->data);
+  data.pen = SolidPen();
+  if (fill) data.fill = SolidFill(fill);
+  return object;
+}
+
+TEST(DrawObjects, FindByIdPrefersTheListThenTheEarlierGroup) {
+  ObjectList inner, second;
+  inner.push_back(NewLineObject({}, {10, 10}));
+  inner.back()->id = 7;
+  second.push_back(NewLineObject({}, {10, 10}));
+  second.back()->id = 7;
+  ObjectList list;
+  list.push_back(NewGroupObject(std::move(inner)));
+  list.push_back(NewGroupObject(std::move(second)));
+  EXPECT_EQ(FindObjectById(list, false, 7), nullptr);
+  EXPECT_EQ(FindObjectById(list, true, 7), (*list[0]->Members())[0].get());
+  list.push_back(NewLineObject({}, {1, 1}));
+  list.back()->id = 7;
+  EXPECT_EQ(FindObjectById(list, true, 7), list.back().get());
+  ObjectList empty;
+  EXPECT_EQ(FindObjectById(empty, true, 7), nullptr);
+
+  SetObjectListVisible(list, false);
+  EXPECT_TRUE((*list[1]->Members())[0]->Has(kObjectHidden)) << "into groups";
+  SetListSelectedFlag(list, true);
+  EXPECT_EQ(CountSelectedObjects(list), 3);
+  EXPECT_FALSE((*list[1]->Members())[0]->Has(kObjectSelected)) << "not into groups";
+}
+
+TEST(DrawObjects, ArcsKeepTheirPathAndTurnTheirStartWhenMirrored) {
+  auto arc = NewArcObject(Pixels(0, 0, 20, 20), 0, 359);
+  std::vector<DocPoint> path;
+  AppendArcPoints(std::get<ArcData>(arc->data), true, path);
+  EXPECT_EQ(path.size(), 51u);
+  EXPECT_FALSE(IsOvalArc(*arc));
+  for (const int16_t extent : {360, -360}) {
+    auto oval = NewArcObject(Pixels(0, 0, 20, 20), 0, extent);
+    path.clear();
+    AppendArcPoints(std::get<ArcData>(oval->data), true, path);
+    EXPECT_EQ(path.size(), 49u);
+    EXPECT_TRUE(IsOvalArc(*oval));
+  }
+  auto quarter = NewArcObject(Pixels(0, 0, 20, 20), 0, 90);
+  ScaleArcObject(*quarter, {}, -kFixedOne, kFixedOne);
+  EXPECT_EQ(std::get<ArcData>(quarter->data).start, 90);
+  quarter = NewArcObject(Pixels(0, 0, 20, 20), 0, 90);
+  ScaleArcObject(*quarter, {}, kFixedOne, -kFixedOne);
+  EXPECT_EQ(std::get<ArcData>(quarter->data).start, 270);
+}
+
+TEST(DrawObjects, TurnedShapesReportTheBoundsOfTheirTurnedPoints) {
+  auto polygon = NewPolygonObject({{0, 0}, {40 * kPixel, 0}, {40 * kPixel, 10 * kPixel}, {0, 10 * kPixel}}, true);
+  EXPECT_EQ(polygon->bounds, (DocRect{10 * kPixel, 0, 0, 40 * kPixel}));
+  polygon->angle = 90;
+  const DocRect turned = GetTurnedObjectBounds(*polygon);
+  EXPECT_NEAR(turned.right - turned.left, 10 * kPixel, 2);
+  EXPECT_NEAR(turned.top - turned.bottom, 40 * kPixel, 2);
+  auto line = NewLineObject({0, 0}, {20 * kPixel, 0});
+  line->angle = 90;
+  EXPECT_NEAR(GetTurnedObjectBounds(*line).top - GetTurnedObjectBounds(*line).bottom, 20 * kPixel, 2);
+}
+
+TEST(DrawObjects, ShapesDrawTheirPenAndFill) {
+  const TestCanvas canvas(60, 40);
+  ChartArea area;
+  ObjectList list;
+  list.push_back(Rectangle(Pixels(2, 2, 20, 30), 0));         // unfilled
+  list.push_back(Rectangle(Pixels(22, 2, 38, 30), 0xFF000000));  // red inside
+  for (const auto& object : list) DrawObjectByType(area, *object);
+  EXPECT_EQ(canvas.At(2, 2), kBlackPixel);
+  EXPECT_EQ(canvas.At(30, 20), kBlackPixel) << "grown by a pixel at the bottom right";
+  EXPECT_EQ(canvas.At(15, 10), kWhitePixel) << "an unfilled rectangle is only its line";
+  EXPECT_EQ(canvas.At(15, 30), kRedPixel);
+  EXPECT_EQ(canvas.At(2, 30), kBlackPixel);
+
+  // A hidden group draws nothing; the rectangle walk enters it all the same.
+  const TestCanvas again(60, 40);
+  ObjectList members;
+  members.push_back(Rectangle(Pixels(2, 2, 10, 10), 0xFF000000));
+  auto group = NewGroupObject(std::move(members));
+  group->Set(kObjectHidden, true);
+  DrawObjectByType(area, *group);
+  EXPECT_EQ(again.At(5, 5), kWhitePixel);
+  ObjectList top;
+  top.push_back(std::move(group));
+  DrawObjectsInRect(area, Pixels(0, 0, 40, 60), top);
+  EXPECT_EQ(again.At(5, 5), kRedPixel);
+}
+
+TEST(DrawObjects, AnAreaWithObjects) {
+  const TestCanvas canvas(200, 120);
+  ChartArea area;
+  area.objects.push_back(Rectangle(Pixels(10, 10, 60, 90), 0xFFCC0000, 8 * kPixel));
+  auto oval = NewArcObject(Pixels(10, 100, 60, 190), 0, 360);
+  std::get<ArcData>(oval->data).pen = SolidPen(0, 2048);
+  std::get<ArcData>(oval->data).fill = SolidFill(0x3366FF00);
+  area.objects.push_back(std::move(oval));
+  auto pie = NewArcObject(Pixels(65, 10, 115, 60), 0, 90);
+  std::get<ArcData>(pie->data).pen = SolidPen();
+  std::get<ArcData>(pie->data).fill = SolidFill(0x00AA0000);
+  area.objects.push_back(std::move(pie));
+  auto polygon = NewPolygonObject({{70 * kPixel, -70 * kPixel}, {110 * kPixel, -70 * kPixel},
+                                   {90 * kPixel, -110 * kPixel}},
+                                  true);
+  std::get<PolygonData>(polygon->data).pen = SolidPen();
+  std::get<PolygonData>(polygon->data).fill = SolidFill(0xFFFF0000);
+  area.objects.push_back(std::move(polygon));
+  auto turned = Rectangle(Pixels(75, 120, 95, 160), 0x99999900);
+  turned->angle = 30;
+  area.objects.push_back(std::move(turned));
+  auto line = NewLineObject({120 * kPixel, -110 * kPixel}, {190 * kPixel, -70 * kPixel});
+  auto& data = std::get<LineData>(line->data);
+  data.pen = SolidPen(0, 1024);
+  data.arrows = kArrowAtEnd;
+  area.objects.push_back(std::move(line));
+  DrawObjectsInRect(area, Pixels(0, 0, 120, 200), area.objects);
+  SaveScreenshot(canvas.portBits, "chart_objects");
+
+  EXPECT_EQ(canvas.At(50, 35), 0xFFCC00u) << "inside the rounded rectangle";
+  EXPECT_EQ(canvas.At(10, 10), kWhitePixel) << "its corner is rounded";
+  EXPECT_EQ(canvas.At(145, 35), 0x3366FFu) << "inside the oval";
+  EXPECT_EQ(canvas.At(45, 85), 0x00AA00u) << "inside the quarter, counterclockwise from 3 o'clock";
+  EXPECT_EQ(canvas.At(25, 100), kWhitePixel) << "outside the quarter";
+  EXPECT_EQ(canvas.At(90, 85), 0xFFFF00u) << "inside the triangle";
+  EXPECT_EQ(canvas.At(189, 70), kBlackPixel) << "the arrow's tip";
+}
+
+}  // namespace
+}  // namespace zq
