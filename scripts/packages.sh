@@ -1,6 +1,6 @@
 # Sourced by ./run, ./test and ./bench: installs the Debian packages that are missing.
 
-build_packages=(g++ cmake ninja-build ccache pkg-config libsdl2-dev libfreetype-dev
+build_packages=(g++ cmake ninja-build ccache pkg-config libsdl2-dev libx11-dev libfreetype-dev
   libfontconfig-dev fonts-liberation libpixman-1-dev libtomlplusplus-dev libpng-dev)
 test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool python3 lhasa)
 

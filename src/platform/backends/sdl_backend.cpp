@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/backends/sdl_input.h"
+#include "platform/backends/x_errors.h"
 #include "platform/system/scoped.h"
 
 #ifdef __SANITIZE_ADDRESS__
@@ -271,6 +272,7 @@ std::unique_ptr<Backend> OpenSdlBackend(const std::string& title, const Rect& pl
   }
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    IgnoreXErrorsOnGoneWindows();
   }
   const Rect rect = ChoosePlacement(placement);
   SDL_Window* window = SDL_CreateWindow(title.c_str(), rect.left, rect.top, rect.Width(),
