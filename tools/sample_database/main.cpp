@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <limits>
+#include <set>
 
 #include "app/engine_seams.h"
 #include "platform/resources/resources.h"
@@ -12,8 +14,27 @@ namespace {
 constexpr char kUsage[] =
     "usage: zq_sample_database FILE.ZQB [--records N] [--big-endian] [--segments N]\n"
     "                          [--password TEXT] [--damage KIND]\n"
+    "N is at most 6000000. Without --segments, the records are spread over as many segments\n"
+    "as they need.\n"
     "KIND is checksum, record-header, shared-block, index-page or file-header.\n"
     "With a password the users are Designer, Administrator and Guest.\n";
+
+// "Orders" has twice as many records, and each of its three indexes a key for each. An index has
+// at most kMaxIndexPages pages, which a build fills to about three quarters: 12 000 000 keys fit,
+// 13 500 000 do not.
+constexpr int kMostRecords = 6'000'000;
+
+// What the standard tables take in the data file for each record asked for, indexes included, with
+// room to spare: 1 500 000 records make 1 212 768 768 bytes.
+constexpr int64_t kBytesPerRecord = 1024;
+// What a segment is given of the most that it can hold, so that the index pages, which go
+// wherever there is room, find some.
+constexpr int64_t kSegmentShare = int64_t{kMaxSegmentSize} / 8 * 7;
+
+int SegmentsNeeded(int32_t recordCount) {
+  return int(
+      std::max<int64_t>(1, (recordCount * kBytesPerRecord + kSegmentShare - 1) / kSegmentShare));
+}
 
 // In the order of SampleDamage.
 constexpr std::array<std::string_view, 6> kDamageNames = {
@@ -22,6 +43,7 @@ constexpr std::array<std::string_view, 6> kDamageNames = {
 struct Request {
   std::filesystem::path structure;
   int recordCount = 2000;
+  bool segmentsChosen = false;
   SampleOptions options;
 };
 
@@ -32,8 +54,13 @@ bool ParseNumber(std::string_view text, int least, int most, int& number) {
 
 bool ParseOption(std::string_view name, std::string_view value, Request& request) {
   SampleOptions& options = request.options;
-  if (name == "--records") return ParseNumber(value, 0, kMaxRecords / 2, request.recordCount);
-  if (name == "--segments") return ParseNumber(value, 1, kMaxSegments, options.segmentCount);
+  if (name == "--records") {
+    return ParseNumber(value, 0, std::numeric_limits<int>::max(), request.recordCount);
+  }
+  if (name == "--segments") {
+    request.segmentsChosen = true;
+    return ParseNumber(value, 1, kMaxSegments, options.segmentCount);
+  }
   if (name == "--password") {
     options.password = value;
     return value.size() <= 15;
@@ -58,19 +85,59 @@ std::optional<Request> Parse(std::span<char*> arguments) {
   return request.structure.has_extension() ? std::optional(request) : std::nullopt;
 }
 
+// The files of the folder whose names begin with the database's own: all that the maker may write.
+std::set<std::filesystem::path> FilesOf(const std::filesystem::path& structure) {
+  const std::filesystem::path folder = std::filesystem::absolute(structure).parent_path();
+  const std::string stem = structure.stem().string();
+  std::set<std::filesystem::path> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().filename().string().starts_with(stem)) files.insert(entry.path());
+  }
+  return files;
+}
+
+// A maker that fails takes away what it wrote, and only that.
+void RemoveNewFiles(const std::set<std::filesystem::path>& before,
+                    const std::filesystem::path& structure) {
+  for (const std::filesystem::path& file : FilesOf(structure)) {
+    std::error_code ignored;
+    if (!before.contains(file)) std::filesystem::remove(file, ignored);
+  }
+}
+
 int Run(std::span<char*> arguments) {
-  const std::optional<Request> request = Parse(arguments);
+  std::optional<Request> request = Parse(arguments);
   if (!request) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  if (request->recordCount > kMostRecords) {
+    std::fprintf(stderr,
+                 "zq_sample_database: at most %d records: the indexes of Orders, which has twice "
+                 "as many, would need more pages than an index may have; nothing was made\n",
+                 kMostRecords);
+    return 2;
+  }
+  const int needed = SegmentsNeeded(request->recordCount);
+  if (!request->segmentsChosen) request->options.segmentCount = needed;
+  if (request->options.segmentCount < needed) {
+    std::fprintf(stderr,
+                 "zq_sample_database: %d records need at least %d segments of at most %d bytes; "
+                 "nothing was made\n",
+                 request->recordCount, needed, kMaxSegmentSize);
+    return 2;
+  }
+  const std::set<std::filesystem::path> before = FilesOf(request->structure);
   InstallEngineSeams();
   TbxOpenApplicationResFile(TbxApplicationResFilePath());
   const Error error = MakeSampleDatabase(
       request->structure, StandardSampleTables(request->recordCount), request->options);
   IgnoreError(TbxCloseAllResFiles());
   if (!error) return 0;
-  std::fprintf(stderr, "zq_sample_database: cannot make %s: %s (%d)\n", request->structure.c_str(),
+  if (error != kErrFileExists) RemoveNewFiles(before, request->structure);
+  std::fprintf(stderr, "zq_sample_database: cannot make %s: %s (%d); nothing was left behind\n",
+               request->structure.c_str(),
                error == kErrFileExists ? "one of its files exists" : "error", error);
   return 1;
 }
