@@ -64,6 +64,7 @@ inline constexpr StringItem kRecordsOf{8012, 13};
 inline constexpr StringItem kWereSorted{8012, 14};
 inline constexpr StringItem kLastOperationHeading{8012, 15};
 inline constexpr StringItem kDamagedRecordsRemoved{8012, 16};
+inline constexpr StringItem kRebuildNotOffered{8012, 17};
 
 inline constexpr StringItem kRebuildFollows{8010, 2};
 inline constexpr StringItem kCannotGoOnWithoutRebuild{8010, 3};

@@ -2,6 +2,7 @@
 #include "app/menus.h"
 #include "app/overview_window.h"
 #include "platform/files/paths.h"
+#include "platform/ui/dialogs.h"
 #include "app/program_fixture.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "forms/lists/list_object.h"
@@ -73,13 +74,25 @@ class ZeroedHeaderTest : public ProgramTest {
   const Bytes damaged = test::ReadWholeFile(folder / "Shop.ZQD");
 };
 
-TEST_F(ZeroedHeaderTest, LeadsToTheRebuild) {
+TEST_F(ZeroedHeaderTest, LeadsToTheRebuildAfterWhichRebuildIsNotOfferedAndSaysWhy) {
   script.Click("Rebuild").ChooseFile(folder / "Saved");
+  Choose(kVerifyCommand);
+  script.WaitForWindow("Verify and Repair").Screenshot("rebuild-not-offered").Do([] {
+    Window* dialog = TbxFrontWindow();
+    EXPECT_FALSE(TbxGetDialogItem(dialog, kRebuild).control->IsActive());
+    EXPECT_THAT(TbxGetDialogItemText(dialog, 10), HasSubstr("has just been rebuilt"));
+  });
+  script.Click("Cancel");
   ExpectClean();
   ExpectOpen("Shop.ZQB", "Saved.ZQD", kLiveCustomers);
   Choose(kQuitCommand);
   EXPECT_EQ(Run({structure}), 0);
   EXPECT_TRUE(test::ReadWholeFile(folder / "Shop_.ZQD") == damaged);
+
+  // The next opening finds the new file by itself, and does not offer the old one beside it.
+  ExpectOpen("Shop.ZQB", "Saved.ZQD", kLiveCustomers);
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
 }
 
 TEST_F(ZeroedHeaderTest, QuitsWhenTheRebuildIsDeclined) {

@@ -2,13 +2,14 @@
 
 #include "maintenance/dialogs/numbered_dialog.h"
 #include "maintenance/rebuild/rebuild.h"
+#include "maintenance/texts.h"
 #include "maintenance/verify/verify.h"
 
 namespace zq {
 namespace {
 
 constexpr ResourceId kOperationDialog = 8001;
-enum OperationItem { kVerifyItem = 4, kRepairItem = 5, kRebuildItem = 6 };
+enum OperationItem { kVerifyItem = 4, kRepairItem = 5, kRebuildItem = 6, kRebuildTextItem = 10 };
 
 constexpr ResourceId kConfirmDialog = 8017;
 constexpr int kConfirmItem = 2;
@@ -17,7 +18,12 @@ constexpr int kRefuseItem = 3;
 std::optional<int> ChooseOperation() {
   const NumberedDialog dialog(kOperationDialog);
   if (!dialog) return std::nullopt;
-  if (gDataFileRebuilt) TbxHiliteControl(dialog.ControlOf(kRebuildItem), kControlInactive);
+  // A dimmed choice says why; the arrow keys pass over it as over any dimmed control.
+  if (gDataFileRebuilt) {
+    TbxHiliteControl(dialog.ControlOf(kRebuildItem), kControlInactive);
+    TbxSetDialogItemText(dialog.Get(), kRebuildTextItem,
+                         GetIndexedString(maintenance_text::kRebuildNotOffered).View());
+  }
 
   int choice = kVerifyItem;
   while (true) {

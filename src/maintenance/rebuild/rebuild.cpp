@@ -13,6 +13,8 @@
 #include "shell/reporting/progress.h"
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
+#include "storage/open/open_data_file.h"
+#include "storage/structure/structure_files.h"
 
 namespace zq {
 namespace {
@@ -20,10 +22,22 @@ namespace {
 constexpr char kOldFileMark = '_';
 constexpr size_t kMostOldFileMarks = 16;
 
+// The structure remembers the data file that it was last open with, and that is now the new one.
+// Otherwise the next opening would offer the old and the new file side by side, without a word of
+// which is which. A sibling that is missing or read-only only forgets the old one, as far as it
+// can, and the next opening asks.
+std::optional<FileSpec> PathToRemember() {
+  if (gAbsentDatabaseResFile || gDatabaseResFile == kNoResFile) return std::nullopt;
+  const Result<FileInfo> sibling =
+      TbxGetFInfo(SetShortExtension(gStructureName, "RSR"), gStructureVolume);
+  if (!sibling || sibling->readOnly) return std::nullopt;
+  return FileSpec{gDataFileName, gDataFileVolume};
+}
+
 // So that the structure no longer finds the old file by itself. When the marked name is taken, by
 // what an earlier rebuild set aside, the mark is repeated.
 Error SetOldFileAside(const FileSpec& old, std::string& newName) {
-  if (const Error error = RememberDataFilePath(std::nullopt)) return error;
+  if (const Error error = RememberDataFilePath(PathToRemember())) return error;
   std::string base = StripShortExtension(old.name).ToString();
   if (base.ends_with(kOldFileMark)) return kNoErr;
 
