@@ -41,6 +41,7 @@ Error RecordPlaces::Mark(DataFile& file, int table) {
       if (word & bit) return kErrDamagedDataFile;
       word |= bit;
       sum_ += Term(number, address);
+      ++count_;
     }
   }
   return kNoErr;

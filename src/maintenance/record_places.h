@@ -27,6 +27,7 @@ class RecordPlaces {
 
   uint64_t Term(int32_t number, BlockAddress address) const;
   uint64_t Sum() const { return sum_; }
+  int32_t Count() const { return count_; }  // of the places, one for each live record
 
  private:
   static constexpr int kUnitShift = 6;
@@ -37,6 +38,7 @@ class RecordPlaces {
 
   uint64_t key_;
   uint64_t sum_ = 0;
+  int32_t count_ = 0;
   std::vector<uint64_t> segmentStarts_;  // in units, by segment number, and one past the last
   std::vector<uint64_t> bits_;           // one for each unit of the segments laid end to end
 };

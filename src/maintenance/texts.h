@@ -47,6 +47,9 @@ inline constexpr StringItem kVerifyStopped{8004, 4};
 inline constexpr StringItem kCopyPrompt{8004, 6};
 inline constexpr StringItem kCopying{8005, 1};
 inline constexpr StringItem kCopyingIndexOn{8009, 1};
+inline constexpr StringItem kCheckingRecordsOf{8009, 2};
+inline constexpr StringItem kCheckingIndexOn{8009, 3};
+inline constexpr StringItem kInTable{8009, 4};
 
 inline constexpr StringItem kVerifyTitle{8012, 1};
 inline constexpr StringItem kRepairTitle{8012, 2};

@@ -37,6 +37,32 @@ PROCESS_TEST(VerifyTest, ASoundFileIsCleanAndOnlyLosesTheMarkOfAnInterruptedFlus
   }
 }
 
+// Each stage is named in words, and its count ends at its total before the next stage or the
+// verdict: a short index must not stay at "0 of 4 pages" behind the alert.
+PROCESS_TEST(VerifyTest, EachStageIsNamedInWordsAndEndsAtItsTotal) {
+  OpenSample(150);
+  std::map<std::string, std::pair<int32_t, int32_t>> last;
+  user.onProgress = [&](int32_t count, int32_t total) {
+    if (gCurrentProcess->thermometerNesting > 1) last[user.progressTitles.back()] = {count, total};
+    return false;
+  };
+  ExpectClean();
+  user.onProgress = {};
+  EXPECT_THAT(user.progressTitles,
+              testing::IsSupersetOf({"Checking the records of Customers",
+                                     "Checking the records of Orders",
+                                     "Checking the index on ID in Customers",
+                                     "Checking the index on Date in Orders",
+                                     "Checking the index on Price in Products"}));
+  for (const auto& [stage, counts] : last) {
+    SCOPED_TRACE(stage);
+    EXPECT_THAT(stage, testing::StartsWith("Checking the "));
+    EXPECT_EQ(counts.first, counts.second);
+  }
+  // Of the live records: every tenth customer is deleted.
+  EXPECT_EQ(last["Checking the records of Customers"], std::pair(135, 135));
+}
+
 PROCESS_TEST(VerifyTest, DamagedItemsAreLoggedAndRepairDropsExactlyThose) {
   for (const SampleOptions& layout : EveryLayout()) {
     SCOPED_TRACE(Describe(layout));
@@ -170,7 +196,7 @@ PROCESS_TEST(VerifyTest, AStopOrAFailureIsNeverCalledClean) {
   OpenSample(30);
   ASSERT_EQ(gDataFile->WriteDataFileStateWord(OperationState::kFlushing), kNoErr);
   const auto before = FilesOnDisk();
-  StopAt("Orders", 5);
+  StopAt("Checking the records of Orders", 5);
   const Outcome stopped = Verify(VerifyMode::kRepair);
   EXPECT_THAT(stopped.log, ElementsAre(Text(text::kVerifyStopped)));
   EXPECT_THAT(stopped.alerts, IsEmpty());

@@ -2,6 +2,7 @@
 
 #include "foundation/text/string_operations.h"
 #include "maintenance/data_file_filler.h"
+#include "maintenance/stage_names.h"
 #include "maintenance/table_reader.h"
 #include "maintenance/texts.h"
 #include "selection/index/index_page.h"
@@ -16,12 +17,6 @@ namespace {
 namespace text = maintenance_text;
 
 constexpr int32_t kNotCopied = -1;
-
-// The field of the index's first key, by which the user knows it.
-Str31 KeyFieldName(const DataIndex& index) {
-  const FieldArray* fields = TableFields(index.path.table);
-  return fields && fields->Has(index.path.field) ? (*fields)[index.path.field].name : Str31("?");
-}
 
 // The new numbers of a table's records. Up to the first gap they are the old ones, and take no
 // room.
@@ -74,8 +69,7 @@ class DataCopy {
   bool Spend(int32_t bytes) { return (bytesLeft_ -= bytes) >= 0; }
 
   Error CopyTable(int table, CopiedTable& copied) {
-    const ScopedThermometer thermometer(PStrConcat(GetIndexedString(text::kCopying),
-                                                   TableName(table)),
+    const ScopedThermometer thermometer(TableStageName(text::kCopying, table),
                                         ThermometerKind::kForeground,
                                         GetIndexedString(text::kRecordsUnit));
     TableReader reader(old_, table, TableReader::Wanted::kData);

@@ -4,6 +4,7 @@
 
 #include "foundation/text/string_operations.h"
 #include "maintenance/data_file_filler.h"
+#include "maintenance/stage_names.h"
 #include "maintenance/texts.h"
 #include "shell/reporting/progress.h"
 #include "storage/structure/structure.h"
@@ -138,7 +139,7 @@ Error Salvage::CopyRecords() {
   const auto total = static_cast<int32_t>(found_.size());
   int32_t done = 0;
   for (const Found& found : found_) {
-    UpdateThermometer(done++, total);
+    UpdateThermometer(++done, total);
     if (gOperationInterrupted) return kErrUserCancelled;
     if (found.number == kLeftBehind) continue;
     // A record that was sound a moment ago is not given up in silence.
@@ -155,8 +156,7 @@ Error Salvage::CopyRecords() {
 }
 
 Error Salvage::ChainUnusedNumbers(int table) {
-  const ScopedThermometer thermometer(PStrConcat(GetIndexedString(text::kFinishingTable),
-                                                 TableName(table)),
+  const ScopedThermometer thermometer(TableStageName(text::kFinishingTable, table),
                                       ThermometerKind::kForeground,
                                       GetIndexedString(text::kRecordsUnit));
   const int32_t count = recordCounts_[table];

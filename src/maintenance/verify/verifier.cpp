@@ -2,6 +2,7 @@
 
 #include "foundation/text/string_operations.h"
 #include "maintenance/record_places.h"
+#include "maintenance/stage_names.h"
 #include "maintenance/table_reader.h"
 #include "maintenance/texts.h"
 #include "selection/index/index_page.h"
@@ -128,7 +129,8 @@ void Verifier::ClaimAddressTable(const AddressTableItems& items) {
 
 void Verifier::CheckRecords() {
   InOrder(1, TablesToCheck(file_), [&](int table) {
-    const ScopedThermometer thermometer(TableName(table), ThermometerKind::kForeground,
+    const ScopedThermometer thermometer(TableStageName(text::kCheckingRecordsOf, table),
+                                        ThermometerKind::kForeground,
                                         GetIndexedString(text::kRecordsUnit));
     if (Forward() && CheckRecordsInFileOrder(table)) return;
     // Reading is fast only in the records' own order, so the second walk takes notes first.
@@ -172,17 +174,18 @@ bool Verifier::CheckRecordsInFileOrder(int table) {
     run = {segment.number, first, end};
   };
 
-  const int32_t count = file_.tables[table].recordCount;
+  const int32_t count = places->Count();
+  const int32_t recordCount = file_.tables[table].recordCount;
   int32_t done = 0;
   bool placed = true;
   uint64_t sum = 0;
   places->ForEach([&](BlockAddress address) {
-    UpdateThermometer(done++, count - 1);
+    UpdateThermometer(++done, count);
     if (gOperationInterrupted) return false;
     StoredRecord record = reader.ReadHeader(address);
     const int32_t number = record.header.record;
     placed = record.state == RecordState::kSound && record.header.table == table && number >= 0 &&
-             number < count;
+             number < recordCount;
     if (!placed) return false;
     sum += places->Term(number, address);
     const Segment& segment = *file_.SegmentAt(address);
@@ -242,13 +245,14 @@ void Verifier::CheckIndexes() {
     DataIndex& index = file_.indexes[number];
     if (index.IsFree()) return;
     if (Forward()) index.markedForRebuild = false;
-    const ScopedThermometer thermometer(IndexName(index), ThermometerKind::kForeground,
+    const ScopedThermometer thermometer(IndexStageName(text::kCheckingIndexOn, index),
+                                        ThermometerKind::kForeground,
                                         GetIndexedString(text::kPagesUnit));
     const int32_t count = index.pageCount;
     int32_t done = 0;
     InOrder(0, count, [&](int32_t page) {
-      UpdateThermometer(done++, count - 1);
       CheckIndexPage(number, page);
+      UpdateThermometer(++done, count);
     });
   });
 }

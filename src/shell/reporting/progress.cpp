@@ -91,7 +91,14 @@ void CloseThermometer() {
   ProcessRecord& process = *gCurrentProcess;
   if (process.thermometerNesting == 0 || !process.thermometerAllowed) return;
   Thermometer& thermometer = process.State<Thermometer>();
-  const int level = process.thermometerNesting--;
+  // A stage that ends shows where it got to, and does not stay at the last of its throttled
+  // redraws ("0 of 4 pages") while the next stage, or the verdict, is prepared.
+  const int level = process.thermometerNesting;
+  if (level > 1 && process.thermometerDrawnLevel == level && thermometer.shown &&
+      thermometer.IsOperation(level - 1)) {
+    ShowAndListen(thermometer, TbxMilliseconds());
+  }
+  --process.thermometerNesting;
   if (process.thermometerDrawnLevel == level) process.thermometerDrawnLevel = std::max(level - 1, 1);
   if (level == 1) thermometer.Hide();
 }
