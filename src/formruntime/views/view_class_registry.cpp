@@ -6,11 +6,13 @@
 #include "formruntime/views/dialog_view.h"
 #include "formruntime/views/edit_text_item.h"
 #include "formruntime/views/icon_item.h"
+#include "formruntime/views/list_item_base.h"
 #include "formruntime/views/picture_item.h"
 #include "formruntime/views/scroll_bar_item.h"
 #include "formruntime/views/separator_item.h"
 #include "formruntime/views/shape_item.h"
 #include "formruntime/views/static_text_item.h"
+#include "formruntime/views/tree_list_item.h"
 #include "formruntime/views/user_item.h"
 
 namespace zq::views {
@@ -36,6 +38,8 @@ std::unordered_map<FourCC, ItemMaker>& ItemClasses() {
       {"uItm"_cc, Maker<UserItem>()},
       {ScrollBarItem::kWideKind, Maker<ScrollBarItem>()},
       {ScrollBarItem::kTallKind, Maker<ScrollBarItem>()},
+      {ListItemBase::kKind, Maker<ListItemBase>()},
+      {TreeListItem::kKind, Maker<TreeListItem>()},
       {SeparatorItem::kKind, Maker<SeparatorItem>()},
   };
   return classes;

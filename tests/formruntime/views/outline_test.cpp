@@ -1,0 +1,267 @@
+// The outline list: its items, and the user at work on it inside a dialog view.
+
+#include <chrono>
+
+#include <gmock/gmock.h>
+
+#include "formruntime/views/dialog_view.h"
+#include "formruntime/views/edit_text_item.h"
+#include "formruntime/views/text_lines_view.h"
+#include "formruntime/views/tree_list_item.h"
+#include "formruntime/views/view_window.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/text_drawing.h"
+#include "platform/ui/windows.h"
+#include "support/scripted_user.h"
+
+namespace zq::views {
+namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
+
+ListItemInfo Named(std::string text, uint32_t flags = 0) {
+  return {.text = std::move(text), .flags = flags};
+}
+
+// The children of an item (or the top level) in their order.
+std::vector<int> Children(const ListControl& list, int parent) {
+  std::vector<int> children;
+  for (int at = list.GetRelatedListItem(parent, ListRelation::kFirstChild); at != -1;
+       at = list.GetRelatedListItem(at, ListRelation::kNextSibling)) {
+    children.push_back(at);
+  }
+  return children;
+}
+
+std::string TextOf(const ListControl& list, int item) {
+  ListItemInfo info;
+  return list.GetListItemInfo(item, info) ? info.text.value_or("") : "?";
+}
+
+class OutlineTest : public testing::Test {
+ protected:
+  std::unique_ptr<ListControl> MakeList(uint32_t flags, int kind = 0) {
+    return CreateListControl(
+        kind, {10, 10, 200, 200}, flags, window,
+        [this](ListControl&, ListMessage message, ListMessageBlock& block) {
+          heard.emplace_back(message, block.item);
+          return false;
+        },
+        0);
+  }
+
+  test::ScriptedUser user{{640, 480}};
+  Window* window = TbxNewWindow({.bounds = {40, 40, 300, 400}, .title = "Outline"});
+  std::vector<std::pair<ListMessage, int>> heard;
+};
+
+TEST_F(OutlineTest, ItemsInsertedFirstListInReverseAndDeletedNumbersReturn) {
+  auto list = MakeList(kListTellsDeletion);
+  const int a = list->InsertListItem(-1, -1, Named("a"));
+  const int b = list->InsertListItem(-1, -1, Named("b"));
+  const int c = list->InsertListItem(-1, -1, Named("c"));
+  EXPECT_THAT(Children(*list, -1), ElementsAre(c, b, a));
+  const int after = list->InsertListItem(-1, b, Named("after b"));
+  EXPECT_THAT(Children(*list, -1), ElementsAre(c, b, after, a));
+  EXPECT_EQ(list->InsertListItem(99, -1, Named("x")), -1);
+  // An `after` of another parent counts as none.
+  const int child = list->InsertListItem(a, c, Named("child"));
+  EXPECT_THAT(Children(*list, a), ElementsAre(child));
+  for (ListRelation relation : {ListRelation::kParent, ListRelation::kRoot,
+                                ListRelation::kPreviousSibling, ListRelation::kPreviousVisible}) {
+    EXPECT_EQ(list->GetRelatedListItem(child, relation), -1);
+  }
+  list->DeleteListItem(b);
+  EXPECT_EQ(list->GetListItemCount(), 4);
+  EXPECT_EQ(list->InsertListItem(-1, -1, Named("again")), b);
+  EXPECT_EQ(TextOf(*list, b), "again");
+  EXPECT_EQ(TextOf(*list, a), "a");
+}
+
+TEST_F(OutlineTest, OwnerHearsOfDeletionsChildrenFirstOnlyWhenItAsked) {
+  for (uint32_t flags : {uint32_t{0}, uint32_t{kListTellsDeletion}}) {
+    heard.clear();
+    auto list = MakeList(flags);
+    const int parent = list->InsertListItem(-1, -1, Named("parent"));
+    const int child = list->InsertListItem(parent, -1, Named("child"));
+    const int grandchild = list->InsertListItem(child, -1, Named("grandchild"));
+    list->DeleteListItem(parent);
+    if (flags == 0) {
+      EXPECT_TRUE(heard.empty());
+    } else {
+      EXPECT_THAT(heard, ElementsAre(Pair(ListMessage::kDeleting, grandchild),
+                                     Pair(ListMessage::kDeleting, child),
+                                     Pair(ListMessage::kDeleting, parent)));
+    }
+    EXPECT_EQ(list->GetListItemCount(), 0);
+  }
+}
+
+TEST_F(OutlineTest, OnlyRowsUnderExpandedAncestorsCount) {
+  auto list = MakeList(0);
+  auto& view = dynamic_cast<TextLinesView&>(*list);
+  const int top = list->InsertListItem(-1, -1, Named("top"));
+  const int middle = list->InsertListItem(top, -1, Named("middle"));
+  list->InsertListItem(middle, -1, Named("deep"));
+  EXPECT_EQ(view.VisibleCount(), 1);
+  list->ExpandListItem(middle, ExpandAction::kExpand);
+  EXPECT_EQ(view.VisibleCount(), 1);  // its parent is still closed
+  list->ExpandListItem(top, ExpandAction::kToggle);
+  EXPECT_EQ(view.VisibleCount(), 3);
+  list->ExpandListItem(-1, ExpandAction::kCollapse);
+  EXPECT_EQ(view.VisibleCount(), 1);
+  EXPECT_THAT(heard,
+              ElementsAre(Pair(ListMessage::kWillExpand, middle),
+                          Pair(ListMessage::kWillExpand, top), Pair(ListMessage::kCollapsed, top)));
+}
+
+TEST_F(OutlineTest, InsertingManyItemsTakesTimeInProportion) {
+  const auto timeInserts = [&](int count) {
+    auto best = std::chrono::nanoseconds::max();
+    for (int round = 0; round < 3; ++round) {
+      auto list = MakeList(0);
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < count; ++i) list->InsertListItem(-1, -1, Named("row"));
+      best = std::min(best, std::chrono::steady_clock::now() - start);
+    }
+    return best;
+  };
+  const auto thousand = timeInserts(1000);
+  const auto tenThousand = timeInserts(10000);
+  EXPECT_LT(tenThousand, 20 * thousand);
+}
+
+TEST_F(OutlineTest, FactoryMakesOutlinesWhileThereIsNoTreeControl) {
+  for (int kind : {0, 1, 2, 3}) {
+    for (uint32_t flags : {uint32_t{0}, uint32_t{kListTwoColumns}, uint32_t{kListNoExpanders}}) {
+      EXPECT_NE(dynamic_cast<TextLinesView*>(MakeList(flags, kind).get()), nullptr) << kind;
+    }
+  }
+  EXPECT_EQ(CreateListControl(4, {}, 0, window, {}, 0), nullptr);
+}
+
+TEST_F(OutlineTest, TextThatDoesNotFitEndsInThreePeriods) {
+  auto list = MakeList(0);
+  const auto& view = dynamic_cast<TextLinesView&>(*list);
+  const ScopedPort port(window);
+  EXPECT_EQ(view.FitRowText("short", 200), "short");
+  const std::string cut = view.FitRowText("a text much too long for its row", 60);
+  EXPECT_LT(cut.size(), 32u);
+  EXPECT_THAT(cut, testing::EndsWith("..."));
+  EXPECT_EQ(view.FitRowText("ab", 1), "..");
+}
+
+// The two styles side by side, with the same items.
+TEST_F(OutlineTest, BothStylesShowTheirRows) {
+  DialogView view;
+  IgnoreError(view.AttachWindow(window));
+  for (int kind : {0, 3}) {
+    auto item = std::make_unique<TreeListItem>(nullptr, kind, kListSelectable, false);
+    const int left = kind == 0 ? 10 : 180;
+    ASSERT_GE(item->Init(view, {10, left, 240, left + 160}, true, {}, nullptr, -1), 0);
+    ListControl& list = *item.release()->GetListControl();
+    list.InsertListItem(-1, -1, Named("a name far too long for the row"));
+    const int birds = list.InsertListItem(-1, -1, Named("Birds", kItemExpanded));
+    list.InsertListItem(birds, -1, Named("owl"));
+    const int finch = list.InsertListItem(birds, -1, Named("finches", kItemChildrenMarker));
+    const int fish = list.InsertListItem(-1, -1, Named("Fish"));
+    list.InsertListItem(fish, -1, Named("hidden"));
+    list.ExpandListItem(finch, ExpandAction::kCollapse);
+    EXPECT_EQ(dynamic_cast<TextLinesView&>(list).VisibleCount(), 5);
+  }
+  TbxInvalRect(window->portRect);
+  user.Screenshot("outline_styles").Key(kEscapeKey);
+  view.Handler().RunViewModalLoop();
+}
+
+class RecordingView : public DialogView {
+ public:
+  bool HandleObjectMessage(const ObjectMessage& message) override {
+    messages.push_back(message.code);
+    return true;
+  }
+  std::vector<int32_t> messages;
+};
+
+// A view with an outline beside an edit field.
+class OutlineViewTest : public testing::Test {
+ protected:
+  OutlineViewTest() {
+    IgnoreError(view.AttachWindow(window));
+    auto list = std::make_unique<TreeListItem>(
+        [this](ListControl&, ListMessage message, ListMessageBlock& block) {
+          heard.emplace_back(message, block.item);
+          return false;
+        },
+        0, kListEditable | kListSelectable, false);
+    outline = list.get();
+    EXPECT_EQ(list->Init(view, {10, 10, 180, 200}, true, {}, nullptr, -1), 0);
+    list.release();
+    int index = -1;
+    field = view.NewEditText({200, 10, 224, 300}, true, nullptr, index);
+    for (std::string_view name : {"ibis", "bee", "bird", "owl"}) {
+      rows.push_back(List().InsertListItem(-1, -1, Named(std::string(name))));
+    }
+    view.SetFocusItem(outline);
+  }
+
+  ListControl& List() const { return *outline->GetListControl(); }
+  TextLinesView& Lines() const { return dynamic_cast<TextLinesView&>(List()); }
+  int Selected() const { return List().GetRelatedListItem(-1, ListRelation::kFirstSelected); }
+  // The middle of a row's text, in the window.
+  Point RowPoint(int item) const {
+    Rect row;
+    EXPECT_TRUE(Lines().GetItemRowRect(item, row));
+    return {row.left + 40, row.Centre().v};
+  }
+  void Run() { view.Handler().RunViewModalLoop(); }
+
+  test::ScriptedUser user{{640, 480}};
+  Window* window = TbxNewWindow({.bounds = {40, 40, 280, 360}, .title = "Outline"});
+  RecordingView view;
+  TreeListItem* outline = nullptr;
+  EditTextItem* field = nullptr;
+  std::vector<int> rows;  // owl, bird, bee, ibis from the top
+  std::vector<std::pair<ListMessage, int>> heard;
+};
+
+TEST_F(OutlineViewTest, TypeSelectStartsAgainAfterAPause) {
+  std::vector<int> selected;
+  const auto note = [&] { selected.push_back(Selected()); };
+  user.Type("bi").Do(note).WaitTicks(61).Type("b").WaitTicks(61).Type("i").Do(note);
+  user.Type("B").Do(note).Key(kEscapeKey);
+  Run();
+  // "bi" is the bird; after a pause "i" alone goes to the ibis; a shifted letter selects nothing.
+  EXPECT_THAT(selected, ElementsAre(rows[2], rows[0], rows[0]));
+}
+
+TEST_F(OutlineViewTest, SlowSecondClickEditsAndEscapeDiscards) {
+  const int bee = rows[1];
+  user.ClickLocal(RowPoint(bee)).WaitTicks(40).ClickLocal(RowPoint(bee));
+  user.Do([&] { EXPECT_TRUE(Lines().IsEditing()); }).Type("wasp");
+  user.Do([&] { EXPECT_EQ(Lines().EditorText(), "wasp"); }).Key(kEscapeKey);
+  user.Do([&] {
+    EXPECT_FALSE(Lines().IsEditing());
+    EXPECT_EQ(TextOf(List(), bee), "bee");
+  });
+  // Return keeps what was typed.
+  user.Key(kReturnKey).Type("moth").Key(kReturnKey).Screenshot("outline").Key(kEscapeKey);
+  Run();
+  EXPECT_EQ(TextOf(List(), bee), "moth");
+  EXPECT_THAT(heard,
+              ElementsAre(Pair(ListMessage::kWillEditFirst, bee),
+                          Pair(ListMessage::kWillEditFirst, bee), Pair(ListMessage::kEdited, bee)));
+}
+
+TEST_F(OutlineViewTest, DraggingARowOntoAFieldInsertsItsText) {
+  user.Drag(window->ToGlobal(RowPoint(rows[3])), window->ToGlobal(field->GetRect().Centre()));
+  user.Key(kEscapeKey);
+  Run();
+  EXPECT_EQ(field->Text(), "owl");
+  EXPECT_FALSE(view.Handler().IsDragging());
+  EXPECT_THAT(view.messages, ElementsAre(kItemDroppedMessage));
+}
+
+}  // namespace
+}  // namespace zq::views
