@@ -1,15 +1,9 @@
-// The rows of subforms can only be shown and typed into.
+// A row of a subform cannot be opened in a level of its own yet.
 
 #include "formruntime/entry/records/subform_rows.h"
 
 namespace zq {
 
-void SelectSubformRow(EntryState&, SubformArea&, Point) {}
-void EnterSubformFirstRow(EntryState& state, SubformRecord& subform) {
-  state.currentSubform = &subform;
-}
-void InsertSubformRow(EntryState&) {}
-void DeleteSubformRow(EntryState&) {}
 void OpenSubformRow(EntryState&, SubformArea&) {}
 
 // There is no open row to take the event, so the entry returns to its own form.

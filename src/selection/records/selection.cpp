@@ -47,6 +47,25 @@ void TruncateSelection(int table, int32_t count) {
   if (count < SelectionCount(table)) ResetSelection(table, count);
 }
 
+void RemoveFromSelection(int table, int32_t position) {
+  TableSelection& selection = CurrentSelection(table);
+  const Result<int32_t> record = selection.records.At(position);
+  if (!record) return;
+  if (const RecordBitset* bits = selection.records.Bitset()) {
+    RecordBitset fewer = *bits;
+    fewer.Clear(*record);
+    selection.records = RecordList(std::move(fewer));
+  } else {
+    const int32_t count = selection.Count();
+    for (int32_t i = position; i + 1 < count; ++i) {
+      if (const Result<int32_t> later = selection.records.At(i + 1))
+        SetSelectedRecord(i, table, *later);
+    }
+    ResetSelection(table, count - 1);
+  }
+  ++selection.changeCounter;
+}
+
 void ReplaceSelection(int table, RecordList records) {
   CurrentSelection(table).records = std::move(records);
   NoteReplaced(table);

@@ -31,6 +31,8 @@ void SetSelectedRecord(int32_t position, int table, int32_t record);
 // Gives the selection that many entries, keeping those that it has.
 void ResetSelection(int table, int32_t count);
 void TruncateSelection(int table, int32_t count);
+// Takes the record at a position out; the later ones move up. A bit set stays one.
+void RemoveFromSelection(int table, int32_t position);
 void SelectSingleRecord(int table, int32_t record);
 // The list becomes the selection, in its own form. Selecting all records passes a bit set here.
 void ReplaceSelection(int table, RecordList records);

@@ -24,7 +24,7 @@ using testing::HasSubstr;
 
 constexpr int kPeople = 1;
 
-class RecordEntryTest : public TableFormTest {
+class RecordEntryTest : public RecordEntryFixture {
  public:
   void EnterProcess() {
     DialogTest::EnterProcess();
@@ -44,30 +44,10 @@ class RecordEntryTest : public TableFormTest {
     SelectAllRecords(kPeople);
   }
 
-  void LeaveProcess() {
-    CloseProgramWindowsFrom(1);
-    DialogTest::LeaveProcess();
+  static bool Enter(RecordEntryOptions options = {}) {
+    return RecordEntryFixture::Enter(kPeople, options);
   }
-
- protected:
-  // The entry makes a window of its own.
-  bool Enter(RecordEntryOptions options = {}) {
-    const ScopedValue noWindow(gCurrentWindow, nullptr);
-    return RunRecordEntry(kPeople, options);
-  }
-
-  void ExpectCleanDataFile() {
-    user.alerts.clear();
-    VerifyDataFile(VerifyMode::kVerify);
-    EXPECT_THAT(user.alerts, testing::Contains(GetIndexedString(maintenance_text::kVerdictClean).ToString()));
-  }
-
-  std::vector<int32_t> Selected() {
-    std::vector<int32_t> records;
-    for (int32_t i = 0; i < SelectionCount(kPeople); ++i)
-      records.push_back(GetSelectedRecord(i, kPeople));
-    return records;
-  }
+  static std::vector<int32_t> Selected() { return RecordEntryFixture::Selected(kPeople); }
 };
 
 PROCESS_TEST(RecordEntryTest, ANewRecordIsSavedAndBecomesTheSelection) {
@@ -162,10 +142,8 @@ PROCESS_TEST(RecordEntryTest, ModifyAndDisplayTakeTheOnlyRecordAndANamedForm) {
   ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
   EXPECT_FALSE(DisplayRecordInNamedForm(kPeople, "Other"));
   script.Click("name").Type("-").Click("bOK");
-  {
-    const ScopedValue noWindow(gCurrentWindow, nullptr);
-    EXPECT_TRUE(DisplayRecordInNamedForm(kPeople, "On@"));
-  }
+  const ScopedValue noWindow(gCurrentWindow, nullptr);
+  EXPECT_TRUE(DisplayRecordInNamedForm(kPeople, "On@"));
   Reopen();
   EXPECT_EQ(ValueOf(kPeople, 0, 2), FieldValue::Alpha("Person 0"));
 }

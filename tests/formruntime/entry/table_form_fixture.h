@@ -1,7 +1,15 @@
 #pragma once
 
+#include <gmock/gmock.h>
+
 #include "formruntime/entry/entry_dispatch.h"
 #include "formruntime/entry/entry_process.h"
+#include "formruntime/entry/record_entry.h"
+#include "foundation/resources/indexed_strings.h"
+#include "maintenance/texts.h"
+#include "maintenance/verify/verify.h"
+#include "selection/records/selection.h"
+#include "shell/windows/program_window.h"
 #include "foundation/resources/resource_manager.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/memory/memory.h"
@@ -26,7 +34,9 @@ class TableFormTest : public DialogTest {
   static constexpr int kZoneHeight = 20;  // of a subform's header and of each of its rows
 
   // Copies a test form into the structure, as the table's only one.
-  void InstallForm(int table, int16_t formId) {
+  void InstallForm(int table, int16_t formId) { InstallForm(*TableFields(table), formId); }
+  // The same for a table's or a subtable's fields.
+  void InstallForm(FieldArray& fields, int16_t formId) {
     const RawHandle form = TbxHandToHand(TbxGetResource(kFormResourceType, formId));
     const ScopedResourceFile structure(gStructureResFile);
     ASSERT_EQ(AddResource(form, kFormResourceType, formId), kNoErr);
@@ -39,7 +49,7 @@ class TableFormTest : public DialogTest {
     for (const int zones : {1, 2, 2}) list.I16(int16_t(zones * kZoneHeight));
     list.PadTo(6 + 270);
     formLists_.emplace_back(TbxNewHandleFrom(list.View()));
-    TableFields(table)->formList = formLists_.back().Get();
+    fields.formList = formLists_.back().Get();
   }
 
   // For the table's current record, in a new window.
@@ -66,6 +76,35 @@ class TableFormTest : public DialogTest {
 
  private:
   std::vector<OwnedHandle> formLists_;
+};
+
+// Runs record entries as the language would, each in a window of its own.
+class RecordEntryFixture : public TableFormTest {
+ public:
+  void LeaveProcess() {
+    CloseProgramWindowsFrom(1);
+    DialogTest::LeaveProcess();
+  }
+
+ protected:
+  static bool Enter(int table, RecordEntryOptions options = {}) {
+    const ScopedValue noWindow(gCurrentWindow, nullptr);
+    return RunRecordEntry(table, options);
+  }
+
+  void ExpectCleanDataFile() {
+    user.alerts.clear();
+    VerifyDataFile(VerifyMode::kVerify);
+    EXPECT_THAT(user.alerts,
+                testing::Contains(GetIndexedString(maintenance_text::kVerdictClean).ToString()));
+  }
+
+  static std::vector<int32_t> Selected(int table) {
+    std::vector<int32_t> records;
+    for (int32_t i = 0; i < SelectionCount(table); ++i)
+      records.push_back(GetSelectedRecord(i, table));
+    return records;
+  }
 };
 
 }  // namespace zq

@@ -199,7 +199,11 @@ FormObject CompileObject(const Source& source) {
     picture->transparent = source.FlagOr("transparent", true);
     if (!source.FlagOr("scaled", false)) picture->displayMode = PictureObjectMode::kCentred;
   }
-  if (SubformRecord* subform = record.AsSubform()) subform->subtableRef = source["link"].Int();
+  if (SubformRecord* subform = record.AsSubform()) {
+    subform->subtableRef = source["link"].Int();
+    if (source.FlagOr("enterable", false)) subform->flags |= kSubformEnterable;
+    if (source.FlagOr("display_only", false)) subform->flags |= kSubformDisplayOnly;
+  }
   if (object.IsGroup()) object.members = CompileObjects(source["objects"].Items());
   return object;
 }

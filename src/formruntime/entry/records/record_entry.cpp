@@ -60,26 +60,6 @@ void PrepareEntryWindow(Window* window) {
   TbxInvalRect(window->portRect);
 }
 
-// Takes the record at a position out of the table's selection. A bit set stays one.
-void DropFromSelection(int table, int32_t position) {
-  TableSelection& selection = CurrentSelection(table);
-  if (const RecordBitset* bits = selection.records.Bitset()) {
-    const Result<int32_t> record = selection.records.At(position);
-    if (!record) return;
-    RecordBitset fewer = *bits;
-    fewer.Clear(*record);
-    selection.records = RecordList(std::move(fewer));
-  } else {
-    const int32_t count = selection.Count();
-    for (int32_t i = position; i + 1 < count; ++i) {
-      if (const Result<int32_t> later = selection.records.At(i + 1))
-        SetSelectedRecord(i, table, *later);
-    }
-    ResetSelection(table, count - 1);
-  }
-  ++selection.changeCounter;
-}
-
 class RecordEntry : Pinned {
  public:
   RecordEntry(int table, const RecordEntryOptions& options) : table_(table), options_(options) {}
@@ -186,7 +166,7 @@ class RecordEntry : Pinned {
     gLanguageError = kNoErr;
     if (DeleteCurrentRecord(table_, state_.recordNumber) != kNoErr || gLanguageError != kNoErr)
       return;
-    DropFromSelection(table_, position);
+    RemoveFromSelection(table_, position);
     state_.recordHandle = nullptr;
   }
 
