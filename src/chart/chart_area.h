@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "chart/objects/draw_object.h"
 #include "platform/graphics/geometry.h"
+#include "platform/system/fixed_point.h"
 #include "platform/system/id_registry.h"
 #include "platform/text/pstring.h"
 
@@ -41,7 +44,11 @@ enum class AreaEventCode : int16_t {
 };
 
 // What a chart document stores of its area besides the objects: the view, the page, the options
-// and the defaults of new objects.
+// and the defaults of new objects. The fields that the module reads are decoded here; the stored
+// span keeps the rest, in the machine's order, so that a document is written back as it came.
+inline constexpr size_t kStoredAreaSpanSize = 762;
+using StoredAreaSpan = std::array<uint8_t, kStoredAreaSpanSize>;
+
 struct AreaDocumentSettings {
   int16_t penSize = 0;  // document units
   Point origin;         // pixels
@@ -50,8 +57,8 @@ struct AreaDocumentSettings {
   Fixed scaleH = kFixedOne << 6;  // the zoom << 6: document units to 16.16 pixels
   Fixed scaleV = kFixedOne << 6;
   AreaTransform transform;
-  int16_t marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
-  int32_t pageWidth = 0, pageHeight = 0;
+  int16_t marginLeft = 18, marginRight = 18, marginTop = 18, marginBottom = 18;
+  int32_t pageWidth = 576 * kDocUnitsPerPixel, pageHeight = 756 * kDocUnitsPerPixel;
   DocRect documentRect;
   // View options.
   bool offscreenDrawing = false;
@@ -59,11 +66,11 @@ struct AreaDocumentSettings {
   bool rulerOriginLocked = false;
   bool kindChangeAlert = false;
   bool pagesAcrossFirst = false;
-  bool menuStripShown = false;
-  bool hScrollBarShown = false;
-  bool vScrollBarShown = false;
-  bool chartButtonShown = false;
-  bool toolButtonsShown = false;
+  bool menuStripShown = true;
+  bool hScrollBarShown = true;
+  bool vScrollBarShown = true;
+  bool chartButtonShown = true;
+  bool toolButtonsShown = true;
   bool vRulerShown = false;
   bool hRulerShown = false;
   bool zoomBoxShown = false;
@@ -72,13 +79,31 @@ struct AreaDocumentSettings {
   uint8_t currentTool = 0;  // 0 to 6
   bool keepTool = false;
   bool gridOn = false;
-  int32_t gridStep = 0;  // document units
-  DocPoint lastClick;
-  int16_t defaultChartKind = 0;
+  int32_t gridStep = kDocUnitsPerPixel;
+  DocPoint lastClick{INT32_MIN, INT32_MIN};
+  int16_t defaultChartKind = 2;
+  int32_t defaultTag = 0;
+  // Rulers.
+  int16_t rulerSubdivisions = 10;
+  int32_t rulerLabelIncrement = 50;
+  int32_t rulerMajorTick = 51200;
   int32_t objectIdCounter = 0;
-  bool savePromptOn = true;  // "ask to save changes"
   uint8_t saveFormat = 0;    // 0 picture and data, 1 picture, 2 data
+  bool savePromptOn = true;  // "ask to save changes"
+
+  StoredAreaSpan stored{};
 };
+
+// An item that the area publishes: a name for some of its objects.
+struct PublishedItem {
+  int32_t id = 0;
+  PString<31> name;
+  std::vector<int32_t> objectIds;
+  constexpr bool operator==(const PublishedItem&) const = default;
+};
+
+// The layer's print record, as the host gives it.
+using ChartPrintRecord = std::array<uint8_t, 120>;
 
 // One chart area: a drawing surface inside a host form or in a window of its own. The module's
 // list of open areas owns it; the host and the language know it by its registry id.
@@ -115,6 +140,8 @@ struct ChartArea {
 
   // The objects in drawing order: the first lies at the back.
   ObjectList objects;
+  std::vector<PublishedItem> publishedItems;
+  std::optional<ChartPrintRecord> printRecord;
 
   // Document state.
   bool modified = false;

@@ -1,0 +1,573 @@
+#include "chart/documents/chart_document.h"
+
+#include <cstring>
+
+#include "chart/host/host_services.h"
+#include "platform/memory/byte_reader.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/system/four_cc.h"
+
+// The stored area span is carried in the machine's order: a span of the other order has its
+// numeric fields turned when it is read. The module's own fields are then taken from it, and put
+// back into a copy of it when the area is written.
+
+namespace zq {
+namespace {
+
+constexpr FourCC kDocumentTag = "CTDC"_cc;
+constexpr int kMaxGroupDepth = 32;
+constexpr size_t kMaxLinkTail = 40;
+constexpr size_t kObjectHeaderSize = 30;
+constexpr uint8_t kLastTool = 6;
+
+// Offsets of the stored area span.
+enum SpanOffset : size_t {
+  kSpanPenSize = 1,
+  kSpanOrigin = 3,
+  kSpanPosition = 7,
+  kSpanZoom = 15,
+  kSpanScaleH = 19,
+  kSpanScaleV = 23,
+  kSpanTransformKind = 27,
+  kSpanTransform = 29,
+  kSpanMargins = 53,
+  kSpanPageSize = 61,
+  kSpanDocumentRect = 69,
+  kSpanOptions = 85,
+  kSpanGridStep = 107,
+  kSpanLastClick = 111,
+  kSpanChartKind = 119,
+  kSpanDefaultText = 123,
+  kSpanDefaultPen = 133,
+  kSpanDefaultFill = 149,
+  kSpanCorner = 163,
+  kSpanDefaultTag = 169,
+  kSpanRulers = 173,
+  kSpanIdCounter = 751,
+  kSpanPrintRecordSlot = 755,
+  kSpanSaveFormat = 759,
+  kSpanSavePrompt = 760,
+};
+
+// The numeric fields of the span, as (offset, width); the shades of the default pen and fill
+// depend on their kinds and are turned apart.
+struct SpanField {
+  size_t offset;
+  uint8_t width;
+  uint8_t count = 1;
+};
+constexpr SpanField kSpanNumbers[] = {
+    {kSpanPenSize, 2},      {kSpanOrigin, 2, 2},    {kSpanPosition, 4, 2},
+    {kSpanZoom, 4, 3},      {kSpanTransform, 4, 6}, {kSpanMargins, 2, 4},
+    {kSpanPageSize, 4, 2},  {kSpanDocumentRect, 4, 4}, {kSpanGridStep, 4, 3},
+    {kSpanChartKind, 2},    {kSpanDefaultText, 2, 3}, {kSpanDefaultText + 6, 4},
+    {kSpanDefaultPen + 2, 4}, {kSpanDefaultPen + 14, 2}, {kSpanDefaultFill + 2, 4},
+    {kSpanCorner, 4},       {kSpanDefaultTag, 4},   {kSpanRulers, 2},
+    {kSpanRulers + 2, 4, 2}, {kSpanRulers + 10, 2, 14}, {739, 4, 4},
+};
+
+void TurnField(uint8_t* bytes, uint8_t width) { std::reverse(bytes, bytes + width); }
+
+void TurnSpan(StoredAreaSpan& span, size_t length) {
+  const auto turn = [&](size_t offset, uint8_t width) {
+    if (offset + width <= length) TurnField(&span[offset], width);
+  };
+  for (const SpanField field : kSpanNumbers)
+    for (size_t i = 0; i < field.count; ++i) turn(field.offset + i * field.width, field.width);
+  for (const size_t attributes : {size_t(kSpanDefaultPen), size_t(kSpanDefaultFill)})
+    if (span[attributes] == 1) turn(attributes + 6, 2);
+}
+
+template <class T>
+T At(const StoredAreaSpan& span, size_t offset) {
+  T value;
+  std::memcpy(&value, &span[offset], sizeof value);
+  return value;
+}
+
+template <class T>
+void Put(StoredAreaSpan& span, size_t offset, T value) {
+  std::memcpy(&span[offset], &value, sizeof value);
+}
+
+// The option bytes from kSpanOptions, in their stored order; null for the bytes the module
+// carries without reading.
+bool AreaDocumentSettings::*const kOptionBytes[22] = {
+    nullptr,
+    &AreaDocumentSettings::offscreenDrawing,
+    &AreaDocumentSettings::autoScroll,
+    &AreaDocumentSettings::rulerOriginLocked,
+    &AreaDocumentSettings::kindChangeAlert,
+    &AreaDocumentSettings::pagesAcrossFirst,
+    nullptr,
+    &AreaDocumentSettings::menuStripShown,
+    &AreaDocumentSettings::hScrollBarShown,
+    &AreaDocumentSettings::vScrollBarShown,
+    &AreaDocumentSettings::chartButtonShown,
+    &AreaDocumentSettings::toolButtonsShown,
+    &AreaDocumentSettings::vRulerShown,
+    &AreaDocumentSettings::hRulerShown,
+    nullptr,
+    nullptr,
+    &AreaDocumentSettings::zoomBoxShown,
+    &AreaDocumentSettings::fieldsShowNames,
+    &AreaDocumentSettings::zoomedToFit,
+    nullptr,  // the current tool, a number
+    &AreaDocumentSettings::keepTool,
+    &AreaDocumentSettings::gridOn,
+};
+constexpr size_t kCurrentToolOption = 19;
+
+AreaDocumentSettings DecodeSettings(const StoredAreaSpan& span) {
+  AreaDocumentSettings s;
+  s.stored = span;
+  s.penSize = At<int16_t>(span, kSpanPenSize);
+  s.origin = {At<int16_t>(span, kSpanOrigin), At<int16_t>(span, kSpanOrigin + 2)};
+  s.position = {At<int32_t>(span, kSpanPosition), At<int32_t>(span, kSpanPosition + 4)};
+  s.zoom = At<int32_t>(span, kSpanZoom);
+  s.scaleH = At<int32_t>(span, kSpanScaleH);
+  s.scaleV = At<int32_t>(span, kSpanScaleV);
+  AreaTransform& t = s.transform;
+  t.identity = span[kSpanTransformKind] == 1;
+  t.a = At<int32_t>(span, kSpanTransform);
+  t.b = At<int32_t>(span, kSpanTransform + 4);
+  t.c = At<int32_t>(span, kSpanTransform + 8);
+  t.d = At<int32_t>(span, kSpanTransform + 12);
+  t.tx = At<int32_t>(span, kSpanTransform + 16);
+  t.ty = At<int32_t>(span, kSpanTransform + 20);
+  s.marginLeft = At<int16_t>(span, kSpanMargins);
+  s.marginRight = At<int16_t>(span, kSpanMargins + 2);
+  s.marginTop = At<int16_t>(span, kSpanMargins + 4);
+  s.marginBottom = At<int16_t>(span, kSpanMargins + 6);
+  s.pageWidth = At<int32_t>(span, kSpanPageSize);
+  s.pageHeight = At<int32_t>(span, kSpanPageSize + 4);
+  s.documentRect = {At<int32_t>(span, kSpanDocumentRect), At<int32_t>(span, kSpanDocumentRect + 4),
+                    At<int32_t>(span, kSpanDocumentRect + 8), At<int32_t>(span, kSpanDocumentRect + 12)};
+  for (size_t i = 0; i < std::size(kOptionBytes); ++i)
+    if (kOptionBytes[i]) s.*kOptionBytes[i] = span[kSpanOptions + i] != 0;
+  s.currentTool = span[kSpanOptions + kCurrentToolOption];
+  s.gridStep = At<int32_t>(span, kSpanGridStep);
+  s.lastClick = {At<int32_t>(span, kSpanLastClick), At<int32_t>(span, kSpanLastClick + 4)};
+  s.defaultChartKind = At<int16_t>(span, kSpanChartKind);
+  s.defaultTag = At<int32_t>(span, kSpanDefaultTag);
+  s.rulerSubdivisions = At<int16_t>(span, kSpanRulers);
+  s.rulerLabelIncrement = At<int32_t>(span, kSpanRulers + 2);
+  s.rulerMajorTick = At<int32_t>(span, kSpanRulers + 6);
+  s.objectIdCounter = At<int32_t>(span, kSpanIdCounter);
+  s.saveFormat = span[kSpanSaveFormat];
+  s.savePromptOn = span[kSpanSavePrompt] != 0;
+  return s;
+}
+
+StoredAreaSpan EncodeSettings(const AreaDocumentSettings& s) {
+  StoredAreaSpan span = s.stored;
+  Put<int16_t>(span, kSpanPenSize, s.penSize);
+  Put<int16_t>(span, kSpanOrigin, int16_t(s.origin.h));
+  Put<int16_t>(span, kSpanOrigin + 2, int16_t(s.origin.v));
+  Put<int32_t>(span, kSpanPosition, s.position.h);
+  Put<int32_t>(span, kSpanPosition + 4, s.position.v);
+  Put<int32_t>(span, kSpanZoom, s.zoom);
+  Put<int32_t>(span, kSpanScaleH, s.scaleH);
+  Put<int32_t>(span, kSpanScaleV, s.scaleV);
+  span[kSpanTransformKind] = s.transform.identity ? 1 : 0;
+  const AreaTransform& t = s.transform;
+  size_t offset = kSpanTransform;
+  for (const int32_t value : {t.a, t.b, t.c, t.d, t.tx, t.ty}) Put<int32_t>(span, (offset += 4) - 4, value);
+  offset = kSpanMargins;
+  for (const int16_t value : {s.marginLeft, s.marginRight, s.marginTop, s.marginBottom})
+    Put<int16_t>(span, (offset += 2) - 2, value);
+  Put<int32_t>(span, kSpanPageSize, s.pageWidth);
+  Put<int32_t>(span, kSpanPageSize + 4, s.pageHeight);
+  offset = kSpanDocumentRect;
+  for (const int32_t value : {s.documentRect.top, s.documentRect.left, s.documentRect.bottom, s.documentRect.right})
+    Put<int32_t>(span, (offset += 4) - 4, value);
+  for (size_t i = 0; i < std::size(kOptionBytes); ++i)
+    if (kOptionBytes[i]) span[kSpanOptions + i] = s.*kOptionBytes[i];
+  span[kSpanOptions + kCurrentToolOption] = s.currentTool;
+  Put<int32_t>(span, kSpanGridStep, s.gridStep);
+  Put<int32_t>(span, kSpanLastClick, s.lastClick.h);
+  Put<int32_t>(span, kSpanLastClick + 4, s.lastClick.v);
+  Put<int16_t>(span, kSpanChartKind, s.defaultChartKind);
+  Put<int32_t>(span, kSpanDefaultTag, s.defaultTag);
+  Put<int16_t>(span, kSpanRulers, s.rulerSubdivisions);
+  Put<int32_t>(span, kSpanRulers + 2, s.rulerLabelIncrement);
+  Put<int32_t>(span, kSpanRulers + 6, s.rulerMajorTick);
+  Put<int32_t>(span, kSpanIdCounter, s.objectIdCounter);
+  Put<int32_t>(span, kSpanPrintRecordSlot, 0);  // a handle in memory: meaningless when stored
+  span[kSpanSaveFormat] = s.saveFormat;
+  span[kSpanSavePrompt] = s.savePromptOn;
+  return span;
+}
+
+// What the drawing divides by or indexes with must be sound before anything draws.
+bool PlausibleSettings(const AreaDocumentSettings& s) {
+  return s.zoom > 0 && s.scaleH > 0 && s.scaleV > 0 && s.gridStep > 0 && s.pageWidth > 0 &&
+         s.pageHeight > 0 && s.rulerLabelIncrement > 0 && s.rulerMajorTick > 0 &&
+         s.rulerSubdivisions > 0 && s.currentTool <= kLastTool;
+}
+
+// The fixed size of each stored object record, header included.
+size_t FixedRecordSize(DrawObjectType type) {
+  switch (type) {
+    case DrawObjectType::kText: return 76;
+    case DrawObjectType::kPicture: return 62;
+    case DrawObjectType::kChart: return 34;
+    case DrawObjectType::kBitmap: return 98;
+    case DrawObjectType::kRectangle:
+    case DrawObjectType::kPolygon:
+    case DrawObjectType::kLine: return 64;
+    case DrawObjectType::kArc: return 80;
+    case DrawObjectType::kGroup: return 34;
+  }
+  return 0;
+}
+
+class DocumentReader {
+ public:
+  DocumentReader(ByteSpan bytes, ByteOrder order) : in_(bytes, order) {}
+
+  Error ReadArea(ChartDocumentContents& contents) {
+    const int32_t length = in_.I32();
+    if (!in_.Ok()) return kErrChartReadPastEnd;
+    if (length <= 0 || size_t(length) > kStoredAreaSpanSize) return kErrChartDocumentDamaged;
+    StoredAreaSpan span{};
+    const ByteSpan stored = in_.Take(size_t(length));
+    if (!in_.Ok()) return kErrChartReadPastEnd;
+    std::memcpy(span.data(), stored.data(), stored.size());
+    if (in_.Order() != kNativeOrder) TurnSpan(span, stored.size());
+    contents.settings = DecodeSettings(span);
+    if (!PlausibleSettings(contents.settings)) return kErrChartDocumentDamaged;
+
+    const int16_t printLength = in_.I16();
+    if (!in_.Ok()) return kErrChartReadPastEnd;
+    if (printLength < 0 || size_t(printLength) > sizeof(ChartPrintRecord)) return kErrChartDocumentDamaged;
+    if (printLength > 0) {
+      ChartPrintRecord record{};
+      const ByteSpan bytes = in_.Take(size_t(printLength));
+      if (!in_.Ok()) return kErrChartReadPastEnd;
+      std::memcpy(record.data(), bytes.data(), bytes.size());
+      contents.printRecord = record;
+    }
+    return kNoErr;
+  }
+
+  Error ReadObjects(ObjectList& list, int depth = 0) {
+    if (depth > kMaxGroupDepth) return kErrChartDocumentDamaged;
+    const int16_t count = in_.I16();
+    if (!in_.Ok()) return kErrChartReadPastEnd;
+    // Each object takes at least its length and a header.
+    if (count < 0 || !in_.Holds(count, 4 + kObjectHeaderSize)) return count < 0 ? kErrChartDocumentDamaged : kErrChartReadPastEnd;
+    for (int16_t i = 0; i < count; ++i) {
+      auto object = std::make_unique<DrawObject>();
+      if (const Error error = ReadObject(*object, depth)) return error;
+      list.push_back(std::move(object));
+    }
+    return kNoErr;
+  }
+
+  Error ReadPublishedItems(std::vector<PublishedItem>& items, ObjectList& objects) {
+    const int16_t count = in_.I16();
+    if (!in_.Ok()) return kErrChartReadPastEnd;
+    if (count < 0) return kErrChartDocumentDamaged;
+    for (int16_t i = 0; i < count; ++i) {
+      PublishedItem item;
+      item.id = in_.I32();
+      item.name = in_.PTextField(32);
+      const int16_t objectCount = in_.I16();
+      if (!in_.Ok()) return kErrChartReadPastEnd;
+      if (objectCount < 0) return kErrChartDocumentDamaged;
+      if (!in_.Holds(objectCount, 4)) return kErrChartReadPastEnd;
+      for (int16_t n = 0; n < objectCount; ++n) {
+        const int32_t id = in_.I32();
+        if (!FindObjectById(objects, true, id)) return Error(-36);
+        item.objectIds.push_back(id);
+      }
+      items.push_back(std::move(item));
+    }
+    return in_.Ok() ? kNoErr : kErrChartReadPastEnd;
+  }
+
+ private:
+  PenAttributes ReadPen(ByteReader& in) {
+    PenAttributes pen;
+    ReadAttributes(in, pen.kind, pen.spare, pen.colour, pen.pattern);
+    pen.width = in.I16();
+    return pen;
+  }
+  FillAttributes ReadFill(ByteReader& in) {
+    FillAttributes fill;
+    ReadAttributes(in, fill.kind, fill.spare, fill.colour, fill.pattern);
+    return fill;
+  }
+  // A shade is a number in a kind-1 record; otherwise the pattern is eight bytes.
+  static void ReadAttributes(ByteReader& in, uint8_t& kind, uint8_t& spare, PackedColour& colour,
+                             std::array<uint8_t, 8>& pattern) {
+    kind = in.U8();
+    spare = in.U8();
+    colour = in.U32();
+    if (kind == 1) {
+      const uint16_t shade = in.U16();
+      pattern[0] = uint8_t(shade >> 8);
+      pattern[1] = uint8_t(shade);
+      const ByteSpan rest = in.Take(6);
+      if (in.Ok()) std::copy(rest.begin(), rest.end(), pattern.begin() + 2);
+    } else {
+      const ByteSpan bytes = in.Take(8);
+      if (in.Ok()) std::copy(bytes.begin(), bytes.end(), pattern.begin());
+    }
+  }
+
+  static DocPoint ReadPoint(ByteReader& in) {
+    const int32_t v = in.I32();
+    return {in.I32(), v};
+  }
+
+  Error ReadObject(DrawObject& object, int depth) {
+    const int32_t length = in_.I32();
+    if (!in_.Ok()) return kErrChartReadPastEnd;
+    if (length < int32_t(kObjectHeaderSize)) return kErrChartDocumentDamaged;
+    const ByteSpan record = in_.Take(size_t(length));
+    if (!in_.Ok()) return kErrChartReadPastEnd;
+    ByteReader in(record, in_.Order());
+    const uint8_t type = in.U8();
+    const uint8_t tail = in.U8();
+    object.type = DrawObjectType(type);
+    const size_t fixed = FixedRecordSize(object.type);
+    if (fixed == 0 || tail > kMaxLinkTail) return kErrChartDocumentDamaged;
+    if (size_t(length) != fixed + tail) return kErrChartDocumentDamaged;
+    object.flags = uint16_t(in.U16() & ~kObjectRunTimeFlags);
+    object.id = in.I32();
+    object.tag = in.I32();
+    object.bounds = {in.I32(), in.I32(), in.I32(), in.I32()};
+    object.angle = in.I16();
+    switch (object.type) {
+      case DrawObjectType::kRectangle: {
+        RectangleData data{ReadPen(in), ReadFill(in)};
+        data.corner = in.I32();
+        object.data = data;
+        break;
+      }
+      case DrawObjectType::kPolygon: {
+        PolygonData data{ReadPen(in), ReadFill(in)};
+        in.Skip(4);  // the point array's handle
+        object.data = std::move(data);
+        break;
+      }
+      case DrawObjectType::kArc: {
+        ArcData data{ReadPen(in), ReadFill(in)};
+        data.radiusV = in.I32();
+        data.radiusH = in.I32();
+        data.centre = ReadPoint(in);
+        data.start = in.I16();
+        data.extent = in.I16();
+        object.data = data;
+        break;
+      }
+      case DrawObjectType::kLine: {
+        LineData data{ReadPen(in)};
+        data.endStyle = in.U8();
+        data.arrows = in.U8();
+        data.start = ReadPoint(in);
+        data.end = ReadPoint(in);
+        object.data = data;
+        break;
+      }
+      case DrawObjectType::kGroup: object.data = GroupData{}; break;
+      default: return kErrChartObjectKindUnreadable;
+    }
+    in.Seek(fixed);
+    if (tail) {
+      ObjectLinkExtension link;
+      link.changeStamp = in.U32();
+      link.dataKind = in.U32();
+      const uint8_t nameLength = in.U8();
+      if (size_t(9) + nameLength != tail) return kErrChartDocumentDamaged;
+      link.name = in.Text(nameLength);
+      object.link = link;
+    }
+    if (!in.Ok()) return kErrChartDocumentDamaged;
+    return ReadTypeData(object, depth);
+  }
+
+  Error ReadTypeData(DrawObject& object, int depth) {
+    if (auto* polygon = std::get_if<PolygonData>(&object.data)) {
+      const int16_t count = in_.I16();
+      if (!in_.Ok()) return kErrChartReadPastEnd;
+      if (count < 0) return kErrChartDocumentDamaged;
+      if (!in_.Holds(count, 8)) return kErrChartReadPastEnd;
+      polygon->points.reserve(size_t(count));
+      for (int16_t i = 0; i < count; ++i) polygon->points.push_back(ReadPoint(in_));
+    }
+    if (auto* group = std::get_if<GroupData>(&object.data)) return ReadObjects(group->members, depth + 1);
+    return in_.Ok() ? kNoErr : kErrChartReadPastEnd;
+  }
+
+  ByteReader in_;
+};
+
+class DocumentWriter {
+ public:
+  explicit DocumentWriter(ByteOrder order) : out_(order) {}
+
+  void Header() {
+    out_.U32(kDocumentTag);
+    out_.I32(kChartDocumentVersion);
+    out_.I16(1);
+    out_.I16(0);
+    out_.I16(0);
+  }
+
+  void Area(const ChartArea& area) {
+    StoredAreaSpan span = EncodeSettings(area.settings);
+    if (out_.Order() != kNativeOrder) TurnSpan(span, span.size());
+    out_.I32(int32_t(span.size()));
+    out_.Append(span);
+    out_.I16(area.printRecord ? int16_t(sizeof(ChartPrintRecord)) : int16_t(0));
+    if (area.printRecord) out_.Append(*area.printRecord);
+  }
+
+  Error Objects(const ObjectList& list) {
+    size_t count = 0;
+    for (const auto& object : list) count += object != nullptr;
+    out_.I16(int16_t(count));
+    for (const auto& object : list)
+      if (object)
+        if (const Error error = Object(*object)) return error;
+    return kNoErr;
+  }
+
+  void PublishedItems(const std::vector<PublishedItem>& items) {
+    out_.I16(int16_t(items.size()));
+    for (const PublishedItem& item : items) {
+      out_.I32(item.id);
+      out_.PTextField(item.name, 32);
+      out_.I16(int16_t(item.objectIds.size()));
+      for (const int32_t id : item.objectIds) out_.I32(id);
+    }
+  }
+
+  Bytes Finish() { return out_.Finish(); }
+
+ private:
+  void Pen(const PenAttributes& pen) {
+    Attributes(pen.kind, pen.spare, pen.colour, pen.pattern);
+    out_.I16(pen.width);
+  }
+  void Fill(const FillAttributes& fill) { Attributes(fill.kind, fill.spare, fill.colour, fill.pattern); }
+  void Attributes(uint8_t kind, uint8_t spare, PackedColour colour, const std::array<uint8_t, 8>& pattern) {
+    out_.U8(kind);
+    out_.U8(spare);
+    out_.U32(colour);
+    if (kind == 1) {
+      out_.U16(uint16_t(pattern[0] << 8 | pattern[1]));
+      out_.Append(ByteSpan(pattern).subspan(2));
+    } else {
+      out_.Append(pattern);
+    }
+  }
+  void Point(DocPoint point) {
+    out_.I32(point.v);
+    out_.I32(point.h);
+  }
+
+  Error Object(const DrawObject& object) {
+    const size_t fixed = FixedRecordSize(object.type);
+    if (std::holds_alternative<std::monostate>(object.data) || fixed == 0) return kErrChartObjectKindUnreadable;
+    const size_t tail = object.link && !object.link->name.empty() ? 9 + object.link->name.size() : 0;
+    out_.I32(int32_t(fixed + tail));
+    const size_t start = out_.Position();
+    out_.U8(uint8_t(object.type));
+    out_.U8(uint8_t(tail));
+    out_.U16(uint16_t(object.flags & ~kObjectRunTimeFlags));
+    out_.I32(object.id);
+    out_.I32(object.tag);
+    for (const int32_t side : {object.bounds.top, object.bounds.left, object.bounds.bottom, object.bounds.right})
+      out_.I32(side);
+    out_.I16(object.angle);
+    if (const auto* rect = std::get_if<RectangleData>(&object.data)) {
+      Pen(rect->pen);
+      Fill(rect->fill);
+      out_.I32(rect->corner);
+    } else if (const auto* polygon = std::get_if<PolygonData>(&object.data)) {
+      Pen(polygon->pen);
+      Fill(polygon->fill);
+    } else if (const auto* arc = std::get_if<ArcData>(&object.data)) {
+      Pen(arc->pen);
+      Fill(arc->fill);
+      out_.I32(arc->radiusV);
+      out_.I32(arc->radiusH);
+      Point(arc->centre);
+      out_.I16(arc->start);
+      out_.I16(arc->extent);
+    } else if (const auto* line = std::get_if<LineData>(&object.data)) {
+      Pen(line->pen);
+      out_.U8(line->endStyle);
+      out_.U8(line->arrows);
+      Point(line->start);
+      Point(line->end);
+    }
+    out_.PadTo(start + fixed);  // the handle slots are written as zeros
+    if (tail) {
+      out_.U32(object.link->changeStamp);
+      out_.U32(object.link->dataKind);
+      out_.PText(object.link->name);
+    }
+    if (const auto* polygon = std::get_if<PolygonData>(&object.data)) {
+      if (polygon->points.size() > size_t(INT16_MAX)) return kErrChartDocumentDamaged;
+      out_.I16(int16_t(polygon->points.size()));
+      for (const DocPoint point : polygon->points) Point(point);
+    }
+    if (const auto* group = std::get_if<GroupData>(&object.data)) return Objects(group->members);
+    return kNoErr;
+  }
+
+  ByteWriter out_;
+};
+
+}  // namespace
+
+Result<ChartDocumentContents> ReadChartDocument(ByteSpan bytes) {
+  if (bytes.size() < 4) return kErrNotChartDocument;
+  ByteOrder order = kNativeOrder;
+  if (ByteReader(bytes, kNativeOrder).U32() != kDocumentTag) {
+    order = kNativeOrder == ByteOrder::kLittle ? ByteOrder::kBig : ByteOrder::kLittle;
+    if (ByteReader(bytes, order).U32() != kDocumentTag) return kErrNotChartDocument;
+  }
+  ByteReader header(bytes, order);
+  header.Skip(4);
+  ChartDocumentContents contents;
+  contents.version = header.I32();
+  header.Skip(6);
+  if (!header.Ok()) return kErrChartReadPastEnd;
+  if (contents.version < kOldestChartDocumentVersion) return kErrChartDocumentTooOld;
+  if (contents.version > kChartDocumentVersion) return kErrChartDocumentTooNew;
+
+  DocumentReader reader(bytes.subspan(header.Position()), order);
+  if (const Error error = reader.ReadArea(contents)) return error;
+  if (const Error error = reader.ReadObjects(contents.objects)) return error;
+  if (const Error error = reader.ReadPublishedItems(contents.publishedItems, contents.objects)) return error;
+  return contents;
+}
+
+Result<Bytes> WriteChartDocument(const ChartArea& area, ByteOrder order) {
+  DocumentWriter writer(order);
+  writer.Header();
+  writer.Area(area);
+  if (const Error error = writer.Objects(area.objects)) return error;
+  writer.PublishedItems(area.publishedItems);
+  return writer.Finish();
+}
+
+Error LoadChartDocument(ChartArea& area, ByteSpan bytes) {
+  Result<ChartDocumentContents> read = ReadChartDocument(bytes);
+  if (!read) return read.GetError();
+  ChartDocumentContents& contents = *read;
+  if (!contents.printRecord) contents.printRecord = HostGetPrintRecord();
+  area.settings = contents.settings;
+  area.printRecord = contents.printRecord;
+  area.objects = std::move(contents.objects);
+  area.publishedItems = std::move(contents.publishedItems);
+  return kNoErr;
+}
+
+}  // namespace zq

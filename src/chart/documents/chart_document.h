@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "chart/chart_area.h"
+#include "platform/memory/bytes.h"
+#include "platform/system/error.h"
+
+// The chart document: a header, the area section (its stored span and print record), the
+// objects and the published items. It is written in the machine's order and read in either, the
+// tag deciding. Every count, length and value that the objects' drawing divides by is checked;
+// a document that fails leaves the area as it was.
+
+namespace zq {
+
+inline constexpr Error kErrNotChartDocument{17};
+inline constexpr Error kErrChartDocumentTooOld{18};
+inline constexpr Error kErrChartDocumentTooNew{19};
+inline constexpr Error kErrChartReadPastEnd{1001};
+// A length, count or value of the document that cannot be right.
+inline constexpr Error kErrChartDocumentDamaged{1003};
+// Objects of kinds that this module does not store yet: texts, pictures, charts, bitmaps.
+inline constexpr Error kErrChartObjectKindUnreadable{1004};
+
+inline constexpr int32_t kChartDocumentVersion = 9;
+inline constexpr int32_t kOldestChartDocumentVersion = 7;
+
+// What a document holds, read aside from the area it is meant for.
+struct ChartDocumentContents {
+  int32_t version = kChartDocumentVersion;
+  AreaDocumentSettings settings;
+  std::optional<ChartPrintRecord> printRecord;
+  ObjectList objects;
+  std::vector<PublishedItem> publishedItems;
+};
+
+Result<ChartDocumentContents> ReadChartDocument(ByteSpan bytes);
+// The area's document; the error when one of its objects cannot be written.
+Result<Bytes> WriteChartDocument(const ChartArea& area, ByteOrder order = kNativeOrder);
+
+// Reads a document into an area, which is changed only when the whole document was read. Without
+// a print record in the document, the host's is taken.
+[[nodiscard]] Error LoadChartDocument(ChartArea& area, ByteSpan bytes);
+
+}  // namespace zq

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "chart/documents/chart_document.h"
+#include "platform/memory/byte_writer.h"
+#include "support/chart/chart_test_host.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kPixel = kDocUnitsPerPixel;
+
+PenAttributes Pen(PackedColour colour, int16_t width) {
+  PenAttributes pen;
+  pen.colour = colour;
+  pen.width = width;
+  return pen;
+}
+
+// One object of every kind the documents store, a linked one and a nested group among them.
+void AddEveryKind(ChartArea& area) {
+  auto rect = NewShapeObjectRecord({10 * kPixel, 0, 0, 20 * kPixel}, 4 * kPixel);
+  std::get<RectangleData>(rect->data).pen = Pen(0xFF000000, 2048);
+  std::get<RectangleData>(rect->data).fill.kind = 2;
+  std::get<RectangleData>(rect->data).fill.pattern = {1, 2, 3, 4, 5, 6, 7, 8};
+  rect->id = 1;
+  rect->link = ObjectLinkExtension{77, 0x50494354, "Sales picture"};
+  area.objects.push_back(std::move(rect));
+  auto polygon = NewPolygonObject({{0, 0}, {5 * kPixel, 9 * kPixel}, {-3, 7}}, true);
+  polygon->id = 2;
+  polygon->angle = -45;
+  area.objects.push_back(std::move(polygon));
+  auto arc = NewArcObject({30 * kPixel, 0, 0, 40 * kPixel}, 15, 200);
+  arc->id = 3;
+  area.objects.push_back(std::move(arc));
+  ObjectList members;
+  members.push_back(NewLineObject({1, 2}, {300 * kPixel, -4}));
+  std::get<LineData>(members.back()->data).arrows = kArrowsAtBoth;
+  members.back()->id = 5;
+  ObjectList inner;
+  inner.push_back(NewShapeObjectRecord({1, 1, 0, 2}, 0));
+  inner.back()->id = 7;
+  members.push_back(NewGroupObject(std::move(inner)));
+  members.back()->id = 6;
+  auto group = NewGroupObject(std::move(members));
+  group->id = 4;
+  area.objects.push_back(std::move(group));
+  area.publishedItems.push_back({12, "Totals", {1, 7}});
+  area.settings.zoom = 2 * kFixedOne;
+  area.settings.gridOn = true;
+  area.settings.currentTool = 5;
+}
+
+Bytes Written(const ChartArea& area, ByteOrder order = kNativeOrder) {
+  Result<Bytes> bytes = WriteChartDocument(area, order);
+  EXPECT_TRUE(bytes.Ok());
+  return bytes.Ok() ? *bytes : Bytes();
+}
+
+TEST(ChartDocument, AnEmptyAreaHasItsExactLayout) {
+  ChartArea area;
+  area.printRecord = ChartPrintRecord{};
+  const Bytes bytes = Written(area);
+  ASSERT_EQ(bytes.size(), 906u);
+  const Bytes start(bytes.begin(), bytes.begin() + 18);
+  EXPECT_EQ(start, (Bytes{'C', 'D', 'T', 'C', 9, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0xFA, 0x02, 0, 0}));
+  EXPECT_EQ(bytes[18 + 759], 0) << "the save format";
+  EXPECT_EQ(bytes[18 + 760], 1) << "the save prompt";
+  area.objects.push_back(NewShapeObjectRecord({0, 0, 0, 0}, 0));
+  EXPECT_EQ(Written(area).size(), 906u + 68);
+}
+
+TEST(ChartDocument, EveryKindSurvivesSavingAndLoadingTwice) {
+  test::ChartTestHost host;
+  ChartArea area;
+  AddEveryKind(area);
+  const Bytes first = Written(area);
+  ChartArea second;
+  ASSERT_EQ(LoadChartDocument(second, first), kNoErr);
+  const Bytes again = Written(second);
+  ChartArea third;
+  ASSERT_EQ(LoadChartDocument(third, again), kNoErr);
+  EXPECT_EQ(Written(third), again);
+  EXPECT_EQ(again, first);
+  ASSERT_EQ(third.objects.size(), 4u);
+  EXPECT_EQ(third.objects[0]->link->name.View(), "Sales picture");
+  EXPECT_EQ(std::get<RectangleData>(third.objects[0]->data).fill.pattern,
+            (std::array<uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(std::get<PolygonData>(third.objects[1]->data).points.size(), 3u);
+  EXPECT_EQ(third.objects[1]->angle, -45);
+  EXPECT_NE(FindObjectById(third.objects, true, 7), nullptr);
+  EXPECT_EQ(third.publishedItems, area.publishedItems);
+  EXPECT_EQ(third.settings.zoom, 2 * kFixedOne);
+  EXPECT_EQ(third.settings.currentTool, 5);
+
+  // The other order holds the same; run-time flags are not kept.
+  area.objects[2]->flags |= kObjectSelected | kObjectPicked;
+  ChartArea swapped;
+  ASSERT_EQ(LoadChartDocument(swapped, Written(area, ByteOrder::kBig)), kNoErr);
+  EXPECT_EQ(Written(swapped), first);
+}
+
+// A big-endian document, written out field by field.
+TEST(ChartDocument, ReadsAHandBuiltBigEndianDocument) {
+  test::ChartTestHost host;
+  ByteWriter out(ByteOrder::kBig);
+  out.Text("CTDC");
+  out.I32(8);
+  out.Zeros(6);
+  out.I32(762);
+  const size_t span = out.Position();
+  out.Zeros(762);
+  const auto at = [&](size_t offset, auto value) { out.Patch<decltype(value)>(span + offset, value); };
+  at(15, int32_t(0x8000));   // zoom 50 %
+  at(19, int32_t(0x200000));  // its scales
+  at(23, int32_t(0x200000));
+  at(27, uint8_t(1));
+  at(61, int32_t(576 * kPixel));
+  at(65, int32_t(756 * kPixel));
+  at(107, int32_t(2048));  // grid step
+  at(173, int16_t(8));
+  at(175, int32_t(50));
+  at(179, int32_t(51200));
+  out.I16(0);  // no print record: the host's
+  out.I16(2);
+  out.I32(64);  // a red rectangle
+  out.U8(5);
+  out.U8(0);
+  out.U16(kObjectHidden | kObjectSelected);
+  out.I32(1);
+  out.I32(99);
+  for (const int32_t side : {10240, 1024, -5120, 20480}) out.I32(side);
+  out.I16(30);
+  out.U8(1), out.U8(0), out.U32(0xFF000000), out.U16(10000), out.Zeros(6), out.I16(3072);
+  out.U8(0), out.U8(0), out.U32(0), out.Zeros(8);
+  out.I32(2048);
+  out.I32(64);  // a line
+  out.U8(8);
+  out.U8(0);
+  out.U16(0);
+  out.I32(2);
+  out.I32(0);
+  out.Zeros(16);
+  out.I16(0);
+  out.U8(1), out.U8(0), out.U32(0), out.U16(10000), out.Zeros(6), out.I16(256);
+  out.U8(1);
+  out.U8(kArrowAtEnd);
+  for (const int32_t value : {100, 200, -300, 400}) out.I32(value);
+  out.I16(0);
+  host.printRecord = ChartPrintRecord{};
+  host.printRecord->at(0) = 3;
+
+  ChartArea area;
+  ASSERT_EQ(LoadChartDocument(area, out.View()), kNoErr);
+  EXPECT_EQ(area.settings.zoom, 0x8000);
+  EXPECT_EQ(area.settings.scaleH, 0x200000);
+  EXPECT_EQ(area.settings.gridStep, 2048);
+  EXPECT_EQ(area.settings.rulerSubdivisions, 8);
+  ASSERT_TRUE(area.printRecord);
+  EXPECT_EQ(area.printRecord->at(0), 3) << "the host's print record";
+  ASSERT_EQ(area.objects.size(), 2u);
+  const DrawObject& rect = *area.objects[0];
+  EXPECT_EQ(rect.flags, kObjectHidden);
+  EXPECT_EQ(rect.tag, 99);
+  EXPECT_EQ(rect.bounds, (DocRect{10240, 1024, -5120, 20480}));
+  EXPECT_EQ(rect.angle, 30);
+  const auto& data = std::get<RectangleData>(rect.data);
+  EXPECT_EQ(data.pen.colour, 0xFF000000u);
+  EXPECT_EQ(data.pen.Shade(), 10000);
+  EXPECT_EQ(data.pen.width, 3072);
+  EXPECT_EQ(data.corner, 2048);
+  const auto& line = std::get<LineData>(area.objects[1]->data);
+  EXPECT_EQ(line.start, (DocPoint{200, 100}));
+  EXPECT_EQ(line.end, (DocPoint{400, -300}));
+  EXPECT_EQ(line.arrows, kArrowAtEnd);
+}
+
+TEST(ChartDocument, RefusesWhatCannotBeRightAndLeavesTheAreaAsItWas) {
+  ChartArea source;
+  AddEveryKind(source);
+  const Bytes good = Written(source);
+  ChartArea area;
+  area.objects.push_back(NewLineObject({}, {1, 1}));
+  area.settings.zoom = 3 * kFixedOne;
+  const Bytes before = Written(area);
+  const auto refused = [&](const Bytes& bytes) {
+    const Error error = LoadChartDocument(area, bytes);
+    EXPECT_EQ(Written(area), before) << "the area changed";
+    return error;
+  };
+  // Every truncation.
+  for (size_t length = 0; length < good.size(); ++length)
+    ASSERT_NE(refused(Bytes(good.begin(), good.begin() + length)), kNoErr) << length;
+
+  const auto patched = [&](size_t offset, std::initializer_list<uint8_t> values) {
+    Bytes bytes = good;
+    std::copy(values.begin(), values.end(), bytes.begin() + offset);
+    return bytes;
+  };
+  constexpr size_t kSpan = 18, kObjects = kSpan + 762 + 2, kFirst = kObjects + 2;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    Error error;
+  };
+  const Case cases[] = {
+      {"another tag", patched(0, {'X'}), kErrNotChartDocument},
+      {"version 6", patched(4, {6}), kErrChartDocumentTooOld},
+      {"version 10", patched(4, {10}), kErrChartDocumentTooNew},
+      {"a span over 762", patched(14, {0xFB}), kErrChartDocumentDamaged},
+      {"zoom 0", patched(kSpan + 15, {0, 0, 0, 0}), kErrChartDocumentDamaged},
+      {"grid step 0", patched(kSpan + 107, {0, 0, 0, 0}), kErrChartDocumentDamaged},
+      {"page width below 0", patched(kSpan + 64, {0x80}), kErrChartDocumentDamaged},
+      {"ruler step 0", patched(kSpan + 179, {0, 0, 0, 0}), kErrChartDocumentDamaged},
+      {"tool 7", patched(kSpan + 85 + 19, {7}), kErrChartDocumentDamaged},
+      {"a negative object count", patched(kObjects, {0xFF, 0xFF}), kErrChartDocumentDamaged},
+      {"an object count past the end", patched(kObjects, {0xFF, 0x7F}), kErrChartReadPastEnd},
+      {"an unknown type", patched(kFirst + 4, {12}), kErrChartDocumentDamaged},
+      {"a link tail over 40", patched(kFirst + 5, {41}), kErrChartDocumentDamaged},
+      {"a record length of another type", patched(kFirst, {62}), kErrChartDocumentDamaged},
+      {"a text object", patched(kFirst + 4, {1}), kErrChartDocumentDamaged},
+  };
+  for (const Case& c : cases) EXPECT_EQ(refused(c.bytes), c.error) << c.what;
+
+  // A published item that names an object the area does not hold.
+  ChartArea stale;
+  stale.publishedItems.push_back({1, "Gone", {42}});
+  EXPECT_EQ(refused(Written(stale)), Error(-36));
+
+  // Groups nested past any sensible depth.
+  ChartArea deep;
+  auto nested = NewShapeObjectRecord({}, 0);
+  for (int i = 0; i < 40; ++i) {
+    ObjectList members;
+    members.push_back(std::move(nested));
+    nested = NewGroupObject(std::move(members));
+  }
+  deep.objects.push_back(std::move(nested));
+  EXPECT_EQ(refused(Written(deep)), kErrChartDocumentDamaged);
+}
+
+}  // namespace
+}  // namespace zq
