@@ -284,6 +284,11 @@ const CodeArgument* GetArgCode(RoutineCallFrame& frame, int i) {
   return argument ? std::get_if<CodeArgument>(argument) : nullptr;
 }
 
+const OperatorArgument* GetArgOperator(RoutineCallFrame& frame, int i) {
+  RoutineArgument* argument = frame.Argument(i);
+  return argument ? std::get_if<OperatorArgument>(argument) : nullptr;
+}
+
 // Pictures and BLOBs.
 
 std::optional<Bytes> GetHandleArgument(RoutineCallFrame& frame, int i, ValueKind kind,

@@ -151,6 +151,8 @@ TypedValue GetArgValue(RoutineCallFrame& frame, int i);
 const FieldReference* GetArgField(RoutineCallFrame& frame, int i);
 const VariableRef* GetArgVariable(RoutineCallFrame& frame, int i);
 const CodeArgument* GetArgCode(RoutineCallFrame& frame, int i);
+// An operator written as the argument ('>' or '<' as a direction), or null for another form.
+const OperatorArgument* GetArgOperator(RoutineCallFrame& frame, int i);
 
 // Pictures (kind kPicture) and BLOBs (kind kBlob) held by a field, parameter or variable
 // argument; the value that held it is read into slot.

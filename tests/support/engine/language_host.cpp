@@ -1,5 +1,6 @@
 #include "support/engine/language_host.h"
 
+#include "language/dispatch/routine_syntax.h"
 #include "language/tokens/method_code.h"
 #include "language/tokens/tokenizer.h"
 #include "platform/memory/byte_writer.h"
@@ -77,6 +78,8 @@ void LanguageTest::OpenWithMethods(const std::vector<Method>& methods,
     ASSERT_EQ(AddStructureResource(resource.type, resource.id, resource.data), kNoErr);
   }
   Reopen();
+  // As the program does with its language tables at start-up.
+  LoadRoutineSyntax();
 }
 
 bool LanguageTest::Run(std::string_view method) {
