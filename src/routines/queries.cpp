@@ -1,7 +1,165 @@
+#include "formruntime/entry/records/subrecord_path.h"
+#include "language/values/field_values.h"
 #include "routines/install.h"
+#include "routines/table_argument.h"
+#include "selection/search/search.h"
+#include "storage/structure/structure.h"
+
+// Searches that a method builds: a condition a call, or groups of conditions on indexed fields.
+// Both go through the search engine, so an index finds exactly what reading every record would.
 
 namespace zq {
+namespace {
 
-void InstallQueryRoutines() {}
+inline constexpr Error kErrGroupValueKind{18};
+inline constexpr Error kErrFieldNotIndexed{19};
+inline constexpr Error kErrConditionValueKind{54};
+inline constexpr size_t kMaxConditionText = 80;
+
+std::optional<Comparator> ComparatorOf(OperatorCode code) {
+  switch (code) {
+    case OperatorCode::kEqual: return Comparator::kEqual;
+    case OperatorCode::kNotEqual: return Comparator::kNotEqual;
+    case OperatorCode::kGreater: return Comparator::kGreater;
+    case OperatorCode::kGreaterOrEqual: return Comparator::kGreaterOrEqual;
+    case OperatorCode::kLess: return Comparator::kLess;
+    case OperatorCode::kLessOrEqual: return Comparator::kLessOrEqual;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Conjunction> ConjunctionOf(OperatorCode code) {
+  switch (code) {
+    case OperatorCode::kAnd: return Conjunction::kAnd;
+    case OperatorCode::kOr: return Conjunction::kOr;
+    case OperatorCode::kNotEqual: return Conjunction::kExcept;
+    default: return std::nullopt;
+  }
+}
+
+const OperatorArgument* OperatorAt(RoutineCallFrame& frame, int i) {
+  RoutineArgument* argument = frame.Argument(i);
+  return argument ? std::get_if<OperatorArgument>(argument) : nullptr;
+}
+
+// The value in the field's type: a text for alpha and text fields, a number for the numeric ones,
+// a value of the field's own kind, or a text read as one. Nothing for any other.
+std::optional<FieldValue> ValueForField(const TypedValue& value, FieldType type) {
+  if (value.IsText()) {
+    const std::string_view text = value.AsText().substr(0, kMaxConditionText);
+    if (type == FieldType::kAlpha || type == FieldType::kText) return FieldValue::Of(type, text);
+    return ConvertFieldValue(FieldValue::Alpha(text), type);
+  }
+  const bool numericField =
+      type == FieldType::kReal || type == FieldType::kInteger || type == FieldType::kLongint;
+  const FieldValue given = ToFieldValue(value);
+  if ((numericField && value.IsNumber()) || given.type == type ||
+      (type == FieldType::kTime && value.Is(ValueKind::kTime))) {
+    return ConvertFieldValue(given, type);
+  }
+  return std::nullopt;
+}
+
+struct FieldOfTable {
+  int table = 0;
+  const FieldDescriptor* descriptor = nullptr;
+  const FieldReference* reference = nullptr;
+};
+FieldOfTable FieldAt(RoutineCallFrame& frame, int i) {
+  const FieldReference* reference = GetArgField(frame, i);
+  if (!reference || reference->field == 0) return {};
+  const int table = reference->table ? reference->table : LineTable();
+  if (!IsTableNumber(table) || !TableFields(table)->Has(reference->field)) return {};
+  return {table, &(*TableFields(table))[reference->field], reference};
+}
+
+void AfterSearch(int table) {
+  LoadFirstSelectedRecord(table);
+  FollowCurrentRelationPath();
+}
+
+// Routines 277 and 341: [conjunction] [table] field; comparison; value [; anything, to go on].
+void AddSearchCondition(RoutineCallFrame& frame) {
+  int i = 1;
+  Conjunction conjunction = Conjunction::kAnd;
+  if (const OperatorArgument* given = OperatorAt(frame, i)) {
+    if (std::optional<Conjunction> found = ConjunctionOf(given->code)) conjunction = *found;
+    ++i;
+  }
+  int table = 0;
+  if (const FieldReference* reference = GetArgField(frame, i); reference && reference->field == 0) {
+    table = TableOfArgument(frame, i++);
+  }
+  const FieldOfTable field = FieldAt(frame, i++);
+  if (table == 0) table = field.table;
+  if (table == 0) table = TableRoutines().defaultTable;
+  if (!IsTableNumber(table) || !field.descriptor) return RaiseLanguageError(kErrNoTable, frame);
+  Comparator comparator = Comparator::kEqual;
+  if (const OperatorArgument* given = OperatorAt(frame, i)) {
+    comparator = ComparatorOf(given->code).value_or(Comparator::kEqual);
+  }
+  const std::optional<FieldValue> value =
+      ValueForField(GetArgValue(frame, i + 1), field.descriptor->type);
+  if (!value) return RaiseLanguageError(kErrConditionValueKind, frame);
+
+  std::vector<CriteriaLine>& lines = TableRoutines().criteria[table];
+  lines.push_back({.conjunction = lines.empty() ? Conjunction::kAnd : conjunction,
+                   .table = int16_t(field.table == table ? 0 : field.table),
+                   .field = field.reference->field,
+                   .subfields = field.reference->subfields,
+                   .comparator = comparator,
+                   .value = *value});
+  if (frame.Count() > i + 1) return;  // the series goes on
+
+  std::vector<CriteriaLine> series = std::move(lines);
+  TableRoutines().criteria.erase(table);
+  const Result<int32_t> found =
+      ExecuteSearch(table, std::move(series), {.inSelection = frame.selector == 1});
+  SetOK(bool(found));
+  AfterSearch(table);
+}
+
+// Routine 64: groups of field, comparison and value, or field, '±' and two values; each group
+// keeps only the records that it finds in the field's index.
+void SearchUsingIndexes(RoutineCallFrame& frame) {
+  std::vector<CriteriaLine> lines;
+  int table = 0;
+  for (int i = 1; i <= frame.Count() && !gLanguageError;) {
+    const FieldOfTable field = FieldAt(frame, i);
+    if (!field.descriptor) return RaiseLanguageError(kErrNoTable, frame);
+    if (table == 0) table = field.table;
+    const OperatorArgument* comparison = OperatorAt(frame, i + 1);
+    const bool range = comparison && comparison->code == OperatorCode::kPlusMinus;
+    const int values = range ? 2 : 1;
+    if (field.table == table) {
+      if (!field.descriptor->IsIndexed() || field.descriptor->Has(kFieldIndexMissing)) {
+        return RaiseLanguageError(kErrFieldNotIndexed, frame);
+      }
+      for (int v = 0; v < values; ++v) {
+        const std::optional<FieldValue> value =
+            ValueForField(GetArgValue(frame, i + 2 + v), field.descriptor->type);
+        if (!value) return RaiseLanguageError(kErrGroupValueKind, frame);
+        lines.push_back(
+            {.conjunction = Conjunction::kAnd,
+             .field = field.reference->field,
+             .comparator = range ? (v == 0 ? Comparator::kGreaterOrEqual : Comparator::kLessOrEqual)
+                                 : Comparator::kEqual,
+             .value = *value});
+      }
+    }
+    i += 2 + values;
+  }
+  if (table == 0) return RaiseLanguageError(kErrNoTable, frame);
+  SetOK(bool(ExecuteSearch(table, std::move(lines))));
+  AfterSearch(table);
+}
+
+}  // namespace
+
+void InstallQueryRoutines() {
+  InstallRoutine(277, AddSearchCondition, 0);
+  InstallRoutine(341, AddSearchCondition, 1);
+  InstallRoutine(64, SearchUsingIndexes);
+}
 
 }  // namespace zq

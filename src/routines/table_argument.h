@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "language/dispatch/routine_call.h"
 #include "platform/system/error.h"
+#include "selection/search/criteria.h"
 
 // What the routines on records, selections, sets, queries, sorts and relations share: the table
 // that a call works on, and the record that becomes current after a selection changes.
@@ -20,6 +23,8 @@ inline constexpr int32_t kBeforeSelection = 17'000'000;
 struct TableRoutineState {
   int16_t defaultTable = 0;  // 0: none
   int32_t queryOption = 0;   // read by the searches
+  // The lines that a series of search conditions has added so far, by table.
+  std::map<int, std::vector<CriteriaLine>> criteria;
 };
 TableRoutineState& TableRoutines();
 

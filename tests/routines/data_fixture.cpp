@@ -12,10 +12,12 @@ namespace zq {
 
 std::vector<SampleTable> DataRoutineTest::FilledItems(int32_t count) {
   std::vector<SampleTable> tables = ItemsTable(count);
+  tables[0].fields.push_back(SampleField("Remark", FieldType::kText));
   tables[0].fill = [](int32_t record, SampleRow row) {
     row.Set(1, FieldValue::Longint(record + 1));
     row.Set(2, FieldValue::Real((record % 7) * 1.5));
     row.Set(3, FieldValue::Alpha("Item " + std::to_string(record)));
+    row.Set(4, FieldValue::Text("Remark " + std::to_string(record)));
   };
   return tables;
 }

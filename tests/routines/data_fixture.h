@@ -12,7 +12,8 @@ namespace zq {
 // data file must verify clean.
 class DataRoutineTest : public LanguageTest {
  protected:
-  // "Items" (Number: an indexed longint, record + 1; Price: real; Name: alpha "Item r"), with
+  // "Items" (Number: an indexed longint, record + 1; Price: real, (record % 7) * 1.5; Name: alpha
+  // "Item r"; Remark: text "Remark r"), with
   // "Items" the default table unless `withDefault` is false.
   void OpenItems(int32_t count, bool withDefault = true);
   static std::vector<SampleTable> FilledItems(int32_t count);

@@ -1,0 +1,91 @@
+#include <algorithm>
+#include <functional>
+
+#include "routines/data_fixture.h"
+#include "selection/records/selection.h"
+
+namespace zq {
+namespace {
+
+using Queries = DataRoutineTest;
+constexpr int kItems = 1;
+constexpr int32_t kCount = 60;
+
+std::vector<int32_t> Matching(const std::function<bool(int32_t record)>& holds) {
+  std::vector<int32_t> records;
+  for (int32_t record = 0; record < kCount; ++record) {
+    if (holds(record)) records.push_back(record);
+  }
+  return records;
+}
+
+std::vector<int32_t> Sorted(std::vector<int32_t> records) {
+  std::ranges::sort(records);
+  return records;
+}
+
+double Price(int32_t record) { return (record % 7) * 1.5; }
+
+PROCESS_TEST(Queries, ChainedConditionsSelectWhatTheyDescribe) {
+  OpenItems(kCount);
+  RunText(
+      "Add a search condition([Items]Number; >; 10; *)\n"
+      "Add a search condition(&; [Items]Price; <; 4; *)\n"
+      "Add a search condition(|; [Items]Name; =; \"Item 3\")");
+  EXPECT_EQ(Sorted(Selected(kItems)),
+            Matching([](int32_t r) { return (r + 1 > 10 && Price(r) < 4) || r == 3; }));
+  EXPECT_EQ(CurrentRecord(kItems), GetSelectedRecord(0, kItems));
+  EXPECT_EQ(Real("OK"), 1);
+  // Within that selection only.
+  RunText("Add a narrowing condition([Items]Number; <=; 20)");
+  EXPECT_EQ(Sorted(Selected(kItems)), Matching([](int32_t r) {
+              return ((r + 1 > 10 && Price(r) < 4) || r == 3) && r + 1 <= 20;
+            }));
+  // A condition whose value cannot be the field's stops with error 54, and searches nothing.
+  EXPECT_EQ(RunForError("Add a search condition([Items]Number; =; Current date)"), Error(54));
+  ExpectVerifiesClean();
+}
+
+PROCESS_TEST(Queries, IndexGroupsAreJoinedWithAnd) {
+  OpenItems(kCount);
+  RunText("Search using the indexes([Items]Number; \xB1; 5; 19)");
+  EXPECT_EQ(Sorted(Selected(kItems)),
+            Matching([](int32_t r) { return r + 1 >= 5 && r + 1 <= 19; }));
+  RunText("Search using the indexes([Items]Number; \xB1; 5; 19; [Items]Number; =; 7)");
+  EXPECT_EQ(Selected(kItems), std::vector<int32_t>{6});
+  EXPECT_EQ(CurrentRecord(kItems), 6);
+  RunText("Search using the indexes([Items]Number; =; 1000)");
+  EXPECT_TRUE(Selected(kItems).empty());
+  EXPECT_EQ(CurrentRecord(kItems), kNoRecord);
+  EXPECT_EQ(RunForError("Search using the indexes([Items]Price; =; 3)"), Error(19));
+}
+
+PROCESS_TEST(Queries, SortsKeepRecordNumbers) {
+  OpenItems(kCount);
+  RunText(
+      "Select every record of a table([Items])\nSort quietly([Items]; [Items]Price; [Items]Number; "
+      "<)");
+  std::vector<int32_t> expected = Matching([](int32_t) { return true; });
+  std::ranges::sort(expected, [](int32_t a, int32_t b) {
+    return Price(a) != Price(b) ? Price(a) < Price(b) : a > b;
+  });
+  EXPECT_EQ(Selected(kItems), expected);
+  EXPECT_EQ(CurrentRecord(kItems), expected.front());
+  EXPECT_EQ(Real("OK"), 1);
+  for (int32_t record = 0; record < kCount; ++record) {
+    EXPECT_EQ(ValueOf(kItems, record, 1), FieldValue::Longint(record + 1));
+  }
+
+  RunText("Sort the selection by fields([Items]Number; <)");
+  EXPECT_EQ(Selected(kItems).front(), kCount - 1);
+  RunText("Sort through an index([Items]Number; >)");
+  EXPECT_EQ(Selected(kItems).front(), 0);
+  EXPECT_EQ(Real("OK"), 1);
+  RunText("Sort with progress([Items]; 0-[Items]Number)");
+  EXPECT_EQ(Selected(kItems).front(), kCount - 1);
+  EXPECT_EQ(RunForError("Sort the selection by fields([Items]Remark)"), Error(10));
+  ExpectVerifiesClean();
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,118 @@
+#include "language/dispatch/routine_syntax.h"
+#include "language/values/variables.h"
+#include "routines/data_fixture.h"
+#include "selection/records/selection.h"
+#include "storage/records/record_helpers.h"
+#include "storage/users/users.h"
+
+namespace zq {
+namespace {
+
+using Relations = DataRoutineTest;
+using Users = DataRoutineTest;
+constexpr int kCustomers = 1;
+constexpr int kOrders = 2;
+constexpr int kInvoices = 3;
+
+FieldDescriptor RelatedKey(std::string_view name) {
+  FieldDescriptor field = SampleField(name, FieldType::kLongint, kFieldIndexed);
+  field.relatedTable = kCustomers;
+  field.relatedField = 1;
+  return field;
+}
+
+// Customers 100 to 102; orders and invoices point at them by their key.
+std::vector<SampleTable> Shop() {
+  return {
+      {.name = "Customers",
+       .fields = {SampleField("Id", FieldType::kLongint, kFieldIndexed),
+                  SampleField("Name", FieldType::kAlpha)},
+       .recordCount = 3,
+       .fill = [](int32_t r, SampleRow row) { row.Set(1, FieldValue::Longint(100 + r)); }},
+      {.name = "Orders",
+       .fields = {RelatedKey("Customer")},
+       .recordCount = 6,
+       .fill = [](int32_t r, SampleRow row) { row.Set(1, FieldValue::Longint(100 + r % 3)); }},
+      {.name = "Invoices",
+       .fields = {RelatedKey("Customer")},
+       .recordCount = 4,
+       .fill = [](int32_t r, SampleRow row) { row.Set(1, FieldValue::Longint(100 + r % 2)); }},
+  };
+}
+
+PROCESS_TEST(Relations, OneRelatedRecordIsFoundOrMadeOnce) {
+  OpenWithMethods({}, Shop());
+  LoadRoutineSyntax();
+  RunText(
+      "Go to a record by its number([Orders]; 1)\nLoad one related by value now([Orders]Customer)");
+  EXPECT_EQ(CurrentRecord(kCustomers), 1);
+  RunText("[Orders]Customer:=999\nLoad one related by value now([Orders]Customer)");
+  EXPECT_EQ(CurrentRecord(kCustomers), kNoRecord);
+  // By the value that the record was loaded with.
+  RunText("Load one related by value read([Orders]Customer)");
+  EXPECT_EQ(CurrentRecord(kCustomers), 1);
+
+  RunText(
+      "Find or make the related record([Orders]Customer)\n"
+      "Find or make the related record([Orders]Customer)");
+  EXPECT_EQ(RecountTableRecords(kCustomers), 4);
+  EXPECT_EQ(ValueOf(kCustomers, 3, 1), FieldValue::Longint(999));
+  EXPECT_EQ(Selected(kCustomers), std::vector<int32_t>{3});
+  EXPECT_EQ(RunForError("Find or make the related record([Customers]Id)"), Error(16));
+  ExpectVerifiesClean();
+}
+
+PROCESS_TEST(Relations, ManyRelatedRecordsInEveryTable) {
+  OpenWithMethods({}, Shop());
+  LoadRoutineSyntax();
+  RunText(
+      "Go to a record by its number([Customers]; 0)\nLoad many related by value "
+      "now([Customers]Id)");
+  EXPECT_EQ(Selected(kOrders), (std::vector<int32_t>{0, 3}));
+  EXPECT_EQ(Selected(kInvoices), (std::vector<int32_t>{0, 2}));
+  EXPECT_EQ(CurrentRecord(kOrders), 0);
+  EXPECT_EQ(RunForError("Load many related by value now"), Error(5));
+}
+
+PROCESS_TEST(Users, PropertiesPasswordsAndNestedGroups) {
+  for (int open = 0; open < 4; ++open) questions.logins.push_back({"Designer", "secret"});
+  OpenWithMethods({}, ItemsTable(), {.password = "secret"});
+  LoadRoutineSyntax();
+  gCurrentUserId = kDesignerUser;
+  RunText("id:=Set properties of a user(-2; \"Visitor\"; \"\"; \"abcdefghijklmnopqrstuvwxyz\"; 3)");
+  EXPECT_EQ(Real("id"), kAccountIdBase - 1);
+  Reopen();
+  LoadRoutineSyntax();
+  gCurrentUserId = kDesignerUser;
+  // The stored form keeps 15 characters, and only those are compared.
+  RunText(
+      "right:=Is a password right(-11; \"abcdefghijklmnopqrstuvwxyz\")\n"
+      "short:=Is a password right(-11; \"abcdefghijklmno\")\n"
+      "wrong:=Is a password right(-11; \"secret\")");
+  EXPECT_TRUE(Variable("right").AsBoolean());
+  EXPECT_TRUE(Variable("short").AsBoolean());
+  EXPECT_FALSE(Variable("wrong").AsBoolean());
+
+  // A nests B and B nests A: the search through them ends.
+  RunText("a:=Set properties of a group(-1; \"A\"; 1)");
+  SetVariableInProcess("members", LongArray({int32_t(Real("a")), 3}));
+  RunText("b:=Set properties of a group(-1; \"B\"; 1; members)");
+  SetVariableInProcess("members", LongArray({int32_t(Real("b"))}));
+  RunText("a:=Set properties of a group(a; \"A\"; 1; members)");
+  RunText("guest:=Is a user in a group(\"Guest\"; \"B\")");
+  RunText("other:=Is a user in a group(\"Administrator\"; \"B\")");
+  RunText("Properties of a user(-11; uName; uStart; uPass; uCount; uLast; uGroups)");
+  EXPECT_TRUE(Variable("guest").AsBoolean());
+  EXPECT_FALSE(Variable("other").AsBoolean());
+  EXPECT_EQ(Text("uName"), "Visitor");
+  EXPECT_EQ(Text("uPass"), "");
+  EXPECT_EQ(Real("uCount"), 3);
+  // Only the built-in users may change users.
+  gCurrentUserId = 3;
+  user.errors.clear();
+  IgnoreError(RunForError("id:=Set properties of a user(-1; \"X\"; \"\"; \"\"; 0)"));
+  EXPECT_EQ(user.ErrorCodes(), std::vector<Error>{Error(-9937)});
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,61 @@
+#include "platform/files/paths.h"
+#include "routines/data_fixture.h"
+#include "selection/records/named_sets.h"
+#include "selection/records/selection.h"
+#include "support/hex.h"
+#include "support/temp_folder.h"
+
+namespace zq {
+namespace {
+
+using Sets = DataRoutineTest;
+constexpr int kItems = 1;
+
+PROCESS_TEST(Sets, MadeFromTheSelectionChangedAndUsed) {
+  OpenItems(10);
+  RunText(
+      "Select every record of a table\nKeep the first selected records(4)\n"
+      "Make a set of the selection(\"four\")\nGo to a record by its number(7)\n"
+      "Put the record in a set(\"four\")\nGo to a record by its number(1)\n"
+      "Take the record out of a set([Items]; \"four\")\nCopy a named set(\"four\"; \"copy\")\n"
+      "Select the records of a set(\"copy\")");
+  EXPECT_EQ(Selected(kItems), (std::vector<int32_t>{0, 2, 3, 7}));
+  EXPECT_EQ(CurrentRecord(kItems), 0);
+  RunText("Delete a named set(\"copy\")");
+  EXPECT_EQ(FindSet("copy"), nullptr);
+  EXPECT_EQ(RunForError("Copy a named set(\"none\"; \"copy\")"), Error(39));
+}
+
+PROCESS_TEST(Sets, DocumentsHoldTheBitsAndAreFitToTheTable) {
+  OpenItems(20);
+  const ScopedDefaultVolume here(*TbxOpenVolume(folder.Path()));
+  RunText(
+      "Select every record of a table\nKeep the first selected records(12)\n"
+      "Make a set of the selection(\"twelve\")\nWrite a set to a document(\"twelve\"; "
+      "\"Twelve.SET\")");
+  EXPECT_EQ(Real("OK"), 1);
+  // The current record, the count, and (20 div 8) + 2 bytes of bits.
+  EXPECT_EQ(test::ReadWholeFile(folder / "Twelve.SET"), test::Hex("00000000 00000014 ff0f0000"));
+
+  // A set saved from 100 records keeps those of the 20 that the table has.
+  Bytes hundred = test::Hex("00000005 00000064");
+  hundred.resize(8 + 100 / 8 + 2, 0xff);
+  test::WriteWholeFile(folder / "Hundred.SET", hundred);
+  RunText("Read a set from a document([Items]; \"all\"; \"Hundred.SET\")");
+  EXPECT_EQ(Real("OK"), 1);
+  EXPECT_EQ(CountRecordsInSet("all"), 20);
+  EXPECT_EQ(FindSet("all")->currentRecord, 5);
+
+  // One that holds fewer bits than it counts is refused, and leaves the set empty.
+  test::WriteWholeFile(folder / "Short.SET", test::Hex("00000000 00000064 ffff"));
+  EXPECT_EQ(RunForError("Read a set from a document(\"all\"; \"Short.SET\")"), kErrEndOfFile);
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_EQ(CountRecordsInSet("all"), 0);
+  // A missing set writes nothing.
+  RunText("Write a set to a document(\"none\"; \"None.SET\")");
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder / "None.SET"));
+}
+
+}  // namespace
+}  // namespace zq
