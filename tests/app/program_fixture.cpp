@@ -1,6 +1,7 @@
 #include "app/program_fixture.h"
 
 #include "app/application.h"
+#include "app/engine_seams.h"
 #include "app/menus.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "platform/ui/dialogs.h"
@@ -11,6 +12,8 @@
 namespace zq {
 
 std::filesystem::path ProgramTest::MakeSample(std::string name, const SampleOptions& options) {
+  // As the program does before it opens anything, since the maker saves records with indexes.
+  InstallEngineSeams();
   const test::ToolResources resources;
   const std::filesystem::path structure = folder / (name + ".ZQB");
   EXPECT_EQ(MakeSampleDatabase(structure, StandardSampleTables(kRecordCount), options), kNoErr);

@@ -3,48 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/memory/bytes.h"
+#include "foundation/containers/record_bitset.h"
 
 namespace zq {
-
-// One bit for each record number. Bits beyond the size are always clear.
-class RecordBitset {
- public:
-  RecordBitset() = default;
-  explicit RecordBitset(int32_t size) { Resize(size); }
-
-  // The stored form: record r is bit r % 8, from the low end, of byte r / 8.
-  static RecordBitset FromBytes(ByteSpan bytes, int32_t size);
-  Bytes ToBytes() const;  // with two spare bytes
-
-  int32_t Size() const { return size_; }
-  void Resize(int32_t size);
-
-  bool Test(int32_t bit) const { return InRange(bit) && (words_[bit / 64] >> (bit % 64) & 1); }
-  void Set(int32_t bit);  // grows to hold it; a negative number is ignored
-  void Clear(int32_t bit);
-
-  void ClearAll();
-  void Fill();
-  void Invert();
-  void Intersect(const RecordBitset& other);
-  void Unite(const RecordBitset& other);  // grows to the other's size
-  void Subtract(const RecordBitset& other);
-
-  int32_t Count() const;
-  // The first set bit at or after the start, and the one n set bits further on; -1 for none.
-  int32_t Next(int32_t start) const;
-  int32_t Nth(int32_t n, int32_t start = 0) const;
-
-  bool operator==(const RecordBitset&) const = default;
-
- private:
-  bool InRange(int32_t bit) const { return bit >= 0 && bit < size_; }
-  void ClearSpareBits();
-
-  std::vector<uint64_t> words_;
-  int32_t size_ = 0;
-};
 
 // Records of one table: those of the data file, and those that the open transaction created.
 struct RecordSet {

@@ -1,9 +1,9 @@
 #include "storage/access/index_requests.h"
 
-#include "selection/index/index_builder.h"
 #include "shell/process/scheduler.h"
 #include "storage/access/data_access.h"
 #include "storage/cache/flush.h"
+#include "storage/records/record_upkeep.h"
 #include "storage/structure/structure.h"
 
 namespace zq {
@@ -90,7 +90,7 @@ void StartIndexingIfNeeded() {
   if (gIndexRequests.empty() || gServedByCaller || IsIndexingProcessRunning()) return;
   const Str255 name = StandardProcessName(StandardProcess::kIndexing);
   gIndexingProcessNumber =
-      CreateProcess(IndexingProcess, {.name = name, .stackSize = kIndexingStackSize});
+      CreateProcess(gRecordUpkeep.indexingProcess, {.name = name, .stackSize = kIndexingStackSize});
 }
 
 Error WaitForIndexRequests() {
@@ -101,7 +101,7 @@ Error WaitForIndexRequests() {
   Error error = kNoErr;
   if (!gIndexRequests.empty()) {
     const ScopedValue serving(gServedByCaller, true);
-    error = ServeIndexRequests();
+    error = gRecordUpkeep.serveIndexRequests();
   }
   KeepFirstError(error, RequestFlush());
   return error;

@@ -1,8 +1,5 @@
 #include "storage/access/transactions.h"
 
-#include "language/values/variables.h"
-#include "selection/index/index.h"
-#include "selection/records/selection.h"
 #include "shell/process/scheduler.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/engine_locks.h"
@@ -12,6 +9,7 @@
 #include "storage/cache/flush.h"
 #include "storage/records/record_packing.h"
 #include "storage/records/record_store.h"
+#include "storage/records/record_upkeep.h"
 #include "storage/storage_errors.h"
 #include "storage/structure/structure.h"
 
@@ -76,7 +74,7 @@ Error ApplyKeptRecords(int table) {
 void EndTransaction() {
   for (int table = 1; table <= TableCount(); ++table) {
     TableDescriptor& state = TableState(table);
-    ResetSelection(table, 0);
+    gRecordUpkeep.emptySelection(table);
     if (state.currentRecordBuffer) MarkAllFieldsChanged(*state.currentRecordBuffer);
     if (state.currentRecordNumber >= kFirstTransactionRecord)
       state.currentRecordNumber = kNewRecord;
@@ -89,7 +87,7 @@ void EndTransaction() {
 
 void PublishOutcome(Error error) {
   gCurrentProcess->okValue = error == kNoErr;
-  PublishOKVariable();
+  gRecordUpkeep.publishOK();
   gLanguageError = error;
 }
 
@@ -121,7 +119,7 @@ Error ValidateTransaction() {
     const ScopedValue ending(process.transactionEnding, true);
     // The journal and the stamp have had these changes already.
     const ScopedValue unrecorded(process.outsideDatabaseLock, true);
-    DiscardTransactionKeys();
+    gRecordUpkeep.discardTransactionKeys();
     gCurrentProcess->inTransaction = false;
     for (int table = 1; table <= TableCount(); ++table) {
       KeepFirstError(error, ApplyKeptRecords(table));
@@ -141,7 +139,7 @@ void CancelTransaction() {
 }
 
 void AbandonTransaction() {
-  if (InTransaction()) DiscardTransactionKeys();
+  if (InTransaction()) gRecordUpkeep.discardTransactionKeys();
   for (const auto& state : StorageState().tableDescriptors) {
     if (!state) continue;
     state->transactionRecords.clear();

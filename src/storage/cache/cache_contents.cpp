@@ -5,6 +5,7 @@
 #include "storage/access/engine_locks.h"
 #include "storage/cache/flush.h"
 #include "storage/file/block_runs.h"
+#include "storage/records/record_upkeep.h"
 #include "storage/records/table_descriptor.h"
 
 namespace zq {
@@ -168,8 +169,8 @@ size_t PurgeCache(size_t wanted) {
     for (DataTable& table : gDataFile->tables) freed += table.addresses.Purge();
     for (DataIndex& index : gDataFile->indexes) freed += index.addresses.Purge();
   }
-  if (freed >= wanted || !gSelectionHooks.pageOutLong) return freed;
-  return freed + gSelectionHooks.pageOutLong();
+  if (freed >= wanted) return freed;
+  return freed + gRecordUpkeep.pageOutLongSelections();
 }
 
 void AbandonHeldIndexes() {

@@ -1,7 +1,5 @@
 #include "storage/records/record_delete.h"
 
-#include "selection/index/index.h"
-#include "selection/records/selection.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/engine_locks.h"
 #include "storage/access/record_errors.h"
@@ -9,6 +7,7 @@
 #include "storage/records/record_load.h"
 #include "storage/records/record_locks.h"
 #include "storage/records/record_store.h"
+#include "storage/records/record_upkeep.h"
 #include "storage/storage_errors.h"
 #include "storage/structure/structure.h"
 #include "storage/users/users.h"
@@ -76,20 +75,17 @@ class Deletion {
   }
 
   Error FollowRelation(const FieldDescriptor& field, int table, const FieldValue& value) {
-    RecordSet related = RecordSet::NoneOf(table);
-    if (const ScopedIndexLock lock(field.indexNumber); lock) {
-      if (Error error = SearchIndexRange(IndexRangeBounds::Exactly(value), table, related)) {
-        return error;
-      }
-    }
-    if (related.Count() == 0) return kNoErr;
+    const Result<std::vector<int32_t>> related =
+        gRecordUpkeep.findRecordsByKey(field.indexNumber, value, table);
+    if (!related) return related.GetError();
+    if (related->empty()) return kNoErr;
     if (field.Has(kFieldRefusesDelete)) return Refuse(kErrRelatedRecordsExist, table_, number_);
     if (!InTransaction()) {
       StartTransaction();
       startedTransaction_ = true;
     }
-    const ScopeExit emptySelection([table] { ResetSelection(table, 0); });
-    for (int32_t record = related.Next(0); record >= 0; record = related.Next(record + 1)) {
+    const ScopeExit emptySelection([table] { gRecordUpkeep.emptySelection(table); });
+    for (const int32_t record : *related) {
       if (StorageState().deletingTables[table]) return Refuse(kErrDeleteLoop, table, kNoRecord);
       if (Error error = Delete(table, record, {})) return error;
     }
@@ -134,11 +130,9 @@ Error DeleteCurrentRecord(int table, int32_t record, DeleteOptions options) {
   const ScopedDatabaseLock lock;
   if (record != kSelectedRecord) return Delete(table, record, options);
 
-  const int32_t selected = GetSelectedRecord(CurrentSelection(table).position, table);
+  const int32_t selected = gRecordUpkeep.selectedRecord(table);
   if (Error error = Delete(table, selected, options)) return error;
-  if (selected < 0) return kNoErr;
-  ResetSelection(table, 0);
-  CurrentSelection(table).position = 0;
+  if (selected >= 0) gRecordUpkeep.selectOnly(table, kNoRecord);
   return kNoErr;
 }
 

@@ -1,10 +1,10 @@
 #include "storage/records/record_helpers.h"
 
-#include "selection/index/index.h"
-#include "selection/records/selection.h"
+#include "foundation/containers/record_bitset.h"
 #include "storage/access/data_access.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_save.h"
+#include "storage/records/record_upkeep.h"
 #include "storage/structure/structure.h"
 
 namespace zq {
@@ -23,13 +23,7 @@ int32_t CountFreeRecords(int table) {
 }
 
 void SelectCurrentRecord(int table) {
-  const int32_t number = TableState(table).currentRecordNumber;
-  if (number >= 0) {
-    SelectSingleRecord(table, number);
-  } else {
-    ResetSelection(table, 0);
-  }
-  CurrentSelection(table).position = 0;
+  gRecordUpkeep.selectOnly(table, TableState(table).currentRecordNumber);
 }
 
 // Calls visit(entry, subrecords) for each subtable, with the subrecords that can be current in it.
@@ -87,11 +81,9 @@ Error SaveCurrentRecordIfLoaded(int table) {
 
 void SelectAllRecords(int table) {
   if (!IsTableNumber(table)) return;
-  SyncRecordBitsetSize(table);
-  SelectionFromRecordSet(RecordSet::AllOf(table), table);
-  CurrentSelection(table).position = 0;
+  const int32_t first = gRecordUpkeep.selectAll(table);
   // The load reports its own failure.
-  IgnoreError(LoadRecordForTable(GetSelectedRecord(0, table), table, false));
+  IgnoreError(LoadRecordForTable(first, table, false));
 }
 
 int32_t FindRecordByIndexedValue(const FieldValue& value, int field, int table) {
@@ -99,8 +91,8 @@ int32_t FindRecordByIndexedValue(const FieldValue& value, int field, int table) 
   if (!location) return kNoRecord;
   const FieldDescriptor& descriptor = location.Descriptor();
   if (descriptor.type != value.type || !descriptor.IsIndexed()) return kNoRecord;
-  const ScopedIndexLock lock(descriptor.indexNumber);
-  return lock ? FindRecordByIndexKey(value) : kNoRecord;
+  // A failure has been reported, and finds nothing.
+  return gRecordUpkeep.findRecordByKey(descriptor.indexNumber, value, kNoRecord).ValueOr(kNoRecord);
 }
 
 CurrentRecordState SaveCurrentRecordState(int table) {

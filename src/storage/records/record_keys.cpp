@@ -1,9 +1,9 @@
 #include "storage/records/record_keys.h"
 
-#include "selection/index/index.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/data_access.h"
 #include "storage/access/record_errors.h"
+#include "storage/records/record_upkeep.h"
 
 namespace zq {
 namespace {
@@ -56,12 +56,10 @@ void KeyChanges::Collect(const FieldArray& fields, const RecordBuffer* record,
 Error KeyChanges::CheckUniqueFields(int table, int32_t record) const {
   for (const Key& key : added_) {
     if (!key.field->Has(kFieldUnique)) continue;
-    int32_t holder = kNoRecord;
-    if (const ScopedIndexLock lock(key.field->indexNumber); lock) {
-      holder = FindRecordByIndexKey(key.value, record);
-      if (gDamageFound) return kErrDamagedIndexPage;
-    }
-    if (holder == kNoRecord) continue;
+    const Result<int32_t> holder =
+        gRecordUpkeep.findRecordByKey(key.field->indexNumber, key.value, record);
+    if (!holder) return holder.GetError();
+    if (*holder == kNoRecord) continue;
     ReportErrorWithContext(ErrorClassIndex::kWriteRecord, kErrDuplicateValue, table, record,
                            key.field->name);
     return kErrDuplicateValue;
@@ -71,15 +69,14 @@ Error KeyChanges::CheckUniqueFields(int table, int32_t record) const {
 
 Error KeyChanges::Apply(int32_t record) const {
   Error first = kNoErr;
-  const auto apply = [&](const Key& key, Error (*change)(const IndexKey&, int32_t)) {
+  const auto apply = [&](const Key& key, auto change) {
     const int index = key.field->indexNumber;
-    const ScopedIndexLock lock(index);
-    const Error error = lock ? change(key.value, record) : kNoErr;
+    const Error error = change(index, key.value, record);
     if (error) gDataFile->indexes[index].markedForRebuild = true;
     KeepFirstError(first, error);
   };
-  for (const Key& key : removed_) apply(key, DeleteIndexKey);
-  for (const Key& key : added_) apply(key, AddIndexKey);
+  for (const Key& key : removed_) apply(key, gRecordUpkeep.deleteIndexKey);
+  for (const Key& key : added_) apply(key, gRecordUpkeep.addIndexKey);
   return first;
 }
 

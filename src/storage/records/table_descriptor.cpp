@@ -4,6 +4,7 @@
 #include "storage/access/data_access.h"
 #include "storage/access/engine_locks.h"
 #include "storage/access/transactions.h"
+#include "storage/records/record_upkeep.h"
 #include "storage/structure/structure.h"
 
 namespace zq {
@@ -73,7 +74,7 @@ void ReleaseTablesOfAllProcesses() {
   for (ProcessRecord* process : processes) {
     const ScopedProcessRecord current(*process);
     ReleaseProcessTables();
-    if (gSelectionHooks.releaseOfProcess) gSelectionHooks.releaseOfProcess();
+    gRecordUpkeep.releaseSelections();
   }
 }
 

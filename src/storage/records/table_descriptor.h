@@ -87,14 +87,6 @@ void InitProcessTables(int firstTable = 0);
 // Gives back sequence numbers drawn and not used, and drops the running process's descriptors.
 void ReleaseProcessTables();
 // The same, and the selections too, for every process.
-// What the storage asks of the selections that stand on its tables. InstallEngineSeams fills it;
-// while it is empty there are no selections to release or to page out.
-struct SelectionHooks {
-  void (*releaseOfProcess)() = nullptr;  // the running process's, when its tables are released
-  int64_t (*pageOutLong)() = nullptr;    // the bytes that paging out long selections freed
-};
-inline SelectionHooks gSelectionHooks;
-
 void ReleaseTablesOfAllProcesses();
 
 std::unique_ptr<FieldStateDescriptor> NewTableDescriptor(const FieldArray& fields,

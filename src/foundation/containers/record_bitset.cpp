@@ -1,6 +1,7 @@
-#include <bit>
+#include "foundation/containers/record_bitset.h"
 
-#include "selection/records/record_set.h"
+#include <algorithm>
+#include <bit>
 
 namespace zq {
 
