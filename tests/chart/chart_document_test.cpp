@@ -221,6 +221,19 @@ TEST(ChartDocument, RefusesWhatCannotBeRightAndLeavesTheAreaAsItWas) {
   };
   for (const Case& c : cases) EXPECT_EQ(refused(c.bytes), c.error) << c.what;
 
+  // Every byte changed, as a fuzzer would: loaded whole or refused, never half, never a crash.
+  for (size_t offset = 0; offset < good.size(); ++offset) {
+    for (const uint8_t value : {uint8_t(0), uint8_t(0x80), uint8_t(0xFF)}) {
+      Bytes bytes = good;
+      bytes[offset] = value;
+      ChartArea target;
+      target.settings.zoom = 3 * kFixedOne;
+      if (LoadChartDocument(target, bytes) != kNoErr) {
+        EXPECT_EQ(target.settings.zoom, 3 * kFixedOne) << offset;
+      }
+    }
+  }
+
   // A published item that names an object the area does not hold.
   ChartArea stale;
   stale.publishedItems.push_back({1, "Gone", {42}});

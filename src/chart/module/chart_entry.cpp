@@ -2,6 +2,7 @@
 
 #include "chart/host/host_services.h"
 #include "chart/module/module_resources.h"
+#include "chart/module/new_area.h"
 #include "platform/graphics/port.h"
 
 // The entry keeps the module's globals current for the length of a call, counts nested calls and
@@ -42,6 +43,7 @@ class ModuleStart {
     auto area = std::make_unique<ChartArea>();
     area->displayMode = AreaDisplayMode::kByCommand;
     area->madeByCommand = true;
+    InitNewArea(*area);
     area->settings.saveFormat = gChart->preferences.saveFormat;
     gChart->templateArea = AddAreaToModuleList(std::move(area));
   }
@@ -126,10 +128,9 @@ ChartArea* NewAreaForHost(const Str255& name, const Rect& rect, const ChartEvent
   area->name = name;
   area->hostRect = inWindow ? rect.Inset(-1) : rect;
   area->viewRect = area->hostRect;
-  area->scrollBarWidth = inWindow ? 16 : 13;
   area->sizeBoxShown = !inWindow;
+  InitNewArea(*area);
   area->settings.saveFormat = gChart->preferences.saveFormat;
-  area->settings.gridOn = (gChart->preferences.options & kPreferGridOnNewAreas) != 0;
   if (const ChartArea* model = gChart->templateArea) {
     area->eventMask = model->eventMask;
     area->eventProcName = model->eventProcName;

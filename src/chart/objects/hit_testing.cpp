@@ -1,0 +1,64 @@
+#include "chart/objects/hit_testing.h"
+
+#include "chart/objects/object_drawing.h"
+#include "chart/view/coordinates.h"
+#include "platform/graphics/gworld.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kHitSlack = 8 * kDocUnitsPerPixel;  // what the bounding box may miss by
+constexpr int kProbeWidth = 16;
+
+class HitProbe {
+ public:
+  HitProbe(ChartArea& area, Point point)
+      : area_(area), point_(point), world_(TbxNewGWorld(Rect::FromSize(point, kProbeWidth, 1), Depth::kMono)) {}
+
+  explicit operator bool() const { return world_ != nullptr; }
+
+  DrawObject* Find(ObjectList& list, DocPoint at) {
+    for (auto each = list.rbegin(); each != list.rend(); ++each) {
+      DrawObject* object = each->get();
+      if (!object || object->Has(kObjectHidden)) continue;
+      if (!PointInDocRect(at, InsetDocRect(GetTurnedObjectBounds(*object), -kHitSlack, -kHitSlack))) continue;
+      if (ObjectList* members = object->Members()) {
+        if (Find(*members, at)) return object;
+      } else if (Inked(*object)) {
+        return object;
+      }
+    }
+    return nullptr;
+  }
+
+ private:
+  bool Inked(const DrawObject& object) {
+    const ScopedPort port(world_.get());
+    const ScopedDrawingState state;
+    TbxEraseRect(world_->portRect);
+    const ScopedValue black(area_.plainBlack, true);
+    const ScopedValue thick(area_.thickHit, true);
+    DrawObjectByType(area_, object);
+    return world_->portBits.GetPixel(point_) == kBlackPixel;
+  }
+
+  ChartArea& area_;
+  Point point_;
+  std::unique_ptr<GWorld> world_;
+};
+
+}  // namespace
+
+bool PointInDocRect(DocPoint point, const DocRect& rect) {
+  return rect.left <= point.h && point.h <= rect.right && rect.bottom <= point.v && point.v <= rect.top;
+}
+
+DrawObject* PickObjectAtPoint(ChartArea& area, Point point, ObjectList& list) {
+  HitProbe probe(area, point);
+  if (!probe) return nullptr;
+  return probe.Find(list, ScreenToDocPoint(area, point));
+}
+
+}  // namespace zq

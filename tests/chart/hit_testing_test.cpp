@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "chart/module/new_area.h"
+#include "chart/objects/hit_testing.h"
+#include "support/chart/chart_test_host.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kPixel = kDocUnitsPerPixel;
+
+DocRect Pixels(int top, int left, int bottom, int right) {
+  return {-top * kPixel, left * kPixel, -bottom * kPixel, right * kPixel};
+}
+
+std::unique_ptr<DrawObject> Framed(DocRect rect, bool filled) {
+  auto object = NewShapeObjectRecord(rect, 0);
+  auto& data = std::get<RectangleData>(object->data);
+  data.pen.kind = 1;
+  data.fill.kind = filled ? 1 : 0;
+  return object;
+}
+
+TEST(HitTesting, FindsTheInkUnderTheClick) {
+  ChartArea area;
+  area.objects.push_back(Framed(Pixels(10, 10, 50, 50), false));
+  area.objects.push_back(Framed(Pixels(100, 100, 120, 140), true));
+  DrawObject* outline = area.objects[0].get();
+  DrawObject* filled = area.objects[1].get();
+  EXPECT_EQ(PickObjectAtPoint(area, {30, 30}, area.objects), nullptr) << "inside an unfilled frame";
+  EXPECT_EQ(PickObjectAtPoint(area, {10, 30}, area.objects), outline) << "on its line";
+  EXPECT_EQ(PickObjectAtPoint(area, {11, 30}, area.objects), outline) << "hairlines hit two pixels wide";
+  EXPECT_EQ(PickObjectAtPoint(area, {120, 110}, area.objects), filled);
+  EXPECT_EQ(PickObjectAtPoint(area, {300, 300}, area.objects), nullptr);
+
+  // The topmost wins; a hidden one is passed over; a member gives its group.
+  area.objects.push_back(Framed(Pixels(105, 105, 115, 135), true));
+  EXPECT_EQ(PickObjectAtPoint(area, {120, 110}, area.objects), area.objects[2].get());
+  area.objects[2]->Set(kObjectHidden, true);
+  EXPECT_EQ(PickObjectAtPoint(area, {120, 110}, area.objects), filled);
+  ObjectList members;
+  members.push_back(std::move(area.objects[1]));
+  area.objects[1] = NewGroupObject(std::move(members));
+  EXPECT_EQ(PickObjectAtPoint(area, {120, 110}, area.objects), area.objects[1].get());
+}
+
+TEST(NewArea, NumbersObjectsAndGroupMembersInOrder) {
+  ChartArea area;
+  ObjectList members;
+  for (int i = 0; i < 3; ++i) members.push_back(NewLineObject({}, {1, 1}));
+  AddObjectToArea(area, NewGroupObject(std::move(members)));
+  const DrawObject& group = *area.objects[0];
+  EXPECT_EQ(group.id, 1);
+  std::vector<int32_t> ids;
+  for (const auto& member : std::get<GroupData>(group.data).members) ids.push_back(member->id);
+  EXPECT_EQ(ids, (std::vector<int32_t>{2, 3, 4}));
+  AddObjectToArea(area, NewLineObject({}, {1, 1}));
+  EXPECT_EQ(area.objects[1]->id, 5);
+}
+
+TEST(NewArea, TakesItsPageFromThePrintRecord) {
+  test::ChartTestHost host;
+  ChartArea area;
+  InitNewArea(area);
+  EXPECT_FALSE(area.printRecord) << "the host gave none";
+  EXPECT_EQ(area.settings.pageWidth, 576 * kPixel);
+  EXPECT_EQ(area.settings.marginLeft, 18);
+  EXPECT_EQ(area.settings.documentRect, (DocRect{756 * kPixel, 5 * 576 * kPixel, -756 * kPixel, 8 * 576 * kPixel}));
+
+  // 300 dots an inch: a page of 2400 by 3000 dots is 576 by 720 points.
+  ChartPrintRecord record{};
+  const auto put = [&](size_t offset, int16_t value) { std::memcpy(&record[offset], &value, 2); };
+  put(4, 300), put(6, 300), put(12, 3000), put(14, 2400);
+  put(16, -75), put(18, -75), put(20, 3075), put(22, 2475);
+  host.printRecord = record;
+  InitNewArea(area);
+  EXPECT_EQ(area.settings.pageHeight, 720 * kPixel);
+  EXPECT_EQ(area.settings.marginTop, 18);
+
+  put(4, 0);  // no resolution: nothing divides by it
+  host.printRecord = record;
+  InitNewArea(area);
+  EXPECT_EQ(area.settings.pageHeight, 756 * kPixel);
+}
+
+}  // namespace
+}  // namespace zq
