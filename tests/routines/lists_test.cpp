@@ -1,0 +1,86 @@
+#include "forms/lists/list_object.h"
+#include "support/engine/language_host.h"
+
+// Hierarchical lists built and changed by methods.
+
+namespace zq {
+namespace {
+
+using ListRoutines = LanguageTest;
+
+PROCESS_TEST(ListRoutines, BuildExpandSortFindAndDeleteItems) {
+  OpenWithMethods({{"Build", R"(top:=Make an empty list
+middle:=Make an empty list
+bottom:=Make an empty list
+Add an item to a list(bottom;"leaf";31)
+Add an item to a list(middle;"twig";21;bottom;The value true)
+Add an item to a list(middle;"branch";22)
+Add an item to a list(top;"pear";3)
+Add an item to a list(top;"apple";1;middle;The value false)
+Add an item to a list(top;"fig";2)
+closed:=Count of rows in a list(top)
+Show an item of a list(top;31)
+open:=Count of rows in a list(top)
+Sort the items of a list(top)
+Item at a row of a list(top;1;first;text;sub;expanded)
+parent:=Parent of a list item(top;31)
+grand:=Parent of a list item(top;21)
+row:=Select an item of a list(top;22)
+Delete an item of a list(top;2)
+after:=Count of rows in a list(top)
+Change an item of a list(top;3;"Pear";30)
+Item at a row of a list(top;after;last;lastText;none;none))"}});
+  ASSERT_TRUE(Run("Build"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("closed"), 3);
+  EXPECT_EQ(Real("open"), 6);  // apple, twig, leaf, branch, pear, fig
+  EXPECT_EQ(Real("first"), 1);
+  EXPECT_EQ(Text("text"), "apple");
+  EXPECT_EQ(Real("sub"), Real("middle"));
+  EXPECT_TRUE(Variable("expanded") == TypedValue::Boolean(true));
+  EXPECT_EQ(Real("parent"), 21);
+  EXPECT_EQ(Real("grand"), 1);
+  EXPECT_EQ(Real("row"), 2);  // sorted at every level: apple, branch, twig
+  EXPECT_EQ(Real("after"), 5);  // fig is gone
+  EXPECT_EQ(Real("last"), 30);
+  EXPECT_EQ(Text("lastText"), "Pear");
+}
+
+PROCESS_TEST(ListRoutines, RefuseDisposedListsAndCycles) {
+  OpenWithMethods({{"Dispose", R"(a:=Make an empty list
+b:=Make an empty list
+Add an item to a list(b;"inner";2)
+Add an item to a list(a;"outer";1;b;The value true)
+Throw away a list(a)
+bStill:=Is a value a list(b)
+aStill:=Is a value a list(a)
+c:=Make an empty list
+d:=Make an empty list
+Add an item to a list(d;"x";5)
+Add an item to a list(c;"y";6;d;The value true)
+Throw away a list(c;*)
+dStill:=Is a value a list(d)
+zero:=Is a value a list(0)
+n:=Count of rows in a list(a))"},
+                   {"Cycle", R"(e:=Make an empty list
+f:=Make an empty list
+Add an item to a list(e;"one";1)
+Add an item to a list(f;"two";2;e;The value true)
+Change an item of a list(e;1;"one";1;f;The value true)
+Add an item to a list(e;"self";3;e;The value true)
+Show an item of a list(f;1)
+rows:=Count of rows in a list(f))"}});
+  ASSERT_TRUE(Run("Dispose"));
+  EXPECT_TRUE(Variable("bStill") == TypedValue::Boolean(true));  // independent sublists stay
+  EXPECT_TRUE(Variable("aStill") == TypedValue::Boolean(false));
+  EXPECT_TRUE(Variable("dStill") == TypedValue::Boolean(false));
+  EXPECT_TRUE(Variable("zero") == TypedValue::Boolean(false));
+  EXPECT_EQ(LanguageError(), Error(68));
+
+  ASSERT_TRUE(Run("Cycle"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("rows"), 3);  // two, one, self: no list holds itself
+}
+
+}  // namespace
+}  // namespace zq
