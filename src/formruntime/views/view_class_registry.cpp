@@ -8,6 +8,7 @@
 #include "formruntime/views/icon_item.h"
 #include "formruntime/views/list_item_base.h"
 #include "formruntime/views/picture_item.h"
+#include "formruntime/views/pixel_item.h"
 #include "formruntime/views/scroll_bar_item.h"
 #include "formruntime/views/separator_item.h"
 #include "formruntime/views/shape_item.h"
@@ -41,6 +42,7 @@ std::unordered_map<FourCC, ItemMaker>& ItemClasses() {
       {ListItemBase::kKind, Maker<ListItemBase>()},
       {TreeListItem::kKind, Maker<TreeListItem>()},
       {SeparatorItem::kKind, Maker<SeparatorItem>()},
+      {PixelItem::kKind, Maker<PixelItem>()},
   };
   return classes;
 }

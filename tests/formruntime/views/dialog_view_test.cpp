@@ -270,6 +270,26 @@ TEST_F(DialogViewTest, ReplacingAnItemMakesTheNewOneFirst) {
   EXPECT_EQ(view->CountItems(), 6);
 }
 
+TEST_F(DialogViewTest, CaptionedPictureButtonToggles) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  std::unique_ptr<DialogItem> captioned = view->CreateItemOfKind("Pixb"_cc);
+  ASSERT_EQ(captioned->Init(*view, {170, 20, 180, 140}, true, "Bold", nullptr, -1), 6);
+  DialogItem* toggle = captioned.release();
+  std::unique_ptr<DialogItem> plain = view->CreateItemOfKind("Pixb"_cc);
+  ASSERT_EQ(plain->Init(*view, {170, 160, 200, 300}, true, {}, nullptr, -1), 7);
+  DialogItem* button = plain.release();
+  EXPECT_EQ(toggle->GetRect(), (Rect{170, 20, 192, 140}));
+  EXPECT_EQ(button->GetRect(), (Rect{170, 160, 192, 182}));  // a face alone is square
+  toggle->SetCommand(5);
+  const Point inside = toggle->GetRect().TopLeft() + Point{10, 10};
+  user.ClickLocal(inside).ClickLocal(inside).ClickLocal(inside);
+  user.ClickLocal(button->GetRect().Centre()).Key(kEscapeKey);
+  Run();
+  EXPECT_THAT(view->actions, ElementsAre(TestView::Action{7, 5, 1}, TestView::Action{7, 5, 0},
+                                         TestView::Action{7, 5, 1}, TestView::Action{8, 0, -1}));
+}
+
 // An item that offers its title for dragging.
 class DragSource : public StaticTextItem {
  public:

@@ -1,0 +1,48 @@
+#include "formruntime/views/command_menus.h"
+
+#include <gmock/gmock.h>
+
+#include "foundation/resources/indexed_strings.h"
+#include "language/tokens/language_texts.h"
+#include "language/tokens/routine_lists.h"
+#include "platform/ui/menus.h"
+#include "support/tool_resources.h"
+
+namespace zq::views {
+namespace {
+
+TEST(CommandMenusTest, EachThemeHasASubmenuOfItsRoutinesFromIdTen) {
+  const test::ToolResources resources;
+  LoadRoutineLists();
+  ASSERT_GE(gThemeIndex.size(), 2u);
+  std::vector<Menu*> seen;
+  Menu* top = BuildCommandMenus(300, [&](Menu* menu) { seen.push_back(menu); });
+  ASSERT_NE(top, nullptr);
+  const int count = static_cast<int>(gThemeIndex.size());
+  ASSERT_EQ(TbxCountMItems(top), count);
+  ASSERT_EQ(std::ssize(seen), count);
+  for (int category = 1; category <= count; ++category) {
+    EXPECT_EQ(TbxGetItemCmd(top, category), kSubmenuKey);
+    EXPECT_EQ(TbxGetItemMark(top, category), category + 9);
+    EXPECT_EQ(TbxGetMenuItemText(top, category),
+              GetIndexedString(kThemeNameList, gThemeIndex[category - 1]).View());
+  }
+  const std::vector<uint16_t>& first = gThemeRoutines[gThemeIndex[0] - 1];
+  Menu* submenu = TbxGetMenuHandle(kFirstCategoryMenuId);
+  ASSERT_EQ(submenu, seen[0]);
+  ASSERT_EQ(TbxCountMItems(submenu), std::ssize(first));
+  EXPECT_EQ(TbxGetMenuItemText(submenu, 1), RoutineName(first[0]).View());
+
+  EXPECT_EQ(GetMenuItemCommand(top, kFirstCategoryMenuId << 16 | 1), first[0]);
+  for (int32_t outside : {9 << 16 | 1, (count + 10) << 16 | 1, kFirstCategoryMenuId << 16 | 0}) {
+    EXPECT_EQ(GetMenuItemCommand(top, outside), 0) << outside;
+  }
+  EXPECT_EQ(GetMenuItemCommand(nullptr, kFirstCategoryMenuId << 16 | 1), 0);
+
+  DisposeMenuTree(top);
+  EXPECT_EQ(TbxGetMenuHandle(kFirstCategoryMenuId), nullptr);
+  EXPECT_EQ(TbxGetMenuHandle(count + 9), nullptr);
+}
+
+}  // namespace
+}  // namespace zq::views
