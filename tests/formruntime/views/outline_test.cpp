@@ -132,8 +132,8 @@ TEST_F(OutlineTest, InsertingManyItemsTakesTimeInProportion) {
   EXPECT_LT(tenThousand, 20 * thousand);
 }
 
-TEST_F(OutlineTest, FactoryMakesOutlinesWhileThereIsNoTreeControl) {
-  for (int kind : {0, 1, 2, 3}) {
+TEST_F(OutlineTest, FactoryMakesOutlinesOfKindsZeroAndThree) {
+  for (int kind : {0, 3}) {
     for (uint32_t flags : {uint32_t{0}, uint32_t{kListTwoColumns}, uint32_t{kListNoExpanders}}) {
       EXPECT_NE(dynamic_cast<TextLinesView*>(MakeList(flags, kind).get()), nullptr) << kind;
     }
