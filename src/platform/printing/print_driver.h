@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/port.h"
+#include "platform/printing/print_record.h"
+
+// The printing driver. Pages are drawn into the printing port in points, as the print record
+// measures them; each page is recorded as a picture, and rendered at 300 dots an inch into the
+// job's PDF file when it is spooled. The driver reports the spooled kind: the pages of all the
+// documents of one job, from TbxPrOpen to TbxPrClose, go into one PDF, written at TbxPrPicFile and
+// completed at TbxPrClose, which hands it to the print queue or leaves it under the chosen name.
+// A job that failed or was stopped leaves no file behind.
+//
+//   TbxPrOpen();
+//   TbxPrintDefault(record);
+//   if (TbxPrJobDialog(record)) {
+//     Port* port = TbxPrOpenDoc(record);
+//     for (each page) { TbxPrOpenPage(port, nullptr); draw; TbxPrClosePage(port); }
+//     TbxPrCloseDoc(port);
+//     if (TbxPrError() == kPrintNoError) TbxPrPicFile(record);
+//   }
+//   TbxPrClose();
+
+namespace zq {
+
+inline constexpr int16_t kPrintNoError = 0;
+inline constexpr int16_t kPrintAborted = 128;
+inline constexpr int16_t kPrintFailed = -1;  // the file could not be written, or the queue refused it
+inline constexpr int kPrintRenderResolution = 300;
+
+// Where a job goes: a print queue, else a PDF file.
+struct PrintDestination {
+  std::string queue;
+  std::filesystem::path file;
+};
+
+void TbxPrOpen();
+void TbxPrClose();
+int16_t TbxPrError();
+void TbxPrSetError(int16_t error);
+
+// US Letter, in points, with a quarter of an inch of margin.
+void TbxPrintDefault(PrintRecord& record);
+// Page setup: the paper size. False when cancelled.
+bool TbxPrStlDialog(PrintRecord& record);
+// The job: copies, pages, and the queue or the file. False when cancelled.
+bool TbxPrJobDialog(PrintRecord& record);
+
+// The printing port, over the record's page. Null after an error.
+Port* TbxPrOpenDoc(PrintRecord& record);
+void TbxPrCloseDoc(Port* port);
+// Pages are counted through the job; those outside its first and last page are drawn but dropped.
+void TbxPrOpenPage(Port* port, const Rect* frame = nullptr);
+void TbxPrClosePage(Port* port);
+// Renders the pages of the closed documents into the job's file.
+void TbxPrPicFile(PrintRecord& record);
+
+// The system's default print queue; none when `lpstat -d` names none.
+std::optional<std::string> DefaultPrintQueue();
+// What the job dialog offers: the default queue, or a file to save.
+PrintDestination ChoosePrintDestination();
+
+// Every page that was printed, as the picture that was recorded, until the next TbxPrOpen. The
+// headless desktop looks at these.
+const std::vector<Bytes>& PrintedPages();
+
+}  // namespace zq
