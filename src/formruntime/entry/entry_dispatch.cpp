@@ -24,6 +24,7 @@
 #include "formruntime/entry/records/subform_rows.h"
 #include "formruntime/entry/window_events.h"
 #include "foundation/text/text_compare.h"
+#include "language/language_error.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
 #include "shell/process/process.h"
@@ -36,10 +37,6 @@ namespace {
 
 // Events from this number on are requests of the entry's owner, not of the user.
 constexpr int kFirstRequestEvent = 30;
-
-// Errors that end a method, and are not for the error method to handle.
-constexpr Error kErrMethodAborted{2001};
-constexpr Error kErrMethodOutOfMemory{10001};
 
 bool IsLifecycleEvent(int what) {
   return what == kEntryStartEvent || what == kEntryCloseEvent || what == kEntryResetEvent ||
@@ -174,7 +171,7 @@ void RunErrorMethod(EntryState& state) {
   if (!process.errorMethodInstalled || process.errorMethodCode == kNoErr || state.IsDialog())
     return;
   const Error code = gLanguageError = std::exchange(process.errorMethodCode, kNoErr);
-  if (code == kErrMethodOutOfMemory || code == kErrMethodAborted || code == kErrMethodStopped ||
+  if (code == kErrMemoryStop || code == kErrStopAfterLine || code == kErrMethodStopped ||
       process.abortRequested) {
     return;
   }

@@ -9,6 +9,7 @@
 
 #include "foundation/settings/cust_settings.h"
 #include "language/interpreter/language_state.h"
+#include "language/language_error.h"
 #include "language/values/host.h"
 #include "language/values/variables.h"
 #include "platform/system/clock.h"
@@ -49,8 +50,6 @@ enum BuiltIn : int {
 // These only yield once the process has been asked to stop.
 constexpr std::array kYieldWhenAborted = {40, 56, 57, 59, 204};
 
-constexpr Error kErrStopCode{2000};
-constexpr Error kErrNoErrorMethodCode{10001};
 constexpr int16_t kContinueAfterErrorMethod = -2000;
 constexpr ErrorClassIndex kTransactionClass{80};
 
@@ -86,7 +85,7 @@ RoutineTable& Table() {
 bool RunBuiltIn(RoutineCallFrame& frame) {
   LanguageState& state = CurrentLanguageState();
   switch (frame.number) {
-    case kStopMethod: gLanguageError = kErrStopCode; return true;
+    case kStopMethod: gLanguageError = kErrMethodStopped; return true;
     case kKeepCursor: state.keepCursor = true; return true;
     case kReleaseCursor: state.keepCursor = false; return true;
     case kTrue: SetResultBoolean(frame, true); return true;
@@ -121,7 +120,7 @@ void NotifyHostOfError() {
   LanguageState& state = CurrentLanguageState();
   HostHookBlock block{.request = HostRequest::kLanguageError};
   if (gCurrentProcess->errorMethodInstalled) {
-    if (gLanguageError != kErrNoErrorMethodCode) {
+    if (gLanguageError != kErrMemoryStop) {
       static const LineContext kEmptyContext;
       LineContext quiet = kEmptyContext;
       const ScopedValue context(gLineContext, &quiet);

@@ -10,6 +10,7 @@
 #include "foundation/resources/resource_manager.h"
 #include "language/interpreter/evaluator.h"
 #include "language/interpreter/language_state.h"
+#include "language/language_error.h"
 #include "language/tokens/method_code.h"
 #include "language/tokens/method_table.h"
 #include "language/values/host.h"
@@ -33,16 +34,13 @@ namespace {
 using enum TokenKind;
 
 constexpr FourCC kMethodResource = "CCZQ"_cc;
-constexpr Error kErrStop{2000};
-constexpr Error kErrStopAfterLine{2001};
-constexpr Error kErrStopQuietly{10001};
 constexpr Error kErrLeaveMethod{-1000};
 constexpr Error kErrAccessRefused{-9991};
 constexpr ErrorClassIndex kMethodAccessClass{63};
 constexpr double kForTolerance = 1e-6;
 
 bool IsStopCode(Error error, MethodForm form) {
-  return error == kErrStopQuietly || error == kErrStopAfterLine || error == kErrStop ||
+  return error == kErrMemoryStop || error == kErrStopAfterLine || error == kErrMethodStopped ||
          (form == MethodForm::kKeywords && error == kErrLeaveMethod);
 }
 
@@ -451,7 +449,7 @@ TypedValue CallMethodChecked(const MethodCode& method, const LineContext& contex
     MethodRun(method, run).Run();
   }
   if (errorMethod && gLanguageError != kErrLeaveMethod && gLanguageError != kErrStopAfterLine &&
-      gLanguageError != kErrStop) {
+      gLanguageError != kErrMethodStopped) {
     process.errorMethodInstalled = true;
   }
   return run.parameters->front();
