@@ -37,6 +37,8 @@ TEST(HostileDatabases, ThoseThatOnceBrokeTheToolNoLongerDo) {
   };
   constexpr Case kCases[] = {
       {"a memory setting of 2 GB", "04 00 01000000 0002ff  04 14 0000 02 0000007f"},
+      {"a set document whose count is negative", "00 00 06000000 0002ff  0f 00 0400 02 000000ff"},
+      {"a set document cut short", "00 00 06000000 0002ff  0f 01 0000 08 00000000"},
       {"a structure that claims 128 MB, all of it in use",
        "04 00 01000000 0002ff  01 02 0400 02 00000008  02 02 0000 09 00fe0100"
        "02 03 0000 07 ff030000  02 03 0000 09 007e0000  03 1b 0200 00 41000000"},

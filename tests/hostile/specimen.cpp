@@ -7,6 +7,7 @@
 #include "platform/files/paths.h"
 #include "platform/resources/resource_file.h"
 #include "sample_database/sample_database.h"
+#include "selection/records/set_document.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
 #include "storage/structure/structure_files.h"
@@ -60,9 +61,10 @@ void AddOptionalResources() {
                                      {"STR#"_cc, 900, "0100 05 'Group'"}};
   // A method, so that the trials meet tokenized code. It is tokenized while the method table is
   // the one the structure opened with.
-  const StoredMethod method{.lines = TokenizeMethodText(
-                                "$n:=0\rFor ($i;1;10)\r$n:=$n+($i*2)\rIf ($n>=\"a\"#b)\rEnd if\r"
-                                "End for\r`done\rv:=!2024-02-29!+\xA0""12:30:00\xA0")};
+  const StoredMethod method{
+      .lines = TokenizeMethodText("$n:=0\rFor ($i;1;10)\r$n:=$n+($i*2)\rIf ($n>=\"a\"#b)\rEnd if\r"
+                                  "End for\r`done\rv:=!2024-02-29!+\xA0"
+                                  "12:30:00\xA0")};
   for (const auto& [type, id, hex] : kInStructure) {
     EXPECT_EQ(AddStructureResource(type, id, test::Hex(hex)), kNoErr);
   }
@@ -108,6 +110,13 @@ void Amend(const std::filesystem::path& structure, void (*change)()) {
   EXPECT_EQ(CloseDatabase(), kNoErr);
 }
 
+// Every third record, and the second as the current one.
+void WriteSetDocument(const std::filesystem::path& folder, int32_t records) {
+  SetDocument document{.currentRecord = 1, .bits = RecordBitset(records)};
+  for (int32_t record = 0; record < records; record += 3) document.bits.Set(record);
+  test::WriteWholeFile(folder / kSetDocumentName, EncodeSetDocument(document));
+}
+
 class Surveyor {
  public:
   // Takes the database out of the folder.
@@ -119,7 +128,13 @@ class Surveyor {
       specimen_.files.push_back({path.filename(), test::ReadWholeFile(path)});
       const auto size = int32_t(specimen_.files[file].content.size());
       Add(kWholeFile, {file, 0, size, 0, kNativeOrder});
-      if (path.extension() != ".ZQD" && path.extension() != ".ZQS") SurveyResourceFile(file);
+      if (path.filename() == kSetDocumentName) {
+        Add(kSetDocument, {file, 0, int32_t(kSetDocumentHeaderSize), 0, ByteOrder::kBig});
+        Add(kSetDocument, {file, int32_t(kSetDocumentHeaderSize),
+                           size - int32_t(kSetDocumentHeaderSize), 0, ByteOrder::kBig});
+      } else if (path.extension() != ".ZQD" && path.extension() != ".ZQS") {
+        SurveyResourceFile(file);
+      }
     }
     SurveyDataFile(**OpenBareDataFile(folder / kDataFileName));
     for (const std::filesystem::path& path : paths) std::filesystem::remove(path);
@@ -235,6 +250,7 @@ std::vector<Specimen> MakeSpecimens(const std::filesystem::path& folder) {
   for (const Recipe& recipe : recipes) {
     EXPECT_EQ(MakeSampleDatabase(folder / kStructureName, recipe.tables, recipe.options), kNoErr);
     if (recipe.change) Amend(folder / kStructureName, recipe.change);
+    WriteSetDocument(folder, recipe.tables.front().recordCount);
     specimens.push_back(Surveyor().Run(folder));
   }
   return specimens;

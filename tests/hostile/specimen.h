@@ -14,6 +14,8 @@ namespace zq::hostile {
 inline constexpr std::string_view kStructureName = "Sample.ZQB";
 inline constexpr std::string_view kDataFileName = "Sample.ZQD";
 inline constexpr std::string_view kPassword = "secret";
+// A set of the first table's records, saved beside the database.
+inline constexpr std::string_view kSetDocumentName = "Sample.SET";
 
 // Stored cases hold these numbers: add at the end.
 enum class Landmark : uint8_t {
@@ -32,6 +34,7 @@ enum class Landmark : uint8_t {
   kRecordHeader,
   kRecordData,
   kIndexPage,
+  kSetDocument,  // its head, then its bits
   kCount,
 };
 

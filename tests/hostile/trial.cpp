@@ -3,9 +3,11 @@
 #include "foundation/memory/zone.h"
 #include "foundation/resources/resource_manager.h"
 #include "hostile/patches.h"
+#include "language/dispatch/routine_syntax.h"
 #include "language/tokens/detokenizer.h"
 #include "language/tokens/method_code.h"
 #include "language/tokens/tokenizer.h"
+#include "language/values/variables.h"
 #include "maintenance/copy/copy.h"
 #include "maintenance/rebuild/rebuild.h"
 #include "maintenance/sort_table.h"
@@ -14,6 +16,7 @@
 #include "platform/files/open_file.h"
 #include "platform/files/paths.h"
 #include "platform/system/fault_seam.h"
+#include "routines/table_argument.h"
 #include "sample_database/sample_database.h"
 #include "selection/sort/sort.h"
 #include "shell/settings/program_settings.h"
@@ -127,6 +130,7 @@ class Trial : Pinned {
       case Operation::kRepair: VerifyDataFile(VerifyMode::kRepair); break;
       case Operation::kRebuild: mustTell = Failed(SalvageIntoNewDataFile()); break;
       case Operation::kCopy: mustTell = Failed(Copy()); break;
+      case Operation::kLoadSet: mustTell = !LoadSet(); break;
       default: mustTell = Failed(Sort());
     }
     EXPECT_TRUE(!mustTell || Told() > told) << "operation " << int(operation) << " was silent";
@@ -143,6 +147,21 @@ class Trial : Pinned {
   Error Copy() {
     const std::string name = "Sample copy " + std::to_string(++copies_) + ".ZQB";
     return CopyDatabase({name, gStructureVolume}, [](std::string_view) {});
+  }
+
+  // Reads the set document into a set of the first table and selects its records. False when the
+  // document was refused.
+  static bool LoadSet() {
+    if (TableCount() == 0) return true;
+    LoadRoutineSyntax();
+    TableRoutines().defaultTable = 1;
+    for (const char* line : {"Read a set from a document(\"Loaded\"; \"Sample.SET\")",
+                             "Select the records of a set(\"Loaded\")"}) {
+      gLanguageError = kNoErr;
+      ExecuteLine(TokenizeLine(line), LineMode::kStatement, LineContext());
+      if (gLanguageError) return FindVariableInProcess("OK").AsReal() != 0;
+    }
+    return true;
   }
 
   Error Sort() {

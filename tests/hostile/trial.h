@@ -7,7 +7,16 @@
 namespace zq::hostile {
 
 // Stored cases hold these numbers: add at the end.
-enum class Operation : uint8_t { kNone, kVerify, kRepair, kRebuild, kCopy, kSort, kCount };
+enum class Operation : uint8_t {
+  kNone,
+  kVerify,
+  kRepair,
+  kRebuild,
+  kCopy,
+  kSort,
+  kLoadSet,  // the set document, through the language
+  kCount
+};
 
 // Opens hostile databases and runs the operations on them. Whatever breaks the rules is a test
 // failure: a failure that the user is not told of, a change to a file that is not the database's,

@@ -1,0 +1,85 @@
+#include "language/values/variables.h"
+#include "routines/data_fixture.h"
+#include "selection/records/selection.h"
+
+namespace zq {
+namespace {
+
+using Records = DataRoutineTest;
+constexpr int kItems = 1;
+
+PROCESS_TEST(Records, TheStateOfATableAndItsSelection) {
+  OpenItems(5);
+  RunText(
+      "Select every record of a table\nGo to the last record\n"
+      "selected:=Count of selected records\nall:=Count of records in a table([Items])\n"
+      "vNumber:=Number of the current record\nplace:=Place in the selection\n"
+      "end:=Past the end of the selection\nvName:=Value of a field([Items]Name)\n"
+      "Go to the next record\nendNow:=Past the end of the selection\nplaceNow:=Place in the "
+      "selection\n"
+      "Go to the first record\nGo to the previous record\nbefore:=Before the selection\n"
+      "placeBefore:=Place in the selection");
+  EXPECT_EQ(Real("selected"), 5);
+  EXPECT_EQ(Real("all"), 5);
+  EXPECT_EQ(Real("vNumber"), 4);
+  EXPECT_EQ(Real("place"), 5);
+  EXPECT_FALSE(Variable("end").AsBoolean());
+  EXPECT_EQ(Text("vName"), "Item 4");
+  EXPECT_TRUE(Variable("endNow").AsBoolean());
+  EXPECT_EQ(Real("placeNow"), 6);
+  EXPECT_TRUE(Variable("before").AsBoolean());
+  EXPECT_EQ(Real("placeBefore"), 0);
+  // Drawn once for a record.
+  RunText(
+      "Start a new record\nfirst:=Next number in the sequence\nsecond:=Next number in the "
+      "sequence");
+  EXPECT_EQ(Real("first"), Real("second"));
+  // A transaction's own records count inside it.
+  RunText("Start a transaction\nStore the current record\ninside:=Count of records in a table");
+  EXPECT_EQ(Real("inside"), 6);
+}
+
+PROCESS_TEST(Records, TablesFieldsAndPointers) {
+  OpenItems(1);
+  RunText(
+      "tables:=Count of tables\nfields:=Count of fields in a table(1)\n"
+      "vTable:=Name of a table([Items])\nvField:=Name of a field(1; 3)\n"
+      "p:=Field as a pointer or number(1; 2)\nback:=Field as a pointer or number(p)\n"
+      "t:=Table as a pointer or number(1)\nnone:=Name of a field(t)\n"
+      "empty:=Is a pointer empty(Pointer to the default table)\n"
+      "Parts of a pointer(p; pName; pTable; pField)\nfieldKind:=Kind of a value([Items]Price)");
+  EXPECT_EQ(Real("fieldKind"), 1);
+  EXPECT_EQ(Real("tables"), 1);
+  EXPECT_EQ(Real("fields"), 4);
+  EXPECT_EQ(Text("vTable"), "Items");
+  EXPECT_EQ(Text("vField"), "Name");
+  EXPECT_EQ(Real("back"), 2);
+  EXPECT_EQ(Text("none"), "");
+  EXPECT_FALSE(Variable("empty").AsBoolean());
+  EXPECT_EQ(Real("pTable"), 1);
+  EXPECT_EQ(Real("pField"), 2);
+  for (const char* line : {"x:=Table as a pointer or number(0)", "x:=Name of a table(2)",
+                           "x:=Field as a pointer or number(1; 9)"}) {
+    EXPECT_EQ(RunForError(line), Error(53)) << line;
+  }
+  SetVariableInProcess("numbers", LongArray({1, 2, 3}));
+  RunText("size:=Count of elements in an array(numbers)\nkind:=Kind of a value(numbers)");
+  EXPECT_EQ(Real("size"), 3);
+  EXPECT_EQ(Real("kind"), 9);
+  EXPECT_EQ(RunForError("size:=Count of elements in an array(size)"), Error(52));
+}
+
+PROCESS_TEST(Records, WithoutATableTheyRaiseError5) {
+  OpenItems(2, /*withDefault=*/false);
+  for (const char* line :
+       {"x:=Count of selected records", "x:=Count of records in a table", "x:=Before the selection",
+        "x:=Past the end of the selection", "x:=Number of the current record",
+        "x:=Place in the selection", "x:=Was the record changed", "x:=Is the table read only",
+        "x:=Next number in the sequence", "Make a set of the selection(\"s\")",
+        "Sort the selection by fields", "Load one related by value now"}) {
+    EXPECT_EQ(RunForError(line), Error(5)) << line;
+  }
+}
+
+}  // namespace
+}  // namespace zq
