@@ -1,0 +1,97 @@
+#include "language/interpreter/language_processes.h"
+#include "language/tokens/method_table.h"
+#include "language/values/variables.h"
+#include "platform/ui/windows.h"
+#include "shell/process/front_process.h"
+#include "shell/process/scheduler.h"
+#include "support/engine/language_host.h"
+#include "support/scripted_user.h"
+
+namespace zq {
+namespace {
+
+using LanguageProcesses = LanguageTest;
+
+MethodCode MethodNamed(std::string_view name) {
+  return LoadMethodCode(MethodEntry(FindMethodIndexByName(name))->resourceId);
+}
+
+bool HasEnded(int number) { return ProcessByNumber(number)->ended; }
+
+PROCESS_TEST(LanguageProcesses, RunTheirMethodWithItsParametersInAWindowOfTheirOwn) {
+  OpenWithMethods(
+      {{"Worker", "<>done:=$1+$2\nn:=0\n<>title:=1\nWhile (<>go=0)\nn:=n+1\nEnd while"}});
+  SetVariable("go", TypedValue::Real(0));
+  test::ScriptedUser user;  // whose clock runs while the processes are busy
+  NewProcessStart start{.method = MethodNamed("Worker")};
+  start.parameters.push_back(TypedValue::Real(40));
+  start.parameters.push_back(TypedValue::Real(2));
+  const int number = CreateProcess(NewProcessBody(std::move(start)), {.name = "Worker"});
+  ASSERT_NE(number, 0);
+  ASSERT_TRUE(YieldUntil([&] { return FindVariable("title").AsReal() == 1; }));
+  // The user process runs too, so the new one has a window, named for it.
+  const Window* window = ProcessByNumber(number)->processWindow;
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->title, "Worker");
+  SetVariable("go", TypedValue::Real(1));
+  ASSERT_TRUE(YieldUntil([&] { return HasEnded(number); }));
+  EXPECT_EQ(FindVariable("done").AsReal(), 42);
+}
+
+PROCESS_TEST(LanguageProcesses, OpenTheirWindowsStaggeredAndOnTheScreen) {
+  const Rect screen{0, 0, 700, 1024};
+  // The usual place, 300 by 150, is made 350 by 200 by moving its top left corner.
+  const Rect usual{0, 0, 200, 350};
+  EXPECT_EQ(NewProcessWindowRect(3, screen), usual);
+  EXPECT_EQ(NewProcessWindowRect(4, screen), usual.Moved(10, 20));
+  EXPECT_EQ(NewProcessWindowRect(5, screen), usual.Moved(20, 40));
+  // Far along, the window is held 5 pixels inside the screen's edges at its least size.
+  EXPECT_EQ(NewProcessWindowRect(103, screen), (Rect{495, 669, 695, 1019}));
+}
+
+PROCESS_TEST(LanguageProcesses, CallTheEventMethodForEveryEventWithItsMouseAndKeys) {
+  OpenWithMethods({{"OnEvent", "<>events:=<>events+1\n<>key:=Keycode\n<>down:=Mousedown"}});
+  SetVariable("events", TypedValue::Real(0));
+  test::ScriptedUser user;
+  user.Type("A");
+  const int number = CreateProcess(EventCallBody({.methodName = "OnEvent"}), {.name = "Events"});
+  ASSERT_NE(number, 0);
+  ASSERT_TRUE(YieldUntil([] { return FindVariable("key").AsReal() == 'A'; }));
+  EXPECT_GE(FindVariable("events").AsReal(), 1);
+  EXPECT_EQ(FindVariable("down").AsReal(), 0);
+  gEventCallStopRequested = true;
+  ASSERT_TRUE(YieldUntil([&] { return HasEnded(number); }));
+  EXPECT_EQ(GetEventCaptureProcess(), kNoProcess);
+}
+
+class FakePorts : public SerialDriver {
+ public:
+  int32_t BytesWaiting(SerialPortRef port) override {
+    asked = port;
+    return pending > 0 ? pending-- : 0;
+  }
+  SerialPortRef asked = kNoSerialPort;
+  int pending = 3;
+};
+
+PROCESS_TEST(LanguageProcesses, CallTheSerialMethodWheneverDataWait) {
+  OpenWithMethods({{"OnData", "<>calls:=<>calls+1"}});
+  SetVariable("calls", TypedValue::Real(0));
+  FakePorts ports;
+  const ScopedValue driver(gSerialDriver, &ports);
+  gSerialCallActive = true;
+  const int number = CreateProcess(
+      SerialPortCallBody({.methodName = "OnData", .input = 7, .output = 8}), {.name = "Serial"});
+  ASSERT_NE(number, 0);
+  ASSERT_TRUE(YieldUntil([&] { return ports.pending == 0; }));
+  SleepTicks(10);
+  EXPECT_EQ(FindVariable("calls").AsReal(), 3);
+  EXPECT_EQ(ports.asked, 7);
+  EXPECT_EQ(ProcessByNumber(number)->State<SerialPortState>().output, 8);
+  gSerialCallStopRequested = true;
+  ASSERT_TRUE(YieldUntil([&] { return HasEnded(number); }));
+  EXPECT_FALSE(gSerialCallActive);
+}
+
+}  // namespace
+}  // namespace zq
