@@ -1,6 +1,7 @@
 #include "bench/bench_table.h"
 
 #include <cstdio>
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -20,6 +21,7 @@ struct Row {
   int32_t number;
   int32_t id;
   std::string name;
+  double amount;
 };
 
 // False at a record that is not sound, or that the visitor refuses.
@@ -30,9 +32,11 @@ bool AllRows(const std::function<bool(const Row&)>& visit) {
     const ByteSpan data = reader.NativeData().ValueOr({});
     const auto id = FindPackedField(data, kIdField);
     const auto name = FindPackedField(data, kNameField);
-    if (!id || !name) return false;
+    const auto amount = FindPackedField(data, kAmountField);
+    if (!id || !name || !amount) return false;
     const Row row{reader.Number(), ByteReader(id->bytes, kNativeOrder).I32(),
-                  std::string(AsText(name->bytes))};
+                  std::string(AsText(name->bytes)),
+                  DecodeFieldValue(FieldType::kReal, AsText(amount->bytes)).real};
     if (!visit(row)) return false;
   }
   return true;
@@ -59,7 +63,7 @@ Error MakeBenchDatabase(const std::filesystem::path& structure, int32_t recordCo
                          int16_t(1990 + random() % 30)};
     row.Set(kIdField, FieldValue::Longint(ids[record]));
     row.Set(kNameField, FieldValue::Alpha(name));
-    row.Set(3, FieldValue::Real(amount));
+    row.Set(kAmountField, FieldValue::Real(amount));
     row.Set(4, FieldValue::Date(day));
     std::printf("%d,%s,%.2f,%d\n", ids[record], name.c_str(), amount, day.OrderKey());
   };
@@ -85,6 +89,14 @@ bool HoldsEveryRecord(int32_t recordCount) {
 bool IsInOrderOfName() {
   std::string previous;
   return AllRows([&](const Row& row) { return std::exchange(previous, row.name) <= row.name; });
+}
+
+bool IsInOrderOfSortFormula() {
+  double previous = -std::numeric_limits<double>::infinity();
+  return AllRows([&](const Row& row) {
+    const double key = row.amount * 3 - row.id;
+    return std::exchange(previous, key) <= key;
+  });
 }
 
 }  // namespace zq::bench

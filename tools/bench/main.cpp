@@ -12,7 +12,11 @@
 #include <cstdio>
 
 #include "app/engine_seams.h"
+#include "app/startup.h"
 #include "bench/bench_table.h"
+#include "language/interpreter.h"
+#include "language/tokens/tokenizer.h"
+#include "language/values/variables.h"
 #include "maintenance/copy/copy.h"
 #include "maintenance/rebuild/rebuild.h"
 #include "maintenance/sort_table.h"
@@ -20,6 +24,7 @@
 #include "maintenance/verify/verify.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/files/paths.h"
+#include "platform/resources/resources.h"
 #include "platform/system/numerics.h"
 #include "platform/ui/frame.h"
 #include "selection/sort/sort.h"
@@ -30,6 +35,7 @@
 #include "storage/cache/flush.h"
 #include "storage/open/open_database.h"
 #include "storage/open/storage_questions.h"
+#include "storage/structure/structure.h"
 
 namespace zq::bench {
 namespace {
@@ -89,8 +95,51 @@ bool Verify(Onlooker& user) {
   return true;
 }
 
+// Ten million passes of a loop that adds, compares and assigns. The same loop in Python:
+//   total = 0
+//   for i in range(1, 10000001):
+//       total = total + i
+//       if total > 1000000:
+//           total = total - 1000000
+constexpr std::string_view kLoopMethod = R"(total:=0
+For (i; 1; 10000000)
+total:=total+i
+If (total>1000000)
+total:=total-1000000
+End if
+End for)";
+
+// The language's words and symbols come from the tool's resource file.
+void OpenLanguage() {
+  TbxOpenApplicationResFile(TbxApplicationResFilePath());
+  LoadLanguageTables();
+}
+
+bool RunLoopMethod() {
+  OpenLanguage();
+  const MethodCode method{.lines = TokenizeMethodText(kLoopMethod)};
+  gLanguageError = kNoErr;
+  CallMethodChecked(method, {});
+  int64_t total = 0;
+  for (int64_t i = 1; i <= 10'000'000; ++i) {
+    total += i;
+    if (total > 1'000'000) total -= 1'000'000;
+  }
+  return gLanguageError == kNoErr && FindVariableInProcess("total").AsReal() == double(total);
+}
+
+bool SortByFormula() {
+  OpenLanguage();
+  AddSortCriterion(kTable,
+                   {.ascending = true,
+                    .formula = TokenizeLine(kSortFormula, {.localFields = TableFields(kTable)})});
+  return SortTable(kTable, SortOrder::kAsSet) == kNoErr;
+}
+
 bool Perform(std::string_view operation, Onlooker& user) {
   if (operation == "verify") return Verify(user);
+  if (operation == "method-loop") return RunLoopMethod();
+  if (operation == "formula-sort") return SortByFormula();
   if (operation == "rebuild") return SalvageIntoNewDataFile() == kNoErr;
   if (operation == "copy")
     return CopyDatabase({"Copy.ZQB", gStructureVolume}, [](auto) {}) == kNoErr;
@@ -108,7 +157,8 @@ bool Measure(std::string_view operation, int32_t recordCount, Onlooker& user) {
   std::printf("%.4f %ld %.3f\n", seconds, usage.ru_maxrss / 1024, user.secondsDeaf);
 
   const bool right = done && Verify(user) && HoldsEveryRecord(recordCount) &&
-                     (operation != "sort" || IsInOrderOfName());
+                     (operation != "sort" || IsInOrderOfName()) &&
+                     (operation != "formula-sort" || IsInOrderOfSortFormula());
   return CloseDatabase() == kNoErr && right;
 }
 
@@ -143,7 +193,8 @@ int main(int argc, char** argv) {
   zq::InstallEngineSeams();
   if (argc == 4 && zq::bench::Run(argv[1], argv[2], zq::TbxStringToNum(argv[3]))) return 0;
   std::fputs(argc == 4 ? "zq_bench: the operation failed, or its result is wrong\n"
-                       : "usage: zq_bench make|verify|rebuild|copy|sort FOLDER RECORDS\n",
+                       : "usage: zq_bench make|verify|rebuild|copy|sort|formula-sort|method-loop "
+                         "FOLDER RECORDS\n",
              stderr);
   return 1;
 }

@@ -32,7 +32,8 @@ class KeyReader {
       const FieldLocation field = LocateField(keyTable, criterion.field, {});
       if (!criterion.formula && !(field && IsSortableType(field.Descriptor().type))) continue;
       const FieldType type = field ? field.Descriptor().type : FieldType::kText;
-      sources_.push_back({&criterion, keyTable, type == FieldType::kText ? FieldType::kAlpha : type});
+      sources_.push_back(
+          {&criterion, keyTable, type == FieldType::kText ? FieldType::kAlpha : type});
     }
     PrepareSortRelations();
   }
@@ -41,11 +42,15 @@ class KeyReader {
   Result<KeyTable> NewKeyTable(int32_t firstRecord) {
     if (Error error = hasFormula_ ? Load(firstRecord) : kNoErr) return error;
     std::vector<KeyTable::Column> columns;
-    for (Source& source : sources_) {
+    firstRecord_ = firstRecord;
+    firstValues_.assign(sources_.size(), std::nullopt);
+    for (size_t i = 0; i < sources_.size(); ++i) {
+      Source& source = sources_[i];
       if (source.criterion->formula) {
-        const Result<FieldValue> value = GetSortKey(source);
+        Result<FieldValue> value = GetSortKey(source);
         if (!value) return value.GetError();
         source.kind = KeyKindOf(value->type);
+        firstValues_[i] = std::move(*value);
       }
       columns.push_back({source.kind, source.criterion->ascending});
     }
@@ -55,7 +60,14 @@ class KeyReader {
   Error AddRow(const ScannedRecord& scanned, KeyTable& keys) {
     if (Error error = keys.AddRow(scanned.record)) return error;
     bool loaded = false;
-    for (const Source& source : sources_) {
+    const bool first = firstRecord_ != kNoRecord && scanned.record == firstRecord_;
+    if (first) firstRecord_ = kNoRecord;
+    for (size_t i = 0; i < sources_.size(); ++i) {
+      const Source& source = sources_[i];
+      if (first && firstValues_[i]) {
+        keys.AddKey(StoredKey(ConvertFieldValue(*firstValues_[i], source.kind)));
+        continue;
+      }
       // Loading may take the image away.
       if (!loaded && !source.criterion->formula && source.table == table_) {
         if (const auto bytes =
@@ -114,6 +126,10 @@ class KeyReader {
   std::vector<Source> sources_;
   std::vector<Relation> relations_;
   bool hasFormula_ = false;
+  // What the formulas gave for the first record, which decided their key kinds: its row takes
+  // them, so that a formula runs once for each record.
+  int32_t firstRecord_ = kNoRecord;
+  std::vector<std::optional<FieldValue>> firstValues_;
 };
 
 // The scan takes each record once, so what the selection holds twice, or wrongly, is set apart.
