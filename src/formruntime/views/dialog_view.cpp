@@ -46,8 +46,12 @@ DialogView::~DialogView() {
 }
 
 ViewWindow& DialogView::Handler() {
-  if (!windowObject_) windowObject_ = std::make_unique<ViewWindow>(*this);
+  if (!windowObject_) windowObject_ = MakeHandler();
   return *windowObject_;
+}
+
+std::unique_ptr<ViewWindow> DialogView::MakeHandler() {
+  return std::make_unique<ViewWindow>(*this);
 }
 
 bool DialogView::HandleItemAction(int32_t, int, DialogItem&) { return false; }

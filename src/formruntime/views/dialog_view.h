@@ -144,6 +144,10 @@ class DialogView : public MessageObject {
   void HandleMouseDown(Point point, Modifiers modifiers);
   void HandleMouseUp(Point point, Modifiers modifiers);
 
+ protected:
+  // The handler that the view's window gets.
+  virtual std::unique_ptr<ViewWindow> MakeHandler();
+
  private:
   bool SendEditCommand(EditCommand command);
   void CreateItemFromList(const zq::DialogItem& stored, const ItemStyle& style);

@@ -9,6 +9,7 @@
 #include "formruntime/views/drag_tracker.h"
 #include "formruntime/views/edit_text_item.h"
 #include "formruntime/views/picture_item.h"
+#include "formruntime/views/program_dialog_window.h"
 #include "formruntime/views/shape_item.h"
 #include "formruntime/views/static_text_item.h"
 #include "formruntime/views/view_window.h"
@@ -288,6 +289,55 @@ TEST_F(DialogViewTest, CaptionedPictureButtonToggles) {
   Run();
   EXPECT_THAT(view->actions, ElementsAre(TestView::Action{7, 5, 1}, TestView::Action{7, 5, 0},
                                          TestView::Action{7, 5, 1}, TestView::Action{8, 0, -1}));
+}
+
+TEST_F(DialogViewTest, SeparatorsKeepTheirThicknessAndStayInTheWindow) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  std::unique_ptr<DialogItem> wide = view->CreateItemOfKind("eSEP"_cc);
+  ASSERT_GE(wide->Init(*view, {142, 10, 145, 50}, true, {}, nullptr, -1), 0);
+  DialogItem* bar = wide.release();
+  std::unique_ptr<DialogItem> tall = view->CreateItemOfKind("eSEP"_cc);
+  ASSERT_GE(tall->Init(*view, {10, 250, 50, 253}, true, {}, nullptr, -1), 0);
+  EXPECT_EQ(bar->GetRect(), (Rect{142, 10, 147, 50}));
+  EXPECT_EQ(tall.release()->GetRect(), (Rect{10, 250, 50, 255}));
+  // Dragged far below the window, the bar stops its own thickness above the bottom edge.
+  user.DragAt([&] { return std::optional(window->ToGlobal(Point{30, 144})); }, {0, 400});
+  user.Key(kEscapeKey);
+  Run();
+  EXPECT_EQ(bar->GetRect().Height(), 5);
+  EXPECT_GE(bar->GetRect().top, window->portRect.bottom - 12);
+  EXPECT_LE(bar->GetRect().bottom, window->portRect.bottom);
+}
+
+class ProgramView : public ProgramDialogWindow {
+ public:
+  using ProgramDialogWindow::ProgramDialogWindow;
+  int GetResourceId() const override { return kListId; }
+};
+
+TEST_F(DialogViewTest, ProgramWindowFindsItsViewThroughTheWindowRecord) {
+  PutForm();
+  auto program = std::make_unique<ProgramView>(0, 3, 0, 0);
+  ASSERT_EQ(program->AttachWindow(window), kNoErr);
+  EXPECT_EQ(window->windowKind, kProgramWindowKindWord);
+  ASSERT_NE(program->Record(), nullptr);
+  EXPECT_EQ(program->Record()->kind, 3);
+  EXPECT_EQ(program->Handler().ViewOfWindow(window), program.get());
+  EXPECT_TRUE(program->HandleMenuCommand(266, 4, 0));
+  EXPECT_EQ(gProgramWindowMenu, 266);
+  EXPECT_EQ(gProgramWindowMenuItem, 4);
+  EXPECT_FALSE(program->HandleMenuCommand(300, 1, 0));
+  EXPECT_EQ(gProgramWindowMenu, 0);
+
+  std::unique_ptr<DialogView> shown =
+      ShowObjectInNewWindow(std::make_unique<ProgramView>(0, 1, 0, 0), kListId, 1);
+  ASSERT_NE(shown, nullptr);
+  Window* own = shown->GetWindow();
+  EXPECT_EQ(TbxFrontWindow(), own);
+  EXPECT_EQ(shown->CountItems(), 6);
+  shown.reset();
+  TbxCloseWindow(own);
 }
 
 // An item that offers its title for dragging.

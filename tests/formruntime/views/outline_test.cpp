@@ -8,9 +8,11 @@
 #include "formruntime/views/edit_text_item.h"
 #include "formruntime/views/text_lines_view.h"
 #include "formruntime/views/tree_list_item.h"
+#include "formruntime/views/user_item.h"
 #include "formruntime/views/view_window.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/text_drawing.h"
+#include "platform/memory/byte_writer.h"
 #include "platform/ui/windows.h"
 #include "support/scripted_user.h"
 
@@ -261,6 +263,39 @@ TEST_F(OutlineViewTest, DraggingARowOntoAFieldInsertsItsText) {
   EXPECT_EQ(field->Text(), "owl");
   EXPECT_FALSE(view.Handler().IsDragging());
   EXPECT_THAT(view.messages, ElementsAre(kItemDroppedMessage));
+}
+
+// Takes a dragged row as its reference.
+class ReferenceTarget : public UserItem {
+ public:
+  FourCC AcceptedDragFlavour(Point, DialogItem&, const Rect&, DragTracker&) override {
+    return kListItemFlavour;
+  }
+  int32_t ReceiveDrop(DialogItem&, Point, ByteSpan data, FourCC flavour) override {
+    received = Bytes(data.begin(), data.end());
+    this->flavour = flavour;
+    return 0;
+  }
+  Bytes received;
+  FourCC flavour = 0;
+};
+
+TEST_F(OutlineViewTest, ARowDraggedAsAnItemCarriesItsFourByteReference) {
+  ListItemInfo info;
+  ASSERT_TRUE(List().GetListItemInfo(rows[3], info));
+  info.reference = 0x01020304;
+  List().SetListItemInfo(rows[3], info);
+  auto target = std::make_unique<ReferenceTarget>();
+  ReferenceTarget* drop = target.get();
+  ASSERT_GE(target->Init(view, {200, 120, 230, 300}, true, {}, nullptr, -1), 0);
+  target.release();
+  user.Drag(window->ToGlobal(RowPoint(rows[3])), window->ToGlobal(Point{200, 215}));
+  user.Key(kEscapeKey);
+  Run();
+  EXPECT_EQ(drop->flavour, kListItemFlavour);
+  ByteWriter expected(kNativeOrder);
+  expected.I32(0x01020304);
+  EXPECT_EQ(drop->received, expected.Finish());
 }
 
 }  // namespace
