@@ -126,8 +126,10 @@ struct ChartArea {
   Port* hostPort = nullptr;
   Str255 name;  // the name of the picture or BLOB field that the area is bound to
 
-  Rect hostRect;  // the area in the host's port
-  Rect viewRect;  // the drawing part, without scroll bars, rulers and tool strip
+  Rect hostRect;     // the area in the host's port
+  Rect contentRect;  // the host rectangle less the frame and the menu band
+  Rect viewRect;     // the drawing part, without scroll bars, rulers and tool strip
+  Rect rulerCornerRect, hRulerRect, vRulerRect;
   int16_t scrollBarWidth = 13;
   bool sizeBoxShown = false;
 

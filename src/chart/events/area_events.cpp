@@ -4,6 +4,7 @@
 
 #include "chart/documents/save_question.h"
 #include "chart/module/chart_entry.h"
+#include "chart/view/view_layout.h"
 
 // An event of message 1 finds its area by the id in the host's variable; an id that names no
 // open area is ignored, except by the create event, which makes one, and the placeholder event,
@@ -94,8 +95,12 @@ void HandleAreaEvent(ChartArea& area, const ChartEventBlock& block) {
 void DispatchToArea(ChartArea& area, const ChartEventBlock& block) {
   const ChartEvent& event = *block.event;
   if (block.rect) {
-    area.hostRect = area.inWindow ? block.rect->Inset(-1) : *block.rect;
-    area.viewRect = area.hostRect;
+    const Rect rect = area.inWindow ? block.rect->Inset(-1) : *block.rect;
+    if (rect != area.hostRect) {
+      area.hostRect = area.contentRect = rect;
+      ComputeContentRect(area);
+      LayoutRulerRects(area);
+    }
   }
   area.eventCode = AreaEventCode::kNone;
   if (event.code == kChartClose) {

@@ -3,6 +3,7 @@
 #include "chart/host/host_services.h"
 #include "chart/module/module_resources.h"
 #include "chart/module/new_area.h"
+#include "chart/view/view_layout.h"
 #include "platform/graphics/port.h"
 
 // The entry keeps the module's globals current for the length of a call, counts nested calls and
@@ -127,9 +128,11 @@ ChartArea* NewAreaForHost(const Str255& name, const Rect& rect, const ChartEvent
   area->hostPort = gChart->savedPort;
   area->name = name;
   area->hostRect = inWindow ? rect.Inset(-1) : rect;
-  area->viewRect = area->hostRect;
   area->sizeBoxShown = !inWindow;
   InitNewArea(*area);
+  area->contentRect = area->hostRect;
+  ComputeContentRect(*area);
+  LayoutRulerRects(*area);
   area->settings.saveFormat = gChart->preferences.saveFormat;
   if (const ChartArea* model = gChart->templateArea) {
     area->eventMask = model->eventMask;
