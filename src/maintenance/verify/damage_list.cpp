@@ -11,13 +11,13 @@ namespace {
 
 // The next new record takes a dropped record's number, and must not find its keys. The file says so
 // before it loses the record, so that an interrupted repair leaves no stale index in use.
-Error RetireStaleIndexes(const DamageList& damage) {
+Error RetireStaleIndexes(DataFile& file, const DamageList& damage) {
   std::vector<bool> losesRecords(kMaxTables + 1);
   for (const DamageList::Item& record : damage.records) losesRecords[record.owner] = true;
 
-  for (int number = 1; number <= IndexCount(); ++number) {
-    DataIndex& index = gDataFile->indexes[number];
-    const bool stale = gDataFile->tables.Has(index.path.table) && losesRecords[index.path.table];
+  for (int number = 1; number <= file.indexes.Count(); ++number) {
+    DataIndex& index = file.indexes[number];
+    const bool stale = file.tables.Has(index.path.table) && losesRecords[index.path.table];
     if (index.IsFree() || !(stale || index.markedForRebuild)) continue;
     index.markedForRebuild = index.incomplete = true;
     MarkIndexDirty(number);
@@ -25,8 +25,8 @@ Error RetireStaleIndexes(const DamageList& damage) {
   return FlushCache();
 }
 
-Error DropRecord(int table, int32_t record) {
-  if (const Error error = gDataFile->LinkFreeRecord(table, record)) {
+Error DropRecord(DataFile& file, int table, int32_t record) {
+  if (const Error error = file.LinkFreeRecord(table, record)) {
     ReportRecordAddressError(ErrorClassIndex::kStoreAddress, error, table, record);
     return error;
   }
@@ -37,11 +37,11 @@ Error DropRecord(int table, int32_t record) {
 
 }  // namespace
 
-Error RepairDamagedItems(const DamageList& damage) {
-  if (const Error error = RetireStaleIndexes(damage)) return error;
+Error RepairDamagedItems(DataFile& file, const DamageList& damage) {
+  if (const Error error = RetireStaleIndexes(file, damage)) return error;
   Error first = kNoErr;
   for (const auto& [table, record] : damage.records)
-    KeepFirstError(first, DropRecord(table, record));
+    KeepFirstError(first, DropRecord(file, table, record));
   for (const auto& [index, page] : damage.indexPages) {
     KeepFirstError(first, SetIndexPageAddress(page, index, kNoAddress, 0));
   }

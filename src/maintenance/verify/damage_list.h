@@ -7,6 +7,8 @@
 
 namespace zq {
 
+class DataFile;
+
 // What a verify found that a repair can take out. An item is entered once.
 struct DamageList {
   struct Item {
@@ -24,6 +26,6 @@ struct DamageList {
 // Turns each damaged record of the open data file into a deleted one, cuts the damaged pages out of
 // their indexes, and flushes. No block is freed and no record is written. The indexes of a table
 // that loses a record are marked for rebuilding. A failure has been reported.
-Error RepairDamagedItems(const DamageList& damage);
+Error RepairDamagedItems(DataFile& file, const DamageList& damage);
 
 }  // namespace zq

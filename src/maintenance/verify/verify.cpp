@@ -1,7 +1,7 @@
 #include "maintenance/verify/verify.h"
 
-#include "maintenance/rebuild/rebuild.h"
 #include "maintenance/outcome.h"
+#include "maintenance/rebuild/rebuild.h"
 #include "maintenance/settle.h"
 #include "maintenance/texts.h"
 #include "maintenance/verify/verifier.h"
@@ -47,8 +47,7 @@ bool Walk(Verifier& verifier, Verifier::Direction direction, StringItem operatio
 }
 
 // Clears the mark that an interrupted operation leaves in the header. A read-only file keeps it.
-Error MarkDataFileClean() {
-  DataFile& file = *gDataFile;
+Error MarkDataFileClean(DataFile& file) {
   if (!file.segments[1].writable) return kNoErr;
   file.header.state = OperationState::kNone;
   file.header.operationArgument = DataFileHeader::kNoArgument;
@@ -60,24 +59,25 @@ Error MarkDataFileClean() {
 }
 
 // A flush that was cut short may have written a record and not its keys, which no walk would find.
-Error RebuildEveryIndex() {
-  for (DataIndex& index : gDataFile->indexes) index.markedForRebuild = true;
-  if (const Error error = RepairDamagedItems({})) return error;
+Error RebuildEveryIndex(DataFile& file) {
+  for (DataIndex& index : file.indexes) index.markedForRebuild = true;
+  if (const Error error = RepairDamagedItems(file, {})) return error;
   return RebuildMarkedIndexes();
 }
 
-void Repair(const DamageList& damage, bool distrustsIndexes) {
-  if (!gDataFile->IsWritable()) {
+void Repair(DataFile& file, const DamageList& damage, bool distrustsIndexes) {
+  if (!file.IsWritable()) {
     Tell(text::kVerdictDamaged);
     return ReportNamedError(ErrorClassIndex::kWriteNewFile, kErrFileLocked, gDataFileName);
   }
   Tell(text::kVerdictRepairing);
   FinishOperationAlone();
-  for (DataIndex& index : gDataFile->indexes) index.markedForRebuild |= distrustsIndexes;
-  if (RepairDamagedItems(damage) == kNoErr && RebuildMarkedIndexes() == kNoErr &&
-      MarkDataFileClean() == kNoErr) {
-    RecordOutcome(text::kRepairTitle, std::to_string(damage.records.size()) +
-                                          GetIndexedString(text::kDamagedRecordsRemoved).ToString());
+  for (DataIndex& index : file.indexes) index.markedForRebuild |= distrustsIndexes;
+  if (RepairDamagedItems(file, damage) == kNoErr && RebuildMarkedIndexes() == kNoErr &&
+      MarkDataFileClean(file) == kNoErr) {
+    RecordOutcome(text::kRepairTitle,
+                  std::to_string(damage.records.size()) +
+                      GetIndexedString(text::kDamagedRecordsRemoved).ToString());
   }
 }
 
@@ -93,20 +93,21 @@ std::string VerdictText(StringItem verdict, bool logged) {
 }
 
 void VerifyDataFile(VerifyMode mode) {
-  if (mode == VerifyMode::kRepair && !gDataFile->IsWritable()) return Tell(text::kCannotRepairReadOnly);
+  DataFile& file = *gDataFile;
+  if (mode == VerifyMode::kRepair && !file.IsWritable()) return Tell(text::kCannotRepairReadOnly);
   const StringItem title = mode == VerifyMode::kRepair ? text::kRepairTitle : text::kVerifyTitle;
   const OperationThermometer operation(GetIndexedString(title));
-  const bool distrustsIndexes = mode == VerifyMode::kRepair && gDataFile->IsWritable() &&
-                                gDataFile->header.state == OperationState::kFlushing;
+  const bool distrustsIndexes = mode == VerifyMode::kRepair && file.IsWritable() &&
+                                file.header.state == OperationState::kFlushing;
   // The walk compares what is in memory with what is on disk, so nothing may wait to be written.
   if (SettleOpenDatabase() != kNoErr) return;
 
-  Verifier verifier(*gDataFile);
+  Verifier verifier(file);
   if (!Walk(verifier, Verifier::Direction::kForward, title)) return;
   if (!verifier.FoundDamage()) {
     FinishOperationAlone();
-    if (distrustsIndexes && RebuildEveryIndex() != kNoErr) return;
-    if (MarkDataFileClean() == kNoErr) Tell(title, text::kVerdictClean);
+    if (distrustsIndexes && RebuildEveryIndex(file) != kNoErr) return;
+    if (MarkDataFileClean(file) == kNoErr) Tell(title, text::kVerdictClean);
     return;
   }
   if (!Walk(verifier, Verifier::Direction::kBackward, title)) return;
@@ -116,7 +117,7 @@ void VerifyDataFile(VerifyMode mode) {
     Tell(text::kRebuildFollows);
     RebuildDataFile();
   } else if (mode == VerifyMode::kRepair) {
-    Repair(verifier.Damage(), distrustsIndexes);
+    Repair(file, verifier.Damage(), distrustsIndexes);
   } else {
     Tell(title, text::kVerdictDamaged);
   }

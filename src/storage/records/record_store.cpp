@@ -36,7 +36,8 @@ void MarkAsSaved(RecordBuffer& record) {
   }
 }
 
-// One change of one record, under the database owner lock.
+// One change of one record, under the database owner lock. gDamageFound is cleared when it starts
+// and tells at its end whether it failed.
 class RecordChange {
  public:
   RecordChange(int table, int32_t number, ErrorClassIndex errorClass)
@@ -47,15 +48,25 @@ class RecordChange {
   ~RecordChange() { DecrementBusyLevel(); }
 
   SaveOutcome Store(RecordBuffer& record) {
+    const SaveOutcome outcome = Save(record);
+    gDamageFound = outcome.error != kNoErr;
+    return outcome;
+  }
+
+  Error Remove() {
+    const Error error = Delete();
+    gDamageFound = error != kNoErr;
+    return error;
+  }
+
+ private:
+  SaveOutcome Save(RecordBuffer& record) {
     const bool isNew = number_ == kNewRecord;
     if (!isNew) old_ = FetchRecord(number_, table_);
     if (!isNew && !old_.exists) return {Fail(old_.error ? old_.error : kErrRecordOutOfRange)};
     if (Error error = PackRecordData(fields_, record, data_)) return {Fail(error)};
     const KeyChanges keys(fields_, old_.record.get(), &record);
-    if (Error error = keys.CheckUniqueFields(table_, isNew ? kNoRecord : number_)) {
-      gDamageFound = true;
-      return {error};
-    }
+    if (Error error = keys.CheckUniqueFields(table_, isNew ? kNoRecord : number_)) return {error};
     if (Error error = InTransaction() ? KeepInTransaction() : PlaceInDataFile()) {
       return {Fail(error)};
     }
@@ -66,7 +77,7 @@ class RecordChange {
     return {error, number_, address_, static_cast<int32_t>(data_.size())};
   }
 
-  Error Remove() {
+  Error Delete() {
     old_ = FetchRecord(number_, table_);
     const bool damaged = old_.error == kErrDamagedRecord;
     if (old_.error && !damaged) return Fail(old_.error);
@@ -83,10 +94,8 @@ class RecordChange {
     return Conclude(JournalOperation::kDeleteRecord, keys);
   }
 
- private:
   Error Fail(Error error) const {
     ReportRecordError(errorClass_, error, table_, number_);
-    gDamageFound = true;
     return error;
   }
 
@@ -95,7 +104,6 @@ class RecordChange {
     if (!StorageState().outsideDatabaseLock) BumpDataFileStamp();
     Error error = WriteJournalEntry(operation, data_, table_, number_);
     KeepFirstError(error, keys.Apply(number_));
-    gDamageFound = error != kNoErr;
     return error;
   }
 
