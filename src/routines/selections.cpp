@@ -368,23 +368,21 @@ void ArraysToSelection(RoutineCallFrame& frame) {
 // ---- Titles
 
 struct TitleArrays {
-  const ValueArray* names = nullptr;
-  const ValueArray* numbers = nullptr;
   TypedValue namesValue, numbersValue;
+  const ValueArray& Names() const { return *namesValue.AsArray(); }
+  const ValueArray& Numbers() const { return *numbersValue.AsArray(); }
 };
-// The names and numbers arrays of arguments i and i + 1; nothing after error 52.
+// The names and numbers arrays of arguments i and i + 1; nothing after error 52 or 53.
 std::optional<TitleArrays> ReadTitleArrays(RoutineCallFrame& frame, int i) {
-  TitleArrays arrays{.namesValue = GetArgValue(frame, i),
-                     .numbersValue = GetArgValue(frame, i + 1)};
-  arrays.names = arrays.namesValue.AsArray();
-  arrays.numbers = arrays.numbersValue.AsArray();
-  if (!arrays.names || !arrays.numbers || !IsTextArray(arrays.names->Kind()) ||
-      !IsNumericArray(arrays.numbers->Kind())) {
+  TitleArrays arrays{GetArgValue(frame, i), GetArgValue(frame, i + 1)};
+  const ValueArray* names = arrays.namesValue.AsArray();
+  const ValueArray* numbers = arrays.numbersValue.AsArray();
+  if (!names || !numbers || !IsTextArray(names->Kind()) || !IsNumericArray(numbers->Kind())) {
     RaiseLanguageError(kErrNotAnArray, frame);
     return std::nullopt;
   }
   // Every name needs its number.
-  if (arrays.numbers->Count() < arrays.names->Count()) {
+  if (numbers->Count() < names->Count()) {
     RaiseLanguageError(kErrIndexOutOfRange, frame);
     return std::nullopt;
   }
@@ -404,21 +402,21 @@ struct TitleLock {
 void SetTableTitles(RoutineCallFrame& frame) {
   const std::optional<TitleArrays> arrays = ReadTitleArrays(frame, 1);
   if (!arrays) return;
-  const int32_t count = arrays->names->Count();
+  const int32_t count = arrays->Names().Count();
   for (int32_t i = 1; i <= count; ++i) {
-    if (!IsTableNumber(arrays->numbers->Get(i).AsLong())) {
+    if (!IsTableNumber(arrays->Numbers().Get(i).AsLong())) {
       return RaiseLanguageError(kErrIndexOutOfRange, frame);
     }
   }
   const TitleLock lock;
   if (!lock.held) return;
   for (int32_t i = 1; i <= count; ++i) {
-    const FieldArray& table = *TableFields(arrays->numbers->Get(i).AsLong());
+    const FieldArray& table = *TableFields(arrays->Numbers().Get(i).AsLong());
     std::optional<std::vector<FieldTitle>> fields;
     if (const TitleRecord* kept = FindTitleRecord(table)) fields = kept->fields;
     RemoveTitleRecord(table);
     TitleRecord& record = AddTitleRecord(table);
-    record.title = Str31(arrays->names->TextAt(i));
+    record.title = Str31(arrays->Names().TextAt(i));
     record.fields = std::move(fields);
     MarkTitleInUse(table);
   }
@@ -441,9 +439,9 @@ void SetFieldTitles(RoutineCallFrame& frame) {
   const TitleLock lock;
   if (!lock.held) return;
   std::vector<FieldTitle> titles;
-  for (int32_t i = 1; i <= arrays->names->Count(); ++i) {
-    const int32_t field = arrays->numbers->Get(i).AsLong();
-    titles.push_back({Str31(arrays->names->TextAt(i)), fields->Has(field) ? field : 1});
+  for (int32_t i = 1; i <= arrays->Names().Count(); ++i) {
+    const int32_t field = arrays->Numbers().Get(i).AsLong();
+    titles.push_back({Str31(arrays->Names().TextAt(i)), fields->Has(field) ? field : 1});
   }
   AddTitleRecord(*fields).fields = std::move(titles);
 }

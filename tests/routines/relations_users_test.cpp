@@ -72,6 +72,12 @@ PROCESS_TEST(Relations, ManyRelatedRecordsInEveryTable) {
   EXPECT_EQ(Selected(kInvoices), (std::vector<int32_t>{0, 2}));
   EXPECT_EQ(CurrentRecord(kOrders), 0);
   EXPECT_EQ(RunForError("Load many related by value now"), Error(5));
+  // The customers of the selected orders.
+  RunText(
+      "Select every record of a table([Orders])\nKeep the first selected records([Orders]; 2)\n"
+      "Select the related records([Orders]; [Customers])");
+  EXPECT_EQ(Selected(kCustomers), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(CurrentRecord(kCustomers), 0);
 }
 
 PROCESS_TEST(Users, PropertiesPasswordsAndNestedGroups) {

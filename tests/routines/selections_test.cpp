@@ -3,6 +3,7 @@
 #include "selection/records/named_sets.h"
 #include "selection/records/selection.h"
 #include "storage/records/record_locks.h"
+#include "storage/structure/custom_titles.h"
 
 namespace zq {
 namespace {
@@ -68,6 +69,31 @@ PROCESS_TEST(Selections, NamedSelectionsAndReductions) {
   RunText("Search through an index([Items]Number; 3)");
   EXPECT_EQ(Selected(kItems), std::vector<int32_t>{2});
   EXPECT_EQ(Real("OK"), 1);
+}
+
+PROCESS_TEST(Selections, TitlesNeedANumberForEachName) {
+  OpenItems(1);
+  SetVariableInProcess("names", TextArray({"Goods", "Spare"}));
+  SetVariableInProcess("short", LongArray({1}));
+  SetVariableInProcess("wrong", LongArray({1, 7}));
+  EXPECT_EQ(RunForError("Set the titles of tables(names; short)"), Error(53));
+  EXPECT_EQ(RunForError("Set the titles of tables(names; wrong)"), Error(53));
+  EXPECT_EQ(RunForError("Set the titles of tables(short; names)"), Error(52));
+  EXPECT_EQ(FindTitleRecord(*TableFields(kItems)), nullptr);
+  SetVariableInProcess("names", TextArray({"Goods"}));
+  RunText("Set the titles of tables(names; short)");
+  ASSERT_NE(FindTitleRecord(*TableFields(kItems)), nullptr);
+  EXPECT_EQ(FindTitleRecord(*TableFields(kItems))->title, Str31("Goods"));
+  // A field number outside the table titles the first field.
+  SetVariableInProcess("fields", TextArray({"Code", "Cost"}));
+  SetVariableInProcess("numbers", LongArray({0, 2}));
+  RunText("Set the titles of fields([Items]; fields; numbers)");
+  ASSERT_TRUE(FindTitleRecord(*TableFields(kItems))->fields);
+  const auto& titles = *FindTitleRecord(*TableFields(kItems))->fields;
+  ASSERT_EQ(titles.size(), 2u);
+  EXPECT_EQ(titles[0].field, 1);
+  EXPECT_EQ(titles[1].field, 2);
+  EXPECT_EQ(titles[1].title, Str31("Cost"));
 }
 
 PROCESS_TEST(Selections, WithoutATableTheyRaiseError1) {

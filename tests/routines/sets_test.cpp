@@ -21,6 +21,15 @@ PROCESS_TEST(Sets, MadeFromTheSelectionChangedAndUsed) {
       "Select the records of a set(\"copy\")");
   EXPECT_EQ(Selected(kItems), (std::vector<int32_t>{0, 2, 3, 7}));
   EXPECT_EQ(CurrentRecord(kItems), 0);
+  RunText(
+      "Select every record of a table\nKeep the first selected records(3)\n"
+      "Make a set of the selection(\"three\")\n"
+      "Records common to two sets(\"four\"; \"three\"; \"both\")\n"
+      "Records of either of two sets(\"four\"; \"three\"; \"either\")\n"
+      "Records of a set not in another(\"four\"; \"three\"; \"only\")");
+  EXPECT_EQ(CountRecordsInSet("both"), 2);
+  EXPECT_EQ(CountRecordsInSet("either"), 5);
+  EXPECT_EQ(CountRecordsInSet("only"), 2);
   RunText("Delete a named set(\"copy\")");
   EXPECT_EQ(FindSet("copy"), nullptr);
   EXPECT_EQ(RunForError("Copy a named set(\"none\"; \"copy\")"), Error(39));

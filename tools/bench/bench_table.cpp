@@ -17,6 +17,8 @@ constexpr size_t kNameLength = 12;
 // One record in this many is looked up through the indexes.
 constexpr int32_t kProbeInterval = 997;
 
+constexpr double kLeastAmount = 50000;
+
 struct Row {
   int32_t number;
   int32_t id;
@@ -97,6 +99,35 @@ bool IsInOrderOfSortFormula() {
     const double key = row.amount * 3 - row.id;
     return std::exchange(previous, key) <= key;
   });
+}
+
+std::vector<CriteriaLine> QueryLines(int32_t recordCount, bool amountFirst) {
+  std::vector<CriteriaLine> lines = {
+      {.field = kIdField,
+       .comparator = Comparator::kLess,
+       .value = FieldValue::Longint(recordCount / 2)},
+      {.conjunction = Conjunction::kAnd,
+       .field = kNameField,
+       .comparator = Comparator::kGreaterOrEqual,
+       .value = FieldValue::Alpha("m")},
+      {.conjunction = Conjunction::kAnd,
+       .field = kAmountField,
+       .comparator = Comparator::kGreater,
+       .value = FieldValue::Real(kLeastAmount)},
+  };
+  if (amountFirst) std::swap(lines.front(), lines.back());
+  lines.front().conjunction = Conjunction::kNone;
+  lines.back().conjunction = Conjunction::kAnd;
+  return lines;
+}
+
+int32_t CountQueryRows(int32_t recordCount) {
+  int32_t count = 0;
+  const bool read = AllRows([&](const Row& row) {
+    count += row.id < recordCount / 2 && row.name >= "m" && row.amount > kLeastAmount;
+    return true;
+  });
+  return read ? count : -1;
 }
 
 }  // namespace zq::bench

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "platform/system/error.h"
+#include "selection/search/criteria.h"
 
 // The benchmark's one table: an id in shuffled order, a random name of 12 letters, a real and a
 // date, with indexes on the first two.
@@ -26,5 +28,11 @@ Error MakeBenchDatabase(const std::filesystem::path& structure, int32_t recordCo
 bool HoldsEveryRecord(int32_t recordCount);
 bool IsInOrderOfName();
 bool IsInOrderOfSortFormula();
+
+// The query of ./bench: an id below half the record count, a name from "m" on, an amount above
+// 50000. Its lines, in the order given (the first on the amount when `amountFirst`), and the count
+// of the records that meet it, found by reading every one.
+std::vector<CriteriaLine> QueryLines(int32_t recordCount, bool amountFirst);
+int32_t CountQueryRows(int32_t recordCount);
 
 }  // namespace zq::bench

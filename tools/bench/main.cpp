@@ -27,6 +27,7 @@
 #include "platform/resources/resources.h"
 #include "platform/system/numerics.h"
 #include "platform/ui/frame.h"
+#include "selection/search/search.h"
 #include "selection/sort/sort.h"
 #include "shell/dialogs/window_presenter.h"
 #include "shell/process/process.h"
@@ -136,8 +137,17 @@ bool SortByFormula() {
   return SortTable(kTable, SortOrder::kAsSet) == kNoErr;
 }
 
-bool Perform(std::string_view operation, Onlooker& user) {
+// What the query found, to be checked once the clock has stopped.
+int32_t gQueryCount = -1;
+
+bool Perform(std::string_view operation, int32_t recordCount, Onlooker& user) {
   if (operation == "verify") return Verify(user);
+  if (operation == "query" || operation == "query-scan") {
+    const Result<int32_t> found =
+        ExecuteSearch(kTable, QueryLines(recordCount, operation == "query-scan"));
+    gQueryCount = found ? *found : -1;
+    return bool(found);
+  }
   if (operation == "method-loop") return RunLoopMethod();
   if (operation == "formula-sort") return SortByFormula();
   if (operation == "rebuild") return SalvageIntoNewDataFile() == kNoErr;
@@ -150,15 +160,17 @@ bool Perform(std::string_view operation, Onlooker& user) {
 bool Measure(std::string_view operation, int32_t recordCount, Onlooker& user) {
   if (OpenStructureFile(kStructureName) != kNoErr) return false;
   const Clock::time_point start = Clock::now();
-  const bool done = Perform(operation, user) && FlushCache() == kNoErr;
+  const bool done = Perform(operation, recordCount, user) && FlushCache() == kNoErr;
   const double seconds = SecondsSince(start);
   rusage usage;
   getrusage(RUSAGE_SELF, &usage);
   std::printf("%.4f %ld %.3f\n", seconds, usage.ru_maxrss / 1024, user.secondsDeaf);
 
-  const bool right = done && Verify(user) && HoldsEveryRecord(recordCount) &&
-                     (operation != "sort" || IsInOrderOfName()) &&
-                     (operation != "formula-sort" || IsInOrderOfSortFormula());
+  const bool right =
+      done && Verify(user) && HoldsEveryRecord(recordCount) &&
+      (operation != "sort" || IsInOrderOfName()) &&
+      (operation != "formula-sort" || IsInOrderOfSortFormula()) &&
+      (!operation.starts_with("query") || gQueryCount == CountQueryRows(recordCount));
   return CloseDatabase() == kNoErr && right;
 }
 
@@ -193,8 +205,8 @@ int main(int argc, char** argv) {
   zq::InstallEngineSeams();
   if (argc == 4 && zq::bench::Run(argv[1], argv[2], zq::TbxStringToNum(argv[3]))) return 0;
   std::fputs(argc == 4 ? "zq_bench: the operation failed, or its result is wrong\n"
-                       : "usage: zq_bench make|verify|rebuild|copy|sort|formula-sort|method-loop "
-                         "FOLDER RECORDS\n",
+                       : "usage: zq_bench make|verify|rebuild|copy|sort|formula-sort|method-loop|"
+                         "query|query-scan FOLDER RECORDS\n",
              stderr);
   return 1;
 }
