@@ -73,7 +73,5 @@ bool CallMethodByName(std::string_view name);
 
 // The source text of a line; fields without a table are named from the given field array.
 std::string DetokenizeFormula(const TokenizedCode& code, const FieldArray* localFields = nullptr);
-// Lets the user edit a formula over a table's fields. Nothing when the user gives none.
-std::optional<TokenizedCode> EditFormula(const TokenizedCode& code, int table);
 
 }  // namespace zq

@@ -166,12 +166,14 @@ class Surveyor {
     for (int types = in.I16(); types > 0; --types) {
       add(kResourceReference, position(), 6);
       int count = in.I16();
-      for (in.Skip(4); count > 0; --count) {
+      const FourCC type = in.U32();
+      for (; count > 0; --count) {
         in.Skip(4);
         add(kResourceReference, position(), 12);
-        const int32_t offset = in.I32();
-        add(kResource, offset + ResourceReference::kHeadSize,
-            in.I32() - ResourceReference::kHeadSize);
+        const int32_t offset = in.I32() + ResourceReference::kHeadSize;
+        const int32_t size = in.I32() - ResourceReference::kHeadSize;
+        add(kResource, offset, size);
+        if (type == "CCZQ"_cc) add(kMethodCode, offset, size);
         in.Skip(8);
       }
     }

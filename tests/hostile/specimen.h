@@ -35,6 +35,7 @@ enum class Landmark : uint8_t {
   kRecordData,
   kIndexPage,
   kSetDocument,  // its head, then its bits
+  kMethodCode,   // the data of each 'CCZQ', also among the resources
   kCount,
 };
 

@@ -16,6 +16,7 @@
 #include "platform/ui/windows.h"
 #include "selection/editors/editor_lists.h"
 #include "selection/editors/field_lists.h"
+#include "selection/editors/formula_editor.h"
 #include "selection/editors/order_by_field_list.h"
 #include "storage/structure/structure.h"
 

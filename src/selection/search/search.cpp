@@ -1,10 +1,16 @@
 #include "selection/search/search.h"
 
+#include "foundation/resources/indexed_strings.h"
+#include "language/interpreter.h"
 #include "language/values/variables.h"
+#include "selection/progress_meter.h"
 #include "selection/records/named_sets.h"
 #include "selection/records/selection.h"
+#include "selection/search/record_scanner.h"
 #include "shell/process/process.h"
+#include "storage/records/record_buffer.h"
 #include "storage/records/record_load.h"
+#include "storage/records/table_descriptor.h"
 #include "storage/structure/structure.h"
 
 namespace zq {
@@ -64,7 +70,71 @@ void Deliver(int table, std::vector<int32_t> found, const SearchOptions& options
   }
 }
 
+constexpr StringItem kFormulaSearchTitle{25, 6};
+
+// The walk ends at a stop, or at an error unless the process has an error method.
+bool GoesOn(const ProgressMeter& meter) {
+  return !meter.Stopped() && (gLanguageError == kNoErr || gCurrentProcess->errorMethodInstalled);
+}
+
+Error FindByFormula(int table, const TokenizedCode& formula, const RecordSet& candidates,
+                    int32_t limit, std::vector<int32_t>& found) {
+  if (candidates.Count() == 0) return kNoErr;
+  const ScopedValue busy(TableState(table).tableBusy, true);
+  const ScopeExit unload([table] { UnloadCurrentRecord(table); });
+  ProgressMeter meter(GetIndexedString(kFormulaSearchTitle), candidates.Count());
+  gLanguageError = kNoErr;
+  TwoPassScan scan(table, candidates);
+  while (const std::optional<ScannedRecord> next = scan.ScanNextRecord()) {
+    if (!meter.Step()) break;
+    if (LoadCurrentRecord(next->record, table) != kNoErr || TableState(table).noStoredRecord) {
+      continue;
+    }
+    const TableDescriptor& state = TableState(table);
+    if (RunFormulaForSearchLine(formula, *TableFields(table), state.currentRecordBuffer.get(),
+                                table)) {
+      found.push_back(next->record);
+    }
+    if (!GoesOn(meter) || (limit > 0 && std::ssize(found) == limit)) break;
+  }
+  return meter.Stopped() ? kErrUserCancelled : kNoErr;
+}
+
 }  // namespace
+
+bool RunFormulaForSearchLine(const TokenizedCode& formula, FieldArray& fields,
+                             const RecordBuffer* record, int table, bool inSubtable) {
+  const TypedValue result =
+      ExecuteLine(formula, LineMode::kExpression,
+                  LineContext{.fieldArray = &fields,
+                              .record = const_cast<RecordBuffer*>(record),
+                              .table = static_cast<int16_t>(inSubtable ? -table : table),
+                              .callKind = kFormulaCall});
+  if (result.Is(ValueKind::kBoolean) && result.AsBoolean()) return true;
+  for (int field = 1; field <= fields.Count() && gLanguageError == kNoErr; ++field) {
+    FieldArray* subtable = fields.Subtable(field);
+    if (!subtable) continue;
+    for (const RecordPtr& subrecord : GetSubtableHandle(record, field)) {
+      if (RunFormulaForSearchLine(formula, *subtable, subrecord.get(), table, true)) return true;
+      if (gLanguageError != kNoErr) break;
+    }
+  }
+  return false;
+}
+
+Result<int32_t> SearchByFormula(int table, const TokenizedCode& formula,
+                                const SearchOptions& options) {
+  gCurrentProcess->okValue = 0;
+  if (!IsTableNumber(table)) return kErrBadParameter;
+  Result<RecordSet> candidates = FirstCandidates(table, options.inSelection);
+  if (!candidates) return candidates.GetError();
+  std::vector<int32_t> found;
+  if (Error error = FindByFormula(table, formula, *candidates, options.limit, found)) return error;
+  const auto count = static_cast<int32_t>(found.size());
+  Deliver(table, std::move(found), options);
+  gCurrentProcess->okValue = 1;
+  return count;
+}
 
 Result<int32_t> ExecuteSearch(int table, std::vector<CriteriaLine> lines,
                               const SearchOptions& options) {

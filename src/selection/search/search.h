@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/tokens/tokenized_code.h"
 #include "language/values/references.h"
 #include "selection/records/record_set.h"
 #include "selection/search/criteria.h"
@@ -8,6 +9,9 @@
 // of those is then read and tested on the lines that remain.
 
 namespace zq {
+
+struct FieldArray;
+struct RecordBuffer;
 
 enum class SearchDestination : uint8_t { kSelection, kSet, kNamedSelection, kCount };
 
@@ -28,6 +32,22 @@ Result<int32_t> ExecuteSearch(int table, std::vector<CriteriaLine> lines,
 // Selects the records whose field holds the value, which is of the field's type. The index answers
 // when the field has one.
 Error SearchIndexForValue(int table, int field, const FieldValue& value);
+
+// Keeps the candidates for which the formula gives true, on the record or on any of its
+// subrecords: the table's records, or those of its selection when asked. Sets the process's OK
+// flag. After a stop nothing is delivered, and the result is kErrUserCancelled.
+Result<int32_t> SearchByFormula(int table, const TokenizedCode& formula,
+                                const SearchOptions& options = {});
+// Whether the formula holds for the record, or for one of the subrecords of its subtable fields.
+bool RunFormulaForSearchLine(const TokenizedCode& formula, FieldArray& fields,
+                             const RecordBuffer* record, int table, bool inSubtable = false);
+
+// Runs the formula as a statement on each record of the table's selection and saves the records
+// that it changed. Those that another process holds are left as they were and listed in the set
+// "LockedSet", which is made again each time. With keepCurrent the current record serves for the
+// first one when it is that record. Sets OK; after a stop the result is kErrUserCancelled, and
+// the records saved so far stay so.
+Error ApplyFormulaToSelection(int table, const TokenizedCode& formula, bool keepCurrent);
 
 // The phases. They take lines whose fields exist and whose values are of those fields' types.
 

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "language/dispatch/routine_call.h"
 #include "language/dispatch/routine_syntax.h"
 #include "language/interpreter/plugin_routines.h"
@@ -5,6 +7,7 @@
 #include "language/values/host.h"
 #include "language/values/variables.h"
 #include "storage/structure/structure_files.h"
+#include "storage/users/users.h"
 #include "support/engine/language_host.h"
 
 namespace zq {
@@ -23,13 +26,12 @@ void DoubleAndAdd(std::span<PluginBuffer> parameters, PluginBuffer& result) {
 
 PROCESS_TEST(Calls, APluginWritesBackItsVariables) {
   ClearPluginRoutines();
-  RegisterPluginRoutines(
-      7, 0,
-      {{.name = "Double and add",
-        .parameters = {PluginType::kVariable, PluginType::kLong, PluginType::kShort,
-                       PluginType::kText},
-        .result = PluginType::kLong,
-        .function = DoubleAndAdd}});
+  RegisterPluginRoutines(7, 0,
+                         {{.name = "Double and add",
+                           .parameters = {PluginType::kVariable, PluginType::kLong,
+                                          PluginType::kShort, PluginType::kText},
+                           .result = PluginType::kLong,
+                           .function = DoubleAndAdd}});
   OpenWithMethods({{"UsePlugin", "x:=1.5\nword:=\"hi\"\nanswer:=Double and add(x; 2; 3; word)"}});
   ASSERT_TRUE(Run("UsePlugin"));
   EXPECT_EQ(LanguageError(), kNoErr);
@@ -76,11 +78,10 @@ PROCESS_TEST(Calls, RoutinesAreCheckedAgainstTheirSyntax) {
   gRoutineSyntax[kTwice] = RoutineSyntax{
       .parenthesesRequired = true,
       .nodes = {{.kind = ArgumentKind::kReal, .nodeA = 2}, {.kind = ArgumentKind::kNoMore}}};
-  gRoutineSyntax[kStore] = RoutineSyntax{
-      .parenthesesRequired = true,
-      .nodes = {{.kind = ArgumentKind::kVariable, .nodeA = 2},
-                {.kind = ArgumentKind::kNumber, .nodeA = 3},
-                {.kind = ArgumentKind::kNoMore}}};
+  gRoutineSyntax[kStore] = RoutineSyntax{.parenthesesRequired = true,
+                                         .nodes = {{.kind = ArgumentKind::kVariable, .nodeA = 2},
+                                                   {.kind = ArgumentKind::kNumber, .nodeA = 3},
+                                                   {.kind = ArgumentKind::kNoMore}}};
   // The routine table has no names yet in this test, so the calls are built by hand.
   const auto call = [](int number, std::vector<Token> arguments) {
     TokenizedCode code;
@@ -127,6 +128,22 @@ PROCESS_TEST(Calls, ProjectMethodsAreFoundAndGuarded) {
   std::ranges::copy(renamed, table.begin() + 45);
   Run("Caller");
   EXPECT_EQ(LanguageError(), Error(43));
+}
+
+PROCESS_TEST(Calls, AMethodOfAGroupThatTheUserIsNotInIsRefused) {
+  OpenWithMethods({{"Caller", "x:=Callee\nafter:=1"}, {"Callee", "$0:=1"}});
+  constexpr size_t kAccessGroupOfSecond = 44 + 40;
+  constexpr uint16_t kForeignGroup = 7;
+  MutableByteSpan table = gMethodTable.Span();
+  ASSERT_GE(table.size(), 88u);
+  std::memcpy(table.data() + kAccessGroupOfSecond, &kForeignGroup, sizeof kForeignGroup);
+  const ScopedValue everyone(gAllAccess, false);
+  ASSERT_FALSE(UserInGroup(kForeignGroup));
+  EXPECT_FALSE(Run("Callee"));
+  Run("Caller");
+  EXPECT_NE(LanguageError(), kNoErr);
+  EXPECT_TRUE(Variable("x").IsUndefined());
+  EXPECT_TRUE(Variable("after").IsUndefined());
 }
 
 }  // namespace

@@ -41,12 +41,19 @@ PROCESS_TEST(Expressions, CombineStrictlyFromLeftToRight) {
       {"0x07\\0x00", V::Longint(0)},
       {"\"ab\"+\"cd\"", V::Text("abcd")},
       {"\"ab\"*3", V::Text("ababab")},
-      {"\"abc\"\xB2" "2\xB3", V::Text("b")},
-      {"\"abc\"\xB2" "9\xB3", V::Text("")},
+      {"\"abc\"\xB2"
+       "2\xB3",
+       V::Text("b")},
+      {"\"abc\"\xB2"
+       "9\xB3",
+       V::Text("")},
       {"!03/03/2001!-1", V::Date({2, 3, 2001})},
       {"3-!03/03/2001!", V::Date({28, 2, 2001})},
       {"!03/03/2001!-!01/01/2001!", V::Real(61)},
-      {"\xA0" "01:00:00\xA0+\xA0" "00:00:30\xA0", V::Time(3630)},
+      {"\xA0"
+       "01:00:00\xA0+\xA0"
+       "00:00:30\xA0",
+       V::Time(3630)},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(Evaluate(c.expression) == c.value)

@@ -1,7 +1,9 @@
 #include "foundation/numbers/real_math.h"
 #include "language/tokens/tokenizer.h"
 #include "language/values/variables.h"
+#include "selection/records/named_sets.h"
 #include "selection/records/selection.h"
+#include "selection/search/search.h"
 #include "selection/sort/sort.h"
 #include "storage/records/record_helpers.h"
 #include "support/engine/language_host.h"
@@ -57,6 +59,71 @@ PROCESS_TEST(Formulas, ASortRunsItsFormulaOnceForEachRecord) {
   for (int32_t position = 1; position < kRecords; ++position) {
     EXPECT_LE(PriceOf(GetSelectedRecord(position - 1, 1)), PriceOf(GetSelectedRecord(position, 1)));
   }
+}
+
+PROCESS_TEST(Formulas, ASearchByAFormulaKeepsTheRecordsForWhichItHolds) {
+  constexpr int32_t kRecords = 300;
+  OpenWithMethods({}, PricedItems(kRecords));
+  const TokenizedCode formula = TokenizeLine("[Items]Price>900", {.localFields = TableFields(1)});
+  std::vector<int32_t> expected;
+  for (int32_t record = 0; record < kRecords; ++record) {
+    if (PriceOf(record) > 900) expected.push_back(record);
+  }
+  ASSERT_FALSE(expected.empty());
+
+  const Result<int32_t> found = SearchByFormula(1, formula);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, std::ssize(expected));
+  EXPECT_EQ(gCurrentProcess->okValue, 1);
+  ASSERT_EQ(SelectionCount(1), std::ssize(expected));
+  for (int32_t position = 0; position < SelectionCount(1); ++position) {
+    EXPECT_EQ(GetSelectedRecord(position, 1), expected[size_t(position)]);
+  }
+
+  // Within that selection, up to a limit.
+  const TokenizedCode even = TokenizeLine("[Items]Number%2=0", {.localFields = TableFields(1)});
+  const Result<int32_t> limited = SearchByFormula(1, even, {.inSelection = true, .limit = 3});
+  ASSERT_TRUE(limited);
+  EXPECT_EQ(*limited, 3);
+  for (int32_t position = 0; position < SelectionCount(1); ++position) {
+    const int32_t record = GetSelectedRecord(position, 1);
+    EXPECT_EQ(record % 2, 0);
+    EXPECT_GT(PriceOf(record), 900);
+  }
+}
+
+PROCESS_TEST(Formulas, ASearchByAFormulaThatFailsStopsAtTheFirstRecord) {
+  OpenWithMethods({{"Fails", "list{9}:=1\n$0:=True"}}, PricedItems(20));
+  SetVariableInProcess("list", TypedValue(ValueArray(ValueKind::kRealArray, 3)));
+  const TokenizedCode formula = TokenizeLine("Fails", {.localFields = TableFields(1)});
+  const Result<int32_t> found = SearchByFormula(1, formula);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, 0);
+  EXPECT_EQ(LanguageError(), kErrIndexOutOfRange);
+  EXPECT_EQ(alerts.size(), 1u);
+}
+
+PROCESS_TEST(Formulas, ApplyingAFormulaChangesAndSavesEachSelectedRecord) {
+  constexpr int32_t kRecords = 30;
+  OpenWithMethods({}, PricedItems(kRecords));
+  const TokenizedCode raise =
+      TokenizeLine("[Items]Price:=[Items]Price+1", {.localFields = TableFields(1)});
+  ASSERT_TRUE(
+      SearchByFormula(1, TokenizeLine("[Items]Number<10", {.localFields = TableFields(1)})));
+  ASSERT_EQ(ApplyFormulaToSelection(1, raise, false), kNoErr);
+  EXPECT_EQ(gCurrentProcess->okValue, 1);
+  for (int32_t record = 0; record < kRecords; ++record) {
+    EXPECT_EQ(ValueOf(1, record, 2).real, PriceOf(record) + (record < 10 ? 1 : 0)) << record;
+  }
+  // Nobody else held a record, and the set says so; an empty selection still makes it.
+  const NamedSet* locked = FindSet("LockedSet");
+  ASSERT_NE(locked, nullptr);
+  EXPECT_EQ(locked->table, 1);
+  EXPECT_EQ(CountRecordsInSet("LockedSet"), 0);
+  DeleteSet("LockedSet");
+  ReplaceSelection(1, RecordList(std::vector<int32_t>{}));
+  ASSERT_EQ(ApplyFormulaToSelection(1, raise, false), kNoErr);
+  EXPECT_NE(FindSet("LockedSet"), nullptr);
 }
 
 }  // namespace

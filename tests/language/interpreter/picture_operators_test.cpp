@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/graphics/colour.h"
 #include "platform/graphics/gworld.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/picture_trailer.h"
@@ -60,6 +61,37 @@ TEST(PictureOperators, MoveScaleAndJoinPictures) {
   EXPECT_TRUE(result.AsBytes().empty());
   EXPECT_EQ(EvaluateOperator(picture, picture, kPower, result), kErrDateOperator);
   EXPECT_EQ(EvaluateOperator(picture, V::Real(2), kPower, result), kNoErr);
+}
+
+// The pixel of the picture drawn in its own frame; the pixel's low 24 bits are its colour.
+Pixel PixelOf(const V& picture, Point point) {
+  const Rect frame = FrameOf(picture);
+  const std::unique_ptr<GWorld> world = TbxNewGWorld(frame);
+  const ScopedPort port(world.get());
+  TbxDrawPicture(picture.AsBytes(), frame);
+  return world->portBits.GetPixel(point) & kWhitePixel;
+}
+
+// The right picture stands at its trailer's place, 20 right and 10 down, and the left one is laid
+// over it: the union of their pixels, or with & the pixels that only one of them has.
+TEST(PictureOperators, SuperimposePicturesAtTheirPlaces) {
+  const V left = Picture(100, 50);
+  const V right = Picture(40, 80, {20, 10});
+  V result;
+  ASSERT_EQ(EvaluateOperator(left, right, kOr, result), kNoErr);
+  EXPECT_EQ(FrameOf(result), Rect::FromSize({}, 100, 90));
+  const std::pair<Point, Pixel> united[] = {{{90, 40}, kBlackPixel},
+                                            {{30, 85}, kBlackPixel},
+                                            {{30, 20}, kBlackPixel},
+                                            {{90, 80}, kWhitePixel},
+                                            {{5, 70}, kWhitePixel}};
+  for (const auto& [point, pixel] : united) {
+    EXPECT_EQ(PixelOf(result, point), pixel) << point.h << "," << point.v;
+  }
+  ASSERT_EQ(EvaluateOperator(left, right, kAnd, result), kNoErr);
+  EXPECT_EQ(PixelOf(result, {30, 20}), kWhitePixel);
+  EXPECT_EQ(PixelOf(result, {90, 40}), kBlackPixel);
+  EXPECT_EQ(PixelOf(result, {30, 85}), kBlackPixel);
 }
 
 }  // namespace
