@@ -6,6 +6,7 @@
 #include "formruntime/views/dialog_view.h"
 #include "formruntime/views/edit_text_item.h"
 #include "formruntime/views/icon_item.h"
+#include "formruntime/views/list_box_item.h"
 #include "formruntime/views/list_item_base.h"
 #include "formruntime/views/picture_item.h"
 #include "formruntime/views/pixel_item.h"
@@ -41,6 +42,7 @@ std::unordered_map<FourCC, ItemMaker>& ItemClasses() {
       {ScrollBarItem::kTallKind, Maker<ScrollBarItem>()},
       {ListItemBase::kKind, Maker<ListItemBase>()},
       {TreeListItem::kKind, Maker<TreeListItem>()},
+      {ListBoxItem::kRegisteredKind, Maker<ListBoxItem>()},
       {SeparatorItem::kKind, Maker<SeparatorItem>()},
       {PixelItem::kKind, Maker<PixelItem>()},
   };
@@ -54,8 +56,21 @@ std::unique_ptr<DialogItem> CreateItemOfClass(FourCC kind) {
   return found == ItemClasses().end() ? nullptr : found->second();
 }
 
-std::unique_ptr<DialogView> CreateViewOfClass(FourCC kind) {
-  return kind == DialogView::kKind ? std::make_unique<DialogView>() : nullptr;
+std::unique_ptr<DialogView> CreateViewOfClass(FourCC kind, Window* window) {
+  if (!window || kind != DialogView::kKind) return nullptr;
+  auto view = std::make_unique<DialogView>();
+  return view->AttachWindow(window) == kNoErr ? std::move(view) : nullptr;
+}
+
+int AddViewItemOfKind(DialogView& view, FourCC kind, Rect rect, bool enabled,
+                      std::string_view title, const ItemStyle* style) {
+  std::unique_ptr<DialogItem> item = view.CreateItemOfKind(kind);
+  if (!item) return 0;
+  const int index = item->Init(view, rect, enabled, title, style, -1);
+  // An item whose Setup failed never reached the list.
+  if (index < 0) return 0;
+  item.release();
+  return index + 1;
 }
 
 void RegisterItemClass(FourCC kind, ItemMaker maker) {

@@ -8,10 +8,13 @@
 #include "formruntime/views/dialog_item_list.h"
 #include "formruntime/views/drag_tracker.h"
 #include "formruntime/views/edit_text_item.h"
+#include "formruntime/views/list_box_item.h"
+#include "formruntime/views/list_definitions.h"
 #include "formruntime/views/picture_item.h"
 #include "formruntime/views/program_dialog_window.h"
 #include "formruntime/views/shape_item.h"
 #include "formruntime/views/static_text_item.h"
+#include "formruntime/views/view_class_registry.h"
 #include "formruntime/views/view_window.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/text_drawing.h"
@@ -338,6 +341,46 @@ TEST_F(DialogViewTest, ProgramWindowFindsItsViewThroughTheWindowRecord) {
   EXPECT_EQ(shown->CountItems(), 6);
   shown.reset();
   TbxCloseWindow(own);
+}
+
+TEST_F(DialogViewTest, ListBoxesShareTheirDefinitionAndTakeClicks) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  {
+    // Without a window they make no list, but count all the same.
+    ListBoxItem first;
+    EXPECT_FALSE(first.CreateList(300, {}));
+    {
+      ListBoxItem second;
+      EXPECT_FALSE(second.CreateList(300, {}));
+      EXPECT_EQ(ListDefinitionUseCount(300), 2);
+    }
+    EXPECT_EQ(ListDefinitionUseCount(300), 1);
+  }
+  EXPECT_EQ(ListDefinitionUseCount(300), 0);
+
+  std::unique_ptr<DialogItem> made = view->CreateItemOfKind("LstM"_cc);
+  ASSERT_EQ(made->Kind(), "LstI"_cc);
+  auto* box = static_cast<ListBoxItem*>(made.get());
+  ASSERT_GE(made->Init(*view, {150, 200, 200, 300}, true, {}, nullptr, -1), 0);
+  made.release();
+  TbxLSetCells({"one", "two", "three"}, box->GetList());
+  user.ClickLocal({220, 150 + box->GetList()->cellHeight * 3 / 2}).Key(kEscapeKey);
+  Run();
+  EXPECT_EQ(box->GetList()->selectedRow, 1);
+}
+
+TEST_F(DialogViewTest, ViewsAndItemsAreMadeByKind) {
+  EXPECT_EQ(CreateViewOfClass(DialogView::kKind, nullptr), nullptr);
+  EXPECT_EQ(CreateViewOfClass("????"_cc, window), nullptr);
+  // The plain view has no item list of its own to load.
+  EXPECT_EQ(CreateViewOfClass(DialogView::kKind, window), nullptr);
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  EXPECT_EQ(AddViewItemOfKind(*view, "push"_cc, {150, 20, 170, 100}, true, "Go", nullptr), 7);
+  EXPECT_EQ(view->GetDialogItem(7)->Kind(), "push"_cc);
+  EXPECT_EQ(AddViewItemOfKind(*view, "????"_cc, {150, 20, 170, 100}, true, {}, nullptr), 0);
+  EXPECT_EQ(view->CountItems(), 7);
 }
 
 // An item that offers its title for dragging.
