@@ -87,6 +87,7 @@ struct AreaDocumentSettings {
   int16_t rulerSubdivisions = 10;
   int32_t rulerLabelIncrement = 50;
   int32_t rulerMajorTick = 51200;
+  int32_t rulerOriginH = 0, rulerOriginV = 0;  // from the document's left and top
   int32_t objectIdCounter = 0;
   uint8_t saveFormat = 0;    // 0 picture and data, 1 picture, 2 data
   bool savePromptOn = true;  // "ask to save changes"

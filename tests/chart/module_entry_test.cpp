@@ -2,6 +2,7 @@
 
 #include "chart/module/chart_entry.h"
 #include "support/chart/chart_session.h"
+#include "platform/graphics/shapes.h"
 #include "support/screenshot.h"
 
 namespace zq::test {
@@ -85,6 +86,24 @@ TEST(ChartEntry, AnswersTheMinimumSizeAndTheSmallReplies) {
   EXPECT_EQ(size.modifiers, kReplyMinimumSize);
   EXPECT_EQ(session.Send({kChartEvent20}, area).message, kReplyEvent20);
   EXPECT_EQ(session.Send({kChartKeyDown, 'a'}, area).message, kReplyKeyNotTaken);
+}
+
+TEST(ChartEntry, AnUpdateRedrawsTheAreaInTheHostsPort) {
+  ChartSession session;
+  const TestCanvas canvas(300, 200);
+  ObjectId area = session.NewArea(1, {0, 0, 200, 300});
+  ChartArea* record = session.Area(area);
+  const DocPoint shown = record->settings.position;  // at the view's top-left corner
+  auto rect = NewShapeObjectRecord({shown.v, shown.h, shown.v - 40 * 1024, shown.h + 40 * 1024}, 0);
+  std::get<RectangleData>(rect->data).fill.kind = 1;
+  record->objects.push_back(std::move(rect));
+  TbxPaintRect(canvas.portRect);
+  session.host.currentWindow = 5;
+  session.Send({kChartUpdate}, area, {0, 0, 200, 300});
+  EXPECT_EQ(record->hostWindowRef, 5);
+  const Point inside{record->viewRect.left + 10, record->viewRect.top + 10};
+  EXPECT_EQ(canvas.At(inside.h, inside.v), kBlackPixel) << "the object";
+  EXPECT_EQ(canvas.At(record->viewRect.left + 60, record->viewRect.top + 60), kWhitePixel) << "erased";
 }
 
 TEST(ChartEntry, ACancelledCloseKeepsTheArea) {

@@ -2,6 +2,7 @@
 
 #include "chart/objects/object_drawing.h"
 #include "chart/view/coordinates.h"
+#include "chart/view/grid_snapping.h"
 #include "chart/view/view_layout.h"
 #include "support/screenshot.h"
 
@@ -39,6 +40,24 @@ TEST(ViewLayout, CutsTheContentIntoBandsAndDrawsOnlyInTheView) {
   area.displayMode = AreaDisplayMode::kCompact;
   ComputeContentRect(area);
   EXPECT_EQ(area.viewRect, area.contentRect);
+}
+
+TEST(GridSnapping, RoundsToTheNearestStepFromTheGridOrigin) {
+  ChartArea area;
+  area.settings.documentRect = {};
+  area.settings.gridStep = 1024;
+  struct Case {
+    int32_t h, snapped;
+  };
+  for (const Case c : {Case{1535, 1024}, {1536, 1024}, {1537, 2048}, {-1537, -2048}, {0, 0}}) {
+    EXPECT_EQ(SnapToGrid(area, {c.h, 0}).h, c.snapped) << c.h;
+    EXPECT_EQ(SnapToGrid(area, {0, c.h}).v, c.snapped) << c.h;
+  }
+  area.settings.documentRect = {10000, 100, 0, 0};
+  area.settings.rulerOriginH = 4;
+  EXPECT_EQ(SnapToGrid(area, {104 + 1537, 10000 - 1537}), (DocPoint{104 + 2048, 10000 - 2048}));
+  area.settings.gridStep = 0;  // never from a document; nothing divides by it
+  EXPECT_EQ(SnapToGrid(area, {1537, 5}), (DocPoint{1537, 5}));
 }
 
 }  // namespace

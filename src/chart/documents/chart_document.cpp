@@ -43,6 +43,7 @@ enum SpanOffset : size_t {
   kSpanCorner = 163,
   kSpanDefaultTag = 169,
   kSpanRulers = 173,
+  kSpanRulerOrigin = 743,
   kSpanIdCounter = 751,
   kSpanPrintRecordSlot = 755,
   kSpanSaveFormat = 759,
@@ -153,6 +154,8 @@ AreaDocumentSettings DecodeSettings(const StoredAreaSpan& span) {
   s.rulerSubdivisions = At<int16_t>(span, kSpanRulers);
   s.rulerLabelIncrement = At<int32_t>(span, kSpanRulers + 2);
   s.rulerMajorTick = At<int32_t>(span, kSpanRulers + 6);
+  s.rulerOriginH = At<int32_t>(span, kSpanRulerOrigin);
+  s.rulerOriginV = At<int32_t>(span, kSpanRulerOrigin + 4);
   s.objectIdCounter = At<int32_t>(span, kSpanIdCounter);
   s.saveFormat = span[kSpanSaveFormat];
   s.savePromptOn = span[kSpanSavePrompt] != 0;
@@ -192,6 +195,8 @@ StoredAreaSpan EncodeSettings(const AreaDocumentSettings& s) {
   Put<int16_t>(span, kSpanRulers, s.rulerSubdivisions);
   Put<int32_t>(span, kSpanRulers + 2, s.rulerLabelIncrement);
   Put<int32_t>(span, kSpanRulers + 6, s.rulerMajorTick);
+  Put<int32_t>(span, kSpanRulerOrigin, s.rulerOriginH);
+  Put<int32_t>(span, kSpanRulerOrigin + 4, s.rulerOriginV);
   Put<int32_t>(span, kSpanIdCounter, s.objectIdCounter);
   Put<int32_t>(span, kSpanPrintRecordSlot, 0);  // a handle in memory: meaningless when stored
   span[kSpanSaveFormat] = s.saveFormat;

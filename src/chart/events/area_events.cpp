@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "chart/documents/save_question.h"
+#include "chart/host/host_services.h"
 #include "chart/module/chart_entry.h"
+#include "platform/graphics/shapes.h"
 #include "chart/view/view_layout.h"
 
 // An event of message 1 finds its area by the id in the host's variable; an id that names no
@@ -78,6 +80,13 @@ void SendToArea(ChartArea& area, int16_t code) {
   DispatchChartEvent(block);
 }
 
+// An update draws in the host's port, which the host has made current.
+void Redraw(ChartArea& area) {
+  area.hostWindowRef = CallHostService80();
+  TbxEraseRect(area.hostRect);
+  DrawAreaContents(area, area.hostRect);
+}
+
 void HandleAreaEvent(ChartArea& area, const ChartEventBlock& block) {
   const ChartEvent& event = *block.event;
   area.opened = true;
@@ -88,6 +97,7 @@ void HandleAreaEvent(ChartArea& area, const ChartEventBlock& block) {
     case kChartActivate: Activate(area, event); return;
     case kChartDeactivate: Deactivate(area, event); return;
     case kChartMinimumSize: AnswerMinimumSize(block); return;
+    case kChartUpdate: Redraw(area); return;
     default: return;
   }
 }

@@ -1,0 +1,32 @@
+#include "chart/view/grid_snapping.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace zq {
+namespace {
+
+int32_t Saturated(int64_t value) {
+  return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                     std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+int32_t RoundToStep(int32_t value, int32_t step) {
+  if (step <= 0) return value;
+  const int64_t magnitude = std::abs(int64_t(value));
+  const int64_t steps = magnitude / step + (magnitude % step > step / 2 ? 1 : 0);
+  return Saturated(value < 0 ? -steps * step : steps * step);
+}
+
+DocPoint SnapToGrid(const ChartArea& area, DocPoint point) {
+  const AreaDocumentSettings& s = area.settings;
+  const int64_t gh = int64_t(s.documentRect.left) + s.rulerOriginH;
+  const int64_t gv = int64_t(s.documentRect.top) - s.rulerOriginV;
+  return {Saturated(gh + RoundToStep(Saturated(point.h - gh), s.gridStep)),
+          Saturated(gv - RoundToStep(Saturated(gv - point.v), s.gridStep))};
+}
+
+}  // namespace zq

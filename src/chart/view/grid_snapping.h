@@ -1,0 +1,15 @@
+#pragma once
+
+#include "chart/chart_area.h"
+
+namespace zq {
+
+// The multiple of the step nearest to the value, halves toward zero; the value itself for a step
+// that is not positive.
+int32_t RoundToStep(int32_t value, int32_t step);
+
+// The grid starts at the document's top-left corner moved by the ruler origin; v is measured
+// downward from it.
+DocPoint SnapToGrid(const ChartArea& area, DocPoint point);
+
+}  // namespace zq
