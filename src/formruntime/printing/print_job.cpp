@@ -1,6 +1,15 @@
 #include "formruntime/printing/print_job.h"
 
+#include "formruntime/dialogs/dialog_commands.h"
+#include "formruntime/dialogs/dialog_record.h"
+#include "formruntime/dialogs/dialog_variables.h"
+#include "formruntime/dialogs/form_dialog.h"
+#include "formruntime/dialogs/named_objects.h"
+#include "forms/drawing/value_display.h"
+#include "forms/object_queries.h"
 #include "foundation/drawing/print_pages.h"
+#include "platform/graphics/gworld.h"
+#include "platform/graphics/picture.h"
 #include "foundation/resources/indexed_strings.h"
 #include "forms/drawing/printing_port.h"
 #include "platform/graphics/port_guards.h"
@@ -22,8 +31,24 @@ constexpr int kWaitWindowWidth = 300;
 constexpr int kWaitWindowHeight = 60;
 constexpr Ticks kWaitTicks = 300;
 
+// The pages of a preview, and the one that is shown, from 1.
+struct Preview {
+  std::unique_ptr<FormDialog> dialog;
+  std::vector<Bytes> pages;
+  int shown = 0;
+  bool zoomed = false;
+  std::unique_ptr<GWorld> port;  // that the page is recorded in
+  PicHandle picture;
+};
+
+struct PrintingProcessState {
+  bool preview = false;
+};
+
 struct PrintJobRun {
   bool running = false;
+  bool preview = false;
+  Preview shown;
   bool pageOpen = false;
   bool stopped = false;
   PrintRecord* record = nullptr;
@@ -87,7 +112,10 @@ void PrinterIdleProc() {
 }
 
 void StartJob(PrintRecord& record) {
-  gRun = {.running = true, .record = &record};
+  gRun = {};
+  gRun.running = true;
+  gRun.preview = gCurrentProcess->State<PrintingProcessState>().preview;
+  gRun.record = &record;
   record.job.idleProc = PrinterIdleProc;
   PrinterIdleProc();
   gPrinterOwner = gCurrentProcess->processNumber;
@@ -99,15 +127,115 @@ void EndPrintDocumentUnpatched(Port* port) {
   EndPrintDocument(port);
 }
 
+constexpr std::string_view kPreviewForm = "Print_Preview";
+constexpr std::string_view kPreviewPicture = "vPict";
+constexpr char kFittedPicture = char(PictureDisplay::kProportionalCentred);
+constexpr char kWholePicture = char(PictureDisplay::kTopLeft);
+
+void ShowPreviewPage(int step) {
+  Preview& preview = gRun.shown;
+  const int target = preview.shown + step;
+  // Only a page that was recorded can be shown.
+  if (target >= 1 && target <= int(preview.pages.size())) preview.shown = target;
+  DialogRecord& dialog = *preview.dialog;
+  const ScopedDialogUpdate update(dialog);
+  SetDialogArray(dialog, kPreviewPicture, TypedValue::Picture(preview.pages[preview.shown - 1]));
+  EnableNamedObject(dialog, "b3", preview.shown > 1);
+}
+
+void ZoomPreview() {
+  Preview& preview = gRun.shown;
+  preview.zoomed = !preview.zoomed;
+  DialogRecord& dialog = *preview.dialog;
+  if (FormObjectRecord* object = FindObjectByName(*dialog.formRecord, kPreviewPicture)) {
+    if (DataObjectRecord* data = object->AsData())
+      data->text = std::string(1, preview.zoomed ? kWholePicture : kFittedPicture);
+  }
+  ShowPreviewPage(0);
+}
+
+// The shown page alone goes to the driver, as a document of its own.
+void PrintShownPage() {
+  PrintRecord& record = *gRun.record;
+  Port* port = BeginPrintDocument(record);
+  if (!port) return;
+  TbxPrOpenPage(port);
+  TbxDrawPicture(gRun.shown.pages[gRun.shown.shown - 1], record.info.page);
+  TbxPrClosePage(port);
+  const ScopedValue held(gSwitchBlocked, true);
+  EndPrintDocument(port);
+  if (TbxPrError() == kPrintNoError) TbxPrPicFile(record);
+  if (TbxPrError() != kPrintNoError) gRun.stopped = true;
+}
+
+// Runs the dialog until the user stops, or moves past the pages recorded so far.
+void BrowsePreview() {
+  Preview& preview = gRun.shown;
+  ShowPreviewPage(int(preview.pages.size()) - preview.shown);
+  while (!gRun.stopped) {
+    const DialogPass pass = RunModalDialog(*preview.dialog);
+    if (pass.ended) {
+      gRun.stopped = true;
+      break;
+    }
+    const std::string_view name = pass.objectName;
+    const char action = name.empty() ? 0 : name.back();
+    if (action == '1') PrintShownPage();
+    if (action == '2') gRun.stopped = true;
+    if (action == '3') ShowPreviewPage(-1);
+    if (action == '5') ZoomPreview();
+    if (action == '4') {
+      if (preview.shown == int(preview.pages.size())) break;
+      ShowPreviewPage(1);
+    }
+  }
+}
+
+bool OpenPreview(PrintRecord& record) {
+  Preview& preview = gRun.shown;
+  preview.dialog = std::make_unique<FormDialog>();
+  if (!OpenDialog(*preview.dialog, kPreviewForm)) return false;
+  preview.port = TbxNewGWorld(record.info.page);
+  return preview.port != nullptr;
+}
+
+Port* BeginPreviewPage(PrintRecord& record) {
+  Preview& preview = gRun.shown;
+  if (!preview.dialog && !OpenPreview(record)) {
+    gRun.stopped = true;
+    return nullptr;
+  }
+  TbxSetPort(preview.port.get());
+  preview.picture = TbxOpenPicture(record.info.page);
+  TbxClipRect(record.info.page);
+  gRun.pageOpen = true;
+  gPrintingPort = preview.port.get();
+  return preview.port.get();
+}
+
+void EndRecordedPage() {
+  Preview& preview = gRun.shown;
+  TbxClosePicture();
+  const PicHandle picture = std::exchange(preview.picture, {});
+  preview.pages.emplace_back(picture.Span().begin(), picture.Span().end());
+  TbxKillPicture(picture);
+  gRun.pageOpen = false;
+}
+
 void FinishJob(bool print) {
   if (!gRun.running) return;
+  if (gRun.preview) {
+    if (gRun.pageOpen) EndRecordedPage();
+    gRun.shown = {};
+    print = false;
+  }
   if (gRun.pageOpen) EndPrintPage(gRun.document);
   gRun.pageOpen = false;
   if (gRun.document) {
     EndPrintDocumentUnpatched(gRun.document);
     if (print && TbxPrError() == kPrintNoError) TbxPrPicFile(*gRun.record);
   }
-  if (!print) TbxPrSetError(kPrintAborted);
+  if (!print && !gRun.preview) TbxPrSetError(kPrintAborted);
   gPrintingPort = nullptr;
   gRun.record->job.idleProc = nullptr;
   ClosePrintDriver();
@@ -146,6 +274,8 @@ Port* BeginPrintPageForForm(PrintRecord& record) {
   }
   PrinterIdleProc();
   if (gRun.stopped || TbxPrError() != kPrintNoError) return nullptr;
+  gCurrentProcess->printingFlag = true;
+  if (gRun.preview) return BeginPreviewPage(record);
   if (!gRun.document) gRun.document = BeginPrintDocument(record);
   if (!gRun.document) return nullptr;
   BeginPrintPage(gRun.document);
@@ -157,9 +287,16 @@ Port* BeginPrintPageForForm(PrintRecord& record) {
 
 void EndPreviewPage() {
   if (!gRun.running || !gRun.pageOpen) return;
+  if (gRun.preview) {
+    EndRecordedPage();
+    gPrintingPort = nullptr;
+    return BrowsePreview();
+  }
   EndPrintPage(gRun.document);
   gRun.pageOpen = false;
 }
+
+void SetPrintPreview(bool preview) { gCurrentProcess->State<PrintingProcessState>().preview = preview; }
 
 void EndPrintJob() {
   if (OwnsPrinter() && !gRun.running) return ClosePrintDriver();

@@ -11,7 +11,9 @@
 //     EndPrintJob();
 //   }
 //
-// Pages are not recorded for a preview: a job always goes to the driver.
+// In preview, each page is recorded and shown in the dialog "Print_Preview", from which the user
+// prints the page shown, moves between the pages, zooms or stops; moving past the last page
+// recorded lets the caller draw the next one.
 
 #include "platform/printing/print_record.h"
 
@@ -22,6 +24,9 @@ struct Port;
 // The number of the process that owns the printer; negated while its job is being set up, 0 when
 // the printer is free.
 inline int gPrinterOwner = 0;
+
+// Whether the running process's jobs are previewed rather than printed.
+void SetPrintPreview(bool preview);
 
 bool IsPrintPortCurrent();
 // Whether the running process holds the print job.

@@ -9,7 +9,12 @@
 
 #include "forms/drawing/form_drawing.h"
 #include "forms/drawing/printing_port.h"
+#include "formruntime/dialogs/dialog_record.h"
+#include "forms/bound_variable.h"
 #include "forms/form_loader.h"
+#include "forms/object_queries.h"
+#include "platform/graphics/shapes.h"
+#include "platform/ui/windows.h"
 #include "platform/printing/print_driver.h"
 #include "shell/process/process.h"
 #include "support/engine/dialog_fixture.h"
@@ -20,7 +25,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using PrintJobTest = DialogTest;
+class PrintJobTest : public DialogTest {
+ protected:
+  // Through the job dialog, to a file.
+  bool AskForJob(PrintRecord& record, const fs::path& pdf) {
+    TbxPrintDefault(record);
+    script.Click("Print").ChooseFile(pdf);
+    return PrintJobDialogGuarded(record);
+  }
+};
 
 // The ink of each page that pdftoppm reads back, at one pixel a point.
 std::vector<Rect> InkOfPages(const fs::path& pdf) {
@@ -55,9 +68,7 @@ std::vector<Rect> InkOfPages(const fs::path& pdf) {
 PROCESS_TEST(PrintJobTest, ThreeFormPagesBecomeAPdfOfThreePagesAsTheScreenShowsThem) {
   const fs::path pdf = folder / "form.pdf";
   PrintRecord record;
-  TbxPrintDefault(record);
-  script.Click("Print").ChooseFile(pdf);
-  ASSERT_TRUE(PrintJobDialogGuarded(record));
+  ASSERT_TRUE(AskForJob(record, pdf));
   EXPECT_TRUE(IsPrintJobOwner());
 
   auto form = [] {
@@ -94,9 +105,7 @@ PROCESS_TEST(PrintJobTest, ThreeFormPagesBecomeAPdfOfThreePagesAsTheScreenShowsT
 PROCESS_TEST(PrintJobTest, AStoppedProcessStopsItsJobAndLeavesNoFile) {
   const fs::path pdf = folder / "stopped.pdf";
   PrintRecord record;
-  TbxPrintDefault(record);
-  script.Click("Print").ChooseFile(pdf);
-  ASSERT_TRUE(PrintJobDialogGuarded(record));
+  ASSERT_TRUE(AskForJob(record, pdf));
   ASSERT_NE(BeginPrintPageForForm(record), nullptr);
   EndPreviewPage();
   gCurrentProcess->abortRequested = true;
@@ -107,6 +116,41 @@ PROCESS_TEST(PrintJobTest, AStoppedProcessStopsItsJobAndLeavesNoFile) {
   EXPECT_EQ(gPrinterOwner, 0);
   EXPECT_FALSE(fs::exists(pdf));
   EXPECT_FALSE(fs::exists(folder / "stopped.pdf.part"));
+}
+
+// Whether the front dialog's button shows that it can be pressed: its title is black.
+bool IsEnabled(std::string_view button) {
+  Window* front = TbxFrontWindow();
+  const std::optional<Rect> rect = FindFormObjectRect(front, button);
+  if (!rect) return false;
+  return CountPixels(front->portBits, front->ToLocal(*rect).Inset(4, 4), kBlackPixel) > 20;
+}
+
+PROCESS_TEST(PrintJobTest, APreviewOfTwoPagesIsBrowsedAndPrintsThePageShown) {
+  const fs::path pdf = folder / "shown.pdf";
+  PrintRecord record;
+  ASSERT_TRUE(AskForJob(record, pdf));
+  SetPrintPreview(true);
+
+  std::vector<bool> previous;
+  const auto notePrevious = [&] { previous.push_back(IsEnabled("b3")); };
+  script.WaitForWindow("Preview").Do(notePrevious).Click("b4");  // page 1, then on to page 2
+  script.Do(notePrevious).Screenshot("print_preview").Click("b3").Do(notePrevious);
+  script.Click("b1").Click("b4").Click("b4");  // prints page 1, shows page 2, then goes past it
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_NE(BeginPrintPageForForm(record), nullptr);
+    TbxPaintRect(Rect::FromSize({72 + 144 * page, 72}, 72, 72));
+    EndPreviewPage();
+  }
+  EndPrintJob();
+  SetPrintPreview(false);
+  EXPECT_THAT(previous, testing::ElementsAre(false, true, false));
+  EXPECT_EQ(PrintJobError(), kPrintNoError);
+  EXPECT_EQ(TbxFrontWindow(), nullptr);
+
+  const std::vector<Rect> printed = InkOfPages(pdf);
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0], Rect::FromSize({72, 72}, 72, 72));
 }
 
 }  // namespace

@@ -25,10 +25,6 @@
 namespace zq {
 namespace {
 
-// The display mode of a picture that is drawn at its own offset, in its own mode.
-constexpr int kOnBackground = 3;
-constexpr int kDisplayCodeLimit = 32;
-constexpr int kDisplayModeBits = 0x0F;
 // How far the mouse must move before the button's release no longer counts as a click.
 constexpr int kDragSlop = 3;
 
@@ -44,13 +40,6 @@ constexpr int kRowStep = 60;
 constexpr int kCellWidth = 70;
 // That of a modal window, which the process keeps in front of its others.
 constexpr int kChooserWindowKind = 9;
-
-// A named display format places nothing on the background.
-int DisplayModeOf(const DataObjectRecord& object) {
-  const std::string_view format = object.text;
-  if (format.empty() || uint8_t(format[0]) >= kDisplayCodeLimit) return 0;
-  return format[0] & kDisplayModeBits;
-}
 
 // Where the picture of a field or a variable object lives, and how a changed one goes back.
 class PictureValue {
@@ -227,7 +216,7 @@ void AdjustPictureOnBackground(EntryState& state, DataObjectRecord& object, Poin
   const ScopedEntryWindow window(state);
   const Rect placed = ToWindowRect(object.rect);
   PictureValue picture(state, object);
-  if (!picture.Exists() || DisplayModeOf(object) != kOnBackground) {
+  if (!picture.Exists() || PictureDisplayOf(object.text) != PictureDisplay::kPlaced) {
     TbxInvalRect(placed);
     return;
   }
