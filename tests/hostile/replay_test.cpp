@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "foundation/compression/compressed_blob.h"
 #include "hostile/patches.h"
 #include "hostile/trial.h"
+#include "hostile/value_codecs.h"
+#include "language/values/blob_variable_stream.h"
 #include "support/hex.h"
 
 namespace zq::hostile {
@@ -47,6 +52,38 @@ TEST(HostileDatabases, ThoseThatOnceBrokeTheToolNoLongerDo) {
   for (const auto& [what, input] : kCases) {
     SCOPED_TRACE(what);
     trials.Run(test::Hex(input));
+  }
+}
+
+// The stored values that methods read from BLOBs, damaged in many ways, as the fuzzer feeds them.
+TEST(HostileValues, DamagedCompressedBlobsAndVariableStreamsFailCleanly) {
+  std::mt19937 random(19);
+  Bytes plain;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string word = "word" + std::to_string(random() % 50) + " ";
+    plain.insert(plain.end(), word.begin(), word.end());
+    if (i % 7 == 0) plain.push_back(static_cast<uint8_t>(random()));
+  }
+  std::vector<Bytes> sound;
+  for (const CompressionMethod method : {CompressionMethod::kLZSS, CompressionMethod::kLZ3a}) {
+    Bytes blob = plain;
+    ASSERT_GT(CompressBlob(method, blob), 0);
+    sound.push_back(std::move(blob));
+  }
+  const Result<Bytes> variable = WriteBlobVariable(TypedValue::Text("a text kept in a BLOB"));
+  ASSERT_TRUE(variable);
+  sound.push_back(*variable);
+  for (const Bytes& original : sound) {
+    for (int trial = 0; trial < 150; ++trial) {
+      Bytes damaged = original;
+      const size_t at = random() % damaged.size();
+      switch (trial % 3) {
+        case 0: damaged[at] ^= static_cast<uint8_t>(1 + random() % 255); break;
+        case 1: damaged.resize(at); break;
+        default: damaged.insert(damaged.begin() + static_cast<ptrdiff_t>(at), static_cast<uint8_t>(random())); break;
+      }
+      TryValueCodecs(damaged);
+    }
   }
 }
 

@@ -441,6 +441,16 @@ class BitReader {
 
  private:
   void Refill() {
+    if (position_ + 8 <= bytes_.size()) {
+      // Whole bytes of the next eight, at once.
+      const uint64_t next = LoadInteger<uint64_t>(bytes_.data() + position_, ByteOrder::kBig);
+      const int taken = (63 - bits_) / 8;
+      buffer_ |= next >> bits_;
+      buffer_ &= ~uint64_t{0} << (64 - bits_ - 8 * taken);
+      position_ += static_cast<size_t>(taken);
+      bits_ += 8 * taken;
+      return;
+    }
     while (bits_ <= 56) {
       const uint64_t byte = position_ < bytes_.size() ? bytes_[position_] : 0;
       ++position_;
@@ -555,7 +565,16 @@ class LzssDecoder {
       if (c < 0) return false;
       const size_t distance = (c == 0 ? 0 : (1u << (c - 1)) + bits_.Get(c - 1)) + 1;
       if (distance > o || length > out.size() - o) return false;
-      for (size_t k = 0; k < length; ++k, ++o) out[o] = out[o - distance];
+      uint8_t* to = out.data() + o;
+      const uint8_t* from = to - distance;
+      o += length;
+      if (distance >= 8 && o + 8 <= out.size()) {
+        // Eight bytes at a time read only what is written already; the last may run up to 7
+        // bytes past the copy, which later output overwrites.
+        for (size_t k = 0; k < length; k += 8) std::memcpy(to + k, from + k, 8);
+      } else {
+        for (size_t k = 0; k < length; ++k) to[k] = from[k];
+      }
     }
     return true;
   }

@@ -7,6 +7,7 @@
 
 #include "hostile/patches.h"
 #include "hostile/trial.h"
+#include "hostile/value_codecs.h"
 
 using zq::hostile::kPatchSize;
 using zq::hostile::Trials;
@@ -21,6 +22,7 @@ extern "C" const char* __asan_default_options() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto* trials = new Trials;
+  zq::hostile::TryValueCodecs({data, size});
   trials->Run({data, size});
   if (testing::Test::HasFailure()) std::abort();
   return 0;

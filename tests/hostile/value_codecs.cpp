@@ -1,0 +1,36 @@
+#include "hostile/value_codecs.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/compression/compressed_blob.h"
+#include "foundation/compression/lz3a_coder.h"
+#include "foundation/compression/lzss_coder.h"
+#include "language/values/blob_variable_stream.h"
+
+namespace zq::hostile {
+
+void TryValueCodecs(ByteSpan input) {
+  // As it stands, and behind a header of each method, so that the blocks are reached.
+  Bytes blob(input.begin(), input.end());
+  if (ExpandBlob(blob) < 0) {
+    EXPECT_TRUE(std::ranges::equal(blob, input));
+  }
+  for (const std::string_view method : {"LZSS", "LZ3a"}) {
+    const std::string tag = "KoXe" + std::string(method);
+    Bytes headed(tag.begin(), tag.end());
+    headed.insert(headed.end(), input.begin(), input.end());
+    const Bytes before = headed;
+    if (ExpandBlob(headed) < 0) {
+      EXPECT_EQ(headed, before);
+    }
+  }
+  (void)ReadBlobCompressionInfo(input);
+
+  Bytes block(kCompressedBlockSize);
+  (void)ExpandLZSS(input, block);
+  (void)ExpandLZ3a(input, block);
+  for (size_t position = 0; position < std::min<size_t>(input.size(), 8); ++position)
+    (void)ReadBlobVariable(input, position);
+}
+
+}  // namespace zq::hostile

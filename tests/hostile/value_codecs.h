@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/memory/bytes.h"
+
+namespace zq::hostile {
+
+// Reads the bytes as every stored value that a method takes from a BLOB: a compressed BLOB of
+// each method, a block of each coder and a variable stream. None may crash, hang or read outside
+// the bytes; an expansion that fails leaves the BLOB as it was.
+void TryValueCodecs(ByteSpan input);
+
+}  // namespace zq::hostile

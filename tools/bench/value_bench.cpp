@@ -1,0 +1,129 @@
+#include "bench/value_bench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "foundation/compression/compressed_blob.h"
+#include "language/dispatch/routine_call.h"
+#include "language/values/value_array.h"
+#include "language/values/variables.h"
+#include "platform/system/numerics.h"
+
+namespace zq::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+constexpr int kSortArrays = 229;
+
+// Runs of words and numbers, as a document's text, between stretches of binary records.
+Bytes MixedBytes(size_t size) {
+  static constexpr std::string_view kWords[] = {
+      "invoice ", "customer ", "total ", "paid\r", "Dupont & Fils ", "1999 ", "order ",
+      "the ", "delivered ", "12.50 ", "Lyon ", "account "};
+  std::mt19937 random(2026);
+  Bytes out;
+  out.reserve(size);
+  while (out.size() < size) {
+    if (random() % 3 != 0) {
+      for (int i = 0; i < 40; ++i) {
+        const std::string_view word = kWords[random() % std::size(kWords)];
+        out.insert(out.end(), word.begin(), word.end());
+      }
+    } else {
+      // Records: a counter, a small number and a few random bytes each.
+      for (uint32_t i = 0; i < 32; ++i) {
+        const uint32_t fields[] = {static_cast<uint32_t>(out.size()), static_cast<uint32_t>(random() % 100),
+                                   static_cast<uint32_t>(random())};
+        for (const uint32_t field : fields)
+          for (int b = 0; b < 4; ++b) out.push_back(static_cast<uint8_t>(field >> (8 * b)));
+      }
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
+std::optional<Bytes> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+bool Coder(std::string_view command, const std::filesystem::path& path) {
+  const std::optional<Bytes> plain = ReadFile(path);
+  if (!plain) return false;
+  const CompressionMethod method =
+      command.starts_with("lzss") ? CompressionMethod::kLZSS : CompressionMethod::kLZ3a;
+  Bytes blob = *plain;
+  Clock::time_point start = Clock::now();
+  if (CompressBlob(method, blob) <= 0) return false;
+  double seconds = SecondsSince(start);
+  const size_t packed = blob.size();
+  if (command.ends_with("unpack")) {
+    start = Clock::now();
+    if (ExpandBlob(blob) <= 0) return false;
+    seconds = SecondsSince(start);
+    if (blob != *plain) return false;
+  }
+  std::printf("%.4f %zu\n", seconds, packed);
+  return true;
+}
+
+bool ArraySort(int32_t count) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> uniform(-1e6, 1e6);
+  std::vector<double> values(static_cast<size_t>(count));
+  for (double& value : values) value = uniform(random);
+  ValueArray array(ValueKind::kRealArray, count);
+  for (int32_t i = 1; i <= count; ++i) (void)array.Set(i, TypedValue::Real(values[size_t(i - 1)]));
+  SetVariableValue("values", TypedValue(array));
+
+  std::vector<RoutineArgument> arguments{VariableRef{"values"}};
+  TypedValue result;
+  gRoutineNumber = kSortArrays;
+  gRoutineResult = &result;
+  Clock::time_point start = Clock::now();
+  DispatchRoutine(std::span(arguments));
+  const double routine = SecondsSince(start);
+
+  start = Clock::now();
+  std::sort(values.begin(), values.end());
+  const double standard = SecondsSince(start);
+
+  const TypedValue sorted = GetVariableValue("values");
+  const ValueArray* after = sorted.AsArray();
+  if (!after || after->Count() != count) return false;
+  for (int32_t i = 1; i <= count; ++i)
+    if (after->Get(i).AsReal() != values[size_t(i - 1)]) return false;
+  std::printf("%.4f %.4f\n", routine, standard);
+  return true;
+}
+
+}  // namespace
+
+bool IsValueBench(std::string_view command) {
+  return command == "mixed" || command == "array-sort" || command.ends_with("pack");
+}
+
+bool RunValueBench(std::string_view command, std::string_view argument, std::string_view size) {
+  if (command == "mixed") {
+    const Bytes bytes = MixedBytes(static_cast<size_t>(TbxStringToNum(size)));
+    std::ofstream out(std::filesystem::path(argument), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+  }
+  if (command == "array-sort") return ArraySort(TbxStringToNum(argument));
+  return Coder(command, argument);
+}
+
+}  // namespace zq::bench
