@@ -5,7 +5,16 @@
 #include "foundation/text/number_format.h"
 #include "foundation/text/value_text.h"
 #include "language/dispatch/routine_call.h"
+#include "language/values/field_values.h"
 #include "routines/install.h"
+#include "routines/table_argument.h"
+#include "selection/index/index.h"
+#include "selection/index/index_queries.h"
+#include "selection/records/selection.h"
+#include "storage/records/record_helpers.h"
+#include "storage/records/record_load.h"
+#include "storage/records/table_descriptor.h"
+#include "storage/structure/structure.h"
 
 // Whole and fractional parts, rounding, modulo, the mathematical functions and random numbers.
 // A result goes into the call's result cell, whose kind decides whether it is a real or a longint.
@@ -15,6 +24,10 @@ namespace zq {
 namespace {
 
 enum NumberRoutine : int {
+  kTotalOfField = 1,
+  kMeanOfField = 2,
+  kGreatestOfField = 3,
+  kSmallestOfField = 4,
   kIntegerPart = 8,
   kFractionalPart = 9,
   kSine = 17,
@@ -39,6 +52,10 @@ constexpr double kWholePartThroughText = 1e13;
 constexpr double kFractionThroughText = 1e18;
 constexpr double kCutNudge = 0.000000009;
 constexpr double kRoundingFraction = 0.4999999;
+constexpr Error kErrNotANumericField{3};
+// An index answers the statistics of a field once the selection holds more than this share of
+// the table's records; below it, reading the selected records is quicker.
+constexpr double kShareWorthAnIndex = 0.05;
 
 bool IsLongArgument(RoutineCallFrame& frame, int i) {
   return GetArgValue(frame, i).Is(ValueKind::kLongint);
@@ -148,6 +165,58 @@ void AbsoluteValue(RoutineCallFrame& frame) {
   SetResultReal(frame, x >= 0 ? x : -x);
 }
 
+bool IsStatisticsType(FieldType type) {
+  return type == FieldType::kReal || type == FieldType::kInteger || type == FieldType::kLongint ||
+         type == FieldType::kTime || type == FieldType::kInt64;
+}
+
+// The records of the selection, read one by one; 0 for an empty selection, as the index gives.
+double ComputeOverSelection(Aggregate operation, int table, int field) {
+  const int32_t count = SelectionCount(table);
+  if (count == 0) return 0;
+  const FieldArray* fields = TableFields(table);
+  CurrentRecordState before = SaveCurrentRecordState(table);
+  double result = 0;
+  for (int32_t position = 0; position < count; ++position) {
+    IgnoreError(LoadCurrentRecord(GetSelectedRecord(position, table), table));
+    const double value =
+        ToTypedValue(GetFieldValue(fields, TableState(table).currentRecordBuffer.get(), field)).AsReal();
+    switch (operation) {
+      case Aggregate::kMaximum: result = position == 0 ? value : std::max(result, value); break;
+      case Aggregate::kMinimum: result = position == 0 ? value : std::min(result, value); break;
+      default: result += value; break;
+    }
+  }
+  RestoreCurrentRecordState(table, std::move(before));
+  return operation == Aggregate::kAverage ? result / count : result;
+}
+
+// Through the field's index when the selection is a large enough share of the table, else over
+// the selected records; both give the same answer.
+void FieldStatistics(RoutineCallFrame& frame) {
+  const FieldReference* reference = GetArgField(frame, 1);
+  const int table = TableOfArgument(frame, 1);
+  const FieldArray* fields = TableFields(table);
+  if (!reference || !reference->subfields.empty() || !fields || !fields->Has(reference->field)) return;
+  const FieldDescriptor& field = (*fields)[reference->field];
+  if (!IsStatisticsType(field.type)) return RaiseLanguageError(kErrNotANumericField, frame);
+  const auto operation = static_cast<Aggregate>(frame.number);
+  const int32_t total = RecountTableRecords(table);
+  const double share = total > 0 ? double(SelectionCount(table)) / total : 0;
+  std::optional<double> result;
+  if (field.IsIndexed() && field.indexNumber != kNoIndex && share > kShareWorthAnIndex) {
+    const ScopedIndexLock lock(field.indexNumber);
+    if (lock) {
+      const Result<double> byIndex = ComputeAggregateByIndex(operation, table);
+      if (byIndex) result = *byIndex;
+    }
+  }
+  if (!result) result = ComputeOverSelection(operation, table, reference->field);
+  if (field.type == FieldType::kTime && frame.result->IsUndefined())
+    return SetResultValue(frame, TypedValue::Time(RealToLong(*result, RoundingMode::kTowardZero)));
+  SetResultReal(frame, *result);
+}
+
 void Random(RoutineCallFrame& frame) { SetResultLong(frame, TbxRandom() & 0x7FFF); }
 
 void ConstantOne(RoutineCallFrame& frame) { SetResultLong(frame, 1); }
@@ -155,6 +224,8 @@ void ConstantOne(RoutineCallFrame& frame) { SetResultLong(frame, 1); }
 }  // namespace
 
 void InstallNumberRoutines() {
+  for (const int number : {kTotalOfField, kMeanOfField, kGreatestOfField, kSmallestOfField})
+    InstallRoutine(number, FieldStatistics);
   InstallRoutine(kIntegerPart, IntegerPart);
   InstallRoutine(kFractionalPart, FractionalPart);
   for (const int number : {kSine, kCosine, kTangent, kArcTangent, kExponential, kNaturalLog})
