@@ -196,25 +196,25 @@ class SortOrder {
     return CompareTextByCollation(a, b) == TextOrder::kBefore;
   }
 
+  // The keys sorted with their indexes beside them, which keeps the comparisons in cache.
   template <class Key, class Read, class Less>
   void SortBy(std::vector<int32_t>& order, Read read, Less less) const {
-    std::vector<Key> keys(order.size() + 1);
-    for (int32_t i = 1; i <= array_.Count(); ++i) keys[static_cast<size_t>(i)] = read(array_.Get(i));
+    std::vector<std::pair<Key, int32_t>> keyed;
+    keyed.reserve(order.size());
+    for (int32_t i = 1; i <= array_.Count(); ++i) keyed.emplace_back(read(array_.Get(i)), i);
     if (descending_) {
-      std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return less(keys[b], keys[a]); });
+      std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) { return less(b.first, a.first); });
     } else {
-      std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return less(keys[a], keys[b]); });
+      std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) { return less(a.first, b.first); });
     }
+    for (size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
   }
 
   const ValueArray& array_;
   bool descending_;
 };
 
-void Reorder(ValueArray& array, const std::vector<int32_t>& order) {
-  const ValueArray before = array;
-  for (size_t i = 0; i < order.size(); ++i) (void)array.Set(static_cast<int32_t>(i + 1), before.Get(order[i]));
-}
+void Reorder(ValueArray& array, const std::vector<int32_t>& order) { array.Permute(order); }
 
 // Sorts the first array, and reorders in step each further array that has at least as many
 // elements; a shorter one stays as it is. The last of the markers '>' and '<' gives the direction.

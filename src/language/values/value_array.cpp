@@ -157,6 +157,16 @@ void ValueArray::Erase(int32_t first, int32_t count) {
              Unshare().list);
 }
 
+void ValueArray::Permute(std::span<const int32_t> order) {
+  std::visit(
+      [&]<class T>(std::vector<T>& list) {
+        std::vector<T> moved(order.size());
+        for (size_t i = 0; i < order.size(); ++i) moved[i] = std::move(list[size_t(order[i])]);
+        std::move(moved.begin(), moved.end(), list.begin() + 1);
+      },
+      Unshare().list);
+}
+
 bool ValueArray::operator==(const ValueArray& other) const {
   return kind_ == other.kind_ && stringWidth_ == other.stringWidth_ && current == other.current &&
          elements_->list == other.elements_->list;

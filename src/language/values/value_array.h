@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "language/values/value_kind.h"
@@ -45,6 +46,9 @@ class ValueArray {
   void Resize(int32_t count);
   void Insert(int32_t before, int32_t count);
   void Erase(int32_t first, int32_t count);
+  // Element i (from 1) takes what element order[i - 1] held, which must be 1 to Count(); the
+  // elements past the order stay.
+  void Permute(std::span<const int32_t> order);
 
   bool operator==(const ValueArray& other) const;
 
