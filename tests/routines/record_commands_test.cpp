@@ -2,8 +2,10 @@
 #include "selection/records/named_sets.h"
 #include "selection/records/selection.h"
 #include "storage/access/transactions.h"
+#include "storage/cache/flush.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_locks.h"
+#include "support/temp_folder.h"
 
 namespace zq {
 namespace {
@@ -63,9 +65,25 @@ PROCESS_TEST(RecordCommands, RecordNumbersOutsideTheTableAreRefused) {
   EXPECT_EQ(Selected(kItems), std::vector<int32_t>{kFirstTransactionRecord});
   EXPECT_EQ(RunForError("Go to a record by its number(18000001)"), Error(-10503));
   EXPECT_EQ(user.ErrorCodes(), std::vector<Error>{Error(-10503)});
-  // Cancelled, it leaves the file as it was.
   CancelTransaction();
   EXPECT_EQ(RecountTableRecords(kItems), 3);
+  ExpectVerifiesClean();
+}
+
+PROCESS_TEST(RecordCommands, ACancelledTransactionLeavesTheFileAsItWas) {
+  OpenItems(4);
+  ASSERT_EQ(FlushCache(), kNoErr);
+  const Bytes before = test::ReadWholeFile(DataPath());
+  RunText(
+      "Start a transaction\nGo to a record by its number(1)\n[Items]Name:=\"Changed\"\n"
+      "Store the current record\nSelect every record of a table\n"
+      "Keep the first selected records(2)\nDelete the selected records\n"
+      "inside:=Count of records in a table");
+  EXPECT_EQ(Real("inside"), 2);
+  CancelTransaction();
+  ASSERT_EQ(FlushCache(), kNoErr);
+  EXPECT_TRUE(test::ReadWholeFile(DataPath()) == before);
+  EXPECT_EQ(RecountTableRecords(kItems), 4);
   ExpectVerifiesClean();
 }
 
