@@ -2,19 +2,35 @@
 
 #include <functional>
 
+#include "foundation/resources/indexed_strings.h"
 #include "shell/process/scheduler.h"
 #include "shell/reporting/progress.h"
 
 namespace zq {
 
+// "records", for a meter that counts them.
+inline constexpr StringItem kCountedRecords{152, 4};
+
 // The thermometer of an operation made of many small steps, whose number may be only a guess.
 class ProgressMeter : Pinned {
  public:
+  // What the thermometer counts, as in "287 744 of 1 500 000 records", when it is not the steps
+  // themselves: each unit takes `steps` of them.
+  struct Unit {
+    std::string_view name;
+    int32_t steps = 1;
+  };
+
   // `shouldStop` is asked when the stop button has been pressed, and now and then besides.
   ProgressMeter(std::string_view title, int64_t expectedSteps,
                 ThermometerKind kind = ThermometerKind::kForeground,
                 std::function<bool()> shouldStop = WasInterrupted)
-      : thermometer_(title, kind),
+      : ProgressMeter(title, {}, expectedSteps, kind, std::move(shouldStop)) {}
+  ProgressMeter(std::string_view title, Unit unit, int64_t expectedSteps,
+                ThermometerKind kind = ThermometerKind::kForeground,
+                std::function<bool()> shouldStop = WasInterrupted)
+      : thermometer_(title, kind, unit.name),
+        stepsPerUnit_(std::max(unit.steps, 1)),
         total_(static_cast<int32_t>(std::min<int64_t>(expectedSteps, kMostSteps))),
         shouldStop_(std::move(shouldStop)) {
     // Within an operation, a stop pressed between two of its stages still counts.
@@ -25,7 +41,7 @@ class ProgressMeter : Pinned {
   bool Step() {
     if (++done_ > total_) [[unlikely]]
       Stretch();
-    UpdateThermometer(done_, total_);
+    UpdateThermometerInUnits(done_, total_, stepsPerUnit_);
     if (gOperationInterrupted || done_ % kStepsBetweenChecks == 1) [[unlikely]]
       Check();
     return !stopped_;
@@ -34,7 +50,7 @@ class ProgressMeter : Pinned {
   void Idle() const {
     const ProcessRecord& process = *gCurrentProcess;
     if (process.thermometerNesting == process.thermometerDrawnLevel) {
-      RedrawThermometer(done_, total_);
+      RedrawThermometer(done_ / stepsPerUnit_, total_ / stepsPerUnit_);
     }
   }
   bool Stopped() const { return stopped_; }
@@ -55,6 +71,7 @@ class ProgressMeter : Pinned {
   }
 
   ScopedThermometer thermometer_;
+  int32_t stepsPerUnit_;
   int32_t done_ = 0;
   int32_t total_;
   std::function<bool()> shouldStop_;

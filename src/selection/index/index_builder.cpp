@@ -60,8 +60,9 @@ class IndexBuild : Pinned {
       : path_(path),
         index_(index),
         field_(ResolveSubfieldPath(path).Descriptor()),
-        meter_(Title(), int64_t{TableRecordCount(path.table)} * stepsPerRecord,
-               ThermometerKind::kBackground, ShouldStopBuild) {}
+        meter_(Title(), {GetIndexedString(kCountedRecords), stepsPerRecord},
+               int64_t{TableRecordCount(path.table)} * stepsPerRecord, ThermometerKind::kBackground,
+               ShouldStopBuild) {}
 
   Error ByInsertion() {
     Begin().pending = RecordSet::AllOf(path_.table).stored;

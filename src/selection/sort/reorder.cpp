@@ -35,6 +35,9 @@ constexpr StringItem kHeadersNotRestoredText{8020, 2};
 constexpr StringItem kRestoreAgainText{8020, 3};
 constexpr StringItem kReadingAddressesTitle{152, 2};
 constexpr StringItem kRenumberingTitle{152, 3};
+// The checks take this many steps for each record: its address, the sort of the addresses, and
+// its header.
+constexpr int32_t kStepsPerCheckedRecord = 4;
 
 // Headers go into one write while they lie this close together, up to this size.
 constexpr int32_t kWidestGap = 4096;
@@ -85,8 +88,9 @@ class Reordering : Pinned {
 
   Error CheckRecords() {
     const size_t count = oldNumbers_.size();
-    ProgressMeter meter(GetIndexedString(kReadingAddressesTitle), 4 * count,
-                        ThermometerKind::kForeground, NeverStop);
+    ProgressMeter meter(GetIndexedString(kReadingAddressesTitle),
+                        {GetIndexedString(kCountedRecords), kStepsPerCheckedRecord},
+                        kStepsPerCheckedRecord * count, ThermometerKind::kForeground, NeverStop);
     entries_.resize(count);
     oldDates_.resize(count);
     places_.reserve(count);
@@ -176,8 +180,8 @@ class Reordering : Pinned {
   }
 
   Error WriteNewHeaders() {
-    ProgressMeter meter(GetIndexedString(kRenumberingTitle), places_.size(),
-                        ThermometerKind::kForeground, NeverStop);
+    ProgressMeter meter(GetIndexedString(kRenumberingTitle), {GetIndexedString(kCountedRecords)},
+                        places_.size(), ThermometerKind::kForeground, NeverStop);
     while (touched_ < places_.size()) {
       const std::span<const SortItem> run = RunAt(touched_);
       touched_ += run.size();

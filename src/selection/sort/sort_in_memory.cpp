@@ -178,7 +178,9 @@ Error SortInMemory(int table, std::span<const SortCriterion> criteria) {
   constexpr int64_t kStepsPerRecord = ReadAheadScan::kStepsPerRecord + KeyTable::kStepsPerRow;
   const ScopedValue busy(TableState(table).tableBusy, true);
   const ScopeExit unload([table] { UnloadCurrentRecord(table); });
-  ProgressMeter meter(GetIndexedString(kSortingTitle), SelectionCount(table) * kStepsPerRecord);
+  ProgressMeter meter(GetIndexedString(kSortingTitle),
+                      {GetIndexedString(kCountedRecords), int32_t{kStepsPerRecord}},
+                      SelectionCount(table) * kStepsPerRecord);
 
   Result<KeyTable> keys = ReadKeys(table, criteria, meter);
   if (!keys) return keys.GetError();

@@ -32,6 +32,15 @@ inline void UpdateThermometer(int32_t count, int32_t total) {
   }
 }
 
+// The same for a count of steps that the thermometer shows in units of `stepsPerUnit` steps.
+inline void UpdateThermometerInUnits(int32_t steps, int32_t totalSteps, int32_t stepsPerUnit) {
+  const ProcessRecord& process = *gCurrentProcess;
+  if ((steps & process.thermometerStep) == 0 &&
+      process.thermometerNesting == process.thermometerDrawnLevel) [[unlikely]] {
+    RedrawThermometer(steps / stepsPerUnit, totalSteps / stepsPerUnit);
+  }
+}
+
 class [[nodiscard]] ScopedThermometer : Pinned {
  public:
   explicit ScopedThermometer(std::string_view title,

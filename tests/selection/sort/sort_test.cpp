@@ -137,13 +137,34 @@ PROCESS_TEST(PhysicalSort, AStopAtAnyStepOfTheSortLeavesTheOldOrder) {
   Fill();
   for (int stop = 1;; ++stop) {
     const size_t opened = user.progressTitles.size();
-    user.onProgress = [&](int32_t count, int32_t) {
-      return user.progressTitles.size() == opened + 1 && count >= stop;
+    // By steps, not by the count shown, which is of records.
+    user.onProgress = [&, steps = 0](int32_t, int32_t) mutable {
+      return user.progressTitles.size() == opened + 1 && ++steps >= stop;
     };
     const Error error = SortTableByRankAndId();
     ASSERT_EQ(StoredIds(), error ? kBefore : kAfter);
     if (!error && stop > 12) break;
     ASSERT_EQ(error, kErrUserCancelled);
+  }
+}
+
+// However many steps a record takes, the thermometer counts records, and says so: in the sort, the
+// checks, the renumbering and the index builds that follow.
+PROCESS_TEST(PhysicalSort, EveryStageCountsTheRecordsOfTheTable) {
+  Fill();
+  std::map<std::string, int32_t> totals;
+  user.onProgress = [&](int32_t count, int32_t total) {
+    EXPECT_LE(count, total);
+    totals[user.progressTitles.back()] = total;
+    return false;
+  };
+  ASSERT_EQ(SortTableByRankAndId(), kNoErr);
+  user.onProgress = {};
+  EXPECT_THAT(totals, testing::Contains(testing::Key("Sorting the records")));
+  EXPECT_THAT(totals, testing::Contains(testing::Key("Indexing Items Rank")));
+  for (const auto& [stage, total] : totals) {
+    EXPECT_EQ(total, int32_t(kBefore.size())) << stage;
+    EXPECT_EQ(user.progressUnits[stage], "records") << stage;
   }
 }
 

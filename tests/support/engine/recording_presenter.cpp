@@ -30,8 +30,9 @@ bool RecordingPresenter::UpdateProgress(int32_t count, int32_t total) {
 
 void RecordingPresenter::CloseProgress() { --openProgressCount; }
 
-void RecordingPresenter::ShowProgressStage(std::string_view stage, std::string_view) {
+void RecordingPresenter::ShowProgressStage(std::string_view stage, std::string_view unit) {
   if (progressTitles.empty() || progressTitles.back() != stage) progressTitles.emplace_back(stage);
+  if (!unit.empty()) progressUnits[std::string(stage)] = unit;
 }
 
 }  // namespace zq

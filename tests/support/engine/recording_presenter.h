@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,12 @@ class RecordingPresenter : public Presenter, Pinned {
   void FinishProgressAlone() override { ++finishedAloneCount; }
   bool WantsEveryStep() const override { return bool(onProgress); }
 
-  std::vector<Question> errors;     // error alerts
-  std::vector<Question> questions;  // every other form
-  std::vector<std::string> alerts;  // the summary of each of `questions`
-  std::vector<int16_t> notes;       // numbered dialogs
-  std::vector<std::string> progressTitles;  // and the stages of operations
+  std::vector<Question> errors;                      // error alerts
+  std::vector<Question> questions;                   // every other form
+  std::vector<std::string> alerts;                   // the summary of each of `questions`
+  std::vector<int16_t> notes;                        // numbered dialogs
+  std::vector<std::string> progressTitles;           // and the stages of operations
+  std::map<std::string, std::string> progressUnits;  // by title, of those that name what they count
   int finishedAloneCount = 0;
   int openProgressCount = 0;
 
