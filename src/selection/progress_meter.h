@@ -30,8 +30,8 @@ class ProgressMeter : Pinned {
                 ThermometerKind kind = ThermometerKind::kForeground,
                 std::function<bool()> shouldStop = WasInterrupted)
       : thermometer_(title, kind, unit.name),
-        stepsPerUnit_(std::max(unit.steps, 1)),
         total_(static_cast<int32_t>(std::min<int64_t>(expectedSteps, kMostSteps))),
+        units_(unit.name.empty() ? 0 : total_ / std::max(unit.steps, 1)),
         shouldStop_(std::move(shouldStop)) {
     // Within an operation, a stop pressed between two of its stages still counts.
     if (!InOperation()) gOperationInterrupted = false;
@@ -41,7 +41,7 @@ class ProgressMeter : Pinned {
   bool Step() {
     if (++done_ > total_) [[unlikely]]
       Stretch();
-    UpdateThermometerInUnits(done_, total_, stepsPerUnit_);
+    units_ ? UpdateThermometerInUnits(done_, total_, units_) : UpdateThermometer(done_, total_);
     if (gOperationInterrupted || done_ % kStepsBetweenChecks == 1) [[unlikely]]
       Check();
     return !stopped_;
@@ -50,7 +50,8 @@ class ProgressMeter : Pinned {
   void Idle() const {
     const ProcessRecord& process = *gCurrentProcess;
     if (process.thermometerNesting == process.thermometerDrawnLevel) {
-      RedrawThermometer(done_ / stepsPerUnit_, total_ / stepsPerUnit_);
+      units_ ? RedrawThermometer(int32_t(int64_t{done_} * units_ / total_), units_)
+             : RedrawThermometer(done_, total_);
     }
   }
   bool Stopped() const { return stopped_; }
@@ -71,9 +72,11 @@ class ProgressMeter : Pinned {
   }
 
   ScopedThermometer thermometer_;
-  int32_t stepsPerUnit_;
   int32_t done_ = 0;
   int32_t total_;
+  // What the thermometer shows as the total in units; 0 when it counts steps. The count in units
+  // is in proportion to the steps, so that a guess of too few steps cannot count past it.
+  int32_t units_;
   std::function<bool()> shouldStop_;
   bool stopped_ = false;
 };

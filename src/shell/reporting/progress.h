@@ -32,12 +32,12 @@ inline void UpdateThermometer(int32_t count, int32_t total) {
   }
 }
 
-// The same for a count of steps that the thermometer shows in units of `stepsPerUnit` steps.
-inline void UpdateThermometerInUnits(int32_t steps, int32_t totalSteps, int32_t stepsPerUnit) {
+// The same for steps that the thermometer shows as a share of `units` ("of 1 500 000 records").
+inline void UpdateThermometerInUnits(int32_t steps, int32_t totalSteps, int32_t units) {
   const ProcessRecord& process = *gCurrentProcess;
   if ((steps & process.thermometerStep) == 0 &&
       process.thermometerNesting == process.thermometerDrawnLevel) [[unlikely]] {
-    RedrawThermometer(steps / stepsPerUnit, totalSteps / stepsPerUnit);
+    RedrawThermometer(totalSteps > 0 ? int32_t(int64_t{steps} * units / totalSteps) : 0, units);
   }
 }
 
