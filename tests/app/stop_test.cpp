@@ -31,6 +31,40 @@ class StopTest : public ProgramTest {
         "after " + stage);
   }
 
+  // Presses Escape at the n-th look at the input, counted from 0, that the operation takes between
+  // two of its steps, unless it has finished alone by then. Alerts that it shows get Return.
+  void EscapeAtMoment(int moment, bool& pressed) {
+    pressed = false;
+    script.CatchMoment(
+        [moment, &pressed, seen = 0, started = false]() mutable {
+          const ProcessRecord* user = ProcessByNumber(kUserProcess);
+          if (!user) return false;
+          const bool between = user->thermometerNesting == 1 &&
+                               IsThermometerWindow(TbxFrontWindow()) && !OperationFinishesAlone();
+          started |= user->thermometerNesting > 0;
+          if (between && seen++ == moment) {
+            PressEscape();
+            return pressed = true;
+          }
+          // Over, or showing its verdict.
+          Window* front = TbxFrontWindow();
+          return started && (user->thermometerNesting == 0 ||
+                             (front && FindFormObjectRect(front, "mess0").has_value()));
+        },
+        "moment " + std::to_string(moment));
+    script.WaitUntil(
+        [answered = static_cast<Window*>(nullptr)]() mutable {
+          const ProcessRecord* user = ProcessByNumber(kUserProcess);
+          Window* front = TbxFrontWindow();
+          if (front && front != answered && FindFormObjectRect(front, "mess0")) {
+            answered = front;
+            TbxPostKey(kReturnKey);
+          }
+          return user && user->thermometerNesting == 0 && !FindFormObjectRect(front, "mess0");
+        },
+        "the end of the operation");
+  }
+
   static void PressEscape() { TbxPostKey(kEscapeKey); }
   static void PressQuitKey() { TbxPostKey('q', kCommandKey); }
   static void ClickCloseBox() { gFrameHooks.closeRequested(); }
@@ -54,6 +88,60 @@ class StopTest : public ProgramTest {
     return files;
   }
 };
+
+// Each operation as the user starts it, and Escape at the n-th moment between two of its steps, for
+// every n in turn, until the operation runs past the point from which it finishes alone. Every
+// stopped run leaves every file as it was and says so; the run that is not stopped finishes. The
+// script reaches these moments in the rebuild and the copy; those of verify, repair and the sort
+// are tried at every step in tests/maintenance/stop_test.cpp.
+TEST_F(StopTest, EscapeAtEveryHandOverOfARebuildOrACopyLeavesTheDatabaseAsItWas) {
+  const struct {
+    std::string name;
+    SampleOptions options;
+    std::function<void()> start;
+  } operations[] = {
+      {"Rebuild",
+       {},
+       [this] {
+         StartOperation(kRebuild);
+         script.ChooseFile(folder / "Saved");
+       }},
+      {"Copy",
+       {},
+       [this] {
+         Choose(kCopyCommand);
+         script.ChooseFile(folder / "Copy").ChooseFile(folder / "Data");
+       }},
+  };
+  for (const auto& operation : operations) {
+    SCOPED_TRACE(operation.name);
+    const auto structure = MakeSample("Shop", operation.options);
+    for (int moment = 0;; ++moment) {
+      SCOPED_TRACE("Escape at moment " + std::to_string(moment));
+      const auto before = Files();
+      operation.start();
+      bool pressed = false;
+      EscapeAtMoment(moment, pressed);
+      std::optional<OperationOutcome> outcome;
+      script.Do([&] { outcome = gLastOutcome; });
+      Choose(kQuitCommand);
+      EXPECT_EQ(Run({structure}), 0);
+      ASSERT_TRUE(outcome);
+      EXPECT_EQ(outcome->operation, operation.name);
+      if (!pressed) {
+        EXPECT_GE(moment, 2) << "the script reached too few of the hand-overs";
+        break;
+      }
+      EXPECT_THAT(outcome->verdict, testing::StartsWith("Stopped. Nothing was changed"));
+      EXPECT_TRUE(Files() == before);
+      if (moment > 40) ADD_FAILURE() << "never finished";
+      if (HasFailure()) return;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      std::filesystem::remove_all(entry.path());
+    }
+  }
+}
 
 TEST_F(StopTest, EscapeBeforeTheScanOfARebuildLeavesNoFileBehind) {
   const auto structure = MakeSample("Shop");
