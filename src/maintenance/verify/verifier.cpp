@@ -254,6 +254,8 @@ void Verifier::CheckIndexes() {
       CheckIndexPage(number, page);
       UpdateThermometer(++done, count);
     });
+    // The throttled updates may have stopped short of the end, which the verdict then hides.
+    RedrawThermometer(done, count);
   });
 }
 
