@@ -9,10 +9,11 @@ OpenResourceFiles& TheOpenResourceFiles() {
   return *open;
 }
 
-ResourceFile* OpenResourceFiles::Find(FileRef ref) const {
+Result<ResourceFile*> OpenResourceFiles::Find(FileRef ref) const {
   const auto found = std::ranges::find(files, ref, &ResourceFile::Ref);
-  gResResult = found == files.end() ? kErrResFileNotOpen : kNoErr;
-  return found == files.end() ? nullptr : found->get();
+  if (found == files.end()) return SetResResult(kErrResFileNotOpen);
+  gResResult = kNoErr;
+  return found->get();
 }
 
 ResourceFile* OpenResourceFiles::Current() {
@@ -34,13 +35,12 @@ OpenResourceFiles::Home OpenResourceFiles::HomeOf(RawHandle data) const {
   for (const auto& file : files) {
     if (ResourceReference* resource = file->FindByData(data)) return {file.get(), resource};
   }
-  gResResult = kErrResNotLoaded;
-  return {};
+  return {.error = SetResResult(kErrResNotLoaded)};
 }
 
 OpenResourceFiles::Home OpenResourceFiles::InCurrentFile(FourCC type, ResourceId id) {
-  const Home home{Current(), current ? current->Find(type, id) : nullptr};
-  gResResult = home ? kNoErr : kErrResNotFound;
+  Home home{Current(), current ? current->Find(type, id) : nullptr};
+  home.error = SetResResult(home ? kNoErr : kErrResNotFound);
   return home;
 }
 
@@ -48,8 +48,7 @@ OpenResourceFiles::Home OpenResourceFiles::InAnyFile(FourCC type, ResourceId id)
   for (ResourceFile* file : SearchPath()) {
     if (ResourceReference* resource = file->Find(type, id)) return {file, resource};
   }
-  gResResult = kErrResNotFound;
-  return {};
+  return {.error = SetResResult(kErrResNotFound)};
 }
 
 namespace {
@@ -113,8 +112,9 @@ FileRef OpenResourceFileVariant(std::string_view name, VolumeRef volume, bool sh
 
 Error CloseResourceFile(FileRef ref) {
   OpenResourceFiles& open = TheOpenResourceFiles();
-  ResourceFile* file = open.Find(ref);
-  if (!file) return gResResult;
+  const Result<ResourceFile*> found = open.Find(ref);
+  if (!found) return found.GetError();
+  ResourceFile* file = *found;
   const auto entry = open.files.begin() + (FindOpenResFile(ref) - 1);
   if (open.current == file) open.current = entry == open.files.begin() ? nullptr : entry[-1].get();
   if (open.base == file) open.base = nullptr;
@@ -125,28 +125,28 @@ Error CloseResourceFile(FileRef ref) {
 }
 
 Error UpdateResourceFile(FileRef ref) {
-  ResourceFile* file = TheOpenResourceFiles().Find(ref);
-  return file ? SetResResult(file->Update()) : gResResult;
+  const Result<ResourceFile*> file = TheOpenResourceFiles().Find(ref);
+  return file ? SetResResult((*file)->Update()) : file.GetError();
 }
 
 Error WriteChangedResourceData(FileRef ref) {
-  ResourceFile* file = TheOpenResourceFiles().Find(ref);
-  return file ? SetResResult(file->WritePendingData()) : gResResult;
+  const Result<ResourceFile*> file = TheOpenResourceFiles().Find(ref);
+  return file ? SetResResult((*file)->WritePendingData()) : file.GetError();
 }
 
 void UseResourceFile(FileRef ref) {
   OpenResourceFiles& open = TheOpenResourceFiles();
-  ResourceFile* file = open.Find(ref);
+  const Result<ResourceFile*> file = open.Find(ref);
   if (ref == kNoResourceFile) return;
-  open.current = file ? file : open.base;
+  open.current = file.ValueOr(open.base);
   gResResult = kNoErr;
 }
 
 void SetBaseResourceFile(FileRef ref) {
   OpenResourceFiles& open = TheOpenResourceFiles();
-  ResourceFile* file = open.Find(ref);
+  const Result<ResourceFile*> file = open.Find(ref);
   if (ref == kNoResourceFile) return;
-  open.base = file;
+  open.base = file.ValueOr(nullptr);
   open.Current();
   gResResult = kNoErr;
 }
@@ -169,13 +169,14 @@ int FindOpenResFile(FileRef ref) {
 }
 
 bool ResFileIsNative(FileRef ref) {
-  const ResourceFile* file = TheOpenResourceFiles().Find(ref);
-  return file && file->Order() == kNativeOrder;
+  const Result<ResourceFile*> file = TheOpenResourceFiles().Find(ref);
+  return file && (*file)->Order() == kNativeOrder;
 }
 
 bool CheckResourceFile(FileRef ref, const std::function<bool(int done, int total)>& progress) {
-  const ResourceFile* file = TheOpenResourceFiles().Find(ref);
-  if (!file) return false;
+  const Result<ResourceFile*> found = TheOpenResourceFiles().Find(ref);
+  if (!found) return false;
+  const ResourceFile* file = *found;
   Result<Bytes> bits = file->ReadStoredBits();
   Error error = bits.GetError();
   const int total = int(file->Types().size());

@@ -13,11 +13,12 @@ struct OpenResourceFiles {
   struct Home {
     ResourceFile* file = nullptr;
     ResourceReference* resource = nullptr;
+    Error error = kNoErr;  // why there is none
     explicit operator bool() const { return resource != nullptr; }
   };
 
-  // These report their outcome in gResResult, and give null or nothing on failure.
-  ResourceFile* Find(FileRef ref) const;
+  // These report their outcome in gResResult too, and give nothing on failure.
+  Result<ResourceFile*> Find(FileRef ref) const;
   ResourceFile* Current();  // the base file when there is no current one
   Home HomeOf(RawHandle data) const;
   Home InCurrentFile(FourCC type, ResourceId id);

@@ -33,22 +33,25 @@ std::span<const std::unique_ptr<ResourceReference>> ReferencesOf(FourCC type) {
 }
 
 // The names are a resource of the file that holds the named one.
-ResourceNameList NamesIn(ResourceFile& file) {
-  const Result<ResourceNameList> names = ResourceNameList::Load(file);
+Result<ResourceNameList> LoadNames(ResourceFile& file) {
+  Result<ResourceNameList> names = ResourceNameList::Load(file);
   gResResult = names.GetError();
-  return names.ValueOr({});
+  return names;
 }
+
+// None when they cannot be read.
+ResourceNameList NamesIn(ResourceFile& file) { return LoadNames(file).ValueOr({}); }
 
 Result<Home> Put(RawHandle data, FourCC type, ResourceId id) {
   ResourceFile* file = Open().Current();
   if (!file) return SetResResult(kErrNoResFileToAddTo);
   const Result<ResourceReference*> resource = file->Put(type, id, data);
-  if (SetResResult(resource.GetError())) return gResResult;
+  if (const Error error = SetResResult(resource.GetError())) return error;
   return Home{file, *resource};
 }
 
 Error Remove(Home home) {
-  return home ? SetResResult(home.file->Remove(*home.resource)) : gResResult;
+  return home ? SetResResult(home.file->Remove(*home.resource)) : home.error;
 }
 
 }  // namespace
@@ -124,10 +127,10 @@ ResourceId UniqueResourceID(FourCC type) {
 }
 
 std::vector<ResourceListing> ListResourcesOfFile(FileRef ref) {
-  const ResourceFile* file = Open().Find(ref);
+  const Result<ResourceFile*> file = Open().Find(ref);
   if (!file) return {};
   std::vector<ResourceListing> listing;
-  for (const ResourceTypeEntry& entry : file->Types()) {
+  for (const ResourceTypeEntry& entry : (*file)->Types()) {
     for (const auto& resource : entry.references) {
       listing.push_back({entry.type, resource->id, resource->DataSize(), resource->block.offset,
                          resource->modTime});
@@ -202,14 +205,14 @@ Error AddResourceAndWrite(RawHandle data, FourCC type, ResourceId id, uint32_t m
 
 Error MarkResourceChanged(RawHandle resource) {
   const Home home = Open().HomeOf(resource);
-  if (!home) return gResResult;
+  if (!home) return home.error;
   RecordResourceUse(home.resource->type, home.resource->id);
   return SetResResult(home.file->MarkChanged(*home.resource));
 }
 
 Error WriteResourceData(RawHandle resource) {
   const Home home = Open().HomeOf(resource);
-  return home ? SetResResult(home.file->Write(*home.resource)) : gResResult;
+  return home ? SetResResult(home.file->Write(*home.resource)) : home.error;
 }
 
 Error RemoveResource(RawHandle resource) { return Remove(Open().HomeOf(resource)); }
@@ -222,17 +225,18 @@ Error DetachResourceById(FourCC type, ResourceId id) {
 Error RemoveResourceCore(FourCC type, ResourceId id) {
   const Home home = Open().InCurrentFile(type, id);
   if (const Error error = Remove(home)) return error;
-  ResourceNameList names = NamesIn(*home.file);
-  return names.Remove(type, id) ? SetResResult(names.Store(*home.file)) : gResResult;
+  Result<ResourceNameList> names = LoadNames(*home.file);
+  if (!names) return names.GetError();
+  return names->Remove(type, id) ? SetResResult(names->Store(*home.file)) : kNoErr;
 }
 
 Error SetResourceName(FourCC type, ResourceId id, std::string_view name) {
   const Home home = Open().InAnyFile(type, id);
-  if (!home) return gResResult;
-  ResourceNameList names = NamesIn(*home.file);
-  if (gResResult) return gResResult;
-  names.Set(type, id, name);
-  return SetResResult(names.Store(*home.file));
+  if (!home) return home.error;
+  Result<ResourceNameList> names = LoadNames(*home.file);
+  if (!names) return names.GetError();
+  names->Set(type, id, name);
+  return SetResResult(names->Store(*home.file));
 }
 
 Str31 GetResourceName(FourCC type, ResourceId id) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <map>
 #include <random>
 
@@ -275,6 +276,37 @@ TEST_F(ResourceManager, SearchesFromTheCurrentFileBackToTheFirst) {
   EXPECT_NE(Create("b.ZQB"), kNoResourceFile);
   EXPECT_EQ(gResResult, kErrFileExists);
   EXPECT_EQ(Content(Get1Resource(kPlain, 1)), Hex("11"));
+}
+
+// A failure gives back the code that it leaves for those who read the result word.
+TEST_F(ResourceManager, AFailureReturnsWhatItLeavesInTheResultWord) {
+  const FileRef file = Create();
+  ASSERT_EQ(Add(1, Hex("01")), kNoErr);
+  const FileRef unknown = FileRef(int16_t(file) + 100);
+  OwnedHandle stray(TbxNewHandleFrom(Hex("02")));
+  const struct {
+    const char* call;
+    std::function<Error()> run;
+    Error expected;
+  } kCases[] = {
+      {"close", [&] { return CloseResourceFile(unknown); }, kErrResFileNotOpen},
+      {"update", [&] { return UpdateResourceFile(unknown); }, kErrResFileNotOpen},
+      {"write changed", [&] { return WriteChangedResourceData(unknown); }, kErrResFileNotOpen},
+      {"mark changed", [&] { return MarkResourceChanged(stray.Get()); }, kErrResNotLoaded},
+      {"write", [&] { return WriteResourceData(stray.Get()); }, kErrResNotLoaded},
+      {"remove", [&] { return RemoveResource(stray.Get()); }, kErrResNotLoaded},
+      {"remove by id", [] { return RemoveResourceCore(kPlain, 9); }, kErrResNotFound},
+      {"name", [] { return SetResourceName(kPlain, 9, "nine"); }, kErrResNotFound},
+  };
+  for (const auto& test : kCases) {
+    gResResult = kNoErr;
+    EXPECT_EQ(test.run(), test.expected) << test.call;
+    EXPECT_EQ(gResResult, test.expected) << test.call;
+  }
+  EXPECT_EQ(SetResourceName(kPlain, 1, "one"), kNoErr);
+  EXPECT_EQ(GetResourceName(kPlain, 1), Str31("one"));
+  EXPECT_EQ(RemoveResourceCore(kPlain, 1), kNoErr);
+  EXPECT_EQ(gResResult, kNoErr);
 }
 
 TEST_F(ResourceManager, ThePurgeSparesWhatIsLockedChangedOrInUse) {
