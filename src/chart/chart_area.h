@@ -106,6 +106,12 @@ struct PublishedItem {
 // The layer's print record, as the host gives it.
 using ChartPrintRecord = std::array<uint8_t, 120>;
 
+// The position last shown at a zoom.
+struct ZoomPosition {
+  Fixed zoom = kFixedOne;
+  DocPoint position;
+};
+
 // One chart area: a drawing surface inside a host form or in a window of its own. The module's
 // list of open areas owns it; the host and the language know it by its registry id.
 struct ChartArea {
@@ -145,6 +151,7 @@ struct ChartArea {
   ObjectList objects;
   std::vector<PublishedItem> publishedItems;
   std::optional<ChartPrintRecord> printRecord;
+  std::vector<ZoomPosition> zoomHistory;  // cleared by every scroll and relayout
 
   // Document state.
   bool modified = false;

@@ -110,6 +110,7 @@ void DispatchToArea(ChartArea& area, const ChartEventBlock& block) {
       area.hostRect = area.contentRect = rect;
       ComputeContentRect(area);
       LayoutRulerRects(area);
+      area.zoomHistory.clear();
     }
   }
   area.eventCode = AreaEventCode::kNone;
