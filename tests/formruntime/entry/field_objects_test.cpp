@@ -195,6 +195,35 @@ PROCESS_TEST(FieldObjectsTest, ARelatedValueIsCompletedOrRefusedWhenNoRecordIsCr
   EXPECT_EQ(RecountTableRecords(kCustomers), 1);
 }
 
+PROCESS_TEST(FieldObjectsTest, AnUnknownRelatedValueCreatesARecordThatIsThenTheSelection) {
+  FieldDescriptor& customer = (*TableFields(kOrders))[kCustomer];
+  customer.relatedTable = kCustomers;
+  customer.relatedField = 1;
+  customer.relationOptions = int16_t(0x4000);  // offers to create
+  customer.Set(kFieldSavesRelated);
+  InstallForm(kCustomers, 20107);
+  Start(0);
+  const auto asked = [&] { return TbxFrontWindow() != entry.window; };
+  // The new record is entered in the order's window, in its own form.
+  const auto entering = [&] {
+    return TbxFrontWindow() == entry.window && GetWindowEntryState(entry.window) != &entry;
+  };
+  script.Key('a', kCommandKey).Type("Nobody\t").WaitUntil(asked, "the question").Click("bOK");
+  script.WaitUntil(entering, "the customer's form").Screenshot("linked_entry").Click("bOK");
+  RunScript();
+  EXPECT_EQ(entry.currentObject, &Object("number"));
+  EXPECT_EQ(SelectionCount(kCustomers), 1);
+  EXPECT_EQ(ValueOf(kCustomers, GetSelectedRecord(0, kCustomers), 1), FieldValue::Alpha("Nobody"));
+
+  // Cancelled in the customer's form, the value is refused.
+  script.Click("customer").Key('a', kCommandKey).Type("Other\t");
+  script.WaitUntil(asked, "the question").Click("bOK");
+  script.WaitUntil(entering, "the customer's form").Click("bCancel");
+  RunScript();
+  EXPECT_EQ(entry.currentObject, &Object("customer"));
+  EXPECT_EQ(RecountTableRecords(kCustomers), 2);
+}
+
 PROCESS_TEST(FieldObjectsTest, ALinkedRecordCountsOnlyOnceItIsSaved) {
   Start(0);
   ASSERT_EQ(LoadCurrentRecord(kNewRecord, kCustomers), kNoErr);
