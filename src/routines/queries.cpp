@@ -154,9 +154,58 @@ void SearchUsingIndexes(RoutineCallFrame& frame) {
   AfterSearch(table);
 }
 
+// ---- Formulas
+
+// The formula that a code argument holds: its tokens up to a separator or the closing parenthesis
+// of the call, at depth 0.
+TokenizedCode FormulaOf(const CodeArgument& argument) {
+  TokenizedCode formula;
+  size_t offset = argument.offset;
+  int depth = 0;
+  for (;;) {
+    const Token token = ReadToken(*argument.code, offset);
+    const bool opens = token.kind == TokenKind::kOpenParenthesis ||
+                       token.kind == TokenKind::kOpenBrace ||
+                       token.kind == TokenKind::kOpenCharacterBracket;
+    const bool closes = token.kind == TokenKind::kCloseParenthesis ||
+                        token.kind == TokenKind::kCloseBrace ||
+                        token.kind == TokenKind::kCloseCharacterBracket;
+    if (token.kind == TokenKind::kEndOfLine || (depth == 0 && closes) ||
+        (depth == 0 && token.kind == TokenKind::kSeparator)) {
+      return formula;
+    }
+    depth += opens ? 1 : closes ? -1 : 0;
+    // A line too long for the formula keeps what it holds; the search then fails on it.
+    if (AppendTokenToCode(formula, token)) return formula;
+  }
+}
+
+// Routines 48, 207 and 70: an optional table, then the formula. Without a formula the search
+// editor would be shown, and there is none to show here.
+void FormulaRoutine(RoutineCallFrame& frame) {
+  const bool hasTable = TableOfArgument(frame, 1) != 0;
+  const int table = TableOrDefault(frame, 1);
+  if (table == 0) return;
+  const CodeArgument* code = GetArgCode(frame, hasTable ? 2 : 1);
+  const TokenizedCode formula = code && code->code ? FormulaOf(*code) : TokenizedCode();
+  if (formula.tokens.empty()) return;
+  ClearOK();
+  bool done = false;
+  switch (frame.selector) {
+    case 0: done = bool(SearchByFormula(table, formula)); break;
+    case 1: done = bool(SearchByFormula(table, formula, {.inSelection = true})); break;
+    default: done = ApplyFormulaToSelection(table, formula, false) == kNoErr; break;
+  }
+  SetOK(done);
+  if (frame.selector != 2) AfterSearch(table);
+}
+
 }  // namespace
 
 void InstallQueryRoutines() {
+  InstallRoutine(48, FormulaRoutine, 0);
+  InstallRoutine(207, FormulaRoutine, 1);
+  InstallRoutine(70, FormulaRoutine, 2);
   InstallRoutine(277, AddSearchCondition, 0);
   InstallRoutine(341, AddSearchCondition, 1);
   InstallRoutine(64, SearchUsingIndexes);

@@ -46,6 +46,26 @@ PROCESS_TEST(Queries, ChainedConditionsSelectWhatTheyDescribe) {
   ExpectVerifiesClean();
 }
 
+PROCESS_TEST(Queries, FormulasSearchAndChangeRecords) {
+  OpenItems(kCount);
+  RunText("Search with a formula([Items]; ([Items]Price<4) & ([Items]Number>10))");
+  const std::vector<int32_t> found = Matching([](int32_t r) { return Price(r) < 4 && r + 1 > 10; });
+  EXPECT_EQ(Sorted(Selected(kItems)), found);
+  EXPECT_EQ(Real("OK"), 1);
+  RunText("Search the selection by formula([Items]Number<=20)");
+  EXPECT_EQ(Sorted(Selected(kItems)),
+            Matching([](int32_t r) { return Price(r) < 4 && r + 1 > 10 && r + 1 <= 20; }));
+  RunText("Run a formula on the selection([Items]Name:=\"Cheap\")");
+  for (const int32_t record : Selected(kItems)) {
+    EXPECT_EQ(ValueOf(kItems, record, 3), FieldValue::Alpha("Cheap"));
+  }
+  EXPECT_EQ(ValueOf(kItems, 0, 3), FieldValue::Alpha("Item 0"));
+  RunText("Search with a formula([Items]Number<0)");
+  EXPECT_TRUE(Selected(kItems).empty());
+  EXPECT_EQ(CurrentRecord(kItems), kNoRecord);
+  ExpectVerifiesClean();
+}
+
 PROCESS_TEST(Queries, IndexGroupsAreJoinedWithAnd) {
   OpenItems(kCount);
   RunText("Search using the indexes([Items]Number; \xB1; 5; 19)");
