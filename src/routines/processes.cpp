@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "language/dispatch/routine_call.h"
+#include "language/interpreter/language_processes.h"
+#include "language/tokens/method_table.h"
 #include "routines/install.h"
 #include "shell/process/front_process.h"
 #include "shell/process/process.h"
@@ -15,6 +17,8 @@ namespace zq {
 namespace {
 
 enum ProcessRoutine : int {
+  kStartProcess = 317,
+  kStartProcessToo = 373,
   kTestAndSetSemaphore = 143,
   kPause = 319,
   kResume = 320,
@@ -31,8 +35,38 @@ enum ProcessRoutine : int {
 
 constexpr int kLastSystemProcess = 2;
 constexpr size_t kSemaphoreNameLength = 15;
+constexpr int32_t kLeastStack = 16000;
+constexpr size_t kLongestMethodText = 80;
+constexpr size_t kLongestMethodName = 31;
 
 int ProcessArgument(RoutineCallFrame& frame) { return GetArgLong(frame, 1); }
+
+// Starts a process that runs a project method with the arguments after the third as its
+// parameters. A '*' asks for one process of the name only: when it runs already, its number is the
+// answer and nothing starts. 0 when there is no such method or the process cannot be made.
+void StartProcess(RoutineCallFrame& frame) {
+  const std::string method =
+      GetArgText(frame, 1).substr(0, kLongestMethodText).substr(0, kLongestMethodName);
+  const int32_t stack = std::max(GetArgLong(frame, 2), kLeastStack);
+  bool unique = IsStarArgument(frame, 3);
+  const std::string name = unique ? method : frame.Count() >= 3 ? GetArgText(frame, 3) : "";
+  NewProcessStart start;
+  for (int i = 4; i <= frame.Count(); ++i) {
+    if (IsStarArgument(frame, i)) {
+      unique = true;
+    } else {
+      start.parameters.push_back(GetArgValue(frame, i));
+    }
+  }
+  if (unique) {
+    if (const int running = FindProcessByName(name)) return SetResultLong(frame, running);
+  }
+  const std::optional<ProjectMethodEntry> entry = MethodEntry(FindMethodIndexByName(method));
+  if (!entry) return SetResultLong(frame, 0);
+  start.method = LoadMethodCode(entry->resourceId);
+  const int number = CreateProcess(NewProcessBody(std::move(start)), {.name = name, .stackSize = stack});
+  SetResultLong(frame, number);
+}
 
 void Pause(RoutineCallFrame& frame) {
   const int number = ProcessArgument(frame);
@@ -90,6 +124,8 @@ void TestAndSet(RoutineCallFrame& frame) {
 }  // namespace
 
 void InstallProcessRoutines() {
+  InstallRoutine(kStartProcess, StartProcess);
+  InstallRoutine(kStartProcessToo, StartProcess);
   InstallRoutine(kTestAndSetSemaphore, TestAndSet);
   InstallRoutine(kPause, Pause);
   InstallRoutine(kResume, Resume);

@@ -31,6 +31,7 @@ enum TextRoutine : int {
   kInsert = 231,
   kDelete = 232,
   kReplace = 233,
+  kOverwrite = 234,
 };
 
 // No routine here builds a longer text.
@@ -184,6 +185,19 @@ void Replace(RoutineCallFrame& frame) {
   SetResultString(frame, result);
 }
 
+// Never past the end of the first text; a position below 1 changes nothing.
+void Overwrite(RoutineCallFrame& frame) {
+  std::string text = GetArgText(frame, 1);
+  const std::string characters = GetArgText(frame, 2);
+  const int32_t position = GetArgLong(frame, 3);
+  if (position >= 1 && static_cast<size_t>(position) <= text.size()) {
+    const size_t start = static_cast<size_t>(position - 1);
+    const size_t count = std::min(characters.size(), text.size() - start);
+    text.replace(start, count, characters, 0, count);
+  }
+  SetResultString(frame, text);
+}
+
 }  // namespace
 
 void InstallTextRoutines() {
@@ -200,6 +214,7 @@ void InstallTextRoutines() {
   InstallRoutine(kInsert, Insert);
   InstallRoutine(kDelete, Delete);
   InstallRoutine(kReplace, Replace);
+  InstallRoutine(kOverwrite, Overwrite);
 }
 
 }  // namespace zq

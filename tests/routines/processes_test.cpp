@@ -68,5 +68,27 @@ Properties of a process(0;none;none;none))"}});
   EXPECT_LE(turns, pausedAt + 1);  // delayed for 600 ticks
 }
 
+PROCESS_TEST(ProcessRoutines, StartAMethodInANewProcessWithItsParameters) {
+  OpenWithMethods({{"Child", "<>got:=$1+$2\n<>name:=$3"},
+                   {"Waiter", "While (<>go=0)\nEnd while"},
+                   {"Start", R"(first:=Start a new process("Child";4000;"kid";40;2;"x")
+w1:=Start a new process("Waiter";0;"waiting";*)
+w2:=Start a new process("Waiter";0;"waiting";*)
+count:=Count of processes
+none:=Start a new process("Nobody";0))"}});
+  SetVariable("go", TypedValue::Real(0));
+  ASSERT_TRUE(Run("Start"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_GT(Real("first"), 0);
+  ASSERT_TRUE(YieldUntil([] { return FindVariable("got").AsReal() == 42; }));
+  EXPECT_EQ(FindVariable("name").AsText(), "x");
+  EXPECT_GT(Real("w1"), 0);
+  EXPECT_EQ(Real("w2"), Real("w1"));  // no twin
+  EXPECT_EQ(Real("none"), 0);
+  SetVariable("go", TypedValue::Real(1));
+  const int waiter = static_cast<int>(Real("w1"));
+  ASSERT_TRUE(YieldUntil([&] { return ProcessByNumber(waiter)->ended; }));
+}
+
 }  // namespace
 }  // namespace zq

@@ -70,6 +70,8 @@ PROCESS_TEST(ValueRoutines, WorkOnTexts) {
       {"Replace a text within another(\"a.b.c\";\".\";\"\";1)", V::Text("ab.c")},
       {"Number of characters in a text(\"abc\"*3)", V::Real(9)},
       {"Number read from text(\"12.5kg\")", V::Real(12.5)},
+      {"Write over characters of a text(\"abcdef\";\"XYZ\";5)", V::Text("abcdXY")},
+      {"Write over characters of a text(\"abcdef\";\"XYZ\";0)", V::Text("abcdef")},
       {"Value written as text(12.5)", V::Text("12.5")},
   };
   for (const Case& c : cases) {
