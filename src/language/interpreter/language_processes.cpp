@@ -85,23 +85,22 @@ void OpenHiddenWindow() {
 
 bool LoopGoesOn(const bool& stop) { return !stop && !gQuitRequested; }
 
+// A click also tells where it was and whose window it hit; other events leave that as it was.
 void SetMouseVariables(const EventRecord& event) {
-  int32_t x = 0, y = 0, owner = 0;
   const bool down = event.what == kMouseDown;
   if (down) {
     Window* window = TbxFindWindow(event.where).window;
     if (!window) window = gCurrentProcess->processWindow;
     const Point local = window ? window->ToLocal(event.where) : event.where;
-    x = local.h;
-    y = local.v;
-    owner = ProcessOfWindow(window);
+    SetVariableInProcess("Mousex", TypedValue::Longint(local.h));
+    SetVariableInProcess("Mousey", TypedValue::Longint(local.v));
+    SetVariableInProcess("Mouseproc", TypedValue::Longint(ProcessOfWindow(window)));
   }
   int32_t key = 0;
-  if (!down)
-    key = event.Character() == kFunctionKeyCharacter ? -event.KeyCode() : event.Character();
-  SetVariableInProcess("Mousex", TypedValue::Longint(x));
-  SetVariableInProcess("Mousey", TypedValue::Longint(y));
-  SetVariableInProcess("Mouseproc", TypedValue::Longint(owner));
+  if (!down) {
+    const auto character = static_cast<uint8_t>(event.Character());
+    key = character == kFunctionKeyCharacter ? -event.KeyCode() : character;
+  }
   SetVariableInProcess("Mousedown", TypedValue::Longint(down ? 1 : 0));
   SetVariableInProcess("Keycode", TypedValue::Longint(key));
   SetVariableInProcess("Modifiers", TypedValue::Longint(event.modifiers));

@@ -4,6 +4,7 @@
 #include "platform/ui/windows.h"
 #include "shell/process/front_process.h"
 #include "shell/process/scheduler.h"
+#include "shell/windows/window_list.h"
 #include "support/engine/language_host.h"
 #include "support/scripted_user.h"
 
@@ -50,18 +51,37 @@ PROCESS_TEST(LanguageProcesses, OpenTheirWindowsStaggeredAndOnTheScreen) {
 }
 
 PROCESS_TEST(LanguageProcesses, CallTheEventMethodForEveryEventWithItsMouseAndKeys) {
-  OpenWithMethods({{"OnEvent", "<>events:=<>events+1\n<>key:=Keycode\n<>down:=Mousedown"}});
+  OpenWithMethods({{"OnEvent", R"(<>events:=<>events+1
+If (Keycode>0)
+<>key:=Keycode
+End if
+If (Mousedown=1)
+<>down:=1
+<>x:=Mousex
+<>y:=Mousey
+<>owner:=Mouseproc
+<>keyOfClick:=Keycode
+End if)"}});
   SetVariable("events", TypedValue::Real(0));
   test::ScriptedUser user;
-  user.Type("A");
+  Window* window = TbxNewWindow({.bounds = {100, 100, 200, 300}, .title = "Own"});
+  SetWindowOwner(window, CurrentProcessNumber());
+  user.Type("\x8E").Click(Point{150, 120});
   const int number = CreateProcess(EventCallBody({.methodName = "OnEvent"}), {.name = "Events"});
   ASSERT_NE(number, 0);
-  ASSERT_TRUE(YieldUntil([] { return FindVariable("key").AsReal() == 'A'; }));
-  EXPECT_GE(FindVariable("events").AsReal(), 1);
-  EXPECT_EQ(FindVariable("down").AsReal(), 0);
+  // A key gives its character, as the unsigned byte that it is; a click gives its place in the
+  // window that it hit, and that window's owner.
+  ASSERT_TRUE(YieldUntil([] { return FindVariable("down").AsReal() == 1; }));
+  EXPECT_EQ(FindVariable("key").AsReal(), 0x8E);
+  EXPECT_EQ(FindVariable("x").AsReal(), 50);
+  EXPECT_EQ(FindVariable("y").AsReal(), 20);
+  EXPECT_EQ(FindVariable("owner").AsReal(), CurrentProcessNumber());
+  EXPECT_EQ(FindVariable("keyOfClick").AsReal(), 0);
+  EXPECT_GE(FindVariable("events").AsReal(), 2);
   gEventCallStopRequested = true;
   ASSERT_TRUE(YieldUntil([&] { return HasEnded(number); }));
   EXPECT_EQ(GetEventCaptureProcess(), kNoProcess);
+  TbxCloseWindow(window);
 }
 
 class FakePorts : public SerialDriver {
