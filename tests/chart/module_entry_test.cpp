@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/module/chart_entry.h"
-#include "support/chart/chart_session.h"
+#include "support/chart/started_chart.h"
 #include "platform/graphics/shapes.h"
 #include "support/screenshot.h"
 
@@ -35,71 +35,71 @@ TEST(ChartEntry, TheInertHostNeverStartsTheModule) {
 }
 
 TEST(ChartEntry, StartsOnlyWithAHostFromVersion1317) {
-  EXPECT_EQ(ChartSession(1316).started, kChartHostTooOld);
-  ChartSession session(1317);
-  EXPECT_EQ(session.started, kChartReady);
-  ASSERT_NE(session.globals, nullptr);
-  EXPECT_TRUE(session.globals->commandsOn);
-  EXPECT_NE(session.globals->templateArea, nullptr);
+  EXPECT_EQ(StartedChart(1316).started, kChartHostTooOld);
+  StartedChart chart(1317);
+  EXPECT_EQ(chart.started, kChartReady);
+  ASSERT_NE(chart.globals, nullptr);
+  EXPECT_TRUE(chart.globals->commandsOn);
+  EXPECT_NE(chart.globals->templateArea, nullptr);
 }
 
 TEST(ChartEntry, CreatesAndClosesAreasForTheHost) {
-  ChartSession session;
-  const ObjectId area = session.NewArea(1, {10, 20, 210, 420}, "Graph");
-  ASSERT_NE(session.Area(area), nullptr);
-  EXPECT_EQ(session.Area(area)->hostRect, (Rect{10, 20, 210, 420}));
-  EXPECT_EQ(session.Area(area)->displayMode, AreaDisplayMode::kInteractive);
-  EXPECT_EQ(session.Area(area)->scrollBarWidth, 13);
+  StartedChart chart;
+  const ObjectId area = chart.NewArea(1, {10, 20, 210, 420}, "Graph");
+  ASSERT_NE(chart.Area(area), nullptr);
+  EXPECT_EQ(chart.Area(area)->hostRect, (Rect{10, 20, 210, 420}));
+  EXPECT_EQ(chart.Area(area)->displayMode, AreaDisplayMode::kInteractive);
+  EXPECT_EQ(chart.Area(area)->scrollBarWidth, 13);
 
-  const ObjectId own = session.NewArea(-1, {0, 0, 300, 400}, "");
-  ASSERT_NE(session.Area(own), nullptr);
-  EXPECT_TRUE(session.Area(own)->inWindow);
-  EXPECT_EQ(session.Area(own)->hostRect, (Rect{-1, -1, 301, 401})) << "grown by 1 on each side";
-  EXPECT_EQ(session.Area(own)->scrollBarWidth, 16);
+  const ObjectId own = chart.NewArea(-1, {0, 0, 300, 400}, "");
+  ASSERT_NE(chart.Area(own), nullptr);
+  EXPECT_TRUE(chart.Area(own)->inWindow);
+  EXPECT_EQ(chart.Area(own)->hostRect, (Rect{-1, -1, 301, 401})) << "grown by 1 on each side";
+  EXPECT_EQ(chart.Area(own)->scrollBarWidth, 16);
 
-  EXPECT_EQ(session.NewArea(1, {0, 0, 100, 100}, ""), 0) << "a form area needs a name";
+  EXPECT_EQ(chart.NewArea(1, {0, 0, 100, 100}, ""), 0) << "a form area needs a name";
 
   ObjectId printed = 0;
-  session.Send({kChartCreate, 0, 1, {}, 0}, printed);
-  EXPECT_EQ(session.Area(printed)->displayMode, AreaDisplayMode::kPrintOnly);
+  chart.Send({kChartCreate, 0, 1, {}, 0}, printed);
+  EXPECT_EQ(chart.Area(printed)->displayMode, AreaDisplayMode::kPrintOnly);
 
   ObjectId closing = area;
-  const ChartEvent closed = session.Send({kChartClose}, closing);
+  const ChartEvent closed = chart.Send({kChartClose}, closing);
   EXPECT_EQ(closing, 0);
   EXPECT_EQ(closed.message, 0);
-  EXPECT_EQ(session.Area(area), nullptr);
+  EXPECT_EQ(chart.Area(area), nullptr);
 
   // A stale id finds nothing: the event is ignored.
   ObjectId stale = area;
-  EXPECT_EQ(session.Send({kChartMinimumSize, 5}, stale).message, 5);
+  EXPECT_EQ(chart.Send({kChartMinimumSize, 5}, stale).message, 5);
   EXPECT_EQ(stale, area);
 }
 
 TEST(ChartEntry, AnswersTheMinimumSizeAndTheSmallReplies) {
-  ChartSession session;
-  ObjectId area = session.NewArea();
-  const ChartEvent size = session.Send({kChartMinimumSize}, area);
+  StartedChart chart;
+  ObjectId area = chart.NewArea();
+  const ChartEvent size = chart.Send({kChartMinimumSize}, area);
   int16_t halves[2];
   std::memcpy(halves, &size.message, sizeof halves);
   EXPECT_EQ(halves[0], 150);
   EXPECT_EQ(halves[1], 300);
   EXPECT_EQ(size.modifiers, kReplyMinimumSize);
-  EXPECT_EQ(session.Send({kChartEvent20}, area).message, kReplyEvent20);
-  EXPECT_EQ(session.Send({kChartKeyDown, 'a'}, area).message, kReplyKeyNotTaken);
+  EXPECT_EQ(chart.Send({kChartEvent20}, area).message, kReplyEvent20);
+  EXPECT_EQ(chart.Send({kChartKeyDown, 'a'}, area).message, kReplyKeyNotTaken);
 }
 
 TEST(ChartEntry, AnUpdateRedrawsTheAreaInTheHostsPort) {
-  ChartSession session;
+  StartedChart chart;
   const TestCanvas canvas(300, 200);
-  ObjectId area = session.NewArea(1, {0, 0, 200, 300});
-  ChartArea* record = session.Area(area);
+  ObjectId area = chart.NewArea(1, {0, 0, 200, 300});
+  ChartArea* record = chart.Area(area);
   const DocPoint shown = record->settings.position;  // at the view's top-left corner
   auto rect = NewShapeObjectRecord({shown.v, shown.h, shown.v - 40 * 1024, shown.h + 40 * 1024}, 0);
   std::get<RectangleData>(rect->data).fill.kind = 1;
   record->objects.push_back(std::move(rect));
   TbxPaintRect(canvas.portRect);
-  session.host.currentWindow = 5;
-  session.Send({kChartUpdate}, area, {0, 0, 200, 300});
+  chart.host.currentWindow = 5;
+  chart.Send({kChartUpdate}, area, {0, 0, 200, 300});
   EXPECT_EQ(record->hostWindowRef, 5);
   const Point inside{record->viewRect.left + 10, record->viewRect.top + 10};
   EXPECT_EQ(canvas.At(inside.h, inside.v), kBlackPixel) << "the object";
@@ -107,72 +107,72 @@ TEST(ChartEntry, AnUpdateRedrawsTheAreaInTheHostsPort) {
 }
 
 TEST(ChartEntry, ACancelledCloseKeepsTheArea) {
-  ChartSession session;
-  ObjectId area = session.NewArea(-1);
-  session.Area(area)->modified = true;
-  session.Area(area)->name = std::string(300, 'n');
-  session.host.ExpectDialog("ct_SaveChanges", {"vMessage", "vOk", "vCancel", "vDiscard"},
+  StartedChart chart;
+  ObjectId area = chart.NewArea(-1);
+  chart.Area(area)->modified = true;
+  chart.Area(area)->name = std::string(300, 'n');
+  chart.host.ExpectDialog("ct_SaveChanges", {"vMessage", "vOk", "vCancel", "vDiscard"},
                             {ChartTestHost::Cancel()});
   const ObjectId before = area;
-  EXPECT_EQ(session.Send({kChartClose}, area).message, kReplyCloseCancelled);
+  EXPECT_EQ(chart.Send({kChartClose}, area).message, kReplyCloseCancelled);
   EXPECT_EQ(area, before);
-  EXPECT_NE(session.Area(area), nullptr);
-  EXPECT_EQ(session.host.LastDialogItems().at("vMessage").text.size(), 255u) << "cut to 255";
+  EXPECT_NE(chart.Area(area), nullptr);
+  EXPECT_EQ(chart.host.LastDialogItems().at("vMessage").text.size(), 255u) << "cut to 255";
 
   // Without Cancel the button is disabled; discarding closes.
-  session.host.ExpectDialog("ct_SaveChanges", {"vMessage", "vOk", "vCancel", "vDiscard"},
+  chart.host.ExpectDialog("ct_SaveChanges", {"vMessage", "vOk", "vCancel", "vDiscard"},
                             {ChartTestHost::Hit("vDiscard")});
-  EXPECT_EQ(session.Send({kChartClose, kCloseWithoutCancel}, area).message, kCloseWithoutCancel)
+  EXPECT_EQ(chart.Send({kChartClose, kCloseWithoutCancel}, area).message, kCloseWithoutCancel)
       << "no reply but the one of a cancel";
-  EXPECT_FALSE(session.host.LastDialogItems().at("vCancel").enabled);
+  EXPECT_FALSE(chart.host.LastDialogItems().at("vCancel").enabled);
   EXPECT_EQ(area, 0);
 }
 
 TEST(ChartEntry, TellsTheEventProcedureWhatTheMaskAsksFor) {
-  ChartSession session;
-  session.globals->templateArea->eventMask = 1 << 0 | 1 << 1;  // created, closing
-  session.globals->eventProcName = "OnChart";
-  session.host.procedures["OnChart"] = 9;
+  StartedChart chart;
+  chart.globals->templateArea->eventMask = 1 << 0 | 1 << 1;  // created, closing
+  chart.globals->eventProcName = "OnChart";
+  chart.host.procedures["OnChart"] = 9;
   ObjectId area = 0;
-  EXPECT_EQ(session.Send({kChartCreate, 0, 3, {}, 1}, area).message, kReplyEventProcedureCalled);
-  ASSERT_EQ(session.host.procedureCalls.size(), 1u);
-  EXPECT_EQ(session.host.procedureCalls[0], (std::vector<int32_t>{9, area, 1, 3, -1}));
+  EXPECT_EQ(chart.Send({kChartCreate, 0, 3, {}, 1}, area).message, kReplyEventProcedureCalled);
+  ASSERT_EQ(chart.host.procedureCalls.size(), 1u);
+  EXPECT_EQ(chart.host.procedureCalls[0], (std::vector<int32_t>{9, area, 1, 3, -1}));
 
   // An older host is handed the call as a statement.
-  session.globals->hostVersion = 1000;
+  chart.globals->hostVersion = 1000;
   const ObjectId id = area;
-  EXPECT_EQ(session.Send({kChartClose}, area).message, kReplyEventProcedureCalled);
-  ASSERT_EQ(session.host.statements.size(), 1u);
-  EXPECT_EQ(session.host.statements[0], "OnChart(" + std::to_string(id) + ";2;3;-1)");
+  EXPECT_EQ(chart.Send({kChartClose}, area).message, kReplyEventProcedureCalled);
+  ASSERT_EQ(chart.host.statements.size(), 1u);
+  EXPECT_EQ(chart.host.statements[0], "OnChart(" + std::to_string(id) + ";2;3;-1)");
 }
 
 TEST(ChartEntry, ANestedCallGivesTheOuterCallItsCurrentAreaBack) {
-  ChartSession session;
-  const ObjectId first = session.NewArea();
-  const ObjectId second = session.NewArea();
-  ChartArea* firstArea = session.Area(first);
-  static ChartSession* gSession;
+  StartedChart chart;
+  const ObjectId first = chart.NewArea();
+  const ObjectId second = chart.NewArea();
+  ChartArea* firstArea = chart.Area(first);
+  static StartedChart* gStarted;
   static ObjectId gOther;
   static ChartArea* gSeenInside;
-  gSession = &session;
+  gStarted = &chart;
   gOther = second;
   gExecuteChartCommand = [](int32_t, ChartCommandArguments*, ChartCallResult*) {
     // The inner call, as the host's event procedure would make it, selects the other area.
     ObjectId other = gOther;
-    gSession->Send({kChartEvent20}, other);
+    gStarted->Send({kChartEvent20}, other);
     gSeenInside = gChart->currentArea;
   };
   const ScopeExit uninstall([] { gExecuteChartCommand = nullptr; });
 
   ObjectId outer = first;
-  session.Send({kChartEvent20}, outer);  // makes the first area current
+  chart.Send({kChartEvent20}, outer);  // makes the first area current
   gSeenInside = nullptr;
-  IgnoreError(Error(DispatchChartModuleCall(41, {}, session.globals, nullptr)));
+  IgnoreError(Error(DispatchChartModuleCall(41, {}, chart.globals, nullptr)));
   EXPECT_EQ(gSeenInside, firstArea) << "put back when the nested call returned";
-  EXPECT_EQ(session.globals->currentArea, firstArea);
+  EXPECT_EQ(chart.globals->currentArea, firstArea);
   ObjectId outermost = second;
-  session.Send({kChartEvent20}, outermost);
-  EXPECT_EQ(session.globals->currentArea, session.Area(second)) << "the outermost call keeps it";
+  chart.Send({kChartEvent20}, outermost);
+  EXPECT_EQ(chart.globals->currentArea, chart.Area(second)) << "the outermost call keeps it";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "chart/events/area_events.h"
 #include "chart/module/chart_entry.h"
-#include "support/chart/chart_session.h"
+#include "support/chart/started_chart.h"
 #include "support/screenshot.h"
 #include "support/tool_resources.h"
 
@@ -15,13 +15,13 @@ constexpr Pixel kRedPixel = 0xFF0000;
 // the table has no such field.
 TEST(Placeholder, NamesTheFieldAndShowsInRedWhenItIsMissing) {
   const ToolResources resources;
-  ChartSession session;
-  session.host.tables.push_back({"Sales", {{"Photo_", HostFieldType::kPicture}}});
+  StartedChart chart;
+  chart.host.tables.push_back({"Sales", {{"Photo_", HostFieldType::kPicture}}});
   const Rect rect{0, 0, 60, 300};
   const auto draw = [&](std::string_view name) {
     auto canvas = std::make_unique<TestCanvas>(300, 60);
     ObjectId none = 0;
-    EXPECT_EQ(session.Send({kChartDrawPlaceholder, 0, 0, {}, 1}, none, rect, name).message,
+    EXPECT_EQ(chart.Send({kChartDrawPlaceholder, 0, 0, {}, 1}, none, rect, name).message,
               kReplyPlaceholderDrawn);
     return canvas;
   };
@@ -34,12 +34,12 @@ TEST(Placeholder, NamesTheFieldAndShowsInRedWhenItIsMissing) {
 }
 
 TEST(Placeholder, SmallAreasMayShowTheCompactOne) {
-  ChartSession session;
-  session.globals->preferences.options |= kPreferCompactSmallAreas;
+  StartedChart chart;
+  chart.globals->preferences.options |= kPreferCompactSmallAreas;
   const TestCanvas canvas(200, 100);
-  session.globals->savedPort = TbxGetPort();
+  chart.globals->savedPort = TbxGetPort();
   ObjectId none = 0;
-  EXPECT_EQ(session.Send({kChartDrawPlaceholder, 0, 0, {}, 1}, none, {0, 0, 100, 200}, "Small").message,
+  EXPECT_EQ(chart.Send({kChartDrawPlaceholder, 0, 0, {}, 1}, none, {0, 0, 100, 200}, "Small").message,
             kReplyPlaceholderDrawn);
   EXPECT_EQ(canvas.At(0, 0), kWhitePixel) << "the corners are rounded";
   EXPECT_EQ(canvas.At(100, 0), kBlackPixel);

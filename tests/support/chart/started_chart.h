@@ -7,17 +7,17 @@ namespace zq::test {
 
 // The chart module started on a test host, as a host would drive it: events go through the
 // module's entry with the host's variables. Terminated at the end of the scope.
-class ChartSession {
+class StartedChart {
  public:
-  explicit ChartSession(int16_t hostVersion = 1317) {
+  explicit StartedChart(int16_t hostVersion = 1317) {
     host.version = hostVersion;
     started = DispatchChartModuleCall(kChartInitialise, {}, globals, nullptr);
   }
-  ~ChartSession() {
+  ~StartedChart() {
     if (globals) IgnoreError(Error(DispatchChartModuleCall(kChartTerminate, {}, globals, nullptr)));
   }
-  ChartSession(const ChartSession&) = delete;
-  ChartSession& operator=(const ChartSession&) = delete;
+  StartedChart(const StartedChart&) = delete;
+  StartedChart& operator=(const StartedChart&) = delete;
 
   // Sends one event; answers it as the module left it.
   ChartEvent Send(ChartEvent event, ObjectId& area, Rect rect = {0, 0, 200, 400},
