@@ -17,6 +17,7 @@
 #include "platform/ui/windows.h"
 #include "platform/printing/print_driver.h"
 #include "shell/process/process.h"
+#include "shell/process/scheduler.h"
 #include "support/engine/dialog_fixture.h"
 #include "support/screenshot.h"
 
@@ -151,6 +152,47 @@ PROCESS_TEST(PrintJobTest, APreviewOfTwoPagesIsBrowsedAndPrintsThePageShown) {
   const std::vector<Rect> printed = InkOfPages(pdf);
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_EQ(printed[0], Rect::FromSize({72, 72}, 72, 72));
+}
+
+Window* FindWindowTitled(std::string_view title) {
+  for (Window* window = TbxFirstWindow(); window; window = window->nextWindow)
+    if (window->visible && window->title == title) return window;
+  return nullptr;
+}
+
+PROCESS_TEST(PrintJobTest, ASecondProcessWaitsForThePrinterInAWindowOfItsOwn) {
+  const fs::path pdf = folder / "first.pdf";
+  PrintRecord record;
+  ASSERT_TRUE(AskForJob(record, pdf));
+  const int owner = gCurrentProcess->processNumber;
+
+  bool waiterPrinted = false;
+  int ownerSeen = 0;
+  CreateProcess(
+      [&] {
+        gCurrentProcess->startPending = false;
+        PrintRecord own;
+        TbxPrintDefault(own);
+        waiterPrinted = BeginPrintPageForForm(own) != nullptr;
+        ownerSeen = gPrinterOwner;
+        EndPreviewPage();
+        CancelPrintJob();
+      },
+      {.name = "Waiter"});
+  SleepTicks(600);
+  EXPECT_NE(FindWindowTitled("Printer Busy"), nullptr);
+  EXPECT_FALSE(waiterPrinted);
+  EXPECT_EQ(std::abs(gPrinterOwner), owner);  // negated until its first page
+
+  ASSERT_NE(BeginPrintPageForForm(record), nullptr);
+  EndPreviewPage();
+  EndPrintJob();
+  SleepTicks(600);
+  EXPECT_TRUE(waiterPrinted);
+  EXPECT_NE(ownerSeen, owner);
+  EXPECT_EQ(gPrinterOwner, 0);
+  EXPECT_EQ(FindWindowTitled("Printer Busy"), nullptr);
+  EXPECT_EQ(InkOfPages(pdf).size(), 1u);
 }
 
 }  // namespace
