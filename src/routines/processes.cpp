@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "foundation/numbers/real_math.h"
 #include "language/dispatch/routine_call.h"
 #include "language/interpreter/language_processes.h"
 #include "language/tokens/method_table.h"
@@ -31,11 +32,14 @@ enum ProcessRoutine : int {
   kCount = 335,
   kProperties = 336,
   kUserProcessCount = 343,
+  kSetRealTolerance = 623,
 };
 
 constexpr int kLastSystemProcess = 2;
 constexpr size_t kSemaphoreNameLength = 15;
 constexpr int32_t kLeastStack = 16000;
+// Reals closer than the tolerance are equal; a method may only make it finer than this.
+constexpr double kCoarsestTolerance = 0.001;
 constexpr size_t kLongestMethodText = 80;
 constexpr size_t kLongestMethodName = 31;
 
@@ -121,6 +125,11 @@ void TestAndSet(RoutineCallFrame& frame) {
   SetResultBoolean(frame, TestAndSetSemaphore(name));
 }
 
+void SetRealTolerance(RoutineCallFrame& frame) {
+  const double tolerance = GetArgReal(frame, 1);
+  if (tolerance <= kCoarsestTolerance) gRealEpsilon = tolerance;
+}
+
 }  // namespace
 
 void InstallProcessRoutines() {
@@ -136,6 +145,7 @@ void InstallProcessRoutines() {
   InstallRoutine(kCount, Count);
   InstallRoutine(kProperties, Properties);
   InstallRoutine(kUserProcessCount, UserProcessCount);
+  InstallRoutine(kSetRealTolerance, SetRealTolerance);
 }
 
 }  // namespace zq

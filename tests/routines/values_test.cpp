@@ -49,6 +49,16 @@ PROCESS_TEST(ValueRoutines, ComputeNumbers) {
   }
 }
 
+PROCESS_TEST(ValueRoutines, SetTheToleranceOfRealComparisons) {
+  OpenWithMethods({});
+  EXPECT_TRUE(Evaluate("1=1.0000005") == V::Boolean(true));
+  Execute("Call the debugger(0.01)");  // coarser than allowed: no change
+  EXPECT_TRUE(Evaluate("1=1.005") == V::Boolean(false));
+  Execute("Call the debugger(0.0000001)");
+  EXPECT_TRUE(Evaluate("1=1.0000005") == V::Boolean(false));
+  EXPECT_TRUE(Evaluate("1=1.00000005") == V::Boolean(true));
+}
+
 PROCESS_TEST(ValueRoutines, WorkOnTexts) {
   OpenWithMethods({{"Double", "t:=\"a\"*20000\nt:=Replace a text within another(t;\"a\";\"bb\")"}});
   const Case cases[] = {
