@@ -1,5 +1,7 @@
 #include "app/engine_seams.h"
 
+#include "formruntime/dialogs/font_size_dialog.h"
+#include "formruntime/views/popup_helper.h"
 #include "language/values/variables.h"
 #include "routines/install.h"
 #include "selection/editors/order_by_editor.h"
@@ -13,6 +15,7 @@ namespace zq {
 void InstallEngineSeams() {
   gDialogQuestions = &DialogQuestions();
   gEditSortOrder = OpenOrderByEditor;
+  views::gAskForFontSize = ChooseFontSizeDialog;
   gRecordUpkeep = SelectionRecordUpkeep();
   gRecordUpkeep.publishOK = PublishOKVariable;
   InstallRoutines();

@@ -6,6 +6,7 @@
 #include "formruntime/views/view_look.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
+#include "platform/ui/cursors.h"
 #include "platform/ui/windows.h"
 #include "shell/settings/font_settings.h"
 
@@ -79,6 +80,19 @@ void DialogItem::Invalidate() {
 }
 
 void DialogItem::HandleMouse(Point&, Modifiers, bool) {}
+
+PopupResult DialogItem::TrackPopupMenu(Point point, int16_t listId, PopupResultKind* resultKind) {
+  if (const Cursor* watch = TbxGetCursor(kWatchCursorId)) TbxSetCursor(*watch);
+  PopupHelper helper;
+  popupHelper_ = &helper;
+  const ScopeExit forget([&] { popupHelper_ = nullptr; });
+  helper.Load(listId);
+  PreparePopupMenu();
+  TbxSetCursor(kArrowCursor);
+  Window* window = GetWindow();
+  const ScopedPort port(window ? static_cast<Port*>(window) : TbxGetPort());
+  return helper.Track(point, resultKind);
+}
 
 // Drawn in XOR, so that drawing it again at the same point takes it away.
 void DialogItem::DrawDragFeedback(Point point, DragTracker& tracker, int) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "formruntime/views/item_style.h"
+#include "formruntime/views/popup_helper.h"
 #include "foundation/objects/message_object.h"
 #include "platform/graphics/region.h"
 #include "platform/system/four_cc.h"
@@ -124,6 +125,9 @@ class DialogItem : public MessageObject {
   DialogItem* VerticalScrollBar() const { return verticalScrollBar_; }
   DialogItem* HorizontalScrollBar() const { return horizontalScrollBar_; }
   virtual void ContextClick(Point) {}
+  // Shows the pop-up menu of string list `listId` at `point`, in the window's coordinates, and
+  // gives the choice; `resultKind` tells what it is.
+  virtual PopupResult TrackPopupMenu(Point point, int16_t listId, PopupResultKind* resultKind);
   virtual Control* GetControl() const { return nullptr; }
   // Items drawn by a control of the layer give its rectangle.
   virtual bool GetNativeRegion(Region&) const { return false; }
@@ -132,6 +136,10 @@ class DialogItem : public MessageObject {
   virtual bool DoubleClick(Point, Modifiers) { return false; }
   // Reports the item's action to the view.
   virtual bool Hit(Point, Modifiers) { return false; }
+  // Between the loading of the pop-up menu and its showing: marks the current font, size, style.
+  virtual void PreparePopupMenu() {}
+  // The menu being shown; null outside TrackPopupMenu.
+  PopupHelper* GetPopupHelper() const { return popupHelper_; }
   virtual void DrawFrame();
   virtual void DrawFocusRing();
   virtual void Activate(bool) {}
@@ -167,6 +175,7 @@ class DialogItem : public MessageObject {
   DialogItem* verticalScrollBar_ = nullptr;
   DialogItem* scrollOwner_ = nullptr;
   bool wantsCursor_ = false;
+  PopupHelper* popupHelper_ = nullptr;
 
  public:
   DialogItem();

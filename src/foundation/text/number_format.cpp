@@ -217,16 +217,35 @@ Str255 FillTextMask(std::string_view value, std::string_view mask) {
   return pattern.Text();
 }
 
+std::optional<std::vector<NamedFormat>> DecodeNamedFormats(ByteSpan resource) {
+  ByteReader reader(resource, kNativeOrder);
+  const int16_t count = reader.I16();
+  if (!reader.Holds(count, kFormatNameSize + kFormatTextSize)) return std::nullopt;
+  std::vector<NamedFormat> formats;
+  formats.reserve(count);
+  // A text whose length byte passes its field is damage, not a text to cut.
+  const auto text = [&](size_t fieldSize) -> std::optional<std::string_view> {
+    const ByteSpan field = reader.Take(fieldSize);
+    if (field.empty() || field[0] >= fieldSize) return std::nullopt;
+    return AsText(field).substr(1, field[0]);
+  };
+  for (int16_t entry = 0; entry < count; ++entry) {
+    const auto name = text(kFormatNameSize);
+    const auto format = text(kFormatTextSize);
+    if (!name || !format) return std::nullopt;
+    formats.push_back({*name, *format});
+  }
+  return formats;
+}
+
 Str255 ResolveNamedFormat(std::string_view name) {
   const RawHandle list = GetResource(kFormatListType, 0);
   if (!list) return {};
   const ScopeExit release([&] { MarkResourcePurgeable(list); });
-  ByteReader reader(list.Span(), kNativeOrder);
-  for (int left = reader.I16(); left > 0; --left) {
-    const std::string_view entryName = reader.PTextField(kFormatNameSize);
-    const std::string_view format = reader.PTextField(kFormatTextSize);
-    if (!reader.Ok()) break;
-    if (CompareTextWildcard(DropFirst(name), entryName) == TextOrder::kEqual) return format;
+  const auto formats = DecodeNamedFormats(list.Span());
+  if (!formats) return {};
+  for (const NamedFormat& entry : *formats) {
+    if (CompareTextWildcard(DropFirst(name), entry.name) == TextOrder::kEqual) return entry.format;
   }
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/memory/bytes.h"
 #include "platform/text/pstring.h"
@@ -37,6 +38,15 @@ inline Str255 FormatReal(double value, std::string_view format) {
 
 // Lays any text into a mask's placeholders, from the right.
 Str255 FillTextMask(std::string_view value, std::string_view mask);
+
+// The structure's named formats, 'STZQ' 0: a 16-bit count, then entries of 114 bytes, each a name
+// in 32 bytes and its format in 82, both length-prefixed. Nothing when the count passes the bytes
+// or a text its field.
+struct NamedFormat {
+  Str31 name;
+  Str255 format;
+};
+std::optional<std::vector<NamedFormat>> DecodeNamedFormats(ByteSpan resource);
 
 // The structure's format of that name, whose first character is a marker; empty when there is none.
 Str255 ResolveNamedFormat(std::string_view name);
