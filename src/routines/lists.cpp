@@ -2,10 +2,13 @@
 #include <memory>
 #include <vector>
 
+#include "forms/lists/choice_lists.h"
 #include "forms/lists/list_object.h"
 #include "language/dispatch/routine_call.h"
 #include "language/values/variables.h"
+#include "language/values/value_array.h"
 #include "routines/install.h"
+#include "shell/reporting/errors.h"
 
 // The language's routines on hierarchical lists. A list reaches a method as its id in the
 // registry, checked at every use; 0 and -1 are never lists. The lists that these routines make
@@ -16,6 +19,8 @@ namespace zq {
 namespace {
 
 enum ListRoutine : int {
+  kListFromArray = 287,
+  kArrayFromList = 288,
   kMakeList = 375,
   kAddItem = 376,
   kThrowAway = 377,
@@ -24,6 +29,8 @@ enum ListRoutine : int {
   kRowCount = 380,
   kSelectRow = 381,
   kMarkChanged = 382,
+  kListFromStored = 383,
+  kStoreList = 384,
   kChangeItem = 385,
   kSetItemProperties = 386,
   kSetStyle = 387,
@@ -40,6 +47,11 @@ enum ListRoutine : int {
 };
 
 constexpr Error kErrNotAList{68};
+constexpr ErrorClassIndex kLoadStoredListClass{62};
+constexpr ErrorClassIndex kSaveStoredListClass{77};
+constexpr size_t kStoredListNameLength = 30;
+// What a new stored list holds until its list is written.
+constexpr uint8_t kPlaceholderByte = 0;
 constexpr size_t kItemTextLength = 35;
 constexpr int32_t kKeepChildren = -1;
 constexpr int32_t kDetachChildren = 0;
@@ -301,9 +313,107 @@ void ParentOf(RoutineCallFrame& frame) {
   SetResultLong(frame, place.ancestors.empty() ? 0 : place.ancestors.front()->reference);
 }
 
+std::string StoredListName(RoutineCallFrame& frame, int i) {
+  return GetArgText(frame, i).substr(0, kStoredListNameLength);
+}
+
+// The id of the stored list of the name, which is made (holding a placeholder) when there is none.
+Result<ResourceId> StoredListId(std::string_view name) {
+  const ResourceId id = ChoiceListIdByName(name);
+  if (id != 0 && id != kUnknownChoiceList) return id;
+  return SaveChoiceList(Bytes{kPlaceholderByte}, name);
+}
+
+void StoreUnderName(const ListObject& list, std::string_view name) {
+  const Result<ResourceId> id = StoredListId(name);
+  const Error error = id ? WriteChoiceList(*id, list) : id.GetError();
+  if (error != kNoErr) ReportLanguageError(kSaveStoredListClass, error);
+}
+
+void ListFromStored(RoutineCallFrame& frame) {
+  const std::string name = StoredListName(frame, 1);
+  const ResourceId id = ChoiceListIdByName(name);
+  if (id == 0 || id == kUnknownChoiceList) return SetResultLong(frame, 0);
+  ListObject& list = MakeList();
+  const Error error = LoadChoiceListIntoList(id, list, ListSettings::kSkip);
+  SetResultLong(frame, list.id);
+  if (error != kNoErr) ReportLanguageError(kLoadStoredListClass, error);
+}
+
+void StoreList(RoutineCallFrame& frame) {
+  if (const ListObject* list = ListArgument(frame)) StoreUnderName(*list, StoredListName(frame, 2));
+}
+
+// Argument 2 names a list by its reference or a stored list by its name. The text array becomes
+// its top level, with the references of the numeric array or else 1, 2, 3 and so on.
+void ListFromArray(RoutineCallFrame& frame) {
+  const TypedValue texts = GetArgValue(frame, 1);
+  const ValueArray* textArray = texts.AsArray();
+  const TypedValue target = GetArgValue(frame, 2);
+  const bool stored = target.IsText();
+  ListObject temporary;
+  ListObject* list = stored ? &temporary : FindList(target.AsLong());
+  if (!list || !textArray) return;
+  if (stored) {
+    const ResourceId id = ChoiceListIdByName(target.AsText().substr(0, kStoredListNameLength));
+    if (id != 0 && id != kUnknownChoiceList &&
+        LoadChoiceListIntoList(id, temporary, ListSettings::kLoad) != kNoErr) {
+      InitListObject(temporary);
+    }
+  }
+  const TypedValue references = frame.Count() >= 3 ? GetArgValue(frame, 3) : TypedValue();
+  const ValueArray* referenceArray = references.AsArray();
+  ClearListItems(*list);
+  for (int32_t i = 1; i <= textArray->Count(); ++i) {
+    const int32_t reference =
+        referenceArray && referenceArray->Contains(i) ? referenceArray->Get(i).AsLong() : i;
+    ListItem item = NewItem(textArray->Get(i).AsText(), reference);
+    item.enabled = item.optionEnabled = true;
+    AddListItem(*list, std::move(item));
+  }
+  if (stored) StoreUnderName(temporary, target.AsText().substr(0, kStoredListNameLength));
+}
+
+void ArrayFromList(RoutineCallFrame& frame) {
+  const TypedValue source = GetArgValue(frame, 1);
+  ListObject temporary;
+  Error loadError = kNoErr;
+  ListObject* list = nullptr;
+  if (source.IsText()) {
+    const ResourceId id = ChoiceListIdByName(source.AsText().substr(0, kStoredListNameLength));
+    if (id != 0 && id != kUnknownChoiceList) loadError = LoadChoiceListIntoList(id, temporary, ListSettings::kSkip);
+    list = &temporary;
+  } else {
+    list = FindList(source.AsLong());
+  }
+  const TypedValue held = GetArgValue(frame, 2);
+  const ValueArray* heldTexts = held.AsArray();
+  ValueArray texts = heldTexts && heldTexts->Kind() == ValueKind::kStringArray
+                         ? ValueArray(ValueKind::kStringArray, 0, heldTexts->StringWidth())
+                         : ValueArray(ValueKind::kTextArray);
+  const TypedValue heldNumbers = frame.Count() >= 3 ? GetArgValue(frame, 3) : TypedValue();
+  const ValueArray* numbersHeld = heldNumbers.AsArray();
+  const bool numeric = numbersHeld && (numbersHeld->Kind() == ValueKind::kIntegerArray ||
+                                       numbersHeld->Kind() == ValueKind::kLongintArray);
+  ValueArray numbers(numeric ? numbersHeld->Kind() : ValueKind::kRealArray);
+  if (list) {
+    for (const ListItemPtr& item : list->items) {
+      (void)texts.Append(TypedValue::Text(item->text.View().substr(0, kItemTextLength)));
+      (void)numbers.Append(TypedValue::Longint(item->reference));
+    }
+  }
+  AssignValueToArgument(frame, 2, TypedValue(std::move(texts)));
+  if (frame.Count() >= 3) AssignValueToArgument(frame, 3, TypedValue(std::move(numbers)));
+  if (loadError != kNoErr) ReportLanguageError(kLoadStoredListClass, loadError);
+}
+
 }  // namespace
 
 void InstallListRoutines() {
+  InstallRoutine(kListFromArray, ListFromArray);
+  InstallRoutine(kArrayFromList, ArrayFromList);
+  InstallRoutine(kListFromStored, ListFromStored);
+  InstallRoutine(kStoreList, StoreList);
   InstallRoutine(kMakeList, MakeListRoutine);
   InstallRoutine(kAddItem, AddItem);
   InstallRoutine(kThrowAway, ThrowAway);

@@ -82,5 +82,41 @@ rows:=Count of rows in a list(f))"}});
   EXPECT_EQ(Real("rows"), 3);  // two, one, self: no list holds itself
 }
 
+PROCESS_TEST(ListRoutines, FillFromArraysAndKeepAsStoredLists) {
+  OpenWithMethods({{"Fill", R"(Make an array of texts(names;3)
+names{1}:="red"
+names{2}:="green"
+names{3}:="blue"
+Make an array of longints(refs;3)
+For (i;1;3)
+refs{i}:=i*10
+End for
+l:=Make an empty list
+Fill a list from an array(names;l;refs)
+n:=Count of rows in a list(l)
+Fill a list from an array(names;"Colours")
+k:=Make a list from a stored one("Colours")
+m:=Count of rows in a list(k)
+Fill an array from a list("Colours";back;backRefs)
+Fill an array from a list(l;back2;refs2)
+Store a list under a name(l;"Copy of colours")
+Fill an array from a list("Copy of colours";back3;refs3)
+none:=Make a list from a stored one("Nothing"))"}});
+  ASSERT_TRUE(Run("Fill"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("n"), 3);
+  EXPECT_EQ(Real("m"), 3);
+  for (const char* texts : {"back", "back3"}) {
+    const TypedValue back = Variable(texts);
+    ASSERT_NE(back.AsArray(), nullptr) << texts;
+    ASSERT_EQ(back.AsArray()->Count(), 3) << texts;
+    EXPECT_EQ(back.AsArray()->Get(2).AsText(), "green") << texts;
+  }
+  EXPECT_EQ(Variable("backRefs").AsArray()->Get(3).AsReal(), 3);
+  EXPECT_EQ(Variable("refs2").AsArray()->Get(3).AsReal(), 30);
+  EXPECT_EQ(Variable("refs3").AsArray()->Get(1).AsReal(), 10);
+  EXPECT_EQ(Real("none"), 0);
+}
+
 }  // namespace
 }  // namespace zq
