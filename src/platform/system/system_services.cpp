@@ -71,6 +71,8 @@ Str255 GetTempFolderPath() {
 
 Str255 GetExecutablePath() { return WholePath(ProgramFile()); }
 
+Error TbxGestalt(FourCC, int32_t&) { return kErrGestaltUndefinedSelector; }
+
 Result<DiskSpace> GetDiskSpace(std::string_view path) {
   const fs::path place = Resolve(path);
   std::error_code error;

@@ -5,6 +5,7 @@
 
 #include "platform/system/calendar.h"
 #include "platform/system/error.h"
+#include "platform/system/four_cc.h"
 #include "platform/text/pstring.h"
 
 // The machine, its user, and files by path. Paths and names are Mac Roman; a relative path starts
@@ -20,6 +21,11 @@ Str255 GetUserNameSetting();
 Str255 MakeWindowsDirectoryPath();
 Str255 GetTempFolderPath();
 Str255 GetExecutablePath();
+
+// The layer's answer to a query about the machine by a four-character selector. This system
+// keeps no such table: every selector is unknown, and the response is left alone.
+inline constexpr Error kErrGestaltUndefinedSelector{-5551};
+Error TbxGestalt(FourCC selector, int32_t& response);
 
 struct DiskSpace {
   double total = 0;
