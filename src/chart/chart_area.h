@@ -112,6 +112,14 @@ struct ZoomPosition {
   DocPoint position;
 };
 
+// The selected objects of an area, in list order, and the bounds round them. The objects stay in
+// the area's list; an object is selected when it has kObjectSelected, and the selection is rebuilt
+// from those flags whenever they or the list change.
+struct AreaSelection {
+  std::vector<DrawObject*> members;
+  DocRect bounds;
+};
+
 // One chart area: a drawing surface inside a host form or in a window of its own. The module's
 // list of open areas owns it; the host and the language know it by its registry id.
 struct ChartArea {
@@ -149,6 +157,7 @@ struct ChartArea {
 
   // The objects in drawing order: the first lies at the back.
   ObjectList objects;
+  std::optional<AreaSelection> selection;  // none when nothing is selected
   std::vector<PublishedItem> publishedItems;
   std::optional<ChartPrintRecord> printRecord;
   std::vector<ZoomPosition> zoomHistory;  // cleared by every scroll and relayout

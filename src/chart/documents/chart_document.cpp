@@ -570,6 +570,7 @@ Error LoadChartDocument(ChartArea& area, ByteSpan bytes) {
   if (!contents.printRecord) contents.printRecord = HostGetPrintRecord();
   area.settings = contents.settings;
   area.printRecord = contents.printRecord;
+  area.selection.reset();
   area.objects = std::move(contents.objects);
   area.publishedItems = std::move(contents.publishedItems);
   return kNoErr;

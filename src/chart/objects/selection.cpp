@@ -1,0 +1,99 @@
+#include "chart/objects/selection.h"
+
+#include <algorithm>
+
+#include "chart/view/coordinates.h"
+
+namespace zq {
+namespace {
+
+DocRect UnionOfBounds(const std::vector<DrawObject*>& objects) {
+  DocRect bounds = GetTurnedObjectBounds(*objects.front());
+  for (const DrawObject* object : objects) {
+    const DocRect more = GetTurnedObjectBounds(*object);
+    bounds.top = std::max(bounds.top, more.top);
+    bounds.left = std::min(bounds.left, more.left);
+    bounds.bottom = std::min(bounds.bottom, more.bottom);
+    bounds.right = std::max(bounds.right, more.right);
+  }
+  return bounds;
+}
+
+// Edges count: a line drawn along the rectangle's side lies inside it.
+bool LiesWithin(const Rect& inner, const Rect& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom;
+}
+
+// A horizontal or vertical line has no area and still meets what it crosses.
+bool Meets(const Rect& a, const Rect& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+}  // namespace
+
+bool CanSelectObject(const DrawObject& object) { return !object.Has(kObjectHidden); }
+
+std::vector<DrawObject*> CollectSelectedObjects(ObjectList& list) {
+  std::vector<DrawObject*> selected;
+  for (const auto& object : list) {
+    if (object->Has(kObjectSelected)) selected.push_back(object.get());
+  }
+  return selected;
+}
+
+void RebuildSelection(ChartArea& area) {
+  area.selection.reset();
+  std::vector<DrawObject*> members = CollectSelectedObjects(area.objects);
+  if (members.empty()) return;
+  area.selection = AreaSelection{std::move(members), {}};
+  RecomputeSelectionBounds(area);
+}
+
+void RecomputeSelectionBounds(ChartArea& area) {
+  if (area.selection && !area.selection->members.empty()) {
+    area.selection->bounds = UnionOfBounds(area.selection->members);
+  }
+}
+
+void SelectAllObjects(ChartArea& area) {
+  for (const auto& object : area.objects) {
+    if (CanSelectObject(*object)) object->Set(kObjectSelected, true);
+  }
+  RebuildSelection(area);
+}
+
+bool SelectObjectsInRect(ChartArea& area, bool touching, bool deselectOthers,
+                         SelectionChange change, const Rect& rect) {
+  bool changed = false;
+  for (const auto& object : area.objects) {
+    const Rect drawn = DocToScreenRect(area, GetTurnedObjectBounds(*object));
+    const bool hit =
+        !rect.IsEmpty() && (touching ? Meets(drawn, rect) : LiesWithin(drawn, rect));
+    const bool was = object->Has(kObjectSelected);
+    bool now = was;
+    if (hit) {
+      now = change == SelectionChange::kSelect   ? true
+            : change == SelectionChange::kToggle ? !was
+                                                 : false;
+    } else if (deselectOthers) {
+      now = false;
+    }
+    if (!CanSelectObject(*object)) now = false;
+    if (now != was) {
+      object->Set(kObjectSelected, now);
+      changed = true;
+    }
+  }
+  if (changed) RebuildSelection(area);
+  return changed;
+}
+
+bool SelectObjectsBetween(ChartArea& area, bool touching, bool deselectOthers,
+                          SelectionChange change, Point from, Point to) {
+  const Rect rect{std::min(from.v, to.v), std::min(from.h, to.h), std::max(from.v, to.v),
+                  std::max(from.h, to.h)};
+  return SelectObjectsInRect(area, touching, deselectOthers, change, rect);
+}
+
+}  // namespace zq

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "chart/chart_area.h"
+#include "platform/graphics/geometry.h"
+
+// The selection of an area: objects with kObjectSelected, gathered into the area's selection with
+// the bounds round them.
+
+namespace zq {
+
+// Hidden objects are never selected.
+bool CanSelectObject(const DrawObject& object);
+
+// The selected objects of the list, in its order.
+std::vector<DrawObject*> CollectSelectedObjects(ObjectList& list);
+// Gathers the area's selection from the flags; none when nothing is selected.
+void RebuildSelection(ChartArea& area);
+void RecomputeSelectionBounds(ChartArea& area);
+void SelectAllObjects(ChartArea& area);
+
+// How SelectObjectsInRect changes what the rectangle hits.
+enum class SelectionChange : uint8_t { kDeselect = 0, kSelect = 1, kToggle = 2 };
+
+// Changes the selection from a rectangle in the area's port: an object is hit when its drawn
+// rectangle lies wholly inside (or, with `touching`, meets it). With `deselectOthers` what is not
+// hit is deselected. An empty rectangle hits nothing. Answers whether anything changed.
+bool SelectObjectsInRect(ChartArea& area, bool touching, bool deselectOthers,
+                         SelectionChange change, const Rect& rect);
+// The same from the two corners of a marquee, dragged either way.
+bool SelectObjectsBetween(ChartArea& area, bool touching, bool deselectOthers,
+                          SelectionChange change, Point from, Point to);
+
+}  // namespace zq
