@@ -1,7 +1,210 @@
+#include "foundation/memory/handles.h"
+#include "language/dispatch/routine_call.h"
+#include "language/values/value_array.h"
+#include "platform/files/file_types.h"
+#include "platform/files/files.h"
+#include "platform/system/system_services.h"
 #include "routines/install.h"
+#include "shell/reporting/errors.h"
+
+// Volumes, folders and documents by path. A method writes its paths with "\" or "/" and may
+// begin them with a drive letter; MethodPathToLayer makes them the layer's. This system has one
+// volume, its root.
 
 namespace zq {
+namespace {
 
-void InstallDocumentRoutines() {}
+constexpr std::string_view kRootVolume = "/";
+constexpr size_t kExtensionWindow = 5;  // the extension is looked for in the name's last characters
+constexpr size_t kExtensionLength = 3;
+constexpr size_t kTypeLength = 4;
+
+std::string PathArgument(RoutineCallFrame& frame, int i) {
+  return MethodPathToLayer(GetArgString(frame, i).View());
+}
+
+// An array of the kind the variable holds when it is a string array, else a text array.
+ValueArray NameArrayLike(RoutineCallFrame& frame, int i) {
+  const TypedValue held = GetArgValue(frame, i);
+  const bool strings = held.IsArray() && held.AsArray()->Kind() == ValueKind::kStringArray;
+  return ValueArray(strings ? ValueKind::kStringArray : ValueKind::kTextArray);
+}
+
+void ListVolumes(RoutineCallFrame& frame) {
+  ValueArray names = NameArrayLike(frame, 1);
+  if (IsDriveAvailable(kRootVolume)) names.Append(TypedValue::Text(kRootVolume));
+  AssignValueToArgument(frame, 1, TypedValue(names));
+}
+
+void VolumeSpace(RoutineCallFrame& frame) {
+  const std::string volume = MethodPathToLayer(GetArgText(frame, 1));
+  const Result<DiskSpace> space = GetDiskSpace(volume.empty() ? kRootVolume : volume);
+  if (!space) ReportOrStoreError(ErrorClassIndex::kReadDiskOrFolder, kErrNoSuchVolume, volume);
+  const DiskSpace sizes = space.ValueOr({});
+  AssignRealToArgument(frame, 2, sizes.total);
+  AssignRealToArgument(frame, 3, sizes.total - sizes.free);
+  AssignRealToArgument(frame, 4, sizes.free);
+}
+
+// Folders or documents; OK is set only on success and otherwise left as it was.
+void ListFolder(RoutineCallFrame& frame) {
+  std::string folder = PathArgument(frame, 1);
+  if (folder.empty() || folder.back() != '/') folder.push_back('/');
+  const EntryKind kind = frame.selector ? EntryKind::kFile : EntryKind::kFolder;
+  const Result<std::vector<Str255>> found = FindFiles(folder + "*", kind);
+  if (!found) {
+    ReportOrStoreError(ErrorClassIndex::kReadDiskOrFolder, kErrFileNotFound, folder);
+    return;
+  }
+  ValueArray names = NameArrayLike(frame, 2);
+  for (const Str255& name : *found) {
+    if (name.View() != "." && name.View() != "..") names.Append(TypedValue::Text(name.View()));
+  }
+  AssignValueToArgument(frame, 2, TypedValue(names));
+  SetOK(true);
+}
+
+void CreateFolder(RoutineCallFrame& frame) {
+  ClearOK();
+  const std::string path = PathArgument(frame, 1);
+  const Error error = TbxCreateFolder(path, VolumeRef::kDefault);
+  if (error) ReportOrStoreError(ErrorClassIndex::kCreateFolder, error, path);
+  SetOK(error == kNoErr);
+}
+
+void TestPath(RoutineCallFrame& frame) {
+  const Result<EntryKind> kind = GetEntryKindByPath(PathArgument(frame, 1));
+  SetResultLong(frame, !kind ? kind.GetError() : *kind == EntryKind::kFile ? 1 : 0);
+}
+
+void DocumentProperties(RoutineCallFrame& frame) {
+  ClearOK();
+  const std::string path = PathArgument(frame, 1);
+  const Result<FileAttributes> attributes = GetFileAttributesByPath(path);
+  const Result<FileTimes> times = GetFileTimesByPath(path);
+  if (!attributes || !times) {
+    ReportOrStoreError(ErrorClassIndex::kOpenResourceFile,
+                       attributes ? times.GetError() : attributes.GetError(), path);
+    return SetOK(false);
+  }
+  AssignBooleanToArgument(frame, 2, attributes->readOnly);
+  AssignBooleanToArgument(frame, 3, attributes->hidden);
+  AssignDateToArgument(frame, 4, times->created);
+  AssignTimeToArgument(frame, 5, times->created);
+  AssignDateToArgument(frame, 6, times->modified);
+  AssignTimeToArgument(frame, 7, times->modified);
+  SetOK(true);
+}
+
+// Errors go to the layer's error global only. This system cannot set a creation time, so the
+// four dates and times set the modification alone.
+void SetDocumentProperties(RoutineCallFrame& frame) {
+  const std::string path = PathArgument(frame, 1);
+  Error first = kNoErr;
+  const auto keep = [&first](Error error) {
+    if (first == kNoErr) first = error;
+  };
+  bool on = false;
+  if (GetOptionalArgBoolean(frame, 2, on)) keep(SetFileReadOnlyAttribute(path, on));
+  if (GetOptionalArgBoolean(frame, 3, on)) keep(SetFileHiddenAttribute(path, on));
+  CalendarRecord createdDate, createdTime, modifiedDate, modifiedTime;
+  if (GetOptionalArgDate(frame, 4, createdDate) && GetOptionalArgTime(frame, 5, createdTime) &&
+      GetOptionalArgDate(frame, 6, modifiedDate) && GetOptionalArgTime(frame, 7, modifiedTime)) {
+    CalendarRecord modified = modifiedDate;
+    modified.hour = modifiedTime.hour;
+    modified.minute = modifiedTime.minute;
+    modified.second = modifiedTime.second;
+    keep(SetFileTimesByPath(path, modified));
+  }
+  gLayerError = first;
+}
+
+void DocumentSize(RoutineCallFrame& frame) {
+  ClearOK();
+  const std::string path = PathArgument(frame, 1);
+  const Result<double> size = GetFileSizeByPath(path);
+  if (!size) ReportOrStoreError(ErrorClassIndex::kOpenResourceFile, size.GetError(), path);
+  SetResultReal(frame, size.ValueOr(0));
+  SetOK(size.Ok());
+}
+
+// The characters after a '.' among the name's last five, upper-cased, at most four.
+std::string ExtensionOf(std::string_view name) {
+  const size_t window = name.size() > kExtensionWindow ? name.size() - kExtensionWindow : 0;
+  const size_t dot = name.rfind('.');
+  if (dot == name.npos || dot < window) return {};
+  std::string extension(name.substr(dot + 1, kTypeLength));
+  for (char& c : extension) {
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  }
+  return extension;
+}
+
+void DocumentType(RoutineCallFrame& frame) {
+  const std::string extension =
+      ExtensionOf(GetArgString(frame, 1).View()).substr(0, kExtensionLength);
+  const FourCC type = extension.empty() ? kUnknownFileType : TbxFileTypeOfName("." + extension);
+  SetResultString(frame, type == kUnknownFileType ? extension : FourCCToText(type));
+}
+
+void DocumentCreator(RoutineCallFrame& frame) { SetResultString(frame, ""); }
+
+void SetDocumentType(RoutineCallFrame& frame) {
+  ClearOK();
+  std::string type(GetArgString(frame, 2).View().substr(0, kTypeLength));
+  type.resize(kTypeLength, ' ');
+  const FileTypeEntry* entry = TbxFindFileType(MakeFourCC(type));
+  std::string extension = entry ? entry->extension : type.substr(0, kExtensionLength);
+  while (!extension.empty() && extension.back() == ' ') extension.pop_back();
+
+  const std::string path = PathArgument(frame, 1);
+  std::string name = path;
+  const size_t window = name.size() > kExtensionWindow ? name.size() - kExtensionWindow : 0;
+  if (const size_t dot = name.rfind('.'); dot != name.npos && dot >= window) name.resize(dot);
+  if (!extension.empty()) name += "." + extension;
+  const Error error = name == path ? kNoErr : TbxRenameFile(path, VolumeRef::kDefault, name);
+  if (error) ReportOrStoreError(ErrorClassIndex::kOpenResourceFile, error, path);
+  SetOK(error == kNoErr);
+}
+
+void Nothing531(RoutineCallFrame&) {}
+
+void MoveDocument(RoutineCallFrame& frame) {
+  ClearOK();
+  const std::string source = PathArgument(frame, 1);
+  const Error error = MoveFileByPath(source, PathArgument(frame, 2));
+  if (error) ReportOrStoreError(ErrorClassIndex::kMoveDocument, error, source);
+  SetOK(error == kNoErr);
+}
+
+void CopyDocument(RoutineCallFrame& frame) {
+  ClearOK();
+  const std::string source = PathArgument(frame, 1);
+  const Error error = CopyFileByPath(source, PathArgument(frame, 2), IsStarArgument(frame, 3));
+  if (error) ReportOrStoreError(ErrorClassIndex::kCopyDocument, error, source);
+  SetOK(error == kNoErr);
+}
+
+enum FolderListing : uint16_t { kFolders, kDocuments };
+
+}  // namespace
+
+void InstallDocumentRoutines() {
+  InstallRoutine(471, ListVolumes);
+  InstallRoutine(472, VolumeSpace);
+  InstallRoutine(473, ListFolder, kFolders);
+  InstallRoutine(474, ListFolder, kDocuments);
+  InstallRoutine(475, CreateFolder);
+  InstallRoutine(476, TestPath);
+  InstallRoutine(477, DocumentProperties);
+  InstallRoutine(478, SetDocumentProperties);
+  InstallRoutine(479, DocumentSize);
+  InstallRoutine(528, DocumentType);
+  InstallRoutine(529, DocumentCreator);
+  InstallRoutine(530, SetDocumentType);
+  InstallRoutine(531, Nothing531);
+  InstallRoutine(540, MoveDocument);
+  InstallRoutine(541, CopyDocument);
+}
 
 }  // namespace zq

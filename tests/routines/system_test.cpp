@@ -34,8 +34,9 @@ PROCESS_TEST(SystemRoutines, GiveTheVersionHighNibbleFirst) {
 }
 
 PROCESS_TEST(SystemRoutines, AnswerAPropertyOnlyForAWholeSelector) {
-  OpenWithMethods({{"Ask", "answer:=5\nshort:=Property of the system(\"sy\";answer)\n"
-                           "long:=Property of the system(\"sysv\";answer)"}});
+  OpenWithMethods({{"Ask",
+                    "answer:=5\nshort:=Property of the system(\"sy\";answer)\n"
+                    "long:=Property of the system(\"sysv\";answer)"}});
   ASSERT_TRUE(Run("Ask"));
   EXPECT_EQ(Real("short"), -1);
   EXPECT_EQ(Real("long"), kErrGestaltUndefinedSelector);
@@ -43,8 +44,9 @@ PROCESS_TEST(SystemRoutines, AnswerAPropertyOnlyForAWholeSelector) {
 }
 
 PROCESS_TEST(SystemRoutines, NameTheStructureAndTheSegments) {
-  OpenWithMethods({{"Segments", "Make an array of texts(paths;0)\nPaths of the data segments(paths)\n"
-                                "count:=Count of elements in an array(paths)\nfirst:=paths{1}"}});
+  OpenWithMethods({{"Segments",
+                    "Make an array of texts(paths;0)\nPaths of the data segments(paths)\n"
+                    "count:=Count of elements in an array(paths)\nfirst:=paths{1}"}});
   const std::string structure = TextOf(Evaluate("Path of the structure file"));
   EXPECT_EQ(structure, PathToText(TbxVolumeFolder(gStructureVolume)) + "/" +
                            std::string(gStructureName.View()));

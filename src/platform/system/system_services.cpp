@@ -18,6 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 constexpr char kHiddenMark[] = "user.zq.hidden";
 
 // Empty, and so naming nothing, for a path that cannot be one.
@@ -72,6 +74,27 @@ Str255 GetTempFolderPath() {
 Str255 GetExecutablePath() { return WholePath(ProgramFile()); }
 
 Error TbxGestalt(FourCC, int32_t&) { return kErrGestaltUndefinedSelector; }
+
+Result<EntryKind> GetEntryKindByPath(std::string_view path) {
+  const auto status = Status(Resolve(path));
+  if (!status) return kErrFileNotFound;
+  return S_ISDIR(status->stx_mode) ? EntryKind::kFolder : EntryKind::kFile;
+}
+
+std::string MethodPathToLayer(std::string_view path) {
+  std::string mapped;
+  if (path.size() >= 2 && path[1] == ':' && IsAsciiLetter(path[0])) {
+    mapped = "/";
+    path.remove_prefix(2);
+  }
+  for (const char c : path) {
+    if (c != '/' && c != '\\')
+      mapped.push_back(c);
+    else if (mapped.empty() || mapped.back() != '/')
+      mapped.push_back('/');
+  }
+  return mapped;
+}
 
 Result<DiskSpace> GetDiskSpace(std::string_view path) {
   const fs::path place = Resolve(path);
@@ -148,9 +171,26 @@ Error SetFileHiddenAttribute(std::string_view path, bool on) {
 
 Error CopyFileByPath(std::string_view source, std::string_view destination, bool overwrite) {
   if (TbxIsFileOpen(destination, VolumeRef::kDefault)) return kErrFileNotFound;
-  const auto options = overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none;
-  std::error_code ignored;
-  return FoundIf(fs::copy_file(Resolve(source), Resolve(destination), options, ignored));
+  const fs::path from = Resolve(source);
+  const fs::path to = Resolve(destination);
+  std::error_code error;
+  if (from.empty() || to.empty() || (!overwrite && fs::exists(to, error))) return kErrFileNotFound;
+  // The copy is made aside and takes the destination's name only once it is whole on the disk, so
+  // that a copy that stops halfway leaves the destination as it was.
+  fs::path aside = to;
+  aside += ".copying-" + std::to_string(getpid());
+  bool copied = fs::copy_file(from, aside, fs::copy_options::overwrite_existing, error);
+  if (copied) {
+    const int file = open(aside.c_str(), O_RDONLY | O_CLOEXEC);
+    copied = file >= 0 && fsync(file) == 0;
+    if (file >= 0) close(file);
+  }
+  if (copied) {
+    const unsigned flags = overwrite ? 0 : RENAME_NOREPLACE;
+    copied = renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, to.c_str(), flags) == 0;
+  }
+  if (!copied) fs::remove(aside, error);
+  return FoundIf(copied);
 }
 
 Error MoveFileByPath(std::string_view source, std::string_view destination) {

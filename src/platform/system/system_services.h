@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/system/calendar.h"
@@ -40,6 +41,12 @@ enum class EntryKind { kFile, kFolder };
 Result<std::vector<Str255>> FindFiles(std::string_view pattern, EntryKind kind);
 
 Result<double> GetFileSizeByPath(std::string_view path);
+// Whether the path names a document or a folder; kErrFileNotFound when it names nothing.
+Result<EntryKind> GetEntryKindByPath(std::string_view path);
+
+// A path as a method writes it, for the calls above: "\" separates as "/" does, and a drive letter
+// with its colon names the root.
+std::string MethodPathToLayer(std::string_view path);
 
 struct FileTimes {
   DateTimeRecord created;

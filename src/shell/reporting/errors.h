@@ -34,13 +34,18 @@ enum class ErrorClassIndex : uint16_t {
   kAddRecord = 64,
   kDeleteRecord = 65,
   kModifyRecord = 67,
+  kOpenResourceFile = 75,
   kTransferRecord = 78,
   kCreateNamedSelection = 83,
   kUseNamedSelection = 84,
   kSelectionFile = 85,
+  kCreateFolder = 103,
+  kReadDiskOrFolder = 104,
   kChangeUsersAndGroups = 106,
   kNoSuchUser = 107,
   kNoSuchGroup = 108,
+  kMoveDocument = 109,
+  kCopyDocument = 110,
 };
 
 // While false the reporters show nothing; they still store codes.

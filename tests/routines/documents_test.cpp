@@ -1,0 +1,144 @@
+#include <algorithm>
+
+#include "platform/files/paths.h"
+#include "routines/data_fixture.h"
+#include "support/hex.h"
+#include "support/temp_folder.h"
+
+// Volumes, folders and documents by the paths that a method writes.
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DocumentRoutines : public DataRoutineTest {
+ protected:
+  void SetUp() override {
+    DataRoutineTest::SetUp();
+    OpenItems(0);
+    std::string text = PathToText(folder.Path());
+    std::ranges::replace(text, '/', '\\');
+    windowsRoot = "C:" + text + "\\";
+  }
+  // A path in the test's folder, written as a method written for another system would write it.
+  std::string At(std::string_view name) const {
+    return "\"" + windowsRoot + std::string(name) + "\"";
+  }
+  std::string windowsRoot;
+};
+
+std::vector<std::string> Texts(const TypedValue& value) {
+  std::vector<std::string> texts;
+  if (const ValueArray* array = value.AsArray()) {
+    for (int32_t i = 1; i <= array->Count(); ++i) texts.emplace_back(array->TextAt(i));
+  }
+  return texts;
+}
+
+PROCESS_TEST(DocumentRoutines, ListMakeMoveAndCopyWithNamesBeyondAscii) {
+  test::WriteWholeFile(folder / "Caf\xC3\xA9.txt", test::Hex("616263"));  // "Café" on the disk
+  RunText("Make a new folder(" + At("Cr\x8Fme") + ")");
+  EXPECT_EQ(Real("OK"), 1);
+  EXPECT_TRUE(fs::is_directory(folder / "Cr\xC3\xA8me"));
+  RunText("Make an array of texts(folders;0)\nFolders inside a folder(" + At("") +
+          ";folders)\nMake an array of texts(documents;0)\nDocuments inside a folder(" + At("") +
+          ";documents)");
+  EXPECT_EQ(Texts(Variable("folders")), std::vector<std::string>{"Cr\x8Fme"});
+  const std::vector<std::string> documents = Texts(Variable("documents"));
+  EXPECT_NE(std::ranges::find(documents, "Caf\x8E.txt"), documents.end());
+  EXPECT_EQ(std::ranges::find(documents, "Cr\x8Fme"), documents.end());
+
+  RunText("Copy a document(" + At("Caf\x8E.txt") + ";" + At("Cr\x8Fme\\Copie \x8E.txt") + ")");
+  EXPECT_EQ(Real("OK"), 1);
+  EXPECT_EQ(test::ReadWholeFile(folder / "Cr\xC3\xA8me/Copie \xC3\xA9.txt"), test::Hex("616263"));
+  // Without '*' an existing destination stays as it was; with it, it is replaced.
+  test::WriteWholeFile(folder / "Other.txt", test::Hex("7a7a"));
+  EXPECT_NE(RunForError("Copy a document(" + At("Other.txt") + ";" + At("Caf\x8E.txt") + ")"),
+            kNoErr);
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_EQ(test::ReadWholeFile(folder / "Caf\xC3\xA9.txt"), test::Hex("616263"));
+  RunText("Copy a document(" + At("Other.txt") + ";" + At("Caf\x8E.txt") + ";*)");
+  EXPECT_EQ(test::ReadWholeFile(folder / "Caf\xC3\xA9.txt"), test::Hex("7a7a"));
+
+  RunText("Move a document(" + At("Caf\x8E.txt") + ";" + At("Cr\x8Fme/D\x8Ej\x88.txt") + ")");
+  EXPECT_EQ(Real("OK"), 1);
+  EXPECT_FALSE(fs::exists(folder / "Caf\xC3\xA9.txt"));
+  EXPECT_TRUE(fs::exists(folder / "Cr\xC3\xA8me/D\xC3\xA9j\xC3\xA0.txt"));
+  // No copy is left aside.
+  for (const auto& entry : fs::directory_iterator(folder / "Cr\xC3\xA8me"))
+    EXPECT_EQ(entry.path().filename().string().find("copying"), std::string::npos);
+
+  EXPECT_EQ(Evaluate("Check what a path names(" + At("Cr\x8Fme") + ")").AsReal(), 0);
+  EXPECT_EQ(Evaluate("Check what a path names(" + At("Cr\x8Fme\\D\x8Ej\x88.txt") + ")").AsReal(),
+            1);
+  EXPECT_EQ(Evaluate("Check what a path names(" + At("missing") + ")").AsReal(), -43);
+  // A folder that cannot be read leaves OK as it was and the array alone.
+  RunText("OK:=7");
+  EXPECT_NE(RunForError("Folders inside a folder(" + At("missing") + ";folders)"), kNoErr);
+  EXPECT_EQ(Real("OK"), 7);
+  EXPECT_EQ(Texts(Variable("folders")), std::vector<std::string>{"Cr\x8Fme"});
+}
+
+PROCESS_TEST(DocumentRoutines, TypesComeFromTheExtensions) {
+  const struct {
+    std::string name;
+    std::string type;
+  } cases[] = {
+      {"note.txt", "TEXT"},  // registered
+      {"note.xyz", "XYZ"},   // not: the extension itself, upper-cased
+      {"note.text", "TEX"},  // three characters of it are looked up
+      {"notes", ""},         // none
+      {"a.b.zqd", "dat5"},   // the last dot counts
+      {"x.toolong", ""},     // a dot outside the last five characters is no extension
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Evaluate("Type of a document(\"" + c.name + "\")").AsText(), c.type) << c.name;
+  }
+  EXPECT_EQ(Evaluate("Creator of a document(\"note.txt\")").AsText(), "");
+
+  test::WriteWholeFile(folder / "report.doc", test::Hex("00"));
+  RunText("Set the type of a document(" + At("report.doc") + ";\"TEXT\")");
+  EXPECT_EQ(Real("OK"), 1);
+  EXPECT_TRUE(fs::exists(folder / "report.TXT"));
+  EXPECT_FALSE(fs::exists(folder / "report.doc"));
+}
+
+PROCESS_TEST(DocumentRoutines, PropertiesAndSize) {
+  test::WriteWholeFile(folder / "five.bin", test::Hex("0102030405"));
+  EXPECT_EQ(Evaluate("Size of a document(" + At("five.bin") + ")").AsReal(), 5);
+  EXPECT_EQ(Evaluate("Size of a document(" + At("none.bin") + ")").AsReal(), 0);
+  EXPECT_EQ(Real("OK"), 0);
+
+  RunText("Set properties of a document(" + At("five.bin") +
+          ";The value true;The value false;!01/02/2024!;Time read from "
+          "text(\"10:00:00\");!03/04/2024!;Time read from text(\"11:12:13\"))");
+  RunText("Properties of a document(" + At("five.bin") +
+          ";locked;hidden;createdOn;createdAt;changedOn;changedAt)");
+  EXPECT_EQ(Real("OK"), 1);
+  EXPECT_TRUE(Variable("locked") == TypedValue::Boolean(true));
+  EXPECT_TRUE(Variable("hidden") == TypedValue::Boolean(false));
+  const DateRecord changed = Variable("changedOn").AsDate();
+  EXPECT_EQ(changed.year, 2024);
+  EXPECT_EQ(changed.month, 3);
+  EXPECT_EQ(changed.day, 4);
+  EXPECT_EQ(Variable("changedAt").AsReal(), 11 * 3600 + 12 * 60 + 13);
+  RunText("Set properties of a document(" + At("five.bin") + ";The value false)");
+  EXPECT_EQ(fs::status(folder / "five.bin").permissions() & fs::perms::owner_write,
+            fs::perms::owner_write);
+}
+
+PROCESS_TEST(DocumentRoutines, NameTheRootAsTheVolume) {
+  RunText(
+      "Make an array of texts(volumes;0)\nNames of the volumes(volumes)\n"
+      "Space on a volume(volumes{1};total;used;free)");
+  EXPECT_EQ(Texts(Variable("volumes")), std::vector<std::string>{"/"});
+  EXPECT_GT(Real("total"), 0);
+  EXPECT_NEAR(Real("used") + Real("free"), Real("total"), 1);
+  EXPECT_NE(RunForError("Space on a volume(" + At("no\\such\\place") + ";total;used;free)"),
+            kNoErr);
+  EXPECT_EQ(Real("total"), 0);
+}
+
+}  // namespace
+}  // namespace zq
