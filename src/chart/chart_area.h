@@ -112,6 +112,36 @@ struct ZoomPosition {
   DocPoint position;
 };
 
+// What the last editing action of an area was, to undo or redo it. Kind 0 is nothing to undo;
+// the next action commits the record, which frees what it keeps. Objects that the action took out
+// of the area (or that undoing it took out) are owned here until they are put back or committed.
+enum class UndoKind : uint8_t {
+  kNone = 0,
+  kObjectsAdded = 1,  // duplicate, paste, new objects
+  kObjectsCleared = 2,
+  kObjectsCut = 3,
+  kObjectsMoved = 4,
+  kObjectsResized = 5,
+  kObjectsReshaped = 6,  // 6 and 7: the editor's other edits of objects
+  kObjectsEdited = 7,
+  kAttributes = 8,
+  kTextAttributes = 9,
+  kTextEditing = 10,
+  kToFrontOrBack = 11,
+  kOneLayer = 12,
+  kGroup = 13,
+  kUngroup = 14,
+  kSelectionAttributes = 15,
+};
+struct UndoRecord {
+  UndoKind kind = UndoKind::kNone;
+  bool done = false;  // false after it was undone
+  std::vector<DrawObject*> subjects;  // the objects added or removed, in list order
+  ObjectList held;                    // the subjects while they are out of the area
+  std::vector<size_t> positions;      // where each held subject stood in the area's list
+  std::vector<PublishedItem> otherItems;  // the published items as they are on the other side
+};
+
 // The selected objects of an area, in list order, and the bounds round them. The objects stay in
 // the area's list; an object is selected when it has kObjectSelected, and the selection is rebuilt
 // from those flags whenever they or the list change.
@@ -158,6 +188,7 @@ struct ChartArea {
   // The objects in drawing order: the first lies at the back.
   ObjectList objects;
   std::optional<AreaSelection> selection;  // none when nothing is selected
+  UndoRecord undo;
   std::vector<PublishedItem> publishedItems;
   std::optional<ChartPrintRecord> printRecord;
   std::vector<ZoomPosition> zoomHistory;  // cleared by every scroll and relayout

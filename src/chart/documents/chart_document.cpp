@@ -571,6 +571,7 @@ Error LoadChartDocument(ChartArea& area, ByteSpan bytes) {
   area.settings = contents.settings;
   area.printRecord = contents.printRecord;
   area.selection.reset();
+  area.undo = UndoRecord();  // it names the objects that are replaced
   area.objects = std::move(contents.objects);
   area.publishedItems = std::move(contents.publishedItems);
   return kNoErr;

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "chart/documents/chart_document.h"
+#include "chart/module/new_area.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
+#include "chart/view/coordinates.h"
+
+namespace zq {
+namespace {
+
+// Objects P Q R S with ids 1 to 4; an item publishes Q and S.
+struct Scene {
+  Scene() {
+    ResetAreaCoordinates(area);
+    for (int i = 0; i < 4; ++i) {
+      const int32_t left = i * 50 * kDocUnitsPerPixel;
+      AddObjectToArea(area, NewShapeObjectRecord({0, left, -20480, left + 20480}, 0));
+    }
+    area.publishedItems.push_back({.id = 1, .name = "Quarter", .objectIds = {2, 4}});
+  }
+  std::vector<int32_t> Ids() const {
+    std::vector<int32_t> ids;
+    for (const auto& object : area.objects) ids.push_back(object->id);
+    return ids;
+  }
+  DrawObject* Object(int32_t id) { return FindObjectById(area.objects, false, id); }
+  ChartArea area;
+};
+
+using Ids = std::vector<int32_t>;
+
+TEST(Undo, CutThenUndoPutsTheObjectsBackInTheirPlaces) {
+  Scene scene;
+  scene.Object(2)->Set(kObjectSelected, true);
+  scene.Object(4)->Set(kObjectSelected, true);
+  RebuildSelection(scene.area);
+  RemoveObjectsWithUndo(scene.area, scene.area.selection->members, UndoKind::kObjectsCut);
+  EXPECT_EQ(scene.Ids(), (Ids{1, 3}));
+  EXPECT_FALSE(scene.area.selection);
+  EXPECT_TRUE(scene.area.modified);
+  EXPECT_EQ(scene.area.publishedItems[0].objectIds, Ids{}) << "nothing names what is gone";
+
+  // The document saved now reads back.
+  const Result<Bytes> saved = WriteChartDocument(scene.area);
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(ReadChartDocument(*saved));
+
+  ASSERT_TRUE(UndoLastAction(scene.area));
+  EXPECT_EQ(scene.Ids(), (Ids{1, 2, 3, 4}));
+  EXPECT_EQ(scene.area.publishedItems[0].objectIds, (Ids{2, 4}));
+  ASSERT_TRUE(scene.area.selection) << "they come back selected";
+  EXPECT_EQ(scene.area.selection->members.size(), 2u);
+
+  // Redo, undo again, then a new action: the objects stay and nothing is freed.
+  ASSERT_TRUE(UndoLastAction(scene.area));
+  EXPECT_EQ(scene.Ids(), (Ids{1, 3}));
+  ASSERT_TRUE(UndoLastAction(scene.area));
+  BeginUndoableAction(scene.area, UndoKind::kObjectsMoved);
+  EXPECT_EQ(scene.Ids(), (Ids{1, 2, 3, 4}));
+  EXPECT_EQ(scene.Object(4)->id, 4);
+  EXPECT_FALSE(UndoLastAction(scene.area)) << "a move is the editor's to undo";
+}
+
+TEST(Undo, ANewActionDisposesWhatWasCut) {
+  Scene scene;
+  RemoveObjectsWithUndo(scene.area, {scene.Object(1), scene.Object(3)}, UndoKind::kObjectsCleared);
+  EXPECT_EQ(scene.area.undo.held.size(), 2u);
+  CommitUndoState(scene.area);
+  EXPECT_TRUE(scene.area.undo.held.empty());
+  EXPECT_EQ(scene.area.undo.kind, UndoKind::kNone);
+  CommitUndoState(scene.area);
+  EXPECT_FALSE(UndoLastAction(scene.area)) << "nothing left to undo";
+  EXPECT_EQ(scene.Ids(), (Ids{2, 4}));
+}
+
+TEST(Undo, UndoingAnAdditionTakesTheObjectsOutUntilRedone) {
+  Scene scene;
+  AddObjectToArea(scene.area, NewLineObject({0, 0}, {10240, 0}));
+  RecordAddedObjects(scene.area, {scene.area.objects.back().get()});
+  ASSERT_TRUE(UndoLastAction(scene.area));
+  EXPECT_EQ(scene.Ids(), (Ids{1, 2, 3, 4}));
+  ASSERT_TRUE(UndoLastAction(scene.area));
+  EXPECT_EQ(scene.Ids(), (Ids{1, 2, 3, 4, 5}));
+  ASSERT_TRUE(UndoLastAction(scene.area));
+  CommitUndoState(scene.area);  // the line is freed
+  EXPECT_EQ(scene.Ids(), (Ids{1, 2, 3, 4}));
+}
+
+TEST(Undo, BeginningAnActionSavesTheSelection) {
+  Scene scene;
+  scene.Object(3)->Set(kObjectSelected, true);
+  scene.Object(1)->Set(kObjectSavedSelection, true);
+  BeginUndoableAction(scene.area, UndoKind::kObjectsResized);
+  EXPECT_FALSE(scene.Object(1)->Has(kObjectSavedSelection));
+  EXPECT_TRUE(scene.Object(3)->Has(kObjectSavedSelection));
+  EXPECT_TRUE(scene.area.undo.done);
+}
+
+TEST(Undo, ALoadedDocumentHasNothingToUndo) {
+  Scene scene;
+  const Result<Bytes> saved = WriteChartDocument(scene.area);
+  ASSERT_TRUE(saved);
+  RemoveObjectsWithUndo(scene.area, {scene.Object(2)}, UndoKind::kObjectsCut);
+  ASSERT_EQ(LoadChartDocument(scene.area, *saved), kNoErr);
+  EXPECT_EQ(scene.area.undo.kind, UndoKind::kNone);
+  EXPECT_FALSE(UndoLastAction(scene.area));
+  EXPECT_EQ(scene.Ids(), (Ids{1, 2, 3, 4}));
+}
+
+}  // namespace
+}  // namespace zq
