@@ -247,6 +247,10 @@ struct EntryState : Pinned {
   int enteredSubformArea = 0;  // from 1
   bool subformLevelRunning = false;
   bool enteringLayout = false;
+  // Of a row's level: the process was in a transaction when the row was opened, so the row's end
+  // neither validates nor cancels it.
+  bool transactionFromOutside = false;
+  bool addMode = false;  // the row was opened to add a record
 };
 
 // The answer to a question of the entry's owner (entry_dispatch.h).

@@ -6,6 +6,7 @@
 #include "forms/format/form_record.h"
 #include "language/interpreter.h"
 #include "platform/system/clock.h"
+#include "storage/records/record_buffer.h"
 
 namespace zq {
 
@@ -55,6 +56,11 @@ struct SubformArea {
   int currentRow = kNoRow;  // of a related table; a subrecord's row is its position
   RecordBuffer* currentRecord = nullptr;
   Ticks lastClickTime = 0;
+
+  // While the row is open in a level of its own: the subrecord edited there, and what it held when
+  // it was opened (none for a new one), which a cancel puts back.
+  RecordBuffer* rowRecord = nullptr;
+  RecordPtr savedRecord;
 
   // As they were when methods were last started.
   int scrollMaximum = 0;

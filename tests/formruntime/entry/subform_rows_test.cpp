@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "formruntime/entry/table_form_fixture.h"
+#include "foundation/settings/cust_settings.h"
 #include "storage/records/record_buffer.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
@@ -22,7 +23,8 @@ class SubformRowsTest : public RecordEntryFixture {
   void EnterProcess() {
     DialogTest::EnterProcess();
     const unsigned open = kFieldEnterable | kFieldModifiable;
-    FieldDescriptor owner = SampleField("Owner", FieldType::kLongint, open | kFieldAutomaticRelation);
+    FieldDescriptor owner =
+        SampleField("Owner", FieldType::kLongint, open | kFieldAutomaticRelation);
     owner.relatedTable = kPeople;
     owner.relatedField = 1;
     OpenSample({{"People",
@@ -100,6 +102,84 @@ PROCESS_TEST(SubformRowsTest, ANewPetBelongsToThePersonAndAnOldOneCanGo) {
   EXPECT_TRUE(Enter(kPeople));
   EXPECT_THAT(Selected(kPets), ElementsAre(1, 2));
   EXPECT_FALSE(FetchRecord(0, kPets).exists);
+  ExpectCleanDataFile();
+}
+
+// A row opened in a level of its own: what is accepted there stays, and what is cancelled leaves
+// the subrecord as it was, new rows included.
+PROCESS_TEST(SubformRowsTest, AnOpenedRowKeepsWhatIsAcceptedAndForgetsWhatIsCancelled) {
+  const ScopedValue accept(gCust.acceptKey, CustKey{kEnterKey, 0});
+  const ScopedValue cancel(gCust.cancelKey, CustKey{kEscapeKey, 0});
+  const auto backInForm = [] {
+    const EntryState* front = GetWindowEntryState(TbxFrontWindow());
+    return front && front->tableFields == TableFields(kPeople) && !front->IsInSubformLevel();
+  };
+  const auto inLevel = [] {
+    const EntryState* front = GetWindowEntryState(TbxFrontWindow());
+    return front && front->tableFields == TableFields(kPeople)->Subtable(kPhones);
+  };
+  // The script runs outside the entry's process: it looks at the records through the window.
+  const auto phoneIs = [](int row, std::string text) {
+    return [row, text] {
+      const EntryState* front = GetWindowEntryState(TbxFrontWindow());
+      const FieldArray* fields = TableFields(kPeople)->Subtable(kPhones);
+      if (!front) return false;
+      if (front->tableFields == fields && row < 0)
+        return GetFieldValue(fields, front->recordHandle, 1).bytes == text;
+      const SubrecordList& phones = GetSubtableHandle(front->recordHandle, kPhones);
+      return row >= 0 && row < std::ssize(phones) &&
+             GetFieldValue(fields, phones[row].get(), 1).bytes == text;
+    };
+  };
+  constexpr int kOpenRow = -1;
+  script.ClickAt(Row("phones", 0)).Click("bOpen").WaitUntil(inLevel, "the row's level");
+  script.Screenshot("subform_row_level").Type("1119").Key(kEnterKey);
+  script.WaitUntil(backInForm, "back in the form").WaitUntil(phoneIs(0, "1119"), "kept");
+  script.ClickAt(Row("phones", 1)).Click("bOpen").WaitUntil(inLevel, "the second row");
+  // Tab stores the value in the subrecord, before the cancel.
+  script.Type("2228").Key(kTabKey).WaitUntil(phoneIs(kOpenRow, "2228"), "stored").Key(kEscapeKey);
+  script.WaitUntil(backInForm, "back again").WaitUntil(phoneIs(1, "222"), "restored");
+  // With one phone left, a double click below it opens a new row, which a cancel takes away again.
+  const Ticks apart = TbxGetDblTime() + 1;
+  script.WaitTicks(apart).ClickAt(Row("phones", 1)).Click("bRemove");
+  script.WaitTicks(apart).ClickAt(Row("phones", 1)).Click("bRemove");
+  script.WaitTicks(apart).DoubleClickAt(Row("phones", 1)).WaitUntil(inLevel, "a new row");
+  script.Type("555").Key(kTabKey).WaitUntil(phoneIs(kOpenRow, "555"), "typed").Key(kEscapeKey);
+  script.WaitUntil(backInForm, "back once more")
+      .WaitUntil(
+          [] {
+            return GetSubtableHandle(GetWindowEntryState(TbxFrontWindow())->recordHandle, kPhones)
+                       .size() == 1;
+          },
+          "the new one gone");
+  script.Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  Reopen();
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  EXPECT_THAT(Phones(), ElementsAre("1119"));
+  ExpectCleanDataFile();
+}
+
+// A pet opened in a level of its own is saved when the level is accepted, and left as it was when
+// the level is cancelled.
+PROCESS_TEST(SubformRowsTest, AnOpenedPetIsSavedOnAcceptAndLeftAloneOnCancel) {
+  const ScopedValue accept(gCust.acceptKey, CustKey{kEnterKey, 0});
+  const ScopedValue cancel(gCust.cancelKey, CustKey{kEscapeKey, 0});
+  const auto frontTable = [](int table) {
+    return [table] {
+      const EntryState* front = GetWindowEntryState(TbxFrontWindow());
+      return front && front->tableNumber == table && !front->IsInSubformLevel();
+    };
+  };
+  script.ClickAt(Row("pets", 1)).Click("bOpen").WaitUntil(frontTable(kPets), "the pet's level");
+  script.Type("Tom").Key(kEnterKey).WaitUntil(frontTable(kPeople), "back in the form");
+  script.WaitTicks(TbxGetDblTime() + 1).ClickAt(Row("pets", 0)).Click("bOpen");
+  script.WaitUntil(frontTable(kPets), "the other pet").Type("Rex").Key(kTabKey).Key(kEscapeKey);
+  script.WaitUntil(frontTable(kPeople), "back again").Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
+  EXPECT_EQ(ValueOf(kPets, 1, 1), FieldValue::Alpha("Tom"));
+  EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
   ExpectCleanDataFile();
 }
 

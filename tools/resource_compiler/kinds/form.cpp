@@ -203,6 +203,7 @@ FormObject CompileObject(const Source& source) {
     subform->subtableRef = source["link"].Int();
     if (source.FlagOr("enterable", false)) subform->flags |= kSubformEnterable;
     if (source.FlagOr("display_only", false)) subform->flags |= kSubformDisplayOnly;
+    if (source.FlagOr("double_click_opens", false)) subform->flags |= kSubformDoubleClickOpens;
   }
   if (object.IsGroup()) object.members = CompileObjects(source["objects"].Items());
   return object;

@@ -87,37 +87,12 @@ void LoadRelatedRow(SubformArea& area, int row) {
   area.currentRow = area.currentRecord ? row : kNoRow;
 }
 
-// The fields that relate to another table automatically take the value of that table's current
-// record.
-void CopyAutomaticRelationValues(const EntryState& state, int table) {
-  if (state.givenRecord) return;
-  const FieldArray& fields = *TableFields(table);
-  RecordBuffer* record = CurrentRecordOf(table);
-  if (!record) return;
-  for (int field = 1; field <= fields.Count(); ++field) {
-    const FieldDescriptor& descriptor = fields[field];
-    if (descriptor.IsSubtable() || descriptor.relationPathLength != 0 ||
-        !descriptor.Has(kFieldAutomaticRelation) || descriptor.relatedTable == 0 ||
-        descriptor.relatedField == 0) {
-      continue;
-    }
-    const FieldArray* related = TableFields(descriptor.relatedTable);
-    if (!related || !related->Has(descriptor.relatedField) ||
-        (*related)[descriptor.relatedField].type != descriptor.type) {
-      continue;
-    }
-    SetFieldValue(&fields, *record, field,
-                  GetFieldValue(related, CurrentRecordOf(descriptor.relatedTable),
-                                descriptor.relatedField));
-  }
-}
-
 // A new subrecord at the end of the field's list: the row after the last.
 RecordBuffer* AddSubtableRow(EntryState& state, SubformArea& area) {
   RecordBuffer* subrecord =
-      state.recordHandle ? AddSubrecord(*state.tableFields, *state.recordHandle,
-                                        area.SubtableField())
-                         : nullptr;
+      state.recordHandle
+          ? AddSubrecord(*state.tableFields, *state.recordHandle, area.SubtableField())
+          : nullptr;
   if (!subrecord) return nullptr;
   subrecord->isNew = true;
   if (TableDescriptor* table = FindTableState(state.tableNumber)) table->recordModified = true;
@@ -204,6 +179,29 @@ void EnterFirstObjectOfRow(EntryState& state, SubformArea& area) {
 
 }  // namespace
 
+void CopyAutomaticRelationValues(const EntryState& state, int table) {
+  if (state.givenRecord) return;
+  const FieldArray& fields = *TableFields(table);
+  RecordBuffer* record = CurrentRecordOf(table);
+  if (!record) return;
+  for (int field = 1; field <= fields.Count(); ++field) {
+    const FieldDescriptor& descriptor = fields[field];
+    if (descriptor.IsSubtable() || descriptor.relationPathLength != 0 ||
+        !descriptor.Has(kFieldAutomaticRelation) || descriptor.relatedTable == 0 ||
+        descriptor.relatedField == 0) {
+      continue;
+    }
+    const FieldArray* related = TableFields(descriptor.relatedTable);
+    if (!related || !related->Has(descriptor.relatedField) ||
+        (*related)[descriptor.relatedField].type != descriptor.type) {
+      continue;
+    }
+    SetFieldValue(
+        &fields, *record, field,
+        GetFieldValue(related, CurrentRecordOf(descriptor.relatedTable), descriptor.relatedField));
+  }
+}
+
 void SelectSubformRow(EntryState& state, SubformArea& area, Point point) {
   const Rect band = area.RowsRect(FrameOf(state, area));
   if (!band.Contains(point) || area.rowHeight <= 0) return;
@@ -220,9 +218,9 @@ void SelectSubformRow(EntryState& state, SubformArea& area, Point point) {
   TbxClipRect(state.contentRect);
 
   if (area.IsSubtable()) {
-    LoadSubtableRow(state, area,
-                    area.selectedRow ? NthSubrecord(state, *area.object, area.selectedRow - 1)
-                                     : nullptr);
+    LoadSubtableRow(
+        state, area,
+        area.selectedRow ? NthSubrecord(state, *area.object, area.selectedRow - 1) : nullptr);
   } else {
     LoadRelatedRow(area, area.selectedRow - 1);
   }
@@ -282,8 +280,7 @@ void DeleteSubformRow(EntryState& state) {
     if (area->currentRecord && row < CountSubrecords(state, *area->object)) {
       // The storage frees a subrecord that was never saved, and keeps a stored one until the
       // record is saved, so that its keys can go.
-      RemoveSubrecord(*state.tableFields, *state.recordHandle, area->SubtableField(),
-                      size_t(row));
+      RemoveSubrecord(*state.tableFields, *state.recordHandle, area->SubtableField(), size_t(row));
       state.recordHandle->changedFields.set(area->SubtableField());
       if (TableDescriptor* table = FindTableState(state.tableNumber)) table->recordModified = true;
       SetCurrentSubrecord(state.tableFields, area->SubtableField(), nullptr);
