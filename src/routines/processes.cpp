@@ -1,14 +1,20 @@
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <optional>
 
 #include "foundation/numbers/real_math.h"
 #include "language/dispatch/routine_call.h"
 #include "language/interpreter/language_processes.h"
 #include "language/tokens/method_table.h"
+#include "language/values/host.h"
+#include "language/values/variables.h"
 #include "routines/install.h"
 #include "shell/process/front_process.h"
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
 #include "shell/process/semaphores.h"
+#include "shell/reporting/errors.h"
 
 // The routines on the cooperative processes as the scheduler keeps them. Processes 1 and 2 are
 // the system's own: they are never paused or delayed from a method.
@@ -33,7 +39,17 @@ enum ProcessRoutine : int {
   kProperties = 336,
   kUserProcessCount = 343,
   kSetRealTolerance = 623,
+  kWriteVariables = 370,
+  kReadVariables = 371,
+  kProcessNamed = 372,
+  kCopyVariables = 635,
 };
+
+// Reported after the pairs when a variable of the other process could not be reached.
+constexpr auto kWriteVariablesClass = static_cast<ErrorClassIndex>(29);
+constexpr auto kReadVariablesClass = static_cast<ErrorClassIndex>(30);
+constexpr Error kUnreachableVariable = static_cast<Error>(-1);
+constexpr size_t kLongestProcessName = 80;
 
 constexpr int kLastSystemProcess = 2;
 constexpr size_t kSemaphoreNameLength = 15;
@@ -68,7 +84,8 @@ void StartProcess(RoutineCallFrame& frame) {
   const std::optional<ProjectMethodEntry> entry = MethodEntry(FindMethodIndexByName(method));
   if (!entry) return SetResultLong(frame, 0);
   start.method = LoadMethodCode(entry->resourceId);
-  const int number = CreateProcess(NewProcessBody(std::move(start)), {.name = name, .stackSize = stack});
+  const int number =
+      CreateProcess(NewProcessBody(std::move(start)), {.name = name, .stackSize = stack});
   SetResultLong(frame, number);
 }
 
@@ -130,6 +147,98 @@ void SetRealTolerance(RoutineCallFrame& frame) {
   if (tolerance <= kCoarsestTolerance) gRealEpsilon = tolerance;
 }
 
+// The process whose variables the routines reach: the absolute value of the first argument, and
+// none when it is 0, past the last process or ended.
+ProcessRecord* OtherProcess(RoutineCallFrame& frame) {
+  const int32_t number = ValueAsLong(GetArgValue(frame, 1));
+  const int absolute = number == INT32_MIN ? 0 : std::abs(number);
+  ProcessRecord* process = absolute > 0 ? ProcessByNumber(absolute) : nullptr;
+  return process && !process->ended ? process : nullptr;
+}
+
+// Lends the running process the variable table of another for one access, and takes it back.
+class BorrowedVariables {
+ public:
+  explicit BorrowedVariables(ProcessRecord& other)
+      : own_(CurrentVariables()), saved_(own_.processTable) {
+    own_.processTable = other.State<ProcessVariables>().processTable;
+  }
+  ~BorrowedVariables() { own_.processTable = std::move(saved_); }
+  BorrowedVariables(const BorrowedVariables&) = delete;
+  BorrowedVariables& operator=(const BorrowedVariables&) = delete;
+
+ private:
+  ProcessVariables& own_;
+  std::shared_ptr<VariableTable> saved_;
+};
+
+// The host's cells hold the running process's variables only: the other process's are out of
+// reach there, unless the variable is an interprocess one.
+bool Reachable(const VariableRef& variable) {
+  VariableRef normalized = variable;
+  NormalizeVariablePointer(normalized);
+  if (!gCompiledMode || normalized.scope == VariableScope::kInterprocess) return true;
+  return FindHostCell(normalized.name, normalized.scope) == nullptr;
+}
+
+// The value in the kind that the receiving variable holds; as it is when that one is undefined.
+// Nothing when the kinds do not convert.
+std::optional<TypedValue> InKindOf(const TypedValue& value, TypedValue receiver) {
+  if (receiver.IsUndefined()) return value;
+  if (!ConvertValue(value, receiver)) return std::nullopt;
+  return receiver;
+}
+
+void Receive(const VariableRef& variable, const TypedValue& value) {
+  if (std::optional<TypedValue> converted = InKindOf(value, GetVariableWithElement(variable))) {
+    SetVariableWithElement(variable, std::move(*converted));
+  }
+}
+
+// Pairs from the second argument on: a variable of the other process, then a value (370) or a
+// variable of the caller (371, 635). 370 and 371 report a variable out of reach once, after the
+// pairs; 635 stops without a word at a pair that is not two variables.
+void ExchangeVariables(RoutineCallFrame& frame) {
+  ProcessRecord* other = OtherProcess(frame);
+  if (!other) return;
+  bool refused = false;
+  for (int i = 2; i + 1 <= frame.Count() && !refused; i += 2) {
+    const VariableRef* theirs = GetArgVariable(frame, i);
+    const VariableRef* ours =
+        frame.number == kWriteVariables ? nullptr : GetArgVariable(frame, i + 1);
+    if (!theirs || (frame.number != kWriteVariables && !ours)) {
+      if (frame.number == kCopyVariables) return;
+      refused = true;
+      break;
+    }
+    if (!Reachable(*theirs)) {
+      refused = true;
+      break;
+    }
+    if (frame.number == kReadVariables) {
+      TypedValue value;
+      {
+        const BorrowedVariables borrowed(*other);
+        value = GetVariableWithElement(*theirs);
+      }
+      Receive(*ours, value);
+    } else {
+      const TypedValue value = frame.number == kWriteVariables ? GetArgValue(frame, i + 1)
+                                                               : GetVariableWithElement(*ours);
+      const BorrowedVariables borrowed(*other);
+      Receive(*theirs, value);
+    }
+  }
+  if (!refused || frame.number == kCopyVariables) return;
+  ReportLanguageError(frame.number == kWriteVariables ? kWriteVariablesClass : kReadVariablesClass,
+                      kUnreachableVariable);
+}
+
+void ProcessNamed(RoutineCallFrame& frame) {
+  const std::string name = GetArgText(frame, 1).substr(0, kLongestProcessName);
+  SetResultLong(frame, FindProcessByName(name));
+}
+
 }  // namespace
 
 void InstallProcessRoutines() {
@@ -146,6 +255,10 @@ void InstallProcessRoutines() {
   InstallRoutine(kProperties, Properties);
   InstallRoutine(kUserProcessCount, UserProcessCount);
   InstallRoutine(kSetRealTolerance, SetRealTolerance);
+  for (const int number : {kWriteVariables, kReadVariables, kCopyVariables}) {
+    InstallRoutine(number, ExchangeVariables);
+  }
+  InstallRoutine(kProcessNamed, ProcessNamed);
 }
 
 }  // namespace zq

@@ -1,3 +1,4 @@
+#include "language/values/variable_table.h"
 #include "language/values/variables.h"
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
@@ -30,10 +31,12 @@ Properties of a process(0;none;none;none))"}});
   int idle = 0;
   // Processes 1 and 2 are the system's own: the worker comes after them.
   while (ProcessCount() < 2) {
-    CreateProcess([&idle] {
-      gCurrentProcess->startPending = false;
-      for (;; SleepTicks(1)) ++idle;
-    }, {.name = "idle"});
+    CreateProcess(
+        [&idle] {
+          gCurrentProcess->startPending = false;
+          for (;; SleepTicks(1)) ++idle;
+        },
+        {.name = "idle"});
   }
   const int worker = CreateProcess(
       [&turns] {
@@ -88,6 +91,68 @@ none:=Start a new process("Nobody";0))"}});
   SetVariable("go", TypedValue::Real(1));
   const int waiter = static_cast<int>(Real("w1"));
   ASSERT_TRUE(YieldUntil([&] { return ProcessByNumber(waiter)->ended; }));
+}
+
+// The worker keeps variables of its own; a method reaches them by the worker's number.
+PROCESS_TEST(ProcessRoutines, ReadAndWriteTheVariablesOfAnotherProcess) {
+  OpenWithMethods({{"Reach", R"(Write variables of a process(-worker;count;2.6;label;"sent")
+Read variables of a process(worker;label;got;count;n)
+mine:="copied"
+Copy variables to a process(worker;extra;mine;bad;7;never;mine)
+found:=Number of a named process("worker")
+nobody:=Number of a named process("nobody")
+Read variables of a process(gone;label;fromGone)
+Write variables of a process(0;label;"lost"))"},
+                   {"Refuse", "Write variables of a process(worker;5;1;label;\"late\")"}});
+  while (ProcessCount() < 2) {
+    CreateProcess(
+        [] {
+          gCurrentProcess->startPending = false;
+          for (;;) SleepTicks(1);
+        },
+        {.name = "idle"});
+  }
+  bool ready = false;
+  const int worker = CreateProcess(
+      [&ready] {
+        gCurrentProcess->startPending = false;
+        SetVariableInProcess("count", TypedValue::Longint(0));
+        SetVariableInProcess("label", TypedValue::Text("own"));
+        ready = true;
+        for (;;) SleepTicks(1);
+      },
+      {.name = "worker"});
+  const int gone = CreateProcess(
+      [] {
+        gCurrentProcess->startPending = false;
+        SleepTicks(1);
+      },
+      {.name = "gone"});
+  ASSERT_GT(gone, 0);
+  ASSERT_TRUE(YieldUntil([&] { return ready && ProcessByNumber(gone)->ended; }));
+  SetVariableValue("worker", TypedValue::Longint(worker));
+  SetVariableValue("gone", TypedValue::Longint(gone));
+  SetVariableValue("n", TypedValue::Text(""));  // a number read into a text does not convert
+
+  ASSERT_TRUE(Run("Reach"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  const VariableTable& theirs = *GetProcessVariableTable(worker);
+  // Process -3 is process 3; the real is rounded into the worker's longint.
+  EXPECT_TRUE(theirs.Find("count")->value == TypedValue::Longint(3));
+  EXPECT_EQ(theirs.Find("label")->value.AsText(), "sent");
+  EXPECT_EQ(Text("got"), "sent");
+  EXPECT_EQ(Text("n"), "");
+  EXPECT_EQ(theirs.Find("extra")->value.AsText(), "copied");
+  EXPECT_EQ(theirs.Find("never"), nullptr);  // the copy stopped at the pair that is no variable
+  EXPECT_EQ(Real("found"), worker);
+  EXPECT_EQ(Real("nobody"), 0);
+  EXPECT_TRUE(Variable("fromGone").IsUndefined());
+  EXPECT_EQ(FindVariableInProcess("count").AsReal(), 0);  // the caller's own are untouched
+
+  // A value where the other process's variable belongs is refused, and the pairs after it skipped.
+  (void)Run("Refuse");
+  EXPECT_EQ(LanguageError(), static_cast<Error>(-1));
+  EXPECT_EQ(theirs.Find("label")->value.AsText(), "sent");
 }
 
 }  // namespace
