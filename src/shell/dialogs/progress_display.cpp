@@ -26,9 +26,26 @@ bool IsStopKey(const EventRecord& event) {
 
 }  // namespace
 
+// The windows that the display and the dialog before it uncovered are drawn again by their draw
+// procedures, before the user's clicks and keys are read: an update never stands in the way of
+// one. A window without a draw procedure keeps its update for its owner's loop.
+void ProgressDisplay::ServeUpdates() {
+  constexpr int kMostUpdates = 16;
+  for (int served = 0; served < kMostUpdates; ++served) {
+    EventRecord event = TakeQueuedEvent(kUpdateMask);
+    if (event.what != kUpdateEvent) return;
+    if (event.window == GetWindow()) {
+      Handle(event);
+    } else if (!DrawWindowInOwner(event.window)) {
+      return;
+    }
+  }
+}
+
 bool ProgressDisplay::Update(int32_t count, int32_t total) {
   constexpr EventMask kMask = kEveryEvent & ~kActivateMask;
   const ScopedPort port;
+  ServeUpdates();
   Show(count, total);
   PresentFrame();
   EventRecord event;

@@ -33,6 +33,7 @@ class ProgressDisplay : Pinned {
   bool IsStoppable() const { return stoppable_; }
 
  private:
+  void ServeUpdates();
   bool Dispatch(const EventRecord& event);
   bool HandleKey(const EventRecord& event);
 

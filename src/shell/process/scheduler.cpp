@@ -174,6 +174,8 @@ void EventLoopTick(bool mayWait) {
   if (IsClockVirtual()) AdvanceVirtualClock(1);
 }
 
+void RequestInputPoll() { gScheduler.lastInputPoll = TbxPeekTickCount() - gTicksBetween - 1; }
+
 void YieldProcess() { gScheduler.running ? SwitchToScheduler() : EventLoopTick(); }
 
 void CheckTimeSliceClock() {

@@ -48,6 +48,9 @@ void EventLoopTick(bool mayWait = true);
 
 // Gives up the rest of the time slice. On the scheduler's stack it runs one pass.
 void YieldProcess();
+// The scheduler's next pass reads the input however soon it comes after the last reading, so that
+// a key or click that is already waiting reaches its process then.
+void RequestInputPoll();
 
 // The check points left until the clock is read again.
 inline int gChecksUntilClock = 0;

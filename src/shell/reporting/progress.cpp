@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/system/clock.h"
+#include "platform/ui/traps.h"
 #include "shell/process/scheduler.h"
 
 namespace zq {
@@ -50,6 +51,12 @@ void ShowAndListen(Thermometer& thermometer, int64_t now) {
       !thermometer.finishesAlone) {
     gOperationInterrupted = true;
   }
+}
+
+// Input still in the layer, not yet handed to a process.
+bool HasWaitingInput() {
+  EventRecord event;
+  return kLayerTraps.eventAvail(kMouseMask | kKeyMask, event);
 }
 
 void LookForAbort(const ProcessRecord& process, const Thermometer& thermometer) {
@@ -149,8 +156,14 @@ bool OperationStopRequested() {
   if (!thermometer || thermometer->operationLevels.empty() || thermometer->finishesAlone) {
     return false;
   }
-  if (thermometer->shown) ShowAndListen(*thermometer, TbxMilliseconds());
-  LookForAbort(process, *thermometer);
+  // A click or key that the user gave while the other processes had their turn is read before
+  // the operation goes on: this moment may be the last before the point of no return.
+  for (int look = 0; look < 3 && !gOperationInterrupted; ++look) {
+    if (look > 0 && !HasWaitingInput()) break;
+    RequestInputPoll();
+    if (thermometer->shown) ShowAndListen(*thermometer, TbxMilliseconds());
+    LookForAbort(process, *thermometer);
+  }
   return gOperationInterrupted;
 }
 
