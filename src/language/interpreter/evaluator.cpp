@@ -85,17 +85,17 @@ void StoreByScope(std::string_view name, VariableScope scope, TypedValue value) 
   }
 }
 
-Token Evaluator::NextToken() {
-  Token token = ReadToken(code_, offset_);
-  while (IsKeywordToken(token.kind)) token = ReadToken(code_, offset_);
+const Token& Evaluator::NextToken() {
+  const Token* token = &decoded_->Read(offset_);
+  while (IsKeywordToken(token->kind)) token = &decoded_->Read(offset_);
   pastCurrent_ = line_.position = offset_;
-  return token;
+  return *token;
 }
 
-Token Evaluator::PeekToken() {
+const Token& Evaluator::PeekToken() {
   const size_t offset = offset_;
   const size_t position = pastCurrent_;
-  Token token = NextToken();
+  const Token& token = NextToken();
   offset_ = offset;
   pastCurrent_ = line_.position = position;
   return token;
@@ -122,12 +122,13 @@ void Evaluator::Evaluate(TypedValue& result) {
   bool nothingRead = true;
   CurrentVariables().elementIndex = kNoElement;
 
-  Token token;
+  const Token* last = nullptr;
   size_t before = offset_;
   TypedValue operand;
   for (;;) {
     before = offset_;
-    token = NextToken();
+    const Token& token = NextToken();
+    last = &token;
     bool stop = Stops(token.kind);
     // Whether an operand was read, and which steps follow it.
     enum class Tail { kNone, kFull, kSubscript } tail = Tail::kNone;
@@ -222,9 +223,9 @@ void Evaluator::Evaluate(TypedValue& result) {
     nothingRead = false;
     if (stop || Failed()) break;
   }
-  if (target && (token.kind == kAssignment || token.kind == kPointerOperator)) offset_ = before;
-  endedBySeparator = token.kind == kSeparator;
-  endedByClose = token.kind == kCloseParenthesis;
+  if (target && (last->kind == kAssignment || last->kind == kPointerOperator)) offset_ = before;
+  endedBySeparator = last->kind == kSeparator;
+  endedByClose = last->kind == kCloseParenthesis;
   std::swap(result, run.result);
 }
 

@@ -50,7 +50,8 @@ struct AssignmentTarget {
 
 class Evaluator {
  public:
-  Evaluator(const TokenizedCode& code, LineContext& line) : code_(code), line_(line) {}
+  Evaluator(const TokenizedCode& code, LineContext& line)
+      : code_(code), decoded_(DecodedLineOf(code)), line_(line) {}
 
   // From the current token to the end of the (sub-)expression: a separator, a closing
   // parenthesis, brace or character bracket, or the end of the line.
@@ -61,9 +62,10 @@ class Evaluator {
   // The statements of the line (statements.cpp).
   void ExecuteStatements();
 
-  // Keyword tokens are skipped: the token after them is returned.
-  Token NextToken();
-  Token PeekToken();
+  // Keyword tokens are skipped: the token after them is returned. It stays in place for as long
+  // as the evaluator.
+  const Token& NextToken();
+  const Token& PeekToken();
   size_t Offset() const { return offset_; }
   void Seek(size_t offset) { offset_ = offset; }
   // Where errors are reported: just past the current token.
@@ -105,6 +107,7 @@ class Evaluator {
   void SelectCharacter(TypedValue& value);
 
   const TokenizedCode& code_;
+  std::shared_ptr<const DecodedLine> decoded_;
   LineContext& line_;
   size_t offset_ = 0;
   size_t pastCurrent_ = 0;

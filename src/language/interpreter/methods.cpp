@@ -70,7 +70,7 @@ bool ConditionHolds(const TypedValue& value, const TokenizedCode& line) {
 
 TokenKind LineKind(const TokenizedCode& line) {
   size_t offset = 0;
-  return ReadToken(line, offset).kind;
+  return DecodedLineOf(line)->Read(offset).kind;
 }
 
 // A loop that the method is in. While and Repeat use only the line.

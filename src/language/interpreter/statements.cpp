@@ -171,7 +171,7 @@ void Evaluator::ExecuteStatements() {
   int32_t character = kNoElement;
   bool assigned = false;
   while (!Failed()) {
-    const Token next = PeekToken();
+    const Token& next = PeekToken();
     if (next.kind == kEndOfLine || next.kind == kComment) break;
     if (next.kind == kUnresolvedName) {
       RaiseError(kErrUnresolvedName);
@@ -185,7 +185,7 @@ void Evaluator::ExecuteStatements() {
       if (target.kind == Kind::kNone) Seek(start);
       if (target.kind != Kind::kNone) continue;
     }
-    const Token token = NextToken();
+    const Token& token = NextToken();
     const bool pending = target.kind != Kind::kNone;
     switch (token.kind) {
       case kParameter: {
@@ -249,7 +249,7 @@ void Evaluator::ExecuteStatements() {
 }
 
 AssignmentTarget Evaluator::EvaluateReference() {
-  const Token token = PeekToken();
+  const Token& token = PeekToken();
   if (token.kind == kField) {
     NextToken();
     AssignmentTarget target{.kind = Kind::kField, .field = token.field};

@@ -1,5 +1,7 @@
 #include "language/tokens/tokenized_code.h"
 
+#include <unordered_map>
+
 #include "foundation/numbers/extended_real.h"
 
 namespace zq {
@@ -179,6 +181,53 @@ Token ReadToken(const TokenizedCode& code, size_t& offset) {
   // Where a damaged token ends cannot be known, so nothing after it is read.
   offset = reader.Ok() ? offset + reader.Position() : code.tokens.size();
   return reader.Ok() ? token : Token();
+}
+
+DecodedLine::DecodedLine(const TokenizedCode& code) : code_(code) {
+  if (code_.hostCode) return;
+  starts_.assign(code_.tokens.size() / 2 + 1, 0);
+  size_t offset = 0;
+  while (offset < code_.tokens.size()) {
+    const size_t start = offset;
+    Token token = ReadToken(code_, offset);
+    entries_.push_back({.token = std::move(token), .end = offset});
+    if (start % 2 == 0) starts_[start / 2] = static_cast<uint32_t>(entries_.size());
+  }
+}
+
+const DecodedLine::Entry& DecodedLine::EntryAt(size_t offset) const {
+  if (offset % 2 == 0 && offset / 2 < starts_.size() && starts_[offset / 2] != 0) {
+    return entries_[starts_[offset / 2] - 1];
+  }
+  for (const auto& [start, stray] : strays_) {
+    if (start == offset) return stray;
+  }
+  size_t end = offset;
+  Token token = ReadToken(code_, end);
+  return strays_.emplace_back(offset, Entry{.token = std::move(token), .end = end}).second;
+}
+
+const Token& DecodedLine::Read(size_t& offset) const {
+  static const Token kEndOfLine;
+  if (code_.hostCode || offset >= code_.tokens.size()) return kEndOfLine;
+  const Entry& entry = EntryAt(offset);
+  offset = entry.end;
+  return entry.token;
+}
+
+std::shared_ptr<const DecodedLine> DecodedLineOf(const TokenizedCode& code) {
+  // Enough for the lines of the methods that call one another in a loop.
+  constexpr size_t kKeptLines = 1024;
+  thread_local std::unordered_map<const TokenizedCode*, std::shared_ptr<const DecodedLine>> kept;
+  const auto found = kept.find(&code);
+  if (found != kept.end() && found->second->Code().tokens == code.tokens &&
+      found->second->Code().hostCode == code.hostCode) {
+    return found->second;
+  }
+  if (kept.size() >= kKeptLines) kept.clear();
+  auto line = std::make_shared<const DecodedLine>(code);
+  kept[&code] = line;
+  return line;
 }
 
 Error AppendTokenToCode(TokenizedCode& code, const Token& token) {

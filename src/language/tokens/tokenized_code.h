@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -124,6 +126,36 @@ struct TokenizedCode {
 // damaged or cut short, the result is kEndOfLine.
 Token ReadToken(const TokenizedCode& code, size_t& offset);
 inline constexpr auto& TokenAtOffset = ReadToken;
+
+// A line's tokens decoded once, for code that reads the same line many times: a method's loop,
+// a formula run for each record. It reads as ReadToken does, and each token stays in place for as
+// long as the decoded line.
+class DecodedLine {
+ public:
+  explicit DecodedLine(const TokenizedCode& code);
+
+  const Token& Read(size_t& offset) const;
+  const TokenizedCode& Code() const { return code_; }
+
+ private:
+  struct Entry {
+    Token token;
+    size_t end = 0;
+  };
+
+  const Entry& EntryAt(size_t offset) const;
+
+  TokenizedCode code_;
+  std::vector<Entry> entries_;
+  // The entry, counted from 1, of the token that starts at each even offset; 0 for none.
+  std::vector<uint32_t> starts_;
+  // Tokens read from an offset where none of the line's own tokens starts.
+  mutable std::deque<std::pair<size_t, Entry>> strays_;
+};
+
+// The line decoded, from the lines decoded last when it has the same tokens as when it was
+// decoded, else afresh.
+std::shared_ptr<const DecodedLine> DecodedLineOf(const TokenizedCode& code);
 
 // Fails, leaving the code as it was, when the line is full or the token cannot be stored.
 Error AppendTokenToCode(TokenizedCode& code, const Token& token);

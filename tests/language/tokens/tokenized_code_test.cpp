@@ -57,5 +57,37 @@ TEST(TokenizedCode, ADamagedTokenEndsTheLine) {
   }
 }
 
+// The decoded form reads as the bytes read, from the start and from an offset inside a token,
+// and a line whose tokens change in place is decoded again.
+TEST(TokenizedCode, ADecodedLineReadsAsItsBytes) {
+  TokenizedCode line;
+  for (const Token& token : {Token{.kind = kLocalVariable, .text = "i"},
+                             Token{.kind = kOperator, .number = 3},
+                             Token{.kind = kLiteral, .literal = TypedValue::Real(2)}}) {
+    ASSERT_EQ(AppendTokenToCode(line, token), kNoErr);
+  }
+  line.tokens.insert(line.tokens.end(), {0x02, 0x00, 0x63, 0x00, 0x04, 0x00});  // damaged
+  const auto readsAlike = [](const TokenizedCode& code, size_t from) {
+    const std::shared_ptr<const DecodedLine> decoded = DecodedLineOf(code);
+    size_t plain = from;
+    size_t fast = from;
+    for (int i = 0; i < 6; ++i) {
+      const Token expected = ReadToken(code, plain);
+      if (!(decoded->Read(fast) == expected) || fast != plain) return false;
+    }
+    return true;
+  };
+  for (const size_t from : {size_t{0}, size_t{2}, size_t{4}, size_t{6}, size_t{9}}) {
+    EXPECT_TRUE(readsAlike(line, from)) << from;
+  }
+
+  size_t offset = 4;
+  EXPECT_EQ(DecodedLineOf(line)->Read(offset).number, 3);
+  line.tokens[6] = 4;
+  offset = 4;
+  EXPECT_EQ(DecodedLineOf(line)->Read(offset).number, 4);
+  EXPECT_TRUE(readsAlike(line, 0));
+}
+
 }  // namespace
 }  // namespace zq
