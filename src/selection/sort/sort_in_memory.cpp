@@ -76,7 +76,9 @@ class KeyReader {
           continue;
         }
       }
-      if (Error error = std::exchange(loaded, true) ? kNoErr : Load(scanned.record)) return error;
+      if (Error error = std::exchange(loaded, true) ? kNoErr : Load(scanned.record, scanned.image)) {
+        return error;
+      }
       const Result<FieldValue> value = GetSortKey(source);
       if (!value) return value.GetError();
       keys.AddKey(StoredKey(ConvertFieldValue(*value, source.kind)));
@@ -101,8 +103,9 @@ class KeyReader {
     }
   }
 
-  Error Load(int32_t record) const {
-    if (Error error = LoadCurrentRecord(record, table_)) return error;
+  // The record comes from the scan's image when there is one.
+  Error Load(int32_t record, ByteSpan image = {}) const {
+    if (Error error = LoadCurrentRecordFromImage(record, table_, image)) return error;
     return hasFormula_ ? LoadAllRelatedRecords(table_) : LoadRelatedRecords(relations_);
   }
 

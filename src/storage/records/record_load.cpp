@@ -51,6 +51,8 @@ bool IsHeldByAnother(int table, int32_t number) {
   return owner != kNoProcess && owner != gCurrentProcess->processNumber;
 }
 
+void MakeCurrent(int32_t number, int table, LoadedRecord loaded);
+
 Error LoadStoredRecord(int32_t number, int table) {
   if (!UserInGroup(gTableAccess.tables[table].readGroup)) {
     gDamageFound = true;
@@ -58,6 +60,11 @@ Error LoadStoredRecord(int32_t number, int table) {
   }
   LoadedRecord loaded = LoadRecord(number, table);
   if (loaded.error) return loaded.error;
+  MakeCurrent(number, table, std::move(loaded));
+  return kNoErr;
+}
+
+void MakeCurrent(int32_t number, int table, LoadedRecord loaded) {
   TableDescriptor& state = TableState(table);
   state.currentRecordNumber = number;
   state.currentRecordBuffer = std::move(loaded.record);
@@ -67,7 +74,6 @@ Error LoadStoredRecord(int32_t number, int table) {
   state.noStoredRecord = !loaded.exists;
   state.readOnly =
       !loaded.exists || state.tableBusy || state.readOnlyMode || IsHeldByAnother(table, number);
-  return kNoErr;
 }
 
 }  // namespace
@@ -146,6 +152,26 @@ Error LoadCurrentRecord(int32_t number, int table) {
   state.currentRecordBuffer = NewRecordBuffer(*TableFields(table));
   state.recordAddress = kNoAddress;
   state.recordLoaded = state.recordModified = true;
+  return kNoErr;
+}
+
+Error LoadCurrentRecordFromImage(int32_t number, int table, ByteSpan image) {
+  if (image.empty() || number < 0 || gSkipNextRecordLoad || !gDataFile || !IsTableNumber(table) ||
+      InTransaction() || !UserInGroup(gTableAccess.tables[table].readGroup)) {
+    return LoadCurrentRecord(number, table);
+  }
+  const Result<AddressEntry> entry = gDataFile->RecordAddress(table, number);
+  if (!entry || entry->address < 0) return LoadCurrentRecord(number, table);
+  LoadedRecord loaded = Unpacked(table, image, entry->address);
+  // A failure is reported as a load from the file reports it.
+  if (loaded.error) return LoadCurrentRecord(number, table);
+  TableDescriptor& state = TableState(table);
+  gDamageFound = false;
+  gRecordReadError = kNoErr;
+  state.noStoredRecord = false;
+  ++state.loadCount;
+  UnloadCurrentRecord(table);
+  MakeCurrent(number, table, std::move(loaded));
   return kNoErr;
 }
 

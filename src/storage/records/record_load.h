@@ -12,6 +12,10 @@ namespace zq {
 // one, kNoRecord none, and kKeepCurrentRecord leaves it. A deleted record loads empty and
 // read-only; after a failure the table has no current record.
 Error LoadCurrentRecord(int32_t number, int table);
+// The same for a stored record whose packed data, in native order and checked, the caller has
+// read already, as a scan gives it: the file is not read again. Without the data, or when the
+// data do not unpack, the record loads as LoadCurrentRecord loads it.
+Error LoadCurrentRecordFromImage(int32_t number, int table, ByteSpan image);
 void UnloadCurrentRecord(int table);
 
 struct LoadedRecord {
