@@ -1,10 +1,13 @@
+#include "foundation/files/checked_files.h"
 #include "foundation/memory/handles.h"
 #include "language/dispatch/routine_call.h"
+#include "language/values/document_choosers.h"
 #include "language/values/value_array.h"
 #include "platform/files/file_types.h"
 #include "platform/files/files.h"
 #include "platform/system/system_services.h"
 #include "routines/install.h"
+#include "routines/open_documents.h"
 #include "shell/reporting/errors.h"
 
 // Volumes, folders and documents by path. A method writes its paths with "\" or "/" and may
@@ -119,13 +122,106 @@ void SetDocumentProperties(RoutineCallFrame& frame) {
   gLayerError = first;
 }
 
+// Of an open document given by its reference, or of one on the disk given by its path.
 void DocumentSize(RoutineCallFrame& frame) {
   ClearOK();
-  const std::string path = PathArgument(frame, 1);
-  const Result<double> size = GetFileSizeByPath(path);
-  if (!size) ReportOrStoreError(ErrorClassIndex::kOpenResourceFile, size.GetError(), path);
+  const TypedValue given = GetArgValue(frame, 1);
+  Result<double> size = kErrFileNotOpen;
+  std::string name;
+  if (given.Kind() == ValueKind::kTime) {
+    if (const std::optional<FileRef> file = FindOpenDocument(given)) {
+      const Result<int64_t> length = TbxGetEOF(*file);
+      size = length ? Result<double>(double(*length)) : Result<double>(length.GetError());
+    }
+  } else {
+    name = PathArgument(frame, 1);
+    size = GetFileSizeByPath(name);
+  }
+  if (!size) ReportOrStoreError(ErrorClassIndex::kOpenResourceFile, size.GetError(), name);
   SetResultReal(frame, size.ValueOr(0));
   SetOK(size.Ok());
+}
+
+// Only documents that a method opened are reached by a reference.
+std::optional<FileRef> DocumentArgument(RoutineCallFrame& frame, int i) {
+  return FindOpenDocument(GetArgValue(frame, i));
+}
+
+void SetDocumentSize(RoutineCallFrame& frame) {
+  const std::optional<FileRef> file = DocumentArgument(frame, 1);
+  const double size = GetArgReal(frame, 2);
+  gLayerError = !file      ? kErrFileNotOpen
+                : size < 0 ? kErrBadParameter
+                           : TbxSetEOF(*file, int64_t(size));
+}
+
+void DocumentPosition(RoutineCallFrame& frame) {
+  const std::optional<FileRef> file = DocumentArgument(frame, 1);
+  const Result<int64_t> position = file ? TbxGetFPos(*file) : Result<int64_t>(kErrFileNotOpen);
+  SetResultReal(frame, position ? double(*position) : -1);
+}
+
+// Mode 1 from the start, 2 from the end, 3 from the position; any other does nothing.
+void SetDocumentPosition(RoutineCallFrame& frame) {
+  const std::optional<FileRef> file = DocumentArgument(frame, 1);
+  int32_t mode = int32_t(SeekMode::kFromStart);
+  GetOptionalArgLong(frame, 3, mode);
+  if (mode < int32_t(SeekMode::kFromStart) || mode > int32_t(SeekMode::kFromPosition)) return;
+  gLayerError =
+      file ? TbxSetFPos(*file, SeekMode(mode), int64_t(GetArgReal(frame, 2))) : kErrFileNotOpen;
+}
+
+enum DocumentOpening : uint16_t { kOpenExisting, kAppend, kCreate };
+
+// The first four characters of a string of at least three; 0 otherwise.
+FourCC TypeArgument(RoutineCallFrame& frame, int i, FourCC fallback) {
+  Str255 text;
+  if (!GetOptionalArgString(frame, i, text)) return fallback;
+  return text.size() < 3 ? 0 : MakeFourCC(text.View().substr(0, kTypeLength));
+}
+
+Result<FileRef> OpenChosenDocument(uint16_t how, const FileReply& reply) {
+  const std::string_view name = reply.name.View();
+  if (how == kCreate) {
+    Error error = TbxCreate(name, reply.volume);
+    // An existing document of the name is replaced by an empty one.
+    if (error == kErrFileExists) {
+      error = TbxFSDelete(name, reply.volume);
+      if (!error) error = TbxCreate(name, reply.volume);
+    }
+    if (error) return error;
+  }
+  const Result<FileRef> file = OpenFileDefaultPerm(name, reply.volume);
+  if (!file) return file;
+  const Error placed = how == kAppend ? TbxSetFPos(*file, SeekMode::kFromEnd, 0)
+                                      : TbxSetFPos(*file, SeekMode::kFromStart, 0);
+  if (placed) {
+    (void)CloseFileChecked(*file);
+    return placed;
+  }
+  return file;
+}
+
+void OpenDocumentRoutine(RoutineCallFrame& frame) {
+  ClearOK();
+  SetResultValue(frame, TypedValue::Time(0));
+  const std::string name = PathArgument(frame, 1);
+  const FileReply reply =
+      frame.selector == kCreate
+          ? ChooseDocumentToCreateByName(name, TypeArgument(frame, 2, "TEXT"_cc))
+          : ChooseExistingDocument(name, TypeArgument(frame, 2, kAnyDocument));
+  if (!reply.good) return SetOK(false);
+  const Result<FileRef> file = OpenChosenDocument(frame.selector, reply);
+  if (!file) {
+    ReportOrStoreError(ErrorClassIndex::kOpenDocument, file.GetError(), reply.name.View());
+    return SetOK(false);
+  }
+  SetResultValue(frame, AdoptOpenDocument(*file));
+  SetOK(true);
+}
+
+void CloseDocumentRoutine(RoutineCallFrame& frame) {
+  gLayerError = CloseOpenDocument(GetArgValue(frame, 1));
 }
 
 // The characters after a '.' among the name's last five, upper-cased, at most four.
@@ -199,6 +295,13 @@ void InstallDocumentRoutines() {
   InstallRoutine(477, DocumentProperties);
   InstallRoutine(478, SetDocumentProperties);
   InstallRoutine(479, DocumentSize);
+  InstallRoutine(480, SetDocumentSize);
+  InstallRoutine(481, DocumentPosition);
+  InstallRoutine(482, SetDocumentPosition);
+  InstallRoutine(264, OpenDocumentRoutine, kOpenExisting);
+  InstallRoutine(265, OpenDocumentRoutine, kAppend);
+  InstallRoutine(266, OpenDocumentRoutine, kCreate);
+  InstallRoutine(267, CloseDocumentRoutine);
   InstallRoutine(528, DocumentType);
   InstallRoutine(529, DocumentCreator);
   InstallRoutine(530, SetDocumentType);

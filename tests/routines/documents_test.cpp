@@ -128,6 +128,54 @@ PROCESS_TEST(DocumentRoutines, PropertiesAndSize) {
             fs::perms::owner_write);
 }
 
+PROCESS_TEST(DocumentRoutines, ReachOnlyTheDocumentsThatAMethodOpened) {
+  test::WriteWholeFile(folder / "ten.bin", test::Hex("00010203040506070809"));
+  RunText("doc:=Open an existing document(" + At("ten.bin") + ")");
+  EXPECT_EQ(Real("OK"), 1);
+  RunText(
+      "Set the position in a document(doc;3)\nat:=Position in a document(doc)\n"
+      "Set the position in a document(doc;-2;2)\nfromEnd:=Position in a document(doc)\n"
+      "Set the position in a document(doc;1;3)\nfurther:=Position in a document(doc)\n"
+      "Set the position in a document(doc;0;4)\nunmoved:=Position in a document(doc)\n"
+      "Set the size of a document(doc;4)\nsize:=Size of a document(doc)\n"
+      "Set the size of a document(doc;-1)\nstill:=Size of a document(doc)");
+  EXPECT_EQ(Real("at"), 3);
+  EXPECT_EQ(Real("fromEnd"), 8);
+  EXPECT_EQ(Real("further"), 9);
+  EXPECT_EQ(Real("unmoved"), 9);  // mode 4 changes nothing
+  EXPECT_EQ(Real("size"), 4);
+  EXPECT_EQ(Real("still"), 4);  // a negative size is refused
+  EXPECT_EQ(test::ReadWholeFile(folder / "ten.bin"), test::Hex("00010203"));
+
+  // A time value that no open names reaches no file: not the data file, nor a closed document.
+  RunText(
+      "Close an open document(doc)\ngone:=Position in a document(doc)\n"
+      "Set the size of a document(doc;0)");
+  EXPECT_EQ(Real("gone"), -1);
+  EXPECT_EQ(test::ReadWholeFile(folder / "ten.bin"), test::Hex("00010203"));
+  for (int seconds = 0; seconds < 40; ++seconds) {
+    EXPECT_EQ(Evaluate("Position in a document(Time read from text(\"00:00:" +
+                       std::to_string(seconds) + "\"))")
+                  .AsReal(),
+              -1);
+  }
+  EXPECT_GT(fs::file_size(DataPath()), 0u);
+
+  // Appending starts at the end; making a new document replaces an old one.
+  RunText("doc:=Add to the end of a document(" + At("ten.bin") +
+          ")\n"
+          "at:=Position in a document(doc)\nClose an open document(doc)\n"
+          "doc:=Make a new document(" +
+          At("ten.bin") +
+          ";\"\")\n"
+          "size:=Size of a document(doc)\nClose an open document(doc)");
+  EXPECT_EQ(Real("at"), 4);
+  EXPECT_EQ(Real("size"), 0);
+  EXPECT_EQ(fs::file_size(folder / "ten.bin"), 0u);
+  EXPECT_NE(RunForError("doc:=Open an existing document(" + At("none.bin") + ")"), kNoErr);
+  EXPECT_EQ(Real("OK"), 0);
+}
+
 PROCESS_TEST(DocumentRoutines, NameTheRootAsTheVolume) {
   RunText(
       "Make an array of texts(volumes;0)\nNames of the volumes(volumes)\n"

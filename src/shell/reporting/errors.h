@@ -13,6 +13,7 @@ namespace zq {
 // An item of string list 91.
 enum class ErrorClassIndex : uint16_t {
   kOpenFile = 1,
+  kOpenDocument = 2,
   kReadTableDefinition = 3,
   kConvertMenus = 5,
   kReadTablePreferences = 6,
