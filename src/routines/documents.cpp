@@ -1,10 +1,14 @@
+#include <cstring>
 #include "foundation/files/checked_files.h"
 #include "foundation/memory/handles.h"
 #include "language/dispatch/routine_call.h"
 #include "language/values/document_choosers.h"
 #include "language/values/value_array.h"
+
 #include "platform/files/file_types.h"
 #include "platform/files/files.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/picture_trailer.h"
 #include "platform/system/system_services.h"
 #include "routines/install.h"
 #include "routines/open_documents.h"
@@ -220,6 +224,77 @@ void OpenDocumentRoutine(RoutineCallFrame& frame) {
   SetOK(true);
 }
 
+// A picture document: 512 bytes of zeros, then the picture without its trailer, its header
+// big-endian. In memory the header is in native (little-endian) order and a 6-byte trailer follows
+// the data.
+constexpr int64_t kPictureDocumentHeader = 512;
+constexpr Error kErrNotAPicture{64};
+
+void SwapPictureHeader(Bytes& picture) {
+  if (picture.size() < size_t(kPictureHeaderSize)) return;
+  for (size_t i = 0; i < size_t(kPictureHeaderSize); i += 2) {
+    uint16_t word;
+    std::memcpy(&word, &picture[i], 2);
+    word = uint16_t((word >> 8) | (word << 8));
+    std::memcpy(&picture[i], &word, 2);
+  }
+}
+
+bool IsPictureDestination(RoutineCallFrame& frame, int i) {
+  return GetArgField(frame, i) || GetArgVariable(frame, i);
+}
+
+void ReadPictureDocument(RoutineCallFrame& frame) {
+  ClearOK();
+  const int destination = frame.Count() >= 4 ? 4 : 3;
+  if (!IsPictureDestination(frame, destination)) {
+    RaiseLanguageError(kErrNotAPicture, frame);
+    return SetOK(false);
+  }
+  const std::optional<FileRef> file = DocumentArgument(frame, 1);
+  const Result<int64_t> length = file ? TbxGetEOF(*file) : Result<int64_t>(kErrFileNotOpen);
+  Error error = length.GetError();
+  // A document too short to hold the header and a picture's own header holds no picture.
+  if (!error && *length < kPictureDocumentHeader + kPictureHeaderSize) error = kErrEndOfFile;
+  Bytes picture;
+  if (!error) {
+    picture.resize(size_t(*length - kPictureDocumentHeader));
+    error = TbxReadAt(*file, kPictureDocumentHeader, picture);
+  }
+  if (error) {
+    ReportOrStoreError(ErrorClassIndex::kReadPictureFile, error, {});
+    return SetOK(false);
+  }
+  SwapPictureHeader(picture);
+  picture.resize(picture.size() + kPictureTrailerSize, 0);
+  AssignPictureArgument(frame, destination, std::move(picture));
+  SetOK(gLanguageError == kNoErr);
+}
+
+// Written at the document's position; the document ends where the write ends.
+void WritePictureDocument(RoutineCallFrame& frame) {
+  ClearOK();
+  TypedValue slot;
+  std::optional<Bytes> picture = GetPictureArgument(frame, 2, slot);
+  if (!picture) {
+    RaiseLanguageError(kErrNotAPicture, frame);
+    return SetOK(false);
+  }
+  if (picture->size() >= kPictureTrailerSize)
+    picture->resize(picture->size() - kPictureTrailerSize);
+  SwapPictureHeader(*picture);
+  const std::optional<FileRef> file = DocumentArgument(frame, 1);
+  const Result<int64_t> start = file ? TbxGetFPos(*file) : Result<int64_t>(kErrFileNotOpen);
+  Error error = start.GetError();
+  if (!error) error = TbxWriteAt(*file, *start, Bytes(size_t(kPictureDocumentHeader), 0));
+  if (!error) error = TbxWriteAt(*file, *start + kPictureDocumentHeader, *picture);
+  const int64_t end = start.ValueOr(0) + kPictureDocumentHeader + int64_t(picture->size());
+  if (!error) error = TbxSetEOF(*file, end);
+  if (!error) error = TbxSetFPos(*file, SeekMode::kFromStart, end);
+  if (error) ReportOrStoreError(ErrorClassIndex::kWritePictureFile, error, {});
+  SetOK(error == kNoErr);
+}
+
 void CloseDocumentRoutine(RoutineCallFrame& frame) {
   gLayerError = CloseOpenDocument(GetArgValue(frame, 1));
 }
@@ -302,6 +377,8 @@ void InstallDocumentRoutines() {
   InstallRoutine(265, OpenDocumentRoutine, kAppend);
   InstallRoutine(266, OpenDocumentRoutine, kCreate);
   InstallRoutine(267, CloseDocumentRoutine);
+  InstallRoutine(357, ReadPictureDocument);
+  InstallRoutine(358, WritePictureDocument);
   InstallRoutine(528, DocumentType);
   InstallRoutine(529, DocumentCreator);
   InstallRoutine(530, SetDocumentType);

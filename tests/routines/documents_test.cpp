@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "language/values/variables.h"
 #include "platform/files/paths.h"
 #include "routines/data_fixture.h"
 #include "support/hex.h"
@@ -174,6 +175,39 @@ PROCESS_TEST(DocumentRoutines, ReachOnlyTheDocumentsThatAMethodOpened) {
   EXPECT_EQ(fs::file_size(folder / "ten.bin"), 0u);
   EXPECT_NE(RunForError("doc:=Open an existing document(" + At("none.bin") + ")"), kNoErr);
   EXPECT_EQ(Real("OK"), 0);
+}
+
+PROCESS_TEST(DocumentRoutines, PicturesRoundTripThroughPictureDocuments) {
+  // A header (size 0x0102, frame 0, 0, 0x10, 0x20), two bytes of drawing, a zero trailer.
+  const Bytes picture = test::Hex("0201 0000 0000 1000 2000 00ff 000000000000");
+  SetVariableValue("before", TypedValue::Picture(picture));
+  test::WriteWholeFile(folder / "old.pic", Bytes(2000, 0x55));
+  RunText("doc:=Open an existing document(" + At("old.pic") +
+          ")\n"
+          "Set the position in a document(doc;4)\nWrite a picture document(doc;before)\n"
+          "Close an open document(doc)");
+  EXPECT_EQ(Real("OK"), 1);
+  Bytes expected(4, 0x55);
+  expected.resize(4 + 512, 0);
+  const Bytes big = test::Hex("0102 0000 0000 0010 0020 00ff");
+  expected.insert(expected.end(), big.begin(), big.end());
+  EXPECT_EQ(test::ReadWholeFile(folder / "old.pic"), expected);  // ends where the write ended
+
+  test::WriteWholeFile(folder / "new.pic", Bytes(expected.begin() + 4, expected.end()));
+  RunText("doc:=Open an existing document(" + At("new.pic") +
+          ")\n"
+          "Read a picture document(doc;\"PICT\";0;after)\nClose an open document(doc)");
+  EXPECT_EQ(Real("OK"), 1);
+  EXPECT_TRUE(Variable("after") == TypedValue::Picture(picture));
+
+  // Under 512 bytes there is no picture: an error, and the variable stays as it was.
+  test::WriteWholeFile(folder / "short.pic", Bytes(300, 0));
+  EXPECT_NE(RunForError("doc:=Open an existing document(" + At("short.pic") +
+                        ")\n"
+                        "Read a picture document(doc;\"PICT\";0;after)"),
+            kNoErr);
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_TRUE(Variable("after") == TypedValue::Picture(picture));
 }
 
 PROCESS_TEST(DocumentRoutines, NameTheRootAsTheVolume) {

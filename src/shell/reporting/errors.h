@@ -40,6 +40,8 @@ enum class ErrorClassIndex : uint16_t {
   kCreateNamedSelection = 83,
   kUseNamedSelection = 84,
   kSelectionFile = 85,
+  kReadPictureFile = 98,
+  kWritePictureFile = 99,
   kCreateFolder = 103,
   kReadDiskOrFolder = 104,
   kChangeUsersAndGroups = 106,
