@@ -1,0 +1,175 @@
+#include "chart/objects/clipboard.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "chart/module/new_area.h"
+#include "chart/objects/object_drawing.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
+#include "chart/view/coordinates.h"
+#include "chart/view/grid_snapping.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/port.h"
+#include "platform/ui/scrap.h"
+
+namespace zq {
+namespace {
+
+DocRect BoundsOf(const std::vector<DrawObject*>& objects) {
+  DocRect bounds = GetTurnedObjectBounds(*objects.front());
+  for (const DrawObject* object : objects) {
+    const DocRect more = GetTurnedObjectBounds(*object);
+    bounds.top = std::max(bounds.top, more.top);
+    bounds.left = std::min(bounds.left, more.left);
+    bounds.bottom = std::min(bounds.bottom, more.bottom);
+    bounds.right = std::max(bounds.right, more.right);
+  }
+  return bounds;
+}
+
+DocPoint CentreOf(const DocRect& rect) {
+  return {int32_t((int64_t(rect.left) + rect.right) / 2),
+          int32_t((int64_t(rect.top) + rect.bottom) / 2)};
+}
+
+ObjectList DuplicateList(const ObjectList& list) {
+  ObjectList copies;
+  for (const auto& object : list) copies.push_back(DuplicateObject(*object));
+  return copies;
+}
+
+// The objects as they look at 100 %, on the desktop clipboard.
+void PutPictureOnScrap(ChartArea& area, const ObjectList& objects) {
+  if (!TbxGetPort() || objects.empty()) return;
+  const AreaDocumentSettings saved = area.settings;
+  SetAreaZoom(area, kFixedOne);
+  std::vector<DrawObject*> members;
+  for (const auto& object : objects) members.push_back(object.get());
+  const Rect frame = DocToScreenRect(area, BoundsOf(members));
+  const PicHandle picture = TbxOpenPicture(frame);
+  for (const auto& object : objects) DrawObjectByType(area, *object);
+  TbxClosePicture();
+  area.settings = saved;
+  if (!picture) return;
+  IgnoreError(TbxPutScrap("PICT"_cc, picture.Span()));
+  TbxKillPicture(picture);
+}
+
+}  // namespace
+
+std::unique_ptr<DrawObject> DuplicateObject(const DrawObject& object) {
+  auto copy = std::make_unique<DrawObject>();
+  copy->type = object.type;
+  copy->flags = object.flags;
+  copy->tag = object.tag;
+  copy->bounds = object.bounds;
+  copy->angle = object.angle;
+  copy->link = object.link;
+  if (const auto* group = std::get_if<GroupData>(&object.data)) {
+    copy->data = GroupData{DuplicateList(group->members)};
+  } else {
+    std::visit(
+        [&](const auto& data) {
+          if constexpr (!std::is_same_v<std::decay_t<decltype(data)>, GroupData>) copy->data = data;
+        },
+        object.data);
+  }
+  return copy;
+}
+
+void OffsetObject(DrawObject& object, int32_t dh, int32_t dv) {
+  const auto move = [&](DocPoint& point) {
+    point.h += dh;
+    point.v += dv;
+  };
+  object.bounds = {object.bounds.top + dv, object.bounds.left + dh, object.bounds.bottom + dv,
+                   object.bounds.right + dh};
+  if (auto* polygon = std::get_if<PolygonData>(&object.data)) {
+    for (DocPoint& point : polygon->points) move(point);
+  } else if (auto* arc = std::get_if<ArcData>(&object.data)) {
+    move(arc->centre);
+  } else if (auto* line = std::get_if<LineData>(&object.data)) {
+    move(line->start);
+    move(line->end);
+  } else if (ObjectList* members = object.Members()) {
+    for (const auto& member : *members) OffsetObject(*member, dh, dv);
+  }
+}
+
+void ClearPrivateClipboard(ChartClipboard& clipboard) {
+  clipboard.objects.clear();
+  clipboard.scrapCount = TbxInfoScrap().changeCount;
+}
+
+void CopySelectionToClipboard(ChartClipboard& clipboard, ChartArea& area) {
+  CommitUndoState(area);
+  if (!area.selection || area.selection->members.empty()) return;
+  TbxZeroScrap();
+  ObjectList copies;
+  for (const DrawObject* object : area.selection->members) copies.push_back(DuplicateObject(*object));
+  PutPictureOnScrap(area, copies);
+  clipboard.objects = std::move(copies);
+  clipboard.scrapCount = TbxInfoScrap().changeCount;
+}
+
+void CutSelection(ChartClipboard& clipboard, ChartArea& area) {
+  if (!area.selection || area.selection->members.empty()) return;
+  CopySelectionToClipboard(clipboard, area);
+  const std::vector<DrawObject*> members = area.selection->members;
+  RemoveObjectsWithUndo(area, members, UndoKind::kObjectsCut);
+  area.eventCode = AreaEventCode::kObjectsRemoved;
+}
+
+Error PasteFromClipboard(ChartClipboard& clipboard, ChartArea& area) {
+  CommitUndoState(area);
+  if (clipboard.scrapCount != TbxInfoScrap().changeCount) ClearPrivateClipboard(clipboard);
+  if (clipboard.objects.empty()) return kErrNoScrapOfType;
+  PasteObjectList(area, true, true, DuplicateList(clipboard.objects));
+  MarkAreaModified(area);
+  area.eventCode = AreaEventCode::kObjectsAdded;
+  return kNoErr;
+}
+
+DocPoint GetPasteCentre(const ChartArea& area) {
+  if (area.selection && !area.selection->members.empty()) return CentreOf(area.selection->bounds);
+  const DocPoint last = area.settings.lastClick;
+  if (last.h != INT32_MIN && area.contentRect.Contains(DocToScreenPoint(area, last))) return last;
+  const Rect& content = area.contentRect;
+  return ScreenToDocPoint(area, {(content.left + content.right) / 2,
+                                 (content.top + content.bottom) / 2});
+}
+
+void PasteObjectList(ChartArea& area, bool withUndo, bool select, ObjectList list) {
+  if (list.empty()) return;
+  std::vector<DrawObject*> added;
+  for (const auto& object : list) added.push_back(object.get());
+  const DocRect bounds = BoundsOf(added);
+  DocPoint centre = GetPasteCentre(area);
+  if (area.settings.gridOn) centre = SnapToGrid(area, centre);
+  const DocPoint from = CentreOf(bounds);
+  int32_t dh = centre.h - from.h, dv = centre.v - from.v;
+  if (area.selection && !area.selection->members.empty()) {
+    const DocRect& selected = area.selection->bounds;
+    if (selected.right - selected.left == bounds.right - bounds.left &&
+        selected.top - selected.bottom == bounds.top - bounds.bottom) {
+      dh += area.settings.gridStep;
+      dv -= area.settings.gridStep;
+    }
+  }
+  for (auto& object : list) {
+    OffsetObject(*object, dh, dv);
+    object->Set(kObjectSelected, false);
+    AddObjectToArea(area, std::move(object));
+  }
+  if (select) {
+    SetListSelectedFlag(area.objects, false);
+    for (DrawObject* object : added) object->Set(kObjectSelected, true);
+    RebuildSelection(area);
+  }
+  if (withUndo) RecordAddedObjects(area, std::move(added));
+}
+
+}  // namespace zq

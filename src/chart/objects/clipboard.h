@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "chart/chart_area.h"
+#include "platform/system/error.h"
+
+// The module's own clipboard of objects, kept beside the desktop's. Every copy also puts the
+// objects' picture on the desktop clipboard ('PICT'); when that changes behind the module's back,
+// the module's objects are dropped and pasting falls back to it.
+
+namespace zq {
+
+struct ChartClipboard {
+  ObjectList objects;  // copies, owned here
+  int scrapCount = -1;  // the desktop clipboard's change count when they were set
+};
+
+// A deep copy, without an id (adding it to an area gives one).
+std::unique_ptr<DrawObject> DuplicateObject(const DrawObject& object);
+void OffsetObject(DrawObject& object, int32_t dh, int32_t dv);
+
+void ClearPrivateClipboard(ChartClipboard& clipboard);
+// Nothing without a selection. The picture is made in the current port, at 100 %.
+void CopySelectionToClipboard(ChartClipboard& clipboard, ChartArea& area);
+// Copies, then removes the selection as one undoable cut.
+void CutSelection(ChartClipboard& clipboard, ChartArea& area);
+// Pastes copies of the module's objects as one undoable action, selected, at the automatic place.
+// Pictures and texts of the desktop clipboard do not become objects: they answer
+// kErrNoScrapOfType, and so does an empty clipboard.
+[[nodiscard]] Error PasteFromClipboard(ChartClipboard& clipboard, ChartArea& area);
+
+// Where pasted objects are centred: on the selection, else on the last click when it lies in the
+// area's content, else on the content's centre.
+DocPoint GetPasteCentre(const ChartArea& area);
+// Adds the objects, centred on the paste centre (snapped when the grid is on). Objects of the
+// selection's very size go one grid step right and down, so that they do not hide it.
+void PasteObjectList(ChartArea& area, bool withUndo, bool select, ObjectList list);
+
+}  // namespace zq

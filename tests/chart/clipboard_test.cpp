@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "chart/module/new_area.h"
+#include "chart/objects/clipboard.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
+#include "chart/view/coordinates.h"
+#include "platform/graphics/picture.h"
+#include "platform/ui/scrap.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kPixel = kDocUnitsPerPixel;
+
+DocRect Pixels(int top, int left, int bottom, int right) {
+  return {-top * kPixel, left * kPixel, -bottom * kPixel, right * kPixel};
+}
+
+std::unique_ptr<ChartArea> NewTestArea() {
+  auto area = std::make_unique<ChartArea>();
+  ResetAreaCoordinates(*area);
+  area->contentRect = {0, 0, 200, 300};
+  return area;
+}
+
+std::vector<int32_t> Ids(const ChartArea& area) {
+  std::vector<int32_t> ids;
+  for (const auto& object : area.objects) ids.push_back(object->id);
+  return ids;
+}
+
+TEST(Clipboard, CopyAndPasteBetweenAreas) {
+  const TestCanvas canvas(300, 200);
+  ChartClipboard clipboard;
+  auto from = NewTestArea();
+  AddObjectToArea(*from, NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0));
+  ObjectList members;
+  members.push_back(NewLineObject({0, 0}, {20 * kPixel, -20 * kPixel}));
+  members.push_back(NewArcObject(Pixels(0, 0, 10, 10), 0, 360));
+  AddObjectToArea(*from, NewGroupObject(std::move(members)));
+  SelectAllObjects(*from);
+  CopySelectionToClipboard(clipboard, *from);
+
+  // The desktop clipboard has their picture, framed round them.
+  const std::optional<Bytes> picture = ReadScrap("PICT"_cc);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(PictureFrame(*picture), (Rect{0, 0, 30, 50}));
+
+  auto into = NewTestArea();
+  ASSERT_EQ(PasteFromClipboard(clipboard, *into), kNoErr);
+  ASSERT_EQ(into->objects.size(), 2u);
+  EXPECT_EQ(Ids(*into), (std::vector<int32_t>{1, 2}));
+  const auto& group = std::get<GroupData>(into->objects[1]->data);
+  ASSERT_EQ(group.members.size(), 2u) << "the group came with its members";
+  EXPECT_EQ(group.members[0]->id, 3);
+  // Centred on the empty area's content, selected, one undoable action.
+  ASSERT_TRUE(into->selection);
+  EXPECT_EQ(into->selection->members.size(), 2u);
+  EXPECT_EQ(DocToScreenRect(*into, into->selection->bounds), (Rect{85, 125, 115, 175}));
+  EXPECT_EQ(into->eventCode, AreaEventCode::kObjectsAdded);
+  EXPECT_TRUE(into->modified);
+  ASSERT_TRUE(UndoLastAction(*into));
+  EXPECT_TRUE(into->objects.empty());
+
+  // The source is untouched; the clipboard still has its own copies.
+  EXPECT_EQ(from->objects[0]->bounds, Pixels(10, 10, 30, 50));
+  ASSERT_EQ(PasteFromClipboard(clipboard, *into), kNoErr);
+  EXPECT_EQ(into->objects.size(), 2u);
+}
+
+TEST(Clipboard, PastingTheSelectionsSizeStepsOffIt) {
+  const TestCanvas canvas(300, 200);
+  ChartClipboard clipboard;
+  auto area = NewTestArea();
+  area->settings.gridStep = 8 * kPixel;
+  AddObjectToArea(*area, NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0));
+  SelectAllObjects(*area);
+  CopySelectionToClipboard(clipboard, *area);
+  ASSERT_EQ(PasteFromClipboard(clipboard, *area), kNoErr);
+  ASSERT_EQ(area->objects.size(), 2u);
+  EXPECT_EQ(area->objects[1]->bounds, Pixels(18, 18, 38, 58)) << "one grid step right and down";
+  EXPECT_FALSE(area->objects[0]->Has(kObjectSelected)) << "only what was pasted is selected";
+  EXPECT_TRUE(area->objects[1]->Has(kObjectSelected));
+}
+
+TEST(Clipboard, CutThenUndoRestoresTheObjects) {
+  const TestCanvas canvas(300, 200);
+  ChartClipboard clipboard;
+  auto area = NewTestArea();
+  CutSelection(clipboard, *area);  // nothing selected: nothing happens
+  EXPECT_TRUE(clipboard.objects.empty());
+  for (int top : {10, 60, 110}) AddObjectToArea(*area, NewShapeObjectRecord(Pixels(top, 10, top + 20, 40), 0));
+  area->objects[1]->Set(kObjectSelected, true);
+  RebuildSelection(*area);
+  CutSelection(clipboard, *area);
+  EXPECT_EQ(Ids(*area), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(area->eventCode, AreaEventCode::kObjectsRemoved);
+  ASSERT_TRUE(UndoLastAction(*area));
+  EXPECT_EQ(Ids(*area), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(clipboard.objects.size(), 1u);
+}
+
+TEST(Clipboard, AChangedDesktopClipboardDropsTheModulesObjects) {
+  const TestCanvas canvas(300, 200);
+  ChartClipboard clipboard;
+  auto area = NewTestArea();
+  AddObjectToArea(*area, NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0));
+  SelectAllObjects(*area);
+  CopySelectionToClipboard(clipboard, *area);
+  TbxZeroScrap();
+  ASSERT_EQ(TbxPutScrap("TEXT"_cc, AsBytes(std::string_view("from elsewhere"))), kNoErr);
+  EXPECT_EQ(PasteFromClipboard(clipboard, *area), kErrNoScrapOfType);
+  EXPECT_TRUE(clipboard.objects.empty());
+  EXPECT_EQ(area->objects.size(), 1u) << "a failed paste leaves the area as it was";
+}
+
+}  // namespace
+}  // namespace zq
