@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "foundation/text/date_record.h"
@@ -6,8 +7,10 @@
 #include "language/dispatch/routine_call.h"
 #include "language/interpreter/operators.h"
 #include "language/language_error.h"
+#include "language/values/field_values.h"
 #include "routines/install.h"
 #include "shell/reporting/errors.h"
+#include "storage/records/record_buffer.h"
 #include "storage/users/users.h"
 
 // The routines that the interpreter calls for comparisons and arithmetic of texts and dates, and
@@ -31,6 +34,9 @@ enum InternalRoutine : int {
   kOperator = 2060,
   kRaiseError = 2061,
   kUserInGroup = 2062,
+  kFieldIntoValue = 2049,
+  kFieldByte = 2064,
+  kSetFieldByte = 2065,
 };
 
 constexpr ErrorClassIndex kNoErrorClass{0};
@@ -63,7 +69,8 @@ void RepeatText(RoutineCallFrame& frame) {
   if (GetArgValue(frame, 1).IsNumber()) std::swap(textArgument, numberArgument);
   const std::string piece = GetArgText(frame, textArgument);
   const int32_t times = GetArgLong(frame, numberArgument);
-  const size_t limit = frame.result->Is(ValueKind::kString) ? frame.result->Capacity() : kLongestRepeatedText;
+  const size_t limit =
+      frame.result->Is(ValueKind::kString) ? frame.result->Capacity() : kLongestRepeatedText;
   std::string text;
   for (int32_t i = 0; i < times && text.size() + piece.size() <= limit; ++i) text += piece;
   SetResultString(frame, text);
@@ -89,7 +96,8 @@ void Operator(RoutineCallFrame& frame) {
   const auto code = written ? written->code : static_cast<OperatorCode>(GetArgLong(frame, 3));
   if (static_cast<int>(code) >= kOperatorCount) return;
   TypedValue result;
-  if (const Error error = EvaluateOperator(GetArgValue(frame, 1), GetArgValue(frame, 2), code, result);
+  if (const Error error =
+          EvaluateOperator(GetArgValue(frame, 1), GetArgValue(frame, 2), code, result);
       error != kNoErr) {
     return RaiseLanguageError(error, frame);
   }
@@ -106,17 +114,67 @@ void CurrentUserInGroup(RoutineCallFrame& frame) {
   SetResultBoolean(frame, UserInGroup(GetArgLong(frame, 1)));
 }
 
+// The field's value of the current record into the result cell, which keeps its kind where the
+// field's type allows.
+void FieldIntoValue(RoutineCallFrame& frame) {
+  const FieldReference* reference = GetArgField(frame, 1);
+  if (!reference || !frame.result) return;
+  FieldToValue(*reference, *frame.result);
+}
+
+// The data of a BLOB or picture field of the current record; nothing when the reference leads to
+// no such field.
+struct FieldData {
+  ResolvedField at;
+  FieldValue value;
+};
+std::optional<FieldData> ResolveFieldData(RoutineCallFrame& frame) {
+  const FieldReference* reference = GetArgField(frame, 1);
+  if (!reference) return std::nullopt;
+  const ResolvedField at = ResolveFieldReference(*reference);
+  if (!at.fields || at.field == 0 || !at.record) return std::nullopt;
+  const FieldType type = (*at.fields)[at.field].type;
+  if (type != FieldType::kBlob && type != FieldType::kPicture) return std::nullopt;
+  return FieldData{at, GetFieldValue(at.fields, at.record, at.field)};
+}
+
+// Byte n of the data into the variable; the variable is left alone for an n outside the data, and
+// set to 0 when there is no such field.
+void FieldByte(RoutineCallFrame& frame) {
+  const std::optional<FieldData> data = ResolveFieldData(frame);
+  if (!data) return AssignLongToArgument(frame, 2, 0);
+  const int32_t n = GetArgLong(frame, 3);
+  if (n < 0 || static_cast<size_t>(n) >= data->value.bytes.size()) return;
+  AssignLongToArgument(frame, 2, static_cast<uint8_t>(data->value.bytes[static_cast<size_t>(n)]));
+}
+
+// Byte n of the data takes the number's low eight bits, and the record counts as modified; an n
+// outside the data changes nothing.
+void SetFieldByte(RoutineCallFrame& frame) {
+  std::optional<FieldData> data = ResolveFieldData(frame);
+  if (!data) return;
+  const int32_t n = GetArgLong(frame, 3);
+  if (n < 0 || static_cast<size_t>(n) >= data->value.bytes.size()) return;
+  data->value.bytes[static_cast<size_t>(n)] = static_cast<char>(GetArgLong(frame, 2) & 0xFF);
+  SetFieldValue(data->at.fields, *data->at.record, data->at.field, std::move(data->value));
+}
+
 }  // namespace
 
 void InstallInternalRoutines() {
-  for (const int number : {kCompareTexts, kCompareStrings, kCompareStringWithText, kCompareTextWithString})
+  for (const int number :
+       {kCompareTexts, kCompareStrings, kCompareStringWithText, kCompareTextWithString})
     InstallRoutine(number, CompareTexts);
   InstallRoutine(kCompareDates, CompareDates);
   InstallRoutine(kRepeatText, RepeatText);
-  for (const int number : {kDateMinusDate, kDateMinusDays, kDatePlusDays}) InstallRoutine(number, DateArithmetic);
+  for (const int number : {kDateMinusDate, kDateMinusDays, kDatePlusDays})
+    InstallRoutine(number, DateArithmetic);
   InstallRoutine(kOperator, Operator);
   InstallRoutine(kRaiseError, RaiseError);
   InstallRoutine(kUserInGroup, CurrentUserInGroup);
+  InstallRoutine(kFieldIntoValue, FieldIntoValue);
+  InstallRoutine(kFieldByte, FieldByte);
+  InstallRoutine(kSetFieldByte, SetFieldByte);
 }
 
 }  // namespace zq

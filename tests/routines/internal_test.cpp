@@ -1,4 +1,8 @@
 #include "language/dispatch/routine_call.h"
+#include "language/values/field_values.h"
+#include "language/values/variables.h"
+#include "routines/data_fixture.h"
+#include "storage/records/record_buffer.h"
 #include "support/engine/language_host.h"
 
 // The routines that the interpreter calls for operators, through the dispatcher: their result
@@ -47,6 +51,47 @@ PROCESS_TEST(InternalRoutines, CompareAndCombineTextsAndDates) {
   EXPECT_EQ(LanguageError(), kNoErr);
   Call(2061, {V::Real(33)});
   EXPECT_EQ(LanguageError(), Error(33));
+}
+
+using FieldRoutines = DataRoutineTest;
+
+// The interpreter reads a field into a value, and one byte of a BLOB field at a time.
+PROCESS_TEST(FieldRoutines, ReadAFieldAndTheBytesOfItsData) {
+  OpenWithMethods({}, {{.name = "Files",
+                        .fields = {SampleField("Data", FieldType::kBlob),
+                                   SampleField("Count", FieldType::kLongint)},
+                        .recordCount = 2,
+                        .fill = [](int32_t r, SampleRow row) {
+                          row.Set(1, FieldValue::Blob("\x01\x02\xFF"));
+                          row.Set(2, FieldValue::Longint(40 + r));
+                        }}});
+  RunText("Go to a record by its number([Files];1)");
+  const FieldReference data{1, 1}, count{1, 2};
+  const VariableRef byte{.name = "byte"};
+
+  EXPECT_TRUE(Call(2049, {count, V::Longint(0)}, V::Longint(0)) == V::Longint(41));
+  EXPECT_EQ(Call(2049, {count, V::Real(0)}, V::Real(0)).AsReal(), 41);
+
+  // Inside the data the byte is read; at its size, below 0 or in a field without data the
+  // variable is left alone or set to 0.
+  struct Case {
+    FieldReference field;
+    int32_t n;
+    double expected;
+  };
+  for (const Case& c :
+       {Case{data, 2, 255}, Case{data, 3, -7}, Case{data, -1, -7}, Case{count, 0, 0}}) {
+    SetVariableValue("byte", V::Real(-7));
+    Call(2064, {c.field, byte, V::Real(c.n)});
+    EXPECT_EQ(Real("byte"), c.expected) << c.n;
+  }
+
+  Call(2065, {data, V::Real(0x141), V::Real(0)});  // the low eight bits
+  Call(2065, {data, V::Real(9), V::Real(3)});      // past the end: nothing
+  const ResolvedField at = ResolveFieldReference(data);
+  ASSERT_NE(at.record, nullptr);
+  EXPECT_EQ(GetFieldValue(at.fields, at.record, 1).bytes, std::string("\x41\x02\xFF"));
+  EXPECT_EQ(LanguageError(), kNoErr);
 }
 
 }  // namespace
