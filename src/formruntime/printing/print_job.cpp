@@ -5,18 +5,20 @@
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/dialogs/form_dialog.h"
 #include "formruntime/dialogs/named_objects.h"
+#include "forms/drawing/printing_port.h"
 #include "forms/drawing/value_display.h"
 #include "forms/object_queries.h"
 #include "foundation/drawing/print_pages.h"
+#include "foundation/resources/indexed_strings.h"
 #include "platform/graphics/gworld.h"
 #include "platform/graphics/picture.h"
-#include "foundation/resources/indexed_strings.h"
-#include "forms/drawing/printing_port.h"
+#include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/graphics/text_drawing.h"
 #include "platform/printing/print_driver.h"
 #include "platform/ui/windows.h"
+#include "shell/process/events.h"
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
 #include "shell/windows/program_window.h"
@@ -45,10 +47,24 @@ struct PrintingProcessState {
   bool preview = false;
 };
 
+// The dialog that shows how far the printing has come, outside the preview. Its bar "variable1"
+// fills as the driver works on a page, and its button "b2" stops the job.
+struct Progress {
+  std::unique_ptr<FormDialog> dialog;
+  // While the driver has a page: kPageBegun when the page starts, then how far it has come, in
+  // points of the page's width.
+  uint16_t page = kNotStarted;
+  int pageExtent = 0;
+
+  static constexpr uint16_t kNotStarted = 65535;
+  static constexpr uint16_t kPageBegun = 65534;
+};
+
 struct PrintJobRun {
   bool running = false;
   bool preview = false;
   Preview shown;
+  Progress progress;
   bool pageOpen = false;
   bool stopped = false;
   PrintRecord* record = nullptr;
@@ -103,12 +119,90 @@ void ClosePrintDriver() {
   gPrinterOwner = 0;
 }
 
-// While the driver works: a process that is asked to stop stops its job.
-void PrinterIdleProc() {
-  if (gCurrentProcess->abortRequested) {
-    gRun.stopped = true;
-    TbxPrSetError(kPrintAborted);
+constexpr std::string_view kProgressForm = "Print_Progress";
+constexpr std::string_view kProgressBar = "variable1";
+constexpr RGBColor kProgressColour{0x2000, 0x5000, 0xB000};
+// How far one look of the driver at the events moves the bar, in points of the page.
+constexpr int kProgressStep = 48;
+
+void StopJob() {
+  gRun.stopped = true;
+  TbxPrSetError(kPrintAborted);
+}
+
+Rect ProgressBarRect() {
+  DialogRecord& dialog = *gRun.progress.dialog;
+  return dialog.ToWindow(GetDialogObjectRect(dialog, kProgressBar)).Inset(1, 1);
+}
+
+void ClearProgressBar() {
+  const Rect bar = ProgressBarRect();
+  if (bar.IsEmpty()) return;
+  const ScopedPort port((*gRun.progress.dialog)->window);
+  TbxEraseRect(bar);
+}
+
+void UpdateProgressBar() {
+  const Progress& progress = gRun.progress;
+  const Rect bar = ProgressBarRect();
+  if (gRun.stopped || progress.page >= Progress::kPageBegun || bar.IsEmpty() ||
+      progress.pageExtent <= 0) {
+    return;
   }
+  const int filled = int(int64_t(progress.page) * bar.Width() / progress.pageExtent);
+  const ScopedPort port((*progress.dialog)->window);
+  const RGBColor before = TbxGetForeColor();
+  TbxRGBForeColor(kProgressColour);
+  TbxPaintRect({bar.top, bar.left, bar.bottom, bar.left + std::clamp(filled, 2, bar.Width())});
+  TbxRGBForeColor(before);
+}
+
+// One event, for the progress dialog only: a click in it, its updates. A pass that ends the
+// dialog, or its stop button, stops the job. While the driver writes its file, nothing is taken.
+void TakeProgressEvent() {
+  DialogRecord& dialog = *gRun.progress.dialog;
+  EventRecord event;
+  if (gSwitchBlocked || !GetNextEventKeepingIdle(kEveryEvent, event)) return;
+  if (event.what == kMouseDown && TbxFindWindow(event.where).window != dialog.window) return;
+  if (event.what != kMouseDown && event.what != kUpdateEvent && event.what != kActivateEvent)
+    return;
+  const std::optional<DialogPass> pass = DispatchDialogEvent(dialog, event);
+  if (!pass) return;
+  const std::string_view name = pass->objectName;
+  if (pass->ended || (!name.empty() && name.back() == '2')) StopJob();
+}
+
+// While the driver works: the progress dialog moves on and takes its clicks, and a process that
+// is asked to stop stops its job.
+void PrinterIdleProc() {
+  Progress& progress = gRun.progress;
+  if (progress.dialog && progress.page != Progress::kNotStarted) {
+    if (progress.page == Progress::kPageBegun) {
+      progress.page = 0;
+      ClearProgressBar();
+    } else {
+      progress.page = uint16_t(std::min(progress.page + kProgressStep, progress.pageExtent));
+    }
+    UpdateProgressBar();
+  }
+  if (gCurrentProcess->abortRequested) StopJob();
+  if (progress.dialog && !gRun.stopped) TakeProgressEvent();
+}
+
+// Outside the preview, the dialog in which the printing is followed.
+void OpenProgress(const PrintRecord& record) {
+  Progress& progress = gRun.progress;
+  progress.dialog = std::make_unique<FormDialog>();
+  if (!OpenDialog(*progress.dialog, kProgressForm, {.kind = kDialogWindowKind})) {
+    progress.dialog.reset();
+    return;
+  }
+  progress.pageExtent = record.info.page.Width();
+}
+
+void CloseProgress() {
+  if (gRun.progress.dialog) CloseDialog(*gRun.progress.dialog);
+  gRun.progress = {};
 }
 
 void StartJob(PrintRecord& record) {
@@ -117,7 +211,9 @@ void StartJob(PrintRecord& record) {
   gRun.preview = gCurrentProcess->State<PrintingProcessState>().preview;
   gRun.record = &record;
   record.job.idleProc = PrinterIdleProc;
+  if (!gRun.preview) OpenProgress(record);
   PrinterIdleProc();
+  gRun.progress.page = 0;
   gPrinterOwner = gCurrentProcess->processNumber;
 }
 
@@ -238,6 +334,7 @@ void FinishJob(bool print) {
   if (!print && !gRun.preview) TbxPrSetError(kPrintAborted);
   gPrintingPort = nullptr;
   gRun.record->job.idleProc = nullptr;
+  CloseProgress();
   ClosePrintDriver();
   gRun.running = false;
   gRun.document = nullptr;
@@ -279,6 +376,12 @@ Port* BeginPrintPageForForm(PrintRecord& record) {
   if (!gRun.document) gRun.document = BeginPrintDocument(record);
   if (!gRun.document) return nullptr;
   BeginPrintPage(gRun.document);
+  gRun.progress.page = Progress::kPageBegun;
+  PrinterIdleProc();
+  if (gRun.stopped) {
+    EndPrintPage(gRun.document);
+    return nullptr;
+  }
   gRun.pageOpen = true;
   gPrintingPort = gRun.document;
   gCurrentProcess->printingFlag = true;
@@ -296,7 +399,9 @@ void EndPreviewPage() {
   gRun.pageOpen = false;
 }
 
-void SetPrintPreview(bool preview) { gCurrentProcess->State<PrintingProcessState>().preview = preview; }
+void SetPrintPreview(bool preview) {
+  gCurrentProcess->State<PrintingProcessState>().preview = preview;
+}
 
 void EndPrintJob() {
   if (OwnsPrinter() && !gRun.running) return ClosePrintDriver();

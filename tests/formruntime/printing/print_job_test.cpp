@@ -7,15 +7,17 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "forms/drawing/form_drawing.h"
-#include "forms/drawing/printing_port.h"
 #include "formruntime/dialogs/dialog_record.h"
 #include "forms/bound_variable.h"
+#include "forms/drawing/form_drawing.h"
+#include "forms/drawing/printing_port.h"
 #include "forms/form_loader.h"
 #include "forms/object_queries.h"
+#include "platform/backends/headless_backend.h"
 #include "platform/graphics/shapes.h"
-#include "platform/ui/windows.h"
 #include "platform/printing/print_driver.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/windows.h"
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
 #include "support/engine/dialog_fixture.h"
@@ -125,6 +127,44 @@ bool IsEnabled(std::string_view button) {
   const std::optional<Rect> rect = FindFormObjectRect(front, button);
   if (!rect) return false;
   return CountPixels(front->portBits, front->ToLocal(*rect).Inset(4, 4), kBlackPixel) > 20;
+}
+
+// Outside the preview, a dialog follows the job while it prints; its Stop button stops the job,
+// and no file is left.
+PROCESS_TEST(PrintJobTest, TheProgressDialogFollowsTheJobAndItsStopButtonStopsIt) {
+  const fs::path pdf = folder / "progress.pdf";
+  PrintRecord record;
+  ASSERT_TRUE(AskForJob(record, pdf));
+  ASSERT_NE(BeginPrintPageForForm(record), nullptr);
+  EndPreviewPage();
+  Window* dialog = TbxFrontWindow();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->title, "Printing");
+  const std::optional<Rect> bar = FindFormObjectRect(dialog, "variable1");
+  ASSERT_TRUE(bar);
+  const Rect inside = dialog->ToLocal(*bar).Inset(2, 2);
+  EXPECT_LT(CountPixels(dialog->portBits, inside, kWhitePixel), inside.Width() * inside.Height());
+
+  if (std::getenv("ZQ_SCREENSHOTS")) SaveScreenshot(ComposedFrame(), "print_progress");
+
+  // The click comes while the driver works on the next page, which it does without waiting.
+  const std::optional<Rect> stop = FindFormObjectRect(dialog, "b2");
+  ASSERT_TRUE(stop);
+  const Point middle{(stop->left + stop->right) / 2, (stop->top + stop->bottom) / 2};
+  script.Desktop().Send({.kind = Input::Kind::kMouseDown, .where = middle});
+  script.Desktop().Send({.kind = Input::Kind::kMouseUp, .where = middle});
+  int pages = 1;
+  while (pages < 20 && BeginPrintPageForForm(record)) {
+    EndPreviewPage();
+    ++pages;
+  }
+  EXPECT_LT(pages, 20);
+  EndPrintJob();
+  EXPECT_EQ(PrintJobError(), kPrintAborted);
+  EXPECT_EQ(gPrinterOwner, 0);
+  EXPECT_EQ(TbxFrontWindow() ? TbxFrontWindow()->title : "", "");
+  EXPECT_FALSE(fs::exists(pdf));
+  EXPECT_FALSE(fs::exists(folder / "progress.pdf.part"));
 }
 
 PROCESS_TEST(PrintJobTest, APreviewOfTwoPagesIsBrowsedAndPrintsThePageShown) {
