@@ -18,18 +18,6 @@
 namespace zq {
 namespace {
 
-DocRect BoundsOf(const std::vector<DrawObject*>& objects) {
-  DocRect bounds = GetTurnedObjectBounds(*objects.front());
-  for (const DrawObject* object : objects) {
-    const DocRect more = GetTurnedObjectBounds(*object);
-    bounds.top = std::max(bounds.top, more.top);
-    bounds.left = std::min(bounds.left, more.left);
-    bounds.bottom = std::min(bounds.bottom, more.bottom);
-    bounds.right = std::max(bounds.right, more.right);
-  }
-  return bounds;
-}
-
 DocPoint CentreOf(const DocRect& rect) {
   return {int32_t((int64_t(rect.left) + rect.right) / 2),
           int32_t((int64_t(rect.top) + rect.bottom) / 2)};
@@ -48,7 +36,7 @@ void PutPictureOnScrap(ChartArea& area, const ObjectList& objects) {
   SetAreaZoom(area, kFixedOne);
   std::vector<DrawObject*> members;
   for (const auto& object : objects) members.push_back(object.get());
-  const Rect frame = DocToScreenRect(area, BoundsOf(members));
+  const Rect frame = DocToScreenRect(area, UnionOfObjectBounds(members));
   const PicHandle picture = TbxOpenPicture(frame);
   for (const auto& object : objects) DrawObjectByType(area, *object);
   TbxClosePicture();
@@ -146,7 +134,7 @@ void PasteObjectList(ChartArea& area, bool withUndo, bool select, ObjectList lis
   if (list.empty()) return;
   std::vector<DrawObject*> added;
   for (const auto& object : list) added.push_back(object.get());
-  const DocRect bounds = BoundsOf(added);
+  const DocRect bounds = UnionOfObjectBounds(added);
   DocPoint centre = GetPasteCentre(area);
   if (area.settings.gridOn) centre = SnapToGrid(area, centre);
   const DocPoint from = CentreOf(bounds);

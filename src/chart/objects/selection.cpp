@@ -7,18 +7,6 @@
 namespace zq {
 namespace {
 
-DocRect UnionOfBounds(const std::vector<DrawObject*>& objects) {
-  DocRect bounds = GetTurnedObjectBounds(*objects.front());
-  for (const DrawObject* object : objects) {
-    const DocRect more = GetTurnedObjectBounds(*object);
-    bounds.top = std::max(bounds.top, more.top);
-    bounds.left = std::min(bounds.left, more.left);
-    bounds.bottom = std::min(bounds.bottom, more.bottom);
-    bounds.right = std::max(bounds.right, more.right);
-  }
-  return bounds;
-}
-
 // Edges count: a line drawn along the rectangle's side lies inside it.
 bool LiesWithin(const Rect& inner, const Rect& outer) {
   return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
@@ -31,6 +19,18 @@ bool Meets(const Rect& a, const Rect& b) {
 }
 
 }  // namespace
+
+DocRect UnionOfObjectBounds(const std::vector<DrawObject*>& objects) {
+  DocRect bounds = GetTurnedObjectBounds(*objects.front());
+  for (const DrawObject* object : objects) {
+    const DocRect more = GetTurnedObjectBounds(*object);
+    bounds.top = std::max(bounds.top, more.top);
+    bounds.left = std::min(bounds.left, more.left);
+    bounds.bottom = std::min(bounds.bottom, more.bottom);
+    bounds.right = std::max(bounds.right, more.right);
+  }
+  return bounds;
+}
 
 bool CanSelectObject(const DrawObject& object) { return !object.Has(kObjectHidden); }
 
@@ -52,7 +52,7 @@ void RebuildSelection(ChartArea& area) {
 
 void RecomputeSelectionBounds(ChartArea& area) {
   if (area.selection && !area.selection->members.empty()) {
-    area.selection->bounds = UnionOfBounds(area.selection->members);
+    area.selection->bounds = UnionOfObjectBounds(area.selection->members);
   }
 }
 
