@@ -31,7 +31,8 @@ Error SortSelectionByIndex(int table, int field, WalkDirection direction) {
   Result<RecordSet> waiting = SelectionAsRecordSet(table);
   if (!waiting) return waiting.GetError();
 
-  ProgressMeter meter(GetIndexedString(kSortingByIndexTitle), TableRecordCount(table));
+  ProgressMeter meter(GetIndexedString(kSortingByIndexTitle), {GetIndexedString(kCountedRecords)},
+                      TableRecordCount(table));
   const size_t count = waiting->Count();
   std::vector<int32_t> sorted;
   sorted.reserve(count);
