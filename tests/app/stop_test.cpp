@@ -65,6 +65,48 @@ class StopTest : public ProgramTest {
         "the end of the operation");
   }
 
+  struct Started {
+    std::string name;  // as the outcome names the operation
+    SampleOptions options;
+    std::function<void()> start;
+  };
+
+  // Each operation as the user starts it, and Escape at the n-th moment between two of its steps:
+  // at each of the first moments, then ever more sparsely, until the operation runs past the point
+  // from which it finishes alone. Every stopped run leaves every file as it was and says so; the
+  // run that is not stopped finishes. Those of the sort, whose moments come after its order
+  // editor, are tried at every step in tests/maintenance/stop_test.cpp.
+  void EscapeAtEveryHandOver(const std::vector<Started>& operations) {
+    for (const auto& operation : operations) {
+      SCOPED_TRACE(operation.name);
+      const auto structure = MakeSample("Shop", operation.options);
+      for (int moment = 0;; moment += 1 + moment / 8) {
+        SCOPED_TRACE("Escape at moment " + std::to_string(moment));
+        const auto before = Files();
+        operation.start();
+        bool pressed = false;
+        EscapeAtMoment(moment, pressed);
+        std::optional<OperationOutcome> outcome;
+        script.Do([&] { outcome = gLastOutcome; });
+        Choose(kQuitCommand);
+        EXPECT_EQ(Run({structure}), 0);
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->operation, operation.name);
+        if (!pressed) {
+          EXPECT_GE(moment, 2) << "the script reached too few of the hand-overs";
+          break;
+        }
+        EXPECT_THAT(outcome->verdict, testing::StartsWith("Stopped. Nothing was changed"));
+        EXPECT_TRUE(Files() == before);
+        if (moment > 400) ADD_FAILURE() << "never finished";
+        if (HasFailure()) return;
+      }
+      for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        std::filesystem::remove_all(entry.path());
+      }
+    }
+  }
+
   static void PressEscape() { TbxPostKey(kEscapeKey); }
   static void PressQuitKey() { TbxPostKey('q', kCommandKey); }
   static void ClickCloseBox() { gFrameHooks.closeRequested(); }
@@ -89,58 +131,24 @@ class StopTest : public ProgramTest {
   }
 };
 
-// Each operation as the user starts it, and Escape at the n-th moment between two of its steps: at
-// each of the first moments, then ever more sparsely, until the operation runs past the point from
-// which it finishes alone. Every stopped run leaves every file as it was and says so; the run that
-// is not stopped finishes. The script reaches these moments in the rebuild and the copy; those of
-// verify, repair and the sort are tried at every step in tests/maintenance/stop_test.cpp.
 TEST_F(StopTest, EscapeAtEveryHandOverOfARebuildOrACopyLeavesTheDatabaseAsItWas) {
-  const struct {
-    std::string name;
-    SampleOptions options;
-    std::function<void()> start;
-  } operations[] = {
-      {"Rebuild",
-       {},
-       [this] {
-         StartOperation(kRebuild);
-         script.ChooseFile(folder / "Saved");
-       }},
-      {"Copy",
-       {},
-       [this] {
-         Choose(kCopyCommand);
-         script.ChooseFile(folder / "Copy").ChooseFile(folder / "Data");
-       }},
-  };
-  for (const auto& operation : operations) {
-    SCOPED_TRACE(operation.name);
-    const auto structure = MakeSample("Shop", operation.options);
-    for (int moment = 0;; moment += 1 + moment / 8) {
-      SCOPED_TRACE("Escape at moment " + std::to_string(moment));
-      const auto before = Files();
-      operation.start();
-      bool pressed = false;
-      EscapeAtMoment(moment, pressed);
-      std::optional<OperationOutcome> outcome;
-      script.Do([&] { outcome = gLastOutcome; });
-      Choose(kQuitCommand);
-      EXPECT_EQ(Run({structure}), 0);
-      ASSERT_TRUE(outcome);
-      EXPECT_EQ(outcome->operation, operation.name);
-      if (!pressed) {
-        EXPECT_GE(moment, 2) << "the script reached too few of the hand-overs";
-        break;
-      }
-      EXPECT_THAT(outcome->verdict, testing::StartsWith("Stopped. Nothing was changed"));
-      EXPECT_TRUE(Files() == before);
-      if (moment > 400) ADD_FAILURE() << "never finished";
-      if (HasFailure()) return;
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-      std::filesystem::remove_all(entry.path());
-    }
-  }
+  EscapeAtEveryHandOver({{"Rebuild",
+                          {},
+                          [this] {
+                            StartOperation(kRebuild);
+                            script.ChooseFile(folder / "Saved");
+                          }},
+                         {"Copy", {}, [this] {
+                            Choose(kCopyCommand);
+                            script.ChooseFile(folder / "Copy").ChooseFile(folder / "Data");
+                          }}});
+}
+
+TEST_F(StopTest, EscapeAtEveryHandOverOfAVerifyOrARepairLeavesTheDatabaseAsItWas) {
+  EscapeAtEveryHandOver({{"Verify", {}, [this] { StartOperation(kVerify); }},
+                         {"Verify and Repair", {.damage = SampleDamage::kChecksum}, [this] {
+                            StartOperation(kRepair);
+                          }}});
 }
 
 TEST_F(StopTest, EscapeBeforeTheScanOfARebuildLeavesNoFileBehind) {
