@@ -35,6 +35,7 @@ enum InternalRoutine : int {
   kRaiseError = 2061,
   kUserInGroup = 2062,
   kFieldIntoValue = 2049,
+  kValueIntoField = 2050,
   kFieldByte = 2064,
   kSetFieldByte = 2065,
 };
@@ -122,6 +123,19 @@ void FieldIntoValue(RoutineCallFrame& frame) {
   FieldToValue(*reference, *frame.result);
 }
 
+// The value into the field of the current record, in the field's type as an assignment stores it;
+// a value of a kind that the field does not take changes nothing. The record counts as modified.
+void ValueIntoField(RoutineCallFrame& frame) {
+  const FieldReference* reference = GetArgField(frame, 1);
+  if (!reference) return;
+  const ResolvedField at = ResolveFieldReference(*reference);
+  if (!at.fields || at.field == 0 || !at.record) return;
+  if (std::optional<FieldValue> stored =
+          ConvertForField(GetArgValue(frame, 2), (*at.fields)[at.field])) {
+    SetFieldValue(at.fields, *at.record, at.field, std::move(*stored));
+  }
+}
+
 // The data of a BLOB or picture field of the current record; nothing when the reference leads to
 // no such field.
 struct FieldData {
@@ -173,6 +187,7 @@ void InstallInternalRoutines() {
   InstallRoutine(kRaiseError, RaiseError);
   InstallRoutine(kUserInGroup, CurrentUserInGroup);
   InstallRoutine(kFieldIntoValue, FieldIntoValue);
+  InstallRoutine(kValueIntoField, ValueIntoField);
   InstallRoutine(kFieldByte, FieldByte);
   InstallRoutine(kSetFieldByte, SetFieldByte);
 }

@@ -71,6 +71,9 @@ PROCESS_TEST(FieldRoutines, ReadAFieldAndTheBytesOfItsData) {
 
   EXPECT_TRUE(Call(2049, {count, V::Longint(0)}, V::Longint(0)) == V::Longint(41));
   EXPECT_EQ(Call(2049, {count, V::Real(0)}, V::Real(0)).AsReal(), 41);
+  Call(2050, {count, V::Real(2.6)});
+  Call(2050, {count, V::Text("not a number")});  // changes nothing
+  EXPECT_TRUE(Call(2049, {count, V::Longint(0)}, V::Longint(0)) == V::Longint(3));
 
   // Inside the data the byte is read; at its size, below 0 or in a field without data the
   // variable is left alone or set to 0.

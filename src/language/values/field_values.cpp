@@ -1,5 +1,7 @@
 #include "language/values/field_values.h"
 
+#include "foundation/numbers/real_math.h"
+#include "foundation/text/truncate_text.h"
 #include "language/interpreter.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/table_descriptor.h"
@@ -98,6 +100,63 @@ ResolvedField ResolveFieldReference(const FieldReference& reference, FieldArray*
 
 FieldLocation ResolveFieldPath(const FieldReference& reference, FieldArray* defaultFields) {
   return LocateField(reference.table, reference.field, reference.subfields, defaultFields);
+}
+
+std::optional<FieldValue> ConvertForField(const TypedValue& value, const FieldDescriptor& field) {
+  using enum FieldType;
+  const FieldType type = field.type;
+  const bool whole = type == kInteger || type == kLongint || type == kTime;
+  switch (value.Kind()) {
+    case ValueKind::kReal: {
+      const double real = value.AsReal();
+      if (type == kReal) return FieldValue::Real(real);
+      if (type == kInteger) return FieldValue::Integer(static_cast<int16_t>(RealToLong(real)));
+      if (type == kLongint) return FieldValue::Longint(RealToLong(real));
+      if (type == kTime) return FieldValue::Time(RealToLong(real));
+      if (type == kInt64) return FieldValue::Int64(SaturateToInt64(real));
+      return std::nullopt;
+    }
+    case ValueKind::kText:
+    case ValueKind::kString:
+      if (type == kAlpha) {
+        return FieldValue::Alpha(TruncateText(value.AsText(), size_t(field.alphaLength)));
+      }
+      if (type == kText) return FieldValue::Text(value.AsText());
+      return std::nullopt;
+    case ValueKind::kDate:
+      if (type == kDate) return FieldValue::Date(value.AsDate());
+      return std::nullopt;
+    case ValueKind::kBoolean:
+      if (type == kBoolean) return FieldValue::Boolean(value.AsBoolean());
+      if (type == kInteger) return FieldValue::Integer(value.AsBoolean() ? 1 : 0);
+      return std::nullopt;
+    case ValueKind::kLongint:
+    case ValueKind::kTime: {
+      const int32_t number = value.AsLong();
+      if (type == kReal) return FieldValue::Real(number);
+      if (type == kInteger && value.Is(ValueKind::kLongint)) {
+        return FieldValue::Integer(static_cast<int16_t>(number));  // its low 16 bits
+      }
+      if (type == kLongint) return FieldValue::Longint(number);
+      if (type == kTime) return FieldValue::Time(number);
+      if (type == kInt64) return FieldValue::Int64(number);
+      return std::nullopt;
+    }
+    case ValueKind::kInt64: {
+      const int64_t number = value.AsInt64();
+      if (type == kReal) return FieldValue::Real(double(number));
+      if (type == kInt64) return FieldValue::Int64(number);
+      if (whole) return FieldValue{.type = type, .number = static_cast<int32_t>(number)};
+      return std::nullopt;
+    }
+    case ValueKind::kPicture:
+      if (type == kPicture) return FieldValue::Picture(AsText(value.AsBytes()));
+      return std::nullopt;
+    case ValueKind::kBlob:
+      if (type == kBlob) return FieldValue::Blob(AsText(value.AsBytes()));
+      return std::nullopt;
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace zq

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "language/values/typed_value.h"
 #include "storage/records/field_value.h"
 #include "storage/records/record_buffer.h"
@@ -13,6 +15,8 @@ namespace zq {
 TypedValue ToTypedValue(const FieldValue& value);
 // In the field type that is nearest to the value's kind; an empty alpha where there is none.
 FieldValue ToFieldValue(const TypedValue& value);
+// The value in the type of a field, as an assignment stores it; nothing when the kinds do not meet.
+std::optional<FieldValue> ConvertForField(const TypedValue& value, const FieldDescriptor& field);
 
 // A field of the running line's record, or of a table's current record. Undefined when the
 // reference leads to no field or no record.
