@@ -295,6 +295,12 @@ void WritePictureDocument(RoutineCallFrame& frame) {
   SetOK(error == kNoErr);
 }
 
+// Two picture-file routines that are always refused: this system reads and writes no such files.
+constexpr Error kErrNoPictureCompression{-9955};
+void RefusedPictureRoutine(RoutineCallFrame&) {
+  ReportOrStoreError(ErrorClassIndex::kCompressPicture, kErrNoPictureCompression, {});
+}
+
 void CloseDocumentRoutine(RoutineCallFrame& frame) {
   gLayerError = CloseOpenDocument(GetArgValue(frame, 1));
 }
@@ -377,6 +383,8 @@ void InstallDocumentRoutines() {
   InstallRoutine(265, OpenDocumentRoutine, kAppend);
   InstallRoutine(266, OpenDocumentRoutine, kCreate);
   InstallRoutine(267, CloseDocumentRoutine);
+  InstallRoutine(355, RefusedPictureRoutine);
+  InstallRoutine(359, RefusedPictureRoutine);
   InstallRoutine(357, ReadPictureDocument);
   InstallRoutine(358, WritePictureDocument);
   InstallRoutine(528, DocumentType);

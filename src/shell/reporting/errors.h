@@ -40,6 +40,7 @@ enum class ErrorClassIndex : uint16_t {
   kCreateNamedSelection = 83,
   kUseNamedSelection = 84,
   kSelectionFile = 85,
+  kCompressPicture = 97,
   kReadPictureFile = 98,
   kWritePictureFile = 99,
   kCreateFolder = 103,
