@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "language/format/plain_syntax.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/memory/byte_writer.h"
 
@@ -256,22 +255,5 @@ std::optional<SyntaxTable> DecodeSyntaxTable(ByteSpan resource, ByteOrder order)
 }
 
 SyntaxText CompileArgumentSyntax(std::string_view text) { return SyntaxCompiler(text).Run(); }
-
-std::optional<std::vector<PlainRoutineSyntax>> DecodePlainSyntaxTable(ByteSpan resource,
-                                                                      ByteOrder order) {
-  const std::optional<SyntaxTable> table = DecodeSyntaxTable(resource, order);
-  if (!table) return std::nullopt;
-  std::vector<PlainRoutineSyntax> plain;
-  for (const RoutineSyntax& routine : table->routines) {
-    PlainRoutineSyntax& entry = plain.emplace_back();
-    entry.parenthesesRequired = routine.parenthesesRequired;
-    for (const SyntaxNode& node : routine.nodes) {
-      entry.nodes.push_back({int16_t(node.kind), node.alternative, int16_t(node.optional),
-                             int16_t(node.transition), int16_t(node.mustEnd), node.nodeA,
-                             node.nodeB});
-    }
-  }
-  return plain;
-}
 
 }  // namespace zq

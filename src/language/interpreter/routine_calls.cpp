@@ -28,15 +28,15 @@ constexpr std::array<OperatorCode, 10> kOperatorOfKind = {
     OperatorCode::kPlusMinus};
 
 bool AcceptsOperator(Kind kind, OperatorCode code) {
-  if (kind == Kind::kLastOperator) {
+  if (kind == Kind::kDirection) {
     return code == OperatorCode::kGreater || code == OperatorCode::kLess;
   }
-  return kOperatorOfKind[static_cast<size_t>(kind) - static_cast<size_t>(Kind::kFirstOperator)] ==
+  return kOperatorOfKind[static_cast<size_t>(kind) - static_cast<size_t>(Kind::kStar)] ==
          code;
 }
 
-bool IsValueKind(Kind kind) { return kind >= Kind::kNumber && kind <= Kind::kDefinedValue; }
-bool IsReferenceKind(Kind kind) { return kind >= Kind::kVariable && kind <= Kind::kFieldOrTable; }
+bool IsValueKind(Kind kind) { return kind >= Kind::kNumber && kind <= Kind::kDefined; }
+bool IsReferenceKind(Kind kind) { return kind >= Kind::kVariable && kind <= Kind::kAnyField; }
 
 // The value as the node's kind takes it; nothing when it does not.
 std::optional<TypedValue> Accepted(Kind kind, const TypedValue& value) {
@@ -52,7 +52,7 @@ std::optional<TypedValue> Accepted(Kind kind, const TypedValue& value) {
         return TypedValue::Real(value.AsReal());
       }
       return std::nullopt;
-    case Kind::kTextOrString:
+    case Kind::kString:
       if (value.IsText()) return value;
       return std::nullopt;
     case Kind::kText:
@@ -62,8 +62,8 @@ std::optional<TypedValue> Accepted(Kind kind, const TypedValue& value) {
     case Kind::kBoolean: return value.Is(kBoolean) ? std::optional(value) : std::nullopt;
     case Kind::kTime: return value.Is(kTime) ? std::optional(value) : std::nullopt;
     case Kind::kPointer: return value.Is(kPointer) ? std::optional(value) : std::nullopt;
-    case Kind::kAnyValue: return value;
-    case Kind::kDefinedValue: return value.IsUndefined() ? std::nullopt : std::optional(value);
+    case Kind::kValue: return value;
+    case Kind::kDefined: return value.IsUndefined() ? std::nullopt : std::optional(value);
     default: return std::nullopt;
   }
 }
@@ -129,13 +129,13 @@ class ArgumentParser {
   bool Matches(Kind kind, bool first) {
     in_.endedBySeparator = in_.endedByClose = false;
     argumentEnded_ = false;
-    if (kind == Kind::kNoMore) {
+    if (kind == Kind::kEnd) {
       if (first || !closed_) return false;
       argumentEnded_ = true;
       return true;
     }
     if (closed_) return false;
-    if (kind == Kind::kRestOfLine) {
+    if (kind == Kind::kCode) {
       if (kept_) in_.Seek(keptStart_);
       arguments.push_back(CodeArgument{&in_.Code(), in_.Offset(), &in_.Line()});
       in_.Seek(in_.Code().tokens.size());
@@ -212,7 +212,7 @@ class ArgumentParser {
         if (isVariable) return target.variable;
         if (isField && target.field.field != 0) return target.field;
         return std::nullopt;
-      case Kind::kFieldOrTableWithTable:
+      case Kind::kTableField:
         if (isField && target.field.table != 0) return target.field;
         return std::nullopt;
       case Kind::kTable:

@@ -77,11 +77,11 @@ PROCESS_TEST(Calls, RoutinesAreCheckedAgainstTheirSyntax) {
   // One real, then the end; a variable, then a number.
   gRoutineSyntax[kTwice] = RoutineSyntax{
       .parenthesesRequired = true,
-      .nodes = {{.kind = ArgumentKind::kReal, .nodeA = 2}, {.kind = ArgumentKind::kNoMore}}};
+      .nodes = {{.kind = ArgumentKind::kReal, .nodeA = 2}, {.kind = ArgumentKind::kEnd}}};
   gRoutineSyntax[kStore] = RoutineSyntax{.parenthesesRequired = true,
                                          .nodes = {{.kind = ArgumentKind::kVariable, .nodeA = 2},
                                                    {.kind = ArgumentKind::kNumber, .nodeA = 3},
-                                                   {.kind = ArgumentKind::kNoMore}}};
+                                                   {.kind = ArgumentKind::kEnd}}};
   // The routine table has no names yet in this test, so the calls are built by hand.
   const auto call = [](int number, std::vector<Token> arguments) {
     TokenizedCode code;
