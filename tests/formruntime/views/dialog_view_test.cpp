@@ -8,8 +8,10 @@
 #include "formruntime/views/dialog_item_list.h"
 #include "formruntime/views/drag_tracker.h"
 #include "formruntime/views/edit_text_item.h"
+#include "formruntime/views/flat_view.h"
 #include "formruntime/views/list_box_item.h"
 #include "formruntime/views/list_definitions.h"
+#include "formruntime/views/list_item_base.h"
 #include "formruntime/views/picture_item.h"
 #include "formruntime/views/program_dialog_window.h"
 #include "formruntime/views/shape_item.h"
@@ -381,6 +383,32 @@ TEST_F(DialogViewTest, ViewsAndItemsAreMadeByKind) {
   EXPECT_EQ(view->GetDialogItem(7)->Kind(), "push"_cc);
   EXPECT_EQ(AddViewItemOfKind(*view, "????"_cc, {150, 20, 170, 100}, true, {}, nullptr), 0);
   EXPECT_EQ(view->CountItems(), 7);
+}
+
+TEST_F(DialogViewTest, FlatCallsNumberNewItemsAfterTheLoadedOnes) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  EXPECT_EQ(NewViewPushButton(*view, {150, 20, 170, 100}, true, "Go", nullptr), 7);
+  EXPECT_EQ(NewViewCheckBox(*view, {20, 200, 36, 280}, true, "Sort", nullptr), 8);
+  EXPECT_EQ(NewViewScrollBar(*view, {40, 280, 140, 296}, true, 0, 10), 9);
+  EXPECT_EQ(NewViewList(*view, {40, 200, 140, 280}, true, nullptr), 10);
+  EXPECT_EQ(NewViewStaticText(*view, {0, 200, 16, 280}, true, "Rows", nullptr), 11);
+  EXPECT_EQ(NewViewIcon(*view, {0, 0, 32, 32}, true, 128, nullptr), -1);
+  EXPECT_EQ(view->CountItems(), 11);
+  EXPECT_EQ(view->GetDialogItem(10)->Kind(), ListItemBase::kKind);
+
+  SetViewItemText(*view, 11, "Columns");
+  EXPECT_EQ(static_cast<StaticTextItem*>(view->GetDialogItem(11))->Text(), "Columns");
+  SetViewItemValue(*view, 8, 1);
+  EXPECT_EQ(GetViewItemValue(*view, 8), 1);
+  SetViewItemEnabled(*view, 7, false);
+  EXPECT_FALSE(view->GetDialogItem(7)->IsEnabled());
+  EXPECT_EQ(GetViewItemRect(*view, 7), (Rect{150, 20, 170, 100}));
+  // Numbers that name no item change nothing.
+  SetViewItemText(*view, 40, "none");
+  SetViewItemEnabled(*view, 0, false);
+  SetViewResult(*view, ViewResult::kAccepted);
+  EXPECT_EQ(GetViewResult(*view), ViewResult::kAccepted);
 }
 
 // An item that offers its title for dragging.
