@@ -21,16 +21,16 @@ int DialogItemList::ReplaceAt(int index, std::unique_ptr<DialogItem> item) {
   return index;
 }
 
-void DialogItemList::RemoveAt(int index) { RemoveRange(index, 1); }
+void DialogItemList::DynamicArrayRemoveAt(int index) { DynamicArrayRemoveRange(index, 1); }
 
-void DialogItemList::RemoveRange(int first, int count) {
+void DialogItemList::DynamicArrayRemoveRange(int first, int count) {
   if (first < 0 || count < 1 || first >= GetCount()) return;
   const int end = std::min(first + count, GetCount());
-  for (int i = end - 1; i >= first; --i) items_[i].reset();
+  for (int i = end - 1; i >= first; --i) DisposeElement(i, std::move(items_[i]));
   items_.erase(items_.begin() + first, items_.begin() + end);
 }
 
-void DialogItemList::Clear() {
+void DialogItemList::DynamicArrayClear() {
   DeleteAllElements();
   items_.clear();
 }
@@ -41,7 +41,7 @@ std::unique_ptr<DialogItem> DialogItemList::Release(int index) {
 }
 
 void DialogItemList::DeleteAllElements() {
-  for (auto item = items_.rbegin(); item != items_.rend(); ++item) item->reset();
+  for (int i = GetCount() - 1; i >= 0; --i) DisposeElement(i, std::move(items_[i]));
 }
 
 std::unique_ptr<DialogItem> DialogItemList::CreateElement(int32_t) { return nullptr; }
@@ -52,7 +52,7 @@ bool DialogItemList::StreamFormatVersion(int32_t& version) const {
 }
 
 Error DialogItemList::ReadFromStream(StreamBase& stream) {
-  Clear();
+  DynamicArrayClear();
   Result<uint32_t> marker = stream.ReadLong();
   if (!marker) return marker.GetError();
   int32_t version = -static_cast<int32_t>(*marker);
@@ -82,7 +82,7 @@ Error DialogItemList::ReadFromStream(StreamBase& stream) {
     error = element->ReadFromStream(stream);
     if (error == kNoErr) Add(std::move(element));
   }
-  if (error != kNoErr) Clear();
+  if (error != kNoErr) DynamicArrayClear();
   return error;
 }
 

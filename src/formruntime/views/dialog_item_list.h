@@ -30,9 +30,9 @@ class DialogItemList {
   int Add(std::unique_ptr<DialogItem> item);
   // Replaces the entry at `index`, deleting the old item; gives the index.
   int ReplaceAt(int index, std::unique_ptr<DialogItem> item);
-  void RemoveAt(int index);
-  void RemoveRange(int first, int count);
-  void Clear();
+  void DynamicArrayRemoveAt(int index);
+  void DynamicArrayRemoveRange(int first, int count);
+  void DynamicArrayClear();
   // Hands the item out of the list without deleting it.
   std::unique_ptr<DialogItem> Release(int index);
 
@@ -45,6 +45,9 @@ class DialogItemList {
   virtual std::unique_ptr<DialogItem> CreateElement(int32_t classNumber);
   virtual int32_t ClassNumberOf(const DialogItem&) const { return 0; }
   virtual bool StreamFormatVersion(int32_t& version) const;
+  // Each element that leaves the list by a removal or a clear passes here, last to first; the
+  // list's own way deletes it.
+  virtual void DisposeElement(int /*index*/, std::unique_ptr<DialogItem> /*item*/) {}
 
  private:
   void DeleteAllElements();

@@ -41,7 +41,7 @@ DialogView::DialogView() = default;
 
 DialogView::~DialogView() {
   // The items go before the handler that may still point at one of them.
-  items_.Clear();
+  items_.DynamicArrayClear();
   if (IsLiveWindow(window_)) SetWindowDrawProc(window_, {});
 }
 

@@ -471,6 +471,32 @@ TEST_F(DialogViewTest, EveryKindOfItemDraws) {
 }
 
 // A stored list whose elements cannot be made in this list.
+// Tells which elements leave it, in the order they go.
+class RecordingItemList : public DialogItemList {
+ public:
+  std::vector<int> disposed;
+
+ protected:
+  void DisposeElement(int index, std::unique_ptr<DialogItem> item) override {
+    if (item) disposed.push_back(index);
+  }
+};
+
+TEST(DialogItemListTest, RemovalsAndClearsDisposeOfTheirElementsLastToFirst) {
+  RecordingItemList list;
+  for (int i = 0; i < 6; ++i) list.Add(std::make_unique<StaticTextItem>());
+  DialogItem* kept = list.GetAt(4);
+  list.DynamicArrayRemoveRange(1, 3);
+  EXPECT_THAT(list.disposed, ElementsAre(3, 2, 1));
+  EXPECT_EQ(list.GetAt(1), kept);
+  list.DynamicArrayRemoveAt(7);
+  list.DynamicArrayRemoveAt(0);
+  list.disposed.clear();
+  list.DynamicArrayClear();
+  EXPECT_THAT(list.disposed, ElementsAre(1, 0));
+  EXPECT_EQ(list.GetCount(), 0);
+}
+
 TEST(DialogItemListTest, DamagedStreamsLeaveTheListEmpty) {
   const auto stream = [](std::initializer_list<uint32_t> longs) {
     ByteWriter written(kNativeOrder);
