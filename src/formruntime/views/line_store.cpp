@@ -63,7 +63,7 @@ bool LineStore::InsertLine(std::string_view text, int index) {
   return true;
 }
 
-std::string_view LineStore::GetLineText(int index) const {
+std::string_view LineStore::GetLinePointer(int index) const {
   if (!IsLine(index)) return {};
   return AsText(ByteSpan(text_).subspan(offsets_[index], LineLength(index)));
 }
@@ -124,7 +124,7 @@ bool LineStore::FindLine(std::string_view text, int& index) const {
   int high = GetLineCount();
   while (low < high) {
     const int middle = (low + high) / 2;
-    const int order = CompareLines(text, GetLineText(middle));
+    const int order = CompareLines(text, GetLinePointer(middle));
     if (order == 0) {
       index = middle;
       return true;

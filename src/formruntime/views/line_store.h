@@ -28,7 +28,7 @@ class LineStore {
   virtual int AddLine(std::string_view text);
   virtual bool InsertLine(std::string_view text, int index);
   // The line's bytes, or nothing for a number outside the store.
-  std::string_view GetLineText(int index) const;
+  std::string_view GetLinePointer(int index) const;
   virtual void DeleteLine(int index);
   void DeleteLastLine();
   void DeleteLines(int first, int count);

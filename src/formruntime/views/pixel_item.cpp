@@ -31,8 +31,11 @@ void PixelItem::SetPicture(int16_t number) {
 
 // The face is square; a caption runs on to the right of it.
 Rect PixelItem::FitButtonRect(Rect rect) const {
-  if (!caption_) rect.right = rect.left + kButtonSide;
-  rect.bottom = rect.top + kButtonSide;
+  int height = 0;
+  int width = 0;
+  GetButtonSize(height, width);
+  if (!caption_) rect.right = rect.left + width;
+  rect.bottom = rect.top + height;
   return rect;
 }
 

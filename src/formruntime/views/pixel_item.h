@@ -45,6 +45,8 @@ class PixelItem : public DialogItem {
   virtual void DrawNormal();
   virtual void DrawPressed();
   virtual void DrawDisabled() { DrawNormal(); }
+  // The face's height and width.
+  virtual void GetButtonSize(int& height, int& width) const { height = width = kButtonSide; }
 
  private:
   enum class Pressed : uint8_t { kOutside = 0, kInside = 1, kJustPressed = 2 };

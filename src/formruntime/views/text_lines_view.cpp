@@ -204,8 +204,9 @@ void TextLinesView::FetchItemTexts(int item, std::string& text, std::string& tex
                                    int& icon) const {
   const ListItemRecord& record = items_[item];
   const bool wantsSecond = IsTwoColumns() && !(record.state & kStateNoSecondColumn);
-  if (record.textLine >= 0) text = lines_.GetLineText(record.textLine).substr(0, kMostRowText);
-  if (record.text2Line >= 0) text2 = lines_.GetLineText(record.text2Line).substr(0, kMostRowText);
+  if (record.textLine >= 0) text = lines_.GetLinePointer(record.textLine).substr(0, kMostRowText);
+  if (record.text2Line >= 0)
+    text2 = lines_.GetLinePointer(record.text2Line).substr(0, kMostRowText);
   icon = record.state & kStateExpanded ? record.openIcon : record.icon;
   const bool missing = record.textLine < 0 || (wantsSecond && record.text2Line < 0);
   if (!missing) return;
@@ -499,7 +500,7 @@ bool TextLinesView::GetItemRowRect(int item, Rect& rect) const {
   return false;
 }
 
-Rect TextLinesView::ExpanderRect(Point origin, int item) const {
+Rect TextLinesView::GetExpanderRect(Point origin, int item) const {
   const int top = origin.v - rowHeight_;
   const int left = origin.h + 3 + (treeStyle_ ? ItemDepth(item) * indent_ : 0);
   return {top, left, top + kExpanderSide, left + kExpanderSide};
@@ -513,7 +514,7 @@ Rect TextLinesView::TextRect(Point origin, int item, std::string_view text,
     rect.left = dividerRect_.right + 2;
     rect.right = area.right - 2;
   } else {
-    rect.left = HasFlag(kListNoExpanders) ? origin.h + 3 : ExpanderRect(origin, item).right + 4;
+    rect.left = HasFlag(kListNoExpanders) ? origin.h + 3 : GetExpanderRect(origin, item).right + 4;
     if (!treeStyle_) rect.left += ItemDepth(item) * indent_;
     if (items_[item].icon > 0 && HasFlag(kListIcons)) rect.left += kIconRoom;
     rect.right = std::min(rect.left + std::max(TbxStringWidth(text), 5), area.right - 2);
@@ -593,7 +594,7 @@ void TextLinesView::DrawRow(Point origin, int item) {
     if (IsTwoColumns()) column1.right = dividerRect_.left;
     const ScopedClipWithin clip{Region(column1)};
     if (!HasFlag(kListNoExpanders)) {
-      const Rect expander = ExpanderRect(origin, item);
+      const Rect expander = GetExpanderRect(origin, item);
       if (treeStyle_) DrawTreeLines(origin, item, expander);
       if (HasChildren(item)) DrawExpander(expander, record.state & kStateExpanded, false);
     }
@@ -780,7 +781,7 @@ TextLinesView::Hit TextLinesView::HitTest(Point point, int& item, Point& rowOrig
     int icon = 0;
     FetchItemTexts(at, text, text2, icon);
     if (!HasFlag(kListNoExpanders)) {
-      const Rect expander = ExpanderRect(rowOrigin, at);
+      const Rect expander = GetExpanderRect(rowOrigin, at);
       if (point.h >= expander.left && point.h < expander.right) {
         if (!HasChildren(at)) return Hit::kInside;
         item = at;
@@ -852,7 +853,7 @@ bool TextLinesView::ClickList(Point point, Modifiers modifiers, bool& dragStarte
   }
   if (hit == Hit::kExpander) {
     const bool expanded = items_[item].state & kStateExpanded;
-    if (treeStyle_ || TrackExpander(ExpanderRect(origin, item), expanded)) {
+    if (treeStyle_ || TrackExpander(GetExpanderRect(origin, item), expanded)) {
       expanded ? CollapseItem(item) : ExpandItem(item);
       DrawList();
     }
@@ -1117,9 +1118,9 @@ void TextLinesView::BeginInPlaceEdit(int item) {
   int icon = 0;
   FetchItemTexts(item, text, text2, icon);
   if (second) {
-    if (items_[item].text2Line >= 0) text2 = lines_.GetLineText(items_[item].text2Line);
+    if (items_[item].text2Line >= 0) text2 = lines_.GetLinePointer(items_[item].text2Line);
   } else if (items_[item].textLine >= 0) {
-    text = lines_.GetLineText(items_[item].textLine);
+    text = lines_.GetLinePointer(items_[item].textLine);
   }
   std::string_view edited = second ? text2 : text;
   edited = edited.substr(0, kMostEditedText);

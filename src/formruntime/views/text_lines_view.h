@@ -120,7 +120,7 @@ class TextLinesView : public ListControl {
   void InvalidateListArea();
 
   void SetListFont();
-  Rect ExpanderRect(Point origin, int item) const;
+  Rect GetExpanderRect(Point origin, int item) const;
   Rect TextRect(Point origin, int item, std::string_view text, bool secondColumn) const;
   Rect IconRect(const Rect& textRect) const;
   int FirstVisibleRow(int& bottom) const;

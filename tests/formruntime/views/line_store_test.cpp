@@ -9,7 +9,7 @@ namespace {
 
 std::vector<std::string_view> Lines(const LineStore& store, int count) {
   std::vector<std::string_view> lines;
-  for (int i = 0; i < count; ++i) lines.push_back(store.GetLineText(i));
+  for (int i = 0; i < count; ++i) lines.push_back(store.GetLinePointer(i));
   return lines;
 }
 
@@ -29,7 +29,7 @@ TEST(LineStoreTest, LinesKeepTheirBytesThroughInsertsDeletesAndReplacements) {
   EXPECT_EQ(store.AddLine(""), 1);
   EXPECT_EQ(store.AddLine("bc"), 2);
   EXPECT_EQ(store.GetTextByteCount(), 3);
-  EXPECT_EQ(store.GetLineText(1).size(), 0u);
+  EXPECT_EQ(store.GetLinePointer(1).size(), 0u);
   EXPECT_TRUE(store.InsertLine("x", 1));
   EXPECT_TRUE(store.InsertLine("end", 4));  // at the count: appended
   EXPECT_FALSE(store.InsertLine("no", 6));
@@ -52,10 +52,10 @@ TEST(LineStoreTest, ARefusedGrowthChangesNothing) {
   EXPECT_EQ(store.AddLine("new"), -1);
   EXPECT_FALSE(store.InsertLine("new", 0));
   EXPECT_FALSE(store.ReplaceLine(0, "much longer"));
-  EXPECT_EQ(store.GetLineText(0), "kept");
+  EXPECT_EQ(store.GetLinePointer(0), "kept");
   EXPECT_EQ(store.GetLineCount(), 1);
   EXPECT_TRUE(store.ReplaceLine(0, "k"));  // a shorter line needs no room
-  EXPECT_EQ(store.GetLineText(0), "k");
+  EXPECT_EQ(store.GetLinePointer(0), "k");
 }
 
 TEST(LineStoreTest, SortedStoreFindsAndPlacesLinesInTextOrder) {
@@ -79,12 +79,12 @@ TEST(LineStoreTest, StableStoreKeepsNumbersAndReusesTheDeletedOnes) {
   store.DeleteLine(0);
   store.DeleteLine(0);  // twice: recorded once
   EXPECT_EQ(store.GetLineCount(), 1);
-  EXPECT_EQ(store.GetLineText(1), "two");
+  EXPECT_EQ(store.GetLinePointer(1), "two");
   EXPECT_EQ(store.GetTextByteCount(), 3);
   EXPECT_EQ(store.AddLine("first again"), 0);
   EXPECT_EQ(store.AddLine("last again"), 2);
   EXPECT_EQ(store.AddLine("new"), 3);
-  EXPECT_EQ(store.GetLineText(1), "two");
+  EXPECT_EQ(store.GetLinePointer(1), "two");
   store.ClearAllLines();
   EXPECT_EQ(store.AddLine("fresh"), 0);
 }
