@@ -36,8 +36,16 @@ constexpr SubmenuSource kMarkSource{852, 6};
 // The built-in formats of each variant, in the order of the titles of list 72.
 constexpr std::array<ResourceId, PopupHelper::kFormatVariants> kFormatLists{74, 73, 75, 148, 156};
 
+// The layer hands out a menu of its own for each call, so the copy is the caller's already.
+Menu* GetDetachedMenu(ResourceId id) { return TbxGetMenu(id); }
+
+// An empty menu titled with the pop-up's format title.
+Menu* NewTitledMenu(int16_t id) {
+  return TbxNewMenu(id, GetIndexedString(kMenuTexts, kFormatMenuTitleItem));
+}
+
 Menu* CopyOfMenu(const SubmenuSource& source) {
-  Menu* menu = TbxGetMenu(source.resource);
+  Menu* menu = GetDetachedMenu(source.resource);
   if (menu) menu->id = source.id;
   return menu;
 }
@@ -106,8 +114,7 @@ Menu* PopupHelper::AttachSubmenu(SubmenuKind kind, int entry) {
           BuildCommandMenus(kCommandMenusId, [&](Menu* menu) { submenus_.Add(menu); });
       break;
     case SubmenuKind::kFormats:
-      submenu = typeMenu_ =
-          TbxNewMenu(kTypeMenuId, GetIndexedString(kMenuTexts, kFormatMenuTitleItem));
+      submenu = typeMenu_ = NewTitledMenu(kTypeMenuId);
       typeItem_ = static_cast<int16_t>(entry);
       break;
     case SubmenuKind::kNone:
