@@ -763,7 +763,8 @@ ListControl::ColumnEdges TextLinesView::GetListColumnEdges() const {
 
 // Mouse -------------------------------------------------------------------------------------------
 
-TextLinesView::Hit TextLinesView::HitTest(Point point, int& item, Point& rowOrigin) const {
+TextLinesView::Hit TextLinesView::TextLinesViewHitTest(Point point, int& item,
+                                                       Point& rowOrigin) const {
   item = -1;
   if (!bounds_.Contains(point)) return Hit::kOutside;
   if (scrollBar_ && scrollBar_->rect.Contains(point)) return Hit::kScrollBar;
@@ -818,7 +819,7 @@ int TextLinesView::HitTestList(Point point, ListHitPart& part) {
   const ScopedPort port(window_);
   int item = -1;
   Point origin;
-  switch (HitTest(point, item, origin)) {
+  switch (TextLinesViewHitTest(point, item, origin)) {
     case Hit::kText: part = ListHitPart::kText; break;
     case Hit::kExpander: part = ListHitPart::kExpander; break;
     case Hit::kDivider: part = ListHitPart::kDivider; break;
@@ -836,7 +837,7 @@ bool TextLinesView::ClickList(Point point, Modifiers modifiers, bool& dragStarte
   const ScopedClipWithin clip{Region(bounds_)};
   int item = -1;
   Point origin;
-  const Hit hit = HitTest(point, item, origin);
+  const Hit hit = TextLinesViewHitTest(point, item, origin);
   const bool onText = item != -1 && (hit == Hit::kText || hit == Hit::kSecondText);
   if (!onText) EndInPlaceEdit(false);
   const Ticks now = TbxTickCount();

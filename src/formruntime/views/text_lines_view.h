@@ -131,7 +131,7 @@ class TextLinesView : public ListControl {
   void DrawTreeLines(Point origin, int item, const Rect& expander) const;
   void DrawRowText(const Rect& rect, std::string_view text) const;
 
-  Hit HitTest(Point point, int& item, Point& rowOrigin) const;
+  Hit TextLinesViewHitTest(Point point, int& item, Point& rowOrigin) const;
   bool SelectOutlineItem(int item, Modifiers modifiers, bool secondColumn);
   void DeselectAllItems();
   bool TrackExpander(const Rect& expander, bool expanded);
