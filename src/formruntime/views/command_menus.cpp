@@ -19,7 +19,7 @@ const std::vector<uint16_t>* CategoryRoutines(int category) {
 
 }  // namespace
 
-Menu* BuildCommandMenus(int topMenuId, const std::function<void(Menu*)>& receiver) {
+Menu* BuildMenus(int topMenuId, const std::function<void(Menu*)>& receiver) {
   if (CategoryCount() == 0) return nullptr;
   Menu* top = TbxNewMenu(topMenuId, "");
   for (int category = 1; category <= CategoryCount(); ++category) {

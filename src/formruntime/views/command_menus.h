@@ -16,7 +16,7 @@ namespace zq::views {
 inline constexpr int kFirstCategoryMenuId = 10;
 
 // Each submenu is shown to `receiver` before it is filled. Null when no theme has routines.
-Menu* BuildCommandMenus(int topMenuId, const std::function<void(Menu*)>& receiver = {});
+Menu* BuildMenus(int topMenuId, const std::function<void(Menu*)>& receiver = {});
 // The routine of a choice (menu id << 16 | item) in a submenu; 0 for anything else.
 int GetMenuItemCommand(const Menu* menu, int32_t choice);
 // The menu, its submenus and theirs, out of the menu bar and disposed of.

@@ -100,25 +100,18 @@ Menu* PopupHelper::AttachSubmenu(SubmenuKind kind, int entry) {
     case SubmenuKind::kFont:
       if ((submenu = fontMenu_ = CopyOfMenu(kFontSource))) TbxAddResMenu(submenu, "FONT"_cc);
       break;
-    case SubmenuKind::kSize:
-      submenu = sizeMenu_ = CopyOfMenu(kSizeSource);
-      break;
-    case SubmenuKind::kStyle:
-      submenu = styleMenu_ = CopyOfMenu(kStyleSource);
-      break;
-    case SubmenuKind::kMark:
-      submenu = markMenu_ = CopyOfMenu(kMarkSource);
-      break;
+    case SubmenuKind::kSize: submenu = sizeMenu_ = CopyOfMenu(kSizeSource); break;
+    case SubmenuKind::kStyle: submenu = styleMenu_ = CopyOfMenu(kStyleSource); break;
+    case SubmenuKind::kMark: submenu = markMenu_ = CopyOfMenu(kMarkSource); break;
     case SubmenuKind::kCommands:
       submenu = structureMenus_ =
-          BuildCommandMenus(kCommandMenusId, [&](Menu* menu) { submenus_.Add(menu); });
+          BuildMenus(kCommandMenusId, [&](Menu* menu) { submenus_.Add(menu); });
       break;
     case SubmenuKind::kFormats:
       submenu = typeMenu_ = NewTitledMenu(kTypeMenuId);
       typeItem_ = static_cast<int16_t>(entry);
       break;
-    case SubmenuKind::kNone:
-      break;
+    case SubmenuKind::kNone: break;
   }
   if (!submenu) return nullptr;
   Hang(submenu, menu_, entry);

@@ -16,7 +16,7 @@ TEST(CommandMenusTest, EachThemeHasASubmenuOfItsRoutinesFromIdTen) {
   LoadRoutineLists();
   ASSERT_GE(gThemeIndex.size(), 2u);
   std::vector<Menu*> seen;
-  Menu* top = BuildCommandMenus(300, [&](Menu* menu) { seen.push_back(menu); });
+  Menu* top = BuildMenus(300, [&](Menu* menu) { seen.push_back(menu); });
   ASSERT_NE(top, nullptr);
   const int count = static_cast<int>(gThemeIndex.size());
   ASSERT_EQ(TbxCountMItems(top), count);
