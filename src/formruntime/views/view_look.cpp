@@ -1,6 +1,8 @@
 #include "formruntime/views/view_look.h"
 
 #include "forms/looks/controls_3d.h"
+#include "forms/looks/look.h"
+#include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/look_colours.h"
@@ -9,6 +11,12 @@
 namespace zq::views {
 
 RGBColor ViewBackgroundColour() { return Use3DLook() ? gButtonFaceRGB : kWhiteRGB; }
+
+RGBColor GetLookBackColour() {
+  const ScopedColours colours;
+  ApplyColors(-1, -2);
+  return TbxGetBackColor();
+}
 
 void DrawSunkenFrame(const Rect& rect) {
   if (Use3DLook()) {

@@ -8,6 +8,9 @@
 namespace zq::views {
 
 RGBColor ViewBackgroundColour();
+// The back colour that the current look's standard colour pair gives the current port; the
+// port's colours are left as they were.
+RGBColor GetLookBackColour();
 // The sunken frame of an edit field, a list and a framed item.
 void DrawSunkenFrame(const Rect& rect);
 // A line one pixel wide: dark, with a light one beside it in the 3D look.

@@ -17,8 +17,11 @@
 #include "formruntime/views/shape_item.h"
 #include "formruntime/views/static_text_item.h"
 #include "formruntime/views/view_class_registry.h"
+#include "formruntime/views/view_look.h"
 #include "formruntime/views/view_window.h"
+#include "forms/looks/look.h"
 #include "platform/files/paths.h"
+#include "platform/graphics/port_guards.h"
 #include "platform/graphics/text_drawing.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/memory/byte_writer.h"
@@ -409,6 +412,17 @@ TEST_F(DialogViewTest, FlatCallsNumberNewItemsAfterTheLoadedOnes) {
   SetViewItemEnabled(*view, 0, false);
   SetViewResult(*view, ViewResult::kAccepted);
   EXPECT_EQ(GetViewResult(*view), ViewResult::kAccepted);
+}
+
+TEST_F(DialogViewTest, TheLooksBackColourLeavesThePortsColoursAsTheyWere) {
+  const ScopedPort port(window);
+  TbxRGBForeColor(kWhiteRGB);
+  TbxRGBBackColor(kBlackRGB);
+  const RGBColor back = GetLookBackColour();
+  EXPECT_EQ(TbxGetForeColor(), kWhiteRGB);
+  EXPECT_EQ(TbxGetBackColor(), kBlackRGB);
+  ApplyColors(-1, -2);
+  EXPECT_EQ(back, TbxGetBackColor());
 }
 
 // An item that offers its title for dragging.
