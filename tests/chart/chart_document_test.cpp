@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/documents/chart_document.h"
+#include "platform/graphics/picture.h"
 #include "platform/memory/byte_writer.h"
 #include "support/chart/chart_test_host.h"
 
@@ -14,6 +15,49 @@ PenAttributes Pen(PackedColour colour, int16_t width) {
   pen.colour = colour;
   pen.width = width;
   return pen;
+}
+
+// A text of two runs whose characters 7 to 9 show a field.
+std::unique_ptr<DrawObject> TextWithLink() {
+  auto* record = new TextEdit{.destRect = {0, 0, 20, 100}, .viewRect = {0, 0, 20, 100}};
+  record->text = "Units: 42";
+  record->runs = {{0, {{.font = 3, .size = 12, .face = 1}, {0xFFFF, 0, 0}}},
+                  {7, {{.font = 4, .size = 14}, {0, 0, 0xFFFF}}}};
+  record->justification = Justification::kCentre;
+  record->wraps = false;
+  auto text = NewTextObjectRecord(OwnedTextRecord(record),
+                                  {30 * kPixel, 50 * kPixel, 10 * kPixel, 150 * kPixel});
+  auto& data = std::get<TextData>(text->data);
+  data.links.push_back({.start = 8, .length = 2, .table = 3, .field = 4, .firstPart = "[T]F1"});
+  data.frame = Pen(0x00FF0000, 512);
+  return text;
+}
+
+// A picture header in the machine's order (size, then the frame 0, 0, 10, 20) and an end mark.
+Bytes SmallPicture() {
+  ByteWriter out(kNativeOrder);
+  for (const int16_t value : {12, 0, 0, 10, 20}) out.I16(value);
+  out.U8(0x00);
+  out.U8(0xFF);
+  return out.Finish();
+}
+
+// Two rows of two bytes over 16 pixels, of which the left 8 are shown, tinted red.
+std::unique_ptr<DrawObject> TwoRowBitmap() {
+  auto object = std::make_unique<DrawObject>();
+  object->type = DrawObjectType::kBitmap;
+  object->bounds = {2 * kPixel, 0, 0, 8 * kPixel};
+  BitmapData data;
+  data.bitmap.bits = Bytes{0xF0, 0x00, 0x0F, 0x00};
+  data.bitmap.rowBytes = 2;
+  data.bitmap.bounds = {0, 0, 2, 16};
+  data.reserved = {1, 2, 3, 4, 5, 6, 7, 8};
+  data.source = {0, 0, 2, 8};
+  data.reserved90 = 0x5A;
+  data.colourMode = 2;
+  data.colour = 0xFF000000;
+  object->data = std::move(data);
+  return object;
 }
 
 // One object of every kind the documents store, a linked one and a nested group among them.
@@ -44,6 +88,16 @@ void AddEveryKind(ChartArea& area) {
   auto group = NewGroupObject(std::move(members));
   group->id = 4;
   area.objects.push_back(std::move(group));
+  area.objects.push_back(TextWithLink());
+  area.objects.back()->id = 8;
+  area.objects.push_back(
+      NewPictureObject(SmallPicture(), {40 * kPixel, 0, 20 * kPixel, 40 * kPixel}));
+  auto& picture = std::get<PictureData>(area.objects.back()->data);
+  picture.table = 2;
+  picture.field = 5;
+  area.objects.back()->id = 9;
+  area.objects.push_back(TwoRowBitmap());
+  area.objects.back()->id = 10;
   area.publishedItems.push_back({12, "Totals", {1, 7}});
   area.settings.zoom = 2 * kFixedOne;
   area.settings.gridOn = true;
@@ -81,7 +135,21 @@ TEST(ChartDocument, EveryKindSurvivesSavingAndLoadingTwice) {
   ASSERT_EQ(LoadChartDocument(third, again), kNoErr);
   EXPECT_EQ(Written(third), again);
   EXPECT_EQ(again, first);
-  ASSERT_EQ(third.objects.size(), 4u);
+  ASSERT_EQ(third.objects.size(), 7u);
+  const auto& text = std::get<TextData>(third.objects[4]->data);
+  ASSERT_TRUE(text.text);
+  EXPECT_EQ(text.text->text, "Units: 42");
+  EXPECT_EQ(text.text->runs, std::get<TextData>(area.objects[4]->data).text->runs);
+  EXPECT_EQ(text.text->justification, Justification::kCentre);
+  EXPECT_FALSE(text.text->wraps);
+  EXPECT_EQ(text.links, std::get<TextData>(area.objects[4]->data).links);
+  EXPECT_EQ(text.frame, Pen(0x00FF0000, 512));
+  EXPECT_EQ(std::get<PictureData>(third.objects[5]->data).picture, SmallPicture());
+  EXPECT_EQ(std::get<PictureData>(third.objects[5]->data).field, 5);
+  const auto& bitmap = std::get<BitmapData>(third.objects[6]->data);
+  EXPECT_EQ(bitmap.bitmap.bits, (Bytes{0xF0, 0x00, 0x0F, 0x00}));
+  EXPECT_EQ(bitmap.reserved, (std::array<uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(bitmap.reserved90, 0x5A);
   EXPECT_EQ(third.objects[0]->link->name.View(), "Sales picture");
   EXPECT_EQ(std::get<RectangleData>(third.objects[0]->data).fill.pattern,
             (std::array<uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -99,18 +167,19 @@ TEST(ChartDocument, EveryKindSurvivesSavingAndLoadingTwice) {
   EXPECT_EQ(Written(swapped), first);
 }
 
-// A big-endian document, written out field by field.
-TEST(ChartDocument, ReadsAHandBuiltBigEndianDocument) {
-  test::ChartTestHost host;
-  ByteWriter out(ByteOrder::kBig);
+// The header and area section of a big-endian document of version 8 at 50 %, without a print
+// record.
+void BigEndianArea(ByteWriter& out) {
   out.Text("CTDC");
   out.I32(8);
   out.Zeros(6);
   out.I32(762);
   const size_t span = out.Position();
   out.Zeros(762);
-  const auto at = [&](size_t offset, auto value) { out.Patch<decltype(value)>(span + offset, value); };
-  at(15, int32_t(0x8000));   // zoom 50 %
+  const auto at = [&](size_t offset, auto value) {
+    out.Patch<decltype(value)>(span + offset, value);
+  };
+  at(15, int32_t(0x8000));    // zoom 50 %
   at(19, int32_t(0x200000));  // its scales
   at(23, int32_t(0x200000));
   at(27, uint8_t(1));
@@ -121,6 +190,13 @@ TEST(ChartDocument, ReadsAHandBuiltBigEndianDocument) {
   at(175, int32_t(50));
   at(179, int32_t(51200));
   out.I16(0);  // no print record: the host's
+}
+
+// A big-endian document, written out field by field.
+TEST(ChartDocument, ReadsAHandBuiltBigEndianDocument) {
+  test::ChartTestHost host;
+  ByteWriter out(ByteOrder::kBig);
+  BigEndianArea(out);
   out.I16(2);
   out.I32(64);  // a red rectangle
   out.U8(5);
@@ -172,6 +248,142 @@ TEST(ChartDocument, ReadsAHandBuiltBigEndianDocument) {
   EXPECT_EQ(line.start, (DocPoint{200, 100}));
   EXPECT_EQ(line.end, (DocPoint{400, -300}));
   EXPECT_EQ(line.arrows, kArrowAtEnd);
+}
+
+// A text with a run and a field link, a picture and a bitmap, big-endian: every number of their
+// records and type data reads in its place, the colours, runs and frames included.
+TEST(ChartDocument, ReadsHandBuiltBigEndianTextsPicturesAndBitmaps) {
+  test::ChartTestHost host;
+  ByteWriter out(ByteOrder::kBig);
+  BigEndianArea(out);
+  const auto header = [&](uint8_t type, int32_t length, uint16_t flags, int32_t id) {
+    out.I32(length);
+    out.U8(type);
+    out.U8(0);
+    out.U16(flags);
+    out.I32(id);
+    out.I32(0);
+    for (const int32_t side : {10240, 1024, -5120, 20480}) out.I32(side);
+    out.I16(0);
+    out.Zeros(22);  // the turned image
+  };
+  out.I16(3);
+  header(1, 76, kObjectFixedHeight | kObjectTextEditing, 1);
+  out.Zeros(8);  // the text and link handles
+  out.U8(1), out.U8(0), out.U32(0x00FF0000), out.U16(10000), out.Zeros(6), out.I16(512);
+  out.I8(-1);  // right
+  out.U8(1);   // breaks at returns only
+  for (const int16_t value : {0, 0, 20, 100, 0, 0, 20, 100}) out.I16(value);
+  out.I32(9);
+  out.Text("Units: 42");
+  out.I32(2 + 2 * 20);
+  out.I16(2);
+  out.I32(0), out.I16(16), out.I16(12), out.I16(3), out.U8(1), out.U8(0), out.I16(12);
+  out.U16(0xFFFF), out.U16(0), out.U16(0);
+  out.I32(7), out.I16(18), out.I16(14), out.I16(4), out.U8(0), out.U8(0), out.I16(14);
+  out.U16(0), out.U16(0), out.U16(0xFFFF);
+  out.I16(1);
+  out.I16(14 + 5);
+  for (const int16_t value : {8, 2, 3, 4, 5, 0, 0}) out.I16(value);
+  out.Text("[T]F1");
+
+  header(2, 62, 0, 2);
+  out.U8(1), out.U8(0), out.U32(0), out.I16(3), out.I16(5);
+  out.I32(12);
+  for (const int16_t value : {12, 0, 0, 10, 20}) out.I16(value);
+  out.U8(0), out.U8(0xFF);
+
+  header(4, 98, 0, 3);
+  out.U32(0x12345678), out.U32(4), out.U16(7), out.U8(9), out.U8(9);  // slots the reader resets
+  out.I16(2);
+  for (const int16_t value : {0, 0, 2, 16}) out.I16(value);
+  for (uint8_t value = 1; value <= 8; ++value) out.U8(value);
+  for (const int16_t value : {0, 0, 2, 8}) out.I16(value);
+  out.U8(0x5A), out.U8(2), out.U32(0x00FF0000), out.U16(1);
+  out.I32(4);
+  for (const uint8_t value : {0xF0, 0x00, 0x0F, 0x00}) out.U8(value);
+  out.I16(0);
+
+  ChartArea area;
+  ASSERT_EQ(LoadChartDocument(area, out.View()), kNoErr);
+  ASSERT_EQ(area.objects.size(), 3u);
+  EXPECT_EQ(area.objects[0]->flags, kObjectFixedHeight) << "the editing flag is run-time state";
+  const auto& text = std::get<TextData>(area.objects[0]->data);
+  EXPECT_EQ(text.frame, Pen(0x00FF0000, 512));
+  EXPECT_EQ(text.frame.Shade(), 10000);
+  ASSERT_TRUE(text.text);
+  EXPECT_EQ(text.text->text, "Units: 42");
+  EXPECT_EQ(text.text->justification, Justification::kRight);
+  EXPECT_FALSE(text.text->wraps);
+  EXPECT_EQ(text.text->destRect, (Rect{0, 0, 20, 100}));
+  ASSERT_EQ(text.text->runs.size(), 2u);
+  EXPECT_EQ(text.text->runs[1].start, 7);
+  EXPECT_EQ(text.text->runs[1].style.font, (FontSpec{.font = 4, .size = 14}));
+  EXPECT_EQ(text.text->runs[0].style.colour, (RGBColor{0xFFFF, 0, 0}));
+  EXPECT_EQ(text.text->runs[1].style.colour, (RGBColor{0, 0, 0xFFFF}));
+  ASSERT_EQ(text.links.size(), 1u);
+  EXPECT_EQ(text.links[0], (FieldTextRecord{8, 2, 3, 4, 0, "[T]F1", ""}));
+
+  const auto& picture = std::get<PictureData>(area.objects[1]->data);
+  EXPECT_EQ(picture.table, 3);
+  EXPECT_EQ(picture.field, 5);
+  ASSERT_TRUE(picture.picture);
+  EXPECT_EQ(PictureFrame(ByteSpan(*picture.picture)), (Rect{0, 0, 10, 20}));
+
+  const auto& bitmap = std::get<BitmapData>(area.objects[2]->data);
+  EXPECT_EQ(bitmap.bitmap.rowBytes, 2);
+  EXPECT_EQ(bitmap.bitmap.bounds, (Rect{0, 0, 2, 16}));
+  EXPECT_EQ(bitmap.bitmap.worldFlag, 0);
+  EXPECT_EQ(bitmap.bitmap.state, 1);
+  EXPECT_EQ(bitmap.source, (Rect{0, 0, 2, 8}));
+  EXPECT_EQ(bitmap.colourMode, 2);
+  EXPECT_EQ(bitmap.colour, 0x00FF0000u);
+  EXPECT_EQ(bitmap.copyPlain, 1);
+  EXPECT_EQ(bitmap.bitmap.bits, (Bytes{0xF0, 0x00, 0x0F, 0x00}));
+}
+
+// Runs and links outside the text, links out of order, and bits too few for the rows are refused.
+TEST(ChartDocument, RefusesTextsAndBitmapsThatPointOutsideTheirData) {
+  constexpr size_t kText = 0, kBitmap = 1;
+  struct Case {
+    const char* what;
+    size_t object;
+    void (*spoil)(DrawObject&);
+  };
+  const Case cases[] = {
+      {"a run past the text", kText,
+       [](DrawObject& o) { std::get<TextData>(o.data).text->runs[1].start = 10; }},
+      {"runs out of order", kText,
+       [](DrawObject& o) {
+         auto& runs = std::get<TextData>(o.data).text->runs;
+         runs.push_back(runs[1]);
+       }},
+      {"a link past the text", kText,
+       [](DrawObject& o) { std::get<TextData>(o.data).links[0].length = 3; }},
+      {"a link at 0", kText, [](DrawObject& o) { std::get<TextData>(o.data).links[0].start = 0; }},
+      {"overlapping links", kText,
+       [](DrawObject& o) {
+         auto& links = std::get<TextData>(o.data).links;
+         links.push_back(links[0]);
+       }},
+      {"bits for one row of two", kBitmap,
+       [](DrawObject& o) {
+         std::get<BitmapData>(o.data).bitmap.bits = Bytes{0xF0, 0};
+       }},
+      {"rows too narrow for the width", kBitmap,
+       [](DrawObject& o) { std::get<BitmapData>(o.data).bitmap.rowBytes = 1; }},
+  };
+  for (const Case& c : cases) {
+    ChartArea area;
+    area.objects.push_back(TextWithLink());
+    area.objects.push_back(TwoRowBitmap());
+    ChartArea sound;
+    ASSERT_EQ(LoadChartDocument(sound, Written(area)), kNoErr) << c.what;
+    c.spoil(*area.objects[c.object]);
+    ChartArea target;
+    EXPECT_EQ(LoadChartDocument(target, Written(area)), kErrChartDocumentDamaged) << c.what;
+    EXPECT_TRUE(target.objects.empty()) << c.what;
+  }
 }
 
 TEST(ChartDocument, RefusesWhatCannotBeRightAndLeavesTheAreaAsItWas) {

@@ -2,6 +2,9 @@
 
 #include "chart/chart_area.h"
 #include "chart/objects/object_drawing.h"
+#include "chart/text/text_records.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/shapes.h"
 #include "support/screenshot.h"
 
 namespace zq {
@@ -82,7 +85,8 @@ TEST(DrawObjects, ArcsKeepTheirPathAndTurnTheirStartWhenMirrored) {
 }
 
 TEST(DrawObjects, TurnedShapesReportTheBoundsOfTheirTurnedPoints) {
-  auto polygon = NewPolygonObject({{0, 0}, {40 * kPixel, 0}, {40 * kPixel, 10 * kPixel}, {0, 10 * kPixel}}, true);
+  auto polygon = NewPolygonObject(
+      {{0, 0}, {40 * kPixel, 0}, {40 * kPixel, 10 * kPixel}, {0, 10 * kPixel}}, true);
   EXPECT_EQ(polygon->bounds, (DocRect{10 * kPixel, 0, 0, 40 * kPixel}));
   polygon->angle = 90;
   const DocRect turned = GetTurnedObjectBounds(*polygon);
@@ -90,14 +94,15 @@ TEST(DrawObjects, TurnedShapesReportTheBoundsOfTheirTurnedPoints) {
   EXPECT_NEAR(turned.top - turned.bottom, 40 * kPixel, 2);
   auto line = NewLineObject({0, 0}, {20 * kPixel, 0});
   line->angle = 90;
-  EXPECT_NEAR(GetTurnedObjectBounds(*line).top - GetTurnedObjectBounds(*line).bottom, 20 * kPixel, 2);
+  EXPECT_NEAR(GetTurnedObjectBounds(*line).top - GetTurnedObjectBounds(*line).bottom, 20 * kPixel,
+              2);
 }
 
 TEST(DrawObjects, ShapesDrawTheirPenAndFill) {
   const TestCanvas canvas(60, 40);
   ChartArea area;
   ObjectList list;
-  list.push_back(Rectangle(Pixels(2, 2, 20, 30), 0));         // unfilled
+  list.push_back(Rectangle(Pixels(2, 2, 20, 30), 0));            // unfilled
   list.push_back(Rectangle(Pixels(22, 2, 38, 30), 0xFF000000));  // red inside
   for (const auto& object : list) DrawObjectByType(area, *object);
   EXPECT_EQ(canvas.At(2, 2), kBlackPixel);
@@ -132,9 +137,9 @@ TEST(DrawObjects, AnAreaWithObjects) {
   std::get<ArcData>(pie->data).pen = SolidPen();
   std::get<ArcData>(pie->data).fill = SolidFill(0x00AA0000);
   area.objects.push_back(std::move(pie));
-  auto polygon = NewPolygonObject({{70 * kPixel, -70 * kPixel}, {110 * kPixel, -70 * kPixel},
-                                   {90 * kPixel, -110 * kPixel}},
-                                  true);
+  auto polygon = NewPolygonObject(
+      {{70 * kPixel, -70 * kPixel}, {110 * kPixel, -70 * kPixel}, {90 * kPixel, -110 * kPixel}},
+      true);
   std::get<PolygonData>(polygon->data).pen = SolidPen();
   std::get<PolygonData>(polygon->data).fill = SolidFill(0xFFFF0000);
   area.objects.push_back(std::move(polygon));
@@ -156,6 +161,56 @@ TEST(DrawObjects, AnAreaWithObjects) {
   EXPECT_EQ(canvas.At(25, 100), kWhitePixel) << "outside the quarter";
   EXPECT_EQ(canvas.At(90, 85), 0xFFFF00u) << "inside the triangle";
   EXPECT_EQ(canvas.At(189, 70), kBlackPixel) << "the arrow's tip";
+}
+
+// A bitmap is tinted with its colour, its white left alone; a picture is played into the
+// object's rectangle; a text is drawn in its rectangle, with its frame.
+TEST(DrawObjects, BitmapsPicturesAndTextsDrawInTheirRectangles) {
+  const TestCanvas canvas(120, 60);
+  ChartArea area;
+  TbxRGBForeColor({0, 0xFFFF, 0});
+  TbxPaintRect({0, 0, 2, 8});
+  TbxRGBForeColor(kBlackRGB);
+  auto bitmap = std::make_unique<DrawObject>();
+  bitmap->type = DrawObjectType::kBitmap;
+  bitmap->bounds = Pixels(0, 0, 2, 8);
+  BitmapData bits;
+  bits.bitmap.bits = Bytes{0xF0, 0x00, 0x0F, 0x00};
+  bits.bitmap.rowBytes = 2;
+  bits.bitmap.bounds = {0, 0, 2, 16};
+  bits.source = {0, 0, 2, 8};
+  bits.colour = 0xFF000000;
+  bitmap->data = std::move(bits);
+  DrawObjectByType(area, *bitmap);
+  EXPECT_EQ(canvas.At(1, 0), kRedPixel);
+  EXPECT_EQ(canvas.At(5, 0), 0x00FF00u) << "white bits leave what lies below";
+  EXPECT_EQ(canvas.At(5, 1), kRedPixel);
+
+  PicHandle recorded = TbxOpenPicture({0, 0, 10, 10});
+  TbxRGBForeColor({0xFFFF, 0, 0});
+  TbxPaintRect({0, 0, 10, 10});
+  TbxRGBForeColor(kBlackRGB);
+  TbxClosePicture();
+  ASSERT_TRUE(recorded);
+  const auto picture = NewPictureObject(Bytes(recorded.Span().begin(), recorded.Span().end()),
+                                        Pixels(10, 20, 30, 60));
+  TbxKillPicture(recorded);
+  DrawObjectByType(area, *picture);
+  EXPECT_EQ(canvas.At(20, 10), kRedPixel);
+  EXPECT_EQ(canvas.At(59, 29), kRedPixel) << "scaled to the object";
+  EXPECT_EQ(canvas.At(61, 31), kWhitePixel);
+
+  auto text =
+      NewTextObjectRecord(OwnedTextRecord(NewStyledTextRecord({}, {})), Pixels(35, 10, 55, 110));
+  auto& data = std::get<TextData>(text->data);
+  SetTextRecordText("Total", data.text.get());
+  DrawObjectByType(area, *text);
+  EXPECT_GT(CountPixels(canvas.portBits, {36, 11, 54, 109}, kBlackPixel), 10) << "the text";
+  EXPECT_EQ(canvas.At(10, 35), kWhitePixel) << "no frame of kind 0";
+  data.frame.kind = 1;
+  DrawObjectByType(area, *text);
+  EXPECT_EQ(canvas.At(10, 35), kBlackPixel) << "the frame";
+  SaveScreenshot(canvas.portBits, "chart_bitmap_picture_text");
 }
 
 }  // namespace

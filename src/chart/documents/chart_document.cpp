@@ -3,6 +3,10 @@
 #include <cstring>
 
 #include "chart/host/host_services.h"
+#include "chart/text/text_records.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/geometry_codec.h"
+#include "platform/graphics/picture.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/system/four_cc.h"
@@ -19,6 +23,20 @@ constexpr int kMaxGroupDepth = 32;
 constexpr size_t kMaxLinkTail = 40;
 constexpr size_t kObjectHeaderSize = 30;
 constexpr uint8_t kLastTool = 6;
+constexpr size_t kFieldLinkHeaderSize = 14;
+constexpr size_t kStyleRunSize = 20;
+// Record offsets of the type data that the record itself holds.
+constexpr size_t kTextFramePen = 60;
+constexpr size_t kPictureFields = 52;
+constexpr size_t kBitmapBlock = 52;
+
+// A picture's header (its size word and frame) is in the machine's order in memory; a document of
+// the other order holds it turned.
+void TurnPictureHeader(Bytes& picture) {
+  if (picture.size() < size_t(kPictureHeaderSize)) return;
+  for (size_t offset = 0; offset < size_t(kPictureHeaderSize); offset += 2)
+    std::swap(picture[offset], picture[offset + 1]);
+}
 
 // Offsets of the stored area span.
 enum SpanOffset : size_t {
@@ -58,13 +76,13 @@ struct SpanField {
   uint8_t count = 1;
 };
 constexpr SpanField kSpanNumbers[] = {
-    {kSpanPenSize, 2},      {kSpanOrigin, 2, 2},    {kSpanPosition, 4, 2},
-    {kSpanZoom, 4, 3},      {kSpanTransform, 4, 6}, {kSpanMargins, 2, 4},
-    {kSpanPageSize, 4, 2},  {kSpanDocumentRect, 4, 4}, {kSpanGridStep, 4, 3},
-    {kSpanChartKind, 2},    {kSpanDefaultText, 2, 3}, {kSpanDefaultText + 6, 4},
+    {kSpanPenSize, 2},        {kSpanOrigin, 2, 2},       {kSpanPosition, 4, 2},
+    {kSpanZoom, 4, 3},        {kSpanTransform, 4, 6},    {kSpanMargins, 2, 4},
+    {kSpanPageSize, 4, 2},    {kSpanDocumentRect, 4, 4}, {kSpanGridStep, 4, 3},
+    {kSpanChartKind, 2},      {kSpanDefaultText, 2, 3},  {kSpanDefaultText + 6, 4},
     {kSpanDefaultPen + 2, 4}, {kSpanDefaultPen + 14, 2}, {kSpanDefaultFill + 2, 4},
-    {kSpanCorner, 4},       {kSpanDefaultTag, 4},   {kSpanRulers, 2},
-    {kSpanRulers + 2, 4, 2}, {kSpanRulers + 10, 2, 14}, {739, 4, 4},
+    {kSpanCorner, 4},         {kSpanDefaultTag, 4},      {kSpanRulers, 2},
+    {kSpanRulers + 2, 4, 2},  {kSpanRulers + 10, 2, 14}, {739, 4, 4},
 };
 
 void TurnField(uint8_t* bytes, uint8_t width) { std::reverse(bytes, bytes + width); }
@@ -143,7 +161,8 @@ AreaDocumentSettings DecodeSettings(const StoredAreaSpan& span) {
   s.pageWidth = At<int32_t>(span, kSpanPageSize);
   s.pageHeight = At<int32_t>(span, kSpanPageSize + 4);
   s.documentRect = {At<int32_t>(span, kSpanDocumentRect), At<int32_t>(span, kSpanDocumentRect + 4),
-                    At<int32_t>(span, kSpanDocumentRect + 8), At<int32_t>(span, kSpanDocumentRect + 12)};
+                    At<int32_t>(span, kSpanDocumentRect + 8),
+                    At<int32_t>(span, kSpanDocumentRect + 12)};
   for (size_t i = 0; i < std::size(kOptionBytes); ++i)
     if (kOptionBytes[i]) s.*kOptionBytes[i] = span[kSpanOptions + i] != 0;
   s.currentTool = span[kSpanOptions + kCurrentToolOption];
@@ -175,14 +194,16 @@ StoredAreaSpan EncodeSettings(const AreaDocumentSettings& s) {
   span[kSpanTransformKind] = s.transform.identity ? 1 : 0;
   const AreaTransform& t = s.transform;
   size_t offset = kSpanTransform;
-  for (const int32_t value : {t.a, t.b, t.c, t.d, t.tx, t.ty}) Put<int32_t>(span, (offset += 4) - 4, value);
+  for (const int32_t value : {t.a, t.b, t.c, t.d, t.tx, t.ty})
+    Put<int32_t>(span, (offset += 4) - 4, value);
   offset = kSpanMargins;
   for (const int16_t value : {s.marginLeft, s.marginRight, s.marginTop, s.marginBottom})
     Put<int16_t>(span, (offset += 2) - 2, value);
   Put<int32_t>(span, kSpanPageSize, s.pageWidth);
   Put<int32_t>(span, kSpanPageSize + 4, s.pageHeight);
   offset = kSpanDocumentRect;
-  for (const int32_t value : {s.documentRect.top, s.documentRect.left, s.documentRect.bottom, s.documentRect.right})
+  for (const int32_t value :
+       {s.documentRect.top, s.documentRect.left, s.documentRect.bottom, s.documentRect.right})
     Put<int32_t>(span, (offset += 4) - 4, value);
   for (size_t i = 0; i < std::size(kOptionBytes); ++i)
     if (kOptionBytes[i]) span[kSpanOptions + i] = s.*kOptionBytes[i];
@@ -245,7 +266,8 @@ class DocumentReader {
 
     const int16_t printLength = in_.I16();
     if (!in_.Ok()) return kErrChartReadPastEnd;
-    if (printLength < 0 || size_t(printLength) > sizeof(ChartPrintRecord)) return kErrChartDocumentDamaged;
+    if (printLength < 0 || size_t(printLength) > sizeof(ChartPrintRecord))
+      return kErrChartDocumentDamaged;
     if (printLength > 0) {
       ChartPrintRecord record{};
       const ByteSpan bytes = in_.Take(size_t(printLength));
@@ -261,7 +283,8 @@ class DocumentReader {
     const int16_t count = in_.I16();
     if (!in_.Ok()) return kErrChartReadPastEnd;
     // Each object takes at least its length and a header.
-    if (count < 0 || !in_.Holds(count, 4 + kObjectHeaderSize)) return count < 0 ? kErrChartDocumentDamaged : kErrChartReadPastEnd;
+    if (count < 0 || !in_.Holds(count, 4 + kObjectHeaderSize))
+      return count < 0 ? kErrChartDocumentDamaged : kErrChartReadPastEnd;
     for (int16_t i = 0; i < count; ++i) {
       auto object = std::make_unique<DrawObject>();
       if (const Error error = ReadObject(*object, depth)) return error;
@@ -378,6 +401,37 @@ class DocumentReader {
         break;
       }
       case DrawObjectType::kGroup: object.data = GroupData{}; break;
+      case DrawObjectType::kText: {
+        in.Seek(kTextFramePen);
+        object.data = TextData{.frame = ReadPen(in)};
+        break;
+      }
+      case DrawObjectType::kPicture: {
+        in.Seek(kPictureFields);
+        PictureData data;
+        data.shown = in.U8();
+        data.spare = in.U8();
+        in.Skip(4);  // the picture's handle
+        data.table = in.I16();
+        data.field = in.I16();
+        object.data = std::move(data);
+        break;
+      }
+      case DrawObjectType::kBitmap: {
+        in.Seek(kBitmapBlock + 12);  // past the block's handle, size and layout bytes
+        BitmapData data;
+        data.bitmap.rowBytes = in.I16();
+        data.bitmap.bounds = ReadRect(in);
+        const ByteSpan reserved = in.Take(data.reserved.size());
+        if (in.Ok()) std::copy(reserved.begin(), reserved.end(), data.reserved.begin());
+        data.source = ReadRect(in);
+        data.reserved90 = in.U8();
+        data.colourMode = in.U8();
+        data.colour = in.U32();
+        data.copyPlain = in.U16();
+        object.data = std::move(data);
+        break;
+      }
       default: return kErrChartObjectKindUnreadable;
     }
     in.Seek(fixed);
@@ -403,8 +457,122 @@ class DocumentReader {
       polygon->points.reserve(size_t(count));
       for (int16_t i = 0; i < count; ++i) polygon->points.push_back(ReadPoint(in_));
     }
-    if (auto* group = std::get_if<GroupData>(&object.data)) return ReadObjects(group->members, depth + 1);
+    if (auto* group = std::get_if<GroupData>(&object.data))
+      return ReadObjects(group->members, depth + 1);
+    if (auto* text = std::get_if<TextData>(&object.data)) return ReadText(*text);
+    if (auto* picture = std::get_if<PictureData>(&object.data)) {
+      if (const Error error = ReadBlock(picture->picture)) return error;
+      if (picture->picture && in_.Order() != kNativeOrder) TurnPictureHeader(*picture->picture);
+      return kNoErr;
+    }
+    if (auto* bitmap = std::get_if<BitmapData>(&object.data)) return ReadBitmap(bitmap->bitmap);
     return in_.Ok() ? kNoErr : kErrChartReadPastEnd;
+  }
+
+  // A long-prefixed block: -1 for none.
+  Error ReadBlock(std::optional<Bytes>& block) {
+    const int32_t length = in_.I32();
+    if (!in_.Ok()) return kErrChartReadPastEnd;
+    if (length == -1) return kNoErr;
+    if (length < 0) return kErrChartDocumentDamaged;
+    const ByteSpan bytes = in_.Take(size_t(length));
+    if (!in_.Ok()) return kErrChartReadPastEnd;
+    block.emplace(bytes.begin(), bytes.end());
+    return kNoErr;
+  }
+
+  // The styled text, then its field links. Runs and links must lie inside the text, in order.
+  Error ReadText(TextData& text) {
+    const int8_t justification = in_.I8();
+    const bool breaksAtReturnsOnly = in_.U8() != 0;
+    const Rect destRect = ReadRect(in_);
+    const Rect viewRect = ReadRect(in_);
+    const int32_t length = in_.I32();
+    if (!in_.Ok()) return kErrChartReadPastEnd;
+    if (length < 0 || length > kMaxTextEditLength) return kErrChartDocumentDamaged;
+    const std::string_view characters = in_.Text(size_t(length));
+    const int32_t styleLength = in_.I32();
+    if (!in_.Ok()) return kErrChartReadPastEnd;
+    StyleRuns runs;
+    if (styleLength != 0) {
+      const int16_t count = in_.I16();
+      if (!in_.Ok()) return kErrChartReadPastEnd;
+      if (count < 1 || styleLength != int32_t(2 + count * kStyleRunSize))
+        return kErrChartDocumentDamaged;
+      if (!in_.Holds(count, kStyleRunSize)) return kErrChartReadPastEnd;
+      for (int16_t i = 0; i < count; ++i) {
+        StyleRun run;
+        const int32_t start = in_.I32();
+        in_.Skip(4);  // height and ascent: the layer measures them
+        run.style.font.font = in_.I16();
+        run.style.font.face = in_.U8();
+        in_.Skip(1);
+        run.style.font.size = in_.I16();
+        run.style.colour = {in_.U16(), in_.U16(), in_.U16()};
+        const int32_t previous = runs.empty() ? -1 : runs.back().start;
+        if ((i == 0) != (start == 0) || start <= previous || start > length)
+          return kErrChartDocumentDamaged;
+        run.start = start;
+        runs.push_back(run);
+      }
+    }
+    const int16_t linkCount = in_.I16();
+    if (!in_.Ok()) return kErrChartReadPastEnd;
+    if (linkCount < 0) return kErrChartDocumentDamaged;
+    int32_t linksEnd = 0;  // the links lie in order and apart
+    for (int16_t i = 0; i < linkCount; ++i) {
+      const int16_t blockLength = in_.I16();
+      if (!in_.Ok()) return kErrChartReadPastEnd;
+      if (blockLength < int16_t(kFieldLinkHeaderSize)) return kErrChartDocumentDamaged;
+      ByteReader block(in_.Take(size_t(blockLength)), in_.Order());
+      if (!in_.Ok()) return kErrChartReadPastEnd;
+      FieldTextRecord link;
+      link.start = block.I16();
+      link.length = block.I16();
+      link.table = block.I16();
+      link.field = block.I16();
+      const int16_t firstLength = block.I16();
+      const int16_t secondLength = block.I16();
+      link.spare = block.I16();
+      if (firstLength < 0 || secondLength < 0 ||
+          size_t(blockLength) != kFieldLinkHeaderSize + firstLength + secondLength)
+        return kErrChartDocumentDamaged;
+      link.firstPart = block.Text(size_t(firstLength));
+      link.secondPart = block.Text(size_t(secondLength));
+      if (link.start < 1 || link.length < 0 || link.start - 1 < linksEnd ||
+          link.start - 1 + link.length > length)
+        return kErrChartDocumentDamaged;
+      linksEnd = link.start - 1 + link.length;
+      text.links.push_back(std::move(link));
+    }
+
+    auto* record = new TextEdit{.destRect = destRect, .viewRect = viewRect};
+    text.text = OwnedTextRecord(record);
+    record->text = characters;
+    record->runs = std::move(runs);
+    record->wraps = !breaksAtReturnsOnly;
+    record->justification = justification == 1    ? Justification::kCentre
+                            : justification == -1 ? Justification::kRight
+                                                  : Justification::kLeft;
+    record->selStart = record->selEnd = 0;
+    TbxTECalText(record);
+    return kNoErr;
+  }
+
+  // The bits of a bitmap object, enough for every row of its bounds.
+  Error ReadBitmap(ObjectBitmapBlock& bitmap) {
+    if (const Error error = ReadBlock(bitmap.bits)) return error;
+    bitmap.worldFlag = 0;
+    bitmap.state = 1;
+    bitmap.spare = 0;
+    const Rect& bounds = bitmap.bounds;
+    const int64_t rows = int64_t(bounds.bottom) - bounds.top;
+    const int64_t width = int64_t(bounds.right) - bounds.left;
+    if (rows < 0 || width < 0 || bitmap.rowBytes < 0 || int64_t(bitmap.rowBytes) * 8 < width)
+      return kErrChartDocumentDamaged;
+    const size_t held = bitmap.bits ? bitmap.bits->size() : 0;
+    if (int64_t(held) < rows * bitmap.rowBytes) return kErrChartDocumentDamaged;
+    return kNoErr;
   }
 
   ByteReader in_;
@@ -458,8 +626,11 @@ class DocumentWriter {
     Attributes(pen.kind, pen.spare, pen.colour, pen.pattern);
     out_.I16(pen.width);
   }
-  void Fill(const FillAttributes& fill) { Attributes(fill.kind, fill.spare, fill.colour, fill.pattern); }
-  void Attributes(uint8_t kind, uint8_t spare, PackedColour colour, const std::array<uint8_t, 8>& pattern) {
+  void Fill(const FillAttributes& fill) {
+    Attributes(fill.kind, fill.spare, fill.colour, fill.pattern);
+  }
+  void Attributes(uint8_t kind, uint8_t spare, PackedColour colour,
+                  const std::array<uint8_t, 8>& pattern) {
     out_.U8(kind);
     out_.U8(spare);
     out_.U32(colour);
@@ -477,8 +648,10 @@ class DocumentWriter {
 
   Error Object(const DrawObject& object) {
     const size_t fixed = FixedRecordSize(object.type);
-    if (std::holds_alternative<std::monostate>(object.data) || fixed == 0) return kErrChartObjectKindUnreadable;
-    const size_t tail = object.link && !object.link->name.empty() ? 9 + object.link->name.size() : 0;
+    if (std::holds_alternative<std::monostate>(object.data) || fixed == 0)
+      return kErrChartObjectKindUnreadable;
+    const size_t tail =
+        object.link && !object.link->name.empty() ? 9 + object.link->name.size() : 0;
     out_.I32(int32_t(fixed + tail));
     const size_t start = out_.Position();
     out_.U8(uint8_t(object.type));
@@ -486,7 +659,8 @@ class DocumentWriter {
     out_.U16(uint16_t(object.flags & ~kObjectRunTimeFlags));
     out_.I32(object.id);
     out_.I32(object.tag);
-    for (const int32_t side : {object.bounds.top, object.bounds.left, object.bounds.bottom, object.bounds.right})
+    for (const int32_t side :
+         {object.bounds.top, object.bounds.left, object.bounds.bottom, object.bounds.right})
       out_.I32(side);
     out_.I16(object.angle);
     if (const auto* rect = std::get_if<RectangleData>(&object.data)) {
@@ -510,6 +684,32 @@ class DocumentWriter {
       out_.U8(line->arrows);
       Point(line->start);
       Point(line->end);
+    } else if (const auto* text = std::get_if<TextData>(&object.data)) {
+      out_.PadTo(start + kTextFramePen);
+      Pen(text->frame);
+    } else if (const auto* picture = std::get_if<PictureData>(&object.data)) {
+      out_.PadTo(start + kPictureFields);
+      out_.U8(picture->shown);
+      out_.U8(picture->spare);
+      out_.U32(0);
+      out_.I16(picture->table);
+      out_.I16(picture->field);
+    } else if (const auto* bitmap = std::get_if<BitmapData>(&object.data)) {
+      const ObjectBitmapBlock& block = bitmap->bitmap;
+      out_.PadTo(start + kBitmapBlock);
+      out_.U32(0);
+      out_.U32(block.bits ? uint32_t(block.bits->size()) : 0);
+      out_.U16(block.worldFlag);
+      out_.U8(block.state);
+      out_.U8(block.spare);
+      out_.I16(block.rowBytes);
+      WriteRect(out_, block.bounds);
+      out_.Append(bitmap->reserved);
+      WriteRect(out_, bitmap->source);
+      out_.U8(bitmap->reserved90);
+      out_.U8(bitmap->colourMode);
+      out_.U32(bitmap->colour);
+      out_.U16(bitmap->copyPlain);
     }
     out_.PadTo(start + fixed);  // the handle slots are written as zeros
     if (tail) {
@@ -523,6 +723,75 @@ class DocumentWriter {
       for (const DocPoint point : polygon->points) Point(point);
     }
     if (const auto* group = std::get_if<GroupData>(&object.data)) return Objects(group->members);
+    if (const auto* text = std::get_if<TextData>(&object.data)) return Text(*text);
+    if (const auto* picture = std::get_if<PictureData>(&object.data)) {
+      if (picture->picture && out_.Order() != kNativeOrder) {
+        Bytes turned = *picture->picture;
+        TurnPictureHeader(turned);
+        return Block(turned);
+      }
+      return Block(picture->picture);
+    }
+    if (const auto* bitmap = std::get_if<BitmapData>(&object.data))
+      return Block(bitmap->bitmap.bits);
+    return kNoErr;
+  }
+
+  Error Block(const std::optional<Bytes>& block) {
+    if (!block) {
+      out_.I32(-1);
+      return kNoErr;
+    }
+    if (block->size() > size_t(INT32_MAX)) return kErrChartDocumentDamaged;
+    out_.I32(int32_t(block->size()));
+    out_.Append(*block);
+    return kNoErr;
+  }
+
+  Error Text(const TextData& data) {
+    const TextEdit* record = data.text.get();
+    if (!record) return kErrChartDocumentDamaged;
+    const Justification justification = GetTextJustification(record);
+    out_.I8(justification == Justification::kCentre  ? 1
+            : justification == Justification::kRight ? -1
+                                                     : 0);
+    out_.U8(record->wraps ? 0 : 1);
+    WriteRect(out_, record->destRect);
+    WriteRect(out_, record->viewRect);
+    out_.I32(int32_t(record->text.size()));
+    out_.Text(record->text);
+    if (record->runs.empty() || record->runs.size() > size_t(INT16_MAX)) {
+      out_.I32(0);
+    } else {
+      out_.I32(int32_t(2 + record->runs.size() * kStyleRunSize));
+      out_.I16(int16_t(record->runs.size()));
+      for (const StyleRun& run : record->runs) {
+        const FontInfo metrics = MeasureFont(run.style.font);
+        out_.I32(run.start);
+        out_.I16(int16_t(metrics.LineHeight()));
+        out_.I16(int16_t(metrics.ascent));
+        out_.I16(run.style.font.font);
+        out_.U8(run.style.font.face);
+        out_.U8(0);
+        out_.I16(run.style.font.size);
+        for (const uint16_t component :
+             {run.style.colour.red, run.style.colour.green, run.style.colour.blue})
+          out_.U16(component);
+      }
+    }
+    if (data.links.size() > size_t(INT16_MAX)) return kErrChartDocumentDamaged;
+    out_.I16(int16_t(data.links.size()));
+    for (const FieldTextRecord& link : data.links) {
+      const size_t length = kFieldLinkHeaderSize + link.firstPart.size() + link.secondPart.size();
+      if (length > size_t(INT16_MAX)) return kErrChartDocumentDamaged;
+      out_.I16(int16_t(length));
+      for (const int16_t value :
+           {link.start, link.length, link.table, link.field, int16_t(link.firstPart.size()),
+            int16_t(link.secondPart.size()), link.spare})
+        out_.I16(value);
+      out_.Text(link.firstPart);
+      out_.Text(link.secondPart);
+    }
     return kNoErr;
   }
 
@@ -550,7 +819,8 @@ Result<ChartDocumentContents> ReadChartDocument(ByteSpan bytes) {
   DocumentReader reader(bytes.subspan(header.Position()), order);
   if (const Error error = reader.ReadArea(contents)) return error;
   if (const Error error = reader.ReadObjects(contents.objects)) return error;
-  if (const Error error = reader.ReadPublishedItems(contents.publishedItems, contents.objects)) return error;
+  if (const Error error = reader.ReadPublishedItems(contents.publishedItems, contents.objects))
+    return error;
   return contents;
 }
 

@@ -74,11 +74,13 @@ void ForEachDeep(ObjectList& list, const Each& each) {
 
 void SetDeep(DrawObject& object, uint16_t flag, bool on) {
   object.Set(flag, on);
-  if (ObjectList* members = object.Members()) ForEachDeep(*members, [&](DrawObject& each) { each.Set(flag, on); });
+  if (ObjectList* members = object.Members())
+    ForEachDeep(*members, [&](DrawObject& each) { each.Set(flag, on); });
 }
 
 int CountWith(const ObjectList& list, uint16_t flag) {
-  return int(std::ranges::count_if(list, [&](const auto& object) { return object && object->Has(flag); }));
+  return int(
+      std::ranges::count_if(list, [&](const auto& object) { return object && object->Has(flag); }));
 }
 
 int16_t Modulo360(int value) { return int16_t(((value % 360) + 360) % 360); }
@@ -92,7 +94,8 @@ std::unique_ptr<DrawObject> NewShapeObjectRecord(const DocRect& rect, int32_t co
   return object;
 }
 
-std::unique_ptr<DrawObject> NewPolygonObject(std::vector<DocPoint> points, bool closed, int32_t tag) {
+std::unique_ptr<DrawObject> NewPolygonObject(std::vector<DocPoint> points, bool closed,
+                                             int32_t tag) {
   auto object = NewObject(DrawObjectType::kPolygon, tag);
   object->Set(kObjectClosed, closed);
   object->data = PolygonData{NoPen(), NoFill(), std::move(points)};
@@ -100,10 +103,12 @@ std::unique_ptr<DrawObject> NewPolygonObject(std::vector<DocPoint> points, bool 
   return object;
 }
 
-std::unique_ptr<DrawObject> NewArcObject(const DocRect& rect, int16_t start, int16_t extent, int32_t tag) {
+std::unique_ptr<DrawObject> NewArcObject(const DocRect& rect, int16_t start, int16_t extent,
+                                         int32_t tag) {
   auto object = NewObject(DrawObjectType::kArc, tag);
   ArcData arc{NoPen(), NoFill()};
-  arc.centre = {int32_t((int64_t(rect.left) + rect.right) >> 1), int32_t((int64_t(rect.bottom) + rect.top) >> 1)};
+  arc.centre = {int32_t((int64_t(rect.left) + rect.right) >> 1),
+                int32_t((int64_t(rect.bottom) + rect.top) >> 1)};
   arc.radiusV = Saturated(std::abs(int64_t(rect.top) - arc.centre.v));
   arc.radiusH = Saturated(std::abs(int64_t(rect.right) - arc.centre.h));
   arc.start = start;
@@ -127,6 +132,21 @@ std::unique_ptr<DrawObject> NewGroupObject(ObjectList members, int32_t tag) {
   return object;
 }
 
+std::unique_ptr<DrawObject> NewTextObjectRecord(OwnedTextRecord text, const DocRect& rect,
+                                                int32_t tag) {
+  auto object = NewObject(DrawObjectType::kText, tag);
+  object->bounds = rect;
+  object->data = TextData{std::move(text)};
+  return object;
+}
+
+std::unique_ptr<DrawObject> NewPictureObject(Bytes picture, const DocRect& rect, int32_t tag) {
+  auto object = NewObject(DrawObjectType::kPicture, tag);
+  object->bounds = rect;
+  object->data = PictureData{.picture = std::move(picture)};
+  return object;
+}
+
 DocSize GetObjectSize(const DrawObject& object) {
   return {Saturated(int64_t(object.bounds.right) - object.bounds.left),
           Saturated(int64_t(object.bounds.top) - object.bounds.bottom)};
@@ -146,7 +166,8 @@ void AppendArcPoints(const ArcData& arc, bool close, std::vector<DocPoint>& poin
   const Fixed end = ArcRadians(int32_t(arc.start) + arc.extent);
   const Fixed step = TbxFixDiv(ArcRadians(arc.extent), IntToFixed(kArcPathSteps));
   const size_t first = points.size();
-  for (int i = 0; i <= kArcPathSteps; ++i) points.push_back(OnArc(arc, Saturated(int64_t(end) - int64_t(step) * i)));
+  for (int i = 0; i <= kArcPathSteps; ++i)
+    points.push_back(OnArc(arc, Saturated(int64_t(end) - int64_t(step) * i)));
   if (close && std::abs(int(arc.extent)) < 360) {
     points.push_back(arc.centre);
     points.push_back(points[first]);
@@ -168,7 +189,8 @@ void RecomputeObjectBounds(DrawObject& object) {
         if (!member) continue;
         const DocRect r = member->bounds;
         object.bounds = first ? r
-                              : DocRect{std::max(object.bounds.top, r.top), std::min(object.bounds.left, r.left),
+                              : DocRect{std::max(object.bounds.top, r.top),
+                                        std::min(object.bounds.left, r.left),
                                         std::min(object.bounds.bottom, r.bottom),
                                         std::max(object.bounds.right, r.right)};
         first = false;
@@ -188,11 +210,15 @@ DocRect GetTurnedObjectBounds(const DrawObject& object) {
   return SpanOf(points);
 }
 
-void SetDrawObjectVisible(DrawObject& object, bool visible) { SetDeep(object, kObjectHidden, !visible); }
+void SetDrawObjectVisible(DrawObject& object, bool visible) {
+  SetDeep(object, kObjectHidden, !visible);
+}
 void SetObjectListVisible(ObjectList& list, bool visible) {
   ForEachDeep(list, [&](DrawObject& each) { each.Set(kObjectHidden, !visible); });
 }
-void SetObjectChangedFlag(DrawObject& object, bool changed) { SetDeep(object, kObjectChanged, changed); }
+void SetObjectChangedFlag(DrawObject& object, bool changed) {
+  SetDeep(object, kObjectChanged, changed);
+}
 void SetListChangedFlag(ObjectList& list, bool changed) {
   ForEachDeep(list, [&](DrawObject& each) { each.Set(kObjectChanged, changed); });
 }

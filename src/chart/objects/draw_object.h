@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "chart/document_units.h"
+#include "platform/graphics/geometry.h"
+#include "platform/memory/bytes.h"
 #include "platform/system/error.h"
 #include "platform/text/pstring.h"
+#include "platform/ui/text_edit.h"
 
 // Everything an area shows is a drawing object. An area keeps its objects in a list in drawing
 // order (the first at the back, hit tests from the last); a group keeps its members in another.
@@ -58,7 +61,7 @@ struct PenAttributes {
   uint8_t spare = 0;
   PackedColour colour = 0;
   std::array<uint8_t, 8> pattern{0x27, 0x10};  // shade 10000
-  int16_t width = 256;                          // 1/1024 pixel; 256 is the hairline
+  int16_t width = 256;                         // 1/1024 pixel; 256 is the hairline
 
   int16_t Shade() const { return int16_t(pattern[0] << 8 | pattern[1]); }
   void SetShade(int16_t shade) {
@@ -120,15 +123,88 @@ struct GroupData {
   ObjectList members;
 };
 
+// A range of a text object's text that shows the value of a host field. `start` is 1-based: the
+// link covers the characters start - 1 up to start - 1 + length. The first part is the field's
+// reference, the second a display suffix.
+struct FieldTextRecord {
+  int16_t start = 1;
+  int16_t length = 0;
+  int16_t table = 0;
+  int16_t field = 0;
+  int16_t spare = 0;  // carried as read
+  std::string firstPart;
+  std::string secondPart;
+  bool operator==(const FieldTextRecord&) const = default;
+};
+
+// The styled text record of a text object, owned by it: copying the object copies the record.
+class OwnedTextRecord {
+ public:
+  OwnedTextRecord() = default;
+  explicit OwnedTextRecord(TextEdit* record) : record_(record) {}
+  OwnedTextRecord(const OwnedTextRecord& other)
+      : record_(other.record_ ? new TextEdit(*other.record_) : nullptr) {}
+  OwnedTextRecord& operator=(const OwnedTextRecord& other) {
+    if (this != &other) record_.reset(other.record_ ? new TextEdit(*other.record_) : nullptr);
+    return *this;
+  }
+  OwnedTextRecord(OwnedTextRecord&&) = default;
+  OwnedTextRecord& operator=(OwnedTextRecord&&) = default;
+
+  TextEdit* get() const { return record_.get(); }
+  TextEdit* operator->() const { return record_.get(); }
+  explicit operator bool() const { return record_ != nullptr; }
+
+ private:
+  OwnedTextEdit record_;
+};
+
+struct TextData {
+  OwnedTextRecord text;
+  std::vector<FieldTextRecord> links;                         // in the order of their starts
+  PenAttributes frame{.kind = 0, .colour = 0, .width = 256};  // kind 0: no frame
+};
+
+// A picture, as the layer records it; none differs from an empty one. `table` and `field` name
+// the host field that the picture shows, both 0 when it is not linked.
+struct PictureData {
+  uint8_t shown = 1;  // record byte 52, 1 when made
+  uint8_t spare = 0;  // record byte 53
+  std::optional<Bytes> picture;
+  int16_t table = 0;
+  int16_t field = 0;
+};
+
+// The bitmap block of a bitmap object: the bits, rows of `rowBytes` bytes over `bounds`.
+struct ObjectBitmapBlock {
+  std::optional<Bytes> bits;
+  uint16_t worldFlag = 0;  // 0: plain bits, not an off-screen world
+  uint8_t state = 1;       // two layout bytes, 1 and 0 for plain bits
+  uint8_t spare = 0;
+  int16_t rowBytes = 0;
+  Rect bounds;
+};
+struct BitmapData {
+  ObjectBitmapBlock bitmap;
+  std::array<uint8_t, 8> reserved{};  // record bytes 74 to 81, carried
+  Rect source;                        // the part of the bitmap shown
+  uint8_t reserved90 = 0;             // carried
+  uint8_t colourMode = 0;
+  PackedColour colour = 0;
+  uint16_t copyPlain = 0;  // 0: the bitmap is tinted with the colour
+};
+
 struct DrawObject {
   DrawObjectType type = DrawObjectType::kRectangle;
   uint16_t flags = 0;
-  int32_t id = 0;   // within its area, from AddObjectToArea; 0 until then
-  int32_t tag = 0;  // the area's tag when made
-  DocRect bounds;   // of the unturned shape; top >= bottom
+  int32_t id = 0;     // within its area, from AddObjectToArea; 0 until then
+  int32_t tag = 0;    // the area's tag when made
+  DocRect bounds;     // of the unturned shape; top >= bottom
   int16_t angle = 0;  // degrees about the centre of the bounds
   std::optional<ObjectLinkExtension> link;
-  std::variant<std::monostate, RectangleData, PolygonData, ArcData, LineData, GroupData> data;
+  std::variant<std::monostate, RectangleData, PolygonData, ArcData, LineData, GroupData, TextData,
+               PictureData, BitmapData>
+      data;
 
   bool Has(uint16_t flag) const { return (flags & flag) != 0; }
   void Set(uint16_t flag, bool on) { flags = on ? flags | flag : flags & ~flag; }
@@ -139,11 +215,19 @@ struct DrawObject {
 };
 
 // Constructors of the shapes: pen kind 0, colour 0, width 256; fill kind 0, colour 0.
-std::unique_ptr<DrawObject> NewShapeObjectRecord(const DocRect& rect, int32_t corner, int32_t tag = 0);
-std::unique_ptr<DrawObject> NewPolygonObject(std::vector<DocPoint> points, bool closed, int32_t tag = 0);
-std::unique_ptr<DrawObject> NewArcObject(const DocRect& rect, int16_t start, int16_t extent, int32_t tag = 0);
+std::unique_ptr<DrawObject> NewShapeObjectRecord(const DocRect& rect, int32_t corner,
+                                                 int32_t tag = 0);
+std::unique_ptr<DrawObject> NewPolygonObject(std::vector<DocPoint> points, bool closed,
+                                             int32_t tag = 0);
+std::unique_ptr<DrawObject> NewArcObject(const DocRect& rect, int16_t start, int16_t extent,
+                                         int32_t tag = 0);
 std::unique_ptr<DrawObject> NewLineObject(DocPoint start, DocPoint end, int32_t tag = 0);
 std::unique_ptr<DrawObject> NewGroupObject(ObjectList members, int32_t tag = 0);
+// A text object over the rectangle, owning the record: no links, no frame (kind 0, width 256).
+std::unique_ptr<DrawObject> NewTextObjectRecord(OwnedTextRecord text, const DocRect& rect,
+                                                int32_t tag = 0);
+// A picture object over the rectangle, not linked to a field.
+std::unique_ptr<DrawObject> NewPictureObject(Bytes picture, const DocRect& rect, int32_t tag = 0);
 
 // Geometry.
 struct DocSize {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/text/text_records.h"
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
+#include "platform/graphics/copy_bits.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
@@ -70,7 +72,11 @@ void DrawTurnedPath(ChartArea& area, const PenAttributes& pen, const FillAttribu
 void DrawRectObject(ChartArea& area, const DrawObject& object, const RectangleData& rect) {
   const DocRect& b = object.bounds;
   if (object.angle == 0) {
-    const int oval = rect.corner <= 0 ? 0 : DocToScreenLength(area, int32_t(std::min<int64_t>(rect.corner * int64_t(2), INT32_MAX)));
+    const int oval =
+        rect.corner <= 0
+            ? 0
+            : DocToScreenLength(area,
+                                int32_t(std::min<int64_t>(rect.corner * int64_t(2), INT32_MAX)));
     Rect screen = DocToScreenRect(area, b);
     ++screen.bottom;
     ++screen.right;
@@ -89,8 +95,10 @@ void DrawRectObject(ChartArea& area, const DrawObject& object, const RectangleDa
     const struct {
       DocPoint centre;
       int16_t start;
-    } corners[] = {{{b.right - rh, b.top - rv}, 0}, {{b.left + rh, b.top - rv}, 90},
-                   {{b.left + rh, b.bottom + rv}, 180}, {{b.right - rh, b.bottom + rv}, 270}};
+    } corners[] = {{{b.right - rh, b.top - rv}, 0},
+                   {{b.left + rh, b.top - rv}, 90},
+                   {{b.left + rh, b.bottom + rv}, 180},
+                   {{b.right - rh, b.bottom + rv}, 270}};
     for (const auto& corner : corners) {
       ArcData quarter;
       quarter.centre = corner.centre;
@@ -164,8 +172,10 @@ Arrowhead ComputeArrowhead(int16_t penWidth, DocPoint far, DocPoint tip) {
   const double along = l * kCos22_5 / double(kFractOne), across = l * kSin22_5 / double(kFractOne);
   const double uh = dh / length, uv = dv / length;
   head.base = {int32_t(std::lround(tip.h + along * uh)), int32_t(std::lround(tip.v + along * uv))};
-  head.left = {int32_t(std::lround(head.base.h - across * uv)), int32_t(std::lround(head.base.v + across * uh))};
-  head.right = {int32_t(std::lround(head.base.h + across * uv)), int32_t(std::lround(head.base.v - across * uh))};
+  head.left = {int32_t(std::lround(head.base.h - across * uv)),
+               int32_t(std::lround(head.base.v + across * uh))};
+  head.right = {int32_t(std::lround(head.base.h + across * uv)),
+                int32_t(std::lround(head.base.v - across * uh))};
   return head;
 }
 
@@ -177,7 +187,9 @@ void DrawLineShapeObject(ChartArea& area, const DrawObject& object, const LineDa
   const bool atStart = arrows && (line.arrows == kArrowAtStart || line.arrows == kArrowsAtBoth);
   const bool atEnd = arrows && (line.arrows == kArrowAtEnd || line.arrows == kArrowsAtBoth);
   if (area.recordingComments && arrows && (atStart || atEnd)) {
-    TbxPicComment(atStart && atEnd ? kCommentArrowsAtBoth : atStart ? kCommentArrowAtStart : kCommentArrowAtEnd);
+    TbxPicComment(atStart && atEnd ? kCommentArrowsAtBoth
+                  : atStart        ? kCommentArrowAtStart
+                                   : kCommentArrowAtEnd);
     TbxPenSize(0, 0);
     MoveToDoc(area, line.start);
     LineToDoc(area, line.end);
@@ -188,8 +200,11 @@ void DrawLineShapeObject(ChartArea& area, const DrawObject& object, const LineDa
   const Pattern pattern = TbxGetPenState().pattern;
   DocPoint from = line.start, to = line.end;
   std::vector<Arrowhead> heads;
-  if (atStart) heads.push_back(ComputeArrowhead(line.pen.width, line.end, line.start)), from = heads.back().base;
-  if (atEnd) heads.push_back(ComputeArrowhead(line.pen.width, line.start, line.end)), to = heads.back().base;
+  if (atStart)
+    heads.push_back(ComputeArrowhead(line.pen.width, line.end, line.start)),
+        from = heads.back().base;
+  if (atEnd)
+    heads.push_back(ComputeArrowhead(line.pen.width, line.start, line.end)), to = heads.back().base;
   MoveToDoc(area, from);
   LineToDoc(area, to);
   for (const Arrowhead& head : heads) {
@@ -203,6 +218,51 @@ void DrawLineShapeObject(ChartArea& area, const DrawObject& object, const LineDa
 
 bool ObjectMeetsRect(const DrawObject& object, const DocRect& rect) {
   return TestRectsOverlap(GetTurnedObjectBounds(object), rect);
+}
+
+// The text record laid out over the object's screen rectangle, then its frame unless the text is
+// being edited.
+void DrawTextObject(ChartArea& area, const DrawObject& object, const TextData& text) {
+  TextEdit* record = text.text.get();
+  if (!record) return;
+  const Rect rect = DocToScreenRect(area, object.bounds);
+  if (area.recordingComments) TbxPicComment(kCommentTextBegin);
+  if (record->destRect != rect) {
+    record->destRect = record->viewRect = rect;
+    RecalcTextRecord(record);
+  }
+  if (!Outlining(area)) UpdateTextRecord(rect, record);
+  if (!object.Has(kObjectTextEditing) && (text.frame.kind != 0 || Outlining(area)))
+    FillAndFrameScreenRect(area, text.frame, FillAttributes{.kind = 0}, 0, rect);
+  if (area.recordingComments) TbxPicComment(kCommentTextEnd);
+}
+
+void DrawPictureObject(ChartArea& area, const DrawObject& object, const PictureData& picture) {
+  const Rect rect = DocToScreenRect(area, object.bounds);
+  if (Outlining(area) || !picture.picture) {
+    if (Outlining(area)) TbxFrameRect(rect);
+    return;
+  }
+  TbxDrawPicture(*picture.picture, rect);
+}
+
+// The shown part of the bits, tinted with the object's colour unless they are copied plain.
+void DrawBitmapObject(ChartArea& area, const DrawObject& object, const BitmapData& bitmap) {
+  const Rect rect = DocToScreenRect(area, object.bounds);
+  const ObjectBitmapBlock& block = bitmap.bitmap;
+  Port* port = TbxGetPort();
+  if (Outlining(area)) TbxFrameRect(rect);
+  if (Outlining(area) || !port || !block.bits || block.bits->empty()) return;
+  const BitMap bits{.baseAddr = const_cast<uint8_t*>(block.bits->data()),
+                    .rowBytes = block.rowBytes,
+                    .bounds = block.bounds};
+  Rect source = bitmap.source.Intersection(block.bounds);
+  if (source.IsEmpty()) source = block.bounds;
+  if (source.IsEmpty()) return;
+  const RGBColor saved = port->colours.fore;
+  if (bitmap.copyPlain == 0) TbxRGBForeColor(UnpackColour(bitmap.colour));
+  TbxCopyBits(bits, port->portBits, source, rect, TransferMode::kSrcOr);
+  TbxRGBForeColor(saved);
 }
 
 }  // namespace
@@ -252,11 +312,22 @@ void DrawObjectByType(ChartArea& area, const DrawObject& object) {
   std::visit(
       [&](const auto& data) {
         using Data = std::decay_t<decltype(data)>;
-        if constexpr (std::is_same_v<Data, RectangleData>) DrawRectObject(area, object, data);
-        else if constexpr (std::is_same_v<Data, PolygonData>) DrawPolygonObject(area, object, data);
-        else if constexpr (std::is_same_v<Data, ArcData>) DrawArcObject(area, object, data);
-        else if constexpr (std::is_same_v<Data, LineData>) DrawLineShapeObject(area, object, data);
-        else if constexpr (std::is_same_v<Data, GroupData>) DrawGroupMembers(area, data.members);
+        if constexpr (std::is_same_v<Data, RectangleData>)
+          DrawRectObject(area, object, data);
+        else if constexpr (std::is_same_v<Data, PolygonData>)
+          DrawPolygonObject(area, object, data);
+        else if constexpr (std::is_same_v<Data, ArcData>)
+          DrawArcObject(area, object, data);
+        else if constexpr (std::is_same_v<Data, LineData>)
+          DrawLineShapeObject(area, object, data);
+        else if constexpr (std::is_same_v<Data, GroupData>)
+          DrawGroupMembers(area, data.members);
+        else if constexpr (std::is_same_v<Data, TextData>)
+          DrawTextObject(area, object, data);
+        else if constexpr (std::is_same_v<Data, PictureData>)
+          DrawPictureObject(area, object, data);
+        else if constexpr (std::is_same_v<Data, BitmapData>)
+          DrawBitmapObject(area, object, data);
       },
       object.data);
 }

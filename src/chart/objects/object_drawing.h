@@ -32,6 +32,8 @@ class [[nodiscard]] ScopedObjectTurn {
 enum ChartPictureComment : int16_t {
   kCommentGroupBegin = 140,
   kCommentGroupEnd = 141,
+  kCommentTextBegin = 150,
+  kCommentTextEnd = 151,
   kCommentPolygonBegin = 160,
   kCommentPolygonEnd = 161,
   kCommentPolygonClose = 165,
