@@ -26,8 +26,8 @@ bool DialogObject::OpenFromForm(std::string_view formName, const DialogWindowOpt
 
 int32_t DialogObject::RunModal() {
   if (!IsDialogOpen(dialog_)) return 0;
-  const DialogFilter filter = [this](DialogRecord&, const DialogFilterEvent& event) {
-    FilterEvent(event);
+  const DialogFilter filter = [this](DialogRecord& dialog, const DialogFilterEvent& event) {
+    DialogFilterProc(dialog, event);
   };
   int32_t result = 0;
   DialogPass pass;
@@ -55,6 +55,10 @@ void DialogObject::EnableDialogObjects(std::string_view name, bool enable) {
 
 void DialogObject::SetDialogObjectHidden(std::string_view name, NameKind kind, bool hide) {
   (kind == NameKind::kVariable ? ShowNamedObjects : ShowObjectsByObjectName)(dialog_, name, !hide);
+}
+
+void DialogObject::DialogFilterProc(DialogRecord&, const DialogFilterEvent& event) {
+  FilterEvent(event);
 }
 
 int32_t DialogObject::ItemHit(int, DialogPass&) { return 0; }

@@ -54,6 +54,9 @@ class DialogObject : Pinned {
                                                std::string_view targetName);
 
  private:
+  // The modal loop's filter: every event goes to FilterEvent.
+  void DialogFilterProc(DialogRecord& dialog, const DialogFilterEvent& event);
+
   FormDialog dialog_;
   Str31 formName_;
   const DialogPass* currentPass_ = nullptr;

@@ -68,6 +68,10 @@ std::string_view LineStore::GetLinePointer(int index) const {
   return AsText(ByteSpan(text_).subspan(offsets_[index], LineLength(index)));
 }
 
+std::string LineStore::GetLineText(int index, size_t capacity) const {
+  return std::string(GetLinePointer(index).substr(0, capacity));
+}
+
 void LineStore::RemoveBytes(int index) {
   const int length = LineLength(index);
   const auto first = text_.begin() + offsets_[index];

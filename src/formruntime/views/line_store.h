@@ -29,6 +29,8 @@ class LineStore {
   virtual bool InsertLine(std::string_view text, int index);
   // The line's bytes, or nothing for a number outside the store.
   std::string_view GetLinePointer(int index) const;
+  // A copy of at most `capacity` bytes of the line; empty for a line that is not there.
+  std::string GetLineText(int index, size_t capacity) const;
   virtual void DeleteLine(int index);
   void DeleteLastLine();
   void DeleteLines(int first, int count);

@@ -204,9 +204,8 @@ void TextLinesView::FetchItemTexts(int item, std::string& text, std::string& tex
                                    int& icon) const {
   const ListItemRecord& record = items_[item];
   const bool wantsSecond = IsTwoColumns() && !(record.state & kStateNoSecondColumn);
-  if (record.textLine >= 0) text = lines_.GetLinePointer(record.textLine).substr(0, kMostRowText);
-  if (record.text2Line >= 0)
-    text2 = lines_.GetLinePointer(record.text2Line).substr(0, kMostRowText);
+  if (record.textLine >= 0) text = lines_.GetLineText(record.textLine, kMostRowText);
+  if (record.text2Line >= 0) text2 = lines_.GetLineText(record.text2Line, kMostRowText);
   icon = record.state & kStateExpanded ? record.openIcon : record.icon;
   const bool missing = record.textLine < 0 || (wantsSecond && record.text2Line < 0);
   if (!missing) return;

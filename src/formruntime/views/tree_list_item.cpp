@@ -2,6 +2,7 @@
 
 #include "formruntime/views/dialog_view.h"
 #include "formruntime/views/drag_tracker.h"
+#include "formruntime/views/list_control_calls.h"
 #include "formruntime/views/view_window.h"
 #include "forms/drawing/look_frames.h"
 #include "platform/graphics/port_guards.h"
@@ -37,7 +38,7 @@ bool TreeListItem::Setup(std::string_view, const ItemStyle*) {
   Rect header;
   Rect list;
   GetHeaderAndListRects(header, list);
-  control_ = CreateListControl(listKind_, list, listFlags_, GetWindow(), ownerCallback_,
+  control_ = ListControlCreate(listKind_, list, listFlags_, GetWindow(), ownerCallback_,
                                static_cast<int32_t>(Id()));
   return control_ != nullptr;
 }
@@ -67,7 +68,7 @@ void TreeListItem::DrawContent() {
     std::string first;
     std::string second;
     GetHeaderTitles(first, second);
-    const ListControl::ColumnEdges edges = control_->GetListColumnEdges();
+    const ListControl::ColumnEdges edges = ListControlColumnEdges(control_.get());
     TbxMoveTo(edges.textLeft, baseline);
     TbxDrawText(TbxTruncString(edges.divider - edges.textLeft, first));
     if (!second.empty()) {
@@ -75,7 +76,7 @@ void TreeListItem::DrawContent() {
       TbxDrawText(TbxTruncString(edges.right - edges.column2Left, second));
     }
   }
-  control_->DrawList();
+  ListControlDraw(control_.get());
 }
 
 void TreeListItem::DrawFrame() {
@@ -88,14 +89,14 @@ void TreeListItem::DrawFrame() {
 }
 
 void TreeListItem::HandleMouse(Point& point, Modifiers modifiers, bool isMouseUp) {
-  if (isMouseUp || !control_) return;
+  if (isMouseUp) return;
   if (modifiers & kControlKey) return ContextClick(point);
   Rect header;
   Rect list;
   GetHeaderAndListRects(header, list);
   if (!list.Contains(point)) return;
   bool dragStarted = false;
-  if (control_->ClickList(point, modifiers, dragStarted)) {
+  if (ListControlClick(control_.get(), point, modifiers, dragStarted)) {
     DoubleClick(point, modifiers);
   } else if (dragStarted) {
     parent_->Handler().BeginViewDrag(point, *this);
@@ -103,24 +104,24 @@ void TreeListItem::HandleMouse(Point& point, Modifiers modifiers, bool isMouseUp
 }
 
 bool TreeListItem::HandleKey(char key, Modifiers modifiers) {
-  return control_ && control_->ListKey(key, modifiers);
+  return ListControlKey(control_.get(), key, modifiers);
 }
 
 void TreeListItem::AdjustCursor(Point point, Modifiers modifiers) {
-  if (control_) control_->AdjustListCursor(point, modifiers);
+  ListControlAdjustCursor(control_.get(), point, modifiers);
 }
 
 bool TreeListItem::Idle() {
-  if (control_) control_->ListIdle();
+  ListControlIdle(control_.get());
   return true;
 }
 
 void TreeListItem::Activate(bool active) {
-  if (control_) control_->ActivateList(active, 1);
+  ListControlActivate(control_.get(), active, 1);
 }
 
 void TreeListItem::FocusChanged(bool focused) {
-  if (control_) control_->ActivateList(focused, 0);
+  ListControlActivate(control_.get(), focused, 0);
 }
 
 void TreeListItem::SetRect(Rect rect, bool redraw) {
@@ -130,23 +131,23 @@ void TreeListItem::SetRect(Rect rect, bool redraw) {
   Rect header;
   Rect list;
   GetHeaderAndListRects(header, list);
-  if (control_) control_->SetListControlBounds(list);
+  ListControlSetBounds(control_.get(), list);
 }
 
 bool TreeListItem::HandleCommand(EditCommand command) {
-  if (!control_) return false;
+  ListControl* control = control_.get();
   switch (command) {
-    case EditCommand::kCut: return control_->ListEditCommand(ListEdit::kCut);
-    case EditCommand::kCopy: return control_->ListEditCommand(ListEdit::kCopy);
-    case EditCommand::kPaste: return control_->ListEditCommand(ListEdit::kPaste);
-    case EditCommand::kClear: return control_->ListEditCommand(ListEdit::kClear);
-    case EditCommand::kSelectAll: return control_->ListEditCommand(ListEdit::kSelectAll);
+    case EditCommand::kCut: return ListControlEditCommand(control, ListEdit::kCut);
+    case EditCommand::kCopy: return ListControlEditCommand(control, ListEdit::kCopy);
+    case EditCommand::kPaste: return ListControlEditCommand(control, ListEdit::kPaste);
+    case EditCommand::kClear: return ListControlEditCommand(control, ListEdit::kClear);
+    case EditCommand::kSelectAll: return ListControlEditCommand(control, ListEdit::kSelectAll);
   }
   return DialogItem::HandleCommand(command);
 }
 
 bool TreeListItem::DoubleClick(Point, Modifiers) {
-  const int item = control_ ? control_->GetRelatedListItem(-1, ListRelation::kFirstSelected) : -1;
+  const int item = ListControlGetRelatedItem(control_.get(), -1, ListRelation::kFirstSelected);
   if (item == -1) return true;
   parent_->SendObjectMessage(
       {.sender = Id(), .code = kListDoubleClickMessage, .value1 = item, .value2 = 0});
@@ -156,7 +157,7 @@ bool TreeListItem::DoubleClick(Point, Modifiers) {
 void TreeListItem::DragEnter(Point point, DragTracker& tracker) {
   tracker.AddDragFlavour(kTextFlavour);
   tracker.AddDragFlavour(kListItemFlavour);
-  if (control_ && control_->RebuildHighlightRegion(point)) {
+  if (ListControlRebuildHighlight(control_.get(), point)) {
     Region region;
     control_->GetListItemRegion(control_->CurrentItem(), region);
     tracker.dragRect = region.Bounds();
@@ -165,19 +166,18 @@ void TreeListItem::DragEnter(Point point, DragTracker& tracker) {
 
 // The list draws its own outline of the row.
 void TreeListItem::DrawDragFeedback(Point point, DragTracker&, int) {
-  if (control_) control_->MoveListHighlight(point);
+  ListControlMoveHighlight(control_.get(), point);
 }
 
 void TreeListItem::DragLeave(Point, DragTracker&) {
-  if (control_) control_->DisposeHighlightRegion();
+  ListControlDisposeHighlight(control_.get());
 }
 
 // A row leaves as its owner's reference, which the layer's byte order stores, or as its text.
 bool TreeListItem::GetDragData(FourCC flavour, Bytes& data) {
-  if (!control_) return false;
-  const int item = control_->GetRelatedListItem(-1, ListRelation::kCurrent);
+  const int item = ListControlGetRelatedItem(control_.get(), -1, ListRelation::kCurrent);
   ListItemInfo info;
-  if (item == -1 || !control_->GetListItemInfo(item, info)) return false;
+  if (item == -1 || !ListControlGetItemInfo(control_.get(), item, info)) return false;
   if (flavour == kListItemFlavour) {
     ByteWriter writer(kNativeOrder);
     writer.I32(info.reference);

@@ -4,6 +4,17 @@
 #include "platform/ui/tree_view.h"
 
 namespace zq::views {
+namespace {
+
+// The longest label that the tree is given.
+constexpr size_t kMostTreeLabel = 254;
+
+std::optional<std::string> TreeLabel(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return text->substr(0, kMostTreeLabel);
+}
+
+}  // namespace
 
 // The layer has its tree wherever it has windows.
 bool IsTreeViewAvailable() { return true; }
@@ -18,7 +29,7 @@ TreeViewControl::~TreeViewControl() {
   tree_.reset();
 }
 
-bool TreeViewControl::InitListControl(Window* window) {
+bool TreeViewControl::CreateTreeWindow(Window* window) {
   tree_ = std::make_unique<TreeView>(
       window, bounds_, HasFlag(kListEditable),
       [this](const TreeNotification& notice) { return OnNotice(notice); });
@@ -75,35 +86,35 @@ bool TreeViewControl::OnNotice(const TreeNotification& notice) {
   return false;
 }
 
-int TreeViewControl::InsertListItem(int parent, int after, const ListItemInfo& info) {
+int TreeViewControl::InsertTreeItem(int parent, int after, const ListItemInfo& info) {
   if (!tree_) return -1;
   // After -1 the tree puts an item last.
   return tree_->InsertItem(
       parent, after,
-      {.label = info.text,
+      {.label = TreeLabel(info.text),
        .expanded = (info.flags & kItemExpanded) != 0,
        .hasChildrenButton = (info.flags & (kItemHasChildren | kItemChildrenMarker)) != 0,
        .data = info.reference});
 }
 
-void TreeViewControl::SetListControlBounds(Rect rect) {
+void TreeViewControl::SetTreeBounds(Rect rect) {
   ListControl::SetListControlBounds(rect);
   if (tree_) tree_->SetBounds(bounds_);
 }
 
-void TreeViewControl::DrawList() {
+void TreeViewControl::RedrawTreeArea() {
   if (tree_ && !IsUpdating()) tree_->Draw();
 }
 
-void TreeViewControl::RevealListItem(int item, bool edit) {
+void TreeViewControl::EnsureTreeItemVisible(int item, bool edit) {
   if (!tree_) return;
   tree_->EnsureVisible(item);
   if (edit) tree_->BeginEdit(item);
 }
 
-int TreeViewControl::GetListItemCount() const { return tree_ ? tree_->Count() : 0; }
+int TreeViewControl::CountTreeItems() const { return tree_ ? tree_->Count() : 0; }
 
-bool TreeViewControl::ClickList(Point point, Modifiers modifiers, bool& dragStarted) {
+bool TreeViewControl::FinishTreeClick(Point point, Modifiers modifiers, bool& dragStarted) {
   doubleClicked_ = dragStarted_ = false;
   if (!tree_) return dragStarted = false;
   tree_->Click(point, modifiers);
@@ -111,7 +122,7 @@ bool TreeViewControl::ClickList(Point point, Modifiers modifiers, bool& dragStar
   return doubleClicked_;
 }
 
-int TreeViewControl::GetRelatedListItem(int item, ListRelation relation) const {
+int TreeViewControl::GetRelatedTreeItem(int item, ListRelation relation) const {
   if (!tree_ || (item != -1 && !tree_->IsItem(item))) return -1;
   switch (relation) {
     case ListRelation::kFirstSelected: return tree_->Selected();
@@ -135,7 +146,7 @@ int TreeViewControl::GetRelatedListItem(int item, ListRelation relation) const {
   return -1;
 }
 
-int TreeViewControl::HitTestList(Point point, ListHitPart& part) {
+int TreeViewControl::HitTestTree(Point point, ListHitPart& part) {
   part = ListHitPart::kNothing;
   if (!tree_) return -1;
   TreePart at = TreePart::kNothing;
@@ -144,7 +155,7 @@ int TreeViewControl::HitTestList(Point point, ListHitPart& part) {
   return item;
 }
 
-bool TreeViewControl::GetListItemInfo(int item, ListItemInfo& info) const {
+bool TreeViewControl::GetTreeItem(int item, ListItemInfo& info) const {
   if (!tree_ || !tree_->IsItem(item)) return false;
   info = {.text = tree_->Label(item), .reference = tree_->Data(item)};
   if (tree_->Selected() == item) info.flags |= kItemSelected;
@@ -153,14 +164,14 @@ bool TreeViewControl::GetListItemInfo(int item, ListItemInfo& info) const {
   return true;
 }
 
-void TreeViewControl::SetListItemInfo(int item, const ListItemInfo& info) {
+void TreeViewControl::SetTreeItem(int item, const ListItemInfo& info) {
   if (!tree_ || !tree_->IsItem(item)) return;
   tree_->SetData(item, info.reference);
-  if (info.text) tree_->SetLabel(item, *info.text);
+  if (info.text) tree_->SetLabel(item, *TreeLabel(info.text));
 }
 
 // The navigation keys always; the editing keys only with editable labels; never Tab.
-bool TreeViewControl::ListKey(char character, Modifiers modifiers) {
+bool TreeViewControl::TreeWantsKey(char character, Modifiers modifiers) {
   if (!tree_ || character == kTabKey) return false;
   const bool editingKey = character == kEnterKey || character == kBackspaceKey ||
                           character == kReturnKey || character == kEscapeKey ||
@@ -173,12 +184,16 @@ void TreeViewControl::ListIdle() {
   if (tree_) tree_->Idle();
 }
 
-void TreeViewControl::DeleteListItem(int item) {
+void TreeViewControl::DeleteTreeItem(int item) {
   if (tree_) tree_->DeleteItem(item);
 }
 
-void TreeViewControl::ChangeListUpdateNesting(bool end) {
-  ListControl::ChangeListUpdateNesting(end);
+void TreeViewControl::FocusTree(bool toTree) {
+  if (tree_ && !toTree && tree_->IsEditing()) tree_->EndEdit(false);
+}
+
+void TreeViewControl::ChangeTreeUpdateCount(bool decrement) {
+  ListControl::ChangeListUpdateNesting(decrement);
   if (tree_) tree_->SetDrawing(!IsUpdating());
 }
 
@@ -203,13 +218,13 @@ void TreeViewControl::ExpandListItem(int item, ExpandAction action) {
   }
 }
 
-int TreeViewControl::GetListIndent() const { return tree_ ? tree_->Indent() : 0; }
+int TreeViewControl::GetTreeIndent() const { return tree_ ? tree_->Indent() : 0; }
 
-void TreeViewControl::SetListIndent(int pixels) {
+void TreeViewControl::SetTreeIndent(int pixels) {
   if (tree_) tree_->SetIndent(pixels);
 }
 
-bool TreeViewControl::GetListItemRegion(int item, Region& region) const {
+bool TreeViewControl::GetTreeItemRegion(int item, Region& region) const {
   Rect label;
   if (!tree_ || !tree_->LabelRect(item, label)) return false;
   region = Region(label);

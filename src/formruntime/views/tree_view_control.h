@@ -22,26 +22,63 @@ class TreeViewControl : public ListControl {
   TreeViewControl();
   ~TreeViewControl() override;
 
-  int InsertListItem(int parent, int after, const ListItemInfo& info) override;
-  void SetListControlBounds(Rect rect) override;
-  void DrawList() override;
-  void RevealListItem(int item, bool edit) override;
-  int GetListItemCount() const override;
-  bool ClickList(Point point, Modifiers modifiers, bool& dragStarted) override;
-  int GetRelatedListItem(int item, ListRelation relation) const override;
-  int HitTestList(Point point, ListHitPart& part) override;
-  bool GetListItemInfo(int item, ListItemInfo& info) const override;
-  void SetListItemInfo(int item, const ListItemInfo& info) override;
-  bool ListKey(char character, Modifiers modifiers) override;
-  void ListIdle() override;
-  void DeleteListItem(int item) override;
-  void ChangeListUpdateNesting(bool end) override;
-  bool ListEditCommand(ListEdit command) override;
-  void ExpandListItem(int item, ExpandAction action) override;
-  int GetListIndent() const override;
-  void SetListIndent(int pixels) override;
-  bool GetListItemRegion(int item, Region& region) const override;
-  bool InitListControl(Window* window) override;
+  // The tree's own operations.
+  bool CreateTreeWindow(Window* window);
+  int InsertTreeItem(int parent, int after, const ListItemInfo& info);
+  void SetTreeBounds(Rect rect);
+  void RedrawTreeArea();
+  void EnsureTreeItemVisible(int item, bool edit);
+  int CountTreeItems() const;
+  // Whether it was a double click.
+  bool FinishTreeClick(Point point, Modifiers modifiers, bool& dragStarted);
+  int GetRelatedTreeItem(int item, ListRelation relation) const;
+  int HitTestTree(Point point, ListHitPart& part);
+  bool GetTreeItem(int item, ListItemInfo& info) const;
+  void SetTreeItem(int item, const ListItemInfo& info);
+  bool TreeWantsKey(char character, Modifiers modifiers);
+  void DeleteTreeItem(int item);
+  // To the tree itself, or away from it: a label being edited is then kept.
+  void FocusTree(bool toTree);
+  void ChangeTreeUpdateCount(bool decrement);
+  int GetTreeIndent() const;
+  void SetTreeIndent(int pixels);
+  bool GetTreeItemRegion(int item, Region& region) const;
+
+  // The list control's slots, each filled by the tree operation of the same place.
+  int InsertListItem(int parent, int after, const ListItemInfo& info) final {
+    return InsertTreeItem(parent, after, info);
+  }
+  void SetListControlBounds(Rect rect) final { SetTreeBounds(rect); }
+  void DrawList() final { RedrawTreeArea(); }
+  void RevealListItem(int item, bool edit) final { EnsureTreeItemVisible(item, edit); }
+  int GetListItemCount() const final { return CountTreeItems(); }
+  bool ClickList(Point point, Modifiers modifiers, bool& dragStarted) final {
+    return FinishTreeClick(point, modifiers, dragStarted);
+  }
+  int GetRelatedListItem(int item, ListRelation relation) const final {
+    return GetRelatedTreeItem(item, relation);
+  }
+  int HitTestList(Point point, ListHitPart& part) final { return HitTestTree(point, part); }
+  bool GetListItemInfo(int item, ListItemInfo& info) const final { return GetTreeItem(item, info); }
+  void SetListItemInfo(int item, const ListItemInfo& info) final { SetTreeItem(item, info); }
+  bool ListKey(char character, Modifiers modifiers) final {
+    return TreeWantsKey(character, modifiers);
+  }
+  void DeleteListItem(int item) final { DeleteTreeItem(item); }
+  void ActivateList(bool active, int) final { FocusTree(active); }
+  void ChangeListUpdateNesting(bool end) final { ChangeTreeUpdateCount(end); }
+  int GetListIndent() const final { return GetTreeIndent(); }
+  void SetListIndent(int pixels) final { SetTreeIndent(pixels); }
+  bool GetListItemRegion(int item, Region& region) const final {
+    return GetTreeItemRegion(item, region);
+  }
+  bool InitListControl(Window* window) final { return CreateTreeWindow(window); }
+
+  // The layer's tree keeps the caret and the label being edited: it needs the idle time, the
+  // edit commands and the opening of items that the list control passes on.
+  void ListIdle() final;
+  bool ListEditCommand(ListEdit command) final;
+  void ExpandListItem(int item, ExpandAction action) final;
 
   TreeView* Tree() const { return tree_.get(); }
 

@@ -25,8 +25,20 @@ ItemMaker Maker(Arguments... arguments) {
   return [=] { return std::make_unique<Item>(arguments...); };
 }
 
-std::unordered_map<FourCC, ItemMaker>& ItemClasses() {
-  static std::unordered_map<FourCC, ItemMaker> classes{
+using ItemClassRegistry = std::unordered_map<FourCC, ItemMaker>;
+
+std::unique_ptr<ItemClassRegistry> gItemClassRegistry;
+
+ItemClassRegistry& ItemClasses() {
+  InitDialogClassRegistries();
+  return *gItemClassRegistry;
+}
+
+}  // namespace
+
+void InitDialogClassRegistries() {
+  if (gItemClassRegistry) return;
+  gItemClassRegistry = std::make_unique<ItemClassRegistry>(ItemClassRegistry{
       {"chck"_cc, Maker<CheckBoxItem>()},
       {"rdio"_cc, Maker<RadioButtonItem>()},
       {"push"_cc, Maker<PushButtonItem>()},
@@ -45,11 +57,10 @@ std::unordered_map<FourCC, ItemMaker>& ItemClasses() {
       {ListBoxItem::kRegisteredKind, Maker<ListBoxItem>()},
       {SeparatorItem::kKind, Maker<SeparatorItem>()},
       {PixelItem::kKind, Maker<PixelItem>()},
-  };
-  return classes;
+  });
 }
 
-}  // namespace
+void DisposeItemClassRegistry() { gItemClassRegistry.reset(); }
 
 std::unique_ptr<DialogItem> CreateItemOfClass(FourCC kind) {
   const auto found = ItemClasses().find(kind);

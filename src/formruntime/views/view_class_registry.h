@@ -21,7 +21,13 @@ class DialogView;
 using ItemMaker = std::function<std::unique_ptr<DialogItem>()>;
 using ViewMaker = std::function<std::unique_ptr<DialogView>()>;
 
-// Filled on first use. A kind nobody knows makes nothing.
+// Makes the table of item kinds, with the kinds that the views know, unless it is there already.
+// The calls below make it on first use.
+void InitDialogClassRegistries();
+// Drops the table with the kinds that were registered since.
+void DisposeItemClassRegistry();
+
+// A kind nobody knows makes nothing.
 std::unique_ptr<DialogItem> CreateItemOfClass(FourCC kind);
 // A view attached to the window; nothing when the kind is unknown or the view's items could not
 // be loaded.

@@ -16,6 +16,7 @@
 #include "formruntime/views/program_dialog_window.h"
 #include "formruntime/views/shape_item.h"
 #include "formruntime/views/static_text_item.h"
+#include "formruntime/views/user_item.h"
 #include "formruntime/views/view_class_registry.h"
 #include "formruntime/views/view_look.h"
 #include "formruntime/views/view_window.h"
@@ -386,6 +387,15 @@ TEST_F(DialogViewTest, ViewsAndItemsAreMadeByKind) {
   EXPECT_EQ(view->GetDialogItem(7)->Kind(), "push"_cc);
   EXPECT_EQ(AddViewItemOfKind(*view, "????"_cc, {150, 20, 170, 100}, true, {}, nullptr), 0);
   EXPECT_EQ(view->CountItems(), 7);
+}
+
+TEST(ViewClassRegistryTest, DisposingTheTableDropsTheKindsRegisteredSince) {
+  constexpr FourCC kOwnKind = "owN1"_cc;
+  RegisterItemClass(kOwnKind, [] { return std::make_unique<UserItem>(); });
+  EXPECT_NE(CreateItemOfClass(kOwnKind), nullptr);
+  DisposeItemClassRegistry();
+  EXPECT_EQ(CreateItemOfClass(kOwnKind), nullptr);
+  EXPECT_NE(CreateItemOfClass("push"_cc), nullptr);
 }
 
 TEST_F(DialogViewTest, FlatCallsNumberNewItemsAfterTheLoadedOnes) {

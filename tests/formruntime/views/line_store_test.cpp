@@ -38,6 +38,10 @@ TEST(LineStoreTest, LinesKeepTheirBytesThroughInsertsDeletesAndReplacements) {
   store.DeleteLine(0);
   store.DeleteLine(3);  // the last line
   EXPECT_THAT(Lines(store, 3), testing::ElementsAre("longer", "", "bc"));
+  EXPECT_EQ(store.GetLineText(0, 4), "long");
+  EXPECT_EQ(store.GetLineText(2, 80), "bc");
+  EXPECT_EQ(store.GetLineText(3, 80), "");
+  EXPECT_EQ(store.GetLineText(-1, 80), "");
   store.DeleteLines(1, 2);  // up to the end of the text
   EXPECT_EQ(store.GetLineCount(), 1);
   EXPECT_EQ(store.GetTextByteCount(), 6);

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "formruntime/views/dialog_view.h"
+#include "formruntime/views/list_control_calls.h"
 #include "formruntime/views/text_lines_view.h"
 #include "formruntime/views/tree_list_item.h"
 #include "formruntime/views/tree_view_control.h"
 #include "formruntime/views/view_window.h"
+#include "platform/ui/text_edit.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/windows.h"
 #include "support/scripted_user.h"
@@ -111,6 +113,67 @@ TEST_F(TreeTest, KeysAndMouseExpandCollapseSelectAndEditALabel) {
       ElementsAre(Pair(ListMessage::kWillExpand, birds), Pair(ListMessage::kCollapsed, birds),
                   Pair(ListMessage::kWillExpand, birds), Pair(ListMessage::kWillEditFirst, birds),
                   Pair(ListMessage::kEdited, birds), Pair(ListMessage::kWillEditFirst, owl)));
+}
+
+TEST_F(TreeTest, LongLabelsAreCutTheEnumerationEndsAndPlainLabelsLeaveEditingKeys) {
+  const int finch = treeList->GetRelatedListItem(owl, ListRelation::kNextSibling);
+  const int fish = treeList->GetRelatedListItem(birds, ListRelation::kNextSibling);
+  const int last = treeList->InsertListItem(fish, -1, {.text = std::string(300, 'x')});
+  ListItemInfo info;
+  ASSERT_TRUE(treeList->GetListItemInfo(last, info));
+  EXPECT_EQ(info.text->size(), 254u);
+  std::vector<int> order;
+  for (int at = -1; (at = treeList->GetRelatedListItem(at, ListRelation::kNextInEnumeration)) != -1;)
+    order.push_back(at);
+  EXPECT_THAT(order, ElementsAre(birds, owl, finch, fish, last));
+
+  auto plain = CreateListControl(1, {10, 10, 100, 100}, 0, window, {}, 0);
+  plain->InsertListItem(-1, -1, {.text = "one"});
+  for (char key : {kReturnKey, kDeleteKey, kEnterKey, kEscapeKey, kTabKey})
+    EXPECT_FALSE(plain->ListKey(key, 0)) << int(key);
+  Tree().Select(birds);
+  EXPECT_TRUE(treeList->ListKey(kReturnKey, 0));
+  EXPECT_TRUE(Tree().IsEditing());
+  // Moving the focus away keeps the label being edited.
+  TbxTESetText("Fowl", Tree().Editor());
+  ListControlActivate(treeList, false, 0);
+  EXPECT_FALSE(Tree().IsEditing());
+  EXPECT_EQ(Tree().Label(birds), "Fowl");
+}
+
+// Item code may hold a list that could not be made: each call then gives "no list".
+TEST(ListControlCalls, ANullControlAnswersNothing) {
+  ListControl* none = nullptr;
+  ListItemInfo info;
+  ListHitPart part = ListHitPart::kText;
+  bool dragStarted = true;
+  EXPECT_EQ(ListControlInsertItem(none, -1, -1, {.text = "a"}), -1);
+  EXPECT_EQ(ListControlGetRelatedItem(none, -1, ListRelation::kRoot), -1);
+  EXPECT_EQ(ListControlHitTest(none, {5, 5}, part), -1);
+  EXPECT_EQ(part, ListHitPart::kNothing);
+  EXPECT_FALSE(ListControlClick(none, {5, 5}, 0, dragStarted));
+  EXPECT_FALSE(dragStarted);
+  EXPECT_FALSE(ListControlGetItemInfo(none, 0, info));
+  EXPECT_FALSE(ListControlKey(none, 'a', 0));
+  EXPECT_FALSE(ListControlEditCommand(none, ListEdit::kSelectAll));
+  EXPECT_FALSE(ListControlRebuildHighlight(none, {0, 0}));
+  EXPECT_EQ(ListControlGetItemCount(none), 0);
+  EXPECT_EQ(ListControlGetIndent(none), 0);
+  EXPECT_EQ(ListControlGetReference(none), 0);
+  EXPECT_EQ(ListControlColumnEdges(none).right, 0);
+  ListControlDraw(none);
+  ListControlDeleteItem(none, -1);
+  ListControlSetBounds(none, {0, 0, 10, 10});
+  ListControlUpdateNesting(none, true);
+}
+
+TEST_F(TreeTest, TheCallsReachTheControlItself) {
+  EXPECT_EQ(ListControlGetItemCount(treeList), 4);
+  ListControlSetReference(treeList, 77);
+  EXPECT_EQ(ListControlGetReference(treeList), 77);
+  ListControlDeleteChildren(treeList, birds);
+  EXPECT_EQ(ListControlGetItemCount(treeList), 2);
+  EXPECT_EQ(ListControlGetRelatedItem(treeList, birds, ListRelation::kFirstChild), -1);
 }
 
 }  // namespace
