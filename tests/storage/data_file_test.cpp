@@ -88,6 +88,39 @@ TEST_F(DataFileTest, BigEndianStructuresAndFurtherSegments) {
   EXPECT_EQ(file->segments[3].size, 17408);
 }
 
+// What an index page's first four bytes let the storage free or the verify claim.
+TEST(IndexPageSizes, LimitsAndExtentsFromTheFirstFourBytes) {
+  const struct {
+    const char* big;
+    std::optional<int32_t> extent;
+    bool plausibleLength, plausibleCount;
+  } cases[] = {
+      {"0000 0001", 512, true, true},   // 8 + 0 + 4
+      {"01f4 0001", 512, true, true},   // 8 + 500 + 4 = 512
+      {"01f5 0001", 1024, true, true},  // one byte more
+      {"1f40 0040", 8704, true, true},  // 8000 bytes of keys, 64 keys
+      {"1f41 0040", std::nullopt, false, true}, {"0010 0041", std::nullopt, true, false},
+      {"0010 0000", 512, true, false},  // readable, but no page of the tree
+  };
+  for (const auto& [big, extent, plausibleLength, plausibleCount] : cases) {
+    for (const ByteOrder order : {ByteOrder::kBig, ByteOrder::kLittle}) {
+      Bytes start = Hex(big);
+      if (order == ByteOrder::kLittle) {
+        std::swap(start[0], start[1]);
+        std::swap(start[2], start[3]);
+      }
+      EXPECT_EQ(IndexPageExtent(start, order), extent) << big;
+      const IndexPageSizes sizes = *IndexPageSizes::Decode(start, order);
+      EXPECT_EQ(sizes.KeyDataLengthIsPlausible(), plausibleLength) << big;
+      EXPECT_EQ(sizes.KeyCountIsPlausible(), plausibleCount) << big;
+      ByteWriter out(order);
+      sizes.Encode(out);
+      EXPECT_EQ(Bytes(out.View().begin(), out.View().end()), start) << big;
+    }
+  }
+  EXPECT_FALSE(IndexPageSizes::Decode(Hex("0000 00"), ByteOrder::kBig));
+}
+
 TEST(BlockBitmap, FindsTheFirstFitWhateverWasAskedBefore) {
   std::mt19937 random(1);
   BlockBitmap bitmap;

@@ -15,12 +15,6 @@ namespace {
 
 namespace text = maintenance_text;
 
-// What the walk accepts of an index page before it claims the page's blocks. They are wider than
-// what IndexPage reads, since a page that the index cannot use still owns its blocks.
-constexpr int32_t kMostKeyDataClaimed = 8000;
-constexpr int kLeastKeysClaimed = 1;
-constexpr int kMostKeysClaimed = kMaxIndexEntries;
-
 Str255 RecordLabel(int table, int32_t record) {
   return PStrConcat(GetIndexedString(text::kRecord), std::to_string(record),
                     GetIndexedString(text::kOfTable), std::to_string(table));
@@ -279,13 +273,11 @@ void Verifier::CheckIndexPage(int number, int32_t page) {
     report(text::kBlockConflict, Severity::kStructure);
   // The read gave kSize bytes, which always decode.
   const IndexPageSizes stored = *IndexPageSizes::Decode(*sizes, file_.order);
-  const int32_t length = stored.keyDataLength;
-  const int keyCount = stored.keyCount;
-  const bool badLength = length > kMostKeyDataClaimed;
-  if (badLength || keyCount < kLeastKeysClaimed || keyCount > kMostKeysClaimed) {
+  const bool badLength = !stored.KeyDataLengthIsPlausible();
+  if (badLength || !stored.KeyCountIsPlausible()) {
     index.markedForRebuild = true;
     if (Forward()) report(badLength ? text::kBadLength : text::kBadKeyCount, Severity::kItem);
-  } else if (!claims_.MarkBlocksUsed(entry->address, length, 1)) {
+  } else if (!claims_.MarkBlocksUsed(entry->address, stored.keyDataLength, 1)) {
     index.markedForRebuild = true;
     if (Forward()) damage_.AddDamagedIndexPage(page, number);
     report(text::kBlockConflict, Severity::kStructure);

@@ -9,7 +9,6 @@ namespace {
 // An entry is its record, its child and its key, padded to an even size.
 constexpr size_t kChildOffset = 4;
 constexpr size_t kKeyOffset = 8;
-constexpr int32_t kOffsetSize = 4;
 
 constexpr size_t EntrySize(size_t keySize) { return kKeyOffset + keySize + keySize % 2; }
 
@@ -33,24 +32,6 @@ ByteSpan FindStoredKey(ByteSpan keyData, uint32_t offset, FieldType kind) {
 }
 
 }  // namespace
-
-std::optional<IndexPageSizes> IndexPageSizes::Decode(ByteSpan start, ByteOrder order) {
-  ByteReader reader(start, order);
-  IndexPageSizes sizes;
-  sizes.keyDataLength = reader.U16();
-  sizes.keyCount = reader.U16();
-  if (!reader.Ok()) return std::nullopt;
-  return sizes;
-}
-
-void IndexPageSizes::Encode(ByteWriter& out) const {
-  out.U16(static_cast<uint16_t>(keyDataLength));
-  out.U16(static_cast<uint16_t>(keyCount));
-}
-
-int32_t IndexPageSizes::StoredSize() const {
-  return kIndexPageHeaderSize + keyDataLength + kOffsetSize * keyCount;
-}
 
 Result<int32_t> IndexPage::StoredSizeOf(ByteSpan start, ByteOrder order) {
   const std::optional<IndexPageSizes> sizes = IndexPageSizes::Decode(start, order);
@@ -96,22 +77,23 @@ Result<IndexPage> IndexPage::Decode(ByteSpan stored, FieldType kind, ByteOrder o
   return page;
 }
 
-int32_t IndexPage::StoredSize() const {
-  return kIndexPageHeaderSize + static_cast<int32_t>(entries_.size()) + kOffsetSize * count_;
+IndexPageSizes IndexPage::Sizes() const {
+  return {.keyDataLength = static_cast<int32_t>(entries_.size()), .keyCount = count_};
 }
+
+int32_t IndexPage::StoredSize() const { return Sizes().StoredSize(); }
 
 void IndexPage::EncodeInto(MutableByteSpan place, ByteOrder order) const {
   assert(std::ssize(place) >= StoredSize());
   ByteWriter header(order);
-  IndexPageSizes{.keyDataLength = static_cast<int32_t>(entries_.size()), .keyCount = count_}.Encode(
-      header);
+  Sizes().Encode(header);
   header.I32(link_);
   assert(std::ssize(header.View()) == kIndexPageHeaderSize);
   std::ranges::copy(header.View(), place.begin());
   uint8_t* entries = place.data() + kIndexPageHeaderSize;
   uint8_t* offsets = std::copy(entries_.begin(), entries_.end(), entries);
   for (int i = 0; i < count_; ++i) {
-    StoreInteger<int32_t>(offsets + kOffsetSize * i, offsets_[i], order);
+    StoreInteger<int32_t>(offsets + IndexPageSizes::kOffsetSize * i, offsets_[i], order);
   }
   if (order != kNativeOrder)
     SwapIndexPageEntries(entries, std::span(offsets_).first(count_), kind_);

@@ -7,6 +7,7 @@
 #include "platform/system/error.h"
 #include "selection/index/index_key.h"
 #include "storage/cache/index_page_cache.h"
+#include "storage/format/data_file_format.h"
 #include "storage/storage_errors.h"
 
 // One page of a B-tree index and its stored form. Nothing here needs an open database.
@@ -15,30 +16,9 @@ namespace zq {
 
 inline constexpr Error kErrIndexPageMissing{-10500};
 
-inline constexpr int kMaxIndexEntries = 64;
 inline constexpr int kMinIndexEntries = 32;  // of every page but the root
-inline constexpr int32_t kIndexBlockSize = 512;
-inline constexpr int32_t kIndexPageHeaderSize = 8;
+// The largest page that the index writes: every entry with a key of the longest kind.
 inline constexpr int32_t kMaxStoredIndexPageSize = 6024;
-
-constexpr int32_t RoundToIndexBlocks(int32_t size) {
-  return (size + kIndexBlockSize - 1) / kIndexBlockSize * kIndexBlockSize;
-}
-
-class ByteWriter;
-
-// The first four bytes of a stored page, which say how much more of it there is.
-struct IndexPageSizes {
-  static constexpr int32_t kSize = 4;
-
-  int32_t keyDataLength = 0;
-  int keyCount = 0;
-
-  // Nothing when there are fewer than kSize bytes.
-  static std::optional<IndexPageSizes> Decode(ByteSpan start, ByteOrder order);
-  void Encode(ByteWriter& out) const;
-  int32_t StoredSize() const;
-};
 
 // Entries count from 0 here, and child c lies before entry c: child 0 is the page's link.
 class IndexPage final : public CachedIndexPage {
@@ -55,6 +35,7 @@ class IndexPage final : public CachedIndexPage {
   void EncodeInto(MutableByteSpan place, ByteOrder order) const;
   Bytes Encode(ByteOrder order) const;
   int32_t StoredSize() const;
+  IndexPageSizes Sizes() const;
 
   FieldType Kind() const { return kind_; }
   int Count() const { return count_; }

@@ -144,7 +144,7 @@ Error DataFile::FreeIndexPages(int number) {
   for (int32_t page = 0; page < indexes[number].pageCount; ++page) {
     const Result<AddressEntry> entry = IndexPageAddress(number, page);
     if (!entry) return entry.GetError();
-    std::array<uint8_t, 4> start;
+    std::array<uint8_t, IndexPageSizes::kSize> start;
     if (!CanHoldItem(entry->address, kIndexBlockUnit)) continue;
     if (Error error = ReadAtRecordAddress(entry->address, start)) return error;
     const std::optional<int32_t> size = IndexPageExtent(start, order);

@@ -74,7 +74,7 @@ class Converter {
   }
 
   Result<AddressEntry> IndexPageEntry(BlockAddress address) {
-    std::array<uint8_t, 4> start;
+    std::array<uint8_t, IndexPageSizes::kSize> start;
     if (address < 1 || !file_.Contains(address, start.size())) return AddressEntry{address, 0};
     if (Error error = file_.ReadAtRecordAddress(address, start)) return error;
     return AddressEntry{address, IndexPageExtent(start, file_.order).value_or(0)};

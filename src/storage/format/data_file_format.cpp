@@ -5,8 +5,6 @@ namespace {
 
 constexpr size_t kSegmentNameField = 33;
 constexpr size_t kSegmentPathField = 256;
-constexpr int32_t kMaxKeyDataLength = 8000;
-constexpr int32_t kMaxKeysPerPage = 64;
 
 }  // namespace
 
@@ -158,14 +156,26 @@ void IndexDescriptor::Encode(ByteWriter& out) const {
   }
 }
 
-std::optional<int32_t> IndexPageExtent(ByteSpan start, ByteOrder order) {
+std::optional<IndexPageSizes> IndexPageSizes::Decode(ByteSpan start, ByteOrder order) {
   ByteReader in(start, order);
-  const int32_t keyDataLength = in.U16();
-  const int32_t keyCount = in.U16();
-  if (!in.Ok() || keyDataLength > kMaxKeyDataLength || keyCount > kMaxKeysPerPage) {
+  IndexPageSizes sizes;
+  sizes.keyDataLength = in.U16();
+  sizes.keyCount = in.U16();
+  if (!in.Ok()) return std::nullopt;
+  return sizes;
+}
+
+void IndexPageSizes::Encode(ByteWriter& out) const {
+  out.U16(static_cast<uint16_t>(keyDataLength));
+  out.U16(static_cast<uint16_t>(keyCount));
+}
+
+std::optional<int32_t> IndexPageExtent(ByteSpan start, ByteOrder order) {
+  const std::optional<IndexPageSizes> sizes = IndexPageSizes::Decode(start, order);
+  if (!sizes || !sizes->KeyDataLengthIsPlausible() || sizes->keyCount > kMaxIndexEntries) {
     return std::nullopt;
   }
-  return RoundUpTo(8 + keyDataLength + 4 * keyCount, kIndexBlockUnit);
+  return RoundToIndexBlocks(sizes->StoredSize());
 }
 
 }  // namespace zq

@@ -144,6 +144,38 @@ constexpr int32_t IndexListSize(int indexCount) {
   return RoundUpTo(IndexDescriptor::kSize * indexCount, kIndexBlockUnit);
 }
 
+inline constexpr int kMaxIndexEntries = 64;
+inline constexpr int32_t kIndexPageHeaderSize = 8;  // the sizes below and the link
+
+constexpr int32_t RoundToIndexBlocks(int32_t size) { return RoundUpTo(size, kIndexBlockUnit); }
+
+// The first four bytes of a stored index page, which say how much more of it there is. The rest of
+// the page is decoded by the index (selection/index/index_page.h).
+struct IndexPageSizes {
+  static constexpr int32_t kSize = 4;
+  static constexpr int32_t kOffsetSize = 4;  // of each entry, after the key data
+  // A page keeps the blocks that its sizes give while its key data is no longer than this: wider
+  // than any page that the index writes, so that a page the index cannot use still owns them.
+  static constexpr int32_t kMostKeyDataLength = 8000;
+  // A page in the tree holds at least one key; one without is damaged, though it can be read.
+  static constexpr int kLeastKeysInUse = 1;
+
+  int32_t keyDataLength = 0;
+  int keyCount = 0;
+
+  // Nothing when there are fewer than kSize bytes.
+  static std::optional<IndexPageSizes> Decode(ByteSpan start, ByteOrder order);
+  void Encode(ByteWriter& out) const;
+
+  bool KeyDataLengthIsPlausible() const { return keyDataLength <= kMostKeyDataLength; }
+  bool KeyCountIsPlausible() const {
+    return keyCount >= kLeastKeysInUse && keyCount <= kMaxIndexEntries;
+  }
+  int32_t StoredSize() const {
+    return kIndexPageHeaderSize + keyDataLength + kOffsetSize * keyCount;
+  }
+};
+
 // The bytes that an index page occupies, from its first four; nothing when they are no page's.
 std::optional<int32_t> IndexPageExtent(ByteSpan start, ByteOrder order);
 
