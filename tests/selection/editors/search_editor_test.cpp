@@ -1,0 +1,171 @@
+#include "selection/editors/search_editor.h"
+
+#include <fstream>
+
+#include "selection/records/selection.h"
+#include "support/engine/dialog_fixture.h"
+
+namespace zq {
+namespace {
+
+using enum FieldType;
+namespace fs = std::filesystem;
+
+constexpr int kRowHeight = 20;
+constexpr int kName = 1, kRank = 2, kFlag = 3;
+
+class SearchEditorTest : public DialogTest {
+ protected:
+  void OpenItems() {
+    OpenSample({{"Items",
+                 {SampleField("Name", kAlpha, kFieldIndexed), SampleField("Rank", kInteger),
+                  SampleField("Flag", kBoolean)}}});
+    const std::pair<const char*, int> items[] = {{"Ann", 3}, {"Abe", 5}, {"Amy", 9},
+                                                 {"Bob", 7}, {"Al", 6},  {"Cy", 1}};
+    for (const auto& [name, rank] : items) {
+      AddRecord(1, {FieldValue::Alpha(name), FieldValue::Integer(int16_t(rank)),
+                    FieldValue::Boolean(rank % 2)});
+    }
+  }
+
+  static FormUser::Target Row(std::string list, int row) {
+    return FormUser::At(std::move(list), {40, row * kRowHeight - kRowHeight / 2});
+  }
+  // Waits long enough between clicks for none to become a double click.
+  FormUser& Pick(std::string list, int row) {
+    script.WaitTicks(60).ClickAt(Row(std::move(list), row));
+    return script;
+  }
+  void TypeValue(std::string_view text) {
+    script.Click("rechval").Type(text);
+  }
+
+  static std::vector<int32_t> Selected() {
+    std::vector<int32_t> records = *CurrentSelection(1).records.ToVector();
+    std::ranges::sort(records);
+    return records;
+  }
+
+  fs::path CriteriaPath() const { return folder / "Items.FND"; }
+  CallerCriteria caller;
+};
+
+// Rank >= 5 and Name = "A@": Abe, Amy and Al.
+PROCESS_TEST(SearchEditorTest, TwoLinesFindWhatAFilterFindsAndSurviveAFile) {
+  OpenItems();
+  Pick("lfields", kRank);
+  Pick("lcomp", int(Comparator::kGreaterOrEqual));
+  TypeValue("5");
+  script.Click("badd");
+  Pick("lfields", kName);
+  Pick("lcomp", int(Comparator::kEqual));
+  TypeValue("A@");
+  script.Screenshot("search_editor_two_lines").Click("bsave").ChooseFile(CriteriaPath());
+  script.Click("bClearAll").Click("bload").ChooseFile(CriteriaPath());
+  script.Screenshot("search_editor_loaded").Click("bOK");
+  RunSearchEditor(1, caller);
+
+  EXPECT_EQ(gCurrentProcess->okValue, 1);
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2, 4}));
+  EXPECT_EQ(fs::file_size(CriteriaPath()), 2 + 2 * 96 + 2 * 12);
+  EXPECT_EQ(caller.count, -2) << "the lines are kept for the next call";
+  EXPECT_TRUE(user.errors.empty());
+
+  // Offered again, and run at once when the caller says so.
+  caller.count = 2;
+  RunSearchEditor(1, caller);
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2, 4}));
+}
+
+PROCESS_TEST(SearchEditorTest, ADamagedFileIsRefusedAndChangesNothing) {
+  OpenItems();
+  const Bytes sound = EncodeCriteriaFile(std::vector<CriteriaLine>{
+      {.field = kRank, .comparator = Comparator::kLess, .value = FieldValue::Integer(3)}});
+  Bytes longer = sound, wrongField = sound, longText = sound;
+  longer[1] = 2;                     // a count past the lines
+  wrongField[3] = 9;                 // no such field
+  longText[2 + 6] = uint8_t(kAlpha);
+  longText[2 + 8] = 200;             // a text longer than a value can be
+  for (const Bytes& damaged : {longer, wrongField, longText}) {
+    EXPECT_FALSE(DecodeCriteriaFile(damaged, 1));
+  }
+  ASSERT_TRUE(DecodeCriteriaFile(sound, 1));
+
+  std::ofstream(CriteriaPath(), std::ios::binary)
+      .write(reinterpret_cast<const char*>(longer.data()), std::streamsize(longer.size()));
+  Pick("lfields", kRank);
+  Pick("lcomp", int(Comparator::kEqual));
+  TypeValue("7");
+  script.Click("bload").ChooseFile(CriteriaPath()).Click("bOK");
+  RunSearchEditor(1, caller);
+
+  ASSERT_EQ(user.errors.size(), 1);
+  EXPECT_EQ(user.errors[0].errorClass, ErrorClassIndex::kReadCriteria);
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{3})) << "the lines typed before the load stay";
+}
+
+// A line that names no field is kept in the editor but left out of the search.
+PROCESS_TEST(SearchEditorTest, LinesAreAddedInsertedAndDeletedAndEmptyOnesAreNotSearched) {
+  OpenItems();
+  SearchRequest request = InitSearchRequest(1, {});
+  ASSERT_EQ(request.lines.size(), 1);
+  request.DeleteSelected();
+  EXPECT_TRUE(request.lines.empty());
+  EXPECT_EQ(request.selected, 0);
+  request.Insert();  // acts as an append without a selection
+  request.lines[0].conjunction = Conjunction::kOr;
+  request.Insert();
+  ASSERT_EQ(request.lines.size(), 2);
+  EXPECT_EQ(request.lines[0].conjunction, Conjunction::kNone) << "the new first line";
+  EXPECT_EQ(request.lines[1].conjunction, Conjunction::kOr);
+
+  script.Click("badd").Click("bOK");
+  RunSearchEditor(1, caller);
+  EXPECT_EQ(gCurrentProcess->okValue, 0) << "nothing to search for";
+  EXPECT_EQ(caller.count, 0) << "a fresh request left empty is not kept";
+  EXPECT_TRUE(user.errors.empty());
+}
+
+PROCESS_TEST(SearchEditorTest, ABooleanLineShowsTheTwoRadioButtons) {
+  OpenItems();
+  Pick("lfields", kFlag);
+  script.Do([] {
+    DialogRecord* dialog = GetWindowDialog(TbxFrontWindow());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(FindFormObjectRect(TbxFrontWindow(), "xboolrechval1"));
+    EXPECT_FALSE(FindFormObjectRect(TbxFrontWindow(), "rechval"));
+  });
+  script.Click("xboolrechval2").Screenshot("search_editor_boolean").Click("bOK");
+  RunSearchEditor(1, caller);
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{4}));
+}
+
+// As the user types into an input form used as a query.
+PROCESS_TEST(SearchEditorTest, TypedPrefixesGiveTheComparators) {
+  OpenItems();
+  using enum Comparator;
+  const std::tuple<const char*, Comparator, int> cases[] = {
+      {">=5", kGreaterOrEqual, 5}, {">5", kGreater, 5}, {"<=5", kLessOrEqual, 5},
+      {"<5", kLess, 5},            {"=5", kEqual, 5},   {"#", kNotEqual, 0},
+      {"5", kEqual, 5}};
+  for (const auto& [typed, comparator, value] : cases) {
+    SearchRequest request{.table = 1};
+    BuildCriteriaTable(request, std::vector<QuerySlot>{{}, {QuerySlot::Kind::kText, typed}});
+    ASSERT_EQ(request.lines.size(), 1) << typed;
+    EXPECT_EQ(request.lines[0].field, kRank);
+    EXPECT_EQ(request.lines[0].comparator, comparator) << typed;
+    EXPECT_EQ(request.lines[0].value, FieldValue::Integer(int16_t(value))) << typed;
+  }
+
+  SearchRequest request{.table = 1};
+  BuildCriteriaTable(request, std::vector<QuerySlot>{{QuerySlot::Kind::kText, "=" + std::string(100, 'x')},
+                                                     {QuerySlot::Kind::kText, ""},
+                                                     {QuerySlot::Kind::kFalse}});
+  ASSERT_EQ(request.lines.size(), 2);
+  EXPECT_EQ(request.lines[0].value.bytes.size(), 80);
+  EXPECT_EQ(request.lines[1].value, FieldValue::Boolean(false));
+  EXPECT_EQ(request.lines[1].conjunction, Conjunction::kAnd);
+}
+
+}  // namespace
+}  // namespace zq
