@@ -28,6 +28,7 @@ enum NumberRoutine : int {
   kMeanOfField = 2,
   kGreatestOfField = 3,
   kSmallestOfField = 4,
+  kSubrecordCount = 7,
   kIntegerPart = 8,
   kFractionalPart = 9,
   kSine = 17,
@@ -36,6 +37,9 @@ enum NumberRoutine : int {
   kArcTangent = 20,
   kExponential = 21,
   kNaturalLog = 22,
+  kDeviationOfSubfield = 26,
+  kVarianceOfSubfield = 27,
+  kSquaresOfSubfield = 28,
   kNot = 34,
   kIsUndefined = 82,
   kRoundToPlaces = 94,
@@ -53,6 +57,10 @@ constexpr double kFractionThroughText = 1e18;
 constexpr double kCutNudge = 0.000000009;
 constexpr double kRoundingFraction = 0.4999999;
 constexpr Error kErrNotANumericField{3};
+constexpr Error kErrNotASubtable{6};
+// Where the maximum and the minimum over subrecords start.
+constexpr double kBelowEveryValue = -1e50;
+constexpr double kAboveEveryValue = 1e50;
 // An index answers the statistics of a field once the selection holds more than this share of
 // the table's records; below it, reading the selected records is quicker.
 constexpr double kShareWorthAnIndex = 0.05;
@@ -191,13 +199,87 @@ double ComputeOverSelection(Aggregate operation, int table, int field) {
   return operation == Aggregate::kAverage ? result / count : result;
 }
 
+// The field of argument 1, with its table filled in where the line left it to the context.
+std::optional<FieldReference> FieldArgument(RoutineCallFrame& frame) {
+  const FieldReference* given = GetArgField(frame, 1);
+  if (!given) return std::nullopt;
+  FieldReference reference = *given;
+  if (reference.table == 0) reference.table = static_cast<int16_t>(TableOfArgument(frame, 1));
+  return reference;
+}
+
+// The subrecords that a subtable field holds in the current record (and the current subrecords
+// above it), and the fields that describe them.
+struct Subrecords {
+  const FieldArray* fields = nullptr;
+  const SubrecordList* rows = nullptr;
+};
+std::optional<Subrecords> SubrecordsOfField(const FieldReference& subtableField) {
+  const FieldLocation location = ResolveFieldPath(subtableField);
+  if (!location || !location.Descriptor().IsSubtable()) return std::nullopt;
+  static const SubrecordList kNone;
+  const ResolvedField at = ResolveFieldReference(subtableField);
+  return Subrecords{location.fields->Subtable(location.field),
+                    at.field ? &GetSubtableHandle(at.record, at.field) : &kNone};
+}
+
+// The values of a subfield over the subrecords of its subtable field; nothing when the reference
+// names no subfield.
+struct SubfieldColumn {
+  FieldType type = FieldType::kReal;
+  std::vector<double> values;
+};
+std::optional<SubfieldColumn> SubfieldValues(const FieldReference& reference) {
+  if (reference.subfields.empty()) return std::nullopt;
+  FieldReference holder = reference;
+  holder.subfields.pop_back();
+  const std::optional<Subrecords> subrecords = SubrecordsOfField(holder);
+  const int field = reference.subfields.back();
+  if (!subrecords || !subrecords->fields->Has(field)) return std::nullopt;
+  SubfieldColumn column{(*subrecords->fields)[field].type, {}};
+  for (const RecordPtr& row : *subrecords->rows)
+    column.values.push_back(ToTypedValue(GetFieldValue(subrecords->fields, row.get(), field)).AsReal());
+  return column;
+}
+
+double Aggregated(Aggregate operation, std::span<const double> values) {
+  double result = operation == Aggregate::kMaximum   ? kBelowEveryValue
+                  : operation == Aggregate::kMinimum ? kAboveEveryValue
+                                                     : 0;
+  for (const double value : values) {
+    switch (operation) {
+      case Aggregate::kMaximum: result = std::max(result, value); break;
+      case Aggregate::kMinimum: result = std::min(result, value); break;
+      default: result += value; break;
+    }
+  }
+  if (operation == Aggregate::kAverage) return values.empty() ? 0 : result / double(values.size());
+  return result;
+}
+
+void SetStatisticsResult(RoutineCallFrame& frame, FieldType type, double result) {
+  if (type == FieldType::kTime && frame.result->IsUndefined())
+    return SetResultValue(frame, TypedValue::Time(RealToLong(result, RoundingMode::kTowardZero)));
+  SetResultReal(frame, result);
+}
+
+// Over the subrecords of the current record's subtable.
+void SubfieldStatistics(RoutineCallFrame& frame, const FieldReference& reference) {
+  const std::optional<SubfieldColumn> column = SubfieldValues(reference);
+  if (!column) return;
+  if (!IsStatisticsType(column->type)) return RaiseLanguageError(kErrNotANumericField, frame);
+  SetStatisticsResult(frame, column->type,
+                      Aggregated(static_cast<Aggregate>(frame.number), column->values));
+}
+
 // Through the field's index when the selection is a large enough share of the table, else over
 // the selected records; both give the same answer.
 void FieldStatistics(RoutineCallFrame& frame) {
-  const FieldReference* reference = GetArgField(frame, 1);
-  const int table = TableOfArgument(frame, 1);
+  const std::optional<FieldReference> reference = FieldArgument(frame);
+  if (reference && !reference->subfields.empty()) return SubfieldStatistics(frame, *reference);
+  const int table = reference ? reference->table : 0;
   const FieldArray* fields = TableFields(table);
-  if (!reference || !reference->subfields.empty() || !fields || !fields->Has(reference->field)) return;
+  if (!reference || !fields || !fields->Has(reference->field)) return;
   const FieldDescriptor& field = (*fields)[reference->field];
   if (!IsStatisticsType(field.type)) return RaiseLanguageError(kErrNotANumericField, frame);
   const auto operation = static_cast<Aggregate>(frame.number);
@@ -212,9 +294,39 @@ void FieldStatistics(RoutineCallFrame& frame) {
     }
   }
   if (!result) result = ComputeOverSelection(operation, table, reference->field);
-  if (field.type == FieldType::kTime && frame.result->IsUndefined())
-    return SetResultValue(frame, TypedValue::Time(RealToLong(*result, RoundingMode::kTowardZero)));
-  SetResultReal(frame, *result);
+  SetStatisticsResult(frame, field.type, *result);
+}
+
+void SubrecordCount(RoutineCallFrame& frame) {
+  const std::optional<FieldReference> reference = FieldArgument(frame);
+  if (!reference) return SetResultLong(frame, 0);
+  const std::optional<Subrecords> subrecords = SubrecordsOfField(*reference);
+  if (!subrecords) return RaiseLanguageError(kErrNotASubtable, frame);
+  SetResultLong(frame, static_cast<int32_t>(subrecords->rows->size()));
+}
+
+// Standard deviation, variance and sum of squares of a subfield. A single subrecord divides by
+// zero: the deviation and the variance are then not a number.
+void SubfieldSpread(RoutineCallFrame& frame) {
+  const std::optional<FieldReference> reference = FieldArgument(frame);
+  const std::optional<SubfieldColumn> column =
+      reference ? SubfieldValues(*reference) : std::nullopt;
+  if (!column) return;
+  using enum FieldType;
+  if (column->type != kReal && column->type != kInteger && column->type != kLongint)
+    return RaiseLanguageError(kErrNotANumericField, frame);
+  double sum = 0, squares = 0;
+  for (const double v : column->values) {
+    sum += v;
+    squares += v * v;
+  }
+  const double n = double(column->values.size());
+  const double variance = (n * squares - sum * sum) / ((n - 1) * n);
+  switch (frame.number) {
+    case kSquaresOfSubfield: return SetResultReal(frame, squares);
+    case kVarianceOfSubfield: return SetResultReal(frame, variance);
+    default: return SetResultReal(frame, PowerReal(variance, 0.5));
+  }
 }
 
 void Random(RoutineCallFrame& frame) { SetResultLong(frame, TbxRandom() & 0x7FFF); }
@@ -226,6 +338,9 @@ void ConstantOne(RoutineCallFrame& frame) { SetResultLong(frame, 1); }
 void InstallNumberRoutines() {
   for (const int number : {kTotalOfField, kMeanOfField, kGreatestOfField, kSmallestOfField})
     InstallRoutine(number, FieldStatistics);
+  InstallRoutine(kSubrecordCount, SubrecordCount);
+  for (const int number : {kDeviationOfSubfield, kVarianceOfSubfield, kSquaresOfSubfield})
+    InstallRoutine(number, SubfieldSpread);
   InstallRoutine(kIntegerPart, IntegerPart);
   InstallRoutine(kFractionalPart, FractionalPart);
   for (const int number : {kSine, kCosine, kTangent, kArcTangent, kExponential, kNaturalLog})

@@ -1,6 +1,11 @@
+#include <array>
+#include <cmath>
+
+#include "language/dispatch/routine_syntax.h"
 #include "routines/data_fixture.h"
 
-// The statistics of a field over its table's selection, through the field's index or not.
+// The statistics of a field over its table's selection, through the field's index or not, and of
+// a subfield over the current record's subrecords.
 
 namespace zq {
 namespace {
@@ -42,6 +47,75 @@ PROCESS_TEST(FieldStatistics, AgreeWithAndWithoutAnIndex) {
     }
   }
   EXPECT_EQ(RunForError("x:=Total of a field([Items]Name)"), Error(3));
+}
+
+// "Orders": Lines (Qty longint, Price real, Note alpha, At time), with records holding 0, 1 and
+// 3 lines: Qty 2, 4, 9 and Price 1.5, 2.5, 5 in the third.
+class SubrecordStatistics : public DataRoutineTest {
+ protected:
+  void OpenOrders() {
+    using enum FieldType;
+    SampleTable orders{.name = "Orders",
+                       .fields = {SampleField("Code", kLongint),
+                                  SampleSubtable("Lines", {SampleField("Qty", kLongint),
+                                                           SampleField("Price", kReal),
+                                                           SampleField("Note", kAlpha),
+                                                           SampleField("At", kTime)})},
+                       .recordCount = 3};
+    orders.fill = [](int32_t record, SampleRow row) {
+      row.Set(1, FieldValue::Longint(record));
+      const int lines = record == 2 ? 3 : record;
+      for (int line = 0; line < lines; ++line) {
+        SampleRow sub = row.AddSubrecord(2);
+        sub.Set(1, FieldValue::Longint(std::array{2, 4, 9}[line]));
+        sub.Set(2, FieldValue::Real(std::array{1.5, 2.5, 5.0}[line]));
+        sub.Set(3, FieldValue::Alpha("n"));
+        sub.Set(4, FieldValue::Time(60 * (line + 1)));
+      }
+    };
+    OpenWithMethods({}, {orders});
+    LoadRoutineSyntax();
+    RunText("Make a table the default([Orders])\nSelect every record of a table([Orders])");
+  }
+  void GoTo(int32_t record) { RunText("Go to a record by its number([Orders];" + std::to_string(record) + ")"); }
+  double Of(std::string_view routine, std::string_view field) {
+    const TypedValue value = Evaluate(std::string(routine) + "([Orders]Lines'" + std::string(field) + ")");
+    EXPECT_EQ(LanguageError(), kNoErr) << routine;
+    return value.AsReal();
+  }
+};
+
+PROCESS_TEST(SubrecordStatistics, SumMeanExtremesAndSpreadOverTheCurrentRecord) {
+  OpenOrders();
+  GoTo(2);
+  EXPECT_EQ(Evaluate("Count of subrecords([Orders]Lines)").AsReal(), 3);
+  EXPECT_EQ(Of("Total of a field", "Qty"), 15);
+  EXPECT_EQ(Of("Mean of a field", "Qty"), 5);
+  EXPECT_EQ(Of("Greatest value of a field", "Price"), 5);
+  EXPECT_EQ(Of("Smallest value of a field", "Price"), 1.5);
+  EXPECT_EQ(Of("Total of squares of a field", "Qty"), 4 + 16 + 81);
+  // (3 * 101 - 15 * 15) / (2 * 3) = 13
+  EXPECT_DOUBLE_EQ(Of("Square of the spread of a field", "Qty"), 13);
+  EXPECT_DOUBLE_EQ(Of("Spread of a field", "Qty"), std::sqrt(13.0));
+  // A time subfield gives a time: 60 + 120 + 180 seconds.
+  EXPECT_TRUE(Evaluate("Total of a field([Orders]Lines'At)") == TypedValue::Time(360));
+
+  GoTo(0);  // no subrecords
+  EXPECT_EQ(Evaluate("Count of subrecords([Orders]Lines)").AsReal(), 0);
+  EXPECT_EQ(Of("Mean of a field", "Qty"), 0);
+  EXPECT_EQ(Of("Greatest value of a field", "Qty"), -1e50);
+  EXPECT_EQ(Of("Smallest value of a field", "Qty"), 1e50);
+  GoTo(1);  // one subrecord: the spread divides by zero
+  EXPECT_TRUE(std::isnan(Of("Spread of a field", "Qty")));
+  EXPECT_TRUE(std::isnan(Of("Square of the spread of a field", "Qty")));
+}
+
+PROCESS_TEST(SubrecordStatistics, RefuseFieldsOfTheWrongKind) {
+  OpenOrders();
+  GoTo(2);
+  EXPECT_EQ(RunForError("x:=Total of a field([Orders]Lines'Note)"), Error(3));
+  EXPECT_EQ(RunForError("x:=Spread of a field([Orders]Lines'At)"), Error(3));
+  EXPECT_EQ(RunForError("x:=Count of subrecords([Orders]Code)"), Error(6));
 }
 
 }  // namespace
