@@ -2,11 +2,15 @@
 #include <cstring>
 
 #include "foundation/compression/compressed_blob.h"
+#include "foundation/files/checked_files.h"
 #include "foundation/numbers/extended_real.h"
 #include "language/dispatch/routine_call.h"
+#include "forms/lists/choice_lists.h"
 #include "language/values/blob_variable_stream.h"
+#include "platform/system/system_services.h"
 #include "platform/memory/byte_writer.h"
 #include "routines/install.h"
+#include "routines/method_lists.h"
 #include "shell/reporting/errors.h"
 
 // Routines on the bytes of BLOBs: numbers and texts at offsets, variables kept in them,
@@ -18,6 +22,8 @@ namespace zq {
 namespace {
 
 enum BlobRoutine : int {
+  kDocumentIntoBlob = 525,
+  kBlobIntoDocument = 526,
   kPutVariable = 532,
   kTakeVariable = 533,
   kCompress = 534,
@@ -31,6 +37,8 @@ enum BlobRoutine : int {
   kTakeReal = 553,
   kPutText = 554,
   kTakeText = 555,
+  kPutList = 556,
+  kTakeList = 557,
   kCopyBytes = 558,
   kInsertBytes = 559,
   kDeleteBytes = 560,
@@ -40,6 +48,12 @@ enum BlobRoutine : int {
 
 constexpr ErrorClassIndex kBlobWriteClass{105};
 constexpr ErrorClassIndex kBlobReadClass{116};
+constexpr ErrorClassIndex kDocumentReadClass{75};
+constexpr ErrorClassIndex kDocumentWriteClass{76};
+constexpr FourCC kBlobDocumentType = "BLOB"_cc;
+constexpr FourCC kListStreamTag = "BLLS"_cc;
+// A document is written under this name beside its own, and takes its place once it is whole.
+constexpr std::string_view kPartialSuffix = ".partial";
 constexpr Error kErrOutsideBlob = kErrNotABlock;
 
 constexpr int32_t kBigEndianArgument = 1;
@@ -292,6 +306,100 @@ void TakeVariable(RoutineCallFrame& frame) {
   ok.Succeed();
 }
 
+// The document's whole data fork becomes the BLOB of argument 2.
+void DocumentIntoBlob(RoutineCallFrame& frame) {
+  OkReport ok;
+  const std::string name = MethodPathToLayer(GetArgString(frame, 1).View());
+  const auto fail = [&](Error error) { ReportOrStoreError(kDocumentReadClass, error, name); };
+  if (name.empty()) return fail(kErrFileNotFound);
+  const Result<FileRef> file = TbxFSOpen(name, VolumeRef::kDefault, FilePermission::kRead);
+  if (!file) return fail(file.GetError());
+  const Result<int64_t> length = TbxGetEOF(*file);
+  Error error = length.GetError();
+  if (!error && *length > kLargestBlob) error = kErrMemoryFull;
+  Bytes bytes;
+  if (!error) {
+    bytes.resize(static_cast<size_t>(*length));
+    error = ReadFileAtWithRetry(*file, 0, bytes);
+  }
+  const Error closed = CloseFileChecked(*file);
+  if (!error) error = closed;
+  if (error) return fail(error);
+  AssignBlobArgument(frame, 2, std::move(bytes));
+  ok.Succeed();
+}
+
+// The BLOB is written to a new document beside the named one, which it replaces only once it is
+// whole: a failure leaves the old document as it was.
+void BlobIntoDocument(RoutineCallFrame& frame) {
+  OkReport ok;
+  const std::string name = MethodPathToLayer(GetArgString(frame, 1).View());
+  const auto fail = [&](Error error) { ReportOrStoreError(kDocumentWriteClass, error, name); };
+  if (name.empty()) return fail(kErrFileNotFound);
+  TypedValue slot;
+  const std::optional<Bytes> blob = GetBlobArgument(frame, 2, slot);
+  if (!blob) return fail(kErrNilHandle);
+  const std::string partial = name + std::string(kPartialSuffix);
+  (void)TbxFSDelete(partial, VolumeRef::kDefault);  // left by an earlier failure
+  Error error = CreateFileWithType(partial, kBlobDocumentType);
+  if (error) return fail(error);
+  const Result<FileRef> file = OpenFileReadWrite(partial, VolumeRef::kDefault);
+  error = file.GetError();
+  if (!error) error = WriteFileAtWithRetry(*file, 0, *blob);
+  if (!error) error = TbxSetEOF(*file, static_cast<int64_t>(blob->size()));
+  if (file) {
+    const Error closed = CloseFileChecked(*file);
+    if (!error) error = closed;
+  }
+  if (!error) error = TbxReplaceFile(partial, VolumeRef::kDefault, name);
+  if (error) {
+    (void)TbxFSDelete(partial, VolumeRef::kDefault);
+    return fail(error);
+  }
+  ok.Succeed();
+}
+
+// A 'BLLS' stream: the tag, then the list's settings and items, all big-endian.
+void PutList(RoutineCallFrame& frame) {
+  const ListObject* list = FindList(GetArgLong(frame, 1));
+  if (!list) {
+    const OkReport refused;  // no list: OK is 0
+    return;
+  }
+  ByteWriter writer(ByteOrder::kBig);
+  writer.U32(kListStreamTag);
+  if (const Error error = WriteListSettingsAndItems(writer, *list)) {
+    OkReport ok;
+    return ReportLanguageError(kBlobWriteClass, error);
+  }
+  PutBytes(frame, writer.View());
+}
+
+// A new list from the 'BLLS' stream at the offset, in either byte order; 0 for anything else.
+void TakeList(RoutineCallFrame& frame) {
+  OkReport ok;
+  SetResultLong(frame, 0);
+  const BlobArgument blob(frame, 1);
+  int32_t offset = 0;
+  const bool hasOffset = OffsetArgument(frame, 2, offset);
+  if (offset < 0 || static_cast<size_t>(offset) > blob.bytes.size()) return;
+  const ByteSpan stream = ByteSpan(blob.bytes).subspan(static_cast<size_t>(offset));
+  ByteReader in(stream, ByteOrder::kBig);
+  if (in.U32() != kListStreamTag) {
+    in = ByteReader(stream, ByteOrder::kLittle);
+    if (in.U32() != kListStreamTag) return;
+  }
+  ListObject& list = MakeMethodList();
+  if (ReadListSettingsAndItems(in, list, ListSettings::kSkip) != kNoErr) {
+    DisposeListObject(list);
+    return;
+  }
+  MarkListDirty(list);
+  if (hasOffset) AssignLongToArgument(frame, 2, offset + static_cast<int32_t>(in.Position()));
+  SetResultLong(frame, list.id);
+  ok.Succeed();
+}
+
 void Compress(RoutineCallFrame& frame) {
   OkReport ok;
   BlobArgument blob(frame, 1);
@@ -380,6 +488,10 @@ void SetSize(RoutineCallFrame& frame) {
 }  // namespace
 
 void InstallBlobRoutines() {
+  InstallRoutine(kDocumentIntoBlob, DocumentIntoBlob);
+  InstallRoutine(kBlobIntoDocument, BlobIntoDocument);
+  InstallRoutine(kPutList, PutList);
+  InstallRoutine(kTakeList, TakeList);
   InstallRoutine(kPutVariable, PutVariable);
   InstallRoutine(kTakeVariable, TakeVariable);
   InstallRoutine(kCompress, Compress);

@@ -8,6 +8,7 @@
 #include "language/values/variables.h"
 #include "language/values/value_array.h"
 #include "routines/install.h"
+#include "routines/method_lists.h"
 #include "shell/reporting/errors.h"
 
 // The language's routines on hierarchical lists. A list reaches a method as its id in the
@@ -70,7 +71,9 @@ void ForgetDisposedLists() {
   std::erase_if(MadeLists(), [](const auto& list) { return list->disposed; });
 }
 
-ListObject& MakeList() {
+}  // namespace
+
+ListObject& MakeMethodList() {
   ForgetDisposedLists();
   auto& list = MadeLists().emplace_back(std::make_unique<ListObject>());
   InitListObject(*list);
@@ -78,6 +81,10 @@ ListObject& MakeList() {
   list->dialogStyle = false;
   return *list;
 }
+
+namespace {
+
+ListObject& MakeList() { return MakeMethodList(); }
 
 bool MadeByRoutines(const ListObject& list) {
   return std::ranges::any_of(MadeLists(), [&](const auto& made) { return made.get() == &list; });

@@ -5,6 +5,7 @@
 #include "foundation/compression/compressed_blob.h"
 #include "foundation/compression/lz3a_coder.h"
 #include "foundation/compression/lzss_coder.h"
+#include "forms/lists/choice_lists.h"
 #include "language/values/blob_variable_stream.h"
 
 namespace zq::hostile {
@@ -31,6 +32,12 @@ void TryValueCodecs(ByteSpan input) {
   (void)ExpandLZ3a(input, block);
   for (size_t position = 0; position < std::min<size_t>(input.size(), 8); ++position)
     (void)ReadBlobVariable(input, position);
+  // A list kept in a BLOB, in either byte order.
+  for (const ByteOrder order : {ByteOrder::kBig, ByteOrder::kLittle}) {
+    ListObject list;
+    ByteReader in(input, order);
+    (void)ReadListSettingsAndItems(in, list, ListSettings::kLoad);
+  }
 }
 
 }  // namespace zq::hostile

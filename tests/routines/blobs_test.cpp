@@ -1,9 +1,12 @@
 #include "foundation/compression/compressed_blob.h"
 #include "language/values/blob_variable_stream.h"
 #include "language/values/variables.h"
+#include "platform/memory/byte_writer.h"
 #include "support/engine/language_host.h"
+#include "support/scoped_fault.h"
 
-// BLOBs changed by methods: numbers and texts at offsets, variables kept in them, compression.
+// BLOBs changed by methods: numbers and texts at offsets, variables kept in them, compression,
+// whole documents and lists.
 
 namespace zq {
 namespace {
@@ -99,6 +102,128 @@ Set the size of a BLOB(grown;3;7))"}});
   EXPECT_EQ(BlobOf(Variable("r")), expected);
   EXPECT_EQ(BlobOf(Variable("copy")), (Bytes{0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(BlobOf(Variable("grown")), (Bytes{7, 7, 7}));
+}
+
+PROCESS_TEST(BlobRoutines, MoveWholeDocuments) {
+  const std::string document = (folder / "kept.bin").string();
+  OpenWithMethods({{"Fill", "Put text into a BLOB(\"payload\";b;3)"},
+                   {"Write", "Write a BLOB to a document(\"" + document + "\";b)\nwritten:=OK"},
+                   {"Read", "Read a document into a BLOB(\"" + document + "\";c)\ngotten:=OK"},
+                   {"NoName", "Write a BLOB to a document(\"\";b)\nnamed:=OK"},
+                   {"Missing", "c:=b\nRead a document into a BLOB(\"" + (folder / "none").string() +
+                                   "\";c)\nfound:=OK"}});
+  ASSERT_TRUE(Run("Fill"));
+  ASSERT_TRUE(Run("Write"));
+  EXPECT_EQ(Real("written"), 1);
+  ASSERT_TRUE(Run("Read"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("gotten"), 1);
+  EXPECT_EQ(BlobOf(Variable("c")), (Bytes{'p', 'a', 'y', 'l', 'o', 'a', 'd'}));
+
+  ASSERT_TRUE(Run("NoName"));
+  EXPECT_EQ(Real("named"), 0);
+  EXPECT_EQ(LanguageError(), kErrFileNotFound);
+  ASSERT_TRUE(Run("Missing"));
+  EXPECT_EQ(Real("found"), 0);
+  EXPECT_EQ(BlobOf(Variable("c")), BlobOf(Variable("b")));
+
+  // A write that fails leaves the document that was there, and no other file. The error stops
+  // the method.
+  SetVariableValue("b", TypedValue::Blob(Bytes(5000, 'x')));
+  SetVariableValue("written", TypedValue::Real(-1));
+  {
+    test::ScopedFault full({.calls = {SystemCall::kWrite}, .error = kErrDiskFull,
+                            .times = test::kForever, .pathHolds = ".partial"});
+    ASSERT_TRUE(Run("Write"));
+    EXPECT_TRUE(full.Fired());
+  }
+  EXPECT_EQ(LanguageError(), kErrDiskFull);
+  EXPECT_EQ(Real("written"), -1);
+  ASSERT_TRUE(Run("Read"));
+  EXPECT_EQ(BlobOf(Variable("c")), (Bytes{'p', 'a', 'y', 'l', 'o', 'a', 'd'}));
+  EXPECT_FALSE(std::filesystem::exists(document + ".partial"));
+}
+
+// 'BLLS', then the settings (32 unused bytes, node icon 140, 0xFF, not editable, row height 20,
+// 4 zeros), then one item "Root" (icon 0, reference 7) with one child "Leaf" (reference 8).
+Bytes HandMadeListStream(ByteOrder order) {
+  ByteWriter out(order);
+  out.U32("BLLS"_cc);
+  out.Zeros(32);
+  out.U32(140);
+  out.U8(0xFF);
+  out.U8(0);
+  out.I16(20);
+  out.Zeros(4);
+  const auto item = [&](std::string_view text, int32_t reference, bool children) {
+    out.U16(1);
+    out.U32(0);
+    out.I32(reference);
+    out.U8(0);
+    out.U8(1);
+    out.PTextField(text, 36);
+    out.U8(children);
+    out.Zeros(3);
+  };
+  item("Root", 7, true);
+  item("Leaf", 8, false);
+  out.U16(0);
+  out.U16(0);
+  return Bytes(out.View().begin(), out.View().end());
+}
+
+PROCESS_TEST(BlobRoutines, KeepListsAndReadThemBack) {
+  OpenWithMethods(
+      {{"Keep", R"(inner:=Make an empty list
+Add an item to a list(inner;"Leaf";8)
+outer:=Make an empty list
+Add an item to a list(outer;"Root";7;inner;The value true)
+Add an item to a list(outer;"Other";9)
+Put text into a BLOB("head";b;3)
+at:=4
+Put a list into a BLOB(outer;b;0;at)
+written:=at
+at:=4
+copy:=Take a list from a BLOB(b;at)
+taken:=OK
+read:=at
+rows:=Count of rows in a list(copy)
+Item at a row of a list(copy;1;top;text;sub)
+Item at a row of a list(sub;1;ref))"},
+       {"Take", "at:=0\nlist:=Take a list from a BLOB(stream;at)\ntaken:=OK\nend:=at\n"
+                "rows:=Count of rows in a list(list)\nItem at a row of a list(list;1;ref;text;sub)\n"
+                "Item at a row of a list(sub;1;leaf)"},
+       {"Gone", "Throw away a list(outer)\nPut a list into a BLOB(outer;b2)\nput:=OK"}});
+  ASSERT_TRUE(Run("Keep"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("taken"), 1);
+  EXPECT_EQ(Real("read"), Real("written"));
+  EXPECT_EQ(Real("rows"), 2);  // Root and Other: a stream keeps no item expanded
+  EXPECT_EQ(Real("top"), 7);
+  EXPECT_EQ(Text("text"), "Root");
+  EXPECT_EQ(Real("ref"), 8);
+
+  for (const ByteOrder order : {ByteOrder::kBig, ByteOrder::kLittle}) {
+    const Bytes stream = HandMadeListStream(order);
+    SetVariableValue("stream", TypedValue::Blob(stream));
+    ASSERT_TRUE(Run("Take"));
+    EXPECT_EQ(Real("taken"), 1);
+    EXPECT_EQ(Real("end"), double(stream.size()));
+    EXPECT_EQ(Real("rows"), 1);  // Root, collapsed
+    EXPECT_EQ(Real("ref"), 7);
+    EXPECT_EQ(Text("text"), "Root");
+    EXPECT_EQ(Real("leaf"), 8);
+  }
+  // Every cut of the stream, a wrong tag and an offset past the end give no list.
+  const Bytes whole = HandMadeListStream(ByteOrder::kBig);
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    SetVariableValue("stream", TypedValue::Blob(Bytes(whole.begin(), whole.begin() + cut)));
+    ASSERT_TRUE(Run("Take"));
+    EXPECT_EQ(Real("list"), 0) << cut;
+    EXPECT_EQ(Real("taken"), 0);
+  }
+  ASSERT_TRUE(Run("Gone"));
+  EXPECT_EQ(Real("put"), 0);
 }
 
 TEST(BlobVariableStream, RefusesWhatIsNotOne) {

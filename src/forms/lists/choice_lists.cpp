@@ -205,6 +205,19 @@ Error LoadChoiceListIntoList(ResourceId id, ListObject& list, ListSettings setti
   const RawHandle data = GetStoredList(id);
   if (!data) return gResResult ? gResResult : kErrResNotFound;
   ByteReader in(data.Span(), ByteOrder::kBig);
+  return ReadListSettingsAndItems(in, list, settings);
+}
+
+Error WriteChoiceList(ResourceId id, const ListObject& list) {
+  ByteWriter out(ByteOrder::kBig);
+  if (const Error error = WriteListSettingsAndItems(out, list)) return error;
+  if (const Error error = AddStructureResource(kChoiceListType, id, out.View())) return error;
+  return UpdateStructure();
+}
+
+// The header: 32 bytes unused, the node icon, 0xFF, whether the rows may be edited, the least row
+// height and 4 bytes of zeros.
+Error ReadListSettingsAndItems(ByteReader& in, ListObject& list, ListSettings settings) {
   in.Skip(kNameFieldSize);
   const IconRef nodeIcon = in.U32();
   in.Skip(1);
@@ -222,17 +235,14 @@ Error LoadChoiceListIntoList(ResourceId id, ListObject& list, ListSettings setti
   return kNoErr;
 }
 
-Error WriteChoiceList(ResourceId id, const ListObject& list) {
-  ByteWriter out(ByteOrder::kBig);
+Error WriteListSettingsAndItems(ByteWriter& out, const ListObject& list) {
   out.Zeros(kNameFieldSize);
   out.U32(list.nodeIcon);
   out.U8(0xFF);
   out.Flag(list.editingAllowed);
   out.I16(int16_t(list.minRowHeight));
   out.Zeros(4);
-  if (const Error error = WriteChoiceListItems(out, list.items)) return error;
-  if (const Error error = AddStructureResource(kChoiceListType, id, out.View())) return error;
-  return UpdateStructure();
+  return WriteChoiceListItems(out, list.items);
 }
 
 Result<ListItemChain> ReadChoiceListItems(ByteReader& stream) {

@@ -45,6 +45,10 @@ Error StoreChoiceListData(RawHandle resource);
 enum class ListSettings : bool { kSkip, kLoad };
 Error LoadChoiceListIntoList(ResourceId id, ListObject& list, ListSettings settings);
 Error WriteChoiceList(ResourceId id, const ListObject& list);
+// What a stored list holds, in the stream's byte order: its settings, then its items. BLOBs hold
+// lists in the same form.
+Error ReadListSettingsAndItems(ByteReader& stream, ListObject& list, ListSettings settings);
+Error WriteListSettingsAndItems(ByteWriter& stream, const ListObject& list);
 
 // One chain with all its descendants. Deeper trees are neither read nor written.
 inline constexpr int kMaxChoiceListDepth = 256;
