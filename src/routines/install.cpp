@@ -21,6 +21,7 @@ void InstallRoutines() {
   InstallQueryRoutines();
   InstallSortRoutines();
   InstallRelationRoutines();
+  InstallApplicationRoutines();
   InstallWindowRoutines();
   InstallFormObjectRoutines();
   InstallClipboardRoutines();

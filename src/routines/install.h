@@ -31,6 +31,7 @@ void InstallSortRoutines();
 void InstallRelationRoutines();
 
 // Forms, windows and the user.
+void InstallApplicationRoutines();  // the process's windows and handlers, OK, quitting
 void InstallWindowRoutines();
 void InstallFormObjectRoutines();
 void InstallClipboardRoutines();

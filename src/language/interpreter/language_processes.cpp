@@ -164,6 +164,7 @@ ProcessBody NewProcessBody(NewProcessStart start) {
 ProcessBody EventCallBody(EventCallStart start) {
   return [start] {
     StartCallProcess(start.shareVariables);
+    if (!start.methodName.empty()) gEventMethodName = start.methodName;
     gEventCallStopRequested = false;
     YieldProcess();
     SetEventCaptureProcess(gCurrentProcessNumber);
@@ -174,7 +175,7 @@ ProcessBody EventCallBody(EventCallStart start) {
       gLanguageError = kNoErr;
       SetMouseVariables(event);
       gEventProcessNumber = gCurrentProcessNumber;
-      CallMethodByName(start.methodName);
+      if (!gEventMethodName.empty()) CallMethodByName(gEventMethodName);
       gEventProcessNumber = kNoProcess;
       if (gPassEventOn) {
         gCurrentProcess->eventCallFlag = false;

@@ -48,6 +48,9 @@ inline bool gSerialCallActive = false;
 // Set before the event method runs; a method that clears it keeps the event from going on to the
 // window it was meant for.
 inline bool gPassEventOn = true;
+// The method that the event-call process runs for each event; the process starts with the one it
+// was given, and a method may name another. While it is empty, events go straight on.
+inline Str31 gEventMethodName;
 // The event-call process while its method runs, else 0.
 inline int gEventProcessNumber = kNoProcess;
 

@@ -33,4 +33,13 @@ VariableEntry* VariableTable::FindOrCreate(std::string_view name) {
   return entries_.insert(entries_.begin() + (-index - 1), std::move(entry))->get();
 }
 
+int VariableTable::EraseNamesBeginningWith(std::string_view prefix) {
+  const auto begins = [prefix](const std::unique_ptr<VariableEntry>& entry) {
+    const std::string_view name = entry->name.View();
+    return name.size() >= prefix.size() &&
+           EqualTextByLanguage(name.substr(0, prefix.size()), prefix) == TextOrder::kEqual;
+  };
+  return static_cast<int>(std::erase_if(entries_, begins));
+}
+
 }  // namespace zq

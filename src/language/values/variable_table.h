@@ -37,6 +37,9 @@ class VariableTable {
   VariableEntry* FindOrCreate(std::string_view name);
 
   void Clear() { entries_.clear(); }
+  // Deletes every variable whose name begins with the prefix (in the language's collation), and
+  // gives how many. Their entries are freed: nothing may hold one across this call.
+  int EraseNamesBeginningWith(std::string_view prefix);
 
  private:
   std::vector<std::unique_ptr<VariableEntry>> entries_;
