@@ -18,8 +18,8 @@ Error DataFileFiller::AddTables(const DataFile& old) {
   return kNoErr;
 }
 
-Error DataFileFiller::AddRecord(int table, int32_t number, uint16_t savedDate,
-                                ByteSpan nativeData) {
+Error DataFileFiller::AddRecord(int table, int32_t number, uint16_t savedDate, ByteSpan nativeData,
+                                std::optional<uint16_t> checksum) {
   DataTable& entry = file_.tables[table];
   if (number == entry.recordCount && number % kRecordsPerAddressPage == 0) {
     // The address page before this record's is finished, and need not stay in memory.
@@ -31,7 +31,7 @@ Error DataFileFiller::AddRecord(int table, int32_t number, uint16_t savedDate,
   if (!address) return address.GetError();
   if (const Error error = file_.SetRecordAddress(table, number, {*address, extent})) return error;
   entry.recordCount = std::max(entry.recordCount, number + 1);
-  return writer_.WriteRecord(*address, table, number, savedDate, nativeData);
+  return writer_.WriteRecord(*address, table, number, savedDate, nativeData, checksum);
 }
 
 Result<AddressEntry> DataFileFiller::AddIndexPage(ByteSpan stored) {

@@ -16,7 +16,9 @@ class DataFileFiller {
   // An empty table for each of the structure's, with the sequence counter that it has in `old`.
   Error AddTables(const DataFile& old);
   // The table's record count must already reach beyond `number`, or equal it; then it is raised.
-  Error AddRecord(int table, int32_t number, uint16_t savedDate, ByteSpan nativeData);
+  // The checksum of the data is computed unless it is given.
+  Error AddRecord(int table, int32_t number, uint16_t savedDate, ByteSpan nativeData,
+                  std::optional<uint16_t> checksum = std::nullopt);
   Result<AddressEntry> AddIndexPage(ByteSpan stored);
   Error Flush() { return writer_.Flush(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "storage/file/block_runs.h"
@@ -53,6 +54,15 @@ class RecordReader {
   std::vector<int64_t> segmentSizes_;
   Bytes converted_;
 };
+
+// The checksum of the native data of a record that CheckData has found sound, when its stored one
+// is that: a record stored in native order. A copy need not compute it again.
+inline std::optional<uint16_t> ProvenNativeChecksum(const StoredRecord& checked) {
+  if (checked.state != RecordState::kSound || checked.header.marker != RecordMarker::kNative) {
+    return std::nullopt;
+  }
+  return checked.header.checksum;
+}
 
 // The bytes that the files of all segments really have; no sound set of items can take more.
 int64_t TotalFileLength(const DataFile& file);

@@ -86,8 +86,8 @@ class DataCopy {
       if (!Spend(record->Extent())) return kErrDamagedDataFile;
       const Result<ByteSpan> data = reader.NativeData();
       if (!data) return data.GetError();
-      if (const Error error =
-              filler_.AddRecord(table, copied.Count(), record->header.savedDate, *data)) {
+      if (const Error error = filler_.AddRecord(table, copied.Count(), record->header.savedDate,
+                                                *data, ProvenNativeChecksum(*record))) {
         return error;
       }
       copied.NoteCopied();

@@ -147,7 +147,8 @@ Error Salvage::CopyRecords() {
     if (record.state != RecordState::kSound) return kErrIo;
     const Result<ByteSpan> data = reader_.ReadNativeData(record);
     if (!data) return data.GetError();
-    if (const Error error = filler.AddRecord(found.table, found.number, found.savedDate, *data)) {
+    if (const Error error = filler.AddRecord(found.table, found.number, found.savedDate, *data,
+                                             ProvenNativeChecksum(record))) {
       return error;
     }
     ++kept_;

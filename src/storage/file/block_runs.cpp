@@ -62,8 +62,14 @@ Error RunWriter::Write(BlockAddress address, ByteSpan head, ByteSpan body) {
 }
 
 Error RunWriter::WriteRecord(BlockAddress address, int table, int32_t record, uint16_t savedDate,
-                             ByteSpan data) {
-  return Write(address, RecordHeader::For(table, record, savedDate, data).Encode(), data);
+                             ByteSpan data, std::optional<uint16_t> checksum) {
+  const RecordHeader header = checksum ? RecordHeader{.checksum = *checksum,
+                                                      .savedDate = savedDate,
+                                                      .record = record,
+                                                      .table = table,
+                                                      .length = int32_t(data.size())}
+                                       : RecordHeader::For(table, record, savedDate, data);
+  return Write(address, header.Encode(), data);
 }
 
 Error RunWriter::Flush() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "storage/file/data_file.h"
 #include "storage/format/record_format.h"
 
@@ -43,9 +45,10 @@ class RunWriter {
 
   // An item that owns the blocks at `address`, in two parts.
   Error Write(BlockAddress address, ByteSpan head, ByteSpan body = {});
-  // A record in native order, with its header and checksum.
+  // A record in native order, with its header and checksum. A checksum that reading the data has
+  // proved already need not be computed again.
   Error WriteRecord(BlockAddress address, int table, int32_t record, uint16_t savedDate,
-                    ByteSpan data);
+                    ByteSpan data, std::optional<uint16_t> checksum = std::nullopt);
   Error Flush();
 
  private:
