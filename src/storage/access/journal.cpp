@@ -12,11 +12,37 @@ namespace zq {
 namespace {
 
 constexpr uint32_t kEntryTag = 0x04049999;
-constexpr size_t kStampOffset = 8;
 constexpr Ticks kSyncInterval = 3600;
 constexpr ByteOrder kJournalOrder = ByteOrder::kBig;
 
 Ticks gLastJournalSync = 0;
+
+// The head of the journal. Of its bytes the program reads and writes only these two fields, and
+// carries the others over as they stand.
+struct JournalHeader {
+  uint32_t entryCount = 0;
+  uint64_t stamp = 0;  // the data file's change stamp after the last entry
+  std::array<uint8_t, 4> afterCount = {};
+  std::array<uint8_t, kJournalHeaderSize - 16> afterStamp = {};
+
+  // Of exactly kJournalHeaderSize bytes.
+  static JournalHeader Decode(ByteSpan bytes) {
+    ByteReader in(bytes, kJournalOrder);
+    JournalHeader header{.entryCount = in.U32()};
+    std::ranges::copy(in.Take(header.afterCount.size()), header.afterCount.begin());
+    header.stamp = in.Read<uint64_t>();
+    std::ranges::copy(in.Take(header.afterStamp.size()), header.afterStamp.begin());
+    return header;
+  }
+  Bytes Encode() const {
+    ByteWriter out(kJournalOrder);
+    out.U32(entryCount);
+    out.Append(afterCount);
+    out.Write<uint64_t>(stamp);
+    out.Append(afterStamp);
+    return out.Finish();
+  }
+};
 
 Bytes EncodeEntry(JournalOperation operation, ByteSpan data, int table, int32_t record) {
   const int process = gCurrentProcess->processNumber;
@@ -35,13 +61,12 @@ Bytes EncodeEntry(JournalOperation operation, ByteSpan data, int table, int32_t 
 }
 
 Error Append(ByteSpan entry) {
-  std::array<uint8_t, kJournalHeaderSize> header;
-  if (Error error = ReadFileAtWithRetry(gJournalFile, 0, header)) return error;
-  const uint32_t count = LoadInteger<uint32_t>(header.data(), kJournalOrder);
-  StoreInteger<uint32_t>(header.data(), count + 1, kJournalOrder);
-  if (gDataFile) {
-    StoreInteger<uint64_t>(&header[kStampOffset], gDataFile->tableList.stamp, kJournalOrder);
-  }
+  std::array<uint8_t, kJournalHeaderSize> stored;
+  if (Error error = ReadFileAtWithRetry(gJournalFile, 0, stored)) return error;
+  JournalHeader next = JournalHeader::Decode(stored);
+  ++next.entryCount;
+  if (gDataFile) next.stamp = gDataFile->tableList.stamp;
+  const Bytes header = next.Encode();
   const Result<int64_t> end = TbxGetEOF(gJournalFile);
   if (!end) return end.GetError();
   Error error = WriteFileAtWithRetry(gJournalFile, *end, entry);

@@ -14,7 +14,7 @@ constexpr int64_t kMissingTailAllowance = 1 << 20;
 
 Error LayOutFurtherSegment(Segment& segment) {
   ByteWriter out(segment.order);
-  out.U16(static_cast<uint16_t>(segment.number));
+  SegmentFileHead{.number = static_cast<uint16_t>(segment.number)}.Encode(out);
   if (Error error = segment.WriteAt(0, out.View())) return error;
   return segment.LayOut(kFirstDataOffset, kFirstDataOffset + kBitmapPageSize);
 }
@@ -130,10 +130,12 @@ Error OpenSegmentFile(Segment& segment, const FileSpec& where) {
   if (!opened) return opened.GetError();
   OwnedFile file(*opened);
   if (segment.number > 1) {
-    std::array<uint8_t, 2> word;
-    const Error error = ReadFileAtWithRetry(file.Get(), 0, word);
+    std::array<uint8_t, SegmentFileHead::kSize> start;
+    const Error error = ReadFileAtWithRetry(file.Get(), 0, start);
     if (error) return error == kErrEndOfFile ? kErrWrongSegment : error;
-    if (ByteReader(word, segment.order).U16() != segment.number) return kErrWrongSegment;
+    if (SegmentFileHead::Decode(start, segment.order)->number != segment.number) {
+      return kErrWrongSegment;
+    }
   }
   return segment.Attach(std::move(file), where);
 }
@@ -143,9 +145,9 @@ Error ReadDataFileHeader(DataFile& file) {
   std::array<uint8_t, DataFileHeader::kSize> bytes;
   if (first.FileLength() < DataFileHeader::kSize) return kErrDamagedDataFile;
   if (Error error = first.ReadAt(0, bytes)) return error;
-  const int32_t mark = LoadInteger<int32_t>(bytes.data(), kNativeOrder);
-  if (mark >= 0) return kErrDamagedDataFile;
-  first.order = file.order = mark == DataFileHeader::kMark ? kNativeOrder : ByteOrder::kBig;
+  const std::optional<ByteOrder> order = DataFileHeader::OrderOf(bytes);
+  if (!order) return kErrDamagedDataFile;
+  first.order = file.order = *order;
   ByteReader in(bytes, file.order);
   file.header = DataFileHeader::Decode(in);
   return kNoErr;
@@ -186,7 +188,8 @@ Error ReadTableList(DataFile& file) {
   const BlockAddress address = file.header.tableListAddress;
   const Result<Bytes> start = ReadStructure(file, address, TableListHeader::kSize);
   if (!start) return start.GetError();
-  const int count = ByteReader(*start, file.order).I16();
+  ByteReader head(*start, file.order);
+  const int count = TableListHeader::Decode(head).tableCount;
   if (count < 0 || count > kMaxTables) return kErrDamagedDataFile;
   const Result<Bytes> bytes = ReadStructure(file, address, TableListSize(count));
   if (!bytes) return bytes.GetError();

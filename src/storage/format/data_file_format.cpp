@@ -8,6 +8,13 @@ constexpr size_t kSegmentPathField = 256;
 
 }  // namespace
 
+std::optional<ByteOrder> DataFileHeader::OrderOf(ByteSpan start) {
+  ByteReader in(start, kNativeOrder);
+  const int32_t mark = in.I32();
+  if (!in.Ok() || mark >= 0) return std::nullopt;
+  return mark == kMark ? kNativeOrder : ByteOrder::kBig;
+}
+
 DataFileHeader DataFileHeader::Decode(ByteReader& in) {
   DataFileHeader header;
   header.mark = in.I32();
@@ -39,6 +46,15 @@ void DataFileHeader::EncodeStateWord(ByteWriter& out) const {
   out.Zeros(1);
   out.U16(operationArgument);
 }
+
+std::optional<SegmentFileHead> SegmentFileHead::Decode(ByteSpan start, ByteOrder order) {
+  ByteReader in(start, order);
+  const SegmentFileHead head{.number = in.U16()};
+  if (!in.Ok()) return std::nullopt;
+  return head;
+}
+
+void SegmentFileHead::Encode(ByteWriter& out) const { out.U16(number); }
 
 SegmentEntry SegmentEntry::Decode(ByteReader& in) {
   SegmentEntry entry;

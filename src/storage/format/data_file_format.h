@@ -55,9 +55,24 @@ struct DataFileHeader {
   static constexpr int32_t kStateWordOffset = 4;
   static constexpr int32_t kStateWordSize = 4;
 
+  // The byte order of a file from its first four bytes: the mark reads as kMark in native order;
+  // any other negative word is taken for a big-endian file. Nothing when it is no data file's.
+  static std::optional<ByteOrder> OrderOf(ByteSpan start);
   static DataFileHeader Decode(ByteReader& in);
   void Encode(ByteWriter& out) const;
   void EncodeStateWord(ByteWriter& out) const;
+};
+
+// Each segment's file after the first starts with the segment's number, so that a file that was
+// moved or swapped is not taken for another segment.
+struct SegmentFileHead {
+  static constexpr int32_t kSize = 2;
+
+  uint16_t number = 0;
+
+  // Nothing when there are fewer than kSize bytes.
+  static std::optional<SegmentFileHead> Decode(ByteSpan start, ByteOrder order);
+  void Encode(ByteWriter& out) const;
 };
 
 struct SegmentEntry {
