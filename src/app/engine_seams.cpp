@@ -7,6 +7,7 @@
 #include "selection/editors/order_by_editor.h"
 #include "selection/record_upkeep.h"
 #include "selection/sort/sort.h"
+#include "shell/desktop/print_dialog.h"
 #include "storage/dialogs/dialog_questions.h"
 #include "storage/open/storage_questions.h"
 
@@ -18,6 +19,7 @@ void InstallEngineSeams() {
   views::gAskForFontSize = ChooseFontSizeDialog;
   gRecordUpkeep = SelectionRecordUpkeep();
   gRecordUpkeep.publishOK = PublishOKVariable;
+  TbxSetPrintDialogCustomizer(CustomizePrintDialog);
   InstallRoutines();
 }
 

@@ -47,6 +47,7 @@ struct PrintJobState {
 };
 
 PrintJobState gJob;
+PrintDialogCustomizer gPrintDialogCustomizer;
 
 void Idle() {
   if (gJob.record && gJob.record->job.idleProc) gJob.record->job.idleProc();
@@ -232,30 +233,54 @@ bool TbxPrStlDialog(PrintRecord& record) {
   return true;
 }
 
+void TbxSetPrintDialogCustomizer(PrintDialogCustomizer customizer) {
+  gPrintDialogCustomizer = std::move(customizer);
+}
+
 bool TbxPrJobDialog(PrintRecord& record) {
   PrintDestination destination = ChoosePrintDestination();
   const std::string where =
       destination.queue.empty() ? "Saves a PDF file" : "Prints on " + destination.queue;
-  Window* dialog = TbxNewWindow({.bounds = Rect::FromSize({200, 150}, 300, 130),
+  std::vector<DialogItem> items{Text({96, 210, 116, 284}, "Print", DialogItemType::kButton),
+                                Text({96, 124, 116, 198}, "Cancel", DialogItemType::kButton),
+                                Text({16, 16, 32, 80}, "Copies:"),
+                                Text({16, 84, 32, 124}, "1", DialogItemType::kEditText),
+                                Text({44, 16, 60, 80}, "Pages:"),
+                                Text({44, 84, 60, 124}, "", DialogItemType::kEditText),
+                                Text({44, 132, 60, 150}, "to"),
+                                Text({44, 156, 60, 196}, "", DialogItemType::kEditText),
+                                Text({72, 16, 88, 284}, where)};
+  PrintDialogRecord custom;
+  if (gPrintDialogCustomizer) gPrintDialogCustomizer(true, custom);
+  const bool hooked = (custom.flags & kPrintDialogHookOn) && custom.hook;
+  Point size{300, 130};
+  if (hooked) {
+    PrintDialogHookCall opening{.message = PrintDialogMessage::kOpening, .items = &items,
+                                .size = &size};
+    custom.hook(opening);
+  }
+  Window* dialog = TbxNewWindow({.bounds = Rect::FromSize({200, 150}, size.h, size.v),
                                  .title = "Print",
                                  .definition = kMovableDialogWindow});
-  TbxAttachDialogItems(dialog,
-                       {Text({96, 210, 116, 284}, "Print", DialogItemType::kButton),
-                        Text({96, 124, 116, 198}, "Cancel", DialogItemType::kButton),
-                        Text({16, 16, 32, 80}, "Copies:"),
-                        Text({16, 84, 32, 124}, "1", DialogItemType::kEditText),
-                        Text({44, 16, 60, 80}, "Pages:"),
-                        Text({44, 84, 60, 124}, "", DialogItemType::kEditText),
-                        Text({44, 132, 60, 150}, "to"),
-                        Text({44, 156, 60, 196}, "", DialogItemType::kEditText),
-                        Text({72, 16, 88, 284}, where)},
-                       kPrintItem, kCancelJobItem);
+  TbxAttachDialogItems(dialog, std::move(items), kPrintItem, kCancelJobItem);
+  if (hooked) {
+    PrintDialogHookCall opened{.message = PrintDialogMessage::kOpened, .dialog = dialog};
+    custom.hook(opened);
+  }
   int item = 0;
-  while (item != kPrintItem && item != kCancelJobItem) item = TbxModalDialog();
+  while (item != kPrintItem && item != kCancelJobItem) {
+    item = TbxModalDialog();
+    if (hooked && item > kPrintDialogOwnItems) {
+      PrintDialogHookCall hit{.message = PrintDialogMessage::kItemHit, .dialog = dialog,
+                              .item = item};
+      custom.hook(hit);
+    }
+  }
   const int16_t copies = NumberOr(TbxGetDialogItemText(dialog, kCopiesItem), 1);
   const int16_t first = NumberOr(TbxGetDialogItemText(dialog, kFromItem), 1);
   const int16_t last = NumberOr(TbxGetDialogItemText(dialog, kToItem), 9999);
   TbxDisposeDialog(dialog);
+  if (gPrintDialogCustomizer) gPrintDialogCustomizer(false, custom);
   if (item != kPrintItem) return false;
   if (destination.queue.empty()) {
     const FileReply reply = TbxSFPutFile("Save the pages as:", "Print.pdf");

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/port.h"
 #include "platform/printing/print_record.h"
+#include "platform/ui/dialogs.h"
 
 // The printing driver. Pages are drawn into the printing port in points, as the print record
 // measures them; each page is recorded as a picture, and rendered at 300 dots an inch into the
@@ -37,6 +39,32 @@ struct PrintDestination {
   std::string queue;
   std::filesystem::path file;
 };
+
+// The job dialog as the program extends it. The customiser is called with true before the dialog
+// opens and with false once it has closed. When the first call leaves a hook in the record and
+// sets kPrintDialogHookOn, the hook is called as the dialog opens, with the items still to be
+// attached (the dialog's own are 1 to kPrintDialogOwnItems) and the window's size; once it is
+// open, with its items made; and for each click on an item that the hook added.
+inline constexpr uint32_t kPrintDialogHookOn = 0x1000;
+inline constexpr int kPrintDialogOwnItems = 9;
+
+enum class PrintDialogMessage : uint8_t { kOpening, kOpened, kItemHit };
+
+struct PrintDialogHookCall {
+  PrintDialogMessage message;
+  Window* dialog = nullptr;                  // kOpened and kItemHit
+  std::vector<DialogItem>* items = nullptr;  // kOpening: may be added to
+  Point* size = nullptr;                     // kOpening: of the window, may be made larger
+  int item = 0;                              // kItemHit
+};
+using PrintDialogHookProc = std::function<void(PrintDialogHookCall& call)>;
+
+struct PrintDialogRecord {
+  uint32_t flags = 0;
+  PrintDialogHookProc hook;
+};
+using PrintDialogCustomizer = std::function<void(bool enable, PrintDialogRecord& record)>;
+void TbxSetPrintDialogCustomizer(PrintDialogCustomizer customizer);
 
 void TbxPrOpen();
 void TbxPrClose();

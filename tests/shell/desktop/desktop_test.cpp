@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "platform/files/paths.h"
+#include "platform/ui/dialogs.h"
 #include "shell/desktop/document_types.h"
 #include "shell/desktop/file_dialogs.h"
+#include "shell/desktop/print_dialog.h"
 #include "shell/reporting/progress.h"
 #include "support/engine/process_fixture.h"
 #include "support/scripted_user.h"
@@ -46,6 +48,49 @@ TEST_F(DesktopTest, CancelGivesNoFileWhateverWasStoppedBefore) {
     gOperationInterrupted = true;
     EXPECT_FALSE(ShowFileDialog(std::array{"dat5"_cc}, FileDialogTitle::kOpenDataFile, true).good);
   });
+}
+
+// The check box of the print option is in the job dialog only while it is offered; its state
+// stays from one dialog to the next.
+TEST_F(DesktopTest, TheJobDialogOffersThePrintOptionAndKeepsItsState) {
+  TbxSetPrintDialogCustomizer(CustomizePrintDialog);
+  gOfferPrintOption = true;
+  gPrintOption = false;
+  PrintRecord record;
+  TbxPrintDefault(record);
+  const auto box = [] {
+    Window* dialog = TbxFrontWindow();
+    return TbxCountDialogItems(dialog) > kPrintDialogOwnItems
+               ? TbxGetControlValue(TbxGetDialogItem(dialog, kPrintDialogOwnItems + 1).control)
+               : -1;
+  };
+  std::vector<int> seen;
+  test::ScriptedUser user;
+  user.Do([&] { seen.push_back(box()); }).Click("Print option").Do([&] { seen.push_back(box()); });
+  user.Screenshot("print_job_dialog_option").Click("Cancel");
+  user.Do([&] { seen.push_back(box()); }).Click("Cancel");
+  user.Do([&] { seen.push_back(box()); }).Click("Cancel");
+  TbxPrOpen();
+  EXPECT_FALSE(TbxPrJobDialog(record));
+  EXPECT_TRUE(gPrintOption);
+  EXPECT_FALSE(TbxPrJobDialog(record));
+  gOfferPrintOption = false;
+  EXPECT_FALSE(TbxPrJobDialog(record));
+  TbxPrClose();
+  EXPECT_THAT(seen, ElementsAre(0, 1, 1, -1));
+  EXPECT_TRUE(gPrintOption);
+
+  // Disabling takes the hook and its flag out again.
+  PrintDialogRecord custom{.flags = 0x21};
+  gOfferPrintOption = true;
+  CustomizePrintDialog(true, custom);
+  EXPECT_EQ(custom.flags, 0x21u | kPrintDialogHookOn);
+  EXPECT_TRUE(custom.hook);
+  CustomizePrintDialog(false, custom);
+  EXPECT_EQ(custom.flags, 0x21u);
+  EXPECT_FALSE(custom.hook);
+  gOfferPrintOption = false;
+  TbxSetPrintDialogCustomizer({});
 }
 
 TEST_F(DesktopTest, SeveralTypesGetACombinedFilter) {
