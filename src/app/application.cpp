@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "app/startup_windows.h"
 #include "app/user_process.h"
+#include "formruntime/printing/print_job.h"
 #include "foundation/settings/cust_settings.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/frame.h"
@@ -96,6 +97,7 @@ int ApplicationMain(const Launch& launch) {
   InitGlobalsFromResources();
   if (!ApplyMemoryPreferences()) return EXIT_FAILURE;
   BuildStartupMenuBar();
+  gRunHelpMenuItem = DoAppleMenuItem;
   RegisterDocumentTypes();
   TbxInitCursor();
   return RunCycles(launch) ? EXIT_FAILURE : EXIT_SUCCESS;

@@ -10,6 +10,7 @@
 #include "forms/object_queries.h"
 #include "foundation/drawing/print_pages.h"
 #include "foundation/resources/indexed_strings.h"
+#include "platform/graphics/font.h"
 #include "platform/graphics/gworld.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/port.h"
@@ -22,6 +23,8 @@
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
 #include "shell/windows/program_window.h"
+#include "shell/windows/tool_bar.h"
+#include "foundation/settings/cust_settings.h"
 
 namespace zq {
 namespace {
@@ -45,6 +48,8 @@ struct Preview {
 
 struct PrintingProcessState {
   bool preview = false;
+  PrintCallback callback;
+  Window* callbackWindow = nullptr;
 };
 
 // The dialog that shows how far the printing has come, outside the preview. Its bar "variable1"
@@ -63,6 +68,8 @@ struct Progress {
 struct PrintJobRun {
   bool running = false;
   bool preview = false;
+  PrintCallback hooks;
+  Window* hooksWindow = nullptr;
   Preview shown;
   Progress progress;
   bool pageOpen = false;
@@ -157,24 +164,87 @@ void UpdateProgressBar() {
   TbxRGBForeColor(before);
 }
 
-// One event, for the progress dialog only: a click in it, its updates. A pass that ends the
-// dialog, or its stop button, stops the job. While the driver writes its file, nothing is taken.
-void TakeProgressEvent() {
-  DialogRecord& dialog = *gRun.progress.dialog;
-  EventRecord event;
-  if (gSwitchBlocked || !GetNextEventKeepingIdle(kEveryEvent, event)) return;
-  if (event.what == kMouseDown && TbxFindWindow(event.where).window != dialog.window) return;
-  if (event.what != kMouseDown && event.what != kUpdateEvent && event.what != kActivateEvent)
-    return;
-  const std::optional<DialogPass> pass = DispatchDialogEvent(dialog, event);
-  if (!pass) return;
-  const std::string_view name = pass->objectName;
-  if (pass->ended || (!name.empty() && name.back() == '2')) StopJob();
+// What the hooks draw in while the driver works.
+constexpr int kHookTextSize = 12;
+
+// Gives the hooks the event; one that they empty stops the job.
+void CallPrintHooks(EventRecord& event) {
+  if (!gRun.hooks) return;
+  Port* port = gRun.hooksWindow ? static_cast<Port*>(gRun.hooksWindow) : nullptr;
+  if (event.what == kPrintJobStarts) port = nullptr;
+  PrintHookCall call{.event = event, .port = port, .record = *gRun.record,
+                     .previewPage = gRun.shown.shown, .page = gRun.progress.page,
+                     .stopped = gRun.stopped};
+  gRun.hooks(call);
+  if (event.what == kNullEvent) StopJob();
 }
 
-// While the driver works: the progress dialog moves on and takes its clicks, and a process that
-// is asked to stop stops its job.
-void PrinterIdleProc() {
+// Whether the structure lets the menus and the windows be used while the driver works.
+bool MenusWhilePrinting() { return (gCust.menusWhilePrinting & 0xFF) == 1; }
+
+// A help menu item runs as at any time; the others wait until the job is done.
+void PrintMenuChoice(MenuChoice choice) {
+  if (choice.menu == kHelpMenuId && gRunHelpMenuItem) gRunHelpMenuItem(choice);
+  TbxHiliteMenu(0);
+}
+
+// A click while the driver works: in the menu bar, when the structure allows it; in the
+// progress dialog, which a pass that ends it, or its stop button, stops the job; in the hooks'
+// window, or the current one, for the hooks.
+void TakePrintClick(EventRecord& event) {
+  const WindowHit hit = TbxFindWindow(event.where);
+  if (hit.part == WindowPart::kMenuBar) {
+    if (MenusWhilePrinting()) PrintMenuChoice(MenuChoiceOfEvent(event));
+    return;
+  }
+  if (!hit.window) return;
+  if (MenusWhilePrinting() && hit.window != TbxFrontWindow()) TbxSelectWindow(hit.window);
+  FormDialog* progress = gRun.progress.dialog.get();
+  if (progress && hit.window == (*progress)->window) {
+    const std::optional<DialogPass> pass = DispatchDialogEvent(*progress, event);
+    if (!pass) return;
+    const std::string_view name = pass->objectName;
+    if (pass->ended || (!name.empty() && name.back() == '2')) StopJob();
+    return;
+  }
+  if (hit.window == gRun.hooksWindow || hit.window == gCurrentWindow) CallPrintHooks(event);
+}
+
+// One event for the progress dialog or the hooks. While the driver writes its file nothing is
+// taken. Before the pages start, or when no event came, the hooks get an update of their window.
+void TakePrintEvent() {
+  if (gSwitchBlocked || gRun.stopped) return;
+  EventRecord event;
+  const bool got = GetNextEventKeepingIdle(kEveryEvent, event);
+  FormDialog* progress = gRun.progress.dialog.get();
+  const bool forDialog = got && progress && event.window == (*progress)->window;
+  if (gRun.hooks && !forDialog &&
+      (!got || event.what == kUpdateEvent || gRun.progress.page == Progress::kNotStarted)) {
+    event = {.what = kUpdateEvent, .window = gRun.hooksWindow};
+    return CallPrintHooks(event);
+  }
+  if (!got) return;
+  switch (event.what) {
+    case kMouseDown: return TakePrintClick(event);
+    case kKeyDown:
+    case kAutoKey: return CallPrintHooks(event);
+    case kUpdateEvent:
+    case kActivateEvent:
+      if (forDialog) {
+        const std::optional<DialogPass> pass = DispatchDialogEvent(*progress, event);
+        if (pass && pass->ended) StopJob();
+      } else if (event.what == kUpdateEvent &&
+                 (event.window == gRun.hooksWindow || event.window == gCurrentWindow)) {
+        CallPrintHooks(event);
+      }
+      return;
+    default: return;
+  }
+}
+
+// While the driver works: the progress dialog moves on, a process that is asked to stop stops
+// its job, and one event is taken.
+void PrintIdleEvents() {
   Progress& progress = gRun.progress;
   if (progress.dialog && progress.page != Progress::kNotStarted) {
     if (progress.page == Progress::kPageBegun) {
@@ -186,8 +256,14 @@ void PrinterIdleProc() {
     UpdateProgressBar();
   }
   if (gCurrentProcess->abortRequested) StopJob();
-  if (progress.dialog && !gRun.stopped) TakeProgressEvent();
+  const ScopedTextState text;
+  TbxTextFont(kApplicationFont);
+  TbxTextSize(kHookTextSize);
+  TbxTextFace(0);
+  TakePrintEvent();
 }
+
+void PrinterIdleProc() { PrintIdleEvents(); }
 
 // Outside the preview, the dialog in which the printing is followed.
 void OpenProgress(const PrintRecord& record) {
@@ -205,13 +281,22 @@ void CloseProgress() {
   gRun.progress = {};
 }
 
-void StartJob(PrintRecord& record) {
+// Sets up the job: the preview, the progress dialog, or the hooks, which are told that it starts.
+void PrintWithPreview(PrintRecord& record) {
+  const PrintingProcessState& state = gCurrentProcess->State<PrintingProcessState>();
   gRun = {};
   gRun.running = true;
-  gRun.preview = gCurrentProcess->State<PrintingProcessState>().preview;
+  gRun.preview = state.preview;
   gRun.record = &record;
   record.job.idleProc = PrinterIdleProc;
-  if (!gRun.preview) OpenProgress(record);
+  if (!gRun.preview && state.callback) {
+    gRun.hooks = state.callback;
+    gRun.hooksWindow = state.callbackWindow;
+    EventRecord start{.what = kPrintJobStarts};
+    CallPrintHooks(start);
+  } else if (!gRun.preview) {
+    OpenProgress(record);
+  }
   PrinterIdleProc();
   gRun.progress.page = 0;
   gPrinterOwner = gCurrentProcess->processNumber;
@@ -334,6 +419,10 @@ void FinishJob(bool print) {
   if (!print && !gRun.preview) TbxPrSetError(kPrintAborted);
   gPrintingPort = nullptr;
   gRun.record->job.idleProc = nullptr;
+  if (gRun.hooks) {
+    EventRecord end{.what = kPrintJobEnds};
+    CallPrintHooks(end);
+  }
   CloseProgress();
   ClosePrintDriver();
   gRun.running = false;
@@ -367,7 +456,7 @@ bool PageSetupDialogGuarded(PrintRecord& record) {
 Port* BeginPrintPageForForm(PrintRecord& record) {
   if (!gRun.running) {
     if (!OpenPrintDriver()) return nullptr;
-    StartJob(record);
+    PrintWithPreview(record);
   }
   PrinterIdleProc();
   if (gRun.stopped || TbxPrError() != kPrintNoError) return nullptr;
@@ -397,6 +486,12 @@ void EndPreviewPage() {
   }
   EndPrintPage(gRun.document);
   gRun.pageOpen = false;
+}
+
+void SetPrintCallback(PrintCallback callback, Window* window) {
+  PrintingProcessState& state = gCurrentProcess->State<PrintingProcessState>();
+  state.callback = std::move(callback);
+  state.callbackWindow = state.callback ? window : nullptr;
 }
 
 void SetPrintPreview(bool preview) {

@@ -15,11 +15,40 @@
 // prints the page shown, moves between the pages, zooms or stops; moving past the last page
 // recorded lets the caller draw the next one.
 
+#include <functional>
+
 #include "platform/printing/print_record.h"
+#include "platform/ui/events.h"
+#include "platform/ui/menus.h"
 
 namespace zq {
 
 struct Port;
+struct Window;
+
+// Whoever follows a job in place of the progress dialog: it gets kPrintJobStarts when the job
+// starts, then while the driver works the updates of its window (also when nothing happens) and
+// the clicks and keys in it, and kPrintJobEnds at the end. Emptying the event (kNullEvent) stops
+// the job.
+inline constexpr int kPrintJobStarts = 16;
+inline constexpr int kPrintJobEnds = 17;
+
+struct PrintHookCall {
+  EventRecord& event;
+  Port* port;  // the window's; null at the start
+  PrintRecord& record;
+  int previewPage;
+  uint16_t page;  // kPageBegun when a page has begun, then how far the driver has come
+  bool stopped;
+};
+using PrintCallback = std::function<void(PrintHookCall& call)>;
+
+// For the running process's next jobs; an empty callback gives the progress dialog back.
+void SetPrintCallback(PrintCallback callback, Window* window);
+
+// A choice of the help menu made while the driver works, when the structure lets menus be used
+// then: the program runs it as at any time.
+inline void (*gRunHelpMenuItem)(MenuChoice choice) = nullptr;
 
 // The number of the process that owns the printer; negated while its job is being set up, 0 when
 // the printer is free.

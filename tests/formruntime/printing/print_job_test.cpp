@@ -20,6 +20,9 @@
 #include "platform/ui/windows.h"
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
+#include "shell/windows/program_window.h"
+#include "foundation/settings/cust_settings.h"
+#include "platform/ui/menus.h"
 #include "support/engine/dialog_fixture.h"
 #include "support/screenshot.h"
 
@@ -167,6 +170,87 @@ PROCESS_TEST(PrintJobTest, TheProgressDialogFollowsTheJobAndItsStopButtonStopsIt
   EXPECT_FALSE(fs::exists(folder / "progress.pdf.part"));
 }
 
+Window* FindWindowTitled(std::string_view title) {
+  for (Window* window = TbxFirstWindow(); window; window = window->nextWindow)
+    if (window->visible && window->title == title) return window;
+  return nullptr;
+}
+
+std::vector<MenuChoice> gHelpChoices;
+
+// A caller that follows its job itself gets the start, the events of its window while the driver
+// works and the end; no progress dialog opens. The help menu stays usable when the structure says
+// so. Emptying an event stops the job, and leaves no file.
+PROCESS_TEST(PrintJobTest, HooksFollowTheJobInPlaceOfTheProgressDialogAndMayStopIt) {
+  Window* own = NewProgramWindow({.bounds = Rect::FromSize({300, 300}, 200, 100), .title = "Own"});
+  ASSERT_NE(own, nullptr);
+  std::vector<int> seen;
+  std::string typed;
+  bool progressShown = false;
+  bool portAtStart = true;
+  SetPrintCallback(
+      [&](PrintHookCall& call) {
+        seen.push_back(call.event.what);
+        if (call.event.what == kPrintJobStarts) portAtStart = call.port != nullptr;
+        if (call.event.IsKey()) typed += char(call.event.message & 0xFF);
+        if (call.event.what == kUpdateEvent && call.event.window) {
+          TbxBeginUpdate(call.event.window);
+          TbxEndUpdate(call.event.window);
+        }
+        progressShown |= FindWindowTitled("Printing") != nullptr;
+      },
+      own);
+  const ScopedValue menus(gCust.menusWhilePrinting, int16_t{1});
+  const ScopedValue help(gRunHelpMenuItem, +[](MenuChoice choice) {
+    gHelpChoices.push_back(choice);
+  });
+
+  const fs::path pdf = folder / "hooked.pdf";
+  PrintRecord record;
+  ASSERT_TRUE(AskForJob(record, pdf));
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_NE(BeginPrintPageForForm(record), nullptr);
+    if (page == 0) {
+      script.Desktop().Send({.kind = Input::Kind::kKey, .character = 'k'});
+      TbxPostMenuCommand({kHelpMenuId, 2});
+      SleepTicks(2);  // the events wait in the process's queue for the driver's next look
+    }
+    TbxPaintRect(Rect::FromSize({72 + 144 * page, 72}, 72, 72));
+    EndPreviewPage();
+  }
+  EndPrintJob();
+  EXPECT_EQ(PrintJobError(), kPrintNoError);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), kPrintJobStarts);
+  EXPECT_EQ(seen.back(), kPrintJobEnds);
+  EXPECT_THAT(seen, testing::Contains(kUpdateEvent));
+  EXPECT_FALSE(portAtStart);
+  EXPECT_EQ(typed, "k");
+  EXPECT_THAT(gHelpChoices, testing::ElementsAre(MenuChoice{kHelpMenuId, 2}));
+  EXPECT_FALSE(progressShown);
+  EXPECT_EQ(InkOfPages(pdf).size(), 2u);
+
+  const fs::path stopped = folder / "stopped.pdf";
+  SetPrintCallback(
+      [](PrintHookCall& call) {
+        if (call.event.what == kUpdateEvent) call.event.what = kNullEvent;
+      },
+      own);
+  ASSERT_TRUE(AskForJob(record, stopped));
+  int pages = 0;
+  while (pages < 20 && BeginPrintPageForForm(record)) {
+    EndPreviewPage();
+    ++pages;
+  }
+  EXPECT_LT(pages, 20);
+  EndPrintJob();
+  SetPrintCallback({}, nullptr);
+  EXPECT_EQ(PrintJobError(), kPrintAborted);
+  EXPECT_FALSE(fs::exists(stopped));
+  EXPECT_FALSE(fs::exists(folder / "stopped.pdf.part"));
+  TbxCloseWindow(own);
+}
+
 PROCESS_TEST(PrintJobTest, APreviewOfTwoPagesIsBrowsedAndPrintsThePageShown) {
   const fs::path pdf = folder / "shown.pdf";
   PrintRecord record;
@@ -192,12 +276,6 @@ PROCESS_TEST(PrintJobTest, APreviewOfTwoPagesIsBrowsedAndPrintsThePageShown) {
   const std::vector<Rect> printed = InkOfPages(pdf);
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_EQ(printed[0], Rect::FromSize({72, 72}, 72, 72));
-}
-
-Window* FindWindowTitled(std::string_view title) {
-  for (Window* window = TbxFirstWindow(); window; window = window->nextWindow)
-    if (window->visible && window->title == title) return window;
-  return nullptr;
 }
 
 PROCESS_TEST(PrintJobTest, ASecondProcessWaitsForThePrinterInAWindowOfItsOwn) {
