@@ -1,0 +1,131 @@
+#include "forms/graphs/graph_record.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/graphics/picture.h"
+#include "support/screenshot.h"
+#include "support/tool_resources.h"
+
+namespace zq {
+namespace {
+
+constexpr Rect kGraphRect{0, 0, 300, 460};
+
+GraphRecord Sample(GraphKind kind) {
+  GraphRecord record;
+  record.kind = kind;
+  for (const char* label : {"North", "South", "East", "West"}) record.labels.emplace_back(label);
+  record.series = {{PString<21>("Apples"), {3, 7, 12, 5}},
+                   {PString<21>("Pears"), {4, -2, 6, 8}},
+                   {PString<21>("Plums"), {1, 3, 2, 9}}};
+  return record;
+}
+
+class GraphTest : public testing::Test {
+ protected:
+  test::ToolResources resources;
+};
+
+TEST_F(GraphTest, TheValueAxisTakesWholeStepsAndNoneForAnEmptyRange) {
+  GraphRecord record = Sample(GraphKind::kBars);
+  record.series = {{PString<21>("One"), {3, 7, 12}}};
+  record.labels.resize(3);
+  const ValueScale scale = ComputeValueScale(record, kGraphRect, 60, 60);
+  EXPECT_EQ(scale.minimum, 0) << "a minimum above 0 comes down to it";
+  EXPECT_EQ(scale.axisRange, 15);
+  EXPECT_DOUBLE_EQ(scale.pixelsPerUnit, 225.0 / 15);
+
+  const AxisSteps steps = ComputeAxisSteps(12);
+  EXPECT_EQ(steps.steps, 15);
+
+  // A fixed range of no width, values that are no numbers, and a plot too low for a step.
+  GraphRecord flat = record;
+  flat.yAutoScale = false;
+  flat.yMin = flat.yMax = 4;
+  GraphRecord unnumbered = record;
+  unnumbered.series[0].values = {std::nan(""), INFINITY, 1};
+  for (const GraphRecord& each : {flat, unnumbered}) {
+    EXPECT_EQ(ComputeValueScale(each, kGraphRect, 60, 60).tickSpacing, 0);
+  }
+  EXPECT_EQ(ComputeValueScale(record, {0, 0, 80, 460}, 60, 60).tickSpacing, 0);
+  GraphRecord percent = record;
+  percent.kind = GraphKind::kPercentBars;
+  EXPECT_EQ(ComputeValueScale(percent, {0, 0, 90, 460}, 60, 60).tickSpacing, 0);
+  for (const GraphRecord& each : {flat, unnumbered}) {
+    TestCanvas canvas(460, 300);
+    DrawChart(each, kGraphRect);  // the cross, and no endless tick loop
+    EXPECT_EQ(canvas.At(230, 150), kBlackPixel);
+  }
+}
+
+TEST_F(GraphTest, APieOfOneOneAndTwoIsAQuarterAQuarterAndAHalf) {
+  GraphRecord record = Sample(GraphKind::kPie);
+  record.labels.resize(4);
+  record.series = {{PString<21>("Share"), {1, 1, -3, 2}}};
+  const std::vector<PieSlice> slices = PieSlices(record);
+  ASSERT_EQ(slices.size(), 3) << "no slice for a value below 0";
+  EXPECT_EQ(slices[0].start, 0);
+  EXPECT_EQ(slices[0].arc, 90);
+  EXPECT_EQ(slices[1].start, 90);
+  EXPECT_EQ(slices[1].arc, 90);
+  EXPECT_EQ(slices[2].value, 3);
+  EXPECT_EQ(slices[2].start, 180);
+  EXPECT_EQ(slices[2].arc, 180);
+
+  record.series[0].values = {0, 0, 0, 0};
+  EXPECT_TRUE(PieSlices(record).empty());
+  TestCanvas canvas(460, 300);
+  DrawChart(record, kGraphRect);
+  EXPECT_EQ(record.legendCells.size(), 4) << "the legend lists every value";
+}
+
+// Every kind, for the eye; the legend's cells are kept for the clicks of the palette editing.
+TEST_F(GraphTest, EachKindIsDrawnWithItsLegend) {
+  const std::pair<GraphKind, const char*> kinds[] = {
+      {GraphKind::kBars, "bars"},          {GraphKind::kPercentBars, "percent_bars"},
+      {GraphKind::kStackedBars, "stacked"}, {GraphKind::kLines, "lines"},
+      {GraphKind::kStackedAreas, "areas"}, {GraphKind::kPoints, "points"},
+      {GraphKind::kPie, "pie"},            {GraphKind::kPictures, "pictures"}};
+  for (const auto& [kind, name] : kinds) {
+    GraphRecord record = Sample(kind);
+    record.horizontalGrid = true;
+    if (kind == GraphKind::kPie) record.series[0].values = {1, 1, 2, 4};
+    if (kind == GraphKind::kPictures) record.legendCells = {Rect{1, 2, 3, 4}};
+    TestCanvas canvas(460, 300);
+    DrawChart(record, kGraphRect);
+    SaveScreenshot(canvas.portBits, std::string("graph_") + name);
+    EXPECT_NE(InkBounds(canvas.portBits), Rect{}) << name;
+    if (kind == GraphKind::kPictures) {
+      EXPECT_EQ(record.legendCells, std::vector<Rect>{Rect(1, 2, 3, 4)}) << "left alone";
+    } else {
+      const size_t cells = kind == GraphKind::kPie ? 4 : 3;
+      ASSERT_EQ(record.legendCells.size(), cells) << name;
+      const Rect& first = record.legendCells[0];
+      EXPECT_EQ(first.Width(), 8) << name;
+      EXPECT_LT(CountPixels(canvas.portBits, first, kWhitePixel), 64) << name << ": the swatch";
+    }
+  }
+}
+
+TEST_F(GraphTest, AnXYGraphPlacesItsPointsByTheLabels) {
+  GraphRecord record = Sample(GraphKind::kLines);
+  record.xScaleAxis = true;
+  record.verticalGrid = true;
+  record.labelKind = LabelKind::kReal;
+  record.labels = {PString<21>("1"), PString<21>("2"), PString<21>("4"), PString<21>("8")};
+  const ValueScale scale = ComputeValueScale(record, kGraphRect, 60, 60);
+  const XScale x = ComputeXScale(record, scale);
+  EXPECT_EQ(x.minimum, 0);
+  EXPECT_GT(x.pixelsPerUnit, 0);
+  TestCanvas canvas(460, 300);
+  DrawChart(record, kGraphRect);
+  SaveScreenshot(canvas.portBits, "graph_xy");
+
+  record.labels = {PString<21>("5"), PString<21>("5"), PString<21>("5"), PString<21>("5")};
+  record.xAutoScale = false;
+  record.xMin = record.xMax = 5;
+  EXPECT_EQ(ComputeXScale(record, scale).pixelsPerUnit, 0) << "no width: no x scale";
+}
+
+}  // namespace
+}  // namespace zq
