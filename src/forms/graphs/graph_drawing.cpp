@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "forms/graphs/graph_palette.h"
 #include "forms/graphs/graph_record.h"
 #include "foundation/drawing/colours.h"
 #include "foundation/numbers/real_math.h"
@@ -36,8 +37,6 @@ constexpr int kMaxMarkedSeries = 8;
 constexpr size_t kMostLabelText = 80;
 constexpr int kXLabelSize = 9;
 constexpr StringItem kPercentFormat{101, 2};
-constexpr FourCC kPatternListType = "PAT#"_cc;
-constexpr FourCC kColourListType = "COL#"_cc;
 constexpr FourCC kPictureType = "PICT"_cc;
 constexpr RGBColor kGridGrey{0x8000, 0x8000, 0x8000};
 
@@ -129,7 +128,9 @@ void DrawCross(const Rect& rect) {
 
 GraphPalette LoadGraphPalette() {
   GraphPalette palette;
-  ByteReader patterns(TbxGetResource(kPatternListType, kSeriesPatternList).Span(), kNativeOrder);
+  const Bytes patternList = SeriesPatternList();
+  const Bytes colourList = SeriesColourList();
+  ByteReader patterns(patternList, kNativeOrder);
   const int16_t count = patterns.I16();
   for (int i = 0; i < count && patterns.Remaining() >= 8; ++i) {
     Pattern pattern;
@@ -137,7 +138,7 @@ GraphPalette LoadGraphPalette() {
     std::ranges::copy(rows, pattern.begin());
     palette.patterns.push_back(pattern);
   }
-  ByteReader pairs(TbxGetResource(kColourListType, kSeriesColourList).Span(), kNativeOrder);
+  ByteReader pairs(colourList, kNativeOrder);
   while (pairs.Remaining() >= 4) palette.pairs.push_back({pairs.I16(), pairs.I16()});
   return palette;
 }

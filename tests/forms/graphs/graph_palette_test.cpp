@@ -1,0 +1,94 @@
+#include "forms/graphs/graph_palette.h"
+
+#include <gmock/gmock.h>
+
+#include "forms/dialogs/pattern_dialog.h"
+#include "formruntime/dialogs/layer_dialog_filters.h"
+#include "platform/memory/byte_reader.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/windows.h"
+#include "support/engine/dialog_fixture.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+std::vector<Pattern> Patterns(ByteSpan list) {
+  ByteReader in(list, kNativeOrder);
+  std::vector<Pattern> patterns(std::max<int>(0, in.I16()));
+  for (Pattern& each : patterns) std::ranges::copy(in.Take(8), each.begin());
+  return patterns;
+}
+std::vector<int16_t> Words(ByteSpan list) {
+  ByteReader in(list, kNativeOrder);
+  std::vector<int16_t> words;
+  while (in.Remaining() >= 2) words.push_back(in.I16());
+  return words;
+}
+Pattern Rows(uint8_t row) { return Pattern{row, row, row, row, row, row, row, row}; }
+
+TEST(GraphPaletteTest, AShortListGrowsByRepeatingItsEntries) {
+  Bytes six = {6, 0};
+  for (uint8_t i = 1; i <= 6; ++i) six.insert(six.end(), 8, i);
+  const std::vector<Pattern> nine = Patterns(SetPatternListEntry(six, 9, Rows(0x99)));
+  ASSERT_EQ(nine.size(), 9);
+  EXPECT_EQ(nine[6], Rows(1));
+  EXPECT_EQ(nine[7], Rows(2));
+  EXPECT_EQ(nine[8], Rows(0x99));
+  EXPECT_EQ(Patterns(SetPatternListEntry({}, 2, Rows(7))),
+            (std::vector<Pattern>{Pattern{}, Rows(7)}));
+
+  const Bytes two = {1, 0, 2, 0, 3, 0, 4, 0};
+  EXPECT_THAT(Words(SetColourListEntry(two, 5, {9, 10})),
+              testing::ElementsAre(1, 2, 3, 4, 1, 2, 3, 4, 9, 10));
+
+  GraphRecord record;
+  const std::pair<GraphKind, PaletteCell> cells[] = {
+      {GraphKind::kBars, {4, 3}}, {GraphKind::kStackedBars, {3, 3}}, {GraphKind::kPie, {4, 3}}};
+  for (const auto& [kind, cell] : cells) {
+    record.kind = kind;
+    ASSERT_TRUE(PaletteCellOf(record, 3));
+    EXPECT_EQ(PaletteCellOf(record, 3)->patternNumber, cell.patternNumber);
+    EXPECT_EQ(PaletteCellOf(record, 3)->colourPair, cell.colourPair);
+  }
+  record.kind = GraphKind::kPictures;
+  EXPECT_FALSE(PaletteCellOf(record, 3));
+}
+
+using PatternDialogTest = DialogTest;
+
+// The structure gets lists of its own; the tool's stay as they were.
+PROCESS_TEST(PatternDialogTest, APatternChosenForTheThirdSeriesIsStoredInTheStructure) {
+  OpenSample(0);
+  const Bytes toolPatterns(SeriesPatternList());
+  GraphRecord record;
+  record.kind = GraphKind::kBars;
+  record.labels = {PString<21>("A"), PString<21>("B")};
+  record.series = {{PString<21>("One"), {1, 2}}, {PString<21>("Two"), {2, 1}},
+                   {PString<21>("Three"), {3, 3}}};
+  Window* window = TbxNewWindow({.bounds = Rect::FromSize({20, 60}, 460, 300), .title = "Graph"});
+  TbxSetPort(window);
+  const Rect rect{0, 0, 300, 460};
+  DrawChart(record, rect);
+  ASSERT_EQ(record.legendCells.size(), 3);
+  const Point swatch = record.legendCells[2].Centre();
+
+  HandleGraphLegendClick(record, rect, {4, 4});  // outside every swatch: nothing opens
+  script.Screenshot("pattern_dialog_open");
+  script.ClickAt([] { return TbxFrontWindow()->ToGlobal(Point{60, 44}); });
+  script.ClickAt([] { return TbxFrontWindow()->ToGlobal(Point{212 + 2 + 9 * 3, 36 + 2 + 9 * 5}); });
+  script.Screenshot("pattern_dialog_chosen").Click("OK");
+  HandleGraphLegendClick(record, rect, swatch + rect.TopLeft());
+  TbxCloseWindow(window);
+
+  const std::vector<Pattern> stored = Patterns(SeriesPatternList());
+  ASSERT_GE(stored.size(), 4);
+  EXPECT_EQ(stored[3], kBlackPattern);
+  EXPECT_EQ(Words(SeriesColourList())[4], 256 + 5 * 16 + 3) << "pair 3 takes the grid's colour";
+  EXPECT_EQ(Bytes(TbxGetResource("PAT#"_cc, kSeriesPatternList).Span().begin(),
+                  TbxGetResource("PAT#"_cc, kSeriesPatternList).Span().end()),
+            toolPatterns);
+}
+
+}  // namespace
+}  // namespace zq
