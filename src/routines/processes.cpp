@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <optional>
@@ -9,12 +10,17 @@
 #include "language/tokens/method_table.h"
 #include "language/values/host.h"
 #include "language/values/variables.h"
+#include "formruntime/entry/entry_process.h"
 #include "routines/install.h"
+#include "routines/table_argument.h"
 #include "shell/process/front_process.h"
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
 #include "shell/process/semaphores.h"
 #include "shell/reporting/errors.h"
+#include "shell/windows/window_list.h"
+#include "storage/records/record_locks.h"
+#include "storage/records/table_descriptor.h"
 
 // The routines on the cooperative processes as the scheduler keeps them. Processes 1 and 2 are
 // the system's own: they are never paused or delayed from a method.
@@ -39,6 +45,15 @@ enum ProcessRoutine : int {
   kProperties = 336,
   kUserProcessCount = 343,
   kSetRealTolerance = 623,
+  kSetSettings = 302,
+  kClearEventFlag = 321,
+  kFrontProcess = 327,
+  kCallProcess = 329,
+  kRecordLockOwner = 353,
+  kAuxiliaryWord = 369,
+  kSetReference = 396,
+  kEntryCount = 398,
+  kEntryValues = 399,
   kWriteVariables = 370,
   kReadVariables = 371,
   kProcessNamed = 372,
@@ -58,6 +73,28 @@ constexpr int32_t kLeastStack = 16000;
 constexpr double kCoarsestTolerance = 0.001;
 constexpr size_t kLongestMethodText = 80;
 constexpr size_t kLongestMethodName = 31;
+constexpr int kEveryProcess = -1;
+constexpr int32_t kRecordWithoutAddress = -1;
+
+// What a method keeps in its process's record for other code to read: two settings words, an
+// auxiliary word, a reference (a number with a variable or a name) and a list of entries. Nothing
+// in this system reads them yet; the routines keep and give them back all the same.
+struct ProcessWords {
+  std::array<int16_t, 2> settings{};
+  bool settingsSet = false;
+  int32_t auxiliaryWord = 0;
+  int32_t reference = 0;
+  std::optional<VariableRef> referenceVariable;
+  std::string referenceText;  // the variable's value when it was given
+  Str31 referenceName;
+  struct Entry {
+    int32_t first = 0;
+    int16_t second = 0;
+    int16_t third = 0;
+  };
+  std::vector<Entry> entries;
+};
+ProcessWords& Words() { return gCurrentProcess->State<ProcessWords>(); }
 
 int ProcessArgument(RoutineCallFrame& frame) { return GetArgLong(frame, 1); }
 
@@ -145,6 +182,84 @@ void TestAndSet(RoutineCallFrame& frame) {
 void SetRealTolerance(RoutineCallFrame& frame) {
   const double tolerance = GetArgReal(frame, 1);
   if (tolerance <= kCoarsestTolerance) gRealEpsilon = tolerance;
+}
+
+void SetSettings(RoutineCallFrame& frame) {
+  int32_t second = 0;
+  (void)GetOptionalArgLong(frame, 2, second);
+  ProcessWords& words = Words();
+  words.settings = {static_cast<int16_t>(GetArgLong(frame, 1)), static_cast<int16_t>(second)};
+  words.settingsSet = true;
+}
+
+// The event method clears it to keep the event from the window it was meant for.
+void ClearEventFlag(RoutineCallFrame&) { gPassEventOn = false; }
+
+// The owner of the front window; with an argument, of the front-most program window, palettes and
+// the tool bar left out.
+void FrontProcess(RoutineCallFrame& frame) {
+  const Window* front = frame.Count() >= 1 ? FrontWindowOfProcess() : TbxFrontWindow();
+  SetResultLong(frame, front ? ProcessOfWindow(front) : 0);
+}
+
+// The process's windows hear of the call at its next idle pass; -1 calls every process.
+void CallProcess(RoutineCallFrame& frame) {
+  const int number = ProcessArgument(frame);
+  for (int other = 1; other <= ProcessCount(); ++other) {
+    ProcessRecord* process = ProcessByNumber(other);
+    if (!process || process->ended || (number != kEveryProcess && other != number)) continue;
+    process->State<EntryProcessState>().validationRequested = true;
+  }
+}
+
+// The process that holds the table's current record. This system knows no users or machines.
+void RecordLockOwnerRoutine(RoutineCallFrame& frame) {
+  const bool tableGiven = GetArgField(frame, 1) != nullptr;
+  const int table = TableOrDefault(frame, 1);
+  if (!table) return;
+  const int first = tableGiven ? 2 : 1;
+  const int32_t record = TableState(table).currentRecordNumber;
+  const int owner = record < 0 ? kRecordWithoutAddress : RecordLockOwner(table, record);
+  const ProcessRecord* holder = owner > 0 ? ProcessByNumber(owner) : nullptr;
+  AssignLongToArgument(frame, first, owner);
+  AssignValueToArgument(frame, first + 1, TypedValue::Text(""));
+  AssignValueToArgument(frame, first + 2, TypedValue::Text(""));
+  AssignValueToArgument(frame, first + 3,
+                        TypedValue::Text(holder ? holder->name.View() : std::string_view()));
+}
+
+void AuxiliaryWord(RoutineCallFrame& frame) { SetResultLong(frame, Words().auxiliaryWord); }
+
+// A single argument clears the reference. Otherwise a variable is kept with its current text, and
+// a string as the reference's name.
+void SetReference(RoutineCallFrame& frame) {
+  ProcessWords& words = Words();
+  words.reference = frame.Count() >= 2 ? GetArgLong(frame, 1) : 0;
+  words.referenceVariable.reset();
+  words.referenceText.clear();
+  words.referenceName = Str31();
+  if (words.reference == 0) return;
+  if (const VariableRef* variable = GetArgVariable(frame, 2)) {
+    words.referenceVariable = *variable;
+    words.referenceText = GetArgText(frame, 2);
+  } else {
+    words.referenceName = Str31(GetArgText(frame, 2));
+  }
+}
+
+void EntryCount(RoutineCallFrame& frame) {
+  SetResultLong(frame, static_cast<int32_t>(Words().entries.size()));
+}
+
+// Entry n (from 1); any other n leaves the variables alone.
+void EntryValues(RoutineCallFrame& frame) {
+  const std::vector<ProcessWords::Entry>& entries = Words().entries;
+  const int32_t n = GetArgLong(frame, 1);
+  if (n < 1 || static_cast<size_t>(n) > entries.size()) return;
+  const ProcessWords::Entry& entry = entries[static_cast<size_t>(n) - 1];
+  AssignLongToArgument(frame, 2, entry.first);
+  AssignLongToArgument(frame, 3, entry.second);
+  AssignLongToArgument(frame, 4, entry.third);
 }
 
 // The process whose variables the routines reach: the absolute value of the first argument, and
@@ -259,6 +374,15 @@ void InstallProcessRoutines() {
     InstallRoutine(number, ExchangeVariables);
   }
   InstallRoutine(kProcessNamed, ProcessNamed);
+  InstallRoutine(kSetSettings, SetSettings);
+  InstallRoutine(kClearEventFlag, ClearEventFlag);
+  InstallRoutine(kFrontProcess, FrontProcess);
+  InstallRoutine(kCallProcess, CallProcess);
+  InstallRoutine(kRecordLockOwner, RecordLockOwnerRoutine);
+  InstallRoutine(kAuxiliaryWord, AuxiliaryWord);
+  InstallRoutine(kSetReference, SetReference);
+  InstallRoutine(kEntryCount, EntryCount);
+  InstallRoutine(kEntryValues, EntryValues);
 }
 
 }  // namespace zq

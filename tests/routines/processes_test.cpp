@@ -1,8 +1,14 @@
+#include "formruntime/entry/entry_process.h"
+#include "language/interpreter/language_processes.h"
 #include "language/values/variable_table.h"
 #include "language/values/variables.h"
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
 #include "shell/process/semaphores.h"
+#include "shell/windows/window_list.h"
+#include "platform/ui/windows.h"
+#include "routines/data_fixture.h"
+#include "storage/records/record_locks.h"
 #include "support/engine/language_host.h"
 
 // Methods that look at and steer the other processes, as the scheduler sees them.
@@ -153,6 +159,79 @@ Write variables of a process(0;label;"lost"))"},
   (void)Run("Refuse");
   EXPECT_EQ(LanguageError(), static_cast<Error>(-1));
   EXPECT_EQ(theirs.Find("label")->value.AsText(), "sent");
+}
+
+PROCESS_TEST(ProcessRoutines, CallAProcessAndFindTheFrontOneAndTheEventFlag) {
+  OpenWithMethods({{"Call", "Call on a process(worker)"},
+                   {"CallAll", "Call on a process(-1)"},
+                   {"Owners", "front:=Process at the front\nprogram:=Process at the front(1)"},
+                   {"Unflag", "Clear event flag"}});
+  const int worker = CreateProcess(
+      [] {
+        gCurrentProcess->startPending = false;
+        for (;; SleepTicks(1)) {}
+      },
+      {.name = "worker"});
+  ASSERT_GT(worker, 0);
+  SetVariableValue("worker", TypedValue::Longint(worker));
+  const auto called = [](int number) {
+    const EntryProcessState* state = ProcessByNumber(number)->FindState<EntryProcessState>();
+    return state && state->validationRequested;
+  };
+  ASSERT_TRUE(Run("Call"));
+  EXPECT_TRUE(called(worker));
+  EXPECT_FALSE(called(CurrentProcessNumber()));
+  ASSERT_TRUE(Run("CallAll"));
+  EXPECT_TRUE(called(CurrentProcessNumber()));
+
+  Window* window = TbxNewWindow({.bounds = {100, 100, 200, 300}, .title = "Theirs"});
+  SetWindowOwner(window, worker);
+  ASSERT_EQ(TbxFrontWindow(), window);
+  ASSERT_EQ(ProcessOfWindow(window), worker);
+  ASSERT_TRUE(Run("Owners"));
+  EXPECT_EQ(Real("front"), worker);
+  EXPECT_EQ(Real("program"), worker);
+
+  gPassEventOn = true;
+  ASSERT_TRUE(Run("Unflag"));
+  EXPECT_FALSE(gPassEventOn);
+  EXPECT_EQ(LanguageError(), kNoErr);
+}
+
+// The words that a method keeps in its process for other code: its own only.
+PROCESS_TEST(ProcessRoutines, KeepTheProcessWords) {
+  OpenWithMethods({{"Words", R"(Set the process settings(3;4)
+Set the process reference(7;v)
+word:=Auxiliary word of the process
+entries:=Count of process list entries
+e:=-5
+Entry of the process list(1;e;e;e)
+Entry of the process list(0;e;e;e))"}});
+  SetVariableValue("v", TypedValue::Text("x"));
+  ASSERT_TRUE(Run("Words"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("word"), 0);
+  EXPECT_EQ(Real("entries"), 0);
+  EXPECT_EQ(Real("e"), -5);  // no such entry: left alone
+}
+
+using RecordLockRoutines = DataRoutineTest;
+
+PROCESS_TEST(RecordLockRoutines, NameTheProcessThatHoldsTheRecord) {
+  OpenItems(3);
+  RunText("Go to a record by its number([Items];1)");
+  RunText("Who locks the record([Items];p;lockUser;lockMachine;lockName)");
+  EXPECT_EQ(Real("p"), 0);
+  EXPECT_EQ(Text("lockName"), "");
+  SetRecordLockOwner(1, 1, CurrentProcessNumber());
+  RunText("Who locks the record(p;lockUser;lockMachine;lockName)");  // the default table
+  EXPECT_EQ(Real("p"), CurrentProcessNumber());
+  EXPECT_EQ(Text("lockName"), ProcessByNumber(CurrentProcessNumber())->name.View());
+  EXPECT_EQ(Text("lockUser"), "");
+  SetRecordLockOwner(1, 1, 0);
+  RunText("Start a new record([Items])");
+  RunText("Who locks the record([Items];p;lockUser;lockMachine;lockName)");
+  EXPECT_EQ(Real("p"), -1);  // a new record has no place in the file yet
 }
 
 }  // namespace
