@@ -27,6 +27,7 @@ constexpr Declaration kDeclarations[] = {
 };
 
 constexpr int32_t kLongestString = 255;
+constexpr uint8_t kDeclaredParameter = 1;
 
 ValueKind KindOf(int number) {
   for (const Declaration& declaration : kDeclarations)
@@ -59,6 +60,15 @@ bool HasKind(const TypedValue& value, ValueKind kind, size_t capacity) {
   return value.Is(kind) && (kind != ValueKind::kString || value.Capacity() == capacity);
 }
 
+// A declared parameter slot is flagged, so that assignments hold it to its kind.
+void DeclareParameters(std::span<TypedValue> slots, ValueKind kind, size_t capacity) {
+  for (TypedValue& slot : slots) {
+    if (HasKind(slot, kind, capacity)) continue;
+    slot = Retype(slot, kind, capacity);
+    slot.flag = kDeclaredParameter;
+  }
+}
+
 void DeclareVariables(RoutineCallFrame& frame) {
   const ValueKind kind = KindOf(frame.number);
   int first = 1;
@@ -68,6 +78,10 @@ void DeclareVariables(RoutineCallFrame& frame) {
     first = 2;
   }
   for (int i = first; i <= frame.Count() && gLanguageError == kNoErr; ++i) {
+    if (IsParameterArgument(frame, i)) {
+      DeclareParameters(GetArgParameterSlots(frame, i), kind, capacity);
+      continue;
+    }
     const TypedValue old = GetArgValue(frame, i);
     if (HasKind(old, kind, capacity)) continue;
     TypedValue value = Retype(old, kind, capacity);

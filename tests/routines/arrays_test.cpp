@@ -135,5 +135,17 @@ Make date variables(fresh))"}});
   EXPECT_TRUE(Variable("fresh") == TypedValue::Date({}));
 }
 
+// ${n} declares the parameters from n to the last; $9 of a method with three declares nothing.
+PROCESS_TEST(ArrayRoutines, DeclareParametersFromOneOnToTheLast) {
+  OpenWithMethods({{"Typed", "Make longint variables(${2})\nMake text variables($1)\n"
+                             "first:=$1\nsecond:=$2\nthird:=$3\nMake real variables($9)"},
+                   {"Caller", "Typed(1.5;2.7;\"x\")"}});
+  ASSERT_TRUE(Run("Caller"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_TRUE(Variable("first") == TypedValue::Text(""));
+  EXPECT_TRUE(Variable("second") == TypedValue::Longint(2));
+  EXPECT_TRUE(Variable("third") == TypedValue::Longint(0));
+}
+
 }  // namespace
 }  // namespace zq

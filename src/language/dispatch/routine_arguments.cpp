@@ -42,6 +42,26 @@ TypedValue* ParameterSlot(RoutineCallFrame& frame, int16_t number) {
   return &(*parameters)[static_cast<size_t>(number)];
 }
 
+}  // namespace
+
+std::span<TypedValue> GetArgParameterSlots(RoutineCallFrame& frame, int i) {
+  const auto* parameter = std::get_if<ParameterReference>(frame.Argument(i));
+  std::vector<TypedValue>* parameters =
+      frame.savedContext ? frame.savedContext->parameters : nullptr;
+  if (!parameter || !parameters) return {};
+  const std::span<TypedValue> all(*parameters);
+  const size_t first = static_cast<size_t>(std::abs(parameter->number));
+  if (first >= all.size()) return {};
+  return parameter->number >= 0 ? all.subspan(first, 1) : all.subspan(first);
+}
+
+bool IsParameterArgument(RoutineCallFrame& frame, int i) {
+  const RoutineArgument* argument = frame.Argument(i);
+  return argument && std::holds_alternative<ParameterReference>(*argument);
+}
+
+namespace {
+
 ResolvedField ResolveField(RoutineCallFrame& frame, const FieldReference& reference) {
   const LineContext* context = frame.savedContext;
   ResolvedField field = ResolveFieldReference(reference, context ? context->fieldArray : nullptr,

@@ -151,6 +151,11 @@ TypedValue GetArgValue(RoutineCallFrame& frame, int i);
 const FieldReference* GetArgField(RoutineCallFrame& frame, int i);
 const VariableRef* GetArgVariable(RoutineCallFrame& frame, int i);
 const CodeArgument* GetArgCode(RoutineCallFrame& frame, int i);
+// The parameter slots that argument i names, for the declarations, which retype them in place: $n
+// gives slot n, and a negative number (written ${n}) every slot from n to the last. Empty for
+// another form of argument, or for slots that the calling method does not have.
+std::span<TypedValue> GetArgParameterSlots(RoutineCallFrame& frame, int i);
+bool IsParameterArgument(RoutineCallFrame& frame, int i);
 // An operator written as the argument ('>' or '<' as a direction), or null for another form.
 const OperatorArgument* GetArgOperator(RoutineCallFrame& frame, int i);
 
