@@ -12,13 +12,13 @@ enum CharacterSetRoutine : int { kTextInWindowsCharacters = 463, kTextFromWindow
 constexpr size_t kLongestResult = 32000;
 
 void InWindowsCharacters(RoutineCallFrame& frame) {
-  std::string text = MacToWindowsText(GetArgText(frame, 1));
+  std::string text = MacToWindowsChars(GetArgText(frame, 1));
   if (text.size() > kLongestResult) text.resize(kLongestResult);
   SetResultText(frame, text);
 }
 
 void FromWindowsCharacters(RoutineCallFrame& frame) {
-  std::string text = WindowsToMacText(GetArgText(frame, 1));
+  std::string text = WindowsToMacChars(GetArgText(frame, 1));
   if (text.size() > kLongestResult) text.resize(kLongestResult);
   SetResultText(frame, text);
 }

@@ -10,6 +10,7 @@
 #include "platform/graphics/picture.h"
 #include "platform/graphics/picture_trailer.h"
 #include "platform/system/system_services.h"
+#include "routines/array_arguments.h"
 #include "routines/install.h"
 #include "routines/open_documents.h"
 #include "shell/reporting/errors.h"
@@ -30,17 +31,10 @@ std::string PathArgument(RoutineCallFrame& frame, int i) {
   return MethodPathToLayer(GetArgString(frame, i).View());
 }
 
-// An array of the kind the variable holds when it is a string array, else a text array.
-ValueArray NameArrayLike(RoutineCallFrame& frame, int i) {
-  const TypedValue held = GetArgValue(frame, i);
-  const bool strings = held.IsArray() && held.AsArray()->Kind() == ValueKind::kStringArray;
-  return ValueArray(strings ? ValueKind::kStringArray : ValueKind::kTextArray);
-}
-
 void ListVolumes(RoutineCallFrame& frame) {
-  ValueArray names = NameArrayLike(frame, 1);
-  if (IsDriveAvailable(kRootVolume)) names.Append(TypedValue::Text(kRootVolume));
-  AssignValueToArgument(frame, 1, TypedValue(names));
+  BindStringArrayArgument(frame, 1, 0);
+  if (IsDriveAvailable(kRootVolume)) AppendArrayElementString(kRootVolume);
+  StoreArrayArgument(frame, 1);
 }
 
 void VolumeSpace(RoutineCallFrame& frame) {
@@ -63,11 +57,11 @@ void ListFolder(RoutineCallFrame& frame) {
     ReportOrStoreError(ErrorClassIndex::kReadDiskOrFolder, kErrFileNotFound, folder);
     return;
   }
-  ValueArray names = NameArrayLike(frame, 2);
+  BindStringArrayArgument(frame, 2, 0);
   for (const Str255& name : *found) {
-    if (name.View() != "." && name.View() != "..") names.Append(TypedValue::Text(name.View()));
+    if (name.View() != "." && name.View() != "..") AppendArrayElementString(name.View());
   }
-  AssignValueToArgument(frame, 2, TypedValue(names));
+  StoreArrayArgument(frame, 2);
   SetOK(true);
 }
 

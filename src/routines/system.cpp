@@ -2,6 +2,7 @@
 #include "language/values/value_array.h"
 #include "platform/files/paths.h"
 #include "platform/system/system_services.h"
+#include "routines/array_arguments.h"
 #include "routines/install.h"
 #include "shell/settings/program_settings.h"
 #include "storage/access/data_access.h"
@@ -78,15 +79,9 @@ void DataSegmentPath(RoutineCallFrame& frame) {
 }
 
 void DataSegmentPaths(RoutineCallFrame& frame) {
-  const TypedValue held = GetArgValue(frame, 1);
-  const ValueKind kind = held.IsArray() && held.AsArray()->Kind() == ValueKind::kStringArray
-                             ? ValueKind::kStringArray
-                             : ValueKind::kTextArray;
-  ValueArray paths(kind);
-  for (int i = 1; i <= SegmentCount(); ++i) {
-    paths.Append(TypedValue::Text(gDataFile->segments[i].path.View()));
-  }
-  AssignValueToArgument(frame, 1, TypedValue(paths));
+  BindStringArrayArgument(frame, 1, SegmentCount());
+  for (int i = 1; i <= SegmentCount(); ++i) SetArrayElementString(i, gDataFile->segments[i].path.View());
+  StoreArrayArgument(frame, 1);
 }
 
 void ProgramFilePath(RoutineCallFrame& frame) {

@@ -222,5 +222,25 @@ PROCESS_TEST(DocumentRoutines, NameTheRootAsTheVolume) {
   EXPECT_EQ(Real("total"), 0);
 }
 
+// A list routine keeps the width of a string array, cutting names to it, and makes any other value
+// a text array.
+PROCESS_TEST(DocumentRoutines, FillTheArrayThatTheMethodPasses) {
+  const std::string longName(40, 'n');
+  test::WriteWholeFile(folder / longName, test::Hex("00"));
+  RunText("Make an array of strings(32;names;0)\nDocuments inside a folder(" + At("") +
+          ";names)\nheld:=7\nDocuments inside a folder(" + At("") + ";held)");
+  const TypedValue value = Variable("names");
+  const ValueArray* names = value.AsArray();
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(names->Kind(), ValueKind::kStringArray);
+  EXPECT_EQ(names->StringWidth(), 34);  // as the routine that made it chose
+  const std::vector<std::string> kept = Texts(value);
+  EXPECT_NE(std::ranges::find(kept, std::string(33, 'n')), kept.end());
+  EXPECT_EQ(names->current, 0);
+  EXPECT_TRUE(Variable("held").Is(ValueKind::kTextArray));
+  const std::vector<std::string> whole = Texts(Variable("held"));
+  EXPECT_NE(std::ranges::find(whole, longName), whole.end());
+}
+
 }  // namespace
 }  // namespace zq

@@ -132,8 +132,8 @@ PROCESS_TEST(ValueRoutines, ConvertToWindowsCharactersAndBack) {
   std::string all;
   for (int c = 128; c < 256; ++c)
     if (c != 0xC9) all += static_cast<char>(c);
-  EXPECT_EQ(WindowsToMacText(MacToWindowsText(all)), all);
-  std::string windows = MacToWindowsText(all);
+  EXPECT_EQ(WindowsToMacChars(MacToWindowsChars(all)), all);
+  std::string windows = MacToWindowsChars(all);
   std::ranges::sort(windows);
   EXPECT_EQ(std::ranges::unique(windows).begin(), windows.end());
 }

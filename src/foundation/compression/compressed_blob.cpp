@@ -39,7 +39,7 @@ const Coder* CoderOfTag(std::string_view tag) {
   return nullptr;
 }
 
-void WriteBlock(ByteWriter& out, ByteSpan plain, const Coder& coder) {
+void CompressBlobBlock(ByteWriter& out, ByteSpan plain, const Coder& coder) {
   const uint32_t plainSum = ComputeBlobChecksum(0, plain);
   const Bytes coded = coder.compress(plain);
   const bool pays = coded.size() + kCompressedBlockHeaderSize <= plain.size();
@@ -52,7 +52,7 @@ void WriteBlock(ByteWriter& out, ByteSpan plain, const Coder& coder) {
 }
 
 // Appends the plain bytes of the next block, of `length`, to out; 0 or a negative code.
-int32_t ReadBlock(ByteReader& in, const Coder& coder, size_t length, Bytes& out) {
+int32_t ExpandBlobBlock(ByteReader& in, const Coder& coder, size_t length, Bytes& out) {
   const uint32_t payloadLength = in.U32();
   const uint32_t plainSum = in.U32();
   const uint32_t payloadSum = in.U32();
@@ -95,7 +95,7 @@ int32_t CompressBlob(CompressionMethod method, Bytes& blob) {
   out.Text(coder.tag);
   out.U32(static_cast<uint32_t>(blob.size()));
   for (size_t at = 0; at < blob.size(); at += kCompressedBlockSize)
-    WriteBlock(out, ByteSpan(blob).subspan(at, std::min(kCompressedBlockSize, blob.size() - at)),
+    CompressBlobBlock(out, ByteSpan(blob).subspan(at, std::min(kCompressedBlockSize, blob.size() - at)),
                coder);
   blob = out.Finish();
   return static_cast<int32_t>(blob.size());
@@ -117,7 +117,7 @@ int32_t ExpandBlob(Bytes& blob) {
   plain.reserve(std::min<size_t>(full, 64 * blob.size()));
   for (size_t done = 0; done < full; done += kCompressedBlockSize) {
     const int32_t code =
-        ReadBlock(in, *coder, std::min<size_t>(kCompressedBlockSize, full - done), plain);
+        ExpandBlobBlock(in, *coder, std::min<size_t>(kCompressedBlockSize, full - done), plain);
     if (code != 0) return code;
   }
   blob = std::move(plain);

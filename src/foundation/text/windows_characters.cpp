@@ -39,7 +39,7 @@ char Through(const std::array<uint8_t, 128>& table, char c) {
 
 }  // namespace
 
-std::string MacToWindowsText(std::string_view text) {
+std::string MacToWindowsChars(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   for (const char c : text) {
@@ -55,7 +55,7 @@ std::string MacToWindowsText(std::string_view text) {
   return out;
 }
 
-std::string WindowsToMacText(std::string_view text) {
+std::string WindowsToMacChars(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {

@@ -10,8 +10,8 @@ namespace zq {
 // rest of each set take the places that the other leaves free.
 
 // CR becomes CR LF and the ellipsis three periods.
-std::string MacToWindowsText(std::string_view text);
+std::string MacToWindowsChars(std::string_view text);
 // LF is dropped, and a zero byte ends the text.
-std::string WindowsToMacText(std::string_view text);
+std::string WindowsToMacChars(std::string_view text);
 
 }  // namespace zq
