@@ -45,6 +45,24 @@ PROCESS_TEST(MessageRoutines, AQuestionSetsOKByTheButton) {
   EXPECT_EQ(Real("second"), 1);
 }
 
+PROCESS_TEST(MessageRoutines, ARequestGivesTheTypedAnswerUnlessCancelled) {
+  OpenWithMethods({{"Ask", std::string(kLongMessage) + R"m(answer:=Ask for a line of text(message;"";"Rename";"Keep")
+first:=OK
+again:=Ask for a line of text("Name?";"Kept")
+second:=OK)m"}});
+  script.WaitForWindow("ZQ Maintenance Tool")
+      .Type("Orders")
+      .Screenshot("ask2")
+      .Click("bOK")
+      .WaitForWindow("ZQ Maintenance Tool")
+      .Click("bCancel");
+  ASSERT_TRUE(Run("Ask"));
+  EXPECT_EQ(Text("answer"), "Orders");
+  EXPECT_EQ(Real("first"), 1);
+  EXPECT_EQ(Text("again"), "");
+  EXPECT_EQ(Real("second"), 0);
+}
+
 PROCESS_TEST(MessageRoutines, EmptyingByNameDeletesEveryVariableThatBeginsWithIt) {
   OpenWithMethods({{"Empty",
                     "total:=1\ntotalTax:=2\ntotem:=3\nother:=4\nEmpty a variable(\"TOTAL\")\n"

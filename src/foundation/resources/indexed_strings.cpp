@@ -49,6 +49,10 @@ class ListCache {
 
 }  // namespace
 
+int CountIndexedStrings(ResourceId list) {
+  return static_cast<int>(SplitList(TbxGetResource("STR#"_cc, list)).size());
+}
+
 Str255 GetIndexedString(ResourceId list, int item) {
   static ListCache cache;
   if (gScriptSystemActive && list == kDateFormatList) {

@@ -7,6 +7,8 @@ namespace zq {
 // An item of a string list of the layer's chain; empty when the list or the item is missing.
 // Reading the items of one list in increasing order walks the list once.
 Str255 GetIndexedString(ResourceId list, int item);
+// The items that the list holds whole; 0 when there is no such list.
+int CountIndexedStrings(ResourceId list);
 inline Str255 GetIndexedString(StringItem text) { return GetIndexedString(text.list, text.item); }
 
 // A number above 2048 names item (number % 256) of list (number / 256); a smaller one is an item

@@ -1,0 +1,71 @@
+#include "language/interpreter/language_processes.h"
+#include "language/values/variables.h"
+#include "shell/process/events.h"
+#include "support/engine/language_host.h"
+
+// Events that methods post and watch, and what they read of the keys and the program.
+
+namespace zq {
+namespace {
+
+using EventRoutines = LanguageTest;
+
+// The event method runs in a process of its own. It keeps the key 'A' from going on to the front
+// window, and lets 'B' go.
+PROCESS_TEST(EventRoutines, TheEventMethodSeesAPostedKeyAndSwallowsIt) {
+  OpenWithMethods({{"OnEvent", R"m(If (Keycode>0)
+<>keys:=<>keys+Character with a code(Keycode)
+End if
+If (Keycode=65)
+Clear event flag
+End if)m"},
+                   {"Watch", R"m(w:=Open a window for the process(100;100;300;200;8;"Front")
+Set the method for events("OnEvent";"Watcher")
+watcher:=Number of a named process("Watcher"))m"},
+                   {"Send", R"m(Set the bounds of a window(100;100;300;200;w)
+Send a key event(321;0;watcher)
+Send a key event(66;0;watcher))m"}});
+  SetVariable("keys", TypedValue::Text(""));
+  ASSERT_TRUE(Run("Watch"));
+  EXPECT_GT(Real("watcher"), 0);
+  SleepTicks(5);  // it opens its own window
+  ASSERT_TRUE(Run("Send"));
+  ASSERT_TRUE(YieldUntil([] { return FindVariable("keys").AsText() == "AB"; }));
+  SleepTicks(2);
+  std::string reached;
+  for (EventRecord event; GetNextEventKeepingIdle(kEveryEvent, event);) {
+    if (event.what == kKeyDown) reached += event.Character();
+  }
+  EXPECT_EQ(reached, "B");
+  gEventCallStopRequested = true;
+}
+
+PROCESS_TEST(EventRoutines, ALineGivenAsTextRunsInTheCallersContext) {
+  OpenWithMethods({{"Text", R"m(x:=6
+Run a line of code("x:=x*7")
+Run a line of code("y:=Character with a code(65)"))m"}});
+  ASSERT_TRUE(Run("Text"));
+  EXPECT_EQ(Real("x"), 42);
+  EXPECT_EQ(Text("y"), "A");
+}
+
+PROCESS_TEST(EventRoutines, ProgramStringsAreNumberedFromOne) {
+  OpenWithMethods({{"Strings", R"m(first:=String of the program(1)
+ok1:=OK
+none:=String of the program(0)
+ok0:=OK
+past:=String of the program(100000)
+okPast:=OK
+same:=Is the command key down=Is the command key down 2)m"}});
+  ASSERT_TRUE(Run("Strings"));
+  EXPECT_FALSE(Text("first").empty());
+  EXPECT_EQ(Real("ok1"), 1);
+  EXPECT_EQ(Text("none"), "");
+  EXPECT_EQ(Real("ok0"), 0);
+  EXPECT_EQ(Text("past"), "");
+  EXPECT_EQ(Real("okPast"), 0);
+  EXPECT_TRUE(Variable("same").AsBoolean());
+}
+
+}  // namespace
+}  // namespace zq
