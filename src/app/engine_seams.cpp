@@ -1,5 +1,6 @@
 #include "app/engine_seams.h"
 
+#include "chartengine/commands/command_table.h"
 #include "formruntime/dialogs/font_size_dialog.h"
 #include "formruntime/views/popup_helper.h"
 #include "language/values/variables.h"
@@ -21,6 +22,7 @@ void InstallEngineSeams() {
   gRecordUpkeep.publishOK = PublishOKVariable;
   TbxSetPrintDialogCustomizer(CustomizePrintDialog);
   InstallRoutines();
+  InstallChartEngine();
 }
 
 }  // namespace zq

@@ -82,7 +82,17 @@ struct AreaDocumentSettings {
   int32_t gridStep = kDocUnitsPerPixel;
   DocPoint lastClick{INT32_MIN, INT32_MIN};
   int16_t defaultChartKind = 2;
+  // What new objects get.
+  int8_t defaultJustification = 0;  // 0 left, 1 centre, -1 right
+  TextAttributes defaultText{.font = 1, .size = 12};
+  PenAttributes defaultPen;
+  FillAttributes defaultFill{.kind = 1, .colour = 0, .pattern = {}};
+  int32_t defaultCorner = 20480;
+  uint8_t defaultLineEnds = 1;
   int32_t defaultTag = 0;
+  // The palettes of the fill and pen pattern menus.
+  std::array<PatternBytes, kPalettePatterns> fillPatterns{};
+  std::array<PatternBytes, kPalettePatterns> penPatterns{};
   // Rulers.
   int16_t rulerSubdivisions = 10;
   int32_t rulerLabelIncrement = 50;
@@ -135,10 +145,10 @@ enum class UndoKind : uint8_t {
 };
 struct UndoRecord {
   UndoKind kind = UndoKind::kNone;
-  bool done = false;  // false after it was undone
-  std::vector<DrawObject*> subjects;  // the objects added or removed, in list order
-  ObjectList held;                    // the subjects while they are out of the area
-  std::vector<size_t> positions;      // where each held subject stood in the area's list
+  bool done = false;                      // false after it was undone
+  std::vector<DrawObject*> subjects;      // the objects added or removed, in list order
+  ObjectList held;                        // the subjects while they are out of the area
+  std::vector<size_t> positions;          // where each held subject stood in the area's list
   std::vector<PublishedItem> otherItems;  // the published items as they are on the other side
 };
 

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "platform/system/fixed_point.h"
 
 namespace zq {
+
+// Document arithmetic is done in 64 bits and held to the 32 that a document stores.
+constexpr int32_t Saturated(int64_t value) {
+  return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                     std::numeric_limits<int32_t>::max()));
+}
 
 // Coordinates of a chart document: 1024 units to a screen pixel at 100 %, v growing upward, so
 // that a stored rectangle has top >= bottom.

@@ -55,12 +55,16 @@ enum SpanOffset : size_t {
   kSpanGridStep = 107,
   kSpanLastClick = 111,
   kSpanChartKind = 119,
+  kSpanDefaultJustification = 122,
   kSpanDefaultText = 123,
   kSpanDefaultPen = 133,
   kSpanDefaultFill = 149,
   kSpanCorner = 163,
+  kSpanDefaultLineEnds = 168,
   kSpanDefaultTag = 169,
   kSpanRulers = 173,
+  kSpanFillPatterns = 211,
+  kSpanPenPatterns = 475,
   kSpanRulerOrigin = 743,
   kSpanIdCounter = 751,
   kSpanPrintRecordSlot = 755,
@@ -107,6 +111,47 @@ T At(const StoredAreaSpan& span, size_t offset) {
 template <class T>
 void Put(StoredAreaSpan& span, size_t offset, T value) {
   std::memcpy(&span[offset], &value, sizeof value);
+}
+
+// The span is in the machine's order here; a kind-1 record keeps its shade as a number, which the
+// attributes hold high byte first.
+template <class Attributes>
+void DecodeAttributes(const StoredAreaSpan& span, size_t offset, Attributes& attributes) {
+  attributes.kind = span[offset];
+  attributes.spare = span[offset + 1];
+  attributes.colour = At<uint32_t>(span, offset + 2);
+  std::copy_n(&span[offset + 6], 8, attributes.pattern.begin());
+  if (attributes.kind == 1) {
+    const uint16_t shade = At<uint16_t>(span, offset + 6);
+    attributes.pattern[0] = uint8_t(shade >> 8);
+    attributes.pattern[1] = uint8_t(shade);
+  }
+}
+
+template <class Attributes>
+void EncodeAttributes(StoredAreaSpan& span, size_t offset, const Attributes& attributes) {
+  span[offset] = attributes.kind;
+  span[offset + 1] = attributes.spare;
+  Put<uint32_t>(span, offset + 2, attributes.colour);
+  std::copy_n(attributes.pattern.begin(), 8, &span[offset + 6]);
+  if (attributes.kind == 1)
+    Put<uint16_t>(span, offset + 6, uint16_t(attributes.pattern[0] << 8 | attributes.pattern[1]));
+}
+
+void DecodePatterns(const StoredAreaSpan& span, size_t offset,
+                    std::array<PatternBytes, kPalettePatterns>& patterns) {
+  for (PatternBytes& pattern : patterns) {
+    std::copy_n(&span[offset], pattern.size(), pattern.begin());
+    offset += pattern.size();
+  }
+}
+
+void EncodePatterns(StoredAreaSpan& span, size_t offset,
+                    const std::array<PatternBytes, kPalettePatterns>& patterns) {
+  for (const PatternBytes& pattern : patterns) {
+    std::copy(pattern.begin(), pattern.end(), &span[offset]);
+    offset += pattern.size();
+  }
 }
 
 // The option bytes from kSpanOptions, in their stored order; null for the bytes the module
@@ -169,6 +214,17 @@ AreaDocumentSettings DecodeSettings(const StoredAreaSpan& span) {
   s.gridStep = At<int32_t>(span, kSpanGridStep);
   s.lastClick = {At<int32_t>(span, kSpanLastClick), At<int32_t>(span, kSpanLastClick + 4)};
   s.defaultChartKind = At<int16_t>(span, kSpanChartKind);
+  s.defaultJustification = int8_t(span[kSpanDefaultJustification]);
+  s.defaultText = {At<int16_t>(span, kSpanDefaultText), At<int16_t>(span, kSpanDefaultText + 2),
+                   At<int16_t>(span, kSpanDefaultText + 4),
+                   At<uint32_t>(span, kSpanDefaultText + 6)};
+  DecodeAttributes(span, kSpanDefaultPen, s.defaultPen);
+  s.defaultPen.width = At<int16_t>(span, kSpanDefaultPen + 14);
+  DecodeAttributes(span, kSpanDefaultFill, s.defaultFill);
+  s.defaultCorner = At<int32_t>(span, kSpanCorner);
+  s.defaultLineEnds = span[kSpanDefaultLineEnds];
+  DecodePatterns(span, kSpanFillPatterns, s.fillPatterns);
+  DecodePatterns(span, kSpanPenPatterns, s.penPatterns);
   s.defaultTag = At<int32_t>(span, kSpanDefaultTag);
   s.rulerSubdivisions = At<int16_t>(span, kSpanRulers);
   s.rulerLabelIncrement = At<int32_t>(span, kSpanRulers + 2);
@@ -212,6 +268,18 @@ StoredAreaSpan EncodeSettings(const AreaDocumentSettings& s) {
   Put<int32_t>(span, kSpanLastClick, s.lastClick.h);
   Put<int32_t>(span, kSpanLastClick + 4, s.lastClick.v);
   Put<int16_t>(span, kSpanChartKind, s.defaultChartKind);
+  span[kSpanDefaultJustification] = uint8_t(s.defaultJustification);
+  offset = kSpanDefaultText;
+  for (const int16_t value : {s.defaultText.font, s.defaultText.size, s.defaultText.style})
+    Put<int16_t>(span, (offset += 2) - 2, value);
+  Put<uint32_t>(span, kSpanDefaultText + 6, s.defaultText.colour);
+  EncodeAttributes(span, kSpanDefaultPen, s.defaultPen);
+  Put<int16_t>(span, kSpanDefaultPen + 14, s.defaultPen.width);
+  EncodeAttributes(span, kSpanDefaultFill, s.defaultFill);
+  Put<int32_t>(span, kSpanCorner, s.defaultCorner);
+  span[kSpanDefaultLineEnds] = s.defaultLineEnds;
+  EncodePatterns(span, kSpanFillPatterns, s.fillPatterns);
+  EncodePatterns(span, kSpanPenPatterns, s.penPatterns);
   Put<int32_t>(span, kSpanDefaultTag, s.defaultTag);
   Put<int16_t>(span, kSpanRulers, s.rulerSubdivisions);
   Put<int32_t>(span, kSpanRulers + 2, s.rulerLabelIncrement);

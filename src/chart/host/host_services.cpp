@@ -50,8 +50,12 @@ int32_t HostGetCallerId() {
 
 int16_t CallHostService80() { return int16_t(Call(HostService::kCurrentWindow).reference); }
 
-int16_t HostFirstRecord(int16_t table) { return Call(HostService::kFirstRecord, TableBlock(table)).error; }
-int16_t HostNextRecord(int16_t table) { return Call(HostService::kNextRecord, TableBlock(table)).error; }
+int16_t HostFirstRecord(int16_t table) {
+  return Call(HostService::kFirstRecord, TableBlock(table)).error;
+}
+int16_t HostNextRecord(int16_t table) {
+  return Call(HostService::kNextRecord, TableBlock(table)).error;
+}
 
 int16_t HostGotoRecord(int16_t table, int32_t record) {
   HostCallBlock block = TableBlock(table);
@@ -233,6 +237,16 @@ int16_t HostCallProcedure(int32_t id, std::span<const int32_t> arguments) {
   block.reference = id;
   block.parameters = &parameters;
   block.second = int32_t(arguments.size());
+  return Call(HostService::kCallProcedure, block).error;
+}
+
+int16_t HostCallProcedureWithCells(int32_t id, std::span<const HostParameterCell> cells) {
+  HostParameterBlock parameters{{cells.begin(), cells.end()}};
+  if (parameters.cells.empty()) parameters.cells.resize(1);
+  HostCallBlock block;
+  block.reference = id;
+  block.parameters = &parameters;
+  block.second = int32_t(parameters.cells.size() - 1);
   return Call(HostService::kCallProcedure, block).error;
 }
 

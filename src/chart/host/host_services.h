@@ -49,7 +49,7 @@ inline constexpr uint32_t kHostCapabilityDocuments = 0x4000000;
 
 HostInfo InitHostInfo();
 int32_t HostGetVersion(int32_t wanted);
-int32_t HostGetCallerId();  // 0 on error
+int32_t HostGetCallerId();    // 0 on error
 int16_t CallHostService80();  // the host's current window reference
 
 // Records of a table's selection; 1-based table numbers.
@@ -94,6 +94,9 @@ int16_t HostGetDefaultTable();
 [[nodiscard]] int16_t HostExecuteText(std::string_view statement);
 int32_t HostFindProcedure(std::string_view name);  // above 0 when found
 [[nodiscard]] int16_t HostCallProcedure(int32_t id, std::span<const int32_t> arguments);
+// With typed arguments: cells[0] is the result, the arguments follow.
+[[nodiscard]] int16_t HostCallProcedureWithCells(int32_t id,
+                                                 std::span<const HostParameterCell> cells);
 [[nodiscard]] int16_t HostLoadDocument(std::string_view name, RawHandle& document);
 [[nodiscard]] int16_t HostSaveDocument(std::string_view name, uint32_t creator, uint32_t type,
                                        std::span<const uint8_t> data);

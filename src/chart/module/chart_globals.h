@@ -32,6 +32,12 @@ inline constexpr int kAreaMinimumHeight = 150;
 inline constexpr int16_t kOldestHostVersion = 1317;
 inline constexpr int16_t kHostWithProcedureIds = 1104;
 
+// The last failing command error of one of the host's callers (processes), until its next success.
+struct CallerErrorEntry {
+  int32_t caller = 0;
+  int16_t error = 0;
+};
+
 // Everything the module keeps between calls of its entry. The host owns it (it keeps it in a
 // variable that it passes on every call); the entry makes it current as gChart.
 struct ChartModuleGlobals {
@@ -63,6 +69,7 @@ struct ChartModuleGlobals {
   PString<31> errorProcName;
   PString<31> eventProcName;
   int16_t lastResult = 0;
+  std::vector<CallerErrorEntry> callerErrors;
 };
 
 // The globals of the current entry call; null outside one.

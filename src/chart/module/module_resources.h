@@ -15,6 +15,11 @@ inline constexpr ResourceId kChartPlaceholders = 14522;  // texts of the placeho
 inline constexpr ResourceId kChartCharacters = 14510;    // 'CHR#': brackets and quotes
 inline constexpr ResourceId kChartSettings = 14500;      // 'DPRF' and 'Tmpl'
 inline constexpr ResourceId kChartPlaceholderIcon = 14540;
+inline constexpr ResourceId kChartFillPatterns =
+    14500;  // 'PAT#': the palettes of the pattern menus
+inline constexpr ResourceId kChartPenPatterns = 14501;
+inline constexpr ResourceId kChartCommandErrors = 14521;  // texts of the command errors 1 to 66
+inline constexpr ResourceId kChartNoValueText = 14501;    // 'STR ': a text output left unfilled
 
 // Items of the placeholder texts; "$" stands for the field reference.
 enum PlaceholderText {

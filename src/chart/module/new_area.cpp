@@ -4,7 +4,9 @@
 
 #include "chart/host/host_services.h"
 #include "chart/module/chart_globals.h"
+#include "chart/module/module_resources.h"
 #include "chart/view/coordinates.h"
+#include "platform/graphics/pattern.h"
 
 namespace zq {
 namespace {
@@ -35,7 +37,8 @@ std::optional<Rect> RectAt72(const std::optional<ChartPrintRecord>& record, size
   const auto scaled = [&](size_t at, int resolution) {
     return int(double(ShortAt(*record, offset + at)) * kPointsPerInch / resolution);
   };
-  return Rect{scaled(0, vertical), scaled(2, horizontal), scaled(4, vertical), scaled(6, horizontal)};
+  return Rect{scaled(0, vertical), scaled(2, horizontal), scaled(4, vertical),
+              scaled(6, horizontal)};
 }
 
 }  // namespace
@@ -64,6 +67,10 @@ void InitNewArea(ChartArea& area) {
   s.documentRect = {s.pageHeight, 5 * s.pageWidth, -s.pageHeight, 8 * s.pageWidth};
   s.position = {s.documentRect.left, s.documentRect.top};
   s.gridOn = gChart && (gChart->preferences.options & kPreferGridOnNewAreas);
+  for (size_t i = 0; i < kPalettePatterns; ++i) {
+    s.fillPatterns[i] = TbxGetIndPattern(kChartFillPatterns, int(i) + 1);
+    s.penPatterns[i] = TbxGetIndPattern(kChartPenPatterns, int(i) + 1);
+  }
   area.scrollBarWidth = area.inWindow ? 16 : 13;
 }
 

@@ -14,11 +14,6 @@ namespace {
 constexpr Fixed kArcDegreesPerRadian = 3753576;
 constexpr int kArcPathSteps = 48;
 
-int32_t Saturated(int64_t value) {
-  return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                     std::numeric_limits<int32_t>::max()));
-}
-
 Fixed ArcRadians(int32_t degrees) { return TbxFixDiv(IntToFixed(degrees), kArcDegreesPerRadian); }
 
 DocPoint OnArc(const ArcData& arc, Fixed radians) {
@@ -277,6 +272,76 @@ void ScaleArcObject(DrawObject& object, DocPoint origin, Fixed factorH, Fixed fa
     arc->start = Modulo360(-(arc->start + arc->extent));
   }
   RecomputeObjectBounds(object);
+}
+
+namespace {
+
+void ScaleAbout(DrawObject& object, DocPoint origin, Fixed factorH, Fixed factorV) {
+  switch (object.type) {
+    case DrawObjectType::kLine: ScaleLineObject(object, origin, factorH, factorV); return;
+    case DrawObjectType::kArc: ScaleArcObject(object, origin, factorH, factorV); return;
+    case DrawObjectType::kPolygon:
+      if (auto* polygon = std::get_if<PolygonData>(&object.data)) {
+        ScalePointArray(polygon->points, origin, factorH, factorV);
+        RecomputeObjectBounds(object);
+      }
+      return;
+    case DrawObjectType::kGroup:
+      if (ObjectList* members = object.Members()) {
+        for (auto& member : *members)
+          if (member) ScaleAbout(*member, origin, factorH, factorV);
+        RecomputeObjectBounds(object);
+      }
+      return;
+    default: {
+      std::vector<DocPoint> corners{{object.bounds.left, object.bounds.top},
+                                    {object.bounds.right, object.bounds.bottom}};
+      ScalePointArray(corners, origin, factorH, factorV);
+      object.bounds = {corners[0].v, corners[0].h, corners[1].v, corners[1].h};
+    }
+  }
+}
+
+void OffsetAll(DrawObject& object, int32_t dh, int32_t dv) {
+  object.bounds = {object.bounds.top + dv, object.bounds.left + dh, object.bounds.bottom + dv,
+                   object.bounds.right + dh};
+  if (auto* polygon = std::get_if<PolygonData>(&object.data)) {
+    for (DocPoint& point : polygon->points) point = {point.h + dh, point.v + dv};
+  } else if (auto* arc = std::get_if<ArcData>(&object.data)) {
+    arc->centre = {arc->centre.h + dh, arc->centre.v + dv};
+  } else if (auto* line = std::get_if<LineData>(&object.data)) {
+    line->start = {line->start.h + dh, line->start.v + dv};
+    line->end = {line->end.h + dh, line->end.v + dv};
+  } else if (ObjectList* members = object.Members()) {
+    for (auto& member : *members)
+      if (member) OffsetAll(*member, dh, dv);
+  }
+}
+
+// A line of no width stays so; one given no width keeps a trace of it.
+constexpr Fixed kFlattenedFactor = 576;
+Fixed ExtentRatio(int64_t now, int64_t before) {
+  if (before == 0) return 0;
+  if (now == 0) return kFlattenedFactor;
+  return Fixed(std::clamp<int64_t>(now * kFixedOne / before, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+void SetObjectRect(DrawObject& object, const DocRect& rect) {
+  switch (object.type) {
+    case DrawObjectType::kLine:
+    case DrawObjectType::kArc:
+    case DrawObjectType::kPolygon:
+    case DrawObjectType::kGroup: break;
+    default: object.bounds = rect; return;
+  }
+  const DocRect old = object.bounds;
+  OffsetAll(object, Saturated(int64_t(rect.left) - old.left),
+            Saturated(int64_t(rect.top) - old.top));
+  const Fixed factorH = ExtentRatio(int64_t(rect.right) - rect.left, int64_t(old.right) - old.left);
+  const Fixed factorV = ExtentRatio(int64_t(rect.top) - rect.bottom, int64_t(old.top) - old.bottom);
+  ScaleAbout(object, {rect.left, rect.top}, factorH, factorV);
 }
 
 }  // namespace zq

@@ -81,6 +81,19 @@ struct FillAttributes {
 };
 inline constexpr int16_t kDefaultShade = 10000;
 
+// The text attributes of the area's defaults and of chart parts.
+struct TextAttributes {
+  int16_t font = 1;
+  int16_t size = 9;
+  int16_t style = 0;
+  PackedColour colour = 0;
+  constexpr bool operator==(const TextAttributes&) const = default;
+};
+
+// An 8x8 pattern, a byte a row, top row first, high bit leftmost.
+using PatternBytes = std::array<uint8_t, 8>;
+inline constexpr size_t kPalettePatterns = 33;
+
 // The link of an object to a published item: the item's change stamp as last seen, its data
 // kind ('PICT' for pictures, 'TTR ' for charts) and its name.
 struct ObjectLinkExtension {
@@ -263,5 +276,9 @@ DrawObject* FindObjectById(ObjectList& list, bool recursive, int32_t id);
 // Scaling about a point, in 16.16 factors; a mirrored arc turns its start angle.
 void ScaleLineObject(DrawObject& line, DocPoint origin, Fixed factorH, Fixed factorV);
 void ScaleArcObject(DrawObject& arc, DocPoint origin, Fixed factorH, Fixed factorV);
+// New bounds: texts, pictures, bitmaps, rectangles and charts take them as they are; polygons,
+// arcs, lines and groups are moved to the new top-left and scaled about it, a zero extent
+// scaling by 0.
+void SetObjectRect(DrawObject& object, const DocRect& rect);
 
 }  // namespace zq

@@ -17,11 +17,6 @@ namespace {
 // 180 / pi in 16.16.
 constexpr Fixed kDegreesPerRadian = 3754936;
 
-int32_t Saturated(int64_t value) {
-  return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                     std::numeric_limits<int32_t>::max()));
-}
-
 // To the nearest 1/1024, halves away from zero.
 Fract RoundFractTo1024th(Fract x) {
   const int64_t magnitude = (std::abs(int64_t(x)) + 0x80000) & ~int64_t(0xFFFFF);
@@ -110,8 +105,8 @@ AreaTransform InvertTransform(const AreaTransform& t) {
       }
     }
   }
-  AreaTransform result{false, inverse[0][0], inverse[0][1], inverse[1][0], inverse[1][1],
-                       inverse[2][0], inverse[2][1]};
+  AreaTransform result{false,         inverse[0][0], inverse[0][1], inverse[1][0],
+                       inverse[1][1], inverse[2][0], inverse[2][1]};
   Recompute(result);
   return result;
 }
@@ -168,7 +163,8 @@ void NewPenSizeComment(PenFraction fraction) {
   TbxMoveTo(0, 0);
   TbxLineTo(0, 0);
   const std::array<uint8_t, 4> data{uint8_t(fraction.numerator >> 8), uint8_t(fraction.numerator),
-                                    uint8_t(fraction.denominator >> 8), uint8_t(fraction.denominator)};
+                                    uint8_t(fraction.denominator >> 8),
+                                    uint8_t(fraction.denominator)};
   TbxPicComment(kPenSizeComment, data);
 }
 
@@ -216,8 +212,9 @@ void DrawArcDoc(const ChartArea& area, const DocArc& arc, bool continueLine) {
   Fixed angle = DegreesToRadians(IntToFixed(arc.start));
   const Fixed step = TbxFixDiv(DegreesToRadians(IntToFixed(arc.extent)), IntToFixed(segments));
   const auto at = [&](Fixed radians) {
-    return DocPoint{Saturated(int64_t(arc.centre.h) + TbxFracMul(arc.radiusH, TbxFracCos(radians))),
-                    Saturated(int64_t(arc.centre.v) + TbxFracMul(arc.radiusV, TbxFracSin(radians)))};
+    return DocPoint{
+        Saturated(int64_t(arc.centre.h) + TbxFracMul(arc.radiusH, TbxFracCos(radians))),
+        Saturated(int64_t(arc.centre.v) + TbxFracMul(arc.radiusV, TbxFracSin(radians)))};
   };
   const DocPoint first = at(angle);
   if (continueLine)
@@ -238,8 +235,10 @@ void DrawArcDoc(const ChartArea& area, const DocArc& arc, bool continueLine) {
 
 void ScalePointArray(std::vector<DocPoint>& points, DocPoint centre, Fixed factorH, Fixed factorV) {
   for (DocPoint& point : points) {
-    point.h = Saturated(int64_t(TbxFixMul(Saturated(int64_t(point.h) - centre.h), factorH)) + centre.h);
-    point.v = Saturated(int64_t(TbxFixMul(Saturated(int64_t(point.v) - centre.v), factorV)) + centre.v);
+    point.h =
+        Saturated(int64_t(TbxFixMul(Saturated(int64_t(point.h) - centre.h), factorH)) + centre.h);
+    point.v =
+        Saturated(int64_t(TbxFixMul(Saturated(int64_t(point.v) - centre.v), factorV)) + centre.v);
   }
 }
 
@@ -261,8 +260,8 @@ size_t FindPointIndex(const std::vector<DocPoint>& points, DocPoint point) {
 
 DocPoint RotatePoint(DocPoint point, DocPoint centre, int16_t degrees) {
   const SineCosine turn = Turn(IntToFixed(degrees));
-  const auto [dh, dv] = Rotated(Saturated(int64_t(point.h) - centre.h),
-                                Saturated(int64_t(point.v) - centre.v), turn);
+  const auto [dh, dv] =
+      Rotated(Saturated(int64_t(point.h) - centre.h), Saturated(int64_t(point.v) - centre.v), turn);
   return {Saturated(int64_t(dh) + centre.h), Saturated(int64_t(dv) + centre.v)};
 }
 

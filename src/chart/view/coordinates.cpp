@@ -15,11 +15,6 @@ int ToPixel(int64_t value) {
                                  std::numeric_limits<int16_t>::max()));
 }
 
-int32_t Saturated(int64_t value) {
-  return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                     std::numeric_limits<int32_t>::max()));
-}
-
 int32_t Offset(int32_t a, int32_t b) { return Saturated(int64_t(a) - b); }
 
 // A document offset in pixels.
@@ -105,13 +100,15 @@ Fixed DocToScreenFixedV(const ChartArea& area, int32_t v) {
 int32_t ScreenFixedToDocH(const ChartArea& area, Fixed h) {
   const AreaDocumentSettings& s = area.settings;
   const int32_t d = Offset(h, IntToFixed(s.origin.h));
-  return Saturated(int64_t(s.position.h) + (At100(area) ? d >> kScaleShift : TbxFixDiv(d, s.scaleH)));
+  return Saturated(int64_t(s.position.h) +
+                   (At100(area) ? d >> kScaleShift : TbxFixDiv(d, s.scaleH)));
 }
 
 int32_t ScreenFixedToDocV(const ChartArea& area, Fixed v) {
   const AreaDocumentSettings& s = area.settings;
   const int32_t d = Offset(IntToFixed(s.origin.v), v);
-  return Saturated(int64_t(s.position.v) + (At100(area) ? d >> kScaleShift : TbxFixDiv(d, s.scaleV)));
+  return Saturated(int64_t(s.position.v) +
+                   (At100(area) ? d >> kScaleShift : TbxFixDiv(d, s.scaleV)));
 }
 
 Point DocToScreenPoint(const ChartArea& area, DocPoint point) {
@@ -157,16 +154,19 @@ int32_t DocToScreenLengthWide(const ChartArea& area, int32_t length) {
 }
 
 int32_t ScreenToDocLengthWide(const ChartArea& area, int32_t pixels) {
-  if (pixels >= std::numeric_limits<int16_t>::min() && pixels <= std::numeric_limits<int16_t>::max())
+  if (pixels >= std::numeric_limits<int16_t>::min() &&
+      pixels <= std::numeric_limits<int16_t>::max())
     return ScreenToDocLength(area, pixels);
   const double scale = TbxFix2X(area.settings.scaleH);
-  if (scale == 0) return pixels < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+  if (scale == 0)
+    return pixels < 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
   const double length = std::trunc(pixels / scale * 65536.0);
   return Saturated(int64_t(std::clamp(length, -2147483648.0, 2147483647.0)));
 }
 
 Fixed DocToScreenFixedLength(const ChartArea& area, int32_t length) {
-  return At100(area) ? Saturated(int64_t(length) << kScaleShift) : TbxFixMul(length, area.settings.scaleH);
+  return At100(area) ? Saturated(int64_t(length) << kScaleShift)
+                     : TbxFixMul(length, area.settings.scaleH);
 }
 
 int32_t ScreenFixedToDocLength(const ChartArea& area, Fixed pixels) {
@@ -186,10 +186,14 @@ DocRect InsetDocRect(DocRect rect, int32_t dh, int32_t dv) {
 }
 
 DocRect ExtendDocRectToPoint(DocRect rect, DocPoint point) {
-  if (point.h < rect.left) rect.left = point.h;
-  else if (point.h > rect.right) rect.right = point.h;
-  if (point.v < rect.bottom) rect.bottom = point.v;
-  else if (point.v > rect.top) rect.top = point.v;
+  if (point.h < rect.left)
+    rect.left = point.h;
+  else if (point.h > rect.right)
+    rect.right = point.h;
+  if (point.v < rect.bottom)
+    rect.bottom = point.v;
+  else if (point.v > rect.top)
+    rect.top = point.v;
   return rect;
 }
 

@@ -5,14 +5,7 @@
 #include <limits>
 
 namespace zq {
-namespace {
-
-int32_t Saturated(int64_t value) {
-  return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                     std::numeric_limits<int32_t>::max()));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int32_t RoundToStep(int32_t value, int32_t step) {
   if (step <= 0) return value;

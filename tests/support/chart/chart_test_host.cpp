@@ -14,7 +14,9 @@ ChartTestHost* gHost = nullptr;
 
 int16_t Selector(HostService service) { return HostSelector(service); }
 
-std::string ZeroTerminated(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
+std::string ZeroTerminated(std::string_view text) {
+  return std::string(text.substr(0, text.find('\0')));
+}
 
 // A hit name matches "prefix@" when it begins with the prefix.
 bool NameMatches(std::string_view hit, std::string_view item) {
@@ -24,9 +26,12 @@ bool NameMatches(std::string_view hit, std::string_view item) {
 
 std::string FormatNumber(const HostFieldValue& value) {
   char text[64] = "";
-  if (const auto* real = std::get_if<double>(&value.value)) std::snprintf(text, sizeof text, "%g", *real);
-  if (const auto* integer = std::get_if<int16_t>(&value.value)) std::snprintf(text, sizeof text, "%d", *integer);
-  if (const auto* longint = std::get_if<int32_t>(&value.value)) std::snprintf(text, sizeof text, "%d", *longint);
+  if (const auto* real = std::get_if<double>(&value.value))
+    std::snprintf(text, sizeof text, "%g", *real);
+  if (const auto* integer = std::get_if<int16_t>(&value.value))
+    std::snprintf(text, sizeof text, "%d", *integer);
+  if (const auto* longint = std::get_if<int32_t>(&value.value))
+    std::snprintf(text, sizeof text, "%d", *longint);
   if (const auto* date = std::get_if<HostDate>(&value.value))
     std::snprintf(text, sizeof text, "%d/%d/%d", date->day, date->month, date->year);
   return text;
@@ -44,9 +49,12 @@ ChartTestHost::~ChartTestHost() {
   gHost = nullptr;
 }
 
-int ChartTestHost::Count(int16_t selector) const { return int(std::ranges::count(calls, selector)); }
+int ChartTestHost::Count(int16_t selector) const {
+  return int(std::ranges::count(calls, selector));
+}
 
-void ChartTestHost::ExpectDialog(std::string form, std::vector<std::string> items, std::vector<Step> steps) {
+void ChartTestHost::ExpectDialog(std::string form, std::vector<std::string> items,
+                                 std::vector<Step> steps) {
   expected_.push_back({std::move(form), std::move(items), std::move(steps)});
 }
 
@@ -62,7 +70,8 @@ ChartTestHost::Table* ChartTestHost::FindTable(int16_t number) {
 
 ChartTestHost::Field* ChartTestHost::FindField(int16_t table, int16_t field) {
   Table* found = FindTable(table);
-  return found && field >= 1 && size_t(field) <= found->fields.size() ? &found->fields[field - 1] : nullptr;
+  return found && field >= 1 && size_t(field) <= found->fields.size() ? &found->fields[field - 1]
+                                                                      : nullptr;
 }
 
 void ChartTestHost::Answer(int16_t selector, HostCallBlock& block) {
@@ -101,7 +110,10 @@ void ChartTestHost::Answer(int16_t selector, HostCallBlock& block) {
     case 118: {
       std::vector<int32_t> call{block.reference};
       for (size_t i = 1; block.parameters && i < block.parameters->cells.size(); ++i)
-        if (const auto* value = std::get_if<int32_t>(&block.parameters->cells[i].value)) call.push_back(*value);
+        if (const auto* value = std::get_if<int32_t>(&block.parameters->cells[i].value))
+          call.push_back(*value);
+        else if (const auto* text = std::get_if<Str255>(&block.parameters->cells[i].value))
+          procedureTexts.push_back(text->ToString());
       procedureCalls.push_back(call);
       break;
     }
@@ -114,12 +126,20 @@ void ChartTestHost::Answer(int16_t selector, HostCallBlock& block) {
       }
       break;
     }
-    case 101:
-      documents[block.text.ToString()].assign(block.data.begin(), block.data.end());
-      break;
+    case 101: documents[block.text.ToString()].assign(block.data.begin(), block.data.end()); break;
     case 127: block.reference = documents.contains(block.text.ToString()); break;
-    case 3: case 5: case 6: case 8: case 51: case 9: AnswerRecords(selector, block); break;
-    case 10: case 11: case 12: case 17: case 18: case 50: AnswerField(selector, block); break;
+    case 3:
+    case 5:
+    case 6:
+    case 8:
+    case 51:
+    case 9: AnswerRecords(selector, block); break;
+    case 10:
+    case 11:
+    case 12:
+    case 17:
+    case 18:
+    case 50: AnswerField(selector, block); break;
     default: break;
   }
 }
@@ -135,13 +155,18 @@ void ChartTestHost::AnswerRecords(int16_t selector, HostCallBlock& block) {
     return;
   }
   switch (-selector) {
-    case 8: table->current = 1; block.error = table->records ? 0 : 1; break;
+    case 8:
+      table->current = 1;
+      block.error = table->records ? 0 : 1;
+      break;
     case 3: block.error = table->current < table->records ? (++table->current, 0) : 1; break;
     case 6: block.reference = table->records; break;
     case 51: block.reference = table->current; break;
     case 5:
-      if (block.record >= 1 && block.record <= table->records) table->current = block.record;
-      else block.error = 1;
+      if (block.record >= 1 && block.record <= table->records)
+        table->current = block.record;
+      else
+        block.error = 1;
       break;
   }
 }
@@ -151,7 +176,8 @@ void ChartTestHost::AnswerField(int16_t selector, HostCallBlock& block) {
     const std::string name = block.text.ToString();
     for (size_t t = 0; t < tables.size(); ++t)
       for (size_t f = 0; f < tables[t].fields.size(); ++f)
-        if (tables[t].name + "." + tables[t].fields[f].name == name || tables[t].fields[f].name == name) {
+        if (tables[t].name + "." + tables[t].fields[f].name == name ||
+            tables[t].fields[f].name == name) {
           block.table = int16_t(t + 1);
           block.field = int16_t(f + 1);
           return;
@@ -208,7 +234,8 @@ void ChartTestHost::AnswerField(int16_t selector, HostCallBlock& block) {
   if (const auto* integer = std::get_if<int16_t>(&value.value)) block.shortValue = *integer;
   if (const auto* boolean = std::get_if<bool>(&value.value)) block.shortValue = *boolean;
   if (const auto* longint = std::get_if<int32_t>(&value.value)) block.longValue = *longint;
-  if (const auto* date = std::get_if<HostDate>(&value.value)) block.date = {date->day, date->month, date->year};
+  if (const auto* date = std::get_if<HostDate>(&value.value))
+    block.date = {date->day, date->month, date->year};
   if (const auto* handle = std::get_if<RawHandle>(&value.value); handle && *handle)
     block.valueHandle = TbxHandToHand(*handle);  // the caller owns what it is given
 }
@@ -220,7 +247,9 @@ void ChartTestHost::AnswerFormat(HostCallBlock& block) {
     case HostFieldType::kInteger: value.value = block.shortValue; break;
     case HostFieldType::kLongint:
     case HostFieldType::kTime: value.value = block.longValue; break;
-    case HostFieldType::kDate: value.value = HostDate{block.date[0], block.date[1], block.date[2]}; break;
+    case HostFieldType::kDate:
+      value.value = HostDate{block.date[0], block.date[1], block.date[2]};
+      break;
     default: block.error = -1; return;
   }
   block.item = FormatNumber(value);
@@ -241,7 +270,8 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
     case 201: {
       const std::string form = ZeroTerminated(block.text);
       if (expected_.empty() || expected_.front().form != form) {
-        ADD_FAILURE() << "the module opened the form \"" << form << "\" that the test did not expect";
+        ADD_FAILURE() << "the module opened the form \"" << form
+                      << "\" that the test did not expect";
         block.reference = 0;
         return;
       }
@@ -271,7 +301,8 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
     }
     const Step step = open_->steps.front();
     open_->steps.erase(open_->steps.begin());
-    if (!items_.contains(step.item)) ADD_FAILURE() << "the script names an item \"" << step.item << "\" that the dialog lacks";
+    if (!items_.contains(step.item))
+      ADD_FAILURE() << "the script names an item \"" << step.item << "\" that the dialog lacks";
     DialogItem& item = items_[step.item];
     if (step.kind == Step::Kind::kSet) {
       item.value = step.value;

@@ -78,8 +78,9 @@ class ChartTestHost {
   std::map<std::string, int32_t> procedures;  // id by name
 
   // What the module asked.
-  std::vector<int16_t> calls;  // the selectors, as the host received them
-  std::vector<std::vector<int32_t>> procedureCalls;  // the id, then the arguments
+  std::vector<int16_t> calls;                        // the selectors, as the host received them
+  std::vector<std::vector<int32_t>> procedureCalls;  // the id, then the number arguments
+  std::vector<std::string> procedureTexts;           // the text arguments, in order
   std::vector<std::string> statements;
   int Count(int16_t selector) const;
 

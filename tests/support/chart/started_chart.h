@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/module/chart_entry.h"
+#include "chartengine/commands/command_table.h"
 #include "support/chart/chart_test_host.h"
 
 namespace zq::test {
@@ -10,6 +11,7 @@ namespace zq::test {
 class StartedChart {
  public:
   explicit StartedChart(int16_t hostVersion = 1317) {
+    InstallChartEngine();
     host.version = hostVersion;
     started = DispatchChartModuleCall(kChartInitialise, {}, globals, nullptr);
   }
@@ -29,10 +31,28 @@ class StartedChart {
   }
 
   // A new interactive area in a form (table 1), or in a window of its own (table -1).
-  ObjectId NewArea(int16_t table = 1, Rect rect = {0, 0, 200, 400}, std::string_view name = "Chart") {
+  ObjectId NewArea(int16_t table = 1, Rect rect = {0, 0, 200, 400},
+                   std::string_view name = "Chart") {
     ObjectId area = 0;
     Send({kChartCreate, 0, table, {}, 1}, area, rect, name);
     return area;
+  }
+
+  // Sends a command selector with its arguments, which it may change; answers the result.
+  int32_t Command(int32_t selector, ChartCommandArguments& args) {
+    ChartCallResult result;
+    result.value = 0;
+    IgnoreError(Error(DispatchChartModuleCall(selector, &args, globals, &result)));
+    return result.value;
+  }
+  int32_t Command(int32_t selector, std::vector<CommandValue> values) {
+    ChartCommandArguments args{std::move(values)};
+    return Command(selector, args);
+  }
+  // The error of the caller's last command, by selector 13.
+  int16_t LastError() {
+    ChartCommandArguments args{{Str255()}};
+    return int16_t(Command(kLastErrorSelector, args));
   }
 
   ChartArea* Area(ObjectId id) const {

@@ -1,0 +1,289 @@
+#include <optional>
+
+#include "chart/objects/undo.h"
+#include "chartengine/commands/command_objects.h"
+#include "chartengine/commands/command_routines.h"
+
+// The commands that read and set the kind, tag, pen and fill of objects or of the area's
+// defaults. Getters give what all the objects share and -32000 where they disagree; setters leave
+// what is given as -32000 (or out of range) alone.
+
+namespace zq {
+namespace {
+
+constexpr double kWidestPenPixels = 16;
+
+// The host's kind codes.
+enum HostObjectKind : int16_t {
+  kKindText = 1,
+  kKindLinked = 2,
+  kKindPicture = 3,
+  kKindBitmap = 4,
+  kKindChart = 5,
+  kKindRectangle = 6,
+  kKindPolygon = 7,
+  kKindOval = 8,
+  kKindArc = 9,
+  kKindLine = 10,
+  kKindGroup = 11,
+};
+
+int16_t HostKindOf(const DrawObject& object) {
+  if (object.link && !object.link->name.empty()) return kKindLinked;
+  switch (object.type) {
+    case DrawObjectType::kText: return kKindText;
+    case DrawObjectType::kPicture: return kKindPicture;
+    case DrawObjectType::kChart: return kKindChart;
+    case DrawObjectType::kBitmap: return kKindBitmap;
+    case DrawObjectType::kRectangle: return kKindRectangle;
+    case DrawObjectType::kPolygon: return kKindPolygon;
+    case DrawObjectType::kArc: return IsOvalArc(object) ? kKindOval : kKindArc;
+    case DrawObjectType::kLine: return kKindLine;
+    case DrawObjectType::kGroup: return kKindGroup;
+  }
+  return int16_t(kNoValue);
+}
+
+// The value that every object giving one agrees on.
+template <class T>
+struct Common {
+  std::optional<T> value;
+  bool disagree = false;
+  bool seen = false;
+  void Add(const T& each) {
+    if (!seen)
+      value = each;
+    else if (value && !(*value == each))
+      value.reset(), disagree = true;
+    seen = true;
+  }
+};
+
+// The pens and fills of objects, members of groups included; a text's pen is its frame.
+template <class Visit>
+void ForEachObject(const std::vector<DrawObject*>& objects, const Visit& visit) {
+  for (DrawObject* object : objects) {
+    if (ObjectList* members = object->Members()) {
+      std::vector<DrawObject*> inner;
+      for (auto& member : *members) inner.push_back(member.get());
+      ForEachObject(inner, visit);
+    } else {
+      visit(*object);
+    }
+  }
+}
+
+PenAttributes* PenOf(DrawObject& object) {
+  if (auto* text = std::get_if<TextData>(&object.data)) return &text->frame;
+  return std::visit(
+      [](auto& data) -> PenAttributes* {
+        if constexpr (requires { data.pen; })
+          return &data.pen;
+        else
+          return nullptr;
+      },
+      object.data);
+}
+
+FillAttributes* FillOf(DrawObject& object) {
+  return std::visit(
+      [](auto& data) -> FillAttributes* {
+        if constexpr (requires { data.fill; })
+          return &data.fill;
+        else
+          return nullptr;
+      },
+      object.data);
+}
+
+// Whether the reference is to the defaults, or the objects it names (its error otherwise).
+struct AttributeTarget {
+  bool defaults = false;
+  std::vector<DrawObject*> objects;
+};
+int16_t ResolveTarget(ChartArea& area, int32_t reference, AttributeTarget& target) {
+  target.defaults = reference == kReferDefaults;
+  if (target.defaults) return 0;
+  return FindCommandObject(area, true, reference, target.objects);
+}
+
+void NoteChanged(ChartArea& area, const std::vector<DrawObject*>& objects) {
+  MarkAreaModified(area);
+  for (DrawObject* object : objects) SetObjectChangedFlag(*object, true);
+  area.changeMask |= kChangedObjects;
+}
+
+// The paint item (1 to 36), colour (0 or more) and pen width (0 to 16 pixels) that are to be set.
+struct PaintChange {
+  std::optional<int16_t> item;
+  std::optional<PackedColour> colour;
+  std::optional<int16_t> width;
+  bool Any() const { return item || colour || width; }
+};
+PaintChange ReadPaintChange(const ChartCommandArguments& args, bool withWidth) {
+  PaintChange change;
+  if (const int16_t item = args.Short(2); item >= 1 && item <= kLastPaletteItem) change.item = item;
+  if (const int32_t colour = args.Long(3); colour >= 0) change.colour = ColourFromCommand(colour);
+  if (withWidth) {
+    const double width = args.Real(4);
+    if (width >= 0 && width <= kWidestPenPixels) change.width = int16_t(width * kDocUnitsPerPixel);
+  }
+  return change;
+}
+
+template <class Attributes>
+void ApplyPaint(const PaintChange& change,
+                const std::array<PatternBytes, kPalettePatterns>& palette, Attributes& attributes) {
+  if (change.item) ResolvePaletteItem(*change.item, palette, attributes);
+  if (change.colour) attributes.colour = *change.colour;
+  if constexpr (requires { attributes.width; })
+    if (change.width) attributes.width = *change.width;
+}
+
+template <class Attributes, class Of>
+int16_t SetPaint(ChartArea& area, ChartCommandArguments& args, bool withWidth, Attributes& defaults,
+                 const std::array<PatternBytes, kPalettePatterns>& palette, const Of& of) {
+  const PaintChange change = ReadPaintChange(args, withWidth);
+  if (!change.Any()) return kCmdNothingToChange;
+  AttributeTarget target;
+  if (const int16_t error = ResolveTarget(area, args.Long(1), target)) return error;
+  if (target.defaults) {
+    MarkAreaModified(area);
+    ApplyPaint(change, palette, defaults);
+    return 0;
+  }
+  ForEachObject(target.objects, [&](DrawObject& object) {
+    if (Attributes* attributes = of(object)) ApplyPaint(change, palette, *attributes);
+  });
+  NoteChanged(area, target.objects);
+  return 0;
+}
+
+// Item, colour and (for pens) width of the defaults or of what the objects share.
+template <class Attributes, class Of>
+int16_t GetPaint(ChartArea& area, ChartCommandArguments& args, bool withWidth,
+                 const Attributes& defaults,
+                 const std::array<PatternBytes, kPalettePatterns>& palette, const Of& of) {
+  args.SetNumber(2, kNoValue);
+  args.SetNumber(3, kNoValue);
+  if (withWidth) args.SetNumber(4, -1.0);
+  AttributeTarget target;
+  if (const int16_t error = ResolveTarget(area, args.Long(1), target)) return error;
+  Common<int16_t> item;
+  Common<PackedColour> colour;
+  Common<int16_t> width;
+  const auto add = [&](const Attributes& attributes) {
+    item.Add(PaletteItemOf(attributes, palette));
+    colour.Add(attributes.colour);
+    if constexpr (requires { attributes.width; }) width.Add(attributes.width);
+  };
+  if (target.defaults) add(defaults);
+  ForEachObject(target.objects, [&](DrawObject& object) {
+    if (const Attributes* attributes = of(object)) add(*attributes);
+  });
+  if (item.value && *item.value != kNoValue) args.SetNumber(2, *item.value);
+  if (colour.value) args.SetNumber(3, ColourToCommand(*colour.value));
+  if (withWidth && width.value) args.SetNumber(4, double(*width.value) / kDocUnitsPerPixel);
+  const bool allFailed = !item.value && !colour.value && (!withWidth || !width.value);
+  if (!allFailed) return 0;
+  return item.disagree || colour.disagree || width.disagree ? kCmdObjectsDisagree : kCmdNoAttribute;
+}
+
+// The batch forms run the single command for each element, and give the first error.
+int16_t SetPaintOfObjects(ChartArea& area, ChartCommandArguments& args, int arrays,
+                          AreaCommand single) {
+  std::vector<const HostArray*> given;
+  for (int i = 1; i <= arrays; ++i) {
+    const HostArray* array = args.Array(size_t(i));
+    const bool idsOrColours = i == 1 || i == 3;
+    if (!array || (array->type != kHostArrayReal && array->type != kHostArrayLongint &&
+                   (idsOrColours || array->type != kHostArrayInteger)))
+      return kCmdBadArrays;
+    given.push_back(array);
+  }
+  for (const HostArray* array : given)
+    if (array->count != given.front()->count) return kCmdBadArrays;
+  for (const HostArray* array : given)
+    if (array->count > 0 && !array->elements) return kCmdNoElements;
+  int16_t first = 0;
+  for (int32_t i = 1; i <= given.front()->count; ++i) {
+    ChartCommandArguments one;
+    one.values.push_back(int32_t(area.id));
+    one.values.push_back(int32_t(given[0]->Number(i).value_or(kNoValue)));
+    one.values.push_back(int16_t(given[1]->Number(i).value_or(kNoValue)));
+    one.values.push_back(int32_t(given[2]->Number(i).value_or(kNoValue)));
+    if (arrays == 4) one.values.push_back(given[3]->Number(i).value_or(kNoValue));
+    int32_t unused = 0;
+    const int16_t error = single(area, unused, one);
+    if (first == 0) first = error;
+  }
+  return first;
+}
+
+}  // namespace
+
+int16_t GetObjectsKind(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = kNoValue;
+  std::vector<DrawObject*> objects;
+  if (const int16_t error = FindCommandObject(area, true, args.Long(1), objects)) return error;
+  Common<int16_t> kind;
+  for (const DrawObject* object : objects) kind.Add(HostKindOf(*object));
+  if (!kind.value) return kCmdObjectsDisagree;
+  result = *kind.value;
+  return 0;
+}
+
+int16_t GetObjectsTag(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = kNoValue;
+  AttributeTarget target;
+  if (const int16_t error = ResolveTarget(area, args.Long(1), target)) return error;
+  if (target.defaults) {
+    result = area.settings.defaultTag;
+    return 0;
+  }
+  Common<int32_t> tag;
+  for (const DrawObject* object : target.objects) tag.Add(object->tag);
+  if (!tag.value) return kCmdObjectsDisagree;
+  result = *tag.value;
+  return 0;
+}
+
+int16_t SetObjectsTag(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  const int32_t tag = args.Long(2);
+  if (tag == kNoValue) return kCmdNothingToChange;
+  AttributeTarget target;
+  if (const int16_t error = ResolveTarget(area, args.Long(1), target)) return error;
+  if (target.defaults) {
+    area.settings.defaultTag = tag;
+    return 0;
+  }
+  MarkAreaModified(area);
+  for (DrawObject* object : target.objects) object->tag = tag;
+  return 0;
+}
+
+int16_t GetPenAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  return GetPaint(area, args, true, area.settings.defaultPen, area.settings.penPatterns, PenOf);
+}
+
+int16_t SetPenAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  return SetPaint(area, args, true, area.settings.defaultPen, area.settings.penPatterns, PenOf);
+}
+
+int16_t GetFillAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  return GetPaint(area, args, false, area.settings.defaultFill, area.settings.fillPatterns, FillOf);
+}
+
+int16_t SetFillAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  return SetPaint(area, args, false, area.settings.defaultFill, area.settings.fillPatterns, FillOf);
+}
+
+int16_t SetPenAttributesOfObjects(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  return SetPaintOfObjects(area, args, 4, SetPenAttributesCommand);
+}
+
+int16_t SetFillAttributesOfObjects(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  return SetPaintOfObjects(area, args, 3, SetFillAttributesCommand);
+}
+
+}  // namespace zq

@@ -1,0 +1,171 @@
+#include "chartengine/commands/command_table.h"
+
+#include <algorithm>
+#include <array>
+
+#include "chart/host/host_services.h"
+#include "chart/module/chart_globals.h"
+#include "chart/module/module_resources.h"
+#include "chart/objects/undo.h"
+#include "chartengine/commands/command_routines.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/resources/resources.h"
+
+namespace zq {
+namespace {
+
+// Selectors 2 to 119 from index 0; 500 apart.
+constexpr int32_t kFirstSelector = 2;
+constexpr int32_t kLastTableSelector = 119;
+constexpr int32_t kHostDataSelector = 500;
+
+struct TableEntry {
+  int32_t selector;
+  ChartCommandRoutine routine;
+};
+
+constexpr ChartCommandRoutine Area(AreaCommand routine) { return {routine, nullptr}; }
+constexpr ChartCommandRoutine Global(GlobalCommand routine) { return {nullptr, routine}; }
+
+// The built routines; every other selector of the interface answers that it is not available.
+constexpr TableEntry kBuiltRoutines[] = {
+    {kSetErrorProcedureSelector, Global(SetErrorProcedureName)},
+    {kNewTextSelector, Area(NewTextObjectCommand)},
+    {kNewLineSelector, Area(NewLineObjectCommand)},
+    {kNewRectSelector, Area(NewRectObjectCommand)},
+    {kNewOvalSelector, Area(NewOvalObjectCommand)},
+    {kNewPolygonSelector, Area(NewPolygonObjectCommand)},
+    {kNewPictureSelector, Area(NewPictureObjectCommand)},
+    {kListMemberSelector, Area(GetListMemberId)},
+    {kObjectsKindSelector, Area(GetObjectsKind)},
+    {kGetTagSelector, Area(GetObjectsTag)},
+    {kSetTagSelector, Area(SetObjectsTag)},
+    {kObjectsBoundsSelector, Area(GetObjectsBounds)},
+    {kGetPenSelector, Area(GetPenAttributesCommand)},
+    {kSetPenSelector, Area(SetPenAttributesCommand)},
+    {kGetFillSelector, Area(GetFillAttributesCommand)},
+    {kSetFillSelector, Area(SetFillAttributesCommand)},
+    {kSelectObjectsSelector, Area(SelectObjectsCommand)},
+    {kMoveObjectsSelector, Area(MoveObjectsCommand)},
+    {kSizeObjectsSelector, Area(SetObjectsSizeCommand)},
+    {kMakeColourSelector, Global(MakeColour)},
+    {kSplitColourSelector, Global(SplitColour)},
+    {kCountObjectsSelector, Area(CountListObjects)},
+    {kSetPensOfObjectsSelector, Area(SetPenAttributesOfObjects)},
+    {kSetFillsOfObjectsSelector, Area(SetFillAttributesOfObjects)},
+};
+
+// Selectors of the interface whose routines are global; the others are bound to an area.
+constexpr int32_t kGlobalSelectors[] = {6, 10, 11, 14, 16, 78, 79, 80, 81, 82, 83, 84, 85};
+
+ChartArea* DefaultArea() { return gChart ? gChart->templateArea : nullptr; }
+
+// The caller's entry holds its last failing code; a success removes it.
+void RecordCommandError(int16_t error) {
+  const int32_t caller = HostGetCallerId();
+  if (caller == 0) return;
+  auto& entries = gChart->callerErrors;
+  const auto entry = std::ranges::find(entries, caller, &CallerErrorEntry::caller);
+  if (error == 0) {
+    if (entry != entries.end()) entries.erase(entry);
+  } else if (entry != entries.end()) {
+    entry->error = error;
+  } else {
+    entries.push_back({caller, error});
+  }
+}
+
+std::string CommandErrorText(int16_t error) {
+  if (error < 1 || error > kCmdLastErrorWithText) return {};
+  return std::string(TbxGetIndString(kChartCommandErrors, error).View());
+}
+
+// The host's error procedure gets the current area, the code and its text.
+void ReportCommandError(int16_t error) {
+  const int32_t procedure = HostFindProcedure(gChart->errorProcName.View());
+  if (procedure < 1) return;
+  const ChartArea* current = gChart->currentArea;
+  const std::vector<HostParameterCell> cells = {
+      {},
+      {9, int32_t(current ? ObjectId(current->id) : 0)},
+      {9, int32_t(error)},
+      {24, Str255(CommandErrorText(error))},
+  };
+  IgnoreError(Error(HostCallProcedureWithCells(procedure, cells)));
+}
+
+// Selector 13: the caller's last failing code, else the last result, with its text.
+void GetLastCommandError(ChartCommandArguments* args, ChartCallResult* result) {
+  int16_t error = gChart->lastResult;
+  if (const int32_t caller = HostGetCallerId()) {
+    const auto& entries = gChart->callerErrors;
+    if (const auto entry = std::ranges::find(entries, caller, &CallerErrorEntry::caller);
+        entry != entries.end())
+      error = entry->error;
+  }
+  if (result) result->value = error;
+  if (args) args->SetText(0, CommandErrorText(error));
+}
+
+// The area's port current and clipped to the port for the routine, the user's pending edit
+// committed (but for a menu command, which undoes or redoes it).
+int16_t CallAreaRoutine(AreaCommand routine, int32_t selector, ChartCommandArguments& args,
+                        int32_t& result) {
+  const int32_t reference = args.Long(0);
+  ChartArea* area = reference == kDefaultAreaReference ? DefaultArea() : FindChartArea(reference);
+  if (!area || !SelectCurrentArea(area)) return kCmdNoArea;
+  const ScopedPort port(area->hostPort ? area->hostPort : TbxGetPort());
+  if (selector != kMenuCommandSelector) CommitUndoState(*area);
+  return routine(*area, result, args);
+}
+
+int16_t NotAvailable(ChartArea&, int32_t&, ChartCommandArguments&) { return kCmdNotAvailable; }
+int16_t NotAvailableGlobally(ChartArea*, int32_t&, ChartCommandArguments&) {
+  return kCmdNotAvailable;
+}
+
+}  // namespace
+
+ChartCommandRoutine GetCommandRoutine(int32_t selector) {
+  for (const TableEntry& entry : kBuiltRoutines)
+    if (entry.selector == selector) return entry.routine;
+  const bool inInterface = (selector >= kFirstSelector && selector <= kLastTableSelector &&
+                            selector != kLastErrorSelector) ||
+                           selector == kHostDataSelector;
+  if (!inInterface) return {};
+  if (std::ranges::find(kGlobalSelectors, selector) != std::end(kGlobalSelectors))
+    return Global(NotAvailableGlobally);
+  return Area(NotAvailable);
+}
+
+int16_t CallCommandRoutine(int32_t selector, ChartCommandArguments& args, int32_t& result) {
+  const ChartCommandRoutine routine = GetCommandRoutine(selector);
+  if (routine.area) return CallAreaRoutine(routine.area, selector, args, result);
+  if (routine.global) return routine.global(DefaultArea(), result, args);
+  return 0;
+}
+
+void ExecuteChartCommand(int32_t selector, ChartCommandArguments* args, ChartCallResult* result) {
+  if (!gChart) return;
+  if (selector == kLastErrorSelector) {
+    GetLastCommandError(args, result);
+    return;
+  }
+  ChartCommandArguments none;
+  int32_t value = result ? result->value : 0;
+  gChart->lastResult = 0;
+  gChart->lastResult = CallCommandRoutine(selector, args ? *args : none, value);
+  if (result) result->value = value;
+  RecordCommandError(gChart->lastResult);
+  if (gChart->lastResult != 0 && !gChart->errorProcName.empty())
+    ReportCommandError(gChart->lastResult);
+}
+
+void InstallChartEngine() { gExecuteChartCommand = ExecuteChartCommand; }
+
+int16_t SetErrorProcedureName(ChartArea*, int32_t&, ChartCommandArguments& args) {
+  gChart->errorProcName = PString<31>(std::string_view(args.Text(0)).substr(0, 31));
+  return 0;
+}
+
+}  // namespace zq

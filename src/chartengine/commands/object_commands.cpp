@@ -1,0 +1,320 @@
+#include <algorithm>
+#include <cmath>
+
+#include "chart/module/new_area.h"
+#include "chart/objects/clipboard.h"
+#include "chart/objects/object_drawing.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
+#include "chart/text/text_records.h"
+#include "chart/view/area_transform.h"
+#include "chart/view/coordinates.h"
+#include "chartengine/commands/command_objects.h"
+#include "chartengine/commands/command_routines.h"
+#include "platform/graphics/picture.h"
+
+// The commands that make objects at command coordinates, and those that select, move, size,
+// count and measure them.
+
+namespace zq {
+namespace {
+
+constexpr int32_t kLargestExtent = 7962624;     // 7776 pixels
+constexpr int32_t kLargestCorner = 102400;      // 100 pixels
+constexpr int32_t kDefaultTextWidth = 0x36000;  // 216 pixels
+constexpr int32_t kMaxPolygonPoints = 32760;
+constexpr size_t kFieldTrailerSize = 6;
+constexpr size_t kSmallestPictureWithTrailer = 16;
+
+const DocRect& PageRect(const ChartArea& area) { return area.settings.documentRect; }
+
+std::optional<DocPoint> CommandPoint(const ChartArea& area, double x, double y) {
+  const std::optional<int32_t> h = CommandLength(x), v = CommandLength(y);
+  if (!h || !v) return std::nullopt;
+  const DocPoint origin = CommandOrigin(area);
+  return DocPoint{Saturated(int64_t(*h) + origin.h), Saturated(int64_t(origin.v) - *v)};
+}
+
+DocRect Normalized(DocRect rect) {
+  if (rect.left > rect.right) std::swap(rect.left, rect.right);
+  if (rect.bottom > rect.top) std::swap(rect.top, rect.bottom);
+  return rect;
+}
+
+// The rectangle of arguments 1 to 4 (left, top, right, bottom): each side at least `minimum`
+// and at most 7776 pixels, and meeting the page.
+int16_t ReadCommandRect(const ChartArea& area, int32_t minimum, const ChartCommandArguments& args,
+                        DocRect& rect) {
+  const auto from = CommandPoint(area, args.Real(1), args.Real(2));
+  const auto to = CommandPoint(area, args.Real(3), args.Real(4));
+  if (!from || !to) return kCmdBadRect;
+  const int64_t width = std::abs(int64_t(to->h) - from->h),
+                height = std::abs(int64_t(to->v) - from->v);
+  if (width < minimum || height < minimum || width > kLargestExtent || height > kLargestExtent)
+    return kCmdBadRect;
+  rect = Normalized({from->v, from->h, to->v, to->h});
+  return TestRectsOverlap(rect, PageRect(area)) ? 0 : kCmdBadRect;
+}
+
+// What the area gives new shapes: its pen, fill and tag.
+void ApplyDefaultShapeAttributes(const ChartArea& area, DrawObject& object) {
+  const AreaDocumentSettings& s = area.settings;
+  object.tag = s.defaultTag;
+  std::visit(
+      [&](auto& data) {
+        using Data = std::decay_t<decltype(data)>;
+        if constexpr (requires { data.pen; }) data.pen = s.defaultPen;
+        if constexpr (requires { data.fill; }) data.fill = s.defaultFill;
+        if constexpr (std::is_same_v<Data, LineData>) data.endStyle = s.defaultLineEnds;
+      },
+      object.data);
+}
+
+// Numbers the object into the area; the result is its id.
+int16_t AddNewObjectToArea(ChartArea& area, int32_t& result, std::unique_ptr<DrawObject> object) {
+  DrawObject* added = object.get();
+  AddObjectToArea(area, std::move(object));
+  MarkAreaModified(area);
+  result = added->id;
+  return 0;
+}
+
+int16_t AddNewShape(ChartArea& area, int32_t& result, std::unique_ptr<DrawObject> object) {
+  ApplyDefaultShapeAttributes(area, *object);
+  return AddNewObjectToArea(area, result, std::move(object));
+}
+
+// A horizontal or vertical line of a polygon passes; a point does not.
+bool PolygonSizeIsValid(const DocRect& bounds) {
+  const int64_t width = int64_t(bounds.right) - bounds.left,
+                height = int64_t(bounds.top) - bounds.bottom;
+  const auto valid = [](int64_t extent) {
+    return extent >= kDocUnitsPerPixel && extent <= kLargestExtent;
+  };
+  return (valid(height) && (valid(width) || width == 0)) || (height == 0 && valid(width));
+}
+
+// Every object, and every member of a group on its own, meets the page after the move.
+bool ListMeetsPageWhenMoved(const ChartArea& area, const std::vector<DrawObject*>& objects,
+                            int32_t dh, int32_t dv) {
+  return std::ranges::all_of(objects, [&](const DrawObject* object) {
+    if (const auto* group = std::get_if<GroupData>(&object->data)) {
+      std::vector<DrawObject*> members;
+      for (const auto& member : group->members) members.push_back(member.get());
+      return ListMeetsPageWhenMoved(area, members, dh, dv);
+    }
+    const DocRect b = GetTurnedObjectBounds(*object);
+    const DocRect moved{Saturated(int64_t(b.top) + dv), Saturated(int64_t(b.left) + dh),
+                        Saturated(int64_t(b.bottom) + dv), Saturated(int64_t(b.right) + dh)};
+    return TestRectsOverlap(moved, PageRect(area));
+  });
+}
+
+void NoteObjectsChanged(ChartArea& area, const std::vector<DrawObject*>& objects) {
+  MarkAreaModified(area);
+  for (DrawObject* object : objects) SetObjectChangedFlag(*object, true);
+  area.changeMask |= kChangedObjects;
+  RecomputeSelectionBounds(area);
+}
+
+}  // namespace
+
+int16_t NewTextObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = kNoValue;
+  DocRect rect;
+  if (const int16_t error = ReadCommandRect(area, 0, args, rect)) return error;
+  const std::string text = args.Text(5);
+  if (text.empty()) return kCmdEmptyText;
+  if (rect.right <= rect.left) rect.right = Saturated(int64_t(rect.left) + kDefaultTextWidth);
+  if (rect.bottom >= rect.top) rect.bottom = Saturated(int64_t(rect.top) - kDefaultTextWidth);
+  Rect destination = DocToScreenRectAt100(area, rect);
+  destination.bottom = 32000;
+  const TextAttributes& style = area.settings.defaultText;
+  OwnedTextRecord record(NewStyledTextRecord(destination, destination));
+  if (!record) return kCmdTextNotStored;
+  record->runs = {
+      {0, {{style.font, style.size, uint8_t(style.style)}, UnpackColour(style.colour)}}};
+  const int8_t justification = area.settings.defaultJustification;
+  SetTextJustification(false,
+                       justification == 1    ? Justification::kCentre
+                       : justification == -1 ? Justification::kRight
+                                             : Justification::kDefault,
+                       record.get());
+  InsertTextIntoRecord(false, text, record.get());
+  if (record->Length() != int(text.size())) return kCmdTextNotStored;
+  // The height follows the text.
+  const int height = GetTextRecordHeight(32759, 1, record.get());
+  rect.bottom = Saturated(int64_t(rect.top) - int64_t(height) * kDocUnitsPerPixel);
+  auto object = NewTextObjectRecord(std::move(record), rect, area.settings.defaultTag);
+  return AddNewObjectToArea(area, result, std::move(object));
+}
+
+int16_t NewLineObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = kNoValue;
+  DocRect rect;
+  if (const int16_t error = ReadCommandRect(area, 0, args, rect)) return error;
+  const auto start = CommandPoint(area, args.Real(1), args.Real(2));
+  const auto end = CommandPoint(area, args.Real(3), args.Real(4));
+  auto object = NewLineObject(*start, *end);
+  ApplyDefaultShapeAttributes(area, *object);
+  if (const int16_t ends = args.Short(5); ends >= kNoArrows && ends <= kArrowsAtBoth)
+    std::get<LineData>(object->data).arrows = uint8_t(ends);
+  return AddNewObjectToArea(area, result, std::move(object));
+}
+
+int16_t NewRectObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = kNoValue;
+  DocRect rect;
+  if (const int16_t error = ReadCommandRect(area, kDocUnitsPerPixel, args, rect)) return error;
+  const std::optional<int32_t> corner = CommandLength(args.Real(5));
+  if (!corner || *corner < 0 || *corner > kLargestCorner) return kCmdBadCorner;
+  auto object = NewShapeObjectRecord(rect, *corner);
+  ApplyDefaultShapeAttributes(area, *object);
+  return AddNewObjectToArea(area, result, std::move(object));
+}
+
+int16_t NewOvalObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = kNoValue;
+  DocRect rect;
+  if (const int16_t error = ReadCommandRect(area, kDocUnitsPerPixel, args, rect)) return error;
+  return AddNewShape(area, result, NewArcObject(rect, 0, 360));
+}
+
+int16_t NewPolygonObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = kNoValue;
+  const HostArray* xs = args.Array(1);
+  const HostArray* ys = args.Array(2);
+  const auto numeric = [](const HostArray* array) {
+    return array && (array->type == kHostArrayReal || array->type == kHostArrayInteger ||
+                     array->type == kHostArrayLongint);
+  };
+  if (!numeric(xs) || !numeric(ys)) return kCmdBadArrays;
+  if (xs->count < 3 || xs->count > kMaxPolygonPoints || xs->count != ys->count)
+    return kCmdBadPointCount;
+  std::vector<DocPoint> points;
+  const DocPoint origin = CommandOrigin(area);
+  for (int32_t i = 1; i <= xs->count; ++i) {
+    const std::optional<double> x = xs->Number(i), y = ys->Number(i);
+    const std::optional<int32_t> h = x ? CommandLength(*x) : std::nullopt;
+    const std::optional<int32_t> v = y ? CommandLength(*y) : std::nullopt;
+    if (!h || !v || std::abs(*h) > kLargestExtent || std::abs(*v) > kLargestExtent)
+      return kCmdBadPoint;
+    points.push_back({Saturated(int64_t(*h) + origin.h), Saturated(int64_t(origin.v) - *v)});
+  }
+  const bool closed = points.size() > 1 && points.back() == points.front();
+  if (closed) points.pop_back();
+  DocRect bounds = {points[0].v, points[0].h, points[0].v, points[0].h};
+  GetPointArrayBounds(points, bounds);
+  if (!PolygonSizeIsValid(bounds) || !TestRectsOverlap(bounds, PageRect(area))) return kCmdBadRect;
+  return AddNewShape(area, result, NewPolygonObject(std::move(points), closed));
+}
+
+int16_t NewPictureObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = kNoValue;
+  const Bytes* handle = args.Handle(1);
+  if (!handle || handle->size() <= kSmallestPictureWithTrailer) return kCmdNoPictureGiven;
+  Bytes picture(handle->begin(), handle->end() - kFieldTrailerSize);
+  const auto corner = CommandPoint(area, args.Real(2), args.Real(3));
+  if (!corner) return kCmdBadRect;
+  const Rect frame = PictureFrame(ByteSpan(picture));
+  const DocRect rect{corner->v, corner->h,
+                     Saturated(int64_t(corner->v) - int64_t(frame.Height()) * kDocUnitsPerPixel),
+                     Saturated(int64_t(corner->h) + int64_t(frame.Width()) * kDocUnitsPerPixel)};
+  auto object = NewPictureObject(std::move(picture), rect, area.settings.defaultTag);
+  return AddNewObjectToArea(area, result, std::move(object));
+}
+
+int16_t GetListMemberId(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = kNoValue;
+  const int32_t reference = args.Long(1);
+  std::vector<DrawObject*> members;
+  if (reference > 0) {
+    DrawObject* group = FindObjectById(area.objects, true, reference);
+    if (!group) return kCmdNoSuchObject;
+    ObjectList* list = group->Members();
+    if (!list) return kCmdWrongObjectType;
+    for (const auto& member : *list) members.push_back(member.get());
+  } else if (const int16_t error = FindCommandObject(area, false, reference, members)) {
+    return error;
+  }
+  const int16_t index = args.Short(2);
+  if (index < 1 || size_t(index) > members.size()) return kCmdNoSuchMember;
+  result = members[size_t(index) - 1]->id;
+  return 0;
+}
+
+int16_t GetObjectsBounds(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  RectToCommandCoordinates(area, nullptr, 2, args);
+  std::vector<DrawObject*> objects;
+  if (const int16_t error = FindCommandObject(area, true, args.Long(1), objects)) return error;
+  const DocRect bounds = UnionOfObjectBounds(objects);
+  RectToCommandCoordinates(area, &bounds, 2, args);
+  return 0;
+}
+
+int16_t SelectObjectsCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  std::vector<DrawObject*> objects;
+  if (const int16_t error = FindCommandObject(area, false, args.Long(1), objects)) return error;
+  const auto action = SelectionChange(std::clamp<int16_t>(args.Short(2), 0, 2));
+  bool changed = false;
+  for (DrawObject* object : objects) {
+    const bool wanted = action == SelectionChange::kToggle ? !object->Has(kObjectSelected)
+                                                           : action == SelectionChange::kSelect;
+    if (wanted == object->Has(kObjectSelected) || (wanted && !CanSelectObject(*object))) continue;
+    object->Set(kObjectSelected, wanted);
+    changed = true;
+  }
+  if (changed) RebuildSelection(area);
+  return 0;
+}
+
+int16_t MoveObjectsCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  std::vector<DrawObject*> objects;
+  if (const int16_t error = FindCommandObject(area, false, args.Long(1), objects)) return error;
+  const std::optional<int32_t> dh = CommandLength(args.Real(2)), dy = CommandLength(args.Real(3));
+  if (!dh || !dy) return kCmdOffPage;
+  const int32_t dv = -*dy;
+  if (*dh == 0 && dv == 0) return 0;
+  if (!ListMeetsPageWhenMoved(area, objects, *dh, dv)) return kCmdOffPage;
+  for (DrawObject* object : objects) OffsetObject(*object, *dh, dv);
+  NoteObjectsChanged(area, objects);
+  return 0;
+}
+
+int16_t SetObjectsSizeCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  std::vector<DrawObject*> objects;
+  if (const int16_t error = FindCommandObject(area, false, args.Long(1), objects)) return error;
+  const double width = args.Real(2), height = args.Real(3);
+  const std::optional<int32_t> w = width >= 0 ? CommandLength(width) : std::nullopt;
+  const std::optional<int32_t> h = height >= 0 ? CommandLength(height) : std::nullopt;
+  if (!w && !h) return 0;
+  for (DrawObject* object : objects) {
+    DocRect rect = object->bounds;
+    if (w) rect.right = Saturated(int64_t(rect.left) + *w);
+    if (h) rect.bottom = Saturated(int64_t(rect.top) - *h);
+    SetObjectRect(*object, rect);
+  }
+  NoteObjectsChanged(area, objects);
+  return 0;
+}
+
+int16_t CountListObjects(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = kNoValue;
+  const int32_t reference = args.Long(1);
+  if (reference == kReferSelection) {
+    result = area.selection ? int32_t(area.selection->members.size()) : 0;
+    return 0;
+  }
+  if (reference == kReferAllObjects) {
+    result = int32_t(area.objects.size());
+    return 0;
+  }
+  if (reference < kReferAllObjects) return kCmdBadReference;
+  DrawObject* object = FindObjectById(area.objects, true, reference);
+  if (!object) return kCmdNoSuchObject;
+  const ObjectList* members = object->Members();
+  result = members ? int32_t(members->size()) : 1;
+  return 0;
+}
+
+}  // namespace zq

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "chart/objects/object_drawing.h"
+#include "support/chart/started_chart.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+class AttributeCommands : public testing::Test {
+ protected:
+  int32_t Rect(double left, double top, double right, double bottom) {
+    return chart.Command(kNewRectSelector, {ref, left, top, right, bottom, 0.0});
+  }
+  DrawObject* Object(int32_t id) { return FindObjectById(Area().objects, true, id); }
+  ChartArea& Area() { return *chart.Area(area); }
+  PenAttributes& PenOf(int32_t id) { return std::get<RectangleData>(Object(id)->data).pen; }
+  // Item, colour and width as selector 71 reads them.
+  std::tuple<int32_t, int32_t, double> Pen(int32_t reference) {
+    ChartCommandArguments args{{ref, reference, int16_t(0), int32_t(0), 0.0}};
+    chart.Command(kGetPenSelector, args);
+    return {args.Long(2), args.Long(3), args.Real(4)};
+  }
+
+  test::StartedChart chart;
+  ObjectId area = chart.NewArea();
+  int32_t ref = int32_t(area);
+};
+
+// A red fill set through the command interface (0x00BBGGRR) is what the object draws.
+TEST_F(AttributeCommands, ASolidRedFillDrawsRed) {
+  const int32_t id = Rect(2, 2, 40, 30);
+  chart.Command(kSetFillSelector, {ref, id, int16_t(3), int32_t(0x0000FF)});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(std::get<RectangleData>(Object(id)->data).fill.colour, 0xFF000000u);
+  const TestCanvas canvas(60, 40);
+  ChartArea view;  // the same object, shown from the document's top-left
+  view.settings.position = {Area().settings.documentRect.left, Area().settings.documentRect.top};
+  DrawObjectByType(view, *Object(id));
+  EXPECT_EQ(canvas.At(20, 15), 0xFF0000u);
+  ChartCommandArguments fill{{ref, id, int16_t(0), int32_t(0)}};
+  chart.Command(kGetFillSelector, fill);
+  EXPECT_EQ(fill.Long(2), 3);
+  EXPECT_EQ(fill.Long(3), 0x0000FF);
+}
+
+TEST_F(AttributeCommands, PensAreSetOnlyWhereGivenAndReadWhereTheyAgree) {
+  const int32_t a = Rect(0, 0, 10, 10);
+  const int32_t b = Rect(20, 0, 30, 10);
+  chart.Command(kSetPenSelector, {ref, int32_t(-1), int16_t(37), int32_t(0x00FF00), 16.0});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(PenOf(a).kind, Area().settings.defaultPen.kind) << "item 37 leaves the paint";
+  EXPECT_EQ(PenOf(a).colour, 0x00FF0000u);
+  EXPECT_EQ(PenOf(b).width, 16384);
+  chart.Command(kSetPenSelector, {ref, a, int16_t(-32000), int32_t(-1), 16.5});
+  EXPECT_EQ(chart.LastError(), kCmdNothingToChange);
+  chart.Command(kSetPenSelector, {ref, a, int16_t(1), int32_t(-1), -1.0});
+  EXPECT_EQ(PenOf(a).kind, 0);
+  EXPECT_EQ(PenOf(a).width, 16384) << "width -1 leaves it";
+
+  EXPECT_EQ(Pen(b), std::make_tuple(3, 0x00FF00, 16.0));
+  EXPECT_EQ(Pen(int32_t(-1)), std::make_tuple(kNoValue, 0x00FF00, 16.0)) << "the paints disagree";
+  EXPECT_EQ(chart.LastError(), 0);
+
+  // The defaults: item 4 is the first pattern of the fill palette.
+  chart.Command(kSetFillSelector, {ref, int32_t(-2), int16_t(4), int32_t(-1)});
+  EXPECT_EQ(Area().settings.defaultFill.kind, 2);
+  EXPECT_EQ(Area().settings.defaultFill.pattern, Area().settings.fillPatterns[0]);
+  const int32_t c = Rect(40, 0, 50, 10);
+  EXPECT_EQ(std::get<RectangleData>(Object(c)->data).fill.kind, 2)
+      << "new objects take the defaults";
+
+  // Pictures have no pen.
+  const int32_t text =
+      chart.Command(kNewTextSelector, {ref, 0.0, 50.0, 40.0, 60.0, std::string("T")});
+  std::get<TextData>(Object(text)->data).frame.kind = 0;
+  Area().objects.push_back(NewPictureObject({}, Object(a)->bounds));
+  Area().objects.back()->id = 99;
+  Pen(99);
+  EXPECT_EQ(chart.LastError(), kCmdNoAttribute);
+}
+
+TEST_F(AttributeCommands, KindsAndTags) {
+  const int32_t rect = Rect(0, 0, 10, 10);
+  const int32_t line = chart.Command(kNewLineSelector, {ref, 0.0, 0.0, 5.0, 5.0, int16_t(0)});
+  const int32_t text =
+      chart.Command(kNewTextSelector, {ref, 0.0, 20.0, 40.0, 30.0, std::string("T")});
+  EXPECT_EQ(chart.Command(kObjectsKindSelector, {ref, line}), 10);
+  EXPECT_EQ(chart.Command(kObjectsKindSelector, {ref, text}), 1);
+  Object(rect)->link = ObjectLinkExtension{1, 0, "Shared"};
+  EXPECT_EQ(chart.Command(kObjectsKindSelector, {ref, rect}), 2) << "a linked object";
+  EXPECT_EQ(chart.Command(kObjectsKindSelector, {ref, int32_t(-1)}), kNoValue);
+  EXPECT_EQ(chart.LastError(), kCmdObjectsDisagree);
+
+  chart.Command(kSetTagSelector, {ref, int32_t(-1), int32_t(77)});
+  EXPECT_EQ(chart.Command(kGetTagSelector, {ref, int32_t(-1)}), 77);
+  chart.Command(kSetTagSelector, {ref, line, int32_t(5)});
+  EXPECT_EQ(chart.Command(kGetTagSelector, {ref, int32_t(-1)}), kNoValue);
+  EXPECT_EQ(chart.LastError(), kCmdObjectsDisagree);
+  chart.Command(kSetTagSelector, {ref, int32_t(-2), int32_t(kNoValue)});
+  EXPECT_EQ(chart.LastError(), kCmdNothingToChange);
+}
+
+// The batch forms check every array before changing anything, carry on past an element that
+// fails, and give the first error rather than the last.
+TEST_F(AttributeCommands, BatchesCheckTheirArraysAndGiveTheFirstError) {
+  const int32_t a = Rect(0, 0, 10, 10);
+  const int32_t b = Rect(20, 0, 30, 10);
+  const auto ids = HostArray::OfLongints({a, 999, b});
+  chart.Command(kSetPensOfObjectsSelector,
+                {ref, ids, HostArray::OfReals({1, 1, 1}), HostArray::OfReals({-1, -1, -1}),
+                 HostArray::OfReals({2, 2})});
+  EXPECT_EQ(chart.LastError(), kCmdBadArrays);
+  EXPECT_NE(PenOf(a).kind, 0) << "nothing changed";
+  chart.Command(kSetPensOfObjectsSelector,
+                {ref, ids, HostArray::OfReals({1, 1, 1}), HostArray::OfReals({-1, -1, -1}),
+                 HostArray::OfReals({2, 2, 2})});
+  EXPECT_EQ(chart.LastError(), kCmdNoSuchObject) << "the second element's";
+  EXPECT_EQ(PenOf(a).kind, 0);
+  EXPECT_EQ(PenOf(b).kind, 0) << "the elements after it ran";
+  EXPECT_EQ(PenOf(b).width, 2048);
+  chart.Command(kSetFillsOfObjectsSelector,
+                {ref, HostArray::OfLongints({}), HostArray::OfReals({}), HostArray::OfReals({})});
+  EXPECT_EQ(chart.LastError(), 0);
+  chart.Command(kSetFillsOfObjectsSelector, {ref, HostArray{kHostArrayLongint, 1, {}},
+                                             HostArray::OfReals({1}), HostArray::OfReals({1})});
+  EXPECT_EQ(chart.LastError(), kCmdNoElements);
+}
+
+TEST(ColourCommands, ComponentsAndTheInterfaceForm) {
+  test::StartedChart chart;
+  EXPECT_EQ(chart.Command(kMakeColourSelector, {int32_t(65535), int32_t(0), int32_t(0)}), 0xFF);
+  EXPECT_EQ(chart.Command(kMakeColourSelector, {int32_t(0), int32_t(0x8000), int32_t(0x1234)}),
+            0x128000);
+  chart.Command(kMakeColourSelector, {int32_t(70000), int32_t(0), int32_t(0)});
+  EXPECT_EQ(chart.LastError(), kCmdBadComponent);
+  ChartCommandArguments split{{int32_t(0x0000FF), int32_t(0), int32_t(0), int32_t(0)}};
+  chart.Command(kSplitColourSelector, split);
+  EXPECT_EQ(split.Long(1), 65535);
+  EXPECT_EQ(split.Long(2), 0);
+  split.values[0] = int32_t(-1);
+  chart.Command(kSplitColourSelector, split);
+  EXPECT_EQ(chart.LastError(), kCmdNegativeColour);
+  EXPECT_EQ(split.Long(1), kNoValue);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "chart/module/chart_globals.h"
+#include "support/chart/started_chart.h"
+#include "support/tool_resources.h"
+
+namespace zq {
+namespace {
+
+TEST(CommandTable, SelectorsWithoutARoutineDoNothingAndOnesNotBuiltSaySo) {
+  test::StartedChart chart;
+  for (const int32_t selector : {1, 120, 499, 501}) {
+    EXPECT_EQ(chart.Command(selector, {int32_t(-1)}), 0) << selector;
+    EXPECT_EQ(chart.LastError(), 0) << selector;
+  }
+  chart.Command(kOpenChartDocumentSelector, {int32_t(-1), Str255()});
+  EXPECT_EQ(chart.LastError(), kCmdNotAvailable) << "never a success it did not earn";
+}
+
+TEST(CommandTable, AreaReferencesAreCheckedBeforeTheRoutineRuns) {
+  test::StartedChart chart;
+  const ObjectId area = chart.NewArea();
+  EXPECT_EQ(chart.Command(kCountObjectsSelector, {int32_t(area), int32_t(-1)}), 0);
+  EXPECT_EQ(chart.LastError(), 0);
+  chart.Command(kCountObjectsSelector, {int32_t(-1), int32_t(-1)});
+  EXPECT_EQ(chart.LastError(), 0) << "-1 is the default area";
+  chart.Command(kCountObjectsSelector, {int32_t(area + 1000), int32_t(-1)});
+  EXPECT_EQ(chart.LastError(), kCmdNoArea);
+}
+
+// Each caller keeps its last failing code until its own next success; the named error procedure
+// hears of every failure, with the area, the code and its text.
+TEST(CommandTable, ErrorsAreKeptPerCallerAndReachTheErrorProcedure) {
+  const test::ToolResources resources;
+  test::StartedChart chart;
+  const ObjectId area = chart.NewArea();
+  chart.host.procedures["OnChartError"] = 7;
+  chart.Command(kSetErrorProcedureSelector, {Str255("OnChartError")});
+
+  chart.host.callerId = 1;
+  chart.Command(kObjectsKindSelector, {int32_t(area), int32_t(42)});
+  ChartCommandArguments query{{Str255()}};
+  EXPECT_EQ(chart.Command(kLastErrorSelector, query), kCmdNoSuchObject);
+  EXPECT_EQ(query.Text(0), "No object has that number.");
+  ASSERT_EQ(chart.host.procedureCalls.size(), 1u);
+  EXPECT_EQ(chart.host.procedureCalls[0],
+            (std::vector<int32_t>{7, int32_t(area), kCmdNoSuchObject}));
+  EXPECT_EQ(chart.host.procedureTexts, (std::vector<std::string>{"No object has that number."}));
+
+  chart.host.callerId = 2;
+  chart.Command(kCountObjectsSelector, {int32_t(area), int32_t(-1)});
+  EXPECT_EQ(chart.LastError(), 0);
+  chart.host.callerId = 1;
+  EXPECT_EQ(chart.LastError(), kCmdNoSuchObject) << "another caller's success changes nothing";
+  chart.Command(kCountObjectsSelector, {int32_t(area), int32_t(-1)});
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_TRUE(chart.globals->callerErrors.empty());
+
+  chart.Command(kSetErrorProcedureSelector, {Str255()});
+  chart.Command(kObjectsKindSelector, {int32_t(area), int32_t(42)});
+  EXPECT_EQ(chart.host.procedureCalls.size(), 1u) << "reporting is off";
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "chart/objects/selection.h"
+#include "platform/memory/byte_writer.h"
+#include "support/chart/started_chart.h"
+
+namespace zq {
+namespace {
+
+class ObjectCommands : public testing::Test {
+ protected:
+  int32_t Rect(double left, double top, double right, double bottom, double corner = 0) {
+    return chart.Command(kNewRectSelector, {ref, left, top, right, bottom, corner});
+  }
+  std::vector<double> Bounds(int32_t reference) {
+    ChartCommandArguments args{{ref, reference, 0.0, 0.0, 0.0, 0.0}};
+    chart.Command(kObjectsBoundsSelector, args);
+    return {args.Real(2), args.Real(3), args.Real(4), args.Real(5)};
+  }
+  DrawObject* Object(int32_t id) { return FindObjectById(Area().objects, true, id); }
+  ChartArea& Area() { return *chart.Area(area); }
+
+  test::StartedChart chart;
+  ObjectId area = chart.NewArea();
+  int32_t ref = int32_t(area);
+};
+
+TEST_F(ObjectCommands, ARectangleKeepsItsCommandCoordinates) {
+  const int32_t id = Rect(10, 20, 110, 70);
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(Bounds(id), (std::vector<double>{10, 20, 110, 70}));
+  EXPECT_EQ(chart.Command(kObjectsKindSelector, {ref, id}), 6);
+  EXPECT_EQ(Object(id)->bounds.top - Object(id)->bounds.bottom, 50 * kDocUnitsPerPixel)
+      << "y grows up";
+  EXPECT_TRUE(Area().modified);
+
+  struct Case {
+    const char* what;
+    std::vector<double> rect;  // left, top, right, bottom, corner
+    int16_t error;
+  };
+  const Case cases[] = {
+      {"a corner of 100 pixels", {0, 0, 10, 10, 100}, 0},
+      {"a corner of 100.5 pixels", {0, 0, 10, 10, 100.5}, kCmdBadCorner},
+      {"a corner below 0", {0, 0, 10, 10, -0.5}, kCmdBadCorner},
+      {"off the page", {-9000, -5000, -8000, -4000, 0}, kCmdBadRect},
+      {"under a pixel wide", {0, 0, 0.5, 10, 0}, kCmdBadRect},
+      {"over 7776 pixels", {0, 0, 7777, 10, 0}, kCmdBadRect},
+  };
+  for (const Case& c : cases) {
+    const int32_t made = Rect(c.rect[0], c.rect[1], c.rect[2], c.rect[3], c.rect[4]);
+    EXPECT_EQ(chart.LastError(), c.error) << c.what;
+    if (c.error) {
+      EXPECT_EQ(made, kNoValue) << c.what;
+    }
+  }
+}
+
+TEST_F(ObjectCommands, LinesOvalsPolygonsTextsAndPictures) {
+  const int32_t line =
+      chart.Command(kNewLineSelector, {ref, 0.0, 0.0, 30.0, 40.0, int16_t(kArrowAtEnd)});
+  ASSERT_EQ(chart.LastError(), 0);
+  const auto& data = std::get<LineData>(Object(line)->data);
+  EXPECT_EQ(data.arrows, kArrowAtEnd);
+  EXPECT_EQ(data.end.h - data.start.h, 30 * kDocUnitsPerPixel);
+  EXPECT_EQ(data.end.v - data.start.v, -40 * kDocUnitsPerPixel) << "y downwards at the interface";
+  EXPECT_EQ(chart.Command(kObjectsKindSelector,
+                          {ref, chart.Command(kNewOvalSelector, {ref, 0.0, 0.0, 9.0, 9.0})}),
+            8);
+
+  // Polygons: the closing point is dropped and the polygon closed.
+  const int32_t closed = chart.Command(kNewPolygonSelector, {ref, HostArray::OfReals({0, 50, 0}),
+                                                             HostArray::OfLongints({0, 20, 0})});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_TRUE(Object(closed)->Has(kObjectClosed));
+  EXPECT_EQ(std::get<PolygonData>(Object(closed)->data).points.size(), 2u);
+  struct Case {
+    const char* what;
+    HostArray xs, ys;
+    int16_t error;
+  };
+  const Case cases[] = {
+      {"two points", HostArray::OfReals({0, 1}), HostArray::OfReals({0, 1}), kCmdBadPointCount},
+      {"counts apart", HostArray::OfReals({0, 1, 2}), HostArray::OfReals({0, 1, 2, 3}),
+       kCmdBadPointCount},
+      {"an x of 8000 pixels", HostArray::OfReals({0, 8000, 5}), HostArray::OfReals({0, 1, 9}),
+       kCmdBadPoint},
+      {"a point, not a polygon", HostArray::OfReals({3, 3, 3}), HostArray::OfReals({3, 3, 3}),
+       kCmdBadRect},
+      {"booleans", HostArray{kHostArrayBoolean, 3, Bytes(4)}, HostArray::OfReals({0, 1, 2}),
+       kCmdBadArrays},
+      {"no elements", HostArray{kHostArrayReal, 3, {}}, HostArray::OfReals({0, 1, 2}),
+       kCmdBadPoint},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(chart.Command(kNewPolygonSelector, {ref, c.xs, c.ys}), kNoValue) << c.what;
+    EXPECT_EQ(chart.LastError(), c.error) << c.what;
+  }
+
+  // A text of no width gets 216 pixels; an empty one is refused.
+  const int32_t text =
+      chart.Command(kNewTextSelector, {ref, 5.0, 5.0, 5.0, 5.0, std::string("Hello")});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(Bounds(text)[2] - Bounds(text)[0], 216);
+  EXPECT_EQ(std::get<TextData>(Object(text)->data).text->text, "Hello");
+  EXPECT_GT(Bounds(text)[3], Bounds(text)[1]) << "as high as its line";
+  chart.Command(kNewTextSelector, {ref, 5.0, 5.0, 50.0, 50.0, std::string()});
+  EXPECT_EQ(chart.LastError(), kCmdEmptyText);
+
+  // A picture with its field trailer goes at its own size to the point.
+  ByteWriter out(kNativeOrder);
+  for (const int16_t value : {12, 0, 0, 30, 40}) out.I16(value);
+  out.U8(0), out.U8(0xFF);
+  out.Zeros(6);
+  const Bytes picture = out.Finish();
+  const int32_t placed = chart.Command(kNewPictureSelector, {ref, picture, 100.0, 200.0});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(Bounds(placed), (std::vector<double>{100, 200, 140, 230}));
+  EXPECT_EQ(std::get<PictureData>(Object(placed)->data).picture->size(), 12u)
+      << "without the trailer";
+  chart.Command(kNewPictureSelector, {ref, Bytes(16), 0.0, 0.0});
+  EXPECT_EQ(chart.LastError(), kCmdNoPictureGiven);
+}
+
+TEST_F(ObjectCommands, MembersCountsSelectionMovesAndSizes) {
+  const int32_t a = Rect(0, 0, 10, 10);
+  const int32_t b = Rect(20, 0, 30, 10);
+  const int32_t line = chart.Command(kNewLineSelector, {ref, 0.0, 20.0, 10.0, 30.0, int16_t(0)});
+  EXPECT_EQ(chart.Command(kCountObjectsSelector, {ref, int32_t(0)}), 0);
+  EXPECT_EQ(chart.LastError(), 0) << "nothing selected is no error here";
+  EXPECT_EQ(chart.Command(kCountObjectsSelector, {ref, int32_t(-1)}), 3);
+  EXPECT_EQ(chart.Command(kCountObjectsSelector, {ref, line}), 1);
+  chart.Command(kCountObjectsSelector, {ref, int32_t(-5)});
+  EXPECT_EQ(chart.LastError(), kCmdBadReference);
+  chart.Command(kListMemberSelector, {ref, line, int16_t(1)});
+  EXPECT_EQ(chart.LastError(), kCmdWrongObjectType);
+  EXPECT_EQ(chart.Command(kListMemberSelector, {ref, int32_t(-1), int16_t(2)}), b);
+  chart.Command(kListMemberSelector, {ref, int32_t(-1), int16_t(0)});
+  EXPECT_EQ(chart.LastError(), kCmdNoSuchMember);
+
+  // Toggling a mixed list.
+  chart.Command(kSelectObjectsSelector, {ref, a, int16_t(1)});
+  chart.Command(kSelectObjectsSelector, {ref, int32_t(-1), int16_t(2)});
+  EXPECT_FALSE(Object(a)->Has(kObjectSelected));
+  EXPECT_TRUE(Object(b)->Has(kObjectSelected));
+  EXPECT_EQ(chart.Command(kCountObjectsSelector, {ref, int32_t(0)}), 2);
+
+  // Moving: y downwards; off the page nothing moves.
+  chart.Command(kMoveObjectsSelector, {ref, a, 5.0, 5.0});
+  EXPECT_EQ(Bounds(a), (std::vector<double>{5, 5, 15, 15}));
+  chart.Command(kMoveObjectsSelector, {ref, int32_t(-1), -100000.0, 0.0});
+  EXPECT_EQ(chart.LastError(), kCmdOffPage);
+  EXPECT_EQ(Bounds(a), (std::vector<double>{5, 5, 15, 15}));
+
+  // Sizing: a negative width leaves the widths; left and top stay.
+  chart.Command(kSizeObjectsSelector, {ref, int32_t(-1), -1.0, 50.0});
+  EXPECT_EQ(Bounds(a), (std::vector<double>{5, 5, 15, 55}));
+  EXPECT_EQ(Bounds(line), (std::vector<double>{0, 20, 10, 70}));
+}
+
+}  // namespace
+}  // namespace zq
