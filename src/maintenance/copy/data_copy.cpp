@@ -29,6 +29,8 @@ class CopiedTable {
   }
   void NoteLeftBehind() { afterGap_.push_back(kNotCopied); }
 
+  // The old numbers below this one are kept.
+  int32_t KeptEnd() const { return beforeGap_; }
   int32_t NewNumber(int32_t old) const {
     if (old >= 0 && old < beforeGap_) return old;
     const size_t place = int64_t{old} - beforeGap_;
@@ -130,9 +132,21 @@ class DataCopy {
     // A free page's entry is a link in the chain of free pages.
     if (entry->address <= 0) return AddressEntry{entry->address, 0};
 
-    Result<IndexPage> page = ReadIndexPage(entry->address, index);
-    if (!page || page->Count() == 0 || !Spend(page->StoredSize()) ||
-        !Renumber(*page, tables_[index.path.table])) {
+    const Result<ByteSpan> stored = ReadStoredIndexPage(entry->address);
+    if (!stored) return kErrDamagedIndexPage;
+    const CopiedTable& table = tables_[index.path.table];
+    const auto size = static_cast<int32_t>(stored->size());
+    // Most pages keep their record numbers, and then need no decoding.
+    if (old_.order == kNativeOrder &&
+        IndexPage::IsStoredAsEncoded(*stored, index.keyType, index.pageCount, table.KeptEnd())) {
+      if (!Spend(size)) return kErrDamagedIndexPage;
+      pageBytes_.assign(RoundToIndexBlocks(size), 0);
+      std::ranges::copy(*stored, pageBytes_.begin());
+      return filler_.AddIndexPage(pageBytes_);
+    }
+
+    Result<IndexPage> page = IndexPage::Decode(*stored, index.keyType, old_.order, index.pageCount);
+    if (!page || page->Count() == 0 || !Spend(page->StoredSize()) || !Renumber(*page, table)) {
       return kErrDamagedIndexPage;
     }
     pageBytes_.assign(RoundToIndexBlocks(page->StoredSize()), 0);
@@ -140,14 +154,12 @@ class DataCopy {
     return filler_.AddIndexPage(pageBytes_);
   }
 
-  Result<IndexPage> ReadIndexPage(BlockAddress address, const DataIndex& index) {
+  Result<ByteSpan> ReadStoredIndexPage(BlockAddress address) {
     const Result<ByteSpan> start = pageReader_.Read(address, kIndexPageHeaderSize);
     if (!start) return start.GetError();
     const Result<int32_t> size = IndexPage::StoredSizeOf(*start, old_.order);
     if (!size) return size.GetError();
-    const Result<ByteSpan> stored = pageReader_.Read(address, *size);
-    if (!stored) return stored.GetError();
-    return IndexPage::Decode(*stored, index.keyType, old_.order, index.pageCount);
+    return pageReader_.Read(address, *size);
   }
 
   // False for a key of a record that is not in the copy.

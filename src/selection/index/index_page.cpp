@@ -81,6 +81,36 @@ IndexPageSizes IndexPage::Sizes() const {
   return {.keyDataLength = static_cast<int32_t>(entries_.size()), .keyCount = count_};
 }
 
+// Takes what Decode takes, and more: it is the check of Decode, Renumber and EncodeInto at once.
+bool IndexPage::IsStoredAsEncoded(ByteSpan stored, FieldType kind, int32_t pageCount,
+                                  int32_t recordEnd) {
+  const Result<int32_t> size = StoredSizeOf(stored, kNativeOrder);
+  if (!IsIndexableType(kind) || !size || std::ssize(stored) < *size) return false;
+  const IndexPageSizes sizes = *IndexPageSizes::Decode(stored, kNativeOrder);
+  const ByteSpan keyData = stored.subspan(kIndexPageHeaderSize, sizes.keyDataLength);
+  const uint8_t* const offsets = keyData.data() + keyData.size();
+  const auto link = LoadInteger<int32_t>(&stored[IndexPageSizes::kSize], kNativeOrder);
+  const auto soundChild = [&](int32_t child) {
+    return link == kNoIndexPage ? child == kNoIndexPage : child >= 0 && child < pageCount;
+  };
+  if (sizes.keyCount < 1 || !soundChild(link)) return false;
+
+  size_t expected = 0;
+  for (int i = 0; i < sizes.keyCount; ++i) {
+    const auto offset =
+        LoadInteger<uint32_t>(offsets + IndexPageSizes::kOffsetSize * i, kNativeOrder);
+    const ByteSpan key = FindStoredKey(keyData, offset, kind);
+    if (offset != expected || key.empty()) return false;
+    const size_t end = offset + EntrySize(key.size());
+    if (end > keyData.size() || (key.size() % 2 != 0 && keyData[end - 1] != 0)) return false;
+    const auto record = LoadInteger<int32_t>(&keyData[offset], kNativeOrder);
+    const auto child = LoadInteger<int32_t>(&keyData[offset + kChildOffset], kNativeOrder);
+    if (record < 0 || record >= recordEnd || !soundChild(child)) return false;
+    expected = end;
+  }
+  return expected == keyData.size();
+}
+
 int32_t IndexPage::StoredSize() const { return Sizes().StoredSize(); }
 
 void IndexPage::EncodeInto(MutableByteSpan place, ByteOrder order) const {

@@ -31,6 +31,11 @@ class IndexPage final : public CachedIndexPage {
   // or has all its children, below pageCount. Bytes past the end of the page are ignored.
   static Result<IndexPage> Decode(ByteSpan stored, FieldType kind, ByteOrder order,
                                   int32_t pageCount);
+  // Whether Decode takes a page stored in native order and encoding gives back its bytes as they
+  // are: its entries fill its key data back to back, with zero padding, and each names a record
+  // below recordEnd. Such a page can be copied without decoding. False says nothing more.
+  static bool IsStoredAsEncoded(ByteSpan stored, FieldType kind, int32_t pageCount,
+                                int32_t recordEnd);
   // Fills the first StoredSize() bytes of the place.
   void EncodeInto(MutableByteSpan place, ByteOrder order) const;
   Bytes Encode(ByteOrder order) const;

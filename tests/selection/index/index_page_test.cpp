@@ -69,5 +69,49 @@ TEST(IndexPage, RefusesWhatCannotBeAPage) {
   for (const auto& [name, stored] : cases) EXPECT_EQ(decode(stored), kErrDamagedIndexPage) << name;
 }
 
+// Such a page is copied as it stands, so the answer must never be yes where decoding, renumbering
+// and encoding again would write other bytes.
+TEST(IndexPage, KnowsAStoredPageThatEncodingGivesBackUnchanged) {
+  const auto page = [](std::string sizes, std::string link, std::string entries) {
+    return Hex(sizes + link + entries);
+  };
+  const std::string leaf = "ffffffff";
+  const std::string a = "01000000 ffffffff 01 'a'";
+  const std::string b = "02000000 ffffffff 02 'bc' 00";
+  const std::string offsets = "00000000 0a000000";
+  const struct {
+    const char* name;
+    Bytes stored;
+    int32_t recordEnd;
+    bool asStored;
+  } cases[] = {
+      {"leaf", page("1600 0200", leaf, a + b + offsets), 3, true},
+      {"a record not kept", page("1600 0200", leaf, a + b + offsets), 2, false},
+      {"branch",
+       page("1600 0200", "09000000",
+            "01000000 02000000 01 'a'" + b.substr(0, 8) + "03000000 02 'bc' 00" + offsets),
+       3, true},
+      {"child beyond the index",
+       page("1600 0200", "0a000000",
+            "01000000 02000000 01 'a'" + b.substr(0, 8) + "03000000 02 'bc' 00" + offsets),
+       3, false},
+      {"padding not zero", page("1600 0200", leaf, a + "02000000 ffffffff 02 'bc' 07" + offsets), 3,
+       false},
+      {"a gap between entries", page("1800 0200", leaf, a + "0000" + b + "00000000 0c000000"), 3,
+       false},
+      {"room after the entries", page("1800 0200", leaf, a + b + "0000" + offsets), 3, false},
+      {"no keys", page("0000 0000", leaf, ""), 3, false},
+      {"cut short", page("1600 0200", leaf, a + b + "00000000"), 3, false},
+  };
+  for (const auto& [name, stored, recordEnd, asStored] : cases) {
+    const bool answer = IndexPage::IsStoredAsEncoded(stored, FieldType::kAlpha, 10, recordEnd);
+    EXPECT_EQ(answer, asStored) << name;
+    if (!answer) continue;
+    const Result<IndexPage> read = IndexPage::Decode(stored, FieldType::kAlpha, kNativeOrder, 10);
+    ASSERT_TRUE(read) << name;
+    EXPECT_EQ(read->Encode(kNativeOrder), stored) << name;
+  }
+}
+
 }  // namespace
 }  // namespace zq
