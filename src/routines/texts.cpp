@@ -7,6 +7,7 @@
 #include "foundation/text/text_compare.h"
 #include "foundation/text/value_text.h"
 #include "language/dispatch/routine_call.h"
+#include "platform/text/text_services.h"
 #include "routines/install.h"
 
 // Values to and from text, pieces of texts, letter case, searching and changing characters.
@@ -32,6 +33,7 @@ enum TextRoutine : int {
   kDelete = 232,
   kReplace = 233,
   kOverwrite = 234,
+  kTransliterate = 360,
 };
 
 // No routine here builds a longer text.
@@ -198,6 +200,13 @@ void Overwrite(RoutineCallFrame& frame) {
   SetResultString(frame, text);
 }
 
+// Through the layer's transliteration, with the target and the source mask as the method gives
+// them.
+void Transliterate(RoutineCallFrame& frame) {
+  const std::string text = GetArgText(frame, 1);
+  SetResultText(frame, TbxTransliterate(text, GetArgLong(frame, 2), GetArgLong(frame, 3)));
+}
+
 }  // namespace
 
 void InstallTextRoutines() {
@@ -214,6 +223,7 @@ void InstallTextRoutines() {
   InstallRoutine(kInsert, Insert);
   InstallRoutine(kDelete, Delete);
   InstallRoutine(kReplace, Replace);
+  InstallRoutine(kTransliterate, Transliterate);
   InstallRoutine(kOverwrite, Overwrite);
 }
 

@@ -83,6 +83,12 @@ PROCESS_TEST(ValueRoutines, WorkOnTexts) {
       {"Write over characters of a text(\"abcdef\";\"XYZ\";5)", V::Text("abcdXY")},
       {"Write over characters of a text(\"abcdef\";\"XYZ\";0)", V::Text("abcdef")},
       {"Value written as text(12.5)", V::Text("12.5")},
+      // Capitals (-32768) and small letters (16384), of the ASCII characters (mask 1) or of all (3).
+      {"Change the script of a text(\"ab\x8E\";-32768;1)", V::Text("AB\x8E")},
+      {"Change the script of a text(\"ab\x8E\";-32768;3)", V::Text("AB\x83")},
+      {"Change the script of a text(\"AB\x83\";16384;2)", V::Text("AB\x8E")},
+      {"Change the script of a text(\"ab\";4;240)", V::Text("ab")},
+      {"Change the script of a text(\"\";-32768;1)", V::Text("")},
   };
   for (const Case& c : cases) {
     const V value = Evaluate(c.expression);

@@ -102,6 +102,22 @@ std::string TbxUpperString(std::string_view text, Diacritics diacritics) {
 
 std::string TbxLowerString(std::string_view text) { return MapCharacters(text, kCase.lower); }
 
+std::string TbxTransliterate(std::string_view text, int32_t target, int32_t mask) {
+  const auto flags = static_cast<uint16_t>(target);
+  const ByteTable* table = (flags & kTransliterateUpper) ? &UpperCaseTable(Diacritics::kKeep)
+                           : (flags & kTransliterateLower) ? &kCase.lower
+                                                           : nullptr;
+  std::string result(text);
+  if (!table) return result;
+  const bool lowerHalf = (mask & (kSourceAscii | kSourceAsciiInWide)) != 0;
+  const bool upperHalf = (mask & kSourceNative) != 0;
+  for (char& c : result) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x80 ? lowerHalf : upperHalf) c = static_cast<char>((*table)[byte]);
+  }
+  return result;
+}
+
 int TbxRelString(std::string_view a, std::string_view b) {
   return CompareThrough(kCase.plainUpper, a, b);
 }

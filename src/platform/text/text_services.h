@@ -29,6 +29,17 @@ const ByteTable& UpperCaseTable(Diacritics diacritics);
 std::string TbxUpperString(std::string_view text, Diacritics diacritics);
 std::string TbxLowerString(std::string_view text);
 
+// The script system's transliteration, for the one script that this layer has: the target's flag
+// bits ask for capitals (kTransliterateUpper) or small letters (kTransliterateLower), and the
+// source mask says which characters take part (kSourceAscii and kSourceAsciiInWide the lower half,
+// kSourceNative the upper). Conversions into other scripts leave Roman text as it is.
+inline constexpr uint16_t kTransliterateLower = 0x4000;
+inline constexpr uint16_t kTransliterateUpper = 0x8000;
+inline constexpr int32_t kSourceAscii = 1;
+inline constexpr int32_t kSourceNative = 2;
+inline constexpr int32_t kSourceAsciiInWide = 4;
+std::string TbxTransliterate(std::string_view text, int32_t target, int32_t mask);
+
 // The order of stored indexes, as -1, 0 or 1: by plain capitals, a prefix first, and ties by the
 // raw bytes, so that E < e < e acute < Ea < f. Only the same bytes compare as 0.
 int TbxCompareText(std::string_view a, std::string_view b);
