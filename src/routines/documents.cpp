@@ -224,16 +224,6 @@ void OpenDocumentRoutine(RoutineCallFrame& frame) {
 constexpr int64_t kPictureDocumentHeader = 512;
 constexpr Error kErrNotAPicture{64};
 
-void SwapPictureHeader(Bytes& picture) {
-  if (picture.size() < size_t(kPictureHeaderSize)) return;
-  for (size_t i = 0; i < size_t(kPictureHeaderSize); i += 2) {
-    uint16_t word;
-    std::memcpy(&word, &picture[i], 2);
-    word = uint16_t((word >> 8) | (word << 8));
-    std::memcpy(&picture[i], &word, 2);
-  }
-}
-
 bool IsPictureDestination(RoutineCallFrame& frame, int i) {
   return GetArgField(frame, i) || GetArgVariable(frame, i);
 }
@@ -259,7 +249,7 @@ void ReadPictureDocument(RoutineCallFrame& frame) {
     ReportOrStoreError(ErrorClassIndex::kReadPictureFile, error, {});
     return SetOK(false);
   }
-  SwapPictureHeader(picture);
+  TurnPictureHeader(picture, ByteOrder::kBig);
   picture.resize(picture.size() + kPictureTrailerSize, 0);
   AssignPictureArgument(frame, destination, std::move(picture));
   SetOK(gLanguageError == kNoErr);
@@ -276,7 +266,7 @@ void WritePictureDocument(RoutineCallFrame& frame) {
   }
   if (picture->size() >= kPictureTrailerSize)
     picture->resize(picture->size() - kPictureTrailerSize);
-  SwapPictureHeader(*picture);
+  TurnPictureHeader(*picture, ByteOrder::kBig);
   const std::optional<FileRef> file = DocumentArgument(frame, 1);
   const Result<int64_t> start = file ? TbxGetFPos(*file) : Result<int64_t>(kErrFileNotOpen);
   Error error = start.GetError();

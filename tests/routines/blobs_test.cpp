@@ -70,6 +70,15 @@ done:=OK)"},
   SetVariableValue("foreign", TypedValue::Blob(foreign));
   ASSERT_TRUE(Run("ReadOtherOrder"));
   EXPECT_EQ(Text("z"), "abc");
+
+  // A picture's header is in the stream's order, and in the machine's once read; the opcodes
+  // after it are big-endian in both.
+  const Bytes picture{'B', 'L', 'V', 'R', 10, 0, 0, 0, 12, 0x00, 0x0C, 0, 1, 0, 2, 0, 3, 0, 4,
+                      0x00, 0xFF};
+  SetVariableValue("foreign", TypedValue::Blob(picture));
+  ASSERT_TRUE(Run("ReadOtherOrder"));
+  EXPECT_EQ(BlobOf(Variable("z")), (Bytes{0x0C, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0x00, 0xFF}));
+  EXPECT_TRUE(Variable("z").Is(ValueKind::kPicture));
 }
 
 PROCESS_TEST(BlobRoutines, CompressExpandAndChangeRanges) {

@@ -2,6 +2,7 @@
 
 #include "foundation/numbers/extended_real.h"
 #include "language/values/host.h"
+#include "platform/graphics/picture.h"
 
 namespace zq {
 namespace {
@@ -60,7 +61,12 @@ void WriteData(ByteWriter& stream, ValueKind kind, const TypedValue& value) {
     case kString:
       stream.U16(static_cast<uint16_t>(value.Capacity()));
       return stream.PText(value.AsText());
-    case kPicture:
+    case kPicture: {
+      Bytes picture(value.AsBytes().begin(), value.AsBytes().end());
+      TurnPictureHeader(picture, stream.Order());
+      stream.I32(static_cast<int32_t>(picture.size()));
+      return stream.Append(picture);
+    }
     case kBlob:
       stream.I32(static_cast<int32_t>(value.AsBytes().size()));
       return stream.Append(value.AsBytes());
@@ -86,8 +92,9 @@ TypedValue ReadData(ByteReader& stream, ValueKind kind) {
     case kBlob: {
       const ByteSpan stored = stream.Take(stream.I32());
       Bytes bytes(stored.begin(), stored.end());
-      return kind == kBlob ? TypedValue::Blob(std::move(bytes))
-                           : TypedValue::Picture(std::move(bytes));
+      if (kind == kBlob) return TypedValue::Blob(std::move(bytes));
+      TurnPictureHeader(bytes, stream.Order());
+      return TypedValue::Picture(std::move(bytes));
     }
     default: return TypedValue::Empty(kind);
   }

@@ -7,6 +7,12 @@
 #include "platform/resources/resources.h"
 
 namespace zq {
+
+void TurnPictureHeader(MutableByteSpan picture, ByteOrder stored) {
+  if (stored == kNativeOrder || picture.size() < size_t(kPictureHeaderSize)) return;
+  TbxSwap16Array(picture.first(size_t(kPictureHeaderSize)));
+}
+
 namespace {
 
 constexpr size_t kFrameOffset = 2;

@@ -13,6 +13,12 @@ using PicHandle = RawHandle;
 
 inline constexpr int kPictureHeaderSize = 10;
 
+// The one rule for the header's order, wherever a picture is kept: native in memory, and in the
+// byte order of the structure that stores it (big-endian in data files, documents and forms; the
+// writer's order in a value stream). Turns the five words between the stored order and memory,
+// in either direction; a picture shorter than its header is left alone.
+void TurnPictureHeader(MutableByteSpan picture, ByteOrder stored);
+
 // Empty for bytes too short to be a picture.
 Rect PictureFrame(ByteSpan picture);
 inline Rect PictureFrame(PicHandle picture) { return PictureFrame(picture.Span()); }
