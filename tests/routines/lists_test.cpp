@@ -118,5 +118,19 @@ none:=Make a list from a stored one("Nothing"))"}});
   EXPECT_EQ(Real("none"), 0);
 }
 
+// A list shows at most 32767 rows, however many items it holds.
+PROCESS_TEST(ListRoutines, CapTheRows) {
+  OpenWithMethods({{"Many", "big:=Make an empty list\nFor (i;1;32800)\n"
+                            "Add an item to a list(big;\"item\";i)\nEnd for\n"
+                            "rows:=Count of rows in a list(big)\n"
+                            "Item at a row of a list(big;32767;last)\nlast2:=-1\n"
+                            "Item at a row of a list(big;32768;last2)"}});
+  ASSERT_TRUE(Run("Many"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("rows"), 32767);
+  EXPECT_EQ(Real("last"), 32767);
+  EXPECT_EQ(Real("last2"), -1);  // no such row: left alone
+}
+
 }  // namespace
 }  // namespace zq
