@@ -121,6 +121,27 @@ TEST(IndexPageSizes, LimitsAndExtentsFromTheFirstFourBytes) {
   EXPECT_FALSE(IndexPageSizes::Decode(Hex("0000 00"), ByteOrder::kBig));
 }
 
+TEST(AddressPages, StoreEachEntryAsAddressThenLengthInTheFilesOrder) {
+  const std::vector<AddressEntry> entries = {{0x4281, 130}, {~5, 0}};
+  const struct {
+    ByteOrder order;
+    const char* stored;
+  } cases[] = {{ByteOrder::kBig, "00004281 00000082 fffffffa 00000000"},
+               {ByteOrder::kLittle, "81420000 82000000 faffffff 00000000"}};
+  for (const auto& [order, stored] : cases) {
+    EXPECT_EQ(EncodeAddressEntries(entries, order), Hex(stored)) << stored;
+    std::vector<AddressEntry> read(2);
+    // A trailing part of an entry is not read as one.
+    Bytes longer = Hex(stored);
+    longer.push_back(7);
+    DecodeAddressEntries(longer, order, read);
+    EXPECT_EQ(read, entries) << stored;
+    const std::vector<int32_t> words = {0x4281, 130, ~5, 0};
+    EXPECT_EQ(EncodeWords(words, order), Hex(stored)) << stored;
+    EXPECT_EQ(DecodeWords(Hex(stored), order), words) << stored;
+  }
+}
+
 TEST(BlockBitmap, FindsTheFirstFitWhateverWasAskedBefore) {
   std::mt19937 random(1);
   BlockBitmap bitmap;

@@ -124,15 +124,15 @@ class Reordering : Pinned {
     return kNoErr;
   }
 
-  // Allocates a block and fills it with the words and, after them, zeros.
-  Result<BlockAddress> WriteBlock(std::vector<int32_t> words, int32_t size) {
+  // Allocates a block and fills it with the stored bytes and, after them, zeros.
+  Result<BlockAddress> WriteBlock(Bytes stored, int32_t size) {
     const Result<BlockAddress> address =
         file_.Allocate(size, file_.tables[table_].preferredSegment);
     if (!address) return address;
     newBlocks_.push_back({*address, size});
     MarkTableDirty(table_);
-    words.resize(size / sizeof(int32_t));
-    if (Error error = file_.WriteLongs(*address, words)) return error;
+    stored.resize(size);
+    if (Error error = file_.WriteAtRecordAddress(*address, stored)) return error;
     return address;
   }
 
@@ -141,14 +141,13 @@ class Reordering : Pinned {
     for (std::span rest(entries_); !rest.empty(); CheckTimeSlice()) {
       const auto page = rest.first(std::min<size_t>(rest.size(), kRecordsPerAddressPage));
       rest = rest.subspan(page.size());
-      std::vector<int32_t> words;
-      for (const AddressEntry& entry : page)
-        words.insert(words.end(), {entry.address, entry.length});
-      const Result<BlockAddress> address = WriteBlock(std::move(words), kRecordAddressPageSize);
+      const Result<BlockAddress> address =
+          WriteBlock(EncodeAddressEntries(page, file_.order), kRecordAddressPageSize);
       if (!address) return address.GetError();
       pages.push_back(*address);
     }
-    const Result<BlockAddress> directory = WriteBlock(pages, kRecordAddressIndexSize);
+    const Result<BlockAddress> directory =
+        WriteBlock(EncodeWords(pages, file_.order), kRecordAddressIndexSize);
     place_ = {directory.ValueOr(kNoAddress), static_cast<int32_t>(pages.size()),
               kRecordsPerAddressPage};
     return directory.GetError();

@@ -5,16 +5,10 @@
 namespace zq {
 namespace {
 
-static_assert(sizeof(AddressEntry) == kAddressEntrySize, "pages are read and written whole");
-
 int32_t PageSize(const AddressTable::Place& place) {
   return place.entriesPerPage * kAddressEntrySize;
 }
 int32_t DirectorySize(const AddressTable::Place& place) { return place.entriesPerPage * 4; }
-
-MutableByteSpan BytesOf(std::vector<AddressEntry>& entries) {
-  return {reinterpret_cast<uint8_t*>(entries.data()), entries.size() * kAddressEntrySize};
-}
 
 }  // namespace
 
@@ -37,9 +31,10 @@ Error AddressTable::CopyPage(const DataFile& file, const Place& place, int32_t p
     return kNoErr;
   }
   if (!file.CanHoldItem(directory_[page], PageSize(place))) return kErrEndOfFile;
+  Bytes stored(PageSize(place));
+  if (Error error = file.ReadAtRecordAddress(directory_[page], stored)) return error;
   entries.resize(place.entriesPerPage);
-  if (Error error = file.ReadAtRecordAddress(directory_[page], BytesOf(entries))) return error;
-  if (file.order != kNativeOrder) TbxSwap32Array(BytesOf(entries));
+  DecodeAddressEntries(stored, file.order, entries);
   return kNoErr;
 }
 
@@ -91,11 +86,8 @@ Error AddressTable::WriteChanges(DataFile& file, const Place& place) {
   for (size_t number = 0; number < pages_.size(); ++number) {
     LoadedPage& page = pages_[number];
     if (!page.changed) continue;
-    const MutableByteSpan bytes = BytesOf(page.entries);
-    if (file.order != kNativeOrder) TbxSwap32Array(bytes);
-    const Error error = file.WriteAtRecordAddress(directory_[number], bytes);
-    if (file.order != kNativeOrder) TbxSwap32Array(bytes);
-    if (error) return error;
+    const Bytes stored = EncodeAddressEntries(page.entries, file.order);
+    if (Error error = file.WriteAtRecordAddress(directory_[number], stored)) return error;
     page.changed = false;
   }
   if (!directoryChanged_) return kNoErr;

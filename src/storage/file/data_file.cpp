@@ -23,17 +23,13 @@ Error DataFile::WriteAtRecordAddress(BlockAddress address, ByteSpan bytes, int32
 
 Result<std::vector<int32_t>> DataFile::ReadLongs(BlockAddress address, int32_t count) const {
   if (!Contains(address, int64_t{count} * 4)) return kErrEndOfFile;
-  std::vector<int32_t> words(count);
-  const MutableByteSpan bytes(reinterpret_cast<uint8_t*>(words.data()), words.size() * 4);
-  if (Error error = ReadAtRecordAddress(address, bytes)) return error;
-  if (order != kNativeOrder) TbxSwap32Array(bytes);
-  return words;
+  Bytes stored(size_t(count) * sizeof(int32_t));
+  if (Error error = ReadAtRecordAddress(address, stored)) return error;
+  return DecodeWords(stored, order);
 }
 
 Error DataFile::WriteLongs(BlockAddress address, std::span<const int32_t> words) {
-  ByteWriter out(order);
-  for (const int32_t word : words) out.I32(word);
-  return WriteAtRecordAddress(address, out.View());
+  return WriteAtRecordAddress(address, EncodeWords(words, order));
 }
 
 Result<BlockAddress> DataFile::Allocate(int32_t length, int segment) {

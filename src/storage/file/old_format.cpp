@@ -41,18 +41,18 @@ class Converter {
       const auto addresses = file_.ReadLongs(directory.oldPages[page],
                                              std::clamp(count - first, 0, place.entriesPerPage));
       if (!addresses) return addresses.GetError();
-      std::vector<int32_t> words(2 * place.entriesPerPage);
+      std::vector<AddressEntry> entries(place.entriesPerPage);
       for (int32_t slot = 0; slot < std::ssize(*addresses); ++slot) {
         const BlockAddress address = (*addresses)[slot];
         const Result<AddressEntry> entry =
             table ? RecordEntry(table, first + slot, address) : IndexPageEntry(address);
         if (!entry) return entry.GetError();
-        words[2 * slot] = entry->address;
-        words[2 * slot + 1] = entry->length;
+        entries[slot] = *entry;
       }
       const auto newPage = file_.Allocate(place.entriesPerPage * kAddressEntrySize, 1);
       if (!newPage) return newPage.GetError();
-      if (Error error = file_.WriteLongs(*newPage, words)) return error;
+      const Bytes stored = EncodeAddressEntries(entries, file_.order);
+      if (Error error = file_.WriteAtRecordAddress(*newPage, stored)) return error;
       directory.newPages.push_back(*newPage);
     }
     directories_.push_back(std::move(directory));

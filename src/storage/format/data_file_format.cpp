@@ -194,4 +194,35 @@ std::optional<int32_t> IndexPageExtent(ByteSpan start, ByteOrder order) {
   return RoundToIndexBlocks(sizes->StoredSize());
 }
 
+std::vector<int32_t> DecodeWords(ByteSpan stored, ByteOrder order) {
+  ByteReader in(stored, order);
+  std::vector<int32_t> words(stored.size() / sizeof(int32_t));
+  for (int32_t& word : words) word = in.I32();
+  return words;
+}
+
+Bytes EncodeWords(std::span<const int32_t> words, ByteOrder order) {
+  ByteWriter out(order);
+  for (const int32_t word : words) out.I32(word);
+  return out.Finish();
+}
+
+void DecodeAddressEntries(ByteSpan stored, ByteOrder order, std::span<AddressEntry> entries) {
+  ByteReader in(stored, order);
+  for (AddressEntry& entry :
+       entries.first(std::min(entries.size(), stored.size() / kAddressEntrySize))) {
+    entry.address = in.I32();
+    entry.length = in.I32();
+  }
+}
+
+Bytes EncodeAddressEntries(std::span<const AddressEntry> entries, ByteOrder order) {
+  ByteWriter out(order);
+  for (const AddressEntry& entry : entries) {
+    out.I32(entry.address);
+    out.I32(entry.length);
+  }
+  return out.Finish();
+}
+
 }  // namespace zq

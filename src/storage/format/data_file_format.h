@@ -194,6 +194,14 @@ struct IndexPageSizes {
 // The bytes that an index page occupies, from its first four; nothing when they are no page's.
 std::optional<int32_t> IndexPageExtent(ByteSpan start, ByteOrder order);
 
+// A run of `l` words: the page directory of an address table, the addresses of bitmap pages.
+std::vector<int32_t> DecodeWords(ByteSpan stored, ByteOrder order);
+Bytes EncodeWords(std::span<const int32_t> words, ByteOrder order);
+// A page of record or index-page addresses: each entry an `l` address and an `l` length
+// (kAddressEntrySize). Decoding fills as many entries as there are whole ones stored.
+void DecodeAddressEntries(ByteSpan stored, ByteOrder order, std::span<AddressEntry> entries);
+Bytes EncodeAddressEntries(std::span<const AddressEntry> entries, ByteOrder order);
+
 template <class Structure>
 Bytes EncodeStructure(const Structure& structure, ByteOrder order) {
   ByteWriter out(order);
