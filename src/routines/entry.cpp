@@ -1,7 +1,177 @@
+#include <algorithm>
+
+#include "formruntime/entry/record_entry.h"
+#include "formruntime/entry/records/table_forms.h"
+#include "forms/form_loader.h"
+#include "forms/format/form_record.h"
+#include "language/dispatch/routine_call.h"
+#include "language/interpreter.h"
 #include "routines/install.h"
+#include "routines/process_windows.h"
+#include "routines/table_argument.h"
+#include "selection/records/selection.h"
+#include "shell/process/scheduler.h"
+#include "shell/reporting/errors.h"
+#include "storage/records/record_load.h"
+#include "storage/records/record_locks.h"
+#include "storage/records/table_descriptor.h"
+#include "storage/structure/structure.h"
+#include "storage/users/users.h"
+
+// Record entry from a method: the forms that a table uses, a new record or the current one entered
+// through the table's input form, a record shown in a named form, and the selection listed.
 
 namespace zq {
+namespace {
 
-void InstallEntryRoutines() {}
+constexpr size_t kLongestFormName = 80;
+// Below this much stack the selection is not listed.
+constexpr int64_t kLeastStackForList = 12000;
+constexpr auto kLanguageMessages = static_cast<ErrorClassIndex>(43);
+inline constexpr Error kErrStackTooSmall{-9996};
+
+// The table, from a table argument at position 1 or the default table; the argument that follows
+// is at `next`.
+struct TableArgument {
+  int table = 0;
+  int next = 1;
+};
+TableArgument TableArgumentOf(RoutineCallFrame& frame) {
+  if (const int table = TableOfArgument(frame, 1)) return {table, 2};
+  const int table = TableRoutines().defaultTable;
+  return {IsTableNumber(table) ? table : 0, 1};
+}
+
+Str80 FormNameArgument(RoutineCallFrame& frame, int i) {
+  return Str80(GetArgText(frame, i).substr(0, kLongestFormName));
+}
+
+// The first form of the table's list whose name matches, if the user may use it.
+std::optional<int> ChooseForm(int table, std::string_view name) {
+  FieldArray* fields = TableFields(table);
+  const int index = FindTableFormByName(fields, name);
+  if (index == 0) return std::nullopt;
+  if (!UserInGroup(GetTableForm(fields, index)->accessGroup)) {
+    ShowAccessRefused();
+    return std::nullopt;
+  }
+  return index;
+}
+
+// Sizes the process's next window to the form.
+void PlanNextWindow(int table, int index) {
+  const auto entry = GetTableForm(TableFields(table), index);
+  Result<std::unique_ptr<FormRecord>> form = LoadForm(entry->formId);
+  if (!form) return;
+  const FormRecord& record = **form;
+  int width = record.width;
+  int height = record.height;
+  if (width <= 0 || height <= 0) {
+    width = height = 0;
+    for (const FormObjectRecord* object : record.AllObjects()) {
+      width = std::max(width, object->rect.right);
+      height = std::max(height, object->rect.bottom);
+    }
+  }
+  NextProcessWindow& next = NextWindowOfProcess();
+  next.width = uint16_t(std::clamp(width, 0, 65534));
+  next.height = uint16_t(std::clamp(height, 0, 65534));
+  next.title = Str31(entry->name.View());
+}
+
+enum class FormChoice { kSecond, kEntry };
+
+template <FormChoice choice>
+void ChooseFormRoutine(RoutineCallFrame& frame) {
+  const TableArgument target = TableArgumentOf(frame);
+  if (target.table == 0) return RaiseLanguageError(kErrNoTable, frame);
+  const Str80 name = FormNameArgument(frame, target.next);
+  if (name.empty()) return;
+  const std::optional<int> index = ChooseForm(target.table, name.View());
+  if (!index) return;
+  FieldStateDescriptor* state = GetSubrecordList(TableFields(target.table));
+  if (state) (choice == FormChoice::kEntry ? state->inputForm : state->outputForm) = int16_t(*index);
+  if (frame.Count() > target.next) PlanNextWindow(target.table, *index);
+}
+
+// Names a table and a form, and changes nothing.
+void AcceptFormRoutine(RoutineCallFrame& frame) {
+  if (TableArgumentOf(frame).table == 0) RaiseLanguageError(kErrNoTable, frame);
+}
+
+void ShowInNamedFormRoutine(RoutineCallFrame& frame) {
+  if (gCurrentProcess->abortRequested) return;
+  const TableArgument target = TableArgumentOf(frame);
+  if (target.table == 0) return RaiseLanguageError(kErrNoTable, frame);
+  ClearOK();
+  SetOK(DisplayRecordInNamedForm(target.table, FormNameArgument(frame, target.next).View()));
+}
+
+// The table of routines 56 and 57: a table argument, or '*', or the default table.
+int EntryTable(RoutineCallFrame& frame) {
+  if (!IsStarArgument(frame, 1)) return TableArgumentOf(frame).table;
+  const int table = TableRoutines().defaultTable;
+  return IsTableNumber(table) ? table : 0;
+}
+
+// The entry saves what is accepted; a refused save keeps it going, so acceptance means saved.
+void EnterNewRecordRoutine(RoutineCallFrame& frame) {
+  if (gCurrentProcess->abortRequested) return;
+  const int table = EntryTable(frame);
+  if (table == 0) return RaiseLanguageError(kErrNoTable, frame);
+  ClearOK();
+  if (LoadCurrentRecord(kNewRecord, table)) return SetOK(false);
+  LineContext* caller = gLineContext;
+  const bool accepted = RunRecordEntry(table, {});
+  gLineContext = caller;
+  SetOK(accepted);
+}
+
+void EditCurrentRecordRoutine(RoutineCallFrame& frame) {
+  if (gCurrentProcess->abortRequested) return;
+  const int table = EntryTable(frame);
+  ClearOK();
+  if (table == 0) return SetOK(false);
+  const TableSelection& selection = CurrentSelection(table);
+  if (selection.position < 0 || selection.position >= selection.Count()) return SetOK(false);
+  const int32_t record = GetSelectedRecord(selection.position, table);
+  UnloadCurrentRecord(table);
+  if (LoadCurrentRecord(record, table)) return SetOK(false);
+  const TableDescriptor& state = TableState(table);
+  if (state.readOnly && !state.readOnlyMode) {
+    ShowRecordInUse(table);
+    return SetOK(false);
+  }
+  LineContext* caller = gLineContext;
+  const bool accepted = RunRecordEntry(table, {.writeAllowed = !state.readOnly});
+  gLineContext = caller;
+  SetOK(accepted);
+}
+
+template <bool writeAllowed>
+void ListSelectionRoutine(RoutineCallFrame& frame) {
+  if (gCurrentProcess->abortRequested) return;
+  if (CheckStackSpace() < kLeastStackForList) {
+    return ReportLanguageError(kLanguageMessages, kErrStackTooSmall);
+  }
+  const int table = EntryTable(frame);
+  if (table == 0) return RaiseLanguageError(kErrNoTable, frame);
+  LineContext* caller = gLineContext;
+  ModifyTableRecord(table, writeAllowed, true);
+  gLineContext = caller;
+}
+
+}  // namespace
+
+void InstallEntryRoutines() {
+  InstallRoutine(54, ChooseFormRoutine<FormChoice::kSecond>);
+  for (const int number : {55, 299}) InstallRoutine(number, ChooseFormRoutine<FormChoice::kEntry>);
+  for (const int number : {84, 85, 86, 87, 167, 168}) InstallRoutine(number, AcceptFormRoutine);
+  InstallRoutine(40, ShowInNamedFormRoutine);
+  InstallRoutine(56, EnterNewRecordRoutine);
+  InstallRoutine(57, EditCurrentRecordRoutine);
+  InstallRoutine(59, ListSelectionRoutine<false>);
+  InstallRoutine(204, ListSelectionRoutine<true>);
+}
 
 }  // namespace zq

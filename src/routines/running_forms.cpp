@@ -1,7 +1,160 @@
+#include <algorithm>
+
+#include "formruntime/entry/display/entry_clipping.h"
+#include "formruntime/entry/entry_state.h"
+#include "forms/drawing/form_offset.h"
+#include "forms/format/form_record.h"
+#include "foundation/text/text_compare.h"
+#include "language/dispatch/routine_call.h"
+#include "language/values/variables.h"
+#include "platform/ui/windows.h"
+#include "routines/form_object_argument.h"
 #include "routines/install.h"
+#include "routines/running_forms.h"
+
+// Methods that run inside a form steer it: they close it, turn its pages, and have the objects of
+// a field or a variable drawn again. Outside a form they do nothing.
 
 namespace zq {
+namespace {
 
-void InstallRunningFormRoutines() {}
+// Forms of this program have no list area: its cell reads as these.
+constexpr int32_t kNoListRow = -1;
+constexpr int32_t kNoListColumn = -2;
+
+void AcceptFormRoutine(RoutineCallFrame&) {
+  if (EntryState* form = RunningFormOfLine()) {
+    form->MarkEnded(false);
+    form->endAction = StandardAction::kAccept;
+  }
+}
+
+void CancelFormRoutine(RoutineCallFrame&) {
+  if (EntryState* form = RunningFormOfLine()) {
+    form->MarkEnded(true);
+    form->endAction = StandardAction::kCancel;
+  }
+}
+
+// The page that the form will show: the one asked for, else the one it shows.
+int TargetPage(const EntryState& form) {
+  return form.pending.page > 0 ? form.pending.page : form.currentPage;
+}
+
+enum class PageMove : uint16_t { kTo, kNext, kPrevious, kFirst, kLast };
+
+void GoToPageRoutine(RoutineCallFrame& frame) {
+  EntryState* form = RunningFormOfLine();
+  if (!form) return;
+  const int last = std::max(form->formRecord->LastPage(), 1);
+  const int from = TargetPage(*form);
+  int page = from;
+  switch (PageMove(frame.selector)) {
+    case PageMove::kTo: page = std::clamp<int32_t>(GetArgLong(frame, 1), 1, last); break;
+    case PageMove::kNext: page = from < last ? from + 1 : from; break;
+    case PageMove::kPrevious: page = from > 1 ? from - 1 : from; break;
+    case PageMove::kFirst: page = 1; break;
+    case PageMove::kLast: page = last; break;
+  }
+  if (page != form->currentPage || form->pending.page > 0) form->pending.page = page;
+}
+
+void ListCellRoutine(RoutineCallFrame& frame) {
+  if (!RunningFormOfLine()) return;
+  const int first = frame.Count() > 2 ? 2 : 1;
+  for (const auto& [i, number] : {std::pair{first, kNoListRow}, {first + 1, kNoListColumn}}) {
+    if (GetArgValue(frame, i).Is(ValueKind::kLongint)) {
+      AssignValueToArgument(frame, i, TypedValue::Longint(number));
+    } else {
+      AssignRealToArgument(frame, i, number);
+    }
+  }
+}
+
+// No form of this program has a list area whose cell it could set.
+void SetListCellRoutine(RoutineCallFrame&) {}
+
+void RedrawObjectsRoutine(RoutineCallFrame& frame) {
+  EntryState* form = RunningFormOfLine();
+  if (!form) return;
+  if (const FieldReference* field = GetArgField(frame, 1)) {
+    InvalidateObjectsOfField(*form, field->table, field->field);
+  } else if (const VariableRef* variable = GetArgVariable(frame, 1)) {
+    InvalidateObjectsOfVariable(*form, variable->name.View());
+  }
+}
+
+// Each matching variable object is drawn again from its variable.
+void RefreshObjectsRoutine(RoutineCallFrame& frame) {
+  int i = 1;
+  const ObjectArgument argument = ParseObjectArgument(frame, i);
+  EntryState* form = RunningFormOfLine();
+  if (!form) return;
+  ForEachMatchingObject(*form, argument, [](FormObjectRecord& object) {
+    VariableObjectRecord* variable = object.AsVariable();
+    if (!variable) return;
+    variable->needsRedraw = !variable->needsRedraw;
+    const std::string_view name = variable->varName.View();
+    if (variable->interprocess) {
+      SetVariable(name, FindVariable(name));
+    } else {
+      SetVariableInProcess(name, FindVariableInProcess(name));
+    }
+    InvalidateObjectArea(object);
+  });
+}
+
+template <class Matches>
+void InvalidateMatching(EntryState& form, Matches matches) {
+  if (!form.window || !form.formRecord) return;
+  const ScopedEntryWindow window(form);
+  const ScopedDrawingLevel drawing;
+  SetFormOffset(-form.drawOffset);
+  for (FormObjectRecord* object : form.formRecord->AllObjects()) {
+    if (matches(*object)) InvalidateObjectArea(*object);
+  }
+}
+
+}  // namespace
+
+// A field shows in its field objects and in the subforms of its subtable; a table (field 0) in the
+// subforms that list its records.
+void InvalidateObjectsOfField(EntryState& form, int table, int field) {
+  const int formTable = form.tableNumber;
+  const int wanted = table != 0 ? table : formTable;
+  InvalidateMatching(form, [&](const FormObjectRecord& object) {
+    if (const FieldObjectRecord* bound = object.AsField()) {
+      const int boundTable = bound->tableNumber != 0 ? bound->tableNumber : formTable;
+      return field != 0 && bound->fieldNumber == field && boundTable == wanted;
+    }
+    if (const SubformRecord* subform = object.AsSubform()) {
+      return field != 0 ? wanted == formTable && subform->subtableRef == field
+                        : subform->subtableRef == -wanted;
+    }
+    return false;
+  });
+}
+
+void InvalidateObjectsOfVariable(EntryState& form, std::string_view name) {
+  InvalidateMatching(form, [&](const FormObjectRecord& object) {
+    const VariableObjectRecord* variable = object.AsVariable();
+    return variable &&
+           CompareTokenText(variable->varName.View(), name) == TextOrder::kEqual;
+  });
+}
+
+void InstallRunningFormRoutines() {
+  InstallRoutine(269, AcceptFormRoutine);
+  InstallRoutine(270, CancelFormRoutine);
+  InstallRoutine(247, GoToPageRoutine, uint16_t(PageMove::kTo));
+  InstallRoutine(248, GoToPageRoutine, uint16_t(PageMove::kNext));
+  InstallRoutine(249, GoToPageRoutine, uint16_t(PageMove::kPrevious));
+  InstallRoutine(250, GoToPageRoutine, uint16_t(PageMove::kFirst));
+  InstallRoutine(251, GoToPageRoutine, uint16_t(PageMove::kLast));
+  InstallRoutine(209, ListCellRoutine);
+  InstallRoutine(210, SetListCellRoutine);
+  InstallRoutine(174, RedrawObjectsRoutine);
+  InstallRoutine(93, RefreshObjectsRoutine);
+}
 
 }  // namespace zq

@@ -226,6 +226,7 @@ FormOptions CompileOptions(const Source& entry) {
   options.lookNumber = entry.IntOr("look", 0);
   options.width = options.height = -kDefaultMargin;
   if (const Source* size = entry.Find("size")) ReadSize(*size, options.width, options.height);
+  for (const Source& event : entry.ItemsOf("events")) options.eventMask |= 1u << event.Integer(0, 31);
   if (const Source* size = entry.Find("min_size")) {
     options.resizable = true;
     ReadSize(*size, options.minWidth, options.minHeight);

@@ -1,0 +1,111 @@
+#include "forms/format/form_record.h"
+#include "foundation/drawing/colours.h"
+#include "storage/structure/structure.h"
+#include "routines/form_host.h"
+#include "storage/access/data_access.h"
+#include "storage/records/table_descriptor.h"
+
+// Record entry that a method starts, and the methods that steer the form while it runs.
+
+namespace zq {
+namespace {
+
+using EntryRoutines = FormRoutineTest;
+
+constexpr int16_t kItemEntryForm = 20401;
+constexpr int16_t kFormMethodId = 1000;  // the first method of the test
+
+// On a change of a field the form accepts or cancels itself, as the caller asked; a typed "x"
+// becomes "k"; when the form opens, the objects named "a..." are hidden.
+constexpr std::string_view kFormMethod = R"m(If (Code of the form event=1)
+Show or hide objects(*;"a@";False)
+Set the colour of objects(*;"b1";9)
+Set the colour of objects(*;"a1";70)
+End if
+If (Code of the form event=17)
+If (The key just typed="x")
+Replace the typed key("k")
+End if
+End if
+If (Code of the form event=20)
+If (ending=1)
+Accept the form
+End if
+If (ending=2)
+Cancel the form
+End if
+End if)m";
+
+class EntryRoutinesTest : public EntryRoutines {
+ protected:
+  void OpenWithEntryForm(std::vector<Method> methods) {
+    methods.insert(methods.begin(), {"ItemForm", std::string(kFormMethod)});
+    OpenWithMethods(methods, ItemsTable());
+    InstallEntryForm(1, kItemEntryForm, kFormMethodId);
+  }
+};
+
+PROCESS_TEST(EntryRoutinesTest, AnAcceptedEntrySavesTheRecordAndACancelledOneNone) {
+  OpenWithEntryForm({{"Add", "ending:=1\nEnter a new record([Items])\nadded:=OK"},
+                     {"Drop", "ending:=2\nEnter a new record([Items])\ndropped:=OK"}});
+  bool hidden = false;
+  bool shown = false;
+  int32_t nineColour = 0;
+  int32_t seventyColour = 0;
+  script.WaitForWindow("Items")
+      .Do([&] {
+        hidden = FrontFormObject("a1")->hidden && FrontFormObject("a2")->hidden;
+        shown = !FrontFormObject("b1")->hidden;
+        nineColour = FrontFormObject("b1")->foreColor;
+        seventyColour = FrontFormObject("a1")->backColor;
+      })
+      .Click("name")
+      .Type("Boxes")
+      .Screenshot("entry_typed")
+      .Key(kTabKey);
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(shown);
+  // Colour 9 is foreground 1 and background 1, the first of them turned into 0; 70 is taken as 63.
+  EXPECT_EQ(nineColour, ColorNumbersToRGB(0, 1).fore);
+  EXPECT_EQ(seventyColour, ColorNumbersToRGB(7, 7).back);
+  EXPECT_EQ(Real("added"), 1);
+  ASSERT_EQ(TableRecordCount(1), 1);
+  EXPECT_EQ(ValueOf(1, 0, 3), FieldValue::Alpha("Bokes"));  // the form method's key
+
+  script.WaitForWindow("Items").Click("name").Type("Crates").Key(kTabKey);
+  ASSERT_TRUE(Run("Drop"));
+  EXPECT_EQ(Real("dropped"), 0);
+  EXPECT_EQ(TableRecordCount(1), 1);
+  ExpectVerifiesClean();
+  Reopen();
+  EXPECT_EQ(TableRecordCount(1), 1);
+  EXPECT_EQ(ValueOf(1, 0, 3), FieldValue::Alpha("Bokes"));
+}
+
+// Outside a running form these change nothing, and raise nothing.
+PROCESS_TEST(EntryRoutinesTest, OutsideAFormTheFormRoutinesDoNothing) {
+  OpenWithEntryForm({{"Outside", R"m(Accept the form
+Cancel the form
+Go to a page of the form(3)
+Replace the typed key("q")
+key:=The key just typed
+page:=Number of the current page
+Show or hide objects(*;"a@";False)
+Properties of a field(1;3;type;length;indexed)
+Properties of a field(->[Items]Number;pointedType)
+untouched:=7
+Properties of a field(1;0;untouched))m"}});
+  ASSERT_TRUE(Run("Outside"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Text("key"), "");
+  EXPECT_EQ(Real("page"), 0);
+  EXPECT_EQ(Real("type"), int(FieldType::kAlpha));
+  EXPECT_EQ(Real("length"), (*TableFields(1))[3].alphaLength);
+  EXPECT_FALSE(Variable("indexed").AsBoolean());
+  EXPECT_EQ(Real("untouched"), 7);
+  EXPECT_EQ(Real("pointedType"), int(FieldType::kLongint));
+}
+
+}  // namespace
+}  // namespace zq
