@@ -205,6 +205,7 @@ struct ChartArea {
 
   // Document state.
   bool modified = false;
+  bool autoSavePending = false;  // modified since the area was last stored into its field
   uint32_t changeMask = 0;  // kChangedObjects...
 
   // Drawing modes.

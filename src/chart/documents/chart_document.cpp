@@ -868,6 +868,37 @@ class DocumentWriter {
 
 }  // namespace
 
+Error ReadAreaSection(ByteSpan bytes, ByteOrder order, ChartDocumentContents& contents) {
+  return DocumentReader(bytes, order).ReadArea(contents);
+}
+
+Error ReadObjectSection(ByteSpan bytes, ByteOrder order, ObjectList& objects) {
+  return DocumentReader(bytes, order).ReadObjects(objects);
+}
+
+Error ReadPublishedSection(ByteSpan bytes, ByteOrder order, ObjectList& objects,
+                           std::vector<PublishedItem>& items) {
+  return DocumentReader(bytes, order).ReadPublishedItems(items, objects);
+}
+
+Bytes WriteAreaSection(const ChartArea& area, ByteOrder order) {
+  DocumentWriter writer(order);
+  writer.Area(area);
+  return writer.Finish();
+}
+
+Result<Bytes> WriteObjectSection(const ObjectList& objects, ByteOrder order) {
+  DocumentWriter writer(order);
+  if (const Error error = writer.Objects(objects)) return error;
+  return writer.Finish();
+}
+
+Bytes WritePublishedSection(const std::vector<PublishedItem>& items, ByteOrder order) {
+  DocumentWriter writer(order);
+  writer.PublishedItems(items);
+  return writer.Finish();
+}
+
 Result<ChartDocumentContents> ReadChartDocument(ByteSpan bytes) {
   if (bytes.size() < 4) return kErrNotChartDocument;
   ByteOrder order = kNativeOrder;

@@ -36,6 +36,17 @@ struct ChartDocumentContents {
 };
 
 Result<ChartDocumentContents> ReadChartDocument(ByteSpan bytes);
+
+// The three sections of documents and blobs, each read from its own bytes in the given order.
+// The area section fills the settings and the print record.
+[[nodiscard]] Error ReadAreaSection(ByteSpan bytes, ByteOrder order, ChartDocumentContents& contents);
+[[nodiscard]] Error ReadObjectSection(ByteSpan bytes, ByteOrder order, ObjectList& objects);
+// Every object id of an item must name one of `objects`.
+[[nodiscard]] Error ReadPublishedSection(ByteSpan bytes, ByteOrder order, ObjectList& objects,
+                                         std::vector<PublishedItem>& items);
+Bytes WriteAreaSection(const ChartArea& area, ByteOrder order = kNativeOrder);
+Result<Bytes> WriteObjectSection(const ObjectList& objects, ByteOrder order = kNativeOrder);
+Bytes WritePublishedSection(const std::vector<PublishedItem>& items, ByteOrder order = kNativeOrder);
 // The area's document; the error when one of its objects cannot be written.
 Result<Bytes> WriteChartDocument(const ChartArea& area, ByteOrder order = kNativeOrder);
 

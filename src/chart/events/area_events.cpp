@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "chart/documents/field_storage.h"
 #include "chart/documents/save_question.h"
 #include "chart/host/host_services.h"
 #include "chart/module/chart_entry.h"
@@ -65,12 +66,15 @@ void Activate(ChartArea& area, const ChartEvent& event) {
   }
 }
 
+// A changed area bound to a field stores itself; when that fails it stays pending and tries
+// again at its next deactivation.
 void Deactivate(ChartArea& area, const ChartEvent& event) {
   if (gChart->activeArea == &area) gChart->activeArea = nullptr;
   if (area.active) {
     area.active = false;
     if (event.message != 1) area.eventCode = AreaEventCode::kDeactivated;
   }
+  if (area.modified) IgnoreError(AutoSaveArea(area));
 }
 
 void SendToArea(ChartArea& area, int16_t code) {

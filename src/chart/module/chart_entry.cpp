@@ -1,5 +1,6 @@
 #include "chart/module/chart_entry.h"
 
+#include "chart/documents/field_storage.h"
 #include "chart/host/host_services.h"
 #include "chart/module/module_resources.h"
 #include "chart/module/new_area.h"
@@ -134,6 +135,7 @@ ChartArea* NewAreaForHost(const Str255& name, const Rect& rect, const ChartEvent
   ComputeContentRect(*area);
   LayoutRulerRects(*area);
   area->settings.saveFormat = gChart->preferences.saveFormat;
+  if (!inWindow) LoadAreaFromItsField(*area);
   if (const ChartArea* model = gChart->templateArea) {
     area->eventMask = model->eventMask;
     area->eventProcName = model->eventProcName;

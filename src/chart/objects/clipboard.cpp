@@ -68,25 +68,6 @@ std::unique_ptr<DrawObject> DuplicateObject(const DrawObject& object) {
   return copy;
 }
 
-void OffsetObject(DrawObject& object, int32_t dh, int32_t dv) {
-  const auto move = [&](DocPoint& point) {
-    point.h += dh;
-    point.v += dv;
-  };
-  object.bounds = {object.bounds.top + dv, object.bounds.left + dh, object.bounds.bottom + dv,
-                   object.bounds.right + dh};
-  if (auto* polygon = std::get_if<PolygonData>(&object.data)) {
-    for (DocPoint& point : polygon->points) move(point);
-  } else if (auto* arc = std::get_if<ArcData>(&object.data)) {
-    move(arc->centre);
-  } else if (auto* line = std::get_if<LineData>(&object.data)) {
-    move(line->start);
-    move(line->end);
-  } else if (ObjectList* members = object.Members()) {
-    for (const auto& member : *members) OffsetObject(*member, dh, dv);
-  }
-}
-
 void ClearPrivateClipboard(ChartClipboard& clipboard) {
   clipboard.objects.clear();
   clipboard.scrapCount = TbxInfoScrap().changeCount;

@@ -18,7 +18,6 @@ struct ChartClipboard {
 
 // A deep copy, without an id (adding it to an area gives one).
 std::unique_ptr<DrawObject> DuplicateObject(const DrawObject& object);
-void OffsetObject(DrawObject& object, int32_t dh, int32_t dv);
 
 void ClearPrivateClipboard(ChartClipboard& clipboard);
 // Nothing without a selection. The picture is made in the current port, at 100 %.

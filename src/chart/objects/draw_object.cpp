@@ -302,22 +302,6 @@ void ScaleAbout(DrawObject& object, DocPoint origin, Fixed factorH, Fixed factor
   }
 }
 
-void OffsetAll(DrawObject& object, int32_t dh, int32_t dv) {
-  object.bounds = {object.bounds.top + dv, object.bounds.left + dh, object.bounds.bottom + dv,
-                   object.bounds.right + dh};
-  if (auto* polygon = std::get_if<PolygonData>(&object.data)) {
-    for (DocPoint& point : polygon->points) point = {point.h + dh, point.v + dv};
-  } else if (auto* arc = std::get_if<ArcData>(&object.data)) {
-    arc->centre = {arc->centre.h + dh, arc->centre.v + dv};
-  } else if (auto* line = std::get_if<LineData>(&object.data)) {
-    line->start = {line->start.h + dh, line->start.v + dv};
-    line->end = {line->end.h + dh, line->end.v + dv};
-  } else if (ObjectList* members = object.Members()) {
-    for (auto& member : *members)
-      if (member) OffsetAll(*member, dh, dv);
-  }
-}
-
 // A line of no width stays so; one given no width keeps a trace of it.
 constexpr Fixed kFlattenedFactor = 576;
 Fixed ExtentRatio(int64_t now, int64_t before) {
@@ -328,6 +312,23 @@ Fixed ExtentRatio(int64_t now, int64_t before) {
 
 }  // namespace
 
+void OffsetObject(DrawObject& object, int32_t dh, int32_t dv) {
+  const auto move = [&](DocPoint& point) { point = {point.h + dh, point.v + dv}; };
+  object.bounds = {object.bounds.top + dv, object.bounds.left + dh, object.bounds.bottom + dv,
+                   object.bounds.right + dh};
+  if (auto* polygon = std::get_if<PolygonData>(&object.data)) {
+    for (DocPoint& point : polygon->points) move(point);
+  } else if (auto* arc = std::get_if<ArcData>(&object.data)) {
+    move(arc->centre);
+  } else if (auto* line = std::get_if<LineData>(&object.data)) {
+    move(line->start);
+    move(line->end);
+  } else if (ObjectList* members = object.Members()) {
+    for (const auto& member : *members)
+      if (member) OffsetObject(*member, dh, dv);
+  }
+}
+
 void SetObjectRect(DrawObject& object, const DocRect& rect) {
   switch (object.type) {
     case DrawObjectType::kLine:
@@ -337,7 +338,7 @@ void SetObjectRect(DrawObject& object, const DocRect& rect) {
     default: object.bounds = rect; return;
   }
   const DocRect old = object.bounds;
-  OffsetAll(object, Saturated(int64_t(rect.left) - old.left),
+  OffsetObject(object, Saturated(int64_t(rect.left) - old.left),
             Saturated(int64_t(rect.top) - old.top));
   const Fixed factorH = ExtentRatio(int64_t(rect.right) - rect.left, int64_t(old.right) - old.left);
   const Fixed factorV = ExtentRatio(int64_t(rect.top) - rect.bottom, int64_t(old.top) - old.bottom);

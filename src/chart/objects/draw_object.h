@@ -276,6 +276,8 @@ DrawObject* FindObjectById(ObjectList& list, bool recursive, int32_t id);
 // Scaling about a point, in 16.16 factors; a mirrored arc turns its start angle.
 void ScaleLineObject(DrawObject& line, DocPoint origin, Fixed factorH, Fixed factorV);
 void ScaleArcObject(DrawObject& arc, DocPoint origin, Fixed factorH, Fixed factorV);
+// Moves the bounds and what the type data places: points, centres, ends, members.
+void OffsetObject(DrawObject& object, int32_t dh, int32_t dv);
 // New bounds: texts, pictures, bitmaps, rectangles and charts take them as they are; polygons,
 // arcs, lines and groups are moved to the new top-left and scaled about it, a zero extent
 // scaling by 0.

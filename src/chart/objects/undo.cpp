@@ -59,6 +59,7 @@ void PutSubjectsBack(ChartArea& area, UndoRecord& undo) {
 
 void MarkAreaModified(ChartArea& area) {
   area.modified = true;
+  area.autoSavePending = true;
   area.changeMask |= kChangedObjects;
 }
 

@@ -1,0 +1,92 @@
+#include "chart/documents/field_storage.h"
+
+#include <algorithm>
+
+#include "chart/documents/chart_blob.h"
+#include "foundation/text/text_compare.h"
+#include "platform/memory/memory.h"
+
+namespace zq {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b,
+                            [](char x, char y) { return UpperCaseChar(x) == UpperCaseChar(y); });
+}
+
+bool HoldsPictures(int16_t type) {
+  return type == int16_t(HostFieldType::kPicture) || type == int16_t(HostFieldType::kBlob);
+}
+
+// What the area's save format keeps: 0 both, 1 the picture, 2 the data; another value keeps what
+// the field's trailer says.
+int16_t StoredFormat(const ChartArea& area, const FieldTrailer& trailer) {
+  switch (area.settings.saveFormat) {
+    case 0: return kStoredBoth;
+    case 1: return kStoredPicture;
+    case 2: return kStoredData;
+    default: return FieldTrailerFormat(trailer);
+  }
+}
+
+Bytes HandleBytes(RawHandle handle) {
+  Bytes bytes(handle.Span().begin(), handle.Span().end());
+  TbxDisposeHandle(handle);
+  return bytes;
+}
+
+}  // namespace
+
+int16_t FindAreaField(int16_t table, std::string_view areaName, HostFieldInfo& info) {
+  const std::string wanted = std::string(areaName) + "_";
+  int16_t count = 0;
+  if (HostCountFields(table, count)) return 0;
+  for (int16_t field = 1; field <= count; ++field)
+    if (HostGetFieldInfo(table, field, info) == kNoErr && SameName(info.name.View(), wanted))
+      return field;
+  info = {};
+  return 0;
+}
+
+void LoadAreaFromItsField(ChartArea& area) {
+  if (area.tableNumber < 1) return;
+  HostFieldInfo info;
+  const int16_t field = FindAreaField(area.tableNumber, area.name.View(), info);
+  if (field == 0 || !HoldsPictures(info.type)) {
+    area.fieldNumber = -1;
+    return;
+  }
+  area.fieldNumber = field;
+  RawHandle handle;
+  if (HostGetFieldHandle(area.tableNumber, field, handle) != 0 || !handle) return;
+  const Bytes value = HandleBytes(handle);
+  if (LoadAreaContentsFromBlob(area, false, value) == kNoErr) area.modified = true;
+}
+
+Error AutoSaveArea(ChartArea& area) {
+  if (!area.autoSavePending || area.tableNumber < 1 || area.fieldNumber < 1) return kNoErr;
+  RawHandle old;
+  FieldTrailer trailer{};
+  if (HostGetFieldHandle(area.tableNumber, area.fieldNumber, old) == 0 && old)
+    trailer = ReadFieldTrailer(HandleBytes(old));
+  const int16_t format = StoredFormat(area, trailer);
+  ObjectList none;
+  Result<Bytes> picture = MakePictureOfObjects(area, format & kStoredPicture ? area.objects : none);
+  if (!picture) return picture.GetError();
+  Bytes value = std::move(*picture);
+  if (const Error error =
+          WriteBlob(area, true, format & kStoredData ? &area.objects : nullptr, value))
+    return error;
+  AppendFieldTrailer(trailer, value);
+  const RawHandle handle = TbxNewHandleFrom(value);
+  if (!handle) return kErrMemoryFull;
+  IgnoreError(Error(HostGetDefaultTable()));
+  const int16_t stored = HostPutFieldHandle(area.tableNumber, area.fieldNumber, handle);
+  TbxDisposeHandle(handle);
+  if (stored != 0) return Error(stored);
+  area.autoSavePending = false;
+  area.modified = false;
+  return kNoErr;
+}
+
+}  // namespace zq

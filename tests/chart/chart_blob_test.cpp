@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "chart/documents/chart_blob.h"
+#include "chart/module/new_area.h"
+#include "platform/memory/byte_reader.h"
+#include "support/chart/chart_test_host.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kPixel = kDocUnitsPerPixel;
+
+void AddTwoObjects(ChartArea& area) {
+  AddObjectToArea(area, NewShapeObjectRecord({20 * kPixel, 10 * kPixel, 0, 50 * kPixel}, 0));
+  area.objects.back()->link = ObjectLinkExtension{3, 0x50494354, "ab"};  // an odd record length
+  AddObjectToArea(area, NewLineObject({0, 0}, {30 * kPixel, -30 * kPixel}));
+  area.publishedItems.push_back({5, "Both", {1, 2}});
+  area.settings.zoom = 2 * kFixedOne;
+}
+
+int32_t Number(const Bytes& bytes, size_t offset, ByteOrder order = kNativeOrder) {
+  ByteReader in(ByteSpan(bytes).subspan(offset), order);
+  return in.I32();
+}
+
+TEST(ChartBlob, HasItsHeaderAndAnEvenLength) {
+  ChartArea area;
+  AddTwoObjects(area);
+  Bytes bytes{1, 2, 3};  // what was there before stays
+  ASSERT_EQ(WriteBlob(area, true, &area.objects, bytes), kNoErr);
+  ASSERT_GT(bytes.size(), 3 + kBlobHeaderSize);
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 7), (Bytes{1, 2, 3, 'C', 'D', 'T', 'C'}));
+  const size_t at = 3;
+  EXPECT_EQ(Number(bytes, at + 4), 9);
+  const int32_t total = Number(bytes, at + 8);
+  EXPECT_EQ(size_t(total), bytes.size() - at);
+  EXPECT_EQ(total % 2, 0);
+  EXPECT_EQ(bytes.back(), 0) << "the pad byte";
+  EXPECT_EQ(Number(bytes, at + 12), 64) << "the area section first";
+  EXPECT_EQ(Number(bytes, at + 16), 4 + 762 + 2);
+  EXPECT_EQ(Number(bytes, at + 20), 64 + 768);
+  EXPECT_EQ(Number(bytes, at + 24), 2 + 4 + 75 + 4 + 64) << "an odd object section";
+  EXPECT_GT(Number(bytes, at + 32), 0) << "the published items with the area's own list";
+  for (size_t i = 36; i < 64; ++i) EXPECT_EQ(bytes[at + i], 0) << i;
+
+  // Objects alone carry no published items.
+  Bytes objects;
+  ASSERT_EQ(WriteBlob(area, false, &area.objects, objects), kNoErr);
+  EXPECT_EQ(Number(objects, 12), 0);
+  EXPECT_EQ(Number(objects, 16), 0);
+  EXPECT_EQ(Number(objects, 32), 0);
+}
+
+// A field value: a picture, the blob, the trailer. A new area loads the same document from it,
+// in either byte order.
+TEST(ChartBlob, AFieldValueLoadsIntoAnotherArea) {
+  test::ChartTestHost host;
+  const TestCanvas canvas(100, 100);
+  for (const ByteOrder order : {kNativeOrder, ByteOrder::kBig}) {
+    ChartArea area;
+    AddTwoObjects(area);
+    Result<Bytes> picture = MakePictureOfObjects(area, area.objects);
+    ASSERT_TRUE(picture.Ok());
+    Bytes value = *picture;
+    ASSERT_EQ(WriteBlob(area, true, &area.objects, value, order), kNoErr);
+    AppendFieldTrailer(MakeFieldTrailer(kStoredBoth), value);
+
+    ChartArea loaded;
+    ASSERT_EQ(LoadAreaContentsFromBlob(loaded, false, value), kNoErr);
+    ASSERT_EQ(loaded.objects.size(), 2u);
+    EXPECT_EQ(loaded.objects[0]->link->name.View(), "ab");
+    EXPECT_EQ(loaded.settings.zoom, 2 * kFixedOne);
+    EXPECT_EQ(loaded.publishedItems, area.publishedItems);
+    EXPECT_FALSE(loaded.modified);
+    EXPECT_EQ(StripChartDocument(*CopyWithoutFieldTrailer(value)), *picture);
+  }
+}
+
+TEST(ChartBlob, ObjectsAloneAreAddedAndAPictureAloneBecomesAnObject) {
+  test::ChartTestHost host;
+  const TestCanvas canvas(100, 100);
+  ChartArea source;
+  AddTwoObjects(source);
+  Bytes blob;
+  ASSERT_EQ(WriteBlob(source, false, &source.objects, blob), kNoErr);
+  ChartArea area;
+  InitNewArea(area);
+  AddObjectToArea(area, NewLineObject({0, 0}, {1, 1}));
+  ASSERT_EQ(LoadAreaContentsFromBlob(area, false, blob), kNoErr);
+  ASSERT_EQ(area.objects.size(), 3u);
+  EXPECT_EQ(area.objects[2]->id, 3) << "numbered into the area";
+  EXPECT_EQ(area.objects[2]->bounds.left, area.settings.documentRect.left)
+      << "at the document's corner";
+  EXPECT_EQ(area.objects[1]->bounds.top, area.settings.documentRect.top);
+
+  Result<Bytes> picture = MakePictureOfObjects(source, source.objects);
+  ASSERT_TRUE(picture.Ok());
+  Bytes value = *picture;
+  AppendFieldTrailer(MakeFieldTrailer(kStoredPicture), value);
+  ChartArea pictured;
+  InitNewArea(pictured);
+  ASSERT_EQ(LoadAreaContentsFromBlob(pictured, true, value), kNoErr);
+  ASSERT_EQ(pictured.objects.size(), 1u);
+  EXPECT_EQ(pictured.objects[0]->type, DrawObjectType::kPicture);
+  EXPECT_EQ(std::get<PictureData>(pictured.objects[0]->data).picture, *picture);
+}
+
+// A tag inside the picture before the blob does not count; headers that point outside
+// themselves, old and new versions and cut blobs are refused, and the area stays as it was.
+TEST(ChartBlob, OnlyASoundHeaderCounts) {
+  ChartArea source;
+  AddTwoObjects(source);
+  Bytes blob;
+  ASSERT_EQ(WriteBlob(source, true, &source.objects, blob), kNoErr);
+  Bytes decoy{'C', 'D', 'T', 'C', 9, 0, 0, 0, 0xFF, 0xFF, 0, 0};
+  decoy.resize(80);
+  Bytes value = decoy;
+  value.insert(value.end(), blob.begin(), blob.end());
+  Result<BlobContents> read = ReadAreaFromBlob(value);
+  ASSERT_TRUE(read.Ok());
+  EXPECT_EQ(read->objects->size(), 2u);
+  EXPECT_EQ(FindDocumentTag(value)->offset, decoy.size());
+
+  ChartArea area;
+  AddObjectToArea(area, NewLineObject({0, 0}, {1, 1}));
+  const auto refused = [&](Bytes bytes) {
+    const Error error = LoadAreaContentsFromBlob(area, true, bytes);
+    EXPECT_EQ(area.objects.size(), 1u);
+    return error;
+  };
+  const auto patched = [&](size_t offset, int32_t number) {
+    Bytes bytes = blob;
+    std::memcpy(&bytes[offset], &number, sizeof number);
+    return bytes;
+  };
+  EXPECT_EQ(refused(patched(4, 6)), kErrChartDocumentTooOld);
+  EXPECT_EQ(refused(patched(4, 10)), kErrChartDocumentTooNew);
+  EXPECT_EQ(refused(patched(8, int32_t(blob.size() + 2))), kErrNotChartDocument)
+      << "a total past the end";
+  EXPECT_EQ(refused(patched(20, int32_t(blob.size()))), kErrNotChartDocument)
+      << "a section outside";
+  EXPECT_EQ(refused(patched(24, -5)), kErrNotChartDocument);
+  EXPECT_EQ(refused(Bytes(blob.begin(), blob.begin() + 40)), kErrNotChartDocument);
+  for (size_t length = 4; length < blob.size(); ++length)
+    EXPECT_NE(refused(Bytes(blob.begin(), blob.begin() + ptrdiff_t(length))), kNoErr) << length;
+}
+
+}  // namespace
+}  // namespace zq

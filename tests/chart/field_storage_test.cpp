@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "chart/documents/chart_blob.h"
+#include "support/chart/started_chart.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+// A form of table 1 whose picture field "Chart_" holds the area named "Chart".
+class FieldStorage : public testing::Test {
+ protected:
+  FieldStorage() {
+    chart.host.tables.push_back({"Sales", {{"Chart_", HostFieldType::kPicture, {}}}, 1});
+    chart.host.tables[0].current = 1;
+  }
+  Bytes FieldValue() {
+    const auto& values = chart.host.tables[0].fields[0].values;
+    if (values.empty()) return {};
+    const auto* handle = std::get_if<RawHandle>(&values[0].value);
+    return handle && *handle ? Bytes(handle->Span().begin(), handle->Span().end()) : Bytes();
+  }
+
+  const TestCanvas canvas{200, 200};
+  test::StartedChart chart;
+};
+
+// Deactivating a changed area stores picture, blob and trailer in its field; a new area of the
+// same name loads them.
+TEST_F(FieldStorage, ADeactivatedAreaStoresItselfAndANewOneReloadsIt) {
+  ObjectId area = chart.NewArea(1, {0, 0, 200, 400}, "Chart");
+  ASSERT_EQ(chart.Area(area)->fieldNumber, 1);
+  chart.Command(kNewRectSelector, {int32_t(area), 10.0, 10.0, 60.0, 40.0, 0.0});
+  ASSERT_EQ(chart.LastError(), 0);
+  chart.Send({kChartDeactivate}, area);
+  const Bytes stored = FieldValue();
+  ASSERT_GT(stored.size(), kBlobHeaderSize);
+  EXPECT_EQ(FieldTrailerFormat(ReadFieldTrailer(stored)), 0) << "a new field's trailer, copied";
+  EXPECT_TRUE(FindDocumentTag(stored).has_value());
+  EXPECT_FALSE(chart.Area(area)->autoSavePending);
+  const size_t calls = chart.host.Count(-18);
+  chart.Send({kChartDeactivate}, area);
+  EXPECT_EQ(chart.host.Count(-18), calls) << "nothing changed since";
+
+  const ObjectId again = chart.NewArea(1, {0, 0, 200, 400}, "Chart");
+  ASSERT_EQ(chart.Area(again)->objects.size(), 1u);
+  EXPECT_EQ(chart.Area(again)->objects[0]->type, DrawObjectType::kRectangle);
+}
+
+// With save format 1 the field keeps the picture alone; an area made from it shows that picture
+// as one object.
+TEST_F(FieldStorage, APictureAloneComesBackAsAPictureObject) {
+  ObjectId area = chart.NewArea(1, {0, 0, 200, 400}, "Chart");
+  chart.Area(area)->settings.saveFormat = 1;
+  chart.Command(kNewRectSelector, {int32_t(area), 10.0, 10.0, 60.0, 40.0, 0.0});
+  chart.Send({kChartDeactivate}, area);
+  const ObjectId again = chart.NewArea(1, {0, 0, 200, 400}, "Chart");
+  ASSERT_EQ(chart.Area(again)->objects.size(), 1u);
+  EXPECT_EQ(chart.Area(again)->objects[0]->type, DrawObjectType::kPicture);
+}
+
+}  // namespace
+}  // namespace zq
