@@ -140,8 +140,8 @@ class DataCopy {
     if (old_.order == kNativeOrder &&
         IndexPage::IsStoredAsEncoded(*stored, index.keyType, index.pageCount, table.KeptEnd())) {
       if (!Spend(size)) return kErrDamagedIndexPage;
-      pageBytes_.assign(RoundToIndexBlocks(size), 0);
-      std::ranges::copy(*stored, pageBytes_.begin());
+      pageBytes_.assign(stored->begin(), stored->end());
+      pageBytes_.resize(RoundToIndexBlocks(size), 0);
       return filler_.AddIndexPage(pageBytes_);
     }
 
