@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "foundation/memory/handles.h"
 #include "foundation/numbers/real_math.h"
 #include "language/dispatch/routine_call.h"
 #include "language/interpreter/language_processes.h"
@@ -64,6 +65,8 @@ enum ProcessRoutine : int {
 constexpr auto kWriteVariablesClass = static_cast<ErrorClassIndex>(29);
 constexpr auto kReadVariablesClass = static_cast<ErrorClassIndex>(30);
 constexpr Error kUnreachableVariable = static_cast<Error>(-1);
+constexpr ErrorClassIndex kStartProcessClass{96};
+constexpr ErrorClassIndex kHideProcessClass{101};
 constexpr size_t kLongestProcessName = 80;
 
 constexpr int kLastSystemProcess = 2;
@@ -121,8 +124,12 @@ void StartProcess(RoutineCallFrame& frame) {
   const std::optional<ProjectMethodEntry> entry = MethodEntry(FindMethodIndexByName(method));
   if (!entry) return SetResultLong(frame, 0);
   start.method = LoadMethodCode(entry->resourceId);
+  gLayerError = kNoErr;
   const int number =
       CreateProcess(NewProcessBody(std::move(start)), {.name = name, .stackSize = stack});
+  // 0 also names a process that ended before its start was seen, which is no failure.
+  if (number == kNoProcess && gLayerError == kErrMemoryFull)
+    ReportLanguageError(kStartProcessClass, kErrMemoryFull);
   SetResultLong(frame, number);
 }
 
@@ -147,7 +154,11 @@ void Delay(RoutineCallFrame& frame) {
 void Visibility(RoutineCallFrame& frame) {
   const int number = ProcessArgument(frame);
   switch (frame.number) {
-    case kHide: return HideProcess(number);
+    case kHide:
+      gLayerError = kNoErr;
+      HideProcess(number);
+      if (gLayerError == kErrProcessInDialog) ReportLanguageError(kHideProcessClass, gLayerError);
+      return;
     case kShow: return ShowProcess(number);
     default: return BringProcessToFront(number);
   }

@@ -2,12 +2,13 @@
 #include "language/interpreter/language_processes.h"
 #include "language/values/variable_table.h"
 #include "language/values/variables.h"
+#include "platform/ui/windows.h"
+#include "routines/data_fixture.h"
+#include "shell/process/front_process.h"
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
 #include "shell/process/semaphores.h"
 #include "shell/windows/window_list.h"
-#include "platform/ui/windows.h"
-#include "routines/data_fixture.h"
 #include "storage/records/record_locks.h"
 #include "support/engine/language_host.h"
 
@@ -165,7 +166,8 @@ PROCESS_TEST(ProcessRoutines, CallAProcessAndFindTheFrontOneAndTheEventFlag) {
   OpenWithMethods({{"Call", "Call on a process(worker)"},
                    {"CallAll", "Call on a process(-1)"},
                    {"Owners", "front:=Process at the front\nprogram:=Process at the front(1)"},
-                   {"Unflag", "Clear event flag"}});
+                   {"Unflag", "Clear event flag"},
+                   {"HideIt", "Hide a process(worker)"}});
   const int worker = CreateProcess(
       [] {
         gCurrentProcess->startPending = false;
@@ -191,6 +193,12 @@ PROCESS_TEST(ProcessRoutines, CallAProcessAndFindTheFrontOneAndTheEventFlag) {
   ASSERT_TRUE(Run("Owners"));
   EXPECT_EQ(Real("front"), worker);
   EXPECT_EQ(Real("program"), worker);
+
+  // A process that shows a dialog cannot be hidden: the method hears of it.
+  window->windowKind = kDialogWindowKind;
+  ASSERT_TRUE(Run("HideIt"));
+  EXPECT_EQ(LanguageError(), kErrProcessInDialog);
+  EXPECT_TRUE(IsProcessVisible(worker));
 
   gPassEventOn = true;
   ASSERT_TRUE(Run("Unflag"));
