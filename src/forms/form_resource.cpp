@@ -10,8 +10,9 @@ namespace {
 Bytes CopyOf(RawHandle resource) { return {resource.Span().begin(), resource.Span().end()}; }
 
 Result<Bytes> CopyStructureResource(FourCC type, int16_t id) {
-  const RawHandle resource = GetResource(type, id);
-  if (!resource) return gResResult ? gResResult : kErrResNotFound;
+  const Result<RawHandle> found = GetResourceOrError(type, id);
+  if (!found) return found.GetError();
+  const RawHandle resource = *found;
   Bytes data = CopyOf(resource);
   MarkResourcePurgeable(resource);
   return data;

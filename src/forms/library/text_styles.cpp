@@ -43,9 +43,10 @@ const DatabaseHookRegistration kHooks({.structureClosing = ForgetStyleList});
 
 StyleList& EnsureStyleList() {
   if (gCurrentList) return *gCurrentList;
-  if (const RawHandle stored = GetResource(kStyleListType, kDatabaseStyleList)) {
-    gCurrentList = WithLocalFonts(ReadStyleList(stored.Span()));
-  } else if (gResResult == kErrResNotFound) {
+  const Result<RawHandle> stored = GetResourceOrError(kStyleListType, kDatabaseStyleList);
+  if (stored) {
+    gCurrentList = WithLocalFonts(ReadStyleList(stored->Span()));
+  } else if (stored.GetError() == kErrResNotFound) {
     gCurrentList = MakeDatabaseList();
   } else {
     // A list that cannot be read just now must not be written over.

@@ -15,16 +15,28 @@ using Home = OpenResourceFiles::Home;
 
 OpenResourceFiles& Open() { return TheOpenResourceFiles(); }
 
-RawHandle Load(Home home) {
-  if (!home) return nullptr;
+// The outcome, which each public call also leaves in gResResult.
+Result<RawHandle> Load(Home home) {
+  if (!home) return home.error ? home.error : kErrResNotFound;
   ResourceReference& resource = *home.resource;
   if (!resource.data) resource.useCount = UINT8_MAX - 1;
   ++resource.useCount;
   resource.purgeable = false;
   if (!Open().loading && !resource.data) home.file->Attach(resource, TbxNewEmptyHandle());
-  if (SetResResult(Open().loading ? home.file->Load(resource) : kNoErr)) return nullptr;
+  if (Error error = Open().loading ? home.file->Load(resource) : kNoErr) return error;
   gFlipOverrun = resource.halfConverted;
   return resource.data;
+}
+
+RawHandle Reported(const Result<RawHandle>& loaded) {
+  gResResult = loaded.GetError();
+  return loaded.ValueOr(nullptr);
+}
+
+Result<RawHandle> Found(const Result<RawHandle>& loaded) {
+  Reported(loaded);
+  if (loaded && !*loaded) return kErrResNotFound;
+  return loaded;
 }
 
 std::span<const std::unique_ptr<ResourceReference>> ReferencesOf(FourCC type) {
@@ -56,14 +68,24 @@ Error Remove(Home home) {
 
 }  // namespace
 
-RawHandle GetResource(FourCC type, ResourceId id) { return Load(Open().InAnyFile(type, id)); }
-RawHandle Get1Resource(FourCC type, ResourceId id) { return Load(Open().InCurrentFile(type, id)); }
+RawHandle GetResource(FourCC type, ResourceId id) {
+  return Reported(Load(Open().InAnyFile(type, id)));
+}
+RawHandle Get1Resource(FourCC type, ResourceId id) {
+  return Reported(Load(Open().InCurrentFile(type, id)));
+}
+Result<RawHandle> GetResourceOrError(FourCC type, ResourceId id) {
+  return Found(Load(Open().InAnyFile(type, id)));
+}
+Result<RawHandle> Get1ResourceOrError(FourCC type, ResourceId id) {
+  return Found(Load(Open().InCurrentFile(type, id)));
+}
 
 RawHandle GetIndexedResource(FourCC type, int index) {
   const auto references = ReferencesOf(type);
   gResResult = kErrResNotFound;
   if (index < 1 || index > std::ssize(references)) return nullptr;
-  return Load({Open().current, references[index - 1].get()});
+  return Reported(Load({Open().current, references[index - 1].get()}));
 }
 
 RawHandle FindLoadedResource(FourCC type, ResourceId id) {

@@ -72,6 +72,9 @@ class [[nodiscard]] ScopedResourceFile : Pinned {
 
 RawHandle GetResource(FourCC type, ResourceId id);   // from the current file back to the first
 RawHandle Get1Resource(FourCC type, ResourceId id);  // the current file alone
+// The same, with the outcome returned too.
+Result<RawHandle> GetResourceOrError(FourCC type, ResourceId id);
+Result<RawHandle> Get1ResourceOrError(FourCC type, ResourceId id);
 RawHandle GetIndexedResource(FourCC type, int index);
 // Loads nothing. Of several files the one opened first wins.
 RawHandle FindLoadedResource(FourCC type, ResourceId id);

@@ -61,8 +61,9 @@ void MeasureProgramFonts() {
 }
 
 Error LoadFontPreferences() {
-  const RawHandle resource = Get1Resource(kFontPreferences, 0);
-  if (!resource) return gResResult ? gResResult : kErrResNotFound;
+  const Result<RawHandle> found = Get1ResourceOrError(kFontPreferences, 0);
+  if (!found) return found.GetError();
+  const RawHandle resource = *found;
   ByteReader in(resource.Span(), kNativeOrder);
   gDefaultFont = FontOr(in.I16(), gDefaultFont);
   gDefaultTextSize = SizeOr(in.I16(), gDefaultTextSize);

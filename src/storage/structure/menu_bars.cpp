@@ -103,8 +103,9 @@ Error LoadMenuBars() {
     if (!isKnownForm || !TbxIsWritable(gStructureResFile)) return kNoErr;
     if (Error error = ConvertOldMenus(old)) return error;
   }
-  const RawHandle list = Get1Resource("LIBA"_cc, 0);
-  if (!list) return gResResult;
+  const Result<RawHandle> found = Get1ResourceOrError("LIBA"_cc, 0);
+  if (!found) return found.GetError();
+  const RawHandle list = *found;
   ByteReader in(list.Span(), kNativeOrder);
   for (int left = in.I16(); left > 0 && in.Remaining() >= sizeof(ResourceId); --left) {
     const ResourceId id = in.I16();

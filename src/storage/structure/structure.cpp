@@ -64,8 +64,9 @@ std::vector<KeyPath> PathsToField(const FieldArray& fields, int field) {
 
 Error WriteFieldArray(const FieldArray& fields) {
   const ScopedResourceFile current(gStructureResFile);
-  const RawHandle resource = Get1Resource("FIZQ"_cc, fields.resourceId);
-  if (!resource) return gResResult;
+  const Result<RawHandle> found = Get1ResourceOrError("FIZQ"_cc, fields.resourceId);
+  if (!found) return found.GetError();
+  const RawHandle resource = *found;
   if (!PatchFieldIndexes(resource.Span(), fields)) return kNoErr;
   // The links are worked out at each open, so a structure that cannot be written can do without.
   if (!TbxIsWritable(gStructureResFile)) return kNoErr;
@@ -77,8 +78,9 @@ Error TouchStructurePrefsAndClose() {
   if (!Get1Resource("PRZQ"_cc, 1)) {
     if (Error error = AddStructureResource("PRZQ"_cc, 1, Bytes(1))) return error;
   }
-  const RawHandle resource = Get1Resource("PRZQ"_cc, 0);
-  if (!resource) return gResResult;
+  const Result<RawHandle> found = Get1ResourceOrError("PRZQ"_cc, 0);
+  if (!found) return found.GetError();
+  const RawHandle resource = *found;
   PatchMainWindow(resource.Span(), gTableAccess.mainWindow);
   if (Error error = MarkChangedAndUpdateResource(resource, UpdateFile::kYes)) return error;
   return FlushDatabaseVolumes();

@@ -23,13 +23,15 @@ Error Fail(ErrorClassIndex errorClass, Error error) {
 }
 
 Error LoadFormList(FieldArray& fields) {
-  fields.formList = Get1Resource("TFZQ"_cc, fields.formListId);
-  return fields.formList ? kNoErr : gResResult;
+  const Result<RawHandle> formList = Get1ResourceOrError("TFZQ"_cc, fields.formListId);
+  fields.formList = formList.ValueOr(nullptr);
+  return formList.GetError();
 }
 
 Result<std::shared_ptr<FieldArray>> LoadTableFieldArray(ResourceId id, int depth, int& fieldsLeft) {
-  const RawHandle resource = Get1Resource("FIZQ"_cc, id);
-  if (!resource) return gResResult;
+  const Result<RawHandle> found = Get1ResourceOrError("FIZQ"_cc, id);
+  if (!found) return found.GetError();
+  const RawHandle resource = *found;
   std::optional<FieldArray> fields = DecodeFieldArray(resource.Span());
   if (!fields || depth > kMaxSubtableDepth || (fieldsLeft -= fields->Count() + 1) < 0) {
     return kErrBadStructure;
@@ -76,8 +78,9 @@ Error LoadStructureTableList() {
     ShowAlert(GetIndexedString(isOlder ? kOlderStructureText : kUnknownStructureText));
     return kErrOpenRefused;
   }
-  const RawHandle names = Get1Resource("WNZQ"_cc, 0);
-  if (!names) return Fail(ErrorClassIndex::kOpenFile, gResResult);
+  const Result<RawHandle> found = Get1ResourceOrError("WNZQ"_cc, 0);
+  if (!found) return Fail(ErrorClassIndex::kOpenFile, found.GetError());
+  const RawHandle names = *found;
   gTableAccess = *std::move(list);
   gTableNames.Clear();
   ByteReader in(names.Span(), kNativeOrder);
@@ -118,8 +121,9 @@ Error LoadTableInfoList() {
   const ScopedResourceFile current(gStructureResFile);
   // A copy: the manager frees the data of a resource that is replaced or purged, and the table is
   // read for as long as the structure is open.
-  const RawHandle table = Get1Resource("TPZQ"_cc, 0);
-  if (!table) return Fail(ErrorClassIndex::kReadTablePreferences, gResResult);
+  const Result<RawHandle> found = Get1ResourceOrError("TPZQ"_cc, 0);
+  if (!found) return Fail(ErrorClassIndex::kReadTablePreferences, found.GetError());
+  const RawHandle table = *found;
   TbxDisposeHandle(std::exchange(gMethodTable, TbxNewHandleFrom(table.Span())));
   return gMethodTable ? kNoErr : Fail(ErrorClassIndex::kReadTablePreferences, kErrMemoryFull);
 }

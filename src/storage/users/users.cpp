@@ -25,8 +25,9 @@ constexpr ResourceId kAccountsResource = 1;
 std::set<int> gMemberships;
 
 Error LoadUserTables(ResourceId id, Numbered<UserRecord>& users, Numbered<GroupRecord>& groups) {
-  const RawHandle resource = Get1Resource("PAZQ"_cc, id);
-  if (!resource) return gResResult;
+  const Result<RawHandle> found = Get1ResourceOrError("PAZQ"_cc, id);
+  if (!found) return found.GetError();
+  const RawHandle resource = *found;
   std::optional<UserTables> tables = DecodeUserTables(resource.Span());
   if (!tables) return kErrEndOfFile;
   users = std::move(tables->users);

@@ -297,12 +297,16 @@ TEST_F(ResourceManager, AFailureReturnsWhatItLeavesInTheResultWord) {
       {"remove", [&] { return RemoveResource(stray.Get()); }, kErrResNotLoaded},
       {"remove by id", [] { return RemoveResourceCore(kPlain, 9); }, kErrResNotFound},
       {"name", [] { return SetResourceName(kPlain, 9, "nine"); }, kErrResNotFound},
+      {"get", [] { return GetResourceOrError(kPlain, 9).GetError(); }, kErrResNotFound},
+      {"get one", [] { return Get1ResourceOrError(kPlain, 9).GetError(); }, kErrResNotFound},
   };
   for (const auto& test : kCases) {
     gResResult = kNoErr;
     EXPECT_EQ(test.run(), test.expected) << test.call;
     EXPECT_EQ(gResResult, test.expected) << test.call;
   }
+  EXPECT_EQ(Content(*Get1ResourceOrError(kPlain, 1)), Hex("01"));
+  EXPECT_EQ(gResResult, kNoErr);
   EXPECT_EQ(SetResourceName(kPlain, 1, "one"), kNoErr);
   EXPECT_EQ(GetResourceName(kPlain, 1), Str31("one"));
   EXPECT_EQ(RemoveResourceCore(kPlain, 1), kNoErr);
