@@ -3,6 +3,7 @@
 //   zq_bench make FOLDER RECORDS        makes the database and prints its rows
 //   zq_bench OPERATION FOLDER RECORDS   runs and checks it, and prints SECONDS PEAK_MB SECONDS_DEAF
 //   zq_bench VALUE-ROW ARGUMENT SIZE    the rows on values, bench/value_bench.h
+//   zq_bench print-pdf FOLDER PAGES     the row on printing, bench/print_bench.h
 //
 // An operation runs as in the tool: in a process of the real scheduler, beside the flush process,
 // with the thermometer drawn in its window. Only the desktop and the user are missing.
@@ -15,6 +16,7 @@
 #include "app/engine_seams.h"
 #include "app/startup.h"
 #include "bench/bench_table.h"
+#include "bench/print_bench.h"
 #include "bench/value_bench.h"
 #include "language/interpreter.h"
 #include "language/tokens/tokenizer.h"
@@ -205,6 +207,8 @@ bool Run(std::string_view command, const std::filesystem::path& folder, int32_t 
 
 int main(int argc, char** argv) {
   zq::InstallEngineSeams();
+  if (argc == 4 && zq::bench::IsPrintBench(argv[1]))
+    return zq::bench::RunPrintBench(argv[2], zq::TbxStringToNum(argv[3])) ? 0 : 1;
   if (argc == 4 && zq::bench::IsValueBench(argv[1]))
     return zq::bench::RunValueBench(argv[1], argv[2], argv[3]) ? 0 : 1;
   if (argc == 4 && zq::bench::Run(argv[1], argv[2], zq::TbxStringToNum(argv[3]))) return 0;

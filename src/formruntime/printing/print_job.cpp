@@ -10,6 +10,7 @@
 #include "forms/object_queries.h"
 #include "foundation/drawing/print_pages.h"
 #include "foundation/resources/indexed_strings.h"
+#include "foundation/settings/cust_settings.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/gworld.h"
 #include "platform/graphics/picture.h"
@@ -24,7 +25,6 @@
 #include "shell/process/scheduler.h"
 #include "shell/windows/program_window.h"
 #include "shell/windows/tool_bar.h"
-#include "foundation/settings/cust_settings.h"
 
 namespace zq {
 namespace {
@@ -172,8 +172,11 @@ void CallPrintHooks(EventRecord& event) {
   if (!gRun.hooks) return;
   Port* port = gRun.hooksWindow ? static_cast<Port*>(gRun.hooksWindow) : nullptr;
   if (event.what == kPrintJobStarts) port = nullptr;
-  PrintHookCall call{.event = event, .port = port, .record = *gRun.record,
-                     .previewPage = gRun.shown.shown, .page = gRun.progress.page,
+  PrintHookCall call{.event = event,
+                     .port = port,
+                     .record = *gRun.record,
+                     .previewPage = gRun.shown.shown,
+                     .page = gRun.progress.page,
                      .stopped = gRun.stopped};
   gRun.hooks(call);
   if (event.what == kNullEvent) StopJob();

@@ -116,13 +116,9 @@ bool TreeListItem::Idle() {
   return true;
 }
 
-void TreeListItem::Activate(bool active) {
-  ListControlActivate(control_.get(), active, 1);
-}
+void TreeListItem::Activate(bool active) { ListControlActivate(control_.get(), active, 1); }
 
-void TreeListItem::FocusChanged(bool focused) {
-  ListControlActivate(control_.get(), focused, 0);
-}
+void TreeListItem::FocusChanged(bool focused) { ListControlActivate(control_.get(), focused, 0); }
 
 void TreeListItem::SetRect(Rect rect, bool redraw) {
   rect = NormalisedRect(rect);
@@ -169,9 +165,7 @@ void TreeListItem::DrawDragFeedback(Point point, DragTracker&, int) {
   ListControlMoveHighlight(control_.get(), point);
 }
 
-void TreeListItem::DragLeave(Point, DragTracker&) {
-  ListControlDisposeHighlight(control_.get());
-}
+void TreeListItem::DragLeave(Point, DragTracker&) { ListControlDisposeHighlight(control_.get()); }
 
 // A row leaves as its owner's reference, which the layer's byte order stores, or as its text.
 bool TreeListItem::GetDragData(FourCC flavour, Bytes& data) {

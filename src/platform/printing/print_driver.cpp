@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -39,9 +40,9 @@ struct PrintJobState {
   PrintRecord* record = nullptr;  // of the open document
   std::unique_ptr<GWorld> port;
   PicHandle picture;
-  int pageNumber = 0;           // through the job
-  std::vector<Bytes> spooled;   // closed pages that wait for TbxPrPicFile
-  std::vector<Bytes> printed;   // every page that was printed
+  int pageNumber = 0;          // through the job
+  std::vector<Bytes> spooled;  // closed pages that wait for TbxPrPicFile
+  std::vector<Bytes> printed;  // every page that was printed
   Surface pdf;
   std::filesystem::path partFile;  // written, then renamed or queued when the job is complete
 };
@@ -85,7 +86,44 @@ bool OpenFile(const Rect& page) {
   return true;
 }
 
-// Plays the page at the render resolution and lays the pixels over the PDF page in points.
+constexpr int kInkMargin = 8;  // pixels at the render resolution
+
+bool IsWhite(Pixel pixel) { return (pixel & kWhitePixel) == kWhitePixel; }
+
+// The smallest rectangle that holds every pixel that is not white; empty for a blank page.
+Rect InkOf(const BitMap& bits) {
+  const Rect& all = bits.bounds;
+  const auto rowIsBlank = [&](int v) {
+    const Pixel* row = bits.PixelAddress({all.left, v});
+    return std::all_of(row, row + all.Width(), IsWhite);
+  };
+  int top = all.top;
+  while (top < all.bottom && rowIsBlank(top)) ++top;
+  if (top == all.bottom) return {};
+  int bottom = all.bottom;
+  while (rowIsBlank(bottom - 1)) --bottom;
+  int left = all.right;
+  int right = all.left;
+  for (int v = top; v < bottom; ++v) {
+    const Pixel* row = bits.PixelAddress({all.left, v});
+    for (int h = 0; h < left - all.left; ++h) {
+      if (!IsWhite(row[h])) {
+        left = all.left + h;
+        break;
+      }
+    }
+    for (int h = all.Width() - 1; h >= right - all.left; --h) {
+      if (!IsWhite(row[h])) {
+        right = all.left + h + 1;
+        break;
+      }
+    }
+  }
+  return {top, left, bottom, right};
+}
+
+// Plays the page at the render resolution and lays the pixels over the PDF page in points. Paper
+// is white: only the part of the page that has ink becomes an image.
 bool RenderPage(const Bytes& picture, const Rect& page) {
   const double scale = kPrintRenderResolution / kPointsPerInch;
   const Rect fine = Rect::FromSize({0, 0}, int(page.Width() * scale), int(page.Height() * scale));
@@ -95,23 +133,27 @@ bool RenderPage(const Bytes& picture, const Rect& page) {
     const ScopedPort into(world.get());
     TbxDrawPicture(picture, fine);
   }
-  Surface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, fine.Width(), fine.Height()));
-  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return false;
-  cairo_surface_flush(image.get());
-  uint8_t* pixels = cairo_image_surface_get_data(image.get());
-  const int stride = cairo_image_surface_get_stride(image.get());
   const BitMap& bits = world->portBits;
-  for (int v = 0; v < fine.Height(); ++v) {
-    std::memcpy(pixels + ptrdiff_t{v} * stride, bits.PixelAddress({bits.bounds.left, v + bits.bounds.top}),
-                size_t(fine.Width()) * sizeof(Pixel));
-  }
-  cairo_surface_mark_dirty(image.get());
-
+  // A white border keeps a reader that smooths the image from spreading its edge pixels.
+  Rect ink = InkOf(bits);
+  if (!ink.IsEmpty()) ink = ink.Inset(-kInkMargin, -kInkMargin).Intersection(fine);
   cairo_pdf_surface_set_size(gJob.pdf.get(), page.Width(), page.Height());
   const Context context(cairo_create(gJob.pdf.get()));
-  cairo_scale(context.get(), 1 / scale, 1 / scale);
-  cairo_set_source_surface(context.get(), image.get(), 0, 0);
-  cairo_paint(context.get());
+  if (!ink.IsEmpty()) {
+    Surface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, ink.Width(), ink.Height()));
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_surface_flush(image.get());
+    uint8_t* pixels = cairo_image_surface_get_data(image.get());
+    const int stride = cairo_image_surface_get_stride(image.get());
+    for (int v = ink.top; v < ink.bottom; ++v) {
+      std::memcpy(pixels + ptrdiff_t{v - ink.top} * stride, bits.PixelAddress({ink.left, v}),
+                  size_t(ink.Width()) * sizeof(Pixel));
+    }
+    cairo_surface_mark_dirty(image.get());
+    cairo_scale(context.get(), 1 / scale, 1 / scale);
+    cairo_set_source_surface(context.get(), image.get(), ink.left - fine.left, ink.top - fine.top);
+    cairo_paint(context.get());
+  }
   cairo_show_page(context.get());
   return cairo_status(context.get()) == CAIRO_STATUS_SUCCESS;
 }
@@ -141,7 +183,8 @@ void DeliverFile() {
   std::error_code failed;
   if (written && !gJob.destination.queue.empty()) {
     Idle();
-    if (!Stopped() && !SendToQueue(gJob.destination.queue, gJob.partFile)) gJob.error = kPrintFailed;
+    if (!Stopped() && !SendToQueue(gJob.destination.queue, gJob.partFile))
+      gJob.error = kPrintFailed;
   } else if (written) {
     std::filesystem::rename(gJob.partFile, gJob.destination.file, failed);
     if (!failed) gJob.partFile.clear();
@@ -151,8 +194,17 @@ void DeliverFile() {
 }
 
 // The job dialog's items.
-enum JobItem { kPrintItem = 1, kCancelJobItem, kCopiesLabel, kCopiesItem, kFromLabel, kFromItem,
-               kToLabel, kToItem, kDestinationItem };
+enum JobItem {
+  kPrintItem = 1,
+  kCancelJobItem,
+  kCopiesLabel,
+  kCopiesItem,
+  kFromLabel,
+  kFromItem,
+  kToLabel,
+  kToItem,
+  kDestinationItem
+};
 
 int16_t NumberOr(const std::string& text, int16_t otherwise) {
   int value = 0;
@@ -164,7 +216,10 @@ int16_t NumberOr(const std::string& text, int16_t otherwise) {
 }
 
 DialogItem Text(Rect rect, std::string text, DialogItemType type = DialogItemType::kStaticText) {
-  return {.type = type, .enabled = type != DialogItemType::kStaticText, .rect = rect, .text = std::move(text)};
+  return {.type = type,
+          .enabled = type != DialogItemType::kStaticText,
+          .rect = rect,
+          .text = std::move(text)};
 }
 
 }  // namespace
@@ -190,8 +245,8 @@ void TbxPrSetError(int16_t error) { gJob.error = error; }
 
 void TbxPrintDefault(PrintRecord& record) {
   record.paper = kLetterPaper;
-  record.info.page = record.printed.page = {0, 0, kLetterPaper.bottom - kMargin,
-                                            kLetterPaper.right - kMargin};
+  record.info.page =
+      record.printed.page = {0, 0, kLetterPaper.bottom - kMargin, kLetterPaper.right - kMargin};
   record.info.verticalResolution = record.info.horizontalResolution = kPrintResolution;
   record.printed.verticalResolution = record.printed.horizontalResolution = kPrintResolution;
   record.style.pageHeight = int16_t(kLetterPaper.Height());
@@ -255,8 +310,8 @@ bool TbxPrJobDialog(PrintRecord& record) {
   const bool hooked = (custom.flags & kPrintDialogHookOn) && custom.hook;
   Point size{300, 130};
   if (hooked) {
-    PrintDialogHookCall opening{.message = PrintDialogMessage::kOpening, .items = &items,
-                                .size = &size};
+    PrintDialogHookCall opening{
+        .message = PrintDialogMessage::kOpening, .items = &items, .size = &size};
     custom.hook(opening);
   }
   Window* dialog = TbxNewWindow({.bounds = Rect::FromSize({200, 150}, size.h, size.v),
@@ -271,8 +326,8 @@ bool TbxPrJobDialog(PrintRecord& record) {
   while (item != kPrintItem && item != kCancelJobItem) {
     item = TbxModalDialog();
     if (hooked && item > kPrintDialogOwnItems) {
-      PrintDialogHookCall hit{.message = PrintDialogMessage::kItemHit, .dialog = dialog,
-                              .item = item};
+      PrintDialogHookCall hit{
+          .message = PrintDialogMessage::kItemHit, .dialog = dialog, .item = item};
       custom.hook(hit);
     }
   }
@@ -295,6 +350,10 @@ bool TbxPrJobDialog(PrintRecord& record) {
   record.job.fromUser = 1;
   gJob.destination = std::move(destination);
   return true;
+}
+
+void TbxPrSetDestination(PrintDestination destination) {
+  gJob.destination = std::move(destination);
 }
 
 Port* TbxPrOpenDoc(PrintRecord& record) {

@@ -31,7 +31,8 @@ namespace zq {
 
 inline constexpr int16_t kPrintNoError = 0;
 inline constexpr int16_t kPrintAborted = 128;
-inline constexpr int16_t kPrintFailed = -1;  // the file could not be written, or the queue refused it
+inline constexpr int16_t kPrintFailed =
+    -1;  // the file could not be written, or the queue refused it
 inline constexpr int kPrintRenderResolution = 300;
 
 // Where a job goes: a print queue, else a PDF file.
@@ -77,6 +78,9 @@ void TbxPrintDefault(PrintRecord& record);
 bool TbxPrStlDialog(PrintRecord& record);
 // The job: copies, pages, and the queue or the file. False when cancelled.
 bool TbxPrJobDialog(PrintRecord& record);
+
+// Where the open job goes, for a job that is printed without its dialog.
+void TbxPrSetDestination(PrintDestination destination);
 
 // The printing port, over the record's page. Null after an error.
 Port* TbxPrOpenDoc(PrintRecord& record);

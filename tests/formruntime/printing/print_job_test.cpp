@@ -13,16 +13,16 @@
 #include "forms/drawing/printing_port.h"
 #include "forms/form_loader.h"
 #include "forms/object_queries.h"
+#include "foundation/settings/cust_settings.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/graphics/shapes.h"
 #include "platform/printing/print_driver.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
 #include "shell/windows/program_window.h"
-#include "foundation/settings/cust_settings.h"
-#include "platform/ui/menus.h"
 #include "support/engine/dialog_fixture.h"
 #include "support/screenshot.h"
 
@@ -201,9 +201,8 @@ PROCESS_TEST(PrintJobTest, HooksFollowTheJobInPlaceOfTheProgressDialogAndMayStop
       },
       own);
   const ScopedValue menus(gCust.menusWhilePrinting, int16_t{1});
-  const ScopedValue help(gRunHelpMenuItem, +[](MenuChoice choice) {
-    gHelpChoices.push_back(choice);
-  });
+  const ScopedValue help(
+      gRunHelpMenuItem, +[](MenuChoice choice) { gHelpChoices.push_back(choice); });
 
   const fs::path pdf = folder / "hooked.pdf";
   PrintRecord record;

@@ -123,7 +123,8 @@ TEST_F(TreeTest, LongLabelsAreCutTheEnumerationEndsAndPlainLabelsLeaveEditingKey
   ASSERT_TRUE(treeList->GetListItemInfo(last, info));
   EXPECT_EQ(info.text->size(), 254u);
   std::vector<int> order;
-  for (int at = -1; (at = treeList->GetRelatedListItem(at, ListRelation::kNextInEnumeration)) != -1;)
+  for (int at = -1;
+       (at = treeList->GetRelatedListItem(at, ListRelation::kNextInEnumeration)) != -1;)
     order.push_back(at);
   EXPECT_THAT(order, ElementsAre(birds, owl, finch, fish, last));
 

@@ -8,8 +8,8 @@
 #include "platform/graphics/picture.h"
 #include "platform/graphics/shapes.h"
 #include "support/hex.h"
-#include "support/scripted_user.h"
 #include "support/screenshot.h"
+#include "support/scripted_user.h"
 #include "support/temp_folder.h"
 
 namespace zq {
@@ -134,6 +134,29 @@ TEST_F(PrintDriverTest, AJobOfThreePagesGivesAPdfOfThreePagesAsTheyWereDrawn) {
   }
 }
 
+// Only the inked part of a page becomes an image; the rest, and a blank page, stay paper white.
+TEST_F(PrintDriverTest, ABlankPageAndTheInkOfACornerComeBackInPlace) {
+  TbxPrOpen();
+  ASSERT_TRUE(AskForJob());
+  Port* port = TbxPrOpenDoc(record);
+  TbxPrOpenPage(port);
+  TbxPrClosePage(port);
+  TbxPrOpenPage(port);
+  TbxPaintRect({740, 560, 756, 576});  // the page's lower right corner
+  TbxPrClosePage(port);
+  TbxPrCloseDoc(port);
+  TbxPrPicFile(record);
+  TbxPrClose();
+  const std::vector<PageImage> pages = ReadPdf(pdf);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(std::count(pages[0].rgb.begin(), pages[0].rgb.end(), 255),
+            ptrdiff_t(pages[0].rgb.size()));
+  for (const Point dark : {Point{561, 741}, Point{575, 755}})
+    EXPECT_TRUE(pages[1].IsDark(dark.h, dark.v));
+  for (const Point light : {Point{558, 738}, Point{300, 400}})
+    EXPECT_FALSE(pages[1].IsDark(light.h, light.v));
+}
+
 TEST_F(PrintDriverTest, CopiesAndTheRangeOfPagesAreHonoured) {
   TbxPrOpen();
   // The copies field has the focus, with its text selected.
@@ -211,8 +234,9 @@ TEST(PrintRecordTest, KeepsItsBytesInEitherOrder) {
     return Bytes(bytes.begin() + from, bytes.begin() + from + count);
   };
   // Version, the printer's resolution and page, the paper, and the style.
-  EXPECT_EQ(part(big, 0, 32), test::Hex("0003 0000 0048 0048 0000 0000 02f4 0240 ffee ffee 0306 0252"
-                                        "0000 0318 0264 0000"));
+  EXPECT_EQ(part(big, 0, 32),
+            test::Hex("0003 0000 0048 0048 0000 0000 02f4 0240 ffee ffee 0306 0252"
+                      "0000 0318 0264 0000"));
   // The job: pages 1 to 9999, one copy, spooled, the idle procedure's slot empty.
   EXPECT_EQ(part(big, 62, 12), test::Hex("0001 270f 0001 0100 0000 0000"));
   EXPECT_EQ(big[54], 0xAB);

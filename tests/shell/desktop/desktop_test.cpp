@@ -105,7 +105,8 @@ TEST_F(DesktopTest, RegistrationWritesItsTwoFilesOnlyWhenTheyDiffer) {
   const fs::path types = UserDataFolder() / "mime/packages/zqtool.xml";
   RegisterDocumentTypes();
   const Bytes written = test::ReadWholeFile(entry);
-  EXPECT_THAT(std::string(AsText(written)), HasSubstr("Exec=\"" + ProgramFile().string() + "\" %f\n"));
+  EXPECT_THAT(std::string(AsText(written)),
+              HasSubstr("Exec=\"" + ProgramFile().string() + "\" %f\n"));
   EXPECT_THAT(std::string(AsText(test::ReadWholeFile(types))), HasSubstr("pattern=\"*.ZQC\""));
 
   const auto longAgo = fs::last_write_time(types) - std::chrono::hours(1);
