@@ -2,7 +2,7 @@
 
 build_packages=(g++ cmake ninja-build ccache pkg-config libsdl2-dev libx11-dev libfreetype-dev
   libfontconfig-dev fonts-liberation libpixman-1-dev libcairo2-dev libtomlplusplus-dev libpng-dev)
-test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool python3 lhasa poppler-utils)
+test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool xclip python3 lhasa poppler-utils)
 
 install_packages() {
   local package missing=() as_root=()

@@ -1,5 +1,6 @@
 #include "formruntime/entry/records/subrecord_path.h"
 #include "language/values/field_values.h"
+#include "routines/code_formula.h"
 #include "routines/install.h"
 #include "routines/table_argument.h"
 #include "selection/search/search.h"
@@ -154,32 +155,6 @@ void SearchUsingIndexes(RoutineCallFrame& frame) {
   AfterSearch(table);
 }
 
-// ---- Formulas
-
-// The formula that a code argument holds: its tokens up to a separator or the closing parenthesis
-// of the call, at depth 0.
-TokenizedCode FormulaOf(const CodeArgument& argument) {
-  TokenizedCode formula;
-  size_t offset = argument.offset;
-  int depth = 0;
-  for (;;) {
-    const Token token = ReadToken(*argument.code, offset);
-    const bool opens = token.kind == TokenKind::kOpenParenthesis ||
-                       token.kind == TokenKind::kOpenBrace ||
-                       token.kind == TokenKind::kOpenCharacterBracket;
-    const bool closes = token.kind == TokenKind::kCloseParenthesis ||
-                        token.kind == TokenKind::kCloseBrace ||
-                        token.kind == TokenKind::kCloseCharacterBracket;
-    if (token.kind == TokenKind::kEndOfLine || (depth == 0 && closes) ||
-        (depth == 0 && token.kind == TokenKind::kSeparator)) {
-      return formula;
-    }
-    depth += opens ? 1 : closes ? -1 : 0;
-    // A line too long for the formula keeps what it holds; the search then fails on it.
-    if (AppendTokenToCode(formula, token)) return formula;
-  }
-}
-
 // Routines 48, 207 and 70: an optional table, then the formula. Without a formula the search
 // editor would be shown, and there is none to show here.
 void FormulaRoutine(RoutineCallFrame& frame) {
@@ -201,6 +176,28 @@ void FormulaRoutine(RoutineCallFrame& frame) {
 }
 
 }  // namespace
+
+TokenizedCode FormulaOf(const CodeArgument& argument) {
+  TokenizedCode formula;
+  size_t offset = argument.offset;
+  int depth = 0;
+  for (;;) {
+    const Token token = ReadToken(*argument.code, offset);
+    const bool opens = token.kind == TokenKind::kOpenParenthesis ||
+                       token.kind == TokenKind::kOpenBrace ||
+                       token.kind == TokenKind::kOpenCharacterBracket;
+    const bool closes = token.kind == TokenKind::kCloseParenthesis ||
+                        token.kind == TokenKind::kCloseBrace ||
+                        token.kind == TokenKind::kCloseCharacterBracket;
+    if (token.kind == TokenKind::kEndOfLine || (depth == 0 && closes) ||
+        (depth == 0 && token.kind == TokenKind::kSeparator)) {
+      return formula;
+    }
+    depth += opens ? 1 : closes ? -1 : 0;
+    // A line too long for the formula keeps what it holds; the search then fails on it.
+    if (AppendTokenToCode(formula, token)) return formula;
+  }
+}
 
 void InstallQueryRoutines() {
   InstallRoutine(48, FormulaRoutine, 0);

@@ -1,7 +1,285 @@
+#include <algorithm>
+#include <map>
+
+#include "formruntime/entry/entry_state.h"
+#include "formruntime/entry/record_entry.h"
+#include "foundation/text/text_compare.h"
+#include "language/dispatch/routine_call.h"
+#include "language/interpreter.h"
+#include "language/interpreter/language_state.h"
+#include "language/values/field_values.h"
+#include "routines/code_formula.h"
 #include "routines/install.h"
+#include "routines/running_forms.h"
+#include "shell/reporting/errors.h"
+#include "storage/records/record_buffer.h"
+#include "storage/records/table_descriptor.h"
+#include "storage/structure/field_array.h"
+
+// A subtable field's subrecords, as a method walks, makes, deletes, picks and sorts them. The full
+// chain is the field's value; the subselection, which the walk follows, is the process's own view
+// of it, the full chain until a method picks or sorts.
 
 namespace zq {
+namespace {
 
-void InstallSubrecordRoutines() {}
+inline constexpr Error kErrNotASubtable{6};
+inline constexpr Error kErrNotASubfield{22};
+constexpr auto kMemoryMessages = static_cast<ErrorClassIndex>(64);
+inline constexpr Error kErrMemoryFull{-108};
+
+enum class Step : uint16_t { kFirst, kNext, kAll, kDelete, kCreate, kPrevious, kLast };
+
+// The subselections that methods have made, by record and field. An entry is checked against the
+// chain at every use, so one whose record has gone names nothing.
+struct Subselections {
+  std::map<std::pair<const RecordBuffer*, int>, std::vector<const RecordBuffer*>> picked;
+};
+
+// The subtable field of the first argument, in the record that holds it.
+class SubtableField {
+ public:
+  static std::optional<SubtableField> Of(RoutineCallFrame& frame) {
+    const FieldReference* reference = GetArgField(frame, 1);
+    if (!reference || reference->field == 0) return std::nullopt;
+    const LineContext* line = frame.savedContext ? frame.savedContext : gLineContext;
+    const ResolvedField at = ResolveFieldReference(*reference, line ? line->fieldArray : nullptr,
+                                                   line ? line->record : nullptr);
+    if (at.field == 0) return std::nullopt;
+    if (!at.fields->Subtable(at.field)) {
+      RaiseLanguageError(kErrNotASubtable, frame);
+      return std::nullopt;
+    }
+    return SubtableField(*reference, at);
+  }
+
+  const FieldReference& Reference() const { return reference_; }
+  FieldArray& Subfields() const { return *at_.fields->Subtable(at_.field); }
+  const SubrecordList& Chain() const { return GetSubtableHandle(at_.record, at_.field); }
+
+  // The subselection, in its order: the full chain unless a method made another.
+  std::vector<RecordBuffer*> Selection() const {
+    std::vector<RecordBuffer*> chain = ChainPointers();
+    const auto found = Picked().find(Key());
+    if (found == Picked().end()) return chain;
+    std::vector<RecordBuffer*> selection;
+    for (const RecordBuffer* kept : found->second) {
+      const auto place = std::find(chain.begin(), chain.end(), kept);
+      if (place != chain.end()) selection.push_back(*place);
+    }
+    return selection;
+  }
+  void SetSelection(const std::vector<RecordBuffer*>& selection) const {
+    Picked()[Key()] = {selection.begin(), selection.end()};
+  }
+  void SelectAll() const { Picked().erase(Key()); }
+
+  RecordBuffer* Current() const {
+    FieldStateDescriptor::Entry* entry = StateEntry();
+    if (!entry || !entry->currentSubrecord) return nullptr;
+    const std::vector<RecordBuffer*> chain = ChainPointers();
+    return std::ranges::find(chain, entry->currentSubrecord) != chain.end()
+               ? entry->currentSubrecord
+               : nullptr;
+  }
+  void SetCurrent(RecordBuffer* subrecord) const {
+    if (FieldStateDescriptor::Entry* entry = StateEntry()) entry->currentSubrecord = subrecord;
+  }
+
+  RecordBuffer* Add() const { return AddSubrecord(*at_.fields, *at_.record, at_.field); }
+  void Remove(const RecordBuffer* subrecord) const {
+    const std::vector<RecordBuffer*> chain = ChainPointers();
+    const auto place = std::ranges::find(chain, subrecord);
+    if (place != chain.end())
+      RemoveSubrecord(*at_.fields, *at_.record, at_.field, size_t(place - chain.begin()));
+  }
+
+ private:
+  SubtableField(const FieldReference& reference, const ResolvedField& at)
+      : reference_(reference), at_(at) {}
+
+  std::pair<const RecordBuffer*, int> Key() const { return {at_.record, at_.field}; }
+  static decltype(Subselections::picked)& Picked() {
+    return gCurrentProcess->State<Subselections>().picked;
+  }
+
+  std::vector<RecordBuffer*> ChainPointers() const {
+    std::vector<RecordBuffer*> chain;
+    for (const RecordPtr& subrecord : Chain()) chain.push_back(subrecord.get());
+    return chain;
+  }
+
+  FieldStateDescriptor::Entry* StateEntry() const {
+    FieldStateDescriptor* state = GetSubrecordList(at_.fields);
+    return state && state->entries.Has(at_.field) ? &state->entries[at_.field] : nullptr;
+  }
+
+  FieldReference reference_;
+  ResolvedField at_;
+};
+
+// The running form shows the change, when it shows the field.
+void RedrawField(const SubtableField& subtable) {
+  EntryState* form = gLineContext ? gLineContext->entryState : nullptr;
+  const FieldReference& reference = subtable.Reference();
+  if (form && reference.subfields.empty()) {
+    InvalidateObjectsOfField(*form, reference.table, reference.field);
+  }
+}
+
+RecordBuffer* Neighbour(const std::vector<RecordBuffer*>& selection, const RecordBuffer* current,
+                        int direction) {
+  const auto place = std::ranges::find(selection, current);
+  if (place == selection.end()) return nullptr;
+  const auto index = (place - selection.begin()) + direction;
+  return index >= 0 && index < std::ssize(selection) ? selection[size_t(index)] : nullptr;
+}
+
+void StepRoutine(RoutineCallFrame& frame) {
+  const std::optional<SubtableField> subtable = SubtableField::Of(frame);
+  if (!subtable) return;
+  const std::vector<RecordBuffer*> selection = subtable->Selection();
+  RecordBuffer* current = subtable->Current();
+  switch (Step(frame.selector)) {
+    case Step::kFirst: subtable->SetCurrent(selection.empty() ? nullptr : selection.front()); break;
+    case Step::kLast: subtable->SetCurrent(selection.empty() ? nullptr : selection.back()); break;
+    case Step::kNext: subtable->SetCurrent(Neighbour(selection, current, 1)); break;
+    case Step::kPrevious: subtable->SetCurrent(Neighbour(selection, current, -1)); break;
+    case Step::kAll: {
+      subtable->SelectAll();
+      const SubrecordList& chain = subtable->Chain();
+      subtable->SetCurrent(chain.empty() ? nullptr : chain.front().get());
+      RedrawField(*subtable);
+      break;
+    }
+    case Step::kDelete:
+      if (!current) return;
+      subtable->SetCurrent(nullptr);
+      subtable->Remove(current);
+      subtable->SetSelection({});
+      RedrawField(*subtable);
+      break;
+    case Step::kCreate: {
+      RecordBuffer* made = subtable->Add();
+      if (!made) return ReportLanguageError(kMemoryMessages, kErrMemoryFull);
+      made->isNew = true;
+      std::vector<RecordBuffer*> grown = selection;
+      grown.push_back(made);
+      subtable->SetSelection(grown);
+      subtable->SetCurrent(made);
+      RedrawField(*subtable);
+      break;
+    }
+  }
+}
+
+// The line's context, with the formula run in it.
+LineContext ContextOf(RoutineCallFrame& frame, const CodeArgument& code) {
+  if (code.context) return *code.context;
+  return frame.savedContext ? *frame.savedContext : LineContext{};
+}
+
+enum class FormulaUse : uint16_t { kRun, kPick };
+
+void FormulaRoutine(RoutineCallFrame& frame) {
+  const std::optional<SubtableField> subtable = SubtableField::Of(frame);
+  const CodeArgument* code = GetArgCode(frame, 2);
+  if (!subtable || !code || !code->code) return;
+  const TokenizedCode formula = FormulaOf(*code);
+  if (formula.tokens.empty()) return;
+  LineContext* caller = gLineContext;
+  LanguageState& language = CurrentLanguageState();
+  ++language.codeAsTextNesting;
+  if (FormulaUse(frame.selector) == FormulaUse::kRun) {
+    for (RecordBuffer* subrecord : subtable->Selection()) {
+      if (gLanguageError) break;
+      subtable->SetCurrent(subrecord);
+      LineContext context = ContextOf(frame, *code);
+      ExecuteLine(formula, LineMode::kStatement, context);
+    }
+  } else {
+    std::vector<RecordBuffer*> kept;
+    for (const RecordPtr& subrecord : subtable->Chain()) {
+      if (gLanguageError) break;
+      subtable->SetCurrent(subrecord.get());
+      LineContext context = ContextOf(frame, *code);
+      const TypedValue truth = ExecuteLine(formula, LineMode::kExpression, context);
+      if (truth.Is(ValueKind::kBoolean) && truth.AsBoolean()) kept.push_back(subrecord.get());
+    }
+    subtable->SetSelection(kept);
+  }
+  --language.codeAsTextNesting;
+  gLineContext = caller;
+  subtable->SetCurrent(nullptr);
+  RedrawField(*subtable);
+}
+
+// Orders two values of a field's type: negative, 0 or positive.
+int CompareValues(const FieldValue& a, const FieldValue& b) {
+  switch (a.type) {
+    case FieldType::kAlpha:
+    case FieldType::kText: return ToSign(CompareTextByCollation(a.bytes, b.bytes));
+    case FieldType::kReal: return (a.real > b.real) - (a.real < b.real);
+    case FieldType::kDate: return (a.date.OrderKey() > b.date.OrderKey()) -
+                                  (a.date.OrderKey() < b.date.OrderKey());
+    default: return (a.number > b.number) - (a.number < b.number);
+  }
+}
+
+struct SortKey {
+  int subfield = 0;
+  bool descending = false;
+};
+
+void SortRoutine(RoutineCallFrame& frame) {
+  const std::optional<SubtableField> subtable = SubtableField::Of(frame);
+  if (!subtable) return;
+  std::vector<SortKey> keys;
+  for (int i = 2; i <= frame.Count(); ++i) {
+    if (const OperatorArgument* direction = GetArgOperator(frame, i)) {
+      if (!keys.empty()) keys.back().descending = direction->code == OperatorCode::kLess;
+      continue;
+    }
+    const FieldReference* key = GetArgField(frame, i);
+    FieldReference expected = subtable->Reference();
+    if (!key || key->subfields.size() != expected.subfields.size() + 1 || key->table != expected.table ||
+        key->field != expected.field ||
+        !std::equal(expected.subfields.begin(), expected.subfields.end(), key->subfields.begin()) ||
+        !subtable->Subfields().Has(key->subfields.back())) {
+      return RaiseLanguageError(kErrNotASubfield, frame);
+    }
+    keys.push_back({.subfield = key->subfields.back()});
+  }
+  if (keys.empty()) return;
+  const FieldArray& fields = subtable->Subfields();
+  const auto before = [&](const RecordBuffer* a, const RecordBuffer* b) {
+    for (const SortKey& key : keys) {
+      const int order = CompareValues(GetFieldValue(&fields, a, key.subfield),
+                                      GetFieldValue(&fields, b, key.subfield));
+      if (order != 0) return key.descending ? order > 0 : order < 0;
+    }
+    return false;
+  };
+  std::vector<RecordBuffer*> selection = subtable->Selection();
+  std::ranges::stable_sort(selection, before);
+  subtable->SetSelection(selection);
+  subtable->SetCurrent(nullptr);
+  RedrawField(*subtable);
+}
+
+}  // namespace
+
+void InstallSubrecordRoutines() {
+  InstallRoutine(61, StepRoutine, uint16_t(Step::kFirst));
+  InstallRoutine(62, StepRoutine, uint16_t(Step::kNext));
+  InstallRoutine(109, StepRoutine, uint16_t(Step::kAll));
+  InstallRoutine(96, StepRoutine, uint16_t(Step::kDelete));
+  InstallRoutine(72, StepRoutine, uint16_t(Step::kCreate));
+  InstallRoutine(111, StepRoutine, uint16_t(Step::kPrevious));
+  InstallRoutine(201, StepRoutine, uint16_t(Step::kLast));
+  InstallRoutine(73, FormulaRoutine, uint16_t(FormulaUse::kRun));
+  InstallRoutine(108, FormulaRoutine, uint16_t(FormulaUse::kPick));
+  InstallRoutine(107, SortRoutine);
+}
 
 }  // namespace zq
