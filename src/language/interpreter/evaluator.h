@@ -51,7 +51,10 @@ struct AssignmentTarget {
 class Evaluator {
  public:
   Evaluator(const TokenizedCode& code, LineContext& line)
-      : code_(code), decoded_(DecodedLineOf(code)), line_(line) {}
+      : Evaluator(code, line, DecodedLineOf(code)) {}
+  Evaluator(const TokenizedCode& code, LineContext& line,
+            std::shared_ptr<const DecodedLine> decoded)
+      : code_(code), decoded_(std::move(decoded)), line_(line) {}
 
   // From the current token to the end of the (sub-)expression: a separator, a closing
   // parenthesis, brace or character bracket, or the end of the line.
@@ -125,6 +128,11 @@ std::optional<int32_t> IndexValue(const TypedValue& value);
 // Variables by scope, as the evaluator and the statements reach them.
 TypedValue FindByScope(std::string_view name, VariableScope scope);
 void StoreByScope(std::string_view name, VariableScope scope, TypedValue value);
+
+// ExecuteLine for a line whose tokens the caller has decoded already.
+TypedValue ExecuteDecodedLine(const TokenizedCode& code,
+                              const std::shared_ptr<const DecodedLine>& decoded, LineMode mode,
+                              LineContext& context);
 
 // The text of a runtime error at a position of the line, or without one (-1).
 void ShowRuntimeErrorAlert(Error error, const TokenizedCode* line, int32_t position,

@@ -9,6 +9,7 @@
 #include "foundation/numbers/real_math.h"
 #include "foundation/resources/resource_manager.h"
 #include "language/interpreter/evaluator.h"
+#include "language/interpreter/numeric_lines.h"
 #include "language/interpreter/language_state.h"
 #include "language/language_error.h"
 #include "language/tokens/method_code.h"
@@ -46,8 +47,14 @@ bool IsStopCode(Error error, MethodForm form) {
 
 // Option held while the mouse goes down in a window of the running process stops its code. The
 // press is waited out and every queued event dropped, so that the click reaches nothing.
+// A look at the keys polls the layer's input, which costs more than most statements, so it is
+// made once every few statements: the press lasts far longer than they take.
 void CheckUserInterrupt(const TokenizedCode& code, size_t position) {
+  constexpr int kStatementsBetweenLooks = 32;
+  static int statementsUntilLook = 0;
   if (gLanguageError != kNoErr || gTraceHook || gCurrentProcess->inDialogContext) return;
+  if (--statementsUntilLook > 0) return;
+  statementsUntilLook = kStatementsBetweenLooks;
   if ((TbxGetModifiers() & kOptionKey) == 0 || !TbxButton()) return;
   Window* front = TbxFrontWindow();
   if (!front || ProcessOfWindow(front) != CurrentProcessNumber()) return;
@@ -55,6 +62,20 @@ void CheckUserInterrupt(const TokenizedCode& code, size_t position) {
   }
   FlushProcessEvents(kEveryEvent);
   ShowRuntimeErrorAlert(kErrUserInterrupt, &code, static_cast<int32_t>(position));
+}
+
+// ExecuteDecodedLine's way for lines of reals; kNotRun when the line must go the general way, or
+// must not run.
+NumericOutcome RunQuickly(const TokenizedCode& code, const DecodedLine* decoded, LineMode mode,
+                          LineContext& context) {
+  if (!decoded || code.hostCode || gCurrentProcess->abortRequested || gLanguageError != kNoErr) {
+    return {};
+  }
+  const ScopedValue current(gLineContext, &context);
+  context.code = &code;
+  const NumericOutcome outcome = RunNumericLine(*decoded, mode, context);
+  if (outcome.Ran() && mode == LineMode::kStatement) CheckUserInterrupt(code, context.position);
+  return outcome;
 }
 
 bool IsTrue(const TypedValue& value) { return value.Is(ValueKind::kBoolean) && value.AsBoolean(); }
@@ -68,15 +89,11 @@ bool ConditionHolds(const TypedValue& value, const TokenizedCode& line) {
   return IsTrue(value);
 }
 
-TokenKind LineKind(const TokenizedCode& line) {
-  size_t offset = 0;
-  return DecodedLineOf(line)->Read(offset).kind;
-}
-
 // A loop that the method is in. While and Repeat use only the line.
 struct LoopEntry {
   size_t line = 0;  // the While or Repeat line, or the first line of a For's body
   VariableRef variable;
+  BoundVariable bound;  // the same variable, for the test at each pass
   bool started = false;
   double step = 1;
   double end = 0;
@@ -84,7 +101,8 @@ struct LoopEntry {
 
 class MethodRun {
  public:
-  MethodRun(const MethodCode& method, LineContext& context) : method_(method), context_(context) {}
+  MethodRun(const MethodCode& method, LineContext& context)
+      : method_(method), context_(context), decoded_(method.lines.size()) {}
 
   void Run() {
     if (method_.form == MethodForm::kLinked) return RunLinked();
@@ -99,6 +117,13 @@ class MethodRun {
  private:
   size_t Count() const { return method_.lines.size(); }
   const TokenizedCode& Line(size_t n) const { return method_.lines[n - 1]; }
+  // The method's lines stay as they are while it runs, so each is decoded once a run.
+  const std::shared_ptr<const DecodedLine>& Decoded(size_t n) {
+    std::shared_ptr<const DecodedLine>& decoded = decoded_[n - 1];
+    if (!decoded) decoded = DecodedLineOf(Line(n));
+    return decoded;
+  }
+  TokenKind LineKind(size_t n) { return Decoded(n)->FirstKind(); }
   bool Stopped() const { return gLanguageError != kNoErr || gCurrentProcess->abortRequested; }
 
   void BeforeLine() {
@@ -124,9 +149,20 @@ class MethodRun {
     CallMethodByName(state.errorMethodName);
   }
 
-  TypedValue Run(const TokenizedCode& line, LineMode mode) {
-    TypedValue result = ExecuteLine(line, mode, context_);
-    return result;
+  TypedValue Run(size_t line, LineMode mode) {
+    return ExecuteDecodedLine(Line(line), Decoded(line), mode, context_);
+  }
+  void RunStatement(size_t line) {
+    if (!RunQuickly(Line(line), Decoded(line).get(), LineMode::kStatement, context_).Ran()) {
+      Run(line, LineMode::kStatement);
+    }
+  }
+  bool Holds(size_t line) {
+    const NumericOutcome quick =
+        RunQuickly(Line(line), Decoded(line).get(), LineMode::kExpression, context_);
+    if (quick.kind == NumericOutcome::Kind::kBoolean) return quick.number != 0;
+    return ConditionHolds(quick.Ran() ? quick.Value() : Run(line, LineMode::kExpression),
+                          Line(line));
   }
 
   void RunLinked() {
@@ -135,9 +171,9 @@ class MethodRun {
       BeforeLine();
       const TokenizedCode& code = Line(line);
       if (code.isCondition) {
-        line = IsTrue(Run(code, LineMode::kExpression)) ? code.lineIfTrue : code.nextLine;
+        line = IsTrue(Run(line, LineMode::kExpression)) ? code.lineIfTrue : code.nextLine;
       } else {
-        Run(code, LineMode::kStatement);
+        Run(line, LineMode::kStatement);
         line = code.nextLine;
       }
       AfterLine();
@@ -150,7 +186,7 @@ class MethodRun {
   size_t Scan(size_t from, Decide decide) {
     int depth = 0;
     for (size_t line = from + 1; line <= Count(); ++line) {
-      if (const std::optional<size_t> found = decide(LineKind(Line(line)), line, depth)) {
+      if (const std::optional<size_t> found = decide(LineKind(line), line, depth)) {
         return *found;
       }
       if (Stopped()) return 0;
@@ -160,20 +196,20 @@ class MethodRun {
 
   size_t RunKeywordLine(size_t line) {
     const TokenizedCode& code = Line(line);
-    switch (LineKind(code)) {
+    switch (LineKind(line)) {
       case kEndOfLine:
       case kEndCase:
       case kComment:
       case kEndIf: return line + 1;
       case kWhile:
-        if (ConditionHolds(Run(code, LineMode::kExpression), code)) {
+        if (Holds(line)) {
           loops_.push_back({.line = line});
           return line + 1;
         }
         return SkipPast(line, kWhile, kEndWhile);
       case kEndWhile: return Pop();
       case kIf:
-        if (ConditionHolds(Run(code, LineMode::kExpression), code)) return line + 1;
+        if (Holds(line)) return line + 1;
         return Scan(line, [](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
           if (kind == kIf || kind == kCaseOf) ++depth;
           if ((kind == kElse || kind == kEndIf) && depth == 0) return at + 1;
@@ -196,7 +232,7 @@ class MethodRun {
       case kRepeat: loops_.push_back({.line = line}); return line + 1;
       case kUntil: {
         if (loops_.empty()) return 0;
-        if (const TypedValue result = Run(code, LineMode::kExpression);
+        if (const TypedValue result = Run(line, LineMode::kExpression);
             result.Is(ValueKind::kBoolean) && !result.AsBoolean()) {
           return loops_.back().line + 1;
         } else if (!Stopped()) {
@@ -205,7 +241,7 @@ class MethodRun {
         loops_.pop_back();
         return line + 1;
       }
-      default: Run(code, LineMode::kStatement); return line + 1;
+      default: RunStatement(line); return line + 1;
     }
   }
 
@@ -239,8 +275,7 @@ class MethodRun {
         --depth;
       }
       if (depth == 0 && kind == kCaseBranch) {
-        const TokenizedCode& branch = Line(at);
-        if (ConditionHolds(Run(branch, LineMode::kExpression), branch)) return at + 1;
+        if (Holds(at)) return at + 1;
       }
       return std::nullopt;
     });
@@ -275,6 +310,7 @@ class MethodRun {
       return false;
     }
     entry.variable = {.name = variable.text, .scope = ScopeOfToken(variable.kind)};
+    entry.bound = BoundVariable(entry.variable.name, entry.variable.scope);
     if (in.PeekToken().kind != kSeparator) return true;
     in.NextToken();
     TypedValue start;
@@ -321,7 +357,7 @@ class MethodRun {
   size_t EndFor(size_t line) {
     if (loops_.empty()) return 0;
     LoopEntry& entry = loops_.back();
-    VariableEntry* variable = FindVariableEntry(entry.variable.name, entry.variable.scope);
+    VariableEntry* variable = entry.bound.Entry();
     double value = variable ? AsReal(variable->value) : 0;
     if (std::exchange(entry.started, true) && variable) {
       const TypedValue& current = variable->value;
@@ -332,6 +368,8 @@ class MethodRun {
       } else if (current.Is(ValueKind::kInt64)) {
         StoreVariableValue(*variable,
                            TypedValue::Int64(current.AsInt64() + RealWholeToLong(entry.step)));
+      } else if (current.Is(ValueKind::kReal)) {
+        StoreRealInPlace(*variable, current.AsReal() + entry.step);
       } else {
         StoreVariableValue(*variable, TypedValue::Real(AsReal(current) + entry.step));
       }
@@ -346,12 +384,22 @@ class MethodRun {
 
   const MethodCode& method_;
   LineContext& context_;
+  std::vector<std::shared_ptr<const DecodedLine>> decoded_;
   std::vector<LoopEntry> loops_;
 };
 
 }  // namespace
 
 TypedValue ExecuteLine(const TokenizedCode& code, LineMode mode, LineContext& context) {
+  return ExecuteDecodedLine(code, code.hostCode ? nullptr : DecodedLineOf(code), mode, context);
+}
+
+TypedValue ExecuteDecodedLine(const TokenizedCode& code,
+                              const std::shared_ptr<const DecodedLine>& decoded, LineMode mode,
+                              LineContext& context) {
+  if (const NumericOutcome quick = RunQuickly(code, decoded.get(), mode, context); quick.Ran()) {
+    return quick.Value();
+  }
   TypedValue result;
   const ScopedValue current(gLineContext, &context);
   if (code.hostCode) {
@@ -365,7 +413,7 @@ TypedValue ExecuteLine(const TokenizedCode& code, LineMode mode, LineContext& co
   context.code = &code;
   if (gCurrentProcess->abortRequested) gLanguageError = kErrAbortRequested;
   if (gLanguageError != kNoErr) return result;
-  Evaluator evaluator(code, context);
+  Evaluator evaluator(code, context, decoded);
   if (mode == LineMode::kStatement) {
     evaluator.ExecuteStatements();
     result = {};

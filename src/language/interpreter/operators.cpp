@@ -51,28 +51,11 @@ T Remainder(T left, T right) {
 }
 
 Error RealRule(double left, double right, Op code, TypedValue& result) {
-  if (RealsEqual(left, right) && (code == Op::kEqual || code == Op::kNotEqual)) {
-    result = TypedValue::Boolean(code == Op::kEqual);
-    return kNoErr;
+  const RealOutcome outcome = CombineReals(left, right, code);
+  if (outcome.error == kNoErr) {
+    result = outcome.isBoolean ? TypedValue::Boolean(outcome.truth) : TypedValue::Real(outcome.real);
   }
-  if (const std::optional<bool> truth = Comparison(code, SignOf(left, right))) {
-    result = TypedValue::Boolean(*truth);
-    return kNoErr;
-  }
-  switch (code) {
-    case Op::kPlus: result = TypedValue::Real(left + right); return kNoErr;
-    case Op::kMinus: result = TypedValue::Real(left - right); return kNoErr;
-    case Op::kDivide: result = TypedValue::Real(left / right); return kNoErr;
-    case Op::kTimes: result = TypedValue::Real(left * right); return kNoErr;
-    case Op::kPower: result = TypedValue::Real(PowerReal(left, right)); return kNoErr;
-    case Op::kLongDivide:
-      result = TypedValue::Real(TbxIntegerPart(left / right, RoundingMode::kDownward));
-      return kNoErr;
-    case Op::kModulo:
-      result = TypedValue::Real(Remainder(RealToLong(left), RealToLong(right)));
-      return kNoErr;
-    default: return kErrNumberOperator;
-  }
+  return outcome.error;
 }
 
 Error LongRule(int32_t left, int32_t right, Op code, TypedValue& result) {
@@ -319,6 +302,25 @@ Error Dispatch(const Operands& o, Op code, TypedValue& result) {
 }
 
 }  // namespace
+
+RealOutcome CombineReals(double left, double right, OperatorCode code) {
+  if (RealsEqual(left, right) && (code == Op::kEqual || code == Op::kNotEqual)) {
+    return {.isBoolean = true, .truth = code == Op::kEqual};
+  }
+  if (const std::optional<bool> truth = Comparison(code, SignOf(left, right))) {
+    return {.isBoolean = true, .truth = *truth};
+  }
+  switch (code) {
+    case Op::kPlus: return {.real = left + right};
+    case Op::kMinus: return {.real = left - right};
+    case Op::kDivide: return {.real = left / right};
+    case Op::kTimes: return {.real = left * right};
+    case Op::kPower: return {.real = PowerReal(left, right)};
+    case Op::kLongDivide: return {.real = TbxIntegerPart(left / right, RoundingMode::kDownward)};
+    case Op::kModulo: return {.real = double(Remainder(RealToLong(left), RealToLong(right)))};
+    default: return {.error = kErrNumberOperator};
+  }
+}
 
 Error EvaluateOperator(const TypedValue& left, const TypedValue& right, OperatorCode code,
                        TypedValue& result, bool negate) {

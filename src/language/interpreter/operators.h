@@ -23,6 +23,16 @@ inline constexpr size_t kMaxOperatorText = 32000;
 [[nodiscard]] Error EvaluateOperator(const TypedValue& left, const TypedValue& right,
                                      OperatorCode code, TypedValue& result, bool negate = false);
 
+// The rule of two reals, for code that carries numbers outside the value type: a real, or a
+// boolean for a comparison, or the error that EvaluateOperator gives for the operator.
+struct RealOutcome {  // small enough to come back in registers
+  double real = 0;
+  Error error = kNoErr;
+  bool isBoolean = false;
+  bool truth = false;
+};
+RealOutcome CombineReals(double left, double right, OperatorCode code);
+
 // Whether two pointers lead to the same field, or to the same variable and element.
 bool SameReference(const ValuePointer& a, const ValuePointer& b);
 

@@ -35,6 +35,25 @@ bool AcceptsOperator(Kind kind, OperatorCode code) {
          code;
 }
 
+// Whether a reference can begin at the token: a field, a variable, or a call or parenthesis that
+// may give a pointer. At any other the reference does not match, and the node's alternative is
+// tried; reading it as an expression would raise an error that ends the walk.
+bool MayStartReference(TokenKind kind) {
+  switch (kind) {
+    case kField:
+    case kProcessVariable:
+    case kLocalVariable:
+    case kInterprocessVariable:
+    case kVariableByName:
+    case kParameter:
+    case kCommand:
+    case kProjectMethod:
+    case kExternalRoutine:
+    case kOpenParenthesis: return true;
+    default: return false;
+  }
+}
+
 bool IsValueKind(Kind kind) { return kind >= Kind::kNumber && kind <= Kind::kDefined; }
 bool IsReferenceKind(Kind kind) { return kind >= Kind::kVariable && kind <= Kind::kAnyField; }
 
@@ -197,6 +216,7 @@ class ArgumentParser {
       }
       return ParameterReference{static_cast<int16_t>(number)};
     }
+    if (!MayStartReference(in_.PeekToken().kind)) return std::nullopt;
     const AssignmentTarget target = in_.EvaluateReference();
     using TargetKind = AssignmentTarget::Kind;
     const bool isField = target.kind == TargetKind::kField;

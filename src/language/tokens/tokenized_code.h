@@ -127,6 +127,9 @@ struct TokenizedCode {
 Token ReadToken(const TokenizedCode& code, size_t& offset);
 inline constexpr auto& TokenAtOffset = ReadToken;
 
+// What the interpreter works out once about a line that it runs many times (evaluator.h).
+struct LinePlan;
+
 // A line's tokens decoded once, for code that reads the same line many times: a method's loop,
 // a formula run for each record. It reads as ReadToken does, and each token stays in place for as
 // long as the decoded line.
@@ -136,6 +139,13 @@ class DecodedLine {
 
   const Token& Read(size_t& offset) const;
   const TokenizedCode& Code() const { return code_; }
+  // The kind of the first token, as Read from offset 0 gives it.
+  TokenKind FirstKind() const {
+    return entries_.empty() ? TokenKind::kEndOfLine : entries_.front().token.kind;
+  }
+
+  // Made by the interpreter on the first run of the line; it depends on the tokens alone.
+  mutable std::shared_ptr<LinePlan> plan;
 
  private:
   struct Entry {

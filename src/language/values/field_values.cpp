@@ -93,7 +93,10 @@ ResolvedField ResolveFieldReference(const FieldReference& reference, FieldArray*
     at = {at.fields ? at.fields->Subtable(at.field) : nullptr,
           hasEntry ? state->entries[at.field].currentSubrecord : nullptr, subfield};
   }
-  if (!at.fields || !at.record || !at.fields->Has(at.field)) at.field = 0;
+  // A subfield of a subtable without a current subrecord still names its field: it reads as
+  // the empty value of its type, and nothing is written to it.
+  const bool inSubtable = !reference.subfields.empty();
+  if (!at.fields || (!at.record && !inSubtable) || !at.fields->Has(at.field)) at.field = 0;
   gLastResolvedField = at.field;
   return at;
 }

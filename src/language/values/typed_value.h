@@ -78,6 +78,13 @@ class TypedValue {
   const ValueArray* AsArray() const { return std::get_if<ValueArray>(&payload_); }
   ValueArray* AsArray() { return std::get_if<ValueArray>(&payload_); }
   const FormerArray* Former() const { return std::get_if<FormerArray>(&payload_); }
+  // The number of a real, to read or change in place; null for another kind.
+  const double* RealNumber() const {
+    return kind_ == ValueKind::kReal ? std::get_if<double>(&payload_) : nullptr;
+  }
+  double* RealNumber() {
+    return kind_ == ValueKind::kReal ? std::get_if<double>(&payload_) : nullptr;
+  }
   // The bytes of a picture or BLOB, else null. Change them before the value is copied again.
   Bytes* MutableBytes();
 

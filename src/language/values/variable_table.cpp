@@ -39,7 +39,9 @@ int VariableTable::EraseNamesBeginningWith(std::string_view prefix) {
     return name.size() >= prefix.size() &&
            EqualTextByLanguage(name.substr(0, prefix.size()), prefix) == TextOrder::kEqual;
   };
-  return static_cast<int>(std::erase_if(entries_, begins));
+  const auto erased = static_cast<int>(std::erase_if(entries_, begins));
+  if (erased > 0) stamp_ = NewStamp();
+  return erased;
 }
 
 }  // namespace zq

@@ -22,14 +22,6 @@ constexpr std::string_view kOKVariable = "OK";
 constexpr std::string_view kFieldDelimiterVariable = "FLDdelimit";
 constexpr std::string_view kRecordDelimiterVariable = "RECdelimit";
 
-VariableTable* TableOf(VariableScope scope) {
-  switch (scope) {
-    case kLocal: return CurrentVariables().localTable.get();
-    case kInterprocess: return &gVariableTable;
-    default: return CurrentVariables().processTable.get();
-  }
-}
-
 VariableEntry* HostCellOf(std::string_view name, VariableScope scope) {
   return scope == kLocal ? nullptr : FindHostCell(name, scope);
 }
@@ -114,6 +106,14 @@ void WriteDelimiter(std::string_view name, uint8_t code) {
 
 ProcessVariables& CurrentVariables() { return gCurrentProcess->State<ProcessVariables>(); }
 
+VariableTable* TableOf(VariableScope scope) {
+  switch (scope) {
+    case kLocal: return CurrentVariables().localTable.get();
+    case kInterprocess: return &gVariableTable;
+    default: return CurrentVariables().processTable.get();
+  }
+}
+
 VariableTable* GetProcessVariableTable(int processNumber) {
   if (!IsProcessAlive(processNumber)) return nullptr;
   return ProcessByNumber(processNumber)->State<ProcessVariables>().processTable.get();
@@ -130,6 +130,14 @@ void StoreVariableValue(VariableEntry& entry, TypedValue value) {
   if (IsHostCell(entry)) return StoreInHostCell(entry, std::move(value));
   MarkChanged(entry, gMarkChanges);
   entry.value = std::move(value);
+}
+
+void StoreRealInPlace(VariableEntry& entry, double number) {
+  double* real = entry.value.RealNumber();
+  if (!real || IsHostCell(entry)) return StoreVariableValue(entry, TypedValue::Real(number));
+  MarkChanged(entry, gMarkChanges);
+  *real = number;
+  entry.value.flag = 0;
 }
 
 TypedValue FindVariable(std::string_view name) {

@@ -34,6 +34,8 @@ struct ProcessVariables {
   uint16_t foundVariableFlags = 0;
 };
 ProcessVariables& CurrentVariables();
+// Where the variables of the scope are looked up now; null for locals outside a method.
+VariableTable* TableOf(VariableScope scope);
 // The process variables of another process; null when it does not exist or has ended.
 VariableTable* GetProcessVariableTable(int processNumber);
 
@@ -60,6 +62,8 @@ void SetConstant(std::string_view name, TypedValue value);
 VariableEntry* FindVariableEntry(std::string_view name,
                                  VariableScope scope = VariableScope::kProcess);
 void StoreVariableValue(VariableEntry& entry, TypedValue value);
+// The same for a real into an entry of a table that holds a real, in place.
+void StoreRealInPlace(VariableEntry& entry, double number);
 
 // A variable or one of its elements, as the process's access mode and indexes say.
 TypedValue GetVariableValue(std::string_view name);

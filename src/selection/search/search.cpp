@@ -111,10 +111,19 @@ bool RunFormulaForSearchLine(const TokenizedCode& formula, FieldArray& fields,
                               .table = static_cast<int16_t>(inSubtable ? -table : table),
                               .callKind = kFormulaCall});
   if (result.Is(ValueKind::kBoolean) && result.AsBoolean()) return true;
+  FieldStateDescriptor* state = GetSubrecordList(&fields);
   for (int field = 1; field <= fields.Count() && gLanguageError == kNoErr; ++field) {
     FieldArray* subtable = fields.Subtable(field);
     if (!subtable) continue;
+    // Each subrecord in turn is the field's current one, which its subfields name.
+    FieldStateDescriptor::Entry* current =
+        state && state->entries.Has(field) ? &state->entries[field] : nullptr;
+    RecordBuffer* const previous = current ? current->currentSubrecord : nullptr;
+    const ScopeExit restore([&] {
+      if (current) current->currentSubrecord = previous;
+    });
     for (const RecordPtr& subrecord : GetSubtableHandle(record, field)) {
+      if (current) current->currentSubrecord = subrecord.get();
       if (RunFormulaForSearchLine(formula, *subtable, subrecord.get(), table, true)) return true;
       if (gLanguageError != kNoErr) break;
     }

@@ -66,14 +66,20 @@ PROCESS_TEST(Calls, AHostRunsCompiledCode) {
 
 void Twice(RoutineCallFrame& frame) { SetResultReal(frame, 2 * GetArgReal(frame, 1)); }
 void Store(RoutineCallFrame& frame) { AssignRealToArgument(frame, 1, GetArgReal(frame, 2)); }
+// 0 for the star, 1 for a variable.
+void StarOrVariable(RoutineCallFrame& frame) {
+  SetResultReal(frame, IsStarArgument(frame, 1) ? 0 : GetArgVariable(frame, 1) ? 1 : -1);
+}
 
 PROCESS_TEST(Calls, RoutinesAreCheckedAgainstTheirSyntax) {
   constexpr int kTwice = 500;
   constexpr int kStore = 501;
+  constexpr int kStarOrVariable = 502;
   OpenWithMethods({});
   InstallRoutine(kTwice, Twice);
   InstallRoutine(kStore, Store);
-  gRoutineSyntax.assign(kStore + 1, std::nullopt);
+  InstallRoutine(kStarOrVariable, StarOrVariable);
+  gRoutineSyntax.assign(kStarOrVariable + 1, std::nullopt);
   // One real, then the end; a variable, then a number.
   gRoutineSyntax[kTwice] = RoutineSyntax{
       .parenthesesRequired = true,
@@ -82,6 +88,12 @@ PROCESS_TEST(Calls, RoutinesAreCheckedAgainstTheirSyntax) {
                                          .nodes = {{.kind = ArgumentKind::kVariable, .nodeA = 2},
                                                    {.kind = ArgumentKind::kNumber, .nodeA = 3},
                                                    {.kind = ArgumentKind::kEnd}}};
+  // A variable, or else the star.
+  gRoutineSyntax[kStarOrVariable] =
+      RoutineSyntax{.parenthesesRequired = true,
+                    .nodes = {{.kind = ArgumentKind::kVariable, .alternative = 2, .nodeA = 3},
+                              {.kind = ArgumentKind::kStar, .nodeA = 3},
+                              {.kind = ArgumentKind::kEnd}}};
   // The routine table has no names yet in this test, so the calls are built by hand.
   const auto call = [](int number, std::vector<Token> arguments) {
     TokenizedCode code;
@@ -111,6 +123,13 @@ PROCESS_TEST(Calls, RoutinesAreCheckedAgainstTheirSyntax) {
   EXPECT_EQ(gLanguageError, kNoErr);
   EXPECT_EQ(Real("y"), 2);
   call(kStore, {open, two, separator, two, close});
+  EXPECT_EQ(gLanguageError, Error(59));
+  const Token star{.kind = TokenKind::kOperator, .number = uint16_t(OperatorCode::kTimes)};
+  EXPECT_TRUE(call(kStarOrVariable, {open, star, close}) == V::Real(0));
+  EXPECT_EQ(gLanguageError, kNoErr);
+  EXPECT_TRUE(call(kStarOrVariable, {open, y, close}) == V::Real(1));
+  EXPECT_EQ(gLanguageError, kNoErr);
+  call(kStarOrVariable, {open, two, close});
   EXPECT_EQ(gLanguageError, Error(59));
   gRoutineSyntax.clear();
   ClearRoutineTable();

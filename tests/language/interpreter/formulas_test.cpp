@@ -92,6 +92,54 @@ PROCESS_TEST(Formulas, ASearchByAFormulaKeepsTheRecordsForWhichItHolds) {
   }
 }
 
+// A formula on subfields holds for a record when it holds for any of its subrecords.
+PROCESS_TEST(Formulas, ASearchByAFormulaOnSubfieldsLooksAtEachSubrecord) {
+  constexpr int32_t kRecords = 60;
+  constexpr int kLines = 2;  // the subtable field
+  // Record r has r % 4 lines, of quantities r, r + 1, ...
+  const auto quantity = [](int32_t record, int line) { return double(record + line); };
+  OpenWithMethods({}, {{"Orders",
+                        {SampleField("Number", FieldType::kLongint),
+                         SampleSubtable("Lines", {SampleField("Qty", FieldType::kReal)})},
+                        kRecords,
+                        [&](int32_t record, SampleRow row) {
+                          row.Set(1, FieldValue::Longint(record));
+                          for (int line = 0; line < record % 4; ++line) {
+                            row.AddSubrecord(kLines).Set(1, FieldValue::Real(quantity(record, line)));
+                          }
+                        }}});
+  const auto search = [](std::string_view formula) {
+    return SearchByFormula(1, TokenizeLine(formula, {.localFields = TableFields(1)}));
+  };
+  // Some line over 40: the last line of a record is its greatest.
+  std::vector<int32_t> expected;
+  for (int32_t record = 0; record < kRecords; ++record) {
+    if (record % 4 > 0 && quantity(record, record % 4 - 1) > 40) expected.push_back(record);
+  }
+  const Result<int32_t> found = search("[Orders]Lines'Qty>40");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, std::ssize(expected));
+  std::vector<int32_t> selected;
+  for (int32_t position = 0; position < SelectionCount(1); ++position) {
+    selected.push_back(GetSelectedRecord(position, 1));
+  }
+  EXPECT_EQ(selected, expected);
+  EXPECT_EQ(LanguageError(), kNoErr);
+
+  // Lines of 13 are in records 11 (11, 12, 13) and 13 (13); record 12 has none.
+  const Result<int32_t> thirteen = search("[Orders]Lines'Qty=13");
+  ASSERT_TRUE(thirteen);
+  std::vector<int32_t> withThirteen;
+  for (int32_t position = 0; position < SelectionCount(1); ++position) {
+    withThirteen.push_back(GetSelectedRecord(position, 1));
+  }
+  EXPECT_EQ(withThirteen, (std::vector<int32_t>{11, 13}));
+  // The formula on the record's own field still holds there.
+  const Result<int32_t> own = search("[Orders]Number=12");
+  ASSERT_TRUE(own);
+  EXPECT_EQ(*own, 1);
+}
+
 PROCESS_TEST(Formulas, ASearchByAFormulaThatFailsStopsAtTheFirstRecord) {
   OpenWithMethods({{"Fails", "list{9}:=1\n$0:=True"}}, PricedItems(20));
   SetVariableInProcess("list", TypedValue(ValueArray(ValueKind::kRealArray, 3)));
