@@ -129,6 +129,11 @@ PROCESS_TEST(NumericLines, FindTheirVariablesAgainInANewTable) {
   CurrentVariables().processTable = previous;
   ExecuteLine(line, LineMode::kStatement, LineContext{});
   EXPECT_EQ(Real("p"), 4);
+  // Variables erased by name go, and one made again is a new entry.
+  ASSERT_EQ(CurrentVariables().processTable->EraseNamesBeginningWith("p"), 1);
+  SetVariableInProcess("p", V::Real(3));
+  ExecuteLine(line, LineMode::kStatement, LineContext{});
+  EXPECT_EQ(Real("p"), 6);
 }
 
 }  // namespace
