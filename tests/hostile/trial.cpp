@@ -4,6 +4,8 @@
 #include "foundation/resources/resource_manager.h"
 #include "hostile/patches.h"
 #include "language/dispatch/routine_syntax.h"
+#include "language/interpreter.h"
+#include "language/interpreter/error_alert.h"
 #include "language/tokens/detokenizer.h"
 #include "language/tokens/method_code.h"
 #include "language/tokens/tokenizer.h"
@@ -22,6 +24,7 @@
 #include "shell/settings/program_settings.h"
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
+#include "storage/records/table_descriptor.h"
 #include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
 #include "support/engine/process_fixture.h"
@@ -97,7 +100,8 @@ class Trial : Pinned {
   bool Chooses(Trials::Choice choice) const { return choices_ & choice; }
 
   // The structure's methods, as the language loads them: a method that passes the code check
-  // prints, and what it prints tokenizes again, without reading outside any line.
+  // prints, and what it prints tokenizes again, without reading outside any line. Then each line
+  // runs once, as an expression and as a statement, in table 1's current record.
   static void ReadMethods() {
     const ScopedResourceFile structure(gStructureResFile);
     for (const ResourceId id : GetResourceIdList(kMethodType)) {
@@ -108,7 +112,41 @@ class Trial : Pinned {
         const TokenizedCode again = TokenizeLine(DetokenizeLine(line).text);
         EXPECT_EQ(ValidateTokenizedCode(again), kNoErr);
       }
+      RunLines(method->lines);
     }
+  }
+
+  // Lines that call nothing: a call may run a loop of another method, or a routine that waits,
+  // and the control structures are left out for the same reason. The alert is composed, with
+  // the failing token marked, and answered at once.
+  static void RunLines(const std::vector<TokenizedCode>& lines) {
+    const ScopedValue<ErrorAlertRunner> answer(
+        gErrorAlertRunner, [](const ErrorAlert&) { return ErrorAlertChoice::kNone; });
+    const LineContext context{.fieldArray = TableFields(1),
+                              .record = IsTableNumber(1)
+                                            ? TableState(1).currentRecordBuffer.get()
+                                            : nullptr,
+                              .table = 1};
+    for (const TokenizedCode& line : lines) {
+      if (CallsAnything(line)) continue;
+      for (const LineMode mode : {LineMode::kExpression, LineMode::kStatement}) {
+        gLanguageError = kNoErr;
+        static_cast<void>(ExecuteLine(line, mode, context));
+      }
+    }
+    gLanguageError = kNoErr;
+  }
+
+  static bool CallsAnything(const TokenizedCode& line) {
+    for (size_t offset = 0; offset < line.tokens.size();) {
+      switch (ReadToken(line, offset).kind) {
+        case TokenKind::kCommand:
+        case TokenKind::kProjectMethod:
+        case TokenKind::kExternalRoutine: return true;
+        default: break;
+      }
+    }
+    return false;
   }
   size_t Told() const { return user_.errors.size() + user_.alerts.size() + user_.notes.size(); }
 
