@@ -12,10 +12,18 @@ namespace {
 Bytes BytesOf(const FieldValue& value) { return {value.bytes.begin(), value.bytes.end()}; }
 
 std::optional<FieldValue> ReadField(const FieldReference& reference) {
-  const LineContext context = gLineContext ? *gLineContext : LineContext();
-  const ResolvedField field = ResolveFieldReference(reference, context.fieldArray, context.record);
-  if (!field.fields || field.field == 0) return std::nullopt;
-  return GetFieldValue(field.fields, field.record, field.field);
+  const LineContext* context = gLineContext;
+  const ResolvedField field = ResolveFieldReference(
+      reference, context ? context->fieldArray : nullptr, context ? context->record : nullptr);
+  if (field.fields && field.field != 0) {
+    return GetFieldValue(field.fields, field.record, field.field);
+  }
+  // A subfield of a subtable without a current subrecord reads as the empty value of its type.
+  if (!reference.subfields.empty() && field.fields &&
+      field.fields->Has(reference.subfields.back())) {
+    return FieldValue{(*field.fields)[reference.subfields.back()].type};
+  }
+  return std::nullopt;
 }
 
 bool KeepsKind(const TypedValue& target, FieldType type) {
@@ -93,10 +101,7 @@ ResolvedField ResolveFieldReference(const FieldReference& reference, FieldArray*
     at = {at.fields ? at.fields->Subtable(at.field) : nullptr,
           hasEntry ? state->entries[at.field].currentSubrecord : nullptr, subfield};
   }
-  // A subfield of a subtable without a current subrecord still names its field: it reads as
-  // the empty value of its type, and nothing is written to it.
-  const bool inSubtable = !reference.subfields.empty();
-  if (!at.fields || (!at.record && !inSubtable) || !at.fields->Has(at.field)) at.field = 0;
+  if (!at.fields || !at.record || !at.fields->Has(at.field)) at.field = 0;
   gLastResolvedField = at.field;
   return at;
 }
