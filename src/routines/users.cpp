@@ -2,6 +2,8 @@
 
 #include "foundation/text/text_compare.h"
 #include "language/dispatch/routine_call.h"
+#include "language/values/arrays.h"
+#include "routines/array_arguments.h"
 #include "routines/install.h"
 #include "storage/users/users.h"
 
@@ -82,15 +84,20 @@ ValueArray NumberArrayLike(RoutineCallFrame& frame, int i) {
   return ValueArray(kind);
 }
 
+// The names go into a text or string array, the numbers into a numeric array (a longint array
+// unless the variable held another kind).
 void ListNamesAndNumbers(RoutineCallFrame& frame, const std::vector<std::pair<Str31, int>>& items) {
-  ValueArray names(ValueKind::kTextArray);
-  ValueArray numbers = NumberArrayLike(frame, 2);
+  const VariableRef* namesVariable = BindVariableArgument(frame, 1);
+  const VariableRef* numbersVariable = BindVariableArgument(frame, 2);
+  if (!namesVariable || !numbersVariable) return;
+  TypedValue names = LoadAndClearTextArrayVariable(*namesVariable);
+  TypedValue numbers = LoadAndClearLongArrayVariable(*numbersVariable);
   for (const auto& [name, number] : items) {
-    names.Append(TypedValue::Text(name.View()));
-    numbers.Append(TypedValue::Longint(number));
+    AppendTextElement(names, name.View());
+    AppendLongElement(numbers, number);
   }
-  AssignValueToArgument(frame, 1, TypedValue(names));
-  AssignValueToArgument(frame, 2, TypedValue(numbers));
+  StoreTextArrayVariable(*namesVariable, std::move(names));
+  StoreLongArrayVariable(*numbersVariable, std::move(numbers));
 }
 
 void ListUsers(RoutineCallFrame& frame) {

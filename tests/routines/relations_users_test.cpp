@@ -120,5 +120,24 @@ PROCESS_TEST(Users, PropertiesPasswordsAndNestedGroups) {
   EXPECT_EQ(user.ErrorCodes(), std::vector<Error>{Error(-9937)});
 }
 
+// The names go into the kind of array that the variable holds, a string array keeping its width.
+PROCESS_TEST(Users, NameTheUsersIntoTheArraysGiven) {
+  for (int open = 0; open < 4; ++open) questions.logins.push_back({"Designer", "secret"});
+  OpenWithMethods({}, ItemsTable(), {.password = "secret"});
+  LoadRoutineSyntax();
+  RunText("Make an array of strings(4;names;0)\nMake an array of integers(ids;0)\n"
+          "Names of the users(names;ids)\nNames of the users(texts;numbers)");
+  const TypedValue names = Variable("names");
+  ASSERT_TRUE(names.Is(ValueKind::kStringArray));
+  EXPECT_EQ(names.AsArray()->StringWidth(), 6);
+  ASSERT_GE(names.AsArray()->Count(), int32_t(kSampleUsers.size()));
+  EXPECT_EQ(names.AsArray()->TextAt(1), kSampleUsers[0].substr(0, 5));
+  EXPECT_TRUE(Variable("ids").Is(ValueKind::kIntegerArray));
+  const TypedValue texts = Variable("texts");
+  ASSERT_TRUE(texts.Is(ValueKind::kTextArray));
+  EXPECT_EQ(texts.AsArray()->TextAt(1), kSampleUsers[0]);
+  EXPECT_TRUE(Variable("numbers").Is(ValueKind::kLongintArray));
+}
+
 }  // namespace
 }  // namespace zq
