@@ -17,7 +17,7 @@ struct Tree {
 
 void ReadSubtree(int32_t number, int depth, Tree& tree) {
   if (number == kNoIndexPage) return;
-  const Result<IndexPageRef> loaded = LoadIndexPage(number);
+  const Result<IndexPageRef> loaded = LoadIndexPage(CurrentHeldIndex(), number);
   ASSERT_TRUE(loaded);
   const IndexPage& page = **loaded;
   EXPECT_GE(page.Count(), depth == 0 ? 1 : kMinIndexEntries);

@@ -23,10 +23,12 @@ size_t NextPageSize(size_t remaining) {
   return remaining > kFillTarget + kMinIndexEntries ? kFillTarget : remaining / 2;
 }
 
-// Appends pages to the current index, giving many of them one allocation and one write.
+// Appends pages to an index, giving many of them one allocation and one write.
 class PageAppender {
  public:
-  int32_t NextNumber() const { return CurrentIndex().pageCount + std::ssize(sizes_); }
+  explicit PageAppender(const HeldIndex& index) : index_(index) {}
+
+  int32_t NextNumber() const { return index_.Descriptor().pageCount + std::ssize(sizes_); }
 
   Error Append(const IndexPage& page) {
     if (NextNumber() >= kMaxIndexPages) return ReportIndexFailure(kErrIndexPageOutOfRange);
@@ -45,7 +47,7 @@ class PageAppender {
 
  private:
   // Where no segment has room for the whole run, it goes in halves.
-  static Error Write(ByteSpan bytes, std::span<const int32_t> sizes) {
+  Error Write(ByteSpan bytes, std::span<const int32_t> sizes) const {
     const int32_t length = static_cast<int32_t>(bytes.size());
     const Result<BlockAddress> address =
         sizes.size() > 1 ? gDataFile->Allocate(length) : AllocateIndexBlocks(length);
@@ -60,15 +62,16 @@ class PageAppender {
   }
 
   // What is entered in the page table goes with the index; the rest is given back here.
-  static Error Place(BlockAddress address, ByteSpan bytes, std::span<const int32_t> sizes) {
-    const int index = CurrentIndexNumber();
+  Error Place(BlockAddress address, ByteSpan bytes, std::span<const int32_t> sizes) const {
+    const int index = index_.Number();
     const BlockAddress end = address + static_cast<int32_t>(bytes.size());
     MarkIndexDirty(index);
     Error error = gDataFile->WriteAtRecordAddress(address, bytes);
     for (size_t i = 0; i < sizes.size() && !error; ++i) {
-      error = gDataFile->SetIndexPageAddress(index, CurrentIndex().pageCount, {address, sizes[i]});
+      DataIndex& descriptor = index_.Descriptor();
+      error = gDataFile->SetIndexPageAddress(index, descriptor.pageCount, {address, sizes[i]});
       if (error) break;
-      ++CurrentIndex().pageCount;
+      ++descriptor.pageCount;
       address += sizes[i];
     }
     if (!error) return kNoErr;
@@ -76,6 +79,7 @@ class PageAppender {
     return ReportIndexFailure(error);
   }
 
+  const HeldIndex index_;
   Bytes run_;
   std::vector<int32_t> sizes_;
 };
@@ -92,10 +96,10 @@ struct Level {
 };
 
 // Gives the level above, which is empty when this one has a single page.
-Result<Level> WriteLevel(const Level& level, const KeyTable& keys, PageAppender& pages,
-                         ProgressMeter& meter) {
+Result<Level> WriteLevel(const Level& level, FieldType kind, const KeyTable& keys,
+                         PageAppender& pages, ProgressMeter& meter) {
   Level above{0, {}, pages.NextNumber()};
-  IndexPage page(CurrentIndex().keyType);
+  IndexPage page(kind);
   for (size_t entry = 0; entry < level.count; ++entry) {
     page.Reset(level.ChildBefore(entry));
     for (const size_t end = entry + NextPageSize(level.count - entry); entry < end; ++entry) {
@@ -113,17 +117,18 @@ Result<Level> WriteLevel(const Level& level, const KeyTable& keys, PageAppender&
 
 }  // namespace
 
-Error LoadIndexBottomUp(const KeyTable& keys, ProgressMeter& meter) {
-  PageAppender pages;
+Error LoadIndexBottomUp(const HeldIndex& index, const KeyTable& keys, ProgressMeter& meter) {
+  PageAppender pages(index);
+  const FieldType kind = index.Descriptor().keyType;
   Level level{keys.Count(), {}};
   while (level.count > 0) {
-    Result<Level> above = WriteLevel(level, keys, pages, meter);
+    Result<Level> above = WriteLevel(level, kind, keys, pages, meter);
     if (!above) return above.GetError();
     level = std::move(*above);
   }
   if (Error error = pages.Flush()) return error;
-  CurrentIndex().rootPage = level.firstChild;
-  MarkIndexDirty(CurrentIndexNumber());
+  index.Descriptor().rootPage = level.firstChild;
+  MarkIndexDirty(index.Number());
   return kNoErr;
 }
 

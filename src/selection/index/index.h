@@ -11,9 +11,22 @@
 
 namespace zq {
 
+struct DataIndex;
 struct FieldArray;
 struct FieldDescriptor;
 struct RecordBuffer;
+
+// An index that the running process holds under its lock. Its descriptor is looked up at each use,
+// since the list of indexes may move while the process yields.
+class HeldIndex {
+ public:
+  explicit HeldIndex(int number) : number_(number) {}
+  int Number() const { return number_; }
+  DataIndex& Descriptor() const;
+
+ private:
+  int number_;
+};
 
 // Whether the field has an index that is complete and not known to be damaged.
 bool HasUsableIndex(const FieldDescriptor& field);
@@ -23,16 +36,21 @@ bool HasUsableIndex(const FieldDescriptor& field);
 void UnlockIndex();
 // The index that the running process locked last, for error reports; 0 before the first.
 int CurrentIndexNumber();
+// The same, for the calls below that work on it.
+inline HeldIndex CurrentHeldIndex() { return HeldIndex(CurrentIndexNumber()); }
 
 class [[nodiscard]] ScopedIndexLock : Pinned {
  public:
-  explicit ScopedIndexLock(int index) : held_(LockIndex(index)) {}
+  explicit ScopedIndexLock(int index) : index_(index), held_(LockIndex(index)) {}
   ~ScopedIndexLock() {
     if (held_) UnlockIndex();
   }
   explicit operator bool() const { return held_; }
+  // Only while the lock is held.
+  HeldIndex Index() const { return index_; }
 
  private:
+  HeldIndex index_;
   bool held_;
 };
 

@@ -158,7 +158,7 @@ class IndexBuild : Pinned {
     const ScopedIndexLock lock(index_);
     State().collecting = false;
     keys->RemoveRecords(State().pending);
-    return LoadIndexBottomUp(*keys, meter_);
+    return LoadIndexBottomUp(lock.Index(), *keys, meter_);
   }
 
   Error InsertPendingRecords() {

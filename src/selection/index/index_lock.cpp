@@ -48,7 +48,7 @@ int CurrentIndexNumber() {
   return held.empty() ? gCurrentProcess->indexBusyWord : held.back();
 }
 
-DataIndex& CurrentIndex() { return gDataFile->indexes[CurrentIndexNumber()]; }
+DataIndex& HeldIndex::Descriptor() const { return gDataFile->indexes[number_]; }
 
 bool HasUsableIndex(const FieldDescriptor& field) {
   const int number = field.indexNumber;

@@ -59,7 +59,4 @@ IndexProcessState* FindOtherIndexState(const std::function<bool(const IndexProce
 // The build of an index, whichever process runs it; null when there is none.
 IndexBuildState* FindIndexBuild(int index);
 
-// The descriptor of the current index. It may move when the process yields.
-DataIndex& CurrentIndex();
-
 }  // namespace zq

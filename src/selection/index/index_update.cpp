@@ -35,9 +35,9 @@ Position Locate(const IndexPage& page, const IndexEntry& pair) {
   return {low, false};
 }
 
-Result<IndexPage> LoadCopy(int32_t number, int depth) {
+Result<IndexPage> LoadCopy(const HeldIndex& index, int32_t number, int depth) {
   if (depth > kMaxIndexDepth) return ReportIndexFailure(kErrDamagedIndexPage);
-  const Result<IndexPageRef> page = LoadIndexPage(number);
+  const Result<IndexPageRef> page = LoadIndexPage(index, number);
   if (!page) return page.GetError();
   return **page;
 }
@@ -66,18 +66,19 @@ void ReplaceKey(IndexPage& page, int index, IndexEntry entry) {
   page.Insert(index, entry);
 }
 
-void SetRoot(int32_t page) {
-  CurrentIndex().rootPage = page;
-  MarkIndexDirty(CurrentIndexNumber());
+void SetRoot(const HeldIndex& index, int32_t page) {
+  index.Descriptor().rootPage = page;
+  MarkIndexDirty(index.Number());
 }
 
 // Gives the entry that rises into the level above, if one does.
-Result<std::optional<IndexEntry>> InsertBelow(int32_t number, const IndexEntry& pair, int depth) {
+Result<std::optional<IndexEntry>> InsertBelow(const HeldIndex& index, int32_t number,
+                                              const IndexEntry& pair, int depth) {
   if (number == kNoIndexPage) return pair;
-  Result<IndexPage> page = LoadCopy(number, depth);
+  Result<IndexPage> page = LoadCopy(index, number, depth);
   if (!page) return page.GetError();
   const int position = Locate(*page, pair).index;
-  auto rising = InsertBelow(page->Child(position), pair, depth + 1);
+  auto rising = InsertBelow(index, page->Child(position), pair, depth + 1);
   if (!rising || !*rising) return rising;
 
   if (page->Count() < kMaxIndexEntries) {
@@ -89,35 +90,35 @@ Result<std::optional<IndexEntry>> InsertBelow(int32_t number, const IndexEntry& 
     entries.insert(entries.begin() + position, **rising);
     IndexPage right(page->Kind());
     **rising = Divide(entries, kMinIndexEntries, *page, right);
-    const Result<int32_t> rightNumber = NewIndexPage(std::move(right));
+    const Result<int32_t> rightNumber = NewIndexPage(index, std::move(right));
     if (!rightNumber) return rightNumber.GetError();
     (*rising)->child = *rightNumber;
   }
-  if (Error error = StoreIndexPage(number, std::move(*page))) return error;
+  if (Error error = StoreIndexPage(index, number, std::move(*page))) return error;
   return rising;
 }
 
-Error InsertIntoTree(const IndexEntry& pair) {
-  const int32_t oldRoot = CurrentIndex().rootPage;
-  const auto rising = InsertBelow(oldRoot, pair, 0);
+Error InsertIntoTree(const HeldIndex& index, const IndexEntry& pair) {
+  const int32_t oldRoot = index.Descriptor().rootPage;
+  const auto rising = InsertBelow(index, oldRoot, pair, 0);
   if (!rising || !*rising) return rising.GetError();
   IndexPage root(pair.key.type);
   Refill(root, oldRoot, {&**rising, 1});
-  const Result<int32_t> number = NewIndexPage(std::move(root));
-  if (number) SetRoot(*number);
+  const Result<int32_t> number = NewIndexPage(index, std::move(root));
+  if (number) SetRoot(index, *number);
   return number.GetError();
 }
 
 // Evens out a child that has too few entries with a neighbour, or merges the two. The parent is
 // changed but not stored.
-Error Rebalance(IndexPage& parent, int child) {
+Error Rebalance(const HeldIndex& index, IndexPage& parent, int child) {
   if (parent.Count() == 0) return kNoErr;
   const int separator = std::min(child, parent.Count() - 1);
   const int32_t leftNumber = parent.Child(separator);
   const int32_t rightNumber = parent.Child(separator + 1);
-  Result<IndexPage> left = LoadCopy(leftNumber, 0);
+  Result<IndexPage> left = LoadCopy(index, leftNumber, 0);
   if (!left) return left.GetError();
-  Result<IndexPage> right = LoadCopy(rightNumber, 0);
+  Result<IndexPage> right = LoadCopy(index, rightNumber, 0);
   if (!right) return right.GetError();
   if (leftNumber == rightNumber || left->IsLeaf() != right->IsLeaf()) {
     return ReportIndexFailure(kErrDamagedIndexPage);
@@ -130,20 +131,21 @@ Error Rebalance(IndexPage& parent, int child) {
   if (entries.size() <= kMaxIndexEntries) {
     Refill(*left, left->Child(0), entries);
     parent.Erase(separator);
-    if (Error error = StoreIndexPage(leftNumber, std::move(*left))) return error;
-    return FreeIndexPage(rightNumber, *right);
+    if (Error error = StoreIndexPage(index, leftNumber, std::move(*left))) return error;
+    return FreeIndexPage(index, rightNumber, *right);
   }
   // An odd entry stays with the page that had enough.
   const size_t middle = (entries.size() - (child == separator)) / 2;
   ReplaceKey(parent, separator, Divide(entries, middle, *left, *right));
-  if (Error error = StoreIndexPage(leftNumber, std::move(*left))) return error;
-  return StoreIndexPage(rightNumber, std::move(*right));
+  if (Error error = StoreIndexPage(index, leftNumber, std::move(*left))) return error;
+  return StoreIndexPage(index, rightNumber, std::move(*right));
 }
 
 // Takes the pair out of a subtree or, without a pair, the subtree's last entry, which it leaves in
 // `last`. True when the page is left with too few entries.
-Result<bool> RemoveBelow(int32_t number, const IndexEntry* pair, IndexEntry& last, int depth) {
-  Result<IndexPage> page = LoadCopy(number, depth);
+Result<bool> RemoveBelow(const HeldIndex& index, int32_t number, const IndexEntry* pair,
+                         IndexEntry& last, int depth) {
+  Result<IndexPage> page = LoadCopy(index, number, depth);
   if (!page) return page.GetError();
   const Position position = pair ? Locate(*page, *pair) : Position{page->Count(), false};
 
@@ -154,32 +156,32 @@ Result<bool> RemoveBelow(int32_t number, const IndexEntry* pair, IndexEntry& las
     page->Erase(pair ? position.index : page->Count() - 1);
   } else {
     // An entry of an inner page gives way to the one just before it, which is in a leaf.
-    const Result<bool> underflow =
-        RemoveBelow(page->Child(position.index), position.found ? nullptr : pair, last, depth + 1);
+    const Result<bool> underflow = RemoveBelow(index, page->Child(position.index),
+                                               position.found ? nullptr : pair, last, depth + 1);
     if (!underflow || (!*underflow && !position.found)) return underflow;
     if (position.found) ReplaceKey(*page, position.index, last);
-    if (Error error = *underflow ? Rebalance(*page, position.index) : kNoErr) return error;
+    if (Error error = *underflow ? Rebalance(index, *page, position.index) : kNoErr) return error;
   }
 
   const int count = page->Count();
   if (depth == 0 && count == 0) {
-    SetRoot(page->Child(0));
-    if (Error error = FreeIndexPage(number, *page)) return error;
-  } else if (Error error = StoreIndexPage(number, std::move(*page))) {
+    SetRoot(index, page->Child(0));
+    if (Error error = FreeIndexPage(index, number, *page)) return error;
+  } else if (Error error = StoreIndexPage(index, number, std::move(*page))) {
     return error;
   }
   return count < kMinIndexEntries;
 }
 
-Error RemoveFromTree(const IndexEntry& pair) {
-  const int32_t root = CurrentIndex().rootPage;
+Error RemoveFromTree(const HeldIndex& index, const IndexEntry& pair) {
+  const int32_t root = index.Descriptor().rootPage;
   IndexEntry last;
-  return root == kNoIndexPage ? kNoErr : RemoveBelow(root, &pair, last, 0).GetError();
+  return root == kNoIndexPage ? kNoErr : RemoveBelow(index, root, &pair, last, 0).GetError();
 }
 
 // Takes back the opposite change if there is one, and otherwise notes this one.
-void KeepAside(IndexEntry pair, bool adding) {
-  TransactionKeys& keys = IndexState().transactionKeys[CurrentIndexNumber()];
+void KeepAside(const HeldIndex& index, IndexEntry pair, bool adding) {
+  TransactionKeys& keys = IndexState().transactionKeys[index.Number()];
   auto& opposite = adding ? keys.removed : keys.added;
   if (const auto found = opposite.find(pair); found != opposite.end()) {
     opposite.erase(found);
@@ -188,28 +190,28 @@ void KeepAside(IndexEntry pair, bool adding) {
   }
 }
 
-bool IsLeftToBuilder(int32_t record) {
-  IndexBuildState* build = FindIndexBuild(CurrentIndexNumber());
-  if (!build) return CurrentIndex().incomplete;  // its build is yet to begin
+bool IsLeftToBuilder(const HeldIndex& index, int32_t record) {
+  IndexBuildState* build = FindIndexBuild(index.Number());
+  if (!build) return index.Descriptor().incomplete;  // its build is yet to begin
   if (build->collecting) build->pending.Set(record);
   return build->pending.Test(record);
 }
 
-Error ChangeKey(const IndexKey& key, int32_t record, bool adding) {
+Error ChangeKey(const HeldIndex& index, const IndexKey& key, int32_t record, bool adding) {
   gDamageFound = false;
-  const FieldType kind = CurrentIndex().keyType;
+  const FieldType kind = index.Descriptor().keyType;
   if (!IsIndexableType(kind)) return ReportIndexFailure(kErrDamagedIndexPage);
   IndexEntry pair{.record = record, .key = ConvertFieldValue(key, kind)};
   if (InTransaction()) {
-    KeepAside(std::move(pair), adding);
+    KeepAside(index, std::move(pair), adding);
     return kNoErr;
   }
-  if (IsLeftToBuilder(record)) return kNoErr;
+  if (IsLeftToBuilder(index, record)) return kNoErr;
 
-  const Error error = adding ? InsertIntoTree(pair) : RemoveFromTree(pair);
+  const Error error = adding ? InsertIntoTree(index, pair) : RemoveFromTree(index, pair);
   if (error) {
     // The tree may be half changed, so searches must not rely on it any more.
-    CurrentIndex().markedForRebuild = true;
+    index.Descriptor().markedForRebuild = true;
     gDamageFound = true;
   }
   return error;
@@ -217,7 +219,11 @@ Error ChangeKey(const IndexKey& key, int32_t record, bool adding) {
 
 }  // namespace
 
-Error AddIndexKey(const IndexKey& key, int32_t record) { return ChangeKey(key, record, true); }
-Error DeleteIndexKey(const IndexKey& key, int32_t record) { return ChangeKey(key, record, false); }
+Error AddIndexKey(const IndexKey& key, int32_t record) {
+  return ChangeKey(CurrentHeldIndex(), key, record, true);
+}
+Error DeleteIndexKey(const IndexKey& key, int32_t record) {
+  return ChangeKey(CurrentHeldIndex(), key, record, false);
+}
 
 }  // namespace zq

@@ -44,11 +44,12 @@ IndexRangeBounds EnclosingBounds(IndexRangeBounds bounds) {
 // The entries of the shared tree that lie in a range.
 class TreeWalk {
  public:
-  TreeWalk(const RangeLocator& range, bool ascending, const IndexVisitor& visit)
-      : range_(range), ascending_(ascending), visit_(visit) {}
+  TreeWalk(const HeldIndex& index, const RangeLocator& range, bool ascending,
+           const IndexVisitor& visit)
+      : index_(index), range_(range), ascending_(ascending), visit_(visit) {}
 
   Error Run() {
-    WalkPage(CurrentIndex().rootPage, 0);
+    WalkPage(index_.Descriptor().rootPage, 0);
     return error_;
   }
 
@@ -72,7 +73,8 @@ class TreeWalk {
     if (number == kNoIndexPage) return true;
     // A tree that shares pages could otherwise take for ever.
     const bool loops = depth > kMaxIndexDepth || --pagesLeft_ < 0;
-    const auto loaded = loops ? ReportIndexFailure(kErrDamagedIndexPage) : LoadIndexPage(number);
+    const auto loaded =
+        loops ? ReportIndexFailure(kErrDamagedIndexPage) : LoadIndexPage(index_, number);
     if (!loaded) {
       error_ = loaded.GetError();
       return false;
@@ -90,16 +92,18 @@ class TreeWalk {
     return WalkPage(page.Child(ascending_ ? end : first), depth + 1);
   }
 
+  const HeldIndex index_;
   const RangeLocator& range_;
   const bool ascending_;
   const IndexVisitor& visit_;
-  int32_t pagesLeft_ = CurrentIndex().pageCount;
+  int32_t pagesLeft_ = index_.Descriptor().pageCount;
   Error error_ = kNoErr;
 };
 
 // Merges a transaction's keys into the entries of the shared tree as they come.
-Error WalkWithTransactionKeys(const TransactionKeys& keys, const RangeLocator& range,
-                              bool ascending, const IndexVisitor& visit) {
+Error WalkWithTransactionKeys(const HeldIndex& index, const TransactionKeys& keys,
+                              const RangeLocator& range, bool ascending,
+                              const IndexVisitor& visit) {
   const IndexEntryOrder before;
   auto [first, end] = keys.added.equal_range(range);
   bool going = true;
@@ -122,7 +126,7 @@ Error WalkWithTransactionKeys(const TransactionKeys& keys, const RangeLocator& r
     if (from != to && hidden++ < static_cast<size_t>(std::distance(from, to))) return going;
     return going = going && visit(entry);
   };
-  if (Error error = TreeWalk(range, ascending, merge).Run()) return error;
+  if (Error error = TreeWalk(index, range, ascending, merge).Run()) return error;
   visitAddedUpTo(nullptr);
   return kNoErr;
 }
@@ -139,11 +143,12 @@ Error WalkIndexRange(const IndexRangeBounds& bounds, WalkDirection direction,
   };
 
   const bool ascending = direction == WalkDirection::kAscending;
+  const HeldIndex index = CurrentHeldIndex();
   const auto& transaction = IndexState().transactionKeys;
-  const auto keys = InTransaction() ? transaction.find(CurrentIndexNumber()) : transaction.end();
+  const auto keys = InTransaction() ? transaction.find(index.Number()) : transaction.end();
   return keys == transaction.end()
-             ? TreeWalk(range, ascending, visitInside).Run()
-             : WalkWithTransactionKeys(keys->second, range, ascending, visitInside);
+             ? TreeWalk(index, range, ascending, visitInside).Run()
+             : WalkWithTransactionKeys(index, keys->second, range, ascending, visitInside);
 }
 
 Error WalkIndexRangeWithProgress(const IndexRangeBounds& bounds, int table,
@@ -176,7 +181,8 @@ Error SearchIndexRange(const IndexRangeBounds& bounds, int table, RecordSet& fou
 
 int32_t FindRecordByIndexKey(const IndexKey& key, int32_t except) {
   int32_t record = kNoRecord;
-  const auto bounds = IndexRangeBounds::Exactly(ConvertFieldValue(key, CurrentIndex().keyType));
+  const FieldType kind = CurrentHeldIndex().Descriptor().keyType;
+  const auto bounds = IndexRangeBounds::Exactly(ConvertFieldValue(key, kind));
   const Error error =
       WalkIndexRange(bounds, WalkDirection::kAscending, [&](const IndexEntry& entry) {
         if (entry.record != except) record = entry.record;

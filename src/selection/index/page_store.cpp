@@ -10,7 +10,7 @@ namespace zq {
 namespace {
 
 // The file layer itself tries a failed read once more.
-Result<IndexPage> ReadPage(BlockAddress address) {
+Result<IndexPage> ReadPage(const DataIndex& index, BlockAddress address) {
   const Segment* segment = gDataFile->SegmentAt(address);
   if (!segment || !segment->Contains(OffsetOf(address), kIndexPageHeaderSize) ||
       OffsetOf(address) < kFirstDataOffset) {
@@ -21,7 +21,6 @@ Result<IndexPage> ReadPage(BlockAddress address) {
       std::span(buffer).first(std::min(kMaxStoredIndexPageSize, segment->size - OffsetOf(address)));
   if (Error error = gDataFile->ReadAtRecordAddress(address, stored)) return error;
 
-  const DataIndex& index = CurrentIndex();
   Result<IndexPage> page =
       IndexPage::Decode(stored, index.keyType, gDataFile->order, index.pageCount);
   if (page) {
@@ -37,11 +36,11 @@ struct FreePage {
   int32_t number;
   int32_t next;
 };
-Result<FreePage> FindFreePage() {
-  const int32_t first = CurrentIndex().firstFreePage;
-  const FreePage appended{CurrentIndex().pageCount, kNoIndexPage};
+Result<FreePage> FindFreePage(const HeldIndex& index) {
+  const int32_t first = index.Descriptor().firstFreePage;
+  const FreePage appended{index.Descriptor().pageCount, kNoIndexPage};
   if (first < 0 || first >= appended.number) return appended;
-  const Result<AddressEntry> entry = gDataFile->IndexPageAddress(CurrentIndexNumber(), first);
+  const Result<AddressEntry> entry = gDataFile->IndexPageAddress(index.Number(), first);
   if (!entry) return ReportIndexFailure(entry.GetError());
   if (entry->address > 0) return appended;
   return FreePage{first, entry->address <= -appended.number ? kNoIndexPage : -entry->address};
@@ -55,9 +54,9 @@ Error ReportIndexFailure(Error error) {
   return error;
 }
 
-Result<IndexPageRef> LoadIndexPage(int32_t number) {
-  const int index = CurrentIndexNumber();
-  if (number < 0 || number >= CurrentIndex().pageCount) {
+Result<IndexPageRef> LoadIndexPage(const HeldIndex& held, int32_t number) {
+  const int index = held.Number();
+  if (number < 0 || number >= held.Descriptor().pageCount) {
     return ReportIndexFailure(kErrDamagedIndexPage);
   }
   if (const auto cached = TouchCachedIndexPage(number, index)) {
@@ -66,7 +65,7 @@ Result<IndexPageRef> LoadIndexPage(int32_t number) {
   const Result<AddressEntry> entry = gDataFile->IndexPageAddress(index, number);
   if (!entry) return ReportIndexFailure(entry.GetError());
   if (entry->address <= 0) return ReportIndexFailure(kErrIndexPageMissing);
-  Result<IndexPage> page = ReadPage(entry->address);
+  Result<IndexPage> page = ReadPage(held.Descriptor(), entry->address);
   if (!page) return ReportIndexFailure(page.GetError());
 
   const auto loaded = std::make_shared<IndexPage>(std::move(*page));
@@ -87,22 +86,22 @@ Result<BlockAddress> AllocateIndexBlocks(int32_t size) {
   return kErrNoRoomForIndex;
 }
 
-Result<int32_t> NewIndexPage(IndexPage page) {
-  const Result<FreePage> free = FindFreePage();
+Result<int32_t> NewIndexPage(const HeldIndex& held, IndexPage page) {
+  const Result<FreePage> free = FindFreePage(held);
   if (!free) return free.GetError();
   if (free->number >= kMaxIndexPages) return ReportIndexFailure(kErrIndexPageOutOfRange);
   page.allocatedSize = 0;
-  if (Error error = StoreIndexPage(free->number, std::move(page))) return error;
+  if (Error error = StoreIndexPage(held, free->number, std::move(page))) return error;
 
-  DataIndex& index = CurrentIndex();
+  DataIndex& index = held.Descriptor();
   index.pageCount = std::max(index.pageCount, free->number + 1);
   index.firstFreePage = free->next;
-  MarkIndexDirty(CurrentIndexNumber());
+  MarkIndexDirty(held.Number());
   return free->number;
 }
 
-Error StoreIndexPage(int32_t number, IndexPage page) {
-  const int index = CurrentIndexNumber();
+Error StoreIndexPage(const HeldIndex& held, int32_t number, IndexPage page) {
+  const int index = held.Number();
   const AddressEntry old{page.address, page.allocatedSize};
   const int32_t size = RoundToIndexBlocks(page.StoredSize());
   if (size != old.length) {
@@ -120,13 +119,13 @@ Error StoreIndexPage(int32_t number, IndexPage page) {
   return size != old.length && old.length > 0 ? FreeDataBlocks(old.address, old.length) : kNoErr;
 }
 
-Error FreeIndexPage(int32_t number, const IndexPage& page) {
-  const int index = CurrentIndexNumber();
-  const int32_t next = CurrentIndex().firstFreePage;
+Error FreeIndexPage(const HeldIndex& held, int32_t number, const IndexPage& page) {
+  const int index = held.Number();
+  const int32_t next = held.Descriptor().firstFreePage;
   const BlockAddress link = next < 0 ? -kEndOfFreeChain : -next;
   if (Error error = SetIndexPageAddress(number, index, link, 0)) return error;
   UncacheIndexPage(number, index);
-  CurrentIndex().firstFreePage = number;
+  held.Descriptor().firstFreePage = number;
   MarkIndexDirty(index);
   return FreeDataBlocks(page.address, page.allocatedSize);
 }

@@ -2,11 +2,12 @@
 
 #include <memory>
 
+#include "selection/index/index.h"
 #include "selection/index/index_page.h"
 
-// The pages of the running process's current index. A page in the cache is never changed: a change
-// is made on a copy, which takes its place once it has blocks to be written to. Every failure has
-// been reported when it is returned.
+// The pages of an index that the running process holds. A page in the cache is never changed: a
+// change is made on a copy, which takes its place once it has blocks to be written to. Every
+// failure has been reported when it is returned.
 
 namespace zq {
 
@@ -15,18 +16,19 @@ inline constexpr int kMaxIndexDepth = 20;
 
 // Letting go of the pointer releases the page.
 using IndexPageRef = std::shared_ptr<const IndexPage>;
-Result<IndexPageRef> LoadIndexPage(int32_t number);
+Result<IndexPageRef> LoadIndexPage(const HeldIndex& index, int32_t number);
 
 // Stores a page under the first free number, or a new one, and gives that number.
-Result<int32_t> NewIndexPage(IndexPage page);
+Result<int32_t> NewIndexPage(const HeldIndex& index, IndexPage page);
 // Takes a changed copy of a loaded page, moving it if it needs more or fewer blocks.
-Error StoreIndexPage(int32_t number, IndexPage page);
-Error FreeIndexPage(int32_t number, const IndexPage& page);
+Error StoreIndexPage(const HeldIndex& index, int32_t number, IndexPage page);
+Error FreeIndexPage(const HeldIndex& index, int32_t number, const IndexPage& page);
 
 // Room for pages. When there is none the user may add a segment.
 Result<BlockAddress> AllocateIndexBlocks(int32_t size);
 
-// Tells the user what is wrong with the current index, sets gDamageFound and gives the error back.
+// Tells the user what is wrong with the index that the process locked last, sets gDamageFound and
+// gives the error back.
 Error ReportIndexFailure(Error error);
 
 }  // namespace zq
