@@ -1,7 +1,9 @@
 #include <algorithm>
 
 #include "formruntime/entry/display/entry_clipping.h"
+#include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/entry_state.h"
+#include "formruntime/entry/form_event.h"
 #include "forms/drawing/form_offset.h"
 #include "forms/format/form_record.h"
 #include "foundation/text/text_compare.h"
@@ -13,7 +15,8 @@
 #include "routines/running_forms.h"
 
 // Methods that run inside a form steer it: they close it, turn its pages, and have the objects of
-// a field or a variable drawn again. Outside a form they do nothing.
+// a field or a variable drawn again; they learn which object runs and what a drop brought. Outside
+// a form they do nothing.
 
 namespace zq {
 namespace {
@@ -104,6 +107,33 @@ void RefreshObjectsRoutine(RoutineCallFrame& frame) {
   });
 }
 
+// The object whose method runs; an empty pointer outside an object method.
+void FormObjectPointerRoutine(RoutineCallFrame& frame) {
+  const std::optional<ValuePointer>& object = EntryProcess().methodObject;
+  SetResultValue(frame, TypedValue::Pointer(object ? *object : ValuePointer(FieldReference{})));
+}
+
+// What a drop brings: the object it came from, its row and its process; nothing outside a drop.
+const DragRecord* CurrentDrop() {
+  const EntryState* form = RunningFormOfLine();
+  const uint8_t event = gLineContext ? gLineContext->callKind : 0;
+  const bool dropping = event == uint8_t(FormEvent::kDrop) || event == uint8_t(FormEvent::kDragOver);
+  return form && dropping ? &form->drop : nullptr;
+}
+
+void EventSourcePointerRoutine(RoutineCallFrame& frame) {
+  const DragRecord* drop = CurrentDrop();
+  AssignValueToArgument(frame, 1,
+                        TypedValue::Pointer(drop ? drop->source : ValuePointer(FieldReference{})));
+  AssignLongToArgument(frame, 2, drop ? drop->sourceRow : -1);
+  AssignLongToArgument(frame, 3, drop ? drop->sourceProcess : -1);
+}
+
+void EventSourceNumberRoutine(RoutineCallFrame& frame) {
+  const DragRecord* drop = CurrentDrop();
+  SetResultLong(frame, drop ? drop->dropRow : -1);
+}
+
 template <class Matches>
 void InvalidateMatching(EntryState& form, Matches matches) {
   if (!form.window || !form.formRecord) return;
@@ -155,6 +185,9 @@ void InstallRunningFormRoutines() {
   InstallRoutine(210, SetListCellRoutine);
   InstallRoutine(174, RedrawObjectsRoutine);
   InstallRoutine(93, RefreshObjectsRoutine);
+  for (const int number : {278, 308}) InstallRoutine(number, FormObjectPointerRoutine);
+  InstallRoutine(607, EventSourcePointerRoutine);
+  InstallRoutine(608, EventSourceNumberRoutine);
 }
 
 }  // namespace zq

@@ -95,7 +95,10 @@ Show or hide objects(*;"a@";False)
 Properties of a field(1;3;type;length;indexed)
 Properties of a field(->[Items]Number;pointedType)
 untouched:=7
-Properties of a field(1;0;untouched))m"}});
+Properties of a field(1;0;untouched)
+noObject:=Is a pointer empty(Pointer to the form object)
+Pointer to the event source(source;row;process)
+noSource:=Is a pointer empty(source))m"}});
   ASSERT_TRUE(Run("Outside"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Text("key"), "");
@@ -105,6 +108,10 @@ Properties of a field(1;0;untouched))m"}});
   EXPECT_FALSE(Variable("indexed").AsBoolean());
   EXPECT_EQ(Real("untouched"), 7);
   EXPECT_EQ(Real("pointedType"), int(FieldType::kLongint));
+  EXPECT_TRUE(Variable("noObject").AsBoolean());
+  EXPECT_TRUE(Variable("noSource").AsBoolean());
+  EXPECT_EQ(Real("row"), -1);
+  EXPECT_EQ(Real("process"), -1);
 }
 
 }  // namespace

@@ -67,5 +67,37 @@ same:=Is the command key down=Is the command key down 2)m"}});
   EXPECT_TRUE(Variable("same").AsBoolean());
 }
 
+PROCESS_TEST(EventRoutines, FindingInAnArrayStartsWhereAskedAndNeverBeforeElementZero) {
+  OpenWithMethods({{"Find", R"m(Make an array of texts(words;4)
+words{1}:="one"
+words{3}:="three"
+empty:=Place of a value in an array(words;"")
+three:=Place of a value in an array(words;"three")
+later:=Place of a value in an array(words;"one";2)
+beyond:=Place of a value in an array(words;"one";9)
+before:=Place of a value in an array(words;"one";-5))m"},
+                   {"Wrong", "n:=5\nx:=Place of a value in an array(n;5)"}});
+  ASSERT_TRUE(Run("Find"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("empty"), 2);
+  EXPECT_EQ(Real("three"), 3);
+  EXPECT_EQ(Real("later"), -1);
+  EXPECT_EQ(Real("beyond"), -1);
+  EXPECT_EQ(Real("before"), 1);  // a start before element 0 counts from element 0
+  Run("Wrong");
+  EXPECT_EQ(LanguageError(), Error(52));
+}
+
+PROCESS_TEST(EventRoutines, TheInterfaceLookChangesOnlyToAKnownOne) {
+  OpenWithMethods({{"Look", R"m(Set the interface look(2)
+two:=Interface look in use
+Set the interface look(4)
+Set the interface look(-2)
+still:=Interface look in use)m"}});
+  ASSERT_TRUE(Run("Look"));
+  EXPECT_EQ(Real("two"), 2);
+  EXPECT_EQ(Real("still"), 2);
+}
+
 }  // namespace
 }  // namespace zq
