@@ -67,7 +67,7 @@ bool MakeRowCurrent(EntryState& state, SubformArea& area, int row) {
   }
   const int table = area.RelatedTable();
   const ScopedValue subform(state.currentSubform, area.object);
-  if (!SaveSubformTableRecord(state, table)) return false;
+  if (!SaveSubformRowRecord(state, table)) return false;
   area.ForgetCurrentRow();
   const int32_t number = GetSelectedRecord(row, table);
   if (number == kNoRecord || LoadCurrentRecord(number, table) != kNoErr) return false;

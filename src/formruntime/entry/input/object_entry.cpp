@@ -161,7 +161,7 @@ bool EndObjectEntry(EntryState& state, RowExit exit) {
   SubformArea* row = state.CurrentArea();
   if (row && exit == RowExit::kLeave && !state.entryCancelled()) {
     // A row that could not be saved stays the current one, with all that was entered.
-    if (!row->IsSubtable() && !SaveSubformTableRecord(state, row->RelatedTable())) return false;
+    if (!row->IsSubtable() && !SaveSubformRowRecord(state, row->RelatedTable())) return false;
     row->ForgetCurrentRow();
   }
   LeaveSubform(state);

@@ -146,7 +146,7 @@ class RecordEntry : Pinned {
       return true;
     }
     switch (state_.endAction) {
-      case StandardAction::kAccept: Save(); break;
+      case StandardAction::kAccept: SaveEntryRecord(); break;
       case StandardAction::kNextRecord:
       case StandardAction::kPreviousRecord:
       case StandardAction::kFirstRecord:
@@ -170,7 +170,7 @@ class RecordEntry : Pinned {
     state_.recordHandle = nullptr;
   }
 
-  void Save() {
+  void SaveEntryRecord() {
     recordSaved_ = false;
     if (state_.window && !EntryMayAccept(state_)) return KeepGoing();
     recordSaved_ = true;
@@ -204,7 +204,7 @@ class RecordEntry : Pinned {
   }
 
   void SaveAndMove() {
-    Save();
+    SaveEntryRecord();
     if (!recordSaved_) return;
     TableSelection& selection = CurrentSelection(table_);
     const int32_t count = selection.Count();
@@ -225,10 +225,10 @@ class RecordEntry : Pinned {
     if (target < 0) return;
     selection.position = target;
     nextRecordNumber_ = GetSelectedRecord(target, table_);
-    Load();
+    LoadEntryRecord();
   }
 
-  void Load() {
+  void LoadEntryRecord() {
     UnloadCurrentRecord(table_);
     state_.recordNumber = nextRecordNumber_;
     NoteSelectionPlace();

@@ -154,7 +154,7 @@ void RefreshEntryRecord(EntryState& state) {
   state.recordHandle = GetRecordOnRelationPath(state, state.tableNumber);
 }
 
-bool SaveSubformTableRecord(EntryState& state, int table) {
+bool SaveSubformRowRecord(EntryState& state, int table) {
   SubformArea* area = state.CurrentArea();
   if (!state.listMode && gTableAccess.Has(kStructureEntryTransactions))
     StartTransactionUnlessActive();

@@ -19,7 +19,7 @@ void RefreshEntryRecord(EntryState& state);
 
 // Saves the related record of the current subform's row and unloads it. A record that could not be
 // saved stays loaded, and the answer is false.
-bool SaveSubformTableRecord(EntryState& state, int table);
+bool SaveSubformRowRecord(EntryState& state, int table);
 void StartTransactionUnlessActive();
 
 // Of `record`, the entered record and those of the other tables that the page shows.

@@ -406,7 +406,7 @@ void OpenSubformRow(EntryState& state, SubformArea& area) {
     // The row's record is saved as it stands before the level loads it again.
     const int table = area.RelatedTable();
     const int32_t position = area.currentRecord ? area.currentRow : kNoRow;
-    if (!SaveSubformTableRecord(state, table)) return;
+    if (!SaveSubformRowRecord(state, table)) return;
     if (position >= 0 && position < SelectionCount(table)) {
       CurrentSelection(table).position = position;
       record = GetSelectedRecord(position, table);

@@ -239,7 +239,7 @@ void EnterSubformFirstRow(EntryState& state, SubformRecord& subform) {
   if (area->IsSubtable()) {
     LoadSubtableRow(state, *area, NthSubrecord(state, subform, 0));
   } else {
-    if (!SaveSubformTableRecord(state, area->RelatedTable())) return;
+    if (!SaveSubformRowRecord(state, area->RelatedTable())) return;
     area->selectedRow = 0;
     LoadRelatedRow(*area, SelectionCount(area->RelatedTable()) > 0 ? 0 : kNoRow);
   }
@@ -256,7 +256,7 @@ void InsertSubformRow(EntryState& state) {
   const bool ended = EndObjectEntry(state, RowExit::kLeave);
   state.currentSubform = subform;
   const bool related = !area->IsSubtable();
-  if (ended && (!related || SaveSubformTableRecord(state, area->RelatedTable()))) {
+  if (ended && (!related || SaveSubformRowRecord(state, area->RelatedTable()))) {
     TbxClipRect(state.contentRect);
     const int rowsBefore = CountSubformRows(state, *area);
     if (related ? AddRelatedRow(state, *area) : AddSubtableRow(state, *area)) {
