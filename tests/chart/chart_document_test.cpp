@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/documents/chart_document.h"
+#include "chart/objects/chart_messages.h"
 #include "platform/graphics/picture.h"
 #include "platform/memory/byte_writer.h"
 #include "support/chart/chart_test_host.h"
@@ -60,6 +61,55 @@ std::unique_ptr<DrawObject> TwoRowBitmap() {
   return object;
 }
 
+// A chart with two series over three text categories, a legend of two entries, a title and a
+// tail of the kind's; 3D when asked.
+std::unique_ptr<DrawObject> ChartWithData(bool threeD) {
+  ChartRecord chart;
+  chart.kind = threeD ? kChart3DColumn : kChartColumn;
+  chart.frame = {0, 0, 100, 200};
+  chart.dataMaximum = 42.5;
+  chart.tips.valueFormat.text = "###0.00";
+  chart.tips.procedureName = "OnTip";
+  chart.categories.kind = kValueText;
+  chart.categories.elementSize = 6;
+  chart.categories.count = 3;
+  chart.categories.texts = {Bytes{'J', 'a', 'n'}, Bytes{'F', 'e', 'b'}, std::nullopt};
+  for (int i = 0; i < 2; ++i) {
+    ChartSeries series;
+    series.sourceField = int16_t(i + 2);
+    series.values.count = 3;
+    series.values.reals = {1.5 * i, -2.25, 1e10};
+    chart.series.push_back(series);
+    chart.seriesFills.push_back(FillAttributes{.kind = 1, .colour = 0x11223300});
+    chart.seriesPens.push_back(PenAttributes{});
+    chart.legend.entries.push_back(
+        {.fill = chart.seriesFills.back(), .text = Bytes{'S', uint8_t('1' + i)}});
+  }
+  chart.seriesNames.kind = kValueInteger;
+  chart.seriesNames.elementSize = 2;
+  chart.seriesNames.count = 2;
+  chart.seriesNames.raw = {7, 0, 0xFF, 0x7F};
+  if (threeD) {
+    Chart3DPart part;
+    part.projection[5] = -77;
+    part.titles[2].title = Bytes{'D', 'e', 'p', 't', 'h'};
+    chart.part = part;
+  } else {
+    Chart2DPart part;
+    part.crossingValue = 3.75;
+    part.labels[1].format.text = "0%";
+    part.titles[0].title = Bytes{'M', 'o', 'n', 't', 'h'};
+    part.labelFills.push_back(FillAttributes{});
+    chart.part = part;
+  }
+  chart.tail = Bytes{1, 2, 3, 4, 5};
+  auto object = std::make_unique<DrawObject>();
+  object->type = DrawObjectType::kChart;
+  object->bounds = {100 * kPixel, 0, 0, 200 * kPixel};
+  object->data = std::move(chart);
+  return object;
+}
+
 // One object of every kind the documents store, a linked one and a nested group among them.
 void AddEveryKind(ChartArea& area) {
   auto rect = NewShapeObjectRecord({10 * kPixel, 0, 0, 20 * kPixel}, 4 * kPixel);
@@ -98,6 +148,10 @@ void AddEveryKind(ChartArea& area) {
   area.objects.back()->id = 9;
   area.objects.push_back(TwoRowBitmap());
   area.objects.back()->id = 10;
+  area.objects.push_back(ChartWithData(false));
+  area.objects.back()->id = 11;
+  area.objects.push_back(ChartWithData(true));
+  area.objects.back()->id = 12;
   area.publishedItems.push_back({12, "Totals", {1, 7}});
   area.settings.zoom = 2 * kFixedOne;
   area.settings.gridOn = true;
@@ -135,7 +189,11 @@ TEST(ChartDocument, EveryKindSurvivesSavingAndLoadingTwice) {
   ASSERT_EQ(LoadChartDocument(third, again), kNoErr);
   EXPECT_EQ(Written(third), again);
   EXPECT_EQ(again, first);
-  ASSERT_EQ(third.objects.size(), 7u);
+  ASSERT_EQ(third.objects.size(), 9u);
+  EXPECT_EQ(std::get<ChartRecord>(third.objects[7]->data),
+            std::get<ChartRecord>(area.objects[7]->data));
+  EXPECT_EQ(std::get<ChartRecord>(third.objects[8]->data),
+            std::get<ChartRecord>(area.objects[8]->data));
   const auto& text = std::get<TextData>(third.objects[4]->data);
   ASSERT_TRUE(text.text);
   EXPECT_EQ(text.text->text, "Units: 42");
@@ -384,6 +442,75 @@ TEST(ChartDocument, RefusesTextsAndBitmapsThatPointOutsideTheirData) {
     EXPECT_EQ(LoadChartDocument(target, Written(area)), kErrChartDocumentDamaged) << c.what;
     EXPECT_TRUE(target.objects.empty()) << c.what;
   }
+}
+
+// A chart's data must agree with itself: its kind with its part, its arrays' element sizes with
+// their kinds, its tables and value arrays with its series and categories.
+TEST(ChartDocument, RefusesChartDataThatDisagreesWithItself) {
+  struct Case {
+    const char* what;
+    void (*spoil)(ChartRecord&);
+  };
+  const Case cases[] = {
+      {"a 3D kind in a 2D record", [](ChartRecord& c) { c.kind = kChart3DLine; }},
+      {"a kind with no handler at all", [](ChartRecord& c) { c.kind = 9; }},
+      {"an integer array of 4-byte elements",
+       [](ChartRecord& c) { c.seriesNames.elementSize = 4; }},
+      {"an array of pictures", [](ChartRecord& c) { c.seriesNames.kind = 3; }},
+      {"fewer fills than series", [](ChartRecord& c) { c.seriesFills.pop_back(); }},
+      {"fewer pens than series", [](ChartRecord& c) { c.seriesPens.clear(); }},
+      {"a series shorter than the categories",
+       [](ChartRecord& c) {
+         c.series[1].values.reals.pop_back();
+         c.series[1].values.count = 2;
+       }},
+  };
+  for (const Case& c : cases) {
+    ChartArea area;
+    area.objects.push_back(ChartWithData(false));
+    c.spoil(std::get<ChartRecord>(area.objects[0]->data));
+    ChartArea target;
+    EXPECT_EQ(LoadChartDocument(target, Written(area)), kErrChartDocumentDamaged) << c.what;
+    EXPECT_TRUE(target.objects.empty()) << c.what;
+  }
+
+  // A header longer than the record's gives no overrun.
+  ChartArea area;
+  area.objects.push_back(ChartWithData(true));
+  Bytes bytes = Written(area);
+  constexpr size_t kChartData = 14 + 4 + 762 + 2 + 2 + 4 + 34;
+  ASSERT_EQ(bytes[kChartData], 0) << "the is-2D byte of a 3D chart";
+  bytes[kChartData + 1] = 227;
+  ChartArea target;
+  EXPECT_EQ(LoadChartDocument(target, bytes), kErrChartDocumentDamaged);
+}
+
+// Charts keep to their kinds' handlers; until the chart engine registers one, a kind answers no
+// message, and drawing a chart draws nothing.
+TEST(ChartDocument, AChartWithoutItsKindAnswersNothing) {
+  ChartArea area;
+  auto chart = ChartWithData(false);
+  int32_t result = 7;
+  EXPECT_EQ(DispatchChartMessage(area, kChartDraw, int32_t(0), result,
+                                 std::get<ChartRecord>(chart->data)),
+            kErrKindAnswersNot);
+  EXPECT_EQ(result, 0);
+  RegisterChartKind(kChartColumn,
+                    [](ChartArea&, int16_t message, const ChartMessageArgument&, int32_t& answer,
+                       ChartRecord&) -> int16_t {
+                      answer = message;
+                      return 0;
+                    });
+  EXPECT_EQ(
+      DispatchChartMessage(area, kChartRecompute, {}, result, std::get<ChartRecord>(chart->data)),
+      0);
+  EXPECT_EQ(result, kChartRecompute);
+  RegisterChartKind(kChartColumn, nullptr);
+  SetObjectSelectedFlag(*chart, true);
+  std::get<ChartRecord>(chart->data).selectedPart = 0x10002;
+  SetObjectSelectedFlag(*chart, false);
+  EXPECT_EQ(std::get<ChartRecord>(chart->data).selectedPart, 0)
+      << "a deselected chart forgets its part";
 }
 
 TEST(ChartDocument, RefusesWhatCannotBeRightAndLeavesTheAreaAsItWas) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "chart/documents/attribute_codec.h"
+#include "chart/documents/chart_record_codec.h"
 #include "chart/host/host_services.h"
 #include "chart/text/text_records.h"
 #include "platform/graphics/font.h"
@@ -318,7 +320,8 @@ size_t FixedRecordSize(DrawObjectType type) {
 
 class DocumentReader {
  public:
-  DocumentReader(ByteSpan bytes, ByteOrder order) : in_(bytes, order) {}
+  DocumentReader(ByteSpan bytes, ByteOrder order, int32_t version = kChartDocumentVersion)
+      : in_(bytes, order), version_(version) {}
 
   Error ReadArea(ChartDocumentContents& contents) {
     const int32_t length = in_.I32();
@@ -384,35 +387,6 @@ class DocumentReader {
   }
 
  private:
-  PenAttributes ReadPen(ByteReader& in) {
-    PenAttributes pen;
-    ReadAttributes(in, pen.kind, pen.spare, pen.colour, pen.pattern);
-    pen.width = in.I16();
-    return pen;
-  }
-  FillAttributes ReadFill(ByteReader& in) {
-    FillAttributes fill;
-    ReadAttributes(in, fill.kind, fill.spare, fill.colour, fill.pattern);
-    return fill;
-  }
-  // A shade is a number in a kind-1 record; otherwise the pattern is eight bytes.
-  static void ReadAttributes(ByteReader& in, uint8_t& kind, uint8_t& spare, PackedColour& colour,
-                             std::array<uint8_t, 8>& pattern) {
-    kind = in.U8();
-    spare = in.U8();
-    colour = in.U32();
-    if (kind == 1) {
-      const uint16_t shade = in.U16();
-      pattern[0] = uint8_t(shade >> 8);
-      pattern[1] = uint8_t(shade);
-      const ByteSpan rest = in.Take(6);
-      if (in.Ok()) std::copy(rest.begin(), rest.end(), pattern.begin() + 2);
-    } else {
-      const ByteSpan bytes = in.Take(8);
-      if (in.Ok()) std::copy(bytes.begin(), bytes.end(), pattern.begin());
-    }
-  }
-
   static DocPoint ReadPoint(ByteReader& in) {
     const int32_t v = in.I32();
     return {in.I32(), v};
@@ -469,6 +443,7 @@ class DocumentReader {
         break;
       }
       case DrawObjectType::kGroup: object.data = GroupData{}; break;
+      case DrawObjectType::kChart: object.data = ChartRecord{}; break;
       case DrawObjectType::kText: {
         in.Seek(kTextFramePen);
         object.data = TextData{.frame = ReadPen(in)};
@@ -534,20 +509,13 @@ class DocumentReader {
       return kNoErr;
     }
     if (auto* bitmap = std::get_if<BitmapData>(&object.data)) return ReadBitmap(bitmap->bitmap);
+    if (auto* chart = std::get_if<ChartRecord>(&object.data))
+      return ReadChartData(in_, version_, *chart);
     return in_.Ok() ? kNoErr : kErrChartReadPastEnd;
   }
 
   // A long-prefixed block: -1 for none.
-  Error ReadBlock(std::optional<Bytes>& block) {
-    const int32_t length = in_.I32();
-    if (!in_.Ok()) return kErrChartReadPastEnd;
-    if (length == -1) return kNoErr;
-    if (length < 0) return kErrChartDocumentDamaged;
-    const ByteSpan bytes = in_.Take(size_t(length));
-    if (!in_.Ok()) return kErrChartReadPastEnd;
-    block.emplace(bytes.begin(), bytes.end());
-    return kNoErr;
-  }
+  Error ReadBlock(std::optional<Bytes>& block) { return ReadLongBlock(in_, block); }
 
   // The styled text, then its field links. Runs and links must lie inside the text, in order.
   Error ReadText(TextData& text) {
@@ -644,6 +612,7 @@ class DocumentReader {
   }
 
   ByteReader in_;
+  int32_t version_;
 };
 
 class DocumentWriter {
@@ -690,25 +659,8 @@ class DocumentWriter {
   Bytes Finish() { return out_.Finish(); }
 
  private:
-  void Pen(const PenAttributes& pen) {
-    Attributes(pen.kind, pen.spare, pen.colour, pen.pattern);
-    out_.I16(pen.width);
-  }
-  void Fill(const FillAttributes& fill) {
-    Attributes(fill.kind, fill.spare, fill.colour, fill.pattern);
-  }
-  void Attributes(uint8_t kind, uint8_t spare, PackedColour colour,
-                  const std::array<uint8_t, 8>& pattern) {
-    out_.U8(kind);
-    out_.U8(spare);
-    out_.U32(colour);
-    if (kind == 1) {
-      out_.U16(uint16_t(pattern[0] << 8 | pattern[1]));
-      out_.Append(ByteSpan(pattern).subspan(2));
-    } else {
-      out_.Append(pattern);
-    }
-  }
+  void Pen(const PenAttributes& pen) { WritePen(out_, pen); }
+  void Fill(const FillAttributes& fill) { WriteFill(out_, fill); }
   void Point(DocPoint point) {
     out_.I32(point.v);
     out_.I32(point.h);
@@ -802,6 +754,8 @@ class DocumentWriter {
     }
     if (const auto* bitmap = std::get_if<BitmapData>(&object.data))
       return Block(bitmap->bitmap.bits);
+    if (const auto* chart = std::get_if<ChartRecord>(&object.data))
+      return WriteChartData(out_, *chart);
     return kNoErr;
   }
 
@@ -872,8 +826,8 @@ Error ReadAreaSection(ByteSpan bytes, ByteOrder order, ChartDocumentContents& co
   return DocumentReader(bytes, order).ReadArea(contents);
 }
 
-Error ReadObjectSection(ByteSpan bytes, ByteOrder order, ObjectList& objects) {
-  return DocumentReader(bytes, order).ReadObjects(objects);
+Error ReadObjectSection(ByteSpan bytes, ByteOrder order, ObjectList& objects, int32_t version) {
+  return DocumentReader(bytes, order, version).ReadObjects(objects);
 }
 
 Error ReadPublishedSection(ByteSpan bytes, ByteOrder order, ObjectList& objects,
@@ -915,7 +869,7 @@ Result<ChartDocumentContents> ReadChartDocument(ByteSpan bytes) {
   if (contents.version < kOldestChartDocumentVersion) return kErrChartDocumentTooOld;
   if (contents.version > kChartDocumentVersion) return kErrChartDocumentTooNew;
 
-  DocumentReader reader(bytes.subspan(header.Position()), order);
+  DocumentReader reader(bytes.subspan(header.Position()), order, contents.version);
   if (const Error error = reader.ReadArea(contents)) return error;
   if (const Error error = reader.ReadObjects(contents.objects)) return error;
   if (const Error error = reader.ReadPublishedItems(contents.publishedItems, contents.objects))

@@ -20,7 +20,7 @@ inline constexpr Error kErrChartDocumentTooNew{19};
 inline constexpr Error kErrChartReadPastEnd{1001};
 // A length, count or value of the document that cannot be right.
 inline constexpr Error kErrChartDocumentDamaged{1003};
-// Objects of kinds that this module does not store yet: texts, pictures, charts, bitmaps.
+// An object of a kind that documents do not store.
 inline constexpr Error kErrChartObjectKindUnreadable{1004};
 
 inline constexpr int32_t kChartDocumentVersion = 9;
@@ -39,14 +39,17 @@ Result<ChartDocumentContents> ReadChartDocument(ByteSpan bytes);
 
 // The three sections of documents and blobs, each read from its own bytes in the given order.
 // The area section fills the settings and the print record.
-[[nodiscard]] Error ReadAreaSection(ByteSpan bytes, ByteOrder order, ChartDocumentContents& contents);
-[[nodiscard]] Error ReadObjectSection(ByteSpan bytes, ByteOrder order, ObjectList& objects);
+[[nodiscard]] Error ReadAreaSection(ByteSpan bytes, ByteOrder order,
+                                    ChartDocumentContents& contents);
+[[nodiscard]] Error ReadObjectSection(ByteSpan bytes, ByteOrder order, ObjectList& objects,
+                                      int32_t version = kChartDocumentVersion);
 // Every object id of an item must name one of `objects`.
 [[nodiscard]] Error ReadPublishedSection(ByteSpan bytes, ByteOrder order, ObjectList& objects,
                                          std::vector<PublishedItem>& items);
 Bytes WriteAreaSection(const ChartArea& area, ByteOrder order = kNativeOrder);
 Result<Bytes> WriteObjectSection(const ObjectList& objects, ByteOrder order = kNativeOrder);
-Bytes WritePublishedSection(const std::vector<PublishedItem>& items, ByteOrder order = kNativeOrder);
+Bytes WritePublishedSection(const std::vector<PublishedItem>& items,
+                            ByteOrder order = kNativeOrder);
 // The area's document; the error when one of its objects cannot be written.
 Result<Bytes> WriteChartDocument(const ChartArea& area, ByteOrder order = kNativeOrder);
 

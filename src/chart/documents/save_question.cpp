@@ -34,10 +34,14 @@ SaveAnswer AskSaveChanges(const ChartArea& area, bool cancelAllowed) {
   SaveAnswer answer = SaveAnswer::kCancel;
   for (;;) {
     const HostDialogStep step = HostDialogEventStep(dialog);
-    if (HostItemNameEquals(step.hit, "vOk")) answer = SaveAnswer::kSave;
-    else if (HostItemNameEquals(step.hit, "vDiscard")) answer = SaveAnswer::kDiscard;
-    else if (HostItemNameEquals(step.hit, "vCancel") || step.cancelled) answer = SaveAnswer::kCancel;
-    else if (!step.finished) continue;
+    if (HostItemNameEquals(step.hit, "vOk"))
+      answer = SaveAnswer::kSave;
+    else if (HostItemNameEquals(step.hit, "vDiscard"))
+      answer = SaveAnswer::kDiscard;
+    else if (HostItemNameEquals(step.hit, "vCancel") || step.cancelled)
+      answer = SaveAnswer::kCancel;
+    else if (!step.finished)
+      continue;
     break;
   }
   HostCloseDialog(dialog);

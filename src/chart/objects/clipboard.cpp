@@ -130,7 +130,7 @@ void PasteObjectList(ChartArea& area, bool withUndo, bool select, ObjectList lis
   }
   for (auto& object : list) {
     OffsetObject(*object, dh, dv);
-    object->Set(kObjectSelected, false);
+    SetObjectSelectedFlag(*object, false);
     AddObjectToArea(area, std::move(object));
   }
   if (select) {

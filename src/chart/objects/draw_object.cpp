@@ -221,9 +221,14 @@ void SetObjectMarkFlag(DrawObject& object, bool doomed) { SetDeep(object, kObjec
 void SetListMarkFlag(ObjectList& list, bool doomed) {
   ForEachDeep(list, [&](DrawObject& each) { each.Set(kObjectDoomed, doomed); });
 }
+void SetObjectSelectedFlag(DrawObject& object, bool selected) {
+  object.Set(kObjectSelected, selected);
+  if (auto* chart = std::get_if<ChartRecord>(&object.data); chart && !selected)
+    chart->selectedPart = 0;
+}
 void SetListSelectedFlag(ObjectList& list, bool selected) {
   for (auto& object : list)
-    if (object) object->Set(kObjectSelected, selected);
+    if (object) SetObjectSelectedFlag(*object, selected);
 }
 void SetObjectListFlagRecursive(ObjectList& list, bool picked) {
   ForEachDeep(list, [&](DrawObject& each) { each.Set(kObjectPicked, picked); });
@@ -339,7 +344,7 @@ void SetObjectRect(DrawObject& object, const DocRect& rect) {
   }
   const DocRect old = object.bounds;
   OffsetObject(object, Saturated(int64_t(rect.left) - old.left),
-            Saturated(int64_t(rect.top) - old.top));
+               Saturated(int64_t(rect.top) - old.top));
   const Fixed factorH = ExtentRatio(int64_t(rect.right) - rect.left, int64_t(old.right) - old.left);
   const Fixed factorV = ExtentRatio(int64_t(rect.top) - rect.bottom, int64_t(old.top) - old.bottom);
   ScaleAbout(object, {rect.left, rect.top}, factorH, factorV);

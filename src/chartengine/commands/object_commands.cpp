@@ -261,7 +261,7 @@ int16_t SelectObjectsCommand(ChartArea& area, int32_t&, ChartCommandArguments& a
     const bool wanted = action == SelectionChange::kToggle ? !object->Has(kObjectSelected)
                                                            : action == SelectionChange::kSelect;
     if (wanted == object->Has(kObjectSelected) || (wanted && !CanSelectObject(*object))) continue;
-    object->Set(kObjectSelected, wanted);
+    SetObjectSelectedFlag(*object, wanted);
     changed = true;
   }
   if (changed) RebuildSelection(area);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// The attribute records of objects, of the area's defaults and of chart parts.
+
+namespace zq {
+
+// Colours inside the module are packed 0xRRGGBB00.
+using PackedColour = uint32_t;
+
+// How a line or a fill is drawn. Kind 0 draws nothing; kind 1 the colour, solid when the shade
+// (the first 16 bits of the pattern, high byte first) is not 0 and empty when it is; kind 2 the
+// colour in the record's own pattern.
+struct PenAttributes {
+  uint8_t kind = 1;
+  uint8_t spare = 0;
+  PackedColour colour = 0;
+  std::array<uint8_t, 8> pattern{0x27, 0x10};  // shade 10000
+  int16_t width = 256;                         // 1/1024 pixel; 256 is the hairline
+
+  int16_t Shade() const { return int16_t(pattern[0] << 8 | pattern[1]); }
+  void SetShade(int16_t shade) {
+    pattern[0] = uint8_t(uint16_t(shade) >> 8);
+    pattern[1] = uint8_t(shade);
+  }
+  constexpr bool operator==(const PenAttributes&) const = default;
+};
+struct FillAttributes {
+  uint8_t kind = 1;
+  uint8_t spare = 0;
+  PackedColour colour = 0;
+  std::array<uint8_t, 8> pattern{0x27, 0x10};
+
+  int16_t Shade() const { return int16_t(pattern[0] << 8 | pattern[1]); }
+  constexpr bool operator==(const FillAttributes&) const = default;
+};
+inline constexpr int16_t kDefaultShade = 10000;
+
+// The text attributes of the area's defaults and of chart parts.
+struct TextAttributes {
+  int16_t font = 1;
+  int16_t size = 9;
+  int16_t style = 0;
+  PackedColour colour = 0;
+  constexpr bool operator==(const TextAttributes&) const = default;
+};
+
+// An 8x8 pattern, a byte a row, top row first, high bit leftmost.
+using PatternBytes = std::array<uint8_t, 8>;
+inline constexpr size_t kPalettePatterns = 33;
+
+}  // namespace zq

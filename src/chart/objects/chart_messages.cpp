@@ -1,0 +1,36 @@
+#include "chart/objects/chart_messages.h"
+
+#include <map>
+
+namespace zq {
+namespace {
+
+std::map<int8_t, ChartKindHandler>& Handlers() {
+  static std::map<int8_t, ChartKindHandler> handlers;
+  return handlers;
+}
+
+}  // namespace
+
+bool IsTwoDimensionalKind(int8_t kind) {
+  return (kind >= kChartArea && kind <= kChartXY) || kind == kChartXYFromCategories;
+}
+
+bool IsThreeDimensionalKind(int8_t kind) { return kind >= kChart3DColumn && kind <= kChartSpike; }
+
+void RegisterChartKind(int8_t kind, ChartKindHandler handler) {
+  if (handler)
+    Handlers()[kind] = handler;
+  else
+    Handlers().erase(kind);
+}
+
+int16_t DispatchChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
+                             int32_t& result, ChartRecord& chart) {
+  result = 0;
+  const auto found = Handlers().find(chart.kind);
+  if (found == Handlers().end()) return kErrKindAnswersNot;
+  return found->second(area, message, argument, result, chart);
+}
+
+}  // namespace zq
