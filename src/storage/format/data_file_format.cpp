@@ -207,22 +207,27 @@ Bytes EncodeWords(std::span<const int32_t> words, ByteOrder order) {
   return out.Finish();
 }
 
+// A table of a few thousand entries is read or written for every few thousand records, so the
+// entries are taken word by word, with the bounds checked once for the whole table.
 void DecodeAddressEntries(ByteSpan stored, ByteOrder order, std::span<AddressEntry> entries) {
-  ByteReader in(stored, order);
-  for (AddressEntry& entry :
-       entries.first(std::min(entries.size(), stored.size() / kAddressEntrySize))) {
-    entry.address = in.I32();
-    entry.length = in.I32();
+  const size_t count = std::min(entries.size(), stored.size() / kAddressEntrySize);
+  const uint8_t* at = stored.data();
+  for (AddressEntry& entry : entries.first(count)) {
+    entry.address = LoadInteger<int32_t>(at, order);
+    entry.length = LoadInteger<int32_t>(at + sizeof entry.address, order);
+    at += kAddressEntrySize;
   }
 }
 
 Bytes EncodeAddressEntries(std::span<const AddressEntry> entries, ByteOrder order) {
-  ByteWriter out(order);
+  Bytes stored(entries.size() * kAddressEntrySize);
+  uint8_t* at = stored.data();
   for (const AddressEntry& entry : entries) {
-    out.I32(entry.address);
-    out.I32(entry.length);
+    StoreInteger<int32_t>(at, entry.address, order);
+    StoreInteger<int32_t>(at + sizeof entry.address, entry.length, order);
+    at += kAddressEntrySize;
   }
-  return out.Finish();
+  return stored;
 }
 
 }  // namespace zq
