@@ -156,7 +156,9 @@ TEST(BlockBitmap, FindsTheFirstFitWhateverWasAskedBefore) {
       std::fill_n(model.begin() + first, count, 0);
       continue;
     }
-    const int count = 1 + random() % (step % 10 == 0 ? 200 : 9);
+    // Runs of one length come one after another most of all, and are searched apart.
+    const bool again = step % 10 != 0 && !runs.empty() && random() % 2;
+    const int count = again ? runs.back().second : 1 + random() % (step % 10 == 0 ? 200 : 9);
     const int first = bitmap.FindFreeRun(count, 5);
     ASSERT_EQ(first, std::search_n(model.begin() + 5, model.end(), count, 0) - model.begin());
     bitmap.ClaimRun(first, count);

@@ -36,15 +36,25 @@ int32_t BlockBitmap::NextBlock(int32_t from, int32_t end, bool used) const {
   return used ? end : std::min(from, end);
 }
 
+void BlockBitmap::StoreLastSearchStart() {
+  if (lastCount_ != kNoCount) searchStarts_[lastCount_] = lastSearchStart_;
+  lastCount_ = kNoCount;
+}
+
 int32_t BlockBitmap::FindFreeRun(int32_t count, int32_t lowest) {
-  const auto [known, isNew] = searchStarts_.try_emplace(count, lowest);
-  // Where no shorter run fits, this one does not either.
-  if (isNew && known != searchStarts_.begin()) known->second = std::prev(known)->second;
-  int32_t first = std::max(known->second, lowest);
+  if (count != lastCount_) {
+    StoreLastSearchStart();
+    const auto [known, isNew] = searchStarts_.try_emplace(count, lowest);
+    // Where no shorter run fits, this one does not either.
+    if (isNew && known != searchStarts_.begin()) known->second = std::prev(known)->second;
+    lastCount_ = count;
+    lastSearchStart_ = known->second;
+  }
+  int32_t first = std::max(lastSearchStart_, lowest);
   for (;;) {
     first = NextBlock(first, INT32_MAX, false);
     const int32_t obstacle = NextBlock(first, first + count, true);
-    if (obstacle == first + count) return known->second = first;
+    if (obstacle == first + count) return lastSearchStart_ = first;
     first = obstacle;
   }
 }
@@ -56,6 +66,7 @@ void BlockBitmap::ClaimRun(int32_t first, int32_t count) {
 
 void BlockBitmap::ReleaseRun(int32_t first, int32_t count) {
   Mark(first, std::min(first + count, BlockCount()), false);
+  StoreLastSearchStart();
   for (auto& [length, start] : searchStarts_) start = std::min(start, first - length + 1);
 }
 

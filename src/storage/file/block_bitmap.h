@@ -32,8 +32,15 @@ class BlockBitmap {
 
   std::vector<uint64_t> words_;
   std::vector<bool> changed_;
-  // For each length asked for: no free run of that length starts below this block.
+  // Puts the start of the length asked for last back into the map, before the map is used.
+  void StoreLastSearchStart();
+
+  // For each length asked for: no free run of that length starts below this block. The entry of
+  // the length asked for last is kept outside the map, since most runs ask for the same length.
   std::map<int32_t, int32_t> searchStarts_;
+  static constexpr int32_t kNoCount = -1;
+  int32_t lastCount_ = kNoCount;
+  int32_t lastSearchStart_ = 0;
 };
 
 }  // namespace zq
