@@ -47,6 +47,8 @@ TEST(HostileDatabases, ThoseThatOnceBrokeTheToolNoLongerDo) {
       {"a structure that claims 128 MB, all of it in use",
        "04 00 01000000 0002ff  01 02 0400 02 00000008  02 02 0000 09 00fe0100"
        "02 03 0000 07 ff030000  02 03 0000 09 007e0000  03 1b 0200 00 41000000"},
+      {"a segment that no answer opens",
+       "25 00 00000000 000000  0e fe 2e00 05 feffffff  05 09 0000 00 16000000"},
   };
   Trials trials;
   for (const auto& [what, input] : kCases) {

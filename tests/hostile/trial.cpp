@@ -89,12 +89,16 @@ class Trial : Pinned {
     std::optional<FileSpec> ChooseDataFile(std::string_view) override {
       return FileSpec{"Sample moved.ZQD"};
     }
+    // A user offers the file of that name once; when it does not open either, the segment is
+    // skipped, as asking again would only get the same answer.
     FileAnswer FindSegment(std::string_view name) override {
-      if (skipsSegments) return {.extraButton = true};
+      if (skipsSegments || std::ranges::count(offered, name) > 0) return {.extraButton = true};
+      offered.emplace_back(name);
       return {FileSpec{name, TbxGetVol()}};
     }
 
     bool skipsSegments = false;
+    std::vector<std::string> offered;
   };
 
   bool Chooses(Trials::Choice choice) const { return choices_ & choice; }
