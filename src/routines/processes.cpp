@@ -180,9 +180,11 @@ void Properties(RoutineCallFrame& frame) {
   if (frame.Count() >= 5) AssignBooleanToArgument(frame, 5, IsProcessVisible(number));
 }
 
-// The live processes but the user's own.
+// The live processes but the user's own, and the event-call process (the one that catches every
+// event) while it runs.
 void UserProcessCount(RoutineCallFrame& frame) {
-  SetResultLong(frame, static_cast<int32_t>(LiveProcesses().size()) - 1);
+  const bool eventCallRuns = IsProcessAlive(GetEventCaptureProcess());
+  SetResultLong(frame, static_cast<int32_t>(LiveProcesses().size()) - 1 - (eventCallRuns ? 1 : 0));
 }
 
 void TestAndSet(RoutineCallFrame& frame) {

@@ -167,7 +167,8 @@ PROCESS_TEST(ProcessRoutines, CallAProcessAndFindTheFrontOneAndTheEventFlag) {
                    {"CallAll", "Call on a process(-1)"},
                    {"Owners", "front:=Process at the front\nprogram:=Process at the front(1)"},
                    {"Unflag", "Clear event flag"},
-                   {"HideIt", "Hide a process(worker)"}});
+                   {"HideIt", "Hide a process(worker)"},
+                   {"CountThem", "others:=Count of user processes"}});
   const int worker = CreateProcess(
       [] {
         gCurrentProcess->startPending = false;
@@ -199,6 +200,15 @@ PROCESS_TEST(ProcessRoutines, CallAProcessAndFindTheFrontOneAndTheEventFlag) {
   ASSERT_TRUE(Run("HideIt"));
   EXPECT_EQ(LanguageError(), kErrProcessInDialog);
   EXPECT_TRUE(IsProcessVisible(worker));
+
+  // The process that catches every event (the event-call process) is not counted.
+  ASSERT_TRUE(Run("CountThem"));
+  const double others = Real("others");
+  EXPECT_EQ(others, double(LiveProcesses().size()) - 1);
+  SetEventCaptureProcess(worker);
+  ASSERT_TRUE(Run("CountThem"));
+  EXPECT_EQ(Real("others"), others - 1);
+  SetEventCaptureProcess(kNoProcess);
 
   gPassEventOn = true;
   ASSERT_TRUE(Run("Unflag"));
