@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <map>
 
+#include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/entry_state.h"
 #include "formruntime/entry/record_entry.h"
+#include "formruntime/entry/records/table_forms.h"
 #include "foundation/text/text_compare.h"
 #include "language/dispatch/routine_call.h"
 #include "language/interpreter.h"
@@ -15,6 +17,7 @@
 #include "storage/records/record_buffer.h"
 #include "storage/records/table_descriptor.h"
 #include "storage/structure/field_array.h"
+#include "storage/users/users.h"
 
 // A subtable field's subrecords, as a method walks, makes, deletes, picks and sorts them. The full
 // chain is the field's value; the subselection, which the walk follows, is the process's own view
@@ -267,6 +270,37 @@ void SortRoutine(RoutineCallFrame& frame) {
   RedrawField(*subtable);
 }
 
+// Routines 202 and 203: a subrecord entered through a form of the subtable, found by name.
+template <bool isNew>
+void EnterSubrecordRoutine(RoutineCallFrame& frame) {
+  ClearOK();
+  if (EntryProcess().noWindows) return SetOK(false);
+  const std::optional<SubtableField> subtable = SubtableField::Of(frame);
+  if (!subtable) return SetOK(false);
+  FieldArray& subfields = subtable->Subfields();
+  const int formIndex = FindTableFormByName(&subfields, GetArgText(frame, 2).substr(0, 80));
+  if (formIndex != 0 && !UserInGroup(GetTableForm(&subfields, formIndex)->accessGroup)) {
+    ShowAccessRefused();
+    return SetOK(false);
+  }
+  RecordPtr made = isNew ? NewRecordBuffer(subfields) : nullptr;
+  RecordBuffer* subrecord = isNew ? made.get() : subtable->Current();
+  if (formIndex == 0 || !subrecord || gLanguageError) return SetOK(false);
+  subrecord->isNew = isNew;
+  const bool accepted = RunSubrecordEntry(
+      {.fields = &subfields, .subrecord = subrecord, .formIndex = formIndex, .isNew = isNew});
+  if (isNew && accepted) {
+    RecordBuffer* added = subtable->Add();
+    if (!added) return SetOK(false);
+    *added = std::move(*made);
+    subtable->SetSelection({added});
+    subtable->SetCurrent(added);
+  } else if (isNew) {
+    subtable->SetCurrent(nullptr);
+  }
+  SetOK(accepted);
+}
+
 }  // namespace
 
 void InstallSubrecordRoutines() {
@@ -280,6 +314,8 @@ void InstallSubrecordRoutines() {
   InstallRoutine(73, FormulaRoutine, uint16_t(FormulaUse::kRun));
   InstallRoutine(108, FormulaRoutine, uint16_t(FormulaUse::kPick));
   InstallRoutine(107, SortRoutine);
+  InstallRoutine(202, EnterSubrecordRoutine<true>);
+  InstallRoutine(203, EnterSubrecordRoutine<false>);
 }
 
 }  // namespace zq

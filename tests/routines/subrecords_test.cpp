@@ -85,5 +85,19 @@ PROCESS_TEST(SubrecordRoutines, AFieldThatIsNoSubtableRaisesError6) {
   EXPECT_EQ(LanguageError(), Error(6));
 }
 
+// No form of the subtable can take a subrecord of its own yet: the entry counts as cancelled.
+PROCESS_TEST(SubrecordRoutines, ACancelledEntryOfANewSubrecordLeavesTheSubtableAsItWas) {
+  OpenOrders({{"Enter", R"m(Go to the first record
+Enter a new subrecord([Orders]Lines;"Line@")
+added:=OK
+Go to the first subrecord([Orders]Lines)
+Edit the current subrecord([Orders]Lines;"Line@")
+edited:=OK)m"}});
+  ASSERT_TRUE(Run("Enter"));
+  EXPECT_EQ(Real("added"), 0);
+  EXPECT_EQ(Real("edited"), 0);
+  EXPECT_EQ(StoredItems(), (std::vector<std::string>{"Nails", "Bolts", "Screws"}));
+}
+
 }  // namespace
 }  // namespace zq

@@ -6,6 +6,8 @@
 
 namespace zq {
 
+struct FieldArray;
+struct RecordBuffer;
 struct Window;
 
 struct RecordEntryOptions {
@@ -28,6 +30,16 @@ void ModifyTableRecord(int table, bool writeAllowed, bool hasScrollBars);
 // Shows the table's current record in the first of its forms whose name matches; the form saves
 // nothing. False when the user cancels or the table has no such form.
 bool DisplayRecordInNamedForm(int table, std::string_view formName);
+
+struct SubrecordEntryOptions {
+  FieldArray* fields = nullptr;  // of the subtable
+  RecordBuffer* subrecord = nullptr;
+  int formIndex = 0;  // in the subtable's form list, from 1
+  bool isNew = false;
+};
+// Lets the user enter one subrecord in a form of its subtable, in a window of its own. False when
+// they cancel.
+bool RunSubrecordEntry(const SubrecordEntryOptions& options);
 
 enum class EntryWindowKind { kList = 1, kRecord = 2, kModalRecord = 3 };
 
