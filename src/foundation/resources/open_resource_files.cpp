@@ -60,22 +60,32 @@ bool Convert(FlipDirection direction, FourCC type, MutableByteSpan data) {
 
 enum class Content { kExisting, kOlderLayout, kToBeFormatted };
 
-FileRef Open(std::string_view name, VolumeRef volume, bool sharedWrite, Content content) {
+Result<FileRef> Opened(std::string_view name, VolumeRef volume, bool sharedWrite, Content content) {
   using Layout = ResourceFile::Layout;
   const Result<FileRef> ref = TbxFSOpen(
       name, volume, sharedWrite ? FilePermission::kSharedWrite : FilePermission::kWhateverAllowed);
-  if (SetResResult(ref.GetError())) return kNoResourceFile;
+  if (!ref) return ref.GetError();
   OwnedFile owned(*ref);
-  if (content == Content::kToBeFormatted && SetResResult(ResourceFile::Format(*ref))) {
-    return kNoResourceFile;
+  if (content == Content::kToBeFormatted) {
+    if (Error error = ResourceFile::Format(*ref)) return error;
   }
   auto file =
       ResourceFile::Open(std::move(owned), Convert,
                          content == Content::kOlderLayout ? Layout::kOlder : Layout::kCurrent);
-  if (SetResResult(file.GetError())) return kNoResourceFile;
+  if (!file) return file.GetError();
   OpenResourceFiles& open = TheOpenResourceFiles();
   open.current = open.files.emplace_back(*std::move(file)).get();
   return *ref;
+}
+
+// What each public call also leaves in gResResult.
+Result<FileRef> Reported(Result<FileRef> opened) {
+  gResResult = opened.GetError();
+  return opened;
+}
+
+FileRef Open(std::string_view name, VolumeRef volume, bool sharedWrite, Content content) {
+  return Reported(Opened(name, volume, sharedWrite, content)).ValueOr(kNoResourceFile);
 }
 
 }  // namespace
@@ -104,6 +114,10 @@ FileRef OpenResourceFile(std::string_view name, VolumeRef volume, bool sharedWri
 
 FileRef OpenResourceFileFromSpec(const FileSpec& spec, bool sharedWrite) {
   return OpenResourceFile(spec.name, spec.volume, sharedWrite);
+}
+
+Result<FileRef> OpenResourceFileOrError(const FileSpec& spec, bool sharedWrite) {
+  return Reported(Opened(spec.name, spec.volume, sharedWrite, Content::kExisting));
 }
 
 FileRef OpenResourceFileVariant(std::string_view name, VolumeRef volume, bool sharedWrite) {

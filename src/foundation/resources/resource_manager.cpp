@@ -97,13 +97,19 @@ RawHandle FindLoadedResource(FourCC type, ResourceId id) {
   return found;
 }
 
-RawHandle ReadResourceCopy(FourCC type, ResourceId id) {
+Result<OwnedHandle> ReadResourceCopyOrError(FourCC type, ResourceId id) {
   const Home home = Open().InAnyFile(type, id);
-  if (!home) return nullptr;
+  if (!home) return home.error;
   bool halfConverted = false;
   Result<OwnedHandle> copy = home.file->ReadCopy(*home.resource, &halfConverted);
   gFlipOverrun = halfConverted;
-  return SetResResult(copy.GetError()) ? nullptr : copy->Release();
+  gResResult = copy.GetError();
+  return copy;
+}
+
+RawHandle ReadResourceCopy(FourCC type, ResourceId id) {
+  Result<OwnedHandle> copy = ReadResourceCopyOrError(type, id);
+  return copy ? copy->Release() : nullptr;
 }
 
 void SetResourceLoad(bool load) { Open().loading = load; }

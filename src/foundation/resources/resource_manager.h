@@ -5,6 +5,7 @@
 
 #include "platform/files/files.h"
 #include "platform/memory/handle.h"
+#include "platform/memory/memory.h"
 #include "platform/resources/resource_errors.h"
 #include "platform/resources/resource_id.h"
 #include "platform/system/four_cc.h"
@@ -39,6 +40,8 @@ FileRef CreateResourceFile(std::string_view name, VolumeRef volume, FourCC creat
 // Without `sharedWrite` the file is opened for whatever it allows.
 FileRef OpenResourceFile(std::string_view name, VolumeRef volume, bool sharedWrite = false);
 FileRef OpenResourceFileFromSpec(const FileSpec& spec, bool sharedWrite = false);
+// The same, with the outcome returned too.
+Result<FileRef> OpenResourceFileOrError(const FileSpec& spec, bool sharedWrite = false);
 // Reads the earlier layout that OpenResourceFile refuses; the next update writes the current one.
 FileRef OpenResourceFileVariant(std::string_view name, VolumeRef volume, bool sharedWrite = false);
 // Updates first. The file is closed even when that fails, and the first error is the result.
@@ -80,6 +83,7 @@ RawHandle GetIndexedResource(FourCC type, int index);
 RawHandle FindLoadedResource(FourCC type, ResourceId id);
 // A fresh copy from the file, which is the caller's.
 RawHandle ReadResourceCopy(FourCC type, ResourceId id);
+Result<OwnedHandle> ReadResourceCopyOrError(FourCC type, ResourceId id);
 // While off, resources that are not in memory come as handles of size 0.
 void SetResourceLoad(bool load);
 

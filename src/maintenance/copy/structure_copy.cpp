@@ -22,11 +22,11 @@ std::string Describe(FourCC type, ResourceId id) { return FourCCToText(type) + s
 Error CopyStructureResource(const ResourceListing& resource, FileRef destination) {
   UseResourceFile(gStructureResFile);
   gFlipOverrun = false;
-  const OwnedHandle data(ReadResourceCopy(resource.type, resource.id));
-  if (!data) return gResResult;
+  const Result<OwnedHandle> data = ReadResourceCopyOrError(resource.type, resource.id);
+  if (!data) return data.GetError();
   if (gFlipOverrun) return kErrBadResourceFile;
   UseResourceFile(destination);
-  return AddResourceAndWrite(data.Get(), resource.type, resource.id);
+  return AddResourceAndWrite(data->Get(), resource.type, resource.id);
 }
 
 Error CopySiblingResource(RawHandle resource, const ResourceInfo& info, ResFileRef destination) {

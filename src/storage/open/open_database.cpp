@@ -85,9 +85,9 @@ std::optional<StringItem> WhatItIsNot(const FileSpec& file, Error error) {
 
 Result<StructureFiles> OpenStructureFiles(const FileSpec& given) {
   const FileSpec where = Resolve(given);
-  const FileRef structure = OpenResourceFileFromSpec(where);
-  if (structure == kNoResourceFile) {
-    const Error error = gResResult;
+  const Result<FileRef> opened = OpenResourceFileOrError(where);
+  if (!opened) {
+    const Error error = opened.GetError();
     if (error == kErrResFileOlderLayout) {
       ShowAlert(GetIndexedString(kOlderStructureText));
       return kErrResFileOlderLayout;
@@ -98,6 +98,7 @@ Result<StructureFiles> OpenStructureFiles(const FileSpec& given) {
     }
     return ReportOpenError(error, where.name);
   }
+  const FileRef structure = *opened;
   const Result<FileInfo> info = TbxGetFInfo(where.name, where.volume);
   if (where.name == "--" || (info && info->type == "APPL"_cc)) {
     return StructureFiles{where, structure, kSystemResFile};

@@ -299,6 +299,7 @@ TEST_F(ResourceManager, AFailureReturnsWhatItLeavesInTheResultWord) {
       {"name", [] { return SetResourceName(kPlain, 9, "nine"); }, kErrResNotFound},
       {"get", [] { return GetResourceOrError(kPlain, 9).GetError(); }, kErrResNotFound},
       {"get one", [] { return Get1ResourceOrError(kPlain, 9).GetError(); }, kErrResNotFound},
+      {"copy", [] { return ReadResourceCopyOrError(kPlain, 9).GetError(); }, kErrResNotFound},
   };
   for (const auto& test : kCases) {
     gResResult = kNoErr;
