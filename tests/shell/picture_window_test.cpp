@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "platform/graphics/gworld.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/port_guards.h"
@@ -51,16 +53,23 @@ Bytes SamplePicture() {
   return picture;
 }
 
-// The point of the title bar where the window's zoom box is.
-std::optional<Point> ZoomBox(const Window* window) {
+// A point of the title bar where the window has one of the parts.
+std::optional<Point> TitleBarPoint(const Window* window, std::initializer_list<WindowPart> parts) {
   const Rect content = window->ContentRect();
   for (int v = content.top - 1; v > content.top - 30; --v) {
     for (int h = content.right; h > content.left; --h) {
-      const WindowPart part = TbxFindWindow({h, v}).part;
-      if (part == WindowPart::kZoomIn || part == WindowPart::kZoomOut) return Point{h, v};
+      if (std::ranges::find(parts, TbxFindWindow({h, v}).part) != parts.end()) return Point{h, v};
     }
   }
   return std::nullopt;
+}
+
+std::optional<Point> ZoomBox(const Window* window) {
+  return TitleBarPoint(window, {WindowPart::kZoomIn, WindowPart::kZoomOut});
+}
+
+std::optional<Point> CloseBox(const Window* window) {
+  return TitleBarPoint(window, {WindowPart::kGoAway});
 }
 
 class PictureWindowTest : public testing::Test {
@@ -101,7 +110,9 @@ TEST_F(PictureWindowTest, FitsThePictureThenShowsItAtItsOwnSizeToScrollAndDrag) 
   });
   user.Do([&] { scrolledByArrow = shown.Scroll(); });
   user.ClickAt([&] { return ZoomBox(shown.GetWindow()); });
+  user.ClickAt([&] { return CloseBox(shown.GetWindow()); });
   Serve();
+  EXPECT_FALSE(shown.GetWindow()->visible);
   EXPECT_EQ(scrolledByArrow, (Point{30, 36}));
   EXPECT_FALSE(shown.IsZoomed());
   EXPECT_EQ(shown.Scroll(), (Point{}));

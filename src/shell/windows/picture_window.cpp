@@ -171,6 +171,11 @@ void PictureWindow::Click(const EventRecord& event) {
   const ScopedPort port(window_);
   const WindowHit hit = TbxFindWindow(event.where);
   if (hit.window != window_) return;
+  // Its owner disposes of it; until then the close box hides it.
+  if (hit.part == WindowPart::kGoAway) {
+    if (TbxTrackGoAway(window_, event.where)) TbxHideWindow(window_);
+    return;
+  }
   if (hit.part == WindowPart::kZoomIn || hit.part == WindowPart::kZoomOut) {
     if (TbxTrackBox(window_, event.where, hit.part)) Zoom(int(hit.part));
     return;
