@@ -136,5 +136,17 @@ TEST_F(PictureWindowTest, ItsButtonPrintsThePictureOnOnePage) {
   EXPECT_EQ(paper.At(8, 170), kBlackPixel);  // the square, at the picture's corner
 }
 
+// Pictures come from databases and documents: one too short to have a frame draws nothing, and
+// its window works all the same.
+TEST_F(PictureWindowTest, ADamagedPictureShowsNothing) {
+  PictureWindow damaged(Bytes{0x00, 0x0A, 0xFF}, "Damaged", Rect::FromSize({120, 90}, 300, 250));
+  EXPECT_TRUE(damaged.ShownPictureRect().IsEmpty());
+  damaged.DrawInfoWindow();
+  const Rect area = damaged.PictureArea();
+  EXPECT_EQ(
+      CountPixels(damaged.GetWindow()->portBits, damaged.GetWindow()->ToGlobal(area), kBlackPixel),
+      0);
+}
+
 }  // namespace
 }  // namespace zq
