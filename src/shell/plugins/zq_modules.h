@@ -1,0 +1,119 @@
+/* The blocks that pass between this program and the shared libraries that it loads: network
+   components, the backup module and plug-in packages. A plain C header, so that such a library
+   can be written in C. The fields keep the order of the program's interfaces; a slot that holds a
+   pointer or a handle is pointer-wide, so the offsets after the first such slot depend on the
+   machine (docs/file-formats.md). Texts are length-prefixed: a length byte, then the characters. */
+
+#ifndef ZQ_MODULES_H
+#define ZQ_MODULES_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Network components: "<name>.so" in the folder "NetWork" of the settings folder. ---- */
+
+#define ZQ_NETWORK_ENTRY "net_c32"
+#define ZQ_NAMES_ITSELF 0x4E455743u /* 'NEWC' */
+#define ZQ_NETWORK_NAME_COPY 256
+
+typedef struct ZqNetworkCallBlock {
+  uint32_t selector;           /* 0 open, 1 poll, 2 close, then the component's own */
+  int32_t result;              /* 0 done; above 0 still working; below 0 an error */
+  uint32_t reference;          /* the component's own value, which the open call returns */
+  int32_t longA;               /* the arguments and answers of the selectors */
+  int32_t longB;
+  int32_t longC;
+  const unsigned char* name;   /* a name handed in (selector 7) */
+  const unsigned char* text;   /* a name handed in (3, 4, 21, 22); the open call's own name out */
+  int32_t longD;
+  intptr_t instance;           /* the program's, in the open call; a long for 10, 11 and 17 */
+  int32_t longE;
+  uint32_t flag;               /* 1 for selectors 11, 17 and 18 */
+  uint32_t code;               /* four characters: 'altp', 'time', 'cryp', 'PICT'; the signature out */
+  int32_t kind;                /* the open call's kind out, low 16 bits; a long for 12 and 13 */
+  unsigned char nameCopy[ZQ_NETWORK_NAME_COPY]; /* where the program keeps a name it hands in */
+} ZqNetworkCallBlock;
+
+typedef void (*ZqNetworkEntry)(ZqNetworkCallBlock* block);
+
+/* ---- The backup module: handed the open database's files. ---- */
+
+typedef struct ZqBackupModuleBlock {
+  unsigned char dataFileName[82];      /* 81 and a pad byte */
+  int16_t dataFileVolume;
+  unsigned char structureName[82];
+  int16_t structureVolume;
+  int16_t dataSegmentFile;             /* file reference of the current data segment */
+  int16_t databaseResourceFile;
+  int16_t structureResourceFile;
+  uint8_t fromPlainBackup;             /* 1 from the plain backup, 0 after a journal rollover */
+  uint8_t pad1;
+  int16_t journalFile;                 /* after a rollover: the old journal, now named ".2" */
+  unsigned char journalName[42];
+  int16_t journalVolume;
+  void* journalPair;                   /* the journal file variable, then the 36-byte header */
+  void* reserved[3];
+  void (*callback)(void*, void*);      /* does nothing */
+  uint8_t three;                       /* 3 */
+  uint8_t zero;                        /* 0 */
+} ZqBackupModuleBlock;
+
+#define ZQ_BACKUP_ENTRY "zq_backup"
+typedef void (*ZqBackupEntry)(ZqBackupModuleBlock* block);
+
+/* ---- Plug-in packages: "<name>.so" in the program's package folder. ---- */
+
+#define ZQ_PACKAGE_ENTRY "zq_package"
+#define ZQ_TABLE_ENTRY_SIZE 76
+#define ZQ_MOST_PACKAGE_ROUTINES 256
+
+/* The package's entry in the package table. */
+typedef struct ZqPackageEntry {
+  unsigned char name[32];
+  uint16_t packageId;
+  uint16_t secondId;
+  uint16_t routineCount;
+  uint16_t reserved0;
+  uint8_t workArea[32]; /* the package's own, handed to it with every call */
+  uint8_t reserved[4];
+} ZqPackageEntry;
+
+/* One routine of a package, numbered from 1 within it. */
+typedef struct ZqRoutineEntry {
+  unsigned char name[32];
+  uint16_t number;
+  uint8_t resultType;
+  uint8_t parameterCount;
+  uint8_t parameterTypes[32];
+  uint8_t reserved[8];
+} ZqRoutineEntry;
+
+/* Selector 0 asks the package to describe itself: its entry, and up to `capacity` routines. */
+#define ZQ_DESCRIBE 0
+typedef struct ZqDescribeBlock {
+  ZqPackageEntry package;
+  uint16_t capacity;
+  uint16_t count;
+  ZqRoutineEntry* routines;
+} ZqDescribeBlock;
+
+/* The four arguments of every call: a selector (a routine's number), its argument block, the
+   package's work area, and where the result goes. */
+typedef int32_t (*ZqPackageEntryPoint)(int32_t selector, void* arguments, void* workArea,
+                                       int32_t* result);
+
+#ifdef __cplusplus
+}
+#endif
+
+#if defined(__cplusplus) && UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu
+static_assert(sizeof(ZqPackageEntry) == ZQ_TABLE_ENTRY_SIZE);
+static_assert(sizeof(ZqRoutineEntry) == ZQ_TABLE_ENTRY_SIZE);
+static_assert(__builtin_offsetof(ZqNetworkCallBlock, name) == 24);
+static_assert(__builtin_offsetof(ZqBackupModuleBlock, journalPair) == 224);
+#endif
+
+#endif

@@ -1,0 +1,64 @@
+#include "shell/plugins/network_components.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files/paths.h"
+#include "shell/process/scheduler.h"
+#include "support/engine/process_fixture.h"
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+
+class NetworkComponentsTest : public ProcessTest {
+ protected:
+  NetworkComponentsTest() {
+    const fs::path folder = SettingsFolder() / kNetworkFolder;
+    fs::create_directories(folder / "Folder.so");
+    fs::copy_file(ZQ_TEST_COMPONENT, folder / "Server.so");
+    fs::copy_file(ZQ_TEST_COMPONENT_REFUSING, folder / "Refusing.so");
+    fs::copy_file(ZQ_TEST_COMPONENT, folder / "Server.txt");
+  }
+  ~NetworkComponentsTest() override {
+    UnloadNetworkComponents();
+    fs::remove_all(SettingsFolder() / kNetworkFolder);
+  }
+};
+
+PROCESS_TEST(NetworkComponentsTest, OnlyAComponentThatOpensIsKeptUnderItsOwnName) {
+  ASSERT_TRUE(LoadNetworkComponents());
+  ASSERT_EQ(CountNetworkComponents(), 1) << "not the refusing one, the folder or the text";
+  EXPECT_EQ(NetworkComponentName(1), "Test Server");
+  EXPECT_EQ(FindNetworkComponentByKind(2), 1);
+  EXPECT_EQ(ChooseNetworkComponentKind(5), 2);
+  EXPECT_EQ(NetworkSelectorCall(1, 30), 77) << "its reference goes with every call";
+  EXPECT_EQ(NetworkSelectorCall(2, 30), 0) << "past the count nothing is called";
+  EXPECT_EQ(NetworkModeCall(0, 12, 0x616C7470, 0), 77) << "'altp' finds the server itself";
+
+  // A selector that is still working has the process sleep until its result is 0.
+  bool polling = true;
+  int polls = 0;
+  const int poller = CreateProcess(
+      [&] {
+        gCurrentProcess->startPending = false;
+        while (polling) {
+          PollNetworkComponents();
+          ++polls;
+          YieldProcess();
+        }
+      },
+      {.name = "Poller"});
+  ASSERT_NE(poller, kNoProcess);
+  EXPECT_EQ(NetworkWaitingCall(1, 8, 21), 0);
+  EXPECT_GE(polls, 3);
+  polling = false;
+  SleepTicks(2);
+
+  UnloadNetworkComponents();
+  EXPECT_EQ(CountNetworkComponents(), 0);
+  EXPECT_EQ(NetworkSelectorCall(1, 30), 0) << "an unloaded component is not called";
+}
+
+}  // namespace
+}  // namespace zq
