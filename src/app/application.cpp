@@ -22,6 +22,7 @@
 #include "shell/process/events.h"
 #include "shell/process/run_state.h"
 #include "shell/process/scheduler.h"
+#include "shell/process/system_process.h"
 #include "shell/windows/help_tips.h"
 #include "shell/windows/tool_bar.h"
 #include "storage/cache/flush.h"
@@ -75,7 +76,7 @@ Error RunCycles(const Launch& launch) {
     ServeToolBar(event);
   });
   const ScopedValue handler(gHighLevelEventHandler, [](const EventRecord& event) {
-    if (event.IsQuitRequest()) HandleQuitAppleEvent();
+    event.IsQuitRequest() ? HandleQuitAppleEvent() : HandleHighLevelEvent(event);
   });
   const ScopedValue closeBox(gFrameHooks.closeRequested, AskToCloseFrame);
   gFinalQuit = false;
