@@ -10,6 +10,7 @@ inline constexpr int32_t kJournalHeaderSize = 36;
 
 inline FileRef gJournalFile = FileRef::kNone;
 inline VolumeRef gJournalVolume = VolumeRef::kDefault;
+inline Str255 gJournalName;  // in its volume, while it is open
 
 enum class JournalOperation : uint8_t {
   kAddRecord = 1,
@@ -18,6 +19,7 @@ enum class JournalOperation : uint8_t {
   kStartTransaction = 4,
   kValidateTransaction = 5,
   kCancelTransaction = 6,
+  kWriteStructure = 7,  // the first entry of a journal, without data
   kFlushStarts = 9,
   kFlushEnds = 10,
 };

@@ -93,7 +93,7 @@ TableListHeader TableListHeader::Decode(ByteReader& in) {
   header.collationIdentity = in.U16();
   header.stamp = uint64_t{in.U32()} << 32;
   header.stamp |= in.U32();
-  in.Skip(4);
+  header.journalGeneration = in.U32();
   header.newIdentityWanted = in.Flag();
   header.neverChanged = in.Flag();
   in.Skip(14);
@@ -108,7 +108,7 @@ void TableListHeader::Encode(ByteWriter& out) const {
   out.U16(collationIdentity);
   out.U32(static_cast<uint32_t>(stamp >> 32));
   out.U32(static_cast<uint32_t>(stamp));
-  out.Zeros(4);
+  out.U32(journalGeneration);
   out.Flag(newIdentityWanted);
   out.Flag(neverChanged);
   out.Zeros(14);

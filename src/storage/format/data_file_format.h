@@ -104,6 +104,7 @@ struct TableListHeader {
   int32_t fileIdentity = 0;
   uint16_t collationIdentity = 0;
   uint64_t stamp = 0;
+  uint32_t journalGeneration = 0;  // counts the journals that a backup has begun afresh
   bool newIdentityWanted = false;
   bool neverChanged = true;
 

@@ -1,0 +1,233 @@
+#include "storage/access/backup_launcher.h"
+
+#include <cstring>
+
+#include "foundation/resources/indexed_strings.h"
+#include "foundation/resources/resource_manager.h"
+#include "platform/memory/byte_reader.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/system/scoped.h"
+#include "platform/graphics/shapes.h"
+#include "platform/graphics/text_drawing.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/windows.h"
+#include "shell/process/events.h"
+#include "shell/process/process.h"
+#include "shell/process/scheduler.h"
+#include "shell/reporting/alerts.h"
+#include "storage/access/data_access.h"
+#include "storage/access/index_requests.h"
+#include "storage/access/journal.h"
+#include "storage/access/transactions.h"
+#include "storage/cache/flush.h"
+#include "storage/open/open_database.h"
+#include "storage/structure/structure_files.h"
+
+namespace zq {
+namespace {
+
+constexpr StringItem kBackupProcessName{200, 3};
+constexpr StringItem kWaitingText{200, 4};
+constexpr StringItem kNoJournal{200, 5};
+constexpr int16_t kRolloverFailures = 211;
+constexpr int16_t kBackupStackId = 6;
+constexpr FourCC kJournalType = "ZLOG"_cc;
+constexpr FourCC kBackupTimeLimit = "BkTm"_cc;
+constexpr std::string_view kOldJournalSuffix = ".2";
+constexpr int kFirstUserProcess = 4;
+constexpr int kWaitWindowWidth = 300, kWaitWindowHeight = 70, kAboveBottom = 110;
+constexpr Ticks kWaitStep = 30;
+
+// The ways a rollover fails, each shown with its text of 'STR#' 211.
+enum class RolloverFailure { kRename = 1, kCreate = 2, kOpen = 3 };
+
+void CopyPString(unsigned char* to, size_t size, std::string_view text) {
+  const size_t length = std::min(text.size(), size - 1);
+  to[0] = static_cast<unsigned char>(length);
+  std::memcpy(to + 1, text.data(), length);
+}
+
+void DoNothing(void*, void*) {}
+
+// The limit in ticks of resource 'BkTm' 0, when it is exactly one long.
+std::optional<Ticks> BackupTimeLimit() {
+  const RawHandle limit = GetResource(kBackupTimeLimit, 0);
+  if (!limit || limit.Size() != 4) return std::nullopt;
+  ByteReader in(limit.Span(), ByteOrder::kBig);
+  return static_cast<Ticks>(in.U32());
+}
+
+// A small window near the bottom of the frame says why the backup waits.
+bool WaitForBackupTime() {
+  gCurrentProcess->thermometerAllowed = true;
+  if (DatabaseActivityPending()) {
+    const std::optional<Ticks> limit = BackupTimeLimit();
+    const Ticks start = TbxTickCount();
+    const Rect client = GetFrameClientRect();
+    const Rect bounds = Rect::FromSize(
+        {client.left + (client.Width() - kWaitWindowWidth) / 2, client.bottom - kAboveBottom},
+        kWaitWindowWidth, kWaitWindowHeight);
+    Window* window = TbxNewWindow({.bounds = bounds, .definition = kShadowBoxWindow});
+    const Str255 text = GetIndexedString(kWaitingText);
+    while ((!limit || TbxTickCount() - start <= *limit) && DatabaseActivityPending() &&
+           !gCurrentProcess->abortRequested) {
+      EventRecord event;
+      if (GetNextEventForProcess(kEveryEvent, event, kWaitStep) && event.what == kUpdateEvent &&
+          event.window == window) {
+        TbxBeginUpdate(window);
+        TbxMoveTo(10, 24);
+        TbxDrawText(text.View());
+        TbxEndUpdate(window);
+      }
+    }
+    TbxCloseWindow(window);
+  }
+  if (gBackupInProgress) IgnoreError(RequestFlush());
+  return !DatabaseActivityPending();
+}
+
+// The journal's header: no entries, the data file's stamp twice and the journal's generation.
+Bytes NewJournalHeader(uint64_t stamp, uint32_t generation) {
+  ByteWriter out(ByteOrder::kBig);
+  out.U32(0);
+  out.U32(0);
+  for (int copy = 0; copy < 2; ++copy) out.Write<uint64_t>(stamp);
+  out.U32(generation);
+  out.PadTo(kJournalHeaderSize);
+  return out.Finish();
+}
+
+class Rollover {
+ public:
+  Result<JournalRollover> Run() {
+    name_ = gJournalName.ToString();
+    aside_ = name_ + std::string(kOldJournalSuffix);
+    generation_ = gDataFile ? gDataFile->tableList.journalGeneration : 0;
+    IgnoreError(TbxFSClose(gJournalFile));
+    gJournalFile = FileRef::kNone;
+    // A journal that cannot be renamed stays what it is.
+    if (TbxRenameFile(name_, gJournalVolume, aside_)) return Fail(RolloverFailure::kRename);
+    Result<FileRef> old = TbxFSOpen(aside_, gJournalVolume, FilePermission::kRead);
+    if (!old) return Fail(RolloverFailure::kRename);
+    old_ = *old;
+    if (TbxCreate(name_, gJournalVolume)) return Fail(RolloverFailure::kCreate);
+    created_ = true;
+    Result<FileRef> fresh = TbxFSOpen(name_, gJournalVolume, FilePermission::kReadWrite);
+    if (!fresh) return Fail(RolloverFailure::kOpen);
+    gJournalFile = *fresh;
+    if (gDataFile) ++gDataFile->tableList.journalGeneration;
+    const uint64_t stamp = gDataFile ? gDataFile->tableList.stamp : 0;
+    Error error = TbxWriteAt(gJournalFile, 0, NewJournalHeader(stamp, generation_ + 1));
+    if (!error) error = WriteJournalEntry(JournalOperation::kWriteStructure);
+    if (!error) error = TbxFlushFile(gJournalFile);
+    if (error) return Fail(RolloverFailure::kOpen);
+    return JournalRollover{old_};
+  }
+
+ private:
+  // Puts the old journal back under its name, open, and the table list as it was.
+  Error Fail(RolloverFailure failure) {
+    ShowAlert(GetIndexedString(kRolloverFailures, int(failure) + 1).View());
+    if (gJournalFile != FileRef::kNone) IgnoreError(TbxFSClose(gJournalFile));
+    gJournalFile = FileRef::kNone;
+    if (old_ != FileRef::kNone) IgnoreError(TbxFSClose(old_));
+    if (failure != RolloverFailure::kRename) {
+      if (created_) IgnoreError(TbxFSDelete(name_, gJournalVolume));
+      IgnoreError(TbxRenameFile(aside_, gJournalVolume, name_));
+    }
+    if (Result<FileRef> reopened = TbxFSOpen(name_, gJournalVolume, FilePermission::kReadWrite)) {
+      gJournalFile = *reopened;
+    }
+    if (gDataFile) {
+      gDataFile->tableList.journalGeneration = generation_;
+      IgnoreError(WriteTableList());
+    }
+    return kErrIo;
+  }
+
+  std::string name_, aside_;
+  uint32_t generation_ = 0;
+  FileRef old_ = FileRef::kNone;
+  bool created_ = false;
+};
+
+void EndBackupProcess() {
+  gBackupProcessNumber = 0;
+  gBackupInProgress = false;
+}
+
+void BackupLaunchProcess() {
+  gCurrentProcess->startPending = false;
+  YieldProcess();
+  const ScopeExit end(EndBackupProcess);
+  const ScopedValue indexing(gIndexingPaused, true);
+  const ScopedValue transactions(gTransactionsHeld, true);
+  gBackupInProgress = true;
+  if (!WaitForBackupTime()) return;
+  ZqBackupModuleBlock block = MakeBackupModuleBlock(true, FileRef::kNone);
+  CallBackupModule(block);
+}
+
+void JournalBackupProcess() {
+  gCurrentProcess->startPending = false;
+  const ScopeExit end(EndBackupProcess);
+  for (int pass = 0; pass < 5; ++pass) YieldProcess();
+  if (gJournalFile == FileRef::kNone) return ShowAlert(GetIndexedString(kNoJournal).View());
+  if (!WaitForBackupTime()) return;
+  Result<JournalRollover> rollover = RollJournalOver();
+  if (!rollover) return;
+  ZqBackupModuleBlock block = MakeBackupModuleBlock(false, rollover->oldJournal);
+  CallBackupModule(block);
+  IgnoreError(TbxFSClose(rollover->oldJournal));
+}
+
+}  // namespace
+
+int StartBackup(int kind) {
+  if (kind != int(BackupKind::kPlain) && kind != int(BackupKind::kJournal)) return 0;
+  if (gBackupDisabled) return -2;
+  if (gBackupProcessNumber != 0) return -1;
+  const Str255 name = GetIndexedString(kBackupProcessName);
+  gBackupProcessNumber = CreateProcess(
+      kind == int(BackupKind::kPlain) ? BackupLaunchProcess : JournalBackupProcess,
+      {.name = name.View(), .stackSize = GetStackSizeResource(kBackupStackId), .sliceUnits = 1});
+  return 0;
+}
+
+bool DatabaseActivityPending() {
+  if (gIndexingProcessNumber != kNoProcess) return true;
+  for (const ProcessRecord* process : LiveProcesses()) {
+    if (process->processNumber >= kFirstUserProcess && process->inTransaction) return true;
+  }
+  return false;
+}
+
+Result<JournalRollover> RollJournalOver() {
+  if (gJournalFile == FileRef::kNone) return kErrFileNotOpen;
+  return Rollover().Run();
+}
+
+void CallBackupModule(ZqBackupModuleBlock& block) {
+  if (!gBackupModuleEntry) return;
+  gBackupModuleEntry(&block);
+}
+
+ZqBackupModuleBlock MakeBackupModuleBlock(bool fromPlainBackup, FileRef journal) {
+  ZqBackupModuleBlock block;
+  std::memset(&block, 0, sizeof block);
+  CopyPString(block.dataFileName, 82, gDataFileName.View());
+  block.dataFileVolume = int16_t(gDataFileVolume);
+  CopyPString(block.structureName, 82, gStructureName.View());
+  block.structureVolume = int16_t(gStructureVolume);
+  block.databaseResourceFile = gDatabaseResFile;
+  block.structureResourceFile = int16_t(gStructureResFile);
+  block.fromPlainBackup = fromPlainBackup ? 1 : 0;
+  block.journalFile = int16_t(journal);
+  CopyPString(block.journalName, sizeof block.journalName, gJournalName.View());
+  block.journalVolume = int16_t(gJournalVolume);
+  block.callback = DoNothing;
+  block.three = 3;
+  return block;
+}
+
+}  // namespace zq

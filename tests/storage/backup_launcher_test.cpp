@@ -1,0 +1,100 @@
+#include "storage/access/backup_launcher.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/memory/byte_reader.h"
+#include "storage/access/journal.h"
+#include "support/engine/database_fixture.h"
+#include "support/scoped_fault.h"
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BackupLauncherTest : public DatabaseTest {
+ protected:
+  void OpenJournal() {
+    OpenSample(3);
+    old_ = Bytes(kJournalHeaderSize, 0);
+    old_[3] = 5;  // five entries
+    old_.insert(old_.end(), 24, 0xEE);
+    test::WriteWholeFile(folder / "Shop.jnl", old_);
+    gJournalName = "Shop.jnl";
+    gJournalVolume = TbxGetVol();
+    gJournalFile = *TbxFSOpen("Shop.jnl", gJournalVolume, FilePermission::kReadWrite);
+    gDataFile->tableList.journalGeneration = 6;
+  }
+  void LeaveProcess() {
+    IgnoreError(TbxFSClose(gJournalFile));
+    gJournalFile = FileRef::kNone;
+    DatabaseTest::LeaveProcess();
+  }
+  // The old journal is there under its name, open, and nothing else.
+  void ExpectOldJournalKept(std::string_view what) {
+    EXPECT_EQ(test::ReadWholeFile(folder / "Shop.jnl"), old_) << what;
+    EXPECT_FALSE(fs::exists(folder / "Shop.jnl.2")) << what;
+    EXPECT_NE(gJournalFile, FileRef::kNone) << what;
+    EXPECT_EQ(gDataFile->tableList.journalGeneration, 6) << what;
+  }
+  Bytes old_;
+};
+
+PROCESS_TEST(BackupLauncherTest, ARolloverKeepsTheOldJournalAsDotTwoAndBeginsANewOne) {
+  OpenJournal();
+  const uint64_t stamp = gDataFile->tableList.stamp;
+  Result<JournalRollover> rollover = RollJournalOver();
+  ASSERT_TRUE(rollover);
+  IgnoreError(TbxFSClose(rollover->oldJournal));
+  EXPECT_EQ(test::ReadWholeFile(folder / "Shop.jnl.2"), old_);
+  const Bytes fresh = test::ReadWholeFile(folder / "Shop.jnl");
+  ASSERT_GE(fresh.size(), kJournalHeaderSize);
+  ByteReader header(fresh, ByteOrder::kBig);
+  header.Skip(8);
+  const uint64_t first = header.Read<uint64_t>(), second = header.Read<uint64_t>();
+  EXPECT_EQ(first, second);
+  EXPECT_GE(first, stamp);
+  EXPECT_EQ(header.U32(), 7) << "the generation, one past the old";
+  EXPECT_EQ(gDataFile->tableList.journalGeneration, 7);
+}
+
+PROCESS_TEST(BackupLauncherTest, EachFailureOfTheRolloverKeepsTheOldJournal) {
+  const std::pair<SystemCall, const char*> failures[] = {{SystemCall::kRename, "rename"},
+                                                         {SystemCall::kCreate, "create"},
+                                                         {SystemCall::kWrite, "write"}};
+  OpenJournal();
+  for (const auto& [call, what] : failures) {
+    {
+      const test::ScopedFault fault({.calls = {call}, .pathHolds = "Shop.jnl"});
+      EXPECT_FALSE(RollJournalOver()) << what;
+    }
+    ExpectOldJournalKept(what);
+  }
+  EXPECT_EQ(user.alerts.size(), 3) << "each failure is shown";
+}
+
+ZqBackupModuleBlock gHandedOver;
+void RecordBackup(ZqBackupModuleBlock* block) { gHandedOver = *block; }
+
+PROCESS_TEST(BackupLauncherTest, TheModuleGetsTheFilesAndWithoutOneNothingIsCalled) {
+  OpenJournal();
+  ZqBackupModuleBlock block = MakeBackupModuleBlock(true, FileRef::kNone);
+  CallBackupModule(block);  // no module: nothing happens
+  const ScopedValue module(gBackupModuleEntry, &RecordBackup);
+  EXPECT_EQ(StartBackup(3), 0);
+  EXPECT_EQ(gBackupProcessNumber, 0);
+  EXPECT_EQ(StartBackup(2), 0);
+  EXPECT_EQ(StartBackup(1), -1) << "one at a time";
+  SleepTicks(30);
+  EXPECT_EQ(gBackupProcessNumber, 0);
+  EXPECT_EQ(gHandedOver.fromPlainBackup, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(gHandedOver.dataFileName + 1),
+                        gHandedOver.dataFileName[0]),
+            "Sample.ZQD");
+  EXPECT_TRUE(fs::exists(folder / "Shop.jnl.2"));
+  const ScopedValue disabled(gBackupDisabled, true);
+  EXPECT_EQ(StartBackup(1), -2);
+}
+
+}  // namespace
+}  // namespace zq
