@@ -19,6 +19,7 @@
 #include "shell/desktop/document_types.h"
 #include "shell/dialogs/thermometer_window.h"
 #include "shell/dialogs/window_presenter.h"
+#include "shell/plugins/plugin_packages.h"
 #include "shell/process/events.h"
 #include "shell/process/run_state.h"
 #include "shell/process/scheduler.h"
@@ -94,6 +95,8 @@ int ApplicationMain(const Launch& launch) {
   const ScopeExit cleanUp(QuitCleanup);
   InstallEngineSeams();
   if (!OpenPreferencesAndResources()) return EXIT_FAILURE;
+  LoadPluginPackages();
+  const ScopeExit unloadPackages(UnloadPluginPackages);
   OpenStartWindow();
   InitGlobalsFromResources();
   if (!ApplyMemoryPreferences()) return EXIT_FAILURE;

@@ -3,12 +3,14 @@
 #include "chartengine/commands/command_table.h"
 #include "formruntime/dialogs/font_size_dialog.h"
 #include "formruntime/views/popup_helper.h"
+#include "language/tokens/method_table.h"
 #include "language/values/variables.h"
 #include "routines/install.h"
 #include "selection/editors/order_by_editor.h"
 #include "selection/record_upkeep.h"
 #include "selection/sort/sort.h"
 #include "shell/desktop/print_dialog.h"
+#include "shell/plugins/plugin_packages.h"
 #include "storage/dialogs/dialog_questions.h"
 #include "storage/open/storage_questions.h"
 
@@ -23,6 +25,14 @@ void InstallEngineSeams() {
   TbxSetPrintDialogCustomizer(CustomizePrintDialog);
   InstallRoutines();
   InstallChartEngine();
+  gPackageRegistered = [](const LoadedPackage& package) {
+    std::vector<Str31> names;
+    for (const ZqRoutineEntry& routine : package.routines) {
+      names.emplace_back(std::string_view(reinterpret_cast<const char*>(routine.name + 1),
+                                          routine.name[0]));
+    }
+    RegisterPluginPackage(package.entry.packageId, package.entry.secondId, names);
+  };
 }
 
 }  // namespace zq

@@ -43,6 +43,7 @@ enum class ErrorClassIndex : uint16_t {
   kCompressPicture = 97,
   kReadPictureFile = 98,
   kWritePictureFile = 99,
+  kRunPackageCommand = 100,
   kCreateFolder = 103,
   kReadDiskOrFolder = 104,
   kChangeUsersAndGroups = 106,

@@ -1,0 +1,40 @@
+// A plug-in package for the tests: "Double it" (1) doubles the long that it is given, and
+// "Count calls" (2) counts its calls in the package's work area.
+
+#include <cstring>
+
+#include "shell/plugins/zq_modules.h"
+
+namespace {
+
+void Name(unsigned char* to, const char* name) {
+  to[0] = static_cast<unsigned char>(std::strlen(name));
+  std::memcpy(to + 1, name, to[0]);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t selector,
+                                                                     void* arguments,
+                                                                     void* workArea,
+                                                                     int32_t* result) {
+  switch (selector) {
+    case ZQ_DESCRIBE: {
+      auto* block = static_cast<ZqDescribeBlock*>(arguments);
+      Name(block->package.name, "Test Pack");
+      block->package.packageId = 900;
+      block->package.secondId = 1;
+      block->package.routineCount = 2;
+      block->count = 2;
+      Name(block->routines[0].name, "Double it");
+      block->routines[0].number = 1;
+      Name(block->routines[1].name, "Count calls");
+      block->routines[1].number = 2;
+      *result = 0;
+      return 0;
+    }
+    case 1: *result = *static_cast<int32_t*>(arguments) * 2; return 0;
+    case 2: *result = ++*static_cast<int32_t*>(workArea); return 0;
+    default: *result = -1; return 0;
+  }
+}
