@@ -1,4 +1,4 @@
-// No plug-in is loaded yet, so no area has one and there are no external windows.
+// The plug-in areas of forms: no area has a plug-in command yet.
 
 #include "shell/plugins/plugin_runtime.h"
 
@@ -8,10 +8,5 @@ void SendEventToAreaObject(VariableObjectRecord&, AreaCall) {
   gExternalEvent.message = kNoPluginAnswer;
 }
 void SendObjectEventToPluginArea(VariableObjectRecord&, int32_t, int, int, int) {}
-
-bool HandleExternalWindowEvent(const EventRecord&) { return false; }
-bool MenuCommandToExternalWindow(MenuChoice) { return false; }
-void KeyToExternalWindow(const EventRecord&) {}
-void UpdateExternalWindows() {}
 
 }  // namespace zq

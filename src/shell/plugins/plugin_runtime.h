@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
@@ -25,6 +26,20 @@ void SendObjectEventToPluginArea(VariableObjectRecord& area, int32_t parameter, 
 
 inline int gExternalWindowCount = 0;
 inline constexpr int kExternalWindowKind = 5;
+
+struct Window;
+struct Rect;
+// A window that the routine of a plug-in command draws and drives; counted from 1. It opens only
+// when the routine accepts it by setting its data.
+bool OpenExternalWindow(const Rect& bounds, std::string_view title, int definition, int routine);
+// Unless, asked, the routine refuses.
+bool CloseExternalWindow(Window* window, bool ask);
+int FindExternalWindow(const Window* window);  // 0 for none
+int FindExternalWindowByData(int32_t data);
+bool IsExternalWindow(const Window* window);
+// The routine's answer comes back in gExternalEvent.
+void SendExternalWindowEvent(int index, const EventRecord& event);
+
 // Each is true when an external window took it.
 bool HandleExternalWindowEvent(const EventRecord& event);
 bool MenuCommandToExternalWindow(MenuChoice choice);

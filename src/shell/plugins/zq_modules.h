@@ -105,6 +105,27 @@ typedef struct ZqDescribeBlock {
 typedef int32_t (*ZqPackageEntryPoint)(int32_t selector, void* arguments, void* workArea,
                                        int32_t* result);
 
+/* The events that a package's window routine gets, and the block of each call. The routine keeps
+   what it wants in `*privateData`; a window whose routine leaves it at 0 at opening is refused. */
+typedef struct ZqEvent {
+  int16_t what;
+  uint32_t message;
+  uint32_t when;
+  int16_t v, h;
+  uint16_t modifiers;
+} ZqEvent;
+
+typedef struct ZqRect {
+  int16_t top, left, bottom, right;
+} ZqRect;
+
+typedef struct ZqAreaCallBlock {
+  ZqRect* rect;
+  ZqEvent* event;
+  const unsigned char* name;
+  int32_t* privateData;
+} ZqAreaCallBlock;
+
 #ifdef __cplusplus
 }
 #endif

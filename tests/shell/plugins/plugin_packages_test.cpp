@@ -1,7 +1,11 @@
 #include "shell/plugins/plugin_packages.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
+#include "platform/ui/windows.h"
+#include "shell/plugins/plugin_runtime.h"
 #include "support/engine/process_fixture.h"
 
 namespace zq {
@@ -25,7 +29,7 @@ PROCESS_TEST(PluginPackagesTest, APackageIsCalledWhileLoadedAndNeverAfter) {
   });
   EXPECT_FALSE(LoadPluginPackage(ZQ_TEST_COMPONENT)) << "a library without the package entry";
   ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
-  EXPECT_EQ(registered, (std::vector<std::string>{"Double it", "Count calls"}));
+  EXPECT_EQ(registered, (std::vector<std::string>{"Double it", "Count calls", "Window"}));
   EXPECT_EQ(gLoadedPackages[0].entry.packageId, 900);
 
   int32_t argument = 21, result = 0;
@@ -44,6 +48,45 @@ PROCESS_TEST(PluginPackagesTest, APackageIsCalledWhileLoadedAndNeverAfter) {
   ASSERT_EQ(user.errors.size(), 2);
   EXPECT_EQ(user.errors[1].code, kErrPackageNotLoaded);
   EXPECT_EQ(user.errors[1].errorClass, ErrorClassIndex::kRunPackageCommand);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+int32_t LastEvent() {
+  int32_t words[8];
+  std::memcpy(words, gLoadedPackages[0].entry.workArea, sizeof words);
+  return words[1];
+}
+
+PROCESS_TEST(PluginPackagesTest, AnExternalWindowOpensOnlyWhenItsRoutineTakesIt) {
+  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+  const int routine = FindPluginCommandByName("Window");
+  const Rect bounds = Rect::FromSize({60, 80}, 200, 120);
+  EXPECT_FALSE(OpenExternalWindow(bounds, "Refused", kDocumentWindow, routine));
+  EXPECT_EQ(gExternalWindowCount, 0) << "its window is gone";
+  ASSERT_TRUE(OpenExternalWindow(bounds, "Keep", kDocumentWindow, routine));
+  ASSERT_TRUE(OpenExternalWindow(bounds, "Plain", kDocumentWindow, routine));
+  EXPECT_EQ(gExternalWindowCount, 2);
+  Window* front = TbxFrontWindow();
+  EXPECT_TRUE(IsExternalWindow(front));
+  EXPECT_EQ(FindExternalWindowByData(55), 1);
+
+  EXPECT_FALSE(MenuCommandToExternalWindow({262, 2})) << "the edit menu's separator";
+  EXPECT_TRUE(MenuCommandToExternalWindow({262, 3}));
+  EXPECT_EQ(LastEvent(), 31);
+  EXPECT_TRUE(MenuCommandToExternalWindow({8200, 1}));
+  EXPECT_EQ(LastEvent(), 42);
+
+  EXPECT_TRUE(CloseExternalWindow(front, true));
+  Window* kept = TbxFrontWindow();
+  EXPECT_FALSE(CloseExternalWindow(kept, true)) << "the routine refused";
+  UnloadPluginPackages();
+  EXPECT_TRUE(CloseExternalWindow(kept, false)) << "an unloaded package is not called";
+  EXPECT_EQ(gExternalWindowCount, 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// A plug-in package for the tests: "Double it" (1) doubles the long that it is given, and
-// "Count calls" (2) counts its calls in the package's work area.
+// A plug-in package for the tests: "Double it" (1) doubles the long that it is given, "Count
+// calls" (2) counts its calls in the package's work area, and "Window" (3) drives windows: it
+// refuses one titled "Refused", keeps one titled "Keep" from closing, and leaves the last event's
+// kind in the work area's second long.
 
 #include <cstring>
 
@@ -24,17 +26,35 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       Name(block->package.name, "Test Pack");
       block->package.packageId = 900;
       block->package.secondId = 1;
-      block->package.routineCount = 2;
-      block->count = 2;
+      block->package.routineCount = 3;
+      block->count = 3;
       Name(block->routines[0].name, "Double it");
       block->routines[0].number = 1;
       Name(block->routines[1].name, "Count calls");
       block->routines[1].number = 2;
+      Name(block->routines[2].name, "Window");
+      block->routines[2].number = 3;
       *result = 0;
       return 0;
     }
     case 1: *result = *static_cast<int32_t*>(arguments) * 2; return 0;
     case 2: *result = ++*static_cast<int32_t*>(workArea); return 0;
+    case 3: {
+      auto* block = static_cast<ZqAreaCallBlock*>(arguments);
+      const auto titled = [&](const char* title) {
+        return block->name[0] == std::strlen(title) &&
+               std::memcmp(block->name + 1, title, block->name[0]) == 0;
+      };
+      static_cast<int32_t*>(workArea)[1] = block->event->what;
+      if (block->event->what == 0 && block->event->modifiers == 1 && !titled("Refused")) {
+        *block->privateData = 55;
+      }
+      if (block->event->what == 20) block->event->message = 1 << 8;
+      if (block->event->what == 0 && block->event->message == 130 && titled("Keep")) {
+        block->event->message = 122;
+      }
+      return 0;
+    }
     default: *result = -1; return 0;
   }
 }

@@ -1,0 +1,183 @@
+// Windows that a plug-in package's routine draws and drives: each event of the window becomes an
+// event for the routine, which keeps its own data in the window's entry.
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/graphics/port_guards.h"
+#include "platform/ui/windows.h"
+#include "shell/plugins/plugin_packages.h"
+#include "shell/plugins/plugin_runtime.h"
+#include "shell/process/process.h"
+#include "shell/windows/window_list.h"
+
+namespace zq {
+namespace {
+
+constexpr int kEditMenu = 262;
+constexpr int kFirstPackageMenu = 8192, kLastPackageMenu = 8447;
+constexpr uint16_t kOpeningModifiers = 1;
+constexpr uint32_t kCloseQuestion = 130;
+constexpr uint32_t kRefused = 122;
+
+struct ExternalWindowEntry {
+  Window* window = nullptr;
+  Str31 title;
+  int routine = 0;  // the plug-in command that drives the window
+  int32_t routineData = 0;
+  bool drawOffscreen = false;
+};
+
+// Window n is entry n - 1.
+std::vector<ExternalWindowEntry> gExternalWindows;
+
+void Recount() { gExternalWindowCount = static_cast<int>(gExternalWindows.size()); }
+
+ZqEvent ToModuleEvent(const EventRecord& event) {
+  return {.what = int16_t(event.what),
+          .message = event.message,
+          .when = uint32_t(event.when),
+          .v = int16_t(event.where.v),
+          .h = int16_t(event.where.h),
+          .modifiers = uint16_t(event.modifiers)};
+}
+
+int IndexOf(const Window* window) {
+  for (int i = int(gExternalWindows.size()); i >= 1; --i) {
+    if (gExternalWindows[i - 1].window == window) return i;
+  }
+  return 0;
+}
+
+void RemoveEntry(int index) {
+  Window* window = gExternalWindows[index - 1].window;
+  gExternalWindows.erase(gExternalWindows.begin() + (index - 1));
+  Recount();
+  UnregisterWindow(window);
+  TbxCloseWindow(window);
+}
+
+}  // namespace
+
+// The routine's answer comes back in gExternalEvent.
+void SendExternalWindowEvent(int index, const EventRecord& event) {
+  if (index < 1 || index > int(gExternalWindows.size())) return;
+  ExternalWindowEntry& entry = gExternalWindows[index - 1];
+  const ScopedPort port(event.what == kUpdateEvent ? TbxGetPort() : entry.window);
+  const Rect local = entry.window->portRect;
+  ZqRect rect{int16_t(local.top), int16_t(local.left), int16_t(local.bottom), int16_t(local.right)};
+  ZqEvent moduleEvent = ToModuleEvent(event);
+  const PString<31> name(entry.title.View());
+  unsigned char title[32] = {static_cast<unsigned char>(name.size())};
+  std::ranges::copy(name.View(), title + 1);
+  int32_t data = entry.routineData;
+  ZqAreaCallBlock block{&rect, &moduleEvent, title, &data};
+  int32_t result = 0;
+  gExternalEvent = event;
+  if (RunPluginCommand(entry.routine, &block, result) != kNoErr) return;
+  gExternalEvent.what = moduleEvent.what;
+  gExternalEvent.message = moduleEvent.message;
+  gExternalEvent.modifiers = moduleEvent.modifiers;
+  // The entry may be gone when the routine closed windows meanwhile.
+  if (index <= int(gExternalWindows.size()) && gExternalWindows[index - 1].window == entry.window) {
+    gExternalWindows[index - 1].routineData = data;
+  }
+}
+
+bool OpenExternalWindow(const Rect& bounds, std::string_view title, int definition, int routine) {
+  Window* window = TbxNewWindow({.bounds = bounds, .title = std::string(title),
+                                 .definition = definition, .hasCloseBox = true});
+  if (!window) return false;
+  window->windowKind = kExternalWindowKind;
+  gExternalWindows.push_back({window, Str31(title), routine});
+  Recount();
+  const int index = int(gExternalWindows.size());
+  SendExternalWindowEvent(index, {.what = kNullEvent, .modifiers = kOpeningModifiers});
+  if (gExternalWindows[index - 1].routineData == 0) {
+    RemoveEntry(index);
+    return false;
+  }
+  constexpr int kAskDrawing = 20;
+  SendExternalWindowEvent(index, {.what = kAskDrawing});
+  gExternalWindows[index - 1].drawOffscreen = (gExternalEvent.message >> 8 & 0xFF) == 1;
+  WindowListEntry& listed = RegisterProcessWindow(window);
+  listed.drawProc = [](Window* drawn) {
+    const int at = IndexOf(drawn);
+    if (at == 0) return;
+    TbxBeginUpdate(drawn);
+    SendExternalWindowEvent(at, {.what = kUpdateEvent, .window = drawn});
+    TbxEndUpdate(drawn);
+  };
+  return true;
+}
+
+bool CloseExternalWindow(Window* window, bool ask) {
+  const int index = IndexOf(window);
+  if (index == 0) return false;
+  constexpr int kClosing = 41;
+  SendExternalWindowEvent(index, {.what = kClosing});
+  SendExternalWindowEvent(index, {.what = kNullEvent, .message = ask ? kCloseQuestion : 0});
+  if (ask && gExternalEvent.message == kRefused) return false;
+  RemoveEntry(IndexOf(window));
+  return true;
+}
+
+int FindExternalWindow(const Window* window) { return IndexOf(window); }
+
+int FindExternalWindowByData(int32_t data) {
+  for (int i = 1; i <= int(gExternalWindows.size()); ++i) {
+    if (gExternalWindows[i - 1].routineData == data) return i;
+  }
+  return 0;
+}
+
+bool IsExternalWindow(const Window* window) {
+  return window && window->windowKind == kExternalWindowKind;
+}
+
+bool MenuCommandToExternalWindow(MenuChoice choice) {
+  const int index = IndexOf(TbxFrontWindow());
+  if (index == 0) return false;
+  // Items 1 and 3 to 7 of the edit menu; item 2 is its separator.
+  static constexpr int kEditEvents[] = {30, 0, 31, 32, 33, 34, 35};
+  if (choice.menu == kEditMenu && choice.item >= 1 && choice.item <= 7 &&
+      kEditEvents[choice.item - 1] != 0) {
+    SendExternalWindowEvent(index, {.what = kEditEvents[choice.item - 1]});
+    return true;
+  }
+  if (choice.menu >= kFirstPackageMenu && choice.menu <= kLastPackageMenu) {
+    constexpr int kPackageMenu = 42;
+    SendExternalWindowEvent(index, {.what = kPackageMenu, .message = uint32_t(choice.Packed())});
+    return true;
+  }
+  return false;
+}
+
+void KeyToExternalWindow(const EventRecord& event) {
+  constexpr int kKeyToRoutine = 43;
+  if (const int index = IndexOf(TbxFrontWindow())) {
+    EventRecord key = event;
+    key.what = kKeyToRoutine;
+    SendExternalWindowEvent(index, key);
+  }
+}
+
+void UpdateExternalWindows() {
+  for (int i = 1; i <= int(gExternalWindows.size()); ++i) {
+    const WindowListEntry* listed = GetWindowEntry(gExternalWindows[i - 1].window);
+    if (listed && listed->owner == CurrentProcessNumber()) SendExternalWindowEvent(i, {});
+  }
+}
+
+bool HandleExternalWindowEvent(const EventRecord& event) {
+  Window* window = event.window ? event.window : TbxFrontWindow();
+  const int index = IndexOf(window);
+  if (index == 0) return false;
+  EventRecord local = event;
+  if (event.what == kMouseDown) local.where = window->ToLocal(event.where);
+  if (event.IsKey()) return KeyToExternalWindow(event), true;
+  SendExternalWindowEvent(index, local);
+  return true;
+}
+
+}  // namespace zq
