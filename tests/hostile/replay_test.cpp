@@ -6,6 +6,7 @@
 #include "hostile/patches.h"
 #include "hostile/trial.h"
 #include "hostile/value_codecs.h"
+#include "selection/search/search_request.h"
 #include "language/values/blob_variable_stream.h"
 #include "support/hex.h"
 
@@ -75,6 +76,10 @@ TEST(HostileValues, DamagedCompressedBlobsAndVariableStreamsFailCleanly) {
   const Result<Bytes> variable = WriteBlobVariable(TypedValue::Text("a text kept in a BLOB"));
   ASSERT_TRUE(variable);
   sound.push_back(*variable);
+  sound.push_back(EncodeCriteriaFile(std::vector<CriteriaLine>{
+      {.field = 2, .comparator = Comparator::kEqual, .value = FieldValue::Alpha("A@")},
+      {.conjunction = Conjunction::kOr, .field = 3, .subfields = {1},
+       .value = FieldValue::Real(2.5)}}));
   for (const Bytes& original : sound) {
     for (int trial = 0; trial < 150; ++trial) {
       Bytes damaged = original;

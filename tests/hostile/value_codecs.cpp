@@ -7,6 +7,7 @@
 #include "foundation/compression/lzss_coder.h"
 #include "forms/lists/choice_lists.h"
 #include "language/values/blob_variable_stream.h"
+#include "selection/search/search_request.h"
 
 namespace zq::hostile {
 
@@ -32,6 +33,8 @@ void TryValueCodecs(ByteSpan input) {
   (void)ExpandLZ3a(input, block);
   for (size_t position = 0; position < std::min<size_t>(input.size(), 8); ++position)
     (void)ReadBlobVariable(input, position);
+  // Saved search criteria, which are checked whole before the structure is asked.
+  (void)DecodeCriteriaFile(input, 1);
   // A list kept in a BLOB, in either byte order.
   for (const ByteOrder order : {ByteOrder::kBig, ByteOrder::kLittle}) {
     ListObject list;
