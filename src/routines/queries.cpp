@@ -3,6 +3,7 @@
 #include "routines/code_formula.h"
 #include "routines/install.h"
 #include "routines/table_argument.h"
+#include "selection/editors/search_editor.h"
 #include "selection/search/search.h"
 #include "storage/structure/structure.h"
 
@@ -155,15 +156,20 @@ void SearchUsingIndexes(RoutineCallFrame& frame) {
   AfterSearch(table);
 }
 
-// Routines 48, 207 and 70: an optional table, then the formula. Without a formula the search
-// editor would be shown, and there is none to show here.
+// Routines 48, 207 and 70: an optional table, then the formula. Without a formula the first two
+// let the user build the search in the search editor.
 void FormulaRoutine(RoutineCallFrame& frame) {
   const bool hasTable = TableOfArgument(frame, 1) != 0;
   const int table = TableOrDefault(frame, 1);
   if (table == 0) return;
   const CodeArgument* code = GetArgCode(frame, hasTable ? 2 : 1);
   const TokenizedCode formula = code && code->code ? FormulaOf(*code) : TokenizedCode();
-  if (formula.tokens.empty()) return;
+  if (formula.tokens.empty()) {
+    if (frame.selector == 2) return;
+    CallerCriteria none;
+    RunSearchEditor(table, none, {.discard = true, .inSelection = frame.selector == 1});
+    return AfterSearch(table);
+  }
   ClearOK();
   bool done = false;
   switch (frame.selector) {
@@ -173,6 +179,17 @@ void FormulaRoutine(RoutineCallFrame& frame) {
   }
   SetOK(done);
   if (frame.selector != 2) AfterSearch(table);
+}
+
+// Routine 292: the search by the table's input form. "*" as the first argument, or a second
+// argument, keeps the editor from keeping the criteria.
+void OpenSearchEditor(RoutineCallFrame& frame) {
+  const bool star = IsStarArgument(frame, 1);
+  const int table = star ? DefaultTableOrRaise(frame) : TableOrDefault(frame, 1);
+  if (table == 0) return;
+  CallerCriteria none;
+  RunSearchEditor(table, none, {.byForm = true, .discard = true, .webRows = !star && frame.Count() < 2});
+  AfterSearch(table);
 }
 
 }  // namespace
@@ -200,6 +217,7 @@ TokenizedCode FormulaOf(const CodeArgument& argument) {
 }
 
 void InstallQueryRoutines() {
+  InstallRoutine(292, OpenSearchEditor);
   InstallRoutine(48, FormulaRoutine, 0);
   InstallRoutine(207, FormulaRoutine, 1);
   InstallRoutine(70, FormulaRoutine, 2);

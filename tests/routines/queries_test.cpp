@@ -3,6 +3,7 @@
 
 #include "routines/data_fixture.h"
 #include "selection/records/selection.h"
+#include "support/engine/dialog_fixture.h"
 
 namespace zq {
 namespace {
@@ -64,6 +65,28 @@ PROCESS_TEST(Queries, FormulasSearchAndChangeRecords) {
   EXPECT_TRUE(Selected(kItems).empty());
   EXPECT_EQ(CurrentRecord(kItems), kNoRecord);
   ExpectVerifiesClean();
+}
+
+// The user builds "Number <= 5" in the editor; within the selection only "In Selection" searches.
+PROCESS_TEST(Queries, WithoutAFormulaTheUserBuildsTheSearch) {
+  OpenItems(kCount);
+  FormUser script;
+  const auto row = [](const char* list, int n) { return FormUser::At(list, {40, n * 20 - 10}); };
+  script.ClickAt(row("lfields", 1)).WaitTicks(60).ClickAt(row("lcomp", 6));
+  script.Click("rechval").Type("5").Click("bOK");
+  RunText("Search with a formula([Items])");
+  EXPECT_EQ(Sorted(Selected(kItems)), Matching([](int32_t r) { return r + 1 <= 5; }));
+  EXPECT_EQ(Real("OK"), 1);
+  EXPECT_EQ(CurrentRecord(kItems), Sorted(Selected(kItems)).front());
+
+  script.ClickAt(row("lfields", 1)).WaitTicks(60).ClickAt(row("lcomp", 4));
+  script.Click("rechval").Type("3").Click("bOK").Click("bOK2");
+  RunText("Search the selection by formula([Items])");
+  EXPECT_EQ(Sorted(Selected(kItems)), Matching([](int32_t r) { return r + 1 >= 3 && r + 1 <= 5; }));
+  script.Click("bCancel");
+  RunText("Search with a formula([Items])");
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_EQ(Selected(kItems).size(), 3) << "a cancel searches nothing";
 }
 
 PROCESS_TEST(Queries, IndexGroupsAreJoinedWithAnd) {
