@@ -188,7 +188,8 @@ void OpenSearchEditor(RoutineCallFrame& frame) {
   const int table = star ? DefaultTableOrRaise(frame) : TableOrDefault(frame, 1);
   if (table == 0) return;
   CallerCriteria none;
-  RunSearchEditor(table, none, {.byForm = true, .discard = true, .webRows = !star && frame.Count() < 2});
+  RunSearchEditor(table, none,
+                  {.byForm = true, .discard = true, .webRows = !star && frame.Count() < 2});
   AfterSearch(table);
 }
 

@@ -16,11 +16,14 @@ TEST(PaletteMenusTest, ThePatternPaletteGivesTheCellAboveAndLeftOfAGap) {
   PatternPaletteMenu palette;
   const Menu menu;
   EXPECT_EQ(palette.Size(menu), (Point{212, 122}));
-  const std::pair<Point, int> cases[] = {
-      {{6 + 15, 6 + 7}, 1},            {{6 + 34 + 15, 6 + 7}, 2},
-      {{6 + 30 + 2, 6 + 7}, 1},        {{6 + 34 + 30 + 2, 6 + 19 + 15 + 2}, 8},
-      {{2, 2}, 1},                     {{211, 121}, 36},
-      {{212, 10}, 0},                  {{-1, 10}, 0}};
+  const std::pair<Point, int> cases[] = {{{6 + 15, 6 + 7}, 1},
+                                         {{6 + 34 + 15, 6 + 7}, 2},
+                                         {{6 + 30 + 2, 6 + 7}, 1},
+                                         {{6 + 34 + 30 + 2, 6 + 19 + 15 + 2}, 8},
+                                         {{2, 2}, 1},
+                                         {{211, 121}, 36},
+                                         {{212, 10}, 0},
+                                         {{-1, 10}, 0}};
   for (const auto& [point, item] : cases) {
     EXPECT_EQ(palette.ItemAt(menu, kMenuRect, point), item) << point.h << ", " << point.v;
   }

@@ -4,9 +4,9 @@
 #include "forms/dialogs/pattern_dialog.h"
 
 #include "formruntime/dialogs/layer_dialog_filters.h"
+#include "forms/lists/dialog_lists.h"
 #include "foundation/dialogs/centred_dialog.h"
 #include "foundation/drawing/colours.h"
-#include "forms/lists/dialog_lists.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/memory/byte_reader.h"
@@ -52,7 +52,8 @@ class PatternDialog {
       FillPatternList();
       AttachListToWindow(dialog, kPatternListItem, list_);
       SetUserItem(dialog, kNoButtonItem, {});
-      SetUserItem(dialog, kPreviewItem, [this](Window* window, int item) { DrawPreview(window, item); });
+      SetUserItem(dialog, kPreviewItem,
+                  [this](Window* window, int item) { DrawPreview(window, item); });
       SetUserItem(dialog, kForePaletteItem, DrawColourPalette);
       SetUserItem(dialog, kBackPaletteItem, DrawColourPalette);
       const ModalFilter filter = [](Window* window, EventRecord& event, int& item) {
@@ -143,7 +144,8 @@ void HandleGraphLegendClick(const GraphRecord& record, const Rect& rect, Point c
   if (cell == 0) return;
   const Rect swatch = record.legendCells[cell - 1].Moved(rect.TopLeft());
   TbxInvertRect(swatch);
-  while (TbxStillDown()) {}
+  while (TbxStillDown()) {
+  }
   TbxInvertRect(swatch);
   if (EditPaletteCell(*PaletteCellOf(record, cell))) TbxInvalRect(rect);
 }

@@ -145,7 +145,7 @@ GraphPalette LoadGraphPalette() {
 
 Pattern SeriesPattern(const GraphPalette& palette, int number) {
   return number >= 1 && number <= int(palette.patterns.size()) ? palette.patterns[number - 1]
-                                                                : kWhitePattern;
+                                                               : kWhitePattern;
 }
 
 void SetSeriesColours(const GraphPalette& palette, int index) {
@@ -189,8 +189,8 @@ class AxisGraph {
     SetDefaultFont();
     const int labelWidth = TbxStringWidth(kLabelColumnSample);
     scale_ = ComputeValueScale(record_, rect_, labelWidth, WidestSeriesName(record_) + 30);
-    plot_ = {rect_.top + kPlotTop, rect_.left + labelWidth, rect_.top + kPlotTop + scale_.plotHeight,
-             rect_.left + labelWidth + scale_.plotWidth};
+    plot_ = {rect_.top + kPlotTop, rect_.left + labelWidth,
+             rect_.top + kPlotTop + scale_.plotHeight, rect_.left + labelWidth + scale_.plotWidth};
     TbxPenNormal();
     TbxFrameRect(plot_);
     if (!(scale_.tickSpacing > 0) || !std::isfinite(scale_.tickSpacing) ||
@@ -271,11 +271,12 @@ class AxisGraph {
   void DrawMarkedPoint(int series, Point point, std::optional<Point> previous) {
     SetSeriesColours(palette_.palette(), series - 1);
     if (series <= kMaxMarkedSeries) {
-      DrawSeriesMarker({point.v - kMarkerRadius, point.h - kMarkerRadius,
-                        point.v + kMarkerRadius, point.h + kMarkerRadius},
+      DrawSeriesMarker({point.v - kMarkerRadius, point.h - kMarkerRadius, point.v + kMarkerRadius,
+                        point.h + kMarkerRadius},
                        series);
     }
-    if (record_.kind == GraphKind::kLines && previous) Line(previous->h, previous->v, point.h, point.v);
+    if (record_.kind == GraphKind::kLines && previous)
+      Line(previous->h, previous->v, point.h, point.v);
     BlackOnWhite();
   }
 
@@ -300,9 +301,7 @@ class AxisGraph {
         case LabelKind::kDate:
           label = DateToText(DayNumberToDate(value), DateFormat::kNumericPadded).ToString();
           break;
-        default:
-          label = TimeToText(Whole(value), TimeFormat::kHourMinuteSecond).ToString();
-          break;
+        default: label = TimeToText(Whole(value), TimeFormat::kHourMinuteSecond).ToString(); break;
       }
       DrawCentred(label, h, plot_.bottom + kLabelBelow);
     }
@@ -338,8 +337,8 @@ class AxisGraph {
         base += value;
       }
       if (values > 0) {
-        TbxLineTo(at(0), plot_.bottom - Offset((record_.Value(s - 1, 0) >= 0 ? positive[0]
-                                                                              : negative[0])));
+        TbxLineTo(at(0), plot_.bottom -
+                             Offset((record_.Value(s - 1, 0) >= 0 ? positive[0] : negative[0])));
       }
       const Polygon polygon = TbxClosePoly();
       palette_.FillPoly(polygon, PatternOf(s), s - 1);
@@ -451,9 +450,9 @@ void DrawPieChart(const GraphRecord& record, const Rect& rect, const PaletteUse&
     const int reach = r + 4;
     const int x = pie.left + r + Whole(Sine(middle) * reach);
     const int y = pie.top + r - Whole(Cosine(middle) * reach);
-    const std::string text =
-        FormatNumber(RealToText(value / total * 100).View(), GetIndexedString(kPercentFormat).View())
-            .ToString();
+    const std::string text = FormatNumber(RealToText(value / total * 100).View(),
+                                          GetIndexedString(kPercentFormat).View())
+                                 .ToString();
     const int top = Cosine(middle) < 0 ? y : y - lineHeight;
     const int start = Sine(middle) < 0 ? x - TbxStringWidth(text) : x;
     TbxMoveTo(start, top + font.leading + font.ascent);
@@ -496,8 +495,10 @@ void DrawPictureChart(const GraphRecord& record, const Rect& rect) {
     const Rect frame = PictureFrame(each.picture.Span());
     if (frame.Width() > 0) each.aspect = double(frame.Height()) / frame.Width();
     double largest = 0;
-    for (int i = 0; i < record.ValueCount(); ++i) largest = std::max(largest, record.Value(s - 1, i));
-    if (largest > 0 && each.aspect > 0) perUnit = std::min(perUnit, plotHeight / (each.aspect * largest));
+    for (int i = 0; i < record.ValueCount(); ++i)
+      largest = std::max(largest, record.Value(s - 1, i));
+    if (largest > 0 && each.aspect > 0)
+      perUnit = std::min(perUnit, plotHeight / (each.aspect * largest));
   }
   if (!std::isfinite(perUnit)) perUnit = 0;
 
@@ -509,7 +510,8 @@ void DrawPictureChart(const GraphRecord& record, const Rect& rect) {
   const int pictureLeft = rect.Width() - legendWidth + 10;
   for (int s = 1; s <= record.SeriesCount(); ++s) {
     const int bottom = legendTop + kLegendRow * s;
-    const Rect cell = Rect{bottom - 16, pictureLeft, bottom, pictureLeft + 16}.Moved(rect.TopLeft());
+    const Rect cell =
+        Rect{bottom - 16, pictureLeft, bottom, pictureLeft + 16}.Moved(rect.TopLeft());
     if (pictures[s - 1].picture) TbxDrawPicture(pictures[s - 1].picture, cell);
     TbxMoveTo(rect.left + pictureLeft + 20, rect.top + bottom - 4);
     TbxDrawString(record.series[s - 1].name.View());
@@ -523,7 +525,8 @@ void DrawPictureChart(const GraphRecord& record, const Rect& rect) {
       const SeriesPicture& each = pictures[s - 1];
       const Rect place{-Whole(value * each.aspect * perUnit), Whole(c * perUnit), 0,
                        Whole((c + value) * perUnit)};
-      if (each.picture && perUnit > 0) TbxDrawPicture(each.picture, place.Moved(plot.left, plot.bottom));
+      if (each.picture && perUnit > 0)
+        TbxDrawPicture(each.picture, place.Moved(plot.left, plot.bottom));
       c += value;
     }
     const int width = Whole(c * perUnit) - x0;

@@ -75,7 +75,8 @@ Bytes SetColourListEntry(ByteSpan list, int number, ColourPair pair) {
   ByteReader in(list, kNativeOrder);
   while (in.Remaining() >= kPairSize) pairs.push_back({in.I16(), in.I16()});
   const size_t have = pairs.size();
-  for (size_t j = have; j < size_t(number); ++j) pairs.push_back(have ? pairs[j % have] : ColourPair{});
+  for (size_t j = have; j < size_t(number); ++j)
+    pairs.push_back(have ? pairs[j % have] : ColourPair{});
   pairs[number - 1] = pair;
   ByteWriter out(kNativeOrder);
   for (const ColourPair& each : pairs) {

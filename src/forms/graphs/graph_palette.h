@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/graphs/graph_record.h"
 #include <optional>
+#include "forms/graphs/graph_record.h"
 
 #include "platform/memory/bytes.h"
 #include "platform/system/error.h"

@@ -9,8 +9,8 @@
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/dialogs/named_objects.h"
 #include "formruntime/entry/form_event.h"
-#include "foundation/resources/indexed_strings.h"
 #include "forms/lists/choice_lists.h"
+#include "foundation/resources/indexed_strings.h"
 #include "language/values/display_names.h"
 #include "language/values/variables.h"
 #include "platform/ui/file_dialog.h"
@@ -54,8 +54,8 @@ FieldListMode gSearchListMode = FieldListMode::kTable;
 
 const FieldDescriptor* LineField(const CriteriaLine& line, int table) {
   if (!NamesField(line)) return nullptr;
-  const FieldLocation location = LocateField(line.table ? line.table : table, line.field,
-                                             line.subfields);
+  const FieldLocation location =
+      LocateField(line.table ? line.table : table, line.field, line.subfields);
   return location ? &location.Descriptor() : nullptr;
 }
 
@@ -88,8 +88,9 @@ class SearchEditorDialog : public DialogObject {
     SetDialogLong(Record(), kComparatorList, comparators_.id);
     ClearDialogTextArray(Record(), kConjunction);
     for (int conjunction = 1; conjunction <= 3; ++conjunction) {
-      SetDialogTextElement(Record(), kConjunction, conjunction,
-                           GetIndexedString({kConjunctionNames, int16_t(conjunction + 1)}).ToString());
+      SetDialogTextElement(
+          Record(), kConjunction, conjunction,
+          GetIndexedString({kConjunctionNames, int16_t(conjunction + 1)}).ToString());
     }
     if (inSelection_) EnableDialogObjects("bOK", false);
     RefreshCriteriaList();
@@ -180,8 +181,8 @@ class SearchEditorDialog : public DialogObject {
     line->subfields.clear();
     if (field.fields->tableNumber != 0) {
       line->field = int16_t(field.field);
-      line->table = int16_t(field.fields->tableNumber == request_.table ? 0
-                                                                        : field.fields->tableNumber);
+      line->table =
+          int16_t(field.fields->tableNumber == request_.table ? 0 : field.fields->tableNumber);
     } else {
       const std::vector<KeyPath> paths = PathsToField(*field.fields, field.field);
       if (paths.empty()) return;
@@ -204,7 +205,7 @@ class SearchEditorDialog : public DialogObject {
     line->comparator = Comparator(item->id);
     RefreshCriteriaList();
     const FieldDescriptor* field = LineField(*line, request_.table);
-    GotoDialogObject(Record(), !field                                ? kValueEntry
+    GotoDialogObject(Record(), !field                               ? kValueEntry
                                : field->type == FieldType::kBoolean ? kTrueRadio
                                : HasChoices(*field)                 ? kChoiceEntry
                                                                     : kValueEntry);
@@ -289,7 +290,8 @@ class SearchEditorDialog : public DialogObject {
     SetDialogLong(Record(), kConjunction, line ? std::max(1, int(line->conjunction)) : 1);
     const ListItem* comparator =
         line ? FindListItemById(comparators_, int(line->comparator)) : nullptr;
-    comparator ? (void)SelectListItem(comparators_, *comparator) : (void)(comparators_.selectedRow = 1);
+    comparator ? (void)SelectListItem(comparators_, *comparator)
+               : (void)(comparators_.selectedRow = 1);
     SelectLineField(line);
     SetDialogLong(Record(), kComparatorList, comparators_.id);
     SetDialogLong(Record(), kFieldList, fields_.id);
@@ -300,11 +302,13 @@ class SearchEditorDialog : public DialogObject {
         line && NamesField(*line)
             ? LocateField(line->table ? line->table : request_.table, line->field, line->subfields)
             : FieldLocation{};
-    const ListItem* item = location ? FindListItem(fields_, [&](const ListItem& each) {
-      const FieldLocation of = FieldOfListItem(each);
-      return of.fields == location.fields && of.field == location.field;
-    })
-                                    : nullptr;
+    const ListItem* item =
+        location ? FindListItem(fields_,
+                                [&](const ListItem& each) {
+                                  const FieldLocation of = FieldOfListItem(each);
+                                  return of.fields == location.fields && of.field == location.field;
+                                })
+                 : nullptr;
     item ? (void)SelectListItem(fields_, *item, ExpandItem::kYes) : (void)(fields_.selectedRow = 1);
   }
 
@@ -372,8 +376,12 @@ void SetupSearchFieldLists(SearchRequest& request) {
   for (int row = 1; row <= kWebRows; ++row) {
     const std::string n = std::to_string(row);
     SetDialogArray(dialog, "field" + n, GetDialogArray(dialog, "fieldx"));
-    FillDialogArrayFromStringList(dialog, "comp" + n, kComparatorNames);
-    DeleteDialogArrayElements(dialog, "comp" + n, 1, 1);
+    ClearDialogTextArray(dialog, "comp" + n);
+    for (int comparator = 1; comparator <= kComparatorCount; ++comparator) {
+      SetDialogTextElement(
+          dialog, "comp" + n, comparator,
+          GetIndexedString({kComparatorNames, int16_t(comparator + 1)}).ToString());
+    }
     FillDialogArrayFromStringList(dialog, "logic" + n, kWebConjunctionNames);
   }
   if (!OpenDialog(dialog, kWebSearchForm)) return;

@@ -7,8 +7,8 @@ namespace zq {
 
 struct SearchEditorOptions {
   bool byForm = false;
-  bool discard = false;     // the caller keeps no criteria for the next call
-  bool webRows = false;     // the six rows of a process that serves web requests
+  bool discard = false;      // the caller keeps no criteria for the next call
+  bool webRows = false;      // the six rows of a process that serves web requests
   bool inSelection = false;  // the caller asked for a search in the selection
 };
 

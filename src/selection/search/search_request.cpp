@@ -182,8 +182,8 @@ ComparisonPrefix ReadComparisonPrefix(std::string_view text) {
   using enum Comparator;
   // The two-character prefixes come before the one-character ones that begin them.
   static constexpr std::pair<std::string_view, Comparator> kPrefixes[] = {
-      {"#", kNotEqual}, {"<=", kLessOrEqual}, {"<", kLess},   {"=", kEqual},
-      {">=", kGreaterOrEqual}, {">", kGreater}};
+      {"#", kNotEqual}, {"<=", kLessOrEqual},    {"<", kLess},
+      {"=", kEqual},    {">=", kGreaterOrEqual}, {">", kGreater}};
   for (const auto& [prefix, comparator] : kPrefixes) {
     if (text.starts_with(prefix)) return {comparator, prefix.size()};
   }
@@ -198,8 +198,7 @@ FieldValue TextToCriterionValue(std::string_view text, FieldType type) {
     case kText: return FieldValue::Of(type, text);
     case kReal: return FieldValue::Real(TextToReal(text));
     case kDate: return FieldValue::Date(TextToDate(text));
-    case kBoolean:
-      return FieldValue::Boolean(TextToBoolean(text) || TextToLong(text) != 0);
+    case kBoolean: return FieldValue::Boolean(TextToBoolean(text) || TextToLong(text) != 0);
     case kInteger: return FieldValue::Integer(static_cast<int16_t>(TextToLong(text)));
     case kLongint: return FieldValue::Longint(TextToLong(text));
     case kTime: return FieldValue::Time(TextToTime(text));
@@ -274,9 +273,8 @@ Result<std::vector<CriteriaLine>> DecodeCriteriaFile(ByteSpan bytes, int table) 
   const ByteSpan links = in.Take(n * kLinkSize);
   if (!StoredLinesAreSound(lines, links)) return kErrBadParameter;
 
-  Result<std::vector<CriteriaLine>> decoded =
-      DecodeCriteria({Bytes(lines.begin(), lines.end()), Bytes(links.begin(), links.end())},
-                     ByteOrder::kBig);
+  Result<std::vector<CriteriaLine>> decoded = DecodeCriteria(
+      {Bytes(lines.begin(), lines.end()), Bytes(links.begin(), links.end())}, ByteOrder::kBig);
   if (!decoded) return decoded.GetError();
   for (const CriteriaLine& line : *decoded) {
     if (!LeadsToField(line, table)) return kErrBadParameter;
@@ -287,7 +285,8 @@ Result<std::vector<CriteriaLine>> DecodeCriteriaFile(ByteSpan bytes, int table) 
 Result<std::vector<CriteriaLine>> LoadCriteriaFile(const FileSpec& file, int table) {
   Result<Bytes> bytes = ReadWholeFile(file);
   Result<std::vector<CriteriaLine>> lines =
-      bytes ? DecodeCriteriaFile(*bytes, table) : Result<std::vector<CriteriaLine>>(bytes.GetError());
+      bytes ? DecodeCriteriaFile(*bytes, table)
+            : Result<std::vector<CriteriaLine>>(bytes.GetError());
   if (!lines) ReportNamedErrorCopy(ErrorClassIndex::kReadCriteria, lines.GetError(), file.name);
   return lines;
 }

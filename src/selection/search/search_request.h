@@ -6,8 +6,8 @@
 #include "platform/files/files.h"
 #include "selection/search/criteria.h"
 
-// The criteria that the search editor builds line by line, and the search by form from what the user
-// typed into a table's input form; what the caller keeps of them; and their files.
+// The criteria that the search editor builds line by line, and the search by form from what the
+// user typed into a table's input form; what the caller keeps of them; and their files.
 
 namespace zq {
 

@@ -30,9 +30,9 @@ struct CellGrid {
   }
   Rect Cell(const Rect& rect, int item) const {
     const int index = item - 1;
-    return Rect::FromSize({rect.left + margin + index % columns * gapH,
-                           rect.top + margin + index / columns * gapV},
-                          cellWidth, cellHeight);
+    return Rect::FromSize(
+        {rect.left + margin + index % columns * gapH, rect.top + margin + index / columns * gapV},
+        cellWidth, cellHeight);
   }
   // The offsets from the margin pick a row and a column, so a gap belongs to the cell before it.
   int ItemAt(const Rect& rect, Point point) const {
@@ -113,7 +113,8 @@ void LineWidthMenu::Draw(const Menu& menu, const Rect& rect, int hilitedItem) {
   for (int item = 1; item <= int(menu.items.size()); ++item) {
     const int top = rect.top + (item - 1) * kLineRowHeight;
     {
-      const ScopedPen pen({.size = {item, item}, .pattern = item == 1 ? kGrayPattern : kBlackPattern});
+      const ScopedPen pen(
+          {.size = {item, item}, .pattern = item == 1 ? kGrayPattern : kBlackPattern});
       TbxMoveTo(rect.left + 6, top + kLineRowHeight / 2 - item / 2);
       TbxLineTo(rect.left + 34, top + kLineRowHeight / 2 - item / 2);
     }

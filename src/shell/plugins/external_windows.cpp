@@ -85,8 +85,10 @@ void SendExternalWindowEvent(int index, const EventRecord& event) {
 }
 
 bool OpenExternalWindow(const Rect& bounds, std::string_view title, int definition, int routine) {
-  Window* window = TbxNewWindow({.bounds = bounds, .title = std::string(title),
-                                 .definition = definition, .hasCloseBox = true});
+  Window* window = TbxNewWindow({.bounds = bounds,
+                                 .title = std::string(title),
+                                 .definition = definition,
+                                 .hasCloseBox = true});
   if (!window) return false;
   window->windowKind = kExternalWindowKind;
   gExternalWindows.push_back({window, Str31(title), routine});

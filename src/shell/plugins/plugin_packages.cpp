@@ -87,9 +87,9 @@ void UnloadPluginPackages() {
 }
 
 Error CallPluginEntry(int package, int32_t selector, void* arguments, int32_t& result) {
-  LoadedPackage* loaded =
-      package >= 1 && package <= int(gLoadedPackages.size()) ? &gLoadedPackages[package - 1]
-                                                             : nullptr;
+  LoadedPackage* loaded = package >= 1 && package <= int(gLoadedPackages.size())
+                              ? &gLoadedPackages[package - 1]
+                              : nullptr;
   if (!loaded || !loaded->Loaded()) {
     ReportError(ErrorClassIndex::kRunPackageCommand, kErrPackageNotLoaded);
     return kErrPackageNotLoaded;

@@ -22,7 +22,7 @@ inline constexpr Error kErrNoSuchCommand{-9939};
 
 struct PluginCommand {
   Str31 name;
-  int package = 0;  // in gLoadedPackages, from 1
+  int package = 0;   // in gLoadedPackages, from 1
   int selector = 0;  // the routine's number in its package
 };
 

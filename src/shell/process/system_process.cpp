@@ -39,8 +39,9 @@ void HandleHighLevelEvent(const EventRecord& event) {
 
 void SystemProcessMain() {
   const Str255 name = GetIndexedString(kSystemProcessName);
-  if (CreateProcess({}, {.name = name.View(), .stackSize = kSystemProcessStack,
-                         .abortable = false}) == kNoProcess) {
+  if (CreateProcess({},
+                    {.name = name.View(), .stackSize = kSystemProcessStack, .abortable = false}) ==
+      kNoProcess) {
     TerminateCurrentProcess();
   }
   gCurrentProcess->startPending = false;
@@ -48,7 +49,7 @@ void SystemProcessMain() {
 
   Window* window = TbxNewWindow({.bounds = Rect{50, 50, 200, 350}.Moved(kOffScreen, kOffScreen),
                                  .visible = false,
-                                     .definition = kZoomDocumentWindow});
+                                 .definition = kZoomDocumentWindow});
   gCurrentWindow = gCurrentProcess->processWindow = window;
   TakeHighLevelEvent(gFirstHighLevelEvent);
 

@@ -4,11 +4,11 @@
 
 #include "foundation/resources/indexed_strings.h"
 #include "foundation/resources/resource_manager.h"
+#include "platform/graphics/shapes.h"
+#include "platform/graphics/text_drawing.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/system/scoped.h"
-#include "platform/graphics/shapes.h"
-#include "platform/graphics/text_drawing.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/windows.h"
 #include "shell/process/events.h"

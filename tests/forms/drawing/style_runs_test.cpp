@@ -23,8 +23,8 @@ class StyleRunsTest : public testing::Test {
     std::string text;
     for (int i = 0; i + 1 < record.RunCount(); ++i) {
       const IndexedRun& run = record.runs[i];
-      text += std::to_string(run.start) + ":" +
-              std::to_string(record.table[run.entry].useCount) + " ";
+      text +=
+          std::to_string(run.start) + ":" + std::to_string(record.table[run.entry].useCount) + " ";
     }
     return text + "|" + std::to_string(record.runs.back().start);
   }
@@ -75,9 +75,8 @@ TEST_F(StyleRunsTest, SizesAddUpToAtLeastOneAndRemovedEntriesAreRenumbered) {
 }
 
 TEST_F(StyleRunsTest, ANewEntryIsMeasuredAndTheLayerGetsTheRunsBack) {
-  const ScopedValue metrics(gFontInfoHook, +[](FontInfo& info) {
-    info = {.ascent = 9, .descent = 3, .leading = 1};
-  });
+  const ScopedValue metrics(
+      gFontInfoHook, +[](FontInfo& info) { info = {.ascent = 9, .descent = 3, .leading = 1}; });
   TextEdit* edit = TbxTEStyleNew({0, 0, 100, 200}, {0, 0, 100, 200});
   edit->port = &port;
   edit->text = "one two three";

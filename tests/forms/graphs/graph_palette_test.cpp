@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "forms/dialogs/pattern_dialog.h"
 #include "formruntime/dialogs/layer_dialog_filters.h"
+#include "forms/dialogs/pattern_dialog.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/windows.h"
@@ -64,8 +64,8 @@ PROCESS_TEST(PatternDialogTest, APatternChosenForTheThirdSeriesIsStoredInTheStru
   GraphRecord record;
   record.kind = GraphKind::kBars;
   record.labels = {PString<21>("A"), PString<21>("B")};
-  record.series = {{PString<21>("One"), {1, 2}}, {PString<21>("Two"), {2, 1}},
-                   {PString<21>("Three"), {3, 3}}};
+  record.series = {
+      {PString<21>("One"), {1, 2}}, {PString<21>("Two"), {2, 1}}, {PString<21>("Three"), {3, 3}}};
   Window* window = TbxNewWindow({.bounds = Rect::FromSize({20, 60}, 460, 300), .title = "Graph"});
   TbxSetPort(window);
   const Rect rect{0, 0, 300, 460};

@@ -81,11 +81,14 @@ TEST_F(GraphTest, APieOfOneOneAndTwoIsAQuarterAQuarterAndAHalf) {
 
 // Every kind, for the eye; the legend's cells are kept for the clicks of the palette editing.
 TEST_F(GraphTest, EachKindIsDrawnWithItsLegend) {
-  const std::pair<GraphKind, const char*> kinds[] = {
-      {GraphKind::kBars, "bars"},          {GraphKind::kPercentBars, "percent_bars"},
-      {GraphKind::kStackedBars, "stacked"}, {GraphKind::kLines, "lines"},
-      {GraphKind::kStackedAreas, "areas"}, {GraphKind::kPoints, "points"},
-      {GraphKind::kPie, "pie"},            {GraphKind::kPictures, "pictures"}};
+  const std::pair<GraphKind, const char*> kinds[] = {{GraphKind::kBars, "bars"},
+                                                     {GraphKind::kPercentBars, "percent_bars"},
+                                                     {GraphKind::kStackedBars, "stacked"},
+                                                     {GraphKind::kLines, "lines"},
+                                                     {GraphKind::kStackedAreas, "areas"},
+                                                     {GraphKind::kPoints, "points"},
+                                                     {GraphKind::kPie, "pie"},
+                                                     {GraphKind::kPictures, "pictures"}};
   for (const auto& [kind, name] : kinds) {
     GraphRecord record = Sample(kind);
     record.horizontalGrid = true;

@@ -36,9 +36,7 @@ class SearchEditorTest : public DialogTest {
     script.WaitTicks(60).ClickAt(Row(std::move(list), row));
     return script;
   }
-  void TypeValue(std::string_view text) {
-    script.Click("rechval").Type(text);
-  }
+  void TypeValue(std::string_view text) { script.Click("rechval").Type(text); }
 
   static std::vector<int32_t> Selected() {
     std::vector<int32_t> records = *CurrentSelection(1).records.ToVector();
@@ -82,10 +80,10 @@ PROCESS_TEST(SearchEditorTest, ADamagedFileIsRefusedAndChangesNothing) {
   const Bytes sound = EncodeCriteriaFile(std::vector<CriteriaLine>{
       {.field = kRank, .comparator = Comparator::kLess, .value = FieldValue::Integer(3)}});
   Bytes longer = sound, wrongField = sound, longText = sound;
-  longer[1] = 2;                     // a count past the lines
-  wrongField[3] = 9;                 // no such field
+  longer[1] = 2;      // a count past the lines
+  wrongField[3] = 9;  // no such field
   longText[2 + 6] = uint8_t(kAlpha);
-  longText[2 + 8] = 200;             // a text longer than a value can be
+  longText[2 + 8] = 200;  // a text longer than a value can be
   for (const Bytes& damaged : {longer, wrongField, longText}) {
     EXPECT_FALSE(DecodeCriteriaFile(damaged, 1));
   }
@@ -140,14 +138,25 @@ PROCESS_TEST(SearchEditorTest, ABooleanLineShowsTheTwoRadioButtons) {
   EXPECT_EQ(Selected(), (std::vector<int32_t>{4}));
 }
 
+// The six-row form: the comparator is the one that the pop-up shows, "equal" first.
+PROCESS_TEST(SearchEditorTest, TheWebFormSearchesByTheComparatorShown) {
+  OpenItems();
+  script.Click("field1").ChoosePopUpItem(kRank);
+  script.Click("comp1").ChoosePopUpItem(int(Comparator::kEqual));
+  script.Click("val1").Type("7");
+  script.Screenshot("search_on_web").Click("bOK");
+  RunSearchEditor(1, caller, {.webRows = true});
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{3})) << "Bob, whose rank is 7";
+  EXPECT_EQ(gCurrentProcess->okValue, 1);
+}
+
 // As the user types into an input form used as a query.
 PROCESS_TEST(SearchEditorTest, TypedPrefixesGiveTheComparators) {
   OpenItems();
   using enum Comparator;
   const std::tuple<const char*, Comparator, int> cases[] = {
-      {">=5", kGreaterOrEqual, 5}, {">5", kGreater, 5}, {"<=5", kLessOrEqual, 5},
-      {"<5", kLess, 5},            {"=5", kEqual, 5},   {"#", kNotEqual, 0},
-      {"5", kEqual, 5}};
+      {">=5", kGreaterOrEqual, 5}, {">5", kGreater, 5}, {"<=5", kLessOrEqual, 5}, {"<5", kLess, 5},
+      {"=5", kEqual, 5},           {"#", kNotEqual, 0}, {"5", kEqual, 5}};
   for (const auto& [typed, comparator, value] : cases) {
     SearchRequest request{.table = 1};
     BuildCriteriaTable(request, std::vector<QuerySlot>{{}, {QuerySlot::Kind::kText, typed}});
@@ -158,9 +167,10 @@ PROCESS_TEST(SearchEditorTest, TypedPrefixesGiveTheComparators) {
   }
 
   SearchRequest request{.table = 1};
-  BuildCriteriaTable(request, std::vector<QuerySlot>{{QuerySlot::Kind::kText, "=" + std::string(100, 'x')},
-                                                     {QuerySlot::Kind::kText, ""},
-                                                     {QuerySlot::Kind::kFalse}});
+  BuildCriteriaTable(request,
+                     std::vector<QuerySlot>{{QuerySlot::Kind::kText, "=" + std::string(100, 'x')},
+                                            {QuerySlot::Kind::kText, ""},
+                                            {QuerySlot::Kind::kFalse}});
   ASSERT_EQ(request.lines.size(), 2);
   EXPECT_EQ(request.lines[0].value.bytes.size(), 80);
   EXPECT_EQ(request.lines[1].value, FieldValue::Boolean(false));
