@@ -41,14 +41,7 @@ class ModuleStart {
 
   // The template area holds the defaults that areas made by the commands start from; its event
   // mask and event procedure go to every new area.
-  static void InitTemplateArea() {
-    auto area = std::make_unique<ChartArea>();
-    area->displayMode = AreaDisplayMode::kByCommand;
-    area->madeByCommand = true;
-    InitNewArea(*area);
-    area->settings.saveFormat = gChart->preferences.saveFormat;
-    gChart->templateArea = AddAreaToModuleList(std::move(area));
-  }
+  static void InitTemplateArea() { gChart->templateArea = NewAreaFromTemplate(); }
 };
 
 void DispatchMessage(int32_t message, const ChartCallParameters& parameters,
@@ -59,7 +52,8 @@ void DispatchMessage(int32_t message, const ChartCallParameters& parameters,
     if (!gChart->commandsOn) return;
     gChart->mode = 2;
     auto* const* arguments = std::get_if<ChartCommandArguments*>(&parameters);
-    if (gExecuteChartCommand) gExecuteChartCommand(message, arguments ? *arguments : nullptr, result);
+    if (gExecuteChartCommand)
+      gExecuteChartCommand(message, arguments ? *arguments : nullptr, result);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "chart/module/module_resources.h"
 #include "chart/view/coordinates.h"
 #include "platform/graphics/pattern.h"
+#include "platform/graphics/port.h"
 
 namespace zq {
 namespace {
@@ -72,6 +73,22 @@ void InitNewArea(ChartArea& area) {
     s.penPatterns[i] = TbxGetIndPattern(kChartPenPatterns, int(i) + 1);
   }
   area.scrollBarWidth = area.inWindow ? 16 : 13;
+}
+
+ChartArea* NewAreaFromTemplate() {
+  auto area = std::make_unique<ChartArea>();
+  area->displayMode = AreaDisplayMode::kByCommand;
+  area->madeByCommand = true;
+  area->hostPort = TbxGetPort();
+  if (const ChartArea* model = gChart->templateArea) {
+    area->eventMask = model->eventMask;
+    area->eventProcName = model->eventProcName;
+  }
+  InitNewArea(*area);
+  area->settings.saveFormat = gChart->preferences.saveFormat;
+  ChartArea* made = AddAreaToModuleList(std::move(area));
+  SelectCurrentArea(made);
+  return made;
 }
 
 void AddObjectToArea(ChartArea& area, std::unique_ptr<DrawObject> object) {

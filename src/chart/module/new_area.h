@@ -15,6 +15,11 @@ Rect GetPrintPaperRect72(const std::optional<ChartPrintRecord>& record);
 // defaults. An area that is only printed has no print record of its own.
 void InitNewArea(ChartArea& area);
 
+// An area without a window, made by the chart commands (and the module's default area): it
+// draws in the port current at the call, takes the default area's event mask and event name,
+// and is the current area afterwards.
+ChartArea* NewAreaFromTemplate();
+
 // Appends an object and gives it, and the members of a group after it, the area's next ids.
 void AddObjectToArea(ChartArea& area, std::unique_ptr<DrawObject> object);
 void NumberObjects(ChartArea& area, ObjectList& list);

@@ -49,6 +49,8 @@ using CommandValue =
 
 struct ChartCommandArguments {
   std::vector<CommandValue> values;
+  // A handle that the command gives as its result (a picture); the caller owns it.
+  std::optional<Bytes> resultHandle;
 
   size_t Count() const { return values.size(); }
   // A number argument in the width asked for: doubles are truncated toward zero, and an argument

@@ -11,6 +11,23 @@ int16_t SetErrorProcedureName(ChartArea* defaultArea, int32_t& result, ChartComm
 int16_t MakeColour(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 int16_t SplitColour(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 
+// Areas: fields, blobs, pictures, areas without a window, events, view options, page size.
+int16_t LoadAreaFromField(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t LoadAreaFromBlob(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SaveObjectsToField(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t GetObjectsPicture(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t NewChartArea(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
+int16_t DisposeChartArea(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
+int16_t GetDocumentBounds(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SetAreaEventMask(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SetEventProcedureName(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
+int16_t GetLastAreaEvent(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SetAreaName(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t GetViewOption(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SetViewOption(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SetAreaEditFlags(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t GetPageSize(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+
 // Objects: creation, members, bounds, selection and geometry.
 int16_t NewTextObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t NewLineObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);

@@ -9,6 +9,7 @@
 #include "chart/objects/undo.h"
 #include "chartengine/commands/command_routines.h"
 #include "platform/graphics/port_guards.h"
+#include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 
 namespace zq {
@@ -29,6 +30,21 @@ constexpr ChartCommandRoutine Global(GlobalCommand routine) { return {nullptr, r
 
 // The built routines; every other selector of the interface answers that it is not available.
 constexpr TableEntry kBuiltRoutines[] = {
+    {kLoadFromFieldSelector, Area(LoadAreaFromField)},
+    {kLoadFromBlobSelector, Area(LoadAreaFromBlob)},
+    {kSaveToFieldSelector, Area(SaveObjectsToField)},
+    {kObjectsPictureSelector, Area(GetObjectsPicture)},
+    {kNewAreaSelector, Global(NewChartArea)},
+    {kDisposeAreaSelector, Global(DisposeChartArea)},
+    {kDocumentBoundsSelector, Area(GetDocumentBounds)},
+    {kSetEventMaskSelector, Area(SetAreaEventMask)},
+    {kSetEventProcedureSelector, Global(SetEventProcedureName)},
+    {kLastAreaEventSelector, Area(GetLastAreaEvent)},
+    {kSetAreaNameSelector, Area(SetAreaName)},
+    {kGetViewOptionSelector, Area(GetViewOption)},
+    {kSetViewOptionSelector, Area(SetViewOption)},
+    {kSetEditFlagsSelector, Area(SetAreaEditFlags)},
+    {kGetPageSizeSelector, Area(GetPageSize)},
     {kSetErrorProcedureSelector, Global(SetErrorProcedureName)},
     {kNewTextSelector, Area(NewTextObjectCommand)},
     {kNewLineSelector, Area(NewLineObjectCommand)},
@@ -156,6 +172,10 @@ void ExecuteChartCommand(int32_t selector, ChartCommandArguments* args, ChartCal
   gChart->lastResult = 0;
   gChart->lastResult = CallCommandRoutine(selector, args ? *args : none, value);
   if (result) result->value = value;
+  if (args && args->resultHandle) {
+    if (result) result->picture = TbxNewHandleFrom(*args->resultHandle);
+    args->resultHandle.reset();
+  }
   RecordCommandError(gChart->lastResult);
   if (gChart->lastResult != 0 && !gChart->errorProcName.empty())
     ReportCommandError(gChart->lastResult);

@@ -50,9 +50,23 @@ inline constexpr int32_t kDefaultAreaReference = -1;
 // The selectors of the interface that the commands and the module treat by name.
 enum ChartCommandSelector : int32_t {
   kOpenChartDocumentSelector = 2,
+  kLoadFromFieldSelector = 5,
+  kLoadFromBlobSelector = 7,
+  kSaveToFieldSelector = 8,
+  kObjectsPictureSelector = 9,
+  kNewAreaSelector = 10,
+  kDisposeAreaSelector = 11,
+  kDocumentBoundsSelector = 12,
   kLastErrorSelector = 13,
   kSetErrorProcedureSelector = 14,
+  kSetEventMaskSelector = 15,
+  kSetEventProcedureSelector = 16,
+  kLastAreaEventSelector = 17,
+  kSetAreaNameSelector = 18,
   kMenuCommandSelector = 19,
+  kGetViewOptionSelector = 23,
+  kSetViewOptionSelector = 24,
+  kSetEditFlagsSelector = 25,
   kNewTextSelector = 58,
   kNewLineSelector = 59,
   kNewRectSelector = 60,
@@ -75,6 +89,7 @@ enum ChartCommandSelector : int32_t {
   kSplitColourSelector = 79,
   kCountObjectsSelector = 88,
   kSetPensOfObjectsSelector = 118,
+  kGetPageSizeSelector = 106,
   kSetFillsOfObjectsSelector = 119,
 };
 

@@ -2,6 +2,7 @@
 
 #include "chart/module/chart_entry.h"
 #include "chartengine/commands/command_table.h"
+#include "platform/memory/memory.h"
 #include "support/chart/chart_test_host.h"
 
 namespace zq::test {
@@ -38,11 +39,16 @@ class StartedChart {
     return area;
   }
 
-  // Sends a command selector with its arguments, which it may change; answers the result.
+  // Sends a command selector with its arguments, which it may change; answers the result. A
+  // handle that the command gives is taken back into the arguments' result handle.
   int32_t Command(int32_t selector, ChartCommandArguments& args) {
     ChartCallResult result;
     result.value = 0;
     IgnoreError(Error(DispatchChartModuleCall(selector, &args, globals, &result)));
+    if (result.picture) {
+      args.resultHandle.emplace(result.picture.Span().begin(), result.picture.Span().end());
+      TbxDisposeHandle(result.picture);
+    }
     return result.value;
   }
   int32_t Command(int32_t selector, std::vector<CommandValue> values) {

@@ -1,0 +1,238 @@
+#include "chart/documents/chart_blob.h"
+#include "chart/documents/field_storage.h"
+#include "chart/host/host_services.h"
+#include "chart/module/chart_globals.h"
+#include "chart/module/new_area.h"
+#include "chart/objects/clipboard.h"
+#include "chart/objects/undo.h"
+#include "chart/view/coordinates.h"
+#include "chart/view/view_layout.h"
+#include "chartengine/commands/command_objects.h"
+#include "chartengine/commands/command_routines.h"
+#include "platform/graphics/port.h"
+#include "platform/memory/memory.h"
+
+// The commands on an area as a whole: loading it from and storing it into fields and blobs,
+// pictures of its objects, areas without a window, events, names, view options and page sizes.
+
+namespace zq {
+namespace {
+
+enum AreaCommandError : int16_t {
+  kCmdBadTable = 6,
+  kCmdBadField = 7,
+  kCmdNotPictureField = 54,
+  kCmdBadViewOption = 62,
+};
+
+// The references of selectors 8 and 9 beyond those of every object command.
+constexpr int32_t kReferAllWithSettings = -2;
+constexpr int32_t kReferPictureOnly = -3;
+
+bool HoldsPictures(int16_t type) {
+  return type == int16_t(HostFieldType::kPicture) || type == int16_t(HostFieldType::kBlob);
+}
+
+int16_t CheckPictureField(int16_t table, int16_t field) {
+  if (table < 1) return kCmdBadTable;
+  if (field < 1) return kCmdBadField;
+  const int16_t type = HostGetFieldType(table, field);
+  if (type < 0) return kCmdBadField;
+  return HoldsPictures(type) ? 0 : kCmdNotPictureField;
+}
+
+int16_t LoadFromBytes(ChartArea& area, ByteSpan bytes) {
+  if (const Error error = LoadAreaContentsFromBlob(area, true, bytes)) return int16_t(error);
+  MarkAreaModified(area);
+  return 0;
+}
+
+// The picture of the objects, then (unless only the picture is asked for) the blob with the
+// area's settings when `withSettings`.
+Result<Bytes> PictureWithBlob(ChartArea& area, const ObjectList& objects, bool pictureOnly,
+                              bool withSettings, const ObjectList* blobObjects) {
+  Result<Bytes> picture = MakePictureOfObjects(area, objects);
+  if (!picture || pictureOnly) return picture;
+  Bytes value = std::move(*picture);
+  if (const Error error = WriteBlob(area, withSettings, blobObjects, value)) return error;
+  return value;
+}
+
+// Copies of the objects that a reference names, in the area's order; the area's own list for -1
+// and -2.
+int16_t ObjectsOf(ChartArea& area, int32_t reference, ObjectList& copies, bool& whole) {
+  whole = reference == kReferAllObjects || reference == kReferAllWithSettings ||
+          reference == kReferPictureOnly;
+  if (whole) return area.objects.empty() && reference == kReferAllObjects ? kCmdNoObjects : 0;
+  std::vector<DrawObject*> objects;
+  if (const int16_t error = FindCommandObject(area, false, reference, objects)) return error;
+  for (const DrawObject* object : objects) copies.push_back(DuplicateObject(*object));
+  return 0;
+}
+
+}  // namespace
+
+int16_t LoadAreaFromField(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  const int16_t table = args.Short(1), field = args.Short(2);
+  if (const int16_t error = CheckPictureField(table, field)) return error;
+  RawHandle handle;
+  if (const int16_t error = HostGetFieldHandle(table, field, handle)) return error;
+  const Bytes value(handle.Span().begin(), handle.Span().end());
+  TbxDisposeHandle(handle);
+  return LoadFromBytes(area, value);
+}
+
+int16_t LoadAreaFromBlob(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  const Bytes* blob = args.Handle(1);
+  if (!blob) return kCmdNoPictureGiven;
+  return LoadFromBytes(area, *blob);
+}
+
+int16_t SaveObjectsToField(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  const int32_t reference = args.Long(1);
+  const int16_t table = args.Short(2), field = args.Short(3), mode = args.Short(4);
+  if (const int16_t error = CheckPictureField(table, field)) return error;
+  RawHandle old;
+  FieldTrailer trailer{};
+  if (HostGetFieldHandle(table, field, old) == 0 && old) {
+    trailer = ReadFieldTrailer(old.Span());
+    TbxDisposeHandle(old);
+  }
+  ObjectList copies;
+  bool whole = false;
+  if (const int16_t error = ObjectsOf(area, reference, copies, whole)) return error;
+  const ObjectList& objects = whole ? area.objects : copies;
+  const ObjectList none;
+  Result<Bytes> value =
+      PictureWithBlob(area, mode == 2 ? none : objects, false, reference == kReferAllWithSettings,
+                      mode == 1 ? nullptr : &objects);
+  if (!value) return int16_t(value.GetError());
+  AppendFieldTrailer(trailer, *value);
+  const RawHandle handle = TbxNewHandleFrom(*value);
+  if (!handle) return int16_t(kErrMemoryFull);
+  const int16_t stored = HostPutFieldHandle(table, field, handle);
+  TbxDisposeHandle(handle);
+  return stored;
+}
+
+int16_t GetObjectsPicture(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = 0;
+  const int32_t reference = args.Long(1);
+  ObjectList copies;
+  bool whole = false;
+  if (const int16_t error = ObjectsOf(area, reference, copies, whole)) return error;
+  const ObjectList& objects = whole ? area.objects : copies;
+  const bool pictureOnly = reference == kReferPictureOnly;
+  Result<Bytes> value =
+      PictureWithBlob(area, objects, pictureOnly, reference == kReferAllWithSettings, &objects);
+  if (!value) return int16_t(value.GetError());
+  if (!pictureOnly) AppendFieldTrailer(FieldTrailer{}, *value);
+  args.resultHandle = std::move(*value);
+  return 0;
+}
+
+int16_t NewChartArea(ChartArea*, int32_t& result, ChartCommandArguments&) {
+  result = 0;
+  ChartArea* made = NewAreaFromTemplate();
+  if (!made) return int16_t(kErrMemoryFull);
+  result = made->id;
+  return 0;
+}
+
+int16_t DisposeChartArea(ChartArea*, int32_t&, ChartCommandArguments& args) {
+  ChartArea* area = FindChartArea(args.Long(0));
+  if (!area || !SelectCurrentArea(area)) return kCmdNoArea;
+  if (!area->madeByCommand || area == gChart->templateArea) return 0;
+  const std::unique_ptr<ChartArea> closed = CloseChartDocument(*area);
+  args.SetNumber(0, 0);
+  return 0;
+}
+
+int16_t GetDocumentBounds(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  const DocRect rect =
+      args.Short(1) == 0 ? area.settings.documentRect : ScreenToDocRect(area, area.contentRect);
+  RectToCommandCoordinates(area, &rect, 2, args);
+  return 0;
+}
+
+int16_t SetAreaEventMask(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  area.eventMask = uint32_t(args.Long(1));
+  return 0;
+}
+
+int16_t SetEventProcedureName(ChartArea*, int32_t&, ChartCommandArguments& args) {
+  gChart->eventProcName = PString<31>(std::string_view(args.Text(0)).substr(0, 31));
+  return 0;
+}
+
+int16_t GetLastAreaEvent(ChartArea& area, int32_t& result, ChartCommandArguments&) {
+  const int16_t code = int16_t(area.eventCode);
+  result = code > 0 && code <= 32 ? int32_t(1u << (code - 1)) : 0;
+  return 0;
+}
+
+int16_t SetAreaName(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  area.eventProcName = PString<31>(std::string_view(args.Text(1)).substr(0, 31));
+  return 0;
+}
+
+int16_t GetViewOption(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = kNoValue;
+  const AreaDocumentSettings& s = area.settings;
+  switch (args.Short(1)) {
+    case 1: result = s.menuStripShown; break;
+    case 2: result = s.chartButtonShown; break;
+    case 3: result = s.toolButtonsShown; break;
+    case 4: result = s.hScrollBarShown; break;
+    case 5: result = s.vScrollBarShown; break;
+    case 6: result = s.hScrollBarShown || s.vScrollBarShown; break;
+    case 7: result = s.hRulerShown; break;
+    case 8: result = s.vRulerShown; break;
+    case 9: result = s.hRulerShown || s.vRulerShown; break;
+    default: return kCmdBadViewOption;
+  }
+  return 0;
+}
+
+int16_t SetViewOption(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  AreaDocumentSettings& s = area.settings;
+  std::vector<bool*> flags;
+  switch (args.Short(1)) {
+    case 1: flags = {&s.menuStripShown}; break;
+    case 2: flags = {&s.chartButtonShown}; break;
+    case 3: flags = {&s.toolButtonsShown}; break;
+    case 6: flags = {&s.hScrollBarShown, &s.vScrollBarShown}; break;
+    case 9: flags = {&s.hRulerShown, &s.vRulerShown}; break;
+    default: return kCmdBadViewOption;
+  }
+  const int16_t value = args.Short(2);
+  const bool shown = *flags[0] || *flags.back();
+  const bool wanted = value == 2 ? !shown : value != 0;
+  MarkAreaModified(area);
+  bool changed = false;
+  for (bool* flag : flags) {
+    changed |= *flag != wanted;
+    *flag = wanted;
+  }
+  if (changed) {
+    ComputeContentRect(area);
+    LayoutRulerRects(area);
+  }
+  return 0;
+}
+
+int16_t SetAreaEditFlags(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  area.settings.offscreenDrawing = args.Short(1) != 0;
+  if (args.Short(2) != 0 && area.displayMode == AreaDisplayMode::kCompact)
+    area.displayMode = AreaDisplayMode::kInteractive;
+  return 0;
+}
+
+int16_t GetPageSize(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  const DocRect& document = area.settings.documentRect;
+  args.SetNumber(1, (double(document.right) - document.left) / kDocUnitsPerPixel);
+  args.SetNumber(2, (double(document.top) - document.bottom) / kDocUnitsPerPixel);
+  return 0;
+}
+
+}  // namespace zq

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "chart/documents/chart_blob.h"
+#include "platform/graphics/picture.h"
+#include "support/chart/started_chart.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+class AreaCommands : public testing::Test {
+ protected:
+  AreaCommands() {
+    chart.host.tables.push_back(
+        {"Sales",
+         {{"Chart_", HostFieldType::kPicture, {}}, {"Note", HostFieldType::kText, {}}},
+         1});
+    chart.host.tables[0].current = 1;
+  }
+  int32_t Rect(ObjectId in, double left, double top, double right, double bottom) {
+    return chart.Command(kNewRectSelector, {int32_t(in), left, top, right, bottom, 0.0});
+  }
+  Bytes FieldValue() {
+    const auto& values = chart.host.tables[0].fields[0].values;
+    const auto* handle = values.empty() ? nullptr : std::get_if<RawHandle>(&values[0].value);
+    return handle && *handle ? Bytes(handle->Span().begin(), handle->Span().end()) : Bytes();
+  }
+  ChartArea& Area(ObjectId id) { return *chart.Area(id); }
+
+  const TestCanvas canvas{200, 200};
+  test::StartedChart chart;
+  ObjectId area = chart.NewArea();
+  int32_t ref = int32_t(area);
+};
+
+// A picture of the objects carries their blob and a zero trailer, unless only the picture is
+// asked for; another area loads the objects from it.
+TEST_F(AreaCommands, PicturesOfObjectsCarryTheirBlob) {
+  Rect(area, 10, 10, 60, 40);
+  Rect(area, 70, 10, 90, 40);
+  ChartCommandArguments bare{{ref, int32_t(-3)}};
+  chart.Command(kObjectsPictureSelector, bare);
+  ASSERT_EQ(chart.LastError(), 0);
+  ASSERT_TRUE(bare.resultHandle);
+  EXPECT_FALSE(FindDocumentTag(*bare.resultHandle)) << "a bare picture";
+
+  ChartCommandArguments full{{ref, int32_t(-1)}};
+  chart.Command(kObjectsPictureSelector, full);
+  ASSERT_TRUE(full.resultHandle);
+  EXPECT_EQ(ReadFieldTrailer(*full.resultHandle), FieldTrailer{});
+  const ObjectId other = chart.NewArea();
+  chart.Command(kLoadFromBlobSelector, {int32_t(other), *full.resultHandle});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(Area(other).objects.size(), 2u);
+  EXPECT_TRUE(Area(other).modified);
+  chart.Command(kLoadFromBlobSelector, {int32_t(other), int32_t(0)});
+  EXPECT_EQ(chart.LastError(), kCmdNoPictureGiven);
+}
+
+TEST_F(AreaCommands, FieldsAreCheckedLoadedAndStored) {
+  chart.Command(kLoadFromFieldSelector, {ref, int16_t(0), int16_t(1)});
+  EXPECT_EQ(chart.LastError(), 6);
+  chart.Command(kLoadFromFieldSelector, {ref, int16_t(1), int16_t(0)});
+  EXPECT_EQ(chart.LastError(), 7);
+  chart.Command(kLoadFromFieldSelector, {ref, int16_t(1), int16_t(2)});
+  EXPECT_EQ(chart.LastError(), 54) << "a text field";
+
+  Rect(area, 10, 10, 60, 40);
+  chart.Command(kSaveToFieldSelector, {ref, int32_t(-2), int16_t(1), int16_t(1), int16_t(2)});
+  ASSERT_EQ(chart.LastError(), 0);
+  const Bytes stored = FieldValue();
+  const std::optional<BlobPlace> place = FindDocumentTag(stored);
+  ASSERT_TRUE(place);
+  EXPECT_EQ(PictureFrame(ByteSpan(stored).first(place->offset)), (zq::Rect{0, 0, 1, 1}))
+      << "an empty picture before the blob";
+  const ObjectId other = chart.NewArea();
+  chart.Command(kLoadFromFieldSelector, {int32_t(other), int16_t(1), int16_t(1)});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(Area(other).objects.size(), 1u);
+}
+
+TEST_F(AreaCommands, AreasWithoutAWindowAreMadeAndDisposed) {
+  const int32_t made = chart.Command(kNewAreaSelector, {});
+  ASSERT_EQ(chart.LastError(), 0);
+  ASSERT_NE(chart.Area(made), nullptr);
+  EXPECT_TRUE(Area(made).madeByCommand);
+  EXPECT_GE(Rect(made, 0, 0, 10, 10), 1);
+  ChartCommandArguments dispose{{made}};
+  chart.Command(kDisposeAreaSelector, dispose);
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(dispose.Long(0), 0);
+  EXPECT_EQ(chart.Area(made), nullptr);
+  chart.Command(kDisposeAreaSelector, {made});
+  EXPECT_EQ(chart.LastError(), kCmdNoArea) << "no longer an area of the module";
+  chart.Command(kDisposeAreaSelector, {ref});
+  EXPECT_NE(chart.Area(area), nullptr) << "the host's areas are the host's";
+}
+
+TEST_F(AreaCommands, EventsNamesViewOptionsAndPageSize) {
+  EXPECT_EQ(chart.Command(kLastAreaEventSelector, {ref}), 1) << "created";
+  chart.Command(kSetEventMaskSelector, {ref, int32_t(0x12)});
+  EXPECT_EQ(Area(area).eventMask, 0x12u);
+  chart.Command(kSetAreaNameSelector, {ref, Str255("Sales chart")});
+  EXPECT_EQ(Area(area).eventProcName.View(), "Sales chart");
+
+  EXPECT_EQ(chart.Command(kGetViewOptionSelector, {ref, int16_t(3)}), 1);
+  chart.Command(kSetViewOptionSelector, {ref, int16_t(3), int16_t(2)});
+  EXPECT_EQ(chart.Command(kGetViewOptionSelector, {ref, int16_t(3)}), 0) << "toggled";
+  chart.Command(kSetViewOptionSelector, {ref, int16_t(6), int16_t(0)});
+  EXPECT_EQ(chart.Command(kGetViewOptionSelector, {ref, int16_t(4)}), 0);
+  EXPECT_EQ(chart.Command(kGetViewOptionSelector, {ref, int16_t(5)}), 0);
+  chart.Command(kSetViewOptionSelector, {ref, int16_t(4), int16_t(1)});
+  EXPECT_EQ(chart.LastError(), 62);
+  EXPECT_EQ(chart.Command(kGetViewOptionSelector, {ref, int16_t(10)}), kNoValue);
+
+  ChartCommandArguments page{{ref, 0.0, 0.0}};
+  chart.Command(kGetPageSizeSelector, page);
+  const DocRect& document = Area(area).settings.documentRect;
+  EXPECT_EQ(page.Real(1), (document.right - document.left) / 1024.0);
+  EXPECT_EQ(page.Real(2), (document.top - document.bottom) / 1024.0);
+  ChartCommandArguments bounds{{ref, int16_t(0), 0.0, 0.0, 0.0, 0.0}};
+  chart.Command(kDocumentBoundsSelector, bounds);
+  EXPECT_EQ(bounds.Real(2), 0);
+  EXPECT_EQ(bounds.Real(3), 0);
+  EXPECT_EQ(bounds.Real(4), page.Real(1));
+}
+
+}  // namespace
+}  // namespace zq
