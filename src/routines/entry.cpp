@@ -1,17 +1,23 @@
 #include <algorithm>
 
+#include "formruntime/entry/entry_process.h"
+#include "formruntime/entry/form_event.h"
 #include "formruntime/entry/record_entry.h"
 #include "formruntime/entry/records/table_forms.h"
+#include "forms/drawing/form_drawing.h"
 #include "forms/form_loader.h"
 #include "forms/format/form_record.h"
 #include "language/dispatch/routine_call.h"
 #include "language/interpreter.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/ui/windows.h"
 #include "routines/install.h"
 #include "routines/process_windows.h"
 #include "routines/table_argument.h"
 #include "selection/records/selection.h"
 #include "shell/process/scheduler.h"
 #include "shell/reporting/errors.h"
+#include "shell/windows/program_window.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_locks.h"
 #include "storage/records/table_descriptor.h"
@@ -19,7 +25,8 @@
 #include "storage/users/users.h"
 
 // Record entry from a method: the forms that a table uses, a new record or the current one entered
-// through the table's input form, a record shown in a named form, and the selection listed.
+// through the table's input form, a record shown in a named form or drawn in the process's
+// window, and the selection listed.
 
 namespace zq {
 namespace {
@@ -161,6 +168,43 @@ void ListSelectionRoutine(RoutineCallFrame& frame) {
   gLineContext = caller;
 }
 
+// The window that the process's methods draw in: the last that it opened, else its own.
+Window* ProcessDrawingWindow() {
+  const auto& levels = EntryProcess().programWindows;
+  if (!levels.empty()) return levels.back().window;
+  return gCurrentProcess->processWindow ? gCurrentProcess->processWindow : gCurrentWindow;
+}
+
+// Draws the table's current record in its entry form, as the form shows it to the display event,
+// into the process's window. It enters nothing.
+void ShowCurrentRecordRoutine(RoutineCallFrame& frame) {
+  const TableArgument target = TableArgumentOf(frame);
+  if (target.table == 0 || EntryProcess().noWindows) return;
+  const TableDescriptor& state = TableState(target.table);
+  FieldArray* fields = TableFields(target.table);
+  const int index = DefaultInputForm(fields);
+  if (!state.recordLoaded || !state.currentRecordBuffer || index == 0) return;
+  const std::optional<FormListEntry> entry = GetTableForm(fields, index);
+  if (!entry) return;
+  if (!UserInGroup(entry->accessGroup)) return ShowAccessRefused();
+  Result<std::unique_ptr<FormRecord>> form = LoadForm(entry->formId);
+  Window* window = ProcessDrawingWindow();
+  if (!form || !window) return;
+  RecordBuffer* record = state.currentRecordBuffer.get();
+  const MethodCode method = LoadMethodCode(entry->methodId);
+  if (!method.lines.empty()) {
+    LineContext* caller = gLineContext;
+    CallMethodChecked(method, {.fieldArray = fields,
+                               .record = record,
+                               .table = int16_t(target.table),
+                               .callKind = uint8_t(FormEvent::kDisplayRow)});
+    gLineContext = caller;
+  }
+  const ScopedPort port(window);
+  const ScopedValue area(gCurrentProcess->drawingRect, window->portRect);
+  DrawFormObjects(GetFormPageObjects(**form, 1), {.fields = fields, .record = record});
+}
+
 }  // namespace
 
 void InstallEntryRoutines() {
@@ -172,6 +216,7 @@ void InstallEntryRoutines() {
   InstallRoutine(57, EditCurrentRecordRoutine);
   InstallRoutine(59, ListSelectionRoutine<false>);
   InstallRoutine(204, ListSelectionRoutine<true>);
+  InstallRoutine(105, ShowCurrentRecordRoutine);
 }
 
 }  // namespace zq

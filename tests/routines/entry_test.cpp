@@ -1,7 +1,9 @@
 #include "forms/format/form_record.h"
 #include "foundation/drawing/colours.h"
 #include "storage/structure/structure.h"
+#include "platform/ui/windows.h"
 #include "routines/form_host.h"
+#include "support/screenshot.h"
 #include "storage/access/data_access.h"
 #include "storage/records/table_descriptor.h"
 
@@ -112,6 +114,23 @@ noSource:=Is a pointer empty(source))m"}});
   EXPECT_TRUE(Variable("noSource").AsBoolean());
   EXPECT_EQ(Real("row"), -1);
   EXPECT_EQ(Real("process"), -1);
+}
+
+PROCESS_TEST(EntryRoutinesTest, TheCurrentRecordIsDrawnInTheProcessWindow) {
+  OpenWithEntryForm({{"Show", R"m(Select every record of a table([Items])
+Go to the first record([Items])
+w:=Open a window for the process(40;60;400;260;8;"Shown")
+Show the current record([Items]))m"}});
+  ASSERT_NE(AddRecord(1, {FieldValue::Longint(7), FieldValue::Real(1), FieldValue::Alpha("Widget")}),
+            kNewRecord);
+  ASSERT_TRUE(Run("Show"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  const Window* window = FindById<Window>(int32_t(Real("w")));
+  ASSERT_NE(window, nullptr);
+  SaveScreenshot(window->portBits, "show_current_record");
+  // The name field's value, and nothing where the form has no object.
+  EXPECT_NE(PixelsAsText(window->portBits, Rect{44, 20, 58, 140}).find('#'), std::string::npos);
+  EXPECT_EQ(PixelsAsText(window->portBits, Rect{150, 300, 160, 340}).find('#'), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#include "language/interpreter/language_state.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/windows.h"
+#include "routines/process_windows.h"
+#include "shell/process/process.h"
+#include "support/engine/language_host.h"
+
+// The process's own windows and methods, OK, and the application menu's first item.
+
+namespace zq {
+namespace {
+
+using ApplicationRoutines = LanguageTest;
+
+PROCESS_TEST(ApplicationRoutines, TheSizeSetForTheNextWindowIsUsedOnce) {
+  OpenWithMethods({{"Open", R"m(w1:=Open a window for the process(50;60;50;60;8)
+w2:=Open a window for the process(50;60;50;60;8))m"}});
+  NextProcessWindow& next = NextWindowOfProcess();
+  next.width = 240;
+  next.height = 120;
+  next.title = "Planned";
+  ASSERT_TRUE(Run("Open"));
+  const Window* first = FindById<Window>(int32_t(Real("w1")));
+  const Window* second = FindById<Window>(int32_t(Real("w2")));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->ContentRect(), (Rect{60, 50, 180, 290}));
+  EXPECT_EQ(first->title, "Planned");
+  EXPECT_TRUE(second->ContentRect().IsEmpty() || second->ContentRect().Width() != 240);
+  EXPECT_EQ(second->title, "");
+}
+
+PROCESS_TEST(ApplicationRoutines, AnEmptyNameRemovesTheErrorMethodAndOKFollowsItsRoutines) {
+  OpenWithMethods({{"Install", R"m(Set the method for errors("OnError")
+Report failure
+failed:=OK
+Report success
+succeeded:=OK)m"},
+                   {"Remove", "Set the method for errors(\"\")"}});
+  ASSERT_TRUE(Run("Install"));
+  EXPECT_TRUE(gCurrentProcess->errorMethodInstalled);
+  EXPECT_EQ(CurrentLanguageState().errorMethodName, "OnError");
+  EXPECT_EQ(Real("failed"), 0);
+  EXPECT_EQ(Real("succeeded"), 1);
+  ASSERT_TRUE(Run("Remove"));
+  EXPECT_FALSE(gCurrentProcess->errorMethodInstalled);
+}
+
+PROCESS_TEST(ApplicationRoutines, TheAboutItemLosesItsMenuMarks) {
+  OpenWithMethods({{"About", "Add an About item(\"About the ledger;(-\";\"ShowAbout\")"},
+                   {"Empty", "Add an About item(\"\";\"ShowAbout\")"}});
+  Menu* menu = TbxNewMenu(1, "ZQ");
+  TbxAppendMenu(menu, "About");
+  TbxInsertMenu(menu);
+  ASSERT_TRUE(Run("About"));
+  EXPECT_EQ(TbxGetMenuItemText(menu, 1), "About the ledger");
+  ASSERT_TRUE(Run("Empty"));
+  EXPECT_EQ(TbxGetMenuItemText(menu, 1), "  ");
+  TbxDeleteMenu(1);
+  TbxDisposeMenu(menu);
+}
+
+}  // namespace
+}  // namespace zq
