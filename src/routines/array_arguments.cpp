@@ -1,10 +1,10 @@
 #include "routines/array_arguments.h"
 
+#include "foundation/memory/handles.h"
 #include "language/values/arrays.h"
 #include "language/values/host.h"
 #include "language/values/value_array.h"
 #include "language/values/variables.h"
-#include "foundation/memory/handles.h"
 #include "shell/process/process.h"
 #include "shell/reporting/errors.h"
 
@@ -51,8 +51,9 @@ void BindStringArrayArgument(RoutineCallFrame& frame, int i, int32_t count) {
   if (!HoldsTexts(value) && !MayBecomeArray(frame, value)) return;
   const ValueArray* held = value.AsArray();
   const bool strings = held && held->Kind() == ValueKind::kStringArray;
-  ValueArray array = strings ? ValueArray(ValueKind::kStringArray, std::max(count, 0), held->StringWidth())
-                             : ValueArray(ValueKind::kTextArray, std::max(count, 0));
+  ValueArray array =
+      strings ? ValueArray(ValueKind::kStringArray, std::max(count, 0), held->StringWidth())
+              : ValueArray(ValueKind::kTextArray, std::max(count, 0));
   Slot() = TypedValue(std::move(array));
 }
 
@@ -91,7 +92,8 @@ bool BindNumericArrayArgument(RoutineCallFrame& frame, int i, int32_t count, Typ
 }
 
 void SetNumericArrayElement(TypedValue& array, int32_t index, int32_t number) {
-  if (ValueArray* elements = array.AsArray()) (void)elements->Set(index, TypedValue::Longint(number));
+  if (ValueArray* elements = array.AsArray())
+    (void)elements->Set(index, TypedValue::Longint(number));
 }
 
 void StoreNumericArray(RoutineCallFrame& frame, int i, TypedValue array) {

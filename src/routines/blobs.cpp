@@ -1,14 +1,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "forms/lists/choice_lists.h"
 #include "foundation/compression/compressed_blob.h"
 #include "foundation/files/checked_files.h"
 #include "foundation/numbers/extended_real.h"
 #include "language/dispatch/routine_call.h"
-#include "forms/lists/choice_lists.h"
 #include "language/values/blob_variable_stream.h"
-#include "platform/system/system_services.h"
 #include "platform/memory/byte_writer.h"
+#include "platform/system/system_services.h"
 #include "routines/install.h"
 #include "routines/method_lists.h"
 #include "shell/reporting/errors.h"
@@ -58,7 +58,12 @@ constexpr Error kErrOutsideBlob = kErrNotABlock;
 
 constexpr int32_t kBigEndianArgument = 1;
 enum RealFormat : int32_t { kExtendedBigEndian = 1, kDoubleBigEndian = 2 };
-enum TextFormat : int32_t { kZeroEnded = 0, kByteLength = 1, kWordLength = 2, kCharactersAlone = 3 };
+enum TextFormat : int32_t {
+  kZeroEnded = 0,
+  kByteLength = 1,
+  kWordLength = 2,
+  kCharactersAlone = 3
+};
 constexpr size_t kLongestTakenText = 32000;
 constexpr size_t kLongestByteLength = 255;
 // Offsets and sizes are 32-bit in the language.
@@ -106,7 +111,7 @@ class BlobArgument {
 ByteOrder OrderArgument(RoutineCallFrame& frame, int i) {
   int32_t order = 0;
   return GetOptionalArgLong(frame, i, order) && order == kBigEndianArgument ? ByteOrder::kBig
-                                                                             : ByteOrder::kLittle;
+                                                                            : ByteOrder::kLittle;
 }
 
 // Whether argument i is an offset variable; one that holds no number stands for offset 0.
@@ -144,14 +149,17 @@ void PutBytes(RoutineCallFrame& frame, ByteSpan value) {
 }
 
 // The n bytes at the offset of variable argument 3 (0 without it), which then moves past them.
-std::optional<ByteSpan> TakeBytes(RoutineCallFrame& frame, const Bytes& blob, size_t n, OkReport& ok) {
+std::optional<ByteSpan> TakeBytes(RoutineCallFrame& frame, const Bytes& blob, size_t n,
+                                  OkReport& ok) {
   int32_t offset = 0;
   const bool hasOffset = OffsetArgument(frame, 3, offset);
-  if (offset < 0 || static_cast<size_t>(offset) > blob.size() || n > blob.size() - static_cast<size_t>(offset)) {
+  if (offset < 0 || static_cast<size_t>(offset) > blob.size() ||
+      n > blob.size() - static_cast<size_t>(offset)) {
     ReportLanguageError(kBlobReadClass, kErrOutsideBlob);
     return std::nullopt;
   }
-  if (hasOffset) AssignLongToArgument(frame, 3, static_cast<int32_t>(offset + static_cast<int32_t>(n)));
+  if (hasOffset)
+    AssignLongToArgument(frame, 3, static_cast<int32_t>(offset + static_cast<int32_t>(n)));
   ok.Succeed();
   return ByteSpan(blob).subspan(static_cast<size_t>(offset), n);
 }
@@ -197,12 +205,12 @@ void TakeReal(RoutineCallFrame& frame) {
   const BlobArgument blob(frame, 1);
   int32_t format = 0;
   (void)GetOptionalArgLong(frame, 2, format);
-  const std::optional<ByteSpan> bytes =
-      TakeBytes(frame, blob.bytes, format == kExtendedBigEndian ? kExtendedSize : sizeof(double), ok);
+  const std::optional<ByteSpan> bytes = TakeBytes(
+      frame, blob.bytes, format == kExtendedBigEndian ? kExtendedSize : sizeof(double), ok);
   if (!bytes) return SetResultReal(frame, 0);
   if (format == kExtendedBigEndian) return SetResultReal(frame, Extended80ToDouble(*bytes));
-  const uint64_t bits =
-      LoadInteger<uint64_t>(bytes->data(), format == kDoubleBigEndian ? ByteOrder::kBig : kNativeOrder);
+  const uint64_t bits = LoadInteger<uint64_t>(
+      bytes->data(), format == kDoubleBigEndian ? ByteOrder::kBig : kNativeOrder);
   double number;
   std::memcpy(&number, &bits, sizeof number);
   SetResultReal(frame, number);
@@ -214,17 +222,13 @@ void PutText(RoutineCallFrame& frame) {
   (void)GetOptionalArgLong(frame, 3, format);
   ByteWriter writer(ByteOrder::kBig);
   switch (format) {
-    case kByteLength:
-      writer.PText(text);
-      break;
+    case kByteLength: writer.PText(text); break;
     case kWordLength:
       text.resize(std::min<size_t>(text.size(), UINT16_MAX));
       writer.U16(static_cast<uint16_t>(text.size()));
       writer.Text(text);
       break;
-    case kCharactersAlone:
-      writer.Text(text);
-      break;
+    case kCharactersAlone: writer.Text(text); break;
     default:
       writer.Text(text);
       writer.U8(0);
@@ -248,7 +252,8 @@ void TakeText(RoutineCallFrame& frame) {
   size_t length = size - start;
   switch (format) {
     case kZeroEnded: {
-      const auto zero = std::find(blob.bytes.begin() + static_cast<ptrdiff_t>(start), blob.bytes.end(), 0);
+      const auto zero =
+          std::find(blob.bytes.begin() + static_cast<ptrdiff_t>(start), blob.bytes.end(), 0);
       length = static_cast<size_t>(zero - blob.bytes.begin()) - start;
       break;
     }
@@ -298,7 +303,8 @@ void TakeVariable(RoutineCallFrame& frame) {
   if (offset < 0) return;
   const Result<BlobVariable> read = ReadBlobVariable(blob.bytes, static_cast<size_t>(offset));
   if (!read) {
-    if (read.GetError() != kErrNotAVariableStream) ReportLanguageError(kBlobReadClass, read.GetError());
+    if (read.GetError() != kErrNotAVariableStream)
+      ReportLanguageError(kBlobReadClass, read.GetError());
     return;
   }
   AssignValueToArgument(frame, 2, read->value);
@@ -406,9 +412,11 @@ void Compress(RoutineCallFrame& frame) {
   if (!blob.Held()) return;
   int32_t method = 1;
   (void)GetOptionalArgLong(frame, 2, method);
-  const CompressionMethod coder =
-      method == static_cast<int32_t>(CompressionMethod::kLZ3a) ? CompressionMethod::kLZ3a : CompressionMethod::kLZSS;
-  const int32_t result = frame.number == kCompress ? CompressBlob(coder, blob.bytes) : ExpandBlob(blob.bytes);
+  const CompressionMethod coder = method == static_cast<int32_t>(CompressionMethod::kLZ3a)
+                                      ? CompressionMethod::kLZ3a
+                                      : CompressionMethod::kLZSS;
+  const int32_t result =
+      frame.number == kCompress ? CompressBlob(coder, blob.bytes) : ExpandBlob(blob.bytes);
   if (result <= 0) return;
   blob.Store();
   ok.Succeed();
@@ -416,7 +424,8 @@ void Compress(RoutineCallFrame& frame) {
 
 void CompressionOf(RoutineCallFrame& frame) {
   const BlobArgument blob(frame, 1);
-  const BlobCompressionInfo info = blob.Held() ? ReadBlobCompressionInfo(blob.bytes) : BlobCompressionInfo{};
+  const BlobCompressionInfo info =
+      blob.Held() ? ReadBlobCompressionInfo(blob.bytes) : BlobCompressionInfo{};
   AssignLongToArgument(frame, 2, static_cast<int32_t>(info.method));
   AssignLongToArgument(frame, 3, static_cast<int32_t>(info.expandedSize));
   AssignLongToArgument(frame, 4, static_cast<int32_t>(info.currentSize));
@@ -428,7 +437,8 @@ void CopyBytes(RoutineCallFrame& frame) {
   const int64_t from = GetArgLong(frame, 3);
   const int64_t to = GetArgLong(frame, 4);
   const int64_t count = GetArgLong(frame, 5);
-  if (count < 1 || from < 0 || to < 0 || from + count > static_cast<int64_t>(source.bytes.size())) return;
+  if (count < 1 || from < 0 || to < 0 || from + count > static_cast<int64_t>(source.bytes.size()))
+    return;
   if (to + count > kLargestBlob) return ReportLanguageError(kBlobWriteClass, kErrMemoryFull);
   BlobArgument target(frame, 2);
   const auto end = static_cast<size_t>(to + count);
@@ -449,7 +459,8 @@ void InsertBytes(RoutineCallFrame& frame) {
   if (std::max<int64_t>(offset, static_cast<int64_t>(blob.bytes.size())) + count > kLargestBlob)
     return ReportLanguageError(kBlobWriteClass, kErrMemoryFull);
   const auto fill = static_cast<uint8_t>(filler);
-  if (blob.bytes.size() < static_cast<size_t>(offset)) blob.bytes.resize(static_cast<size_t>(offset), fill);
+  if (blob.bytes.size() < static_cast<size_t>(offset))
+    blob.bytes.resize(static_cast<size_t>(offset), fill);
   blob.bytes.insert(blob.bytes.begin() + offset, static_cast<size_t>(count), fill);
   blob.Store();
   ok.Succeed();
@@ -462,7 +473,8 @@ void DeleteBytes(RoutineCallFrame& frame) {
   const int64_t count = GetArgLong(frame, 3);
   const auto size = static_cast<int64_t>(blob.bytes.size());
   if (count < 1 || offset < 0 || offset > size) return;
-  blob.bytes.erase(blob.bytes.begin() + offset, blob.bytes.begin() + std::min(size, offset + count));
+  blob.bytes.erase(blob.bytes.begin() + offset,
+                   blob.bytes.begin() + std::min(size, offset + count));
   blob.Store();
   ok.Succeed();
 }

@@ -19,11 +19,19 @@ struct Declaration {
 
 constexpr int kMakeStringVariables = 293;
 constexpr Declaration kDeclarations[] = {
-    {282, ValueKind::kLongint}, {283, ValueKind::kLongint}, {352, ValueKind::kLongint},
-    {284, ValueKind::kText},    {285, ValueKind::kReal},    {286, ValueKind::kPicture},
-    {kMakeStringVariables, ValueKind::kString},            {301, ValueKind::kPointer},
-    {305, ValueKind::kBoolean}, {306, ValueKind::kTime},    {307, ValueKind::kDate},
-    {354, ValueKind::kInt64},   {604, ValueKind::kBlob},
+    {282, ValueKind::kLongint},
+    {283, ValueKind::kLongint},
+    {352, ValueKind::kLongint},
+    {284, ValueKind::kText},
+    {285, ValueKind::kReal},
+    {286, ValueKind::kPicture},
+    {kMakeStringVariables, ValueKind::kString},
+    {301, ValueKind::kPointer},
+    {305, ValueKind::kBoolean},
+    {306, ValueKind::kTime},
+    {307, ValueKind::kDate},
+    {354, ValueKind::kInt64},
+    {604, ValueKind::kBlob},
 };
 
 constexpr int32_t kLongestString = 255;
@@ -40,19 +48,20 @@ ValueKind KindOf(int number) {
 TypedValue Retype(const TypedValue& old, ValueKind kind, size_t capacity) {
   switch (kind) {
     case ValueKind::kReal:
-      return TypedValue::Real(old.Is(ValueKind::kLongint) || old.Is(ValueKind::kTime) ? old.AsReal() : 0);
-    case ValueKind::kText:
-      return TypedValue::Text(old.Is(ValueKind::kString) ? old.AsText() : "");
+      return TypedValue::Real(old.Is(ValueKind::kLongint) || old.Is(ValueKind::kTime) ? old.AsReal()
+                                                                                      : 0);
+    case ValueKind::kText: return TypedValue::Text(old.Is(ValueKind::kString) ? old.AsText() : "");
     case ValueKind::kLongint:
-      return TypedValue::Longint(old.Is(ValueKind::kReal) ? RealToLong(old.AsReal(), RoundingMode::kTowardZero) : 0);
+      return TypedValue::Longint(
+          old.Is(ValueKind::kReal) ? RealToLong(old.AsReal(), RoundingMode::kTowardZero) : 0);
     case ValueKind::kTime:
-      return TypedValue::Time(old.Is(ValueKind::kReal) ? RealToLong(old.AsReal(), RoundingMode::kTowardZero) : 0);
+      return TypedValue::Time(
+          old.Is(ValueKind::kReal) ? RealToLong(old.AsReal(), RoundingMode::kTowardZero) : 0);
     case ValueKind::kString: {
       const std::string_view text = old.IsText() ? old.AsText().substr(0, capacity) : "";
       return TypedValue::String(text, capacity);
     }
-    default:
-      return TypedValue::Empty(kind);
+    default: return TypedValue::Empty(kind);
   }
 }
 
@@ -87,14 +96,16 @@ void DeclareVariables(RoutineCallFrame& frame) {
     TypedValue value = Retype(old, kind, capacity);
     AssignValueToArgument(frame, i, std::move(value));
     if (const VariableRef* variable = GetArgVariable(frame, i))
-      if (VariableEntry* entry = FindVariableEntry(variable->name, variable->scope)) entry->flags |= kVariableDeclared;
+      if (VariableEntry* entry = FindVariableEntry(variable->name, variable->scope))
+        entry->flags |= kVariableDeclared;
   }
 }
 
 }  // namespace
 
 void InstallDeclarationRoutines() {
-  for (const Declaration& declaration : kDeclarations) InstallRoutine(declaration.number, DeclareVariables);
+  for (const Declaration& declaration : kDeclarations)
+    InstallRoutine(declaration.number, DeclareVariables);
 }
 
 }  // namespace zq

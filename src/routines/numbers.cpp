@@ -98,7 +98,9 @@ void FractionalPart(RoutineCallFrame& frame) {
   if (x > 0 && x < kFractionThroughText) {
     if (const auto parts = SplitDecimalText(x)) {
       const double fraction =
-          parts->second.empty() ? 0 : TextToReal("0" + std::string(1, gDecimalSeparator) + parts->second);
+          parts->second.empty()
+              ? 0
+              : TextToReal("0" + std::string(1, gDecimalSeparator) + parts->second);
       return SetResultReal(frame, fraction);
     }
   }
@@ -146,7 +148,8 @@ void ToPlaces(RoutineCallFrame& frame) {
 }
 
 void Modulo(RoutineCallFrame& frame) {
-  if (IsLongArgument(frame, 1) && IsLongArgument(frame, 2) && frame.result->Is(ValueKind::kLongint)) {
+  if (IsLongArgument(frame, 1) && IsLongArgument(frame, 2) &&
+      frame.result->Is(ValueKind::kLongint)) {
     const int64_t a = GetArgLong(frame, 1);
     const int64_t b = GetArgLong(frame, 2);
     return SetResultLong(frame, b == 0 ? 0 : static_cast<int32_t>(a % b));
@@ -188,7 +191,8 @@ double ComputeOverSelection(Aggregate operation, int table, int field) {
   for (int32_t position = 0; position < count; ++position) {
     IgnoreError(LoadCurrentRecord(GetSelectedRecord(position, table), table));
     const double value =
-        ToTypedValue(GetFieldValue(fields, TableState(table).currentRecordBuffer.get(), field)).AsReal();
+        ToTypedValue(GetFieldValue(fields, TableState(table).currentRecordBuffer.get(), field))
+            .AsReal();
     switch (operation) {
       case Aggregate::kMaximum: result = position == 0 ? value : std::max(result, value); break;
       case Aggregate::kMinimum: result = position == 0 ? value : std::min(result, value); break;
@@ -238,7 +242,8 @@ std::optional<SubfieldColumn> SubfieldValues(const FieldReference& reference) {
   if (!subrecords || !subrecords->fields->Has(field)) return std::nullopt;
   SubfieldColumn column{(*subrecords->fields)[field].type, {}};
   for (const RecordPtr& row : *subrecords->rows)
-    column.values.push_back(ToTypedValue(GetFieldValue(subrecords->fields, row.get(), field)).AsReal());
+    column.values.push_back(
+        ToTypedValue(GetFieldValue(subrecords->fields, row.get(), field)).AsReal());
   return column;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "formruntime/entry/entry_process.h"
 #include "foundation/memory/handles.h"
 #include "foundation/numbers/real_math.h"
 #include "language/dispatch/routine_call.h"
@@ -11,7 +12,6 @@
 #include "language/tokens/method_table.h"
 #include "language/values/host.h"
 #include "language/values/variables.h"
-#include "formruntime/entry/entry_process.h"
 #include "routines/install.h"
 #include "routines/table_argument.h"
 #include "shell/process/front_process.h"

@@ -73,9 +73,10 @@ done:=OK)"},
 
   // A picture's header is in the stream's order, and in the machine's once read; the opcodes
   // after it are big-endian in both.
-  const Bytes picture{'B', 'L', 'V', 'R', 10, 0, 0, 0, 12, 0x00, 0x0C, 0, 1, 0, 2, 0, 3, 0, 4,
-                      0x00, 0xFF};
-  SetVariableValue("foreign", TypedValue::Blob(picture));
+  Bytes stream{'B', 'L', 'V', 'R', 10, 0, 0, 0, 12};
+  const Bytes picture{0x00, 0x0C, 0, 1, 0, 2, 0, 3, 0, 4, 0x00, 0xFF};
+  stream.insert(stream.end(), picture.begin(), picture.end());
+  SetVariableValue("foreign", TypedValue::Blob(stream));
   ASSERT_TRUE(Run("ReadOtherOrder"));
   EXPECT_EQ(BlobOf(Variable("z")), (Bytes{0x0C, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0x00, 0xFF}));
   EXPECT_TRUE(Variable("z").Is(ValueKind::kPicture));
@@ -141,8 +142,10 @@ PROCESS_TEST(BlobRoutines, MoveWholeDocuments) {
   SetVariableValue("b", TypedValue::Blob(Bytes(5000, 'x')));
   SetVariableValue("written", TypedValue::Real(-1));
   {
-    test::ScopedFault full({.calls = {SystemCall::kWrite}, .error = kErrDiskFull,
-                            .times = test::kForever, .pathHolds = ".partial"});
+    test::ScopedFault full({.calls = {SystemCall::kWrite},
+                            .error = kErrDiskFull,
+                            .times = test::kForever,
+                            .pathHolds = ".partial"});
     ASSERT_TRUE(Run("Write"));
     EXPECT_TRUE(full.Fired());
   }
@@ -199,9 +202,10 @@ read:=at
 rows:=Count of rows in a list(copy)
 Item at a row of a list(copy;1;top;text;sub)
 Item at a row of a list(sub;1;ref))"},
-       {"Take", "at:=0\nlist:=Take a list from a BLOB(stream;at)\ntaken:=OK\nend:=at\n"
-                "rows:=Count of rows in a list(list)\nItem at a row of a list(list;1;ref;text;sub)\n"
-                "Item at a row of a list(sub;1;leaf)"},
+       {"Take",
+        "at:=0\nlist:=Take a list from a BLOB(stream;at)\ntaken:=OK\nend:=at\n"
+        "rows:=Count of rows in a list(list)\nItem at a row of a list(list;1;ref;text;sub)\n"
+        "Item at a row of a list(sub;1;leaf)"},
        {"Gone", "Throw away a list(outer)\nPut a list into a BLOB(outer;b2)\nput:=OK"}});
   ASSERT_TRUE(Run("Keep"));
   EXPECT_EQ(LanguageError(), kNoErr);

@@ -172,7 +172,8 @@ PROCESS_TEST(ProcessRoutines, CallAProcessAndFindTheFrontOneAndTheEventFlag) {
   const int worker = CreateProcess(
       [] {
         gCurrentProcess->startPending = false;
-        for (;; SleepTicks(1)) {}
+        for (;; SleepTicks(1)) {
+        }
       },
       {.name = "worker"});
   ASSERT_GT(worker, 0);

@@ -41,8 +41,10 @@ PROCESS_TEST(FieldStatistics, AgreeWithAndWithoutAnIndex) {
       SCOPED_TRACE(field + " over " + std::to_string(kept));
       EXPECT_TRUE(Evaluate("Total of a field(" + field + ")") == TypedValue::Real(e.total));
       EXPECT_TRUE(Evaluate("Mean of a field(" + field + ")") == TypedValue::Real(e.mean));
-      EXPECT_TRUE(Evaluate("Greatest value of a field(" + field + ")") == TypedValue::Real(e.greatest));
-      EXPECT_TRUE(Evaluate("Smallest value of a field(" + field + ")") == TypedValue::Real(e.smallest));
+      EXPECT_TRUE(Evaluate("Greatest value of a field(" + field + ")") ==
+                  TypedValue::Real(e.greatest));
+      EXPECT_TRUE(Evaluate("Smallest value of a field(" + field + ")") ==
+                  TypedValue::Real(e.smallest));
       EXPECT_EQ(LanguageError(), kNoErr);
     }
   }
@@ -55,13 +57,13 @@ class SubrecordStatistics : public DataRoutineTest {
  protected:
   void OpenOrders() {
     using enum FieldType;
-    SampleTable orders{.name = "Orders",
-                       .fields = {SampleField("Code", kLongint),
-                                  SampleSubtable("Lines", {SampleField("Qty", kLongint),
-                                                           SampleField("Price", kReal),
-                                                           SampleField("Note", kAlpha),
-                                                           SampleField("At", kTime)})},
-                       .recordCount = 3};
+    SampleTable orders{
+        .name = "Orders",
+        .fields = {SampleField("Code", kLongint),
+                   SampleSubtable("Lines",
+                                  {SampleField("Qty", kLongint), SampleField("Price", kReal),
+                                   SampleField("Note", kAlpha), SampleField("At", kTime)})},
+        .recordCount = 3};
     orders.fill = [](int32_t record, SampleRow row) {
       row.Set(1, FieldValue::Longint(record));
       const int lines = record == 2 ? 3 : record;
@@ -77,9 +79,12 @@ class SubrecordStatistics : public DataRoutineTest {
     LoadRoutineSyntax();
     RunText("Make a table the default([Orders])\nSelect every record of a table([Orders])");
   }
-  void GoTo(int32_t record) { RunText("Go to a record by its number([Orders];" + std::to_string(record) + ")"); }
+  void GoTo(int32_t record) {
+    RunText("Go to a record by its number([Orders];" + std::to_string(record) + ")");
+  }
   double Of(std::string_view routine, std::string_view field) {
-    const TypedValue value = Evaluate(std::string(routine) + "([Orders]Lines'" + std::string(field) + ")");
+    const TypedValue value =
+        Evaluate(std::string(routine) + "([Orders]Lines'" + std::string(field) + ")");
     EXPECT_EQ(LanguageError(), kNoErr) << routine;
     return value.AsReal();
   }
