@@ -12,7 +12,8 @@ constexpr size_t kMostFetchedBytes = 64 << 20;
 constexpr int32_t kRecordsPerJump = 16;
 constexpr int32_t kLeastJumps = 64;
 // How many records ahead the processor is told where to look.
-constexpr size_t kLookAhead = 8;
+constexpr size_t kLookAhead = 32;
+constexpr int kLinesAhead = 4;
 
 }  // namespace
 
@@ -39,7 +40,8 @@ const StoredRecord* TableReader::Next() {
     record_ = Read(number_, address);
   } else {
     if (slot + kLookAhead < places_.size() && places_[slot + kLookAhead] != kNotFetched) {
-      __builtin_prefetch(&fetched_[places_[slot + kLookAhead]]);
+      const uint8_t* ahead = &fetched_[places_[slot + kLookAhead]];
+      for (int line = 0; line < kLinesAhead; ++line) __builtin_prefetch(ahead + 64 * line);
     }
     const ByteSpan bytes = ByteSpan(fetched_).subspan(places_[slot]);
     record_ = {RecordState::kSound, address, RecordHeader::Decode(bytes)};
