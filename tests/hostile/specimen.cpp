@@ -59,16 +59,26 @@ void AddOptionalResources() {
   constexpr Resource kInSibling[] = {{"WEDD"_cc, 0, "05 'stamp'"},
                                      {"ZQK#"_cc, 900, "0200 05 'One:1' 07 'Two:2:L'"},
                                      {"STR#"_cc, 900, "0100 05 'Group'"}};
-  // A method, so that the trials meet tokenized code. It is tokenized while the method table is
-  // the one the structure opened with.
+  // A method, so that the trials meet tokenized code of many kinds: texts and characters, dates
+  // and times, whole numbers and bits, pointers, elements, fields and each control structure.
+  // It is tokenized while the method table is the one the structure opened with.
   const StoredMethod method{
-      .lines = TokenizeMethodText("$n:=0\rFor ($i;1;10)\r$n:=$n+($i*2)\rIf ($n>=\"a\"#b)\rEnd if\r"
-                                  "End for\r`done\rv:=!2024-02-29!+\xA0"
-                                  "12:30:00\xA0")};
+      .lines = TokenizeMethodText(
+          "$n:=0\rFor ($i;1;10)\r$n:=$n+($i*2)\rIf ($n>=\"a\"#b)\rEnd if\r"
+          "End for\r`done\rv:=!2024-02-29!+\xA0"
+          "12:30:00\xA0\r"
+          "t:=\"abc\"+\"def\"*2\rc:=t\xB2" "2\xB3\rt\xB2" "1\xB3:=\"z\"\r"
+          "h:=0x1F&0x0F|0x0100<<2\rr:=-(h*2.5)^2\\3%7\r"
+          "p:=->v\rw:=p->\rx{2}:=5\r<>g:=(t=\"z@\")\r"
+          "[Words]Word:=t\rf:=[Words]Even\r"
+          "Choose\rWhen ($n>5)\rq:=1\rOtherwise\rq:=2\rEnd choose\r"
+          "While ($n>0)\r$n:=$n-1\rEnd while\rRepeat\r$n:=$n+1\rUntil ($n>3)")};
   for (const auto& [type, id, hex] : kInStructure) {
     EXPECT_EQ(AddStructureResource(type, id, test::Hex(hex)), kNoErr);
   }
-  EXPECT_EQ(AddStructureResource("CCZQ"_cc, 1, EncodeMethodCode(method, kNativeOrder)), kNoErr);
+  const Bytes code = EncodeMethodCode(method, kNativeOrder);
+  EXPECT_TRUE(DecodeMethodCode(code, kNativeOrder)) << "the sound method must pass the code check";
+  EXPECT_EQ(AddStructureResource("CCZQ"_cc, 1, code), kNoErr);
   {
     const ScopedResFile current(gDatabaseResFile);
     for (const auto& [type, id, hex] : kInSibling) {
