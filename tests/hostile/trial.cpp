@@ -116,14 +116,15 @@ class Trial : Pinned {
         const TokenizedCode again = TokenizeLine(DetokenizeLine(line).text);
         EXPECT_EQ(ValidateTokenizedCode(again), kNoErr);
       }
-      RunLines(method->lines);
+      RunLines(method->lines, method->linked);
     }
   }
 
-  // Lines that call nothing: a call may run a loop of another method, or a routine that waits,
-  // and the control structures are left out for the same reason. The alert is composed, with
-  // the failing token marked, and answered at once.
-  static void RunLines(const std::vector<TokenizedCode>& lines) {
+  // Lines that call nothing, since a call may run a loop of another method or a routine that
+  // waits: each alone, and then a keyword method of them without its loops, whose other
+  // structures only ever jump forward. The alert is composed, with the failing token marked, and
+  // answered at once.
+  static void RunLines(const std::vector<TokenizedCode>& lines, bool linked) {
     const ScopedValue<ErrorAlertRunner> answer(
         gErrorAlertRunner, [](const ErrorAlert&) { return ErrorAlertChoice::kNone; });
     const LineContext context{.fieldArray = TableFields(1),
@@ -131,14 +132,32 @@ class Trial : Pinned {
                                             ? TableState(1).currentRecordBuffer.get()
                                             : nullptr,
                               .table = 1};
+    MethodCode straight;
     for (const TokenizedCode& line : lines) {
       if (CallsAnything(line)) continue;
       for (const LineMode mode : {LineMode::kExpression, LineMode::kStatement}) {
         gLanguageError = kNoErr;
         static_cast<void>(ExecuteLine(line, mode, context));
       }
+      if (!Loops(line)) straight.lines.push_back(line);
     }
     gLanguageError = kNoErr;
+    // Linked lines name the lines that follow them, backwards too.
+    if (!linked) static_cast<void>(CallMethodChecked(straight, context));
+    gLanguageError = kNoErr;
+  }
+
+  static bool Loops(const TokenizedCode& line) {
+    size_t offset = 0;
+    switch (ReadToken(line, offset).kind) {
+      case TokenKind::kFor:
+      case TokenKind::kEndFor:
+      case TokenKind::kWhile:
+      case TokenKind::kEndWhile:
+      case TokenKind::kRepeat:
+      case TokenKind::kUntil: return true;
+      default: return false;
+    }
   }
 
   static bool CallsAnything(const TokenizedCode& line) {
