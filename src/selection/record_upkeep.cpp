@@ -17,8 +17,9 @@ Error ChangeKey(int index, const FieldValue& key, int32_t record) {
 Result<int32_t> FindRecordByKey(int index, const FieldValue& key, int32_t except) {
   const ScopedIndexLock lock(index);
   if (!lock) return kNoRecord;
-  const int32_t holder = FindRecordByIndexKey(key, except);
-  if (gDamageFound) return kErrDamagedIndexPage;
+  // Every failure of the walk has been reported; the callers know it by this one code.
+  const Result<int32_t> holder = FindKeyHolder(lock.Index(), key, except);
+  if (!holder) return kErrDamagedIndexPage;
   return holder;
 }
 

@@ -84,5 +84,7 @@ Error SearchIndexRange(const IndexRangeBounds& bounds, int table, RecordSet& fou
 
 // A record that holds the key, other than the excepted one, or -1; -1 with gDamageFound on failure.
 int32_t FindRecordByIndexKey(const IndexKey& key, int32_t except = -1);
+// The same, with the failure returned.
+Result<int32_t> FindKeyHolder(const HeldIndex& index, const IndexKey& key, int32_t except);
 
 }  // namespace zq

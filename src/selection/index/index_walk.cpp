@@ -135,6 +135,11 @@ Error WalkWithTransactionKeys(const HeldIndex& index, const TransactionKeys& key
 
 Error WalkIndexRange(const IndexRangeBounds& bounds, WalkDirection direction,
                      const IndexVisitor& visit) {
+  return WalkIndexRange(CurrentHeldIndex(), bounds, direction, visit);
+}
+
+Error WalkIndexRange(const HeldIndex& index, const IndexRangeBounds& bounds,
+                     WalkDirection direction, const IndexVisitor& visit) {
   gDamageFound = false;
   const IndexRangeBounds enclosing = EnclosingBounds(bounds);
   const RangeLocator range = [&](const IndexEntry& entry) { return SideOf(enclosing, entry); };
@@ -143,7 +148,6 @@ Error WalkIndexRange(const IndexRangeBounds& bounds, WalkDirection direction,
   };
 
   const bool ascending = direction == WalkDirection::kAscending;
-  const HeldIndex index = CurrentHeldIndex();
   const auto& transaction = IndexState().transactionKeys;
   const auto keys = InTransaction() ? transaction.find(index.Number()) : transaction.end();
   return keys == transaction.end()
@@ -179,16 +183,20 @@ Error SearchIndexRange(const IndexRangeBounds& bounds, int table, RecordSet& fou
   });
 }
 
-int32_t FindRecordByIndexKey(const IndexKey& key, int32_t except) {
+Result<int32_t> FindKeyHolder(const HeldIndex& index, const IndexKey& key, int32_t except) {
   int32_t record = kNoRecord;
-  const FieldType kind = CurrentHeldIndex().Descriptor().keyType;
-  const auto bounds = IndexRangeBounds::Exactly(ConvertFieldValue(key, kind));
+  const auto bounds = IndexRangeBounds::Exactly(ConvertFieldValue(key, index.Descriptor().keyType));
   const Error error =
-      WalkIndexRange(bounds, WalkDirection::kAscending, [&](const IndexEntry& entry) {
+      WalkIndexRange(index, bounds, WalkDirection::kAscending, [&](const IndexEntry& entry) {
         if (entry.record != except) record = entry.record;
         return record == kNoRecord;
       });
-  return error ? kNoRecord : record;
+  if (error) return error;
+  return record;
+}
+
+int32_t FindRecordByIndexKey(const IndexKey& key, int32_t except) {
+  return FindKeyHolder(CurrentHeldIndex(), key, except).ValueOr(kNoRecord);
 }
 
 }  // namespace zq

@@ -17,6 +17,8 @@ using IndexVisitor = std::function<bool(const IndexEntry&)>;
 // Visits every entry within the bounds, in order. It yields, and a failure has been reported.
 Error WalkIndexRange(const IndexRangeBounds& bounds, WalkDirection direction,
                      const IndexVisitor& visit);
+Error WalkIndexRange(const HeldIndex& index, const IndexRangeBounds& bounds,
+                     WalkDirection direction, const IndexVisitor& visit);
 
 // An ascending walk that shows a thermometer once it has taken two seconds. kErrUserCancelled when
 // the user stops it.
