@@ -16,6 +16,7 @@
 #include "routines/table_argument.h"
 #include "selection/records/selection.h"
 #include "shell/process/scheduler.h"
+#include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "shell/windows/program_window.h"
 #include "storage/records/record_load.h"
@@ -36,6 +37,9 @@ constexpr size_t kLongestFormName = 80;
 constexpr int64_t kLeastStackForList = 12000;
 constexpr auto kLanguageMessages = static_cast<ErrorClassIndex>(43);
 inline constexpr Error kErrStackTooSmall{-9996};
+// The item that says the record has gone.
+constexpr int16_t kEntryTexts = 103;
+constexpr int kRecordDeletedItem = 1;
 
 // The table, from a table argument at position 1 or the default table; the argument that follows
 // is at `next`.
@@ -145,6 +149,10 @@ void EditCurrentRecordRoutine(RoutineCallFrame& frame) {
   UnloadCurrentRecord(table);
   if (LoadCurrentRecord(record, table)) return SetOK(false);
   const TableDescriptor& state = TableState(table);
+  if (state.noStoredRecord) {
+    ShowStringListAlert(kEntryTexts, kRecordDeletedItem, 0, 0);
+    return SetOK(false);
+  }
   if (state.readOnly && !state.readOnlyMode) {
     ShowRecordInUse(table);
     return SetOK(false);

@@ -2,6 +2,8 @@
 #include "foundation/drawing/colours.h"
 #include "storage/structure/structure.h"
 #include "platform/ui/windows.h"
+#include "formruntime/dialogs/dialog_record.h"
+#include "language/values/variables.h"
 #include "routines/form_host.h"
 #include "support/screenshot.h"
 #include "storage/access/data_access.h"
@@ -100,7 +102,9 @@ untouched:=7
 Properties of a field(1;0;untouched)
 noObject:=Is a pointer empty(Pointer to the form object)
 Pointer to the event source(source;row;process)
-noSource:=Is a pointer empty(source))m"}});
+noSource:=Is a pointer empty(source)
+Edit the current record([Items])
+edited:=OK)m"}});
   ASSERT_TRUE(Run("Outside"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Text("key"), "");
@@ -114,6 +118,7 @@ noSource:=Is a pointer empty(source))m"}});
   EXPECT_TRUE(Variable("noSource").AsBoolean());
   EXPECT_EQ(Real("row"), -1);
   EXPECT_EQ(Real("process"), -1);
+  EXPECT_EQ(Real("edited"), 0);  // no record in the selection: nothing opens
 }
 
 PROCESS_TEST(EntryRoutinesTest, TheCurrentRecordIsDrawnInTheProcessWindow) {
@@ -131,6 +136,51 @@ Show the current record([Items]))m"}});
   // The name field's value, and nothing where the form has no object.
   EXPECT_NE(PixelsAsText(window->portBits, Rect{44, 20, 58, 140}).find('#'), std::string::npos);
   EXPECT_EQ(PixelsAsText(window->portBits, Rect{150, 300, 160, 340}).find('#'), std::string::npos);
+}
+
+// Page numbers are kept within the form's pages, and a step from the first or the last page goes
+// nowhere.
+PROCESS_TEST(EntryRoutinesTest, PagesTurnWithinTheForm) {
+  OpenWithMethods({{"PagesForm", R"m(If (Code of the form event=1)
+If (plan=1)
+Go to a page of the form(0)
+Go to the next page
+Go to the next page
+Go to the next page
+End if
+If (plan=2)
+Go to a page of the form(99)
+Go to the previous page
+Go to the previous page
+Go to the previous page
+End if
+End if)m"},
+                   {"Forward", "plan:=1\nEnter a new record([Items])"},
+                   {"Back", "plan:=2\nEnter a new record([Items])"}},
+                  ItemsTable());
+  InstallEntryForm(1, 20402, 1000);
+  const auto page = [] { return GetWindowEntryState(TbxFrontWindow())->currentPage; };
+  int forward = 0;
+  script.WaitForWindow("Items").Do([&] { forward = page(); }).Click("bCancel");
+  ASSERT_TRUE(Run("Forward"));
+  EXPECT_EQ(forward, 3);
+  int back = 0;
+  script.WaitForWindow("Items").Do([&] { back = page(); }).Click("bCancel");
+  ASSERT_TRUE(Run("Back"));
+  EXPECT_EQ(back, 1);
+}
+
+PROCESS_TEST(EntryRoutinesTest, MarkingTheVariableOfObjectsSetsAndClearsItsFlag) {
+  OpenWithMethods({{"Mark", "v:=1\nMark the variable of objects(v)"},
+                   {"Unmark", "Unmark the variable of objects(v)"}});
+  ASSERT_TRUE(Run("Mark"));
+  const VariableEntry* entry = FindVariableEntry("v");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->flags & kVariableDisabled);
+  EXPECT_TRUE(entry->flags & kVariableStateChanged);
+  EXPECT_EQ(entry->changeMask, kAllChangeBits);
+  ASSERT_TRUE(Run("Unmark"));
+  EXPECT_FALSE(FindVariableEntry("v")->flags & kVariableDisabled);
 }
 
 }  // namespace
