@@ -6,6 +6,7 @@
 #include "chart/objects/undo.h"
 #include "chart/view/coordinates.h"
 #include "platform/graphics/picture.h"
+#include "platform/graphics/shapes.h"
 #include "platform/ui/scrap.h"
 #include "support/screenshot.h"
 
@@ -46,7 +47,7 @@ TEST(Clipboard, CopyAndPasteBetweenAreas) {
   // The desktop clipboard has their picture, framed round them.
   const std::optional<Bytes> picture = ReadScrap("PICT"_cc);
   ASSERT_TRUE(picture);
-  EXPECT_EQ(PictureFrame(*picture), (Rect{0, 0, 30, 50}));
+  EXPECT_EQ(PictureFrame(*picture), (Rect{0, 0, 31, 51})) << "a pixel more for the pen";
 
   auto into = NewTestArea();
   ASSERT_EQ(PasteFromClipboard(clipboard, *into), kNoErr);
@@ -91,7 +92,8 @@ TEST(Clipboard, CutThenUndoRestoresTheObjects) {
   auto area = NewTestArea();
   CutSelection(clipboard, *area);  // nothing selected: nothing happens
   EXPECT_TRUE(clipboard.objects.empty());
-  for (int top : {10, 60, 110}) AddObjectToArea(*area, NewShapeObjectRecord(Pixels(top, 10, top + 20, 40), 0));
+  for (int top : {10, 60, 110})
+    AddObjectToArea(*area, NewShapeObjectRecord(Pixels(top, 10, top + 20, 40), 0));
   area->objects[1]->Set(kObjectSelected, true);
   RebuildSelection(*area);
   CutSelection(clipboard, *area);
@@ -100,6 +102,36 @@ TEST(Clipboard, CutThenUndoRestoresTheObjects) {
   ASSERT_TRUE(UndoLastAction(*area));
   EXPECT_EQ(Ids(*area), (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(clipboard.objects.size(), 1u);
+}
+
+// Without the module's own copies, the blob behind the desktop's picture brings the objects
+// themselves; a picture without one becomes a picture object.
+TEST(Clipboard, PastingFromTheDesktopPictureTakesItsBlob) {
+  const TestCanvas canvas(300, 200);
+  ChartClipboard clipboard;
+  auto from = NewTestArea();
+  AddObjectToArea(*from, NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0));
+  AddObjectToArea(*from, NewLineObject({0, 0}, {20 * kPixel, -20 * kPixel}));
+  SelectAllObjects(*from);
+  CopySelectionToClipboard(clipboard, *from);
+  clipboard.objects.clear();  // as in another program that holds the same desktop clipboard
+  auto into = NewTestArea();
+  ASSERT_EQ(PasteFromClipboard(clipboard, *into), kNoErr);
+  ASSERT_EQ(into->objects.size(), 2u);
+  EXPECT_EQ(into->objects[0]->type, DrawObjectType::kRectangle);
+  EXPECT_EQ(into->objects[1]->type, DrawObjectType::kLine);
+
+  TbxZeroScrap();
+  const PicHandle recorded = TbxOpenPicture({0, 0, 20, 40});
+  TbxPaintRect({0, 0, 20, 40});
+  TbxClosePicture();
+  ASSERT_EQ(TbxPutScrap("PICT"_cc, recorded.Span()), kNoErr);
+  TbxKillPicture(recorded);
+  auto pictured = NewTestArea();
+  ASSERT_EQ(PasteFromClipboard(clipboard, *pictured), kNoErr);
+  ASSERT_EQ(pictured->objects.size(), 1u);
+  EXPECT_EQ(pictured->objects[0]->type, DrawObjectType::kPicture);
+  EXPECT_EQ(DocToScreenRect(*pictured, pictured->objects[0]->bounds).Width(), 40);
 }
 
 TEST(Clipboard, AChangedDesktopClipboardDropsTheModulesObjects) {

@@ -43,6 +43,11 @@ using ChartGlobalsVariable = std::unique_ptr<ChartModuleGlobals>;
 int32_t DispatchChartModuleCall(int32_t message, const ChartCallParameters& parameters,
                                 ChartGlobalsVariable& globals, ChartCallResult* result);
 
+// The program's variable for the module's globals, which its callers (the language's chart routine
+// and the drawing of chart areas in forms) pass. No one sends the initialise message in this
+// program, so it stays empty and only the placeholders of forms are drawn.
+inline ChartGlobalsVariable gHostChartGlobals;
+
 // The chart engine runs the command selectors; it installs itself here. With no engine, a
 // command does nothing.
 using ChartCommandProcedure = void (*)(int32_t selector, ChartCommandArguments* arguments,

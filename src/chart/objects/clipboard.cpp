@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "chart/documents/chart_blob.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
@@ -29,21 +30,32 @@ ObjectList DuplicateList(const ObjectList& list) {
   return copies;
 }
 
-// The objects as they look at 100 %, on the desktop clipboard.
+// The objects as they look at 100 %, with their blob behind the picture so that another area
+// pastes the objects themselves; on the desktop clipboard as 'PICT'.
 void PutPictureOnScrap(ChartArea& area, const ObjectList& objects) {
   if (!TbxGetPort() || objects.empty()) return;
-  const AreaDocumentSettings saved = area.settings;
-  SetAreaZoom(area, kFixedOne);
-  std::vector<DrawObject*> members;
-  for (const auto& object : objects) members.push_back(object.get());
-  const Rect frame = DocToScreenRect(area, UnionOfObjectBounds(members));
-  const PicHandle picture = TbxOpenPicture(frame);
-  for (const auto& object : objects) DrawObjectByType(area, *object);
-  TbxClosePicture();
-  area.settings = saved;
+  Result<Bytes> picture = MakePictureOfObjects(area, objects);
   if (!picture) return;
-  IgnoreError(TbxPutScrap("PICT"_cc, picture.Span()));
-  TbxKillPicture(picture);
+  if (WriteBlob(area, false, &objects, *picture) != kNoErr) return;
+  IgnoreError(TbxPutScrap("PICT"_cc, *picture));
+}
+
+// The objects of a blob behind the desktop's picture, or else the picture as one object, its
+// frame's top-left at the document's origin.
+std::optional<ObjectList> ObjectsOfScrapPicture(const ChartArea& area) {
+  const std::optional<Bytes> scrap = ReadScrap("PICT"_cc);
+  if (!scrap) return std::nullopt;
+  Result<BlobContents> blob = ReadAreaFromBlob(*scrap);
+  if (blob && blob->objects && !blob->objects->empty()) return std::move(*blob->objects);
+  Bytes picture = StripChartDocument(*scrap);
+  if (picture.size() <= size_t(kPictureHeaderSize)) return std::nullopt;
+  const Rect frame = PictureFrame(ByteSpan(picture));
+  ObjectList list;
+  list.push_back(NewPictureObject(
+      std::move(picture),
+      {0, 0, -frame.Height() * kDocUnitsPerPixel, frame.Width() * kDocUnitsPerPixel},
+      area.settings.defaultTag));
+  return list;
 }
 
 }  // namespace
@@ -78,7 +90,8 @@ void CopySelectionToClipboard(ChartClipboard& clipboard, ChartArea& area) {
   if (!area.selection || area.selection->members.empty()) return;
   TbxZeroScrap();
   ObjectList copies;
-  for (const DrawObject* object : area.selection->members) copies.push_back(DuplicateObject(*object));
+  for (const DrawObject* object : area.selection->members)
+    copies.push_back(DuplicateObject(*object));
   PutPictureOnScrap(area, copies);
   clipboard.objects = std::move(copies);
   clipboard.scrapCount = TbxInfoScrap().changeCount;
@@ -95,8 +108,13 @@ void CutSelection(ChartClipboard& clipboard, ChartArea& area) {
 Error PasteFromClipboard(ChartClipboard& clipboard, ChartArea& area) {
   CommitUndoState(area);
   if (clipboard.scrapCount != TbxInfoScrap().changeCount) ClearPrivateClipboard(clipboard);
-  if (clipboard.objects.empty()) return kErrNoScrapOfType;
-  PasteObjectList(area, true, true, DuplicateList(clipboard.objects));
+  if (clipboard.objects.empty()) {
+    std::optional<ObjectList> fromScrap = ObjectsOfScrapPicture(area);
+    if (!fromScrap) return kErrNoScrapOfType;
+    PasteObjectList(area, true, true, std::move(*fromScrap));
+  } else {
+    PasteObjectList(area, true, true, DuplicateList(clipboard.objects));
+  }
   MarkAreaModified(area);
   area.eventCode = AreaEventCode::kObjectsAdded;
   return kNoErr;
@@ -107,8 +125,8 @@ DocPoint GetPasteCentre(const ChartArea& area) {
   const DocPoint last = area.settings.lastClick;
   if (last.h != INT32_MIN && area.contentRect.Contains(DocToScreenPoint(area, last))) return last;
   const Rect& content = area.contentRect;
-  return ScreenToDocPoint(area, {(content.left + content.right) / 2,
-                                 (content.top + content.bottom) / 2});
+  return ScreenToDocPoint(area,
+                          {(content.left + content.right) / 2, (content.top + content.bottom) / 2});
 }
 
 void PasteObjectList(ChartArea& area, bool withUndo, bool select, ObjectList list) {

@@ -12,7 +12,7 @@
 namespace zq {
 
 struct ChartClipboard {
-  ObjectList objects;  // copies, owned here
+  ObjectList objects;   // copies, owned here
   int scrapCount = -1;  // the desktop clipboard's change count when they were set
 };
 
@@ -24,8 +24,9 @@ void ClearPrivateClipboard(ChartClipboard& clipboard);
 void CopySelectionToClipboard(ChartClipboard& clipboard, ChartArea& area);
 // Copies, then removes the selection as one undoable cut.
 void CutSelection(ChartClipboard& clipboard, ChartArea& area);
-// Pastes copies of the module's objects as one undoable action, selected, at the automatic place.
-// Pictures and texts of the desktop clipboard do not become objects: they answer
+// Pastes copies of the module's objects as one undoable action, selected, at the automatic place;
+// without them, the objects of the blob behind the desktop's picture, or that picture as a
+// picture object. Texts of the desktop clipboard do not become objects: they answer
 // kErrNoScrapOfType, and so does an empty clipboard.
 [[nodiscard]] Error PasteFromClipboard(ChartClipboard& clipboard, ChartArea& area);
 

@@ -1,0 +1,83 @@
+#include "chart/module/chart_entry.h"
+#include "chartengine/commands/command_arguments.h"
+#include "support/engine/language_host.h"
+
+// Routine 298 sends its selectors through the chart module's entry; with the module started (here
+// a stand-in for the engine that records what arrives) they come in the routine's order.
+
+namespace zq {
+namespace {
+
+struct Sent {
+  int32_t selector;
+  std::vector<CommandValue> values;
+};
+
+class ChartRoutine : public LanguageTest {
+ protected:
+  static inline std::vector<Sent> sent;
+  static inline int32_t statusAnswer = 1;
+  static inline int32_t kindAnswer = 8;
+
+  static void Record(int32_t selector, ChartCommandArguments* args, ChartCallResult* result) {
+    sent.push_back({selector, args ? args->values : std::vector<CommandValue>()});
+    if (selector == 64) result->value = statusAnswer;
+    if (selector == 92) result->value = kindAnswer;
+  }
+  void StartModule() {
+    gHostChartGlobals = std::make_unique<ChartModuleGlobals>();
+    gHostChartGlobals->commandsOn = true;
+    gExecuteChartCommand = Record;
+    sent.clear();
+  }
+  void TearDown() override {
+    gHostChartGlobals.reset();
+    gExecuteChartCommand = nullptr;
+    LanguageTest::TearDown();
+  }
+  static std::vector<int32_t> Selectors() {
+    std::vector<int32_t> selectors;
+    for (const Sent& each : sent) selectors.push_back(each.selector);
+    return selectors;
+  }
+};
+
+PROCESS_TEST(ChartRoutine, SendsScalesOptionsAndLabelsInItsOrder) {
+  OpenWithMethods({{"Draw",
+                    "area:=7\nDraw a chart(area;0;0;1;5;The value false;The value false;The value "
+                    "true;\"Jan\";\"Feb\")"}});
+  StartModule();
+  ASSERT_TRUE(Run("Draw"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Selectors(), (std::vector<int32_t>{64, 92, 86, 93, 41, 32, 32, 95, 95}));
+  ASSERT_EQ(sent.size(), 9u);
+  EXPECT_EQ(std::get<int32_t>(sent[0].values[0]), 7) << "the area";
+  EXPECT_EQ(std::get<int16_t>(sent[4].values[2]), 0) << "bounds 1 and 5 are not automatic";
+  EXPECT_EQ(std::get<double>(sent[4].values[7]), 5);
+  EXPECT_EQ(std::get<int16_t>(sent[6].values[4]), 1) << "option 2 takes argument 8";
+  EXPECT_EQ(std::get<std::string>(sent[8].values[3]), "Feb");
+}
+
+PROCESS_TEST(ChartRoutine, StopsWithoutAnAreaOrAChart) {
+  OpenWithMethods(
+      {{"None",
+        "area:=0\nDraw a chart(area;0;0;0;0;The value true;The value false;The value false)"},
+       {"Empty",
+        "area:=3\nDraw a chart(area;0;0;0;0;The value true;The value false;The value false)"}});
+  StartModule();
+  ASSERT_TRUE(Run("None"));
+  EXPECT_TRUE(sent.empty());
+  statusAnswer = 0;
+  ASSERT_TRUE(Run("Empty"));
+  EXPECT_EQ(Selectors(), (std::vector<int32_t>{64}));
+  statusAnswer = 1;
+
+  // Without the module's globals, as in the program, nothing reaches the engine.
+  gHostChartGlobals.reset();
+  sent.clear();
+  ASSERT_TRUE(Run("Empty"));
+  EXPECT_TRUE(sent.empty());
+}
+
+}  // namespace
+}  // namespace zq
