@@ -5,8 +5,11 @@
 #include "forms/lists/choice_lists.h"
 #include "forms/lists/list_object.h"
 #include "language/dispatch/routine_call.h"
-#include "language/values/variables.h"
+#include "language/values/arrays.h"
+#include "language/values/host.h"
 #include "language/values/value_array.h"
+#include "language/values/variables.h"
+#include "routines/array_arguments.h"
 #include "routines/install.h"
 #include "routines/method_lists.h"
 #include "shell/reporting/errors.h"
@@ -48,6 +51,7 @@ enum ListRoutine : int {
 };
 
 constexpr Error kErrNotAList{68};
+constexpr Error kErrNotAnArrayVariable{61};
 constexpr ErrorClassIndex kLoadStoredListClass{62};
 constexpr ErrorClassIndex kSaveStoredListClass{77};
 constexpr size_t kStoredListNameLength = 30;
@@ -157,7 +161,8 @@ void ItemAtRow(RoutineCallFrame& frame) {
   ListItem* item = list->ItemAt(GetArgLong(frame, 2));
   if (!item) return;
   AssignLongToArgument(frame, 3, item->reference);
-  if (frame.Count() >= 4) AssignValueToArgument(frame, 4, TypedValue::Text(item->text.View().substr(0, kItemTextLength)));
+  if (frame.Count() >= 4)
+    AssignValueToArgument(frame, 4, TypedValue::Text(item->text.View().substr(0, kItemTextLength)));
   if (frame.Count() >= 5) AssignLongToArgument(frame, 5, SublistOfItem(*list, *item));
   if (frame.Count() >= 6) AssignBooleanToArgument(frame, 6, item->expanded);
 }
@@ -167,12 +172,8 @@ void Rows(RoutineCallFrame& frame) {
   if (!list) return SetResultLong(frame, 0);
   switch (frame.number) {
     case kSelectedRow: return SetResultLong(frame, list->selectedRow);
-    case kRowCount:
-      RefreshListRows(*list);
-      return SetResultLong(frame, list->RowCount());
-    default:
-      RefreshListRows(*list);
-      list->selectedRow = static_cast<int16_t>(GetArgLong(frame, 2));
+    case kRowCount: RefreshListRows(*list); return SetResultLong(frame, list->RowCount());
+    default: RefreshListRows(*list); list->selectedRow = static_cast<int16_t>(GetArgLong(frame, 2));
   }
 }
 
@@ -259,7 +260,8 @@ void InsertItem(RoutineCallFrame& frame) {
   if (!list) return;
   const ListItem* before = ItemArgument(frame, *list, 2);
   if (!before) return;
-  ListItem* item = InsertListItemBefore(*list, *before, NewItem(GetArgText(frame, 3), GetArgLong(frame, 4)));
+  ListItem* item =
+      InsertListItemBefore(*list, *before, NewItem(GetArgText(frame, 3), GetArgLong(frame, 4)));
   if (item && frame.Count() >= 5) AttachSublistArgument(frame, *list, *item, 5);
   MarkListDirty(*list);
 }
@@ -305,7 +307,9 @@ void ItemProperties(RoutineCallFrame& frame) {
 void StyleOf(RoutineCallFrame& frame) {
   ListObject* list = ListArgument(frame);
   if (!list) return;
-  const int32_t style = list->displayStyle3 ? kThirdStyle : list->iconStyle ? kIconsWithoutLines : kTreeLines;
+  const int32_t style = list->displayStyle3 ? kThirdStyle
+                        : list->iconStyle   ? kIconsWithoutLines
+                                            : kTreeLines;
   AssignLongToArgument(frame, 2, style);
   if (frame.Count() >= 3) AssignLongToArgument(frame, 3, list->nodeIcon);
   if (frame.Count() >= 4) AssignLongToArgument(frame, 4, list->minRowHeight);
@@ -381,6 +385,16 @@ void ListFromArray(RoutineCallFrame& frame) {
   if (stored) StoreUnderName(temporary, target.AsText().substr(0, kStoredListNameLength));
 }
 
+bool HoldsTexts(const TypedValue& value) {
+  return value.Is(ValueKind::kTextArray) || value.Is(ValueKind::kStringArray);
+}
+
+bool HoldsNumbers(const TypedValue& value) {
+  return value.Is(ValueKind::kRealArray) || value.Is(ValueKind::kIntegerArray) ||
+         value.Is(ValueKind::kLongintArray);
+}
+
+// The top-level items' texts and references, into the arrays that the variables hold.
 void ArrayFromList(RoutineCallFrame& frame) {
   const TypedValue source = GetArgValue(frame, 1);
   ListObject temporary;
@@ -388,29 +402,33 @@ void ArrayFromList(RoutineCallFrame& frame) {
   ListObject* list = nullptr;
   if (source.IsText()) {
     const ResourceId id = ChoiceListIdByName(source.AsText().substr(0, kStoredListNameLength));
-    if (id != 0 && id != kUnknownChoiceList) loadError = LoadChoiceListIntoList(id, temporary, ListSettings::kSkip);
+    if (id != 0 && id != kUnknownChoiceList)
+      loadError = LoadChoiceListIntoList(id, temporary, ListSettings::kSkip);
     list = &temporary;
   } else {
     list = FindList(source.AsLong());
   }
-  const TypedValue held = GetArgValue(frame, 2);
-  const ValueArray* heldTexts = held.AsArray();
-  ValueArray texts = heldTexts && heldTexts->Kind() == ValueKind::kStringArray
-                         ? ValueArray(ValueKind::kStringArray, 0, heldTexts->StringWidth())
-                         : ValueArray(ValueKind::kTextArray);
-  const TypedValue heldNumbers = frame.Count() >= 3 ? GetArgValue(frame, 3) : TypedValue();
-  const ValueArray* numbersHeld = heldNumbers.AsArray();
-  const bool numeric = numbersHeld && (numbersHeld->Kind() == ValueKind::kIntegerArray ||
-                                       numbersHeld->Kind() == ValueKind::kLongintArray);
-  ValueArray numbers(numeric ? numbersHeld->Kind() : ValueKind::kRealArray);
+  const VariableRef* textsVariable = BindVariableArgument(frame, 2);
+  const VariableRef* numbersVariable =
+      frame.Count() >= 3 ? BindVariableArgument(frame, 3) : nullptr;
+  if (!textsVariable || (frame.Count() >= 3 && !numbersVariable)) return;
+  // A host keeps its variables in fixed kinds: other arrays are refused.
+  if (gTraceHook &&
+      (!HoldsTexts(GetVariableWithElement(*textsVariable)) ||
+       (numbersVariable && !HoldsNumbers(GetVariableWithElement(*numbersVariable))))) {
+    return RaiseLanguageError(kErrNotAnArrayVariable, frame);
+  }
+  TypedValue texts = LoadAndClearTextArrayVariable(*textsVariable);
+  TypedValue numbers =
+      numbersVariable ? LoadAndClearLongArrayVariable(*numbersVariable) : TypedValue();
   if (list) {
     for (const ListItemPtr& item : list->items) {
-      (void)texts.Append(TypedValue::Text(item->text.View().substr(0, kItemTextLength)));
-      (void)numbers.Append(TypedValue::Longint(item->reference));
+      AppendTextElement(texts, item->text.View().substr(0, kItemTextLength));
+      AppendLongElement(numbers, item->reference);
     }
   }
-  AssignValueToArgument(frame, 2, TypedValue(std::move(texts)));
-  if (frame.Count() >= 3) AssignValueToArgument(frame, 3, TypedValue(std::move(numbers)));
+  StoreTextArrayVariable(*textsVariable, std::move(texts));
+  if (numbersVariable) StoreLongArrayVariable(*numbersVariable, std::move(numbers));
   if (loadError != kNoErr) ReportLanguageError(kLoadStoredListClass, loadError);
 }
 

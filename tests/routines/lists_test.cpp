@@ -1,4 +1,6 @@
 #include "forms/lists/list_object.h"
+#include "language/values/host.h"
+#include "platform/system/scoped.h"
 #include "support/engine/language_host.h"
 
 // Hierarchical lists built and changed by methods.
@@ -40,7 +42,7 @@ Item at a row of a list(top;after;last;lastText;none;none))"}});
   EXPECT_TRUE(Variable("expanded") == TypedValue::Boolean(true));
   EXPECT_EQ(Real("parent"), 21);
   EXPECT_EQ(Real("grand"), 1);
-  EXPECT_EQ(Real("row"), 2);  // sorted at every level: apple, branch, twig
+  EXPECT_EQ(Real("row"), 2);    // sorted at every level: apple, branch, twig
   EXPECT_EQ(Real("after"), 5);  // fig is gone
   EXPECT_EQ(Real("last"), 30);
   EXPECT_EQ(Text("lastText"), "Pear");
@@ -120,16 +122,43 @@ none:=Make a list from a stored one("Nothing"))"}});
 
 // A list shows at most 32767 rows, however many items it holds.
 PROCESS_TEST(ListRoutines, CapTheRows) {
-  OpenWithMethods({{"Many", "big:=Make an empty list\nFor (i;1;32800)\n"
-                            "Add an item to a list(big;\"item\";i)\nEnd for\n"
-                            "rows:=Count of rows in a list(big)\n"
-                            "Item at a row of a list(big;32767;last)\nlast2:=-1\n"
-                            "Item at a row of a list(big;32768;last2)"}});
+  OpenWithMethods({{"Many",
+                    "big:=Make an empty list\nFor (i;1;32800)\n"
+                    "Add an item to a list(big;\"item\";i)\nEnd for\n"
+                    "rows:=Count of rows in a list(big)\n"
+                    "Item at a row of a list(big;32767;last)\nlast2:=-1\n"
+                    "Item at a row of a list(big;32768;last2)"}});
   ASSERT_TRUE(Run("Many"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Real("rows"), 32767);
   EXPECT_EQ(Real("last"), 32767);
   EXPECT_EQ(Real("last2"), -1);  // no such row: left alone
+}
+
+// The arrays keep their kinds, a string array its width; under a host, whose variables keep fixed
+// kinds, a variable that holds no such array is refused.
+PROCESS_TEST(ListRoutines, FillTheArraysThatTheMethodPasses) {
+  OpenWithMethods({{"Fill", R"(l:=Make an empty list
+Add an item to a list(l;"a long item text";4)
+Make an array of strings(4;short;0)
+Make an array of integers(small;0)
+Fill an array from a list(l;short;small)
+Fill an array from a list(l;texts;numbers)
+plain:=5)"}});
+  ASSERT_TRUE(Run("Fill"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  const TypedValue kept = Variable("short");
+  ASSERT_TRUE(kept.Is(ValueKind::kStringArray));
+  EXPECT_EQ(kept.AsArray()->TextAt(1), "a lon");
+  EXPECT_TRUE(Variable("small").Is(ValueKind::kIntegerArray));
+  EXPECT_TRUE(Variable("texts").Is(ValueKind::kTextArray));
+  EXPECT_TRUE(Variable("numbers").Is(ValueKind::kLongintArray));
+  EXPECT_EQ(Variable("numbers").AsArray()->Get(1).AsReal(), 4);
+
+  const ScopedValue host(gTraceHook, [](HostHookBlock&) {});
+  Execute("Fill an array from a list(l;plain)");
+  EXPECT_EQ(LanguageError(), Error(61));
+  EXPECT_TRUE(Variable("plain") == TypedValue::Real(5));
 }
 
 }  // namespace
