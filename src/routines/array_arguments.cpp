@@ -21,15 +21,6 @@ struct BoundArray {
 };
 TypedValue& Slot() { return gCurrentProcess->State<BoundArray>().array; }
 
-bool HoldsTexts(const TypedValue& value) {
-  return value.Is(ValueKind::kTextArray) || value.Is(ValueKind::kStringArray);
-}
-
-bool HoldsNumbers(const TypedValue& value) {
-  return value.Is(ValueKind::kLongintArray) || value.Is(ValueKind::kIntegerArray) ||
-         value.Is(ValueKind::kRealArray);
-}
-
 // Under a host, whose variables keep their kinds, only an undefined variable may become an array.
 // False after raising error 61.
 bool MayBecomeArray(RoutineCallFrame& frame, TypedValue& value) {
@@ -46,9 +37,18 @@ bool MemoryFailed() { return gLayerError == kErrMemoryFull; }
 
 }  // namespace
 
+bool HoldsTextArray(const TypedValue& value) {
+  return value.Is(ValueKind::kTextArray) || value.Is(ValueKind::kStringArray);
+}
+
+bool HoldsNumericArray(const TypedValue& value) {
+  return value.Is(ValueKind::kLongintArray) || value.Is(ValueKind::kIntegerArray) ||
+         value.Is(ValueKind::kRealArray);
+}
+
 void BindStringArrayArgument(RoutineCallFrame& frame, int i, int32_t count) {
   TypedValue value = GetArgValue(frame, i);
-  if (!HoldsTexts(value) && !MayBecomeArray(frame, value)) return;
+  if (!HoldsTextArray(value) && !MayBecomeArray(frame, value)) return;
   const ValueArray* held = value.AsArray();
   const bool strings = held && held->Kind() == ValueKind::kStringArray;
   ValueArray array =
@@ -71,7 +71,7 @@ Str255 GetArrayElementString(int32_t index) { return GetStringElement(Slot(), in
 
 int32_t ArrayArgumentSize(RoutineCallFrame& frame, int i) {
   const TypedValue value = GetArgValue(frame, i);
-  return HoldsTexts(value) ? value.AsArray()->Count() : -1;
+  return HoldsTextArray(value) ? value.AsArray()->Count() : -1;
 }
 
 void StoreArrayArgument(RoutineCallFrame& frame, int i) {
@@ -82,9 +82,9 @@ void StoreArrayArgument(RoutineCallFrame& frame, int i) {
 
 bool BindNumericArrayArgument(RoutineCallFrame& frame, int i, int32_t count, TypedValue& array) {
   array = GetArgValue(frame, i);
-  if (!HoldsNumbers(array)) {
+  if (!HoldsNumericArray(array)) {
     if (!MayBecomeArray(frame, array)) return true;
-    if (!HoldsNumbers(array)) array = TypedValue(ValueArray(ValueKind::kRealArray));
+    if (!HoldsNumericArray(array)) array = TypedValue(ValueArray(ValueKind::kRealArray));
   }
   ValueArray* elements = array.AsArray();
   array = TypedValue(ValueArray(elements->Kind(), std::max(count, 0)));

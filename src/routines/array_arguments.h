@@ -21,6 +21,10 @@
 
 namespace zq {
 
+// Text or string arrays; longint, integer or real arrays.
+bool HoldsTextArray(const TypedValue& value);
+bool HoldsNumericArray(const TypedValue& value);
+
 void BindStringArrayArgument(RoutineCallFrame& frame, int i, int32_t count);
 void AppendArrayElementString(std::string_view text);
 // An empty text leaves the element empty; an index outside the array does nothing.

@@ -385,15 +385,6 @@ void ListFromArray(RoutineCallFrame& frame) {
   if (stored) StoreUnderName(temporary, target.AsText().substr(0, kStoredListNameLength));
 }
 
-bool HoldsTexts(const TypedValue& value) {
-  return value.Is(ValueKind::kTextArray) || value.Is(ValueKind::kStringArray);
-}
-
-bool HoldsNumbers(const TypedValue& value) {
-  return value.Is(ValueKind::kRealArray) || value.Is(ValueKind::kIntegerArray) ||
-         value.Is(ValueKind::kLongintArray);
-}
-
 // The top-level items' texts and references, into the arrays that the variables hold.
 void ArrayFromList(RoutineCallFrame& frame) {
   const TypedValue source = GetArgValue(frame, 1);
@@ -414,8 +405,8 @@ void ArrayFromList(RoutineCallFrame& frame) {
   if (!textsVariable || (frame.Count() >= 3 && !numbersVariable)) return;
   // A host keeps its variables in fixed kinds: other arrays are refused.
   if (gTraceHook &&
-      (!HoldsTexts(GetVariableWithElement(*textsVariable)) ||
-       (numbersVariable && !HoldsNumbers(GetVariableWithElement(*numbersVariable))))) {
+      (!HoldsTextArray(GetVariableWithElement(*textsVariable)) ||
+       (numbersVariable && !HoldsNumericArray(GetVariableWithElement(*numbersVariable))))) {
     return RaiseLanguageError(kErrNotAnArrayVariable, frame);
   }
   TypedValue texts = LoadAndClearTextArrayVariable(*textsVariable);
