@@ -2,7 +2,9 @@
 #include <functional>
 
 #include "routines/data_fixture.h"
+#include "selection/records/named_sets.h"
 #include "selection/records/selection.h"
+#include "storage/records/record_locks.h"
 #include "support/engine/dialog_fixture.h"
 
 namespace zq {
@@ -87,6 +89,27 @@ PROCESS_TEST(Queries, WithoutAFormulaTheUserBuildsTheSearch) {
   RunText("Search with a formula([Items])");
   EXPECT_EQ(Real("OK"), 0);
   EXPECT_EQ(Selected(kItems).size(), 3) << "a cancel searches nothing";
+}
+
+// A record that another process holds is left as it was and listed in "LockedSet".
+PROCESS_TEST(Queries, AFormulaSavesWhatItChangesAndListsWhatIsHeld) {
+  constexpr int kOtherProcess = 77;
+  OpenItems(8);
+  SetRecordLockOwner(kItems, 2, kOtherProcess);
+  SetRecordLockOwner(kItems, 5, kOtherProcess);
+  RunText("Select every record of a table([Items])\n"
+          "Run a formula on the selection([Items]Name:=\"Seen\")");
+  EXPECT_EQ(Real("OK"), 1);
+  for (int32_t record = 0; record < 8; ++record) {
+    const bool held = record == 2 || record == 5;
+    EXPECT_EQ(ValueOf(kItems, record, 3),
+              FieldValue::Alpha(held ? "Item " + std::to_string(record) : "Seen"))
+        << record;
+  }
+  RunText("Select the records of a set(\"LockedSet\")");
+  EXPECT_EQ(Sorted(Selected(kItems)), (std::vector<int32_t>{2, 5}));
+  ResetRecordLocks();
+  ExpectVerifiesClean();
 }
 
 PROCESS_TEST(Queries, IndexGroupsAreJoinedWithAnd) {
