@@ -98,6 +98,11 @@ class SearchEditorDialog : public DialogObject {
   }
 
   int32_t ItemHit(int, DialogPass& pass) override {
+    // The Return that went on to the next line is not the default button's.
+    if (std::exchange(returnTaken_, false) && pass.ended && !pass.cancelled) {
+      pass.ended = false;
+      return 0;
+    }
     if (pass.ended) {
       searchInSelection_ = pass.Is(kSearchInSelection);
       StoreCriterionLine();
@@ -144,10 +149,17 @@ class SearchEditorDialog : public DialogObject {
 
   // Return in the value goes on to the next line, or to a new one after the last.
   bool FilterEvent(const DialogFilterEvent& event) override {
+    if (event.record.what == kMouseDown ||
+        (event.record.IsKey() && event.record.Character() != kReturnCharacter)) {
+      returnTaken_ = false;
+    }
     const bool inValue =
         NameEquals(event.objectName, kValueEntry) || NameEquals(event.objectName, kChoiceEntry);
-    if (inValue && event.event == FormEvent::kLosingFocus && event.record.IsKey() &&
+    if (inValue && !movingOn_ && event.event == FormEvent::kLosingFocus && event.record.IsKey() &&
         event.record.Character() == kReturnCharacter) {
+      // Moving the focus away makes the entry lose it once more, for the same key.
+      const ScopedValue once(movingOn_, true);
+      returnTaken_ = true;
       StoreCriterionLine();
       if (request_.selected >= static_cast<int>(request_.lines.size())) {
         request_.Append();
@@ -345,6 +357,8 @@ class SearchEditorDialog : public DialogObject {
   SearchRequest& request_;
   bool inSelection_;
   bool searchInSelection_ = false;
+  bool movingOn_ = false;
+  bool returnTaken_ = false;
   ListObject fields_;
   ListObject comparators_;
 };

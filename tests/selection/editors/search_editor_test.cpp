@@ -75,6 +75,21 @@ PROCESS_TEST(SearchEditorTest, TwoLinesFindWhatAFilterFindsAndSurviveAFile) {
   EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2, 4}));
 }
 
+// Return in the value of the last line goes on to a new line.
+PROCESS_TEST(SearchEditorTest, ReturnInTheLastValueAppendsALine) {
+  OpenItems();
+  Pick("lfields", kRank);
+  Pick("lcomp", int(Comparator::kGreaterOrEqual));
+  TypeValue("5\n");
+  Pick("lfields", kName);
+  Pick("lcomp", int(Comparator::kEqual));
+  TypeValue("A@");
+  script.Click("bOK");
+  RunSearchEditor(1, caller);
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2, 4}));
+  EXPECT_EQ(caller.count, -2);
+}
+
 PROCESS_TEST(SearchEditorTest, ADamagedFileIsRefusedAndChangesNothing) {
   OpenItems();
   const Bytes sound = EncodeCriteriaFile(std::vector<CriteriaLine>{
