@@ -11,9 +11,10 @@ constexpr size_t kMostFetchedBytes = 64 << 20;
 // Fetching pays when more than one record in this many lies before its predecessor.
 constexpr int32_t kRecordsPerJump = 16;
 constexpr int32_t kLeastJumps = 64;
-// How many records ahead the processor is told where to look.
+// How many records ahead the processor is told where to look, and how much of each.
 constexpr size_t kLookAhead = 32;
-constexpr int kLinesAhead = 4;
+constexpr size_t kBytesAhead = 256;
+constexpr size_t kCacheLine = 64;
 
 }  // namespace
 
@@ -40,8 +41,9 @@ const StoredRecord* TableReader::Next() {
     record_ = Read(number_, address);
   } else {
     if (slot + kLookAhead < places_.size() && places_[slot + kLookAhead] != kNotFetched) {
-      const uint8_t* ahead = &fetched_[places_[slot + kLookAhead]];
-      for (int line = 0; line < kLinesAhead; ++line) __builtin_prefetch(ahead + 64 * line);
+      const size_t ahead = places_[slot + kLookAhead];
+      const size_t end = std::min(fetched_.size(), ahead + kBytesAhead);
+      for (size_t at = ahead; at < end; at += kCacheLine) __builtin_prefetch(&fetched_[at]);
     }
     const ByteSpan bytes = ByteSpan(fetched_).subspan(places_[slot]);
     record_ = {RecordState::kSound, address, RecordHeader::Decode(bytes)};
