@@ -2,6 +2,7 @@
 
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/form_event.h"
+#include "formruntime/entry/methods/object_methods.h"
 #include "formruntime/entry/record_entry.h"
 #include "formruntime/entry/records/table_forms.h"
 #include "forms/drawing/form_drawing.h"
@@ -199,15 +200,13 @@ void ShowCurrentRecordRoutine(RoutineCallFrame& frame) {
   Window* window = ProcessDrawingWindow();
   if (!form || !window) return;
   RecordBuffer* record = state.currentRecordBuffer.get();
-  const MethodCode method = LoadMethodCode(entry->methodId);
-  if (!method.lines.empty()) {
+  {
     LineContext* caller = gLineContext;
-    CallMethodChecked(method, {.fieldArray = fields,
-                               .record = record,
-                               .table = int16_t(target.table),
-                               .callKind = uint8_t(FormEvent::kDisplayRow)});
+    RunObjectMethodsForEvent(fields, record, target.table, index, FormEvent::kDisplayRow);
     gLineContext = caller;
   }
+  record = TableState(target.table).currentRecordBuffer.get();
+  if (!record) return;
   const ScopedPort port(window);
   const ScopedValue area(gCurrentProcess->drawingRect, window->portRect);
   DrawFormObjects(GetFormPageObjects(**form, 1), {.fields = fields, .record = record});

@@ -28,6 +28,7 @@ namespace {
 
 inline constexpr Error kErrNotASubtable{6};
 inline constexpr Error kErrNotASubfield{22};
+inline constexpr Error kErrFieldWithoutTable{27};
 constexpr auto kMemoryMessages = static_cast<ErrorClassIndex>(64);
 inline constexpr Error kErrMemoryFull{-108};
 
@@ -184,12 +185,23 @@ LineContext ContextOf(RoutineCallFrame& frame, const CodeArgument& code) {
 
 enum class FormulaUse : uint16_t { kRun, kPick };
 
+// A subrecord formula names each field with its table: a bare one would be looked for in the
+// subtable, which is not where the caller's line found it.
+bool NamesEveryTable(const TokenizedCode& formula) {
+  for (size_t offset = 0;;) {
+    const Token token = ReadToken(formula, offset);
+    if (token.kind == TokenKind::kEndOfLine) return true;
+    if (token.kind == TokenKind::kField && token.field.table == 0) return false;
+  }
+}
+
 void FormulaRoutine(RoutineCallFrame& frame) {
   const std::optional<SubtableField> subtable = SubtableField::Of(frame);
   const CodeArgument* code = GetArgCode(frame, 2);
   if (!subtable || !code || !code->code) return;
   const TokenizedCode formula = FormulaOf(*code);
   if (formula.tokens.empty()) return;
+  if (!NamesEveryTable(formula)) return RaiseLanguageError(kErrFieldWithoutTable, frame);
   LineContext* caller = gLineContext;
   LanguageState& language = CurrentLanguageState();
   ++language.codeAsTextNesting;

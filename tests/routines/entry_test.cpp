@@ -20,11 +20,14 @@ constexpr int16_t kItemEntryForm = 20401;
 constexpr int16_t kFormMethodId = 1000;  // the first method of the test
 
 // On a change of a field the form accepts or cancels itself, as the caller asked; a typed "x"
-// becomes "k"; when the form opens, the objects named "a..." are hidden.
+// becomes "k"; when the form opens, the objects named "a..." are hidden; displays are counted.
 constexpr std::string_view kFormMethod = R"m(If (Code of the form event=1)
 Show or hide objects(*;"a@";False)
 Set the colour of objects(*;"b1";9)
 Set the colour of objects(*;"a1";70)
+End if
+If (Code of the form event=8)
+<>displayed:=<>displayed+1
 End if
 If (Code of the form event=17)
 If (The key just typed="x")
@@ -128,8 +131,10 @@ w:=Open a window for the process(40;60;400;260;8;"Shown")
 Show the current record([Items]))m"}});
   ASSERT_NE(AddRecord(1, {FieldValue::Longint(7), FieldValue::Real(1), FieldValue::Alpha("Widget")}),
             kNewRecord);
+  SetVariable("displayed", TypedValue::Longint(0));
   ASSERT_TRUE(Run("Show"));
   EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(FindVariable("displayed").AsReal(), 1);  // the form method saw the display event
   const Window* window = FindById<Window>(int32_t(Real("w")));
   ASSERT_NE(window, nullptr);
   SaveScreenshot(window->portBits, "show_current_record");

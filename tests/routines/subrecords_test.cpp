@@ -85,6 +85,13 @@ PROCESS_TEST(SubrecordRoutines, AFieldThatIsNoSubtableRaisesError6) {
   EXPECT_EQ(LanguageError(), Error(6));
 }
 
+// A line of the table's own form may name its fields without the table: a subrecord formula may not.
+PROCESS_TEST(SubrecordRoutines, AFormulaFieldWithoutItsTableRaisesError27) {
+  OpenOrders({});
+  RunText("Go to the first record");
+  EXPECT_EQ(RunForError("Pick subrecords by a formula([Orders]Lines;Number=1)"), Error(27));
+}
+
 // No form of the subtable can take a subrecord of its own yet: the entry counts as cancelled.
 PROCESS_TEST(SubrecordRoutines, ACancelledEntryOfANewSubrecordLeavesTheSubtableAsItWas) {
   OpenOrders({{"Enter", R"m(Go to the first record
