@@ -74,9 +74,9 @@ std::optional<TableEntry> EntryAt(int index) {
   return entries[index - 1];
 }
 
-RawHandle GetStoredList(ResourceId id) {
+Result<RawHandle> GetStoredList(ResourceId id) {
   const ScopedResourceFile structure(gStructureResFile);
-  return GetResource(kChoiceListType, id);
+  return GetResourceOrError(kChoiceListType, id);
 }
 
 Error ReadChain(ByteReader& in, ListItemChain& chain, int depth) {
@@ -142,12 +142,12 @@ Str31 ChoiceListName(int index) {
 StoredChoiceList ChoiceListAt(int index) {
   const std::optional<TableEntry> entry = EntryAt(index);
   if (!entry) return {};
-  return {entry->id, entry->name, GetStoredList(entry->id)};
+  return {entry->id, entry->name, GetStoredList(entry->id).ValueOr(nullptr)};
 }
 
 StoredChoiceList ChoiceListEntry(std::string_view name, ResourceId id) {
   if (!name.empty()) return ChoiceListAt(FindChoiceListByName(name));
-  return {id, ChoiceListName(FindChoiceListById(id)), GetStoredList(id)};
+  return {id, ChoiceListName(FindChoiceListById(id)), GetStoredList(id).ValueOr(nullptr)};
 }
 
 StoredChoiceList ChoiceListResource(std::string_view name, ResourceId id) {
@@ -202,9 +202,9 @@ Error StoreChoiceListData(RawHandle resource) {
 
 Error LoadChoiceListIntoList(ResourceId id, ListObject& list, ListSettings settings) {
   ClearListItems(list);
-  const RawHandle data = GetStoredList(id);
-  if (!data) return gResResult ? gResResult : kErrResNotFound;
-  ByteReader in(data.Span(), ByteOrder::kBig);
+  const Result<RawHandle> data = GetStoredList(id);
+  if (!data) return data.GetError();
+  ByteReader in(data->Span(), ByteOrder::kBig);
   return ReadListSettingsAndItems(in, list, settings);
 }
 

@@ -95,17 +95,21 @@ void InitResourceManager() {
   gResResult = kNoErr;
 }
 
-FileRef CreateResourceFile(std::string_view name, VolumeRef volume, FourCC, FourCC) {
-  const Error created = SetResResult(TbxCreate(name, volume));
+Result<FileRef> CreateResourceFileOrError(std::string_view name, VolumeRef volume, FourCC, FourCC) {
+  const Error created = TbxCreate(name, volume);
   if (created == kErrFileExists) {
-    const FileRef file = Open(name, volume, false, Content::kExisting);
-    if (file != kNoResourceFile) gResResult = kErrFileExists;
+    const Result<FileRef> file = Reported(Opened(name, volume, false, Content::kExisting));
+    if (file) gResResult = kErrFileExists;
     return file;
   }
-  if (created) return kNoResourceFile;
-  const FileRef file = Open(name, volume, false, Content::kToBeFormatted);
-  if (file == kNoResourceFile) IgnoreError(TbxFSDelete(name, volume));
+  if (created) return Reported(created);
+  const Result<FileRef> file = Reported(Opened(name, volume, false, Content::kToBeFormatted));
+  if (!file) IgnoreError(TbxFSDelete(name, volume));
   return file;
+}
+
+FileRef CreateResourceFile(std::string_view name, VolumeRef volume, FourCC creator, FourCC type) {
+  return CreateResourceFileOrError(name, volume, creator, type).ValueOr(kNoResourceFile);
 }
 
 FileRef OpenResourceFile(std::string_view name, VolumeRef volume, bool sharedWrite) {

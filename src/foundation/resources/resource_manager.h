@@ -37,6 +37,9 @@ inline constexpr FileRef kNoResourceFile = FileRef(-1);
 void InitResourceManager();
 // A file that exists is opened as it is, and gResResult is kErrFileExists.
 FileRef CreateResourceFile(std::string_view name, VolumeRef volume, FourCC creator, FourCC type);
+// The same, with a failure returned too; a file that exists is no failure.
+Result<FileRef> CreateResourceFileOrError(std::string_view name, VolumeRef volume, FourCC creator,
+                                          FourCC type);
 // Without `sharedWrite` the file is opened for whatever it allows.
 FileRef OpenResourceFile(std::string_view name, VolumeRef volume, bool sharedWrite = false);
 FileRef OpenResourceFileFromSpec(const FileSpec& spec, bool sharedWrite = false);

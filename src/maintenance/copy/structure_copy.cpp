@@ -100,9 +100,10 @@ std::string StructureCopy::UnusedDraftName(const Draft& draft) const {
 Error StructureCopy::WriteStructureFile(const CopyMessageSink& show) {
   const ScopedResourceFile current(gStructureResFile);
   structure_.name = UnusedDraftName(structure_);
-  const FileRef file =
-      CreateResourceFile(structure_.name, volume_, gFileCreator, kStructureFileType);
-  if (file == kNoResourceFile) return gResResult;
+  const Result<FileRef> created =
+      CreateResourceFileOrError(structure_.name, volume_, gFileCreator, kStructureFileType);
+  if (!created) return created.GetError();
+  const FileRef file = *created;
 
   Error error = kNoErr;
   for (const ResourceListing& resource : ListResourcesOfFile(gStructureResFile)) {
