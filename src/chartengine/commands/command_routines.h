@@ -12,6 +12,8 @@ int16_t MakeColour(ChartArea* defaultArea, int32_t& result, ChartCommandArgument
 int16_t SplitColour(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 
 // Areas: fields, blobs, pictures, areas without a window, events, view options, page size.
+int16_t ResetChartArea(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t CopyChartArea(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 int16_t LoadAreaFromField(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t LoadAreaFromBlob(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t SaveObjectsToField(ChartArea& area, int32_t& result, ChartCommandArguments& args);

@@ -30,7 +30,9 @@ constexpr ChartCommandRoutine Global(GlobalCommand routine) { return {nullptr, r
 
 // The built routines; every other selector of the interface answers that it is not available.
 constexpr TableEntry kBuiltRoutines[] = {
+    {kResetAreaSelector, Area(ResetChartArea)},
     {kLoadFromFieldSelector, Area(LoadAreaFromField)},
+    {kCopyAreaSelector, Global(CopyChartArea)},
     {kLoadFromBlobSelector, Area(LoadAreaFromBlob)},
     {kSaveToFieldSelector, Area(SaveObjectsToField)},
     {kObjectsPictureSelector, Area(GetObjectsPicture)},

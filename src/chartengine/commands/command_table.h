@@ -50,7 +50,9 @@ inline constexpr int32_t kDefaultAreaReference = -1;
 // The selectors of the interface that the commands and the module treat by name.
 enum ChartCommandSelector : int32_t {
   kOpenChartDocumentSelector = 2,
+  kResetAreaSelector = 4,
   kLoadFromFieldSelector = 5,
+  kCopyAreaSelector = 6,
   kLoadFromBlobSelector = 7,
   kSaveToFieldSelector = 8,
   kObjectsPictureSelector = 9,

@@ -125,5 +125,31 @@ TEST_F(AreaCommands, EventsNamesViewOptionsAndPageSize) {
   EXPECT_EQ(bounds.Real(4), page.Real(1));
 }
 
+TEST_F(AreaCommands, AreasAreCopiedAndReset) {
+  Rect(area, 10, 10, 60, 40);
+  Area(area).settings.gridOn = true;
+  const ObjectId other = chart.NewArea();
+  Rect(other, 0, 0, 5, 5);
+  chart.Command(kCopyAreaSelector, {ref, int32_t(other), int16_t(2)});
+  ASSERT_EQ(chart.LastError(), 0);
+  ASSERT_EQ(Area(other).objects.size(), 2u);
+  EXPECT_EQ(Area(other).objects[1]->id, 2) << "numbered in their new area";
+  EXPECT_FALSE(Area(other).settings.gridOn) << "objects only";
+  chart.Command(kCopyAreaSelector, {ref, int32_t(other), int16_t(1)});
+  EXPECT_TRUE(Area(other).settings.gridOn);
+  EXPECT_EQ(Rect(other, 0, 0, 5, 5), 3) << "past the ids it holds, whatever the source's count";
+  chart.Command(kCopyAreaSelector, {ref, int32_t(other), int16_t(4)});
+  EXPECT_EQ(chart.LastError(), kCmdNoArea) << "another mode";
+
+  chart.host.version255 = 17999;
+  chart.Command(kResetAreaSelector, {ref});
+  EXPECT_EQ(chart.LastError(), kCmdHostTooOld);
+  EXPECT_EQ(Area(area).objects.size(), 1u);
+  chart.host.version255 = 18000;
+  chart.Command(kResetAreaSelector, {ref});
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_TRUE(Area(area).objects.empty()) << "a new document, like the default area's";
+}
+
 }  // namespace
 }  // namespace zq
