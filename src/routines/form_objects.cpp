@@ -13,6 +13,7 @@
 #include "language/values/field_values.h"
 #include "language/values/variables.h"
 #include "platform/graphics/font.h"
+#include "platform/ui/text_edit.h"
 #include "platform/ui/windows.h"
 #include "routines/form_object_argument.h"
 #include "routines/install.h"
@@ -106,6 +107,19 @@ void SetFontProperty(FormObjectRecord& object, FontProperty property, int32_t va
       break;
   }
   InvalidateObjectArea(object);
+}
+
+// The text being edited in the object takes its new font, and is laid out again.
+void FollowFontInEditedText(EntryState& form, FormObjectRecord& object) {
+  TextEdit* edit = form.currentObject == &object ? form.activeTextEdit.get() : nullptr;
+  const ObjectTextStyle* style = StyleOf(object);
+  if (!edit || !style) return;
+  edit->font = {.font = style->font, .size = style->size, .face = style->face};
+  const FontInfo measures = MeasureFont(edit->font);
+  edit->lineHeight = measures.LineHeight();
+  edit->fontAscent = measures.ascent;
+  edit->concealed = style->font == kConcealingFont;
+  TbxTECalText(edit);
 }
 
 // The variable's objects are disabled while its mark is set.
@@ -207,6 +221,7 @@ void SetObjectFontRoutine(RoutineCallFrame& frame) {
   if (!form) return;
   ForEachMatchingObject(*form, argument, [&](FormObjectRecord& object) {
     SetFontProperty(object, property, value, second);
+    FollowFontInEditedText(*form, object);
   });
 }
 

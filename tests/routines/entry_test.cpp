@@ -32,6 +32,7 @@ End if
 If (Code of the form event=17)
 If (The key just typed="x")
 Replace the typed key("k")
+Set the font size of objects(*;"name";18)
 End if
 End if
 If (Code of the form event=20)
@@ -58,6 +59,7 @@ PROCESS_TEST(EntryRoutinesTest, AnAcceptedEntrySavesTheRecordAndACancelledOneNon
   bool hidden = false;
   bool shown = false;
   int32_t nineColour = 0;
+  int editedSize = 0;
   int32_t seventyColour = 0;
   script.WaitForWindow("Items")
       .Do([&] {
@@ -68,6 +70,7 @@ PROCESS_TEST(EntryRoutinesTest, AnAcceptedEntrySavesTheRecordAndACancelledOneNon
       })
       .Click("name")
       .Type("Boxes")
+      .Do([&] { editedSize = GetWindowEntryState(TbxFrontWindow())->activeTextEdit->font.size; })
       .Screenshot("entry_typed")
       .Key(kTabKey);
   ASSERT_TRUE(Run("Add"));
@@ -77,6 +80,7 @@ PROCESS_TEST(EntryRoutinesTest, AnAcceptedEntrySavesTheRecordAndACancelledOneNon
   EXPECT_EQ(nineColour, ColorNumbersToRGB(0, 1).fore);
   EXPECT_EQ(seventyColour, ColorNumbersToRGB(7, 7).back);
   EXPECT_EQ(Real("added"), 1);
+  EXPECT_EQ(editedSize, 18);  // the text being typed follows its object's new size
   ASSERT_EQ(TableRecordCount(1), 1);
   EXPECT_EQ(ValueOf(1, 0, 3), FieldValue::Alpha("Bokes"));  // the form method's key
 
