@@ -2,11 +2,14 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 #include "app/application.h"
 #include "app/display_switches.h"
 #include "app/single_instance.h"
 #include "platform/files/paths.h"
+#include "platform/system/scoped.h"
+#include "platform/system/serial_ports.h"
 #include "platform/system/settings.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/look_colours.h"
@@ -83,6 +86,9 @@ int ProgramMain(std::span<char*> arguments) {
     return EXIT_SUCCESS;
   }
 
+  // The system's serial devices are the ports of the process channel.
+  const std::unique_ptr<SerialDriver> serialPorts = MakeTermiosSerialDriver(ListSerialDevices());
+  const ScopedValue serialDriver(gSerialDriver, serialPorts.get());
   LoadSystemColours();
   ReadPrintingSettings(/*readIni=*/true);
   if (!CreateFrameWindow()) return EXIT_FAILURE;

@@ -1,0 +1,296 @@
+#include <algorithm>
+
+#include "foundation/memory/byte_blocks.h"
+#include "foundation/numbers/extended_real.h"
+#include "foundation/numbers/real_math.h"
+#include "foundation/text/truncate_text.h"
+#include "language/values/variables.h"
+#include "platform/graphics/picture.h"
+#include "platform/memory/byte_reader.h"
+#include "platform/memory/byte_writer.h"
+#include "routines/channel.h"
+#include "shell/reporting/errors.h"
+
+// Values on the channel. Each is a tag, a length and the payload, all big-endian; on a serial
+// port every byte after the tag goes as two characters (EncodeNibbles), and the length counts
+// those characters. The layout is in docs/file-formats.md.
+
+namespace zq {
+namespace {
+
+enum ChannelTag : uint8_t {
+  kTagReal = 2,
+  kTagDate = 3,
+  kTagText = 4,
+  kTagBoolean = 5,
+  kTagPicture = 6,
+  kTagLongint = 7,
+  kTagTime = 8,
+  kTagString = 9,
+  kTagBlob = 16,
+};
+
+constexpr bool HasLongLength(uint8_t tag) { return tag == kTagPicture || tag == kTagBlob; }
+constexpr bool IsKnownTag(uint8_t tag) {
+  return (tag >= kTagReal && tag <= kTagString) || tag == kTagBlob;
+}
+
+// A string's payload: the capacity word, the length byte and at most 255 characters.
+constexpr size_t kStringPayloadHead = 3;
+constexpr size_t kMostStringPayload = kStringPayloadHead + TypedValue::kMaxStringCapacity;
+// No picture or BLOB that a port brings is taken beyond this.
+constexpr uint32_t kMostSerialPayload = 64u << 20;
+
+struct ChannelItem {
+  uint8_t tag = 0;
+  Bytes payload;
+};
+
+// Nothing for a kind that has no tag.
+std::optional<ChannelItem> ChannelItemOf(const TypedValue& value) {
+  ByteWriter out(ByteOrder::kBig);
+  uint8_t tag = 0;
+  switch (value.Kind()) {
+    case ValueKind::kReal:
+      tag = kTagReal;
+      WriteExtended(out, value.AsReal());
+      break;
+    case ValueKind::kDate: {
+      tag = kTagDate;
+      const DateRecord date = value.AsDate();
+      out.U16(uint16_t(date.day));
+      out.U16(uint16_t(date.month));
+      out.U16(uint16_t(date.year));
+      break;
+    }
+    case ValueKind::kText:
+    case ValueKind::kAlpha:
+      tag = kTagText;
+      out.Append(AsBytes(value.AsText()));
+      break;
+    case ValueKind::kBoolean:
+      tag = kTagBoolean;
+      out.U8(value.AsBoolean() ? 1 : 0);
+      break;
+    case ValueKind::kPicture: {
+      tag = kTagPicture;
+      Bytes picture(value.AsBytes().begin(), value.AsBytes().end());
+      if (picture.size() >= size_t(kPictureHeaderSize)) TurnPictureHeader(picture, ByteOrder::kBig);
+      out.Append(picture);
+      break;
+    }
+    case ValueKind::kLongint:
+      tag = kTagLongint;
+      out.I32(value.AsLong());
+      break;
+    case ValueKind::kTime:
+      tag = kTagTime;
+      out.I32(value.AsLong());
+      break;
+    case ValueKind::kString:
+      tag = kTagString;
+      out.U16(uint16_t(value.Capacity()));
+      out.U8(uint8_t(value.AsText().size()));
+      out.Append(AsBytes(value.AsText()));
+      break;
+    case ValueKind::kBlob:
+      tag = kTagBlob;
+      out.Append(value.AsBytes());
+      break;
+    default: return std::nullopt;
+  }
+  return ChannelItem{tag, out.Finish()};
+}
+
+// Nothing for a payload that cannot be one of its tag.
+std::optional<TypedValue> ValueOfChannelItem(uint8_t tag, Bytes payload) {
+  ByteReader in(payload, ByteOrder::kBig);
+  const auto exactly = [&payload](size_t size) { return payload.size() == size; };
+  switch (tag) {
+    case kTagReal:
+      if (!exactly(kExtendedSize)) return std::nullopt;
+      return TypedValue::Real(Extended80ToDouble(payload));
+    case kTagDate: {
+      if (!exactly(6)) return std::nullopt;
+      DateRecord date;
+      date.day = in.I16();
+      date.month = in.I16();
+      date.year = in.I16();
+      return TypedValue::Date(date);
+    }
+    case kTagText: return TypedValue::Text(AsText(payload));
+    case kTagBoolean:
+      if (!exactly(1)) return std::nullopt;
+      return TypedValue::Boolean(payload[0] != 0);
+    case kTagPicture:
+      if (!payload.empty() && payload.size() < size_t(kPictureHeaderSize)) return std::nullopt;
+      if (!payload.empty()) TurnPictureHeader(payload, ByteOrder::kBig);
+      return TypedValue::Picture(std::move(payload));
+    case kTagLongint:
+    case kTagTime: {
+      if (!exactly(4)) return std::nullopt;
+      const int32_t number = in.I32();
+      return tag == kTagTime ? TypedValue::Time(number) : TypedValue::Longint(number);
+    }
+    case kTagString: {
+      if (payload.size() < kStringPayloadHead || payload.size() > kMostStringPayload)
+        return std::nullopt;
+      const size_t capacity = std::clamp<size_t>(in.U16(), 1, TypedValue::kMaxStringCapacity);
+      const size_t length = in.U8();
+      if (length > in.Remaining()) return std::nullopt;
+      return TypedValue::String(TruncateText(in.Text(length), capacity), capacity);
+    }
+    case kTagBlob: return TypedValue::Blob(std::move(payload));
+    default: return std::nullopt;
+  }
+}
+
+bool WriteEncoded(ByteSpan bytes) {
+  if (!CurrentChannel().IsSerial()) return WriteChannelBytes(bytes);
+  return WriteChannelBytes(AsBytes(EncodeNibbles(bytes)));
+}
+
+// The length field counts payload bytes on a document and characters on a port.
+bool WriteLength(uint32_t payloadSize, bool wide) {
+  const uint32_t length = CurrentChannel().IsSerial() ? payloadSize * 2 : payloadSize;
+  ByteWriter field(ByteOrder::kBig);
+  if (wide) {
+    field.U32(length);
+  } else {
+    field.U16(uint16_t(length));
+  }
+  return WriteEncoded(field.View());
+}
+
+// Reads `size` bytes, decoding a port's characters.
+std::optional<Bytes> ReadEncoded(size_t size) {
+  ChannelState& channel = CurrentChannel();
+  Bytes bytes(channel.IsSerial() ? size * 2 : size);
+  if (!ReadChannelBytes(bytes)) return std::nullopt;
+  if (!channel.IsSerial()) {
+    if (size_t(channel.lastReadCount) < size) {
+      channel.failed = true;
+      return std::nullopt;
+    }
+    return bytes;
+  }
+  return DecodeNibbles(AsText(bytes));
+}
+
+// A text or string longer than the signed 16-bit length can say is refused; so is a value of a
+// kind that has no tag.
+bool SendValue(const TypedValue& value) {
+  ChannelState& channel = CurrentChannel();
+  const std::optional<ChannelItem> item = ChannelItemOf(value);
+  const bool wide = item && HasLongLength(item->tag);
+  const size_t most =
+      wide ? kMostSerialPayload : size_t(channel.IsSerial() ? INT16_MAX / 2 : INT16_MAX);
+  if (!item || item->payload.size() > most) {
+    channel.failed = true;
+    return false;
+  }
+  return WriteChannelBytes({&item->tag, 1}) && WriteLength(uint32_t(item->payload.size()), wide) &&
+         (item->payload.empty() || WriteEncoded(item->payload));
+}
+
+void SendVariables(RoutineCallFrame& frame) {
+  ClearOK();
+  ChannelState& channel = CurrentChannel();
+  channel.failed = false;
+  for (int i = 1; i <= frame.Count() && gLanguageError == kNoErr && !channel.failed; ++i) {
+    (void)SendValue(GetArgValue(frame, i));
+  }
+  SetOK(!channel.failed && gLanguageError == kNoErr);
+  channel.failed = false;
+}
+
+// Nothing when the channel ends, fails, or brings what no value of its tag can be. A tag that is
+// not known gives an undefined value, and nothing more is read for it.
+std::optional<TypedValue> ReceiveValue() {
+  ChannelState& channel = CurrentChannel();
+  uint8_t tag = 0;
+  if (!ReadChannelBytes({&tag, 1})) return std::nullopt;
+  if (!IsKnownTag(tag)) return TypedValue();
+  const bool wide = HasLongLength(tag);
+  const std::optional<Bytes> field = ReadEncoded(wide ? 4 : 2);
+  if (!field) return std::nullopt;
+  ByteReader reader(*field, ByteOrder::kBig);
+  const int64_t length = wide ? int64_t(reader.U32()) : int64_t(reader.I16());
+  int64_t size = channel.IsSerial() ? length / 2 : length;
+  bool sound = length >= 0 && (!channel.IsSerial() || length % 2 == 0);
+  if (sound && wide) {
+    if (channel.IsSerial()) {
+      sound = size <= kMostSerialPayload;
+    } else {
+      const Result<int64_t> end = TbxGetEOF(channel.document);
+      const Result<int64_t> at = TbxGetFPos(channel.document);
+      sound = end && at && size <= *end - *at;
+    }
+  }
+  std::optional<Bytes> payload = sound ? ReadEncoded(size_t(size)) : std::nullopt;
+  std::optional<TypedValue> value =
+      payload ? ValueOfChannelItem(tag, std::move(*payload)) : std::nullopt;
+  if (!value) channel.failed = true;
+  return value;
+}
+
+void ReceiveVariables(RoutineCallFrame& frame) {
+  ClearOK();
+  ChannelState& channel = CurrentChannel();
+  channel.failed = false;
+  for (int i = 1; i <= frame.Count() && gLanguageError == kNoErr && !channel.failed; ++i) {
+    std::optional<TypedValue> value = ReceiveValue();
+    if (!value || value->IsUndefined()) continue;
+    const VariableRef* variable = GetArgVariable(frame, i);
+    if (!variable) {
+      RaiseLanguageError(kErrWrongValueKind, frame);
+      break;
+    }
+    StoreReceivedValue(frame, *variable, std::move(*value));
+  }
+  SetOK(!channel.failed && gLanguageError == kNoErr);
+  channel.failed = false;
+}
+
+bool IsNumberKind(ValueKind kind) {
+  return kind == ValueKind::kReal || kind == ValueKind::kLongint || kind == ValueKind::kTime;
+}
+bool IsTextKind(ValueKind kind) { return kind == ValueKind::kText || kind == ValueKind::kString; }
+
+// The value converted for a declared variable that holds `held`; nothing when it cannot take it.
+std::optional<TypedValue> ConvertForDeclared(const TypedValue& held, const TypedValue& received) {
+  const ValueKind kind = held.Kind(), from = received.Kind();
+  if (IsNumberKind(kind) && IsNumberKind(from)) {
+    const double number = from == ValueKind::kReal ? received.AsReal() : double(received.AsLong());
+    if (kind == ValueKind::kReal) return TypedValue::Real(number);
+    const int32_t whole = from == ValueKind::kReal ? RealToLong(number) : received.AsLong();
+    return kind == ValueKind::kTime ? TypedValue::Time(whole) : TypedValue::Longint(whole);
+  }
+  if (kind == ValueKind::kText && IsTextKind(from)) return TypedValue::Text(received.AsText());
+  if (kind == ValueKind::kString && IsTextKind(from))
+    return TypedValue::String(TruncateText(received.AsText(), held.Capacity()), held.Capacity());
+  if (kind == from) return received;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void StoreReceivedValue(RoutineCallFrame& frame, const VariableRef& variable, TypedValue value) {
+  VariableEntry* entry = variable.elementIndex == kNoElement
+                             ? FindVariableEntry(variable.name, variable.scope)
+                             : nullptr;
+  if (!entry || (entry->flags & kVariableDeclared) == 0) {
+    SetVariableWithElement(variable, std::move(value));
+    return;
+  }
+  std::optional<TypedValue> converted = ConvertForDeclared(entry->value, value);
+  if (!converted) return RaiseLanguageError(kErrWrongValueKind, frame);
+  StoreVariableValue(*entry, std::move(*converted));
+}
+
+void InstallChannelValueRoutines() {
+  InstallRoutine(80, SendVariables);
+  InstallRoutine(81, ReceiveVariables);
+}
+
+}  // namespace zq

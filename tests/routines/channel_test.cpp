@@ -1,0 +1,232 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "language/values/variables.h"
+#include "platform/files/paths.h"
+#include "platform/system/scoped.h"
+#include "platform/system/serial_ports.h"
+#include "routines/data_fixture.h"
+#include "shell/process/process.h"
+#include "shell/process/scheduler.h"
+#include "support/hex.h"
+#include "support/temp_folder.h"
+
+// The process channel, on documents and on a pseudo-terminal standing for a serial port.
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ChannelRoutines : public DataRoutineTest {
+ protected:
+  void SetUp() override {
+    DataRoutineTest::SetUp();
+    OpenItems(0);
+  }
+  std::string At(std::string_view name) const {
+    return "\"" + PathToText(folder.Path()) + "/" + std::string(name) + "\"";
+  }
+  // Writes on a new document, closes it, and gives its bytes.
+  Bytes Written(std::string_view lines) {
+    RunText("Open the channel(12;" + At("out.TXT") + ")\n" + std::string(lines) +
+            "\nOpen the channel(11)");
+    return test::ReadWholeFile(folder / "out.TXT");
+  }
+  // Reads the bytes back on the channel.
+  void ReadBack(const Bytes& bytes, std::string_view lines) {
+    test::WriteWholeFile(folder / "in.TXT", bytes);
+    RunText("Open the channel(13;" + At("in.TXT") + ")\n" + std::string(lines));
+  }
+};
+
+PROCESS_TEST(ChannelRoutines, ValuesOnADocumentAreTaggedAndBigEndian) {
+  EXPECT_EQ(Written("r:=1.5\nSend variables on the channel(r)"),
+            test::Hex("02 000A 3FFF C000000000000000"));
+  RunText(
+      "Make string variables(20;s)\ns:=\"ab\"\nMake longint variables(n)\nn:=7\nt:=\"xyz\"\n"
+      "b:=The value true\nd:=!02/03/2024!");
+  EXPECT_EQ(Written("Send variables on the channel(n;t;s;b;d)"),
+            test::Hex("07 0004 00000007  04 0003 'xyz'  09 0005 0014 02 'ab'  05 0001 01"
+                      "  03 0006 0003 0002 07E8"));
+  const Bytes all = test::ReadWholeFile(folder / "out.TXT");
+  RunText("Make longint variables(n2)\nMake string variables(1;s2)");
+  ReadBack(all, "Read variables from the channel(n2;t2;s2;b2;d2)");
+  EXPECT_EQ(Real("OK"), 1);
+  EXPECT_EQ(Real("n2"), 7);
+  EXPECT_EQ(Text("t2"), "xyz");
+  EXPECT_EQ(Text("s2"), "a");  // cut to its capacity
+  EXPECT_TRUE(Variable("b2") == TypedValue::Boolean(true));
+  EXPECT_EQ(Variable("d2").AsDate().year, 2024);
+  // The end of the document fails the next read.
+  RunText("Read variables from the channel(n2)\nOpen the channel(11)");
+  EXPECT_EQ(Real("OK"), 0);
+
+  // A declared longint takes a real rounded, and refuses a text.
+  ReadBack(test::Hex("02 000A 4000 E000000000000000  04 0001 'x'"),
+           "Read variables from the channel(n2)");
+  EXPECT_EQ(Real("n2"), 4);  // 3.5
+  EXPECT_EQ(RunForError("Read variables from the channel(n2)"), Error{54});
+  EXPECT_EQ(Real("n2"), 4);
+  RunText("Open the channel(11)");
+}
+
+PROCESS_TEST(ChannelRoutines, DamagedValuesAreRefused) {
+  const struct {
+    const char* bytes;
+    const char* why;
+  } cases[] = {
+      {"07 FFFF 00000001", "a negative length"},
+      {"07 0002 0001", "too short for a longint"},
+      {"02 0004 00000000", "too short for a real"},
+      {"09 0103 00FF FF", "a string over 258 bytes"},
+      {"09 0004 0014 05 'a'", "a string longer than its payload"},
+      {"04 0010 'ab'", "a text cut short by the end"},
+      {"10 7FFFFFFF 00", "a BLOB longer than the document"},
+  };
+  for (const auto& c : cases) {
+    RunText("n:=0");
+    ReadBack(test::Hex(c.bytes), "Read variables from the channel(n)\nOpen the channel(11)");
+    EXPECT_EQ(Real("OK"), 0) << c.why;
+  }
+  // A tag that is not known is passed over, and takes its argument.
+  ReadBack(test::Hex("63 07 0004 00000009"),
+           "n:=1\nm:=2\nRead variables from the channel(n;m)\nOpen the channel(11)");
+  EXPECT_EQ(Real("n"), 1);
+  EXPECT_EQ(Real("m"), 9);
+
+  // A kind without a tag sends nothing, and fails.
+  RunText("Make an array of texts(list;2)");
+  EXPECT_EQ(Written("Send variables on the channel(list)\nok1:=OK"), Bytes{});
+  EXPECT_EQ(Real("ok1"), 0);
+}
+
+PROCESS_TEST(ChannelRoutines, TextsWithDelimitersLengthsAndMaps) {
+  ReadBack(test::Hex("'abc,defghij'"),
+           "Read text from the channel(first;\",\")\nok1:=OK\n"
+           "Make string variables(3;short)\nRead text from the channel(short;5)\n"
+           "Read text from the channel(none;-4)\n"
+           "Read text from the channel(rest;\",\")\nOpen the channel(11)");
+  EXPECT_EQ(Text("first"), "abc");
+  EXPECT_EQ(Real("ok1"), 1);
+  EXPECT_EQ(Text("short"), "def");
+  EXPECT_EQ(Text("none"), "");
+  EXPECT_EQ(Text("rest"), "ij");  // the end of the document: what was read, and OK 0
+  EXPECT_EQ(Real("OK"), 0);
+
+  EXPECT_EQ(Written("Send text on the channel(\"\")\nok1:=OK\nSend text on the channel(\"hi\")"),
+            test::Hex("'hi'"));
+  EXPECT_EQ(Real("ok1"), 1);
+  // Without a channel nothing is sent, and OK says so.
+  EXPECT_NE(RunForError("Send text on the channel(\"x\")"), kNoErr);
+  EXPECT_EQ(Real("OK"), 0);
+
+  // Port 12 empties a document, port 13 writes over its start.
+  test::WriteWholeFile(folder / "keep.TXT", test::Hex("'123456'"));
+  RunText("Open the channel(13;" + At("keep.TXT") +
+          ")\nSend text on the channel(\"ab\")\nOpen the channel(11)");
+  EXPECT_EQ(test::ReadWholeFile(folder / "keep.TXT"), test::Hex("'ab3456'"));
+  EXPECT_EQ(Real("OK"), 0);  // port 11 leaves it at 0
+  RunText("Open the channel(12;" + At("keep.TXT") + ")\nOpen the channel(11)");
+  EXPECT_EQ(fs::file_size(folder / "keep.TXT"), 0u);
+
+  EXPECT_EQ(RunForError("Open the channel(7)"), Error{29});
+}
+
+PROCESS_TEST(ChannelRoutines, ADocumentThatTheMethodOpenedServesOneCall) {
+  test::WriteWholeFile(folder / "doc.TXT", test::Hex("'one;two'"));
+  RunText("doc:=Open an existing document(" + At("doc.TXT") +
+          ")\nRead text from the channel(doc;a;\";\")\nRead text from the channel(doc;b;3)\n"
+          "Close an open document(doc)");
+  EXPECT_EQ(Text("a"), "one");
+  EXPECT_EQ(Text("b"), "two");
+  // A made-up reference reaches no file.
+  EXPECT_EQ(RunForError("Send text on the channel(Time read from text(\"00:00:03\");\"zz\")"),
+            Error{-28});
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_EQ(test::ReadWholeFile(folder / "doc.TXT"), test::Hex("'one;two'"));
+}
+
+// A pseudo-terminal: the test holds the far end, the channel the near one.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    far_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (far_ < 0 || grantpt(far_) != 0 || unlockpt(far_) != 0) return;
+    name_ = ptsname(far_);
+    driver_ = MakeTermiosSerialDriver({name_});
+    // Held open so that the far end reads no hang-up between the channel's opens.
+    near_ = open(name_.c_str(), O_RDWR | O_NOCTTY);
+  }
+  ~PseudoTerminal() {
+    if (near_ >= 0) close(near_);
+    if (far_ >= 0) close(far_);
+  }
+  bool Ok() const { return far_ >= 0 && near_ >= 0; }
+  SerialDriver* Driver() { return driver_.get(); }
+  Bytes ReadFar(size_t count) {
+    Bytes bytes;
+    for (int tries = 0; bytes.size() < count && tries < 1000; ++tries) {
+      uint8_t buffer[256];
+      fcntl(far_, F_SETFL, O_NONBLOCK);
+      const ssize_t got = read(far_, buffer, std::min(sizeof buffer, count - bytes.size()));
+      if (got > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+      if (got <= 0) usleep(1000);
+    }
+    return bytes;
+  }
+  void WriteFar(const Bytes& bytes) {
+    ASSERT_EQ(write(far_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
+
+ private:
+  int far_ = -1;
+  int near_ = -1;
+  std::string name_;
+  std::unique_ptr<SerialDriver> driver_;
+};
+
+PROCESS_TEST(ChannelRoutines, SerialPortsOnAPseudoTerminal) {
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.Ok());
+  const ScopedValue driver(gSerialDriver, terminal.Driver());
+  // Port 1 is the first device; the settings word asks 9600 bits a second, eight bits, no parity.
+  RunText(
+      "Make longint variables(one)\none:=1\nOpen the channel(1;3082)\nok1:=OK\nSend variables on "
+      "the channel(one)");
+  EXPECT_EQ(Real("ok1"), 1);
+  EXPECT_EQ(terminal.ReadFar(13), test::Hex("07 40404048 4040404040404041"));
+
+  terminal.WriteFar(test::Hex("07 40404048 404040404040474B  'hello!'"));
+  RunText("Read variables from the channel(n)\nRead text from the channel(t;\"!\")");
+  EXPECT_EQ(Real("n"), 0x7B);
+  EXPECT_EQ(Text("t"), "hello");
+
+  // Silence gives up after the time limit, while other processes go on running.
+  SetVariable("ticks", TypedValue::Real(0));
+  static bool stop = false;
+  stop = false;
+  const int other = CreateProcess(
+      [] {
+        gCurrentProcess->startPending = false;
+        while (!stop) {
+          SetVariable("ticks", TypedValue::Real(FindVariable("ticks").AsReal() + 1));
+          YieldProcess();
+        }
+      },
+      {.name = "Other"});
+  ASSERT_NE(other, 0);
+  RunText("Set the channel time limit(1)");
+  EXPECT_EQ(RunForError("Read variables from the channel(n)"), Error{-9990});
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_GT(FindVariable("ticks").AsReal(), 0);
+  stop = true;
+  EXPECT_TRUE(YieldUntil([&] { return ProcessByNumber(other)->ended; }));
+  RunText("Open the channel(11)");
+}
+
+}  // namespace
+}  // namespace zq
