@@ -19,8 +19,6 @@ TextOrder OrderOf(T a, T b) {
   return ToTextOrder((a > b) - (a < b));
 }
 
-std::string_view First80(std::string_view text) { return text.substr(0, Str80::kCapacity); }
-
 const CollationPair& MatchingPair() {
   return gUseAltCollation ? gCollation.second : gCollation.first;
 }
@@ -97,7 +95,7 @@ TextOrder CompareTextWildcard(std::string_view text, std::string_view pattern) {
 }
 
 TextOrder EqualTextByLanguage(std::string_view a, std::string_view b) {
-  return CompareTextWildcard(First80(a), First80(b));
+  return CompareTextWildcard(CutToStr80(a), CutToStr80(b));
 }
 
 TextOrder CompareTextByCollation(std::string_view a, std::string_view b) {
@@ -198,8 +196,8 @@ std::string PrepareTextForCompare(std::string_view text) {
 
 bool ContainsTextIgnoreCase(std::string_view needle, std::string_view haystack) {
   const auto same = [](char a, char b) { return UpperCaseCharStrip(a) == UpperCaseCharStrip(b); };
-  haystack = First80(haystack);
-  needle = First80(needle);
+  haystack = CutToStr80(haystack);
+  needle = CutToStr80(needle);
   return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(), same) !=
          haystack.end();
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "foundation/text/collation_tables.h"
+#include "platform/text/pstring.h"
 
 // Every comparison of texts in the engine. The structure's sort setting and the script decide which
 // machinery answers: the collation tables, the layer's comparison or the double-byte rules.
@@ -13,6 +14,11 @@ namespace zq {
 
 // Where the first text stands against the second.
 enum class TextOrder : uint8_t { kEqual = 0, kAfter = 1, kBefore = 2 };
+
+// Comparisons, and reading a text as a number, look at what a Str80 would hold of it.
+inline std::string_view CutToStr80(std::string_view text) {
+  return text.substr(0, Str80::kCapacity);
+}
 
 constexpr TextOrder ToTextOrder(int sign) {
   return sign == 0 ? TextOrder::kEqual : sign > 0 ? TextOrder::kAfter : TextOrder::kBefore;

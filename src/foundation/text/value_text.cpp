@@ -32,7 +32,6 @@ constexpr int kPlainNumbersInScript = -3;
 constexpr int kEpochCentury = 1900;
 constexpr size_t kLongestDigitRun = 20;
 
-std::string_view First80(std::string_view text) { return text.substr(0, Str80::kCapacity); }
 bool IsPlainDigit(char character) { return character >= '0' && character <= '9'; }
 Str255 Word(ValueWord word) { return GetIndexedString(kValueWords, word); }
 
@@ -47,7 +46,7 @@ int PivotYear() { return gDefaultCentury ? gDefaultCentury * 100 + gPivotYear : 
 // The values of the first three runs of digits, as far as there are any.
 std::vector<int32_t> ReadDigitRuns(std::string_view text) {
   std::vector<int32_t> values;
-  text = First80(text);
+  text = CutToStr80(text);
   for (auto at = text.begin(); values.size() < 3;) {
     const auto start = std::find_if(at, text.end(), IsDigitCharacter);
     if (start == text.end()) break;
@@ -79,10 +78,10 @@ bool IsDigitCharacter(char character) {
 }
 
 int32_t TextToLong(std::string_view text) {
-  if (gScriptSystemActive) return TbxStringToNum(First80(text));
+  if (gScriptSystemActive) return TbxStringToNum(CutToStr80(text));
   uint32_t value = 0;
   bool negative = false;
-  for (const char character : First80(text)) {
+  for (const char character : CutToStr80(text)) {
     if (IsPlainDigit(character)) value = value * 10 + (character - '0');
     if (character == '-') negative = !negative;
   }
@@ -90,7 +89,7 @@ int32_t TextToLong(std::string_view text) {
 }
 
 double TextToReal(std::string_view text) {
-  text = First80(text);
+  text = CutToStr80(text);
   const bool byScript = gScriptSystemActive && gCust.scriptNumberMode != kPlainNumbersInScript;
   if (byScript && TbxIsNumberPrefix(text)) return TbxStr2Num(text);
 
@@ -160,7 +159,7 @@ Str80 TimeToText(int32_t time, TimeFormat format) {
 }
 
 int32_t TextToTime(std::string_view text) {
-  text = First80(text);
+  text = CutToStr80(text);
   const Str255 marker = Word(kAfternoonAsTyped);
   const bool afternoon = FindCharInText('p', text) || (!marker.empty() && PStrPos(marker, text));
   const bool morning = FindCharInText('a', text) || FindCharInText('A', text);
@@ -174,9 +173,7 @@ int32_t TextToTime(std::string_view text) {
   return int32_t((hours * 60 + runs[1]) * 60 + runs[2]);
 }
 
-Str80 BooleanToText(bool value) {
-  return Str80(Word(value ? kTrueWord : kFalseWord));
-}
+Str80 BooleanToText(bool value) { return Str80(Word(value ? kTrueWord : kFalseWord)); }
 
 bool TextToBoolean(std::string_view text) {
   return EqualTextByLanguage(text, BooleanToText(true)) == TextOrder::kEqual;

@@ -69,12 +69,11 @@ Error Segment::LoadDataSegmentMaps() {
   if (!bitmapPages_.empty()) return kNoErr;
   Bytes table(size_t{4} * BitmapPageCount());
   if (Error error = ReadAt(BitmapTableOffset(number), table)) return error;
-  ByteReader in(table, order);
-  std::vector<BlockAddress> pages;
+  std::vector<BlockAddress> pages = DecodeWords(table, order);
   BlockBitmap bitmap;
   bitmap.Resize(BitmapPageCount());
   for (int32_t page = 0; page < bitmap.PageCount(); ++page) {
-    const BlockAddress address = pages.emplace_back(in.I32());
+    const BlockAddress address = pages[page];
     const int32_t offset = OffsetOf(address);
     if (SegmentOf(address) != number || offset < kFirstDataOffset ||
         !Contains(offset, kBitmapPageSize)) {
@@ -157,9 +156,9 @@ Error Segment::WriteChanges() {
     bitmap_.MarkWritten(page);
   }
   if (!bitmapTableChanged_) return kNoErr;
-  ByteWriter out(order);
-  for (const BlockAddress address : bitmapPages_) out.I32(address);
-  if (Error error = WriteAt(BitmapTableOffset(number), out.View())) return error;
+  if (Error error = WriteAt(BitmapTableOffset(number), EncodeWords(bitmapPages_, order))) {
+    return error;
+  }
   bitmapTableChanged_ = false;
   return kNoErr;
 }
