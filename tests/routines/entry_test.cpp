@@ -192,5 +192,32 @@ PROCESS_TEST(EntryRoutinesTest, MarkingTheVariableOfObjectsSetsAndClearsItsFlag)
   EXPECT_FALSE(FindVariableEntry("v")->flags & kVariableDisabled);
 }
 
+// The number must be unique, and the new record's 0 is taken already: the save is refused, the
+// entry goes on, and the user can only cancel it.
+PROCESS_TEST(EntryRoutinesTest, ARefusedSaveIsNeverReportedAsAccepted) {
+  std::vector<SampleTable> tables = ItemsTable();
+  tables[0].fields[0].Set(kFieldUnique);
+  OpenWithMethods({{"ItemForm", std::string(kFormMethod)},
+                   {"Add", "ending:=1\nEnter a new record([Items])\nadded:=OK"}},
+                  tables);
+  InstallEntryForm(1, kItemEntryForm, kFormMethodId);
+  ASSERT_NE(AddRecord(1, {FieldValue::Longint(0), FieldValue::Real(0), FieldValue::Alpha("Old")}),
+            kNewRecord);
+  bool stillOpen = false;
+  script.WaitForWindow("Items")
+      .Click("name")
+      .Type("Twin")
+      .Key(kTabKey)
+      .WaitForWindow("Items")
+      .Do([&] { stillOpen = GetWindowEntryState(TbxFrontWindow()) != nullptr; })
+      .Click("bCancel");
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(user.errors.size(), 1u);  // the duplicate number
+  EXPECT_EQ(Real("added"), 0);
+  EXPECT_EQ(TableRecordCount(1), 1);
+  ExpectVerifiesClean();
+}
+
 }  // namespace
 }  // namespace zq
