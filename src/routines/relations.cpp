@@ -1,8 +1,10 @@
 #include "selection/search/relations.h"
+#include "formruntime/entry/records/current_records.h"
 #include "formruntime/entry/records/subrecord_path.h"
 #include "routines/install.h"
 #include "routines/table_argument.h"
 #include "selection/records/selection.h"
+#include "selection/search/criteria.h"
 #include "selection/search/search.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
@@ -51,19 +53,63 @@ bool IsTableForm(RoutineCallFrame& frame) {
   return frame.Count() == 0 || (reference && reference->field == 0);
 }
 
-// The plain relation of the field; nothing after raising error 16. A relation into a subtable of
-// the related table is not followed here.
+bool HasRelation(const FieldDescriptor& descriptor) {
+  return descriptor.relatedTable != 0 && descriptor.relatedField != 0 &&
+         IsTableNumber(descriptor.relatedTable) &&
+         TableFields(descriptor.relatedTable)->Has(descriptor.relatedField);
+}
+
+bool RelatesIntoSubtable(const FieldDescriptor& descriptor) {
+  return HasRelation(descriptor) && descriptor.relationPathLength > 0;
+}
+
+// The plain relation of the field; nothing after raising error 16, nor for a relation into a
+// subtable of the related table.
 std::optional<RelationField> RelatedFieldOf(const RelationField& field, RoutineCallFrame& frame) {
   const FieldDescriptor& descriptor = *field.descriptor;
-  if (descriptor.relatedTable == 0 || descriptor.relatedField == 0 ||
-      !IsTableNumber(descriptor.relatedTable) ||
-      !TableFields(descriptor.relatedTable)->Has(descriptor.relatedField)) {
+  if (!HasRelation(descriptor)) {
     RaiseLanguageError(kErrNoRelation, frame);
     return std::nullopt;
   }
   if (descriptor.relationPathLength > 0) return std::nullopt;
   return RelationField{descriptor.relatedTable, descriptor.relatedField,
                        &(*TableFields(descriptor.relatedTable))[descriptor.relatedField]};
+}
+
+// A relation into a subtable names a subtable field of the related table as its related field,
+// and the fields below it as its path, the last of them the subfield that holds the key. From the
+// related table's current record, the current subrecord of each level leads to the subtable whose
+// first subrecord holding the value becomes its current one; none when no subrecord holds it.
+void RelateIntoSubtable(const RelationField& field, const FieldValue& value) {
+  const FieldDescriptor& descriptor = *field.descriptor;
+  const size_t levels = size_t(descriptor.relationPathLength);
+  if (levels > descriptor.relationPath.size()) return;
+  std::vector<int16_t> chain{descriptor.relatedField};
+  chain.insert(chain.end(), descriptor.relationPath.begin(),
+               descriptor.relationPath.begin() + levels);
+
+  const FieldArray* fields = TableFields(descriptor.relatedTable);
+  const RecordBuffer* record = CurrentRecordOf(descriptor.relatedTable);
+  for (size_t level = 0; level + 1 < levels && record; ++level) {
+    record = CurrentSubrecord(fields, chain[level]);
+    fields = fields->Subtable(chain[level]);
+    if (!fields) return;
+  }
+  const int subtableField = chain[levels - 1];
+  const int keyField = chain[levels];
+  const FieldArray* subfields = record ? fields->Subtable(subtableField) : nullptr;
+  if (!subfields || !subfields->Has(keyField) || (*subfields)[keyField].type != descriptor.type) {
+    return;
+  }
+  const CriteriaLine equal{.comparator = Comparator::kEqual, .value = value};
+  RecordBuffer* found = nullptr;
+  for (const RecordPtr& subrecord : GetSubtableHandle(record, subtableField)) {
+    if (CompareCriterionValue(equal, GetFieldValue(subfields, subrecord.get(), keyField)) == true) {
+      found = subrecord.get();
+      break;
+    }
+  }
+  SetCurrentSubrecord(fields, subtableField, found);
 }
 
 // Routines 42 and 44.
@@ -77,7 +123,12 @@ void RelateOne(RoutineCallFrame& frame) {
   const std::optional<RelationField> field = FieldArgument(frame, 1);
   if (!field || field->descriptor->IsSubtable()) return;
   const std::optional<RelationField> related = RelatedFieldOf(*field, frame);
-  if (!related || !IsIndexableType(field->descriptor->type)) return;
+  if (!IsIndexableType(field->descriptor->type)) return;
+  if (RelatesIntoSubtable(*field->descriptor)) {
+    RelateIntoSubtable(*field, field->Value(source));
+    return FollowCurrentRelationPath();
+  }
+  if (!related) return;
   std::optional<RelationField> copied;
   if (frame.Count() >= 2) {
     copied = FieldArgument(frame, 2);
@@ -116,8 +167,13 @@ void FindOrMakeRelated(RoutineCallFrame& frame) {
   const std::optional<RelationField> field = FieldArgument(frame, 1);
   if (!field || field->descriptor->IsSubtable()) return;
   const std::optional<RelationField> related = RelatedFieldOf(*field, frame);
-  if (!related || !IsIndexableType(field->descriptor->type) || !field->HasRecord()) return;
+  if (!IsIndexableType(field->descriptor->type) || !field->HasRecord()) return;
   const FieldValue value = field->Value(ValueSource::kCurrent);
+  if (RelatesIntoSubtable(*field->descriptor)) {
+    RelateIntoSubtable(*field, value);
+    return FollowCurrentRelationPath();
+  }
+  if (!related) return;
   if (const int32_t found = FindRecordByIndexedValue(value, related->field, related->table);
       found >= 0) {
     IgnoreError(LoadRecordForTable(found, related->table, true));

@@ -62,6 +62,52 @@ PROCESS_TEST(Relations, OneRelatedRecordIsFoundOrMadeOnce) {
   ExpectVerifiesClean();
 }
 
+// An order names a part's variant by its code: relating picks the variant among the current
+// part's subrecords, and none when no variant has the code; no part record is made or saved.
+PROCESS_TEST(Relations, ARelationIntoASubtablePicksTheSubrecord) {
+  using enum FieldType;
+  constexpr int kParts = 1;
+  constexpr int kVariants = 2;
+  FieldDescriptor variant = SampleField("Variant", kLongint);
+  variant.relatedTable = kParts;
+  variant.relatedField = kVariants;
+  variant.relationPathLength = 1;
+  variant.relationPath[0] = 1;
+  SampleTable parts{.name = "Parts",
+                    .fields = {SampleField("Name", kAlpha),
+                               SampleSubtable("Variants", {SampleField("Code", kLongint),
+                                                           SampleField("Colour", kAlpha)})},
+                    .recordCount = 1};
+  parts.fill = [](int32_t, SampleRow row) {
+    for (const auto& [code, colour] : {std::pair{7, "Red"}, {8, "Green"}, {8, "Blue"}}) {
+      SampleRow line = row.AddSubrecord(kVariants);
+      line.Set(1, FieldValue::Longint(code));
+      line.Set(2, FieldValue::Alpha(colour));
+    }
+  };
+  SampleTable orders{.name = "Orders", .fields = {variant}, .recordCount = 1};
+  orders.fill = [](int32_t, SampleRow row) { row.Set(1, FieldValue::Longint(8)); };
+  OpenWithMethods({}, {parts, orders});
+  LoadRoutineSyntax();
+  RunText(
+      "Go to a record by its number([Parts]; 0)\nGo to a record by its number([Orders]; 0)\n"
+      "Load one related by value now([Orders]Variant)\ncolour:=[Parts]Variants'Colour");
+  EXPECT_EQ(Text("colour"), "Green");
+  RunText(
+      "[Orders]Variant:=7\nFind or make the related record([Orders]Variant)\n"
+      "colour:=[Parts]Variants'Colour");
+  EXPECT_EQ(Text("colour"), "Red");
+  RunText(
+      "Load one related by value read([Orders]Variant)\ncolour:=[Parts]Variants'Colour\n"
+      "[Orders]Variant:=99\nFind or make the related record([Orders]Variant)\n"
+      "Store the related record([Orders]Variant)\nnone:=[Parts]Variants'Colour");
+  EXPECT_EQ(Text("colour"), "Green") << "by the value the order was loaded with";
+  EXPECT_EQ(Text("none"), "");
+  EXPECT_EQ(RecountTableRecords(kParts), 1);
+  EXPECT_EQ(gLanguageError, kNoErr);
+  ExpectVerifiesClean();
+}
+
 PROCESS_TEST(Relations, ManyRelatedRecordsInEveryTable) {
   OpenWithMethods({}, Shop());
   LoadRoutineSyntax();
@@ -125,8 +171,9 @@ PROCESS_TEST(Users, NameTheUsersIntoTheArraysGiven) {
   for (int open = 0; open < 4; ++open) questions.logins.push_back({"Designer", "secret"});
   OpenWithMethods({}, ItemsTable(), {.password = "secret"});
   LoadRoutineSyntax();
-  RunText("Make an array of strings(4;names;0)\nMake an array of integers(ids;0)\n"
-          "Names of the users(names;ids)\nNames of the users(texts;numbers)");
+  RunText(
+      "Make an array of strings(4;names;0)\nMake an array of integers(ids;0)\n"
+      "Names of the users(names;ids)\nNames of the users(texts;numbers)");
   const TypedValue names = Variable("names");
   ASSERT_TRUE(names.Is(ValueKind::kStringArray));
   EXPECT_EQ(names.AsArray()->StringWidth(), 6);
