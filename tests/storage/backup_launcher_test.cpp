@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/memory/byte_reader.h"
+#include "platform/ui/windows.h"
+#include "shell/process/scheduler.h"
 #include "storage/access/journal.h"
 #include "support/engine/database_fixture.h"
 #include "support/scoped_fault.h"
+#include "support/screenshot.h"
+#include "support/scripted_user.h"
 
 namespace zq {
 namespace {
@@ -94,6 +98,25 @@ PROCESS_TEST(BackupLauncherTest, TheModuleGetsTheFilesAndWithoutOneNothingIsCall
   EXPECT_TRUE(fs::exists(folder / "Shop.jnl.2"));
   const ScopedValue disabled(gBackupDisabled, true);
   EXPECT_EQ(StartBackup(1), -2);
+}
+
+// While the database is busy a window says why the backup waits; the module is called after.
+PROCESS_TEST(BackupLauncherTest, TheBackupWaitsWhileTheDatabaseIsBusy) {
+  const test::ScriptedUser screen{{800, 600}};
+  OpenJournal();
+  const ScopedValue module(gBackupModuleEntry, &RecordBackup);
+  gHandedOver = {};
+  const ScopedValue busy(gIndexingProcessNumber, 99);
+  EXPECT_EQ(StartBackup(1), 0);
+  SleepTicks(90);
+  EXPECT_NE(gBackupProcessNumber, 0) << "still waiting";
+  EXPECT_NE(TbxFrontWindow(), nullptr);
+  SaveScreenshot(gScreenBits, "backup_waiting");
+  gIndexingProcessNumber = kNoProcess;
+  SleepTicks(60);
+  EXPECT_EQ(gBackupProcessNumber, 0);
+  EXPECT_EQ(gHandedOver.fromPlainBackup, 1);
+  EXPECT_EQ(gHandedOver.three, 3);
 }
 
 }  // namespace

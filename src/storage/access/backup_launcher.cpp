@@ -4,6 +4,7 @@
 
 #include "foundation/resources/indexed_strings.h"
 #include "foundation/resources/resource_manager.h"
+#include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/graphics/text_drawing.h"
 #include "platform/memory/byte_reader.h"
@@ -15,6 +16,8 @@
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
 #include "shell/reporting/alerts.h"
+#include "shell/settings/font_settings.h"
+#include "shell/windows/window_list.h"
 #include "storage/access/data_access.h"
 #include "storage/access/index_requests.h"
 #include "storage/access/journal.h"
@@ -37,6 +40,8 @@ constexpr std::string_view kOldJournalSuffix = ".2";
 constexpr int kFirstUserProcess = 4;
 constexpr int kWaitWindowWidth = 300, kWaitWindowHeight = 70, kAboveBottom = 110;
 constexpr Ticks kWaitStep = 30;
+constexpr Rect kWaitingTextBox{10, 10, 60, 290};
+constexpr RGBColor kWaitingTextColour{0xDD00, 0x0800, 0x0600};  // red
 
 // The ways a rollover fails, each shown with its text of 'STR#' 211.
 enum class RolloverFailure { kRename = 1, kCreate = 2, kOpen = 3 };
@@ -68,18 +73,21 @@ bool WaitForBackupTime() {
         {client.left + (client.Width() - kWaitWindowWidth) / 2, client.bottom - kAboveBottom},
         kWaitWindowWidth, kWaitWindowHeight);
     Window* window = TbxNewWindow({.bounds = bounds, .definition = kShadowBoxWindow});
-    const Str255 text = GetIndexedString(kWaitingText);
+    const auto draw = [](Window* drawn) {
+      const ScopedPort port(drawn);
+      TbxSetFont({gDefaultFont, gDefaultTextSize, kFacePlain});
+      TbxRGBForeColor(kWaitingTextColour);
+      TbxTextBox(GetIndexedString(kWaitingText).View(), kWaitingTextBox);
+      TbxRGBForeColor(kBlackRGB);
+    };
+    RegisterProcessWindow(window).drawProc = draw;
+    draw(window);
     while ((!limit || TbxTickCount() - start <= *limit) && DatabaseActivityPending() &&
            !gCurrentProcess->abortRequested) {
       EventRecord event;
-      if (GetNextEventForProcess(kEveryEvent, event, kWaitStep) && event.what == kUpdateEvent &&
-          event.window == window) {
-        TbxBeginUpdate(window);
-        TbxMoveTo(10, 24);
-        TbxDrawText(text.View());
-        TbxEndUpdate(window);
-      }
+      GetNextEventForProcess(kEveryEvent, event, kWaitStep);
     }
+    UnregisterWindow(window);
     TbxCloseWindow(window);
   }
   if (gBackupInProgress) IgnoreError(RequestFlush());
