@@ -61,7 +61,7 @@ Str80 FormNameArgument(RoutineCallFrame& frame, int i) {
 // The first form of the table's list whose name matches, if the user may use it.
 std::optional<int> ChooseForm(int table, std::string_view name) {
   FieldArray* fields = TableFields(table);
-  const int index = FindTableFormByName(fields, name);
+  const int index = FindSubformFormNumber(fields, name, 0);
   if (index == 0) return std::nullopt;
   if (!UserInGroup(GetTableForm(fields, index)->accessGroup)) {
     ShowAccessRefused();

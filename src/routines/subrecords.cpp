@@ -290,7 +290,7 @@ void EnterSubrecordRoutine(RoutineCallFrame& frame) {
   const std::optional<SubtableField> subtable = SubtableField::Of(frame);
   if (!subtable) return SetOK(false);
   FieldArray& subfields = subtable->Subfields();
-  const int formIndex = FindTableFormByName(&subfields, GetArgText(frame, 2).substr(0, 80));
+  const int formIndex = FindSubformFormNumber(&subfields, GetArgText(frame, 2).substr(0, 80), 0);
   if (formIndex != 0 && !UserInGroup(GetTableForm(&subfields, formIndex)->accessGroup)) {
     ShowAccessRefused();
     return SetOK(false);

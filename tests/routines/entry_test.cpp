@@ -219,5 +219,20 @@ PROCESS_TEST(EntryRoutinesTest, ARefusedSaveIsNeverReportedAsAccepted) {
   ExpectVerifiesClean();
 }
 
+// The form is found by a pattern; a further argument has the next window take its size and name.
+PROCESS_TEST(EntryRoutinesTest, ChoosingAFormByAPatternSizesTheNextWindow) {
+  OpenWithEntryForm({{"Choose", R"m(Choose the entry form([Items];"En@";1)
+w:=Open a window for the process(30;50;30;50;8)
+Choose the entry form([Items];"Nothing@"))m"}});
+  GetSubrecordList(TableFields(1))->inputForm = 0;
+  ASSERT_TRUE(Run("Choose"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(GetSubrecordList(TableFields(1))->inputForm, 1);  // no match changes nothing
+  const Window* window = FindById<Window>(int32_t(Real("w")));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->ContentRect(), (Rect{50, 30, 50 + 160, 30 + 360}));
+  EXPECT_EQ(window->title, "Entry");
+}
+
 }  // namespace
 }  // namespace zq
