@@ -55,7 +55,6 @@ void MakeCurrent(int32_t number, int table, LoadedRecord loaded);
 
 Error LoadStoredRecord(int32_t number, int table) {
   if (!UserInGroup(gTableAccess.tables[table].readGroup)) {
-    gDamageFound = true;
     return gRecordReadError = kErrAccessRefused;
   }
   LoadedRecord loaded = LoadRecord(number, table);
@@ -136,9 +135,10 @@ LoadedRecord LoadRecord(int32_t number, int table) {
   return loaded;
 }
 
-Error LoadCurrentRecord(int32_t number, int table) {
-  gDamageFound = !IsTableNumber(table);
-  if (gDamageFound) return kErrBadParameter;
+namespace {
+
+Error LoadIntoCurrent(int32_t number, int table) {
+  if (!IsTableNumber(table)) return kErrBadParameter;
   TableDescriptor& state = TableState(table);
   state.noStoredRecord = false;
   const bool skips = std::exchange(gSkipNextRecordLoad, false);
@@ -153,6 +153,14 @@ Error LoadCurrentRecord(int32_t number, int table) {
   state.recordAddress = kNoAddress;
   state.recordLoaded = state.recordModified = true;
   return kNoErr;
+}
+
+}  // namespace
+
+Error LoadCurrentRecord(int32_t number, int table) {
+  const Error error = LoadIntoCurrent(number, table);
+  gDamageFound = error != kNoErr;
+  return error;
 }
 
 Error LoadCurrentRecordFromImage(int32_t number, int table, ByteSpan image) {
