@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/chart_area.h"
+#include "chart/objects/clipboard.h"
 #include "platform/graphics/geometry.h"
 #include "platform/text/pstring.h"
 
@@ -70,6 +71,7 @@ struct ChartModuleGlobals {
   PString<31> eventProcName;
   int16_t lastResult = 0;
   std::vector<CallerErrorEntry> callerErrors;
+  ChartClipboard clipboard;  // the module's own, beside the desktop's
 };
 
 // The globals of the current entry call; null outside one.

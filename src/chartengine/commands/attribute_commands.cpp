@@ -1,6 +1,8 @@
 #include <optional>
 
+#include "chart/objects/object_drawing.h"
 #include "chart/objects/undo.h"
+#include "chart/text/text_records.h"
 #include "chartengine/commands/command_objects.h"
 #include "chartengine/commands/command_routines.h"
 
@@ -56,6 +58,11 @@ struct Common {
     else if (value && !(*value == each))
       value.reset(), disagree = true;
     seen = true;
+  }
+  // One object that disagrees within itself.
+  void Differ() {
+    value.reset();
+    disagree = seen = true;
   }
 };
 
@@ -189,6 +196,47 @@ int16_t GetPaint(ChartArea& area, ChartCommandArguments& args, bool withWidth,
   return item.disagree || colour.disagree || width.disagree ? kCmdObjectsDisagree : kCmdNoAttribute;
 }
 
+// Justification codes of the interface: 0 left, 1 centre, 2 right.
+int16_t JustificationToCommand(Justification justification) {
+  switch (justification) {
+    case Justification::kCentre: return 1;
+    case Justification::kRight: return 2;
+    default: return 0;
+  }
+}
+std::optional<Justification> JustificationFromCommand(int16_t code) {
+  switch (code) {
+    case 0: return Justification::kDefault;
+    case 1: return Justification::kCentre;
+    case 2: return Justification::kRight;
+    default: return std::nullopt;
+  }
+}
+int8_t StoredJustification(Justification justification) {
+  return justification == Justification::kCentre  ? 1
+         : justification == Justification::kRight ? -1
+                                                  : 0;
+}
+Justification FromStoredJustification(int8_t stored) {
+  return stored == 1    ? Justification::kCentre
+         : stored == -1 ? Justification::kRight
+                        : Justification::kDefault;
+}
+
+constexpr PackedColour PackColour(const RGBColor& colour) {
+  return PackedColour(colour.red >> 8) << 24 | PackedColour(colour.green >> 8) << 16 |
+         PackedColour(colour.blue >> 8) << 8;
+}
+
+// The text objects that a list names, members of groups included.
+std::vector<TextData*> TextObjectsOf(const std::vector<DrawObject*>& objects) {
+  std::vector<TextData*> texts;
+  ForEachObject(objects, [&](DrawObject& object) {
+    if (auto* text = std::get_if<TextData>(&object.data); text && text->text) texts.push_back(text);
+  });
+  return texts;
+}
+
 // The batch forms run the single command for each element, and give the first error.
 int16_t SetPaintOfObjects(ChartArea& area, ChartCommandArguments& args, int arrays,
                           AreaCommand single) {
@@ -221,6 +269,84 @@ int16_t SetPaintOfObjects(ChartArea& area, ChartCommandArguments& args, int arra
 }
 
 }  // namespace
+
+int16_t GetTextAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  for (size_t i = 2; i <= 6; ++i) args.SetNumber(i, kNoValue);
+  const int32_t reference = args.Long(1);
+  if (reference == kReferEditedText) return kCmdNoEditedText;
+  if (reference == kReferDefaults) {
+    const TextAttributes& text = area.settings.defaultText;
+    args.SetNumber(2, text.font);
+    args.SetNumber(3, text.size);
+    args.SetNumber(4, text.style);
+    args.SetNumber(5, ColourToCommand(text.colour));
+    args.SetNumber(
+        6, JustificationToCommand(FromStoredJustification(area.settings.defaultJustification)));
+    return 0;
+  }
+  std::vector<DrawObject*> objects;
+  if (const int16_t error = FindCommandObject(area, true, reference, objects)) return error;
+  const std::vector<TextData*> texts = TextObjectsOf(objects);
+  if (texts.empty()) return kCmdNoAttribute;
+  Common<int16_t> font, size, style, justification;
+  Common<PackedColour> colour;
+  for (TextData* text : texts) {
+    int mode = kStyleFont | kStyleFace | kStyleSize | kStyleColour;
+    TextStyle continuous;
+    TestContinuousTextStyle(true, mode, continuous, text->text.get());
+    // A part that varies within one text is a disagreement.
+    mode& kStyleFont ? font.Add(continuous.font.font) : font.Differ();
+    mode& kStyleSize ? size.Add(continuous.font.size) : size.Differ();
+    mode& kStyleFace ? style.Add(continuous.font.face) : style.Differ();
+    mode& kStyleColour ? colour.Add(PackColour(continuous.colour)) : colour.Differ();
+    justification.Add(JustificationToCommand(GetTextJustification(text->text.get())));
+  }
+  if (font.value) args.SetNumber(2, *font.value);
+  if (size.value) args.SetNumber(3, *size.value);
+  if (style.value) args.SetNumber(4, *style.value);
+  if (colour.value) args.SetNumber(5, ColourToCommand(*colour.value));
+  if (justification.value) args.SetNumber(6, *justification.value);
+  return 0;
+}
+
+int16_t SetTextAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  int mode = 0;
+  TextStyle style;
+  if (const int16_t font = args.Short(2); font > 0) mode |= kStyleFont, style.font.font = font;
+  if (const int16_t face = args.Short(4); face >= 0 && face <= 31)
+    mode |= kStyleFace, style.font.face = uint8_t(face);
+  if (const int16_t size = args.Short(3); size >= 4) mode |= kStyleSize, style.font.size = size;
+  if (const int32_t colour = args.Long(5); colour >= 0)
+    mode |= kStyleColour, style.colour = UnpackColour(ColourFromCommand(colour));
+  const std::optional<Justification> justification = JustificationFromCommand(args.Short(6));
+  if (mode == 0 && !justification) return kCmdNothingToChange;
+  const int32_t reference = args.Long(1);
+  if (reference == kReferEditedText) return kCmdNoEditedText;
+  if (reference == kReferDefaults) {
+    MarkAreaModified(area);
+    TextAttributes& text = area.settings.defaultText;
+    if (mode & kStyleFont) text.font = style.font.font;
+    if (mode & kStyleFace) text.style = style.font.face;
+    if (mode & kStyleSize) text.size = style.font.size;
+    if (mode & kStyleColour) text.colour = PackColour(style.colour);
+    if (justification) area.settings.defaultJustification = StoredJustification(*justification);
+    return 0;
+  }
+  std::vector<DrawObject*> objects;
+  if (const int16_t error = FindCommandObject(area, true, reference, objects)) return error;
+  for (TextData* text : TextObjectsOf(objects)) {
+    TextEdit* record = text->text.get();
+    if (mode) {
+      const int start = record->selStart, end = record->selEnd;
+      SetTextObjectSelection(false, 0, record->Length(), record);
+      ApplyTextStyle(false, mode, style, record);
+      SetTextObjectSelection(false, start, end, record);
+    }
+    if (justification) SetTextJustification(false, *justification, record);
+  }
+  NoteChanged(area, objects);
+  return 0;
+}
 
 int16_t GetObjectsKind(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;

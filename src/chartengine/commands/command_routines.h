@@ -10,6 +10,11 @@ namespace zq {
 int16_t SetErrorProcedureName(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 int16_t MakeColour(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 int16_t SplitColour(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
+int16_t PutPictureOnClipboard(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
+int16_t GetPictureFromClipboard(ChartArea* defaultArea, int32_t& result,
+                                ChartCommandArguments& args);
+int16_t GetFontNameCommand(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
+int16_t GetFontNumberCommand(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 
 // Areas: fields, blobs, pictures, areas without a window, events, view options, page size.
 int16_t ResetChartArea(ChartArea& area, int32_t& result, ChartCommandArguments& args);
@@ -48,6 +53,8 @@ int16_t CountListObjects(ChartArea& area, int32_t& result, ChartCommandArguments
 int16_t GetObjectsKind(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t GetObjectsTag(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t SetObjectsTag(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t GetTextAttributesCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SetTextAttributesCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t GetPenAttributesCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t SetPenAttributesCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t GetFillAttributesCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);

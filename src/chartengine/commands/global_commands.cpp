@@ -1,7 +1,14 @@
+#include "chart/documents/chart_blob.h"
+#include "chart/module/chart_globals.h"
 #include "chartengine/commands/command_objects.h"
 #include "chartengine/commands/command_routines.h"
+#include "foundation/text/text_compare.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/picture.h"
+#include "platform/ui/scrap.h"
 
-// The commands that need no area: colours between the interface's form and components.
+// The commands that need no area: colours between the interface's form and components, pictures
+// on the clipboard, and fonts by name and number.
 
 namespace zq {
 namespace {
@@ -9,6 +16,24 @@ namespace {
 constexpr int32_t kLargestComponent = 65535;
 // A component keeps its high byte; read back, the byte is spread over 16 bits.
 constexpr int32_t kByteToComponent = 257;
+
+enum GlobalCommandError : int16_t {
+  kCmdNoClipboardPicture = 44,
+  kCmdNoSuchFont = 64,
+};
+
+bool SameFontName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::ranges::equal(a, b, [](char x, char y) {
+           return UpperCaseCharStrip(x) == UpperCaseCharStrip(y);
+         });
+}
+
+// The number of the font of that name, or -1; 0 only for the name of font 0 itself.
+int16_t GetFontNumberByName(std::string_view name) {
+  const int16_t number = TbxGetFNum(name);
+  if (number != 0) return number;
+  return SameFontName(name, TbxGetFontName(0)) ? 0 : -1;
+}
 
 }  // namespace
 
@@ -31,6 +56,39 @@ int16_t SplitColour(ChartArea*, int32_t&, ChartCommandArguments& args) {
   for (size_t i = 0; i < 3; ++i)
     args.SetNumber(i + 1, (colour >> (8 * i) & 0xFF) * kByteToComponent);
   return 0;
+}
+
+int16_t PutPictureOnClipboard(ChartArea*, int32_t&, ChartCommandArguments& args) {
+  TbxZeroScrap();
+  ClearPrivateClipboard(gChart->clipboard);
+  if (const Bytes* handle = args.Handle(0);
+      handle && handle->size() >= kFieldTrailerSize + size_t(kPictureHeaderSize))
+    IgnoreError(
+        TbxPutScrap("PICT"_cc, ByteSpan(*handle).first(handle->size() - kFieldTrailerSize)));
+  gChart->clipboard.scrapCount = TbxInfoScrap().changeCount;
+  return 0;
+}
+
+int16_t GetPictureFromClipboard(ChartArea*, int32_t& result, ChartCommandArguments& args) {
+  result = 0;
+  std::optional<Bytes> picture = ReadScrap("PICT"_cc);
+  if (!picture) return kCmdNoClipboardPicture;
+  AppendFieldTrailer(FieldTrailer{}, *picture);
+  args.resultHandle = std::move(*picture);
+  return 0;
+}
+
+int16_t GetFontNameCommand(ChartArea*, int32_t&, ChartCommandArguments& args) {
+  const int16_t font = args.Short(1);
+  const std::string_view name = font < 0 ? std::string_view() : TbxGetFontName(font);
+  args.SetText(0, name);
+  return name.empty() ? kCmdNoSuchFont : 0;
+}
+
+int16_t GetFontNumberCommand(ChartArea*, int32_t& result, ChartCommandArguments& args) {
+  const int16_t number = GetFontNumberByName(args.Text(0));
+  result = number < 0 ? kNoValue : number;
+  return number < 0 ? kCmdNoSuchFont : 0;
 }
 
 }  // namespace zq

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "chart/objects/object_drawing.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/shapes.h"
+#include "platform/ui/scrap.h"
 #include "support/chart/started_chart.h"
 #include "support/screenshot.h"
 
@@ -101,6 +105,43 @@ TEST_F(AttributeCommands, KindsAndTags) {
   EXPECT_EQ(chart.LastError(), kCmdNothingToChange);
 }
 
+// Texts report what all their characters share; setting changes the whole of every text.
+TEST_F(AttributeCommands, TextAttributesOfTextsAndDefaults) {
+  Area().settings.defaultText = {.font = kSerifFont, .size = 12};
+  const int32_t first =
+      chart.Command(kNewTextSelector, {ref, 0.0, 0.0, 80.0, 20.0, std::string("One")});
+  Area().settings.defaultText.size = 14;
+  const int32_t second =
+      chart.Command(kNewTextSelector, {ref, 0.0, 30.0, 80.0, 50.0, std::string("Two")});
+  ASSERT_EQ(chart.LastError(), 0);
+  const auto get = [&](int32_t reference) {
+    ChartCommandArguments args{
+        {ref, reference, int16_t(0), int16_t(0), int16_t(0), int32_t(0), int16_t(0)}};
+    chart.Command(kGetTextSelector, args);
+    return std::vector<int32_t>{args.Long(2), args.Long(3), args.Long(4), args.Long(5),
+                                args.Long(6)};
+  };
+  EXPECT_EQ(get(first), (std::vector<int32_t>{kSerifFont, 12, 0, 0, 0}));
+  EXPECT_EQ(get(int32_t(-1)), (std::vector<int32_t>{kSerifFont, kNoValue, 0, 0, 0}))
+      << "sizes 12 and 14";
+
+  chart.Command(kSetTextSelector, {ref, int32_t(-1), int16_t(kSansFont), int16_t(18), int16_t(1),
+                                   int32_t(0x0000FF), int16_t(2)});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(get(second), (std::vector<int32_t>{kSansFont, 18, 1, 0x0000FF, 2}));
+  chart.Command(kSetTextSelector,
+                {ref, int32_t(-1), int16_t(0), int16_t(3), int16_t(40), int32_t(-1), int16_t(7)});
+  EXPECT_EQ(chart.LastError(), kCmdNothingToChange);
+  chart.Command(kSetTextSelector,
+                {ref, int32_t(-2), int16_t(-1), int16_t(10), int16_t(-1), int32_t(-1), int16_t(1)});
+  EXPECT_EQ(get(int32_t(-2)), (std::vector<int32_t>{kSerifFont, 10, 0, 0, 1}));
+  get(int32_t(-3));
+  EXPECT_EQ(chart.LastError(), kCmdNoEditedText);
+  const int32_t rect = Rect(0, 60, 10, 70);
+  get(rect);
+  EXPECT_EQ(chart.LastError(), kCmdNoAttribute) << "a rectangle has no text";
+}
+
 // The batch forms check every array before changing anything, carry on past an element that
 // fails, and give the first error rather than the last.
 TEST_F(AttributeCommands, BatchesCheckTheirArraysAndGiveTheFirstError) {
@@ -142,6 +183,44 @@ TEST(ColourCommands, ComponentsAndTheInterfaceForm) {
   chart.Command(kSplitColourSelector, split);
   EXPECT_EQ(chart.LastError(), kCmdNegativeColour);
   EXPECT_EQ(split.Long(1), kNoValue);
+}
+
+// Pictures go to the clipboard without their field trailer and come back with a zero one; fonts
+// are found by name and number.
+TEST(GlobalCommands, PicturesOnTheClipboardAndFontsByName) {
+  test::StartedChart chart;
+  const TestCanvas canvas(40, 40);
+  const PicHandle recorded = TbxOpenPicture({0, 0, 10, 10});
+  TbxPaintRect({0, 0, 10, 10});
+  TbxClosePicture();
+  Bytes value(recorded.Span().begin(), recorded.Span().end());
+  TbxKillPicture(recorded);
+  const Bytes picture = value;
+  value.insert(value.end(), 6, 0);
+  chart.Command(kPutPictureSelector, {value});
+  EXPECT_EQ(ReadScrap("PICT"_cc), picture);
+  ChartCommandArguments get{{}};
+  chart.Command(kGetPictureSelector, get);
+  ASSERT_TRUE(get.resultHandle);
+  EXPECT_EQ(*get.resultHandle, value) << "with a zero trailer";
+  chart.Command(kPutPictureSelector, {Bytes(15)});
+  EXPECT_FALSE(ReadScrap("PICT"_cc)) << "too short: the clipboard is only emptied";
+  chart.Command(kGetPictureSelector, get);
+  EXPECT_EQ(chart.LastError(), 44);
+
+  ChartCommandArguments name{{Str255(), int16_t(kSansFont)}};
+  chart.Command(kFontNameSelector, name);
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(chart.Command(kFontNumberSelector, {Str255(name.Text(0))}), kSansFont);
+  ChartCommandArguments system{{Str255(), int16_t(0)}};
+  chart.Command(kFontNameSelector, system);
+  EXPECT_EQ(chart.Command(kFontNumberSelector, {Str255(system.Text(0))}), 0)
+      << "font 0 by its own name";
+  EXPECT_EQ(chart.Command(kFontNumberSelector, {Str255("No such face")}), kNoValue);
+  EXPECT_EQ(chart.LastError(), 64);
+  ChartCommandArguments negative{{Str255(), int16_t(-1)}};
+  chart.Command(kFontNameSelector, negative);
+  EXPECT_EQ(chart.LastError(), 64);
 }
 
 }  // namespace
