@@ -102,7 +102,8 @@ void ChooseFormRoutine(RoutineCallFrame& frame) {
   const std::optional<int> index = ChooseForm(target.table, name.View());
   if (!index) return;
   FieldStateDescriptor* state = GetSubrecordList(TableFields(target.table));
-  if (state) (choice == FormChoice::kEntry ? state->inputForm : state->outputForm) = int16_t(*index);
+  if (state)
+    (choice == FormChoice::kEntry ? state->inputForm : state->outputForm) = int16_t(*index);
   if (frame.Count() > target.next) PlanNextWindow(target.table, *index);
 }
 
@@ -170,10 +171,12 @@ void ListSelectionRoutine(RoutineCallFrame& frame) {
   if (CheckStackSpace() < kLeastStackForList) {
     return ReportLanguageError(kLanguageMessages, kErrStackTooSmall);
   }
-  const int table = EntryTable(frame);
-  if (table == 0) return RaiseLanguageError(kErrNoTable, frame);
+  // '*', or an argument after the table, lists the selection even when it holds one record.
+  const CommandTable target = CommandTableOf(frame);
+  if (target.table == 0) return RaiseLanguageError(kErrNoTable, frame);
   LineContext* caller = gLineContext;
-  ModifyTableRecord(table, writeAllowed, true);
+  ModifyTableRecord(target.table, writeAllowed,
+                    {.alwaysList = target.star, .hasScrollBars = target.third || !target.star});
   gLineContext = caller;
 }
 

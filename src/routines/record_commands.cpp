@@ -69,24 +69,6 @@ void LoadAtPosition(int table) {
   IgnoreError(LoadRecordForTable(record, table, false));
 }
 
-// The table, and whether '*' (or an argument after the table) asks for every table.
-struct CommandTable {
-  int table = 0;
-  bool star = false;
-};
-CommandTable CommandTableOf(RoutineCallFrame& frame) {
-  CommandTable found;
-  if (IsStarArgument(frame, 1)) {
-    found.star = true;
-  } else if (const int table = TableOfArgument(frame, 1)) {
-    found.table = table;
-    found.star = frame.Count() >= 2;
-  }
-  if (found.table == 0) found.table = TableRoutines().defaultTable;
-  if (!IsTableNumber(found.table)) found.table = found.star ? 1 : 0;
-  return found;
-}
-
 void SetReadOnlyMode(const CommandTable& target, bool on) {
   if (!target.star) {
     TableState(target.table).readOnlyMode = on;

@@ -25,6 +25,21 @@ int TableOfArgument(RoutineCallFrame& frame, int i) {
   return IsTableNumber(table) ? table : 0;
 }
 
+CommandTable CommandTableOf(RoutineCallFrame& frame) {
+  CommandTable found;
+  if (IsStarArgument(frame, 1)) {
+    found.star = true;
+    found.third = frame.Count() >= 2;
+  } else if (const int table = TableOfArgument(frame, 1)) {
+    found.table = table;
+    found.star = frame.Count() >= 2;
+    found.third = frame.Count() >= 3;
+  }
+  if (found.table == 0) found.table = TableRoutines().defaultTable;
+  if (!IsTableNumber(found.table)) found.table = found.star ? 1 : 0;
+  return found;
+}
+
 int DefaultTableOrRaise(RoutineCallFrame& frame, Error missing) {
   const int table = TableRoutines().defaultTable;
   if (IsTableNumber(table)) return table;

@@ -34,6 +34,15 @@ int TableOfArgument(RoutineCallFrame& frame, int i);
 // The table of argument i when it names one, else the default table; `missing` is raised, and 0
 // given, when there is neither.
 int TableOrDefault(RoutineCallFrame& frame, int i, Error missing = kErrNoTable);
+// The table of a record or selection command: the table argument, else the default table, else
+// table 1 when `star` is set, else 0. `star`: '*' first, or an argument after the table; `third`:
+// an argument after '*', or two after the table.
+struct CommandTable {
+  int table = 0;
+  bool star = false;
+  bool third = false;
+};
+CommandTable CommandTableOf(RoutineCallFrame& frame);
 // The table of the calling line, or 0.
 int LineTable();
 // The default table, or 0 after raising `missing`.

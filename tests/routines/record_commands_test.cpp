@@ -117,12 +117,17 @@ PROCESS_TEST(RecordCommands, ReadOnlyModeForOneTableOrAll) {
 
 PROCESS_TEST(RecordCommands, WithoutATableTheyRaiseError5) {
   OpenItems(2, /*withDefault=*/false);
-  for (const char* line : {"Go to the next record", "Select every record of a table",
-                           "Delete the selected records", "Go to a record by its number(1)",
-                           "Go to a place in the selection(1)", "x:=Is read only mode on"}) {
+  for (const char* line :
+       {"Go to the next record", "Select every record of a table", "Delete the selected records",
+        "Go to a record by its number(1)", "Go to a place in the selection(1)",
+        "x:=Is read only mode on", "Show the selection as a list", "Edit the selected records"}) {
     EXPECT_EQ(RunForError(line), Error(5)) << line;
   }
-  // '*' falls back to the first table.
+  // '*' falls back to the first table. The selection commands then list even a single record,
+  // in the output form that nothing here shows: no entry opens, and OK is 0.
+  RunText("Go to a record by its number([Items]; 0)\nEdit the selected records(*)\nlisted:=OK");
+  EXPECT_EQ(Real("listed"), 0);
+  EXPECT_EQ(Selected(kItems), std::vector<int32_t>{0});
   RunText("Open tables for reading only(*)");
   EXPECT_TRUE(TableState(kItems).readOnlyMode);
 }

@@ -23,9 +23,13 @@ struct RecordEntryOptions {
 bool RunRecordEntry(int table, const RecordEntryOptions& options);
 
 // Enters the table's only selected record, and sets OK to whether it was accepted. A selection of
-// any other size would be listed in the table's output form, which this program cannot show: OK is
-// then 0.
-void ModifyTableRecord(int table, bool writeAllowed, bool hasScrollBars);
+// any other size, or any selection with `alwaysList`, would be listed in the table's output form,
+// which this program cannot show: OK is then 0.
+struct SelectionEntryOptions {
+  bool alwaysList = false;
+  bool hasScrollBars = true;
+};
+void ModifyTableRecord(int table, bool writeAllowed, const SelectionEntryOptions& options);
 
 // Shows the table's current record in the first of its forms whose name matches; the form saves
 // nothing. False when the user cancels or the table has no such form.
@@ -45,8 +49,7 @@ enum class EntryWindowKind { kList = 1, kRecord = 2, kModalRecord = 3 };
 
 // Where the window for a form of that size goes: those of later processes are staggered, a modal
 // one is centred, and none is larger than the screen allows.
-Rect EntryWindowBounds(EntryWindowKind kind, Point formSize, int processNumber,
-                       const Rect& screen);
+Rect EntryWindowBounds(EntryWindowKind kind, Point formSize, int processNumber, const Rect& screen);
 // A program window of the process for the table's form: the last one again when it is free and
 // about as wide, else a new one. Null when there is no such form or no window can be made.
 Window* SizeEntryWindow(int table, EntryWindowKind kind, bool hasScrollBars, int formIndex = 0);

@@ -30,8 +30,7 @@ class RecordEntryTest : public RecordEntryFixture {
     DialogTest::EnterProcess();
     const unsigned open = kFieldEnterable | kFieldModifiable;
     OpenSample({{"People",
-                 {SampleField("Number", FieldType::kLongint,
-                              open | kFieldIndexed | kFieldUnique),
+                 {SampleField("Number", FieldType::kLongint, open | kFieldIndexed | kFieldUnique),
                   SampleField("Name", FieldType::kAlpha, open | kFieldMandatory),
                   SampleField("Weight", FieldType::kReal, open | kFieldMandatory)},
                  3,
@@ -130,12 +129,16 @@ PROCESS_TEST(RecordEntryTest, ARecordHeldElsewhereEndsTheMoveToIt) {
 PROCESS_TEST(RecordEntryTest, ModifyAndDisplayTakeTheOnlyRecordAndANamedForm) {
   SelectSingleRecord(kPeople, 2);
   script.Click("name").Type("+").Click("bOK");
-  ModifyTableRecord(kPeople, true, true);
+  ModifyTableRecord(kPeople, true, {});
   EXPECT_EQ(gCurrentProcess->okValue, 1);
   EXPECT_EQ(ValueOf(kPeople, 2, 2), FieldValue::Alpha("Person 2+"));
 
   SelectAllRecords(kPeople);
-  ModifyTableRecord(kPeople, true, true);
+  ModifyTableRecord(kPeople, true, {});
+  EXPECT_EQ(gCurrentProcess->okValue, 0);
+  // Asked to list, even the only record goes to the output form, which opens nothing here.
+  SelectSingleRecord(kPeople, 2);
+  ModifyTableRecord(kPeople, true, {.alwaysList = true});
   EXPECT_EQ(gCurrentProcess->okValue, 0);
 
   // The form shows the record, and saves nothing of what is typed.

@@ -123,7 +123,8 @@ class RecordEntry : Pinned {
       const ScopedValue current(process.currentEntry, &state_);
       CheckTimeSlice();
       EventRecord event;
-      if (!GetProcessEvent(kEveryEvent & ~EventMaskOf(kNullEvent), event)) event.what = kEntryIdleEvent;
+      if (!GetProcessEvent(kEveryEvent & ~EventMaskOf(kNullEvent), event))
+        event.what = kEntryIdleEvent;
       (void)DispatchEntryEvent(state_, event);
     }
   }
@@ -311,15 +312,16 @@ Window* SizeEntryWindow(int table, EntryWindowKind kind, bool hasScrollBars, int
   constexpr int kListHeight = 330;
   const FieldArray* fields = TableFields(table);
   if (formIndex == 0)
-    formIndex = kind == EntryWindowKind::kList ? DefaultOutputForm(fields) : DefaultInputForm(fields);
+    formIndex =
+        kind == EntryWindowKind::kList ? DefaultOutputForm(fields) : DefaultInputForm(fields);
   const std::optional<FormListEntry> entry = GetTableForm(fields, formIndex);
   if (formIndex <= 0 || !entry) return nullptr;
   auto form = LoadForm(entry->formId);
   if (!form) return nullptr;
   const FormObjectList objects = (*form)->AllObjects();
-  Point size{GetObjectListWidth(objects) + kScrollRoom,
-             kind == EntryWindowKind::kList ? kListHeight
-                                            : GetObjectListHeight(objects) + kScrollRoom};
+  Point size{
+      GetObjectListWidth(objects) + kScrollRoom,
+      kind == EntryWindowKind::kList ? kListHeight : GetObjectListHeight(objects) + kScrollRoom};
   if (kind == EntryWindowKind::kModalRecord) {
     size = size - Point{kScrollRoom, kScrollRoom};
   } else if (!hasScrollBars) {
@@ -347,17 +349,17 @@ Window* SizeEntryWindow(int table, EntryWindowKind kind, bool hasScrollBars, int
   return window;
 }
 
-void ModifyTableRecord(int table, bool writeAllowed, bool hasScrollBars) {
+void ModifyTableRecord(int table, bool writeAllowed, const SelectionEntryOptions& options) {
   ProcessRecord& process = *gCurrentProcess;
   process.okValue = 0;
-  if (FindTableState(table) && SelectionCount(table) == 1) {
+  if (!options.alwaysList && FindTableState(table) && SelectionCount(table) == 1) {
     CurrentSelection(table).position = 0;
     if (LoadCurrentRecord(GetSelectedRecord(0, table), table) == kNoErr) {
       const int holder = RecordLockOwner(table, TableState(table).currentRecordNumber);
       const bool lockedElsewhere = holder != 0 && holder != process.processNumber;
       if (lockedElsewhere && writeAllowed && !TableState(table).readOnly) ShowRecordInUse(table);
       process.okValue = RunRecordEntry(table, {.writeAllowed = writeAllowed && !lockedElsewhere,
-                                               .hasScrollBars = hasScrollBars});
+                                               .hasScrollBars = options.hasScrollBars});
     }
   }
   PublishOKVariable();
