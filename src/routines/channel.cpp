@@ -367,9 +367,53 @@ void TakeWaitingBytes(RoutineCallFrame& frame) {
   StoreReceivedText(frame, 1, AsText(bytes));
 }
 
+// Routine 205: argument 2 below 1, or none, names the map of text sent; 1 or more that of text
+// received. A document too short to hold a whole map leaves the map as it was.
+void LoadCharacterMap(RoutineCallFrame& frame) {
+  ClearOK();
+  int32_t selector = 0;
+  (void)GetOptionalArgLong(frame, 2, selector);
+  ChannelState& channel = CurrentChannel();
+  CharacterMap& map = selector >= 1 ? channel.inputMap : channel.outputMap;
+  if (IsStarArgument(frame, 1)) {
+    map = IdentityCharacterMap();
+    return SetOK(true);
+  }
+  const FileReply reply =
+      ChooseExistingDocument(MethodPathToLayer(GetArgText(frame, 1)), kCharacterMapType);
+  if (!reply.good) return SetOK(false);
+  const Result<FileRef> file = TbxFSOpen(reply.name.View(), reply.volume, FilePermission::kRead);
+  Error error = file.GetError();
+  Bytes bytes(CharacterMap().size());
+  if (!error) {
+    const Result<int64_t> length = TbxGetEOF(*file);
+    error = length.GetError();
+    if (!error && *length < int64_t(bytes.size())) error = kErrEndOfFile;
+    if (!error) error = ReadFileAtWithRetry(*file, 0, bytes);
+    const Error closed = CloseFileChecked(*file);
+    if (!error) error = closed;
+  }
+  const std::optional<CharacterMap> loaded = error ? std::nullopt : CharacterMapOfDocument(bytes);
+  if (!loaded) {
+    ReportOrStoreError(ErrorClassIndex::kReadCharacterMap, error ? error : kErrEndOfFile,
+                       reply.name.View());
+    return SetOK(false);
+  }
+  map = *loaded;
+  SetOK(true);
+}
+
 }  // namespace
 
+std::optional<CharacterMap> CharacterMapOfDocument(ByteSpan bytes) {
+  CharacterMap map;
+  if (bytes.size() < map.size()) return std::nullopt;
+  std::copy_n(bytes.begin(), map.size(), map.begin());
+  return map;
+}
+
 void InstallChannelRoutines() {
+  InstallRoutine(205, LoadCharacterMap);
   InstallRoutine(77, SetChannel);
   InstallRoutine(268, SetChannelTimeLimit);
   InstallRoutine(103, SendText);

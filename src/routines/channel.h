@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "language/dispatch/routine_call.h"
 #include "platform/files/files.h"
 #include "platform/memory/bytes.h"
 #include "platform/system/clock.h"
+#include "platform/system/four_cc.h"
 #include "platform/system/serial_ports.h"
 
 // The process channel: a byte stream on a text document or on a serial port, one a process.
@@ -18,6 +20,9 @@ namespace zq {
 
 using CharacterMap = std::array<uint8_t, 256>;
 CharacterMap IdentityCharacterMap();
+// A 'FILT' document: its first 256 bytes are the map, byte i the replacement of character i.
+inline constexpr FourCC kCharacterMapType = "FILT"_cc;
+std::optional<CharacterMap> CharacterMapOfDocument(ByteSpan bytes);
 
 struct ChannelState {
   enum class Kind : uint8_t { kNone, kDocument, kSerial };
@@ -52,6 +57,10 @@ ChannelState& CurrentChannel();
 // Stores a value received for a variable as routine 81 does: an element, or a whole variable of
 // no fixed kind, takes it as it is; a declared one converts it or raises error 54.
 void StoreReceivedValue(RoutineCallFrame& frame, const VariableRef& variable, TypedValue value);
+
+// The value of a tag and its payload as they came on the channel; nothing for a payload that no
+// value of the tag can be, or a tag that is not known.
+std::optional<TypedValue> ValueOfChannelItem(uint8_t tag, Bytes payload);
 
 // Routines 80 and 81, on values; 78 and 79, on records.
 void InstallChannelValueRoutines();

@@ -102,49 +102,6 @@ std::optional<ChannelItem> ChannelItemOf(const TypedValue& value) {
   return ChannelItem{tag, out.Finish()};
 }
 
-// Nothing for a payload that cannot be one of its tag.
-std::optional<TypedValue> ValueOfChannelItem(uint8_t tag, Bytes payload) {
-  ByteReader in(payload, ByteOrder::kBig);
-  const auto exactly = [&payload](size_t size) { return payload.size() == size; };
-  switch (tag) {
-    case kTagReal:
-      if (!exactly(kExtendedSize)) return std::nullopt;
-      return TypedValue::Real(Extended80ToDouble(payload));
-    case kTagDate: {
-      if (!exactly(6)) return std::nullopt;
-      DateRecord date;
-      date.day = in.I16();
-      date.month = in.I16();
-      date.year = in.I16();
-      return TypedValue::Date(date);
-    }
-    case kTagText: return TypedValue::Text(AsText(payload));
-    case kTagBoolean:
-      if (!exactly(1)) return std::nullopt;
-      return TypedValue::Boolean(payload[0] != 0);
-    case kTagPicture:
-      if (!payload.empty() && payload.size() < size_t(kPictureHeaderSize)) return std::nullopt;
-      if (!payload.empty()) TurnPictureHeader(payload, ByteOrder::kBig);
-      return TypedValue::Picture(std::move(payload));
-    case kTagLongint:
-    case kTagTime: {
-      if (!exactly(4)) return std::nullopt;
-      const int32_t number = in.I32();
-      return tag == kTagTime ? TypedValue::Time(number) : TypedValue::Longint(number);
-    }
-    case kTagString: {
-      if (payload.size() < kStringPayloadHead || payload.size() > kMostStringPayload)
-        return std::nullopt;
-      const size_t capacity = std::clamp<size_t>(in.U16(), 1, TypedValue::kMaxStringCapacity);
-      const size_t length = in.U8();
-      if (length > in.Remaining()) return std::nullopt;
-      return TypedValue::String(TruncateText(in.Text(length), capacity), capacity);
-    }
-    case kTagBlob: return TypedValue::Blob(std::move(payload));
-    default: return std::nullopt;
-  }
-}
-
 bool WriteEncoded(ByteSpan bytes) {
   if (!CurrentChannel().IsSerial()) return WriteChannelBytes(bytes);
   return WriteChannelBytes(AsBytes(EncodeNibbles(bytes)));
@@ -274,6 +231,48 @@ std::optional<TypedValue> ConvertForDeclared(const TypedValue& held, const Typed
 }
 
 }  // namespace
+
+std::optional<TypedValue> ValueOfChannelItem(uint8_t tag, Bytes payload) {
+  ByteReader in(payload, ByteOrder::kBig);
+  const auto exactly = [&payload](size_t size) { return payload.size() == size; };
+  switch (tag) {
+    case kTagReal:
+      if (!exactly(kExtendedSize)) return std::nullopt;
+      return TypedValue::Real(Extended80ToDouble(payload));
+    case kTagDate: {
+      if (!exactly(6)) return std::nullopt;
+      DateRecord date;
+      date.day = in.I16();
+      date.month = in.I16();
+      date.year = in.I16();
+      return TypedValue::Date(date);
+    }
+    case kTagText: return TypedValue::Text(AsText(payload));
+    case kTagBoolean:
+      if (!exactly(1)) return std::nullopt;
+      return TypedValue::Boolean(payload[0] != 0);
+    case kTagPicture:
+      if (!payload.empty() && payload.size() < size_t(kPictureHeaderSize)) return std::nullopt;
+      if (!payload.empty()) TurnPictureHeader(payload, ByteOrder::kBig);
+      return TypedValue::Picture(std::move(payload));
+    case kTagLongint:
+    case kTagTime: {
+      if (!exactly(4)) return std::nullopt;
+      const int32_t number = in.I32();
+      return tag == kTagTime ? TypedValue::Time(number) : TypedValue::Longint(number);
+    }
+    case kTagString: {
+      if (payload.size() < kStringPayloadHead || payload.size() > kMostStringPayload)
+        return std::nullopt;
+      const size_t capacity = std::clamp<size_t>(in.U16(), 1, TypedValue::kMaxStringCapacity);
+      const size_t length = in.U8();
+      if (length > in.Remaining()) return std::nullopt;
+      return TypedValue::String(TruncateText(in.Text(length), capacity), capacity);
+    }
+    case kTagBlob: return TypedValue::Blob(std::move(payload));
+    default: return std::nullopt;
+  }
+}
 
 void StoreReceivedValue(RoutineCallFrame& frame, const VariableRef& variable, TypedValue value) {
   VariableEntry* entry = variable.elementIndex == kNoElement

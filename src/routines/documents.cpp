@@ -14,6 +14,8 @@
 #include "routines/install.h"
 #include "routines/open_documents.h"
 #include "shell/reporting/errors.h"
+#include "storage/cache/flush.h"
+#include "storage/open/open_data_file.h"
 
 // Volumes, folders and documents by path. A method writes its paths with "\" or "/" and may
 // begin them with a drive letter; MethodPathToLayer makes them the layer's. This system has one
@@ -346,6 +348,15 @@ void CopyDocument(RoutineCallFrame& frame) {
   SetOK(error == kNoErr);
 }
 
+// The user adds segments to the open data file in the segments dialog; the flush process then
+// writes what waits without delay.
+void AddDataSegment(RoutineCallFrame&) {
+  ClearOK();
+  const bool added = AddSegmentsToDataFile();
+  if (added) MakeFlushDue();
+  SetOK(added);
+}
+
 enum FolderListing : uint16_t { kFolders, kDocuments };
 
 }  // namespace
@@ -375,6 +386,7 @@ void InstallDocumentRoutines() {
   InstallRoutine(529, DocumentCreator);
   InstallRoutine(530, SetDocumentType);
   InstallRoutine(531, Nothing531);
+  InstallRoutine(361, AddDataSegment);
   InstallRoutine(540, MoveDocument);
   InstallRoutine(541, CopyDocument);
 }

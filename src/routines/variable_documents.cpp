@@ -1,3 +1,4 @@
+#include "routines/variable_documents.h"
 #include "foundation/files/checked_files.h"
 #include "foundation/numbers/extended_real.h"
 #include "language/values/document_choosers.h"
@@ -73,68 +74,6 @@ void WriteBlock(ByteWriter& out, const TypedValue& value) {
       break;
     default: break;
   }
-}
-
-// The value of one block; an undefined one for a kind that has no payload. Fails on a block
-// that runs past the end or holds sizes that no value has.
-Result<TypedValue> ReadBlock(ByteReader& in) {
-  const ValueKind kind = ValueKind(in.U8());
-  (void)in.U8();
-  if (!in.Ok()) return kErrDamagedDocument;
-  std::optional<TypedValue> value;
-  switch (kind) {
-    case ValueKind::kReal: value = TypedValue::Real(ReadExtended(in)); break;
-    case ValueKind::kText: {
-      const size_t length = in.U16();
-      if (length > kMostTextLength) return kErrDamagedDocument;
-      value = TypedValue::Text(in.Text(length));
-      break;
-    }
-    case ValueKind::kDate: {
-      DateRecord date;
-      date.day = in.I16();
-      date.month = in.I16();
-      date.year = in.I16();
-      value = TypedValue::Date(date);
-      break;
-    }
-    case ValueKind::kBoolean: {
-      const bool truth = in.U8() != 0;
-      (void)in.U8();
-      value = TypedValue::Boolean(truth);
-      break;
-    }
-    case ValueKind::kLongint: value = TypedValue::Longint(in.I32()); break;
-    case ValueKind::kTime: value = TypedValue::Time(in.I32()); break;
-    case ValueKind::kPicture: {
-      const uint32_t size = in.U32();
-      if (size > 0 && size < uint32_t(kPictureHeaderSize)) return kErrDamagedDocument;
-      const ByteSpan stored = in.Take(size);
-      Bytes picture(stored.begin(), stored.end());
-      if (!picture.empty()) TurnPictureHeader(picture, ByteOrder::kBig);
-      value = TypedValue::Picture(std::move(picture));
-      break;
-    }
-    case ValueKind::kString: {
-      const size_t capacity = in.U16();
-      if (capacity == 0 || capacity > TypedValue::kMaxStringCapacity) return kErrDamagedDocument;
-      const size_t length = in.U8();
-      const std::string_view characters = in.Text(capacity);
-      if (length > capacity) return kErrDamagedDocument;
-      value = TypedValue::String(characters.substr(0, length), capacity);
-      break;
-    }
-    case ValueKind::kBlob: {
-      const ByteSpan stored = in.Take(in.U32());
-      value = TypedValue::Blob(Bytes(stored.begin(), stored.end()));
-      break;
-    }
-    default: value = TypedValue(); break;
-  }
-  if (!in.Ok()) return kErrDamagedDocument;
-  // The kind read, kept for the end block: an undefined value of kind 5 ends the document.
-  if (kind == ValueKind::kUndefined) return TypedValue();
-  return *value;
 }
 
 bool IsStoredKind(uint8_t kind) {
@@ -220,7 +159,7 @@ void LoadVariables(RoutineCallFrame& frame) {
   bool ok = true;
   for (int i = kFirstVariable; i <= frame.Count() && gLanguageError == kNoErr; ++i) {
     const uint8_t kind = in.Remaining() > 0 ? (*bytes)[in.Position()] : kEndKind;
-    Result<TypedValue> value = ReadBlock(in);
+    Result<TypedValue> value = ReadVariableBlock(in);
     if (!value) {
       ReportOrStoreError(ErrorClassIndex::kReadVariables, value.GetError(), reply.name.View());
       ok = false;
@@ -239,6 +178,66 @@ void LoadVariables(RoutineCallFrame& frame) {
 }
 
 }  // namespace
+
+Result<TypedValue> ReadVariableBlock(ByteReader& in) {
+  const ValueKind kind = ValueKind(in.U8());
+  (void)in.U8();
+  if (!in.Ok()) return kErrDamagedDocument;
+  std::optional<TypedValue> value;
+  switch (kind) {
+    case ValueKind::kReal: value = TypedValue::Real(ReadExtended(in)); break;
+    case ValueKind::kText: {
+      const size_t length = in.U16();
+      if (length > kMostTextLength) return kErrDamagedDocument;
+      value = TypedValue::Text(in.Text(length));
+      break;
+    }
+    case ValueKind::kDate: {
+      DateRecord date;
+      date.day = in.I16();
+      date.month = in.I16();
+      date.year = in.I16();
+      value = TypedValue::Date(date);
+      break;
+    }
+    case ValueKind::kBoolean: {
+      const bool truth = in.U8() != 0;
+      (void)in.U8();
+      value = TypedValue::Boolean(truth);
+      break;
+    }
+    case ValueKind::kLongint: value = TypedValue::Longint(in.I32()); break;
+    case ValueKind::kTime: value = TypedValue::Time(in.I32()); break;
+    case ValueKind::kPicture: {
+      const uint32_t size = in.U32();
+      if (size > 0 && size < uint32_t(kPictureHeaderSize)) return kErrDamagedDocument;
+      const ByteSpan stored = in.Take(size);
+      Bytes picture(stored.begin(), stored.end());
+      if (!picture.empty()) TurnPictureHeader(picture, ByteOrder::kBig);
+      value = TypedValue::Picture(std::move(picture));
+      break;
+    }
+    case ValueKind::kString: {
+      const size_t capacity = in.U16();
+      if (capacity == 0 || capacity > TypedValue::kMaxStringCapacity) return kErrDamagedDocument;
+      const size_t length = in.U8();
+      const std::string_view characters = in.Text(capacity);
+      if (length > capacity) return kErrDamagedDocument;
+      value = TypedValue::String(characters.substr(0, length), capacity);
+      break;
+    }
+    case ValueKind::kBlob: {
+      const ByteSpan stored = in.Take(in.U32());
+      value = TypedValue::Blob(Bytes(stored.begin(), stored.end()));
+      break;
+    }
+    default: value = TypedValue(); break;
+  }
+  if (!in.Ok()) return kErrDamagedDocument;
+  // The kind read, kept for the end block: an undefined value of kind 5 ends the document.
+  if (kind == ValueKind::kUndefined) return TypedValue();
+  return *value;
+}
 
 void InstallVariableDocumentRoutines() {
   InstallRoutine(74, LoadVariables);

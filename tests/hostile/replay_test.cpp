@@ -80,6 +80,9 @@ TEST(HostileValues, DamagedCompressedBlobsAndVariableStreamsFailCleanly) {
       {.field = 2, .comparator = Comparator::kEqual, .value = FieldValue::Alpha("A@")},
       {.conjunction = Conjunction::kOr, .field = 3, .subfields = {1},
        .value = FieldValue::Real(2.5)}}));
+  // A variable document with a string and a longint; a real as the channel brings it.
+  sound.push_back({0x18, 0x00, 0x00, 0x03, 0x01, 'a', 0, 0, 0x09, 0, 0, 0, 0, 7, 0x05, 0});
+  sound.push_back({0x02, 0x3F, 0xFF, 0x80, 0, 0, 0, 0, 0, 0, 0});
   for (const Bytes& original : sound) {
     for (int trial = 0; trial < 150; ++trial) {
       Bytes damaged = original;

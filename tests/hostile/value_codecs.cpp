@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/lists/choice_lists.h"
 #include "foundation/compression/compressed_blob.h"
 #include "foundation/compression/lz3a_coder.h"
 #include "foundation/compression/lzss_coder.h"
-#include "forms/lists/choice_lists.h"
 #include "language/values/blob_variable_stream.h"
+#include "routines/channel.h"
+#include "routines/variable_documents.h"
 #include "selection/search/search_request.h"
 
 namespace zq::hostile {
@@ -33,6 +35,17 @@ void TryValueCodecs(ByteSpan input) {
   (void)ExpandLZ3a(input, block);
   for (size_t position = 0; position < std::min<size_t>(input.size(), 8); ++position)
     (void)ReadBlobVariable(input, position);
+  // A 'VAR1' document, block by block; values as the channel brings them, under every tag; a
+  // 'FILT' character map.
+  ByteReader blocks(input, ByteOrder::kBig);
+  for (int n = 0; n < 64 && blocks.Ok() && !blocks.AtEnd(); ++n) {
+    if (!ReadVariableBlock(blocks)) break;
+  }
+  if (!input.empty()) {
+    const Bytes payload(input.begin() + 1, input.end());
+    (void)ValueOfChannelItem(input[0], payload);
+  }
+  (void)CharacterMapOfDocument(input);
   // Saved search criteria, which are checked whole before the structure is asked.
   (void)DecodeCriteriaFile(input, 1);
   // A list kept in a BLOB, in either byte order.

@@ -5,7 +5,8 @@
 namespace zq::hostile {
 
 // Reads the bytes as every stored value that a method takes from a BLOB: a compressed BLOB of
-// each method, a block of each coder and a variable stream. None may crash, hang or read outside
+// each method, a block of each coder, a variable stream, the blocks of a variable document, a
+// value from the channel and a character map. None may crash, hang or read outside
 // the bytes; an expansion that fails leaves the BLOB as it was.
 void TryValueCodecs(ByteSpan input);
 

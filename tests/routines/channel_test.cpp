@@ -230,3 +230,30 @@ PROCESS_TEST(ChannelRoutines, SerialPortsOnAPseudoTerminal) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+PROCESS_TEST(ChannelRoutines, CharacterMapsFromDocuments) {
+  Bytes upper(256);
+  for (size_t i = 0; i < upper.size(); ++i) upper[i] = uint8_t(i >= 'a' && i <= 'z' ? i - 32 : i);
+  test::WriteWholeFile(folder / "upper.map", upper);
+  test::WriteWholeFile(folder / "short.map", Bytes(255, '#'));
+  RunText("Load a character map(" + At("upper.map") + ";1)\nok1:=OK");
+  EXPECT_EQ(Real("ok1"), 1);
+  // A document too short for a map is refused, and the map stays as it was.
+  EXPECT_NE(RunForError("Load a character map(" + At("short.map") + ";1)"), kNoErr);
+  EXPECT_EQ(Real("OK"), 0);
+  ReadBack(test::Hex("'abc;def'"),
+           "Read text from the channel(a;\";\")\nLoad a character map(*;1)\n"
+           "Read text from the channel(b;3)\nOpen the channel(11)");
+  EXPECT_EQ(Text("a"), "ABC");
+  EXPECT_EQ(Text("b"), "def");
+  // The output map, the default one, applies to text sent.
+  EXPECT_EQ(Written("Load a character map(" + At("upper.map") +
+                    ")\nSend text on the channel(\"hi\")\nLoad a character map(*)"),
+            test::Hex("'HI'"));
+}
+
+}  // namespace
+}  // namespace zq

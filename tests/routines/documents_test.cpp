@@ -244,3 +244,15 @@ PROCESS_TEST(DocumentRoutines, FillTheArrayThatTheMethodPasses) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+PROCESS_TEST(DocumentRoutines, ACancelledSegmentsDialogAddsNoSegment) {
+  RunText("OK:=1\nAdd a data segment");
+  EXPECT_EQ(Real("OK"), 0);
+  ExpectVerifiesClean();
+}
+
+}  // namespace
+}  // namespace zq

@@ -33,9 +33,11 @@ enum class ErrorClassIndex : uint16_t {
   kReadVariables = 30,
   kReadSetDocument = 31,
   kWriteSetDocument = 32,
+  kReadCharacterMap = 33,
   kReadCriteria = 37,
   kReceiveData = 41,
   kSendData = 42,
+  kRemoveResource = 44,
   kChannelTransfer = 52,
   kWriteCriteria = 38,
   kCreateDataFile = 57,
@@ -44,6 +46,7 @@ enum class ErrorClassIndex : uint16_t {
   kDeleteRecord = 65,
   kModifyRecord = 67,
   kOpenResourceFile = 75,
+  kCreateResourceFile = 76,
   kTransferRecord = 78,
   kCreateNamedSelection = 83,
   kUseNamedSelection = 84,
@@ -59,6 +62,9 @@ enum class ErrorClassIndex : uint16_t {
   kNoSuchGroup = 108,
   kMoveDocument = 109,
   kCopyDocument = 110,
+  kReadPictureResource = 111,
+  kStoreResource = 112,
+  kReadResource = 113,
 };
 
 // While false the reporters show nothing; they still store codes.

@@ -1,0 +1,76 @@
+#include "language/values/variables.h"
+#include "platform/files/paths.h"
+#include "routines/data_fixture.h"
+#include "support/hex.h"
+#include "support/temp_folder.h"
+
+// Resource files that methods open and create.
+
+namespace zq {
+namespace {
+
+class ResourceFileRoutines : public DataRoutineTest {
+ protected:
+  void SetUp() override {
+    DataRoutineTest::SetUp();
+    OpenItems(0);
+  }
+  std::string At(std::string_view name) const {
+    return "\"" + PathToText(folder.Path()) + "/" + std::string(name) + "\"";
+  }
+};
+
+PROCESS_TEST(ResourceFileRoutines, WrittenResourcesSurviveReopening) {
+  RunText("file:=Make a new resource file(" + At("extra.res") +
+          ")\nok1:=OK\n"
+          "Write a string resource(200;\"Hello\";file)\n"
+          "Write a text resource(201;\"A longer text\";file)\n"
+          "Make an array of texts(list;3)\nlist{1}:=\"one\"\nlist{2}:=\"\"\nlist{3}:=\"three\"\n"
+          "String list from an array(list;202;file)\n"
+          "Set the name of a resource(\"STR \";200;\"greeting\";file)\n"
+          "Close a resource file(file)");
+  EXPECT_EQ(Real("ok1"), 1);
+  RunText("again:=Open a resource file(" + At("extra.res") +
+          ")\n"
+          "s:=Read a string resource(200;again)\nt:=Read a text resource(201;again)\n"
+          "second:=Item of a string list(202;3;again)\nArray from a string list(202;back;again)\n"
+          "n:=Name of a resource(\"STR \";200;again)\nTypes in a resource file(types;again)\n"
+          "Resources of a type(\"STR \";ids;names;again)");
+  EXPECT_EQ(Text("s"), "Hello");
+  EXPECT_EQ(Text("t"), "A longer text");
+  EXPECT_EQ(Text("second"), "three");
+  EXPECT_EQ(Text("n"), "greeting");
+  const TypedValue backValue = Variable("back");
+  const ValueArray* back = backValue.AsArray();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Count(), 3);
+  const TypedValue idsValue = Variable("ids");
+  const ValueArray* ids = idsValue.AsArray();
+  ASSERT_NE(ids, nullptr);
+  ASSERT_EQ(ids->Count(), 1);
+
+  // Missing ids and items give nothing, with OK 0.
+  RunText("none:=Read a string resource(999;again)");
+  EXPECT_EQ(Text("none"), "");
+  EXPECT_EQ(Real("OK"), 0);
+  RunText("none:=Item of a string list(202;0;again)");
+  EXPECT_EQ(Real("OK"), 0);
+  RunText("Delete a resource(\"STR \";200;again)\nok2:=OK\ns:=Read a string resource(200;again)");
+  EXPECT_EQ(Real("ok2"), 1);
+  EXPECT_EQ(Text("s"), "");
+  // A picture keeps its trailer in memory only; an empty one writes nothing.
+  RunText(
+      "Make BLOB variables(blob)\nCopy a BLOB into a resource(\"PICT\";300;blob;again)\nok3:=OK\n"
+      "Make picture variables(none)\nWrite a picture resource(301;none;again)\nok4:=OK\n"
+      "Read a picture resource(300;p;again)\nok5:=OK");
+  EXPECT_EQ(Real("ok3"), 0);
+  EXPECT_EQ(Real("ok4"), 0);
+  EXPECT_EQ(Real("ok5"), 0);
+  // Closing twice, or closing what no method opened, changes nothing.
+  RunText(
+      "Close a resource file(again)\nClose a resource file(again)\n"
+      "Close a resource file(Time read from text(\"00:00:01\"))");
+}
+
+}  // namespace
+}  // namespace zq
