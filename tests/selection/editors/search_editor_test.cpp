@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "forms/lists/choice_lists.h"
 #include "selection/records/selection.h"
 #include "support/engine/dialog_fixture.h"
 
@@ -163,6 +164,25 @@ PROCESS_TEST(SearchEditorTest, TheWebFormSearchesByTheComparatorShown) {
   RunSearchEditor(1, caller, {.webRows = true});
   EXPECT_EQ(Selected(), (std::vector<int32_t>{3})) << "Bob, whose rank is 7";
   EXPECT_EQ(gCurrentProcess->okValue, 1);
+}
+
+// A field with a choice list offers its items, and the one chosen is the value.
+PROCESS_TEST(SearchEditorTest, AChoiceListOffersItsItems) {
+  OpenItems();
+  ListObject colours;
+  for (const char* name : {"Amy", "Bob", "Cy"}) AddListItem(colours, {.text = name});
+  const Result<ResourceId> id = SaveChoiceList({}, "Names");
+  ASSERT_TRUE(id);
+  ASSERT_EQ(WriteChoiceList(*id, colours), kNoErr);
+  FieldDescriptor& name = (*TableFields(1))[kName];
+  name.choiceList = *id;
+  name.Set(kFieldHasChoiceList);
+  Pick("lfields", kName);
+  Pick("lcomp", int(Comparator::kEqual));
+  script.Click("enumrechval").ChoosePopUpItem(2);
+  script.Screenshot("search_editor_choices").Click("bOK");
+  RunSearchEditor(1, caller);
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{3}));
 }
 
 // As the user types into an input form used as a query.
