@@ -115,9 +115,6 @@ void SquareRootRoutine(RoutineCallFrame& frame) {
   SetResultReal(frame, PowerReal(GetArgReal(frame, 1), 0.5));
 }
 
-// The event method keeps the event from going on to its window.
-void ClearEventFlagRoutine(RoutineCallFrame&) { gPassEventOn = false; }
-
 }  // namespace
 
 void InstallEventRoutines() {
@@ -137,7 +134,6 @@ void InstallEventRoutines() {
   InstallRoutine(462, FontNameRoutine);
   InstallRoutine(538, ProgramStringRoutine);
   InstallRoutine(539, SquareRootRoutine);
-  InstallRoutine(321, ClearEventFlagRoutine);
 }
 
 }  // namespace zq
