@@ -76,7 +76,8 @@ PROCESS_TEST(Records, WithoutATableTheyRaiseError5) {
         "x:=Past the end of the selection", "x:=Number of the current record",
         "x:=Place in the selection", "x:=Was the record changed", "x:=Is the table read only",
         "x:=Next number in the sequence", "Make a set of the selection(\"s\")",
-        "Sort the selection by fields", "Load one related by value now", "Search with a formula"}) {
+        "Sort the selection by fields", "Load one related by value now", "Search with a formula",
+        "Open the search editor", "Open the search editor(*)"}) {
     EXPECT_EQ(RunForError(line), Error(5)) << line;
   }
 }
