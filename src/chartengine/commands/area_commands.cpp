@@ -6,6 +6,7 @@
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/clipboard.h"
+#include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/view_layout.h"
@@ -289,6 +290,57 @@ int16_t CopyChartArea(ChartArea*, int32_t&, ChartCommandArguments& args) {
   ChartArea* destination = FindChartArea(args.Long(1));
   if (!source || !destination || source == destination) return kCmdNoArea;
   return CopyAreaToArea(*source, *destination, args.Short(2));
+}
+
+namespace {
+
+constexpr int32_t kSmallestPageSide = 73728;   // 72 pixels
+constexpr int32_t kLargestPageSide = 3584000;  // 3500 pixels
+constexpr double kZoomMarginPixels = 4.5;
+
+// The largest document side at the area's zoom (at least 100 %).
+int32_t PrintableSizeLimit(const ChartArea& area) {
+  const double zoom = std::max(double(area.settings.zoom) / kFixedOne, 1.0);
+  const double limit = (double(INT32_MAX) - kZoomMarginPixels * zoom * kFixedOne) / zoom;
+  return int32_t(std::min(limit, double(kLargestPageSide)));
+}
+
+// A document of the new size about the same centre; the objects and the view keep their places
+// relative to its top-left corner.
+void LayoutPrintPages(ChartArea& area, int32_t width, int32_t height) {
+  DocRect& document = area.settings.documentRect;
+  if (int64_t(document.right) - document.left == width &&
+      int64_t(document.top) - document.bottom == height)
+    return;
+  MarkAreaModified(area);
+  const int64_t centreH = (int64_t(document.left) + document.right) / 2;
+  const int64_t centreV = (int64_t(document.top) + document.bottom) / 2;
+  const DocRect resized{Saturated(centreV + height / 2), Saturated(centreH - width / 2),
+                        Saturated(centreV + height / 2 - height),
+                        Saturated(centreH - width / 2 + width)};
+  const int32_t dh = Saturated(int64_t(resized.left) - document.left);
+  const int32_t dv = Saturated(int64_t(resized.top) - document.top);
+  document = resized;
+  for (const auto& object : area.objects)
+    if (object) OffsetObject(*object, dh, dv);
+  area.settings.position = {Saturated(int64_t(area.settings.position.h) + dh),
+                            Saturated(int64_t(area.settings.position.v) + dv)};
+  RecomputeSelectionBounds(area);
+}
+
+}  // namespace
+
+int16_t SetPageSize(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  const std::optional<int32_t> width = CommandLength(args.Real(1));
+  const std::optional<int32_t> height = CommandLength(args.Real(2));
+  const int32_t limit = PrintableSizeLimit(area);
+  const auto fits = [&](std::optional<int32_t> side) {
+    return side && *side >= kSmallestPageSide && *side <= limit;
+  };
+  if (!fits(width) || !fits(height)) return 0;
+  MarkAreaModified(area);
+  LayoutPrintPages(area, *width, *height);
+  return 0;
 }
 
 }  // namespace zq

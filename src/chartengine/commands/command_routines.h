@@ -34,6 +34,7 @@ int16_t GetViewOption(ChartArea& area, int32_t& result, ChartCommandArguments& a
 int16_t SetViewOption(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t SetAreaEditFlags(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t GetPageSize(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SetPageSize(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 
 // Objects: creation, members, bounds, selection and geometry.
 int16_t NewTextObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);

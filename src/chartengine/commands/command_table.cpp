@@ -47,6 +47,7 @@ constexpr TableEntry kBuiltRoutines[] = {
     {kSetViewOptionSelector, Area(SetViewOption)},
     {kSetEditFlagsSelector, Area(SetAreaEditFlags)},
     {kGetPageSizeSelector, Area(GetPageSize)},
+    {kSetPageSizeSelector, Area(SetPageSize)},
     {kSetErrorProcedureSelector, Global(SetErrorProcedureName)},
     {kNewTextSelector, Area(NewTextObjectCommand)},
     {kNewLineSelector, Area(NewLineObjectCommand)},

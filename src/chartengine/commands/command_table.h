@@ -98,6 +98,7 @@ enum ChartCommandSelector : int32_t {
   kCountObjectsSelector = 88,
   kSetPensOfObjectsSelector = 118,
   kGetPageSizeSelector = 106,
+  kSetPageSizeSelector = 107,
   kSetFillsOfObjectsSelector = 119,
 };
 

@@ -151,5 +151,27 @@ TEST_F(AreaCommands, AreasAreCopiedAndReset) {
   EXPECT_TRUE(Area(area).objects.empty()) << "a new document, like the default area's";
 }
 
+// A new page size recentres the document; objects keep their places from its top-left corner, and
+// sizes out of bounds change nothing.
+TEST_F(AreaCommands, PageSizesRecentreTheDocument) {
+  const int32_t id = Rect(area, 10, 10, 60, 40);
+  chart.Command(kSetPageSizeSelector, {ref, 600.0, 400.0});
+  ASSERT_EQ(chart.LastError(), 0);
+  ChartCommandArguments page{{ref, 0.0, 0.0}};
+  chart.Command(kGetPageSizeSelector, page);
+  EXPECT_EQ(page.Real(1), 600);
+  EXPECT_EQ(page.Real(2), 400);
+  ChartCommandArguments bounds{{ref, id, 0.0, 0.0, 0.0, 0.0}};
+  chart.Command(kObjectsBoundsSelector, bounds);
+  EXPECT_EQ(bounds.Real(2), 10) << "the same place from the corner";
+  EXPECT_EQ(bounds.Real(3), 10);
+  for (const double width : {71.9, 3500.5}) {
+    chart.Command(kSetPageSizeSelector, {ref, width, 400.0});
+    EXPECT_EQ(chart.LastError(), 0);
+    chart.Command(kGetPageSizeSelector, page);
+    EXPECT_EQ(page.Real(1), 600) << width;
+  }
+}
+
 }  // namespace
 }  // namespace zq
