@@ -1,0 +1,58 @@
+#include "language/values/variables.h"
+#include "routines/data_fixture.h"
+#include "support/hex.h"
+
+// The structure's picture library.
+
+namespace zq {
+namespace {
+
+class PictureLibraryRoutines : public DataRoutineTest {
+ protected:
+  void SetUp() override {
+    DataRoutineTest::SetUp();
+    OpenItems(0);
+  }
+};
+
+std::vector<double> Numbers(const TypedValue& value) {
+  std::vector<double> numbers;
+  if (const ValueArray* array = value.AsArray()) {
+    for (int32_t i = 1; i <= array->Count(); ++i) numbers.push_back(array->Get(i).AsReal());
+  }
+  return numbers;
+}
+
+PROCESS_TEST(PictureLibraryRoutines, StoreReplaceListAndRemove) {
+  RunText("Pictures in the library(numbers;names)");
+  EXPECT_EQ(Numbers(Variable("numbers")), std::vector<double>{});
+  const Bytes picture = test::Hex("000C 0000 0000 0010 0010 1101 FF00 000000000000");
+  SetVariableInProcess("p", TypedValue::Picture(picture));
+  RunText(
+      "Store a picture in the library(p;7;\"Seven\")\nok1:=OK\n"
+      "Store a picture in the library(p;7;\"Still seven\")\n"
+      "Store a picture in the library(p;9;\"Nine\")\n"
+      "Pictures in the library(numbers;names)\nPicture from the library(7;back)");
+  EXPECT_EQ(Real("ok1"), 1);
+  EXPECT_EQ(Numbers(Variable("numbers")), (std::vector<double>{7, 9}));
+  const TypedValue names = Variable("names");
+  EXPECT_EQ(names.AsArray()->TextAt(1), "Still seven");
+  const TypedValue back = Variable("back");
+  EXPECT_TRUE(std::ranges::equal(back.AsBytes(), picture));
+
+  // The structure file holds them.
+  Reopen();
+  RunText("Pictures in the library(numbers;names)\nPicture from the library(9;nine)");
+  EXPECT_EQ(Numbers(Variable("numbers")), (std::vector<double>{7, 9}));
+  const TypedValue nine = Variable("nine");
+  EXPECT_TRUE(std::ranges::equal(nine.AsBytes(), picture));
+
+  RunText(
+      "Delete a library picture(3)\nDelete a library picture(7)\n"
+      "Pictures in the library(numbers;names)\nPicture from the library(7;gone)\nok2:=OK");
+  EXPECT_EQ(Numbers(Variable("numbers")), std::vector<double>{9});
+  EXPECT_EQ(Real("ok2"), 0);
+}
+
+}  // namespace
+}  // namespace zq
