@@ -205,6 +205,42 @@ int16_t NetworkLookupCall(int n, std::string_view name, int32_t& answer) {
   return Result16(block);
 }
 
+int16_t NetworkPairCall(int n, uint32_t selector, int32_t& first, int32_t& second) {
+  constexpr uint32_t kServerPair = 14;
+  if (selector == kServerPair && !IsServer(n)) {
+    first = second = -1;
+    return -1;
+  }
+  ZqNetworkCallBlock block = Block(selector);
+  CallNetworkComponent(block, n);
+  first = block.longA;
+  second = block.longB;
+  return Result16(block);
+}
+
+int16_t NetworkNameForValueCall(int n, int32_t value, PString<63>& name) {
+  constexpr uint32_t kNameForValue = 6;
+  ZqNetworkCallBlock block = Block(kNameForValue);
+  block.longA = value;
+  CallNetworkComponent(block, n);
+  name = block.text ? std::string_view(reinterpret_cast<const char*>(block.text + 1), block.text[0])
+                    : std::string_view();
+  return Result16(block);
+}
+
+int16_t NetworkInOutCall(int n, int32_t a, int32_t b, int32_t& inOut) {
+  constexpr uint32_t kInOut = 17;
+  ZqNetworkCallBlock block = Block(kInOut);
+  block.longA = a;
+  block.longD = b;
+  block.instance = inOut;
+  block.flag = 1;
+  CallNetworkComponent(block, n);
+  WaitForResult(block);
+  inOut = static_cast<int32_t>(block.instance);
+  return Result16(block);
+}
+
 int16_t NetworkModeCall(int n, uint32_t selector, uint32_t code, int32_t value) {
   ZqNetworkCallBlock block = Block(selector);
   block.result = kNoAnswerYet;

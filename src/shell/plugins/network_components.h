@@ -46,6 +46,12 @@ int16_t NetworkNameCall(int n, uint32_t selector, std::string_view name);  // 3,
 int16_t NetworkWaitingCall(int n, uint32_t selector, int32_t a, int32_t b = 0, int32_t c = 0,
                            uint32_t flag = 0);                             // 8, 9, 10, 11, 16, 18
 int16_t NetworkLookupCall(int n, std::string_view name, int32_t& answer);  // 7
+// 5 and 14: two longs back; 14 goes only to a server, and gives -1 without a call to another.
+int16_t NetworkPairCall(int n, uint32_t selector, int32_t& first, int32_t& second);
+// 6: a name for a value, which the component leaves behind the text pointer.
+int16_t NetworkNameForValueCall(int n, int32_t value, PString<63>& name);
+// 17: a long in and out; it waits.
+int16_t NetworkInOutCall(int n, int32_t a, int32_t b, int32_t& inOut);
 // 12 and 13, with a code; 'altp' goes to the first server, and the result starts at -444.
 int16_t NetworkModeCall(int n, uint32_t selector, uint32_t code, int32_t value);
 

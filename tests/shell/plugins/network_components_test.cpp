@@ -35,6 +35,15 @@ PROCESS_TEST(NetworkComponentsTest, OnlyAComponentThatOpensIsKeptUnderItsOwnName
   EXPECT_EQ(NetworkSelectorCall(1, 30), 77) << "its reference goes with every call";
   EXPECT_EQ(NetworkSelectorCall(2, 30), 0) << "past the count nothing is called";
   EXPECT_EQ(NetworkModeCall(0, 12, 0x616C7470, 0), 77) << "'altp' finds the server itself";
+  int32_t first = 0, second = 0, inOut = 5;
+  EXPECT_EQ(NetworkPairCall(1, 5, first, second), 0);
+  EXPECT_EQ(first + second, 33);
+  EXPECT_EQ(NetworkPairCall(2, 14, first, second), -1) << "no server there";
+  PString<63> name;
+  EXPECT_EQ(NetworkNameForValueCall(1, 4, name), 0);
+  EXPECT_EQ(name, "Test Server");
+  EXPECT_EQ(NetworkInOutCall(1, 3, 0, inOut), 0);
+  EXPECT_EQ(inOut, 8);
 
   // A selector that is still working has the process sleep until its result is 0.
   bool polling = true;

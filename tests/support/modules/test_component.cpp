@@ -33,6 +33,12 @@ extern "C" __attribute__((visibility("default"))) void net_c32(ZqNetworkCallBloc
       block->result = 3;
       block->longC = block->longA * 2;
       return;
+    case 5:
+      block->longA = 11;
+      block->longB = 22;
+      return;
+    case 6: block->text = kName; return;
+    case 17: block->instance += block->longA; return;
     default: block->result = int32_t(block->reference); return;
   }
 }
