@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "chart/objects/chart_record.h"
+
+// Chart values as numbers: the element of a data array that a scale or a renderer reads, and the
+// calendar of the day numbers that date values become.
+//
+// Day 1 is 1 January of year 0; every year divisible by 4 is a leap year. Stored axes hold these
+// day numbers, so the calendar stays as simple as that.
+
+namespace zq {
+
+struct ChartDate {
+  int32_t day = 1, month = 1, year = 0;
+  bool operator==(const ChartDate&) const = default;
+};
+
+// Step units of a date axis, as the record stores them.
+enum ChartDateUnit : int16_t {
+  kDateUnitDays = 2,
+  kDateUnitWeeks = 3,
+  kDateUnitMonths = 4,
+  kDateUnitYears = 5,
+};
+
+// The largest day number: the last day of year 32767.
+inline constexpr int32_t kLastChartDayNumber = 11968118;
+
+int32_t DateToChartDayNumber(int32_t day, int32_t month, int32_t year);
+ChartDate ChartDayNumberToDate(int32_t dayNumber);
+// Both saturate at the calendar's ends; counts below 1 leave the day number as it is.
+int32_t AddDateStep(int32_t dayNumber, int16_t unit, int32_t count);
+int32_t SubtractDateStep(int32_t dayNumber, int16_t unit, int32_t count);
+
+// Element `index` of the array as a number: reals as stored, dates as day numbers, integers
+// converted; 0 for an index outside the array or a kind without a number. With `logarithmic`,
+// log10 of values above 0, and 0 for the others.
+double GetChartDataValue(bool logarithmic, int32_t index, const ChartDataArray& array);
+
+}  // namespace zq
