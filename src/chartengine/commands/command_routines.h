@@ -10,6 +10,8 @@ namespace zq {
 int16_t SetErrorProcedureName(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 int16_t MakeColour(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 int16_t SplitColour(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
+int16_t GetPaletteColour(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
+int16_t FindPaletteColour(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 int16_t PutPictureOnClipboard(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 int16_t GetPictureFromClipboard(ChartArea* defaultArea, int32_t& result,
                                 ChartCommandArguments& args);

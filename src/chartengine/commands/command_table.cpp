@@ -71,6 +71,8 @@ constexpr TableEntry kBuiltRoutines[] = {
     {kSizeObjectsSelector, Area(SetObjectsSizeCommand)},
     {kMakeColourSelector, Global(MakeColour)},
     {kSplitColourSelector, Global(SplitColour)},
+    {kPaletteColourSelector, Global(GetPaletteColour)},
+    {kFindPaletteColourSelector, Global(FindPaletteColour)},
     {kPutPictureSelector, Global(PutPictureOnClipboard)},
     {kGetPictureSelector, Global(GetPictureFromClipboard)},
     {kFontNameSelector, Global(GetFontNameCommand)},

@@ -91,6 +91,8 @@ enum ChartCommandSelector : int32_t {
   kSizeObjectsSelector = 77,
   kMakeColourSelector = 78,
   kSplitColourSelector = 79,
+  kPaletteColourSelector = 80,
+  kFindPaletteColourSelector = 81,
   kPutPictureSelector = 82,
   kGetPictureSelector = 83,
   kFontNameSelector = 84,

@@ -4,6 +4,7 @@
 #include "chartengine/commands/command_routines.h"
 #include "foundation/text/text_compare.h"
 #include "platform/graphics/font.h"
+#include "platform/graphics/palette.h"
 #include "platform/graphics/picture.h"
 #include "platform/ui/scrap.h"
 
@@ -18,6 +19,7 @@ constexpr int32_t kLargestComponent = 65535;
 constexpr int32_t kByteToComponent = 257;
 
 enum GlobalCommandError : int16_t {
+  kCmdNoSuchEntry = 43,
   kCmdNoClipboardPicture = 44,
   kCmdNoSuchFont = 64,
 };
@@ -35,7 +37,48 @@ int16_t GetFontNumberByName(std::string_view name) {
   return SameFontName(name, TbxGetFontName(0)) ? 0 : -1;
 }
 
+// The module's colour palette: the resource 'pltt' 2000 (or the standard palette).
+constexpr int16_t kChartPaletteId = 2000;
+constexpr int kFarthestColour = 1024;  // beyond any sum of three 8-bit differences
+
+PackedColour PackedOf(const RGBColor& colour) {
+  return PackedColour(colour.red >> 8) << 24 | PackedColour(colour.green >> 8) << 16 |
+         PackedColour(colour.blue >> 8) << 8;
+}
+
 }  // namespace
+
+int16_t GetPaletteColour(ChartArea*, int32_t& result, ChartCommandArguments& args) {
+  result = kNoValue;
+  const Palette palette = TbxGetNewPalette(kChartPaletteId);
+  const int16_t entry = args.Short(0);
+  if (entry < 1 || size_t(entry) > palette.size()) return kCmdNoSuchEntry;
+  result = ColourToCommand(PackedOf(palette[size_t(entry) - 1]));
+  return 0;
+}
+
+// The first entry nearest the colour, by the sum of the differences of its 8-bit components.
+int16_t FindPaletteColour(ChartArea*, int32_t& result, ChartCommandArguments& args) {
+  result = kNoValue;
+  const int32_t colour = args.Long(0);
+  const Palette palette = TbxGetNewPalette(kChartPaletteId);
+  if (palette.empty()) return kCmdNegativeColour;
+  const PackedColour wanted = ColourFromCommand(colour);
+  const int components[3] = {int(wanted >> 24 & 0xFF), int(wanted >> 16 & 0xFF),
+                             int(wanted >> 8 & 0xFF)};
+  int best = kFarthestColour;
+  for (size_t i = 0; i < palette.size() && best > 0; ++i) {
+    const RGBColor& entry = palette[i];
+    const int distance = std::abs((entry.red >> 8) - components[0]) +
+                         std::abs((entry.green >> 8) - components[1]) +
+                         std::abs((entry.blue >> 8) - components[2]);
+    if (distance < best) {
+      best = distance;
+      result = int32_t(i + 1);
+    }
+  }
+  return 0;
+}
 
 int16_t MakeColour(ChartArea*, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;

@@ -2,6 +2,7 @@
 
 #include "chart/objects/object_drawing.h"
 #include "platform/graphics/font.h"
+#include "platform/graphics/palette.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/scrap.h"
@@ -183,6 +184,23 @@ TEST(ColourCommands, ComponentsAndTheInterfaceForm) {
   chart.Command(kSplitColourSelector, split);
   EXPECT_EQ(chart.LastError(), kCmdNegativeColour);
   EXPECT_EQ(split.Long(1), kNoValue);
+}
+
+// Palette entries by number, and the first nearest entry of a colour.
+TEST(GlobalCommands, PaletteColours) {
+  test::StartedChart chart;
+  const Palette palette = TbxGetNewPalette(2000);
+  ASSERT_GE(palette.size(), 3u);
+  const int32_t third = chart.Command(kPaletteColourSelector, {int16_t(3)});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(third & 0xFF, palette[2].red >> 8) << "red in the low byte";
+  EXPECT_EQ(chart.Command(kFindPaletteColourSelector, {third}), 3);
+  chart.Command(kPaletteColourSelector, {int16_t(0)});
+  EXPECT_EQ(chart.LastError(), 43);
+  chart.Command(kPaletteColourSelector, {int16_t(palette.size() + 1)});
+  EXPECT_EQ(chart.LastError(), 43);
+  const int32_t nearly = (third & 0xFFFF00) | ((third & 0xFF) ^ 1);
+  EXPECT_EQ(chart.Command(kFindPaletteColourSelector, {nearly}), 3) << "one step away";
 }
 
 // Pictures go to the clipboard without their field trailer and come back with a zero one; fonts
