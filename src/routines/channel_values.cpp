@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "formruntime/entry/records/subrecord_path.h"
 #include "foundation/memory/byte_blocks.h"
 #include "foundation/numbers/extended_real.h"
 #include "foundation/numbers/real_math.h"
@@ -8,8 +9,16 @@
 #include "platform/graphics/picture.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/memory/byte_writer.h"
+#include "platform/system/scoped.h"
 #include "routines/channel.h"
+#include "routines/table_argument.h"
 #include "shell/reporting/errors.h"
+#include "storage/format/addresses.h"
+#include "storage/format/record_format.h"
+#include "storage/records/record_load.h"
+#include "storage/records/record_packing.h"
+#include "storage/records/table_descriptor.h"
+#include "storage/structure/structure.h"
 
 // Values on the channel. Each is a tag, a length and the payload, all big-endian; on a serial
 // port every byte after the tag goes as two characters (EncodeNibbles), and the length counts
@@ -134,6 +143,15 @@ std::optional<Bytes> ReadEncoded(size_t size) {
   return DecodeNibbles(AsText(bytes));
 }
 
+// Whether a payload of this size can be read: on a document, what is left of it holds it.
+bool FitsOnChannel(ChannelState& channel, int64_t size) {
+  if (size < 0) return false;
+  if (channel.IsSerial()) return size <= int64_t(kMostSerialPayload);
+  const Result<int64_t> end = TbxGetEOF(channel.document);
+  const Result<int64_t> at = TbxGetFPos(channel.document);
+  return end && at && size <= *end - *at;
+}
+
 // A text or string longer than the signed 16-bit length can say is refused; so is a value of a
 // kind that has no tag.
 bool SendValue(const TypedValue& value) {
@@ -175,15 +193,7 @@ std::optional<TypedValue> ReceiveValue() {
   const int64_t length = wide ? int64_t(reader.U32()) : int64_t(reader.I16());
   int64_t size = channel.IsSerial() ? length / 2 : length;
   bool sound = length >= 0 && (!channel.IsSerial() || length % 2 == 0);
-  if (sound && wide) {
-    if (channel.IsSerial()) {
-      sound = size <= kMostSerialPayload;
-    } else {
-      const Result<int64_t> end = TbxGetEOF(channel.document);
-      const Result<int64_t> at = TbxGetFPos(channel.document);
-      sound = end && at && size <= *end - *at;
-    }
-  }
+  if (sound && wide) sound = FitsOnChannel(channel, size);
   std::optional<Bytes> payload = sound ? ReadEncoded(size_t(size)) : std::nullopt;
   std::optional<TypedValue> value =
       payload ? ValueOfChannelItem(tag, std::move(*payload)) : std::nullopt;
@@ -228,6 +238,90 @@ std::optional<TypedValue> ConvertForDeclared(const TypedValue& held, const Typed
     return TypedValue::String(TruncateText(received.AsText(), held.Capacity()), held.Capacity());
   if (kind == from) return received;
   return std::nullopt;
+}
+
+// Records on the channel: a u32 length, then the record packed as PackRecordData packs it. On a
+// port both go as characters, and the length counts them.
+
+void MarkAllFieldsModified(const FieldArray& fields, RecordBuffer& record) {
+  for (int field = 1; field <= fields.Count() && record.slots.Has(field); ++field) {
+    if (const FieldArray* subfields = fields.Subtable(field)) {
+      for (RecordPtr& subrecord : record.slots[field].subrecords) {
+        if (subrecord) MarkAllFieldsModified(*subfields, *subrecord);
+      }
+    }
+    record.changedFields.set(size_t(field));
+    record.modifiedFields.set(size_t(field));
+  }
+}
+
+void SendRecord(RoutineCallFrame& frame) {
+  ClearOK();
+  const int table = TableOrDefault(frame, 1);
+  if (!table) return PublishOKVariable();
+  ChannelState& channel = CurrentChannel();
+  channel.failed = false;
+  TableDescriptor& state = TableState(table);
+  if (!state.recordLoaded || !state.currentRecordBuffer) return SetOK(true);
+  const FieldArray& fields = *TableFields(table);
+  (void)ConformRecordAndSize(fields, *state.currentRecordBuffer);
+  Bytes image;
+  Error error = kNoErr;
+  {
+    const ScopedValue transfer(gRecordTransferActive, true);
+    error = PackRecordData(fields, *state.currentRecordBuffer, image);
+  }
+  if (error) {
+    ReportLanguageError(ErrorClassIndex::kSendData, error);
+  } else if (image.empty()) {
+    channel.failed = true;
+  } else {
+    (void)(WriteLength(uint32_t(image.size()), true) && WriteEncoded(image));
+  }
+  SetOK(!error && !channel.failed && gLanguageError == kNoErr);
+  channel.failed = false;
+}
+
+void ReceiveRecord(RoutineCallFrame& frame) {
+  ClearOK();
+  const int table = TableOrDefault(frame, 1);
+  if (!table) return PublishOKVariable();
+  ChannelState& channel = CurrentChannel();
+  channel.failed = false;
+  UnloadCurrentRecord(table);
+  if (Error error = LoadCurrentRecord(kNewRecord, table)) {
+    ReportLanguageError(ErrorClassIndex::kReceiveData, error);
+    return SetOK(false);
+  }
+  const FieldArray& fields = *TableFields(table);
+  std::optional<Bytes> image;
+  if (const std::optional<Bytes> field = ReadEncoded(4)) {
+    const uint32_t length = ByteReader(*field, ByteOrder::kBig).U32();
+    const int64_t size = channel.IsSerial() ? length / 2 : length;
+    if (length >= 1 && FitsOnChannel(channel, size) && (!channel.IsSerial() || length % 2 == 0))
+      image = ReadEncoded(size_t(size));
+  }
+  Result<RecordPtr> record = kErrEndOfFile;
+  if (image) {
+    // A peer of the other byte order: its first word reads 256.
+    if (image->size() >= 2 && LoadInteger<uint16_t>(image->data(), kNativeOrder) == 256)
+      (void)SwapNestedBlock(*image,
+                            kNativeOrder == ByteOrder::kBig ? ByteOrder::kLittle : ByteOrder::kBig);
+    const ScopedValue transfer(gRecordTransferActive, true);
+    record = UnpackRecordFromBuffer(fields, *image);
+  }
+  TableDescriptor& state = TableState(table);
+  if (record && *record) {
+    (*record)->isNew = true;
+    MarkAllFieldsModified(fields, **record);
+    state.currentRecordBuffer = std::move(*record);
+    state.recordModified = true;
+    FollowCurrentRelationPath();
+  } else {
+    channel.failed = true;
+  }
+  SetOK(!channel.failed && gLanguageError == kNoErr);
+  channel.failed = false;
 }
 
 }  // namespace
@@ -290,6 +384,8 @@ void StoreReceivedValue(RoutineCallFrame& frame, const VariableRef& variable, Ty
 void InstallChannelValueRoutines() {
   InstallRoutine(80, SendVariables);
   InstallRoutine(81, ReceiveVariables);
+  InstallRoutine(78, SendRecord);
+  InstallRoutine(79, ReceiveRecord);
 }
 
 }  // namespace zq

@@ -11,6 +11,8 @@
 #include "routines/data_fixture.h"
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
+#include "storage/records/table_descriptor.h"
+#include "storage/structure/structure.h"
 #include "support/hex.h"
 #include "support/temp_folder.h"
 
@@ -253,6 +255,65 @@ PROCESS_TEST(ChannelRoutines, CharacterMapsFromDocuments) {
   EXPECT_EQ(Written("Load a character map(" + At("upper.map") +
                     ")\nSend text on the channel(\"hi\")\nLoad a character map(*)"),
             test::Hex("'HI'"));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+class ChannelRecords : public DataRoutineTest {
+ protected:
+  static constexpr int kLines = 2;
+  void SetUp() override {
+    DataRoutineTest::SetUp();
+    using enum FieldType;
+    SampleTable orders{.name = "Orders",
+                       .fields = {SampleField("Number", kLongint),
+                                  SampleSubtable("Lines", {SampleField("Item", kAlpha),
+                                                           SampleField("Qty", kLongint)})},
+                       .recordCount = 1};
+    orders.fill = [](int32_t, SampleRow row) {
+      row.Set(1, FieldValue::Longint(41));
+      for (const auto& [item, qty] : {std::pair{"Nails", 5}, {"Bolts", 2}}) {
+        SampleRow line = row.AddSubrecord(kLines);
+        line.Set(1, FieldValue::Alpha(item));
+        line.Set(2, FieldValue::Longint(qty));
+      }
+    };
+    OpenWithMethods({}, {orders});
+  }
+  std::string At(std::string_view name) const {
+    return "\"" + PathToText(folder.Path()) + "/" + std::string(name) + "\"";
+  }
+};
+
+PROCESS_TEST(ChannelRecords, ARecordTravelsWithItsSubrecords) {
+  RunText("Make a table the default([Orders])\nSelect every record of a table([Orders])");
+  RunText("Go to the first record\nOpen the channel(12;" + At("record.TXT") +
+          ")\nSend the record on the channel\nok1:=OK\nOpen the channel(11)");
+  EXPECT_EQ(Real("ok1"), 1);
+  RunText("Open the channel(13;" + At("record.TXT") +
+          ")\nRead a record from the channel\nok2:=OK\nOpen the channel(11)\n"
+          "[Orders]Number:=[Orders]Number+1\nStore the current record([Orders])\n"
+          "Select every record of a table([Orders])");
+  EXPECT_EQ(Real("ok2"), 1);
+  EXPECT_EQ(Evaluate("Count of records in a table([Orders])").AsReal(), 2);
+  RunText("Go to the last record\nn:=[Orders]Number");
+  const FieldArray* lines = TableFields(1)->Subtable(kLines);
+  std::vector<std::string> items;
+  for (const RecordPtr& line : GetSubtableHandle(TableState(1).currentRecordBuffer.get(), kLines))
+    items.push_back(GetFieldValue(lines, line.get(), 1).bytes);
+  EXPECT_EQ(Real("n"), 42);
+  EXPECT_EQ(items, (std::vector<std::string>{"Nails", "Bolts"}));
+
+  // A length that the document cannot hold is refused, and no record comes of it.
+  test::WriteWholeFile(folder / "bad.TXT", test::Hex("7FFFFFF0 0000"));
+  RunText("Open the channel(13;" + At("bad.TXT") +
+          ")\nRead a record from the channel\nok3:=OK\nOpen the channel(11)");
+  EXPECT_EQ(Real("ok3"), 0);
+  ExpectVerifiesClean();
 }
 
 }  // namespace
