@@ -6,6 +6,10 @@
 #include "language/values/document_choosers.h"
 #include "language/values/value_array.h"
 #include "platform/files/files.h"
+#include "platform/graphics/icon.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/port.h"
+#include "platform/graphics/port_guards.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/memory/memory.h"
@@ -26,6 +30,7 @@ namespace {
 constexpr size_t kPictureTrailer = 6;
 constexpr int32_t kMostListStrings = 32000;
 constexpr Error kErrOpenFailed{-1};
+constexpr Error kErrMemoryFull{-108};
 
 OpenedResourceFile* FindOpened(ResFileRef file) {
   auto& files = OpenedResourceFiles();
@@ -395,6 +400,32 @@ void SetAttributesOfResource(RoutineCallFrame& frame) {
   SetOK(error == kNoErr);
 }
 
+// The icon is decoded whole, never patched in place: a damaged one gives no picture. It is drawn
+// through its mask into a picture over its bounds.
+void PictureOfColourIcon(RoutineCallFrame& frame) {
+  ClearOK();
+  const ResourceScope scope(frame, 3);
+  const RawHandle resource = scope.Get("cicn"_cc, IdArgument(frame, 1));
+  const std::unique_ptr<ColourIcon> icon = resource ? DecodeColourIcon(resource.Span()) : nullptr;
+  if (!icon) return SetOK(false);
+  Port recorder;
+  const ScopedPort port(&recorder);
+  const Rect bounds = icon->Bounds();
+  TbxClipRect(bounds);
+  const PicHandle picture = TbxOpenPicture(bounds);
+  if (!picture) {
+    ReportLanguageError(ErrorClassIndex::kReadPictureResource, kErrMemoryFull);
+    return SetOK(false);
+  }
+  TbxPlotCIcon(bounds, *icon);
+  TbxClosePicture();
+  Bytes bytes(picture.Span().begin(), picture.Span().end());
+  TbxKillPicture(picture);
+  bytes.resize(bytes.size() + kPictureTrailer, 0);
+  AssignPictureArgument(frame, 2, std::move(bytes));
+  SetOK(gLanguageError == kNoErr);
+}
+
 }  // namespace
 
 void InstallResourceFileRoutines() {
@@ -419,6 +450,7 @@ void InstallResourceFileRoutines() {
   InstallRoutine(514, SetNameOfResource);
   InstallRoutine(515, AttributesOfResource);
   InstallRoutine(516, SetAttributesOfResource);
+  InstallRoutine(517, PictureOfColourIcon);
 }
 
 }  // namespace zq

@@ -1,7 +1,11 @@
 #include "language/values/variables.h"
 #include "platform/files/paths.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/icon.h"
+#include "platform/graphics/picture.h"
 #include "routines/data_fixture.h"
 #include "support/hex.h"
+#include "support/screenshot.h"
 #include "support/temp_folder.h"
 
 // Resource files that methods open and create.
@@ -70,6 +74,33 @@ PROCESS_TEST(ResourceFileRoutines, WrittenResourcesSurviveReopening) {
   RunText(
       "Close a resource file(again)\nClose a resource file(again)\n"
       "Close a resource file(Time read from text(\"00:00:01\"))");
+}
+
+PROCESS_TEST(ResourceFileRoutines, AColourIconBecomesAPicture) {
+  const Rect bounds{0, 0, 8, 12};
+  ColourIcon icon{{bounds, Depth::kColour}, {bounds, Depth::kMono}};
+  icon.image.Bits().SetPixel({3, 2}, 0xFF0000);
+  icon.mask.Bits().SetPixel({3, 2}, kBlackPixel);
+  SetVariableInProcess("icon", TypedValue::Blob(EncodeColourIcon(icon)));
+  Bytes damaged = EncodeColourIcon(icon);
+  damaged.resize(damaged.size() / 2);
+  SetVariableInProcess("damaged", TypedValue::Blob(damaged));
+  RunText("file:=Make a new resource file(" + At("icons.res") +
+          ")\nCopy a BLOB into a resource(\"cicn\";128;icon;file)\n"
+          "Copy a BLOB into a resource(\"cicn\";129;damaged;file)\n"
+          "Picture of a colour icon(128;p;file)\nok1:=OK\n"
+          "Picture of a colour icon(129;q;file)\nok2:=OK\nClose a resource file(file)");
+  EXPECT_EQ(Real("ok1"), 1);
+  EXPECT_EQ(Real("ok2"), 0);
+  const TypedValue picture = Variable("p");
+  ASSERT_GT(picture.AsBytes().size(), size_t(kPictureHeaderSize + 6));
+  EXPECT_EQ(PictureFrame(picture.AsBytes()), bounds);
+  // Played back on white, the opaque pixel is red and the rest stays white.
+  const TestCanvas canvas(12, 8);
+  TbxEraseRect(bounds);
+  TbxDrawPicture(picture.AsBytes(), bounds);
+  EXPECT_EQ(canvas.At(3, 2), Pixel(0xFF0000));
+  EXPECT_EQ(canvas.At(5, 5), Pixel(0xFFFFFF));
 }
 
 }  // namespace
