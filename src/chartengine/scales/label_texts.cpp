@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "chart/module/chart_globals.h"
+#include "chart/text/chart_value_text.h"
+#include "chartengine/chart_values.h"
 #include "platform/resources/resources.h"
 #include "platform/system/calendar.h"
 #include "platform/text/text_services.h"
@@ -66,15 +68,15 @@ void GetValueFormatText(const ValueFormat& format, std::string& text) {
   text = format.text.value_or(std::string());
 }
 
-int16_t AppendPercentText(ChartArea&, bool leadingReturn, bool inParentheses, double value,
-                          double total, std::string& text) {
+Error AppendPercentText(ChartArea&, bool leadingReturn, bool inParentheses, double value,
+                        double total, std::string& text) {
   const std::string digits = total > 0 ? DecimalText(value / total * 100, kPercentDecimals) : "0";
   if (leadingReturn) text += kReturn;
   if (inParentheses) text += " (";
   text += digits;
   text += '%';
   if (inParentheses) text += ')';
-  return 0;
+  return kNoErr;
 }
 
 bool ParseDateText(ChartArea&, std::string_view text, int16_t& day, int16_t& month, int16_t& year) {
@@ -112,6 +114,93 @@ bool ParseDateText(ChartArea&, std::string_view text, int16_t& day, int16_t& mon
   year = int16_t(parts[size_t(places.year)]);
   if (year < 100 && widths[size_t(places.year)] <= 2) year = int16_t(year + kCenturyOfShortYears);
   return true;
+}
+
+// What a data label shows.
+enum DataLabelContent : uint8_t {
+  kLabelValue = 0,
+  kLabelPercent = 1,
+  kLabelCategory = 2,
+  kLabelValueAndPercent = 3,
+  kLabelCategoryAndPercent = 4,
+};
+enum ValueTipContents : uint8_t { kTipCategory = 1, kTipSeries = 2, kTipValue = 4 };
+enum ValueTipDisplay : uint8_t { kTipPlainValue = 0, kTipPercent = 1, kTipValueAndPercent = 2 };
+
+namespace {
+
+const ChartDataArray* SeriesValues(const ChartRecord& chart, int32_t series) {
+  if (series < 0 || size_t(series) >= chart.series.size()) return nullptr;
+  return &chart.series[size_t(series)].values;
+}
+
+std::optional<std::string> FormattedElement(const ValueFormat& format, const ChartDataArray* array,
+                                            int32_t index) {
+  if (!array) return std::nullopt;
+  return FormatChartValue(format, ChartElementValue(*array, index));
+}
+
+double PercentValue(const ChartRecord& chart, const ChartDataArray* values, int32_t category) {
+  return values ? GetChartDataValue(chart.scaleKind == 1, category, *values) : 0;
+}
+
+}  // namespace
+
+std::optional<std::string> BuildDataLabelText(ChartArea& area, int32_t category, int32_t series,
+                                              const ChartRecord& chart) {
+  const auto* part = std::get_if<Chart2DPart>(&chart.part);
+  if (!part) return std::nullopt;
+  const DataLabelSettings& settings = part->dataLabels;
+  const ChartDataArray* values = SeriesValues(chart, series);
+  std::optional<std::string> text;
+  switch (settings.content) {
+    case kLabelValue:
+    case kLabelValueAndPercent: text = FormattedElement(settings.format, values, category); break;
+    case kLabelCategory:
+    case kLabelCategoryAndPercent:
+      text = FormattedElement(settings.format, &chart.categories, category);
+      break;
+    case kLabelPercent: text = std::string(); break;
+    default: return std::nullopt;
+  }
+  if (!text) return std::nullopt;
+  if (settings.content == kLabelPercent || settings.content == kLabelValueAndPercent ||
+      settings.content == kLabelCategoryAndPercent) {
+    const bool plain = settings.content == kLabelPercent;
+    const bool horizontal = settings.orientation == 0;
+    if (AppendPercentText(area, horizontal && !plain, !plain, PercentValue(chart, values, category),
+                          SumChartSeriesValues(chart, category), *text) != kNoErr)
+      return std::nullopt;
+  }
+  return text;
+}
+
+void BuildValueTipText(ChartArea& area, const ChartRecord& chart, const ValueTipBlock& tips,
+                       int32_t category, int32_t series, std::string& text) {
+  text.clear();
+  if (tips.contents & kTipCategory)
+    text += FormattedElement(ValueFormat(), &chart.categories, category).value_or("");
+  if (tips.contents & kTipSeries) {
+    if (!text.empty()) text += " / ";
+    const LegendEntry* entry = series >= 0 && size_t(series) < chart.legend.entries.size()
+                                   ? &chart.legend.entries[size_t(series)]
+                                   : nullptr;
+    if (entry && entry->text)
+      text += AsText(*entry->text);
+    else
+      text += FormattedElement(ValueFormat(), &chart.seriesNames, series).value_or("");
+  }
+  if (tips.contents & kTipValue) {
+    if (!text.empty()) text += " : ";
+    const ChartDataArray* values = SeriesValues(chart, series);
+    if (tips.display != kTipPercent)
+      text += FormattedElement(tips.valueFormat, values, category).value_or("");
+    if (tips.display == kTipPercent || tips.display == kTipValueAndPercent)
+      IgnoreError(AppendPercentText(area, false, tips.display == kTipValueAndPercent,
+                                    PercentValue(chart, values, category),
+                                    SumChartSeriesValues(chart, category), text));
+  }
+  if (text.size() > kLongestValueText) text.resize(kLongestValueText);
 }
 
 void FormatValueByKind(ChartArea&, HostFieldType kind, const HostFieldValue& value,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,13 +30,22 @@ void GetValueFormatText(const ValueFormat& format, std::string& text);
 
 // Appends the value's percentage of the total ("0" unless the total is above 0), with at most
 // two decimals: after a return when `leadingReturn`, and as " (12.5%)" when `inParentheses`.
-[[nodiscard]] int16_t AppendPercentText(ChartArea& area, bool leadingReturn, bool inParentheses,
-                                        double value, double total, std::string& text);
+[[nodiscard]] Error AppendPercentText(ChartArea& area, bool leadingReturn, bool inParentheses,
+                                      double value, double total, std::string& text);
 
 // Digits and exactly two "/", in the module's date order; a year of at most two digits below 100
 // is of the 1900s. False for any other text, and for a part beyond 32767.
 bool ParseDateText(ChartArea& area, std::string_view text, int16_t& day, int16_t& month,
                    int16_t& year);
+
+// The text of the data label of a 2D chart's value; none when the host could format nothing.
+std::optional<std::string> BuildDataLabelText(ChartArea& area, int32_t category, int32_t series,
+                                              const ChartRecord& chart);
+
+// The value tip's text for the value under the mouse: category, series name and value as the
+// tip block asks, at most 255 characters.
+void BuildValueTipText(ChartArea& area, const ChartRecord& chart, const ValueTipBlock& tips,
+                       int32_t category, int32_t series, std::string& text);
 
 // The text of one value by its kind; a kind without a text leaves `text` as it was.
 void FormatValueByKind(ChartArea& area, HostFieldType kind, const HostFieldValue& value,

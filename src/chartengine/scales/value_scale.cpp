@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "chartengine/chart_dates.h"
+#include "chartengine/chart_values.h"
 
 namespace zq {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "chart/chart_area.h"
-#include "chartengine/chart_dates.h"
+#include "chartengine/chart_values.h"
 
 namespace zq {
 namespace {

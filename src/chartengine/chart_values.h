@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "chart/host/host_services.h"
 #include "chart/objects/chart_record.h"
 
 // Chart values as numbers: the element of a data array that a scale or a renderer reads, and the
@@ -38,5 +39,11 @@ int32_t SubtractDateStep(int32_t dayNumber, int16_t unit, int32_t count);
 // converted; 0 for an index outside the array or a kind without a number. With `logarithmic`,
 // log10 of values above 0, and 0 for the others.
 double GetChartDataValue(bool logarithmic, int32_t index, const ChartDataArray& array);
+
+// The sum of the magnitudes of every series at the category, read as the record's scale reads.
+double SumChartSeriesValues(const ChartRecord& chart, int32_t category);
+
+// Element `index` of the array as the host's value of its kind (none outside the array).
+HostFieldValue ChartElementValue(const ChartDataArray& array, int32_t index);
 
 }  // namespace zq

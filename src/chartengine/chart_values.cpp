@@ -1,4 +1,4 @@
-#include "chartengine/chart_dates.h"
+#include "chartengine/chart_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +132,61 @@ double GetChartDataValue(bool logarithmic, int32_t index, const ChartDataArray& 
   }
   if (!logarithmic) return value;
   return value > 0 ? std::log10(value) : 0;
+}
+
+double SumChartSeriesValues(const ChartRecord& chart, int32_t category) {
+  const bool logarithmic = chart.scaleKind == 1;
+  double sum = 0;
+  for (const ChartSeries& series : chart.series) {
+    const double value = GetChartDataValue(logarithmic, category, series.values);
+    if (std::isfinite(value)) sum += std::fabs(value);
+  }
+  return sum;
+}
+
+HostFieldValue ChartElementValue(const ChartDataArray& array, int32_t index) {
+  HostFieldValue value;
+  if (index < 0 || index >= array.count) return value;
+  const size_t at = size_t(index);
+  const auto raw = [&](auto& number) {
+    const size_t size = sizeof number, offset = at * size;
+    if (offset + size > array.raw.size()) return false;
+    std::memcpy(&number, array.raw.data() + offset, size);
+    return true;
+  };
+  switch (array.kind) {
+    case kValueReal:
+      if (at < array.reals.size()) value = {HostFieldType::kReal, array.reals[at]};
+      break;
+    case kValueAlpha:
+      // Each element a length-prefixed text in its fixed room.
+      if (const size_t size = size_t(std::max<int16_t>(array.elementSize, 0));
+          size > 0 && (at + 1) * size <= array.raw.size()) {
+        const uint8_t* element = array.raw.data() + at * size;
+        const size_t length = std::min<size_t>(element[0], size - 1);
+        value = {HostFieldType::kAlpha,
+                 Str255(std::string_view(reinterpret_cast<const char*>(element + 1), length))};
+      }
+      break;
+    case kValueText:
+      if (at < array.texts.size() && array.texts[at]) {
+        const Bytes& bytes = *array.texts[at];
+        value = {HostFieldType::kAlpha, Str255(AsText(bytes))};  // cut at 255, as labels are
+      }
+      break;
+    case kValueDate:
+      if (int16_t parts[3]; raw(parts))
+        value = {HostFieldType::kDate, HostDate{parts[0], parts[1], parts[2]}};
+      break;
+    case kValueInteger:
+      if (int16_t number; raw(number)) value = {HostFieldType::kInteger, number};
+      break;
+    case kValueLongint:
+      if (int32_t number; raw(number)) value = {HostFieldType::kLongint, number};
+      break;
+    default: break;
+  }
+  return value;
 }
 
 }  // namespace zq
