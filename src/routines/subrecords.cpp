@@ -282,6 +282,18 @@ void SortRoutine(RoutineCallFrame& frame) {
   RedrawField(*subtable);
 }
 
+// The name of the subtable field at the end of the path, for its entry window.
+std::string SubtableTitle(int table, std::span<const int16_t> path) {
+  const FieldArray* fields = TableFields(table);
+  std::string title;
+  for (const int16_t field : path) {
+    if (!fields || !fields->Has(field)) break;
+    title = (*fields)[field].name.ToString();
+    fields = fields->Subtable(field);
+  }
+  return title;
+}
+
 // Routines 202 and 203: a subrecord entered through a form of the subtable, found by name.
 template <bool isNew>
 void EnterSubrecordRoutine(RoutineCallFrame& frame) {
@@ -298,18 +310,42 @@ void EnterSubrecordRoutine(RoutineCallFrame& frame) {
   RecordPtr made = isNew ? NewRecordBuffer(subfields) : nullptr;
   RecordBuffer* subrecord = isNew ? made.get() : subtable->Current();
   if (formIndex == 0 || !subrecord || gLanguageError) return SetOK(false);
-  subrecord->isNew = isNew;
-  const bool accepted = RunSubrecordEntry(
-      {.fields = &subfields, .subrecord = subrecord, .formIndex = formIndex, .isNew = isNew});
+  // A cancelled edit leaves the subrecord as it was, as a cancelled row of a subform does.
+  RecordPtr before = isNew ? nullptr : CopyRecordFields(*subrecord);
+  if (isNew) {
+    subrecord->isNew = true;
+    subrecord->changedFields.set(0);
+  } else {
+    subrecord->changedFields.reset(0);
+  }
+  // The entry finds the subrecord as the subtable's current one, along the reference's path.
+  subtable->SetCurrent(subrecord);
+  const FieldReference& reference = subtable->Reference();
+  std::vector<int16_t> path{int16_t(reference.field)};
+  for (const int subfield : reference.subfields) path.push_back(int16_t(subfield));
+  const LineContext* line = frame.savedContext ? frame.savedContext : gLineContext;
+  const int table = reference.table != 0 ? reference.table : line ? std::abs(line->table) : 0;
+  const bool accepted = RunSubrecordEntry({.table = table,
+                                           .path = path,
+                                           .fields = &subfields,
+                                           .subrecord = subrecord,
+                                           .formIndex = formIndex,
+                                           .title = SubtableTitle(table, path)});
   if (isNew && accepted) {
     RecordBuffer* added = subtable->Add();
-    if (!added) return SetOK(false);
+    if (!added) {
+      subtable->SetCurrent(nullptr);
+      return SetOK(false);
+    }
     *added = std::move(*made);
     subtable->SetSelection({added});
     subtable->SetCurrent(added);
   } else if (isNew) {
     subtable->SetCurrent(nullptr);
+  } else if (!accepted && before) {
+    *subrecord = std::move(*before);
   }
+  RedrawField(*subtable);
   SetOK(accepted);
 }
 

@@ -30,6 +30,10 @@ void FormRoutineTest::EnterProcess() {
 }
 
 void FormRoutineTest::InstallEntryForm(int table, int16_t formId, int16_t methodId) {
+  InstallEntryForm(TableFields(table), formId, methodId);
+}
+
+void FormRoutineTest::InstallEntryForm(FieldArray* fields, int16_t formId, int16_t methodId) {
   const RawHandle form = TbxHandToHand(TbxGetResource(kFormResourceType, formId));
   {
     const ScopedResourceFile structure(gStructureResFile);
@@ -43,7 +47,7 @@ void FormRoutineTest::InstallEntryForm(int table, int16_t formId, int16_t method
   list.I16(methodId);
   list.PadTo(kListHeader + kEntrySize);
   formLists_.emplace_back(TbxNewHandleFrom(list.View()));
-  TableFields(table)->formList = formLists_.back().Get();
+  fields->formList = formLists_.back().Get();
 }
 
 FormObjectRecord* FormRoutineTest::FrontFormObject(std::string_view name) {

@@ -17,6 +17,8 @@ class FormRoutineTest : public DataRoutineTest {
  protected:
   // Makes a test form the table's only one, with the project method of that id as its method.
   void InstallEntryForm(int table, int16_t formId, int16_t methodId);
+  // The same for a subtable, or any other field array.
+  void InstallEntryForm(FieldArray* fields, int16_t formId, int16_t methodId);
 
   // Of the form that the front window shows; null when it shows none.
   static FormObjectRecord* FrontFormObject(std::string_view name);

@@ -1,14 +1,15 @@
-#include "routines/data_fixture.h"
+#include "platform/ui/windows.h"
+#include "routines/form_host.h"
 #include "storage/records/table_descriptor.h"
 #include "storage/structure/structure.h"
 
-// A method walks a record's subrecords, makes, picks, sorts and deletes them; what it saves comes
-// back after a reload.
+// A method walks a record's subrecords, makes, picks, sorts and deletes them, and has the user
+// enter one in a form of the subtable; what it saves comes back after a reload.
 
 namespace zq {
 namespace {
 
-class SubrecordRoutines : public DataRoutineTest {
+class SubrecordRoutines : public FormRoutineTest {
  protected:
   static constexpr int kLines = 2;
 
@@ -92,8 +93,8 @@ PROCESS_TEST(SubrecordRoutines, AFormulaFieldWithoutItsTableRaisesError27) {
   EXPECT_EQ(RunForError("Pick subrecords by a formula([Orders]Lines;Number=1)"), Error(27));
 }
 
-// No form of the subtable can take a subrecord of its own yet: the entry counts as cancelled.
-PROCESS_TEST(SubrecordRoutines, ACancelledEntryOfANewSubrecordLeavesTheSubtableAsItWas) {
+// Without a form of that name nothing is entered.
+PROCESS_TEST(SubrecordRoutines, WithoutAFormOfThatNameNothingIsEntered) {
   OpenOrders({{"Enter", R"m(Go to the first record
 Enter a new subrecord([Orders]Lines;"Line@")
 added:=OK
@@ -104,6 +105,97 @@ edited:=OK)m"}});
   EXPECT_EQ(Real("added"), 0);
   EXPECT_EQ(Real("edited"), 0);
   EXPECT_EQ(StoredItems(), (std::vector<std::string>{"Nails", "Bolts", "Screws"}));
+}
+
+class SubrecordEntry : public SubrecordRoutines {
+ protected:
+  static constexpr int16_t kLineEntryForm = 20403;
+
+  void OpenWithLineForm(std::vector<Method> methods) {
+    OpenOrders(std::move(methods));
+    InstallLineForm();
+  }
+  void InstallLineForm() { InstallEntryForm(TableFields(1)->Subtable(kLines), kLineEntryForm, 0); }
+
+  // The items stored with the order, after a reopening of the database.
+  std::vector<std::string> ReloadedItems() {
+    Reopen();
+    InstallLineForm();
+    RunText("Select every record of a table([Orders])\nGo to the first record([Orders])");
+    return StoredItems();
+  }
+};
+
+// The user types a new line and accepts it: it is appended, is the subselection and the current
+// subrecord, and is stored with its record. A cancelled one is dropped.
+PROCESS_TEST(SubrecordEntry, AnAcceptedNewSubrecordIsAppendedAndACancelledOneDropped) {
+  OpenWithLineForm({{"Add", R"m(Go to the first record
+Enter a new subrecord([Orders]Lines;"En@")
+added:=OK
+current:=[Orders]Lines'Item
+Go to the first subrecord([Orders]Lines)
+first:=[Orders]Lines'Item
+Go to the next subrecord([Orders]Lines)
+second:=[Orders]Lines'Item
+Store the current record)m"},
+                    {"Drop", R"m(Go to the first record
+Go to the first subrecord([Orders]Lines)
+Enter a new subrecord([Orders]Lines;"En@")
+dropped:=OK
+current:=[Orders]Lines'Item
+Store the current record)m"}});
+  script.WaitForWindow("Lines").Type("Pins").Key(kTabKey).Type("7").Click("bOK");
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("added"), 1);
+  EXPECT_EQ(Text("current"), "Pins");
+  EXPECT_EQ(Text("first"), "Pins");  // the new subrecord alone is the subselection
+  EXPECT_EQ(Text("second"), "");
+  ExpectVerifiesClean();
+  EXPECT_EQ(ReloadedItems(), (std::vector<std::string>{"Nails", "Bolts", "Screws", "Pins"}));
+  const FieldArray* lines = TableFields(1)->Subtable(kLines);
+  EXPECT_EQ(GetFieldValue(lines, GetSubtableHandle(TableState(1).currentRecordBuffer.get(),
+                                                   kLines)[3].get(), 2),
+            FieldValue::Longint(7));
+
+  script.WaitForWindow("Lines").Type("Tacks").Click("bCancel");
+  ASSERT_TRUE(Run("Drop"));
+  EXPECT_EQ(Real("dropped"), 0);
+  EXPECT_EQ(Text("current"), "");  // no current subrecord is left
+  EXPECT_EQ(ReloadedItems(), (std::vector<std::string>{"Nails", "Bolts", "Screws", "Pins"}));
+}
+
+// The current subrecord is changed where it stands; a cancelled edit leaves it as it was, OK 0.
+PROCESS_TEST(SubrecordEntry, EditingChangesTheCurrentSubrecordUnlessCancelled) {
+  OpenWithLineForm({{"Edit", R"m(Go to the first record
+Go to the first subrecord([Orders]Lines)
+Go to the next subrecord([Orders]Lines)
+Edit the current subrecord([Orders]Lines;"En@")
+edited:=OK
+current:=[Orders]Lines'Item
+Store the current record)m"},
+                    {"Undo", R"m(Go to the first record
+Go to the first subrecord([Orders]Lines)
+Edit the current subrecord([Orders]Lines;"En@")
+undone:=OK
+current:=[Orders]Lines'Item
+Store the current record)m"}});
+  script.WaitForWindow("Lines").Type("Rivets").Screenshot("subrecord_edit").Click("bOK");
+  ASSERT_TRUE(Run("Edit"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("edited"), 1);
+  EXPECT_EQ(Text("current"), "Rivets");
+  const Window* front = TbxFrontWindow();
+  EXPECT_TRUE(!front || front->title != "Lines");  // the entry's window has closed
+  ExpectVerifiesClean();
+  EXPECT_EQ(ReloadedItems(), (std::vector<std::string>{"Nails", "Rivets", "Screws"}));
+
+  script.WaitForWindow("Lines").Type("Tacks").Click("bCancel");
+  ASSERT_TRUE(Run("Undo"));
+  EXPECT_EQ(Real("undone"), 0);
+  EXPECT_EQ(Text("current"), "Nails");
+  ExpectVerifiesClean();
+  EXPECT_EQ(ReloadedItems(), (std::vector<std::string>{"Nails", "Rivets", "Screws"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "platform/graphics/geometry.h"
@@ -36,13 +37,15 @@ void ModifyTableRecord(int table, bool writeAllowed, const SelectionEntryOptions
 bool DisplayRecordInNamedForm(int table, std::string_view formName);
 
 struct SubrecordEntryOptions {
-  FieldArray* fields = nullptr;  // of the subtable
-  RecordBuffer* subrecord = nullptr;
+  int table = 0;  // whose current record holds the subtable
+  std::span<const int16_t> path;  // the subtable field, and the subtables it lies in, outermost first
+  FieldArray* fields = nullptr;   // of the subtable
+  RecordBuffer* subrecord = nullptr;  // the subtable's current subrecord while it is entered
   int formIndex = 0;  // in the subtable's form list, from 1
-  bool isNew = false;
+  std::string_view title;
 };
-// Lets the user enter one subrecord in a form of its subtable, in a window of its own. False when
-// they cancel.
+// Lets the user enter one subrecord in a form of its subtable, in a window of its own that closes
+// afterwards. Nothing is saved: the subrecord goes with its record. False when they cancel.
 bool RunSubrecordEntry(const SubrecordEntryOptions& options);
 
 enum class EntryWindowKind { kList = 1, kRecord = 2, kModalRecord = 3 };

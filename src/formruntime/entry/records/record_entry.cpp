@@ -9,6 +9,10 @@
 //   cancel          leave; nothing is saved
 //
 // A save that the form or the storage refuses keeps the entry running on the same record.
+//
+// A subrecord is entered the same way, in a window of its own, as the current subrecord of its
+// subtable: every ending but a cancel accepts it, and nothing is stored, since it goes with its
+// record.
 
 #include "formruntime/entry/record_entry.h"
 
@@ -17,6 +21,7 @@
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/records/current_records.h"
 #include "formruntime/entry/records/entry_changes.h"
+#include "formruntime/entry/records/subrecord_path.h"
 #include "formruntime/entry/records/table_forms.h"
 #include "forms/form_loader.h"
 #include "forms/object_queries.h"
@@ -41,6 +46,18 @@ namespace {
 constexpr int kHiddenWindowOffset = 10000;
 constexpr int kHiddenWindowLimit = -5000;
 
+struct FormWindowRequest {
+  const FieldArray* fields = nullptr;
+  std::string_view title;
+  EntryWindowKind kind = EntryWindowKind::kRecord;
+  bool hasScrollBars = true;
+  int formIndex = 0;
+  bool reuse = true;  // a free window of the process that is about as wide serves again
+};
+// A program window of the process for the form of those fields; null when there is no such form or
+// no window can be made.
+Window* OpenFormWindow(const FormWindowRequest& request);
+
 bool EntryTransactions() { return gTableAccess.Has(kStructureEntryTransactions); }
 
 Window* ProcessEntryWindow() {
@@ -63,6 +80,10 @@ void PrepareEntryWindow(Window* window) {
 class RecordEntry : Pinned {
  public:
   RecordEntry(int table, const RecordEntryOptions& options) : table_(table), options_(options) {}
+  RecordEntry(const SubrecordEntryOptions& subrecord)
+      : table_(subrecord.table),
+        options_({.hasScrollBars = false, .formIndex = subrecord.formIndex}),
+        subrecord_(&subrecord) {}
 
   bool Run() {
     transactionAtStart_ = InTransaction();
@@ -83,8 +104,16 @@ class RecordEntry : Pinned {
 
  private:
   bool OpenWindow() {
-    Window* window = ProcessEntryWindow();
-    if (!window) window = SizeEntryWindow(table_, EntryWindowKind::kRecord, options_.hasScrollBars);
+    Window* window = subrecord_ ? nullptr : ProcessEntryWindow();
+    if (!window && subrecord_) {
+      window = OpenFormWindow({.fields = subrecord_->fields,
+                               .title = subrecord_->title,
+                               .kind = EntryWindowKind::kRecord,
+                               .formIndex = options_.formIndex,
+                               .reuse = false});
+    } else if (!window) {
+      window = SizeEntryWindow(table_, EntryWindowKind::kRecord, options_.hasScrollBars);
+    }
     if (!window) return false;
     PrepareEntryWindow(window);
     state_.window = window;
@@ -100,11 +129,18 @@ class RecordEntry : Pinned {
     state_.writeAllowed = options_.writeAllowed;
     state_.hasScrollBars = options_.hasScrollBars;
     state_.formIndex = options_.formIndex;
+    if (subrecord_) {
+      // The entry finds it again through the subrecord path that the caller has pushed.
+      state_.tableFields = subrecord_->fields;
+      state_.recordHandle = subrecord_->subrecord;
+      state_.recordNumber = kNewRecord;
+      state_.givenRecord = true;
+    }
     NoteSelectionPlace();
   }
 
   void NoteSelectionPlace() {
-    const bool isNew = state_.recordNumber == kNewRecord;
+    const bool isNew = subrecord_ || state_.recordNumber == kNewRecord;
     const TableSelection& selection = CurrentSelection(table_);
     state_.browsingSelection = !isNew;
     state_.hasNextRecord = !isNew && selection.Count() - 1 > selection.position;
@@ -146,6 +182,10 @@ class RecordEntry : Pinned {
       state_.ResumeEntry();
       return true;
     }
+    if (subrecord_) {
+      SaveEntryRecord();
+      return !state_.entryEnded();
+    }
     switch (state_.endAction) {
       case StandardAction::kAccept: SaveEntryRecord(); break;
       case StandardAction::kNextRecord:
@@ -177,7 +217,7 @@ class RecordEntry : Pinned {
     recordSaved_ = true;
     state_.recordModified = false;
     CheckEntryModified(state_);
-    if (!state_.recordModified || !state_.writeAllowed) return;
+    if (!state_.recordModified || !state_.writeAllowed || subrecord_) return;
 
     gLanguageError = kNoErr;
     TableDescriptor& table = TableState(table_);
@@ -272,6 +312,7 @@ class RecordEntry : Pinned {
   EntryState state_;
   const int table_;
   const RecordEntryOptions options_;
+  const SubrecordEntryOptions* subrecord_ = nullptr;
   bool recordSaved_ = false;
   bool transactionAtStart_ = false;
   int32_t nextRecordNumber_ = kNoRecord;
@@ -282,6 +323,23 @@ class RecordEntry : Pinned {
 bool RunRecordEntry(int table, const RecordEntryOptions& options) {
   if (!FindTableState(table)) return false;
   return RecordEntry(table, options).Run();
+}
+
+bool RunSubrecordEntry(const SubrecordEntryOptions& options) {
+  if (!FindTableState(options.table) || !options.fields || !options.subrecord) return false;
+  SubrecordPath& relations = EntryProcess().subrecordPath;
+  const SubrecordPath outer = relations;
+  for (const int16_t field : options.path) {
+    if (!PushRelation(field)) {
+      relations = outer;
+      return false;
+    }
+  }
+  const int windowsBefore = int(EntryProcess().programWindows.size());
+  const bool accepted = RecordEntry(options).Run();
+  CloseProgramWindowsFrom(windowsBefore + 1);
+  relations = outer;
+  return accepted;
 }
 
 Rect EntryWindowBounds(EntryWindowKind kind, Point formSize, int processNumber,
@@ -307,10 +365,24 @@ Rect EntryWindowBounds(EntryWindowKind kind, Point formSize, int processNumber,
 }
 
 Window* SizeEntryWindow(int table, EntryWindowKind kind, bool hasScrollBars, int formIndex) {
+  return OpenFormWindow({.fields = TableFields(table),
+                         .title = TableName(table).View(),
+                         .kind = kind,
+                         .hasScrollBars = hasScrollBars,
+                         .formIndex = formIndex});
+}
+
+namespace {
+
+Window* OpenFormWindow(const FormWindowRequest& request) {
   constexpr int kScrollRoom = 21;
   constexpr int kScrollBarWidth = 16;
   constexpr int kListHeight = 330;
-  const FieldArray* fields = TableFields(table);
+  const FieldArray* fields = request.fields;
+  const EntryWindowKind kind = request.kind;
+  const bool hasScrollBars = request.hasScrollBars;
+  int formIndex = request.formIndex;
+  if (!fields) return nullptr;
   if (formIndex == 0)
     formIndex =
         kind == EntryWindowKind::kList ? DefaultOutputForm(fields) : DefaultInputForm(fields);
@@ -333,13 +405,13 @@ Window* SizeEntryWindow(int table, EntryWindowKind kind, bool hasScrollBars, int
   // A window of the process that fits the form well enough serves again.
   auto& levels = EntryProcess().programWindows;
   constexpr int kWidthSlack = 5;
-  if (!levels.empty() && !levels.back().entry &&
+  if (request.reuse && !levels.empty() && !levels.back().entry &&
       std::abs(levels.back().window->portRect.Width() - bounds.Width()) <= kWidthSlack) {
     return levels.back().window;
   }
   const bool modal = kind == EntryWindowKind::kModalRecord;
   Window* window = NewProgramWindow({.bounds = bounds,
-                                     .title = modal ? std::string() : TableName(table).ToString(),
+                                     .title = modal ? std::string() : std::string(request.title),
                                      .definition = modal ? kDialogBoxWindow : kZoomDocumentWindow,
                                      .hasCloseBox = !modal});
   if (!window) return nullptr;
@@ -348,6 +420,8 @@ Window* SizeEntryWindow(int table, EntryWindowKind kind, bool hasScrollBars, int
   TbxSetPort(window);
   return window;
 }
+
+}  // namespace
 
 void ModifyTableRecord(int table, bool writeAllowed, const SelectionEntryOptions& options) {
   ProcessRecord& process = *gCurrentProcess;
