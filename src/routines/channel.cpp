@@ -125,6 +125,7 @@ bool ReadSerial(ChannelState& channel, MutableByteSpan buffer) {
       YieldProcess();
     }
   }
+  channel.lastReadCount = int32_t(delivered);
   return delivered == buffer.size() && !channel.failed;
 }
 
@@ -345,9 +346,9 @@ void ReceiveText(RoutineCallFrame& frame) {
   } else {
     // A negative length reads nothing.
     Bytes buffer(size_t(std::clamp<int32_t>(GetArgLong(frame, target + 1), 0, INT16_MAX)));
+    // What a time limit, an abort or the end of a document cut short is kept.
     (void)ReadChannelBytes(buffer);
-    if (channel.kind != ChannelState::Kind::kSerial)
-      buffer.resize(std::min(buffer.size(), size_t(std::max(channel.lastReadCount, 0))));
+    buffer.resize(std::min(buffer.size(), size_t(std::max(channel.lastReadCount, 0))));
     for (uint8_t& byte : buffer) byte = channel.inputMap[byte];
     text.assign(AsText(buffer));
   }

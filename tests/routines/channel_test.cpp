@@ -222,6 +222,9 @@ PROCESS_TEST(ChannelRoutines, SerialPortsOnAPseudoTerminal) {
       {.name = "Other"});
   ASSERT_NE(other, 0);
   RunText("Set the channel time limit(1)");
+  terminal.WriteFar(test::Hex("'abc'"));
+  EXPECT_EQ(RunForError("Read text from the channel(part;5)"), Error{-9990});
+  EXPECT_EQ(Text("part"), "abc");  // what came before the silence
   EXPECT_EQ(RunForError("Read variables from the channel(n)"), Error{-9990});
   EXPECT_EQ(Real("OK"), 0);
   EXPECT_GT(FindVariable("ticks").AsReal(), 0);
