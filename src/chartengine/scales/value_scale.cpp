@@ -255,7 +255,10 @@ int16_t ScaleFitter::Date() {
     }
     if (fits || lastTry || !ref_.automaticMajorStep) break;
   }
+  // Whole counts, as the renderers step by them.
+  *ref_.majorStep = DateCount(*ref_.majorStep);
   if (ref_.automaticMinorStep) DateMinorStep();
+  *ref_.minorStep = DateCount(*ref_.minorStep);
   if (ref_.is2D && ref_.crossingValue && ref_.categoryAxis && !ref_.categoryAxis->crossingFixed)
     *ref_.crossingValue = *ref_.axisMinimum;
   return result_;

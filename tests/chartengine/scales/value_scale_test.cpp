@@ -7,16 +7,12 @@
 
 #include "chart/chart_area.h"
 #include "chartengine/chart_values.h"
+#include "support/chart/chart_data.h"
 
 namespace zq {
 namespace {
 
-ChartDataArray Reals(std::vector<double> values) {
-  ChartDataArray array;
-  array.count = int32_t(values.size());
-  array.reals = std::move(values);
-  return array;
-}
+using test::Reals;
 
 ChartRecord ChartOf(std::vector<std::vector<double>> series, uint8_t scaleKind = kScaleLinear) {
   ChartRecord chart;
@@ -223,8 +219,11 @@ TEST_F(ValueScale, DateAxesWithAFixedStepOfNothingEnd) {
   chart.majorStep = 1e-9;
   chart.dataMinimum = 1;
   chart.dataMaximum = kLastChartDayNumber;
+  chart.automatic[2] = 0;
+  chart.minorStep = -3;
   Fit(chart, 200, 20);
-  EXPECT_EQ(chart.majorStep, 1e-9);
+  EXPECT_EQ(chart.majorStep, 1);  // a whole day: what a renderer steps by
+  EXPECT_GE(chart.minorStep, 1);
   EXPECT_GE(chart.axisMaximum, chart.axisMinimum);
 }
 

@@ -3,24 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "chartengine/scales/label_texts.h"
+#include "support/chart/chart_data.h"
 #include "support/chart/started_chart.h"
 
 namespace zq {
 namespace {
 
-ChartDataArray Reals(std::vector<double> values) {
-  ChartDataArray array;
-  array.count = int32_t(values.size());
-  array.reals = std::move(values);
-  return array;
-}
-
-ChartDataArray Texts(std::vector<std::string_view> texts) {
-  ChartDataArray array{.kind = kValueText, .elementSize = 6, .count = int32_t(texts.size())};
-  for (const std::string_view text : texts)
-    array.texts.emplace_back(Bytes(text.begin(), text.end()));
-  return array;
-}
+using test::Reals;
+using test::Texts;
 
 class ValueTexts : public testing::Test {
  protected:
