@@ -27,14 +27,19 @@ CharacterMap IdentityCharacterMap() {
   return map;
 }
 
+namespace {
+// Closing a driver cannot fail here.
+void CloseSerialDriver(SerialPortRef driver) { TbxSerialClose(driver); }
+}  // namespace
+
 void ChannelState::Close() {
   if (kind == Kind::kDocument) {
     (void)CloseFileChecked(document);
     (void)FlushDatabaseVolumes();
   }
   // Output first.
-  if (output != kNoSerialPort) TbxSerialClose(output);
-  if (input != kNoSerialPort) TbxSerialClose(input);
+  if (output != kNoSerialPort) CloseSerialDriver(output);
+  if (input != kNoSerialPort) CloseSerialDriver(input);
   kind = Kind::kNone;
   document = FileRef::kNone;
   output = input = kNoSerialPort;
@@ -185,8 +190,8 @@ bool OpenSerialPort(ChannelState& channel, int32_t port) {
   const Error inputError = TbxSerialOpen(input);
   if (outputError || inputError) {
     // Neither driver stays open without the other.
-    if (!outputError) TbxSerialClose(output);
-    if (!inputError) TbxSerialClose(input);
+    if (!outputError) CloseSerialDriver(output);
+    if (!inputError) CloseSerialDriver(input);
     ReportLanguageError(ErrorClassIndex::kOpenDocumentOrPort,
                         inputError ? inputError : outputError);
     return false;

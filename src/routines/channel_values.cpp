@@ -111,21 +111,36 @@ std::optional<ChannelItem> ChannelItemOf(const TypedValue& value) {
   return ChannelItem{tag, out.Finish()};
 }
 
+// A new block of two characters a byte, which the caller sends.
+Bytes EncodeForSerial(ByteSpan bytes) {
+  const std::string characters = EncodeNibbles(bytes);
+  return {characters.begin(), characters.end()};
+}
+// A new block of a byte for each two characters.
+Bytes DecodeChannelData(ByteSpan characters) { return DecodeNibbles(AsText(characters)); }
+
 bool WriteEncoded(ByteSpan bytes) {
   if (!CurrentChannel().IsSerial()) return WriteChannelBytes(bytes);
-  return WriteChannelBytes(AsBytes(EncodeNibbles(bytes)));
+  return WriteChannelBytes(EncodeForSerial(bytes));
 }
 
-// The length field counts payload bytes on a document and characters on a port.
+bool WriteChannelTag(uint8_t tag) { return WriteChannelBytes({&tag, 1}); }
+bool ReadChannelByte(uint8_t& byte) { return ReadChannelBytes({&byte, 1}); }
+
+// The length fields count payload bytes on a document and characters on a port.
+bool WriteChannelLength16(uint16_t length) {
+  ByteWriter field(ByteOrder::kBig);
+  field.U16(length);
+  return WriteEncoded(field.View());
+}
+bool WriteChannelLength32(uint32_t length) {
+  ByteWriter field(ByteOrder::kBig);
+  field.U32(length);
+  return WriteEncoded(field.View());
+}
 bool WriteLength(uint32_t payloadSize, bool wide) {
   const uint32_t length = CurrentChannel().IsSerial() ? payloadSize * 2 : payloadSize;
-  ByteWriter field(ByteOrder::kBig);
-  if (wide) {
-    field.U32(length);
-  } else {
-    field.U16(uint16_t(length));
-  }
-  return WriteEncoded(field.View());
+  return wide ? WriteChannelLength32(length) : WriteChannelLength16(uint16_t(length));
 }
 
 // Reads `size` bytes, decoding a port's characters.
@@ -140,7 +155,7 @@ std::optional<Bytes> ReadEncoded(size_t size) {
     }
     return bytes;
   }
-  return DecodeNibbles(AsText(bytes));
+  return DecodeChannelData(bytes);
 }
 
 // Whether a payload of this size can be read: on a document, what is left of it holds it.
@@ -164,7 +179,7 @@ bool SendValue(const TypedValue& value) {
     channel.failed = true;
     return false;
   }
-  return WriteChannelBytes({&item->tag, 1}) && WriteLength(uint32_t(item->payload.size()), wide) &&
+  return WriteChannelTag(item->tag) && WriteLength(uint32_t(item->payload.size()), wide) &&
          (item->payload.empty() || WriteEncoded(item->payload));
 }
 
@@ -184,7 +199,7 @@ void SendVariables(RoutineCallFrame& frame) {
 std::optional<TypedValue> ReceiveValue() {
   ChannelState& channel = CurrentChannel();
   uint8_t tag = 0;
-  if (!ReadChannelBytes({&tag, 1})) return std::nullopt;
+  if (!ReadChannelByte(tag)) return std::nullopt;
   if (!IsKnownTag(tag)) return TypedValue();
   const bool wide = HasLongLength(tag);
   const std::optional<Bytes> field = ReadEncoded(wide ? 4 : 2);
