@@ -83,9 +83,9 @@ class ScaleFitter {
         chart_(chart),
         ref_(ref) {}
 
-  int16_t Linear();
-  int16_t Logarithmic();
-  int16_t Date();
+  int16_t ComputeLinearScale();
+  int16_t ComputeLogScale();
+  int16_t ComputeDateScale();
 
  private:
   // True when the labels overlap; the last try passes no flag, so that it always fits.
@@ -111,7 +111,7 @@ class ScaleFitter {
   int16_t result_ = 0;
 };
 
-int16_t ScaleFitter::Linear() {
+int16_t ScaleFitter::ComputeLinearScale() {
   const double unit = ComputeScaleUnit(ref_.dataMinimum, ref_.dataMaximum);
   for (size_t i = 0; i < kLinearMultipliers.size(); ++i) {
     if (ref_.automaticMajorStep) {
@@ -136,7 +136,7 @@ int16_t ScaleFitter::Linear() {
   return result_;
 }
 
-int16_t ScaleFitter::Logarithmic() {
+int16_t ScaleFitter::ComputeLogScale() {
   *ref_.majorUnit = 1;
   *ref_.majorStep = 1.0;
   if (ref_.automaticMaximum) *ref_.axisMaximum = std::ceil(ref_.dataMaximum);
@@ -229,7 +229,7 @@ void ScaleFitter::DateMinorStep() {
   *ref_.minorStep = minor;
 }
 
-int16_t ScaleFitter::Date() {
+int16_t ScaleFitter::ComputeDateScale() {
   if (ref_.automaticMinimum) *ref_.axisMinimum = ref_.dataMinimum;
   if (ref_.automaticMaximum) *ref_.axisMaximum = ref_.dataMaximum;
   const int32_t d0 = SaturatedDay(*ref_.axisMinimum), d1 = SaturatedDay(*ref_.axisMaximum);
@@ -364,9 +364,9 @@ int16_t FitValueLabels(ChartArea& area, ValueLabelRoutine labels, Rect* labelRec
   ValidateScale(ref);
   ScaleFitter fitter(area, labels, labelRect, axisLength, minimumSpacing, chart, ref);
   switch (ref.scaleKind) {
-    case kScaleLogarithmic: return fitter.Logarithmic();
-    case kScaleDate: return fitter.Date();
-    default: return fitter.Linear();
+    case kScaleLogarithmic: return fitter.ComputeLogScale();
+    case kScaleDate: return fitter.ComputeDateScale();
+    default: return fitter.ComputeLinearScale();
   }
 }
 
