@@ -13,6 +13,7 @@
 #include "routines/array_arguments.h"
 #include "routines/install.h"
 #include "routines/open_documents.h"
+#include "routines/picture_documents.h"
 #include "shell/reporting/errors.h"
 #include "storage/cache/flush.h"
 #include "storage/open/open_data_file.h"
@@ -223,7 +224,6 @@ void OpenDocumentRoutine(RoutineCallFrame& frame) {
 // A picture document: 512 bytes of zeros, then the picture without its trailer, its header
 // big-endian. In memory the header is in native (little-endian) order and a 6-byte trailer follows
 // the data.
-constexpr int64_t kPictureDocumentHeader = 512;
 constexpr Error kErrNotAPicture{64};
 
 bool IsPictureDestination(RoutineCallFrame& frame, int i) {
@@ -240,20 +240,17 @@ void ReadPictureDocument(RoutineCallFrame& frame) {
   const std::optional<FileRef> file = DocumentArgument(frame, 1);
   const Result<int64_t> length = file ? TbxGetEOF(*file) : Result<int64_t>(kErrFileNotOpen);
   Error error = length.GetError();
-  // A document too short to hold the header and a picture's own header holds no picture.
-  if (!error && *length < kPictureDocumentHeader + kPictureHeaderSize) error = kErrEndOfFile;
-  Bytes picture;
+  Bytes document;
   if (!error) {
-    picture.resize(size_t(*length - kPictureDocumentHeader));
-    error = TbxReadAt(*file, kPictureDocumentHeader, picture);
+    document.resize(size_t(*length));
+    error = TbxReadAt(*file, 0, document);
   }
-  if (error) {
-    ReportOrStoreError(ErrorClassIndex::kReadPictureFile, error, {});
+  std::optional<Bytes> picture = error ? std::nullopt : PictureOfDocument(document);
+  if (!picture) {
+    ReportOrStoreError(ErrorClassIndex::kReadPictureFile, error ? error : kErrEndOfFile, {});
     return SetOK(false);
   }
-  TurnPictureHeader(picture, ByteOrder::kBig);
-  picture.resize(picture.size() + kPictureTrailerSize, 0);
-  AssignPictureArgument(frame, destination, std::move(picture));
+  AssignPictureArgument(frame, destination, std::move(*picture));
   SetOK(gLanguageError == kNoErr);
 }
 
@@ -360,6 +357,14 @@ void AddDataSegment(RoutineCallFrame&) {
 enum FolderListing : uint16_t { kFolders, kDocuments };
 
 }  // namespace
+
+std::optional<Bytes> PictureOfDocument(ByteSpan document) {
+  if (int64_t(document.size()) < kPictureDocumentHeader + kPictureHeaderSize) return std::nullopt;
+  Bytes picture(document.begin() + kPictureDocumentHeader, document.end());
+  TurnPictureHeader(picture, ByteOrder::kBig);
+  picture.resize(picture.size() + kPictureTrailerSize, 0);
+  return picture;
+}
 
 void InstallDocumentRoutines() {
   InstallRoutine(471, ListVolumes);

@@ -8,6 +8,7 @@
 #include "foundation/compression/lzss_coder.h"
 #include "language/values/blob_variable_stream.h"
 #include "routines/channel.h"
+#include "routines/picture_documents.h"
 #include "routines/variable_documents.h"
 #include "selection/search/search_request.h"
 
@@ -46,6 +47,10 @@ void TryValueCodecs(ByteSpan input) {
     (void)ValueOfChannelItem(input[0], payload);
   }
   (void)CharacterMapOfDocument(input);
+  // A picture document, behind its 512-byte header.
+  Bytes document(size_t(kPictureDocumentHeader), 0);
+  document.insert(document.end(), input.begin(), input.end());
+  (void)PictureOfDocument(document);
   // Saved search criteria, which are checked whole before the structure is asked.
   (void)DecodeCriteriaFile(input, 1);
   // A list kept in a BLOB, in either byte order.
