@@ -134,6 +134,23 @@ double GetChartDataValue(bool logarithmic, int32_t index, const ChartDataArray& 
   return value > 0 ? std::log10(value) : 0;
 }
 
+int32_t ChartElementCount(const ChartDataArray& array) {
+  size_t held = 0;
+  switch (array.kind) {
+    case kValueReal: held = array.reals.size(); break;
+    case kValueText: held = array.texts.size(); break;
+    default: {
+      const size_t size = array.kind == kValueDate      ? 6
+                          : array.kind == kValueInteger ? 2
+                          : array.kind == kValueLongint
+                              ? 4
+                              : size_t(std::max<int16_t>(array.elementSize, 1));
+      held = array.raw.size() / size;
+    }
+  }
+  return int32_t(std::clamp<int64_t>(std::min<int64_t>(array.count, int64_t(held)), 0, INT32_MAX));
+}
+
 double SumChartSeriesValues(const ChartRecord& chart, int32_t category) {
   const bool logarithmic = chart.scaleKind == 1;
   double sum = 0;

@@ -40,6 +40,9 @@ int32_t SubtractDateStep(int32_t dayNumber, int16_t unit, int32_t count);
 // log10 of values above 0, and 0 for the others.
 double GetChartDataValue(bool logarithmic, int32_t index, const ChartDataArray& array);
 
+// The elements that the array really holds: its count, unless its storage is shorter.
+int32_t ChartElementCount(const ChartDataArray& array);
+
 // The sum of the magnitudes of every series at the category, read as the record's scale reads.
 double SumChartSeriesValues(const ChartRecord& chart, int32_t category);
 

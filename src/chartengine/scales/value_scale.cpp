@@ -303,7 +303,8 @@ void RecomputeChartDataRange(ChartArea&, int16_t stacking, ChartRecord& chart) {
   const auto value = [&](size_t series, int32_t category) {
     return GetChartDataValue(logarithmic, category, chart.series[series].values);
   };
-  const int32_t categories = chart.series.empty() ? 0 : chart.series[0].values.count;
+  // A count that its storage does not bear out would only make a long walk over zeros.
+  const int32_t categories = chart.series.empty() ? 0 : ChartElementCount(chart.series[0].values);
   double minimum = categories > 0 ? value(0, 0) : 0;
   if (!std::isfinite(minimum)) minimum = 0;
   double maximum = minimum;

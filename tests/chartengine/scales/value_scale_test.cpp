@@ -76,6 +76,13 @@ TEST_F(ValueScale, DataRangeSkipsValuesThatAreNoNumbers) {
   RecomputeChartDataRange(area, kStackingPlain, chart);
   EXPECT_EQ(chart.dataMinimum, 1);
   EXPECT_EQ(chart.dataMaximum, 5);
+
+  // A count of two thousand million over three stored values reads the three.
+  chart.series[0].values.count = INT32_MAX - 1;
+  chart.series[0].values.reals[1] = -4;
+  RecomputeChartDataRange(area, kStackingStacked, chart);
+  EXPECT_EQ(chart.dataMinimum, -4);
+  EXPECT_EQ(chart.dataMaximum, 8);  // 5 + 3
 }
 
 TEST_F(ValueScale, HiddenLabelsTakeTheFirstStepFarEnoughApart) {
