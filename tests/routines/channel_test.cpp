@@ -104,6 +104,10 @@ PROCESS_TEST(ChannelRoutines, DamagedValuesAreRefused) {
   RunText("Make an array of texts(list;2)");
   EXPECT_EQ(Written("Send variables on the channel(list)\nok1:=OK"), Bytes{});
   EXPECT_EQ(Real("ok1"), 0);
+  // Nor does a text longer than the 16-bit length can say.
+  SetVariableInProcess("long", TypedValue::Text(std::string(40000, 'x')));
+  EXPECT_EQ(Written("Send variables on the channel(long)\nok2:=OK"), Bytes{});
+  EXPECT_EQ(Real("ok2"), 0);
 }
 
 PROCESS_TEST(ChannelRoutines, TextsWithDelimitersLengthsAndMaps) {
