@@ -101,7 +101,7 @@ const Token& Evaluator::PeekToken() {
   return token;
 }
 
-void Evaluator::RaiseError(Error code) const {
+void Evaluator::RaiseEvalError(Error code) const {
   ShowRuntimeErrorAlert(code, &code_, static_cast<int32_t>(pastCurrent_));
 }
 
@@ -135,7 +135,7 @@ void Evaluator::Evaluate(TypedValue& result) {
     switch (token.kind) {
       case kAssignment:
         stop = true;
-        if (!target && !nothingRead) RaiseError(kErrAssignmentInExpression);
+        if (!target && !nothingRead) RaiseEvalError(kErrAssignmentInExpression);
         break;
       case kPointerOperator:
         if (target) {
@@ -154,12 +154,12 @@ void Evaluator::Evaluate(TypedValue& result) {
         } else if (code == OperatorCode::kMinus) {
           run.negate = !run.negate;
         } else {
-          RaiseError(kErrOperandExpected);
+          RaiseEvalError(kErrOperandExpected);
         }
         break;
       }
       case kCommand:
-        CallRoutine(token.number, operand);
+        CallCommandBySyntax(token.number, operand);
         tail = Tail::kFull;
         break;
       case kLiteral:
@@ -181,7 +181,7 @@ void Evaluator::Evaluate(TypedValue& result) {
         tail = Tail::kFull;
         break;
       case kProjectMethod:
-        CallMethod(token, operand);
+        EvaluateMethodCall(token, operand);
         tail = Tail::kFull;
         break;
       case kVariableByName:
@@ -194,11 +194,11 @@ void Evaluator::Evaluate(TypedValue& result) {
         tail = Tail::kFull;
         break;
       case kExternalRoutine:
-        CallPlugin(token, operand);
+        CallExternalRoutine(token, operand);
         tail = Tail::kSubscript;
         break;
       case kUnresolvedName:
-        RaiseError(kErrUnresolvedName);
+        RaiseEvalError(kErrUnresolvedName);
         stop = true;
         break;
       case kOpenCharacterBracket: SelectCharacter(run.result); break;
@@ -213,7 +213,7 @@ void Evaluator::Evaluate(TypedValue& result) {
       ApplySubscript(operand);
       if (const Error error = EvaluateOperator(run.result, operand, run.pending, run.scratch,
                                                run.negate)) {
-        RaiseError(error);
+        RaiseEvalError(error);
       }
       std::swap(run.result, run.scratch);
       run.negate = false;
@@ -242,14 +242,14 @@ std::optional<int32_t> Evaluator::ReadNumericIndex(Error wrongKind) {
   Evaluate(index);
   if (Failed()) return std::nullopt;
   const std::optional<int32_t> number = IndexValue(index);
-  if (!number) RaiseError(wrongKind);
+  if (!number) RaiseEvalError(wrongKind);
   return number;
 }
 
 void Evaluator::VariableOperand(const Token& token, TypedValue& operand) {
   VariableRef variable{.name = token.text, .scope = ScopeOfToken(token.kind)};
   if (gTraceHook && variable.scope == VariableScope::kLocal) {
-    return RaiseError(kErrLocalInCompiledMode);
+    return RaiseEvalError(kErrLocalInCompiledMode);
   }
   if (const std::optional<TypedValue> index = ReadBracedIndex()) {
     if (index->IsText()) {
@@ -258,11 +258,11 @@ void Evaluator::VariableOperand(const Token& token, TypedValue& operand) {
       if (IsIndexable(FindByScope(variable.name, variable.scope))) {
         variable.elementIndex = *number;
       } else {
-        if (!gNumberedVariableMode) RaiseError(kErrNotAnArray);
+        if (!gNumberedVariableMode) RaiseEvalError(kErrNotAnArray);
         variable.name += std::to_string(*number);
       }
     } else {
-      return RaiseError(kErrElementIndexKind);
+      return RaiseEvalError(kErrElementIndexKind);
     }
   }
   LoadVariable(variable, operand);
@@ -304,10 +304,10 @@ void Evaluator::LoadVariable(const VariableRef& variable, TypedValue& operand) {
 
 void Evaluator::ParameterOperand(const Token& token, TypedValue& operand) {
   constexpr uint16_t kIndexedParameter = 65535;
-  if (gTraceHook) return RaiseError(kErrLocalInCompiledMode);
+  if (gTraceHook) return RaiseEvalError(kErrLocalInCompiledMode);
   int32_t number = token.number;
   if (number == kIndexedParameter) {
-    if (PeekToken().kind != kOpenBrace) return RaiseError(kErrElementIndexKind);
+    if (PeekToken().kind != kOpenBrace) return RaiseEvalError(kErrElementIndexKind);
     NextToken();
     const std::optional<int32_t> index = ReadNumericIndex(kErrElementIndexKind);
     if (!index) return;
@@ -325,7 +325,7 @@ void Evaluator::VariableByNameOperand(TypedValue& operand) {
   TypedValue name;
   Evaluate(name);
   if (Failed()) return;
-  if (!name.IsText()) return RaiseError(kErrNotAText);
+  if (!name.IsText()) return RaiseEvalError(kErrNotAText);
   operand = FindVariableInProcess(name.AsText());
 }
 
@@ -354,15 +354,15 @@ void Evaluator::MakePointer(TypedValue& result) {
                               : TypedValue::Pointer(VariableRef{.scope = VariableScope::kProcess});
     return;
   }
-  if (!IsVariableToken(token.kind)) return RaiseError(kErrPointerTarget);
+  if (!IsVariableToken(token.kind)) return RaiseEvalError(kErrPointerTarget);
   VariableRef variable{.name = token.text, .scope = ScopeOfToken(token.kind)};
   if (const std::optional<TypedValue> index = ReadBracedIndex()) {
     const std::optional<int32_t> number = IndexValue(*index);
-    if (!number) return RaiseError(kErrElementIndexKind);
+    if (!number) return RaiseEvalError(kErrElementIndexKind);
     if (IsIndexable(FindByScope(variable.name, variable.scope))) {
       variable.elementIndex = *number;
     } else {
-      if (!gNumberedVariableMode) RaiseError(kErrNotAnArray);
+      if (!gNumberedVariableMode) RaiseEvalError(kErrNotAnArray);
       variable.name += std::to_string(*number);
     }
   }
@@ -387,7 +387,7 @@ void Evaluator::DereferencePointer(TypedValue& operand) {
   if (variable.elementIndex == kNoElement) {
     if (const std::optional<TypedValue> index = ReadBracedIndex()) {
       const std::optional<int32_t> number = IndexValue(*index);
-      if (!number) return RaiseError(kErrElementIndexKind);
+      if (!number) return RaiseEvalError(kErrElementIndexKind);
       variable.elementIndex = *number;
     }
   }
@@ -409,7 +409,7 @@ void Evaluator::ApplySubscript(TypedValue& operand) {
   const ByteSpan bytes = operand.AsBytes();
   if (*index < 0 || static_cast<size_t>(*index) >= bytes.size()) {
     operand = TypedValue::Longint(0);
-    return RaiseError(kErrIndexOutOfRange);
+    return RaiseEvalError(kErrIndexOutOfRange);
   }
   operand = TypedValue::Longint(bytes[static_cast<size_t>(*index)]);
 }
@@ -419,7 +419,7 @@ void Evaluator::SelectCharacter(TypedValue& value) {
   if (!value.IsText()) {
     TypedValue discarded;
     Evaluate(discarded);
-    return RaiseError(kErrNotAText);
+    return RaiseEvalError(kErrNotAText);
   }
   const std::optional<int32_t> index = ReadNumericIndex(kErrCharacterIndex);
   if (!index) return;

@@ -63,7 +63,7 @@ class Evaluator {
   // the next token.
   void EvaluateExpression(TypedValue& result);
   // The statements of the line (statements.cpp).
-  void ExecuteStatements();
+  void ExecuteStatement();
 
   // Keyword tokens are skipped: the token after them is returned. It stays in place for as long
   // as the evaluator.
@@ -74,7 +74,7 @@ class Evaluator {
   // Where errors are reported: just past the current token.
   size_t ErrorPosition() const { return pastCurrent_; }
 
-  void RaiseError(Error code) const;
+  void RaiseEvalError(Error code) const;
   bool Failed() const { return gLanguageError != kNoErr; }
 
   bool endedBySeparator = false;
@@ -84,9 +84,12 @@ class Evaluator {
   LineContext& Line() { return line_; }
 
   // Operands that the call files supply.
-  void CallRoutine(int number, TypedValue& result);      // routine_calls.cpp
-  void CallMethod(const Token& token, TypedValue& result);   // method_calls.cpp
-  void CallPlugin(const Token& token, TypedValue& result);   // plugin_calls.cpp
+  void CallCommandBySyntax(int number, TypedValue& result);      // routine_calls.cpp
+  void EvaluateMethodCall(const Token& token, TypedValue& result);   // method_calls.cpp
+  void CallExternalRoutine(const Token& token, TypedValue& result);   // plugin_calls.cpp
+  // The same called as a statement: the result is dropped.
+  void CommandStatement(int number);                      // routine_calls.cpp
+  void ExternalCallStatement(const Token& token);          // plugin_calls.cpp
 
   // Reads an assignment target without evaluating it (statements.cpp). Kind kNone when the
   // tokens name none.

@@ -16,10 +16,10 @@ constexpr ErrorClassIndex kMethodAccessClass{63};
 
 }  // namespace
 
-void Evaluator::CallMethod(const Token& token, TypedValue& result) {
+void Evaluator::EvaluateMethodCall(const Token& token, TypedValue& result) {
   result = {};
   const int16_t index = FindMethodByName(token.text);
-  if (index == 0) return RaiseError(kErrUnknownMethod);
+  if (index == 0) return RaiseEvalError(kErrUnknownMethod);
   if (!MayRunProjectMethod(index)) {
     return ReportLanguageError(kMethodAccessClass, kErrAccessRefused);
   }

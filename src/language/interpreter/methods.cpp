@@ -415,7 +415,7 @@ TypedValue ExecuteDecodedLine(const TokenizedCode& code,
   if (gLanguageError != kNoErr) return result;
   Evaluator evaluator(code, context, decoded);
   if (mode == LineMode::kStatement) {
-    evaluator.ExecuteStatements();
+    evaluator.ExecuteStatement();
     result = {};
     CheckUserInterrupt(code, context.position);
   } else {

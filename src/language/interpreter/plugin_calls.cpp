@@ -160,7 +160,7 @@ const PluginRoutine* FindPluginRoutine(int index) {
   return routine && routine->function ? &*routine : nullptr;
 }
 
-void Evaluator::CallPlugin(const Token& token, TypedValue& result) {
+void Evaluator::CallExternalRoutine(const Token& token, TypedValue& result) {
   const int index =
       token.encoded ? GetPluginCommandNumber(*token.encoded) : GetPluginCommandNumber(token.text);
   const PluginRoutine* routine = FindPluginRoutine(index);
@@ -216,6 +216,11 @@ void Evaluator::CallPlugin(const Token& token, TypedValue& result) {
     StoreBack(back.variable, ValueOfBuffer(buffer), buffer.type);
   }
   result = routine->result == Type::kNone ? TypedValue() : ResultOf(answer);
+}
+
+void Evaluator::ExternalCallStatement(const Token& token) {
+  TypedValue result;
+  CallExternalRoutine(token, result);
 }
 
 }  // namespace zq

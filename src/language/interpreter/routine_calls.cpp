@@ -110,7 +110,7 @@ class ArgumentParser {
         kept_.reset();
         tried_.clear();
         if (current.mustEnd && !argumentEnded_) {
-          in_.RaiseError(next == kNoNode ? kErrArgumentsNotEnded : kErrArgumentNotEnded);
+          in_.RaiseEvalError(next == kNoNode ? kErrArgumentsNotEnded : kErrArgumentNotEnded);
           return false;
         }
       } else if (current.alternative != kNoNode) {
@@ -134,7 +134,7 @@ class ArgumentParser {
     if (!closed_) {
       // The graph ended before the parenthesis did.
       if (in_.PeekToken().kind != kCloseParenthesis) {
-        in_.RaiseError(kErrArgumentsNotEnded);
+        in_.RaiseEvalError(kErrArgumentsNotEnded);
         return false;
       }
       in_.NextToken();
@@ -204,7 +204,7 @@ class ArgumentParser {
       const Token token = in_.NextToken();
       if (token.kind != kParameter) return std::nullopt;
       if (gTraceHook) {
-        in_.RaiseError(kErrLocalInCompiledMode);
+        in_.RaiseEvalError(kErrLocalInCompiledMode);
         return std::nullopt;
       }
       int32_t number = token.number;
@@ -307,7 +307,7 @@ std::vector<RoutineArgument> ReadValueArguments(Evaluator& in) {
 
 }  // namespace
 
-void Evaluator::CallRoutine(int number, TypedValue& result) {
+void Evaluator::CallCommandBySyntax(int number, TypedValue& result) {
   result = {};
   const RoutineSyntax* syntax = FindRoutineSyntax(number);
   std::vector<RoutineArgument> arguments;
@@ -320,7 +320,7 @@ void Evaluator::CallRoutine(int number, TypedValue& result) {
       if (!parser.Walk()) return;
       arguments = std::move(parser.arguments);
     } else if (syntax->parenthesesRequired) {
-      return RaiseError(kErrParenthesesRequired);
+      return RaiseEvalError(kErrParenthesesRequired);
     }
   }
   if (Failed()) return;
@@ -330,6 +330,11 @@ void Evaluator::CallRoutine(int number, TypedValue& result) {
   gLineContext = &line_;
   DispatchRoutine(std::span(arguments));
   gLineContext = &line_;
+}
+
+void Evaluator::CommandStatement(int number) {
+  TypedValue result;
+  CallCommandBySyntax(number, result);
 }
 
 }  // namespace zq

@@ -107,7 +107,7 @@ bool AssignKeepingKind(const TypedValue& value, TypedValue& target) {
   return false;
 }
 
-void Evaluator::ExecuteStatements() {
+void Evaluator::ExecuteStatement() {
   AssignmentTarget target;
   int32_t character = kNoElement;
   bool assigned = false;
@@ -115,7 +115,7 @@ void Evaluator::ExecuteStatements() {
     const Token& next = PeekToken();
     if (next.kind == kEndOfLine || next.kind == kComment) break;
     if (next.kind == kUnresolvedName) {
-      RaiseError(kErrUnresolvedName);
+      RaiseEvalError(kErrUnresolvedName);
       break;
     }
     if (target.kind == Kind::kNone && MayStartTarget(next)) {
@@ -130,12 +130,12 @@ void Evaluator::ExecuteStatements() {
     const bool pending = target.kind != Kind::kNone;
     switch (token.kind) {
       case kParameter: {
-        if (gTraceHook) return RaiseError(kErrLocalInCompiledMode);
+        if (gTraceHook) return RaiseEvalError(kErrLocalInCompiledMode);
         int32_t number = token.number;
         if (number == kIndexedParameter) {
           const std::optional<TypedValue> index = ReadBracedIndex();
           const std::optional<int32_t> value = index ? IndexValue(*index) : std::nullopt;
-          if (!value) return RaiseError(kErrElementIndexKind);
+          if (!value) return RaiseEvalError(kErrElementIndexKind);
           number = *value;
         }
         target = {.kind = Kind::kParameter, .parameter = static_cast<int16_t>(number)};
@@ -148,15 +148,14 @@ void Evaluator::ExecuteStatements() {
         continue;
       }
       case kCommand: {
-        if (pending) return RaiseError(kErrTargetWithoutAssignment);
-        TypedValue result;
-        CallRoutine(token.number, result);
+        if (pending) return RaiseEvalError(kErrTargetWithoutAssignment);
+        CommandStatement(token.number);
         return;
       }
       case kProjectMethod: {
-        if (pending) return RaiseError(kErrTargetWithoutAssignment);
+        if (pending) return RaiseEvalError(kErrTargetWithoutAssignment);
         TypedValue result;
-        CallMethod(token, result);
+        EvaluateMethodCall(token, result);
         const ValuePointer* pointer = result.AsPointer();
         if (pointer && !Failed() && PeekToken().kind == kPointerOperator) {
           NextToken();
@@ -166,13 +165,12 @@ void Evaluator::ExecuteStatements() {
         return;
       }
       case kExternalRoutine: {
-        if (pending) return RaiseError(kErrTargetWithoutAssignment);
-        TypedValue result;
-        CallPlugin(token, result);
+        if (pending) return RaiseEvalError(kErrTargetWithoutAssignment);
+        ExternalCallStatement(token);
         return;
       }
       case kAssignment: {
-        if (!pending) return RaiseError(kErrTargetWithoutAssignment);
+        if (!pending) return RaiseEvalError(kErrTargetWithoutAssignment);
         TypedValue value;
         Evaluate(value);
         if (!Failed()) Assign(target, value, character);
@@ -185,7 +183,7 @@ void Evaluator::ExecuteStatements() {
     break;
   }
   if (target.kind != Kind::kNone && !assigned && !Failed()) {
-    RaiseError(kErrTargetWithoutAssignment);
+    RaiseEvalError(kErrTargetWithoutAssignment);
   }
 }
 
@@ -197,7 +195,7 @@ AssignmentTarget Evaluator::EvaluateReference() {
     if (const std::optional<TypedValue> index = ReadBracedIndex()) {
       const std::optional<int32_t> number = IndexValue(*index);
       if (!number) {
-        RaiseError(kErrElementIndexKind);
+        RaiseEvalError(kErrElementIndexKind);
         return {};
       }
       target.fieldElement = *number;
@@ -232,7 +230,7 @@ AssignmentTarget Evaluator::EvaluateReference() {
       Evaluate(name);
       if (Failed()) return {};
       if (!name.IsText()) {
-        RaiseError(kErrNotAText);
+        RaiseEvalError(kErrNotAText);
         return {};
       }
       variable.name = name.AsText();
@@ -244,7 +242,7 @@ AssignmentTarget Evaluator::EvaluateReference() {
       if (!value) break;
       const std::optional<int32_t> number = IndexValue(*value);
       if (!number) {
-        RaiseError(kErrElementIndexKind);
+        RaiseEvalError(kErrElementIndexKind);
         return {};
       }
       *index = *number;
@@ -261,7 +259,7 @@ AssignmentTarget Evaluator::EvaluateReference() {
         if (const std::optional<TypedValue> index = ReadBracedIndex()) {
           const std::optional<int32_t> number = IndexValue(*index);
           if (!number) {
-            RaiseError(kErrCharacterIndex);
+            RaiseEvalError(kErrCharacterIndex);
             return {};
           }
           target.variable.elementIndex = *number;
@@ -296,7 +294,7 @@ void Evaluator::Assign(const AssignmentTarget& target, const TypedValue& value,
     }
     if (character != kNoElement && value.IsText()) {
       if (descriptor.type != FieldType::kAlpha && descriptor.type != FieldType::kText) {
-        return RaiseError(kErrTypeMismatch);
+        return RaiseEvalError(kErrTypeMismatch);
       }
       const bool alpha = descriptor.type == FieldType::kAlpha;
       if (alpha && character > kMaxAlphaIndex) return;
@@ -311,7 +309,7 @@ void Evaluator::Assign(const AssignmentTarget& target, const TypedValue& value,
     if (CarriesNothing(value)) return;
     std::optional<FieldValue> stored = ConvertForField(value, descriptor);
     if (!stored && descriptor.type == FieldType::kText && !value.IsText()) stored.reset();
-    if (!stored) return RaiseError(kErrTypeMismatch);
+    if (!stored) return RaiseEvalError(kErrTypeMismatch);
     SetFieldValue(field.fields, *field.record, field.field, std::move(*stored));
     return;
   }
@@ -324,7 +322,7 @@ void Evaluator::Assign(const AssignmentTarget& target, const TypedValue& value,
     TypedValue& slot = (*parameters)[size_t(target.parameter)];
     if (character != kNoElement) {
       const std::optional<TypedValue> changed = WithCharacter(slot, character, value);
-      if (!changed) return RaiseError(kErrNotAText);
+      if (!changed) return RaiseEvalError(kErrNotAText);
       return AssignValue(*changed, slot);
     }
     const bool differs = slot.Kind() != value.Kind() ||
@@ -340,14 +338,14 @@ void Evaluator::Assign(const AssignmentTarget& target, const TypedValue& value,
   if (target.kind != Kind::kVariable) return;
   VariableRef variable = target.variable;
   if (gTraceHook && variable.scope == VariableScope::kLocal) {
-    return RaiseError(kErrLocalInCompiledMode);
+    return RaiseEvalError(kErrLocalInCompiledMode);
   }
   const ScopedValue marking(gMarkChanges,
                             gMarkChanges && variable.scope == VariableScope::kInterprocess);
   if (variable.elementIndex != kNoElement) {
     TypedValue array = FindByScope(variable.name, variable.scope);
     if (!IsIndexable(array)) {
-      if (!gNumberedVariableMode) return RaiseError(kErrNotAnArray);
+      if (!gNumberedVariableMode) return RaiseEvalError(kErrNotAnArray);
       variable.name += std::to_string(variable.elementIndex);
       variable.elementIndex = variable.secondIndex = kNoElement;
     } else {
@@ -355,7 +353,7 @@ void Evaluator::Assign(const AssignmentTarget& target, const TypedValue& value,
         const TypedValue element =
             GetArrayElement(array, variable.elementIndex, variable.secondIndex);
         const std::optional<TypedValue> changed = WithCharacter(element, character, value);
-        if (!changed) return RaiseError(kErrNotAText);
+        if (!changed) return RaiseEvalError(kErrNotAText);
         SetArrayElement(array, *changed, variable.elementIndex, variable.secondIndex);
       } else {
         SetArrayElement(array, value, variable.elementIndex, variable.secondIndex);
@@ -366,9 +364,9 @@ void Evaluator::Assign(const AssignmentTarget& target, const TypedValue& value,
   }
   VariableEntry* entry = FindVariableEntry(variable.name, variable.scope);
   if (character != kNoElement) {
-    if (!entry) return RaiseError(kErrNotAText);
+    if (!entry) return RaiseEvalError(kErrNotAText);
     const std::optional<TypedValue> changed = WithCharacter(entry->value, character, value);
-    if (!changed) return RaiseError(kErrNotAText);
+    if (!changed) return RaiseEvalError(kErrNotAText);
     StoreVariableValue(*entry, *changed);
     return;
   }
