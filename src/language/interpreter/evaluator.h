@@ -69,8 +69,8 @@ class Evaluator {
   // as the evaluator.
   const Token& NextToken();
   const Token& PeekToken();
-  size_t Offset() const { return offset_; }
-  void Seek(size_t offset) { offset_ = offset; }
+  size_t SaveEvalPosition() const { return offset_; }
+  void RestoreEvalPosition(size_t offset) { offset_ = offset; }
   // Where errors are reported: just past the current token.
   size_t ErrorPosition() const { return pastCurrent_; }
 

@@ -82,9 +82,14 @@ bool IsTrue(const TypedValue& value) { return value.Is(ValueKind::kBoolean) && v
 
 // A condition: only a true boolean counts as true. Under strict conditions another kind is an
 // error.
+// An error of the line as a whole: no token position.
+void RaiseLineError(Error code, const TokenizedCode& line) {
+  ShowRuntimeErrorAlert(code, &line, -1);
+}
+
 bool ConditionHolds(const TypedValue& value, const TokenizedCode& line) {
   if (!value.Is(ValueKind::kBoolean) && gTableAccess.Has(kStructureStrictConditions)) {
-    ShowRuntimeErrorAlert(kErrNonBooleanCondition, &line, -1);
+    RaiseLineError(kErrNonBooleanCondition, line);
   }
   return IsTrue(value);
 }
@@ -110,6 +115,7 @@ class MethodRun {
     while (line != 0 && line <= Count() && !Stopped()) {
       BeforeLine();
       line = RunKeywordLine(line);
+      CheckLineStop();
       AfterLine();
     }
   }
@@ -131,12 +137,16 @@ class MethodRun {
     gEditRequested = false;
   }
 
-  // The error method sees every error but the stop codes.
-  void AfterLine() {
+  // The error alert's edit button asks to stop once the current line has run.
+  static void CheckLineStop() {
     if (gEditRequested) {
       gEditRequested = false;
       KeepFirstError(gLanguageError, kErrStopAfterLine);
     }
+  }
+
+  // The error method sees every error but the stop codes.
+  void AfterLine() {
     const Error error = gLanguageError;
     if (error == kNoErr || !gCurrentProcess->errorMethodInstalled ||
         IsStopCode(error, method_.form) || gCurrentProcess->abortRequested) {
@@ -306,7 +316,7 @@ class MethodRun {
     const Token open = in.NextToken();
     const Token variable = in.NextToken();
     if (open.kind != kOpenParenthesis || !IsVariableToken(variable.kind)) {
-      ShowRuntimeErrorAlert(kErrForWithoutVariable, &code, -1);
+      RaiseLineError(kErrForWithoutVariable, code);
       return false;
     }
     entry.variable = {.name = variable.text, .scope = ScopeOfToken(variable.kind)};
@@ -319,7 +329,7 @@ class MethodRun {
     VariableEntry* existing = FindVariableEntry(entry.variable.name, entry.variable.scope);
     if (existing && !existing->value.IsUndefined()) {
       TypedValue converted = existing->value;
-      ConvertNumeric(start, converted);
+      ConvertNumericKind(start, converted);
       StoreVariableValue(*existing, std::move(converted));
     } else {
       StoreByScope(entry.variable.name, entry.variable.scope, start);
@@ -341,7 +351,7 @@ class MethodRun {
   }
 
   // A start value in the numeric kind of the loop variable.
-  static void ConvertNumeric(const TypedValue& value, TypedValue& target) {
+  static void ConvertNumericKind(const TypedValue& value, TypedValue& target) {
     const double real = AsReal(value);
     if (target.Is(ValueKind::kLongint))
       return AssignValue(TypedValue::Longint(RealToLong(real)), target);
@@ -464,6 +474,14 @@ Error SaveMethodCode(MethodCode& method) {
   return gLayerError = error;
 }
 
+// Runs the method's lines with a local variable table of its own; the function result is left
+// in parameter slot 0.
+void ExecuteMethod(const MethodCode& method, LineContext& run) {
+  ProcessVariables& variables = CurrentVariables();
+  const ScopedValue locals(variables.localTable, std::make_shared<VariableTable>());
+  MethodRun(method, run).Run();
+}
+
 TypedValue CallMethodChecked(const MethodCode& method, const LineContext& context) {
   if (method.lines.empty() && !gTraceHook) return {};
   if (method.methodId == 0 && gTraceHook) return {};
@@ -492,9 +510,7 @@ TypedValue CallMethodChecked(const MethodCode& method, const LineContext& contex
     }
     gTraceHook(block);
   } else {
-    ProcessVariables& variables = CurrentVariables();
-    const ScopedValue locals(variables.localTable, std::make_shared<VariableTable>());
-    MethodRun(method, run).Run();
+    ExecuteMethod(method, run);
   }
   if (errorMethod && gLanguageError != kErrLeaveMethod && gLanguageError != kErrStopAfterLine &&
       gLanguageError != kErrMethodStopped) {

@@ -192,10 +192,10 @@ void Evaluator::CallExternalRoutine(const Token& token, TypedValue& result) {
       continue;
     }
     // A single variable as the argument gets the buffer back.
-    const size_t start = Offset();
+    const size_t start = SaveEvalPosition();
     const Token first = NextToken();
     const TokenKind after = PeekToken().kind;
-    Seek(start);
+    RestoreEvalPosition(start);
     if (IsVariableToken(first.kind) && (after == kSeparator || after == kCloseParenthesis)) {
       writeBacks.push_back({i, {.name = first.text, .scope = ScopeOfToken(first.kind)}});
     }

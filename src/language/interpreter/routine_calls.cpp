@@ -155,9 +155,9 @@ class ArgumentParser {
     }
     if (closed_) return false;
     if (kind == Kind::kCode) {
-      if (kept_) in_.Seek(keptStart_);
-      arguments.push_back(CodeArgument{&in_.Code(), in_.Offset(), &in_.Line()});
-      in_.Seek(in_.Code().tokens.size());
+      if (kept_) in_.RestoreEvalPosition(keptStart_);
+      arguments.push_back(CodeArgument{&in_.Code(), in_.SaveEvalPosition(), &in_.Line()});
+      in_.RestoreEvalPosition(in_.Code().tokens.size());
       closed_ = argumentEnded_ = true;
       return true;
     }
@@ -168,15 +168,15 @@ class ArgumentParser {
 
   bool MatchValue(Kind kind) {
     if (!kept_) {
-      keptStart_ = in_.Offset();
+      keptStart_ = in_.SaveEvalPosition();
       TypedValue value;
       in_.Evaluate(value);
-      keptEnd_ = {in_.Offset(), in_.endedBySeparator, in_.endedByClose};
+      keptEnd_ = {in_.SaveEvalPosition(), in_.endedBySeparator, in_.endedByClose};
       kept_ = std::move(value);
     }
     std::optional<TypedValue> accepted = Accepted(kind, *kept_);
     if (!accepted || in_.Failed()) return false;
-    in_.Seek(keptEnd_.offset);
+    in_.RestoreEvalPosition(keptEnd_.offset);
     EndArgument(keptEnd_.bySeparator, keptEnd_.byClose);
     accepted->flag = 0;
     arguments.emplace_back(std::move(*accepted));
@@ -184,11 +184,11 @@ class ArgumentParser {
   }
 
   bool MatchReference(Kind kind) {
-    const size_t start = kept_ ? keptStart_ : in_.Offset();
-    in_.Seek(start);
+    const size_t start = kept_ ? keptStart_ : in_.SaveEvalPosition();
+    in_.RestoreEvalPosition(start);
     std::optional<RoutineArgument> reference = ReadReference(kind);
     if (!reference || in_.Failed()) {
-      in_.Seek(start);
+      in_.RestoreEvalPosition(start);
       return false;
     }
     const TokenKind next = in_.PeekToken().kind;
@@ -245,11 +245,11 @@ class ArgumentParser {
   }
 
   bool MatchOperator(Kind kind) {
-    const size_t start = in_.Offset();
+    const size_t start = in_.SaveEvalPosition();
     const Token token = in_.NextToken();
     const auto code = static_cast<OperatorCode>(token.number);
     if (token.kind != kOperator || !AcceptsOperator(kind, code)) {
-      in_.Seek(start);
+      in_.RestoreEvalPosition(start);
       return false;
     }
     const TokenKind next = in_.PeekToken().kind;

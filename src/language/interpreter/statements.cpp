@@ -119,11 +119,11 @@ void Evaluator::ExecuteStatement() {
       break;
     }
     if (target.kind == Kind::kNone && MayStartTarget(next)) {
-      const size_t start = Offset();
+      const size_t start = SaveEvalPosition();
       CurrentVariables().elementIndex = kNoElement;
       target = EvaluateReference();
       if (Failed()) break;
-      if (target.kind == Kind::kNone) Seek(start);
+      if (target.kind == Kind::kNone) RestoreEvalPosition(start);
       if (target.kind != Kind::kNone) continue;
     }
     const Token& token = NextToken();
@@ -208,7 +208,7 @@ AssignmentTarget Evaluator::EvaluateReference() {
     NextToken();
     if (token.kind == kParameter) {
       // Only a parameter that holds a pointer names a target here.
-      const size_t start = Offset();
+      const size_t start = SaveEvalPosition();
       TypedValue value;
       const std::vector<TypedValue>* parameters = Line().parameters;
       if (token.number < kIndexedParameter && parameters && token.number < parameters->size()) {
@@ -218,7 +218,7 @@ AssignmentTarget Evaluator::EvaluateReference() {
         NextToken();
         return PointerTarget(*value.AsPointer());
       }
-      Seek(start);
+      RestoreEvalPosition(start);
       return {};
     }
     VariableRef& variable = target.variable;

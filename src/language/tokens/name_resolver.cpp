@@ -58,7 +58,7 @@ Token KeywordToken(Keyword keyword) {
 }
 
 // A constant by its own name, or by the numbers of its resource and item.
-std::optional<Token> ConstantToken(std::string_view name) {
+std::optional<Token> LookupConstantName(std::string_view name) {
   const VariableEntry* entry = gConstants.Find(name);
   if (entry == nullptr || entry->value.Kind() == ValueKind::kUndefined) return std::nullopt;
   const auto resource = static_cast<uint16_t>(entry->changeMask >> 16);
@@ -70,7 +70,7 @@ std::optional<Token> ConstantToken(std::string_view name) {
                                            .item = static_cast<uint16_t>(entry->changeMask)}};
 }
 
-Token ExternalRoutineToken(int index) {
+Token ExternalRoutineTokenName(int index) {
   const ExternalRoutine& routine = *ExternalRoutineAt(index);
   if (routine.packageIndex != 0) {
     const PluginPackage& package = gPluginPackages[routine.packageIndex - 1];
@@ -145,7 +145,7 @@ Token NameResolver::ResolveField(std::string_view name) const {
 }
 
 Token NameResolver::ResolveNumber(std::string_view word) const {
-  if (auto constant = ConstantToken(word)) return *constant;
+  if (auto constant = LookupConstantName(word)) return *constant;
   if (word.size() >= 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
     return {.kind = TokenKind::kLiteral,
             .literal = TypedValue::Longint(static_cast<int32_t>(HexTextToNumber(word)))};
@@ -166,11 +166,11 @@ Token NameResolver::Resolve(std::string_view name) const {
     if (name.size() > kMaxNameLength) return Unresolved(name);
     return {.kind = TokenKind::kProjectMethod, .text = MethodEntry(method)->name};
   }
-  if (const int routine = GetPluginCommandNumber(name)) return ExternalRoutineToken(routine);
+  if (const int routine = GetPluginCommandNumber(name)) return ExternalRoutineTokenName(routine);
   if (const Keyword keyword = FindKeyword(name); keyword != Keyword::kNone) {
     return KeywordToken(keyword);
   }
-  if (auto constant = ConstantToken(name)) return *constant;
+  if (auto constant = LookupConstantName(name)) return *constant;
   if ((name.front() >= '0' && name.front() <= '9') || name.front() == gDecimalSeparator) {
     return ResolveNumber(name);
   }
