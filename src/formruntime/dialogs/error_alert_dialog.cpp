@@ -5,10 +5,25 @@
 #include "formruntime/dialogs/named_objects.h"
 
 namespace zq {
+namespace {
+
+void SetErrorAlertTitle(FormDialog& dialog, std::string_view text) {
+  SetDialogText(dialog, "mess0", text);
+}
+
+// The line in error, set before the dialog opens, gets the focus with its mark selected.
+void FillErrorAlertMessage(FormDialog& dialog, const ErrorAlert& alert) {
+  if (alert.line.empty()) return;
+  GotoDialogObject(dialog, "mess1");
+  SetDialogTextSelection(dialog, static_cast<int>(alert.selectionStart),
+                         static_cast<int>(alert.selectionEnd));
+}
+
+}  // namespace
 
 ErrorAlertChoice RunErrorAlertDialog(const ErrorAlert& alert) {
   FormDialog dialog;
-  SetDialogText(dialog, "mess0", alert.message);
+  SetErrorAlertTitle(dialog, alert.message);
   SetDialogText(dialog, "mess1", alert.line);
   if (!OpenDialog(dialog, "s_mess")) return ErrorAlertChoice::kNone;
   {
@@ -16,11 +31,7 @@ ErrorAlertChoice RunErrorAlertDialog(const ErrorAlert& alert) {
     EnableNamedObject(dialog, "bContinue", alert.continueEnabled);
     EnableNamedObject(dialog, "bTrace", alert.traceEnabled);
     EnableNamedObject(dialog, "bEdit", alert.editEnabled);
-    if (!alert.line.empty()) {
-      GotoDialogObject(dialog, "mess1");
-      SetDialogTextSelection(dialog, static_cast<int>(alert.selectionStart),
-                             static_cast<int>(alert.selectionEnd));
-    }
+    FillErrorAlertMessage(dialog, alert);
   }
   for (;;) {
     const DialogPass pass = RunModalDialog(dialog);

@@ -245,6 +245,9 @@ void Negate(TypedValue& value) {
   if (value.Is(kInt64)) value = TypedValue::Int64(WrapAdd(0, value.AsInt64(), Op::kMinus));
 }
 
+// A string facing an operand that is not one takes part as a text of the same characters.
+TypedValue StringValueToText(const TypedValue& string) { return TypedValue::Text(string.AsText()); }
+
 TypedValue AsLongint(const TypedValue& value) {
   if (value.Is(kReal)) return TypedValue::Longint(RealToLong(value.AsReal()));
   if (value.Is(kInteger)) return TypedValue::Longint(value.AsLong());
@@ -348,8 +351,8 @@ Error EvaluateOperator(const TypedValue& left, const TypedValue& right, Operator
     o.ReplaceLeft(TypedValue::Real(double(o.l->AsInt64())));
   }
   if (o.l->Is(kString) != o.r->Is(kString)) {
-    if (o.l->Is(kString)) o.ReplaceLeft(TypedValue::Text(o.l->AsText()));
-    if (o.r->Is(kString)) o.ReplaceRight(TypedValue::Text(o.r->AsText()));
+    if (o.l->Is(kString)) o.ReplaceLeft(StringValueToText(*o.l));
+    if (o.r->Is(kString)) o.ReplaceRight(StringValueToText(*o.r));
   }
   const Error error = Dispatch(o, code, result);
   if (error) result = {};
