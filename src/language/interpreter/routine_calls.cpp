@@ -94,7 +94,7 @@ class ArgumentParser {
       : in_(evaluator), syntax_(syntax) {}
 
   // False when the call must not be made.
-  bool Walk() {
+  bool ParseArgumentsBySyntax() {
     int node = 1;
     const int count = static_cast<int>(syntax_.nodes.size());
     while (node >= 1 && node <= count && !in_.Failed()) {
@@ -102,7 +102,7 @@ class ArgumentParser {
       tried_.push_back(static_cast<uint8_t>(current.kind));
       const bool first = node == 1;
       int next = kNoNode;
-      if (Matches(current.kind, first)) {
+      if (EvaluateArgument(current.kind, first)) {
         const bool repeats = current.transition == 1 && current.nodeA == kNoNode;
         next = repeats ? node
                : current.transition == 2 || current.transition == 3 ? current.nodeB
@@ -124,8 +124,7 @@ class ArgumentParser {
       } else if (current.transition == 2) {
         next = current.nodeA;
       } else {
-        ShowRuntimeErrorAlert(kErrWrongArgument, &in_.Code(),
-                              static_cast<int32_t>(in_.ErrorPosition()), tried_);
+        RaiseSyntaxError();
         return false;
       }
       node = next;
@@ -145,7 +144,13 @@ class ArgumentParser {
   std::vector<RoutineArgument> arguments;
 
  private:
-  bool Matches(Kind kind, bool first) {
+  // No node matched: the alert lists the argument kinds that were tried.
+  void RaiseSyntaxError() const {
+    ShowRuntimeErrorAlert(kErrWrongArgument, &in_.Code(),
+                          static_cast<int32_t>(in_.ErrorPosition()), tried_);
+  }
+
+  bool EvaluateArgument(Kind kind, bool first) {
     in_.endedBySeparator = in_.endedByClose = false;
     argumentEnded_ = false;
     if (kind == Kind::kEnd) {
@@ -317,7 +322,7 @@ void Evaluator::CallCommandBySyntax(int number, TypedValue& result) {
     if (PeekToken().kind == kOpenParenthesis) {
       NextToken();
       ArgumentParser parser(*this, *syntax);
-      if (!parser.Walk()) return;
+      if (!parser.ParseArgumentsBySyntax()) return;
       arguments = std::move(parser.arguments);
     } else if (syntax->parenthesesRequired) {
       return RaiseEvalError(kErrParenthesesRequired);

@@ -97,6 +97,10 @@ Token NameResolver::FieldToken(FieldReference field) const {
   return {.kind = TokenKind::kField, .field = std::move(field)};
 }
 
+int NameResolver::FindFieldByName(std::string_view name, int table) const {
+  return FindFieldInList(name, table == 0 ? options_.localFields : TableFields(table));
+}
+
 // A field of a subtable and the fields below it, each after "'".
 std::optional<Token> NameResolver::FieldPath(std::string_view name) const {
   const size_t mark = name.find(kSubfieldMark);
@@ -109,9 +113,9 @@ std::optional<Token> NameResolver::FieldPath(std::string_view name) const {
     reference.table = static_cast<int16_t>(FindTableByName(table));
     fields = TableFields(reference.table);
     if (reference.table == 0) return Unresolved(name);
-    reference.field = static_cast<int16_t>(FindFieldInList(field, fields));
+    reference.field = static_cast<int16_t>(FindFieldByName(field, reference.table));
   } else {
-    reference.field = static_cast<int16_t>(FindFieldInList(head, fields));
+    reference.field = static_cast<int16_t>(FindFieldByName(head, 0));
   }
   if (reference.field == 0 || !(*fields)[reference.field].IsSubtable()) return Unresolved(name);
   const FieldArray* level = fields->Subtable(reference.field);
@@ -139,7 +143,7 @@ Token NameResolver::ResolveField(std::string_view name) const {
   if (name.find(kSubfieldMark) != std::string_view::npos) return *FieldPath(name);
   const auto [tableName, fieldName] = SplitTable(name);
   const int table = FindTableByName(tableName);
-  const int field = FindFieldInList(fieldName, TableFields(table));
+  const int field = table == 0 ? 0 : FindFieldByName(fieldName, table);
   if (table == 0 || (!fieldName.empty() && field == 0)) return Unresolved(name);
   return FieldToken({.table = static_cast<int16_t>(table), .field = static_cast<int16_t>(field)});
 }
@@ -156,7 +160,7 @@ Token NameResolver::ResolveNumber(std::string_view word) const {
 Token NameResolver::Resolve(std::string_view name) const {
   if (auto path = FieldPath(name)) return *path;
   if (auto field = TableField(name)) return *field;
-  if (const int field = FindFieldInList(name, options_.localFields)) {
+  if (const int field = FindFieldByName(name, 0)) {
     return FieldToken({.field = static_cast<int16_t>(field)});
   }
   if (const int routine = FindCommandByName(name)) {

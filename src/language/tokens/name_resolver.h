@@ -22,6 +22,8 @@ class NameResolver {
   Token ResolveField(std::string_view name) const;
 
  private:
+  // The last field of the table with the name, table 0 being the local fields; 0 when none.
+  int FindFieldByName(std::string_view name, int table) const;
   std::optional<Token> FieldPath(std::string_view name) const;
   std::optional<Token> TableField(std::string_view name) const;
   Token FieldToken(FieldReference field) const;

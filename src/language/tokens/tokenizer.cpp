@@ -77,18 +77,18 @@ class ByteTokenizer {
       : text_(text), resolver_(options) {}
 
   TokenizedCode Run() {
-    while (position_ < text_.size() && !full_) Step(MatchOperator(Advance()));
+    while (position_ < text_.size() && !full_) Step(MatchOperator(ScannerAdvance()));
     return std::move(code_);
   }
 
  private:
   // The character at the position, moving past it: 0 at the end, and a NUL in the text as 1.
-  uint8_t Advance() {
+  uint8_t ScannerAdvance() {
     if (position_ >= text_.size()) return 0;
     const uint8_t c = text_[position_++];
     return c == 0 ? 1 : c;
   }
-  uint8_t Peek(size_t ahead = 0) const {
+  uint8_t ScannerPeekChar(size_t ahead = 0) const {
     if (position_ + ahead >= text_.size()) return 0;
     const uint8_t c = text_[position_ + ahead];
     return c == 0 ? 1 : c;
@@ -101,7 +101,7 @@ class ByteTokenizer {
     return result;
   }
   uint8_t PeekOperator(size_t& length) const {
-    const auto [result, matched] = LookUpOperator(Peek(), 1);
+    const auto [result, matched] = LookUpOperator(ScannerPeekChar(), 1);
     length = matched == 0 ? 1 : matched;
     return result;
   }
@@ -112,7 +112,7 @@ class ByteTokenizer {
       if (entry.characters[0] != c) continue;
       bool matches = true;
       for (size_t i = 1; i < entry.length && matches; ++i) {
-        matches = Peek(at + i - 1) == entry.characters[i];
+        matches = ScannerPeekChar(at + i - 1) == entry.characters[i];
       }
       if (matches) return {entry.result, entry.length};
     }
@@ -150,7 +150,7 @@ void ByteTokenizer::Step(uint8_t c) {
       return;
     }
     case kTimeMark: {
-      const uint8_t next = Peek();
+      const uint8_t next = ScannerPeekChar();
       if (next == kTimeMark || next == '+' || next == '-') {
         ++position_;
         return AppendOperator(next == '+' ? OperatorCode::kSetBit
@@ -169,13 +169,13 @@ void ByteTokenizer::Step(uint8_t c) {
     case '$': return Parameter();
     default: break;
   }
-  if (IsNameStart(c, Peek())) Name(c);
+  if (IsNameStart(c, ScannerPeekChar())) Name(c);
   // Anything else, spaces and unknown bytes among them, stands between tokens.
 }
 
 bool ByteTokenizer::Punctuation(uint8_t c) {
   using enum OperatorCode;
-  const uint8_t next = Peek();
+  const uint8_t next = ScannerPeekChar();
   const auto take = [&](auto result) {
     ++position_;
     return result;
@@ -207,9 +207,9 @@ bool ByteTokenizer::Punctuation(uint8_t c) {
     case '<':
       if (next == '=') {
         AppendOperator(take(kLessOrEqual));
-      } else if (next == '<' && Peek(1) != '>') {
+      } else if (next == '<' && ScannerPeekChar(1) != '>') {
         AppendOperator(take(kShiftLeft));
-      } else if (next == '>' && IsNameStart(Peek(1), Peek(2))) {
+      } else if (next == '>' && IsNameStart(ScannerPeekChar(1), ScannerPeekChar(2))) {
         // The printed form of an interprocess name, the run-time prefix.
         ++position_;
         InterprocessVariable();
@@ -251,7 +251,7 @@ bool ByteTokenizer::Punctuation(uint8_t c) {
 void ByteTokenizer::Comment() {
   Str80 text;
   while (position_ < text_.size()) {
-    const char c = static_cast<char>(Advance());
+    const char c = static_cast<char>(ScannerAdvance());
     if (text.size() < kMaxCollected) text += c;
   }
   Append({.kind = TokenKind::kComment, .text = text});
@@ -261,7 +261,7 @@ void ByteTokenizer::Comment() {
 Str80 ByteTokenizer::CollectUpTo(uint8_t end) {
   Str80 text;
   while (position_ < text_.size()) {
-    const uint8_t c = Advance();
+    const uint8_t c = ScannerAdvance();
     if (c == end) break;
     if (text.size() < kMaxCollected) text += static_cast<char>(c);
   }
@@ -272,7 +272,7 @@ void ByteTokenizer::InterprocessVariable() {
   Str80 name;
   size_t length = 0;
   while (IsNameCharacter(static_cast<uint8_t>(UpperCaseCharStrip(char(PeekOperator(length)))))) {
-    const char c = static_cast<char>(Peek());
+    const char c = static_cast<char>(ScannerPeekChar());
     position_ += length;
     if (name.size() < kMaxCollected) name += c;
   }
@@ -288,13 +288,13 @@ void ByteTokenizer::Parameter() {
     const auto upper = static_cast<uint8_t>(UpperCaseCharStrip(char(PeekOperator(length))));
     if (!IsNameCharacter(upper) && upper != '$') break;
     isName = isName || (upper != '$' && upper != ' ' && !IsDigit(upper));
-    const char c = static_cast<char>(Peek());
+    const char c = static_cast<char>(ScannerPeekChar());
     position_ += length;
     if (name.size() < kMaxCollected) name += c;
   }
   const std::string_view trimmed = TrimTrailing(name);
   if (trimmed.empty()) {
-    return Append(TokenKind::kParameter, Peek() == '{' ? kParameterBeforeBrace : 0);
+    return Append(TokenKind::kParameter, ScannerPeekChar() == '{' ? kParameterBeforeBrace : 0);
   }
   if (isName) return Append({.kind = TokenKind::kLocalVariable, .text = Str31(trimmed)});
   Append(TokenKind::kParameter, static_cast<uint16_t>(TextToLong(trimmed)));
@@ -306,7 +306,7 @@ void ByteTokenizer::Name(uint8_t first) {
   for (;;) {
     size_t length = 0;
     const uint8_t c = PeekOperator(length);
-    if (IsNameEnd(c, Peek(length))) break;
+    if (IsNameEnd(c, ScannerPeekChar(length))) break;
     position_ += length;
     // At the most the last character is replaced.
     if (name.size() == kMaxCollected) name.resize(kMaxCollected - 1);
