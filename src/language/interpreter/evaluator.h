@@ -94,6 +94,7 @@ class Evaluator {
   // Reads an assignment target without evaluating it (statements.cpp). Kind kNone when the
   // tokens name none.
   AssignmentTarget EvaluateReference();
+  AssignmentTarget ParseVariableTarget(const Token& token);
   void Assign(const AssignmentTarget& target, const TypedValue& value, int32_t character);
 
   // A braced index after a name; nothing when no brace follows. Error 46 for another kind.

@@ -187,6 +187,74 @@ void Evaluator::ExecuteStatement() {
   }
 }
 
+// A variable, variable by name or parameter token (the next token) as a target, following a
+// pointer chain to the variable or field at its end.
+AssignmentTarget Evaluator::ParseVariableTarget(const Token& token) {
+  AssignmentTarget target;
+  NextToken();
+  if (token.kind == kParameter) {
+    // Only a parameter that holds a pointer names a target here.
+    const size_t start = SaveEvalPosition();
+    TypedValue value;
+    const std::vector<TypedValue>* parameters = Line().parameters;
+    if (token.number < kIndexedParameter && parameters && token.number < parameters->size()) {
+      value = (*parameters)[token.number];
+    }
+    if (value.AsPointer() && PeekToken().kind == kPointerOperator) {
+      NextToken();
+      return PointerTarget(*value.AsPointer());
+    }
+    RestoreEvalPosition(start);
+    return {};
+  }
+  VariableRef& variable = target.variable;
+  variable.scope = ScopeOfToken(token.kind);
+  if (token.kind == kVariableByName) {
+    if (PeekToken().kind != kOpenParenthesis) return {};
+    NextToken();
+    TypedValue name;
+    Evaluate(name);
+    if (Failed()) return {};
+    if (!name.IsText()) {
+      RaiseEvalError(kErrNotAText);
+      return {};
+    }
+    variable.name = name.AsText();
+  } else {
+    variable.name = token.text;
+  }
+  for (int32_t* index : {&variable.elementIndex, &variable.secondIndex}) {
+    const std::optional<TypedValue> value = ReadBracedIndex();
+    if (!value) break;
+    const std::optional<int32_t> number = IndexValue(*value);
+    if (!number) {
+      RaiseEvalError(kErrElementIndexKind);
+      return {};
+    }
+    *index = *number;
+  }
+  target.kind = variable.name.empty() ? Kind::kNone : Kind::kVariable;
+  // A pointer chain: the variable that a pointer variable leads to.
+  while (target.kind == Kind::kVariable && PeekToken().kind == kPointerOperator) {
+    const TypedValue value = GetVariableWithElement(variable);
+    const ValuePointer* pointer = value.AsPointer();
+    if (!pointer) break;
+    NextToken();
+    target = PointerTarget(*pointer);
+    if (target.kind == Kind::kVariable && target.variable.elementIndex == kNoElement) {
+      if (const std::optional<TypedValue> index = ReadBracedIndex()) {
+        const std::optional<int32_t> number = IndexValue(*index);
+        if (!number) {
+          RaiseEvalError(kErrCharacterIndex);
+          return {};
+        }
+        target.variable.elementIndex = *number;
+      }
+    }
+  }
+  return target;
+}
+
 AssignmentTarget Evaluator::EvaluateReference() {
   const Token& token = PeekToken();
   if (token.kind == kField) {
@@ -204,69 +272,7 @@ AssignmentTarget Evaluator::EvaluateReference() {
   }
   if (IsVariableToken(token.kind) || token.kind == kVariableByName ||
       token.kind == kParameter) {
-    AssignmentTarget target;
-    NextToken();
-    if (token.kind == kParameter) {
-      // Only a parameter that holds a pointer names a target here.
-      const size_t start = SaveEvalPosition();
-      TypedValue value;
-      const std::vector<TypedValue>* parameters = Line().parameters;
-      if (token.number < kIndexedParameter && parameters && token.number < parameters->size()) {
-        value = (*parameters)[token.number];
-      }
-      if (value.AsPointer() && PeekToken().kind == kPointerOperator) {
-        NextToken();
-        return PointerTarget(*value.AsPointer());
-      }
-      RestoreEvalPosition(start);
-      return {};
-    }
-    VariableRef& variable = target.variable;
-    variable.scope = ScopeOfToken(token.kind);
-    if (token.kind == kVariableByName) {
-      if (PeekToken().kind != kOpenParenthesis) return {};
-      NextToken();
-      TypedValue name;
-      Evaluate(name);
-      if (Failed()) return {};
-      if (!name.IsText()) {
-        RaiseEvalError(kErrNotAText);
-        return {};
-      }
-      variable.name = name.AsText();
-    } else {
-      variable.name = token.text;
-    }
-    for (int32_t* index : {&variable.elementIndex, &variable.secondIndex}) {
-      const std::optional<TypedValue> value = ReadBracedIndex();
-      if (!value) break;
-      const std::optional<int32_t> number = IndexValue(*value);
-      if (!number) {
-        RaiseEvalError(kErrElementIndexKind);
-        return {};
-      }
-      *index = *number;
-    }
-    target.kind = variable.name.empty() ? Kind::kNone : Kind::kVariable;
-    // A pointer chain: the variable that a pointer variable leads to.
-    while (target.kind == Kind::kVariable && PeekToken().kind == kPointerOperator) {
-      const TypedValue value = GetVariableWithElement(variable);
-      const ValuePointer* pointer = value.AsPointer();
-      if (!pointer) break;
-      NextToken();
-      target = PointerTarget(*pointer);
-      if (target.kind == Kind::kVariable && target.variable.elementIndex == kNoElement) {
-        if (const std::optional<TypedValue> index = ReadBracedIndex()) {
-          const std::optional<int32_t> number = IndexValue(*index);
-          if (!number) {
-            RaiseEvalError(kErrCharacterIndex);
-            return {};
-          }
-          target.variable.elementIndex = *number;
-        }
-      }
-    }
-    return target;
+    return ParseVariableTarget(token);
   }
   // A call or a parenthesis that gives a pointer.
   TypedValue value;
