@@ -1,7 +1,9 @@
 #include "selection/editors/order_by_field_list.h"
 
 #include "language/interpreter.h"
+#include "language/tokens/syntax_drawing.h"
 #include "language/values/display_names.h"
+#include "platform/graphics/port_guards.h"
 #include "platform/graphics/text_drawing.h"
 #include "selection/editors/editor_lists.h"
 #include "shell/appearance/clipped_drawing.h"
@@ -101,15 +103,18 @@ ListItem OrderByFieldList::NewRow() const {
 void OrderByFieldList::DrawOrderByRow(int row, const Rect& rect) const {
   const SortCriterion* criterion = At(row);
   if (!criterion) return;
-  std::string text;
-  if (criterion->formula) {
-    text = DetokenizeFormula(*criterion->formula, TableFields(table_));
-  } else if (const FieldLocation field = LocateField(TableOf(*criterion), criterion->field, {})) {
-    text = FieldPathName(*field.fields, field.field);
-    if (field.Descriptor().IsIndexed()) TbxTextFace(kFaceBold);
-  }
   const Rect area = DirectionArea(rect);
-  DrawTruncatedText(text, area.left - rect.left - kDirectionMargin);
+  if (criterion->formula) {
+    // Token by token, in the faces and colours of their syntax classes, cut at the margin.
+    const ScopedColours colours;
+    const ScopedTextState text;
+    const ScopedClipWithin clip(Rect{rect.top, rect.left, rect.bottom, area.left - kDirectionMargin});
+    DrawTokenizedLine(*criterion->formula, TableFields(table_));
+  } else if (const FieldLocation field = LocateField(TableOf(*criterion), criterion->field, {})) {
+    if (field.Descriptor().IsIndexed()) TbxTextFace(kFaceBold);
+    DrawTruncatedText(FieldPathName(*field.fields, field.field),
+                      area.left - rect.left - kDirectionMargin);
+  }
 
   const IconRef icon = criterion->ascending ? kAscendingIcon : kDescendingIcon;
   const Point size = GetIconRefSize(icon);

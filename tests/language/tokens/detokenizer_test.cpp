@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "language/tokens/method_code.h"
+#include "language/tokens/syntax_drawing.h"
 #include "language/tokens/tokenizer.h"
+#include "platform/graphics/shapes.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/resources/resources.h"
+#include "platform/files/paths.h"
+#include "platform/memory/memory.h"
 #include "platform/system/scoped.h"
 #include "platform/text/text_services.h"
 #include "storage/structure/field_array.h"
 #include "support/hex.h"
+#include "support/screenshot.h"
+#include "support/temp_folder.h"
 #include "support/tool_resources.h"
 
 namespace zq {
@@ -132,6 +140,54 @@ TEST_F(Detokenizer, GivesEachKindOfTokenItsLook) {
   EXPECT_EQ(runs[0], (SyntaxRun{"If ", 1, 6}));
   EXPECT_EQ(runs[2], (SyntaxRun{"Name", 0, 1}));
   EXPECT_EQ(runs[4], (SyntaxRun{"$x", 0, 10}));
+}
+
+// A colour table of `entries` entries whose value words all read 0, so that only the position can
+// pick an entry, in a resource file of its own; `lastIndex` is what its header claims.
+void PutSyntaxColours(const test::TempFolder& folder, std::span<const RGBColor> entries,
+                      int lastIndex) {
+  ASSERT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
+  ASSERT_EQ(TbxCreateResFile("colours.rsr"), kNoErr);
+  ASSERT_NE(TbxOpenResFile("colours.rsr"), kNoResFile);
+  ByteWriter writer(kNativeOrder);
+  writer.Zeros(6);
+  writer.I16(int16_t(lastIndex));
+  for (const RGBColor& colour : entries) {
+    writer.U16(0);
+    writer.U16(colour.red), writer.U16(colour.green), writer.U16(colour.blue);
+  }
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(writer.Finish()), "clut"_cc, kSyntaxColourTableId),
+            kNoErr);
+}
+
+TEST_F(Detokenizer, DrawsEachTokenInItsSyntaxColour) {
+  constexpr RGBColor kBlack{0, 0, 0}, kRed{0xFFFF, 0, 0}, kGreen{0, 0xFFFF, 0};
+  EXPECT_EQ(GetSyntaxColor(6), kBlack);  // no table
+  const test::TempFolder folder;
+  // Class 1 (a field) green, class 6 (a keyword) red.
+  const RGBColor entries[] = {kRed, kGreen, kRed, kRed, kRed, kRed, kRed};
+  PutSyntaxColours(folder, entries, 6);
+  EXPECT_EQ(GetSyntaxColor(0), kBlack);
+  EXPECT_EQ(GetSyntaxColor(1), kGreen);
+  EXPECT_EQ(GetSyntaxColor(6), kRed);
+  EXPECT_EQ(GetSyntaxColor(7), kBlack);  // past the table's last entry
+
+  TestCanvas canvas(300, 30);
+  TbxMoveTo(2, 20);
+  DrawTokenizedLine(TokenizeLine("If (Name=$x)", options_), fields_.get());
+  const Rect all{0, 0, 30, 300};
+  EXPECT_GT(CountPixels(canvas.portBits, all, 0xFF0000), 0);  // "If"
+  EXPECT_GT(CountPixels(canvas.portBits, all, 0x00FF00), 0);  // Name
+  EXPECT_GT(CountPixels(canvas.portBits, all, 0x000000), 0);  // the parentheses and $x
+  EXPECT_EQ(canvas.colours.fore, kBlack);
+}
+
+TEST_F(Detokenizer, AColourTableShorterThanItClaimsGivesBlack) {
+  const test::TempFolder folder;
+  const RGBColor entries[] = {{0, 0, 0}, {0xFFFF, 0, 0}};
+  PutSyntaxColours(folder, entries, 9);
+  EXPECT_EQ(GetSyntaxColor(1), (RGBColor{0xFFFF, 0, 0}));
+  EXPECT_EQ(GetSyntaxColor(5), (RGBColor{0, 0, 0}));
 }
 
 TEST_F(Detokenizer, RefusesCodeOutOfItsBounds) {

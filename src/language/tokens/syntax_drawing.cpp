@@ -1,0 +1,45 @@
+#include "language/tokens/syntax_drawing.h"
+
+#include "foundation/drawing/colours.h"
+#include "language/tokens/detokenizer.h"
+#include "platform/memory/byte_reader.h"
+#include "platform/graphics/port.h"
+#include "platform/graphics/text_drawing.h"
+#include "platform/resources/resources.h"
+#include "shell/settings/font_settings.h"
+
+namespace zq {
+
+// A colour table: a 32-bit seed, 16-bit flags, the 16-bit index of its last entry, then entries of
+// a 16-bit value and 16-bit red, green and blue. Class n takes the n-th entry, whatever its value.
+RGBColor GetSyntaxColor(int colourClass) {
+  constexpr RGBColor kBlack{0, 0, 0};
+  constexpr size_t kHeaderSize = 8;
+  constexpr size_t kEntrySize = 8;
+  if (colourClass <= 0) return kBlack;
+  const RawHandle table = TbxGetResource("clut"_cc, kSyntaxColourTableId);
+  if (!table) return kBlack;
+  ByteReader reader(table.Span(), kNativeOrder);
+  reader.Skip(6);
+  const int lastEntry = reader.I16();
+  if (!reader.Ok() || colourClass > lastEntry) return kBlack;
+  reader.Skip(kHeaderSize - 8 + size_t(colourClass) * kEntrySize + 2);
+  RGBColor colour;
+  colour.red = reader.U16();
+  colour.green = reader.U16();
+  colour.blue = reader.U16();
+  return reader.Ok() ? colour : kBlack;
+}
+
+void DrawTokenizedLine(const TokenizedCode& code, const FieldArray* localFields) {
+  TbxTextSize(gDefaultTextSize);
+  for (const SyntaxRun& run : SyntaxRuns(code, localFields)) {
+    TbxTextFace(run.face);
+    TbxRGBForeColor(GetSyntaxColor(run.colourClass));
+    TbxDrawString(run.text);
+    ResetColors();
+  }
+  TbxTextFace(0);
+}
+
+}  // namespace zq
