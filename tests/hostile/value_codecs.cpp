@@ -6,6 +6,7 @@
 #include "foundation/compression/compressed_blob.h"
 #include "foundation/compression/lz3a_coder.h"
 #include "foundation/compression/lzss_coder.h"
+#include "language/tokens/syntax_drawing.h"
 #include "language/values/blob_variable_stream.h"
 #include "routines/channel.h"
 #include "routines/picture_documents.h"
@@ -51,6 +52,9 @@ void TryValueCodecs(ByteSpan input) {
   Bytes document(size_t(kPictureDocumentHeader), 0);
   document.insert(document.end(), input.begin(), input.end());
   (void)PictureOfDocument(document);
+  // The colour table of the syntax classes, for every class a token has.
+  for (int colourClass = 0; colourClass <= 13; ++colourClass)
+    (void)SyntaxColourOfTable(input, colourClass);
   // Saved search criteria, which are checked whole before the structure is asked.
   (void)DecodeCriteriaFile(input, 1);
   // A list kept in a BLOB, in either byte order.

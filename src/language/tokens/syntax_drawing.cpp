@@ -12,23 +12,25 @@ namespace zq {
 
 // A colour table: a 32-bit seed, 16-bit flags, the 16-bit index of its last entry, then entries of
 // a 16-bit value and 16-bit red, green and blue. Class n takes the n-th entry, whatever its value.
-RGBColor GetSyntaxColor(int colourClass) {
+RGBColor SyntaxColourOfTable(ByteSpan table, int colourClass) {
   constexpr RGBColor kBlack{0, 0, 0};
-  constexpr size_t kHeaderSize = 8;
   constexpr size_t kEntrySize = 8;
   if (colourClass <= 0) return kBlack;
-  const RawHandle table = TbxGetResource("clut"_cc, kSyntaxColourTableId);
-  if (!table) return kBlack;
-  ByteReader reader(table.Span(), kNativeOrder);
+  ByteReader reader(table, kNativeOrder);
   reader.Skip(6);
   const int lastEntry = reader.I16();
   if (!reader.Ok() || colourClass > lastEntry) return kBlack;
-  reader.Skip(kHeaderSize - 8 + size_t(colourClass) * kEntrySize + 2);
+  reader.Skip(size_t(colourClass) * kEntrySize + 2);
   RGBColor colour;
   colour.red = reader.U16();
   colour.green = reader.U16();
   colour.blue = reader.U16();
   return reader.Ok() ? colour : kBlack;
+}
+
+RGBColor GetSyntaxColor(int colourClass) {
+  const RawHandle table = TbxGetResource("clut"_cc, kSyntaxColourTableId);
+  return table ? SyntaxColourOfTable(table.Span(), colourClass) : RGBColor{0, 0, 0};
 }
 
 void DrawTokenizedLine(const TokenizedCode& code, const FieldArray* localFields) {
