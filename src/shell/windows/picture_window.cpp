@@ -28,6 +28,7 @@ constexpr int kBandMargin = 8;
 constexpr int kButtonWidth = 70;
 constexpr int kButtonHeight = 20;
 constexpr int kLabelGap = 16;
+constexpr int kLeastLabelGap = 6;
 constexpr int kArrowStep = 16;
 constexpr FontSpec kBandFont{kApplicationFont, 10};
 
@@ -104,13 +105,20 @@ void PictureWindow::DrawInfoWindow() {
     // The labels keep to the left of the button, which stays whole.
     const ScopedClip labels{Region(Rect{whole.top, whole.left, whole.top + kBandHeight - 1,
                                         printButton_->rect.left - kBandMargin})};
+    const std::string labelTexts[] = {Label(kWidthLabel, frame_.Width()),
+                                      Label(kHeightLabel, frame_.Height()),
+                                      Label(kScaleLabel, scale, "%")};
+    // In a narrow window the gaps give way first, so that the scale stays readable.
+    int textWidth = 0;
+    for (const std::string& label : labelTexts) textWidth += TbxStringWidth(label);
+    const int room = printButton_->rect.left - kBandMargin - (whole.left + kBandMargin);
+    const int gap = std::clamp((room - textWidth) / (std::ssize(labelTexts) - 1),
+                               int64_t{kLeastLabelGap}, int64_t{kLabelGap});
     int left = whole.left + kBandMargin;
-    for (const std::string& label :
-         {Label(kWidthLabel, frame_.Width()), Label(kHeightLabel, frame_.Height()),
-          Label(kScaleLabel, scale, "%")}) {
+    for (const std::string& label : labelTexts) {
       TbxMoveTo(left, baseline);
       TbxDrawText(label);
-      left += TbxStringWidth(label) + kLabelGap;
+      left += TbxStringWidth(label) + int(gap);
     }
   }
   TbxMoveTo(whole.left, whole.top + kBandHeight - 1);
