@@ -69,26 +69,36 @@ void PixelItem::DrawButtonPicture(const Rect& rect) const {
   if (picture_) picture_->DrawPictureInRect(rect, {.centred = true});
 }
 
+// Light from the top left: raised faces catch it in white, pressed ones sit in shadow.
+void PixelItem::DrawTopLeftEdge(const Rect& r, const RGBColor& colour) const {
+  TbxRGBForeColor(colour);
+  TbxMoveTo(r.left + 1, r.top + 1);
+  TbxLine(r.Width() - 3, 0);
+  TbxMoveTo(r.left + 1, r.top + 1);
+  TbxLine(0, r.Height() - 3);
+}
+
+// The outline and picture go on last, over the bevel, in the default colours.
+void PixelItem::FinishFace(const Rect& r) const {
+  DrawOutline(r);
+  TbxRGBForeColor(kBlackRGB);
+  TbxRGBBackColor(kWhiteRGB);
+  DrawButtonPicture(r.Inset(3));
+}
+
 void PixelItem::DrawNormal() {
   const ScopedColours colours;
   TbxPenNormal();
   const Rect r = FaceRect();
   TbxRGBBackColor(kLightGreyRGB);
   TbxEraseRect(r.Inset(2));
-  TbxRGBForeColor(kWhiteRGB);
-  TbxMoveTo(r.left + 1, r.top + 1);
-  TbxLine(r.Width() - 3, 0);
-  TbxMoveTo(r.left + 1, r.top + 1);
-  TbxLine(0, r.Height() - 3);
+  DrawTopLeftEdge(r, kWhiteRGB);
   TbxRGBForeColor(kDarkGreyRGB);
   TbxMoveTo(r.right - 2, r.top + 2);
   TbxLine(0, r.Height() - 4);
   TbxMoveTo(r.left + 2, r.bottom - 2);
   TbxLine(r.Width() - 5, 0);
-  DrawOutline(r);
-  TbxRGBForeColor(kBlackRGB);
-  TbxRGBBackColor(kWhiteRGB);
-  DrawButtonPicture(r.Inset(3));
+  FinishFace(r);
 }
 
 void PixelItem::DrawPressed() {
@@ -97,15 +107,8 @@ void PixelItem::DrawPressed() {
   const Rect r = FaceRect();
   TbxRGBBackColor(kLightGreyRGB);
   TbxEraseRect(r.Inset(1));
-  TbxRGBForeColor(kDarkGreyRGB);
-  TbxMoveTo(r.left + 1, r.top + 1);
-  TbxLine(r.Width() - 3, 0);
-  TbxMoveTo(r.left + 1, r.top + 1);
-  TbxLine(0, r.Height() - 3);
-  DrawOutline(r);
-  TbxRGBForeColor(kBlackRGB);
-  TbxRGBBackColor(kWhiteRGB);
-  DrawButtonPicture(r.Inset(3));
+  DrawTopLeftEdge(r, kDarkGreyRGB);
+  FinishFace(r);
 }
 
 void PixelItem::DrawContent() {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "formruntime/views/dialog_item.h"
+#include "platform/graphics/colour.h"
 #include "platform/text/pstring.h"
 
 // A tool-bar button that the program draws: a bevelled 22 by 22 face with a picture, and an
@@ -55,6 +56,8 @@ class PixelItem : public DialogItem {
   Rect FaceRect() const;
   void DrawOutline(const Rect& face) const;
   void DrawButtonPicture(const Rect& rect) const;
+  void DrawTopLeftEdge(const Rect& face, const RGBColor& colour) const;
+  void FinishFace(const Rect& face) const;
 
   int16_t pictureNumber_;
   int32_t command_;
