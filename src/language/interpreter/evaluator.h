@@ -138,7 +138,10 @@ TypedValue ExecuteDecodedLine(const TokenizedCode& code,
                               const std::shared_ptr<const DecodedLine>& decoded, LineMode mode,
                               LineContext& context);
 
-// The text of a runtime error at a position of the line, or without one (-1).
+// The position given to ShowRuntimeErrorAlert for an error of the line as a whole.
+inline constexpr int32_t kNoTokenPosition = -1;
+
+// The text of a runtime error at a position of the line, or without one (kNoTokenPosition).
 void ShowRuntimeErrorAlert(Error error, const TokenizedCode* line, int32_t position,
                            std::span<const uint8_t> argumentKinds = {});
 // Assignment into the kind of a declared variable or parameter; error 54 and false when the value

@@ -80,13 +80,13 @@ NumericOutcome RunQuickly(const TokenizedCode& code, const DecodedLine* decoded,
 
 bool IsTrue(const TypedValue& value) { return value.Is(ValueKind::kBoolean) && value.AsBoolean(); }
 
-// A condition: only a true boolean counts as true. Under strict conditions another kind is an
-// error.
 // An error of the line as a whole: no token position.
 void RaiseLineError(Error code, const TokenizedCode& line) {
-  ShowRuntimeErrorAlert(code, &line, -1);
+  ShowRuntimeErrorAlert(code, &line, kNoTokenPosition);
 }
 
+// A condition: only a true boolean counts as true. Under strict conditions another kind is an
+// error.
 bool ConditionHolds(const TypedValue& value, const TokenizedCode& line) {
   if (!value.Is(ValueKind::kBoolean) && gTableAccess.Has(kStructureStrictConditions)) {
     RaiseLineError(kErrNonBooleanCondition, line);

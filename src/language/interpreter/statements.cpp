@@ -103,7 +103,8 @@ bool AssignKeepingKind(const TypedValue& value, TypedValue& target) {
     return true;
   }
   if (accepted && (accepted = ConvertValue(value, target))) return true;
-  ShowRuntimeErrorAlert(kErrWrongValueKind, gLineContext ? gLineContext->code : nullptr, -1);
+  ShowRuntimeErrorAlert(kErrWrongValueKind, gLineContext ? gLineContext->code : nullptr,
+                        kNoTokenPosition);
   return false;
 }
 

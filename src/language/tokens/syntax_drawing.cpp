@@ -13,24 +13,26 @@ namespace zq {
 // A colour table: a 32-bit seed, 16-bit flags, the 16-bit index of its last entry, then entries of
 // a 16-bit value and 16-bit red, green and blue. Class n takes the n-th entry, whatever its value.
 RGBColor SyntaxColourOfTable(ByteSpan table, int colourClass) {
-  constexpr RGBColor kBlack{0, 0, 0};
+  constexpr size_t kSeedAndFlagsSize = 6;
   constexpr size_t kEntrySize = 8;
-  if (colourClass <= 0) return kBlack;
+  constexpr size_t kEntryValueSize = 2;
+  if (colourClass <= 0) return kBlackRGB;
   ByteReader reader(table, kNativeOrder);
-  reader.Skip(6);
+  reader.Skip(kSeedAndFlagsSize);
   const int lastEntry = reader.I16();
-  if (!reader.Ok() || colourClass > lastEntry) return kBlack;
-  reader.Skip(size_t(colourClass) * kEntrySize + 2);
+  if (!reader.Ok() || colourClass > lastEntry) return kBlackRGB;
+  reader.Skip(size_t(colourClass) * kEntrySize + kEntryValueSize);
   RGBColor colour;
   colour.red = reader.U16();
   colour.green = reader.U16();
   colour.blue = reader.U16();
-  return reader.Ok() ? colour : kBlack;
+  return reader.Ok() ? colour : kBlackRGB;
 }
 
 RGBColor GetSyntaxColor(int colourClass) {
-  const RawHandle table = TbxGetResource("clut"_cc, kSyntaxColourTableId);
-  return table ? SyntaxColourOfTable(table.Span(), colourClass) : RGBColor{0, 0, 0};
+  constexpr FourCC kColourTableResource = "clut"_cc;
+  const RawHandle table = TbxGetResource(kColourTableResource, kSyntaxColourTableId);
+  return table ? SyntaxColourOfTable(table.Span(), colourClass) : kBlackRGB;
 }
 
 void DrawTokenizedLine(const TokenizedCode& code, const FieldArray* localFields) {
