@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "forms/lists/choice_lists.h"
@@ -328,10 +329,17 @@ std::string StoredListName(RoutineCallFrame& frame, int i) {
   return GetArgText(frame, i).substr(0, kStoredListNameLength);
 }
 
+// The id of the stored list of the name, cut to the longest a stored list's name may be; nothing
+// when no stored list has it.
+std::optional<ResourceId> FindStoredList(std::string_view name) {
+  const ResourceId id = ChoiceListIdByName(name.substr(0, kStoredListNameLength));
+  if (id == 0 || id == kUnknownChoiceList) return std::nullopt;
+  return id;
+}
+
 // The id of the stored list of the name, which is made (holding a placeholder) when there is none.
 Result<ResourceId> StoredListId(std::string_view name) {
-  const ResourceId id = ChoiceListIdByName(name);
-  if (id != 0 && id != kUnknownChoiceList) return id;
+  if (const std::optional<ResourceId> id = FindStoredList(name)) return *id;
   return SaveChoiceList(Bytes{kPlaceholderByte}, name);
 }
 
@@ -343,10 +351,10 @@ void StoreUnderName(const ListObject& list, std::string_view name) {
 
 void ListFromStored(RoutineCallFrame& frame) {
   const std::string name = StoredListName(frame, 1);
-  const ResourceId id = ChoiceListIdByName(name);
-  if (id == 0 || id == kUnknownChoiceList) return SetResultLong(frame, 0);
+  const std::optional<ResourceId> id = FindStoredList(name);
+  if (!id) return SetResultLong(frame, 0);
   ListObject& list = MakeList();
-  const Error error = LoadChoiceListIntoList(id, list, ListSettings::kSkip);
+  const Error error = LoadChoiceListIntoList(*id, list, ListSettings::kSkip);
   SetResultLong(frame, list.id);
   if (error != kNoErr) ReportLanguageError(kLoadStoredListClass, error);
 }
@@ -366,9 +374,8 @@ void ListFromArray(RoutineCallFrame& frame) {
   ListObject* list = stored ? &temporary : FindList(target.AsLong());
   if (!list || !textArray) return;
   if (stored) {
-    const ResourceId id = ChoiceListIdByName(target.AsText().substr(0, kStoredListNameLength));
-    if (id != 0 && id != kUnknownChoiceList &&
-        LoadChoiceListIntoList(id, temporary, ListSettings::kLoad) != kNoErr) {
+    const std::optional<ResourceId> id = FindStoredList(target.AsText());
+    if (id && LoadChoiceListIntoList(*id, temporary, ListSettings::kLoad) != kNoErr) {
       InitListObject(temporary);
     }
   }
@@ -392,9 +399,8 @@ void ArrayFromList(RoutineCallFrame& frame) {
   Error loadError = kNoErr;
   ListObject* list = nullptr;
   if (source.IsText()) {
-    const ResourceId id = ChoiceListIdByName(source.AsText().substr(0, kStoredListNameLength));
-    if (id != 0 && id != kUnknownChoiceList)
-      loadError = LoadChoiceListIntoList(id, temporary, ListSettings::kSkip);
+    if (const std::optional<ResourceId> id = FindStoredList(source.AsText()))
+      loadError = LoadChoiceListIntoList(*id, temporary, ListSettings::kSkip);
     list = &temporary;
   } else {
     list = FindList(source.AsLong());
