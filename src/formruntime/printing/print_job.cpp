@@ -35,6 +35,7 @@ constexpr StringItem kWaitMessage{173, 3};
 constexpr int kWaitWindowWidth = 300;
 constexpr int kWaitWindowHeight = 60;
 constexpr Ticks kWaitTicks = 300;
+constexpr int kWaitTextInset = 8;
 
 // The pages of a preview, and the one that is shown, from 1.
 struct Preview {
@@ -90,7 +91,7 @@ void DrawWaitMessage(Window* window, int owner) {
   const std::string text = GetIndexedString(kWaitMessage).ToString() + " " +
                            GetIndexedString(kWaitOwner).ToString() + " " +
                            (holder ? holder->name.ToString() : std::string());
-  TbxTextBox(text, window->portRect.Inset(8, 8));
+  TbxTextBox(text, window->portRect.Inset(kWaitTextInset, kWaitTextInset));
 }
 
 // Until the printer is free, or the process is asked to stop: false then.
@@ -131,6 +132,10 @@ constexpr std::string_view kProgressBar = "variable1";
 constexpr RGBColor kProgressColour{0x2000, 0x5000, 0xB000};
 // How far one look of the driver at the events moves the bar, in points of the page.
 constexpr int kProgressStep = 48;
+// The least width the bar paints while a page is under way.
+constexpr int kLeastFilled = 2;
+// The progress dialog's stop button is the object whose name ends in this digit ("b2").
+constexpr char kProgressStopButton = '2';
 
 void StopJob() {
   gRun.stopped = true;
@@ -160,7 +165,8 @@ void UpdateProgressBar() {
   const ScopedPort port((*progress.dialog)->window);
   const RGBColor before = TbxGetForeColor();
   TbxRGBForeColor(kProgressColour);
-  TbxPaintRect({bar.top, bar.left, bar.bottom, bar.left + std::clamp(filled, 2, bar.Width())});
+  TbxPaintRect(
+      {bar.top, bar.left, bar.bottom, bar.left + std::clamp(filled, kLeastFilled, bar.Width())});
   TbxRGBForeColor(before);
 }
 
@@ -207,7 +213,7 @@ void TakePrintClick(EventRecord& event) {
     const std::optional<DialogPass> pass = DispatchDialogEvent(*progress, event);
     if (!pass) return;
     const std::string_view name = pass->objectName;
-    if (pass->ended || (!name.empty() && name.back() == '2')) StopJob();
+    if (pass->ended || (!name.empty() && name.back() == kProgressStopButton)) StopJob();
     return;
   }
   if (hit.window == gRun.hooksWindow || hit.window == gCurrentWindow) CallPrintHooks(event);
@@ -313,6 +319,12 @@ void EndPrintDocumentUnpatched(Port* port) {
 
 constexpr std::string_view kPreviewForm = "Print_Preview";
 constexpr std::string_view kPreviewPicture = "vPict";
+// The preview form's buttons are told apart by the last digit of their object names.
+constexpr char kPrintPageButton = '1';
+constexpr char kStopPreviewButton = '2';
+constexpr char kPreviousPageButton = '3';
+constexpr char kNextPageButton = '4';
+constexpr char kZoomButton = '5';
 constexpr char kFittedPicture = char(PictureDisplay::kProportionalCentred);
 constexpr char kWholePicture = char(PictureDisplay::kTopLeft);
 
@@ -364,11 +376,11 @@ void BrowsePreview() {
     }
     const std::string_view name = pass.objectName;
     const char action = name.empty() ? 0 : name.back();
-    if (action == '1') PrintShownPage();
-    if (action == '2') gRun.stopped = true;
-    if (action == '3') ShowPreviewPage(-1);
-    if (action == '5') ZoomPreview();
-    if (action == '4') {
+    if (action == kPrintPageButton) PrintShownPage();
+    if (action == kStopPreviewButton) gRun.stopped = true;
+    if (action == kPreviousPageButton) ShowPreviewPage(-1);
+    if (action == kZoomButton) ZoomPreview();
+    if (action == kNextPageButton) {
       if (preview.shown == int(preview.pages.size())) break;
       ShowPreviewPage(1);
     }

@@ -193,6 +193,10 @@ void DeliverFile() {
   DiscardFile();
 }
 
+// Where the job dialog opens, and its size before a hook adds to it.
+constexpr Point kJobDialogOrigin{200, 150};
+constexpr Point kJobDialogSize{300, 130};
+
 // The job dialog's items.
 enum JobItem {
   kPrintItem = 1,
@@ -308,13 +312,13 @@ bool TbxPrJobDialog(PrintRecord& record) {
   PrintDialogRecord custom;
   if (gPrintDialogCustomizer) gPrintDialogCustomizer(true, custom);
   const bool hooked = (custom.flags & kPrintDialogHookOn) && custom.hook;
-  Point size{300, 130};
+  Point size = kJobDialogSize;
   if (hooked) {
     PrintDialogHookCall opening{
         .message = PrintDialogMessage::kOpening, .items = &items, .size = &size};
     custom.hook(opening);
   }
-  Window* dialog = TbxNewWindow({.bounds = Rect::FromSize({200, 150}, size.h, size.v),
+  Window* dialog = TbxNewWindow({.bounds = Rect::FromSize(kJobDialogOrigin, size.h, size.v),
                                  .title = "Print",
                                  .definition = kMovableDialogWindow});
   TbxAttachDialogItems(dialog, std::move(items), kPrintItem, kCancelJobItem);

@@ -30,6 +30,8 @@ constexpr int kButtonHeight = 20;
 constexpr int kLabelGap = 16;
 constexpr int kLeastLabelGap = 6;
 constexpr int kArrowStep = 16;
+// The window grows no smaller than three bands high and three buttons wide.
+constexpr Rect kLeastWindow{0, 0, PictureWindow::kBandHeight * 3, kButtonWidth * 3};
 constexpr FontSpec kBandFont{kApplicationFont, 10};
 
 std::string Label(StringItem item, int value, std::string_view unit = {}) {
@@ -192,7 +194,7 @@ void PictureWindow::Click(const EventRecord& event) {
   // window at its largest shows the picture at its own size.
   if (hit.part == WindowPart::kGrow) {
     const ScopedValue current(gCurrentWindow, window_);
-    if (!GrowWindowInRect(event, {0, 0, kBandHeight * 3, kButtonWidth * 3})) return;
+    if (!GrowWindowInRect(event, kLeastWindow)) return;
     if (IsWindowMaximized(window_) != zoomed_) {
       zoomed_ = !zoomed_;
       scroll_ = {};
