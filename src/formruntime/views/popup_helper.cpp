@@ -35,6 +35,8 @@ constexpr SubmenuSource kMarkSource{852, 6};
 
 // The built-in formats of each variant, in the order of the titles of list 72.
 constexpr std::array<ResourceId, PopupHelper::kFormatVariants> kFormatLists{74, 73, 75, 148, 156};
+// The lists of kFormatLists that the structure's named formats are offered ahead of.
+constexpr std::array<ResourceId, 2> kListsAfterNamedFormats{74, 156};
 
 // The layer hands out a menu of its own for each call, so the copy is the caller's already.
 Menu* GetDetachedMenu(ResourceId id) { return TbxGetMenu(id); }
@@ -142,7 +144,7 @@ void PopupHelper::PrepareTypeMenu() {
 void PopupHelper::FillFormatMenu(int entry, Menu* submenu, int variant) {
   TbxSetMenuItemText(typeMenu_, entry, GetIndexedString(kFormatTitles, variant));
   const ResourceId list = kFormatLists[variant - 1];
-  if (list == 74 || list == 156) {
+  if (std::ranges::find(kListsAfterNamedFormats, list) != kListsAfterNamedFormats.end()) {
     // The structure's named formats come first. Reading them leaves the resource unchanged.
     if (const RawHandle named = GetResource(kNamedFormatType, 0)) {
       LockResource(named);
