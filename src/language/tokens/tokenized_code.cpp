@@ -183,21 +183,29 @@ Token ReadToken(const TokenizedCode& code, size_t& offset) {
   return reader.Ok() ? token : Token();
 }
 
+namespace {
+// The tokens of a line start at even offsets; starts_ keeps one slot for each.
+constexpr size_t kStartStep = 2;
+}  // namespace
+
 DecodedLine::DecodedLine(const TokenizedCode& code) : code_(code) {
   if (code_.hostCode) return;
-  starts_.assign(code_.tokens.size() / 2 + 1, 0);
+  starts_.assign(code_.tokens.size() / kStartStep + 1, 0);
   size_t offset = 0;
   while (offset < code_.tokens.size()) {
     const size_t start = offset;
     Token token = ReadToken(code_, offset);
     entries_.push_back({.token = std::move(token), .end = offset});
-    if (start % 2 == 0) starts_[start / 2] = static_cast<uint32_t>(entries_.size());
+    if (start % kStartStep == 0) {
+      starts_[start / kStartStep] = static_cast<uint32_t>(entries_.size());
+    }
   }
 }
 
 const DecodedLine::Entry& DecodedLine::EntryAt(size_t offset) const {
-  if (offset % 2 == 0 && offset / 2 < starts_.size() && starts_[offset / 2] != 0) {
-    return entries_[starts_[offset / 2] - 1];
+  const size_t slot = offset / kStartStep;
+  if (offset % kStartStep == 0 && slot < starts_.size() && starts_[slot] != 0) {
+    return entries_[starts_[slot] - 1];
   }
   for (const auto& [start, stray] : strays_) {
     if (start == offset) return stray;
