@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/chart_area.h"
+#include "chartengine/data/text_tables.h"
 #include "forms/lists/choice_lists.h"
 #include "foundation/compression/compressed_blob.h"
 #include "foundation/compression/lz3a_coder.h"
@@ -63,6 +65,13 @@ void TryValueCodecs(ByteSpan input) {
     ByteReader in(input, order);
     (void)ReadListSettingsAndItems(in, list, ListSettings::kLoad);
   }
+  // Chart data pasted or linked as a table in text.
+  ChartArea area;
+  const Bytes table(input.begin(), input.end());
+  std::vector<ChartSeries> series;
+  ChartDataArray labels, titles, values;
+  (void)ImportChartTableFromText(area, &table, series, labels, titles);
+  (void)ImportSeriesFromText(area, &table, 1, 2, 3, labels, titles, values);
 }
 
 }  // namespace zq::hostile

@@ -6,7 +6,7 @@ namespace zq::hostile {
 
 // Reads the bytes as every stored value that a method takes from a BLOB: a compressed BLOB of
 // each method, a block of each coder, a variable stream, the blocks of a variable document, a
-// value from the channel and a character map. None may crash, hang or read outside
+// value from the channel, a character map and chart data in a text table. None may crash, hang or read outside
 // the bytes; an expansion that fails leaves the BLOB as it was.
 void TryValueCodecs(ByteSpan input);
 
