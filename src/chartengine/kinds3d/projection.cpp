@@ -1,0 +1,216 @@
+#include "chartengine/kinds3d/projection.h"
+
+#include <algorithm>
+
+#include "chart/view/coordinates.h"
+
+namespace zq {
+namespace {
+
+// The record's longs.
+enum ProjectionSlot : size_t {
+  kSlotScale = 0,
+  kSlotCentreX = 1,
+  kSlotCentreY = 2,
+  kSlotAngleA = 3,
+  kSlotAngleB = 4,
+  kSlotSinA = 5,
+  kSlotCosA = 6,
+  kSlotSinB = 7,
+  kSlotCosB = 8,
+  kSlotTurnX = 9,
+  kSlotTurnY = 10,
+  kSlotTurnZ = 11,
+  kSlotCorners = 12,  // eight pairs, Y then X
+  kSlotXMin = 28,
+  kSlotXMax = 29,
+  kSlotYMax = 30,
+  kSlotYMin = 31,
+  kSlotZMin = 32,
+  kSlotZMax = 33,
+};
+
+Fixed Half(Fixed value) { return value >> 1; }
+
+}  // namespace
+
+Chart3DPart& Part3D(ChartRecord& chart) {
+  if (!std::holds_alternative<Chart3DPart>(chart.part)) chart.part = Chart3DPart();
+  return std::get<Chart3DPart>(chart.part);
+}
+
+const Chart3DPart& Part3D(const ChartRecord& chart) {
+  static const Chart3DPart kNone;
+  const auto* part = std::get_if<Chart3DPart>(&chart.part);
+  return part ? *part : kNone;
+}
+
+ProjectionBlock LoadProjection(const Chart3DPart& part) {
+  const auto& slot = part.projection;
+  ProjectionBlock block;
+  block.scale = slot[kSlotScale];
+  block.centreX = slot[kSlotCentreX];
+  block.centreY = slot[kSlotCentreY];
+  block.angleA = slot[kSlotAngleA];
+  block.angleB = slot[kSlotAngleB];
+  block.sinA = slot[kSlotSinA];
+  block.cosA = slot[kSlotCosA];
+  block.sinB = slot[kSlotSinB];
+  block.cosB = slot[kSlotCosB];
+  block.cx = slot[kSlotTurnX];
+  block.cy = slot[kSlotTurnY];
+  block.cz = slot[kSlotTurnZ];
+  for (size_t k = 0; k < kBoxCorners; ++k)
+    block.corners[k] = {slot[kSlotCorners + 2 * k], slot[kSlotCorners + 2 * k + 1]};
+  block.xmin = slot[kSlotXMin];
+  block.xmax = slot[kSlotXMax];
+  block.ymax = slot[kSlotYMax];
+  block.ymin = slot[kSlotYMin];
+  block.zmin = slot[kSlotZMin];
+  block.zmax = slot[kSlotZMax];
+  return block;
+}
+
+void StoreProjection(Chart3DPart& part, const ProjectionBlock& block) {
+  auto& slot = part.projection;
+  slot[kSlotScale] = block.scale;
+  slot[kSlotCentreX] = block.centreX;
+  slot[kSlotCentreY] = block.centreY;
+  slot[kSlotAngleA] = block.angleA;
+  slot[kSlotAngleB] = block.angleB;
+  slot[kSlotSinA] = block.sinA;
+  slot[kSlotCosA] = block.cosA;
+  slot[kSlotSinB] = block.sinB;
+  slot[kSlotCosB] = block.cosB;
+  slot[kSlotTurnX] = block.cx;
+  slot[kSlotTurnY] = block.cy;
+  slot[kSlotTurnZ] = block.cz;
+  for (size_t k = 0; k < kBoxCorners; ++k) {
+    slot[kSlotCorners + 2 * k] = block.corners[k].y;
+    slot[kSlotCorners + 2 * k + 1] = block.corners[k].x;
+  }
+  slot[kSlotXMin] = block.xmin;
+  slot[kSlotXMax] = block.xmax;
+  slot[kSlotYMax] = block.ymax;
+  slot[kSlotYMin] = block.ymin;
+  slot[kSlotZMin] = block.zmin;
+  slot[kSlotZMax] = block.zmax;
+}
+
+// The screen v is 2 x centre Y - Y: moving the centre and every Y by dv moves the picture down
+// by dv.
+void OffsetProjection(Chart3DPart& part, int dh, int dv) {
+  ProjectionBlock block = LoadProjection(part);
+  const Fixed h = IntToFixed(dh), v = IntToFixed(dv);
+  for (ProjectedPoint& corner : block.corners) {
+    corner.x += h;
+    corner.y += v;
+  }
+  block.centreX += h;
+  block.centreY += v;
+  block.cx += h;
+  block.cy += v;
+  block.xmin += h;
+  block.xmax += h;
+  block.ymin += v;
+  block.ymax += v;
+  StoreProjection(part, block);
+}
+
+BoxPoint Rotate3DPoint(BoxPoint point, const ProjectionBlock& block) {
+  BoxPoint turned = point;
+  if (block.angleA != 0) {
+    const Fixed dx = point.x - block.cx, dz = point.z - block.cz;
+    turned.x = TbxFracMul(dx, block.cosA) - TbxFracMul(dz, block.sinA) + block.cx;
+    turned.z = TbxFracMul(dz, block.cosA) + TbxFracMul(dx, block.sinA) + block.cz;
+  }
+  if (block.angleB != 0) {
+    const Fixed dy = point.y - block.cy;
+    turned.y = TbxFracMul(dy, block.cosB) - TbxFracMul(turned.z - block.cz, block.sinB) + block.cy;
+  }
+  return turned;
+}
+
+void Rotate3DPoints(std::span<BoxPoint> points, const ProjectionBlock& block) {
+  for (BoxPoint& point : points) point = Rotate3DPoint(point, block);
+}
+
+ProjectedPoint Scale3DPoint(BoxPoint turned, const ProjectionBlock& block) {
+  return {TbxFixMul(turned.y - block.centreY, block.scale) + block.centreY,
+          TbxFixMul(turned.x - block.centreX, block.scale) + block.centreX};
+}
+
+Point ProjectedToScreenPoint(ProjectedPoint point, const ProjectionBlock& block) {
+  return {FixRound(point.x), FixRound(2 * block.centreY - point.y)};
+}
+
+Point Project3DPoint(BoxPoint point, const ProjectionBlock& block) {
+  return ProjectedToScreenPoint(Scale3DPoint(Rotate3DPoint(point, block), block), block);
+}
+
+void Project3DPoints(std::span<const BoxPoint> points, std::span<Point> out,
+                     const ProjectionBlock& block) {
+  const size_t count = std::min(points.size(), out.size());
+  for (size_t i = 0; i < count; ++i) out[i] = Project3DPoint(points[i], block);
+}
+
+Point CornerOnScreen(const ProjectionBlock& block, BoxCorner corner) {
+  return ProjectedToScreenPoint(block.corners[corner], block);
+}
+
+void Compute3DRotation(ProjectionBlock& block) {
+  const Fixed a = TbxFixDiv(block.angleA, kDegreesPerRadian);
+  const Fixed b = TbxFixDiv(block.angleB, kDegreesPerRadian);
+  block.sinA = TbxFracSin(a);
+  block.cosA = TbxFracCos(a);
+  block.sinB = TbxFracSin(b);
+  block.cosB = TbxFracCos(b);
+}
+
+ProjectionBlock Compute3DView(const ChartRecord& chart) {
+  const Chart3DPart& part = Part3D(chart);
+  const Rect& plot = chart.plot;
+  const Fixed left = IntToFixed(plot.left + 1), right = IntToFixed(plot.right - 1);
+  const Fixed top = IntToFixed(plot.top + 1), bottom = IntToFixed(plot.bottom - 1);
+  const Fixed width = right - left, height = bottom - top, depth = std::max(width, height);
+
+  ProjectionBlock block;
+  block.centreX = Half(right + left);
+  block.centreY = Half(bottom + top);
+  block.angleA = -part.viewAngle;
+  block.angleB = -part.elevation;
+  block.cx = block.centreX;
+  block.cy = block.centreY;
+  block.cz = Half(depth);
+  Compute3DRotation(block);
+  block.xmin = block.centreX - Half(width);
+  block.xmax = block.xmin + width;
+  block.ymin = block.centreY - Half(height);
+  block.ymax = block.ymin + height;
+  block.zmin = 0;
+  block.zmax = depth;
+
+  std::array<BoxPoint, kBoxCorners> corners{{
+      {block.xmin, block.ymax, block.zmin},
+      {block.xmin, block.ymin, block.zmin},
+      {block.xmax, block.ymin, block.zmin},
+      {block.xmax, block.ymax, block.zmin},
+      {block.xmin, block.ymax, block.zmax},
+      {block.xmin, block.ymin, block.zmax},
+      {block.xmax, block.ymin, block.zmax},
+      {block.xmax, block.ymax, block.zmax},
+  }};
+  Rotate3DPoints(corners, block);
+  Fixed smallX = corners[0].x, largeX = corners[0].x, smallY = corners[0].y, largeY = corners[0].y;
+  for (const BoxPoint& corner : corners) {
+    smallX = std::min(smallX, corner.x);
+    largeX = std::max(largeX, corner.x);
+    smallY = std::min(smallY, corner.y);
+    largeY = std::max(largeY, corner.y);
+  }
+  block.scale = std::min(TbxFixDiv(width, largeX - smallX), TbxFixDiv(height, largeY - smallY));
+  for (size_t k = 0; k < kBoxCorners; ++k) block.corners[k] = Scale3DPoint(corners[k], block);
+  return block;
+}
+
+}  // namespace zq
