@@ -1,10 +1,16 @@
+#include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/records/subrecord_path.h"
 #include "language/values/field_values.h"
+#include "platform/ui/windows.h"
 #include "routines/code_formula.h"
 #include "routines/install.h"
 #include "routines/table_argument.h"
 #include "selection/editors/search_editor.h"
+#include "selection/records/selection.h"
+#include "shell/windows/program_window.h"
 #include "selection/search/search.h"
+#include "storage/records/record_helpers.h"
+#include "storage/records/record_load.h"
 #include "storage/structure/structure.h"
 
 // Searches that a method builds: a condition a call, or groups of conditions on indexed fields.
@@ -78,6 +84,34 @@ FieldOfTable FieldAt(RoutineCallFrame& frame, int i) {
 void AfterSearch(int table) {
   LoadFirstSelectedRecord(table);
   FollowCurrentRelationPath();
+}
+
+// The record that was current before a search, kept for after it when the process asks for that.
+class KeptRecord {
+ public:
+  explicit KeptRecord(int table) : table_(table) {
+    if (TableRoutines().keepRecordAcrossQueries && TableState(table).recordLoaded)
+      kept_ = SaveCurrentRecordState(table);
+  }
+  // The kept record comes back; else the first of the records found becomes current.
+  void Settle() {
+    if (!kept_) return AfterSearch(table_);
+    CurrentSelection(table_).position = 0;
+    UnloadCurrentRecord(table_);
+    RestoreCurrentRecordState(table_, *std::move(kept_));
+    kept_.reset();
+    FollowCurrentRelationPath();
+  }
+
+ private:
+  const int table_;
+  std::optional<CurrentRecordState> kept_;
+};
+
+// The search editor and the entry form leave their window to be drawn again with what was found.
+void RedrawAfterEditor() {
+  if (EntryProcess().noWindows || !gCurrentWindow) return;
+  TbxInvalRect(gCurrentWindow->portRect);
 }
 
 // Routines 277 and 341: [conjunction] [table] field; comparison; value [; anything, to go on].
@@ -164,11 +198,13 @@ void FormulaRoutine(RoutineCallFrame& frame) {
   if (table == 0) return;
   const CodeArgument* code = GetArgCode(frame, hasTable ? 2 : 1);
   const TokenizedCode formula = code && code->code ? FormulaOf(*code) : TokenizedCode();
+  if (formula.tokens.empty() && frame.selector == 2) return;
+  KeptRecord kept(table);
   if (formula.tokens.empty()) {
-    if (frame.selector == 2) return;
     CallerCriteria none;
     RunSearchEditor(table, none, {.discard = true, .inSelection = frame.selector == 1});
-    return AfterSearch(table);
+    RedrawAfterEditor();
+    return kept.Settle();
   }
   ClearOK();
   bool done = false;
@@ -178,7 +214,7 @@ void FormulaRoutine(RoutineCallFrame& frame) {
     default: done = ApplyFormulaToSelection(table, formula, false) == kNoErr; break;
   }
   SetOK(done);
-  if (frame.selector != 2) AfterSearch(table);
+  if (frame.selector != 2) kept.Settle();
 }
 
 // Routine 292: the search by the table's input form. "*" as the first argument, or a second
@@ -190,7 +226,8 @@ void OpenSearchEditor(RoutineCallFrame& frame) {
   CallerCriteria none;
   RunSearchEditor(table, none,
                   {.byForm = true, .discard = true, .webRows = !star && frame.Count() < 2});
-  AfterSearch(table);
+  if (!TableRoutines().keepRecordAcrossQueries) AfterSearch(table);
+  RedrawAfterEditor();
 }
 
 }  // namespace

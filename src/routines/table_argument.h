@@ -23,6 +23,9 @@ inline constexpr int32_t kBeforeSelection = 17'000'000;
 struct TableRoutineState {
   int16_t defaultTable = 0;  // 0: none
   int32_t queryOption = 0;   // read by the searches
+  // The searches through the search editor and by formula leave the current record as it was,
+  // rather than making the first record found current.
+  bool keepRecordAcrossQueries = false;
   // The lines that a series of search conditions has added so far, by table.
   std::map<int, std::vector<CriteriaLine>> criteria;
 };

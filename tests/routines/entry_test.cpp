@@ -234,5 +234,22 @@ Choose the entry form([Items];"Nothing@"))m"}});
   EXPECT_EQ(window->title, "Entry");
 }
 
+// The search by the input form: what is typed into its fields is searched, and the first record
+// found becomes current.
+PROCESS_TEST(EntryRoutinesTest, TheSearchByFormFindsWhatWasTyped) {
+  OpenWithEntryForm({{"Find", "Open the search editor([Items])\nfound:=OK"}});
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_NE(AddRecord(1, {FieldValue::Longint(i + 1), FieldValue::Real(i),
+                            FieldValue::Alpha(i % 2 ? "Odd" : "Even")}),
+              kNoRecord);
+  }
+  script.WaitForWindow("Items").Click("number").Type(">3").Click("name").Type("Even").Click("bOK");
+  ASSERT_TRUE(Run("Find"));
+  EXPECT_EQ(Real("found"), 1);
+  EXPECT_EQ(Selected(1), std::vector<int32_t>{4});
+  EXPECT_EQ(CurrentRecord(1), 4);
+  ExpectVerifiesClean();
+}
+
 }  // namespace
 }  // namespace zq

@@ -2,8 +2,10 @@
 #include <functional>
 
 #include "routines/data_fixture.h"
+#include "routines/table_argument.h"
 #include "selection/records/named_sets.h"
 #include "selection/records/selection.h"
+#include "storage/records/record_helpers.h"
 #include "storage/records/record_locks.h"
 #include "support/engine/dialog_fixture.h"
 
@@ -89,6 +91,20 @@ PROCESS_TEST(Queries, WithoutAFormulaTheUserBuildsTheSearch) {
   RunText("Search with a formula([Items])");
   EXPECT_EQ(Real("OK"), 0);
   EXPECT_EQ(Selected(kItems).size(), 3) << "a cancel searches nothing";
+}
+
+// A process that keeps its record across queries stays on it, whatever the search finds.
+PROCESS_TEST(Queries, AProcessThatKeepsItsRecordStaysOnIt) {
+  OpenItems(kCount);
+  ASSERT_EQ(LoadRecordForTable(7, kItems, false), kNoErr);
+  TableRoutines().keepRecordAcrossQueries = true;
+  RunText("Search with a formula([Items]; [Items]Number<=5)");
+  EXPECT_EQ(Sorted(Selected(kItems)), Matching([](int32_t r) { return r + 1 <= 5; }));
+  EXPECT_EQ(CurrentRecord(kItems), 7);
+  TableRoutines().keepRecordAcrossQueries = false;
+  RunText("Search with a formula([Items]; [Items]Number<=5)");
+  EXPECT_EQ(CurrentRecord(kItems), GetSelectedRecord(0, kItems));
+  ExpectVerifiesClean();
 }
 
 // A record that another process holds is left as it was and listed in "LockedSet".

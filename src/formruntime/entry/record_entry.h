@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "forms/drawing/value_painters.h"
 #include "platform/graphics/geometry.h"
 
 namespace zq {
@@ -22,6 +25,11 @@ struct RecordEntryOptions {
 // move through the selection with the form's buttons. Each accepted record is saved, unless the
 // entry makes one pass. False when they cancel.
 bool RunRecordEntry(int table, const RecordEntryOptions& options);
+
+// Lets the user fill in the table's input form as a query, in the process's window, on no record:
+// nothing is saved, and the current record stays as it was. What they typed into each field
+// (element 0 for field 1), or nothing when they cancel.
+std::optional<std::vector<PreparedFieldText>> RunQueryEntry(int table);
 
 // Enters the table's only selected record, and sets OK to whether it was accepted. A selection of
 // any other size, or any selection with `alwaysList`, would be listed in the table's output form,

@@ -9,6 +9,7 @@
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/dialogs/named_objects.h"
 #include "formruntime/entry/form_event.h"
+#include "formruntime/entry/record_entry.h"
 #include "forms/lists/choice_lists.h"
 #include "foundation/resources/indexed_strings.h"
 #include "language/values/display_names.h"
@@ -420,6 +421,29 @@ void SetupSearchFieldLists(SearchRequest& request) {
   CloseDialog(dialog);
 }
 
+namespace {
+
+QuerySlot QuerySlotOf(const PreparedFieldText& typed) {
+  if (typed.truth) return {*typed.truth ? QuerySlot::Kind::kTrue : QuerySlot::Kind::kFalse};
+  if (typed.text.empty()) return {};
+  return {QuerySlot::Kind::kText, typed.text};
+}
+
+// The table's input form, filled in as a query, gives the lines. The caller's last criteria go.
+void SearchByForm(SearchRequest& request, CallerCriteria& caller) {
+  if (caller.count < 0) caller = {};
+  request.lines.clear();
+  request.selected = 0;
+  const std::optional<std::vector<PreparedFieldText>> typed = RunQueryEntry(request.table);
+  request.execute = typed.has_value();
+  if (!typed) return;
+  std::vector<QuerySlot> slots;
+  std::ranges::transform(*typed, std::back_inserter(slots), QuerySlotOf);
+  BuildCriteriaTable(request, slots);
+}
+
+}  // namespace
+
 void RunSearchEditor(int table, CallerCriteria& caller, const SearchEditorOptions& options) {
   gCurrentProcess->okValue = 0;
   if (!IsTableNumber(table)) return PublishOKVariable();
@@ -427,8 +451,7 @@ void RunSearchEditor(int table, CallerCriteria& caller, const SearchEditorOption
   bool inSelection = options.inSelection;
   if (caller.count <= 0) {
     if (options.byForm) {
-      // The query entry of the input form has no runtime here: nothing is searched.
-      request.execute = false;
+      SearchByForm(request, caller);
     } else if (options.webRows) {
       SetupSearchFieldLists(request);
     } else {

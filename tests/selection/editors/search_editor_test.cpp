@@ -2,8 +2,11 @@
 
 #include <fstream>
 
+#include "formruntime/entry/table_form_fixture.h"
 #include "forms/lists/choice_lists.h"
 #include "selection/records/selection.h"
+#include "storage/records/record_helpers.h"
+#include "storage/records/record_load.h"
 #include "support/engine/dialog_fixture.h"
 
 namespace zq {
@@ -15,7 +18,7 @@ namespace fs = std::filesystem;
 constexpr int kRowHeight = 20;
 constexpr int kName = 1, kRank = 2, kFlag = 3;
 
-class SearchEditorTest : public DialogTest {
+class SearchEditorTest : public RecordEntryFixture {
  protected:
   void OpenItems() {
     OpenSample({{"Items",
@@ -44,6 +47,14 @@ class SearchEditorTest : public DialogTest {
     std::ranges::sort(records);
     return records;
   }
+
+  // The table's input form, filled in as a query, in a window of its own.
+  void SearchByForm() {
+    InstallForm(1, kItemQueryForm);
+    const ScopedValue noWindow(gCurrentWindow, nullptr);
+    RunSearchEditor(1, caller, {.byForm = true});
+  }
+  static constexpr int16_t kItemQueryForm = 20108;
 
   fs::path CriteriaPath() const { return folder / "Items.FND"; }
   CallerCriteria caller;
@@ -183,6 +194,26 @@ PROCESS_TEST(SearchEditorTest, AChoiceListOffersItsItems) {
   script.Screenshot("search_editor_choices").Click("bOK");
   RunSearchEditor(1, caller);
   EXPECT_EQ(Selected(), (std::vector<int32_t>{3}));
+}
+
+// Name = "A@", rank >= 5 and the flag No, typed into the input form: Al alone. A cancelled query
+// searches nothing, and leaves the selection as it was.
+PROCESS_TEST(SearchEditorTest, TheInputFormFilledInAsAQueryGivesTheLines) {
+  OpenItems();
+  SelectAllRecords(1);
+  ASSERT_EQ(LoadCurrentRecord(0, 1), kNoErr);
+  script.Click("name").Type("Z@").Click("bCancel");
+  SearchByForm();
+  EXPECT_EQ(gCurrentProcess->okValue, 0);
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+
+  script.Click("name").Type("A@").Click("rank").Type(">=5\tN");
+  script.Screenshot("search_by_form").Click("bOK");
+  SearchByForm();
+  EXPECT_EQ(gCurrentProcess->okValue, 1);
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{4}));
+  EXPECT_EQ(ValueOf(1, 0, kName), FieldValue::Alpha("Ann")) << "the query saved nothing";
+  EXPECT_TRUE(user.errors.empty());
 }
 
 // As the user types into an input form used as a query.

@@ -13,6 +13,9 @@
 // A subrecord is entered the same way, in a window of its own, as the current subrecord of its
 // subtable: every ending but a cancel accepts it, and nothing is stored, since it goes with its
 // record.
+//
+// A query is entered in one pass, on no record at all: each field of the form keeps the text typed
+// into it (or a boolean's choice), which the caller turns into criteria.
 
 #include "formruntime/entry/record_entry.h"
 
@@ -84,6 +87,8 @@ class RecordEntry : Pinned {
       : table_(subrecord.table),
         options_({.hasScrollBars = false, .formIndex = subrecord.formIndex}),
         subrecord_(&subrecord) {}
+  RecordEntry(int table, std::vector<PreparedFieldText>& typed)
+      : table_(table), options_({.onePass = true}), query_(&typed) {}
 
   bool Run() {
     transactionAtStart_ = InTransaction();
@@ -95,6 +100,7 @@ class RecordEntry : Pinned {
       SendEntryEvent(state_, kEntryAreaSaveEvent);
       if (options_.onePass || !CarryOutEnding()) break;
     }
+    if (query_ && !state_.entryCancelled()) *query_ = state_.fieldValues;
     SendEntryEvent(state_, kEntryCloseEvent);
     if (state_.window) InvalidateEntryWindow(state_);
     // A save has validated its transaction already: only an unsaved one is left to discard.
@@ -136,11 +142,17 @@ class RecordEntry : Pinned {
       state_.recordNumber = kNewRecord;
       state_.givenRecord = true;
     }
+    if (query_) {
+      // What is typed belongs to no record, and no record is shown.
+      state_.fieldValueMode = true;
+      state_.recordHandle = nullptr;
+      state_.recordNumber = kNewRecord;
+    }
     NoteSelectionPlace();
   }
 
   void NoteSelectionPlace() {
-    const bool isNew = subrecord_ || state_.recordNumber == kNewRecord;
+    const bool isNew = subrecord_ || query_ || state_.recordNumber == kNewRecord;
     const TableSelection& selection = CurrentSelection(table_);
     state_.browsingSelection = !isNew;
     state_.hasNextRecord = !isNew && selection.Count() - 1 > selection.position;
@@ -313,6 +325,7 @@ class RecordEntry : Pinned {
   const int table_;
   const RecordEntryOptions options_;
   const SubrecordEntryOptions* subrecord_ = nullptr;
+  std::vector<PreparedFieldText>* query_ = nullptr;
   bool recordSaved_ = false;
   bool transactionAtStart_ = false;
   int32_t nextRecordNumber_ = kNoRecord;
@@ -323,6 +336,13 @@ class RecordEntry : Pinned {
 bool RunRecordEntry(int table, const RecordEntryOptions& options) {
   if (!FindTableState(table)) return false;
   return RecordEntry(table, options).Run();
+}
+
+std::optional<std::vector<PreparedFieldText>> RunQueryEntry(int table) {
+  if (!FindTableState(table)) return std::nullopt;
+  std::vector<PreparedFieldText> typed;
+  if (!RecordEntry(table, typed).Run()) return std::nullopt;
+  return typed;
 }
 
 bool RunSubrecordEntry(const SubrecordEntryOptions& options) {
