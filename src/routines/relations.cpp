@@ -141,8 +141,9 @@ void RelateOne(RoutineCallFrame& frame) {
   }
   const int32_t found =
       FindRecordByIndexedValue(field->Value(source), related->field, related->table);
-  IgnoreError(LoadRecordForTable(found, related->table, true));
-  if (found >= 0 && copied && field->HasRecord() && !gDamageFound) {
+  // The load reports its own failure; the value is copied only from a record that loaded.
+  const Error loading = LoadRecordForTable(found, related->table, true);
+  if (found >= 0 && copied && field->HasRecord() && loading == kNoErr) {
     TableDescriptor& owner = TableState(field->table);
     SetFieldValue(TableFields(field->table), *owner.currentRecordBuffer, field->field,
                   copied->Value(ValueSource::kCurrent));

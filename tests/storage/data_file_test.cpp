@@ -168,6 +168,32 @@ TEST(BlockBitmap, FindsTheFirstFitWhateverWasAskedBefore) {
   EXPECT_GT(bitmap.PageCount(), 1);
 }
 
+// Block k is bit k & 7 of byte k >> 3 of its page, as stored, in both directions.
+TEST(BlockBitmap, StoresBlockKAtBitKOfByteKOver8) {
+  BlockBitmap bitmap;
+  bitmap.Resize(2);
+  for (const int block : {0, 9, 63, 64, 4095, 4096 + 70}) bitmap.ClaimRun(block, 1);
+  bitmap.ClaimRun(120, 12);
+  Bytes first(kBitmapPageSize);
+  first[0] = 0x01, first[1] = 0x02, first[7] = 0x80, first[8] = 0x01, first[511] = 0x80;
+  first[15] = 0xff, first[16] = 0x0f;
+  const MutableByteSpan page = bitmap.Page(0);
+  EXPECT_EQ(Bytes(page.begin(), page.end()), first);
+  EXPECT_EQ(bitmap.Page(1)[8], 0x40);
+
+  BlockBitmap read;
+  read.Resize(1);
+  std::ranges::fill(read.Page(0), 0);
+  read.Page(0)[2] = 0x81;  // blocks 16 and 23
+  read.Page(0)[9] = 0xfe;  // blocks 73 to 79
+  EXPECT_FALSE(read.IsRunFree(16, 1));
+  EXPECT_TRUE(read.IsRunFree(17, 6));
+  EXPECT_EQ(read.FindFreeRun(7, 17), 24);
+  EXPECT_EQ(read.FindFreeRun(60, 24), 80);
+  read.ReleaseRun(23, 1);
+  EXPECT_EQ(read.Page(0)[2], 0x01);
+}
+
 TEST_F(DataFileTest, GrowthAddsBitmapPagesAndKeepsToTheLimits) {
   Create(2);
   EXPECT_EQ(*file->Allocate(0), 18432);

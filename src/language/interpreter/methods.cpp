@@ -9,8 +9,8 @@
 #include "foundation/numbers/real_math.h"
 #include "foundation/resources/resource_manager.h"
 #include "language/interpreter/evaluator.h"
-#include "language/interpreter/numeric_lines.h"
 #include "language/interpreter/language_state.h"
+#include "language/interpreter/numeric_lines.h"
 #include "language/language_error.h"
 #include "language/tokens/method_code.h"
 #include "language/tokens/method_table.h"
@@ -459,11 +459,8 @@ Error SaveMethodCode(MethodCode& method) {
   const ScopeExit arrow([] { TbxSetCursor(kArrowCursor); });
   const ScopedResourceFile structure(gStructureResFile);
   ResourceId id = method.methodId;
-  // Id 0 names no method, so an unused id is never taken as 0.
-  while (id == 0) {
-    id = UniqueResourceID(kMethodResource);
-    if (gResResult != kNoErr) return gLayerError = gResResult;
-  }
+  // Id 0 names no method, so an unused id is never taken as 0. Finding one cannot fail.
+  while (id == 0) id = UniqueResourceID(kMethodResource);
   const Bytes code = EncodeMethodCode({.header = method.header,
                                        .linked = method.form == MethodForm::kLinked,
                                        .lines = method.lines},

@@ -34,7 +34,7 @@ class PageAppender {
     if (NextNumber() >= kMaxIndexPages) return ReportIndexFailure(kErrIndexPageOutOfRange);
     sizes_.push_back(RoundToIndexBlocks(page.StoredSize()));
     run_.resize(run_.size() + sizes_.back());
-    page.EncodeInto(std::span(run_).last(sizes_.back()), gDataFile->order);
+    page.EncodeInto(std::span(run_).last(sizes_.back()), index_.File().order);
     return run_.size() >= kRunSize ? Flush() : kNoErr;
   }
 
@@ -50,7 +50,7 @@ class PageAppender {
   Error Write(ByteSpan bytes, std::span<const int32_t> sizes) const {
     const int32_t length = static_cast<int32_t>(bytes.size());
     const Result<BlockAddress> address =
-        sizes.size() > 1 ? gDataFile->Allocate(length) : AllocateIndexBlocks(length);
+        sizes.size() > 1 ? index_.File().Allocate(length) : AllocateIndexBlocks(index_, length);
     if (address) return Place(*address, bytes, sizes);
     if (sizes.size() == 1) return address.GetError();
     if (address.GetError() != kErrDiskFull) return ReportIndexFailure(address.GetError());
@@ -66,16 +66,16 @@ class PageAppender {
     const int index = index_.Number();
     const BlockAddress end = address + static_cast<int32_t>(bytes.size());
     MarkIndexDirty(index);
-    Error error = gDataFile->WriteAtRecordAddress(address, bytes);
+    Error error = index_.File().WriteAtRecordAddress(address, bytes);
     for (size_t i = 0; i < sizes.size() && !error; ++i) {
       DataIndex& descriptor = index_.Descriptor();
-      error = gDataFile->SetIndexPageAddress(index, descriptor.pageCount, {address, sizes[i]});
+      error = index_.File().SetIndexPageAddress(index, descriptor.pageCount, {address, sizes[i]});
       if (error) break;
       ++descriptor.pageCount;
       address += sizes[i];
     }
     if (!error) return kNoErr;
-    IgnoreError(gDataFile->Free(address, end - address));
+    IgnoreError(index_.File().Free(address, end - address));
     return ReportIndexFailure(error);
   }
 

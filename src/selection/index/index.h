@@ -7,25 +7,30 @@
 #include "selection/records/record_set.h"
 
 // Locking, changing and searching an index. All but the lock work on the running process's
-// current index. A failure is reported to the user, sets gDamageFound, and is returned.
+// current index. A failure is reported to the user and returned; each call below sets
+// gDamageFound as it ends, from the error it returns.
 
 namespace zq {
 
+class DataFile;
 struct DataIndex;
 struct FieldArray;
 struct FieldDescriptor;
 struct RecordBuffer;
 
-// An index that the running process holds under its lock. Its descriptor is looked up at each use,
-// since the list of indexes may move while the process yields.
+// An index of the open data file that the running process holds under its lock. Its descriptor
+// is looked up at each use, since the list of indexes may move while the process yields.
 class HeldIndex {
  public:
-  explicit HeldIndex(int number) : number_(number) {}
+  explicit HeldIndex(int number);
   int Number() const { return number_; }
+  // The data file that holds the index's pages.
+  DataFile& File() const { return *file_; }
   DataIndex& Descriptor() const;
 
  private:
   int number_;
+  DataFile* file_;
 };
 
 // Whether the field has an index that is complete and not known to be damaged.
@@ -41,7 +46,8 @@ inline HeldIndex CurrentHeldIndex() { return HeldIndex(CurrentIndexNumber()); }
 
 class [[nodiscard]] ScopedIndexLock : Pinned {
  public:
-  explicit ScopedIndexLock(int index) : index_(index), held_(LockIndex(index)) {}
+  // The index is taken once the lock is held: the wait for it may yield.
+  explicit ScopedIndexLock(int index) : held_(LockIndex(index)), index_(index) {}
   ~ScopedIndexLock() {
     if (held_) UnlockIndex();
   }
@@ -50,8 +56,8 @@ class [[nodiscard]] ScopedIndexLock : Pinned {
   HeldIndex Index() const { return index_; }
 
  private:
-  HeldIndex index_;
   bool held_;
+  HeldIndex index_;
 };
 
 // Inside a transaction the change is kept aside and only its own process sees it.

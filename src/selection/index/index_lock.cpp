@@ -48,7 +48,9 @@ int CurrentIndexNumber() {
   return held.empty() ? gCurrentProcess->indexBusyWord : held.back();
 }
 
-DataIndex& HeldIndex::Descriptor() const { return gDataFile->indexes[number_]; }
+HeldIndex::HeldIndex(int number) : number_(number), file_(gDataFile.get()) {}
+
+DataIndex& HeldIndex::Descriptor() const { return file_->indexes[number_]; }
 
 bool HasUsableIndex(const FieldDescriptor& field) {
   const int number = field.indexNumber;

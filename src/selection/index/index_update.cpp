@@ -197,8 +197,7 @@ bool IsLeftToBuilder(const HeldIndex& index, int32_t record) {
   return build->pending.Test(record);
 }
 
-Error ChangeKey(const HeldIndex& index, const IndexKey& key, int32_t record, bool adding) {
-  gDamageFound = false;
+Error ApplyKeyChange(const HeldIndex& index, const IndexKey& key, int32_t record, bool adding) {
   const FieldType kind = index.Descriptor().keyType;
   if (!IsIndexableType(kind)) return ReportIndexFailure(kErrDamagedIndexPage);
   IndexEntry pair{.record = record, .key = ConvertFieldValue(key, kind)};
@@ -212,9 +211,12 @@ Error ChangeKey(const HeldIndex& index, const IndexKey& key, int32_t record, boo
   if (error) {
     // The tree may be half changed, so searches must not rely on it any more.
     index.Descriptor().markedForRebuild = true;
-    gDamageFound = true;
   }
   return error;
+}
+
+Error ChangeKey(const HeldIndex& index, const IndexKey& key, int32_t record, bool adding) {
+  return NoteIndexOutcome(ApplyKeyChange(index, key, record, adding));
 }
 
 }  // namespace

@@ -140,7 +140,6 @@ Error WalkIndexRange(const IndexRangeBounds& bounds, WalkDirection direction,
 
 Error WalkIndexRange(const HeldIndex& index, const IndexRangeBounds& bounds,
                      WalkDirection direction, const IndexVisitor& visit) {
-  gDamageFound = false;
   const IndexRangeBounds enclosing = EnclosingBounds(bounds);
   const RangeLocator range = [&](const IndexEntry& entry) { return SideOf(enclosing, entry); };
   const IndexVisitor visitInside = [&](const IndexEntry& entry) {
@@ -150,9 +149,10 @@ Error WalkIndexRange(const HeldIndex& index, const IndexRangeBounds& bounds,
   const bool ascending = direction == WalkDirection::kAscending;
   const auto& transaction = IndexState().transactionKeys;
   const auto keys = InTransaction() ? transaction.find(index.Number()) : transaction.end();
-  return keys == transaction.end()
-             ? TreeWalk(index, range, ascending, visitInside).Run()
-             : WalkWithTransactionKeys(index, keys->second, range, ascending, visitInside);
+  return NoteIndexOutcome(
+      keys == transaction.end()
+          ? TreeWalk(index, range, ascending, visitInside).Run()
+          : WalkWithTransactionKeys(index, keys->second, range, ascending, visitInside));
 }
 
 Error WalkIndexRangeWithProgress(const IndexRangeBounds& bounds, int table,
@@ -170,8 +170,7 @@ Error WalkIndexRangeWithProgress(const IndexRangeBounds& bounds, int table,
         return (!progress || progress->Step()) && visit(entry);
       });
   if (!progress || !progress->Stopped()) return error;
-  gDamageFound = true;
-  return kErrUserCancelled;
+  return NoteIndexOutcome(kErrUserCancelled);
 }
 
 Error SearchIndexRange(const IndexRangeBounds& bounds, int table, RecordSet& found, int32_t limit) {

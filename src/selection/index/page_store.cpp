@@ -10,8 +10,9 @@ namespace zq {
 namespace {
 
 // The file layer itself tries a failed read once more.
-Result<IndexPage> ReadPage(const DataIndex& index, BlockAddress address) {
-  const Segment* segment = gDataFile->SegmentAt(address);
+Result<IndexPage> ReadPage(const HeldIndex& held, BlockAddress address) {
+  DataFile& file = held.File();
+  const Segment* segment = file.SegmentAt(address);
   if (!segment || !segment->Contains(OffsetOf(address), kIndexPageHeaderSize) ||
       OffsetOf(address) < kFirstDataOffset) {
     return kErrDamagedIndexPage;
@@ -19,13 +20,13 @@ Result<IndexPage> ReadPage(const DataIndex& index, BlockAddress address) {
   std::array<uint8_t, kMaxStoredIndexPageSize> buffer;
   const MutableByteSpan stored =
       std::span(buffer).first(std::min(kMaxStoredIndexPageSize, segment->size - OffsetOf(address)));
-  if (Error error = gDataFile->ReadAtRecordAddress(address, stored)) return error;
+  if (Error error = file.ReadAtRecordAddress(address, stored)) return error;
 
-  Result<IndexPage> page =
-      IndexPage::Decode(stored, index.keyType, gDataFile->order, index.pageCount);
+  const DataIndex& index = held.Descriptor();
+  Result<IndexPage> page = IndexPage::Decode(stored, index.keyType, file.order, index.pageCount);
   if (page) {
     page->address = address;
-    page->allocatedSize = RoundToIndexBlocks(*IndexPage::StoredSizeOf(stored, gDataFile->order));
+    page->allocatedSize = RoundToIndexBlocks(*IndexPage::StoredSizeOf(stored, file.order));
   }
   return page;
 }
@@ -40,7 +41,7 @@ Result<FreePage> FindFreePage(const HeldIndex& index) {
   const int32_t first = index.Descriptor().firstFreePage;
   const FreePage appended{index.Descriptor().pageCount, kNoIndexPage};
   if (first < 0 || first >= appended.number) return appended;
-  const Result<AddressEntry> entry = gDataFile->IndexPageAddress(index.Number(), first);
+  const Result<AddressEntry> entry = index.File().IndexPageAddress(index.Number(), first);
   if (!entry) return ReportIndexFailure(entry.GetError());
   if (entry->address > 0) return appended;
   return FreePage{first, entry->address <= -appended.number ? kNoIndexPage : -entry->address};
@@ -50,7 +51,11 @@ Result<FreePage> FindFreePage(const HeldIndex& index) {
 
 Error ReportIndexFailure(Error error) {
   ReportIndexError(ErrorClassIndex::kIndexPage, error, /*withAction=*/true);
-  gDamageFound = true;
+  return error;
+}
+
+Error NoteIndexOutcome(Error error) {
+  gDamageFound = error != kNoErr;
   return error;
 }
 
@@ -62,10 +67,10 @@ Result<IndexPageRef> LoadIndexPage(const HeldIndex& held, int32_t number) {
   if (const auto cached = TouchCachedIndexPage(number, index)) {
     return std::static_pointer_cast<const IndexPage>(cached);
   }
-  const Result<AddressEntry> entry = gDataFile->IndexPageAddress(index, number);
+  const Result<AddressEntry> entry = held.File().IndexPageAddress(index, number);
   if (!entry) return ReportIndexFailure(entry.GetError());
   if (entry->address <= 0) return ReportIndexFailure(kErrIndexPageMissing);
-  Result<IndexPage> page = ReadPage(held.Descriptor(), entry->address);
+  Result<IndexPage> page = ReadPage(held, entry->address);
   if (!page) return ReportIndexFailure(page.GetError());
 
   const auto loaded = std::make_shared<IndexPage>(std::move(*page));
@@ -73,16 +78,16 @@ Result<IndexPageRef> LoadIndexPage(const HeldIndex& held, int32_t number) {
   return loaded;
 }
 
-Result<BlockAddress> AllocateIndexBlocks(int32_t size) {
+Result<BlockAddress> AllocateIndexBlocks(const HeldIndex& index, int32_t size) {
+  const DataFile& file = index.File();
   for (;;) {
-    const int segments = gDataFile->segments.Count();
+    const int segments = file.segments.Count();
     const BlockAddress address = AllocateDataBlocks(size);
     if (address != kNoAddress) return address;
     ReportIndexError(ErrorClassIndex::kIndexPage, kErrNoRoomForIndex, /*withAction=*/false);
-    if (gDataFile->segments.Count() == segments) break;
+    if (file.segments.Count() == segments) break;
     gLanguageError = kNoErr;
   }
-  gDamageFound = true;
   return kErrNoRoomForIndex;
 }
 
@@ -105,7 +110,7 @@ Error StoreIndexPage(const HeldIndex& held, int32_t number, IndexPage page) {
   const AddressEntry old{page.address, page.allocatedSize};
   const int32_t size = RoundToIndexBlocks(page.StoredSize());
   if (size != old.length) {
-    const Result<BlockAddress> address = AllocateIndexBlocks(size);
+    const Result<BlockAddress> address = AllocateIndexBlocks(held, size);
     if (!address) return address.GetError();
     if (Error error = SetIndexPageAddress(number, index, *address, size)) {
       IgnoreError(FreeDataBlocks(*address, size));

@@ -25,10 +25,12 @@ Error StoreIndexPage(const HeldIndex& index, int32_t number, IndexPage page);
 Error FreeIndexPage(const HeldIndex& index, int32_t number, const IndexPage& page);
 
 // Room for pages. When there is none the user may add a segment.
-Result<BlockAddress> AllocateIndexBlocks(int32_t size);
+Result<BlockAddress> AllocateIndexBlocks(const HeldIndex& index, int32_t size);
 
-// Tells the user what is wrong with the index that the process locked last, sets gDamageFound and
-// gives the error back.
+// Tells the user what is wrong with the index that the process locked last and gives the error
+// back. The public calls of index.h set gDamageFound from what they return.
 Error ReportIndexFailure(Error error);
+// Where a public call ends: sets gDamageFound from its outcome, and gives the error back.
+Error NoteIndexOutcome(Error error);
 
 }  // namespace zq

@@ -8,26 +8,32 @@
 namespace zq {
 namespace {
 
-// Little-endian words put block k at bit k & 7 of byte k >> 3, as the file does.
+// The file puts block k at bit k & 7 of byte k >> 3, so block k is bit k % 64 of little-endian
+// word k / 64, whatever the host's order.
 constexpr int32_t kWordBits = 64;
-constexpr int32_t kWordsPerPage = kBlocksPerBitmapPage / kWordBits;
+constexpr size_t kWordBytes = sizeof(uint64_t);
 
 }  // namespace
 
 void BlockBitmap::Resize(int32_t pageCount) {
-  words_.resize(size_t(pageCount) * kWordsPerPage);
+  bytes_.resize(size_t(pageCount) * kBitmapPageSize);
   changed_.resize(pageCount, true);
 }
 
 MutableByteSpan BlockBitmap::Page(int32_t page) {
-  return {reinterpret_cast<uint8_t*>(&words_[size_t(page) * kWordsPerPage]), kBitmapPageSize};
+  return std::span(bytes_).subspan(size_t(page) * kBitmapPageSize, kBitmapPageSize);
+}
+
+// The word of 64 blocks that holds the block.
+uint64_t BlockBitmap::Word(int32_t block) const {
+  return LoadInteger<uint64_t>(&bytes_[size_t(block / kWordBits) * kWordBytes], ByteOrder::kLittle);
 }
 
 // The first block in [from, end) that is used, or free; `end` when there is none.
 int32_t BlockBitmap::NextBlock(int32_t from, int32_t end, bool used) const {
   const int32_t mapped = std::min(end, BlockCount());
   while (from < mapped) {
-    const uint64_t word = words_[from / kWordBits];
+    const uint64_t word = Word(from);
     if (const uint64_t wanted = (used ? word : ~word) >> (from % kWordBits)) {
       return std::min(end, from + std::countr_zero(wanted));
     }
@@ -79,8 +85,9 @@ void BlockBitmap::Mark(int32_t first, int32_t end, bool used) {
     const int32_t shift = first % kWordBits;
     const int32_t count = std::min(end - first, kWordBits - shift);
     const uint64_t mask = (~uint64_t{0} >> (kWordBits - count)) << shift;
-    uint64_t& word = words_[first / kWordBits];
-    word = used ? word | mask : word & ~mask;
+    const uint64_t word = Word(first);
+    StoreInteger<uint64_t>(&bytes_[size_t(first / kWordBits) * kWordBytes],
+                           used ? word | mask : word & ~mask, ByteOrder::kLittle);
     changed_[first / kBlocksPerBitmapPage] = true;
     first += count;
   }

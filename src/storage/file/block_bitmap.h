@@ -26,11 +26,13 @@ class BlockBitmap {
   bool IsRunFree(int32_t first, int32_t count) const;
 
  private:
-  int32_t BlockCount() const { return static_cast<int32_t>(words_.size()) * 64; }
+  int32_t BlockCount() const { return static_cast<int32_t>(bytes_.size()) * 8; }
+  uint64_t Word(int32_t block) const;
   int32_t NextBlock(int32_t from, int32_t end, bool used) const;
   void Mark(int32_t first, int32_t end, bool used);
 
-  std::vector<uint64_t> words_;
+  // The pages as they are stored, read and changed a little-endian word of 64 blocks at a time.
+  Bytes bytes_;
   std::vector<bool> changed_;
   // Puts the start of the length asked for last back into the map, before the map is used.
   void StoreLastSearchStart();
