@@ -217,6 +217,18 @@ struct ChartArea {
   // The pen, centred on the lines drawn in document units.
   int16_t halfPenWidth = 0;  // (pixel pen size - 1) >> 1
   int16_t thinPenDepth = 0;  // below 0 while thin-pen sections are open
+
+  // How the chart engine draws charts: its own modes, apart from the objects' plain black and
+  // thick hit above. The 3D kinds set the first two while they draw for a pixel hit test.
+  struct ChartDrawingModes {
+    bool blackAndWhite = false;     // every attribute black with the solid pattern
+    bool thickHitTest = false;      // pens under three pixels drawn three pixels wide
+    bool recordingPicture = false;  // pen sizes and text rotation are written as comments
+    bool logarithmicScale = false;  // the chart being sent a message has a logarithmic value axis
+    int16_t writeFileRef = 0;       // non-zero while a file such as a picture file is written
+    int16_t penOffsetH = 0;         // (1 - pen width) >> 1, added by the chart's line routines
+    int16_t penOffsetV = 0;
+  } chartDrawing;
 };
 
 }  // namespace zq

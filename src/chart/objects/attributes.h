@@ -48,6 +48,15 @@ struct TextAttributes {
   constexpr bool operator==(const TextAttributes&) const = default;
 };
 
+// Text attributes as chart parts pass them out: the colour in 16-bit components.
+struct ExternalTextAttributes {
+  int16_t font = 0;
+  int16_t style = 0;
+  int16_t size = 0;
+  uint16_t red = 0, green = 0, blue = 0;
+  constexpr bool operator==(const ExternalTextAttributes&) const = default;
+};
+
 // An 8x8 pattern, a byte a row, top row first, high bit leftmost.
 using PatternBytes = std::array<uint8_t, 8>;
 inline constexpr size_t kPalettePatterns = 33;

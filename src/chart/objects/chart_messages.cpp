@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "chart/chart_area.h"
+
 namespace zq {
 namespace {
 
@@ -28,6 +30,7 @@ void RegisterChartKind(int8_t kind, ChartKindHandler handler) {
 int16_t DispatchChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
                              int32_t& result, ChartRecord& chart) {
   result = 0;
+  area.chartDrawing.logarithmicScale = chart.scaleKind == 1;
   const auto found = Handlers().find(chart.kind);
   if (found == Handlers().end()) return kErrKindAnswersNot;
   return found->second(area, message, argument, result, chart);

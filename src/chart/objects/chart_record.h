@@ -188,6 +188,24 @@ struct Chart3DPart {
   bool operator==(const Chart3DPart&) const = default;
 };
 
+// One level of undo for a chart part's attributes or the legend's place (not stored).
+enum class PartChangeKind : int16_t { kNone = 0, kFill = 2, kPen = 3, kText = 4, kLegendMove = 5 };
+struct LegendPlace {
+  uint8_t horizontalPlace = 0;
+  uint8_t verticalPlace = 0;
+  Rect rect;
+  bool operator==(const LegendPlace&) const = default;
+};
+struct PartChangeUndo {
+  PartChangeKind kind = PartChangeKind::kNone;
+  int16_t mask = 0;
+  int16_t partClass = 0;
+  int16_t index = 0;
+  std::variant<std::monostate, FillAttributes, PenAttributes, ExternalTextAttributes, LegendPlace>
+      saved;
+  bool operator==(const PartChangeUndo&) const = default;
+};
+
 struct ChartRecord {
   int8_t kind = kChartColumn;
   uint8_t changed = 1;
@@ -208,7 +226,7 @@ struct ChartRecord {
           autoSeriesInterval = 0;
   ValueTipBlock tips;
   LegendBlock legend;
-  std::array<uint8_t, 24> partUndo{};  // run-time: the last part change
+  PartChangeUndo partUndo;  // run-time: the last part change
   std::vector<FillAttributes> seriesFills;
   std::vector<PenAttributes> seriesPens;
   std::vector<ChartSeries> series;

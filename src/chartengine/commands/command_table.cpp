@@ -7,6 +7,7 @@
 #include "chart/module/chart_globals.h"
 #include "chart/module/module_resources.h"
 #include "chart/objects/undo.h"
+#include "chartengine/chart_kinds.h"
 #include "chartengine/commands/command_routines.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/memory/memory.h"
@@ -192,7 +193,10 @@ void ExecuteChartCommand(int32_t selector, ChartCommandArguments* args, ChartCal
     ReportCommandError(gChart->lastResult);
 }
 
-void InstallChartEngine() { gExecuteChartCommand = ExecuteChartCommand; }
+void InstallChartEngine() {
+  gExecuteChartCommand = ExecuteChartCommand;
+  RegisterChartKinds();
+}
 
 int16_t SetErrorProcedureName(ChartArea*, int32_t&, ChartCommandArguments& args) {
   gChart->errorProcName = PString<31>(std::string_view(args.Text(0)).substr(0, 31));

@@ -119,7 +119,7 @@ int16_t CallCommandRoutine(int32_t selector, ChartCommandArguments& args, int32_
 // The entry from the module's dispatcher.
 void ExecuteChartCommand(int32_t selector, ChartCommandArguments* args, ChartCallResult* result);
 
-// Makes the module send its command selectors here.
+// Makes the module send its command selectors here, and registers the chart kinds.
 void InstallChartEngine();
 
 }  // namespace zq
