@@ -3,11 +3,12 @@
 #include <random>
 
 #include "foundation/compression/compressed_blob.h"
+#include "hostile/accounting_files.h"
 #include "hostile/patches.h"
 #include "hostile/trial.h"
 #include "hostile/value_codecs.h"
-#include "selection/search/search_request.h"
 #include "language/values/blob_variable_stream.h"
+#include "selection/search/search_request.h"
 #include "support/hex.h"
 
 namespace zq::hostile {
@@ -78,7 +79,9 @@ TEST(HostileValues, DamagedCompressedBlobsAndVariableStreamsFailCleanly) {
   sound.push_back(*variable);
   sound.push_back(EncodeCriteriaFile(std::vector<CriteriaLine>{
       {.field = 2, .comparator = Comparator::kEqual, .value = FieldValue::Alpha("A@")},
-      {.conjunction = Conjunction::kOr, .field = 3, .subfields = {1},
+      {.conjunction = Conjunction::kOr,
+       .field = 3,
+       .subfields = {1},
        .value = FieldValue::Real(2.5)}}));
   // A variable document with a string and a longint; a real as the channel brings it.
   sound.push_back({0x18, 0x00, 0x00, 0x03, 0x01, 'a', 0, 0, 0x09, 0, 0, 0, 0, 7, 0x05, 0});
@@ -90,10 +93,44 @@ TEST(HostileValues, DamagedCompressedBlobsAndVariableStreamsFailCleanly) {
       switch (trial % 3) {
         case 0: damaged[at] ^= static_cast<uint8_t>(1 + random() % 255); break;
         case 1: damaged.resize(at); break;
-        default: damaged.insert(damaged.begin() + static_cast<ptrdiff_t>(at), static_cast<uint8_t>(random())); break;
+        default:
+          damaged.insert(damaged.begin() + static_cast<ptrdiff_t>(at),
+                         static_cast<uint8_t>(random()));
+          break;
       }
       TryValueCodecs(damaged);
     }
+  }
+}
+
+// Accounting exchange files with counts, links and lengths damaged at random, and a few by hand.
+TEST(HostileAccountingFiles, DamagedSetsAreRefusedOrWalkedToTheirEnd) {
+  std::mt19937 random(23);
+  int opened = 0;
+  constexpr int kTrials = 120;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    Bytes input;
+    for (int patch = 0; patch < 1 + trial % 4; ++patch) {
+      const uint8_t file = uint8_t(random() % 6 | (trial % 9 == 0 ? 0x80 : 0));
+      // Mostly the first bytes of each file, where its counts and first records lie.
+      const uint16_t offset = uint16_t(random() % (trial % 2 ? 400 : 4000));
+      input.insert(input.end(), {file, uint8_t(offset), uint8_t(offset >> 8), uint8_t(random())});
+    }
+    SCOPED_TRACE(testing::PrintToString(input));
+    opened += TryAccountingFiles(input);
+  }
+  EXPECT_GT(opened, kTrials / 2) << "the damage keeps most sets from opening";
+  constexpr const char* kCases[] = {
+      "02 00 00 00",               // the first account's number 0: a free slot
+      "03 98 00 00  03 99 00 00",  // the client is its own next auxiliary
+      "01 44 00 00  01 45 00 00",  // an entry whose account chain loops back
+      "00 01 00 7f",               // 32512 accounts claimed
+      "85 10 00 00",               // the address file cut short
+      "02 04 00 05",               // a first auxiliary past the end of its file
+  };
+  for (const char* input : kCases) {
+    SCOPED_TRACE(input);
+    (void)TryAccountingFiles(test::Hex(input));
   }
 }
 

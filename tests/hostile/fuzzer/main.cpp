@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "hostile/accounting_files.h"
 #include "hostile/patches.h"
 #include "hostile/trial.h"
 #include "hostile/value_codecs.h"
@@ -23,6 +24,7 @@ extern "C" const char* __asan_default_options() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto* trials = new Trials;
   zq::hostile::TryValueCodecs({data, size});
+  (void)zq::hostile::TryAccountingFiles({data, size});
   trials->Run({data, size});
   if (testing::Test::HasFailure()) std::abort();
   return 0;
