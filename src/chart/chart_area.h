@@ -208,6 +208,9 @@ struct ChartArea {
   bool autoSavePending = false;  // modified since the area was last stored into its field
   uint32_t changeMask = 0;  // kChangedObjects...
 
+  // The fills that new chart series take in turn; the engine's standard colours when empty.
+  std::vector<FillAttributes> fillPalette;
+
   // Drawing modes.
   bool plainBlack = false;         // every line and fill solid black, for a pixel hit test
   bool thickHit = false;           // pens under two pixels drawn two pixels wide

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <string_view>
 
 namespace zq {
 namespace {
@@ -204,6 +206,105 @@ HostFieldValue ChartElementValue(const ChartDataArray& array, int32_t index) {
     default: break;
   }
   return value;
+}
+
+int16_t ChartElementSize(int16_t kind, int16_t alphaWidth) {
+  switch (kind) {
+    case kValueAlpha: return alphaWidth >= 1 && alphaWidth <= 256 ? alphaWidth : 0;
+    case kValueReal: return sizeof(double);
+    case kValueText:
+    case kValueDate: return 6;
+    case kValueBoolean: return 1;
+    case kValueInteger: return 2;
+    case kValueLongint:
+    case kValueTime: return 4;
+    default: return 0;
+  }
+}
+
+ChartDataArray NewChartDataArray(int16_t kind, int32_t count, int16_t alphaWidth) {
+  ChartDataArray array{.kind = kind, .elementSize = ChartElementSize(kind, alphaWidth),
+                       .count = std::max(count, 0)};
+  const size_t n = size_t(array.count);
+  if (kind == kValueReal)
+    array.reals.assign(n, 0.0);
+  else if (kind == kValueText)
+    array.texts.assign(n, std::nullopt);
+  else
+    array.raw.assign(n * size_t(array.elementSize), 0);
+  return array;
+}
+
+namespace {
+
+std::optional<double> NumberOf(const HostFieldValue& value) {
+  if (const auto* real = std::get_if<double>(&value.value)) return *real;
+  if (const auto* number = std::get_if<int16_t>(&value.value)) return *number;
+  if (const auto* number = std::get_if<int32_t>(&value.value)) return *number;
+  if (const auto* flag = std::get_if<bool>(&value.value)) return *flag ? 1.0 : 0.0;
+  return std::nullopt;
+}
+
+std::string_view TextOf(const HostFieldValue& value) {
+  if (const auto* text = std::get_if<Str255>(&value.value)) return text->View();
+  if (const auto* handle = std::get_if<RawHandle>(&value.value); handle && *handle)
+    return {reinterpret_cast<const char*>(handle->Data()), size_t(handle->Size())};
+  return {};
+}
+
+template <class T>
+T SaturatedNumber(double value) {
+  if (std::isnan(value)) return 0;
+  return T(std::clamp(std::trunc(value), double(std::numeric_limits<T>::min()),
+                      double(std::numeric_limits<T>::max())));
+}
+
+}  // namespace
+
+bool SetChartDataItem(ChartDataArray& array, int32_t index, const HostFieldValue& value) {
+  if (index < 0 || index >= ChartElementCount(array)) return false;
+  const size_t at = size_t(index);
+  const auto store = [&](const auto& element) {
+    const size_t size = sizeof element;
+    if ((at + 1) * size > array.raw.size()) return false;
+    std::memcpy(array.raw.data() + at * size, &element, size);
+    return true;
+  };
+  switch (array.kind) {
+    case kValueReal:
+      if (const auto number = NumberOf(value)) return array.reals[at] = *number, true;
+      return false;
+    case kValueInteger:
+      if (const auto number = NumberOf(value)) return store(SaturatedNumber<int16_t>(*number));
+      return false;
+    case kValueLongint:
+    case kValueTime:
+      if (const auto number = NumberOf(value)) return store(SaturatedNumber<int32_t>(*number));
+      return false;
+    case kValueBoolean:
+      if (const auto number = NumberOf(value)) return store(uint8_t(*number != 0));
+      return false;
+    case kValueDate:
+      if (const auto* date = std::get_if<HostDate>(&value.value))
+        return store(std::array<int16_t, 3>{date->day, date->month, date->year});
+      return false;
+    case kValueText: {
+      const std::string_view text = TextOf(value);
+      array.texts[at] = Bytes(text.begin(), text.end());
+      return true;
+    }
+    case kValueAlpha: {
+      const size_t room = size_t(std::max<int16_t>(array.elementSize, 1));
+      if ((at + 1) * room > array.raw.size()) return false;
+      const std::string_view text = TextOf(value).substr(0, std::min<size_t>(room - 1, 255));
+      uint8_t* element = array.raw.data() + at * room;
+      std::fill(element, element + room, 0);
+      element[0] = uint8_t(text.size());
+      std::memcpy(element + 1, text.data(), text.size());
+      return true;
+    }
+    default: return false;
+  }
 }
 
 }  // namespace zq

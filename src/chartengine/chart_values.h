@@ -49,4 +49,14 @@ double SumChartSeriesValues(const ChartRecord& chart, int32_t category);
 // Element `index` of the array as the host's value of its kind (none outside the array).
 HostFieldValue ChartElementValue(const ChartDataArray& array, int32_t index);
 
+// A data array of the kind with `count` zero elements; alphanumeric elements take `alphaWidth`
+// bytes each, their length byte included (1 to 256).
+ChartDataArray NewChartDataArray(int16_t kind, int32_t count, int16_t alphaWidth = 0);
+// The width of an element of the kind in memory; 0 for a kind that charts do not hold.
+int16_t ChartElementSize(int16_t kind, int16_t alphaWidth = 0);
+// Stores the host's value as element `index` (from 0), converted to the array's kind: numbers
+// between the number kinds (saturated), texts cut at the element's room. False outside the array
+// or for a value that the kind cannot take.
+bool SetChartDataItem(ChartDataArray& array, int32_t index, const HostFieldValue& value);
+
 }  // namespace zq

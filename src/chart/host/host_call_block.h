@@ -49,9 +49,13 @@ enum class HostService : int16_t {
   kEnableDialogItem = 204,
   kGetDialogItemValue = 207,
   kSetDialogItemValue = 208,
+  kGetDialogItemReal = 209,
+  kSetDialogItemReal = 210,
   kGetDialogItemText = 211,
   kSetDialogItemText = 212,
   kItemNameEquals = 214,
+  kShowAlertText = 249,
+  kConfirmText = 250,
   kHostVersion = 255,
 };
 

@@ -75,4 +75,30 @@ bool HostItemNameEquals(std::string_view hit, std::string_view item) {
   return block.flag != 0;
 }
 
+double HostGetDialogItemReal(HostDialogRef dialog, std::string_view item) {
+  HostCallBlock block = ItemBlock(dialog, item);
+  CallHostGateway(HostService::kGetDialogItemReal, block);
+  return block.real;
+}
+
+void HostSetDialogItemReal(HostDialogRef dialog, std::string_view item, double value) {
+  HostCallBlock block = ItemBlock(dialog, item);
+  block.real = value;
+  CallHostGateway(HostService::kSetDialogItemReal, block);
+}
+
+void HostShowAlertText(std::string_view text) {
+  HostCallBlock block;
+  block.text = text;
+  CallHostGateway(HostService::kShowAlertText, block);
+}
+
+// An inert host confirms nothing.
+bool HostConfirmText(std::string_view text) {
+  HostCallBlock block;
+  block.text = text;
+  CallHostGateway(HostService::kConfirmText, block);
+  return block.flag != 0;
+}
+
 }  // namespace zq

@@ -32,8 +32,14 @@ HostDialogStep HostDialogEventStep(HostDialogRef dialog);
 void HostEnableDialogItem(HostDialogRef dialog, std::string_view item, bool enabled);
 int32_t HostGetDialogItemValue(HostDialogRef dialog, std::string_view item);
 void HostSetDialogItemValue(HostDialogRef dialog, std::string_view item, int32_t value);
+double HostGetDialogItemReal(HostDialogRef dialog, std::string_view item);
+void HostSetDialogItemReal(HostDialogRef dialog, std::string_view item, double value);
 Str255 HostGetDialogItemText(HostDialogRef dialog, std::string_view item);
 void HostSetDialogItemText(HostDialogRef dialog, std::string_view item, std::string_view text);
+// The host's alerts: a text shown, and a text that the user confirms (true) or not.
+void HostShowAlertText(std::string_view text);
+bool HostConfirmText(std::string_view text);
+
 // Whether a hit names an item; "prefix@" matches every name that begins with the prefix.
 bool HostItemNameEquals(std::string_view hit, std::string_view item);
 

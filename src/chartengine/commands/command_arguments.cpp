@@ -68,6 +68,36 @@ HostArray HostArray::OfIntegers(const std::vector<int16_t>& values) {
   return ArrayOf(kHostArrayInteger, values);
 }
 
+HostArray HostArray::OfTexts(const std::vector<std::string>& texts) {
+  HostArray array{kHostArrayText, int32_t(texts.size()), Bytes()};
+  array.texts.push_back({});
+  array.texts.insert(array.texts.end(), texts.begin(), texts.end());
+  return array;
+}
+
+HostArray HostArray::OfFixedTexts(int16_t width, const std::vector<std::string>& texts) {
+  const size_t room = size_t(std::max<int16_t>(width, 1));
+  HostArray array{kHostArrayFixedText, int32_t(texts.size()), Bytes((texts.size() + 1) * room)};
+  array.width = int16_t(room);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string_view text = std::string_view(texts[i]).substr(0, room - 1);
+    uint8_t* at = array.elements->data() + (i + 1) * room;
+    at[0] = uint8_t(text.size());
+    std::memcpy(at + 1, text.data(), text.size());
+  }
+  return array;
+}
+
+HostArray HostArray::OfDates(const std::vector<std::array<int16_t, 3>>& dates) {
+  HostArray array = ArrayOf(kHostArrayDate, dates);
+  return array;
+}
+
+HostArray HostArray::OfBooleans(const std::vector<bool>& values) {
+  std::vector<uint8_t> bytes(values.begin(), values.end());
+  return ArrayOf(kHostArrayBoolean, bytes);
+}
+
 double ChartCommandArguments::Real(size_t i) const {
   if (i >= values.size()) return kNoValue;
   if (const auto* value = std::get_if<double>(&values[i])) return *value;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,10 +32,15 @@ enum HostArrayType : uint8_t {
 
 // One of the host's arrays: `count` elements, element i (from 1) at i times the element's width
 // in the bytes of `elements`, in the machine's order. None when the host gave no element handle.
+// Widths: reals 8, integers 2, longints 4, dates 6 (day, month, year), booleans 1, fixed-width
+// texts `width` (a length byte, then the characters); the texts of a text array are in `texts`,
+// element i at i.
 struct HostArray {
   uint8_t type = kHostArrayReal;
   int32_t count = 0;
   std::optional<Bytes> elements;
+  std::vector<std::string> texts;
+  int16_t width = 0;
 
   // Element i of a real, integer or longint array; nothing past the count or the bytes held.
   std::optional<double> Number(int32_t i) const;
@@ -42,6 +48,10 @@ struct HostArray {
   static HostArray OfReals(const std::vector<double>& values);
   static HostArray OfLongints(const std::vector<int32_t>& values);
   static HostArray OfIntegers(const std::vector<int16_t>& values);
+  static HostArray OfTexts(const std::vector<std::string>& texts);
+  static HostArray OfFixedTexts(int16_t width, const std::vector<std::string>& texts);
+  static HostArray OfDates(const std::vector<std::array<int16_t, 3>>& dates);
+  static HostArray OfBooleans(const std::vector<bool>& values);
 };
 
 using CommandValue =

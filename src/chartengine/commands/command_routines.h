@@ -65,4 +65,21 @@ int16_t SetFillAttributesCommand(ChartArea& area, int32_t& result, ChartCommandA
 int16_t SetPenAttributesOfObjects(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t SetFillAttributesOfObjects(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 
+// Charts made from the host's data, and what they check on the way.
+int16_t NewChartFromFields(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t NewChartFromArrays(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t NewChartFromThreeFields(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t NewChartFromHostData(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+// 6 for a table that the host does not have or does not show.
+int16_t CheckChartTable(ChartArea& area, int16_t table);
+// 7 for a hidden field; a label field must be able to label a chart (33), a value field must be
+// numeric or a date (34).
+int16_t CheckChartField(ChartArea& area, bool label, int16_t table, int16_t field);
+// Element i of an array of field numbers, saturated to 16 bits.
+int16_t HostArrayElementAsShort(ChartArea& area, int32_t index, const HostArray& array);
+int16_t HostArrayToChartData(ChartArea& area, const HostArray& array, ChartDataArray& out);
+// Series s takes the values s * n + 1 to s * n + n, n being the category count.
+int16_t FillSeriesFromValueArray(ChartArea& area, int32_t categoryCount, const HostArray& values,
+                                 std::vector<ChartSeries>& series);
+
 }  // namespace zq

@@ -81,6 +81,10 @@ constexpr TableEntry kBuiltRoutines[] = {
     {kCountObjectsSelector, Area(CountListObjects)},
     {kSetPensOfObjectsSelector, Area(SetPenAttributesOfObjects)},
     {kSetFillsOfObjectsSelector, Area(SetFillAttributesOfObjects)},
+    {kNewChartFromFieldsSelector, Area(NewChartFromFields)},
+    {kNewChartFromArraysSelector, Area(NewChartFromArrays)},
+    {kNewChartFromThreeFieldsSelector, Area(NewChartFromThreeFields)},
+    {kHostDataSelector, Area(NewChartFromHostData)},
 };
 
 // Selectors of the interface whose routines are global; the others are bound to an area.

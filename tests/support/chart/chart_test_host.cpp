@@ -287,6 +287,11 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
       open_.reset();
       return;
     case 214: block.flag = NameMatches(block.text, ZeroTerminated(block.item)); return;
+    case 249: alerts.push_back(block.text.ToString()); return;
+    case 250:
+      alerts.push_back(block.text.ToString());
+      block.flag = confirm;
+      return;
     default: break;
   }
   if (!open_) {
@@ -306,6 +311,7 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
     DialogItem& item = items_[step.item];
     if (step.kind == Step::Kind::kSet) {
       item.value = step.value;
+      item.number = step.number;
       item.text = step.text;
     }
     block.item = step.item;

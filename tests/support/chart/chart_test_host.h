@@ -43,7 +43,11 @@ class ChartTestHost {
     std::string item;
     int32_t value = 0;
     std::string text;
+    double number = 0;
   };
+  static Step SetReal(std::string item, double number) {
+    return {Step::Kind::kSet, item, 0, {}, number};
+  }
   static Step Set(std::string item, int32_t value) { return {Step::Kind::kSet, item, value}; }
   static Step SetText(std::string item, std::string text) {
     return {Step::Kind::kSet, item, 0, text};
@@ -76,12 +80,14 @@ class ChartTestHost {
   std::vector<Table> tables;
   std::map<std::string, std::vector<uint8_t>> documents;
   std::map<std::string, int32_t> procedures;  // id by name
+  bool confirm = true;                        // the user's answer to a confirmation
 
   // What the module asked.
   std::vector<int16_t> calls;                        // the selectors, as the host received them
   std::vector<std::vector<int32_t>> procedureCalls;  // the id, then the number arguments
   std::vector<std::string> procedureTexts;           // the text arguments, in order
   std::vector<std::string> statements;
+  std::vector<std::string> alerts;  // the texts shown and confirmed, in order
   int Count(int16_t selector) const;
 
  private:

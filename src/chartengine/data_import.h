@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "chart/chart_area.h"
+
+// A chart's data from the host: the selected records of a table, read by a category field and
+// series sources or by three fields of a cross table, and host arrays; equal categories and
+// series names merged, with the values that fall together summed.
+
+namespace zq {
+
+// Element i (from 0) of the unmerged array went to group map[i], groups from 1.
+using ChartIndexMap = std::vector<int32_t>;
+
+// The series carry their sources; their value arrays are made here, n elements each.
+[[nodiscard]] int16_t ImportChartDataFromRecords(ChartArea& area, int32_t n, int16_t table,
+                                                 int16_t categoryField,
+                                                 std::vector<ChartSeries>& series,
+                                                 ChartDataArray& categories);
+[[nodiscard]] int16_t ImportChartDataFromRecords3(ChartArea& area, int32_t n, int16_t table,
+                                                  int16_t field1, int16_t field2, int16_t field3,
+                                                  ChartDataArray& array1, ChartDataArray& array2,
+                                                  ChartDataArray& array3);
+// Distinct values in first-appearance order; no map when no two values were equal.
+[[nodiscard]] int16_t MergeEqualValues(ChartArea& area, std::optional<ChartIndexMap>& map,
+                                       ChartDataArray& array);
+[[nodiscard]] int16_t MergeSeriesByMap(ChartArea& area, int32_t groups, const ChartIndexMap& map,
+                                       std::vector<ChartSeries>& series);
+// Value i goes to series (map or i) at category (map or i + 1), summed.
+[[nodiscard]] int16_t ImportChartDataFromArrays(ChartArea& area, int32_t n,
+                                                int32_t categoryCount, int32_t seriesCount,
+                                                const ChartIndexMap* categoryMap,
+                                                const ChartIndexMap* seriesMap,
+                                                const ChartDataArray& values,
+                                                std::vector<ChartSeries>& series);
+
+}  // namespace zq
