@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/objects/chart_messages.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/kinds3d/projection.h"
 #include "chartengine/scales/value_scale.h"
@@ -66,7 +67,7 @@ Part3DAddress PartCodeToPart3D(int16_t partClass, int32_t code) {
 
 int32_t PartToPartCode3D(int32_t part, std::span<const int16_t> faceCodes, int32_t seriesCount) {
   const int16_t partClass = PartClassOf(part);
-  const int32_t index = PartIndexOf(part);
+  const int32_t index = Part3DIndexOf(part);
   if (partClass >= 3 && partClass <= kPart3DMinorGrid) return ExchangeAxisCode(index);
   if (partClass != kPart3DFace) return index;
   if (seriesCount < 1 || index < 1) return 0;
@@ -105,7 +106,7 @@ int16_t ReplaceChartData3D(ChartArea& area, std::span<const FillAttributes> pale
                            int32_t minimumCategories, int32_t minimumSeries,
                            int16_t facesPerSeries, std::vector<ChartSeries>& series,
                            ChartDataArray& categories, ChartDataArray& names, ChartRecord& chart) {
-  if (ChartElementCount(categories) < minimumCategories) return kErrTooFewCategories3D;
+  if (ChartElementCount(categories) < minimumCategories) return kErrTooFewCategories;
   if (ChartElementCount(names) < minimumSeries) return kErrTooFewSeries;
   std::swap(chart.series, series);
   std::swap(chart.categories, categories);

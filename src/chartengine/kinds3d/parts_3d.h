@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/objects/chart_record.h"
+#include "chartengine/parts/chart_parts.h"
 
 // The parts of a 3D chart and the series tables of its faces.
 //
@@ -31,11 +32,8 @@ enum Part3DClass : int16_t {
 };
 enum Axis3D : int16_t { kAxis3DCategory = 0, kAxis3DValue = 1, kAxis3DSeries = 2 };
 
-constexpr int32_t MakePartId(int16_t partClass, int32_t index) {
-  return int32_t(uint32_t(uint16_t(partClass)) << 16 | uint16_t(index));
-}
-constexpr int16_t PartClassOf(int32_t part) { return int16_t(uint32_t(part) >> 16); }
-constexpr int32_t PartIndexOf(int32_t part) { return int32_t(uint16_t(part)); }
+// The index of a 3D part: face entries run past 32767 with three faces a series.
+constexpr int32_t Part3DIndexOf(int32_t part) { return int32_t(uint16_t(part)); }
 
 // A caller's part, decoded: a face code of 0 on a class-8 part means the kind's first face when
 // reading and, on the kinds with three faces, every face of the series when changing.
@@ -68,7 +66,6 @@ int16_t ReplaceChartData3D(ChartArea& area, std::span<const FillAttributes> pale
                            int16_t facesPerSeries, std::vector<ChartSeries>& series,
                            ChartDataArray& categories, ChartDataArray& names, ChartRecord& chart);
 
-inline constexpr int16_t kErrTooFewCategories3D = 27;
 inline constexpr int16_t kErrTooFewSeries = 29;
 
 // The numbers of categories and series that the record really holds.

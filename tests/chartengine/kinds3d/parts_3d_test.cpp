@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/chart_area.h"
+#include "chart/objects/chart_messages.h"
 #include "support/chart/chart_data.h"
 
 namespace zq {
@@ -98,7 +99,7 @@ TEST(Parts3D, SeriesTablesKeepTheOldFacesAndTakeNewSeriesFromThePalette) {
   EXPECT_EQ(ReplaceChartData3D(area, palette, 2, 2, 3, oneSeries, oneCategories, oneName, chart),
             kErrTooFewSeries);
   EXPECT_EQ(ReplaceChartData3D(area, palette, 4, 1, 3, oneSeries, oneCategories, oneName, chart),
-            kErrTooFewCategories3D);
+            kErrTooFewCategories);
   EXPECT_EQ(chart, before);
   EXPECT_EQ(oneName.count, 1);
 }

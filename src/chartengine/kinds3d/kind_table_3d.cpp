@@ -1,0 +1,352 @@
+#include <span>
+
+#include "chart/host/host_dialogs.h"
+#include "chartengine/kinds3d/kind_faces_3d.h"
+#include "chartengine/kinds3d/kinds_3d.h"
+#include "chartengine/kinds3d/layout_3d.h"
+#include "chartengine/scales/value_scale.h"
+
+// What each 3D kind brings to the common handler: its tail and options, its faces, its face
+// codes and its minimum data.
+
+namespace zq {
+namespace {
+
+// Option values from a handle: negative ones are skipped, flags become 0 or 1, percentages are
+// taken only within 0..100.
+struct OptionReader {
+  std::span<const int16_t> values;  // the count first
+  size_t at = 1;
+
+  std::optional<int16_t> Next() {
+    if (values.empty() || at > size_t(std::max<int16_t>(values[0], 0)) || at >= values.size())
+      return std::nullopt;
+    const int16_t value = values[at++];
+    if (value < 0) return std::nullopt;
+    return value;
+  }
+  void Flag(uint8_t& flag) {
+    if (const auto value = Next()) flag = *value != 0;
+  }
+  void Percent(int16_t& percent) {
+    if (const auto value = Next(); value && *value <= 100) percent = *value;
+  }
+};
+
+// The dialogs keep the port; they read the form's items only when it was not cancelled.
+template <class Set, class Read>
+bool RunOptionsForm(std::string_view form, Set set, Read read) {
+  const HostDialogRef dialog = HostOpenDialog(form, {1, 5});
+  if (dialog == 0) return false;
+  set(dialog);
+  HostDialogStep step;
+  do step = HostDialogEventStep(dialog);
+  while (!step.finished);
+  if (!step.cancelled) read(dialog);
+  HostCloseDialog(dialog);
+  return !step.cancelled;
+}
+
+bool Item(HostDialogRef dialog, std::string_view name) {
+  return (HostGetDialogItemValue(dialog, name) & 0xFF) != 0;
+}
+
+int16_t PercentItem(HostDialogRef dialog, std::string_view name, int16_t old) {
+  const int32_t value = HostGetDialogItemValue(dialog, name);
+  return value >= 0 && value <= 100 ? int16_t(value) : old;
+}
+
+// 3D column.
+const Kind3D kColumn{
+    .kind = kChart3DColumn,
+    .facesPerSeries = 3,
+    .faceOfCode = {0, 0, 2, 2, 1, -1},
+    .faceCodes = {1, 4, 3},
+    .changesEveryFaceOnZero = true,
+    .answersValueTips = true,
+    .tailSize = Column3DTail::kSize,
+    .tailWords = {2, 4},
+    .defaultTail = [] { return WriteTail(Column3DTail()); },
+    .faces = [](const ChartRecord& c) { return BuildColumn3DFaces(c, ReadColumn3DTail(c.tail)); },
+    .options =
+        [](const ChartRecord& c) {
+          const Column3DTail t = ReadColumn3DTail(c.tail);
+          return std::vector<int16_t>{5,         t.categoryGap, t.seriesGap, t.categoryValue,
+                                      t.seriesValue, t.topsOnly};
+        },
+    .setOptions =
+        [](std::span<const int16_t> values, ChartRecord& c) {
+          Column3DTail t = ReadColumn3DTail(c.tail);
+          OptionReader in{values};
+          in.Flag(t.categoryGap);
+          in.Flag(t.seriesGap);
+          in.Percent(t.categoryValue);
+          in.Percent(t.seriesValue);
+          in.Flag(t.topsOnly);
+          c.tail = WriteTail(t);
+        },
+    .optionsDialog =
+        [](ChartArea& area, ChartRecord& c) {
+          Column3DTail t = ReadColumn3DTail(c.tail);
+          const bool changed = RunOptionsForm(
+              "ct_3DColumnOptions",
+              [&](HostDialogRef d) {
+                HostSetDialogItemValue(d, "vCatVal", t.categoryValue);
+                HostSetDialogItemValue(d, "vSerVal", t.seriesValue);
+                HostSetDialogItemValue(d, "CatGap", t.categoryGap == 1);
+                HostSetDialogItemValue(d, "CatWidth", t.categoryGap == 0);
+                HostSetDialogItemValue(d, "SerGap", t.seriesGap == 1);
+                HostSetDialogItemValue(d, "SerWidth", t.seriesGap == 0);
+                HostSetDialogItemValue(d, "vTops", t.topsOnly);
+              },
+              [&](HostDialogRef d) {
+                t.categoryGap = Item(d, "CatGap");
+                t.categoryValue = PercentItem(d, "vCatVal", t.categoryValue);
+                t.seriesGap = Item(d, "SerGap");
+                t.seriesValue = PercentItem(d, "vSerVal", t.seriesValue);
+                t.topsOnly = Item(d, "vTops");
+              });
+          if (!changed) return false;
+          c.tail = WriteTail(t);
+          RecomputeChartDataRange(area, kStackingPlain, c);
+          Layout3DChart(area, c);
+          return true;
+        },
+};
+
+std::vector<int16_t> RibbonOptions(const ChartRecord& c) {
+  const Ribbon3DTail t = ReadRibbon3DTail(c.tail);
+  return {2, t.seriesGap, t.seriesValue};
+}
+void SetRibbonOptions(std::span<const int16_t> values, ChartRecord& c) {
+  Ribbon3DTail t = ReadRibbon3DTail(c.tail);
+  OptionReader in{values};
+  in.Flag(t.seriesGap);
+  in.Percent(t.seriesValue);
+  c.tail = WriteTail(t);
+}
+bool RunRibbonDialog(std::string_view form, ChartArea& area, ChartRecord& c) {
+  Ribbon3DTail t = ReadRibbon3DTail(c.tail);
+  const bool changed = RunOptionsForm(
+      form,
+      [&](HostDialogRef d) {
+        HostSetDialogItemValue(d, "vSerVal", t.seriesValue);
+        HostSetDialogItemValue(d, t.seriesGap == 1 ? "vSerGap" : "vSerWidth", 1);
+      },
+      [&](HostDialogRef d) {
+        t.seriesGap = Item(d, "vSerGap");
+        t.seriesValue = PercentItem(d, "vSerVal", t.seriesValue);
+      });
+  if (!changed) return false;
+  c.tail = WriteTail(t);
+  RecomputeChartDataRange(area, kStackingPlain, c);
+  Layout3DChart(area, c);
+  return true;
+}
+
+const Kind3D kLine{
+    .kind = kChart3DLine,
+    .facesPerSeries = 1,
+    .faceOfCode = {0, -1, -1, -1, 0, -1},
+    .faceCodes = {4, 0, 0},
+    .minimumCategories = 2,
+    .checksMinimumOnDefaults = true,
+    .linksMenuItem = false,
+    .tailSize = Ribbon3DTail::kSize,
+    .tailWords = {2},
+    .defaultTail = [] { return WriteTail(Ribbon3DTail()); },
+    .faces = [](const ChartRecord& c) { return BuildLine3DFaces(c, ReadRibbon3DTail(c.tail)); },
+    .options = RibbonOptions,
+    .setOptions = SetRibbonOptions,
+    .optionsDialog = [](ChartArea& a, ChartRecord& c) {
+      return RunRibbonDialog("ct_3DLineOptions", a, c);
+    },
+};
+
+const Kind3D kArea{
+    .kind = kChart3DArea,
+    .facesPerSeries = 3,
+    .faceOfCode = {0, 0, -1, 2, 1, -1},
+    .faceCodes = {1, 4, 3},
+    .changesEveryFaceOnZero = true,
+    .minimumCategories = 2,
+    .checksMinimumOnDefaults = true,
+    .categoriesOnTicks = 1,
+    .linksMenuItem = false,
+    .tailSize = Ribbon3DTail::kSize,
+    .tailWords = {2},
+    .defaultTail = [] { return WriteTail(Ribbon3DTail()); },
+    .faces = [](const ChartRecord& c) { return BuildArea3DFaces(c, ReadRibbon3DTail(c.tail)); },
+    .options = RibbonOptions,
+    .setOptions = SetRibbonOptions,
+    .optionsDialog = [](ChartArea& a, ChartRecord& c) {
+      return RunRibbonDialog("ct_3DAreaOptions", a, c);
+    },
+};
+
+const Kind3D kSurface{
+    .kind = kChartSurface,
+    .facesPerSeries = 3,
+    .faceOfCode = {0, 2, -1, 1, 0, -1},
+    .faceCodes = {4, 3, 1},
+    .surfaceEntries = true,
+    .minimumCategories = 2,
+    .minimumSeries = 2,
+    .checksMinimumOnDefaults = true,
+    .categoriesOnTicks = 1,
+    .seriesOnTicks = 1,
+    .linksMenuItem = false,
+    .tailSize = SurfaceTail::kSize,
+    .defaultTail = [] { return WriteTail(SurfaceTail()); },
+    .faces = [](const ChartRecord& c) { return BuildSurfaceFaces(c, ReadSurfaceTail(c.tail)); },
+    .options =
+        [](const ChartRecord& c) {
+          return std::vector<int16_t>{1, ReadSurfaceTail(c.tail).topsOnly};
+        },
+    .setOptions =
+        [](std::span<const int16_t> values, ChartRecord& c) {
+          SurfaceTail t = ReadSurfaceTail(c.tail);
+          OptionReader in{values};
+          in.Flag(t.topsOnly);
+          c.tail = WriteTail(t);
+        },
+    .optionsDialog =
+        [](ChartArea& area, ChartRecord& c) {
+          SurfaceTail t = ReadSurfaceTail(c.tail);
+          const bool changed = RunOptionsForm(
+              "ct_3DSurfaceOptions",
+              [&](HostDialogRef d) { HostSetDialogItemValue(d, "vTops", t.topsOnly); },
+              [&](HostDialogRef d) { t.topsOnly = Item(d, "vTops"); });
+          if (!changed) return false;
+          c.tail = WriteTail(t);
+          Layout3DChart(area, c);
+          return true;
+        },
+};
+
+const Kind3D kTriangle{
+    .kind = kChartTriangle,
+    .facesPerSeries = 3,
+    .faceOfCode = {0, 0, -1, 1, 2, 2},
+    .faceCodes = {1, 3, 5},
+    .changesEveryFaceOnZero = true,
+    .answersValueTips = true,
+    .tailSize = TriangleTail::kSize,
+    .tailWords = {4},
+    .defaultTail = [] { return WriteTail(TriangleTail()); },
+    .faces = [](const ChartRecord& c) {
+      return BuildTriangleFaces(c, ReadTriangleTail(c.tail));
+    },
+    .options =
+        [](const ChartRecord& c) {
+          const TriangleTail t = ReadTriangleTail(c.tail);
+          return std::vector<int16_t>{4, t.flipped, t.plotAtMinimum, t.seriesGap, t.seriesValue};
+        },
+    .setOptions =
+        [](std::span<const int16_t> values, ChartRecord& c) {
+          TriangleTail t = ReadTriangleTail(c.tail);
+          OptionReader in{values};
+          in.Flag(t.flipped);
+          in.Flag(t.plotAtMinimum);
+          in.Flag(t.seriesGap);
+          in.Percent(t.seriesValue);
+          c.tail = WriteTail(t);
+        },
+    .optionsDialog =
+        [](ChartArea& area, ChartRecord& c) {
+          TriangleTail t = ReadTriangleTail(c.tail);
+          const bool changed = RunOptionsForm(
+              "ct_3DTriangleOptions",
+              [&](HostDialogRef d) {
+                HostSetDialogItemValue(d, "vSerVal", t.seriesValue);
+                HostSetDialogItemValue(d, t.seriesGap ? "vSerGap" : "vSerWidth", 1);
+                HostSetDialogItemValue(d, "vFlip", t.flipped);
+                HostSetDialogItemValue(d, "vPlot", t.plotAtMinimum);
+              },
+              [&](HostDialogRef d) {
+                t.seriesGap = Item(d, "vSerGap");
+                t.seriesValue = PercentItem(d, "vSerVal", t.seriesValue);
+                t.flipped = Item(d, "vFlip");
+                t.plotAtMinimum = Item(d, "vPlot");
+              });
+          if (!changed) return false;
+          c.tail = WriteTail(t);
+          RecomputeChartDataRange(area, kStackingPlain, c);
+          Layout3DChart(area, c);
+          return true;
+        },
+};
+
+const Kind3D kSpike{
+    .kind = kChartSpike,
+    .facesPerSeries = 1,
+    .faceOfCode = {0, 0, -1, -1, -1, -1},
+    .faceCodes = {1, 0, 0},
+    .answersValueTips = true,
+    .tailSize = SpikeTail::kSize,
+    .tailWords = {0},
+    .defaultTail = [] { return WriteTail(SpikeTail()); },
+    .faces = [](const ChartRecord& c) { return BuildSpikeFaces(c, ReadSpikeTail(c.tail)); },
+    .options =
+        [](const ChartRecord& c) {
+          return std::vector<int16_t>{1, ReadSpikeTail(c.tail).shape};
+        },
+    .setOptions =
+        [](std::span<const int16_t> values, ChartRecord& c) {
+          SpikeTail t = ReadSpikeTail(c.tail);
+          OptionReader in{values};
+          if (const auto shape = in.Next(); shape && *shape <= kSpikeSquare) t.shape = *shape;
+          c.tail = WriteTail(t);
+        },
+    .optionsDialog =
+        [](ChartArea& area, ChartRecord& c) {
+          SpikeTail t = ReadSpikeTail(c.tail);
+          const bool changed = RunOptionsForm(
+              "ct_3DSpikeOptions",
+              [&](HostDialogRef d) {
+                HostSetDialogItemValue(d, t.shape == kSpikeOval ? "vOval" : "vSquare", 1);
+              },
+              [&](HostDialogRef d) {
+                t.shape = Item(d, "vOval") ? kSpikeOval : kSpikeSquare;
+              });
+          if (!changed) return false;
+          c.tail = WriteTail(t);
+          Layout3DChart(area, c);
+          return true;
+        },
+};
+
+}  // namespace
+
+int16_t HandleColumn3DChartMessage(ChartArea& area, int16_t message,
+                                   const ChartMessageArgument& argument, int32_t& result,
+                                   ChartRecord& chart) {
+  return HandleChart3DMessage(kColumn, area, message, argument, result, chart);
+}
+int16_t HandleLine3DChartMessage(ChartArea& area, int16_t message,
+                                 const ChartMessageArgument& argument, int32_t& result,
+                                 ChartRecord& chart) {
+  return HandleChart3DMessage(kLine, area, message, argument, result, chart);
+}
+int16_t HandleArea3DChartMessage(ChartArea& area, int16_t message,
+                                 const ChartMessageArgument& argument, int32_t& result,
+                                 ChartRecord& chart) {
+  return HandleChart3DMessage(kArea, area, message, argument, result, chart);
+}
+int16_t HandleSurfaceChartMessage(ChartArea& area, int16_t message,
+                                  const ChartMessageArgument& argument, int32_t& result,
+                                  ChartRecord& chart) {
+  return HandleChart3DMessage(kSurface, area, message, argument, result, chart);
+}
+int16_t HandleTriangleChartMessage(ChartArea& area, int16_t message,
+                                   const ChartMessageArgument& argument, int32_t& result,
+                                   ChartRecord& chart) {
+  return HandleChart3DMessage(kTriangle, area, message, argument, result, chart);
+}
+int16_t HandleSpikeChartMessage(ChartArea& area, int16_t message,
+                                const ChartMessageArgument& argument, int32_t& result,
+                                ChartRecord& chart) {
+  return HandleChart3DMessage(kSpike, area, message, argument, result, chart);
+}
+
+}  // namespace zq

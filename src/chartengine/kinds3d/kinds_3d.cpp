@@ -1,0 +1,572 @@
+#include "chartengine/kinds3d/kinds_3d.h"
+
+#include <algorithm>
+
+#include "chart/text/chart_value_text.h"
+#include "chartengine/chart_values.h"
+#include "chartengine/drawing/chart_drawing.h"
+#include "chartengine/kinds3d/frame_3d.h"
+#include "chartengine/kinds3d/layout_3d.h"
+#include "chartengine/kinds3d/projection.h"
+#include "chartengine/kinds3d/tails_3d.h"
+#include "chartengine/parts/chart_parts.h"
+#include "chartengine/scales/value_scale.h"
+#include "platform/graphics/graphics.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kLinksMenuItemBit = 0x02000000;
+constexpr size_t kLongestTip = 255;
+
+// The fills that new series take in turn.
+std::span<const FillAttributes> AreaFillPalette(const ChartArea&) { return {}; }
+
+// The attribute blocks of the parts, by class and index; null where the part has none.
+PenAttributes* PartPen(ChartRecord& chart, int16_t partClass, int32_t index) {
+  Chart3DPart& part = Part3D(chart);
+  switch (partClass) {
+    case kPart3DWall:
+      return index >= 1 && index <= 3 ? &part.walls[size_t(index) - 1].pen : nullptr;
+    case kPart3DLegend: return &chart.legend.frame;
+    case kPart3DMajorGrid:
+    case kPart3DMinorGrid:
+      if (index < 0 || index > 2) return nullptr;
+      return &Grid3D(chart, int16_t(index), partClass == kPart3DMajorGrid).pen;
+    case kPart3DFace:
+      return index >= 1 && size_t(index) <= chart.seriesPens.size()
+                 ? &chart.seriesPens[size_t(index) - 1]
+                 : nullptr;
+    default: return nullptr;
+  }
+}
+
+FillAttributes* PartFill(ChartRecord& chart, int16_t partClass, int32_t index) {
+  Chart3DPart& part = Part3D(chart);
+  switch (partClass) {
+    case kPart3DWall:
+      return index >= 1 && index <= 3 ? &part.walls[size_t(index) - 1].fill : nullptr;
+    case kPart3DLegend: return &chart.legend.background;
+    case kPart3DFace:
+      return index >= 1 && size_t(index) <= chart.seriesFills.size()
+                 ? &chart.seriesFills[size_t(index) - 1]
+                 : nullptr;
+    default: return nullptr;
+  }
+}
+
+// Titles take a change of their text attributes but give none out.
+TextAttributes* PartText(ChartRecord& chart, int16_t partClass, int32_t index, bool changing) {
+  Chart3DPart& part = Part3D(chart);
+  switch (partClass) {
+    case kPart3DLegend: return &chart.legend.text;
+    case kPart3DLabels:
+      return index >= 0 && index <= 2 ? &part.labels[size_t(index)].text : nullptr;
+    case kPart3DTitle:
+      return changing && index >= 0 && index <= 2 ? &part.titles[size_t(index)].label.text
+                                                  : nullptr;
+    default: return nullptr;
+  }
+}
+
+template <class Saved>
+void RecordUndo(ChartRecord& chart, PartChangeKind kind, int16_t mask, int16_t partClass,
+                int32_t index, const Saved& saved) {
+  chart.partUndo = {kind, mask, partClass, int16_t(index), saved};
+}
+
+// The part that a request names: the selected one, or the caller's class and code by the
+// kind's face rule. Several entries only for a change of every face.
+struct RequestedParts {
+  int16_t partClass = kPart3DNone;
+  std::vector<int32_t> indexes;
+};
+RequestedParts RequestedPart(const Kind3D& kind, bool useSelected, int16_t partClass,
+                             int32_t code, bool changing, const ChartRecord& chart) {
+  if (changing && useSelected)
+    return {PartClassOf(chart.selectedPart), {Part3DIndexOf(chart.selectedPart)}};
+  const Part3DAddress part = PartCodeToPart3D(partClass, code);
+  if (part.partClass == kPart3DFace) return {kPart3DFace, FaceEntries3D(kind, part, changing, chart)};
+  if (part.partClass == kPart3DNone) return {};
+  return {part.partClass, {part.index}};
+}
+
+template <class Block, class Get, class Set>
+int16_t AnswerAttributeMessage(const Kind3D& kind, bool changing, Block* block, int32_t& result,
+                               ChartRecord& chart, Get get, Set set) {
+  if (!block) return 0;
+  const RequestedParts parts =
+      RequestedPart(kind, block->useSelected, block->partClass, block->code, changing, chart);
+  if (parts.indexes.empty()) return 0;
+  if (!changing) {
+    result = get(parts.partClass, parts.indexes.front(), block->attributes) ? 1 : 0;
+    return 0;
+  }
+  int16_t changed = 0;
+  for (const int32_t index : parts.indexes)
+    changed |= set(parts.partClass, index, block->mask, block->attributes);
+  result = changed;
+  if (changed) chart.changed = 1;
+  return 0;
+}
+
+void SetDefaults(const Kind3D& kind, ChartArea& area, ChartRecord& chart) {
+  SyncSeriesTables3D(AreaFillPalette(area), kind.facesPerSeries, chart);
+  chart.formatVersion = 2;
+  Chart3DPart& part = Part3D(chart);
+  part.categoriesOnTicks = kind.categoriesOnTicks;
+  part.seriesOnTicks = kind.seriesOnTicks;
+  chart.tail = kind.defaultTail();
+  RecomputeChartDataRange(area, kStackingPlain, chart);
+}
+
+int16_t CheckMinimumData(const Kind3D& kind, const ChartRecord& chart) {
+  if (CategoryCount3D(chart) < kind.minimumCategories) return kErrTooFewCategories;
+  if (SeriesCount3D(chart) < kind.minimumSeries) return kErrTooFewSeries;
+  return 0;
+}
+
+}  // namespace
+
+std::vector<int32_t> FaceEntries3D(const Kind3D& kind, const Part3DAddress& part, bool changing,
+                                   const ChartRecord& chart) {
+  const int32_t m = std::max<int32_t>(ChartElementCount(chart.seriesNames), 0);
+  const int32_t series = part.index;
+  if (part.faceCode < 0 || size_t(part.faceCode) >= kind.faceOfCode.size()) return {};
+  const int face = kind.faceOfCode[size_t(part.faceCode)];
+  if (face < 0 || series < 1) return {};
+  if (kind.surfaceEntries && face == 2) return {2 * m + 1};  // the one skirt, whatever the series
+  if (series > m) return {};
+  if (changing && part.faceCode == 0 && kind.changesEveryFaceOnZero) {
+    std::vector<int32_t> entries;
+    for (int32_t f = 0; f < kind.facesPerSeries; ++f) entries.push_back(f * m + series);
+    return entries;
+  }
+  return {face * m + series};
+}
+
+void DrawData3D(const Kind3D& kind, ChartArea& area, int16_t mode, Point point, int32_t& index,
+                FaceHit* hit, ChartRecord& chart) {
+  const Faces3D faces = kind.faces(chart);
+  switch (mode) {
+    case kDataDraw: DrawFaces3D(area, faces, chart); break;
+    case kDataMarks: MarkFaces3D(area, faces, index); break;
+    case kDataHitTest: {
+      const FaceHit found = HitTestFaces3D(area, faces, point, chart);
+      index = found.entry;
+      if (hit) *hit = found;
+      break;
+    }
+    default: break;
+  }
+}
+
+int32_t HitTestData3D(const Kind3D& kind, ChartArea& area, Point point, ChartRecord& chart) {
+  const SavedPenAndColour saved = SavePenAndColor(area);
+  TbxPenNormal();
+  TbxForeColor(ClassicColour::kBlack);
+  int32_t index = 0;
+  DrawData3D(kind, area, kDataHitTest, point, index, nullptr, chart);
+  RestorePenAndColor(area, saved);
+  return index >= 1 ? MakePartId(kPart3DFace, index) : 0;
+}
+
+bool HitTestGrids3D(ChartArea& area, int16_t& partClass, int16_t& index, Point point,
+                    ChartRecord& chart) {
+  const PixelProbe probe(area, point);
+  const struct {
+    int16_t partClass, index;
+    bool (*draw)(ChartArea&, const PixelProbe&, const ChartRecord&);
+  } grids[] = {
+      {kPart3DMajorGrid, kAxis3DCategory,
+       [](ChartArea& a, const PixelProbe& p, const ChartRecord& c) {
+         return DrawCategoryGrid3D(a, kFrameHitTest, &p, c);
+       }},
+      {kPart3DMajorGrid, kAxis3DSeries,
+       [](ChartArea& a, const PixelProbe& p, const ChartRecord& c) {
+         return DrawSeriesGrid3D(a, kFrameHitTest, &p, c);
+       }},
+      {kPart3DMajorGrid, kAxis3DValue,
+       [](ChartArea& a, const PixelProbe& p, const ChartRecord& c) {
+         return DrawValueGrid3D(a, kFrameHitTest, &p, 1, c);
+       }},
+      {kPart3DMinorGrid, kAxis3DValue,
+       [](ChartArea& a, const PixelProbe& p, const ChartRecord& c) {
+         return DrawValueGrid3D(a, kFrameHitTest, &p, 0, c);
+       }},
+  };
+  for (const auto& grid : grids)
+    if (grid.draw(area, probe, chart)) {
+      partClass = grid.partClass;
+      index = grid.index;
+      return true;
+    }
+  return false;
+}
+
+bool HitTestWalls3D(ChartArea& area, int16_t& wall, Point point, const ChartRecord& chart) {
+  const PixelProbe probe(area, point);
+  for (const int16_t w : {kBackWall, kLeftWall, kFloor}) {
+    DrawWall3D(area, w, chart);
+    if (probe.Hit()) {
+      wall = w;
+      return true;
+    }
+  }
+  return false;
+}
+
+int32_t HitTestChart3D(const Kind3D& kind, ChartArea& area, Point point, ChartRecord& chart) {
+  if (chart.legend.shown && HitTestLegend(area, point, chart)) return MakePartId(kPart3DLegend, 0);
+  Chart3DPart& part = Part3D(chart);
+  for (int16_t i = 0; i < 3; ++i)
+    if (part.titles[size_t(i)].label.rect.Contains(point)) return MakePartId(kPart3DTitle, i);
+  for (int16_t i = 0; i < 3; ++i) {
+    if (!part.labels[size_t(i)].rect.Contains(point)) continue;
+    bool hit = i == kAxis3DValue;
+    if (i == kAxis3DCategory) DrawCategoryLabels3D(area, kFrameHitTest, &hit, point, nullptr, chart);
+    if (i == kAxis3DSeries) DrawSeriesLabels3D(area, kFrameHitTest, &hit, point, nullptr, chart);
+    if (hit) return MakePartId(kPart3DLabels, i);
+  }
+  if (const int32_t data = HitTestData3D(kind, area, point, chart)) return data;
+  int16_t partClass = 0, index = 0;
+  if (HitTestGrids3D(area, partClass, index, point, chart)) return MakePartId(partClass, index);
+  int16_t wall = 0;
+  if (HitTestWalls3D(area, wall, point, chart)) return MakePartId(kPart3DWall, wall + 1);
+  return 0;
+}
+
+void MarkWall3D(ChartArea& area, int16_t wall, const ChartRecord& chart) {
+  const std::array<Point, 4> corners = GetWallPoints3D(wall, LoadProjection(Part3D(chart)));
+  PaintHandleSquares(area, corners);
+}
+
+void DrawPartSelectionMarks3D(ChartArea& area, ChartRecord& chart) {
+  const int16_t partClass = PartClassOf(chart.selectedPart);
+  const int32_t index = Part3DIndexOf(chart.selectedPart);
+  Chart3DPart& part = Part3D(chart);
+  switch (partClass) {
+    case kPart3DWall:
+      if (index >= 1 && index <= 3) MarkWall3D(area, int16_t(index - 1), chart);
+      break;
+    case kPart3DLegend: DrawLegendHandles(area, chart); break;
+    case kPart3DLabels:
+      if (index == kAxis3DCategory) DrawCategoryLabels3D(area, kFrameMarks, nullptr, {}, nullptr, chart);
+      if (index == kAxis3DValue) PaintRectHandles(area, part.labels[kAxis3DValue].rect);
+      if (index == kAxis3DSeries) DrawSeriesLabels3D(area, kFrameMarks, nullptr, {}, nullptr, chart);
+      break;
+    case kPart3DTitle:
+      if (index >= 0 && index <= 2) PaintRectHandles(area, part.titles[size_t(index)].label.rect);
+      break;
+    case kPart3DMajorGrid:
+      if (index == kAxis3DCategory) DrawCategoryGrid3D(area, kFrameMarks, nullptr, chart);
+      if (index == kAxis3DValue) DrawValueGrid3D(area, kFrameMarks, nullptr, 1, chart);
+      if (index == kAxis3DSeries) DrawSeriesGrid3D(area, kFrameMarks, nullptr, chart);
+      break;
+    case kPart3DMinorGrid:
+      if (index == kAxis3DValue) DrawValueGrid3D(area, kFrameMarks, nullptr, 0, chart);
+      break;
+    default: break;
+  }
+}
+
+bool GetPartPenAttributes3D(int16_t partClass, int32_t index, PenAttributes& out,
+                            const ChartRecord& chart) {
+  const PenAttributes* pen = PartPen(const_cast<ChartRecord&>(chart), partClass, index);
+  if (pen) out = *pen;
+  return pen != nullptr;
+}
+
+bool GetPartFillAttributes3D(int16_t partClass, int32_t index, FillAttributes& out,
+                             const ChartRecord& chart) {
+  const FillAttributes* fill = PartFill(const_cast<ChartRecord&>(chart), partClass, index);
+  if (fill) out = *fill;
+  return fill != nullptr;
+}
+
+bool GetPartTextAttributes3D(int16_t partClass, int32_t index, ExternalTextAttributes& out,
+                             const ChartRecord& chart) {
+  const TextAttributes* text = PartText(const_cast<ChartRecord&>(chart), partClass, index, false);
+  if (text) out = ToExternalText(*text);
+  return text != nullptr;
+}
+
+int16_t SetPartPenAttributes3D(int16_t partClass, int32_t index, int16_t mask,
+                               const PenAttributes& source, ChartRecord& chart) {
+  PenAttributes* pen = PartPen(chart, partClass, index);
+  if (!pen || mask == 0) return 0;
+  RecordUndo(chart, PartChangeKind::kPen, mask, partClass, index, *pen);
+  ApplyPenChange(mask, source, *pen);
+  return mask;
+}
+
+int16_t SetPartFillAttributes3D(int16_t partClass, int32_t index, int16_t mask,
+                                const FillAttributes& source, ChartRecord& chart) {
+  FillAttributes* fill = PartFill(chart, partClass, index);
+  if (!fill || mask == 0) return 0;
+  RecordUndo(chart, PartChangeKind::kFill, mask, partClass, index, *fill);
+  ApplyFillChange(mask, source, *fill);
+  // The legend's swatch follows the series.
+  if (partClass == kPart3DFace && size_t(index) <= chart.legend.entries.size())
+    chart.legend.entries[size_t(index) - 1].fill = *fill;
+  return mask;
+}
+
+int16_t SetPartTextAttributes3D(int16_t partClass, int32_t index, int16_t mask,
+                                const ExternalTextAttributes& source, ChartRecord& chart) {
+  TextAttributes* text = PartText(chart, partClass, index, true);
+  if (!text || mask == 0) return 0;
+  RecordUndo(chart, PartChangeKind::kText, mask, partClass, index, ToExternalText(*text));
+  ApplyTextChange(mask, source, *text);
+  return mask;
+}
+
+bool UndoPartAttributeChange3D(ChartRecord& chart) {
+  const PartChangeUndo undo = chart.partUndo;
+  switch (undo.kind) {
+    case PartChangeKind::kFill:
+      if (const auto* fill = std::get_if<FillAttributes>(&undo.saved))
+        return SetPartFillAttributes3D(undo.partClass, undo.index, undo.mask, *fill, chart) != 0;
+      return false;
+    case PartChangeKind::kPen:
+      if (const auto* pen = std::get_if<PenAttributes>(&undo.saved))
+        return SetPartPenAttributes3D(undo.partClass, undo.index, undo.mask, *pen, chart) != 0;
+      return false;
+    case PartChangeKind::kText:
+      if (const auto* text = std::get_if<ExternalTextAttributes>(&undo.saved))
+        return SetPartTextAttributes3D(undo.partClass, undo.index,
+                                       int16_t(undo.mask & ~kTextToggleStyle), *text, chart) != 0;
+      return false;
+    case PartChangeKind::kLegendMove:
+      if (const auto* place = std::get_if<LegendPlace>(&undo.saved)) {
+        const LegendPlace now{chart.legend.horizontalPlace, chart.legend.verticalPlace,
+                              chart.legend.rect};
+        chart.legend.horizontalPlace = place->horizontalPlace;
+        chart.legend.verticalPlace = place->verticalPlace;
+        chart.legend.rect = place->rect;
+        chart.partUndo.saved = now;
+        return true;
+      }
+      return false;
+    default: return false;
+  }
+}
+
+void BuildValueTipText3D(const Kind3D& kind, ChartArea& area, ValueTipRequest& request,
+                         ChartRecord& chart) {
+  const SavedPenAndColour saved = SavePenAndColor(area);
+  TbxPenNormal();
+  TbxForeColor(ClassicColour::kBlack);
+  int32_t index = 0;
+  FaceHit hit;
+  DrawData3D(kind, area, kDataHitTest, request.point, index, &hit, chart);
+  RestorePenAndColor(area, saved);
+  if (hit.entry == 0) return;
+  request.category = hit.category;
+  request.series = hit.series;
+  if (kind.kind != kChartTriangle) request.mark = hit.bounds;
+  if (request.category == 0 || request.series == 0) return;
+  const uint8_t contents = chart.tips.contents;
+  std::string text;
+  if (contents & 1)
+    text += FormatChartValue(ValueFormat(), ChartElementValue(chart.categories, hit.category - 1))
+                .value_or("");
+  if (contents & 2) {
+    if (contents & 1) text += " / ";
+    text += FormatChartValue(ValueFormat(), ChartElementValue(chart.seriesNames, hit.series - 1))
+                .value_or("");
+  }
+  if (contents & 4) {
+    if (contents & 3) text += " : ";
+    const ChartSeries& series = chart.series[size_t(hit.series) - 1];
+    text += FormatChartValue(chart.tips.valueFormat,
+                             ChartElementValue(series.values, hit.category - 1))
+                .value_or("");
+  }
+  if (text.size() > kLongestTip) text.resize(kLongestTip);
+  request.text = std::move(text);
+}
+
+void ConvertSurfaceTables(ChartRecord& chart) {
+  const size_t m = size_t(std::max(ChartElementCount(chart.seriesNames), 0));
+  chart.seriesFills.resize(std::max(chart.seriesFills.size(), 3 * m));
+  chart.seriesPens.resize(std::max(chart.seriesPens.size(), 3 * m));
+  for (size_t i = 0; i < m; ++i) {
+    chart.seriesFills[2 * m + i] = chart.seriesFills[i];
+    chart.seriesPens[2 * m + i] = chart.seriesPens[i];
+  }
+}
+
+int16_t HandleChart3DMessage(const Kind3D& kind, ChartArea& area, int16_t message,
+                             const ChartMessageArgument& argument, int32_t& result,
+                             ChartRecord& chart) {
+  if (message == kChartSizeRecord) {
+    Part3D(chart);
+    const Bytes* const* stored = std::get_if<const Bytes*>(&argument);
+    if (stored && *stored) {
+      if (kind.surfaceEntries && chart.formatVersion == 0) ConvertSurfaceTables(chart);
+      chart.formatVersion = 2;
+      chart.tail = AdoptStoredTail(**stored, kind.tailSize, kind.tailWords, false);
+      return 0;
+    }
+    if (kind.checksMinimumOnDefaults)
+      if (const int16_t error = CheckMinimumData(kind, chart)) return error;
+    SetDefaults(kind, area, chart);
+    return 0;
+  }
+  bool relayout = false;
+  int16_t error = 0;
+  switch (message) {
+    case kChartFreeTail: break;
+    case kChartAcceptData:
+      if (kind.checksMinimumOnDefaults) error = CheckMinimumData(kind, chart);
+      break;
+    case kChartCopyTail:
+      if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
+          source && *source && (*source)->tail)
+        chart.tail = AdoptStoredTail(*(*source)->tail, kind.tailSize, {}, false);
+      break;
+    case kChartDraw:
+      Draw3DChartFrame(
+          area,
+          [&](ChartArea& a, ChartRecord& c) {
+            int32_t index = 0;
+            DrawData3D(kind, a, kDataDraw, {}, index, nullptr, c);
+          },
+          chart);
+      break;
+    case kChartDrawPartOutlines:
+      if (PartClassOf(chart.selectedPart) == kPart3DFace) {
+        int32_t index = Part3DIndexOf(chart.selectedPart);
+        DrawData3D(kind, area, kDataMarks, {}, index, nullptr, chart);
+      } else {
+        DrawPartSelectionMarks3D(area, chart);
+      }
+      break;
+    case kChartGetOptions:
+      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument))
+        block->values = kind.options(chart);
+      break;
+    case kChartSetOptions:
+      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument)) {
+        kind.setOptions(block->values, chart);
+        Layout3DChart(area, chart);
+      }
+      relayout = true;
+      break;
+    case kChartRunOptionsDialog:
+      result = kind.optionsDialog(area, chart) ? 1 : 0;
+      relayout = result != 0;
+      break;
+    case kChartFrameChanged: relayout = true; break;
+    case kChartRecompute:
+      RecomputeChartDataRange(area, kStackingPlain, chart);
+      Layout3DChart(area, chart);
+      relayout = true;
+      break;
+    case kChartTakeData:
+      if (ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument)) {
+        error = ReplaceChartData3D(area, AreaFillPalette(area), kind.minimumCategories,
+                                   kind.minimumSeries, kind.facesPerSeries, block->series,
+                                   block->categories, block->seriesNames, chart);
+        if (error == 0) {
+          Layout3DChart(area, chart);
+          relayout = true;
+        }
+      }
+      break;
+    case kChartLayout:
+      LayoutLabels3D(area, chart);
+      chart.changed = 1;
+      relayout = true;
+      break;
+    case kChartIsHorizontal: result = 0; break;
+    case kChartHitTest:
+      if (const Point* point = std::get_if<Point>(&argument))
+        result = HitTestChart3D(kind, area, *point, chart);
+      break;
+    case kChartGetPartPen:
+    case kChartSetPartPen:
+      error = AnswerAttributeMessage(
+          kind, message == kChartSetPartPen, MessageBlock<PartPenBlock>(argument), result, chart,
+          [&](int16_t c, int32_t i, PenAttributes& out) {
+            return GetPartPenAttributes3D(c, i, out, chart);
+          },
+          [&](int16_t c, int32_t i, int16_t mask, const PenAttributes& in) {
+            return SetPartPenAttributes3D(c, i, mask, in, chart);
+          });
+      break;
+    case kChartGetPartFill:
+    case kChartSetPartFill:
+      error = AnswerAttributeMessage(
+          kind, message == kChartSetPartFill, MessageBlock<PartFillBlock>(argument), result,
+          chart,
+          [&](int16_t c, int32_t i, FillAttributes& out) {
+            return GetPartFillAttributes3D(c, i, out, chart);
+          },
+          [&](int16_t c, int32_t i, int16_t mask, const FillAttributes& in) {
+            return SetPartFillAttributes3D(c, i, mask, in, chart);
+          });
+      break;
+    case kChartGetPartText:
+    case kChartSetPartText:
+      error = AnswerAttributeMessage(
+          kind, message == kChartSetPartText, MessageBlock<PartTextBlock>(argument), result,
+          chart,
+          [&](int16_t c, int32_t i, ExternalTextAttributes& out) {
+            return GetPartTextAttributes3D(c, i, out, chart);
+          },
+          [&](int16_t c, int32_t i, int16_t mask, const ExternalTextAttributes& in) {
+            return SetPartTextAttributes3D(c, i, mask, in, chart);
+          });
+      if (message == kChartSetPartText && result != 0) {
+        Layout3DChart(area, chart);
+        relayout = true;
+      }
+      break;
+    case kChartDragPart:
+      if (const Point* point = std::get_if<Point>(&argument);
+          point && PartClassOf(chart.selectedPart) == kPart3DLegend) {
+        result = DragLegend(area, *point, chart) ? 1 : 0;
+        if (result) Layout3DChart(area, chart);
+      }
+      break;
+    case kChartGetSelectedPart:
+      if (SelectedPartBlock* block = MessageBlock<SelectedPartBlock>(argument)) {
+        block->partClass = PartClassOf(chart.selectedPart);
+        block->code = PartToPartCode3D(chart.selectedPart, kind.faceCodes,
+                                       ChartElementCount(chart.seriesNames));
+      }
+      break;
+    case kChartGetRawTail:
+      if (RawTailBlock* block = MessageBlock<RawTailBlock>(argument))
+        block->tail = AdoptStoredTail(chart.tail.value_or(Bytes()), kind.tailSize, {}, false);
+      break;
+    case kChartMenuState:
+      result = PartMenuMask3D(area, chart);
+      if (!kind.linksMenuItem) result &= ~kLinksMenuItemBit;
+      break;
+    case kChartUndoPartChange: {
+      const PartChangeKind undone = chart.partUndo.kind;
+      result = UndoPartAttributeChange3D(chart) ? 1 : 0;
+      if (result) {
+        chart.changed = 1;
+        if (undone == PartChangeKind::kText || undone == PartChangeKind::kLegendMove) {
+          Layout3DChart(area, chart);
+          relayout = true;
+        }
+      }
+      break;
+    }
+    case kChartValueTip:
+      if (!kind.answersValueTips) return kErrKindAnswersNot;
+      if (ValueTipRequest* request = MessageBlock<ValueTipRequest>(argument))
+        BuildValueTipText3D(kind, area, *request, chart);
+      break;
+    default: return kErrKindAnswersNot;
+  }
+  if (relayout) NoteChart3DChanged(area, chart);
+  return error;
+}
+
+}  // namespace zq

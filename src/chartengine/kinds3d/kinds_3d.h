@@ -1,0 +1,110 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "chart/chart_area.h"
+#include "chart/objects/chart_messages.h"
+#include "chart/objects/chart_record.h"
+#include "chartengine/kinds3d/faces_3d.h"
+#include "chartengine/kinds3d/parts_3d.h"
+
+// The six 3D kinds share one handler body: the frame, the layout, the parts and their
+// attributes, hit tests, marks, value tips and the series tables are common; a kind gives its
+// tail and options, its faces, its minimum data and how its face codes name its faces.
+
+namespace zq {
+
+struct Kind3D {
+  int8_t kind = 0;
+  int16_t facesPerSeries = 1;
+  // Face codes 0 to 5: the face (0 to 2) that each names, -1 for none.
+  std::array<int8_t, 6> faceOfCode{};
+  std::array<int16_t, 3> faceCodes{};  // of faces 0 to 2, for message 26
+  bool changesEveryFaceOnZero = false;
+  bool surfaceEntries = false;  // face 1 is the band's end, face 2 the one front skirt
+  int32_t minimumCategories = 1, minimumSeries = 1;
+  bool checksMinimumOnDefaults = false;
+  uint8_t categoriesOnTicks = 0, seriesOnTicks = 0;
+  bool answersValueTips = false;
+  bool linksMenuItem = true;  // the menu mask keeps the Links item
+  size_t tailSize = 0;
+  std::vector<size_t> tailWords;  // offsets of the tail's 16-bit fields
+  Bytes (*defaultTail)() = nullptr;
+  Faces3D (*faces)(const ChartRecord& chart) = nullptr;
+  std::vector<int16_t> (*options)(const ChartRecord& chart) = nullptr;
+  void (*setOptions)(std::span<const int16_t> values, ChartRecord& chart) = nullptr;
+  bool (*optionsDialog)(ChartArea& area, ChartRecord& chart) = nullptr;
+};
+
+// The common handler body.
+int16_t HandleChart3DMessage(const Kind3D& kind, ChartArea& area, int16_t message,
+                             const ChartMessageArgument& argument, int32_t& result,
+                             ChartRecord& chart);
+
+// The entries that a caller's class-8 part names: the series number and face code turned into
+// entries by the kind's face rule; every face of the series when changing with face code 0 on a
+// kind with three faces. Empty when it names none.
+std::vector<int32_t> FaceEntries3D(const Kind3D& kind, const Part3DAddress& part, bool changing,
+                                   const ChartRecord& chart);
+
+// The data routine: mode 0 draws, 1 marks the faces of `index`, 2 hit-tests the point and sets
+// `index` to the entry found (0 for none) and `hit` to what was found.
+void DrawData3D(const Kind3D& kind, ChartArea& area, int16_t mode, Point point, int32_t& index,
+                FaceHit* hit, ChartRecord& chart);
+// The part id of the data under the point, 0 for none.
+int32_t HitTestData3D(const Kind3D& kind, ChartArea& area, Point point, ChartRecord& chart);
+int32_t HitTestChart3D(const Kind3D& kind, ChartArea& area, Point point, ChartRecord& chart);
+bool HitTestGrids3D(ChartArea& area, int16_t& partClass, int16_t& index, Point point,
+                    ChartRecord& chart);
+bool HitTestWalls3D(ChartArea& area, int16_t& wall, Point point, const ChartRecord& chart);
+void DrawPartSelectionMarks3D(ChartArea& area, ChartRecord& chart);
+void MarkWall3D(ChartArea& area, int16_t wall, const ChartRecord& chart);
+
+// A part's attributes; false (or 0) when the part has none. Changes keep one level of undo.
+bool GetPartPenAttributes3D(int16_t partClass, int32_t index, PenAttributes& out,
+                            const ChartRecord& chart);
+bool GetPartFillAttributes3D(int16_t partClass, int32_t index, FillAttributes& out,
+                             const ChartRecord& chart);
+bool GetPartTextAttributes3D(int16_t partClass, int32_t index, ExternalTextAttributes& out,
+                             const ChartRecord& chart);
+int16_t SetPartPenAttributes3D(int16_t partClass, int32_t index, int16_t mask,
+                               const PenAttributes& source, ChartRecord& chart);
+int16_t SetPartFillAttributes3D(int16_t partClass, int32_t index, int16_t mask,
+                                const FillAttributes& source, ChartRecord& chart);
+int16_t SetPartTextAttributes3D(int16_t partClass, int32_t index, int16_t mask,
+                                const ExternalTextAttributes& source, ChartRecord& chart);
+bool UndoPartAttributeChange3D(ChartRecord& chart);
+
+// The tip of the value under the request's point: its category, series and mark, and the text
+// that the tip settings ask for, cut at 255 characters.
+void BuildValueTipText3D(const Kind3D& kind, ChartArea& area, ValueTipRequest& request,
+                         ChartRecord& chart);
+
+// The kinds' handlers.
+int16_t HandleColumn3DChartMessage(ChartArea& area, int16_t message,
+                                   const ChartMessageArgument& argument, int32_t& result,
+                                   ChartRecord& chart);
+int16_t HandleLine3DChartMessage(ChartArea& area, int16_t message,
+                                 const ChartMessageArgument& argument, int32_t& result,
+                                 ChartRecord& chart);
+int16_t HandleArea3DChartMessage(ChartArea& area, int16_t message,
+                                 const ChartMessageArgument& argument, int32_t& result,
+                                 ChartRecord& chart);
+int16_t HandleSurfaceChartMessage(ChartArea& area, int16_t message,
+                                  const ChartMessageArgument& argument, int32_t& result,
+                                  ChartRecord& chart);
+int16_t HandleTriangleChartMessage(ChartArea& area, int16_t message,
+                                   const ChartMessageArgument& argument, int32_t& result,
+                                   ChartRecord& chart);
+int16_t HandleSpikeChartMessage(ChartArea& area, int16_t message,
+                                const ChartMessageArgument& argument, int32_t& result,
+                                ChartRecord& chart);
+
+// Stored surfaces from before the third face: the two tables grow to three faces, face 2 a copy
+// of face 0.
+void ConvertSurfaceTables(ChartRecord& chart);
+
+}  // namespace zq

@@ -1,0 +1,337 @@
+#include "chartengine/kinds3d/kinds_3d.h"
+
+#include <gtest/gtest.h>
+
+#include "chart/chart_area.h"
+#include "chart/objects/chart_messages.h"
+#include "chart/view/coordinates.h"
+#include "chartengine/chart_kinds.h"
+#include "chartengine/kinds3d/kind_faces_3d.h"
+#include "chartengine/kinds3d/layout_3d.h"
+#include "chartengine/kinds3d/projection.h"
+#include "platform/graphics/graphics.h"
+#include "support/chart/chart_data.h"
+#include "support/chart/chart_test_host.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+using test::Reals;
+
+// A chart of the kind over the values, a vector a series, at the kind's defaults.
+ChartRecord Chart3D(int8_t kind, const std::vector<std::vector<double>>& values,
+                    Fixed angle = 25 << 16, Fixed elevation = 10 << 16) {
+  ChartRecord chart;
+  chart.kind = kind;
+  Chart3DPart part;
+  part.viewAngle = angle;
+  part.elevation = elevation;
+  chart.part = part;
+  std::vector<double> categories, names;
+  for (size_t c = 0; c < (values.empty() ? 0 : values[0].size()); ++c) categories.push_back(c + 1);
+  for (size_t s = 0; s < values.size(); ++s) {
+    names.push_back(double(s + 1));
+    chart.series.push_back({.values = Reals(values[s])});
+  }
+  chart.categories = Reals(categories);
+  chart.seriesNames = Reals(names);
+  return chart;
+}
+
+FillAttributes Solid(PackedColour colour) {
+  FillAttributes fill;
+  fill.colour = colour;
+  return fill;
+}
+
+class Kinds3D : public testing::Test {
+ protected:
+  Kinds3D() { RegisterChartKinds(); }
+
+  int16_t Send(int16_t message, const ChartMessageArgument& argument, ChartRecord& chart,
+               int32_t* answer = nullptr) {
+    int32_t result = 0;
+    const int16_t error = DispatchChartMessage(area, message, argument, result, chart);
+    if (answer) *answer = result;
+    return error;
+  }
+
+  // Defaults, then the plot laid out at the size, with a fill a face of every series.
+  void Ready(ChartRecord& chart, int width = 300, int height = 200) {
+    ASSERT_EQ(Send(kChartSizeRecord, {}, chart), 0);
+    for (size_t j = 0; j < chart.seriesFills.size(); ++j)
+      chart.seriesFills[j] = Solid(kFaceColours[j % kFaceColours.size()]);
+    ASSERT_EQ(Send(kChartRecompute, {}, chart), 0);
+    SetPlotSize3D(area, width, height, chart);
+  }
+
+  static constexpr std::array<PackedColour, 9> kFaceColours{
+      0xE0202000, 0x2020E000, 0x20A02000, 0xE0A02000, 0x20A0E000,
+      0xA020A000, 0x80000000, 0x00008000, 0x00800000};
+  test::ChartTestHost host;
+  ChartArea area;
+};
+
+Pixel PixelOf(PackedColour colour) { return colour >> 8; }
+
+// Even-odd point-in-polygon, for choosing probe points.
+bool Inside(const std::vector<Point>& polygon, Point point) {
+  bool inside = false;
+  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const Point a = polygon[i], b = polygon[j];
+    if ((a.v > point.v) != (b.v > point.v) &&
+        point.h < (b.h - a.h) * double(point.v - a.v) / (b.v - a.v) + a.h)
+      inside = !inside;
+  }
+  return inside;
+}
+
+// A pixel well inside the first face and well inside one of the others.
+std::optional<Point> SharedPoint(const Face3D& nearer, const Faces3D& farther) {
+  for (int v = -50; v < 300; ++v)
+    for (int h = -50; h < 400; ++h) {
+      const auto deep = [&](const std::vector<Point>& face) {
+        for (const Point d : {Point{0, 0}, Point{2, 0}, Point{-2, 0}, Point{0, 2}, Point{0, -2}})
+          if (!Inside(face, Point{h, v} + d)) return false;
+        return true;
+      };
+      if (!deep(nearer.points)) continue;
+      for (const Face3D& face : farther)
+        if (&face != &nearer && face.series != nearer.series && deep(face.points))
+          return Point{h, v};
+    }
+  return std::nullopt;
+}
+
+TEST_F(Kinds3D, NearerFacesCoverFartherOnesAndWinTheHit) {
+  for (const int8_t kind : {kChart3DColumn, kChart3DArea, kChartTriangle}) {
+    ChartRecord chart = Chart3D(kind, {{40, 60, 50}, {80, 90, 70}});
+    Ready(chart);
+    TestCanvas canvas(420, 300);
+    TbxSetOrigin(-60, -40);
+    ASSERT_EQ(Send(kChartDraw, int32_t(0), chart), 0);
+    SaveScreenshot(canvas.portBits, "chart_3d_order_" + std::to_string(kind));
+
+    const Faces3D faces = kind == kChart3DColumn  ? BuildColumn3DFaces(chart, {})
+                          : kind == kChart3DArea ? BuildArea3DFaces(chart, {})
+                                                 : BuildTriangleFaces(chart, {});
+    // The front face of the nearer series over a face of the farther one.
+    const auto front = std::find_if(faces.begin(), faces.end(), [](const Face3D& face) {
+      return face.series == 1 && face.entry == 1;
+    });
+    ASSERT_NE(front, faces.end());
+    const std::optional<Point> shared = SharedPoint(*front, faces);
+    ASSERT_TRUE(shared) << "kind " << int(kind) << ": the series overlap on the screen";
+    EXPECT_EQ(canvas.At(shared->h, shared->v), PixelOf(chart.seriesFills[0].colour))
+        << "kind " << int(kind) << " at " << shared->h << ", " << shared->v;
+    int32_t part = 0;
+    ASSERT_EQ(Send(kChartHitTest, *shared, chart, &part), 0);
+    EXPECT_EQ(part, MakePartId(kPart3DFace, 1)) << "kind " << int(kind);
+  }
+}
+
+TEST_F(Kinds3D, FaceCodesNameTheFacesAndFaceZeroChangesEveryFace) {
+  ChartRecord chart = Chart3D(kChart3DColumn, {{1, 2}, {3, 4}, {5, 6}});
+  Ready(chart);
+  ASSERT_EQ(chart.seriesFills.size(), 9u);
+
+  chart.selectedPart = MakePartId(kPart3DFace, 5);
+  SelectedPartBlock selected;
+  ASSERT_EQ(Send(kChartGetSelectedPart, &selected, chart), 0);
+  EXPECT_EQ(selected.partClass, kPart3DFace);
+  EXPECT_EQ(selected.code, 204) << "the top face of series 2 of 3";
+
+  PartFillBlock get{.partClass = kPart3DFace, .code = 204};
+  int32_t found = 0;
+  ASSERT_EQ(Send(kChartGetPartFill, &get, chart, &found), 0);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(get.attributes, chart.seriesFills[4]) << "code 204 names entry 5";
+
+  const std::vector<FillAttributes> before = chart.seriesFills;
+  PartFillBlock set{.mask = kFillChangeColour,
+                    .attributes = Solid(0x12345600),
+                    .partClass = kPart3DFace,
+                    .code = 200};
+  int32_t changed = 0;
+  ASSERT_EQ(Send(kChartSetPartFill, &set, chart, &changed), 0);
+  EXPECT_NE(changed, 0);
+  for (size_t j = 0; j < 9; ++j)
+    EXPECT_EQ(chart.seriesFills[j].colour, j % 3 == 1 ? 0x12345600u : before[j].colour) << j;
+  EXPECT_EQ(chart.legend.entries[1].fill.colour, 0x12345600u) << "the swatch follows";
+
+  // The undo keeps the last face only; a second undo redoes it.
+  int32_t undone = 0;
+  ASSERT_EQ(Send(kChartUndoPartChange, {}, chart, &undone), 0);
+  EXPECT_EQ(undone, 1);
+  EXPECT_EQ(chart.seriesFills[7], before[7]);
+  EXPECT_EQ(chart.seriesFills[1].colour, 0x12345600u);
+  ASSERT_EQ(Send(kChartUndoPartChange, {}, chart, &undone), 0);
+  EXPECT_EQ(chart.seriesFills[7].colour, 0x12345600u);
+
+  // Codes that name nothing.
+  for (const int32_t code : {205, 299, 401, 0}) {
+    PartFillBlock none{.mask = kFillChangeColour, .partClass = kPart3DFace, .code = code};
+    ASSERT_EQ(Send(kChartSetPartFill, &none, chart, &changed), 0);
+    EXPECT_EQ(changed, 0) << code;
+  }
+}
+
+TEST_F(Kinds3D, SurfacesDrawTheirCellsEndsAndSkirtInOrder) {
+  ChartRecord chart = Chart3D(kChartSurface, {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}});
+  Ready(chart);
+  EXPECT_EQ(BuildSurfaceFaces(chart, ReadSurfaceTail(chart.tail)).size(), 6u)
+      << "tops only by default: 2 bands of 3 cells";
+  const Faces3D all = BuildSurfaceFaces(chart, SurfaceTail{.topsOnly = 0});
+  ASSERT_EQ(all.size(), 6u + 2 + 3);
+  for (size_t i = 8; i < 11; ++i) EXPECT_EQ(all[i].entry, 7) << "the skirt comes last";
+  EXPECT_EQ(all[3].entry, 3 + 2) << "the back band's end follows its cells";
+
+  // The skirt reports 101 and 101 names it again; the end of band 2 of 4 series is 203.
+  chart.selectedPart = MakePartId(kPart3DFace, 7);
+  SelectedPartBlock selected;
+  ASSERT_EQ(Send(kChartGetSelectedPart, &selected, chart), 0);
+  EXPECT_EQ(selected.code, 101);
+  PartPenBlock pen{.partClass = kPart3DFace, .code = 301};
+  int32_t found = 0;
+  ASSERT_EQ(Send(kChartGetPartPen, &pen, chart, &found), 0);
+  EXPECT_EQ(found, 1) << "any series with face code 1 is the skirt";
+
+  // One series is too few; so is new data of one series.
+  ChartRecord single = Chart3D(kChartSurface, {{1, 2, 3}});
+  EXPECT_EQ(Send(kChartSizeRecord, {}, single), kErrTooFewSeries);
+  ChartDataBlock data;
+  data.series = single.series;
+  data.categories = single.categories;
+  data.seriesNames = single.seriesNames;
+  const ChartRecord kept = chart;
+  EXPECT_EQ(Send(kChartTakeData, &data, chart), kErrTooFewSeries);
+  EXPECT_EQ(chart.series, kept.series);
+
+  // A surface stored before the third face.
+  ChartRecord old = Chart3D(kChartSurface, {{1, 2}, {3, 4}});
+  old.formatVersion = 0;
+  old.seriesFills = {Solid(0x11000000), Solid(0x22000000)};
+  old.seriesPens = {PenAttributes(), PenAttributes()};
+  const Bytes stored{0, 0};
+  ASSERT_EQ(Send(kChartSizeRecord, &stored, old), 0);
+  ASSERT_EQ(old.seriesFills.size(), 6u);
+  EXPECT_EQ(old.seriesFills[4], old.seriesFills[0]);
+  EXPECT_EQ(old.seriesFills[5], old.seriesFills[1]);
+  EXPECT_EQ(old.formatVersion, 2);
+}
+
+TEST_F(Kinds3D, DataAtTheEdgesOfTheBox) {
+  Segment3D cut;
+  ASSERT_TRUE(ClipSegmentToBand({0, 0, IntToFixed(10), IntToFixed(20)}, IntToFixed(10), 0, cut));
+  EXPECT_EQ(cut, (Segment3D{0, 0, IntToFixed(5), IntToFixed(10)})) << "a line is cut at the top";
+  EXPECT_FALSE(ClipSegmentToBand({0, IntToFixed(11), 9, IntToFixed(30)}, IntToFixed(10), 0, cut));
+
+  // Without angles, a band 40 wide gives spikes 10 wide, 15 in from the band's left edge.
+  ChartRecord spikes = Chart3D(kChartSpike, {{5, 5, 5, 5}}, 0, 0);
+  Ready(spikes, 162, 100);
+  spikes.axisMinimum = 0;
+  spikes.axisMaximum = 10;
+  const Faces3D marks = BuildSpikeFaces(spikes, {});
+  ASSERT_EQ(marks.size(), 8u) << "a stem and a marker a value";
+  EXPECT_EQ(marks[1].points[0].h, 1 + 15);
+  EXPECT_EQ(marks[1].points[2].h - marks[1].points[0].h, 10);
+  spikes.series[0].values = Reals({-1, 0, 13, 10.5});
+  const Faces3D cut1 = BuildSpikeFaces(spikes, {});
+  ASSERT_EQ(cut1.size(), 2u) << "none at the minimum nor a quarter band over the maximum";
+  EXPECT_EQ(cut1[1].points[0].v, 1) << "the one just over the maximum is cut at the top";
+
+  // A triangle at the minimum is left out, unless the plot option asks for it.
+  ChartRecord triangles = Chart3D(kChartTriangle, {{0, 4}});
+  Ready(triangles);
+  triangles.axisMinimum = 0;
+  EXPECT_EQ(BuildTriangleFaces(triangles, {}).size(), 3u);
+  EXPECT_EQ(BuildTriangleFaces(triangles, {.plotAtMinimum = 1}).size(), 6u);
+  EXPECT_EQ(BuildTriangleFaces(triangles, {.seriesGap = 0, .seriesValue = 0}).size(), 1u)
+      << "without depth only the front triangle";
+
+  // Columns: 75 in gap mode is the band over 1.75; hanging columns below a base line of 0.
+  ChartRecord columns = Chart3D(kChart3DColumn, {{-5, 20}}, 0, 0);
+  Ready(columns, 202, 100);
+  columns.axisMinimum = -10;
+  columns.axisMaximum = 30;
+  const Faces3D boxes = BuildColumn3DFaces(columns, {});
+  ASSERT_EQ(boxes.size(), 6u);
+  EXPECT_NEAR(boxes[2].points[1].h - boxes[2].points[0].h, 100 / 1.75, 1) << "the front face";
+  const int base = 99 - (99 - 1) * 10 / 40;
+  EXPECT_EQ(boxes[0].points[0].v, base) << "the hanging column's top lies on the base line";
+  EXPECT_GT(boxes[2].points[2].v, base) << "and its front reaches below it";
+}
+
+TEST_F(Kinds3D, OptionsTakeOnlyWhatTheyAllow) {
+  ChartRecord chart = Chart3D(kChart3DColumn, {{1, 2}});
+  Ready(chart);
+  ChartOptionsBlock options;
+  ASSERT_EQ(Send(kChartGetOptions, &options, chart), 0);
+  EXPECT_EQ(options.values, (std::vector<int16_t>{5, 1, 1, 75, 75, 0}));
+  options.values = {5, 0, -1, 150, 40, 7};
+  ASSERT_EQ(Send(kChartSetOptions, &options, chart), 0);
+  const Column3DTail tail = ReadColumn3DTail(chart.tail);
+  EXPECT_EQ(tail.categoryGap, 0);
+  EXPECT_EQ(tail.seriesGap, 1) << "negative values are skipped";
+  EXPECT_EQ(tail.categoryValue, 75) << "percentages only within 0..100";
+  EXPECT_EQ(tail.seriesValue, 40);
+  EXPECT_EQ(tail.topsOnly, 1);
+  RawTailBlock raw;
+  ASSERT_EQ(Send(kChartGetRawTail, &raw, chart), 0);
+  EXPECT_EQ(raw.tail, (Bytes{0, 1, 75, 0, 40, 0, 1, 0}));
+
+  // Too few categories refuse a change to a line or an area; a column takes anything.
+  ChartRecord one = Chart3D(kChart3DLine, {{1}});
+  EXPECT_EQ(Send(kChartAcceptData, {}, one), kErrTooFewCategories);
+  one.kind = kChart3DColumn;
+  EXPECT_EQ(Send(kChartAcceptData, {}, one), 0);
+}
+
+TEST_F(Kinds3D, WallsAndGridsAreHitByTheirPixels) {
+  ChartRecord chart = Chart3D(kChart3DColumn, {{1, 2}}, 25 << 16, 10 << 16);
+  Ready(chart);
+  Chart3DPart& part = std::get<Chart3DPart>(chart.part);
+  const ProjectionBlock view = LoadProjection(part);
+  // A point on the back wall, above the data.
+  const Point high = CornerOnScreen(view, kTopLeftBack) + Point{6, 4};
+  TestCanvas canvas(400, 300);
+  int32_t hit = 0;
+  ASSERT_EQ(Send(kChartHitTest, high, chart, &hit), 0);
+  EXPECT_EQ(hit, MakePartId(kPart3DWall, 1)) << "the back wall";
+  part.walls[0].fill.kind = 0;
+  part.walls[0].pen.kind = 0;
+  ASSERT_EQ(Send(kChartHitTest, high, chart, &hit), 0);
+  EXPECT_NE(hit, MakePartId(kPart3DWall, 1)) << "a wall with neither fill nor pen is not hit";
+}
+
+TEST_F(Kinds3D, EveryKindDrawsCleanly) {
+  TestCanvas canvas(960, 560);
+  const int8_t kinds[] = {kChart3DColumn, kChart3DLine,   kChart3DArea,
+                          kChartSurface,  kChartTriangle, kChartSpike};
+  for (size_t k = 0; k < 6; ++k) {
+    ChartRecord chart = Chart3D(kinds[k], {{30, 55, 42, 70}, {50, 35, 60, 45}, {20, 40, 30, 55}});
+    Chart3DPart& part = std::get<Chart3DPart>(chart.part);
+    const char* titles[] = {"Quarter", "Sales", "Region"};
+    for (size_t axis = 0; axis < 3; ++axis) {
+      part.titles[axis].label.placement = 1;
+      part.titles[axis].title = Bytes(titles[axis], titles[axis] + std::strlen(titles[axis]));
+    }
+    Ready(chart, 200, 140);
+    part.walls[0].fill = Solid(0xE8E8E800);
+    part.walls[2].fill = Solid(0xD0D0D000);
+    const Point at{60 + int(k % 3) * 300, 30 + int(k / 3) * 270};
+    TbxSetOrigin(-at.h, -at.v);
+    ASSERT_EQ(Send(kChartDraw, int32_t(0), chart), 0);
+    TbxSetOrigin(0, 0);
+    const Rect cell{at.v, at.h, at.v + 200, at.h + 240};
+    int coloured = 0;
+    for (const PackedColour colour : kFaceColours)
+      coloured += CountPixels(canvas.portBits, cell, PixelOf(colour));
+    EXPECT_GT(coloured, 100) << "kind " << int(kinds[k]) << " draws its data";
+  }
+  SaveScreenshot(canvas.portBits, "chart_3d_kinds");
+}
+
+}  // namespace
+}  // namespace zq
