@@ -2,13 +2,16 @@
 
 #include "chart/module/chart_entry.h"
 #include "chartengine/commands/command_arguments.h"
+#include "forms/plugin_areas.h"
 #include "language/dispatch/routine_call.h"
 #include "platform/memory/memory.h"
 #include "routines/install.h"
 
 // Routine 298 draws a chart into a form's chart area: it sets the chart's value scales, two
-// display options and its labels through the chart module's entry, by command selectors. In this
-// program no one starts the module, so its globals stay empty and the routine changes nothing.
+// display options and its labels through the chart module's entry, by command selectors. The
+// chart areas of forms send their events through the same entry. In this program no one starts
+// the module, so its globals stay empty: the routine changes nothing, and an area gets only its
+// placeholder drawn.
 
 namespace zq {
 namespace {
@@ -102,8 +105,26 @@ void DrawChartRoutine(RoutineCallFrame& frame) {
   }
 }
 
+// An event of a form's chart area, through the module's entry; the module's answer comes back.
+void SendChartAreaEvent(EventRecord& event, const Rect& rect, const Str255& name, int32_t& data) {
+  ChartEvent chart{.code = int16_t(event.what),
+                   .message = int32_t(event.message),
+                   .time = int32_t(event.when),
+                   .where = event.where,
+                   .modifiers = uint16_t(event.modifiers)};
+  ObjectId area = data;
+  const ChartEventBlock block{&chart, &rect, &name, &area};
+  IgnoreError(Error(DispatchChartModuleCall(kChartAreaEvent, block, gHostChartGlobals, nullptr)));
+  data = area;
+  event.message = uint32_t(chart.message);
+  event.modifiers = chart.modifiers;
+}
+
 }  // namespace
 
-void InstallChartRoutines() { InstallRoutine(298, DrawChartRoutine); }
+void InstallChartRoutines() {
+  InstallRoutine(298, DrawChartRoutine);
+  gChartAreaEntry = SendChartAreaEvent;
+}
 
 }  // namespace zq

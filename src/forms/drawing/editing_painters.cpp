@@ -8,7 +8,7 @@
 #include "forms/object_fields.h"
 #include "platform/graphics/graphics.h"
 #include "shell/appearance/appearance.h"
-#include "shell/plugins/plugin_runtime.h"
+#include "forms/plugin_areas.h"
 #include "shell/process/process.h"
 
 namespace zq {

@@ -14,7 +14,7 @@
 #include "forms/lists/tab_control.h"
 #include "foundation/drawing/colours.h"
 #include "platform/graphics/graphics.h"
-#include "shell/plugins/plugin_runtime.h"
+#include "forms/plugin_areas.h"
 
 namespace zq {
 namespace {

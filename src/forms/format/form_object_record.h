@@ -229,6 +229,12 @@ struct VariableObjectRecord : DataObjectRecord {
   ObjectId attachedList = 0;  // the list that the object shows
   ObjectId ownList = 0;       // a list that was made from the object's choice list
   bool pluginDrawsItself = false;
+  // What the module of a chart or plug-in area keeps of it while its form is shown.
+  struct AreaState {
+    int32_t data = 0;       // the module's own; 0 until it takes the area
+    bool focused = false;   // between events 40 and 41
+    bool selected = false;  // between events 21 and 22
+  } area;
 };
 
 template <std::same_as<VariableObjectKind>... Kinds>

@@ -33,15 +33,6 @@ std::vector<ExternalWindowEntry> gExternalWindows;
 
 void Recount() { gExternalWindowCount = static_cast<int>(gExternalWindows.size()); }
 
-ZqEvent ToModuleEvent(const EventRecord& event) {
-  return {.what = int16_t(event.what),
-          .message = event.message,
-          .when = uint32_t(event.when),
-          .v = int16_t(event.where.v),
-          .h = int16_t(event.where.h),
-          .modifiers = uint16_t(event.modifiers)};
-}
-
 int IndexOf(const Window* window) {
   for (int i = int(gExternalWindows.size()); i >= 1; --i) {
     if (gExternalWindows[i - 1].window == window) return i;
@@ -59,13 +50,31 @@ void RemoveEntry(int index) {
 
 }  // namespace
 
+ZqEvent ToModuleEvent(const EventRecord& event) {
+  return {.what = int16_t(event.what),
+          .message = event.message,
+          .when = uint32_t(event.when),
+          .v = int16_t(event.where.v),
+          .h = int16_t(event.where.h),
+          .modifiers = uint16_t(event.modifiers)};
+}
+
+void TakeModuleAnswer(const ZqEvent& answer, EventRecord& event) {
+  event.what = answer.what;
+  event.message = answer.message;
+  event.modifiers = answer.modifiers;
+}
+
+ZqRect ToModuleRect(const Rect& rect) {
+  return {int16_t(rect.top), int16_t(rect.left), int16_t(rect.bottom), int16_t(rect.right)};
+}
+
 // The routine's answer comes back in gExternalEvent.
 void SendExternalWindowEvent(int index, const EventRecord& event) {
   if (index < 1 || index > int(gExternalWindows.size())) return;
   ExternalWindowEntry& entry = gExternalWindows[index - 1];
   const ScopedPort port(event.what == kUpdateEvent ? TbxGetPort() : entry.window);
-  const Rect local = entry.window->portRect;
-  ZqRect rect{int16_t(local.top), int16_t(local.left), int16_t(local.bottom), int16_t(local.right)};
+  ZqRect rect = ToModuleRect(entry.window->portRect);
   ZqEvent moduleEvent = ToModuleEvent(event);
   const PString<31> name(entry.title.View());
   unsigned char title[32] = {static_cast<unsigned char>(name.size())};
@@ -75,9 +84,7 @@ void SendExternalWindowEvent(int index, const EventRecord& event) {
   int32_t result = 0;
   gExternalEvent = event;
   if (RunPluginCommand(entry.routine, &block, result) != kNoErr) return;
-  gExternalEvent.what = moduleEvent.what;
-  gExternalEvent.message = moduleEvent.message;
-  gExternalEvent.modifiers = moduleEvent.modifiers;
+  TakeModuleAnswer(moduleEvent, gExternalEvent);
   // The entry may be gone when the routine closed windows meanwhile.
   if (index <= int(gExternalWindows.size()) && gExternalWindows[index - 1].window == entry.window) {
     gExternalWindows[index - 1].routineData = data;

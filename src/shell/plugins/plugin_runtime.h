@@ -5,12 +5,11 @@
 
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
+#include "shell/plugins/zq_modules.h"
 
-// Areas of forms, and whole windows, that a plug-in draws and drives.
+// Whole windows that a plug-in draws and drives; the areas of forms are in forms/plugin_areas.h.
 
 namespace zq {
-
-struct VariableObjectRecord;
 
 // Events go to a plug-in through this record, and its answers come back in it.
 inline EventRecord gExternalEvent;
@@ -18,11 +17,10 @@ inline EventRecord gExternalEvent;
 inline constexpr uint32_t kNoPluginAnswer = 4444;
 inline void StampCurrentEventMessage() { gExternalEvent.message = kNoPluginAnswer; }
 
-enum class AreaCall { kInitialise = 0, kEvent = 1, kClose = 2, kCursor = 3 };
-void SendEventToAreaObject(VariableObjectRecord& area, AreaCall call);
-// Describes the object to its plug-in, before the area's first event.
-void SendObjectEventToPluginArea(VariableObjectRecord& area, int32_t parameter, int mode, int table,
-                                 int page);
+// An event as a module gets it, and what a module's answer changes of it.
+ZqEvent ToModuleEvent(const EventRecord& event);
+void TakeModuleAnswer(const ZqEvent& answer, EventRecord& event);
+ZqRect ToModuleRect(const Rect& rect);
 
 inline int gExternalWindowCount = 0;
 inline constexpr int kExternalWindowKind = 5;

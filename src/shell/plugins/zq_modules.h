@@ -119,11 +119,27 @@ typedef struct ZqRect {
   int16_t top, left, bottom, right;
 } ZqRect;
 
+/* What event 602 tells the routine of an area in a form of the object that holds it. */
+#define ZQ_OBJECT_EVENT 602
+#define ZQ_OBJECT_DESCRIPTION 1541
+typedef struct ZqObjectDescription {
+  int16_t code;          /* 1541 */
+  int16_t objectType;    /* 9, a variable object */
+  int16_t subKind;       /* 10 a chart area, 11 a plug-in area */
+  ZqRect rect;           /* in the form */
+  int16_t font, size;
+  uint16_t face;
+  int16_t justification;
+  int32_t valueSize;     /* of the object's stored data, which `value` holds */
+  const uint8_t* value;
+} ZqObjectDescription;
+
 typedef struct ZqAreaCallBlock {
   ZqRect* rect;
   ZqEvent* event;
   const unsigned char* name;
   int32_t* privateData;
+  const ZqObjectDescription* object; /* with event 602 only */
 } ZqAreaCallBlock;
 
 #ifdef __cplusplus

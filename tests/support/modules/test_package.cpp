@@ -1,7 +1,10 @@
 // A plug-in package for the tests: "Double it" (1) doubles the long that it is given, "Count
 // calls" (2) counts its calls in the package's work area, and "Window" (3) drives windows: it
 // refuses one titled "Refused", keeps one titled "Keep" from closing, and leaves the last event's
-// kind in the work area's second long.
+// kind in the work area's second long. "Area" (4) drives an area of a form: it keeps the last
+// event's kind there too, the description's code in the third long, the table of the start event
+// in the fourth and the width of the last update in the fifth; it takes the area at its start
+// (data 77) and gives it up at its end.
 
 #include <cstring>
 
@@ -26,14 +29,16 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       Name(block->package.name, "Test Pack");
       block->package.packageId = 900;
       block->package.secondId = 1;
-      block->package.routineCount = 3;
-      block->count = 3;
+      block->package.routineCount = 4;
+      block->count = 4;
       Name(block->routines[0].name, "Double it");
       block->routines[0].number = 1;
       Name(block->routines[1].name, "Count calls");
       block->routines[1].number = 2;
       Name(block->routines[2].name, "Window");
       block->routines[2].number = 3;
+      Name(block->routines[3].name, "Area");
+      block->routines[3].number = 4;
       *result = 0;
       return 0;
     }
@@ -53,6 +58,20 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       if (block->event->what == 0 && block->event->message == 130 && titled("Keep")) {
         block->event->message = 122;
       }
+      return 0;
+    }
+    case 4: {
+      auto* block = static_cast<ZqAreaCallBlock*>(arguments);
+      int32_t* words = static_cast<int32_t*>(workArea);
+      const ZqEvent& event = *block->event;
+      words[1] = event.what;
+      if (event.what == ZQ_OBJECT_EVENT) words[2] = block->object ? block->object->code : -1;
+      if (event.what == 16) {
+        *block->privateData = 77;
+        words[3] = static_cast<int32_t>(event.when);
+      }
+      if (event.what == 6) words[4] = block->rect->right - block->rect->left;
+      if (event.what == 17) *block->privateData = 0;
       return 0;
     }
     default: *result = -1; return 0;

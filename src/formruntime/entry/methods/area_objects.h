@@ -4,7 +4,7 @@
 // gExternalEvent.
 
 #include "formruntime/entry/entry_state.h"
-#include "shell/plugins/plugin_runtime.h"
+#include "forms/plugin_areas.h"
 
 namespace zq {
 
