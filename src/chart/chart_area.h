@@ -131,18 +131,45 @@ enum class UndoKind : uint8_t {
   kObjectsCleared = 2,
   kObjectsCut = 3,
   kObjectsMoved = 4,
-  kObjectsResized = 5,
-  kObjectsReshaped = 6,  // 6 and 7: the editor's other edits of objects
-  kObjectsEdited = 7,
-  kAttributes = 8,
-  kTextAttributes = 9,
+  kObjectsTurned = 5,
+  kObjectsResized = 6,
+  kObjectReshaped = 7,  // a line end moved
+  kAttributeChange = 8,
+  kTextTyping = 9,
   kTextEditing = 10,
   kToFrontOrBack = 11,
   kOneLayer = 12,
   kGroup = 13,
   kUngroup = 14,
-  kSelectionAttributes = 15,
+  kChartPartChange = 15,
 };
+
+// One element of an attribute change list: the object and the value to put on it. Applying the
+// list puts each value and keeps the one it replaced, so that applying it again reverses it.
+enum class AttributeKind : uint8_t {
+  kFillPaint = 1,
+  kFillColour = 2,
+  kPenPaint = 3,
+  kPenColour = 4,
+  kPenWidth = 5,
+  kTextAndJustification = 6,
+  kCornerRadius = 7,
+  kLineEnds = 8,
+  kPosition = 9,
+  kAngle = 10,
+  kRectangle = 11,
+};
+struct AttributeChange {
+  int32_t objectId = 0;
+  FillAttributes paint;  // kinds 1 and 3 (a pen's width stays its own)
+  uint32_t number = 0;   // colour, width, corner, line ends, angle
+  DocRect rect;          // position (its top-left) and rectangle
+};
+struct AttributeChangeList {
+  AttributeKind kind = AttributeKind::kFillPaint;
+  std::vector<AttributeChange> elements;
+};
+
 struct UndoRecord {
   UndoKind kind = UndoKind::kNone;
   bool done = false;                      // false after it was undone
@@ -150,6 +177,35 @@ struct UndoRecord {
   ObjectList held;                        // the subjects while they are out of the area
   std::vector<size_t> positions;          // where each held subject stood in the area's list
   std::vector<PublishedItem> otherItems;  // the published items as they are on the other side
+  // Moves, turns and resizes: the distance, the angle, the other rectangle.
+  int32_t dh = 0, dv = 0;
+  int16_t angle = 0;
+  DocRect otherRect;
+  // Line ends: which end, and where it was.
+  DocPoint centre;
+  int16_t vertex = 0;
+  DocPoint otherPoint;
+  AttributeChangeList changes;
+  // Arranging: the order of the area's list on the other side, and the direction.
+  std::vector<DrawObject*> otherOrder;
+  uint8_t direction = 0;
+  // Grouping: the group made (or taken apart) and where its members stood.
+  DrawObject* group = nullptr;
+};
+
+// The area's copy of the state of the module's menus: entry 0 stands for the tool buttons, entry
+// n for menu n. Item 0 of a mask is the whole menu.
+struct MenuStateEntry {
+  uint32_t enabled = 0xFFFFFFFF;
+  uint32_t allowed = 0xFFFFFFFF;  // what a restricted area may enable
+  uint32_t checked = 0;           // an item number, or a bit mask for the multi-check menus
+};
+struct AreaMenuState {
+  std::array<MenuStateEntry, 26> entries{};
+  bool restricted = false;
+  std::array<uint8_t, 7> toolButtons{1, 1, 1, 1, 1, 1, 1};
+  // The colours that the colour menus were last marked with.
+  PackedColour textColour = 0, fillColour = 0, penColour = 0;
 };
 
 // The selected objects of an area, in list order, and the bounds round them. The objects stay in
@@ -198,6 +254,10 @@ struct ChartArea {
   // The objects in drawing order: the first lies at the back.
   ObjectList objects;
   std::optional<AreaSelection> selection;  // none when nothing is selected
+  DrawObject* editedText = nullptr;        // the text object being typed in
+  uint8_t handleMode = 2;
+  int16_t shownError = 0;  // the last module error shown to the user
+  AreaMenuState menus;
   UndoRecord undo;
   std::vector<PublishedItem> publishedItems;
   std::optional<ChartPrintRecord> printRecord;

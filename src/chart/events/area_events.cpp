@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "chart/documents/field_storage.h"
+#include "chart/editor/area_clicks.h"
+#include "chart/editor/menu_dispatch.h"
 #include "chart/documents/save_question.h"
 #include "chart/host/host_services.h"
 #include "chart/module/chart_entry.h"
@@ -97,7 +99,13 @@ void HandleAreaEvent(ChartArea& area, const ChartEventBlock& block) {
   switch (event.code) {
     case kChartEvent20: Reply(block, kReplyEvent20); return;
     case kChartKeyDown:
-    case kChartAutoKey: Reply(block, kReplyKeyNotTaken); return;
+    case kChartAutoKey:
+      if (!HandleAreaKeyDown(area, event.message, event.modifiers)) Reply(block, kReplyKeyNotTaken);
+      return;
+    case kChartMouseDown:
+      if (gChart) RecordClick(gChart->clicks, uint32_t(event.time), event.where);
+      UpdateAreaRegion(area, event.where);
+      return;
     case kChartActivate: Activate(area, event); return;
     case kChartDeactivate: Deactivate(area, event); return;
     case kChartMinimumSize: AnswerMinimumSize(block); return;

@@ -24,6 +24,7 @@ class ModuleStart {
     gChart->hostDocuments = host.documentsByHost;
     if (host.version < kOldestHostVersion) return kChartHostTooOld;
     LoadModuleSettings(*gChart);
+    LoadModuleMenus(*gChart);
     gChart->commandsOn = true;
     InitTemplateArea();
     return kChartReady;
@@ -106,6 +107,7 @@ void TerminateChartModule() {
     RemoveAreaFromModuleList(area);
   }
   gChart->currentArea = gChart->activeArea = gChart->templateArea = nullptr;
+  DisposeModuleMenus(*gChart);
 }
 
 ChartArea* NewAreaForHost(const Str255& name, const Rect& rect, const ChartEvent& event) {

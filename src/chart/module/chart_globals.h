@@ -7,12 +7,14 @@
 
 #include "chart/chart_area.h"
 #include "chart/objects/clipboard.h"
+#include "chart/window/click_history.h"
 #include "platform/graphics/geometry.h"
 #include "platform/text/pstring.h"
 
 namespace zq {
 
 class Port;
+struct Menu;
 
 // The module preferences ('DPRF' 14500, or these defaults).
 struct ChartPreferences {
@@ -72,6 +74,12 @@ struct ChartModuleGlobals {
   int16_t lastResult = 0;
   std::vector<CallerErrorEntry> callerErrors;
   ChartClipboard clipboard;  // the module's own, beside the desktop's
+
+  // The editor.
+  std::array<Menu*, 26> menus{};  // menu n of the module at n; null when not loaded
+  ClickHistory clicks;
+  int16_t activity = 0;       // 3 after a menu or pop-up choice, 4 while an object is edited
+  uint8_t marqueeMode = 0;    // top bit: touching the marquee is enough
 };
 
 // The globals of the current entry call; null outside one.

@@ -1,8 +1,10 @@
 #include "chart/module/module_resources.h"
 
+#include "chart/editor/chart_menus.h"
 #include "chart/module/chart_globals.h"
 #include "platform/resources/resources.h"
 #include "platform/system/four_cc.h"
+#include "platform/ui/menus.h"
 
 namespace zq {
 namespace {
@@ -40,6 +42,44 @@ void LoadModuleSettings(ChartModuleGlobals& chart) {
   if (const RawHandle flags = TbxGetResource("Tmpl"_cc, kChartSettings); flags && flags.Size() >= 2) {
     chart.documentsByHost = flags.Data()[0] != 0;
     chart.hostDocumentFirst = flags.Data()[1] != 0;
+  }
+}
+
+namespace {
+
+// The items that open a submenu: menu, item, submenu.
+struct SubmenuLink {
+  int menu, item, submenu;
+};
+constexpr SubmenuLink kSubmenuLinks[] = {
+    {kTextMenu, 1, kFontMenu},         {kTextMenu, 2, kSizeMenu},
+    {kTextMenu, 3, kStyleMenu},        {kTextMenu, 4, kTextColourMenu},
+    {kTextMenu, 5, kJustificationMenu}, {kChartMenu, 2, kChartSubmenu15},
+    {kChartMenu, 3, kChartSubmenu16},  {kChartMenu, 4, kChartSubmenu17},
+    {kPaintMenu, 1, kFillPatternMenu}, {kPaintMenu, 2, kFillColourMenu},
+    {kPaintMenu, 4, kPenPatternMenu},  {kPaintMenu, 5, kPenColourMenu},
+    {kPaintMenu, 7, kLineWidthMenu},   {kPaintMenu, 8, kLineEndsMenu},
+};
+
+}  // namespace
+
+void LoadModuleMenus(ChartModuleGlobals& chart) {
+  for (int menu = 1; menu <= kChartMenuCount; ++menu)
+    chart.menus[size_t(menu)] = TbxGetMenu(kChartMenuBase + menu);
+  if (Menu* fonts = chart.menus[kFontMenu]) TbxAddResMenu(fonts, "FONT"_cc);
+  for (const SubmenuLink& link : kSubmenuLinks) {
+    Menu* menu = chart.menus[size_t(link.menu)];
+    if (!menu || link.item > TbxCountMItems(menu) || !chart.menus[size_t(link.submenu)]) continue;
+    MenuItem& item = menu->items[size_t(link.item - 1)];
+    item.key = kSubmenuKey;
+    item.mark = kChartMenuBase + link.submenu;
+  }
+}
+
+void DisposeModuleMenus(ChartModuleGlobals& chart) {
+  for (Menu*& menu : chart.menus) {
+    if (menu) TbxDisposeMenu(menu);
+    menu = nullptr;
   }
 }
 

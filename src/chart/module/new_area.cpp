@@ -91,6 +91,19 @@ ChartArea* NewAreaFromTemplate() {
   return made;
 }
 
+void ApplyDefaultShapeAttributes(const ChartArea& area, DrawObject& object) {
+  const AreaDocumentSettings& s = area.settings;
+  object.tag = s.defaultTag;
+  std::visit(
+      [&](auto& data) {
+        using Data = std::decay_t<decltype(data)>;
+        if constexpr (requires { data.pen; }) data.pen = s.defaultPen;
+        if constexpr (requires { data.fill; }) data.fill = s.defaultFill;
+        if constexpr (std::is_same_v<Data, LineData>) data.endStyle = s.defaultLineEnds;
+      },
+      object.data);
+}
+
 void AddObjectToArea(ChartArea& area, std::unique_ptr<DrawObject> object) {
   ObjectList added;
   added.push_back(std::move(object));

@@ -21,6 +21,8 @@ void InitNewArea(ChartArea& area);
 ChartArea* NewAreaFromTemplate();
 
 // Appends an object and gives it, and the members of a group after it, the area's next ids.
+// What the area gives new shapes: its pen, fill, line ends and tag.
+void ApplyDefaultShapeAttributes(const ChartArea& area, DrawObject& object);
 void AddObjectToArea(ChartArea& area, std::unique_ptr<DrawObject> object);
 void NumberObjects(ChartArea& area, ObjectList& list);
 

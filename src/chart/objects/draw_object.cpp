@@ -350,4 +350,27 @@ void SetObjectRect(DrawObject& object, const DocRect& rect) {
   ScaleAbout(object, {rect.left, rect.top}, factorH, factorV);
 }
 
+PenAttributes* ObjectPen(DrawObject& object) {
+  if (auto* text = std::get_if<TextData>(&object.data)) return &text->frame;
+  return std::visit(
+      [](auto& data) -> PenAttributes* {
+        if constexpr (requires { data.pen; })
+          return &data.pen;
+        else
+          return nullptr;
+      },
+      object.data);
+}
+
+FillAttributes* ObjectFill(DrawObject& object) {
+  return std::visit(
+      [](auto& data) -> FillAttributes* {
+        if constexpr (requires { data.fill; })
+          return &data.fill;
+        else
+          return nullptr;
+      },
+      object.data);
+}
+
 }  // namespace zq

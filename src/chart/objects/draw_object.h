@@ -204,6 +204,10 @@ std::unique_ptr<DrawObject> NewPictureObject(Bytes picture, const DocRect& rect,
 struct DocSize {
   int32_t width = 0, height = 0;
 };
+// The object's pen (a text's frame) and fill records; null for an object without one.
+PenAttributes* ObjectPen(DrawObject& object);
+FillAttributes* ObjectFill(DrawObject& object);
+
 DocSize GetObjectSize(const DrawObject& object);
 DocPoint GetObjectCenter(const DrawObject& object);
 bool IsOvalArc(const DrawObject& object);

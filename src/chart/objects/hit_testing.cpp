@@ -1,5 +1,7 @@
 #include "chart/objects/hit_testing.h"
 
+#include <algorithm>
+
 #include "chart/objects/object_drawing.h"
 #include "chart/view/coordinates.h"
 #include "platform/graphics/gworld.h"
@@ -59,6 +61,23 @@ DrawObject* PickObjectAtPoint(ChartArea& area, Point point, ObjectList& list) {
   HitProbe probe(area, point);
   if (!probe) return nullptr;
   return probe.Find(list, ScreenToDocPoint(area, point));
+}
+
+const DocRect& GetAreaPageRect(const ChartArea& area) { return area.settings.documentRect; }
+
+bool ListMeetsPageWhenMoved(const ChartArea& area, const std::vector<DrawObject*>& objects,
+                            int32_t dh, int32_t dv) {
+  return std::ranges::all_of(objects, [&](const DrawObject* object) {
+    if (const auto* group = std::get_if<GroupData>(&object->data)) {
+      std::vector<DrawObject*> members;
+      for (const auto& member : group->members) members.push_back(member.get());
+      return ListMeetsPageWhenMoved(area, members, dh, dv);
+    }
+    const DocRect b = GetTurnedObjectBounds(*object);
+    const DocRect moved{Saturated(int64_t(b.top) + dv), Saturated(int64_t(b.left) + dh),
+                        Saturated(int64_t(b.bottom) + dv), Saturated(int64_t(b.right) + dh)};
+    return TestRectsOverlap(moved, GetAreaPageRect(area));
+  });
 }
 
 }  // namespace zq

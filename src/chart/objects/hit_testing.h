@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "chart/chart_area.h"
 
 // Which object a click lands on. Shapes are hit where they draw ink: each candidate that the
@@ -11,6 +13,12 @@ namespace zq {
 // The topmost visible object of the list under the screen point, or null; for a member of a
 // group, the group.
 DrawObject* PickObjectAtPoint(ChartArea& area, Point point, ObjectList& list);
+
+// The page that objects must meet, in document units.
+const DocRect& GetAreaPageRect(const ChartArea& area);
+// Every object, and every member of a group on its own, meets the page after the move.
+bool ListMeetsPageWhenMoved(const ChartArea& area, const std::vector<DrawObject*>& objects,
+                            int32_t dh, int32_t dv);
 
 // Whether the document point lies in the rectangle, edges included.
 bool PointInDocRect(DocPoint point, const DocRect& rect);

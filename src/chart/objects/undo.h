@@ -5,7 +5,7 @@
 #include "chart/chart_area.h"
 
 // The undo record of an area: one editing action, undone and redone until the next one commits
-// it. Adding and removing objects are undone here; the other kinds keep the editor's own data.
+// it. Edit item 1 (and F1) undoes the action when it is done and redoes it when it is undone.
 
 namespace zq {
 
@@ -23,9 +23,34 @@ void RecordAddedObjects(ChartArea& area, std::vector<DrawObject*> added);
 // published items stop naming them until the action is undone.
 void RemoveObjectsWithUndo(ChartArea& area, const std::vector<DrawObject*>& objects, UndoKind kind);
 
-bool CanUndoObjects(const ChartArea& area);
-// Undoes the pending action of adding or removing objects, or redoes it when it was undone.
-// Answers false, changing nothing, for any other kind.
+// Records what the editor just did to objects that stay in the area.
+void RecordMove(ChartArea& area, std::vector<DrawObject*> moved, int32_t dh, int32_t dv);
+void RecordTurn(ChartArea& area, std::vector<DrawObject*> turned, int16_t angle);
+void RecordResize(ChartArea& area, std::vector<DrawObject*> resized, const DocRect& oldRect);
+void RecordLineEndMove(ChartArea& area, DrawObject& line, int16_t end, DocPoint oldPoint);
+// Before a change of the list's order: the order as it is now.
+void RecordOrderChange(ChartArea& area, UndoKind kind, uint8_t direction);
+void RecordAttributeChange(ChartArea& area, AttributeChangeList changes);
+
+// Puts each element's value on its object and keeps the value it replaced in the element, from
+// the last element to the first, so that applying the list again reverses it. Objects that are
+// gone are passed over.
+void ApplyAttributeChangeList(ChartArea& area, AttributeChangeList& changes);
+// Reads an attribute of an object into an element, the current value.
+AttributeChange ReadAttribute(const DrawObject& object, AttributeKind kind);
+
+// The bounds of the objects, set to a new rectangle: one object directly, several scaled within
+// the rectangle round them.
+void SetObjectsRect(const std::vector<DrawObject*>& objects, const DocRect& rect);
+
+// Groups the selected objects of the area's list into one group (selected, in the place of the
+// frontmost member), or takes the selected groups apart; each as one undoable action.
+bool GroupSelection(ChartArea& area);
+bool UngroupSelection(ChartArea& area);
+
+bool CanUndo(const ChartArea& area);
+// Undoes the pending action, or redoes it when it was undone. Answers false, changing nothing,
+// when there is nothing to undo.
 bool UndoLastAction(ChartArea& area);
 
 }  // namespace zq

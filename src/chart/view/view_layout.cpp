@@ -1,5 +1,6 @@
 #include "chart/view/view_layout.h"
 
+#include "chart/editor/selection_handles.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
@@ -50,6 +51,7 @@ void DrawAreaContents(ChartArea& area, const Rect& rect) {
   const DocRect wanted = InsetDocRect(ScreenToDocRect(area, visible), -kVisibleSlack, -kVisibleSlack);
   DrawObjectsInRect(area, wanted, area.objects);
   RestoreDrawState(area, saved);
+  if (area.active) DrawSelectionHandles(area);
 }
 
 }  // namespace zq

@@ -80,29 +80,6 @@ void ForEachObject(const std::vector<DrawObject*>& objects, const Visit& visit) 
   }
 }
 
-PenAttributes* PenOf(DrawObject& object) {
-  if (auto* text = std::get_if<TextData>(&object.data)) return &text->frame;
-  return std::visit(
-      [](auto& data) -> PenAttributes* {
-        if constexpr (requires { data.pen; })
-          return &data.pen;
-        else
-          return nullptr;
-      },
-      object.data);
-}
-
-FillAttributes* FillOf(DrawObject& object) {
-  return std::visit(
-      [](auto& data) -> FillAttributes* {
-        if constexpr (requires { data.fill; })
-          return &data.fill;
-        else
-          return nullptr;
-      },
-      object.data);
-}
-
 // Whether the reference is to the defaults, or the objects it names (its error otherwise).
 struct AttributeTarget {
   bool defaults = false;
@@ -389,19 +366,19 @@ int16_t SetObjectsTag(ChartArea& area, int32_t&, ChartCommandArguments& args) {
 }
 
 int16_t GetPenAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  return GetPaint(area, args, true, area.settings.defaultPen, area.settings.penPatterns, PenOf);
+  return GetPaint(area, args, true, area.settings.defaultPen, area.settings.penPatterns, ObjectPen);
 }
 
 int16_t SetPenAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  return SetPaint(area, args, true, area.settings.defaultPen, area.settings.penPatterns, PenOf);
+  return SetPaint(area, args, true, area.settings.defaultPen, area.settings.penPatterns, ObjectPen);
 }
 
 int16_t GetFillAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  return GetPaint(area, args, false, area.settings.defaultFill, area.settings.fillPatterns, FillOf);
+  return GetPaint(area, args, false, area.settings.defaultFill, area.settings.fillPatterns, ObjectFill);
 }
 
 int16_t SetFillAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  return SetPaint(area, args, false, area.settings.defaultFill, area.settings.fillPatterns, FillOf);
+  return SetPaint(area, args, false, area.settings.defaultFill, area.settings.fillPatterns, ObjectFill);
 }
 
 int16_t SetPenAttributesOfObjects(ChartArea& area, int32_t&, ChartCommandArguments& args) {

@@ -3,6 +3,7 @@
 
 #include "chart/module/new_area.h"
 #include "chart/objects/clipboard.h"
+#include "chart/objects/hit_testing.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
@@ -56,20 +57,6 @@ int16_t ReadCommandRect(const ChartArea& area, int32_t minimum, const ChartComma
   return TestRectsOverlap(rect, PageRect(area)) ? 0 : kCmdBadRect;
 }
 
-// What the area gives new shapes: its pen, fill and tag.
-void ApplyDefaultShapeAttributes(const ChartArea& area, DrawObject& object) {
-  const AreaDocumentSettings& s = area.settings;
-  object.tag = s.defaultTag;
-  std::visit(
-      [&](auto& data) {
-        using Data = std::decay_t<decltype(data)>;
-        if constexpr (requires { data.pen; }) data.pen = s.defaultPen;
-        if constexpr (requires { data.fill; }) data.fill = s.defaultFill;
-        if constexpr (std::is_same_v<Data, LineData>) data.endStyle = s.defaultLineEnds;
-      },
-      object.data);
-}
-
 // Numbers the object into the area; the result is its id.
 int16_t AddNewObjectToArea(ChartArea& area, int32_t& result, std::unique_ptr<DrawObject> object) {
   DrawObject* added = object.get();
@@ -92,22 +79,6 @@ bool PolygonSizeIsValid(const DocRect& bounds) {
     return extent >= kDocUnitsPerPixel && extent <= kLargestExtent;
   };
   return (valid(height) && (valid(width) || width == 0)) || (height == 0 && valid(width));
-}
-
-// Every object, and every member of a group on its own, meets the page after the move.
-bool ListMeetsPageWhenMoved(const ChartArea& area, const std::vector<DrawObject*>& objects,
-                            int32_t dh, int32_t dv) {
-  return std::ranges::all_of(objects, [&](const DrawObject* object) {
-    if (const auto* group = std::get_if<GroupData>(&object->data)) {
-      std::vector<DrawObject*> members;
-      for (const auto& member : group->members) members.push_back(member.get());
-      return ListMeetsPageWhenMoved(area, members, dh, dv);
-    }
-    const DocRect b = GetTurnedObjectBounds(*object);
-    const DocRect moved{Saturated(int64_t(b.top) + dv), Saturated(int64_t(b.left) + dh),
-                        Saturated(int64_t(b.bottom) + dv), Saturated(int64_t(b.right) + dh)};
-    return TestRectsOverlap(moved, PageRect(area));
-  });
 }
 
 void NoteObjectsChanged(ChartArea& area, const std::vector<DrawObject*>& objects) {

@@ -1,0 +1,282 @@
+#include "chart/editor/area_clicks.h"
+
+#include <algorithm>
+
+#include "chart/editor/chart_menus.h"
+#include "chart/editor/selection_handles.h"
+#include "chart/editor/tracking.h"
+#include "chart/module/chart_globals.h"
+#include "chart/module/new_area.h"
+#include "chart/objects/clipboard.h"
+#include "chart/objects/hit_testing.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
+#include "chart/view/coordinates.h"
+#include "chart/view/view_layout.h"
+#include "platform/graphics/port.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
+#include "platform/system/clock.h"
+#include "platform/ui/events.h"
+
+namespace zq {
+namespace {
+
+// The marching ants of the marquee: each pattern is the one before moved up a row.
+constexpr std::array<Pattern, 8> kMarqueePatterns = {
+    Pattern{0xF8, 0x7C, 0x3E, 0x1F, 0x8F, 0xC7, 0xE3, 0xF1},
+    Pattern{0x7C, 0x3E, 0x1F, 0x8F, 0xC7, 0xE3, 0xF1, 0xF8},
+    Pattern{0x3E, 0x1F, 0x8F, 0xC7, 0xE3, 0xF1, 0xF8, 0x7C},
+    Pattern{0x1F, 0x8F, 0xC7, 0xE3, 0xF1, 0xF8, 0x7C, 0x3E},
+    Pattern{0x8F, 0xC7, 0xE3, 0xF1, 0xF8, 0x7C, 0x3E, 0x1F},
+    Pattern{0xC7, 0xE3, 0xF1, 0xF8, 0x7C, 0x3E, 0x1F, 0x8F},
+    Pattern{0xE3, 0xF1, 0xF8, 0x7C, 0x3E, 0x1F, 0x8F, 0xC7},
+    Pattern{0xF1, 0xF8, 0x7C, 0x3E, 0x1F, 0x8F, 0xC7, 0xE3},
+};
+constexpr Ticks kMarqueeStepTicks = 4;
+constexpr uint8_t kMarqueeTouches = 0x80;
+
+// The prototypes of the shape tools are made on a 64-pixel square.
+constexpr int32_t kPrototypeHalf = 32768;
+constexpr DocRect kPrototypeRect{kPrototypeHalf, -kPrototypeHalf, -kPrototypeHalf, kPrototypeHalf};
+constexpr int32_t kRoundRectCorner = 20480;
+
+Modifiers Held() { return TbxGetModifiers(); }
+
+std::unique_ptr<DrawObject> ToolPrototype(uint8_t tool) {
+  switch (tool) {
+    case kRectangleTool: return NewShapeObjectRecord(kPrototypeRect, 0);
+    case kRoundRectTool: return NewShapeObjectRecord(kPrototypeRect, kRoundRectCorner);
+    case kOvalTool: return NewArcObject(kPrototypeRect, 0, 360);
+    default: return nullptr;
+  }
+}
+
+void ToggleSelected(ChartArea& area, DrawObject& object) {
+  object.Set(kObjectSelected, !object.Has(kObjectSelected));
+  RebuildSelection(area);
+}
+
+void SelectOnly(ChartArea& area, DrawObject& object) {
+  SetListSelectedFlag(area.objects, false);
+  object.Set(kObjectSelected, true);
+  RebuildSelection(area);
+}
+
+void ClickOnObject(ChartArea& area, Point point, const HandleHit& hit) {
+  const Modifiers held = Held();
+  const bool command = held & kCommandKey, option = held & kOptionKey;
+  const bool control = held & kControlKey, shift = held & kShiftKey;
+  DrawObject& object = *hit.object;
+  if (hit.kind == HitKind::kVertex) {
+    if (!(command && option)) DragLineEnd(area, object, point, hit.vertex);
+    RedrawAreaView(area);
+    return;
+  }
+  if (hit.kind == HitKind::kFrameHandle) {
+    TrackResize(area, point, hit.grabbed, hit.horizontalEdge, hit.verticalEdge);
+    RedrawAreaView(area);
+    return;
+  }
+  if (shift) {
+    ToggleSelected(area, object);
+    RedrawAreaView(area);
+    return;
+  }
+  const bool mayDrag = !command && !control;
+  if (!object.Has(kObjectSelected)) {
+    SelectOnly(area, object);
+    RedrawAreaView(area);
+  }
+  if (gChart && gChart->clicks.doubleClick) {
+    area.eventCode = AreaEventCode::kDoubleClick;
+    if (!(area.eventMask & 0x0800) && gChart) gChart->activity = 4;
+    return;
+  }
+  if (mayDrag) {
+    DragSelection(area, point);
+    RedrawAreaView(area);
+  }
+}
+
+bool HitsMarquee(const ChartArea& area, bool touching, const Rect& marquee, const DrawObject& o) {
+  const Rect drawn = DocToScreenRect(area, GetTurnedObjectBounds(o));
+  if (touching) return !drawn.Intersection(marquee).IsEmpty() || marquee.Contains(drawn.TopLeft());
+  return drawn.left >= marquee.left && drawn.right <= marquee.right && drawn.top >= marquee.top &&
+         drawn.bottom <= marquee.bottom;
+}
+
+}  // namespace
+
+void RedrawAreaView(ChartArea& area) {
+  const ScopedClip clip;
+  TbxClipRect(area.viewRect);
+  TbxEraseRect(area.viewRect);
+  DrawAreaContents(area, area.viewRect);
+}
+
+void DeselectAll(ChartArea& area) {
+  SetListSelectedFlag(area.objects, false);
+  RebuildSelection(area);
+}
+
+bool IsSingleSelection(const ChartArea& area) {
+  return area.selection && area.selection->members.size() == 1;
+}
+
+void UpdateAreaRegion(ChartArea& area, Point point) {
+  if (!area.viewRect.Contains(point)) return;
+  area.settings.lastClick = ScreenToDocPoint(area, point);
+  ClickInContent(area, point);
+  UpdateAreaMenus(area);
+}
+
+void ClickInContent(ChartArea& area, Point point) {
+  if (Held() & kCommandKey) area.eventCode = AreaEventCode::kCommandClick;
+  const uint8_t tool = area.settings.currentTool;
+  if (tool == kArrowTool) {
+    ClickWithArrowTool(area, point);
+  } else if (tool == kTextTool) {
+    // Texts are entered at 100 % only; typing into them is the text editing's.
+    if (area.settings.zoom != kFixedOne) return;
+  } else {
+    CreateObjectWithTool(area, tool, point);
+  }
+}
+
+void ClickWithArrowTool(ChartArea& area, Point point) {
+  HandleHit hit = FindHandleAtPoint(area, point);
+  if (hit.kind == HitKind::kNone) {
+    if (DrawObject* body = PickObjectAtPoint(area, point, area.objects))
+      hit = {body, HitKind::kBody};
+  }
+  if (hit.kind == HitKind::kNone) {
+    MarqueeSelect(area, point);
+    return;
+  }
+  ClickOnObject(area, point, hit);
+}
+
+Rect TrackMarquee(ChartArea& area, Point point) {
+  Point mouse = point;
+  if (!WaitMouseMoveOrRelease(point, mouse)) return {};
+  const DocPoint anchor = ScreenToDocPoint(area, point);
+  const ScopedPen saved;
+  TbxPenNormal();
+  TbxPenMode(TransferMode::kPatXor);
+  size_t pattern = 0;
+  const auto frame = [&](Point at) {
+    TbxPenPat(kMarqueePatterns[pattern]);
+    const Point from = DocToScreenPoint(area, anchor);
+    const Rect rect{std::min(from.v, at.v), std::min(from.h, at.h), std::max(from.v, at.v),
+                    std::max(from.h, at.h)};
+    TbxFrameRect(rect.IsEmpty() ? Rect{rect.top, rect.left, rect.top + 1, rect.left + 1} : rect);
+    return rect;
+  };
+  Rect rect = frame(mouse);
+  Ticks last = TbxTickCount();
+  while (TbxStillDown()) {
+    const Point now = TbxGetMouse();
+    const bool stepDue = TbxTickCount() - last > kMarqueeStepTicks;
+    if (now == mouse && !stepDue) {
+      TbxSystemTask();
+      continue;
+    }
+    frame(mouse);
+    if (stepDue) {
+      pattern = (pattern + 1) % kMarqueePatterns.size();
+      last = TbxTickCount();
+    }
+    mouse = now;
+    rect = frame(mouse);
+  }
+  frame(mouse);
+  return rect.left < rect.right && rect.top < rect.bottom ? rect : Rect();
+}
+
+void MarqueeSelect(ChartArea& area, Point point) {
+  const bool shift = Held() & kShiftKey;
+  const Rect marquee = TrackMarquee(area, point);
+  if (marquee.IsEmpty()) {
+    area.settings.currentTool = kArrowTool;
+    if (!shift) {
+      DeselectAll(area);
+      area.handleMode = 2;
+      RedrawAreaView(area);
+    }
+    return;
+  }
+  const Modifiers held = Held();
+  const bool touchByDefault = gChart && (gChart->marqueeMode & kMarqueeTouches);
+  const bool touching = touchByDefault ? !(held & kControlKey) : bool(held & kCommandKey);
+  for (const auto& object : area.objects) {
+    if (!CanSelectObject(*object)) continue;
+    const bool hit = HitsMarquee(area, touching, marquee, *object);
+    if (shift) {
+      if (hit) object->Set(kObjectSelected, !object->Has(kObjectSelected));
+    } else {
+      object->Set(kObjectSelected, hit);
+    }
+  }
+  RebuildSelection(area);
+  if (!area.selection) area.settings.currentTool = kArrowTool;
+  RedrawAreaView(area);
+}
+
+void CreateObjectWithTool(ChartArea& area, uint8_t tool, Point point) {
+  CommitUndoState(area);
+  DeselectAll(area);
+  RedrawAreaView(area);
+  std::unique_ptr<DrawObject> object;
+  if (tool == kLineTool) {
+    object = TrackNewLine(area, point);
+  } else if (std::unique_ptr<DrawObject> prototype = ToolPrototype(tool)) {
+    ApplyDefaultShapeAttributes(area, *prototype);
+    object = TrackNewShape(area, std::move(prototype), point);
+  }
+  if (object) {
+    ApplyDefaultShapeAttributes(area, *object);
+    DrawObject* added = object.get();
+    AddObjectToArea(area, std::move(object));
+    MarkAreaModified(area);
+    added->Set(kObjectSelected, true);
+    RebuildSelection(area);
+    RecordAddedObjects(area, {added});
+    area.eventCode = AreaEventCode::kObjectsAdded;
+  }
+  if (!area.settings.keepTool) SetCurrentTool(area, kArrowTool);
+  RedrawAreaView(area);
+}
+
+void SetCurrentTool(ChartArea& area, uint8_t tool) {
+  if (tool >= kToolCount || tool == area.settings.currentTool) return;
+  area.settings.currentTool = tool;
+  area.settings.keepTool = false;
+}
+
+void SelectObjectAndScroll(ChartArea& area, uint8_t tool) {
+  SetCurrentTool(area, tool);
+  if (tool == kArrowTool) {
+    if (area.editedText) {
+      area.editedText->Set(kObjectTextEditing, false);
+      area.editedText = nullptr;
+    }
+    RebuildSelection(area);
+  } else {
+    DeselectAll(area);
+  }
+  area.handleMode = 2;
+}
+
+void ChooseTool(ChartArea& area, uint8_t tool, bool doubleClick) {
+  if (tool >= kToolCount) return;
+  if (tool == kArrowTool && doubleClick) {
+    DeselectAll(area);
+    area.handleMode = 2;
+    return;
+  }
+  if (tool != area.settings.currentTool) SelectObjectAndScroll(area, tool);
+  area.settings.keepTool = doubleClick && tool >= kLineTool;
+}
+
+}  // namespace zq

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "chart/chart_area.h"
+#include "platform/graphics/geometry.h"
+
+// A mouse-down in an area, sorted by the part it hit, and the seven tools: the arrow selects,
+// moves and resizes; the text tool enters texts; the shape tools make lines, rectangles, rounded
+// rectangles, ovals and polygons.
+
+namespace zq {
+
+enum ChartTool : uint8_t {
+  kArrowTool = 0,
+  kTextTool = 1,
+  kLineTool = 2,
+  kRectangleTool = 3,
+  kRoundRectTool = 4,
+  kOvalTool = 5,
+  kPolygonTool = 6,
+};
+inline constexpr int kToolCount = 7;
+
+// A click at the local point of the area's port.
+void UpdateAreaRegion(ChartArea& area, Point point);
+void ClickInContent(ChartArea& area, Point point);
+void ClickWithArrowTool(ChartArea& area, Point point);
+// With Shift each object the marquee hits toggles; without, what it hits is the selection.
+void MarqueeSelect(ChartArea& area, Point point);
+// The rectangle dragged, in the port; empty when the button came up without a move.
+Rect TrackMarquee(ChartArea& area, Point point);
+void CreateObjectWithTool(ChartArea& area, uint8_t tool, Point point);
+
+void SetCurrentTool(ChartArea& area, uint8_t tool);
+void SelectObjectAndScroll(ChartArea& area, uint8_t tool);
+// A tool chosen with a double click stays after it made an object.
+void ChooseTool(ChartArea& area, uint8_t tool, bool doubleClick);
+void DeselectAll(ChartArea& area);
+bool IsSingleSelection(const ChartArea& area);
+
+// The area's view drawn again: its objects, and its selection handles while it is active.
+void RedrawAreaView(ChartArea& area);
+
+}  // namespace zq

@@ -1,0 +1,489 @@
+#include "chart/editor/menu_dispatch.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "chart/editor/area_clicks.h"
+#include "chart/editor/chart_menus.h"
+#include "chart/editor/common_attributes.h"
+#include "chart/editor/tracking.h"
+#include "chart/host/host_services.h"
+#include "chart/module/chart_globals.h"
+#include "chart/objects/arrange.h"
+#include "chart/objects/clipboard.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
+#include "chart/view/coordinates.h"
+#include "chart/view/scrolling.h"
+#include "chart/view/view_layout.h"
+#include "platform/graphics/palette.h"
+#include "platform/ui/events.h"
+#include "platform/ui/menus.h"
+
+namespace zq {
+namespace {
+
+constexpr int kSubmenuItemOffset = 1000;  // menus 13 and 14 reach the chart handler so
+constexpr int16_t kModeCommands = 2;
+constexpr int16_t kModeMenuKey = 1;
+constexpr int32_t kDuplicateOffset = 10 * kDocUnitsPerPixel;
+
+// Function keys by key code.
+constexpr int kF1KeyCode = 122, kF2KeyCode = 120, kF3KeyCode = 99, kF4KeyCode = 118;
+constexpr std::array<int, 11> kSilentKeyCodes = {96,  97,  98,  100, 101, 103,
+                                                 105, 107, 109, 111, 113};
+
+// The host's event procedure hears of a menu choice by its help id; without an answer it allows.
+void NotifyMenuChoice(ChartArea& area, int32_t helpId) {
+  if (!gChart || gChart->mode == kModeCommands || gChart->eventProcName.empty()) return;
+  const int32_t procedure = HostFindProcedure(gChart->eventProcName);
+  if (procedure <= 0) return;
+  const Modifiers held = TbxGetModifiers();
+  const int32_t modifiers = (held & kCommandKey ? 1 : 0) | (held & kShiftKey ? 2 : 0) |
+                            (held & kOptionKey ? 4 : 0) | (held & kControlKey ? 8 : 0);
+  const std::array<int32_t, 3> arguments{area.id, helpId, modifiers};
+  IgnoreError(Error(HostCallProcedure(procedure, arguments)));
+}
+
+std::vector<DrawObject*> Selected(ChartArea& area) {
+  return area.selection ? area.selection->members : std::vector<DrawObject*>();
+}
+
+void DuplicateSelection(ChartArea& area) {
+  ObjectList copies;
+  for (DrawObject* object : Selected(area)) {
+    std::unique_ptr<DrawObject> copy = DuplicateObject(*object);
+    if (!copy) return;  // nothing is added when a copy cannot be made
+    OffsetObject(*copy, kDuplicateOffset, -kDuplicateOffset);
+    copies.push_back(std::move(copy));
+  }
+  if (copies.empty()) return;
+  SetListSelectedFlag(area.objects, false);
+  PasteObjectList(area, true, true, std::move(copies));
+}
+
+// The objects of the selection that carry the attribute, groups entered.
+void CollectCarriers(DrawObject& object, AttributeKind kind, std::vector<DrawObject*>& out) {
+  if (ObjectList* members = object.Members()) {
+    for (const auto& member : *members) CollectCarriers(*member, kind, out);
+    return;
+  }
+  const bool pen = ObjectPen(object) != nullptr, fill = ObjectFill(object) != nullptr;
+  const bool bitmap = object.type == DrawObjectType::kBitmap;
+  switch (kind) {
+    case AttributeKind::kFillPaint:
+    case AttributeKind::kFillColour:
+      if (fill || bitmap) out.push_back(&object);
+      break;
+    case AttributeKind::kPenPaint:
+    case AttributeKind::kPenColour:
+    case AttributeKind::kPenWidth:
+      if (pen) out.push_back(&object);
+      break;
+    case AttributeKind::kCornerRadius:
+      if (object.type == DrawObjectType::kRectangle) out.push_back(&object);
+      break;
+    case AttributeKind::kLineEnds:
+      if (object.type == DrawObjectType::kLine) out.push_back(&object);
+      break;
+    default: out.push_back(&object); break;
+  }
+}
+
+// Puts the value on every selected object that carries it, as one undoable change; without a
+// selection it becomes the area's default for new objects.
+void SetSelectionAttribute(ChartArea& area, AttributeKind kind, const AttributeChange& value) {
+  std::vector<DrawObject*> carriers;
+  for (DrawObject* object : Selected(area)) CollectCarriers(*object, kind, carriers);
+  if (!area.selection) {
+    AreaDocumentSettings& s = area.settings;
+    switch (kind) {
+      case AttributeKind::kFillPaint:
+        s.defaultFill.kind = value.paint.kind;
+        s.defaultFill.pattern = value.paint.pattern;
+        break;
+      case AttributeKind::kFillColour: s.defaultFill.colour = value.number; break;
+      case AttributeKind::kPenPaint:
+        s.defaultPen.kind = value.paint.kind;
+        s.defaultPen.pattern = value.paint.pattern;
+        break;
+      case AttributeKind::kPenColour: s.defaultPen.colour = value.number; break;
+      case AttributeKind::kPenWidth: s.defaultPen.width = int16_t(value.number); break;
+      case AttributeKind::kCornerRadius: s.defaultCorner = int32_t(value.number); break;
+      case AttributeKind::kLineEnds: s.defaultLineEnds = uint8_t(value.number); break;
+      default: break;
+    }
+    MarkAreaModified(area);
+    return;
+  }
+  if (carriers.empty()) return;
+  AttributeChangeList changes{kind, {}};
+  for (DrawObject* object : carriers) {
+    AttributeChange element = value;
+    element.objectId = object->id;
+    changes.elements.push_back(element);
+  }
+  ApplyAttributeChangeList(area, changes);  // the elements now hold the old values
+  RecordAttributeChange(area, std::move(changes));
+  MarkAreaModified(area);
+  RecomputeSelectionBounds(area);
+}
+
+AttributeChange PaintChange(uint8_t kind, const std::array<uint8_t, 8>& pattern) {
+  AttributeChange change;
+  change.paint.kind = kind;
+  change.paint.pattern = pattern;
+  return change;
+}
+
+std::array<uint8_t, 8> ShadePattern(int16_t shade) {
+  return {uint8_t(uint16_t(shade) >> 8), uint8_t(shade)};
+}
+
+void DoPatternMenuItem(ChartArea& area, bool fill, int item) {
+  const AttributeKind kind = fill ? AttributeKind::kFillPaint : AttributeKind::kPenPaint;
+  const auto& table = fill ? area.settings.fillPatterns : area.settings.penPatterns;
+  if (item == 1)
+    SetSelectionAttribute(area, kind, PaintChange(0, {}));
+  else if (item == 2 || item == 3)
+    SetSelectionAttribute(area, kind, PaintChange(1, ShadePattern(item == 2 ? 0 : kDefaultShade)));
+  else if (item >= 4 && size_t(item - 3) <= table.size())
+    SetSelectionAttribute(area, kind, PaintChange(2, table[size_t(item - 4)]));
+}
+
+// The colour of a colour menu's item: the palette's entry, or one of the eight classic colours.
+PackedColour ColourOfItem(int item) {
+  constexpr PackedColour kClassic[] = {0x00000000, 0xFF000000, 0x00FF0000, 0x0000FF00,
+                                       0x00FFFF00, 0xFF00FF00, 0xFFFF0000, 0xFFFFFF00};
+  if (ScreenColourCount() <= 8) return item >= 1 && item <= 8 ? kClassic[item - 1] : 0;
+  const Palette& palette = StandardPalette();
+  if (item < 1 || size_t(item) > palette.size()) return 0;
+  const RGBColor rgb = palette[size_t(item - 1)];
+  return PackedColour(rgb.red >> 8) << 24 | PackedColour(rgb.green >> 8) << 16 |
+         PackedColour(rgb.blue >> 8) << 8;
+}
+
+bool ScrollVertically(ChartArea& area, char key) {
+  const AreaScrollState state = ComputeScrollState(area);
+  const int pageSteps = std::max(1, area.viewRect.Height() / kScrollStep);
+  const ScrollBarState& bar = state.vertical;
+  int target = bar.value;
+  switch (key) {
+    case kHomeKey: target = bar.minimum; break;
+    case kEndKey: target = bar.maximum; break;
+    case kPageUpKey: target -= pageSteps; break;
+    case kPageDownKey: target += pageSteps; break;
+    default: return false;
+  }
+  target = std::clamp(target, bar.minimum, bar.maximum);
+  const int change = target - bar.value;
+  if (change == 0) return true;
+  DocPoint position = area.settings.position;
+  position.v =
+      Saturated(int64_t(position.v) - int64_t(ScreenToDocLengthWide(area, change * kScrollStep)));
+  ScrollToPosition(area, false, position);
+  RedrawAreaView(area);
+  return true;
+}
+
+void DeleteSelection(ChartArea& area) {
+  if (!area.selection) return;
+  RemoveObjectsWithUndo(area, area.selection->members, UndoKind::kObjectsCleared);
+  RedrawAreaView(area);
+  UpdateAreaMenus(area);
+}
+
+bool FunctionKey(ChartArea& area, int keyCode) {
+  switch (keyCode) {
+    case kF1KeyCode: DoEditMenuItem(area, kEditUndoItem); return true;
+    case kF2KeyCode: DoEditMenuItem(area, kEditCutItem); return true;
+    case kF3KeyCode: DoEditMenuItem(area, kEditCopyItem); return true;
+    case kF4KeyCode: DoEditMenuItem(area, kEditPasteItem); return true;
+    default: return std::ranges::find(kSilentKeyCodes, keyCode) != kSilentKeyCodes.end();
+  }
+}
+
+// The module's own menus searched for an item with the key (display mode 0, Command-Shift).
+bool ChooseByCommandKey(ChartArea& area, char key) {
+  if (!gChart) return false;
+  const char wanted = char(std::tolower(uint8_t(key)));
+  for (int menu = 1; menu <= kChartMenuCount; ++menu) {
+    const Menu* layer = gChart->menus[size_t(menu)];
+    for (int item = 1; item <= TbxCountMItems(layer); ++item) {
+      const char command = TbxGetItemCmd(layer, item);
+      if (command == 0 || command == kSubmenuKey) continue;
+      if (char(std::tolower(uint8_t(command))) != wanted) continue;
+      if (IsAreaMenuItemEnabled(area, menu, item))
+        IgnoreError(Error(DispatchMenuCommand(area, menu, item)));
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int FindMenuIndex(int menuId) {
+  const int index = menuId - int(kChartMenuBase);
+  return index >= 1 && index <= kChartMenuCount ? index : 0;
+}
+
+int32_t MenuItemHelpId(ChartArea& area, int menu, int item) {
+  switch (menu) {
+    case kAboutMenu: return 50000 + item;
+    case kChartFileMenu: {
+      constexpr std::array<int32_t, 15> kFileHelp = {0,    1001, 1002, 1013, 1003, 1004, 1015, 1014,
+                                                     1006, 0,    1008, 1009, 1010, 0,    1012};
+      return item >= 1 && item < int(kFileHelp.size()) ? kFileHelp[size_t(item)] : 0;
+    }
+    case kChartMenu:
+      switch (item) {
+        case 1:
+        case 8: return 4017;
+        case 5: return 4006;
+        case 6: {
+          if (!IsSingleSelection(area)) return 0;
+          const auto* chart = std::get_if<ChartRecord>(&area.selection->members.front()->data);
+          if (!chart) return 0;
+          return chart->Is2D() ? 4008 : 4012;
+        }
+        case 9: return 4010;
+        case 11: return 4014;
+        default: return 0;
+      }
+    default: return (menu - 1) * 1000 + item;
+  }
+}
+
+int16_t DispatchMenuCommand(ChartArea& area, int menu, int item) {
+  const bool handled = (menu >= 1 && menu <= kChartMenuCount) && menu != kTextMenu;
+  if (!handled) return menu == kTextMenu ? 0 : kNoMenuHandler;
+  NotifyMenuChoice(area, MenuItemHelpId(area, menu, item));
+  switch (menu) {
+    case kChartEditMenu: DoEditMenuItem(area, item); break;
+    case kArrangeMenu: DoArrangeMenuItem(area, item); break;
+    case kViewMenu: DoViewMenuCommand(area, item); break;
+    case kPaintMenu:
+    case kFillPatternMenu:
+    case kFillColourMenu:
+    case kPenPatternMenu:
+    case kPenColourMenu:
+    case kLineWidthMenu:
+    case kLineEndsMenu: DoAttributeMenuItem(area, menu, item); break;
+    case kChartSubmenu13:
+    case kChartSubmenu14: item += kSubmenuItemOffset; [[fallthrough]];
+    default: break;  // the other handlers belong to the chart, link and text editing
+  }
+  if (area.displayMode == AreaDisplayMode::kOwnWindow) TbxHiliteMenu(0);
+  return 0;
+}
+
+bool DispatchMenuKeyResult(ChartArea& area, int32_t choice) {
+  const MenuChoice chosen = MenuChoice::FromPacked(choice);
+  const int menu = FindMenuIndex(chosen.menu);
+  if (menu == 0) return false;
+  IgnoreError(Error(DispatchMenuCommand(area, menu, chosen.item)));
+  return true;
+}
+
+void DoEditMenuItem(ChartArea& area, int item) {
+  ChartClipboard* clipboard = gChart ? &gChart->clipboard : nullptr;
+  switch (item) {
+    case kEditUndoItem:
+      if (!UndoLastAction(area)) return;
+      break;
+    case kEditCutItem:
+      if (!clipboard || !area.selection) return;
+      CutSelection(*clipboard, area);
+      break;
+    case kEditCopyItem:
+      if (!clipboard || !area.selection) return;
+      CopySelectionToClipboard(*clipboard, area);
+      return;
+    case kEditPasteItem:
+      if (!clipboard) return;
+      if (const Error error = PasteFromClipboard(*clipboard, area); error != kNoErr) {
+        area.shownError = int16_t(error);
+        return;
+      }
+      break;
+    case kEditClearItem:
+      if (!area.selection) return;
+      RemoveObjectsWithUndo(area, area.selection->members, UndoKind::kObjectsCleared);
+      break;
+    case kEditDuplicateItem: DuplicateSelection(area); break;
+    case kEditSelectAllItem: SelectAllObjects(area); break;
+    default: return;  // preferences are the dialogs'; item 12 has no handler
+  }
+  RedrawAreaView(area);
+  UpdateAreaMenus(area);
+}
+
+void DoArrangeMenuItem(ChartArea& area, int item) {
+  if (!area.selection) return;
+  CommitUndoState(area);
+  bool changed = false;
+  switch (item) {
+    case 1:
+    case 2: {
+      const bool toFront = item == 1;
+      if (toFront ? SelectionIsAtFront(area.objects) : SelectionIsAtBack(area.objects)) return;
+      RecordOrderChange(area, UndoKind::kToFrontOrBack, uint8_t(toFront));
+      changed = MoveSelectedToEnd(area.objects, toFront);
+      break;
+    }
+    case 3:
+    case 4: {
+      const bool forward = item == 3;
+      const bool moves = forward ? StepSelectedForward(area.objects, true)
+                                 : StepSelectedBackward(area.objects, true);
+      if (!moves) return;
+      RecordOrderChange(area, UndoKind::kOneLayer, uint8_t(forward));
+      changed = forward ? StepSelectedForward(area.objects) : StepSelectedBackward(area.objects);
+      break;
+    }
+    case 8: changed = GroupSelection(area); break;
+    case 9: changed = UngroupSelection(area); break;
+    default: return;  // aligning is the arranging dialogs'
+  }
+  if (!changed) return;
+  MarkAreaModified(area);
+  RebuildSelection(area);
+  RedrawAreaView(area);
+  UpdateAreaMenus(area);
+}
+
+void DoAttributeMenuItem(ChartArea& area, int menu, int item) {
+  CommitUndoState(area);
+  AttributeChange change;
+  switch (menu) {
+    case kFillPatternMenu: DoPatternMenuItem(area, true, item); break;
+    case kPenPatternMenu: DoPatternMenuItem(area, false, item); break;
+    case kFillColourMenu:
+    case kPenColourMenu:
+      change.number = ColourOfItem(item);
+      SetSelectionAttribute(
+          area, menu == kFillColourMenu ? AttributeKind::kFillColour : AttributeKind::kPenColour,
+          change);
+      break;
+    case kLineWidthMenu:
+      if (item < 1 || item > int(kMenuLineWidths.size())) return;  // "other" is the dialog's
+      change.number = uint32_t(uint16_t(kMenuLineWidths[size_t(item - 1)]));
+      SetSelectionAttribute(area, AttributeKind::kPenWidth, change);
+      break;
+    case kLineEndsMenu:
+      if (item < 1 || item > 4) return;
+      change.number = uint32_t(item - 1);
+      SetSelectionAttribute(area, AttributeKind::kLineEnds, change);
+      break;
+    default: return;  // the corner radius is the dialog's
+  }
+  RedrawAreaView(area);
+  UpdateAreaMenus(area);
+}
+
+void DoViewMenuCommand(ChartArea& area, int item) {
+  AreaDocumentSettings& s = area.settings;
+  switch (item) {
+    case 1:
+      if (area.displayMode != AreaDisplayMode::kInteractive) return;
+      s.menuStripShown = !s.menuStripShown;
+      break;
+    case 2: s.toolButtonsShown = !s.toolButtonsShown; break;
+    case 3: s.chartButtonShown = !s.chartButtonShown; break;
+    case 4: {
+      const bool show = !s.hScrollBarShown && !s.vScrollBarShown;
+      s.hScrollBarShown = s.vScrollBarShown = show;
+      break;
+    }
+    case 5: {
+      const bool show = !s.hRulerShown && !s.vRulerShown;
+      s.hRulerShown = s.vRulerShown = show;
+      break;
+    }
+    default: return;
+  }
+  MarkAreaModified(area);
+  ComputeContentRect(area);
+  LayoutRulerRects(area);
+  SetAreaMenuItemStates(area);
+}
+
+bool HandleAreaKeyDown(ChartArea& area, int32_t message, uint16_t modifiers) {
+  char key = char(message & 0xFF);
+  const int keyCode = (message >> 8) & 0xFF;
+  if (key == kHomeKey || key == kEndKey || key == kPageUpKey || key == kPageDownKey)
+    return ScrollVertically(area, key);
+  if (key == kDeleteKey) key = kBackspaceKey;
+  const bool command = modifiers & kCommandKey;
+  const bool arrow = key >= kLeftArrowKey && key <= kDownArrowKey;
+  if (!command) {
+    if (uint8_t(key) >= 32 || key == kReturnKey || key == kTabKey)
+      return area.editedText != nullptr;  // typing is the text editing's
+    if (key == kEnterKey && area.editedText) {
+      SelectObjectAndScroll(area, kArrowTool);
+      return true;
+    }
+    if (key == kBackspaceKey) {
+      DeleteSelection(area);
+      return true;
+    }
+    if (arrow && area.selection) {
+      NudgeSelection(area, modifiers & kControlKey, key);
+      RedrawAreaView(area);
+      UpdateAreaMenus(area);
+      return true;
+    }
+    return FunctionKey(area, keyCode);
+  }
+  if (key == kBackspaceKey) return true;
+  if (arrow && area.selection) {
+    NudgeResize(area, modifiers & kControlKey, key);
+    RedrawAreaView(area);
+    UpdateAreaMenus(area);
+    return true;
+  }
+  if (FunctionKey(area, keyCode)) return true;
+  if (modifiers & kOptionKey) return false;
+  if (gChart) gChart->mode = kModeMenuKey;
+  if (area.displayMode != AreaDisplayMode::kInteractive) {
+    const MenuChoice choice = TbxMenuKey(key);
+    return choice && DispatchMenuKeyResult(area, choice.Packed());
+  }
+  if (modifiers & kShiftKey) return ChooseByCommandKey(area, key);
+  return false;
+}
+
+void ZoomArea(ChartArea& area, bool recentre, DocPoint point, Fixed zoom) {
+  if (zoom <= 0) return;
+  MarkAreaModified(area);
+  if (zoom != kFixedOne && (area.editedText || area.settings.currentTool == kTextTool))
+    SelectObjectAndScroll(area, kArrowTool);
+  if (recentre) {
+    const Rect& view = area.viewRect;
+    point = ScreenToDocPoint(area, {(view.left + view.right) / 2, (view.top + view.bottom) / 2});
+  }
+  ZoomAbout(area, recentre, point, 0, zoom);
+  UpdateZoomButton(area);
+}
+
+int ObjectKindForHelp(const DrawObject& object) {
+  if (object.link) return 2;
+  switch (object.type) {
+    case DrawObjectType::kText: return 1;
+    case DrawObjectType::kPicture: return 3;
+    case DrawObjectType::kChart: return 5;
+    case DrawObjectType::kBitmap: return 4;
+    case DrawObjectType::kRectangle: return 6;
+    case DrawObjectType::kPolygon: return 7;
+    case DrawObjectType::kArc: return IsOvalArc(object) ? 8 : 9;
+    case DrawObjectType::kLine: return 10;
+    case DrawObjectType::kGroup: return 11;
+  }
+  return 0;
+}
+
+bool IsObjectShown(const DrawObject& object) { return !object.Has(kObjectHidden); }
+
+}  // namespace zq

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "chart/chart_area.h"
+
+// Menu choices and key presses that reach an area, turned into editing actions.
+
+namespace zq {
+
+// A module menu's handler gets the area and the item; menus without one give 3.
+inline constexpr int16_t kNoMenuHandler = 3;
+int16_t DispatchMenuCommand(ChartArea& area, int menu, int item);
+// A packed choice of the layer (menu id high, item low); false for another program's menu.
+bool DispatchMenuKeyResult(ChartArea& area, int32_t choice);
+// 1 to 25 for a module menu's resource id, else 0.
+int FindMenuIndex(int menuId);
+// The help context of an item, as the host's event procedure is told it.
+int32_t MenuItemHelpId(ChartArea& area, int menu, int item);
+
+// message: the character in the low byte, the key code in the next; modifiers as the layer's.
+bool HandleAreaKeyDown(ChartArea& area, int32_t message, uint16_t modifiers);
+void DoEditMenuItem(ChartArea& area, int item);
+void DoArrangeMenuItem(ChartArea& area, int item);
+void DoAttributeMenuItem(ChartArea& area, int menu, int item);
+void DoViewMenuCommand(ChartArea& area, int item);
+
+void ZoomArea(ChartArea& area, bool recentre, DocPoint point, Fixed zoom);
+
+// The object's class for help and for the host: text 1, link 2, picture 3, bitmap 4, chart 5,
+// rectangle 6, polygon 7, oval 8, arc 9, line 10, group 11.
+int ObjectKindForHelp(const DrawObject& object);
+bool IsObjectShown(const DrawObject& object);
+
+}  // namespace zq

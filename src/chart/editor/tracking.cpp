@@ -1,0 +1,467 @@
+#include "chart/editor/tracking.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "chart/module/chart_globals.h"
+#include "chart/objects/clipboard.h"
+#include "chart/objects/hit_testing.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
+#include "chart/view/coordinates.h"
+#include "chart/view/grid_snapping.h"
+#include "platform/graphics/port.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
+#include "platform/system/clock.h"
+#include "platform/ui/events.h"
+#include "platform/ui/windows.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kModuleErrorOffPage = 23;
+constexpr Fixed kConstrainRatio = 39321;  // 0.6
+
+// XOR feedback in the area's port: drawing it twice leaves the pixels as they were.
+class XorPen {
+ public:
+  XorPen() {
+    TbxPenNormal();
+    TbxPenMode(TransferMode::kPatXor);
+  }
+
+ private:
+  ScopedPen saved_;
+};
+
+void WaitForNextTick() {
+  const Ticks start = TbxTickCount();
+  while (TbxTickCount() == start) TbxDelay(1);
+}
+
+bool ShiftDown() { return TbxGetModifiers() & kShiftKey; }
+
+int32_t Clamp(int64_t value, int64_t low, int64_t high) {
+  return int32_t(std::clamp(value, low, high));
+}
+
+std::vector<DrawObject*> Selected(ChartArea& area) {
+  return area.selection ? area.selection->members : std::vector<DrawObject*>();
+}
+
+DocRect Offset(const DocRect& rect, int32_t dh, int32_t dv) {
+  return {Saturated(int64_t(rect.top) + dv), Saturated(int64_t(rect.left) + dh),
+          Saturated(int64_t(rect.bottom) + dv), Saturated(int64_t(rect.right) + dh)};
+}
+
+void FrameDocRect(const ChartArea& area, const DocRect& rect) {
+  Rect screen = DocToScreenRect(area, rect);
+  if (screen.right <= screen.left) screen.right = screen.left + 1;
+  if (screen.bottom <= screen.top) screen.bottom = screen.top + 1;
+  TbxFrameRect(screen);
+}
+
+void DrawDocLine(const ChartArea& area, DocPoint from, DocPoint to) {
+  TbxMoveTo(DocToScreenPoint(area, from));
+  TbxLineTo(DocToScreenPoint(area, to));
+}
+
+// How far each object may travel each way before it no longer meets the page.
+struct DragLimits {
+  int64_t left = kLargestTrackedExtent, right = kLargestTrackedExtent;
+  int64_t up = kLargestTrackedExtent, down = kLargestTrackedExtent;
+};
+void NarrowDragLimits(const ChartArea& area, const std::vector<DrawObject*>& objects,
+                      DragLimits& limits) {
+  const DocRect& page = GetAreaPageRect(area);
+  for (DrawObject* object : objects) {
+    if (ObjectList* members = object->Members()) {
+      std::vector<DrawObject*> inner;
+      for (const auto& member : *members) inner.push_back(member.get());
+      NarrowDragLimits(area, inner, limits);
+      continue;
+    }
+    const DocRect b = GetTurnedObjectBounds(*object);
+    limits.left = std::min(limits.left, int64_t(b.right) - page.left);
+    limits.right = std::min(limits.right, int64_t(page.right) - b.left);
+    limits.up = std::min(limits.up, int64_t(page.top) - b.bottom);
+    limits.down = std::min(limits.down, int64_t(b.top) - page.bottom);
+  }
+}
+
+bool MeetsPage(const ChartArea& area, const DrawObject& object) {
+  return TestRectsOverlap(GetTurnedObjectBounds(object), GetAreaPageRect(area));
+}
+
+void InvalidateDocRect(const ChartArea& area, const DocRect& rect) {
+  TbxInvalRect(DocToScreenRect(area, rect).Inset(-3));
+}
+
+// The loop of every tracker: follows the mouse until the button comes up, redrawing the XOR
+// feedback at most once a tick and only when the geometry changed (a position that `at` refuses
+// keeps the last one). Answers the last geometry, its feedback erased.
+template <typename T, typename At, typename Draw>
+T FollowMouse(const ChartArea& area, T current, At at, Draw draw) {
+  const XorPen pen;
+  draw(area, current);
+  while (TbxStillDown()) {
+    const std::optional<T> next = at(TbxGetMouse());
+    if (!next || *next == current) {
+      TbxSystemTask();
+      continue;
+    }
+    WaitForNextTick();
+    draw(area, current);
+    current = *next;
+    draw(area, current);
+  }
+  draw(area, current);
+  return current;
+}
+
+}  // namespace
+
+void ReportObjectOffPage(ChartArea& area) { area.shownError = kModuleErrorOffPage; }
+
+bool WaitMouseMoveOrRelease(Point start, Point& point) {
+  while (TbxStillDown()) {
+    point = TbxGetMouse();
+    if (point != start) return true;
+    TbxSystemTask();
+  }
+  point = TbxGetMouse();
+  return false;
+}
+
+DocPoint MouseToDocPoint(const ChartArea& area, Point screen) {
+  const DocPoint point = ScreenToDocPoint(area, screen);
+  return area.settings.gridOn ? SnapToGrid(area, point) : point;
+}
+
+DocPoint SnapToGridFrom(const ChartArea& area, DocPoint anchor, DocPoint point) {
+  if (!area.settings.gridOn) return point;
+  const int32_t step = area.settings.gridStep;
+  return {Saturated(int64_t(anchor.h) + RoundToStep(Saturated(int64_t(point.h) - anchor.h), step)),
+          Saturated(int64_t(anchor.v) + RoundToStep(Saturated(int64_t(point.v) - anchor.v), step))};
+}
+
+void ConstrainTo45Degrees(int32_t anchorH, int32_t anchorV, int32_t& h, int32_t& v) {
+  const int64_t dh = int64_t(h) - anchorH, dv = int64_t(v) - anchorV;
+  const int64_t adh = std::llabs(dh), adv = std::llabs(dv);
+  const int64_t d = std::llabs(adh - adv);
+  const auto atLeast = [&](int64_t of) { return d * kFixedOne >= of * kConstrainRatio; };
+  if (atLeast(adh) && atLeast(adv)) {
+    if (adv <= adh)
+      v = anchorV;
+    else
+      h = anchorH;
+    return;
+  }
+  const int64_t m = std::max(adh, adv);
+  h = Saturated(anchorH + (dh < 0 ? -m : m));
+  v = Saturated(anchorV + (dv < 0 ? -m : m));
+}
+
+DocRect RectFromAnchor(DocPoint anchor, DocPoint point) {
+  return {std::max(anchor.v, point.v), std::min(anchor.h, point.h), std::min(anchor.v, point.v),
+          std::max(anchor.h, point.h)};
+}
+
+std::unique_ptr<DrawObject> TrackNewShape(ChartArea& area, std::unique_ptr<DrawObject> object,
+                                          Point press) {
+  Point mouse = press;
+  if (!object || !WaitMouseMoveOrRelease(press, mouse)) return nullptr;
+  const DocPoint anchor = MouseToDocPoint(area, press);
+  const auto rectAt = [&](Point at) {
+    DocPoint end = SnapToGridFrom(area, anchor, ScreenToDocPoint(area, at));
+    end.h = Clamp(end.h, int64_t(anchor.h) - kLargestTrackedExtent,
+                  int64_t(anchor.h) + kLargestTrackedExtent);
+    end.v = Clamp(end.v, int64_t(anchor.v) - kLargestTrackedExtent,
+                  int64_t(anchor.v) + kLargestTrackedExtent);
+    if (ShiftDown() || object->angle != 0) {
+      // A square: the larger extent both ways.
+      const int64_t dh = int64_t(end.h) - anchor.h, dv = int64_t(end.v) - anchor.v;
+      const int64_t m = std::max(std::llabs(dh), std::llabs(dv));
+      end = {Saturated(anchor.h + (dh < 0 ? -m : m)), Saturated(anchor.v + (dv < 0 ? -m : m))};
+    }
+    return RectFromAnchor(anchor, end);
+  };
+  const DocRect rect = FollowMouse(
+      area, rectAt(mouse), [&](Point at) { return std::optional(rectAt(at)); }, FrameDocRect);
+  if (rect.right <= rect.left || rect.top <= rect.bottom) return nullptr;
+  SetObjectRect(*object, rect);
+  if (!MeetsPage(area, *object)) {
+    ReportObjectOffPage(area);
+    return nullptr;
+  }
+  return object;
+}
+
+std::unique_ptr<DrawObject> TrackNewLine(ChartArea& area, Point press) {
+  Point mouse = press;
+  if (!WaitMouseMoveOrRelease(press, mouse)) return nullptr;
+  const DocPoint anchor = MouseToDocPoint(area, press);
+  const auto endAt = [&](Point at) {
+    DocPoint end = SnapToGridFrom(area, anchor, ScreenToDocPoint(area, at));
+    if (ShiftDown()) ConstrainTo45Degrees(anchor.h, anchor.v, end.h, end.v);
+    return end;
+  };
+  const auto drawLine = [&](const ChartArea& a, DocPoint to) { DrawDocLine(a, anchor, to); };
+  const DocPoint end = FollowMouse(
+      area, endAt(mouse),
+      [&](Point at) -> std::optional<DocPoint> {
+        const DocPoint next = endAt(at);
+        const bool tooFar = std::llabs(int64_t(next.h) - anchor.h) > kLargestTrackedExtent ||
+                            std::llabs(int64_t(next.v) - anchor.v) > kLargestTrackedExtent;
+        if (tooFar) return std::nullopt;
+        return next;
+      },
+      drawLine);
+  if (end == anchor) return nullptr;
+  std::unique_ptr<DrawObject> line = NewLineObject(anchor, end, area.settings.defaultTag);
+  if (!MeetsPage(area, *line)) {
+    ReportObjectOffPage(area);
+    return nullptr;
+  }
+  return line;
+}
+
+void MoveObjectList(ChartArea& area, int32_t dh, int32_t dv, const std::vector<DrawObject*>& list) {
+  if (list.empty() || (dh == 0 && dv == 0)) return;
+  MarkAreaModified(area);
+  const DocRect before = UnionOfObjectBounds(list);
+  RecordMove(area, list, dh, dv);
+  for (DrawObject* object : list) {
+    OffsetObject(*object, dh, dv);
+    SetObjectChangedFlag(*object, true);
+  }
+  area.changeMask |= 0x3C0;
+  RecomputeSelectionBounds(area);
+  InvalidateDocRect(area, before);
+  InvalidateDocRect(area, Offset(before, dh, dv));
+  area.eventCode = AreaEventCode::kObjectsMoved;
+}
+
+void DragSelection(ChartArea& area, Point press) {
+  const std::vector<DrawObject*> list = Selected(area);
+  Point mouse = press;
+  if (list.empty() || !WaitMouseMoveOrRelease(press, mouse)) return;
+  const DocRect start = UnionOfObjectBounds(list);
+  DragLimits limits;
+  NarrowDragLimits(area, list, limits);
+  const DocPoint anchor = ScreenToDocPoint(area, press);
+  const auto offsetAt = [&](Point at) {
+    const DocPoint now = ScreenToDocPoint(area, at);
+    DocPoint corner{Saturated(int64_t(start.left) + now.h - anchor.h),
+                    Saturated(int64_t(start.top) + now.v - anchor.v)};
+    corner = SnapToGridFrom(area, {start.left, start.top}, corner);
+    if (ShiftDown()) ConstrainTo45Degrees(start.left, start.top, corner.h, corner.v);
+    const int32_t dh = Clamp(int64_t(corner.h) - start.left, -limits.left, limits.right);
+    const int32_t dv = Clamp(int64_t(corner.v) - start.top, -limits.down, limits.up);
+    return DocPoint{dh, dv};
+  };
+  const DocPoint offset = FollowMouse(
+      area, offsetAt(mouse), [&](Point at) { return std::optional(offsetAt(at)); },
+      [&](const ChartArea& a, DocPoint by) { FrameDocRect(a, Offset(start, by.h, by.v)); });
+  MoveObjectList(area, offset.h, offset.v, list);
+}
+
+bool NudgeSelection(ChartArea& area, bool byGrid, char key) {
+  const std::vector<DrawObject*> list = Selected(area);
+  if (list.empty()) return false;
+  const int32_t step = byGrid ? std::max(area.settings.gridStep, 1) : kKeyboardStep;
+  int32_t dh = 0, dv = 0;
+  switch (key) {
+    case kLeftArrowKey: dh = -step; break;
+    case kRightArrowKey: dh = step; break;
+    case kUpArrowKey: dv = step; break;
+    case kDownArrowKey: dv = -step; break;
+    default: return false;
+  }
+  if (!ListMeetsPageWhenMoved(area, list, dh, dv)) {
+    ReportObjectOffPage(area);
+    return false;
+  }
+  MoveObjectList(area, dh, dv, list);
+  return true;
+}
+
+bool FreeResizeAllowed(const ChartArea& area) {
+  if (!area.selection) return false;
+  const std::vector<DrawObject*>& list = area.selection->members;
+  if (list.size() == 1) {
+    const DrawObject& only = *list.front();
+    if (only.type != DrawObjectType::kGroup) return true;
+    for (const auto& member : std::get<GroupData>(only.data).members)
+      if (member->angle != only.angle) return false;
+    return true;
+  }
+  const auto turned = [](auto& self, const DrawObject& object) -> bool {
+    if (object.angle != 0) return true;
+    if (const auto* group = std::get_if<GroupData>(&object.data))
+      for (const auto& member : group->members)
+        if (self(self, *member)) return true;
+    return false;
+  };
+  return std::ranges::none_of(list, [&](const DrawObject* o) { return turned(turned, *o); });
+}
+
+bool CommitResize(ChartArea& area, const DocRect& oldRect, const DocRect& newRect) {
+  if (oldRect == newRect || !area.selection) return true;
+  const std::vector<DrawObject*> list = area.selection->members;
+  // Each object's geometry as it was, to put back when the result would leave the page.
+  std::vector<std::unique_ptr<DrawObject>> saved;
+  for (DrawObject* object : list) saved.push_back(DuplicateObject(*object));
+  SetObjectsRect(list, newRect);
+  const bool meets =
+      std::ranges::all_of(list, [&](const DrawObject* o) { return MeetsPage(area, *o); });
+  if (!meets) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!saved[i]) continue;
+      saved[i]->id = list[i]->id;
+      saved[i]->flags = list[i]->flags;
+      *list[i] = std::move(*saved[i]);
+    }
+    return false;
+  }
+  MarkAreaModified(area);
+  RecordResize(area, list, oldRect);
+  area.changeMask |= 0x30003F0;
+  RecomputeSelectionBounds(area);
+  InvalidateDocRect(area, oldRect);
+  InvalidateDocRect(area, newRect);
+  area.eventCode = AreaEventCode::kObjectsResized;
+  return true;
+}
+
+void TrackResize(ChartArea& area, Point press, DocPoint grabbed, uint8_t horizontalEdge,
+                 uint8_t verticalEdge) {
+  if (!area.selection) return;
+  const bool free = FreeResizeAllowed(area);
+  const bool corner = horizontalEdge != kEdgeNone && verticalEdge != kEdgeNone;
+  if (!free && !corner) return;
+  Point mouse = press;
+  if (!WaitMouseMoveOrRelease(press, mouse)) return;
+  const DocRect start = UnionOfObjectBounds(area.selection->members);
+  const int64_t width = int64_t(start.right) - start.left,
+                height = int64_t(start.top) - start.bottom;
+  const auto rectAt = [&](Point at) {
+    const DocPoint now = SnapToGridFrom(area, grabbed, ScreenToDocPoint(area, at));
+    int64_t left = start.left, right = start.right, top = start.top, bottom = start.bottom;
+    const int64_t dh = int64_t(now.h) - grabbed.h, dv = int64_t(now.v) - grabbed.v;
+    if (horizontalEdge == kEdgeLeft) left += dh;
+    if (horizontalEdge == kEdgeRight) right += dh;
+    if (verticalEdge == kEdgeTop) top += dv;
+    if (verticalEdge == kEdgeBottom) bottom += dv;
+    if (left > right) std::swap(left, right);
+    if (bottom > top) std::swap(bottom, top);
+    const bool proportional = corner && (!free || ShiftDown()) && width > 0 && height > 0;
+    if (proportional) {
+      // The axis in which the mouse is farther from the fixed corner drives the other.
+      const int64_t fixedH = horizontalEdge == kEdgeLeft ? start.right : start.left;
+      const int64_t fixedV = verticalEdge == kEdgeTop ? start.bottom : start.top;
+      const int64_t w = right - left, h = top - bottom;
+      if (w * height >= h * width) {
+        const int64_t nh = w * height / width;
+        if (verticalEdge == kEdgeTop)
+          top = fixedV + nh;
+        else
+          bottom = fixedV - nh;
+        if (verticalEdge == kEdgeTop)
+          bottom = fixedV;
+        else
+          top = fixedV;
+      } else {
+        const int64_t nw = h * width / height;
+        if (horizontalEdge == kEdgeLeft)
+          left = fixedH - nw;
+        else
+          right = fixedH + nw;
+        if (horizontalEdge == kEdgeLeft)
+          right = fixedH;
+        else
+          left = fixedH;
+      }
+    }
+    right = std::min(right, left + kLargestTrackedExtent);
+    bottom = std::max(bottom, top - kLargestTrackedExtent);
+    return DocRect{Saturated(top), Saturated(left), Saturated(bottom), Saturated(right)};
+  };
+  const DocRect rect = FollowMouse(
+      area, rectAt(mouse), [&](Point at) { return std::optional(rectAt(at)); }, FrameDocRect);
+  if (rect.right <= rect.left || rect.top <= rect.bottom) return;
+  if (!CommitResize(area, start, rect)) ReportObjectOffPage(area);
+}
+
+bool NudgeResize(ChartArea& area, bool byGrid, char key) {
+  if (!area.selection || !FreeResizeAllowed(area)) return false;
+  const int32_t step = byGrid ? std::max(area.settings.gridStep, 1) : kKeyboardStep;
+  const DocRect old = UnionOfObjectBounds(area.selection->members);
+  DocRect rect = old;
+  switch (key) {
+    case kLeftArrowKey:
+      if (int64_t(rect.right) - step <= rect.left) return false;
+      rect.right -= step;
+      break;
+    case kRightArrowKey: rect.right = Saturated(int64_t(rect.right) + step); break;
+    case kUpArrowKey:
+      if (int64_t(rect.bottom) + step >= rect.top) return false;
+      rect.bottom += step;
+      break;
+    case kDownArrowKey: rect.bottom = Saturated(int64_t(rect.bottom) - step); break;
+    default: return false;
+  }
+  if (CommitResize(area, old, rect)) return true;
+  ReportObjectOffPage(area);
+  return false;
+}
+
+void DragLineEnd(ChartArea& area, DrawObject& object, Point press, int16_t end) {
+  auto* line = std::get_if<LineData>(&object.data);
+  Point mouse = press;
+  if (!line || !WaitMouseMoveOrRelease(press, mouse)) return;
+  const DocPoint fixed = end == 0 ? line->end : line->start;
+  const DocPoint old = end == 0 ? line->start : line->end;
+  const auto endAt = [&](Point at) {
+    DocPoint point = SnapToGridFrom(area, fixed, ScreenToDocPoint(area, at));
+    if (ShiftDown() && object.angle == 0) ConstrainTo45Degrees(fixed.h, fixed.v, point.h, point.v);
+    return point;
+  };
+  DocPoint point = FollowMouse(
+      area, endAt(mouse), [&](Point at) { return std::optional(endAt(at)); },
+      [&](const ChartArea& a, DocPoint to) { DrawDocLine(a, fixed, to); });
+  if (point == old) return;
+  // A line keeps at least a pixel of length.
+  if (std::llabs(int64_t(point.h) - fixed.h) < kDocUnitsPerPixel &&
+      std::llabs(int64_t(point.v) - fixed.v) < kDocUnitsPerPixel) {
+    if (old.h != fixed.h)
+      point = {Saturated(int64_t(fixed.h) + (old.h > fixed.h ? 1 : -1) * kDocUnitsPerPixel),
+               fixed.v};
+    else
+      point = {fixed.h,
+               Saturated(int64_t(fixed.v) + (old.v > fixed.v ? 1 : -1) * kDocUnitsPerPixel)};
+  }
+  const DocRect before = GetTurnedObjectBounds(object);
+  CommitUndoState(area);
+  MarkAreaModified(area);
+  RecordLineEndMove(area, object, end, old);
+  (end == 0 ? line->start : line->end) = point;
+  RecomputeObjectBounds(object);
+  if (!MeetsPage(area, object)) {
+    (end == 0 ? line->start : line->end) = old;
+    RecomputeObjectBounds(object);
+    CommitUndoState(area);
+    ReportObjectOffPage(area);
+    return;
+  }
+  SetObjectChangedFlag(object, true);
+  area.changeMask |= 0x30003F0;
+  RecomputeSelectionBounds(area);
+  InvalidateDocRect(area, before);
+  InvalidateDocRect(area, GetTurnedObjectBounds(object));
+  area.eventCode = AreaEventCode::kLineEndMoved;
+}
+
+}  // namespace zq

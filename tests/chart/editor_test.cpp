@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include "chart/editor/area_clicks.h"
+#include "chart/editor/chart_menus.h"
+#include "chart/editor/menu_dispatch.h"
+#include "chart/editor/tracking.h"
+#include "chart/module/new_area.h"
+#include "chart/objects/hit_testing.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
+#include "chart/view/coordinates.h"
+#include "chart/view/view_layout.h"
+#include "platform/graphics/port.h"
+#include "platform/graphics/shapes.h"
+#include "platform/ui/events.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/windows.h"
+#include "support/chart/started_chart.h"
+#include "support/screenshot.h"
+#include "support/scripted_user.h"
+#include "support/tool_resources.h"
+
+namespace zq::test {
+namespace {
+
+constexpr Rect kAreaRect{0, 0, 300, 400};
+
+// A form window holding one chart area, driven as the host drives it: the form passes each
+// mouse-down and key of the area on to the module, which tracks the mouse itself.
+class EditorScene {
+ public:
+  EditorScene() {
+    window_ = TbxNewWindow({.bounds = Rect::FromSize({60, 40}, 400, 300), .title = "Form"});
+    TbxSetPort(window_);
+    id = chart.NewArea(1, kAreaRect);
+    area = chart.Area(id);
+    Send({kChartActivate, 0});
+    Send({kChartUpdate, 0});
+  }
+  ~EditorScene() { TbxDisposeWindow(window_); }
+
+  void Send(ChartEvent event) { chart.Send(event, id, kAreaRect); }
+  Point Global(Point local) const { return local + window_->ContentRect().TopLeft(); }
+
+  // Runs the script, handing the area its events.
+  void Run() {
+    user.Run([&](const EventRecord& event) {
+      if (event.what == kMouseDown) {
+        Send({kChartMouseDown, 0, int32_t(event.when), TbxGlobalToLocal(event.where),
+              event.modifiers});
+      } else if (event.what == kKeyDown || event.what == kAutoKey) {
+        Send({kChartKeyDown, int32_t(event.message), int32_t(event.when), {}, event.modifiers});
+      }
+    });
+  }
+  void Drag(Point from, Point to, Modifiers modifiers = 0) {
+    user.Drag(Global(from), Global(to), modifiers);
+    Run();
+  }
+  void Click(Point at, Modifiers modifiers = 0) {
+    user.Click(Global(at), modifiers).WaitTicks(40);  // no double click with the next
+    Run();
+  }
+  // A shape made through the commands' route: objects added to the area, selected or not.
+  DrawObject* AddRect(Rect screen, bool selected = false) {
+    AddObjectToArea(*area, NewShapeObjectRecord(ScreenToDocRect(*area, screen), 0));
+    DrawObject* object = area->objects.back().get();
+    ApplyDefaultShapeAttributes(*area, *object);
+    object->Set(kObjectSelected, selected);
+    RebuildSelection(*area);
+    return object;
+  }
+  Rect ScreenRectOf(const DrawObject& object) const {
+    return DocToScreenRect(*area, object.bounds);
+  }
+  const BitMap& Pixels() const { return window_->portBits; }
+  Pixel At(Point local) const { return PixelAt(Pixels(), local); }
+  // The area's view as text, one character a pixel.
+  std::string ViewPixels() const { return PixelsAsText(Pixels(), area->viewRect); }
+
+  const ToolResources resources;
+  ScriptedUser user{{640, 480}};
+  StartedChart chart;
+  ObjectId id = 0;
+  ChartArea* area = nullptr;
+
+ private:
+  Window* window_ = nullptr;
+};
+
+TEST(ChartEditor, DraggingWithTheRectangleToolMakesOneAndLeavesNoTrace) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point from = area.viewRect.TopLeft() + Point{40, 30};
+  const Point to = from + Point{100, 60};
+
+  // A bare click makes nothing.
+  SetCurrentTool(area, kRectangleTool);
+  scene.Click(from);
+  EXPECT_TRUE(area.objects.empty());
+  EXPECT_EQ(area.settings.currentTool, kArrowTool) << "the tool falls back to the arrow";
+
+  SetCurrentTool(area, kRectangleTool);
+  scene.Drag(from, to);
+  ASSERT_EQ(area.objects.size(), 1u);
+  const DrawObject& made = *area.objects.front();
+  EXPECT_EQ(made.type, DrawObjectType::kRectangle);
+  EXPECT_EQ(scene.ScreenRectOf(made), (Rect{from.v, from.h, to.v, to.h}));
+  EXPECT_TRUE(made.Has(kObjectSelected));
+  EXPECT_EQ(area.settings.currentTool, kArrowTool);
+  EXPECT_EQ(area.undo.kind, UndoKind::kObjectsAdded);
+  EXPECT_EQ(area.eventCode, AreaEventCode::kObjectsAdded);
+  SaveScreenshot(scene.Pixels(), "chart_editor_new_rectangle");
+
+  // What the window shows is what drawing the area afresh shows: no rubber band is left.
+  const std::string shown = scene.ViewPixels();
+  TbxEraseRect(area.viewRect);
+  DrawAreaContents(area, area.viewRect);
+  EXPECT_EQ(scene.ViewPixels(), shown);
+  EXPECT_EQ(scene.At(from + Point{30, 0}), kBlackPixel) << "the rectangle's top edge";
+
+  // Undo takes it away, redo brings it back.
+  EXPECT_EQ(DispatchMenuCommand(area, kChartEditMenu, kEditUndoItem), 0);
+  EXPECT_TRUE(area.objects.empty());
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(area.objects.size(), 1u);
+}
+
+TEST(ChartEditor, ALineToolDragWithShiftSnapsToTheNearestOf45Degrees) {
+  // 30 degrees goes to 45, 10 degrees to the horizontal, 80 to the vertical.
+  const struct {
+    int32_t h, v, wantH, wantV;
+  } cases[] = {{1000, 577, 1000, 1000},
+               {1000, 176, 1000, 0},
+               {176, -1000, 0, -1000},
+               {-1000, 577, -1000, 1000},
+               {0, 0, 0, 0}};
+  for (const auto& c : cases) {
+    int32_t h = c.h, v = c.v;
+    ConstrainTo45Degrees(0, 0, h, v);
+    EXPECT_EQ(h, c.wantH) << c.h << ", " << c.v;
+    EXPECT_EQ(v, c.wantV) << c.h << ", " << c.v;
+  }
+
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point from = area.viewRect.TopLeft() + Point{20, 100};
+  SetCurrentTool(area, kLineTool);
+  scene.Drag(from, from + Point{100, -58}, kShiftKey);  // 30 degrees up
+  ASSERT_EQ(area.objects.size(), 1u);
+  const auto& line = std::get<LineData>(area.objects.front()->data);
+  EXPECT_EQ(line.end.h - line.start.h, line.end.v - line.start.v) << "45 degrees";
+}
+
+TEST(ChartEditor, ClicksSelectShiftClicksToggleAndTheMarqueeWorksBothWays) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  DrawObject* left = scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80});
+  DrawObject* right = scene.AddRect({o.v + 20, o.h + 120, o.v + 60, o.h + 180});
+  scene.Send({kChartUpdate, 0});
+
+  scene.Click(o + Point{35, 20});  // on the left one's top edge
+  EXPECT_TRUE(left->Has(kObjectSelected));
+  EXPECT_FALSE(right->Has(kObjectSelected));
+  scene.Click(o + Point{150, 60}, kShiftKey);  // the right one's bottom edge: added
+  EXPECT_TRUE(right->Has(kObjectSelected));
+  ASSERT_TRUE(area.selection);
+  EXPECT_EQ(area.selection->members.size(), 2u);
+  SaveScreenshot(scene.Pixels(), "chart_editor_selection_handles");
+  scene.Click(o + Point{35, 20}, kShiftKey);  // the left one again: dropped
+  EXPECT_FALSE(left->Has(kObjectSelected));
+
+  // Inside an unfilled rectangle there is nothing to hit: the click deselects.
+  area.objects.front()->Set(kObjectSelected, true);
+  std::get<RectangleData>(left->data).fill.kind = 0;
+  scene.Click(o + Point{50, 40});
+  EXPECT_FALSE(area.selection);
+
+  // A marquee round the left one only, dragged either way.
+  for (const bool backwards : {false, true}) {
+    const Point a = o + Point{10, 10}, b = o + Point{100, 80};
+    scene.Drag(backwards ? b : a, backwards ? a : b);
+    ASSERT_TRUE(area.selection) << backwards;
+    EXPECT_EQ(area.selection->members, std::vector<DrawObject*>{left}) << backwards;
+    scene.Click(o + Point{300, 250});  // empty: everything deselected
+    EXPECT_FALSE(area.selection);
+  }
+}
+
+TEST(ChartEditor, MovesAndResizesByTheMouseUndoAndRedo) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  DrawObject* box = scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true);
+  scene.Send({kChartUpdate, 0});
+  const Rect start = scene.ScreenRectOf(*box);
+
+  // Dragging the body moves it by the mouse's offset.
+  scene.Drag(o + Point{35, 20}, o + Point{65, 50});
+  EXPECT_EQ(scene.ScreenRectOf(*box), start.Moved(30, 30));
+  EXPECT_EQ(area.undo.kind, UndoKind::kObjectsMoved);
+  EXPECT_EQ(area.eventCode, AreaEventCode::kObjectsMoved);
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(scene.ScreenRectOf(*box), start);
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(scene.ScreenRectOf(*box), start.Moved(30, 30));
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(scene.ScreenRectOf(*box), start);
+
+  // The bottom-right handle resizes it.
+  const Point corner = start.BottomRight() - Point{0, 0};
+  scene.Drag(corner, corner + Point{40, 20});
+  EXPECT_EQ(scene.ScreenRectOf(*box),
+            (Rect{start.top, start.left, start.bottom + 20, start.right + 40}));
+  EXPECT_EQ(area.undo.kind, UndoKind::kObjectsResized);
+  EXPECT_EQ(UndoMenuText(area).list, kUndoTexts);
+  EXPECT_EQ(UndoMenuText(area).item, 5);
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(scene.ScreenRectOf(*box), start);
+  EXPECT_EQ(UndoMenuText(area).list, kRedoTexts);
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(scene.ScreenRectOf(*box).BottomRight(), (start.BottomRight() + Point{40, 20}));
+
+  // A click without a move changes nothing and records nothing.
+  CommitUndoState(area);
+  scene.Click(o + Point{35, 20});
+  EXPECT_EQ(area.undo.kind, UndoKind::kNone);
+}
+
+TEST(ChartEditor, KeysNudgeDeleteAndUndo) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  DrawObject* box = scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true);
+  const DocRect start = box->bounds;
+
+  // Down by one grid step with Control, right by a pixel without.
+  area.settings.gridStep = 8 * kDocUnitsPerPixel;
+  EXPECT_TRUE(HandleAreaKeyDown(area, kDownArrowKey, kControlKey));
+  EXPECT_EQ(box->bounds.top, start.top - 8 * kDocUnitsPerPixel);
+  EXPECT_TRUE(HandleAreaKeyDown(area, kRightArrowKey, 0));
+  EXPECT_EQ(box->bounds.left, start.left + kDocUnitsPerPixel);
+  // Command with an arrow resizes from the bottom-right corner.
+  const int32_t width = box->bounds.right - box->bounds.left;
+  EXPECT_TRUE(HandleAreaKeyDown(area, kRightArrowKey, kCommandKey));
+  EXPECT_EQ(box->bounds.right - box->bounds.left, width + kDocUnitsPerPixel);
+
+  // Backspace clears; F1 undoes that.
+  EXPECT_TRUE(HandleAreaKeyDown(area, kBackspaceKey, 0));
+  EXPECT_TRUE(area.objects.empty());
+  EXPECT_TRUE(HandleAreaKeyDown(area, 122 << 8 | kFunctionKey, 0));
+  EXPECT_EQ(area.objects.size(), 1u);
+
+  // A letter is not the area's while no text is being typed in.
+  EXPECT_FALSE(HandleAreaKeyDown(area, 'a', 0));
+}
+
+TEST(ChartEditor, GroupingArrangingAndAttributesUndoAndRedo) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  std::vector<DrawObject*> shapes;
+  for (int i = 0; i < 4; ++i)
+    shapes.push_back(scene.AddRect({o.v + 20, o.h + 20 + 60 * i, o.v + 60, o.h + 60 + 60 * i}));
+  const auto ids = [&] {
+    std::vector<int32_t> out;
+    for (const auto& object : area.objects) out.push_back(object->id);
+    return out;
+  };
+  using Ids = std::vector<int32_t>;
+
+  // P Q R S with Q and R one layer forward gives P S Q R.
+  shapes[1]->Set(kObjectSelected, true);
+  shapes[2]->Set(kObjectSelected, true);
+  RebuildSelection(area);
+  DoArrangeMenuItem(area, 3);
+  EXPECT_EQ(ids(), (Ids{1, 4, 2, 3}));
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(ids(), (Ids{1, 2, 3, 4}));
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(ids(), (Ids{1, 4, 2, 3}));
+
+  // A line width from the menu, on both selected shapes, undone and redone.
+  EXPECT_EQ(DispatchMenuCommand(area, kLineWidthMenu, 3), 0);
+  EXPECT_EQ(std::get<RectangleData>(shapes[1]->data).pen.width, 2048);
+  EXPECT_EQ(std::get<RectangleData>(shapes[2]->data).pen.width, 2048);
+  EXPECT_EQ(AreaMenuChecks(area, kLineWidthMenu), 3u) << "the menu marks the new width";
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(std::get<RectangleData>(shapes[1]->data).pen.width, 256);
+  EXPECT_EQ(std::get<RectangleData>(shapes[0]->data).pen.width, 256) << "not selected";
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(std::get<RectangleData>(shapes[2]->data).pen.width, 2048);
+
+  // A group of three takes the next id; undo gives the three back in their places.
+  SelectAllObjects(area);
+  shapes[3]->Set(kObjectSelected, false);
+  RebuildSelection(area);
+  DoArrangeMenuItem(area, 8);
+  EXPECT_EQ(ids(), (Ids{4, 5}));
+  ASSERT_EQ(area.objects.back()->type, DrawObjectType::kGroup);
+  EXPECT_EQ(area.objects.back()->Members()->size(), 3u);
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(ids(), (Ids{1, 4, 2, 3}));
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(ids(), (Ids{4, 5}));
+  // Ungrouping is undone too.
+  DoArrangeMenuItem(area, 9);
+  EXPECT_EQ(ids(), (Ids{4, 1, 2, 3}));
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(ids(), (Ids{4, 5}));
+}
+
+TEST(ChartEditor, MenusFollowTheSelection) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  UpdateAreaMenus(area);
+  EXPECT_FALSE(IsAreaMenuItemEnabled(area, kChartEditMenu, kEditCutItem));
+  EXPECT_FALSE(IsAreaMenuItemEnabled(area, kArrangeMenu, 1));
+  EXPECT_TRUE(IsAreaMenuItemEnabled(area, kPaintMenu, kPaintCornerItem));
+
+  // A line enables the pen and line-end items, not the fill nor the corner.
+  AddObjectToArea(area, NewLineObject({0, 0}, {40960, 0}));
+  area.objects.back()->Set(kObjectSelected, true);
+  RebuildSelection(area);
+  UpdateAreaMenus(area);
+  EXPECT_TRUE(IsAreaMenuItemEnabled(area, kChartEditMenu, kEditCutItem));
+  EXPECT_TRUE(IsAreaMenuItemEnabled(area, kPaintMenu, 4));
+  EXPECT_TRUE(IsAreaMenuItemEnabled(area, kPaintMenu, 8));
+  EXPECT_TRUE(IsAreaMenuItemEnabled(area, kLineEndsMenu, 1));
+  EXPECT_FALSE(IsAreaMenuItemEnabled(area, kPaintMenu, 1));
+  EXPECT_FALSE(IsAreaMenuItemEnabled(area, kFillPatternMenu, 2)) << "through its whole menu";
+  EXPECT_FALSE(IsAreaMenuItemEnabled(area, kPaintMenu, kPaintCornerItem));
+  EXPECT_FALSE(IsAreaMenuItemEnabled(area, kArrangeMenu, 8)) << "one object cannot be grouped";
+  EXPECT_FALSE(IsAreaMenuItemEnabled(area, kArrangeMenu, 9)) << "nor ungrouped";
+  // A linked object enables the link cancelling whatever its type.
+  area.objects.back()->link = ObjectLinkExtension{};
+  UpdateAreaMenus(area);
+  EXPECT_TRUE(IsAreaMenuItemEnabled(area, kLinksMenu, 4));
+
+  // A restricted area enables only what it is allowed.
+  area.menus.restricted = true;
+  area.menus.entries[kChartEditMenu].allowed = ~(1u << kEditCutItem);
+  SetAreaMenuItemEnabled(area, kChartEditMenu, kEditCutItem, true);
+  EXPECT_FALSE(IsAreaMenuItemEnabled(area, kChartEditMenu, kEditCutItem));
+
+  // Marks of the attribute menus.
+  const int sizes[] = {9, 10, 12, 0};
+  EXPECT_EQ(SizeMenuItem(sizes, 37), 4) << "the last item stands for other sizes";
+  EXPECT_EQ(SizeMenuItem(sizes, 10), 2);
+  EXPECT_EQ(SizeMenuItem(sizes, 65535), 0);
+  EXPECT_EQ(StyleMenuChecks(0), 1u << 1);
+  EXPECT_EQ(StyleMenuChecks(1 | 4), (1u << 2) | (1u << 4));
+  EXPECT_EQ(StyleMenuChecks(32768), 0u);
+  EXPECT_EQ(ColourMenuItem(0x12345600, 4), 8) << "a custom colour with four screen colours";
+  EXPECT_EQ(ColourMenuItem(kMixedColour, 4), 0);
+  EXPECT_EQ(ColourMenuItem(0xFF000000, 4), 2);
+  EXPECT_EQ(JustificationMenuItem(-1), 3);
+  EXPECT_EQ(LineWidthMenuItem(4096), 4);
+  EXPECT_EQ(LineWidthMenuItem(3000), kLineWidthOtherItem);
+  EXPECT_EQ(PatternMenuItem(1, {0, 0}, area.settings.fillPatterns), 2);
+  EXPECT_EQ(PatternMenuItem(2, area.settings.fillPatterns[4], area.settings.fillPatterns), 8);
+}
+
+TEST(ChartEditor, DispatchesMenusAndGivesHelpIds) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  EXPECT_EQ(DispatchMenuCommand(area, 26, 1), kNoMenuHandler);
+  EXPECT_EQ(DispatchMenuCommand(area, 0, 1), kNoMenuHandler);
+  EXPECT_EQ(FindMenuIndex(14525), 25);
+  EXPECT_EQ(FindMenuIndex(14526), 0);
+  EXPECT_FALSE(DispatchMenuKeyResult(area, MenuChoice{262, 1}.Packed()));
+  EXPECT_EQ(MenuItemHelpId(area, kAboutMenu, 1), 50001);
+  EXPECT_EQ(MenuItemHelpId(area, kChartFileMenu, 14), 1012);
+  EXPECT_EQ(MenuItemHelpId(area, kChartMenu, 8), 4017);
+  EXPECT_EQ(MenuItemHelpId(area, kArrangeMenu, 3), 24003);
+
+  // The host's event procedure hears of the choice with the area, the help id and the keys.
+  scene.chart.host.procedures["Chosen"] = 7;
+  gChart = scene.chart.globals.get();
+  gChart->eventProcName = "Chosen";
+  EXPECT_EQ(DispatchMenuCommand(area, kViewMenu, 5), 0);
+  gChart = nullptr;
+  ASSERT_FALSE(scene.chart.host.procedureCalls.empty());
+  EXPECT_EQ(scene.chart.host.procedureCalls.back(), (std::vector<int32_t>{7, area.id, 17005, 0}));
+  EXPECT_TRUE(area.settings.hRulerShown && area.settings.vRulerShown) << "the rulers shown";
+  EXPECT_EQ(AreaMenuChecks(area, kViewMenu) & (1u << 5), 1u << 5);
+}
+
+}  // namespace
+}  // namespace zq::test
