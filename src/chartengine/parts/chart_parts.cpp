@@ -7,6 +7,7 @@
 #include "chart/view/coordinates.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
+#include "chartengine/kinds2d/chart_frame.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/events.h"
@@ -358,7 +359,7 @@ void DrawLegendHandles(const ChartArea& area, const ChartRecord& chart) {
   PaintRectHandles(area, GetLegendScreenRect(area, chart));
 }
 
-void DrawPartSelectionMarks(ChartArea& area, bool, ChartRecord& chart) {
+void DrawPartSelectionMarks(ChartArea& area, bool horizontal, ChartRecord& chart) {
   const int16_t partClass = PartClassOf(chart.selectedPart);
   const int16_t index = PartIndexOf(chart.selectedPart);
   const Chart2DPart* part = Part2D(chart);
@@ -379,6 +380,13 @@ void DrawPartSelectionMarks(ChartArea& area, bool, ChartRecord& chart) {
     case kPartAxisTitle:
       if (part && pair) PaintHandlesOf(area, part->titles[size_t(index)].label.rect, false);
       break;
+    case kPartMajorGrid:
+    case kPartMinorGrid: {
+      const int16_t grid = partClass == kPartMajorGrid ? 1 : 0;
+      if (part && pair)
+        horizontal ? MarkChartGridH(area, index, grid, chart) : MarkChartGridV(area, index, grid, chart);
+      break;
+    }
     default:
       break;
   }
