@@ -23,7 +23,7 @@ AuxiliaryRecord AuxiliaryRecord::NewClientSupplier() {
   return record;
 }
 
-AuxiliaryRecord AuxiliaryRecord::ToOtherAuxiliary() const {
+AuxiliaryRecord AuxiliaryRecord::ClientSupplierToAuxiliary() const {
   const AuxiliaryLayout& from = Layout();
   const AuxiliaryLayout& to = kOtherAuxiliaryLayout;
   AuxiliaryRecord other(to);

@@ -198,7 +198,7 @@ class AuxiliaryRecord : public LittleEndianImage<160> {
   // A new client or supplier record: every link and address none, the lettering flag set.
   static AuxiliaryRecord NewClientSupplier();
   // The other kind's record with the same fields, its label cut to its width.
-  AuxiliaryRecord ToOtherAuxiliary() const;
+  AuxiliaryRecord ClientSupplierToAuxiliary() const;
 
   const AuxiliaryLayout& Layout() const { return *layout_; }
   size_t Size() const { return layout_->size; }
@@ -292,7 +292,7 @@ struct AccountingSettings {
   bool IsClient(int32_t account) const {
     return account >= clientStart && account - clientStart < kRangeWidth;
   }
-  bool IsClientOrSupplier(int32_t account) const {
+  bool IsClientOrSupplierAccount(int32_t account) const {
     return IsClient(account) || IsSupplier(account);
   }
   bool HasAnalyticCode() const { return entrySize == EntryRecord::kLongSize; }

@@ -116,9 +116,7 @@ Error AccountingFileSet::BuildAccountIndex() {
       ++free;
       continue;
     }
-    const auto place =
-        std::ranges::upper_bound(index_, account.Number(), {}, &AccountIndexEntry::number);
-    index_.insert(place, {account.Number(), int16_t(slot)});
+    (void)InsertAccountIndexEntry(account.Number(), int16_t(slot));
   }
   header_.SetAccountCount(int(index_.size()));
   header_.SetFreeSlotCount(free);
@@ -169,8 +167,8 @@ Error AccountingFileSet::WriteAccount(int16_t slot, const AccountRecord& account
 }
 
 const AuxiliaryLayout& AccountingFileSet::AuxiliaryLayoutFor(int32_t accountNumber) const {
-  return settings_.IsClientOrSupplier(accountNumber) ? kClientSupplierLayout
-                                                     : kOtherAuxiliaryLayout;
+  return settings_.IsClientOrSupplierAccount(accountNumber) ? kClientSupplierLayout
+                                                            : kOtherAuxiliaryLayout;
 }
 
 Error AccountingFileSet::ReadAuxiliary(const AuxiliaryLayout& layout, int16_t index,
@@ -198,7 +196,7 @@ Error AccountingFileSet::WriteEntry(int16_t index, const EntryRecord& entry) {
   return WriteAt(kEntries, int64_t(index) * size, ByteSpan(entry.Bytes()).first(size));
 }
 
-Error AccountingFileSet::WriteHeader() {
+Error AccountingFileSet::WriteAccountingHeader() {
   header_.ClearWrittenMark();
   Error error = main_ ? WriteFileAtWithRetry(*main_, 0, header_.Bytes()) : kErrFileNotOpen;
   const Error flushed = FlushDatabaseVolumes();
@@ -233,18 +231,30 @@ bool AccountingFileSet::LoadAccountAt(int position) {
   return true;
 }
 
+int AccountingFileSet::FindAccountPosition(int32_t number) const {
+  for (int position = int(index_.size()); position >= 1; --position) {
+    if (index_[size_t(position - 1)].number == number) return position;
+  }
+  return 0;
+}
+
+int AccountingFileSet::FindAccountPositionAtLeast(int32_t number) const {
+  const auto found = std::ranges::lower_bound(index_, number, {}, &AccountIndexEntry::number);
+  return found == index_.end() ? 0 : int(found - index_.begin()) + 1;
+}
+
+int AccountingFileSet::InsertAccountIndexEntry(int32_t number, int16_t slot) {
+  const auto place = std::ranges::upper_bound(index_, number, {}, &AccountIndexEntry::number);
+  const int position = int(place - index_.begin()) + 1;
+  index_.insert(place, {number, slot});
+  return position;
+}
+
 bool AccountingFileSet::LoadAccountByNumber(int32_t number) {
   number = NormaliseAccountNumber(number);
-  int found = 0;
-  for (int i = 1; i <= int(index_.size()); ++i) {
-    if (index_[size_t(i - 1)].number == number) found = i;
-  }
-  const bool exact = found != 0;
-  for (int i = 1; !found && i <= int(index_.size()); ++i) {
-    if (index_[size_t(i - 1)].number >= number) found = i;
-  }
-  if (!found) return false;
-  return LoadAccountAt(found) && exact;
+  const int exact = FindAccountPosition(number);
+  const int position = exact ? exact : FindAccountPositionAtLeast(number);
+  return position != 0 && LoadAccountAt(position) && exact != 0;
 }
 
 // By place rather than by number, so that an account whose number is not eight digits long,
@@ -409,8 +419,7 @@ bool AccountingFileSet::NextEntry() {
 // Appending
 
 bool AccountingFileSet::AppendAccount(const NewAccount& given) {
-  const auto same = [&](const AccountIndexEntry& e) { return e.number == given.number; };
-  if (std::ranges::any_of(index_, same)) return false;
+  if (FindAccountPosition(given.number)) return false;
   const int slot = header_.AccountCount() + header_.FreeSlotCount() + 1;
   if (slot > kMostRecords) return false;
 
@@ -426,13 +435,11 @@ bool AccountingFileSet::AppendAccount(const NewAccount& given) {
   if (WriteAccount(int16_t(slot), account)) return false;
 
   header_.SetOpeningTotal(header_.OpeningTotal() + given.openingCredit - given.openingDebit);
-  const auto place = std::ranges::upper_bound(index_, given.number, {}, &AccountIndexEntry::number);
-  position_ = int(place - index_.begin()) + 1;
-  index_.insert(place, {given.number, int16_t(slot)});
+  position_ = InsertAccountIndexEntry(given.number, int16_t(slot));
   header_.SetAccountCount(int(index_.size()));
   account_ = account;
   auxiliary_ = entry_ = kNoLink;
-  return !WriteHeader();
+  return !WriteAccountingHeader();
 }
 
 Error AccountingFileSet::WriteAddresses(const NewAuxiliary& given, AuxiliaryRecord& auxiliary) {
@@ -466,10 +473,10 @@ Error AccountingFileSet::WriteAddresses(const NewAuxiliary& given, AuxiliaryReco
 }
 
 bool AccountingFileSet::AppendAuxiliary(const NewAuxiliary& given) {
-  const auto found = std::ranges::find(index_, given.account, &AccountIndexEntry::number);
-  if (found == index_.end()) return false;
-  position_ = int(found - index_.begin()) + 1;
-  if (ReadAccount(found->slot, account_)) return false;
+  position_ = FindAccountPosition(given.account);
+  if (!position_) return false;
+  const int16_t slot = index_[size_t(position_ - 1)].slot;
+  if (ReadAccount(slot, account_)) return false;
   if (!account_.HasAuxiliaries() && account_.FirstEntry() != kNoLink) return false;
   const AuxiliaryKind kind = settings_.IsSupplier(given.account) ? AuxiliaryKind::kSupplier
                              : settings_.IsClient(given.account) ? AuxiliaryKind::kClient
@@ -481,7 +488,7 @@ bool AccountingFileSet::AppendAuxiliary(const NewAuxiliary& given) {
 
   AuxiliaryRecord auxiliary = AuxiliaryRecord::NewClientSupplier();
   auxiliary.SetKind(kind);
-  auxiliary.SetAccountSlot(found->slot);
+  auxiliary.SetAccountSlot(slot);
   auxiliary.SetNumber(int16_t(given.number));
   auxiliary.SetLabel(std::string_view(given.label).substr(0, AuxiliaryRecord::kLongestClientLabel));
   auxiliary.SetAmount(kClientSupplierLayout.openingDebit, given.openingDebit);
@@ -493,7 +500,7 @@ bool AccountingFileSet::AppendAuxiliary(const NewAuxiliary& given) {
     return false;
   };
   if (kind == AuxiliaryKind::kOther) {
-    auxiliary = auxiliary.ToOtherAuxiliary();
+    auxiliary = auxiliary.ClientSupplierToAuxiliary();
   } else if (WriteAddresses(given, auxiliary)) {
     return fail();
   }
@@ -508,7 +515,7 @@ bool AccountingFileSet::AppendAuxiliary(const NewAuxiliary& given) {
     if (WriteAuxiliary(account_.LastAuxiliary(), last)) return fail();
     account_.SetAuxiliaries(account_.FirstAuxiliary(), int16_t(index));
   }
-  if (WriteAccount(found->slot, account_)) return fail();
+  if (WriteAccount(slot, account_)) return fail();
 
   header_.SetOpeningTotal(header_.OpeningTotal() + given.openingCredit - given.openingDebit);
   if (kind == AuxiliaryKind::kOther) {
@@ -517,7 +524,7 @@ bool AccountingFileSet::AppendAuxiliary(const NewAuxiliary& given) {
     header_.SetClientSupplierCount(index + 1);
   }
   auxiliary_ = int16_t(index);
-  return !WriteHeader();
+  return !WriteAccountingHeader();
 }
 
 // The new entry at the end of its auxiliary's, its account's and its journal's chains.
@@ -579,10 +586,10 @@ bool AccountingFileSet::AppendEntry(const NewEntry& given) {
   const int n = header_.EntryCount();
   if (n >= kMostRecords) return false;
   const int32_t number = NormaliseAccountNumber(given.account);
-  const auto found = std::ranges::find(index_, number, &AccountIndexEntry::number);
-  if (found == index_.end()) return false;
-  position_ = int(found - index_.begin()) + 1;
-  if (ReadAccount(found->slot, account_)) return false;
+  position_ = FindAccountPosition(number);
+  if (!position_) return false;
+  const int16_t slot = index_[size_t(position_ - 1)].slot;
+  if (ReadAccount(slot, account_)) return false;
   int16_t auxiliaryIndex = kNoLink;
   if (account_.HasAuxiliaries()) {
     const std::optional<int16_t> auxiliary = FindAuxiliaryIndex(given.auxiliaryKey);
@@ -599,7 +606,7 @@ bool AccountingFileSet::AppendEntry(const NewEntry& given) {
   if (given.date < header_.EarliestEntryDate()) return false;
 
   EntryRecord entry;
-  entry.SetAccountSlot(found->slot);
+  entry.SetAccountSlot(slot);
   entry.SetAuxiliary(auxiliaryIndex);
   entry.SetJournal(int16_t(j));
   entry.SetLettering(std::string_view(given.lettering).substr(0, kLongestLettering));
@@ -630,7 +637,7 @@ bool AccountingFileSet::AppendEntry(const NewEntry& given) {
   header_.SetLatestEntryDate(Later(header_.LatestEntryDate(), given.date));
   header_.SetEntryCount(n + 1);
   entry_ = int16_t(n);
-  return !WriteHeader();
+  return !WriteAccountingHeader();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -138,7 +138,14 @@ class AccountingFileSet {
   Error WriteAuxiliary(int16_t index, const AuxiliaryRecord& auxiliary);
   Error ReadEntry(int16_t index, EntryRecord& entry);
   Error WriteEntry(int16_t index, const EntryRecord& entry);
-  Error WriteHeader();
+  Error WriteAccountingHeader();
+
+  // Places from 1; 0 for none. The last account with the number; the first whose number is at
+  // least it.
+  int FindAccountPosition(int32_t number) const;
+  int FindAccountPositionAtLeast(int32_t number) const;
+  // Behind the accounts of the same number; gives its place.
+  int InsertAccountIndexEntry(int32_t number, int16_t slot);
 
   bool HasCurrentAccount() const { return position_ >= 1 && position_ <= int(index_.size()); }
   bool LoadAccountAt(int position);

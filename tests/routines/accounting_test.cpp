@@ -3,6 +3,8 @@
 
 #include "language/values/variables.h"
 #include "platform/files/paths.h"
+#include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
 #include "platform/system/fault_seam.h"
 #include "routines/data_fixture.h"
 #include "support/hex.h"
@@ -138,6 +140,18 @@ PROCESS_TEST(AccountingRoutines,
   EXPECT_EQ(Real("EAUX"), 7);
   EXPECT_EQ(Real("ECPT"), 41100000);
   EXPECT_EQ(Variable("EDAT").AsDate(), (DateRecord{15, 3, 2024}));
+
+  // A second client without a first address line has its label there; 124 finds it by number.
+  RunText(
+      "ACPT:=41100000\nANUM:=8\nALIB:=\"Martin\"\nAADR1:=\"\"\nAADR2:=\"\"\n"
+      "Add an auxiliary to the set\nLoad the account with a number(41100000)\n"
+      "Find an auxiliary account(8)\nfound:=OKGS\nGo to the next auxiliary\nlast:=OKGS\n"
+      "noAux:=Without a current auxiliary");
+  EXPECT_EQ(Real("found"), 1);
+  EXPECT_EQ(Text("AADR1"), "Martin");
+  EXPECT_EQ(Text("AADR2"), "");
+  EXPECT_EQ(Real("last"), 1) << "also at the end of the chain";
+  EXPECT_TRUE(Variable("noAux").AsBoolean());
 
   // The next piece of the journal.
   AddEntry("0");
@@ -357,12 +371,43 @@ PROCESS_TEST(AccountingRoutines, AFailedOpenOrWriteIsNoSuccess) {
   EXPECT_EQ(RunForError("t:=Without a current entry"), Error{34});
 }
 
+PROCESS_TEST(AccountingRoutines, TheSettingsResourceMovesTheRangesAndAddsTheAnalyticCode) {
+  const std::string resources = PathToText(File(".RSR"));
+  ASSERT_EQ(TbxCreateResFile(resources), kNoErr);
+  const ResFileRef file = TbxOpenResFile(resources);
+  ASSERT_NE(file, kNoResFile);
+  Bytes settings(72, 0);
+  settings[28] = 1;
+  settings[70] = 1;
+  {
+    const ScopedResFile use(file);
+    ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(settings), "SE01"_cc, 256), kNoErr);
+  }
+  ASSERT_EQ(TbxCloseResFile(file), kNoErr);
+
+  RunText(OpenLine() +
+          "CNUM:=21100000\nAdd an account to the set\nCNUM:=41100000\nAdd an account to the set\n"
+          "ACPT:=21100000\nANUM:=1\nALIB:=\"Client\"\nAdd an auxiliary to the set\n"
+          "ACPT:=41100000\nANUM:=2\nALIB:=\"Another\"\nAdd an auxiliary to the set\n"
+          "ECPT:=211\nEAUX:=1\nEJOUR:=1\nEDAT:=!02/01/2024!\nEVAL:=5\nEANA:=\"AN-1\"\n"
+          "Add an entry to the set\nok:=OKGS\nLoad the entry at a place(0)\n"
+          "Load the account with a number(41100000)\nGo to the first auxiliary");
+  EXPECT_EQ(Real("ok"), 1);
+  EXPECT_EQ(Text("EANA"), "AN-1");
+  EXPECT_EQ(fs::file_size(File(".ECR")), 88u);
+  EXPECT_EQ(fs::file_size(File(".Cl-Fo")), 160u) << "21100000 is a client";
+  EXPECT_EQ(fs::file_size(File(".Aux")), 104u) << "41100000 is not";
+  EXPECT_EQ(Text("ALIB"), "Another");
+  EXPECT_EQ(Real("AGEN"), 0);
+  EXPECT_EQ(Text("AADR1"), "");
+}
+
 TEST(AccountingFiles, SettingsChooseTheRangesAndTheEntrySize) {
   const AccountingSettings missing = AccountingSettings::Decode({});
   EXPECT_EQ(missing.entrySize, 78u);
   EXPECT_TRUE(missing.IsClient(41000000));
   EXPECT_TRUE(missing.IsSupplier(40999999));
-  EXPECT_FALSE(missing.IsClientOrSupplier(42000000));
+  EXPECT_FALSE(missing.IsClientOrSupplierAccount(42000000));
   Bytes resource(72, 0);
   resource[28] = 1;
   resource[70] = 1;
