@@ -15,18 +15,19 @@ RecordReader::RecordReader(const DataFile& file) : runs_(file) {
   }
 }
 
-StoredRecord RecordReader::ReadHeader(BlockAddress address) {
+void RecordReader::ReadHeader(BlockAddress address, StoredRecord& record) {
+  record.address = address;
   const Result<ByteSpan> bytes = runs_.Read(address, RecordHeader::kSize);
   if (!bytes) {
     const bool outside = bytes.GetError() == kErrEndOfFile;
-    return {outside ? RecordState::kOutsideFile : RecordState::kUnreadable,
-            address,
-            {},
-            bytes.GetError()};
+    record.state = outside ? RecordState::kOutsideFile : RecordState::kUnreadable;
+    record.header = {};
+    record.error = bytes.GetError();
+    return;
   }
-  const RecordHeader header = RecordHeader::Decode(*bytes);
-  return {header.HasKnownMarker() ? RecordState::kSound : RecordState::kWrongHeader, address,
-          header};
+  record.header = RecordHeader::Decode(*bytes);
+  record.state = record.header.HasKnownMarker() ? RecordState::kSound : RecordState::kWrongHeader;
+  record.error = kNoErr;
 }
 
 void RecordReader::CheckData(StoredRecord& record, int64_t limit) {
@@ -50,15 +51,15 @@ void RecordReader::CheckData(StoredRecord& record, int64_t limit) {
   if (!header.ChecksumMatches(data)) record.state = RecordState::kBadChecksum;
 }
 
-StoredRecord RecordReader::ReadRecord(BlockAddress address, int table, int32_t number) {
-  StoredRecord record = ReadHeader(address);
-  if (record.state != RecordState::kSound) return record;
+void RecordReader::ReadRecord(BlockAddress address, int table, int32_t number,
+                              StoredRecord& record) {
+  ReadHeader(address, record);
+  if (record.state != RecordState::kSound) return;
   if (record.header.record != number || record.header.table != table) {
     record.state = RecordState::kWrongHeader;
   } else {
     CheckData(record, segmentSizes_[SegmentOf(address) - 1]);
   }
-  return record;
 }
 
 Result<ByteSpan> RecordReader::ReadNativeData(const StoredRecord& record) {

@@ -38,11 +38,18 @@ class RecordReader {
   explicit RecordReader(const DataFile& file);
 
   // The state is kSound when there is a header with a known marker; CheckData goes on from there.
-  StoredRecord ReadHeader(BlockAddress address);
+  // The forms that fill a given record do it in place: a record put together elsewhere and then
+  // copied over costs a stalled load every time.
+  void ReadHeader(BlockAddress address, StoredRecord& record);
+  StoredRecord ReadHeader(BlockAddress address) {
+    StoredRecord record;
+    ReadHeader(address, record);
+    return record;
+  }
   // Tests that the data end by that offset and within the file, and that they are intact.
   void CheckData(StoredRecord& record, int64_t limit);
   // Both of those for the record of a table that the address table puts there.
-  StoredRecord ReadRecord(BlockAddress address, int table, int32_t number);
+  void ReadRecord(BlockAddress address, int table, int32_t number, StoredRecord& record);
   // The data of a sound record in native order. They last until the next call.
   Result<ByteSpan> ReadNativeData(const StoredRecord& record);
 

@@ -38,7 +38,7 @@ const StoredRecord* TableReader::Next() {
   if (pageError_) {
     record_ = {.state = RecordState::kNoAddress, .error = pageError_};
   } else if (places_.empty() || places_[slot] == kNotFetched) {
-    record_ = Read(number_, address);
+    Read(number_, address, record_);
   } else {
     if (slot + kLookAhead < places_.size() && places_[slot + kLookAhead] != kNotFetched) {
       const size_t ahead = places_[slot + kLookAhead];
@@ -46,7 +46,10 @@ const StoredRecord* TableReader::Next() {
       for (size_t at = ahead; at < end; at += kCacheLine) __builtin_prefetch(&fetched_[at]);
     }
     const ByteSpan bytes = ByteSpan(fetched_).subspan(places_[slot]);
-    record_ = {RecordState::kSound, address, RecordHeader::Decode(bytes)};
+    record_.state = RecordState::kSound;
+    record_.address = address;
+    record_.header = RecordHeader::Decode(bytes);
+    record_.error = kNoErr;
     if (wanted_ == Wanted::kData) {
       fetchedData_ = bytes.subspan(RecordHeader::kSize, record_.header.length);
     }
@@ -68,9 +71,9 @@ BlockAddress TableReader::AddressOf(int32_t number) {
   return pageError_ ? kNoAddress : page_[number % kRecordsPerAddressPage].address;
 }
 
-StoredRecord TableReader::Read(int32_t number, BlockAddress address) {
-  if (address < 0) return {.state = RecordState::kDeleted};
-  return reader_.ReadRecord(address, table_, number);
+void TableReader::Read(int32_t number, BlockAddress address, StoredRecord& record) {
+  if (address >= 0) return reader_.ReadRecord(address, table_, number, record);
+  record = {.state = RecordState::kDeleted};
 }
 
 // A batch is one address page, unless that shows the records to be scattered.
@@ -110,8 +113,8 @@ void TableReader::FetchBatch() {
   for (const SortItem& item : items) {
     UpdateThermometer(batchStart_ + done++ / 2, count_ - 1);
     if (gOperationInterrupted || fetched_.size() >= kMostFetchedBytes) return;
-    const StoredRecord record = Read(static_cast<int32_t>(item.row), AddressOfPlace(item));
-    if (record.state == RecordState::kSound) Keep(record);
+    Read(static_cast<int32_t>(item.row), AddressOfPlace(item), fetching_);
+    if (fetching_.state == RecordState::kSound) Keep(fetching_);
   }
 }
 

@@ -28,7 +28,7 @@ class TableReader {
 
   // kNoAddress, with pageError_, when the address page cannot be read.
   BlockAddress AddressOf(int32_t number);
-  StoredRecord Read(int32_t number, BlockAddress address);
+  void Read(int32_t number, BlockAddress address, StoredRecord& record);
   void StartBatch();
   bool IsBatchScattered();
   void FetchBatch();
@@ -42,6 +42,7 @@ class TableReader {
 
   int32_t number_ = -1;
   StoredRecord record_;
+  StoredRecord fetching_;  // a record read into the batch
   std::optional<ByteSpan> fetchedData_;
 
   // The address page last used.
