@@ -19,8 +19,8 @@ namespace {
 constexpr int32_t kLinksMenuItemBit = 0x02000000;
 constexpr size_t kLongestTip = 255;
 
-// The fills that new series take in turn.
-std::span<const FillAttributes> AreaFillPalette(const ChartArea&) { return {}; }
+// The fills that new series take in turn; without any, new series get the default fill.
+std::span<const FillAttributes> AreaFillPalette(const ChartArea& area) { return area.fillPalette; }
 
 // The attribute blocks of the parts, by class and index; null where the part has none.
 PenAttributes* PartPen(ChartRecord& chart, int16_t partClass, int32_t index) {

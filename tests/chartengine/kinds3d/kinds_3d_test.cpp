@@ -6,6 +6,7 @@
 #include "chart/objects/chart_messages.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/chart_kinds.h"
+#include "chartengine/kinds3d/frame_3d.h"
 #include "chartengine/kinds3d/kind_faces_3d.h"
 #include "chartengine/kinds3d/layout_3d.h"
 #include "chartengine/kinds3d/projection.h"
@@ -333,5 +334,131 @@ TEST_F(Kinds3D, EveryKindDrawsCleanly) {
   SaveScreenshot(canvas.portBits, "chart_3d_kinds");
 }
 
+
+TEST_F(Kinds3D, TheOptionsDialogStoresWhatTheUserSetUnlessCancelled) {
+  ChartRecord chart = Chart3D(kChart3DColumn, {{1, 2}});
+  Ready(chart);
+  const std::vector<std::string> items{"vCatVal", "vSerVal", "CatGap", "CatWidth",
+                                       "SerGap",  "SerWidth", "vTops", "vOk", "vCancel"};
+  host.ExpectDialog("ct_3DColumnOptions", items,
+                    {test::ChartTestHost::Set("vCatVal", 20), test::ChartTestHost::Set("CatGap", 0),
+                     test::ChartTestHost::Set("vTops", 1), test::ChartTestHost::Cancel()});
+  int32_t changed = 7;
+  ASSERT_EQ(Send(kChartRunOptionsDialog, int32_t(0), chart, &changed), 0);
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(ReadColumn3DTail(chart.tail).categoryValue, 75) << "a cancelled dialog changes nothing";
+
+  host.ExpectDialog("ct_3DColumnOptions", items,
+                    {test::ChartTestHost::Set("vCatVal", 20), test::ChartTestHost::Set("CatGap", 0),
+                     test::ChartTestHost::Set("vSerVal", 300), test::ChartTestHost::Set("vTops", 1),
+                     test::ChartTestHost::Ok()});
+  ASSERT_EQ(Send(kChartRunOptionsDialog, int32_t(0), chart, &changed), 0);
+  EXPECT_EQ(changed, 1);
+  const Column3DTail tail = ReadColumn3DTail(chart.tail);
+  EXPECT_EQ(tail.categoryValue, 20);
+  EXPECT_EQ(tail.categoryGap, 0);
+  EXPECT_EQ(tail.seriesValue, 75) << "a percentage beyond 100 is not taken";
+  EXPECT_EQ(tail.topsOnly, 1);
+  EXPECT_TRUE(host.DialogsDone());
+}
+
+TEST_F(Kinds3D, WalksEndWhateverTheStepsAndCounts) {
+  TestCanvas canvas(400, 300);
+  for (const double step : {0.0, -5.0, 1e-300, std::nan("")}) {
+    ChartRecord chart = Chart3D(kChart3DColumn, {{1, 2}});
+    Ready(chart);
+    chart.majorStep = chart.minorStep = step;
+    Part3D(chart).grids[3].shown = Part3D(chart).grids[2].shown = 1;
+    ASSERT_EQ(Send(kChartDraw, int32_t(0), chart), 0) << step;
+    Rect labels;
+    DrawValueLabels3D(area, 0, nullptr, &labels, chart);
+    EXPECT_FALSE(labels.IsEmpty()) << step;
+  }
+  // A surface or an area of one category, and data of no series, draw no data and do not fail.
+  for (const int8_t kind : {kChartSurface, kChart3DArea, kChart3DColumn}) {
+    ChartRecord chart = Chart3D(kind, {{3}, {4}});
+    Part3D(chart);
+    chart.tail = std::nullopt;
+    SyncSeriesTables3D({}, 3, chart);
+    chart.axisMaximum = 10;
+    SetPlotSize3D(area, 200, 100, chart);
+    EXPECT_EQ(Send(kChartDraw, int32_t(0), chart), 0);
+    chart.series.clear();
+    EXPECT_EQ(Send(kChartDraw, int32_t(0), chart), 0);
+    int32_t part = 0;
+    EXPECT_EQ(Send(kChartHitTest, Point{100, 50}, chart, &part), 0);
+  }
+}
+
+TEST_F(Kinds3D, TheFrameRefitsThePlotAndLabelsTitlesAndMarksAnswer) {
+  ChartRecord chart = Chart3D(kChart3DColumn, {{10, 20, 30}, {5, 15, 25}});
+  Chart3DPart& part = std::get<Chart3DPart>(chart.part);
+  part.titles[0].label.placement = 1;
+  part.titles[0].title = Bytes{'Q'};
+  Ready(chart, 200, 120);
+  ASSERT_FALSE(chart.bounds.IsEmpty());
+  const Rect bounds = chart.bounds;
+  // Only the frame's height changed: the width stays, the height follows less the margins.
+  chart.frame = {0, 0, bounds.Height() + 60, bounds.Width()};
+  ASSERT_EQ(Send(kChartFrameChanged, {}, chart), 0);
+  EXPECT_EQ(chart.plot.Width(), 200);
+  EXPECT_EQ(chart.plot.Height(), 120 + 60);
+  chart.frame = {0, 0, 20, bounds.Width()};
+  ASSERT_EQ(Send(kChartFrameChanged, {}, chart), 0);
+  EXPECT_EQ(chart.plot.Height(), 10) << "never below 10 pixels";
+  SetPlotSize3D(area, 200, 120, chart);
+
+  // The category title sits 4 pixels under the category labels.
+  EXPECT_EQ(part.titles[0].label.rect.top, part.labels[0].rect.bottom + 4);
+  TestCanvas canvas(400, 300);
+  int32_t hit = 0;
+  ASSERT_EQ(Send(kChartHitTest, part.titles[0].label.rect.Centre(), chart, &hit), 0);
+  EXPECT_EQ(hit, MakePartId(kPart3DTitle, 0));
+  ASSERT_EQ(Send(kChartHitTest, part.labels[1].rect.Centre(), chart, &hit), 0);
+  EXPECT_EQ(hit, MakePartId(kPart3DLabels, 1)) << "the value labels";
+
+  // The selection marks of a face are squares at its corners, in every column of its series.
+  ASSERT_EQ(Send(kChartDraw, int32_t(0), chart), 0);
+  const Faces3D faces = BuildColumn3DFaces(chart, {});
+  chart.selectedPart = MakePartId(kPart3DFace, 2);
+  TestCanvas marks(400, 300);
+  ASSERT_EQ(Send(kChartDrawPartOutlines, {}, chart), 0);
+  int marked = 0;
+  for (const Face3D& face : faces) {
+    if (face.entry != 2) continue;
+    ++marked;
+    for (const Point corner : face.points) EXPECT_EQ(marks.At(corner.h, corner.v), 0u);
+  }
+  EXPECT_GE(marked, 2);
+  EXPECT_EQ(CountPixels(marks.portBits, {0, 0, 300, 400}, 0), marked * 4 * 49)
+      << "four squares of 7 x 7 a face, and nothing else";
+}
+
+TEST_F(Kinds3D, EveryKindTakesMoreSeriesAndAnotherKind) {
+  TestCanvas canvas(400, 300);
+  const int8_t kinds[] = {kChart3DColumn, kChart3DLine,   kChart3DArea,
+                          kChartSurface,  kChartTriangle, kChartSpike};
+  for (const int8_t kind : kinds) {
+    ChartRecord chart = Chart3D(kind, {{3, 5, 4}, {2, 6, 1}});
+    Ready(chart);
+    ChartRecord more = Chart3D(kind, {{3, 5, 4}, {2, 6, 1}, {7, 1, 3}, {4, 4, 4}});
+    ChartDataBlock data{more.series, more.categories, more.seriesNames};
+    ASSERT_EQ(Send(kChartTakeData, &data, chart), 0) << int(kind);
+    EXPECT_EQ(data.series.size(), 2u) << "the old data goes back";
+    EXPECT_EQ(Part3D(chart).laidOutSeries, 4);
+    ASSERT_EQ(Send(kChartDraw, int32_t(0), chart), 0);
+    for (const int8_t next : kinds) {
+      ChartRecord changed = chart;
+      ASSERT_EQ(Send(kChartFreeTail, {}, changed), 0);
+      changed.kind = next;
+      ASSERT_EQ(Send(kChartAcceptData, {}, changed), 0) << int(kind) << " to " << int(next);
+      ASSERT_EQ(Send(kChartSizeRecord, {}, changed), 0);
+      ASSERT_EQ(Send(kChartRecompute, {}, changed), 0);
+      ASSERT_EQ(Send(kChartDraw, int32_t(0), changed), 0);
+      int32_t part = 0;
+      ASSERT_EQ(Send(kChartHitTest, Point{150, 100}, changed, &part), 0);
+    }
+  }
+}
 }  // namespace
 }  // namespace zq
