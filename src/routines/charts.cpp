@@ -28,7 +28,10 @@ enum ChartRoutineSelector : int32_t {
   kSetXScale = 113,
 };
 constexpr int8_t kLineKind = 4, kMarkersKind = 5, kXYKind = 8;
-constexpr int16_t kXYFromCategories = 80;
+constexpr int32_t kXYFromCategories = 80;
+// The steps that selectors 41 and 113 receive and, with automatic steps, do not store; they must
+// still be above 0 to pass the scale's check.
+constexpr double kUnsetStep = 1.0;
 
 constexpr int kAreaArgument = 1;
 constexpr int kFirstLabelArgument = 9;
@@ -46,7 +49,8 @@ int32_t Send(int32_t selector, ChartCommandArguments& args) {
 void SetScale(int32_t selector, int32_t area, int32_t status, double low, double high) {
   const int16_t automatic = low == 0 && high == 0;
   const int16_t on = 1;
-  ChartCommandArguments args{{area, status, automatic, automatic, on, on, low, high, 0.0, 0.0}};
+  ChartCommandArguments args{
+      {area, status, automatic, automatic, on, on, low, high, kUnsetStep, kUnsetStep}};
   Send(selector, args);
 }
 
@@ -73,9 +77,9 @@ void DrawChartRoutine(RoutineCallFrame& frame) {
     ChartCommandArguments type{{area, status, kXYFromCategories}};
     Send(kSetKindType, type);
     if (kind == kLineKind) {
-      ChartCommandArguments again{{area, status, type.Short(2)}};
+      ChartCommandArguments again{{area, status, type.Long(2)}};
       const int32_t kind2 = Send(kGetKind, again);
-      int16_t typeWord = again.Short(2);
+      int32_t typeWord = again.Long(2);
       if (typeWord == kXYFromCategories) typeWord = kXYKind;
       if (typeWord == kind2) {
         ChartCommandArguments options{{area, status, HostArray::OfIntegers({1, 1, 0})}};
@@ -88,7 +92,7 @@ void DrawChartRoutine(RoutineCallFrame& frame) {
     Send(kGetOptionValues, options);
     const HostArray* values = options.Array(2);
     const bool lines = values && values->Number(2).value_or(0) != 0;
-    ChartCommandArguments type{{area, status, int16_t(lines ? kLineKind : kMarkersKind)}};
+    ChartCommandArguments type{{area, status, int32_t(lines ? kLineKind : kMarkersKind)}};
     Send(kSetKindType, type);
   }
   SetScale(kSetValueScale, area, status, y1, y2);

@@ -270,8 +270,8 @@ Rect ComputeNewChartRect(ChartArea& area, uint8_t mode) {
     rect.bottom = Saturated(rect.top - height);
   }
   Rect screen = DocToScreenRect(area, rect);
-  screen = {screen.left + kNewChartInset, screen.top + kNewChartInset,
-            screen.right - kNewChartInset, screen.bottom - kNewChartInset};
+  screen = {screen.top + kNewChartInset, screen.left + kNewChartInset,
+            screen.bottom - kNewChartInset, screen.right - kNewChartInset};
   if (screen.right <= screen.left || screen.bottom <= screen.top) return {0, 0, 0, 0};
   return screen;
 }

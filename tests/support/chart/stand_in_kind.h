@@ -10,6 +10,8 @@ namespace zq::test {
 
 inline std::vector<int16_t> gStandInMessages;
 inline int16_t gStandInRefusal = 0;  // what message 3 answers
+inline bool gStandInHorizontal = false;
+inline std::vector<int16_t> gStandInOptions{1, 2, 3};
 
 inline int16_t StandInKind(ChartArea&, int16_t message, const ChartMessageArgument& argument,
                            int32_t& result, ChartRecord& chart) {
@@ -30,7 +32,13 @@ inline int16_t StandInKind(ChartArea&, int16_t message, const ChartMessageArgume
         std::swap(chart.seriesNames, data->seriesNames);
       }
       return 0;
-    case kChartIsHorizontal: result = 0; return 0;
+    case kChartIsHorizontal: result = gStandInHorizontal; return 0;
+    case kChartGetOptions:
+      if (auto* block = MessageBlock<ChartOptionsBlock>(argument)) block->values = gStandInOptions;
+      return 0;
+    case kChartSetOptions:
+      if (auto* block = MessageBlock<ChartOptionsBlock>(argument)) gStandInOptions = block->values;
+      return 0;
     default: return 0;
   }
 }
@@ -41,6 +49,8 @@ class StandInKinds {
   explicit StandInKinds(std::vector<int8_t> kinds) : kinds_(std::move(kinds)) {
     gStandInMessages.clear();
     gStandInRefusal = 0;
+    gStandInHorizontal = false;
+    gStandInOptions = {1, 2, 3};
     for (const int8_t kind : kinds_) RegisterChartKind(kind, StandInKind);
   }
   ~StandInKinds() {

@@ -1,0 +1,836 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "chart/documents/chart_blob.h"
+#include "chart/module/module_resources.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
+#include "chart/view/coordinates.h"
+#include "chartengine/chart_values.h"
+#include "chartengine/commands/command_objects.h"
+#include "chartengine/commands/command_routines.h"
+#include "chartengine/editing/chart_editing.h"
+#include "chartengine/scales/label_texts.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/windows.h"
+
+// The commands that read and change the settings of one chart object. Argument 1 names the
+// chart; getters leave the no-value marker in every output they do not fill.
+
+namespace zq {
+namespace {
+
+constexpr size_t kChartArgument = 1;
+constexpr int32_t kAutomaticInterval = 65535;
+constexpr uint8_t kLargestInterval = 255;
+constexpr int16_t kLargestPenWidth = 16;
+constexpr int16_t kLastPenItem = 36;
+constexpr int16_t kSmallestTextSize = 4;
+constexpr int16_t kLastTextStyle = 31;
+constexpr double kLargestViewAngle = 90;
+constexpr size_t kPictureTrailerSize = 6;
+
+enum ChartAxis : int16_t { kCategoryAxis = 0, kSeriesAxis = 1, kValueAxis = 2 };
+// Record indexes of the axes: category 0, value 1, series 2.
+constexpr size_t kRecordCategory = 0, kRecordValue = 1, kRecordSeries = 2;
+
+enum PositionCode : int16_t { kPlaceNone = 0, kPlaceAbove = 1, kPlaceLeft = 2, kPlaceBelow = 3,
+                              kPlaceRight = 4 };
+
+// The legend's place by position code: horizontal and vertical bytes.
+constexpr std::array<std::pair<uint8_t, uint8_t>, 9> kLegendPlaces{{
+    {0, 0}, {1, 2}, {1, 4}, {3, 2}, {3, 4}, {1, 3}, {3, 3}, {2, 1}, {2, 5},
+}};
+
+struct ChartTarget {
+  DrawObject* object = nullptr;
+  ChartRecord* chart = nullptr;
+};
+
+int16_t FindChart(ChartArea& area, const ChartCommandArguments& args, ChartTarget& target) {
+  if (const int16_t error = GetCommandObject(area, DrawObjectType::kChart,
+                                             args.Long(kChartArgument), target.object))
+    return error;
+  target.chart = ChartOf(*target.object);
+  return target.chart ? 0 : kCmdWrongObjectType;
+}
+
+// The record index of an axis of the interface; none for an axis the chart does not have.
+std::optional<size_t> RecordAxis(const ChartRecord& chart, int32_t axis) {
+  switch (axis) {
+    case kCategoryAxis: return kRecordCategory;
+    case kValueAxis: return kRecordValue;
+    case kSeriesAxis:
+      if (!chart.Is2D()) return kRecordSeries;
+      return std::nullopt;
+    default: return std::nullopt;
+  }
+}
+
+LabelBlock& LabelsOf(ChartRecord& chart, size_t axis) {
+  if (auto* part = std::get_if<Chart2DPart>(&chart.part)) return part->labels[axis];
+  return std::get<Chart3DPart>(chart.part).labels[axis];
+}
+TitleBlock& TitleOf(ChartRecord& chart, size_t axis) {
+  if (auto* part = std::get_if<Chart2DPart>(&chart.part)) return part->titles[axis];
+  return std::get<Chart3DPart>(chart.part).titles[axis];
+}
+GridRecord& GridOf(ChartRecord& chart, size_t axis, bool major) {
+  if (auto* part = std::get_if<Chart2DPart>(&chart.part)) return part->grids[axis * 2 + major];
+  return std::get<Chart3DPart>(chart.part).grids[axis * 2 + major];
+}
+
+// Whether the axis runs across: the category axis unless the chart is horizontal, the value axis
+// the other way.
+bool RunsHorizontally(ChartArea& area, ChartRecord& chart, size_t axis) {
+  const bool horizontal = IsChartHorizontal(area, chart);
+  return axis == kRecordCategory ? !horizontal : horizontal;
+}
+
+// The code that shows 3D labels on each axis.
+int16_t ShownCode3D(size_t axis) {
+  return axis == kRecordCategory ? kPlaceBelow : axis == kRecordSeries ? kPlaceRight : kPlaceLeft;
+}
+
+int16_t PositionCodeOf(ChartArea& area, ChartRecord& chart, size_t axis, uint8_t placement) {
+  if (placement == 0) return kPlaceNone;
+  if (!chart.Is2D()) return ShownCode3D(axis);
+  if (RunsHorizontally(area, chart, axis)) return placement == 1 ? kPlaceBelow : kPlaceAbove;
+  return placement == 1 ? kPlaceLeft : kPlaceRight;
+}
+
+// The placement byte for the code; none for a code that does not fit the axis's direction.
+std::optional<uint8_t> PlacementOf(ChartArea& area, ChartRecord& chart, size_t axis,
+                                   int16_t code) {
+  if (code == kPlaceNone) return 0;
+  if (!chart.Is2D()) return code == ShownCode3D(axis) ? std::optional<uint8_t>(1) : std::nullopt;
+  if (RunsHorizontally(area, chart, axis)) {
+    if (code == kPlaceBelow) return 1;
+    if (code == kPlaceAbove) return 2;
+  } else {
+    if (code == kPlaceLeft) return 1;
+    if (code == kPlaceRight) return 2;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> OptionalText(const ChartCommandArguments& args, size_t i) {
+  if (i >= args.Count()) return std::nullopt;
+  const CommandValue& value = args.values[i];
+  if (std::holds_alternative<Str255>(value) || std::holds_alternative<std::string>(value))
+    return args.Text(i);
+  if (const Bytes* bytes = std::get_if<Bytes>(&value))
+    return std::string(bytes->begin(), bytes->end());
+  return std::nullopt;
+}
+
+std::string FormatText(const ValueFormat& format) {
+  std::string text;
+  GetValueFormatText(format, text);
+  return text;
+}
+
+// The outputs from `first` to `last` hold the no-value marker until a getter fills them.
+void ClearOutputs(ChartCommandArguments& args, size_t first, size_t last) {
+  for (size_t i = first; i <= last && i < args.Count(); ++i) {
+    if (std::holds_alternative<HostArray>(args.values[i])) continue;
+    if (std::holds_alternative<Str255>(args.values[i]) ||
+        std::holds_alternative<std::string>(args.values[i]))
+      args.SetText(i, TbxGetString(kChartNoValueText).View());
+    else
+      args.SetNumber(i, kNoValue);
+  }
+}
+
+bool IsUnset(double value) { return std::isnan(value) || value == double(kNoValue); }
+
+// A flag argument: 0 or more sets the flag to (above 0); below leaves it.
+void TakeFlag(const ChartCommandArguments& args, size_t i, uint8_t& flag) {
+  const int16_t value = args.Short(i);
+  if (value >= 0) flag = value > 0;
+}
+
+// The change of a chart object's record: the area modified, the object changed, and the chart
+// redrawn where it was and where it is.
+void NoteChartChanged(ChartArea& area, ChartTarget& target) {
+  MarkAreaModified(area);
+  SetObjectChangedFlag(*target.object, true);
+  MarkChartChanged(*target.chart);
+  InvalidateChartObject(area, *target.object);
+}
+
+// After the legend or the texts changed: the chart laid out again and its bounds followed.
+void RelayoutChart(ChartArea& area, ChartTarget& target) {
+  NoteChartChanged(area, target);
+  LayoutChart(area, *target.chart);
+  UpdateChartRectFromObject(area, *target.object);
+  RecomputeSelectionBounds(area);
+  InvalidateChartObject(area, *target.object);
+}
+
+ChartPartAddress PartArgument(const ChartCommandArguments& args) {
+  return {args.Short(2), args.Long(3)};
+}
+
+// Dates cross as an array of three integers (day, month, year).
+std::optional<ChartDate> DateArgument(const ChartCommandArguments& args, size_t i) {
+  const HostArray* date = args.Array(i);
+  if (!date || date->count < 3) return std::nullopt;
+  const auto part = [&](int32_t n) { return int32_t(date->Number(n).value_or(0)); };
+  return ChartDate{part(1), part(2), part(3)};
+}
+void SetDateOutput(ChartCommandArguments& args, size_t i, std::optional<ChartDate> date) {
+  if (i >= args.Count() || !std::holds_alternative<HostArray>(args.values[i])) return;
+  const int16_t none = int16_t(kNoValue);
+  args.values[i] = date ? HostArray::OfIntegers({int16_t(date->day), int16_t(date->month),
+                                                 int16_t(date->year)})
+                        : HostArray::OfIntegers({none, none, none});
+}
+
+// Interface units 1 to 4 are the stored units 2 to 5.
+int16_t UnitToCommand(int16_t unit) {
+  return unit >= kDateUnitDays && unit <= kDateUnitYears ? int16_t(unit - 1) : int16_t(kNoValue);
+}
+
+int16_t PaletteItemOfPen(const ChartArea& area, const PenAttributes& pen) {
+  return PaletteItemOf(pen, area.settings.penPatterns);
+}
+
+int32_t ExternalColourToCommand(const ExternalTextAttributes& text) {
+  return (text.red >> 8) | (text.green >> 8) << 8 | (text.blue >> 8) << 16;
+}
+
+}  // namespace
+
+int16_t RefreshChartDataCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  return RefreshChartData(area, args.Short(2) != 0, *target.object);
+}
+
+int16_t GetAxisLabels(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 3, 6);
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  ChartRecord& chart = *target.chart;
+  const std::optional<size_t> axis = RecordAxis(chart, args.Long(2));
+  if (!axis) return kCmdBadAxis;
+  const LabelBlock& labels = LabelsOf(chart, *axis);
+  args.SetNumber(3, PositionCodeOf(area, chart, *axis, labels.placement));
+  args.SetNumber(4, labels.arrangement);
+  args.SetText(5, FormatText(labels.format));
+  int16_t interval = -1;
+  if (*axis == kRecordCategory && !chart.autoCategoryInterval) interval = chart.categoryInterval;
+  if (*axis == kRecordSeries && !chart.autoSeriesInterval) interval = chart.seriesInterval;
+  args.SetNumber(6, interval);
+  return 0;
+}
+
+int16_t SetAxisLabels(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  ChartRecord& chart = *target.chart;
+  const std::optional<size_t> axis = RecordAxis(chart, args.Long(2));
+  if (!axis) return kCmdBadAxis;
+  LabelBlock& labels = LabelsOf(chart, *axis);
+  if (const auto placement = PlacementOf(area, chart, *axis, args.Short(3)))
+    labels.placement = *placement;
+  if (const int16_t arrangement = args.Short(4); arrangement >= 0 && arrangement <= 5)
+    labels.arrangement = uint8_t(arrangement);
+  if (const auto format = OptionalText(args, 5)) ParseValueFormat(area, *format, labels.format);
+  if (*axis != kRecordValue) {
+    const int32_t given = args.Long(6);
+    const bool automatic = given >= kAutomaticInterval;
+    // An interval beyond a byte is the largest one, not its low 8 bits.
+    const uint8_t interval = uint8_t(std::clamp<int32_t>(given, 1, kLargestInterval));
+    if (*axis == kRecordCategory) {
+      chart.autoCategoryInterval = automatic;
+      if (!automatic) chart.categoryInterval = interval;
+    } else {
+      chart.autoSeriesInterval = automatic;
+      if (!automatic) chart.seriesInterval = interval;
+    }
+  }
+  RefreshChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t SetGridShown(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  const std::optional<size_t> axis = RecordAxis(*target.chart, args.Long(2));
+  if (!axis) return kCmdBadAxis;
+  const int16_t grid = args.Short(3);
+  if (grid != 0 && grid != 1) return kCmdBadGrid;
+  GridOf(*target.chart, *axis, grid == 1).shown = args.Short(4) != 0;
+  NoteChartChanged(area, target);
+  InvalidateChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t GetAxisTicks(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 3, 6);
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  auto* part = std::get_if<Chart2DPart>(&target.chart->part);
+  if (!part) return kCmdKindAnswersNot;
+  const int32_t axis = args.Long(2);
+  if (axis != kCategoryAxis && axis != kValueAxis) return kCmdBadAxis;
+  const AxisBlock& block = part->axes[axis == kCategoryAxis ? kRecordCategory : kRecordValue];
+  args.SetNumber(3, block.minorTicks);
+  args.SetNumber(4, block.majorTicks);
+  args.SetNumber(5, axis == kCategoryAxis ? part->crossingValue : part->crossingCategory);
+  args.SetNumber(6, block.reversed);
+  return 0;
+}
+
+int16_t SetAxisTicks(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  auto* part = std::get_if<Chart2DPart>(&target.chart->part);
+  if (!part) return kCmdKindAnswersNot;
+  const int32_t axis = args.Long(2);
+  if (axis != kCategoryAxis && axis != kValueAxis) return kCmdBadAxis;
+  AxisBlock& block = part->axes[axis == kCategoryAxis ? kRecordCategory : kRecordValue];
+  if (const int16_t style = args.Short(3); style >= 0 && style <= 3) block.minorTicks = uint8_t(style);
+  if (const int16_t style = args.Short(4); style >= 0 && style <= 3) block.majorTicks = uint8_t(style);
+  if (const double crossing = args.Real(5); !IsUnset(crossing)) {
+    if (axis == kCategoryAxis)
+      part->crossingValue = crossing;
+    else
+      part->crossingCategory = int16_t(std::clamp(std::trunc(crossing), -32768.0, 32767.0));
+  }
+  if (const int16_t reversed = args.Short(6); reversed >= 0) block.reversed = uint8_t(reversed);
+  RefreshChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t SetChartPartPen(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  PenAttributes pen;
+  int16_t mask = 0;
+  if (const int16_t item = args.Short(4); item >= 1 && item <= kLastPenItem) {
+    ResolvePaletteItem(item, area.settings.penPatterns, pen);
+    mask |= item == 2 || item == 3 ? 2 : 1;
+  }
+  if (const int32_t colour = args.Long(5); colour >= 0) {
+    pen.colour = ColourFromCommand(colour);
+    mask |= 4;
+  }
+  if (const double width = args.Real(6); width >= 0 && width <= kLargestPenWidth) {
+    pen.width = int16_t(width * kDocUnitsPerPixel > 32767 ? 32767 : width * kDocUnitsPerPixel);
+    mask |= 8;
+  }
+  if (mask == 0) return kCmdNothingToChange;
+  if (!SetPartPen(area, PartArgument(args), mask, pen, *target.chart)) return 0;
+  NoteChartChanged(area, target);
+  InvalidateChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t SetChartPartFill(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  FillAttributes fill;
+  int16_t mask = 0;
+  if (const int16_t item = args.Short(4); item >= 1 && item <= kLastPenItem) {
+    ResolvePaletteItem(item, area.settings.fillPatterns, fill);
+    mask |= item == 2 || item == 3 ? 2 : 1;
+  }
+  if (const int32_t colour = args.Long(5); colour >= 0) {
+    fill.colour = ColourFromCommand(colour);
+    mask |= 4;
+  }
+  if (mask == 0) return kCmdNothingToChange;
+  if (!SetPartFill(area, PartArgument(args), mask, fill, *target.chart)) return 0;
+  NoteChartChanged(area, target);
+  InvalidateChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t SetChartPartText(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  ExternalTextAttributes text;
+  int16_t mask = 0;
+  if (const int16_t font = args.Short(4); font > 0) text.font = font, mask |= 1;
+  if (const int16_t size = args.Short(5); size >= kSmallestTextSize) text.size = size, mask |= 4;
+  if (const int16_t style = args.Short(6); style >= 0 && style <= kLastTextStyle)
+    text.style = style, mask |= 2;
+  if (const int32_t colour = args.Long(7); colour >= 0) {
+    text.red = uint16_t((colour & 0xFF) * 257);
+    text.green = uint16_t((colour >> 8 & 0xFF) * 257);
+    text.blue = uint16_t((colour >> 16 & 0xFF) * 257);
+    mask |= 8;
+  }
+  if (mask == 0) return kCmdNothingToChange;
+  if (!SetPartText(area, PartArgument(args), mask, text, *target.chart)) return 0;
+  RefreshChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t GetLegend(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 2, 8);
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  const ChartRecord& chart = *target.chart;
+  const LegendBlock& legend = chart.legend;
+  args.SetNumber(2, legend.shown);
+  args.SetNumber(3, legend.vertical);
+  args.SetNumber(4, legend.reversed);
+  args.SetNumber(5, legend.textLeft);
+  const auto place = std::ranges::find(kLegendPlaces, std::pair{legend.horizontalPlace,
+                                                                 legend.verticalPlace});
+  args.SetNumber(6, place == kLegendPlaces.end() ? kNoValue : place - kLegendPlaces.begin());
+  args.SetNumber(7, legend.rect.left - chart.plot.left);
+  args.SetNumber(8, legend.rect.top - chart.plot.top);
+  return 0;
+}
+
+int16_t SetLegend(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  ChartRecord& chart = *target.chart;
+  LegendBlock& legend = chart.legend;
+  TakeFlag(args, 2, legend.shown);
+  TakeFlag(args, 3, legend.vertical);
+  TakeFlag(args, 4, legend.reversed);
+  TakeFlag(args, 5, legend.textLeft);
+  if (const int16_t code = args.Short(6); code >= 0 && code < int16_t(kLegendPlaces.size())) {
+    legend.horizontalPlace = kLegendPlaces[size_t(code)].first;
+    legend.verticalPlace = kLegendPlaces[size_t(code)].second;
+    if (code == 0) {
+      const int width = legend.rect.Width(), height = legend.rect.Height();
+      const int left = std::clamp(chart.plot.left + args.Long(7), -32000, 32000);
+      const int top = std::clamp(chart.plot.top + args.Long(8), -32000, 32000);
+      legend.rect = Rect::FromSize({left, top}, width, height);
+    }
+  }
+  RelayoutChart(area, target);
+  return 0;
+}
+
+int16_t GetValueScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 2, 9);
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  const ChartRecord& chart = *target.chart;
+  if (chart.scaleKind != 0) return kCmdKindAnswersNot;
+  args.SetNumber(2, chart.automatic[0]);
+  args.SetNumber(3, chart.automatic[1]);
+  args.SetNumber(4, chart.automatic[3]);
+  args.SetNumber(5, chart.automatic[2]);
+  args.SetNumber(6, chart.axisMinimum);
+  args.SetNumber(7, chart.axisMaximum);
+  args.SetNumber(8, chart.majorStep);
+  args.SetNumber(9, chart.minorStep);
+  return 0;
+}
+
+int16_t SetValueScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  ChartRecord& chart = *target.chart;
+  if (chart.scaleKind != 0) return kCmdKindAnswersNot;
+  const double minimum = args.Real(6), maximum = args.Real(7), major = args.Real(8),
+               minor = args.Real(9);
+  // A step of 0 or below, or not a number, would never end a walk along the axis.
+  if (!(major > 0) || !(minor > 0) || !std::isfinite(major) || !std::isfinite(minor))
+    return kCmdNotAValueField;
+  TakeFlag(args, 2, chart.automatic[0]);
+  TakeFlag(args, 3, chart.automatic[1]);
+  TakeFlag(args, 4, chart.automatic[3]);
+  TakeFlag(args, 5, chart.automatic[2]);
+  if (!chart.automatic[0] && !IsUnset(minimum) && std::isfinite(minimum)) chart.axisMinimum = minimum;
+  if (!chart.automatic[1] && !IsUnset(maximum) && std::isfinite(maximum)) chart.axisMaximum = maximum;
+  if (!chart.automatic[3] && !IsUnset(major)) chart.majorStep = major;
+  if (!chart.automatic[2] && !IsUnset(minor)) chart.minorStep = minor;
+  RefreshChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t GetDateScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 2, 11);
+  SetDateOutput(args, 6, std::nullopt);
+  SetDateOutput(args, 7, std::nullopt);
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  const ChartRecord& chart = *target.chart;
+  if (chart.scaleKind != 2) return kCmdKindAnswersNot;
+  args.SetNumber(2, chart.automatic[0]);
+  args.SetNumber(3, chart.automatic[1]);
+  args.SetNumber(4, chart.automatic[3]);
+  args.SetNumber(5, chart.automatic[2]);
+  SetDateOutput(args, 6, ChartDayNumberToDate(int32_t(chart.axisMinimum)));
+  SetDateOutput(args, 7, ChartDayNumberToDate(int32_t(chart.axisMaximum)));
+  args.SetNumber(8, UnitToCommand(chart.majorStepUnit));
+  args.SetNumber(9, std::clamp(std::trunc(chart.majorStep), -32768.0, 32767.0));
+  args.SetNumber(10, UnitToCommand(chart.minorStepUnit));
+  args.SetNumber(11, std::clamp(std::trunc(chart.minorStep), -32768.0, 32767.0));
+  return 0;
+}
+
+int16_t SetDateScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  ChartRecord& chart = *target.chart;
+  if (chart.scaleKind != 2) return kCmdKindAnswersNot;
+  TakeFlag(args, 2, chart.automatic[0]);
+  TakeFlag(args, 3, chart.automatic[1]);
+  TakeFlag(args, 4, chart.automatic[3]);
+  TakeFlag(args, 5, chart.automatic[2]);
+  const auto takeDate = [&](size_t i, double& into) {
+    const std::optional<ChartDate> date = DateArgument(args, i);
+    if (!date) return;
+    const int32_t number = DateToChartDayNumber(date->day, date->month, date->year);
+    if (number != 1) into = number;  // 1: a date that does not convert
+  };
+  if (!chart.automatic[0]) takeDate(6, chart.axisMinimum);
+  if (!chart.automatic[1]) takeDate(7, chart.axisMaximum);
+  const auto takeStep = [&](size_t unitAt, size_t stepAt, int16_t& unit, double& step) {
+    if (const int16_t given = args.Short(unitAt); given >= 1 && given <= 4)
+      unit = int16_t(given + 1);
+    if (const int16_t given = args.Short(stepAt); given != int16_t(kNoValue) && given > 0)
+      step = given;
+  };
+  if (!chart.automatic[3]) takeStep(8, 9, chart.majorStepUnit, chart.majorStep);
+  if (!chart.automatic[2]) takeStep(10, 11, chart.minorStepUnit, chart.minorStep);
+  RefreshChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t GetAxisTitle(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 3, 5);
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  ChartRecord& chart = *target.chart;
+  const std::optional<size_t> axis = RecordAxis(chart, args.Long(2));
+  if (!axis) return kCmdBadAxis;
+  const TitleBlock& title = TitleOf(chart, *axis);
+  args.SetNumber(3, PositionCodeOf(area, chart, *axis, title.label.placement));
+  args.SetNumber(4, title.label.arrangement);
+  args.SetText(5, title.title ? std::string(title.title->begin(), title.title->end()) : "");
+  return 0;
+}
+
+int16_t SetAxisTitle(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  ChartRecord& chart = *target.chart;
+  const std::optional<size_t> axis = RecordAxis(chart, args.Long(2));
+  if (!axis) return kCmdBadAxis;
+  TitleBlock& title = TitleOf(chart, *axis);
+  if (const auto placement = PlacementOf(area, chart, *axis, args.Short(3)))
+    title.label.placement = *placement;
+  if (const int16_t style = args.Short(4); style >= 0 && style <= 3)
+    title.label.arrangement = uint8_t(style);
+  if (const auto text = OptionalText(args, 5)) {
+    const std::string_view cut = std::string_view(*text).substr(0, 255);
+    if (cut.empty())
+      title.title.reset();
+    else
+      title.title = Bytes(cut.begin(), cut.end());
+  }
+  RefreshChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t GetPlotShadowCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 2, 3);
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  int16_t h = int16_t(kNoValue), v = int16_t(kNoValue);
+  if (const int16_t error = GetChartShadow(area, h, v, *target.chart)) return error;
+  args.SetNumber(2, h);
+  args.SetNumber(3, v);
+  return 0;
+}
+
+int16_t SetPlotShadowCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  if (const int16_t error = SetChartShadow(area, args.Short(2), args.Short(3), *target.chart))
+    return error;
+  RefreshChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t GetViewAngles(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 2, 3);
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  const auto* part = std::get_if<Chart3DPart>(&target.chart->part);
+  if (!part) return kCmdKindAnswersNot;
+  args.SetNumber(2, double(part->viewAngle) / kFixedOne);
+  args.SetNumber(3, double(part->elevation) / kFixedOne);
+  return 0;
+}
+
+int16_t SetViewAngles(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  auto* part = std::get_if<Chart3DPart>(&target.chart->part);
+  if (!part) return kCmdKindAnswersNot;
+  const auto take = [](double angle, Fixed& into) {
+    if (angle >= 0 && angle <= kLargestViewAngle) into = Fixed(std::lround(angle * kFixedOne));
+  };
+  take(args.Real(2), part->viewAngle);
+  take(args.Real(3), part->elevation);
+  RefreshChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t GetSelectedChartPartCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 2, 3);
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  const ChartPartAddress part = GetSelectedChartPart(area, *target.chart);
+  args.SetNumber(2, part.partClass);
+  args.SetNumber(3, part.code);
+  return 0;
+}
+
+int16_t GetChartOptionValues(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  const HostArray* given = args.Array(2);
+  if (!given || (given->type != kHostArrayReal && given->type != kHostArrayInteger &&
+                 given->type != kHostArrayLongint))
+    return kCmdBadArrays;
+  std::vector<int16_t> options;
+  if (const int16_t error = GetChartOptions(area, options, *target.chart)) return error;
+  const uint8_t type = given->type;
+  if (type == kHostArrayReal)
+    args.values[2] = HostArray::OfReals({options.begin(), options.end()});
+  else if (type == kHostArrayLongint)
+    args.values[2] = HostArray::OfLongints({options.begin(), options.end()});
+  else
+    args.values[2] = HostArray::OfIntegers(options);
+  return 0;
+}
+
+int16_t SetChartOptionValues(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  const HostArray* given = args.Array(2);
+  if (!given || (given->type != kHostArrayReal && given->type != kHostArrayInteger &&
+                 given->type != kHostArrayLongint))
+    return kCmdBadArrays;
+  std::vector<int16_t> options;
+  if (const int16_t error = GetChartOptions(area, options, *target.chart)) return error;
+  const size_t n = std::min(options.size(), size_t(std::max(given->count, 0)));
+  for (size_t i = 0; i < n; ++i) {
+    const std::optional<double> value = given->Number(int32_t(i + 1));
+    if (!value || std::isnan(*value)) continue;
+    const double whole = std::trunc(*value);
+    if (whole >= -32768 && whole <= 32767) options[i] = int16_t(whole);
+  }
+  const Rect old = DocToScreenRect(area, GetTurnedObjectBounds(*target.object));
+  SetChartOptions(area, options, *target.chart);
+  MarkAreaModified(area);
+  SetObjectChangedFlag(*target.object, true);
+  MarkChartChanged(*target.chart);
+  UpdateChartRectFromObject(area, *target.object);
+  RecomputeSelectionBounds(area);
+  TbxInvalRect(old);
+  InvalidateChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t GetChartPartPen(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 4, 6);
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  PenAttributes pen;
+  if (!GetPartPen(area, PartArgument(args), pen, *target.chart)) return 0;
+  args.SetNumber(4, PaletteItemOfPen(area, pen));
+  args.SetNumber(5, ColourToCommand(pen.colour));
+  args.SetNumber(6, double(pen.width) / kDocUnitsPerPixel);
+  return 0;
+}
+
+int16_t GetChartPartFill(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 4, 5);
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  FillAttributes fill;
+  if (!GetPartFill(area, PartArgument(args), fill, *target.chart)) return 0;
+  args.SetNumber(4, PaletteItemOf(fill, area.settings.fillPatterns));
+  args.SetNumber(5, ColourToCommand(fill.colour));
+  return 0;
+}
+
+int16_t GetChartPartText(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 4, 7);
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  ExternalTextAttributes text;
+  if (!GetPartText(area, PartArgument(args), text, *target.chart)) return 0;
+  args.SetNumber(4, text.font);
+  args.SetNumber(5, text.size);
+  args.SetNumber(6, text.style);
+  args.SetNumber(7, ExternalColourToCommand(text));
+  return 0;
+}
+
+int16_t GetChartKind(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = kNoValue;
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  result = target.chart->kind;
+  return 0;
+}
+
+int16_t SetChartKind(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  const int32_t kind = args.Long(2);
+  const bool fits = target.chart->Is2D()
+                        ? (kind >= kChartArea && kind <= kChartXY) || kind == kChartXYFromCategories
+                        : kind >= kChart3DColumn && kind <= kChartSpike;
+  if (!fits) return kCmdBadChartKind;
+  return SetChartObjectKind(area, int8_t(kind), *target.object);
+}
+
+int16_t GetLegendText(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = 0;
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  const std::vector<LegendEntry>& entries = target.chart->legend.entries;
+  const int16_t index = args.Short(2);
+  if (index < 1 || size_t(index) > entries.size()) return 0;
+  const std::optional<Bytes>& text = entries[size_t(index) - 1].text;
+  args.resultHandle = text ? *text : Bytes();
+  result = int32_t(args.resultHandle->size());
+  return 0;
+}
+
+int16_t SetLegendText(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  std::vector<LegendEntry>& entries = target.chart->legend.entries;
+  const int16_t index = args.Short(2);
+  if (index < 1 || size_t(index) > entries.size()) return 0;
+  LegendEntry& entry = entries[size_t(index) - 1];
+  const std::string text = OptionalText(args, 3).value_or("");
+  entry.text = Bytes(text.begin(), text.end());
+  entry.fixedText = 1;  // a text given by a command stays when the data changes
+  RelayoutChart(area, target);
+  return 0;
+}
+
+int16_t GetChartPartPictureCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = 0;
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  std::optional<Bytes> picture;
+  if (const int16_t error = GetChartPartPicture(area, PartArgument(args), picture, *target.chart))
+    return error;
+  if (!picture) return 0;
+  picture->insert(picture->end(), kPictureTrailerSize, 0);
+  args.resultHandle = std::move(*picture);
+  return 0;
+}
+
+int16_t SetChartPartPictureCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  const Bytes* given = args.Handle(4);
+  if (!given) return kCmdNoPictureGiven;
+  Result<Bytes> picture = CopyWithoutFieldTrailer(*given);
+  if (!picture) return int16_t(picture.GetError());
+  if (const int16_t error = SetChartPartPicture(area, 0, PartArgument(args), std::move(*picture),
+                                                *target.chart))
+    return error;
+  MarkAreaModified(area);
+  SetObjectChangedFlag(*target.object, true);
+  MarkChartChanged(*target.chart);
+  InvalidateChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t GetDataValueLabels(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 2, 5);
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  DataLabelBlock labels{.format = std::string()};
+  if (const int16_t error = GetChartDataLabels(area, labels, *target.chart)) return error;
+  args.SetNumber(2, labels.position);
+  args.SetNumber(3, labels.content);
+  args.SetNumber(4, labels.orientation);
+  args.SetText(5, labels.format.value_or(""));
+  return 0;
+}
+
+int16_t SetDataValueLabels(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  DataLabelBlock labels{.position = args.Short(2), .content = args.Short(3),
+                        .orientation = args.Short(4), .format = OptionalText(args, 5)};
+  if (const int16_t error = SetChartDataLabels(area, labels, *target.chart)) return error;
+  RefreshChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t GetChartFrameCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 2, 5);
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  const Rect& frame = target.chart->frame;
+  args.SetNumber(2, frame.left);
+  args.SetNumber(3, frame.top);
+  args.SetNumber(4, frame.right);
+  args.SetNumber(5, frame.bottom);
+  return 0;
+}
+
+int16_t SetChartFrameCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  SetChartFrame(area, {args.Short(3), args.Short(2), args.Short(5), args.Short(4)},
+                *target.chart);
+  RefreshChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t GetValueTips(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 2, 8);
+  args.SetText(8, "");
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  ValueTipSettingsBlock tips;
+  int32_t ignored = 0;
+  if (const int16_t error =
+          DispatchChartMessage(area, kChartGetValueTipSettings, &tips, ignored, *target.chart))
+    return error;
+  args.SetNumber(2, tips.contents);
+  args.SetNumber(3, tips.inToolStrip);
+  args.SetNumber(4, tips.trigger);
+  args.SetNumber(5, tips.display);
+  args.SetText(6, tips.valueFormat);
+  args.SetText(7, tips.xFormat);
+  args.SetText(8, tips.procedureName);
+  return 0;
+}
+
+int16_t SetValueTips(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  ValueTipSettingsBlock tips{.contents = uint8_t(args.Short(2)),
+                             .inToolStrip = uint8_t(args.Short(3)),
+                             .trigger = uint8_t(args.Short(4)),
+                             .display = uint8_t(args.Short(5)),
+                             .valueFormat = args.Text(6),
+                             .xFormat = args.Text(7),
+                             .procedureName = args.Text(8).substr(0, 15)};
+  int32_t ignored = 0;
+  if (const int16_t error =
+          DispatchChartMessage(area, kChartSetValueTipSettings, &tips, ignored, *target.chart))
+    return error;
+  SetObjectChangedFlag(*target.object, true);
+  return 0;
+}
+
+}  // namespace zq

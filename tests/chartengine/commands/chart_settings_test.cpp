@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "chart/objects/chart_objects.h"
+#include "chartengine/chart_values.h"
+#include "support/chart/started_chart.h"
+#include "support/chart/stand_in_kind.h"
+
+namespace zq {
+namespace {
+
+class ChartSettings : public testing::Test {
+ protected:
+  int32_t NewChart(int32_t kind) {
+    return chart.Command(kNewChartFromArraysSelector,
+                         {ref, kind, 2, HostArray::OfTexts({"A", "B"}), HostArray::OfTexts({"S"}),
+                          HostArray::OfReals({1, 2})});
+  }
+  ChartRecord& Chart(int32_t id) {
+    return *ChartOf(*FindObjectById(chart.Area(area)->objects, false, id));
+  }
+  Chart2DPart& Part2D(int32_t id) { return std::get<Chart2DPart>(Chart(id).part); }
+  Chart3DPart& Part3D(int32_t id) { return std::get<Chart3DPart>(Chart(id).part); }
+  int16_t Send(int32_t selector, std::vector<CommandValue> values) {
+    chart.Command(selector, std::move(values));
+    return chart.LastError();
+  }
+
+  test::StartedChart chart{18000};
+  test::StandInKinds kinds{{kChartColumn, kChartXY, kChart3DColumn}};
+  ObjectId area = chart.NewArea();
+  int32_t ref = int32_t(area);
+};
+
+TEST_F(ChartSettings, AxisLabelsKeepTheirPlaceByTheAxissDirection) {
+  const int32_t bars = NewChart(kChartColumn);
+  ASSERT_EQ(chart.LastError(), 0);
+  ChartCommandArguments get{{ref, bars, 1, int16_t(0), int16_t(0), Str255(), int16_t(0)}};
+  chart.Command(30, get);
+  EXPECT_EQ(chart.LastError(), kCmdBadAxis) << "a 2D chart has no series axis";
+  EXPECT_EQ(get.Short(3), kNoValue);
+
+  // Code 1 (above) fits the category axis of an upright chart: placement 2; code 2 does not.
+  EXPECT_EQ(Send(31, {ref, bars, 0, int16_t(1), int16_t(-1), std::monostate{}, 65535}), 0);
+  EXPECT_EQ(Part2D(bars).labels[0].placement, 2);
+  EXPECT_EQ(Send(31, {ref, bars, 0, int16_t(2), int16_t(-1), std::monostate{}, 65535}), 0);
+  EXPECT_EQ(Part2D(bars).labels[0].placement, 2);
+
+  // On a horizontal bar chart the category axis runs upright: placement 1 reads as left.
+  test::gStandInHorizontal = true;
+  Part2D(bars).labels[0].placement = 1;
+  ChartCommandArguments again{{ref, bars, 0, int16_t(0), int16_t(0), Str255(), int16_t(0)}};
+  chart.Command(30, again);
+  EXPECT_EQ(again.Short(3), 2);
+  EXPECT_EQ(again.Short(6), -1) << "65535 made the interval automatic";
+
+  // An interval of 300 is the largest a byte holds, not its low 8 bits.
+  EXPECT_EQ(Send(31, {ref, bars, 0, int16_t(0), int16_t(3), std::monostate{}, 300}), 0);
+  EXPECT_EQ(Chart(bars).categoryInterval, 255);
+  EXPECT_EQ(Chart(bars).autoCategoryInterval, 0);
+  EXPECT_EQ(Part2D(bars).labels[0].arrangement, 3);
+
+  const int32_t boxes = NewChart(kChart3DColumn);
+  EXPECT_EQ(Send(31, {ref, boxes, 1, int16_t(4), int16_t(-1), std::monostate{}, 3}), 0);
+  EXPECT_EQ(Chart(boxes).seriesInterval, 3);
+  EXPECT_EQ(Chart(boxes).autoSeriesInterval, 0);
+  EXPECT_EQ(Part3D(boxes).labels[2].placement, 1);
+  const uint8_t before = Chart(boxes).categoryInterval;
+  EXPECT_EQ(Send(31, {ref, boxes, 2, int16_t(0), int16_t(-1), std::monostate{}, 7}), 0);
+  EXPECT_EQ(Chart(boxes).categoryInterval, before) << "the value axis has no interval";
+  EXPECT_EQ(Part3D(boxes).labels[1].placement, 0);
+}
+
+TEST_F(ChartSettings, ScalesTakeOnlyWhatTheirFlagsLeaveOpen) {
+  const int32_t id = NewChart(kChartColumn);
+  ChartRecord& record = Chart(id);
+  // A step of 0, below 0, NaN or the no-value marker is refused before anything changes, even
+  // for an automatic step.
+  for (const double step : {0.0, -1.0, -32000.0, std::nan("")}) {
+    EXPECT_EQ(Send(41, {ref, id, int16_t(1), int16_t(1), int16_t(1), int16_t(1), 0.0, 10.0, 1.0,
+                        step}),
+              kCmdNotAValueField)
+        << step;
+  }
+  EXPECT_EQ(Send(41, {ref, id, int16_t(0), int16_t(-1), int16_t(0), int16_t(1), -5.0, 50.0, 10.0,
+                      2.0}),
+            0);
+  EXPECT_EQ(record.automatic, (std::array<uint8_t, 4>{0, 1, 1, 0}));
+  EXPECT_EQ(record.axisMinimum, -5);
+  EXPECT_NE(record.axisMaximum, 50) << "its flag stayed automatic";
+  EXPECT_EQ(record.majorStep, 10);
+  EXPECT_NE(record.minorStep, 2);
+
+  ChartCommandArguments get{{ref, id, int16_t(0), int16_t(0), int16_t(0), int16_t(0), 0.0, 0.0,
+                             0.0, 0.0}};
+  chart.Command(40, get);
+  EXPECT_EQ(get.Short(2), 0);
+  EXPECT_EQ(get.Short(4), 0) << "the major step's flag";
+  EXPECT_EQ(get.Real(6), -5);
+  EXPECT_EQ(get.Real(8), 10);
+
+  // A date scale answers the date commands only.
+  record.scaleKind = 2;
+  EXPECT_EQ(Send(41, {ref, id, int16_t(0), int16_t(0), int16_t(0), int16_t(0), 0.0, 1.0, 1.0,
+                      1.0}),
+            kCmdKindAnswersNot);
+  record.axisMinimum = 700000;
+  EXPECT_EQ(Send(43, {ref, id, int16_t(0), int16_t(0), int16_t(0), int16_t(1),
+                      HostArray::OfIntegers({0, 3, 2026}), HostArray::OfIntegers({1, 1, 2027}),
+                      int16_t(3), int16_t(2), int16_t(9), int16_t(9)}),
+            0);
+  EXPECT_EQ(record.axisMinimum, 700000) << "day 0 is no date";
+  EXPECT_EQ(record.axisMaximum, DateToChartDayNumber(1, 1, 2027));
+  EXPECT_EQ(record.majorStepUnit, kDateUnitMonths);
+  EXPECT_EQ(record.majorStep, 2);
+  ChartCommandArguments dates{{ref, id, int16_t(0), int16_t(0), int16_t(0), int16_t(0),
+                               HostArray::OfIntegers({0, 0, 0}), HostArray::OfIntegers({0, 0, 0}),
+                               int16_t(0), int16_t(0), int16_t(0), int16_t(0)}};
+  chart.Command(42, dates);
+  EXPECT_EQ(dates.Array(7)->Number(3), 2027);
+  EXPECT_EQ(dates.Short(8), 3);
+}
+
+TEST_F(ChartSettings, KindsLegendsViewsAndOptions) {
+  const int32_t flat = NewChart(kChartColumn);
+  EXPECT_EQ(Send(93, {ref, flat, 100}), kCmdBadChartKind);
+  EXPECT_EQ(Send(93, {ref, flat, 8}), 0);
+  EXPECT_EQ(chart.Command(92, {ref, flat}), kChartXY);
+
+  // The legend moves to the plot's top-left plus the offsets, keeping its size.
+  ChartRecord& record = Chart(flat);
+  record.plot = {30, 40, 180, 240};
+  record.legend.rect = {0, 0, 20, 50};
+  EXPECT_EQ(Send(39, {ref, flat, int16_t(1), int16_t(-1), int16_t(-1), int16_t(-1), int16_t(0),
+                      int16_t(10), int16_t(20)}),
+            0);
+  EXPECT_EQ(record.legend.rect, (Rect{50, 50, 70, 100}));
+  ChartCommandArguments legend{{ref, flat, int16_t(0), int16_t(0), int16_t(0), int16_t(0),
+                                int16_t(0), int16_t(0), int16_t(0)}};
+  chart.Command(38, legend);
+  EXPECT_EQ(legend.Short(6), 0);
+  EXPECT_EQ(legend.Short(7), 10);
+  EXPECT_EQ(legend.Short(8), 20);
+
+  ChartCommandArguments text{{ref, flat, int16_t(0)}};
+  EXPECT_EQ(chart.Command(94, text), 0);
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_TRUE(!text.resultHandle || text.resultHandle->empty());
+
+  const int32_t deep = NewChart(kChart3DColumn);
+  for (const auto& [given, stored] :
+       std::vector<std::pair<double, double>>{{90, 90}, {90.5, 90}, {-1, 90}, {45, 45}}) {
+    EXPECT_EQ(Send(49, {ref, deep, given, given}), 0);
+    EXPECT_EQ(Part3D(deep).viewAngle, Fixed(stored * kFixedOne)) << given;
+  }
+  EXPECT_EQ(Send(49, {ref, flat, 10.0, 10.0}), kCmdKindAnswersNot);
+
+  // Options: shorts as they are, longs and doubles within 16 bits, others left.
+  EXPECT_EQ(Send(87, {ref, flat, HostArray::OfReals({7.9, 70000})}), 0);
+  EXPECT_EQ(test::gStandInOptions, (std::vector<int16_t>{7, 2, 3}));
+  ChartCommandArguments options{{ref, flat, HostArray::OfIntegers({})}};
+  chart.Command(86, options);
+  EXPECT_EQ(options.Array(2)->count, 3);
+  EXPECT_EQ(options.Array(2)->Number(1), 7);
+  EXPECT_EQ(Send(86, {ref, flat, HostArray::OfTexts({"x"})}), kCmdBadArrays);
+}
+
+}  // namespace
+}  // namespace zq
