@@ -3,6 +3,7 @@
 #include "chartengine/commands/command_table.h"
 #include "formruntime/dialogs/font_size_dialog.h"
 #include "formruntime/views/popup_helper.h"
+#include "language/interpreter/plugin_routines.h"
 #include "language/tokens/method_table.h"
 #include "language/values/variables.h"
 #include "routines/install.h"
@@ -25,14 +26,7 @@ void InstallEngineSeams() {
   TbxSetPrintDialogCustomizer(CustomizePrintDialog);
   InstallRoutines();
   InstallChartEngine();
-  gPackageRegistered = [](const LoadedPackage& package) {
-    std::vector<Str31> names;
-    for (const ZqRoutineEntry& routine : package.routines) {
-      names.emplace_back(std::string_view(reinterpret_cast<const char*>(routine.name + 1),
-                                          routine.name[0]));
-    }
-    RegisterPluginPackage(package.entry.packageId, package.entry.secondId, names);
-  };
+  gPackageRegistered = RegisterLoadedPackage;
 }
 
 }  // namespace zq

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -8,9 +9,9 @@
 #include "language/values/typed_value.h"
 
 // Routines of plug-in packages. They take no language values: each declares a raw type for every
-// parameter and for its result, and receives one typed buffer a parameter. A package is only ever
-// registered by code of the program (nothing is loaded from a file), and a routine is called
-// through a plain function.
+// parameter and for its result, and receives one typed buffer a parameter. A package is
+// registered by code of the program, or as a shared library of the program's package folder is
+// loaded; a routine is called through a function, which for a loaded package goes to its entry.
 
 namespace zq {
 
@@ -47,7 +48,7 @@ struct PluginBuffer {
   std::optional<ValuePointer> pointer;  // kPointer
 };
 
-using PluginFunction = void (*)(std::span<PluginBuffer> parameters, PluginBuffer& result);
+using PluginFunction = std::function<void(std::span<PluginBuffer> parameters, PluginBuffer& result)>;
 
 struct PluginRoutine {
   Str31 name;
@@ -59,6 +60,10 @@ struct PluginRoutine {
 // Adds a package and its routines; gives the package's index.
 int RegisterPluginRoutines(uint16_t packageId, uint16_t secondId,
                            std::vector<PluginRoutine> routines);
+// Makes the routines of a package that has just been loaded (an element of gLoadedPackages)
+// callable by their names.
+struct LoadedPackage;
+void RegisterLoadedPackage(const LoadedPackage& package);
 // Forgets every package.
 void ClearPluginRoutines();
 // The routine of an external routine's index, or null.

@@ -105,6 +105,27 @@ typedef struct ZqDescribeBlock {
 typedef int32_t (*ZqPackageEntryPoint)(int32_t selector, void* arguments, void* workArea,
                                        int32_t* result);
 
+/* A call of a package's routine from a method: a slot for each parameter, in the types that the
+   routine declared (its entry's parameterTypes, as the language numbers them: 1 short, 2 long,
+   3 and 13 extended, 4 string, 5 text, 12 64-bit, 14 double), and one for the result. Reals go as
+   doubles; strings and texts are length-prefixed and cut at 255 characters. A slot of any other
+   type holds nothing. What the routine leaves in a parameter's slot goes back to a variable given
+   as that argument. */
+#define ZQ_TEXT_SLOT 256
+typedef struct ZqValueSlot {
+  int32_t type;
+  int32_t whole;  /* short, long */
+  int64_t wide;   /* 64-bit */
+  double real;    /* extended, double */
+  unsigned char text[ZQ_TEXT_SLOT];
+} ZqValueSlot;
+
+typedef struct ZqRoutineCall {
+  uint16_t count;
+  ZqValueSlot* parameters;
+  ZqValueSlot* result;
+} ZqRoutineCall;
+
 /* The events that a package's window routine gets, and the block of each call. The routine keeps
    what it wants in `*privateData`; a window whose routine leaves it at 0 at opening is refused. */
 typedef struct ZqEvent {

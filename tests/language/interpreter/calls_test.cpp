@@ -6,6 +6,7 @@
 #include "language/tokens/method_table.h"
 #include "language/values/host.h"
 #include "language/values/variables.h"
+#include "shell/plugins/plugin_packages.h"
 #include "storage/structure/structure_files.h"
 #include "storage/users/users.h"
 #include "support/engine/language_host.h"
@@ -38,6 +39,28 @@ PROCESS_TEST(Calls, APluginWritesBackItsVariables) {
   EXPECT_EQ(Real("x"), 3);
   EXPECT_TRUE(Variable("answer") == V::Real(5));
   EXPECT_EQ(Text("word"), "hi!");
+  ClearPluginRoutines();
+}
+
+// A routine of a package loaded from the package folder: a method calls it by name, gets its
+// answer and the variable it changed; once the package is unloaded, the call reaches nothing.
+PROCESS_TEST(Calls, AMethodCallsTheRoutineOfALoadedPackage) {
+  ClearPluginRoutines();
+  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+  OpenWithMethods({{"UsePackage", "n:=3\nanswer:=Repeat(\"ab\"; n)"}});
+  ASSERT_TRUE(Run("UsePackage"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Text("answer"), "ababab");
+  EXPECT_EQ(Real("n"), 6);
+
+  UnloadPluginPackages();
+  SetVariableInProcess("answer", V::Text("kept"));
+  ASSERT_TRUE(Run("UsePackage"));
+  EXPECT_EQ(Real("n"), 3) << "nothing was written back";
+  ASSERT_FALSE(user.errors.empty());
+  EXPECT_EQ(user.errors.back().code, kErrPackageNotLoaded);
+  gLoadedPackages.clear();
+  gPluginCommands.clear();
   ClearPluginRoutines();
 }
 

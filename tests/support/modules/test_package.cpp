@@ -4,7 +4,8 @@
 // kind in the work area's second long. "Area" (4) drives an area of a form: it keeps the last
 // event's kind there too, the description's code in the third long, the table of the start event
 // in the fourth and the width of the last update in the fifth; it takes the area at its start
-// (data 77) and gives it up at its end.
+// (data 77) and gives it up at its end. "Repeat" (5), for methods, takes a text and a long: it
+// answers the text that many times and sets the long to the answer's length.
 
 #include <cstring>
 
@@ -29,8 +30,8 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       Name(block->package.name, "Test Pack");
       block->package.packageId = 900;
       block->package.secondId = 1;
-      block->package.routineCount = 4;
-      block->count = 4;
+      block->package.routineCount = 5;
+      block->count = 5;
       Name(block->routines[0].name, "Double it");
       block->routines[0].number = 1;
       Name(block->routines[1].name, "Count calls");
@@ -39,6 +40,12 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       block->routines[2].number = 3;
       Name(block->routines[3].name, "Area");
       block->routines[3].number = 4;
+      Name(block->routines[4].name, "Repeat");
+      block->routines[4].number = 5;
+      block->routines[4].resultType = 5;
+      block->routines[4].parameterCount = 2;
+      block->routines[4].parameterTypes[0] = 5;
+      block->routines[4].parameterTypes[1] = 2;
       *result = 0;
       return 0;
     }
@@ -72,6 +79,20 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       }
       if (event.what == 6) words[4] = block->rect->right - block->rect->left;
       if (event.what == 17) *block->privateData = 0;
+      return 0;
+    }
+    case 5: {
+      auto* call = static_cast<ZqRoutineCall*>(arguments);
+      if (call->count != 2) return 0;
+      const unsigned char* text = call->parameters[0].text;
+      unsigned char* answer = call->result->text;
+      answer[0] = 0;
+      for (int32_t n = 0; n < call->parameters[1].whole; ++n) {
+        if (answer[0] + text[0] >= ZQ_TEXT_SLOT) break;
+        std::memcpy(answer + 1 + answer[0], text + 1, text[0]);
+        answer[0] = static_cast<unsigned char>(answer[0] + text[0]);
+      }
+      call->parameters[1].whole = answer[0];
       return 0;
     }
     default: *result = -1; return 0;
