@@ -26,12 +26,15 @@ enum class HostService : int16_t {
   kFieldHandle = 17,
   kPutFieldHandle = 18,
   kExecuteText = 30,
+  kEvaluateText = 31,
   kFormatValue = 47,
   kFindFieldByName = 50,
   kCurrentRecord = 51,
   kHostInfo = 56,
   kDefaultTable = 65,
   kCurrentWindow = 80,
+  kPrepareFormula = 82,
+  kEvaluatePrepared = 84,
   kCallerId = 91,
   kLoadDocument = 100,
   kSaveDocument = 101,
@@ -68,6 +71,21 @@ struct HostParameterBlock {
   std::vector<HostParameterCell> cells;  // cell 0 is the result
 };
 
+// A value of the host's language, as services 31 and 84 give it back, by the language's value
+// kinds (kHostCell...).
+struct HostValueCell {
+  uint8_t kind = 0;
+  double real = 0;
+  int32_t longValue = 0;  // a longint or a time
+  std::array<int16_t, 3> date{};
+  bool boolean = false;
+  Str255 text;       // a string
+  RawHandle handle;  // a text or a picture, the receiver's
+};
+inline constexpr uint8_t kHostCellReal = 1, kHostCellText = 2, kHostCellDate = 4,
+                         kHostCellBoolean = 6, kHostCellLongint = 9, kHostCellPicture = 10,
+                         kHostCellTime = 11, kHostCellString = 24;
+
 // The request and the answer of one host service. Each wrapper fills the members of its service
 // and reads back those that it names; the block starts out all zero, so that a member that the
 // host leaves alone reads as nothing rather than as whatever was there.
@@ -75,13 +93,13 @@ struct HostCallBlock {
   int16_t table = 0;
   int16_t field = 0;
   int32_t record = 0;
-  uint8_t flag = 0;      // in: an argument; out: cancelled (203), equal (214)
-  uint8_t finished = 0;  // out: the dialog is finished (203)
-  Str255 text;           // names and texts; a form name for 201
-  RawHandle handle;      // in or out, by service
-  std::span<const uint8_t> data;  // the bytes of a document to store (101)
+  uint8_t flag = 0;                          // in: an argument; out: cancelled (203), equal (214)
+  uint8_t finished = 0;                      // out: the dialog is finished (203)
+  Str255 text;                               // names and texts; a form name for 201
+  RawHandle handle;                          // in or out, by service
+  std::span<const uint8_t> data;             // the bytes of a document to store (101)
   HostParameterBlock* parameters = nullptr;  // of a procedure call (118)
-  int16_t error = 0;     // out: 0 = none; in: the default table (30, 84); out for 65
+  int16_t error = 0;      // out: 0 = none; in: the default table (30, 84); out for 65
   int32_t reference = 0;  // a dialog reference, a kind, an id; out: counts, results
   int32_t second = 0;
   int32_t third = 0;
@@ -92,7 +110,8 @@ struct HostCallBlock {
   int16_t shortValue = 0;
   Str255 item;  // an item name; out: the hit item (203), a formatted text (47), an alpha value (17)
   int16_t textLength = 0;
-  RawHandle valueHandle;  // the text, picture or BLOB handle of a field value
+  RawHandle valueHandle;               // the text, picture or BLOB handle of a field value
+  HostValueCell* valueCell = nullptr;  // where services 31 and 84 put their value
 };
 
 // The host's side of the gateway: called with the selector as the host receives it.

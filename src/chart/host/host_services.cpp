@@ -114,6 +114,12 @@ int16_t HostGetFieldType(int16_t table, int16_t field) {
   return block.error ? int16_t(-1) : int16_t(block.reference);
 }
 
+int16_t HostGetFieldAttribute(int16_t table, int16_t field, int16_t& attribute) {
+  const HostCallBlock block = Call(HostService::kFieldInfo, TableBlock(table, field));
+  attribute = block.error ? int16_t(0) : int16_t(block.second);
+  return block.error;
+}
+
 void HostFindFieldByName(std::string_view name, int16_t& table, int16_t& field) {
   HostCallBlock block;
   block.text = Cut(name, kMaxNameInBlock);
@@ -219,6 +225,54 @@ int16_t HostExecuteText(std::string_view statement) {
   block.handle = copy;  // the host takes it over; an inert one leaves it to us
   block = Call(HostService::kExecuteText, block);
   if (HostIsInert()) TbxDisposeHandle(copy);
+  return block.error;
+}
+
+HostFieldValue ConvertHostValue(const HostValueCell& cell) {
+  switch (cell.kind) {
+    case kHostCellReal: return {HostFieldType::kReal, cell.real};
+    case kHostCellText: return {HostFieldType::kText, cell.handle};
+    case kHostCellDate:
+      return {HostFieldType::kDate, HostDate{cell.date[0], cell.date[1], cell.date[2]}};
+    case kHostCellBoolean: return {HostFieldType::kBoolean, cell.boolean};
+    case kHostCellLongint: return {HostFieldType::kLongint, cell.longValue};
+    case kHostCellPicture: return {HostFieldType::kPicture, cell.handle};
+    case kHostCellTime: return {HostFieldType::kTime, cell.longValue};
+    case kHostCellString: return {HostFieldType::kAlpha, cell.text};
+    default: return {};
+  }
+}
+
+int16_t CallHostService31(HostFieldValue& value, std::string_view text) {
+  RawHandle copy = NewTextHandle(text);
+  if (!copy) return TbxMemError();
+  HostValueCell cell;
+  HostCallBlock block;
+  block.error = HostGetDefaultTable();
+  block.handle = copy;  // the host takes it over; an inert one leaves it to us
+  block.valueCell = &cell;
+  block = Call(HostService::kEvaluateText, block);
+  if (HostIsInert()) TbxDisposeHandle(copy);
+  if (!block.error) value = ConvertHostValue(cell);
+  return block.error;
+}
+
+int16_t CallHostService82(RawHandle formula, RawHandle& prepared) {
+  HostCallBlock block;
+  block.handle = formula;
+  block = Call(HostService::kPrepareFormula, block);
+  prepared = block.error ? RawHandle() : block.valueHandle;
+  return block.error;
+}
+
+int16_t CallHostService84(HostFieldValue& value, RawHandle prepared) {
+  HostValueCell cell;
+  HostCallBlock block;
+  block.error = HostGetDefaultTable();
+  block.handle = prepared;
+  block.valueCell = &cell;
+  block = Call(HostService::kEvaluatePrepared, block);
+  if (!block.error) value = ConvertHostValue(cell);
   return block.error;
 }
 

@@ -75,6 +75,8 @@ struct HostFieldInfo {
 inline constexpr int16_t kHostFieldInvisible = 0x100;
 [[nodiscard]] int16_t HostGetFieldInfo(int16_t table, int16_t field, HostFieldInfo& info);
 int16_t HostGetFieldType(int16_t table, int16_t field);  // -1 on error
+// The field's attribute word: an alphanumeric field's length.
+[[nodiscard]] int16_t HostGetFieldAttribute(int16_t table, int16_t field, int16_t& attribute);
 void HostFindFieldByName(std::string_view name, int16_t& table, int16_t& field);
 int16_t HostGetDefaultTable();
 
@@ -89,6 +91,14 @@ int16_t HostGetDefaultTable();
 [[nodiscard]] int16_t HostFormatValue(const HostFieldValue& value, int16_t dateFormat,
                                       int16_t timeFormat, std::optional<std::string_view> format,
                                       RawHandle& text);
+
+// Formulas: the value of a formula text (31); a formula prepared once (82, a handle that the
+// caller frees) and evaluated again for each record (84). The value's text or picture handle is
+// the caller's.
+HostFieldValue ConvertHostValue(const HostValueCell& cell);
+[[nodiscard]] int16_t CallHostService31(HostFieldValue& value, std::string_view text);
+[[nodiscard]] int16_t CallHostService82(RawHandle formula, RawHandle& prepared);
+[[nodiscard]] int16_t CallHostService84(HostFieldValue& value, RawHandle prepared);
 
 // Statements, procedures, documents and printing.
 [[nodiscard]] int16_t HostExecuteText(std::string_view statement);

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "chart/module/chart_globals.h"
 #include "chart/text/number_text.h"
+#include "chartengine/chart_values.h"
 #include "chartengine/scales/label_texts.h"
-#include "platform/memory/byte_writer.h"
 
 namespace zq {
 
@@ -17,12 +16,6 @@ namespace {
 constexpr char kCellEnd = '\t';
 constexpr char kLineEnd = '\r';
 constexpr char kLineFeed = '\n';
-
-// Element sizes of the arrays that an import makes.
-constexpr int16_t kDateElementSize = 6;
-constexpr int16_t kIntegerElementSize = 2;
-constexpr int16_t kLongintElementSize = 4;
-constexpr int16_t kRealElementSize = 8;
 
 bool IsValueKind(int16_t kind) {
   return kind == kValueReal || kind == kValueDate || kind == kValueInteger || kind == kValueLongint;
@@ -132,24 +125,9 @@ ColumnKind KindOfColumn(ChartArea& area, const CellIndex& cells, int16_t column)
 // An empty array of `count` elements of the kind; text arrays hold texts of `textSize` - 1
 // characters at most (and never more than a cell can have).
 ChartDataArray NewImportArray(int16_t kind, int32_t textSize, int32_t count) {
-  ChartDataArray array;
-  array.kind = kind;
-  array.count = count;
-  switch (kind) {
-    case kValueReal:
-      array.elementSize = kRealElementSize;
-      array.reals.assign(size_t(count), 0.0);
-      return array;
-    case kValueDate: array.elementSize = kDateElementSize; break;
-    case kValueInteger: array.elementSize = kIntegerElementSize; break;
-    case kValueLongint: array.elementSize = kLongintElementSize; break;
-    default:
-      array.kind = kValueAlpha;
-      array.elementSize =
-          int16_t(std::clamp<int32_t>(textSize, 1, int32_t(kLongestCellText) + 1) + 1);
-  }
-  array.raw.assign(size_t(count) * size_t(array.elementSize), 0);
-  return array;
+  if (!IsValueKind(kind)) kind = kValueAlpha;
+  const int32_t width = std::clamp<int32_t>(textSize + 1, 2, int32_t(kLongestCellText) + 1);
+  return NewChartDataArray(kind, count, kind == kValueAlpha ? int16_t(width) : int16_t(0));
 }
 
 // Element `index` (from 0) from the cell: empty gives the kind's empty value, text arrays take
@@ -172,25 +150,17 @@ void FillElement(ChartArea& area, ChartDataArray& array, int32_t index, std::str
       ConvertCellValue(array.kind, value);
     }
   }
-  if (array.kind == kValueReal) {
-    array.reals[size_t(index)] = value.real;
-    return;
-  }
-  uint8_t* element = array.raw.data() + size_t(index) * size_t(array.elementSize);
+  HostFieldValue stored;
   switch (array.kind) {
-    case kValueDate: {
-      const int16_t parts[3] = {value.day, value.month, value.year};
-      std::memcpy(element, parts, sizeof parts);
-      return;
-    }
-    case kValueInteger: std::memcpy(element, &value.integer, sizeof value.integer); return;
-    case kValueLongint: std::memcpy(element, &value.longint, sizeof value.longint); return;
-    default: {
-      const size_t length = std::min(value.text.size(), size_t(array.elementSize) - 1);
-      element[0] = uint8_t(length);
-      std::memcpy(element + 1, value.text.data(), length);
-    }
+    case kValueReal: stored = {HostFieldType::kReal, value.real}; break;
+    case kValueDate:
+      stored = {HostFieldType::kDate, HostDate{value.day, value.month, value.year}};
+      break;
+    case kValueInteger: stored = {HostFieldType::kInteger, value.integer}; break;
+    case kValueLongint: stored = {HostFieldType::kLongint, value.longint}; break;
+    default: stored = {HostFieldType::kAlpha, Str255(value.text)};
   }
+  (void)SetChartDataItem(array, index, stored);
 }
 
 // The text of a handle without its trailing line ends; empty for none.

@@ -96,6 +96,24 @@ void ChartTestHost::Answer(int16_t selector, HostCallBlock& block) {
       }
       break;
     case 47: AnswerFormat(block); break;
+    case 31: {
+      const RawHandle text = block.handle;
+      const std::string formula(reinterpret_cast<const char*>(text.Data()), size_t(text.Size()));
+      TbxDisposeHandle(text);  // the host takes the text over
+      AnswerFormula(formula, block);
+      break;
+    }
+    case 82: {
+      // A prepared formula is its text again.
+      const RawHandle prepared = TbxHandToHand(block.handle);
+      block.valueHandle = prepared;
+      break;
+    }
+    case 84:
+      AnswerFormula(std::string(reinterpret_cast<const char*>(block.handle.Data()),
+                                size_t(block.handle.Size())),
+                    block);
+      break;
     case 30: {
       const RawHandle text = block.handle;
       statements.emplace_back(reinterpret_cast<const char*>(text.Data()), text.Size());
@@ -207,6 +225,7 @@ void ChartTestHost::AnswerField(int16_t selector, HostCallBlock& block) {
   if (selector == Selector(HostService::kFieldInfo)) {
     block.reference = int16_t(field->type);
     block.fourth = field->visible ? 0 : kHostFieldInvisible;
+    block.second = field->length;
     block.text = field->name;
     return;
   }
@@ -238,6 +257,25 @@ void ChartTestHost::AnswerField(int16_t selector, HostCallBlock& block) {
     block.date = {date->day, date->month, date->year};
   if (const auto* handle = std::get_if<RawHandle>(&value.value); handle && *handle)
     block.valueHandle = TbxHandToHand(*handle);  // the caller owns what it is given
+}
+
+void ChartTestHost::AnswerFormula(const std::string& formula, HostCallBlock& block) {
+  const auto found = formulas.find(formula);
+  Table* table = FindTable(defaultTable);
+  if (found == formulas.end() || !table || table->current < 1 ||
+      size_t(table->current) > found->second.size() || !block.valueCell) {
+    block.error = -1;
+    return;
+  }
+  block.error = 0;  // it came in holding the default table
+  const HostFieldValue& value = found->second[size_t(table->current - 1)];
+  HostValueCell& cell = *block.valueCell;
+  if (const auto* real = std::get_if<double>(&value.value))
+    cell = {.kind = kHostCellReal, .real = *real};
+  if (const auto* text = std::get_if<Str255>(&value.value))
+    cell = {.kind = kHostCellString, .text = *text};
+  if (const auto* longint = std::get_if<int32_t>(&value.value))
+    cell = {.kind = kHostCellLongint, .longValue = *longint};
 }
 
 void ChartTestHost::AnswerFormat(HostCallBlock& block) {

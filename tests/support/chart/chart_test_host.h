@@ -28,6 +28,7 @@ class ChartTestHost {
     HostFieldType type = HostFieldType::kReal;
     std::vector<HostFieldValue> values;  // one a record
     bool visible = true;
+    int16_t length = 0;  // of an alphanumeric field
   };
   struct Table {
     std::string name;
@@ -80,7 +81,9 @@ class ChartTestHost {
   std::vector<Table> tables;
   std::map<std::string, std::vector<uint8_t>> documents;
   std::map<std::string, int32_t> procedures;  // id by name
-  bool confirm = true;                        // the user's answer to a confirmation
+  // The values of formula texts, one a record of the default table; a formula not listed fails.
+  std::map<std::string, std::vector<HostFieldValue>> formulas;
+  bool confirm = true;  // the user's answer to a confirmation
 
   // What the module asked.
   std::vector<int16_t> calls;                        // the selectors, as the host received them
@@ -102,6 +105,7 @@ class ChartTestHost {
   void AnswerRecords(int16_t selector, HostCallBlock& block);
   void AnswerField(int16_t selector, HostCallBlock& block);
   void AnswerFormat(HostCallBlock& block);
+  void AnswerFormula(const std::string& formula, HostCallBlock& block);
   void AnswerDialog(int16_t selector, HostCallBlock& block);
   Table* FindTable(int16_t number);
   Field* FindField(int16_t table, int16_t field);
