@@ -10,10 +10,12 @@
 #include "platform/system/fixed_point.h"
 #include "platform/system/id_registry.h"
 #include "platform/text/pstring.h"
+#include "platform/ui/menus.h"
 
 namespace zq {
 
 class Port;
+struct Window;
 
 // How an area is shown.
 enum class AreaDisplayMode : uint8_t {
@@ -256,6 +258,15 @@ struct ChartArea {
   std::optional<AreaSelection> selection;  // none when nothing is selected
   DrawObject* editedText = nullptr;        // the text object being typed in
   uint8_t handleMode = 2;
+  // The editor window of its own, while it is open.
+  Window* ownWindow = nullptr;
+  bool loopRunning = false;
+  bool ownedMenusBefore = false;
+  AreaDisplayMode savedDisplayMode = AreaDisplayMode::kInteractive;
+  Rect savedHostRect;
+  MenuBar savedMenuBar;
+  int16_t frontWindowKind = 0;
+  bool menusActive = false;
   int16_t shownError = 0;  // the last module error shown to the user
   AreaMenuState menus;
   UndoRecord undo;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "chart/editor/area_clicks.h"
+#include "chart/editor/area_window.h"
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/menu_dispatch.h"
+#include "chart/editor/palette_menus.h"
 #include "chart/editor/tracking.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/hit_testing.h"
@@ -13,6 +15,7 @@
 #include "platform/graphics/port.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/events.h"
+#include "platform/ui/internal/menu_panel.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
 #include "support/chart/started_chart.h"
@@ -316,6 +319,8 @@ TEST(ChartEditor, MenusFollowTheSelection) {
   ChartArea& area = *scene.area;
   UpdateAreaMenus(area);
   EXPECT_FALSE(IsAreaMenuItemEnabled(area, kChartEditMenu, kEditCutItem));
+  EXPECT_FALSE(IsAreaMenuItemEnabled(area, kChartEditMenu, kEditNoHandlerItem));
+  EXPECT_EQ(UndoMenuText(area).list, kUndoTexts) << "nothing done reads as undo";
   EXPECT_FALSE(IsAreaMenuItemEnabled(area, kArrangeMenu, 1));
   EXPECT_TRUE(IsAreaMenuItemEnabled(area, kPaintMenu, kPaintCornerItem));
 
@@ -385,6 +390,81 @@ TEST(ChartEditor, DispatchesMenusAndGivesHelpIds) {
   EXPECT_EQ(scene.chart.host.procedureCalls.back(), (std::vector<int32_t>{7, area.id, 17005, 0}));
   EXPECT_TRUE(area.settings.hRulerShown && area.settings.vRulerShown) << "the rulers shown";
   EXPECT_EQ(AreaMenuChecks(area, kViewMenu) & (1u << 5), 1u << 5);
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+std::optional<Point> MenuTitle(int id) {
+  for (const auto& [menu, rect] : layer::MenuTitles())
+    if (menu->id == id) return rect.Centre();
+  return std::nullopt;
+}
+
+// A point of the window's frame where the layer finds the part.
+std::optional<Point> PartOf(const ChartArea& area, WindowPart part) {
+  if (!area.ownWindow) return std::nullopt;
+  const Rect frame = area.ownWindow->StructureRect();
+  for (int v = frame.top; v < frame.bottom; ++v)
+    for (int h = frame.left; h < frame.right; ++h) {
+      const WindowHit hit = TbxFindWindow({h, v});
+      if (hit.part == part && hit.window == area.ownWindow) return Point{h, v};
+    }
+  return std::nullopt;
+}
+
+TEST(ChartEditorWindow, AFormAreaOpensInAWindowWithTheModuleMenusAndGoesBack) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true);
+  const MenuBar before = TbxGetMenuBar();
+  ScriptedUser& user = scene.user;
+  user.WaitUntil([&] { return area.ownWindow && TbxFrontWindow() == area.ownWindow; }, "the window")
+      .Screenshot("chart_editor_window");
+  // Each titled menu open in turn.
+  for (const int menu : {kChartFileMenu, kChartEditMenu, kTextMenu, kChartMenu, kPaintMenu,
+                         kLinksMenu, kViewMenu, kArrangeMenu}) {
+    user.ClickAt([menu] { return MenuTitle(kChartMenuBase + menu); })
+        .Screenshot("chart_editor_menu_" + std::to_string(menu))
+        .Key(kEscapeKey);
+  }
+  // The grow box stops at 300 by 150.
+  user.DragAt([&] { return PartOf(area, WindowPart::kGrow); }, {-400, -400})
+      .Do([&] {
+        EXPECT_EQ(area.ownWindow->portRect.Width(), kAreaWindowMinWidth);
+        EXPECT_EQ(area.ownWindow->portRect.Height(), kAreaWindowMinHeight);
+      })
+      .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
+
+  gChart = scene.chart.globals.get();
+  EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
+  EXPECT_TRUE(user.IsDone());
+  EXPECT_EQ(area.ownWindow, nullptr);
+  EXPECT_EQ(area.displayMode, AreaDisplayMode::kInteractive);
+  EXPECT_EQ(area.scrollBarWidth, 13);
+  EXPECT_EQ(TbxGetMenuBar(), before) << "the host's bar is back";
+  EXPECT_EQ(area.hostRect, kAreaRect);
+  gChart = nullptr;
+}
+
+TEST(ChartEditorWindow, PaletteMenusMeasureAndPick) {
+  PatternMenuDefinition patterns;
+  const Menu menu;
+  EXPECT_EQ(patterns.Size(menu), (Point{212, 122}));
+  const Rect rect{0, 0, 122, 212};
+  // A point in a gap counts for the cell above or left of it; the margins for the edge cells.
+  EXPECT_EQ(patterns.ItemAt(menu, rect, {6 + 30 + 2, 6 + 7}), 1);
+  EXPECT_EQ(patterns.ItemAt(menu, rect, {6 + 34 + 30 + 2, 6 + 19 + 15 + 2}), 8);
+  EXPECT_EQ(patterns.ItemAt(menu, rect, {211, 121}), 36);
+  EXPECT_EQ(patterns.ItemAt(menu, rect, {212, 10}), 0);
+  const auto sixteen = ColourGridMenuDefinition::GeometryFor(16);
+  EXPECT_EQ(ColourGridMenuDefinition::CellRect(sixteen, {0, 0, 160, 76}, 16),
+            (Rect{6 + 7 * 19, 6 + 34, 6 + 7 * 19 + 15, 6 + 34 + 30}));
+  EXPECT_EQ(ColourGridMenuDefinition::GeometryFor(8).columns, 0) << "no grid of 8 colours";
 }
 
 }  // namespace

@@ -362,7 +362,8 @@ MenuText UndoMenuText(const ChartArea& area) {
     case UndoKind::kObjectReshaped: item = 6; break;
     default: break;
   }
-  return {area.undo.done ? kUndoTexts : kRedoTexts, item};
+  const bool undone = area.undo.kind != UndoKind::kNone && !area.undo.done;
+  return {undone ? kRedoTexts : kUndoTexts, item};
 }
 
 void UpdateUndoMenuItem(ChartArea& area) {

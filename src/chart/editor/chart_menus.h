@@ -81,6 +81,7 @@ inline constexpr int kEditClearItem = 6;
 inline constexpr int kEditDuplicateItem = 7;
 inline constexpr int kEditSelectAllItem = 9;
 inline constexpr int kEditPreferencesItem = 11;
+inline constexpr int kEditNoHandlerItem = 12;  // stays disabled
 inline constexpr int kFileOwnWindowItem = 14;
 inline constexpr int kPaintCornerItem = 10;
 inline constexpr int kLineWidthOtherItem = 6;

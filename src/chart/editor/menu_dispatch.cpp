@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chart/editor/area_clicks.h"
+#include "chart/editor/area_window.h"
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/common_attributes.h"
 #include "chart/editor/tracking.h"
@@ -222,6 +223,19 @@ bool ChooseByCommandKey(ChartArea& area, char key) {
   return false;
 }
 
+// File item 14: an area in a form opens in an editor window of its own until that is closed; in
+// its window the item closes it.
+void ToggleOwnWindow(ChartArea& area) {
+  if (area.ownWindow) {
+    area.loopRunning = false;
+    return;
+  }
+  if (area.inWindow) return;
+  OpenAreaInOwnWindow(area);
+  RunAreaEventLoop(area);
+  CloseAreaOwnWindow(area);
+}
+
 }  // namespace
 
 int FindMenuIndex(int menuId) {
@@ -261,6 +275,9 @@ int16_t DispatchMenuCommand(ChartArea& area, int menu, int item) {
   if (!handled) return menu == kTextMenu ? 0 : kNoMenuHandler;
   NotifyMenuChoice(area, MenuItemHelpId(area, menu, item));
   switch (menu) {
+    case kChartFileMenu:
+      if (item == kFileOwnWindowItem) ToggleOwnWindow(area);
+      break;
     case kChartEditMenu: DoEditMenuItem(area, item); break;
     case kArrangeMenu: DoArrangeMenuItem(area, item); break;
     case kViewMenu: DoViewMenuCommand(area, item); break;

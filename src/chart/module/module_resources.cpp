@@ -1,6 +1,7 @@
 #include "chart/module/module_resources.h"
 
 #include "chart/editor/chart_menus.h"
+#include "chart/editor/palette_menus.h"
 #include "chart/module/chart_globals.h"
 #include "platform/resources/resources.h"
 #include "platform/system/four_cc.h"
@@ -74,6 +75,7 @@ void LoadModuleMenus(ChartModuleGlobals& chart) {
     item.key = kSubmenuKey;
     item.mark = kChartMenuBase + link.submenu;
   }
+  InstallPaletteMenus(chart);
 }
 
 void DisposeModuleMenus(ChartModuleGlobals& chart) {

@@ -1,0 +1,270 @@
+#include "chart/editor/area_window.h"
+
+#include <algorithm>
+
+#include "chart/editor/area_clicks.h"
+#include "chart/editor/chart_menus.h"
+#include "chart/editor/menu_dispatch.h"
+#include "chart/events/area_events.h"
+#include "chart/module/chart_globals.h"
+#include "chart/view/view_layout.h"
+#include "platform/graphics/port.h"
+#include "platform/graphics/shapes.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/windows.h"
+
+namespace zq {
+namespace {
+
+constexpr int16_t kOwnWindowScrollBarWidth = 16;
+constexpr int16_t kFormScrollBarWidth = 13;
+constexpr int kWindowInset = 10;
+constexpr Ticks kSleepForever = 0x7FFFFFFF;
+constexpr int16_t kActivityMenuChoice = 3;
+
+// Menus 1 to 7 get titles in the bar; 8 to 24 open from their items.
+constexpr int kLastTitledMenu = kLinksMenu;
+
+void LayoutInPort(ChartArea& area, const Rect& rect) {
+  area.hostRect = area.contentRect = rect;
+  ComputeContentRect(area);
+  LayoutRulerRects(area);
+  area.zoomHistory.clear();
+}
+
+Rect NewWindowBounds(const ChartArea& area) {
+  Rect from = area.savedHostRect;
+  if (const Window* front = TbxFrontWindow()) from = front->ContentRect();
+  if (from.Width() <= 2 * kWindowInset + kAreaWindowMinWidth ||
+      from.Height() <= 2 * kWindowInset + kAreaWindowMinHeight)
+    from = Rect::FromSize({40, 60}, 480, 360);
+  return from.Moved(0, kWindowTitleBarHeight / 2).Inset(kWindowInset);
+}
+
+bool IsAreaWindow(const ChartArea& area, const Window* window) {
+  return window && window == area.ownWindow;
+}
+
+void ClickInAreaWindowContent(ChartArea& area, const EventRecord& event, Window* window) {
+  if (!IsAreaWindow(area, window)) return;
+  if (TbxFrontWindow() != window) {
+    TbxSelectWindow(window);
+    return;
+  }
+  TbxSetPort(window);
+  UpdateAreaRegion(area, TbxGlobalToLocal(event.where));
+}
+
+void UpdateAreaActivation(ChartArea& area) {
+  const Window* front = TbxFrontWindow();
+  if (!front) return;
+  const int16_t kind = IsAreaWindow(area, front) ? kAreaWindowKind : int16_t(front->windowKind);
+  if (kind == area.frontWindowKind) return;
+  area.frontWindowKind = kind;
+  SetAreaMenusActive(area, kind == kAreaWindowKind);
+}
+
+}  // namespace
+
+void InstallModuleMenuBar(ChartArea& area) {
+  area.savedMenuBar = TbxGetMenuBar();
+  if (!gChart) return;
+  for (int menu = 1; menu <= kChartMenuCount; ++menu) {
+    if (Menu* layer = gChart->menus[size_t(menu)])
+      TbxInsertMenu(layer, menu <= kLastTitledMenu || menu == kArrangeMenu || menu == kViewMenu
+                               ? kAtEndOfMenuBar
+                               : kAsSubmenu);
+  }
+  TbxDrawMenuBar();
+}
+
+void RemoveModuleMenuBar(ChartArea& area) {
+  TbxSetMenuBar(area.savedMenuBar);
+  TbxDrawMenuBar();
+}
+
+void OpenAreaInOwnWindow(ChartArea& area) {
+  if (area.ownWindow) return;
+  area.ownedMenusBefore = AreaOwnsMenus(area);
+  if (!area.ownedMenusBefore && gChart) {
+    gChart->activeArea = &area;
+    area.active = true;
+  }
+  area.savedDisplayMode = area.displayMode;
+  area.savedHostRect = area.hostRect;
+  area.displayMode = AreaDisplayMode::kOwnWindow;
+  RefreshAreaControls(area);
+  InstallModuleMenuBar(area);
+  SetAreaMenuItemText(area, kChartFileMenu, kFileOwnWindowItem, kTextCloseOwnWindow);
+  SetAreaMenuItemEnabled(area, kViewMenu, 1, false);
+  area.scrollBarWidth = kOwnWindowScrollBarWidth;
+  area.ownWindow = TbxNewCWindow({.bounds = NewWindowBounds(area),
+                                  .title = area.name.empty() ? "Chart" : area.name.ToString(),
+                                  .visible = false,
+                                  .hasCloseBox = true});
+  area.ownWindow->windowKind = kAreaWindowKind;
+  area.ownWindow->sizeLimits = {kAreaWindowMinHeight, kAreaWindowMinWidth, 32000, 32000};
+  TbxSetPort(area.ownWindow);
+  LayoutInPort(area, area.ownWindow->portRect);
+  TbxShowWindow(area.ownWindow);
+  TbxSelectWindow(area.ownWindow);
+  area.frontWindowKind = kAreaWindowKind;
+  area.menusActive = true;
+  SetAreaMenuItemStates(area);
+}
+
+void CloseAreaOwnWindow(ChartArea& area) {
+  if (!area.ownWindow) return;
+  area.displayMode = area.savedDisplayMode;
+  RemoveModuleMenuBar(area);
+  SetAreaMenuItemText(area, kChartFileMenu, kFileOwnWindowItem, kTextOpenOwnWindow);
+  SetAreaMenuItemEnabled(area, kViewMenu, 1, true);
+  if (area.hostPort) TbxSetPort(area.hostPort);
+  TbxHideWindow(area.ownWindow);
+  TbxDisposeWindow(area.ownWindow);
+  area.ownWindow = nullptr;
+  area.scrollBarWidth = kFormScrollBarWidth;
+  Rect rect = area.savedHostRect;
+  if (area.displayMode == AreaDisplayMode::kCompact)
+    rect = Rect::FromSize(rect.TopLeft(), kAreaWindowMinWidth, kAreaWindowMinHeight);
+  LayoutInPort(area, rect);
+  if (area.hostPort) TbxInvalRect(rect);
+  if (!area.ownedMenusBefore && gChart && gChart->activeArea == &area) {
+    gChart->activeArea = nullptr;
+    area.active = false;
+  }
+}
+
+void RunAreaEventLoop(ChartArea& area) {
+  area.loopRunning = true;
+  while (area.loopRunning && area.ownWindow) {
+    EventRecord event;
+    if (!TbxWaitNextEvent(kEveryEvent, event, IdleSleepTime(area))) continue;
+    area.eventCode = AreaEventCode::kNone;
+    DispatchAreaWindowEvent(area, event);
+    NotifyEventProcedure(area);
+    UpdateAreaActivation(area);
+  }
+  area.loopRunning = false;
+}
+
+void DispatchAreaWindowEvent(ChartArea& area, const EventRecord& event) {
+  switch (event.what) {
+    case kMouseDown: HandleAreaMouseDown(area, event); break;
+    case kKeyDown:
+    case kAutoKey:
+      if (area.ownWindow) TbxSetPort(area.ownWindow);
+      HandleAreaKeyDown(area, int32_t(event.message), event.modifiers);
+      break;
+    case kUpdateEvent:
+      if (IsAreaWindow(area, event.window)) {
+        UpdateAreaWindow(area, event.window);
+      } else if (event.window) {
+        TbxBeginUpdate(event.window);
+        TbxEndUpdate(event.window);
+      }
+      break;
+    case kActivateEvent:
+      if (IsAreaWindow(area, event.window)) {
+        const bool active = event.modifiers & kActiveFlag;
+        TbxHiliteWindow(event.window, active);
+        if (active) SetAreaMenuItemStates(area);
+      }
+      break;
+    default: break;
+  }
+}
+
+void HandleAreaMouseDown(ChartArea& area, const EventRecord& event) {
+  const WindowHit hit = TbxFindWindow(event.where);
+  switch (hit.part) {
+    case WindowPart::kMenuBar: {
+      if (gChart) gChart->activity = kActivityMenuChoice;
+      const MenuChoice choice = TbxMenuSelect(event.where);
+      if (area.ownWindow) TbxSetPort(area.ownWindow);
+      if (choice) DispatchMenuKeyResult(area, choice.Packed());
+      TbxHiliteMenu(0);
+      break;
+    }
+    case WindowPart::kContent:
+      if (gChart) RecordClick(gChart->clicks, uint32_t(event.when), event.where);
+      ClickInAreaWindowContent(area, event, hit.window);
+      break;
+    case WindowPart::kDrag: TbxDragWindow(hit.window, event.where); break;
+    case WindowPart::kGrow:
+      if (!IsAreaWindow(area, hit.window)) break;
+      if (!area.settings.hScrollBarShown && !area.settings.vScrollBarShown) {
+        if (gChart) RecordClick(gChart->clicks, uint32_t(event.when), event.where);
+        ClickInAreaWindowContent(area, event, hit.window);
+      } else {
+        GrowAreaWindow(area, hit.window, event.where);
+      }
+      break;
+    case WindowPart::kGoAway:
+      if (IsAreaWindow(area, hit.window) && TbxTrackGoAway(hit.window, event.where))
+        area.loopRunning = false;
+      break;
+    case WindowPart::kZoomIn:
+    case WindowPart::kZoomOut:
+      if (IsAreaWindow(area, hit.window) && TbxTrackBox(hit.window, event.where, hit.part)) {
+        TbxZoomWindow(hit.window, hit.part);
+        RelayoutAfterResize(area);
+      }
+      break;
+    default: break;
+  }
+}
+
+void GrowAreaWindow(ChartArea& area, Window* window, Point global) {
+  const Rect limits{kAreaWindowMinHeight, kAreaWindowMinWidth, 32000, 32000};
+  const Point size = TbxGrowWindow(window, global, limits);
+  if (size.h == 0 && size.v == 0) return;
+  TbxSetPort(window);
+  TbxInvalRect(window->portRect);
+  TbxSizeWindow(window, std::max(size.h, kAreaWindowMinWidth),
+                std::max(size.v, kAreaWindowMinHeight));
+  RelayoutAfterResize(area);
+}
+
+void RelayoutAfterResize(ChartArea& area) {
+  if (!area.ownWindow) return;
+  TbxSetPort(area.ownWindow);
+  LayoutInPort(area, area.ownWindow->portRect);
+  TbxInvalRect(area.ownWindow->portRect);
+}
+
+void UpdateAreaWindow(ChartArea& area, Window* window) {
+  TbxSetPort(window);
+  TbxBeginUpdate(window);
+  TbxEraseRect(window->portRect);
+  DrawAreaContents(area, window->portRect);
+  TbxEndUpdate(window);
+}
+
+void SetAreaMenusActive(ChartArea& area, bool active) {
+  if (area.menusActive == active) return;
+  for (int item : {4, 5, 10, 11}) SetAreaMenuItemEnabled(area, kChartFileMenu, item, active);
+  if (!active) {
+    SetAreaMenuItemEnabled(area, kChartEditMenu, kEditUndoItem, area.undo.kind != UndoKind::kNone);
+    for (int item = kEditCutItem; item <= kEditClearItem; ++item)
+      SetAreaMenuItemEnabled(area, kChartEditMenu, item, true);
+  }
+  SetAreaMenuItemEnabled(area, kChartEditMenu, kEditDuplicateItem, active);
+  SetAreaMenuItemEnabled(area, kChartEditMenu, kEditSelectAllItem, active);
+  for (int menu = kTextMenu; menu <= kLinksMenu; ++menu)
+    SetAreaMenuItemEnabled(area, menu, 0, active);
+  if (area.displayMode == AreaDisplayMode::kOwnWindow) {
+    TbxHiliteMenu(0);
+    TbxDrawMenuBar();
+  }
+  area.menusActive = active;
+}
+
+Ticks IdleSleepTime(const ChartArea& area) {
+  if (area.settings.hRulerShown || area.settings.vRulerShown) return 0;
+  if (area.editedText) return TbxGetCaretTime() / 2;
+  return kSleepForever;
+}
+
+}  // namespace zq

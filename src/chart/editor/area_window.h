@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "chart/chart_area.h"
+#include "platform/ui/events.h"
+
+// An area in an editor window of its own: the module's menus in the menu bar, its own event loop
+// (clicks, keys, updates, activation, resizing, closing) until the window's close box ends it, and
+// then back into the host's form.
+
+namespace zq {
+
+struct Window;
+
+// The smallest editor window.
+inline constexpr int kAreaWindowMinWidth = 300;
+inline constexpr int kAreaWindowMinHeight = 150;
+inline constexpr int16_t kAreaWindowKind = 8;
+
+void OpenAreaInOwnWindow(ChartArea& area);
+void CloseAreaOwnWindow(ChartArea& area);
+// Runs until the window's close box (or File item 14) ends the loop.
+void RunAreaEventLoop(ChartArea& area);
+void DispatchAreaWindowEvent(ChartArea& area, const EventRecord& event);
+void HandleAreaMouseDown(ChartArea& area, const EventRecord& event);
+void GrowAreaWindow(ChartArea& area, Window* window, Point global);
+void RelayoutAfterResize(ChartArea& area);
+void UpdateAreaWindow(ChartArea& area, Window* window);
+void SetAreaMenusActive(ChartArea& area, bool active);
+Ticks IdleSleepTime(const ChartArea& area);
+
+// The module's menus in the layer's bar (1 to 7 titled, the others as submenus), the bar that was
+// there kept to be put back.
+void InstallModuleMenuBar(ChartArea& area);
+void RemoveModuleMenuBar(ChartArea& area);
+
+}  // namespace zq
