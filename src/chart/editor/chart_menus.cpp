@@ -306,6 +306,7 @@ MenuEnableGrid ComputeMenuEnableGrid(ChartArea& area) {
   MenuEnableGrid grid;
   for (int menu = 0; menu <= kChartMenuCount; ++menu)
     grid[size_t(menu)] = Entry(area, menu).enabled;
+  SetGridBit(grid, kChartEditMenu, kEditNoHandlerItem, false);
   if (area.selection)
     SelectionGrid(area, grid);
   else
