@@ -10,6 +10,8 @@
 #include "chart/objects/hit_testing.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
+#include "chart/text/text_objects.h"
+#include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/view_layout.h"
 #include "platform/graphics/port.h"
@@ -465,6 +467,102 @@ TEST(ChartEditorWindow, PaletteMenusMeasureAndPick) {
   EXPECT_EQ(ColourGridMenuDefinition::CellRect(sixteen, {0, 0, 160, 76}, 16),
             (Rect{6 + 7 * 19, 6 + 34, 6 + 7 * 19 + 15, 6 + 34 + 30}));
   EXPECT_EQ(ColourGridMenuDefinition::GeometryFor(8).columns, 0) << "no grid of 8 colours";
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+std::string TextOf(const DrawObject& object) {
+  return std::string(std::get<TextData>(object.data).text->text);
+}
+
+TEST(ChartEditorText, TheTextToolMakesATextThatTakesTheKeys) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point at = area.viewRect.TopLeft() + Point{30, 30};
+
+  // Not at 200 %.
+  area.settings.zoom = 2 * kFixedOne;
+  SetCurrentTool(area, kTextTool);
+  scene.Click(at);
+  EXPECT_TRUE(area.objects.empty());
+  area.settings.zoom = kFixedOne;
+
+  // A drag 17 pixels wide gives the 200-pixel square at the press point.
+  scene.Drag(at, at + Point{17, 40});
+  ASSERT_EQ(area.objects.size(), 1u);
+  DrawObject& text = *area.objects.front();
+  EXPECT_EQ(text.type, DrawObjectType::kText);
+  EXPECT_EQ(text.bounds.right - text.bounds.left, 200 * kDocUnitsPerPixel);
+  EXPECT_EQ(text.bounds.left, ScreenToDocPoint(area, at).h);
+  EXPECT_EQ(area.editedText, &text);
+  EXPECT_EQ(area.eventCode, AreaEventCode::kObjectsAdded);
+
+  scene.user.Type("Sales");
+  scene.Run();
+  EXPECT_EQ(TextOf(text), "Sales");
+  EXPECT_TRUE(HandleAreaKeyDown(area, kBackspaceKey, 0));
+  EXPECT_EQ(TextOf(text), "Sale");
+  SaveScreenshot(scene.Pixels(), "chart_editor_text");
+
+  // Enter ends the typing and the arrow is back.
+  EXPECT_TRUE(HandleAreaKeyDown(area, kEnterKey, 0));
+  EXPECT_EQ(area.editedText, nullptr);
+  EXPECT_EQ(area.settings.currentTool, kArrowTool);
+  EXPECT_FALSE(text.Has(kObjectTextEditing));
+}
+
+TEST(ChartEditorText, ALinkedRangeIsEditedAsAWhole) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  TextEdit* record = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
+  SetTextRecordText("Total: 42 units", record);
+  AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800}));
+  DrawObject& object = *area.objects.back();
+  auto& links = std::get<TextData>(object.data).links;
+  const auto link = [](int16_t start, int16_t length) {
+    return FieldTextRecord{.start = start, .length = length, .table = 1, .field = 2};
+  };
+  links = {link(8, 2), link(11, 5)};  // "42" and "units"
+
+  // A caret inside the first link: typing replaces the whole link; the second moves back by one.
+  TbxTESetSelect(8, 8, record);
+  TypeKeyInTextObject(area, 'x', object);
+  EXPECT_EQ(TextOf(object), "Total: x units");
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0].start, 10);
+
+  // A backspace right after the link takes the whole of it.
+  TbxTESetSelect(14, 14, record);
+  BackspaceInTextObject(area, object);
+  EXPECT_EQ(TextOf(object), "Total: x ");
+  EXPECT_TRUE(links.empty());
+
+  // A new link before another takes the index before it; a click inside one goes to its edge.
+  links = {link(3, 2)};
+  TbxTESetSelect(0, 0, record);
+  ASSERT_TRUE(InsertFieldLink(area, link(0, 0), "AB", object));
+  EXPECT_EQ(TextOf(object), "ABTotal: x ");
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(links[0].start, 1);
+  EXPECT_EQ(links[1].start, 5);
+  int start = 5, end = 5;
+  ClampTextSelection(object, start, end);
+  EXPECT_EQ(start, 4);
+  EXPECT_EQ(end, 6);
+  ReplaceFieldLinkText(object, 0, "ABCD");
+  EXPECT_EQ(TextOf(object), "ABCDTotal: x ");
+  EXPECT_EQ(links[1].start, 7);
+
+  // No edit makes a text longer than 32760 characters.
+  SetTextRecordText(std::string(32000, 'a'), record);
+  links.clear();
+  TbxTESetSelect(0, 0, record);
+  EXPECT_TRUE(AdjustFieldLinksForEdit(760, *record, links));
+  EXPECT_FALSE(AdjustFieldLinksForEdit(761, *record, links));
 }
 
 }  // namespace

@@ -9,13 +9,18 @@
 #include "chart/module/new_area.h"
 #include "chart/objects/clipboard.h"
 #include "chart/objects/hit_testing.h"
+#include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
+#include "chart/text/text_objects.h"
+#include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
+#include "chart/view/grid_snapping.h"
 #include "chart/view/view_layout.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
+#include "platform/graphics/text_drawing.h"
 #include "platform/system/clock.h"
 #include "platform/ui/events.h"
 
@@ -41,7 +46,17 @@ constexpr int32_t kPrototypeHalf = 32768;
 constexpr DocRect kPrototypeRect{kPrototypeHalf, -kPrototypeHalf, -kPrototypeHalf, kPrototypeHalf};
 constexpr int32_t kRoundRectCorner = 20480;
 
+// A text rectangle narrower than 18 pixels gives the default 200-pixel square instead.
+constexpr int32_t kSmallestTextWidth = 18 * kDocUnitsPerPixel;
+constexpr int32_t kDefaultTextSide = 200 * kDocUnitsPerPixel;
+
 Modifiers Held() { return TbxGetModifiers(); }
+
+Justification JustificationOf(int8_t code) {
+  return code == 1    ? Justification::kCentre
+         : code == -1 ? Justification::kRight
+                      : Justification::kDefault;
+}
 
 std::unique_ptr<DrawObject> ToolPrototype(uint8_t tool) {
   switch (tool) {
@@ -137,8 +152,7 @@ void ClickInContent(ChartArea& area, Point point) {
   if (tool == kArrowTool) {
     ClickWithArrowTool(area, point);
   } else if (tool == kTextTool) {
-    // Texts are entered at 100 % only; typing into them is the text editing's.
-    if (area.settings.zoom != kFixedOne) return;
+    ClickWithTextTool(area, point);
   } else {
     CreateObjectWithTool(area, tool, point);
   }
@@ -248,6 +262,97 @@ void CreateObjectWithTool(ChartArea& area, uint8_t tool, Point point) {
   RedrawAreaView(area);
 }
 
+DrawObject* FindTextObjectAtPoint(ChartArea& area, Point point) {
+  const DocPoint at = ScreenToDocPoint(area, point);
+  if (area.editedText && PointInDocRect(at, area.editedText->bounds)) return area.editedText;
+  for (auto each = area.objects.rbegin(); each != area.objects.rend(); ++each) {
+    DrawObject& object = **each;
+    if (object.type == DrawObjectType::kText && CanSelectObject(object) &&
+        PointInDocRect(at, object.bounds))
+      return &object;
+  }
+  return nullptr;
+}
+
+DocRect DefaultTextRect(const ChartArea& area, DocPoint point) {
+  if (area.settings.gridOn) point = SnapToGrid(area, point);
+  const int32_t top =
+      Saturated(int64_t(point.v) + int64_t(TbxGetFontInfo().ascent) * kDocUnitsPerPixel);
+  return {top, point.h, Saturated(int64_t(top) - kDefaultTextSide),
+          Saturated(int64_t(point.h) + kDefaultTextSide)};
+}
+
+std::unique_ptr<DrawObject> CreateTextObjectAt(ChartArea& area, Point point) {
+  Point mouse = point;
+  DocRect rect;
+  const DocPoint anchor = MouseToDocPoint(area, point);
+  if (WaitMouseMoveOrRelease(point, mouse)) {
+    const ScopedPen pen;
+    TbxPenNormal();
+    TbxPenMode(TransferMode::kPatXor);
+    const auto rectAt = [&](Point at) { return RectFromAnchor(anchor, MouseToDocPoint(area, at)); };
+    rect = rectAt(mouse);
+    TbxFrameRect(DocToScreenRect(area, rect));
+    while (TbxStillDown()) {
+      const DocRect next = rectAt(TbxGetMouse());
+      if (next == rect) continue;
+      TbxFrameRect(DocToScreenRect(area, rect));
+      rect = next;
+      TbxFrameRect(DocToScreenRect(area, rect));
+    }
+    TbxFrameRect(DocToScreenRect(area, rect));
+  }
+  const ScopedTextState text;
+  const TextAttributes& style = area.settings.defaultText;
+  TbxTextFont(style.font);
+  TbxTextSize(style.size);
+  TbxTextFace(style.style);
+  if (int64_t(rect.right) - rect.left < kSmallestTextWidth) rect = DefaultTextRect(area, anchor);
+  Rect screen = DocToScreenRectAt100(area, rect);
+  screen.bottom = 32000;  // the height follows the text
+  const ScopedColours colours;
+  TbxRGBForeColor(UnpackColour(style.colour));
+  TextEdit* record = NewStyledTextRecord(screen, screen);
+  if (!record) return nullptr;
+  SetTextJustification(false, JustificationOf(area.settings.defaultJustification), record);
+  std::unique_ptr<DrawObject> object =
+      NewTextObjectRecord(OwnedTextRecord(record), rect, area.settings.defaultTag);
+  LayoutTextObject(area, *object);
+  return object;
+}
+
+// Texts are entered at 100 % only: a click in one types into it, a click elsewhere makes one.
+void ClickWithTextTool(ChartArea& area, Point point) {
+  if (area.settings.zoom != kFixedOne) return;
+  const bool shift = Held() & kShiftKey;
+  if (DrawObject* text = FindTextObjectAtPoint(area, point)) {
+    if (text != area.editedText) {
+      CommitUndoState(area);
+      DeselectAll(area);
+      text->Set(kObjectSelected, true);
+      StartEditingTextObject(area, *text);
+      RebuildSelection(area);
+    }
+    ClickInTextObject(area, point, shift, *text);
+    RedrawAreaView(area);
+    return;
+  }
+  CommitUndoState(area);
+  StopEditingText(area);
+  DeselectAll(area);
+  std::unique_ptr<DrawObject> object = CreateTextObjectAt(area, point);
+  if (!object) return;
+  DrawObject* added = object.get();
+  AddObjectToArea(area, std::move(object));
+  MarkAreaModified(area);
+  added->Set(kObjectSelected, true);
+  StartEditingTextObject(area, *added);
+  RebuildSelection(area);
+  RecordAddedObjects(area, {added});
+  area.eventCode = AreaEventCode::kObjectsAdded;
+  RedrawAreaView(area);
+}
+
 void SetCurrentTool(ChartArea& area, uint8_t tool) {
   if (tool >= kToolCount || tool == area.settings.currentTool) return;
   area.settings.currentTool = tool;
@@ -257,10 +362,7 @@ void SetCurrentTool(ChartArea& area, uint8_t tool) {
 void SelectObjectAndScroll(ChartArea& area, uint8_t tool) {
   SetCurrentTool(area, tool);
   if (tool == kArrowTool) {
-    if (area.editedText) {
-      area.editedText->Set(kObjectTextEditing, false);
-      area.editedText = nullptr;
-    }
+    StopEditingText(area);
     RebuildSelection(area);
   } else {
     DeselectAll(area);

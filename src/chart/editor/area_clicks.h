@@ -31,6 +31,11 @@ void MarqueeSelect(ChartArea& area, Point point);
 // The rectangle dragged, in the port; empty when the button came up without a move.
 Rect TrackMarquee(ChartArea& area, Point point);
 void CreateObjectWithTool(ChartArea& area, uint8_t tool, Point point);
+// The text object under the point, the one being typed in first.
+DrawObject* FindTextObjectAtPoint(ChartArea& area, Point point);
+void ClickWithTextTool(ChartArea& area, Point point);
+// The rectangle of a text made by a click: a 200-pixel square below the point.
+DocRect DefaultTextRect(const ChartArea& area, DocPoint point);
 
 void SetCurrentTool(ChartArea& area, uint8_t tool);
 void SelectObjectAndScroll(ChartArea& area, uint8_t tool);

@@ -15,6 +15,7 @@
 #include "chart/objects/clipboard.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
+#include "chart/text/text_objects.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/scrolling.h"
 #include "chart/view/view_layout.h"
@@ -436,14 +437,29 @@ bool HandleAreaKeyDown(ChartArea& area, int32_t message, uint16_t modifiers) {
   const bool command = modifiers & kCommandKey;
   const bool arrow = key >= kLeftArrowKey && key <= kDownArrowKey;
   if (!command) {
-    if (uint8_t(key) >= 32 || key == kReturnKey || key == kTabKey)
-      return area.editedText != nullptr;  // typing is the text editing's
+    if (uint8_t(key) >= 32 || key == kReturnKey || key == kTabKey) {
+      if (!area.editedText) return false;
+      MarkAreaModified(area);
+      TypeKeyInTextObject(area, key, *area.editedText);
+      RedrawAreaView(area);
+      return true;
+    }
     if (key == kEnterKey && area.editedText) {
       SelectObjectAndScroll(area, kArrowTool);
       return true;
     }
     if (key == kBackspaceKey) {
-      DeleteSelection(area);
+      if (area.editedText) {
+        BackspaceInTextObject(area, *area.editedText);
+        RedrawAreaView(area);
+      } else {
+        DeleteSelection(area);
+      }
+      return true;
+    }
+    if (arrow && area.editedText) {
+      MoveCaretInTextObject(area, key, *area.editedText);
+      UpdateAreaMenus(area);
       return true;
     }
     if (arrow && area.selection) {

@@ -69,7 +69,9 @@ void DrawObjectHandles(ChartArea& area, const DrawObject& object) {
 
 void DrawSelectionHandles(ChartArea& area) {
   if (!area.selection) return;
-  for (const DrawObject* object : area.selection->members) DrawObjectHandles(area, *object);
+  // The text being typed in shows its caret instead.
+  for (const DrawObject* object : area.selection->members)
+    if (!object->Has(kObjectTextEditing)) DrawObjectHandles(area, *object);
 }
 
 }  // namespace zq

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "chart/chart_area.h"
+
+// Editing the text of text objects: linked ranges (the values of host fields) are edited as a
+// whole, so an edit that touches one replaces the whole link; a text never grows past 32760
+// characters; texts with automatic height follow their lines.
+
+namespace zq {
+
+inline constexpr int kLongestObjectText = 32760;
+
+// The links (1-based indexes) that meet start..end; false when none does or end <= start.
+bool FindFieldLinksInRange(const std::vector<FieldTextRecord>& links, int start, int end,
+                           size_t& first, size_t& last);
+// Widens the selection to whole links, removes the links it meets and moves the later ones by
+// the change; false when the edit would make the text too long.
+bool AdjustFieldLinksForEdit(int count, TextEdit& record, std::vector<FieldTextRecord>& links);
+// The same for an object, beeping when it refuses.
+bool CanEditTextObject(ChartArea& area, int count, DrawObject& object);
+
+void TypeKeyInTextObject(ChartArea& area, char character, DrawObject& object);
+void BackspaceInTextObject(ChartArea& area, DrawObject& object);
+void MoveCaretInTextObject(ChartArea& area, char key, DrawObject& object);
+void ClickInTextObject(ChartArea& area, Point point, bool extend, DrawObject& object);
+// Selection ends that fall inside a link go to its edges.
+void KeepSelectionEditable(TextEdit& record, const std::vector<FieldTextRecord>& links);
+void ClampTextSelection(const DrawObject& object, int& start, int& end);
+
+// A link to a field showing `text`, at the selection, which it replaces.
+bool InsertFieldLink(ChartArea& area, FieldTextRecord link, std::string_view text,
+                     DrawObject& object);
+// The link's range gets the new text; the later links move by the change.
+void ReplaceFieldLinkText(DrawObject& object, size_t index, std::string_view text);
+
+// With automatic height the bottom follows the lines; the record's rectangles follow the bounds.
+void LayoutTextObject(ChartArea& area, DrawObject& object);
+void SetTextObjectRect(ChartArea& area, const DocRect& rect, DrawObject& object);
+
+// The text being typed in: at most one object of the area.
+void StartEditingTextObject(ChartArea& area, DrawObject& object);
+void StopEditingText(ChartArea& area);
+
+}  // namespace zq
