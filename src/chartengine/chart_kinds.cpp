@@ -1,12 +1,19 @@
 #include "chartengine/chart_kinds.h"
 
 #include "chart/objects/chart_messages.h"
+#include "chartengine/kinds2d/circular_chart.h"
+#include "chartengine/kinds2d/pie_chart.h"
+#include "chartengine/kinds2d/xy_chart.h"
 #include "chartengine/kinds3d/kinds_3d.h"
 
 namespace zq {
 
 void RegisterChartKinds() {
   // One line a kind: RegisterChartKind(kind number, its handler).
+  RegisterChartKind(kChartPie, HandlePieChartMessage);
+  RegisterChartKind(kChartCircular, HandleCircularChartMessage);
+  RegisterChartKind(kChartXY, HandleXYChartMessage);
+  RegisterChartKind(kChartXYFromCategories, HandleXYChartMessage);
   RegisterChartKind(kChart3DColumn, HandleColumn3DChartMessage);
   RegisterChartKind(kChart3DLine, HandleLine3DChartMessage);
   RegisterChartKind(kChart3DArea, HandleArea3DChartMessage);

@@ -56,6 +56,8 @@ enum ChartMessage : int16_t {
 };
 inline constexpr int16_t kErrKindAnswersNot = 55;
 inline constexpr int16_t kErrTooFewCategories = 27;
+inline constexpr int16_t kErrTooFewSeries = 29;
+inline constexpr int16_t kErrDataUnusable = 66;  // not numbers or dates, or dates where numbers
 
 // Messages 17 to 22. A getter fills `attributes`; a setter applies the fields of `mask` to the
 // selected part when `useSelected`, else to the part of the class and caller code.

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "chart/objects/chart_messages.h"
 #include "chart/objects/chart_record.h"
 #include "chartengine/parts/chart_parts.h"
 
@@ -66,7 +67,6 @@ int16_t ReplaceChartData3D(ChartArea& area, std::span<const FillAttributes> pale
                            int16_t facesPerSeries, std::vector<ChartSeries>& series,
                            ChartDataArray& categories, ChartDataArray& names, ChartRecord& chart);
 
-inline constexpr int16_t kErrTooFewSeries = 29;
 
 // The numbers of categories and series that the record really holds.
 int32_t CategoryCount3D(const ChartRecord& chart);

@@ -1,0 +1,598 @@
+#include "chartengine/kinds2d/pie_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "chart/documents/chart_document.h"
+#include "chart/text/chart_value_text.h"
+#include "chart/view/coordinates.h"
+#include "chartengine/chart_kinds.h"
+#include "chartengine/chart_tables.h"
+#include "chartengine/chart_values.h"
+#include "chartengine/drawing/chart_drawing.h"
+#include "chartengine/drawing/label_drawing.h"
+#include "chartengine/kinds2d/polar_point.h"
+#include "chartengine/parts/chart_parts.h"
+#include "chartengine/scales/label_texts.h"
+#include "chartengine/scales/value_scale.h"
+#include "chartengine/series_tables.h"
+#include "platform/graphics/colour.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
+#include "platform/graphics/text_drawing.h"
+#include "platform/memory/byte_reader.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/system/scoped.h"
+
+namespace zq {
+namespace {
+
+constexpr size_t kSliceSize = 8;
+constexpr int kLeastPieSide = 10;
+constexpr int kWedgeStepsPerTurn = 48;
+constexpr int kLeastOutlineSteps = 10;
+constexpr int kLeastBoundsSteps = 2;
+constexpr int kLabelAnchorSize = 1000;  // labels are centred on their point, whatever their size
+
+// Data-label positions of the pie.
+enum PieLabelPosition : uint8_t {
+  kLabelsNone = 0,
+  kLabelsOutside = 1,
+  kLabelsInside = 4,
+  kLabelsOnEdge = 7,
+};
+enum PieLabelContent : uint8_t {
+  kLabelValue = 0,
+  kLabelPercent = 1,
+  kLabelCategory = 2,
+  kLabelValueAndPercent = 3,
+  kLabelCategoryAndPercent = 4,
+};
+
+Chart2DPart& TwoD(ChartRecord& chart) {
+  if (!chart.Is2D()) chart.part = Chart2DPart();
+  return std::get<Chart2DPart>(chart.part);
+}
+
+void StoreTail(ChartRecord& chart, const PieTail& tail) {
+  chart.tail = WritePieTail(tail, kNativeOrder);
+}
+
+int32_t CategoryCount(const ChartRecord& chart) { return ChartElementCount(chart.categories); }
+
+// The slice's values, read as the chart's scale reads them.
+double SliceValue(const ChartRecord& chart, int32_t category) {
+  return SumChartSeriesValues(chart, category);
+}
+
+Fixed SliceStart(const PieTail& tail, const ChartPieSlice& slice) {
+  return IntToFixed(tail.startAngle + slice.startOffset);
+}
+
+// Where the slice's centre lies once it is pulled out.
+Point ExplodedCentre(const PieTail& tail, const ChartPieSlice& slice) {
+  const Point centre{tail.centreH, tail.centreV};
+  if (slice.explosion == 0) return centre;
+  const Fixed distance = TbxFixMul(tail.radius, slice.explosion);
+  const Fixed middle = SliceStart(tail, slice) + TbxFixRatio(slice.sweep, 2);
+  return centre + PolarPoint(middle, distance);
+}
+
+int WedgeSteps(int sweep, int least) {
+  return std::max(least, std::abs(sweep) * kWedgeStepsPerTurn / 360);
+}
+
+// The outline of a wedge, from its end back to its start; a whole turn has no edges to the
+// centre.
+Polygon WedgeOutline(Point centre, Fixed radius, Fixed start, int sweep) {
+  const int steps = WedgeSteps(sweep, kLeastOutlineSteps);
+  const Fixed step = TbxFixRatio(sweep, steps);
+  const bool whole = std::abs(sweep) >= 360;
+  Fixed angle = start + IntToFixed(sweep);
+  const Point end = centre + PolarPoint(angle, radius);
+  Polygon outline;
+  if (!whole) outline.points.push_back(centre);
+  outline.points.push_back(end);
+  for (int n = 0; n < steps; ++n) {
+    angle -= step;
+    outline.points.push_back(centre + PolarPoint(angle, radius));
+  }
+  outline.points.push_back(whole ? end : centre);
+  return outline;
+}
+
+Rect WedgeBounds(Point centre, Fixed radius, Fixed start, int sweep) {
+  const int steps = WedgeSteps(sweep, kLeastBoundsSteps);
+  Rect bounds{centre.v, centre.h, centre.v, centre.h};
+  const auto extend = [&](Point point) {
+    bounds = {std::min(bounds.top, point.v), std::min(bounds.left, point.h),
+              std::max(bounds.bottom, point.v), std::max(bounds.right, point.h)};
+  };
+  Fixed angle = start + IntToFixed(sweep);
+  extend(centre + PolarPoint(angle, radius));
+  const Fixed step = TbxFixRatio(sweep, steps);
+  for (int n = 0; n < steps; ++n) {
+    angle -= step;
+    extend(centre + PolarPoint(angle, radius));
+  }
+  return bounds;
+}
+
+const FillAttributes& FillOf(const ChartRecord& chart, size_t slice) {
+  static const FillAttributes kNone{.kind = 0};
+  return slice < chart.seriesFills.size() ? chart.seriesFills[slice] : kNone;
+}
+const PenAttributes& PenOf(const ChartRecord& chart, size_t slice) {
+  static const PenAttributes kNone{.kind = 0};
+  return slice < chart.seriesPens.size() ? chart.seriesPens[slice] : kNone;
+}
+
+Rect SlicesBounds(const ChartRecord& chart, const PieTail& tail) {
+  Rect bounds;
+  for (size_t i = 0; i < tail.slices.size(); ++i) {
+    const ChartPieSlice& slice = tail.slices[i];
+    Rect wedge =
+        WedgeBounds(ExplodedCentre(tail, slice), tail.radius, SliceStart(tail, slice), slice.sweep);
+    if (PenOf(chart, i).kind != 0) {
+      const int grow = ScaleDownBy1024(PenOf(chart, i).width) / 2 + 1;
+      wedge = wedge.Inset(-grow);
+    }
+    bounds = bounds.IsEmpty() ? wedge : bounds.Union(wedge);
+  }
+  return bounds;
+}
+
+// Labels ----------------------------------------------------------------------------------------
+
+double TotalOfAllSlices(const ChartRecord& chart) {
+  double total = 0;
+  for (int32_t k = 0; k < CategoryCount(chart); ++k) total += SliceValue(chart, k);
+  return total;
+}
+
+std::string PieLabelText(ChartArea& area, const ChartRecord& chart, int32_t category,
+                         double total) {
+  const DataLabelSettings& labels = Part2D(chart)->dataLabels;
+  std::string text;
+  const auto value = [&] {
+    HostFieldValue number{HostFieldType::kReal, SliceValue(chart, category)};
+    if (auto formatted = FormatChartValue(labels.format, number)) text += *formatted;
+  };
+  const auto name = [&] {
+    if (auto formatted =
+            FormatChartValue(labels.format, ChartElementValue(chart.categories, category)))
+      text += *formatted;
+  };
+  const auto percent = [&](bool alone) {
+    IgnoreError(AppendPercentText(area, !alone && labels.orientation == 0, !alone,
+                                  SliceValue(chart, category), total, text));
+  };
+  switch (labels.content) {
+    case kLabelValue: value(); break;
+    case kLabelPercent: percent(true); break;
+    case kLabelCategory: name(); break;
+    case kLabelValueAndPercent:
+      value();
+      percent(false);
+      break;
+    case kLabelCategoryAndPercent:
+      name();
+      percent(false);
+      break;
+    default: break;
+  }
+  return text;
+}
+
+// The label's radius by its position; the pie keeps an unknown position inside.
+Fixed LabelRadius(const PieTail& tail, uint8_t position) {
+  switch (position) {
+    case kLabelsOutside: return Fixed(int64_t(tail.radius) * 12 / 10);
+    case kLabelsOnEdge: return tail.radius;
+    default: return Fixed(int64_t(tail.radius) * 3 / 4);
+  }
+}
+
+// The label's point lies in the slice's middle, in whole degrees.
+Point LabelPoint(const PieTail& tail, const ChartPieSlice& slice, uint8_t position) {
+  const int end = tail.startAngle + slice.startOffset + slice.sweep;
+  const int middle = end - slice.sweep / 2;
+  return ExplodedCentre(tail, slice) + PolarPoint(IntToFixed(middle), LabelRadius(tail, position));
+}
+
+enum class LabelMode { kDraw, kMark, kFind, kMeasure };
+
+// Draws, marks, finds (the slice number, from 1) or measures the slices' labels. Each label is
+// centred on its point for the time of the call, whatever the stored position.
+int32_t WalkPieLabels(ChartArea& area, LabelMode mode, Rect* unionRect, Point point,
+                      int32_t onlySlice, ChartRecord& chart, const PieTail& tail) {
+  Chart2DPart* part = Part2D(chart);
+  if (!part) return 0;
+  const uint8_t content = part->dataLabels.content;
+  const double total = content == kLabelPercent || content == kLabelValueAndPercent ||
+                               content == kLabelCategoryAndPercent
+                           ? TotalOfAllSlices(chart)
+                           : 0;
+  const uint8_t position = part->dataLabels.position;
+  const ScopedValue centred(part->dataLabels.position, uint8_t(kLabelsInside));
+  const ScopedTextState text;
+  const ScopedColours colours;
+  for (size_t i = 0; i < tail.slices.size(); ++i) {
+    if (mode == LabelMode::kMark && int32_t(i) + 1 != onlySlice) continue;
+    const std::string label = PieLabelText(area, chart, int32_t(i), total);
+    if (i < part->labelTexts.size()) ApplyTextAttributes(area, part->labelTexts[i]);
+    const FontInfo font = TbxGetFontInfo();
+    const Point at = LabelPoint(tail, tail.slices[i], position);
+    const Rect anchor = Rect::FromSize({at.h - kLabelAnchorSize / 2, at.v - kLabelAnchorSize / 2},
+                                       kLabelAnchorSize, kLabelAnchorSize);
+    const FillAttributes* fill = i < part->labelFills.size() ? &part->labelFills[i] : nullptr;
+    const Rect rect =
+        DrawBarDataLabel(area, false, false, mode == LabelMode::kDraw, label,
+                         {font.ascent, font.ascent + font.descent}, fill, anchor, chart);
+    switch (mode) {
+      case LabelMode::kMark: PaintRectHandles(area, rect); break;
+      case LabelMode::kFind:
+        if (rect.Contains(point)) return int32_t(i) + 1;
+        break;
+      case LabelMode::kMeasure:
+        if (unionRect) *unionRect = unionRect->IsEmpty() ? rect : unionRect->Union(rect);
+        break;
+      case LabelMode::kDraw: break;
+    }
+  }
+  return 0;
+}
+
+bool LabelsShown(const ChartRecord& chart) {
+  const Chart2DPart* part = Part2D(chart);
+  return part && part->dataLabels.position != kLabelsNone;
+}
+
+// Layout ----------------------------------------------------------------------------------------
+
+void ComputePieBounds(ChartArea& area, ChartRecord& chart, const PieTail& tail) {
+  const ScopedTextState font;
+  Rect bounds = chart.plot.Union(SlicesBounds(chart, tail));
+  if (LabelsShown(chart)) {
+    Rect labels;
+    WalkPieLabels(area, LabelMode::kMeasure, &labels, {}, 0, chart, tail);
+    bounds = bounds.Union(labels);
+  }
+  if (chart.legend.shown) {
+    DrawLegend(area, false, chart);
+    PlaceLegend(area, chart.plot, chart);
+    Rect legend;
+    InsetRectByPen(area, GetLegendScreenRect(area, chart), legend, chart.legend.frame);
+    bounds = bounds.Union(legend);
+  }
+  chart.bounds = bounds;
+}
+
+void SizePieToPlot(ChartArea& area, int width, int height, ChartRecord& chart, PieTail& tail) {
+  const int side = std::max(0, std::min(width, height));
+  tail.radius = TbxFixRatio(side, 2);
+  tail.centreH = tail.centreV = int16_t(side / 2);
+  chart.plot = {0, 0, side, side};
+  StoreTail(chart, tail);
+  ComputePieBounds(area, chart, tail);
+  chart.changed = 1;
+}
+
+void RelayoutPieChart(ChartArea& area, ChartRecord& chart, PieTail& tail) {
+  SizePieToPlot(area, chart.plot.Width(), chart.plot.Height(), chart, tail);
+}
+
+// Fits the pie into the chart's frame, less the plot frame's pen and the legend's room.
+void LayoutPieChart(ChartArea& area, ChartRecord& chart, PieTail& tail) {
+  int boundsWidth = 0, boundsHeight = 0, frameWidth = 0, frameHeight = 0;
+  if (chart.frame.IsEmpty() ||
+      !FrameDiffersFromBounds(area, boundsWidth, boundsHeight, frameWidth, frameHeight, chart))
+    return;
+  const Chart2DPart* part = Part2D(chart);
+  const int margin = part ? PenOutset(area, part->plotFrame) : 0;
+  int legendWidth = 0, legendHeight = 0;
+  if (chart.legend.shown) {
+    DrawLegend(area, false, chart);
+    LegendExtent(area, legendWidth, legendHeight, chart.legend);
+  }
+  const int width = std::max(kLeastPieSide, frameWidth - margin - legendWidth);
+  const int height = std::max(kLeastPieSide, frameHeight - margin - legendHeight);
+  SizePieToPlot(area, width, height, chart, tail);
+}
+
+// Drawing ---------------------------------------------------------------------------------------
+
+void DrawPieSlices(ChartArea& area, const ChartRecord& chart, const PieTail& tail) {
+  const int radius = FixRound(tail.radius);
+  for (size_t i = 0; i < tail.slices.size(); ++i) {
+    const ChartPieSlice& slice = tail.slices[i];
+    const Point centre = ExplodedCentre(tail, slice);
+    const Rect square{centre.v - radius, centre.h - radius, centre.v + radius, centre.h + radius};
+    const int start = tail.startAngle + slice.startOffset;
+    Pattern pattern;
+    if (ApplyFillAttributes(area, FillOf(chart, i), pattern))
+      TbxFillArc(square, start, slice.sweep, pattern);
+    if (PenOf(chart, i).kind != 0) {
+      ApplyPenAttributes(area, PenOf(chart, i));
+      TbxFrameArc(square, start, slice.sweep);
+      if (std::abs(slice.sweep) < 360) {
+        const Fixed from = IntToFixed(start);
+        const Point first = centre + PolarPoint(from, tail.radius);
+        const Point second = centre + PolarPoint(from + IntToFixed(slice.sweep), tail.radius);
+        ChartMoveTo(area, first.h, first.v);
+        ChartLineTo(area, centre.h, centre.v);
+        ChartLineTo(area, second.h, second.v);
+      }
+      SetChartPenSize(area, 1, 1);
+    }
+  }
+}
+
+void DrawPieChart(ChartArea& area, ChartRecord& chart) {
+  const PieTail tail = PieTailOf(chart);
+  const ScopedDrawingState saved;
+  ClipToRectAndRegion(area, chart.bounds, TbxGetClip());
+  TbxPenNormal();
+  TbxForeColor(ClassicColour::kBlack);
+  DrawPieSlices(area, chart, tail);
+  if (LabelsShown(chart)) WalkPieLabels(area, LabelMode::kDraw, nullptr, {}, 0, chart, tail);
+  if (chart.legend.shown) DrawLegend(area, true, chart);
+}
+
+void MarkPieSelection(ChartArea& area, ChartRecord& chart) {
+  const PieTail tail = PieTailOf(chart);
+  const int16_t index = PartIndexOf(chart.selectedPart);
+  switch (PartClassOf(chart.selectedPart)) {
+    case kPartLegend: DrawLegendHandles(area, chart); break;
+    case kPartSeries: {
+      if (index < 1 || size_t(index) > tail.slices.size()) return;
+      const ChartPieSlice& slice = tail.slices[size_t(index) - 1];
+      const Point centre = ExplodedCentre(tail, slice);
+      const Fixed start = SliceStart(tail, slice);
+      const Point marks[] = {centre, centre + PolarPoint(start, tail.radius),
+                             centre + PolarPoint(start + IntToFixed(slice.sweep), tail.radius)};
+      PaintHandleSquares(area, marks);
+      break;
+    }
+    case kPartDataLabels:
+      WalkPieLabels(area, LabelMode::kMark, nullptr, {}, index, chart, tail);
+      break;
+    default: break;
+  }
+}
+
+int32_t HitTestPieChart(ChartArea& area, Point point, ChartRecord& chart) {
+  const PieTail tail = PieTailOf(chart);
+  if (HitTestLegend(area, point, chart)) return MakePartId(kPartLegend, 0);
+  if (LabelsShown(chart))
+    if (const int32_t label = WalkPieLabels(area, LabelMode::kFind, nullptr, point, 0, chart, tail))
+      return MakePartId(kPartDataLabels, int16_t(label));
+  if (const int32_t slice = HitTestPieSlices(area, point, chart))
+    return MakePartId(kPartSeries, int16_t(slice));
+  return 0;
+}
+
+// Tails -----------------------------------------------------------------------------------------
+
+int16_t InitPieTail(ChartArea& area, ChartRecord& chart) {
+  if (chart.scaleKind == kScaleDate) return kErrDataUnusable;
+  PieTail tail;
+  tail.slices = BuildPieSlices(chart);
+  const int32_t count = CategoryCount(chart);
+  Chart2DPart& part = TwoD(chart);
+  SetFillTableCount(ChartFillPalette(area), size_t(count), chart.seriesFills);
+  SetPenTableCount(size_t(count), chart.seriesPens);
+  SetFillTableCount({}, size_t(count), part.labelFills);
+  SetTextAttributeTableCount(count, part.labelTexts);
+  RefreshLegendEntries(chart.categories, chart.legend.entries);
+  CopyFillsToLegend(chart.seriesFills, chart.legend.entries);
+  chart.tips.contents &= uint8_t(~2);
+  chart.formatVersion = 2;
+  StoreTail(chart, tail);
+  return 0;
+}
+
+// A stored tail is read as it came; slices that do not match the data are built again from it.
+int16_t LoadPieTail(ChartArea& area, const Bytes& stored, ChartRecord& chart) {
+  PieTail tail;
+  if (const Error error = ReadPieTail(stored, chart.formatVersion, kNativeOrder, tail))
+    return error;
+  const int32_t count = CategoryCount(chart);
+  if (tail.slices.size() != size_t(count)) tail.slices = BuildPieSlices(chart);
+  SetFillTableCount(ChartFillPalette(area), size_t(count), chart.seriesFills);
+  SetPenTableCount(size_t(count), chart.seriesPens);
+  chart.formatVersion = 2;
+  StoreTail(chart, tail);
+  return 0;
+}
+
+// New data: the tables follow the new number of categories, and every slice goes back in.
+void ReplacePieData(ChartArea& area, ChartRecord& chart, PieTail& tail) {
+  const int32_t count = CategoryCount(chart);
+  Chart2DPart& part = TwoD(chart);
+  SetFillTableCount(ChartFillPalette(area), size_t(count), chart.seriesFills);
+  SetPenTableCount(size_t(count), chart.seriesPens);
+  SetFillTableCount({}, size_t(count), part.labelFills);
+  SetTextAttributeTableCount(count, part.labelTexts);
+  RefreshLegendEntries(chart.categories, chart.legend.entries);
+  CopyFillsToLegend(chart.seriesFills, chart.legend.entries);
+  tail.slices = BuildPieSlices(chart);
+}
+
+}  // namespace
+
+Bytes WritePieTail(const PieTail& tail, ByteOrder order) {
+  ByteWriter out(order);
+  out.U32(0);
+  out.I32(tail.radius);
+  out.I16(tail.centreH);
+  out.I16(tail.centreV);
+  out.I16(tail.startAngle);
+  out.Append(tail.spare);
+  out.U32(uint32_t(2 + kSliceSize * tail.slices.size()));
+  out.I16(int16_t(tail.slices.size()));
+  for (const ChartPieSlice& slice : tail.slices) {
+    out.I32(slice.explosion);
+    out.I16(slice.startOffset);
+    out.I16(slice.sweep);
+  }
+  return out.Finish();
+}
+
+Error ReadPieTail(ByteSpan stored, int32_t formatVersion, ByteOrder order, PieTail& tail) {
+  ByteReader in(stored, order);
+  PieTail read;
+  in.Skip(4);
+  read.radius = in.I32();
+  read.centreH = in.I16();
+  read.centreV = in.I16();
+  read.startAngle = in.I16();
+  if (formatVersion != 0) {
+    const ByteSpan spare = in.Take(read.spare.size());
+    if (in.Ok()) std::copy(spare.begin(), spare.end(), read.spare.begin());
+  }
+  const uint32_t length = in.U32();
+  if (!in.Ok()) return kErrChartReadPastEnd;
+  if (length > in.Remaining() || length < 2) return kErrChartDocumentDamaged;
+  ByteReader slices(in.Take(length), order);
+  const int16_t count = slices.I16();
+  if (count < 0 || !slices.Holds(count, kSliceSize)) return kErrChartDocumentDamaged;
+  read.slices.resize(size_t(count));
+  for (ChartPieSlice& slice : read.slices) {
+    slice.explosion = slices.I32();
+    slice.startOffset = slices.I16();
+    slice.sweep = slices.I16();
+  }
+  if (read.startAngle < 0 || read.startAngle > 359) read.startAngle = 0;
+  tail = std::move(read);
+  return kNoErr;
+}
+
+std::vector<ChartPieSlice> BuildPieSlices(const ChartRecord& chart) {
+  const int32_t count = CategoryCount(chart);
+  std::vector<ChartPieSlice> slices(size_t(std::max(0, count)));
+  const double total = TotalOfAllSlices(chart);
+  const double scale = total > 0 ? 360 / total : 0;
+  double running = 0;
+  int previousEnd = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    running += SliceValue(chart, k);
+    const int end = k + 1 == count ? 360 : int(std::clamp(std::trunc(scale * running), 0.0, 360.0));
+    slices[size_t(k)] = {0, int16_t(previousEnd), int16_t(end - previousEnd)};
+    previousEnd = end;
+  }
+  return slices;
+}
+
+PieTail PieTailOf(const ChartRecord& chart) {
+  PieTail tail;
+  if (chart.tail) IgnoreError(ReadPieTail(*chart.tail, 2, kNativeOrder, tail));
+  return tail;
+}
+
+int32_t HitTestPieSlices(ChartArea&, Point point, const ChartRecord& chart) {
+  const PieTail tail = PieTailOf(chart);
+  for (size_t i = 0; i < tail.slices.size(); ++i) {
+    const ChartPieSlice& slice = tail.slices[i];
+    const Polygon outline = WedgeOutline(ExplodedCentre(tail, slice), tail.radius,
+                                         SliceStart(tail, slice), slice.sweep);
+    TbxOpenRgn();
+    TbxFramePoly(outline);
+    if (TbxCloseRgn().Contains(point)) return int32_t(i) + 1;
+  }
+  return 0;
+}
+
+int16_t SetPieExplosion(ChartArea& area, int32_t slice, int32_t percent, ChartRecord& chart) {
+  PieTail tail = PieTailOf(chart);
+  const int16_t amount = int16_t(percent);
+  if (slice < 0 || size_t(slice) > tail.slices.size() || amount < 0) return 0;
+  const Fixed explosion = TbxFixRatio(amount, 100);
+  for (size_t i = 0; i < tail.slices.size(); ++i)
+    if (slice == 0 || size_t(slice) == i + 1) tail.slices[i].explosion = explosion;
+  StoreTail(chart, tail);
+  RelayoutPieChart(area, chart, tail);
+  LayoutPieChart(area, chart, tail);
+  return 0;
+}
+
+int16_t CallPieChartOperation(ChartArea& area, int32_t slice, int32_t percent, ChartRecord& chart) {
+  if (chart.kind != kChartPie) return kErrKindAnswersNot;
+  return SetPieExplosion(area, slice, percent, chart);
+}
+
+int16_t HandlePieChartMessage(ChartArea& area, int16_t message,
+                              const ChartMessageArgument& argument, int32_t& result,
+                              ChartRecord& chart) {
+  switch (message) {
+    case kChartSizeRecord: {
+      TwoD(chart);
+      if (const Bytes* const* stored = std::get_if<const Bytes*>(&argument); stored && *stored)
+        return LoadPieTail(area, **stored, chart);
+      return InitPieTail(area, chart);
+    }
+    case kChartFreeTail: chart.tail.reset(); return 0;
+    case kChartAcceptData: return chart.scaleKind == kScaleDate ? kErrDataUnusable : 0;
+    case kChartCopyTail: {
+      if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
+          source && *source)
+        chart.tail = (*source)->tail;
+      return 0;
+    }
+    case kChartDraw: DrawPieChart(area, chart); return 0;
+    case kChartMoved: {
+      if (const Point* delta = std::get_if<Point>(&argument)) {
+        PieTail tail = PieTailOf(chart);
+        tail.centreH = int16_t(tail.centreH + delta->h);
+        tail.centreV = int16_t(tail.centreV + delta->v);
+        StoreTail(chart, tail);
+      }
+      return 0;
+    }
+    case kChartDrawPartOutlines: MarkPieSelection(area, chart); return 0;
+    case kChartFrameChanged: {
+      PieTail tail = PieTailOf(chart);
+      LayoutPieChart(area, chart, tail);
+      return 0;
+    }
+    case kChartRecompute: {
+      PieTail tail = PieTailOf(chart);
+      if (tail.slices.size() != size_t(CategoryCount(chart))) ReplacePieData(area, chart, tail);
+      RelayoutPieChart(area, chart, tail);
+      LayoutPieChart(area, chart, tail);
+      return 0;
+    }
+    case kChartTakeData: {
+      ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument);
+      if (!block) return 0;
+      std::swap(chart.series, block->series);
+      std::swap(chart.categories, block->categories);
+      std::swap(chart.seriesNames, block->seriesNames);
+      PieTail tail = PieTailOf(chart);
+      ReplacePieData(area, chart, tail);
+      RelayoutPieChart(area, chart, tail);
+      LayoutPieChart(area, chart, tail);
+      return 0;
+    }
+    case kChartLayout: {
+      const PieTail tail = PieTailOf(chart);
+      ComputePieBounds(area, chart, tail);
+      chart.changed = 1;
+      return 0;
+    }
+    case kChartIsHorizontal: return 0;
+    case kChartGetRawTail:
+      if (RawTailBlock* block = MessageBlock<RawTailBlock>(argument)) block->tail = chart.tail;
+      return 0;
+    case kChartHitTest:
+      if (const Point* point = std::get_if<Point>(&argument))
+        result = HitTestPieChart(area, *point, chart);
+      return 0;
+    default: return kErrKindAnswersNot;
+  }
+}
+
+}  // namespace zq

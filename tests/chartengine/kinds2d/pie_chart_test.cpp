@@ -1,0 +1,180 @@
+#include "chartengine/kinds2d/pie_chart.h"
+
+#include <gtest/gtest.h>
+
+#include "chart/documents/chart_document.h"
+#include "chartengine/scales/value_scale.h"
+#include "support/chart/kind_charts.h"
+#include "support/hex.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+using test::ChartWithSeries;
+using test::Send;
+
+constexpr PackedColour kRed = 0xFF000000, kBlue = 0x0000FF00;
+
+// A pie of the series laid out in a square frame, its first slices red and blue.
+ChartRecord PieOf(ChartArea& area, const std::vector<std::vector<double>>& series, int side = 100) {
+  ChartRecord chart = ChartWithSeries(kChartPie, series);
+  EXPECT_EQ(Send(area, chart, kChartSizeRecord), 0);
+  chart.frame = {0, 0, side, side};
+  chart.seriesFills[0].colour = kRed;
+  if (chart.seriesFills.size() > 1) chart.seriesFills[1].colour = kBlue;
+  EXPECT_EQ(Send(area, chart, kChartFrameChanged), 0);
+  return chart;
+}
+
+std::vector<int> Sweeps(const ChartRecord& chart) {
+  std::vector<int> sweeps;
+  for (const ChartPieSlice& slice : PieTailOf(chart).slices) sweeps.push_back(slice.sweep);
+  return sweeps;
+}
+
+TEST(PieChart, SlicesShareTheTurnByTheMagnitudesOfTheirCategories) {
+  const struct {
+    std::vector<std::vector<double>> series;
+    std::vector<int> sweeps;
+  } cases[] = {
+      {{{1, 2}}, {120, 240}},
+      {{{1, 1, 1}}, {120, 120, 120}},
+      {{{-10, 10}}, {180, 180}},
+      {{{1, 0}, {0, 2}}, {120, 240}},  // over every series
+      {{{0, 0, 0}}, {0, 0, 360}},      // nothing to share: the last slice is the whole pie
+      {{{5}}, {360}},
+  };
+  for (const auto& c : cases) {
+    const ChartRecord chart = ChartWithSeries(kChartPie, c.series);
+    std::vector<int> sweeps;
+    int start = 0;
+    for (const ChartPieSlice& slice : BuildPieSlices(chart)) {
+      EXPECT_EQ(slice.startOffset, start);
+      start += slice.sweep;
+      sweeps.push_back(slice.sweep);
+    }
+    EXPECT_EQ(sweeps, c.sweeps);
+  }
+}
+
+TEST(PieChart, TakesOneFillAndOneLegendEntryACategoryAndRefusesDates) {
+  ChartArea area;
+  ChartRecord chart = ChartWithSeries(kChartPie, {{1, 2, 3}, {4, 5, 6}});
+  chart.tips.contents = 7;
+  ASSERT_EQ(Send(area, chart, kChartSizeRecord), 0);
+  EXPECT_EQ(chart.seriesFills.size(), 3u);
+  EXPECT_EQ(chart.seriesPens.size(), 3u);
+  ASSERT_EQ(chart.legend.entries.size(), 3u);
+  EXPECT_EQ(chart.legend.entries[2].text, Bytes({'C'}));
+  EXPECT_EQ(chart.legend.entries[1].fill, chart.seriesFills[1]);
+  EXPECT_NE(chart.seriesFills[0], chart.seriesFills[1]) << "the slices are told apart";
+  EXPECT_EQ(chart.tips.contents, 5) << "a pie has no series to name";
+
+  chart.scaleKind = kScaleDate;
+  EXPECT_EQ(Send(area, chart, kChartAcceptData), kErrDataUnusable);
+  ChartRecord dates = ChartWithSeries(kChartPie, {{1}});
+  dates.scaleKind = kScaleDate;
+  EXPECT_EQ(Send(area, dates, kChartSizeRecord), kErrDataUnusable);
+}
+
+TEST(PieChart, StoresItsTailInEitherOrderAndReadsTheOlderHeader) {
+  PieTail tail{.radius = 0x320000, .centreH = 50, .centreV = 40, .startAngle = 90};
+  tail.spare = {1, 2, 3, 4, 5, 6};
+  tail.slices = {{0x10000, 0, 120}, {0, 120, 240}};
+  const Bytes little = WritePieTail(tail, ByteOrder::kLittle);
+  EXPECT_EQ(little, test::Hex("00000000 00003200 3200 2800 5A00 010203040506 12000000"
+                              "0200 00000100 0000 7800 00000000 7800 F000"));
+  const Bytes big = WritePieTail(tail, ByteOrder::kBig);
+  PieTail read;
+  ASSERT_EQ(ReadPieTail(big, 2, ByteOrder::kBig, read), kNoErr);
+  EXPECT_EQ(read, tail);
+
+  // Version 0: no spare bytes, the length at 14.
+  const Bytes older =
+      test::Hex("00000000 00003200 3200 2800 0000 0A000000 0100 00000000 0000 6801");
+  ASSERT_EQ(ReadPieTail(older, 0, ByteOrder::kLittle, read), kNoErr);
+  ASSERT_EQ(read.slices.size(), 1u);
+  EXPECT_EQ(read.slices[0].sweep, 360);
+}
+
+TEST(PieChart, RefusesATailThatClaimsMoreThanItHolds) {
+  PieTail tail;
+  tail.slices = {{0, 0, 180}, {0, 180, 180}};
+  const Bytes good = WritePieTail(tail, ByteOrder::kLittle);
+  PieTail read;
+  for (size_t length = 0; length < good.size(); ++length)
+    EXPECT_NE(ReadPieTail(ByteSpan(good).first(length), 2, ByteOrder::kLittle, read), kNoErr)
+        << length;
+  Bytes tooMany = good;
+  tooMany[24] = 3;  // three slices in the room of two
+  EXPECT_EQ(ReadPieTail(tooMany, 2, ByteOrder::kLittle, read), kErrChartDocumentDamaged);
+  Bytes negative = good;
+  negative[25] = 0x80;
+  EXPECT_EQ(ReadPieTail(negative, 2, ByteOrder::kLittle, read), kErrChartDocumentDamaged);
+
+  // A stored tail of other data gets slices of its chart's categories.
+  ChartArea area;
+  ChartRecord chart = ChartWithSeries(kChartPie, {{1, 1, 1}});
+  ASSERT_EQ(Send(area, chart, kChartSizeRecord, &good), 0);
+  EXPECT_EQ(Sweeps(chart), std::vector<int>({120, 120, 120}));
+  EXPECT_EQ(chart.formatVersion, 2);
+}
+
+TEST(PieChart, FitsItsFrameAndDrawsEachSliceInItsFill) {
+  ChartArea area;
+  const ChartRecord chart = PieOf(area, {{1, 2}}, 100);
+  const PieTail tail = PieTailOf(chart);
+  EXPECT_EQ(chart.plot, Rect({0, 0, 99, 99})) << "inside the plot frame's pen";
+  EXPECT_EQ(tail.radius, 99 << 15);
+  EXPECT_EQ(Point(tail.centreH, tail.centreV), Point(49, 49));
+
+  TestCanvas canvas(100, 100);
+  ChartRecord drawn = chart;
+  ASSERT_EQ(Send(area, drawn, kChartDraw, int32_t(0)), 0);
+  SaveScreenshot(canvas.portBits, "pie_chart");
+  // The first slice runs clockwise from twelve o'clock to four, the second on round.
+  EXPECT_EQ(canvas.At(75, 40), kRed >> 8);
+  EXPECT_EQ(canvas.At(25, 49), kBlue >> 8);
+  EXPECT_EQ(canvas.At(49, 80), kBlue >> 8);
+  EXPECT_EQ(canvas.At(2, 2), kWhitePixel) << "outside the pie";
+
+  for (const auto& [point, part] : {std::pair{Point{75, 40}, (8 << 16) | 1},
+                                    {Point{25, 49}, (8 << 16) | 2},
+                                    {Point{2, 2}, 0}}) {
+    int32_t hit = -1;
+    ASSERT_EQ(Send(area, drawn, kChartHitTest, point, &hit), 0);
+    EXPECT_EQ(hit, part) << point.h << "," << point.v;
+  }
+}
+
+TEST(PieChart, AnExplosionOfAHundredMovesASliceByOneRadius) {
+  ChartArea area;
+  ChartRecord chart = PieOf(area, {{1, 1}}, 100);
+  const int radius = PieTailOf(chart).radius >> 16;
+  // Nothing for a slice outside the pie or a negative percent.
+  for (const auto& [slice, percent] : {std::pair{3, 50}, {-1, 50}, {1, -5}}) {
+    const ChartRecord before = chart;
+    EXPECT_EQ(SetPieExplosion(area, slice, percent, chart), 0);
+    EXPECT_EQ(chart, before);
+  }
+  ChartRecord column = ChartWithSeries(kChartColumn, {{1}});
+  EXPECT_EQ(CallPieChartOperation(area, 1, 100, column), kErrKindAnswersNot);
+  ASSERT_EQ(CallPieChartOperation(area, 1, 100, chart), 0);
+  const PieTail tail = PieTailOf(chart);
+  EXPECT_EQ(tail.slices[0].explosion, 0x10000);
+  EXPECT_EQ(tail.slices[1].explosion, 0);
+  // The first slice's middle points at three o'clock, one radius out.
+  EXPECT_GE(chart.bounds.right, tail.centreH + 2 * (tail.radius >> 16) - 1);
+  EXPECT_EQ(chart.plot, Rect({0, 0, 99, 99})) << "the plot keeps the frame's size";
+  EXPECT_LE(radius, 49);
+
+  TestCanvas canvas(200, 100);
+  ASSERT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+  SaveScreenshot(canvas.portBits, "pie_chart_exploded");
+  const int h = tail.centreH + (tail.radius >> 16) + (tail.radius >> 17);
+  EXPECT_EQ(canvas.At(h, tail.centreV), kRed >> 8) << "the slice, moved out";
+}
+
+}  // namespace
+}  // namespace zq
