@@ -3,6 +3,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/icon.h"
 #include "platform/graphics/picture.h"
+#include "platform/system/fault_seam.h"
 #include "routines/data_fixture.h"
 #include "support/hex.h"
 #include "support/screenshot.h"
@@ -74,6 +75,35 @@ PROCESS_TEST(ResourceFileRoutines, WrittenResourcesSurviveReopening) {
   RunText(
       "Close a resource file(again)\nClose a resource file(again)\n"
       "Close a resource file(Time read from text(\"00:00:01\"))");
+}
+
+PROCESS_TEST(ResourceFileRoutines, AWriteThatFailsPartWayLeavesTheOldResourcesWhole) {
+  RunText("file:=Make a new resource file(" + At("kept.res") +
+          ")\nWrite a string resource(200;\"Hello\";file)\n"
+          "Write a text resource(201;\"Old text\";file)\nClose a resource file(file)");
+  const std::string newText = "A new text, longer than the old one";
+  static int writes;
+  static int failing;
+  for (failing = 1; failing <= 12; ++failing) {
+    writes = 0;
+    RunText("file:=Open a resource file(" + At("kept.res") + ")");
+    gFaultHook = [](SystemCall call, std::string_view path) {
+      const bool ours = path.ends_with("kept.res");
+      return ours && call == SystemCall::kWrite && ++writes == failing ? Error{-34} : kNoErr;
+    };
+    (void)RunForError("Write a text resource(201;\"" + newText +
+                      "\";file)\nWrite a string resource(202;\"More\";file)\n"
+                      "Close a resource file(file)");
+    gFaultHook = nullptr;
+    RunText("again:=Open a resource file(" + At("kept.res") +
+            ")\ns:=Read a string resource(200;again)\nt:=Read a text resource(201;again)\n"
+            "Close a resource file(again)");
+    EXPECT_EQ(Text("s"), "Hello") << "failing write " << failing;
+    EXPECT_TRUE(Text("t") == "Old text" || Text("t") == newText)
+        << "failing write " << failing << ": " << Text("t");
+    if (writes < failing) break;  // every write of the update went through
+  }
+  EXPECT_GT(failing, 1);
 }
 
 PROCESS_TEST(ResourceFileRoutines, AColourIconBecomesAPicture) {
