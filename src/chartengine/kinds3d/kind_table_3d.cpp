@@ -6,14 +6,14 @@
 #include "chartengine/kinds3d/layout_3d.h"
 #include "chartengine/scales/value_scale.h"
 
-// What each 3D kind brings to the common handler: its tail and options, its faces, its face
-// codes and its minimum data.
+// What each 3D kind brings to the common handler: its tail and options, its
+// faces, its face codes and its minimum data.
 
 namespace zq {
 namespace {
 
-// Option values from a handle: negative ones are skipped, flags become 0 or 1, percentages are
-// taken only within 0..100.
+// Option values from a handle: negative ones are skipped, flags become 0 or 1,
+// percentages are taken only within 0..100.
 struct OptionReader {
   std::span<const int16_t> values;  // the count first
   size_t at = 1;
@@ -33,7 +33,8 @@ struct OptionReader {
   }
 };
 
-// The dialogs keep the port; they read the form's items only when it was not cancelled.
+// The dialogs keep the port; they read the form's items only when it was not
+// cancelled.
 template <class Set, class Read>
 bool RunOptionsForm(std::string_view form, Set set, Read read) {
   const HostDialogRef dialog = HostOpenDialog(form, {1, 5});
@@ -71,8 +72,8 @@ const Kind3D kColumn{
     .options =
         [](const ChartRecord& c) {
           const Column3DTail t = ReadColumn3DTail(c.tail);
-          return std::vector<int16_t>{5,         t.categoryGap, t.seriesGap, t.categoryValue,
-                                      t.seriesValue, t.topsOnly};
+          return std::vector<int16_t>{
+              5, t.categoryGap, t.seriesGap, t.categoryValue, t.seriesValue, t.topsOnly};
         },
     .setOptions =
         [](std::span<const int16_t> values, ChartRecord& c) {
@@ -85,33 +86,7 @@ const Kind3D kColumn{
           in.Flag(t.topsOnly);
           c.tail = WriteTail(t);
         },
-    .optionsDialog =
-        [](ChartArea& area, ChartRecord& c) {
-          Column3DTail t = ReadColumn3DTail(c.tail);
-          const bool changed = RunOptionsForm(
-              "ct_3DColumnOptions",
-              [&](HostDialogRef d) {
-                HostSetDialogItemValue(d, "vCatVal", t.categoryValue);
-                HostSetDialogItemValue(d, "vSerVal", t.seriesValue);
-                HostSetDialogItemValue(d, "CatGap", t.categoryGap == 1);
-                HostSetDialogItemValue(d, "CatWidth", t.categoryGap == 0);
-                HostSetDialogItemValue(d, "SerGap", t.seriesGap == 1);
-                HostSetDialogItemValue(d, "SerWidth", t.seriesGap == 0);
-                HostSetDialogItemValue(d, "vTops", t.topsOnly);
-              },
-              [&](HostDialogRef d) {
-                t.categoryGap = Item(d, "CatGap");
-                t.categoryValue = PercentItem(d, "vCatVal", t.categoryValue);
-                t.seriesGap = Item(d, "SerGap");
-                t.seriesValue = PercentItem(d, "vSerVal", t.seriesValue);
-                t.topsOnly = Item(d, "vTops");
-              });
-          if (!changed) return false;
-          c.tail = WriteTail(t);
-          RecomputeChartDataRange(area, kStackingPlain, c);
-          Layout3DChart(area, c);
-          return true;
-        },
+    .optionsDialog = RunColumn3DOptionsDialog,
 };
 
 std::vector<int16_t> RibbonOptions(const ChartRecord& c) {
@@ -158,9 +133,7 @@ const Kind3D kLine{
     .faces = [](const ChartRecord& c) { return BuildLine3DFaces(c, ReadRibbon3DTail(c.tail)); },
     .options = RibbonOptions,
     .setOptions = SetRibbonOptions,
-    .optionsDialog = [](ChartArea& a, ChartRecord& c) {
-      return RunRibbonDialog("ct_3DLineOptions", a, c);
-    },
+    .optionsDialog = RunLine3DOptionsDialog,
 };
 
 const Kind3D kArea{
@@ -179,9 +152,7 @@ const Kind3D kArea{
     .faces = [](const ChartRecord& c) { return BuildArea3DFaces(c, ReadRibbon3DTail(c.tail)); },
     .options = RibbonOptions,
     .setOptions = SetRibbonOptions,
-    .optionsDialog = [](ChartArea& a, ChartRecord& c) {
-      return RunRibbonDialog("ct_3DAreaOptions", a, c);
-    },
+    .optionsDialog = RunArea3DOptionsDialog,
 };
 
 const Kind3D kSurface{
@@ -210,18 +181,7 @@ const Kind3D kSurface{
           in.Flag(t.topsOnly);
           c.tail = WriteTail(t);
         },
-    .optionsDialog =
-        [](ChartArea& area, ChartRecord& c) {
-          SurfaceTail t = ReadSurfaceTail(c.tail);
-          const bool changed = RunOptionsForm(
-              "ct_3DSurfaceOptions",
-              [&](HostDialogRef d) { HostSetDialogItemValue(d, "vTops", t.topsOnly); },
-              [&](HostDialogRef d) { t.topsOnly = Item(d, "vTops"); });
-          if (!changed) return false;
-          c.tail = WriteTail(t);
-          Layout3DChart(area, c);
-          return true;
-        },
+    .optionsDialog = RunSurfaceOptionsDialog,
 };
 
 const Kind3D kTriangle{
@@ -234,9 +194,7 @@ const Kind3D kTriangle{
     .tailSize = TriangleTail::kSize,
     .tailWords = {4},
     .defaultTail = [] { return WriteTail(TriangleTail()); },
-    .faces = [](const ChartRecord& c) {
-      return BuildTriangleFaces(c, ReadTriangleTail(c.tail));
-    },
+    .faces = [](const ChartRecord& c) { return BuildTriangleFaces(c, ReadTriangleTail(c.tail)); },
     .options =
         [](const ChartRecord& c) {
           const TriangleTail t = ReadTriangleTail(c.tail);
@@ -252,29 +210,7 @@ const Kind3D kTriangle{
           in.Percent(t.seriesValue);
           c.tail = WriteTail(t);
         },
-    .optionsDialog =
-        [](ChartArea& area, ChartRecord& c) {
-          TriangleTail t = ReadTriangleTail(c.tail);
-          const bool changed = RunOptionsForm(
-              "ct_3DTriangleOptions",
-              [&](HostDialogRef d) {
-                HostSetDialogItemValue(d, "vSerVal", t.seriesValue);
-                HostSetDialogItemValue(d, t.seriesGap ? "vSerGap" : "vSerWidth", 1);
-                HostSetDialogItemValue(d, "vFlip", t.flipped);
-                HostSetDialogItemValue(d, "vPlot", t.plotAtMinimum);
-              },
-              [&](HostDialogRef d) {
-                t.seriesGap = Item(d, "vSerGap");
-                t.seriesValue = PercentItem(d, "vSerVal", t.seriesValue);
-                t.flipped = Item(d, "vFlip");
-                t.plotAtMinimum = Item(d, "vPlot");
-              });
-          if (!changed) return false;
-          c.tail = WriteTail(t);
-          RecomputeChartDataRange(area, kStackingPlain, c);
-          Layout3DChart(area, c);
-          return true;
-        },
+    .optionsDialog = RunTriangleOptionsDialog,
 };
 
 const Kind3D kSpike{
@@ -298,25 +234,150 @@ const Kind3D kSpike{
           if (const auto shape = in.Next(); shape && *shape <= kSpikeSquare) t.shape = *shape;
           c.tail = WriteTail(t);
         },
-    .optionsDialog =
-        [](ChartArea& area, ChartRecord& c) {
-          SpikeTail t = ReadSpikeTail(c.tail);
-          const bool changed = RunOptionsForm(
-              "ct_3DSpikeOptions",
-              [&](HostDialogRef d) {
-                HostSetDialogItemValue(d, t.shape == kSpikeOval ? "vOval" : "vSquare", 1);
-              },
-              [&](HostDialogRef d) {
-                t.shape = Item(d, "vOval") ? kSpikeOval : kSpikeSquare;
-              });
-          if (!changed) return false;
-          c.tail = WriteTail(t);
-          Layout3DChart(area, c);
-          return true;
-        },
+    .optionsDialog = RunSpikeOptionsDialog,
 };
 
 }  // namespace
+
+bool RunColumn3DOptionsDialog(ChartArea& area, ChartRecord& c) {
+  Column3DTail t = ReadColumn3DTail(c.tail);
+  const bool changed = RunOptionsForm(
+      "ct_3DColumnOptions",
+      [&](HostDialogRef d) {
+        HostSetDialogItemValue(d, "vCatVal", t.categoryValue);
+        HostSetDialogItemValue(d, "vSerVal", t.seriesValue);
+        HostSetDialogItemValue(d, "CatGap", t.categoryGap == 1);
+        HostSetDialogItemValue(d, "CatWidth", t.categoryGap == 0);
+        HostSetDialogItemValue(d, "SerGap", t.seriesGap == 1);
+        HostSetDialogItemValue(d, "SerWidth", t.seriesGap == 0);
+        HostSetDialogItemValue(d, "vTops", t.topsOnly);
+      },
+      [&](HostDialogRef d) {
+        t.categoryGap = Item(d, "CatGap");
+        t.categoryValue = PercentItem(d, "vCatVal", t.categoryValue);
+        t.seriesGap = Item(d, "SerGap");
+        t.seriesValue = PercentItem(d, "vSerVal", t.seriesValue);
+        t.topsOnly = Item(d, "vTops");
+      });
+  if (!changed) return false;
+  c.tail = WriteTail(t);
+  RecomputeChartDataRange(area, kStackingPlain, c);
+  Layout3DChart(area, c);
+  return true;
+}
+
+bool RunSurfaceOptionsDialog(ChartArea& area, ChartRecord& c) {
+  SurfaceTail t = ReadSurfaceTail(c.tail);
+  const bool changed = RunOptionsForm(
+      "ct_3DSurfaceOptions",
+      [&](HostDialogRef d) { HostSetDialogItemValue(d, "vTops", t.topsOnly); },
+      [&](HostDialogRef d) { t.topsOnly = Item(d, "vTops"); });
+  if (!changed) return false;
+  c.tail = WriteTail(t);
+  Layout3DChart(area, c);
+  return true;
+}
+
+bool RunTriangleOptionsDialog(ChartArea& area, ChartRecord& c) {
+  TriangleTail t = ReadTriangleTail(c.tail);
+  const bool changed = RunOptionsForm(
+      "ct_3DTriangleOptions",
+      [&](HostDialogRef d) {
+        HostSetDialogItemValue(d, "vSerVal", t.seriesValue);
+        HostSetDialogItemValue(d, t.seriesGap ? "vSerGap" : "vSerWidth", 1);
+        HostSetDialogItemValue(d, "vFlip", t.flipped);
+        HostSetDialogItemValue(d, "vPlot", t.plotAtMinimum);
+      },
+      [&](HostDialogRef d) {
+        t.seriesGap = Item(d, "vSerGap");
+        t.seriesValue = PercentItem(d, "vSerVal", t.seriesValue);
+        t.flipped = Item(d, "vFlip");
+        t.plotAtMinimum = Item(d, "vPlot");
+      });
+  if (!changed) return false;
+  c.tail = WriteTail(t);
+  RecomputeChartDataRange(area, kStackingPlain, c);
+  Layout3DChart(area, c);
+  return true;
+}
+
+bool RunSpikeOptionsDialog(ChartArea& area, ChartRecord& c) {
+  SpikeTail t = ReadSpikeTail(c.tail);
+  const bool changed = RunOptionsForm(
+      "ct_3DSpikeOptions",
+      [&](HostDialogRef d) {
+        HostSetDialogItemValue(d, t.shape == kSpikeOval ? "vOval" : "vSquare", 1);
+      },
+      [&](HostDialogRef d) { t.shape = Item(d, "vOval") ? kSpikeOval : kSpikeSquare; });
+  if (!changed) return false;
+  c.tail = WriteTail(t);
+  Layout3DChart(area, c);
+  return true;
+}
+
+bool RunLine3DOptionsDialog(ChartArea& area, ChartRecord& c) {
+  return RunRibbonDialog("ct_3DLineOptions", area, c);
+}
+
+bool RunArea3DOptionsDialog(ChartArea& area, ChartRecord& c) {
+  return RunRibbonDialog("ct_3DAreaOptions", area, c);
+}
+
+void DrawColumn3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
+                      ChartRecord& chart) {
+  DrawData3D(kColumn, area, mode, point, index, hit, chart);
+}
+int32_t HitTestColumn3DData(ChartArea& area, Point point, ChartRecord& chart) {
+  return HitTestData3D(kColumn, area, point, chart);
+}
+
+void DrawLine3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
+                    ChartRecord& chart) {
+  DrawData3D(kLine, area, mode, point, index, hit, chart);
+}
+int32_t HitTestLine3DData(ChartArea& area, Point point, ChartRecord& chart) {
+  return HitTestData3D(kLine, area, point, chart);
+}
+
+void DrawArea3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
+                    ChartRecord& chart) {
+  DrawData3D(kArea, area, mode, point, index, hit, chart);
+}
+int32_t HitTestArea3DData(ChartArea& area, Point point, ChartRecord& chart) {
+  return HitTestData3D(kArea, area, point, chart);
+}
+
+void DrawSurfaceData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
+                     ChartRecord& chart) {
+  DrawData3D(kSurface, area, mode, point, index, hit, chart);
+}
+int32_t HitTestSurfaceData(ChartArea& area, Point point, ChartRecord& chart) {
+  return HitTestData3D(kSurface, area, point, chart);
+}
+
+void DrawTriangleData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
+                      ChartRecord& chart) {
+  DrawData3D(kTriangle, area, mode, point, index, hit, chart);
+}
+int32_t HitTestTriangleData(ChartArea& area, Point point, ChartRecord& chart) {
+  return HitTestData3D(kTriangle, area, point, chart);
+}
+
+void DrawSpikeData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
+                   ChartRecord& chart) {
+  DrawData3D(kSpike, area, mode, point, index, hit, chart);
+}
+int32_t HitTestSpikeData(ChartArea& area, Point point, ChartRecord& chart) {
+  return HitTestData3D(kSpike, area, point, chart);
+}
+
+Part3DAddress PartCodeToPartSurface(int16_t partClass, int32_t code, const ChartRecord& chart) {
+  const Part3DAddress part = PartCodeToPart3D(partClass, code);
+  if (part.partClass != kPart3DFace) return part;
+  const std::vector<int32_t> entries = FaceEntries3D(kSurface, part, false, chart);
+  if (entries.empty()) return {};
+  return {kPart3DFace, entries.front(), part.faceCode};
+}
 
 int16_t HandleColumn3DChartMessage(ChartArea& area, int16_t message,
                                    const ChartMessageArgument& argument, int32_t& result,

@@ -11,9 +11,10 @@
 #include "chartengine/kinds3d/faces_3d.h"
 #include "chartengine/kinds3d/parts_3d.h"
 
-// The six 3D kinds share one handler body: the frame, the layout, the parts and their
-// attributes, hit tests, marks, value tips and the series tables are common; a kind gives its
-// tail and options, its faces, its minimum data and how its face codes name its faces.
+// The six 3D kinds share one handler body: the frame, the layout, the parts and
+// their attributes, hit tests, marks, value tips and the series tables are
+// common; a kind gives its tail and options, its faces, its minimum data and
+// how its face codes name its faces.
 
 namespace zq {
 
@@ -44,14 +45,16 @@ int16_t HandleChart3DMessage(const Kind3D& kind, ChartArea& area, int16_t messag
                              const ChartMessageArgument& argument, int32_t& result,
                              ChartRecord& chart);
 
-// The entries that a caller's class-8 part names: the series number and face code turned into
-// entries by the kind's face rule; every face of the series when changing with face code 0 on a
-// kind with three faces. Empty when it names none.
+// The entries that a caller's class-8 part names: the series number and face
+// code turned into entries by the kind's face rule; every face of the series
+// when changing with face code 0 on a kind with three faces. Empty when it
+// names none.
 std::vector<int32_t> FaceEntries3D(const Kind3D& kind, const Part3DAddress& part, bool changing,
                                    const ChartRecord& chart);
 
-// The data routine: mode 0 draws, 1 marks the faces of `index`, 2 hit-tests the point and sets
-// `index` to the entry found (0 for none) and `hit` to what was found.
+// The data routine: mode 0 draws, 1 marks the faces of `index`, 2 hit-tests the
+// point and sets `index` to the entry found (0 for none) and `hit` to what was
+// found.
 void DrawData3D(const Kind3D& kind, ChartArea& area, int16_t mode, Point point, int32_t& index,
                 FaceHit* hit, ChartRecord& chart);
 // The part id of the data under the point, 0 for none.
@@ -63,7 +66,8 @@ bool HitTestWalls3D(ChartArea& area, int16_t& wall, Point point, const ChartReco
 void DrawPartSelectionMarks3D(ChartArea& area, ChartRecord& chart);
 void MarkWall3D(ChartArea& area, int16_t wall, const ChartRecord& chart);
 
-// A part's attributes; false (or 0) when the part has none. Changes keep one level of undo.
+// A part's attributes; false (or 0) when the part has none. Changes keep one
+// level of undo.
 bool GetPartPenAttributes3D(int16_t partClass, int32_t index, PenAttributes& out,
                             const ChartRecord& chart);
 bool GetPartFillAttributes3D(int16_t partClass, int32_t index, FillAttributes& out,
@@ -78,8 +82,8 @@ int16_t SetPartTextAttributes3D(int16_t partClass, int32_t index, int16_t mask,
                                 const ExternalTextAttributes& source, ChartRecord& chart);
 bool UndoPartAttributeChange3D(ChartRecord& chart);
 
-// The tip of the value under the request's point: its category, series and mark, and the text
-// that the tip settings ask for, cut at 255 characters.
+// The tip of the value under the request's point: its category, series and
+// mark, and the text that the tip settings ask for, cut at 255 characters.
 void BuildValueTipText3D(const Kind3D& kind, ChartArea& area, ValueTipRequest& request,
                          ChartRecord& chart);
 
@@ -103,8 +107,38 @@ int16_t HandleSpikeChartMessage(ChartArea& area, int16_t message,
                                 const ChartMessageArgument& argument, int32_t& result,
                                 ChartRecord& chart);
 
-// Stored surfaces from before the third face: the two tables grow to three faces, face 2 a copy
-// of face 0.
+// Each kind's data routine, data hit routine and options dialog (true when the
+// user changed the options, which are then stored and the chart laid out).
+void DrawColumn3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
+                      ChartRecord& chart);
+int32_t HitTestColumn3DData(ChartArea& area, Point point, ChartRecord& chart);
+bool RunColumn3DOptionsDialog(ChartArea& area, ChartRecord& chart);
+void DrawLine3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
+                    ChartRecord& chart);
+int32_t HitTestLine3DData(ChartArea& area, Point point, ChartRecord& chart);
+bool RunLine3DOptionsDialog(ChartArea& area, ChartRecord& chart);
+void DrawArea3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
+                    ChartRecord& chart);
+int32_t HitTestArea3DData(ChartArea& area, Point point, ChartRecord& chart);
+bool RunArea3DOptionsDialog(ChartArea& area, ChartRecord& chart);
+void DrawSurfaceData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
+                     ChartRecord& chart);
+int32_t HitTestSurfaceData(ChartArea& area, Point point, ChartRecord& chart);
+bool RunSurfaceOptionsDialog(ChartArea& area, ChartRecord& chart);
+void DrawTriangleData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
+                      ChartRecord& chart);
+int32_t HitTestTriangleData(ChartArea& area, Point point, ChartRecord& chart);
+bool RunTriangleOptionsDialog(ChartArea& area, ChartRecord& chart);
+void DrawSpikeData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
+                   ChartRecord& chart);
+int32_t HitTestSpikeData(ChartArea& area, Point point, ChartRecord& chart);
+bool RunSpikeOptionsDialog(ChartArea& area, ChartRecord& chart);
+// A surface's caller code as a part: the series number and face code turned
+// into its entry.
+Part3DAddress PartCodeToPartSurface(int16_t partClass, int32_t code, const ChartRecord& chart);
+
+// Stored surfaces from before the third face: the two tables grow to three
+// faces, face 2 a copy of face 0.
 void ConvertSurfaceTables(ChartRecord& chart);
 
 }  // namespace zq

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "chart/chart_area.h"
+#include "chart/documents/chart_document.h"
+#include "chart/objects/chart_calls.h"
+#include "chart/objects/chart_objects.h"
 #include "chart/objects/chart_messages.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/chart_kinds.h"
@@ -460,5 +465,61 @@ TEST_F(Kinds3D, EveryKindTakesMoreSeriesAndAnotherKind) {
     }
   }
 }
+
+TEST_F(Kinds3D, HostileTailsAndDataDrawWithoutHarm) {
+  TestCanvas canvas(400, 300);
+  std::mt19937 random(26);
+  const int8_t kinds[] = {kChart3DColumn, kChart3DLine,   kChart3DArea,
+                          kChartSurface,  kChartTriangle, kChartSpike};
+  for (const int8_t kind : kinds)
+    for (int round = 0; round < 20; ++round) {
+      ChartRecord chart = Chart3D(kind, {{1e308, -1e308, std::nan("")}, {0, 3, 1e-300}});
+      Ready(chart);
+      Bytes tail(size_t(random() % 10));
+      for (uint8_t& byte : tail) byte = uint8_t(random());
+      ASSERT_EQ(Send(kChartSizeRecord, &tail, chart), 0);
+      chart.axisMinimum = round % 2 ? -1e300 : 5;
+      chart.axisMaximum = round % 3 ? 1e300 : 5;
+      ASSERT_EQ(Send(kChartDraw, int32_t(0), chart), 0) << int(kind);
+      int32_t part = 0;
+      ASSERT_EQ(Send(kChartHitTest, Point{int(random() % 300), int(random() % 200)}, chart, &part),
+                0);
+      ChartOptionsBlock options;
+      ASSERT_EQ(Send(kChartGetOptions, &options, chart), 0);
+      ASSERT_FALSE(options.values.empty());
+      EXPECT_EQ(size_t(options.values[0]) + 1, options.values.size());
+    }
+}
+
+TEST_F(Kinds3D, EveryKindComesBackFromADocumentAndDrawsTheSame) {
+  const int8_t kinds[] = {kChart3DColumn, kChart3DLine,   kChart3DArea,
+                          kChartSurface,  kChartTriangle, kChartSpike};
+  for (const int8_t kind : kinds) {
+    ChartRecord chart = Chart3D(kind, {{3, 5, 4}, {2, 6, 1}, {7, 1, 3}});
+    Ready(chart);
+    ChartOptionsBlock options;
+    ASSERT_EQ(Send(kChartGetOptions, &options, chart), 0);
+    if (options.values.size() > 1) options.values[1] = 0;  // a tail that is not the default
+    ASSERT_EQ(Send(kChartSetOptions, &options, chart), 0);
+    TestCanvas before(400, 300);
+    ASSERT_EQ(Send(kChartDraw, int32_t(0), chart), 0);
+
+    ChartArea holder;
+    holder.objects.push_back(NewChartObject({}, chart));
+    const Result<Bytes> written = WriteChartDocument(holder);
+    ASSERT_TRUE(written.Ok());
+    ChartArea loaded;
+    ASSERT_EQ(LoadChartDocument(loaded, *written), kNoErr);
+    ChartRecord& back = std::get<ChartRecord>(loaded.objects.at(0)->data);
+    ASSERT_TRUE(back.tail);
+    const Bytes stored = *back.tail;
+    ASSERT_EQ(LoadChartRecordTail(area, &stored, back), 0);
+    EXPECT_EQ(back.tail, chart.tail) << int(kind);
+    TestCanvas after(400, 300);
+    ASSERT_EQ(Send(kChartDraw, int32_t(0), back), 0);
+    EXPECT_TRUE(SamePixels(before.portBits, after.portBits)) << int(kind);
+  }
+}
+
 }  // namespace
 }  // namespace zq
