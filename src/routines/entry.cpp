@@ -127,6 +127,12 @@ int EntryTable(RoutineCallFrame& frame) {
   return IsTableNumber(table) ? table : 0;
 }
 
+// '*' first, or an argument after the table, has routines 56 and 57 enter without scroll bars.
+bool EntryHasScrollBars(RoutineCallFrame& frame) {
+  if (IsStarArgument(frame, 1)) return false;
+  return !(TableOfArgument(frame, 1) != 0 && frame.Count() >= 2);
+}
+
 // The entry saves what is accepted; a refused save keeps it going, so acceptance means saved.
 void EnterNewRecordRoutine(RoutineCallFrame& frame) {
   if (gCurrentProcess->abortRequested) return;
@@ -135,7 +141,7 @@ void EnterNewRecordRoutine(RoutineCallFrame& frame) {
   ClearOK();
   if (LoadCurrentRecord(kNewRecord, table)) return SetOK(false);
   LineContext* caller = gLineContext;
-  const bool accepted = RunRecordEntry(table, {});
+  const bool accepted = RunRecordEntry(table, {.hasScrollBars = EntryHasScrollBars(frame)});
   gLineContext = caller;
   SetOK(accepted);
 }
@@ -160,7 +166,8 @@ void EditCurrentRecordRoutine(RoutineCallFrame& frame) {
     return SetOK(false);
   }
   LineContext* caller = gLineContext;
-  const bool accepted = RunRecordEntry(table, {.writeAllowed = !state.readOnly});
+  const bool accepted = RunRecordEntry(
+      table, {.writeAllowed = !state.readOnly, .hasScrollBars = EntryHasScrollBars(frame)});
   gLineContext = caller;
   SetOK(accepted);
 }

@@ -39,6 +39,7 @@ void InstallRoutines() {
   InstallDocumentRoutines();
   InstallAccountingRoutines();
   InstallChartRoutines();
+  InstallPackageServices();
 }
 
 }  // namespace zq

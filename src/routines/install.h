@@ -54,4 +54,7 @@ void InstallAccountingRoutines();
 // Charts.
 void InstallChartRoutines();
 
+// What the plug-in packages may ask of the program.
+void InstallPackageServices();
+
 }  // namespace zq

@@ -5,6 +5,7 @@
 #include "formruntime/dialogs/dialog_record.h"
 #include "language/values/variables.h"
 #include "routines/form_host.h"
+#include "formruntime/entry/entry_process.h"
 #include "support/screenshot.h"
 #include "storage/access/data_access.h"
 #include "storage/records/table_descriptor.h"
@@ -249,6 +250,21 @@ PROCESS_TEST(EntryRoutinesTest, TheSearchByFormFindsWhatWasTyped) {
   EXPECT_EQ(Selected(1), std::vector<int32_t>{4});
   EXPECT_EQ(CurrentRecord(1), 4);
   ExpectVerifiesClean();
+}
+
+// '*', or an argument after the table, enters the record in a window sized without scroll bars.
+PROCESS_TEST(EntryRoutinesTest, AStarEntersWithoutScrollBars) {
+  OpenWithEntryForm({{"Plain", "Enter a new record([Items])"},
+                     {"Bare", "Make a table the default([Items])\nEnter a new record(*)"}});
+  std::vector<int> widths;
+  const auto note = [&] { widths.push_back(TbxFrontWindow()->portRect.Width()); };
+  script.WaitForWindow("Items").Do(note).Click("bCancel");
+  ASSERT_TRUE(Run("Plain"));
+  CloseProgramWindowsFrom(1);
+  script.WaitForWindow("Items").Do(note).Click("bCancel");
+  ASSERT_TRUE(Run("Bare"));
+  ASSERT_EQ(widths.size(), 2);
+  EXPECT_EQ(widths[0] - widths[1], 16) << "the room of a scroll bar";
 }
 
 }  // namespace

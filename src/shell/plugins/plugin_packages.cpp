@@ -61,6 +61,7 @@ bool LoadPluginPackage(std::string_view path) {
   std::memset(&block, 0, sizeof block);
   block.capacity = ZQ_MOST_PACKAGE_ROUTINES;
   block.routines = package.routines.data();
+  block.services = gPackageServices;
   int32_t result = 0;
   if (!main || main(ZQ_DESCRIBE, &block, package.entry.workArea, &result) != 0 || result != 0 ||
       !DescriptionHoldsTogether(block, ZQ_MOST_PACKAGE_ROUTINES)) {

@@ -40,6 +40,9 @@ inline std::vector<PluginCommand> gPluginCommands;
 // Tells the language of a package's routines, by name, in the order of their numbers.
 inline std::function<void(const LoadedPackage& package)> gPackageRegistered;
 
+// What a package may ask of the program; handed to each package as it describes itself.
+inline ZqServiceEntry gPackageServices = nullptr;
+
 // Loads each package of the folder; gives how many were loaded.
 int LoadPluginPackages();
 // A package whose description does not hold together is refused and freed.

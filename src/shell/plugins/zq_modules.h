@@ -64,6 +64,49 @@ typedef struct ZqBackupModuleBlock {
 #define ZQ_BACKUP_ENTRY "zq_backup"
 typedef void (*ZqBackupEntry)(ZqBackupModuleBlock* block);
 
+/* ---- What a package may ask of the program. ---- */
+
+/* The block of every service: each reads some fields and answers in some. The 32-bit program
+   put a handle at 266; here that slot is pointer-wide, so the fields after it move. */
+typedef struct ZqPluginCallBlock {
+  int16_t wordA;           /* first in/out word */
+  int16_t wordB;           /* second in/out word */
+  uint8_t reserved0[4];
+  uint8_t flag;            /* a flag in, or a flag answered */
+  uint8_t answer;          /* an answer byte */
+  unsigned char text[256]; /* a text in or out, length-prefixed */
+  void* handle;            /* a handle or value in or out */
+  int16_t result;          /* 0 done */
+  int32_t first;           /* the arguments: a mode, a resource type, ... */
+  int32_t second;          /* a resource id, a value, an index */
+  int32_t third;           /* a count or size, in or out */
+  int32_t fourth;
+  double real;
+  int16_t date[3];         /* day, month, year */
+  int32_t longResult;
+  int16_t reference;       /* a file reference or a resource id out */
+  unsigned char name[32];  /* an object's or a variable's name, length-prefixed */
+} ZqPluginCallBlock;
+
+/* The services, by number; each answers its block's result, ZQ_SERVICE_DONE when it is done. A
+   number that names none gives -1 and touches nothing. */
+#define ZQ_SERVICE_DONE 0
+enum {
+  ZQ_SERVICE_NOTHING = 0,        /* does nothing */
+  ZQ_SERVICE_NOT_AVAILABLE = 1,  /* second := 0, first := -1 */
+  ZQ_SERVICE_TOOL_BAR = 2,       /* first: 0 hide, 1 show, 2 the other way */
+  ZQ_SERVICE_ALERT = 3,          /* shows the text */
+  ZQ_SERVICE_HAS_TITLES = 4,     /* first := 1 when tables or fields have custom titles, else 0 */
+  ZQ_SERVICE_PROGRAM_PATH = 5,   /* text := the program's full path */
+  ZQ_SERVICE_COUNT_TYPES = 6,    /* third := how many resource types the current file has */
+  ZQ_SERVICE_INDEXED_TYPE = 7,   /* first := the type of index third */
+  ZQ_SERVICE_COUNT_OF_TYPE = 8,  /* third := how many resources of type first */
+  ZQ_SERVICE_UNIQUE_ID = 9       /* second := an id of type first that no resource has */
+};
+
+/* The program's entry for them, which the describe call hands to the package. */
+typedef int32_t (*ZqServiceEntry)(int32_t service, ZqPluginCallBlock* block);
+
 /* ---- Plug-in packages: "<name>.so" in the program's package folder. ---- */
 
 #define ZQ_PACKAGE_ENTRY "zq_package"
@@ -98,6 +141,7 @@ typedef struct ZqDescribeBlock {
   uint16_t capacity;
   uint16_t count;
   ZqRoutineEntry* routines;
+  ZqServiceEntry services; /* the program's, in: for as long as the package is loaded */
 } ZqDescribeBlock;
 
 /* The four arguments of every call: a selector (a routine's number), its argument block, the

@@ -6,6 +6,7 @@
 #include "language/tokens/method_table.h"
 #include "language/values/host.h"
 #include "language/values/variables.h"
+#include "platform/files/paths.h"
 #include "shell/plugins/plugin_packages.h"
 #include "storage/structure/structure_files.h"
 #include "storage/users/users.h"
@@ -59,6 +60,34 @@ PROCESS_TEST(Calls, AMethodCallsTheRoutineOfALoadedPackage) {
   EXPECT_EQ(Real("n"), 3) << "nothing was written back";
   ASSERT_FALSE(user.errors.empty());
   EXPECT_EQ(user.errors.back().code, kErrPackageNotLoaded);
+  gLoadedPackages.clear();
+  gPluginCommands.clear();
+  ClearPluginRoutines();
+}
+
+// A package asks the program through its services: an alert, what is not available, the
+// program's path; a number that names no service is refused.
+PROCESS_TEST(Calls, APackageAsksTheProgramForItsServices) {
+  ClearPluginRoutines();
+  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+  OpenWithMethods({{"Ask", R"m(t:="Mind the step"
+a:=5
+c:=0
+alerted:=Ask the program(3; t; a; c)
+refused:=Ask the program(99; t; a; c)
+unchanged:=a
+none:=Ask the program(1; t; a; c)
+missing:=a
+path:=Ask the program(5; t; a; c))m"}});
+  ASSERT_TRUE(Run("Ask"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("alerted"), ZQ_SERVICE_DONE);
+  EXPECT_EQ(user.alerts, std::vector<std::string>{"Mind the step"});
+  EXPECT_EQ(Real("refused"), -1);
+  EXPECT_EQ(Real("unchanged"), 5) << "a refused number touches nothing";
+  EXPECT_EQ(Real("missing"), -1);
+  EXPECT_EQ(Text("t"), PathToText(ProgramFile()));
+  UnloadPluginPackages();
   gLoadedPackages.clear();
   gPluginCommands.clear();
   ClearPluginRoutines();

@@ -5,13 +5,18 @@
 // event's kind there too, the description's code in the third long, the table of the start event
 // in the fourth and the width of the last update in the fifth; it takes the area at its start
 // (data 77) and gives it up at its end. "Repeat" (5), for methods, takes a text and a long: it
-// answers the text that many times and sets the long to the answer's length.
+// answers the text that many times and sets the long to the answer's length. "Ask the program"
+// (6) takes a service number, a text and two longs: it hands the text and the longs to the
+// program's service as the block's text, first and third, and takes them back from the block;
+// it answers what the service answered (-2 without the program's services).
 
 #include <cstring>
 
 #include "shell/plugins/zq_modules.h"
 
 namespace {
+
+ZqServiceEntry gServices = nullptr;
 
 void Name(unsigned char* to, const char* name) {
   to[0] = static_cast<unsigned char>(std::strlen(name));
@@ -30,8 +35,9 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       Name(block->package.name, "Test Pack");
       block->package.packageId = 900;
       block->package.secondId = 1;
-      block->package.routineCount = 5;
-      block->count = 5;
+      block->package.routineCount = 6;
+      block->count = 6;
+      gServices = block->services;
       Name(block->routines[0].name, "Double it");
       block->routines[0].number = 1;
       Name(block->routines[1].name, "Count calls");
@@ -46,6 +52,14 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       block->routines[4].parameterCount = 2;
       block->routines[4].parameterTypes[0] = 5;
       block->routines[4].parameterTypes[1] = 2;
+      Name(block->routines[5].name, "Ask the program");
+      block->routines[5].number = 6;
+      block->routines[5].resultType = 2;
+      block->routines[5].parameterCount = 4;
+      block->routines[5].parameterTypes[0] = 2;
+      block->routines[5].parameterTypes[1] = 5;
+      block->routines[5].parameterTypes[2] = 2;
+      block->routines[5].parameterTypes[3] = 2;
       *result = 0;
       return 0;
     }
@@ -93,6 +107,23 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
         answer[0] = static_cast<unsigned char>(answer[0] + text[0]);
       }
       call->parameters[1].whole = answer[0];
+      return 0;
+    }
+    case 6: {
+      auto* call = static_cast<ZqRoutineCall*>(arguments);
+      if (call->count != 4 || !gServices) {
+        call->result->whole = -2;
+        return 0;
+      }
+      ZqPluginCallBlock block;
+      std::memset(&block, 0, sizeof block);
+      std::memcpy(block.text, call->parameters[1].text, sizeof block.text);
+      block.first = call->parameters[2].whole;
+      block.third = call->parameters[3].whole;
+      call->result->whole = gServices(call->parameters[0].whole, &block);
+      std::memcpy(call->parameters[1].text, block.text, sizeof block.text);
+      call->parameters[2].whole = block.first;
+      call->parameters[3].whole = block.third;
       return 0;
     }
     default: *result = -1; return 0;
