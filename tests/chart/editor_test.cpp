@@ -3,6 +3,7 @@
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/area_window.h"
 #include "chart/editor/chart_menus.h"
+#include "chart/editor/common_attributes.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/editor/palette_menus.h"
 #include "chart/editor/tracking.h"
@@ -563,6 +564,114 @@ TEST(ChartEditorText, ALinkedRangeIsEditedAsAWhole) {
   TbxTESetSelect(0, 0, record);
   EXPECT_TRUE(AdjustFieldLinksForEdit(760, *record, links));
   EXPECT_FALSE(AdjustFieldLinksForEdit(761, *record, links));
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorMore, APolygonIsMadeClickByClickAndClosedWithOptionEnter) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft() + Point{40, 40};
+  SetCurrentTool(area, kPolygonTool);
+  scene.user.Click(scene.Global(o))
+      .Click(scene.Global(o + Point{80, 0}))
+      .Click(scene.Global(o + Point{40, 60}))
+      .Key(kEnterKey, kOptionKey);
+  scene.Run();
+  ASSERT_EQ(area.objects.size(), 1u);
+  const DrawObject& polygon = *area.objects.front();
+  EXPECT_EQ(std::get<PolygonData>(polygon.data).points.size(), 3u);
+  EXPECT_TRUE(polygon.Has(kObjectClosed));
+  EXPECT_EQ(area.settings.currentTool, kArrowTool);
+
+  // Clicking the last point twice ends it open; Backspace with one point left ends the tool.
+  SetCurrentTool(area, kPolygonTool);
+  const Point p = o + Point{0, 100};
+  scene.user.Click(scene.Global(p))
+      .Click(scene.Global(p + Point{60, 0}))
+      .Click(scene.Global(p + Point{60, 40}))
+      .WaitTicks(40)
+      .Click(scene.Global(p + Point{60, 40}));
+  scene.Run();
+  ASSERT_EQ(area.objects.size(), 2u);
+  EXPECT_FALSE(area.objects.back()->Has(kObjectClosed));
+  SetCurrentTool(area, kPolygonTool);
+  scene.user.Click(scene.Global(p + Point{100, 0})).Key(kBackspaceKey);
+  scene.Run();
+  EXPECT_EQ(area.objects.size(), 2u) << "one point makes no polygon";
+}
+
+TEST(ChartEditorMore, MenuCommandsRunReadAndForbidItems) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const int32_t ref = area.id;
+  scene.AddRect({40, 20, 80, 80}, true);
+  gChart = scene.chart.globals.get();
+  UpdateAreaMenus(area);
+  gChart = nullptr;
+
+  // 2003 is Edit item 3 (cut): enabled with a selection, then run.
+  ChartCommandArguments state{{ref, int32_t(2003), int16_t(0), int16_t(0), Str255()}};
+  EXPECT_EQ(scene.chart.Command(20, state), 0);
+  EXPECT_EQ(std::get<int16_t>(state.values[3]), 1) << "enabled";
+  EXPECT_EQ(std::get<Str255>(state.values[4]).ToString(), "Cut");
+
+  // Forbidden while restrictions are on, it reads disabled and does not run.
+  EXPECT_EQ(scene.chart.Command(21, {ref, int16_t(1)}), 0);
+  EXPECT_EQ(scene.chart.Command(22, {ref, int32_t(2003), int16_t(1)}), 0);
+  EXPECT_EQ(scene.chart.Command(20, state), 0);
+  EXPECT_EQ(std::get<int16_t>(state.values[3]), 0) << "disabled";
+  EXPECT_EQ(scene.chart.Command(19, {ref, int32_t(2003)}), 0);
+  EXPECT_EQ(scene.chart.LastError(), 4);
+  EXPECT_EQ(area.objects.size(), 1u);
+
+  // Allowed again, it cuts.
+  EXPECT_EQ(scene.chart.Command(22, {ref, int32_t(2003), int16_t(0)}), 0);
+  EXPECT_EQ(scene.chart.Command(19, {ref, int32_t(2003)}), 0);
+  EXPECT_TRUE(area.objects.empty());
+  // Tools by number; numbers past the table name nothing.
+  EXPECT_EQ(scene.chart.Command(19, {ref, int32_t(4)}), 0);
+  EXPECT_EQ(area.settings.currentTool, kRectangleTool);
+  EXPECT_EQ(area.settings.keepTool, true);
+  EXPECT_EQ(scene.chart.Command(19, {ref, int32_t(51000)}), 0);
+  EXPECT_EQ(scene.chart.LastError(), 3);
+}
+
+TEST(ChartEditorMore, TheTextMenusStyleTheSelectedTexts) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  TextEdit* record = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
+  SetTextRecordText("Quarter", record);
+  AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800}));
+  DrawObject& text = *area.objects.back();
+  text.Set(kObjectSelected, true);
+  RebuildSelection(area);
+  gChart = scene.chart.globals.get();
+  EXPECT_EQ(DispatchMenuCommand(area, kStyleMenu, 2), 0);  // bold
+  EXPECT_EQ(DispatchMenuCommand(area, kSizeMenu, 4), 0);   // 14
+  EXPECT_EQ(DispatchMenuCommand(area, kJustificationMenu, 2), 0);
+  gChart = nullptr;
+  CurrentTextStyle style;
+  EXPECT_EQ(GetSelectionCommonAttributesD({&text}, style), CommonValue::kShared);
+  EXPECT_EQ(style.face, kFaceBold);
+  EXPECT_EQ(style.size, 14);
+  EXPECT_EQ(record->justification, Justification::kCentre);
+  EXPECT_EQ(AreaMenuChecks(area, kSizeMenu), 4u) << "the size menu marks 14";
+  EXPECT_EQ(AreaMenuChecks(area, kStyleMenu), 1u << 2) << "and the style menu bold";
+  EXPECT_EQ(AreaMenuChecks(area, kJustificationMenu), 2u);
+
+  // Two texts of sizes 12 and 14 have no common size.
+  TextEdit* other = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
+  SetTextRecordText("Year", other);
+  AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(other), {0, 0, -40960, 204800}));
+  CurrentTextStyle both;
+  EXPECT_EQ(GetSelectionCommonAttributesD({&text, area.objects.back().get()}, both),
+            CommonValue::kShared);
+  EXPECT_EQ(both.size, kMixedFontOrSize);
 }
 
 }  // namespace

@@ -244,6 +244,8 @@ void CreateObjectWithTool(ChartArea& area, uint8_t tool, Point point) {
   std::unique_ptr<DrawObject> object;
   if (tool == kLineTool) {
     object = TrackNewLine(area, point);
+  } else if (tool == kPolygonTool) {
+    object = TrackNewPolygon(area, point);
   } else if (std::unique_ptr<DrawObject> prototype = ToolPrototype(tool)) {
     ApplyDefaultShapeAttributes(area, *prototype);
     object = TrackNewShape(area, std::move(prototype), point);

@@ -471,7 +471,11 @@ int MapMenuForArea(const ChartArea& area, int menu) {
     case kPenColourMenu: return std::max(ScreenColourCount(), 8) == 8 ? 8 : ScreenColourCount();
     case kFillPatternMenu:
     case kPenPatternMenu: return 36;
-    default: return TbxCountMItems(AreaLayerMenu(area, menu));
+    default:
+      (void)area;
+      return gChart && menu >= 1 && menu <= kChartMenuCount
+                 ? TbxCountMItems(gChart->menus[size_t(menu)])
+                 : 0;
   }
 }
 

@@ -1,8 +1,16 @@
 #include "chart/editor/common_attributes.h"
 
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "chart/editor/chart_menus.h"
+#include "chart/module/chart_globals.h"
+#include "chart/objects/object_drawing.h"
+#include "chart/objects/undo.h"
+#include "chart/text/text_records.h"
+#include "platform/graphics/font.h"
+#include "platform/ui/menus.h"
 
 namespace zq {
 namespace {
@@ -95,7 +103,7 @@ CommonValue GetSelectionCommonAngle(const ObjectRefs& list, int16_t& angle) {
       0, angle);
 }
 
-CommonValue GetSelectionCommonFill(const ObjectRefs& list, FillAttributes& fill) {
+CommonValue GetSelectionCommonAttributes(const ObjectRefs& list, FillAttributes& fill) {
   std::optional<FillAttributes> found;
   const CommonValue result =
       Walk<FillAttributes>(list, true, FillValueOf, SameLook<FillAttributes>, found);
@@ -103,7 +111,7 @@ CommonValue GetSelectionCommonFill(const ObjectRefs& list, FillAttributes& fill)
   return result;
 }
 
-CommonValue GetSelectionCommonFillColour(const ObjectRefs& list, PackedColour& colour) {
+CommonValue GetSelectionCommonAttributesB(const ObjectRefs& list, PackedColour& colour) {
   return WalkFor<PackedColour>(
       list, true,
       [](DrawObject& o) -> std::optional<PackedColour> {
@@ -113,7 +121,7 @@ CommonValue GetSelectionCommonFillColour(const ObjectRefs& list, PackedColour& c
       kMixedColour, colour);
 }
 
-CommonValue GetSelectionCommonPen(const ObjectRefs& list, PenAttributes& pen) {
+CommonValue GetSelectionCommonAttributesC(const ObjectRefs& list, PenAttributes& pen) {
   std::optional<PenAttributes> found;
   const CommonValue result =
       Walk<PenAttributes>(list, true, PenValueOf, SameLook<PenAttributes>, found);
@@ -121,7 +129,7 @@ CommonValue GetSelectionCommonPen(const ObjectRefs& list, PenAttributes& pen) {
   return result;
 }
 
-CommonValue GetSelectionCommonPenColour(const ObjectRefs& list, PackedColour& colour) {
+CommonValue GetSelectionCommonFillValue(const ObjectRefs& list, PackedColour& colour) {
   return WalkFor<PackedColour>(
       list, true,
       [](DrawObject& o) -> std::optional<PackedColour> {
@@ -182,7 +190,7 @@ CommonValue GetSelectionCommonJustification(const ObjectRefs& list, int8_t& just
       kMixedJustification, justification);
 }
 
-CommonValue GetSelectionCommonTextStyle(const ObjectRefs& list, CurrentTextStyle& style) {
+CommonValue GetSelectionCommonAttributesD(const ObjectRefs& list, CurrentTextStyle& style) {
   bool met = false;
   const auto merge = [&](const TextStyle& run) {
     const CurrentTextStyle one{uint16_t(run.font.font), uint16_t(run.font.size), run.font.face,
@@ -222,7 +230,7 @@ CommonValue GetSelectionCommonTextStyle(const ObjectRefs& list, CurrentTextStyle
 CurrentTextStyle GetCurrentTextAttributes(ChartArea& area) {
   CurrentTextStyle style;
   if (area.selection &&
-      GetSelectionCommonTextStyle(SelectionOf(area), style) == CommonValue::kShared)
+      GetSelectionCommonAttributesD(SelectionOf(area), style) == CommonValue::kShared)
     return style;
   const TextAttributes& d = area.settings.defaultText;
   return {uint16_t(d.font), uint16_t(d.size), uint16_t(d.style), d.colour};
@@ -238,19 +246,21 @@ int GetCurrentTextJustification(ChartArea& area) {
 
 PaintValue GetCurrentFillPaint(ChartArea& area) {
   FillAttributes fill = area.settings.defaultFill;
-  if (area.selection && GetSelectionCommonFill(SelectionOf(area), fill) == CommonValue::kAbsent)
+  if (area.selection &&
+      GetSelectionCommonAttributes(SelectionOf(area), fill) == CommonValue::kAbsent)
     fill = area.settings.defaultFill;
   PaintValue paint{fill.kind, fill.colour, fill.pattern};
-  if (area.selection) (void)(GetSelectionCommonFillColour(SelectionOf(area), paint.colour));
+  if (area.selection) (void)(GetSelectionCommonAttributesB(SelectionOf(area), paint.colour));
   return paint;
 }
 
 PaintValue GetCurrentPenPaint(ChartArea& area) {
   PenAttributes pen = area.settings.defaultPen;
-  if (area.selection && GetSelectionCommonPen(SelectionOf(area), pen) == CommonValue::kAbsent)
+  if (area.selection &&
+      GetSelectionCommonAttributesC(SelectionOf(area), pen) == CommonValue::kAbsent)
     pen = area.settings.defaultPen;
   PaintValue paint{pen.kind, pen.colour, pen.pattern};
-  if (area.selection) (void)(GetSelectionCommonPenColour(SelectionOf(area), paint.colour));
+  if (area.selection) (void)(GetSelectionCommonFillValue(SelectionOf(area), paint.colour));
   return paint;
 }
 
@@ -269,5 +279,111 @@ int GetCurrentLineEnds(ChartArea& area) {
     arrows = area.settings.defaultLineEnds;
   return arrows;
 }
+
+namespace {
+
+// Gives every selected text (or the selection of the one being typed in) the style's parts of
+// `mode`; without a selection the area's default text takes them.
+void SetSelectionTextStyle(ChartArea& area, int mode, const TextStyle& style, uint8_t faceMask) {
+  const auto apply = [&](DrawObject& object, bool whole) {
+    auto* text = std::get_if<TextData>(&object.data);
+    if (!text || !text->text) return;
+    TextEdit* record = text->text.get();
+    const TextRecordCall call = BeginTextRecordCall(whole, true, record);
+    if (mode == kStyleFace)
+      SetTextFace(false, faceMask, style.font.face, record);
+    else
+      ApplyTextStyle(false, mode, style, record);
+    EndTextRecordCall(call, record);
+    SetObjectChangedFlag(object, true);
+  };
+  if (area.editedText) {
+    apply(*area.editedText, false);
+  } else if (area.selection) {
+    const auto visit = [&](auto& self, const std::vector<DrawObject*>& objects) -> void {
+      for (DrawObject* object : objects) {
+        if (ObjectList* members = object->Members()) {
+          std::vector<DrawObject*> inner;
+          for (const auto& member : *members) inner.push_back(member.get());
+          self(self, inner);
+        } else {
+          apply(*object, true);
+        }
+      }
+    };
+    visit(visit, area.selection->members);
+  } else {
+    TextAttributes& d = area.settings.defaultText;
+    if (mode & kStyleFont) d.font = style.font.font;
+    if (mode & kStyleSize) d.size = style.font.size;
+    if (mode == kStyleFace) d.style = int16_t((d.style & ~faceMask) | (style.font.face & faceMask));
+    if (mode & kStyleColour) d.colour = PackRgb(style.colour);
+  }
+  MarkAreaModified(area);
+}
+
+}  // namespace
+
+void FontMenuChoice(ChartArea& area, int item) {
+  CommitUndoState(area);
+  const Menu* fonts = gChart ? gChart->menus[kFontMenu] : nullptr;
+  if (!fonts || item < 1 || item > TbxCountMItems(fonts)) return;
+  TextStyle style;
+  style.font.font = TbxGetFNum(TbxGetMenuItemText(fonts, item));
+  SetSelectionTextStyle(area, kStyleFont, style, 0);
+}
+
+void SizeMenuChoice(ChartArea& area, int item) {
+  CommitUndoState(area);
+  const Menu* sizes = gChart ? gChart->menus[kSizeMenu] : nullptr;
+  if (!sizes || item < 1 || item >= TbxCountMItems(sizes)) return;  // the last item is the dialog's
+  const std::string text = TbxGetMenuItemText(sizes, item);
+  const int size = std::atoi(text.c_str());
+  if (size < 1 || size > 255) return;
+  TextStyle style;
+  style.font.size = int16_t(size);
+  SetSelectionTextStyle(area, kStyleSize, style, 0);
+}
+
+void StyleMenuChoice(ChartArea& area, int item) {
+  CommitUndoState(area);
+  if (item < 1 || item > 6) return;
+  TextStyle style;
+  style.font.face = item == 1 ? 0 : uint8_t(1u << (item - 2));
+  // Plain clears every bit; the others turn their bit on.
+  SetSelectionTextStyle(area, kStyleFace, style, item == 1 ? 0xFF : style.font.face);
+}
+
+void JustificationMenuChoice(ChartArea& area, int item) {
+  CommitUndoState(area);
+  const int8_t code = item == 1 ? 0 : item == 2 ? 1 : item == 3 ? -1 : kMixedJustification;
+  if (code == kMixedJustification) return;
+  const Justification justification = code == 1    ? Justification::kCentre
+                                      : code == -1 ? Justification::kRight
+                                                   : Justification::kDefault;
+  const auto apply = [&](DrawObject& object) {
+    if (auto* text = std::get_if<TextData>(&object.data); text && text->text) {
+      SetTextJustification(false, justification, text->text.get());
+      SetObjectChangedFlag(object, true);
+    }
+  };
+  if (area.editedText)
+    apply(*area.editedText);
+  else if (area.selection)
+    for (DrawObject* object : area.selection->members) apply(*object);
+  else
+    area.settings.defaultJustification = code;
+  MarkAreaModified(area);
+}
+
+void ColourMenuChoice(ChartArea& area, int item, PackedColour colour) {
+  CommitUndoState(area);
+  if (item < 1) return;
+  TextStyle style;
+  style.colour = UnpackColour(colour);
+  SetSelectionTextStyle(area, kStyleColour, style, 0);
+}
+
+void IgnoreMenuChoice(ChartArea&, int) {}
 
 }  // namespace zq

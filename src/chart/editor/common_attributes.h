@@ -21,11 +21,15 @@ enum class CommonValue : int16_t {
 using ObjectRefs = std::vector<DrawObject*>;
 
 CommonValue GetSelectionCommonAngle(const ObjectRefs& list, int16_t& angle);  // 0 to 359
-// Fill records compare by kind and shade or pattern, not by colour; the kind is 255 when mixed.
-CommonValue GetSelectionCommonFill(const ObjectRefs& list, FillAttributes& fill);
-CommonValue GetSelectionCommonFillColour(const ObjectRefs& list, PackedColour& colour);
-CommonValue GetSelectionCommonPen(const ObjectRefs& list, PenAttributes& pen);
-CommonValue GetSelectionCommonPenColour(const ObjectRefs& list, PackedColour& colour);
+// Fill records (of rectangles, polygons and arcs; a bitmap's tint) compare by kind and shade or
+// pattern, not by colour; the kind is 255 when mixed.
+CommonValue GetSelectionCommonAttributes(const ObjectRefs& list, FillAttributes& fill);
+// The fill colour.
+CommonValue GetSelectionCommonAttributesB(const ObjectRefs& list, PackedColour& colour);
+// The pen records (a text's frame), compared as the fills.
+CommonValue GetSelectionCommonAttributesC(const ObjectRefs& list, PenAttributes& pen);
+// The pen colour, whatever the name says.
+CommonValue GetSelectionCommonFillValue(const ObjectRefs& list, PackedColour& colour);
 CommonValue GetSelectionCommonLineWidth(const ObjectRefs& list, int16_t& width);  // mixed -1
 CommonValue GetSelectionCommonLineEndStyle(const ObjectRefs& list, int16_t& style);
 CommonValue GetSelectionCommonArrowKind(const ObjectRefs& list, int16_t& arrows);
@@ -40,7 +44,18 @@ struct CurrentTextStyle {
   uint16_t face = 0;
   PackedColour colour = 0;
 };
-CommonValue GetSelectionCommonTextStyle(const ObjectRefs& list, CurrentTextStyle& style);
+// The style of the texts.
+CommonValue GetSelectionCommonAttributesD(const ObjectRefs& list, CurrentTextStyle& style);
+
+// The handlers of the text menus (font, size, style, colour, justification): the selected texts,
+// or the text being typed in, or without either the area's default for new texts. A size from
+// the last item of the size menu is the size dialog's.
+void FontMenuChoice(ChartArea& area, int item);
+void SizeMenuChoice(ChartArea& area, int item);
+void StyleMenuChoice(ChartArea& area, int item);
+void JustificationMenuChoice(ChartArea& area, int item);
+void ColourMenuChoice(ChartArea& area, int item, PackedColour colour);
+void IgnoreMenuChoice(ChartArea& area, int item);
 
 // What the menus mark.
 struct PaintValue {

@@ -9,6 +9,7 @@
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/common_attributes.h"
 #include "chart/editor/tracking.h"
+#include "chart/editor/view_options.h"
 #include "chart/host/host_services.h"
 #include "chart/module/chart_globals.h"
 #include "chart/objects/arrange.h"
@@ -272,14 +273,19 @@ int32_t MenuItemHelpId(ChartArea& area, int menu, int item) {
 }
 
 int16_t DispatchMenuCommand(ChartArea& area, int menu, int item) {
-  const bool handled = (menu >= 1 && menu <= kChartMenuCount) && menu != kTextMenu;
-  if (!handled) return menu == kTextMenu ? 0 : kNoMenuHandler;
+  if (menu < 1 || menu > kChartMenuCount) return kNoMenuHandler;
   NotifyMenuChoice(area, MenuItemHelpId(area, menu, item));
   switch (menu) {
     case kChartFileMenu:
       if (item == kFileOwnWindowItem) ToggleOwnWindow(area);
       break;
     case kChartEditMenu: DoEditMenuItem(area, item); break;
+    case kTextMenu: IgnoreMenuChoice(area, item); break;
+    case kFontMenu: FontMenuChoice(area, item); break;
+    case kSizeMenu: SizeMenuChoice(area, item); break;
+    case kStyleMenu: StyleMenuChoice(area, item); break;
+    case kTextColourMenu: ColourMenuChoice(area, item, ColourOfItem(item)); break;
+    case kJustificationMenu: JustificationMenuChoice(area, item); break;
     case kArrangeMenu: DoArrangeMenuItem(area, item); break;
     case kViewMenu: DoViewMenuCommand(area, item); break;
     case kPaintMenu:
@@ -292,6 +298,10 @@ int16_t DispatchMenuCommand(ChartArea& area, int menu, int item) {
     case kChartSubmenu13:
     case kChartSubmenu14: item += kSubmenuItemOffset; [[fallthrough]];
     default: break;  // the other handlers belong to the chart, link and text editing
+  }
+  if (menu >= kFontMenu && menu <= kJustificationMenu) {
+    RedrawAreaView(area);
+    UpdateAreaMenus(area);
   }
   if (area.displayMode == AreaDisplayMode::kOwnWindow) TbxHiliteMenu(0);
   return 0;
@@ -399,33 +409,6 @@ void DoAttributeMenuItem(ChartArea& area, int menu, int item) {
   }
   RedrawAreaView(area);
   UpdateAreaMenus(area);
-}
-
-void DoViewMenuCommand(ChartArea& area, int item) {
-  AreaDocumentSettings& s = area.settings;
-  switch (item) {
-    case 1:
-      if (area.displayMode != AreaDisplayMode::kInteractive) return;
-      s.menuStripShown = !s.menuStripShown;
-      break;
-    case 2: s.toolButtonsShown = !s.toolButtonsShown; break;
-    case 3: s.chartButtonShown = !s.chartButtonShown; break;
-    case 4: {
-      const bool show = !s.hScrollBarShown && !s.vScrollBarShown;
-      s.hScrollBarShown = s.vScrollBarShown = show;
-      break;
-    }
-    case 5: {
-      const bool show = !s.hRulerShown && !s.vRulerShown;
-      s.hRulerShown = s.vRulerShown = show;
-      break;
-    }
-    default: return;
-  }
-  MarkAreaModified(area);
-  ComputeContentRect(area);
-  LayoutRulerRects(area);
-  SetAreaMenuItemStates(area);
 }
 
 bool HandleAreaKeyDown(ChartArea& area, int32_t message, uint16_t modifiers) {

@@ -23,7 +23,6 @@ bool HandleAreaKeyDown(ChartArea& area, int32_t message, uint16_t modifiers);
 void DoEditMenuItem(ChartArea& area, int item);
 void DoArrangeMenuItem(ChartArea& area, int item);
 void DoAttributeMenuItem(ChartArea& area, int menu, int item);
-void DoViewMenuCommand(ChartArea& area, int item);
 
 void ZoomArea(ChartArea& area, bool recentre, DocPoint point, Fixed zoom);
 

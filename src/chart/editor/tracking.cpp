@@ -23,6 +23,10 @@ namespace {
 
 constexpr int32_t kModuleErrorOffPage = 23;
 constexpr Fixed kConstrainRatio = 39321;  // 0.6
+// A polygon closes on a click within 3 pixels of its first point.
+constexpr int32_t kPolygonClosingDistance = 3 * kDocUnitsPerPixel;
+// Mouse-downs and -ups and keys end a polygon's segments.
+constexpr EventMask kPolygonEventMask = 62;
 
 // XOR feedback in the area's port: drawing it twice leaves the pixels as they were.
 class XorPen {
@@ -226,6 +230,98 @@ std::unique_ptr<DrawObject> TrackNewLine(ChartArea& area, Point press) {
     return nullptr;
   }
   return line;
+}
+
+std::unique_ptr<DrawObject> TrackNewPolygon(ChartArea& area, Point press) {
+  const DocPoint first = MouseToDocPoint(area, press);
+  std::vector<DocPoint> points;
+  DocPoint last = first;
+  Point mouse = press;
+  if (WaitMouseMoveOrRelease(press, mouse)) {
+    const auto endAt = [&](Point at) {
+      DocPoint end = SnapToGridFrom(area, first, ScreenToDocPoint(area, at));
+      if (ShiftDown()) ConstrainTo45Degrees(first.h, first.v, end.h, end.v);
+      return end;
+    };
+    const DocPoint end = FollowMouse(
+        area, endAt(mouse), [&](Point at) { return std::optional(endAt(at)); },
+        [&](const ChartArea& a, DocPoint to) { DrawDocLine(a, first, to); });
+    if (end != first) {
+      points = {first, end};
+      last = end;
+    }
+  }
+  bool closed = false;
+  TrackPolygonClicks(area, first, last, points, closed);
+  if (points.size() < 3) return nullptr;
+  std::unique_ptr<DrawObject> polygon =
+      NewPolygonObject(std::move(points), closed, area.settings.defaultTag);
+  if (!MeetsPage(area, *polygon)) {
+    ReportObjectOffPage(area);
+    return nullptr;
+  }
+  return polygon;
+}
+
+void TrackPolygonClicks(ChartArea& area, DocPoint first, DocPoint last,
+                        std::vector<DocPoint>& points, bool& closed) {
+  closed = false;
+  if (points.empty() || points.back() != last) points.push_back(last);
+  const int64_t closing =
+      int64_t(kPolygonClosingDistance) * kFixedOne / std::max(area.settings.zoom, 1);
+  const auto pointAt = [&](Point at) {
+    DocPoint point = SnapToGridFrom(area, points.back(), ScreenToDocPoint(area, at));
+    if (ShiftDown()) ConstrainTo45Degrees(points.back().h, points.back().v, point.h, point.v);
+    return point;
+  };
+  const XorPen pen;
+  DocPoint rubber = pointAt(TbxGetMouse());
+  DrawDocLine(area, points.back(), rubber);
+  for (;;) {
+    EventRecord event;
+    if (!TbxGetNextEvent(kPolygonEventMask, event)) {
+      const DocPoint next = pointAt(TbxGetMouse());
+      if (next != rubber) {
+        WaitForNextTick();
+        DrawDocLine(area, points.back(), rubber);
+        rubber = next;
+        DrawDocLine(area, points.back(), rubber);
+      } else {
+        TbxSystemTask();
+      }
+      continue;
+    }
+    if (event.what == kKeyDown || event.what == kAutoKey) {
+      const char key = char(event.message & 0xFF);
+      if (key == kEnterKey) {
+        closed = event.modifiers & kOptionKey;
+        break;
+      }
+      if (key == kBackspaceKey || key == kDeleteKey) {
+        DrawDocLine(area, points.back(), rubber);
+        if (points.size() <= 1) break;
+        const DocPoint dropped = points.back();
+        points.pop_back();
+        DrawDocLine(area, points.back(), dropped);  // the committed segment, erased
+        DrawDocLine(area, points.back(), rubber);
+      }
+      continue;
+    }
+    if (event.what != kMouseDown) continue;
+    const DocPoint clicked = pointAt(TbxGlobalToLocal(event.where));
+    if (clicked == points.back()) break;
+    if (points.size() >= 2 && std::llabs(int64_t(clicked.h) - first.h) <= closing &&
+        std::llabs(int64_t(clicked.v) - first.v) <= closing) {
+      closed = true;
+      break;
+    }
+    DrawDocLine(area, points.back(), rubber);
+    DrawDocLine(area, points.back(), clicked);  // stays until the view is drawn again
+    points.push_back(clicked);
+    rubber = clicked;
+    DrawDocLine(area, points.back(), rubber);
+  }
+  DrawDocLine(area, points.back(), rubber);
 }
 
 void MoveObjectList(ChartArea& area, int32_t dh, int32_t dv, const std::vector<DrawObject*>& list) {

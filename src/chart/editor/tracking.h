@@ -35,6 +35,12 @@ DocRect RectFromAnchor(DocPoint anchor, DocPoint point);
 std::unique_ptr<DrawObject> TrackNewShape(ChartArea& area, std::unique_ptr<DrawObject> object,
                                           Point press);
 std::unique_ptr<DrawObject> TrackNewLine(ChartArea& area, Point press);
+// A drag gives the first side; then each click a point. Enter ends it (closed with Option),
+// a click on the last point ends it open, one near the first point closes it, Backspace takes the
+// last point back. Fewer than three points make nothing.
+std::unique_ptr<DrawObject> TrackNewPolygon(ChartArea& area, Point press);
+void TrackPolygonClicks(ChartArea& area, DocPoint first, DocPoint last,
+                        std::vector<DocPoint>& points, bool& closed);
 
 // Drags the selection; a move is made when the mouse is released elsewhere.
 void DragSelection(ChartArea& area, Point press);

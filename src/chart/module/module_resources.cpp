@@ -37,10 +37,12 @@ void LoadModuleSettings(ChartModuleGlobals& chart) {
     const uint8_t* bytes = preferences.Data();
     chart.preferences.options = uint16_t(bytes[0] | bytes[1] << 8);
     const size_t length = std::min<size_t>(bytes[2], 15);
-    chart.preferences.titleSuffix = std::string_view(reinterpret_cast<const char*>(bytes + 3), length);
+    chart.preferences.titleSuffix =
+        std::string_view(reinterpret_cast<const char*>(bytes + 3), length);
     chart.preferences.saveFormat = bytes[18] <= 2 ? bytes[18] : 0;
   }
-  if (const RawHandle flags = TbxGetResource("Tmpl"_cc, kChartSettings); flags && flags.Size() >= 2) {
+  if (const RawHandle flags = TbxGetResource("Tmpl"_cc, kChartSettings);
+      flags && flags.Size() >= 2) {
     chart.documentsByHost = flags.Data()[0] != 0;
     chart.hostDocumentFirst = flags.Data()[1] != 0;
   }
@@ -53,20 +55,26 @@ struct SubmenuLink {
   int menu, item, submenu;
 };
 constexpr SubmenuLink kSubmenuLinks[] = {
-    {kTextMenu, 1, kFontMenu},         {kTextMenu, 2, kSizeMenu},
-    {kTextMenu, 3, kStyleMenu},        {kTextMenu, 4, kTextColourMenu},
+    {kTextMenu, 1, kFontMenu},          {kTextMenu, 2, kSizeMenu},
+    {kTextMenu, 3, kStyleMenu},         {kTextMenu, 4, kTextColourMenu},
     {kTextMenu, 5, kJustificationMenu}, {kChartMenu, 2, kChartSubmenu15},
-    {kChartMenu, 3, kChartSubmenu16},  {kChartMenu, 4, kChartSubmenu17},
-    {kPaintMenu, 1, kFillPatternMenu}, {kPaintMenu, 2, kFillColourMenu},
-    {kPaintMenu, 4, kPenPatternMenu},  {kPaintMenu, 5, kPenColourMenu},
-    {kPaintMenu, 7, kLineWidthMenu},   {kPaintMenu, 8, kLineEndsMenu},
+    {kChartMenu, 3, kChartSubmenu16},   {kChartMenu, 4, kChartSubmenu17},
+    {kPaintMenu, 1, kFillPatternMenu},  {kPaintMenu, 2, kFillColourMenu},
+    {kPaintMenu, 4, kPenPatternMenu},   {kPaintMenu, 5, kPenColourMenu},
+    {kPaintMenu, 7, kLineWidthMenu},    {kPaintMenu, 8, kLineEndsMenu},
 };
 
 }  // namespace
 
 void LoadModuleMenus(ChartModuleGlobals& chart) {
-  for (int menu = 1; menu <= kChartMenuCount; ++menu)
-    chart.menus[size_t(menu)] = TbxGetMenu(kChartMenuBase + menu);
+  for (int menu = 1; menu <= kChartMenuCount; ++menu) {
+    Menu* layer = TbxGetMenu(kChartMenuBase + menu);
+    chart.menus[size_t(menu)] = layer;
+    uint32_t mask = layer && layer->enabled ? 1 : 0;
+    for (int item = 1; layer && item <= TbxCountMItems(layer) && item < kMenuItemBits; ++item)
+      if (layer->items[size_t(item - 1)].enabled) mask |= 1u << item;
+    chart.moduleMenuMasks[size_t(menu)] = mask;
+  }
   if (Menu* fonts = chart.menus[kFontMenu]) TbxAddResMenu(fonts, "FONT"_cc);
   for (const SubmenuLink& link : kSubmenuLinks) {
     Menu* menu = chart.menus[size_t(link.menu)];

@@ -18,6 +18,12 @@ int16_t GetPictureFromClipboard(ChartArea* defaultArea, int32_t& result,
 int16_t GetFontNameCommand(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 int16_t GetFontNumberCommand(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 
+// The area's menus and tools, by command number.
+int16_t DoChartMenuCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t GetChartMenuItemState(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SetMenuRestrictionsActive(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SetMenuItemAllowed(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+
 // Areas: fields, blobs, pictures, areas without a window, events, view options, page size.
 int16_t ResetChartArea(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t CopyChartArea(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
