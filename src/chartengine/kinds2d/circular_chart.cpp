@@ -1,7 +1,559 @@
 #include "chartengine/kinds2d/circular_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "chart/documents/chart_document.h"
+#include "chart/text/chart_value_text.h"
+#include "chart/view/coordinates.h"
+#include "chartengine/chart_tables.h"
+#include "chartengine/chart_values.h"
+#include "chartengine/drawing/chart_drawing.h"
+#include "chartengine/drawing/label_drawing.h"
+#include "chartengine/kinds2d/part_messages_2d.h"
+#include "chartengine/kinds2d/polar_point.h"
+#include "chartengine/parts/chart_parts.h"
+#include "chartengine/scales/value_scale.h"
+#include "chartengine/series_tables.h"
+#include "platform/graphics/colour.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
+#include "platform/graphics/text_drawing.h"
+#include "platform/memory/byte_reader.h"
+#include "platform/memory/byte_writer.h"
+
 namespace zq {
-int16_t HandleCircularChartMessage(ChartArea&, int16_t, const ChartMessageArgument&, int32_t&,
-                                   ChartRecord&) {
-  return kErrKindAnswersNot;
+namespace {
+
+constexpr int kPointHalfSize = 5;
+constexpr int kSpokeStep = 30;
+constexpr int kTickStep = 10;
+constexpr double kRadiusLabelSpacing = 16;
+constexpr int kMostRings = 10000;  // however small the record's step
+constexpr int32_t kCircularMenuBits = MenuBits({17, 18, 21, 22, 23});
+constexpr size_t kMostTipLength = 255;
+
+// The grids of the value axis in a 2D record: minor, then major.
+constexpr size_t kValueMinorGrid = 2, kValueMajorGrid = 3;
+constexpr size_t kCategoryLabels = 0, kValueLabels = 1;
+
+Chart2DPart& TwoD(ChartRecord& chart) {
+  if (!chart.Is2D()) chart.part = Chart2DPart();
+  return std::get<Chart2DPart>(chart.part);
 }
+
+int32_t PairCount(const ChartRecord& chart) { return int32_t(chart.series.size() / 2); }
+int32_t PointCount(const ChartRecord& chart) {
+  return chart.series.empty() ? 0 : ChartElementCount(chart.series.front().values);
+}
+bool Logarithmic(const ChartRecord& chart) { return chart.scaleKind == kScaleLogarithmic; }
+
+double RadiusValue(const ChartRecord& chart, int32_t pair, int32_t point) {
+  return GetChartDataValue(Logarithmic(chart), point, chart.series[size_t(2 * pair)].values);
+}
+double AngleValue(const ChartRecord& chart, int32_t pair, int32_t point) {
+  return GetChartDataValue(Logarithmic(chart), point, chart.series[size_t(2 * pair + 1)].values);
+}
+int WholeAngle(double value) {
+  const double angle = std::fmod(value, 360);
+  return std::isfinite(angle) ? int(std::trunc(angle)) : 0;
+}
+
+// The circle: the plot's square less a pixel at the right and the bottom.
+struct Circle {
+  Rect square;
+  Point centre;
+  int radius = 0;
+};
+Circle CircleOf(const ChartRecord& chart) {
+  const int side = std::min(chart.plot.Width(), chart.plot.Height());
+  Circle circle;
+  circle.square =
+      Rect::FromSize(chart.plot.TopLeft(), std::max(0, side - 1), std::max(0, side - 1));
+  circle.centre = circle.square.Centre();
+  circle.radius = circle.square.Width() / 2;
+  return circle;
+}
+Rect CircleRect(Point centre, int radius) {
+  return {centre.v - radius, centre.h - radius, centre.v + radius, centre.h + radius};
+}
+
+// Pixels from the centre; values at or below the axis minimum lie at the centre.
+int RadiusOf(const ChartRecord& chart, double value) {
+  const double offset = (value - chart.axisMinimum) * chart.pixelsPerUnit;
+  if (!(offset > 0)) return 0;
+  return int(std::min(offset, double(INT16_MAX)));
+}
+
+HostFieldValue AxisValue(const ChartRecord& chart, double value) {
+  switch (chart.scaleKind) {
+    case kScaleLogarithmic: return {HostFieldType::kReal, std::pow(10.0, value)};
+    case kScaleDate: {
+      const ChartDate date = ChartDayNumberToDate(int32_t(value));
+      return {HostFieldType::kDate,
+              HostDate{int16_t(date.day), int16_t(date.month), int16_t(date.year)}};
+    }
+    default: return {HostFieldType::kReal, value};
+  }
+}
+
+LabelMetrics MetricsOfFont() {
+  const FontInfo font = TbxGetFontInfo();
+  return {font.ascent, font.ascent + font.descent};
+}
+
+// Calls `visit` with each value of the axis from its minimum by the step, while it stays below
+// the maximum (or, with `throughMaximum`, does not pass it). A step that cannot advance walks
+// nothing.
+template <class Visit>
+void WalkAxisValues(const ChartRecord& chart, int16_t unit, double step, bool throughMaximum,
+                    Visit visit) {
+  const double minimum = chart.axisMinimum, maximum = chart.axisMaximum;
+  if (!(minimum < maximum) || !std::isfinite(minimum) || !std::isfinite(maximum)) return;
+  if (chart.scaleKind == kScaleDate) {
+    const int32_t count = std::isfinite(step) ? int32_t(std::clamp(step, 0.0, 1e6)) : 0;
+    if (count < 1) return;
+    int32_t day = int32_t(minimum);
+    const int32_t last = int32_t(maximum);
+    for (int n = 0; n < kMostRings && (throughMaximum ? day <= last : day < last); ++n) {
+      if (!visit(double(day))) return;
+      const int32_t next = AddDateStep(day, unit, count);
+      if (next <= day) return;
+      day = next;
+    }
+    return;
+  }
+  if (!(step > 0) || !std::isfinite(step)) return;
+  for (int n = 0; n < kMostRings; ++n) {
+    const double value = minimum + n * step;
+    if (throughMaximum ? value > maximum : value >= maximum) return;
+    if (!visit(value)) return;
+  }
+}
+
+// Rings, spokes and labels --------------------------------------------------------------------
+
+struct RingReport {
+  int inner = 0;
+  int outer = 0;
+};
+
+RingReport DrawCircularRings(ChartArea& area, size_t grid, const ChartRecord& chart) {
+  RingReport report;
+  const Chart2DPart& part = std::get<Chart2DPart>(chart.part);
+  const GridRecord& record = part.grids[grid];
+  if (!record.shown || record.pen.kind == 0) return report;
+  const SavedPenAndColour saved = SavePenAndColor(area);
+  const int width = ApplyPenAttributes(area, record.pen);
+  SetChartPenSize(area, 1, width);
+  const Circle circle = CircleOf(chart);
+  TbxFrameArc(circle.square, 0, 360);
+  const bool major = grid == kValueMajorGrid;
+  WalkAxisValues(chart, major ? chart.majorStepUnit : chart.minorStepUnit,
+                 major ? chart.majorStep : chart.minorStep, false, [&](double value) {
+                   const int r = RadiusOf(chart, value);
+                   if (r >= 1 && r < circle.radius) {
+                     TbxFrameArc(CircleRect(circle.centre, r), 0, 360);
+                     report.inner = report.outer;
+                     report.outer = r;
+                   }
+                   return true;
+                 });
+  RestorePenAndColor(area, saved);
+  return report;
+}
+
+void DrawCircularSpokes(ChartArea& area, int spokeStart, int tickStart, const ChartRecord& chart) {
+  const Circle circle = CircleOf(chart);
+  const auto line = [&](int angle, int from) {
+    const Point start = circle.centre + PolarToOffset(angle, from);
+    const Point end = circle.centre + PolarToOffset(angle, circle.radius);
+    ChartMoveTo(area, start.h, start.v);
+    ChartLineTo(area, end.h, end.v);
+  };
+  for (int angle = 0; angle < 360; angle += kSpokeStep) {
+    line(angle, spokeStart);
+    for (int tick = kTickStep; tick < kSpokeStep; tick += kTickStep) line(angle + tick, tickStart);
+  }
+}
+
+// The value labels along the horizontal radius to the right; the scale fitter's label routine.
+int16_t DrawRadiusLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
+                         ChartRecord& chart) {
+  if (united) *united = {};
+  if (overlap) *overlap = false;
+  Chart2DPart& part = TwoD(chart);
+  LabelBlock& block = part.labels[kValueLabels];
+  if (block.placement == 0) return 0;
+  const ScopedTextState font;
+  ApplyTextAttributes(area, block.text);
+  const LabelMetrics metrics = MetricsOfFont();
+  const Circle circle = CircleOf(chart);
+  Rect previous;
+  WalkAxisValues(chart, chart.majorStepUnit, chart.majorStep, true, [&](double value) {
+    const int h = circle.centre.h + RadiusOf(chart, value);
+    if (h > chart.plot.right) return true;
+    const Rect rect =
+        DrawLabelText(area, draw != 0, block, block.rect, kNoWidthLimit, IntToFixed(h),
+                      IntToFixed(circle.centre.v), metrics, AxisValue(chart, value));
+    if (rect.IsEmpty()) return true;
+    if (united) *united = united->Union(rect);
+    if (!previous.IsEmpty() && rect.Intersects(previous)) {
+      if (overlap) *overlap = true;
+      if (chart.automatic[3]) return false;
+    }
+    previous = rect;
+    return true;
+  });
+  return 0;
+}
+
+enum class WalkMode { kDraw, kMark, kFind, kMeasure };
+
+// The angles 0 to 330 round the outside; answers whether a label holds the point (kFind).
+bool DrawAngleLabels(ChartArea& area, WalkMode mode, Rect* united, Point point,
+                     ChartRecord& chart) {
+  Chart2DPart& part = TwoD(chart);
+  const LabelBlock& block = part.labels[kCategoryLabels];
+  if (block.placement == 0) return false;
+  const ScopedTextState font;
+  const ScopedColours colours;
+  ApplyTextAttributes(area, block.text);
+  const LabelMetrics metrics = MetricsOfFont();
+  const Circle circle = CircleOf(chart);
+  for (int angle = 0; angle < 360; angle += kSpokeStep) {
+    const Point at = circle.centre + PolarToOffset(angle, circle.radius + metrics.lineHeight);
+    const Rect rect = DrawLabelText(area, mode == WalkMode::kDraw, block, block.rect, kNoWidthLimit,
+                                    IntToFixed(at.h), IntToFixed(at.v), metrics,
+                                    {HostFieldType::kInteger, int16_t(angle)});
+    switch (mode) {
+      case WalkMode::kMark: PaintRectHandles(area, rect); break;
+      case WalkMode::kFind:
+        if (rect.Contains(point)) return true;
+        break;
+      case WalkMode::kMeasure:
+        if (united) *united = united->Union(rect);
+        break;
+      case WalkMode::kDraw: break;
+    }
+  }
+  return false;
+}
+
+// Points --------------------------------------------------------------------------------------
+
+struct PointHit {
+  int32_t pair = 0;   // from 1; 0 for none
+  int32_t point = 0;  // from 1
+};
+
+PointHit DrawCircularSeries(ChartArea& area, WalkMode mode, Point at, int32_t onlyPair,
+                            const ChartRecord& chart) {
+  const Circle circle = CircleOf(chart);
+  const int32_t points = PointCount(chart);
+  for (int32_t k = 0; k < PairCount(chart); ++k) {
+    if (mode == WalkMode::kMark && k + 1 != onlyPair) continue;
+    const FillAttributes fill =
+        size_t(k) < chart.seriesFills.size() ? chart.seriesFills[size_t(k)] : FillAttributes();
+    const PenAttributes pen =
+        size_t(k) < chart.seriesPens.size() ? chart.seriesPens[size_t(k)] : PenAttributes();
+    for (int32_t p = points - 1; p >= 0; --p) {
+      const int r = RadiusOf(chart, RadiusValue(chart, k, p));
+      const Point position = circle.centre + PolarToOffset(WholeAngle(AngleValue(chart, k, p)), r);
+      const Rect rect = CircleRect(position, kPointHalfSize);
+      switch (mode) {
+        case WalkMode::kDraw: {
+          Pattern pattern;
+          if (ApplyFillAttributes(area, fill, pattern)) TbxFillArc(rect, 0, 360, pattern);
+          if (pen.kind != 0) {
+            ApplyPenAttributes(area, pen);
+            TbxFrameArc(rect, 0, 360);
+            SetChartPenSize(area, 1, 1);
+          }
+          break;
+        }
+        case WalkMode::kMark: PaintRectHandles(area, rect); break;
+        case WalkMode::kFind:
+          if (rect.Contains(at)) return {k + 1, p + 1};
+          break;
+        case WalkMode::kMeasure: break;
+      }
+    }
+  }
+  return {};
+}
+
+// Drawing and layout --------------------------------------------------------------------------
+
+void DrawCircularChart(ChartArea& area, ChartRecord& chart) {
+  const ScopedDrawingState saved;
+  ClipToRectAndRegion(area, chart.bounds, TbxGetClip());
+  TbxPenNormal();
+  TbxForeColor(ClassicColour::kBlack);
+  DrawCircularRings(area, kValueMinorGrid, chart);
+  const RingReport rings = DrawCircularRings(area, kValueMajorGrid, chart);
+  DrawCircularSpokes(area, rings.inner, rings.outer, chart);
+  DrawRadiusLabels(area, 1, nullptr, nullptr, chart);
+  DrawCircularSeries(area, WalkMode::kDraw, {}, 0, chart);
+  DrawAngleLabels(area, WalkMode::kDraw, nullptr, {}, chart);
+  if (chart.legend.shown) DrawLegend(area, true, chart);
+}
+
+void LayoutCircularChart(ChartArea& area, ChartRecord& chart) {
+  Rect bounds = GetFramePartsRect(area, -1, chart);
+  if (chart.legend.shown) {
+    DrawLegend(area, false, chart);
+    PlaceLegend(area, chart.plot, chart);
+    Rect legend;
+    InsetRectByPen(area, GetLegendScreenRect(area, chart), legend, chart.legend.frame);
+    bounds = bounds.Union(legend);
+  }
+  chart.bounds = bounds;
+}
+
+void SizeCircularPlot(ChartArea& area, int width, int height, ChartRecord& chart) {
+  const ScopedTextState font;
+  const int side = std::max(0, std::min(width, height));
+  chart.plot = {0, 0, side, side};
+  Chart2DPart& part = TwoD(chart);
+  for (AxisBlock& axis : part.axes) axis.hitRect = {};
+  for (LabelBlock& labels : part.labels) labels.rect = {};
+  for (TitleBlock& title : part.titles) title.label.rect = {};
+  Rect radiusLabels;
+  IgnoreError(Error(FitValueLabels(area, DrawRadiusLabels, &radiusLabels, side / 2.0,
+                                   kRadiusLabelSpacing, chart, nullptr)));
+  part.labels[kValueLabels].rect = radiusLabels;
+  Rect angleLabels;
+  DrawAngleLabels(area, WalkMode::kMeasure, &angleLabels, {}, chart);
+  part.labels[kCategoryLabels].rect = angleLabels;
+  LayoutCircularChart(area, chart);
+  chart.changed = 1;
+}
+
+void RelayoutCircularToPlot(ChartArea& area, ChartRecord& chart) {
+  SizeCircularPlot(area, chart.plot.Width(), chart.plot.Height(), chart);
+}
+
+void RelayoutCircularChart(ChartArea& area, ChartRecord& chart) {
+  int width = 0, height = 0;
+  if (FitPlotToFrame(area, false, width, height, chart))
+    SizeCircularPlot(area, width, height, chart);
+}
+
+// Data and tail -------------------------------------------------------------------------------
+
+void GetCircularDataRange(ChartRecord& chart) {
+  if (PairCount(chart) < 1 || PointCount(chart) < 1) return;
+  double minimum = RadiusValue(chart, 0, 0), maximum = minimum;
+  for (int32_t k = 0; k < PairCount(chart); ++k)
+    for (int32_t p = PointCount(chart) - 1; p >= 0; --p) {
+      const double value = RadiusValue(chart, k, p);
+      if (!std::isfinite(value)) continue;
+      minimum = std::min(minimum, value);
+      maximum = std::max(maximum, value);
+    }
+  chart.dataMinimum = std::isfinite(minimum) ? minimum : 0;
+  chart.dataMaximum = std::isfinite(maximum) ? maximum : 0;
+}
+
+int16_t CheckCircularData(const ChartRecord& chart) {
+  if (chart.scaleKind == kScaleDate) return kErrDataUnusable;
+  if (PairCount(chart) < 1) return kErrTooFewSeries;
+  return 0;
+}
+
+void SizeSeriesTables(ChartArea& area, ChartRecord& chart) {
+  const size_t pairs = size_t(PairCount(chart));
+  SetFillTableCount(ChartFillPalette(area), pairs, chart.seriesFills);
+  SetPenTableCount(pairs, chart.seriesPens);
+  BuildPairedSeriesNames(chart.seriesNames, int32_t(pairs), chart.legend.entries);
+  CopyFillsToLegend(chart.seriesFills, chart.legend.entries);
+}
+
+int16_t InitCircularTail(ChartArea& area, ChartRecord& chart) {
+  if (const int16_t error = CheckCircularData(chart)) return error;
+  SizeSeriesTables(area, chart);
+  if (PairCount(chart) < 2) chart.tips.contents &= uint8_t(~2);
+  Chart2DPart& part = TwoD(chart);
+  part.grids[1].shown = part.grids[kValueMajorGrid].shown = 1;
+  chart.formatVersion = 2;
+  chart.tail = WriteCircularTail(0, kNativeOrder);
+  GetCircularDataRange(chart);
+  return 0;
+}
+
+std::string TipText(ChartArea& area, const ChartRecord& chart, const PointHit& hit) {
+  const uint8_t contents = chart.tips.contents;
+  std::string text;
+  if (contents & 1)
+    if (auto name =
+            FormatChartValue(ValueFormat(), ChartElementValue(chart.categories, hit.point - 1)))
+      text += *name;
+  if ((contents & 2) && size_t(hit.pair) <= chart.legend.entries.size()) {
+    if (contents & 1) text += " * ";
+    if (const auto& legend = chart.legend.entries[size_t(hit.pair) - 1].text)
+      text.append(legend->begin(), legend->end());
+  }
+  if (contents & 4) {
+    if (contents & 3) text += " : ";
+    const auto number = [&](const ChartSeries& series) {
+      return FormatChartValue(chart.tips.valueFormat,
+                              ChartElementValue(series.values, hit.point - 1))
+          .value_or(std::string());
+    };
+    text += number(chart.series[size_t(2 * hit.pair - 2)]);
+    text += " / ";
+    text += number(chart.series[size_t(2 * hit.pair - 1)]);
+  }
+  (void)area;
+  if (text.size() > kMostTipLength) text.resize(kMostTipLength);
+  return text;
+}
+
+int32_t HitTestCircularChart(ChartArea& area, Point point, ChartRecord& chart) {
+  if (HitTestLegend(area, point, chart)) return MakePartId(kPartLegend, 0);
+  if (const PointHit hit = DrawCircularSeries(area, WalkMode::kFind, point, 0, chart); hit.pair)
+    return MakePartId(kPartSeries, int16_t(hit.pair));
+  const Chart2DPart& part = TwoD(chart);
+  if (part.labels[kValueLabels].rect.Contains(point)) return MakePartId(kPartAxisLabels, 1);
+  if (DrawAngleLabels(area, WalkMode::kFind, nullptr, point, chart))
+    return MakePartId(kPartAxisLabels, 0);
+  return 0;
+}
+
+void MarkCircularSelection(ChartArea& area, ChartRecord& chart) {
+  const int16_t index = PartIndexOf(chart.selectedPart);
+  switch (PartClassOf(chart.selectedPart)) {
+    case kPartLegend: DrawLegendHandles(area, chart); break;
+    case kPartAxisLabels:
+      if (index == 1)
+        PaintRectHandles(area, TwoD(chart).labels[kValueLabels].rect);
+      else
+        DrawAngleLabels(area, WalkMode::kMark, nullptr, {}, chart);
+      break;
+    case kPartSeries: DrawCircularSeries(area, WalkMode::kMark, {}, index, chart); break;
+    default: break;
+  }
+}
+
+int16_t OptionWordOf(const ChartRecord& chart) {
+  int16_t word = 0;
+  if (chart.tail) IgnoreError(ReadCircularTail(*chart.tail, kNativeOrder, word));
+  return word;
+}
+
+}  // namespace
+
+Bytes WriteCircularTail(int16_t optionWord, ByteOrder order) {
+  ByteWriter out(order);
+  out.I16(optionWord);
+  return out.Finish();
+}
+
+Error ReadCircularTail(ByteSpan stored, ByteOrder order, int16_t& optionWord) {
+  ByteReader in(stored, order);
+  const int16_t word = in.I16();
+  if (!in.Ok()) return kErrChartReadPastEnd;
+  optionWord = word;
+  return kNoErr;
+}
+
+int16_t HandleCircularChartMessage(ChartArea& area, int16_t message,
+                                   const ChartMessageArgument& argument, int32_t& result,
+                                   ChartRecord& chart) {
+  bool relayout = false;
+  switch (message) {
+    case kChartSizeRecord: {
+      TwoD(chart);
+      const Bytes* const* stored = std::get_if<const Bytes*>(&argument);
+      if (!stored || !*stored) return InitCircularTail(area, chart);
+      int16_t word = 0;
+      if (const Error error = ReadCircularTail(**stored, kNativeOrder, word)) return error;
+      chart.tail = WriteCircularTail(word, kNativeOrder);
+      chart.formatVersion = 2;
+      SizeSeriesTables(area, chart);
+      return 0;
+    }
+    case kChartFreeTail: return 0;
+    case kChartAcceptData: return CheckCircularData(chart);
+    case kChartCopyTail:
+      if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
+          source && *source)
+        chart.tail = WriteCircularTail(OptionWordOf(**source), kNativeOrder);
+      return 0;
+    case kChartDraw: DrawCircularChart(area, chart); return 0;
+    case kChartDrawPartOutlines: MarkCircularSelection(area, chart); return 0;
+    case kChartGetOptions:
+      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument))
+        block->values = {OptionWordOf(chart)};
+      return 0;
+    case kChartSetOptions:
+      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument);
+          block && !block->values.empty()) {
+        chart.tail = WriteCircularTail(block->values.front(), kNativeOrder);
+        RelayoutCircularToPlot(area, chart);
+      }
+      chart.changed = 1;
+      RelayoutCircularChart(area, chart);
+      return 0;
+    case kChartFrameChanged: RelayoutCircularChart(area, chart); return 0;
+    case kChartRecompute:
+      RelayoutCircularToPlot(area, chart);
+      RelayoutCircularChart(area, chart);
+      return 0;
+    case kChartTakeData: {
+      ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument);
+      if (!block) return 0;
+      if (ChartElementCount(block->categories) < 1) return kErrTooFewCategories;
+      std::swap(chart.series, block->series);
+      std::swap(chart.categories, block->categories);
+      std::swap(chart.seriesNames, block->seriesNames);
+      SizeSeriesTables(area, chart);
+      GetCircularDataRange(chart);
+      RelayoutCircularToPlot(area, chart);
+      RelayoutCircularChart(area, chart);
+      return 0;
+    }
+    case kChartLayout:
+      LayoutCircularChart(area, chart);
+      chart.changed = 1;
+      RelayoutCircularChart(area, chart);
+      return 0;
+    case kChartIsHorizontal: return 0;
+    case kChartHitTest:
+      if (const Point* point = std::get_if<Point>(&argument))
+        result = HitTestCircularChart(area, *point, chart);
+      return 0;
+    case kChartDragPart:
+      if (const Point* point = std::get_if<Point>(&argument);
+          point && PartClassOf(chart.selectedPart) == kPartLegend) {
+        result = DragLegend(area, *point, chart) ? 1 : 0;
+        if (result) RelayoutCircularToPlot(area, chart);
+      }
+      return 0;
+    case kChartGetRawTail:
+      if (RawTailBlock* block = MessageBlock<RawTailBlock>(argument))
+        block->tail = WriteCircularTail(OptionWordOf(chart), kNativeOrder);
+      return 0;
+    case kChartValueTip:
+      if (ValueTipRequest* request = MessageBlock<ValueTipRequest>(argument)) {
+        const PointHit hit = DrawCircularSeries(area, WalkMode::kFind, request->point, 0, chart);
+        if (!hit.pair) return 0;
+        request->category = int16_t(hit.point);
+        request->series = int16_t(hit.pair);
+        request->text = TipText(area, chart, hit);
+      }
+      return 0;
+    default:
+      if (!AnswerPartMessage2D(area, message, argument, result, chart, kCircularMenuBits, relayout))
+        return kErrKindAnswersNot;
+      if (relayout) {
+        RelayoutCircularToPlot(area, chart);
+        RelayoutCircularChart(area, chart);
+      }
+      return 0;
+  }
+}
+
 }  // namespace zq

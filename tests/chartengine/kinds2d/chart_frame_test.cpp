@@ -165,8 +165,10 @@ TEST(ChartFrame, TicksSpanByStyle) {
     uint8_t style;
     bool lying;
     int start, end;
-  } const cases[] = {{kTicksInside, false, 100, 104},  {kTicksOutside, false, 96, 100},
-                     {kTicksAcross, false, 97, 103},   {kTicksInside, true, 96, 100},
+  } const cases[] = {{kTicksInside, false, 100, 104},
+                     {kTicksOutside, false, 96, 100},
+                     {kTicksAcross, false, 97, 103},
+                     {kTicksInside, true, 96, 100},
                      {kTicksOutside, true, 100, 104}};
   for (const Case& c : cases) {
     int start = 0, end = 0;
@@ -203,7 +205,8 @@ TEST(FrameLayout, TheAutomaticIntervalKeepsLabelsApart) {
   for (const Case& c : cases) {
     ChartRecord chart = LabelledChart(c.categories, c.plotWidth);
     // Wider labels than "Category 1" would change the widest: keep every name as wide.
-    chart.categories = test::Texts(std::vector<std::string_view>(size_t(c.categories), "Category 1"));
+    chart.categories =
+        test::Texts(std::vector<std::string_view>(size_t(c.categories), "Category 1"));
     EXPECT_EQ(DrawCategoryLabelsV(area, false, united, chart), c.interval) << c.categories;
   }
 }
@@ -224,7 +227,8 @@ TEST(FrameLayout, AnIntervalOfThreeOfEightDrawsOneFourAndEight) {
   SaveScreenshot(canvas.portBits, "chart_category_interval");
   for (int k = 1; k <= 8; ++k) {
     const Rect slot{230, 40 + (k - 1) * 50, 250, 40 + k * 50};
-    const bool drawn = CountPixels(canvas.portBits, slot, kWhitePixel) < slot.Width() * slot.Height();
+    const bool drawn =
+        CountPixels(canvas.portBits, slot, kWhitePixel) < slot.Width() * slot.Height();
     EXPECT_EQ(drawn, k == 1 || k == 4 || k == 8) << k;
   }
 }

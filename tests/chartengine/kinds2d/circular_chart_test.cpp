@@ -1,0 +1,130 @@
+#include "chartengine/kinds2d/circular_chart.h"
+
+#include <gtest/gtest.h>
+
+#include "chartengine/kinds2d/polar_point.h"
+#include "chartengine/parts/chart_parts.h"
+#include "chartengine/scales/value_scale.h"
+#include "support/chart/chart_test_host.h"
+#include "support/chart/kind_charts.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+using test::ChartWithSeries;
+using test::Send;
+
+constexpr PackedColour kRed = 0xFF000000;
+
+// A circular chart of radius and angle pairs in a square frame, its first pair red.
+ChartRecord CircularOf(ChartArea& area, const std::vector<std::vector<double>>& series,
+                       int side = 200) {
+  ChartRecord chart = ChartWithSeries(kChartCircular, series);
+  EXPECT_EQ(Send(area, chart, kChartSizeRecord), 0);
+  chart.frame = {0, 0, side, side};
+  chart.seriesFills[0].colour = kRed;
+  EXPECT_EQ(Send(area, chart, kChartRecompute), 0);
+  return chart;
+}
+
+TEST(CircularChart, PolarOffsetsRunClockwiseFromTwelve) {
+  const struct {
+    int angle;
+    Point offset;
+  } cases[] = {{0, {0, -100}},
+               {90, {100, 0}},
+               {180, {0, 100}},
+               {270, {-100, 0}},
+               {370, PolarToOffset(10, 100)},
+               {-30, PolarToOffset(330, 100)}};
+  for (const auto& c : cases) {
+    const Point offset = PolarToOffset(c.angle, 100);
+    EXPECT_NEAR(offset.h, c.offset.h, 1) << c.angle;
+    EXPECT_NEAR(offset.v, c.offset.v, 1) << c.angle;
+  }
+}
+
+TEST(CircularChart, TakesItsSeriesInPairsAndRefusesDatesAndASingleSeries) {
+  ChartArea area;
+  ChartRecord chart = ChartWithSeries(kChartCircular, {{1, 2}, {0, 90}, {5, 5}});
+  chart.tips.contents = 7;
+  ASSERT_EQ(Send(area, chart, kChartSizeRecord), 0);
+  EXPECT_EQ(chart.seriesFills.size(), 1u) << "the third series is left out";
+  ASSERT_EQ(chart.legend.entries.size(), 1u);
+  EXPECT_EQ(chart.legend.entries[0].text, Bytes({'S', '1', '-', 'S', '2'}));
+  EXPECT_EQ(chart.tips.contents, 5) << "one pair: no series names in tips";
+  EXPECT_EQ(chart.dataMinimum, 1);
+  EXPECT_EQ(chart.dataMaximum, 2);
+
+  ChartRecord single = ChartWithSeries(kChartCircular, {{1, 2}});
+  EXPECT_EQ(Send(area, single, kChartSizeRecord), kErrTooFewSeries);
+  chart.scaleKind = kScaleDate;
+  EXPECT_EQ(Send(area, chart, kChartAcceptData), kErrDataUnusable);
+}
+
+TEST(CircularChart, KeepsItsOptionWordThroughCopiesOptionsAndStorage) {
+  ChartArea area;
+  ChartRecord chart = CircularOf(area, {{1}, {0}});
+  ChartOptionsBlock options{{7}};
+  ASSERT_EQ(Send(area, chart, kChartSetOptions, &options), 0);
+  ChartOptionsBlock read;
+  ASSERT_EQ(Send(area, chart, kChartGetOptions, &read), 0);
+  EXPECT_EQ(read.values, std::vector<int16_t>({7}));
+  RawTailBlock raw;
+  ASSERT_EQ(Send(area, chart, kChartGetRawTail, &raw), 0);
+  ASSERT_TRUE(raw.tail);
+  EXPECT_EQ(*raw.tail, Bytes({7, 0}));
+  ChartRecord copy = ChartWithSeries(kChartCircular, {{1}, {0}});
+  ASSERT_EQ(Send(area, copy, kChartSizeRecord, &*raw.tail), 0);
+  ASSERT_EQ(Send(area, copy, kChartGetOptions, &read), 0);
+  EXPECT_EQ(read.values, std::vector<int16_t>({7}));
+  const Bytes shortTail{7};
+  EXPECT_NE(Send(area, copy, kChartSizeRecord, &shortTail), 0);
+  int16_t word = 0;
+  ASSERT_EQ(ReadCircularTail(Bytes({0, 7}), ByteOrder::kBig, word), kNoErr);
+  EXPECT_EQ(word, 7);
+}
+
+TEST(CircularChart, DrawsEachPointAtItsAngleAndDistance) {
+  test::ChartTestHost host;
+  ChartArea area;
+  // 370 degrees is drawn at 10; a radius at the minimum sits at the centre.
+  ChartRecord chart = CircularOf(area, {{10, 10, 0}, {90, 370, 0}});
+  ASSERT_GT(chart.pixelsPerUnit, 0);
+  TestCanvas canvas(260, 260);
+  TbxSetOrigin(-30, -30);  // room for the angles round the circle
+  ASSERT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+  SaveScreenshot(canvas.portBits, "circular_chart");
+  const Rect square =
+      Rect::FromSize(chart.plot.TopLeft(), chart.plot.Width() - 1, chart.plot.Height() - 1);
+  const Point centre = square.Centre();
+  const int r = int((10 - chart.axisMinimum) * chart.pixelsPerUnit);
+  for (const int angle : {90, 10}) {
+    const Point at = centre + PolarToOffset(angle, r);
+    EXPECT_EQ(canvas.At(at.h, at.v), kRed >> 8) << angle;
+    int32_t hit = 0;
+    ASSERT_EQ(Send(area, chart, kChartHitTest, at, &hit), 0);
+    EXPECT_EQ(hit, MakePartId(kPartSeries, 1)) << angle;
+  }
+  EXPECT_EQ(canvas.At(centre.h, centre.v), kRed >> 8) << "the point at the minimum";
+
+  ValueTipRequest tip{.point = centre + PolarToOffset(90, r)};
+  ASSERT_EQ(Send(area, chart, kChartValueTip, &tip), 0);
+  EXPECT_EQ(tip.category, 1);
+  EXPECT_EQ(tip.series, 1);
+  EXPECT_NE(tip.text.find("10 / 90"), std::string::npos) << tip.text;
+}
+
+TEST(CircularChart, RingsAndSpokesEndWhateverTheSteps) {
+  ChartArea area;
+  ChartRecord chart = CircularOf(area, {{0, 100}, {0, 180}});
+  for (const double step : {0.0, -1.0, 1e-300, std::nan("")}) {
+    chart.majorStep = chart.minorStep = step;
+    TestCanvas canvas(260, 260);
+    EXPECT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0) << step;
+  }
+}
+
+}  // namespace
+}  // namespace zq
