@@ -298,13 +298,6 @@ constexpr int32_t kSmallestPageSide = 73728;   // 72 pixels
 constexpr int32_t kLargestPageSide = 3584000;  // 3500 pixels
 constexpr double kZoomMarginPixels = 4.5;
 
-// The largest document side at the area's zoom (at least 100 %).
-int32_t PrintableSizeLimit(const ChartArea& area) {
-  const double zoom = std::max(double(area.settings.zoom) / kFixedOne, 1.0);
-  const double limit = (double(INT32_MAX) - kZoomMarginPixels * zoom * kFixedOne) / zoom;
-  return int32_t(std::min(limit, double(kLargestPageSide)));
-}
-
 // A document of the new size about the same centre; the objects and the view keep their places
 // relative to its top-left corner.
 void LayoutPrintPages(ChartArea& area, int32_t width, int32_t height) {
@@ -330,10 +323,16 @@ void LayoutPrintPages(ChartArea& area, int32_t width, int32_t height) {
 
 }  // namespace
 
+int32_t GetPrintableSizeLimit(const ChartArea& area) {
+  const double zoom = std::max(double(area.settings.zoom) / kFixedOne, 1.0);
+  const double limit = (double(INT32_MAX) - kZoomMarginPixels * zoom * kFixedOne) / zoom;
+  return int32_t(std::min(limit, double(kLargestPageSide)));
+}
+
 int16_t SetPageSize(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const std::optional<int32_t> width = CommandLength(args.Real(1));
   const std::optional<int32_t> height = CommandLength(args.Real(2));
-  const int32_t limit = PrintableSizeLimit(area);
+  const int32_t limit = GetPrintableSizeLimit(area);
   const auto fits = [&](std::optional<int32_t> side) {
     return side && *side >= kSmallestPageSide && *side <= limit;
   };

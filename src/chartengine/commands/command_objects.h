@@ -71,4 +71,7 @@ int16_t PaletteItemOf(const Attributes& attributes,
   return int16_t(kNoValue);
 }
 
+// The largest document side that prints at the area's zoom (at least 100 %), in document units.
+int32_t GetPrintableSizeLimit(const ChartArea& area);
+
 }  // namespace zq

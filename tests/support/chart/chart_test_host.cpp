@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chart/host/host_dialogs.h"
 #include "platform/memory/memory.h"
 
 namespace zq::test {
@@ -317,6 +318,7 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
       expected_.erase(expected_.begin());
       items_.clear();
       for (const std::string& item : open_->items) items_[item] = {};
+      page_ = 1;
       block.reference = nextDialog_++;
       return;
     }
@@ -325,6 +327,13 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
       open_.reset();
       return;
     case 214: block.flag = NameMatches(block.text, ZeroTerminated(block.item)); return;
+    case 233: page_ = block.second; return;
+    case 234: block.second = page_; return;
+    case 237:
+      block.flag = 1;
+      block.text = dropSource_;
+      return;
+    case 248: block.reference = 1; return;  // the formula is accepted as it stands
     case 249: alerts.push_back(block.text.ToString()); return;
     case 250:
       alerts.push_back(block.text.ToString());
@@ -353,6 +362,10 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
       item.text = step.text;
     }
     block.item = step.item;
+    block.shortValue = step.kind == Step::Kind::kDrop  ? kDialogDrop
+                       : step.kind == Step::Kind::kSet ? kDialogNumberTyped
+                                                       : kDialogHit;
+    if (step.kind == Step::Kind::kDrop) dropSource_ = step.text;
     block.finished = step.kind == Step::Kind::kOk || step.kind == Step::Kind::kCancel;
     block.flag = step.kind == Step::Kind::kCancel;
     return;
@@ -367,6 +380,79 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
     case 210: item->number = block.real; break;
     case 211: block.text = item->text; break;
     case 212: item->text = block.text.ToString(); break;
+    case 213: item->picture = int16_t(block.third); break;
+    case 218:
+      block.text = block.second >= 1 && size_t(block.second) <= item->lines.size()
+                       ? item->lines[size_t(block.second) - 1]
+                       : std::string();
+      break;
+    case 219:
+      block.third = block.second >= 1 && size_t(block.second) <= item->values.size()
+                        ? item->values[size_t(block.second) - 1]
+                        : 0;
+      break;
+    case 224:
+      item->lines.clear();
+      for (const Table& table : tables)
+        if (table.visible || block.fourth == 0) item->lines.push_back(table.name);
+      break;
+    case 225: {
+      item->lines.clear();
+      const std::string excluded = block.text.ToString();
+      if (const Table* table = FindTable(block.table))
+        for (const Field& field : table->fields)
+          if (excluded.find(char(field.type)) == std::string::npos &&
+              (field.visible || block.fourth == 0))
+            item->lines.push_back(field.name);
+      break;
+    }
+    case 228: item->lines.clear(); break;
+    case 229:
+    case 240: {
+      const bool text = -selector == 229;
+      const size_t size = text ? item->lines.size() : item->values.size();
+      const size_t at = block.second >= 1 && size_t(block.second) <= size ? size_t(block.second) - 1
+                                                                          : size;
+      if (text)
+        item->lines.insert(item->lines.begin() + ptrdiff_t(at), block.text.ToString());
+      else
+        item->values.insert(item->values.begin() + ptrdiff_t(at), block.third);
+      break;
+    }
+    case 230: item->date = {block.date[0], block.date[1], block.date[2]}; break;
+    case 231: block.date = {item->date.day, item->date.month, item->date.year}; break;
+    case 232: item->shown = block.second != 0; break;
+    case 239: item->values.clear(); break;
+    case 241: {
+      // The columns of the text's first line.
+      item->lines.clear();
+      const std::string text(reinterpret_cast<const char*>(block.handle.Data()),
+                             size_t(block.handle.Size()));
+      const std::string first = text.substr(0, text.find_first_of("\r\n"));
+      size_t from = 0;
+      for (size_t tab; (tab = first.find('\t', from)) != std::string::npos; from = tab + 1)
+        item->lines.push_back(first.substr(from, tab - from));
+      item->lines.push_back(first.substr(from));
+      break;
+    }
+    case 242: block.second = int32_t(item->lines.size()); break;
+    case 243: {
+      const int32_t first = std::max(block.second, 1);
+      for (int32_t n = 0; n < block.third && size_t(first) <= item->lines.size(); ++n) {
+        item->lines.erase(item->lines.begin() + first - 1);
+        if (size_t(first) <= item->values.size())
+          item->values.erase(item->values.begin() + first - 1);
+      }
+      break;
+    }
+    case 244: ++item->redraws; break;
+    case 251: item->enabled = block.flag != 0; break;
+    case 252:
+      if (block.second == 1)
+        item->lowerBound = block.real;
+      else
+        item->lowerBound.reset();
+      break;
     default: break;
   }
 }

@@ -54,7 +54,10 @@ class ChartTestHost {
     return {Step::Kind::kSet, item, 0, text};
   }
   static Step Hit(std::string item) { return {Step::Kind::kHit, item}; }
-  static Step Drop(std::string item) { return {Step::Kind::kDrop, item}; }
+  // A field dragged from `source` and dropped on the item.
+  static Step Drop(std::string item, std::string source = "vListF") {
+    return {Step::Kind::kDrop, item, 0, source};
+  }
   static Step Ok() { return {Step::Kind::kOk, "vOk"}; }
   static Step Cancel() { return {Step::Kind::kCancel, "vCancel"}; }
 
@@ -63,6 +66,13 @@ class ChartTestHost {
     double number = 0;
     std::string text;
     bool enabled = true;
+    bool shown = true;
+    std::vector<std::string> lines;
+    std::vector<int32_t> values;  // of a value list
+    HostDate date;
+    int redraws = 0;
+    int16_t picture = 0;
+    std::optional<double> lowerBound;
   };
   // The next dialog that the module will open: its form, its items and what the user does.
   void ExpectDialog(std::string form, std::vector<std::string> items, std::vector<Step> steps);
@@ -115,6 +125,8 @@ class ChartTestHost {
   std::vector<ExpectedDialog> expected_;
   std::optional<ExpectedDialog> open_;
   int32_t nextDialog_ = 1;
+  int32_t page_ = 1;
+  std::string dropSource_;
   std::map<std::string, DialogItem> items_, lastItems_;
   std::vector<RawHandle> handedOut_;  // freed with the host
 };

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "chart/chart_area.h"
+#include "chart/host/host_dialogs.h"
+
+// One run of a chart dialog: the host's form opened by name, its items prepared, its event steps
+// run until the user confirms or cancels, then closed with the port put back.
+
+namespace zq {
+
+class ChartDialogRun {
+ public:
+  explicit ChartDialogRun(std::string_view form);
+  ~ChartDialogRun();
+  ChartDialogRun(const ChartDialogRun&) = delete;
+  ChartDialogRun& operator=(const ChartDialogRun&) = delete;
+
+  bool IsOpen() const { return dialog_ != 0; }
+  HostDialogRef Ref() const { return dialog_; }
+
+  // Runs the steps; `react` sees each step that does not end the run. True when confirmed.
+  bool Run(const std::function<void(const HostDialogStep&)>& react = {});
+
+  bool Hit(const HostDialogStep& step, std::string_view item) const;
+
+  int32_t Value(std::string_view item) const { return HostGetDialogItemValue(dialog_, item); }
+  void SetValue(std::string_view item, int32_t value) const;
+  bool Flag(std::string_view item) const { return Value(item) != 0; }
+  double Number(std::string_view item) const { return HostGetDialogItemReal(dialog_, item); }
+  void SetNumber(std::string_view item, double value) const;
+  std::string Text(std::string_view item) const;
+  void SetText(std::string_view item, std::string_view text) const;
+  void Enable(std::string_view item, bool enabled) const;
+  void EnableEdit(std::string_view item, bool enabled) const;
+  void Show(std::string_view item, bool shown) const;
+
+ private:
+  HostDialogRef dialog_ = 0;
+};
+
+// A pop-up whose items stand for codes: item i (from 1) is codes[i - 1].
+int32_t PopupItemOf(std::span<const int16_t> codes, int16_t code);
+std::optional<int16_t> CodeOfPopupItem(std::span<const int16_t> codes, int32_t item);
+
+// The label format items: a list of the named formats (line 1 none, lines 2 to 30 the host's
+// names) and the edit item that holds the format's text.
+class LabelFormatItems {
+ public:
+  LabelFormatItems(ChartDialogRun& run, std::string_view list, std::string_view edit);
+  void Prepare(ChartArea& area, const ValueFormat& format);
+  // A choice in the list puts its text into the edit item.
+  void React(const HostDialogStep& step);
+  void Store(ChartArea& area, ValueFormat& format) const;
+
+ private:
+  ChartDialogRun& run_;
+  std::string list_, edit_;
+};
+
+// After a confirmed dialog: the area modified, the pending edit kept, the object changed.
+void NoteDialogChange(ChartArea& area, DrawObject& object);
+// The chart recomputed and redrawn where it was and where it is.
+void RedrawRecomputedChart(ChartArea& area, DrawObject& object);
+
+}  // namespace zq

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "chart/module/chart_globals.h"
+#include "chart/objects/chart_objects.h"
+#include "chartengine/dialogs/chart_dialogs.h"
+#include "chartengine/editing/chart_editing.h"
+#include "support/chart/started_chart.h"
+#include "support/chart/stand_in_kind.h"
+
+namespace zq {
+namespace {
+
+using test::ChartTestHost;
+
+const std::vector<std::string> k2DValueAxisItems = {
+    "vLiMajor", "vLiMinor", "vLiPos",  "vLiOrient", "vLiFormat", "vMessage", "vCross",
+    "vEdMin",   "vEdMax",   "vEdMinor", "vEdMajor", "vLiMajU",   "vLiMinU",  "vTitle",
+    "vReverse", "vLog",     "vChMin",  "vChMax",    "vChMinor",  "vChMajor", "vOk",
+    "vCancel"};
+
+class ChartDialogs : public testing::Test {
+ protected:
+  ChartDialogs() : current_(gChart, chart.globals.get()) {}
+
+  DrawObject& NewChart(int32_t kind) {
+    const int32_t id = chart.Command(kNewChartFromArraysSelector,
+                                     {ref, kind, 2, HostArray::OfTexts({"A", "B", "C"}),
+                                      HostArray::OfTexts({"S", "T"}),
+                                      HostArray::OfReals({1, 2, 3, 4, 5, 6})});
+    return *FindObjectById(Area().objects, false, id);
+  }
+  ChartArea& Area() { return *chart.Area(area); }
+
+  test::StartedChart chart{18000};
+  test::StandInKinds kinds{{kChartColumn, kChartPie, kChart3DColumn}};
+  ObjectId area = chart.NewArea();
+  int32_t ref = int32_t(area);
+
+ private:
+  ScopedValue<ChartModuleGlobals*> current_;
+};
+
+TEST_F(ChartDialogs, ALogarithmicMinimumIsStoredAsItsLogarithmAndShownAsTyped) {
+  DrawObject& object = NewChart(kChartColumn);
+  ChartRecord& record = *ChartOf(object);
+  record.scaleKind = 1;
+  Area().modified = false;
+  chart.host.ExpectDialog("ct_2DAxisValues", k2DValueAxisItems,
+                          {ChartTestHost::SetReal("vEdMin", 2), ChartTestHost::Ok()});
+  OpenAxisDialog(Area(), 2);
+  EXPECT_DOUBLE_EQ(record.axisMinimum, std::log10(2.0));
+  EXPECT_EQ(record.automatic[0], 0) << "typing cleared the check box";
+  EXPECT_EQ(record.automatic[3], 1) << "a logarithmic scale keeps automatic steps";
+  EXPECT_EQ(std::get<Chart2DPart>(record.part).axes[1].crossingFixed, 5);
+  EXPECT_TRUE(Area().modified);
+  EXPECT_EQ(chart.host.LastDialogItems().at("vEdMin").lowerBound, 0.0001);
+
+  // The next run shows 2 again; cancelling it changes nothing, not even the modified mark.
+  const ChartRecord before = record;
+  Area().modified = false;
+  chart.host.ExpectDialog("ct_2DAxisValues", k2DValueAxisItems,
+                          {ChartTestHost::SetReal("vEdMax", 50), ChartTestHost::Cancel()});
+  OpenAxisDialog(Area(), 2);
+  EXPECT_TRUE(chart.host.DialogsDone());
+  EXPECT_DOUBLE_EQ(chart.host.LastDialogItems().at("vEdMin").number, 2);
+  EXPECT_EQ(record, before);
+  EXPECT_FALSE(Area().modified);
+}
+
+TEST_F(ChartDialogs, TheLegendRewritesEveryEntryFromItsList) {
+  DrawObject& object = NewChart(kChartColumn);
+  LegendBlock& legend = ChartOf(object)->legend;
+  legend.entries.resize(3);
+  for (size_t i = 0; i < 3; ++i) legend.entries[i].text = Bytes(i + 1, uint8_t('a' + i));
+  legend.horizontalPlace = 4;  // a pair that no button stands for
+  chart.host.ExpectDialog("ct_Legend",
+                          {"vTab", "vList", "vTitle", "vOrder", "vKey", "vChange", "vDisplay",
+                           "vOk", "vCancel"},
+                          {ChartTestHost::Set("vList", 2), ChartTestHost::SetText("vTitle", "Two!"),
+                           ChartTestHost::Hit("vChange"), ChartTestHost::Ok()});
+  OpenLegendDialog(Area(), object);
+  ASSERT_EQ(legend.entries.size(), 3u);
+  EXPECT_EQ(legend.entries[0].text, Bytes(1, 'a'));
+  EXPECT_EQ(legend.entries[1].text, (Bytes{'T', 'w', 'o', '!'}));
+  EXPECT_EQ(legend.entries[2].text, Bytes(3, 'c'));
+  EXPECT_EQ(legend.horizontalPlace, 0) << "no position chosen: placements 0 and 0";
+  EXPECT_EQ(legend.verticalPlace, 0);
+}
+
+TEST_F(ChartDialogs, TheChartTypeDialogChangesOnlyToAKindWithAHandler) {
+  DrawObject& flat = NewChart(kChartColumn);
+  const std::vector<std::string> items = {"type1", "type2", "type3", "type4", "type5", "type6",
+                                          "type7", "vPict1", "vPict2", "vPict3", "vPict4",
+                                          "vPict5", "vPict6", "vPict7", "vOk", "vCancel"};
+  chart.host.ExpectDialog("ct_ChartType", items,
+                          {ChartTestHost::Hit("type2"), ChartTestHost::Ok()});
+  EXPECT_EQ(ChangeChartTypeFromMenu(Area(), flat, 0), 0);
+  EXPECT_EQ(ChartOf(flat)->kind, kChartPie);
+  EXPECT_EQ(chart.host.LastDialogItems().at("type1").value, 1) << "the column kind's button";
+
+  // The seventh button of the 3D set stands for no kind: the chart keeps its own.
+  DrawObject& deep = NewChart(kChart3DColumn);
+  chart.host.ExpectDialog("ct_ChartType", items,
+                          {ChartTestHost::Hit("type7"), ChartTestHost::Ok()});
+  EXPECT_EQ(ChangeChartTypeFromMenu(Area(), deep, 0), 0);
+  EXPECT_EQ(ChartOf(deep)->kind, kChart3DColumn);
+
+  // Choosing the current kind in the sub-menu sends the kind nothing.
+  test::gStandInMessages.clear();
+  EXPECT_EQ(ChangeChartTypeFromMenu(Area(), deep, 1), 0);
+  EXPECT_TRUE(test::gStandInMessages.empty());
+}
+
+TEST_F(ChartDialogs, ATypedAngleMovesItsRulerAndRedrawsTheSample) {
+  DrawObject& deep = NewChart(kChart3DColumn);
+  chart.host.ExpectDialog("ct_3DView", {"us1", "vHoriz", "rulh", "vVert", "rulv", "vOk", "vCancel"},
+                          {ChartTestHost::SetReal("vHoriz", 30), ChartTestHost::Ok()});
+  Open3DViewOrDepthDialog(Area(), deep);
+  const auto& items = chart.host.LastDialogItems();
+  EXPECT_EQ(items.at("rulh").value, 30);
+  EXPECT_EQ(items.at("us1").redraws, 1);
+  EXPECT_EQ(std::get<Chart3DPart>(ChartOf(deep)->part).viewAngle, 30 << 16);
+
+  DrawObject& flat = NewChart(kChartColumn);
+  chart.host.ExpectDialog("ct_Depth", {"us1", "vHoriz", "vVert", "vOk", "vCancel"},
+                          {ChartTestHost::SetReal("vHoriz", -12), ChartTestHost::Ok()});
+  Open3DViewOrDepthDialog(Area(), flat);
+  EXPECT_EQ(std::get<Chart2DPart>(ChartOf(flat)->part).shadowH, -12);
+}
+
+TEST_F(ChartDialogs, PreferencesRaiseATypedWidthTo72AndMarkTheArea) {
+  const int16_t kind = Area().settings.defaultChartKind;
+  Area().modified = false;
+  chart.host.ExpectDialog("ct_Preferences",
+                          {"vAlert", "vWidth", "vHeight", "vList", "us1", "vPrintV", "vPrintH",
+                           "vOk", "vCancel"},
+                          {ChartTestHost::SetReal("vWidth", 10), ChartTestHost::Set("vList", 0),
+                           ChartTestHost::Ok()});
+  DoPreferencesDialog(Area());
+  const DocRect& document = Area().settings.documentRect;
+  EXPECT_EQ(int64_t(document.right) - document.left, 72 * kDocUnitsPerPixel);
+  EXPECT_EQ(chart.host.LastDialogItems().at("vWidth").number, 72);
+  EXPECT_EQ(Area().settings.defaultChartKind, kind) << "pop-up item 0 names no kind";
+  EXPECT_TRUE(Area().modified);
+}
+
+}  // namespace
+}  // namespace zq
