@@ -643,8 +643,11 @@ bool AccountingFileSet::AppendEntry(const NewEntry& given) {
 // ---------------------------------------------------------------------------------------------
 // Lettering
 
+// Only client and supplier auxiliaries letter: another account's auxiliary index would name a
+// record of the other file.
 std::string AccountingFileSet::NextLetteringCode() {
   if (auxiliary_ == kNoLink) return {};
+  if (!settings_.IsClientOrSupplierAccount(account_.Number())) return std::string(kNotLettering);
   AuxiliaryRecord auxiliary;
   if (ReadAuxiliary(kClientSupplierLayout, auxiliary_, auxiliary)) return {};
   if (!auxiliary.Letters()) return std::string(kNotLettering);

@@ -286,11 +286,14 @@ PROCESS_TEST(AccountingRoutines, LetteringCodesFollowOneAnotherAndBalancedItemsS
   EXPECT_EQ(Text("l2"), "ABD");
   EXPECT_EQ(Text("l3"), "");
 
-  // Entries of an account outside the client and supplier ranges are not lettered.
+  // An account outside the client and supplier ranges: its auxiliaries and entries do not letter.
   RunText(
-      "CNUM:=60100000\nAdd an account to the set\nECPT:=601\nEJOUR:=5\nEVAL:=1\n"
+      "CNUM:=60100000\nAdd an account to the set\nACPT:=60100000\nANUM:=3\nALIB:=\"Shelf\"\n"
+      "Add an auxiliary to the set\nECPT:=601\nEAUX:=3\nEJOUR:=5\nEVAL:=1\n"
       "Add an entry to the set\nLoad the account with a number(60100000)\n"
+      "Go to the first auxiliary\nother:=Next free lettering code\n"
       "Go to the first entry\nLetter the current entry(\"xyz\")");
+  EXPECT_EQ(Text("other"), "   ");
   EXPECT_EQ(Outcome(), 0);
 }
 
@@ -338,12 +341,12 @@ PROCESS_TEST(AccountingRoutines, DamagedSetsAreRefusedAndWalksEnd) {
 }
 
 PROCESS_TEST(AccountingRoutines, AFailedOpenOrWriteIsNoSuccess) {
-  // A file that another program holds for writing.
-  {
-    const Result<FileRef> held = OpenFileReadWrite(PathToText(File(".ECR")), VolumeRef::kDefault);
+  // A file that another program holds for writing, the main file or a companion.
+  for (const std::string_view suffix : {"", ".ECR"}) {
+    const Result<FileRef> held = OpenFileReadWrite(PathToText(File(suffix)), VolumeRef::kDefault);
     ASSERT_TRUE(held);
     RunText(OpenLine());
-    EXPECT_EQ(Outcome(), 0);
+    EXPECT_EQ(Outcome(), 0) << suffix;
     EXPECT_FALSE(TheAccountingSet().IsOpen());
     (void)TbxFSClose(*held);
   }
