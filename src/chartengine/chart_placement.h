@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "chart/chart_area.h"
+#include "chart/objects/chart_record.h"
+#include "platform/graphics/geometry.h"
+
+// A chart keeps its layout in its own coordinates; these move it, or draw it moved for the length
+// of one message.
+
+namespace zq {
+
+// Moves the record's rectangles, axis positions and 3D view by (dh, dv), then tells the kind
+// (message 6). Nothing for (0, 0).
+void OffsetChart(ChartArea& area, int dh, int dv, ChartRecord& chart);
+// Draws the chart moved by (dh, dv); `mode` 1 while it is recorded into a picture, so that pen
+// sizes and turned texts are written as comments.
+void DrawChartAt(ChartArea& area, int16_t mode, int dh, int dv, ChartRecord& chart);
+void DrawChartPartOutlines(ChartArea& area, int dh, int dv, ChartRecord& chart);
+// True when the selected part moved.
+bool DragChartPart(ChartArea& area, int dh, int dv, Point point, ChartRecord& chart);
+
+}  // namespace zq

@@ -1,0 +1,270 @@
+#include "chartengine/kinds2d/column_chart.h"
+
+#include <algorithm>
+
+#include "chart/host/host_dialogs.h"
+#include "chartengine/drawing/chart_drawing.h"
+#include "chartengine/drawing/label_drawing.h"
+#include "chartengine/kind_routines.h"
+#include "chartengine/kinds2d/chart_frame.h"
+#include "chartengine/kinds2d/frame_layout.h"
+#include "chartengine/parts/chart_parts.h"
+#include "chartengine/scales/value_scale.h"
+#include "platform/graphics/port_guards.h"
+
+namespace zq {
+namespace {
+
+constexpr size_t kLabelsTurnAbove = 10;  // values of the first series
+constexpr int kPercent = 100;
+
+BarSettings SettingsOf(const ChartRecord& chart) { return ReadBarSettings(chart.tail); }
+
+void StoreSettings(const BarSettings& settings, ChartRecord& chart) {
+  if (!chart.tail) chart.tail.emplace();
+  chart.tail->resize(kBarTailSize, 0);
+  WriteBarSettings(settings, *chart.tail);
+}
+
+void Recompute(ChartArea& area, ChartRecord& chart) {
+  RecomputeChartDataRange(area, SettingsOf(chart).stacking, chart);
+  RelayoutColumnChartAtSize(area, chart);
+}
+
+// Stacking needs numbers: a date scale has none to add.
+bool StackingAllowed(const ChartRecord& chart) { return chart.scaleKind != kScaleDate; }
+
+}  // namespace
+
+void InitColumnTail(ChartArea& area, ChartRecord& chart) {
+  SizeSeriesTables(area, chart);
+  if (chart.series.size() < 2) chart.tips.contents &= uint8_t(~2);
+  chart.formatVersion = 2;
+  chart.tail = Bytes(kBarTailSize, 0);
+  StoreSettings(BarSettings(), chart);
+  if (Chart2DPart* part = Part2D(chart)) {
+    part->categoriesOnTicks = 0;
+    if (!chart.series.empty() && chart.series.front().values.count > int32_t(kLabelsTurnAbove))
+      part->labels[0].arrangement = 3;
+  }
+  RecomputeChartDataRange(area, kBarsClustered, chart);
+}
+
+// A stored tail is read over the defaults, never beyond the kind's 10 bytes; fields out of their
+// ranges keep their defaults.
+void LoadColumnTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) {
+  if (!stored) {
+    InitColumnTail(area, chart);
+    return;
+  }
+  Bytes tail(kBarTailSize, 0);
+  WriteBarSettings(BarSettings(), tail);
+  std::copy_n(stored->begin(), std::min(stored->size(), kBarTailSize), tail.begin());
+  const BarSettings settings = ReadBarSettings(tail);
+  chart.tail = Bytes(kBarTailSize, 0);
+  StoreSettings(settings, chart);
+  chart.barRects.clear();
+}
+
+std::vector<int16_t> GetColumnOptions(const ChartRecord& chart) {
+  const BarSettings settings = SettingsOf(chart);
+  return {settings.horizontal, settings.stacking, settings.overlap, settings.gap};
+}
+
+void SetColumnOptions(ChartArea& area, const std::vector<int16_t>& options, ChartRecord& chart) {
+  BarSettings settings = SettingsOf(chart);
+  const auto option = [&](size_t k) { return k < options.size() ? options[k] : int16_t(-1); };
+  if (option(0) >= 0) settings.horizontal = option(0) != 0;
+  const int16_t stacking = option(1);
+  if (stacking == kBarsClustered ||
+      ((stacking == kBarsStacked || stacking == kBarsProportional) && StackingAllowed(chart)))
+    settings.stacking = uint8_t(stacking);
+  if (option(2) >= 0 && option(2) <= kPercent) settings.overlap = option(2);
+  if (option(3) >= 0 && option(3) <= kPercent) settings.gap = option(3);
+  StoreSettings(settings, chart);
+  Recompute(area, chart);
+}
+
+bool DoColumnOptionsDialog(ChartArea& area, ChartRecord& chart) {
+  const ScopedPort port;
+  BarSettings settings = SettingsOf(chart);
+  const HostDialogRef dialog = HostOpenDialog("ct_ColumnOptions");
+  if (!dialog) return false;
+  HostSetDialogItemValue(dialog, "vOver", settings.overlap);
+  HostSetDialogItemValue(dialog, "vGap", settings.gap);
+  HostSetDialogItemValue(dialog, "vStack", settings.stacking != kBarsClustered);
+  HostSetDialogItemValue(dialog, "vProp", settings.stacking == kBarsProportional);
+  HostSetDialogItemValue(dialog, "vHoriz", settings.horizontal);
+  const bool allowed = StackingAllowed(chart);
+  HostEnableDialogItem(dialog, "vStack", allowed);
+  HostEnableDialogItem(dialog, "vProp", allowed && settings.stacking != kBarsClustered);
+  HostDialogStep step;
+  do {
+    step = HostDialogEventStep(dialog);
+    if (!step.finished && HostItemNameEquals(step.hit.View(), "vStack")) {
+      const bool stacked = HostGetDialogItemValue(dialog, "vStack") != 0;
+      if (!stacked) HostSetDialogItemValue(dialog, "vProp", 0);
+      HostSetDialogItemValue(dialog, "vOver", stacked ? kPercent : 0);
+      HostEnableDialogItem(dialog, "vProp", stacked);
+    }
+  } while (!step.finished);
+  const bool accepted = !step.cancelled;
+  if (accepted) {
+    const bool stacked = HostGetDialogItemValue(dialog, "vStack") != 0;
+    const bool proportional = HostGetDialogItemValue(dialog, "vProp") != 0;
+    settings.horizontal = HostGetDialogItemValue(dialog, "vHoriz") != 0;
+    settings.overlap = int16_t(std::clamp<int32_t>(HostGetDialogItemValue(dialog, "vOver"), 0, kPercent));
+    settings.gap = int16_t(std::clamp<int32_t>(HostGetDialogItemValue(dialog, "vGap"), 0, kPercent));
+    settings.stacking = proportional ? kBarsProportional : stacked ? kBarsStacked : kBarsClustered;
+  }
+  HostCloseDialog(dialog);
+  if (accepted) {
+    StoreSettings(settings, chart);
+    Recompute(area, chart);
+  }
+  return accepted;
+}
+
+void LayoutColumnChart(ChartArea& area, int width, int height, ChartRecord& chart) {
+  chart.barRects.clear();
+  chart.plot = {0, 0, height, width};
+  const BarSettings settings = SettingsOf(chart);
+  if (settings.horizontal) {
+    LayoutChartFrameH(area, chart);
+    IgnoreError(Error(ComputeBarRectsH(area, settings, chart)));
+  } else {
+    LayoutChartFrameV(area, chart);
+    IgnoreError(Error(ComputeBarRectsV(area, settings, chart)));
+  }
+  ComputeBarChartBounds(area, settings, chart);
+  chart.changed = 1;
+}
+
+// The margins come from the layout before, so that a pass or two more may be needed before the
+// chart fills its frame (a legend measured for the first time, labels that turned).
+void RelayoutColumnChart(ChartArea& area, ChartRecord& chart) {
+  constexpr int kMostPasses = 3;
+  for (int pass = 0; pass < kMostPasses; ++pass) {
+    int width = 0, height = 0;
+    if (!FitPlotToFrame(area, SettingsOf(chart).horizontal != 0, width, height, chart)) return;
+    LayoutColumnChart(area, width, height, chart);
+  }
+}
+
+void RelayoutColumnChartAtSize(ChartArea& area, ChartRecord& chart) {
+  LayoutColumnChart(area, chart.plot.Width(), chart.plot.Height(), chart);
+}
+
+void DrawColumnChart(ChartArea& area, ChartRecord& chart) {
+  const ScopedDrawingState saved;
+  const Region clip = TbxGetClip();
+  TbxPenNormal();
+  SetChartForeColour(area, 0);
+  const BarSettings settings = SettingsOf(chart);
+  ClipToRectAndRegion(area, chart.bounds, clip);
+  settings.horizontal ? DrawChartFrameH(area, chart) : DrawChartFrameV(area, chart);
+  ClipToPlot(area, clip, chart);
+  if (!chart.barRects.empty()) {
+    const Chart2DPart* part = Part2D(chart);
+    if (part && (part->shadowH != 0 || part->shadowV != 0))
+      DrawColumnBarsDeep(area, settings, chart);
+    else
+      DrawColumnBarsFlat(area, chart);
+  }
+  ClipToRectAndRegion(area, chart.bounds, clip);
+  if (DataLabelsShown(chart))
+    DrawBarDataLabels(area, DataLabelMode::kDraw, 0, {}, nullptr, settings, chart);
+  if (chart.legend.shown) DrawLegend(area, true, chart);
+}
+
+int16_t HandleColumnChartMessage(ChartArea& area, int16_t message,
+                                 const ChartMessageArgument& argument, int32_t& result,
+                                 ChartRecord& chart) {
+  bool relayout = false;
+  int16_t error = 0;
+  switch (message) {
+    case kChartSizeRecord: LoadColumnTail(area, MessageBlock<const Bytes>(argument), chart); break;
+    case kChartFreeTail: chart.barRects.clear(); break;
+    case kChartAcceptData:
+      SetChartKindDefaults(chart);
+      CheckValueTipSettings(chart);
+      break;
+    case kChartCopyTail:
+      if (const auto* source = std::get_if<const ChartRecord*>(&argument); source && *source) {
+        chart.tail = (*source)->tail;
+        chart.barRects = (*source)->barRects;
+      }
+      break;
+    case kChartDraw: DrawColumnChart(area, chart); break;
+    case kChartMoved:
+      if (const auto* delta = std::get_if<Point>(&argument))
+        for (Rect& bar : chart.barRects) bar = bar.Moved(*delta);
+      break;
+    case kChartDrawPartOutlines: MarkBarChartPart(area, SettingsOf(chart), chart); break;
+    case kChartGetOptions:
+      if (auto* block = MessageBlock<ChartOptionsBlock>(argument)) block->values = GetColumnOptions(chart);
+      break;
+    case kChartSetOptions:
+      if (auto* block = MessageBlock<ChartOptionsBlock>(argument))
+        SetColumnOptions(area, block->values, chart);
+      relayout = true;
+      break;
+    case kChartRunOptionsDialog:
+      result = DoColumnOptionsDialog(area, chart);
+      relayout = result != 0;
+      break;
+    case kChartFrameChanged: relayout = true; break;
+    case kChartRecompute:
+      Recompute(area, chart);
+      relayout = true;
+      break;
+    case kChartTakeData:
+      if (auto* block = MessageBlock<ChartDataBlock>(argument)) {
+        error = ReplaceChartData(area, 1, *block, chart);
+        if (error == 0) {
+          SizeSeriesTables(area, chart);
+          Recompute(area, chart);
+          relayout = true;
+        }
+      }
+      break;
+    case kChartLayout:
+      ComputeBarChartBounds(area, SettingsOf(chart), chart);
+      chart.changed = 1;
+      relayout = true;
+      break;
+    case kChartIsHorizontal: result = SettingsOf(chart).horizontal; break;
+    case kChartHitTest:
+      if (const auto* point = std::get_if<Point>(&argument))
+        result = HitTestBarChart(area, *point, SettingsOf(chart), chart);
+      break;
+    case kChartDragPart:
+      if (const auto* point = std::get_if<Point>(&argument);
+          point && PartClassOf(chart.selectedPart) == kPartLegend) {
+        result = DragLegend(area, *point, chart);
+        if (result) RelayoutColumnChartAtSize(area, chart);
+      }
+      break;
+    case kChartGetRawTail:
+      if (auto* block = MessageBlock<RawTailBlock>(argument)) {
+        block->tail = Bytes(kBarTailSize, 0);
+        WriteBarSettings(SettingsOf(chart), *block->tail);
+      }
+      break;
+    case kChartValueTip:
+      if (auto* request = MessageBlock<ValueTipRequest>(argument)) GetBarTipTarget(area, *request, chart);
+      break;
+    default: {
+      bool partRelayout = false;
+      error = AnswerBarPartMessage(area, message, argument, result, chart, partRelayout);
+      // Texts, the legend's place, the shadow and the data labels change the layout.
+      if (error == 0 && partRelayout) RelayoutColumnChartAtSize(area, chart);
+      relayout = error == 0 && partRelayout;
+      break;
+    }
+  }
+  if (relayout) RelayoutColumnChart(area, chart);
+  return error;
+}
+
+}  // namespace zq

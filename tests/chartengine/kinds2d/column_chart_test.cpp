@@ -1,0 +1,230 @@
+#include "chartengine/kinds2d/column_chart.h"
+
+#include <gtest/gtest.h>
+
+#include "chart/objects/chart_calls.h"
+#include "chart/objects/object_drawing.h"
+#include "chartengine/chart_placement.h"
+#include "chartengine/chart_kinds.h"
+#include "chartengine/parts/chart_parts.h"
+#include "chartengine/scales/value_scale.h"
+#include "support/chart/chart_data.h"
+#include "support/chart/chart_test_host.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+ChartSeries SeriesOf(std::vector<double> values) {
+  ChartSeries series;
+  series.values = test::Reals(std::move(values));
+  return series;
+}
+
+// A column chart of the values (one vector a series) on a plot of the given size, its value
+// axis fixed to `minimum`..`maximum` at one pixel a unit.
+ChartRecord BarChart(std::vector<std::vector<double>> values, int width, double minimum = 0,
+                     double maximum = 100) {
+  ChartRecord chart;
+  chart.plot = {0, 0, int(maximum - minimum), width};
+  const size_t categories = values.front().size();
+  std::vector<double> names;
+  for (size_t k = 1; k <= categories; ++k) names.push_back(double(k));
+  chart.categories = test::Reals(names);
+  for (auto& series : values) chart.series.push_back(SeriesOf(series));
+  chart.axisMinimum = minimum;
+  chart.axisMaximum = maximum;
+  chart.pixelsPerUnit = 1;
+  auto& part = std::get<Chart2DPart>(chart.part);
+  part.axes[0].position = int16_t(maximum);  // the category axis at value 0
+  return chart;
+}
+
+TEST(ColumnChart, BarsShareTheirCategorysSlot) {
+  ChartArea area;
+  ChartRecord chart = BarChart({{10}, {20}, {30}}, 100);
+  ASSERT_EQ(ComputeBarRectsV(area, BarSettings(), chart), 0);
+  ASSERT_EQ(chart.barRects.size(), 3u);
+  EXPECT_EQ(chart.barRects[0].left, 4);
+  EXPECT_EQ(chart.barRects[0].right, 35);
+  EXPECT_EQ(chart.barRects[1].left, 35);
+  EXPECT_EQ(chart.barRects[1].right, 65);
+  EXPECT_EQ(chart.barRects[2].left, 65);
+  EXPECT_EQ(chart.barRects[2].right, 96);
+  EXPECT_EQ(chart.barRects[2].top, 100 - 30);
+  EXPECT_EQ(chart.barRects[2].bottom, 100);
+  // Overlap 100 puts every bar of a category in one place.
+  ComputeBarRectsV(area, {.overlap = 100}, chart);
+  EXPECT_EQ(chart.barRects[0].left, chart.barRects[2].left);
+  // Lying bars: the slot divides the height, upwards from the bottom.
+  std::get<Chart2DPart>(chart.part).axes[0].position = 0;
+  ComputeBarRectsH(area, BarSettings(), chart);
+  EXPECT_EQ(chart.barRects[0].bottom, 100 - 4);
+  EXPECT_EQ(chart.barRects[0].left, 0);
+  EXPECT_EQ(chart.barRects[0].right, 10);
+}
+
+TEST(ColumnChart, StackedAndProportionalBars) {
+  ChartArea area;
+  // Values -2..8 over 10 pixels a unit; value 0 lies at v 80.
+  ChartRecord chart = BarChart({{3}, {-2}, {4}}, 100, -2, 8);
+  chart.plot = {0, 0, 100, 100};
+  chart.pixelsPerUnit = 10;
+  const auto at = [](double value) { return int(80 - 10 * value); };
+  ComputeBarRectsV(area, {.stacking = kBarsStacked}, chart);
+  EXPECT_EQ(chart.barRects[0].top, at(3));
+  EXPECT_EQ(chart.barRects[0].bottom, at(0));
+  EXPECT_EQ(chart.barRects[1].top, at(0));
+  EXPECT_EQ(chart.barRects[1].bottom, at(-2));
+  EXPECT_EQ(chart.barRects[2].top, at(7));
+  EXPECT_EQ(chart.barRects[2].bottom, at(3));
+
+  ChartRecord percent = BarChart({{1}, {3}}, 100, 0, 100);
+  ComputeBarRectsV(area, {.stacking = kBarsProportional}, percent);
+  EXPECT_EQ(percent.barRects[0].top, 100 - 25);
+  EXPECT_EQ(percent.barRects[1].top, 0);
+  EXPECT_EQ(percent.barRects[1].bottom, 100 - 25);
+  // A clustered value below the minimum is a bar of no height at the bottom.
+  ChartRecord below = BarChart({{-5}}, 100, 0, 100);
+  ComputeBarRectsV(area, BarSettings(), below);
+  EXPECT_EQ(below.barRects[0].top, 100);
+  EXPECT_EQ(below.barRects[0].bottom, 100);
+}
+
+// A registered column chart built as the module builds one: its default tail, then laid out in
+// its frame.
+struct ColumnChartFixture : ::testing::Test {
+  ColumnChartFixture() {
+    RegisterChartKinds();
+    chart.kind = kChartColumn;
+    chart.categories = test::Texts({"North", "South", "East"});
+    chart.seriesNames = test::Texts({"Sales", "Costs"});
+    chart.series = {SeriesOf({40, 25, 60}), SeriesOf({30, 45, 20})};
+    auto& part = std::get<Chart2DPart>(chart.part);
+    for (GridRecord& grid : part.grids) grid.shown = 0;
+    part.grids[3].shown = 1;
+    EXPECT_EQ(LoadChartRecordTail(area, nullptr, chart), 0);
+    chart.legend.shown = 1;
+    chart.legend.rect = {0, 0, 10, 10};
+    SetChartFrame(area, {0, 0, 240, 400}, chart);
+  }
+  test::ChartTestHost host;
+  ChartArea area;
+  ChartRecord chart;
+};
+
+TEST_F(ColumnChartFixture, BarsShowInTheLegendsColoursAndAreHit) {
+  const TestCanvas canvas(420, 260);
+  ASSERT_EQ(chart.barRects.size(), 6u);
+  const Point offset = Point{10, 10} - chart.bounds.TopLeft();
+  OffsetChart(area, offset.h, offset.v, chart);
+  int32_t result = 0;
+  EXPECT_EQ(DispatchChartMessage(area, kChartDraw, int32_t(0), result, chart), 0);
+  SaveScreenshot(canvas.portBits, "chart_column");
+  EXPECT_EQ(canvas.At(chart.plot.right, chart.plot.top + 5), kBlackPixel) << "the plot's frame";
+  const Rect legend = GetLegendScreenRect(area, chart);
+  EXPECT_EQ(canvas.At(legend.right, legend.top + 5), kBlackPixel) << "the legend's frame";
+  ASSERT_EQ(chart.legend.entries.size(), 2u);
+  for (int32_t s = 0; s < 2; ++s) {
+    const Rect bar = chart.barRects[size_t(s)];
+    EXPECT_EQ(canvas.At(bar.Centre().h, bar.Centre().v),
+              UnpackColour(chart.legend.entries[size_t(s)].fill.colour).ToPixel())
+        << s;
+    int32_t part = 0;
+    EXPECT_EQ(DispatchChartMessage(area, kChartHitTest, bar.Centre(), part, chart), 0);
+    EXPECT_EQ(part, MakePartId(kPartSeries, int16_t(s + 1)));
+  }
+  int32_t part = 0;
+  IgnoreError(Error(DispatchChartMessage(area, kChartHitTest, GetLegendScreenRect(area, chart).Centre(),
+                                         part, chart)));
+  EXPECT_EQ(part, MakePartId(kPartLegend, 0));
+  IgnoreError(Error(DispatchChartMessage(area, kChartHitTest, Point{-100, -100}, part, chart)));
+  EXPECT_EQ(part, 0);
+  EXPECT_LE(chart.bounds.right - chart.bounds.left, 400) << "the chart fits its frame";
+}
+
+TEST_F(ColumnChartFixture, MoreSeriesGrowEveryTable) {
+  ChartDataBlock data;
+  data.series = {SeriesOf({1, 2, 3}), SeriesOf({4, 5, 6}), SeriesOf({7, 8, 9}), SeriesOf({1, 1, 1})};
+  data.categories = test::Reals({1, 2, 3});
+  data.seriesNames = test::Texts({"a", "b", "c", "d"});
+  ASSERT_EQ(SetChartData(area, data, chart), 0);
+  const auto& part = std::get<Chart2DPart>(chart.part);
+  EXPECT_EQ(chart.seriesFills.size(), 4u);
+  EXPECT_EQ(chart.seriesPens.size(), 4u);
+  EXPECT_EQ(part.labelFills.size(), 4u);
+  EXPECT_EQ(part.labelTexts.size(), 4u);
+  EXPECT_EQ(chart.legend.entries.size(), 4u);
+  EXPECT_EQ(chart.barRects.size(), 12u);
+  const TestCanvas canvas(420, 260);
+  int32_t result = 0;
+  EXPECT_EQ(DispatchChartMessage(area, kChartDraw, int32_t(0), result, chart), 0);
+
+  ChartDataBlock none;
+  EXPECT_EQ(SetChartData(area, none, chart), kErrTooFewCategories);
+  EXPECT_EQ(chart.series.size(), 4u) << "the old data is kept";
+}
+
+TEST_F(ColumnChartFixture, OptionsAndTailsKeepTheirRanges) {
+  std::vector<int16_t> options;
+  ASSERT_EQ(GetChartOptions(area, options, chart), 0);
+  EXPECT_EQ(options, (std::vector<int16_t>{0, 0, 0, 25}));
+  SetChartOptions(area, {1, 2, 150, 40}, chart);
+  ASSERT_EQ(GetChartOptions(area, options, chart), 0);
+  EXPECT_EQ(options, (std::vector<int16_t>{1, 2, 0, 40})) << "overlap 150 kept the old value";
+  EXPECT_TRUE(IsChartHorizontal(area, chart));
+  chart.scaleKind = kScaleDate;
+  SetChartOptions(area, {-1, 1, -1, -1}, chart);
+  ASSERT_EQ(GetChartOptions(area, options, chart), 0);
+  EXPECT_EQ(options[1], 2) << "no stacking on a date scale";
+
+  // The stored tail: the machine's order behind a zero handle; a short or damaged one reads
+  // over the defaults.
+  RawTailBlock raw;
+  int32_t result = 0;
+  ASSERT_EQ(DispatchChartMessage(area, kChartGetRawTail, &raw, result, chart), 0);
+  EXPECT_EQ(*raw.tail, (Bytes{0, 0, 0, 0, 1, 2, 0, 0, 40, 0}));
+  const Bytes damaged{9, 9, 9, 9, 7, 9, 0xFF, 0x7F, 30, 0, 1, 2, 3};
+  ASSERT_EQ(LoadChartRecordTail(area, &damaged, chart), 0);
+  ASSERT_EQ(GetChartOptions(area, options, chart), 0);
+  EXPECT_EQ(options, (std::vector<int16_t>{0, 0, 0, 30}));
+  EXPECT_EQ(chart.tail->size(), kBarTailSize);
+}
+
+TEST_F(ColumnChartFixture, TheOptionsDialogStacksAndCancelsCleanly) {
+  host.ExpectDialog("ct_ColumnOptions", {"vOver", "vGap", "vStack", "vProp", "vHoriz", "vOk", "vCancel"},
+                    {test::ChartTestHost::Set("vStack", 1), test::ChartTestHost::Hit("vStack"),
+                     test::ChartTestHost::Ok()});
+  int32_t result = 0;
+  ASSERT_EQ(DispatchChartMessage(area, kChartRunOptionsDialog, int32_t(0), result, chart), 0);
+  EXPECT_EQ(result, 1);
+  std::vector<int16_t> options;
+  ASSERT_EQ(GetChartOptions(area, options, chart), 0);
+  EXPECT_EQ(options, (std::vector<int16_t>{0, 1, 100, 25})) << "stacking brings overlap 100";
+
+  const ChartRecord before = chart;
+  host.ExpectDialog("ct_ColumnOptions", {"vOver", "vGap", "vStack", "vProp", "vHoriz", "vOk", "vCancel"},
+                    {test::ChartTestHost::Set("vGap", 90), test::ChartTestHost::Cancel()});
+  ASSERT_EQ(DispatchChartMessage(area, kChartRunOptionsDialog, int32_t(0), result, chart), 0);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(chart.tail, before.tail);
+}
+
+TEST_F(ColumnChartFixture, PartAttributesGoThroughTheKind) {
+  PartFillBlock fill{.mask = kFillChangeColour, .attributes = {.colour = 0xFF000000},
+                     .partClass = kPartSeries, .code = 200};
+  int32_t result = 0;
+  ASSERT_EQ(DispatchChartMessage(area, kChartSetPartFill, &fill, result, chart), 0);
+  EXPECT_NE(result, 0);
+  EXPECT_EQ(chart.seriesFills[1].colour, 0xFF000000u);
+  EXPECT_EQ(chart.legend.entries[1].fill.colour, 0xFF000000u);
+  ASSERT_EQ(DispatchChartMessage(area, kChartUndoPartChange, int32_t(0), result, chart), 0);
+  EXPECT_NE(chart.seriesFills[1].colour, 0xFF000000u);
+  ASSERT_EQ(DispatchChartMessage(area, kChartMenuState, int32_t(0), result, chart), 0);
+  EXPECT_EQ(result, 0x2F6D800);
+  EXPECT_EQ(DispatchChartMessage(area, kChartGetPartPicture, int32_t(0), result, chart),
+            kErrKindAnswersNot);
+}
+
+}  // namespace
+}  // namespace zq
