@@ -3,6 +3,7 @@
 #include "chart/objects/chart_messages.h"
 #include "chartengine/kinds2d/circular_chart.h"
 #include "chartengine/kinds2d/column_chart.h"
+#include "chartengine/kinds2d/picture_chart.h"
 #include "chartengine/kinds2d/pie_chart.h"
 #include "chartengine/kinds2d/xy_chart.h"
 #include "chartengine/kinds3d/kinds_3d.h"
@@ -12,6 +13,7 @@ namespace zq {
 void RegisterChartKinds() {
   // One line a kind: RegisterChartKind(kind number, its handler).
   RegisterChartKind(kChartColumn, HandleColumnChartMessage);
+  RegisterChartKind(kChartPicture, HandlePictureChartMessage);
   RegisterChartKind(kChartPie, HandlePieChartMessage);
   RegisterChartKind(kChartCircular, HandleCircularChartMessage);
   RegisterChartKind(kChartXY, HandleXYChartMessage);

@@ -70,6 +70,7 @@ class ChartReader {
       if (const Error error = Read3D(std::get<Chart3DPart>(chart.part))) return error;
     }
     if (const Error error = ReadBlock(chart.tail)) return error;
+    chart.tailOrder = in_.Order();
     return in_.Ok() ? kNoErr : kErrChartReadPastEnd;
   }
 

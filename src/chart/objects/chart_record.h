@@ -234,6 +234,7 @@ struct ChartRecord {
   ChartDataArray seriesNames;
   std::variant<Chart2DPart, Chart3DPart> part;
   std::optional<Bytes> tail;  // the kind's own, as it stores it
+  ByteOrder tailOrder = kNativeOrder;  // run-time: the order that the tail was read in
   std::vector<Rect> barRects;  // run-time: the bar kinds' last layout, category by category
 
   bool Is2D() const { return std::holds_alternative<Chart2DPart>(part); }

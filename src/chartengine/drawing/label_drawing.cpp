@@ -391,7 +391,8 @@ int DrawRotatedText(ChartArea& area, TextTurn turn, Fixed centreH, Fixed centreV
   return textWidth;
 }
 
-void DrawLegend(ChartArea& area, bool draw, ChartRecord& chart) {
+void DrawLegend(ChartArea& area, bool draw, ChartRecord& chart,
+                const LegendSwatchRoutine& drawSwatch) {
   LegendBlock& legend = chart.legend;
   const ScopedTextState font;
   const SavedPenAndColour saved = SavePenAndColor(area);
@@ -411,8 +412,8 @@ void DrawLegend(ChartArea& area, bool draw, ChartRecord& chart) {
   const int count = int(legend.entries.size());
   const PenAttributes swatchPen;
   for (int k = 0; k < count; ++k) {
-    const LegendEntry& entry =
-        legend.entries[size_t(legend.reversed ? count - 1 - k : k)];
+    const size_t index = size_t(legend.reversed ? count - 1 - k : k);
+    const LegendEntry& entry = legend.entries[index];
     const std::string_view text =
         entry.text ? std::string_view(reinterpret_cast<const char*>(entry.text->data()),
                                       std::min(entry.text->size(), kTitleLimit))
@@ -426,8 +427,12 @@ void DrawLegend(ChartArea& area, bool draw, ChartRecord& chart) {
                               : cursor.h + textWidth + kLegendSwatchGap;
       }
       const Rect square = Rect::FromSize(swatchAt, swatch, swatch);
-      FillWithAttributes(area, square, entry.fill);
-      FrameWithPenLimited(area, square, swatchPen);
+      if (drawSwatch) {
+        drawSwatch(index, square);
+      } else {
+        FillWithAttributes(area, square, entry.fill);
+        FrameWithPenLimited(area, square, swatchPen);
+      }
       SetChartForeColour(area, legend.text.colour);
       const int textLeft = legend.textLeft ? square.left - textWidth - kLegendSwatchGap
                                            : square.right + kLegendSwatchGap;

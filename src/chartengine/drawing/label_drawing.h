@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,8 +80,11 @@ int DrawStackedLetters(ChartArea& area, int top, Fixed centreH, LabelMetrics met
 int DrawRotatedText(ChartArea& area, TextTurn turn, Fixed centreH, Fixed centreV,
                     LabelMetrics metrics, int textWidth, std::string_view text);
 
-// Draws the legend, or (with `draw` false) measures it and stores its size in the record.
-void DrawLegend(ChartArea& area, bool draw, ChartRecord& chart);
+// Draws the legend, or (with `draw` false) measures it and stores its size in the record. A
+// swatch routine, when given, draws each entry's swatch (entry from 0) in place of its fill.
+using LegendSwatchRoutine = std::function<void(size_t entry, const Rect& square)>;
+void DrawLegend(ChartArea& area, bool draw, ChartRecord& chart,
+                const LegendSwatchRoutine& swatch = {});
 
 // The pieces of rotated text.
 void BeginTextRotationComment(TextTurn turn);

@@ -5,6 +5,7 @@
 
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
+#include "chartengine/chart_tables.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
@@ -16,6 +17,7 @@
 #include "chartengine/scales/value_scale.h"
 #include "chartengine/series_tables.h"
 #include "platform/graphics/port_guards.h"
+#include "platform/memory/byte_reader.h"
 #include "platform/graphics/shapes.h"
 #include "platform/graphics/text_drawing.h"
 #include "platform/system/error.h"
@@ -27,13 +29,6 @@ namespace {
 constexpr int64_t kMostBars = 16 * 1024 * 1024;
 constexpr int kPercent = 100;
 
-// The engine's standard series colours, 0xRRGGBB00, for an area without a palette.
-constexpr PackedColour kStandardColours[] = {0x3366CC00, 0xDC391200, 0xFF990000, 0x10961800,
-                                             0x99009900, 0x0099C600, 0xDD447700, 0x66AA0000};
-
-int16_t Word(const Bytes& bytes, size_t at) {
-  return int16_t(uint16_t(bytes[at]) | uint16_t(bytes[at + 1]) << 8);
-}
 void PutWord(Bytes& bytes, size_t at, int16_t value) {
   bytes[at] = uint8_t(value);
   bytes[at + 1] = uint8_t(uint16_t(value) >> 8);
@@ -177,14 +172,13 @@ const typename Table::value_type* EntryOf(const Table& table, int32_t index) {
 
 }  // namespace
 
-BarSettings ReadBarSettings(const std::optional<Bytes>& tail) {
+BarSettings ReadBarSettings(const std::optional<Bytes>& tail, ByteOrder order) {
   BarSettings settings;
   if (!tail || tail->size() < kBarTailSize) return settings;
-  const Bytes& bytes = *tail;
-  const uint8_t horizontal = bytes[kBarSettingsOffset];
-  const uint8_t stacking = bytes[kBarSettingsOffset + 1];
-  const int16_t overlap = Word(bytes, kBarSettingsOffset + 2);
-  const int16_t gap = Word(bytes, kBarSettingsOffset + 4);
+  ByteReader in(*tail, order);
+  in.Skip(kBarSettingsOffset);
+  const uint8_t horizontal = in.U8(), stacking = in.U8();
+  const int16_t overlap = in.I16(), gap = in.I16();
   if (horizontal <= 1) settings.horizontal = horizontal;
   if (stacking <= kBarsProportional) settings.stacking = stacking;
   if (overlap >= 0 && overlap <= kPercent) settings.overlap = overlap;
@@ -201,21 +195,13 @@ void WriteBarSettings(const BarSettings& settings, Bytes& tail) {
   PutWord(tail, kBarSettingsOffset + 4, settings.gap);
 }
 
-std::vector<FillAttributes> SeriesFillPalette(const ChartArea& area) {
-  if (!area.fillPalette.empty()) return area.fillPalette;
-  std::vector<FillAttributes> palette;
-  for (const PackedColour colour : kStandardColours)
-    palette.push_back({.kind = 1, .colour = colour, .pattern = {0x27, 0x10}});
-  return palette;
-}
-
 void SizeSeriesTables(const ChartArea& area, ChartRecord& chart) {
   const size_t count = chart.series.size();
-  SetFillTableCount(SeriesFillPalette(area), count, chart.seriesFills);
+  SetFillTableCount(ChartFillPalette(area), count, chart.seriesFills);
   SetPenTableCount(count, chart.seriesPens);
   if (Chart2DPart* part = Part2D(chart)) {
     SetFillTableCount({}, count, part->labelFills);
-    part->labelTexts.resize(count, TextAttributes());
+    SetTextAttributeTableCount(int32_t(count), part->labelTexts);
   }
   RefreshLegendEntries(chart.seriesNames, chart.legend.entries);
   chart.legend.entries.resize(count);

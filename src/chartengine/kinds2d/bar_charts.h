@@ -29,13 +29,11 @@ struct BarSettings {
 inline constexpr size_t kBarSettingsOffset = 4;  // behind the stored bar rectangle handle
 inline constexpr size_t kBarTailSize = 10;
 
-// The settings in a stored tail's bytes (in the machine's order), each field that is out of
-// its range left at its default.
-BarSettings ReadBarSettings(const std::optional<Bytes>& tail);
+// The settings in a stored tail's bytes (in the order they were stored in), each field that is
+// out of its range left at its default. Written in the machine's order.
+BarSettings ReadBarSettings(const std::optional<Bytes>& tail, ByteOrder order = kNativeOrder);
 void WriteBarSettings(const BarSettings& settings, Bytes& tail);
 
-// The fills that new series take: the area's palette, or the engine's standard colours.
-std::vector<FillAttributes> SeriesFillPalette(const ChartArea& area);
 // Sizes the series' fill and pen tables, the data labels' fill and text tables and the legend's
 // entries to the series, new entries taking their defaults.
 void SizeSeriesTables(const ChartArea& area, ChartRecord& chart);

@@ -11,6 +11,7 @@
 #include "chartengine/parts/chart_parts.h"
 #include "chartengine/scales/value_scale.h"
 #include "platform/graphics/port_guards.h"
+#include "platform/memory/byte_writer.h"
 
 namespace zq {
 namespace {
@@ -18,12 +19,15 @@ namespace {
 constexpr size_t kLabelsTurnAbove = 10;  // values of the first series
 constexpr int kPercent = 100;
 
-BarSettings SettingsOf(const ChartRecord& chart) { return ReadBarSettings(chart.tail); }
+BarSettings SettingsOf(const ChartRecord& chart) {
+  return ReadBarSettings(chart.tail, chart.tailOrder);
+}
 
+// The settings in the machine's order; a longer tail (the picture chart's) keeps the rest.
 void StoreSettings(const BarSettings& settings, ChartRecord& chart) {
   if (!chart.tail) chart.tail.emplace();
-  chart.tail->resize(kBarTailSize, 0);
   WriteBarSettings(settings, *chart.tail);
+  chart.tailOrder = kNativeOrder;
 }
 
 void Recompute(ChartArea& area, ChartRecord& chart) {
@@ -59,8 +63,16 @@ void LoadColumnTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) {
   }
   Bytes tail(kBarTailSize, 0);
   WriteBarSettings(BarSettings(), tail);
+  if (chart.tailOrder != kNativeOrder) {
+    // The defaults in the stored order, so that the bytes copied over them read alike.
+    ByteWriter defaults(chart.tailOrder);
+    defaults.Zeros(kBarSettingsOffset + 2);
+    defaults.I16(BarSettings().overlap);
+    defaults.I16(BarSettings().gap);
+    tail = defaults.Finish();
+  }
   std::copy_n(stored->begin(), std::min(stored->size(), kBarTailSize), tail.begin());
-  const BarSettings settings = ReadBarSettings(tail);
+  const BarSettings settings = ReadBarSettings(tail, chart.tailOrder);
   chart.tail = Bytes(kBarTailSize, 0);
   StoreSettings(settings, chart);
   chart.barRects.clear();

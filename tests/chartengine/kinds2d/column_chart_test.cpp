@@ -189,6 +189,13 @@ TEST_F(ColumnChartFixture, OptionsAndTailsKeepTheirRanges) {
   ASSERT_EQ(GetChartOptions(area, options, chart), 0);
   EXPECT_EQ(options, (std::vector<int16_t>{0, 0, 0, 30}));
   EXPECT_EQ(chart.tail->size(), kBarTailSize);
+  // A tail read from a document of the other byte order.
+  chart.tailOrder = ByteOrder::kBig;
+  const Bytes bigEndian{0, 0, 0, 0, 0, 1, 0, 30, 0, 60};
+  ASSERT_EQ(LoadChartRecordTail(area, &bigEndian, chart), 0);
+  ASSERT_EQ(GetChartOptions(area, options, chart), 0);
+  EXPECT_EQ(options, (std::vector<int16_t>{0, 1, 30, 60}));
+  EXPECT_EQ(chart.tailOrder, kNativeOrder) << "kept in the machine's order from then on";
 }
 
 TEST_F(ColumnChartFixture, TheOptionsDialogStacksAndCancelsCleanly) {

@@ -1,0 +1,131 @@
+#include "chartengine/kinds2d/picture_chart.h"
+
+#include <gtest/gtest.h>
+
+#include "chart/objects/chart_calls.h"
+#include "chartengine/chart_kinds.h"
+#include "chartengine/chart_placement.h"
+#include "chartengine/parts/chart_parts.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/shapes.h"
+#include "support/chart/chart_data.h"
+#include "support/chart/chart_test_host.h"
+#include "support/screenshot.h"
+#include "support/tool_resources.h"
+
+namespace zq {
+namespace {
+
+// A picture of the size, painted red.
+Bytes RedPicture(int width, int height) {
+  Port port;
+  const ScopedPort current(&port);
+  const PicHandle picture = TbxOpenPicture({0, 0, height, width});
+  TbxRGBForeColor({0xFFFF, 0, 0});
+  TbxPaintRect({0, 0, height, width});
+  TbxClosePicture();
+  Bytes bytes(picture.Span().begin(), picture.Span().end());
+  TbxKillPicture(picture);
+  return bytes;
+}
+
+TEST(PictureChart, CopiesFollowFitAndAlignment) {
+  PictureChartTail tail;
+  // The defaults: once across, centred; stretched down.
+  std::vector<Rect> copies = PictureCopies({0, 100, 120, 150}, {0, 0, 40, 32}, tail);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0], (Rect{0, 109, 120, 141}));
+  // Repeated across, centred: a 20-pixel picture in a 50-pixel bar at -5, 15 and 35.
+  tail.horizontalFit = kFitRepeated;
+  tail.verticalFit = kFitOnce;
+  copies = PictureCopies({0, 0, 120, 50}, {0, 0, 10, 20}, tail);
+  ASSERT_EQ(copies.size(), 3u);
+  EXPECT_EQ(copies[0].left, -5);
+  EXPECT_EQ(copies[1].left, 15);
+  EXPECT_EQ(copies[2].left, 35);
+  EXPECT_EQ(copies[0].top, 110) << "at the bottom";
+  // Repeated up from the bottom until the top is passed.
+  tail.horizontalFit = kFitOnce;
+  tail.verticalFit = kFitRepeated;
+  copies = PictureCopies({0, 0, 50, 20}, {0, 0, 20, 20}, tail);
+  ASSERT_EQ(copies.size(), 3u);
+  EXPECT_EQ(copies[0].top, 30);
+  EXPECT_EQ(copies[2].top, -10);
+  // A picture without size draws nothing, and never loops.
+  EXPECT_TRUE(PictureCopies({0, 0, 50, 20}, {0, 0, 0, 0}, tail).empty());
+}
+
+TEST(PictureChart, TailsKeepTheirPicturesAndStayInside) {
+  PictureChartTail tail;
+  tail.bars.gap = 40;
+  tail.pictures = {RedPicture(10, 10), std::nullopt, RedPicture(20, 5)};
+  const Bytes stored = WritePictureChartTail(tail);
+  EXPECT_EQ(stored.size(), 18 + 2 + 3 * 4 + tail.pictures[0]->size() + tail.pictures[2]->size());
+  EXPECT_EQ(ReadPictureChartTail(stored, kNativeOrder), tail);
+  // Cut anywhere, a tail reads what lies inside it.
+  for (size_t size = 0; size < stored.size(); ++size) {
+    const PictureChartTail cut = ReadPictureChartTail(Bytes(stored.begin(), stored.begin() + size),
+                                                      kNativeOrder);
+    EXPECT_LE(cut.pictures.size(), 3u);
+  }
+}
+
+struct PictureChartFixture : ::testing::Test {
+  PictureChartFixture() {
+    RegisterChartKinds();
+    chart.kind = kChartPicture;
+    chart.categories = test::Texts({"A", "B"});
+    chart.seriesNames = test::Texts({"One", "Two"});
+    for (const auto& values : {std::vector<double>{40, 60}, std::vector<double>{20, 80}}) {
+      ChartSeries series;
+      series.values = test::Reals(values);
+      chart.series.push_back(series);
+    }
+    EXPECT_EQ(LoadChartRecordTail(area, nullptr, chart), 0);
+    chart.legend.shown = 1;
+    SetChartFrame(area, {0, 0, 240, 320}, chart);
+  }
+  test::ToolResources resources;
+  test::ChartTestHost host;
+  ChartArea area;
+  ChartRecord chart;
+};
+
+TEST_F(PictureChartFixture, BarsShowTheirSeriesPicture) {
+  const PictureChartTail tail = ReadPictureChartTail(chart.tail, kNativeOrder);
+  ASSERT_EQ(tail.pictures.size(), 2u);
+  EXPECT_TRUE(tail.pictures[0]) << "a default picture from the module's resources";
+  PartPictureBlock block{.picture = RedPicture(8, 8), .partClass = kPartSeries, .code = 200};
+  int32_t result = 0;
+  ASSERT_EQ(DispatchChartMessage(area, kChartSetPartPicture, &block, result, chart), 0);
+  const TestCanvas canvas(340, 260);
+  const Point offset = Point{10, 10} - chart.bounds.TopLeft();
+  DrawChartAt(area, 0, offset.h, offset.v, chart);
+  SaveScreenshot(canvas.portBits, "chart_picture");
+  OffsetChart(area, offset.h, offset.v, chart);
+  const Rect bar = chart.barRects[3];  // category B, series two
+  EXPECT_EQ(canvas.At(bar.Centre().h, bar.Centre().v), 0xFF0000u);
+  OffsetChart(area, -offset.h, -offset.v, chart);
+
+  PartPictureBlock out{.partClass = kPartSeries, .code = 200};
+  ASSERT_EQ(DispatchChartMessage(area, kChartGetPartPicture, &out, result, chart), 0);
+  EXPECT_EQ(out.picture, RedPicture(8, 8));
+  EXPECT_EQ(DispatchChartMessage(area, kChartSetShadow, int32_t(0), result, chart),
+            kErrKindAnswersNot);
+  ASSERT_EQ(DispatchChartMessage(area, kChartMenuState, int32_t(0), result, chart), 0);
+  EXPECT_EQ(result, 0x2D6D800);
+}
+
+TEST_F(PictureChartFixture, OptionsTakeTheirRanges) {
+  std::vector<int16_t> options;
+  ASSERT_EQ(GetChartOptions(area, options, chart), 0);
+  EXPECT_EQ(options, (std::vector<int16_t>{0, 0, 0, 25, 1, 2, 0, 1}));
+  chart.scaleKind = 2;
+  SetChartOptions(area, {0, 1, 0, 25, 3, 0, 2, 2}, chart);
+  ASSERT_EQ(GetChartOptions(area, options, chart), 0);
+  EXPECT_EQ(options, (std::vector<int16_t>{0, 1, 0, 25, 1, 0, 2, 2}))
+      << "stacking on a date scale too; alignment 3 refused";
+}
+
+}  // namespace
+}  // namespace zq
