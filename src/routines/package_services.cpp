@@ -13,6 +13,7 @@
 #include "shell/windows/program_window.h"
 #include "shell/windows/tool_bar.h"
 #include "storage/structure/custom_titles.h"
+#include "storage/structure/structure.h"
 
 namespace zq {
 namespace {
@@ -51,6 +52,32 @@ void Alert(ZqPluginCallBlock& block) { ShowAlert(TextOf(block)); }
 
 void HasTitles(ZqPluginCallBlock& block) { block.first = HasCustomTitles() ? 1 : 0; }
 
+void TitledTable(ZqPluginCallBlock& block) {
+  if (!HasCustomTitles()) return;
+  const TitleRecord* titles = TitleRecordAt(block.wordA);
+  if (!titles) {
+    block.result = ZQ_SERVICE_NO_SUCH_TITLE;
+    return;
+  }
+  block.wordA = int16_t(FindTableOfFieldList(titles->table));
+}
+
+// A title that lists no fields of its own shows them all, in their order.
+void TitledField(ZqPluginCallBlock& block) {
+  if (!HasCustomTitles()) return;
+  const TitleRecord* titles = TitleRecordAt(block.wordA);
+  if (!titles || !titles->table) {
+    block.result = ZQ_SERVICE_NO_SUCH_TITLE;
+    return;
+  }
+  const int count = titles->fields ? int(titles->fields->size()) : titles->table->Count();
+  if (block.wordB < 1 || block.wordB > count) {
+    block.result = ZQ_SERVICE_NO_SUCH_FIELD;
+    return;
+  }
+  block.wordB = int16_t(titles->fields ? (*titles->fields)[block.wordB - 1].field : block.wordB);
+}
+
 void ProgramPath(ZqPluginCallBlock& block) {
   SetText(block, PathToText(ProgramFile()));
 }
@@ -87,6 +114,8 @@ constexpr std::pair<int32_t, Service> kServices[] = {
     {ZQ_SERVICE_INDEXED_TYPE, IndexedType},
     {ZQ_SERVICE_COUNT_OF_TYPE, CountOfType},
     {ZQ_SERVICE_UNIQUE_ID, UniqueId},
+    {ZQ_SERVICE_TITLED_TABLE, TitledTable},
+    {ZQ_SERVICE_TITLED_FIELD, TitledField},
 };
 
 int32_t ServePackage(int32_t service, ZqPluginCallBlock* block) {

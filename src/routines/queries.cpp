@@ -209,8 +209,8 @@ void FormulaRoutine(RoutineCallFrame& frame) {
   ClearOK();
   bool done = false;
   switch (frame.selector) {
-    case 0: done = bool(SearchByFormula(table, formula)); break;
-    case 1: done = bool(SearchByFormula(table, formula, {.inSelection = true})); break;
+    case 0: done = bool(SearchByCriteria(table, formula)); break;
+    case 1: done = bool(SearchByCriteria(table, formula, {.inSelection = true})); break;
     default: done = ApplyFormulaToSelection(table, formula, false) == kNoErr; break;
   }
   SetOK(done);

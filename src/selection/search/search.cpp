@@ -131,7 +131,7 @@ bool RunFormulaForSearchLine(const TokenizedCode& formula, FieldArray& fields,
   return false;
 }
 
-Result<int32_t> SearchByFormula(int table, const TokenizedCode& formula,
+Result<int32_t> SearchByCriteria(int table, const TokenizedCode& formula,
                                 const SearchOptions& options) {
   gCurrentProcess->okValue = 0;
   if (!IsTableNumber(table)) return kErrBadParameter;

@@ -36,8 +36,8 @@ Error SearchIndexForValue(int table, int field, const FieldValue& value);
 // Keeps the candidates for which the formula gives true, on the record or on any of its
 // subrecords: the table's records, or those of its selection when asked. Sets the process's OK
 // flag. After a stop nothing is delivered, and the result is kErrUserCancelled.
-Result<int32_t> SearchByFormula(int table, const TokenizedCode& formula,
-                                const SearchOptions& options = {});
+Result<int32_t> SearchByCriteria(int table, const TokenizedCode& formula,
+                                 const SearchOptions& options = {});
 // Whether the formula holds for the record, or for one of the subrecords of its subtable fields.
 bool RunFormulaForSearchLine(const TokenizedCode& formula, FieldArray& fields,
                              const RecordBuffer* record, int table, bool inSubtable = false);

@@ -101,8 +101,14 @@ enum {
   ZQ_SERVICE_COUNT_TYPES = 6,    /* third := how many resource types the current file has */
   ZQ_SERVICE_INDEXED_TYPE = 7,   /* first := the type of index third */
   ZQ_SERVICE_COUNT_OF_TYPE = 8,  /* third := how many resources of type first */
-  ZQ_SERVICE_UNIQUE_ID = 9       /* second := an id of type first that no resource has */
+  ZQ_SERVICE_UNIQUE_ID = 9,      /* second := an id of type first that no resource has */
+  ZQ_SERVICE_TITLED_TABLE = 10,  /* wordA: a title from 1 := the table that it titles */
+  ZQ_SERVICE_TITLED_FIELD = 11   /* wordA: a title, wordB: a field of it from 1 := the field */
 };
+/* The titled table and field answer these for a title or a field outside the titles' counts;
+   without titles they change nothing. */
+#define ZQ_SERVICE_NO_SUCH_TITLE 4001
+#define ZQ_SERVICE_NO_SUCH_FIELD 4003
 
 /* The program's entry for them, which the describe call hands to the package. */
 typedef int32_t (*ZqServiceEntry)(int32_t service, ZqPluginCallBlock* block);

@@ -33,6 +33,13 @@ void ClearTitleList() { gTitles.clear(); }
 
 bool HasCustomTitles() { return !gTitles.empty(); }
 
+int CountTitleRecords() { return static_cast<int>(gTitles.size()); }
+
+const TitleRecord* TitleRecordAt(int index) {
+  if (index < 1 || index > CountTitleRecords()) return nullptr;
+  return &*std::next(gTitles.begin(), index - 1);
+}
+
 TitleRecord* FindTitleRecord(const FieldArray& table) {
   const auto place = PlaceOf(table);
   return place == gTitles.end() ? nullptr : &*place;

@@ -36,6 +36,9 @@ bool HasCustomTitles();
 TitleRecord* FindTitleRecord(const FieldArray& table);
 // The existing record, or a new one that changes nothing.
 TitleRecord& AddTitleRecord(const FieldArray& table);
+// The record at that place in the list, from 1; null outside the list.
+const TitleRecord* TitleRecordAt(int index);
+int CountTitleRecords();
 // Both give the record's place in the list, from 0, or -1 when there is none.
 int FindTitleIndex(const FieldArray& table);
 int RemoveTitleRecord(const FieldArray& table);

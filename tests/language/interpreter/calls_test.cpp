@@ -8,6 +8,8 @@
 #include "language/values/variables.h"
 #include "platform/files/paths.h"
 #include "shell/plugins/plugin_packages.h"
+#include "storage/structure/custom_titles.h"
+#include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
 #include "storage/users/users.h"
 #include "support/engine/language_host.h"
@@ -78,7 +80,18 @@ refused:=Ask the program(99; t; a; c)
 unchanged:=a
 none:=Ask the program(1; t; a; c)
 missing:=a
-path:=Ask the program(5; t; a; c))m"}});
+path:=Ask the program(5; t; a; c))m"},
+                   {"Titles", R"m(w:=1
+f:=2
+Ask the program(10; t; a; c; w; f)
+table:=w
+w:=1
+Ask the program(11; t; a; c; w; f)
+field:=f
+f:=3
+pastFields:=Ask the program(11; t; a; c; w; f)
+w:=2
+pastTitles:=Ask the program(10; t; a; c; w; f))m"}});
   ASSERT_TRUE(Run("Ask"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Real("alerted"), ZQ_SERVICE_DONE);
@@ -87,6 +100,15 @@ path:=Ask the program(5; t; a; c))m"}});
   EXPECT_EQ(Real("unchanged"), 5) << "a refused number touches nothing";
   EXPECT_EQ(Real("missing"), -1);
   EXPECT_EQ(Text("t"), PathToText(ProgramFile()));
+
+  // The table and field behind custom titles.
+  AddTitleRecord(*TableFields(1)).fields = std::vector<FieldTitle>{{"Cost", 2}, {"Code", 1}};
+  ASSERT_TRUE(Run("Titles"));
+  EXPECT_EQ(Real("table"), 1);
+  EXPECT_EQ(Real("field"), 1);
+  EXPECT_EQ(Real("pastFields"), ZQ_SERVICE_NO_SUCH_FIELD);
+  EXPECT_EQ(Real("pastTitles"), ZQ_SERVICE_NO_SUCH_TITLE);
+  ClearTitleList();
   UnloadPluginPackages();
   gLoadedPackages.clear();
   gPluginCommands.clear();

@@ -71,7 +71,7 @@ PROCESS_TEST(Formulas, ASearchByAFormulaKeepsTheRecordsForWhichItHolds) {
   }
   ASSERT_FALSE(expected.empty());
 
-  const Result<int32_t> found = SearchByFormula(1, formula);
+  const Result<int32_t> found = SearchByCriteria(1, formula);
   ASSERT_TRUE(found);
   EXPECT_EQ(*found, std::ssize(expected));
   EXPECT_EQ(gCurrentProcess->okValue, 1);
@@ -82,7 +82,7 @@ PROCESS_TEST(Formulas, ASearchByAFormulaKeepsTheRecordsForWhichItHolds) {
 
   // Within that selection, up to a limit.
   const TokenizedCode even = TokenizeLine("[Items]Number%2=0", {.localFields = TableFields(1)});
-  const Result<int32_t> limited = SearchByFormula(1, even, {.inSelection = true, .limit = 3});
+  const Result<int32_t> limited = SearchByCriteria(1, even, {.inSelection = true, .limit = 3});
   ASSERT_TRUE(limited);
   EXPECT_EQ(*limited, 3);
   for (int32_t position = 0; position < SelectionCount(1); ++position) {
@@ -109,7 +109,7 @@ PROCESS_TEST(Formulas, ASearchByAFormulaOnSubfieldsLooksAtEachSubrecord) {
                           }
                         }}});
   const auto search = [](std::string_view formula) {
-    return SearchByFormula(1, TokenizeLine(formula, {.localFields = TableFields(1)}));
+    return SearchByCriteria(1, TokenizeLine(formula, {.localFields = TableFields(1)}));
   };
   // Some line over 40: the last line of a record is its greatest.
   std::vector<int32_t> expected;
@@ -144,7 +144,7 @@ PROCESS_TEST(Formulas, ASearchByAFormulaThatFailsStopsAtTheFirstRecord) {
   OpenWithMethods({{"Fails", "list{9}:=1\n$0:=True"}}, PricedItems(20));
   SetVariableInProcess("list", TypedValue(ValueArray(ValueKind::kRealArray, 3)));
   const TokenizedCode formula = TokenizeLine("Fails", {.localFields = TableFields(1)});
-  const Result<int32_t> found = SearchByFormula(1, formula);
+  const Result<int32_t> found = SearchByCriteria(1, formula);
   ASSERT_TRUE(found);
   EXPECT_EQ(*found, 0);
   EXPECT_EQ(LanguageError(), kErrIndexOutOfRange);
@@ -157,7 +157,7 @@ PROCESS_TEST(Formulas, ApplyingAFormulaChangesAndSavesEachSelectedRecord) {
   const TokenizedCode raise =
       TokenizeLine("[Items]Price:=[Items]Price+1", {.localFields = TableFields(1)});
   ASSERT_TRUE(
-      SearchByFormula(1, TokenizeLine("[Items]Number<10", {.localFields = TableFields(1)})));
+      SearchByCriteria(1, TokenizeLine("[Items]Number<10", {.localFields = TableFields(1)})));
   ASSERT_EQ(ApplyFormulaToSelection(1, raise, false), kNoErr);
   EXPECT_EQ(gCurrentProcess->okValue, 1);
   for (int32_t record = 0; record < kRecords; ++record) {
