@@ -144,9 +144,43 @@ void Verifier::CheckRecords() {
 // the file, and their blocks claimed a run at a time. Only when a claim fails does the order
 // matter; and a record whose header does not name it cannot be placed. Either way the claims are
 // then taken back, nothing has been said, and the answer is false.
+//
+// Most tables have never been sorted, and their records lie in the order of their numbers: the
+// walk then takes them by number, and each header must name its own number.
 bool Verifier::CheckRecordsInFileOrder(int table) {
-  const Result<RecordPlaces> places = RecordPlaces::Of(file_, table);
-  if (!places) return false;
+  return CheckRecordsInAddressOrder(table, LiveRecordsInNumberOrder(table));
+}
+
+// How many records are live when their addresses rise with their numbers; nothing when they do not,
+// or when the address table cannot be read.
+std::optional<int32_t> Verifier::LiveRecordsInNumberOrder(int table) {
+  DataTable& entries = file_.tables[table];
+  std::vector<AddressEntry> page;
+  BlockAddress previous = kNoAddress;
+  int32_t live = 0;
+  for (int32_t first = 0; first < entries.recordCount; first += kRecordsPerAddressPage) {
+    if (entries.addresses.CopyPage(file_, entries.Place(), first / kRecordsPerAddressPage, page)) {
+      return std::nullopt;
+    }
+    const int32_t end = std::min(entries.recordCount - first, kRecordsPerAddressPage);
+    for (int32_t slot = 0; slot < end; ++slot) {
+      const BlockAddress address = page[slot].address;
+      if (address < 0) continue;
+      if (address <= previous) return std::nullopt;
+      previous = address;
+      ++live;
+    }
+  }
+  return live;
+}
+
+bool Verifier::CheckRecordsInAddressOrder(int table, std::optional<int32_t> liveByNumber) {
+  std::optional<RecordPlaces> places;
+  if (!liveByNumber) {
+    Result<RecordPlaces> found = RecordPlaces::Of(file_, table);
+    if (!found) return false;
+    places.emplace(*std::move(found));
+  }
   const ClaimMap::Snapshot before = claims_.Take();
   RecordReader reader(file_);
   std::vector<std::pair<int32_t, RecordSummary>> findings;
@@ -168,20 +202,19 @@ bool Verifier::CheckRecordsInFileOrder(int table) {
     run = {segment.number, first, end};
   };
 
-  const int32_t count = places->Count();
   const int32_t recordCount = file_.tables[table].recordCount;
-  int32_t done = 0;
   bool placed = true;
   uint64_t sum = 0;
-  places->ForEach([&](BlockAddress address) {
-    UpdateThermometer(++done, count);
-    if (gOperationInterrupted) return false;
-    StoredRecord record = reader.ReadHeader(address);
+  StoredRecord record;
+  // The record at the address, which has `expected` for its number when the walk knows it.
+  // Inlined into both walks: it runs for every record.
+  const auto check = [&](BlockAddress address, int32_t expected) __attribute__((always_inline)) {
+    reader.ReadHeader(address, record);
     const int32_t number = record.header.record;
     placed = record.state == RecordState::kSound && record.header.table == table && number >= 0 &&
-             number < recordCount;
+             number < recordCount && (expected == kNoRecord || number == expected);
     if (!placed) return false;
-    sum += places->Term(number, address);
+    if (places) sum += places->Term(number, address);
     const Segment& segment = *file_.SegmentAt(address);
     reader.CheckData(record, segment.size);
     if (record.state == RecordState::kSound) {
@@ -192,10 +225,40 @@ bool Verifier::CheckRecordsInFileOrder(int table) {
       findings.push_back({number, {address, 0, record.state}});
     }
     return claimed;
-  });
+  };
+
+  if (places) {
+    const int32_t count = places->Count();
+    int32_t done = 0;
+    places->ForEach([&](BlockAddress address) {
+      UpdateThermometer(++done, count);
+      return !gOperationInterrupted && check(address, kNoRecord);
+    });
+  } else {
+    DataTable& entries = file_.tables[table];
+    std::vector<AddressEntry> page;
+    int32_t done = 0;
+    for (int32_t number = 0; number < recordCount; ++number) {
+      const int32_t slot = number % kRecordsPerAddressPage;
+      if (slot == 0 && entries.addresses.CopyPage(file_, entries.Place(),
+                                                  number / kRecordsPerAddressPage, page)) {
+        placed = false;
+        break;
+      }
+      const BlockAddress address = page[slot].address;
+      if (address < 0) continue;
+      UpdateThermometer(++done, *liveByNumber);
+      if (gOperationInterrupted) break;
+      if (!file_.Contains(address, 1)) {
+        placed = false;
+        break;
+      }
+      if (!check(address, number)) break;
+    }
+  }
   if (run.segment) claimed &= claims_.MarkBlockRunUsed(run.segment, run.first, run.end);
   if (gOperationInterrupted) return true;
-  if (!placed || !claimed || sum != places->Sum()) {
+  if (!placed || !claimed || (places && sum != places->Sum())) {
     claims_.Restore(before);
     return false;
   }

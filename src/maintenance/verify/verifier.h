@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ class Verifier {
   void Claim(BlockAddress address, int32_t length, StringItem name, std::string_view prefix = {});
   void ClaimAddressTable(const AddressTableItems& items);
   bool CheckRecordsInFileOrder(int table);
+  std::optional<int32_t> LiveRecordsInNumberOrder(int table);
+  // By number when the live records lie in that order, and otherwise in the order of the places.
+  bool CheckRecordsInAddressOrder(int table, std::optional<int32_t> liveByNumber);
   // With `claimed`, the record's blocks have been claimed already, and without conflict.
   void CheckRecord(int table, int32_t number, const RecordSummary& record, bool claimed = false);
   void CheckIndexPage(int index, int32_t page);
