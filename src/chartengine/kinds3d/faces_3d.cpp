@@ -44,6 +44,16 @@ void FrameFaceOutline(ChartArea& area, const Face3D& face, const PenAttributes& 
     TracePointPolygon(area, face.points);
 }
 
+// Where a face's outline can reach: its points' bounds grown by the widest pen a hit test draws,
+// so that faces far from the point are passed over without being traced.
+Rect OutlineReach(const std::vector<Point>& points, const PenAttributes& pen) {
+  if (points.empty()) return {};
+  Rect reach{points[0].v, points[0].h, points[0].v + 1, points[0].h + 1};
+  for (const Point point : points) reach = reach.Union({point.v, point.h, point.v + 1, point.h + 1});
+  const int width = std::max<int>(pen.width, kThickHitPenWidth) / kDocUnitsPerPixel + 2;
+  return reach.Inset(-width, -width);
+}
+
 }  // namespace
 
 void TracePointPolygon(const ChartArea& area, std::span<const Point> points) {
@@ -118,6 +128,7 @@ FaceHit HitTestFaces3D(ChartArea& area, const Faces3D& faces, Point point,
     if (face->shape == FaceShape::kStem) continue;
     const PenAttributes* pen = TableEntry(&chart.seriesPens, face->entry);
     if (!pen || pen->kind == 0) continue;
+    if (!OutlineReach(face->points, *pen).Contains(point)) continue;
     TbxOpenRgn();
     FrameFaceOutline(area, *face, *pen);
     const Region outline = TbxCloseRgn();

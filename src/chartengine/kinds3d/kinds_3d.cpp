@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/text/chart_value_text.h"
+#include "chartengine/chart_tables.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/kinds3d/frame_3d.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr int32_t kLinksMenuItemBit = 0x02000000;
 constexpr size_t kLongestTip = 255;
 
-// The fills that new series take in turn; without any, new series get the default fill.
-std::span<const FillAttributes> AreaFillPalette(const ChartArea& area) { return area.fillPalette; }
 
 // The attribute blocks of the parts, by class and index; null where the part has none.
 PenAttributes* PartPen(ChartRecord& chart, int16_t partClass, int32_t index) {
@@ -111,7 +110,7 @@ int16_t AnswerAttributeMessage(const Kind3D& kind, bool changing, Block* block, 
 }
 
 void SetDefaults(const Kind3D& kind, ChartArea& area, ChartRecord& chart) {
-  SyncSeriesTables3D(AreaFillPalette(area), kind.facesPerSeries, chart);
+  SyncSeriesTables3D(ChartFillPalette(area), kind.facesPerSeries, chart);
   chart.formatVersion = 2;
   Chart3DPart& part = Part3D(chart);
   part.categoriesOnTicks = kind.categoriesOnTicks;
@@ -466,7 +465,7 @@ int16_t HandleChart3DMessage(const Kind3D& kind, ChartArea& area, int16_t messag
       break;
     case kChartTakeData:
       if (ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument)) {
-        error = ReplaceChartData3D(area, AreaFillPalette(area), kind.minimumCategories,
+        error = ReplaceChartData3D(area, ChartFillPalette(area), kind.minimumCategories,
                                    kind.minimumSeries, kind.facesPerSeries, block->series,
                                    block->categories, block->seriesNames, chart);
         if (error == 0) {
