@@ -11,6 +11,8 @@
 #include "chartengine/commands/command_objects.h"
 #include "chartengine/commands/command_routines.h"
 #include "chartengine/editing/chart_editing.h"
+#include "chartengine/kinds2d/pie_chart.h"
+#include "chartengine/kinds2d/xy_chart.h"
 #include "chartengine/scales/label_texts.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/windows.h"
@@ -830,6 +832,116 @@ int16_t SetValueTips(ChartArea& area, int32_t&, ChartCommandArguments& args) {
           DispatchChartMessage(area, kChartSetValueTipSettings, &tips, ignored, *target.chart))
     return error;
   SetObjectChangedFlag(*target.object, true);
+  return 0;
+}
+
+int16_t SetPieExplosionCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  if (const int16_t error =
+          CallPieChartOperation(area, args.Long(2), args.Short(3), *target.chart))
+    return error;
+  RefreshChartObject(area, *target.object);
+  return 0;
+}
+
+namespace {
+
+// The horizontal scale of an XY chart, of the scale kind asked for: 31 for another kind of
+// chart, 55 for another kind of scale.
+int16_t FindXScale(ChartArea& area, const ChartCommandArguments& args, uint8_t scaleKind,
+                   ChartTarget& target, XYTail& tail) {
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  if (target.chart->kind != kChartXY) return kCmdBadChartKind;
+  tail = XYTailOf(*target.chart);
+  return tail.xScaleKind == scaleKind ? 0 : kCmdKindAnswersNot;
+}
+
+}  // namespace
+
+int16_t GetXScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 2, 9);
+  ChartTarget target;
+  XYTail tail;
+  if (const int16_t error = FindXScale(area, args, 0, target, tail)) return error;
+  args.SetNumber(2, tail.xAutomatic[0]);
+  args.SetNumber(3, tail.xAutomatic[1]);
+  args.SetNumber(4, tail.xAutomatic[3]);
+  args.SetNumber(5, tail.xAutomatic[2]);
+  args.SetNumber(6, tail.xAxisMinimum);
+  args.SetNumber(7, tail.xAxisMaximum);
+  args.SetNumber(8, tail.xMajorStep);
+  args.SetNumber(9, tail.xMinorStep);
+  return 0;
+}
+
+int16_t SetXScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  XYTail tail;
+  if (const int16_t error = FindXScale(area, args, 0, target, tail)) return error;
+  const double minimum = args.Real(6), maximum = args.Real(7), major = args.Real(8),
+               minor = args.Real(9);
+  if (!(major > 0) || !(minor > 0) || !std::isfinite(major) || !std::isfinite(minor))
+    return kCmdNotAValueField;
+  TakeFlag(args, 2, tail.xAutomatic[0]);
+  TakeFlag(args, 3, tail.xAutomatic[1]);
+  TakeFlag(args, 4, tail.xAutomatic[3]);
+  TakeFlag(args, 5, tail.xAutomatic[2]);
+  if (!tail.xAutomatic[0] && !IsUnset(minimum) && std::isfinite(minimum)) tail.xAxisMinimum = minimum;
+  if (!tail.xAutomatic[1] && !IsUnset(maximum) && std::isfinite(maximum)) tail.xAxisMaximum = maximum;
+  if (!tail.xAutomatic[3] && !IsUnset(major)) tail.xMajorStep = major;
+  if (!tail.xAutomatic[2] && !IsUnset(minor)) tail.xMinorStep = minor;
+  StoreXYTail(*target.chart, tail);
+  RefreshChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t GetXDateScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 2, 11);
+  SetDateOutput(args, 6, std::nullopt);
+  SetDateOutput(args, 7, std::nullopt);
+  ChartTarget target;
+  XYTail tail;
+  if (const int16_t error = FindXScale(area, args, 2, target, tail)) return error;
+  args.SetNumber(2, tail.xAutomatic[0]);
+  args.SetNumber(3, tail.xAutomatic[1]);
+  args.SetNumber(4, tail.xAutomatic[3]);
+  args.SetNumber(5, tail.xAutomatic[2]);
+  SetDateOutput(args, 6, ChartDayNumberToDate(int32_t(tail.xAxisMinimum)));
+  SetDateOutput(args, 7, ChartDayNumberToDate(int32_t(tail.xAxisMaximum)));
+  args.SetNumber(8, UnitToCommand(tail.xMajorUnit));
+  args.SetNumber(9, std::clamp(std::trunc(tail.xMajorStep), -32768.0, 32767.0));
+  args.SetNumber(10, UnitToCommand(tail.xMinorUnit));
+  args.SetNumber(11, std::clamp(std::trunc(tail.xMinorStep), -32768.0, 32767.0));
+  return 0;
+}
+
+int16_t SetXDateScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  XYTail tail;
+  if (const int16_t error = FindXScale(area, args, 2, target, tail)) return error;
+  TakeFlag(args, 2, tail.xAutomatic[0]);
+  TakeFlag(args, 3, tail.xAutomatic[1]);
+  TakeFlag(args, 4, tail.xAutomatic[3]);
+  TakeFlag(args, 5, tail.xAutomatic[2]);
+  const auto takeDate = [&](size_t i, double& into) {
+    const std::optional<ChartDate> date = DateArgument(args, i);
+    if (!date) return;
+    const int32_t number = DateToChartDayNumber(date->day, date->month, date->year);
+    if (number != 1) into = number;
+  };
+  if (!tail.xAutomatic[0]) takeDate(6, tail.xAxisMinimum);
+  if (!tail.xAutomatic[1]) takeDate(7, tail.xAxisMaximum);
+  const auto takeStep = [&](size_t unitAt, size_t stepAt, int16_t& unit, double& step) {
+    if (const int16_t given = args.Short(unitAt); given >= 1 && given <= 4)
+      unit = int16_t(given + 1);
+    if (const int16_t given = args.Short(stepAt); given != int16_t(kNoValue) && given > 0)
+      step = given;
+  };
+  if (!tail.xAutomatic[3]) takeStep(8, 9, tail.xMajorUnit, tail.xMajorStep);
+  if (!tail.xAutomatic[2]) takeStep(10, 11, tail.xMinorUnit, tail.xMinorStep);
+  StoreXYTail(*target.chart, tail);
+  RefreshChartObject(area, *target.object);
   return 0;
 }
 

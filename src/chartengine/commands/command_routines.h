@@ -128,5 +128,10 @@ int16_t GetChartFrameCommand(ChartArea& area, int32_t& result, ChartCommandArgum
 int16_t SetChartFrameCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t GetValueTips(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t SetValueTips(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SetPieExplosionCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t GetXScale(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SetXScale(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t GetXDateScale(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SetXDateScale(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 
 }  // namespace zq

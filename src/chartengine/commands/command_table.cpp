@@ -129,6 +129,11 @@ constexpr TableEntry kBuiltRoutines[] = {
     {111, Area(SetChartFrameCommand)},
     {116, Area(GetValueTips)},
     {117, Area(SetValueTips)},
+    {98, Area(SetPieExplosionCommand)},
+    {112, Area(GetXScale)},
+    {113, Area(SetXScale)},
+    {114, Area(GetXDateScale)},
+    {115, Area(SetXDateScale)},
 };
 
 // Selectors of the interface whose routines are global; the others are bound to an area.

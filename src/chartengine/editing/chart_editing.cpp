@@ -13,6 +13,7 @@
 #include "chartengine/chart_values.h"
 #include "chartengine/data_import.h"
 #include "chartengine/dialogs/chart_dialogs.h"
+#include "chartengine/kinds2d/xy_chart.h"
 #include "platform/graphics/palette.h"
 #include "platform/ui/windows.h"
 
@@ -105,9 +106,11 @@ bool ApplyCreationStyle(ChartArea& area, int16_t style, DrawObject& object) {
       break;
     case kChartXY:
       if (style == 1) {
-        SetTailByte(chart, 750, 1);
-        SetTailByte(chart, 751, 0);
-        SetTailByte(chart, 752, 0);
+        XYTail xy = XYTailOf(chart);
+        xy.pointStyle = 1;
+        xy.lineStyle = 0;
+        xy.regressionShown = 0;
+        StoreXYTail(chart, xy);
         set = true;
       }
       if (style == 2) newKind = kChartCircular;

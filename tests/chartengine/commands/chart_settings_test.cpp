@@ -2,6 +2,8 @@
 
 #include "chart/objects/chart_objects.h"
 #include "chartengine/chart_values.h"
+#include "chartengine/kinds2d/pie_chart.h"
+#include "chartengine/kinds2d/xy_chart.h"
 #include "support/chart/started_chart.h"
 #include "support/chart/stand_in_kind.h"
 
@@ -162,6 +164,69 @@ TEST_F(ChartSettings, KindsLegendsViewsAndOptions) {
   EXPECT_EQ(options.Array(2)->count, 3);
   EXPECT_EQ(options.Array(2)->Number(1), 7);
   EXPECT_EQ(Send(86, {ref, flat, HostArray::OfTexts({"x"})}), kCmdBadArrays);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// With the kinds of the engine itself.
+class ChartKindSettings : public testing::Test {
+ protected:
+  int32_t NewChart(int32_t kind, std::vector<double> values,
+                   std::vector<std::string> names = {"S"}) {
+    std::vector<std::string> categories;
+    for (size_t i = 0; i < values.size() / names.size(); ++i)
+      categories.push_back(std::to_string(i + 1));
+    return chart.Command(kNewChartFromArraysSelector,
+                         {ref, kind, 2, HostArray::OfTexts(categories), HostArray::OfTexts(names),
+                          HostArray::OfReals(values)});
+  }
+  ChartRecord& Chart(int32_t id) {
+    return *ChartOf(*FindObjectById(chart.Area(area)->objects, false, id));
+  }
+
+  test::StartedChart chart{18000};
+  ObjectId area = chart.NewArea();
+  int32_t ref = int32_t(area);
+};
+
+TEST_F(ChartKindSettings, PieSlicesExplodeByAShareOfTheRadius) {
+  const int32_t pie = NewChart(kChartPie, {1, 2});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(chart.Command(98, {ref, pie, 0, int16_t(20)}), 0);
+  EXPECT_EQ(chart.LastError(), 0);
+  const PieTail tail = PieTailOf(Chart(pie));
+  ASSERT_EQ(tail.slices.size(), 2u);
+  for (const ChartPieSlice& slice : tail.slices) EXPECT_EQ(slice.explosion, kFixedOne / 5);
+  const int32_t rings = NewChart(kChartCircular, {1, 2, 3, 4}, {"X", "Y"});
+  ASSERT_EQ(chart.LastError(), 0);
+  chart.Command(98, {ref, rings, 0, int16_t(20)});
+  EXPECT_EQ(chart.LastError(), kCmdKindAnswersNot);
+}
+
+TEST_F(ChartKindSettings, TheHorizontalScaleOfAnXYChart) {
+  const int32_t xy = NewChart(kChartXY, {1, 2, 3, 4}, {"X", "Y"});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(chart.Command(113, {ref, xy, int16_t(0), int16_t(0), int16_t(0), int16_t(1), 2.0, 8.0,
+                                 2.0, 1.0}),
+            0);
+  EXPECT_EQ(chart.LastError(), 0);
+  const XYTail tail = XYTailOf(Chart(xy));
+  EXPECT_EQ(tail.xAxisMinimum, 2);
+  EXPECT_EQ(tail.xAxisMaximum, 8);
+  EXPECT_EQ(tail.xMajorStep, 2);
+  ChartCommandArguments get{{ref, xy, int16_t(0), int16_t(0), int16_t(0), int16_t(0), 0.0, 0.0,
+                             0.0, 0.0}};
+  chart.Command(112, get);
+  EXPECT_EQ(get.Real(7), 8);
+  EXPECT_EQ(get.Short(5), 1) << "the minor step stayed automatic";
+  const int32_t pie = NewChart(kChartPie, {1, 2});
+  chart.Command(112, {ref, pie, int16_t(0), int16_t(0), int16_t(0), int16_t(0), 0.0, 0.0, 0.0,
+                      0.0});
+  EXPECT_EQ(chart.LastError(), kCmdBadChartKind);
 }
 
 }  // namespace
