@@ -2,6 +2,7 @@
 
 #include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_messages.h"
+#include "chart/view/coordinates.h"
 #include "chartengine/kinds3d/projection.h"
 #include "platform/system/error.h"
 #include "platform/system/scoped.h"
@@ -58,6 +59,16 @@ void DrawChartPartOutlines(ChartArea& area, int dh, int dv, ChartRecord& chart) 
   int32_t result = 0;
   IgnoreError(Error(DispatchChartMessage(area, kChartDrawPartOutlines, {}, result, chart)));
   OffsetChart(area, -dh, -dv, chart);
+}
+
+void DrawChartObject(ChartArea& area, const DrawObject& object) {
+  const auto* stored = std::get_if<ChartRecord>(&object.data);
+  if (!stored) return;
+  // Drawing moves the record into place and back; nothing of it stays changed.
+  ChartRecord& chart = const_cast<ChartRecord&>(*stored);
+  const Point corner = DocToScreenPoint(area, {object.bounds.left, object.bounds.top});
+  DrawChartAt(area, area.recordingComments ? 1 : 0, corner.h - chart.bounds.left,
+              corner.v - chart.bounds.top, chart);
 }
 
 bool DragChartPart(ChartArea& area, int dh, int dv, Point point, ChartRecord& chart) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "chart/chart_area.h"
+#include "chart/objects/draw_object.h"
 #include "chart/objects/chart_record.h"
 #include "platform/graphics/geometry.h"
 
@@ -18,6 +19,8 @@ void OffsetChart(ChartArea& area, int dh, int dv, ChartRecord& chart);
 // sizes and turned texts are written as comments.
 void DrawChartAt(ChartArea& area, int16_t mode, int dh, int dv, ChartRecord& chart);
 void DrawChartPartOutlines(ChartArea& area, int dh, int dv, ChartRecord& chart);
+// A chart object of the area, its chart's bounds at the object's top-left corner on the screen.
+void DrawChartObject(ChartArea& area, const DrawObject& object);
 // True when the selected part moved.
 bool DragChartPart(ChartArea& area, int dh, int dv, Point point, ChartRecord& chart);
 

@@ -329,6 +329,8 @@ void DrawObjectByType(ChartArea& area, const DrawObject& object) {
           DrawPictureObject(area, object, data);
         else if constexpr (std::is_same_v<Data, BitmapData>)
           DrawBitmapObject(area, object, data);
+        else if constexpr (std::is_same_v<Data, ChartRecord>)
+          if (gDrawChartObject) gDrawChartObject(area, object);
       },
       object.data);
 }

@@ -45,6 +45,8 @@ enum ChartPictureComment : int16_t {
 
 // Nothing for a hidden object. Charts draw through their kind, which the chart engine gives.
 void DrawObjectByType(ChartArea& area, const DrawObject& object);
+// How a chart object draws: installed by the chart engine; without it a chart draws nothing.
+inline void (*gDrawChartObject)(ChartArea& area, const DrawObject& object) = nullptr;
 void DrawGroupMembers(ChartArea& area, const ObjectList& members);
 // Every object that meets the rectangle, entering groups without testing them.
 void DrawObjectsInRect(ChartArea& area, const DocRect& rect, const ObjectList& list);

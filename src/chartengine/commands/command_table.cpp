@@ -6,8 +6,10 @@
 #include "chart/host/host_services.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/module_resources.h"
+#include "chart/objects/object_drawing.h"
 #include "chart/objects/undo.h"
 #include "chartengine/chart_kinds.h"
+#include "chartengine/chart_placement.h"
 #include "chartengine/commands/command_routines.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/memory/memory.h"
@@ -248,6 +250,7 @@ void ExecuteChartCommand(int32_t selector, ChartCommandArguments* args, ChartCal
 
 void InstallChartEngine() {
   gExecuteChartCommand = ExecuteChartCommand;
+  gDrawChartObject = DrawChartObject;
   RegisterChartKinds();
 }
 

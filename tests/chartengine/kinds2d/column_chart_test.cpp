@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/documents/chart_record_codec.h"
 #include "chart/objects/chart_calls.h"
+#include "chart/objects/chart_objects.h"
 #include "chart/objects/object_drawing.h"
 #include "chartengine/chart_placement.h"
 #include "chartengine/chart_kinds.h"
+#include "chartengine/commands/command_table.h"
 #include "chartengine/parts/chart_parts.h"
 #include "chartengine/scales/value_scale.h"
 #include "support/chart/chart_data.h"
 #include "support/chart/chart_test_host.h"
 #include "support/screenshot.h"
+#include "support/tool_resources.h"
 
 namespace zq {
 namespace {
@@ -231,6 +235,53 @@ TEST_F(ColumnChartFixture, PartAttributesGoThroughTheKind) {
   EXPECT_EQ(result, 0x2F6D800);
   EXPECT_EQ(DispatchChartMessage(area, kChartGetPartPicture, int32_t(0), result, chart),
             kErrKindAnswersNot);
+}
+
+// Either bar kind, after a change of kind, a reload from a document and new data with more
+// series, draws without reading past any table.
+TEST_F(ColumnChartFixture, SurvivesKindChangesReloadsAndMoreSeries) {
+  const TestCanvas canvas(420, 260);
+  test::ToolResources resources;
+  int32_t result = 0;
+  for (const int8_t kind : {kChartPicture, kChartColumn, kChartPicture}) {
+    SetChartOptions(area, {1, 1, 10, 30}, chart);
+    ASSERT_EQ(ChangeChartKind(area, kind, chart), 0) << int(kind);
+    RecomputeChart(area, chart);
+    ByteWriter out(kNativeOrder);
+    ASSERT_EQ(WriteChartData(out, chart), kNoErr);
+    const Bytes bytes = out.Finish();
+    ByteReader in(bytes, kNativeOrder);
+    ChartRecord loaded;
+    ASSERT_EQ(ReadChartData(in, 9, loaded), kNoErr);
+    ASSERT_EQ(LoadChartRecordTail(area, &*loaded.tail, loaded), 0);
+    EXPECT_EQ(ReadBarSettings(loaded.tail), ReadBarSettings(chart.tail)) << int(kind);
+    EXPECT_EQ(DispatchChartMessage(area, kChartDraw, int32_t(0), result, loaded), 0);
+    ChartDataBlock data;
+    for (int s = 0; s < 5; ++s) data.series.push_back(SeriesOf({1.0 + s, 2, 3}));
+    data.categories = test::Reals({1, 2, 3});
+    data.seriesNames = test::Texts({"a", "b", "c", "d", "e"});
+    ASSERT_EQ(SetChartData(area, data, chart), 0);
+    EXPECT_EQ(DispatchChartMessage(area, kChartDraw, int32_t(0), result, chart), 0);
+    int32_t part = 0;
+    IgnoreError(Error(DispatchChartMessage(area, kChartHitTest, chart.barRects.back().Centre(),
+                                           part, chart)));
+    EXPECT_EQ(part, MakePartId(kPartSeries, 5)) << int(kind);
+  }
+}
+
+TEST_F(ColumnChartFixture, AChartObjectDrawsInItsArea) {
+  InstallChartEngine();
+  const TestCanvas canvas(440, 280);
+  const int width = chart.bounds.Width(), height = chart.bounds.Height();
+  constexpr int32_t kPixel = kDocUnitsPerPixel;
+  const DocRect bounds{-10 * kPixel, 10 * kPixel, -(10 + height) * kPixel, (10 + width) * kPixel};
+  area.objects.push_back(NewChartObject(bounds, chart));
+  DrawObjectsInRect(area, {0, 0, -280 * kPixel, 440 * kPixel}, area.objects);
+  SaveScreenshot(canvas.portBits, "chart_object");
+  const Rect bar = chart.barRects[0].Moved(Point{10, 10} - chart.bounds.TopLeft());
+  EXPECT_EQ(canvas.At(bar.Centre().h, bar.Centre().v),
+            UnpackColour(chart.legend.entries[0].fill.colour).ToPixel());
+  EXPECT_EQ(std::get<ChartRecord>(area.objects.back()->data), chart) << "drawn where it was kept";
 }
 
 }  // namespace
