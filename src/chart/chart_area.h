@@ -267,6 +267,7 @@ struct ChartArea {
   MenuBar savedMenuBar;
   int16_t frontWindowKind = 0;
   bool menusActive = false;
+  bool suspended = false;
   int16_t shownError = 0;  // the last module error shown to the user
   AreaMenuState menus;
   UndoRecord undo;

@@ -6,6 +6,7 @@
 #include "chart/editor/common_attributes.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/editor/palette_menus.h"
+#include "chart/editor/tool_palette.h"
 #include "chart/editor/tracking.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/hit_testing.h"
@@ -672,6 +673,43 @@ TEST(ChartEditorMore, TheTextMenusStyleTheSelectedTexts) {
   EXPECT_EQ(GetSelectionCommonAttributesD({&text, area.objects.back().get()}, both),
             CommonValue::kShared);
   EXPECT_EQ(both.size, kMixedFontOrSize);
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorTools, TheToolButtonsChooseTheTools) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  scene.Send({kChartUpdate, 0});
+  const Point o = area.viewRect.TopLeft();
+  // One click on the rectangle button: one rectangle, then the arrow again.
+  scene.Click(ToolButtonRect(area, kRectangleTool).Centre());
+  EXPECT_EQ(area.settings.currentTool, kRectangleTool);
+  SaveScreenshot(scene.Pixels(), "chart_editor_tool_strip");
+  scene.Drag(o + Point{20, 20}, o + Point{60, 50});
+  EXPECT_EQ(area.objects.size(), 1u);
+  EXPECT_EQ(area.settings.currentTool, kArrowTool);
+
+  // A double click on the oval button keeps it for two ovals.
+  scene.user.DoubleClick(scene.Global(ToolButtonRect(area, kOvalTool).Centre())).WaitTicks(40);
+  scene.Run();
+  EXPECT_EQ(area.settings.currentTool, kOvalTool);
+  EXPECT_TRUE(area.settings.keepTool);
+  scene.Drag(o + Point{100, 20}, o + Point{140, 50});
+  scene.Drag(o + Point{160, 20}, o + Point{200, 50});
+  EXPECT_EQ(area.objects.size(), 3u);
+  EXPECT_EQ(area.settings.currentTool, kOvalTool);
+  EXPECT_TRUE(IsOvalArc(*area.objects.back()));
+  SaveScreenshot(scene.Pixels(), "chart_editor_shapes");
+
+  // At 200 % the text button is disabled.
+  area.settings.zoom = 2 * kFixedOne;
+  UpdateZoomButton(area);
+  EXPECT_EQ(ToolAtPoint(area, ToolButtonRect(area, kTextTool).Centre()), -1);
 }
 
 }  // namespace

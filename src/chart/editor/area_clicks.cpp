@@ -4,6 +4,7 @@
 
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/selection_handles.h"
+#include "chart/editor/tool_palette.h"
 #include "chart/editor/tracking.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
@@ -140,9 +141,14 @@ bool IsSingleSelection(const ChartArea& area) {
 }
 
 void UpdateAreaRegion(ChartArea& area, Point point) {
-  if (!area.viewRect.Contains(point)) return;
-  area.settings.lastClick = ScreenToDocPoint(area, point);
-  ClickInContent(area, point);
+  if (area.viewRect.Contains(point)) {
+    area.settings.lastClick = ScreenToDocPoint(area, point);
+    ClickInContent(area, point);
+  } else if (PointInToolPalette(area, point)) {
+    TrackToolPalette(area);
+  } else {
+    return;
+  }
   UpdateAreaMenus(area);
 }
 
@@ -357,8 +363,13 @@ void ClickWithTextTool(ChartArea& area, Point point) {
 
 void SetCurrentTool(ChartArea& area, uint8_t tool) {
   if (tool >= kToolCount || tool == area.settings.currentTool) return;
+  const uint8_t old = area.settings.currentTool;
   area.settings.currentTool = tool;
   area.settings.keepTool = false;
+  if (area.settings.toolButtonsShown && TbxGetPort()) {
+    DrawToolPaletteButton(area, old, false);
+    DrawToolPaletteButton(area, tool, true);
+  }
 }
 
 void SelectObjectAndScroll(ChartArea& area, uint8_t tool) {

@@ -5,6 +5,7 @@
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/menu_dispatch.h"
+#include "chart/editor/tool_palette.h"
 #include "chart/events/area_events.h"
 #include "chart/module/chart_globals.h"
 #include "chart/view/view_layout.h"
@@ -166,11 +167,7 @@ void DispatchAreaWindowEvent(ChartArea& area, const EventRecord& event) {
       }
       break;
     case kActivateEvent:
-      if (IsAreaWindow(area, event.window)) {
-        const bool active = event.modifiers & kActiveFlag;
-        TbxHiliteWindow(event.window, active);
-        if (active) SetAreaMenuItemStates(area);
-      }
+      if (event.window) ActivateAreaWindow(area, event.modifiers & kActiveFlag, event.window);
       break;
     default: break;
   }
@@ -191,7 +188,7 @@ void HandleAreaMouseDown(ChartArea& area, const EventRecord& event) {
       if (gChart) RecordClick(gChart->clicks, uint32_t(event.when), event.where);
       ClickInAreaWindowContent(area, event, hit.window);
       break;
-    case WindowPart::kDrag: TbxDragWindow(hit.window, event.where); break;
+    case WindowPart::kDrag: DragAreaWindow(area, hit.window, event.where); break;
     case WindowPart::kGrow:
       if (!IsAreaWindow(area, hit.window)) break;
       if (!area.settings.hScrollBarShown && !area.settings.vScrollBarShown) {
@@ -203,14 +200,12 @@ void HandleAreaMouseDown(ChartArea& area, const EventRecord& event) {
       break;
     case WindowPart::kGoAway:
       if (IsAreaWindow(area, hit.window) && TbxTrackGoAway(hit.window, event.where))
-        area.loopRunning = false;
+        CloseAreaWindow(area, hit.window);
       break;
     case WindowPart::kZoomIn:
     case WindowPart::kZoomOut:
-      if (IsAreaWindow(area, hit.window) && TbxTrackBox(hit.window, event.where, hit.part)) {
-        TbxZoomWindow(hit.window, hit.part);
-        RelayoutAfterResize(area);
-      }
+      if (IsAreaWindow(area, hit.window) && TbxTrackBox(hit.window, event.where, hit.part))
+        ZoomAreaWindow(area, hit.window, hit.part);
       break;
     default: break;
   }
@@ -237,9 +232,44 @@ void RelayoutAfterResize(ChartArea& area) {
 void UpdateAreaWindow(ChartArea& area, Window* window) {
   TbxSetPort(window);
   TbxBeginUpdate(window);
-  TbxEraseRect(window->portRect);
-  DrawAreaContents(area, window->portRect);
+  DrawAreaWindowContents(area, window->portRect);
   TbxEndUpdate(window);
+}
+
+void DrawAreaWindowContents(ChartArea& area, const Rect& rect) {
+  TbxEraseRect(rect);
+  DrawToolStrip(area);
+  DrawAreaContents(area, rect);
+}
+
+void DragAreaWindow(ChartArea&, Window* window, Point global) { TbxDragWindow(window, global); }
+
+void ZoomAreaWindow(ChartArea& area, Window* window, WindowPart part) {
+  TbxSetPort(window);
+  TbxEraseRect(window->portRect);
+  TbxInvalRect(window->portRect);
+  TbxZoomWindow(window, part);
+  RelayoutAfterResize(area);
+}
+
+void CloseAreaWindow(ChartArea& area, Window* window) {
+  if (IsAreaWindow(area, window) && area.displayMode == AreaDisplayMode::kOwnWindow)
+    area.loopRunning = false;
+}
+
+void ActivateAreaWindow(ChartArea& area, bool active, Window* window) {
+  HiliteAreaWindow(area, window, active);
+  if (active && IsAreaWindow(area, window)) SetAreaMenuItemStates(area);
+}
+
+void HiliteAreaWindow(ChartArea& area, Window* window, bool active) {
+  TbxHiliteWindow(window, active);
+  if (IsAreaWindow(area, window)) TbxDrawGrowIcon(window);
+}
+
+void SetAreaSuspended(ChartArea& area, int32_t resume) {
+  area.suspended = !(resume & 1);
+  if (Window* front = TbxFrontWindow()) ActivateAreaWindow(area, !area.suspended, front);
 }
 
 void SetAreaMenusActive(ChartArea& area, bool active) {
@@ -262,6 +292,7 @@ void SetAreaMenusActive(ChartArea& area, bool active) {
 }
 
 Ticks IdleSleepTime(const ChartArea& area) {
+  if (area.suspended) return kSleepForever;
   if (area.settings.hRulerShown || area.settings.vRulerShown) return 0;
   if (area.editedText) return TbxGetCaretTime() / 2;
   return kSleepForever;

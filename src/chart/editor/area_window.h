@@ -4,6 +4,7 @@
 
 #include "chart/chart_area.h"
 #include "platform/ui/events.h"
+#include "platform/ui/windows.h"
 
 // An area in an editor window of its own: the module's menus in the menu bar, its own event loop
 // (clicks, keys, updates, activation, resizing, closing) until the window's close box ends it, and
@@ -27,6 +28,15 @@ void HandleAreaMouseDown(ChartArea& area, const EventRecord& event);
 void GrowAreaWindow(ChartArea& area, Window* window, Point global);
 void RelayoutAfterResize(ChartArea& area);
 void UpdateAreaWindow(ChartArea& area, Window* window);
+void DrawAreaWindowContents(ChartArea& area, const Rect& rect);
+void DragAreaWindow(ChartArea& area, Window* window, Point global);
+void ZoomAreaWindow(ChartArea& area, Window* window, WindowPart part);
+// The close box of the area's own window ends its loop.
+void CloseAreaWindow(ChartArea& area, Window* window);
+void ActivateAreaWindow(ChartArea& area, bool active, Window* window);
+void HiliteAreaWindow(ChartArea& area, Window* window, bool active);
+// Bit 0 of `resume` set: the program is in front again.
+void SetAreaSuspended(ChartArea& area, int32_t resume);
 void SetAreaMenusActive(ChartArea& area, bool active);
 Ticks IdleSleepTime(const ChartArea& area);
 

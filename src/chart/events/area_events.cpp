@@ -5,6 +5,7 @@
 #include "chart/documents/field_storage.h"
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/menu_dispatch.h"
+#include "chart/editor/tool_palette.h"
 #include "chart/documents/save_question.h"
 #include "chart/host/host_services.h"
 #include "chart/module/chart_entry.h"
@@ -90,6 +91,7 @@ void SendToArea(ChartArea& area, int16_t code) {
 void Redraw(ChartArea& area) {
   area.hostWindowRef = CallHostService80();
   TbxEraseRect(area.hostRect);
+  DrawToolStrip(area);
   DrawAreaContents(area, area.hostRect);
 }
 
