@@ -193,6 +193,8 @@ struct UndoRecord {
   uint8_t direction = 0;
   // Grouping: the group made (or taken apart) and where its members stood.
   DrawObject* group = nullptr;
+  // Text edits: the text object's text, links and bounds on the other side.
+  std::optional<TextData> otherText;
 };
 
 // The area's copy of the state of the module's menus: entry 0 stands for the tool buttons, entry

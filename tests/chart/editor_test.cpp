@@ -714,3 +714,63 @@ TEST(ChartEditorTools, TheToolButtonsChooseTheTools) {
 
 }  // namespace
 }  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorMore, TypingIsUndoneAsOneActionAndRedone) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  SetCurrentTool(area, kTextTool);
+  scene.Click(area.viewRect.TopLeft() + Point{30, 30});
+  ASSERT_EQ(area.objects.size(), 1u);
+  DrawObject& text = *area.objects.front();
+  for (const char c : std::string("Sales")) EXPECT_TRUE(HandleAreaKeyDown(area, c, 0));
+  EXPECT_EQ(TextOf(text), "Sales");
+  EXPECT_EQ(area.undo.kind, UndoKind::kTextEditing);
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(TextOf(text), "");
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(TextOf(text), "Sales");
+  EXPECT_TRUE(HandleAreaKeyDown(area, '!', 0));
+  EXPECT_EQ(TextOf(text), "Sales!") << "typing after a redo goes on at the end";
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorMore, ALineEndIsDraggedKeepsAPixelAndUndoes) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  const DocPoint start = ScreenToDocPoint(area, o + Point{20, 40});
+  const DocPoint end = ScreenToDocPoint(area, o + Point{120, 40});
+  AddObjectToArea(area, NewLineObject(start, end));
+  DrawObject& object = *area.objects.back();
+  ApplyDefaultShapeAttributes(area, object);
+  object.Set(kObjectSelected, true);
+  RebuildSelection(area);
+  scene.Send({kChartUpdate, 0});
+  auto& line = std::get<LineData>(object.data);
+
+  scene.Drag(o + Point{120, 40}, o + Point{120, 90});
+  EXPECT_EQ(line.start, start) << "the other end stays";
+  EXPECT_EQ(DocToScreenPoint(area, line.end), (o + Point{120, 90}));
+  EXPECT_EQ(area.undo.kind, UndoKind::kObjectReshaped);
+  EXPECT_EQ(area.eventCode, AreaEventCode::kLineEndMoved);
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(line.end, end);
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(DocToScreenPoint(area, line.end), (o + Point{120, 90}));
+
+  // Onto the other end: a pixel is left.
+  scene.Drag(o + Point{120, 90}, o + Point{20, 40});
+  EXPECT_EQ(std::max(std::abs(line.end.h - line.start.h), std::abs(line.end.v - line.start.v)),
+            kDocUnitsPerPixel);
+}
+
+}  // namespace
+}  // namespace zq::test

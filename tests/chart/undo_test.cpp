@@ -56,10 +56,10 @@ TEST(Undo, CutThenUndoPutsTheObjectsBackInTheirPlaces) {
   ASSERT_TRUE(UndoLastAction(scene.area));
   EXPECT_EQ(scene.Ids(), (Ids{1, 3}));
   ASSERT_TRUE(UndoLastAction(scene.area));
-  BeginUndoableAction(scene.area, UndoKind::kTextTyping);
+  BeginUndoableAction(scene.area, UndoKind::kChartPartChange);
   EXPECT_EQ(scene.Ids(), (Ids{1, 2, 3, 4}));
   EXPECT_EQ(scene.Object(4)->id, 4);
-  EXPECT_FALSE(UndoLastAction(scene.area)) << "typing is the text editing's to undo";
+  EXPECT_FALSE(UndoLastAction(scene.area)) << "a chart part change is the chart's to undo";
 }
 
 TEST(Undo, ANewActionDisposesWhatWasCut) {

@@ -8,6 +8,7 @@
 #include "chart/editor/tracking.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
+#include "chart/objects/chart_messages.h"
 #include "chart/objects/clipboard.h"
 #include "chart/objects/hit_testing.h"
 #include "chart/objects/object_drawing.h"
@@ -85,7 +86,7 @@ void ClickOnObject(ChartArea& area, Point point, const HandleHit& hit) {
   const bool control = held & kControlKey, shift = held & kShiftKey;
   DrawObject& object = *hit.object;
   if (hit.kind == HitKind::kVertex) {
-    if (!(command && option)) DragLineEnd(area, object, point, hit.vertex);
+    if (!(command && option)) TrackVertex(area, object, point, hit.vertex);
     RedrawAreaView(area);
     return;
   }
@@ -95,11 +96,16 @@ void ClickOnObject(ChartArea& area, Point point, const HandleHit& hit) {
     return;
   }
   if (shift) {
+    DeselectChartParts(area);
     ToggleSelected(area, object);
     RedrawAreaView(area);
     return;
   }
   const bool mayDrag = !command && !control;
+  auto* chart = std::get_if<ChartRecord>(&object.data);
+  if (object.Has(kObjectSelected) && IsSingleSelection(area) && chart && !control &&
+      ClickInSelectedChart(area, command, point, object))
+    return;
   if (!object.Has(kObjectSelected)) {
     SelectOnly(area, object);
     RedrawAreaView(area);
@@ -358,6 +364,42 @@ void ClickWithTextTool(ChartArea& area, Point point) {
   RebuildSelection(area);
   RecordAddedObjects(area, {added});
   area.eventCode = AreaEventCode::kObjectsAdded;
+  RedrawAreaView(area);
+}
+
+bool ClickInSelectedChart(ChartArea& area, bool partClick, Point point, DrawObject& object) {
+  ChartRecord& chart = std::get<ChartRecord>(object.data);
+  int32_t part = 0;
+  if (partClick) IgnoreError(Error(DispatchChartMessage(area, kChartHitTest, point, part, chart)));
+  if (part != chart.selectedPart) {
+    chart.selectedPart = part;
+    RedrawAreaView(area);
+    UpdateAreaMenus(area);
+    return true;
+  }
+  if (part == 0) return false;
+  int32_t moved = 0;
+  const DocRect before = GetTurnedObjectBounds(object);
+  IgnoreError(Error(DispatchChartMessage(area, kChartDragPart, point, moved, chart)));
+  if (moved) {
+    BeginUndoableAction(area, UndoKind::kChartPartChange);
+    SetObjectChangedFlag(object, true);
+    MarkAreaModified(area);
+    (void)before;
+    RedrawAreaView(area);
+  }
+  return true;
+}
+
+void DeselectChartParts(ChartArea& area) {
+  if (!area.selection) return;
+  for (DrawObject* object : area.selection->members)
+    if (auto* chart = std::get_if<ChartRecord>(&object->data)) chart->selectedPart = 0;
+}
+
+void SetHandleMode(ChartArea& area, uint8_t mode) {
+  if (area.handleMode == mode) return;
+  area.handleMode = mode;
   RedrawAreaView(area);
 }
 

@@ -37,6 +37,11 @@ void ClickWithTextTool(ChartArea& area, Point point);
 // The rectangle of a text made by a click: a 200-pixel square below the point.
 DocRect DefaultTextRect(const ChartArea& area, DocPoint point);
 
+// A click on the one selected chart: a Command-click picks the part under it, a click on the
+// picked part drags it. Answers whether the chart took the click.
+bool ClickInSelectedChart(ChartArea& area, bool partClick, Point point, DrawObject& object);
+void DeselectChartParts(ChartArea& area);
+void SetHandleMode(ChartArea& area, uint8_t mode);
 void SetCurrentTool(ChartArea& area, uint8_t tool);
 void SelectObjectAndScroll(ChartArea& area, uint8_t tool);
 // A tool chosen with a double click stays after it made an object.

@@ -6,6 +6,7 @@
 
 #include "chart/editor/common_attributes.h"
 #include "chart/module/chart_globals.h"
+#include "chart/objects/chart_messages.h"
 #include "platform/graphics/palette.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/menus.h"
@@ -21,11 +22,25 @@ const MenuStateEntry& Entry(const ChartArea& area, int menu) {
 }
 bool IsModuleMenu(int menu) { return menu >= 0 && menu <= kChartMenuCount; }
 
-// The property bits of a chart object: its dimension and, for the XY kind, one more.
-uint32_t ChartPropertyBits(const ChartRecord& chart) {
+// The property bits of a chart object: its dimension and kind, and what its kind says of the
+// menus (the bits of its menu state, message 28, moved to the places of the grid).
+constexpr std::pair<uint32_t, uint32_t> kChartMenuStateBits[] = {
+    {1u << 0, 0x3},     {1u << 1, 0x5},     {1u << 2, 0x9},         {1u << 3, 0x21},
+    {1u << 4, 0x11},    {1u << 5, 0x8000},  {1u << 6, 0x10000},     {1u << 7, 0x20000},
+    {1u << 8, 0x40000}, {1u << 9, 0x80000}, {1u << 11, 0x40},       {1u << 14, 0x80},
+    {1u << 17, 0x100},  {1u << 20, 0x200},  {1u << 21, 0x800},      {1u << 22, 0x1000},
+    {1u << 23, 0x400},  {1u << 24, 0x2000}, {1u << 25, 0x20000000},
+};
+
+uint32_t ChartPropertyBits(ChartArea& area, ChartRecord& chart) {
   uint32_t bits = 0x4000;
   bits |= chart.Is2D() ? 0x4000000 : 0x8000000;
   if (chart.kind == kChartXY) bits |= 0x10000000;
+  int32_t state = 0;
+  if (DispatchChartMessage(area, kChartMenuState, {}, state, chart) == 0) {
+    for (const auto& [from, to] : kChartMenuStateBits)
+      if (uint32_t(state) & from) bits |= to;
+  }
   return bits;
 }
 
@@ -260,7 +275,7 @@ uint32_t AreaMenuChecks(const ChartArea& area, int menu) {
   return IsModuleMenu(menu) ? Entry(area, menu).checked : 0;
 }
 
-uint32_t ObjectPropertyBits(ChartArea& area, const DrawObject& object) {
+uint32_t ObjectPropertyBits(ChartArea& area, DrawObject& object) {
   uint32_t bits = object.link ? 0x2000000 : 0;
   switch (object.type) {
     case DrawObjectType::kText: {
@@ -273,7 +288,7 @@ uint32_t ObjectPropertyBits(ChartArea& area, const DrawObject& object) {
       if (HasPositivePicture(std::get<PictureData>(object.data))) bits |= 0x2000000;
       break;
     case DrawObjectType::kChart:
-      bits |= ChartPropertyBits(std::get<ChartRecord>(object.data));
+      bits |= ChartPropertyBits(area, std::get<ChartRecord>(object.data));
       break;
     case DrawObjectType::kBitmap: bits |= 0x10000; break;
     case DrawObjectType::kRectangle: bits |= 0x4F8000; break;
@@ -297,8 +312,7 @@ uint32_t ObjectPropertyBits(ChartArea& area, const DrawObject& object) {
 uint32_t SelectionPropertyBits(ChartArea& area) {
   uint32_t bits = 0;
   if (!area.selection) return bits;
-  for (const DrawObject* object : area.selection->members)
-    bits |= ObjectPropertyBits(area, *object);
+  for (DrawObject* object : area.selection->members) bits |= ObjectPropertyBits(area, *object);
   return bits;
 }
 

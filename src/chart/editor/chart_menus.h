@@ -115,7 +115,7 @@ uint32_t AreaMenuChecks(const ChartArea& area, int menu);
 
 // What the selection holds, as property bits (see the enable grid).
 uint32_t SelectionPropertyBits(ChartArea& area);
-uint32_t ObjectPropertyBits(ChartArea& area, const DrawObject& object);
+uint32_t ObjectPropertyBits(ChartArea& area, DrawObject& object);
 
 // The wanted enable bits of every menu, from the selection.
 using MenuEnableGrid = std::array<uint32_t, kChartMenuCount + 1>;

@@ -288,6 +288,7 @@ void SetSelectionTextStyle(ChartArea& area, int mode, const TextStyle& style, ui
   const auto apply = [&](DrawObject& object, bool whole) {
     auto* text = std::get_if<TextData>(&object.data);
     if (!text || !text->text) return;
+    RecordTextChange(area, object, UndoKind::kTextTyping);
     TextEdit* record = text->text.get();
     const TextRecordCall call = BeginTextRecordCall(whole, true, record);
     if (mode == kStyleFace)

@@ -207,22 +207,7 @@ std::unique_ptr<DrawObject> TrackNewLine(ChartArea& area, Point press) {
   Point mouse = press;
   if (!WaitMouseMoveOrRelease(press, mouse)) return nullptr;
   const DocPoint anchor = MouseToDocPoint(area, press);
-  const auto endAt = [&](Point at) {
-    DocPoint end = SnapToGridFrom(area, anchor, ScreenToDocPoint(area, at));
-    if (ShiftDown()) ConstrainTo45Degrees(anchor.h, anchor.v, end.h, end.v);
-    return end;
-  };
-  const auto drawLine = [&](const ChartArea& a, DocPoint to) { DrawDocLine(a, anchor, to); };
-  const DocPoint end = FollowMouse(
-      area, endAt(mouse),
-      [&](Point at) -> std::optional<DocPoint> {
-        const DocPoint next = endAt(at);
-        const bool tooFar = std::llabs(int64_t(next.h) - anchor.h) > kLargestTrackedExtent ||
-                            std::llabs(int64_t(next.v) - anchor.v) > kLargestTrackedExtent;
-        if (tooFar) return std::nullopt;
-        return next;
-      },
-      drawLine);
+  const DocPoint end = TrackRubberLine(area, mouse, anchor, nullptr);
   if (end == anchor) return nullptr;
   std::unique_ptr<DrawObject> line = NewLineObject(anchor, end, area.settings.defaultTag);
   if (!MeetsPage(area, *line)) {
@@ -238,14 +223,7 @@ std::unique_ptr<DrawObject> TrackNewPolygon(ChartArea& area, Point press) {
   DocPoint last = first;
   Point mouse = press;
   if (WaitMouseMoveOrRelease(press, mouse)) {
-    const auto endAt = [&](Point at) {
-      DocPoint end = SnapToGridFrom(area, first, ScreenToDocPoint(area, at));
-      if (ShiftDown()) ConstrainTo45Degrees(first.h, first.v, end.h, end.v);
-      return end;
-    };
-    const DocPoint end = FollowMouse(
-        area, endAt(mouse), [&](Point at) { return std::optional(endAt(at)); },
-        [&](const ChartArea& a, DocPoint to) { DrawDocLine(a, first, to); });
+    const DocPoint end = TrackRubberLine(area, mouse, first, nullptr);
     if (end != first) {
       points = {first, end};
       last = end;
@@ -514,20 +492,32 @@ bool NudgeResize(ChartArea& area, bool byGrid, char key) {
   return false;
 }
 
+void TrackVertex(ChartArea& area, DrawObject& object, Point press, int16_t vertex) {
+  // Only a line's ends are reshaped here; a polygon's points are the commands'.
+  if (object.type == DrawObjectType::kLine) DragLineEnd(area, object, press, vertex);
+}
+
+DocPoint TrackRubberLine(ChartArea& area, Point mouse, DocPoint anchor, const DrawObject* line) {
+  const bool mayConstrain = !line || line->angle == 0;
+  const auto endAt = [&](Point at) -> std::optional<DocPoint> {
+    DocPoint end = SnapToGridFrom(area, anchor, ScreenToDocPoint(area, at));
+    if (mayConstrain && ShiftDown()) ConstrainTo45Degrees(anchor.h, anchor.v, end.h, end.v);
+    if (std::llabs(int64_t(end.h) - anchor.h) > kLargestTrackedExtent ||
+        std::llabs(int64_t(end.v) - anchor.v) > kLargestTrackedExtent)
+      return std::nullopt;
+    return end;
+  };
+  return FollowMouse(area, endAt(mouse).value_or(anchor), endAt,
+                     [&](const ChartArea& a, DocPoint to) { DrawDocLine(a, anchor, to); });
+}
+
 void DragLineEnd(ChartArea& area, DrawObject& object, Point press, int16_t end) {
   auto* line = std::get_if<LineData>(&object.data);
   Point mouse = press;
   if (!line || !WaitMouseMoveOrRelease(press, mouse)) return;
   const DocPoint fixed = end == 0 ? line->end : line->start;
   const DocPoint old = end == 0 ? line->start : line->end;
-  const auto endAt = [&](Point at) {
-    DocPoint point = SnapToGridFrom(area, fixed, ScreenToDocPoint(area, at));
-    if (ShiftDown() && object.angle == 0) ConstrainTo45Degrees(fixed.h, fixed.v, point.h, point.v);
-    return point;
-  };
-  DocPoint point = FollowMouse(
-      area, endAt(mouse), [&](Point at) { return std::optional(endAt(at)); },
-      [&](const ChartArea& a, DocPoint to) { DrawDocLine(a, fixed, to); });
+  DocPoint point = TrackRubberLine(area, mouse, fixed, &object);
   if (point == old) return;
   // A line keeps at least a pixel of length.
   if (std::llabs(int64_t(point.h) - fixed.h) < kDocUnitsPerPixel &&
@@ -539,24 +529,28 @@ void DragLineEnd(ChartArea& area, DrawObject& object, Point press, int16_t end) 
       point = {fixed.h,
                Saturated(int64_t(fixed.v) + (old.v > fixed.v ? 1 : -1) * kDocUnitsPerPixel)};
   }
-  const DocRect before = GetTurnedObjectBounds(object);
   CommitUndoState(area);
   MarkAreaModified(area);
   RecordLineEndMove(area, object, end, old);
+  const DocRect before = GetTurnedObjectBounds(object);
   (end == 0 ? line->start : line->end) = point;
-  RecomputeObjectBounds(object);
-  if (!MeetsPage(area, object)) {
-    (end == 0 ? line->start : line->end) = old;
-    RecomputeObjectBounds(object);
+  FinishLineReshape(area, object, before);
+}
+
+void FinishLineReshape(ChartArea& area, DrawObject& line, const DocRect& before) {
+  RecomputeObjectBounds(line);
+  if (!MeetsPage(area, line)) {
+    // Put back as it was, and nothing to undo.
+    (void)UndoLastAction(area);
     CommitUndoState(area);
     ReportObjectOffPage(area);
     return;
   }
-  SetObjectChangedFlag(object, true);
+  SetObjectChangedFlag(line, true);
   area.changeMask |= 0x30003F0;
   RecomputeSelectionBounds(area);
   InvalidateDocRect(area, before);
-  InvalidateDocRect(area, GetTurnedObjectBounds(object));
+  InvalidateDocRect(area, GetTurnedObjectBounds(line));
   area.eventCode = AreaEventCode::kLineEndMoved;
 }
 

@@ -66,8 +66,14 @@ bool FreeResizeAllowed(const ChartArea& area);
 // the page.
 bool CommitResize(ChartArea& area, const DocRect& oldRect, const DocRect& newRect);
 
-// Moves one end (0 start, 1 end) of a selected line.
+// Moves one end (0 start, 1 end) of a selected line; the other stays.
+void TrackVertex(ChartArea& area, DrawObject& object, Point press, int16_t vertex);
 void DragLineEnd(ChartArea& area, DrawObject& line, Point press, int16_t end);
+// A line from the anchor follows the mouse until the button comes up; Shift keeps it at a
+// multiple of 45 degrees (not for a turned line). Answers its end.
+DocPoint TrackRubberLine(ChartArea& area, Point mouse, DocPoint anchor, const DrawObject* line);
+// The reshaped line's bounds; one that leaves the page is put back and reported.
+void FinishLineReshape(ChartArea& area, DrawObject& line, const DocRect& before);
 
 // Error 23: what tracking made would leave the page.
 void ReportObjectOffPage(ChartArea& area);

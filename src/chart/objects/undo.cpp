@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "chart/objects/selection.h"
+#include "platform/ui/text_edit.h"
 
 namespace zq {
 namespace {
@@ -159,6 +160,22 @@ void TurnObjects(const std::vector<DrawObject*>& objects, int16_t angle) {
 
 DocPoint& LineEnd(LineData& line, int16_t end) { return end == 0 ? line.start : line.end; }
 
+// The text object's text, links and bounds and the recorded ones change places; a text being
+// typed in keeps its caret in the text that comes back.
+void SwapText(ChartArea& area, UndoRecord& undo) {
+  if (undo.subjects.empty() || !undo.otherText) return;
+  DrawObject& object = *undo.subjects.front();
+  auto* data = std::get_if<TextData>(&object.data);
+  if (!data) return;
+  std::swap(*data, *undo.otherText);
+  std::swap(object.bounds, undo.otherRect);
+  if (TextEdit* record = data->text.get()) {
+    record->active = area.editedText == &object;
+    TbxTESetSelect(record->Length(), record->Length(), record);
+  }
+  SetObjectChangedFlag(object, true);
+}
+
 void SwapLineEnd(UndoRecord& undo) {
   if (undo.subjects.empty()) return;
   DrawObject& object = *undo.subjects.front();
@@ -307,6 +324,19 @@ void RecordAttributeChange(ChartArea& area, AttributeChangeList changes) {
   area.undo.changes = std::move(changes);
 }
 
+void RecordTextChange(ChartArea& area, DrawObject& text, UndoKind kind) {
+  const UndoRecord& undo = area.undo;
+  const bool continuing = undo.kind == kind && undo.done && undo.subjects.size() == 1 &&
+                          undo.subjects.front() == &text && kind == UndoKind::kTextEditing;
+  if (continuing) return;
+  const auto* data = std::get_if<TextData>(&text.data);
+  if (!data) return;
+  BeginUndoableAction(area, kind);
+  area.undo.subjects = {&text};
+  area.undo.otherText = *data;
+  area.undo.otherRect = text.bounds;
+}
+
 AttributeChange ReadAttribute(const DrawObject& constObject, AttributeKind kind) {
   DrawObject& object = const_cast<DrawObject&>(constObject);
   AttributeChange value{.objectId = object.id};
@@ -439,8 +469,7 @@ bool UngroupSelection(ChartArea& area) {
 
 bool CanUndo(const ChartArea& area) {
   const UndoKind kind = area.undo.kind;
-  return kind != UndoKind::kNone && kind != UndoKind::kTextTyping &&
-         kind != UndoKind::kTextEditing && kind != UndoKind::kChartPartChange;
+  return kind != UndoKind::kNone && kind != UndoKind::kChartPartChange;
 }
 
 bool UndoLastAction(ChartArea& area) {
@@ -479,6 +508,8 @@ bool UndoLastAction(ChartArea& area) {
       area.eventCode = AreaEventCode::kLineEndMoved;
       break;
     case UndoKind::kAttributeChange: ApplyAttributeChangeList(area, undo.changes); break;
+    case UndoKind::kTextTyping:
+    case UndoKind::kTextEditing: SwapText(area, undo); break;
     case UndoKind::kToFrontOrBack:
     case UndoKind::kOneLayer: SwapOrder(area, undo); break;
     case UndoKind::kGroup:

@@ -31,6 +31,9 @@ void RecordLineEndMove(ChartArea& area, DrawObject& line, int16_t end, DocPoint 
 // Before a change of the list's order: the order as it is now.
 void RecordOrderChange(ChartArea& area, UndoKind kind, uint8_t direction);
 void RecordAttributeChange(ChartArea& area, AttributeChangeList changes);
+// Before a change of a text object's text or its styles. Keys typed one after the other into the
+// same text make one action.
+void RecordTextChange(ChartArea& area, DrawObject& text, UndoKind kind);
 
 // Puts each element's value on its object and keeps the value it replaced in the element, from
 // the last element to the first, so that applying the list again reverses it. Objects that are

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/objects/undo.h"
 #include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
 #include "platform/ui/events.h"
@@ -77,6 +78,7 @@ bool CanEditTextObject(ChartArea&, int count, DrawObject& object) {
 }
 
 void TypeKeyInTextObject(ChartArea& area, char character, DrawObject& object) {
+  RecordTextChange(area, object, UndoKind::kTextEditing);
   if (!CanEditTextObject(area, 1, object)) return;
   KeyIntoTextRecord(character, TextOf(object)->text.get());
   TextChanged(area, object);
@@ -89,6 +91,7 @@ void BackspaceInTextObject(ChartArea& area, DrawObject& object) {
   // The character before the caret, and any link it belongs to, go as one.
   if (!text->links.empty() && record.selStart == record.selEnd && record.selStart > 0)
     TbxTESetSelect(record.selStart - 1, record.selEnd, &record);
+  RecordTextChange(area, object, UndoKind::kTextEditing);
   if (!CanEditTextObject(area, 0, object)) return;
   if (record.selEnd > record.selStart)
     DeleteTextSelection(false, true, &record);
@@ -124,6 +127,7 @@ void ClampTextSelection(const DrawObject& object, int& start, int& end) {
 
 bool InsertFieldLink(ChartArea& area, FieldTextRecord link, std::string_view text,
                      DrawObject& object) {
+  RecordTextChange(area, object, UndoKind::kTextTyping);
   if (!CanEditTextObject(area, int(text.size()), object)) return false;
   TextData& data = *TextOf(object);
   TextEdit& record = *data.text.get();
