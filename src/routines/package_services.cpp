@@ -78,9 +78,7 @@ void TitledField(ZqPluginCallBlock& block) {
   block.wordB = int16_t(titles->fields ? (*titles->fields)[block.wordB - 1].field : block.wordB);
 }
 
-void ProgramPath(ZqPluginCallBlock& block) {
-  SetText(block, PathToText(ProgramFile()));
-}
+void ProgramPath(ZqPluginCallBlock& block) { SetText(block, PathToText(ProgramFile())); }
 
 // The resource services answer the manager's result.
 void CountOfType(ZqPluginCallBlock& block) {
@@ -104,18 +102,12 @@ void Nothing(ZqPluginCallBlock&) {}
 
 using Service = void (*)(ZqPluginCallBlock& block);
 constexpr std::pair<int32_t, Service> kServices[] = {
-    {ZQ_SERVICE_NOTHING, Nothing},
-    {ZQ_SERVICE_NOT_AVAILABLE, NotAvailable},
-    {ZQ_SERVICE_TOOL_BAR, SetToolBar},
-    {ZQ_SERVICE_ALERT, Alert},
-    {ZQ_SERVICE_HAS_TITLES, HasTitles},
-    {ZQ_SERVICE_PROGRAM_PATH, ProgramPath},
-    {ZQ_SERVICE_COUNT_TYPES, CountTypes},
-    {ZQ_SERVICE_INDEXED_TYPE, IndexedType},
-    {ZQ_SERVICE_COUNT_OF_TYPE, CountOfType},
-    {ZQ_SERVICE_UNIQUE_ID, UniqueId},
-    {ZQ_SERVICE_TITLED_TABLE, TitledTable},
-    {ZQ_SERVICE_TITLED_FIELD, TitledField},
+    {ZQ_SERVICE_NOTHING, Nothing},           {ZQ_SERVICE_NOT_AVAILABLE, NotAvailable},
+    {ZQ_SERVICE_TOOL_BAR, SetToolBar},       {ZQ_SERVICE_ALERT, Alert},
+    {ZQ_SERVICE_HAS_TITLES, HasTitles},      {ZQ_SERVICE_PROGRAM_PATH, ProgramPath},
+    {ZQ_SERVICE_COUNT_TYPES, CountTypes},    {ZQ_SERVICE_INDEXED_TYPE, IndexedType},
+    {ZQ_SERVICE_COUNT_OF_TYPE, CountOfType}, {ZQ_SERVICE_UNIQUE_ID, UniqueId},
+    {ZQ_SERVICE_TITLED_TABLE, TitledTable},  {ZQ_SERVICE_TITLED_FIELD, TitledField},
 };
 
 int32_t ServePackage(int32_t service, ZqPluginCallBlock* block) {

@@ -1,14 +1,14 @@
+#include "formruntime/dialogs/dialog_record.h"
+#include "formruntime/entry/entry_process.h"
 #include "forms/format/form_record.h"
 #include "foundation/drawing/colours.h"
-#include "storage/structure/structure.h"
-#include "platform/ui/windows.h"
-#include "formruntime/dialogs/dialog_record.h"
 #include "language/values/variables.h"
+#include "platform/ui/windows.h"
 #include "routines/form_host.h"
-#include "formruntime/entry/entry_process.h"
-#include "support/screenshot.h"
 #include "storage/access/data_access.h"
 #include "storage/records/table_descriptor.h"
+#include "storage/structure/structure.h"
+#include "support/screenshot.h"
 
 // Record entry that a method starts, and the methods that steer the form while it runs.
 
@@ -134,8 +134,9 @@ PROCESS_TEST(EntryRoutinesTest, TheCurrentRecordIsDrawnInTheProcessWindow) {
 Go to the first record([Items])
 w:=Open a window for the process(40;60;400;260;8;"Shown")
 Show the current record([Items]))m"}});
-  ASSERT_NE(AddRecord(1, {FieldValue::Longint(7), FieldValue::Real(1), FieldValue::Alpha("Widget")}),
-            kNewRecord);
+  ASSERT_NE(
+      AddRecord(1, {FieldValue::Longint(7), FieldValue::Real(1), FieldValue::Alpha("Widget")}),
+      kNewRecord);
   SetVariable("displayed", TypedValue::Longint(0));
   ASSERT_TRUE(Run("Show"));
   EXPECT_EQ(LanguageError(), kNoErr);

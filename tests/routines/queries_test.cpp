@@ -113,8 +113,9 @@ PROCESS_TEST(Queries, AFormulaSavesWhatItChangesAndListsWhatIsHeld) {
   OpenItems(8);
   SetRecordLockOwner(kItems, 2, kOtherProcess);
   SetRecordLockOwner(kItems, 5, kOtherProcess);
-  RunText("Select every record of a table([Items])\n"
-          "Run a formula on the selection([Items]Name:=\"Seen\")");
+  RunText(
+      "Select every record of a table([Items])\n"
+      "Run a formula on the selection([Items]Name:=\"Seen\")");
   EXPECT_EQ(Real("OK"), 1);
   for (int32_t record = 0; record < 8; ++record) {
     const bool held = record == 2 || record == 5;

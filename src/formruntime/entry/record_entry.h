@@ -46,10 +46,11 @@ bool DisplayRecordInNamedForm(int table, std::string_view formName);
 
 struct SubrecordEntryOptions {
   int table = 0;  // whose current record holds the subtable
-  std::span<const int16_t> path;  // the subtable field, and the subtables it lies in, outermost first
-  FieldArray* fields = nullptr;   // of the subtable
+  std::span<const int16_t>
+      path;  // the subtable field, and the subtables it lies in, outermost first
+  FieldArray* fields = nullptr;       // of the subtable
   RecordBuffer* subrecord = nullptr;  // the subtable's current subrecord while it is entered
-  int formIndex = 0;  // in the subtable's form list, from 1
+  int formIndex = 0;                  // in the subtable's form list, from 1
   std::string_view title;
 };
 // Lets the user enter one subrecord in a form of its subtable, in a window of its own that closes

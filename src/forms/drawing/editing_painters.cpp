@@ -6,9 +6,9 @@
 #include "forms/drawing/wrapped_text.h"
 #include "forms/looks/controls_3d.h"
 #include "forms/object_fields.h"
+#include "forms/plugin_areas.h"
 #include "platform/graphics/graphics.h"
 #include "shell/appearance/appearance.h"
-#include "forms/plugin_areas.h"
 #include "shell/process/process.h"
 
 namespace zq {

@@ -12,9 +12,9 @@
 #include "forms/lists/drop_down.h"
 #include "forms/lists/list_drawing.h"
 #include "forms/lists/tab_control.h"
+#include "forms/plugin_areas.h"
 #include "foundation/drawing/colours.h"
 #include "platform/graphics/graphics.h"
-#include "forms/plugin_areas.h"
 
 namespace zq {
 namespace {

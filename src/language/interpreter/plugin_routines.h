@@ -16,19 +16,19 @@
 namespace zq {
 
 enum class PluginType : int8_t {
-  kNone = 0,       // no result
-  kShort = 1,      // 16-bit integer
-  kLong = 2,       // 32-bit integer
-  kExtended = 3,   // 10-byte real
-  kString = 4,     // up to 255 characters
-  kText = 5,       // a text of any length
+  kNone = 0,      // no result
+  kShort = 1,     // 16-bit integer
+  kLong = 2,      // 32-bit integer
+  kExtended = 3,  // 10-byte real
+  kString = 4,    // up to 255 characters
+  kText = 5,      // a text of any length
   kDate = 6,
   kPicture = 9,
   kVariable = 10,  // a variable, its reals in the 10-byte form
   kPointer = 11,
   kInt64 = 12,
   kExtendedAlso = 13,
-  kDouble = 14,     // 8-byte real
+  kDouble = 14,       // 8-byte real
   kRawVariable = 15,  // a variable as it is
   kBlob = 16,
 };
@@ -37,18 +37,19 @@ enum class PluginType : int8_t {
 // belong to the buffer: the routine may keep them, and what it leaves goes back.
 struct PluginBuffer {
   PluginType type = PluginType::kNone;
-  int32_t whole = 0;                 // kShort (16 bits of it), kLong
-  int64_t wide = 0;                  // kInt64
-  Extended80 extended = {};          // kExtended, kExtendedAlso, and the real of a kVariable
-  double real = 0;                   // kDouble
-  std::string text;                  // kString, kText
-  DateRecord date = {};              // kDate
-  Bytes bytes;                       // kPicture, kBlob
-  TypedValue value;                  // kVariable, kRawVariable
+  int32_t whole = 0;                    // kShort (16 bits of it), kLong
+  int64_t wide = 0;                     // kInt64
+  Extended80 extended = {};             // kExtended, kExtendedAlso, and the real of a kVariable
+  double real = 0;                      // kDouble
+  std::string text;                     // kString, kText
+  DateRecord date = {};                 // kDate
+  Bytes bytes;                          // kPicture, kBlob
+  TypedValue value;                     // kVariable, kRawVariable
   std::optional<ValuePointer> pointer;  // kPointer
 };
 
-using PluginFunction = std::function<void(std::span<PluginBuffer> parameters, PluginBuffer& result)>;
+using PluginFunction =
+    std::function<void(std::span<PluginBuffer> parameters, PluginBuffer& result)>;
 
 struct PluginRoutine {
   Str31 name;

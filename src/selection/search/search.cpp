@@ -132,7 +132,7 @@ bool RunFormulaForSearchLine(const TokenizedCode& formula, FieldArray& fields,
 }
 
 Result<int32_t> SearchByCriteria(int table, const TokenizedCode& formula,
-                                const SearchOptions& options) {
+                                 const SearchOptions& options) {
   gCurrentProcess->okValue = 0;
   if (!IsTableNumber(table)) return kErrBadParameter;
   Result<RecordSet> candidates = FirstCandidates(table, options.inSelection);

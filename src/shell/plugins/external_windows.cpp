@@ -91,6 +91,33 @@ void SendExternalWindowEvent(int index, const EventRecord& event) {
   }
 }
 
+namespace {
+
+// The routine answers event 50 with the least size of its window (its message, width in the low
+// word, when its modifiers are 121), or refuses to have it resized (message -1 with 121); else the
+// window may shrink to 100 by 70. The layer resizes the window itself, so the answer is asked for
+// once, at opening.
+void AskGrowLimits(int index) {
+  constexpr int kGrowQuestion = 50;
+  constexpr uint16_t kSizeAnswer = 121;
+  constexpr uint32_t kNoResize = 0xFFFFFFFF;
+  constexpr Point kLeastSize{100, 70};
+  SendExternalWindowEvent(index, {.what = kGrowQuestion});
+  Window* window = gExternalWindows[index - 1].window;
+  const bool sized = gExternalEvent.modifiers == kSizeAnswer;
+  if (sized && gExternalEvent.message == kNoResize) {
+    window->resizesHorizontally = window->resizesVertically = false;
+    return;
+  }
+  const Point least = sized ? Point{int(gExternalEvent.message & 0xFFFF),
+                                    int(gExternalEvent.message >> 16 & 0xFFFF)}
+                            : kLeastSize;
+  window->sizeLimits.top = least.v;
+  window->sizeLimits.left = least.h;
+}
+
+}  // namespace
+
 bool OpenExternalWindow(const Rect& bounds, std::string_view title, int definition, int routine) {
   Window* window = TbxNewWindow({.bounds = bounds,
                                  .title = std::string(title),
@@ -109,7 +136,9 @@ bool OpenExternalWindow(const Rect& bounds, std::string_view title, int definiti
   constexpr int kAskDrawing = 20;
   SendExternalWindowEvent(index, {.what = kAskDrawing});
   gExternalWindows[index - 1].drawOffscreen = (gExternalEvent.message >> 8 & 0xFF) == 1;
+  AskGrowLimits(index);
   WindowListEntry& listed = RegisterProcessWindow(window);
+  listed.clickProc = [window](const EventRecord& event) { ExternalWindowClick(window, event); };
   listed.drawProc = [](Window* drawn) {
     const int at = IndexOf(drawn);
     if (at == 0) return;
@@ -129,6 +158,14 @@ bool CloseExternalWindow(Window* window, bool ask) {
   if (ask && gExternalEvent.message == kRefused) return false;
   RemoveEntry(IndexOf(window));
   return true;
+}
+
+void ExternalWindowClick(Window* window, const EventRecord& event) {
+  constexpr int kMoved = 25, kResized = 24;
+  if (event.where != kResizedMark) return;
+  for (const int what : {kMoved, kResized}) {
+    if (const int index = IndexOf(window)) SendExternalWindowEvent(index, {.what = what});
+  }
 }
 
 int FindExternalWindow(const Window* window) { return IndexOf(window); }

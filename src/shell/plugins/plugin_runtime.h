@@ -32,6 +32,8 @@ struct Rect;
 bool OpenExternalWindow(const Rect& bounds, std::string_view title, int definition, int routine);
 // Unless, asked, the routine refuses.
 bool CloseExternalWindow(Window* window, bool ask);
+// After the user resized the window (a mouse-down at kResizedMark): tells its routine.
+void ExternalWindowClick(Window* window, const EventRecord& event);
 int FindExternalWindow(const Window* window);  // 0 for none
 int FindExternalWindowByData(int32_t data);
 bool IsExternalWindow(const Window* window);

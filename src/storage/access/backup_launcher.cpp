@@ -189,16 +189,24 @@ void JournalBackupProcess() {
   IgnoreError(TbxFSClose(rollover->oldJournal));
 }
 
+int StartBackupProcessOf(ProcessBody main) {
+  const Str255 name = GetIndexedString(kBackupProcessName);
+  gBackupProcessNumber = CreateProcess(
+      main,
+      {.name = name.View(), .stackSize = GetStackSizeResource(kBackupStackId), .sliceUnits = 1});
+  return gBackupProcessNumber;
+}
+
 }  // namespace
+
+int StartBackupProcess() { return StartBackupProcessOf(BackupLaunchProcess); }
+int StartJournalBackupProcess() { return StartBackupProcessOf(JournalBackupProcess); }
 
 int StartBackup(int kind) {
   if (kind != int(BackupKind::kPlain) && kind != int(BackupKind::kJournal)) return 0;
   if (gBackupDisabled) return -2;
   if (gBackupProcessNumber != 0) return -1;
-  const Str255 name = GetIndexedString(kBackupProcessName);
-  gBackupProcessNumber = CreateProcess(
-      kind == int(BackupKind::kPlain) ? BackupLaunchProcess : JournalBackupProcess,
-      {.name = name.View(), .stackSize = GetStackSizeResource(kBackupStackId), .sliceUnits = 1});
+  kind == int(BackupKind::kPlain) ? StartBackupProcess() : StartJournalBackupProcess();
   return 0;
 }
 

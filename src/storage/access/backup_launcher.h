@@ -21,6 +21,9 @@ inline bool gBackupInProgress = false;
 
 // 0 when started; -2 while backups are disabled, -1 while one runs; 0 and nothing for another kind.
 int StartBackup(int kind);
+// Each gives the new process's number, which is also the backup process's.
+int StartBackupProcess();
+int StartJournalBackupProcess();
 bool DatabaseActivityPending();
 
 // The steps of the journal variant, for the process and for the tests. False after a failure,

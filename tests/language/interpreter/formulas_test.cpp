@@ -105,7 +105,8 @@ PROCESS_TEST(Formulas, ASearchByAFormulaOnSubfieldsLooksAtEachSubrecord) {
                         [&](int32_t record, SampleRow row) {
                           row.Set(1, FieldValue::Longint(record));
                           for (int line = 0; line < record % 4; ++line) {
-                            row.AddSubrecord(kLines).Set(1, FieldValue::Real(quantity(record, line)));
+                            row.AddSubrecord(kLines).Set(1,
+                                                         FieldValue::Real(quantity(record, line)));
                           }
                         }}});
   const auto search = [](std::string_view formula) {

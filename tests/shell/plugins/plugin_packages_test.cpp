@@ -6,6 +6,7 @@
 
 #include "platform/ui/windows.h"
 #include "shell/plugins/plugin_runtime.h"
+#include "shell/windows/window_list.h"
 #include "support/engine/process_fixture.h"
 
 namespace zq {
@@ -30,7 +31,7 @@ PROCESS_TEST(PluginPackagesTest, APackageIsCalledWhileLoadedAndNeverAfter) {
   EXPECT_FALSE(LoadPluginPackage(ZQ_TEST_COMPONENT)) << "a library without the package entry";
   ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
   EXPECT_EQ(registered, (std::vector<std::string>{"Double it", "Count calls", "Window", "Area",
-                                                "Repeat", "Ask the program"}));
+                                                  "Repeat", "Ask the program"}));
   EXPECT_EQ(gLoadedPackages[0].entry.packageId, 900);
 
   int32_t argument = 21, result = 0;
@@ -81,6 +82,10 @@ PROCESS_TEST(PluginPackagesTest, AnExternalWindowOpensOnlyWhenItsRoutineTakesIt)
   EXPECT_EQ(LastEvent(), 31);
   EXPECT_TRUE(MenuCommandToExternalWindow({8200, 1}));
   EXPECT_EQ(LastEvent(), 42);
+  // The routine gave no least size: the window may shrink to 100 by 70. A resize is told.
+  EXPECT_EQ(front->sizeLimits.TopLeft(), (Point{100, 70}));
+  GetWindowEntry(front)->clickProc({.where = kResizedMark});
+  EXPECT_EQ(LastEvent(), 24);
 
   EXPECT_TRUE(CloseExternalWindow(front, true));
   Window* kept = TbxFrontWindow();
