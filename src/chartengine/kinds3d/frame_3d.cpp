@@ -117,6 +117,7 @@ struct EdgeLabels {
   bool onTicks;
   bool alongFloorFront;  // the category labels; the series labels stand beside their points
   LabelBlock& block;
+  Rect avoid;  // the category labels, which a series label moves right of where they meet
 };
 
 uint8_t WalkEdgeLabels(ChartArea& area, int16_t mode, bool* hit, Point point, Rect* unionRect,
@@ -162,9 +163,17 @@ uint8_t WalkEdgeLabels(ChartArea& area, int16_t mode, bool* hit, Point point, Re
       const bool shown = ((i - 1) % k == 0 && n - i > k / 2) || i == n;
       LabelBlock block = labels.block;
       if (!labels.alongFloorFront) block.placement = 2;  // each label begins at its anchor
-      const Rect rect =
-          DrawLabelText(area, mode == kFrameDraw && shown, block, anchor, width, h,
-                        kNoLabelPosition, metrics, ChartElementValue(labels.texts, i - 1));
+      const HostFieldValue text = ChartElementValue(labels.texts, i - 1);
+      // Where both axes sit on the ticks, the last category label and the first series label
+      // would share the front-right corner.
+      if (!labels.avoid.IsEmpty()) {
+        const Rect measured = DrawLabelText(area, false, block, anchor, width, h,
+                                            kNoLabelPosition, metrics, text);
+        if (measured.Intersects(labels.avoid))
+          anchor = anchor.Moved(labels.avoid.right + kLabelGap - measured.left, 0);
+      }
+      const Rect rect = DrawLabelText(area, mode == kFrameDraw && shown, block, anchor, width, h,
+                                      kNoLabelPosition, metrics, text);
       if (rect.IsEmpty()) continue;
       widest = std::max(widest, rect.Width());
       if (mode == kFrameMarks && shown) PaintRectHandles(area, rect);
@@ -364,7 +373,9 @@ uint8_t DrawSeriesLabels3D(ChartArea& area, int16_t mode, bool* hit, Point point
   return WalkEdgeLabels(area, mode, hit, point, unionRect, view,
                         {kBottomRightFront, kBottomRightBack, chart.seriesNames,
                          chart.seriesInterval, chart.autoSeriesInterval != 0,
-                         part.seriesOnTicks != 0, false, part.labels[kAxis3DSeries]});
+                         part.seriesOnTicks != 0, false, part.labels[kAxis3DSeries],
+                         part.labels[kAxis3DCategory].placement ? part.labels[kAxis3DCategory].rect
+                                                                : Rect()});
 }
 
 Rect DrawAxisTitle3D(ChartArea& area, bool draw, int16_t axis, const ChartRecord& chart) {

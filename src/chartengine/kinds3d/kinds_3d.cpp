@@ -5,6 +5,7 @@
 #include "chart/text/chart_value_text.h"
 #include "chartengine/chart_tables.h"
 #include "chartengine/chart_values.h"
+#include "chartengine/kind_routines.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/kinds3d/frame_3d.h"
 #include "chartengine/kinds3d/layout_3d.h"
@@ -561,6 +562,16 @@ int16_t HandleChart3DMessage(const Kind3D& kind, ChartArea& area, int16_t messag
       if (!kind.answersValueTips) return kErrKindAnswersNot;
       if (ValueTipRequest* request = MessageBlock<ValueTipRequest>(argument))
         BuildValueTipText3D(kind, area, *request, chart);
+      break;
+    case kChartGetValueTipSettings:
+      if (!kind.answersValueTips) return kErrKindAnswersNot;
+      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
+        GetValueTipSettings(chart.tips, *block);
+      break;
+    case kChartSetValueTipSettings:
+      if (!kind.answersValueTips) return kErrKindAnswersNot;
+      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
+        SetValueTipSettings(area, chart, *block, chart.tips);
       break;
     default: return kErrKindAnswersNot;
   }

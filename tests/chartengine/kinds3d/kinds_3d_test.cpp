@@ -10,6 +10,7 @@
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/chart_messages.h"
 #include "chart/view/coordinates.h"
+#include "chartengine/parts/chart_parts.h"
 #include "chartengine/chart_kinds.h"
 #include "chartengine/kinds3d/frame_3d.h"
 #include "chartengine/kinds3d/kind_faces_3d.h"
@@ -521,5 +522,85 @@ TEST_F(Kinds3D, EveryKindComesBackFromADocumentAndDrawsTheSame) {
   }
 }
 
+
+TEST_F(Kinds3D, GridsAndTheLegendAreHitWhereTheyAreDrawn) {
+  ChartRecord chart = Chart3D(kChart3DColumn, {{1, 1, 1}, {1, 1, 1}});
+  chart.legend.shown = 1;
+  chart.automatic = {0, 0, 1, 1};  // low columns on an axis of 0 to 10
+  chart.axisMinimum = 0;
+  chart.axisMaximum = 10;
+  Ready(chart);
+  ASSERT_EQ(chart.axisMaximum, 10);
+  Chart3DPart& part = std::get<Chart3DPart>(chart.part);
+  part.grids[1].shown = 1;  // the category axis's major grid
+  const ProjectionBlock view = LoadProjection(part);
+  // The second line of the category grid, half way up the back wall.
+  const ProjectedPoint bottom = view.corners[kBottomLeftBack], top = view.corners[kTopLeftBack];
+  const ProjectedPoint step{(view.corners[kBottomRightBack].y - bottom.y) / 3,
+                            (view.corners[kBottomRightBack].x - bottom.x) / 3};
+  const Point onLine = ProjectedToScreenPoint(
+      {(bottom.y + top.y) / 2 + step.y, (bottom.x + top.x) / 2 + step.x}, view);
+  TestCanvas canvas(400, 300);
+  int32_t hit = 0;
+  ASSERT_EQ(Send(kChartHitTest, onLine, chart, &hit), 0);
+  EXPECT_EQ(hit, MakePartId(kPart3DMajorGrid, kAxis3DCategory));
+  part.grids[1].pen.kind = 0;
+  ASSERT_EQ(Send(kChartHitTest, onLine, chart, &hit), 0);
+  EXPECT_EQ(hit, MakePartId(kPart3DMajorGrid, kAxis3DCategory)) << "hit even when not drawn";
+  part.grids[1].shown = 0;
+  ASSERT_EQ(Send(kChartHitTest, onLine, chart, &hit), 0);
+  EXPECT_EQ(hit, MakePartId(kPart3DWall, 1)) << "without the grid, the back wall";
+
+  // The legend stands beside the box, inside the bounds, and answers a click.
+  const Rect legend = GetLegendScreenRect(area, chart);
+  ASSERT_FALSE(legend.IsEmpty());
+  EXPECT_TRUE(chart.bounds.Contains(legend));
+  ASSERT_EQ(Send(kChartHitTest, legend.Centre(), chart, &hit), 0);
+  EXPECT_EQ(hit, MakePartId(kPart3DLegend, 0));
+  EXPECT_EQ(chart.legend.entries.size(), 2u);
+}
+
+TEST_F(Kinds3D, LabelsKeepClearOfEachOtherAndTipsAnswer) {
+  // On a surface both axes sit on the ticks: the first series label moves clear of the last
+  // category label at the front-right corner.
+  ChartRecord surface = Chart3D(kChartSurface, {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}});
+  Ready(surface);
+  const Chart3DPart& part = std::get<Chart3DPart>(surface.part);
+  ASSERT_FALSE(part.labels[kAxis3DCategory].rect.IsEmpty());
+  Rect first;
+  TestCanvas canvas(400, 300);
+  const ProjectionBlock view = LoadProjection(part);
+  const Point corner = CornerOnScreen(view, kBottomRightFront);
+  bool hit = false;
+  DrawSeriesLabels3D(area, kFrameHitTest, &hit, corner + Point{20, 8}, nullptr, surface);
+  EXPECT_GT(part.labels[kAxis3DSeries].rect.left, part.labels[kAxis3DCategory].rect.right)
+      << "the series labels begin right of the category labels";
+
+  // Value tips: the category, the series name and the value, with their separators.
+  ChartRecord chart = Chart3D(kChart3DColumn, {{10, 20}, {30, 40}});
+  Ready(chart);
+  const Faces3D faces = BuildColumn3DFaces(chart, {});
+  const Face3D& front = faces.back();  // series 1, category 2, drawn last
+  ASSERT_EQ(front.entry, 1);
+  const Point inside{(front.points[0].h + front.points[2].h) / 2,
+                     (front.points[0].v + front.points[2].v) / 2};
+  for (const auto& [contents, text] : std::initializer_list<std::pair<uint8_t, std::string>>{
+           {4, "20"}, {5, "2 : 20"}, {7, "2 / 1 : 20"}, {2, "1"}}) {
+    ValueTipSettingsBlock settings;
+    ASSERT_EQ(Send(kChartGetValueTipSettings, &settings, chart), 0);
+    settings.contents = contents;
+    ASSERT_EQ(Send(kChartSetValueTipSettings, &settings, chart), 0);
+    ValueTipRequest request{.point = inside};
+    ASSERT_EQ(Send(kChartValueTip, &request, chart), 0);
+    EXPECT_EQ(request.category, 2);
+    EXPECT_EQ(request.series, 1);
+    EXPECT_TRUE(request.mark.Contains(inside));
+    EXPECT_EQ(request.text, text) << int(contents);
+  }
+  ChartRecord line = Chart3D(kChart3DLine, {{1, 2}});
+  Ready(line);
+  ValueTipRequest request;
+  EXPECT_EQ(Send(kChartValueTip, &request, line), kErrKindAnswersNot);
+}
 }  // namespace
 }  // namespace zq
