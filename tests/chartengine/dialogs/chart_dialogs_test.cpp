@@ -4,6 +4,7 @@
 
 #include "chart/module/chart_globals.h"
 #include "chart/objects/chart_objects.h"
+#include "chartengine/chart_values.h"
 #include "chartengine/dialogs/chart_dialogs.h"
 #include "chartengine/editing/chart_editing.h"
 #include "support/chart/started_chart.h"
@@ -144,6 +145,97 @@ TEST_F(ChartDialogs, PreferencesRaiseATypedWidthTo72AndMarkTheArea) {
   EXPECT_EQ(chart.host.LastDialogItems().at("vWidth").number, 72);
   EXPECT_EQ(Area().settings.defaultChartKind, kind) << "pop-up item 0 names no kind";
   EXPECT_TRUE(Area().modified);
+}
+
+}  // namespace
+}  // namespace zq
+
+#include "platform/ui/scrap.h"
+
+namespace zq {
+namespace {
+
+std::vector<std::string> CreationItems() {
+  std::vector<std::string> items = {
+      "vTab",     "vListT",     "vListF",     "vListTitle", "vClip",      "vFormula",
+      "vFormulaX", "vFormulaY", "vGCat",      "vGSer",      "vMessage",   "vOK",
+      "vOk",      "vCancel",    "vXAxis",     "vYAxis",     "vZAxis",     "vListYAxis",
+      "vListYRefs", "vDelList", "vXAxisLst",  "vXAxisRefs", "vYAxisLst",  "vYAxisRefs",
+      "vDelListX", "vDelListY"};
+  for (int n = 1; n <= 12; ++n) {
+    items.push_back("type" + std::string(1, char(64 + n)));
+    items.push_back("vPict" + std::to_string(n));
+  }
+  for (int n = 1; n <= 8; ++n) items.push_back("styl" + std::string(1, char(64 + n)));
+  return items;
+}
+
+class ChartWizard : public ChartDialogs {
+ protected:
+  ChartWizard() {
+    for (const char* name : {"First", "Hidden", "Sales"}) {
+      ChartTestHost::Table table{.name = name, .records = 3};
+      table.fields.push_back({.name = "Region", .type = HostFieldType::kAlpha});
+      table.fields.push_back({.name = "Amount", .type = HostFieldType::kReal});
+      table.fields.push_back({.name = "Day", .type = HostFieldType::kDate});
+      for (const char* region : {"North", "South", "North"})
+        table.fields[0].values.push_back({HostFieldType::kAlpha, Str255(region)});
+      for (const double amount : {1.0, 2.0, 3.0})
+        table.fields[1].values.push_back({HostFieldType::kReal, amount});
+      for (int i = 0; i < 3; ++i)
+        table.fields[2].values.push_back({HostFieldType::kDate, HostDate{int16_t(i + 1), 1, 2026}});
+      chart.host.tables.push_back(table);
+    }
+    chart.host.tables[1].visible = false;
+  }
+};
+
+TEST_F(ChartWizard, DroppedFieldsOfTheChosenTableMakeTheChart) {
+  chart.host.ExpectDialog(
+      "ct_GraphCreation", CreationItems(),
+      {ChartTestHost::Set("vListT", 2), ChartTestHost::Set("vListF", 1),
+       ChartTestHost::Drop("vXAxis"), ChartTestHost::Set("vListF", 2),
+       ChartTestHost::Drop("vListYAxis"), ChartTestHost::Ok()});
+  EXPECT_EQ(NewChartFromDialog(Area(), true), 0);
+  EXPECT_TRUE(chart.host.DialogsDone());
+  ASSERT_EQ(Area().objects.size(), 1u);
+  const ChartRecord& made = *ChartOf(*Area().objects.front());
+  EXPECT_EQ(made.table, 3) << "line 2 of the visible tables is table 3";
+  EXPECT_EQ(made.categoryField, 1);
+  ASSERT_EQ(made.series.size(), 1u);
+  EXPECT_EQ(made.series[0].sourceField, 2);
+  // Equal regions merge, their amounts summed.
+  EXPECT_EQ(made.categories.count, 2);
+  EXPECT_EQ(made.series[0].values.reals, (std::vector<double>{4, 2}));
+  EXPECT_EQ(made.placement, 2);
+}
+
+TEST_F(ChartWizard, APieTakesNoDateAsItsValueAndCancellingGives20) {
+  chart.host.ExpectDialog("ct_GraphCreation", CreationItems(),
+                          {ChartTestHost::Hit("typeC"), ChartTestHost::Set("vListF", 3),
+                           ChartTestHost::Drop("vYAxis"), ChartTestHost::Cancel()});
+  EXPECT_EQ(NewChartFromDialog(Area(), true), kChartCancelled);
+  EXPECT_EQ(chart.host.LastDialogItems().at("vYAxis").text, "") << "the date was refused";
+  EXPECT_FALSE(chart.host.LastDialogItems().at("vOK").enabled);
+  EXPECT_TRUE(Area().objects.empty());
+  EXPECT_TRUE(chart.host.alerts.empty()) << "a cancel is not reported";
+}
+
+TEST_F(ChartWizard, TheClipboardsTableMakesTheChart) {
+  const std::string text = "Region\tAmount\rNorth\t5\rSouth\t7\r";
+  ASSERT_EQ(TbxPutScrap("TEXT"_cc, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}),
+            kNoErr);
+  chart.host.ExpectDialog(
+      "ct_GraphCreation", CreationItems(),
+      {ChartTestHost::Set("vClip", 1), ChartTestHost::Set("vListF", 1),
+       ChartTestHost::Drop("vXAxis"), ChartTestHost::Set("vListF", 2),
+       ChartTestHost::Drop("vListYAxis"), ChartTestHost::Ok()});
+  EXPECT_EQ(NewChartFromDialog(Area(), true), 0);
+  ASSERT_EQ(Area().objects.size(), 1u);
+  const ChartRecord& made = *ChartOf(*Area().objects.front());
+  EXPECT_EQ(made.categories.count, 2);
+  ASSERT_EQ(made.series.size(), 1u);
+  EXPECT_EQ(GetChartDataValue(false, 1, made.series[0].values), 7);
 }
 
 }  // namespace

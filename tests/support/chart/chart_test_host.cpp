@@ -332,6 +332,7 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
     case 237:
       block.flag = 1;
       block.text = dropSource_;
+      block.item = dropTarget_;
       return;
     case 248: block.reference = 1; return;  // the formula is accepted as it stands
     case 249: alerts.push_back(block.text.ToString()); return;
@@ -365,7 +366,10 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
     block.shortValue = step.kind == Step::Kind::kDrop  ? kDialogDrop
                        : step.kind == Step::Kind::kSet ? kDialogNumberTyped
                                                        : kDialogHit;
-    if (step.kind == Step::Kind::kDrop) dropSource_ = step.text;
+    if (step.kind == Step::Kind::kDrop) {
+      dropSource_ = step.text;
+      dropTarget_ = step.item;
+    }
     block.finished = step.kind == Step::Kind::kOk || step.kind == Step::Kind::kCancel;
     block.flag = step.kind == Step::Kind::kCancel;
     return;

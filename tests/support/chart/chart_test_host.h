@@ -126,7 +126,7 @@ class ChartTestHost {
   std::optional<ExpectedDialog> open_;
   int32_t nextDialog_ = 1;
   int32_t page_ = 1;
-  std::string dropSource_;
+  std::string dropSource_, dropTarget_;
   std::map<std::string, DialogItem> items_, lastItems_;
   std::vector<RawHandle> handedOut_;  // freed with the host
 };
