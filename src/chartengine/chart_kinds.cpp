@@ -1,8 +1,10 @@
 #include "chartengine/chart_kinds.h"
 
 #include "chart/objects/chart_messages.h"
+#include "chartengine/kinds2d/area_chart.h"
 #include "chartengine/kinds2d/circular_chart.h"
 #include "chartengine/kinds2d/column_chart.h"
+#include "chartengine/kinds2d/line_chart.h"
 #include "chartengine/kinds2d/picture_chart.h"
 #include "chartengine/kinds2d/pie_chart.h"
 #include "chartengine/kinds2d/xy_chart.h"
@@ -14,6 +16,9 @@ void RegisterChartKinds() {
   // One line a kind: RegisterChartKind(kind number, its handler).
   RegisterChartKind(kChartColumn, HandleColumnChartMessage);
   RegisterChartKind(kChartPicture, HandlePictureChartMessage);
+  RegisterChartKind(kChartArea, HandleAreaChartMessage);
+  RegisterChartKind(kChartLine, HandleLineChartMessage);
+  RegisterChartKind(kChartMarkers, HandleLineChartMessage);
   RegisterChartKind(kChartPie, HandlePieChartMessage);
   RegisterChartKind(kChartCircular, HandleCircularChartMessage);
   RegisterChartKind(kChartXY, HandleXYChartMessage);

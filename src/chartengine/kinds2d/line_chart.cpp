@@ -1,0 +1,508 @@
+#include "chartengine/kinds2d/line_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "chart/documents/chart_document.h"
+#include "chart/view/coordinates.h"
+#include "chartengine/chart_tables.h"
+#include "chartengine/chart_values.h"
+#include "chartengine/drawing/chart_drawing.h"
+#include "chartengine/drawing/label_drawing.h"
+#include "chartengine/kinds2d/chart_frame.h"
+#include "chartengine/kinds2d/frame_layout.h"
+#include "chartengine/kinds2d/part_messages_2d.h"
+#include "chartengine/parts/chart_parts.h"
+#include "chartengine/scales/label_texts.h"
+#include "chartengine/series_tables.h"
+#include "platform/graphics/colour.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
+#include "platform/graphics/text_drawing.h"
+
+namespace zq {
+namespace {
+
+constexpr int kMarkerHalf = 4;
+constexpr int32_t kManyCategories = 10;
+constexpr int32_t kMarkersOnlyMenuBits = 0x2000000 | 0x200000;
+constexpr int kLabelWidening = 10000;  // labels over or under a point have no width limit
+
+Chart2DPart& TwoD(ChartRecord& chart) {
+  if (!chart.Is2D()) chart.part = Chart2DPart();
+  return std::get<Chart2DPart>(chart.part);
+}
+
+int32_t Categories(const ChartRecord& chart) { return ChartElementCount(chart.categories); }
+int32_t SeriesOf(const ChartRecord& chart) { return int32_t(chart.series.size()); }
+Point ShadowOf(const ChartRecord& chart) {
+  const Chart2DPart& part = std::get<Chart2DPart>(chart.part);
+  return {part.shadowH, part.shadowV};
+}
+bool Ribbons(const ChartRecord& chart) {
+  return chart.kind == kChartLine && ShadowOf(chart) != Point{};
+}
+
+const FillAttributes& FillOf(const ChartRecord& chart, int32_t s) {
+  static const FillAttributes kNone{.kind = 0};
+  return size_t(s) < chart.seriesFills.size() ? chart.seriesFills[size_t(s)] : kNone;
+}
+const PenAttributes& PenOf(const ChartRecord& chart, int32_t s) {
+  static const PenAttributes kNone{.kind = 0};
+  return size_t(s) < chart.seriesPens.size() ? chart.seriesPens[size_t(s)] : kNone;
+}
+
+void StoreLineTail(ChartRecord& chart, const LineTail& tail) {
+  chart.tail = Bytes{0, 0, 0, 0, tail.horizontal, tail.stackMode, tail.markers, tail.spare};
+}
+
+void SizeLineTables(ChartArea& area, ChartRecord& chart) {
+  const size_t series = chart.series.size();
+  Chart2DPart& part = TwoD(chart);
+  SetFillTableCount(ChartFillPalette(area), series, chart.seriesFills);
+  SetPenTableCount(series, chart.seriesPens);
+  SetFillTableCount({}, series, part.labelFills);
+  SetTextAttributeTableCount(int32_t(series), part.labelTexts);
+  RefreshLegendEntries(chart.seriesNames, chart.legend.entries);
+  CopyFillsToLegend(chart.seriesFills, chart.legend.entries);
+  if (series < 2) chart.tips.contents &= uint8_t(~2);
+}
+
+// Labels -------------------------------------------------------------------------------------
+
+enum class LabelMode { kDraw, kMark, kFind, kMeasure };
+
+int32_t DrawPointDataLabels(ChartArea& area, LabelMode mode, Rect* united, Point point,
+                            int32_t onlySeries, ChartRecord& chart) {
+  const LineTail tail = LineTailOf(chart);
+  const std::vector<Rect> markers = ComputeMarkerRects(chart);
+  Chart2DPart& part = TwoD(chart);
+  const Point shadow = ShadowOf(chart);
+  const int32_t series = SeriesOf(chart);
+  const ScopedTextState font;
+  const ScopedColours colours;
+  for (int32_t s = 0; s < series; ++s) {
+    if (mode == LabelMode::kMark && s + 1 != onlySeries) continue;
+    if (size_t(s) < part.labelTexts.size()) ApplyTextAttributes(area, part.labelTexts[size_t(s)]);
+    const FontInfo info = TbxGetFontInfo();
+    const LabelMetrics metrics{info.ascent, info.ascent + info.descent};
+    const FillAttributes* fill =
+        size_t(s) < part.labelFills.size() ? &part.labelFills[size_t(s)] : nullptr;
+    for (int32_t c = 0; c < Categories(chart); ++c) {
+      const size_t at = size_t(c) * size_t(series) + size_t(s);
+      if (at >= markers.size()) break;
+      Rect rect = markers[at].Moved(shadow);
+      if (!tail.horizontal) rect = rect.Inset(-kLabelWidening, 0);
+      const std::string text = BuildDataLabelText(area, c, s, chart).value_or(std::string());
+      const Rect label =
+          DrawBarDataLabel(area, false, tail.horizontal != 0, mode == LabelMode::kDraw, text,
+                           metrics, fill, rect, chart);
+      switch (mode) {
+        case LabelMode::kMark: PaintRectHandles(area, label); break;
+        case LabelMode::kFind:
+          if (label.Contains(point)) return s + 1;
+          break;
+        case LabelMode::kMeasure:
+          if (united) *united = united->IsEmpty() ? label : united->Union(label);
+          break;
+        case LabelMode::kDraw: break;
+      }
+    }
+  }
+  return 0;
+}
+
+bool DataLabelsShown(const ChartRecord& chart) {
+  return std::get<Chart2DPart>(chart.part).dataLabels.position != 0;
+}
+
+// Layout -------------------------------------------------------------------------------------
+
+void ComputeLineChartBounds(ChartArea& area, ChartRecord& chart) {
+  Rect bounds = GetFramePartsRect(area, -1, chart);
+  if (DataLabelsShown(chart)) {
+    Rect labels;
+    DrawPointDataLabels(area, LabelMode::kMeasure, &labels, {}, 0, chart);
+    bounds = bounds.Union(labels);
+  }
+  if (chart.legend.shown) {
+    DrawLegend(area, false, chart);
+    PlaceLegend(area, chart.plot, chart);
+    Rect legend;
+    InsetRectByPen(area, GetLegendScreenRect(area, chart), legend, chart.legend.frame);
+    bounds = bounds.Union(legend);
+  }
+  chart.bounds = bounds;
+}
+
+void LayoutLineChart(ChartArea& area, int width, int height, ChartRecord& chart) {
+  chart.plot = {0, 0, std::max(0, height), std::max(0, width)};
+  if (LineTailOf(chart).horizontal)
+    LayoutChartFrameH(area, chart);
+  else
+    LayoutChartFrameV(area, chart);
+  ComputeLineChartBounds(area, chart);
+  chart.changed = 1;
+}
+
+void RelayoutLineChartAtSize(ChartArea& area, ChartRecord& chart) {
+  LayoutLineChart(area, chart.plot.Width(), chart.plot.Height(), chart);
+}
+
+void RelayoutLineChart(ChartArea& area, ChartRecord& chart) {
+  int width = 0, height = 0;
+  if (FitPlotToFrame(area, LineTailOf(chart).horizontal != 0, width, height, chart))
+    LayoutLineChart(area, width, height, chart);
+}
+
+// Drawing ------------------------------------------------------------------------------------
+
+Point Centre(const Rect& marker) { return marker.Centre(); }
+
+// Draws the series' lines or ribbons, or finds the series (from 1) whose line passes the point.
+int32_t DrawLineSeries(ChartArea& area, const Point* hit, const ChartRecord& chart,
+                       const std::vector<Rect>& markers) {
+  const int32_t series = SeriesOf(chart), categories = Categories(chart);
+  const Point shadow = ShadowOf(chart);
+  const bool ribbons = Ribbons(chart);
+  for (int32_t n = 0; n < series; ++n) {
+    const int32_t s = hit ? series - 1 - n : n;
+    const FillAttributes& fill = FillOf(chart, s);
+    const PenAttributes& pen = PenOf(chart, s);
+    if (!ribbons && !hit && pen.kind != 0) ApplyPenAttributes(area, pen);
+    Point previous;
+    for (int32_t c = 0; c < categories; ++c) {
+      const size_t at = size_t(c) * size_t(series) + size_t(s);
+      if (at >= markers.size()) break;
+      const Point point = Centre(markers[at]);
+      if (c == 0) {
+        if (!ribbons && !hit) ChartMoveTo(area, point.h, point.v);
+        previous = point;
+        continue;
+      }
+      if (ribbons) {
+        Pattern pattern;
+        if (!hit && ApplyFillAttributes(area, fill, pattern))
+          FillShadowEdge(area, previous.h, previous.v, point.h, point.v, shadow.h, shadow.v,
+                         pattern);
+        if (hit) {
+          TbxOpenRgn();
+          TbxFramePoly(Polygon{{previous, previous + shadow, point + shadow, point, previous}});
+          if (TbxCloseRgn().Contains(*hit)) return s + 1;
+        } else if (pen.kind != 0) {
+          ApplyPenAttributes(area, PenAttributes());
+          DrawShadowEdge(area, previous.h, previous.v, point.h, point.v, shadow.h, shadow.v);
+        }
+      } else if (hit) {
+        if (PointNearSegment(*hit, previous.h, previous.v, point.h, point.v)) return s + 1;
+      } else {
+        // A series with a fill is drawn one pixel wide in the fill's colour.
+        Pattern pattern;
+        if (ApplyFillAttributes(area, fill, pattern) || pen.kind != 0)
+          ChartLineTo(area, point.h, point.v);
+      }
+      previous = point;
+    }
+    if (!hit) SetChartPenSize(area, 1, 1);
+  }
+  return 0;
+}
+
+void DrawLineMarkers(ChartArea& area, const ChartRecord& chart, const std::vector<Rect>& markers) {
+  const int32_t series = SeriesOf(chart);
+  if (series < 1) return;
+  for (size_t at = 0; at < markers.size(); ++at) {
+    Pattern pattern;
+    if (ApplyFillAttributes(area, FillOf(chart, int32_t(at % size_t(series))), pattern))
+      TbxFillRect(markers[at], pattern);
+    ApplyPenAttributes(area, PenAttributes());
+    FrameRectLines(area, markers[at]);
+  }
+  SetChartPenSize(area, 1, 1);
+}
+
+void DrawLineChart(ChartArea& area, ChartRecord& chart) {
+  const LineTail tail = LineTailOf(chart);
+  const ScopedDrawingState saved;
+  const Region clip = TbxGetClip();
+  TbxPenNormal();
+  TbxForeColor(ClassicColour::kBlack);
+  ClipToRectAndRegion(area, chart.bounds, clip);
+  if (tail.horizontal)
+    DrawChartFrameH(area, chart);
+  else
+    DrawChartFrameV(area, chart);
+  ClipToPlot(area, clip, chart);
+  const std::vector<Rect> markers = ComputeMarkerRects(chart);
+  if (chart.kind == kChartLine) DrawLineSeries(area, nullptr, chart, markers);
+  if (chart.kind == kChartMarkers || (ShadowOf(chart) == Point{} && tail.markers == 1))
+    DrawLineMarkers(area, chart, markers);
+  ClipToRectAndRegion(area, chart.bounds, clip);
+  if (DataLabelsShown(chart)) DrawPointDataLabels(area, LabelMode::kDraw, nullptr, {}, 0, chart);
+  if (chart.legend.shown) DrawLegend(area, true, chart);
+}
+
+// The marker under the point: its category and series (from 0), or none.
+bool FindMarkerAtPoint(const ChartRecord& chart, const std::vector<Rect>& markers, Point point,
+                       int32_t& category, int32_t& series, Rect& rect) {
+  const int32_t count = SeriesOf(chart);
+  for (size_t at = 0; at < markers.size(); ++at)
+    if (markers[at].Contains(point)) {
+      category = int32_t(at / size_t(count));
+      series = int32_t(at % size_t(count));
+      rect = markers[at];
+      return true;
+    }
+  return false;
+}
+
+int32_t HitTestLineChart(ChartArea& area, Point point, ChartRecord& chart) {
+  const LineTail tail = LineTailOf(chart);
+  int16_t index = 0;
+  if (HitTestLegend(area, point, chart)) return MakePartId(kPartLegend, 0);
+  if (HitTestLabelBlocks2D(area, index, point, chart)) return MakePartId(kPartAxisLabels, index);
+  if (HitTestTitleBlocks2D(area, index, point, chart)) return MakePartId(kPartAxisTitle, index);
+  if (HitTestAxes2D(area, index, point, chart)) return MakePartId(kPartAxis, index);
+  if (!chart.plot.Contains(point)) return 0;
+  if (DataLabelsShown(chart))
+    if (const int32_t s = DrawPointDataLabels(area, LabelMode::kFind, nullptr, point, 0, chart))
+      return MakePartId(kPartDataLabels, int16_t(s));
+  const std::vector<Rect> markers = ComputeMarkerRects(chart);
+  int32_t category = 0, series = 0;
+  Rect rect;
+  if (ShadowOf(chart) == Point{} && tail.markers != 0 &&
+      FindMarkerAtPoint(chart, markers, point, category, series, rect))
+    return MakePartId(kPartSeries, int16_t(series + 1));
+  if (chart.kind == kChartLine) {
+    const ScopedPen pen;
+    if (const int32_t s = DrawLineSeries(area, &point, chart, markers))
+      return MakePartId(kPartSeries, int16_t(s));
+  }
+  int16_t partClass = 0;
+  if (tail.horizontal ? HitTestChartGridH(area, partClass, index, point, chart)
+                      : HitTestChartGridV(area, partClass, index, point, chart))
+    return MakePartId(partClass, index);
+  return MakePartId(kPartPlot, 0);
+}
+
+void MarkLineChartPart(ChartArea& area, ChartRecord& chart) {
+  const int16_t index = PartIndexOf(chart.selectedPart);
+  switch (PartClassOf(chart.selectedPart)) {
+    case kPartSeries: {
+      const std::vector<Rect> markers = ComputeMarkerRects(chart);
+      const int32_t series = SeriesOf(chart);
+      for (size_t at = 0; series > 0 && at < markers.size(); ++at)
+        if (int32_t(at % size_t(series)) + 1 == index) PaintRectHandles(area, markers[at]);
+      break;
+    }
+    case kPartDataLabels:
+      DrawPointDataLabels(area, LabelMode::kMark, nullptr, {}, index, chart);
+      break;
+    default: DrawPartSelectionMarks(area, LineTailOf(chart).horizontal != 0, chart); break;
+  }
+}
+
+int16_t InitLineTail(ChartArea& area, ChartRecord& chart) {
+  SizeLineTables(area, chart);
+  chart.formatVersion = 2;
+  Chart2DPart& part = TwoD(chart);
+  if (chart.kind == kChartMarkers) part.shadowH = part.shadowV = 0;
+  StoreLineTail(chart, LineTail());
+  part.categoriesOnTicks = 0;
+  RecomputeChartDataRange(area, kStackingPlain, chart);
+  if (!chart.series.empty() && ChartElementCount(chart.series.front().values) > kManyCategories)
+    part.labels[0].arrangement = kLabelsReadUp;
+  return 0;
+}
+
+void SetLineOptions(ChartArea& area, const ChartOptionsBlock& options, ChartRecord& chart) {
+  LineTail tail = LineTailOf(chart);
+  if (!options.values.empty() && options.values[0] >= 0) tail.horizontal = options.values[0] != 0;
+  if (options.values.size() > 1 && (options.values[1] == 0 || options.values[1] == 1))
+    tail.stackMode = uint8_t(options.values[1]);
+  if (options.values.size() > 2) tail.markers = uint8_t(options.values[2]);
+  StoreLineTail(chart, tail);
+  RecomputeChartDataRange(area, tail.stackMode, chart);
+  RelayoutLineChartAtSize(area, chart);
+}
+
+}  // namespace
+
+LineTail LineTailOf(const ChartRecord& chart) {
+  LineTail tail;
+  if (chart.tail && chart.tail->size() >= kLineTailSize) {
+    const Bytes& bytes = *chart.tail;
+    tail.horizontal = bytes[4] != 0;
+    tail.stackMode = bytes[5] == 1 ? 1 : 0;
+    tail.markers = bytes[6];
+    tail.spare = bytes[7];
+  }
+  return tail;
+}
+
+std::vector<Rect> ComputeMarkerRects(const ChartRecord& chart) {
+  std::vector<Rect> markers;
+  const auto* part = std::get_if<Chart2DPart>(&chart.part);
+  if (!part) return markers;
+  const LineTail tail = LineTailOf(chart);
+  const int32_t categories = Categories(chart), series = SeriesOf(chart);
+  if (categories < 1 || series < 1) return markers;
+  markers.reserve(size_t(categories) * size_t(series));
+  const bool horizontal = tail.horizontal != 0;
+  const bool reversedCategories = part->axes[0].reversed != 0;
+  const bool reversedValues = part->axes[1].reversed != 0;
+  const Rect& plot = chart.plot;
+  Fixed slot = TbxFixRatio(horizontal ? plot.Height() : plot.Width(), categories);
+  Fixed position = 0;
+  if (!horizontal) {
+    position = IntToFixed(reversedCategories ? plot.right : plot.left);
+    if (reversedCategories) slot = -slot;
+  } else {
+    position = IntToFixed(reversedCategories ? plot.top : plot.bottom);
+    if (!reversedCategories) slot = -slot;
+  }
+  position += slot / 2;
+  const bool logarithmic = chart.scaleKind == kScaleLogarithmic;
+  for (int32_t c = 0; c < categories; ++c) {
+    const int along = FixRound(position);
+    double positive = 0, negative = 0;
+    for (int32_t s = 0; s < series; ++s) {
+      double v = GetChartDataValue(logarithmic, c, chart.series[size_t(s)].values);
+      if (!std::isfinite(v)) v = 0;
+      if (tail.stackMode) v = v < 0 ? (negative += v) : (positive += v);
+      const double d = (v - chart.axisMinimum) * chart.pixelsPerUnit;
+      const int offset = d > 0 ? int(std::min(d, 32767.0)) : 0;
+      const Point centre =
+          horizontal ? Point{reversedValues ? plot.right - offset : plot.left + offset, along}
+                     : Point{along, reversedValues ? plot.top + offset : plot.bottom - offset};
+      markers.push_back({centre.v - kMarkerHalf, centre.h - kMarkerHalf, centre.v + kMarkerHalf,
+                         centre.h + kMarkerHalf});
+    }
+    position += slot;
+  }
+  return markers;
+}
+
+int16_t HandleLineChartMessage(ChartArea& area, int16_t message,
+                               const ChartMessageArgument& argument, int32_t& result,
+                               ChartRecord& chart) {
+  bool relayout = false;
+  switch (message) {
+    case kChartSizeRecord: {
+      TwoD(chart);
+      const Bytes* const* stored = std::get_if<const Bytes*>(&argument);
+      if (!stored || !*stored) return InitLineTail(area, chart);
+      if ((*stored)->size() != kLineTailSize) return int16_t(kErrChartDocumentDamaged);
+      chart.tail = **stored;
+      StoreLineTail(chart, LineTailOf(chart));
+      chart.formatVersion = 2;
+      SizeLineTables(area, chart);
+      return 0;
+    }
+    case kChartFreeTail: return 0;
+    case kChartAcceptData: return 0;
+    case kChartCopyTail:
+      if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
+          source && *source)
+        StoreLineTail(chart, LineTailOf(**source));
+      return 0;
+    case kChartDraw: DrawLineChart(area, chart); return 0;
+    case kChartDrawPartOutlines: MarkLineChartPart(area, chart); return 0;
+    case kChartGetOptions:
+      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument)) {
+        const LineTail tail = LineTailOf(chart);
+        block->values = {tail.horizontal, tail.stackMode, tail.markers};
+      }
+      return 0;
+    case kChartSetOptions:
+      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument))
+        SetLineOptions(area, *block, chart);
+      chart.changed = 1;
+      relayout = true;
+      break;
+    case kChartFrameChanged: relayout = true; break;
+    case kChartRecompute:
+      RecomputeChartDataRange(area, LineTailOf(chart).stackMode, chart);
+      RelayoutLineChartAtSize(area, chart);
+      relayout = true;
+      break;
+    case kChartTakeData: {
+      ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument);
+      if (!block) return 0;
+      if (ChartElementCount(block->categories) < 1) return kErrTooFewCategories;
+      std::swap(chart.series, block->series);
+      std::swap(chart.categories, block->categories);
+      std::swap(chart.seriesNames, block->seriesNames);
+      SizeLineTables(area, chart);
+      RecomputeChartDataRange(area, LineTailOf(chart).stackMode, chart);
+      RelayoutLineChartAtSize(area, chart);
+      relayout = true;
+      break;
+    }
+    case kChartLayout:
+      ComputeLineChartBounds(area, chart);
+      chart.changed = 1;
+      relayout = true;
+      break;
+    case kChartIsHorizontal: result = LineTailOf(chart).horizontal; return 0;
+    case kChartHitTest:
+      if (const Point* point = std::get_if<Point>(&argument))
+        result = HitTestLineChart(area, *point, chart);
+      return 0;
+    case kChartDragPart:
+      if (const Point* point = std::get_if<Point>(&argument);
+          point && PartClassOf(chart.selectedPart) == kPartLegend) {
+        result = DragLegend(area, *point, chart) ? 1 : 0;
+        if (result) RelayoutLineChartAtSize(area, chart);
+      }
+      return 0;
+    case kChartGetRawTail:
+      if (RawTailBlock* block = MessageBlock<RawTailBlock>(argument)) {
+        StoreLineTail(chart, LineTailOf(chart));
+        block->tail = chart.tail;
+      }
+      return 0;
+    case kChartGetShadow:
+    case kChartSetShadow: {
+      if (chart.kind == kChartMarkers) return kErrKindAnswersNot;
+      ShadowBlock* block = MessageBlock<ShadowBlock>(argument);
+      if (!block) return 0;
+      if (message == kChartGetShadow) {
+        Point offsets;
+        GetPlotShadow(area, offsets, chart);
+        block->h = int16_t(offsets.h);
+        block->v = int16_t(offsets.v);
+        return 0;
+      }
+      SetPlotShadow(area, {block->h, block->v}, chart);
+      RelayoutLineChartAtSize(area, chart);
+      relayout = true;
+      break;
+    }
+    case kChartValueTip:
+      if (ValueTipRequest* request = MessageBlock<ValueTipRequest>(argument)) {
+        if (ShadowOf(chart) != Point{} || LineTailOf(chart).markers == 0) return 0;
+        int32_t category = 0, series = 0;
+        Rect rect;
+        if (!FindMarkerAtPoint(chart, ComputeMarkerRects(chart), request->point, category, series,
+                               rect))
+          return 0;
+        request->category = int16_t(category + 1);
+        request->series = int16_t(series + 1);
+        request->mark = rect;
+        BuildValueTipText(area, chart, chart.tips, category, series, request->text);
+      }
+      return 0;
+    default:
+      if (!AnswerPartMessage2D(area, message, argument, result, chart,
+                               chart.kind == kChartMarkers ? kMarkersOnlyMenuBits : 0, relayout))
+        return kErrKindAnswersNot;
+      if (relayout) RelayoutLineChartAtSize(area, chart);
+      break;
+  }
+  if (relayout) RelayoutLineChart(area, chart);
+  return 0;
+}
+
+}  // namespace zq
