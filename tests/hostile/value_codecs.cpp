@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "chart/chart_area.h"
+#include "chart/objects/chart_messages.h"
+#include "chartengine/chart_kinds.h"
 #include "chartengine/data/text_tables.h"
+#include "chartengine/kinds2d/circular_chart.h"
+#include "chartengine/kinds2d/pie_chart.h"
+#include "chartengine/kinds2d/xy_chart.h"
 #include "forms/lists/choice_lists.h"
 #include "foundation/compression/compressed_blob.h"
 #include "foundation/compression/lz3a_coder.h"
@@ -16,6 +21,45 @@
 #include "selection/search/search_request.h"
 
 namespace zq::hostile {
+
+namespace {
+
+// The stored tails of the 2D kinds, in either order, and loaded into a chart of each kind that is
+// then laid out and hit.
+void TryChartKindTails(ByteSpan input) {
+  for (const ByteOrder order : {ByteOrder::kBig, ByteOrder::kLittle}) {
+    for (const int32_t version : {0, 2}) {
+      PieTail pie;
+      (void)ReadPieTail(input, version, order, pie);
+    }
+    XYTail xy;
+    (void)ReadXYTail(input, order, xy);
+    int16_t word = 0;
+    (void)ReadCircularTail(input, order, word);
+  }
+  RegisterChartKinds();
+  const Bytes tail(input.begin(), input.end());
+  for (const int8_t kind : {kChartArea, kChartLine, kChartPie, kChartCircular, kChartXY}) {
+    ChartArea area;
+    ChartRecord chart;
+    chart.kind = kind;
+    chart.part = Chart2DPart();
+    for (int s = 0; s < 2; ++s) {
+      ChartSeries series;
+      series.values.count = 3;
+      series.values.reals = {1, double(s) + 2, 3};
+      chart.series.push_back(series);
+    }
+    chart.categories = chart.series[0].values;
+    chart.frame = {0, 0, 100, 100};
+    int32_t result = 0;
+    if (DispatchChartMessage(area, kChartSizeRecord, &tail, result, chart) != 0) continue;
+    (void)DispatchChartMessage(area, kChartRecompute, {}, result, chart);
+    (void)DispatchChartMessage(area, kChartHitTest, Point{50, 50}, result, chart);
+  }
+}
+
+}  // namespace
 
 void TryValueCodecs(ByteSpan input) {
   // As it stands, and behind a header of each method, so that the blocks are reached.
@@ -72,6 +116,7 @@ void TryValueCodecs(ByteSpan input) {
   ChartDataArray labels, titles, values;
   (void)ImportChartTableFromText(area, &table, series, labels, titles);
   (void)ImportSeriesFromText(area, &table, 1, 2, 3, labels, titles, values);
+  TryChartKindTails(input);
 }
 
 }  // namespace zq::hostile

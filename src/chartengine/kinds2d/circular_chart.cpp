@@ -11,6 +11,7 @@
 #include "chartengine/chart_values.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
+#include "chartengine/kind_routines.h"
 #include "chartengine/kinds2d/part_messages_2d.h"
 #include "chartengine/kinds2d/polar_point.h"
 #include "chartengine/parts/chart_parts.h"
@@ -41,6 +42,11 @@ constexpr size_t kCategoryLabels = 0, kValueLabels = 1;
 Chart2DPart& TwoD(ChartRecord& chart) {
   if (!chart.Is2D()) chart.part = Chart2DPart();
   return std::get<Chart2DPart>(chart.part);
+}
+
+void StoreOptionWord(ChartRecord& chart, int16_t word) {
+  chart.tail = WriteCircularTail(word, kNativeOrder);
+  chart.tailOrder = kNativeOrder;
 }
 
 int32_t PairCount(const ChartRecord& chart) { return int32_t(chart.series.size() / 2); }
@@ -378,7 +384,7 @@ int16_t InitCircularTail(ChartArea& area, ChartRecord& chart) {
   Chart2DPart& part = TwoD(chart);
   part.grids[1].shown = part.grids[kValueMajorGrid].shown = 1;
   chart.formatVersion = 2;
-  chart.tail = WriteCircularTail(0, kNativeOrder);
+  StoreOptionWord(chart, 0);
   GetCircularDataRange(chart);
   return 0;
 }
@@ -439,7 +445,7 @@ void MarkCircularSelection(ChartArea& area, ChartRecord& chart) {
 
 int16_t OptionWordOf(const ChartRecord& chart) {
   int16_t word = 0;
-  if (chart.tail) IgnoreError(ReadCircularTail(*chart.tail, kNativeOrder, word));
+  if (chart.tail) IgnoreError(ReadCircularTail(*chart.tail, chart.tailOrder, word));
   return word;
 }
 
@@ -469,18 +475,30 @@ int16_t HandleCircularChartMessage(ChartArea& area, int16_t message,
       const Bytes* const* stored = std::get_if<const Bytes*>(&argument);
       if (!stored || !*stored) return InitCircularTail(area, chart);
       int16_t word = 0;
-      if (const Error error = ReadCircularTail(**stored, kNativeOrder, word)) return error;
-      chart.tail = WriteCircularTail(word, kNativeOrder);
+      if (const Error error = ReadCircularTail(**stored, chart.tailOrder, word)) return error;
+      StoreOptionWord(chart, word);
       chart.formatVersion = 2;
       SizeSeriesTables(area, chart);
       return 0;
     }
     case kChartFreeTail: return 0;
-    case kChartAcceptData: return CheckCircularData(chart);
+    case kChartAcceptData:
+      if (const int16_t error = CheckCircularData(chart)) return error;
+      SetChartKindDefaults(chart);
+      CheckValueTipSettings(chart);
+      return 0;
+    case kChartGetValueTipSettings:
+      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
+        GetValueTipSettings(chart.tips, *block);
+      return 0;
+    case kChartSetValueTipSettings:
+      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
+        SetValueTipSettings(area, chart, *block, chart.tips);
+      return 0;
     case kChartCopyTail:
       if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
           source && *source)
-        chart.tail = WriteCircularTail(OptionWordOf(**source), kNativeOrder);
+        StoreOptionWord(chart, OptionWordOf(**source));
       return 0;
     case kChartDraw: DrawCircularChart(area, chart); return 0;
     case kChartDrawPartOutlines: MarkCircularSelection(area, chart); return 0;
@@ -491,7 +509,7 @@ int16_t HandleCircularChartMessage(ChartArea& area, int16_t message,
     case kChartSetOptions:
       if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument);
           block && !block->values.empty()) {
-        chart.tail = WriteCircularTail(block->values.front(), kNativeOrder);
+        StoreOptionWord(chart, block->values.front());
         RelayoutCircularToPlot(area, chart);
       }
       chart.changed = 1;

@@ -10,6 +10,7 @@
 #include "chartengine/chart_values.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
+#include "chartengine/kind_routines.h"
 #include "chartengine/kinds2d/chart_frame.h"
 #include "chartengine/kinds2d/frame_layout.h"
 #include "chartengine/kinds2d/part_messages_2d.h"
@@ -401,7 +402,28 @@ int16_t HandleLineChartMessage(ChartArea& area, int16_t message,
       return 0;
     }
     case kChartFreeTail: return 0;
-    case kChartAcceptData: return 0;
+    case kChartAcceptData:
+      SetChartKindDefaults(chart);
+      CheckValueTipSettings(chart);
+      return 0;
+    case kChartGetValueTipSettings:
+      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
+        GetValueTipSettings(chart.tips, *block);
+      return 0;
+    case kChartSetValueTipSettings:
+      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
+        SetValueTipSettings(area, chart, *block, chart.tips);
+      return 0;
+    case kChartGetDataLabels:
+      if (DataLabelBlock* block = MessageBlock<DataLabelBlock>(argument))
+        IgnoreError(Error(GetDataLabelSettings(area, *block, chart)));
+      return 0;
+    case kChartSetDataLabels:
+      if (DataLabelBlock* block = MessageBlock<DataLabelBlock>(argument))
+        IgnoreError(Error(SetDataLabelSettings(area, *block, chart)));
+      RelayoutLineChartAtSize(area, chart);
+      relayout = true;
+      break;
     case kChartCopyTail:
       if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
           source && *source)

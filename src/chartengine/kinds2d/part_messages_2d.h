@@ -5,9 +5,9 @@
 #include "chart/chart_area.h"
 #include "chart/objects/chart_messages.h"
 
-// The messages that the round 2D kinds (pie, circular, XY) answer alike: part attributes (17 to
-// 22), the selected part's caller code (26), the attribute menu (28) and the undo of a part change
-// (29). Each answers whether the kind must lay the chart out again.
+// The part messages that the round and line kinds answer as the bar kinds do: part attributes
+// (17 to 22), the selected part's caller code (26), the attribute menu (28, less the kind's
+// bits) and the undo of a part change (29).
 
 namespace zq {
 

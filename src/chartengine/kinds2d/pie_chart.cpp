@@ -14,6 +14,8 @@
 #include "chartengine/chart_values.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
+#include "chartengine/kind_routines.h"
+#include "chartengine/kinds2d/part_messages_2d.h"
 #include "chartengine/kinds2d/polar_point.h"
 #include "chartengine/parts/chart_parts.h"
 #include "chartengine/scales/label_texts.h"
@@ -26,6 +28,7 @@
 #include "platform/memory/byte_reader.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/system/scoped.h"
+#include "platform/ui/events.h"
 
 namespace zq {
 namespace {
@@ -35,7 +38,10 @@ constexpr int kLeastPieSide = 10;
 constexpr int kWedgeStepsPerTurn = 48;
 constexpr int kLeastOutlineSteps = 10;
 constexpr int kLeastBoundsSteps = 2;
-constexpr int kLabelAnchorSize = 1000;  // labels are centred on their point, whatever their size
+constexpr int kLabelAnchorSize = 1000;
+constexpr size_t kLongestLabelFormat = 255;
+constexpr int32_t kPieMenuBits = MenuBits(
+    {11, 12, 14, 15, 17, 18, 21});  // labels are centred on their point, whatever their size
 
 // Data-label positions of the pie.
 enum PieLabelPosition : uint8_t {
@@ -59,6 +65,7 @@ Chart2DPart& TwoD(ChartRecord& chart) {
 
 void StoreTail(ChartRecord& chart, const PieTail& tail) {
   chart.tail = WritePieTail(tail, kNativeOrder);
+  chart.tailOrder = kNativeOrder;
 }
 
 int32_t CategoryCount(const ChartRecord& chart) { return ChartElementCount(chart.categories); }
@@ -398,7 +405,7 @@ int16_t InitPieTail(ChartArea& area, ChartRecord& chart) {
 // A stored tail is read as it came; slices that do not match the data are built again from it.
 int16_t LoadPieTail(ChartArea& area, const Bytes& stored, ChartRecord& chart) {
   PieTail tail;
-  if (const Error error = ReadPieTail(stored, chart.formatVersion, kNativeOrder, tail))
+  if (const Error error = ReadPieTail(stored, chart.formatVersion, chart.tailOrder, tail))
     return error;
   const int32_t count = CategoryCount(chart);
   if (tail.slices.size() != size_t(count)) tail.slices = BuildPieSlices(chart);
@@ -420,6 +427,78 @@ void ReplacePieData(ChartArea& area, ChartRecord& chart, PieTail& tail) {
   RefreshLegendEntries(chart.categories, chart.legend.entries);
   CopyFillsToLegend(chart.seriesFills, chart.legend.entries);
   tail.slices = BuildPieSlices(chart);
+}
+
+// The pie's own label positions at the interface: 0 none, 1 inside, 2 outside.
+void GetPieLabelSettings(const ChartRecord& chart, DataLabelBlock& block) {
+  const Chart2DPart* part = Part2D(chart);
+  if (!part) return;
+  const DataLabelSettings& labels = part->dataLabels;
+  switch (labels.position) {
+    case kLabelsNone: block.position = 0; break;
+    case kLabelsInside: block.position = 1; break;
+    case kLabelsOutside: block.position = 2; break;
+    default: break;
+  }
+  block.content = int16_t(labels.content + 1);
+  block.orientation = labels.orientation;
+  std::string text;
+  GetValueFormatText(labels.format, text);
+  if (text.size() > kLongestLabelFormat) text.resize(kLongestLabelFormat);
+  block.format = text;
+}
+
+void SetPieLabelSettings(ChartArea& area, const DataLabelBlock& block, ChartRecord& chart) {
+  DataLabelSettings& labels = TwoD(chart).dataLabels;
+  constexpr uint8_t kPositions[] = {kLabelsNone, kLabelsInside, kLabelsOutside};
+  if (block.position >= 0 && block.position <= 2) labels.position = kPositions[block.position];
+  if (block.content >= 1 && block.content <= 5) labels.content = uint8_t(block.content - 1);
+  if (block.orientation >= 0 && block.orientation <= 3)
+    labels.orientation = uint8_t(block.orientation);
+  if (block.format)
+    ParseValueFormat(area, std::string_view(*block.format).substr(0, kLongestLabelFormat),
+                     labels.format);
+}
+
+// Follows the mouse along the slice's main direction while the button is down, with the wedge's
+// outline inverted; the slice keeps the distance at the release, never inside the centre.
+bool DragPieSlice(ChartArea& area, Point start, ChartRecord& chart, PieTail& tail) {
+  const int16_t index = PartIndexOf(chart.selectedPart);
+  if (index < 1 || size_t(index) > tail.slices.size() || tail.radius <= 0) return false;
+  ChartPieSlice& slice = tail.slices[size_t(index) - 1];
+  const Fixed begin = TbxFixMul(tail.radius, slice.explosion);
+  const Fixed middle = SliceStart(tail, slice) + TbxFixRatio(slice.sweep, 2);
+  const Point direction = PolarPoint(middle, IntToFixed(100));
+  const bool alongH = std::abs(direction.h) > std::abs(direction.v);
+  const bool positive = (alongH ? direction.h : direction.v) >= 0;
+  const Point centre{tail.centreH, tail.centreV};
+  const auto outline = [&](Fixed distance) {
+    const Point at = centre + PolarPoint(middle, distance);
+    const Polygon wedge = WedgeOutline(at, tail.radius, SliceStart(tail, slice), slice.sweep);
+    ChartMoveTo(area, wedge.points.front().h, wedge.points.front().v);
+    for (const Point corner : wedge.points) ChartLineTo(area, corner.h, corner.v);
+  };
+  const ScopedPen pen;
+  TbxPenMode(TransferMode::kPatXor);
+  outline(begin);
+  Fixed distance = begin;
+  Point last = start;
+  while (TbxStillDown()) {
+    const Point mouse = TbxGetMouse();
+    if (mouse == last) continue;
+    last = mouse;
+    int delta = alongH ? mouse.h - start.h : mouse.v - start.v;
+    if (!positive) delta = -delta;
+    const Fixed next = std::max<Fixed>(0, IntToFixed(delta) + begin);
+    if (next == distance) continue;
+    outline(distance);
+    outline(next);
+    distance = next;
+  }
+  outline(distance);
+  slice.explosion = TbxFixDiv(distance, tail.radius);
+  StoreTail(chart, tail);
+  return distance != begin;
 }
 
 }  // namespace
@@ -489,7 +568,7 @@ std::vector<ChartPieSlice> BuildPieSlices(const ChartRecord& chart) {
 
 PieTail PieTailOf(const ChartRecord& chart) {
   PieTail tail;
-  if (chart.tail) IgnoreError(ReadPieTail(*chart.tail, 2, kNativeOrder, tail));
+  if (chart.tail) IgnoreError(ReadPieTail(*chart.tail, 2, chart.tailOrder, tail));
   return tail;
 }
 
@@ -535,7 +614,70 @@ int16_t HandlePieChartMessage(ChartArea& area, int16_t message,
       return InitPieTail(area, chart);
     }
     case kChartFreeTail: chart.tail.reset(); return 0;
-    case kChartAcceptData: return chart.scaleKind == kScaleDate ? kErrDataUnusable : 0;
+    case kChartAcceptData:
+      if (chart.scaleKind == kScaleDate) return kErrDataUnusable;
+      SetChartKindDefaults(chart);
+      CheckValueTipSettings(chart);
+      return 0;
+    case kChartGetOptions:
+      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument))
+        block->values = {PieTailOf(chart).startAngle};
+      return 0;
+    case kChartSetOptions: {
+      PieTail tail = PieTailOf(chart);
+      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument);
+          block && !block->values.empty() && block->values[0] >= 0 && block->values[0] <= 359)
+        tail.startAngle = block->values[0];
+      StoreTail(chart, tail);
+      RelayoutPieChart(area, chart, tail);
+      LayoutPieChart(area, chart, tail);
+      return 0;
+    }
+    case kChartDragPart: {
+      const Point* point = std::get_if<Point>(&argument);
+      if (!point) return 0;
+      PieTail tail = PieTailOf(chart);
+      bool moved = false;
+      if (PartClassOf(chart.selectedPart) == kPartLegend)
+        moved = DragLegend(area, *point, chart);
+      else if (PartClassOf(chart.selectedPart) == kPartSeries)
+        moved = DragPieSlice(area, *point, chart, tail);
+      result = moved ? 1 : 0;
+      if (moved) {
+        RelayoutPieChart(area, chart, tail);
+        LayoutPieChart(area, chart, tail);
+      }
+      return 0;
+    }
+    case kChartGetDataLabels:
+      if (DataLabelBlock* block = MessageBlock<DataLabelBlock>(argument))
+        GetPieLabelSettings(chart, *block);
+      return 0;
+    case kChartSetDataLabels: {
+      if (DataLabelBlock* block = MessageBlock<DataLabelBlock>(argument))
+        SetPieLabelSettings(area, *block, chart);
+      PieTail tail = PieTailOf(chart);
+      RelayoutPieChart(area, chart, tail);
+      LayoutPieChart(area, chart, tail);
+      return 0;
+    }
+    case kChartValueTip:
+      if (ValueTipRequest* request = MessageBlock<ValueTipRequest>(argument)) {
+        const int32_t slice = HitTestPieSlices(area, request->point, chart);
+        if (slice == 0) return 0;
+        request->category = int16_t(slice);
+        request->series = 1;
+        BuildValueTipText(area, chart, chart.tips, slice - 1, 0, request->text);
+      }
+      return 0;
+    case kChartGetValueTipSettings:
+      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
+        GetValueTipSettings(chart.tips, *block);
+      return 0;
+    case kChartSetValueTipSettings:
+      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
+        SetValueTipSettings(area, chart, *block, chart.tips);
+      return 0;
     case kChartCopyTail: {
       if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
           source && *source)
@@ -591,7 +733,17 @@ int16_t HandlePieChartMessage(ChartArea& area, int16_t message,
       if (const Point* point = std::get_if<Point>(&argument))
         result = HitTestPieChart(area, *point, chart);
       return 0;
-    default: return kErrKindAnswersNot;
+    default: {
+      bool relayout = false;
+      if (!AnswerPartMessage2D(area, message, argument, result, chart, kPieMenuBits, relayout))
+        return kErrKindAnswersNot;
+      if (relayout) {
+        PieTail tail = PieTailOf(chart);
+        RelayoutPieChart(area, chart, tail);
+        LayoutPieChart(area, chart, tail);
+      }
+      return 0;
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "chartengine/chart_values.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
+#include "chartengine/kind_routines.h"
 #include "chartengine/kinds2d/chart_frame.h"
 #include "chartengine/kinds2d/frame_layout.h"
 #include "chartengine/kinds2d/part_messages_2d.h"
@@ -106,7 +107,7 @@ int16_t InitXYTail(ChartArea& area, ChartRecord& chart) {
 
 int16_t LoadXYTail(ChartArea& area, const Bytes& stored, ChartRecord& chart) {
   XYTail tail;
-  if (const Error error = ReadXYTail(stored, kNativeOrder, tail)) return error;
+  if (const Error error = ReadXYTail(stored, chart.tailOrder, tail)) return error;
   chart.kind = kChartXY;
   chart.formatVersion = 2;
   SizeXYTables(area, chart, tail);
@@ -261,12 +262,13 @@ Error ReadXYTail(ByteSpan stored, ByteOrder order, XYTail& tail) {
 
 XYTail XYTailOf(const ChartRecord& chart) {
   XYTail tail;
-  if (chart.tail) IgnoreError(ReadXYTail(*chart.tail, kNativeOrder, tail));
+  if (chart.tail) IgnoreError(ReadXYTail(*chart.tail, chart.tailOrder, tail));
   return tail;
 }
 
 void StoreXYTail(ChartRecord& chart, const XYTail& tail) {
   chart.tail = WriteXYTail(tail, kNativeOrder);
+  chart.tailOrder = kNativeOrder;
 }
 
 int32_t XYSeriesCount(const ChartRecord& chart, const XYTail& tail) {
@@ -396,7 +398,12 @@ int16_t HandleXYChartMessage(ChartArea& area, int16_t message, const ChartMessag
     case kChartFreeTail: return 0;
     case kChartAcceptData: {
       XYTail tail = XYTailOf(chart);
-      return CheckXYKindChange(chart, chart.kind == kChartXYFromCategories, false, tail);
+      const int16_t error =
+          CheckXYKindChange(chart, chart.kind == kChartXYFromCategories, false, tail);
+      if (error) return error;
+      SetChartKindDefaults(chart);
+      CheckValueTipSettings(chart);
+      return 0;
     }
     case kChartCopyTail:
       if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
@@ -457,6 +464,24 @@ int16_t HandleXYChartMessage(ChartArea& area, int16_t message, const ChartMessag
     case kChartValueTip:
       if (ValueTipRequest* request = MessageBlock<ValueTipRequest>(argument))
         GetXYTipText(area, chart, *request);
+      return 0;
+    case kChartGetValueTipSettings:
+      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
+        GetValueTipSettings(chart.tips, *block);
+      return 0;
+    case kChartSetValueTipSettings:
+      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
+        SetValueTipSettings(area, chart, *block, chart.tips);
+      return 0;
+    case kChartGetDataLabels:
+      if (DataLabelBlock* block = MessageBlock<DataLabelBlock>(argument))
+        IgnoreError(Error(GetDataLabelSettings(area, *block, chart)));
+      return 0;
+    case kChartSetDataLabels:
+      if (DataLabelBlock* block = MessageBlock<DataLabelBlock>(argument))
+        IgnoreError(Error(SetDataLabelSettings(area, *block, chart)));
+      RelayoutXYToPlot(area, chart);
+      RelayoutXYChart(area, chart);
       return 0;
     default:
       if (!AnswerPartMessage2D(area, message, argument, result, chart, kXYMenuBits, relayout))

@@ -90,6 +90,14 @@ TEST(PieChart, StoresItsTailInEitherOrderAndReadsTheOlderHeader) {
   ASSERT_EQ(ReadPieTail(big, 2, ByteOrder::kBig, read), kNoErr);
   EXPECT_EQ(read, tail);
 
+  // A document of the other order loads through the kind.
+  ChartArea area;
+  ChartRecord chart = ChartWithSeries(kChartPie, {{1, 2}});
+  chart.tailOrder = ByteOrder::kBig;
+  ASSERT_EQ(Send(area, chart, kChartSizeRecord, &big), 0);
+  EXPECT_EQ(PieTailOf(chart).startAngle, 90);
+  EXPECT_EQ(PieTailOf(chart).slices, tail.slices);
+
   // Version 0: no spare bytes, the length at 14.
   const Bytes older =
       test::Hex("00000000 00003200 3200 2800 0000 0A000000 0100 00000000 0000 6801");
