@@ -2,12 +2,14 @@
 // event for the routine, which keeps its own data in the window's entry.
 
 #include <algorithm>
+#include <ranges>
 #include <vector>
 
 #include "platform/graphics/port_guards.h"
 #include "platform/ui/windows.h"
 #include "shell/plugins/plugin_packages.h"
 #include "shell/plugins/plugin_runtime.h"
+#include "shell/process/field_changes.h"
 #include "shell/process/process.h"
 #include "shell/windows/window_list.h"
 
@@ -26,6 +28,7 @@ struct ExternalWindowEntry {
   int routine = 0;  // the plug-in command that drives the window
   int32_t routineData = 0;
   bool drawOffscreen = false;
+  int32_t lastGeneration = 0;  // of the dependencies, at its last update
 };
 
 // Window n is entry n - 1.
@@ -208,10 +211,42 @@ void KeyToExternalWindow(const EventRecord& event) {
   }
 }
 
+int FindPluginArea(int32_t area) {
+  const auto found = std::ranges::find(gPendingAreas | std::views::reverse, area);
+  return found == gPendingAreas.rend() ? 0 : int(gPendingAreas.rend() - found);
+}
+
+void RegisterPluginArea(int32_t area) {
+  if (FindPluginArea(area) == 0) gPendingAreas.push_back(area);
+}
+
+namespace {
+
+bool OwnedByRunningProcess(const ExternalWindowEntry& entry) {
+  const WindowListEntry* listed = GetWindowEntry(entry.window);
+  return listed && listed->owner == CurrentProcessNumber();
+}
+
+// A window whose area waits for an update, and whose dependencies changed since its last one.
+void UpdateIfPending(int index) {
+  ExternalWindowEntry& entry = gExternalWindows[index - 1];
+  if (entry.lastGeneration == gDependencyGeneration) return;
+  const int pending = FindPluginArea(entry.routineData);
+  if (pending == 0) return;
+  entry.lastGeneration = gDependencyGeneration;
+  gPendingAreas.erase(gPendingAreas.begin() + (pending - 1));
+  const ScopedPort port(entry.window);
+  SendExternalWindowEvent(index, {.what = kUpdateEvent, .modifiers = Modifiers(gChangeLevel)});
+}
+
+}  // namespace
+
 void UpdateExternalWindows() {
   for (int i = 1; i <= int(gExternalWindows.size()); ++i) {
-    const WindowListEntry* listed = GetWindowEntry(gExternalWindows[i - 1].window);
-    if (listed && listed->owner == CurrentProcessNumber()) SendExternalWindowEvent(i, {});
+    if (OwnedByRunningProcess(gExternalWindows[i - 1])) SendExternalWindowEvent(i, {});
+  }
+  for (int i = 1; i <= int(gExternalWindows.size()); ++i) {
+    if (OwnedByRunningProcess(gExternalWindows[i - 1])) UpdateIfPending(i);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
@@ -39,6 +40,14 @@ int FindExternalWindowByData(int32_t data);
 bool IsExternalWindow(const Window* window);
 // The routine's answer comes back in gExternalEvent.
 void SendExternalWindowEvent(int index, const EventRecord& event);
+
+// Areas (by their routine's data) that wait for an update: the external windows' routines are
+// sent one at their next pass when the dependencies have changed since their last.
+inline std::vector<int32_t> gPendingAreas;
+// The last place of the area in the list, from 1; 0 when it is not there.
+int FindPluginArea(int32_t area);
+// Adds it unless it is there.
+void RegisterPluginArea(int32_t area);
 
 // Each is true when an external window took it.
 bool HandleExternalWindowEvent(const EventRecord& event);

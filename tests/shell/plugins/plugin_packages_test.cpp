@@ -6,6 +6,7 @@
 
 #include "platform/ui/windows.h"
 #include "shell/plugins/plugin_runtime.h"
+#include "shell/process/field_changes.h"
 #include "shell/windows/window_list.h"
 #include "support/engine/process_fixture.h"
 
@@ -86,6 +87,16 @@ PROCESS_TEST(PluginPackagesTest, AnExternalWindowOpensOnlyWhenItsRoutineTakesIt)
   EXPECT_EQ(front->sizeLimits.TopLeft(), (Point{100, 70}));
   GetWindowEntry(front)->clickProc({.where = kResizedMark});
   EXPECT_EQ(LastEvent(), 24);
+  // An area that waits for an update gets it once its dependencies have changed, and only once.
+  RegisterPluginArea(55);
+  UpdateExternalWindows();
+  EXPECT_EQ(LastEvent(), 0) << "nothing changed since the opening";
+  ++gDependencyGeneration;
+  UpdateExternalWindows();
+  EXPECT_EQ(LastEvent(), kUpdateEvent);
+  EXPECT_EQ(FindPluginArea(55), 0);
+  UpdateExternalWindows();
+  EXPECT_EQ(LastEvent(), 0);
 
   EXPECT_TRUE(CloseExternalWindow(front, true));
   Window* kept = TbxFrontWindow();
