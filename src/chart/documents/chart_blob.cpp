@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "chart/module/new_area.h"
+#include "chart/objects/chart_objects.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
 #include "chart/view/coordinates.h"
@@ -289,6 +290,7 @@ Error LoadAreaContentsFromBlob(ChartArea& area, bool keep, ByteSpan bytes) {
   } else if (keep) {
     clear();
   }
+  if (contents.objects) LoadChartTails(area, contents.area ? area.objects : *contents.objects);
   if (!contents.area && contents.objects) {
     MoveToDocumentCorner(area, *contents.objects);
     NumberObjects(area, *contents.objects);

@@ -5,6 +5,7 @@
 #include "chart/documents/attribute_codec.h"
 #include "chart/documents/chart_record_codec.h"
 #include "chart/host/host_services.h"
+#include "chart/objects/chart_objects.h"
 #include "chart/text/text_records.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/geometry_codec.h"
@@ -897,6 +898,7 @@ Error LoadChartDocument(ChartArea& area, ByteSpan bytes) {
   area.undo = UndoRecord();  // it names the objects that are replaced
   area.objects = std::move(contents.objects);
   area.publishedItems = std::move(contents.publishedItems);
+  LoadChartTails(area, area.objects);
   return kNoErr;
 }
 

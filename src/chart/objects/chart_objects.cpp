@@ -1,6 +1,8 @@
 #include "chart/objects/chart_objects.h"
 
+#include "chart/objects/chart_calls.h"
 #include "chart/view/coordinates.h"
+#include "platform/system/error.h"
 
 namespace zq {
 namespace {
@@ -58,6 +60,16 @@ int16_t NewChartRecord(ChartArea& area, NewChartSource& source, const Rect& fram
   SetChartFrame(area, frame, chart);
   out = std::move(chart);
   return 0;
+}
+
+void LoadChartTails(ChartArea& area, ObjectList& objects) {
+  for (auto& object : objects) {
+    if (auto* group = std::get_if<GroupData>(&object->data)) LoadChartTails(area, group->members);
+    ChartRecord* chart = ChartOf(*object);
+    if (!chart) continue;
+    const std::optional<Bytes> stored = chart->tail;
+    IgnoreError(Error(LoadChartRecordTail(area, stored ? &*stored : nullptr, *chart)));
+  }
 }
 
 std::unique_ptr<DrawObject> NewChartObject(const DocRect& bounds, ChartRecord chart) {

@@ -26,6 +26,11 @@ struct NewChartSource {
 int16_t NewChartRecord(ChartArea& area, NewChartSource& source, const Rect& frame,
                        ChartRecord& out);
 
+// Every chart among the objects (and in their groups), as read from a document, a blob or the
+// clipboard, takes its stored tail through its kind (message 1) and is laid out again. A kind
+// without a handler leaves its chart as it was read.
+void LoadChartTails(ChartArea& area, ObjectList& objects);
+
 // A chart object (type 3) over the bounds, holding the chart.
 std::unique_ptr<DrawObject> NewChartObject(const DocRect& bounds, ChartRecord chart);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/documents/chart_document.h"
 #include "chart/documents/chart_record_codec.h"
 #include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_objects.h"
@@ -282,6 +283,19 @@ TEST_F(ColumnChartFixture, AChartObjectDrawsInItsArea) {
   EXPECT_EQ(canvas.At(bar.Centre().h, bar.Centre().v),
             UnpackColour(chart.legend.entries[0].fill.colour).ToPixel());
   EXPECT_EQ(std::get<ChartRecord>(area.objects.back()->data), chart) << "drawn where it was kept";
+}
+
+TEST_F(ColumnChartFixture, ALoadedChartIsLaidOutByItsKind) {
+  area.objects.push_back(NewChartObject({0, 0, -100 * kDocUnitsPerPixel, 100 * kDocUnitsPerPixel},
+                                        chart));
+  const Result<Bytes> document = WriteChartDocument(area, kNativeOrder);
+  ASSERT_TRUE(document);
+  ChartArea other;
+  ASSERT_EQ(LoadChartDocument(other, *document), kNoErr);
+  ASSERT_EQ(other.objects.size(), 1u);
+  const ChartRecord& loaded = std::get<ChartRecord>(other.objects.front()->data);
+  EXPECT_EQ(loaded.barRects, chart.barRects) << "laid out again when loaded: bars are not stored";
+  EXPECT_EQ(loaded.tail, chart.tail);
 }
 
 }  // namespace

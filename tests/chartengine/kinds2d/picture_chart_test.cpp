@@ -127,5 +127,25 @@ TEST_F(PictureChartFixture, OptionsTakeTheirRanges) {
       << "stacking on a date scale too; alignment 3 refused";
 }
 
+TEST_F(PictureChartFixture, DamagedTailsDrawSafely) {
+  PictureChartTail tail;
+  tail.pictures = {RedPicture(10, 10), std::nullopt, RedPicture(20, 5)};
+  const Bytes stored = WritePictureChartTail(tail);
+  const TestCanvas canvas(340, 260);
+  int32_t result = 0;
+  for (size_t at = 0; at < stored.size(); ++at) {
+    for (const uint8_t value : {uint8_t(0x00), uint8_t(0x7F), uint8_t(0xFF)}) {
+      Bytes damaged = stored;
+      damaged[at] = value;
+      for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        chart.tailOrder = order;
+        ASSERT_EQ(LoadChartRecordTail(area, &damaged, chart), 0);
+        EXPECT_LE(ReadPictureChartTail(chart.tail, chart.tailOrder).pictures.size(), 3u);
+        EXPECT_EQ(DispatchChartMessage(area, kChartDraw, int32_t(0), result, chart), 0);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zq
