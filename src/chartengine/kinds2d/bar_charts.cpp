@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/host/host_dialogs.h"
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/chart_tables.h"
@@ -404,6 +405,38 @@ void ComputeBarChartBounds(ChartArea& area, const BarSettings& settings, ChartRe
     bounds = bounds.Union(legend);
   }
   chart.bounds = bounds;
+}
+
+void PutBarDialogItems(HostDialogRef dialog, const BarSettings& settings, bool stackingAllowed) {
+  HostSetDialogItemValue(dialog, "vOver", settings.overlap);
+  HostSetDialogItemValue(dialog, "vGap", settings.gap);
+  HostSetDialogItemValue(dialog, "vStack", settings.stacking != kBarsClustered);
+  HostSetDialogItemValue(dialog, "vProp", settings.stacking == kBarsProportional);
+  HostSetDialogItemValue(dialog, "vHoriz", settings.horizontal);
+  HostEnableDialogItem(dialog, "vStack", stackingAllowed);
+  HostEnableDialogItem(dialog, "vProp", stackingAllowed && settings.stacking != kBarsClustered);
+}
+
+bool RunBarDialogSteps(HostDialogRef dialog, BarSettings& settings) {
+  HostDialogStep step;
+  do {
+    step = HostDialogEventStep(dialog);
+    if (!step.finished && HostItemNameEquals(step.hit.View(), "vStack")) {
+      const bool stacked = HostGetDialogItemValue(dialog, "vStack") != 0;
+      if (!stacked) HostSetDialogItemValue(dialog, "vProp", 0);
+      HostSetDialogItemValue(dialog, "vOver", stacked ? kPercent : 0);
+      HostEnableDialogItem(dialog, "vProp", stacked);
+    }
+  } while (!step.finished);
+  if (step.cancelled) return false;
+  const bool stacked = HostGetDialogItemValue(dialog, "vStack") != 0;
+  const bool proportional = HostGetDialogItemValue(dialog, "vProp") != 0;
+  settings.horizontal = HostGetDialogItemValue(dialog, "vHoriz") != 0;
+  settings.overlap =
+      int16_t(std::clamp<int32_t>(HostGetDialogItemValue(dialog, "vOver"), 0, kPercent));
+  settings.gap = int16_t(std::clamp<int32_t>(HostGetDialogItemValue(dialog, "vGap"), 0, kPercent));
+  settings.stacking = proportional ? kBarsProportional : stacked ? kBarsStacked : kBarsClustered;
+  return true;
 }
 
 int16_t AnswerBarPartMessage(ChartArea& area, int16_t message,

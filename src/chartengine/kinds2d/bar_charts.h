@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chart/chart_area.h"
+#include "chart/host/host_dialogs.h"
 #include "chart/objects/chart_messages.h"
 #include "chart/objects/chart_record.h"
 #include "platform/graphics/geometry.h"
@@ -68,6 +69,12 @@ void MarkBarChartPart(ChartArea& area, const BarSettings& settings, ChartRecord&
 
 // The union of the frame, the data labels and the legend, placed and measured first.
 void ComputeBarChartBounds(ChartArea& area, const BarSettings& settings, ChartRecord& chart);
+
+// The options dialogs' bar items: overlap, gap, stacking, proportion and orientation. The steps
+// run until the dialog ends (stacking turns the overlap to 100, and off to 0); true when it
+// ended with OK, and `settings` then holds what the user chose, overlap and gap within 0..100.
+void PutBarDialogItems(HostDialogRef dialog, const BarSettings& settings, bool stackingAllowed);
+bool RunBarDialogSteps(HostDialogRef dialog, BarSettings& settings);
 
 // Messages 17 to 22, 26, 28 to 33 and 36, 37, as the bar kinds answer them; `relayout` is set
 // when the answer asks for the chart to be laid out again. 55 for any other message.

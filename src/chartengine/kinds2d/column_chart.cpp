@@ -102,33 +102,8 @@ bool DoColumnOptionsDialog(ChartArea& area, ChartRecord& chart) {
   BarSettings settings = SettingsOf(chart);
   const HostDialogRef dialog = HostOpenDialog("ct_ColumnOptions");
   if (!dialog) return false;
-  HostSetDialogItemValue(dialog, "vOver", settings.overlap);
-  HostSetDialogItemValue(dialog, "vGap", settings.gap);
-  HostSetDialogItemValue(dialog, "vStack", settings.stacking != kBarsClustered);
-  HostSetDialogItemValue(dialog, "vProp", settings.stacking == kBarsProportional);
-  HostSetDialogItemValue(dialog, "vHoriz", settings.horizontal);
-  const bool allowed = StackingAllowed(chart);
-  HostEnableDialogItem(dialog, "vStack", allowed);
-  HostEnableDialogItem(dialog, "vProp", allowed && settings.stacking != kBarsClustered);
-  HostDialogStep step;
-  do {
-    step = HostDialogEventStep(dialog);
-    if (!step.finished && HostItemNameEquals(step.hit.View(), "vStack")) {
-      const bool stacked = HostGetDialogItemValue(dialog, "vStack") != 0;
-      if (!stacked) HostSetDialogItemValue(dialog, "vProp", 0);
-      HostSetDialogItemValue(dialog, "vOver", stacked ? kPercent : 0);
-      HostEnableDialogItem(dialog, "vProp", stacked);
-    }
-  } while (!step.finished);
-  const bool accepted = !step.cancelled;
-  if (accepted) {
-    const bool stacked = HostGetDialogItemValue(dialog, "vStack") != 0;
-    const bool proportional = HostGetDialogItemValue(dialog, "vProp") != 0;
-    settings.horizontal = HostGetDialogItemValue(dialog, "vHoriz") != 0;
-    settings.overlap = int16_t(std::clamp<int32_t>(HostGetDialogItemValue(dialog, "vOver"), 0, kPercent));
-    settings.gap = int16_t(std::clamp<int32_t>(HostGetDialogItemValue(dialog, "vGap"), 0, kPercent));
-    settings.stacking = proportional ? kBarsProportional : stacked ? kBarsStacked : kBarsClustered;
-  }
+  PutBarDialogItems(dialog, settings, StackingAllowed(chart));
+  const bool accepted = RunBarDialogSteps(dialog, settings);
   HostCloseDialog(dialog);
   if (accepted) {
     StoreSettings(settings, chart);

@@ -227,32 +227,17 @@ void SetPictureChartOptions(ChartArea& area, const std::vector<int16_t>& options
   Recompute(area, chart);
 }
 
+// The picture settings are pop-ups of their value + 1; the vertical alignment is not offered.
 bool DoPictureChartOptionsDialog(ChartArea& area, ChartRecord& chart) {
   const ScopedPort port;
   PictureChartTail tail = TailOf(chart);
   const HostDialogRef dialog = HostOpenDialog("ct_PictureChartOptions");
   if (!dialog) return false;
-  HostSetDialogItemValue(dialog, "vOver", tail.bars.overlap);
-  HostSetDialogItemValue(dialog, "vGap", tail.bars.gap);
   HostSetDialogItemValue(dialog, "vLiAlign", tail.horizontalAlignment + 1);
   HostSetDialogItemValue(dialog, "vLiVert", tail.verticalFit + 1);
   HostSetDialogItemValue(dialog, "vLiHoriz", tail.horizontalFit + 1);
-  HostSetDialogItemValue(dialog, "vStack", tail.bars.stacking != kBarsClustered);
-  HostSetDialogItemValue(dialog, "vProp", tail.bars.stacking == kBarsProportional);
-  HostSetDialogItemValue(dialog, "vHoriz", tail.bars.horizontal);
-  HostEnableDialogItem(dialog, "vStack", true);
-  HostEnableDialogItem(dialog, "vProp", tail.bars.stacking != kBarsClustered);
-  HostDialogStep step;
-  do {
-    step = HostDialogEventStep(dialog);
-    if (!step.finished && HostItemNameEquals(step.hit.View(), "vStack")) {
-      const bool stacked = HostGetDialogItemValue(dialog, "vStack") != 0;
-      if (!stacked) HostSetDialogItemValue(dialog, "vProp", 0);
-      HostSetDialogItemValue(dialog, "vOver", stacked ? kPercent : 0);
-      HostEnableDialogItem(dialog, "vProp", stacked);
-    }
-  } while (!step.finished);
-  const bool accepted = !step.cancelled;
+  PutBarDialogItems(dialog, tail.bars, true);
+  const bool accepted = RunBarDialogSteps(dialog, tail.bars);
   if (accepted) {
     const auto choice = [&](std::string_view item, uint8_t old) {
       const int32_t value = HostGetDialogItemValue(dialog, item) - 1;
@@ -261,15 +246,6 @@ bool DoPictureChartOptionsDialog(ChartArea& area, ChartRecord& chart) {
     tail.horizontalAlignment = choice("vLiAlign", tail.horizontalAlignment);
     tail.verticalFit = choice("vLiVert", tail.verticalFit);
     tail.horizontalFit = choice("vLiHoriz", tail.horizontalFit);
-    const bool stacked = HostGetDialogItemValue(dialog, "vStack") != 0;
-    const bool proportional = HostGetDialogItemValue(dialog, "vProp") != 0;
-    tail.bars.horizontal = HostGetDialogItemValue(dialog, "vHoriz") != 0;
-    tail.bars.overlap =
-        int16_t(std::clamp<int32_t>(HostGetDialogItemValue(dialog, "vOver"), 0, kPercent));
-    tail.bars.gap =
-        int16_t(std::clamp<int32_t>(HostGetDialogItemValue(dialog, "vGap"), 0, kPercent));
-    tail.bars.stacking =
-        proportional ? kBarsProportional : stacked ? kBarsStacked : kBarsClustered;
   }
   HostCloseDialog(dialog);
   if (accepted) {

@@ -147,5 +147,25 @@ TEST_F(PictureChartFixture, DamagedTailsDrawSafely) {
   }
 }
 
+TEST_F(PictureChartFixture, TheOptionsDialogSetsThePictureFits) {
+  const std::vector<std::string> items{"vOver", "vGap", "vStack", "vProp", "vHoriz", "vLiAlign",
+                                       "vLiVert", "vLiHoriz", "vOk", "vCancel"};
+  host.ExpectDialog("ct_PictureChartOptions", items,
+                    {test::ChartTestHost::Set("vLiHoriz", 3), test::ChartTestHost::Set("vLiAlign", 1),
+                     test::ChartTestHost::Ok()});
+  int32_t result = 0;
+  ASSERT_EQ(DispatchChartMessage(area, kChartRunOptionsDialog, int32_t(0), result, chart), 0);
+  EXPECT_EQ(result, 1);
+  std::vector<int16_t> options;
+  ASSERT_EQ(GetChartOptions(area, options, chart), 0);
+  EXPECT_EQ(options, (std::vector<int16_t>{0, 0, 0, 25, 0, 2, 2, 1}));
+  const std::optional<Bytes> before = chart.tail;
+  host.ExpectDialog("ct_PictureChartOptions", items,
+                    {test::ChartTestHost::Set("vLiVert", 3), test::ChartTestHost::Cancel()});
+  ASSERT_EQ(DispatchChartMessage(area, kChartRunOptionsDialog, int32_t(0), result, chart), 0);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(chart.tail, before);
+}
+
 }  // namespace
 }  // namespace zq
