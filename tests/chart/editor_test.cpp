@@ -4,6 +4,7 @@
 #include "chart/editor/area_window.h"
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/common_attributes.h"
+#include "chart/editor/links.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/editor/palette_menus.h"
 #include "chart/editor/tool_palette.h"
@@ -178,6 +179,14 @@ TEST(ChartEditor, ClicksSelectShiftClicksToggleAndTheMarqueeWorksBothWays) {
   scene.Click(o + Point{35, 20}, kShiftKey);  // the left one again: dropped
   EXPECT_FALSE(left->Has(kObjectSelected));
 
+  // Command-clicking an unselected object selects it and does not drag it.
+  scene.Click(o + Point{300, 250});
+  ASSERT_FALSE(area.selection);
+  const Rect before = scene.ScreenRectOf(*right);
+  scene.Drag(o + Point{130, 60}, o + Point{170, 80}, kCommandKey);
+  EXPECT_TRUE(right->Has(kObjectSelected));
+  EXPECT_EQ(scene.ScreenRectOf(*right), before);
+
   // Inside an unfilled rectangle there is nothing to hit: the click deselects.
   area.objects.front()->Set(kObjectSelected, true);
   std::get<RectangleData>(left->data).fill.kind = 0;
@@ -298,6 +307,12 @@ TEST(ChartEditor, GroupingArrangingAndAttributesUndoAndRedo) {
   EXPECT_EQ(std::get<RectangleData>(shapes[0]->data).pen.width, 256) << "not selected";
   DoEditMenuItem(area, kEditUndoItem);
   EXPECT_EQ(std::get<RectangleData>(shapes[2]->data).pen.width, 2048);
+  // A fill pattern from the palette: item 8 is the table's fifth pattern.
+  EXPECT_EQ(DispatchMenuCommand(area, kFillPatternMenu, 8), 0);
+  const FillAttributes& fill = std::get<RectangleData>(shapes[1]->data).fill;
+  EXPECT_EQ(fill.kind, 2);
+  EXPECT_EQ(fill.pattern, area.settings.fillPatterns[4]);
+  EXPECT_EQ(AreaMenuChecks(area, kFillPatternMenu), 8u);
 
   // A group of three takes the next id; undo gives the three back in their places.
   SelectAllObjects(area);
@@ -770,6 +785,51 @@ TEST(ChartEditorMore, ALineEndIsDraggedKeepsAPixelAndUndoes) {
   scene.Drag(o + Point{120, 90}, o + Point{20, 40});
   EXPECT_EQ(std::max(std::abs(line.end.h - line.start.h), std::abs(line.end.v - line.start.v)),
             kDocUnitsPerPixel);
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorLinks, PublishingAndWithdrawingTellTheHostInOrder) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const int32_t ref = area.id;
+  DrawObject* box = scene.AddRect({40, 20, 80, 80});
+  ChartTestHost& host = scene.chart.host;
+
+  host.calls.clear();
+  EXPECT_EQ(scene.chart.Command(51, {ref, box->id, Str255("Quarter")}), 0);
+  EXPECT_EQ(scene.chart.LastError(), 0);
+  ASSERT_EQ(area.publishedItems.size(), 1u);
+  EXPECT_EQ(area.publishedItems[0].objectIds, std::vector<int32_t>{box->id});
+  std::vector<int16_t> linkCalls;
+  for (const int16_t call : host.calls)
+    if (-call >= 52 && -call <= 63) linkCalls.push_back(int16_t(-call));
+  EXPECT_EQ(linkCalls, (std::vector<int16_t>{52, 52, 59})) << "asked, declared, attached";
+
+  // The name is taken now.
+  EXPECT_EQ(scene.chart.Command(51, {ref, box->id, Str255("Quarter")}), 0);
+  EXPECT_EQ(scene.chart.LastError(), 37);
+
+  host.calls.clear();
+  EXPECT_EQ(scene.chart.Command(52, {ref, Str255("Quarter")}), 0);
+  EXPECT_TRUE(area.publishedItems.empty());
+  linkCalls.clear();
+  for (const int16_t call : host.calls)
+    if (-call >= 52 && -call <= 63) linkCalls.push_back(int16_t(-call));
+  EXPECT_EQ(linkCalls, (std::vector<int16_t>{54, 63, 53}));
+  EXPECT_EQ(scene.chart.Command(52, {ref, Str255("Quarter")}), 0);
+  EXPECT_EQ(scene.chart.LastError(), 5) << "no such item";
+
+  // Cancelling a subscription takes the linked objects, in groups too.
+  DrawObject* linked = scene.AddRect({100, 20, 140, 80});
+  linked->link = ObjectLinkExtension{.dataKind = kLinkPictureKind, .name = "Sales"};
+  EXPECT_EQ(scene.chart.Command(54, {ref, Str255("Sales")}), 0);
+  EXPECT_EQ(area.objects.size(), 1u);
+  EXPECT_EQ(area.objects.front().get(), box);
 }
 
 }  // namespace

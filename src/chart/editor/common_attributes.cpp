@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chart/editor/chart_menus.h"
+#include "chart/editor/selection_setters.h"
 #include "chart/module/chart_globals.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/undo.h"
@@ -280,58 +281,13 @@ int GetCurrentLineEnds(ChartArea& area) {
   return arrows;
 }
 
-namespace {
-
-// Gives every selected text (or the selection of the one being typed in) the style's parts of
-// `mode`; without a selection the area's default text takes them.
-void SetSelectionTextStyle(ChartArea& area, int mode, const TextStyle& style, uint8_t faceMask) {
-  const auto apply = [&](DrawObject& object, bool whole) {
-    auto* text = std::get_if<TextData>(&object.data);
-    if (!text || !text->text) return;
-    RecordTextChange(area, object, UndoKind::kTextTyping);
-    TextEdit* record = text->text.get();
-    const TextRecordCall call = BeginTextRecordCall(whole, true, record);
-    if (mode == kStyleFace)
-      SetTextFace(false, faceMask, style.font.face, record);
-    else
-      ApplyTextStyle(false, mode, style, record);
-    EndTextRecordCall(call, record);
-    SetObjectChangedFlag(object, true);
-  };
-  if (area.editedText) {
-    apply(*area.editedText, false);
-  } else if (area.selection) {
-    const auto visit = [&](auto& self, const std::vector<DrawObject*>& objects) -> void {
-      for (DrawObject* object : objects) {
-        if (ObjectList* members = object->Members()) {
-          std::vector<DrawObject*> inner;
-          for (const auto& member : *members) inner.push_back(member.get());
-          self(self, inner);
-        } else {
-          apply(*object, true);
-        }
-      }
-    };
-    visit(visit, area.selection->members);
-  } else {
-    TextAttributes& d = area.settings.defaultText;
-    if (mode & kStyleFont) d.font = style.font.font;
-    if (mode & kStyleSize) d.size = style.font.size;
-    if (mode == kStyleFace) d.style = int16_t((d.style & ~faceMask) | (style.font.face & faceMask));
-    if (mode & kStyleColour) d.colour = PackRgb(style.colour);
-  }
-  MarkAreaModified(area);
-}
-
-}  // namespace
-
 void FontMenuChoice(ChartArea& area, int item) {
   CommitUndoState(area);
   const Menu* fonts = gChart ? gChart->menus[kFontMenu] : nullptr;
   if (!fonts || item < 1 || item > TbxCountMItems(fonts)) return;
   TextStyle style;
   style.font.font = TbxGetFNum(TbxGetMenuItemText(fonts, item));
-  SetSelectionTextStyle(area, kStyleFont, style, 0);
+  SetSelectionFont(area, style.font.font);
 }
 
 void SizeMenuChoice(ChartArea& area, int item) {
@@ -343,7 +299,7 @@ void SizeMenuChoice(ChartArea& area, int item) {
   if (size < 1 || size > 255) return;
   TextStyle style;
   style.font.size = int16_t(size);
-  SetSelectionTextStyle(area, kStyleSize, style, 0);
+  SetSelectionFontSize(area, style.font.size);
 }
 
 void StyleMenuChoice(ChartArea& area, int item) {
@@ -352,29 +308,13 @@ void StyleMenuChoice(ChartArea& area, int item) {
   TextStyle style;
   style.font.face = item == 1 ? 0 : uint8_t(1u << (item - 2));
   // Plain clears every bit; the others turn their bit on.
-  SetSelectionTextStyle(area, kStyleFace, style, item == 1 ? 0xFF : style.font.face);
+  SetSelectionFontStyle(area, style.font.face);
 }
 
 void JustificationMenuChoice(ChartArea& area, int item) {
   CommitUndoState(area);
-  const int8_t code = item == 1 ? 0 : item == 2 ? 1 : item == 3 ? -1 : kMixedJustification;
-  if (code == kMixedJustification) return;
-  const Justification justification = code == 1    ? Justification::kCentre
-                                      : code == -1 ? Justification::kRight
-                                                   : Justification::kDefault;
-  const auto apply = [&](DrawObject& object) {
-    if (auto* text = std::get_if<TextData>(&object.data); text && text->text) {
-      SetTextJustification(false, justification, text->text.get());
-      SetObjectChangedFlag(object, true);
-    }
-  };
-  if (area.editedText)
-    apply(*area.editedText);
-  else if (area.selection)
-    for (DrawObject* object : area.selection->members) apply(*object);
-  else
-    area.settings.defaultJustification = code;
-  MarkAreaModified(area);
+  if (item >= 1 && item <= 3)
+    SetSelectionTextJustification(area, int8_t(item == 1 ? 0 : item == 2 ? 1 : -1));
 }
 
 void ColourMenuChoice(ChartArea& area, int item, PackedColour colour) {
@@ -382,7 +322,7 @@ void ColourMenuChoice(ChartArea& area, int item, PackedColour colour) {
   if (item < 1) return;
   TextStyle style;
   style.colour = UnpackColour(colour);
-  SetSelectionTextStyle(area, kStyleColour, style, 0);
+  SetSelectionTextColor(area, colour);
 }
 
 void IgnoreMenuChoice(ChartArea&, int) {}

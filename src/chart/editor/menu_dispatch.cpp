@@ -8,6 +8,7 @@
 #include "chart/editor/area_window.h"
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/common_attributes.h"
+#include "chart/editor/selection_setters.h"
 #include "chart/editor/tracking.h"
 #include "chart/editor/view_options.h"
 #include "chart/host/host_services.h"
@@ -66,93 +67,15 @@ void DuplicateSelection(ChartArea& area) {
   PasteObjectList(area, true, true, std::move(copies));
 }
 
-// The objects of the selection that carry the attribute, groups entered.
-void CollectCarriers(DrawObject& object, AttributeKind kind, std::vector<DrawObject*>& out) {
-  if (ObjectList* members = object.Members()) {
-    for (const auto& member : *members) CollectCarriers(*member, kind, out);
-    return;
-  }
-  const bool pen = ObjectPen(object) != nullptr, fill = ObjectFill(object) != nullptr;
-  const bool bitmap = object.type == DrawObjectType::kBitmap;
-  switch (kind) {
-    case AttributeKind::kFillPaint:
-    case AttributeKind::kFillColour:
-      if (fill || bitmap) out.push_back(&object);
-      break;
-    case AttributeKind::kPenPaint:
-    case AttributeKind::kPenColour:
-    case AttributeKind::kPenWidth:
-      if (pen) out.push_back(&object);
-      break;
-    case AttributeKind::kCornerRadius:
-      if (object.type == DrawObjectType::kRectangle) out.push_back(&object);
-      break;
-    case AttributeKind::kLineEnds:
-      if (object.type == DrawObjectType::kLine) out.push_back(&object);
-      break;
-    default: out.push_back(&object); break;
-  }
-}
-
-// Puts the value on every selected object that carries it, as one undoable change; without a
-// selection it becomes the area's default for new objects.
-void SetSelectionAttribute(ChartArea& area, AttributeKind kind, const AttributeChange& value) {
-  std::vector<DrawObject*> carriers;
-  for (DrawObject* object : Selected(area)) CollectCarriers(*object, kind, carriers);
-  if (!area.selection) {
-    AreaDocumentSettings& s = area.settings;
-    switch (kind) {
-      case AttributeKind::kFillPaint:
-        s.defaultFill.kind = value.paint.kind;
-        s.defaultFill.pattern = value.paint.pattern;
-        break;
-      case AttributeKind::kFillColour: s.defaultFill.colour = value.number; break;
-      case AttributeKind::kPenPaint:
-        s.defaultPen.kind = value.paint.kind;
-        s.defaultPen.pattern = value.paint.pattern;
-        break;
-      case AttributeKind::kPenColour: s.defaultPen.colour = value.number; break;
-      case AttributeKind::kPenWidth: s.defaultPen.width = int16_t(value.number); break;
-      case AttributeKind::kCornerRadius: s.defaultCorner = int32_t(value.number); break;
-      case AttributeKind::kLineEnds: s.defaultLineEnds = uint8_t(value.number); break;
-      default: break;
-    }
-    MarkAreaModified(area);
-    return;
-  }
-  if (carriers.empty()) return;
-  AttributeChangeList changes{kind, {}};
-  for (DrawObject* object : carriers) {
-    AttributeChange element = value;
-    element.objectId = object->id;
-    changes.elements.push_back(element);
-  }
-  ApplyAttributeChangeList(area, changes);  // the elements now hold the old values
-  RecordAttributeChange(area, std::move(changes));
-  MarkAreaModified(area);
-  RecomputeSelectionBounds(area);
-}
-
-AttributeChange PaintChange(uint8_t kind, const std::array<uint8_t, 8>& pattern) {
-  AttributeChange change;
-  change.paint.kind = kind;
-  change.paint.pattern = pattern;
-  return change;
-}
-
-std::array<uint8_t, 8> ShadePattern(int16_t shade) {
-  return {uint8_t(uint16_t(shade) >> 8), uint8_t(shade)};
-}
-
 void DoPatternMenuItem(ChartArea& area, bool fill, int item) {
-  const AttributeKind kind = fill ? AttributeKind::kFillPaint : AttributeKind::kPenPaint;
-  const auto& table = fill ? area.settings.fillPatterns : area.settings.penPatterns;
+  const auto setItem = fill ? SetSelectionFillPatternItem : SetSelectionPenPatternItem;
+  const auto setShade = fill ? SetSelectionFillShade : SetSelectionPenShade;
   if (item == 1)
-    SetSelectionAttribute(area, kind, PaintChange(0, {}));
+    setItem(area, 0, -1);
   else if (item == 2 || item == 3)
-    SetSelectionAttribute(area, kind, PaintChange(1, ShadePattern(item == 2 ? 0 : kDefaultShade)));
-  else if (item >= 4 && size_t(item - 3) <= table.size())
-    SetSelectionAttribute(area, kind, PaintChange(2, table[size_t(item - 4)]));
+    setShade(area, item == 2 ? 0 : kDefaultShade);
+  else if (item >= 4)
+    setItem(area, 2, item - 3);
 }
 
 // The colour of a colour menu's item: the palette's entry, or one of the eight classic colours.
@@ -384,26 +307,18 @@ void DoArrangeMenuItem(ChartArea& area, int item) {
 
 void DoAttributeMenuItem(ChartArea& area, int menu, int item) {
   CommitUndoState(area);
-  AttributeChange change;
   switch (menu) {
     case kFillPatternMenu: DoPatternMenuItem(area, true, item); break;
     case kPenPatternMenu: DoPatternMenuItem(area, false, item); break;
-    case kFillColourMenu:
-    case kPenColourMenu:
-      change.number = ColourOfItem(item);
-      SetSelectionAttribute(
-          area, menu == kFillColourMenu ? AttributeKind::kFillColour : AttributeKind::kPenColour,
-          change);
-      break;
+    case kFillColourMenu: SetSelectionFillColour(area, ColourOfItem(item)); break;
+    case kPenColourMenu: SetSelectionPenColour(area, ColourOfItem(item)); break;
     case kLineWidthMenu:
       if (item < 1 || item > int(kMenuLineWidths.size())) return;  // "other" is the dialog's
-      change.number = uint32_t(uint16_t(kMenuLineWidths[size_t(item - 1)]));
-      SetSelectionAttribute(area, AttributeKind::kPenWidth, change);
+      SetSelectionLineWidth(area, kMenuLineWidths[size_t(item - 1)]);
       break;
     case kLineEndsMenu:
       if (item < 1 || item > 4) return;
-      change.number = uint32_t(item - 1);
-      SetSelectionAttribute(area, AttributeKind::kLineEnds, change);
+      SetSelectionArrowKind(area, uint8_t(item - 1));
       break;
     default: return;  // the corner radius is the dialog's
   }
@@ -422,9 +337,7 @@ bool HandleAreaKeyDown(ChartArea& area, int32_t message, uint16_t modifiers) {
   if (!command) {
     if (uint8_t(key) >= 32 || key == kReturnKey || key == kTabKey) {
       if (!area.editedText) return false;
-      MarkAreaModified(area);
-      TypeKeyInTextObject(area, key, *area.editedText);
-      RedrawAreaView(area);
+      TypeKeyInEditedText(area, key);
       return true;
     }
     if (key == kEnterKey && area.editedText) {
@@ -433,16 +346,14 @@ bool HandleAreaKeyDown(ChartArea& area, int32_t message, uint16_t modifiers) {
     }
     if (key == kBackspaceKey) {
       if (area.editedText) {
-        BackspaceInTextObject(area, *area.editedText);
-        RedrawAreaView(area);
+        DeleteInEditedText(area);
       } else {
         DeleteSelection(area);
       }
       return true;
     }
     if (arrow && area.editedText) {
-      MoveCaretInTextObject(area, key, *area.editedText);
-      UpdateAreaMenus(area);
+      CaretKeyInEditedText(area, key);
       return true;
     }
     if (arrow && area.selection) {

@@ -31,6 +31,11 @@ enum class HostService : int16_t {
   kFindFieldByName = 50,
   kCurrentRecord = 51,
   kHostInfo = 56,
+  kPublishLink = 52,  // with the query marker: whether a link of the name exists
+  kWithdrawLink = 53,
+  kLinkDataChanged = 54,
+  kAttachLink = 59,
+  kDetachLink = 63,
   kDefaultTable = 65,
   kCurrentWindow = 80,
   kPrepareFormula = 82,

@@ -276,6 +276,41 @@ int16_t CallHostService84(HostFieldValue& value, RawHandle prepared) {
   return block.error;
 }
 
+namespace {
+
+HostCallBlock LinkBlock(const LinkRecord& link) {
+  HostCallBlock block;
+  block.text = Cut(link.name.View(), kMaxNameInBlock);
+  block.reference = int32_t(link.kind);
+  return block;
+}
+
+}  // namespace
+
+bool HostLinkExists(const LinkRecord& link) {
+  HostCallBlock block = LinkBlock(link);
+  block.shortValue = kLinkExistsQuery;
+  return Call(HostService::kPublishLink, block).error == kErrLinkExists;
+}
+
+int16_t HostDeclarePublishedItem(const LinkRecord& link) {
+  return Call(HostService::kPublishLink, LinkBlock(link)).error;
+}
+
+int16_t HostWithdrawLink(const LinkRecord& link) {
+  return Call(HostService::kWithdrawLink, LinkBlock(link)).error;
+}
+
+int16_t HostLinkDataChanged(const LinkRecord& link) {
+  return Call(HostService::kLinkDataChanged, LinkBlock(link)).error;
+}
+
+int16_t HostAttachLink(bool attach, const LinkRecord& link, int32_t area) {
+  HostCallBlock block = LinkBlock(link);
+  block.third = area;
+  return Call(attach ? HostService::kAttachLink : HostService::kDetachLink, block).error;
+}
+
 int32_t HostFindProcedure(std::string_view name) {
   HostCallBlock block;
   block.text = Cut(name, kMaxNameInBlock);

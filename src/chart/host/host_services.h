@@ -100,6 +100,20 @@ HostFieldValue ConvertHostValue(const HostValueCell& cell);
 [[nodiscard]] int16_t CallHostService82(RawHandle formula, RawHandle& prepared);
 [[nodiscard]] int16_t CallHostService84(HostFieldValue& value, RawHandle prepared);
 
+// Links: a data kind ('PICT', 'TTR ') and a name. The host keeps published items as editions.
+struct LinkRecord {
+  uint32_t kind = 0;
+  PString<31> name;
+};
+inline constexpr int16_t kLinkExistsQuery = 103;
+inline constexpr int16_t kErrLinkExists = 12003;
+bool HostLinkExists(const LinkRecord& link);
+[[nodiscard]] int16_t HostDeclarePublishedItem(const LinkRecord& link);
+[[nodiscard]] int16_t HostWithdrawLink(const LinkRecord& link);
+[[nodiscard]] int16_t HostLinkDataChanged(const LinkRecord& link);
+// 59 to attach the area to the link, 63 to detach it.
+[[nodiscard]] int16_t HostAttachLink(bool attach, const LinkRecord& link, int32_t area);
+
 // Statements, procedures, documents and printing.
 [[nodiscard]] int16_t HostExecuteText(std::string_view statement);
 int32_t HostFindProcedure(std::string_view name);  // above 0 when found

@@ -18,6 +18,12 @@ int16_t GetPictureFromClipboard(ChartArea* defaultArea, int32_t& result,
 int16_t GetFontNameCommand(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 int16_t GetFontNumberCommand(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 
+// Published items.
+int16_t PublishObjects(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t UnpublishLink(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t CancelLinkByName(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SetObjectsLinkOptions(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+
 // The area's menus and tools, by command number.
 int16_t DoChartMenuCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t GetChartMenuItemState(ChartArea& area, int32_t& result, ChartCommandArguments& args);

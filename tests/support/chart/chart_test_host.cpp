@@ -89,6 +89,16 @@ void ChartTestHost::Answer(int16_t selector, HostCallBlock& block) {
     case 91: block.reference = callerId; break;
     case 80: block.reference = currentWindow; break;
     case 65: block.error = defaultTable; break;
+    case 52: {
+      const std::string name = block.text.ToString();
+      const bool taken = std::ranges::find(links, name) != links.end();
+      if (block.shortValue == kLinkExistsQuery)
+        block.error = taken ? kErrLinkExists : 0;
+      else if (!taken)
+        links.push_back(name);
+      break;
+    }
+    case 53: std::erase(links, block.text.ToString()); break;
     case 130:
       if (printRecord) {
         RawHandle record = TbxNewHandleFrom(*printRecord);
@@ -415,8 +425,8 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
     case 240: {
       const bool text = -selector == 229;
       const size_t size = text ? item->lines.size() : item->values.size();
-      const size_t at = block.second >= 1 && size_t(block.second) <= size ? size_t(block.second) - 1
-                                                                          : size;
+      const size_t at =
+          block.second >= 1 && size_t(block.second) <= size ? size_t(block.second) - 1 : size;
       if (text)
         item->lines.insert(item->lines.begin() + ptrdiff_t(at), block.text.ToString());
       else

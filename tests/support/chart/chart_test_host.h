@@ -91,6 +91,7 @@ class ChartTestHost {
   std::vector<Table> tables;
   std::map<std::string, std::vector<uint8_t>> documents;
   std::map<std::string, int32_t> procedures;  // id by name
+  std::vector<std::string> links;             // published names
   // The values of formula texts, one a record of the default table; a formula not listed fails.
   std::map<std::string, std::vector<HostFieldValue>> formulas;
   bool confirm = true;  // the user's answer to a confirmation

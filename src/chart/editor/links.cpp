@@ -1,0 +1,117 @@
+#include "chart/editor/links.h"
+
+#include <algorithm>
+
+#include "chart/module/chart_globals.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
+
+namespace zq {
+namespace {
+
+PublishedItem* FindItem(ChartArea& area, const LinkRecord& link) {
+  const auto at = std::ranges::find_if(
+      area.publishedItems, [&](const PublishedItem& item) { return item.name == link.name; });
+  return at == area.publishedItems.end() ? nullptr : &*at;
+}
+
+int32_t CurrentAreaReference(const ChartArea& area) {
+  return gChart && gChart->currentArea ? gChart->currentArea->id : area.id;
+}
+
+bool ShowsLink(const DrawObject& object, const LinkRecord& link) {
+  return object.link && object.link->name.View() == link.name.View();
+}
+
+// Takes out the objects of the list that show the link, groups entered; answers whether any went.
+bool RemoveObjectsShowingLink(ObjectList& list, const LinkRecord& link,
+                              std::vector<int32_t>& removed) {
+  bool any = false;
+  for (auto at = list.begin(); at != list.end();) {
+    DrawObject& object = **at;
+    if (ShowsLink(object, link)) {
+      removed.push_back(object.id);
+      at = list.erase(at);
+      any = true;
+      continue;
+    }
+    if (ObjectList* members = object.Members();
+        members && RemoveObjectsShowingLink(*members, link, removed)) {
+      any = true;
+      if (members->empty()) {
+        removed.push_back(object.id);
+        at = list.erase(at);
+        continue;
+      }
+      RecomputeObjectBounds(object);
+    }
+    ++at;
+  }
+  return any;
+}
+
+}  // namespace
+
+int16_t PublishSelection(ChartArea& area, const LinkRecord& link,
+                         const std::vector<DrawObject*>& objects) {
+  if (const int16_t error = HostDeclarePublishedItem(link)) return error;
+  if (const int16_t error = HostAttachLink(true, link, CurrentAreaReference(area))) return error;
+  PublishedItem item;
+  for (const PublishedItem& other : area.publishedItems) item.id = std::max(item.id, other.id);
+  ++item.id;
+  item.name = link.name;
+  for (const DrawObject* object : objects) item.objectIds.push_back(object->id);
+  MarkAreaModified(area);
+  area.publishedItems.push_back(std::move(item));
+  return 0;
+}
+
+int16_t UnpublishItem(ChartArea& area, const LinkRecord& link) {
+  PublishedItem* item = FindItem(area, link);
+  if (!item) return kErrNoSuchLink;
+  MarkAreaModified(area);
+  std::erase_if(area.publishedItems, [&](const PublishedItem& each) { return &each == item; });
+  IgnoreError(Error(HostLinkDataChanged(link)));
+  IgnoreError(Error(HostAttachLink(false, link, CurrentAreaReference(area))));
+  return HostWithdrawLink(link);
+}
+
+bool LinkUsedBySelection(const std::vector<DrawObject*>& objects, const LinkRecord& link) {
+  const auto uses = [&](auto& self, const DrawObject& object) -> bool {
+    if (ShowsLink(object, link)) return true;
+    if (const auto* group = std::get_if<GroupData>(&object.data))
+      for (const auto& member : group->members)
+        if (self(self, *member)) return true;
+    return false;
+  };
+  return std::ranges::any_of(objects, [&](const DrawObject* o) { return uses(uses, *o); });
+}
+
+int16_t SetLinkOptions(ChartArea& area, const std::vector<DrawObject*>& objects,
+                       const LinkRecord& link) {
+  PublishedItem* item = FindItem(area, link);
+  if (!item) return kErrNoSuchLink;
+  if (LinkUsedBySelection(objects, link)) return kErrLinkAlreadyUsed;
+  // In the order of the area's list.
+  item->objectIds.clear();
+  for (const auto& object : area.objects)
+    if (std::ranges::find(objects, object.get()) != objects.end())
+      item->objectIds.push_back(object->id);
+  MarkAreaModified(area);
+  return 0;
+}
+
+void SubscribeToLink(ChartArea& area, const LinkRecord& link) {
+  CommitUndoState(area);
+  const int32_t edited = area.editedText ? area.editedText->id : 0;
+  std::vector<int32_t> removed;
+  if (!RemoveObjectsShowingLink(area.objects, link, removed)) return;
+  if (edited && std::ranges::find(removed, edited) != removed.end()) area.editedText = nullptr;
+  for (PublishedItem& item : area.publishedItems)
+    std::erase_if(item.objectIds,
+                  [&](int32_t id) { return std::ranges::find(removed, id) != removed.end(); });
+  MarkAreaModified(area);
+  RebuildSelection(area);
+}
+
+}  // namespace zq

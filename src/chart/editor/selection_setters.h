@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "chart/chart_area.h"
+#include "platform/graphics/geometry.h"
+
+// The setters behind the attribute and text menus: each works on the text being typed in, else on
+// the selected objects (groups entered, as one undoable change), else on the area's defaults for
+// new objects.
+
+namespace zq {
+
+void SetSelectionFont(ChartArea& area, int16_t font);
+void SetSelectionFontSize(ChartArea& area, int16_t size);
+// 0 makes the text plain; other bits are turned off where every text has them, else on.
+void SetSelectionFontStyle(ChartArea& area, uint8_t style);
+void SetSelectionTextColor(ChartArea& area, PackedColour colour);
+void SetSelectionTextJustification(ChartArea& area, int8_t justification);  // 0, 1 or -1
+
+// Mode 0 none, 2 the palette's pattern `index` (from 1).
+void SetSelectionPenPatternItem(ChartArea& area, uint8_t mode, int index);
+void SetSelectionPenShade(ChartArea& area, int16_t shade);  // 0 empty, 10000 solid
+void SetSelectionPenColour(ChartArea& area, PackedColour colour);
+void SetSelectionLineWidth(ChartArea& area, int16_t width);
+void SetSelectionArrowKind(ChartArea& area, uint8_t arrows);  // 0 to 3
+void SetSelectionFillPatternItem(ChartArea& area, uint8_t mode, int index);
+void SetSelectionFillShade(ChartArea& area, int16_t shade);
+void SetSelectionFillColour(ChartArea& area, PackedColour colour);
+void SetSelectionCornerRadius(ChartArea& area, int32_t corner);
+
+// The text being typed in takes keys, caret keys, deletions and clicks.
+void TypeKeyInEditedText(ChartArea& area, char key);
+void CaretKeyInEditedText(ChartArea& area, char key);
+void DeleteInEditedText(ChartArea& area);
+void ClickInEditedText(ChartArea& area, Point point, bool extend);
+
+}  // namespace zq
