@@ -1,5 +1,3 @@
-#include <charconv>
-
 #include "foundation/numbers/real_math.h"
 #include "language/dispatch/routine_call.h"
 #include "language/values/document_choosers.h"
