@@ -37,6 +37,15 @@ std::string UpperStripped(std::string_view text) {
 
 DateRecord Later(DateRecord a, DateRecord b) { return a < b ? b : a; }
 
+bool Counted(int16_t index, int count) { return index >= 0 && index < count; }
+
+// Steps along a chain: none when the link leaves the counted records or the walk has taken more
+// steps than there are records.
+int16_t Step(int16_t link, int& steps, int count) {
+  if (!Counted(link, count)) return kNoLink;
+  return ++steps > count ? kNoLink : link;
+}
+
 }  // namespace
 
 AccountingFileSet& TheAccountingSet() {
@@ -210,9 +219,26 @@ int32_t AccountingFileSet::AccountNumberOfSlot(int16_t slot) const {
   return 0;
 }
 
-int16_t AccountingFileSet::Step(int16_t link, int& steps, int count) {
-  if (link == kNoLink) return kNoLink;
-  return ++steps > count ? kNoLink : link;
+bool AccountingFileSet::AccountHasAuxiliaries() const {
+  return Counted(account_.FirstAuxiliary(),
+                 AuxiliaryCountFor(AuxiliaryLayoutFor(account_.Number())));
+}
+
+// A chain's last record, or none for an empty chain. A stored last record past the counted ones
+// (an append that failed part-way leaves it so) is found again by walking the chain.
+Result<int16_t> AccountingFileSet::ChainEnd(int16_t first, int16_t last, int count,
+                                            const NextLink& nextOf) {
+  if (!Counted(first, count)) return kNoLink;
+  if (Counted(last, count)) return last;
+  int steps = 0;
+  int16_t end = first;
+  for (int16_t index = Step(first, steps, count); index != kNoLink;) {
+    end = index;
+    const Result<int16_t> next = nextOf(index);
+    if (!next) return next.GetError();
+    index = Step(*next, steps, count);
+  }
+  return end;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -225,8 +251,8 @@ bool AccountingFileSet::LoadAccountAt(int position) {
     return false;
   }
   if (listener_) listener_->AccountLoaded(account_);
-  auxiliary_ = account_.FirstAuxiliary();
-  entry_ = account_.FirstEntry();
+  auxiliary_ = AccountHasAuxiliaries() ? account_.FirstAuxiliary() : kNoLink;
+  entry_ = Counted(account_.FirstEntry(), header_.EntryCount()) ? account_.FirstEntry() : kNoLink;
   auxiliarySteps_ = entrySteps_ = 0;
   return true;
 }
@@ -305,7 +331,7 @@ bool AccountingFileSet::LoadCurrentAuxiliary() {
   if (error) return false;
   if (listener_)
     listener_->AuxiliaryLoaded(AccountNumberOfSlot(auxiliary.AccountSlot()), auxiliary, addresses);
-  entry_ = auxiliary.FirstEntry();
+  entry_ = Counted(auxiliary.FirstEntry(), header_.EntryCount()) ? auxiliary.FirstEntry() : kNoLink;
   entrySteps_ = 0;
   return true;
 }
@@ -340,7 +366,7 @@ bool AccountingFileSet::FindAuxiliary(std::string_view key) {
 
 bool AccountingFileSet::FirstAuxiliary() {
   if (!HasCurrentAccount()) return false;
-  auxiliary_ = account_.FirstAuxiliary();
+  auxiliary_ = AccountHasAuxiliaries() ? account_.FirstAuxiliary() : kNoLink;
   auxiliarySteps_ = 0;
   return auxiliary_ != kNoLink && LoadCurrentAuxiliary();
 }
@@ -389,28 +415,28 @@ bool AccountingFileSet::LoadEntryAt(int32_t index) {
 
 bool AccountingFileSet::FirstEntry() {
   if (!HasCurrentAccount()) return false;
-  if (account_.HasAuxiliaries()) {
+  int16_t first = account_.FirstEntry();
+  if (AccountHasAuxiliaries()) {
     AuxiliaryRecord auxiliary;
     if (auxiliary_ == kNoLink ||
         ReadAuxiliary(AuxiliaryLayoutFor(account_.Number()), auxiliary_, auxiliary))
       return false;
-    entry_ = auxiliary.FirstEntry();
-  } else {
-    entry_ = account_.FirstEntry();
+    first = auxiliary.FirstEntry();
   }
+  entry_ = Counted(first, header_.EntryCount()) ? first : kNoLink;
   entrySteps_ = 0;
   return LoadCurrentEntry();
 }
 
 bool AccountingFileSet::NextEntry() {
   if (!HasCurrentAccount() || entry_ == kNoLink) return false;
-  if (account_.HasAuxiliaries() && auxiliary_ == kNoLink) return false;
+  if (AccountHasAuxiliaries() && auxiliary_ == kNoLink) return false;
   EntryRecord entry;
   if (ReadEntry(entry_, entry)) {
     entry_ = kNoLink;
     return false;
   }
-  const int16_t link = account_.HasAuxiliaries() ? entry.NextOfAuxiliary() : entry.NextOfAccount();
+  const int16_t link = AccountHasAuxiliaries() ? entry.NextOfAuxiliary() : entry.NextOfAccount();
   entry_ = Step(link, entrySteps_, header_.EntryCount());
   return LoadCurrentEntry();
 }
@@ -434,12 +460,18 @@ bool AccountingFileSet::AppendAccount(const NewAccount& given) {
   // Behind every slot that the file counts, so that a free one in the middle keeps its place.
   if (WriteAccount(int16_t(slot), account)) return false;
 
+  const AccountingHeader before = header_;
   header_.SetOpeningTotal(header_.OpeningTotal() + given.openingCredit - given.openingDebit);
   position_ = InsertAccountIndexEntry(given.number, int16_t(slot));
   header_.SetAccountCount(int(index_.size()));
   account_ = account;
   auxiliary_ = entry_ = kNoLink;
-  return !WriteAccountingHeader();
+  if (!WriteAccountingHeader()) return true;
+  // Not counted on the disk, so not here either: an append that is tried again is no double.
+  header_ = before;
+  index_.erase(index_.begin() + (position_ - 1));
+  position_ = 0;
+  return false;
 }
 
 Error AccountingFileSet::WriteAddresses(const NewAuxiliary& given, AuxiliaryRecord& auxiliary) {
@@ -477,7 +509,8 @@ bool AccountingFileSet::AppendAuxiliary(const NewAuxiliary& given) {
   if (!position_) return false;
   const int16_t slot = index_[size_t(position_ - 1)].slot;
   if (ReadAccount(slot, account_)) return false;
-  if (!account_.HasAuxiliaries() && account_.FirstEntry() != kNoLink) return false;
+  if (!AccountHasAuxiliaries() && Counted(account_.FirstEntry(), header_.EntryCount()))
+    return false;
   const AuxiliaryKind kind = settings_.IsSupplier(given.account) ? AuxiliaryKind::kSupplier
                              : settings_.IsClient(given.account) ? AuxiliaryKind::kClient
                                                                  : AuxiliaryKind::kOther;
@@ -506,13 +539,20 @@ bool AccountingFileSet::AppendAuxiliary(const NewAuxiliary& given) {
   }
   if (WriteAuxiliary(int16_t(index), auxiliary)) return fail();
 
-  if (!account_.HasAuxiliaries()) {
+  const Result<int16_t> end =
+      ChainEnd(account_.FirstAuxiliary(), account_.LastAuxiliary(), index, [&](int16_t at) {
+        AuxiliaryRecord record;
+        const Error error = ReadAuxiliary(layout, at, record);
+        return error ? Result<int16_t>(error) : Result<int16_t>(record.Next());
+      });
+  if (!end) return fail();
+  if (*end == kNoLink) {
     account_.SetAuxiliaries(int16_t(index), int16_t(index));
   } else {
     AuxiliaryRecord last;
-    if (ReadAuxiliary(layout, account_.LastAuxiliary(), last)) return fail();
+    if (ReadAuxiliary(layout, *end, last)) return fail();
     last.SetNext(int16_t(index));
-    if (WriteAuxiliary(account_.LastAuxiliary(), last)) return fail();
+    if (WriteAuxiliary(*end, last)) return fail();
     account_.SetAuxiliaries(account_.FirstAuxiliary(), int16_t(index));
   }
   if (WriteAccount(slot, account_)) return fail();
@@ -524,59 +564,73 @@ bool AccountingFileSet::AppendAuxiliary(const NewAuxiliary& given) {
     header_.SetClientSupplierCount(index + 1);
   }
   auxiliary_ = int16_t(index);
-  return !WriteAccountingHeader();
+  if (WriteAccountingHeader()) {
+    auxiliary_ = kNoLink;
+    return fail();
+  }
+  return true;
 }
 
-// The new entry at the end of its auxiliary's, its account's and its journal's chains.
+// The new entry at the end of its auxiliary's, its account's and its journal's chains: first the
+// links from their last entries, then the records that carry the totals, so that a failure
+// part-way leaves only links past the counted entries, which the walks and the next append pass
+// over.
 Error AccountingFileSet::AppendEntryLinks(const EntryRecord& entry, int16_t n,
                                           int16_t auxiliaryIndex) {
-  const double amount = entry.Amount(50);
-  const size_t debitOrCredit = entry.IsDebit() ? 0 : 1;
-  const auto relink = [&](int16_t last, void (EntryRecord::*setNext)(int16_t)) {
+  const int count = header_.EntryCount();
+  const auto appendTo = [&](int16_t first, int16_t last, int16_t (EntryRecord::*nextOf)() const,
+                            void (EntryRecord::*setNext)(int16_t)) -> Result<int16_t> {
+    const Result<int16_t> end = ChainEnd(first, last, count, [&](int16_t at) {
+      EntryRecord record;
+      const Error error = ReadEntry(at, record);
+      return error ? Result<int16_t>(error) : Result<int16_t>((record.*nextOf)());
+    });
+    if (!end || *end == kNoLink) return end;
     EntryRecord previous;
-    if (const Error error = ReadEntry(last, previous)) return error;
+    if (const Error error = ReadEntry(*end, previous)) return error;
     (previous.*setNext)(n);
-    return WriteEntry(last, previous);
+    if (const Error error = WriteEntry(*end, previous)) return error;
+    return *end;
+  };
+  const auto firstAfter = [&](int16_t first, const Result<int16_t>& end) {
+    return *end == kNoLink ? n : first;
   };
 
+  const AuxiliaryLayout& layout = AuxiliaryLayoutFor(account_.Number());
+  AuxiliaryRecord auxiliary;
+  Result<int16_t> auxiliaryEnd = kNoLink;
   if (auxiliaryIndex != kNoLink) {
-    const AuxiliaryLayout& layout = AuxiliaryLayoutFor(account_.Number());
-    AuxiliaryRecord auxiliary;
     if (const Error error = ReadAuxiliary(layout, auxiliaryIndex, auxiliary)) return error;
-    if (auxiliary.FirstEntry() == kNoLink) {
-      auxiliary.SetEntries(n, n);
-    } else {
-      if (const Error error = relink(auxiliary.LastEntry(), &EntryRecord::SetNextOfAuxiliary))
-        return error;
-      auxiliary.SetEntries(auxiliary.FirstEntry(), n);
-    }
-    const size_t total = debitOrCredit == 0 ? layout.debitTotal : layout.creditTotal;
+    auxiliaryEnd = appendTo(auxiliary.FirstEntry(), auxiliary.LastEntry(),
+                            &EntryRecord::NextOfAuxiliary, &EntryRecord::SetNextOfAuxiliary);
+    if (!auxiliaryEnd) return auxiliaryEnd.GetError();
+  }
+  const int16_t slot = entry.AccountSlot();
+  if (const Error error = ReadAccount(slot, account_)) return error;
+  const Result<int16_t> accountEnd =
+      appendTo(account_.FirstEntry(), account_.LastEntry(), &EntryRecord::NextOfAccount,
+               &EntryRecord::SetNextOfAccount);
+  if (!accountEnd) return accountEnd.GetError();
+  const int j = entry.Journal();
+  const Result<int16_t> journalEnd =
+      appendTo(header_.JournalFirst(j), header_.JournalLast(j), &EntryRecord::NextOfJournal,
+               &EntryRecord::SetNextOfJournal);
+  if (!journalEnd) return journalEnd.GetError();
+
+  const double amount = entry.Amount(50);
+  if (auxiliaryIndex != kNoLink) {
+    auxiliary.SetEntries(firstAfter(auxiliary.FirstEntry(), auxiliaryEnd), n);
+    const size_t total = entry.IsDebit() ? layout.debitTotal : layout.creditTotal;
     auxiliary.SetAmount(total, auxiliary.Amount(total) + amount);
     auxiliary.SetLatestDate(Later(auxiliary.LatestDate(), entry.Date()));
     if (const Error error = WriteAuxiliary(auxiliaryIndex, auxiliary)) return error;
   }
-
-  const int16_t slot = entry.AccountSlot();
-  if (const Error error = ReadAccount(slot, account_)) return error;
-  const size_t total =
-      debitOrCredit == 0 ? AccountRecord::kDebitTotal : AccountRecord::kCreditTotal;
+  account_.SetEntries(firstAfter(account_.FirstEntry(), accountEnd), n);
+  const size_t total = entry.IsDebit() ? AccountRecord::kDebitTotal : AccountRecord::kCreditTotal;
   account_.SetAmount(total, account_.Amount(total) + amount);
   account_.SetLatestDate(Later(account_.LatestDate(), entry.Date()));
-  if (account_.FirstEntry() == kNoLink) {
-    account_.SetEntries(n, n);
-  } else {
-    if (const Error error = relink(account_.LastEntry(), &EntryRecord::SetNextOfAccount))
-      return error;
-    account_.SetEntries(account_.FirstEntry(), n);
-  }
   if (const Error error = WriteAccount(slot, account_)) return error;
-
-  const int j = entry.Journal();
-  if (header_.JournalFirst(j) == kNoLink) {
-    header_.SetJournalFirst(j, n);
-  } else if (const Error error = relink(header_.JournalLast(j), &EntryRecord::SetNextOfJournal)) {
-    return error;
-  }
+  header_.SetJournalFirst(j, firstAfter(header_.JournalFirst(j), journalEnd));
   header_.SetJournalLast(j, n);
   return kNoErr;
 }
@@ -591,7 +645,7 @@ bool AccountingFileSet::AppendEntry(const NewEntry& given) {
   const int16_t slot = index_[size_t(position_ - 1)].slot;
   if (ReadAccount(slot, account_)) return false;
   int16_t auxiliaryIndex = kNoLink;
-  if (account_.HasAuxiliaries()) {
+  if (AccountHasAuxiliaries()) {
     const std::optional<int16_t> auxiliary = FindAuxiliaryIndex(given.auxiliaryKey);
     if (!auxiliary) return false;
     auxiliaryIndex = *auxiliary;
@@ -633,11 +687,15 @@ bool AccountingFileSet::AppendEntry(const NewEntry& given) {
     return false;
   }
   if (!pieceOpen) header_.SetJournalPiece(j, entry.PieceNumber());
-  pieceBalance_ += entry.SignedAmount();
   header_.SetLatestEntryDate(Later(header_.LatestEntryDate(), given.date));
   header_.SetEntryCount(n + 1);
+  if (WriteAccountingHeader()) {
+    header_ = before;
+    return false;
+  }
+  pieceBalance_ += entry.SignedAmount();
   entry_ = int16_t(n);
-  return !WriteAccountingHeader();
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

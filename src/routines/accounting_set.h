@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -153,8 +154,10 @@ class AccountingFileSet {
   bool LoadCurrentEntry();
   // The first auxiliary of the current account whose label holds the key, or whose number it is.
   std::optional<int16_t> FindAuxiliaryIndex(std::string_view key);
-  // Steps along an entry or auxiliary chain; -1 when it ends or has gone on too long.
-  static int16_t Step(int16_t link, int& steps, int count);
+  // Of the current account, through a first link among the counted records.
+  bool AccountHasAuxiliaries() const;
+  using NextLink = std::function<Result<int16_t>(int16_t index)>;
+  Result<int16_t> ChainEnd(int16_t first, int16_t last, int count, const NextLink& nextOf);
   Error ReadAddresses(const AuxiliaryRecord& auxiliary, std::vector<std::string>& addresses);
   Error WriteAddresses(const NewAuxiliary& given, AuxiliaryRecord& auxiliary);
   Error AppendEntryLinks(const EntryRecord& entry, int16_t n, int16_t auxiliaryIndex);

@@ -405,6 +405,48 @@ PROCESS_TEST(AccountingRoutines, TheSettingsResourceMovesTheRangesAndAddsTheAnal
   EXPECT_EQ(Text("AADR1"), "");
 }
 
+PROCESS_TEST(AccountingRoutines, AnEntryThatFailsPartWayCanBeAddedAgain) {
+  AddClient();
+  AddEntry("-120.5");
+  ASSERT_EQ(Outcome(), 1);
+  RunText("Close the accounting file set");
+  std::vector<Bytes> saved;
+  for (const char* suffix : {"", ".CPT", ".Cl-Fo", ".ECR"})
+    saved.push_back(test::ReadWholeFile(File(suffix)));
+  static int writes;
+  static int failing;
+  for (failing = 1; failing <= 12; ++failing) {
+    int i = 0;
+    for (const char* suffix : {"", ".CPT", ".Cl-Fo", ".ECR"})
+      test::WriteWholeFile(File(suffix), saved[size_t(i++)]);
+    writes = 0;
+    RunText(OpenLine());
+    gFaultHook = [](SystemCall call, std::string_view path) {
+      const bool ours = path.find("Books") != std::string_view::npos;
+      return ours && call == SystemCall::kWrite && ++writes == failing ? Error{-34} : kNoErr;
+    };
+    AddEntry("120.5");
+    gFaultHook = nullptr;
+    const bool failed = writes >= failing;
+    EXPECT_EQ(Outcome(), failed ? 0 : 1) << "failing write " << failing;
+    if (failed) {
+      AddEntry("120.5");
+      EXPECT_EQ(Outcome(), 1) << "failing write " << failing;
+    }
+    RunText("Close the accounting file set\n" + OpenLine() +
+            "Load the account with a number(41100000)\nGo to the first auxiliary\n"
+            "Go to the first entry\ne1:=ENUM\nGo to the next entry\ne2:=ENUM\n"
+            "Go to the next entry\nend:=Without a current entry\n"
+            "Load the account with a number(60100000)");
+    EXPECT_EQ(Real("e1"), 101) << "failing write " << failing;
+    EXPECT_EQ(Real("e2"), 201) << "failing write " << failing;  // a piece of its own
+    EXPECT_TRUE(Variable("end").AsBoolean()) << "failing write " << failing;
+    EXPECT_EQ(test::ReadWholeFile(File()).at(4), 2) << "two entries, failing write " << failing;
+    if (!failed) break;
+  }
+  EXPECT_GT(failing, 5) << "the append writes the entry, three links, two records and the header";
+}
+
 TEST(AccountingFiles, SettingsChooseTheRangesAndTheEntrySize) {
   const AccountingSettings missing = AccountingSettings::Decode({});
   EXPECT_EQ(missing.entrySize, 78u);
