@@ -22,6 +22,14 @@ Result<RecordPlaces> RecordPlaces::Of(DataFile& file, int table) {
   return places;
 }
 
+void RecordPlaces::Add(const DataFile& file, BlockAddress address) {
+  if (!file.Contains(address, 1)) return;
+  const uint64_t unit = segmentStarts_[SegmentOf(address)] + (OffsetOf(address) >> kUnitShift);
+  const uint64_t bit = uint64_t{1} << unit % kWordBits;
+  count_ += (bits_[unit / kWordBits] & bit) == 0;
+  bits_[unit / kWordBits] |= bit;
+}
+
 Error RecordPlaces::Mark(DataFile& file, int table) {
   DataTable& entries = file.tables[table];
   std::vector<AddressEntry> page;

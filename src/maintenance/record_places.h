@@ -20,6 +20,11 @@ class RecordPlaces {
   // An error when an address page cannot be read, when two records share a place or when one lies
   // outside every open segment: the table is then only fit to be walked by number.
   static Result<RecordPlaces> Of(DataFile& file, int table);
+  // No places yet, for the caller to add. It then has no sum.
+  static RecordPlaces Empty(const DataFile& file) { return RecordPlaces(file); }
+  // Notes a place in the file; one outside every open segment, or one noted already, changes
+  // nothing.
+  void Add(const DataFile& file, BlockAddress address);
 
   // Calls visit(BlockAddress) for each place, in the order of the file, while it returns true.
   template <class Visit>

@@ -1,6 +1,6 @@
 #include "maintenance/table_reader.h"
 
-#include "selection/search/record_scanner.h"
+#include "maintenance/record_places.h"
 #include "shell/reporting/progress.h"
 
 namespace zq {
@@ -97,25 +97,35 @@ bool TableReader::IsBatchScattered() {
   return jumps > std::max(kLeastJumps, (batchEnd_ - batchStart_) / kRecordsPerJump);
 }
 
+// The places of the batch's records are marked in a map of the file and visited in its order, so
+// nothing need be sorted. The header at a place names the record whose turn it is; a place that
+// holds none of the batch's records, at the address that the table gives them, is passed by.
 void TableReader::FetchBatch() {
-  std::vector<SortItem> items;
-  items.reserve(batchEnd_ - batchStart_);
+  std::vector<BlockAddress> addresses(batchEnd_ - batchStart_);
+  RecordPlaces places = RecordPlaces::Empty(file_);
   for (int32_t number = batchStart_; number < batchEnd_; ++number) {
     const BlockAddress address = AddressOf(number);
-    if (address >= 0) items.push_back(PlaceItem(address, number));
+    addresses[number - batchStart_] = address;
+    if (address >= 0) places.Add(file_, address);
   }
-  SortRecordsByAddress(items, nullptr);
 
   places_.assign(batchEnd_ - batchStart_, kNotFetched);
   fetched_.reserve(wanted_ == Wanted::kData ? kMostFetchedBytes
-                                            : items.size() * RecordHeader::kSize);
+                                            : size_t(places.Count()) * RecordHeader::kSize);
   int32_t done = 0;
-  for (const SortItem& item : items) {
+  places.ForEach([&](BlockAddress address) {
     UpdateThermometer(batchStart_ + done++ / 2, count_ - 1);
-    if (gOperationInterrupted || fetched_.size() >= kMostFetchedBytes) return;
-    Read(static_cast<int32_t>(item.row), AddressOfPlace(item), fetching_);
+    if (gOperationInterrupted || fetched_.size() >= kMostFetchedBytes) return false;
+    reader_.ReadHeader(address, fetching_);
+    const int64_t slot = int64_t{fetching_.header.record} - batchStart_;
+    if (fetching_.state != RecordState::kSound || slot < 0 || slot >= std::ssize(addresses) ||
+        addresses[slot] != address || places_[slot] != kNotFetched) {
+      return true;
+    }
+    Read(fetching_.header.record, address, fetching_);
     if (fetching_.state == RecordState::kSound) Keep(fetching_);
-  }
+    return true;
+  });
 }
 
 // A record that is not kept is simply read again when its turn comes.
