@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chart/documents/chart_document.h"
+#include "chart/host/host_dialogs.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/chart_tables.h"
 #include "chartengine/chart_values.h"
@@ -351,6 +352,42 @@ void SetAreaOptions(ChartArea& area, const ChartOptionsBlock& options, ChartReco
   RelayoutAreaChartAtSize(area, chart);
 }
 
+bool DoAreaOptionsDialog(ChartArea& area, ChartRecord& chart) {
+  const ScopedPort port;
+  AreaTail tail = AreaTailOf(chart);
+  const HostDialogRef dialog = HostOpenDialog("ct_AreaChartOptions");
+  if (!dialog) return false;
+  HostSetDialogItemValue(dialog, "vStack", tail.stackMode != kAreaLayered);
+  HostSetDialogItemValue(dialog, "vProp", tail.stackMode == kAreaProportional);
+  HostSetDialogItemValue(dialog, "vHoriz", tail.horizontal);
+  const bool allowed = chart.scaleKind != kScaleDate;
+  HostEnableDialogItem(dialog, "vStack", allowed);
+  HostEnableDialogItem(dialog, "vProp", allowed && tail.stackMode != kAreaLayered);
+  HostDialogStep step;
+  do {
+    step = HostDialogEventStep(dialog);
+    if (!step.finished && HostItemNameEquals(step.hit.View(), "vStack")) {
+      const bool stacked = HostGetDialogItemValue(dialog, "vStack") != 0;
+      if (!stacked) HostSetDialogItemValue(dialog, "vProp", 0);
+      HostEnableDialogItem(dialog, "vProp", stacked);
+    }
+  } while (!step.finished);
+  const bool accepted = !step.cancelled;
+  if (accepted) {
+    const bool stacked = HostGetDialogItemValue(dialog, "vStack") != 0;
+    const bool proportional = HostGetDialogItemValue(dialog, "vProp") != 0;
+    tail.horizontal = HostGetDialogItemValue(dialog, "vHoriz") != 0;
+    tail.stackMode = proportional ? kAreaProportional : stacked ? kAreaStacked : kAreaLayered;
+  }
+  HostCloseDialog(dialog);
+  if (accepted) {
+    StoreAreaTail(chart, tail);
+    RecomputeChartDataRange(area, tail.stackMode, chart);
+    RelayoutAreaChartAtSize(area, chart);
+  }
+  return accepted;
+}
+
 }  // namespace
 
 AreaTail AreaTailOf(const ChartRecord& chart) {
@@ -400,6 +437,10 @@ int16_t HandleAreaChartMessage(ChartArea& area, int16_t message,
       if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument))
         SetAreaOptions(area, *block, chart);
       relayout = true;
+      break;
+    case kChartRunOptionsDialog:
+      result = DoAreaOptionsDialog(area, chart) ? 1 : 0;
+      relayout = result != 0;
       break;
     case kChartFrameChanged: relayout = true; break;
     case kChartRecompute:

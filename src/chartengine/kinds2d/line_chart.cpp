@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chart/documents/chart_document.h"
+#include "chart/host/host_dialogs.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/chart_tables.h"
 #include "chartengine/chart_values.h"
@@ -328,6 +329,47 @@ void SetLineOptions(ChartArea& area, const ChartOptionsBlock& options, ChartReco
   RelayoutLineChartAtSize(area, chart);
 }
 
+// Markers only (kind 5), lines (kind 4), or lines with markers.
+bool DoLineOptionsDialog(ChartArea& area, ChartRecord& chart) {
+  const ScopedPort port;
+  LineTail tail = LineTailOf(chart);
+  const HostDialogRef dialog = HostOpenDialog("ct_LineChartOptions");
+  if (!dialog) return false;
+  HostSetDialogItemValue(dialog, "vStack", tail.stackMode != 0);
+  HostSetDialogItemValue(dialog, "vHoriz", tail.horizontal);
+  HostEnableDialogItem(dialog, "vStack", chart.scaleKind != kScaleDate);
+  int button = chart.kind == kChartMarkers ? 1 : tail.markers == 0 ? 2 : 3;
+  const auto showButton = [&] {
+    for (int n = 1; n <= 3; ++n)
+      HostSetDialogItemValue(dialog, "vRb" + std::to_string(n), n == button);
+  };
+  showButton();
+  HostDialogStep step;
+  do {
+    step = HostDialogEventStep(dialog);
+    const std::string_view hit = step.hit.View();
+    if (!step.finished && HostItemNameEquals(hit, "vRb@") && !hit.empty() && hit.back() >= '1' &&
+        hit.back() <= '3') {
+      button = hit.back() - '0';
+      showButton();
+    }
+  } while (!step.finished);
+  const bool accepted = !step.cancelled;
+  if (accepted) {
+    tail.stackMode = HostGetDialogItemValue(dialog, "vStack") != 0;
+    tail.horizontal = HostGetDialogItemValue(dialog, "vHoriz") != 0;
+  }
+  HostCloseDialog(dialog);
+  if (accepted) {
+    chart.kind = button == 1 ? kChartMarkers : kChartLine;
+    tail.markers = button != 2;
+    StoreLineTail(chart, tail);
+    RecomputeChartDataRange(area, tail.stackMode, chart);
+    RelayoutLineChartAtSize(area, chart);
+  }
+  return accepted;
+}
+
 }  // namespace
 
 LineTail LineTailOf(const ChartRecord& chart) {
@@ -442,6 +484,10 @@ int16_t HandleLineChartMessage(ChartArea& area, int16_t message,
         SetLineOptions(area, *block, chart);
       chart.changed = 1;
       relayout = true;
+      break;
+    case kChartRunOptionsDialog:
+      result = DoLineOptionsDialog(area, chart) ? 1 : 0;
+      relayout = result != 0;
       break;
     case kChartFrameChanged: relayout = true; break;
     case kChartRecompute:

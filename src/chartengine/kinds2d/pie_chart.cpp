@@ -7,6 +7,7 @@
 #include <string>
 
 #include "chart/documents/chart_document.h"
+#include "chart/host/host_dialogs.h"
 #include "chart/text/chart_value_text.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/chart_kinds.h"
@@ -382,6 +383,26 @@ int32_t HitTestPieChart(ChartArea& area, Point point, ChartRecord& chart) {
   return 0;
 }
 
+// The start angle, as the user types it.
+bool DoPieOptionsDialog(ChartArea& area, ChartRecord& chart) {
+  const ScopedPort port;
+  PieTail tail = PieTailOf(chart);
+  const HostDialogRef dialog = HostOpenDialog("ct_PieOptions");
+  if (!dialog) return false;
+  HostSetDialogItemValue(dialog, "vAngle", tail.startAngle);
+  HostDialogStep step;
+  do step = HostDialogEventStep(dialog);
+  while (!step.finished);
+  const bool accepted = !step.cancelled;
+  if (accepted) tail.startAngle = int16_t(HostGetDialogItemValue(dialog, "vAngle"));
+  HostCloseDialog(dialog);
+  if (accepted) {
+    StoreTail(chart, tail);
+    RelayoutPieChart(area, chart, tail);
+  }
+  return accepted;
+}
+
 // Tails -----------------------------------------------------------------------------------------
 
 int16_t InitPieTail(ChartArea& area, ChartRecord& chart) {
@@ -649,6 +670,13 @@ int16_t HandlePieChartMessage(ChartArea& area, int16_t message,
       }
       return 0;
     }
+    case kChartRunOptionsDialog:
+      result = DoPieOptionsDialog(area, chart) ? 1 : 0;
+      if (result) {
+        PieTail tail = PieTailOf(chart);
+        LayoutPieChart(area, chart, tail);
+      }
+      return 0;
     case kChartGetDataLabels:
       if (DataLabelBlock* block = MessageBlock<DataLabelBlock>(argument))
         GetPieLabelSettings(chart, *block);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "chart/documents/chart_document.h"
+#include "chart/host/host_dialogs.h"
 #include "chartengine/chart_tables.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/drawing/chart_drawing.h"
@@ -190,6 +192,42 @@ void SetXYOptions(ChartArea& area, ChartOptionsBlock& options, ChartRecord& char
   tail.regressionShown = options.values[2] != 0;
   StoreXYTail(chart, tail);
   RelayoutXYToPlot(area, chart);
+}
+
+// The point and line styles by their radio groups, and the regression lines; OK only while the
+// chart would show something.
+bool DoXYOptionsDialog(ChartArea& area, ChartRecord& chart) {
+  const ScopedPort port;
+  const XYTail tail = XYTailOf(chart);
+  const HostDialogRef dialog = HostOpenDialog("CT_XYOptions");
+  if (!dialog) return false;
+  int point = tail.pointStyle <= kPointsStar ? int(tail.pointStyle) : int(kPointsCircle);
+  int line = tail.lineStyle <= 3 ? int(tail.lineStyle) : int(kLinesNone);
+  const auto show = [&] {
+    for (int n = 1; n <= 4; ++n)
+      HostSetDialogItemValue(dialog, "pRB" + std::to_string(n), n == point + 1);
+    for (int n = 1; n <= 3; ++n)
+      HostSetDialogItemValue(dialog, "lRB" + std::to_string(n), n == line + 1);
+    HostEnableDialogItem(dialog, "vOK", point != 0 || line != 0);
+  };
+  HostSetDialogItemValue(dialog, "vShowLine", tail.regressionShown);
+  show();
+  HostDialogStep step;
+  do {
+    step = HostDialogEventStep(dialog);
+    const std::string_view hit = step.hit.View();
+    if (!step.finished && !hit.empty() && hit.back() >= '1' && hit.back() <= '4') {
+      if (HostItemNameEquals(hit, "pRB@")) point = hit.back() - '1';
+      if (HostItemNameEquals(hit, "lRB@") && hit.back() <= '3') line = hit.back() - '1';
+    }
+    show();
+  } while (!step.finished);
+  const bool accepted = !step.cancelled;
+  ChartOptionsBlock options{
+      {int16_t(point), int16_t(line), int16_t(HostGetDialogItemValue(dialog, "vShowLine") != 0)}};
+  HostCloseDialog(dialog);
+  if (accepted) SetXYOptions(area, options, chart);
+  return accepted;
 }
 
 void ReadExtendedInto(ByteReader& in, double& value) { value = ReadExtended(in); }
@@ -423,6 +461,10 @@ int16_t HandleXYChartMessage(ChartArea& area, int16_t message, const ChartMessag
         SetXYOptions(area, *block, chart);
       chart.changed = 1;
       RelayoutXYChart(area, chart);
+      return 0;
+    case kChartRunOptionsDialog:
+      result = DoXYOptionsDialog(area, chart) ? 1 : 0;
+      if (result) RelayoutXYChart(area, chart);
       return 0;
     case kChartFrameChanged: RelayoutXYChart(area, chart); return 0;
     case kChartRecompute:
