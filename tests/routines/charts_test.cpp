@@ -1,5 +1,6 @@
 #include "chart/module/chart_entry.h"
 #include "chartengine/commands/command_arguments.h"
+#include "chartengine/commands/command_table.h"
 #include "support/engine/language_host.h"
 
 // Routine 298 sends its selectors through the chart module's entry; with the module started (here
@@ -77,6 +78,67 @@ PROCESS_TEST(ChartRoutine, StopsWithoutAnAreaOrAChart) {
   sent.clear();
   ASSERT_TRUE(Run("Empty"));
   EXPECT_TRUE(sent.empty());
+}
+
+}  // namespace
+}  // namespace zq
+
+#include "chart/objects/chart_objects.h"
+#include "support/chart/chart_test_host.h"
+#include "support/chart/stand_in_kind.h"
+
+namespace zq {
+namespace {
+
+// With the chart engine itself, on the chart module's test host: the routine finds the area's
+// chart and sets its scale.
+class ChartRoutineOnAChart : public LanguageTest {
+ protected:
+  void TearDown() override {
+    if (gHostChartGlobals)
+      IgnoreError(Error(DispatchChartModuleCall(kChartTerminate, {}, gHostChartGlobals, nullptr)));
+    gHostChartGlobals.reset();
+    gExecuteChartCommand = nullptr;
+    LanguageTest::TearDown();
+  }
+};
+
+PROCESS_TEST(ChartRoutineOnAChart, SetsTheScaleOfTheAreasChart) {
+  test::ChartTestHost host;
+  test::StandInKinds kinds{{kChartColumn}};
+  InstallChartEngine();
+  ASSERT_EQ(DispatchChartModuleCall(kChartInitialise, {}, gHostChartGlobals, nullptr), 0);
+  ChartArea* area = nullptr;
+  int32_t made = 0;
+  {
+    ChartCallResult result;
+    ChartCommandArguments args;
+    ASSERT_EQ(DispatchChartModuleCall(kNewAreaSelector, &args, gHostChartGlobals, &result), 0);
+    const int32_t reference = result.value;
+    ChartCommandArguments chart{{reference, 2, 2, HostArray::OfTexts({"Jan", "Feb"}),
+                                 HostArray::OfTexts({"Sales"}), HostArray::OfReals({3, 4})}};
+    IgnoreError(Error(
+        DispatchChartModuleCall(kNewChartFromArraysSelector, &chart, gHostChartGlobals, &result)));
+    made = result.value;
+    const ScopedValue current(gChart, gHostChartGlobals.get());
+    area = FindChartArea(reference);
+    ASSERT_NE(area, nullptr);
+    OpenWithMethods({{"Draw", "area:=" + std::to_string(reference) +
+                                  "\nDraw a chart(area;0;0;10;90;The value false;The value "
+                                  "false;The value true)"}});
+  }
+  ASSERT_GT(made, 0);
+  ASSERT_TRUE(Run("Draw"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  const ScopedValue current(gChart, gHostChartGlobals.get());
+  const ChartRecord& chart = *ChartOf(*FindObjectById(area->objects, false, made));
+  EXPECT_EQ(chart.axisMinimum, 10);
+  EXPECT_EQ(chart.axisMaximum, 90);
+  EXPECT_EQ(chart.automatic[0], 0);
+  EXPECT_EQ(chart.automatic[3], 1) << "the steps stay automatic";
+  // Option 2 is the value axis's major grid.
+  EXPECT_EQ(std::get<Chart2DPart>(chart.part).grids[3].shown, 1);
+  EXPECT_EQ(std::get<Chart2DPart>(chart.part).grids[1].shown, 0);
 }
 
 }  // namespace

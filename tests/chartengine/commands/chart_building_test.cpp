@@ -2,6 +2,7 @@
 
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/selection.h"
+#include "chartengine/chart_values.h"
 #include "support/chart/started_chart.h"
 #include "support/chart/stand_in_kind.h"
 
@@ -164,6 +165,42 @@ TEST(ChartBuildingHost, AnOldHostGetsNoChart) {
                 {int32_t(area), 2, 1, HostArray::OfTexts({"A"}), HostArray::OfTexts({"S"}),
                  HostArray::OfReals({1})});
   EXPECT_EQ(chart.LastError(), kCmdHostTooOld);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(ChartBuilding, FieldsOfTheSelectionMergeEqualCategories) {
+  ChartTestHost::Table table{.name = "Sales", .records = 3, .current = 2};
+  table.fields.push_back({.name = "Region", .type = HostFieldType::kAlpha});
+  table.fields.push_back({.name = "Amount", .type = HostFieldType::kReal});
+  table.fields.push_back({.name = "Count", .type = HostFieldType::kInteger});
+  for (const char* region : {"A", "B", "A"})
+    table.fields[0].values.push_back({HostFieldType::kAlpha, Str255(region)});
+  for (const double amount : {1.0, 2.0, 3.0})
+    table.fields[1].values.push_back({HostFieldType::kReal, amount});
+  for (const int16_t count : {30000, 5, 30000})
+    table.fields[2].values.push_back({HostFieldType::kInteger, count});
+  chart.host.tables.push_back(table);
+
+  const int32_t id = chart.Command(kNewChartFromFieldsSelector,
+                                   {ref, 2, 3, int16_t(1), int16_t(1), int16_t(1),
+                                    HostArray::OfIntegers({2, 3})});
+  ASSERT_EQ(chart.LastError(), 0);
+  const ChartRecord& made = *Chart(id);
+  EXPECT_EQ(made.categories.count, 2);
+  ASSERT_EQ(made.series.size(), 2u);
+  EXPECT_EQ(made.series[0].values.reals, (std::vector<double>{4, 2}));
+  EXPECT_EQ(made.series[1].values.kind, kValueLongint) << "30000 + 30000 leaves 16 bits";
+  EXPECT_EQ(GetChartDataValue(false, 0, made.series[1].values), 60000);
+  EXPECT_EQ(made.mergeCategories, 1);
+  EXPECT_EQ(made.table, 1);
+  EXPECT_EQ(chart.host.tables[0].current, 2) << "the current record is restored";
+  // The series are named after their fields.
+  EXPECT_EQ(std::get<Str255>(ChartElementValue(made.seriesNames, 1).value).ToString(), "Count");
 }
 
 }  // namespace

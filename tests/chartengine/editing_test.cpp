@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "chart/module/chart_globals.h"
+#include "chart/objects/chart_objects.h"
+#include "chartengine/editing/chart_editing.h"
+#include "chart/view/coordinates.h"
+#include "chartengine/editing/graph_window.h"
+#include "support/chart/started_chart.h"
+#include "support/chart/stand_in_kind.h"
+
+namespace zq {
+namespace {
+
+TEST(ChartEditing, MenusAndPopupsMapKindsBothWays) {
+  struct Case {
+    int16_t graphType, kind, variant;
+  };
+  for (const Case& c : {Case{1, 2, 0}, {2, 2, 1}, {3, 2, 2}, {4, 4, 0}, {5, 1, 0}, {6, 5, 0},
+                        {7, 6, 0}, {8, 3, 0}, {9, 9, 7}}) {
+    int16_t type = c.graphType, variant = 7;
+    MapGraphTypeToChartKind(type, variant);
+    EXPECT_EQ(type, c.kind) << c.graphType;
+    EXPECT_EQ(variant, c.variant) << c.graphType;
+  }
+  for (int16_t kind : {1, 2, 3, 4, 5, 6, 7, 8, 100, 103, 105})
+    EXPECT_EQ(MapPopupItemToChartKind(MapChartKindToPopupItem(kind)), kind);
+  EXPECT_EQ(MapPopupItemToChartKind(0), 0);
+  EXPECT_EQ(MapPopupItemToChartKind(15), 0);
+  EXPECT_EQ(MenuItemTo2DKind(5), kChartPicture);
+  EXPECT_EQ(MenuItemTo3DKind(6), kChartSpike);
+  EXPECT_EQ(Kind2DToMenuItem(kChartMarkers), 3);
+}
+
+class ChartEditingArea : public testing::Test {
+ protected:
+  ChartEditingArea() : current_(gChart, chart.globals.get()) {}
+  ChartArea& Area() { return *chart.Area(area); }
+
+  test::StartedChart chart{18000};
+  test::StandInKinds kinds{{kChartColumn, kChartLine}};
+  ObjectId area = chart.NewArea();
+
+ private:
+  ScopedValue<ChartModuleGlobals*> current_;
+};
+
+TEST_F(ChartEditingArea, ANewChartGoesToTheVisibleTopLeftOfASmallDocument) {
+  ChartArea& a = Area();
+  // A document smaller than the view: the chart takes the view's top-left, 10 pixels inside.
+  a.settings.documentRect = ScreenToDocRect(a, {a.viewRect.top + 5, a.viewRect.left + 5,
+                                               a.viewRect.top + 50, a.viewRect.left + 50});
+  const Rect rect = ComputeNewChartRect(a, 2);
+  EXPECT_EQ(rect.left, a.viewRect.left + 10);
+  EXPECT_EQ(rect.top, a.viewRect.top + 10);
+  EXPECT_EQ(rect.Width(), a.viewRect.Width() - 20);
+}
+
+TEST_F(ChartEditingArea, AChartOfConstantDataIsNotReadAgainAndAKindChangeIsConfirmed) {
+  const int32_t id = chart.Command(kNewChartFromArraysSelector,
+                                   {int32_t(area), 2, 2, HostArray::OfTexts({"A"}),
+                                    HostArray::OfTexts({"S"}), HostArray::OfReals({1})});
+  DrawObject& object = *FindObjectById(Area().objects, false, id);
+  const ChartRecord before = *ChartOf(object);
+  Area().modified = false;
+  EXPECT_EQ(RefreshChartData(Area(), false, object), 0);
+  EXPECT_EQ(*ChartOf(object), before);
+  EXPECT_FALSE(Area().modified);
+
+  // With the area's alert on, a refused confirmation keeps the kind.
+  Area().settings.kindChangeAlert = true;
+  chart.host.confirm = false;
+  EXPECT_EQ(ChangeChartTypeFromMenu(Area(), object, 3), kChartCancelled);
+  EXPECT_EQ(ChartOf(object)->kind, kChartColumn);
+  chart.host.confirm = true;
+  EXPECT_EQ(ChangeChartTypeFromMenu(Area(), object, 3), 0);
+  EXPECT_EQ(ChartOf(object)->kind, kChartLine);
+  EXPECT_EQ(chart.host.alerts.size(), 2u);
+  // A kind that refuses the data leaves the chart as it was.
+  test::gStandInRefusal = 27;
+  chart.host.alerts.clear();
+  EXPECT_EQ(ChangeChartTypeFromMenu(Area(), object, 2), 27);
+  EXPECT_EQ(ChartOf(object)->kind, kChartLine);
+  EXPECT_EQ(chart.host.alerts.size(), 2u) << "the question, then the error";
+}
+
+}  // namespace
+}  // namespace zq
