@@ -86,7 +86,7 @@ int16_t GetDataLabelSettings(ChartArea&, DataLabelBlock& block, const ChartRecor
   const Chart2DPart* part = Part2D(chart);
   if (!part) return 0;
   block.position = part->dataLabels.position;
-  block.content = part->dataLabels.content;
+  block.content = int16_t(part->dataLabels.content + 1);  // callers count from 1
   block.orientation = part->dataLabels.orientation;
   if (block.format) *block.format = FormatText(part->dataLabels.format);
   return 0;
@@ -97,7 +97,7 @@ int16_t SetDataLabelSettings(ChartArea& area, const DataLabelBlock& block, Chart
   if (!part) return 0;
   DataLabelSettings& labels = part->dataLabels;
   if (block.position >= 0 && block.position <= 10) labels.position = uint8_t(block.position);
-  if (block.content >= 1 && block.content <= 5) labels.content = uint8_t(block.content);
+  if (block.content >= 1 && block.content <= 5) labels.content = uint8_t(block.content - 1);
   if (block.orientation >= 0 && block.orientation <= 3)
     labels.orientation = uint8_t(block.orientation);
   if (block.format)

@@ -28,7 +28,8 @@ void GetValueTipSettings(const ValueTipBlock& tips, ValueTipSettingsBlock& out);
 void SetValueTipSettings(ChartArea& area, ChartRecord& chart, const ValueTipSettingsBlock& in,
                          ValueTipBlock& tips);
 
-// Position 0..10, content 1..5, orientation 0..3; a field outside its range is left as it was.
+// Position 0..10, content 1..5 (the record keeps it from 0), orientation 0..3; a field outside
+// its range is left as it was.
 // The format's text is given when the block asks for it (up to 255 characters).
 int16_t GetDataLabelSettings(ChartArea& area, DataLabelBlock& block, const ChartRecord& chart);
 int16_t SetDataLabelSettings(ChartArea& area, const DataLabelBlock& block, ChartRecord& chart);

@@ -226,7 +226,7 @@ const Rect* BarRect(const ChartRecord& chart, int32_t category, int32_t series) 
 
 bool DataLabelsShown(const ChartRecord& chart) {
   const Chart2DPart* part = Part2D(chart);
-  return part && part->dataLabels.position != 0 && part->dataLabels.content != 0;
+  return part && part->dataLabels.position != 0;
 }
 
 int32_t DrawBarDataLabels(ChartArea& area, DataLabelMode mode, int32_t series, Point point,

@@ -298,5 +298,27 @@ TEST_F(ColumnChartFixture, ALoadedChartIsLaidOutByItsKind) {
   EXPECT_EQ(loaded.tail, chart.tail);
 }
 
+TEST_F(ColumnChartFixture, DataLabelsStandAboveTheirBarsAndAreHit) {
+  DataLabelBlock labels{.position = 1, .content = 1, .orientation = 0};  // above, the value
+  ASSERT_EQ(SetChartDataLabels(area, labels, chart), 0);
+  DataLabelBlock read{.format = std::string()};
+  ASSERT_EQ(GetChartDataLabels(area, read, chart), 0);
+  EXPECT_EQ(read.position, 1);
+  EXPECT_EQ(read.content, 1) << "callers count contents from 1";
+  const TestCanvas canvas(420, 260);
+  const Point offset = Point{10, 10} - chart.bounds.TopLeft();
+  DrawChartAt(area, 0, offset.h, offset.v, chart);
+  SaveScreenshot(canvas.portBits, "chart_column_labels");
+  OffsetChart(area, offset.h, offset.v, chart);
+  const Rect bar = chart.barRects[0];  // North, Sales: 40
+  const Rect above{bar.top - 20, bar.left, bar.top, bar.right};
+  EXPECT_LT(CountPixels(canvas.portBits, above, kWhitePixel), above.Width() * above.Height())
+      << "its label";
+  int32_t part = 0;
+  IgnoreError(Error(DispatchChartMessage(area, kChartHitTest, Point{bar.Centre().h, bar.top - 7},
+                                         part, chart)));
+  EXPECT_EQ(part, MakePartId(kPartDataLabels, 1));
+}
+
 }  // namespace
 }  // namespace zq
