@@ -121,7 +121,11 @@ void SendWithDescription(VariableObjectRecord& area, AreaCall call,
   }
   const EventRecord sent = gExternalEvent;
   SendToModule(area, object);
-  if (!area.varName.empty()) SetBoundVariable(area, TypedValue::Longint(area.area.data));
+  // Only a change is written, so that the objects that show the variable are not redrawn for
+  // every event.
+  const TypedValue held = area.varName.empty() ? TypedValue() : FindBoundVariable(area).value;
+  if (!area.varName.empty() && !(held.Is(ValueKind::kLongint) && held.AsLong() == area.area.data))
+    SetBoundVariable(area, TypedValue::Longint(area.area.data));
   // The module answers in the message and the modifiers; the rest stays the caller's.
   gExternalEvent.when = sent.when;
   gExternalEvent.where = sent.where;

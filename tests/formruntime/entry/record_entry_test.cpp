@@ -2,14 +2,17 @@
 
 #include <gmock/gmock.h>
 
+#include "formruntime/dialogs/dialog_record.h"
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/record_entry.h"
 #include "formruntime/entry/table_form_fixture.h"
 #include "foundation/resources/indexed_strings.h"
+#include "language/values/variables.h"
 #include "maintenance/texts.h"
 #include "maintenance/verify/verify.h"
 #include "platform/ui/windows.h"
 #include "selection/records/selection.h"
+#include "shell/plugins/plugin_packages.h"
 #include "shell/windows/program_window.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
@@ -159,6 +162,32 @@ TEST(EntryWindowTest, WindowsAreStaggeredByProcessAndKeptOnTheScreen) {
   // Near the edge it moves only as far as there is room.
   EXPECT_EQ(EntryWindowBounds(kRecord, {1000, 200}, 5, screen), (Rect{85, 14, 285, 1014}));
   EXPECT_EQ(EntryWindowBounds(kModalRecord, {5000, 5000}, 3, screen), (Rect{40, 10, 690, 1014}));
+}
+
+// The areas of an entry form hear of it: the package's area is taken at the start and given up
+// at the end, and the entry goes on around them as around any object.
+PROCESS_TEST(RecordEntryTest, TheAreasOfTheFormHearOfTheEntry) {
+  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+  InstallForm(kPeople, 20109);
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
+  int32_t during = 0;
+  script.Type("8\tBea\t70")
+      .Do([&] {
+        for (FormObjectRecord* object : GetWindowEntryState(TbxFrontWindow())->pageObjects) {
+          const VariableObjectRecord* area = object->AsVariable();
+          if (area && area->varName == Str31("pArea")) during = area->area.data;
+        }
+      })
+      .Screenshot("entry_areas")
+      .Click("bOK");
+  EXPECT_TRUE(Enter());
+  EXPECT_EQ(during, 77) << "the package took its area at the start";
+  EXPECT_EQ(FindVariableInProcess("pArea").AsLong(), 0) << "and gave it up at the end";
+  EXPECT_FALSE(FindVariableInProcess("cArea").IsUndefined()) << "the chart area's reference";
+  EXPECT_EQ(ValueOf(kPeople, TableState(kPeople).currentRecordNumber, 2), FieldValue::Alpha("Bea"));
+  UnloadPluginPackages();
+  gLoadedPackages.clear();
+  gPluginCommands.clear();
 }
 
 }  // namespace
