@@ -270,6 +270,26 @@ TEST(ChartEditor, KeysNudgeDeleteAndUndo) {
 
   // A letter is not the area's while no text is being typed in.
   EXPECT_FALSE(HandleAreaKeyDown(area, 'a', 0));
+
+  // Command-Shift finds a module item by its key, and runs it only when it is enabled: Group
+  // ("G") with one object selected does nothing, with two it groups.
+  gChart = scene.chart.globals.get();
+  UpdateAreaMenus(area);
+  EXPECT_TRUE(HandleAreaKeyDown(area, 'g', kCommandKey | kShiftKey));
+  EXPECT_EQ(area.objects.size(), 1u);
+  EXPECT_FALSE(HandleAreaKeyDown(area, 'j', kCommandKey | kShiftKey)) << "no item has J";
+  scene.AddRect({o.v + 80, o.h + 20, o.v + 120, o.h + 80}, true);
+  UpdateAreaMenus(area);
+  EXPECT_TRUE(HandleAreaKeyDown(area, 'g', kCommandKey | kShiftKey));
+  ASSERT_EQ(area.objects.size(), 1u);
+  EXPECT_EQ(area.objects.front()->type, DrawObjectType::kGroup);
+
+  // Cut through the Edit menu, then undo, gives the objects back.
+  DoEditMenuItem(area, kEditCutItem);
+  EXPECT_TRUE(area.objects.empty());
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(area.objects.size(), 1u);
+  gChart = nullptr;
 }
 
 TEST(ChartEditor, GroupingArrangingAndAttributesUndoAndRedo) {
@@ -449,6 +469,19 @@ TEST(ChartEditorWindow, AFormAreaOpensInAWindowWithTheModuleMenusAndGoesBack) {
                          kLinksMenu, kViewMenu, kArrangeMenu}) {
     user.ClickAt([menu] { return MenuTitle(kChartMenuBase + menu); })
         .Screenshot("chart_editor_menu_" + std::to_string(menu))
+        .Key(kEscapeKey);
+  }
+  // The palettes of the Paint menu: fill patterns, fill colours, line widths.
+  for (const int item : {1, 2, 7}) {
+    user.ClickAt([] { return MenuTitle(kChartMenuBase + kPaintMenu); })
+        .ClickAt([item]() -> std::optional<Point> {
+          layer::MenuPanel* panel = layer::OpenMenuPanel();
+          if (!panel) return std::nullopt;
+          return panel->ItemRect(item).Centre();
+        })
+        .WaitTicks(30)
+        .Screenshot("chart_editor_palette_" + std::to_string(item))
+        .Key(kEscapeKey)
         .Key(kEscapeKey);
   }
   // The grow box stops at 300 by 150.

@@ -7,6 +7,7 @@
 #include "chart/editor/common_attributes.h"
 #include "chart/module/chart_globals.h"
 #include "chart/objects/chart_messages.h"
+#include "platform/graphics/font.h"
 #include "platform/graphics/palette.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/menus.h"
@@ -165,9 +166,19 @@ std::vector<int> SizeItems(const ChartArea& area) {
   return sizes;
 }
 
+// The font menu's item whose name is the font's; 0 for none or for mixed fonts.
+int FontMenuItem(uint16_t font) {
+  const Menu* fonts = gChart ? gChart->menus[kFontMenu] : nullptr;
+  if (font == kMixedFontOrSize) return 0;
+  for (int item = 1; item <= TbxCountMItems(fonts); ++item)
+    if (TbxGetFNum(TbxGetMenuItemText(fonts, item)) == int16_t(font)) return item;
+  return 0;
+}
+
 void UpdateTextMenus(ChartArea& area) {
   const int mark = CurrentMark(area);
   const CurrentTextStyle style = GetCurrentTextAttributes(area);
+  MarkOneItem(area, kFontMenu, FontMenuItem(style.font), mark);
   const std::vector<int> sizes = SizeItems(area);
   MarkOneItem(area, kSizeMenu, style.size == kMixedFontOrSize ? 0 : SizeMenuItem(sizes, style.size),
               mark);
