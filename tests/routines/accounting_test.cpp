@@ -447,6 +447,31 @@ PROCESS_TEST(AccountingRoutines, AnEntryThatFailsPartWayCanBeAddedAgain) {
   EXPECT_GT(failing, 5) << "the append writes the entry, three links, two records and the header";
 }
 
+PROCESS_TEST(AccountingRoutines, RewrittenRecordsKeepTheBytesThatNoFieldNames) {
+  AddClient();
+  AddEntry("-1");
+  RunText("Close the accounting file set");
+  Bytes entries = test::ReadWholeFile(File(".ECR"));
+  Patch(entries, 58, "CDEF");  // the end of the amount's slot
+  Patch(entries, 67, "AB");
+  test::WriteWholeFile(File(".ECR"), entries);
+  Bytes accounts = test::ReadWholeFile(File(".CPT"));
+  Patch(accounts, 8 + 8, "7777");  // behind the label's characters
+  Patch(accounts, 92, "1122");     // the end of the debit total's slot
+  test::WriteWholeFile(File(".CPT"), accounts);
+
+  RunText(OpenLine());
+  AddEntry("1");  // relinks entry 0 and rewrites the account
+  ASSERT_EQ(Outcome(), 1);
+  entries = test::ReadWholeFile(File(".ECR"));
+  EXPECT_EQ(Bytes(entries.begin() + 58, entries.begin() + 60), test::Hex("CDEF"));
+  EXPECT_EQ(entries[67], 0xAB);
+  EXPECT_EQ(Bytes(entries.begin() + 68, entries.begin() + 74), test::Hex("0100 0100 0100"));
+  accounts = test::ReadWholeFile(File(".CPT"));
+  EXPECT_EQ(Bytes(accounts.begin() + 16, accounts.begin() + 18), test::Hex("7777"));
+  EXPECT_EQ(Bytes(accounts.begin() + 92, accounts.begin() + 94), test::Hex("1122"));
+}
+
 TEST(AccountingFiles, SettingsChooseTheRangesAndTheEntrySize) {
   const AccountingSettings missing = AccountingSettings::Decode({});
   EXPECT_EQ(missing.entrySize, 78u);
