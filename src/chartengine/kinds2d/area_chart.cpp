@@ -193,11 +193,36 @@ void DrawAreaSeries(ChartArea& area, AreaMode mode, int32_t k, const ChartRecord
       }
     }
   }
+  // In depth, the side face at the end that faces the viewer, and the base face when the view
+  // is from below.
+  const bool horizontal = tail.horizontal != 0;
+  bool startSide = horizontal ? shadow.v < 0 : shadow.h > 0;
+  if (part.axes[0].reversed) startSide = !startSide;
+  bool baseFace = horizontal ? shadow.h > 0 : shadow.v < 0;
+  if (part.axes[1].reversed) baseFace = !baseFace;
+  const auto endFaces = [&](bool filling) {
+    if (!deep || path.points.empty()) return;
+    const auto face = [&](Point a, Point b) {
+      if (filling)
+        FillShadowEdge(area, a.h, a.v, b.h, b.v, -shadow.h, -shadow.v, pattern);
+      else
+        DrawShadowEdge(area, a.h, a.v, b.h, b.v, -shadow.h, -shadow.v);
+    };
+    if (startSide)
+      face(path.start, path.points.front());
+    else
+      face(path.end, path.points.back());
+    if (baseFace) face(path.start, path.end);
+  };
   const Polygon polygon = ClosedPolygon(path);
-  if (ApplyFillAttributes(area, fill, pattern)) TbxFillPoly(polygon, pattern);
+  if (ApplyFillAttributes(area, fill, pattern)) {
+    TbxFillPoly(polygon, pattern);
+    endFaces(true);
+  }
   if (penShown) {
     ApplyPenAttributes(area, pen);
     StrokePath(area, polygon);
+    endFaces(false);
     SetChartPenSize(area, 1, 1);
   }
 }

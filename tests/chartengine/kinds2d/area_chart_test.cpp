@@ -94,5 +94,28 @@ TEST(AreaChart, KeepsItsOptionsAndStoresThem) {
   EXPECT_EQ(chart.dataMaximum, 10) << "stacked data range";
 }
 
+TEST(AreaChart, LaysItsSeriesOutInDepth) {
+  test::ChartTestHost host;
+  ChartArea area;
+  ChartRecord chart = AreaOf(area, {{2, 8, 4}, {1, 2, 1}, {3, 3, 3}});
+  ShadowBlock shadow{4, -4};
+  ASSERT_EQ(Send(area, chart, kChartSetShadow, &shadow), 0);
+  TestCanvas canvas(360, 240);
+  TbxSetOrigin(-40, -20);
+  ASSERT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+  SaveScreenshot(canvas.portBits, "area_chart_depth");
+  // The first series lies a layer back and the last one three: the frame is as deep as all.
+  const Rect& plot = chart.plot;
+  const auto at = [&](double value) {
+    return Point{plot.left + plot.Width() / 2,
+                 plot.bottom - int((value - chart.axisMinimum) * chart.pixelsPerUnit)};
+  };
+  int32_t hit = 0;
+  ASSERT_EQ(Send(area, chart, kChartHitTest, at(7.5) + Point{4, -4}, &hit), 0);
+  EXPECT_EQ(hit, MakePartId(kPartSeries, 1)) << "only series 1 reaches 7.5, one layer back";
+  ASSERT_EQ(Send(area, chart, kChartHitTest, at(1.5) + Point{12, -12}, &hit), 0);
+  EXPECT_EQ(hit, MakePartId(kPartSeries, 3)) << "series 3, drawn last, tested first";
+}
+
 }  // namespace
 }  // namespace zq
