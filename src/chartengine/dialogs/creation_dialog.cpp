@@ -42,6 +42,29 @@ constexpr std::array<CreationKind, 12> kCreationKinds{{
     {kChartTriangle, 14926, 2, k3DPage},    {kChartSpike, 14928, 2, k3DPage},
 }};
 
+// The style pictures of each kind: the first picture and how many styles follow it in turn (XY
+// charts show the XY and the circular pictures).
+struct KindStyles {
+  int8_t kind;
+  int16_t styles;
+  std::array<int16_t, 8> pictures;
+};
+constexpr std::array<KindStyles, 12> kKindStyles{{
+    {kChartArea, 6, {14900, 14901, 14902, 14903, 14904, 14905}},
+    {kChartColumn, 8, {14906, 14907, 14908, 14909, 14910, 14911, 14912, 14913}},
+    {kChartPicture, 1, {14914}},
+    {kChartLine, 3, {14915, 14916, 14917}},
+    {kChartPie, 1, {14918}},
+    {kChartXY, 2, {14930, 14919}},
+    {kChart3DColumn, 2, {14920, 14921}},
+    {kChart3DLine, 1, {14922}},
+    {kChart3DArea, 1, {14923}},
+    {kChartSurface, 2, {14924, 14925}},
+    {kChartTriangle, 2, {14926, 14927}},
+    {kChartSpike, 2, {14928, 14929}},
+}};
+constexpr int kStyleButtons = 8;
+
 // The fields that no axis takes: pictures, booleans, BLOBs and subtables.
 constexpr std::array<int16_t, 4> kExcludedFieldTypes{3, 6, 30, 7};
 
@@ -134,7 +157,7 @@ class CreationDialog {
     FillFields();
     run_.SetText("vListTitle", TbxGetIndString(kDialogMessages, kFieldsTitle).View());
     run_.SetText("vMessage", TbxGetIndString(kDialogMessages, kIncompleteMessage).View());
-    ClearAxes();
+    ClearCreationAxes();
     for (size_t i = 0; i < kCreationKinds.size(); ++i)
       HostPutResourceData(dialog, "vPict" + std::to_string(i + 1), kCreationKinds[i].picture);
     HostSetPopupMenu(dialog, "vTab", "STR#", kPagesMenu);
@@ -154,7 +177,7 @@ class CreationDialog {
     run_.SetValue("vListF", 0);
   }
 
-  void ClearAxes() {
+  void ClearCreationAxes() {
     const HostDialogRef dialog = run_.Ref();
     for (const char* item : {"vXAxis", "vYAxis", "vZAxis"}) run_.SetText(item, "");
     for (const char* list : {"vListYAxis", "vXAxisLst", "vYAxisLst"}) HostClearList(dialog, list);
@@ -166,7 +189,7 @@ class CreationDialog {
 
   int32_t Lines(const char* list) const { return HostCountListLines(run_.Ref(), list); }
 
-  void UpdateOkState() {
+  void UpdateCreationOkState() {
     const int32_t selected = run_.Value("vListYAxis");
     run_.Enable("vDelList", selected >= 1 && selected <= Lines("vListYAxis"));
     bool complete = !run_.Text("vXAxis").empty();
@@ -213,7 +236,7 @@ class CreationDialog {
   }
 
   // Puts the field on the axis item; a field that the axis cannot take beeps.
-  void AssignTo(std::string_view target, int16_t field) {
+  void AssignCreationFieldTo(std::string_view target, int16_t field) {
     if (field < 1) return;
     const int16_t type = FieldType(field);
     const HostDialogRef dialog = run_.Ref();
@@ -239,26 +262,26 @@ class CreationDialog {
     } else {
       return;
     }
-    UpdateOkState();
+    UpdateCreationOkState();
   }
 
   void Refuse() const { TbxSysBeep(); }
 
   // A double click: the next free axis of the page.
   void AssignCreationField(int16_t field) {
-    if (run_.Text("vXAxis").empty()) return AssignTo("vXAxis", field);
+    if (run_.Text("vXAxis").empty()) return AssignCreationFieldTo("vXAxis", field);
     switch (page_) {
-      case kSeriesPage: return AssignTo("vListYAxis", field);
+      case kSeriesPage: return AssignCreationFieldTo("vListYAxis", field);
       case kXYPage:
-        return AssignTo(Lines("vYAxisLst") < Lines("vXAxisLst") ? "vYAxisLst" : "vXAxisLst",
+        return AssignCreationFieldTo(Lines("vYAxisLst") < Lines("vXAxisLst") ? "vYAxisLst" : "vXAxisLst",
                         field);
-      case kPiePage: return AssignTo("vYAxis", field);
-      case k3DPage: return AssignTo(run_.Text("vYAxis").empty() ? "vYAxis" : "vZAxis", field);
+      case kPiePage: return AssignCreationFieldTo("vYAxis", field);
+      case k3DPage: return AssignCreationFieldTo(run_.Text("vYAxis").empty() ? "vYAxis" : "vZAxis", field);
       default: return;
     }
   }
 
-  void HandleDelete(const HostDialogStep& step, const char* button, const char* list,
+  void HandleCreationDelete(const HostDialogStep& step, const char* button, const char* list,
                     const char* values) {
     const HostDialogRef dialog = run_.Ref();
     const int32_t line = run_.Value(list);
@@ -284,26 +307,39 @@ class CreationDialog {
     }
     if (chosen.page != page_) {
       page_ = chosen.page;
-      ClearAxes();
-      UpdateOkState();
+      ClearCreationAxes();
+      UpdateCreationOkState();
       FillFields();
     }
   }
 
+  // The kind's style pictures; style buttons beyond its styles are disabled.
+  void SetCreationStylePictures() {
+    const auto styles = std::ranges::find(kKindStyles, kind_, &KindStyles::kind);
+    if (styles == kKindStyles.end()) return;
+    for (int n = 1; n <= kStyleButtons; ++n) {
+      const bool offered = n <= styles->styles;
+      const std::string picture = "vPics" + std::to_string(n);
+      if (offered) HostPutResourceData(run_.Ref(), picture, styles->pictures[size_t(n - 1)]);
+      run_.Show(picture, offered);
+      if (n > 1) run_.Enable("styl" + Letter(n), offered);
+    }
+  }
+
   void ShowPage(int32_t tab) {
-    if (tab == kStylePage)
+    if (tab == kStylePage) {
+      SetCreationStylePictures();
       HostShowDialogPage(run_.Ref(), kStylePage);
-    else if (tab == 3)
-      HostShowDialogPage(run_.Ref(), page_);
-    else
-      HostShowDialogPage(run_.Ref(), kTypePage);
+    } else {
+      HostShowDialogPage(run_.Ref(), tab == 3 ? page_ : kTypePage);
+    }
   }
 
   void React(const HostDialogStep& step) {
     if (step.event == kDialogDrop) {
       const HostDrop drop = HostDropItems(run_.Ref());
       if (drop.sameDialog && HostItemNameEquals(drop.source.View(), "vListF"))
-        AssignTo(drop.target.View(), SelectedField());
+        AssignCreationFieldTo(drop.target.View(), SelectedField());
       return;
     }
     if (step.event == kDialogDoubleClick && run_.Hit(step, "vListF"))
@@ -319,24 +355,24 @@ class CreationDialog {
       useClipboard_ = run_.Flag("vClip") && clipboard_;
       run_.SetText("vListTitle", TbxGetIndString(kDialogMessages, kFieldsTitle).View());
       run_.Enable("vListT", !useClipboard_);
-      ClearAxes();
+      ClearCreationAxes();
       FillFields();
-      return UpdateOkState();
+      return UpdateCreationOkState();
     }
     if (run_.Hit(step, "vListT")) {
       const int16_t table = MapVisibleTableIndex(run_.Value("vListT"));
       if (table == 0 || table == table_) return;
       table_ = table;
-      ClearAxes();
+      ClearCreationAxes();
       FillFields();
-      return UpdateOkState();
+      return UpdateCreationOkState();
     }
     if (run_.Hit(step, "vGCat")) creation_.mergeCategories = run_.Flag("vGCat");
     if (run_.Hit(step, "vGSer")) creation_.mergeSeries = run_.Flag("vGSer");
-    HandleDelete(step, "vDelList", "vListYAxis", "vListYRefs");
-    HandleDelete(step, "vDelListX", "vXAxisLst", "vXAxisRefs");
-    HandleDelete(step, "vDelListY", "vYAxisLst", "vYAxisRefs");
-    if (run_.Hit(step, "vListYAxis") || run_.Hit(step, "vDelList")) UpdateOkState();
+    HandleCreationDelete(step, "vDelList", "vListYAxis", "vListYRefs");
+    HandleCreationDelete(step, "vDelListX", "vXAxisLst", "vXAxisRefs");
+    HandleCreationDelete(step, "vDelListY", "vYAxisLst", "vYAxisRefs");
+    if (run_.Hit(step, "vListYAxis") || run_.Hit(step, "vDelList")) UpdateCreationOkState();
   }
 
   // The series of a 2D chart, one a line of the series list (XY: the X and Y lists in pairs).

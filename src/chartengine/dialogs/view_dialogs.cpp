@@ -42,6 +42,63 @@ int32_t ToDocLength(double shown) {
   return int32_t(std::clamp(units, double(INT32_MIN), double(INT32_MAX)));
 }
 
+// A typed number goes to its ruler, a moved ruler to its number; either redraws the sample.
+void ViewDialogEventProc(const ChartDialogRun& run, const HostDialogStep& step, double& angle,
+                         double& elevation) {
+  if (run.Hit(step, "rul@")) {
+    if (run.Hit(step, "rulh")) {
+      angle = run.Value("rulh");
+      run.SetNumber("vHoriz", angle);
+    } else {
+      elevation = run.Value("rulv");
+      run.SetNumber("vVert", elevation);
+    }
+  } else if (step.event == kDialogNumberTyped) {
+    angle = Whole(run.Number("vHoriz"));
+    elevation = Whole(run.Number("vVert"));
+    run.SetValue("rulh", int32_t(angle));
+    run.SetValue("rulv", int32_t(elevation));
+  } else {
+    return;
+  }
+  HostRedrawUserItem(run.Ref(), "us1");
+}
+
+void DepthDialogEventProc(const ChartDialogRun& run, const HostDialogStep& step, double& h,
+                          double& v) {
+  if (step.event != kDialogNumberTyped) return;
+  h = run.Number("vHoriz");
+  v = run.Number("vVert");
+  HostRedrawUserItem(run.Ref(), "us1");
+}
+
+// What one run of the preferences edits: the document's size within what prints.
+struct PreferencesState {
+  int64_t width = 0, height = 0;
+  int32_t limit = 0;
+};
+
+PreferencesState InitPreferencesState(const ChartArea& area) {
+  const DocRect& document = area.settings.documentRect;
+  return {int64_t(document.right) - document.left, int64_t(document.top) - document.bottom,
+          GetPrintableSizeLimit(area)};
+}
+
+// A typed size is at least 72 pixels and at most what prints; a limited one is shown again.
+void PreferencesEventProc(const ChartDialogRun& run, const HostDialogStep& step,
+                          PreferencesState& state) {
+  if (step.event != kDialogNumberTyped) return;
+  const bool width = run.Hit(step, "vWidth");
+  if (!width && !run.Hit(step, "vHeight")) return;
+  const char* item = width ? "vWidth" : "vHeight";
+  const int32_t typed = ToDocLength(run.Number(item));
+  const int32_t limited =
+      std::clamp(typed, kSmallestPageSide, std::max(state.limit, kSmallestPageSide));
+  if (limited != typed) run.SetNumber(item, double(limited) / kDocUnitsPerPixel);
+  (width ? state.width : state.height) = limited;
+  HostRedrawUserItem(run.Ref(), "us1");
+}
+
 }  // namespace
 
 bool DoChartTypeDialog(ChartArea&, bool twoDimensional, int8_t& kind) {
@@ -83,23 +140,7 @@ void Do3DViewDialog(ChartArea& area, DrawObject& object) {
   run.SetNumber("vVert", elevation);
   run.SetValue("rulv", int32_t(elevation));
   const bool confirmed = run.Run([&](const HostDialogStep& step) {
-    if (run.Hit(step, "rul@")) {
-      if (run.Hit(step, "rulh")) {
-        angle = run.Value("rulh");
-        run.SetNumber("vHoriz", angle);
-      } else {
-        elevation = run.Value("rulv");
-        run.SetNumber("vVert", elevation);
-      }
-    } else if (step.event == kDialogNumberTyped) {
-      angle = Whole(run.Number("vHoriz"));
-      elevation = Whole(run.Number("vVert"));
-      run.SetValue("rulh", int32_t(angle));
-      run.SetValue("rulv", int32_t(elevation));
-    } else {
-      return;
-    }
-    HostRedrawUserItem(run.Ref(), "us1");
+    ViewDialogEventProc(run, step, angle, elevation);
   });
   if (!confirmed) return;
   NoteDialogChange(area, object);
@@ -120,12 +161,8 @@ void DoDepthDialog(ChartArea& area, DrawObject& object) {
   double h = part.shadowH, v = part.shadowV;
   run.SetNumber("vHoriz", h);
   run.SetNumber("vVert", v);
-  const bool confirmed = run.Run([&](const HostDialogStep& step) {
-    if (step.event != kDialogNumberTyped) return;
-    h = run.Number("vHoriz");
-    v = run.Number("vVert");
-    HostRedrawUserItem(run.Ref(), "us1");
-  });
+  const bool confirmed = run.Run(
+      [&](const HostDialogStep& step) { DepthDialogEventProc(run, step, h, v); });
   if (!confirmed) return;
   NoteDialogChange(area, object);
   part.shadowH = int16_t(std::clamp(Whole(h), -32768.0, 32767.0));
@@ -135,42 +172,25 @@ void DoDepthDialog(ChartArea& area, DrawObject& object) {
 
 void DoPreferencesDialog(ChartArea& area) {
   AreaDocumentSettings& s = area.settings;
-  const int32_t limit = GetPrintableSizeLimit(area);
-  int64_t width = int64_t(s.documentRect.right) - s.documentRect.left;
-  int64_t height = int64_t(s.documentRect.top) - s.documentRect.bottom;
+  PreferencesState state = InitPreferencesState(area);
   ChartDialogRun run("ct_Preferences");
   if (!run.IsOpen()) return;
   run.SetValue("vAlert", s.kindChangeAlert);
-  run.SetNumber("vWidth", double(width) / kDocUnitsPerPixel);
-  run.SetNumber("vHeight", double(height) / kDocUnitsPerPixel);
+  run.SetNumber("vWidth", double(state.width) / kDocUnitsPerPixel);
+  run.SetNumber("vHeight", double(state.height) / kDocUnitsPerPixel);
   HostSetPopupMenu(run.Ref(), "vList", "MENU", kKindsMenu);
   run.SetValue("vList", MapChartKindToPopupItem(s.defaultChartKind));
   run.SetValue("vPrintV", !s.pagesAcrossFirst);
   run.SetValue("vPrintH", s.pagesAcrossFirst);
-  // A typed size is at least 72 pixels and at most what prints.
-  const auto takeSize = [&](const char* item, int64_t& length) {
-    const int32_t typed = ToDocLength(run.Number(item));
-    const int32_t limited = std::clamp(typed, kSmallestPageSide, std::max(limit, kSmallestPageSide));
-    if (limited != typed) run.SetNumber(item, double(limited) / kDocUnitsPerPixel);
-    length = limited;
-  };
-  const bool confirmed = run.Run([&](const HostDialogStep& step) {
-    if (step.event != kDialogNumberTyped) return;
-    if (run.Hit(step, "vWidth"))
-      takeSize("vWidth", width);
-    else if (run.Hit(step, "vHeight"))
-      takeSize("vHeight", height);
-    else
-      return;
-    HostRedrawUserItem(run.Ref(), "us1");
-  });
+  const bool confirmed =
+      run.Run([&](const HostDialogStep& step) { PreferencesEventProc(run, step, state); });
   if (!confirmed) return;
   const DocRect before = s.documentRect;
   const int16_t kind = MapPopupItemToChartKind(int16_t(run.Value("vList")));
   s.pagesAcrossFirst = run.Flag("vPrintH");
   s.kindChangeAlert = run.Flag("vAlert");
-  s.documentRect.right = Saturated(int64_t(s.documentRect.left) + width);
-  s.documentRect.top = Saturated(int64_t(s.documentRect.bottom) + height);
+  s.documentRect.right = Saturated(int64_t(s.documentRect.left) + state.width);
+  s.documentRect.top = Saturated(int64_t(s.documentRect.bottom) + state.height);
   // A pop-up value that names no kind leaves the kind of new charts as it was.
   if (kind != 0) s.defaultChartKind = kind;
   // The page changed: the document is modified and drawn again.

@@ -5,6 +5,7 @@
 
 #include "chart/host/host_services.h"
 #include "chart/host/module_alerts.h"
+#include "chart/editor/chart_menus.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/selection.h"
@@ -471,6 +472,7 @@ int16_t SetChartObjectKind(ChartArea& area, int8_t kind, DrawObject& object) {
   UpdateChartRectFromObject(area, object);
   RecomputeSelectionBounds(area);
   InvalidateChartObject(area, object);
+  UpdateAreaMenus(area);
   return 0;
 }
 

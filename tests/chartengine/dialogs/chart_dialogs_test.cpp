@@ -166,7 +166,10 @@ std::vector<std::string> CreationItems() {
     items.push_back("type" + std::string(1, char(64 + n)));
     items.push_back("vPict" + std::to_string(n));
   }
-  for (int n = 1; n <= 8; ++n) items.push_back("styl" + std::string(1, char(64 + n)));
+  for (int n = 1; n <= 8; ++n) {
+    items.push_back("styl" + std::string(1, char(64 + n)));
+    items.push_back("vPics" + std::to_string(n));
+  }
   return items;
 }
 
@@ -219,6 +222,19 @@ TEST_F(ChartWizard, APieTakesNoDateAsItsValueAndCancellingGives20) {
   EXPECT_FALSE(chart.host.LastDialogItems().at("vOK").enabled);
   EXPECT_TRUE(Area().objects.empty());
   EXPECT_TRUE(chart.host.alerts.empty()) << "a cancel is not reported";
+}
+
+TEST_F(ChartWizard, AKindKeepsOnlyTheStylesItHas) {
+  chart.host.ExpectDialog("ct_GraphCreation", CreationItems(),
+                          {ChartTestHost::Set("stylE", 1), ChartTestHost::Hit("typeC"),
+                           ChartTestHost::Hit("typeA"), ChartTestHost::Set("vTab", 2),
+                           ChartTestHost::Cancel()});
+  EXPECT_EQ(NewChartFromDialog(Area(), true), kChartCancelled);
+  const auto& items = chart.host.LastDialogItems();
+  EXPECT_EQ(items.at("stylE").value, 0) << "a pie has one style";
+  EXPECT_EQ(items.at("stylA").value, 1);
+  EXPECT_TRUE(items.at("stylH").enabled) << "back on columns, all eight styles are offered";
+  EXPECT_EQ(items.at("vPics8").picture, 14913);
 }
 
 TEST_F(ChartWizard, TheClipboardsTableMakesTheChart) {
