@@ -320,5 +320,24 @@ TEST_F(ColumnChartFixture, DataLabelsStandAboveTheirBarsAndAreHit) {
   EXPECT_EQ(part, MakePartId(kPartDataLabels, 1));
 }
 
+TEST_F(ColumnChartFixture, LyingBarsGrowFromTheLeft) {
+  SetChartOptions(area, {1, 0, 0, 25}, chart);
+  ASSERT_TRUE(IsChartHorizontal(area, chart));
+  const auto& part = std::get<Chart2DPart>(chart.part);
+  EXPECT_LT(part.labels[0].rect.right, chart.plot.left) << "category labels left of the plot";
+  EXPECT_GT(part.labels[1].rect.top, chart.plot.bottom) << "value labels below it";
+  const TestCanvas canvas(420, 260);
+  const Point offset = Point{10, 10} - chart.bounds.TopLeft();
+  DrawChartAt(area, 0, offset.h, offset.v, chart);
+  SaveScreenshot(canvas.portBits, "chart_bars_lying");
+  OffsetChart(area, offset.h, offset.v, chart);
+  const Rect north = chart.barRects[0];  // the first category is at the bottom
+  const Rect east = chart.barRects[4];
+  EXPECT_GT(north.top, east.top);
+  EXPECT_EQ(north.left, chart.plot.left);
+  EXPECT_EQ(canvas.At(north.Centre().h, north.Centre().v),
+            UnpackColour(chart.legend.entries[0].fill.colour).ToPixel());
+}
+
 }  // namespace
 }  // namespace zq
