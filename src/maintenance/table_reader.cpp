@@ -63,12 +63,16 @@ Result<ByteSpan> TableReader::NativeData() {
 }
 
 BlockAddress TableReader::AddressOf(int32_t number) {
-  if (const int32_t wanted = number / kRecordsPerAddressPage; wanted != pageNumber_) {
+  // Nearly every call stays on the page of the call before.
+  int64_t slot = int64_t{number} - pageFirst_;
+  if (slot < 0 || slot >= kRecordsPerAddressPage) {
+    const int32_t wanted = number / kRecordsPerAddressPage;
     DataTable& table = file_.tables[table_];
-    pageNumber_ = wanted;
+    pageFirst_ = int64_t{wanted} * kRecordsPerAddressPage;
     pageError_ = table.addresses.CopyPage(file_, table.Place(), wanted, page_);
+    slot = int64_t{number} - pageFirst_;
   }
-  return pageError_ ? kNoAddress : page_[number % kRecordsPerAddressPage].address;
+  return pageError_ ? kNoAddress : page_[slot].address;
 }
 
 void TableReader::Read(int32_t number, BlockAddress address, StoredRecord& record) {

@@ -46,7 +46,7 @@ class TableReader {
   std::optional<ByteSpan> fetchedData_;
 
   // The address page last used.
-  int32_t pageNumber_ = -1;
+  int64_t pageFirst_ = -kRecordsPerAddressPage;  // the number of its first entry
   std::vector<AddressEntry> page_;
   Error pageError_ = kNoErr;
 
