@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/chart_area.h"
+#include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_messages.h"
 #include "chartengine/chart_kinds.h"
 #include "chartengine/data/text_tables.h"
@@ -15,14 +16,45 @@
 #include "foundation/compression/lzss_coder.h"
 #include "language/tokens/syntax_drawing.h"
 #include "language/values/blob_variable_stream.h"
+#include "platform/graphics/gworld.h"
+#include "platform/graphics/port_guards.h"
 #include "routines/channel.h"
 #include "routines/picture_documents.h"
 #include "routines/variable_documents.h"
 #include "selection/search/search_request.h"
 
 namespace zq::hostile {
-
 namespace {
+
+// Tails are a few bytes; longer inputs only add bytes that are cut.
+constexpr size_t kLongestTail = 16;
+
+void TryThreeDimensionalTails(ByteSpan input) {
+  if (input.size() > kLongestTail) return;
+  RegisterChartKinds();
+  GWorld world(PixelBuffer({0, 0, 60, 80}, Depth::kColour));
+  const ScopedPort port(&world);
+  // One kind an input, by its last byte, so that each byte also reaches every kind.
+  constexpr int8_t kKinds[] = {kChart3DColumn, kChart3DLine,   kChart3DArea,
+                               kChartSurface,  kChartTriangle, kChartSpike};
+  ChartArea area;
+  ChartRecord chart;
+  chart.kind = kKinds[input.empty() ? 0 : input.back() % std::size(kKinds)];
+  Chart3DPart part;
+  for (LabelBlock& labels : part.labels) labels.placement = 0;
+  chart.part = part;
+  chart.plot = {0, 0, 50, 70};
+  chart.categories = {.count = 3, .reals = {1, 2, 3}};
+  chart.seriesNames = {.count = 2, .reals = {1, 2}};
+  chart.series = {{.values = {.count = 3, .reals = {5, -2, 9}}},
+                  {.values = {.count = 3, .reals = {1, 7, 3}}}};
+  chart.formatVersion = input.empty() ? 0 : input[0] % 3;
+  const Bytes tail(input.begin(), input.end());
+  if (LoadChartRecordTail(area, &tail, chart) != 0) return;
+  int32_t result = 0;
+  (void)DispatchChartMessage(area, kChartDraw, int32_t(0), result, chart);
+  (void)DispatchChartMessage(area, kChartHitTest, Point{35, 25}, result, chart);
+}
 
 // The stored tails of the 2D kinds, in either order, and loaded into a chart of each kind that is
 // then laid out and hit.
@@ -117,6 +149,8 @@ void TryValueCodecs(ByteSpan input) {
   (void)ImportChartTableFromText(area, &table, series, labels, titles);
   (void)ImportSeriesFromText(area, &table, 1, 2, 3, labels, titles, values);
   TryChartKindTails(input);
+  // The tail of each 3D kind as a chart document brings it: sized, laid out, drawn, hit.
+  TryThreeDimensionalTails(input);
 }
 
 }  // namespace zq::hostile

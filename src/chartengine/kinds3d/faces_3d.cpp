@@ -141,9 +141,7 @@ FaceHit HitTestFaces3D(ChartArea& area, const Faces3D& faces, Point point,
 DataBox3D::DataBox3D(const ChartRecord& chart)
     : view(LoadProjection(Part3D(chart))),
       categories(std::max(ChartElementCount(chart.categories), 0)),
-      series(std::max<int32_t>(
-          std::min<int32_t>(ChartElementCount(chart.seriesNames), int32_t(chart.series.size())),
-          0)),
+      series(std::max(ChartElementCount(chart.seriesNames), 0)),
       logarithmic(chart.scaleKind == 1) {
   const double range = chart.axisMaximum - chart.axisMinimum;
   const double height = double(view.ymax) - double(view.ymin);

@@ -68,7 +68,8 @@ struct DataBox3D {
   bool logarithmic = false;
 
   explicit DataBox3D(const ChartRecord& chart);
-  // The value of the category (from 1) in the series (from 0).
+  // The value of the category (from 1) in the series (from 0); 0 for a series that the names
+  // count but the data lacks, so that the faces keep the entries of the series tables.
   double Value(const ChartRecord& chart, int32_t category, int32_t series) const;
   // The box height of a value above the floor: 0 at or below the axis minimum. Values above
   // the axis maximum are not cut, but stop at a few box heights.
