@@ -378,10 +378,12 @@ void BuildValueTipText3D(const Kind3D& kind, ChartArea& area, ValueTipRequest& r
   }
   if (contents & 4) {
     if (contents & 3) text += " : ";
-    const ChartSeries& series = chart.series[size_t(hit.series) - 1];
-    text += FormatChartValue(chart.tips.valueFormat,
-                             ChartElementValue(series.values, hit.category - 1))
-                .value_or("");
+    // A series that the names count but the data lacks has no value to show.
+    if (size_t(hit.series) <= chart.series.size())
+      text += FormatChartValue(
+                  chart.tips.valueFormat,
+                  ChartElementValue(chart.series[size_t(hit.series) - 1].values, hit.category - 1))
+                  .value_or("");
   }
   if (text.size() > kLongestTip) text.resize(kLongestTip);
   request.text = std::move(text);

@@ -76,6 +76,8 @@ class Kinds3D : public testing::Test {
   static constexpr std::array<PackedColour, 9> kFaceColours{
       0xE0202000, 0x2020E000, 0x20A02000, 0xE0A02000, 0x20A0E000,
       0xA020A000, 0x80000000, 0x00008000, 0x00800000};
+  void ProbeEverywhere(ChartRecord& chart);
+
   test::ChartTestHost host;
   ChartArea area;
 };
@@ -440,6 +442,28 @@ TEST_F(Kinds3D, TheFrameRefitsThePlotAndLabelsTitlesAndMarksAnswer) {
       << "four squares of 7 x 7 a face, and nothing else";
 }
 
+// Hits, tips and the marks of every part class over the whole chart.
+void Kinds3D::ProbeEverywhere(ChartRecord& chart) {
+  TestCanvas canvas(400, 300);
+  for (int v = -10; v < 260; v += 17)
+    for (int h = -20; h < 360; h += 17) {
+      int32_t part = 0;
+      ASSERT_EQ(Send(kChartHitTest, Point{h, v}, chart, &part), 0);
+      ValueTipRequest tip{.point = {h, v}};
+      const int16_t error = Send(kChartValueTip, &tip, chart);
+      EXPECT_TRUE(error == 0 || error == kErrKindAnswersNot) << int(chart.kind);
+      EXPECT_LE(tip.text.size(), 255u);
+    }
+  for (const int16_t partClass : {1, 2, 4, 5, 6, 7, 8})
+    for (const int16_t index : {0, 1, 2, 3, 40}) {
+      chart.selectedPart = MakePartId(partClass, index);
+      ASSERT_EQ(Send(kChartDrawPartOutlines, {}, chart), 0);
+      SelectedPartBlock selected;
+      ASSERT_EQ(Send(kChartGetSelectedPart, &selected, chart), 0);
+    }
+  chart.selectedPart = 0;
+}
+
 TEST_F(Kinds3D, EveryKindTakesMoreSeriesAndAnotherKind) {
   TestCanvas canvas(400, 300);
   const int8_t kinds[] = {kChart3DColumn, kChart3DLine,   kChart3DArea,
@@ -453,6 +477,11 @@ TEST_F(Kinds3D, EveryKindTakesMoreSeriesAndAnotherKind) {
     EXPECT_EQ(data.series.size(), 2u) << "the old data goes back";
     EXPECT_EQ(Part3D(chart).laidOutSeries, 4);
     ASSERT_EQ(Send(kChartDraw, int32_t(0), chart), 0);
+    ProbeEverywhere(chart);
+    // Names of more series than the data holds.
+    ChartRecord short_ = chart;
+    short_.series.pop_back();
+    ProbeEverywhere(short_);
     for (const int8_t next : kinds) {
       ChartRecord changed = chart;
       ASSERT_EQ(Send(kChartFreeTail, {}, changed), 0);
