@@ -12,6 +12,13 @@
 namespace zq {
 namespace {
 
+// The kind's tail, in the machine's order.
+template <class Tail>
+void StoreTail(const Tail& tail, ChartRecord& chart) {
+  chart.tail = WriteTail(tail);
+  chart.tailOrder = kNativeOrder;
+}
+
 // Option values from a handle: negative ones are skipped, flags become 0 or 1,
 // percentages are taken only within 0..100.
 struct OptionReader {
@@ -68,40 +75,40 @@ const Kind3D kColumn{
     .tailSize = Column3DTail::kSize,
     .tailWords = {2, 4},
     .defaultTail = [] { return WriteTail(Column3DTail()); },
-    .faces = [](const ChartRecord& c) { return BuildColumn3DFaces(c, ReadColumn3DTail(c.tail)); },
+    .faces = [](const ChartRecord& c) { return BuildColumn3DFaces(c, ReadColumn3DTail(c.tail, c.tailOrder)); },
     .options =
         [](const ChartRecord& c) {
-          const Column3DTail t = ReadColumn3DTail(c.tail);
+          const Column3DTail t = ReadColumn3DTail(c.tail, c.tailOrder);
           return std::vector<int16_t>{
               5, t.categoryGap, t.seriesGap, t.categoryValue, t.seriesValue, t.topsOnly};
         },
     .setOptions =
         [](std::span<const int16_t> values, ChartRecord& c) {
-          Column3DTail t = ReadColumn3DTail(c.tail);
+          Column3DTail t = ReadColumn3DTail(c.tail, c.tailOrder);
           OptionReader in{values};
           in.Flag(t.categoryGap);
           in.Flag(t.seriesGap);
           in.Percent(t.categoryValue);
           in.Percent(t.seriesValue);
           in.Flag(t.topsOnly);
-          c.tail = WriteTail(t);
+          StoreTail(t, c);
         },
     .optionsDialog = RunColumn3DOptionsDialog,
 };
 
 std::vector<int16_t> RibbonOptions(const ChartRecord& c) {
-  const Ribbon3DTail t = ReadRibbon3DTail(c.tail);
+  const Ribbon3DTail t = ReadRibbon3DTail(c.tail, c.tailOrder);
   return {2, t.seriesGap, t.seriesValue};
 }
 void SetRibbonOptions(std::span<const int16_t> values, ChartRecord& c) {
-  Ribbon3DTail t = ReadRibbon3DTail(c.tail);
+  Ribbon3DTail t = ReadRibbon3DTail(c.tail, c.tailOrder);
   OptionReader in{values};
   in.Flag(t.seriesGap);
   in.Percent(t.seriesValue);
-  c.tail = WriteTail(t);
+  StoreTail(t, c);
 }
 bool RunRibbonDialog(std::string_view form, ChartArea& area, ChartRecord& c) {
-  Ribbon3DTail t = ReadRibbon3DTail(c.tail);
+  Ribbon3DTail t = ReadRibbon3DTail(c.tail, c.tailOrder);
   const bool changed = RunOptionsForm(
       form,
       [&](HostDialogRef d) {
@@ -113,7 +120,7 @@ bool RunRibbonDialog(std::string_view form, ChartArea& area, ChartRecord& c) {
         t.seriesValue = PercentItem(d, "vSerVal", t.seriesValue);
       });
   if (!changed) return false;
-  c.tail = WriteTail(t);
+  StoreTail(t, c);
   RecomputeChartDataRange(area, kStackingPlain, c);
   Layout3DChart(area, c);
   return true;
@@ -130,7 +137,7 @@ const Kind3D kLine{
     .tailSize = Ribbon3DTail::kSize,
     .tailWords = {2},
     .defaultTail = [] { return WriteTail(Ribbon3DTail()); },
-    .faces = [](const ChartRecord& c) { return BuildLine3DFaces(c, ReadRibbon3DTail(c.tail)); },
+    .faces = [](const ChartRecord& c) { return BuildLine3DFaces(c, ReadRibbon3DTail(c.tail, c.tailOrder)); },
     .options = RibbonOptions,
     .setOptions = SetRibbonOptions,
     .optionsDialog = RunLine3DOptionsDialog,
@@ -149,7 +156,7 @@ const Kind3D kArea{
     .tailSize = Ribbon3DTail::kSize,
     .tailWords = {2},
     .defaultTail = [] { return WriteTail(Ribbon3DTail()); },
-    .faces = [](const ChartRecord& c) { return BuildArea3DFaces(c, ReadRibbon3DTail(c.tail)); },
+    .faces = [](const ChartRecord& c) { return BuildArea3DFaces(c, ReadRibbon3DTail(c.tail, c.tailOrder)); },
     .options = RibbonOptions,
     .setOptions = SetRibbonOptions,
     .optionsDialog = RunArea3DOptionsDialog,
@@ -169,17 +176,17 @@ const Kind3D kSurface{
     .linksMenuItem = false,
     .tailSize = SurfaceTail::kSize,
     .defaultTail = [] { return WriteTail(SurfaceTail()); },
-    .faces = [](const ChartRecord& c) { return BuildSurfaceFaces(c, ReadSurfaceTail(c.tail)); },
+    .faces = [](const ChartRecord& c) { return BuildSurfaceFaces(c, ReadSurfaceTail(c.tail, c.tailOrder)); },
     .options =
         [](const ChartRecord& c) {
-          return std::vector<int16_t>{1, ReadSurfaceTail(c.tail).topsOnly};
+          return std::vector<int16_t>{1, ReadSurfaceTail(c.tail, c.tailOrder).topsOnly};
         },
     .setOptions =
         [](std::span<const int16_t> values, ChartRecord& c) {
-          SurfaceTail t = ReadSurfaceTail(c.tail);
+          SurfaceTail t = ReadSurfaceTail(c.tail, c.tailOrder);
           OptionReader in{values};
           in.Flag(t.topsOnly);
-          c.tail = WriteTail(t);
+          StoreTail(t, c);
         },
     .optionsDialog = RunSurfaceOptionsDialog,
 };
@@ -194,21 +201,21 @@ const Kind3D kTriangle{
     .tailSize = TriangleTail::kSize,
     .tailWords = {4},
     .defaultTail = [] { return WriteTail(TriangleTail()); },
-    .faces = [](const ChartRecord& c) { return BuildTriangleFaces(c, ReadTriangleTail(c.tail)); },
+    .faces = [](const ChartRecord& c) { return BuildTriangleFaces(c, ReadTriangleTail(c.tail, c.tailOrder)); },
     .options =
         [](const ChartRecord& c) {
-          const TriangleTail t = ReadTriangleTail(c.tail);
+          const TriangleTail t = ReadTriangleTail(c.tail, c.tailOrder);
           return std::vector<int16_t>{4, t.flipped, t.plotAtMinimum, t.seriesGap, t.seriesValue};
         },
     .setOptions =
         [](std::span<const int16_t> values, ChartRecord& c) {
-          TriangleTail t = ReadTriangleTail(c.tail);
+          TriangleTail t = ReadTriangleTail(c.tail, c.tailOrder);
           OptionReader in{values};
           in.Flag(t.flipped);
           in.Flag(t.plotAtMinimum);
           in.Flag(t.seriesGap);
           in.Percent(t.seriesValue);
-          c.tail = WriteTail(t);
+          StoreTail(t, c);
         },
     .optionsDialog = RunTriangleOptionsDialog,
 };
@@ -222,17 +229,17 @@ const Kind3D kSpike{
     .tailSize = SpikeTail::kSize,
     .tailWords = {0},
     .defaultTail = [] { return WriteTail(SpikeTail()); },
-    .faces = [](const ChartRecord& c) { return BuildSpikeFaces(c, ReadSpikeTail(c.tail)); },
+    .faces = [](const ChartRecord& c) { return BuildSpikeFaces(c, ReadSpikeTail(c.tail, c.tailOrder)); },
     .options =
         [](const ChartRecord& c) {
-          return std::vector<int16_t>{1, ReadSpikeTail(c.tail).shape};
+          return std::vector<int16_t>{1, ReadSpikeTail(c.tail, c.tailOrder).shape};
         },
     .setOptions =
         [](std::span<const int16_t> values, ChartRecord& c) {
-          SpikeTail t = ReadSpikeTail(c.tail);
+          SpikeTail t = ReadSpikeTail(c.tail, c.tailOrder);
           OptionReader in{values};
           if (const auto shape = in.Next(); shape && *shape <= kSpikeSquare) t.shape = *shape;
-          c.tail = WriteTail(t);
+          StoreTail(t, c);
         },
     .optionsDialog = RunSpikeOptionsDialog,
 };
@@ -240,7 +247,7 @@ const Kind3D kSpike{
 }  // namespace
 
 bool RunColumn3DOptionsDialog(ChartArea& area, ChartRecord& c) {
-  Column3DTail t = ReadColumn3DTail(c.tail);
+  Column3DTail t = ReadColumn3DTail(c.tail, c.tailOrder);
   const bool changed = RunOptionsForm(
       "ct_3DColumnOptions",
       [&](HostDialogRef d) {
@@ -260,26 +267,26 @@ bool RunColumn3DOptionsDialog(ChartArea& area, ChartRecord& c) {
         t.topsOnly = Item(d, "vTops");
       });
   if (!changed) return false;
-  c.tail = WriteTail(t);
+  StoreTail(t, c);
   RecomputeChartDataRange(area, kStackingPlain, c);
   Layout3DChart(area, c);
   return true;
 }
 
 bool RunSurfaceOptionsDialog(ChartArea& area, ChartRecord& c) {
-  SurfaceTail t = ReadSurfaceTail(c.tail);
+  SurfaceTail t = ReadSurfaceTail(c.tail, c.tailOrder);
   const bool changed = RunOptionsForm(
       "ct_3DSurfaceOptions",
       [&](HostDialogRef d) { HostSetDialogItemValue(d, "vTops", t.topsOnly); },
       [&](HostDialogRef d) { t.topsOnly = Item(d, "vTops"); });
   if (!changed) return false;
-  c.tail = WriteTail(t);
+  StoreTail(t, c);
   Layout3DChart(area, c);
   return true;
 }
 
 bool RunTriangleOptionsDialog(ChartArea& area, ChartRecord& c) {
-  TriangleTail t = ReadTriangleTail(c.tail);
+  TriangleTail t = ReadTriangleTail(c.tail, c.tailOrder);
   const bool changed = RunOptionsForm(
       "ct_3DTriangleOptions",
       [&](HostDialogRef d) {
@@ -295,14 +302,14 @@ bool RunTriangleOptionsDialog(ChartArea& area, ChartRecord& c) {
         t.plotAtMinimum = Item(d, "vPlot");
       });
   if (!changed) return false;
-  c.tail = WriteTail(t);
+  StoreTail(t, c);
   RecomputeChartDataRange(area, kStackingPlain, c);
   Layout3DChart(area, c);
   return true;
 }
 
 bool RunSpikeOptionsDialog(ChartArea& area, ChartRecord& c) {
-  SpikeTail t = ReadSpikeTail(c.tail);
+  SpikeTail t = ReadSpikeTail(c.tail, c.tailOrder);
   const bool changed = RunOptionsForm(
       "ct_3DSpikeOptions",
       [&](HostDialogRef d) {
@@ -310,7 +317,7 @@ bool RunSpikeOptionsDialog(ChartArea& area, ChartRecord& c) {
       },
       [&](HostDialogRef d) { t.shape = Item(d, "vOval") ? kSpikeOval : kSpikeSquare; });
   if (!changed) return false;
-  c.tail = WriteTail(t);
+  StoreTail(t, c);
   Layout3DChart(area, c);
   return true;
 }

@@ -117,6 +117,7 @@ void SetDefaults(const Kind3D& kind, ChartArea& area, ChartRecord& chart) {
   part.categoriesOnTicks = kind.categoriesOnTicks;
   part.seriesOnTicks = kind.seriesOnTicks;
   chart.tail = kind.defaultTail();
+  chart.tailOrder = kNativeOrder;
   RecomputeChartDataRange(area, kStackingPlain, chart);
 }
 
@@ -408,7 +409,9 @@ int16_t HandleChart3DMessage(const Kind3D& kind, ChartArea& area, int16_t messag
     if (stored && *stored) {
       if (kind.surfaceEntries && chart.formatVersion == 0) ConvertSurfaceTables(chart);
       chart.formatVersion = 2;
-      chart.tail = AdoptStoredTail(**stored, kind.tailSize, kind.tailWords, false);
+      chart.tail = AdoptStoredTail(**stored, kind.tailSize, kind.tailWords,
+                                   chart.tailOrder != kNativeOrder);
+      chart.tailOrder = kNativeOrder;
       return 0;
     }
     if (kind.checksMinimumOnDefaults)
@@ -425,8 +428,11 @@ int16_t HandleChart3DMessage(const Kind3D& kind, ChartArea& area, int16_t messag
       break;
     case kChartCopyTail:
       if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
-          source && *source && (*source)->tail)
-        chart.tail = AdoptStoredTail(*(*source)->tail, kind.tailSize, {}, false);
+          source && *source && (*source)->tail) {
+        chart.tail = AdoptStoredTail(*(*source)->tail, kind.tailSize, kind.tailWords,
+                                     (*source)->tailOrder != kNativeOrder);
+        chart.tailOrder = kNativeOrder;
+      }
       break;
     case kChartDraw:
       Draw3DChartFrame(
@@ -542,7 +548,8 @@ int16_t HandleChart3DMessage(const Kind3D& kind, ChartArea& area, int16_t messag
       break;
     case kChartGetRawTail:
       if (RawTailBlock* block = MessageBlock<RawTailBlock>(argument))
-        block->tail = AdoptStoredTail(chart.tail.value_or(Bytes()), kind.tailSize, {}, false);
+        block->tail = AdoptStoredTail(chart.tail.value_or(Bytes()), kind.tailSize,
+                                      kind.tailWords, chart.tailOrder != kNativeOrder);
       break;
     case kChartMenuState:
       result = PartMenuMask3D(area, chart);

@@ -17,10 +17,10 @@ Bytes Padded(const std::optional<Bytes>& tail, size_t size) {
 
 }  // namespace
 
-Column3DTail ReadColumn3DTail(const std::optional<Bytes>& tail) {
+Column3DTail ReadColumn3DTail(const std::optional<Bytes>& tail, ByteOrder order) {
   if (!tail) return {};
   const Bytes bytes = Padded(tail, Column3DTail::kSize);
-  ByteReader in(bytes, kNativeOrder);
+  ByteReader in(bytes, order);
   Column3DTail out;
   out.categoryGap = in.U8();
   out.seriesGap = in.U8();
@@ -31,10 +31,10 @@ Column3DTail ReadColumn3DTail(const std::optional<Bytes>& tail) {
   return out;
 }
 
-Ribbon3DTail ReadRibbon3DTail(const std::optional<Bytes>& tail) {
+Ribbon3DTail ReadRibbon3DTail(const std::optional<Bytes>& tail, ByteOrder order) {
   if (!tail) return {};
   const Bytes bytes = Padded(tail, Ribbon3DTail::kSize);
-  ByteReader in(bytes, kNativeOrder);
+  ByteReader in(bytes, order);
   Ribbon3DTail out;
   out.spare = in.U8();
   out.seriesGap = in.U8();
@@ -42,16 +42,17 @@ Ribbon3DTail ReadRibbon3DTail(const std::optional<Bytes>& tail) {
   return out;
 }
 
-SurfaceTail ReadSurfaceTail(const std::optional<Bytes>& tail) {
+SurfaceTail ReadSurfaceTail(const std::optional<Bytes>& tail, ByteOrder order) {
   if (!tail) return {};
+  (void)order;  // bytes alone
   const Bytes bytes = Padded(tail, SurfaceTail::kSize);
   return {bytes[0], bytes[1]};
 }
 
-TriangleTail ReadTriangleTail(const std::optional<Bytes>& tail) {
+TriangleTail ReadTriangleTail(const std::optional<Bytes>& tail, ByteOrder order) {
   if (!tail) return {};
   const Bytes bytes = Padded(tail, TriangleTail::kSize);
-  ByteReader in(bytes, kNativeOrder);
+  ByteReader in(bytes, order);
   TriangleTail out;
   out.flipped = in.U8();
   out.plotAtMinimum = in.U8();
@@ -61,10 +62,10 @@ TriangleTail ReadTriangleTail(const std::optional<Bytes>& tail) {
   return out;
 }
 
-SpikeTail ReadSpikeTail(const std::optional<Bytes>& tail) {
+SpikeTail ReadSpikeTail(const std::optional<Bytes>& tail, ByteOrder order) {
   if (!tail) return {};
   const Bytes bytes = Padded(tail, SpikeTail::kSize);
-  ByteReader in(bytes, kNativeOrder);
+  ByteReader in(bytes, order);
   return {in.I16()};
 }
 

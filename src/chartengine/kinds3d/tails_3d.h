@@ -6,8 +6,9 @@
 
 #include "platform/memory/bytes.h"
 
-// The tails that the 3D kinds keep behind the common record, in the machine's order. A stored
-// tail shorter than the kind's is read as if zeros followed it.
+// The tails that the 3D kinds keep behind the common record, in the machine's order once the
+// kind has taken them; a record read from a document holds them in the document's order until
+// then. A stored tail shorter than the kind's is read as if zeros followed it.
 
 namespace zq {
 
@@ -47,11 +48,11 @@ struct SpikeTail {
   static constexpr size_t kSize = 2;
 };
 
-Column3DTail ReadColumn3DTail(const std::optional<Bytes>& tail);
-Ribbon3DTail ReadRibbon3DTail(const std::optional<Bytes>& tail);
-SurfaceTail ReadSurfaceTail(const std::optional<Bytes>& tail);
-TriangleTail ReadTriangleTail(const std::optional<Bytes>& tail);
-SpikeTail ReadSpikeTail(const std::optional<Bytes>& tail);
+Column3DTail ReadColumn3DTail(const std::optional<Bytes>& tail, ByteOrder order = kNativeOrder);
+Ribbon3DTail ReadRibbon3DTail(const std::optional<Bytes>& tail, ByteOrder order = kNativeOrder);
+SurfaceTail ReadSurfaceTail(const std::optional<Bytes>& tail, ByteOrder order = kNativeOrder);
+TriangleTail ReadTriangleTail(const std::optional<Bytes>& tail, ByteOrder order = kNativeOrder);
+SpikeTail ReadSpikeTail(const std::optional<Bytes>& tail, ByteOrder order = kNativeOrder);
 
 Bytes WriteTail(const Column3DTail& tail);
 Bytes WriteTail(const Ribbon3DTail& tail);

@@ -631,5 +631,23 @@ TEST_F(Kinds3D, LabelsKeepClearOfEachOtherAndTipsAnswer) {
   ValueTipRequest request;
   EXPECT_EQ(Send(kChartValueTip, &request, line), kErrKindAnswersNot);
 }
+
+TEST_F(Kinds3D, TailsOfTheOtherByteOrderAreReadInIt) {
+  // A column tail as a big-endian document stores it: gap, width, 60, 40, tops only.
+  const Bytes stored{1, 0, 0, 60, 0, 40, 1, 0};
+  ChartRecord chart = Chart3D(kChart3DColumn, {{1, 2}});
+  Ready(chart);
+  chart.tail = stored;
+  chart.tailOrder = ByteOrder::kBig;
+  ChartOptionsBlock options;
+  ASSERT_EQ(Send(kChartGetOptions, &options, chart), 0);
+  EXPECT_EQ(options.values, (std::vector<int16_t>{5, 1, 0, 60, 40, 1})) << "before it is taken";
+  ASSERT_EQ(Send(kChartSizeRecord, &stored, chart), 0);
+  EXPECT_EQ(chart.tailOrder, kNativeOrder);
+  EXPECT_EQ(chart.tail, (Bytes{1, 0, 60, 0, 40, 0, 1, 0}));
+  RawTailBlock raw;
+  ASSERT_EQ(Send(kChartGetRawTail, &raw, chart), 0);
+  EXPECT_EQ(raw.tail, chart.tail);
+}
 }  // namespace
 }  // namespace zq
