@@ -504,7 +504,7 @@ TEST(ChartEditorWindow, AFormAreaOpensInAWindowWithTheModuleMenusAndGoesBack) {
 }
 
 TEST(ChartEditorWindow, PaletteMenusMeasureAndPick) {
-  PatternMenuDefinition patterns;
+  PatternMenuProc patterns;
   const Menu menu;
   EXPECT_EQ(patterns.Size(menu), (Point{212, 122}));
   const Rect rect{0, 0, 122, 212};
@@ -513,10 +513,10 @@ TEST(ChartEditorWindow, PaletteMenusMeasureAndPick) {
   EXPECT_EQ(patterns.ItemAt(menu, rect, {6 + 34 + 30 + 2, 6 + 19 + 15 + 2}), 8);
   EXPECT_EQ(patterns.ItemAt(menu, rect, {211, 121}), 36);
   EXPECT_EQ(patterns.ItemAt(menu, rect, {212, 10}), 0);
-  const auto sixteen = ColourGridMenuDefinition::GeometryFor(16);
-  EXPECT_EQ(ColourGridMenuDefinition::CellRect(sixteen, {0, 0, 160, 76}, 16),
+  const auto sixteen = ColourGridMenuProc::GeometryFor(16);
+  EXPECT_EQ(ColourGridMenuProc::CellRect(sixteen, {0, 0, 160, 76}, 16),
             (Rect{6 + 7 * 19, 6 + 34, 6 + 7 * 19 + 15, 6 + 34 + 30}));
-  EXPECT_EQ(ColourGridMenuDefinition::GeometryFor(8).columns, 0) << "no grid of 8 colours";
+  EXPECT_EQ(ColourGridMenuProc::GeometryFor(8).columns, 0) << "no grid of 8 colours";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 namespace zq {
 namespace {
 
+constexpr uint32_t kPictureFileType = 0x50494354;  // 'PICT'
 constexpr int kLineWidthItems = 6;
 constexpr std::array<int, kLineWidthItems> kSampleWidths = {0, 1, 2, 4, 6, 0};
 constexpr int kSampleRoom = 44;
@@ -25,9 +26,9 @@ constexpr int kPatternColumns = 6, kPatternRows = 6, kPatternItems = 36;
 constexpr int kPatternMargin = 6, kPatternStepH = 34, kPatternStepV = 19;
 constexpr int kPatternCellWidth = 30, kPatternCellHeight = 15;
 
-LineWidthMenuDefinition gLineWidths;
-PatternMenuDefinition gPatterns;
-ColourGridMenuDefinition gColours;
+LineWidthMenuProc gLineWidths;
+PatternMenuProc gPatterns;
+ColourGridMenuProc gColours;
 
 ChartArea* CurrentArea() { return gChart ? gChart->currentArea : nullptr; }
 
@@ -65,7 +66,7 @@ Rect LineItemRect(const Rect& menuRect, int item, int itemHeight) {
 
 }  // namespace
 
-Point LineWidthMenuDefinition::Size(const Menu& menu) {
+Point LineWidthMenuProc::Size(const Menu& menu) {
   const ScopedTextState text;
   TbxTextFont(kApplicationFont);
   TbxTextSize(12);
@@ -80,7 +81,7 @@ Point LineWidthMenuDefinition::Size(const Menu& menu) {
   return {widest + MarkWidth() + 14, kLineWidthItems * itemHeight_};
 }
 
-void LineWidthMenuDefinition::Draw(const Menu& menu, const Rect& rect, int hilitedItem) {
+void LineWidthMenuProc::Draw(const Menu& menu, const Rect& rect, int hilitedItem) {
   const ScopedDrawingState state;
   TbxTextFont(kApplicationFont);
   TbxTextSize(12);
@@ -116,7 +117,7 @@ void LineWidthMenuDefinition::Draw(const Menu& menu, const Rect& rect, int hilit
   }
 }
 
-int LineWidthMenuDefinition::ItemAt(const Menu& menu, const Rect& rect, Point point) {
+int LineWidthMenuProc::ItemAt(const Menu& menu, const Rect& rect, Point point) {
   if (!rect.Contains(point)) return 0;
   for (int item = 1; item <= kLineWidthItems; ++item)
     if (ItemEnabled(menu, item) && LineItemRect(rect, item, itemHeight_).Contains(point))
@@ -124,16 +125,16 @@ int LineWidthMenuDefinition::ItemAt(const Menu& menu, const Rect& rect, Point po
   return 0;
 }
 
-Rect PatternMenuDefinition::CellRect(const Rect& menuRect, int item) {
+Rect PatternMenuProc::CellRect(const Rect& menuRect, int item) {
   const int row = (item - 1) / kPatternColumns, column = (item - 1) % kPatternColumns;
   const int top = menuRect.top + kPatternMargin + kPatternStepV * row;
   const int left = menuRect.left + kPatternMargin + kPatternStepH * column;
   return {top, left, top + kPatternCellHeight, left + kPatternCellWidth};
 }
 
-Point PatternMenuDefinition::Size(const Menu&) { return {kWidth, kHeight}; }
+Point PatternMenuProc::Size(const Menu&) { return {kWidth, kHeight}; }
 
-void PatternMenuDefinition::Draw(const Menu& menu, const Rect& rect, int hilitedItem) {
+void PatternMenuProc::Draw(const Menu& menu, const Rect& rect, int hilitedItem) {
   const ChartArea* area = CurrentArea();
   if (!area) return;
   const bool fill = menu.id == kChartMenuBase + kFillPatternMenu;
@@ -164,7 +165,7 @@ void PatternMenuDefinition::Draw(const Menu& menu, const Rect& rect, int hilited
   if (hilitedItem > 0) XorCell(CellRect(rect, hilitedItem));
 }
 
-int PatternMenuDefinition::ItemAt(const Menu&, const Rect& rect, Point point) {
+int PatternMenuProc::ItemAt(const Menu&, const Rect& rect, Point point) {
   if (!rect.Contains(point)) return 0;
   const int column = std::min(std::max(point.h - rect.left - kPatternMargin, 0) / kPatternStepH + 1,
                               kPatternColumns);
@@ -173,13 +174,13 @@ int PatternMenuDefinition::ItemAt(const Menu&, const Rect& rect, Point point) {
   return std::min((row - 1) * kPatternColumns + column, kPatternItems);
 }
 
-ColourGridMenuDefinition::Geometry ColourGridMenuDefinition::GeometryFor(int colours) {
+ColourGridMenuProc::Geometry ColourGridMenuProc::GeometryFor(int colours) {
   if (colours == 16) return {2, 8, 4, 4, 6, 6, 30, 15};
   if (colours == 256) return {16, 16, 2, 2, 4, 4, 8, 8};
   return {};
 }
 
-Rect ColourGridMenuDefinition::CellRect(const Geometry& g, const Rect& menuRect, int item) {
+Rect ColourGridMenuProc::CellRect(const Geometry& g, const Rect& menuRect, int item) {
   if (g.columns == 0) return {};
   const int i = item - 1, row = i / g.columns, column = i % g.columns;
   const int top = menuRect.top + g.topMargin + row * (g.cellHeight + g.rowGap);
@@ -187,14 +188,14 @@ Rect ColourGridMenuDefinition::CellRect(const Geometry& g, const Rect& menuRect,
   return {top, left, top + g.cellHeight, left + g.cellWidth};
 }
 
-Point ColourGridMenuDefinition::Size(const Menu&) {
+Point ColourGridMenuProc::Size(const Menu&) {
   const Geometry g = GeometryFor(ScreenColourCount());
   if (g.columns == 0) return {0, 0};
   return {(g.columns - 1) * g.columnGap + g.columns * g.cellWidth + 2 * g.leftMargin,
           (g.rows - 1) * g.rowGap + g.rows * g.cellHeight + 2 * g.topMargin};
 }
 
-void ColourGridMenuDefinition::Draw(const Menu& menu, const Rect& rect, int hilitedItem) {
+void ColourGridMenuProc::Draw(const Menu& menu, const Rect& rect, int hilitedItem) {
   const Geometry g = GeometryFor(ScreenColourCount());
   if (g.columns == 0) return;
   const ScopedDrawingState state;
@@ -211,7 +212,7 @@ void ColourGridMenuDefinition::Draw(const Menu& menu, const Rect& rect, int hili
   if (hilitedItem > 0) XorCell(CellRect(g, rect, hilitedItem));
 }
 
-int ColourGridMenuDefinition::ItemAt(const Menu&, const Rect& rect, Point point) {
+int ColourGridMenuProc::ItemAt(const Menu&, const Rect& rect, Point point) {
   const Geometry g = GeometryFor(ScreenColourCount());
   if (g.columns == 0 || !rect.Contains(point)) return 0;
   const int column = std::min(
@@ -219,6 +220,11 @@ int ColourGridMenuDefinition::ItemAt(const Menu&, const Rect& rect, Point point)
   const int row = std::min(
       std::max(point.v - rect.top - g.topMargin, 0) / (g.cellHeight + g.rowGap) + 1, g.rows);
   return std::min((row - 1) * g.columns + column, ScreenColourCount());
+}
+
+void InitFileFormatTable(ChartModuleGlobals& chart) {
+  chart.importFileType = kPictureFileType;
+  chart.saveFileType = kPictureFileType;
 }
 
 void InstallPaletteMenus(ChartModuleGlobals& chart) {

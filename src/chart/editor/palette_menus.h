@@ -10,7 +10,7 @@ namespace zq {
 
 struct ChartModuleGlobals;
 
-class LineWidthMenuDefinition : public MenuDefinition {
+class LineWidthMenuProc : public MenuDefinition {
  public:
   Point Size(const Menu& menu) override;
   void Draw(const Menu& menu, const Rect& rect, int hilitedItem) override;
@@ -21,7 +21,7 @@ class LineWidthMenuDefinition : public MenuDefinition {
 };
 
 // 36 cells in 6 rows of 6: none, white, black, then the area's 33 patterns.
-class PatternMenuDefinition : public MenuDefinition {
+class PatternMenuProc : public MenuDefinition {
  public:
   static constexpr int kWidth = 212, kHeight = 122;
   static Rect CellRect(const Rect& menuRect, int item);
@@ -31,7 +31,7 @@ class PatternMenuDefinition : public MenuDefinition {
 };
 
 // The screen's colours, one cell each.
-class ColourGridMenuDefinition : public MenuDefinition {
+class ColourGridMenuProc : public MenuDefinition {
  public:
   struct Geometry {
     int columns = 0, rows = 0, columnGap = 0, rowGap = 0, leftMargin = 0, topMargin = 0,
@@ -43,6 +43,9 @@ class ColourGridMenuDefinition : public MenuDefinition {
   void Draw(const Menu& menu, const Rect& rect, int hilitedItem) override;
   int ItemAt(const Menu& menu, const Rect& rect, Point point) override;
 };
+
+// The module's import and save lists of picture file types: 'PICT' each.
+void InitFileFormatTable(ChartModuleGlobals& chart);
 
 // Puts the definitions on the module's menus: the colour grid only with 16 colours or more.
 void InstallPaletteMenus(ChartModuleGlobals& chart);

@@ -78,6 +78,7 @@ struct ChartModuleGlobals {
   // The editor.
   std::array<Menu*, 26> menus{};  // menu n of the module at n; null when not loaded
   std::array<uint32_t, 26> moduleMenuMasks{};  // the menus' own enabling, as loaded
+  uint32_t importFileType = 0, saveFileType = 0;  // the picture files' type
   ClickHistory clicks;
   int16_t activity = 0;       // 3 after a menu or pop-up choice, 4 while an object is edited
   uint8_t marqueeMode = 0;    // top bit: touching the marquee is enough

@@ -84,6 +84,7 @@ void LoadModuleMenus(ChartModuleGlobals& chart) {
     item.mark = kChartMenuBase + link.submenu;
   }
   InstallPaletteMenus(chart);
+  InitFileFormatTable(chart);
 }
 
 void DisposeModuleMenus(ChartModuleGlobals& chart) {
