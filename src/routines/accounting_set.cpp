@@ -79,6 +79,7 @@ Error AccountingFileSet::Open(std::string_view mainPath) {
     return error;
   }
   open_ = true;
+  if (printRecord_) gPrintRecord = *printRecord_;
   header_.MarkSeen();
   (void)FirstAccount();
   return kNoErr;
@@ -92,8 +93,9 @@ Error AccountingFileSet::ReadMainFile() {
   Bytes print(AccountingHeader::kPrintRecordSize);
   if (const Error error = ReadFileAtWithRetry(*main_, AccountingHeader::kPrintRecordAt, print))
     return error;
+  printRecord_.reset();
   if (const Result<PrintRecord> record = DecodePrintRecord(print, ByteOrder::kLittle))
-    gPrintRecord = *record;
+    printRecord_ = *record;
   items_.assign(size_t(header_.ItemCount()) * AccountingHeader::kItemSize, 0);
   return ReadFileAtWithRetry(*main_, AccountingHeader::kItemsAt, items_);
 }
@@ -182,7 +184,7 @@ const AuxiliaryLayout& AccountingFileSet::AuxiliaryLayoutFor(int32_t accountNumb
 
 Error AccountingFileSet::ReadAuxiliary(const AuxiliaryLayout& layout, int16_t index,
                                        AuxiliaryRecord& auxiliary) {
-  if (index < 0 || index >= AuxiliaryCountFor(layout)) return kErrDamagedSet;
+  if (!Counted(index, AuxiliaryCountFor(layout))) return kErrDamagedSet;
   auxiliary = AuxiliaryRecord(layout);
   const Companion file = &layout == &kClientSupplierLayout ? kClientSuppliers : kAuxiliaries;
   return ReadAt(file, int64_t(index) * layout.size, auxiliary.Stored());
@@ -194,7 +196,7 @@ Error AccountingFileSet::WriteAuxiliary(int16_t index, const AuxiliaryRecord& au
 }
 
 Error AccountingFileSet::ReadEntry(int16_t index, EntryRecord& entry) {
-  if (index < 0 || index >= header_.EntryCount()) return kErrDamagedSet;
+  if (!Counted(index, header_.EntryCount())) return kErrDamagedSet;
   entry = EntryRecord();
   const size_t size = settings_.entrySize;
   return ReadAt(kEntries, int64_t(index) * size, MutableByteSpan(entry.Bytes()).first(size));
