@@ -1,4 +1,5 @@
 #include "chartengine/kinds2d/area_chart.h"
+#include "chartengine/kind_routines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -248,13 +249,7 @@ int32_t HitTestAreaSeries(const ChartRecord& chart, const AreaTail& tail, Point 
 
 void ComputeAreaChartBounds(ChartArea& area, ChartRecord& chart) {
   Rect bounds = GetFramePartsRect(area, -1, chart);
-  if (chart.legend.shown) {
-    DrawLegend(area, false, chart);
-    PlaceLegend(area, chart.plot, chart);
-    Rect legend;
-    InsetRectByPen(area, GetLegendScreenRect(area, chart), legend, chart.legend.frame);
-    bounds = bounds.Union(legend);
-  }
+  bounds = WithLegend(area, bounds, chart);
   chart.bounds = bounds;
 }
 
@@ -476,10 +471,8 @@ int16_t HandleAreaChartMessage(ChartArea& area, int16_t message,
     case kChartTakeData: {
       ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument);
       if (!block) return 0;
-      if (ChartElementCount(block->categories) < kLeastAreaCategories) return kErrTooFewCategories;
-      std::swap(chart.series, block->series);
-      std::swap(chart.categories, block->categories);
-      std::swap(chart.seriesNames, block->seriesNames);
+      if (const int16_t error = ReplaceChartData(area, kLeastAreaCategories, *block, chart))
+        return error;
       SizeAreaTables(area, chart);
       RecomputeChartDataRange(area, AreaTailOf(chart).stackMode, chart);
       RelayoutAreaChartAtSize(area, chart);
@@ -497,11 +490,8 @@ int16_t HandleAreaChartMessage(ChartArea& area, int16_t message,
         result = HitTestAreaChart(area, *point, chart);
       return 0;
     case kChartDragPart:
-      if (const Point* point = std::get_if<Point>(&argument);
-          point && PartClassOf(chart.selectedPart) == kPartLegend) {
-        result = DragLegend(area, *point, chart) ? 1 : 0;
-        if (result) RelayoutAreaChartAtSize(area, chart);
-      }
+      result = DragSelectedLegend(area, argument, chart) ? 1 : 0;
+      if (result) RelayoutAreaChartAtSize(area, chart);
       return 0;
     case kChartGetRawTail:
       if (RawTailBlock* block = MessageBlock<RawTailBlock>(argument)) {
@@ -525,7 +515,7 @@ int16_t HandleAreaChartMessage(ChartArea& area, int16_t message,
       relayout = true;
       break;
     default:
-      if (!AnswerPartMessage2D(area, message, argument, result, chart, kAreaMenuBits, relayout))
+      if (!AnswerPartMessage2D(area, message, argument, result, chart, kAreaMenuBits, relayout, 0))
         return kErrKindAnswersNot;
       if (relayout) RelayoutAreaChartAtSize(area, chart);
       break;

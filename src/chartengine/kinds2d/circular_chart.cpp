@@ -308,13 +308,7 @@ void DrawCircularChart(ChartArea& area, ChartRecord& chart) {
 
 void LayoutCircularChart(ChartArea& area, ChartRecord& chart) {
   Rect bounds = GetFramePartsRect(area, -1, chart);
-  if (chart.legend.shown) {
-    DrawLegend(area, false, chart);
-    PlaceLegend(area, chart.plot, chart);
-    Rect legend;
-    InsetRectByPen(area, GetLegendScreenRect(area, chart), legend, chart.legend.frame);
-    bounds = bounds.Union(legend);
-  }
+  bounds = WithLegend(area, bounds, chart);
   chart.bounds = bounds;
 }
 
@@ -487,14 +481,6 @@ int16_t HandleCircularChartMessage(ChartArea& area, int16_t message,
       SetChartKindDefaults(chart);
       CheckValueTipSettings(chart);
       return 0;
-    case kChartGetValueTipSettings:
-      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
-        GetValueTipSettings(chart.tips, *block);
-      return 0;
-    case kChartSetValueTipSettings:
-      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
-        SetValueTipSettings(area, chart, *block, chart.tips);
-      return 0;
     case kChartCopyTail:
       if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
           source && *source)
@@ -523,10 +509,7 @@ int16_t HandleCircularChartMessage(ChartArea& area, int16_t message,
     case kChartTakeData: {
       ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument);
       if (!block) return 0;
-      if (ChartElementCount(block->categories) < 1) return kErrTooFewCategories;
-      std::swap(chart.series, block->series);
-      std::swap(chart.categories, block->categories);
-      std::swap(chart.seriesNames, block->seriesNames);
+      if (const int16_t error = ReplaceChartData(area, 1, *block, chart)) return error;
       SizeSeriesTables(area, chart);
       GetCircularDataRange(chart);
       RelayoutCircularToPlot(area, chart);
@@ -544,11 +527,8 @@ int16_t HandleCircularChartMessage(ChartArea& area, int16_t message,
         result = HitTestCircularChart(area, *point, chart);
       return 0;
     case kChartDragPart:
-      if (const Point* point = std::get_if<Point>(&argument);
-          point && PartClassOf(chart.selectedPart) == kPartLegend) {
-        result = DragLegend(area, *point, chart) ? 1 : 0;
-        if (result) RelayoutCircularToPlot(area, chart);
-      }
+      result = DragSelectedLegend(area, argument, chart) ? 1 : 0;
+      if (result) RelayoutCircularToPlot(area, chart);
       return 0;
     case kChartGetRawTail:
       if (RawTailBlock* block = MessageBlock<RawTailBlock>(argument))
@@ -564,7 +544,8 @@ int16_t HandleCircularChartMessage(ChartArea& area, int16_t message,
       }
       return 0;
     default:
-      if (!AnswerPartMessage2D(area, message, argument, result, chart, kCircularMenuBits, relayout))
+      if (!AnswerPartMessage2D(area, message, argument, result, chart, kCircularMenuBits, relayout,
+                               kAnswersTipSettings))
         return kErrKindAnswersNot;
       if (relayout) {
         RelayoutCircularToPlot(area, chart);

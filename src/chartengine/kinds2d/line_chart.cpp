@@ -128,13 +128,7 @@ void ComputeLineChartBounds(ChartArea& area, ChartRecord& chart) {
     DrawPointDataLabels(area, LabelMode::kMeasure, &labels, {}, 0, chart);
     bounds = bounds.Union(labels);
   }
-  if (chart.legend.shown) {
-    DrawLegend(area, false, chart);
-    PlaceLegend(area, chart.plot, chart);
-    Rect legend;
-    InsetRectByPen(area, GetLegendScreenRect(area, chart), legend, chart.legend.frame);
-    bounds = bounds.Union(legend);
-  }
+  bounds = WithLegend(area, bounds, chart);
   chart.bounds = bounds;
 }
 
@@ -448,24 +442,6 @@ int16_t HandleLineChartMessage(ChartArea& area, int16_t message,
       SetChartKindDefaults(chart);
       CheckValueTipSettings(chart);
       return 0;
-    case kChartGetValueTipSettings:
-      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
-        GetValueTipSettings(chart.tips, *block);
-      return 0;
-    case kChartSetValueTipSettings:
-      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
-        SetValueTipSettings(area, chart, *block, chart.tips);
-      return 0;
-    case kChartGetDataLabels:
-      if (DataLabelBlock* block = MessageBlock<DataLabelBlock>(argument))
-        IgnoreError(Error(GetDataLabelSettings(area, *block, chart)));
-      return 0;
-    case kChartSetDataLabels:
-      if (DataLabelBlock* block = MessageBlock<DataLabelBlock>(argument))
-        IgnoreError(Error(SetDataLabelSettings(area, *block, chart)));
-      RelayoutLineChartAtSize(area, chart);
-      relayout = true;
-      break;
     case kChartCopyTail:
       if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
           source && *source)
@@ -498,10 +474,7 @@ int16_t HandleLineChartMessage(ChartArea& area, int16_t message,
     case kChartTakeData: {
       ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument);
       if (!block) return 0;
-      if (ChartElementCount(block->categories) < 1) return kErrTooFewCategories;
-      std::swap(chart.series, block->series);
-      std::swap(chart.categories, block->categories);
-      std::swap(chart.seriesNames, block->seriesNames);
+      if (const int16_t error = ReplaceChartData(area, 1, *block, chart)) return error;
       SizeLineTables(area, chart);
       RecomputeChartDataRange(area, LineTailOf(chart).stackMode, chart);
       RelayoutLineChartAtSize(area, chart);
@@ -519,11 +492,8 @@ int16_t HandleLineChartMessage(ChartArea& area, int16_t message,
         result = HitTestLineChart(area, *point, chart);
       return 0;
     case kChartDragPart:
-      if (const Point* point = std::get_if<Point>(&argument);
-          point && PartClassOf(chart.selectedPart) == kPartLegend) {
-        result = DragLegend(area, *point, chart) ? 1 : 0;
-        if (result) RelayoutLineChartAtSize(area, chart);
-      }
+      result = DragSelectedLegend(area, argument, chart) ? 1 : 0;
+      if (result) RelayoutLineChartAtSize(area, chart);
       return 0;
     case kChartGetRawTail:
       if (RawTailBlock* block = MessageBlock<RawTailBlock>(argument)) {
@@ -564,7 +534,8 @@ int16_t HandleLineChartMessage(ChartArea& area, int16_t message,
       return 0;
     default:
       if (!AnswerPartMessage2D(area, message, argument, result, chart,
-                               chart.kind == kChartMarkers ? kMarkersOnlyMenuBits : 0, relayout))
+                               chart.kind == kChartMarkers ? kMarkersOnlyMenuBits : 0, relayout,
+                               kAnswersTipSettings | kAnswersDataLabels))
         return kErrKindAnswersNot;
       if (relayout) RelayoutLineChartAtSize(area, chart);
       break;

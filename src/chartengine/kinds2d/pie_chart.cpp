@@ -269,13 +269,7 @@ void ComputePieBounds(ChartArea& area, ChartRecord& chart, const PieTail& tail) 
     WalkPieLabels(area, LabelMode::kMeasure, &labels, {}, 0, chart, tail);
     bounds = bounds.Union(labels);
   }
-  if (chart.legend.shown) {
-    DrawLegend(area, false, chart);
-    PlaceLegend(area, chart.plot, chart);
-    Rect legend;
-    InsetRectByPen(area, GetLegendScreenRect(area, chart), legend, chart.legend.frame);
-    bounds = bounds.Union(legend);
-  }
+  bounds = WithLegend(area, bounds, chart);
   chart.bounds = bounds;
 }
 
@@ -698,14 +692,6 @@ int16_t HandlePieChartMessage(ChartArea& area, int16_t message,
         BuildValueTipText(area, chart, chart.tips, slice - 1, 0, request->text);
       }
       return 0;
-    case kChartGetValueTipSettings:
-      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
-        GetValueTipSettings(chart.tips, *block);
-      return 0;
-    case kChartSetValueTipSettings:
-      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
-        SetValueTipSettings(area, chart, *block, chart.tips);
-      return 0;
     case kChartCopyTail: {
       if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
           source && *source)
@@ -738,9 +724,7 @@ int16_t HandlePieChartMessage(ChartArea& area, int16_t message,
     case kChartTakeData: {
       ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument);
       if (!block) return 0;
-      std::swap(chart.series, block->series);
-      std::swap(chart.categories, block->categories);
-      std::swap(chart.seriesNames, block->seriesNames);
+      if (const int16_t error = ReplaceChartData(area, 1, *block, chart)) return error;
       PieTail tail = PieTailOf(chart);
       ReplacePieData(area, chart, tail);
       RelayoutPieChart(area, chart, tail);
@@ -763,7 +747,8 @@ int16_t HandlePieChartMessage(ChartArea& area, int16_t message,
       return 0;
     default: {
       bool relayout = false;
-      if (!AnswerPartMessage2D(area, message, argument, result, chart, kPieMenuBits, relayout))
+      if (!AnswerPartMessage2D(area, message, argument, result, chart, kPieMenuBits, relayout,
+                               kAnswersTipSettings))
         return kErrKindAnswersNot;
       if (relayout) {
         PieTail tail = PieTailOf(chart);

@@ -121,13 +121,7 @@ int16_t LoadXYTail(ChartArea& area, const Bytes& stored, ChartRecord& chart) {
 
 void LayoutXYChart(ChartArea& area, ChartRecord& chart) {
   Rect bounds = GetFramePartsRect(area, -1, chart);
-  if (chart.legend.shown) {
-    DrawLegend(area, false, chart);
-    PlaceLegend(area, chart.plot, chart);
-    Rect legend;
-    InsetRectByPen(area, GetLegendScreenRect(area, chart), legend, chart.legend.frame);
-    bounds = bounds.Union(legend);
-  }
+  bounds = WithLegend(area, bounds, chart);
   chart.bounds = bounds;
   chart.changed = 1;
 }
@@ -474,10 +468,7 @@ int16_t HandleXYChartMessage(ChartArea& area, int16_t message, const ChartMessag
     case kChartTakeData: {
       ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument);
       if (!block) return 0;
-      if (ChartElementCount(block->categories) < 1) return kErrTooFewCategories;
-      std::swap(chart.series, block->series);
-      std::swap(chart.categories, block->categories);
-      std::swap(chart.seriesNames, block->seriesNames);
+      if (const int16_t error = ReplaceChartData(area, 1, *block, chart)) return error;
       SizeXYTables(area, chart, XYTailOf(chart));
       RecomputeXYChart(area, chart);
       RelayoutXYChart(area, chart);
@@ -493,11 +484,8 @@ int16_t HandleXYChartMessage(ChartArea& area, int16_t message, const ChartMessag
         result = HitTestXYChart(area, *point, chart);
       return 0;
     case kChartDragPart:
-      if (const Point* point = std::get_if<Point>(&argument);
-          point && PartClassOf(chart.selectedPart) == kPartLegend) {
-        result = DragLegend(area, *point, chart) ? 1 : 0;
-        if (result) RelayoutXYToPlot(area, chart);
-      }
+      result = DragSelectedLegend(area, argument, chart) ? 1 : 0;
+      if (result) RelayoutXYToPlot(area, chart);
       return 0;
     case kChartGetRawTail:
       if (RawTailBlock* block = MessageBlock<RawTailBlock>(argument))
@@ -507,26 +495,9 @@ int16_t HandleXYChartMessage(ChartArea& area, int16_t message, const ChartMessag
       if (ValueTipRequest* request = MessageBlock<ValueTipRequest>(argument))
         GetXYTipText(area, chart, *request);
       return 0;
-    case kChartGetValueTipSettings:
-      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
-        GetValueTipSettings(chart.tips, *block);
-      return 0;
-    case kChartSetValueTipSettings:
-      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
-        SetValueTipSettings(area, chart, *block, chart.tips);
-      return 0;
-    case kChartGetDataLabels:
-      if (DataLabelBlock* block = MessageBlock<DataLabelBlock>(argument))
-        IgnoreError(Error(GetDataLabelSettings(area, *block, chart)));
-      return 0;
-    case kChartSetDataLabels:
-      if (DataLabelBlock* block = MessageBlock<DataLabelBlock>(argument))
-        IgnoreError(Error(SetDataLabelSettings(area, *block, chart)));
-      RelayoutXYToPlot(area, chart);
-      RelayoutXYChart(area, chart);
-      return 0;
     default:
-      if (!AnswerPartMessage2D(area, message, argument, result, chart, kXYMenuBits, relayout))
+      if (!AnswerPartMessage2D(area, message, argument, result, chart, kXYMenuBits, relayout,
+                               kAnswersTipSettings | kAnswersDataLabels))
         return kErrKindAnswersNot;
       if (relayout) {
         RelayoutXYToPlot(area, chart);
