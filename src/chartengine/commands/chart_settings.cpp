@@ -203,6 +203,119 @@ int32_t ExternalColourToCommand(const ExternalTextAttributes& text) {
   return (text.red >> 8) | (text.green >> 8) << 8 | (text.blue >> 8) << 16;
 }
 
+// The fields of a value scale: the chart's own, or the horizontal one of an XY chart's tail.
+struct ScaleFields {
+  std::array<uint8_t, 4>& automatic;  // minimum, maximum, minor step, major step
+  double& minimum;
+  double& maximum;
+  int16_t& minorUnit;
+  double& minorStep;
+  int16_t& majorUnit;
+  double& majorStep;
+};
+ScaleFields ScaleOf(ChartRecord& chart) {
+  return {chart.automatic,     chart.axisMinimum, chart.axisMaximum, chart.minorStepUnit,
+          chart.minorStep,     chart.majorStepUnit, chart.majorStep};
+}
+ScaleFields ScaleOf(XYTail& tail) {
+  return {tail.xAutomatic, tail.xAxisMinimum, tail.xAxisMaximum, tail.xMinorUnit,
+          tail.xMinorStep, tail.xMajorUnit,   tail.xMajorStep};
+}
+
+// Arguments 2 to 5 are the automatic flags of the minimum, the maximum, the major and the minor
+// step.
+void ReportScaleFlags(const ScaleFields& scale, ChartCommandArguments& args) {
+  args.SetNumber(2, scale.automatic[0]);
+  args.SetNumber(3, scale.automatic[1]);
+  args.SetNumber(4, scale.automatic[3]);
+  args.SetNumber(5, scale.automatic[2]);
+}
+void TakeScaleFlags(const ChartCommandArguments& args, const ScaleFields& scale) {
+  TakeFlag(args, 2, scale.automatic[0]);
+  TakeFlag(args, 3, scale.automatic[1]);
+  TakeFlag(args, 4, scale.automatic[3]);
+  TakeFlag(args, 5, scale.automatic[2]);
+}
+
+void ReportLinearScale(const ScaleFields& scale, ChartCommandArguments& args) {
+  ReportScaleFlags(scale, args);
+  args.SetNumber(6, scale.minimum);
+  args.SetNumber(7, scale.maximum);
+  args.SetNumber(8, scale.majorStep);
+  args.SetNumber(9, scale.minorStep);
+}
+
+// Each value is stored when its flag is left at 0 and it is given. A step of 0, below 0, not a
+// number or unset would never end a walk along the axis: 34 before anything changes.
+int16_t TakeLinearScale(const ChartCommandArguments& args, const ScaleFields& scale) {
+  const double minimum = args.Real(6), maximum = args.Real(7), major = args.Real(8),
+               minor = args.Real(9);
+  if (!(major > 0) || !(minor > 0) || !std::isfinite(major) || !std::isfinite(minor))
+    return kCmdNotAValueField;
+  TakeScaleFlags(args, scale);
+  if (!scale.automatic[0] && !IsUnset(minimum) && std::isfinite(minimum)) scale.minimum = minimum;
+  if (!scale.automatic[1] && !IsUnset(maximum) && std::isfinite(maximum)) scale.maximum = maximum;
+  if (!scale.automatic[3] && !IsUnset(major)) scale.majorStep = major;
+  if (!scale.automatic[2] && !IsUnset(minor)) scale.minorStep = minor;
+  return 0;
+}
+
+void ReportDateScale(const ScaleFields& scale, ChartCommandArguments& args) {
+  ReportScaleFlags(scale, args);
+  SetDateOutput(args, 6, ChartDayNumberToDate(int32_t(scale.minimum)));
+  SetDateOutput(args, 7, ChartDayNumberToDate(int32_t(scale.maximum)));
+  args.SetNumber(8, UnitToCommand(scale.majorUnit));
+  args.SetNumber(9, std::clamp(std::trunc(scale.majorStep), -32768.0, 32767.0));
+  args.SetNumber(10, UnitToCommand(scale.minorUnit));
+  args.SetNumber(11, std::clamp(std::trunc(scale.minorStep), -32768.0, 32767.0));
+}
+
+// Dates that do not convert are not taken, nor steps of 0 or below.
+void TakeDateScale(const ChartCommandArguments& args, const ScaleFields& scale) {
+  TakeScaleFlags(args, scale);
+  const auto takeDate = [&](size_t i, double& into) {
+    const std::optional<ChartDate> date = DateArgument(args, i);
+    if (!date) return;
+    const int32_t number = DateToChartDayNumber(date->day, date->month, date->year);
+    if (number != 1) into = number;  // 1: a date that does not convert
+  };
+  if (!scale.automatic[0]) takeDate(6, scale.minimum);
+  if (!scale.automatic[1]) takeDate(7, scale.maximum);
+  const auto takeStep = [&](size_t unitAt, size_t stepAt, int16_t& unit, double& step) {
+    if (const int16_t given = args.Short(unitAt); given >= 1 && given <= 4)
+      unit = int16_t(given + 1);
+    if (const int16_t given = args.Short(stepAt); given != int16_t(kNoValue) && given > 0)
+      step = given;
+  };
+  if (!scale.automatic[3]) takeStep(8, 9, scale.majorUnit, scale.majorStep);
+  if (!scale.automatic[2]) takeStep(10, 11, scale.minorUnit, scale.minorStep);
+}
+
+// The chart's value scale, of the scale kind asked for (55 for another).
+int16_t FindValueScale(ChartArea& area, const ChartCommandArguments& args, uint8_t scaleKind,
+                       ChartTarget& target) {
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  return target.chart->scaleKind == scaleKind ? 0 : kCmdKindAnswersNot;
+}
+
+// The horizontal scale of an XY chart, of the scale kind asked for: 31 for another kind of
+// chart, 55 for another kind of scale.
+int16_t FindXScale(ChartArea& area, const ChartCommandArguments& args, uint8_t scaleKind,
+                   ChartTarget& target, XYTail& tail) {
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  if (target.chart->kind != kChartXY) return kCmdBadChartKind;
+  tail = XYTailOf(*target.chart);
+  return tail.xScaleKind == scaleKind ? 0 : kCmdKindAnswersNot;
+}
+
+void ClearDateOutputs(ChartCommandArguments& args) {
+  ClearOutputs(args, 2, 11);
+  SetDateOutput(args, 6, std::nullopt);
+  SetDateOutput(args, 7, std::nullopt);
+}
+
+constexpr uint8_t kLinearScaleKind = 0, kDateScaleKind = 2;
+
 }  // namespace
 
 int16_t RefreshChartDataCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
@@ -417,88 +530,69 @@ int16_t SetLegend(ChartArea& area, int32_t&, ChartCommandArguments& args) {
 int16_t GetValueScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   ClearOutputs(args, 2, 9);
   ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  const ChartRecord& chart = *target.chart;
-  if (chart.scaleKind != 0) return kCmdKindAnswersNot;
-  args.SetNumber(2, chart.automatic[0]);
-  args.SetNumber(3, chart.automatic[1]);
-  args.SetNumber(4, chart.automatic[3]);
-  args.SetNumber(5, chart.automatic[2]);
-  args.SetNumber(6, chart.axisMinimum);
-  args.SetNumber(7, chart.axisMaximum);
-  args.SetNumber(8, chart.majorStep);
-  args.SetNumber(9, chart.minorStep);
+  if (const int16_t error = FindValueScale(area, args, kLinearScaleKind, target)) return error;
+  ReportLinearScale(ScaleOf(*target.chart), args);
   return 0;
 }
 
 int16_t SetValueScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  ChartRecord& chart = *target.chart;
-  if (chart.scaleKind != 0) return kCmdKindAnswersNot;
-  const double minimum = args.Real(6), maximum = args.Real(7), major = args.Real(8),
-               minor = args.Real(9);
-  // A step of 0 or below, or not a number, would never end a walk along the axis.
-  if (!(major > 0) || !(minor > 0) || !std::isfinite(major) || !std::isfinite(minor))
-    return kCmdNotAValueField;
-  TakeFlag(args, 2, chart.automatic[0]);
-  TakeFlag(args, 3, chart.automatic[1]);
-  TakeFlag(args, 4, chart.automatic[3]);
-  TakeFlag(args, 5, chart.automatic[2]);
-  if (!chart.automatic[0] && !IsUnset(minimum) && std::isfinite(minimum)) chart.axisMinimum = minimum;
-  if (!chart.automatic[1] && !IsUnset(maximum) && std::isfinite(maximum)) chart.axisMaximum = maximum;
-  if (!chart.automatic[3] && !IsUnset(major)) chart.majorStep = major;
-  if (!chart.automatic[2] && !IsUnset(minor)) chart.minorStep = minor;
+  if (const int16_t error = FindValueScale(area, args, kLinearScaleKind, target)) return error;
+  if (const int16_t error = TakeLinearScale(args, ScaleOf(*target.chart))) return error;
   RefreshChartObject(area, *target.object);
   return 0;
 }
 
 int16_t GetDateScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 2, 11);
-  SetDateOutput(args, 6, std::nullopt);
-  SetDateOutput(args, 7, std::nullopt);
+  ClearDateOutputs(args);
   ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  const ChartRecord& chart = *target.chart;
-  if (chart.scaleKind != 2) return kCmdKindAnswersNot;
-  args.SetNumber(2, chart.automatic[0]);
-  args.SetNumber(3, chart.automatic[1]);
-  args.SetNumber(4, chart.automatic[3]);
-  args.SetNumber(5, chart.automatic[2]);
-  SetDateOutput(args, 6, ChartDayNumberToDate(int32_t(chart.axisMinimum)));
-  SetDateOutput(args, 7, ChartDayNumberToDate(int32_t(chart.axisMaximum)));
-  args.SetNumber(8, UnitToCommand(chart.majorStepUnit));
-  args.SetNumber(9, std::clamp(std::trunc(chart.majorStep), -32768.0, 32767.0));
-  args.SetNumber(10, UnitToCommand(chart.minorStepUnit));
-  args.SetNumber(11, std::clamp(std::trunc(chart.minorStep), -32768.0, 32767.0));
+  if (const int16_t error = FindValueScale(area, args, kDateScaleKind, target)) return error;
+  ReportDateScale(ScaleOf(*target.chart), args);
   return 0;
 }
 
 int16_t SetDateScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  ChartRecord& chart = *target.chart;
-  if (chart.scaleKind != 2) return kCmdKindAnswersNot;
-  TakeFlag(args, 2, chart.automatic[0]);
-  TakeFlag(args, 3, chart.automatic[1]);
-  TakeFlag(args, 4, chart.automatic[3]);
-  TakeFlag(args, 5, chart.automatic[2]);
-  const auto takeDate = [&](size_t i, double& into) {
-    const std::optional<ChartDate> date = DateArgument(args, i);
-    if (!date) return;
-    const int32_t number = DateToChartDayNumber(date->day, date->month, date->year);
-    if (number != 1) into = number;  // 1: a date that does not convert
-  };
-  if (!chart.automatic[0]) takeDate(6, chart.axisMinimum);
-  if (!chart.automatic[1]) takeDate(7, chart.axisMaximum);
-  const auto takeStep = [&](size_t unitAt, size_t stepAt, int16_t& unit, double& step) {
-    if (const int16_t given = args.Short(unitAt); given >= 1 && given <= 4)
-      unit = int16_t(given + 1);
-    if (const int16_t given = args.Short(stepAt); given != int16_t(kNoValue) && given > 0)
-      step = given;
-  };
-  if (!chart.automatic[3]) takeStep(8, 9, chart.majorStepUnit, chart.majorStep);
-  if (!chart.automatic[2]) takeStep(10, 11, chart.minorStepUnit, chart.minorStep);
+  if (const int16_t error = FindValueScale(area, args, kDateScaleKind, target)) return error;
+  TakeDateScale(args, ScaleOf(*target.chart));
+  RefreshChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t GetXScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearOutputs(args, 2, 9);
+  ChartTarget target;
+  XYTail tail;
+  if (const int16_t error = FindXScale(area, args, kLinearScaleKind, target, tail)) return error;
+  ReportLinearScale(ScaleOf(tail), args);
+  return 0;
+}
+
+int16_t SetXScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  XYTail tail;
+  if (const int16_t error = FindXScale(area, args, kLinearScaleKind, target, tail)) return error;
+  if (const int16_t error = TakeLinearScale(args, ScaleOf(tail))) return error;
+  StoreXYTail(*target.chart, tail);
+  RefreshChartObject(area, *target.object);
+  return 0;
+}
+
+int16_t GetXDateScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ClearDateOutputs(args);
+  ChartTarget target;
+  XYTail tail;
+  if (const int16_t error = FindXScale(area, args, kDateScaleKind, target, tail)) return error;
+  ReportDateScale(ScaleOf(tail), args);
+  return 0;
+}
+
+int16_t SetXDateScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  ChartTarget target;
+  XYTail tail;
+  if (const int16_t error = FindXScale(area, args, kDateScaleKind, target, tail)) return error;
+  TakeDateScale(args, ScaleOf(tail));
+  StoreXYTail(*target.chart, tail);
   RefreshChartObject(area, *target.object);
   return 0;
 }
@@ -841,106 +935,6 @@ int16_t SetPieExplosionCommand(ChartArea& area, int32_t&, ChartCommandArguments&
   if (const int16_t error =
           CallPieChartOperation(area, args.Long(2), args.Short(3), *target.chart))
     return error;
-  RefreshChartObject(area, *target.object);
-  return 0;
-}
-
-namespace {
-
-// The horizontal scale of an XY chart, of the scale kind asked for: 31 for another kind of
-// chart, 55 for another kind of scale.
-int16_t FindXScale(ChartArea& area, const ChartCommandArguments& args, uint8_t scaleKind,
-                   ChartTarget& target, XYTail& tail) {
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  if (target.chart->kind != kChartXY) return kCmdBadChartKind;
-  tail = XYTailOf(*target.chart);
-  return tail.xScaleKind == scaleKind ? 0 : kCmdKindAnswersNot;
-}
-
-}  // namespace
-
-int16_t GetXScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 2, 9);
-  ChartTarget target;
-  XYTail tail;
-  if (const int16_t error = FindXScale(area, args, 0, target, tail)) return error;
-  args.SetNumber(2, tail.xAutomatic[0]);
-  args.SetNumber(3, tail.xAutomatic[1]);
-  args.SetNumber(4, tail.xAutomatic[3]);
-  args.SetNumber(5, tail.xAutomatic[2]);
-  args.SetNumber(6, tail.xAxisMinimum);
-  args.SetNumber(7, tail.xAxisMaximum);
-  args.SetNumber(8, tail.xMajorStep);
-  args.SetNumber(9, tail.xMinorStep);
-  return 0;
-}
-
-int16_t SetXScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  XYTail tail;
-  if (const int16_t error = FindXScale(area, args, 0, target, tail)) return error;
-  const double minimum = args.Real(6), maximum = args.Real(7), major = args.Real(8),
-               minor = args.Real(9);
-  if (!(major > 0) || !(minor > 0) || !std::isfinite(major) || !std::isfinite(minor))
-    return kCmdNotAValueField;
-  TakeFlag(args, 2, tail.xAutomatic[0]);
-  TakeFlag(args, 3, tail.xAutomatic[1]);
-  TakeFlag(args, 4, tail.xAutomatic[3]);
-  TakeFlag(args, 5, tail.xAutomatic[2]);
-  if (!tail.xAutomatic[0] && !IsUnset(minimum) && std::isfinite(minimum)) tail.xAxisMinimum = minimum;
-  if (!tail.xAutomatic[1] && !IsUnset(maximum) && std::isfinite(maximum)) tail.xAxisMaximum = maximum;
-  if (!tail.xAutomatic[3] && !IsUnset(major)) tail.xMajorStep = major;
-  if (!tail.xAutomatic[2] && !IsUnset(minor)) tail.xMinorStep = minor;
-  StoreXYTail(*target.chart, tail);
-  RefreshChartObject(area, *target.object);
-  return 0;
-}
-
-int16_t GetXDateScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 2, 11);
-  SetDateOutput(args, 6, std::nullopt);
-  SetDateOutput(args, 7, std::nullopt);
-  ChartTarget target;
-  XYTail tail;
-  if (const int16_t error = FindXScale(area, args, 2, target, tail)) return error;
-  args.SetNumber(2, tail.xAutomatic[0]);
-  args.SetNumber(3, tail.xAutomatic[1]);
-  args.SetNumber(4, tail.xAutomatic[3]);
-  args.SetNumber(5, tail.xAutomatic[2]);
-  SetDateOutput(args, 6, ChartDayNumberToDate(int32_t(tail.xAxisMinimum)));
-  SetDateOutput(args, 7, ChartDayNumberToDate(int32_t(tail.xAxisMaximum)));
-  args.SetNumber(8, UnitToCommand(tail.xMajorUnit));
-  args.SetNumber(9, std::clamp(std::trunc(tail.xMajorStep), -32768.0, 32767.0));
-  args.SetNumber(10, UnitToCommand(tail.xMinorUnit));
-  args.SetNumber(11, std::clamp(std::trunc(tail.xMinorStep), -32768.0, 32767.0));
-  return 0;
-}
-
-int16_t SetXDateScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  XYTail tail;
-  if (const int16_t error = FindXScale(area, args, 2, target, tail)) return error;
-  TakeFlag(args, 2, tail.xAutomatic[0]);
-  TakeFlag(args, 3, tail.xAutomatic[1]);
-  TakeFlag(args, 4, tail.xAutomatic[3]);
-  TakeFlag(args, 5, tail.xAutomatic[2]);
-  const auto takeDate = [&](size_t i, double& into) {
-    const std::optional<ChartDate> date = DateArgument(args, i);
-    if (!date) return;
-    const int32_t number = DateToChartDayNumber(date->day, date->month, date->year);
-    if (number != 1) into = number;
-  };
-  if (!tail.xAutomatic[0]) takeDate(6, tail.xAxisMinimum);
-  if (!tail.xAutomatic[1]) takeDate(7, tail.xAxisMaximum);
-  const auto takeStep = [&](size_t unitAt, size_t stepAt, int16_t& unit, double& step) {
-    if (const int16_t given = args.Short(unitAt); given >= 1 && given <= 4)
-      unit = int16_t(given + 1);
-    if (const int16_t given = args.Short(stepAt); given != int16_t(kNoValue) && given > 0)
-      step = given;
-  };
-  if (!tail.xAutomatic[3]) takeStep(8, 9, tail.xMajorUnit, tail.xMajorStep);
-  if (!tail.xAutomatic[2]) takeStep(10, 11, tail.xMinorUnit, tail.xMinorStep);
-  StoreXYTail(*target.chart, tail);
   RefreshChartObject(area, *target.object);
   return 0;
 }
