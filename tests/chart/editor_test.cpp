@@ -7,6 +7,7 @@
 #include "chart/editor/links.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/editor/palette_menus.h"
+#include "chart/editor/selection_handles.h"
 #include "chart/editor/tool_palette.h"
 #include "chart/editor/tracking.h"
 #include "chart/module/new_area.h"
@@ -863,6 +864,35 @@ TEST(ChartEditorLinks, PublishingAndWithdrawingTellTheHostInOrder) {
   EXPECT_EQ(scene.chart.Command(54, {ref, Str255("Sales")}), 0);
   EXPECT_EQ(area.objects.size(), 1u);
   EXPECT_EQ(area.objects.front().get(), box);
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorMore, ATurnedRectangleResizesInItsOwnFrame) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  DrawObject* box = scene.AddRect({o.v + 60, o.h + 60, o.v + 100, o.h + 120}, true);
+  box->angle = 90;
+  scene.Send({kChartUpdate, 0});
+  const DocRect start = box->bounds;
+  // Turned a quarter counter-clockwise, the right edge's handle shows above the centre.
+  const Point centre =
+      DocToScreenPoint(area, {(start.left + start.right) / 2, (start.top + start.bottom) / 2});
+  const Point handle = centre - Point{0, 30};
+  const HandleHit hit = FindHandleAtPoint(area, handle);
+  ASSERT_EQ(hit.kind, HitKind::kFrameHandle);
+  EXPECT_EQ(hit.horizontalEdge, kEdgeRight);
+  scene.Drag(handle, handle - Point{0, 20});
+  EXPECT_EQ(box->bounds.right - box->bounds.left, start.right - start.left + 20 * kDocUnitsPerPixel)
+      << "wider in its own frame";
+  EXPECT_EQ(box->bounds.top - box->bounds.bottom, start.top - start.bottom);
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(box->bounds, start);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chart/editor/tracking.h"
+#include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
@@ -32,6 +33,15 @@ std::vector<HandlePlace> HandlePlaces(const DrawObject& object) {
       {{b.left, b.bottom}, kEdgeLeft, kEdgeBottom, -1},   {{b.left, midV}, kEdgeLeft, 0, -1}};
 }
 
+// Where a handle shows: turned with its object about the centre of its bounds.
+DocPoint ShownPlace(const DrawObject& object, DocPoint point) {
+  if (object.angle == 0 || object.type == DrawObjectType::kLine) return point;
+  const DocRect& b = object.bounds;
+  const DocPoint centre{int32_t((int64_t(b.left) + b.right) / 2),
+                        int32_t((int64_t(b.top) + b.bottom) / 2)};
+  return RotatePoint(point, centre, object.angle);
+}
+
 Rect HandleRect(const ChartArea& area, DocPoint point) {
   const Point centre = DocToScreenPoint(area, point);
   const int half = kHandleSize / 2;
@@ -47,7 +57,7 @@ HandleHit FindHandleAtPoint(ChartArea& area, Point point) {
   const std::vector<DrawObject*>& members = area.selection->members;
   for (auto at = members.rbegin(); at != members.rend(); ++at) {
     for (const HandlePlace& place : HandlePlaces(**at)) {
-      if (!HandleRect(area, place.point).Contains(point)) continue;
+      if (!HandleRect(area, ShownPlace(**at, place.point)).Contains(point)) continue;
       HandleHit hit{*at,
                     place.vertex >= 0 ? HitKind::kVertex : HitKind::kFrameHandle,
                     place.horizontalEdge,
@@ -64,7 +74,8 @@ HandleHit FindHandleAtPoint(ChartArea& area, Point point) {
 void DrawObjectHandles(ChartArea& area, const DrawObject& object) {
   const ScopedPen saved;
   TbxPenNormal();
-  for (const HandlePlace& place : HandlePlaces(object)) TbxPaintRect(HandleRect(area, place.point));
+  for (const HandlePlace& place : HandlePlaces(object))
+    TbxPaintRect(HandleRect(area, ShownPlace(object, place.point)));
 }
 
 void DrawSelectionHandles(ChartArea& area) {

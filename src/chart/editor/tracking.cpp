@@ -9,6 +9,7 @@
 #include "chart/objects/hit_testing.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
+#include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/grid_snapping.h"
 #include "platform/graphics/port.h"
@@ -123,6 +124,26 @@ T FollowMouse(const ChartArea& area, T current, At at, Draw draw) {
   }
   draw(area, current);
   return current;
+}
+
+DocPoint RectCentre(const DocRect& r) {
+  return {int32_t((int64_t(r.left) + r.right) / 2), int32_t((int64_t(r.top) + r.bottom) / 2)};
+}
+
+// A turned object turns about the centre of its bounds, which a resize moves: the object is moved
+// so that the corner that the handle did not move stays where it was on the screen.
+void KeepFixedCornerInPlace(ChartArea& area, DrawObject& object, const DocRect& before,
+                            const DocRect& after, uint8_t horizontalEdge, uint8_t verticalEdge) {
+  const auto fixedCorner = [&](const DocRect& r) {
+    return DocPoint{horizontalEdge == kEdgeLeft ? r.right : r.left,
+                    verticalEdge == kEdgeTop ? r.bottom : r.top};
+  };
+  const DocPoint was = RotatePoint(fixedCorner(before), RectCentre(before), object.angle);
+  const DocPoint now = RotatePoint(fixedCorner(after), RectCentre(after), object.angle);
+  const int32_t dh = Saturated(int64_t(was.h) - now.h), dv = Saturated(int64_t(was.v) - now.v);
+  if (dh == 0 && dv == 0) return;
+  OffsetObject(object, dh, dv);
+  RecomputeSelectionBounds(area);
 }
 
 }  // namespace
@@ -418,11 +439,20 @@ void TrackResize(ChartArea& area, Point press, DocPoint grabbed, uint8_t horizon
   if (!free && !corner) return;
   Point mouse = press;
   if (!WaitMouseMoveOrRelease(press, mouse)) return;
-  const DocRect start = UnionOfObjectBounds(area.selection->members);
+  const DocRect start = ResizeFrameOf(area.selection->members);
   const int64_t width = int64_t(start.right) - start.left,
                 height = int64_t(start.top) - start.bottom;
+  // A single turned object is resized in its own frame: the mouse is turned back about its centre.
+  const DrawObject* turned =
+      area.selection->members.size() == 1 && area.selection->members.front()->angle != 0
+          ? area.selection->members.front()
+          : nullptr;
+  const DocPoint centre = RectCentre(start);
+  const auto intoFrame = [&](DocPoint point) {
+    return turned ? RotatePoint(point, centre, int16_t(-turned->angle)) : point;
+  };
   const auto rectAt = [&](Point at) {
-    const DocPoint now = SnapToGridFrom(area, grabbed, ScreenToDocPoint(area, at));
+    const DocPoint now = SnapToGridFrom(area, grabbed, intoFrame(ScreenToDocPoint(area, at)));
     int64_t left = start.left, right = start.right, top = start.top, bottom = start.bottom;
     const int64_t dh = int64_t(now.h) - grabbed.h, dv = int64_t(now.v) - grabbed.v;
     if (horizontalEdge == kEdgeLeft) left += dh;
@@ -463,16 +493,30 @@ void TrackResize(ChartArea& area, Point press, DocPoint grabbed, uint8_t horizon
     bottom = std::max(bottom, top - kLargestTrackedExtent);
     return DocRect{Saturated(top), Saturated(left), Saturated(bottom), Saturated(right)};
   };
+  const auto frame = [&](const ChartArea& a, const DocRect& r) {
+    if (!turned) return FrameDocRect(a, r);
+    const DocPoint corners[4] = {
+        {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+    for (int i = 0; i < 4; ++i)
+      DrawDocLine(a, RotatePoint(corners[i], centre, turned->angle),
+                  RotatePoint(corners[(i + 1) % 4], centre, turned->angle));
+  };
   const DocRect rect = FollowMouse(
-      area, rectAt(mouse), [&](Point at) { return std::optional(rectAt(at)); }, FrameDocRect);
+      area, rectAt(mouse), [&](Point at) { return std::optional(rectAt(at)); }, frame);
   if (rect.right <= rect.left || rect.top <= rect.bottom) return;
-  if (!CommitResize(area, start, rect)) ReportObjectOffPage(area);
+  if (!CommitResize(area, start, rect)) {
+    ReportObjectOffPage(area);
+    return;
+  }
+  if (turned)
+    KeepFixedCornerInPlace(area, *area.selection->members.front(), start, rect, horizontalEdge,
+                           verticalEdge);
 }
 
 bool NudgeResize(ChartArea& area, bool byGrid, char key) {
   if (!area.selection || !FreeResizeAllowed(area)) return false;
   const int32_t step = byGrid ? std::max(area.settings.gridStep, 1) : kKeyboardStep;
-  const DocRect old = UnionOfObjectBounds(area.selection->members);
+  const DocRect old = ResizeFrameOf(area.selection->members);
   DocRect rect = old;
   switch (key) {
     case kLeftArrowKey:

@@ -389,6 +389,10 @@ void ApplyAttributeChangeList(ChartArea& area, AttributeChangeList& changes) {
   }
 }
 
+DocRect ResizeFrameOf(const std::vector<DrawObject*>& objects) {
+  return objects.size() == 1 ? objects.front()->bounds : UnionOfObjectBounds(objects);
+}
+
 void SetObjectsRect(const std::vector<DrawObject*>& objects, const DocRect& rect) {
   if (objects.empty()) return;
   if (objects.size() == 1) {
@@ -497,7 +501,7 @@ bool UndoLastAction(ChartArea& area) {
       area.eventCode = AreaEventCode::kObjectsTurned;
       break;
     case UndoKind::kObjectsResized: {
-      const DocRect current = UnionOfObjectBounds(undo.subjects);
+      const DocRect current = ResizeFrameOf(undo.subjects);
       SetObjectsRect(undo.subjects, undo.otherRect);
       undo.otherRect = current;
       area.eventCode = AreaEventCode::kObjectsResized;

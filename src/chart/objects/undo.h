@@ -42,6 +42,8 @@ void ApplyAttributeChangeList(ChartArea& area, AttributeChangeList& changes);
 // Reads an attribute of an object into an element, the current value.
 AttributeChange ReadAttribute(const DrawObject& object, AttributeKind kind);
 
+// What a resize works on: one object's own (unturned) bounds, or the rectangle round several.
+DocRect ResizeFrameOf(const std::vector<DrawObject*>& objects);
 // The bounds of the objects, set to a new rectangle: one object directly, several scaled within
 // the rectangle round them.
 void SetObjectsRect(const std::vector<DrawObject*>& objects, const DocRect& rect);
