@@ -342,6 +342,26 @@ PROCESS_TEST(AccountingRoutines, DamagedSetsAreRefusedAndWalksEnd) {
   EXPECT_TRUE(Variable("noAux").AsBoolean()) << "a circular chain ends";
 }
 
+PROCESS_TEST(AccountingRoutines, AFileOf32767RecordsTakesNoMore) {
+  // Account 41100000 in slot 1 and 32766 free slots; 32767 client records and entries claimed.
+  Bytes accounts(size_t(kMostRecords) * AccountRecord::kSize, 0);
+  Patch(accounts, 0, "E0227302 FFFF FFFF");
+  Patch(accounts, 40, "FFFF FFFF");
+  Bytes main = EmptyMainFile();
+  Patch(main, 0, "0100 FE7F FF7F FF7F");
+  WriteSet(main, accounts, {}, {}, {});
+  RunText(OpenLine() +
+          "CNUM:=40100000\nAdd an account to the set\nnewAccount:=OKGS\n"
+          "ACPT:=41100000\nANUM:=1\nAdd an auxiliary to the set\nnewClient:=OKGS\n"
+          "ECPT:=411\nEJOUR:=1\nEDAT:=!02/01/2024!\nEVAL:=1\nAdd an entry to the set");
+  EXPECT_EQ(Real("newAccount"), 0);
+  EXPECT_EQ(Real("newClient"), 0);
+  EXPECT_EQ(Outcome(), 0) << "the entry";
+  EXPECT_EQ(fs::file_size(File(".CPT")), accounts.size());
+  EXPECT_EQ(fs::file_size(File(".Cl-Fo")), 0u);
+  EXPECT_EQ(fs::file_size(File(".ECR")), 0u);
+}
+
 PROCESS_TEST(AccountingRoutines, AFailedOpenOrWriteIsNoSuccess) {
   // A file that another program holds for writing, the main file or a companion.
   for (const std::string_view suffix : {"", ".ECR"}) {
