@@ -205,3 +205,39 @@ TEST_F(ChartBuilding, FieldsOfTheSelectionMergeEqualCategories) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(ChartBuilding, AChartOfATableReadsItsDataAgainWhenAsked) {
+  ChartTestHost::Table table{.name = "Sales", .records = 2};
+  table.fields.push_back({.name = "Region", .type = HostFieldType::kAlpha});
+  table.fields.push_back({.name = "Amount", .type = HostFieldType::kReal});
+  for (const char* region : {"A", "B"})
+    table.fields[0].values.push_back({HostFieldType::kAlpha, Str255(region)});
+  for (const double amount : {1.0, 2.0})
+    table.fields[1].values.push_back({HostFieldType::kReal, amount});
+  chart.host.tables.push_back(table);
+  const int32_t id = chart.Command(kNewChartFromFieldsSelector,
+                                   {ref, 2, 2, int16_t(0), int16_t(1), int16_t(1),
+                                    HostArray::OfIntegers({2})});
+  ASSERT_EQ(chart.LastError(), 0);
+
+  chart.host.tables[0].fields[1].values[1] = {HostFieldType::kReal, 5.0};
+  chart.host.confirm = false;
+  chart.Command(29, {ref, id, int16_t(1)});
+  EXPECT_EQ(chart.LastError(), kCmdCancelled);
+  EXPECT_EQ(Chart(id)->series[0].values.reals, (std::vector<double>{1, 2}));
+  chart.Command(29, {ref, id, int16_t(0)});
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(Chart(id)->series[0].values.reals, (std::vector<double>{1, 5}));
+
+  // A table that lost its records keeps the chart's data as it was.
+  chart.host.tables[0].records = 0;
+  chart.Command(29, {ref, id, int16_t(0)});
+  EXPECT_EQ(chart.LastError(), kCmdNoSelectedRecords);
+  EXPECT_EQ(Chart(id)->series[0].values.reals, (std::vector<double>{1, 5}));
+}
+
+}  // namespace
+}  // namespace zq
