@@ -98,6 +98,12 @@ void UniqueId(ZqPluginCallBlock& block) {
   block.result = int16_t(gResResult);
 }
 
+// A table or field whose hide flag is set is not listed to the user.
+void TableListed(ZqPluginCallBlock& block) { block.flag = IsTableEntryUnflagged(block.wordA); }
+void FieldListed(ZqPluginCallBlock& block) {
+  block.flag = IsFieldEntryUnflagged(block.wordA, block.wordB);
+}
+
 void Nothing(ZqPluginCallBlock&) {}
 
 using Service = void (*)(ZqPluginCallBlock& block);
@@ -108,6 +114,7 @@ constexpr std::pair<int32_t, Service> kServices[] = {
     {ZQ_SERVICE_COUNT_TYPES, CountTypes},    {ZQ_SERVICE_INDEXED_TYPE, IndexedType},
     {ZQ_SERVICE_COUNT_OF_TYPE, CountOfType}, {ZQ_SERVICE_UNIQUE_ID, UniqueId},
     {ZQ_SERVICE_TITLED_TABLE, TitledTable},  {ZQ_SERVICE_TITLED_FIELD, TitledField},
+    {ZQ_SERVICE_TABLE_LISTED, TableListed},  {ZQ_SERVICE_FIELD_LISTED, FieldListed},
 };
 
 int32_t ServePackage(int32_t service, ZqPluginCallBlock* block) {

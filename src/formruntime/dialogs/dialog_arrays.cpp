@@ -106,7 +106,7 @@ void FillDialogArrayFromTextResource(DialogRecord& dialog, std::string_view name
 void FillDialogArrayWithTableNames(DialogRecord& dialog, std::string_view name, bool alternate) {
   Texts texts;
   for (int table = 1; table <= TableCount(); ++table) {
-    if (gTableAccess.tables.Has(table) && gTableAccess.tables[table].invisible) continue;
+    if (!IsTableEntryUnflagged(table)) continue;
     texts.emplace_back(alternate ? GetTableDisplayName(*TableFields(table)) : TableName(table));
   }
   SetTexts(dialog, name, texts);
@@ -121,7 +121,8 @@ void FillDialogArrayWithFieldNames(DialogRecord& dialog, std::string_view name, 
     const bool excluded =
         std::count(excludedTypes.begin(), excludedTypes.end(), uint8_t(field.type));
     const Str31 title = alternate ? GetFieldDisplayName(*fields, number) : field.name;
-    if (!excluded && !field.Has(kFieldInvisible) && !title.empty()) texts.emplace_back(title);
+    if (!excluded && IsFieldEntryUnflagged(table, number) && !title.empty())
+      texts.emplace_back(title);
   }
   SetTexts(dialog, name, texts);
 }

@@ -103,7 +103,9 @@ enum {
   ZQ_SERVICE_COUNT_OF_TYPE = 8,  /* third := how many resources of type first */
   ZQ_SERVICE_UNIQUE_ID = 9,      /* second := an id of type first that no resource has */
   ZQ_SERVICE_TITLED_TABLE = 10,  /* wordA: a title from 1 := the table that it titles */
-  ZQ_SERVICE_TITLED_FIELD = 11   /* wordA: a title, wordB: a field of it from 1 := the field */
+  ZQ_SERVICE_TITLED_FIELD = 11,  /* wordA: a title, wordB: a field of it from 1 := the field */
+  ZQ_SERVICE_TABLE_LISTED = 12,  /* flag := 1 when table wordA may be listed to the user, else 0 */
+  ZQ_SERVICE_FIELD_LISTED = 13   /* flag := 1 when field wordB of table wordA may be, else 0 */
 };
 /* The titled table and field answer these for a title or a field outside the titles' counts;
    without titles they change nothing. */

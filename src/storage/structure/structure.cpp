@@ -22,6 +22,16 @@ bool FindPath(const FieldArray& from, const FieldArray* target, std::vector<int1
 
 }  // namespace
 
+bool IsTableEntryUnflagged(int table) {
+  if (!IsTableNumber(table)) return false;
+  return !gTableAccess.tables.Has(table) || !gTableAccess.tables[table].invisible;
+}
+
+bool IsFieldEntryUnflagged(int table, int field) {
+  const FieldArray* fields = TableFields(table);
+  return fields && fields->Has(field) && !(*fields)[field].Has(kFieldInvisible);
+}
+
 int FindTableOfFieldList(const FieldArray* fields) {
   if (!fields) return 0;
   if (TableFields(fields->tableNumber) == fields) return fields->tableNumber;

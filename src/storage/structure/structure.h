@@ -64,6 +64,10 @@ inline FieldArray* TableFields(int table) {
   return IsTableNumber(table) ? gTableFormEntries[table].fields.get() : nullptr;
 }
 inline Str31 TableName(int table) { return gTableNames.Has(table) ? gTableNames[table] : Str31(); }
+// Whether the table, or its field, may be listed to the user: its hide flag is clear. A number that
+// names none is not listed.
+bool IsTableEntryUnflagged(int table);
+bool IsFieldEntryUnflagged(int table, int field);
 
 // The table that holds these fields, directly or through subtables; 0 when none does.
 int FindTableOfFieldList(const FieldArray* fields);

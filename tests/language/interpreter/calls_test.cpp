@@ -91,7 +91,17 @@ field:=f
 f:=3
 pastFields:=Ask the program(11; t; a; c; w; f)
 w:=2
-pastTitles:=Ask the program(10; t; a; c; w; f))m"}});
+pastTitles:=Ask the program(10; t; a; c; w; f))m"},
+                   {"Listed", R"m(w:=1
+g:=2
+lit:=7
+Ask the program(12; t; a; c; w; g; lit)
+tableListed:=lit
+Ask the program(13; t; a; c; w; g; lit)
+fieldListed:=lit
+w:=9
+Ask the program(12; t; a; c; w; g; lit)
+noTable:=lit)m"}});
   ASSERT_TRUE(Run("Ask"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Real("alerted"), ZQ_SERVICE_DONE);
@@ -109,6 +119,13 @@ pastTitles:=Ask the program(10; t; a; c; w; f))m"}});
   EXPECT_EQ(Real("pastFields"), ZQ_SERVICE_NO_SUCH_FIELD);
   EXPECT_EQ(Real("pastTitles"), ZQ_SERVICE_NO_SUCH_TITLE);
   ClearTitleList();
+
+  // A field whose hide flag is set is not listed; its table is.
+  (*TableFields(1))[2].Set(kFieldInvisible);
+  ASSERT_TRUE(Run("Listed"));
+  EXPECT_EQ(Real("tableListed"), 1);
+  EXPECT_EQ(Real("fieldListed"), 0);
+  EXPECT_EQ(Real("noTable"), 0);
   UnloadPluginPackages();
   gLoadedPackages.clear();
   gPluginCommands.clear();

@@ -6,9 +6,9 @@
 // in the fourth and the width of the last update in the fifth; it takes the area at its start
 // (data 77) and gives it up at its end. "Repeat" (5), for methods, takes a text and a long: it
 // answers the text that many times and sets the long to the answer's length. "Ask the program"
-// (6) takes a service number, a text and four longs: it hands the text and the longs to the
-// program's service as the block's text, first, third and its two words, and takes them back
-// from the block; it answers what the service answered (-2 without the program's services).
+// (6) takes a service number, a text and five longs: it hands the text and the longs to the
+// program's service as the block's text, first, third, its two words and its flag, and takes them
+// back from the block; it answers what the service answered (-2 without the program's services).
 
 #include <cstring>
 
@@ -55,13 +55,14 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       Name(block->routines[5].name, "Ask the program");
       block->routines[5].number = 6;
       block->routines[5].resultType = 2;
-      block->routines[5].parameterCount = 6;
+      block->routines[5].parameterCount = 7;
       block->routines[5].parameterTypes[0] = 2;
       block->routines[5].parameterTypes[1] = 5;
       block->routines[5].parameterTypes[2] = 2;
       block->routines[5].parameterTypes[3] = 2;
       block->routines[5].parameterTypes[4] = 2;
       block->routines[5].parameterTypes[5] = 2;
+      block->routines[5].parameterTypes[6] = 2;
       *result = 0;
       return 0;
     }
@@ -113,7 +114,7 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
     }
     case 6: {
       auto* call = static_cast<ZqRoutineCall*>(arguments);
-      if (call->count != 6 || !gServices) {
+      if (call->count != 7 || !gServices) {
         call->result->whole = -2;
         return 0;
       }
@@ -124,12 +125,14 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       block.third = call->parameters[3].whole;
       block.wordA = static_cast<int16_t>(call->parameters[4].whole);
       block.wordB = static_cast<int16_t>(call->parameters[5].whole);
+      block.flag = static_cast<uint8_t>(call->parameters[6].whole);
       call->result->whole = gServices(call->parameters[0].whole, &block);
       std::memcpy(call->parameters[1].text, block.text, sizeof block.text);
       call->parameters[2].whole = block.first;
       call->parameters[3].whole = block.third;
       call->parameters[4].whole = block.wordA;
       call->parameters[5].whole = block.wordB;
+      call->parameters[6].whole = block.flag;
       return 0;
     }
     default: *result = -1; return 0;
