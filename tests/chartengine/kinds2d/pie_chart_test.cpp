@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "chart/documents/chart_document.h"
+#include "chartengine/parts/chart_parts.h"
 #include "chartengine/scales/value_scale.h"
+#include "support/chart/chart_test_host.h"
 #include "support/chart/kind_charts.h"
 #include "support/hex.h"
 #include "support/screenshot.h"
@@ -182,6 +184,35 @@ TEST(PieChart, AnExplosionOfAHundredMovesASliceByOneRadius) {
   SaveScreenshot(canvas.portBits, "pie_chart_exploded");
   const int h = tail.centreH + (tail.radius >> 16) + (tail.radius >> 17);
   EXPECT_EQ(canvas.At(h, tail.centreV), kRed >> 8) << "the slice, moved out";
+}
+
+TEST(PieChart, LabelsItsSlicesWithTheirSharesAndFindsThem) {
+  test::ChartTestHost host;
+  ChartArea area;
+  ChartRecord chart = ChartWithSeries(kChartPie, {{1, 3}});
+  ASSERT_EQ(Send(area, chart, kChartSizeRecord), 0);
+  chart.frame = {0, 0, 200, 200};
+  DataLabelBlock labels{.position = 1, .content = 2};  // inside, the percentage alone
+  ASSERT_EQ(Send(area, chart, kChartSetDataLabels, &labels), 0);
+  DataLabelBlock read;
+  ASSERT_EQ(Send(area, chart, kChartGetDataLabels, &read), 0);
+  EXPECT_EQ(read.position, 1);
+  EXPECT_EQ(read.content, 2);
+  ASSERT_EQ(Send(area, chart, kChartFrameChanged), 0);
+  TestCanvas canvas(220, 220);
+  ASSERT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+  SaveScreenshot(canvas.portBits, "pie_chart_labels");
+  // The first slice (a quarter, from twelve to three o'clock) has its label half-way out along
+  // its middle, at 45 degrees.
+  const PieTail tail = PieTailOf(chart);
+  const int reach = (tail.radius >> 16) * 3 / 4;
+  const Point label{tail.centreH + reach * 707 / 1000, tail.centreV - reach * 707 / 1000};
+  int32_t hit = 0;
+  ASSERT_EQ(Send(area, chart, kChartHitTest, label, &hit), 0);
+  EXPECT_EQ(hit, MakePartId(kPartDataLabels, 1));
+  ValueTipRequest tip{.point = {tail.centreH - 10, tail.centreV + 10}};
+  ASSERT_EQ(Send(area, chart, kChartValueTip, &tip), 0);
+  EXPECT_EQ(tip.category, 2);
 }
 
 }  // namespace
