@@ -29,8 +29,9 @@ void ReleaseValue(HostFieldValue& value) {
   }
 }
 
-// Stores the host's value at `index`, then lets the host's handle go.
-bool StoreHostValue(ChartDataArray& array, int32_t index, HostFieldValue& value) {
+// Copies the host's value into element `index` (texts as bytes of the array's own), then lets
+// the host's handle go.
+bool CopyHostValue(ChartDataArray& array, int32_t index, HostFieldValue& value) {
   const bool stored = SetChartDataItem(array, index, value);
   ReleaseValue(value);
   return stored;
@@ -280,11 +281,11 @@ int16_t ImportChartDataFromRecords(ChartArea& area, int32_t n, int16_t table, in
   for (int32_t index = 0; index < n; ++index) {
     HostFieldValue category;
     if (HostGetFieldValue(table, categoryField, category) == kNoErr &&
-        StoreHostValue(made, index, category)) {
+        CopyHostValue(made, index, category)) {
       for (ChartSeries& entry : series) {
         HostFieldValue value;
         if (ReadSeriesValue(table, entry, value)) break;
-        (void)StoreHostValue(entry.values, index, value);
+        (void)CopyHostValue(entry.values, index, value);
       }
     }
     if (const int16_t error = walk.Next()) {
@@ -311,7 +312,7 @@ int16_t ImportChartDataFromRecords3(ChartArea& area, int32_t n, int16_t table, i
   for (int32_t index = 0; index < n; ++index) {
     for (size_t i = 0; i < fields.size(); ++i) {
       HostFieldValue value;
-      if (HostGetFieldValue(table, fields[i], value) || !StoreHostValue(arrays[i], index, value))
+      if (HostGetFieldValue(table, fields[i], value) || !CopyHostValue(arrays[i], index, value))
         break;
     }
     if (const int16_t error = walk.Next()) {
