@@ -36,7 +36,13 @@ constexpr int kPaletteBase = 256;
 constexpr size_t kLongestFormat = 80;
 
 enum class FontProperty : uint16_t { kFont = 1, kSize = 2, kStyle = 3, kColour = 4, kColours = 5 };
-enum class Attribute : uint16_t { kFilter = 0, kFormat = 1, kChoiceList = 2, kEnterable = 3, kVisible = 4 };
+enum class Attribute : uint16_t {
+  kFilter = 0,
+  kFormat = 1,
+  kChoiceList = 2,
+  kEnterable = 3,
+  kVisible = 4
+};
 
 constexpr uint16_t kUnmarkVariable = 0;
 constexpr uint16_t kMarkVariable = 255;
@@ -80,8 +86,8 @@ ColourValues ColoursOfValue(int32_t value) {
   return ColorNumbersToRGB(fore, back);
 }
 
-void SetFontProperty(FormObjectRecord& object, FontProperty property, int32_t value,
-                     int32_t second) {
+void SetFontPropertyOf(FormObjectRecord& object, FontProperty property, int32_t value,
+                       int32_t second) {
   const bool colour = property == FontProperty::kColour || property == FontProperty::kColours;
   if (colour ? !TakesColours(object) : !TakesEveryFontProperty(object)) return;
   ObjectTextStyle* style = StyleOf(object);
@@ -143,8 +149,9 @@ void StoreAgain(const VariableObjectRecord& object) {
   }
 }
 
-void SetAttribute(FormObjectRecord& object, Attribute attribute, std::string_view text,
-                  bool truth) {
+// One object's attribute: a text, the filter, the choice list, enterable, or its visibility.
+void SetObjectAttributeCallback(FormObjectRecord& object, Attribute attribute,
+                                std::string_view text, bool truth) {
   DataObjectRecord* data = object.AsData();
   if (attribute == Attribute::kVisible) return SetObjectVisible(object, truth);
   if (!data) return;
@@ -169,6 +176,26 @@ void SetAttribute(FormObjectRecord& object, Attribute attribute, std::string_vie
   InvalidateObjectArea(object);
 }
 
+// One object's font property, followed by its text while it is being edited.
+void SetObjectFontCallback(EntryState& form, FormObjectRecord& object, FontProperty property,
+                           int32_t value, int32_t second) {
+  SetFontPropertyOf(object, property, value, second);
+  FollowFontInEditedText(form, object);
+}
+
+// One variable object's display format, or the mark of the variable it shows.
+void SetObjectFormatCallback(FormObjectRecord& object, uint16_t mode, const std::string& format) {
+  VariableObjectRecord* variable = object.AsVariable();
+  if (!variable) return;
+  if (mode != kGiveFormat) {
+    SetVariableDisabled(variable->varName.View(), variable->interprocess, mode == kMarkVariable);
+    return;
+  }
+  variable->text = format;
+  StoreAgain(*variable);
+  InvalidateObjectArea(object);
+}
+
 // The objects of the form that the line runs in; none outside a form.
 template <class Change>
 void ChangeMatchingObjects(RoutineCallFrame& frame, int& i, Change change) {
@@ -187,9 +214,7 @@ void SetObjectFormatRoutine(RoutineCallFrame& frame) {
     EntryState* form = RunningFormOfLine();
     if (!form) return;
     ForEachMatchingObject(*form, argument, [&](FormObjectRecord& object) {
-      if (const VariableObjectRecord* variable = object.AsVariable())
-        SetVariableDisabled(variable->varName.View(), variable->interprocess,
-                            mode == kMarkVariable);
+      SetObjectFormatCallback(object, mode, {});
     });
     return;
   }
@@ -197,11 +222,7 @@ void SetObjectFormatRoutine(RoutineCallFrame& frame) {
   EntryState* form = RunningFormOfLine();
   if (!form) return;
   ForEachMatchingObject(*form, argument, [&](FormObjectRecord& object) {
-    VariableObjectRecord* variable = object.AsVariable();
-    if (!variable) return;
-    variable->text = format;
-    StoreAgain(*variable);
-    InvalidateObjectArea(object);
+    SetObjectFormatCallback(object, mode, format);
   });
 }
 
@@ -220,8 +241,7 @@ void SetObjectFontRoutine(RoutineCallFrame& frame) {
   EntryState* form = RunningFormOfLine();
   if (!form) return;
   ForEachMatchingObject(*form, argument, [&](FormObjectRecord& object) {
-    SetFontProperty(object, property, value, second);
-    FollowFontInEditedText(*form, object);
+    SetObjectFontCallback(*form, object, property, value, second);
   });
 }
 
@@ -234,7 +254,7 @@ void SetObjectAttributesRoutine(RoutineCallFrame& frame) {
   EntryState* form = RunningFormOfLine();
   if (!form) return;
   ForEachMatchingObject(*form, argument, [&](FormObjectRecord& object) {
-    SetAttribute(object, attribute, text, truth);
+    SetObjectAttributeCallback(object, attribute, text, truth);
   });
 }
 
@@ -310,8 +330,7 @@ void ForEachMatchingObject(EntryState& form, const ObjectArgument& argument,
     }
     if (const auto* variable = std::get_if<VariableRef>(&argument.target)) {
       const VariableObjectRecord* bound = object.AsVariable();
-      return bound &&
-             bound->interprocess == (variable->scope == VariableScope::kInterprocess) &&
+      return bound && bound->interprocess == (variable->scope == VariableScope::kInterprocess) &&
              CompareTokenText(bound->varName.View(), variable->name.View()) == TextOrder::kEqual;
     }
     return CompareTextWildcard(object.name.View(), argument.name.View()) == TextOrder::kEqual;
