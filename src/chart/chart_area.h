@@ -112,6 +112,7 @@ struct PublishedItem {
   int32_t id = 0;
   PString<31> name;
   std::vector<int32_t> objectIds;
+  bool changed = false;  // its objects changed since the host last heard
   constexpr bool operator==(const PublishedItem&) const = default;
 };
 
@@ -274,6 +275,7 @@ struct ChartArea {
   AreaMenuState menus;
   UndoRecord undo;
   std::vector<PublishedItem> publishedItems;
+  bool publishedItemsChanged = false;
   std::optional<ChartPrintRecord> printRecord;
   std::vector<ZoomPosition> zoomHistory;  // cleared by every scroll and relayout
 

@@ -311,6 +311,58 @@ int16_t HostAttachLink(bool attach, const LinkRecord& link, int32_t area) {
   return Call(attach ? HostService::kAttachLink : HostService::kDetachLink, block).error;
 }
 
+namespace {
+
+HostCallBlock ItemBlock(const PublishedItemKey& key) {
+  HostCallBlock block;
+  block.text = key.name.View();
+  block.longValue = key.id;
+  return block;
+}
+
+RawHandle HandleOrNone(ByteSpan bytes) {
+  return bytes.empty() ? RawHandle() : TbxNewHandleFrom(bytes);
+}
+
+}  // namespace
+
+int16_t HostPublishItem(const PublishedItemKey& key, const PublishedItemUpdate& update) {
+  HostCallBlock block = ItemBlock(key);
+  block.table = update.table;
+  block.field = update.field;
+  block.record = update.reference;
+  block.item = Cut(update.fileName, 255);
+  block.flag = update.fileName.empty() ? 0 : 1;
+  // The lists are the module's: the host copies what it keeps.
+  block.handle = HandleOrNone(update.fieldLinks);
+  block.valueHandle = HandleOrNone(update.itemKeys);
+  if ((!update.fieldLinks.empty() && !block.handle) ||
+      (!update.itemKeys.empty() && !block.valueHandle)) {
+    TbxDisposeHandle(block.handle);
+    TbxDisposeHandle(block.valueHandle);
+    return kErrMemoryFull;
+  }
+  const RawHandle links = block.handle, keys = block.valueHandle;
+  const int16_t error = Call(HostService::kPublishLink, block).error;
+  TbxDisposeHandle(links);
+  TbxDisposeHandle(keys);
+  return error;
+}
+
+int16_t HostItemChanged(const PublishedItemKey& key) {
+  return Call(HostService::kLinkDataChanged, ItemBlock(key)).error;
+}
+
+int16_t HostWithdrawItem(const PublishedItemKey& key) {
+  return Call(HostService::kWithdrawLink, ItemBlock(key)).error;
+}
+
+int16_t HostAttachItem(bool attach, const PublishedItemKey& key, int32_t area) {
+  HostCallBlock block = ItemBlock(key);
+  block.third = area;
+  return Call(attach ? HostService::kAttachLink : HostService::kDetachLink, block).error;
+}
+
 int32_t HostFindProcedure(std::string_view name) {
   HostCallBlock block;
   block.text = Cut(name, kMaxNameInBlock);

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "chart/host/host_call_block.h"
+#include "platform/memory/bytes.h"
 #include "platform/system/error.h"
 
 namespace zq {
@@ -113,6 +114,30 @@ bool HostLinkExists(const LinkRecord& link);
 [[nodiscard]] int16_t HostLinkDataChanged(const LinkRecord& link);
 // 59 to attach the area to the link, 63 to detach it.
 [[nodiscard]] int16_t HostAttachLink(bool attach, const LinkRecord& link, int32_t area);
+
+// A published item as the host knows it: its id and name.
+struct PublishedItemKey {
+  int32_t id = 0;
+  PString<31> name;
+  constexpr bool operator==(const PublishedItemKey&) const = default;
+};
+// The item's data (52): the table and field it comes from, a reference, the document file it
+// comes from (empty when none), its field links and the keys of the items it shows; empty lists
+// go as no handle.
+struct PublishedItemUpdate {
+  int16_t table = 0;
+  int16_t field = 0;
+  int32_t reference = 0;
+  std::string_view fileName;
+  ByteSpan fieldLinks;
+  ByteSpan itemKeys;
+};
+[[nodiscard]] int16_t HostPublishItem(const PublishedItemKey& key,
+                                      const PublishedItemUpdate& update);
+[[nodiscard]] int16_t HostItemChanged(const PublishedItemKey& key);  // 54
+[[nodiscard]] int16_t HostWithdrawItem(const PublishedItemKey& key);  // 53
+// 59 to attach the area to the item, 63 to detach it.
+[[nodiscard]] int16_t HostAttachItem(bool attach, const PublishedItemKey& key, int32_t area);
 
 // Statements, procedures, documents and printing.
 [[nodiscard]] int16_t HostExecuteText(std::string_view statement);

@@ -91,6 +91,20 @@ void ChartTestHost::Answer(int16_t selector, HostCallBlock& block) {
     case 65: block.error = defaultTable; break;
     case 52: {
       const std::string name = block.text.ToString();
+      if (block.longValue != 0) {
+        const auto bytes = [](RawHandle handle) -> std::optional<std::vector<uint8_t>> {
+          if (!handle) return std::nullopt;
+          return std::vector<uint8_t>(handle.Data(), handle.Data() + handle.Size());
+        };
+        itemUpdates.push_back({.name = name,
+                               .id = block.longValue,
+                               .table = block.table,
+                               .field = block.field,
+                               .reference = block.record,
+                               .fileName = block.flag ? block.item.ToString() : std::string(),
+                               .fieldLinks = bytes(block.handle),
+                               .itemKeys = bytes(block.valueHandle)});
+      }
       const bool taken = std::ranges::find(links, name) != links.end();
       if (block.shortValue == kLinkExistsQuery)
         block.error = taken ? kErrLinkExists : 0;

@@ -98,6 +98,16 @@ class ChartTestHost {
 
   // What the module asked.
   std::vector<int16_t> calls;                        // the selectors, as the host received them
+  // The published items' data (52 with a key), in order.
+  struct ItemUpdate {
+    std::string name;
+    int32_t id = 0;
+    int16_t table = 0, field = 0;
+    int32_t reference = 0;
+    std::string fileName;
+    std::optional<std::vector<uint8_t>> fieldLinks, itemKeys;  // none when no handle came
+  };
+  std::vector<ItemUpdate> itemUpdates;
   std::vector<std::vector<int32_t>> procedureCalls;  // the id, then the number arguments
   std::vector<std::string> procedureTexts;           // the text arguments, in order
   std::vector<std::string> statements;
