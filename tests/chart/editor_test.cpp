@@ -269,6 +269,22 @@ TEST(ChartEditor, KeysNudgeDeleteAndUndo) {
   EXPECT_TRUE(HandleAreaKeyDown(area, 122 << 8 | kFunctionKey, 0));
   EXPECT_EQ(area.objects.size(), 1u);
 
+  // A nudge that would take the object off the page changes nothing and says why.
+  {
+    gChart = scene.chart.globals.get();
+    const DocRect page = area.settings.documentRect;
+    const DocRect here = box->bounds;
+    OffsetObject(*box, page.left - box->bounds.right, 0);  // touching the page's left edge
+    RecomputeSelectionBounds(area);
+    const DocRect edge = box->bounds;
+    EXPECT_TRUE(HandleAreaKeyDown(area, kLeftArrowKey, 0));
+    EXPECT_EQ(box->bounds, edge);
+    ASSERT_EQ(scene.chart.host.alerts.size(), 1u);
+    EXPECT_EQ(scene.chart.host.alerts[0], "The objects would leave the page.");
+    OffsetObject(*box, here.left - box->bounds.left, 0);
+    gChart = nullptr;
+  }
+
   // A letter is not the area's while no text is being typed in.
   EXPECT_FALSE(HandleAreaKeyDown(area, 'a', 0));
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "chart/host/module_alerts.h"
 #include "chart/module/chart_globals.h"
 #include "chart/objects/clipboard.h"
 #include "chart/objects/hit_testing.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int32_t kModuleErrorOffPage = 23;
 constexpr Fixed kConstrainRatio = 39321;  // 0.6
+constexpr int16_t kModeCommands = 2;
 // A polygon closes on a click within 3 pixels of its first point.
 constexpr int32_t kPolygonClosingDistance = 3 * kDocUnitsPerPixel;
 // Mouse-downs and -ups and keys end a polygon's segments.
@@ -148,7 +150,11 @@ void KeepFixedCornerInPlace(ChartArea& area, DrawObject& object, const DocRect& 
 
 }  // namespace
 
-void ReportObjectOffPage(ChartArea& area) { area.shownError = kModuleErrorOffPage; }
+void ReportObjectOffPage(ChartArea& area) {
+  area.shownError = kModuleErrorOffPage;
+  // Commands report their errors to their caller instead.
+  if (!gChart || gChart->mode != kModeCommands) (void)ShowModuleError(&area, kModuleErrorOffPage);
+}
 
 bool WaitMouseMoveOrRelease(Point start, Point& point) {
   while (TbxStillDown()) {
