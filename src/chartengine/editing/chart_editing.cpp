@@ -8,6 +8,7 @@
 #include "chart/editor/chart_menus.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
+#include "chart/objects/chart_calls.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
 #include "chart/view/coordinates.h"
@@ -58,16 +59,28 @@ void SelectOnly(ChartArea& area, DrawObject& object) {
   RebuildSelection(area);
 }
 
-// A byte of the kind's tail at a record offset, when the tail holds it.
+// A byte of a 3D kind's tail at a record offset, when the tail holds it.
 void SetTailByte(ChartRecord& chart, size_t offset, uint8_t value) {
-  const size_t base = chart.Is2D() ? 644 : 938;
-  if (!chart.tail || offset < base || offset - base >= chart.tail->size()) return;
-  (*chart.tail)[offset - base] = value;
+  constexpr size_t kBase = 938;
+  if (!chart.tail || offset < kBase || offset - kBase >= chart.tail->size()) return;
+  (*chart.tail)[offset - kBase] = value;
 }
 void SetTailShort(ChartRecord& chart, size_t offset, int16_t value) {
-  const size_t base = chart.Is2D() ? 644 : 938;
-  if (!chart.tail || offset < base || offset - base + 2 > chart.tail->size()) return;
-  std::memcpy(chart.tail->data() + (offset - base), &value, sizeof value);
+  constexpr size_t kBase = 938;
+  if (!chart.tail || offset < kBase || offset - kBase + 2 > chart.tail->size()) return;
+  std::memcpy(chart.tail->data() + (offset - kBase), &value, sizeof value);
+}
+
+// Changes the 2D kind's options, read and written by the kind itself; an option left at -1 keeps
+// its value. Answers whether the kind had options to change.
+bool ChangeKindOptions(ChartArea& area, ChartRecord& chart, std::vector<int16_t> changes) {
+  std::vector<int16_t> options;
+  if (GetChartOptions(area, options, chart) != 0) return false;
+  if (options.size() < changes.size()) options.resize(changes.size(), -1);
+  for (size_t k = 0; k < changes.size(); ++k)
+    if (changes[k] >= 0) options[k] = changes[k];
+  SetChartOptions(area, options, chart);
+  return true;
 }
 
 // What the creation dialog's style adds to the chart of its kind: a kind of its own, or settings
@@ -81,11 +94,9 @@ bool ApplyCreationStyle(ChartArea& area, int16_t style, DrawObject& object) {
     case kChartArea:
       part->shadowH = -10;
       part->shadowV = 10;
-      if (style == 2 || style == 3) SetTailByte(chart, 645, uint8_t(style - 1));
-      if (style >= 4 && style <= 6) {
-        SetTailByte(chart, 644, 1);
-        SetTailByte(chart, 645, uint8_t(style - 4));
-      }
+      // Options: horizontal, stack mode.
+      if (style == 2 || style == 3) ChangeKindOptions(area, chart, {-1, int16_t(style - 1)});
+      if (style >= 4 && style <= 6) ChangeKindOptions(area, chart, {1, int16_t(style - 4)});
       set = true;
       break;
     case kChartColumn: {
@@ -93,17 +104,21 @@ bool ApplyCreationStyle(ChartArea& area, int16_t style, DrawObject& object) {
       part->shadowV = 10;
       const double middle = (chart.axisMinimum + chart.axisMaximum) / 2;
       if (style == 2 || style == 4) part->crossingValue = middle;
-      if (style == 3 || style == 4 || style == 7 || style == 8) SetTailByte(chart, 648, 1);
+      // Options: horizontal, stacking, overlap, gap.
+      std::vector<int16_t> changes{-1, -1, -1};
+      if (style == 3 || style == 4 || style == 7 || style == 8) changes[0] = 1;
       if (style >= 5 && style <= 8) {
-        SetTailByte(chart, 649, uint8_t(style == 5 || style == 7 ? 1 : 2));
-        SetTailShort(chart, 650, 100);
+        changes[1] = style == 5 || style == 7 ? 1 : 2;
+        changes[2] = 100;
       }
+      ChangeKindOptions(area, chart, changes);
       set = true;
       break;
     }
     case kChartLine:
       if (style == 2) newKind = kChartMarkers;
-      if (style == 3) SetTailByte(chart, 650, 0), set = true;
+      // Options: horizontal, stack mode, markers.
+      if (style == 3) set = ChangeKindOptions(area, chart, {-1, -1, 0});
       break;
     case kChartXY:
       if (style == 1) {

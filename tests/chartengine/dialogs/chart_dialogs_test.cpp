@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "chart/objects/chart_calls.h"
+#include "chartengine/chart_kinds.h"
+
 #include <cmath>
 
 #include "chart/module/chart_globals.h"
@@ -252,6 +255,39 @@ TEST_F(ChartWizard, TheClipboardsTableMakesTheChart) {
   EXPECT_EQ(made.categories.count, 2);
   ASSERT_EQ(made.series.size(), 1u);
   EXPECT_EQ(GetChartDataValue(false, 1, made.series[0].values), 7);
+}
+
+
+// The real kinds, whose own option codecs keep the styles' settings in their tails.
+class ChartWizardOfRealKinds : public ChartWizard {
+ protected:
+  ChartWizardOfRealKinds() { RegisterChartKinds(); }
+};
+
+TEST_F(ChartWizardOfRealKinds, AStyleSetsItsKindsOptions) {
+  struct Case {
+    const char *type, *style;
+    int8_t kind;
+    std::vector<int16_t> options;
+  };
+  for (const Case& c : {Case{"typeD", "stylF", kChartArea, {1, 2}},
+                        Case{"typeD", "stylB", kChartArea, {0, 1}},
+                        Case{"typeB", "stylC", kChartLine, {0, 0, 0}},
+                        Case{"typeA", "stylC", kChartColumn, {1, 0, 0, 25}}}) {
+    Area().objects.clear();
+    chart.host.ExpectDialog(
+        "ct_GraphCreation", CreationItems(),
+        {ChartTestHost::Hit(c.type), ChartTestHost::Set(c.style, 1), ChartTestHost::Set("vListT", 2),
+         ChartTestHost::Set("vListF", 1), ChartTestHost::Drop("vXAxis"),
+         ChartTestHost::Set("vListF", 2), ChartTestHost::Drop("vListYAxis"), ChartTestHost::Ok()});
+    ASSERT_EQ(NewChartFromDialog(Area(), true), 0) << c.style;
+    ASSERT_EQ(Area().objects.size(), 1u);
+    ChartRecord& made = *ChartOf(*Area().objects.front());
+    EXPECT_EQ(made.kind, c.kind);
+    std::vector<int16_t> options;
+    EXPECT_EQ(GetChartOptions(Area(), options, made), 0);
+    EXPECT_EQ(options, c.options) << c.type << " " << c.style;
+  }
 }
 
 }  // namespace
