@@ -43,6 +43,8 @@ enum class HostService : int16_t {
   kCallerId = 91,
   kLoadDocument = 100,
   kSaveDocument = 101,
+  kBeginPrinting = 104,
+  kEndPrinting = 105,
   kPrintRecord = 130,
   kFindProcedure = 117,
   kCallProcedure = 118,

@@ -4,6 +4,7 @@
 
 #include "chart/host/host_gateway.h"
 #include "platform/memory/memory.h"
+#include "platform/printing/print_driver.h"
 
 namespace zq {
 namespace {
@@ -424,6 +425,19 @@ std::optional<std::array<uint8_t, 120>> HostGetPrintRecord() {
   std::array<uint8_t, 120> record;
   std::memcpy(record.data(), block.handle.Data(), record.size());
   return record;
+}
+
+int16_t HostBeginPrinting() {
+  // A host that answers -1 prints nothing of its own; a default record can always be made here,
+  // so the module does not print either.
+  if (Call(HostService::kBeginPrinting).error == -1) return -1;
+  TbxPrOpen();
+  return TbxPrError();
+}
+
+void HostEndPrinting() {
+  TbxPrClose();
+  Call(HostService::kEndPrinting);
 }
 
 bool HostWantsDrawNotice() {

@@ -152,6 +152,10 @@ int32_t HostFindProcedure(std::string_view name);  // above 0 when found
 bool HostDocumentExists(std::string_view name, uint32_t creator, uint32_t type);
 // A copy of the host's print record, or nothing when the host gives none.
 std::optional<std::array<uint8_t, 120>> HostGetPrintRecord();
+// Opens the layer's print manager for the module: 0 when printing may go on, and only then is
+// HostEndPrinting called, which closes it again.
+[[nodiscard]] int16_t HostBeginPrinting();
+void HostEndPrinting();
 bool HostWantsDrawNotice();
 void HostDrawNotice(bool done);
 

@@ -352,4 +352,16 @@ void DrawObjectsInRect(ChartArea& area, const DocRect& rect, const ObjectList& l
   }
 }
 
+bool ObjectListMeetsRect(const ObjectList& list, const DocRect& rect) {
+  for (const auto& object : list) {
+    if (!object) continue;
+    if (const auto* group = std::get_if<GroupData>(&object->data)) {
+      if (ObjectListMeetsRect(group->members, rect)) return true;
+    } else if (ObjectMeetsRect(*object, rect)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace zq

@@ -50,5 +50,7 @@ inline void (*gDrawChartObject)(ChartArea& area, const DrawObject& object) = nul
 void DrawGroupMembers(ChartArea& area, const ObjectList& members);
 // Every object that meets the rectangle, entering groups without testing them.
 void DrawObjectsInRect(ChartArea& area, const DocRect& rect, const ObjectList& list);
+// Whether some object of the list, or a member of one of its groups, meets the rectangle.
+bool ObjectListMeetsRect(const ObjectList& list, const DocRect& rect);
 
 }  // namespace zq

@@ -63,6 +63,7 @@ void ChartTestHost::Serve(int16_t selector, HostCallBlock& block) {
   ASSERT_NE(gHost, nullptr);
   gHost->calls.push_back(selector);
   gHost->Answer(selector, block);
+  if (gHost->afterCall) gHost->afterCall(selector, block);
 }
 
 ChartTestHost::Table* ChartTestHost::FindTable(int16_t number) {

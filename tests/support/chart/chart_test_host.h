@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -95,6 +96,8 @@ class ChartTestHost {
   // The values of formula texts, one a record of the default table; a formula not listed fails.
   std::map<std::string, std::vector<HostFieldValue>> formulas;
   bool confirm = true;  // the user's answer to a confirmation
+  // Run after each answer, as a user would act while the host works.
+  std::function<void(int16_t selector, HostCallBlock& block)> afterCall;
 
   // What the module asked.
   std::vector<int16_t> calls;                        // the selectors, as the host received them

@@ -1,0 +1,220 @@
+#include "chart/documents/area_printing.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "chart/host/host_services.h"
+#include "chart/objects/object_drawing.h"
+#include "chart/view/coordinates.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
+#include "platform/printing/print_driver.h"
+
+namespace zq {
+namespace {
+
+// Whole pages needed for `length` at `page` each: the 16.16 quotient, rounded up.
+int32_t PagesFor(int64_t length, int64_t page) {
+  if (page <= 0 || length <= 0) return 1;
+  const int64_t quotient = (length << 16) / page;
+  return int32_t(std::clamp<int64_t>((quotient + 0xFFFF) >> 16, 1, INT16_MAX));
+}
+
+int64_t DocumentWidth(const AreaDocumentSettings& s) {
+  return int64_t(s.documentRect.right) - s.documentRect.left;
+}
+int64_t DocumentHeight(const AreaDocumentSettings& s) {
+  return int64_t(s.documentRect.top) - s.documentRect.bottom;
+}
+
+PrintRecord AreaPrintRecord(const ChartArea& area) {
+  if (area.printRecord) {
+    Result<PrintRecord> decoded = DecodePrintRecord(*area.printRecord, kNativeOrder);
+    if (decoded) return *decoded;
+  }
+  PrintRecord record;
+  TbxPrintDefault(record);
+  return record;
+}
+
+// What printing changes of the area, given back however printing ends.
+class PrintingState {
+ public:
+  explicit PrintingState(ChartArea& area)
+      : area_(area), zoom_(area.settings.zoom), mode_(area.displayMode) {
+    area.displayMode = AreaDisplayMode::kPrintOnly;
+    if (zoom_ != kFixedOne) SetAreaZoom(area, kFixedOne);
+  }
+  ~PrintingState() {
+    if (zoom_ != kFixedOne) SetAreaZoom(area_, zoom_);
+    area_.displayMode = mode_;
+  }
+  PrintingState(const PrintingState&) = delete;
+  PrintingState& operator=(const PrintingState&) = delete;
+
+ private:
+  ChartArea& area_;
+  ScopedPort port_;
+  Fixed zoom_;
+  AreaDisplayMode mode_;
+};
+
+// Keeps the first error of the printing run.
+struct StoredError {
+  int16_t value = 0;
+  void Keep(int16_t error) {
+    if (!value) value = error;
+  }
+  void KeepPrinterError() { Keep(TbxPrError()); }
+};
+
+// The print documents of one record run: a new one after every 128 pages, so that the driver
+// never holds more than that many at once.
+class PrintDocuments {
+ public:
+  PrintDocuments(PrintRecord& record, bool spooled, StoredError& error)
+      : record_(record), spooled_(spooled), error_(error) {
+    port_ = TbxPrOpenDoc(record_);
+    error_.KeepPrinterError();
+  }
+  PrintDocuments(const PrintDocuments&) = delete;
+  PrintDocuments& operator=(const PrintDocuments&) = delete;
+
+  Port* PortForNextPage() {
+    if (pages_ == kPagesPerPrintDocument) {
+      Close();
+      if (error_.value) return nullptr;
+      port_ = TbxPrOpenDoc(record_);
+      error_.KeepPrinterError();
+      pages_ = 0;
+    }
+    ++pages_;
+    return port_;
+  }
+
+  void Close() {
+    if (!port_) return;
+    TbxPrCloseDoc(std::exchange(port_, nullptr));
+    error_.KeepPrinterError();
+    if (spooled_ && !error_.value) {
+      TbxPrPicFile(record_);
+      error_.KeepPrinterError();
+    }
+  }
+
+ private:
+  PrintRecord& record_;
+  bool spooled_;
+  StoredError& error_;
+  Port* port_ = nullptr;
+  int32_t pages_ = 0;
+};
+
+}  // namespace
+
+PageGrid ComputePageGrid(const AreaDocumentSettings& settings) {
+  return {PagesFor(DocumentWidth(settings), settings.pageWidth),
+          PagesFor(DocumentHeight(settings), settings.pageHeight)};
+}
+
+PageLayout ComputePageRect(const AreaDocumentSettings& settings, PageGrid grid, int32_t page) {
+  const int32_t i = std::max(page, 1) - 1;
+  const int32_t columns = std::max(grid.columns, 1), rows = std::max(grid.rows, 1);
+  const int32_t row = settings.pagesAcrossFirst ? i / columns : i % rows;
+  const int32_t column = settings.pagesAcrossFirst ? i % columns : i / rows;
+  PageLayout layout{settings.documentRect, Rect{}};
+  const int64_t width = DocumentWidth(settings), height = DocumentHeight(settings);
+  const auto pixels = [](int64_t units) { return int16_t(std::clamp<int64_t>(units / kDocUnitsPerPixel, -32000, 32000)); };
+  if (settings.pageWidth < width) {
+    layout.rect.left = Saturated(int64_t(settings.documentRect.left) +
+                                 int64_t(column) * settings.pageWidth - kDocUnitsPerPixel);
+    layout.rect.right = Saturated(int64_t(layout.rect.left) + settings.pageWidth);
+  } else {
+    const int64_t left = (settings.pageWidth - width) >> 1;
+    layout.placement.left = pixels(left);
+    layout.placement.right = int16_t(layout.placement.left + pixels(width) + 1);
+  }
+  if (settings.pageHeight < height) {
+    layout.rect.top = Saturated(int64_t(settings.documentRect.top) -
+                                int64_t(row) * settings.pageHeight + kDocUnitsPerPixel);
+    layout.rect.bottom = Saturated(int64_t(layout.rect.top) - settings.pageHeight);
+  } else {
+    const int64_t top = (settings.pageHeight - height) >> 1;
+    layout.placement.top = pixels(top);
+    layout.placement.bottom = int16_t(layout.placement.top + pixels(height) + 1);
+  }
+  return layout;
+}
+
+void PrintPage(ChartArea& area, const PageLayout& page) {
+  AreaDocumentSettings& s = area.settings;
+  const DocPoint position = s.position;
+  const Point origin = s.origin;
+  s.position = {page.rect.left, page.rect.top};
+  s.origin = {page.placement.left, page.placement.top};
+  {
+    ScopedClip clip;
+    if (page.placement.left > 0 || page.placement.top > 0) TbxClipRect(page.placement);
+    DrawObjectsInRect(area, page.rect, area.objects);
+  }
+  s.position = position;
+  s.origin = origin;
+}
+
+int16_t PrintArea(ChartArea& area, int16_t table, std::optional<PrintDestination> destination) {
+  PrintRecord record = AreaPrintRecord(area);
+  const bool spooled = record.job.spoolKind == SpoolKind::kSpooled;
+  const int32_t copies = spooled ? 1 : std::max<int32_t>(record.job.copies, 1);
+  int32_t first = record.job.firstPage, last = record.job.lastPage;
+  if (last < first) std::swap(first, last);  // the pages of the range, whichever way it is given
+  record.job.firstPage = 1;
+  record.job.lastPage = 9999;
+  if (!spooled) record.job.copies = 1;  // each copy is sent as pages of its own
+
+  const PageGrid grid = ComputePageGrid(area.settings);
+  const int32_t pages = grid.columns * grid.rows;
+  first = std::clamp(first, 1, pages);
+  last = std::clamp(last, 1, pages);
+
+  PrintingState state(area);
+  StoredError error;
+  error.Keep(HostBeginPrinting());
+  if (error.value) return error.value == kPrintAborted ? kPrintCancelled : error.value;
+  TbxPrSetDestination(destination ? std::move(*destination) : ChoosePrintDestination());
+
+  int32_t remembered = 0, records = 1;
+  if (table >= 1) {
+    error.Keep(HostGetCurrentRecord(table, remembered));
+    if (!error.value) error.Keep(HostCountSelectedRecords(table, records));
+    if (!error.value && records > 0) error.Keep(HostFirstRecord(table));
+  }
+  {
+    PrintDocuments documents(record, spooled, error);
+    for (int32_t n = 1; n <= records && !error.value; ++n) {
+      for (int32_t copy = 0; copy < copies && !error.value; ++copy) {
+        for (int32_t p = first; p <= last && !error.value; ++p) {
+          const PageLayout page = ComputePageRect(area.settings, grid, p);
+          if (!ObjectListMeetsRect(area.objects, page.rect)) continue;
+          Port* port = documents.PortForNextPage();
+          if (!port) break;
+          TbxPrOpenPage(port, nullptr);
+          error.KeepPrinterError();
+          TbxMoveTo(-32000, -32000);
+          TbxLine(0, 0);
+          PrintPage(area, page);
+          error.KeepPrinterError();
+          TbxPrClosePage(port);
+          error.KeepPrinterError();
+        }
+      }
+      // The last record has no next one: moving on from it would only report the end.
+      if (table >= 1 && n < records) error.Keep(HostNextRecord(table));
+    }
+    if (table >= 1 && remembered > 0) error.Keep(HostGotoRecord(table, remembered));
+    documents.Close();
+  }
+  HostEndPrinting();
+  return error.value == kPrintAborted ? kPrintCancelled : error.value;
+}
+
+}  // namespace zq

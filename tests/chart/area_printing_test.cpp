@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "chart/documents/area_printing.h"
+#include "chart/objects/draw_object.h"
+#include "platform/printing/print_driver.h"
+#include "support/chart/chart_test_host.h"
+#include "support/temp_folder.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kPage = 100 * kDocUnitsPerPixel;
+
+// Six pages of 100 x 100 pixels, three across and two down, with a small square in the middle of
+// each page that `filled` names (1-based, counted row by row).
+struct SixPages {
+  explicit SixPages(std::vector<int> filled = {1, 2, 3, 4, 5, 6}) {
+    area.settings.pageWidth = area.settings.pageHeight = kPage;
+    area.settings.pagesAcrossFirst = true;
+    area.settings.documentRect = {kPage, -3 * kPage / 2, -kPage, 3 * kPage / 2};
+    for (const int page : filled) {
+      const int32_t left = area.settings.documentRect.left + ((page - 1) % 3) * kPage + 40 * 1024;
+      const int32_t top = area.settings.documentRect.top - ((page - 1) / 3) * kPage - 40 * 1024;
+      area.objects.push_back(NewShapeObjectRecord({top, left, top - 20 * 1024, left + 20 * 1024}, 0));
+    }
+  }
+  void Ask(int16_t first, int16_t last, SpoolKind spool = SpoolKind::kSpooled, int16_t copies = 1) {
+    PrintRecord record;
+    TbxPrintDefault(record);
+    record.job.firstPage = first;
+    record.job.lastPage = last;
+    record.job.spoolKind = spool;
+    record.job.copies = copies;
+    const Bytes bytes = EncodePrintRecord(record, kNativeOrder);
+    ChartPrintRecord stored{};
+    std::copy(bytes.begin(), bytes.end(), stored.begin());
+    area.printRecord = stored;
+  }
+  int16_t Print(int16_t table = 0) {
+    return PrintArea(area, table, PrintDestination{.file = folder / "chart.pdf"});
+  }
+
+  test::ChartTestHost host;
+  test::TempFolder folder;
+  ChartArea area;
+};
+
+TEST(AreaPrinting, PagesAreCountedAcrossOrDownAndPlacedWhenSmallerThanThePage) {
+  SixPages six;
+  AreaDocumentSettings& s = six.area.settings;
+  const PageGrid grid = ComputePageGrid(s);
+  EXPECT_EQ(grid.columns, 3);
+  EXPECT_EQ(grid.rows, 2);
+  // Page 5 across first is row 1, column 1; down first it is row 0, column 2.
+  PageLayout page = ComputePageRect(s, grid, 5);
+  EXPECT_EQ(page.rect.left, s.documentRect.left + kPage - 1024);
+  EXPECT_EQ(page.rect.top, s.documentRect.top - kPage + 1024);
+  s.pagesAcrossFirst = false;
+  page = ComputePageRect(s, grid, 5);
+  EXPECT_EQ(page.rect.left, s.documentRect.left + 2 * kPage - 1024);
+  EXPECT_EQ(page.rect.top, s.documentRect.top + 1024);
+  EXPECT_EQ(page.placement, (Rect{}));
+
+  // A document of 60 x 40 pixels on the page of 100: one page, centred, one pixel more.
+  s.documentRect = {20 * 1024, -30 * 1024, -20 * 1024, 30 * 1024};
+  EXPECT_EQ(ComputePageGrid(s).columns, 1);
+  page = ComputePageRect(s, ComputePageGrid(s), 1);
+  EXPECT_EQ(page.rect, s.documentRect);
+  EXPECT_EQ(page.placement, (Rect{30, 20, 71, 81}));
+  // 250 pixels across on pages of 100 take three.
+  s.documentRect = {kPage / 2, -125 * 1024, -kPage / 2, 125 * 1024};
+  EXPECT_EQ(ComputePageGrid(s).columns, 3);
+}
+
+TEST(AreaPrinting, TheRangeIsClampedOrderedAndSkipsEmptyPages) {
+  struct Case {
+    int16_t first, last;
+    std::vector<int> filled;
+    SpoolKind spool;
+    int16_t copies;
+    size_t pages;
+  };
+  for (const Case& c : std::vector<Case>{
+           {0, 20, {1, 2, 3, 4, 5, 6}, SpoolKind::kSpooled, 1, 6},
+           {2, 5, {1, 2, 3, 4, 5, 6}, SpoolKind::kSpooled, 1, 4},
+           {5, 2, {1, 2, 3, 4, 5, 6}, SpoolKind::kSpooled, 1, 4},  // given backwards
+           {1, 6, {1, 3, 6}, SpoolKind::kSpooled, 1, 3},
+           {2, 3, {1, 2, 3, 4, 5, 6}, SpoolKind::kDraft, 2, 4},  // copies only when not spooled
+           {2, 3, {1, 2, 3, 4, 5, 6}, SpoolKind::kSpooled, 2, 2},
+       }) {
+    SixPages six(c.filled);
+    six.Ask(c.first, c.last, c.spool, c.copies);
+    EXPECT_EQ(six.Print(), kNoErr) << c.first << ".." << c.last;
+    EXPECT_EQ(PrintedPages().size(), c.pages) << c.first << ".." << c.last;
+    EXPECT_EQ(six.host.Count(-104), 1);
+    EXPECT_EQ(six.host.Count(-105), 1);
+  }
+}
+
+TEST(AreaPrinting, AMergeRunsOncePerRecordAndACancelStopsIt) {
+  SixPages six({1});
+  six.Ask(1, 6);
+  six.host.tables.push_back({.name = "People", .records = 10, .current = 5});
+  EXPECT_EQ(six.Print(1), kNoErr);
+  EXPECT_EQ(PrintedPages().size(), 10u);
+  EXPECT_EQ(six.host.tables[0].current, 5);  // back on the record it started from
+
+  six.host.afterCall = [&](int16_t selector, HostCallBlock&) {
+    if (selector == -3 && six.host.tables[0].current == 3) TbxPrSetError(kPrintAborted);
+  };
+  EXPECT_EQ(six.Print(1), kPrintCancelled);
+  EXPECT_EQ(six.host.tables[0].current, 5);
+  EXPECT_FALSE(std::filesystem::exists(six.folder / "chart.pdf") &&
+               std::filesystem::file_size(six.folder / "chart.pdf") == 0);
+}
+
+TEST(AreaPrinting, AHostThatCannotPrintPrintsNothing) {
+  SixPages six;
+  six.host.afterCall = [](int16_t selector, HostCallBlock& block) {
+    if (selector == -104) block.error = -1;
+  };
+  EXPECT_EQ(PrintArea(six.area), -1);
+  EXPECT_EQ(six.host.Count(-105), 0);
+}
+
+}  // namespace
+}  // namespace zq
