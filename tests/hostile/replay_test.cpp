@@ -103,6 +103,18 @@ TEST(HostileValues, DamagedCompressedBlobsAndVariableStreamsFailCleanly) {
   }
 }
 
+// Chart documents and blobs, patched and cut as the fuzzer's inputs do it: each read fails
+// cleanly and leaves the area as it was, or takes what it read.
+TEST(HostileValues, DamagedChartDocumentsAndBlobsFailCleanly) {
+  std::mt19937 random(25);
+  for (int trial = 0; trial < 800; ++trial) {
+    Bytes input{static_cast<uint8_t>(trial)};
+    for (int patch = 0; patch < 1 + trial % 6; ++patch)
+      for (int byte = 0; byte < 3; ++byte) input.push_back(static_cast<uint8_t>(random()));
+    TryValueCodecs(input);
+  }
+}
+
 // Accounting exchange files with counts, links and lengths damaged at random, and a few by hand.
 TEST(HostileAccountingFiles, DamagedSetsAreRefusedOrWalkedToTheirEnd) {
   std::mt19937 random(23);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "chart/chart_area.h"
+#include "chart/documents/chart_blob.h"
+#include "chart/documents/chart_document.h"
 #include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_messages.h"
 #include "chartengine/chart_kinds.h"
@@ -28,6 +30,49 @@ namespace {
 
 // Tails are a few bytes; longer inputs only add bytes that are cut.
 constexpr size_t kLongestTail = 16;
+
+// A document and a blob of every object type, written once in each byte order.
+const std::array<Bytes, 4>& SpecimenChartFiles() {
+  static const std::array<Bytes, 4> files = [] {
+    ChartArea area;
+    area.objects.push_back(NewShapeObjectRecord({0, 0, -20480, 30720}, 4096));
+    area.objects.push_back(NewLineObject({0, 0}, {10240, -10240}));
+    area.objects.push_back(NewPolygonObject({{0, 0}, {5120, 0}, {0, -5120}}, true));
+    area.objects.push_back(NewArcObject({0, 0, -10240, 10240}, 0, 90));
+    ObjectList members;
+    members.push_back(NewLineObject({0, 0}, {1024, 1024}));
+    members.push_back(NewShapeObjectRecord({0, 0, -1024, 1024}, 0));
+    area.objects.push_back(NewGroupObject(std::move(members)));
+    std::array<Bytes, 4> made;
+    for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+      const size_t at = order == ByteOrder::kLittle ? 0 : 2;
+      made[at] = WriteChartDocument(area, order).ValueOr({});
+      IgnoreError(WriteBlob(area, true, &area.objects, made[at + 1], order));
+    }
+    return made;
+  }();
+  return files;
+}
+
+// Chart documents and blobs from files and picture fields: the input patches a sound one, three
+// bytes a patch (where, in two bytes, then the new byte), and the first byte picks which. A read
+// that fails leaves the area as it was.
+void TryChartFiles(ByteSpan input) {
+  if (input.empty()) return;
+  Bytes file = SpecimenChartFiles()[input[0] % 4];
+  if (file.empty()) return;
+  for (size_t at = 1; at + 3 <= input.size(); at += 3)
+    file[((size_t(input[at]) << 8) | input[at + 1]) % file.size()] = input[at + 2];
+  // Every few inputs, also cut the file where the last patch points.
+  if (input[0] & 0x80) file.resize(((size_t(input.back()) << 4) | input[0]) % file.size());
+  ChartArea area;
+  area.objects.push_back(NewLineObject({0, 0}, {1024, 1024}));
+  const Error loaded = input[0] % 2 ? LoadAreaContentsFromBlob(area, false, file)
+                                    : LoadChartDocument(area, file);
+  if (loaded) {
+    EXPECT_EQ(area.objects.size(), 1u) << "a failed read changed the area";
+  }
+}
 
 void TryThreeDimensionalTails(ByteSpan input) {
   if (input.size() > kLongestTail) return;
@@ -151,6 +196,7 @@ void TryValueCodecs(ByteSpan input) {
   TryChartKindTails(input);
   // The tail of each 3D kind as a chart document brings it: sized, laid out, drawn, hit.
   TryThreeDimensionalTails(input);
+  TryChartFiles(input);
 }
 
 }  // namespace zq::hostile
