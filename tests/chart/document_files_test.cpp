@@ -2,6 +2,7 @@
 
 #include "chart/documents/chart_document.h"
 #include "chart/documents/document_files.h"
+#include "chart/documents/save_question.h"
 #include "support/chart/chart_test_host.h"
 #include "support/scoped_fault.h"
 #include "support/temp_folder.h"
@@ -33,6 +34,29 @@ TEST(ChartDocumentFile, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(opened.objects.size(), 2u);
   EXPECT_NE(OpenChartDocumentFile(opened, (folder / "Missing.ZCT").string()), kNoErr);
   EXPECT_EQ(opened.objects.size(), 2u);
+}
+
+TEST(ChartDocumentFile, TheAutoSaveErrorOffersOnlyTheWaysNotYetFailed) {
+  using Host = test::ChartTestHost;
+  Host host;
+  const ChartArea area;
+  const std::vector<std::string> items{"vPict", "vData", "vFile", "vOk", "vCancel"};
+  // The picture field failed: the data field is preset, the picture disabled; the user picks the file.
+  host.ExpectDialog("ct_AutoSaveError", items,
+                    {Host::Set("vData", 0), Host::Set("vFile", 1), Host::Ok()});
+  EXPECT_EQ(ShowAutoSaveError(area, kSaveToPicture), kSaveToFile);
+  EXPECT_FALSE(host.LastDialogItems().at("vPict").enabled);
+  EXPECT_TRUE(host.LastDialogItems().at("vData").enabled);
+
+  host.ExpectDialog("ct_AutoSaveError", items, {Host::Ok()});
+  EXPECT_EQ(ShowAutoSaveError(area, kSaveToPicture | kSaveToData), kSaveToFile);
+  host.ExpectDialog("ct_AutoSaveError", items, {Host::Cancel()});
+  EXPECT_EQ(ShowAutoSaveError(area, 0), 0);
+  EXPECT_TRUE(host.DialogsDone());
+}
+
+TEST(ChartDocumentFile, WithoutAHostTheAutoSaveErrorIsNotAsked) {
+  EXPECT_EQ(ShowAutoSaveError(ChartArea{}, kSaveToPicture), 0);
 }
 
 }  // namespace

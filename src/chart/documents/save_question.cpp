@@ -48,6 +48,36 @@ SaveAnswer AskSaveChanges(const ChartArea& area, bool cancelAllowed) {
   return answer;
 }
 
+uint8_t ShowAutoSaveError(const ChartArea&, uint8_t failedWays) {
+  struct Way {
+    const char* item;
+    uint8_t bit;
+  };
+  constexpr Way kWays[] = {{"vPict", kSaveToPicture}, {"vData", kSaveToData}, {"vFile", kSaveToFile}};
+  const ScopedPort port;
+  const HostDialogRef dialog = HostOpenDialog("ct_AutoSaveError");
+  if (!dialog) return 0;
+  bool preset = false;
+  for (const Way& way : kWays) {
+    const bool open = !(failedWays & way.bit);
+    HostEnableDialogItem(dialog, way.item, open);
+    HostSetDialogItemValue(dialog, way.item, open && !preset ? 1 : 0);
+    preset = preset || open;
+  }
+  HostDialogStep step;
+  do step = HostDialogEventStep(dialog);
+  while (!step.finished);
+  uint8_t chosen = 0;
+  if (!step.cancelled)
+    for (const Way& way : kWays)
+      if (!(failedWays & way.bit) && HostGetDialogItemValue(dialog, way.item)) {
+        chosen = way.bit;
+        break;
+      }
+  HostCloseDialog(dialog);
+  return chosen;
+}
+
 bool AskToSaveChanges(ChartArea& area, bool cancelAllowed) {
   if (!area.settings.savePromptOn || !area.modified) return true;
   switch (AskSaveChanges(area, cancelAllowed)) {
