@@ -112,6 +112,7 @@ struct PublishedItem {
   int32_t id = 0;
   PString<31> name;
   std::vector<int32_t> objectIds;
+  std::optional<std::vector<int32_t>> savedObjectIds;  // while a removal can still be undone
   bool changed = false;  // its objects changed since the host last heard
   constexpr bool operator==(const PublishedItem&) const = default;
 };

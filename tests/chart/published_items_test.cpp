@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/links/linked_objects.h"
 #include "chart/module/new_area.h"
 #include "platform/memory/byte_reader.h"
 #include "support/chart/chart_test_host.h"
@@ -13,8 +14,9 @@ std::unique_ptr<DrawObject> LinkedText(int16_t table, int16_t field) {
   auto* record = new TextEdit{.destRect = {0, 0, 20, 100}, .viewRect = {0, 0, 20, 100}};
   record->text = "Total 42";
   auto text = NewTextObjectRecord(OwnedTextRecord(record), {20, 0, 0, 100});
-  std::get<TextData>(text->data).links.push_back(
-      {.start = 7, .length = 2, .table = table, .field = field, .firstPart = "[T]F"});
+  std::get<TextData>(text->data)
+      .links.push_back(
+          {.start = 7, .length = 2, .table = table, .field = field, .firstPart = "[T]F"});
   return text;
 }
 
@@ -59,7 +61,8 @@ TEST(PublishedItems, AreFoundByIdAndWholeName) {
   EXPECT_EQ(scene.area.publishedItems[0].id, 1);
   EXPECT_EQ(second.id, 2);
   EXPECT_EQ(PublishedItemSize(second), 23u);
-  EXPECT_EQ(FindPublishedItem(&scene.area, {.id = 2, .name = "Cost"}), &scene.area.publishedItems[1]);
+  EXPECT_EQ(FindPublishedItem(&scene.area, {.id = 2, .name = "Cost"}),
+            &scene.area.publishedItems[1]);
   // A name that differs only in length, a wrong id, and no area find nothing.
   EXPECT_EQ(FindPublishedItem(&scene.area, {.id = 1, .name = "Cost"}), nullptr);
   EXPECT_EQ(FindPublishedItem(&scene.area, {.id = 2, .name = "Costs"}), nullptr);
@@ -77,8 +80,7 @@ TEST(PublishedItems, AnUpdateCarriesTheFieldLinksAndTheKeysShown) {
   scene.Publish("Plain", {scene.Id(0)});
   scene.Publish("Linked", {scene.Id(1), scene.Id(2)});
   ASSERT_EQ(SendPublishedItemUpdate(scene.area, 1, 2, 77, "", scene.area.publishedItems[0]), 0);
-  ASSERT_EQ(SendPublishedItemUpdate(scene.area, 3, 4, 0, "Sheet", scene.area.publishedItems[1]),
-            0);
+  ASSERT_EQ(SendPublishedItemUpdate(scene.area, 3, 4, 0, "Sheet", scene.area.publishedItems[1]), 0);
   ASSERT_EQ(scene.host.itemUpdates.size(), 2u);
   const auto& plain = scene.host.itemUpdates[0];
   EXPECT_EQ(plain.name, "Plain");
@@ -164,6 +166,59 @@ TEST(PublishedItems, AreAnnouncedAndWithdrawnOneByOne) {
   EXPECT_EQ(scene.host.itemUpdates[2].name, "B");
   DisposePublishedItems(scene.area);
   EXPECT_TRUE(scene.area.publishedItems.empty());
+}
+
+TEST(LinkedObjects, TheAreaRegistersItsFieldsAndTheItemsItShows) {
+  Scene scene;
+  ASSERT_EQ(RegisterAreaLinks(scene.area), 0);
+  RegisterLinkedObjects(scene.area, scene.area.objects);
+  ASSERT_EQ(scene.host.registrations.size(), 2u);
+  const auto& fields = scene.host.registrations[0];
+  EXPECT_EQ(fields.id, kAreaLinksKind);
+  EXPECT_EQ(fields.name, "");
+  EXPECT_EQ(fields.entries, 2);
+  EXPECT_EQ(fields.area, int32_t(scene.area.id));
+  ASSERT_TRUE(fields.fieldLinks);
+  EXPECT_EQ(Pairs(*fields.fieldLinks), (std::vector<int16_t>{3, 4, 5, 6}));
+  const auto& shown = scene.host.registrations[1];
+  EXPECT_EQ(shown.name, "Sales");
+  EXPECT_EQ(shown.id, 0x50494354);
+  EXPECT_FALSE(shown.fieldLinks);
+
+  // An area without field links tells the host nothing.
+  ChartArea plain;
+  AddObjectToArea(plain, NewShapeObjectRecord({10, 0, 0, 10}, 0));
+  ASSERT_EQ(RegisterAreaLinks(plain), 0);
+  EXPECT_EQ(scene.host.registrations.size(), 2u);
+}
+
+TEST(LinkedObjects, ResettingTakesTheItemLinkFirstThenTheField) {
+  Scene scene;
+  DrawObject& group = *scene.area.objects[2];
+  DrawObject& picture = *(*group.Members())[0];
+  picture.link = ObjectLinkExtension{.dataKind = 0x50494354, .name = "Sales"};
+  EXPECT_TRUE(ResetLinkedPicture(scene.area, picture));
+  EXPECT_FALSE(picture.link);
+  EXPECT_EQ(std::get<PictureData>(picture.data).table, 5);
+  EXPECT_TRUE(picture.Has(kObjectChanged));
+  EXPECT_EQ(scene.area.changeMask & kChangedLinkedObjects, kChangedLinkedObjects);
+  EXPECT_TRUE(ResetLinkedPicture(scene.area, picture));
+  EXPECT_EQ(std::get<PictureData>(picture.data).table, 0);
+  EXPECT_FALSE(ResetLinkedPicture(scene.area, picture));
+  EXPECT_FALSE(ResetLinkedPicture(scene.area, *scene.area.objects[0]));
+}
+
+TEST(LinkedObjects, ARemovalThatCanBeUndoneKeepsTheItemsList) {
+  Scene scene;
+  scene.Publish("Both", {scene.Id(0), scene.Id(1)});
+  scene.Publish("Text", {scene.Id(1)});
+  scene.area.objects[0]->Set(kObjectDoomed, true);
+  UnlinkRemovedFromPublishedItems(scene.area, true);
+  EXPECT_EQ(scene.area.publishedItems[0].savedObjectIds,
+            (std::vector<int32_t>{scene.Id(0), scene.Id(1)}));
+  EXPECT_FALSE(scene.area.publishedItems[1].savedObjectIds);
+  EXPECT_FALSE(scene.area.publishedItems[1].changed);
+  EXPECT_EQ(scene.host.itemUpdates.size(), 1u);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ enum class HostService : int16_t {
   kPublishLink = 52,  // with the query marker: whether a link of the name exists
   kWithdrawLink = 53,
   kLinkDataChanged = 54,
+  kRegisterLinks = 58,
   kAttachLink = 59,
   kDetachLink = 63,
   kDefaultTable = 65,

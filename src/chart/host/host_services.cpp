@@ -350,6 +350,19 @@ int16_t HostPublishItem(const PublishedItemKey& key, const PublishedItemUpdate& 
   return error;
 }
 
+int16_t HostRegisterLinks(const PublishedItemKey& key, ByteSpan fieldLinks, int32_t entries,
+                          int32_t area) {
+  HostCallBlock block = ItemBlock(key);
+  block.handle = HandleOrNone(fieldLinks);
+  if (!fieldLinks.empty() && !block.handle) return kErrMemoryFull;
+  block.second = entries;
+  block.third = area;
+  const RawHandle links = block.handle;
+  const int16_t error = Call(HostService::kRegisterLinks, block).error;
+  TbxDisposeHandle(links);
+  return error;
+}
+
 int16_t HostItemChanged(const PublishedItemKey& key) {
   return Call(HostService::kLinkDataChanged, ItemBlock(key)).error;
 }

@@ -136,6 +136,10 @@ struct PublishedItemUpdate {
                                       const PublishedItemUpdate& update);
 [[nodiscard]] int16_t HostItemChanged(const PublishedItemKey& key);  // 54
 [[nodiscard]] int16_t HostWithdrawItem(const PublishedItemKey& key);  // 53
+// Tells the host what an area depends on (58): the key, the field-link list and its number of
+// entries (none for an item key alone), and the area.
+[[nodiscard]] int16_t HostRegisterLinks(const PublishedItemKey& key, ByteSpan fieldLinks,
+                                        int32_t entries, int32_t area);
 // 59 to attach the area to the item, 63 to detach it.
 [[nodiscard]] int16_t HostAttachItem(bool attach, const PublishedItemKey& key, int32_t area);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/links/linked_objects.h"
 #include "chart/module/chart_globals.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/memory/byte_writer.h"
@@ -14,7 +15,8 @@ using ObjectRefs = std::vector<const DrawObject*>;
 ObjectRefs ItemObjects(ChartArea& area, const PublishedItem& item) {
   ObjectRefs objects;
   for (const int32_t id : item.objectIds)
-    if (const DrawObject* object = FindObjectById(area.objects, true, id)) objects.push_back(object);
+    if (const DrawObject* object = FindObjectById(area.objects, true, id))
+      objects.push_back(object);
   return objects;
 }
 
@@ -50,7 +52,8 @@ void FieldsOf(const DrawObject& object, ByteWriter& out) {
       }
     }
   } else if (const auto* picture = std::get_if<PictureData>(&object.data)) {
-    if (picture->table != 0 || picture->field != 0) out.I16(picture->table), out.I16(picture->field);
+    if (picture->table != 0 || picture->field != 0)
+      out.I16(picture->table), out.I16(picture->field);
   } else if (const auto* group = std::get_if<GroupData>(&object.data)) {
     for (const auto& member : group->members) FieldsOf(*member, out);
   }
@@ -191,17 +194,7 @@ void WithdrawPublishedItems(ChartArea& area) {
 }
 
 void PurgeRemovedFromPublishedItems(ChartArea& area) {
-  for (PublishedItem& item : area.publishedItems) {
-    const size_t before = item.objectIds.size();
-    std::erase_if(item.objectIds, [&](int32_t id) {
-      const DrawObject* object = FindObjectById(area.objects, true, id);
-      return object && object->Has(kObjectDoomed);
-    });
-    if (item.objectIds.size() == before) continue;
-    area.publishedItemsChanged = true;
-    item.changed = true;
-    IgnoreError(Error(SendPublishedItemUpdate(area, kRemovedObjectsTable, 0, 0, {}, item)));
-  }
+  UnlinkRemovedFromPublishedItems(area, false);
 }
 
 void NoteChangedPublishedItems(ChartArea& area) {

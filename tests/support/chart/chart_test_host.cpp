@@ -114,6 +114,17 @@ void ChartTestHost::Answer(int16_t selector, HostCallBlock& block) {
       break;
     }
     case 53: std::erase(links, block.text.ToString()); break;
+    case 58: {
+      std::optional<std::vector<uint8_t>> entries;
+      if (block.handle)
+        entries.emplace(block.handle.Data(), block.handle.Data() + block.handle.Size());
+      registrations.push_back({.name = block.text.ToString(),
+                               .id = block.longValue,
+                               .fieldLinks = std::move(entries),
+                               .entries = block.second,
+                               .area = block.third});
+      break;
+    }
     case 130:
       if (printRecord) {
         RawHandle record = TbxNewHandleFrom(*printRecord);

@@ -111,6 +111,15 @@ class ChartTestHost {
     std::optional<std::vector<uint8_t>> fieldLinks, itemKeys;  // none when no handle came
   };
   std::vector<ItemUpdate> itemUpdates;
+  // The links registered (58): the key's name and id, the entries and the area.
+  struct LinkRegistration {
+    std::string name;
+    int32_t id = 0;
+    std::optional<std::vector<uint8_t>> fieldLinks;
+    int32_t entries = 0;
+    int32_t area = 0;
+  };
+  std::vector<LinkRegistration> registrations;
   std::vector<std::vector<int32_t>> procedureCalls;  // the id, then the number arguments
   std::vector<std::string> procedureTexts;           // the text arguments, in order
   std::vector<std::string> statements;
