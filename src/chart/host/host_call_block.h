@@ -49,6 +49,7 @@ enum class HostService : int16_t {
   kPrintRecord = 130,
   kFindProcedure = 117,
   kCallProcedure = 118,
+  kResourceFileName = 115,
   kDocumentExists = 127,
   kWantsDrawNotice = 178,
   kDrawNotice = 179,

@@ -129,6 +129,14 @@ void HostFindFieldByName(std::string_view name, int16_t& table, int16_t& field) 
   field = block.field;
 }
 
+int16_t HostGetResourceFileName(Str255& name, int16_t& volume) {
+  const HostCallBlock block = Call(HostService::kResourceFileName);
+  if (block.error) return block.error;
+  name = block.text;
+  volume = block.shortValue;
+  return 0;
+}
+
 int16_t HostGetDefaultTable() { return Call(HostService::kDefaultTable).error; }
 
 int16_t HostGetFieldValue(int16_t table, int16_t field, HostFieldValue& value) {

@@ -143,6 +143,9 @@ struct PublishedItemUpdate {
 // 59 to attach the area to the item, 63 to detach it.
 [[nodiscard]] int16_t HostAttachItem(bool attach, const PublishedItemKey& key, int32_t area);
 
+// The name and volume of a resource file that the host gives the module to open.
+[[nodiscard]] int16_t HostGetResourceFileName(Str255& name, int16_t& volume);
+
 // Statements, procedures, documents and printing.
 [[nodiscard]] int16_t HostExecuteText(std::string_view statement);
 int32_t HostFindProcedure(std::string_view name);  // above 0 when found

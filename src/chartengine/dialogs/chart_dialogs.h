@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "chart/chart_area.h"
+#include "platform/files/files.h"
+#include "platform/resources/resources.h"
 
 // The chart dialogs: forms of the host ("ct_..."), run one event step at a time. Each reads the
 // chart's record when it opens and writes it back only when the user confirms: a cancelled run
@@ -47,5 +49,10 @@ void DoDepthDialog(ChartArea& area, DrawObject& object);
 
 void DoPreferencesDialog(ChartArea& area);
 void DoAboutDialog(ChartArea& area);
+// Opens the resource file that the host names, with the permission; `current` is the resource
+// file that was current before. The file's reference is kNoResFile when the host gives no name
+// or the file does not open; the answer is the host's error, or the resource error.
+int16_t OpenHostResourceFile(ChartArea& area, FilePermission permission, ResFileRef& current,
+                             ResFileRef& file);
 
 }  // namespace zq

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "chart/host/host_services.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/undo.h"
 #include "chart/view/coordinates.h"
@@ -168,6 +169,17 @@ void DoDepthDialog(ChartArea& area, DrawObject& object) {
   part.shadowH = int16_t(std::clamp(Whole(h), -32768.0, 32767.0));
   part.shadowV = int16_t(std::clamp(Whole(v), -32768.0, 32767.0));
   RedrawRecomputedChart(area, object);
+}
+
+int16_t OpenHostResourceFile(ChartArea&, FilePermission permission, ResFileRef& current,
+                             ResFileRef& file) {
+  file = kNoResFile;
+  current = TbxCurResFile();
+  Str255 name;
+  int16_t volume = 0;
+  if (const int16_t error = HostGetResourceFileName(name, volume)) return error;
+  file = TbxOpenRFPerm(name.ToString(), VolumeRef(volume), permission);
+  return file == kNoResFile ? int16_t(TbxResError()) : 0;
 }
 
 void DoPreferencesDialog(ChartArea& area) {

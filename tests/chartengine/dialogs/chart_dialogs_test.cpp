@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "chart/objects/chart_calls.h"
-#include "chartengine/chart_kinds.h"
-
 #include <cmath>
 
 #include "chart/module/chart_globals.h"
+#include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_objects.h"
+#include "chartengine/chart_kinds.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/dialogs/chart_dialogs.h"
 #include "chartengine/editing/chart_editing.h"
 #include "support/chart/started_chart.h"
 #include "support/chart/stand_in_kind.h"
+#include "support/temp_folder.h"
+#include "platform/files/paths.h"
 
 namespace zq {
 namespace {
@@ -174,6 +175,32 @@ std::vector<std::string> CreationItems() {
     items.push_back("vPics" + std::to_string(n));
   }
   return items;
+}
+
+TEST_F(ChartDialogs, TheResourceFileTheHostNamesOpensAndTheCurrentOneIsNoted) {
+  test::TempFolder folder;
+  const Result<VolumeRef> volume = TbxOpenVolume(folder.Path());
+  ASSERT_TRUE(volume);
+  ASSERT_EQ(TbxSetVol(*volume), kNoErr);
+  ASSERT_EQ(TbxCreateResFile("charts.rsr"), kNoErr);
+  const ResFileRef before = TbxCurResFile();
+  ResFileRef current = 99, file = 99;
+
+  // The host names no file: no reference, and the host's error.
+  EXPECT_EQ(OpenHostResourceFile(Area(), FilePermission::kRead, current, file), kErrFileNotFound);
+  EXPECT_EQ(file, kNoResFile);
+
+  chart.host.resourceFile = {{"charts.rsr", int16_t(*volume)}};
+  EXPECT_EQ(OpenHostResourceFile(Area(), FilePermission::kRead, current, file), 0);
+  ASSERT_NE(file, kNoResFile);
+  EXPECT_EQ(current, before);
+  EXPECT_EQ(TbxCurResFile(), file);
+  EXPECT_EQ(TbxCloseResFile(file), kNoErr);
+  TbxUseResFile(before);
+
+  chart.host.resourceFile = {{"absent.rsr", int16_t(*volume)}};
+  EXPECT_NE(OpenHostResourceFile(Area(), FilePermission::kRead, current, file), 0);
+  EXPECT_EQ(file, kNoResFile);
 }
 
 class ChartWizard : public ChartDialogs {

@@ -90,6 +90,14 @@ void ChartTestHost::Answer(int16_t selector, HostCallBlock& block) {
     case 91: block.reference = callerId; break;
     case 80: block.reference = currentWindow; break;
     case 65: block.error = defaultTable; break;
+    case 115:
+      if (!resourceFile) {
+        block.error = kErrFileNotFound;
+        break;
+      }
+      block.text = Str255(resourceFile->first);
+      block.shortValue = resourceFile->second;
+      break;
     case 52: {
       const std::string name = block.text.ToString();
       if (block.longValue != 0) {

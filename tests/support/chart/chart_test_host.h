@@ -88,6 +88,8 @@ class ChartTestHost {
   int32_t callerId = 1;
   int16_t currentWindow = 0;
   int16_t defaultTable = 1;
+  // The resource file that the host gives the module (115), if any: its name and volume.
+  std::optional<std::pair<std::string, int16_t>> resourceFile;
   std::optional<std::array<uint8_t, 120>> printRecord;
   std::vector<Table> tables;
   std::map<std::string, std::vector<uint8_t>> documents;
