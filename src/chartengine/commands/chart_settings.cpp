@@ -13,6 +13,7 @@
 #include "chartengine/editing/chart_editing.h"
 #include "chartengine/kinds2d/pie_chart.h"
 #include "chartengine/kinds2d/xy_chart.h"
+#include "chartengine/parts/chart_parts.h"
 #include "chartengine/scales/label_texts.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/windows.h"
@@ -37,12 +38,25 @@ enum ChartAxis : int16_t { kCategoryAxis = 0, kSeriesAxis = 1, kValueAxis = 2 };
 // Record indexes of the axes: category 0, value 1, series 2.
 constexpr size_t kRecordCategory = 0, kRecordValue = 1, kRecordSeries = 2;
 
-enum PositionCode : int16_t { kPlaceNone = 0, kPlaceAbove = 1, kPlaceLeft = 2, kPlaceBelow = 3,
-                              kPlaceRight = 4 };
+enum PositionCode : int16_t {
+  kPlaceNone = 0,
+  kPlaceAbove = 1,
+  kPlaceLeft = 2,
+  kPlaceBelow = 3,
+  kPlaceRight = 4
+};
 
 // The legend's place by position code: horizontal and vertical bytes.
 constexpr std::array<std::pair<uint8_t, uint8_t>, 9> kLegendPlaces{{
-    {0, 0}, {1, 2}, {1, 4}, {3, 2}, {3, 4}, {1, 3}, {3, 3}, {2, 1}, {2, 5},
+    {0, 0},
+    {1, 2},
+    {1, 4},
+    {3, 2},
+    {3, 4},
+    {1, 3},
+    {3, 3},
+    {2, 1},
+    {2, 5},
 }};
 
 struct ChartTarget {
@@ -51,8 +65,8 @@ struct ChartTarget {
 };
 
 int16_t FindChart(ChartArea& area, const ChartCommandArguments& args, ChartTarget& target) {
-  if (const int16_t error = GetCommandObject(area, DrawObjectType::kChart,
-                                             args.Long(kChartArgument), target.object))
+  if (const int16_t error =
+          GetCommandObject(area, DrawObjectType::kChart, args.Long(kChartArgument), target.object))
     return error;
   target.chart = ChartOf(*target.object);
   return target.chart ? 0 : kCmdWrongObjectType;
@@ -103,8 +117,7 @@ int16_t PositionCodeOf(ChartArea& area, ChartRecord& chart, size_t axis, uint8_t
 }
 
 // The placement byte for the code; none for a code that does not fit the axis's direction.
-std::optional<uint8_t> PlacementOf(ChartArea& area, ChartRecord& chart, size_t axis,
-                                   int16_t code) {
+std::optional<uint8_t> PlacementOf(ChartArea& area, ChartRecord& chart, size_t axis, int16_t code) {
   if (code == kPlaceNone) return 0;
   if (!chart.Is2D()) return code == ShownCode3D(axis) ? std::optional<uint8_t>(1) : std::nullopt;
   if (RunsHorizontally(area, chart, axis)) {
@@ -185,9 +198,9 @@ std::optional<ChartDate> DateArgument(const ChartCommandArguments& args, size_t 
 void SetDateOutput(ChartCommandArguments& args, size_t i, std::optional<ChartDate> date) {
   if (i >= args.Count() || !std::holds_alternative<HostArray>(args.values[i])) return;
   const int16_t none = int16_t(kNoValue);
-  args.values[i] = date ? HostArray::OfIntegers({int16_t(date->day), int16_t(date->month),
-                                                 int16_t(date->year)})
-                        : HostArray::OfIntegers({none, none, none});
+  args.values[i] =
+      date ? HostArray::OfIntegers({int16_t(date->day), int16_t(date->month), int16_t(date->year)})
+           : HostArray::OfIntegers({none, none, none});
 }
 
 // Interface units 1 to 4 are the stored units 2 to 5.
@@ -214,8 +227,8 @@ struct ScaleFields {
   double& majorStep;
 };
 ScaleFields ScaleOf(ChartRecord& chart) {
-  return {chart.automatic,     chart.axisMinimum, chart.axisMaximum, chart.minorStepUnit,
-          chart.minorStep,     chart.majorStepUnit, chart.majorStep};
+  return {chart.automatic, chart.axisMinimum,   chart.axisMaximum, chart.minorStepUnit,
+          chart.minorStep, chart.majorStepUnit, chart.majorStep};
 }
 ScaleFields ScaleOf(XYTail& tail) {
   return {tail.xAutomatic, tail.xAxisMinimum, tail.xAxisMaximum, tail.xMinorUnit,
@@ -408,8 +421,10 @@ int16_t SetAxisTicks(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const int32_t axis = args.Long(2);
   if (axis != kCategoryAxis && axis != kValueAxis) return kCmdBadAxis;
   AxisBlock& block = part->axes[axis == kCategoryAxis ? kRecordCategory : kRecordValue];
-  if (const int16_t style = args.Short(3); style >= 0 && style <= 3) block.minorTicks = uint8_t(style);
-  if (const int16_t style = args.Short(4); style >= 0 && style <= 3) block.majorTicks = uint8_t(style);
+  if (const int16_t style = args.Short(3); style >= 0 && style <= 3)
+    block.minorTicks = uint8_t(style);
+  if (const int16_t style = args.Short(4); style >= 0 && style <= 3)
+    block.majorTicks = uint8_t(style);
   if (const double crossing = args.Real(5); !IsUnset(crossing)) {
     if (axis == kCategoryAxis)
       part->crossingValue = crossing;
@@ -421,22 +436,36 @@ int16_t SetAxisTicks(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   return 0;
 }
 
+// The pattern item (argument 4: none, a shade or a palette pattern) and the colour (argument 5)
+// of a pen or fill command, into the attributes; the bits of the change mask that they set. Pens
+// and fills number the two bits alike.
+template <class Attributes>
+int16_t TakePatternAndColour(ChartCommandArguments& args,
+                             const std::array<PatternBytes, kPalettePatterns>& palette,
+                             Attributes& attributes) {
+  static_assert(int16_t(kPenChangeShade) == kFillChangeShade &&
+                int16_t(kPenChangeColour) == kFillChangeColour);
+  int16_t mask = 0;
+  if (const int16_t item = args.Short(4); item >= 1 && item <= kLastPenItem) {
+    ResolvePaletteItem(item, palette, attributes);
+    const bool shade = attributes.kind == 1;  // items 2 and 3
+    mask |= shade ? kPenChangeShade : kPenChangePattern;
+  }
+  if (const int32_t colour = args.Long(5); colour >= 0) {
+    attributes.colour = ColourFromCommand(colour);
+    mask |= kPenChangeColour;
+  }
+  return mask;
+}
+
 int16_t SetChartPartPen(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   ChartTarget target;
   if (const int16_t error = FindChart(area, args, target)) return error;
   PenAttributes pen;
-  int16_t mask = 0;
-  if (const int16_t item = args.Short(4); item >= 1 && item <= kLastPenItem) {
-    ResolvePaletteItem(item, area.settings.penPatterns, pen);
-    mask |= item == 2 || item == 3 ? 2 : 1;
-  }
-  if (const int32_t colour = args.Long(5); colour >= 0) {
-    pen.colour = ColourFromCommand(colour);
-    mask |= 4;
-  }
+  int16_t mask = TakePatternAndColour(args, area.settings.penPatterns, pen);
   if (const double width = args.Real(6); width >= 0 && width <= kLargestPenWidth) {
-    pen.width = int16_t(width * kDocUnitsPerPixel > 32767 ? 32767 : width * kDocUnitsPerPixel);
-    mask |= 8;
+    pen.width = int16_t(std::min<double>(width * kDocUnitsPerPixel, INT16_MAX));
+    mask |= kPenChangeWidth;
   }
   if (mask == 0) return kCmdNothingToChange;
   if (!SetPartPen(area, PartArgument(args), mask, pen, *target.chart)) return 0;
@@ -449,15 +478,7 @@ int16_t SetChartPartFill(ChartArea& area, int32_t&, ChartCommandArguments& args)
   ChartTarget target;
   if (const int16_t error = FindChart(area, args, target)) return error;
   FillAttributes fill;
-  int16_t mask = 0;
-  if (const int16_t item = args.Short(4); item >= 1 && item <= kLastPenItem) {
-    ResolvePaletteItem(item, area.settings.fillPatterns, fill);
-    mask |= item == 2 || item == 3 ? 2 : 1;
-  }
-  if (const int32_t colour = args.Long(5); colour >= 0) {
-    fill.colour = ColourFromCommand(colour);
-    mask |= 4;
-  }
+  const int16_t mask = TakePatternAndColour(args, area.settings.fillPatterns, fill);
   if (mask == 0) return kCmdNothingToChange;
   if (!SetPartFill(area, PartArgument(args), mask, fill, *target.chart)) return 0;
   NoteChartChanged(area, target);
@@ -496,8 +517,8 @@ int16_t GetLegend(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   args.SetNumber(3, legend.vertical);
   args.SetNumber(4, legend.reversed);
   args.SetNumber(5, legend.textLeft);
-  const auto place = std::ranges::find(kLegendPlaces, std::pair{legend.horizontalPlace,
-                                                                 legend.verticalPlace});
+  const auto place =
+      std::ranges::find(kLegendPlaces, std::pair{legend.horizontalPlace, legend.verticalPlace});
   args.SetNumber(6, place == kLegendPlaces.end() ? kNoValue : place - kLegendPlaces.begin());
   args.SetNumber(7, legend.rect.left - chart.plot.left);
   args.SetNumber(8, legend.rect.top - chart.plot.top);
@@ -837,8 +858,8 @@ int16_t SetChartPartPictureCommand(ChartArea& area, int32_t&, ChartCommandArgume
   if (!given) return kCmdNoPictureGiven;
   Result<Bytes> picture = CopyWithoutFieldTrailer(*given);
   if (!picture) return int16_t(picture.GetError());
-  if (const int16_t error = SetChartPartPicture(area, 0, PartArgument(args), std::move(*picture),
-                                                *target.chart))
+  if (const int16_t error =
+          SetChartPartPicture(area, 0, PartArgument(args), std::move(*picture), *target.chart))
     return error;
   MarkAreaModified(area);
   SetObjectChangedFlag(*target.object, true);
@@ -863,8 +884,10 @@ int16_t GetDataValueLabels(ChartArea& area, int32_t&, ChartCommandArguments& arg
 int16_t SetDataValueLabels(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   ChartTarget target;
   if (const int16_t error = FindChart(area, args, target)) return error;
-  DataLabelBlock labels{.position = args.Short(2), .content = args.Short(3),
-                        .orientation = args.Short(4), .format = OptionalText(args, 5)};
+  DataLabelBlock labels{.position = args.Short(2),
+                        .content = args.Short(3),
+                        .orientation = args.Short(4),
+                        .format = OptionalText(args, 5)};
   if (const int16_t error = SetChartDataLabels(area, labels, *target.chart)) return error;
   RefreshChartObject(area, *target.object);
   return 0;
@@ -885,8 +908,7 @@ int16_t GetChartFrameCommand(ChartArea& area, int32_t&, ChartCommandArguments& a
 int16_t SetChartFrameCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   ChartTarget target;
   if (const int16_t error = FindChart(area, args, target)) return error;
-  SetChartFrame(area, {args.Short(3), args.Short(2), args.Short(5), args.Short(4)},
-                *target.chart);
+  SetChartFrame(area, {args.Short(3), args.Short(2), args.Short(5), args.Short(4)}, *target.chart);
   RefreshChartObject(area, *target.object);
   return 0;
 }
@@ -932,8 +954,7 @@ int16_t SetValueTips(ChartArea& area, int32_t&, ChartCommandArguments& args) {
 int16_t SetPieExplosionCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   ChartTarget target;
   if (const int16_t error = FindChart(area, args, target)) return error;
-  if (const int16_t error =
-          CallPieChartOperation(area, args.Long(2), args.Short(3), *target.chart))
+  if (const int16_t error = CallPieChartOperation(area, args.Long(2), args.Short(3), *target.chart))
     return error;
   RefreshChartObject(area, *target.object);
   return 0;
