@@ -55,6 +55,8 @@ class Trial : Pinned {
   }
 
   int Run(const std::vector<SpecimenFile>& files) {
+    // The trial's folder does not outlive it, so the default volume goes back as it was.
+    const ScopedDefaultVolume restored(TbxGetVol());
     for (const auto& [name, content] : files) test::WriteWholeFile(folder_ / name, content);
     if (Chooses(Trials::kLosesDataSibling)) fs::remove(folder_ / "Sample.ZQR");
     if (Chooses(Trials::kRenamesDataFile)) {

@@ -9,6 +9,7 @@
 #include "storage/file/data_file_setup.h"
 #include "storage/open/open_database.h"
 #include "storage/records/table_descriptor.h"
+#include "storage/structure/structure_files.h"
 
 namespace zq {
 namespace {
@@ -135,8 +136,11 @@ void BumpDataFileStamp() {
 }
 
 Error FlushDatabaseVolumes() {
-  std::vector<VolumeRef> volumes = {TbxGetVol(), gStructureVolume, gDataFileVolume};
+  // A closed database's folders may be gone: only open files have volumes to flush.
+  std::vector<VolumeRef> volumes = {TbxGetVol()};
+  if (gStructureResFile != kNoResourceFile) volumes.push_back(gStructureVolume);
   if (gDataFile) {
+    volumes.push_back(gDataFileVolume);
     for (const Segment& segment : gDataFile->segments) volumes.push_back(segment.volume);
   }
   std::ranges::sort(volumes);
