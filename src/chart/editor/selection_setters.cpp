@@ -5,6 +5,7 @@
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/common_attributes.h"
+#include "chart/objects/attribute_walkers.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
@@ -19,86 +20,40 @@ PackedColour PackRgb(const RGBColor& rgb) {
          PackedColour(rgb.blue >> 8) << 8;
 }
 
-std::vector<DrawObject*> Selected(ChartArea& area) {
-  return area.selection ? area.selection->members : std::vector<DrawObject*>();
+// Whether the selection's first member is a chart with a selected part: such a chart keeps the
+// undo of its part's attributes itself.
+bool SelectionIsChartPart(ChartArea& area) {
+  if (!area.selection || area.selection->members.empty()) return false;
+  DrawObject* first = area.selection->members.front();
+  auto* chart = std::get_if<ChartRecord>(&first->data);
+  return chart && (chart->selectedPart >> 16) != 0;
 }
 
-// The objects of the selection that carry the attribute, groups entered.
-void CollectCarriers(DrawObject& object, AttributeKind kind, std::vector<DrawObject*>& out) {
-  if (ObjectList* members = object.Members()) {
-    for (const auto& member : *members) CollectCarriers(*member, kind, out);
+// The undo of an attribute setter: the chart's own, or the present values of the objects of the
+// types in the mask.
+void SaveSetterUndo(ChartArea& area, AttributeKind kind, uint16_t typeMask, bool chartPart) {
+  if (chartPart && SelectionIsChartPart(area)) {
+    BeginUndoableAction(area, UndoKind::kChartPartChange);
+    area.undo.subjects = {area.selection->members.front()};
     return;
   }
-  const bool pen = ObjectPen(object) != nullptr, fill = ObjectFill(object) != nullptr;
-  const bool bitmap = object.type == DrawObjectType::kBitmap;
-  switch (kind) {
-    case AttributeKind::kFillPaint:
-    case AttributeKind::kFillColour:
-      if (fill || bitmap) out.push_back(&object);
-      break;
-    case AttributeKind::kPenPaint:
-    case AttributeKind::kPenColour:
-    case AttributeKind::kPenWidth:
-      if (pen) out.push_back(&object);
-      break;
-    case AttributeKind::kCornerRadius:
-      if (object.type == DrawObjectType::kRectangle) out.push_back(&object);
-      break;
-    case AttributeKind::kLineEnds:
-      if (object.type == DrawObjectType::kLine) out.push_back(&object);
-      break;
-    default: out.push_back(&object); break;
-  }
+  SaveAttributesForUndo(area, kind, typeMask, area.selection->members);
 }
 
-// Puts the value on every selected object that carries it, as one undoable change; without a
-// selection it becomes the area's default for new objects.
-void SetSelectionAttribute(ChartArea& area, AttributeKind kind, const AttributeChange& value) {
-  std::vector<DrawObject*> carriers;
-  for (DrawObject* object : Selected(area)) CollectCarriers(*object, kind, carriers);
+// A setter of pens, fills, widths, line ends or corners: on the selection through the walker, or
+// without one on the area's defaults.
+template <class SetDefault, class Walk>
+void SetSelectionAttribute(ChartArea& area, AttributeKind kind, uint16_t typeMask, bool chartPart,
+                           const SetDefault& setDefault, const Walk& walk) {
   if (!area.selection) {
-    AreaDocumentSettings& s = area.settings;
-    switch (kind) {
-      case AttributeKind::kFillPaint:
-        s.defaultFill.kind = value.paint.kind;
-        s.defaultFill.pattern = value.paint.pattern;
-        break;
-      case AttributeKind::kFillColour: s.defaultFill.colour = value.number; break;
-      case AttributeKind::kPenPaint:
-        s.defaultPen.kind = value.paint.kind;
-        s.defaultPen.pattern = value.paint.pattern;
-        break;
-      case AttributeKind::kPenColour: s.defaultPen.colour = value.number; break;
-      case AttributeKind::kPenWidth: s.defaultPen.width = int16_t(value.number); break;
-      case AttributeKind::kCornerRadius: s.defaultCorner = int32_t(value.number); break;
-      case AttributeKind::kLineEnds: s.defaultLineEnds = uint8_t(value.number); break;
-      default: break;
-    }
     MarkAreaModified(area);
+    setDefault(area.settings);
     return;
   }
-  if (carriers.empty()) return;
-  AttributeChangeList changes{kind, {}};
-  for (DrawObject* object : carriers) {
-    AttributeChange element = value;
-    element.objectId = object->id;
-    changes.elements.push_back(element);
-  }
-  ApplyAttributeChangeList(area, changes);  // the elements now hold the old values
-  RecordAttributeChange(area, std::move(changes));
-  MarkAreaModified(area);
-  RecomputeSelectionBounds(area);
-}
-
-AttributeChange PaintChange(uint8_t kind, const std::array<uint8_t, 8>& pattern) {
-  AttributeChange change;
-  change.paint.kind = kind;
-  change.paint.pattern = pattern;
-  return change;
-}
-
-std::array<uint8_t, 8> ShadePattern(int16_t shade) {
-  return {uint8_t(uint16_t(shade) >> 8), uint8_t(shade)};
+  ApplyToSelectionObjects(area, [&](std::span<DrawObject* const> objects) {
+    SaveSetterUndo(area, kind, typeMask, chartPart);
+    return walk(objects);
+  });
 }
 
 // Gives every selected text (or the selection of the one being typed in) the style's parts of
@@ -116,6 +71,7 @@ void SetSelectionTextStyle(ChartArea& area, int mode, const TextStyle& style, ui
       ApplyTextStyle(false, mode, style, record);
     EndTextRecordCall(call, record);
     SetObjectChangedFlag(object, true);
+    area.changeMask |= TextMaskToChangeMask(mode);
   };
   if (area.editedText) {
     apply(*area.editedText, false);
@@ -126,6 +82,8 @@ void SetSelectionTextStyle(ChartArea& area, int mode, const TextStyle& style, ui
           std::vector<DrawObject*> inner;
           for (const auto& member : *members) inner.push_back(member.get());
           self(self, inner);
+        } else if (object->type == DrawObjectType::kChart) {
+          ApplyTextAttributesToList(area, mode, style, std::span<DrawObject* const>(&object, 1));
         } else {
           apply(*object, true);
         }
@@ -142,18 +100,8 @@ void SetSelectionTextStyle(ChartArea& area, int mode, const TextStyle& style, ui
   MarkAreaModified(area);
 }
 
-AttributeChange NumberChange(uint32_t number) {
-  AttributeChange change;
-  change.number = number;
-  return change;
-}
-
-void SetPatternItem(ChartArea& area, AttributeKind kind, uint8_t mode, int index,
-                    const std::array<PatternBytes, kPalettePatterns>& palette) {
-  if (mode == 2 && (index < 1 || size_t(index) > palette.size())) return;
-  SetSelectionAttribute(
-      area, kind,
-      PaintChange(mode, mode == 2 ? palette[size_t(index - 1)] : std::array<uint8_t, 8>{}));
+const PatternBytes* PaletteEntry(int index, const std::array<PatternBytes, kPalettePatterns>& palette) {
+  return index >= 1 && size_t(index) <= palette.size() ? &palette[size_t(index - 1)] : nullptr;
 }
 
 }  // namespace
@@ -209,42 +157,101 @@ void SetSelectionTextJustification(ChartArea& area, int8_t code) {
   MarkAreaModified(area);
 }
 
+// The mode and pattern of a palette entry; mode 2 needs an entry of the palette.
 void SetSelectionPenPatternItem(ChartArea& area, uint8_t mode, int index) {
-  SetPatternItem(area, AttributeKind::kPenPaint, mode, index, area.settings.penPatterns);
+  const PatternBytes* entry = PaletteEntry(index, area.settings.penPatterns);
+  if (mode == 2 && !entry) return;
+  const PatternBytes pattern = mode == 2 ? *entry : PatternBytes{};
+  SetSelectionAttribute(
+      area, AttributeKind::kPenPaint, kTypesWithPen, true,
+      [&](AreaDocumentSettings& s) {
+        s.defaultPen.kind = mode;
+        s.defaultPen.pattern = pattern;
+      },
+      [&](auto objects) { return SetListPenPaint(area, mode, pattern, objects); });
 }
 
 void SetSelectionPenShade(ChartArea& area, int16_t shade) {
-  SetSelectionAttribute(area, AttributeKind::kPenPaint, PaintChange(1, ShadePattern(shade)));
+  SetSelectionAttribute(
+      area, AttributeKind::kPenPaint, kTypesWithPen, true,
+      [&](AreaDocumentSettings& s) {
+        s.defaultPen.kind = 1;
+        s.defaultPen.SetShade(shade);
+      },
+      [&](auto objects) { return SetListPenShade(area, shade, objects); });
 }
 
 void SetSelectionPenColour(ChartArea& area, PackedColour colour) {
-  SetSelectionAttribute(area, AttributeKind::kPenColour, NumberChange(colour));
+  SetSelectionAttribute(
+      area, AttributeKind::kPenColour, kTypesWithPen, true,
+      [&](AreaDocumentSettings& s) { s.defaultPen.colour = colour; },
+      [&](auto objects) { return SetListPenColour(area, colour, objects); });
 }
 
 void SetSelectionLineWidth(ChartArea& area, int16_t width) {
-  SetSelectionAttribute(area, AttributeKind::kPenWidth, NumberChange(uint16_t(width)));
+  SetSelectionAttribute(
+      area, AttributeKind::kPenWidth, kTypesWithPen, true,
+      [&](AreaDocumentSettings& s) { s.defaultPen.width = width; },
+      [&](auto objects) { return SetListPenWidth(area, width, objects); });
 }
 
 void SetSelectionArrowKind(ChartArea& area, uint8_t arrows) {
   if (arrows > 3) return;
-  SetSelectionAttribute(area, AttributeKind::kLineEnds, NumberChange(arrows));
+  SetSelectionAttribute(
+      area, AttributeKind::kLineEnds, kTypesLine, false,
+      [&](AreaDocumentSettings& s) { s.defaultLineEnds = arrows; },
+      [&](auto objects) { return SetListArrowEnds(area, arrows, objects); });
 }
 
 void SetSelectionFillPatternItem(ChartArea& area, uint8_t mode, int index) {
-  SetPatternItem(area, AttributeKind::kFillPaint, mode, index, area.settings.fillPatterns);
+  const PatternBytes* entry = PaletteEntry(index, area.settings.fillPatterns);
+  if (mode == 2 && !entry) return;
+  const PatternBytes pattern = mode == 2 ? *entry : PatternBytes{};
+  SetSelectionAttribute(
+      area, AttributeKind::kFillPaint, kTypesShapes, true,
+      [&](AreaDocumentSettings& s) {
+        s.defaultFill.kind = mode;
+        s.defaultFill.pattern = pattern;
+      },
+      [&](auto objects) { return SetListFillPaint(area, mode, pattern, objects); });
 }
 
 void SetSelectionFillShade(ChartArea& area, int16_t shade) {
-  SetSelectionAttribute(area, AttributeKind::kFillPaint, PaintChange(1, ShadePattern(shade)));
+  SetSelectionAttribute(
+      area, AttributeKind::kFillPaint, kTypesFilled, true,
+      [&](AreaDocumentSettings& s) {
+        s.defaultFill.kind = 1;
+        s.defaultFill.pattern[0] = uint8_t(uint16_t(shade) >> 8);
+        s.defaultFill.pattern[1] = uint8_t(shade);
+      },
+      [&](auto objects) { return SetListFillShade(area, shade, objects); });
 }
 
 void SetSelectionFillColour(ChartArea& area, PackedColour colour) {
-  SetSelectionAttribute(area, AttributeKind::kFillColour, NumberChange(colour));
+  SetSelectionAttribute(
+      area, AttributeKind::kFillColour, kTypesFilled, true,
+      [&](AreaDocumentSettings& s) { s.defaultFill.colour = colour; },
+      [&](auto objects) { return SetListFillColour(area, colour, objects); });
 }
 
 void SetSelectionCornerRadius(ChartArea& area, int32_t corner) {
   if (corner < 0) return;
-  SetSelectionAttribute(area, AttributeKind::kCornerRadius, NumberChange(uint32_t(corner)));
+  SetSelectionAttribute(
+      area, AttributeKind::kCornerRadius, kTypesRectangle, false,
+      [&](AreaDocumentSettings& s) { s.defaultCorner = corner; },
+      [&](auto objects) { return SetListCornerValue(area, corner, objects); });
+}
+
+uint32_t ApplyToSelectionObjects(ChartArea& area, const SelectionProcedure& procedure) {
+  if (!area.selection || !procedure) return 0;
+  const std::vector<DrawObject*> members = area.selection->members;
+  const uint32_t bits = procedure(members);
+  area.changeMask |= bits;
+  if (bits != 0) {
+    MarkAreaModified(area);
+    RecomputeSelectionBounds(area);
+  }
+  return bits;
 }
 
 void TypeKeyInEditedText(ChartArea& area, char key) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 
 #include "chart/chart_area.h"
 #include "platform/graphics/geometry.h"
@@ -28,6 +30,12 @@ void SetSelectionFillPatternItem(ChartArea& area, uint8_t mode, int index);
 void SetSelectionFillShade(ChartArea& area, int16_t shade);
 void SetSelectionFillColour(ChartArea& area, PackedColour colour);
 void SetSelectionCornerRadius(ChartArea& area, int32_t corner);
+
+// Runs the procedure on the selection's members; what it answers goes into the area's change
+// mask, and when anything changed the area is marked modified and the selection's bounds are
+// recomputed. Without a selection nothing runs and 0 is answered.
+using SelectionProcedure = std::function<uint32_t(std::span<DrawObject* const>)>;
+uint32_t ApplyToSelectionObjects(ChartArea& area, const SelectionProcedure& procedure);
 
 // The text being typed in takes keys, caret keys, deletions and clicks.
 void TypeKeyInEditedText(ChartArea& area, char key);
