@@ -1,19 +1,26 @@
 // What a package may ask of the program, through the one entry that it is handed when it describes
 // itself: a service number and a block, whose fields each service reads and answers in (their
 // offsets are those of zq_modules.h). The services are one table; a number outside it is refused.
+// A handle, list or file goes to the package as an id of the registry of package_handles.h, and
+// comes back as one: a service looks it up at each use, and one that is stale or was never handed
+// out is nil to it, so that it changes nothing.
 
 #include <algorithm>
 #include <iterator>
 
 #include "foundation/resources/resource_manager.h"
 #include "platform/files/paths.h"
+#include "platform/ui/menus.h"
 #include "routines/install.h"
+#include "routines/method_lists.h"
+#include "shell/plugins/package_handles.h"
 #include "shell/plugins/plugin_packages.h"
 #include "shell/reporting/alerts.h"
 #include "shell/windows/program_window.h"
 #include "shell/windows/tool_bar.h"
 #include "storage/structure/custom_titles.h"
 #include "storage/structure/structure.h"
+#include "storage/structure/structure_files.h"
 
 namespace zq {
 namespace {
@@ -32,6 +39,18 @@ void SetText(ZqPluginCallBlock& block, std::string_view text) {
 }
 
 FourCC TypeOf(int32_t word) { return FourCC(uint32_t(word)); }
+ResourceId IdOf(int32_t word) { return ResourceId(std::clamp<int32_t>(word, INT16_MIN, INT16_MAX)); }
+
+ObjectId HandleIdOf(const ZqPluginCallBlock& block) {
+  return ObjectId(std::clamp<intptr_t>(block.handle, 0, INT32_MAX));
+}
+RawHandle HandleOf(const ZqPluginCallBlock& block) { return HandedOutHandle(HandleIdOf(block)); }
+// A resource handle as the manager should see it: nil unless the manager still holds it.
+RawHandle ResourceOf(const ZqPluginCallBlock& block) {
+  return IsHandedOutResource(HandleIdOf(block)) ? HandleOf(block) : nullptr;
+}
+
+void AnswerResResult(ZqPluginCallBlock& block) { block.result = int16_t(gResResult); }
 
 void NotAvailable(ZqPluginCallBlock& block) {
   block.second = 0;
@@ -104,6 +123,319 @@ void FieldListed(ZqPluginCallBlock& block) {
   block.flag = IsFieldEntryUnflagged(block.wordA, block.wordB);
 }
 
+// ---- Resources ----
+
+// Opening it is the package's business, so any path is taken; only a file that a package opened
+// may be closed by one.
+void OpenResourceFileService(ZqPluginCallBlock& block) {
+  const FileSpec spec{.name = Str255(TextOf(block))};
+  const FileRef file = OpenResourceFileFromSpec(spec, block.flag == 1);
+  block.reference = file == kNoResourceFile ? 0 : int16_t(file);
+  if (file != kNoResourceFile) NotePackageResourceFile(file);
+  AnswerResResult(block);
+}
+
+void CloseResourceFileService(ZqPluginCallBlock& block) {
+  const FileRef file = FileRef(block.reference);
+  if (!OpenedByPackage(file)) {
+    block.result = ZQ_SERVICE_NOT_HANDED_OUT;
+    return;
+  }
+  ForgetPackageResourceFile(file);
+  block.result = int16_t(CloseResourceFile(file));
+}
+
+// The manager takes the package's handle over when the add succeeds; the id then names the
+// resource.
+void AddResourceService(ZqPluginCallBlock& block) {
+  const ObjectId id = HandleIdOf(block);
+  if (IsHandedOutResource(id) || !HandleOf(block)) {
+    block.result = ZQ_SERVICE_NOT_HANDED_OUT;
+    return;
+  }
+  const FourCC type = TypeOf(block.first);
+  const ResourceId resourceId = block.second ? IdOf(block.second) : UniqueResourceID(type);
+  if (AddResource(HandleOf(block), type, resourceId)) return AnswerResResult(block);
+  HandOverToManager(id);
+  block.second = resourceId;
+  if (block.text[0] != 0) (void)SetResourceName(type, resourceId, TextOf(block));
+  AnswerResResult(block);
+}
+
+void GetResourceService(ZqPluginCallBlock& block) {
+  block.handle = HandOutResource(GetResource(TypeOf(block.first), IdOf(block.second)));
+  AnswerResResult(block);
+}
+
+void IndexedResourceService(ZqPluginCallBlock& block) {
+  block.handle = HandOutResource(GetIndexedResource(TypeOf(block.first), block.second));
+  AnswerResResult(block);
+}
+
+void MarkChangedService(ZqPluginCallBlock& block) {
+  (void)MarkResourceChanged(ResourceOf(block));
+  AnswerResResult(block);
+}
+
+// The loaded data stay with the package, under the same id.
+void RemoveResourceService(ZqPluginCallBlock& block) {
+  if (block.handle != 0) {
+    if (!RemoveResource(ResourceOf(block))) HandBackToPackage(HandleIdOf(block));
+    return AnswerResResult(block);
+  }
+  const FourCC type = TypeOf(block.first);
+  const ResourceId id =
+      block.second ? IdOf(block.second) : GetResourceIdByName(type, TextOf(block));
+  if (id != 0 || block.second != 0) (void)DetachResourceById(type, id);
+  AnswerResResult(block);
+}
+
+// The resource of the handle, else of the type with the id, else with the name.
+std::optional<ResourceKey> DescribedResource(const ZqPluginCallBlock& block) {
+  if (block.handle != 0) {
+    const RawHandle resource = ResourceOf(block);
+    const ResourceKey key = GetResourceInfo(resource);
+    return resource ? std::optional(key) : std::nullopt;
+  }
+  const FourCC type = TypeOf(block.first);
+  if (block.second != 0) return ResourceKey{type, IdOf(block.second)};
+  const ResourceId id = GetResourceIdByName(type, TextOf(block));
+  return id ? std::optional(ResourceKey{type, id}) : std::nullopt;
+}
+
+void DescribeResourceService(ZqPluginCallBlock& block) {
+  const std::optional<ResourceKey> key = DescribedResource(block);
+  if (!key) return AnswerResResult(block);
+  const Str31 name = GetResourceName(key->type, key->id);
+  block.first = int32_t(uint32_t(key->type));
+  block.second = key->id;
+  SetText(block, name.View());
+  block.third = GetResourceDataSize(key->type, key->id);
+  AnswerResResult(block);
+}
+
+void NameResourceService(ZqPluginCallBlock& block) {
+  ResourceKey key{TypeOf(block.first), IdOf(block.second)};
+  if (block.handle != 0) {
+    const RawHandle resource = ResourceOf(block);
+    if (!resource) {
+      block.result = int16_t(kErrResNotLoaded);
+      return;
+    }
+    key = GetResourceInfo(resource);
+  }
+  (void)SetResourceName(key.type, key.id, TextOf(block));
+  AnswerResResult(block);
+}
+
+void LockResourceService(ZqPluginCallBlock& block) {
+  const RawHandle resource = ResourceOf(block);
+  block.flag == 1 ? LockResource(resource) : UnlockResource(resource);
+  AnswerResResult(block);
+}
+
+void ResourceLoadService(ZqPluginCallBlock& block) {
+  SetResourceLoad(block.flag != 0);
+  AnswerResResult(block);
+}
+
+// A list goes out as a new handle of the package's own, in native order.
+template <class T>
+void HandOutList(ZqPluginCallBlock& block, const std::vector<T>& entries) {
+  const Error listed = gResResult;
+  OwnedHandle list(TbxNewHandleFrom(
+      ByteSpan(reinterpret_cast<const uint8_t*>(entries.data()), entries.size() * sizeof(T))));
+  if (!list && !entries.empty()) {
+    block.result = int16_t(kErrMemoryFull);
+    return;
+  }
+  if (!list) list = OwnedHandle(TbxNewHandle(0));
+  block.handle = HandOutOwnedHandle(std::move(list));
+  block.third = int32_t(entries.size());
+  block.result = int16_t(listed);
+}
+
+void ResourceIdsService(ZqPluginCallBlock& block) {
+  HandOutList(block, GetResourceIdList(TypeOf(block.first)));
+}
+
+struct ListedName {
+  uint8_t text[32]{};
+};
+void ResourceNamesService(ZqPluginCallBlock& block) {
+  std::vector<ListedName> names;
+  for (const Str31& name : ListResourceNamesOfType(TypeOf(block.first))) {
+    ListedName& entry = names.emplace_back();
+    entry.text[0] = uint8_t(name.size());
+    std::copy_n(name.View().begin(), name.size(), entry.text + 1);
+  }
+  HandOutList(block, names);
+}
+
+void ResourceTypesService(ZqPluginCallBlock& block) {
+  std::vector<uint32_t> types;
+  for (const FourCC type : ListResourceTypes()) types.push_back(uint32_t(type));
+  HandOutList(block, types);
+}
+
+// The manager forgets the resource; its data are the package's from now on.
+void ResetResourceService(ZqPluginCallBlock& block) {
+  const RawHandle resource = ResourceOf(block);
+  if (!resource) {
+    block.result = int16_t(kErrResNotLoaded);
+    return;
+  }
+  ResetResourceReference(resource);
+  HandBackToPackage(HandleIdOf(block));
+  AnswerResResult(block);
+}
+
+// ---- Handles of the package's own ----
+
+// More than a package can have a reason to ask through one block.
+constexpr int32_t kMostHandleSize = 16 << 20;
+
+void NewHandleService(ZqPluginCallBlock& block) {
+  const size_t start = std::min<size_t>(block.text[0], size_t(std::max(block.third, 0)));
+  if (block.third < 0 || block.third > kMostHandleSize) {
+    block.result = int16_t(kErrMemoryFull);
+    return;
+  }
+  OwnedHandle handle(TbxNewHandle(block.third));
+  if (!handle) {
+    block.result = int16_t(kErrMemoryFull);
+    return;
+  }
+  std::copy_n(block.text + 1, start, handle.Span().data());
+  block.handle = HandOutOwnedHandle(std::move(handle));
+}
+
+void ReadHandleService(ZqPluginCallBlock& block) {
+  const RawHandle handle = HandleOf(block);
+  if (!handle) {
+    block.result = ZQ_SERVICE_NOT_HANDED_OUT;
+    return;
+  }
+  const int32_t size = handle.Size();
+  const int32_t offset = std::clamp(block.second, 0, size);
+  const auto length = size_t(std::min(size - offset, int32_t(sizeof block.text - 1)));
+  block.text[0] = uint8_t(length);
+  std::copy_n(handle.Data() + offset, length, block.text + 1);
+  block.third = size;
+}
+
+// A write past the end grows the handle; one of a resource marks nothing changed by itself.
+void WriteHandleService(ZqPluginCallBlock& block) {
+  const RawHandle handle = HandleOf(block);
+  if (!handle) {
+    block.result = ZQ_SERVICE_NOT_HANDED_OUT;
+    return;
+  }
+  const int64_t end = int64_t(block.second) + block.text[0];
+  if (block.second < 0 || end > kMostHandleSize) {
+    block.result = int16_t(kErrBadParameter);
+    return;
+  }
+  if (end > handle.Size()) {
+    TbxSetHandleSize(handle, end);
+    if (const Error error = TbxMemError()) {
+      block.result = int16_t(error);
+      return;
+    }
+  }
+  std::copy_n(block.text + 1, block.text[0], handle.Data() + block.second);
+}
+
+void DisposeHandleService(ZqPluginCallBlock& block) {
+  if (!HandleOf(block)) {
+    block.result = ZQ_SERVICE_NOT_HANDED_OUT;
+    return;
+  }
+  TakeBackHandle(HandleIdOf(block));
+}
+
+// ---- Files and code ----
+
+// The structure's resource file stays open as long as its database: opening gives it, closing
+// leaves it open.
+void StructureFileService(ZqPluginCallBlock& block) {
+  if (block.flag != 1) return;
+  block.first = gStructureResFile == kNoResourceFile ? 0 : int32_t(gStructureResFile);
+}
+
+// Code from a resource is never run, so none is handed out.
+void CodeResourceService(ZqPluginCallBlock& block) {
+  block.handle = 0;
+  block.result = ZQ_SERVICE_REFUSED;
+}
+
+// ---- Alerts, lists and menus ----
+
+void ConfirmService(ZqPluginCallBlock& block) { block.flag = ConfirmAlert(TextOf(block)); }
+
+// The lists that packages asked for; each goes when the package disposes of it.
+std::vector<ObjectId>& PackageLists() {
+  static std::vector<ObjectId> lists;
+  return lists;
+}
+
+ListObject& NewPackageList() {
+  ListObject& list = MakeMethodList();
+  PackageLists().push_back(list.id);
+  return list;
+}
+
+void AddNamedItem(ListObject& list, std::string_view name, int32_t number) {
+  ListItem item;
+  item.text = Str255(name);
+  item.reference = number;
+  AddListItem(list, std::move(item));
+}
+
+void TableListService(ZqPluginCallBlock& block) {
+  ListObject& list = NewPackageList();
+  for (int table = 1; table <= TableCount(); ++table) {
+    if (IsTableEntryUnflagged(table)) AddNamedItem(list, TableName(table).View(), table);
+  }
+  block.handle = list.id;
+}
+
+void FieldListService(ZqPluginCallBlock& block) {
+  const FieldArray* fields = TableFields(block.wordA);
+  if (!fields) {
+    block.result = ZQ_SERVICE_NO_SUCH_FIELD;
+    return;
+  }
+  ListObject& list = NewPackageList();
+  for (int field = 1; field <= fields->Count(); ++field) {
+    if (IsFieldEntryUnflagged(block.wordA, field)) {
+      AddNamedItem(list, (*fields)[field].name.View(), field);
+    }
+  }
+  block.handle = list.id;
+}
+
+void DisposeListService(ZqPluginCallBlock& block) {
+  const ObjectId id = HandleIdOf(block);
+  ListObject* list = std::ranges::find(PackageLists(), id) != PackageLists().end() ? FindList(id)
+                                                                                   : nullptr;
+  if (!list) {
+    block.result = ZQ_SERVICE_NOT_HANDED_OUT;
+    return;
+  }
+  std::erase(PackageLists(), id);
+  DisposeListObject(*list);
+}
+
+void MenuItemService(ZqPluginCallBlock& block) {
+  Menu* menu = TbxGetMenuHandle(block.first);
+  if (!menu) {
+    block.result = int16_t(kErrResNotFound);
+    return;
+  }
+  block.flag == 1 ? TbxEnableItem(menu, block.second) : TbxDisableItem(menu, block.second);
+}
+
 void Nothing(ZqPluginCallBlock&) {}
 
 using Service = void (*)(ZqPluginCallBlock& block);
@@ -115,6 +447,32 @@ constexpr std::pair<int32_t, Service> kServices[] = {
     {ZQ_SERVICE_COUNT_OF_TYPE, CountOfType}, {ZQ_SERVICE_UNIQUE_ID, UniqueId},
     {ZQ_SERVICE_TITLED_TABLE, TitledTable},  {ZQ_SERVICE_TITLED_FIELD, TitledField},
     {ZQ_SERVICE_TABLE_LISTED, TableListed},  {ZQ_SERVICE_FIELD_LISTED, FieldListed},
+    {ZQ_SERVICE_OPEN_RESOURCE_FILE, OpenResourceFileService},
+    {ZQ_SERVICE_CLOSE_RESOURCE_FILE, CloseResourceFileService},
+    {ZQ_SERVICE_ADD_RESOURCE, AddResourceService},
+    {ZQ_SERVICE_GET_RESOURCE, GetResourceService},
+    {ZQ_SERVICE_MARK_CHANGED, MarkChangedService},
+    {ZQ_SERVICE_REMOVE_RESOURCE, RemoveResourceService},
+    {ZQ_SERVICE_DESCRIBE_RESOURCE, DescribeResourceService},
+    {ZQ_SERVICE_NAME_RESOURCE, NameResourceService},
+    {ZQ_SERVICE_INDEXED_RESOURCE, IndexedResourceService},
+    {ZQ_SERVICE_LOCK_RESOURCE, LockResourceService},
+    {ZQ_SERVICE_RESOURCE_LOAD, ResourceLoadService},
+    {ZQ_SERVICE_RESOURCE_IDS, ResourceIdsService},
+    {ZQ_SERVICE_RESOURCE_NAMES, ResourceNamesService},
+    {ZQ_SERVICE_RESOURCE_TYPES, ResourceTypesService},
+    {ZQ_SERVICE_RESET_RESOURCE, ResetResourceService},
+    {ZQ_SERVICE_NEW_HANDLE, NewHandleService},
+    {ZQ_SERVICE_READ_HANDLE, ReadHandleService},
+    {ZQ_SERVICE_WRITE_HANDLE, WriteHandleService},
+    {ZQ_SERVICE_DISPOSE_HANDLE, DisposeHandleService},
+    {ZQ_SERVICE_STRUCTURE_FILE, StructureFileService},
+    {ZQ_SERVICE_CODE_RESOURCE, CodeResourceService},
+    {ZQ_SERVICE_CONFIRM, ConfirmService},
+    {ZQ_SERVICE_TABLE_LIST, TableListService},
+    {ZQ_SERVICE_FIELD_LIST, FieldListService},
+    {ZQ_SERVICE_DISPOSE_LIST, DisposeListService},
+    {ZQ_SERVICE_MENU_ITEM, MenuItemService},
 };
 
 int32_t ServePackage(int32_t service, ZqPluginCallBlock* block) {

@@ -6,6 +6,7 @@
 #include "foundation/text/text_compare.h"
 #include "platform/files/paths.h"
 #include "platform/system/modules.h"
+#include "shell/plugins/package_handles.h"
 #include "shell/reporting/errors.h"
 
 namespace zq {
@@ -85,6 +86,7 @@ void UnloadPluginPackages() {
     package.module = nullptr;
     package.main = nullptr;
   }
+  TakeBackEverythingHandedOut();
 }
 
 Error CallPluginEntry(int package, int32_t selector, void* arguments, int32_t& result) {

@@ -67,7 +67,9 @@ typedef void (*ZqBackupEntry)(ZqBackupModuleBlock* block);
 /* ---- What a package may ask of the program. ---- */
 
 /* The block of every service: each reads some fields and answers in some. The 32-bit program
-   put a handle at 266; here that slot is pointer-wide, so the fields after it move. */
+   put a handle at 266; here that slot is pointer-wide, so the fields after it move. It never
+   holds an address: a handle, a list or a dialog goes to and fro as an id that the program handed
+   out, which it looks up again at each use. */
 typedef struct ZqPluginCallBlock {
   int16_t wordA;           /* first in/out word */
   int16_t wordB;           /* second in/out word */
@@ -75,7 +77,7 @@ typedef struct ZqPluginCallBlock {
   uint8_t flag;            /* a flag in, or a flag answered */
   uint8_t answer;          /* an answer byte */
   unsigned char text[256]; /* a text in or out, length-prefixed */
-  void* handle;            /* a handle or value in or out */
+  intptr_t handle;         /* a handle's id, or a value, in or out */
   int16_t result;          /* 0 done */
   int32_t first;           /* the arguments: a mode, a resource type, ... */
   int32_t second;          /* a resource id, a value, an index */
@@ -105,8 +107,51 @@ enum {
   ZQ_SERVICE_TITLED_TABLE = 10,  /* wordA: a title from 1 := the table that it titles */
   ZQ_SERVICE_TITLED_FIELD = 11,  /* wordA: a title, wordB: a field of it from 1 := the field */
   ZQ_SERVICE_TABLE_LISTED = 12,  /* flag := 1 when table wordA may be listed to the user, else 0 */
-  ZQ_SERVICE_FIELD_LISTED = 13   /* flag := 1 when field wordB of table wordA may be, else 0 */
+  ZQ_SERVICE_FIELD_LISTED = 13,  /* flag := 1 when field wordB of table wordA may be, else 0 */
+
+  /* Resources, in the current resource file (and those opened before it, for the getters). Each
+     answers the manager's result; a handle that is not the manager's (or no longer) is nil to it.
+     Lists come as new handles of native-order entries: ids as 16-bit numbers, types as 32-bit
+     four-character codes, names as 32-byte length-prefixed strings. */
+  ZQ_SERVICE_OPEN_RESOURCE_FILE = 14,  /* text: a full path; flag 1 for writing := reference */
+  ZQ_SERVICE_CLOSE_RESOURCE_FILE = 15, /* reference: a file that a package opened */
+  ZQ_SERVICE_ADD_RESOURCE = 16,        /* handle as (first, second, 0: a unique id); text: a name */
+  ZQ_SERVICE_GET_RESOURCE = 17,        /* (first, second) := handle */
+  ZQ_SERVICE_MARK_CHANGED = 18,        /* handle */
+  ZQ_SERVICE_REMOVE_RESOURCE = 19,     /* handle; else (first, second, 0: by the name in text) */
+  ZQ_SERVICE_DESCRIBE_RESOURCE = 20,   /* handle, else (first, second or the name in text)
+                                          := second the id, text the name, third the size */
+  ZQ_SERVICE_NAME_RESOURCE = 21,       /* handle, else (first, second) := the name in text */
+  ZQ_SERVICE_INDEXED_RESOURCE = 22,    /* (first, second: an index from 1) := handle */
+  ZQ_SERVICE_LOCK_RESOURCE = 23,       /* handle; flag 1 lock, 0 unlock */
+  ZQ_SERVICE_RESOURCE_LOAD = 24,       /* flag 0: what is not in memory comes empty */
+  ZQ_SERVICE_RESOURCE_IDS = 25,        /* first := handle of the ids, third their count */
+  ZQ_SERVICE_RESOURCE_NAMES = 26,      /* first := handle of the names, third their count */
+  ZQ_SERVICE_RESOURCE_TYPES = 27,      /* handle of the types, third their count */
+  ZQ_SERVICE_RESET_RESOURCE = 28,      /* handle: its data become the package's */
+
+  /* Handles of the package's own. */
+  ZQ_SERVICE_NEW_HANDLE = 29,          /* third: a size := handle, with the text's bytes first */
+  ZQ_SERVICE_READ_HANDLE = 30,         /* handle, second: an offset := text (at most 255 bytes),
+                                          third the handle's size */
+  ZQ_SERVICE_WRITE_HANDLE = 31,        /* handle, second: an offset; the text's bytes go there */
+  ZQ_SERVICE_DISPOSE_HANDLE = 32,      /* handle: the id names nothing afterwards */
+
+  /* Files and code. */
+  ZQ_SERVICE_STRUCTURE_FILE = 33,      /* flag 1 := first the structure's resource file, 0 none */
+  ZQ_SERVICE_CODE_RESOURCE = 34,       /* refused: no code is handed out or run */
+
+  /* Alerts and lists. */
+  ZQ_SERVICE_CONFIRM = 35,             /* the text, with OK and Cancel := flag 1 for OK */
+  ZQ_SERVICE_TABLE_LIST = 36,          /* handle := a list of the tables that may be listed */
+  ZQ_SERVICE_FIELD_LIST = 37,          /* wordA: a table := handle, a list of its fields */
+  ZQ_SERVICE_DISPOSE_LIST = 38,        /* handle: a list made by 36 or 37 */
+  ZQ_SERVICE_MENU_ITEM = 39            /* first: a menu id, second: an item; flag 1 enables */
 };
+/* A service that finds no handle, list or file behind an id that it needs. */
+#define ZQ_SERVICE_NOT_HANDED_OUT 4010
+/* A service that this program refuses, such as running code. */
+#define ZQ_SERVICE_REFUSED 4011
 /* The titled table and field answer these for a title or a field outside the titles' counts;
    without titles they change nothing. */
 #define ZQ_SERVICE_NO_SUCH_TITLE 4001

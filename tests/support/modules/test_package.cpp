@@ -9,6 +9,7 @@
 // (6) takes a service number, a text and five longs: it hands the text and the longs to the
 // program's service as the block's text, first, third, its two words and its flag, and takes them
 // back from the block; it answers what the service answered (-2 without the program's services).
+// `zq_test_ask` hands a whole block to the program's service, as a package would.
 
 #include <cstring>
 
@@ -137,4 +138,9 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
     }
     default: *result = -1; return 0;
   }
+}
+
+extern "C" __attribute__((visibility("default"))) int32_t zq_test_ask(int32_t service,
+                                                                      ZqPluginCallBlock* block) {
+  return gServices ? gServices(service, block) : -2;
 }

@@ -1,0 +1,218 @@
+#include <cstring>
+
+#include "foundation/resources/resource_manager.h"
+#include "forms/lists/list_object.h"
+#include "platform/files/paths.h"
+#include "platform/system/modules.h"
+#include "routines/data_fixture.h"
+#include "shell/plugins/package_handles.h"
+#include "shell/plugins/plugin_packages.h"
+#include "storage/structure/structure_files.h"
+
+// A package asks the program for resources, handles, files and lists, through the test package's
+// own call of the services that it was handed.
+
+namespace zq {
+namespace {
+
+class PackageServices : public DataRoutineTest {
+ protected:
+  using Ask = int32_t (*)(int32_t service, ZqPluginCallBlock* block);
+
+  void SetUp() override {
+    DataRoutineTest::SetUp();
+    OpenItems(2);
+    ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+    ask = reinterpret_cast<Ask>(GetModuleProc(gLoadedPackages.back().module, "zq_test_ask"));
+    ASSERT_NE(ask, nullptr);
+  }
+  void TearDown() override {
+    UnloadPluginPackages();
+    gLoadedPackages.clear();
+    gPluginCommands.clear();
+    DataRoutineTest::TearDown();
+  }
+
+  static ZqPluginCallBlock Block(std::string_view text = {}) {
+    ZqPluginCallBlock block;
+    std::memset(&block, 0, sizeof block);
+    block.text[0] = uint8_t(text.size());
+    if (!text.empty()) std::memcpy(block.text + 1, text.data(), text.size());
+    return block;
+  }
+  static std::string TextOf(const ZqPluginCallBlock& block) {
+    return {reinterpret_cast<const char*>(block.text + 1), block.text[0]};
+  }
+  // The service's answer, which must also be the block's result.
+  int32_t Serve(int32_t service, ZqPluginCallBlock& block) {
+    const int32_t answer = ask(service, &block);
+    EXPECT_EQ(answer, block.result) << "service " << service;
+    return answer;
+  }
+  std::string Read(intptr_t handle) {
+    ZqPluginCallBlock block = Block();
+    block.handle = handle;
+    return Serve(ZQ_SERVICE_READ_HANDLE, block) == ZQ_SERVICE_DONE ? TextOf(block) : "<none>";
+  }
+
+  Ask ask = nullptr;
+  static constexpr int32_t kType = 0x54455354;  // 'TEST'
+};
+
+// A handle that the package fills becomes a resource; the resource comes back as another id, and
+// once it is removed its data stay with the package. Ids that were never handed out, or whose
+// resource has gone, find nothing and change nothing.
+PROCESS_TEST(PackageServices, HandlesGoToAndFroAsIdsCheckedAtEachUse) {
+  const ScopedResourceFile current(gStructureResFile);
+  ZqPluginCallBlock made = Block("abcd");
+  made.third = 4;
+  ASSERT_EQ(Serve(ZQ_SERVICE_NEW_HANDLE, made), ZQ_SERVICE_DONE);
+  ASSERT_NE(made.handle, 0);
+  EXPECT_EQ(Read(made.handle), "abcd");
+
+  ZqPluginCallBlock added = Block("first");
+  added.handle = made.handle;
+  added.first = kType;
+  ASSERT_EQ(Serve(ZQ_SERVICE_ADD_RESOURCE, added), ZQ_SERVICE_DONE);
+  const int32_t id = added.second;
+  EXPECT_NE(id, 0) << "a unique id was chosen";
+
+  ZqPluginCallBlock described = Block("first");
+  described.first = kType;
+  ASSERT_EQ(Serve(ZQ_SERVICE_DESCRIBE_RESOURCE, described), ZQ_SERVICE_DONE);
+  EXPECT_EQ(described.second, id);
+  EXPECT_EQ(described.third, 4);
+
+  ZqPluginCallBlock ids = Block();
+  ids.first = kType;
+  ASSERT_EQ(Serve(ZQ_SERVICE_RESOURCE_IDS, ids), ZQ_SERVICE_DONE);
+  ASSERT_EQ(ids.third, 1);
+  int16_t listed = 0;
+  std::memcpy(&listed, Read(ids.handle).data(), sizeof listed);
+  EXPECT_EQ(listed, id);
+
+  ZqPluginCallBlock got = Block();
+  got.first = kType;
+  got.second = id;
+  ASSERT_EQ(Serve(ZQ_SERVICE_GET_RESOURCE, got), ZQ_SERVICE_DONE);
+  EXPECT_EQ(Read(got.handle), "abcd");
+
+  ZqPluginCallBlock removed = Block();
+  removed.handle = got.handle;
+  ASSERT_EQ(Serve(ZQ_SERVICE_REMOVE_RESOURCE, removed), ZQ_SERVICE_DONE);
+  EXPECT_EQ(GetResourceDataSize("TEST"_cc, ResourceId(id)), 0) << "the file has it no more";
+  EXPECT_EQ(Read(got.handle), "abcd") << "its data are the package's";
+
+  // The id under which the handle was added named the resource, which has gone.
+  ZqPluginCallBlock stale = Block();
+  stale.handle = made.handle;
+  EXPECT_EQ(Serve(ZQ_SERVICE_MARK_CHANGED, stale), kErrResNotLoaded);
+  EXPECT_EQ(Read(made.handle), "<none>");
+
+  // An invented id, and an address, are nothing; the block keeps what it had.
+  for (const intptr_t invented : {intptr_t(12345), reinterpret_cast<intptr_t>(&stale)}) {
+    ZqPluginCallBlock write = Block("xy");
+    write.handle = invented;
+    EXPECT_EQ(Serve(ZQ_SERVICE_WRITE_HANDLE, write), ZQ_SERVICE_NOT_HANDED_OUT);
+    EXPECT_EQ(TextOf(write), "xy");
+  }
+
+  ZqPluginCallBlock dispose = Block();
+  dispose.handle = got.handle;
+  ASSERT_EQ(Serve(ZQ_SERVICE_DISPOSE_HANDLE, dispose), ZQ_SERVICE_DONE);
+  EXPECT_EQ(Read(got.handle), "<none>");
+  EXPECT_EQ(Serve(ZQ_SERVICE_DISPOSE_HANDLE, dispose), ZQ_SERVICE_NOT_HANDED_OUT);
+
+  // Unloading takes back whatever the package still held.
+  const ObjectId kept = ObjectId(ids.handle);
+  ASSERT_TRUE(HandedOutHandle(kept));
+  UnloadPluginPackages();
+  EXPECT_FALSE(HandedOutHandle(kept));
+}
+
+// A write past the end grows the handle; a write before its start is refused.
+PROCESS_TEST(PackageServices, AHandleGrowsToWhatIsWritten) {
+  ZqPluginCallBlock made = Block();
+  made.third = 2;
+  ASSERT_EQ(Serve(ZQ_SERVICE_NEW_HANDLE, made), ZQ_SERVICE_DONE);
+  ZqPluginCallBlock write = Block("tail");
+  write.handle = made.handle;
+  write.second = 2;
+  ASSERT_EQ(Serve(ZQ_SERVICE_WRITE_HANDLE, write), ZQ_SERVICE_DONE);
+  EXPECT_EQ(Read(made.handle), std::string("\0\0tail", 6));
+  write.second = -1;
+  EXPECT_EQ(Serve(ZQ_SERVICE_WRITE_HANDLE, write), kErrBadParameter);
+  ZqPluginCallBlock huge = Block();
+  huge.third = INT32_MAX;
+  EXPECT_EQ(Serve(ZQ_SERVICE_NEW_HANDLE, huge), kErrMemoryFull);
+  EXPECT_EQ(huge.handle, 0);
+}
+
+// A package closes only a file that it opened: the structure's stays open. Code is never handed
+// out.
+PROCESS_TEST(PackageServices, APackageClosesOnlyTheFilesThatItOpened) {
+  const std::string path = PathToText(folder.Path() / "extra.res");
+  ASSERT_NE(CreateResourceFile(path, VolumeRef::kDefault, "ZQZQ"_cc, "res "_cc), kNoResourceFile);
+  ASSERT_EQ(CloseResourceFile(CurrentResourceFileRef()), kNoErr);
+  const ScopedResourceFile current(gStructureResFile);
+
+  ZqPluginCallBlock structure = Block();
+  structure.flag = 1;
+  ASSERT_EQ(Serve(ZQ_SERVICE_STRUCTURE_FILE, structure), ZQ_SERVICE_DONE);
+  EXPECT_EQ(structure.first, int32_t(gStructureResFile));
+  ZqPluginCallBlock closing = Block();
+  closing.reference = int16_t(gStructureResFile);
+  EXPECT_EQ(Serve(ZQ_SERVICE_CLOSE_RESOURCE_FILE, closing), ZQ_SERVICE_NOT_HANDED_OUT);
+  EXPECT_GT(FindOpenResFile(gStructureResFile), 0);
+
+  ZqPluginCallBlock opened = Block(path);
+  ASSERT_EQ(Serve(ZQ_SERVICE_OPEN_RESOURCE_FILE, opened), ZQ_SERVICE_DONE);
+  ASSERT_NE(opened.reference, 0);
+  ZqPluginCallBlock close = Block();
+  close.reference = opened.reference;
+  EXPECT_EQ(Serve(ZQ_SERVICE_CLOSE_RESOURCE_FILE, close), ZQ_SERVICE_DONE);
+  EXPECT_EQ(FindOpenResFile(FileRef(opened.reference)), -1);
+  EXPECT_EQ(Serve(ZQ_SERVICE_CLOSE_RESOURCE_FILE, close), ZQ_SERVICE_NOT_HANDED_OUT);
+
+  ZqPluginCallBlock code = Block();
+  code.second = 128;
+  EXPECT_EQ(Serve(ZQ_SERVICE_CODE_RESOURCE, code), ZQ_SERVICE_REFUSED);
+  EXPECT_EQ(code.handle, 0);
+}
+
+// The lists of tables and fields show what may be listed, and only the package's own lists can be
+// disposed of by it.
+PROCESS_TEST(PackageServices, ListsOfTablesAndFieldsAreThePackagesToDisposeOf) {
+  ZqPluginCallBlock tables = Block();
+  ASSERT_EQ(Serve(ZQ_SERVICE_TABLE_LIST, tables), ZQ_SERVICE_DONE);
+  ListObject* list = FindList(ObjectId(tables.handle));
+  ASSERT_NE(list, nullptr);
+  RebuildListRows(*list);
+  ASSERT_EQ(list->RowCount(), 1);
+  EXPECT_EQ(list->ItemAt(1)->text.View(), "Items");
+
+  (*TableFields(1))[2].Set(kFieldInvisible);
+  ZqPluginCallBlock fields = Block();
+  fields.wordA = 1;
+  ASSERT_EQ(Serve(ZQ_SERVICE_FIELD_LIST, fields), ZQ_SERVICE_DONE);
+  ListObject* fieldList = FindList(ObjectId(fields.handle));
+  ASSERT_NE(fieldList, nullptr);
+  RebuildListRows(*fieldList);
+  EXPECT_EQ(fieldList->RowCount(), TableFields(1)->Count() - 1) << "the hidden field is left out";
+  fields.wordA = 9;
+  EXPECT_EQ(Serve(ZQ_SERVICE_FIELD_LIST, fields), ZQ_SERVICE_NO_SUCH_FIELD);
+
+  ZqPluginCallBlock dispose = Block();
+  dispose.handle = tables.handle;
+  ASSERT_EQ(Serve(ZQ_SERVICE_DISPOSE_LIST, dispose), ZQ_SERVICE_DONE);
+  EXPECT_EQ(FindList(ObjectId(tables.handle)), nullptr);
+  EXPECT_EQ(Serve(ZQ_SERVICE_DISPOSE_LIST, dispose), ZQ_SERVICE_NOT_HANDED_OUT);
+  ListObject other;
+  dispose.handle = other.id;
+  EXPECT_EQ(Serve(ZQ_SERVICE_DISPOSE_LIST, dispose), ZQ_SERVICE_NOT_HANDED_OUT);
+  EXPECT_EQ(FindList(other.id), &other);
+  ExpectVerifiesClean();
+}
+
+}  // namespace
+}  // namespace zq
