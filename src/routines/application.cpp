@@ -18,6 +18,8 @@
 #include "shell/process/run_state.h"
 #include "shell/process/scheduler.h"
 #include "shell/process/semaphores.h"
+#include "shell/plugins/plugin_packages.h"
+#include "shell/plugins/plugin_runtime.h"
 #include "shell/reporting/errors.h"
 #include "shell/settings/font_settings.h"
 #include "shell/windows/program_window.h"
@@ -117,12 +119,38 @@ void OpenProcessWindowRoutine(RoutineCallFrame& frame) {
   SetResultLong(frame, window->id);
 }
 
-// Without an argument, the process's top window. External windows are not made in this program,
-// so a number names none.
+// Without an argument, the process's top window. With the number of an external window, every
+// external window of the process that owns it; a number that names no external window closes none.
 void CloseProcessWindowsRoutine(RoutineCallFrame& frame) {
-  if (frame.Count() >= 1) return;
+  if (frame.Count() >= 1) {
+    const Window* window = FindById<Window>(GetArgLong(frame, 1));
+    if (window && FindExternalWindow(window) != 0) {
+      CloseExternalWindowsOfProcess(ProcessOfWindow(window));
+    }
+    return;
+  }
   const auto& levels = EntryProcess().programWindows;
   if (!levels.empty()) CloseProgramWindowsFrom(int(levels.size()));
+}
+
+// A window that the package command named by argument 7 draws, titled by argument 6. Its number
+// is the window's, as the window routines take it; 0 when no command took the window.
+void OpenExternalWindowRoutine(RoutineCallFrame& frame) {
+  SetResultLong(frame, 0);
+  const Str255 command = GetArgString(frame, 7);
+  if (command.empty()) return;
+  const int routine = FindPluginCommandByName(command.View());
+  if (routine == 0) return;
+  const ScopedPort port;
+  const Rect bounds{int16_t(GetArgLong(frame, 2)), int16_t(GetArgLong(frame, 1)),
+                    int16_t(GetArgLong(frame, 4)), int16_t(GetArgLong(frame, 3))};
+  const int kind = int16_t(GetArgLong(frame, 5));
+  const Str255 title = GetArgString(frame, 6);
+  Window* window = OpenExternalWindow(bounds, title.View().substr(0, kLongestTitle),
+                                      std::abs(kind), routine);
+  if (!window) return;
+  if (kind < 0 && !StaysOrdinary(-kind)) SetWindowClass(window, WindowClass::kFloating);
+  SetResultLong(frame, window->id);
 }
 
 void ErrorMethodRoutine(RoutineCallFrame& frame) {
@@ -235,6 +263,7 @@ NextProcessWindow& NextWindowOfProcess() { return gCurrentProcess->State<NextPro
 void InstallApplicationRoutines() {
   InstallRoutine(153, OpenProcessWindowRoutine);
   InstallRoutine(154, CloseProcessWindowsRoutine);
+  InstallRoutine(309, OpenExternalWindowRoutine);
   InstallRoutine(155, ErrorMethodRoutine);
   InstallRoutine(190, EventMethodRoutine);
   InstallRoutine(171, ChannelMethodRoutine);

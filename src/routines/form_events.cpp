@@ -5,6 +5,7 @@
 #include "formruntime/dialogs/form_dialog.h"
 #include "formruntime/entry/entry_state.h"
 #include "forms/looks/look.h"
+#include "foundation/files/extra_file_types.h"
 #include "foundation/numbers/real_math.h"
 #include "foundation/text/text_compare.h"
 #include "language/dispatch/routine_call.h"
@@ -240,20 +241,24 @@ void SetWindowTitleRoutine(RoutineCallFrame& frame) {
     RefreshWindowTitleAlways(window, GetArgString(frame, 1).View());
 }
 
-// This program opens no external windows: nothing is opened, and the answer is 0.
-void OpenExternalWindowRoutine(RoutineCallFrame& frame) { SetResultLong(frame, 0); }
-
 void SystemVersionRoutine(RoutineCallFrame& frame) {
   AssignLongToArgument(frame, 1, kPlatformCode);
   if (frame.Count() >= 2 && GetArgVariable(frame, 2)) AssignLongToArgument(frame, 2, 0);
   if (frame.Count() >= 3) AssignLongToArgument(frame, 3, 0);
 }
 
-// Checks the code and the kind; no external window can be made of them in this program.
+// A document type and the extension that its documents take (the kind's one to three
+// characters), for the document routines and the file dialogs. A type known already stays as it is.
 void RegisterExternalWindowTypeRoutine(RoutineCallFrame& frame) {
-  if (GetArgString(frame, 1).size() != 4) return RaiseLanguageError(kErrNotAWindowTypeCode, frame);
-  const size_t kind = GetArgString(frame, 2).size();
-  if (kind < 1 || kind > 3) return RaiseLanguageError(kErrNotAWindowKind, frame);
+  const Str255 code = GetArgString(frame, 1);
+  if (code.size() != 4) return RaiseLanguageError(kErrNotAWindowTypeCode, frame);
+  const Str255 kind = GetArgString(frame, 2);
+  if (kind.size() < 1 || kind.size() > 3) return RaiseLanguageError(kErrNotAWindowKind, frame);
+  Str255 name;
+  GetOptionalArgString(frame, 3, name);
+  constexpr size_t kLongestTypeName = 31;
+  RegisterExtraFileType({MakeFourCC(code.View()), std::string(kind.View()),
+                         std::string(name.View().substr(0, kLongestTypeName))});
 }
 
 void SetInterfaceLookRoutine(RoutineCallFrame& frame) {
@@ -294,7 +299,6 @@ void InstallFormEventRoutines() {
   InstallRoutine(187, ScreenRightRoutine);
   InstallRoutine(188, ScreenBottomRoutine);
   InstallRoutine(213, SetWindowTitleRoutine);
-  InstallRoutine(309, OpenExternalWindowRoutine);
   InstallRoutine(365, SystemVersionRoutine);
   InstallRoutine(366, RegisterExternalWindowTypeRoutine);
   InstallRoutine(367, SetInterfaceLookRoutine);

@@ -4,6 +4,7 @@
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/entry_state.h"
 #include "formruntime/entry/form_event.h"
+#include "formruntime/entry/methods/object_methods.h"
 #include "forms/drawing/form_offset.h"
 #include "forms/format/form_record.h"
 #include "foundation/text/text_compare.h"
@@ -107,10 +108,22 @@ void RefreshObjectsRoutine(RoutineCallFrame& frame) {
   });
 }
 
-// The object whose method runs; an empty pointer outside an object method.
+const ValuePointer kNoObject = FieldReference{};
+
+// The object of the running form that has the focus, by the variable or field that it shows (with
+// the subrecord path inside a subform); an empty pointer when no form runs or no object has it.
 void FormObjectPointerRoutine(RoutineCallFrame& frame) {
+  const EntryState* form = RunningFormOfLine();
+  const DataObjectRecord* object =
+      form && form->currentObject ? form->currentObject->AsData() : nullptr;
+  SetResultValue(frame, TypedValue::Pointer(object ? ObjectToVariableRef(*object, form->tableNumber)
+                                                   : kNoObject));
+}
+
+// The object whose method runs, as the process keeps it; an empty pointer outside object methods.
+void ProcessObjectPointerRoutine(RoutineCallFrame& frame) {
   const std::optional<ValuePointer>& object = EntryProcess().methodObject;
-  SetResultValue(frame, TypedValue::Pointer(object ? *object : ValuePointer(FieldReference{})));
+  SetResultValue(frame, TypedValue::Pointer(object.value_or(kNoObject)));
 }
 
 // What a drop brings: the object it came from, its row and its process; nothing outside a drop.
@@ -185,7 +198,8 @@ void InstallRunningFormRoutines() {
   InstallRoutine(210, SetListCellRoutine);
   InstallRoutine(174, RedrawObjectsRoutine);
   InstallRoutine(93, RefreshObjectsRoutine);
-  for (const int number : {278, 308}) InstallRoutine(number, FormObjectPointerRoutine);
+  InstallRoutine(278, FormObjectPointerRoutine);
+  InstallRoutine(308, ProcessObjectPointerRoutine);
   InstallRoutine(607, EventSourcePointerRoutine);
   InstallRoutine(608, EventSourceNumberRoutine);
 }

@@ -95,6 +95,28 @@ PROCESS_TEST(EntryRoutinesTest, AnAcceptedEntrySavesTheRecordAndACancelledOneNon
   EXPECT_EQ(ValueOf(1, 0, 3), FieldValue::Alpha("Bokes"));
 }
 
+// While a key is typed into the name, the form's object is that field; no object method runs, so
+// the process has no object of its own.
+PROCESS_TEST(EntryRoutines, TheFormsObjectIsTheOneWithTheFocus) {
+  OpenWithMethods({{"FocusForm", R"m(If (Code of the form event=17)
+p:=Pointer to the form object
+Parts of a pointer(p;name;table;field)
+ownEmpty:=Is a pointer empty(Object of the process)
+End if
+If (Code of the form event=20)
+Accept the form
+End if)m"},
+                   {"Add", "Enter a new record([Items])"}},
+                  ItemsTable());
+  InstallEntryForm(1, kItemEntryForm, kFormMethodId);
+  script.WaitForWindow("Items").Click("name").Type("B").Key(kTabKey);
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("table"), 1);
+  EXPECT_EQ(Real("field"), 3);
+  EXPECT_TRUE(Variable("ownEmpty").AsBoolean());
+}
+
 // Outside a running form these change nothing, and raise nothing.
 PROCESS_TEST(EntryRoutinesTest, OutsideAFormTheFormRoutinesDoNothing) {
   OpenWithEntryForm({{"Outside", R"m(Accept the form

@@ -1,5 +1,8 @@
+#include "foundation/files/extra_file_types.h"
 #include "language/values/variables.h"
 #include "platform/ui/windows.h"
+#include "shell/plugins/plugin_packages.h"
+#include "shell/plugins/plugin_runtime.h"
 #include "support/engine/language_host.h"
 #include "shell/windows/window_list.h"
 
@@ -70,6 +73,72 @@ Set the title of a window("Taken";w))m"}});
   EXPECT_EQ(other->title, "Other");
   EXPECT_EQ(TbxFrontWindow(), other);
   TbxCloseWindow(other);
+}
+
+// A package's command takes the window; the window routines and the closing routine know it by
+// the number that the opening gave, and by no other.
+PROCESS_TEST(WindowRoutines, AnExternalWindowIsKnownByItsNumber) {
+  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+  OpenWithMethods({{"Open", R"m(x:=Open an external window(60;80;260;200;-2;"Palette";"Win@")
+refused:=Open an external window(60;80;260;200;8;"Refused";"Window")
+unnamed:=Open an external window(60;80;260;200;8;"Nameless";"")
+unknown:=Open an external window(60;80;260;200;8;"Other";"No such command")
+kind:=Kind of a window(x)
+title:=Title of a window(x)
+Bounds of a window(l;t;r;b;x))m"},
+                   {"CloseOther", "Close the process windows(x+1)\nClose the process windows(w)"},
+                   {"Close", "Close the process windows(x)\ngone:=Kind of a window(x)"}});
+  ASSERT_TRUE(Run("Open"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  const int32_t x = int32_t(Real("x"));
+  Window* window = FindById<Window>(x);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsExternalWindow(window));
+  EXPECT_EQ(WindowClassOf(window), WindowClass::kFloating);  // -2 asks for a floating one
+  EXPECT_EQ(window->definition, 2);
+  EXPECT_EQ(Real("refused"), 0);
+  EXPECT_EQ(Real("unnamed"), 0);
+  EXPECT_EQ(Real("unknown"), 0);
+  EXPECT_EQ(gExternalWindowCount, 1);
+  EXPECT_EQ(Real("kind"), kExternalWindowKind);
+  EXPECT_EQ(Text("title"), "Palette");
+  EXPECT_EQ(Real("l"), 60);
+  EXPECT_EQ(Real("t"), 80);
+  EXPECT_EQ(Real("r"), 260);
+  EXPECT_EQ(Real("b"), 200);
+
+  // Neither a made-up number nor that of an ordinary window closes it.
+  Window* other = TbxNewWindow({.bounds = Rect::FromSize({400, 300}, 100, 100), .title = "Other"});
+  SetVariableInProcess("w", TypedValue::Longint(other->id));
+  ASSERT_TRUE(Run("CloseOther"));
+  EXPECT_EQ(gExternalWindowCount, 1);
+  EXPECT_EQ(FindById<Window>(other->id), other);
+  ASSERT_TRUE(Run("Close"));
+  EXPECT_EQ(gExternalWindowCount, 0);
+  EXPECT_EQ(Real("gone"), 0);
+  TbxCloseWindow(other);
+  UnloadPluginPackages();
+}
+
+// A registered type gives its documents its extension; one known already keeps its own.
+PROCESS_TEST(WindowRoutines, ARegisteredDocumentTypeTakesItsExtension) {
+  OpenWithMethods({{"Register", R"m(Register external window type("LEDG";"LDG";"Ledgers")
+Register external window type("TEXT";"TXX"))m"},
+                   {"Short", R"m(Register external window type("LED";"LDG"))m"},
+                   {"Long", R"m(Register external window type("LEDX";"LDGX"))m"}});
+  ASSERT_TRUE(Run("Register"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  const FileTypeEntry* entry = FindExtraFileType("LEDG"_cc);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->extension, "LDG");
+  EXPECT_EQ(entry->description, "Ledgers");
+  EXPECT_EQ(TbxFileTypeOfName("march.ldg"), "LEDG"_cc);
+  EXPECT_EQ(TbxFindFileType("TEXT"_cc)->extension, "TXT");
+  ASSERT_TRUE(Run("Short"));
+  EXPECT_EQ(LanguageError(), Error{65});  // a code of three characters
+  ASSERT_TRUE(Run("Long"));
+  EXPECT_EQ(LanguageError(), Error{66});  // an extension of four
+  EXPECT_EQ(FindExtraFileType("LEDX"_cc), nullptr);
 }
 
 PROCESS_TEST(WindowRoutines, PicturesAreMeasuredWithTheirTrailer) {

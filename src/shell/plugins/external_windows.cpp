@@ -121,12 +121,14 @@ void AskGrowLimits(int index) {
 
 }  // namespace
 
-bool OpenExternalWindow(const Rect& bounds, std::string_view title, int definition, int routine) {
+Window* OpenExternalWindow(const Rect& bounds, std::string_view title, int definition, int routine,
+                           bool visible) {
   Window* window = TbxNewWindow({.bounds = bounds,
                                  .title = std::string(title),
+                                 .visible = visible,
                                  .definition = definition,
                                  .hasCloseBox = true});
-  if (!window) return false;
+  if (!window) return nullptr;
   window->windowKind = kExternalWindowKind;
   gExternalWindows.push_back({window, Str31(title), routine});
   Recount();
@@ -134,7 +136,7 @@ bool OpenExternalWindow(const Rect& bounds, std::string_view title, int definiti
   SendExternalWindowEvent(index, {.what = kNullEvent, .modifiers = kOpeningModifiers});
   if (gExternalWindows[index - 1].routineData == 0) {
     RemoveEntry(index);
-    return false;
+    return nullptr;
   }
   constexpr int kAskDrawing = 20;
   SendExternalWindowEvent(index, {.what = kAskDrawing});
@@ -149,7 +151,7 @@ bool OpenExternalWindow(const Rect& bounds, std::string_view title, int definiti
     SendExternalWindowEvent(at, {.what = kUpdateEvent, .window = drawn});
     TbxEndUpdate(drawn);
   };
-  return true;
+  return window;
 }
 
 bool CloseExternalWindow(Window* window, bool ask) {
@@ -161,6 +163,17 @@ bool CloseExternalWindow(Window* window, bool ask) {
   if (ask && gExternalEvent.message == kRefused) return false;
   RemoveEntry(IndexOf(window));
   return true;
+}
+
+void CloseExternalWindowsOfProcess(int process) {
+  std::vector<ObjectId> owned;
+  for (const ExternalWindowEntry& entry : gExternalWindows) {
+    if (ProcessOfWindow(entry.window) == process) owned.push_back(entry.window->id);
+  }
+  // A routine may close other windows while it is asked: each is looked up again by its id.
+  for (const ObjectId id : owned) {
+    if (Window* window = FindById<Window>(id)) CloseExternalWindow(window, true);
+  }
 }
 
 void ExternalWindowClick(Window* window, const EventRecord& event) {

@@ -29,10 +29,14 @@ inline constexpr int kExternalWindowKind = 5;
 struct Window;
 struct Rect;
 // A window that the routine of a plug-in command draws and drives; counted from 1. It opens only
-// when the routine accepts it by setting its data.
-bool OpenExternalWindow(const Rect& bounds, std::string_view title, int definition, int routine);
+// when the routine accepts it by setting its data, and belongs to the running process. Null when
+// it did not open; a hidden one waits for its opener to show it.
+Window* OpenExternalWindow(const Rect& bounds, std::string_view title, int definition, int routine,
+                           bool visible = true);
 // Unless, asked, the routine refuses.
 bool CloseExternalWindow(Window* window, bool ask);
+// Asks each external window of the process to close; those whose routines refuse stay open.
+void CloseExternalWindowsOfProcess(int process);
 // After the user resized the window (a mouse-down at kResizedMark): tells its routine.
 void ExternalWindowClick(Window* window, const EventRecord& event);
 int FindExternalWindow(const Window* window);  // 0 for none

@@ -98,8 +98,17 @@ PROCESS_TEST(PluginPackagesTest, AnExternalWindowOpensOnlyWhenItsRoutineTakesIt)
   UpdateExternalWindows();
   EXPECT_EQ(LastEvent(), 0);
 
-  EXPECT_TRUE(CloseExternalWindow(front, true));
+  // One that its opener shows later; a process's windows close together, unless one refuses.
+  Window* hidden = OpenExternalWindow(bounds, "Hidden", kDocumentWindow, routine, false);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_FALSE(hidden->visible);
+  EXPECT_EQ(TbxFrontWindow(), front);
+  CloseExternalWindowsOfProcess(CurrentProcessNumber() + 1);
+  EXPECT_EQ(gExternalWindowCount, 3) << "another process owns none of them";
+  CloseExternalWindowsOfProcess(CurrentProcessNumber());
+  EXPECT_EQ(gExternalWindowCount, 1);
   Window* kept = TbxFrontWindow();
+  EXPECT_EQ(FindExternalWindow(kept), 1);
   EXPECT_FALSE(CloseExternalWindow(kept, true)) << "the routine refused";
   UnloadPluginPackages();
   EXPECT_TRUE(CloseExternalWindow(kept, false)) << "an unloaded package is not called";
