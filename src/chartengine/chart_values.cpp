@@ -1,9 +1,11 @@
 #include "chartengine/chart_values.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string_view>
 
 namespace zq {
@@ -305,6 +307,24 @@ bool SetChartDataItem(ChartDataArray& array, int32_t index, const HostFieldValue
     }
     default: return false;
   }
+}
+
+void BuildDefaultChartData(std::vector<ChartSeries>& series, ChartDataArray& categories,
+                           ChartDataArray& names) {
+  constexpr int kCount = 3;
+  constexpr std::array<std::array<int16_t, kCount>, kCount> kValues{
+      {{50, 15, 10}, {60, 25, 20}, {70, 35, 30}}};
+  const auto integers = [](std::span<const int16_t> values) {
+    ChartDataArray array = NewChartDataArray(kValueInteger, int32_t(values.size()));
+    for (size_t i = 0; i < values.size(); ++i)
+      SetChartDataItem(array, int32_t(i), {HostFieldType::kInteger, values[i]});
+    return array;
+  };
+  constexpr std::array<int16_t, kCount> kNumbers{1, 2, 3};
+  series.clear();
+  for (const auto& values : kValues) series.push_back({.values = integers(values)});
+  categories = integers(kNumbers);
+  names = integers(kNumbers);
 }
 
 }  // namespace zq

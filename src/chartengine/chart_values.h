@@ -59,4 +59,9 @@ int16_t ChartElementSize(int16_t kind, int16_t alphaWidth = 0);
 // or for a value that the kind cannot take.
 bool SetChartDataItem(ChartDataArray& array, int32_t index, const HostFieldValue& value);
 
+// The data of a chart made without any: three series of three integers (50, 15, 10; 60, 25, 20;
+// 70, 35, 30), given by no field or formula, over the categories and series names 1, 2 and 3.
+void BuildDefaultChartData(std::vector<ChartSeries>& series, ChartDataArray& categories,
+                           ChartDataArray& names);
+
 }  // namespace zq

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/graphics/geometry.h"
 #include "platform/memory/handle.h"
 #include "platform/text/pstring.h"
 
@@ -69,6 +70,7 @@ enum class HostService : int16_t {
   kItemNameEquals = 214,
   kGetListItemText = 218,
   kGetListItemValue = 219,
+  kSetUserItemProc = 221,
   kSetPopupMenu = 223,
   kListTables = 224,
   kListFields = 225,
@@ -93,6 +95,20 @@ enum class HostService : int16_t {
   kSetNumberBound = 252,
   kHostVersion = 255,
 };
+
+// A user item of a dialog is drawn and clicked by a procedure of the module: the host calls it
+// with the item's rectangle, in the dialog's port, during a step or a redraw (244).
+enum HostUserItemCode : int16_t { kUserItemClick = 1, kUserItemDraw = 6 };
+inline constexpr int16_t kUserItemNotHandled = 102;  // the reply to a code the procedure leaves
+struct HostUserItemEvent {
+  int16_t code = 0;
+  int16_t reply = 0;
+  int16_t following = 0;  // cleared with a reply of 102
+  Point where;            // of a click, in the port's coordinates
+};
+using HostDialogRef = int32_t;  // 0: not opened
+using HostUserItemProc = void (*)(HostDialogRef dialog, int32_t refCon, const Rect& rect,
+                                  HostUserItemEvent& event);
 
 // The arguments of a host procedure, and in cell 0 its result.
 struct HostParameterCell {
@@ -144,6 +160,7 @@ struct HostCallBlock {
   int16_t textLength = 0;
   RawHandle valueHandle;               // the text, picture or BLOB handle of a field value
   HostValueCell* valueCell = nullptr;  // where services 31 and 84 put their value
+  HostUserItemProc userItemProc = nullptr;  // of a user item (221)
 };
 
 // The host's side of the gateway: called with the selector as the host receives it.

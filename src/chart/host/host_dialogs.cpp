@@ -143,6 +143,12 @@ void HostPutResourceData(HostDialogRef dialog, std::string_view item, int16_t pi
   CallHostGateway(HostService::kPutResourceData, block);
 }
 
+void HostSetUserItemProc(HostDialogRef dialog, std::string_view item, HostUserItemProc proc) {
+  HostCallBlock block = ItemBlock(dialog, item);
+  block.userItemProc = proc;
+  CallHostGateway(HostService::kSetUserItemProc, block);
+}
+
 void HostRedrawUserItem(HostDialogRef dialog, std::string_view item) {
   HostCallBlock block = ItemBlock(dialog, item);
   CallHostGateway(HostService::kRedrawUserItem, block);

@@ -5,14 +5,13 @@
 #include <span>
 #include <string_view>
 
+#include "chart/host/host_call_block.h"
 #include "platform/text/pstring.h"
 
 namespace zq {
 
 // The module's dialogs are forms of the host whose names begin with "ct_". The module opens one
 // by name, lets the host run it one event step at a time and reads its items by name.
-
-using HostDialogRef = int32_t;  // 0: not opened
 
 // Placement of a dialog, as the host reads it.
 struct HostDialogPlacement {
@@ -56,6 +55,8 @@ void HostSetPopupMenu(HostDialogRef dialog, std::string_view item, std::string_v
                       int16_t number);
 // A picture resource of the host for a picture item.
 void HostPutResourceData(HostDialogRef dialog, std::string_view item, int16_t picture);
+// The procedure that draws the user item and takes its clicks; the host runs it again on a redraw.
+void HostSetUserItemProc(HostDialogRef dialog, std::string_view item, HostUserItemProc proc);
 void HostRedrawUserItem(HostDialogRef dialog, std::string_view item);
 // Numbers below `low` are refused by the edit item; none removes the bound.
 void HostSetNumberBound(HostDialogRef dialog, std::string_view item, std::optional<double> low);

@@ -307,6 +307,21 @@ void DefaultObjectPosition(ChartArea& area, uint8_t mode, int32_t& h, int32_t& v
   v = Saturated(int64_t(document.top) - rect.top);
 }
 
+int16_t NewPreviewChartRecord(ChartArea& area, int8_t kind, const Rect& rect, ChartRecord& out) {
+  NewChartSource source{.kind = kind};
+  BuildDefaultChartData(source.series, source.categories, source.names);
+  ChartRecord chart;
+  if (const int16_t error = NewChartRecord(area, source, rect, chart)) return error;
+  const auto plain = [](auto& part) {
+    for (LabelBlock& labels : part.labels) labels.placement = 0;
+    for (size_t minor = 0; minor < part.grids.size(); minor += 2) part.grids[minor].shown = 0;
+  };
+  std::visit(plain, chart.part);
+  RecomputeChart(area, chart);
+  out = std::move(chart);
+  return 0;
+}
+
 void SetDefaultChartColors(ChartArea& area) {
   if (gChart && !gChart->hasColour) {
     SetChartKindAttributes(area,

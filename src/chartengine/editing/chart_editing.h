@@ -43,6 +43,9 @@ void DefaultObjectPosition(ChartArea& area, uint8_t mode, int32_t& h, int32_t& v
 // The fills that new series take: the module's colours, or the area's patterns on a screen of
 // fewer than 9 colours.
 void SetDefaultChartColors(ChartArea& area);
+// A chart of the kind over the default data, laid out in `rect`, for the sample of a dialog: no
+// data source, and neither axis labels nor minor grids. The error of the kind, if any.
+int16_t NewPreviewChartRecord(ChartArea& area, int8_t kind, const Rect& rect, ChartRecord& out);
 void SetChartKindAttributes(ChartArea& area, const std::vector<PatternBytes>& patterns,
                             const std::vector<PackedColour>* colours);
 

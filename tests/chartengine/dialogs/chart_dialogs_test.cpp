@@ -11,8 +11,10 @@
 #include "chartengine/editing/chart_editing.h"
 #include "support/chart/started_chart.h"
 #include "support/chart/stand_in_kind.h"
+#include "support/screenshot.h"
 #include "support/temp_folder.h"
 #include "platform/files/paths.h"
+#include "platform/graphics/shapes.h"
 
 namespace zq {
 namespace {
@@ -284,6 +286,108 @@ TEST_F(ChartWizard, TheClipboardsTableMakesTheChart) {
   EXPECT_EQ(GetChartDataValue(false, 1, made.series[0].values), 7);
 }
 
+
+// The samples that the 3D view, depth and preferences dialogs draw in their user item "us1",
+// here a canvas of the host's port; the real kinds draw the 3D sample.
+class ChartDialogSamples : public ChartDialogs {
+ protected:
+  ChartDialogSamples() {
+    RegisterChartKinds();
+    chart.host.userItemRects["us1"] = kItem;
+  }
+  void Erase() { TbxEraseRect(Rect::FromSize({0, 0}, 200, 140)); }
+  Pixel At(int h, int v) const { return canvas.At(h, v); }
+
+  static constexpr Rect kItem{10, 10, 130, 190};
+  TestCanvas canvas{200, 140};
+};
+
+const std::vector<std::string> kViewItems = {"us1",  "vHoriz", "rulh",   "vVert",
+                                             "rulv", "vOk",    "vCancel"};
+const std::vector<std::string> kDepthItems = {"us1", "vHoriz", "vVert", "vOk", "vCancel"};
+
+TEST_F(ChartDialogSamples, TheViewSampleDrawsTheChartAtTheTypedAngleInsideTheItem) {
+  DrawObject& deep = NewChart(kChart3DColumn);
+  const std::vector<FillAttributes> palette = Area().fillPalette;
+  const ChartRecord before = *ChartOf(deep);
+  const auto sampleAt = [&](double angle) {
+    Erase();
+    chart.host.ExpectDialog("ct_3DView", kViewItems,
+                            {ChartTestHost::SetReal("vHoriz", angle),
+                             ChartTestHost::Click("us1", {50, 50}), ChartTestHost::Cancel()});
+    Open3DViewOrDepthDialog(Area(), deep);
+    return PixelBuffer(canvas.portBits, canvas.portBits.bounds);
+  };
+  const PixelBuffer at30 = sampleAt(30);
+  SaveScreenshot(canvas.portBits, "chart_3d_view_sample");
+  const Rect ink = InkBounds(canvas.portBits);
+  EXPECT_FALSE(ink.IsEmpty());
+  EXPECT_TRUE(kItem.Inset(10, 10).Contains(ink)) << "within the item, inset by 10";
+  EXPECT_FALSE(SamePixels(at30.Bits(), sampleAt(60).Bits())) << "the angle turns the sample";
+  EXPECT_EQ(Area().fillPalette, palette) << "the default colours were the sample's only";
+  EXPECT_EQ(*ChartOf(deep), before) << "cancelled";
+}
+
+TEST_F(ChartDialogSamples, TheDepthSampleShowsTheFacesThatTheOffsetsTurnOut) {
+  DrawObject& flat = NewChart(kChartColumn);
+  Chart2DPart& part = std::get<Chart2DPart>(ChartOf(flat)->part);
+  part.shadowH = part.shadowV = 0;
+  const auto sample = [&](ChartTestHost::Step typed) {
+    Erase();
+    chart.host.ExpectDialog("ct_Depth", kDepthItems,
+                            {ChartTestHost::Draw("us1"), typed, ChartTestHost::Cancel()});
+    Open3DViewOrDepthDialog(Area(), flat);
+  };
+  // Two boxes on the base line v = 100: x 46..82 from v 40, and x 118..154 from v 60.
+  const Pixel yellow = ClassicColourToRGB(ClassicColour::kYellow).ToPixel();
+  const Pixel cyan = ClassicColourToRGB(ClassicColour::kCyan).ToPixel();
+  sample(ChartTestHost::SetReal("vVert", 0));
+  EXPECT_EQ(InkBounds(canvas.portBits), (Rect{40, 46, 101, 155})) << "flat boxes, no faces";
+  EXPECT_EQ(At(60, 70), yellow);
+  EXPECT_EQ(At(130, 80), cyan);
+  EXPECT_EQ(At(11, 11), kWhitePixel);
+
+  sample(ChartTestHost::SetReal("vHoriz", -12));
+  SaveScreenshot(canvas.portBits, "chart_depth_sample");
+  EXPECT_EQ(At(40, 70), yellow) << "the front face moved left";
+  EXPECT_EQ(At(76, 70), yellow) << "the right side face joins it to the box";
+  EXPECT_EQ(At(84, 70), kWhitePixel);
+
+  sample(ChartTestHost::SetReal("vHoriz", 12));
+  EXPECT_EQ(At(52, 70), yellow) << "the left side face";
+  EXPECT_EQ(At(40, 70), kWhitePixel);
+  EXPECT_EQ(part.shadowH, 0) << "cancelled";
+}
+
+TEST_F(ChartDialogSamples, ThePageSampleShowsTheDocumentAsCellsOfPages) {
+  AreaDocumentSettings& s = Area().settings;
+  s.pageWidth = s.pageHeight = 576 * kDocUnitsPerPixel;
+  s.documentRect = {s.pageHeight, 0, 0, s.pageWidth * 5 / 2};  // 2.5 pages across, 1 down
+  const std::vector<std::string> items = {"vAlert", "vWidth", "vHeight", "vList", "us1",
+                                          "vPrintV", "vPrintH", "vOk", "vCancel"};
+  chart.host.ExpectDialog("ct_Preferences", items,
+                          {ChartTestHost::Draw("us1"), ChartTestHost::Cancel()});
+  DoPreferencesDialog(Area());
+  SaveScreenshot(canvas.portBits, "chart_page_sample");
+  // Square pages are 9 x 9 cells: two whole cells and a part cell of 5 pixels.
+  const Pixel grey = RGBColor{0x8000, 0x8000, 0x8000}.ToPixel();
+  EXPECT_EQ(At(kItem.left + 4, kItem.top + 4), kWhitePixel);
+  for (const int h : {9, 18, 23}) EXPECT_EQ(At(kItem.left + h, kItem.top + 4), kBlackPixel) << h;
+  EXPECT_EQ(At(kItem.left + 21, kItem.top + 4), kWhitePixel);
+  EXPECT_EQ(At(kItem.left + 24, kItem.top + 4), grey);
+  EXPECT_EQ(At(kItem.left + 4, kItem.top + 9), kBlackPixel);
+  EXPECT_EQ(At(kItem.left + 4, kItem.top + 10), grey);
+
+  // 72 pixels is an eighth of a page: the part cell is still 2 pixels wide.
+  Erase();
+  chart.host.ExpectDialog("ct_Preferences", items,
+                          {ChartTestHost::SetReal("vWidth", 72), ChartTestHost::Cancel()});
+  DoPreferencesDialog(Area());
+  EXPECT_EQ(chart.host.LastDialogItems().at("us1").redraws, 1);
+  EXPECT_EQ(At(kItem.left + 1, kItem.top + 4), kWhitePixel);
+  EXPECT_EQ(At(kItem.left + 2, kItem.top + 4), kBlackPixel);
+  EXPECT_EQ(At(kItem.left + 3, kItem.top + 4), grey);
+}
 
 // The real kinds, whose own option codecs keep the styles' settings in their tails.
 class ChartWizardOfRealKinds : public ChartWizard {

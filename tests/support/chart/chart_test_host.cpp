@@ -348,6 +348,14 @@ ChartTestHost::DialogItem* ChartTestHost::Item(const HostCallBlock& block) {
   return &found->second;
 }
 
+void ChartTestHost::RunUserItem(DialogItem& item, int16_t code, Point where) {
+  if (!item.proc) return;
+  HostUserItemEvent event{.code = code, .where = where};
+  const HostUserItemProc proc = item.proc;
+  const Rect rect = item.rect;
+  proc(nextDialog_ - 1, 0, rect, event);
+}
+
 void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
   switch (-selector) {
     case 201: {
@@ -405,6 +413,11 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
       item.value = step.value;
       item.number = step.number;
       item.text = step.text;
+    }
+    if (step.kind == Step::Kind::kClick || step.kind == Step::Kind::kDraw) {
+      if (!item.proc) ADD_FAILURE() << "the item \"" << step.item << "\" has no procedure";
+      RunUserItem(item, step.kind == Step::Kind::kClick ? kUserItemClick : kUserItemDraw,
+                  step.where);
     }
     block.item = step.item;
     block.shortValue = step.kind == Step::Kind::kDrop  ? kDialogDrop
@@ -493,7 +506,16 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
       }
       break;
     }
-    case 244: ++item->redraws; break;
+    case 221: {
+      item->proc = block.userItemProc;
+      const auto placed = userItemRects.find(ZeroTerminated(block.item));
+      item->rect = placed != userItemRects.end() ? placed->second : defaultUserItemRect;
+      break;
+    }
+    case 244:
+      ++item->redraws;
+      RunUserItem(*item, kUserItemDraw);
+      break;
     case 251: item->enabled = block.flag != 0; break;
     case 252:
       if (block.second == 1)

@@ -41,11 +41,12 @@ class ChartTestHost {
 
   // One answer of a dialog's event step.
   struct Step {
-    enum class Kind { kSet, kHit, kDrop, kOk, kCancel } kind;
+    enum class Kind { kSet, kHit, kDrop, kOk, kCancel, kClick, kDraw } kind;
     std::string item;
     int32_t value = 0;
     std::string text;
     double number = 0;
+    Point where;  // of a click
   };
   static Step SetReal(std::string item, double number) {
     return {Step::Kind::kSet, item, 0, {}, number};
@@ -59,6 +60,12 @@ class ChartTestHost {
   static Step Drop(std::string item, std::string source = "vListF") {
     return {Step::Kind::kDrop, item, 0, source};
   }
+  // A click in a user item at a point of the current port, and the host drawing a user item:
+  // each runs the item's procedure, then reports a hit on the item.
+  static Step Click(std::string item, Point where) {
+    return {Step::Kind::kClick, item, 0, {}, 0, where};
+  }
+  static Step Draw(std::string item) { return {Step::Kind::kDraw, item}; }
   static Step Ok() { return {Step::Kind::kOk, "vOk"}; }
   static Step Cancel() { return {Step::Kind::kCancel, "vCancel"}; }
 
@@ -72,6 +79,8 @@ class ChartTestHost {
     std::vector<int32_t> values;  // of a value list
     HostDate date;
     int redraws = 0;
+    HostUserItemProc proc = nullptr;  // of a user item
+    Rect rect;                        // of a user item, in the current port
     int16_t picture = 0;
     std::optional<double> lowerBound;
   };
@@ -79,6 +88,9 @@ class ChartTestHost {
   void ExpectDialog(std::string form, std::vector<std::string> items, std::vector<Step> steps);
   // The items of the last dialog, as the module left them.
   const std::map<std::string, DialogItem>& LastDialogItems() const { return lastItems_; }
+  // Where the user items of the dialogs lie; the procedures draw into the current port.
+  std::map<std::string, Rect> userItemRects;
+  Rect defaultUserItemRect{10, 10, 130, 190};
   bool DialogsDone() const { return expected_.empty() && !open_; }
 
   // What the host answers.
@@ -145,6 +157,7 @@ class ChartTestHost {
   Table* FindTable(int16_t number);
   Field* FindField(int16_t table, int16_t field);
   DialogItem* Item(const HostCallBlock& block);
+  void RunUserItem(DialogItem& item, int16_t code, Point where = {});
 
   ScopedHostServiceProcedure installed_{Serve};
   std::vector<ExpectedDialog> expected_;
