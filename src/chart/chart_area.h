@@ -15,6 +15,7 @@
 namespace zq {
 
 class Port;
+struct Control;
 struct Window;
 
 // How an area is shown.
@@ -75,6 +76,8 @@ struct AreaDocumentSettings {
   bool toolButtonsShown = true;
   bool vRulerShown = false;
   bool hRulerShown = false;
+  bool pageBoundaryShown = false;
+  bool documentFrameShown = false;
   bool zoomBoxShown = false;
   bool fieldsShowNames = false;
   bool zoomedToFit = false;
@@ -249,6 +252,17 @@ struct ChartArea {
   Rect rulerCornerRect, hRulerRect, vRulerRect;
   int16_t scrollBarWidth = 13;
   bool sizeBoxShown = false;
+  // The editor window's scroll bars, made with the window: reference 1 horizontal, 2 vertical.
+  Control* hScrollBar = nullptr;
+  Control* vScrollBar = nullptr;
+  // Where the ruler markers stand: the screen h of the horizontal ruler's, the v of the other's.
+  int16_t rulerMarkerH = 0, rulerMarkerV = 0;
+  // The tool band's message box and the hover tip of what is under the mouse.
+  PString<255> toolMessage;
+  PString<255> tipText;
+  Rect tipRect;
+  uint32_t tipTicks = 0;
+  bool suppressBusyCursor = false;
 
   AreaDocumentSettings settings;
 

@@ -17,9 +17,11 @@
 #include "chart/text/text_objects.h"
 #include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
+#include "chart/view/scrolling.h"
 #include "chart/view/view_layout.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/shapes.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/events.h"
 #include "platform/ui/internal/menu_panel.h"
 #include "platform/ui/menus.h"
@@ -909,6 +911,68 @@ TEST(ChartEditorMore, ATurnedRectangleResizesInItsOwnFrame) {
   EXPECT_EQ(box->bounds.top - box->bounds.bottom, start.top - start.bottom);
   DoEditMenuItem(area, kEditUndoItem);
   EXPECT_EQ(box->bounds, start);
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+// A point of a control of the area's window, in global coordinates: its rectangle's top-left
+// corner moved by (dh, dv), or from its bottom-right corner for negative amounts.
+std::optional<Point> ControlPoint(const ChartArea& area, const Control* bar, int dh, int dv) {
+  if (!area.ownWindow || !bar) return std::nullopt;
+  const Rect r = area.ownWindow->ToGlobal(bar->rect);
+  return Point{dh >= 0 ? r.left + dh : r.right + dh, dv >= 0 ? r.top + dv : r.bottom + dv};
+}
+
+TEST(ChartEditorWindow, TheScrollBarsMoveTheViewOverThePageBesideTheRulers) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true);
+  area.settings.hRulerShown = area.settings.vRulerShown = true;
+  area.settings.zoomBoxShown = true;
+  area.settings.documentFrameShown = area.settings.pageBoundaryShown = true;
+  ScriptedUser& user = scene.user;
+  DocPoint start;
+  int startValue = 0;
+  user.WaitUntil([&] { return area.ownWindow && TbxFrontWindow() == area.ownWindow; }, "the window")
+      .Do([&] {
+        ASSERT_NE(area.vScrollBar, nullptr);
+        ASSERT_NE(area.hScrollBar, nullptr);
+        EXPECT_TRUE(area.vScrollBar->visible && area.hScrollBar->visible);
+        // The bars lie along the right and bottom edges, the zoom box left of the lower one.
+        const Rect port = area.ownWindow->portRect;
+        EXPECT_EQ(area.vScrollBar->rect.right, port.right + 1);
+        EXPECT_EQ(area.hScrollBar->rect.bottom, port.bottom + 1);
+        EXPECT_EQ(area.hScrollBar->rect.left, port.left - 1 + 32);
+        const AreaScrollState state = ComputeScrollState(area);
+        EXPECT_EQ(area.vScrollBar->maximum, state.vertical.maximum);
+        EXPECT_GT(state.vertical.maximum, 4) << "the page is higher than the view";
+        start = area.settings.position;
+        startValue = area.vScrollBar->value;
+      })
+      .Screenshot("chart_editor_window_bars_rulers")
+      // A click in the lower arrow scrolls down 32 pixels, four steps of the bar.
+      .ClickAt([&] { return ControlPoint(area, area.vScrollBar, 8, -8); })
+      .Do([&] {
+        EXPECT_EQ(area.vScrollBar->value, startValue + 4);
+        EXPECT_EQ(area.settings.position.v, start.v - 32 * kDocUnitsPerPixel);
+        EXPECT_EQ(area.settings.position.h, start.h);
+        EXPECT_TRUE(area.zoomHistory.empty());
+      })
+      // The right arrow of the lower bar scrolls to the right.
+      .ClickAt([&] { return ControlPoint(area, area.hScrollBar, -8, 8); })
+      .Do([&] { EXPECT_EQ(area.settings.position.h, start.h + 32 * kDocUnitsPerPixel); })
+      .Screenshot("chart_editor_window_scrolled")
+      .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
+  gChart = scene.chart.globals.get();
+  EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
+  EXPECT_TRUE(user.IsDone());
+  EXPECT_EQ(area.vScrollBar, nullptr) << "gone with the window";
+  gChart = nullptr;
 }
 
 }  // namespace

@@ -55,5 +55,20 @@ TEST(Rulers, SubdivideEachIntervalByHalves) {
   EXPECT_EQ(sheet.At(shown.vRulerRect.right - 1, 100), kBlackPixel) << "the vertical ruler's edge";
 }
 
+TEST(Rulers, TheVerticalRulerCountsDownFromTheDocumentsTop) {
+  const TestCanvas canvas(24, 400);
+  ChartArea area;
+  area.settings.documentRect = {1000 * 1024, 0, -100000, 1000000};
+  area.settings.position = {0, (1000 + 20) * 1024};  // the top lies 20 pixels down the view
+  area.settings.rulerMajorTick = 73728;
+  area.settings.rulerSubdivisions = 8;
+  const Rect band{0, 0, 400, 24};
+  DrawVerticalRuler(area, band);
+  // Labelled ticks cross the band at the origin and every 72 pixels from it.
+  for (const int v : {20, 92, 164}) EXPECT_EQ(canvas.At(12, v), kBlackPixel) << v;
+  EXPECT_EQ(canvas.At(12, 56), kWhitePixel) << "a subdivision tick is short";
+  EXPECT_EQ(canvas.At(20, 56), kBlackPixel);
+}
+
 }  // namespace
 }  // namespace zq

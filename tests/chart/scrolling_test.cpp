@@ -20,7 +20,7 @@ TEST(Scrolling, BarsCountHalfThePagesExcessInSteps) {
   const AreaScrollState state = ComputeScrollState(area);
   EXPECT_EQ(state.horizontal, (ScrollBarState{-7, 7, -7}));
   EXPECT_EQ(state.vertical, (ScrollBarState{0, 0, 0}));
-  ScrollToPosition(area, false, {1000 * kPixel, 0});
+  ScrollToPosition(area, false, false, {1000 * kPixel, 0});
   EXPECT_EQ(area.settings.position.h, 100 * kPixel) << "kept within the page";
   EXPECT_EQ(ComputeScrollState(area).horizontal.value, 100 / 8 - 7);
 }
@@ -28,7 +28,7 @@ TEST(Scrolling, BarsCountHalfThePagesExcessInSteps) {
 TEST(Scrolling, EachZoomReturnsToWhereItWasShown) {
   ChartArea area;
   OverPage(area, 2000, 2000);
-  ScrollToPosition(area, false, {500 * kPixel, 1500 * kPixel});
+  ScrollToPosition(area, false, false, {500 * kPixel, 1500 * kPixel});
   RememberZoomPosition(area);
   ZoomToRemembered(area, {0, 2000 * kPixel}, 2 * kFixedOne);
   EXPECT_EQ(area.settings.zoom, 2 * kFixedOne);

@@ -31,8 +31,8 @@ TEST(ViewLayout, CutsTheContentIntoBandsAndDrawsOnlyInTheView) {
   area.objects.push_back(std::move(rect));
   DrawAreaContents(area, canvas.portRect);
   EXPECT_EQ(canvas.At(24, 43), 0xFF0000u);
-  EXPECT_EQ(canvas.At(23, 43), kWhitePixel) << "left of the view";
-  EXPECT_EQ(canvas.At(24, 42), kWhitePixel) << "above the view";
+  EXPECT_EQ(canvas.At(23, 43), kBlackPixel) << "the vertical ruler's edge, left of the view";
+  EXPECT_EQ(canvas.At(24, 42), kBlackPixel) << "the horizontal ruler's edge, above the view";
   EXPECT_EQ(canvas.At(124, 143), 0xFF0000u);
   EXPECT_EQ(canvas.At(125, 144), kWhitePixel);
 

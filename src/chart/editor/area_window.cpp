@@ -8,9 +8,12 @@
 #include "chart/editor/tool_palette.h"
 #include "chart/events/area_events.h"
 #include "chart/module/chart_globals.h"
+#include "chart/view/scrolling.h"
 #include "chart/view/view_layout.h"
 #include "platform/graphics/port.h"
+#include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
@@ -34,6 +37,18 @@ void LayoutInPort(ChartArea& area, const Rect& rect) {
   area.zoomHistory.clear();
 }
 
+// The bands, the bars and the view laid out again for the window's port, with nothing drawn
+// meanwhile; the view keeps its document position.
+void RelayoutInWindow(ChartArea& area, const Rect& rect) {
+  const ScopedClip clip;
+  TbxClipRect({});
+  LayoutInPort(area, rect);
+  PlaceHorizontalScrollBar(area);
+  PlaceVerticalScrollBar(area);
+  ClipToAreaView(area);
+  RelayoutAreaView(area);
+}
+
 Rect NewWindowBounds(const ChartArea& area) {
   Rect from = area.savedHostRect;
   if (const Window* front = TbxFrontWindow()) from = front->ContentRect();
@@ -54,7 +69,8 @@ void ClickInAreaWindowContent(ChartArea& area, const EventRecord& event, Window*
     return;
   }
   TbxSetPort(window);
-  UpdateAreaRegion(area, TbxGlobalToLocal(event.where));
+  const Point local = TbxGlobalToLocal(event.where);
+  if (!ClickInScrollBar(area, window, local)) UpdateAreaRegion(area, local);
 }
 
 void UpdateAreaActivation(ChartArea& area) {
@@ -108,6 +124,8 @@ void OpenAreaInOwnWindow(ChartArea& area) {
   area.ownWindow->sizeLimits = {kAreaWindowMinHeight, kAreaWindowMinWidth, 32000, 32000};
   TbxSetPort(area.ownWindow);
   LayoutInPort(area, area.ownWindow->portRect);
+  NewAreaScrollBars(area, area.ownWindow);
+  RelayoutInWindow(area, area.ownWindow->portRect);
   TbxShowWindow(area.ownWindow);
   TbxSelectWindow(area.ownWindow);
   area.frontWindowKind = kAreaWindowKind;
@@ -123,8 +141,9 @@ void CloseAreaOwnWindow(ChartArea& area) {
   SetAreaMenuItemEnabled(area, kViewMenu, 1, true);
   if (area.hostPort) TbxSetPort(area.hostPort);
   TbxHideWindow(area.ownWindow);
-  TbxDisposeWindow(area.ownWindow);
+  TbxDisposeWindow(area.ownWindow);  // and its scroll bars with it
   area.ownWindow = nullptr;
+  area.hScrollBar = area.vScrollBar = nullptr;
   area.scrollBarWidth = kFormScrollBarWidth;
   Rect rect = area.savedHostRect;
   if (area.displayMode == AreaDisplayMode::kCompact)
@@ -225,8 +244,8 @@ void GrowAreaWindow(ChartArea& area, Window* window, Point global) {
 void RelayoutAfterResize(ChartArea& area) {
   if (!area.ownWindow) return;
   TbxSetPort(area.ownWindow);
-  LayoutInPort(area, area.ownWindow->portRect);
   TbxInvalRect(area.ownWindow->portRect);
+  RelayoutInWindow(area, area.ownWindow->portRect);
 }
 
 void UpdateAreaWindow(ChartArea& area, Window* window) {
@@ -238,8 +257,26 @@ void UpdateAreaWindow(ChartArea& area, Window* window) {
 
 void DrawAreaWindowContents(ChartArea& area, const Rect& rect) {
   TbxEraseRect(rect);
+  const AreaDocumentSettings& s = area.settings;
+  if (s.hScrollBarShown || s.vScrollBarShown) {
+    if (area.ownWindow) TbxDrawGrowIcon(area.ownWindow);
+    if (s.hScrollBarShown && area.hScrollBar) TbxDraw1Control(area.hScrollBar);
+    if (s.vScrollBarShown && area.vScrollBar) TbxDraw1Control(area.vScrollBar);
+    if (s.zoomBoxShown && s.hScrollBarShown) DrawZoomBox(area);
+  }
   DrawToolStrip(area);
   DrawAreaContents(area, rect);
+}
+
+bool ClickInScrollBar(ChartArea& area, Window* window, Point point) {
+  for (Control* bar : {area.hScrollBar, area.vScrollBar}) {
+    if (!bar || !bar->visible || !bar->rect.Contains(point)) continue;
+    const ControlHit hit = TbxFindControl(point, window);
+    if (hit.control != bar || hit.part == kNoPart) continue;
+    TrackAreaScrollBar(area, bar, hit.part, point);
+    return true;
+  }
+  return false;
 }
 
 void DragAreaWindow(ChartArea&, Window* window, Point global) { TbxDragWindow(window, global); }

@@ -29,6 +29,8 @@ void GrowAreaWindow(ChartArea& area, Window* window, Point global);
 void RelayoutAfterResize(ChartArea& area);
 void UpdateAreaWindow(ChartArea& area, Window* window);
 void DrawAreaWindowContents(ChartArea& area, const Rect& rect);
+// A press in one of the area's scroll bars, tracked; false for any other point.
+bool ClickInScrollBar(ChartArea& area, Window* window, Point point);
 void DragAreaWindow(ChartArea& area, Window* window, Point global);
 void ZoomAreaWindow(ChartArea& area, Window* window, WindowPart part);
 // The close box of the area's own window ends its loop.

@@ -108,7 +108,7 @@ bool ScrollVertically(ChartArea& area, char key) {
   DocPoint position = area.settings.position;
   position.v =
       Saturated(int64_t(position.v) - int64_t(ScreenToDocLengthWide(area, change * kScrollStep)));
-  ScrollToPosition(area, false, position);
+  ScrollToPosition(area, false, false, position);
   RedrawAreaView(area);
   return true;
 }

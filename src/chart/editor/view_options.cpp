@@ -20,6 +20,10 @@ void Relayout(ChartArea& area) {
   ComputeContentRect(area);
   LayoutRulerRects(area);
   area.zoomHistory.clear();
+  if (!area.ownWindow) return;
+  PlaceHorizontalScrollBar(area);
+  PlaceVerticalScrollBar(area);
+  RelayoutAreaView(area);
 }
 
 }  // namespace

@@ -4,18 +4,59 @@
 
 // An area's content is cut into bands: the tool band at the top, the rulers, the scroll bars, and
 // what is left, the view, in which the objects appear; its top-left corner is the area's origin.
+// All clipping and invalidation stays within the area's host rectangle.
 
 namespace zq {
+
+struct Window;
 
 inline constexpr int kToolBandHeight = 27;
 inline constexpr int kHRulerHeight = 16;
 inline constexpr int kVRulerWidth = 24;
+inline constexpr int kZoomBoxWidth = 32;
+inline constexpr int16_t kHorizontalBarReference = 1;
+inline constexpr int16_t kVerticalBarReference = 2;
+
+bool ToolBandShown(const ChartArea& area);
 
 void ComputeContentRect(ChartArea& area);
 void LayoutRulerRects(ChartArea& area);
+// The area's bands laid out again, and the view kept at its document position (or fitted again
+// when the area was zoomed to fit).
+void RelayoutAreaView(ChartArea& area);
 
-// Redraws what of the area lies in the screen rectangle: the objects within 15 pixels of it,
-// clipped to the view.
+// Clipping: the rectangle within the host rectangle; the whole content; the view.
+void ClipToViewRect(const ChartArea& area, const Rect& rect);
+void ClipToFrame(const ChartArea& area);
+void ClipToAreaView(const ChartArea& area);
+
+// Invalidation, cut to the host rectangle.
+void InvalAreaRect(const ChartArea& area, const Rect& rect);
+void InvalAreaContent(const ChartArea& area);
+void InvalContentRect(const ChartArea& area, const Rect& rect);
+void InvalRulers(const ChartArea& area);
+// An object within 15 pixels of the view: its screen rectangle with its handles.
+void InvalObject(const ChartArea& area, const DrawObject& object);
+void InvalObjectList(const ChartArea& area, const ObjectList& list);
+
+// The page, at least the smallest page wide and high (centred on the document's h 0 and v 0
+// when it is smaller), with the margins round it.
+DocRect GetDocumentBounds(const ChartArea& area);
+// The content less the scroll bars shown, and its centre.
+Rect GetScrollFrameRect(const ChartArea& area);
+Point GetScrollFrameCentre(const ChartArea& area);
+Rect GetGrowBoxRect(const ChartArea& area);
+
+// The scroll bars of an editor window: made once with it, then only placed.
+void NewAreaScrollBars(ChartArea& area, Window* window);
+void PlaceHorizontalScrollBar(ChartArea& area);
+void PlaceVerticalScrollBar(ChartArea& area);
+
+// Redraws what of the area lies in the screen rectangle: the page frame, the objects within 15
+// pixels of it (the text being typed in last, on a cleared ground), the selection's handles
+// while the area is active, and the rulers, clipped to the view.
 void DrawAreaContents(ChartArea& area, const Rect& rect);
+// The document's frame with its shadow, and the page's boundary in grey, when they are shown.
+void DrawPageFrame(ChartArea& area, const Rect& rect);
 
 }  // namespace zq
