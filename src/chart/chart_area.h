@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/objects/draw_object.h"
+#include "platform/files/files.h"
 #include "platform/graphics/geometry.h"
 #include "platform/system/fixed_point.h"
 #include "platform/system/id_registry.h"
@@ -294,7 +295,11 @@ struct ChartArea {
   std::optional<ChartPrintRecord> printRecord;
   std::vector<ZoomPosition> zoomHistory;  // cleared by every scroll and relayout
 
-  // Document state.
+  // Document state. The area is bound to a document file from the time it was opened from or
+  // saved to it until it is reset or asked to let go of it; its name titles the area either way.
+  bool hasDocumentFile = false;
+  VolumeRef documentVolume = VolumeRef::kDefault;
+  Str255 documentName;
   bool modified = false;
   bool autoSavePending = false;  // modified since the area was last stored into its field
   uint32_t changeMask = 0;  // kChangedObjects...

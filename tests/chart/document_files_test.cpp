@@ -16,23 +16,23 @@ TEST(ChartDocumentFile, AFailedSaveKeepsTheOldFile) {
   const std::string path = (folder / "Sales.ZCT").string();
   ChartArea area;
   area.objects.push_back(NewLineObject({}, {1024, 1024}));
-  ASSERT_EQ(SaveChartDocumentFile(area, path), kNoErr);
+  ASSERT_EQ(SaveDocumentToFile(area, VolumeRef::kDefault, path), kNoErr);
   const Bytes saved = test::ReadWholeFile(path);
   EXPECT_EQ(saved, *WriteChartDocument(area));
 
   area.objects.push_back(NewShapeObjectRecord({0, 0, -1024, 1024}, 0));
   {
     const test::ScopedFault full({.calls = {SystemCall::kWrite}, .error = kErrDiskFull, .times = test::kForever});
-    EXPECT_EQ(SaveChartDocumentFile(area, path), kErrDiskFull);
+    EXPECT_EQ(SaveDocumentToFile(area, VolumeRef::kDefault, path), kErrDiskFull);
   }
   EXPECT_EQ(test::ReadWholeFile(path), saved);
   EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
 
-  ASSERT_EQ(SaveChartDocumentFile(area, path), kNoErr);
+  ASSERT_EQ(SaveDocumentToFile(area, VolumeRef::kDefault, path), kNoErr);
   ChartArea opened;
-  ASSERT_EQ(OpenChartDocumentFile(opened, path), kNoErr);
+  ASSERT_EQ(ReadDocumentFile(opened, VolumeRef::kDefault, path), kNoErr);
   EXPECT_EQ(opened.objects.size(), 2u);
-  EXPECT_NE(OpenChartDocumentFile(opened, (folder / "Missing.ZCT").string()), kNoErr);
+  EXPECT_NE(ReadDocumentFile(opened, VolumeRef::kDefault, (folder / "Missing.ZCT").string()), kNoErr);
   EXPECT_EQ(opened.objects.size(), 2u);
 }
 

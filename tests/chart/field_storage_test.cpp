@@ -59,5 +59,32 @@ TEST_F(FieldStorage, APictureAloneComesBackAsAPictureObject) {
   EXPECT_EQ(chart.Area(again)->objects[0]->type, DrawObjectType::kPicture);
 }
 
+// A store that fails asks which way to try next; the picture alone is then stored.
+TEST_F(FieldStorage, AFailedStoreAsksAndRetriesTheWayChosen) {
+  using Host = test::ChartTestHost;
+  ObjectId area = chart.NewArea(1, {0, 0, 200, 400}, "Chart");
+  chart.Command(kNewRectSelector, {int32_t(area), 10.0, 10.0, 60.0, 40.0, 0.0});
+  int failures = 1;
+  chart.host.afterCall = [&](int16_t selector, HostCallBlock& block) {
+    if (selector == -18 && failures-- > 0) block.error = -34;
+  };
+  chart.host.ExpectDialog("ct_AutoSaveError", {"vPict", "vData", "vFile", "vOk", "vCancel"},
+                          {Host::Set("vPict", 1), Host::Ok()});
+  chart.Send({kChartDeactivate}, area);
+  EXPECT_TRUE(chart.host.DialogsDone());
+  EXPECT_FALSE(chart.Area(area)->autoSavePending);
+  ObjectId again = chart.NewArea(1, {0, 0, 200, 400}, "Chart");
+  ASSERT_EQ(chart.Area(again)->objects.size(), 1u);
+  EXPECT_EQ(chart.Area(again)->objects[0]->type, DrawObjectType::kPicture);
+
+  // Cancelled: nothing is stored, and the area stays pending.
+  chart.Command(kNewRectSelector, {int32_t(again), 10.0, 10.0, 60.0, 40.0, 0.0});
+  failures = 1;
+  chart.host.ExpectDialog("ct_AutoSaveError", {"vPict", "vData", "vFile", "vOk", "vCancel"},
+                          {Host::Cancel()});
+  chart.Send({kChartDeactivate}, again);
+  EXPECT_TRUE(chart.Area(again)->autoSavePending);
+}
+
 }  // namespace
 }  // namespace zq

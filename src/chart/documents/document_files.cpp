@@ -1,13 +1,31 @@
 #include "chart/documents/document_files.h"
 
+#include <array>
 #include <string>
 
+#include "chart/documents/chart_blob.h"
 #include "chart/documents/chart_document.h"
+#include "chart/module/module_resources.h"
+#include "platform/graphics/picture.h"
+#include "platform/resources/resources.h"
+#include "platform/text/text_services.h"
+#include "platform/files/file_types.h"
+#include "platform/ui/file_dialog.h"
 
 namespace zq {
 namespace {
 
-// The name that a document is written under before it takes the old one's place.
+// The prompts of the save dialogs, items of the module's messages.
+enum SavePrompt : int {
+  kSaveDocumentPrompt = 5,
+  kExportAreaPrompt = 6,
+  kExportSelectionPrompt = 7,
+};
+
+// The picture's size word and its frame: the ten bytes that a picture file keeps big-endian.
+constexpr size_t kSwappedWords = 5;
+
+// The name that a file is written under before it takes the old one's place.
 std::string AsideName(std::string_view name) { return std::string(name) + ".saving"; }
 
 Error WriteWholeFile(std::string_view name, VolumeRef volume, ByteSpan bytes) {
@@ -21,20 +39,17 @@ Error WriteWholeFile(std::string_view name, VolumeRef volume, ByteSpan bytes) {
   return error;
 }
 
-}  // namespace
-
-Error SaveChartDocumentFile(const ChartArea& area, std::string_view name, VolumeRef volume) {
-  Result<Bytes> bytes = WriteChartDocument(area);
-  if (!bytes) return bytes.GetError();
+// Writes the bytes aside, then puts them in the file's place; nothing is left of a failure.
+Error ReplaceFileWith(std::string_view name, VolumeRef volume, ByteSpan bytes) {
   const std::string aside = AsideName(name);
-  Error error = WriteWholeFile(aside, volume, *bytes);
+  Error error = WriteWholeFile(aside, volume, bytes);
   if (!error) error = TbxReplaceFile(aside, volume, name);
   if (error) IgnoreError(TbxFSDelete(aside, volume));
-  if (!error) error = TbxFlushVol(volume);
+  KeepFirstError(error, TbxFlushVol(volume));
   return error;
 }
 
-Error OpenChartDocumentFile(ChartArea& area, std::string_view name, VolumeRef volume) {
+Result<Bytes> ReadWholeFile(VolumeRef volume, std::string_view name) {
   Result<FileRef> file = TbxFSOpen(name, volume, FilePermission::kRead);
   if (!file) return file.GetError();
   Bytes bytes;
@@ -44,9 +59,108 @@ Error OpenChartDocumentFile(ChartArea& area, std::string_view name, VolumeRef vo
     bytes.resize(size_t(*size));
     error = TbxFSRead(*file, bytes);
   }
-  IgnoreError(TbxFSClose(*file));
+  KeepFirstError(error, TbxFSClose(*file));
   if (error) return error;
-  return LoadChartDocument(area, bytes);
+  return bytes;
+}
+
+void SwapPictureHeader(MutableByteSpan picture) {
+  for (size_t word = 0; word < kSwappedWords && 2 * word + 1 < picture.size(); ++word)
+    std::swap(picture[2 * word], picture[2 * word + 1]);
+}
+
+std::optional<ChosenFile> ChosenFrom(const FileReply& reply, FourCC type) {
+  if (!reply.good) return std::nullopt;
+  return ChosenFile{type ? type : reply.type, reply.volume, reply.name};
+}
+
+// The extensions that the file dialogs and the names of new files take.
+void RegisterChartFileTypes() {
+  static const std::array<FileTypeEntry, 2> kTypes{{
+      {kChartDocumentType, "ZCT", "Chart document"},
+      {kPictureFileType, "PCT", "Picture file"},
+  }};
+  TbxRegisterFileTypes(kTypes);
+}
+
+std::optional<ChosenFile> AskOpenFile(std::span<const FourCC> types) {
+  RegisterChartFileTypes();
+  if (types.size() == 1) SetDialogFileType(types[0]);
+  return ChosenFrom(TbxSFGetFile("", types), 0);
+}
+
+std::optional<ChosenFile> AskSaveFile(FourCC type, int prompt, std::string_view name) {
+  RegisterChartFileTypes();
+  SetDialogFileType(type);
+  return ChosenFrom(TbxSFPutFile(TbxGetIndString(kChartMessages, prompt).View(), name), type);
+}
+
+}  // namespace
+
+std::optional<ChosenFile> AskNewDocumentFile(const ChartArea&) {
+  // The pictures that the area can import are shown beside the documents.
+  const std::array types{kChartDocumentType, kPictureFileType};
+  return AskOpenFile(types);
+}
+
+std::optional<ChosenFile> AskOpenPictureFile(const ChartArea&) {
+  const std::array types{kPictureFileType};
+  return AskOpenFile(types);
+}
+
+std::optional<ChosenFile> AskSaveDocumentFile(const ChartArea&, std::string_view name) {
+  return AskSaveFile(kChartDocumentType, kSaveDocumentPrompt, name);
+}
+
+std::optional<ChosenFile> AskSavePictureFile(const ChartArea&, std::string_view name,
+                                             bool selectionOnly) {
+  return AskSaveFile(kPictureFileType, selectionOnly ? kExportSelectionPrompt : kExportAreaPrompt,
+                     name);
+}
+
+Error SaveDocumentToFile(const ChartArea& area, VolumeRef volume, std::string_view name) {
+  Result<Bytes> bytes = WriteChartDocument(area);
+  if (!bytes) return bytes.GetError();
+  return ReplaceFileWith(name, volume, *bytes);
+}
+
+bool SameDocumentName(std::string_view first, std::string_view second) {
+  return first.size() == second.size() && TbxEqualString(first, second);
+}
+
+Error ReadDocumentFile(ChartArea& area, VolumeRef volume, std::string_view name) {
+  Result<Bytes> bytes = ReadWholeFile(volume, name);
+  if (!bytes) return bytes.GetError();
+  return LoadChartDocument(area, *bytes);
+}
+
+Bytes EncodePictureFile(ByteSpan picture) {
+  Bytes file(kPictureFileHeaderSize, 0);
+  file.insert(file.end(), picture.begin(), picture.end());
+  if constexpr (kNativeOrder != ByteOrder::kBig)
+    SwapPictureHeader(MutableByteSpan(file).subspan(kPictureFileHeaderSize));
+  return file;
+}
+
+std::optional<Bytes> DecodePictureFile(ByteSpan file) {
+  if (file.size() <= size_t(kPictureFileHeaderSize)) return std::nullopt;
+  Bytes picture(file.begin() + kPictureFileHeaderSize, file.end());
+  if constexpr (kNativeOrder != ByteOrder::kBig) SwapPictureHeader(picture);
+  return picture;
+}
+
+Error SavePictureFile(ChartArea& area, int format, VolumeRef volume, std::string_view name,
+                      const ObjectList& objects) {
+  if (format != 0) return kNoErr;  // the only format is the picture
+  Result<Bytes> picture = MakePictureOfObjects(area, objects);
+  if (!picture) return picture.GetError();
+  return ReplaceFileWith(name, volume, EncodePictureFile(*picture));
+}
+
+Result<std::optional<Bytes>> ReadPictureFile(VolumeRef volume, std::string_view name) {
+  Result<Bytes> file = ReadWholeFile(volume, name);
+  if (!file) return file.GetError();
+  return DecodePictureFile(*file);
 }
 
 }  // namespace zq

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "chart/documents/chart_blob.h"
+#include "chart/documents/file_menu.h"
+#include "chart/documents/save_question.h"
 #include "foundation/text/text_compare.h"
 #include "platform/memory/memory.h"
 
@@ -63,13 +65,10 @@ void LoadAreaFromItsField(ChartArea& area) {
   if (LoadAreaContentsFromBlob(area, false, value) == kNoErr) area.modified = true;
 }
 
-Error AutoSaveArea(ChartArea& area) {
-  if (!area.autoSavePending || area.tableNumber < 1 || area.fieldNumber < 1) return kNoErr;
-  RawHandle old;
-  FieldTrailer trailer{};
-  if (HostGetFieldHandle(area.tableNumber, area.fieldNumber, old) == 0 && old)
-    trailer = ReadFieldTrailer(HandleBytes(old));
-  const int16_t format = StoredFormat(area, trailer);
+namespace {
+
+// One store of the area into its field in the given format, keeping the field's trailer.
+Error StoreAreaInField(ChartArea& area, int16_t format, const FieldTrailer& trailer) {
   ObjectList none;
   Result<Bytes> picture = MakePictureOfObjects(area, format & kStoredPicture ? area.objects : none);
   if (!picture) return picture.GetError();
@@ -83,7 +82,36 @@ Error AutoSaveArea(ChartArea& area) {
   IgnoreError(Error(HostGetDefaultTable()));
   const int16_t stored = HostPutFieldHandle(area.tableNumber, area.fieldNumber, handle);
   TbxDisposeHandle(handle);
-  if (stored != 0) return Error(stored);
+  return Error(stored);
+}
+
+}  // namespace
+
+Error AutoSaveArea(ChartArea& area) {
+  if (!area.autoSavePending || area.tableNumber < 1 || area.fieldNumber < 1) return kNoErr;
+  RawHandle old;
+  FieldTrailer trailer{};
+  if (HostGetFieldHandle(area.tableNumber, area.fieldNumber, old) == 0 && old)
+    trailer = ReadFieldTrailer(HandleBytes(old));
+  int16_t format = StoredFormat(area, trailer);
+  uint8_t failedWays = 0;
+  Error error = StoreAreaInField(area, format, trailer);
+  // The user picks another way among those not yet failed, until one works or none is left.
+  while (error) {
+    if (format == kStoredPicture) failedWays |= kSaveToPicture;
+    if (format == kStoredData) failedWays |= kSaveToData;
+    const uint8_t way = ShowAutoSaveError(area, failedWays);
+    if (way == 0 || (failedWays & way)) return error;
+    if (way == kSaveToFile) {
+      const int16_t saved = SaveAreaToFileAs(area, true);
+      if (saved == 0) return kNoErr;  // the area's changes are in the file; the field keeps its value
+      failedWays |= kSaveToFile;
+      if (saved == kErrCancelledByUser) return error;
+      continue;
+    }
+    format = way == kSaveToPicture ? kStoredPicture : kStoredData;
+    error = StoreAreaInField(area, format, trailer);
+  }
   area.autoSavePending = false;
   area.modified = false;
   return kNoErr;

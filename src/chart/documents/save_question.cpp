@@ -3,7 +3,9 @@
 #include <string>
 
 #include "chart/chart_area.h"
+#include "chart/documents/file_menu.h"
 #include "chart/host/host_dialogs.h"
+#include "chart/host/module_alerts.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/module_resources.h"
 #include "platform/graphics/port_guards.h"
@@ -78,17 +80,33 @@ uint8_t ShowAutoSaveError(const ChartArea&, uint8_t failedWays) {
   return chosen;
 }
 
+namespace {
+
+// Saves for the question: to the area's file, else under a name the user gives. A Save As
+// cancelled where cancelling was allowed stops the caller; any other failure keeps the changes.
+bool SaveBeforeGoingOn(ChartArea& area, bool cancelAllowed) {
+  if (area.hasDocumentFile) return SaveAreaToItsFile(area) == 0;
+  const int16_t error = SaveAreaToFileAs(area, true);
+  if (error == kErrCancelledByUser) return !cancelAllowed;
+  if (error) IgnoreError(Error(ShowModuleError(&area, error)));
+  return error == 0;
+}
+
+}  // namespace
+
 bool AskToSaveChanges(ChartArea& area, bool cancelAllowed) {
-  if (!area.settings.savePromptOn || !area.modified) return true;
-  switch (AskSaveChanges(area, cancelAllowed)) {
-    case SaveAnswer::kDiscard: return true;
-    // Saving an area to its document comes with the documents; until then the area stays open
-    // with its changes rather than lose them.
-    case SaveAnswer::kSave:
-    case SaveAnswer::kCancel:
-    case SaveAnswer::kNotAsked: return false;
+  bool goOn = true;
+  if (area.settings.savePromptOn && area.modified) {
+    switch (AskSaveChanges(area, cancelAllowed)) {
+      case SaveAnswer::kDiscard: break;
+      case SaveAnswer::kSave: goOn = SaveBeforeGoingOn(area, cancelAllowed); break;
+      // A dialog that could not be opened keeps the changes, as a cancel does.
+      case SaveAnswer::kCancel:
+      case SaveAnswer::kNotAsked: goOn = false; break;
+    }
   }
-  return false;
+  if (goOn) CloseAreaFile(area);
+  return goOn;
 }
 
 }  // namespace zq

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "chart/documents/file_menu.h"
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/area_window.h"
 #include "chart/editor/chart_menus.h"
@@ -201,6 +202,7 @@ int16_t DispatchMenuCommand(ChartArea& area, int menu, int item) {
   switch (menu) {
     case kChartFileMenu:
       if (item == kFileOwnWindowItem) ToggleOwnWindow(area);
+      else DoFileMenuCommand(area, item);
       break;
     case kChartEditMenu: DoEditMenuItem(area, item); break;
     case kTextMenu: IgnoreMenuChoice(area, item); break;

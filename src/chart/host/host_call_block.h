@@ -39,6 +39,7 @@ enum class HostService : int16_t {
   kAttachLink = 59,
   kDetachLink = 63,
   kDefaultTable = 65,
+  kAreaTitle = 66,
   kCurrentWindow = 80,
   kPrepareFormula = 82,
   kEvaluatePrepared = 84,

@@ -432,6 +432,13 @@ int16_t HostSaveDocument(std::string_view name, uint32_t creator, uint32_t type,
   return Call(HostService::kSaveDocument, block).error;
 }
 
+void HostSetAreaTitle(std::string_view title, int32_t area) {
+  HostCallBlock block;
+  block.text = Cut(title, kMaxNameInBlock);
+  block.reference = area;
+  IgnoreError(Error(Call(HostService::kAreaTitle, block).error));
+}
+
 bool HostDocumentExists(std::string_view name, uint32_t creator, uint32_t type) {
   HostCallBlock block;
   block.text = Cut(name, kMaxNameInBlock);

@@ -163,6 +163,8 @@ std::optional<std::array<uint8_t, 120>> HostGetPrintRecord();
 // HostEndPrinting called, which closes it again.
 [[nodiscard]] int16_t HostBeginPrinting();
 void HostEndPrinting();
+// The title of an area in a window of its own (66), with the area.
+void HostSetAreaTitle(std::string_view title, int32_t area);
 bool HostWantsDrawNotice();
 void HostDrawNotice(bool done);
 

@@ -74,6 +74,7 @@ struct ChartModuleGlobals {
   int16_t lastResult = 0;
   std::vector<CallerErrorEntry> callerErrors;
   ChartClipboard clipboard;  // the module's own, beside the desktop's
+  int32_t newWindowCounter = 0;  // numbers the new documents of areas in windows of their own
 
   // The editor.
   std::array<Menu*, 26> menus{};  // menu n of the module at n; null when not loaded

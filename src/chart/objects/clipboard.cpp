@@ -26,7 +26,8 @@ DocPoint CentreOf(const DocRect& rect) {
 
 ObjectList DuplicateList(const ObjectList& list) {
   ObjectList copies;
-  for (const auto& object : list) copies.push_back(DuplicateObject(*object));
+  for (const auto& object : list)
+    if (object) copies.push_back(DuplicateObject(*object));
   return copies;
 }
 
@@ -40,21 +41,24 @@ void PutPictureOnScrap(ChartArea& area, const ObjectList& objects) {
   IgnoreError(TbxPutScrap("PICT"_cc, *picture));
 }
 
-// The objects of a blob behind the desktop's picture, or else the picture as one object, its
-// frame's top-left at the document's origin.
-std::optional<ObjectList> ObjectsOfScrapPicture(const ChartArea& area) {
-  const std::optional<Bytes> scrap = ReadScrap("PICT"_cc);
-  if (!scrap) return std::nullopt;
-  Result<BlobContents> blob = ReadAreaFromBlob(*scrap);
-  if (blob && blob->objects && !blob->objects->empty()) return std::move(*blob->objects);
-  Bytes picture = StripChartDocument(*scrap);
-  if (picture.size() <= size_t(kPictureHeaderSize)) return std::nullopt;
+// A picture object of the picture, its frame's top-left at the document's origin.
+std::unique_ptr<DrawObject> PictureObjectOf(const ChartArea& area, Bytes picture) {
   const Rect frame = PictureFrame(ByteSpan(picture));
-  ObjectList list;
-  list.push_back(NewPictureObject(
+  return NewPictureObject(
       std::move(picture),
       {0, 0, -frame.Height() * kDocUnitsPerPixel, frame.Width() * kDocUnitsPerPixel},
-      area.settings.defaultTag));
+      area.settings.defaultTag);
+}
+
+// The objects of a blob behind a picture, or else the picture as one object; none for a picture
+// with nothing in it.
+std::optional<ObjectList> ObjectsOfPicture(const ChartArea& area, ByteSpan bytes) {
+  Result<BlobContents> blob = ReadAreaFromBlob(bytes);
+  if (blob && blob->objects && !blob->objects->empty()) return std::move(*blob->objects);
+  Bytes picture = StripChartDocument(bytes);
+  if (picture.size() <= size_t(kPictureHeaderSize)) return std::nullopt;
+  ObjectList list;
+  list.push_back(PictureObjectOf(area, std::move(picture)));
   return list;
 }
 
@@ -78,6 +82,26 @@ std::unique_ptr<DrawObject> DuplicateObject(const DrawObject& object) {
         object.data);
   }
   return copy;
+}
+
+int16_t CopyAreaToArea(ChartArea& source, ChartArea& destination, int16_t mode) {
+  if (mode < kCopySettings || mode > kCopyBoth) return kErrBadCopyMode;
+  CommitUndoState(source);
+  CommitUndoState(destination);
+  if (mode & kCopySettings) {
+    const int32_t counter = destination.settings.objectIdCounter;
+    destination.settings = source.settings;
+    destination.settings.objectIdCounter = std::max(counter, source.settings.objectIdCounter);
+    destination.printRecord = source.printRecord;
+  }
+  if (mode & kCopyObjects) {
+    ObjectList copies = DuplicateList(source.objects);
+    SetListSelectedFlag(copies, false);
+    NumberObjects(destination, copies);
+    for (auto& object : copies) destination.objects.push_back(std::move(object));
+  }
+  MarkAreaModified(destination);
+  return 0;
 }
 
 void ClearPrivateClipboard(ChartClipboard& clipboard) {
@@ -109,15 +133,41 @@ Error PasteFromClipboard(ChartClipboard& clipboard, ChartArea& area) {
   CommitUndoState(area);
   if (clipboard.scrapCount != TbxInfoScrap().changeCount) ClearPrivateClipboard(clipboard);
   if (clipboard.objects.empty()) {
-    std::optional<ObjectList> fromScrap = ObjectsOfScrapPicture(area);
-    if (!fromScrap) return kErrNoScrapOfType;
-    PasteObjectList(area, true, true, std::move(*fromScrap));
+    const std::optional<Bytes> scrap = ReadScrap("PICT"_cc);
+    if (!scrap) return kErrNoScrapOfType;
+    if (const Error error = PasteBlobOrPicture(area, true, *scrap)) return error;
   } else {
     PasteObjectList(area, true, true, DuplicateList(clipboard.objects));
   }
   MarkAreaModified(area);
   area.eventCode = AreaEventCode::kObjectsAdded;
   return kNoErr;
+}
+
+Error PasteBlobOrPicture(ChartArea& area, bool withUndo, ByteSpan bytes) {
+  std::optional<ObjectList> objects = ObjectsOfPicture(area, bytes);
+  if (!objects) return kErrNoScrapOfType;
+  PasteObjectList(area, withUndo, true, std::move(*objects));
+  return kNoErr;
+}
+
+void PastePictureAsObject(ChartArea& area, bool withUndo, Bytes picture) {
+  if (picture.size() <= size_t(kPictureHeaderSize)) return;
+  PasteOneObject(area, withUndo, true, PictureObjectOf(area, std::move(picture)));
+}
+
+void PasteOneObject(ChartArea& area, bool withUndo, bool select,
+                    std::unique_ptr<DrawObject> object) {
+  ObjectList list;
+  list.push_back(std::move(object));
+  PasteObjectList(area, withUndo, select, std::move(list));
+}
+
+DocRect GetPasteRect(const ChartArea& area) {
+  if (area.selection && !area.selection->members.empty()) return area.selection->bounds;
+  constexpr int32_t kSide = 0x36000;
+  const DocPoint centre = GetPasteCentre(area);
+  return {centre.v, centre.h, centre.v - kSide, centre.h + kSide};
 }
 
 DocPoint GetPasteCentre(const ChartArea& area) {

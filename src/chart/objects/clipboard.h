@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "chart/chart_area.h"
+#include "platform/memory/bytes.h"
 #include "platform/system/error.h"
 
 // The module's own clipboard of objects, kept beside the desktop's. Every copy also puts the
@@ -18,6 +19,12 @@ struct ChartClipboard {
 
 // A deep copy, without an id (adding it to an area gives one).
 std::unique_ptr<DrawObject> DuplicateObject(const DrawObject& object);
+
+// What CopyAreaToArea copies: the settings (with the print record), copies of the objects, or both.
+// The destination keeps numbering its objects past those it holds, so that no two share an id.
+enum AreaCopyMode : int16_t { kCopySettings = 1, kCopyObjects = 2, kCopyBoth = 3 };
+inline constexpr int16_t kErrBadCopyMode = 1;
+[[nodiscard]] int16_t CopyAreaToArea(ChartArea& source, ChartArea& destination, int16_t mode);
 
 void ClearPrivateClipboard(ChartClipboard& clipboard);
 // Nothing without a selection. The picture is made in the current port, at 100 %.
@@ -36,5 +43,13 @@ DocPoint GetPasteCentre(const ChartArea& area);
 // Adds the objects, centred on the paste centre (snapped when the grid is on). Objects of the
 // selection's very size go one grid step right and down, so that they do not hide it.
 void PasteObjectList(ChartArea& area, bool withUndo, bool select, ObjectList list);
+void PasteOneObject(ChartArea& area, bool withUndo, bool select,
+                    std::unique_ptr<DrawObject> object);
+// The objects of the blob behind a picture, or else the picture as a picture object, pasted at
+// the automatic place; kErrNoScrapOfType for a picture with nothing in it.
+[[nodiscard]] Error PasteBlobOrPicture(ChartArea& area, bool withUndo, ByteSpan bytes);
+void PastePictureAsObject(ChartArea& area, bool withUndo, Bytes picture);
+// Where a pasted text goes: the selection's bounds, else a square whose top-left is the centre.
+DocRect GetPasteRect(const ChartArea& area);
 
 }  // namespace zq

@@ -242,35 +242,6 @@ namespace {
 
 constexpr int32_t kNewestHostFeatures = 18000;  // the host version from which areas reset
 
-enum CopyMode : int16_t { kCopySettings = 1, kCopyObjects = 2, kCopyBoth = 3 };
-
-// The destination keeps numbering its objects past those it holds, so that no two share an id.
-void CopyAreaSettings(const ChartArea& source, ChartArea& destination) {
-  const int32_t counter = destination.settings.objectIdCounter;
-  destination.settings = source.settings;
-  destination.settings.objectIdCounter = std::max(counter, source.settings.objectIdCounter);
-  destination.printRecord = source.printRecord;
-}
-
-void CopyAreaObjects(const ChartArea& source, ChartArea& destination) {
-  ObjectList copies;
-  for (const auto& object : source.objects)
-    if (object) copies.push_back(DuplicateObject(*object));
-  SetListSelectedFlag(copies, false);
-  NumberObjects(destination, copies);
-  for (auto& object : copies) destination.objects.push_back(std::move(object));
-}
-
-int16_t CopyAreaToArea(ChartArea& source, ChartArea& destination, int16_t mode) {
-  if (mode < kCopySettings || mode > kCopyBoth) return kCmdNoArea;
-  CommitUndoState(source);
-  CommitUndoState(destination);
-  if (mode & kCopySettings) CopyAreaSettings(source, destination);
-  if (mode & kCopyObjects) CopyAreaObjects(source, destination);
-  MarkAreaModified(destination);
-  return 0;
-}
-
 }  // namespace
 
 int16_t ResetChartArea(ChartArea& area, int32_t&, ChartCommandArguments&) {

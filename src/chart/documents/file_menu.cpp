@@ -1,0 +1,308 @@
+#include "chart/documents/file_menu.h"
+
+#include <string>
+
+#include "chart/documents/area_printing.h"
+#include "chart/documents/chart_document.h"
+#include "chart/documents/save_question.h"
+#include "chart/editor/chart_menus.h"
+#include "chart/editor/view_options.h"
+#include "chart/host/host_dialogs.h"
+#include "chart/host/host_services.h"
+#include "chart/host/module_alerts.h"
+#include "chart/links/linked_objects.h"
+#include "chart/links/published_items.h"
+#include "chart/module/chart_globals.h"
+#include "chart/module/module_resources.h"
+#include "chart/objects/clipboard.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
+#include "chart/view/coordinates.h"
+#include "platform/graphics/port.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/windows.h"
+
+namespace zq {
+namespace {
+
+inline constexpr int kNewTitleText = 1;           // of kChartMessages: "Untitled"
+inline constexpr int kReplaceDocumentQuestion = 3;  // of the module's questions
+inline constexpr std::string_view kDocumentSuffix = "_.ZCT";
+
+void InvalidateArea(ChartArea& area) {
+  if (TbxGetPort()) TbxInvalRect(area.hostRect);
+}
+
+// The area's document as the area, its window and the host know it.
+void BindToDocument(ChartArea& area, VolumeRef volume, std::string_view name) {
+  area.hasDocumentFile = true;
+  area.documentVolume = volume;
+  area.documentName = name;
+}
+
+void TitleArea(ChartArea& area, std::string_view title) {
+  area.documentName = title;
+  if (area.ownWindow) TbxSetWTitle(area.ownWindow, title);
+}
+
+void SetAreaTitleSuffix(ChartArea& area, std::string_view title) {
+  if (area.hasDocumentFile) return;
+  std::string full(title);
+  full += ' ';
+  full += gChart ? gChart->preferences.titleSuffix.View() : std::string_view();
+  const ChartArea* current = gChart && gChart->currentArea ? gChart->currentArea : &area;
+  HostSetAreaTitle(full, current->id);
+}
+
+// What an area does after it took in a new document: its links go to the host, its linked data
+// is read again, and it is drawn and its menus follow.
+void SettleNewDocument(ChartArea& area) {
+  ResetAreaCoordinates(area);
+  if (area.displayMode == AreaDisplayMode::kInteractive ||
+      area.displayMode == AreaDisplayMode::kOwnWindow)
+    ApplyAreaViewOptions(area);
+  RegisterLinkedObjects(area, area.objects);
+  AnnouncePublishedItems(area, true);
+  IgnoreError(Error(RegisterAreaLinks(area)));
+  InvalidateArea(area);
+  UpdateAreaMenus(area);
+}
+
+std::string AreaDocumentName(const ChartArea& area) {
+  return std::string(area.name.View()) + std::string(kDocumentSuffix);
+}
+
+int16_t ShowFailure(ChartArea& area, int16_t error) {
+  if (error && error != kErrCancelledByUser) IgnoreError(Error(ShowModuleError(&area, error)));
+  return error;
+}
+
+// The objects to export: copies of the selected ones, or of all.
+ObjectList ObjectsToExport(const ChartArea& area, bool selectionOnly) {
+  ObjectList copies;
+  if (!selectionOnly) {
+    for (const auto& object : area.objects) copies.push_back(DuplicateObject(*object));
+  } else if (area.selection) {
+    for (const DrawObject* object : area.selection->members)
+      copies.push_back(DuplicateObject(*object));
+  }
+  return copies;
+}
+
+}  // namespace
+
+void CloseAreaFile(ChartArea& area) { area.hasDocumentFile = false; }
+
+void SetAreaWindowTitle(ChartArea& area, bool keepTitle) {
+  if (area.hasDocumentFile) return;
+  if (!area.inWindow) {
+    TitleArea(area, area.name.View());
+    return;
+  }
+  std::string title = area.ownWindow ? area.ownWindow->title : std::string(area.documentName);
+  const Str255 newTitle = TbxGetIndString(kChartMessages, kNewTitleText);
+  if (!keepTitle || (newTitle.size() && title.starts_with(newTitle.View()))) {
+    title = std::string(newTitle.View());
+    if (gChart) title += std::to_string(gChart->newWindowCounter);
+  }
+  TitleArea(area, title);
+  SetAreaTitleSuffix(area, title);
+}
+
+void ResetAreaToNew(ChartArea& area) {
+  CloseAreaFile(area);
+  if (area.inWindow && gChart) ++gChart->newWindowCounter;
+  CommitUndoState(area);
+  area.selection.reset();
+  area.editedText = nullptr;
+  area.objects.clear();
+  area.publishedItems.clear();
+  area.zoomHistory.clear();
+  SetAreaWindowTitle(area, false);
+  if (gChart && gChart->templateArea && gChart->templateArea != &area)
+    IgnoreError(Error(CopyAreaToArea(*gChart->templateArea, area, kCopyBoth)));
+  area.modified = false;
+  area.autoSavePending = true;
+  SettleNewDocument(area);
+}
+
+int16_t OpenDocumentIntoArea(ChartArea& area, bool setTitle, bool keepFile,
+                             std::optional<ByteSpan> document, VolumeRef volume,
+                             std::string_view name) {
+  // Read aside: the area takes the document only when all of it was read.
+  Error error = document ? LoadChartDocument(area, *document) : ReadDocumentFile(area, volume, name);
+  if (error) return int16_t(error);
+  area.modified = false;
+  if (keepFile) BindToDocument(area, volume, name);
+  else CloseAreaFile(area), area.documentName = name;
+  if (setTitle) {
+    TitleArea(area, name);
+    if (area.inWindow) SetAreaTitleSuffix(area, name);
+  }
+  SettleNewDocument(area);
+  return 0;
+}
+
+int16_t ImportFile(ChartArea& area, FourCC type, VolumeRef volume, std::string_view name) {
+  if (!gChart || type != gChart->importFileType) return kErrNotAPictureType;
+  Result<std::optional<Bytes>> picture = ReadPictureFile(volume, name);
+  if (!picture) return int16_t(picture.GetError());
+  if (!*picture) return 0;
+  if (const Error error = PasteBlobOrPicture(area, false, **picture)) return int16_t(error);
+  MarkAreaModified(area);
+  UpdateAreaMenus(area);
+  return 0;
+}
+
+int16_t OpenChartFileByType(ChartArea& area, bool keep, FourCC type, VolumeRef volume,
+                            std::string_view name) {
+  if (type == kChartDocumentType) {
+    if (keep) {
+      // Inserting: the document's objects join those of the area.
+      ChartArea aside;
+      aside.settings = area.settings;
+      if (const Error error = ReadDocumentFile(aside, volume, name)) return int16_t(error);
+      ObjectList inserted = std::move(aside.objects);
+      PasteObjectList(area, true, true, std::move(inserted));
+      MarkAreaModified(area);
+      return 0;
+    }
+    const int16_t error = OpenDocumentIntoArea(area, true, true, std::nullopt, volume, name);
+    if (!error) area.autoSavePending = true;
+    return error;
+  }
+  if (!gChart || type != gChart->importFileType) return kErrNotAPictureType;
+  if (!keep) ResetAreaToNew(area);
+  return ImportFile(area, type, volume, name);
+}
+
+int16_t SaveAreaToFile(ChartArea& area, bool setTitle, bool selectionOnly, FourCC type,
+                       VolumeRef volume, std::string_view name) {
+  if (type != kChartDocumentType) {
+    if (selectionOnly && !area.selection) return kErrNothingToExport;
+    ObjectList objects = ObjectsToExport(area, selectionOnly);
+    if (objects.empty()) return kErrNothingSelectedToExport;
+    if (!gChart || type != gChart->saveFileType) return kErrNotAPictureType;
+    return int16_t(SavePictureFile(area, 0, volume, name, objects));
+  }
+  if (const Error error = SaveDocumentToFile(area, volume, name)) return int16_t(error);
+  BindToDocument(area, volume, name);
+  area.modified = false;
+  if (setTitle) TitleArea(area, name);
+  RefreshPublishedItemsForFile(area, 0, name);
+  return 0;
+}
+
+std::optional<ChosenFile> ChooseDocumentName(ChartArea& area) {
+  return AskSaveDocumentFile(area, area.documentName.View());
+}
+
+int16_t SaveAreaToFileAs(ChartArea& area, bool setTitle) {
+  const std::optional<ChosenFile> chosen = ChooseDocumentName(area);
+  if (!chosen) return kErrCancelledByUser;
+  CommitUndoState(area);
+  return SaveAreaToFile(area, setTitle, false, chosen->type, chosen->volume, chosen->name.View());
+}
+
+int16_t SaveAreaToItsFile(ChartArea& area) {
+  CommitUndoState(area);
+  if (const Error error = SaveDocumentToFile(area, area.documentVolume, area.documentName.View()))
+    return ShowFailure(area, int16_t(error));
+  area.modified = false;
+  RefreshPublishedItemsForFile(area, 0, area.documentName.View());
+  return 0;
+}
+
+int16_t ExportArea(ChartArea& area, bool selectionOnly) {
+  const std::optional<ChosenFile> chosen =
+      AskSavePictureFile(area, area.documentName.View(), selectionOnly);
+  if (!chosen) return kErrCancelledByUser;
+  CommitUndoState(area);
+  return SaveAreaToFile(area, false, selectionOnly, chosen->type, chosen->volume,
+                        chosen->name.View());
+}
+
+int16_t SaveAreaToHostDocument(ChartArea& area) {
+  const std::string name = AreaDocumentName(area);
+  if (HostDocumentExists(name, kChartCreator, kChartDocumentType) &&
+      AskModuleQuestion(&area, kConfirmAlert, kReplaceDocumentQuestion) != kAnswerGoOn)
+    return 0;
+  CommitUndoState(area);
+  Result<Bytes> document = WriteChartDocument(area);
+  if (!document) return int16_t(document.GetError());
+  return HostSaveDocument(name, kChartCreator, kChartDocumentType, *document);
+}
+
+int16_t SaveAreaToNamedFile(ChartArea& area) {
+  const std::string name = AreaDocumentName(area);
+  if (TbxGetFInfo(name, VolumeRef::kDefault) &&
+      AskModuleQuestion(&area, kConfirmAlert, kReplaceDocumentQuestion) != kAnswerGoOn)
+    return 0;
+  CommitUndoState(area);
+  return int16_t(SaveDocumentToFile(area, VolumeRef::kDefault, name));
+}
+
+Result<PrintDestination> DoPrintJobDialog(ChartArea& area) {
+  if (const int16_t error = HostBeginPrinting()) return Error(error);
+  PrintRecord record;
+  if (area.printRecord) {
+    if (Result<PrintRecord> decoded = DecodePrintRecord(*area.printRecord, kNativeOrder))
+      record = *decoded;
+    else TbxPrintDefault(record);
+  } else {
+    TbxPrintDefault(record);
+  }
+  const bool confirmed = TbxPrJobDialog(record);
+  const PrintDestination destination = ChoosePrintDestination();
+  const int16_t printError = TbxPrError();
+  HostEndPrinting();
+  if (!confirmed) return Error(kErrCancelledByUser);
+  if (printError) return Error(printError);
+  const Bytes encoded = EncodePrintRecord(record, kNativeOrder);
+  ChartPrintRecord stored{};
+  std::copy_n(encoded.begin(), std::min(encoded.size(), stored.size()), stored.begin());
+  area.printRecord = stored;
+  return destination;
+}
+
+void DoFileMenuCommand(ChartArea& area, int item) {
+  int16_t error = 0;
+  switch (item) {
+    case kFileNewItem:
+      if (AskToSaveChanges(area, true)) ResetAreaToNew(area);
+      break;
+    case kFileOpenItem:
+    case kFileInsertItem: {
+      const std::optional<ChosenFile> chosen = AskNewDocumentFile(area);
+      if (!chosen) break;
+      const bool keep = item == kFileInsertItem;
+      if (!keep && !AskToSaveChanges(area, true)) break;
+      error = OpenChartFileByType(area, keep, chosen->type, chosen->volume, chosen->name.View());
+      break;
+    }
+    case kFileSaveItem:
+      if (area.hasDocumentFile) {
+        IgnoreError(Error(SaveAreaToItsFile(area)));  // shows its own failure
+        return;
+      }
+      error = SaveAreaToFileAs(area, true);
+      break;
+    case kFileSaveAsItem: error = SaveAreaToFileAs(area, true); break;
+    case kFileExportItem: error = ExportArea(area, false); break;
+    case kFileExportSelectionItem: error = ExportArea(area, true); break;
+    case kFileSaveToDocumentItem:
+      error = gChart && gChart->hostDocuments && gChart->documentsByHost
+                  ? SaveAreaToHostDocument(area)
+                  : SaveAreaToNamedFile(area);
+      break;
+    case kFilePrintItem: {
+      Result<PrintDestination> destination = DoPrintJobDialog(area);
+      error = destination ? PrintArea(area, 0, *destination) : int16_t(destination.GetError());
+      break;
+    }
+    default: return;
+  }
+  ShowFailure(area, error);
+}
+
+}  // namespace zq

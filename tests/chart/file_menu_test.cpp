@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "chart/documents/chart_document.h"
+#include "chart/documents/document_files.h"
+#include "chart/documents/file_menu.h"
+#include "chart/module/chart_globals.h"
+#include "chart/module/new_area.h"
+#include "chart/objects/selection.h"
+#include "chart/view/coordinates.h"
+#include "platform/files/paths.h"
+#include "platform/graphics/picture.h"
+#include "support/chart/started_chart.h"
+#include "support/scripted_user.h"
+#include "support/screenshot.h"
+#include "support/temp_folder.h"
+
+namespace zq {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int32_t kPixel = kDocUnitsPerPixel;
+
+DocRect Pixels(int top, int left, int bottom, int right) {
+  return {-top * kPixel, left * kPixel, -bottom * kPixel, right * kPixel};
+}
+
+// A started module whose default volume is a fresh folder, with an area in a form and a port.
+class ChartFileMenu : public testing::Test {
+ protected:
+  ChartFileMenu() {
+    EXPECT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
+    area = chart.Area(chart.NewArea());
+    area->objects.clear();
+    AddObjectToArea(*area, NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0));
+    area->modified = true;
+  }
+
+  static Bytes Read(const fs::path& path) { return test::ReadWholeFile(path.string()); }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+      names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+  }
+
+  test::TempFolder folder;
+  test::ScriptedUser user{{640, 480}};
+  test::StartedChart chart;
+  const ScopedValue<ChartModuleGlobals*> current{gChart, chart.globals.get()};
+  const TestCanvas canvas{400, 300};
+  ChartArea* area = nullptr;
+};
+
+TEST_F(ChartFileMenu, SaveWithoutAFileAsksForANameAndACancelShowsNothing) {
+  user.Key(kEscapeKey);
+  DoFileMenuCommand(*area, kFileSaveItem);
+  EXPECT_TRUE(chart.host.alerts.empty());
+  EXPECT_FALSE(area->hasDocumentFile);
+  EXPECT_TRUE(Files().empty());
+
+  user.Type("Sales\n");
+  DoFileMenuCommand(*area, kFileSaveItem);
+  ASSERT_EQ(Files(), std::vector<std::string>{"Sales.ZCT"});
+  EXPECT_EQ(Read(folder / "Sales.ZCT"), *WriteChartDocument(*area));
+  EXPECT_TRUE(area->hasDocumentFile);
+  EXPECT_FALSE(area->modified);
+  EXPECT_EQ(area->documentName.View(), "Sales.ZCT");
+
+  // Save again goes to the same file without a dialog, and replaces it whole.
+  AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0}));
+  DoFileMenuCommand(*area, kFileSaveItem);
+  EXPECT_EQ(Read(folder / "Sales.ZCT"), *WriteChartDocument(*area));
+  EXPECT_EQ(Files(), std::vector<std::string>{"Sales.ZCT"});
+  EXPECT_TRUE(chart.host.alerts.empty());
+}
+
+TEST_F(ChartFileMenu, ExportingNeedsObjectsAndWritesAPictureFile) {
+  EXPECT_EQ(SaveAreaToFile(*area, false, true, kPictureFileType, VolumeRef::kDefault, "sel.PCT"),
+            kErrNothingToExport);
+  user.Type("Selection\n");
+  DoFileMenuCommand(*area, kFileExportSelectionItem);
+  ASSERT_EQ(chart.host.alerts.size(), 1u);
+  EXPECT_TRUE(Files().empty());
+
+  user.Type("Whole\n");
+  DoFileMenuCommand(*area, kFileExportItem);
+  ASSERT_EQ(Files(), std::vector<std::string>{"Whole.PCT"});
+  const Bytes file = Read(folder / "Whole.PCT");
+  ASSERT_GT(file.size(), 522u);
+  EXPECT_TRUE(std::all_of(file.begin(), file.begin() + 512, [](uint8_t b) { return b == 0; }));
+  // The frame is big-endian in the file: 41 x 21 pixels from (0, 0).
+  const Rect frame{int16_t(file[514] << 8 | file[515]), int16_t(file[516] << 8 | file[517]),
+                   int16_t(file[518] << 8 | file[519]), int16_t(file[520] << 8 | file[521])};
+  EXPECT_EQ(frame.Width(), 41);
+  EXPECT_EQ(frame.Height(), 21);
+
+  // Read back in the machine's order; a file of nothing but its header is no picture.
+  Result<std::optional<Bytes>> picture = ReadPictureFile(VolumeRef::kDefault, "Whole.PCT");
+  ASSERT_TRUE(picture && *picture);
+  EXPECT_EQ(PictureFrame(ByteSpan(**picture)), frame);
+  std::ofstream(folder / "Empty.PCT", std::ios::binary) << std::string(512, '\0');
+  picture = ReadPictureFile(VolumeRef::kDefault, "Empty.PCT");
+  ASSERT_TRUE(picture);
+  EXPECT_FALSE(*picture);
+}
+
+TEST_F(ChartFileMenu, OpeningAPictureResetsTheAreaAndInsertingKeepsIt) {
+  ASSERT_EQ(SaveAreaToFile(*area, false, false, kPictureFileType, VolumeRef::kDefault, "p.PCT"), 0);
+  AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0}));
+  ASSERT_EQ(area->objects.size(), 2u);
+  EXPECT_EQ(OpenChartFileByType(*area, true, kPictureFileType, VolumeRef::kDefault, "p.PCT"), 0);
+  EXPECT_EQ(area->objects.size(), 3u);
+  EXPECT_EQ(OpenChartFileByType(*area, false, kPictureFileType, VolumeRef::kDefault, "p.PCT"), 0);
+  ASSERT_EQ(area->objects.size(), 1u);
+  EXPECT_EQ(area->objects[0]->type, DrawObjectType::kPicture);
+  EXPECT_TRUE(area->modified);
+  EXPECT_EQ(OpenChartFileByType(*area, false, "TEXT"_cc, VolumeRef::kDefault, "p.PCT"),
+            kErrNotAPictureType);
+  EXPECT_EQ(area->objects.size(), 1u);
+}
+
+TEST_F(ChartFileMenu, ADocumentOpensOnlyWhenItIsWholeAndBindsTheArea) {
+  AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0}));
+  ASSERT_EQ(SaveDocumentToFile(*area, VolumeRef::kDefault, "Two.ZCT"), kNoErr);
+  Bytes damaged = Read(folder / "Two.ZCT");
+  damaged.resize(damaged.size() - 7);
+  std::ofstream(folder / "Cut.ZCT", std::ios::binary)
+      .write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
+
+  ChartArea* other = chart.Area(chart.NewArea(1, {0, 0, 200, 400}, "Other"));
+  const size_t before = other->objects.size();
+  EXPECT_NE(OpenChartFileByType(*other, false, kChartDocumentType, VolumeRef::kDefault, "Cut.ZCT"),
+            0);
+  EXPECT_EQ(other->objects.size(), before);
+  EXPECT_FALSE(other->hasDocumentFile);
+
+  other->modified = true;
+  EXPECT_EQ(OpenChartFileByType(*other, false, kChartDocumentType, VolumeRef::kDefault, "Two.ZCT"),
+            0);
+  EXPECT_EQ(other->objects.size(), 2u);
+  EXPECT_TRUE(other->hasDocumentFile);
+  EXPECT_FALSE(other->modified);
+  EXPECT_TRUE(other->autoSavePending);
+  EXPECT_EQ(other->documentName.View(), "Two.ZCT");
+}
+
+TEST_F(ChartFileMenu, NewEmptiesTheAreaFromTheTemplateAfterTheQuestion) {
+  area->settings.savePromptOn = true;
+  using Host = test::ChartTestHost;
+  const std::vector<std::string> items{"vMessage", "vOk", "vCancel", "vDiscard"};
+  chart.host.ExpectDialog("ct_SaveChanges", items, {Host::Cancel()});
+  DoFileMenuCommand(*area, kFileNewItem);
+  EXPECT_EQ(area->objects.size(), 1u);
+
+  chart.host.ExpectDialog("ct_SaveChanges", items, {Host::Hit("vDiscard")});
+  DoFileMenuCommand(*area, kFileNewItem);
+  EXPECT_EQ(area->objects.size(), gChart->templateArea->objects.size());
+  EXPECT_FALSE(area->modified);
+  EXPECT_TRUE(chart.host.DialogsDone());
+
+  // Saving first asks for a name; cancelling that keeps everything.
+  AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0}));
+  const size_t count = area->objects.size();
+  area->modified = true;
+  chart.host.ExpectDialog("ct_SaveChanges", items, {Host::Ok()});
+  user.Key(kEscapeKey);
+  DoFileMenuCommand(*area, kFileNewItem);
+  EXPECT_EQ(area->objects.size(), count);
+  chart.host.ExpectDialog("ct_SaveChanges", items, {Host::Ok()});
+  user.Type("Kept\n");
+  DoFileMenuCommand(*area, kFileNewItem);
+  EXPECT_EQ(Files(), std::vector<std::string>{"Kept.ZCT"});
+  EXPECT_EQ(area->objects.size(), gChart->templateArea->objects.size());
+  EXPECT_FALSE(area->hasDocumentFile);
+}
+
+TEST_F(ChartFileMenu, TheNamedDocumentIsReplacedOnlyWhenConfirmed) {
+  area->name = "Chart";
+  ASSERT_EQ(SaveAreaToNamedFile(*area), 0);
+  const Bytes first = Read(folder / "Chart_.ZCT");
+  EXPECT_EQ(first, *WriteChartDocument(*area));
+  AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0}));
+  chart.host.confirm = false;
+  ASSERT_EQ(SaveAreaToNamedFile(*area), 0);
+  EXPECT_EQ(Read(folder / "Chart_.ZCT"), first);
+  chart.host.confirm = true;
+  ASSERT_EQ(SaveAreaToNamedFile(*area), 0);
+  EXPECT_EQ(Read(folder / "Chart_.ZCT"), *WriteChartDocument(*area));
+
+  // The host's documents, when it keeps them.
+  gChart->hostDocuments = true;
+  DoFileMenuCommand(*area, kFileSaveToDocumentItem);
+  ASSERT_TRUE(chart.host.documents.contains("Chart_.ZCT"));
+  EXPECT_EQ(Bytes(chart.host.documents["Chart_.ZCT"].begin(),
+                  chart.host.documents["Chart_.ZCT"].end()),
+            *WriteChartDocument(*area));
+}
+
+}  // namespace
+}  // namespace zq
