@@ -327,7 +327,8 @@ void SetDocumentType(RoutineCallFrame& frame) {
   SetOK(error == kNoErr);
 }
 
-void Nothing531(RoutineCallFrame&) {}
+// A routine kept for its number: it takes nothing and does nothing.
+void AnswerNothing(RoutineCallFrame&) {}
 
 void MoveDocument(RoutineCallFrame& frame) {
   ClearOK();
@@ -390,7 +391,7 @@ void InstallDocumentRoutines() {
   InstallRoutine(528, DocumentType);
   InstallRoutine(529, DocumentCreator);
   InstallRoutine(530, SetDocumentType);
-  InstallRoutine(531, Nothing531);
+  InstallRoutine(531, AnswerNothing);
   InstallRoutine(361, AddDataSegment);
   InstallRoutine(540, MoveDocument);
   InstallRoutine(541, CopyDocument);

@@ -19,7 +19,8 @@ constexpr size_t kLongestPreferencesBase = 249;  // leaves room for the name and
 constexpr char kSeparator = '/';
 constexpr int kSelectorLength = 4;
 constexpr int32_t kSelectorTooShort = -1;
-constexpr int32_t kConstant494 = 7;
+// What the fixed-answer routine gives, whatever is asked.
+constexpr int32_t kFixedAnswer = 7;
 
 enum Selector : uint16_t {
   kMachineName,
@@ -88,10 +89,10 @@ void ProgramFilePath(RoutineCallFrame& frame) {
   SetResultString(frame, GetExecutablePath().View());
 }
 
-// Nothing sets the flag that this reports.
-void Flag492(RoutineCallFrame& frame) { SetResultBoolean(frame, false); }
+// Nothing sets the flag that this reports: it is cleared at start-up and stays so.
+void FlagClearedAtStartUp(RoutineCallFrame& frame) { SetResultBoolean(frame, false); }
 
-void Constant494(RoutineCallFrame& frame) { SetResultLong(frame, kConstant494); }
+void FixedAnswer(RoutineCallFrame& frame) { SetResultLong(frame, kFixedAnswer); }
 
 // Upper-case hexadecimal digits, high nibble first: the low word, or with `whole` all of it.
 std::string VersionDigits(uint32_t version, bool whole) {
@@ -118,9 +119,9 @@ void InstallSystemRoutines() {
   InstallRoutine(489, StructureFilePath);
   InstallRoutine(490, DataSegmentPath);
   InstallRoutine(491, ProgramFilePath);
-  InstallRoutine(492, Flag492);
+  InstallRoutine(492, FlagClearedAtStartUp);
   InstallRoutine(493, ProgramVersion);
-  InstallRoutine(494, Constant494);
+  InstallRoutine(494, FixedAnswer);
   InstallRoutine(527, DataSegmentPaths);
 }
 
