@@ -40,22 +40,66 @@ class RecordReader {
   // The state is kSound when there is a header with a known marker; CheckData goes on from there.
   // The forms that fill a given record do it in place: a record put together elsewhere and then
   // copied over costs a stalled load every time.
-  void ReadHeader(BlockAddress address, StoredRecord& record);
+  void ReadHeader(BlockAddress address, StoredRecord& record) {
+    record.address = address;
+    const Result<ByteSpan> bytes = runs_.Read(address, RecordHeader::kSize);
+    if (!bytes) [[unlikely]] return NoteHeaderUnread(record, bytes.GetError());
+    record.header = RecordHeader::Decode(*bytes);
+    record.state = record.header.HasKnownMarker() ? RecordState::kSound : RecordState::kWrongHeader;
+    record.error = kNoErr;
+  }
   StoredRecord ReadHeader(BlockAddress address) {
     StoredRecord record;
     ReadHeader(address, record);
     return record;
   }
-  // Tests that the data end by that offset and within the file, and that they are intact.
-  void CheckData(StoredRecord& record, int64_t limit);
+  // Tests that the data end by that offset and within the file, and that they are intact. Inline
+  // with ReadHeader, as they run for every record: the data mostly lie in the window already.
+  void CheckData(StoredRecord& record, int64_t limit) {
+    const RecordHeader& header = record.header;
+    const int64_t end = int64_t{OffsetOf(record.address)} + RecordHeader::kSize + header.length;
+    if (header.length <= 0 || end > std::min(limit, FileLength(SegmentOf(record.address)))) {
+      record.state = RecordState::kBadLength;
+      return;
+    }
+    const bool oldLayout = header.marker == RecordMarker::kOldBigEndian;
+    const int32_t checked =
+        oldLayout ? std::min(header.length, kCheckedLengthMask) : header.length & kCheckedLengthMask;
+    const Result<ByteSpan> bytes = runs_.Read(record.address, RecordHeader::kSize + checked);
+    if (!bytes) [[unlikely]] {
+      record.state = RecordState::kUnreadable;
+      record.error = bytes.GetError();
+      return;
+    }
+    const ByteSpan data = bytes->subspan(RecordHeader::kSize);
+    if (oldLayout && !HasSoundFieldTable(data)) record.state = RecordState::kBadFieldTable;
+    if (!header.ChecksumMatches(data)) record.state = RecordState::kBadChecksum;
+  }
   // Both of those for the record of a table that the address table puts there.
-  void ReadRecord(BlockAddress address, int table, int32_t number, StoredRecord& record);
+  void ReadRecord(BlockAddress address, int table, int32_t number, StoredRecord& record) {
+    ReadHeader(address, record);
+    if (record.state != RecordState::kSound) return;
+    if (record.header.record != number || record.header.table != table) {
+      record.state = RecordState::kWrongHeader;
+    } else {
+      CheckData(record, segmentSizes_[SegmentOf(address) - 1]);
+    }
+  }
   // The data of a sound record in native order. They last until the next call.
   Result<ByteSpan> ReadNativeData(const StoredRecord& record);
+  // The header and the data of a record as they are stored, likewise.
+  Result<ByteSpan> ReadStored(const StoredRecord& record) {
+    return runs_.Read(record.address, record.Extent());
+  }
 
   int64_t FileLength(int segment) const { return fileLengths_[segment - 1]; }
 
  private:
+  // Neither the checksum nor the field table reaches further into a record than this.
+  static constexpr int32_t kCheckedLengthMask = 0xFFFF;
+
+  static void NoteHeaderUnread(StoredRecord& record, Error error);
+
   RunReader runs_;
   std::vector<int64_t> fileLengths_;
   std::vector<int64_t> segmentSizes_;

@@ -1,5 +1,7 @@
 #include "maintenance/table_reader.h"
 
+#include <array>
+
 #include "maintenance/record_places.h"
 #include "shell/reporting/progress.h"
 
@@ -15,6 +17,8 @@ constexpr int32_t kLeastJumps = 64;
 constexpr size_t kLookAhead = 32;
 constexpr size_t kBytesAhead = 256;
 constexpr size_t kCacheLine = 64;
+// How many places of a batch have their headers read before any of them is kept.
+constexpr size_t kPlacesAhead = 16;
 
 }  // namespace
 
@@ -104,6 +108,10 @@ bool TableReader::IsBatchScattered() {
 // The places of the batch's records are marked in a map of the file and visited in its order, so
 // nothing need be sorted. The header at a place names the record whose turn it is; a place that
 // holds none of the batch's records, at the address that the table gives them, is passed by.
+//
+// The number that a header names leads to entries anywhere in the batch's tables, which the
+// processor would wait for at every place. So the headers of a group of places are read first, and
+// the processor told to fetch those entries while the group before is being kept.
 void TableReader::FetchBatch() {
   std::vector<BlockAddress> addresses(batchEnd_ - batchStart_);
   RecordPlaces places = RecordPlaces::Empty(file_);
@@ -117,34 +125,69 @@ void TableReader::FetchBatch() {
   fetched_.reserve(wanted_ == Wanted::kData ? kMostFetchedBytes
                                             : size_t(places.Count()) * RecordHeader::kSize);
   int32_t done = 0;
-  places.ForEach([&](BlockAddress address) {
-    UpdateThermometer(batchStart_ + done++ / 2, count_ - 1);
-    if (gOperationInterrupted || fetched_.size() >= kMostFetchedBytes) return false;
-    reader_.ReadHeader(address, fetching_);
-    const int64_t slot = int64_t{fetching_.header.record} - batchStart_;
-    if (fetching_.state != RecordState::kSound || slot < 0 || slot >= std::ssize(addresses) ||
-        addresses[slot] != address || places_[slot] != kNotFetched) {
-      return true;
+  std::array<BlockAddress, kPlacesAhead> group;
+  std::array<int32_t, kPlacesAhead> named;  // the number in each header, or kNoRecord
+  size_t grouped = 0;
+  // False once the walk is to stop.
+  const auto keepGroup = [&] {
+    for (size_t i = 0; i < grouped; ++i) {
+      UpdateThermometer(batchStart_ + done++ / 2, count_ - 1);
+      if (gOperationInterrupted || fetched_.size() >= kMostFetchedBytes) return false;
+      const int64_t slot = int64_t{named[i]} - batchStart_;
+      if (named[i] == kNoRecord || slot < 0 || slot >= std::ssize(addresses) ||
+          addresses[slot] != group[i] || places_[slot] != kNotFetched) {
+        continue;
+      }
+      Read(named[i], group[i], fetching_);
+      if (fetching_.state == RecordState::kSound) Keep(fetching_);
     }
-    Read(fetching_.header.record, address, fetching_);
-    if (fetching_.state == RecordState::kSound) Keep(fetching_);
+    grouped = 0;
     return true;
+  };
+  const auto readGroup = [&] {
+    for (size_t i = 0; i < grouped; ++i) {
+      reader_.ReadHeader(group[i], fetching_);
+      named[i] = fetching_.state == RecordState::kSound ? fetching_.header.record : kNoRecord;
+      const int64_t slot = int64_t{named[i]} - batchStart_;
+      if (slot >= 0 && slot < std::ssize(addresses)) {
+        __builtin_prefetch(&addresses[slot]);
+        __builtin_prefetch(&places_[slot], 1);
+      }
+    }
+  };
+  bool walking = true;
+  places.ForEach([&](BlockAddress address) {
+    group[grouped++] = address;
+    if (grouped < kPlacesAhead) return true;
+    readGroup();
+    return walking = keepGroup();
   });
+  if (walking) {
+    readGroup();
+    keepGroup();
+  }
 }
 
 // A record that is not kept is simply read again when its turn comes.
 void TableReader::Keep(const StoredRecord& record) {
-  ByteSpan data;
   if (wanted_ == Wanted::kData) {
     if (fetched_.size() + record.Extent() > kMostFetchedBytes) return;
-    const Result<ByteSpan> read = reader_.ReadNativeData(record);
+    // A native record is kept as it is stored: its header encodes back to the same bytes.
+    const Result<ByteSpan> read = record.header.Order() == kNativeOrder
+                                      ? reader_.ReadStored(record)
+                                      : reader_.ReadNativeData(record);
     if (!read) return;
-    data = *read;
+    places_[record.header.record - batchStart_] = static_cast<uint32_t>(fetched_.size());
+    if (record.header.Order() != kNativeOrder) {
+      const auto header = record.header.Encode();
+      fetched_.insert(fetched_.end(), header.begin(), header.end());
+    }
+    fetched_.insert(fetched_.end(), read->begin(), read->end());
+    return;
   }
   places_[record.header.record - batchStart_] = static_cast<uint32_t>(fetched_.size());
   const auto header = record.header.Encode();
   fetched_.insert(fetched_.end(), header.begin(), header.end());
-  fetched_.insert(fetched_.end(), data.begin(), data.end());
 }
 
 }  // namespace zq

@@ -1,6 +1,8 @@
 #include "foundation/memory/byte_blocks.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace zq {
 namespace {
@@ -8,6 +10,17 @@ namespace {
 constexpr size_t kChecksumLengthMask = 0xFFFE;
 constexpr uint8_t kNibbleBase = 0x40;
 constexpr uint32_t kAdlerModulus = 65521;
+
+// Two 64-bit words in one register of the processor. They are loaded as they lie in memory, which
+// is the order of the checksum's words on a little-endian host.
+using WordPair = uint64_t __attribute__((vector_size(16)));
+static_assert(std::endian::native == std::endian::little);
+
+WordPair LoadWordPair(const uint8_t* at) {
+  WordPair pair;
+  std::memcpy(&pair, at, sizeof pair);
+  return pair;
+}
 
 }  // namespace
 
@@ -20,16 +33,31 @@ void ZeroByteValues(MutableByteSpan bytes, uint8_t value) { std::ranges::replace
 uint16_t XorFoldChecksum(ByteSpan bytes) {
   const uint8_t* at = bytes.data();
   const uint8_t* const end = at + (bytes.size() & kChecksumLengthMask);
-  // Four words at a time, which the processor can do side by side: the order of the terms of a
-  // fold does not matter, only their alignment from the start.
-  uint64_t folds[4] = {};
-  for (; end - at >= 32; at += 32) {
-    for (int word = 0; word < 4; ++word) {
-      folds[word] ^= LoadInteger<uint64_t>(at + 8 * word, ByteOrder::kLittle);
-    }
+  // Pairs of words, four at a time, which the processor can do side by side: the order of the
+  // terms of a fold does not matter, only their alignment from the start. What is left after those
+  // takes at most one step of each smaller size.
+  WordPair first = {}, second = {}, third = {}, fourth = {};
+  for (; end - at >= 64; at += 64) {
+    first ^= LoadWordPair(at);
+    second ^= LoadWordPair(at + 16);
+    third ^= LoadWordPair(at + 32);
+    fourth ^= LoadWordPair(at + 48);
   }
-  uint64_t fold = folds[0] ^ folds[1] ^ folds[2] ^ folds[3];
-  for (; end - at >= 8; at += 8) fold ^= LoadInteger<uint64_t>(at, ByteOrder::kLittle);
+  if (end - at >= 32) {
+    first ^= LoadWordPair(at);
+    second ^= LoadWordPair(at + 16);
+    at += 32;
+  }
+  if (end - at >= 16) {
+    third ^= LoadWordPair(at);
+    at += 16;
+  }
+  const WordPair pairs = first ^ second ^ third ^ fourth;
+  uint64_t fold = pairs[0] ^ pairs[1];
+  if (end - at >= 8) {
+    fold ^= LoadInteger<uint64_t>(at, ByteOrder::kLittle);
+    at += 8;
+  }
   for (; at < end; at += 2) fold ^= LoadInteger<uint16_t>(at, ByteOrder::kLittle);
   fold ^= fold >> 32;
   return uint16_t(fold ^ fold >> 16);

@@ -72,12 +72,6 @@ class RecordSwapper {
 }  // namespace
 
 // The two stored bytes of the checksum are the same in either order.
-bool RecordHeader::ChecksumMatches(ByteSpan storedData) const {
-  if (marker == RecordMarker::kOldBigEndian) return true;
-  const uint16_t sum = XorFoldChecksum(storedData);
-  return checksum == (Order() == kNativeOrder ? sum : SwapBytes(sum));
-}
-
 RecordHeader RecordHeader::For(int table, int32_t record, uint16_t savedDate, ByteSpan data) {
   return {.checksum = XorFoldChecksum(data),
           .savedDate = savedDate,

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "foundation/memory/byte_blocks.h"
 #include "platform/memory/bytes.h"
 #include "storage/format/addresses.h"
 #include "storage/format/field_type.h"
@@ -45,7 +46,7 @@ struct RecordHeader {
   std::array<uint8_t, kSize> Encode() const;   // in the order of the marker
 };
 
-// These two are inline because they run for every record of every operation.
+// These are inline because they run for every record of every operation.
 inline RecordHeader RecordHeader::Decode(ByteSpan bytes) {
   const uint8_t* place = bytes.first(kSize).data();
   RecordHeader header;
@@ -58,6 +59,12 @@ inline RecordHeader RecordHeader::Decode(ByteSpan bytes) {
   header.table = owner & 0xFF;
   header.length = LoadInteger<int32_t>(place + 10, order);
   return header;
+}
+
+inline bool RecordHeader::ChecksumMatches(ByteSpan storedData) const {
+  if (marker == RecordMarker::kOldBigEndian) return true;
+  const uint16_t sum = XorFoldChecksum(storedData);
+  return checksum == (Order() == kNativeOrder ? sum : SwapBytes(sum));
 }
 
 inline std::array<uint8_t, RecordHeader::kSize> RecordHeader::Encode() const {

@@ -41,7 +41,7 @@ TEST(ByteBlocks, TheChecksumCoversOnlyTheLow16BitsOfTheLength) {
   record[4464] = 0x34;
   EXPECT_EQ(XorFoldChecksum(record), 0x1200);
   // It is the exclusive or of the little-endian 16-bit words, whatever the length.
-  for (size_t length = 0; length < 100; ++length) {
+  for (size_t length = 0; length < 200; ++length) {
     Bytes bytes(length);
     for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 37 + length);
     uint16_t words = 0;
