@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "chart/objects/arrange.h"
+#include "chart/module/new_area.h"
+#include "chart/objects/attribute_walkers.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
 
 namespace zq {
 namespace {
@@ -46,6 +50,124 @@ TEST(Arrange, MovesTheSelectionALayerOrToAnEnd) {
   ObjectList list = Named("PQRS", "Q");
   EXPECT_TRUE(StepSelectedForward(list, true));
   EXPECT_EQ(Names(list), "PQRS") << "a test changes nothing";
+}
+
+constexpr int32_t kPx = kDocUnitsPerPixel;
+
+// An area of rectangles 10 pixels square, their left edges at the given pixels, ids from 1.
+struct ArrangeScene {
+  ChartArea area;
+  explicit ArrangeScene(std::initializer_list<int> lefts) {
+    area.settings.documentRect = {0, 0, -600 * kPx, 600 * kPx};
+    for (const int left : lefts)
+      AddObjectToArea(area, NewShapeObjectRecord({-10 * kPx, left * kPx, -20 * kPx, (left + 10) * kPx}, 0));
+  }
+  DrawObject& At(size_t i) { return *area.objects[i]; }
+  void Select(std::initializer_list<size_t> indexes) {
+    SetListSelectedFlag(area.objects, false);
+    for (const size_t i : indexes) At(i).Set(kObjectSelected, true);
+    RebuildSelection(area);
+  }
+  std::vector<int32_t> Ids() const {
+    std::vector<int32_t> ids;
+    for (const auto& object : area.objects) ids.push_back(object->id);
+    return ids;
+  }
+};
+
+TEST(ArrangeArea, OrdersReachThePublishedItemsAndUndoTogether) {
+  ArrangeScene scene({0, 20, 40, 60});
+  ChartArea& area = scene.area;
+  area.publishedItems.push_back({.id = 1, .name = "Shown", .objectIds = {2, 3, 4}});
+  area.publishedItems.push_back({.id = 2, .name = "One", .objectIds = {2}});
+
+  scene.Select({2, 3});
+  EXPECT_FALSE(MoveSelectionToFrontOrBack(area, true)) << "already at the front";
+  EXPECT_EQ(area.undo.kind, UndoKind::kNone);
+
+  scene.Select({1});
+  ASSERT_TRUE(MoveSelectionToFrontOrBack(area, true));
+  EXPECT_EQ(scene.Ids(), (std::vector<int32_t>{1, 3, 4, 2}));
+  EXPECT_EQ(area.publishedItems[0].objectIds, (std::vector<int32_t>{3, 4, 2}));
+  EXPECT_TRUE(area.publishedItems[0].changed);
+  EXPECT_FALSE(area.publishedItems[1].changed) << "a single object has no order";
+  ASSERT_TRUE(UndoLastAction(area));
+  EXPECT_EQ(scene.Ids(), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(area.publishedItems[0].objectIds, (std::vector<int32_t>{2, 3, 4}));
+
+  // One layer back, and the item's order with it.
+  CommitUndoState(area);
+  scene.Select({2});
+  ASSERT_TRUE(MoveSelectionOneLayer(area, false));
+  EXPECT_EQ(scene.Ids(), (std::vector<int32_t>{1, 3, 2, 4}));
+  EXPECT_EQ(area.publishedItems[0].objectIds, (std::vector<int32_t>{3, 2, 4}));
+}
+
+TEST(ArrangeArea, GroupsTakeTheBackPlaceAndUngroupingReachesThePublishedItems) {
+  ArrangeScene scene({0, 20, 40});
+  ChartArea& area = scene.area;
+  scene.Select({0, 2});
+  ASSERT_TRUE(GroupSelection(area));
+  EXPECT_EQ(scene.Ids(), (std::vector<int32_t>{4, 2}));
+
+  CommitUndoState(area);
+  area.publishedItems.push_back({.id = 1, .name = "Group", .objectIds = {2, 4}});
+  scene.Select({0});
+  ASSERT_TRUE(UngroupSelection(area));
+  EXPECT_EQ(scene.Ids(), (std::vector<int32_t>{1, 3, 2}));
+  EXPECT_EQ(area.publishedItems[0].objectIds, (std::vector<int32_t>{2, 1, 3}));
+  ASSERT_TRUE(UndoLastAction(area));
+  EXPECT_EQ(area.publishedItems[0].objectIds, (std::vector<int32_t>{2, 4}));
+}
+
+TEST(ArrangeArea, AligningTurningAndResizing) {
+  ArrangeScene scene({10, 20, 30});
+  ChartArea& area = scene.area;
+  const std::vector<DrawObject*> all{&scene.At(0), &scene.At(1), &scene.At(2)};
+
+  // Left edges to the leftmost.
+  EXPECT_EQ(GetAlignmentPoint(1, 0, scene.At(0).bounds).h, 10 * kPx);
+  EXPECT_TRUE(FindAlignmentReference(area, 1, 0, {10 * kPx, 0}, all));
+  EXPECT_FALSE(FindAlignmentReference(area, 1, 0, {-100 * kPx, 0}, all)) << "off the page";
+  EXPECT_EQ(AlignObjectsToPoint(area, 1, 0, {10 * kPx, 0}, all), kChangedPosition);
+  for (DrawObject* object : all) EXPECT_EQ(object->bounds.left, 10 * kPx);
+  EXPECT_EQ(scene.At(2).bounds.top, -10 * kPx) << "no vertical code, no vertical move";
+  EXPECT_EQ(AlignObjectsToPoint(area, 1, 0, {10 * kPx, 0}, all), 0u) << "nothing moves twice";
+
+  // -90 relative on 30 degrees is 300; an absolute angle replaces it.
+  DrawObject& turned = scene.At(0);
+  turned.angle = 30;
+  RotateObject(area, turned, -90, false, false, {});
+  EXPECT_EQ(turned.angle, 300);
+  EXPECT_EQ(RotateObjectList(area, true, 45, std::vector<DrawObject*>{&turned}), kChangedRotation);
+  EXPECT_EQ(turned.angle, 45);
+  EXPECT_EQ(RotateObjectList(area, true, 45, {}), 0u);
+
+  // Anchor 2 keeps the centre; a width below a pixel is raised to one.
+  DrawObject& wide = scene.At(1);
+  wide.bounds = {0, 0, -10 * kPx, 50 * kPx};
+  EXPECT_EQ(ResizeObject(area, true, 2, 0, 100 * kPx, 0, wide), kChangedSize);
+  EXPECT_EQ(wide.bounds.left, -25 * kPx);
+  EXPECT_EQ(wide.bounds.right, 75 * kPx);
+  EXPECT_EQ(wide.bounds.top - wide.bounds.bottom, 10 * kPx) << "height untouched";
+  ResizeObject(area, true, 1, 0, 5, 0, wide);
+  EXPECT_EQ(wide.bounds.right - wide.bounds.left, kPx);
+  EXPECT_EQ(ResizeObject(area, true, 1, 1, -1, 10 * kPx, wide), 0u) << "a negative width stays";
+}
+
+TEST(ArrangeArea, AGroupTurnedUnevenlyKeepsItsProportions) {
+  ObjectList members;
+  members.push_back(NewShapeObjectRecord({0, 0, -50 * kPx, 100 * kPx}, 0));
+  members.push_back(NewShapeObjectRecord({0, 0, -50 * kPx, 100 * kPx}, 0));
+  members.back()->angle = 30;
+  std::unique_ptr<DrawObject> group = NewGroupObject(std::move(members));
+  ChartArea area;
+  const int32_t height = group->bounds.top - group->bounds.bottom;
+  const int32_t width = group->bounds.right - group->bounds.left;
+  ASSERT_GT(width, 0);
+  ResizeObject(area, true, 1, 0, width * 2, 0, *group);
+  EXPECT_EQ(group->bounds.right - group->bounds.left, width * 2);
+  EXPECT_NEAR(group->bounds.top - group->bounds.bottom, height * 2, 2);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "chart/editor/common_attributes.h"
 #include "chart/editor/selection_setters.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/attribute_walkers.h"
@@ -114,6 +115,35 @@ TEST(AttributeWalkers, SettersWorkOnTheSelectionWithUndoOrElseOnTheDefaults) {
   SetSelectionCornerRadius(area, 2048);
   EXPECT_EQ(area.undo.kind, UndoKind::kNone);
   EXPECT_EQ(area.settings.defaultCorner, 20480) << "a selection keeps the default";
+}
+
+TEST(AttributeWalkers, LinkNamesAreCommonOrMixedAndTheSelectionsLinksCanBeCancelled) {
+  WalkerScene scene;
+  ChartArea& area = scene.area;
+  auto& links = std::get<TextData>(scene.text->data).links;
+  const auto link = [](std::string part) {
+    return FieldTextRecord{.start = 1, .length = 2, .table = 1, .field = 1, .firstPart = part};
+  };
+  Str255 name("stale");
+  EXPECT_EQ(GetSelectionCommonLinkName({scene.text, scene.rect}, name), CommonValue::kAbsent);
+  EXPECT_EQ(name.View(), "");
+  links = {link("[Sales]Amount"), link("[Sales]Amount")};
+  EXPECT_EQ(GetSelectionCommonLinkName({scene.rect, scene.text}, name), CommonValue::kShared);
+  EXPECT_EQ(name.View(), "[Sales]Amount");
+  links.push_back(link("[Sales]Amounts"));
+  EXPECT_EQ(GetSelectionCommonLinkName({scene.text}, name), CommonValue::kMixed);
+  EXPECT_EQ(name.View(), "");
+
+  // Cancelling takes the field links and the published-item link off the selected objects only.
+  scene.picture->link = ObjectLinkExtension{.dataKind = 0x50494354, .name = "Edition"};
+  scene.rect->link = ObjectLinkExtension{.dataKind = 0x50494354, .name = "Other"};
+  scene.Select({scene.text, scene.picture});
+  area.modified = false;
+  CancelSelectionLinks(area);
+  EXPECT_TRUE(links.empty());
+  EXPECT_FALSE(scene.picture->link);
+  EXPECT_TRUE(scene.rect->link) << "not selected";
+  EXPECT_TRUE(area.modified);
 }
 
 }  // namespace

@@ -353,23 +353,24 @@ TEST(ChartEditor, GroupingArrangingAndAttributesUndoAndRedo) {
   EXPECT_EQ(fill.pattern, area.settings.fillPatterns[4]);
   EXPECT_EQ(AreaMenuChecks(area, kFillPatternMenu), 8u);
 
-  // A group of three takes the next id; undo gives the three back in their places.
+  // A group of three takes the next id and the place of its backmost member (not contiguous
+  // here); undo gives the three back in their places.
   SelectAllObjects(area);
   shapes[3]->Set(kObjectSelected, false);
   RebuildSelection(area);
   DoArrangeMenuItem(area, 8);
-  EXPECT_EQ(ids(), (Ids{4, 5}));
-  ASSERT_EQ(area.objects.back()->type, DrawObjectType::kGroup);
-  EXPECT_EQ(area.objects.back()->Members()->size(), 3u);
+  EXPECT_EQ(ids(), (Ids{5, 4}));
+  ASSERT_EQ(area.objects.front()->type, DrawObjectType::kGroup);
+  EXPECT_EQ(area.objects.front()->Members()->size(), 3u);
   DoEditMenuItem(area, kEditUndoItem);
   EXPECT_EQ(ids(), (Ids{1, 4, 2, 3}));
   DoEditMenuItem(area, kEditUndoItem);
-  EXPECT_EQ(ids(), (Ids{4, 5}));
+  EXPECT_EQ(ids(), (Ids{5, 4}));
   // Ungrouping is undone too.
   DoArrangeMenuItem(area, 9);
-  EXPECT_EQ(ids(), (Ids{4, 1, 2, 3}));
+  EXPECT_EQ(ids(), (Ids{1, 2, 3, 4}));
   DoEditMenuItem(area, kEditUndoItem);
-  EXPECT_EQ(ids(), (Ids{4, 5}));
+  EXPECT_EQ(ids(), (Ids{5, 4}));
 }
 
 TEST(ChartEditor, MenusFollowTheSelection) {

@@ -228,6 +228,38 @@ CommonValue GetSelectionCommonAttributesD(const ObjectRefs& list, CurrentTextSty
   return met ? CommonValue::kShared : CommonValue::kAbsent;
 }
 
+CommonValue GetLinkListCommonName(const std::vector<FieldTextRecord>& links, Str255& name) {
+  name = Str255();
+  if (links.empty()) return CommonValue::kAbsent;
+  const Str255 first(links.front().firstPart);
+  for (const FieldTextRecord& link : links)
+    if (Str255(link.firstPart) != first) return CommonValue::kMixed;
+  name = first;
+  return CommonValue::kShared;
+}
+
+CommonValue GetSelectionCommonLinkName(const ObjectRefs& list, Str255& name) {
+  name = Str255();
+  std::optional<Str255> found;
+  for (DrawObject* object : list) {
+    Str255 value;
+    CommonValue part = CommonValue::kAbsent;
+    if (ObjectList* members = object->Members()) {
+      ObjectRefs inner;
+      for (const auto& member : *members) inner.push_back(member.get());
+      part = GetSelectionCommonLinkName(inner, value);
+    } else if (auto* text = std::get_if<TextData>(&object->data)) {
+      part = GetLinkListCommonName(text->links, value);
+    }
+    if (part == CommonValue::kAbsent) continue;
+    if (part == CommonValue::kMixed || (found && *found != value)) return CommonValue::kMixed;
+    found = value;
+  }
+  if (!found) return CommonValue::kAbsent;
+  name = *found;
+  return CommonValue::kShared;
+}
+
 CurrentTextStyle GetCurrentTextAttributes(ChartArea& area) {
   CurrentTextStyle style;
   if (area.selection &&

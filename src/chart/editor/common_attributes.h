@@ -46,6 +46,11 @@ struct CurrentTextStyle {
 };
 // The style of the texts.
 CommonValue GetSelectionCommonAttributesD(const ObjectRefs& list, CurrentTextStyle& style);
+// The name that every field link of the list shows (its reference, up to 255 characters); empty
+// when they differ or there is none.
+CommonValue GetLinkListCommonName(const std::vector<FieldTextRecord>& links, Str255& name);
+// The common link name of the texts with field links.
+CommonValue GetSelectionCommonLinkName(const ObjectRefs& list, Str255& name);
 
 // The handlers of the text menus (font, size, style, colour, justification): the selected texts,
 // or the text being typed in, or without either the area's default for new texts. A size from

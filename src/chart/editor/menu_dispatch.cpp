@@ -279,23 +279,9 @@ void DoArrangeMenuItem(ChartArea& area, int item) {
   bool changed = false;
   switch (item) {
     case 1:
-    case 2: {
-      const bool toFront = item == 1;
-      if (toFront ? SelectionIsAtFront(area.objects) : SelectionIsAtBack(area.objects)) return;
-      RecordOrderChange(area, UndoKind::kToFrontOrBack, uint8_t(toFront));
-      changed = MoveSelectedToEnd(area.objects, toFront);
-      break;
-    }
+    case 2: changed = MoveSelectionToFrontOrBack(area, item == 1); break;
     case 3:
-    case 4: {
-      const bool forward = item == 3;
-      const bool moves = forward ? StepSelectedForward(area.objects, true)
-                                 : StepSelectedBackward(area.objects, true);
-      if (!moves) return;
-      RecordOrderChange(area, UndoKind::kOneLayer, uint8_t(forward));
-      changed = forward ? StepSelectedForward(area.objects) : StepSelectedBackward(area.objects);
-      break;
-    }
+    case 4: changed = MoveSelectionOneLayer(area, item == 3); break;
     case 8: changed = GroupSelection(area); break;
     case 9: changed = UngroupSelection(area); break;
     default: return;  // aligning is the arranging dialogs'

@@ -254,6 +254,24 @@ uint32_t ApplyToSelectionObjects(ChartArea& area, const SelectionProcedure& proc
   return bits;
 }
 
+void CancelSelectionLinks(ChartArea& area) {
+  ApplyToSelectionObjects(area, [&](std::span<DrawObject* const> objects) {
+    uint32_t bits = 0;
+    const auto cancel = [&](auto& self, DrawObject& object) -> void {
+      if (ObjectList* members = object.Members())
+        for (auto& member : *members) self(self, *member);
+      auto* text = std::get_if<TextData>(&object.data);
+      if (!object.link && !(text && !text->links.empty())) return;
+      object.link.reset();
+      if (text) text->links.clear();
+      object.Set(kObjectChanged, true);
+      bits |= kChangedObjects;
+    };
+    for (DrawObject* object : objects) cancel(cancel, *object);
+    return bits;
+  });
+}
+
 void TypeKeyInEditedText(ChartArea& area, char key) {
   if (!area.editedText) return;
   MarkAreaModified(area);

@@ -37,6 +37,10 @@ void SetSelectionCornerRadius(ChartArea& area, int32_t corner);
 using SelectionProcedure = std::function<uint32_t(std::span<DrawObject* const>)>;
 uint32_t ApplyToSelectionObjects(ChartArea& area, const SelectionProcedure& procedure);
 
+// Takes the selected objects off their links: the published items they show and the field links
+// of texts.
+void CancelSelectionLinks(ChartArea& area);
+
 // The text being typed in takes keys, caret keys, deletions and clicks.
 void TypeKeyInEditedText(ChartArea& area, char key);
 void CaretKeyInEditedText(ChartArea& area, char key);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "chart/objects/arrange.h"
 #include "chart/objects/selection.h"
 #include "platform/ui/text_edit.h"
 
@@ -87,6 +88,7 @@ void SwapOrder(ChartArea& area, UndoRecord& undo) {
     if (left) reordered.push_back(std::move(left));
   area.objects = std::move(reordered);
   undo.otherOrder = std::move(current);
+  std::swap(area.publishedItems, undo.otherItems);
 }
 
 std::unique_ptr<DrawObject> TakeOut(ObjectList& list, const DrawObject* object, size_t* at) {
@@ -316,6 +318,7 @@ void RecordOrderChange(ChartArea& area, UndoKind kind, uint8_t direction) {
   if (!ReordersObjects(kind)) return;
   BeginUndoableAction(area, kind);
   area.undo.otherOrder = TopLevelOrder(area.objects);
+  area.undo.otherItems = area.publishedItems;
   area.undo.direction = direction;
 }
 
@@ -431,12 +434,9 @@ bool GroupSelection(ChartArea& area) {
   if (chosen.size() < 2) return false;
   BeginUndoableAction(area, UndoKind::kGroup);
   ObjectList members;
-  size_t frontmost = 0;
   for (DrawObject* object : chosen) {
-    size_t at = 0;
-    members.push_back(TakeOut(area.objects, object, &at));
+    members.push_back(TakeOut(area.objects, object, nullptr));
     members.back()->Set(kObjectSelected, false);
-    frontmost = at;
   }
   std::unique_ptr<DrawObject> group = NewGroupObject(std::move(members), area.settings.defaultTag);
   group->id = ++area.settings.objectIdCounter;
@@ -444,7 +444,8 @@ bool GroupSelection(ChartArea& area) {
   area.undo.group = group.get();
   area.undo.subjects = chosen;
   area.undo.positions = positions;
-  area.objects.insert(area.objects.begin() + ptrdiff_t(std::min(frontmost, area.objects.size())),
+  // The group takes the place of the backmost of its members.
+  area.objects.insert(area.objects.begin() + ptrdiff_t(std::min(positions.front(), area.objects.size())),
                       std::move(group));
   MarkAreaModified(area);
   RebuildSelection(area);
@@ -465,6 +466,8 @@ bool UngroupSelection(ChartArea& area) {
     if (area.objects[i].get() == group) groupAt = i;
   area.undo.positions.clear();
   for (size_t i = 0; i < area.undo.subjects.size(); ++i) area.undo.positions.push_back(groupAt + i);
+  area.undo.otherItems = area.publishedItems;
+  ReplaceGroupInPublishedItems(area, *group);
   SplitGroup(area, area.undo);
   MarkAreaModified(area);
   RebuildSelection(area);
@@ -522,6 +525,7 @@ bool UndoLastAction(ChartArea& area) {
         SplitGroup(area, undo);
       else
         JoinGroup(area, undo);
+      if (undo.kind == UndoKind::kUngroup) std::swap(area.publishedItems, undo.otherItems);
       break;
     default: break;
   }
