@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 
 #include "chart/objects/object_drawing.h"
 #include "chart/text/chart_value_text.h"
@@ -26,7 +27,46 @@ constexpr int kWrapInset = 6;
 constexpr int kLargestTextBitmapSide = 8192;
 constexpr size_t kTitleLimit = 255;
 
-int LetterWidth(char letter) { return TbxCharWidth(letter); }
+// The character widths of the few fonts that a chart uses, a table a font, filled as characters
+// are met. The oldest table goes when a new font would make too many.
+class GlyphWidths {
+ public:
+  int Width(std::string_view text) {
+    const TextState& state = TbxGetPort()->text;
+    if (state.spaceExtra != 0) return TbxStringWidth(text);
+    Table& table = TableFor(state);
+    int width = 0;
+    for (const char character : text) {
+      const uint8_t code = uint8_t(character);
+      if (!table.known[code]) {
+        table.widths[code] = int16_t(TbxCharWidth(character));
+        table.known[code] = true;
+      }
+      width += table.widths[code];
+    }
+    return width;
+  }
+
+ private:
+  static constexpr size_t kMostFonts = 16;
+  struct Table {
+    FontSpec font;
+    std::array<int16_t, 256> widths{};
+    std::bitset<256> known;
+  };
+
+  Table& TableFor(const FontSpec& font) {
+    for (Table& table : tables_)
+      if (table.font == font) return table;
+    if (tables_.size() >= kMostFonts) tables_.erase(tables_.begin());
+    tables_.push_back({font});
+    return tables_.back();
+  }
+
+  std::vector<Table> tables_;
+};
+
+int LetterWidth(char letter) { return LabelTextWidth({&letter, 1}); }
 
 int RoundedFixed(Fixed value) { return FixRound(value); }
 
@@ -52,11 +92,16 @@ BitMap BitsOf(TextBitmap& bitmap) {
 
 }  // namespace
 
+int LabelTextWidth(std::string_view text) {
+  static GlyphWidths widths;
+  return widths.Width(text);
+}
+
 TextBlockSize MeasureTextBlock(ChartArea&, int width, std::string_view text) {
   const FontInfo info = TbxGetFontInfo();
   TextBlockSize size;
   const std::vector<std::string_view> lines = WrapTextLines(text, std::max(1, width));
-  for (const std::string_view line : lines) size.widest = std::max(size.widest, TbxTextWidth(line));
+  for (const std::string_view line : lines) size.widest = std::max(size.widest, LabelTextWidth(line));
   size.widest += LetterWidth(' ') / 2;
   size.height = int(lines.size()) * info.LineHeight();
   return size;
@@ -66,7 +111,7 @@ void DrawTextInRect(ChartArea&, std::string_view text, const Rect& rect, int jus
   const FontInfo info = TbxGetFontInfo();
   int baseline = rect.top + info.ascent;
   for (const std::string_view line : WrapTextLines(text, std::max(1, rect.Width()))) {
-    const int width = TbxTextWidth(line);
+    const int width = LabelTextWidth(line);
     int left = rect.left;
     if (justification == 1) left = rect.left + (rect.Width() - width) / 2;
     if (justification == -1) left = rect.right - width;
@@ -92,10 +137,10 @@ Rect DrawLabelText(ChartArea& area, bool draw, const LabelBlock& block, const Re
     case kLabelsReadDown:
     case kLabelsReadUp:
       width = metrics.lineHeight;
-      height = TbxTextWidth(text);
+      height = LabelTextWidth(text);
       break;
     default:
-      width = TbxTextWidth(text);
+      width = LabelTextWidth(text);
       height = metrics.lineHeight;
       if (arrangement == kLabelsWrapped && width > maximumWidth) {
         const TextBlockSize size = MeasureTextBlock(area, maximumWidth - kWrapInset, text);
@@ -157,7 +202,7 @@ Rect DrawBarDataLabel(ChartArea& area, bool flipped, bool horizontalBars, bool d
       break;
     default:
       width = metrics.lineHeight;
-      height = TbxTextWidth(text);
+      height = LabelTextWidth(text);
       break;
   }
   int position = settings.position;
@@ -418,7 +463,7 @@ void DrawLegend(ChartArea& area, bool draw, ChartRecord& chart,
         entry.text ? std::string_view(reinterpret_cast<const char*>(entry.text->data()),
                                       std::min(entry.text->size(), kTitleLimit))
                    : std::string_view();
-    const int textWidth = text.empty() ? 0 : TbxTextWidth(text);
+    const int textWidth = text.empty() ? 0 : LabelTextWidth(text);
     const int itemWidth = textWidth + swatch + kLegendSwatchGap;
     if (draw) {
       Point swatchAt = cursor;

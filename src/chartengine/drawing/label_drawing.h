@@ -30,6 +30,11 @@ enum LabelArrangement : uint8_t {
 };
 enum class TextTurn : uint8_t { kClockwise = 0, kCounterClockwise = 1 };
 
+// The width of a text in the port's font. A layout measures its labels many times over while it
+// tries steps and intervals, for up to 32767 categories: the widths of each font's characters
+// are kept once measured.
+int LabelTextWidth(std::string_view text);
+
 // "No position" for the 16.16 centre coordinates of `DrawLabelText`.
 inline constexpr Fixed kNoLabelPosition = INT32_MIN;
 inline constexpr int kNoWidthLimit = 32767;

@@ -1,7 +1,6 @@
 #include "chartengine/editing/chart_editing.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "chart/host/host_services.h"
 #include "chart/host/module_alerts.h"
@@ -59,20 +58,9 @@ void SelectOnly(ChartArea& area, DrawObject& object) {
   RebuildSelection(area);
 }
 
-// A byte of a 3D kind's tail at a record offset, when the tail holds it.
-void SetTailByte(ChartRecord& chart, size_t offset, uint8_t value) {
-  constexpr size_t kBase = 938;
-  if (!chart.tail || offset < kBase || offset - kBase >= chart.tail->size()) return;
-  (*chart.tail)[offset - kBase] = value;
-}
-void SetTailShort(ChartRecord& chart, size_t offset, int16_t value) {
-  constexpr size_t kBase = 938;
-  if (!chart.tail || offset < kBase || offset - kBase + 2 > chart.tail->size()) return;
-  std::memcpy(chart.tail->data() + (offset - kBase), &value, sizeof value);
-}
-
-// Changes the 2D kind's options, read and written by the kind itself; an option left at -1 keeps
-// its value. Answers whether the kind had options to change.
+// Changes the kind's options, read and written by the kind itself; an option left at -1 keeps
+// its value (the 3D kinds' options begin with their count). Answers whether the kind had options
+// to change.
 bool ChangeKindOptions(ChartArea& area, ChartRecord& chart, std::vector<int16_t> changes) {
   std::vector<int16_t> options;
   if (GetChartOptions(area, options, chart) != 0) return false;
@@ -131,17 +119,15 @@ bool ApplyCreationStyle(ChartArea& area, int16_t style, DrawObject& object) {
       }
       if (style == 2) newKind = kChartCircular;
       break;
+    // Options: the count, then category gap, series gap, their values and tops only.
     case kChart3DColumn:
-      if (style == 2) SetTailByte(chart, 944, 1), set = true;
+      if (style == 2) set = ChangeKindOptions(area, chart, {-1, -1, -1, -1, -1, 1});
       break;
+    // Options: the count, then tops only (surface), flipped (triangle) or the square shape.
     case kChartSurface:
-      if (style == 2) SetTailByte(chart, 939, 1), set = true;
-      break;
     case kChartTriangle:
-      if (style == 2) SetTailByte(chart, 938, 1), set = true;
-      break;
     case kChartSpike:
-      if (style == 2) SetTailShort(chart, 938, 1), set = true;
+      if (style == 2) set = ChangeKindOptions(area, chart, {-1, 1});
       break;
     default: break;
   }

@@ -31,6 +31,7 @@ constexpr int kPointHalfSize = 5;
 constexpr int kSpokeStep = 30;
 constexpr int kTickStep = 10;
 constexpr double kRadiusLabelSpacing = 16;
+constexpr int kAngleLabelGap = 4;  // between a radius label and the angle label of 90 degrees
 constexpr int kMostRings = 10000;  // however small the record's step
 constexpr int32_t kCircularMenuBits = MenuBits({17, 18, 21, 22, 23});
 constexpr size_t kMostTipLength = 255;
@@ -184,7 +185,22 @@ void DrawCircularSpokes(ChartArea& area, int spokeStart, int tickStart, const Ch
   }
 }
 
+// Where the angle label of `angle` degrees stands outside the circle; empty when the angle labels
+// are hidden.
+Rect AngleLabelRect(ChartArea& area, const ChartRecord& chart, int angle) {
+  const LabelBlock& block = std::get<Chart2DPart>(chart.part).labels[kCategoryLabels];
+  if (block.placement == 0) return {};
+  const ScopedTextState font;
+  ApplyTextAttributes(area, block.text);
+  const LabelMetrics metrics = MetricsOfFont();
+  const Circle circle = CircleOf(chart);
+  const Point at = circle.centre + PolarToOffset(angle, circle.radius + metrics.lineHeight);
+  return DrawLabelText(area, false, block, block.rect, kNoWidthLimit, IntToFixed(at.h),
+                       IntToFixed(at.v), metrics, {HostFieldType::kInteger, int16_t(angle)});
+}
+
 // The value labels along the horizontal radius to the right; the scale fitter's label routine.
+// A label that would stand on the angle label of 90 degrees, at the circle's edge, is left out.
 int16_t DrawRadiusLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
                          ChartRecord& chart) {
   if (united) *united = {};
@@ -192,6 +208,7 @@ int16_t DrawRadiusLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* uni
   Chart2DPart& part = TwoD(chart);
   LabelBlock& block = part.labels[kValueLabels];
   if (block.placement == 0) return 0;
+  const Rect rightAngle = AngleLabelRect(area, chart, 90);
   const ScopedTextState font;
   ApplyTextAttributes(area, block.text);
   const LabelMetrics metrics = MetricsOfFont();
@@ -200,10 +217,13 @@ int16_t DrawRadiusLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* uni
   WalkAxisValues(chart, chart.majorStepUnit, chart.majorStep, true, [&](double value) {
     const int h = circle.centre.h + RadiusOf(chart, value);
     if (h > chart.plot.right) return true;
-    const Rect rect =
-        DrawLabelText(area, draw != 0, block, block.rect, kNoWidthLimit, IntToFixed(h),
-                      IntToFixed(circle.centre.v), metrics, AxisValue(chart, value));
-    if (rect.IsEmpty()) return true;
+    const auto label = [&](bool shown) {
+      return DrawLabelText(area, shown, block, block.rect, kNoWidthLimit, IntToFixed(h),
+                           IntToFixed(circle.centre.v), metrics, AxisValue(chart, value));
+    };
+    const Rect rect = label(false);
+    if (rect.IsEmpty() || rect.Inset(-kAngleLabelGap, 0).Intersects(rightAngle)) return true;
+    if (draw != 0) label(true);
     if (united) *united = united->Union(rect);
     if (!previous.IsEmpty() && rect.Intersects(previous)) {
       if (overlap) *overlap = true;

@@ -150,8 +150,15 @@ SeriesHit DrawXYSeries(ChartArea& area, SeriesMode mode, Point point, int32_t on
                        const ChartRecord& chart) {
   const XYTail tail = XYTailOf(chart);
   const std::vector<RegressionLine> lines = BuildRegressionLines(chart, tail);
+  // A point at an end of an axis stands on the plot's edge: the markers and the lines between
+  // them may reach a marker beyond the plot, the regression lines stop at its edge.
   const ScopedClip clip;
-  ClipToPlot(area, TbxGetClip(), chart);
+  const Region outer = TbxGetClip();
+  ClipToPlot(area, outer, chart);
+  const Region plotClip = TbxGetClip();
+  const Region markerClip =
+      plotClip.Union(Region(chart.plot.Inset(-kMarkerHalfSize - 1)).Intersection(outer));
+  TbxSetClip(markerClip);
   const int32_t points = XYPointCount(chart);
   for (int32_t s = 0; s < XYSeriesCount(chart, tail); ++s) {
     if (mode == SeriesMode::kMark && s + 1 != onlySeries) continue;
@@ -193,8 +200,10 @@ SeriesHit DrawXYSeries(ChartArea& area, SeriesMode mode, Point point, int32_t on
       if (mode == SeriesMode::kDraw) {
         Pattern pattern;
         if (ApplyFillAttributes(area, fill, pattern)) {
+          TbxSetClip(plotClip);
           ChartMoveTo(area, first.h, first.v);
           ChartLineTo(area, second.h, second.v);
+          TbxSetClip(markerClip);
         }
       } else if (PointNearSegment(point, first.h, first.v, second.h, second.v)) {
         return {s + 1, 0, {}};

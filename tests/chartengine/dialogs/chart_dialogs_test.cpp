@@ -11,6 +11,7 @@
 #include "chartengine/editing/chart_editing.h"
 #include "support/chart/started_chart.h"
 #include "support/chart/stand_in_kind.h"
+#include "chartengine/kinds3d/tails_3d.h"
 #include "support/screenshot.h"
 #include "support/temp_folder.h"
 #include "platform/files/paths.h"
@@ -399,19 +400,29 @@ TEST_F(ChartWizardOfRealKinds, AStyleSetsItsKindsOptions) {
   struct Case {
     const char *type, *style;
     int8_t kind;
-    std::vector<int16_t> options;
+    std::vector<int16_t> options;  // the 3D kinds' begin with their count
   };
   for (const Case& c : {Case{"typeD", "stylF", kChartArea, {1, 2}},
                         Case{"typeD", "stylB", kChartArea, {0, 1}},
                         Case{"typeB", "stylC", kChartLine, {0, 0, 0}},
-                        Case{"typeA", "stylC", kChartColumn, {1, 0, 0, 25}}}) {
+                        Case{"typeA", "stylC", kChartColumn, {1, 0, 0, 25}},
+                        Case{"typeG", "stylB", kChart3DColumn, {5, 1, 1, 75, 75, 1}},
+                        Case{"typeK", "stylB", kChartTriangle, {4, 1, 0, 1, 75}},
+                        Case{"typeL", "stylB", kChartSpike, {1, kSpikeSquare}}}) {
     Area().objects.clear();
-    chart.host.ExpectDialog(
-        "ct_GraphCreation", CreationItems(),
-        {ChartTestHost::Hit(c.type), ChartTestHost::Set(c.style, 1), ChartTestHost::Set("vListT", 2),
-         ChartTestHost::Set("vListF", 1), ChartTestHost::Drop("vXAxis"),
-         ChartTestHost::Set("vListF", 2), ChartTestHost::Drop("vListYAxis"), ChartTestHost::Ok()});
-    ASSERT_EQ(NewChartFromDialog(Area(), true), 0) << c.style;
+    std::vector<ChartTestHost::Step> steps = {
+        ChartTestHost::Hit(c.type), ChartTestHost::Set(c.style, 1),
+        ChartTestHost::Set("vListT", 2), ChartTestHost::Set("vListF", 1),
+        ChartTestHost::Drop("vXAxis")};
+    if (IsTwoDimensionalKind(c.kind)) {
+      steps.insert(steps.end(), {ChartTestHost::Set("vListF", 2), ChartTestHost::Drop("vListYAxis")});
+    } else {
+      steps.insert(steps.end(), {ChartTestHost::Set("vListF", 3), ChartTestHost::Drop("vYAxis"),
+                                 ChartTestHost::Set("vListF", 2), ChartTestHost::Drop("vZAxis")});
+    }
+    steps.push_back(ChartTestHost::Ok());
+    chart.host.ExpectDialog("ct_GraphCreation", CreationItems(), steps);
+    ASSERT_EQ(NewChartFromDialog(Area(), true), 0) << c.type << " " << c.style;
     ASSERT_EQ(Area().objects.size(), 1u);
     ChartRecord& made = *ChartOf(*Area().objects.front());
     EXPECT_EQ(made.kind, c.kind);

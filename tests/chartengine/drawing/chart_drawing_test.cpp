@@ -111,6 +111,22 @@ TEST(ChartDrawing, PlotBackgroundFrameAndShadow) {
   EXPECT_FALSE(TbxGetClip().Contains({5, 5}));
 }
 
+TEST(ChartDrawing, LabelWidthsKeptAFontAtATimeMatchThePortsMeasure) {
+  const TestCanvas canvas(10, 10);
+  const std::string texts[] = {"Q1", "1,234.50", "Apples & Pears", "WWWiii", "\xA5\xD0"};
+  for (const int font : {0, 1, 3, 20}) {
+    for (const int size : {9, 12, 24}) {
+      for (const int face : {0, int(kFaceBold)}) {
+        TbxTextFont(font);
+        TbxTextSize(size);
+        TbxTextFace(face);
+        for (const std::string& text : texts)
+          EXPECT_EQ(LabelTextWidth(text), TbxTextWidth(text)) << font << " " << size << " " << text;
+      }
+    }
+  }
+}
+
 TEST(ChartDrawing, LabelTextsStandInTheirArrangements) {
   test::ChartTestHost host;
   const TestCanvas canvas(200, 200);

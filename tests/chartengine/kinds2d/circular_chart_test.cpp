@@ -116,6 +116,25 @@ TEST(CircularChart, DrawsEachPointAtItsAngleAndDistance) {
   EXPECT_NE(tip.text.find("10 / 90"), std::string::npos) << tip.text;
 }
 
+TEST(CircularChart, TheRadiusLabelAtTheEdgeGivesWayToTheAngleOf90) {
+  test::ChartTestHost host;
+  ChartArea area;
+  const auto radiusLabels = [&](uint8_t anglesShown) {
+    ChartRecord chart = CircularOf(area, {{35, 42, 55, 61}, {10, 20, 30, 40}});
+    std::get<Chart2DPart>(chart.part).labels[0].placement = anglesShown;
+    EXPECT_EQ(Send(area, chart, kChartRecompute), 0);
+    TestCanvas canvas(260, 260);
+    EXPECT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+    const int edge = chart.plot.left + (std::min(chart.plot.Width(), chart.plot.Height()) - 1) / 2 * 2;
+    return std::pair{std::get<Chart2DPart>(chart.part).labels[1].rect, edge};
+  };
+  const auto [alone, edge] = radiusLabels(0);
+  ASSERT_GT(alone.right, edge) << "without angle labels, a label is centred on the edge";
+  const auto [beside, _] = radiusLabels(1);
+  EXPECT_FALSE(beside.IsEmpty());
+  EXPECT_LT(beside.right, edge) << "the label on the edge would meet \"90\"";
+}
+
 TEST(CircularChart, RingsAndSpokesEndWhateverTheSteps) {
   ChartArea area;
   ChartRecord chart = CircularOf(area, {{0, 100}, {0, 180}});

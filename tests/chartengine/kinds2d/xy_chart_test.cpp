@@ -186,5 +186,28 @@ TEST(XYChart, AVerticalRegressionLineSpansTheValueAxisAtTheMeanX) {
   EXPECT_GE(red, chart.plot.Height() - 2) << "the whole height of the plot";
 }
 
+TEST(XYChart, APointAtTheAxisMaximumIsDrawnWhole) {
+  test::ChartTestHost host;
+  ChartArea area;
+  ChartRecord chart = XYOf(area, kChartXY, {{1, 2, 3}, {10, 20, 30}});
+  ChartOptionsBlock options{{kPointsSquare, kLinesNone, 1}};
+  ASSERT_EQ(Send(area, chart, kChartSetOptions, &options), 0);
+  TestCanvas canvas(360, 240);
+  TbxSetOrigin(-40, -10);
+  ASSERT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+  SaveScreenshot(canvas.portBits, "xy_chart_point_at_maximum");
+  const XYTail tail = XYTailOf(chart);
+  const Point top = XYPointPosition(chart, tail, 3, 30);
+  ASSERT_EQ(chart.axisMaximum, 30);
+  ASSERT_EQ(top.v, chart.plot.top);
+  EXPECT_EQ(canvas.At(top.h - 1, top.v - 2), kRed >> 8) << "the marker's upper half";
+  // The regression line stops at the plot's edge.
+  int above = 0;
+  for (int v = chart.plot.top - 8; v < chart.plot.top; ++v)
+    for (int h = chart.plot.left; h <= chart.plot.right; ++h)
+      above += std::abs(h - top.h) > 8 && canvas.At(h, v) == kRed >> 8;
+  EXPECT_EQ(above, 0);
+}
+
 }  // namespace
 }  // namespace zq
