@@ -5,8 +5,10 @@
 #include "formruntime/entry/entry_state.h"
 #include "formruntime/entry/form_event.h"
 #include "formruntime/entry/methods/object_methods.h"
+#include "formruntime/entry/page/object_lists.h"
 #include "forms/drawing/form_offset.h"
 #include "forms/format/form_record.h"
+#include "forms/lists/list_object.h"
 #include "foundation/text/text_compare.h"
 #include "language/dispatch/routine_call.h"
 #include "language/values/variables.h"
@@ -22,9 +24,10 @@
 namespace zq {
 namespace {
 
-// Forms of this program have no list area: its cell reads as these.
+// The cell of a form without a list reads as these.
 constexpr int32_t kNoListRow = -1;
 constexpr int32_t kNoListColumn = -2;
+constexpr int32_t kLastListColumn = 32000;
 
 void AcceptFormRoutine(RoutineCallFrame&) {
   if (EntryState* form = RunningFormOfLine()) {
@@ -63,10 +66,41 @@ void GoToPageRoutine(RoutineCallFrame& frame) {
   if (page != form->currentPage || form->pending.page > 0) form->pending.page = page;
 }
 
+// The first list-showing object that the argument names; null when it names none.
+VariableObjectRecord* NamedListObject(EntryState& form, const ObjectArgument& argument) {
+  VariableObjectRecord* found = nullptr;
+  ForEachMatchingObject(form, argument, [&](FormObjectRecord& object) {
+    VariableObjectRecord* variable = object.AsVariable();
+    if (!found && variable && ResolveObjectList(*variable)) found = variable;
+  });
+  return found;
+}
+
+// The list is named by its id, as the variable of the object that shows it holds it.
+VariableObjectRecord* ObjectShowingList(EntryState& form, ObjectId list) {
+  for (FormObjectRecord* object : form.formRecord->AllObjects()) {
+    VariableObjectRecord* variable = object->AsVariable();
+    const ListObject* shown = variable ? ResolveObjectList(*variable) : nullptr;
+    if (shown && shown->id == list) return variable;
+  }
+  return nullptr;
+}
+
+// Row and column from 1 of the list's selected cell; 0 for the row when none is selected.
 void ListCellRoutine(RoutineCallFrame& frame) {
-  if (!RunningFormOfLine()) return;
-  const int first = frame.Count() > 2 ? 2 : 1;
-  for (const auto& [i, number] : {std::pair{first, kNoListRow}, {first + 1, kNoListColumn}}) {
+  EntryState* form = RunningFormOfLine();
+  if (!form) return;
+  int first = 1;
+  VariableObjectRecord* object = nullptr;
+  if (frame.Count() > 2) {
+    object = NamedListObject(*form, ParseObjectArgument(frame, first));
+  } else {
+    object = FormListObject(*form);
+  }
+  const ListObject* list = object ? ResolveObjectList(*object) : nullptr;
+  const int32_t row = list ? list->selectedRow : kNoListRow;
+  const int32_t column = list ? 1 : kNoListColumn;
+  for (const auto& [i, number] : {std::pair{first, row}, {first + 1, column}}) {
     if (GetArgValue(frame, i).Is(ValueKind::kLongint)) {
       AssignValueToArgument(frame, i, TypedValue::Longint(number));
     } else {
@@ -75,8 +109,22 @@ void ListCellRoutine(RoutineCallFrame& frame) {
   }
 }
 
-// No form of this program has a list area whose cell it could set.
-void SetListCellRoutine(RoutineCallFrame&) {}
+// The form selects the cell once the methods of the event have returned.
+void SetListCellRoutine(RoutineCallFrame& frame) {
+  EntryState* form = RunningFormOfLine();
+  if (!form) return;
+  int i = 1;
+  VariableObjectRecord* object = nullptr;
+  if (frame.Count() >= 3) {
+    object = ObjectShowingList(*form, GetArgLong(frame, i++));
+    if (!object) return;
+  }
+  const int32_t row = GetArgLong(frame, i);
+  const int32_t column = GetArgLong(frame, i + 1);
+  form->pending.listCell = {.object = object,
+                            .row = std::max(row - 1, 0),
+                            .column = std::min(column - 1, kLastListColumn)};
+}
 
 void RedrawObjectsRoutine(RoutineCallFrame& frame) {
   EntryState* form = RunningFormOfLine();

@@ -1,6 +1,7 @@
 #include "formruntime/dialogs/dialog_record.h"
 #include "formruntime/entry/entry_process.h"
 #include "forms/format/form_record.h"
+#include "forms/lists/list_object.h"
 #include "foundation/drawing/colours.h"
 #include "language/values/variables.h"
 #include "platform/ui/windows.h"
@@ -102,6 +103,7 @@ PROCESS_TEST(EntryRoutines, TheFormsObjectIsTheOneWithTheFocus) {
 p:=Pointer to the form object
 Parts of a pointer(p;name;table;field)
 ownEmpty:=Is a pointer empty(Object of the process)
+Current cell of the list(listRow;listColumn)
 End if
 If (Code of the form event=20)
 Accept the form
@@ -115,6 +117,42 @@ End if)m"},
   EXPECT_EQ(Real("table"), 1);
   EXPECT_EQ(Real("field"), 3);
   EXPECT_TRUE(Variable("ownEmpty").AsBoolean());
+  EXPECT_EQ(Real("listRow"), -1);  // the form has no list
+  EXPECT_EQ(Real("listColumn"), -2);
+}
+
+// The form's list is the one with the focus, else the first of the page; the cell that a method
+// sets is selected once the event's methods have returned, within the list's rows.
+PROCESS_TEST(EntryRoutines, AFormMethodReadsAndSetsTheCellOfItsList) {
+  OpenWithMethods({{"ChoicesForm", R"m(If (Code of the form event=1)
+Set the target cell of a list(2;5)
+Current cell of the list(loadRow;loadColumn)
+End if
+If (Code of the form event=20)
+Current cell of the list(row;column)
+Current cell of the list(choices;namedRow;namedColumn)
+Set the target cell of a list(choices;99;40000)
+Set the target cell of a list(12345;1;1)
+Accept the form
+End if)m"},
+                   {"Add", R"m(choices:=Make an empty list
+Add an item to a list(choices;"one";1)
+Add an item to a list(choices;"two";2)
+Add an item to a list(choices;"three";3)
+Enter a new record([Items]))m"}},
+                  ItemsTable());
+  InstallEntryForm(1, 20404, kFormMethodId);
+  script.WaitForWindow("Items").Screenshot("list_cell").Click("name").Type("Bin").Key(kTabKey);
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("loadRow"), 1);  // the list's own first row, until the load event has ended
+  EXPECT_EQ(Real("loadColumn"), 1);
+  EXPECT_EQ(Real("row"), 2);
+  EXPECT_EQ(Real("column"), 1);
+  EXPECT_EQ(Real("namedRow"), 2);
+  const ListObject* list = FindList(int32_t(Real("choices")));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->selectedRow, 3);  // row 99 is the last; a made-up list changes nothing
 }
 
 // Outside a running form these change nothing, and raise nothing.

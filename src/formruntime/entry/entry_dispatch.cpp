@@ -180,7 +180,10 @@ void RunErrorMethod(EntryState& state) {
 
 void CarryOutRequests(EntryState& state, int what) {
   // An update may arrive in the midst of another event, whose requests must wait for its end.
-  if (what != kUpdateEvent) ChangePageOnRequest(state);
+  if (what != kUpdateEvent) {
+    ChangePageOnRequest(state);
+    SelectListCellOnRequest(state);
+  }
   if (EntryProcess().noWindows) return;
   if (std::exchange(state.invalidateWindow, false)) InvalidateEntryWindow(state);
   if (what != kUpdateEvent) {

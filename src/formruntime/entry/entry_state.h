@@ -59,6 +59,13 @@ struct EntryRequests {
     int end;
   };
   std::optional<Selection> selection;
+  // A cell of a list to select, from 0: of the list that the object shows, or (null) the form's.
+  struct ListCell {
+    VariableObjectRecord* object = nullptr;
+    int row = 0;
+    int column = 0;
+  };
+  std::optional<ListCell> listCell;
 };
 
 // One drag of a value onto an object. A row is -1 when the whole object is meant.

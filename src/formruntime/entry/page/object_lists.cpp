@@ -1,10 +1,13 @@
 #include "formruntime/entry/page/object_lists.h"
 
+#include "formruntime/entry/display/entry_clipping.h"
+#include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/page/object_scroll_bars.h"
 #include "forms/bound_variable.h"
 #include "forms/lists/choice_lists.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/windows.h"
 
 namespace zq {
 namespace {
@@ -35,6 +38,32 @@ ListObject* ResolveObjectList(VariableObjectRecord& object) {
   if (!list || !ClaimListOwner(*list, object)) return nullptr;
   object.attachedList = list->id;
   return list;
+}
+
+VariableObjectRecord* FormListObject(EntryState& state) {
+  const auto showsList = [](FormObjectRecord* object) {
+    VariableObjectRecord* variable = object ? object->AsVariable() : nullptr;
+    return variable && ResolveObjectList(*variable) ? variable : nullptr;
+  };
+  if (VariableObjectRecord* focused = showsList(state.currentObject)) return focused;
+  for (FormObjectRecord* object : state.pageObjects) {
+    if (VariableObjectRecord* variable = showsList(object)) return variable;
+  }
+  return nullptr;
+}
+
+void SelectListCellOnRequest(EntryState& state) {
+  const auto cell = std::exchange(state.pending.listCell, std::nullopt);
+  if (!cell) return;
+  VariableObjectRecord* object = cell->object ? cell->object : FormListObject(state);
+  ListObject* list = object ? ResolveObjectList(*object) : nullptr;
+  if (!list) return;
+  RefreshListRows(*list);
+  ListItem* item = list->ItemAt(std::min(cell->row + 1, list->RowCount()));
+  if (!item || !SelectListItem(*list, *item)) return;
+  if (!state.window || EntryProcess().noWindows) return;
+  const ScopedEntryWindow window(state);
+  TbxInvalRect(list->frameRect);
 }
 
 void BindObjectList(const EntryState& state, VariableObjectRecord& object) {
