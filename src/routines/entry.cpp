@@ -5,6 +5,7 @@
 #include "formruntime/entry/methods/object_methods.h"
 #include "formruntime/entry/record_entry.h"
 #include "formruntime/entry/records/table_forms.h"
+#include "formruntime/printing/print_job.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/form_loader.h"
 #include "forms/format/form_record.h"
@@ -133,11 +134,17 @@ bool EntryHasScrollBars(RoutineCallFrame& frame) {
   return !(TableOfArgument(frame, 1) != 0 && frame.Count() >= 2);
 }
 
+// A method may start no entry while its process draws forms outside one: while it holds the print
+// job, whose pages are being drawn, and while the display methods of a record that it draws into
+// its window run. The entry's window would open in the midst of the drawing.
+bool EntryIsBlocked() { return IsPrintJobOwner() || EntryProcess().drawingRecord; }
+
 // The entry saves what is accepted; a refused save keeps it going, so acceptance means saved.
 void EnterNewRecordRoutine(RoutineCallFrame& frame) {
   if (gCurrentProcess->abortRequested) return;
   const int table = EntryTable(frame);
   if (table == 0) return RaiseLanguageError(kErrNoTable, frame);
+  if (EntryIsBlocked()) return;
   ClearOK();
   if (LoadCurrentRecord(kNewRecord, table)) return SetOK(false);
   LineContext* caller = gLineContext;
@@ -150,7 +157,7 @@ void EditCurrentRecordRoutine(RoutineCallFrame& frame) {
   if (gCurrentProcess->abortRequested) return;
   const int table = EntryTable(frame);
   ClearOK();
-  if (table == 0) return SetOK(false);
+  if (table == 0 || EntryIsBlocked()) return SetOK(false);
   const TableSelection& selection = CurrentSelection(table);
   if (selection.position < 0 || selection.position >= selection.Count()) return SetOK(false);
   const int32_t record = GetSelectedRecord(selection.position, table);
@@ -212,6 +219,7 @@ void ShowCurrentRecordRoutine(RoutineCallFrame& frame) {
   RecordBuffer* record = state.currentRecordBuffer.get();
   {
     LineContext* caller = gLineContext;
+    const ScopedValue drawing(EntryProcess().drawingRecord, true);
     RunObjectMethodsForEvent(fields, record, target.table, index, FormEvent::kDisplayRow);
     gLineContext = caller;
   }

@@ -1,6 +1,7 @@
 #include "formruntime/dialogs/dialog_record.h"
 #include "formruntime/entry/entry_process.h"
 #include "forms/format/form_record.h"
+#include "formruntime/printing/print_job.h"
 #include "forms/lists/list_object.h"
 #include "foundation/drawing/colours.h"
 #include "language/values/variables.h"
@@ -207,6 +208,38 @@ Show the current record([Items]))m"}});
   // The name field's value, and nothing where the form has no object.
   EXPECT_NE(PixelsAsText(window->portBits, Rect{44, 20, 58, 140}).find('#'), std::string::npos);
   EXPECT_EQ(PixelsAsText(window->portBits, Rect{150, 300, 160, 340}).find('#'), std::string::npos);
+}
+
+// The display methods of a record drawn into the process's window, and a process that holds the
+// print job, start no entry: an added one leaves OK as it was, an edited one sets it to 0.
+PROCESS_TEST(EntryRoutines, NoEntryStartsWhileTheProcessDrawsOrPrints) {
+  OpenWithMethods({{"DrawnForm", R"m(If (Code of the form event=8)
+Report success
+Enter a new record([Items])
+added:=OK
+Edit the current record([Items])
+edited:=OK
+End if)m"},
+                   {"Show", R"m(Select every record of a table([Items])
+Go to the first record([Items])
+w:=Open a window for the process(40;60;400;260;8;"Shown")
+Show the current record([Items]))m"},
+                   {"Printing", R"m(Report success
+Enter a new record([Items])
+printAdded:=OK)m"}},
+                  ItemsTable());
+  InstallEntryForm(1, kItemEntryForm, kFormMethodId);
+  ASSERT_NE(
+      AddRecord(1, {FieldValue::Longint(7), FieldValue::Real(1), FieldValue::Alpha("Widget")}),
+      kNewRecord);
+  ASSERT_TRUE(Run("Show"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("added"), 1);
+  EXPECT_EQ(Real("edited"), 0);
+  const ScopedValue printing(gPrinterOwner, CurrentProcessNumber());
+  ASSERT_TRUE(Run("Printing"));
+  EXPECT_EQ(Real("printAdded"), 1);
+  EXPECT_EQ(TableRecordCount(1), 1);
 }
 
 // Page numbers are kept within the form's pages, and a step from the first or the last page goes

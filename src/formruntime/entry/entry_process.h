@@ -37,6 +37,7 @@ struct EntryProcessState {
   SubrecordPath subrecordPath;
 
   bool noWindows = false;  // its forms run unseen
+  bool drawingRecord = false;  // the display methods of a record drawn outside an entry run
   bool showInfoBand = false;
 
   // Between methods and the entry that runs them.
