@@ -6,13 +6,26 @@
 // out is nil to it, so that it changes nothing.
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
+#include "formruntime/dialogs/dialog_commands.h"
+#include "formruntime/dialogs/dialog_record.h"
+#include "formruntime/dialogs/dialog_variables.h"
+#include "formruntime/dialogs/modal_registry.h"
+#include "formruntime/dialogs/named_objects.h"
+#include "formruntime/entry/entry_dispatch.h"
+#include "formruntime/entry/entry_process.h"
 #include "foundation/resources/resource_manager.h"
+#include "foundation/text/date_record.h"
+#include "language/language_error.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/ui/windows.h"
 #include "platform/files/paths.h"
 #include "platform/ui/menus.h"
 #include "routines/install.h"
 #include "routines/method_lists.h"
+#include "routines/selection_arrays.h"
 #include "shell/plugins/package_handles.h"
 #include "shell/plugins/plugin_packages.h"
 #include "shell/reporting/alerts.h"
@@ -415,16 +428,22 @@ void FieldListService(ZqPluginCallBlock& block) {
   block.handle = list.id;
 }
 
+bool IsPackageList(ObjectId id) {
+  return std::ranges::find(PackageLists(), id) != PackageLists().end() && FindList(id);
+}
+
+void DisposePackageList(ObjectId id) {
+  std::erase(PackageLists(), id);
+  if (ListObject* list = FindList(id)) DisposeListObject(*list);
+}
+
 void DisposeListService(ZqPluginCallBlock& block) {
   const ObjectId id = HandleIdOf(block);
-  ListObject* list = std::ranges::find(PackageLists(), id) != PackageLists().end() ? FindList(id)
-                                                                                   : nullptr;
-  if (!list) {
+  if (!IsPackageList(id)) {
     block.result = ZQ_SERVICE_NOT_HANDED_OUT;
     return;
   }
-  std::erase(PackageLists(), id);
-  DisposeListObject(*list);
+  DisposePackageList(id);
 }
 
 void MenuItemService(ZqPluginCallBlock& block) {
@@ -434,6 +453,263 @@ void MenuItemService(ZqPluginCallBlock& block) {
     return;
   }
   block.flag == 1 ? TbxEnableItem(menu, block.second) : TbxDisableItem(menu, block.second);
+}
+
+// ---- Form-based dialogs ----
+
+// The dialog of the window whose id is in first, or of the front window.
+DialogRecord* DialogOf(const ZqPluginCallBlock& block) {
+  Window* window = block.first ? FindById<Window>(block.first) : FrontVisibleWindow();
+  return window ? GetWindowDialog(window) : nullptr;
+}
+
+std::string_view NameOf(const ZqPluginCallBlock& block) {
+  return {reinterpret_cast<const char*>(block.name + 1),
+          std::min<size_t>(block.name[0], sizeof block.name - 1)};
+}
+
+void SetName(ZqPluginCallBlock& block, std::string_view name) {
+  const size_t length = std::min<size_t>(name.size(), sizeof block.name - 1);
+  block.name[0] = uint8_t(length);
+  std::copy_n(name.begin(), length, block.name + 1);
+}
+
+using DialogService = void (*)(ZqPluginCallBlock& block, DialogRecord& dialog);
+
+template <DialogService service>
+void WithDialog(ZqPluginCallBlock& block) {
+  DialogRecord* dialog = DialogOf(block);
+  if (!dialog) {
+    block.result = ZQ_SERVICE_NOT_HANDED_OUT;
+    return;
+  }
+  service(block, *dialog);
+}
+
+// The caller's filter at 276 would be an address, which is never called.
+void DialogRound(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  const DialogPass pass = RunModalDialog(dialog);
+  SetName(block, pass.objectName.View());
+  block.flag = pass.ended;
+  block.answer = pass.Accepted();
+}
+
+void GetLong(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  block.longResult = GetDialogLong(dialog, NameOf(block));
+}
+void SetLong(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  SetDialogLong(dialog, NameOf(block), block.longResult);
+}
+void GetReal(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  block.real = GetDialogReal(dialog, NameOf(block));
+}
+void SetReal(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  SetDialogReal(dialog, NameOf(block), block.real);
+}
+void GetDate(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  const DateRecord date = GetDialogDate(dialog, NameOf(block));
+  block.date[0] = date.day;
+  block.date[1] = date.month;
+  block.date[2] = date.year;
+}
+void SetDate(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  SetDialogDate(dialog, NameOf(block),
+                DateRecord{.day = block.date[0], .month = block.date[1], .year = block.date[2]});
+}
+void GetTime(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  block.longResult = GetDialogTime(dialog, NameOf(block));
+}
+void SetTime(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  SetDialogTime(dialog, NameOf(block), block.longResult);
+}
+void GetText(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  SetText(block, GetDialogText(dialog, NameOf(block)).View());
+}
+void SetDialogTextService(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  SetDialogText(dialog, NameOf(block), TextOf(block));
+}
+
+// The variable gets a copy: the package keeps its handle.
+void SetPicture(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  const RawHandle picture = HandleOf(block);
+  if (!picture) {
+    block.result = ZQ_SERVICE_NOT_HANDED_OUT;
+    return;
+  }
+  const RawHandle copy = TbxNewHandleFrom(picture.Span());
+  if (!copy) {
+    block.result = int16_t(kErrMemoryFull);
+    return;
+  }
+  SetDialogPicture(dialog, NameOf(block), copy);
+}
+
+void SetTextElement(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  if (block.second < 1) {
+    block.result = int16_t(kErrBadParameter);
+    return;
+  }
+  SetDialogTextElement(dialog, NameOf(block), block.second, TextOf(block));
+}
+void SetLongElement(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  if (block.second < 1) {
+    block.result = int16_t(kErrBadParameter);
+    return;
+  }
+  SetDialogLongElement(dialog, NameOf(block), block.second, block.longResult);
+}
+void SetRealElement(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  if (block.second < 1) {
+    block.result = int16_t(kErrBadParameter);
+    return;
+  }
+  SetDialogRealElement(dialog, NameOf(block), block.second, block.real);
+}
+void SetHash(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  SetDialogHashVariable(dialog, NameOf(block), block.longResult);
+}
+void SetFormat(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  SetNamedObjectsFormat(dialog, NameOf(block), TextOf(block));
+}
+void SetEnterable(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  SetNamedObjectsEnterable(dialog, NameOf(block), block.flag != 0);
+}
+void SetEnabled(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  EnableNamedObject(dialog, NameOf(block), block.flag != 0);
+}
+void SetShown(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  ShowNamedObjects(dialog, NameOf(block), block.flag != 0);
+}
+
+void AnswerRect(ZqPluginCallBlock& block, const Rect& rect) {
+  block.second = rect.top;
+  block.third = rect.left;
+  block.fourth = rect.bottom;
+  block.longResult = rect.right;
+}
+void ObjectRect(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  const Rect rect = GetDialogObjectRect(dialog, NameOf(block));
+  AnswerRect(block, rect);
+  if (dialog.window && !rect.IsEmpty()) {
+    const ScopedPort port(dialog.window);
+    TbxInvalRect(rect);
+  }
+}
+void VariableRect(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  AnswerRect(block, GetDialogVariableRect(dialog, NameOf(block)));
+}
+
+void FocusInfo(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  const DialogFocusInfo focus = GetDialogFocusInfo(dialog);
+  block.second = focus.targetRow;
+  block.third = focus.sourceRow;
+  block.fourth =
+      focus.sourceDialog && focus.sourceDialog->window ? ObjectId(focus.sourceDialog->window->id) : 0;
+  SetText(block, focus.targetName.View());
+}
+
+void BeginUpdate(ZqPluginCallBlock&, DialogRecord& dialog) { BeginDialogUpdate(dialog); }
+void EndUpdate(ZqPluginCallBlock&, DialogRecord& dialog) { EndDialogUpdate(dialog); }
+
+// The contexts that packages entered, innermost last: only that one may be left.
+struct EnteredContext {
+  DialogRecord* dialog;
+  std::unique_ptr<DialogContextSave> save;
+};
+std::vector<EnteredContext>& EnteredContexts() {
+  static std::vector<EnteredContext> entered;
+  return entered;
+}
+
+void EnterContext(ZqPluginCallBlock&, DialogRecord& dialog) {
+  auto& entered = EnteredContexts().emplace_back(
+      EnteredContext{&dialog, std::make_unique<DialogContextSave>()});
+  EnterDialogContext(dialog, *entered.save);
+}
+
+void LeaveContext(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  auto& entered = EnteredContexts();
+  if (entered.empty() || entered.back().dialog != &dialog) {
+    block.result = ZQ_SERVICE_NOT_HANDED_OUT;
+    return;
+  }
+  LeaveDialogContext(dialog, *entered.back().save);
+  entered.pop_back();
+}
+
+// The contexts that the package left entered in it are left first.
+void CloseDialogService(ZqPluginCallBlock&, DialogRecord& dialog) {
+  auto& entered = EnteredContexts();
+  while (!entered.empty() && entered.back().dialog == &dialog) {
+    LeaveDialogContext(dialog, *entered.back().save);
+    entered.pop_back();
+  }
+  CloseDialog(dialog);
+}
+
+void CompareNames(ZqPluginCallBlock& block) { block.flag = NameEquals(NameOf(block), TextOf(block)); }
+
+void DisposeNamedList(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  const ObjectId id = GetDialogLong(dialog, NameOf(block));
+  if (!IsPackageList(id)) {
+    block.result = ZQ_SERVICE_NOT_HANDED_OUT;
+    return;
+  }
+  DisposePackageList(id);
+  SetDialogLong(dialog, NameOf(block), 0);
+}
+
+// ---- The running process's form ----
+
+// The object's name goes where the entry keeps the name of the object that acted.
+void FormEvent(ZqPluginCallBlock& block) {
+  EntryState* state = EntryProcess().currentEntry ? EntryProcess().currentEntry
+                                                  : EntryProcess().processWindowEntry;
+  if (!state) {
+    block.result = ZQ_SERVICE_NOT_HANDED_OUT;
+    return;
+  }
+  state->currentObjectName = Str31(TextOf(block));
+  EventRecord event{.what = int16_t(kEntryOutsideCallEvent)};
+  (void)DispatchEntryEvent(*state, event);
+}
+
+// ---- Fields to arrays ----
+
+// Every pair is checked before any array is filled: its count against the handle, its name, and
+// its table and field against the structure.
+void FieldsToArrays(ZqPluginCallBlock& block) {
+  const RawHandle entries = HandleOf(block);
+  if (!entries) {
+    block.result = ZQ_SERVICE_NOT_HANDED_OUT;
+    return;
+  }
+  if (block.third < 1 || int64_t(block.third) * sizeof(ZqFieldArrayEntry) > size_t(entries.Size())) {
+    block.result = int16_t(kErrBadParameter);
+    return;
+  }
+  std::vector<ArrayPair> pairs;
+  for (int32_t i = 0; i < block.third; ++i) {
+    ZqFieldArrayEntry entry;
+    std::memcpy(&entry, entries.Data() + i * sizeof entry, sizeof entry);
+    const bool named = entry.arrayName[0] >= 1 && entry.arrayName[0] < sizeof entry.arrayName;
+    const FieldArray* fields = TableFields(entry.table);
+    if (!named || !fields || (entry.field != 0 && !fields->Has(entry.field)) ||
+        (i > 0 && entry.table != pairs.front().table)) {
+      block.result = int16_t(kErrNotAField);
+      return;
+    }
+    const VariableRef variable{
+        .name = Str31(std::string_view(reinterpret_cast<const char*>(entry.arrayName + 1),
+                                       entry.arrayName[0])),
+        .scope = entry.scope == 2 ? VariableScope::kInterprocess : VariableScope::kProcess};
+    pairs.push_back({entry.table, entry.field, variable, ValueArray(ValueKind::kLongintArray)});
+  }
+  const Error before = gLanguageError;
+  gLanguageError = kNoErr;
+  CopyFieldsToArrays(pairs, 0, kWholeSelectionEnd);
+  block.result = int16_t(gLanguageError);
+  if (before) gLanguageError = before;
 }
 
 void Nothing(ZqPluginCallBlock&) {}
@@ -473,6 +749,38 @@ constexpr std::pair<int32_t, Service> kServices[] = {
     {ZQ_SERVICE_FIELD_LIST, FieldListService},
     {ZQ_SERVICE_DISPOSE_LIST, DisposeListService},
     {ZQ_SERVICE_MENU_ITEM, MenuItemService},
+    {ZQ_SERVICE_DIALOG_ROUND, WithDialog<DialogRound>},
+    {ZQ_SERVICE_GET_DIALOG_LONG, WithDialog<GetLong>},
+    {ZQ_SERVICE_SET_DIALOG_LONG, WithDialog<SetLong>},
+    {ZQ_SERVICE_GET_DIALOG_REAL, WithDialog<GetReal>},
+    {ZQ_SERVICE_SET_DIALOG_REAL, WithDialog<SetReal>},
+    {ZQ_SERVICE_GET_DIALOG_DATE, WithDialog<GetDate>},
+    {ZQ_SERVICE_SET_DIALOG_DATE, WithDialog<SetDate>},
+    {ZQ_SERVICE_GET_DIALOG_TIME, WithDialog<GetTime>},
+    {ZQ_SERVICE_SET_DIALOG_TIME, WithDialog<SetTime>},
+    {ZQ_SERVICE_GET_DIALOG_TEXT, WithDialog<GetText>},
+    {ZQ_SERVICE_SET_DIALOG_TEXT, WithDialog<SetDialogTextService>},
+    {ZQ_SERVICE_SET_DIALOG_PICTURE, WithDialog<SetPicture>},
+    {ZQ_SERVICE_SET_TEXT_ELEMENT, WithDialog<SetTextElement>},
+    {ZQ_SERVICE_SET_LONG_ELEMENT, WithDialog<SetLongElement>},
+    {ZQ_SERVICE_SET_REAL_ELEMENT, WithDialog<SetRealElement>},
+    {ZQ_SERVICE_SET_HASH_VARIABLE, WithDialog<SetHash>},
+    {ZQ_SERVICE_SET_DIALOG_FORMAT, WithDialog<SetFormat>},
+    {ZQ_SERVICE_SET_ENTERABLE, WithDialog<SetEnterable>},
+    {ZQ_SERVICE_SET_ENABLED, WithDialog<SetEnabled>},
+    {ZQ_SERVICE_SET_SHOWN, WithDialog<SetShown>},
+    {ZQ_SERVICE_OBJECT_RECT, WithDialog<ObjectRect>},
+    {ZQ_SERVICE_VARIABLE_RECT, WithDialog<VariableRect>},
+    {ZQ_SERVICE_FOCUS_INFO, WithDialog<FocusInfo>},
+    {ZQ_SERVICE_BEGIN_DIALOG_UPDATE, WithDialog<BeginUpdate>},
+    {ZQ_SERVICE_END_DIALOG_UPDATE, WithDialog<EndUpdate>},
+    {ZQ_SERVICE_ENTER_DIALOG, WithDialog<EnterContext>},
+    {ZQ_SERVICE_LEAVE_DIALOG, WithDialog<LeaveContext>},
+    {ZQ_SERVICE_CLOSE_DIALOG, WithDialog<CloseDialogService>},
+    {ZQ_SERVICE_COMPARE_NAMES, CompareNames},
+    {ZQ_SERVICE_DISPOSE_NAMED_LIST, WithDialog<DisposeNamedList>},
+    {ZQ_SERVICE_FORM_EVENT, FormEvent},
+    {ZQ_SERVICE_FIELDS_TO_ARRAYS, FieldsToArrays},
 };
 
 int32_t ServePackage(int32_t service, ZqPluginCallBlock* block) {

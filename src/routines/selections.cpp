@@ -4,6 +4,7 @@
 #include "language/values/field_values.h"
 #include "language/values/variables.h"
 #include "routines/install.h"
+#include "routines/selection_arrays.h"
 #include "routines/table_argument.h"
 #include "selection/index/index_queries.h"
 #include "selection/records/named_sets.h"
@@ -26,7 +27,6 @@
 namespace zq {
 namespace {
 
-inline constexpr Error kErrNotAField{2};
 inline constexpr Error kErrNotASubtable{6};
 inline constexpr Error kErrFieldNotIndexed{19};
 inline constexpr Error kErrIndexOnSubfield{62};
@@ -161,13 +161,6 @@ void ReduceSelection(RoutineCallFrame& frame) {
 
 // ---- Fields of the selection to arrays and back
 
-// A field of a table, or the table itself (field 0), and the array that goes with it.
-struct ArrayPair {
-  int table = 0;
-  int field = 0;
-  VariableRef variable;
-  ValueArray array{ValueKind::kLongintArray};
-};
 
 ValueKind ArrayKindOfField(const FieldArray& fields, int field, const TypedValue& held) {
   if (field == 0) return ValueKind::kLongintArray;
@@ -212,13 +205,10 @@ bool ReadPairs(RoutineCallFrame& frame, int first, bool fieldFirst, std::vector<
   return !gLanguageError;
 }
 
-// Routines 260 and 368.
-void SelectionToArrays(RoutineCallFrame& frame) {
-  const bool ranged = frame.selector == 1;
-  int32_t start = ranged ? GetArgLong(frame, 1) - 1 : 0;
-  int32_t end = ranged ? GetArgLong(frame, 2) - 1 : 2'000'000'000;
-  std::vector<ArrayPair> pairs;
-  if (!ReadPairs(frame, ranged ? 3 : 1, true, pairs) || pairs.empty()) return;
+}  // namespace
+
+void CopyFieldsToArrays(std::vector<ArrayPair>& pairs, int32_t start, int32_t end) {
+  if (pairs.empty()) return;
   const int table = pairs.front().table;
   end = std::min(end, SelectionCount(table) - 1);
   start = std::max(start, 0);
@@ -226,7 +216,7 @@ void SelectionToArrays(RoutineCallFrame& frame) {
   for (ArrayPair& pair : pairs) {
     const TypedValue held = GetVariableWithElement(pair.variable);
     const ValueKind kind = ArrayKindOfField(*TableFields(pair.table), pair.field, held);
-    if (kind == ValueKind::kUndefined) return RaiseLanguageError(kErrNotAField, frame);
+    if (kind == ValueKind::kUndefined) return RaiseLanguageError(kErrNotAField);
     const int width = held.Is(ValueKind::kStringArray) ? held.AsArray()->StringWidth()
                                                        : ValueArray::kMaxStringWidth;
     pair.array = ValueArray(kind, count, width);
@@ -255,6 +245,18 @@ void SelectionToArrays(RoutineCallFrame& frame) {
     SetVariableWithElement(pair.variable, TypedValue(pair.array));
   }
   FollowCurrentRelationPath();
+}
+
+namespace {
+
+// Routines 260 and 368.
+void SelectionToArrays(RoutineCallFrame& frame) {
+  const bool ranged = frame.selector == 1;
+  const int32_t start = ranged ? GetArgLong(frame, 1) - 1 : 0;
+  const int32_t end = ranged ? GetArgLong(frame, 2) - 1 : kWholeSelectionEnd;
+  std::vector<ArrayPair> pairs;
+  if (!ReadPairs(frame, ranged ? 3 : 1, true, pairs)) return;
+  CopyFieldsToArrays(pairs, start, end);
 }
 
 bool IsNumericArray(ValueKind kind) {

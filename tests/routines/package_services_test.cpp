@@ -1,6 +1,9 @@
 #include <cstring>
 
+#include "formruntime/dialogs/dialog_variables.h"
 #include "foundation/resources/resource_manager.h"
+#include "platform/ui/windows.h"
+#include "support/engine/dialog_fixture.h"
 #include "forms/lists/list_object.h"
 #include "platform/files/paths.h"
 #include "platform/system/modules.h"
@@ -15,9 +18,11 @@
 namespace zq {
 namespace {
 
+// The test package's way to the services that it was handed.
+using Ask = int32_t (*)(int32_t service, ZqPluginCallBlock* block);
+
 class PackageServices : public DataRoutineTest {
  protected:
-  using Ask = int32_t (*)(int32_t service, ZqPluginCallBlock* block);
 
   void SetUp() override {
     DataRoutineTest::SetUp();
@@ -212,6 +217,116 @@ PROCESS_TEST(PackageServices, ListsOfTablesAndFieldsAreThePackagesToDisposeOf) {
   EXPECT_EQ(Serve(ZQ_SERVICE_DISPOSE_LIST, dispose), ZQ_SERVICE_NOT_HANDED_OUT);
   EXPECT_EQ(FindList(other.id), &other);
   ExpectVerifiesClean();
+}
+
+// The package names arrays and fields in entries of a handle; every pair is checked before an
+// array is filled.
+PROCESS_TEST(PackageServices, FieldsGoIntoTheArraysThatThePackageNames) {
+  const auto entry = [](std::string_view name, int16_t table, int16_t field) {
+    ZqFieldArrayEntry pair;
+    std::memset(&pair, 0, sizeof pair);
+    pair.arrayName[0] = uint8_t(name.size());
+    std::memcpy(pair.arrayName + 1, name.data(), name.size());
+    pair.table = table;
+    pair.field = field;
+    return std::string(reinterpret_cast<const char*>(&pair), sizeof pair);
+  };
+  const auto handOut = [&](const std::string& bytes) {
+    ZqPluginCallBlock made = Block(bytes);
+    made.third = int32_t(bytes.size());
+    EXPECT_EQ(Serve(ZQ_SERVICE_NEW_HANDLE, made), ZQ_SERVICE_DONE);
+    return made.handle;
+  };
+  RunText("Select every record of a table([Items])");
+  ZqPluginCallBlock copy = Block();
+  copy.handle = handOut(entry("numbers", 1, 1) + entry("names", 1, 3));
+  copy.third = 2;
+  ASSERT_EQ(Serve(ZQ_SERVICE_FIELDS_TO_ARRAYS, copy), ZQ_SERVICE_DONE);
+  EXPECT_TRUE(Variable("numbers") == LongArray({1, 2}));
+  EXPECT_TRUE(Variable("names") == TextArray({"Item 0", "Item 1"}));
+
+  ZqPluginCallBlock bad = Block();
+  bad.handle = handOut(entry("more", 1, 1) + entry("none", 1, 99));
+  bad.third = 2;
+  EXPECT_EQ(Serve(ZQ_SERVICE_FIELDS_TO_ARRAYS, bad), 2);
+  EXPECT_TRUE(Variable("more").IsUndefined()) << "nothing was filled";
+  bad.third = 3;
+  EXPECT_EQ(Serve(ZQ_SERVICE_FIELDS_TO_ARRAYS, bad), kErrBadParameter) << "more than the handle";
+}
+
+// A package drives the dialog of a window that it names by the window's id: it sets and reads the
+// variables, hides an object, and runs a pass that the user ends. A window that holds no dialog,
+// and one that has gone, is refused.
+class PackageDialogServices : public DialogTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+    ask = reinterpret_cast<Ask>(
+        GetModuleProc(gLoadedPackages.back().module, "zq_test_ask"));
+    ASSERT_NE(ask, nullptr);
+  }
+  void TearDown() override {
+    UnloadPluginPackages();
+    gLoadedPackages.clear();
+    gPluginCommands.clear();
+  }
+  static ZqPluginCallBlock Block(ObjectId window, std::string_view name, std::string_view text = {}) {
+    ZqPluginCallBlock block;
+    std::memset(&block, 0, sizeof block);
+    block.first = window;
+    block.name[0] = uint8_t(name.size());
+    std::memcpy(block.name + 1, name.data(), name.size());
+    block.text[0] = uint8_t(text.size());
+    if (!text.empty()) std::memcpy(block.text + 1, text.data(), text.size());
+    return block;
+  }
+  Ask ask = nullptr;
+};
+
+PROCESS_TEST(PackageDialogServices, APackageDrivesADialogThatItNamesByItsWindow) {
+  MakeSample({});
+  ASSERT_EQ(Open(), kNoErr);
+  FormDialog dialog;
+  SetDialogText(dialog, "mess0", "Your name?");
+  ASSERT_TRUE(OpenDialog(dialog, "Ask2"));
+  const ObjectId window = dialog->window->id;
+
+  ZqPluginCallBlock set = Block(window, "Ent0", "Ada");
+  ASSERT_EQ(ask(ZQ_SERVICE_SET_DIALOG_TEXT, &set), ZQ_SERVICE_DONE);
+  EXPECT_EQ(GetDialogText(dialog, "Ent0"), "Ada");
+  ZqPluginCallBlock number = Block(window, "vCount");
+  number.longResult = 42;
+  ASSERT_EQ(ask(ZQ_SERVICE_SET_DIALOG_LONG, &number), ZQ_SERVICE_DONE);
+  ZqPluginCallBlock got = Block(window, "vCount");
+  ASSERT_EQ(ask(ZQ_SERVICE_GET_DIALOG_LONG, &got), ZQ_SERVICE_DONE);
+  EXPECT_EQ(got.longResult, 42);
+
+  ZqPluginCallBlock match = Block(window, "Ent0", "E@");
+  ASSERT_EQ(ask(ZQ_SERVICE_COMPARE_NAMES, &match), ZQ_SERVICE_DONE);
+  EXPECT_EQ(match.flag, 1);
+
+  // The dialog's variables are the process's between entering and leaving, and only the last
+  // dialog entered may be left.
+  ZqPluginCallBlock context = Block(window, "");
+  ASSERT_EQ(ask(ZQ_SERVICE_ENTER_DIALOG, &context), ZQ_SERVICE_DONE);
+  EXPECT_TRUE(gCurrentProcess->inDialogContext);
+  ASSERT_EQ(ask(ZQ_SERVICE_LEAVE_DIALOG, &context), ZQ_SERVICE_DONE);
+  EXPECT_FALSE(gCurrentProcess->inDialogContext);
+  EXPECT_EQ(ask(ZQ_SERVICE_LEAVE_DIALOG, &context), ZQ_SERVICE_NOT_HANDED_OUT);
+
+  script.Type("ce").Click("bOK");
+  ZqPluginCallBlock round = Block(window, "");
+  ASSERT_EQ(ask(ZQ_SERVICE_DIALOG_ROUND, &round), ZQ_SERVICE_DONE);
+  EXPECT_EQ(round.flag, 1);
+  EXPECT_EQ(round.answer, 1);
+  EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(round.name + 1), round.name[0]), "bOK");
+
+  ZqPluginCallBlock close = Block(window, "");
+  ASSERT_EQ(ask(ZQ_SERVICE_CLOSE_DIALOG, &close), ZQ_SERVICE_DONE);
+  ZqPluginCallBlock gone = Block(window, "Ent0", "Bob");
+  EXPECT_EQ(ask(ZQ_SERVICE_SET_DIALOG_TEXT, &gone), ZQ_SERVICE_NOT_HANDED_OUT);
+  ZqPluginCallBlock invented = Block(window + 1000, "Ent0", "Bob");
+  EXPECT_EQ(ask(ZQ_SERVICE_SET_DIALOG_TEXT, &invented), ZQ_SERVICE_NOT_HANDED_OUT);
 }
 
 }  // namespace

@@ -146,8 +146,63 @@ enum {
   ZQ_SERVICE_TABLE_LIST = 36,          /* handle := a list of the tables that may be listed */
   ZQ_SERVICE_FIELD_LIST = 37,          /* wordA: a table := handle, a list of its fields */
   ZQ_SERVICE_DISPOSE_LIST = 38,        /* handle: a list made by 36 or 37 */
-  ZQ_SERVICE_MENU_ITEM = 39            /* first: a menu id, second: an item; flag 1 enables */
+  ZQ_SERVICE_MENU_ITEM = 39,           /* first: a menu id, second: an item; flag 1 enables */
+
+  /* Form-based dialogs, named by the id of their window in first (0: the front window's); an
+     object or variable by its name in `name`. A window with no dialog answers
+     ZQ_SERVICE_NOT_HANDED_OUT. */
+  ZQ_SERVICE_DIALOG_ROUND = 40,        /* one pass := name the object that acted, flag 1 when the
+                                          dialog ended, answer 1 when it was accepted */
+  ZQ_SERVICE_GET_DIALOG_LONG = 41,     /* := longResult */
+  ZQ_SERVICE_SET_DIALOG_LONG = 42,     /* longResult */
+  ZQ_SERVICE_GET_DIALOG_REAL = 43,     /* := real */
+  ZQ_SERVICE_SET_DIALOG_REAL = 44,     /* real */
+  ZQ_SERVICE_GET_DIALOG_DATE = 45,     /* := date */
+  ZQ_SERVICE_SET_DIALOG_DATE = 46,     /* date */
+  ZQ_SERVICE_GET_DIALOG_TIME = 47,     /* := longResult, in seconds */
+  ZQ_SERVICE_SET_DIALOG_TIME = 48,     /* longResult */
+  ZQ_SERVICE_GET_DIALOG_TEXT = 49,     /* := text */
+  ZQ_SERVICE_SET_DIALOG_TEXT = 50,     /* text */
+  ZQ_SERVICE_SET_DIALOG_PICTURE = 51,  /* handle: a copy of its picture */
+  ZQ_SERVICE_SET_TEXT_ELEMENT = 52,    /* second: an element from 1, text */
+  ZQ_SERVICE_SET_LONG_ELEMENT = 53,    /* second: an element from 1, longResult */
+  ZQ_SERVICE_SET_REAL_ELEMENT = 54,    /* second: an element from 1, real */
+  ZQ_SERVICE_SET_HASH_VARIABLE = 55,   /* longResult into the variable `name` followed by "#" */
+  ZQ_SERVICE_SET_DIALOG_FORMAT = 56,   /* text: an entry filter */
+  ZQ_SERVICE_SET_ENTERABLE = 57,       /* flag */
+  ZQ_SERVICE_SET_ENABLED = 58,         /* flag */
+  ZQ_SERVICE_SET_SHOWN = 59,           /* flag */
+  ZQ_SERVICE_OBJECT_RECT = 60,         /* := second top, third left, fourth bottom, longResult
+                                          right, in the form; the object is redrawn */
+  ZQ_SERVICE_VARIABLE_RECT = 61,       /* the same, for the variable's objects together */
+  ZQ_SERVICE_FOCUS_INFO = 62,          /* := second the target row, third the source row, fourth
+                                          the source dialog's window, text the target's name */
+  ZQ_SERVICE_BEGIN_DIALOG_UPDATE = 63,
+  ZQ_SERVICE_END_DIALOG_UPDATE = 64,
+  ZQ_SERVICE_ENTER_DIALOG = 65,        /* the dialog's variables become the process's, nesting */
+  ZQ_SERVICE_LEAVE_DIALOG = 66,        /* undoes the last 65 of the same dialog */
+  ZQ_SERVICE_CLOSE_DIALOG = 67,
+  ZQ_SERVICE_COMPARE_NAMES = 68,       /* flag := 1 when `name` matches the pattern in text */
+  ZQ_SERVICE_DISPOSE_NAMED_LIST = 69,  /* the list that the long `name` holds, made by 36 or 37 */
+
+  /* The running process's form. */
+  ZQ_SERVICE_FORM_EVENT = 70,          /* text: an object's name; the form's outside call runs */
+  ZQ_SERVICE_FIELDS_TO_ARRAYS = 71     /* handle: third ZqFieldArrayEntry; each array gets its
+                                          field's values in the selection := result the language
+                                          error */
 };
+
+/* One pair of the fields-to-arrays service, 42 bytes. */
+#pragma pack(push, 2)
+typedef struct ZqFieldArrayEntry {
+  unsigned char arrayName[32]; /* length-prefixed */
+  int32_t element;             /* unused */
+  uint8_t scope;               /* 2 interprocess, else the process's */
+  uint8_t pad;
+  int16_t table;
+  int16_t field;               /* 0: the record numbers */
+} ZqFieldArrayEntry;
+#pragma pack(pop)
 /* A service that finds no handle, list or file behind an id that it needs. */
 #define ZQ_SERVICE_NOT_HANDED_OUT 4010
 /* A service that this program refuses, such as running code. */
@@ -267,6 +322,7 @@ typedef struct ZqAreaCallBlock {
 #if defined(__cplusplus) && UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu
 static_assert(sizeof(ZqPackageEntry) == ZQ_TABLE_ENTRY_SIZE);
 static_assert(sizeof(ZqRoutineEntry) == ZQ_TABLE_ENTRY_SIZE);
+static_assert(sizeof(ZqFieldArrayEntry) == 42);
 static_assert(__builtin_offsetof(ZqNetworkCallBlock, name) == 24);
 static_assert(__builtin_offsetof(ZqBackupModuleBlock, journalPair) == 224);
 #endif
