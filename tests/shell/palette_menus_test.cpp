@@ -10,10 +10,10 @@
 namespace zq {
 namespace {
 
-constexpr Rect kMenuRect{0, 0, PatternPaletteMenu::kHeight, PatternPaletteMenu::kWidth};
+constexpr Rect kMenuRect{0, 0, PaletteMenuProc2::kHeight, PaletteMenuProc2::kWidth};
 
 TEST(PaletteMenusTest, ThePatternPaletteGivesTheCellAboveAndLeftOfAGap) {
-  PatternPaletteMenu palette;
+  PaletteMenuProc2 palette;
   const Menu menu;
   EXPECT_EQ(palette.Size(menu), (Point{212, 122}));
   const std::pair<Point, int> cases[] = {{{6 + 15, 6 + 7}, 1},
@@ -27,7 +27,7 @@ TEST(PaletteMenusTest, ThePatternPaletteGivesTheCellAboveAndLeftOfAGap) {
   for (const auto& [point, item] : cases) {
     EXPECT_EQ(palette.ItemAt(menu, kMenuRect, point), item) << point.h << ", " << point.v;
   }
-  ColourPaletteMenu colours;
+  ColourPaletteMenuProc colours;
   EXPECT_EQ(colours.Size(menu), (Point{15 * 10 + 8 + 8, 15 * 10 + 8 + 8}));
   EXPECT_EQ(colours.ItemAt(menu, {0, 0, 166, 166}, {165, 165}), 256);
 }
@@ -36,7 +36,7 @@ TEST(PaletteMenusTest, ThePatternPaletteGivesTheCellAboveAndLeftOfAGap) {
 TEST(PaletteMenusTest, APopUpMenuOfPatternsIsDrivenByTheMouse) {
   const test::ToolResources resources;
   test::ScriptedUser user{{640, 480}};
-  PatternPaletteMenu palette;
+  PaletteMenuProc2 palette;
   Menu* menu = TbxNewMenu(3001, "");
   for (int item = 1; item <= 36; ++item) TbxAppendMenu(menu, "x");
   menu->definition = &palette;

@@ -53,7 +53,7 @@ class PatternDialog {
       AttachListToWindow(dialog, kPatternListItem, list_);
       SetUserItem(dialog, kNoButtonItem, {});
       SetUserItem(dialog, kPreviewItem,
-                  [this](Window* window, int item) { DrawPreview(window, item); });
+                  [this](Window* window, int item) { DrawPatternPreviewItem(window, item); });
       SetUserItem(dialog, kForePaletteItem, DrawColourPalette);
       SetUserItem(dialog, kBackPaletteItem, DrawColourPalette);
       const ModalFilter filter = [](Window* window, EventRecord& event, int& item) {
@@ -114,7 +114,8 @@ class PatternDialog {
     TbxFillRect({pen.v - 7, pen.h + 20, pen.v + 1, pen.h + 40}, library_[number - 1]);
   }
 
-  void DrawPreview(Window* dialog, int item) const {
+  // The chosen pattern in the chosen colours, framed in black; nothing before a pattern is chosen.
+  void DrawPatternPreviewItem(Window* dialog, int item) const {
     if (chosen_ < 1) return;
     const ScopedPort port(dialog);
     const ScopedColours colours;
@@ -139,14 +140,20 @@ bool EditPaletteCell(const PaletteCell& cell) {
   return PatternDialog(cell, std::move(library)).Run();
 }
 
-void HandleGraphLegendClick(const GraphRecord& record, const Rect& rect, Point click) {
+int TrackPaletteCellClick(const GraphRecord& record, const Rect& rect, Point click) {
   const int cell = LegendCellAt(record, click - rect.TopLeft());
-  if (cell == 0) return;
+  if (cell == 0) return 0;
   const Rect swatch = record.legendCells[cell - 1].Moved(rect.TopLeft());
   TbxInvertRect(swatch);
   while (TbxStillDown()) {
   }
   TbxInvertRect(swatch);
+  return cell;
+}
+
+void HandleGraphLegendClick(const GraphRecord& record, const Rect& rect, Point click) {
+  const int cell = TrackPaletteCellClick(record, rect, click);
+  if (cell == 0) return;
   if (EditPaletteCell(*PaletteCellOf(record, cell))) TbxInvalRect(rect);
 }
 

@@ -8,23 +8,6 @@
 namespace zq {
 namespace {
 
-// The metrics of a style, measured in the text area's port with its text settings put back.
-StyleEntry MeasuredEntry(const TextStyle& style, Port* port) {
-  Port* const saved = TbxGetPort();
-  if (port) TbxSetPort(port);
-  Port* const current = TbxGetPort();
-  const TextState text = current ? current->text : TextState{};
-  TbxTextFont(style.font.font);
-  TbxTextSize(style.font.size);
-  TbxTextFace(style.font.face);
-  const FontInfo info = TbxGetFontInfo();
-  if (current) current->text = text;
-  TbxSetPort(saved);
-  return {.lineHeight = info.ascent + info.descent + info.leading + 1,
-          .ascent = info.ascent + info.leading,
-          .style = style};
-}
-
 // The closing run has no style of its own: it follows the last real one and is not counted.
 void KeepClosingRun(StyleRecord& record) {
   if (record.RunCount() >= 2) record.runs.back().entry = record.runs[record.RunCount() - 2].entry;
@@ -53,6 +36,31 @@ TextStyle StyleFor(TextStyle style, const TextStyle& given, int mode, uint8_t co
 }
 
 }  // namespace
+
+UseStyleFont::UseStyleFont(Port* port, const TextStyle& style) : saved_(TbxGetPort()) {
+  if (port) TbxSetPort(port);
+  port_ = TbxGetPort();
+  if (port_) text_ = port_->text;
+  TbxTextFont(style.font.font);
+  TbxTextSize(style.font.size);
+  TbxTextFace(style.font.face);
+}
+
+UseStyleFont::~UseStyleFont() {
+  if (port_) port_->text = text_;
+  TbxSetPort(saved_);
+}
+
+StyleEntry FillStyleEntry(Port* port, const TextStyle& style, int lineHeight, int ascent) {
+  StyleEntry entry{.lineHeight = lineHeight, .ascent = ascent, .style = style};
+  if (lineHeight == kMeasureStyle || ascent == kMeasureStyle) {
+    const UseStyleFont font(port, style);
+    const FontInfo info = TbxGetFontInfo();
+    entry.lineHeight = info.ascent + info.descent + info.leading + 1;
+    entry.ascent = info.ascent + info.leading;
+  }
+  return entry;
+}
 
 StyleRecord MakeStyleRecord(const StyleRuns& runs, int textLength, Port* port) {
   StyleRecord record;
@@ -108,7 +116,7 @@ RunSplit SplitStyleRuns(StyleRecord& record, int selStart, int selEnd) {
 int FindOrAddStyleEntry(StyleRecord& record, const TextStyle& style, Port* port) {
   const auto found = std::ranges::find(record.table, style, &StyleEntry::style);
   if (found != record.table.end()) return static_cast<int>(found - record.table.begin());
-  record.table.push_back(MeasuredEntry(style, port));
+  record.table.push_back(FillStyleEntry(port, style, kMeasureStyle, kMeasureStyle));
   return static_cast<int>(record.table.size()) - 1;
 }
 

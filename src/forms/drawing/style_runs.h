@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/graphics/port.h"
+#include "platform/system/scoped.h"
 #include "platform/ui/text_edit.h"
 
 // The style runs of a styled text area as a table of distinct styles, each with the number of runs
@@ -52,6 +54,23 @@ struct RunSplit {
 RunSplit SplitStyleRuns(StyleRecord& record, int selStart, int selEnd);
 int FindStyleRun(const StyleRecord& record, int offset);
 int FindOrAddStyleEntry(StyleRecord& record, const TextStyle& style, Port* port);
+
+// The text area's port (the current one for null) draws in the style's font, size and face for
+// the life of this; its earlier text settings, and the current port, come back at the end.
+class [[nodiscard]] UseStyleFont : Pinned {
+ public:
+  UseStyleFont(Port* port, const TextStyle& style);
+  ~UseStyleFont();
+
+ private:
+  Port* saved_;
+  Port* port_ = nullptr;
+  TextState text_{};
+};
+
+// A new entry, not yet used. A height or ascent of kMeasureStyle has both measured in the port.
+inline constexpr int kMeasureStyle = -1;
+StyleEntry FillStyleEntry(Port* port, const TextStyle& style, int lineHeight, int ascent);
 void RemoveStyleEntry(StyleRecord& record, int index);
 void MergeStyleRuns(StyleRecord& record, int from, int to);
 

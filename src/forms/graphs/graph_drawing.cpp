@@ -478,19 +478,27 @@ struct SeriesPicture {
   double aspect = 0;  // 0: none, or no frame
 };
 
-void DrawPictureChart(const GraphRecord& record, const Rect& rect) {
-  SetDefaultFont();
-  const int plotHeight = rect.Height() - kAxisMargin;
-  const int legendWidth = WidestSeriesName(record) + 40;
-  const int plotWidth = rect.Width() - legendWidth - 50;
+// The picture graph's plot and legend, and the pixels of a unit: the plot's width shared by all
+// positive values, and no more than lets the tallest picture of each series fit its height.
+struct PictureLayout {
+  int plotHeight = 0;
+  int plotWidth = 0;
+  int legendWidth = 0;
+  double perUnit = 0;
   std::vector<SeriesPicture> pictures;
+};
+
+PictureLayout LayOutPictureChart(const GraphRecord& record, const Rect& rect) {
+  PictureLayout layout{.plotHeight = rect.Height() - kAxisMargin,
+                       .legendWidth = WidestSeriesName(record) + 40};
+  layout.plotWidth = rect.Width() - layout.legendWidth - 50;
   double total = 0;
   for (int s = 0; s < record.SeriesCount(); ++s) {
     for (int i = 0; i < record.ValueCount(); ++i) total += std::max(0.0, record.Value(s, i));
   }
-  double perUnit = total > 0 ? plotWidth / total : 0;
+  layout.perUnit = total > 0 ? layout.plotWidth / total : 0;
   for (int s = 1; s <= record.SeriesCount(); ++s) {
-    SeriesPicture& each = pictures.emplace_back();
+    SeriesPicture& each = layout.pictures.emplace_back();
     each.picture = TbxGetResource(kPictureType, ResourceId(kFirstSeriesPicture + s));
     const Rect frame = PictureFrame(each.picture.Span());
     if (frame.Width() > 0) each.aspect = double(frame.Height()) / frame.Width();
@@ -498,9 +506,20 @@ void DrawPictureChart(const GraphRecord& record, const Rect& rect) {
     for (int i = 0; i < record.ValueCount(); ++i)
       largest = std::max(largest, record.Value(s - 1, i));
     if (largest > 0 && each.aspect > 0)
-      perUnit = std::min(perUnit, plotHeight / (each.aspect * largest));
+      layout.perUnit = std::min(layout.perUnit, layout.plotHeight / (each.aspect * largest));
   }
-  if (!std::isfinite(perUnit)) perUnit = 0;
+  if (!std::isfinite(layout.perUnit)) layout.perUnit = 0;
+  return layout;
+}
+
+void DrawPictureChart(const GraphRecord& record, const Rect& rect) {
+  SetDefaultFont();
+  const PictureLayout layout = LayOutPictureChart(record, rect);
+  const int plotHeight = layout.plotHeight;
+  const int plotWidth = layout.plotWidth;
+  const int legendWidth = layout.legendWidth;
+  const double perUnit = layout.perUnit;
+  const std::vector<SeriesPicture>& pictures = layout.pictures;
 
   const Rect plot{rect.top + kPlotTop, rect.left + 50, rect.top + kPlotTop + plotHeight,
                   rect.left + 50 + plotWidth};
@@ -548,8 +567,12 @@ void DrawChart(const GraphRecord& record, const Rect& rect) {
     case GraphKind::kPie: return DrawPieChart(record, rect, use);
     case GraphKind::kPictures: return DrawPictureChart(record, rect);
     default:
-      if (uint8_t(record.kind) <= uint8_t(GraphKind::kPoints)) AxisGraph(record, rect, use).Draw();
+      if (uint8_t(record.kind) <= uint8_t(GraphKind::kPoints)) DrawAxisChart(record, rect, palette);
   }
+}
+
+void DrawAxisChart(const GraphRecord& record, const Rect& rect, const GraphPalette& palette) {
+  AxisGraph(record, rect, PaletteUse(palette)).Draw();
 }
 
 }  // namespace zq

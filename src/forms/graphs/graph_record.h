@@ -82,6 +82,8 @@ void SetSeriesColours(const GraphPalette& palette, int index);
 
 // Into `rect` of the current port. Writes the legend's cells back into the record.
 void DrawChart(const GraphRecord& record, const Rect& rect);
+// Kinds 0 to 5, on a value axis. The caller keeps the port's settings.
+void DrawAxisChart(const GraphRecord& record, const Rect& rect, const GraphPalette& palette);
 
 // The value axis. A range that cannot be divided into steps (no height, or no width of values)
 // has no tick spacing above 0, and the graph is then drawn as a cross.
@@ -106,6 +108,10 @@ struct XScale {
   double tickSpacing = 0;
 };
 XScale ComputeXScale(const GraphRecord& record, const ValueScale& scale);
+// The smallest and the largest value of a series (from 0), starting from 1e30 and 1e-30, so that
+// a series without values widens nothing.
+double SeriesMinimum(const GraphRecord& record, int series);
+double SeriesMaximum(const GraphRecord& record, int series);
 // The x value of a label by the label kind: a number, a day number or seconds.
 double LabelXValue(const GraphRecord& record, int valueIndex);
 

@@ -65,10 +65,8 @@ void FindValueRange(const GraphRecord& record, ValueScale& scale) {
     }
   } else {
     for (int s = 0; s < record.SeriesCount(); ++s) {
-      for (int i = 0; i < record.ValueCount(); ++i) {
-        scale.minimum = std::min(scale.minimum, record.Value(s, i));
-        scale.maximum = std::max(scale.maximum, record.Value(s, i));
-      }
+      scale.minimum = std::min(scale.minimum, SeriesMinimum(record, s));
+      scale.maximum = std::max(scale.maximum, SeriesMaximum(record, s));
     }
   }
   if (scale.minimum > 0) scale.minimum = 0;
@@ -86,6 +84,18 @@ void LayOutCategories(const GraphRecord& record, ValueScale& scale) {
 }
 
 }  // namespace
+
+double SeriesMinimum(const GraphRecord& record, int series) {
+  double minimum = kStartMinimum;
+  for (int i = 0; i < record.ValueCount(); ++i) minimum = std::min(minimum, record.Value(series, i));
+  return minimum;
+}
+
+double SeriesMaximum(const GraphRecord& record, int series) {
+  double maximum = kStartMaximum;
+  for (int i = 0; i < record.ValueCount(); ++i) maximum = std::max(maximum, record.Value(series, i));
+  return maximum;
+}
 
 AxisSteps ComputeAxisSteps(double range) {
   if (!std::isfinite(range) || range <= 0) return {};

@@ -3,6 +3,8 @@
 
 #include "selection/editors/search_editor.h"
 
+#include <ranges>
+
 #include "formruntime/dialogs/dialog_commands.h"
 #include "formruntime/dialogs/dialog_object.h"
 #include "formruntime/dialogs/dialog_record.h"
@@ -15,7 +17,9 @@
 #include "language/values/display_names.h"
 #include "language/values/variables.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/menus.h"
 #include "selection/editors/field_lists.h"
+#include "shell/process/front_process.h"
 #include "shell/process/process.h"
 #include "shell/reporting/progress.h"
 #include "storage/structure/structure.h"
@@ -148,8 +152,13 @@ class SearchEditorDialog : public DialogObject {
     return 0;
   }
 
-  // Return in the value goes on to the next line, or to a new one after the last.
   bool FilterEvent(const DialogFilterEvent& event) override {
+    SearchObjectEvent(event);
+    return DialogObject::FilterEvent(event);
+  }
+
+  // Return in the value goes on to the next line, or to a new one after the last.
+  void SearchObjectEvent(const DialogFilterEvent& event) {
     if (event.record.what == kMouseDown ||
         (event.record.IsKey() && event.record.Character() != kReturnCharacter)) {
       returnTaken_ = false;
@@ -172,7 +181,6 @@ class SearchEditorDialog : public DialogObject {
       FillCriterionLine();
       GotoDialogObject(Record(), kFieldList);
     }
-    return DialogObject::FilterEvent(event);
   }
 
   int ClickedColumnRow(const DialogPass& pass) {
@@ -442,6 +450,55 @@ void SearchByForm(SearchRequest& request, CallerCriteria& caller) {
   BuildCriteriaTable(request, slots);
 }
 
+
+// While the editor runs, the menus of the bar allow only what makes sense beside it: in the first,
+// items 1 and 7 are off, 3 to 6 on, and 9 off unless it searches by form; the second menu and
+// those in places 4 to 8 are off whole. At the end each item and menu has the state it had, so
+// that nothing that was off before comes on.
+class SearchEditorMenus : Pinned {
+ public:
+  explicit SearchEditorMenus(bool byForm) {
+    const std::vector<Menu*> menus = TbxGetMenuBar().Menus();
+    const auto at = [&](size_t place) { return place <= menus.size() ? menus[place - 1] : nullptr; };
+    if (Menu* first = at(1)) {
+      Set(*first, 1, false);
+      Set(*first, 7, false);
+      for (int item = 3; item <= 6; ++item) Set(*first, item, true);
+      if (!byForm) Set(*first, 9, false);
+    }
+    for (const size_t place : {2, 4, 5, 6, 7, 8}) {
+      if (Menu* menu = at(place)) Set(*menu, kWholeMenu, false);
+    }
+    StampDeferredUpdate();
+  }
+
+  ~SearchEditorMenus() {
+    for (const Saved& saved : std::views::reverse(saved_)) {
+      if (Menu* menu = FindById<Menu>(saved.menu)) {
+        saved.enabled ? TbxEnableItem(menu, saved.item) : TbxDisableItem(menu, saved.item);
+      }
+    }
+    StampDeferredUpdate();
+  }
+
+ private:
+  static constexpr int kWholeMenu = 0;
+  struct Saved {
+    ObjectId menu;
+    int item;
+    bool enabled;
+  };
+
+  void Set(Menu& menu, int item, bool enabled) {
+    if (item > TbxCountMItems(&menu)) return;
+    const bool was = item == kWholeMenu ? menu.enabled : menu.items[item - 1].enabled;
+    saved_.push_back({menu.reference, item, was});
+    enabled ? TbxEnableItem(&menu, item) : TbxDisableItem(&menu, item);
+  }
+
+  std::vector<Saved> saved_;
+};
+
 }  // namespace
 
 void RunSearchEditor(int table, CallerCriteria& caller, const SearchEditorOptions& options) {
@@ -450,6 +507,7 @@ void RunSearchEditor(int table, CallerCriteria& caller, const SearchEditorOption
   SearchRequest request = InitSearchRequest(table, caller);
   bool inSelection = options.inSelection;
   if (caller.count <= 0) {
+    const SearchEditorMenus menus(options.byForm);
     if (options.byForm) {
       SearchByForm(request, caller);
     } else if (options.webRows) {

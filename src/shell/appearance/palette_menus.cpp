@@ -55,9 +55,9 @@ constexpr int kLeastLineMenuWidth = 65;
 
 }  // namespace
 
-Point ColourPaletteMenu::Size(const Menu&) { return kColourGrid.Size(); }
+Point ColourPaletteMenuProc::Size(const Menu&) { return kColourGrid.Size(); }
 
-void ColourPaletteMenu::Draw(const Menu&, const Rect& rect, int hilitedItem) {
+void ColourPaletteMenuProc::Draw(const Menu&, const Rect& rect, int hilitedItem) {
   const ScopedColours colours;
   for (int item = 1; item <= kColourGrid.columns * kColourGrid.rows; ++item) {
     const Rect cell = kColourGrid.Cell(rect, item);
@@ -69,13 +69,13 @@ void ColourPaletteMenu::Draw(const Menu&, const Rect& rect, int hilitedItem) {
   kColourGrid.FrameChosen(rect, hilitedItem);
 }
 
-int ColourPaletteMenu::ItemAt(const Menu&, const Rect& rect, Point point) {
+int ColourPaletteMenuProc::ItemAt(const Menu&, const Rect& rect, Point point) {
   return kColourGrid.ItemAt(rect, point);
 }
 
-Point PatternPaletteMenu::Size(const Menu&) { return {kWidth, kHeight}; }
+Point PaletteMenuProc2::Size(const Menu&) { return {kWidth, kHeight}; }
 
-void PatternPaletteMenu::Draw(const Menu&, const Rect& rect, int hilitedItem) {
+void PaletteMenuProc2::Draw(const Menu&, const Rect& rect, int hilitedItem) {
   const ScopedTextState text;
   for (int item = 1; item <= kPatternGrid.columns * kPatternGrid.rows; ++item) {
     const Rect cell = kPatternGrid.Cell(rect, item);
@@ -92,7 +92,7 @@ void PatternPaletteMenu::Draw(const Menu&, const Rect& rect, int hilitedItem) {
   kPatternGrid.FrameChosen(rect, hilitedItem);
 }
 
-int PatternPaletteMenu::ItemAt(const Menu&, const Rect& rect, Point point) {
+int PaletteMenuProc2::ItemAt(const Menu&, const Rect& rect, Point point) {
   return kPatternGrid.ItemAt(rect, point);
 }
 

@@ -8,7 +8,7 @@
 namespace zq {
 
 // The program's 256 colours, 16 by 16 cells of 8 pixels.
-class ColourPaletteMenu : public MenuDefinition {
+class ColourPaletteMenuProc : public MenuDefinition {
  public:
   Point Size(const Menu& menu) override;
   void Draw(const Menu& menu, const Rect& rect, int hilitedItem) override;
@@ -17,7 +17,7 @@ class ColourPaletteMenu : public MenuDefinition {
 
 // 36 cells of 30 by 15 pixels: the first is labelled as none, the others hold the patterns of the
 // series list 'PAT#' 256. A point between cells belongs to the cell above and to the left of it.
-class PatternPaletteMenu : public MenuDefinition {
+class PaletteMenuProc2 : public MenuDefinition {
  public:
   static constexpr int kWidth = 212;
   static constexpr int kHeight = 122;

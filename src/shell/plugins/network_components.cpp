@@ -256,4 +256,12 @@ int16_t NetworkModeCall(int n, uint32_t selector, uint32_t code, int32_t value) 
   return Result16(block);
 }
 
+NetworkListAnswer NetworkComponentListFilter(NetworkComponentChoice& choice,
+                                             std::string_view objectName, int event) {
+  if (event != kObjectDoubleClick) return {.event = event};
+  if (CompareTextWildcard(objectName, kNetworkComponentList) != TextOrder::kEqual) return {};
+  choice.chosen = true;
+  return {.choice = &choice};
+}
+
 }  // namespace zq

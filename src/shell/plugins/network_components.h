@@ -55,4 +55,19 @@ int16_t NetworkInOutCall(int n, int32_t a, int32_t b, int32_t& inOut);
 // 12 and 13, with a code; 'altp' goes to the first server, and the result starts at -444.
 int16_t NetworkModeCall(int n, uint32_t selector, uint32_t code, int32_t value);
 
+// The filter of a dialog in which the user picks a component from the list "listeNetComp": a
+// double click (object event 13) on the list makes the choice and answers the dialog itself; one
+// on any other object is dropped (no event, no dialog); every other event goes on as it is.
+inline constexpr std::string_view kNetworkComponentList = "listeNetComp";
+inline constexpr int kObjectDoubleClick = 13;
+struct NetworkComponentChoice {
+  bool chosen = false;
+};
+struct NetworkListAnswer {
+  int event = 0;
+  NetworkComponentChoice* choice = nullptr;
+};
+NetworkListAnswer NetworkComponentListFilter(NetworkComponentChoice& choice,
+                                             std::string_view objectName, int event);
+
 }  // namespace zq

@@ -4,6 +4,7 @@
 
 #include "formruntime/entry/table_form_fixture.h"
 #include "forms/lists/choice_lists.h"
+#include "platform/ui/menus.h"
 #include "selection/records/selection.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
@@ -149,6 +150,43 @@ PROCESS_TEST(SearchEditorTest, LinesAreAddedInsertedAndDeletedAndEmptyOnesAreNot
   EXPECT_EQ(gCurrentProcess->okValue, 0) << "nothing to search for";
   EXPECT_EQ(caller.count, 0) << "a fresh request left empty is not kept";
   EXPECT_TRUE(user.errors.empty());
+}
+
+// While the editor runs, the first menu keeps only what goes with it, the second and those from
+// the fourth on are off; afterwards every item and menu is as it was, an item that was off too.
+PROCESS_TEST(SearchEditorTest, TheMenusAllowOnlyWhatGoesWithTheEditorAndComeBackAsTheyWere) {
+  OpenItems();
+  TbxInitMenus();
+  std::vector<Menu*> menus;
+  for (const int id : {3001, 3002, 3003, 3004}) {
+    menus.push_back(TbxNewMenu(id, "M" + std::to_string(id)));
+    for (int item = 1; item <= 9; ++item) TbxAppendMenu(menus.back(), "Item");
+    TbxInsertMenu(menus.back());
+  }
+  TbxDisableItem(menus[0], 4);
+  const auto enabled = [&](int menu, int item) {
+    return item == 0 ? menus[menu]->enabled : menus[menu]->items[item - 1].enabled;
+  };
+  bool looked = false;
+  script.Do([&] {
+    looked = true;
+    EXPECT_FALSE(enabled(0, 1));
+    EXPECT_TRUE(enabled(0, 4));
+    EXPECT_FALSE(enabled(0, 7));
+    EXPECT_FALSE(enabled(0, 9));
+    EXPECT_TRUE(enabled(0, 8));
+    EXPECT_FALSE(enabled(1, 0));
+    EXPECT_TRUE(enabled(2, 0));
+    EXPECT_FALSE(enabled(3, 0));
+  });
+  script.Click("bCancel");
+  RunSearchEditor(1, caller);
+  EXPECT_TRUE(looked);
+  for (const int item : {1, 7, 9}) EXPECT_TRUE(enabled(0, item)) << item;
+  EXPECT_FALSE(enabled(0, 4)) << "it was off before";
+  EXPECT_TRUE(enabled(1, 0));
+  EXPECT_TRUE(enabled(3, 0));
+  TbxInitMenus();
 }
 
 PROCESS_TEST(SearchEditorTest, ABooleanLineShowsTheTwoRadioButtons) {

@@ -69,5 +69,21 @@ PROCESS_TEST(NetworkComponentsTest, OnlyAComponentThatOpensIsKeptUnderItsOwnName
   EXPECT_EQ(NetworkSelectorCall(1, 30), 0) << "an unloaded component is not called";
 }
 
+// A double click on the list makes the choice; one elsewhere is dropped; other events go on.
+TEST(NetworkComponentListTest, TheFilterTakesADoubleClickOnTheListAlone) {
+  NetworkComponentChoice choice;
+  const NetworkListAnswer other = NetworkComponentListFilter(choice, "listeNetComp", 4);
+  EXPECT_EQ(other.event, 4);
+  EXPECT_EQ(other.choice, nullptr);
+  const NetworkListAnswer elsewhere = NetworkComponentListFilter(choice, "bOK", kObjectDoubleClick);
+  EXPECT_EQ(elsewhere.event, 0);
+  EXPECT_EQ(elsewhere.choice, nullptr);
+  EXPECT_FALSE(choice.chosen);
+  const NetworkListAnswer picked =
+      NetworkComponentListFilter(choice, "listeNetComp", kObjectDoubleClick);
+  EXPECT_EQ(picked.choice, &choice);
+  EXPECT_TRUE(choice.chosen);
+}
+
 }  // namespace
 }  // namespace zq
