@@ -30,7 +30,9 @@ uint64_t BlockBitmap::Word(int32_t block) const {
 }
 
 // The first block in [from, end) that is used, or free; `end` when there is none.
-int32_t BlockBitmap::NextBlock(int32_t from, int32_t end, bool used) const {
+// Inlined into the searches: it runs twice for every allocation.
+__attribute__((always_inline)) inline int32_t BlockBitmap::NextBlock(int32_t from, int32_t end,
+                                                                     bool used) const {
   const int32_t mapped = std::min(end, BlockCount());
   while (from < mapped) {
     const uint64_t word = Word(from);

@@ -43,7 +43,7 @@ Error RunWriter::Write(BlockAddress address, ByteSpan head, ByteSpan body) {
   if (error_) return error_;
   const size_t length = head.size() + body.size();
   if (!file_.CanHoldItem(address, length)) return error_ = kErrEndOfFile;
-  if (address != start_ + std::ssize(run_) || run_.size() + length > kMaxRunSize) {
+  if (address != start_ + int64_t(runLength_) || runLength_ + length > kMaxRunSize) {
     if (Flush()) return error_;
     start_ = address;
   }
@@ -52,12 +52,16 @@ Error RunWriter::Write(BlockAddress address, ByteSpan head, ByteSpan body) {
     if (!error_) error_ = file_.WriteAtRecordAddress(address, body, int32_t(head.size()));
     return error_;
   }
-  const size_t position = run_.size();
+  const size_t position = runLength_;
   const size_t blockMask = file_.SegmentAt(address)->blockSize - 1;
   // A stored address need not be on a block boundary, so it is the end that is rounded.
   const size_t padding = -(OffsetOf(address) + length) & blockMask;
-  run_.resize(position + length + padding);
-  std::copy(body.begin(), body.end(), std::copy(head.begin(), head.end(), &run_[position]));
+  runLength_ += length + padding;
+  // The buffer keeps its size between runs, so that an item's bytes are written only once.
+  if (run_.size() < runLength_) run_.resize(runLength_);
+  uint8_t* const end = std::copy(body.begin(), body.end(),
+                                 std::copy(head.begin(), head.end(), &run_[position]));
+  std::fill_n(end, padding, 0);
   return kNoErr;
 }
 
@@ -73,8 +77,10 @@ Error RunWriter::WriteRecord(BlockAddress address, int table, int32_t record, ui
 }
 
 Error RunWriter::Flush() {
-  if (!error_ && !run_.empty()) error_ = file_.WriteAtRecordAddress(start_, run_);
-  run_.clear();
+  if (!error_ && runLength_ != 0) {
+    error_ = file_.WriteAtRecordAddress(start_, ByteSpan(run_).first(runLength_));
+  }
+  runLength_ = 0;
   return error_;
 }
 

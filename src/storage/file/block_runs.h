@@ -53,7 +53,8 @@ class RunWriter {
 
  private:
   DataFile& file_;
-  Bytes run_;
+  Bytes run_;              // the run is its first runLength_ bytes
+  size_t runLength_ = 0;
   BlockAddress start_ = kNoAddress;
   Error error_ = kNoErr;
 };
