@@ -253,6 +253,8 @@ struct ChartArea {
   Rect rulerCornerRect, hRulerRect, vRulerRect;
   int16_t scrollBarWidth = 13;
   bool sizeBoxShown = false;
+  // Where the titles of the menu band's menus 1 to 6 were last drawn (left and right).
+  std::array<std::array<int16_t, 2>, 6> bandTitles{};
   // The editor window's scroll bars, made with the window: reference 1 horizontal, 2 vertical.
   Control* hScrollBar = nullptr;
   Control* vScrollBar = nullptr;

@@ -183,7 +183,7 @@ TEST(ChartEditor, ClicksSelectShiftClicksToggleAndTheMarqueeWorksBothWays) {
   EXPECT_FALSE(left->Has(kObjectSelected));
 
   // Command-clicking an unselected object selects it and does not drag it.
-  scene.Click(o + Point{300, 250});
+  scene.Click(o + Point{300, 230});
   ASSERT_FALSE(area.selection);
   const Rect before = scene.ScreenRectOf(*right);
   scene.Drag(o + Point{130, 60}, o + Point{170, 80}, kCommandKey);
@@ -202,7 +202,7 @@ TEST(ChartEditor, ClicksSelectShiftClicksToggleAndTheMarqueeWorksBothWays) {
     scene.Drag(backwards ? b : a, backwards ? a : b);
     ASSERT_TRUE(area.selection) << backwards;
     EXPECT_EQ(area.selection->members, std::vector<DrawObject*>{left}) << backwards;
-    scene.Click(o + Point{300, 250});  // empty: everything deselected
+    scene.Click(o + Point{300, 230});  // empty: everything deselected
     EXPECT_FALSE(area.selection);
   }
 }

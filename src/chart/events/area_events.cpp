@@ -6,6 +6,7 @@
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/editor/tool_palette.h"
+#include "chart/events/form_area.h"
 #include "chart/documents/save_question.h"
 #include "chart/host/host_services.h"
 #include "chart/module/chart_entry.h"
@@ -64,7 +65,7 @@ void AnswerMinimumSize(const ChartEventBlock& block) {
 void Activate(ChartArea& area, const ChartEvent& event) {
   gChart->activeArea = &area;
   if (!area.active) {
-    area.active = true;
+    SetAreaActive(area, true);
     if (event.message != 1) area.eventCode = AreaEventCode::kActivated;
   }
 }
@@ -74,7 +75,7 @@ void Activate(ChartArea& area, const ChartEvent& event) {
 void Deactivate(ChartArea& area, const ChartEvent& event) {
   if (gChart->activeArea == &area) gChart->activeArea = nullptr;
   if (area.active) {
-    area.active = false;
+    SetAreaActive(area, false);
     if (event.message != 1) area.eventCode = AreaEventCode::kDeactivated;
   }
   if (area.modified) IgnoreError(AutoSaveArea(area));
@@ -90,9 +91,7 @@ void SendToArea(ChartArea& area, int16_t code) {
 // An update draws in the host's port, which the host has made current.
 void Redraw(ChartArea& area) {
   area.hostWindowRef = CallHostService80();
-  TbxEraseRect(area.hostRect);
-  DrawToolStrip(area);
-  DrawAreaContents(area, area.hostRect);
+  DrawAreaUpdate(area);
 }
 
 void HandleAreaEvent(ChartArea& area, const ChartEventBlock& block) {
@@ -106,7 +105,7 @@ void HandleAreaEvent(ChartArea& area, const ChartEventBlock& block) {
       return;
     case kChartMouseDown:
       if (gChart) RecordClick(gChart->clicks, uint32_t(event.time), event.where);
-      UpdateAreaRegion(area, event.where);
+      HandleAreaClick(area, !area.editingAllowed, event.where);
       return;
     case kChartActivate: Activate(area, event); return;
     case kChartDeactivate: Deactivate(area, event); return;
@@ -121,10 +120,12 @@ void DispatchToArea(ChartArea& area, const ChartEventBlock& block) {
   if (block.rect) {
     const Rect rect = area.inWindow ? block.rect->Inset(-1) : *block.rect;
     if (rect != area.hostRect) {
-      area.hostRect = area.contentRect = rect;
-      ComputeContentRect(area);
-      LayoutRulerRects(area);
-      area.zoomHistory.clear();
+      const Rect was = area.hostRect;
+      area.hostRect = rect;
+      if (rect.Width() == was.Width() && rect.Height() == was.Height())
+        MoveAreaView(area, rect.TopLeft() - was.TopLeft());
+      else
+        ResizeAreaView(area);
     }
   }
   area.eventCode = AreaEventCode::kNone;

@@ -1,6 +1,7 @@
 #include "chart/module/chart_entry.h"
 
 #include "chart/documents/field_storage.h"
+#include "chart/events/form_area.h"
 #include "chart/host/host_services.h"
 #include "chart/module/module_resources.h"
 #include "chart/module/new_area.h"
@@ -127,7 +128,7 @@ ChartArea* NewAreaForHost(const Str255& name, const Rect& rect, const ChartEvent
   area->hostRect = inWindow ? rect.Inset(-1) : rect;
   area->sizeBoxShown = !inWindow;
   InitNewArea(*area);
-  area->contentRect = area->hostRect;
+  area->contentRect = GetAreaContentRect(*area);
   ComputeContentRect(*area);
   LayoutRulerRects(*area);
   area->settings.saveFormat = gChart->preferences.saveFormat;

@@ -26,6 +26,16 @@ inline constexpr uint16_t kPreferKeyChoosesButton = 0x08;
 inline constexpr uint16_t kPreferCompactSmallAreas = 0x10;
 inline constexpr uint16_t kPreferGridOnNewAreas = 0x40;
 
+// The text style of the menu band of areas in forms: the desktop's menu font, measured at start.
+struct MenuBandStyle {
+  int16_t height = 19;  // of the band: the font's ascent and descent, and a pixel each side
+  int16_t font = 1;     // the application font
+  int16_t size = 12;
+  int16_t spaceWidth = 6;  // twice a space: the room round each title
+  int16_t descent = 4;     // the font's descent and a pixel
+  uint8_t face = 0;
+};
+
 // The smallest area that shows a whole document view; smaller form areas may show the compact
 // placeholder.
 inline constexpr int kAreaMinimumWidth = 300;
@@ -56,6 +66,7 @@ struct ChartModuleGlobals {
   int16_t tableOpenChar = 0, tableCloseChar = 0, valueOpenChar = 0, valueCloseChar = 0;
   int16_t quoteChar = 0, char1 = 0;
   ChartPreferences preferences;
+  MenuBandStyle menuBand;
   bool documentsByHost = true, hostDocumentFirst = true;  // 'Tmpl' 14500
   Rect screenRect;
 

@@ -2,7 +2,9 @@
 
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/palette_menus.h"
+#include "chart/host/desktop_services.h"
 #include "chart/module/chart_globals.h"
+#include "platform/graphics/font.h"
 #include "platform/resources/resources.h"
 #include "platform/system/four_cc.h"
 #include "platform/ui/menus.h"
@@ -41,11 +43,26 @@ void LoadModuleSettings(ChartModuleGlobals& chart) {
         std::string_view(reinterpret_cast<const char*>(bytes + 3), length);
     chart.preferences.saveFormat = bytes[18] <= 2 ? bytes[18] : 0;
   }
+  LoadModuleTextStyle(chart);
   if (const RawHandle flags = TbxGetResource("Tmpl"_cc, kChartSettings);
       flags && flags.Size() >= 2) {
     chart.documentsByHost = flags.Data()[0] != 0;
     chart.hostDocumentFirst = flags.Data()[1] != 0;
   }
+}
+
+// The band is measured on the desktop's menu font at every start, whatever a stored style says.
+void LoadModuleTextStyle(ChartModuleGlobals& chart) {
+  MenuBandStyle& style = chart.menuBand;
+  const int16_t font = TbxGetFNum(GetGuiFontName());
+  style.font = font != 0 ? font : kApplicationFont;
+  style.size = GetGuiFontSize();
+  style.face = kFacePlain;
+  const FontSpec spec{style.font, style.size, style.face};
+  const FontInfo info = MeasureFont(spec);
+  style.spaceWidth = int16_t(2 * MeasureTextWidth(spec, " "));
+  style.descent = int16_t(info.descent + 1);
+  style.height = int16_t(style.descent + info.ascent + 1);
 }
 
 namespace {

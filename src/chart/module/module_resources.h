@@ -34,6 +34,8 @@ inline constexpr int kSaveChangesQuestion = 12;  // of kChartMessages
 // The preferences, the template flags and the characters of the character list; the defaults
 // for whatever is missing.
 void LoadModuleSettings(ChartModuleGlobals& chart);
+// The text style of the areas' menu band, from the desktop's menu font.
+void LoadModuleTextStyle(ChartModuleGlobals& chart);
 // The editor's 25 menus with their submenus attached; a menu that is missing stays null.
 void LoadModuleMenus(ChartModuleGlobals& chart);
 void DisposeModuleMenus(ChartModuleGlobals& chart);

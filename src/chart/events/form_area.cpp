@@ -1,0 +1,254 @@
+#include "chart/events/form_area.h"
+
+#include "chart/editor/area_clicks.h"
+#include "chart/editor/chart_menus.h"
+#include "chart/editor/menu_dispatch.h"
+#include "chart/editor/tool_palette.h"
+#include "chart/host/desktop_services.h"
+#include "chart/module/chart_globals.h"
+#include "chart/view/view_layout.h"
+#include "platform/graphics/pattern.h"
+#include "platform/graphics/port.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
+#include "platform/graphics/text_drawing.h"
+#include "platform/ui/events.h"
+
+namespace zq {
+namespace {
+
+constexpr int kBandMenus = 6;
+constexpr int kBandFirstTitleInset = 4;  // from the band's left edge to the first title
+constexpr int kSizeBoxSide = 9;
+constexpr int kSizeBoxTop = 2;        // below the host rectangle's top
+constexpr int kSizeBoxFromRight = 13;  // the box's left edge from the host rectangle's right
+constexpr int kGrowCornerSide = 13;
+// What the module's activity byte says after a choice from its menus.
+constexpr int16_t kActivityMenuChoice = 3;
+
+const MenuBandStyle& BandStyle() {
+  static const MenuBandStyle kDefault;
+  return gChart ? gChart->menuBand : kDefault;
+}
+
+Menu* ModuleMenu(int index) {
+  if (!gChart || index < 1 || index >= int(gChart->menus.size())) return nullptr;
+  return gChart->menus[size_t(index)];
+}
+
+bool BandMenuEnabled(const ChartArea& area, int index) {
+  return (area.menus.entries[size_t(index)].enabled & 1) != 0;
+}
+
+Rect BandTitleRect(const ChartArea& area, int index) {
+  const Rect band = GetMenuBandRect(area);
+  const auto& title = area.bandTitles[size_t(index - 1)];
+  return {band.top, title[0], band.bottom, title[1]};
+}
+
+void DrawSizeBox(const ChartArea& area, bool pressed) {
+  const Rect box = GetSizeBoxRect(area);
+  TbxEraseRect(box);
+  TbxFrameRect(box);
+  const Rect inner{box.top + 2, box.left + 2, box.bottom - 2, box.right - 2};
+  if (pressed) TbxPaintRect(box);
+  else TbxFrameRect(inner);
+}
+
+// The frame round a form area, and the lines under the band and the tool strip.
+void DrawAreaFrame(const ChartArea& area) {
+  const ScopedPen pen;
+  TbxPenNormal();
+  TbxFrameRect(area.hostRect);
+}
+
+}  // namespace
+
+bool AreaShowsMenuBand(const ChartArea& area) {
+  return !area.inWindow && area.displayMode == AreaDisplayMode::kInteractive &&
+         area.settings.menuStripShown;
+}
+
+Rect GetMenuBandRect(const ChartArea& area) {
+  const Rect& host = area.hostRect;
+  return {host.top + 1, host.left + 1, host.top + BandStyle().height, host.right - 1};
+}
+
+Rect GetSizeBoxRect(const ChartArea& area) {
+  const Rect& host = area.hostRect;
+  const int top = host.top + kSizeBoxTop, left = host.right - kSizeBoxFromRight;
+  return {top, left, top + kSizeBoxSide, left + kSizeBoxSide};
+}
+
+Rect GetAreaContentRect(const ChartArea& area) {
+  Rect content = area.hostRect;
+  if (area.displayMode != AreaDisplayMode::kCompact) content = content.Inset(1);
+  if (AreaShowsMenuBand(area)) content.top = GetMenuBandRect(area).bottom;
+  return content;
+}
+
+AreaPart HitTestAreaParts(const ChartArea& area, Point point) {
+  if (AreaShowsMenuBand(area) && GetMenuBandRect(area).Contains(point)) {
+    if (area.sizeBoxShown && GetSizeBoxRect(area).Contains(point)) return AreaPart::kSizeBox;
+    return AreaPart::kMenuBand;
+  }
+  const Rect& host = area.hostRect;
+  const Rect grow{host.bottom - kGrowCornerSide, host.right - kGrowCornerSide, host.bottom,
+                  host.right};
+  const bool barShown = area.settings.hScrollBarShown || area.settings.vScrollBarShown;
+  if (barShown && grow.Contains(point))
+    return area.inWindow ? AreaPart::kNone : AreaPart::kGrowCorner;
+  return AreaPart::kContent;
+}
+
+void DrawAreaMenuBand(ChartArea& area) {
+  if (!AreaShowsMenuBand(area)) return;
+  const ScopedDrawingState saved;
+  const Rect band = GetMenuBandRect(area);
+  TbxClipRect(band.Intersection(area.hostRect));
+  TbxPenNormal();
+  TbxRGBForeColor(GetSysColourRgb(kDesktopMenu));
+  TbxPaintRect(band);
+  TbxRGBForeColor(GetSysColourRgb(kDesktopFrame));
+  TbxMoveTo(band.left, band.bottom - 1);
+  TbxLineTo(band.right - 1, band.bottom - 1);
+
+  const MenuBandStyle& style = BandStyle();
+  TbxSetFont({style.font, style.size, style.face});
+  const int baseline = band.bottom - style.descent;
+  int left = band.left + kBandFirstTitleInset;
+  for (int index = 1; index <= kBandMenus; ++index) {
+    const Menu* menu = ModuleMenu(index);
+    const std::string_view title = menu ? std::string_view(menu->title) : std::string_view();
+    const int right = left + TbxTextWidth(title) + style.spaceWidth;
+    area.bandTitles[size_t(index - 1)] = {int16_t(left), int16_t(right)};
+    const int textLeft = left + style.spaceWidth / 2;
+    if (!BandMenuEnabled(area, index) && IsNewShell()) {
+      TbxRGBForeColor(GetSysColourRgb(kDesktopWindow));
+      TbxMoveTo(textLeft + 1, baseline + 1);
+      TbxDrawString(title);
+    }
+    TbxRGBForeColor(BandMenuEnabled(area, index) ? RGBColor{} : GetSysColourRgb(kDesktopGrayText));
+    TbxMoveTo(textLeft, baseline);
+    TbxDrawString(title);
+    left = right;
+  }
+  if (area.sizeBoxShown) {
+    TbxRGBForeColor({});
+    DrawSizeBox(area, false);
+  }
+}
+
+int FindAreaMenuIndex(const ChartArea&, int menuId) {
+  for (int index = 1; index <= kChartMenuCount; ++index)
+    if (const Menu* menu = ModuleMenu(index); menu && menu->id == menuId) return index;
+  return 0;
+}
+
+int BandTitleAt(const ChartArea& area, Point point) {
+  if (!GetMenuBandRect(area).Contains(point)) return 0;
+  for (int index = 1; index <= kBandMenus; ++index) {
+    const Rect title = BandTitleRect(area, index);
+    if (title.Width() > 0 && title.Contains(point)) return index;
+  }
+  return 0;
+}
+
+MenuChoice TrackAreaMenuBand(ChartArea& area, Point point) {
+  const int index = BandTitleAt(area, point);
+  Menu* menu = ModuleMenu(index);
+  if (!menu || !BandMenuEnabled(area, index)) return {};
+  // The menu's submenus are the layer's for as long as it is up.
+  std::vector<int> installed;
+  for (const MenuItem& item : menu->items) {
+    if (item.key != kSubmenuKey || TbxGetMenuHandle(item.mark)) continue;
+    if (Menu* submenu = TbxGetMenu(item.mark)) {
+      TbxInsertMenu(submenu, kAsSubmenu);
+      installed.push_back(item.mark);
+    }
+  }
+  const Rect title = BandTitleRect(area, index);
+  TbxInvertRect(title);
+  const Point below = TbxLocalToGlobal({title.left, title.bottom});
+  const MenuChoice choice = TbxPopUpMenuSelect(menu, below.v, below.h, 0);
+  TbxInvertRect(title);
+  for (const int id : installed) TbxDeleteMenu(id);
+  return choice;
+}
+
+bool TrackSizeBoxClick(ChartArea& area, Point) {
+  const Rect box = GetSizeBoxRect(area);
+  bool inside = true;
+  DrawSizeBox(area, true);
+  while (TbxStillDown()) {
+    const bool now = box.Contains(TbxGetMouse());
+    if (now != inside) {
+      inside = now;
+      DrawSizeBox(area, inside);
+    }
+    TbxSystemTask();
+  }
+  inside = box.Contains(TbxGetMouse());
+  DrawSizeBox(area, false);
+  return inside;
+}
+
+void HandleAreaClick(ChartArea& area, bool viewOnly, Point point) {
+  const AreaPart part = HitTestAreaParts(area, point);
+  if (viewOnly && part != AreaPart::kContent) return;
+  switch (part) {
+    case AreaPart::kMenuBand: {
+      const MenuChoice choice = TrackAreaMenuBand(area, point);
+      const int menu = FindAreaMenuIndex(area, choice.menu);
+      if (!choice || menu == 0) return;
+      if (gChart) gChart->activity = kActivityMenuChoice;
+      IgnoreError(Error(DispatchMenuCommand(area, menu, choice.item)));
+      return;
+    }
+    case AreaPart::kSizeBox:
+      if (TrackSizeBoxClick(area, point)) area.openRequested = true;
+      return;
+    case AreaPart::kContent:
+      if (!viewOnly) UpdateAreaRegion(area, point);
+      return;
+    default: return;
+  }
+}
+
+void SetAreaActive(ChartArea& area, bool active) {
+  area.active = active;
+  if (!active && !area.settings.keepTool) area.settings.currentTool = 0;
+  UpdateAreaMenus(area);
+}
+
+void DrawAreaUpdate(ChartArea& area) {
+  TbxEraseRect(area.hostRect);
+  DrawToolStrip(area);
+  DrawAreaContents(area, area.hostRect);
+  DrawAreaMenuBand(area);
+  if (!area.inWindow) DrawAreaFrame(area);
+}
+
+void MoveAreaView(ChartArea& area, Point delta) {
+  for (Rect* rect : {&area.contentRect, &area.viewRect, &area.rulerCornerRect, &area.hRulerRect,
+                     &area.vRulerRect})
+    *rect = rect->Moved(delta);
+  area.settings.origin = {area.viewRect.left, area.viewRect.top};
+}
+
+void ResizeAreaView(ChartArea& area) {
+  area.contentRect = GetAreaContentRect(area);
+  ComputeContentRect(area);
+  LayoutRulerRects(area);
+  area.zoomHistory.clear();
+}
+
+Str255 GetAreaFieldName(const ChartArea& area) {
+  if (area.name.empty()) return Str255();
+  // The name keeps at most 254 characters, so that the mark always fits.
+  Str255 result(PString<254>(area.name.View()).View());
+  result += '_';
+  return result;
+}
+
+}  // namespace zq

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "chart/editor/chart_menus.h"
+#include "chart/events/form_area.h"
+#include "chart/host/desktop_services.h"
+#include "chart/module/chart_globals.h"
+#include "chart/module/new_area.h"
+#include "chart/objects/selection.h"
+#include "platform/graphics/port.h"
+#include "platform/ui/events.h"
+#include "platform/ui/internal/menu_panel.h"
+#include "platform/ui/windows.h"
+#include "support/chart/started_chart.h"
+#include "support/screenshot.h"
+#include "support/scripted_user.h"
+#include "support/tool_resources.h"
+
+namespace zq::test {
+namespace {
+
+constexpr Rect kAreaRect{10, 10, 290, 410};
+
+// A form window with one chart area, its mouse-downs handed to the module as a host does.
+class FormScene {
+ public:
+  FormScene() {
+    window_ = TbxNewWindow({.bounds = Rect::FromSize({60, 40}, 420, 300), .title = "Form"});
+    TbxSetPort(window_);
+    id = chart.NewArea(1, kAreaRect);
+    area = chart.Area(id);
+    Send({kChartActivate, 0});
+    Send({kChartUpdate, 0});
+  }
+  ~FormScene() { TbxDisposeWindow(window_); }
+
+  void Send(ChartEvent event, Rect rect = kAreaRect) { chart.Send(event, id, rect); }
+  Point Global(Point local) const { return local + window_->ContentRect().TopLeft(); }
+  void Run() {
+    user.Run([&](const EventRecord& event) {
+      if (event.what == kMouseDown)
+        Send({kChartMouseDown, 0, int32_t(event.when), TbxGlobalToLocal(event.where),
+              event.modifiers});
+    });
+  }
+  const BitMap& Pixels() const { return window_->portBits; }
+  Rect Title(int index) const {
+    const auto& title = area->bandTitles[size_t(index - 1)];
+    return {kAreaRect.top + 1, title[0], kAreaRect.top + 1 + 12, title[1]};
+  }
+
+  const ToolResources resources;
+  ScriptedUser user{{640, 480}};
+  StartedChart chart;
+  ObjectId id = 0;
+  ChartArea* area = nullptr;
+
+ private:
+  Window* window_ = nullptr;
+};
+
+TEST(FormArea, LaysOutTheBandTheSizeBoxAndTheContent) {
+  FormScene scene;
+  ChartArea& area = *scene.area;
+  const ScopedValue current(gChart, scene.chart.globals.get());
+  const int band = gChart->menuBand.height;
+  EXPECT_GT(band, 12);
+  EXPECT_EQ(GetMenuBandRect(area), (Rect{11, 11, 10 + band, 409}));
+  EXPECT_EQ(GetSizeBoxRect(area), (Rect{12, 397, 21, 406}));
+  EXPECT_EQ(area.contentRect, (Rect{10 + band, 11, 289, 409}));
+  EXPECT_EQ(area.viewRect.top, 10 + band + 27) << "the tool strip below the band";
+
+  struct Case {
+    Point point;
+    AreaPart part;
+  };
+  for (const Case& c : {Case{{100, 15}, AreaPart::kMenuBand}, Case{{400, 15}, AreaPart::kSizeBox},
+                        Case{{100, 100}, AreaPart::kContent},
+                        Case{{405, 285}, AreaPart::kGrowCorner}})
+    EXPECT_EQ(HitTestAreaParts(area, c.point), c.part) << c.point.h << "," << c.point.v;
+
+  // The view options take the band away, and the content grows into its place.
+  area.settings.menuStripShown = false;
+  ResizeAreaView(area);
+  EXPECT_EQ(area.contentRect, kAreaRect.Inset(1));
+  EXPECT_EQ(HitTestAreaParts(area, {100, 15}), AreaPart::kContent);
+
+  // The field name: at most 254 characters and the mark.
+  EXPECT_EQ(GetAreaFieldName(area).View(), "Chart_");
+  area.name = std::string(255, 'n');
+  EXPECT_EQ(GetAreaFieldName(area).View(), std::string(254, 'n') + "_");
+  area.name = Str255();
+  EXPECT_EQ(GetAreaFieldName(area).View(), "");
+}
+
+TEST(FormArea, DrawsTheBandWithItsTitlesAndDimsADisabledMenu) {
+  FormScene scene;
+  ChartArea& area = *scene.area;
+  const Pixel menuFace = 0xE8E8E8;
+  EXPECT_EQ(PixelAt(scene.Pixels(), {300, 12}), menuFace);
+  EXPECT_EQ(PixelAt(scene.Pixels(), {kAreaRect.left, 100}), kBlackPixel) << "the frame";
+  for (int index = 2; index <= 6; ++index) {
+    const Rect title = scene.Title(index);
+    ASSERT_GT(title.Width(), 0) << index;
+    EXPECT_GT(CountPixels(scene.Pixels(), title, kBlackPixel), 10) << "title " << index;
+  }
+  SaveScreenshot(scene.Pixels(), "chart_form_area");
+
+  // A disabled menu is drawn in the grey of disabled text, not in black.
+  area.menus.entries[kChartEditMenu].enabled &= ~1u;
+  scene.Send({kChartUpdate, 0});
+  const Rect edit = scene.Title(kChartEditMenu);
+  EXPECT_EQ(CountPixels(scene.Pixels(), edit, kBlackPixel), 0);
+  EXPECT_GT(CountPixels(scene.Pixels(), edit, 0x909090), 10);
+}
+
+TEST(FormArea, TheBandPopsUpItsMenusAndRunsTheChoice) {
+  FormScene scene;
+  ChartArea& area = *scene.area;
+  {
+    const ScopedValue current(gChart, scene.chart.globals.get());
+    AddObjectToArea(area, NewShapeObjectRecord({-10240, 10240, -20480, 20480}, 0));
+    AddObjectToArea(area, NewShapeObjectRecord({-30720, 30720, -40960, 40960}, 0));
+  }
+  const Point title = scene.Title(kChartEditMenu).Centre();
+  scene.user.Click(scene.Global(title))
+      .WaitTicks(10)
+      .Screenshot("chart_form_area_edit_menu")
+      .ClickAt([]() -> std::optional<Point> {
+        layer::MenuPanel* panel = layer::OpenMenuPanel();
+        if (!panel) return std::nullopt;
+        return panel->ItemRect(kEditSelectAllItem).Centre();
+      });
+  scene.Run();
+  ASSERT_TRUE(area.selection);
+  EXPECT_EQ(area.selection->members.size(), 2u) << "Select All ran";
+
+  // The size box asks for the area's own window when released inside it.
+  EXPECT_FALSE(area.openRequested);
+  scene.user.Click(scene.Global({401, 16})).WaitTicks(40);
+  scene.Run();
+  EXPECT_TRUE(area.openRequested);
+
+  // A click in the band of an area that may not be edited is ignored.
+  area.editingAllowed = false;
+  area.selection.reset();
+  scene.user.Click(scene.Global(title)).WaitTicks(40);
+  scene.Run();
+  EXPECT_FALSE(area.selection);
+}
+
+TEST(FormArea, AMovedAreaKeepsItsDocumentPosition) {
+  FormScene scene;
+  ChartArea& area = *scene.area;
+  const DocPoint position = area.settings.position;
+  const Rect view = area.viewRect;
+  scene.Send({kChartIdle, 0}, kAreaRect.Moved(20, 5));
+  EXPECT_EQ(area.viewRect, view.Moved(20, 5));
+  EXPECT_EQ(area.settings.origin, (Point{view.left + 20, view.top + 5}));
+  EXPECT_EQ(area.settings.position, position);
+  scene.Send({kChartIdle, 0}, Rect{15, 30, 315, 450});
+  EXPECT_EQ(area.contentRect.bottom, 314) << "a new size lays the area out again";
+}
+
+}  // namespace
+}  // namespace zq::test
