@@ -10,13 +10,16 @@
 #include "chart/editor/selection_handles.h"
 #include "chart/editor/tool_palette.h"
 #include "chart/editor/tracking.h"
+#include "chart/editor/view_options.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/hit_testing.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
 #include "chart/text/text_objects.h"
 #include "chart/text/text_records.h"
+#include "chart/window/busy_cursor.h"
 #include "chart/view/coordinates.h"
+#include "chart/view/rulers.h"
 #include "chart/view/scrolling.h"
 #include "chart/view/view_layout.h"
 #include "platform/graphics/port.h"
@@ -973,6 +976,137 @@ TEST(ChartEditorWindow, TheScrollBarsMoveTheViewOverThePageBesideTheRulers) {
   EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
   EXPECT_TRUE(user.IsDone());
   EXPECT_EQ(area.vScrollBar, nullptr) << "gone with the window";
+  gChart = nullptr;
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorTools, TheBandPlacesTheChartButtonTheToolsAndTheMessageBox) {
+  ChartArea area;
+  area.contentRect = {10, 20, 300, 400};
+  area.scrollBarWidth = 16;
+  area.settings.chartButtonShown = false;
+  EXPECT_EQ(ToolButtonRect(area, 0), (Rect{13, 25, 34, 46})) << "6 pixels right of left - 1";
+  area.settings.chartButtonShown = true;
+  EXPECT_EQ(ToolButtonRect(area, 0).left, 20 - 1 + 44);
+  EXPECT_EQ(ToolButtonRect(area, 1).left, ToolButtonRect(area, 0).left + 27) << "a gap of 6";
+  EXPECT_EQ(ToolButtonRect(area, 2).left, ToolButtonRect(area, 1).right) << "then touching";
+  EXPECT_EQ(ZoomButtonRect(area), (Rect{13, 25, 34, 57}));
+  EXPECT_EQ(GetToolStripRect(area), (Rect{10, 19, 37, 385})) << "it stops at the bar";
+  EXPECT_EQ(ToolMessageRect(area), (Rect{13, ToolButtonRect(area, 6).right + 10, 34, 380}));
+  EXPECT_TRUE(PointInToolStrip(area, {30, 20}));
+  EXPECT_FALSE(PointInToolPalette(area, {30, 20}));
+  EXPECT_TRUE(PointInToolPalette(area, ToolButtonRect(area, 3).Centre()));
+  EXPECT_EQ(ToolAtPoint(area, ToolButtonRect(area, 3).Centre()), 3);
+  area.menus.toolButtons[3] = 0;
+  EXPECT_EQ(ToolAtPoint(area, ToolButtonRect(area, 3).Centre()), -1) << "a disabled button";
+  SetCurrentTool(area, 7);
+  EXPECT_EQ(area.settings.currentTool, 0) << "no such tool";
+}
+
+// Stands in for the chart engine behind the chart button and the kind pop-up.
+struct KindCallLog {
+  static inline int newCharts = 0;
+  static inline std::vector<int16_t> kindItems;
+  static int16_t NewChart(ChartArea&, bool) { return ++newCharts, 0; }
+  static int16_t ChangeKind(ChartArea&, DrawObject&, int16_t item) {
+    kindItems.push_back(item);
+    return 0;
+  }
+};
+
+TEST(ChartEditorTools, TheChartButtonMakesAChartOrChangesTheSelectedOnesKind) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const ChartKindCalls engine = gChartKindCalls;
+  gChartKindCalls = {.changeKindFromMenu = KindCallLog::ChangeKind,
+                     .newChartFromDialog = KindCallLog::NewChart};
+  const Point button = ZoomButtonRect(area).Centre();
+  scene.Click(button);
+  EXPECT_EQ(KindCallLog::newCharts, 1) << "nothing selected: a new chart";
+
+  auto chart = std::make_unique<DrawObject>();
+  chart->type = DrawObjectType::kChart;
+  chart->data = ChartRecord{.kind = kChartColumn};
+  const Point o = area.viewRect.TopLeft();
+  chart->bounds = ScreenToDocRect(area, {o.v + 10, o.h + 10, o.v + 90, o.h + 150});
+  AddObjectToArea(area, std::move(chart));
+  area.objects.back()->Set(kObjectSelected, true);
+  RebuildSelection(area);
+  scene.user.Click(scene.Global(button))
+      .WaitTicks(10)
+      .Screenshot("chart_editor_kind_popup")
+      .ChoosePopUpItem(3)
+      .WaitTicks(40);
+  scene.Run();
+  EXPECT_EQ(KindCallLog::kindItems, (std::vector<int16_t>{3})) << "the third kind, Line";
+  EXPECT_EQ(KindCallLog::newCharts, 1);
+  // Control-clicking the selected chart pops up the same menu.
+  scene.user.Click(scene.Global({o.h + 50, o.v + 50}), kControlKey)
+      .WaitTicks(10)
+      .ChoosePopUpItem(1)
+      .WaitTicks(40);
+  scene.Run();
+  EXPECT_EQ(KindCallLog::kindItems, (std::vector<int16_t>{3, 1}));
+  gChartKindCalls = engine;
+}
+
+TEST(ChartEditorWindow, TheRulersCornerDragsTheOriginAndTheMarkersLeaveNoTrace) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  gChart = scene.chart.globals.get();
+  SetRulersShown(area, true);
+  ApplyAreaViewOptions(area);
+  RedrawAreaView(area);
+  DrawAreaContents(area, area.hostRect);
+  const std::string before = PixelsAsText(scene.Pixels(), area.contentRect);
+  // The markers follow the mouse in XOR: moved and taken off, nothing of them stays.
+  const Point inside = area.viewRect.TopLeft() + Point{40, 30};
+  UpdateRulerMarkers(area, inside, true, false, true, false);
+  EXPECT_EQ(area.rulerMarkerH, inside.h);
+  EXPECT_NE(PixelsAsText(scene.Pixels(), area.contentRect), before) << "the markers show";
+  UpdateRulerMarkers(area, inside + Point{9, 7}, true, false, true, false);
+  DrawHorizontalRulerMarker(area, true, false);
+  DrawVerticalRulerMarker(area, true, false);
+  EXPECT_EQ(PixelsAsText(scene.Pixels(), area.contentRect), before);
+  gChart = nullptr;
+
+  // Dragged out of the corner box, the origin moves to the release point; back into the box, it
+  // goes back to the document's top-left corner.
+  const Point corner = area.rulerCornerRect.Centre();
+  const Point released = area.viewRect.TopLeft() + Point{50, 20};
+  scene.Drag(corner, released);
+  EXPECT_EQ(area.settings.rulerOriginH, ScreenToDocH(area, released.h) - area.settings.documentRect.left);
+  EXPECT_EQ(area.settings.rulerOriginV, area.settings.documentRect.top - ScreenToDocV(area, released.v));
+  scene.Drag(corner, corner + Point{2, 2});
+  EXPECT_EQ(area.settings.rulerOriginH, 0);
+  EXPECT_EQ(area.settings.rulerOriginV, 0);
+  area.settings.rulerOriginLocked = true;
+  scene.Drag(corner, released);
+  EXPECT_EQ(area.settings.rulerOriginH, 0) << "locked";
+}
+
+TEST(ChartEditorWindow, NestedBusySectionsShowTheWatchOnceAndTheOuterEndChoosesTheCursor) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  gChart = scene.chart.globals.get();
+  Cursor& shown = scene.user.Desktop().cursor;
+  BeginBusyCursor(area);
+  EXPECT_EQ(shown.shape, CursorShape::kWatch);
+  shown = {};
+  BeginBusyCursor(area);
+  EXPECT_EQ(shown.shape, CursorShape::kArrow) << "the inner section sets nothing";
+  shown.shape = CursorShape::kWatch;
+  EndBusyCursor(area, kModuleIBeamCursor);
+  EXPECT_EQ(shown.shape, CursorShape::kWatch) << "the inner end sets nothing";
+  EndBusyCursor(area, kModuleIBeamCursor);
+  EXPECT_EQ(shown.shape, CursorShape::kIBeam);
+  EXPECT_TRUE(EndBusyNesting()) << "an end too many stays at 0";
+  EXPECT_EQ(gChart->busyNesting, 0);
   gChart = nullptr;
 }
 

@@ -18,6 +18,8 @@
 #include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/grid_snapping.h"
+#include "chart/view/rulers.h"
+#include "chart/view/scrolling.h"
 #include "chart/view/view_layout.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
@@ -41,6 +43,7 @@ constexpr std::array<Pattern, 8> kMarqueePatterns = {
     Pattern{0xF1, 0xF8, 0x7C, 0x3E, 0x1F, 0x8F, 0xC7, 0xE3},
 };
 constexpr Ticks kMarqueeStepTicks = 4;
+constexpr int16_t kActivityMenuChoice = 3;
 constexpr uint8_t kMarqueeTouches = 0x80;
 
 // The prototypes of the shape tools are made on a 64-pixel square.
@@ -103,9 +106,13 @@ void ClickOnObject(ChartArea& area, Point point, const HandleHit& hit) {
   }
   const bool mayDrag = !command && !control;
   auto* chart = std::get_if<ChartRecord>(&object.data);
-  if (object.Has(kObjectSelected) && IsSingleSelection(area) && chart && !control &&
-      ClickInSelectedChart(area, command, point, object))
-    return;
+  if (object.Has(kObjectSelected) && IsSingleSelection(area) && chart) {
+    if (control) {
+      ChartKindPopup(area, point, object);
+      return;
+    }
+    if (ClickInSelectedChart(area, command, point, object)) return;
+  }
   if (!object.Has(kObjectSelected)) {
     SelectOnly(area, object);
     RedrawAreaView(area);
@@ -148,11 +155,15 @@ bool IsSingleSelection(const ChartArea& area) {
 
 void UpdateAreaRegion(ChartArea& area, Point point) {
   if (area.viewRect.Contains(point)) {
+    const ScopedClip clip;
+    if (area.ownWindow) ClipToFrame(area);
     area.settings.lastClick = ScreenToDocPoint(area, point);
     ClickInContent(area, point);
+  } else if (PointInToolStrip(area, point)) {
+    ClickInChartButton(area, point);
   } else if (PointInToolPalette(area, point)) {
     TrackToolPalette(area);
-  } else {
+  } else if (!ClickInRuler(area, point)) {
     return;
   }
   UpdateAreaMenus(area);
@@ -192,17 +203,23 @@ Rect TrackMarquee(ChartArea& area, Point point) {
   TbxPenMode(TransferMode::kPatXor);
   size_t pattern = 0;
   const auto frame = [&](Point at) {
-    TbxPenPat(kMarqueePatterns[pattern]);
-    const Point from = DocToScreenPoint(area, anchor);
-    const Rect rect{std::min(from.v, at.v), std::min(from.h, at.h), std::max(from.v, at.v),
-                    std::max(from.h, at.h)};
-    TbxFrameRect(rect.IsEmpty() ? Rect{rect.top, rect.left, rect.top + 1, rect.left + 1} : rect);
-    return rect;
+    return DrawMarquee(area, kMarqueePatterns[pattern], anchor, at);
   };
   Rect rect = frame(mouse);
   Ticks last = TbxTickCount();
   while (TbxStillDown()) {
     const Point now = TbxGetMouse();
+    UpdateRulerMarkers(area, now, true, false, true, false);
+    if (area.settings.autoScroll) {
+      int dh = 0, dv = 0;
+      if (GetAutoScrollAmounts(area, now, dh, dv)) {
+        frame(mouse);
+        ScrollContentBy(area, dh, dv);
+        UpdateScrollBars(area);
+        rect = frame(mouse);
+        continue;
+      }
+    }
     const bool stepDue = TbxTickCount() - last > kMarqueeStepTicks;
     if (now == mouse && !stepDue) {
       TbxSystemTask();
@@ -218,6 +235,15 @@ Rect TrackMarquee(ChartArea& area, Point point) {
   }
   frame(mouse);
   return rect.left < rect.right && rect.top < rect.bottom ? rect : Rect();
+}
+
+Rect DrawMarquee(const ChartArea& area, const Pattern& pattern, DocPoint anchor, Point mouse) {
+  TbxPenPat(pattern);
+  const Point from = DocToScreenPoint(area, anchor);
+  const Rect rect{std::min(from.v, mouse.v), std::min(from.h, mouse.h), std::max(from.v, mouse.v),
+                  std::max(from.h, mouse.h)};
+  TbxFrameRect(rect.IsEmpty() ? Rect{rect.top, rect.left, rect.top + 1, rect.left + 1} : rect);
+  return rect;
 }
 
 void MarqueeSelect(ChartArea& area, Point point) {
@@ -296,9 +322,9 @@ DocRect DefaultTextRect(const ChartArea& area, DocPoint point) {
           Saturated(int64_t(point.h) + kDefaultTextSide)};
 }
 
-std::unique_ptr<DrawObject> CreateTextObjectAt(ChartArea& area, Point point) {
+bool TrackTextRect(ChartArea& area, Point point, DocRect& rect) {
   Point mouse = point;
-  DocRect rect;
+  rect = {};
   const DocPoint anchor = MouseToDocPoint(area, point);
   if (WaitMouseMoveOrRelease(point, mouse)) {
     const ScopedPen pen;
@@ -308,20 +334,32 @@ std::unique_ptr<DrawObject> CreateTextObjectAt(ChartArea& area, Point point) {
     rect = rectAt(mouse);
     TbxFrameRect(DocToScreenRect(area, rect));
     while (TbxStillDown()) {
-      const DocRect next = rectAt(TbxGetMouse());
-      if (next == rect) continue;
+      const Point now = TbxGetMouse();
+      UpdateRulerMarkers(area, now, true, false, true, false);
+      const DocRect next = rectAt(now);
+      if (next == rect) {
+        TbxSystemTask();
+        continue;
+      }
       TbxFrameRect(DocToScreenRect(area, rect));
       rect = next;
       TbxFrameRect(DocToScreenRect(area, rect));
     }
     TbxFrameRect(DocToScreenRect(area, rect));
   }
+  return int64_t(rect.right) - rect.left >= kSmallestTextWidth;
+}
+
+std::unique_ptr<DrawObject> CreateTextObjectAt(ChartArea& area, Point point) {
+  DocRect rect;
+  const DocPoint anchor = MouseToDocPoint(area, point);
+  const bool wide = TrackTextRect(area, point, rect);
   const ScopedTextState text;
   const TextAttributes& style = area.settings.defaultText;
   TbxTextFont(style.font);
   TbxTextSize(style.size);
   TbxTextFace(style.style);
-  if (int64_t(rect.right) - rect.left < kSmallestTextWidth) rect = DefaultTextRect(area, anchor);
+  if (!wide) rect = DefaultTextRect(area, anchor);
   Rect screen = DocToScreenRectAt100(area, rect);
   screen.bottom = 32000;  // the height follows the text
   const ScopedColours colours;
@@ -389,6 +427,30 @@ bool ClickInSelectedChart(ChartArea& area, bool partClick, Point point, DrawObje
     RedrawAreaView(area);
   }
   return true;
+}
+
+void ChartKindPopup(ChartArea& area, Point point, DrawObject& object) {
+  const auto* chart = std::get_if<ChartRecord>(&object.data);
+  if (!chart || !gChartKindCalls.changeKindFromMenu) return;
+  Menu* menu = TbxGetMenu(chart->Is2D() ? k2DKindMenuId : k3DKindMenuId);
+  if (!menu) return;
+  const MenuChoice choice = PopUpMenuAt(area, menu, point);
+  TbxDisposeMenu(menu);
+  if (!choice) return;
+  if (gChart) gChart->activity = kActivityMenuChoice;
+  IgnoreError(Error(gChartKindCalls.changeKindFromMenu(area, object, int16_t(choice.item))));
+  RedrawAreaView(area);
+  UpdateAreaMenus(area);
+}
+
+MenuChoice PopUpMenuAt(ChartArea&, Menu* menu, Point point) {
+  if (!menu) return {};
+  const bool inserted = !TbxGetMenuHandle(menu->id);
+  if (inserted) TbxInsertMenu(menu, kAsSubmenu);
+  const Point global = TbxLocalToGlobal(point);
+  const MenuChoice choice = TbxPopUpMenuSelect(menu, global.v, global.h, 0);
+  if (inserted) TbxDeleteMenu(menu->id);
+  return choice;
 }
 
 void DeselectChartParts(ChartArea& area) {

@@ -4,6 +4,8 @@
 
 #include "chart/chart_area.h"
 #include "platform/graphics/geometry.h"
+#include "platform/graphics/pattern.h"
+#include "platform/ui/menus.h"
 
 // A mouse-down in an area, sorted by the part it hit, and the seven tools: the arrow selects,
 // moves and resizes; the text tool enters texts; the shape tools make lines, rectangles, rounded
@@ -22,7 +24,20 @@ enum ChartTool : uint8_t {
 };
 inline constexpr int kToolCount = 7;
 
-// A click at the local point of the area's port.
+// What the chart button and the kind pop-up ask of the chart engine, which installs them at
+// start-up; without it they do nothing.
+struct ChartKindCalls {
+  int16_t (*changeKindFromMenu)(ChartArea& area, DrawObject& chart, int16_t item) = nullptr;
+  int16_t (*newChartFromDialog)(ChartArea& area, bool reportErrors) = nullptr;
+};
+inline ChartKindCalls gChartKindCalls;
+
+// The pop-up menus of the chart kinds, one for each family.
+inline constexpr int k2DKindMenuId = 14526;
+inline constexpr int k3DKindMenuId = 14527;
+
+// A click at the local point of the area's port: in the content, the chart button, the tool
+// buttons or the rulers' corner.
 void UpdateAreaRegion(ChartArea& area, Point point);
 void ClickInContent(ChartArea& area, Point point);
 void ClickWithArrowTool(ChartArea& area, Point point);
@@ -30,6 +45,11 @@ void ClickWithArrowTool(ChartArea& area, Point point);
 void MarqueeSelect(ChartArea& area, Point point);
 // The rectangle dragged, in the port; empty when the button came up without a move.
 Rect TrackMarquee(ChartArea& area, Point point);
+// The marquee's frame between the anchor and the mouse, in the pattern; its rectangle.
+Rect DrawMarquee(const ChartArea& area, const Pattern& pattern, DocPoint anchor, Point mouse);
+// The rectangle of a new text, dragged from the press; false when it stayed narrower than
+// 18 pixels.
+bool TrackTextRect(ChartArea& area, Point point, DocRect& rect);
 void CreateObjectWithTool(ChartArea& area, uint8_t tool, Point point);
 // The text object under the point, the one being typed in first.
 DrawObject* FindTextObjectAtPoint(ChartArea& area, Point point);
@@ -41,6 +61,11 @@ DocRect DefaultTextRect(const ChartArea& area, DocPoint point);
 // picked part drags it. Answers whether the chart took the click.
 bool ClickInSelectedChart(ChartArea& area, bool partClick, Point point, DrawObject& object);
 void DeselectChartParts(ChartArea& area);
+// The kind menu of the chart's family at the local point; a choice changes the chart's kind.
+void ChartKindPopup(ChartArea& area, Point point, DrawObject& chart);
+// The menu popped up at the local point, inserted among the submenus while it is open; the
+// choice, or nothing.
+MenuChoice PopUpMenuAt(ChartArea& area, Menu* menu, Point point);
 void SetHandleMode(ChartArea& area, uint8_t mode);
 void SetCurrentTool(ChartArea& area, uint8_t tool);
 void SelectObjectAndScroll(ChartArea& area, uint8_t tool);

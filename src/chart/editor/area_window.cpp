@@ -9,6 +9,7 @@
 #include "chart/events/area_events.h"
 #include "chart/module/chart_globals.h"
 #include "chart/view/scrolling.h"
+#include "chart/window/busy_cursor.h"
 #include "chart/view/view_layout.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
@@ -160,7 +161,10 @@ void RunAreaEventLoop(ChartArea& area) {
   area.loopRunning = true;
   while (area.loopRunning && area.ownWindow) {
     EventRecord event;
-    if (!TbxWaitNextEvent(kEveryEvent, event, IdleSleepTime(area))) continue;
+    if (!TbxWaitNextEvent(kEveryEvent, event, IdleSleepTime(area))) {
+      TrackAreaHover(area);
+      continue;
+    }
     area.eventCode = AreaEventCode::kNone;
     DispatchAreaWindowEvent(area, event);
     NotifyEventProcedure(area);
@@ -243,15 +247,19 @@ void GrowAreaWindow(ChartArea& area, Window* window, Point global) {
 
 void RelayoutAfterResize(ChartArea& area) {
   if (!area.ownWindow) return;
+  BeginBusyCursor(area);
   TbxSetPort(area.ownWindow);
   TbxInvalRect(area.ownWindow->portRect);
   RelayoutInWindow(area, area.ownWindow->portRect);
+  EndBusyCursor(area);
 }
 
 void UpdateAreaWindow(ChartArea& area, Window* window) {
   TbxSetPort(window);
   TbxBeginUpdate(window);
+  BeginBusyCursor(area);
   DrawAreaWindowContents(area, window->portRect);
+  EndBusyCursor(area);
   TbxEndUpdate(window);
 }
 

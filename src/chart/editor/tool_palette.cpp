@@ -1,29 +1,63 @@
 #include "chart/editor/tool_palette.h"
 
+#include <algorithm>
+#include <array>
+
 #include "chart/editor/area_clicks.h"
 #include "chart/module/chart_globals.h"
+#include "chart/objects/hit_testing.h"
 #include "chart/view/view_layout.h"
 #include "platform/graphics/colour.h"
+#include "platform/graphics/font.h"
 #include "platform/graphics/pattern.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/graphics/text_drawing.h"
+#include "platform/resources/resources.h"
+#include "platform/system/clock.h"
+#include "platform/ui/balloons.h"
 #include "platform/ui/events.h"
+#include "platform/ui/windows.h"
 
 namespace zq {
 namespace {
 
-constexpr int kFirstButtonInset = 4;
+// Where each tool button starts, from the left of the tool buttons' band: 6-pixel gaps before
+// the first two, then touching.
+constexpr std::array<int, 7> kToolButtonLefts = {6, 33, 54, 75, 96, 117, 138};
+constexpr int kButtonTop = 3;
+constexpr int kZoomButtonWidth = 32;
+constexpr int kMessageGap = 10;
+constexpr int kMessageRightInset = 5;
+constexpr int kMessageTextSize = 12;
+
 constexpr RGBColor kBandGray{0x8888, 0x8888, 0x8888};
 constexpr RGBColor kButtonFace{0xDDDD, 0xDDDD, 0xDDDD};
-constexpr RGBColor kPressedFace{0x9999, 0x9999, 0x9999};
+constexpr RGBColor kPressedFace{0x4444, 0x4444, 0x4444};
+constexpr RGBColor kButtonShade{0xAAAA, 0xAAAA, 0xAAAA};
+constexpr RGBColor kPressedShade{0x6969, 0x6969, 0x6969};
+constexpr RGBColor kMessageShade{0x6969, 0x6969, 0x6969};
+
+// The texts of the band: a tip and a message for the chart button (with and without a chart
+// selected) and for each tool.
+constexpr ResourceId kBandTexts{14512};
+constexpr int kChartButtonTip = 22;
+constexpr int kFirstToolTip = 26;
+
+int VerticalBarWidth(const ChartArea& area) {
+  return area.settings.vScrollBarShown ? area.scrollBarWidth : 0;
+}
+
+Rect BandFrom(const ChartArea& area, int left, int right) {
+  const Rect& f = area.contentRect;
+  return {f.top, left, f.top + kToolBandHeight, std::max(left, right)};
+}
 
 void DrawToolGlyph(int tool, const Rect& r) {
   const Rect g = r.Inset(5);
   switch (tool) {
-    case kArrowTool: {
-      // An arrow pointing up and left.
+    case kArrowTool:  // an arrow pointing up and left
       TbxMoveTo(g.left, g.top);
       TbxLineTo(g.left, g.bottom - 2);
       TbxMoveTo(g.left, g.top);
@@ -31,7 +65,6 @@ void DrawToolGlyph(int tool, const Rect& r) {
       TbxMoveTo(g.left, g.top);
       TbxLineTo(g.right, g.bottom);
       break;
-    }
     case kTextTool:
       TbxTextFont(kApplicationFont);
       TbxTextSize(12);
@@ -57,41 +90,124 @@ void DrawToolGlyph(int tool, const Rect& r) {
   }
 }
 
+// Three bars of a column chart on their axis.
+void DrawChartGlyph(const Rect& r) {
+  const Rect g = r.Inset(8, 4);
+  TbxMoveTo(g.left, g.bottom - 1);
+  TbxLineTo(g.right - 1, g.bottom - 1);
+  const int width = g.Width() / 4;
+  const std::array<int, 3> heights = {g.Height() / 2, g.Height() - 2, (g.Height() * 3) / 4};
+  for (size_t i = 0; i < heights.size(); ++i) {
+    const int left = g.left + 1 + int(i) * (width + 1);
+    TbxPaintRect({g.bottom - 1 - heights[i], left, g.bottom - 1, left + width});
+  }
+}
+
+// A raised button face, sunk while pressed; dimmed buttons are greyed over.
+template <typename Glyph>
+void DrawBandButton(bool pressed, bool dimmed, const Rect& r, Glyph glyph) {
+  const ScopedDrawingState state;
+  TbxPenNormal();
+  TbxRGBForeColor(pressed ? kPressedFace : kButtonFace);
+  TbxPaintRect(r);
+  TbxRGBForeColor(pressed ? kPressedShade : kButtonShade);
+  TbxMoveTo(r.right - 2, r.top + 1);
+  TbxLineTo(r.right - 2, r.bottom - 1);
+  TbxLineTo(r.left + 1, r.bottom - 1);
+  if (!pressed) {
+    TbxRGBForeColor(kWhiteRGB);
+    TbxLineTo(r.left + 1, r.top);
+    TbxLineTo(r.right - 2, r.top);
+  }
+  // A glyph on the dark face of a pressed button shows in white.
+  TbxRGBForeColor(pressed ? kWhiteRGB : kBlackRGB);
+  glyph(r);
+  TbxRGBForeColor(kBlackRGB);
+  TbxMoveTo(r.left, r.top);
+  TbxLineTo(r.left, r.bottom - 1);
+  TbxMoveTo(r.right - 1, r.top);
+  TbxLineTo(r.right - 1, r.bottom - 1);
+  if (dimmed) {
+    TbxPenMode(TransferMode::kPatBic);
+    TbxPenPat(kGrayPattern);
+    TbxPaintRect(r.Inset(1));
+  }
+}
+
+bool IsSelectedChart(const ChartArea& area) {
+  if (!IsSingleSelection(area)) return false;
+  return area.selection->members.front()->type == DrawObjectType::kChart;
+}
+
+// The tip and the message of one hover place, from the band's texts.
+void HoverOver(ChartArea& area, int tipItem, const Rect& rect) {
+  if (area.tipRect == rect) return;
+  area.tipText = PString<255>(TbxGetIndString(kBandTexts, tipItem).View());
+  area.tipRect = rect;
+  area.tipTicks = uint32_t(TbxTickCount());
+  DrawToolStripMessage(area, TbxGetIndString(kBandTexts, tipItem + 1).View());
+}
+
 }  // namespace
 
 Rect GetToolStripRect(const ChartArea& area) {
-  const Rect& c = area.contentRect;
-  return {c.top, c.left, c.top + kToolBandHeight, c.right};
+  const Rect& f = area.contentRect;
+  return BandFrom(area, f.left - 1, f.right + 1 - VerticalBarWidth(area));
+}
+
+Rect GetZoomButtonBandRect(const ChartArea& area) {
+  const Rect& f = area.contentRect;
+  return BandFrom(area, f.left - 1,
+                  std::min(f.left - 1 + kChartButtonBandWidth, f.right + 1 - VerticalBarWidth(area)));
+}
+
+Rect GetToolButtonBandRect(const ChartArea& area) {
+  const Rect& f = area.contentRect;
+  const int left = f.left - 1 + (area.settings.chartButtonShown ? kChartButtonBandWidth : 0);
+  return BandFrom(area, left, f.right + 1 - VerticalBarWidth(area));
+}
+
+Rect ZoomButtonRect(const ChartArea& area) {
+  const Rect band = GetZoomButtonBandRect(area);
+  return Rect::FromSize({band.left + 6, band.top + kButtonTop}, kZoomButtonWidth, kToolButtonSize);
 }
 
 Rect ToolButtonRect(const ChartArea& area, int tool) {
-  const Rect strip = GetToolStripRect(area);
-  const int left = strip.left + kFirstButtonInset + tool * (kToolButtonSize + kToolButtonGap);
-  const int top = strip.top + (kToolBandHeight - kToolButtonSize) / 2;
-  return {top, left, top + kToolButtonSize, left + kToolButtonSize};
+  const Rect band = GetToolButtonBandRect(area);
+  const int left = band.left + kToolButtonLefts[size_t(std::clamp(tool, 0, kToolCount - 1))];
+  return Rect::FromSize({left, band.top + kButtonTop}, kToolButtonSize, kToolButtonSize);
+}
+
+Rect ToolMessageRect(const ChartArea& area) {
+  const int right = area.settings.toolButtonsShown ? ToolButtonRect(area, kToolCount - 1).right
+                                                   : GetZoomButtonBandRect(area).right;
+  const Rect first = ToolButtonRect(area, 0);
+  const Rect box{first.top, right + kMessageGap, first.bottom,
+                 GetToolStripRect(area).right - kMessageRightInset};
+  return box.left < box.right ? box : Rect{};
 }
 
 int ToolAtPoint(const ChartArea& area, Point point) {
   for (int tool = 0; tool < kToolCount; ++tool)
-    if (area.menus.toolButtons[size_t(tool)] && ToolButtonRect(area, tool).Contains(point))
-      return tool;
+    if (ToolButtonRect(area, tool).Contains(point))
+      return area.menus.toolButtons[size_t(tool)] ? tool : -1;
   return -1;
 }
 
 bool PointInToolPalette(const ChartArea& area, Point point) {
-  return area.settings.toolButtonsShown && GetToolStripRect(area).Contains(point);
+  return area.settings.toolButtonsShown && area.displayMode != AreaDisplayMode::kCompact &&
+         GetToolButtonBandRect(area).Contains(point);
+}
+
+bool PointInToolStrip(const ChartArea& area, Point point) {
+  return area.settings.chartButtonShown && area.displayMode != AreaDisplayMode::kCompact &&
+         GetZoomButtonBandRect(area).Contains(point);
 }
 
 void DrawToolPaletteButton(ChartArea& area, int tool, bool pressed) {
-  const ScopedDrawingState state;
-  TbxPenNormal();
-  const Rect r = ToolButtonRect(area, tool);
-  TbxRGBForeColor(pressed ? kPressedFace : kButtonFace);
-  TbxPaintRect(r);
-  TbxRGBForeColor(kBlackRGB);
-  TbxFrameRect(r);
-  if (!area.menus.toolButtons[size_t(tool)]) TbxPenPat(kGrayPattern);
-  DrawToolGlyph(tool, r);
+  if (tool < 0 || tool >= kToolCount) return;
+  DrawBandButton(pressed, !area.menus.toolButtons[size_t(tool)], ToolButtonRect(area, tool),
+                 [tool](const Rect& r) { DrawToolGlyph(tool, r); });
 }
 
 void DrawAllToolButtons(ChartArea& area) {
@@ -99,11 +215,44 @@ void DrawAllToolButtons(ChartArea& area) {
     DrawToolPaletteButton(area, tool, tool == area.settings.currentTool);
 }
 
+void DrawZoomButton(ChartArea& area, bool pressed) {
+  DrawBandButton(pressed, false, ZoomButtonRect(area), DrawChartGlyph);
+}
+
+void DrawToolStripMessage(ChartArea& area, std::optional<std::string_view> text) {
+  if (text) area.toolMessage = PString<255>(*text);
+  const Rect box = ToolMessageRect(area);
+  if (!ToolBandShown(area) || box.IsEmpty() || !TbxGetPort() ||
+      area.displayMode == AreaDisplayMode::kCompact)
+    return;
+  const ScopedDrawingState state;
+  ClipToViewRect(area, box);
+  TbxPenNormal();
+  TbxRGBForeColor(kWhiteRGB);
+  TbxMoveTo(box.left + 1, box.bottom - 1);
+  TbxLineTo(box.right - 1, box.bottom - 1);
+  TbxLineTo(box.right - 1, box.top + 1);
+  TbxRGBForeColor(kMessageShade);
+  TbxMoveTo(box.left, box.bottom);
+  TbxLineTo(box.left, box.top);
+  TbxLineTo(box.right, box.top);
+  TbxRGBForeColor(kBandGray);
+  TbxPaintRect(box.Inset(1));
+  TbxRGBForeColor(kBlackRGB);
+  TbxTextFont(kApplicationFont);
+  TbxTextSize(kMessageTextSize);
+  TbxTextFace(0);
+  const std::string shown = TbxTruncString(box.Width() - 4, area.toolMessage.View());
+  TbxMoveTo(box.left + 2, box.top + 3 + TbxGetFontInfo().ascent);
+  TbxDrawText(shown);
+}
+
 void DrawToolStrip(ChartArea& area) {
-  if (!area.settings.toolButtonsShown || area.displayMode == AreaDisplayMode::kCompact) return;
+  if (!ToolBandShown(area) || area.displayMode == AreaDisplayMode::kCompact) return;
   const Rect strip = GetToolStripRect(area);
   {
     const ScopedDrawingState state;
+    ClipToViewRect(area, strip);
     TbxPenNormal();
     TbxRGBForeColor(kBandGray);
     TbxPaintRect(strip);
@@ -111,7 +260,9 @@ void DrawToolStrip(ChartArea& area) {
     TbxMoveTo(strip.left, strip.bottom - 1);
     TbxLineTo(strip.right - 1, strip.bottom - 1);
   }
-  DrawAllToolButtons(area);
+  if (area.settings.chartButtonShown) DrawZoomButton(area);
+  if (area.settings.toolButtonsShown) DrawAllToolButtons(area);
+  DrawToolStripMessage(area);
 }
 
 void TrackToolPalette(ChartArea& area) {
@@ -134,6 +285,51 @@ void TrackToolPalette(ChartArea& area) {
   ChooseTool(area, uint8_t(chosen), doubleClick);
   DrawAllToolButtons(area);
   RedrawAreaView(area);
+}
+
+void ClickInChartButton(ChartArea& area, Point point) {
+  const Rect button = ZoomButtonRect(area);
+  if (!button.Contains(point)) return;
+  DrawZoomButton(area, true);
+  if (IsSelectedChart(area)) {
+    ChartKindPopup(area, {button.left, button.bottom}, *area.selection->members.front());
+  } else if (gChartKindCalls.newChartFromDialog) {
+    IgnoreError(Error(gChartKindCalls.newChartFromDialog(area, true)));
+  }
+  DrawZoomButton(area, false);
+}
+
+void TrackAreaHover(ChartArea& area) {
+  Window* window = area.ownWindow;
+  if (!area.active || !window || TbxFrontWindow() != window) return;
+  const ScopedPort port(window);
+  const Point mouse = TbxGetMouse();
+  if (!window->portRect.Contains(mouse)) return;
+  if (area.tipRect.Contains(mouse)) {
+    if (area.tipText.empty() || TbxButton() ||
+        uint32_t(TbxTickCount()) - area.tipTicks < kTipDelayTicks)
+      return;
+    const Rect hot = window->ToGlobal(area.tipRect);
+    TbxShowBalloon(area.tipText.View(), {hot.right, hot.bottom}, hot);
+    area.suppressBusyCursor = true;
+    area.tipText = {};
+    return;
+  }
+  if (area.settings.toolButtonsShown) {
+    const int tool = ToolAtPoint(area, mouse);
+    if (tool >= 0) {
+      HoverOver(area, kFirstToolTip + 2 * tool, ToolButtonRect(area, tool));
+      return;
+    }
+  }
+  if (area.settings.chartButtonShown && GetZoomButtonBandRect(area).Contains(mouse)) {
+    HoverOver(area, kChartButtonTip + (IsSelectedChart(area) ? 2 : 0),
+              GetZoomButtonBandRect(area));
+    return;
+  }
+  if (!area.toolMessage.empty()) DrawToolStripMessage(area, "");
+  area.tipText = {};
+  area.tipRect = {mouse.v - 1, mouse.h - 1, mouse.v + 2, mouse.h + 2};
 }
 
 }  // namespace zq

@@ -13,6 +13,8 @@
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/grid_snapping.h"
+#include "chart/view/rulers.h"
+#include "chart/view/scrolling.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
@@ -110,11 +112,26 @@ void InvalidateDocRect(const ChartArea& area, const DocRect& rect) {
 // feedback at most once a tick and only when the geometry changed (a position that `at` refuses
 // keeps the last one). Answers the last geometry, its feedback erased.
 template <typename T, typename At, typename Draw>
-T FollowMouse(const ChartArea& area, T current, At at, Draw draw) {
+T FollowMouse(ChartArea& area, T current, At at, Draw draw) {
   const XorPen pen;
   draw(area, current);
   while (TbxStillDown()) {
-    const std::optional<T> next = at(TbxGetMouse());
+    const Point mouse = TbxGetMouse();
+    UpdateRulerMarkers(area, mouse, true, false, true, false);
+    int dh = 0, dv = 0;
+    if (area.settings.autoScroll && GetAutoScrollAmounts(area, mouse, dh, dv)) {
+      // The feedback is in document units: it goes before the view moves and comes back after.
+      draw(area, current);
+      {
+        const ScopedPen normal;
+        TbxPenNormal();
+        ScrollContentBy(area, dh, dv);
+        UpdateScrollBars(area);
+      }
+      WaitForNextTick();
+      draw(area, current);
+    }
+    const std::optional<T> next = at(mouse);
     if (!next || *next == current) {
       TbxSystemTask();
       continue;

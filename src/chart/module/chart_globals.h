@@ -94,6 +94,7 @@ struct ChartModuleGlobals {
   ClickHistory clicks;
   int16_t activity = 0;       // 3 after a menu or pop-up choice, 4 while an object is edited
   uint8_t marqueeMode = 0;    // top bit: touching the marquee is enough
+  int16_t busyNesting = 0;    // busy sections open: the watch shows
 };
 
 // The globals of the current entry call; null outside one.

@@ -14,6 +14,18 @@ namespace {
 constexpr int32_t kHitSlack = 8 * kDocUnitsPerPixel;  // what the bounding box may miss by
 constexpr int kProbeWidth = 16;
 
+// Texts, pictures, charts and bitmaps are hit anywhere in their rectangle, blank parts too;
+// turned ones, and every shape, where they draw.
+bool HitByBounds(const DrawObject& object) {
+  switch (object.type) {
+    case DrawObjectType::kText:
+    case DrawObjectType::kPicture:
+    case DrawObjectType::kChart:
+    case DrawObjectType::kBitmap: return object.angle == 0;
+    default: return false;
+  }
+}
+
 class HitProbe {
  public:
   HitProbe(ChartArea& area, Point point)
@@ -28,7 +40,7 @@ class HitProbe {
       if (!PointInDocRect(at, InsetDocRect(GetTurnedObjectBounds(*object), -kHitSlack, -kHitSlack))) continue;
       if (ObjectList* members = object->Members()) {
         if (Find(*members, at)) return object;
-      } else if (Inked(*object)) {
+      } else if (HitByBounds(*object) ? PointInDocRect(at, object->bounds) : Inked(*object)) {
         return object;
       }
     }

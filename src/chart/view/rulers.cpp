@@ -4,9 +4,15 @@
 #include <string>
 
 #include "chart/view/coordinates.h"
+#include "chart/view/grid_snapping.h"
+#include "chart/view/view_layout.h"
+#include "platform/graphics/pattern.h"
+#include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/graphics/text_drawing.h"
+#include "platform/system/clock.h"
+#include "platform/ui/events.h"
 
 namespace zq {
 namespace {
@@ -138,4 +144,118 @@ class Ruler {
 void DrawHorizontalRuler(ChartArea& area, const Rect& band) { Ruler(area, band, true).Draw(); }
 void DrawVerticalRuler(ChartArea& area, const Rect& band) { Ruler(area, band, false).Draw(); }
 
+namespace {
+
+// Dotted lines: down the horizontal ruler, across the vertical one.
+constexpr Pattern kHorizontalMarkerPattern{0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00};
+constexpr Pattern kVerticalMarkerPattern{0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+
+bool RulersShown(const ChartArea& area) {
+  return area.displayMode != AreaDisplayMode::kCompact &&
+         (area.settings.hRulerShown || area.settings.vRulerShown);
+}
+
+// A marker line from `from` to `to` (the end left out), in XOR.
+void DrawMarkerLine(const ChartArea& area, const Pattern& pattern, Point from, Point to) {
+  const ScopedClip clip;
+  const ScopedPen pen;
+  ClipToFrame(area);
+  TbxPenNormal();
+  TbxPenMode(TransferMode::kPatXor);
+  TbxPenPat(pattern);
+  TbxMoveTo(from.h, from.v);
+  TbxLineTo(to.h, to.v);
+}
+
+// The point snapped to the grid when the grid is on, in whole pixels.
+Point SnappedScreenPoint(const ChartArea& area, Point point) {
+  if (!area.settings.gridOn) return point;
+  const DocPoint snapped = SnapToGrid(area, ScreenToDocPoint(area, point));
+  return {FixRound(DocToScreenFixedH(area, snapped.h)), FixRound(DocToScreenFixedV(area, snapped.v))};
+}
+
+}  // namespace
+
+void DrawHorizontalRulerMarker(const ChartArea& area, bool show, bool extend) {
+  const Rect& band = area.hRulerRect;
+  const int h = area.rulerMarkerH;
+  if ((!show && !extend) || h <= band.left || h >= band.right) return;
+  const int from = show ? band.top : band.bottom + 1;
+  const int to = extend ? area.viewRect.bottom : band.bottom;
+  if (to - 1 > from) DrawMarkerLine(area, kHorizontalMarkerPattern, {h, from}, {h, to - 2});
+}
+
+void DrawVerticalRulerMarker(const ChartArea& area, bool show, bool extend) {
+  const Rect& band = area.vRulerRect;
+  const int v = area.rulerMarkerV;
+  if ((!show && !extend) || v <= band.top || v >= band.bottom) return;
+  const int from = show ? band.left : band.right + 1;
+  const int to = extend ? area.viewRect.right : band.right;
+  if (to - 1 > from) DrawMarkerLine(area, kVerticalMarkerPattern, {from, v}, {to - 2, v});
+}
+
+void UpdateRulerMarkers(ChartArea& area, Point mouse, bool hShow, bool hExtend, bool vShow,
+                        bool vExtend) {
+  if (!RulersShown(area) || !TbxGetPort()) return;
+  const Point at = SnappedScreenPoint(area, mouse);
+  if (area.settings.hRulerShown && at.h != area.rulerMarkerH) {
+    DrawHorizontalRulerMarker(area, hShow, hExtend);
+    area.rulerMarkerH = int16_t(at.h);
+    DrawHorizontalRulerMarker(area, hShow, hExtend);
+  }
+  if (area.settings.vRulerShown && at.v != area.rulerMarkerV) {
+    DrawVerticalRulerMarker(area, vShow, vExtend);
+    area.rulerMarkerV = int16_t(at.v);
+    DrawVerticalRulerMarker(area, vShow, vExtend);
+  }
+}
+
+Point TrackRulerOrigin(ChartArea& area, bool hShow, bool vShow) {
+  const auto markers = [&](bool extend) {
+    if (area.settings.hRulerShown) DrawHorizontalRulerMarker(area, hShow, extend);
+    if (area.settings.vRulerShown) DrawVerticalRulerMarker(area, vShow, extend);
+  };
+  markers(false);  // the band markers go, the long ones come
+  markers(true);
+  Point mouse = TbxGetMouse();
+  while (TbxStillDown()) {
+    const Point now = TbxGetMouse();
+    if (now != mouse) {
+      mouse = now;
+      UpdateRulerMarkers(area, mouse, hShow, true, vShow, true);
+    }
+    TbxDelay(1);
+  }
+  mouse = TbxGetMouse();
+  markers(true);
+  markers(false);
+  return mouse;
+}
+
+void SetRulerOrigin(ChartArea& area, bool reset, Point point) {
+  AreaDocumentSettings& s = area.settings;
+  const int32_t oldH = s.rulerOriginH, oldV = s.rulerOriginV;
+  if (reset) {
+    s.rulerOriginH = s.rulerOriginV = 0;
+  } else {
+    const Point at = SnappedScreenPoint(area, point);
+    const Rect& view = area.viewRect;
+    if (at.h > view.left && at.h < view.right)
+      s.rulerOriginH = Saturated(int64_t(ScreenToDocH(area, at.h)) - s.documentRect.left);
+    if (at.v > view.top && at.v < view.bottom)
+      s.rulerOriginV = Saturated(int64_t(s.documentRect.top) - ScreenToDocV(area, at.v));
+  }
+  if (s.rulerOriginH != oldH || s.rulerOriginV != oldV) InvalRulers(area);
+}
+
+bool ClickInRuler(ChartArea& area, Point point) {
+  if (!RulersShown(area) || !area.rulerCornerRect.Contains(point) ||
+      area.settings.rulerOriginLocked)
+    return false;
+  const Point released = TrackRulerOrigin(area, true, true);
+  SetRulerOrigin(area, area.rulerCornerRect.Contains(released), released);
+  return true;
+}
+
 }  // namespace zq
+

@@ -139,6 +139,9 @@ void ScrollContentBy(ChartArea& area, int dh, int dv) {
       TbxScrollRect(r, -std::clamp(dh, -kLongestPixelScroll, kLongestPixelScroll),
                     -std::clamp(dv, -kLongestPixelScroll, kLongestPixelScroll));
   for (const Rect& part : uncovered.Rects()) DrawAreaContents(area, part);
+  // The ruler that moved with the pixels is drawn again whole, with its marker.
+  if (dh != 0 && area.settings.hRulerShown) DrawAreaContents(area, area.hRulerRect);
+  if (dv != 0 && area.settings.vRulerShown) DrawAreaContents(area, area.vRulerRect);
 }
 
 void ScrollByPixels(ChartArea& area, int dh, int dv) {

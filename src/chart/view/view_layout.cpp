@@ -226,12 +226,14 @@ void DrawAreaContents(ChartArea& area, const Rect& rect) {
     TbxEraseRect(area.rulerCornerRect);
     ClipToViewRect(area, area.vRulerRect);
     DrawVerticalRuler(area, area.vRulerRect);
+    DrawVerticalRulerMarker(area, true, false);
   }
   if (area.settings.hRulerShown && !rect.Intersection(area.hRulerRect).IsEmpty()) {
     ClipToViewRect(area, area.rulerCornerRect);
     TbxEraseRect(area.rulerCornerRect);
     ClipToViewRect(area, area.hRulerRect);
     DrawHorizontalRuler(area, area.hRulerRect);
+    DrawHorizontalRulerMarker(area, true, false);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "chart/editor/area_clicks.h"
 #include "chart/host/host_services.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/module_resources.h"
@@ -11,6 +12,7 @@
 #include "chartengine/chart_kinds.h"
 #include "chartengine/chart_placement.h"
 #include "chartengine/commands/command_routines.h"
+#include "chartengine/editing/chart_editing.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
@@ -255,6 +257,8 @@ void ExecuteChartCommand(int32_t selector, ChartCommandArguments* args, ChartCal
 void InstallChartEngine() {
   gExecuteChartCommand = ExecuteChartCommand;
   gDrawChartObject = DrawChartObject;
+  gChartKindCalls = {.changeKindFromMenu = ChangeChartTypeFromMenu,
+                     .newChartFromDialog = NewChartFromDialog};
   RegisterChartKinds();
 }
 
