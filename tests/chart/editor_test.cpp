@@ -1112,3 +1112,69 @@ TEST(ChartEditorWindow, NestedBusySectionsShowTheWatchOnceAndTheOuterEndChoosesT
 
 }  // namespace
 }  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorWindow, AMarqueeAndTheHandlesOfASelectionShowInTheWindow) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true);
+  scene.AddRect({o.v + 30, o.h + 120, o.v + 90, o.h + 200}, true);
+  scene.AddRect({o.v + 110, o.h + 40, o.v + 150, o.h + 140});
+  ScriptedUser& user = scene.user;
+  Rect drawn;
+  user.WaitUntil([&] { return area.ownWindow && TbxFrontWindow() == area.ownWindow; }, "the window")
+      .Do([&] {
+        const ScopedPen pen;
+        TbxPenMode(TransferMode::kPatXor);
+        const Point from = area.viewRect.TopLeft() + Point{30, 100};
+        drawn = DrawMarquee(area, Pattern{0xF8, 0x7C, 0x3E, 0x1F, 0x8F, 0xC7, 0xE3, 0xF1},
+                            ScreenToDocPoint(area, from), from + Point{150, 70});
+      })
+      .Screenshot("chart_editor_marquee")
+      .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
+  gChart = scene.chart.globals.get();
+  EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
+  EXPECT_TRUE(user.IsDone());
+  EXPECT_EQ(drawn.Width(), 150);
+  EXPECT_EQ(drawn.Height(), 70);
+  gChart = nullptr;
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorWindow, HoveringOverAToolSaysWhatItDoesAndShowsItsTipAfterARest) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  ScriptedUser& user = scene.user;
+  gChart = scene.chart.globals.get();
+  OpenAreaInOwnWindow(area);
+  ASSERT_NE(area.ownWindow, nullptr);
+  user.MoveMouse(area.ownWindow->ToGlobal(ToolButtonRect(area, kRectangleTool).Centre()))
+      .WaitTicks(2);
+  user.Run();
+  TrackAreaHover(area);
+  EXPECT_EQ(area.toolMessage.View(), "Draws a rectangle");
+  EXPECT_EQ(area.tipText.View(), "Rectangle");
+  user.WaitTicks(kTipDelayTicks - 5);
+  user.Run();
+  TrackAreaHover(area);
+  EXPECT_EQ(area.tipText.View(), "Rectangle") << "not yet";
+  user.WaitTicks(10);
+  user.Run();
+  TrackAreaHover(area);
+  EXPECT_TRUE(area.tipText.empty()) << "shown once, then cleared";
+  DrawAreaWindowContents(area, area.ownWindow->portRect);
+  SaveScreenshot(area.ownWindow->portBits, "chart_editor_tool_message");
+  CloseAreaOwnWindow(area);
+  gChart = nullptr;
+}
+
+}  // namespace
+}  // namespace zq::test

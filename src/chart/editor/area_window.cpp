@@ -26,6 +26,7 @@ constexpr int16_t kOwnWindowScrollBarWidth = 16;
 constexpr int16_t kFormScrollBarWidth = 13;
 constexpr int kWindowInset = 10;
 constexpr Ticks kSleepForever = 0x7FFFFFFF;
+constexpr Ticks kHoverPollTicks = 6;
 constexpr int16_t kActivityMenuChoice = 3;
 
 // Menus 1 to 7 get titles in the bar; 8 to 24 open from their items.
@@ -340,6 +341,8 @@ Ticks IdleSleepTime(const ChartArea& area) {
   if (area.suspended) return kSleepForever;
   if (area.settings.hRulerShown || area.settings.vRulerShown) return 0;
   if (area.editedText) return TbxGetCaretTime() / 2;
+  // The layer's wait takes no mouse region to wake on, so the band's hover looks now and then.
+  if (area.ownWindow && ToolBandShown(area)) return kHoverPollTicks;
   return kSleepForever;
 }
 

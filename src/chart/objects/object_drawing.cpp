@@ -7,6 +7,7 @@
 #include "chart/text/text_records.h"
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
+#include "chart/view/picture_replay.h"
 #include "platform/graphics/copy_bits.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/port_guards.h"
@@ -244,7 +245,11 @@ void DrawPictureObject(ChartArea& area, const DrawObject& object, const PictureD
     if (Outlining(area)) TbxFrameRect(rect);
     return;
   }
-  TbxDrawPicture(*picture.picture, rect);
+  // A turned picture recorded for a printer goes element by element, for the printer to turn.
+  if (area.recordingComments && object.angle != 0)
+    DrawPictureThroughProcs(area, *picture.picture, rect);
+  else
+    TbxDrawPicture(*picture.picture, rect);
 }
 
 // The shown part of the bits, tinted with the object's colour unless they are copied plain.

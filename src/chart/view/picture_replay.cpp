@@ -1,0 +1,106 @@
+#include "chart/view/picture_replay.h"
+
+#include "platform/graphics/colour.h"
+#include "platform/graphics/draw_procs.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/port.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/region.h"
+#include "platform/graphics/text_drawing.h"
+
+namespace zq {
+namespace {
+
+// The procedures of the port that the picture is played into. Each takes the element with the
+// pen, font and colour that the picture left in that port over to the port that was current,
+// and draws it there with the standard primitive.
+class ReplayProcs final : public DrawProcs {
+ public:
+  ReplayProcs(ChartArea& area, Port* original, Port* replay)
+      : area_(area), original_(original), replay_(replay) {}
+
+  void TextProc(std::string_view text, const TextScale& scale) override {
+    Replay(DrawVerb::kFill, [&](DrawVerb) { TbxStdText(text, scale); });
+  }
+  void LineProc(Point to) override {
+    Replay(DrawVerb::kFrame, [&](DrawVerb) { TbxStdLine(to); });
+  }
+  void RectProc(DrawVerb verb, const Rect& rect) override {
+    Replay(verb, [&](DrawVerb v) { TbxStdRRect(v, rect, {0, 0}); });
+  }
+  void RoundRectProc(DrawVerb verb, const Rect& rect, Point oval) override {
+    Replay(verb, [&](DrawVerb v) { TbxStdRRect(v, rect, oval); });
+  }
+  void OvalProc(DrawVerb verb, const Rect& rect) override {
+    Replay(verb, [&](DrawVerb v) { TbxStdOval(v, rect); });
+  }
+  void ArcProc(DrawVerb verb, const Rect& rect, int startAngle, int arcAngle) override {
+    Replay(verb, [&](DrawVerb v) { TbxStdArc(v, rect, startAngle, arcAngle); });
+  }
+  void PolyProc(DrawVerb verb, const Polygon& polygon) override {
+    Replay(verb, [&](DrawVerb v) { TbxStdPoly(v, polygon); });
+  }
+  void RegionProc(DrawVerb verb, const Region& region) override {
+    Replay(verb, [&](DrawVerb v) { TbxStdRgn(v, region); });
+  }
+  // Bit images are dropped: the mask lets nothing through.
+  void BitsProc(const BitMap& source, const Rect& sourceRect, const Rect& destinationRect,
+                TransferMode mode, const Region*) override {
+    const Region nothing;
+    Replay(DrawVerb::kFill,
+           [&](DrawVerb) { TbxStdBits(source, sourceRect, destinationRect, mode, &nothing); });
+  }
+  void CommentProc(int16_t kind, ByteSpan data) override {
+    Replay(DrawVerb::kPaint, [&](DrawVerb) { TbxStdComment(kind, data); });
+  }
+
+ private:
+  // Texts, bits and comments pass kFill or kPaint only to choose the pattern they keep.
+  template <typename Draw>
+  void Replay(DrawVerb verb, Draw draw) {
+    const PenState pen = replay_->pen;
+    const TextState text = replay_->text;
+    const RGBColor fore = replay_->colours.fore;
+    const Pattern fill = GetPortFillPattern(area_);
+    TbxSetPort(original_);
+    TbxSetPenState(pen);
+    TbxTextFont(text.font);
+    TbxTextSize(text.size);
+    TbxTextFace(text.face);
+    TbxTextMode(text.mode);
+    TbxRGBForeColor(fore);
+    if (verb == DrawVerb::kFill) {
+      TbxPenPat(fill);
+      verb = DrawVerb::kPaint;  // a fill is painted with the fill pattern
+    }
+    draw(verb);
+    TbxSetPort(replay_);
+  }
+
+  ChartArea& area_;
+  Port* original_;
+  Port* replay_;
+};
+
+}  // namespace
+
+Pattern GetPortFillPattern(const ChartArea&) {
+  const Port* port = TbxGetPort();
+  return port ? port->fillPattern : kBlackPattern;
+}
+
+void DrawPictureThroughProcs(ChartArea& area, ByteSpan picture, const Rect& rect) {
+  Port* original = TbxGetPort();
+  if (!original) return;
+  const ScopedDrawingState kept;  // the element's pen, font and colour stay with the replay
+  Port replay;
+  ReplayProcs procs(area, original, &replay);
+  {
+    const ScopedPort current(&replay);
+    replay.procs = &procs;
+    TbxDrawPicture(picture, rect);
+    replay.procs = nullptr;
+  }
+}
+
+}  // namespace zq

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "chart/chart_area.h"
+#include "platform/graphics/pattern.h"
+#include "platform/memory/bytes.h"
+
+// A turned picture that is printed or recorded is played element by element into the current
+// port, so that a printer which turns what lies between the rotation comments gets every line,
+// shape, text run and comment as a call of its own, with the picture's pen, font and colour put
+// on it. Fills are painted in the fill pattern, rectangles come as rounded rectangles with corner
+// 0, and bit images are dropped.
+
+namespace zq {
+
+void DrawPictureThroughProcs(ChartArea& area, ByteSpan picture, const Rect& rect);
+// The current port's fill pattern, as its last fill left it.
+Pattern GetPortFillPattern(const ChartArea& area);
+
+}  // namespace zq

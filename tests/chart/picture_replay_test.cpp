@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "chart/view/picture_replay.h"
+#include "platform/graphics/copy_bits.h"
+#include "platform/graphics/draw_procs.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/port.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+constexpr Rect kFrame{0, 0, 20, 40};
+constexpr Pattern kStripes{0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00};
+
+// What a port was asked to draw, one word an element.
+struct ElementLog : DrawProcs {
+  void RectProc(DrawVerb verb, const Rect&) override { heard += "rect" + Verb(verb); }
+  void RoundRectProc(DrawVerb verb, const Rect&, Point oval) override {
+    heard += "rrect" + Verb(verb) + std::to_string(oval.h) + ",";
+  }
+  void LineProc(Point) override { heard += "line,"; }
+  void BitsProc(const BitMap&, const Rect&, const Rect&, TransferMode, const Region*) override {
+    heard += "bits,";
+  }
+  void CommentProc(int16_t kind, ByteSpan) override { heard += std::to_string(kind) + ","; }
+  static std::string Verb(DrawVerb verb) {
+    return verb == DrawVerb::kFill ? "-fill" : verb == DrawVerb::kPaint ? "-paint" : "-other";
+  }
+  std::string heard;
+};
+
+// A picture of a striped fill, a line, a comment and a bit image.
+Bytes MakePicture() {
+  const TestCanvas canvas(40, 20);
+  const PicHandle picture = TbxOpenPicture(kFrame);
+  TbxFillRect({2, 2, 10, 10}, kStripes);
+  TbxMoveTo(12, 2);
+  TbxLineTo(30, 2);
+  TbxPicComment(190);
+  uint8_t row[2] = {0xFF, 0xFF};
+  const BitMap bits{.baseAddr = row, .rowBytes = 2, .bounds = {0, 0, 1, 16}};
+  TbxCopyBits(bits, TbxGetPort()->portBits, bits.bounds, {15, 20, 16, 36}, TransferMode::kSrcCopy,
+              nullptr);
+  TbxClosePicture();
+  Bytes bytes(picture.Span().begin(), picture.Span().end());
+  TbxKillPicture(picture);
+  return bytes;
+}
+
+TEST(PictureReplay, ElementsArriveOneByOneFillsPaintedAndBitImagesDropped) {
+  const Bytes picture = MakePicture();
+  ChartArea area;
+  // Played into a canvas: the fill shows in its stripes, the bit image does not.
+  const TestCanvas canvas(40, 20);
+  DrawPictureThroughProcs(area, picture, kFrame);
+  EXPECT_EQ(canvas.At(4, 2), kBlackPixel);
+  EXPECT_EQ(canvas.At(4, 3), kWhitePixel) << "the fill pattern's clear row";
+  EXPECT_EQ(canvas.At(20, 2), kBlackPixel) << "the line";
+  EXPECT_EQ(canvas.At(25, 15), kWhitePixel) << "no bit image";
+
+  // Recorded meanwhile: what a printer reading the picture gets.
+  const PicHandle recorded = TbxOpenPicture(kFrame);
+  DrawPictureThroughProcs(area, picture, kFrame);
+  TbxClosePicture();
+  ElementLog log;
+  {
+    Port port;
+    const ScopedPort current(&port);
+    const ScopedDrawProcs procs(&log);
+    TbxDrawPicture(recorded, kFrame);
+  }
+  TbxKillPicture(recorded);
+  EXPECT_EQ(log.heard.find("rect-fill"), std::string::npos) << log.heard;
+  EXPECT_NE(log.heard.find("rrect-paint0,"), std::string::npos) << log.heard;
+  EXPECT_NE(log.heard.find("line,"), std::string::npos) << log.heard;
+  EXPECT_NE(log.heard.find("190,"), std::string::npos) << log.heard;
+}
+
+}  // namespace
+}  // namespace zq
