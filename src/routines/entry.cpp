@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "formruntime/entry/entry_process.h"
+#include "formruntime/entry/entry_state.h"
 #include "formruntime/entry/form_event.h"
 #include "formruntime/entry/methods/object_methods.h"
 #include "formruntime/entry/record_entry.h"
@@ -13,6 +14,7 @@
 #include "language/interpreter.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/ui/windows.h"
+#include "routines/form_object_argument.h"
 #include "routines/install.h"
 #include "routines/process_windows.h"
 #include "routines/table_argument.h"
@@ -216,18 +218,29 @@ void ShowCurrentRecordRoutine(RoutineCallFrame& frame) {
   Result<std::unique_ptr<FormRecord>> form = LoadForm(entry->formId);
   Window* window = ProcessDrawingWindow();
   if (!form || !window) return;
-  RecordBuffer* record = state.currentRecordBuffer.get();
+  LineContext* caller = gLineContext;
+  EntryState* callerForm = RunningFormOfLine();
   {
-    LineContext* caller = gLineContext;
+    // The form's method prepares what it shows, as when the form opens; then each object's
+    // display methods run.
     const ScopedValue drawing(EntryProcess().drawingRecord, true);
-    RunObjectMethodsForEvent(fields, record, target.table, index, FormEvent::kDisplayRow);
+    RunMethod(LoadMethodCode(entry->methodId),
+              {fields, state.currentRecordBuffer.get(), target.table}, FormEvent::kLoad);
+    RecordBuffer* loaded = TableState(target.table).currentRecordBuffer.get();
+    if (loaded) {
+      RunObjectMethodsForEvent(fields, loaded, target.table, index, FormEvent::kDisplayRow);
+    }
     gLineContext = caller;
   }
-  record = TableState(target.table).currentRecordBuffer.get();
+  RecordBuffer* record = TableState(target.table).currentRecordBuffer.get();
   if (!record) return;
-  const ScopedPort port(window);
-  const ScopedValue area(gCurrentProcess->drawingRect, window->portRect);
-  DrawFormObjects(GetFormPageObjects(**form, 1), {.fields = fields, .record = record});
+  {
+    const ScopedPort port(window);
+    const ScopedValue area(gCurrentProcess->drawingRect, window->portRect);
+    DrawFormObjects(GetFormPageObjects(**form, 1), {.fields = fields, .record = record});
+  }
+  // A form that runs in the window drawn over shows itself again.
+  if (callerForm && callerForm->window == window) callerForm->invalidateWindow = true;
 }
 
 }  // namespace

@@ -23,8 +23,10 @@ constexpr int16_t kItemEntryForm = 20401;
 constexpr int16_t kFormMethodId = 1000;  // the first method of the test
 
 // On a change of a field the form accepts or cancels itself, as the caller asked; a typed "x"
-// becomes "k"; when the form opens, the objects named "a..." are hidden; displays are counted.
+// becomes "k"; when the form opens, the objects named "a..." are hidden and "opened" is set;
+// displays are counted.
 constexpr std::string_view kFormMethod = R"m(If (Code of the form event=1)
+<>opened:=1
 Show or hide objects(*;"a@";False)
 Set the colour of objects(*;"b1";9)
 Set the colour of objects(*;"a1";70)
@@ -199,9 +201,11 @@ Show the current record([Items]))m"}});
       AddRecord(1, {FieldValue::Longint(7), FieldValue::Real(1), FieldValue::Alpha("Widget")}),
       kNewRecord);
   SetVariable("displayed", TypedValue::Longint(0));
+  SetVariable("opened", TypedValue::Longint(0));
   ASSERT_TRUE(Run("Show"));
   EXPECT_EQ(LanguageError(), kNoErr);
-  EXPECT_EQ(FindVariable("displayed").AsReal(), 1);  // the form method saw the display event
+  EXPECT_EQ(FindVariable("opened").AsReal(), 1);     // the form method prepared the form
+  EXPECT_EQ(FindVariable("displayed").AsReal(), 1);  // and saw the display event
   const Window* window = FindById<Window>(int32_t(Real("w")));
   ASSERT_NE(window, nullptr);
   SaveScreenshot(window->portBits, "show_current_record");
