@@ -110,6 +110,22 @@ void ChooseFormRoutine(RoutineCallFrame& frame) {
   if (frame.Count() > target.next) PlanNextWindow(target.table, *index);
 }
 
+// An entry that a method starts runs on the table's own records: the calling line's context and
+// the process's subrecord path are put aside while it runs, and back afterwards.
+class [[nodiscard]] SavedEntryContext : Pinned {
+ public:
+  SavedEntryContext()
+      : caller_(gLineContext), path_(std::exchange(EntryProcess().subrecordPath, {})) {}
+  ~SavedEntryContext() {
+    gLineContext = caller_;
+    EntryProcess().subrecordPath = std::move(path_);
+  }
+
+ private:
+  LineContext* caller_;
+  SubrecordPath path_;
+};
+
 // Names a table and a form, and changes nothing.
 void AcceptFormRoutine(RoutineCallFrame& frame) {
   if (TableArgumentOf(frame).table == 0) RaiseLanguageError(kErrNoTable, frame);
@@ -120,7 +136,11 @@ void ShowInNamedFormRoutine(RoutineCallFrame& frame) {
   const TableArgument target = TableArgumentOf(frame);
   if (target.table == 0) return RaiseLanguageError(kErrNoTable, frame);
   ClearOK();
-  SetOK(DisplayRecordInNamedForm(target.table, FormNameArgument(frame, target.next).View()));
+  const bool accepted = [&] {
+    const SavedEntryContext context;
+    return DisplayRecordInNamedForm(target.table, FormNameArgument(frame, target.next).View());
+  }();
+  SetOK(accepted);
 }
 
 // The table of routines 56 and 57: a table argument, or '*', or the default table.
@@ -149,9 +169,10 @@ void EnterNewRecordRoutine(RoutineCallFrame& frame) {
   if (EntryIsBlocked()) return;
   ClearOK();
   if (LoadCurrentRecord(kNewRecord, table)) return SetOK(false);
-  LineContext* caller = gLineContext;
-  const bool accepted = RunRecordEntry(table, {.hasScrollBars = EntryHasScrollBars(frame)});
-  gLineContext = caller;
+  const bool accepted = [&] {
+    const SavedEntryContext context;
+    return RunRecordEntry(table, {.hasScrollBars = EntryHasScrollBars(frame)});
+  }();
   SetOK(accepted);
 }
 
@@ -174,10 +195,11 @@ void EditCurrentRecordRoutine(RoutineCallFrame& frame) {
     ShowRecordInUse(table);
     return SetOK(false);
   }
-  LineContext* caller = gLineContext;
-  const bool accepted = RunRecordEntry(
-      table, {.writeAllowed = !state.readOnly, .hasScrollBars = EntryHasScrollBars(frame)});
-  gLineContext = caller;
+  const bool accepted = [&] {
+    const SavedEntryContext context;
+    return RunRecordEntry(
+        table, {.writeAllowed = !state.readOnly, .hasScrollBars = EntryHasScrollBars(frame)});
+  }();
   SetOK(accepted);
 }
 
@@ -190,10 +212,9 @@ void ListSelectionRoutine(RoutineCallFrame& frame) {
   // '*', or an argument after the table, lists the selection even when it holds one record.
   const CommandTable target = CommandTableOf(frame);
   if (target.table == 0) return RaiseLanguageError(kErrNoTable, frame);
-  LineContext* caller = gLineContext;
+  const SavedEntryContext context;
   ModifyTableRecord(target.table, writeAllowed,
                     {.alwaysList = target.star, .hasScrollBars = target.third || !target.star});
-  gLineContext = caller;
 }
 
 // The window that the process's methods draw in: the last that it opened, else its own.

@@ -158,6 +158,20 @@ Enter a new record([Items]))m"}},
   EXPECT_EQ(list->selectedRow, 3);  // row 99 is the last; a made-up list changes nothing
 }
 
+// A method that runs inside a subrecord (a subform's row) starts an entry of a record of its own:
+// the subrecord path is put aside while the entry runs, and back afterwards.
+PROCESS_TEST(EntryRoutinesTest, AnEntryFromInsideASubrecordEntersARecordOfItsOwn) {
+  OpenWithEntryForm({{"Add", "ending:=1\nEnter a new record([Items])\nadded:=OK"}});
+  EntryProcess().subrecordPath = {2};
+  script.WaitForWindow("Items").Click("name").Type("Nested").Key(kTabKey);
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_EQ(Real("added"), 1);
+  EXPECT_EQ(EntryProcess().subrecordPath, (SubrecordPath{2}));
+  ASSERT_EQ(TableRecordCount(1), 1);
+  EXPECT_EQ(ValueOf(1, 0, 3), FieldValue::Alpha("Nested"));
+  ExpectVerifiesClean();
+}
+
 // Outside a running form these change nothing, and raise nothing.
 PROCESS_TEST(EntryRoutinesTest, OutsideAFormTheFormRoutinesDoNothing) {
   OpenWithEntryForm({{"Outside", R"m(Accept the form
