@@ -74,15 +74,6 @@ std::optional<ChosenFile> ChosenFrom(const FileReply& reply, FourCC type) {
   return ChosenFile{type ? type : reply.type, reply.volume, reply.name};
 }
 
-// The extensions that the file dialogs and the names of new files take.
-void RegisterChartFileTypes() {
-  static const std::array<FileTypeEntry, 2> kTypes{{
-      {kChartDocumentType, "ZCT", "Chart document"},
-      {kPictureFileType, "PCT", "Picture file"},
-  }};
-  TbxRegisterFileTypes(kTypes);
-}
-
 std::optional<ChosenFile> AskOpenFile(std::span<const FourCC> types) {
   RegisterChartFileTypes();
   if (types.size() == 1) SetDialogFileType(types[0]);
@@ -96,6 +87,15 @@ std::optional<ChosenFile> AskSaveFile(FourCC type, int prompt, std::string_view 
 }
 
 }  // namespace
+
+// The extensions that the file dialogs and the names of new files take.
+void RegisterChartFileTypes() {
+  static const std::array<FileTypeEntry, 2> kTypes{{
+      {kChartDocumentType, "ZCT", "Chart document"},
+      {kPictureFileType, "PCT", "Picture file"},
+  }};
+  TbxRegisterFileTypes(kTypes);
+}
 
 std::optional<ChosenFile> AskNewDocumentFile(const ChartArea&) {
   // The pictures that the area can import are shown beside the documents.

@@ -21,6 +21,9 @@ inline constexpr FourCC kPictureFileType = "PICT"_cc;
 inline constexpr int kPictureFileHeaderSize = 512;
 
 // The file asked for in the layer's file dialogs: its type, volume and name.
+// The extensions of chart documents and picture files, for the dialogs and for file information.
+void RegisterChartFileTypes();
+
 struct ChosenFile {
   FourCC type = 0;
   VolumeRef volume = VolumeRef::kDefault;

@@ -1,7 +1,9 @@
 #include <algorithm>
 
 #include "chart/documents/chart_blob.h"
+#include "chart/documents/area_printing.h"
 #include "chart/documents/field_storage.h"
+#include "chart/documents/file_menu.h"
 #include "chart/host/host_services.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
@@ -310,6 +312,102 @@ int16_t SetPageSize(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   if (!fits(width) || !fits(height)) return 0;
   MarkAreaModified(area);
   LayoutPrintPages(area, *width, *height);
+  return 0;
+}
+
+namespace {
+
+// A path that a method names is used as it stands; one that would not fit the layer's 255
+// characters is refused rather than cut into another file's name.
+bool FitsAPath(std::string_view path) { return path.size() <= 255; }
+
+}  // namespace
+
+// A chart document replaces the area's; a picture is imported, into an emptied area unless it is
+// added. Without a name the user chooses the file.
+int16_t OpenChartDocument(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  const std::string path = args.Text(1);
+  const bool add = args.Short(2) != 0;
+  ChosenFile file;
+  if (path.empty()) {
+    const std::optional<ChosenFile> chosen = AskNewDocumentFile(area);
+    if (!chosen) return kCmdCancelled;
+    file = *chosen;
+  } else {
+    if (!FitsAPath(path)) return kCmdPathTooLong;
+    RegisterChartFileTypes();
+    const Result<FileInfo> info = TbxGetFInfo(path, VolumeRef::kDefault);
+    if (!info) return int16_t(info.GetError());
+    file = {info->type, VolumeRef::kDefault, Str255(path)};
+  }
+  const bool keep = file.type != kChartDocumentType && add;
+  return OpenChartFileByType(area, keep, file.type, file.volume, file.name.View());
+}
+
+// A chart document, or (for another type of four characters) a picture of the objects or of
+// the selected ones. Without a name the user chooses where the document goes.
+int16_t SaveChartDocument(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  const std::string path = args.Text(1);
+  if (path.empty()) {
+    const std::optional<ChosenFile> chosen = ChooseDocumentName(area);
+    if (!chosen) return kCmdCancelled;
+    return SaveAreaToFile(area, true, false, kChartDocumentType, chosen->volume,
+                          chosen->name.View());
+  }
+  if (!FitsAPath(path)) return kCmdPathTooLong;
+  const std::string typeText = args.Text(2);
+  const FourCC type = typeText.size() == 4 ? MakeFourCC(typeText) : kChartDocumentType;
+  return SaveAreaToFile(area, true, args.Short(3) != 0, type, VolumeRef::kDefault, path);
+}
+
+namespace {
+
+// Prints on the area's print record, once for each selected record of `table` when it is 1 or
+// more; the job dialog first when asked.
+int16_t PrintWithRecord(ChartArea& area, int16_t table, bool ask) {
+  if (!area.printRecord) return kCmdNoPrintRecord;
+  if (!ask) return PrintArea(area, table);
+  Result<PrintDestination> destination = DoPrintJobDialog(area);
+  if (!destination) return int16_t(destination.GetError());
+  return PrintArea(area, table, *destination);
+}
+
+}  // namespace
+
+int16_t PrintChartArea(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  return PrintWithRecord(area, 0, args.Short(2) != 0);
+}
+
+// Table 0 would ask for the table, in a dialog that this module does not show yet.
+int16_t PrintChartAreaMerged(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  if (!area.printRecord) return kCmdNoPrintRecord;
+  const int16_t table = args.Short(1);
+  if (table == 0) return kCmdNotAvailable;
+  if (table < 1) return kCmdNoSuchTable;
+  return PrintWithRecord(area, table, args.Short(3) != 0);
+}
+
+// The settings for new charts that the preferences edit: the kind-change alert, the page order
+// and the kind of new charts. The fourth value names no setting that the area keeps: it reads as
+// no value and is not stored.
+int16_t GetAreaChartDefaults(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  const AreaDocumentSettings& s = area.settings;
+  args.SetNumber(1, s.kindChangeAlert);
+  args.SetNumber(2, s.pagesAcrossFirst);
+  args.SetNumber(3, s.defaultChartKind);
+  args.SetNumber(4, kNoValue);
+  return 0;
+}
+
+int16_t SetAreaChartDefaults(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  MarkAreaModified(area);
+  AreaDocumentSettings& s = area.settings;
+  if (const int16_t alert = args.Short(1); alert >= 0) s.kindChangeAlert = alert > 0;
+  if (const int16_t order = args.Short(2); order >= 0) s.pagesAcrossFirst = order > 0;
+  const int16_t kind = args.Short(3);
+  if ((kind >= kChartArea && kind <= kChartXY) ||
+      (kind >= kChart3DColumn && kind <= kChartSpike))
+    s.defaultChartKind = kind;
   return 0;
 }
 

@@ -32,6 +32,12 @@ int16_t SetMenuItemAllowed(ChartArea& area, int32_t& result, ChartCommandArgumen
 
 // Areas: fields, blobs, pictures, areas without a window, events, view options, page size.
 int16_t ResetChartArea(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t OpenChartDocument(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SaveChartDocument(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t PrintChartArea(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t PrintChartAreaMerged(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t GetAreaChartDefaults(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SetAreaChartDefaults(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t CopyChartArea(ChartArea* defaultArea, int32_t& result, ChartCommandArguments& args);
 int16_t LoadAreaFromField(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t LoadAreaFromBlob(ChartArea& area, int32_t& result, ChartCommandArguments& args);
@@ -63,6 +69,8 @@ int16_t SelectObjectsCommand(ChartArea& area, int32_t& result, ChartCommandArgum
 int16_t MoveObjectsCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t SetObjectsSizeCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t CountListObjects(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t GetTextSelectionCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t SetTextSelectionCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 
 // Attributes.
 int16_t GetObjectsKind(ChartArea& area, int32_t& result, ChartCommandArguments& args);

@@ -35,7 +35,13 @@ constexpr ChartCommandRoutine Global(GlobalCommand routine) { return {nullptr, r
 
 // The built routines; every other selector of the interface answers that it is not available.
 constexpr TableEntry kBuiltRoutines[] = {
+    {kOpenChartDocumentSelector, Area(OpenChartDocument)},
+    {kSaveChartDocumentSelector, Area(SaveChartDocument)},
     {kResetAreaSelector, Area(ResetChartArea)},
+    {kPrintAreaSelector, Area(PrintChartArea)},
+    {kPrintAreaMergedSelector, Area(PrintChartAreaMerged)},
+    {kGetAreaDefaultsSelector, Area(GetAreaChartDefaults)},
+    {kSetAreaDefaultsSelector, Area(SetAreaChartDefaults)},
     {kLoadFromFieldSelector, Area(LoadAreaFromField)},
     {kCopyAreaSelector, Global(CopyChartArea)},
     {kLoadFromBlobSelector, Area(LoadAreaFromBlob)},
@@ -91,6 +97,8 @@ constexpr TableEntry kBuiltRoutines[] = {
     {kFontNameSelector, Global(GetFontNameCommand)},
     {kFontNumberSelector, Global(GetFontNumberCommand)},
     {kCountObjectsSelector, Area(CountListObjects)},
+    {kGetTextSelectionSelector, Area(GetTextSelectionCommand)},
+    {kSetTextSelectionSelector, Area(SetTextSelectionCommand)},
     {kSetPensOfObjectsSelector, Area(SetPenAttributesOfObjects)},
     {kSetFillsOfObjectsSelector, Area(SetFillAttributesOfObjects)},
     {kNewChartFromFieldsSelector, Area(NewChartFromFields)},

@@ -54,6 +54,9 @@ enum CommandError : int16_t {
   kCmdBadGrid = 48,
   kCmdNoEditedText = 46,
   kCmdBadPointCount = 49,
+  kCmdPathTooLong = 53,
+  kCmdBadTextRange = 58,
+  kCmdNoPrintRecord = 59,
   kCmdBadPoint = 50,
   kCmdNoAttribute = 52,
   kCmdKindAnswersNot = 55,
@@ -67,6 +70,7 @@ inline constexpr int32_t kDefaultAreaReference = -1;
 // The selectors of the interface that the commands and the module treat by name.
 enum ChartCommandSelector : int32_t {
   kOpenChartDocumentSelector = 2,
+  kSaveChartDocumentSelector = 3,
   kResetAreaSelector = 4,
   kLoadFromFieldSelector = 5,
   kCopyAreaSelector = 6,
@@ -125,9 +129,15 @@ enum ChartCommandSelector : int32_t {
   kFontNameSelector = 84,
   kFontNumberSelector = 85,
   kCountObjectsSelector = 88,
+  kGetTextSelectionSelector = 100,
+  kSetTextSelectionSelector = 101,
   kSetPensOfObjectsSelector = 118,
   kGetPageSizeSelector = 106,
   kSetPageSizeSelector = 107,
+  kPrintAreaSelector = 56,
+  kPrintAreaMergedSelector = 57,
+  kGetAreaDefaultsSelector = 104,
+  kSetAreaDefaultsSelector = 105,
   kSetFillsOfObjectsSelector = 119,
 };
 

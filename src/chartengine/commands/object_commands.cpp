@@ -7,12 +7,16 @@
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
+#include "chart/editor/area_clicks.h"
+#include "chart/text/text_objects.h"
 #include "chart/text/text_records.h"
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/commands/command_objects.h"
 #include "chartengine/commands/command_routines.h"
 #include "platform/graphics/picture.h"
+#include "platform/ui/text_edit.h"
+#include "platform/ui/windows.h"
 
 // The commands that make objects at command coordinates, and those that select, move, size,
 // count and measure them.
@@ -36,10 +40,30 @@ std::optional<DocPoint> CommandPoint(const ChartArea& area, double x, double y) 
   return DocPoint{Saturated(int64_t(*h) + origin.h), Saturated(int64_t(origin.v) - *v)};
 }
 
-DocRect Normalized(DocRect rect) {
+DocRect NormalizeRect(DocRect rect) {
   if (rect.left > rect.right) std::swap(rect.left, rect.right);
   if (rect.bottom > rect.top) std::swap(rect.top, rect.bottom);
   return rect;
+}
+
+bool RectTouchesPage(const ChartArea& area, const DocRect& rect) {
+  return TestRectsOverlap(rect, PageRect(area));
+}
+
+// Element `index` (from 1) of a host array of numbers, in document units: nothing when it is no
+// number or lies beyond 7776 pixels either way.
+std::optional<int32_t> ReadArrayPoint(const HostArray& array, int32_t index) {
+  const std::optional<double> value = array.Number(index);
+  const std::optional<int32_t> units = value ? CommandLength(*value) : std::nullopt;
+  if (!units || std::abs(*units) > kLargestExtent) return std::nullopt;
+  return units;
+}
+
+// A last point equal to the first closes the polygon: it goes, and the answer is true.
+bool DropClosingPoint(std::vector<DocPoint>& points) {
+  const bool closed = points.size() > 1 && points.back() == points.front();
+  if (closed) points.pop_back();
+  return closed;
 }
 
 // The rectangle of arguments 1 to 4 (left, top, right, bottom): each side at least `minimum`
@@ -53,8 +77,8 @@ int16_t ReadCommandRect(const ChartArea& area, int32_t minimum, const ChartComma
                 height = std::abs(int64_t(to->v) - from->v);
   if (width < minimum || height < minimum || width > kLargestExtent || height > kLargestExtent)
     return kCmdBadRect;
-  rect = Normalized({from->v, from->h, to->v, to->h});
-  return TestRectsOverlap(rect, PageRect(area)) ? 0 : kCmdBadRect;
+  rect = NormalizeRect({from->v, from->h, to->v, to->h});
+  return RectTouchesPage(area, rect) ? 0 : kCmdBadRect;
 }
 
 // Numbers the object into the area; the result is its id.
@@ -81,11 +105,68 @@ bool PolygonSizeIsValid(const DocRect& bounds) {
   return (valid(height) && (valid(width) || width == 0)) || (height == 0 && valid(width));
 }
 
-void NoteObjectsChanged(ChartArea& area, const std::vector<DrawObject*>& objects) {
-  MarkAreaModified(area);
-  for (DrawObject* object : objects) SetObjectChangedFlag(*object, true);
-  area.changeMask |= kChangedObjects;
-  RecomputeSelectionBounds(area);
+// What moving and sizing objects tell the area's change mask.
+constexpr uint32_t kObjectsMovedMask = 0x3C0;
+constexpr uint32_t kObjectsResizedMask = 0x30003F0;
+
+// The objects' bounds on the screen, turned ones as they show.
+Rect ScreenBoundsOf(const ChartArea& area, const std::vector<DrawObject*>& objects) {
+  Rect bounds;
+  for (const DrawObject* object : objects)
+    bounds = bounds.Union(DocToScreenRect(area, GetTurnedObjectBounds(*object)));
+  return bounds;
+}
+
+// The frame of the commands that move and size the objects of a reference: the procedure
+// changes them and gives what changed; the area then knows, and their old and new places are
+// drawn again.
+using ObjectListProcedure = int16_t (*)(ChartArea& area, const ChartCommandArguments& args,
+                                        uint32_t& changes, std::vector<DrawObject*>& objects);
+int16_t ApplyToObjectList(ChartArea& area, const ChartCommandArguments& args,
+                          ObjectListProcedure procedure) {
+  std::vector<DrawObject*> objects;
+  if (const int16_t error = FindCommandObject(area, false, args.Long(1), objects)) return error;
+  const Rect before = ScreenBoundsOf(area, objects);
+  uint32_t changes = 0;
+  const int16_t error = procedure(area, args, changes, objects);
+  if (changes != 0) {
+    MarkAreaModified(area);
+    for (DrawObject* object : objects) SetObjectChangedFlag(*object, true);
+    area.changeMask |= changes;
+    TbxInvalRect(before);
+    TbxInvalRect(ScreenBoundsOf(area, objects));
+    RecomputeSelectionBounds(area);
+  }
+  return error;
+}
+
+int16_t MoveObjectList(ChartArea& area, const ChartCommandArguments& args, uint32_t& changes,
+                       std::vector<DrawObject*>& objects) {
+  const std::optional<int32_t> dh = CommandLength(args.Real(2)), dy = CommandLength(args.Real(3));
+  if (!dh || !dy) return kCmdOffPage;
+  const int32_t dv = -*dy;
+  if (*dh == 0 && dv == 0) return 0;
+  if (!ListMeetsPageWhenMoved(area, objects, *dh, dv)) return kCmdOffPage;
+  for (DrawObject* object : objects) OffsetObject(*object, *dh, dv);
+  changes = kObjectsMovedMask;
+  return 0;
+}
+
+// Left and top edges stay; a negative width or height leaves that side.
+int16_t SizeObjectList(ChartArea&, const ChartCommandArguments& args, uint32_t& changes,
+                       std::vector<DrawObject*>& objects) {
+  const double width = args.Real(2), height = args.Real(3);
+  const std::optional<int32_t> w = width >= 0 ? CommandLength(width) : std::nullopt;
+  const std::optional<int32_t> h = height >= 0 ? CommandLength(height) : std::nullopt;
+  if (!w && !h) return 0;
+  for (DrawObject* object : objects) {
+    DocRect rect = object->bounds;
+    if (w) rect.right = Saturated(int64_t(rect.left) + *w);
+    if (h) rect.bottom = Saturated(int64_t(rect.top) - *h);
+    SetObjectRect(*object, rect);
+  }
+  changes = kObjectsResizedMask;
+  return 0;
 }
 
 }  // namespace
@@ -165,18 +246,14 @@ int16_t NewPolygonObjectCommand(ChartArea& area, int32_t& result, ChartCommandAr
   std::vector<DocPoint> points;
   const DocPoint origin = CommandOrigin(area);
   for (int32_t i = 1; i <= xs->count; ++i) {
-    const std::optional<double> x = xs->Number(i), y = ys->Number(i);
-    const std::optional<int32_t> h = x ? CommandLength(*x) : std::nullopt;
-    const std::optional<int32_t> v = y ? CommandLength(*y) : std::nullopt;
-    if (!h || !v || std::abs(*h) > kLargestExtent || std::abs(*v) > kLargestExtent)
-      return kCmdBadPoint;
+    const std::optional<int32_t> h = ReadArrayPoint(*xs, i), v = ReadArrayPoint(*ys, i);
+    if (!h || !v) return kCmdBadPoint;
     points.push_back({Saturated(int64_t(*h) + origin.h), Saturated(int64_t(origin.v) - *v)});
   }
-  const bool closed = points.size() > 1 && points.back() == points.front();
-  if (closed) points.pop_back();
+  const bool closed = DropClosingPoint(points);
   DocRect bounds = {points[0].v, points[0].h, points[0].v, points[0].h};
   GetPointArrayBounds(points, bounds);
-  if (!PolygonSizeIsValid(bounds) || !TestRectsOverlap(bounds, PageRect(area))) return kCmdBadRect;
+  if (!PolygonSizeIsValid(bounds) || !RectTouchesPage(area, bounds)) return kCmdBadRect;
   return AddNewShape(area, result, NewPolygonObject(std::move(points), closed));
 }
 
@@ -240,33 +317,11 @@ int16_t SelectObjectsCommand(ChartArea& area, int32_t&, ChartCommandArguments& a
 }
 
 int16_t MoveObjectsCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  std::vector<DrawObject*> objects;
-  if (const int16_t error = FindCommandObject(area, false, args.Long(1), objects)) return error;
-  const std::optional<int32_t> dh = CommandLength(args.Real(2)), dy = CommandLength(args.Real(3));
-  if (!dh || !dy) return kCmdOffPage;
-  const int32_t dv = -*dy;
-  if (*dh == 0 && dv == 0) return 0;
-  if (!ListMeetsPageWhenMoved(area, objects, *dh, dv)) return kCmdOffPage;
-  for (DrawObject* object : objects) OffsetObject(*object, *dh, dv);
-  NoteObjectsChanged(area, objects);
-  return 0;
+  return ApplyToObjectList(area, args, MoveObjectList);
 }
 
 int16_t SetObjectsSizeCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  std::vector<DrawObject*> objects;
-  if (const int16_t error = FindCommandObject(area, false, args.Long(1), objects)) return error;
-  const double width = args.Real(2), height = args.Real(3);
-  const std::optional<int32_t> w = width >= 0 ? CommandLength(width) : std::nullopt;
-  const std::optional<int32_t> h = height >= 0 ? CommandLength(height) : std::nullopt;
-  if (!w && !h) return 0;
-  for (DrawObject* object : objects) {
-    DocRect rect = object->bounds;
-    if (w) rect.right = Saturated(int64_t(rect.left) + *w);
-    if (h) rect.bottom = Saturated(int64_t(rect.top) - *h);
-    SetObjectRect(*object, rect);
-  }
-  NoteObjectsChanged(area, objects);
-  return 0;
+  return ApplyToObjectList(area, args, SizeObjectList);
 }
 
 int16_t CountListObjects(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
@@ -285,6 +340,42 @@ int16_t CountListObjects(ChartArea& area, int32_t& result, ChartCommandArguments
   if (!object) return kCmdNoSuchObject;
   const ObjectList* members = object->Members();
   result = members ? int32_t(members->size()) : 1;
+  return 0;
+}
+
+int16_t GetTextSelectionCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  args.SetNumber(1, kNoValue);
+  args.SetNumber(2, kNoValue);
+  const auto* text = area.editedText ? std::get_if<TextData>(&area.editedText->data) : nullptr;
+  if (!text || !text->text) return kCmdNoEditedText;
+  args.SetNumber(1, text->text->selStart);
+  args.SetNumber(2, text->text->selEnd);
+  return 0;
+}
+
+// The range is clamped to the text and kept off the inside of its field links. A text that is
+// not being typed in becomes the one, alone selected, with the arrow tool.
+int16_t SetTextSelectionCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  DrawObject* object = area.editedText;
+  if (args.Long(1) == kReferEditedText) {
+    if (!object) return kCmdNoEditedText;
+  } else if (const int16_t error =
+                 GetCommandObject(area, DrawObjectType::kText, args.Long(1), object)) {
+    return error;
+  }
+  int start = args.Short(2), end = args.Short(3);
+  if (start < 0 || end < start) return kCmdBadTextRange;
+  auto* text = std::get_if<TextData>(&object->data);
+  if (!text || !text->text) return kCmdWrongObjectType;
+  if (area.editedText != object) {
+    SetCurrentTool(area, kArrowTool);
+    SetListSelectedFlag(area.objects, false);
+    SetObjectSelectedFlag(*object, true);
+    StartEditingTextObject(area, *object);
+    RebuildSelection(area);
+  }
+  ClampTextSelection(*object, start, end);
+  TbxTESetSelect(start, end, text->text.get());
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/windows.h"
 #include "shell/plugins/plugin_runtime.h"
 #include "shell/windows/program_window.h"
 
@@ -17,6 +18,8 @@ namespace zq {
 namespace {
 
 constexpr int kStaggerStepH = 10, kStaggerStepV = 18, kWindowInset = 10;
+constexpr int32_t kFromHostDataSelector = 500;
+constexpr int16_t kCreationFromGraphWindow = 11;
 constexpr int32_t kSetOptionsSelector = 87;
 constexpr int32_t kSetDataLabelsSelector = 109;
 constexpr int16_t kPieKind = 6;
@@ -68,12 +71,10 @@ Rect GraphWindowRect(int16_t definition, int staggered) {
   return {rect.top + dv, rect.left + dh, rect.bottom + dv, rect.right + dh};
 }
 
-int32_t BuildGraphChart(int32_t area, int16_t graphType, const HostArray& categories,
-                        const HostArray& names, const HostArray& values) {
-  int16_t kind = graphType, variant = 0;
-  MapGraphTypeToChartKind(kind, variant);
-  ChartCommandArguments chart{{area, int32_t(kind), int32_t(2), categories, names, values}};
-  const int32_t made = Send(kNewChartFromArraysSelector, chart);
+namespace {
+
+// The variant of the graph type (87) and, for a pie, its data labels (109).
+int32_t FinishGraphChart(int32_t area, int32_t made, int16_t kind, int16_t variant) {
   if (made <= 0) return 0;
   if (variant != 0) {
     ChartCommandArguments options{{area, made, HostArray::OfIntegers({0, variant, 100, 50})}};
@@ -86,14 +87,66 @@ int32_t BuildGraphChart(int32_t area, int16_t graphType, const HostArray& catego
   return made;
 }
 
+}  // namespace
+
+int32_t BuildGraphChart(int32_t area, int16_t graphType, const HostArray& categories,
+                        const HostArray& names, const HostArray& values) {
+  int16_t kind = graphType, variant = 0;
+  MapGraphTypeToChartKind(kind, variant);
+  ChartCommandArguments chart{{area, int32_t(kind), int32_t(2), categories, names, values}};
+  return FinishGraphChart(area, Send(kNewChartFromArraysSelector, chart), kind, variant);
+}
+
 int32_t OpenGraphWindow(int16_t definition, int routine, int16_t graphType,
                         const HostArray& categories, const HostArray& names,
                         const HostArray& values) {
   const ScopedPort port;
   const Rect rect = GraphWindowRect(definition, gGraphWindowsStaggered);
-  if (!OpenExternalWindow(rect, "", definition, routine)) return 0;
+  Window* window = OpenExternalWindow(rect, "", definition, routine);
+  if (!window) return 0;
   ++gGraphWindowsStaggered;
-  return BuildGraphChart(gExternalWindowCount, graphType, categories, names, values);
+  return BuildGraphChart(FindExternalWindow(window), graphType, categories, names, values);
+}
+
+int32_t OpenGraphWindowFromHost(int16_t definition, int routine, int16_t graphType, int16_t table,
+                                int16_t categoryField, const HostArray& valueFields) {
+  const ScopedPort port;
+  const Rect rect = GraphWindowRect(definition, gGraphWindowsStaggered);
+  Window* window = OpenExternalWindow(rect, "", definition, routine, false);
+  if (!window) return 0;
+  ++gGraphWindowsStaggered;
+  const int32_t area = FindExternalWindow(window);
+  int32_t made = 0;
+  if (categoryField == 0 || valueFields.count < 1) {
+    ChartCommandArguments creation{{area, kCreationFromGraphWindow}};
+    made = Send(kFromHostDataSelector, creation) == 0 ? 1 : 0;
+  } else {
+    int16_t kind = graphType, variant = 0;
+    MapGraphTypeToChartKind(kind, variant);
+    ChartCommandArguments fields{
+        {area, int32_t(kind), int32_t(2), int16_t(1), table, categoryField, valueFields}};
+    made = FinishGraphChart(area, Send(kNewChartFromFieldsSelector, fields), kind, variant);
+  }
+  // Only the window just opened goes: the process's other windows have nothing to do with it.
+  if (made <= 0) {
+    CloseExternalWindow(window, false);
+    return 0;
+  }
+  TbxShowWindow(window);
+  return made;
+}
+
+void SetGraphTitles(int32_t area) {
+  ChartCommandArguments reset{{area}};
+  Send(kResetAreaSelector, reset);
+  ChartCommandArguments editing{{area, int16_t(1), int16_t(1)}};
+  Send(kSetEditFlagsSelector, editing);
+  for (const int16_t option : {1, 2, 3, 6, 9}) {
+    ChartCommandArguments hidden{{area, option, int16_t(0)}};
+    Send(kSetViewOptionSelector, hidden);
+  }
+  ChartCommandArguments defaults{{area, int16_t(0), int16_t(-1), int16_t(-1), int16_t(-1)}};
+  Send(kSetAreaDefaultsSelector, defaults);
 }
 
 }  // namespace zq

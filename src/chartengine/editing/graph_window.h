@@ -32,4 +32,16 @@ int32_t OpenGraphWindow(int16_t definition, int routine, int16_t graphType,
                         const HostArray& categories, const HostArray& names,
                         const HostArray& values);
 
+// The same for a chart of the host's table: from its category field and value fields (command
+// 26), or, when either is missing, from the host's data by the creation routine (command 500).
+// The window opens hidden and is shown only once it holds a chart; when none could be made it
+// closes again. The chart's reference (1 for one made by the creation routine), or 0.
+int32_t OpenGraphWindowFromHost(int16_t definition, int routine, int16_t graphType, int16_t table,
+                                int16_t categoryField, const HostArray& valueFields);
+
+// Readies the area of a graph window: a new document (4), drawn offscreen outside the plain view
+// (25), without menu strip, chart button, tool strip, scroll bars or rulers (24, five times), its
+// kind-change alert off (105).
+void SetGraphTitles(int32_t area);
+
 }  // namespace zq

@@ -4,6 +4,7 @@
 #include "platform/graphics/picture.h"
 #include "support/chart/started_chart.h"
 #include "support/screenshot.h"
+#include "support/temp_folder.h"
 
 namespace zq {
 namespace {
@@ -171,6 +172,52 @@ TEST_F(AreaCommands, PageSizesRecentreTheDocument) {
     chart.Command(kGetPageSizeSelector, page);
     EXPECT_EQ(page.Real(1), 600) << width;
   }
+}
+
+TEST_F(AreaCommands, DocumentsOpenAndSaveByPathAndPrintingNeedsARecord) {
+  test::TempFolder folder;
+  const std::string path = (folder.Path() / "one.zct").string();
+  Rect(area, 10, 10, 60, 40);
+  chart.Command(kSaveChartDocumentSelector, {ref, path, std::string(), int16_t(0)});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_FALSE(Area(area).modified);
+
+  // A chart document replaces what the other area holds, even when asked to add.
+  const ObjectId other = chart.NewArea();
+  Rect(other, 0, 0, 5, 5);
+  Rect(other, 0, 10, 5, 15);
+  chart.Command(kOpenChartDocumentSelector, {int32_t(other), path, int16_t(1)});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(Area(other).objects.size(), 1u);
+  chart.Command(kOpenChartDocumentSelector, {int32_t(other), path + "x", int16_t(0)});
+  EXPECT_NE(chart.LastError(), 0) << "no such file";
+  chart.Command(kOpenChartDocumentSelector, {int32_t(other), std::string(300, 'a'), int16_t(0)});
+  EXPECT_EQ(chart.LastError(), kCmdPathTooLong);
+  EXPECT_EQ(Area(other).objects.size(), 1u);
+
+  Area(area).printRecord.reset();
+  chart.Command(kPrintAreaSelector, {ref, int16_t(0), int16_t(0)});
+  EXPECT_EQ(chart.LastError(), kCmdNoPrintRecord);
+  chart.Command(kPrintAreaMergedSelector, {ref, int16_t(1), int16_t(0), int16_t(0)});
+  EXPECT_EQ(chart.LastError(), kCmdNoPrintRecord);
+}
+
+TEST_F(AreaCommands, ChartDefaultsAreReadAndSetWhereGiven) {
+  ChartCommandArguments read{{ref, int16_t(0), int16_t(0), int16_t(0), int16_t(0)}};
+  Area(area).modified = false;
+  chart.Command(kSetAreaDefaultsSelector,
+                {ref, int16_t(1), int16_t(-1), int16_t(104), int16_t(1)});
+  EXPECT_TRUE(Area(area).modified);
+  chart.Command(kGetAreaDefaultsSelector, read);
+  EXPECT_EQ(read.Real(1), 1);
+  EXPECT_EQ(read.Real(2), 0) << "-1 left the page order";
+  EXPECT_EQ(read.Real(3), 104);
+  EXPECT_EQ(read.Real(4), kNoValue);
+  chart.Command(kSetAreaDefaultsSelector, {ref, int16_t(0), int16_t(5), int16_t(9), int16_t(-1)});
+  chart.Command(kGetAreaDefaultsSelector, read);
+  EXPECT_EQ(read.Real(1), 0);
+  EXPECT_EQ(read.Real(2), 1);
+  EXPECT_EQ(read.Real(3), 104) << "9 is no kind";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/objects/selection.h"
+#include "chartengine/commands/command_objects.h"
 #include "platform/memory/byte_writer.h"
 #include "support/chart/started_chart.h"
 
@@ -156,6 +157,36 @@ TEST_F(ObjectCommands, MembersCountsSelectionMovesAndSizes) {
   chart.Command(kSizeObjectsSelector, {ref, int32_t(-1), -1.0, 50.0});
   EXPECT_EQ(Bounds(a), (std::vector<double>{5, 5, 15, 55}));
   EXPECT_EQ(Bounds(line), (std::vector<double>{0, 20, 10, 70}));
+}
+
+TEST_F(ObjectCommands, TheTextBeingTypedInTakesItsSelectionByCommand) {
+  const int32_t rect = Rect(0, 0, 10, 10);
+  const int32_t text = chart.Command(kNewTextSelector, {ref, 5.0, 5.0, 80.0, 30.0, std::string("Hello")});
+  ChartCommandArguments range{{ref, int16_t(0), int16_t(0)}};
+  chart.Command(kGetTextSelectionSelector, range);
+  EXPECT_EQ(chart.LastError(), kCmdNoEditedText);
+  EXPECT_EQ(range.Real(1), kNoValue);
+
+  chart.Command(kSetTextSelectionSelector, {ref, rect, int16_t(0), int16_t(1)});
+  EXPECT_EQ(chart.LastError(), kCmdWrongObjectType);
+  chart.Command(kSetTextSelectionSelector, {ref, text, int16_t(3), int16_t(1)});
+  EXPECT_EQ(chart.LastError(), kCmdBadTextRange);
+  chart.Command(kSetTextSelectionSelector, {ref, int32_t(kReferEditedText), int16_t(0), int16_t(1)});
+  EXPECT_EQ(chart.LastError(), kCmdNoEditedText);
+
+  // The text becomes the one typed in, alone selected; the range is cut at its end.
+  chart.Command(kSelectObjectsSelector, {ref, rect, int16_t(1)});
+  chart.Command(kSetTextSelectionSelector, {ref, text, int16_t(2), int16_t(99)});
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(Area().editedText, Object(text));
+  EXPECT_FALSE(Object(rect)->Has(kObjectSelected));
+  chart.Command(kGetTextSelectionSelector, range);
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(range.Real(1), 2);
+  EXPECT_EQ(range.Real(2), 5);
+  chart.Command(kSetTextSelectionSelector, {ref, int32_t(kReferEditedText), int16_t(1), int16_t(1)});
+  chart.Command(kGetTextSelectionSelector, range);
+  EXPECT_EQ(range.Real(2), 1);
 }
 
 }  // namespace
