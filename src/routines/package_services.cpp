@@ -22,6 +22,8 @@
 #include "platform/graphics/port_guards.h"
 #include "platform/ui/windows.h"
 #include "platform/files/paths.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/menus.h"
 #include "routines/install.h"
 #include "routines/method_lists.h"
@@ -712,6 +714,59 @@ void FieldsToArrays(ZqPluginCallBlock& block) {
   if (before) gLanguageError = before;
 }
 
+// ---- Controls and pop-up menus ----
+
+Point PointOf(int32_t packed) { return {int16_t(packed >> 16), int16_t(packed & 0xFFFF)}; }
+
+// The idle routine at 280 would be an address of outside code: it is never called.
+void TrackControlService(ZqPluginCallBlock& block) {
+  Control* control = FindById<Control>(block.first);
+  if (!control) {
+    block.result = ZQ_SERVICE_NOT_HANDED_OUT;
+    return;
+  }
+  block.reference = int16_t(TbxTrackControl(control, PointOf(block.second)));
+}
+
+// A pop-up menu of names, each item standing for its number; 0 when none was chosen.
+int PopUpNames(const std::vector<std::pair<Str31, int>>& names, Point where) {
+  if (names.empty()) return 0;
+  int id = TbxUniqueID("MENU"_cc);
+  while (TbxGetMenuHandle(id)) ++id;
+  Menu* menu = TbxNewMenu(id, "");
+  if (!menu) return 0;
+  for (const auto& [name, number] : names) {
+    TbxAppendMenu(menu, " ");
+    TbxSetMenuItemText(menu, TbxCountMItems(menu), name.View());
+  }
+  TbxInsertMenu(menu, kAsSubmenu);
+  const MenuChoice choice = TbxPopUpMenuSelect(menu, where.v, where.h, 1);
+  TbxDeleteMenu(id);
+  TbxDisposeMenu(menu);
+  return choice.item >= 1 && choice.item <= int(names.size()) ? names[choice.item - 1].second : 0;
+}
+
+void TableMenuService(ZqPluginCallBlock& block) {
+  std::vector<std::pair<Str31, int>> names;
+  for (int table = 1; table <= TableCount(); ++table) {
+    if (IsTableEntryUnflagged(table)) names.emplace_back(TableName(table), table);
+  }
+  block.wordA = int16_t(PopUpNames(names, PointOf(block.second)));
+}
+
+void FieldMenuService(ZqPluginCallBlock& block) {
+  const FieldArray* fields = TableFields(block.wordA);
+  if (!fields) {
+    block.result = ZQ_SERVICE_NO_SUCH_FIELD;
+    return;
+  }
+  std::vector<std::pair<Str31, int>> names;
+  for (int field = 1; field <= fields->Count(); ++field) {
+    if (IsFieldEntryUnflagged(block.wordA, field)) names.emplace_back((*fields)[field].name, field);
+  }
+  block.wordB = int16_t(PopUpNames(names, PointOf(block.second)));
+}
+
 void Nothing(ZqPluginCallBlock&) {}
 
 using Service = void (*)(ZqPluginCallBlock& block);
@@ -781,6 +836,9 @@ constexpr std::pair<int32_t, Service> kServices[] = {
     {ZQ_SERVICE_DISPOSE_NAMED_LIST, WithDialog<DisposeNamedList>},
     {ZQ_SERVICE_FORM_EVENT, FormEvent},
     {ZQ_SERVICE_FIELDS_TO_ARRAYS, FieldsToArrays},
+    {ZQ_SERVICE_TRACK_CONTROL, TrackControlService},
+    {ZQ_SERVICE_TABLE_MENU, TableMenuService},
+    {ZQ_SERVICE_FIELD_MENU, FieldMenuService},
 };
 
 int32_t ServePackage(int32_t service, ZqPluginCallBlock* block) {

@@ -329,5 +329,40 @@ PROCESS_TEST(PackageDialogServices, APackageDrivesADialogThatItNamesByItsWindow)
   EXPECT_EQ(ask(ZQ_SERVICE_SET_DIALOG_TEXT, &invented), ZQ_SERVICE_NOT_HANDED_OUT);
 }
 
+// The pop-up menu of a table's fields lists those that may be listed and answers the number of
+// the one chosen.
+PROCESS_TEST(PackageDialogServices, APopUpMenuOfFieldsAnswersTheFieldChosen) {
+  OpenSample(1);
+  ASSERT_GE(TableFields(1)->Count(), 3);
+  (*TableFields(1))[1].Set(kFieldInvisible);
+  script.ChoosePopUpItem(2);
+  ZqPluginCallBlock fields = Block(0, "");
+  fields.wordA = 1;
+  fields.second = 100 << 16 | 100;
+  ASSERT_EQ(ask(ZQ_SERVICE_FIELD_MENU, &fields), ZQ_SERVICE_DONE);
+  EXPECT_EQ(fields.wordB, 3) << "the hidden first field is not offered";
+  fields.wordA = 99;
+  EXPECT_EQ(ask(ZQ_SERVICE_FIELD_MENU, &fields), ZQ_SERVICE_NO_SUCH_FIELD);
+}
+
+// The outside call goes to the form whose event is being dispatched; with none, it is refused.
+PROCESS_TEST(PackageDialogServices, ThePackageRaisesTheOutsideCallOfTheRunningFormOnly) {
+  MakeSample({});
+  ASSERT_EQ(Open(), kNoErr);
+  FormDialog dialog;
+  ASSERT_TRUE(OpenDialog(dialog, "Ask2"));
+  ZqPluginCallBlock outside = Block(0, "", "Ent0");
+  EXPECT_EQ(ask(ZQ_SERVICE_FORM_EVENT, &outside), ZQ_SERVICE_NOT_HANDED_OUT);
+  int answer = -1;
+  const DialogFilter filter = [&](DialogRecord&, const DialogFilterEvent&) {
+    if (answer != -1) return;
+    ZqPluginCallBlock block = Block(0, "", "Ent0");
+    answer = ask(ZQ_SERVICE_FORM_EVENT, &block);
+  };
+  script.Click("bOK");
+  RunModalDialogFiltered(dialog, filter);
+  EXPECT_EQ(answer, ZQ_SERVICE_DONE);
+}
+
 }  // namespace
 }  // namespace zq

@@ -187,9 +187,15 @@ enum {
 
   /* The running process's form. */
   ZQ_SERVICE_FORM_EVENT = 70,          /* text: an object's name; the form's outside call runs */
-  ZQ_SERVICE_FIELDS_TO_ARRAYS = 71     /* handle: third ZqFieldArrayEntry; each array gets its
+  ZQ_SERVICE_FIELDS_TO_ARRAYS = 71,    /* handle: third ZqFieldArrayEntry; each array gets its
                                           field's values in the selection := result the language
                                           error */
+
+  /* Controls and pop-up menus; a point is packed as vertical << 16 | horizontal, global. */
+  ZQ_SERVICE_TRACK_CONTROL = 72,       /* first: a control's id, second: the point := reference
+                                          the part, 0 when the mouse left it */
+  ZQ_SERVICE_TABLE_MENU = 73,          /* second: the point := wordA the table chosen, 0 none */
+  ZQ_SERVICE_FIELD_MENU = 74           /* wordA: a table, second: the point := wordB the field */
 };
 
 /* One pair of the fields-to-arrays service, 42 bytes. */
