@@ -87,6 +87,15 @@ class RecordReader {
   }
   // The data of a sound record in native order. They last until the next call.
   Result<ByteSpan> ReadNativeData(const StoredRecord& record);
+  // The number that the header at the address names, when it lies in what has been read already
+  // and has a known marker. Nothing is read.
+  std::optional<int32_t> PeekRecordNumber(BlockAddress address) const {
+    const std::optional<ByteSpan> bytes = runs_.Peek(address, RecordHeader::kSize);
+    if (!bytes) return std::nullopt;
+    const RecordHeader header = RecordHeader::Decode(*bytes);
+    if (!header.HasKnownMarker()) return std::nullopt;
+    return header.record;
+  }
   // The header and the data of a record as they are stored, likewise.
   Result<ByteSpan> ReadStored(const StoredRecord& record) {
     return runs_.Read(record.address, record.Extent());

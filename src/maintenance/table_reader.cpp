@@ -1,7 +1,5 @@
 #include "maintenance/table_reader.h"
 
-#include <array>
-
 #include "maintenance/record_places.h"
 #include "shell/reporting/progress.h"
 
@@ -17,7 +15,7 @@ constexpr int32_t kLeastJumps = 64;
 constexpr size_t kLookAhead = 32;
 constexpr size_t kBytesAhead = 256;
 constexpr size_t kCacheLine = 64;
-// How many places of a batch have their headers read before any of them is kept.
+// How many places of a batch are looked at ahead of their turn.
 constexpr size_t kPlacesAhead = 16;
 
 }  // namespace
@@ -110,8 +108,9 @@ bool TableReader::IsBatchScattered() {
 // holds none of the batch's records, at the address that the table gives them, is passed by.
 //
 // The number that a header names leads to entries anywhere in the batch's tables, which the
-// processor would wait for at every place. So the headers of a group of places are read first, and
-// the processor told to fetch those entries while the group before is being kept.
+// processor would wait for at every place. So while one group of places is taken, the headers of the
+// next that have been read already tell the processor which entries to fetch meanwhile. That look
+// ahead reads nothing itself: the file is read as if it were not there.
 void TableReader::FetchBatch() {
   std::vector<BlockAddress> addresses(batchEnd_ - batchStart_);
   RecordPlaces places = RecordPlaces::Empty(file_);
@@ -125,47 +124,50 @@ void TableReader::FetchBatch() {
   fetched_.reserve(wanted_ == Wanted::kData ? kMostFetchedBytes
                                             : size_t(places.Count()) * RecordHeader::kSize);
   int32_t done = 0;
-  std::array<BlockAddress, kPlacesAhead> group;
-  std::array<int32_t, kPlacesAhead> named;  // the number in each header, or kNoRecord
-  size_t grouped = 0;
   // False once the walk is to stop.
-  const auto keepGroup = [&] {
-    for (size_t i = 0; i < grouped; ++i) {
-      UpdateThermometer(batchStart_ + done++ / 2, count_ - 1);
-      if (gOperationInterrupted || fetched_.size() >= kMostFetchedBytes) return false;
-      const int64_t slot = int64_t{named[i]} - batchStart_;
-      if (named[i] == kNoRecord || slot < 0 || slot >= std::ssize(addresses) ||
-          addresses[slot] != group[i] || places_[slot] != kNotFetched) {
-        continue;
-      }
-      Read(named[i], group[i], fetching_);
-      if (fetching_.state == RecordState::kSound) Keep(fetching_);
+  const auto take = [&](BlockAddress address) {
+    UpdateThermometer(batchStart_ + done++ / 2, count_ - 1);
+    if (gOperationInterrupted || fetched_.size() >= kMostFetchedBytes) return false;
+    reader_.ReadHeader(address, fetching_);
+    const int64_t slot = int64_t{fetching_.header.record} - batchStart_;
+    if (fetching_.state != RecordState::kSound || slot < 0 || slot >= std::ssize(addresses) ||
+        addresses[slot] != address || places_[slot] != kNotFetched) {
+      return true;
     }
-    grouped = 0;
+    Read(fetching_.header.record, address, fetching_);
+    if (fetching_.state == RecordState::kSound) Keep(fetching_);
     return true;
   };
-  const auto readGroup = [&] {
-    for (size_t i = 0; i < grouped; ++i) {
-      reader_.ReadHeader(group[i], fetching_);
-      named[i] = fetching_.state == RecordState::kSound ? fetching_.header.record : kNoRecord;
-      const int64_t slot = int64_t{named[i]} - batchStart_;
+  // The group that comes is looked at while the one before it is taken.
+  std::vector<BlockAddress> taking, coming;
+  taking.reserve(kPlacesAhead);
+  coming.reserve(kPlacesAhead);
+  const auto lookAhead = [&] {
+    for (const BlockAddress address : coming) {
+      const std::optional<int32_t> named = reader_.PeekRecordNumber(address);
+      const int64_t slot = named ? int64_t{*named} - batchStart_ : -1;
       if (slot >= 0 && slot < std::ssize(addresses)) {
         __builtin_prefetch(&addresses[slot]);
         __builtin_prefetch(&places_[slot], 1);
       }
     }
   };
+  const auto takeGroup = [&] {
+    for (const BlockAddress address : taking) {
+      if (!take(address)) return false;
+    }
+    std::swap(taking, coming);
+    coming.clear();
+    return true;
+  };
   bool walking = true;
   places.ForEach([&](BlockAddress address) {
-    group[grouped++] = address;
-    if (grouped < kPlacesAhead) return true;
-    readGroup();
-    return walking = keepGroup();
+    coming.push_back(address);
+    if (coming.size() < kPlacesAhead) return true;
+    lookAhead();
+    return walking = takeGroup();
   });
-  if (walking) {
-    readGroup();
-    keepGroup();
-  }
+  if (walking && takeGroup()) takeGroup();
 }
 
 // A record that is not kept is simply read again when its turn comes.

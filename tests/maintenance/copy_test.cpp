@@ -1,12 +1,14 @@
 #include "maintenance/copy/copy.h"
 
 #include "maintenance/maintenance_fixture.h"
+#include "maintenance/record_reader.h"
 #include "maintenance/sort_table.h"
 #include "platform/files/paths.h"
 #include "selection/sort/sort.h"
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
 #include "support/hex.h"
+#include "support/scoped_fault.h"
 
 namespace zq {
 namespace {
@@ -112,6 +114,33 @@ PROCESS_TEST(CopyTest, ASortedTableVerifiesAndIsCopiedInItsNewOrder) {
     ASSERT_EQ(ValueOf(1, record, 1), FieldValue::Longint(id));
     ASSERT_EQ(FindByIndex(1, id), record);
   }
+}
+
+// The records of a sorted table lie all over the file, and are fetched in its order all the same:
+// the file is read in runs that grow as they go on, not a few reads for every record.
+PROCESS_TEST(CopyTest, ASortedTableIsReadInGrowingRunsWhateverItsOrder) {
+  constexpr int32_t kCount = 20000;
+  OpenSample({{"Numbers",
+               {SampleField("Id", FieldType::kLongint), SampleField("Group", FieldType::kLongint)},
+               kCount,
+               [](int32_t record, SampleRow row) {
+                 row.Set(1, FieldValue::Longint(record));
+                 row.Set(2, FieldValue::Longint(record % 3));
+               }}});
+  AddSortCriterion(1, {.field = 2});
+  AddSortCriterion(1, {.ascending = false, .field = 1});
+  ASSERT_EQ(SortTable(1, SortOrder::kAsSet), kNoErr);
+  Reopen();
+  const int64_t length = TotalFileLength(*gDataFile);
+  ASSERT_GT(length, 1 << 20);
+
+  const test::ScopedFault reads({.calls = {SystemCall::kRead},
+                                 .first = test::kForever,
+                                 .pathHolds = std::string(gDataFileName.View())});
+  ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
+  // Reading on, a window grows to 256 KB; each record takes some 40 bytes.
+  EXPECT_LT(reads.CallsSeen(), length / (16 << 10) + 100);
+  EXPECT_EQ(TableRecordCount(1), kCount);
 }
 
 }  // namespace

@@ -24,6 +24,15 @@ class RunReader {
     }
     return ByteSpan(window_.data() + start, length);
   }
+  // The bytes when the window holds them already; nothing otherwise. It reads nothing, so that a
+  // look ahead leaves the reads that follow as they were.
+  std::optional<ByteSpan> Peek(BlockAddress address, int32_t length) const {
+    const int64_t start = int64_t{OffsetOf(address)} - offset_;
+    if (SegmentOf(address) != segment_ || start < 0 || length < 0 || start + length > filled_) {
+      return std::nullopt;
+    }
+    return ByteSpan(window_.data() + start, length);
+  }
 
  private:
   Result<ByteSpan> Refill(BlockAddress address, int32_t length);
