@@ -225,7 +225,7 @@ int16_t ExportArea(ChartArea& area, bool selectionOnly) {
 int16_t SaveAreaToHostDocument(ChartArea& area) {
   const std::string name = AreaDocumentName(area);
   if (HostDocumentExists(name, kChartCreator, kChartDocumentType) &&
-      AskModuleQuestion(&area, kConfirmAlert, kReplaceDocumentQuestion) != kAnswerGoOn)
+      ShowModuleMessage(&area, kConfirmAlert, kReplaceDocumentQuestion) != kAnswerGoOn)
     return 0;
   CommitUndoState(area);
   Result<Bytes> document = WriteChartDocument(area);
@@ -236,7 +236,7 @@ int16_t SaveAreaToHostDocument(ChartArea& area) {
 int16_t SaveAreaToNamedFile(ChartArea& area) {
   const std::string name = AreaDocumentName(area);
   if (TbxGetFInfo(name, VolumeRef::kDefault) &&
-      AskModuleQuestion(&area, kConfirmAlert, kReplaceDocumentQuestion) != kAnswerGoOn)
+      ShowModuleMessage(&area, kConfirmAlert, kReplaceDocumentQuestion) != kAnswerGoOn)
     return 0;
   CommitUndoState(area);
   return int16_t(SaveDocumentToFile(area, VolumeRef::kDefault, name));

@@ -34,16 +34,18 @@ std::string ModuleErrorText(int16_t code) {
 
 }  // namespace
 
-int16_t AskModuleQuestion(ChartArea*, int16_t alert, int16_t item) {
-  const std::string text(TbxGetIndString(kModuleQuestions, item).View());
+int16_t ShowModuleAlert(ChartArea*, int16_t alert, std::string_view text) {
   if (alert == kConfirmAlert) return HostConfirmText(text) ? kAnswerGoOn : kAnswerStop;
   if (alert == kNoticeAlert) HostShowAlertText(text);
   return kAnswerStop;
 }
 
-int16_t ShowModuleError(ChartArea*, int16_t code) {
-  HostShowAlertText(ModuleErrorText(code));
-  return kAnswerStop;
+int16_t ShowModuleMessage(ChartArea* area, int16_t alert, int16_t item) {
+  return ShowModuleAlert(area, alert, TbxGetIndString(kModuleQuestions, item).View());
+}
+
+int16_t ShowModuleError(ChartArea* area, int16_t code) {
+  return ShowModuleAlert(area, kNoticeAlert, ModuleErrorText(code));
 }
 
 }  // namespace zq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // The module's questions and error alerts, shown by the host.
 
@@ -20,8 +21,11 @@ enum ModuleQuestion : int16_t {
   kChangeKindQuestion = 8,
 };
 
-// Shows item `item` of string list 14510 in the alert; only a confirmed 14531 answers 1.
-int16_t AskModuleQuestion(ChartArea* area, int16_t alert, int16_t item);
+// The text through the host: 14531 asks for a confirmation (1 when given, else 2), 14532 shows it
+// (2); any other alert shows nothing and answers 2.
+int16_t ShowModuleAlert(ChartArea* area, int16_t alert, std::string_view text);
+// Item `item` of string list 14510 in the alert.
+int16_t ShowModuleMessage(ChartArea* area, int16_t alert, int16_t item);
 // Shows the error's text through the host; answers 2.
 int16_t ShowModuleError(ChartArea* area, int16_t code);
 

@@ -180,7 +180,7 @@ int16_t BuildChartFromCreation(ChartArea& area, ChartCreation& creation, DrawObj
 
 int16_t ConfirmKindChange(ChartArea& area, const ChartRecord& chart) {
   if (!chart.Is2D() || !area.settings.kindChangeAlert) return 0;
-  return AskModuleQuestion(&area, kConfirmAlert, kChangeKindQuestion) == kAnswerGoOn
+  return ShowModuleMessage(&area, kConfirmAlert, kChangeKindQuestion) == kAnswerGoOn
              ? 0
              : kChartCancelled;
 }
@@ -511,7 +511,7 @@ int16_t ChangeChartTypeFromMenu(ChartArea& area, DrawObject& object, int16_t ite
 int16_t RefreshChartData(ChartArea& area, bool ask, DrawObject& object) {
   ChartRecord* chart = ChartOf(object);
   if (!chart) return 0;
-  if (ask && AskModuleQuestion(&area, kConfirmAlert, kRereadDataQuestion) != kAnswerGoOn)
+  if (ask && ShowModuleMessage(&area, kConfirmAlert, kRereadDataQuestion) != kAnswerGoOn)
     return kChartCancelled;
   if (chart->table == 0) return 0;
   MarkAreaModified(area);

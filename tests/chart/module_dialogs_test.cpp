@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "chart/host/module_alerts.h"
+#include "chart/host/module_dialogs.h"
+#include "chart/module/chart_globals.h"
+#include "platform/system/scoped.h"
+#include "platform/ui/windows.h"
+#include "support/chart/chart_test_host.h"
+#include "support/scripted_user.h"
+#include "support/tool_resources.h"
+
+namespace zq::test {
+namespace {
+
+constexpr char kReturn = 13, kEscape = 27;
+
+TEST(ModuleDialogs, AlertsShowTheirTextAndAnswerByTheirButtons) {
+  const ToolResources resources;
+  ScriptedUser user{{640, 480}};
+  user.WaitTicks(10).Screenshot("chart_module_alert").Key(kReturn);
+  EXPECT_EQ(ShowAlertWithText(kNoticeAlert, "The objects would leave the page."), kOkItem);
+  user.WaitTicks(10).Screenshot("chart_module_question").Click("Cancel");
+  EXPECT_EQ(ShowAlertWithText(kConfirmAlert, "Read the chart's data again from its table?"),
+            kCancelItem);
+  // The alerts' cancel item is their first: Escape and the cancel letter answer it.
+  user.Key(kEscape);
+  EXPECT_EQ(ShowAlertWithText(kConfirmAlert, "Stop?"), kOkItem);
+  user.Key('.', kCommandKey);
+  EXPECT_EQ(ShowAlertWithText(kNoticeAlert, "Stop?"), kOkItem);
+}
+
+TEST(ModuleDialogs, ErrorsShowTheTextOfTheirCode) {
+  const ToolResources resources;
+  ChartTestHost host;
+  EXPECT_EQ(ShowModuleError(nullptr, -43), kAnswerStop);
+  EXPECT_EQ(ShowModuleError(nullptr, 64), kAnswerStop);
+  EXPECT_EQ(ShowModuleError(nullptr, 70), kAnswerStop);
+  host.confirm = false;
+  EXPECT_EQ(ShowModuleMessage(nullptr, kConfirmAlert, kRereadDataQuestion), kAnswerStop);
+  EXPECT_EQ(ShowModuleAlert(nullptr, 14533, "nothing"), kAnswerStop) << "no such alert";
+  EXPECT_EQ(host.alerts, (std::vector<std::string>{
+                             "The file could not be found.", "No such font.",
+                             "The operation failed with the error 70",
+                             "Read the chart's data again from its table?"}));
+}
+
+// A dialog of an OK and a Cancel button, driven by events handed to the filter.
+struct FilterScene {
+  FilterScene() {
+    dialog = TbxNewWindow({.bounds = Rect::FromSize({100, 100}, 300, 120), .title = "Dialog",
+                           .definition = kMovableDialogWindow});
+    std::vector<DialogItem> items(2);
+    items[0] = {.type = DialogItemType::kButton, .rect = {80, 200, 100, 280}, .text = "OK"};
+    items[1] = {.type = DialogItemType::kButton, .rect = {80, 100, 100, 180}, .text = "Cancel"};
+    TbxAttachDialogItems(dialog, std::move(items), kOkItem, kCancelItem);
+  }
+  ~FilterScene() { TbxDisposeDialog(dialog); }
+  int Key(char key, Modifiers modifiers = 0) {
+    const EventRecord event{.what = kKeyDown, .message = uint8_t(key), .modifiers = modifiers};
+    return ModuleDialogFilter(dialog, event, kCancelItem, {}, {}, state);
+  }
+  Window* dialog = nullptr;
+  ModuleDialogState state;
+};
+
+TEST(ModuleDialogs, TheFilterChoosesActiveButtonsByKeysAndEndsOnATimeOut) {
+  const ToolResources resources;
+  ChartModuleGlobals globals;
+  const ScopedValue current(gChart, &globals);
+  FilterScene scene;
+  EXPECT_EQ(scene.Key(kReturn), kOkItem);
+  EXPECT_EQ(scene.Key(kEscape), kCancelItem);
+  EXPECT_EQ(scene.Key('x'), -1) << "no edit item, no key procedure";
+  EnableDialogItem(scene.dialog, kOkItem, false);
+  EXPECT_EQ(scene.Key(kReturn), 0) << "a dimmed default answers nothing";
+  EXPECT_FALSE(IsDialogButtonActive(kOkItem, scene.dialog));
+  EnableDialogItem(scene.dialog, kOkItem, true);
+
+  // With the preference, a letter chooses the button it begins.
+  globals.preferences.options |= kPreferKeyChoosesButton;
+  EXPECT_EQ(FindButtonByInitial('c', scene.dialog), kCancelItem);
+  EXPECT_EQ(scene.Key('c'), kCancelItem);
+  EXPECT_EQ(scene.Key('z'), -1);
+
+  // A time-out starts at the dialog's first update.
+  scene.state.timeout = 600;
+  const EventRecord update{.what = kUpdateEvent, .window = scene.dialog};
+  EXPECT_EQ(ModuleDialogFilter(scene.dialog, update, kCancelItem, {}, {}, scene.state), -1);
+  EXPECT_TRUE(scene.state.started);
+  EXPECT_EQ(ModuleDialogFilter(scene.dialog, {}, kCancelItem, {}, {}, scene.state), -1);
+  scene.state.startTick -= 600;
+  EXPECT_EQ(ModuleDialogFilter(scene.dialog, {}, kCancelItem, {}, {}, scene.state), kCancelItem);
+}
+
+TEST(ModuleDialogs, ShortcutsAndDecimals) {
+  const ToolResources resources;
+  EXPECT_EQ(MapKeyToShortcut('x'), 1);
+  EXPECT_EQ(MapKeyToShortcut('V'), 3);
+  EXPECT_EQ(MapKeyToShortcut('.'), 4);
+  EXPECT_EQ(MapKeyToShortcut('q'), 0);
+
+  ChartModuleGlobals globals;
+  const ScopedValue current(gChart, &globals);
+  EXPECT_EQ(CountDecimals("12.500"), 1);
+  EXPECT_EQ(CountDecimals("100"), 0);
+  EXPECT_EQ(CountDecimals("3.25 kg"), 2);
+  globals.decimalChar = ',';
+  EXPECT_EQ(CountDecimals("12,50"), 1);
+  EXPECT_EQ(CountDecimals("12.50"), 0) << "a point is no separator here";
+}
+
+}  // namespace
+}  // namespace zq::test
