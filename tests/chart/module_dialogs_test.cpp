@@ -12,18 +12,16 @@
 namespace zq::test {
 namespace {
 
-constexpr char kReturn = 13, kEscape = 27;
-
 TEST(ModuleDialogs, AlertsShowTheirTextAndAnswerByTheirButtons) {
   const ToolResources resources;
   ScriptedUser user{{640, 480}};
-  user.WaitTicks(10).Screenshot("chart_module_alert").Key(kReturn);
+  user.WaitTicks(10).Screenshot("chart_module_alert").Key(kReturnKey);
   EXPECT_EQ(ShowAlertWithText(kNoticeAlert, "The objects would leave the page."), kOkItem);
   user.WaitTicks(10).Screenshot("chart_module_question").Click("Cancel");
   EXPECT_EQ(ShowAlertWithText(kConfirmAlert, "Read the chart's data again from its table?"),
             kCancelItem);
   // The alerts' cancel item is their first: Escape and the cancel letter answer it.
-  user.Key(kEscape);
+  user.Key(kEscapeKey);
   EXPECT_EQ(ShowAlertWithText(kConfirmAlert, "Stop?"), kOkItem);
   user.Key('.', kCommandKey);
   EXPECT_EQ(ShowAlertWithText(kNoticeAlert, "Stop?"), kOkItem);
@@ -68,11 +66,11 @@ TEST(ModuleDialogs, TheFilterChoosesActiveButtonsByKeysAndEndsOnATimeOut) {
   ChartModuleGlobals globals;
   const ScopedValue current(gChart, &globals);
   FilterScene scene;
-  EXPECT_EQ(scene.Key(kReturn), kOkItem);
-  EXPECT_EQ(scene.Key(kEscape), kCancelItem);
+  EXPECT_EQ(scene.Key(kReturnKey), kOkItem);
+  EXPECT_EQ(scene.Key(kEscapeKey), kCancelItem);
   EXPECT_EQ(scene.Key('x'), -1) << "no edit item, no key procedure";
   EnableDialogItem(scene.dialog, kOkItem, false);
-  EXPECT_EQ(scene.Key(kReturn), 0) << "a dimmed default answers nothing";
+  EXPECT_EQ(scene.Key(kReturnKey), 0) << "a dimmed default answers nothing";
   EXPECT_FALSE(IsDialogButtonActive(kOkItem, scene.dialog));
   EnableDialogItem(scene.dialog, kOkItem, true);
 

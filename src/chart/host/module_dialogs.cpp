@@ -16,15 +16,6 @@ constexpr ResourceId kModulePrompts = 14507;      // 'STR#'
 constexpr Ticks kFlashTicks = 8;
 constexpr int kButtonPressedPart = 10;
 
-enum Key : char {
-  kEnterKey = 3,
-  kBackspaceKey = 8,
-  kTabKey = 9,
-  kReturnKey = 13,
-  kEscapeKey = 27,
-  kDeleteKey = 127,
-};
-
 enum Shortcut : int { kShortcutCut = 1, kShortcutCopy = 2, kShortcutPaste = 3, kShortcutCancel = 4 };
 
 Control* ButtonOf(Window* dialog, int item) {
