@@ -1,3 +1,4 @@
+#include "formruntime/entry/entry_process.h"
 #include "platform/ui/windows.h"
 #include "routines/form_host.h"
 #include "storage/records/table_descriptor.h"
@@ -180,8 +181,12 @@ Edit the current subrecord([Orders]Lines;"En@")
 undone:=OK
 current:=[Orders]Lines'Item
 Store the current record)m"}});
+  // As from a method that runs in a subform's row: the entry's path is the reference's alone.
+  EntryProcess().subrecordPath = {2};
   script.WaitForWindow("Lines").Type("Rivets").Screenshot("subrecord_edit").Click("bOK");
   ASSERT_TRUE(Run("Edit"));
+  EXPECT_EQ(EntryProcess().subrecordPath, (SubrecordPath{2}));
+  EntryProcess().subrecordPath.clear();
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Real("edited"), 1);
   EXPECT_EQ(Text("current"), "Rivets");

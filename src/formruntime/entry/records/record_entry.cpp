@@ -347,8 +347,9 @@ std::optional<std::vector<PreparedFieldText>> RunQueryEntry(int table) {
 
 bool RunSubrecordEntry(const SubrecordEntryOptions& options) {
   if (!FindTableState(options.table) || !options.fields || !options.subrecord) return false;
+  // The path leads from the table's record, whatever subrecord the caller runs in.
   SubrecordPath& relations = EntryProcess().subrecordPath;
-  const SubrecordPath outer = relations;
+  const SubrecordPath outer = std::exchange(relations, {});
   for (const int16_t field : options.path) {
     if (!PushRelation(field)) {
       relations = outer;
