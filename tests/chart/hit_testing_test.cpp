@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "chart/module/new_area.h"
+#include "chart/editor/selection_handles.h"
+#include "chart/editor/tracking.h"
 #include "chart/objects/hit_testing.h"
+#include "chart/objects/selection.h"
+#include "chart/view/area_transform.h"
+#include "chart/view/coordinates.h"
 #include "support/chart/chart_test_host.h"
 
 namespace zq {
@@ -81,6 +86,60 @@ TEST(NewArea, TakesItsPageFromThePrintRecord) {
   host.printRecord = record;
   InitNewArea(area);
   EXPECT_EQ(area.settings.pageHeight, 756 * kPixel);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST(HandleHits, FrameHandlesVerticesAndTheReshapeMode) {
+  ChartArea area;
+  area.objects.push_back(NewShapeObjectRecord(Pixels(10, 10, 50, 90), 0));
+  area.objects.push_back(
+      NewPolygonObject({{100 * kPixel, -10 * kPixel}, {140 * kPixel, -60 * kPixel},
+                        {110 * kPixel, -70 * kPixel}},
+                       true));
+  for (auto& object : area.objects) object->Set(kObjectSelected, true);
+  RebuildSelection(area);
+  DrawObject* rect = area.objects[0].get();
+  DrawObject* polygon = area.objects[1].get();
+
+  // Normal handles: the frame's corners and middles, 2 pixels either way.
+  HandleHit hit = FindHandleAtPoint(area, {92, 52});
+  EXPECT_EQ(hit.object, rect);
+  EXPECT_EQ(hit.kind, HitKind::kFrameHandle);
+  EXPECT_EQ(hit.horizontalEdge, kEdgeRight);
+  EXPECT_EQ(hit.verticalEdge, kEdgeBottom);
+  EXPECT_EQ(hit.grabbed, (DocPoint{90 * kPixel, -50 * kPixel}));
+  EXPECT_EQ(FindHandleAtPoint(area, {93, 50}).kind, HitKind::kNone) << "3 pixels off";
+  EXPECT_EQ(FindHandleAtPoint(area, {50, 10}).verticalEdge, kEdgeTop) << "the top middle";
+  EXPECT_EQ(FindHandleAtPoint(area, {140, 70}).kind, HitKind::kFrameHandle)
+      << "a polygon's frame corner";
+  EXPECT_EQ(FindHandleAtPoint(area, {140, 60}).kind, HitKind::kNone) << "not its point";
+
+  // Reshape handles: the polygon's points; the rectangle's frame handles count as vertices.
+  area.handleMode = 3;
+  hit = FindHandleAtPoint(area, {140, 60});
+  EXPECT_EQ(hit.object, polygon);
+  EXPECT_EQ(hit.kind, HitKind::kVertex);
+  EXPECT_EQ(hit.vertex, 1);
+  EXPECT_EQ(FindHandleAtPoint(area, {140, 70}).kind, HitKind::kNone) << "no frame corner now";
+  EXPECT_EQ(FindHandleAtPoint(area, {90, 50}).kind, HitKind::kVertex);
+
+  // A turned rectangle's handle sits on its turned corner but grabs the unturned one.
+  area.handleMode = 2;
+  rect->angle = 90;
+  const DocPoint turned = RotatePoint({90 * kPixel, -50 * kPixel}, {50 * kPixel, -30 * kPixel}, 90);
+  hit = FindHandleAtPoint(area, DocToScreenPoint(area, turned));
+  EXPECT_EQ(hit.object, rect);
+  EXPECT_EQ(hit.grabbed, (DocPoint{90 * kPixel, -50 * kPixel}));
+
+  // The coarse test: 8 pixels round the bounds pass, 9 do not.
+  rect->angle = 0;
+  EXPECT_TRUE(PointNearObject(*rect, {98 * kPixel, -30 * kPixel}));
+  EXPECT_FALSE(PointNearObject(*rect, {99 * kPixel, -30 * kPixel}));
 }
 
 }  // namespace

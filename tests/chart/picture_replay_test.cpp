@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "chart/view/coordinates.h"
 #include "chart/view/picture_replay.h"
 #include "platform/graphics/copy_bits.h"
 #include "platform/graphics/draw_procs.h"
@@ -77,6 +78,31 @@ TEST(PictureReplay, ElementsArriveOneByOneFillsPaintedAndBitImagesDropped) {
   EXPECT_NE(log.heard.find("rrect-paint0,"), std::string::npos) << log.heard;
   EXPECT_NE(log.heard.find("line,"), std::string::npos) << log.heard;
   EXPECT_NE(log.heard.find("190,"), std::string::npos) << log.heard;
+}
+
+TEST(PictureReplay, AnUnscaledPictureKeepsItsSizeCentredOrAtTheCorner) {
+  Bytes picture;
+  {
+    const TestCanvas canvas(100, 50);
+    const PicHandle recorded = TbxOpenPicture({0, 0, 50, 100});
+    TbxPaintRect({0, 0, 50, 100});
+    TbxClosePicture();
+    picture.assign(recorded.Span().begin(), recorded.Span().end());
+    TbxKillPicture(recorded);
+  }
+  ChartArea area;
+  const TestCanvas canvas(300, 200);
+  const Rect rect{10, 20, 110, 220};  // 200 x 100
+  DrawPictureUnscaled(area, false, true, rect, picture);
+  EXPECT_EQ(InkBounds(canvas.portBits), (Rect{35, 70, 85, 170})) << "offset (50, 25)";
+  TbxEraseRect(canvas.portRect);
+  DrawPictureUnscaled(area, false, false, rect, picture);
+  EXPECT_EQ(InkBounds(canvas.portBits), (Rect{10, 20, 60, 120}));
+  // At 200 % it is twice as large, and cut to the rectangle.
+  TbxEraseRect(canvas.portRect);
+  SetAreaZoom(area, 2 * kFixedOne);
+  DrawPictureUnscaled(area, false, false, rect, picture);
+  EXPECT_EQ(InkBounds(canvas.portBits), rect);
 }
 
 }  // namespace

@@ -454,7 +454,7 @@ class DocumentReader {
         in.Seek(kPictureFields);
         PictureData data;
         data.shown = in.U8();
-        data.spare = in.U8();
+        data.drawingMode = in.U8();
         in.Skip(4);  // the picture's handle
         data.table = in.I16();
         data.field = in.I16();
@@ -711,7 +711,7 @@ class DocumentWriter {
     } else if (const auto* picture = std::get_if<PictureData>(&object.data)) {
       out_.PadTo(start + kPictureFields);
       out_.U8(picture->shown);
-      out_.U8(picture->spare);
+      out_.U8(picture->drawingMode);
       out_.U32(0);
       out_.I16(picture->table);
       out_.I16(picture->field);

@@ -310,7 +310,11 @@ void ActivateAreaWindow(ChartArea& area, bool active, Window* window) {
 
 void HiliteAreaWindow(ChartArea& area, Window* window, bool active) {
   TbxHiliteWindow(window, active);
-  if (IsAreaWindow(area, window)) TbxDrawGrowIcon(window);
+  if (!IsAreaWindow(area, window)) return;
+  // The bars of a window behind are drawn inactive, and take no clicks.
+  for (Control* bar : {area.hScrollBar, area.vScrollBar})
+    if (bar) TbxHiliteControl(bar, active ? kNoPart : kControlInactive);
+  if (area.settings.hScrollBarShown || area.settings.vScrollBarShown) TbxDrawGrowIcon(window);
 }
 
 void SetAreaSuspended(ChartArea& area, int32_t resume) {

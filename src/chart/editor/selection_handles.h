@@ -21,12 +21,19 @@ struct HandleHit {
   HitKind kind = HitKind::kNone;
   uint8_t horizontalEdge = 0;  // kEdgeLeft or kEdgeRight, 0 for a middle handle
   uint8_t verticalEdge = 0;    // kEdgeTop or kEdgeBottom
-  int16_t vertex = 0;          // a line's end: 0 start, 1 end
+  int16_t vertex = 0;          // a line's or an arc's end (0 start, 1 end), a polygon's point from 0
   DocPoint grabbed;            // the handle's document point
 };
 
-// The handle of a selected object under the screen point; kNone when there is none.
+// The handle of a selected object under the screen point, in the area's handle mode (2 frame
+// handles; 3 reshape handles: a polygon's points and an arc's ends, and frame handles reported as
+// vertices); kNone when there is none.
 HandleHit FindHandleAtPoint(ChartArea& area, Point point);
+// Within the object's bounds (turned, for a turned object) grown by 8 pixels: only then are its
+// handles tried.
+bool PointNearObject(const DrawObject& object, DocPoint point);
+bool HitTestObjectHandles(ChartArea& area, Point point, DrawObject& object, uint8_t mode,
+                          HandleHit& hit);
 void DrawObjectHandles(ChartArea& area, const DrawObject& object);
 void DrawSelectionHandles(ChartArea& area);
 

@@ -138,9 +138,16 @@ struct TextData {
 
 // A picture, as the layer records it; none differs from an empty one. `table` and `field` name
 // the host field that the picture shows, both 0 when it is not linked.
+enum PictureDrawingMode : uint8_t {
+  kPictureStretched = 0,
+  kPictureCentred = 1,
+  kPictureAtTopLeft = 2,
+};
 struct PictureData {
   uint8_t shown = 1;  // record byte 52, 1 when made
-  uint8_t spare = 0;  // record byte 53
+  // Record byte 53: kPictureStretched into the bounds, or at its own size, centred or at the
+  // top-left corner.
+  uint8_t drawingMode = 0;
   std::optional<Bytes> picture;
   int16_t table = 0;
   int16_t field = 0;

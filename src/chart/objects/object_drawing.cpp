@@ -246,10 +246,21 @@ void DrawPictureObject(ChartArea& area, const DrawObject& object, const PictureD
     return;
   }
   // A turned picture recorded for a printer goes element by element, for the printer to turn.
-  if (area.recordingComments && object.angle != 0)
-    DrawPictureThroughProcs(area, *picture.picture, rect);
-  else
-    TbxDrawPicture(*picture.picture, rect);
+  const bool replay = area.recordingComments && object.angle != 0;
+  switch (picture.drawingMode) {
+    case kPictureStretched:
+      if (replay)
+        DrawPictureThroughProcs(area, *picture.picture, rect);
+      else
+        TbxDrawPicture(*picture.picture, rect);
+      break;
+    case kPictureCentred:
+    case kPictureAtTopLeft:
+      DrawPictureUnscaled(area, replay, picture.drawingMode == kPictureCentred, rect,
+                          *picture.picture);
+      break;
+    default: break;  // a mode that no picture is drawn in
+  }
 }
 
 // The shown part of the bits, tinted with the object's colour unless they are copied plain.

@@ -1,5 +1,6 @@
 #include "chart/view/picture_replay.h"
 
+#include "chart/view/coordinates.h"
 #include "platform/graphics/colour.h"
 #include "platform/graphics/draw_procs.h"
 #include "platform/graphics/picture.h"
@@ -101,6 +102,24 @@ void DrawPictureThroughProcs(ChartArea& area, ByteSpan picture, const Rect& rect
     TbxDrawPicture(picture, rect);
     replay.procs = nullptr;
   }
+}
+
+void DrawPictureUnscaled(ChartArea& area, bool throughProcs, bool centred, const Rect& rect,
+                         ByteSpan picture) {
+  const ScopedClip clip;
+  if (area.recordingComments)
+    TbxClipRect(rect);
+  else
+    TbxSetClip(TbxGetClip().Intersection(rect));
+  const Rect natural = DocToScreenRect(area, ScreenToDocRectAt100(area, PictureFrame(picture)));
+  const int w = natural.Width(), h = natural.Height();
+  Point at = rect.TopLeft();
+  if (centred) at += Point{(rect.right - w - rect.left) >> 1, (rect.bottom - h - rect.top) >> 1};
+  const Rect destination = Rect::FromSize(at, w, h);
+  if (throughProcs)
+    DrawPictureThroughProcs(area, picture, destination);
+  else
+    TbxDrawPicture(picture, destination);
 }
 
 }  // namespace zq

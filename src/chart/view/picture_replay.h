@@ -13,6 +13,10 @@
 namespace zq {
 
 void DrawPictureThroughProcs(ChartArea& area, ByteSpan picture, const Rect& rect);
+// The picture at its own size (brought to the area's zoom) at the rectangle's top-left corner,
+// or centred in it, clipped to it; through the element replay when `throughProcs`.
+void DrawPictureUnscaled(ChartArea& area, bool throughProcs, bool centred, const Rect& rect,
+                         ByteSpan picture);
 // The current port's fill pattern, as its last fill left it.
 Pattern GetPortFillPattern(const ChartArea& area);
 
