@@ -199,10 +199,13 @@ int16_t GetViewOption(ChartArea& area, int32_t& result, ChartCommandArguments& a
   return 0;
 }
 
-int16_t SetViewOption(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+namespace {
+
+// Option 1, 2, 3, 6 or 9 (0 off, 2 toggles, any other on); `changed` when a flag moved.
+int16_t SetViewOptionCore(ChartArea& area, int16_t option, int16_t value, bool& changed) {
   AreaDocumentSettings& s = area.settings;
   std::vector<bool*> flags;
-  switch (args.Short(1)) {
+  switch (option) {
     case 1: flags = {&s.menuStripShown}; break;
     case 2: flags = {&s.chartButtonShown}; break;
     case 3: flags = {&s.toolButtonsShown}; break;
@@ -210,15 +213,23 @@ int16_t SetViewOption(ChartArea& area, int32_t&, ChartCommandArguments& args) {
     case 9: flags = {&s.hRulerShown, &s.vRulerShown}; break;
     default: return kCmdBadViewOption;
   }
-  const int16_t value = args.Short(2);
   const bool shown = *flags[0] || *flags.back();
   const bool wanted = value == 2 ? !shown : value != 0;
   MarkAreaModified(area);
-  bool changed = false;
+  changed = false;
   for (bool* flag : flags) {
     changed |= *flag != wanted;
     *flag = wanted;
   }
+  return 0;
+}
+
+}  // namespace
+
+int16_t SetViewOption(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  bool changed = false;
+  if (const int16_t error = SetViewOptionCore(area, args.Short(1), args.Short(2), changed))
+    return error;
   if (changed) {
     ComputeContentRect(area);
     LayoutRulerRects(area);

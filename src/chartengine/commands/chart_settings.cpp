@@ -152,7 +152,7 @@ void ClearOutputs(ChartCommandArguments& args, size_t first, size_t last) {
     if (std::holds_alternative<HostArray>(args.values[i])) continue;
     if (std::holds_alternative<Str255>(args.values[i]) ||
         std::holds_alternative<std::string>(args.values[i]))
-      args.SetText(i, TbxGetString(kChartNoValueText).View());
+      SetNoValueText(args, i);
     else
       args.SetNumber(i, kNoValue);
   }

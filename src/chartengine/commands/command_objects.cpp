@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "chart/module/module_resources.h"
 #include "chartengine/commands/command_table.h"
+#include "platform/resources/resources.h"
 
 namespace zq {
 namespace {
@@ -40,6 +42,11 @@ int16_t GetCommandObject(ChartArea& area, DrawObjectType type, int32_t reference
   if (objects.front()->type != type) return kCmdWrongObjectType;
   object = objects.front();
   return 0;
+}
+
+void SetNoValueText(ChartCommandArguments& args, size_t i) {
+  const Str255 text = TbxGetString(kChartNoValueText);
+  args.SetText(i, text.View().empty() ? std::string_view("*****") : text.View());
 }
 
 DocPoint CommandOrigin(const ChartArea& area) {

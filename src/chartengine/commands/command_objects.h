@@ -26,6 +26,10 @@ int16_t FindCommandObject(ChartArea& area, bool searchGroups, int32_t reference,
 int16_t GetCommandObject(ChartArea& area, DrawObjectType type, int32_t reference,
                          DrawObject*& object);
 
+// Fills a text output that a command could not fill: the module's no-value text, or "*****"
+// without it.
+void SetNoValueText(ChartCommandArguments& args, size_t i);
+
 // Command coordinates are pixels at 100 % from the ruler origin, y downwards.
 DocPoint CommandOrigin(const ChartArea& area);
 // x and y in pixels to document units, truncated toward zero; nothing when not a number or

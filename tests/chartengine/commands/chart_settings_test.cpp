@@ -229,5 +229,13 @@ TEST_F(ChartKindSettings, TheHorizontalScaleOfAnXYChart) {
   EXPECT_EQ(chart.LastError(), kCmdBadChartKind);
 }
 
+TEST_F(ChartSettings, ATextThatAGetterCouldNotFillHoldsTheNoValueText) {
+  ChartCommandArguments title{{ref, int32_t(999), int32_t(1), int16_t(0), int16_t(0), Str255("x")}};
+  chart.Command(44, title);
+  EXPECT_EQ(chart.LastError(), kCmdNoSuchObject);
+  EXPECT_EQ(title.Text(5), "*****");
+  EXPECT_EQ(title.Real(3), kNoValue);
+}
+
 }  // namespace
 }  // namespace zq

@@ -13,9 +13,12 @@
 #include "support/chart/stand_in_kind.h"
 #include "chartengine/kinds3d/tails_3d.h"
 #include "support/screenshot.h"
+#include "support/scripted_user.h"
 #include "support/temp_folder.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/shapes.h"
+#include "platform/ui/events.h"
+#include "platform/ui/windows.h"
 
 namespace zq {
 namespace {
@@ -388,6 +391,33 @@ TEST_F(ChartDialogSamples, ThePageSampleShowsTheDocumentAsCellsOfPages) {
   EXPECT_EQ(At(kItem.left + 1, kItem.top + 4), kWhitePixel);
   EXPECT_EQ(At(kItem.left + 2, kItem.top + 4), kBlackPixel);
   EXPECT_EQ(At(kItem.left + 3, kItem.top + 4), grey);
+}
+
+// Dragging over the page sample: the document takes the pages up to the mouse.
+TEST_F(ChartDialogSamples, DraggingOverThePageSampleSizesTheDocumentByPages) {
+  test::ScriptedUser user{{640, 480}};
+  Window* window = TbxNewWindow({.bounds = Rect::FromSize({40, 60}, 220, 160), .title = "Prefs"});
+  const Point origin = window->ContentRect().TopLeft();
+  AreaDocumentSettings& s = Area().settings;
+  s.pageWidth = s.pageHeight = 576 * kDocUnitsPerPixel;
+  s.documentRect = {s.pageHeight, 0, 0, s.pageWidth};
+  // From the first cell to the fourth across and the second down.
+  user.Drag(origin + kItem.TopLeft() + Point{2, 2}, origin + kItem.TopLeft() + Point{30, 12});
+  user.Run([&](const EventRecord& event) {
+    if (event.what != kMouseDown) return;
+    const ScopedPort port(window);
+    chart.host.ExpectDialog(
+        "ct_Preferences",
+        {"vAlert", "vWidth", "vHeight", "vList", "us1", "vPrintV", "vPrintH", "vOk", "vCancel"},
+        {ChartTestHost::Click("us1", TbxGlobalToLocal(event.where)), ChartTestHost::Ok()});
+    DoPreferencesDialog(Area());
+  });
+  SaveScreenshot(window->portBits, "chart_page_sample_dragged");
+  EXPECT_EQ(chart.host.LastDialogItems().at("vWidth").number, 4 * 576);
+  EXPECT_EQ(chart.host.LastDialogItems().at("vHeight").number, 2 * 576);
+  EXPECT_EQ(int64_t(s.documentRect.right) - s.documentRect.left, 4 * s.pageWidth);
+  EXPECT_EQ(int64_t(s.documentRect.top) - s.documentRect.bottom, 2 * s.pageHeight);
+  TbxDisposeWindow(window);
 }
 
 // The real kinds, whose own option codecs keep the styles' settings in their tails.
