@@ -19,6 +19,7 @@
 #include "foundation/resources/resource_manager.h"
 #include "foundation/text/date_record.h"
 #include "language/language_error.h"
+#include "language/values/typed_value.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/ui/windows.h"
 #include "platform/files/paths.h"
@@ -546,6 +547,37 @@ void SetPicture(ZqPluginCallBlock& block, DialogRecord& dialog) {
   SetDialogPicture(dialog, NameOf(block), copy);
 }
 
+// A copy of the picture that the variable holds, as a handle of the package's own.
+void GetPicture(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  const TypedValue value = GetDialogArray(dialog, NameOf(block));
+  block.handle = 0;
+  if (!value.Is(ValueKind::kPicture) || value.AsBytes().empty()) return;
+  OwnedHandle copy(TbxNewHandleFrom(value.AsBytes()));
+  if (!copy) {
+    block.result = int16_t(kErrMemoryFull);
+    return;
+  }
+  block.handle = HandOutOwnedHandle(std::move(copy));
+}
+
+void SetPictureElement(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  const RawHandle picture = HandleOf(block);
+  if (!picture) {
+    block.result = ZQ_SERVICE_NOT_HANDED_OUT;
+    return;
+  }
+  if (block.second < 1) {
+    block.result = int16_t(kErrBadParameter);
+    return;
+  }
+  const RawHandle copy = TbxNewHandleFrom(picture.Span());
+  if (!copy) {
+    block.result = int16_t(kErrMemoryFull);
+    return;
+  }
+  SetDialogPictureElement(dialog, NameOf(block), block.second, copy);
+}
+
 void SetTextElement(ZqPluginCallBlock& block, DialogRecord& dialog) {
   if (block.second < 1) {
     block.result = int16_t(kErrBadParameter);
@@ -839,6 +871,8 @@ constexpr std::pair<int32_t, Service> kServices[] = {
     {ZQ_SERVICE_TRACK_CONTROL, TrackControlService},
     {ZQ_SERVICE_TABLE_MENU, TableMenuService},
     {ZQ_SERVICE_FIELD_MENU, FieldMenuService},
+    {ZQ_SERVICE_GET_DIALOG_PICTURE, WithDialog<GetPicture>},
+    {ZQ_SERVICE_SET_PICTURE_ELEMENT, WithDialog<SetPictureElement>},
 };
 
 int32_t ServePackage(int32_t service, ZqPluginCallBlock* block) {

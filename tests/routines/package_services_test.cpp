@@ -301,6 +301,23 @@ PROCESS_TEST(PackageDialogServices, APackageDrivesADialogThatItNamesByItsWindow)
   ASSERT_EQ(ask(ZQ_SERVICE_GET_DIALOG_LONG, &got), ZQ_SERVICE_DONE);
   EXPECT_EQ(got.longResult, 42);
 
+  // A picture goes in as a copy of the package's handle, and comes back as another.
+  ZqPluginCallBlock made = Block(window, "", "PICTBYTES");
+  made.third = 9;
+  ASSERT_EQ(ask(ZQ_SERVICE_NEW_HANDLE, &made), ZQ_SERVICE_DONE);
+  ZqPluginCallBlock picture = Block(window, "vPicture");
+  picture.handle = made.handle;
+  ASSERT_EQ(ask(ZQ_SERVICE_SET_DIALOG_PICTURE, &picture), ZQ_SERVICE_DONE);
+  ZqPluginCallBlock back = Block(window, "vPicture");
+  ASSERT_EQ(ask(ZQ_SERVICE_GET_DIALOG_PICTURE, &back), ZQ_SERVICE_DONE);
+  ASSERT_NE(back.handle, 0);
+  EXPECT_NE(back.handle, made.handle);
+  ZqPluginCallBlock read = Block(window, "");
+  read.handle = back.handle;
+  ASSERT_EQ(ask(ZQ_SERVICE_READ_HANDLE, &read), ZQ_SERVICE_DONE);
+  EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(read.text + 1), read.text[0]),
+            "PICTBYTES");
+
   ZqPluginCallBlock match = Block(window, "Ent0", "E@");
   ASSERT_EQ(ask(ZQ_SERVICE_COMPARE_NAMES, &match), ZQ_SERVICE_DONE);
   EXPECT_EQ(match.flag, 1);

@@ -195,7 +195,11 @@ enum {
   ZQ_SERVICE_TRACK_CONTROL = 72,       /* first: a control's id, second: the point := reference
                                           the part, 0 when the mouse left it */
   ZQ_SERVICE_TABLE_MENU = 73,          /* second: the point := wordA the table chosen, 0 none */
-  ZQ_SERVICE_FIELD_MENU = 74           /* wordA: a table, second: the point := wordB the field */
+  ZQ_SERVICE_FIELD_MENU = 74,          /* wordA: a table, second: the point := wordB the field */
+
+  /* More of the dialogs (first and name as above). */
+  ZQ_SERVICE_GET_DIALOG_PICTURE = 75,  /* := handle, a copy of the picture, 0 when it holds none */
+  ZQ_SERVICE_SET_PICTURE_ELEMENT = 76  /* second: an element from 1, handle: a copy of its picture */
 };
 
 /* One pair of the fields-to-arrays service, 42 bytes. */
