@@ -645,11 +645,13 @@ void FocusInfo(ZqPluginCallBlock& block, DialogRecord& dialog) {
 void BeginUpdate(ZqPluginCallBlock&, DialogRecord& dialog) { BeginDialogUpdate(dialog); }
 void EndUpdate(ZqPluginCallBlock&, DialogRecord& dialog) { EndDialogUpdate(dialog); }
 
-// The contexts that packages entered, innermost last: only that one may be left.
+// The contexts that packages entered, innermost last: only that one may be left. A dialog is kept
+// by its window's id, which no later dialog can have.
 struct EnteredContext {
-  DialogRecord* dialog;
+  ObjectId window;
   std::unique_ptr<DialogContextSave> save;
 };
+ObjectId WindowIdOf(const DialogRecord& dialog) { return dialog.window ? dialog.window->id : 0; }
 std::vector<EnteredContext>& EnteredContexts() {
   static std::vector<EnteredContext> entered;
   return entered;
@@ -657,13 +659,13 @@ std::vector<EnteredContext>& EnteredContexts() {
 
 void EnterContext(ZqPluginCallBlock&, DialogRecord& dialog) {
   auto& entered = EnteredContexts().emplace_back(
-      EnteredContext{&dialog, std::make_unique<DialogContextSave>()});
+      EnteredContext{WindowIdOf(dialog), std::make_unique<DialogContextSave>()});
   EnterDialogContext(dialog, *entered.save);
 }
 
 void LeaveContext(ZqPluginCallBlock& block, DialogRecord& dialog) {
   auto& entered = EnteredContexts();
-  if (entered.empty() || entered.back().dialog != &dialog) {
+  if (entered.empty() || entered.back().window != WindowIdOf(dialog)) {
     block.result = ZQ_SERVICE_NOT_HANDED_OUT;
     return;
   }
@@ -674,7 +676,7 @@ void LeaveContext(ZqPluginCallBlock& block, DialogRecord& dialog) {
 // The contexts that the package left entered in it are left first.
 void CloseDialogService(ZqPluginCallBlock&, DialogRecord& dialog) {
   auto& entered = EnteredContexts();
-  while (!entered.empty() && entered.back().dialog == &dialog) {
+  while (!entered.empty() && entered.back().window == WindowIdOf(dialog)) {
     LeaveDialogContext(dialog, *entered.back().save);
     entered.pop_back();
   }
