@@ -4,6 +4,7 @@
 
 #include "chart/links/linked_objects.h"
 #include "chart/module/new_area.h"
+#include "chart/objects/undo.h"
 #include "platform/memory/byte_reader.h"
 #include "support/chart/chart_test_host.h"
 
@@ -219,6 +220,39 @@ TEST(LinkedObjects, ARemovalThatCanBeUndoneKeepsTheItemsList) {
   EXPECT_FALSE(scene.area.publishedItems[1].savedObjectIds);
   EXPECT_FALSE(scene.area.publishedItems[1].changed);
   EXPECT_EQ(scene.host.itemUpdates.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A cut item's object leaves it at once and the host hears the item again without it; undo
+// gives the list back; only committing the cut withdraws the emptied item.
+TEST(PublishedItems, ARemovalEmptiesItemsAtOnceAndWithdrawsThemAtCommit) {
+  Scene scene;
+  scene.Publish("Box", {scene.Id(0)});
+  scene.Publish("Text", {scene.Id(1)});
+  const std::vector<DrawObject*> cut{scene.area.objects[0].get()};
+  scene.host.itemUpdates.clear();
+  RemoveObjectsWithUndo(scene.area, cut, UndoKind::kObjectsCut);
+  ASSERT_EQ(scene.area.publishedItems.size(), 2u);
+  EXPECT_TRUE(scene.area.publishedItems[0].objectIds.empty());
+  ASSERT_EQ(scene.host.itemUpdates.size(), 1u);
+  EXPECT_EQ(scene.host.itemUpdates[0].name, "Box");
+  EXPECT_EQ(scene.host.itemUpdates[0].table, kRemovedObjectsTable);
+
+  ASSERT_TRUE(UndoLastAction(scene.area));
+  EXPECT_EQ(scene.area.publishedItems[0].objectIds, std::vector<int32_t>{scene.Id(0)});
+  ASSERT_TRUE(UndoLastAction(scene.area));  // cut again
+  EXPECT_TRUE(scene.area.publishedItems[0].objectIds.empty());
+
+  scene.host.calls.clear();
+  CommitUndoState(scene.area);
+  ASSERT_EQ(scene.area.publishedItems.size(), 1u);
+  EXPECT_EQ(scene.area.publishedItems[0].name.View(), "Text");
+  EXPECT_EQ(scene.host.calls, (std::vector<int16_t>{-54, -63, -53}));
 }
 
 }  // namespace

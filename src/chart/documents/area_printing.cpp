@@ -4,11 +4,14 @@
 #include <utility>
 
 #include "chart/host/host_services.h"
+#include "chart/links/linked_data.h"
+#include "chart/objects/undo.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/view/coordinates.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/printing/print_driver.h"
+#include "platform/ui/windows.h"
 
 namespace zq {
 namespace {
@@ -183,6 +186,7 @@ int16_t PrintArea(ChartArea& area, int16_t table, std::optional<PrintDestination
   TbxPrSetDestination(destination ? std::move(*destination) : ChoosePrintDestination());
 
   int32_t remembered = 0, records = 1;
+  bool refreshed = false;  // linked texts that now show another record
   if (table >= 1) {
     error.Keep(HostGetCurrentRecord(table, remembered));
     if (!error.value) error.Keep(HostCountSelectedRecords(table, records));
@@ -191,6 +195,10 @@ int16_t PrintArea(ChartArea& area, int16_t table, std::optional<PrintDestination
   {
     PrintDocuments documents(record, spooled, error);
     for (int32_t n = 1; n <= records && !error.value; ++n) {
+      if (RefreshLinkedData(area, false, area.objects)) {
+        MarkAreaModified(area);
+        refreshed = true;
+      }
       for (int32_t copy = 0; copy < copies && !error.value; ++copy) {
         for (int32_t p = first; p <= last && !error.value; ++p) {
           const PageLayout page = ComputePageRect(area.settings, grid, p);
@@ -214,6 +222,7 @@ int16_t PrintArea(ChartArea& area, int16_t table, std::optional<PrintDestination
     documents.Close();
   }
   HostEndPrinting();
+  if (refreshed && TbxGetPort()) TbxInvalRect(area.hostRect);
   return error.value == kPrintAborted ? kPrintCancelled : error.value;
 }
 

@@ -10,6 +10,7 @@
 #include "chart/host/host_dialogs.h"
 #include "chart/host/host_services.h"
 #include "chart/host/module_alerts.h"
+#include "chart/links/linked_data.h"
 #include "chart/links/linked_objects.h"
 #include "chart/links/published_items.h"
 #include "chart/module/chart_globals.h"
@@ -64,6 +65,7 @@ void SettleNewDocument(ChartArea& area) {
   RegisterLinkedObjects(area, area.objects);
   AnnouncePublishedItems(area, true);
   IgnoreError(Error(RegisterAreaLinks(area)));
+  if (RefreshLinkedData(area, false, area.objects)) MarkAreaModified(area);
   InvalidateArea(area);
   UpdateAreaMenus(area);
 }

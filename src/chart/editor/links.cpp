@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/links/published_items.h"
 #include "chart/module/chart_globals.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
@@ -54,26 +55,29 @@ bool RemoveObjectsShowingLink(ObjectList& list, const LinkRecord& link,
 
 int16_t PublishSelection(ChartArea& area, const LinkRecord& link,
                          const std::vector<DrawObject*>& objects) {
-  if (const int16_t error = HostDeclarePublishedItem(link)) return error;
-  if (const int16_t error = HostAttachLink(true, link, CurrentAreaReference(area))) return error;
   PublishedItem item;
   for (const PublishedItem& other : area.publishedItems) item.id = std::max(item.id, other.id);
   ++item.id;
-  item.name = link.name;
+  SetPublishedItemName(item, link.name.View());
+  const PublishedItemKey key = GetPublishedItemKey(item);
+  // The host hears of the item before the area keeps it, so that a refusal leaves nothing.
+  if (const int16_t error = HostPublishItem(key, {})) return error;
+  if (const int16_t error = HostAttachItem(true, key, CurrentAreaReference(area))) return error;
   for (const DrawObject* object : objects) item.objectIds.push_back(object->id);
   MarkAreaModified(area);
-  area.publishedItems.push_back(std::move(item));
+  AddPublishedItem(area, std::move(item));
   return 0;
 }
 
 int16_t UnpublishItem(ChartArea& area, const LinkRecord& link) {
   PublishedItem* item = FindItem(area, link);
   if (!item) return kErrNoSuchLink;
+  const PublishedItemKey key = GetPublishedItemKey(*item);
   MarkAreaModified(area);
-  std::erase_if(area.publishedItems, [&](const PublishedItem& each) { return &each == item; });
-  IgnoreError(Error(HostLinkDataChanged(link)));
-  IgnoreError(Error(HostAttachLink(false, link, CurrentAreaReference(area))));
-  return HostWithdrawLink(link);
+  RemovePublishedItem(area, *item);
+  IgnoreError(Error(HostItemChanged(key)));
+  IgnoreError(Error(HostAttachItem(false, key, CurrentAreaReference(area))));
+  return HostWithdrawItem(key);
 }
 
 bool LinkUsedBySelection(const std::vector<DrawObject*>& objects, const LinkRecord& link) {
@@ -98,6 +102,9 @@ int16_t SetLinkOptions(ChartArea& area, const std::vector<DrawObject*>& objects,
     if (std::ranges::find(objects, object.get()) != objects.end())
       item->objectIds.push_back(object->id);
   MarkAreaModified(area);
+  item->changed = true;
+  area.publishedItemsChanged = true;
+  NotifyChangedPublishedItems(area);
   return 0;
 }
 

@@ -11,8 +11,6 @@
 
 namespace zq {
 
-inline constexpr uint32_t kLinkPictureKind = 0x50494354;    // 'PICT'
-inline constexpr uint32_t kLinkChartTextKind = 0x54545220;  // 'TTR '
 inline constexpr int16_t kErrNoSuchLink = 5;
 inline constexpr int16_t kErrLinkAlreadyUsed = 22;
 

@@ -35,6 +35,7 @@ enum class HostService : int16_t {
   kPublishLink = 52,  // with the query marker: whether a link of the name exists
   kWithdrawLink = 53,
   kLinkDataChanged = 54,
+  kLinkInfo = 55,
   kRegisterLinks = 58,
   kAttachLink = 59,
   kDetachLink = 63,

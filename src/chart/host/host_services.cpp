@@ -302,25 +302,9 @@ bool HostLinkExists(const LinkRecord& link) {
   return Call(HostService::kPublishLink, block).error == kErrLinkExists;
 }
 
-int16_t HostDeclarePublishedItem(const LinkRecord& link) {
-  return Call(HostService::kPublishLink, LinkBlock(link)).error;
-}
-
-int16_t HostWithdrawLink(const LinkRecord& link) {
-  return Call(HostService::kWithdrawLink, LinkBlock(link)).error;
-}
-
-int16_t HostLinkDataChanged(const LinkRecord& link) {
-  return Call(HostService::kLinkDataChanged, LinkBlock(link)).error;
-}
-
-int16_t HostAttachLink(bool attach, const LinkRecord& link, int32_t area) {
-  HostCallBlock block = LinkBlock(link);
-  block.third = area;
-  return Call(attach ? HostService::kAttachLink : HostService::kDetachLink, block).error;
-}
-
 namespace {
+
+constexpr int16_t kErrNoLinkData = 1;
 
 HostCallBlock ItemBlock(const PublishedItemKey& key) {
   HostCallBlock block;
@@ -369,6 +353,44 @@ int16_t HostRegisterLinks(const PublishedItemKey& key, ByteSpan fieldLinks, int3
   const int16_t error = Call(HostService::kRegisterLinks, block).error;
   TbxDisposeHandle(links);
   return error;
+}
+
+int16_t HostGetLinkInfo(uint32_t kind, std::string_view name, HostLinkData& data) {
+  HostCallBlock block;
+  block.text = Cut(name, kMaxNameInBlock);
+  block.reference = int32_t(kind);
+  block = Call(HostService::kLinkInfo, block);
+  data = {};
+  if (block.error) {
+    TbxDisposeHandle(block.handle);
+    return block.error;
+  }
+  if (!block.handle) return kErrNoLinkData;
+  data = {uint32_t(block.second), block.handle};
+  return 0;
+}
+
+int16_t HostChooseLink(std::span<const uint32_t> kinds, int32_t area, LinkRecord& link) {
+  Bytes list;
+  for (const uint32_t kind : kinds)
+    for (int shift = 24; shift >= 0; shift -= 8) list.push_back(uint8_t(kind >> shift));
+  HostCallBlock block;
+  block.data = list;
+  block.second = int32_t(kinds.size());
+  block.third = area;
+  block = Call(HostService::kRegisterLinks, block);
+  if (block.error) return block.error;
+  if (block.text.View().empty()) return kErrNoLinkData;
+  link = {uint32_t(block.reference), block.text.View().substr(0, 31)};
+  return 0;
+}
+
+int16_t HostSendLinkUpdate(const LinkRecord& link, int32_t area) {
+  HostCallBlock block;
+  block.text = link.name.View();
+  block.reference = int32_t(link.kind);
+  block.third = area;
+  return Call(HostService::kRegisterLinks, block).error;
 }
 
 int16_t HostItemChanged(const PublishedItemKey& key) {

@@ -106,14 +106,12 @@ struct LinkRecord {
   uint32_t kind = 0;
   PString<31> name;
 };
+inline constexpr uint32_t kLinkPictureKind = 0x50494354;    // 'PICT'
+inline constexpr uint32_t kLinkChartTextKind = 0x54545220;  // 'TTR '
+
 inline constexpr int16_t kLinkExistsQuery = 103;
 inline constexpr int16_t kErrLinkExists = 12003;
 bool HostLinkExists(const LinkRecord& link);
-[[nodiscard]] int16_t HostDeclarePublishedItem(const LinkRecord& link);
-[[nodiscard]] int16_t HostWithdrawLink(const LinkRecord& link);
-[[nodiscard]] int16_t HostLinkDataChanged(const LinkRecord& link);
-// 59 to attach the area to the link, 63 to detach it.
-[[nodiscard]] int16_t HostAttachLink(bool attach, const LinkRecord& link, int32_t area);
 
 // A published item as the host knows it: its id and name.
 struct PublishedItemKey {
@@ -140,6 +138,18 @@ struct PublishedItemUpdate {
 // entries (none for an item key alone), and the area.
 [[nodiscard]] int16_t HostRegisterLinks(const PublishedItemKey& key, ByteSpan fieldLinks,
                                         int32_t entries, int32_t area);
+// The data of a link as the host has it now (55): its change stamp and a data handle, which is the
+// caller's. Error 1 when the host gives no handle.
+struct HostLinkData {
+  uint32_t stamp = 0;
+  RawHandle data;
+};
+[[nodiscard]] int16_t HostGetLinkInfo(uint32_t kind, std::string_view name, HostLinkData& data);
+// The user's choice of a link among those of the given data kinds (58); error 1 when none.
+[[nodiscard]] int16_t HostChooseLink(std::span<const uint32_t> kinds, int32_t area,
+                                     LinkRecord& link);
+// Asks the host to send the link's data to the area (58).
+[[nodiscard]] int16_t HostSendLinkUpdate(const LinkRecord& link, int32_t area);
 // 59 to attach the area to the item, 63 to detach it.
 [[nodiscard]] int16_t HostAttachItem(bool attach, const PublishedItemKey& key, int32_t area);
 

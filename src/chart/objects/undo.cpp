@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "chart/links/linked_objects.h"
+#include "chart/links/published_items.h"
 #include "chart/objects/arrange.h"
 #include "chart/objects/selection.h"
 #include "platform/ui/text_edit.h"
@@ -34,14 +36,14 @@ void SwapSelectionMarks(ObjectList& list) {
   }
 }
 
-bool NamesHeldObject(ObjectList& held, int32_t id) {
-  return FindObjectById(held, true, id) != nullptr;
-}
-
-// Takes the record's subjects out of the area's list; the published items stop naming them.
+// Takes the record's subjects out of the area's list. The published items stop naming them at
+// once, and the host hears of it; each keeps its old list until the record is committed.
 void TakeSubjectsOut(ChartArea& area, UndoRecord& undo) {
   undo.held.clear();
   undo.positions.clear();
+  for (DrawObject* subject : undo.subjects) SetObjectMarkFlag(*subject, true);
+  UnlinkRemovedFromPublishedItems(area, true);
+  for (DrawObject* subject : undo.subjects) SetObjectMarkFlag(*subject, false);
   ObjectList kept;
   for (size_t at = 0; at < area.objects.size(); ++at) {
     auto& object = area.objects[at];
@@ -53,10 +55,6 @@ void TakeSubjectsOut(ChartArea& area, UndoRecord& undo) {
     }
   }
   area.objects = std::move(kept);
-  undo.otherItems = area.publishedItems;
-  for (PublishedItem& item : area.publishedItems) {
-    std::erase_if(item.objectIds, [&](int32_t id) { return NamesHeldObject(undo.held, id); });
-  }
 }
 
 // Puts the held subjects back where they stood, and the published items as they were.
@@ -67,7 +65,7 @@ void PutSubjectsBack(ChartArea& area, UndoRecord& undo) {
   }
   undo.held.clear();
   undo.positions.clear();
-  std::swap(area.publishedItems, undo.otherItems);
+  RestorePublishedData(area, true);
 }
 
 std::vector<DrawObject*> TopLevelOrder(const ObjectList& list) {
@@ -264,9 +262,23 @@ void BeginUndoableAction(ChartArea& area, UndoKind kind) {
   SaveSelectionFlags(area.objects);
 }
 
+void RestorePublishedData(ChartArea& area, bool notify) {
+  for (PublishedItem& item : area.publishedItems) {
+    if (!item.savedObjectIds) continue;
+    // The lists swap, so that a redo takes the objects out of the items again.
+    std::swap(item.objectIds, *item.savedObjectIds);
+    item.changed = true;
+    area.publishedItemsChanged = true;
+  }
+  if (notify) NotifyChangedPublishedItems(area);
+}
+
 void CommitUndoState(ChartArea& area) {
   if (area.undo.kind == UndoKind::kNone) return;
   area.undo = UndoRecord();  // frees the objects that stay out of the area
+  // The removal is final: items that it emptied go.
+  for (PublishedItem& item : area.publishedItems) item.savedObjectIds.reset();
+  WithdrawEmptyPublishedItems(area);
 }
 
 void RecordAddedObjects(ChartArea& area, std::vector<DrawObject*> added) {

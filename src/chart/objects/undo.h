@@ -16,6 +16,9 @@ void MarkAreaModified(ChartArea& area);
 void BeginUndoableAction(ChartArea& area, UndoKind kind);
 // Makes the last action permanent: what was kept to undo it is freed. Twice does nothing.
 void CommitUndoState(ChartArea& area);
+// The published items take back the lists they had before a removal (and keep the others, for a
+// redo); the host hears of each item that changed when asked.
+void RestorePublishedData(ChartArea& area, bool notify);
 
 // Records objects just added to the area's list as one action.
 void RecordAddedObjects(ChartArea& area, std::vector<DrawObject*> added);

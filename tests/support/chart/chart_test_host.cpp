@@ -122,7 +122,31 @@ void ChartTestHost::Answer(int16_t selector, HostCallBlock& block) {
       break;
     }
     case 53: std::erase(links, block.text.ToString()); break;
+    case 55: {
+      const auto at = linkData.find(block.text.ToString());
+      if (at == linkData.end()) {
+        block.error = -1;
+        break;
+      }
+      RawHandle data = TbxNewHandleFrom(at->second.second);
+      block.handle = data;
+      block.second = int32_t(at->second.first);
+      break;
+    }
     case 58: {
+      if (!block.data.empty()) {  // the link list: the user's choice
+        if (chosenLink) {
+          block.text = chosenLink->name.View();
+          block.reference = int32_t(chosenLink->kind);
+        } else {
+          block.text = Str255();
+        }
+        break;
+      }
+      if (block.reference != 0 && block.longValue == 0) {  // an area asks for a link's data
+        linkUpdatesAsked.push_back(block.text.ToString());
+        break;
+      }
       std::optional<std::vector<uint8_t>> entries;
       if (block.handle)
         entries.emplace(block.handle.Data(), block.handle.Data() + block.handle.Size());

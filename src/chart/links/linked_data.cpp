@@ -1,0 +1,278 @@
+#include "chart/links/linked_data.h"
+
+#include "chart/documents/chart_blob.h"
+#include "chart/host/host_services.h"
+#include "chart/links/linked_objects.h"
+#include "chart/links/published_items.h"
+#include "chart/module/chart_globals.h"
+#include "chart/text/text_objects.h"
+#include "chart/text/text_records.h"
+#include "chart/view/coordinates.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/port.h"
+#include "platform/memory/memory.h"
+#include "platform/ui/windows.h"
+
+namespace zq {
+namespace {
+
+constexpr char kDefaultValueOpen = char(0xC7), kDefaultValueClose = char(0xC8);
+constexpr int16_t kHostWithStoredForms = 1104;
+
+// Takes a handle's bytes and frees it.
+Bytes TakeHandle(RawHandle handle) {
+  Bytes bytes(handle.Span().begin(), handle.Span().end());
+  TbxDisposeHandle(handle);
+  return bytes;
+}
+
+std::string TextOfHandle(RawHandle handle) {
+  const Bytes bytes = TakeHandle(handle);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void Invalidate(ChartArea& area, const DocRect& bounds) {
+  if (TbxGetPort()) TbxInvalRect(DocToScreenRect(area, bounds).Inset(-1));
+}
+
+// The value of a link: its field of the current record, or the value of its expression.
+std::optional<HostFieldValue> LinkValue(const FieldTextRecord& link) {
+  HostFieldValue value;
+  if (link.table >= 1) {
+    if (HostGetFieldValue(link.table, link.field, value)) return std::nullopt;
+    return value;
+  }
+  if (link.field == kStoredSourceField) {
+    const RawHandle stored = TbxNewHandleFrom(ByteSpan(
+        reinterpret_cast<const uint8_t*>(link.firstPart.data()), link.firstPart.size()));
+    if (!stored) return std::nullopt;
+    const int16_t error = CallHostService84(value, stored);
+    TbxDisposeHandle(stored);
+    if (error) return std::nullopt;
+    return value;
+  }
+  if (CallHostService31(value, link.firstPart)) return std::nullopt;
+  return value;
+}
+
+// What a value's text handle or picture handle holds is the caller's to free.
+void ReleaseValue(HostFieldValue& value) {
+  if (auto* handle = std::get_if<RawHandle>(&value.value)) TbxDisposeHandle(*handle);
+}
+
+std::string FormattedValue(HostFieldValue& value, const FieldTextRecord& link) {
+  if (const auto* text = std::get_if<Str255>(&value.value); text && link.secondPart.empty())
+    return std::string(text->View());
+  if (auto* handle = std::get_if<RawHandle>(&value.value);
+      handle && value.type == HostFieldType::kText && link.secondPart.empty()) {
+    std::string text = TextOfHandle(*handle);
+    *handle = RawHandle();
+    return text;
+  }
+  RawHandle formatted;
+  const std::optional<std::string_view> format =
+      link.secondPart.empty() ? std::nullopt : std::optional<std::string_view>(link.secondPart);
+  if (HostFormatValue(value, int16_t(uint16_t(link.spare) >> 8), int16_t(link.spare & 0xFF),
+                      format, formatted) ||
+      !formatted)
+    return {};
+  return TextOfHandle(formatted);
+}
+
+// Rebuilds the runs of one text object; true when its text changed.
+bool RebuildLinkedText(ChartArea& area, bool redraw, DrawObject& object) {
+  auto* text = std::get_if<TextData>(&object.data);
+  if (!text || text->links.empty() || !text->text) return false;
+  const std::string before(GetTextRecordText(text->text.get()));
+  const DocRect oldBounds = object.bounds;
+  for (size_t i = 0; i < text->links.size(); ++i) {
+    const FieldTextRecord& link = text->links[i];
+    ReplaceFieldLinkText(object, i, area.settings.fieldsShowNames
+                                        ? BuildFieldReferenceText(area, link)
+                                        : GetFieldValueText(area, link));
+  }
+  LayoutTextObject(area, object);
+  if (GetTextRecordText(text->text.get()) == before) return false;
+  if (redraw) {
+    Invalidate(area, oldBounds);
+    Invalidate(area, object.bounds);
+  }
+  object.Set(kObjectChanged, true);
+  area.changeMask |= kChangedLinkedTexts;
+  return true;
+}
+
+bool IsLinkedPicture(const DrawObject& object) {
+  const auto* picture = std::get_if<PictureData>(&object.data);
+  return picture && picture->table >= 1 && picture->field >= 1;
+}
+
+bool RefreshLinkedDataOf(ChartArea& area, bool redraw, ObjectList& list) {
+  bool changed = false;
+  for (const auto& object : list) {
+    if (ObjectList* members = object->Members()) {
+      changed = RefreshLinkedDataOf(area, redraw, *members) || changed;
+    } else if (object->type == DrawObjectType::kText) {
+      changed = RebuildLinkedText(area, redraw, *object) || changed;
+    } else if (IsLinkedPicture(*object)) {
+      changed = RefreshLinkedPicture(area, redraw, *object) || changed;
+    }
+  }
+  return changed;
+}
+
+// One object showing a published item; true when it changed.
+bool RefreshLinkedObject(ChartArea& area, DrawObject& object) {
+  if (!object.link || object.link->name.View().empty()) return false;
+  ObjectLinkExtension link = *object.link;
+  HostLinkData data;
+  bool fits = HostGetLinkInfo(link.dataKind, link.name.View(), data) == 0;
+  if (fits && data.stamp == link.changeStamp) {
+    TbxDisposeHandle(data.data);
+    return false;
+  }
+  if (fits) {
+    const Bytes bytes = TakeHandle(data.data);
+    if (link.dataKind == kLinkPictureKind && object.type == DrawObjectType::kPicture) {
+      ReplaceObjectPicture(area, bytes, object);
+      link.changeStamp = data.stamp;
+      object.link = link;
+    } else {
+      // Chart data from a published item's text reaches charts through their kinds, which do not
+      // take it here: such a link is dropped like one whose data does not fit.
+      fits = false;
+    }
+  }
+  if (!fits) object.link.reset();
+  object.Set(kObjectChanged, true);
+  area.changeMask |= kChangedLinkedObjects;
+  return true;
+}
+
+}  // namespace
+
+void FormatFieldReference(int16_t table, int16_t field, std::string& text) {
+  HostTableProperties properties;
+  if (HostGetTableProperties(table, properties)) return;
+  HostFieldInfo info;
+  if (HostGetFieldInfo(table, field, info)) {
+    text.clear();
+    return;
+  }
+  const char open = gChart && gChart->tableOpenChar ? char(gChart->tableOpenChar) : '[';
+  const char close = gChart && gChart->tableCloseChar ? char(gChart->tableCloseChar) : ']';
+  text = open + std::string(properties.name.View()) + close + std::string(info.name.View());
+}
+
+std::string BuildFieldReferenceText(const ChartArea&, const FieldTextRecord& link) {
+  std::string source;
+  if (link.table >= 1) FormatFieldReference(link.table, link.field, source);
+  else if (link.field != kStoredSourceField) source = link.firstPart;
+  const char open = gChart && gChart->valueOpenChar ? char(gChart->valueOpenChar) : kDefaultValueOpen;
+  const char close =
+      gChart && gChart->valueCloseChar ? char(gChart->valueCloseChar) : kDefaultValueClose;
+  std::string text = open + source;
+  if (!link.secondPart.empty()) text += ";" + link.secondPart;
+  return text + close;
+}
+
+std::string GetFieldValueText(const ChartArea&, const FieldTextRecord& link) {
+  std::optional<HostFieldValue> value = LinkValue(link);
+  std::string text;
+  if (value) {
+    text = FormattedValue(*value, link);
+    ReleaseValue(*value);
+  }
+  return text.empty() ? " " : text;
+}
+
+bool RefreshLinkedData(ChartArea& area, bool redraw, ObjectList& list) {
+  if (!ListHasLinkedObjects(list)) return false;
+  return RefreshLinkedDataOf(area, redraw, list);
+}
+
+bool RefreshLinkedPicture(ChartArea& area, bool redraw, DrawObject& object) {
+  if (!IsLinkedPicture(object)) return false;
+  const auto& linked = std::get<PictureData>(object.data);
+  RawHandle handle;
+  std::optional<Bytes> picture;
+  if (HostGetFieldHandle(linked.table, linked.field, handle) == 0 && handle) {
+    const Bytes value = TakeHandle(handle);
+    if (Result<Bytes> bare = CopyWithoutFieldTrailer(value)) picture = StripChartDocument(*bare);
+  }
+  ReplaceObjectPicture(area, std::move(picture), object);
+  if (redraw) Invalidate(area, object.bounds);
+  object.Set(kObjectChanged, true);
+  area.changeMask |= kChangedLinkedObjects;
+  return true;
+}
+
+void ReplaceObjectPicture(ChartArea&, std::optional<Bytes> picture, DrawObject& object) {
+  auto* data = std::get_if<PictureData>(&object.data);
+  if (!data) return;
+  if (picture && (picture->size() < size_t(kPictureHeaderSize) ||
+                  PictureFrame(ByteSpan(*picture)).IsEmpty()))
+    picture.reset();
+  data->picture = std::move(picture);
+}
+
+bool RefreshLinkedObjects(ChartArea& area, ObjectList& list) {
+  bool changed = false;
+  for (const auto& object : list) {
+    if (ObjectList* members = object->Members()) {
+      if (RefreshLinkedObjects(area, *members)) {
+        object->Set(kObjectChanged, true);
+        area.changeMask |= kChangedLinkedObjects;
+        RecomputeObjectBounds(*object);
+        changed = true;
+      }
+    } else {
+      changed = RefreshLinkedObject(area, *object) || changed;
+    }
+  }
+  return changed;
+}
+
+bool LinkTextObjectToField(ChartArea& area, int start, int end, FieldTextRecord link,
+                           DrawObject& object) {
+  auto* text = std::get_if<TextData>(&object.data);
+  if (!text || !text->text) return false;
+  SetTextObjectSelection(false, start, end, text->text.get());
+  const std::string shown = area.settings.fieldsShowNames ? BuildFieldReferenceText(area, link)
+                                                          : GetFieldValueText(area, link);
+  if (!InsertFieldLink(area, std::move(link), shown, object)) return false;
+  Invalidate(area, object.bounds);
+  IgnoreError(Error(RegisterAreaLinks(area)));
+  return true;
+}
+
+std::optional<FieldTextRecord> NewTextRecordFromText(const ChartArea&, std::string_view text) {
+  int16_t table = 0, field = 0;
+  HostFindFieldByName(text, table, field);
+  FieldTextRecord link;
+  if (table >= 1) {
+    if (field < 1) return std::nullopt;
+    link.table = table;
+    link.field = field;
+    return link;
+  }
+  link.table = kSourceTextTable;
+  const int16_t version = gChart ? gChart->hostVersion : 0;
+  if (version >= kHostWithStoredForms) {
+    const RawHandle source =
+        TbxNewHandleFrom(ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    RawHandle stored;
+    const int16_t error = source ? CallHostService82(source, stored) : int16_t(kErrMemoryFull);
+    TbxDisposeHandle(source);
+    if (error || !stored) return std::nullopt;
+    const Bytes form = TakeHandle(stored);
+    link.field = kStoredSourceField;
+    link.firstPart.assign(form.begin(), form.end());
+  } else {
+    link.field = 0;
+    link.firstPart = text;
+  }
+  return link;
+}
+
+}  // namespace zq

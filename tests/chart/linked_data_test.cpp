@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "chart/links/linked_data.h"
+#include "chart/links/linked_objects.h"
+#include "chart/module/chart_globals.h"
+#include "chart/module/new_area.h"
+#include "chart/text/text_records.h"
+#include "chart/view/coordinates.h"
+#include "platform/graphics/picture.h"
+#include "support/chart/started_chart.h"
+#include "support/screenshot.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kPixel = kDocUnitsPerPixel;
+constexpr DocRect kBox{0, 0, -40 * kPixel, 120 * kPixel};
+
+// Table 1 "Sales" with Total (real), Note (alpha) and Logo (picture), at its first record.
+class LinkedData : public testing::Test {
+ protected:
+  LinkedData() {
+    using Host = test::ChartTestHost;
+    chart.host.tables.push_back(
+        {"Sales",
+         {Host::Field{"Total", HostFieldType::kReal, {{HostFieldType::kReal, 12.5}}},
+          Host::Field{"Note", HostFieldType::kAlpha, {{HostFieldType::kAlpha, Str255()}}},
+          Host::Field{"Logo", HostFieldType::kPicture, {}}},
+         1});
+    chart.host.tables[0].current = 1;
+    ResetAreaCoordinates(area);
+  }
+
+  // A text object reading "Total: " and then showing the link.
+  DrawObject& LinkedText(FieldTextRecord link) {
+    TextEdit* record = NewStyledTextRecord({0, 0, 40, 120}, {0, 0, 40, 120});
+    SetTextRecordText("Total: ", record);
+    AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), kBox));
+    DrawObject& object = *area.objects.back();
+    link.start = 8;
+    link.length = 0;
+    std::get<TextData>(object.data).links.push_back(link);
+    return object;
+  }
+  static std::string Text(DrawObject& object) {
+    return std::string(GetTextRecordText(std::get<TextData>(object.data).text.get()));
+  }
+
+  const TestCanvas canvas{200, 200};
+  test::StartedChart chart;
+  const ScopedValue<ChartModuleGlobals*> current{gChart, chart.globals.get()};
+  ChartArea area;
+};
+
+TEST_F(LinkedData, AFieldReferenceNamesItsTableAndField) {
+  std::string text = "kept";
+  FormatFieldReference(1, 1, text);
+  EXPECT_EQ(text, "[Sales]Total");
+  text = "kept";
+  FormatFieldReference(9, 1, text);
+  EXPECT_EQ(text, "kept");
+  FormatFieldReference(1, 9, text);
+  EXPECT_EQ(text, "");
+}
+
+// A text shows the reference or the value, by the area's option; an empty value is one space.
+TEST_F(LinkedData, LinkedTextsShowNamesOrValues) {
+  DrawObject& total = LinkedText({.table = 1, .field = 1});
+  DrawObject& note = LinkedText({.table = 1, .field = 2});
+  area.settings.fieldsShowNames = true;
+  EXPECT_TRUE(RefreshLinkedData(area, false, area.objects));
+  EXPECT_EQ(Text(total), "Total: \xC7[Sales]Total\xC8");
+  EXPECT_TRUE(area.changeMask & kChangedLinkedTexts);
+  EXPECT_TRUE(total.Has(kObjectChanged));
+  EXPECT_FALSE(RefreshLinkedData(area, false, area.objects)) << "nothing changed since";
+
+  area.settings.fieldsShowNames = false;
+  EXPECT_TRUE(RefreshLinkedData(area, false, area.objects));
+  EXPECT_EQ(Text(total), "Total: 12.5");
+  EXPECT_EQ(Text(note), "Total:  ");
+  EXPECT_EQ(std::get<TextData>(total.data).links[0].length, 4);
+
+  // A source text is an expression of the host's language.
+  chart.host.formulas["2+3"] = {{HostFieldType::kReal, 5.0}};
+  DrawObject& sum = LinkedText({.table = kSourceTextTable, .field = 0, .firstPart = "2+3"});
+  EXPECT_TRUE(RefreshLinkedData(area, false, area.objects));
+  EXPECT_EQ(Text(sum), "Total: 5");
+}
+
+TEST_F(LinkedData, ATypedTextBecomesAFieldOrAnExpression) {
+  std::optional<FieldTextRecord> link = NewTextRecordFromText(area, "Note");
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->table, 1);
+  EXPECT_EQ(link->field, 2);
+  link = NewTextRecordFromText(area, "2+3");
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->table, kSourceTextTable);
+  EXPECT_EQ(link->field, kStoredSourceField);  // the test host is recent enough for stored forms
+
+  // Linking a range shows it and tells the host of the area's links.
+  chart.host.formulas["2+3"] = {{HostFieldType::kReal, 5.0}};
+  DrawObject& text = LinkedText({.table = 1, .field = 1});
+  std::get<TextData>(text.data).links.clear();
+  ASSERT_TRUE(LinkTextObjectToField(area, 0, 5, *link, text));
+  EXPECT_EQ(Text(text), "5: ");
+  EXPECT_FALSE(chart.host.registrations.empty());
+}
+
+// A picture bound to a field follows it; an emptied field leaves no picture in the same place.
+TEST_F(LinkedData, ALinkedPictureFollowsItsField) {
+  Bytes picture(kPictureHeaderSize + 2, 0);
+  AddObjectToArea(area, NewPictureObject(picture, kBox));
+  DrawObject& object = *area.objects.back();
+  auto& data = std::get<PictureData>(object.data);
+  data.table = 1;
+  data.field = 3;
+  EXPECT_TRUE(RefreshLinkedData(area, false, area.objects));
+  EXPECT_FALSE(data.picture);
+  EXPECT_EQ(object.bounds, kBox);
+  EXPECT_TRUE(area.changeMask & kChangedLinkedObjects);
+}
+
+// An object showing a published item takes its new data, and drops a link that is gone.
+TEST_F(LinkedData, ObjectsShowingAnItemFollowItsChanges) {
+  Bytes logo(kPictureHeaderSize + 4, 0);
+  logo[6] = 20;  // a frame of (0, 0, 20, 30), in the machine's order
+  logo[8] = 30;
+  AddObjectToArea(area, NewPictureObject(Bytes(kPictureHeaderSize, 0), kBox));
+  DrawObject& object = *area.objects.back();
+  object.link = ObjectLinkExtension{.changeStamp = 1, .dataKind = kLinkPictureKind, .name = "Logo"};
+  ObjectList group;
+  group.push_back(NewShapeObjectRecord(kBox, 0));
+  AddObjectToArea(area, NewGroupObject(std::move(group)));
+
+  chart.host.linkData["Logo"] = {1, std::vector<uint8_t>(logo.begin(), logo.end())};
+  EXPECT_FALSE(RefreshLinkedObjects(area, area.objects)) << "the same stamp";
+  chart.host.linkData["Logo"].first = 2;
+  EXPECT_TRUE(RefreshLinkedObjects(area, area.objects));
+  EXPECT_EQ(std::get<PictureData>(object.data).picture, logo);
+  EXPECT_EQ(object.link->changeStamp, 2u);
+  EXPECT_TRUE(area.changeMask & kChangedLinkedObjects);
+
+  chart.host.linkData.clear();
+  EXPECT_TRUE(RefreshLinkedObjects(area, area.objects));
+  EXPECT_FALSE(object.link);
+  EXPECT_EQ(std::get<PictureData>(object.data).picture, logo);
+}
+
+}  // namespace
+}  // namespace zq
