@@ -8,6 +8,7 @@
 #include "chartengine/data/text_tables.h"
 #include "chartengine/dialogs/chart_dialogs.h"
 #include "chartengine/dialogs/dialog_run.h"
+#include "chartengine/dialogs/object_dialogs.h"
 #include "chartengine/editing/chart_editing.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/scrap.h"
@@ -79,42 +80,6 @@ int ButtonLetterIndex(std::string_view hit) {
 }
 
 std::string Letter(int n) { return std::string(1, char(64 + n)); }
-
-// The number of the table at a line of the list of visible tables, and back.
-int16_t MapVisibleTableIndex(int32_t line) {
-  int16_t count = 0;
-  if (HostCountTables(count)) return 0;
-  int32_t seen = 0;
-  for (int16_t table = 1; table <= count; ++table) {
-    HostTableProperties properties;
-    if (HostGetTableProperties(table, properties) == 0 && properties.visible && ++seen == line)
-      return table;
-  }
-  return 0;
-}
-
-int32_t TableToVisibleIndex(int16_t table) {
-  for (int32_t line = 1;; ++line) {
-    const int16_t at = MapVisibleTableIndex(line);
-    if (at == 0) return 0;
-    if (at == table) return line;
-  }
-}
-
-// The field at a line of the list of the table's fields that an axis can take.
-int16_t MapVisibleFieldIndex(int16_t table, int32_t line) {
-  int16_t count = 0;
-  if (HostCountFields(table, count)) return 0;
-  int32_t seen = 0;
-  for (int16_t field = 1; field <= count; ++field) {
-    HostFieldInfo info;
-    if (HostGetFieldInfo(table, field, info)) continue;
-    if (info.attributes & kHostFieldInvisible) continue;
-    if (std::ranges::find(kExcludedFieldTypes, info.type) != kExcludedFieldTypes.end()) continue;
-    if (++seen == line) return field;
-  }
-  return 0;
-}
 
 // The clipboard's text when it holds a table: columns of one count, two lines at least.
 std::optional<std::string> GetClipboardTable() {
@@ -220,7 +185,7 @@ class CreationDialog {
     const int32_t line = run_.Value("vListF");
     if (line < 1) return 0;
     if (useClipboard_) return int16_t(std::min(line, int32_t(kLargestClipboardSide)));
-    return MapVisibleFieldIndex(table_, line);
+    return std::max<int16_t>(MapVisibleFieldIndex(table_, line, kExcludedFieldTypes), 0);
   }
 
   int16_t FieldType(int16_t field) const {
