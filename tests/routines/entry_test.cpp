@@ -99,8 +99,8 @@ PROCESS_TEST(EntryRoutinesTest, AnAcceptedEntrySavesTheRecordAndACancelledOneNon
   EXPECT_EQ(ValueOf(1, 0, 3), FieldValue::Alpha("Bokes"));
 }
 
-// While a key is typed into the name, the form's object is that field; no object method runs, so
-// the process has no object of its own.
+// While a key is typed into the name, the form's object is that field. The process's object is
+// the one whose method runs: none in the form's method, the name in its own.
 PROCESS_TEST(EntryRoutines, TheFormsObjectIsTheOneWithTheFocus) {
   OpenWithMethods({{"FocusForm", R"m(If (Code of the form event=17)
 p:=Pointer to the form object
@@ -111,15 +111,25 @@ End if
 If (Code of the form event=20)
 Accept the form
 End if)m"},
-                   {"Add", "Enter a new record([Items])"}},
+                   {"Add", "Enter a new record([Items])"},
+                   {"NameMethod", R"m(If (Code of the form event=17)
+Parts of a pointer(Object of the process;selfName;selfTable;selfField)
+End if)m"}},
                   ItemsTable());
   InstallEntryForm(1, kItemEntryForm, kFormMethodId);
-  script.WaitForWindow("Items").Click("name").Type("B").Key(kTabKey);
+  constexpr int16_t kNameMethodId = kFormMethodId + 2;
+  script.WaitForWindow("Items")
+      .Do([] { FrontFormObject("name")->AsData()->methodId = kNameMethodId; })
+      .Click("name")
+      .Type("B")
+      .Key(kTabKey);
   ASSERT_TRUE(Run("Add"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Real("table"), 1);
   EXPECT_EQ(Real("field"), 3);
-  EXPECT_TRUE(Variable("ownEmpty").AsBoolean());
+  EXPECT_TRUE(Variable("ownEmpty").AsBoolean());  // in the form's method
+  EXPECT_EQ(Real("selfTable"), 1);                // in the name's own method
+  EXPECT_EQ(Real("selfField"), 3);
   EXPECT_EQ(Real("listRow"), -1);  // the form has no list
   EXPECT_EQ(Real("listColumn"), -2);
 }
