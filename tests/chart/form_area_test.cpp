@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "chart/editor/area_clicks.h"
 #include "chart/editor/chart_menus.h"
+#include "chart/events/area_cursor.h"
 #include "chart/events/form_area.h"
 #include "chart/host/desktop_services.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/selection.h"
 #include "platform/graphics/port.h"
+#include "platform/ui/cursors.h"
 #include "platform/ui/events.h"
+#include "platform/ui/internal/layer.h"
 #include "platform/ui/internal/menu_panel.h"
 #include "platform/ui/windows.h"
 #include "support/chart/started_chart.h"
@@ -146,6 +150,25 @@ TEST(FormArea, TheBandPopsUpItsMenusAndRunsTheChoice) {
   scene.user.Click(scene.Global(title)).WaitTicks(40);
   scene.Run();
   EXPECT_FALSE(area.selection);
+}
+
+TEST(FormArea, TheCursorFollowsTheTool) {
+  FormScene scene;
+  ChartArea& area = *scene.area;
+  const Point inside = area.viewRect.Centre();
+  const Cursor* cross = TbxGetCursor(kToolCursorId);
+  ASSERT_NE(cross, nullptr);
+  area.settings.currentTool = kRectangleTool;
+  scene.Send({kChartCursor, 0, 0, inside});
+  EXPECT_EQ(layer::ProgramCursor(), *cross);
+  scene.Send({kChartCursor, 0, 0, {100, 15}});
+  EXPECT_EQ(layer::ProgramCursor(), kArrowCursor) << "over the band";
+  area.settings.currentTool = kArrowTool;
+  scene.Send({kChartCursor, 0, 0, inside});
+  EXPECT_EQ(layer::ProgramCursor(), kArrowCursor);
+  area.settings.currentTool = kTextTool;
+  scene.Send({kChartCursor, 0, 0, inside});
+  EXPECT_EQ(layer::ProgramCursor(), *cross) << "no text being typed in";
 }
 
 TEST(FormArea, AMovedAreaKeepsItsDocumentPosition) {

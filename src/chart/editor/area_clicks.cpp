@@ -363,7 +363,7 @@ std::unique_ptr<DrawObject> CreateTextObjectAt(ChartArea& area, Point point) {
   Rect screen = DocToScreenRectAt100(area, rect);
   screen.bottom = 32000;  // the height follows the text
   const ScopedColours colours;
-  TbxRGBForeColor(UnpackColour(style.colour));
+  TbxRGBForeColor(PackedRgbToRgbColor(style.colour));
   TextEdit* record = NewStyledTextRecord(screen, screen);
   if (!record) return nullptr;
   SetTextJustification(false, JustificationOf(area.settings.defaultJustification), record);

@@ -460,11 +460,7 @@ int ColourMenuItem(PackedColour colour, int screenColours) {
     const Palette& palette = StandardPalette();
     const int entries = std::min(screenColours - 1, int(palette.size()));
     for (int i = 0; i < entries; ++i) {
-      const RGBColor rgb = palette[size_t(i)];
-      const PackedColour packed = PackedColour(rgb.red >> 8) << 24 |
-                                  PackedColour(rgb.green >> 8) << 16 |
-                                  PackedColour(rgb.blue >> 8) << 8;
-      if (packed == colour) return i + 1;
+      if (RgbColorToPacked(palette[size_t(i)]) == colour) return i + 1;
     }
     return 0;
   }

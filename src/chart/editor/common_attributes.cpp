@@ -88,11 +88,6 @@ int8_t JustificationOf(const TextEdit& text) {
   }
 }
 
-PackedColour PackRgb(const RGBColor& rgb) {
-  return PackedColour(rgb.red >> 8) << 24 | PackedColour(rgb.green >> 8) << 16 |
-         PackedColour(rgb.blue >> 8) << 8;
-}
-
 }  // namespace
 
 CommonValue GetSelectionCommonAngle(const ObjectRefs& list, int16_t& angle) {
@@ -195,7 +190,7 @@ CommonValue GetSelectionCommonAttributesD(const ObjectRefs& list, CurrentTextSty
   bool met = false;
   const auto merge = [&](const TextStyle& run) {
     const CurrentTextStyle one{uint16_t(run.font.font), uint16_t(run.font.size), run.font.face,
-                               PackRgb(run.colour)};
+                               RgbColorToPacked(run.colour)};
     if (!met) {
       style = one;
       met = true;
@@ -353,7 +348,7 @@ void ColourMenuChoice(ChartArea& area, int item, PackedColour colour) {
   CommitUndoState(area);
   if (item < 1) return;
   TextStyle style;
-  style.colour = UnpackColour(colour);
+  style.colour = PackedRgbToRgbColor(colour);
   SetSelectionTextColor(area, colour);
 }
 

@@ -86,9 +86,7 @@ PackedColour ColourOfItem(int item) {
   if (ScreenColourCount() <= 8) return item >= 1 && item <= 8 ? kClassic[item - 1] : 0;
   const Palette& palette = StandardPalette();
   if (item < 1 || size_t(item) > palette.size()) return 0;
-  const RGBColor rgb = palette[size_t(item - 1)];
-  return PackedColour(rgb.red >> 8) << 24 | PackedColour(rgb.green >> 8) << 16 |
-         PackedColour(rgb.blue >> 8) << 8;
+  return RgbColorToPacked(palette[size_t(item - 1)]);
 }
 
 bool ScrollVertically(ChartArea& area, char key) {

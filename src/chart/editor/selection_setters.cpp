@@ -15,11 +15,6 @@
 namespace zq {
 namespace {
 
-PackedColour PackRgb(const RGBColor& rgb) {
-  return PackedColour(rgb.red >> 8) << 24 | PackedColour(rgb.green >> 8) << 16 |
-         PackedColour(rgb.blue >> 8) << 8;
-}
-
 // Whether the selection's first member is a chart with a selected part: such a chart keeps the
 // undo of its part's attributes itself.
 bool SelectionIsChartPart(ChartArea& area) {
@@ -95,7 +90,7 @@ void SetSelectionTextStyle(ChartArea& area, int mode, const TextStyle& style, ui
     if (mode & kStyleFont) d.font = style.font.font;
     if (mode & kStyleSize) d.size = style.font.size;
     if (mode == kStyleFace) d.style = int16_t((d.style & ~faceMask) | (style.font.face & faceMask));
-    if (mode & kStyleColour) d.colour = PackRgb(style.colour);
+    if (mode & kStyleColour) d.colour = RgbColorToPacked(style.colour);
   }
   MarkAreaModified(area);
 }
@@ -132,7 +127,7 @@ void SetSelectionFontStyle(ChartArea& area, uint8_t bits) {
 
 void SetSelectionTextColor(ChartArea& area, PackedColour colour) {
   TextStyle style;
-  style.colour = UnpackColour(colour);
+  style.colour = PackedRgbToRgbColor(colour);
   SetSelectionTextStyle(area, kStyleColour, style, 0);
 }
 

@@ -6,6 +6,7 @@
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/editor/tool_palette.h"
+#include "chart/events/area_cursor.h"
 #include "chart/events/form_area.h"
 #include "chart/documents/save_question.h"
 #include "chart/host/host_services.h"
@@ -110,6 +111,7 @@ void HandleAreaEvent(ChartArea& area, const ChartEventBlock& block) {
     case kChartActivate: Activate(area, event); return;
     case kChartDeactivate: Deactivate(area, event); return;
     case kChartMinimumSize: AnswerMinimumSize(block); return;
+    case kChartCursor: AdjustAreaCursor(area, event.where); return;
     case kChartUpdate: Redraw(area); return;
     default: return;
   }

@@ -4,12 +4,23 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/graphics/colour.h"
+
 // The attribute records of objects, of the area's defaults and of chart parts.
 
 namespace zq {
 
-// Colours inside the module are packed 0xRRGGBB00.
+// Colours inside the module are packed 0xRRGGBB00. Between them and the layer's colours a byte b
+// becomes b * 257, and a component gives its high byte.
 using PackedColour = uint32_t;
+constexpr RGBColor PackedRgbToRgbColor(PackedColour colour) {
+  return {uint16_t((colour >> 24 & 0xFF) * 257), uint16_t((colour >> 16 & 0xFF) * 257),
+          uint16_t((colour >> 8 & 0xFF) * 257)};
+}
+constexpr PackedColour RgbColorToPacked(const RGBColor& colour) {
+  return PackedColour(colour.red >> 8) << 24 | PackedColour(colour.green >> 8) << 16 |
+         PackedColour(colour.blue >> 8) << 8;
+}
 
 // How a line or a fill is drawn. Kind 0 draws nothing; kind 1 the colour, solid when the shade
 // (the first 16 bits of the pattern, high byte first) is not 0 and empty when it is; kind 2 the

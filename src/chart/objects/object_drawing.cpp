@@ -277,17 +277,12 @@ void DrawBitmapObject(ChartArea& area, const DrawObject& object, const BitmapDat
   if (source.IsEmpty()) source = block.bounds;
   if (source.IsEmpty()) return;
   const RGBColor saved = port->colours.fore;
-  if (bitmap.copyPlain == 0) TbxRGBForeColor(UnpackColour(bitmap.colour));
+  if (bitmap.copyPlain == 0) TbxRGBForeColor(PackedRgbToRgbColor(bitmap.colour));
   TbxCopyBits(bits, port->portBits, source, rect, TransferMode::kSrcOr);
   TbxRGBForeColor(saved);
 }
 
 }  // namespace
-
-RGBColor UnpackColour(PackedColour colour) {
-  return {uint16_t((colour >> 24 & 0xFF) * 257), uint16_t((colour >> 16 & 0xFF) * 257),
-          uint16_t((colour >> 8 & 0xFF) * 257)};
-}
 
 void ApplyObjectPen(ChartArea& area, const PenAttributes& pen) {
   int16_t width = pen.width;
@@ -301,17 +296,17 @@ void ApplyObjectPen(ChartArea& area, const PenAttributes& pen) {
   }
   Pattern pattern = pen.pattern;
   if (pen.kind == 1) pattern = ShadePattern(pen.Shade());
-  if (pen.kind == 1 || pen.kind == 2) TbxRGBForeColor(UnpackColour(pen.colour));
+  if (pen.kind == 1 || pen.kind == 2) TbxRGBForeColor(PackedRgbToRgbColor(pen.colour));
   TbxPenPat(pattern);
 }
 
 Pattern ApplyObjectFill(const ChartArea& area, const FillAttributes& fill) {
   if (area.plainBlack) return kBlackPattern;
   if (fill.kind == 1) {
-    TbxRGBForeColor(UnpackColour(fill.colour));
+    TbxRGBForeColor(PackedRgbToRgbColor(fill.colour));
     return ShadePattern(fill.Shade());
   }
-  if (fill.kind == 2) TbxRGBForeColor(UnpackColour(fill.colour));
+  if (fill.kind == 2) TbxRGBForeColor(PackedRgbToRgbColor(fill.colour));
   return fill.pattern;
 }
 

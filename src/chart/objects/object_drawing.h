@@ -9,7 +9,6 @@
 
 namespace zq {
 
-RGBColor UnpackColour(PackedColour colour);
 
 // The pen and the fill of an object's attributes; the fill answers the pattern to fill with.
 void ApplyObjectPen(ChartArea& area, const PenAttributes& pen);

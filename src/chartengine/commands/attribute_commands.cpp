@@ -200,11 +200,6 @@ Justification FromStoredJustification(int8_t stored) {
                         : Justification::kDefault;
 }
 
-constexpr PackedColour PackColour(const RGBColor& colour) {
-  return PackedColour(colour.red >> 8) << 24 | PackedColour(colour.green >> 8) << 16 |
-         PackedColour(colour.blue >> 8) << 8;
-}
-
 // The text objects that a list names, members of groups included.
 std::vector<TextData*> TextObjectsOf(const std::vector<DrawObject*>& objects) {
   std::vector<TextData*> texts;
@@ -275,7 +270,7 @@ int16_t GetTextAttributesCommand(ChartArea& area, int32_t&, ChartCommandArgument
     mode& kStyleFont ? font.Add(continuous.font.font) : font.Differ();
     mode& kStyleSize ? size.Add(continuous.font.size) : size.Differ();
     mode& kStyleFace ? style.Add(continuous.font.face) : style.Differ();
-    mode& kStyleColour ? colour.Add(PackColour(continuous.colour)) : colour.Differ();
+    mode& kStyleColour ? colour.Add(RgbColorToPacked(continuous.colour)) : colour.Differ();
     justification.Add(JustificationToCommand(GetTextJustification(text->text.get())));
   }
   if (font.value) args.SetNumber(2, *font.value);
@@ -294,7 +289,7 @@ int16_t SetTextAttributesCommand(ChartArea& area, int32_t&, ChartCommandArgument
     mode |= kStyleFace, style.font.face = uint8_t(face);
   if (const int16_t size = args.Short(3); size >= 4) mode |= kStyleSize, style.font.size = size;
   if (const int32_t colour = args.Long(5); colour >= 0)
-    mode |= kStyleColour, style.colour = UnpackColour(ColourFromCommand(colour));
+    mode |= kStyleColour, style.colour = PackedRgbToRgbColor(ColourFromCommand(colour));
   const std::optional<Justification> justification = JustificationFromCommand(args.Short(6));
   if (mode == 0 && !justification) return kCmdNothingToChange;
   const int32_t reference = args.Long(1);
@@ -305,7 +300,7 @@ int16_t SetTextAttributesCommand(ChartArea& area, int32_t&, ChartCommandArgument
     if (mode & kStyleFont) text.font = style.font.font;
     if (mode & kStyleFace) text.style = style.font.face;
     if (mode & kStyleSize) text.size = style.font.size;
-    if (mode & kStyleColour) text.colour = PackColour(style.colour);
+    if (mode & kStyleColour) text.colour = RgbColorToPacked(style.colour);
     if (justification) area.settings.defaultJustification = StoredJustification(*justification);
     return 0;
   }

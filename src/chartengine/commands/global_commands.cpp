@@ -41,42 +41,58 @@ int16_t GetFontNumberByName(std::string_view name) {
 constexpr int16_t kChartPaletteId = 2000;
 constexpr int kFarthestColour = 1024;  // beyond any sum of three 8-bit differences
 
-PackedColour PackedOf(const RGBColor& colour) {
-  return PackedColour(colour.red >> 8) << 24 | PackedColour(colour.green >> 8) << 16 |
-         PackedColour(colour.blue >> 8) << 8;
+}  // namespace
+
+namespace {
+
+int ComponentDistance(int difference) { return difference < 0 ? -difference : difference; }
+
+// Entry `entry` (from 1) of the module's palette.
+int16_t GetPaletteEntryColour(int entry, PackedColour& colour) {
+  const Palette palette = TbxGetNewPalette(kChartPaletteId);
+  if (entry < 1 || size_t(entry) > palette.size()) return kCmdNoSuchEntry;
+  colour = RgbColorToPacked(palette[size_t(entry) - 1]);
+  return 0;
+}
+
+// The first entry nearest the colour, by the sum of the differences of its 8-bit components; an
+// exact match ends the search.
+int16_t FindNearestPaletteEntry(PackedColour colour, int& entry) {
+  const Palette palette = TbxGetNewPalette(kChartPaletteId);
+  entry = -1;
+  if (palette.empty()) return kCmdNegativeColour;
+  const int red = int(colour >> 24 & 0xFF), green = int(colour >> 16 & 0xFF),
+            blue = int(colour >> 8 & 0xFF);
+  int best = kFarthestColour;
+  for (size_t i = 0; i < palette.size() && best > 0; ++i) {
+    const RGBColor& each = palette[i];
+    const int distance = ComponentDistance((each.red >> 8) - red) +
+                         ComponentDistance((each.green >> 8) - green) +
+                         ComponentDistance((each.blue >> 8) - blue);
+    if (distance < best) {
+      best = distance;
+      entry = int(i + 1);
+    }
+  }
+  return 0;
 }
 
 }  // namespace
 
 int16_t GetPaletteColour(ChartArea*, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
-  const Palette palette = TbxGetNewPalette(kChartPaletteId);
-  const int16_t entry = args.Short(0);
-  if (entry < 1 || size_t(entry) > palette.size()) return kCmdNoSuchEntry;
-  result = ColourToCommand(PackedOf(palette[size_t(entry) - 1]));
+  PackedColour colour = 0;
+  if (const int16_t error = GetPaletteEntryColour(args.Short(0), colour)) return error;
+  result = ColourToCommand(colour);
   return 0;
 }
 
-// The first entry nearest the colour, by the sum of the differences of its 8-bit components.
 int16_t FindPaletteColour(ChartArea*, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
-  const int32_t colour = args.Long(0);
-  const Palette palette = TbxGetNewPalette(kChartPaletteId);
-  if (palette.empty()) return kCmdNegativeColour;
-  const PackedColour wanted = ColourFromCommand(colour);
-  const int components[3] = {int(wanted >> 24 & 0xFF), int(wanted >> 16 & 0xFF),
-                             int(wanted >> 8 & 0xFF)};
-  int best = kFarthestColour;
-  for (size_t i = 0; i < palette.size() && best > 0; ++i) {
-    const RGBColor& entry = palette[i];
-    const int distance = std::abs((entry.red >> 8) - components[0]) +
-                         std::abs((entry.green >> 8) - components[1]) +
-                         std::abs((entry.blue >> 8) - components[2]);
-    if (distance < best) {
-      best = distance;
-      result = int32_t(i + 1);
-    }
-  }
+  int entry = -1;
+  if (const int16_t error = FindNearestPaletteEntry(ColourFromCommand(args.Long(0)), entry))
+    return error;
+  result = entry;
   return 0;
 }
 

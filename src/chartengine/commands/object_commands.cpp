@@ -185,7 +185,7 @@ int16_t NewTextObjectCommand(ChartArea& area, int32_t& result, ChartCommandArgum
   OwnedTextRecord record(NewStyledTextRecord(destination, destination));
   if (!record) return kCmdTextNotStored;
   record->runs = {
-      {0, {{style.font, style.size, uint8_t(style.style)}, UnpackColour(style.colour)}}};
+      {0, {{style.font, style.size, uint8_t(style.style)}, PackedRgbToRgbColor(style.colour)}}};
   const int8_t justification = area.settings.defaultJustification;
   SetTextJustification(false,
                        justification == 1    ? Justification::kCentre

@@ -88,7 +88,7 @@ void FrameRectLines(const ChartArea& area, const Rect& rect) {
 Pattern FillPatternFromFlag(int16_t shade) { return shade ? kBlackPattern : kWhitePattern; }
 
 void SetChartForeColour(const ChartArea& area, PackedColour colour) {
-  TbxRGBForeColor(area.chartDrawing.blackAndWhite ? kBlackRGB : UnpackColour(colour));
+  TbxRGBForeColor(area.chartDrawing.blackAndWhite ? kBlackRGB : PackedRgbToRgbColor(colour));
 }
 
 int ApplyPenAttributes(ChartArea& area, const PenAttributes& pen) {

@@ -46,11 +46,6 @@ constexpr int16_t k2DKindItems[] = {1, 2, 5, 3, 3, 4, 6, 7};  // kinds 1 to 8
 constexpr int16_t kPopupItemsOf2D = 8;
 constexpr int16_t kPopupItemsOf3D = 6;
 
-PackedColour PackedOf(const RGBColor& colour) {
-  return PackedColour(colour.red >> 8) << 24 | PackedColour(colour.green >> 8) << 16 |
-         PackedColour(colour.blue >> 8) << 8;
-}
-
 // The selection holds the object alone.
 void SelectOnly(ChartArea& area, DrawObject& object) {
   SetListSelectedFlag(area.objects, false);
@@ -323,7 +318,7 @@ void SetDefaultChartColors(ChartArea& area) {
     return;
   }
   std::vector<PackedColour> colours;
-  for (const RGBColor& colour : palette) colours.push_back(PackedOf(colour));
+  for (const RGBColor& colour : palette) colours.push_back(RgbColorToPacked(colour));
   SetChartKindAttributes(area, {}, &colours);
 }
 

@@ -133,7 +133,7 @@ TEST_F(ColumnChartFixture, BarsShowInTheLegendsColoursAndAreHit) {
   for (int32_t s = 0; s < 2; ++s) {
     const Rect bar = chart.barRects[size_t(s)];
     EXPECT_EQ(canvas.At(bar.Centre().h, bar.Centre().v),
-              UnpackColour(chart.legend.entries[size_t(s)].fill.colour).ToPixel())
+              PackedRgbToRgbColor(chart.legend.entries[size_t(s)].fill.colour).ToPixel())
         << s;
     int32_t part = 0;
     EXPECT_EQ(DispatchChartMessage(area, kChartHitTest, bar.Centre(), part, chart), 0);
@@ -281,7 +281,7 @@ TEST_F(ColumnChartFixture, AChartObjectDrawsInItsArea) {
   SaveScreenshot(canvas.portBits, "chart_object");
   const Rect bar = chart.barRects[0].Moved(Point{10, 10} - chart.bounds.TopLeft());
   EXPECT_EQ(canvas.At(bar.Centre().h, bar.Centre().v),
-            UnpackColour(chart.legend.entries[0].fill.colour).ToPixel());
+            PackedRgbToRgbColor(chart.legend.entries[0].fill.colour).ToPixel());
   EXPECT_EQ(std::get<ChartRecord>(area.objects.back()->data), chart) << "drawn where it was kept";
 }
 
@@ -336,7 +336,7 @@ TEST_F(ColumnChartFixture, LyingBarsGrowFromTheLeft) {
   EXPECT_GT(north.top, east.top);
   EXPECT_EQ(north.left, chart.plot.left);
   EXPECT_EQ(canvas.At(north.Centre().h, north.Centre().v),
-            UnpackColour(chart.legend.entries[0].fill.colour).ToPixel());
+            PackedRgbToRgbColor(chart.legend.entries[0].fill.colour).ToPixel());
 }
 
 }  // namespace
