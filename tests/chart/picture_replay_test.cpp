@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "chart/objects/object_drawing.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/picture_replay.h"
 #include "platform/graphics/copy_bits.h"
@@ -103,6 +104,35 @@ TEST(PictureReplay, AnUnscaledPictureKeepsItsSizeCentredOrAtTheCorner) {
   SetAreaZoom(area, 2 * kFixedOne);
   DrawPictureUnscaled(area, false, false, rect, picture);
   EXPECT_EQ(InkBounds(canvas.portBits), rect);
+}
+
+TEST(PictureReplay, ALinkedPictureShowsItsItemsNameWhileTheAreaShowsNames) {
+  Bytes picture;
+  {
+    const TestCanvas canvas(100, 50);
+    const PicHandle recorded = TbxOpenPicture({0, 0, 50, 100});
+    TbxPaintRect({0, 0, 50, 100});
+    TbxClosePicture();
+    picture.assign(recorded.Span().begin(), recorded.Span().end());
+    TbxKillPicture(recorded);
+  }
+  ChartArea area;
+  auto object = std::make_unique<DrawObject>();
+  object->type = DrawObjectType::kPicture;
+  object->bounds = {0, 0, -50 * 1024, 100 * 1024};
+  object->data = PictureData{.picture = picture};
+  object->link = ObjectLinkExtension{.name = "Sales"};
+  const TestCanvas canvas(120, 60);
+  DrawObjectByType(area, *object);
+  EXPECT_EQ(canvas.At(50, 25), kBlackPixel) << "the picture itself";
+  TbxEraseRect(canvas.portRect);
+  area.settings.fieldsShowNames = true;
+  DrawObjectByType(area, *object);
+  SaveScreenshot(canvas.portBits, "chart_named_placeholder");
+  EXPECT_EQ(canvas.At(0, 25), kBlackPixel) << "the frame";
+  EXPECT_EQ(canvas.At(99, 25), kBlackPixel);
+  EXPECT_EQ(canvas.At(50, 40), kWhitePixel) << "no picture";
+  EXPECT_GT(CountPixels(canvas.portBits, {2, 5, 14, 60}, kBlackPixel), 10) << "the name";
 }
 
 }  // namespace

@@ -56,6 +56,15 @@ TEST(GridSnapping, RoundsToTheNearestStepFromTheGridOrigin) {
   area.settings.documentRect = {10000, 100, 0, 0};
   area.settings.rulerOriginH = 4;
   EXPECT_EQ(SnapToGrid(area, {104 + 1537, 10000 - 1537}), (DocPoint{104 + 2048, 10000 - 2048}));
+  // A screen point snaps in 16.16 pixels, and only with the grid on.
+  area.settings.documentRect = {};
+  area.settings.rulerOriginH = 0;
+  area.settings.gridStep = 10 * 1024;
+  EXPECT_EQ(SnapScreenPoint(area, {14, -16}).h, IntToFixed(14)) << "the grid is off";
+  area.settings.gridOn = true;
+  EXPECT_EQ(SnapScreenPoint(area, {14, 16}).h, IntToFixed(10));
+  EXPECT_EQ(SnapScreenPoint(area, {14, 16}).v, IntToFixed(20));
+  area.settings.gridOn = false;
   area.settings.gridStep = 0;  // never from a document; nothing divides by it
   EXPECT_EQ(SnapToGrid(area, {1537, 5}), (DocPoint{1537, 5}));
 }

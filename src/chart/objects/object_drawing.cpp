@@ -245,6 +245,11 @@ void DrawPictureObject(ChartArea& area, const DrawObject& object, const PictureD
     if (Outlining(area)) TbxFrameRect(rect);
     return;
   }
+  // While the area shows names, a picture of a published item shows the item's name.
+  if (area.settings.fieldsShowNames && object.link) {
+    DrawNamedPlaceholder(area, rect, object);
+    return;
+  }
   // A turned picture recorded for a printer goes element by element, for the printer to turn.
   const bool replay = area.recordingComments && object.angle != 0;
   switch (picture.drawingMode) {

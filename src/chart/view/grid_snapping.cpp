@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "chart/view/coordinates.h"
+
 namespace zq {
-namespace {}  // namespace
 
 int32_t RoundToStep(int32_t value, int32_t step) {
   if (step <= 0) return value;
@@ -20,6 +21,12 @@ DocPoint SnapToGrid(const ChartArea& area, DocPoint point) {
   const int64_t gv = int64_t(s.documentRect.top) - s.rulerOriginV;
   return {Saturated(gh + RoundToStep(Saturated(point.h - gh), s.gridStep)),
           Saturated(gv - RoundToStep(Saturated(gv - point.v), s.gridStep))};
+}
+
+FixedPoint SnapScreenPoint(const ChartArea& area, Point point) {
+  if (!area.settings.gridOn) return {IntToFixed(point.h), IntToFixed(point.v)};
+  const DocPoint snapped = SnapToGrid(area, ScreenToDocPoint(area, point));
+  return {DocToScreenFixedH(area, snapped.h), DocToScreenFixedV(area, snapped.v)};
 }
 
 }  // namespace zq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/chart_area.h"
+#include "platform/system/fixed_point.h"
 
 namespace zq {
 
@@ -11,5 +12,11 @@ int32_t RoundToStep(int32_t value, int32_t step);
 // The grid starts at the document's top-left corner moved by the ruler origin; v is measured
 // downward from it.
 DocPoint SnapToGrid(const ChartArea& area, DocPoint point);
+
+// A screen point in 16.16 pixels: snapped to the grid and brought back when the grid is on.
+struct FixedPoint {
+  Fixed h = 0, v = 0;
+};
+FixedPoint SnapScreenPoint(const ChartArea& area, Point point);
 
 }  // namespace zq

@@ -3,6 +3,8 @@
 #include "chart/view/coordinates.h"
 #include "platform/graphics/colour.h"
 #include "platform/graphics/draw_procs.h"
+#include "platform/graphics/font.h"
+#include "platform/graphics/shapes.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
@@ -11,6 +13,9 @@
 
 namespace zq {
 namespace {
+
+constexpr int kLabelTextSize = 9;
+constexpr int kLabelInset = 5;
 
 // The procedures of the port that the picture is played into. Each takes the element with the
 // pen, font and colour that the picture left in that port over to the port that was current,
@@ -102,6 +107,30 @@ void DrawPictureThroughProcs(ChartArea& area, ByteSpan picture, const Rect& rect
     TbxDrawPicture(picture, rect);
     replay.procs = nullptr;
   }
+}
+
+void DrawLabelInRect(const ChartArea& area, std::string_view text, const Rect& rect) {
+  const ScopedClip clip;
+  const ScopedTextState font;
+  if (area.recordingComments)
+    TbxClipRect(rect);
+  else
+    TbxSetClip(TbxGetClip().Intersection(rect));
+  TbxTextFont(kApplicationFont);
+  TbxTextSize(kLabelTextSize);
+  TbxTextFace(kFacePlain);
+  TbxMoveTo(rect.left + kLabelInset, rect.top + TbxGetFontInfo().ascent);
+  TbxDrawText(text);
+}
+
+void DrawNamedPlaceholder(ChartArea& area, const Rect& rect, const DrawObject& object) {
+  if (!object.link || object.link->name.empty()) return;
+  {
+    const ScopedPen pen;
+    TbxPenNormal();
+    TbxFrameRect(rect);
+  }
+  DrawLabelInRect(area, object.link->name.View(), rect);
 }
 
 void DrawPictureUnscaled(ChartArea& area, bool throughProcs, bool centred, const Rect& rect,

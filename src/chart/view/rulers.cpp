@@ -169,9 +169,8 @@ void DrawMarkerLine(const ChartArea& area, const Pattern& pattern, Point from, P
 
 // The point snapped to the grid when the grid is on, in whole pixels.
 Point SnappedScreenPoint(const ChartArea& area, Point point) {
-  if (!area.settings.gridOn) return point;
-  const DocPoint snapped = SnapToGrid(area, ScreenToDocPoint(area, point));
-  return {FixRound(DocToScreenFixedH(area, snapped.h)), FixRound(DocToScreenFixedV(area, snapped.v))};
+  const FixedPoint snapped = SnapScreenPoint(area, point);
+  return {FixRound(snapped.h), FixRound(snapped.v)};
 }
 
 }  // namespace
