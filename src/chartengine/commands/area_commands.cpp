@@ -314,8 +314,8 @@ int32_t GetPrintableSizeLimit(const ChartArea& area) {
 }
 
 int16_t SetPageSize(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  const std::optional<int32_t> width = CommandLength(args.Real(1));
-  const std::optional<int32_t> height = CommandLength(args.Real(2));
+  const std::optional<int32_t> width = ReadScaledArgument(args, 1);
+  const std::optional<int32_t> height = ReadScaledArgument(args, 2);
   const int32_t limit = GetPrintableSizeLimit(area);
   const auto fits = [&](std::optional<int32_t> side) {
     return side && *side >= kSmallestPageSide && *side <= limit;

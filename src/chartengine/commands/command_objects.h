@@ -35,6 +35,10 @@ DocPoint CommandOrigin(const ChartArea& area);
 // x and y in pixels to document units, truncated toward zero; nothing when not a number or
 // beyond what a document holds.
 std::optional<int32_t> CommandLength(double pixels);
+// Argument `i` as such a length.
+inline std::optional<int32_t> ReadScaledArgument(const ChartCommandArguments& args, size_t i) {
+  return CommandLength(args.Real(i));
+}
 // Left, top, right and bottom at `first`; -32000.0 in all four without a rectangle.
 void RectToCommandCoordinates(const ChartArea& area, const DocRect* rect, size_t first,
                               ChartCommandArguments& args);

@@ -142,7 +142,7 @@ int16_t ApplyToObjectList(ChartArea& area, const ChartCommandArguments& args,
 
 int16_t MoveObjectList(ChartArea& area, const ChartCommandArguments& args, uint32_t& changes,
                        std::vector<DrawObject*>& objects) {
-  const std::optional<int32_t> dh = CommandLength(args.Real(2)), dy = CommandLength(args.Real(3));
+  const std::optional<int32_t> dh = ReadScaledArgument(args, 2), dy = ReadScaledArgument(args, 3);
   if (!dh || !dy) return kCmdOffPage;
   const int32_t dv = -*dy;
   if (*dh == 0 && dv == 0) return 0;
@@ -218,7 +218,7 @@ int16_t NewRectObjectCommand(ChartArea& area, int32_t& result, ChartCommandArgum
   result = kNoValue;
   DocRect rect;
   if (const int16_t error = ReadCommandRect(area, kDocUnitsPerPixel, args, rect)) return error;
-  const std::optional<int32_t> corner = CommandLength(args.Real(5));
+  const std::optional<int32_t> corner = ReadScaledArgument(args, 5);
   if (!corner || *corner < 0 || *corner > kLargestCorner) return kCmdBadCorner;
   auto object = NewShapeObjectRecord(rect, *corner);
   ApplyDefaultShapeAttributes(area, *object);
