@@ -70,11 +70,11 @@ ObjectTextStyle* StyleOf(FormObjectRecord& object) {
   return nullptr;
 }
 
-// A colour value of 1 and more names two of the 64 standard colours, below 1 two of the palette.
+// A colour value of 0 and more names two of the 64 standard colours, below 0 two of the palette.
 ColourValues ColoursOfValue(int32_t value) {
   int fore = 0;
   int back = 0;
-  if (value >= 1) {
+  if (value >= 0) {
     value = std::min(value, kLargestColourNumber);
     fore = value % 8;
     back = value / 8;
