@@ -295,6 +295,10 @@ struct ChartArea {
   std::vector<PublishedItem> publishedItems;
   bool publishedItemsChanged = false;
   std::optional<ChartPrintRecord> printRecord;
+  // A print-only area prints in bands of its host rectangle's height: the pixels still to print
+  // (-1 before the first band) and those printed.
+  int32_t printPosition = -1;
+  int32_t printOffset = 0;
   std::vector<ZoomPosition> zoomHistory;  // cleared by every scroll and relayout
 
   // Document state. The area is bound to a document file from the time it was opened from or

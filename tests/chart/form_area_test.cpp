@@ -15,6 +15,7 @@
 #include "platform/ui/internal/menu_panel.h"
 #include "platform/ui/windows.h"
 #include "support/chart/started_chart.h"
+#include "platform/graphics/shapes.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
 #include "support/tool_resources.h"
@@ -169,6 +170,41 @@ TEST(FormArea, TheCursorFollowsTheTool) {
   area.settings.currentTool = kTextTool;
   scene.Send({kChartCursor, 0, 0, inside});
   EXPECT_EQ(layer::ProgramCursor(), *cross) << "no text being typed in";
+}
+
+TEST(FormArea, APrintOnlyAreaPrintsInBandsOfItsRectangle) {
+  StartedChart chart;
+  const TestCanvas canvas(200, 400);
+  const Rect band{0, 0, 100, 200};
+  ObjectId id = 0;
+  chart.Send({kChartCreate, 0, 1, {}, 0}, id, band);  // modifiers 0: only printed
+  ChartArea* area = chart.Area(id);
+  ASSERT_TRUE(area);
+  ASSERT_EQ(area->displayMode, AreaDisplayMode::kPrintOnly);
+  {
+    // A filled rectangle 250 pixels high and 50 wide.
+    const ScopedValue current(gChart, chart.globals.get());
+    AddObjectToArea(*area, NewShapeObjectRecord({0, 0, -250 * 1024, 50 * 1024}, 0));
+    auto& shape = std::get<RectangleData>(area->objects.back()->data);
+    shape.fill = {.kind = 1, .colour = 0, .pattern = {0x27, 0x10}};
+  }
+  std::vector<int32_t> heights;
+  EXPECT_EQ(chart.Send({kChartBeginPrinting, 7}, id, band).message, 0);
+  for (int page = 0; page < 5; ++page) {
+    const int32_t height = chart.Send({kChartNextPage, 0}, id, band).message;
+    heights.push_back(height);
+    if (height == 0) break;
+    TbxEraseRect(canvas.portRect);
+    chart.Send({kChartPrintPage, 0}, id, band);
+    // Each band shows its part of the rectangle from the band's top.
+    EXPECT_EQ(canvas.At(10, 1), kBlackPixel) << page;
+    const int inked = std::min(100, 250 - page * 100);
+    EXPECT_EQ(canvas.At(10, inked - 2), kBlackPixel) << page;
+    EXPECT_EQ(canvas.At(10, inked + 1), kWhitePixel) << page;
+    EXPECT_EQ(canvas.At(10, 150), kWhitePixel) << "nothing outside the rectangle";
+  }
+  EXPECT_EQ(heights, (std::vector<int32_t>{250, 150, 50, 0}));
+  EXPECT_EQ(chart.Send({kChartNextPage, 0}, id, band).message, 250) << "a new run starts";
 }
 
 TEST(FormArea, AMovedAreaKeepsItsDocumentPosition) {

@@ -264,6 +264,11 @@ CurrentTextStyle GetCurrentTextAttributes(ChartArea& area) {
   return {uint16_t(d.font), uint16_t(d.size), uint16_t(d.style), d.colour};
 }
 
+uint16_t GetCurrentFontId(ChartArea& area) { return GetCurrentTextAttributes(area).font; }
+uint16_t GetCurrentFontSize(ChartArea& area) { return GetCurrentTextAttributes(area).size; }
+uint16_t GetCurrentFontStyle(ChartArea& area) { return GetCurrentTextAttributes(area).face; }
+PackedColour GetCurrentTextColor(ChartArea& area) { return GetCurrentTextAttributes(area).colour; }
+
 int GetCurrentTextJustification(ChartArea& area) {
   int8_t justification = 0;
   if (area.selection &&

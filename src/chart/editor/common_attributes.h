@@ -69,6 +69,11 @@ struct PaintValue {
   std::array<uint8_t, 8> pattern{};
 };
 CurrentTextStyle GetCurrentTextAttributes(ChartArea& area);
+// One field of GetCurrentTextAttributes.
+uint16_t GetCurrentFontId(ChartArea& area);
+uint16_t GetCurrentFontSize(ChartArea& area);
+uint16_t GetCurrentFontStyle(ChartArea& area);
+PackedColour GetCurrentTextColor(ChartArea& area);
 int GetCurrentTextJustification(ChartArea& area);
 PaintValue GetCurrentFillPaint(ChartArea& area);
 PaintValue GetCurrentPenPaint(ChartArea& area);

@@ -119,7 +119,7 @@ void SetSelectionFontStyle(ChartArea& area, uint8_t bits) {
     SetSelectionTextStyle(area, kStyleFace, style, 0xFF);
     return;
   }
-  const uint16_t now = GetCurrentTextAttributes(area).face;
+  const uint16_t now = GetCurrentFontStyle(area);
   const bool allHave = now != kMixedFace && (now & bits) == bits;
   style.font.face = allHave ? 0 : bits;
   SetSelectionTextStyle(area, kStyleFace, style, bits);

@@ -117,6 +117,21 @@ void HandleAreaEvent(ChartArea& area, const ChartEventBlock& block) {
   }
 }
 
+// A print-only area prints its objects band by band as the host asks.
+void HandlePrintAreaEvent(ChartArea& area, const ChartEventBlock& block) {
+  switch (block.event->code) {
+    case kChartUpdate: PrintWholeArea(area); return;
+    case kChartBeginPrinting:
+      area.printPosition = -1;
+      area.printOffset = 0;
+      Reply(block, 0);
+      return;
+    case kChartNextPage: Reply(block, NextPrintPosition(area)); return;
+    case kChartPrintPage: PrintAreaPage(area); return;
+    default: return;
+  }
+}
+
 void DispatchToArea(ChartArea& area, const ChartEventBlock& block) {
   const ChartEvent& event = *block.event;
   if (block.rect) {
@@ -143,8 +158,8 @@ void DispatchToArea(ChartArea& area, const ChartEventBlock& block) {
       SelectCurrentArea(&area);
     }
     HandleAreaEvent(area, block);
-  } else if (area.displayMode == AreaDisplayMode::kPrintOnly && event.code == kChartBeginPrinting) {
-    Reply(block, 0);
+  } else if (area.displayMode == AreaDisplayMode::kPrintOnly) {
+    HandlePrintAreaEvent(area, block);
   }
   NotifyAndReply(area, block);
 }

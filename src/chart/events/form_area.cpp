@@ -6,6 +6,9 @@
 #include "chart/editor/tool_palette.h"
 #include "chart/host/desktop_services.h"
 #include "chart/module/chart_globals.h"
+#include "chart/objects/object_drawing.h"
+#include "chart/objects/selection.h"
+#include "chart/view/coordinates.h"
 #include "chart/view/view_layout.h"
 #include "platform/graphics/pattern.h"
 #include "platform/graphics/port.h"
@@ -241,6 +244,51 @@ void ResizeAreaView(ChartArea& area) {
   ComputeContentRect(area);
   LayoutRulerRects(area);
   area.zoomHistory.clear();
+}
+
+namespace {
+
+DocRect PrintedBounds(ChartArea& area) {
+  std::vector<DrawObject*> objects;
+  for (const auto& object : area.objects) objects.push_back(object.get());
+  return UnionOfObjectBounds(objects);
+}
+
+}  // namespace
+
+int32_t NextPrintPosition(ChartArea& area) {
+  if (area.printPosition < 0) {
+    ResetAreaCoordinates(area);
+    const DocRect bounds = PrintedBounds(area);
+    area.printPosition = area.objects.empty() ? 0 : DocToScreenLength(area, bounds.top - bounds.bottom);
+    area.printOffset = 0;
+  }
+  if (area.printPosition <= 0) {
+    area.printPosition = -1;
+    return 0;
+  }
+  return area.printPosition;
+}
+
+void PrintAreaPage(ChartArea& area) {
+  if (area.printPosition < 0) return;
+  const DocRect bounds = PrintedBounds(area);
+  // The objects' top-left at the rectangle's, moved up by what the earlier bands printed.
+  area.settings.position = {bounds.left, bounds.top};
+  area.settings.origin = {area.hostRect.left, area.hostRect.top - area.printOffset};
+  {
+    const ScopedClip clip;
+    TbxClipRect(area.hostRect);
+    DrawObjectsInRect(area, ScreenToDocRect(area, area.hostRect), area.objects);
+  }
+  const int height = area.hostRect.Height();
+  area.printOffset += height;
+  area.printPosition = std::max(0, area.printPosition - height);
+}
+
+void PrintWholeArea(ChartArea& area) {
+  if (NextPrintPosition(area) > 0) PrintAreaPage(area);
+  area.printPosition = -1;
 }
 
 Str255 GetAreaFieldName(const ChartArea& area) {

@@ -58,6 +58,13 @@ void DrawAreaUpdate(ChartArea& area);
 void MoveAreaView(ChartArea& area, Point delta);
 void ResizeAreaView(ChartArea& area);
 
+// A print-only area: the height still to print in pixels (the first call lays the objects out at
+// 100 %), 0 when every band is printed; then the next band, drawn in the host rectangle; or, for
+// an update, the first band alone.
+int32_t NextPrintPosition(ChartArea& area);
+void PrintAreaPage(ChartArea& area);
+void PrintWholeArea(ChartArea& area);
+
 // The name of the area's field followed by "_"; empty when the area has no name.
 Str255 GetAreaFieldName(const ChartArea& area);
 
