@@ -44,5 +44,23 @@ TEST(Scrolling, EachZoomReturnsToWhereItWasShown) {
   EXPECT_EQ(area.settings.zoom, kFixedOne / 2);
 }
 
+TEST(Scrolling, ADragOutsideTheViewScrollsByWholeStepsWithinTheRange) {
+  ChartArea area;
+  OverPage(area, 1000, 1000);  // at the page's top-left corner
+  int dh = 0, dv = 0;
+  EXPECT_FALSE(GetAutoScrollAmounts(area, {150, 100}, dh, dv)) << "inside the view";
+  EXPECT_TRUE(GetAutoScrollAmounts(area, {150, 250}, dh, dv));
+  EXPECT_EQ(dv, 32) << "below the view";
+  EXPECT_EQ(dh, 0);
+  EXPECT_FALSE(GetAutoScrollAmounts(area, {-5, -5}, dh, dv)) << "nothing above or left of the top";
+  EXPECT_TRUE(GetAutoScrollAmounts(area, {350, -5}, dh, dv));
+  EXPECT_EQ(dh, 32);
+  EXPECT_EQ(dv, 0);
+  // Near the end of the range only what is left.
+  ScrollToPosition(area, true, false, {(1000 - 300 - 20) * kPixel, 1000 * kPixel});
+  EXPECT_TRUE(GetAutoScrollAmounts(area, {350, 100}, dh, dv));
+  EXPECT_EQ(dh, 24) << "3 steps of 8 left before the bar's end";
+}
+
 }  // namespace
 }  // namespace zq
