@@ -90,14 +90,7 @@ PROCESS_TEST(CopyTest, NeitherAStopNorARefusalTouchesAnyFile) {
 
 PROCESS_TEST(CopyTest, ASortedTableVerifiesAndIsCopiedInItsNewOrder) {
   constexpr int32_t kCount = 900;
-  OpenSample({{"Numbers",
-               {SampleField("Id", FieldType::kLongint, kFieldIndexed),
-                SampleField("Group", FieldType::kLongint)},
-               kCount,
-               [](int32_t record, SampleRow row) {
-                 row.Set(1, FieldValue::Longint(record));
-                 row.Set(2, FieldValue::Longint(record % 3));
-               }}});
+  OpenNumbers(kCount, 3, true);
   const int32_t identity = gDataFile->tableList.fileIdentity;
   AddSortCriterion(1, {.field = 2});
   AddSortCriterion(1, {.ascending = false, .field = 1});
@@ -120,13 +113,7 @@ PROCESS_TEST(CopyTest, ASortedTableVerifiesAndIsCopiedInItsNewOrder) {
 // the file is read in runs that grow as they go on, not a few reads for every record.
 PROCESS_TEST(CopyTest, ASortedTableIsReadInGrowingRunsWhateverItsOrder) {
   constexpr int32_t kCount = 20000;
-  OpenSample({{"Numbers",
-               {SampleField("Id", FieldType::kLongint), SampleField("Group", FieldType::kLongint)},
-               kCount,
-               [](int32_t record, SampleRow row) {
-                 row.Set(1, FieldValue::Longint(record));
-                 row.Set(2, FieldValue::Longint(record % 3));
-               }}});
+  OpenNumbers(kCount, 3);
   AddSortCriterion(1, {.field = 2});
   AddSortCriterion(1, {.ascending = false, .field = 1});
   ASSERT_EQ(SortTable(1, SortOrder::kAsSet), kNoErr);

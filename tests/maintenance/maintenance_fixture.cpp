@@ -54,6 +54,17 @@ std::vector<Bytes> MaintenanceTest::InOrder(const Records& records) {
   return data;
 }
 
+void MaintenanceTest::OpenNumbers(int32_t count, int32_t groups, bool indexed) {
+  OpenSample({{"Numbers",
+               {SampleField("Id", FieldType::kLongint, indexed ? kFieldIndexed : 0),
+                SampleField("Group", FieldType::kLongint)},
+               count,
+               [groups](int32_t record, SampleRow row) {
+                 row.Set(1, FieldValue::Longint(record));
+                 row.Set(2, FieldValue::Longint(record % groups));
+               }}});
+}
+
 int32_t MaintenanceTest::FindByIndex(int table, int32_t id) {
   const ScopedIndexLock lock((*TableFields(table))[1].indexNumber);
   EXPECT_TRUE(lock) << "table " << table << " has no index";

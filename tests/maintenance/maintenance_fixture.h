@@ -28,6 +28,10 @@ class MaintenanceTest : public DatabaseTest {
   static std::vector<Records> AllRecords();
   static std::vector<Bytes> InOrder(const Records& records);
 
+  // One table, "Numbers": record n has the id n (indexed when asked) and the group n % groups, so
+  // that a sort by group scatters the records all over the file.
+  void OpenNumbers(int32_t count, int32_t groups, bool indexed = false);
+
   // The record that the index on field 1 has for that value, or -1.
   static int32_t FindByIndex(int table, int32_t id);
 

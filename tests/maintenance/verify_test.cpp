@@ -162,14 +162,7 @@ PROCESS_TEST(VerifyTest, FindingsInASortedTableComeInTheOrderOfTheNumbers) {
         {"Record 10 of table 1", text::kBlockConflict}}},
   };
   for (const auto& [damage, lines] : cases) {
-    OpenSample(
-        {{"Numbers",
-          {SampleField("Id", FieldType::kLongint), SampleField("Group", FieldType::kLongint)},
-          kCount,
-          [](int32_t record, SampleRow row) {
-            row.Set(1, FieldValue::Longint(record));
-            row.Set(2, FieldValue::Longint(record % 7));
-          }}});
+    OpenNumbers(kCount, 7);
     AddSortCriterion(1, {.field = 2});
     ASSERT_EQ(SortTable(1, SortOrder::kAsSet), kNoErr);
     ASSERT_GT(AddressOf(1, 0), AddressOf(1, 1));
