@@ -138,7 +138,8 @@ void TableReader::FetchBatch() {
     if (fetching_.state == RecordState::kSound) Keep(fetching_);
     return true;
   };
-  // The group that comes is looked at while the one before it is taken.
+  // The group that comes is looked at while the one before it is taken. The compiler drops a
+  // prefetch that nothing else in its loop needs, so the sum of the entries' places is kept too.
   std::vector<BlockAddress> taking, coming;
   taking.reserve(kPlacesAhead);
   coming.reserve(kPlacesAhead);
@@ -149,6 +150,7 @@ void TableReader::FetchBatch() {
       if (slot >= 0 && slot < std::ssize(addresses)) {
         __builtin_prefetch(&addresses[slot]);
         __builtin_prefetch(&places_[slot], 1);
+        lookedAhead_ += slot;
       }
     }
   };

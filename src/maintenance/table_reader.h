@@ -54,6 +54,7 @@ class TableReader {
   int32_t batchEnd_ = 0;
   Bytes fetched_;                 // sound records: a header as stored, then any native data
   std::vector<uint32_t> places_;  // in `fetched_`, by number in the batch; empty if none is there
+  int64_t lookedAhead_ = 0;       // what the look ahead of FetchBatch leaves, so that it is kept
 };
 
 }  // namespace zq
