@@ -68,6 +68,7 @@ int16_t GetObjectsBounds(ChartArea& area, int32_t& result, ChartCommandArguments
 int16_t SelectObjectsCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t MoveObjectsCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t SetObjectsSizeCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t AlignObjectsCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t CountListObjects(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t GetTextSelectionCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t SetTextSelectionCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);

@@ -88,6 +88,7 @@ constexpr TableEntry kBuiltRoutines[] = {
     {kSelectObjectsSelector, Area(SelectObjectsCommand)},
     {kMoveObjectsSelector, Area(MoveObjectsCommand)},
     {kSizeObjectsSelector, Area(SetObjectsSizeCommand)},
+    {kAlignObjectsSelector, Area(AlignObjectsCommand)},
     {kMakeColourSelector, Global(MakeColour)},
     {kSplitColourSelector, Global(SplitColour)},
     {kPaletteColourSelector, Global(GetPaletteColour)},

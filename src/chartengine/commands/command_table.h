@@ -129,6 +129,7 @@ enum ChartCommandSelector : int32_t {
   kFontNameSelector = 84,
   kFontNumberSelector = 85,
   kCountObjectsSelector = 88,
+  kAlignObjectsSelector = 99,
   kGetTextSelectionSelector = 100,
   kSetTextSelectionSelector = 101,
   kSetPensOfObjectsSelector = 118,

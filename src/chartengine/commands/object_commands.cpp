@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "chart/module/new_area.h"
+#include "chart/objects/arrange.h"
 #include "chart/objects/clipboard.h"
 #include "chart/objects/hit_testing.h"
 #include "chart/objects/object_drawing.h"
@@ -107,7 +108,6 @@ bool PolygonSizeIsValid(const DocRect& bounds) {
 
 // What moving and sizing objects tell the area's change mask.
 constexpr uint32_t kObjectsMovedMask = 0x3C0;
-constexpr uint32_t kObjectsResizedMask = 0x30003F0;
 
 // The objects' bounds on the screen, turned ones as they show.
 Rect ScreenBoundsOf(const ChartArea& area, const std::vector<DrawObject*>& objects) {
@@ -153,19 +153,26 @@ int16_t MoveObjectList(ChartArea& area, const ChartCommandArguments& args, uint3
 }
 
 // Left and top edges stay; a negative width or height leaves that side.
-int16_t SizeObjectList(ChartArea&, const ChartCommandArguments& args, uint32_t& changes,
+int16_t SizeObjectList(ChartArea& area, const ChartCommandArguments& args, uint32_t& changes,
                        std::vector<DrawObject*>& objects) {
+  constexpr int kEdgeStays = 1, kSideLeft = 0;
   const double width = args.Real(2), height = args.Real(3);
   const std::optional<int32_t> w = width >= 0 ? CommandLength(width) : std::nullopt;
   const std::optional<int32_t> h = height >= 0 ? CommandLength(height) : std::nullopt;
   if (!w && !h) return 0;
-  for (DrawObject* object : objects) {
-    DocRect rect = object->bounds;
-    if (w) rect.right = Saturated(int64_t(rect.left) + *w);
-    if (h) rect.bottom = Saturated(int64_t(rect.top) - *h);
-    SetObjectRect(*object, rect);
-  }
-  changes = kObjectsResizedMask;
+  changes = ResizeObjectList(area, true, w ? kEdgeStays : kSideLeft, h ? kEdgeStays : kSideLeft,
+                             w.value_or(0), h.value_or(0), objects);
+  return 0;
+}
+
+// The objects line up on the point of their common bounds that the codes name, unless one would
+// leave the page.
+int16_t AlignObjectList(ChartArea& area, const ChartCommandArguments& args, uint32_t& changes,
+                        std::vector<DrawObject*>& objects) {
+  const int horizontal = args.Short(2), vertical = args.Short(3);
+  const DocPoint point = GetAlignmentPoint(horizontal, vertical, UnionOfObjectBounds(objects));
+  if (!FindAlignmentReference(area, horizontal, vertical, point, objects)) return kCmdOffPage;
+  changes = AlignObjectsToPoint(area, horizontal, vertical, point, objects);
   return 0;
 }
 
@@ -322,6 +329,10 @@ int16_t MoveObjectsCommand(ChartArea& area, int32_t&, ChartCommandArguments& arg
 
 int16_t SetObjectsSizeCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   return ApplyToObjectList(area, args, SizeObjectList);
+}
+
+int16_t AlignObjectsCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  return ApplyToObjectList(area, args, AlignObjectList);
 }
 
 int16_t CountListObjects(ChartArea& area, int32_t& result, ChartCommandArguments& args) {

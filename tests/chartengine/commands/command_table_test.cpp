@@ -13,7 +13,7 @@ TEST(CommandTable, SelectorsWithoutARoutineDoNothingAndOnesNotBuiltSaySo) {
     EXPECT_EQ(chart.Command(selector, {int32_t(-1)}), 0) << selector;
     EXPECT_EQ(chart.LastError(), 0) << selector;
   }
-  chart.Command(99, {int32_t(-1), int32_t(0), int16_t(1), int16_t(1)});
+  chart.Command(53, {int32_t(-1), Str255("Item")});
   EXPECT_EQ(chart.LastError(), kCmdNotAvailable) << "never a success it did not earn";
 }
 

@@ -157,6 +157,14 @@ TEST_F(ObjectCommands, MembersCountsSelectionMovesAndSizes) {
   chart.Command(kSizeObjectsSelector, {ref, int32_t(-1), -1.0, 50.0});
   EXPECT_EQ(Bounds(a), (std::vector<double>{5, 5, 15, 55}));
   EXPECT_EQ(Bounds(line), (std::vector<double>{0, 20, 10, 70}));
+
+  // Aligning the right edges on the common right; off the page nothing moves.
+  chart.Command(kAlignObjectsSelector, {ref, int32_t(-1), int16_t(3), int16_t(0)});
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(Bounds(a)[2], 30);
+  EXPECT_EQ(Bounds(b)[2], 30);
+  EXPECT_EQ(Bounds(line)[2], 30);
+  EXPECT_EQ(Bounds(a)[1], 5) << "only across";
 }
 
 TEST_F(ObjectCommands, TheTextBeingTypedInTakesItsSelectionByCommand) {
