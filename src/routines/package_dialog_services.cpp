@@ -304,4 +304,16 @@ constexpr ServiceEntry kDialogServices[] = {
 
 std::span<const ServiceEntry> DialogServices() { return kDialogServices; }
 
+// A dialog that has gone took its context with it: only the save is dropped.
+void LeavePackageDialogContexts() {
+  auto& entered = EnteredContexts();
+  while (!entered.empty()) {
+    Window* window = FindById<Window>(entered.back().window);
+    if (DialogRecord* dialog = window ? GetWindowDialog(window) : nullptr) {
+      LeaveDialogContext(*dialog, *entered.back().save);
+    }
+    entered.pop_back();
+  }
+}
+
 }  // namespace zq

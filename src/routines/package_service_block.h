@@ -26,6 +26,8 @@ std::span<const ServiceEntry> DialogServices();
 // The lists made for packages, which only they dispose of.
 bool IsPackageList(ObjectId id);
 void DisposePackageList(ObjectId id);
+// Leaves every dialog context that a package entered, the innermost first.
+void LeavePackageDialogContexts();
 
 inline std::string_view TextOf(const ZqPluginCallBlock& block) {
   return {reinterpret_cast<const char*>(block.text + 1), block.text[0]};

@@ -314,6 +314,12 @@ void DisposePackageList(ObjectId id) {
   if (ListObject* list = FindList(id)) DisposeListObject(*list);
 }
 
-void InstallPackageServices() { gPackageServices = ServePackage; }
+void InstallPackageServices() {
+  gPackageServices = ServePackage;
+  gPackagesUnloaded = [] {
+    LeavePackageDialogContexts();
+    while (!PackageLists().empty()) DisposePackageList(PackageLists().back());
+  };
+}
 
 }  // namespace zq

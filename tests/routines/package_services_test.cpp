@@ -216,6 +216,10 @@ PROCESS_TEST(PackageServices, ListsOfTablesAndFieldsAreThePackagesToDisposeOf) {
   dispose.handle = other.id;
   EXPECT_EQ(Serve(ZQ_SERVICE_DISPOSE_LIST, dispose), ZQ_SERVICE_NOT_HANDED_OUT);
   EXPECT_EQ(FindList(other.id), &other);
+  // The packages' lists go with them.
+  UnloadPluginPackages();
+  EXPECT_EQ(FindList(ObjectId(fields.handle)), nullptr);
+  EXPECT_EQ(FindList(other.id), &other);
   ExpectVerifiesClean();
 }
 

@@ -87,6 +87,7 @@ void UnloadPluginPackages() {
     package.main = nullptr;
   }
   TakeBackEverythingHandedOut();
+  if (gPackagesUnloaded) gPackagesUnloaded();
 }
 
 Error CallPluginEntry(int package, int32_t selector, void* arguments, int32_t& result) {

@@ -42,6 +42,8 @@ inline std::function<void(const LoadedPackage& package)> gPackageRegistered;
 
 // What a package may ask of the program; handed to each package as it describes itself.
 inline ZqServiceEntry gPackageServices = nullptr;
+// Called as the packages are unloaded, so that what the services made for them goes too.
+inline std::function<void()> gPackagesUnloaded;
 
 // Loads each package of the folder; gives how many were loaded.
 int LoadPluginPackages();
