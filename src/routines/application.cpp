@@ -25,6 +25,7 @@
 #include "shell/windows/program_window.h"
 #include "shell/windows/window_list.h"
 #include "storage/cache/flush.h"
+#include "storage/structure/structure_files.h"
 #include "storage/users/users.h"
 
 // The running process and the program: the windows that a method opens for its process, the
@@ -215,6 +216,8 @@ void ChangePasswordRoutine(RoutineCallFrame& frame) {
   const std::string typed = GetArgText(frame, 1);
   user->password = XorPasswordWithStoredKey(std::string_view(typed).substr(0, Password::kCapacity));
   IgnoreError(SaveUsersAndGroups());  // it reports its own failure
+  // The structure's preferences are made sure of, and the structure written out with them.
+  IgnoreError(TouchStructurePrefsAndClose());
 }
 
 void FailureRoutine(RoutineCallFrame&) { SetOK(false); }

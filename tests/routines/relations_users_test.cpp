@@ -166,6 +166,24 @@ PROCESS_TEST(Users, PropertiesPasswordsAndNestedGroups) {
   EXPECT_EQ(user.ErrorCodes(), std::vector<Error>{Error(-9937)});
 }
 
+// The new password is stored for the current user, and the database opens with it afterwards.
+PROCESS_TEST(Users, TheCurrentUserChangesTheirPassword) {
+  for (int open = 0; open < 2; ++open) questions.logins.push_back({"Designer", "secret"});
+  OpenWithMethods({}, ItemsTable(), {.password = "secret"});
+  LoadRoutineSyntax();
+  gCurrentUserId = kDesignerUser;
+  RunText(
+      "Change your password(\"opensesame\")\n"
+      "new:=Is a password right(1; \"opensesame\")\n"
+      "old:=Is a password right(1; \"secret\")");
+  EXPECT_TRUE(Variable("new").AsBoolean());
+  EXPECT_FALSE(Variable("old").AsBoolean());
+  questions.logins = {{"Designer", "opensesame"}, {"Designer", "opensesame"}};
+  Reopen();
+  EXPECT_EQ(gCurrentUserId, kDesignerUser);
+  ExpectVerifiesClean();
+}
+
 // The names go into the kind of array that the variable holds, a string array keeping its width.
 PROCESS_TEST(Users, NameTheUsersIntoTheArraysGiven) {
   for (int open = 0; open < 4; ++open) questions.logins.push_back({"Designer", "secret"});
