@@ -5,6 +5,7 @@
 #include "chart/documents/chart_document.h"
 #include "chart/documents/document_files.h"
 #include "chart/documents/file_menu.h"
+#include "chart/documents/save_question.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/selection.h"
@@ -197,6 +198,42 @@ TEST_F(ChartFileMenu, TheNamedDocumentIsReplacedOnlyWhenConfirmed) {
   EXPECT_EQ(Bytes(chart.host.documents["Chart_.ZCT"].begin(),
                   chart.host.documents["Chart_.ZCT"].end()),
             *WriteChartDocument(*area));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Inserting a document adds its objects to the area's; nothing of the area is lost.
+TEST_F(ChartFileMenu, InsertingADocumentAddsItsObjects) {
+  AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0}));
+  ASSERT_EQ(SaveDocumentToFile(*area, VolumeRef::kDefault, "Two.ZCT"), kNoErr);
+  EXPECT_EQ(OpenChartFileByType(*area, true, kChartDocumentType, VolumeRef::kDefault, "Two.ZCT"),
+            0);
+  EXPECT_EQ(area->objects.size(), 4u);
+  EXPECT_TRUE(area->modified);
+}
+
+// The merge table's dialog counts the chosen table's records and offers the host's editors.
+TEST_F(ChartFileMenu, TheMergeTableIsChosenWithItsRecordCount) {
+  using Host = test::ChartTestHost;
+  chart.host.tables.push_back({"Sales", {}, 3});
+  const std::vector<std::string> items{"vList", "vOK", "vSearch", "vSort", "vMessage",
+                                       "vOk", "vCancel"};
+  int16_t table = 0;
+  chart.host.ExpectDialog("ct_MergeSelection", items, {Host::Cancel()});
+  EXPECT_FALSE(ChooseMergeTable(*area, table));
+  EXPECT_FALSE(chart.host.LastDialogItems().at("vOK").enabled);
+  EXPECT_FALSE(chart.host.LastDialogItems().at("vSort").enabled);
+
+  chart.host.ExpectDialog("ct_MergeSelection", items,
+                          {Host::Set("vList", 1), Host::Hit("vSort"), Host::Ok()});
+  ASSERT_TRUE(ChooseMergeTable(*area, table));
+  EXPECT_EQ(table, 1);
+  EXPECT_TRUE(chart.host.LastDialogItems().at("vSort").enabled);
+  EXPECT_EQ(chart.host.Count(-13), 1);
 }
 
 }  // namespace

@@ -297,9 +297,15 @@ void DoFileMenuCommand(ChartArea& area, int item) {
                   ? SaveAreaToHostDocument(area)
                   : SaveAreaToNamedFile(area);
       break;
-    case kFilePrintItem: {
+    case kFilePrintItem:
+    case kFilePrintWithRecordsItem: {
+      int16_t table = 0;
+      if (item == kFilePrintWithRecordsItem) {
+        table = area.tableNumber;
+        if (!ChooseMergeTable(area, table)) break;
+      }
       Result<PrintDestination> destination = DoPrintJobDialog(area);
-      error = destination ? PrintArea(area, 0, *destination) : int16_t(destination.GetError());
+      error = destination ? PrintArea(area, table, *destination) : int16_t(destination.GetError());
       break;
     }
     default: return;

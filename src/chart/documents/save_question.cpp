@@ -5,6 +5,7 @@
 #include "chart/chart_area.h"
 #include "chart/documents/file_menu.h"
 #include "chart/host/host_dialogs.h"
+#include "chart/host/host_services.h"
 #include "chart/host/module_alerts.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/module_resources.h"
@@ -93,6 +94,43 @@ bool SaveBeforeGoingOn(ChartArea& area, bool cancelAllowed) {
 }
 
 }  // namespace
+
+bool ChooseMergeTable(ChartArea&, int16_t& table) {
+  constexpr int kSelectedRecordsText = 13;  // of kChartMessages: "^0 records selected"
+  const ScopedPort port;
+  const HostDialogRef dialog = HostOpenDialog("ct_MergeSelection", {1, 5});
+  if (!dialog) return false;
+  int16_t chosen = table;
+  HostListTables(dialog, "vList", false);
+  HostSetDialogItemValue(dialog, "vList", chosen);
+  const auto refresh = [&] {
+    int32_t count = 0;
+    if (chosen < 1 || HostCountSelectedRecords(chosen, count)) count = 0;
+    std::string message = TbxGetIndString(kChartMessages, kSelectedRecordsText).ToString();
+    if (const size_t at = message.find("^0"); at != std::string::npos)
+      message.replace(at, 2, std::to_string(count));
+    HostSetDialogItemText(dialog, "vMessage", message);
+    HostEnableDialogItem(dialog, "vOK", chosen >= 1);
+    HostEnableDialogItem(dialog, "vSearch", chosen >= 1);
+    HostEnableDialogItem(dialog, "vSort", count >= 1);
+  };
+  HostSetDialogItemText(dialog, "vMessage", "");
+  for (const char* item : {"vOK", "vSearch", "vSort"}) HostEnableDialogItem(dialog, item, false);
+  refresh();
+  HostDialogStep step;
+  for (;;) {
+    step = HostDialogEventStep(dialog);
+    if (step.finished) break;
+    if (HostItemNameEquals(step.hit, "vList")) chosen = int16_t(HostGetDialogItemValue(dialog, "vList"));
+    else if (HostItemNameEquals(step.hit, "vSort") && chosen >= 1) IgnoreError(Error(HostSortTable(chosen)));
+    else if (HostItemNameEquals(step.hit, "vSearch") && chosen >= 1) IgnoreError(Error(HostSearchTable(chosen)));
+    refresh();
+  }
+  HostCloseDialog(dialog);
+  if (step.cancelled || chosen < 1) return false;
+  table = chosen;
+  return true;
+}
 
 bool AskToSaveChanges(ChartArea& area, bool cancelAllowed) {
   bool goOn = true;

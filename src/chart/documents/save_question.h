@@ -18,6 +18,10 @@ enum AutoSaveWay : uint8_t { kSaveToPicture = 1, kSaveToData = 2, kSaveToFile = 
 // the chosen way, or 0 when the user cancelled or the dialog could not be opened.
 uint8_t ShowAutoSaveError(const ChartArea& area, uint8_t failedWays);
 
+// Asks, in the host's form "ct_MergeSelection", for the table whose selected records a merge
+// print goes through, with the host's sort and search editors at hand; true when confirmed.
+bool ChooseMergeTable(ChartArea& area, int16_t& table);
+
 // Whether the caller may go on with what would lose the area's changes. Only an area whose save
 // prompt is on and that holds changes is asked.
 bool AskToSaveChanges(ChartArea& area, bool cancelAllowed);

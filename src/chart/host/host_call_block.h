@@ -23,6 +23,8 @@ enum class HostService : int16_t {
   kCountFields = 10,
   kTableProperties = 11,
   kFieldInfo = 12,
+  kSortTable = 13,
+  kSearchTable = 14,
   kFieldValue = -17,
   kFieldHandle = 17,
   kPutFieldHandle = 18,

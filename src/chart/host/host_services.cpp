@@ -454,6 +454,18 @@ int16_t HostSaveDocument(std::string_view name, uint32_t creator, uint32_t type,
   return Call(HostService::kSaveDocument, block).error;
 }
 
+int16_t HostSortTable(int16_t table) {
+  HostCallBlock block;
+  block.table = table;
+  return Call(HostService::kSortTable, block).error;
+}
+
+int16_t HostSearchTable(int16_t table) {
+  HostCallBlock block;
+  block.table = table;
+  return Call(HostService::kSearchTable, block).error;
+}
+
 void HostSetAreaTitle(std::string_view title, int32_t area) {
   HostCallBlock block;
   block.text = Cut(title, kMaxNameInBlock);

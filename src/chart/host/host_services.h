@@ -80,6 +80,9 @@ int16_t HostGetFieldType(int16_t table, int16_t field);  // -1 on error
 [[nodiscard]] int16_t HostGetFieldAttribute(int16_t table, int16_t field, int16_t& attribute);
 void HostFindFieldByName(std::string_view name, int16_t& table, int16_t& field);
 int16_t HostGetDefaultTable();
+// The host's sort and search editors on a table's selection.
+[[nodiscard]] int16_t HostSortTable(int16_t table);
+[[nodiscard]] int16_t HostSearchTable(int16_t table);
 
 // Field values. The handle that HostGetFieldHandle gives is the caller's; the one that
 // HostPutFieldHandle stores stays the caller's.
