@@ -4,6 +4,7 @@
 #include "chart/objects/clipboard.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
+#include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/shapes.h"
@@ -143,9 +144,65 @@ TEST(Clipboard, AChangedDesktopClipboardDropsTheModulesObjects) {
   CopySelectionToClipboard(clipboard, *area);
   TbxZeroScrap();
   ASSERT_EQ(TbxPutScrap("TEXT"_cc, AsBytes(std::string_view("from elsewhere"))), kNoErr);
-  EXPECT_EQ(PasteFromClipboard(clipboard, *area), kErrNoScrapOfType);
+  // The desktop's text is pasted, not the module's old objects.
+  EXPECT_EQ(PasteFromClipboard(clipboard, *area), kNoErr);
   EXPECT_TRUE(clipboard.objects.empty());
-  EXPECT_EQ(area->objects.size(), 1u) << "a failed paste leaves the area as it was";
+  ASSERT_EQ(area->objects.size(), 2u);
+  EXPECT_EQ(area->objects.back()->type, DrawObjectType::kText);
+  TbxZeroScrap();
+  EXPECT_EQ(PasteFromClipboard(clipboard, *area), kErrNoScrapOfType);
+  EXPECT_EQ(area->objects.size(), 2u) << "a failed paste leaves the area as it was";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+std::string TextOf(const DrawObject& object) {
+  return std::string(std::get<TextData>(object.data).text.get()->text);
+}
+
+// Text cut from the text being typed goes to both clipboards; pasting it into the text puts it
+// back, and pasting it with no text being typed makes a text object of it.
+TEST(Clipboard, TextMovesThroughTheClipboards) {
+  const TestCanvas canvas(300, 200);
+  ChartClipboard clipboard;
+  auto area = NewTestArea();
+  TextEdit* record = NewStyledTextRecord({10, 10, 40, 200}, {10, 10, 40, 200});
+  SetTextRecordText("Hello World", record);
+  AddObjectToArea(*area, NewTextObjectRecord(OwnedTextRecord(record), Pixels(10, 10, 40, 200)));
+  area->editedText = area->objects.back().get();
+  TbxTESetSelect(6, 11, record);
+
+  CutEditedText(clipboard, *area);
+  EXPECT_EQ(TextOf(*area->editedText), "Hello ");
+  ASSERT_TRUE(clipboard.text);
+  EXPECT_EQ(clipboard.text->text, "World");
+  const std::optional<Bytes> scrap = ReadScrap("TEXT"_cc);
+  ASSERT_TRUE(scrap);
+  EXPECT_EQ(std::string(scrap->begin(), scrap->end()), "World");
+  ASSERT_TRUE(UndoLastAction(*area));
+  EXPECT_EQ(TextOf(*area->objects.back()), "Hello World");
+
+  area->editedText = area->objects.back().get();
+  TbxTESetSelect(11, 11, std::get<TextData>(area->editedText->data).text.get());
+  ASSERT_EQ(PasteIntoEditedText(clipboard, *area), kNoErr);
+  EXPECT_EQ(TextOf(*area->editedText), "Hello WorldWorld");
+
+  area->editedText = nullptr;
+  ASSERT_EQ(PasteFromClipboard(clipboard, *area), kNoErr);
+  ASSERT_EQ(area->objects.size(), 2u);
+  EXPECT_EQ(TextOf(*area->objects.back()), "World");
+
+  // Another program's text replaces the module's own.
+  TbxZeroScrap();
+  ASSERT_EQ(TbxPutScrap("TEXT"_cc, ByteSpan(reinterpret_cast<const uint8_t*>("Other"), 5)),
+            kNoErr);
+  ASSERT_EQ(PasteFromClipboard(clipboard, *area), kNoErr);
+  ASSERT_EQ(area->objects.size(), 3u);
+  EXPECT_EQ(TextOf(*area->objects.back()), "Other");
 }
 
 }  // namespace

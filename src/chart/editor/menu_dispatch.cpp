@@ -245,16 +245,26 @@ void DoEditMenuItem(ChartArea& area, int item) {
       if (!UndoLastAction(area)) return;
       break;
     case kEditCutItem:
+      if (clipboard && area.editedText) {
+        CutEditedText(*clipboard, area);
+        break;
+      }
       if (!clipboard || !area.selection) return;
       CutSelection(*clipboard, area);
       break;
     case kEditCopyItem:
+      if (clipboard && area.editedText) {
+        CopyEditedText(*clipboard, area);
+        return;
+      }
       if (!clipboard || !area.selection) return;
       CopySelectionToClipboard(*clipboard, area);
       return;
     case kEditPasteItem:
       if (!clipboard) return;
-      if (const Error error = PasteFromClipboard(*clipboard, area); error != kNoErr) {
+      if (const Error error = area.editedText ? PasteIntoEditedText(*clipboard, area)
+                                              : PasteFromClipboard(*clipboard, area);
+          error != kNoErr) {
         area.shownError = int16_t(error);
         return;
       }

@@ -10,10 +10,14 @@
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
+#include "chart/text/text_objects.h"
+#include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/grid_snapping.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/port.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/text_drawing.h"
 #include "platform/ui/scrap.h"
 
 namespace zq {
@@ -106,6 +110,7 @@ int16_t CopyAreaToArea(ChartArea& source, ChartArea& destination, int16_t mode) 
 
 void ClearPrivateClipboard(ChartClipboard& clipboard) {
   clipboard.objects.clear();
+  clipboard.text.reset();
   clipboard.scrapCount = TbxInfoScrap().changeCount;
 }
 
@@ -117,6 +122,7 @@ void CopySelectionToClipboard(ChartClipboard& clipboard, ChartArea& area) {
   for (const DrawObject* object : area.selection->members)
     copies.push_back(DuplicateObject(*object));
   PutPictureOnScrap(area, copies);
+  clipboard.text.reset();
   clipboard.objects = std::move(copies);
   clipboard.scrapCount = TbxInfoScrap().changeCount;
 }
@@ -132,16 +138,114 @@ void CutSelection(ChartClipboard& clipboard, ChartArea& area) {
 Error PasteFromClipboard(ChartClipboard& clipboard, ChartArea& area) {
   CommitUndoState(area);
   if (clipboard.scrapCount != TbxInfoScrap().changeCount) ClearPrivateClipboard(clipboard);
-  if (clipboard.objects.empty()) {
+  if (clipboard.text) {
+    PasteOneObject(area, true, true,
+                   NewTextObjectFromText(area, clipboard.text->text, clipboard.text->runs));
+  } else if (!clipboard.objects.empty()) {
+    PasteObjectList(area, true, true, DuplicateList(clipboard.objects));
+  } else if (const std::optional<Bytes> text = ReadScrap("TEXT"_cc)) {
+    PasteOneObject(area, true, true,
+                   NewTextObjectFromText(area, std::string(text->begin(), text->end()), {}));
+  } else {
     const std::optional<Bytes> scrap = ReadScrap("PICT"_cc);
     if (!scrap) return kErrNoScrapOfType;
     if (const Error error = PasteBlobOrPicture(area, true, *scrap)) return error;
-  } else {
-    PasteObjectList(area, true, true, DuplicateList(clipboard.objects));
   }
   MarkAreaModified(area);
   area.eventCode = AreaEventCode::kObjectsAdded;
   return kNoErr;
+}
+
+namespace {
+
+TextEdit* EditedRecord(ChartArea& area) {
+  if (!area.editedText) return nullptr;
+  auto* text = std::get_if<TextData>(&area.editedText->data);
+  return text ? text->text.get() : nullptr;
+}
+
+}  // namespace
+
+void CopyTextToPrivateClipboard(ChartClipboard& clipboard, ChartArea& area) {
+  TextEdit* record = EditedRecord(area);
+  if (!record || record->selEnd <= record->selStart) return;
+  clipboard.objects.clear();
+  const int start = std::clamp(record->selStart, 0, record->Length());
+  const int end = std::clamp(record->selEnd, start, record->Length());
+  clipboard.text = ClipboardText{record->text.substr(size_t(start), size_t(end - start)),
+                                 GetTextStyleRuns(false, record)};
+}
+
+void CopyEditedText(ChartClipboard& clipboard, ChartArea& area) {
+  TextEdit* record = EditedRecord(area);
+  if (!record || record->selEnd <= record->selStart) return;
+  CommitUndoState(area);
+  CopyTextToPrivateClipboard(clipboard, area);
+  TbxZeroScrap();
+  IgnoreError(TbxPutScrap("TEXT"_cc, ByteSpan(reinterpret_cast<const uint8_t*>(
+                                                  clipboard.text->text.data()),
+                                              clipboard.text->text.size())));
+  clipboard.scrapCount = TbxInfoScrap().changeCount;
+}
+
+void CutEditedText(ChartClipboard& clipboard, ChartArea& area) {
+  TextEdit* record = EditedRecord(area);
+  if (!record || record->selEnd <= record->selStart) return;
+  CopyEditedText(clipboard, area);
+  DrawObject& object = *area.editedText;
+  // A cut that meets a field link takes the whole link, as typing does.
+  if (!CanEditTextObject(area, 0, object)) return;
+  RecordTextChange(area, object, UndoKind::kTextEditing);
+  MarkAreaModified(area);
+  DeleteTextSelection(false, true, record);
+  LayoutTextObject(area, object);
+}
+
+Error PasteIntoEditedText(ChartClipboard& clipboard, ChartArea& area) {
+  TextEdit* record = EditedRecord(area);
+  if (!record) return kErrNoScrapOfType;
+  if (clipboard.scrapCount != TbxInfoScrap().changeCount) ClearPrivateClipboard(clipboard);
+  ClipboardText pasted;
+  if (clipboard.text) {
+    pasted = *clipboard.text;
+  } else if (const std::optional<Bytes> text = ReadScrap("TEXT"_cc)) {
+    pasted.text.assign(text->begin(), text->end());
+  } else {
+    return kErrNoScrapOfType;
+  }
+  DrawObject& object = *area.editedText;
+  if (!CanEditTextObject(area, int(pasted.text.size()), object)) return kNoErr;
+  RecordTextChange(area, object, UndoKind::kTextEditing);
+  MarkAreaModified(area);
+  InsertTextAndStyles(true, pasted.text, pasted.runs, record);
+  LayoutTextObject(area, object);
+  return kNoErr;
+}
+
+std::unique_ptr<DrawObject> NewTextObjectFromText(ChartArea& area, std::string_view text,
+                                                  const StyleRuns& runs) {
+  const DocRect rect = GetPasteRect(area);
+  const Rect screen = DocToScreenRectAt100(area, rect);
+  // A record takes the port's text style for what has no runs of its own.
+  const ScopedTextState textState;
+  const ScopedColours colours;
+  const TextAttributes& style = area.settings.defaultText;
+  TbxTextFont(style.font);
+  TbxTextSize(style.size);
+  TbxTextFace(style.style);
+  TbxRGBForeColor(UnpackColour(style.colour));
+  TextEdit* record = NewStyledTextRecord(screen, screen);
+  if (!record) return nullptr;
+  const int8_t justification = area.settings.defaultJustification;
+  SetTextJustification(false,
+                       justification == 1    ? Justification::kCentre
+                       : justification == -1 ? Justification::kRight
+                                             : Justification::kDefault,
+                       record);
+  InsertTextAndStyles(false, text, runs, record);
+  auto object = NewTextObjectRecord(OwnedTextRecord(record), rect, area.settings.defaultTag);
+  LayoutTextObject(area, *object);
+  return object;
 }
 
 Error PasteBlobOrPicture(ChartArea& area, bool withUndo, ByteSpan bytes) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "chart/chart_area.h"
 #include "platform/memory/bytes.h"
+#include "platform/ui/text_edit.h"
 #include "platform/system/error.h"
 
 // The module's own clipboard of objects, kept beside the desktop's. Every copy also puts the
@@ -12,13 +15,32 @@
 
 namespace zq {
 
+struct ClipboardText {
+  std::string text;
+  StyleRuns runs;  // from the text's start
+};
+
+// The module's own clipboard: copies of objects, or a text with its styles, never both.
 struct ChartClipboard {
   ObjectList objects;   // copies, owned here
+  std::optional<ClipboardText> text;
   int scrapCount = -1;  // the desktop clipboard's change count when they were set
 };
 
 // A deep copy, without an id (adding it to an area gives one).
 std::unique_ptr<DrawObject> DuplicateObject(const DrawObject& object);
+
+// The text selected in the text being typed in, with its styles: to the module's clipboard, and
+// (copies) to the desktop's as 'TEXT'. A cut is one undoable text change.
+void CopyTextToPrivateClipboard(ChartClipboard& clipboard, ChartArea& area);
+void CutEditedText(ChartClipboard& clipboard, ChartArea& area);
+void CopyEditedText(ChartClipboard& clipboard, ChartArea& area);
+// The module's text, else the desktop's, replaces the selection of the text being typed in.
+[[nodiscard]] Error PasteIntoEditedText(ChartClipboard& clipboard, ChartArea& area);
+// A text object over the paste rectangle, in the area's default text style and justification
+// where the text has no styles of its own.
+std::unique_ptr<DrawObject> NewTextObjectFromText(ChartArea& area, std::string_view text,
+                                                  const StyleRuns& runs);
 
 // What CopyAreaToArea copies: the settings (with the print record), copies of the objects, or both.
 // The destination keeps numbering its objects past those it holds, so that no two share an id.
@@ -31,10 +53,10 @@ void ClearPrivateClipboard(ChartClipboard& clipboard);
 void CopySelectionToClipboard(ChartClipboard& clipboard, ChartArea& area);
 // Copies, then removes the selection as one undoable cut.
 void CutSelection(ChartClipboard& clipboard, ChartArea& area);
-// Pastes copies of the module's objects as one undoable action, selected, at the automatic place;
-// without them, the objects of the blob behind the desktop's picture, or that picture as a
-// picture object. Texts of the desktop clipboard do not become objects: they answer
-// kErrNoScrapOfType, and so does an empty clipboard.
+// Pastes, as one undoable action, selected, at the automatic place, the first of: the module's
+// text as a new text object, copies of its objects, the desktop's 'TEXT' as a text object, the
+// objects of the blob behind the desktop's picture or that picture as a picture object. An empty
+// clipboard answers kErrNoScrapOfType.
 [[nodiscard]] Error PasteFromClipboard(ChartClipboard& clipboard, ChartArea& area);
 
 // Where pasted objects are centred: on the selection, else on the last click when it lies in the
