@@ -233,7 +233,7 @@ std::unique_ptr<DrawObject> NewTextObjectFromText(ChartArea& area, std::string_v
   TbxTextFont(style.font);
   TbxTextSize(style.size);
   TbxTextFace(style.style);
-  TbxRGBForeColor(UnpackColour(style.colour));
+  TbxRGBForeColor(PackedRgbToRgbColor(style.colour));
   TextEdit* record = NewStyledTextRecord(screen, screen);
   if (!record) return nullptr;
   const int8_t justification = area.settings.defaultJustification;
