@@ -15,3 +15,33 @@ TEST(ColourConversion, BytesSpreadOverComponentsAndComponentsKeepTheirHighByte) 
 
 }  // namespace
 }  // namespace zq
+
+#include "chart/module/chart_globals.h"
+#include "chart/text/number_text.h"
+#include "platform/system/scoped.h"
+
+namespace zq {
+namespace {
+
+TEST(NumberTexts, FormatWithTheSeparatorAndTrimOnlyDecimals) {
+  ChartModuleGlobals globals;
+  globals.decimalChar = ',';
+  const ScopedValue current(gChart, &globals);
+  EXPECT_EQ(FormatNumberText(12.5, 3), "12,500");
+  EXPECT_EQ(FormatNumberText(-0.25, 1), "-0,2");
+  struct Case {
+    std::string in, out;
+  };
+  for (const Case& c : {Case{"100", "100"}, Case{"12,50", "12,5"}, Case{"3,00", "3"},
+                        Case{"12.50", "12.50"}}) {
+    std::string text = c.in;
+    TrimDecimalZeros(text);
+    EXPECT_EQ(text, c.out) << c.in;
+  }
+  double number = 0;
+  ASSERT_TRUE(TextToNumber("1,5", number));
+  EXPECT_EQ(number, 1.5);
+}
+
+}  // namespace
+}  // namespace zq

@@ -1,6 +1,8 @@
 #include "chart/text/number_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <string>
 
@@ -35,6 +37,24 @@ size_t NumberPrefixLength(std::string_view text) {
 }
 
 }  // namespace
+
+std::string FormatNumberText(double value, int decimals) {
+  constexpr int kMostDecimals = 20;
+  char buffer[400];
+  const int length =
+      std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, kMostDecimals), value);
+  std::string text(buffer, size_t(std::clamp(length, 0, int(sizeof buffer) - 1)));
+  if (const size_t point = text.find('.'); point != std::string::npos)
+    text[point] = gChart ? char(gChart->decimalChar) : '.';
+  return text;
+}
+
+void TrimDecimalZeros(std::string& text) {
+  const char separator = gChart ? char(gChart->decimalChar) : '.';
+  if (text.find(separator) == std::string::npos) return;
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  if (!text.empty() && text.back() == separator) text.pop_back();
+}
 
 bool TextToNumber(std::string_view text, double& number) {
   std::string copy(text);

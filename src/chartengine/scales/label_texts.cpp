@@ -7,6 +7,7 @@
 
 #include "chart/module/chart_globals.h"
 #include "chart/text/chart_value_text.h"
+#include "chart/text/number_text.h"
 #include "chartengine/chart_values.h"
 #include "platform/resources/resources.h"
 #include "platform/system/calendar.h"
@@ -22,23 +23,14 @@ constexpr size_t kLongestValueText = 255;
 constexpr int32_t kLargestDatePart = 32767;
 constexpr int16_t kCenturyOfShortYears = 1900;
 
-char DecimalSeparator() { return gChart ? char(gChart->decimalChar) : '.'; }
 int16_t DateOrderSetting() { return gChart ? gChart->dateOrder : 0; }
 
 // The number with `decimals` decimals and the module's separator, less its trailing zeros and a
 // separator that nothing follows. Values that are no numbers are written as 0.
 std::string DecimalText(double value, int decimals) {
   if (!std::isfinite(value)) value = 0;
-  std::array<char, 400> buffer{};
-  const int length = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
-  std::string text(buffer.data(), size_t(std::max(length, 0)));
-  if (const size_t point = text.find('.'); point != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.')
-      text.pop_back();
-    else
-      text[point] = DecimalSeparator();
-  }
+  std::string text = FormatNumberText(value, decimals);
+  TrimDecimalZeros(text);
   return text == "-0" ? "0" : text;
 }
 
