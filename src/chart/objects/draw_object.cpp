@@ -142,6 +142,11 @@ std::unique_ptr<DrawObject> NewPictureObject(Bytes picture, const DocRect& rect,
   return object;
 }
 
+bool TurnedImage::Fits(const DrawObject& object) const {
+  const DocSize size = GetObjectSize(object);
+  return !pixels.empty() && angle == object.angle && width == size.width && height == size.height;
+}
+
 DocSize GetObjectSize(const DrawObject& object) {
   return {Saturated(int64_t(object.bounds.right) - object.bounds.left),
           Saturated(int64_t(object.bounds.top) - object.bounds.bottom)};

@@ -130,10 +130,24 @@ class OwnedTextRecord {
   OwnedTextEdit record_;
 };
 
+// The turned image of a text, picture or bitmap object, drawn at 100 % and turned: made on first
+// use, copied with the object, and made again once the object's angle or size no longer match.
+struct TurnedImage {
+  Bytes pixels;  // rows of `rowBytes` over `bounds`; empty: none made
+  int16_t depth = 1;
+  int16_t rowBytes = 0;
+  Rect bounds;
+  int16_t angle = 0;  // what it was made for
+  int32_t width = 0, height = 0;
+
+  bool Fits(const DrawObject& object) const;
+};
+
 struct TextData {
   OwnedTextRecord text;
   std::vector<FieldTextRecord> links;                         // in the order of their starts
   PenAttributes frame{.kind = 0, .colour = 0, .width = 256};  // kind 0: no frame
+  mutable TurnedImage turnedImage;
 };
 
 // A picture, as the layer records it; none differs from an empty one. `table` and `field` name
@@ -151,6 +165,7 @@ struct PictureData {
   std::optional<Bytes> picture;
   int16_t table = 0;
   int16_t field = 0;
+  mutable TurnedImage turnedImage;
 };
 
 // The bitmap block of a bitmap object: the bits, rows of `rowBytes` bytes over `bounds`.
@@ -170,6 +185,7 @@ struct BitmapData {
   uint8_t colourMode = 0;
   PackedColour colour = 0;
   uint16_t copyPlain = 0;  // 0: the bitmap is tinted with the colour
+  mutable TurnedImage turnedImage;
 };
 
 struct DrawObject {

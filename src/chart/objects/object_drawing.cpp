@@ -1,12 +1,15 @@
 #include "chart/objects/object_drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "chart/module/chart_globals.h"
 #include "chart/objects/chart_messages.h"
 #include "chart/text/text_records.h"
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
+#include "chart/view/offscreen_bitmaps.h"
 #include "chart/view/picture_replay.h"
 #include "platform/graphics/copy_bits.h"
 #include "platform/graphics/picture.h"
@@ -71,49 +74,74 @@ void DrawTurnedPath(ChartArea& area, const PenAttributes& pen, const FillAttribu
   }
 }
 
-void DrawRectObject(ChartArea& area, const DrawObject& object, const RectangleData& rect) {
-  const DocRect& b = object.bounds;
-  if (object.angle == 0) {
-    const int oval =
-        rect.corner <= 0
-            ? 0
-            : DocToScreenLength(area,
-                                int32_t(std::min<int64_t>(rect.corner * int64_t(2), INT32_MAX)));
-    Rect screen = DocToScreenRect(area, b);
-    ++screen.bottom;
-    ++screen.right;
-    FillAndFrameScreenRect(area, rect.pen, rect.fill, oval, screen);
-    return;
+// For printers that turn objects themselves: the unturned drawing inside the rotation comments,
+// with the pen hidden so that neither the screen nor a replay shows it; then the turned drawing
+// between the PostScript comments. Without comments, only the turned drawing.
+template <class Unturned, class Turned>
+void DrawTurnedInTwoPasses(ChartArea& area, const DrawObject& object, const Unturned& unturned,
+                           const Turned& turned) {
+  if (area.recordingComments) {
+    EmitRotationComments(area, object);
+    TbxHidePen();
+    unturned();
+    TbxShowPen();
+    TbxPicComment(kCommentTurnEnd);
+    TbxPicComment(kCommentPostScriptBegin);
   }
-  const ScopedObjectTurn turn(area, object);
+  turned();
+  if (area.recordingComments) TbxPicComment(kCommentPostScriptEnd);
+}
+
+void DrawPlainRectObject(ChartArea& area, const DrawObject& object, const RectangleData& rect) {
+  const int oval = rect.corner <= 0
+                       ? 0
+                       : DocToScreenLength(
+                             area, int32_t(std::min<int64_t>(rect.corner * int64_t(2), INT32_MAX)));
+  Rect screen = DocToScreenRect(area, object.bounds);
+  ++screen.bottom;
+  ++screen.right;
+  FillAndFrameScreenRect(area, rect.pen, rect.fill, oval, screen);
+}
+
+// The four edges, joined by quarter arcs at the corners when the radii are not 0,
+// counterclockwise from the right.
+std::vector<DocPoint> RoundRectPath(const DocRect& b, int32_t rh, int32_t rv) {
+  if (rh == 0 && rv == 0)
+    return {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
   std::vector<DocPoint> path;
+  const struct {
+    DocPoint centre;
+    int16_t start;
+  } corners[] = {{{b.right - rh, b.top - rv}, 0},
+                 {{b.left + rh, b.top - rv}, 90},
+                 {{b.left + rh, b.bottom + rv}, 180},
+                 {{b.right - rh, b.bottom + rv}, 270}};
+  for (const auto& corner : corners) {
+    ArcData quarter;
+    quarter.centre = corner.centre;
+    quarter.radiusH = rh;
+    quarter.radiusV = rv;
+    quarter.start = corner.start;
+    quarter.extent = 90;
+    std::vector<DocPoint> arc;
+    AppendArcPoints(quarter, false, arc);
+    path.insert(path.end(), arc.rbegin(), arc.rend());
+  }
+  return path;
+}
+
+void DrawRectObject(ChartArea& area, const DrawObject& object, const RectangleData& rect) {
+  if (object.angle == 0) return DrawPlainRectObject(area, object, rect);
+  // A corner's radii are cut to half the width and half the height.
   const DocSize size = GetObjectSize(object);
   const int32_t radius = std::max(0, rect.corner);
   const int32_t rh = std::min(radius, size.width / 2), rv = std::min(radius, size.height / 2);
-  if (rh == 0 && rv == 0) {
-    path = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}};
-  } else {
-    // The four edges joined by quarter arcs at the corners, counterclockwise from the right.
-    const struct {
-      DocPoint centre;
-      int16_t start;
-    } corners[] = {{{b.right - rh, b.top - rv}, 0},
-                   {{b.left + rh, b.top - rv}, 90},
-                   {{b.left + rh, b.bottom + rv}, 180},
-                   {{b.right - rh, b.bottom + rv}, 270}};
-    for (const auto& corner : corners) {
-      ArcData quarter;
-      quarter.centre = corner.centre;
-      quarter.radiusH = rh;
-      quarter.radiusV = rv;
-      quarter.start = corner.start;
-      quarter.extent = 90;
-      std::vector<DocPoint> arc;
-      AppendArcPoints(quarter, false, arc);
-      path.insert(path.end(), arc.rbegin(), arc.rend());
-    }
-  }
-  DrawTurnedPath(area, rect.pen, &rect.fill, path, true);
+  DrawTurnedInTwoPasses(
+      area, object, [&] { DrawPlainRectObject(area, object, rect); },
+      [&] {
+        const ScopedObjectTurn turn(area, object);
+        DrawTurnedPath(area, rect.pen, &rect.fill, RoundRectPath(object.bounds, rh, rv), true);
+      });
 }
 
 void DrawPolygonObject(ChartArea& area, const DrawObject& object, const PolygonData& polygon) {
@@ -135,15 +163,7 @@ void DrawPolygonObject(ChartArea& area, const DrawObject& object, const PolygonD
 }
 
 // The whole ellipse's rectangle, and the layer's angles: clockwise from 12 o'clock.
-void DrawArcObject(ChartArea& area, const DrawObject& object, const ArcData& arc) {
-  if (object.angle != 0) {
-    const ScopedObjectTurn turn(area, object);
-    std::vector<DocPoint> path;
-    AppendArcPoints(arc, false, path);
-    std::reverse(path.begin(), path.end());
-    DrawTurnedPath(area, arc.pen, &arc.fill, path, IsOvalArc(object));
-    return;
-  }
+void DrawPlainArcObject(ChartArea& area, const ArcData& arc) {
   const DocRect ellipse{arc.centre.v + arc.radiusV, arc.centre.h - arc.radiusH,
                         arc.centre.v - arc.radiusV, arc.centre.h + arc.radiusH};
   const Rect screen = DocToScreenRect(area, ellipse);
@@ -159,6 +179,20 @@ void DrawArcObject(ChartArea& area, const DrawObject& object, const ArcData& arc
     RestoreDrawState(area, saved);
     TbxForeColor(ClassicColour::kBlack);
   }
+}
+
+// A turned arc is filled along its path alone, closing with the chord.
+void DrawArcObject(ChartArea& area, const DrawObject& object, const ArcData& arc) {
+  if (object.angle == 0) return DrawPlainArcObject(area, arc);
+  DrawTurnedInTwoPasses(
+      area, object, [&] { DrawPlainArcObject(area, arc); },
+      [&] {
+        const ScopedObjectTurn turn(area, object);
+        std::vector<DocPoint> path;
+        AppendArcPoints(arc, false, path);
+        std::reverse(path.begin(), path.end());
+        DrawTurnedPath(area, arc.pen, &arc.fill, path, IsOvalArc(object));
+      });
 }
 
 // The tip, and the two corners of its base, which lies towards the far end.
@@ -222,36 +256,105 @@ bool ObjectMeetsRect(const DrawObject& object, const DocRect& rect) {
   return TestRectsOverlap(GetTurnedObjectBounds(object), rect);
 }
 
-// The text record laid out over the object's screen rectangle, then its frame unless the text is
-// being edited.
-void DrawTextObject(ChartArea& area, const DrawObject& object, const TextData& text) {
+void PutBigEndian16(uint8_t*& out, int32_t value) {
+  *out++ = uint8_t(value >> 8);
+  *out++ = uint8_t(value);
+}
+void PutBigEndian32(uint8_t*& out, int32_t value) {
+  PutBigEndian16(out, value >> 16);
+  PutBigEndian16(out, value);
+}
+
+uint8_t JustificationCode(Justification justification) {
+  switch (justification) {
+    case Justification::kLeft:
+    case Justification::kDefault: return 1;
+    case Justification::kCentre: return 2;
+    case Justification::kRight: return 3;
+  }
+  return 0;
+}
+
+// The text record laid out over the rectangle and drawn, at the port's own size.
+void DrawTextDirect(const TextData& text, const Rect& rect) {
   TextEdit* record = text.text.get();
-  if (!record) return;
-  const Rect rect = DocToScreenRect(area, object.bounds);
-  if (area.recordingComments) TbxPicComment(kCommentTextBegin);
   if (record->destRect != rect) {
     record->destRect = record->viewRect = rect;
     RecalcTextRecord(record);
   }
-  if (!Outlining(area)) UpdateTextRecord(rect, record);
-  if (!object.Has(kObjectTextEditing) && (text.frame.kind != 0 || Outlining(area)))
-    FillAndFrameScreenRect(area, text.frame, FillAttributes{.kind = 0}, 0, rect);
-  if (area.recordingComments) TbxPicComment(kCommentTextEnd);
+  UpdateTextRecord(rect, record);
 }
 
-void DrawPictureObject(ChartArea& area, const DrawObject& object, const PictureData& picture) {
+// The frame round the bounds, turned with the object; none while the text is edited.
+void DrawTextFrame(ChartArea& area, const DrawObject& object, const TextData& text) {
+  if (object.Has(kObjectTextEditing) || (text.frame.kind == 0 && !Outlining(area))) return;
+  if (object.angle == 0) {
+    FillAndFrameScreenRect(area, text.frame, FillAttributes{.kind = 0}, 0,
+                           DocToScreenRect(area, object.bounds));
+    return;
+  }
+  const ScopedObjectTurn turn(area, object);
+  DrawTurnedPath(area, text.frame, nullptr, RoundRectPath(object.bounds, 0, 0), true);
+}
+
+// The text-begin comment: justification, the comment angle in degrees and in 16.16.
+void EmitTextBeginComment(const DrawObject& object, const TextData& text) {
+  std::array<uint8_t, 12> data{};
+  uint8_t* out = data.data();
+  *out++ = JustificationCode(text.text->justification);
+  *out++ = 0;
+  const int16_t angle = RotationCommentAngle(object.angle);
+  PutBigEndian16(out, angle);
+  *out++ = 1;
+  *out++ = 0;
+  PutBigEndian32(out, IntToFixed(angle));
+  TbxPicComment(kCommentTextBegin, data);
+}
+
+// The centre of the rectangle from the text's first pen position, marked by a line of no length.
+void EmitTextCentreComment(const TextData& text, const Rect& rect) {
+  const int penH = rect.left, penV = rect.top + text.text->fontAscent;
+  TbxPenSize(0, 0);
+  TbxMoveTo(penH, penV);
+  TbxLine(0, 0);
+  TbxPenSize(1, 1);
+  std::array<uint8_t, 8> data{};
+  uint8_t* out = data.data();
+  PutBigEndian32(out, TbxFixRatio(rect.top + rect.bottom - 2 * penV, 2));
+  PutBigEndian32(out, TbxFixRatio(rect.left + rect.right - 2 * penH, 2));
+  TbxPicComment(kCommentTextCentre, data);
+}
+
+// Unturned texts are laid out over their rectangle; turned ones are drawn from their turned
+// image, and for printers drawn again, invisibly, after their centre.
+void DrawTextObject(ChartArea& area, const DrawObject& object, const TextData& text) {
+  if (!text.text) return;
   const Rect rect = DocToScreenRect(area, object.bounds);
-  if (Outlining(area) || !picture.picture) {
-    if (Outlining(area)) TbxFrameRect(rect);
-    return;
+  const bool commented = area.recordingComments;
+  if (commented) EmitTextBeginComment(object, text);
+  if (object.angle == 0) {
+    if (!Outlining(area)) DrawTextDirect(text, rect);
+  } else {
+    if (!Outlining(area)) {
+      RenderTurnedObjectBitmap(area, object, text.turnedImage);
+      DrawObjectFromBitmap(area, object, text.turnedImage);
+    }
+    if (commented) {
+      EmitTextCentreComment(text, rect);
+      TbxHidePen();
+      DrawTextDirect(text, rect);
+      TbxShowPen();
+    }
   }
-  // While the area shows names, a picture of a published item shows the item's name.
-  if (area.settings.fieldsShowNames && object.link) {
-    DrawNamedPlaceholder(area, rect, object);
-    return;
-  }
-  // A turned picture recorded for a printer goes element by element, for the printer to turn.
-  const bool replay = area.recordingComments && object.angle != 0;
+  DrawTextFrame(area, object, text);
+  if (commented) TbxPicComment(kCommentTextEnd);
+}
+
+// Stretched over the rectangle, or at its own size, centred in it or at its top-left corner; a
+// mode that no picture is drawn in draws nothing. With `replay` the picture is played element by
+// element through the port's procedures.
+void DrawPictureDirect(ChartArea& area, const PictureData& picture, const Rect& rect, bool replay) {
+  if (!picture.picture) return;
   switch (picture.drawingMode) {
     case kPictureStretched:
       if (replay)
@@ -264,28 +367,80 @@ void DrawPictureObject(ChartArea& area, const DrawObject& object, const PictureD
       DrawPictureUnscaled(area, replay, picture.drawingMode == kPictureCentred, rect,
                           *picture.picture);
       break;
-    default: break;  // a mode that no picture is drawn in
+    default: break;
   }
 }
 
-// The shown part of the bits, tinted with the object's colour unless they are copied plain.
-void DrawBitmapObject(ChartArea& area, const DrawObject& object, const BitmapData& bitmap) {
+void DrawPictureObject(ChartArea& area, const DrawObject& object, const PictureData& picture) {
   const Rect rect = DocToScreenRect(area, object.bounds);
+  if (Outlining(area)) {
+    if (object.angle == 0) return TbxFrameRect(rect);
+    return DrawObjectWithTransform(area, false, true, object);
+  }
+  // While the area shows names, a picture of a published item shows the item's name.
+  if (area.settings.fieldsShowNames && object.link) return DrawNamedPlaceholder(area, rect, object);
+  if (object.angle == 0) return DrawPictureDirect(area, picture, rect, false);
+  if (!picture.picture) return DrawObjectWithTransform(area, true, false, object);
+  DrawTurnedInTwoPasses(
+      area, object,
+      // Element by element, for the printer to turn.
+      [&] { DrawPictureDirect(area, picture, rect, true); },
+      [&] {
+        RenderTurnedObjectBitmap(area, object, picture.turnedImage);
+        DrawObjectFromBitmap(area, object, picture.turnedImage);
+      });
+}
+
+// The shown part of the bits to the rectangle, tinted with the object's colour unless they are
+// copied plain; inside the bitmap comments while recording.
+void CopyObjectBitmap(ChartArea& area, const BitmapData& bitmap, const Rect& rect) {
   const ObjectBitmapBlock& block = bitmap.bitmap;
   Port* port = TbxGetPort();
-  if (Outlining(area)) TbxFrameRect(rect);
-  if (Outlining(area) || !port || !block.bits || block.bits->empty()) return;
+  if (!port || !block.bits || block.bits->empty()) return;
   const BitMap bits{.baseAddr = const_cast<uint8_t*>(block.bits->data()),
                     .rowBytes = block.rowBytes,
                     .bounds = block.bounds};
   Rect source = bitmap.source.Intersection(block.bounds);
   if (source.IsEmpty()) source = block.bounds;
   if (source.IsEmpty()) return;
+  const bool tint = bitmap.copyPlain == 0 && !area.plainBlack && !Outlining(area);
   const RGBColor saved = port->colours.fore;
-  if (bitmap.copyPlain == 0) TbxRGBForeColor(PackedRgbToRgbColor(bitmap.colour));
-  TbxCopyBits(bits, port->portBits, source, rect, TransferMode::kSrcOr);
+  if (tint) TbxRGBForeColor(PackedRgbToRgbColor(bitmap.colour));
+  if (area.recordingComments) TbxPicComment(kCommentBitmapBegin);
+  const TransferMode mode =
+      port->pen.mode == TransferMode::kPatXor ? TransferMode::kSrcXor : TransferMode::kSrcOr;
+  TbxCopyBits(bits, port->portBits, source, rect, mode);
+  if (area.recordingComments) TbxPicComment(kCommentBitmapEnd);
   TbxRGBForeColor(saved);
 }
+
+void DrawBitmapObject(ChartArea& area, const DrawObject& object, const BitmapData& bitmap) {
+  const Rect rect = DocToScreenRect(area, object.bounds);
+  if (Outlining(area)) {
+    if (object.angle == 0) return TbxFrameRect(rect);
+    return DrawObjectWithTransform(area, false, true, object);
+  }
+  if (object.angle == 0) return CopyObjectBitmap(area, bitmap, rect);
+  DrawTurnedInTwoPasses(
+      area, object, [&] { CopyObjectBitmap(area, bitmap, rect); },
+      [&] {
+        RenderTurnedObjectBitmap(area, object, bitmap.turnedImage);
+        DrawObjectFromBitmap(area, object, bitmap.turnedImage);
+      });
+}
+
+// What a turned image shows: the object drawn unturned into the rectangle.
+void DrawUnturned(ChartArea& area, const DrawObject& object, const Rect& rect) {
+  if (const auto* text = std::get_if<TextData>(&object.data)) {
+    if (text->text) DrawTextDirect(*text, rect);
+  } else if (const auto* picture = std::get_if<PictureData>(&object.data)) {
+    DrawPictureDirect(area, *picture, rect, false);
+  } else if (const auto* bitmap = std::get_if<BitmapData>(&object.data)) {
+    CopyObjectBitmap(area, *bitmap, rect);
+  }
+}
+
+bool ModuleDrawsInColour() { return gChart == nullptr || gChart->hasColour; }
 
 }  // namespace
 
@@ -315,13 +470,143 @@ Pattern ApplyObjectFill(const ChartArea& area, const FillAttributes& fill) {
   return fill.pattern;
 }
 
-ScopedObjectTurn::ScopedObjectTurn(ChartArea& area, const DrawObject& object)
-    : area_(area), saved_(area.settings.transform) {
+void ApplyObjectTurn(ChartArea& area, const DrawObject& object) {
   if (object.angle == 0) return;
-  const DocPoint centre = TransformDocPoint(saved_, GetObjectCenter(object));
+  const DocPoint centre = TransformDocPoint(area.settings.transform, GetObjectCenter(object));
   TranslateAreaTransform(area, -centre.h, -centre.v);
   RotateAreaTransform(area, IntToFixed(object.angle));
   TranslateAreaTransform(area, centre.h, centre.v);
+}
+
+ScopedObjectTurn::ScopedObjectTurn(ChartArea& area, const DrawObject& object)
+    : area_(area), saved_(area.settings.transform) {
+  ApplyObjectTurn(area, object);
+}
+
+int16_t RotationCommentAngle(int16_t angle) {
+  if (angle <= 0) return int16_t(-angle);
+  return int16_t((360 - angle) % 360);
+}
+
+void EmitRotationComments(ChartArea& area, const DrawObject& object) {
+  const Rect screen = DocToScreenRect(area, object.bounds);
+  TbxPenSize(0, 0);
+  TbxMoveTo(screen.left, screen.top);
+  TbxLine(0, 0);
+  TbxPenSize(1, 1);
+  std::array<uint8_t, 8> centre{};
+  uint8_t* out = centre.data();
+  PutBigEndian32(out, TbxFixRatio(screen.Height(), 2));
+  PutBigEndian32(out, TbxFixRatio(screen.Width(), 2));
+  TbxPicComment(kCommentTurnCentre, centre);
+  std::array<uint8_t, 8> turn{};
+  out = turn.data();
+  const int16_t angle = RotationCommentAngle(object.angle);
+  PutBigEndian16(out, 0);  // not flipped
+  PutBigEndian16(out, angle);
+  PutBigEndian32(out, IntToFixed(angle));
+  TbxPicComment(kCommentTurnBegin, turn);
+}
+
+Rect GetObjectDrawRect(ChartArea& area, const DrawObject& object) {
+  if (object.angle == 0) return DocToScreenRect(area, object.bounds);
+  const ScopedObjectTurn turn(area, object);
+  const DocRect& b = object.bounds;
+  Rect box;
+  bool first = true;
+  for (const DocPoint corner : {DocPoint{b.left, b.top}, DocPoint{b.right, b.top},
+                                DocPoint{b.right, b.bottom}, DocPoint{b.left, b.bottom}}) {
+    const Point at = TransformedDocToScreen(area, corner);
+    box = first ? Rect{at.v, at.h, at.v, at.h}
+                : Rect{std::min(box.top, at.v), std::min(box.left, at.h),
+                       std::max(box.bottom, at.v), std::max(box.right, at.h)};
+    first = false;
+  }
+  return box;
+}
+
+bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedImage& image) {
+  if (object.angle == 0) return false;
+  if (image.Fits(object)) return true;
+  image = TurnedImage{};
+  // Drawn unturned at 100 %, the object's top-left at the bitmap's origin.
+  AreaDocumentSettings& settings = area.settings;
+  const Fixed zoom = settings.zoom;
+  const AreaTransform transform = settings.transform;
+  SetIdentityTransform(settings.transform);
+  OffscreenBitmap unturned;
+  bool made = false;
+  {
+    const ScopedValue origin(settings.origin, Point{});
+    const ScopedValue position(settings.position, DocPoint{object.bounds.left, object.bounds.top});
+    SetAreaZoom(area, kFixedOne);
+    const Rect rect = DocToScreenRect(area, object.bounds);
+    for (const int16_t depth : {ModuleDrawsInColour() ? kScreenDepth : int16_t(1), int16_t(1)}) {
+      if (NewOffscreenBitmap(area, false, depth, rect, unturned) != kNoErr) continue;
+      DrawIntoOffscreen(area, unturned, [&](ChartArea& inside) {
+        TbxEraseRect(TbxGetPort()->portRect);
+        DrawUnturned(inside, object, rect);
+      });
+      made = true;
+      break;
+    }
+    SetAreaZoom(area, zoom);
+  }
+  settings.transform = transform;
+  if (!made) return false;
+  OffscreenBitmap turned;
+  const Error error = RotateOffscreen(area, IntToFixed(object.angle), unturned.bounds,
+                                      unturned.bounds, unturned, turned);
+  DisposeOffscreenBitmap(area, unturned);
+  if (error != kNoErr || !turned.memory) {
+    DisposeOffscreenBitmap(area, turned);
+    return false;
+  }
+  const DocSize size = GetObjectSize(object);
+  image.pixels.assign(turned.memory.Data(), turned.memory.Data() + turned.size);
+  image.depth = turned.depth;
+  image.rowBytes = turned.rowBytes;
+  image.bounds = turned.bounds;
+  image.angle = object.angle;
+  image.width = size.width;
+  image.height = size.height;
+  DisposeOffscreenBitmap(area, turned);
+  return true;
+}
+
+Rect GetTurnedBitmapRect(ChartArea& area, const Rect& imageBounds, const DrawObject& object) {
+  const Rect drawn = GetObjectDrawRect(area, object);
+  const auto scaled = [&](int pixels) {
+    return int(std::clamp<int64_t>((int64_t(pixels) * area.settings.zoom) >> 16, 0, 32000));
+  };
+  const int width = scaled(imageBounds.Width()), height = scaled(imageBounds.Height());
+  const int h = (drawn.left + drawn.right - width) / 2, v = (drawn.top + drawn.bottom - height) / 2;
+  return {int16_t(v), int16_t(h), int16_t(v + height), int16_t(h + width)};
+}
+
+void DrawObjectFromBitmap(ChartArea& area, const DrawObject& object, const TurnedImage& image) {
+  Port* port = TbxGetPort();
+  if (!port) return;
+  if (image.pixels.empty()) return DrawObjectWithTransform(area, true, true, object);
+  const BitMap bits{.baseAddr = const_cast<uint8_t*>(image.pixels.data()),
+                    .rowBytes = image.rowBytes,
+                    .bounds = image.bounds,
+                    .depth = image.depth == 1 ? Depth::kMono : Depth::kColour};
+  const Rect rect = object.angle != 0 ? GetTurnedBitmapRect(area, image.bounds, object)
+                                      : GetObjectDrawRect(area, object);
+  const TransferMode mode =
+      port->pen.mode == TransferMode::kPatXor ? TransferMode::kSrcXor : TransferMode::kSrcOr;
+  CopyPixMapToPort(area, bits, image.bounds, rect, mode, nullptr);
+}
+
+void DrawObjectWithTransform(ChartArea& area, bool erase, bool frame, const DrawObject& object) {
+  const ScopedObjectTurn turn(area, object);
+  const std::vector<DocPoint> corners = RoundRectPath(object.bounds, 0, 0);
+  if (erase) {
+    const ScopedValue noHalf(area.halfPenWidth, int16_t(0));
+    TbxFillPoly(ScreenPolygon(area, corners), kWhitePattern);
+  }
+  if (frame) DrawPolylineDoc(area, true, corners);
 }
 
 void DrawObjectByType(ChartArea& area, const DrawObject& object) {

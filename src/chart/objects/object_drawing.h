@@ -14,7 +14,10 @@ namespace zq {
 void ApplyObjectPen(ChartArea& area, const PenAttributes& pen);
 Pattern ApplyObjectFill(const ChartArea& area, const FillAttributes& fill);
 
-// Composes the object's turn about its centre into the area's transform for a scope.
+// Composes the object's turn about its centre (taken through the transform) into the area's
+// transform; nothing for an unturned object. Callers keep the transform to put it back.
+void ApplyObjectTurn(ChartArea& area, const DrawObject& object);
+// The same for a scope.
 class [[nodiscard]] ScopedObjectTurn {
  public:
   ScopedObjectTurn(ChartArea& area, const DrawObject& object);
@@ -40,7 +43,34 @@ enum ChartPictureComment : int16_t {
   kCommentArrowAtStart = 171,
   kCommentArrowsAtBoth = 172,
   kCommentArrowEnd = 173,
+  kCommentBitmapBegin = 142,
+  kCommentBitmapEnd = 143,
+  kCommentTextCentre = 154,
+  kCommentPostScriptBegin = 190,
+  kCommentPostScriptEnd = 191,
+  kCommentTurnBegin = 200,
+  kCommentTurnEnd = 201,
+  kCommentTurnCentre = 202,
 };
+
+// Printers that turn objects themselves are given each turned object unturned, between the
+// comments 202 and 200 and the comment 201, hidden from the screen and from a replay; the turned
+// drawing follows between 190 and 191.
+int16_t RotationCommentAngle(int16_t angle);  // 90 gives 270, -90 gives 90
+void EmitRotationComments(ChartArea& area, const DrawObject& object);
+
+// The screen rectangle of the bounds; for a turned object the box round its four turned corners.
+Rect GetObjectDrawRect(ChartArea& area, const DrawObject& object);
+// The turned image of a text, picture or bitmap object, made at 100 % when it has none that fits
+// (at one bit when the screen's depth cannot be had); false when none could be made.
+bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedImage& image);
+// Where a turned image goes: centred on the object's draw rectangle, at the area's zoom.
+Rect GetTurnedBitmapRect(ChartArea& area, const Rect& imageBounds, const DrawObject& object);
+// The turned image copied to the port (XOR in a pattern-XOR pen, else over what is there); an
+// object without one is a white box with a frame.
+void DrawObjectFromBitmap(ChartArea& area, const DrawObject& object, const TurnedImage& image);
+// With the object's turn: the turned bounds filled white when `erase`, stroked when `frame`.
+void DrawObjectWithTransform(ChartArea& area, bool erase, bool frame, const DrawObject& object);
 
 // Nothing for a hidden object. Charts draw through their kind, which the chart engine gives.
 void DrawObjectByType(ChartArea& area, const DrawObject& object);
