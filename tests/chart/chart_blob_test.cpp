@@ -12,9 +12,9 @@ namespace {
 constexpr int32_t kPixel = kDocUnitsPerPixel;
 
 void AddTwoObjects(ChartArea& area) {
-  AddObjectToArea(area, NewShapeObjectRecord({20 * kPixel, 10 * kPixel, 0, 50 * kPixel}, 0));
+  EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({20 * kPixel, 10 * kPixel, 0, 50 * kPixel}, 0)), kNoErr);
   area.objects.back()->link = ObjectLinkExtension{3, 0x50494354, "ab"};  // an odd record length
-  AddObjectToArea(area, NewLineObject({0, 0}, {30 * kPixel, -30 * kPixel}));
+  EXPECT_EQ(AddObjectToArea(area, NewLineObject({0, 0}, {30 * kPixel, -30 * kPixel})), kNoErr);
   area.publishedItems.push_back({5, "Both", {1, 2}});
   area.settings.zoom = 2 * kFixedOne;
 }
@@ -86,7 +86,7 @@ TEST(ChartBlob, ObjectsAloneAreAddedAndAPictureAloneBecomesAnObject) {
   ASSERT_EQ(WriteBlob(source, false, &source.objects, blob), kNoErr);
   ChartArea area;
   InitNewArea(area);
-  AddObjectToArea(area, NewLineObject({0, 0}, {1, 1}));
+  EXPECT_EQ(AddObjectToArea(area, NewLineObject({0, 0}, {1, 1})), kNoErr);
   ASSERT_EQ(LoadAreaContentsFromBlob(area, false, blob), kNoErr);
   ASSERT_EQ(area.objects.size(), 3u);
   EXPECT_EQ(area.objects[2]->id, 3) << "numbered into the area";
@@ -123,7 +123,7 @@ TEST(ChartBlob, OnlyASoundHeaderCounts) {
   EXPECT_EQ(FindDocumentTag(value)->offset, decoy.size());
 
   ChartArea area;
-  AddObjectToArea(area, NewLineObject({0, 0}, {1, 1}));
+  EXPECT_EQ(AddObjectToArea(area, NewLineObject({0, 0}, {1, 1})), kNoErr);
   const auto refused = [&](Bytes bytes) {
     const Error error = LoadAreaContentsFromBlob(area, true, bytes);
     EXPECT_EQ(area.objects.size(), 1u);

@@ -37,18 +37,23 @@ TEST(Clipboard, CopyAndPasteBetweenAreas) {
   const TestCanvas canvas(300, 200);
   ChartClipboard clipboard;
   auto from = NewTestArea();
-  AddObjectToArea(*from, NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0));
+  auto rectangle = NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0);
+  std::get<RectangleData>(rectangle->data).pen.kind = 1;
+  EXPECT_EQ(AddObjectToArea(*from, std::move(rectangle)), kNoErr);
   ObjectList members;
   members.push_back(NewLineObject({0, 0}, {20 * kPixel, -20 * kPixel}));
+  std::get<LineData>(members.back()->data).pen.kind = 1;
   members.push_back(NewArcObject(Pixels(0, 0, 10, 10), 0, 360));
-  AddObjectToArea(*from, NewGroupObject(std::move(members)));
+  EXPECT_EQ(AddObjectToArea(*from, NewGroupObject(std::move(members))), kNoErr);
   SelectAllObjects(*from);
   CopySelectionToClipboard(clipboard, *from);
 
-  // The desktop clipboard has their picture, framed round them.
+  // The desktop clipboard has their picture, framed round their ink.
   const std::optional<Bytes> picture = ReadScrap("PICT"_cc);
   ASSERT_TRUE(picture);
-  EXPECT_EQ(PictureFrame(*picture), (Rect{0, 0, 31, 51})) << "a pixel more for the pen";
+  const Rect frame = PictureFrame(*picture);
+  EXPECT_EQ(frame.Width(), 51) << "the rectangle's right line is a pixel more";
+  EXPECT_EQ(frame.Height(), 31);
 
   auto into = NewTestArea();
   ASSERT_EQ(PasteFromClipboard(clipboard, *into), kNoErr);
@@ -77,7 +82,7 @@ TEST(Clipboard, PastingTheSelectionsSizeStepsOffIt) {
   ChartClipboard clipboard;
   auto area = NewTestArea();
   area->settings.gridStep = 8 * kPixel;
-  AddObjectToArea(*area, NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0));
+  EXPECT_EQ(AddObjectToArea(*area, NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0)), kNoErr);
   SelectAllObjects(*area);
   CopySelectionToClipboard(clipboard, *area);
   ASSERT_EQ(PasteFromClipboard(clipboard, *area), kNoErr);
@@ -94,7 +99,7 @@ TEST(Clipboard, CutThenUndoRestoresTheObjects) {
   CutSelection(clipboard, *area);  // nothing selected: nothing happens
   EXPECT_TRUE(clipboard.objects.empty());
   for (int top : {10, 60, 110})
-    AddObjectToArea(*area, NewShapeObjectRecord(Pixels(top, 10, top + 20, 40), 0));
+    EXPECT_EQ(AddObjectToArea(*area, NewShapeObjectRecord(Pixels(top, 10, top + 20, 40), 0)), kNoErr);
   area->objects[1]->Set(kObjectSelected, true);
   RebuildSelection(*area);
   CutSelection(clipboard, *area);
@@ -111,8 +116,8 @@ TEST(Clipboard, PastingFromTheDesktopPictureTakesItsBlob) {
   const TestCanvas canvas(300, 200);
   ChartClipboard clipboard;
   auto from = NewTestArea();
-  AddObjectToArea(*from, NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0));
-  AddObjectToArea(*from, NewLineObject({0, 0}, {20 * kPixel, -20 * kPixel}));
+  EXPECT_EQ(AddObjectToArea(*from, NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0)), kNoErr);
+  EXPECT_EQ(AddObjectToArea(*from, NewLineObject({0, 0}, {20 * kPixel, -20 * kPixel})), kNoErr);
   SelectAllObjects(*from);
   CopySelectionToClipboard(clipboard, *from);
   clipboard.objects.clear();  // as in another program that holds the same desktop clipboard
@@ -139,7 +144,7 @@ TEST(Clipboard, AChangedDesktopClipboardDropsTheModulesObjects) {
   const TestCanvas canvas(300, 200);
   ChartClipboard clipboard;
   auto area = NewTestArea();
-  AddObjectToArea(*area, NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0));
+  EXPECT_EQ(AddObjectToArea(*area, NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0)), kNoErr);
   SelectAllObjects(*area);
   CopySelectionToClipboard(clipboard, *area);
   TbxZeroScrap();

@@ -77,7 +77,7 @@ class EditorScene {
   }
   // A shape made through the commands' route: objects added to the area, selected or not.
   DrawObject* AddRect(Rect screen, bool selected = false) {
-    AddObjectToArea(*area, NewShapeObjectRecord(ScreenToDocRect(*area, screen), 0));
+    EXPECT_EQ(AddObjectToArea(*area, NewShapeObjectRecord(ScreenToDocRect(*area, screen), 0)), kNoErr);
     DrawObject* object = area->objects.back().get();
     ApplyDefaultShapeAttributes(*area, *object);
     object->Set(kObjectSelected, selected);
@@ -387,7 +387,7 @@ TEST(ChartEditor, MenusFollowTheSelection) {
   EXPECT_TRUE(IsAreaMenuItemEnabled(area, kPaintMenu, kPaintCornerItem));
 
   // A line enables the pen and line-end items, not the fill nor the corner.
-  AddObjectToArea(area, NewLineObject({0, 0}, {40960, 0}));
+  EXPECT_EQ(AddObjectToArea(area, NewLineObject({0, 0}, {40960, 0})), kNoErr);
   area.objects.back()->Set(kObjectSelected, true);
   RebuildSelection(area);
   UpdateAreaMenus(area);
@@ -593,7 +593,7 @@ TEST(ChartEditorText, ALinkedRangeIsEditedAsAWhole) {
   ChartArea& area = *scene.area;
   TextEdit* record = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
   SetTextRecordText("Total: 42 units", record);
-  AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800}));
+  EXPECT_EQ(AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800})), kNoErr);
   DrawObject& object = *area.objects.back();
   auto& links = std::get<TextData>(object.data).links;
   const auto link = [](int16_t start, int16_t length) {
@@ -718,7 +718,7 @@ TEST(ChartEditorMore, TheTextMenusStyleTheSelectedTexts) {
   ChartArea& area = *scene.area;
   TextEdit* record = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
   SetTextRecordText("Quarter", record);
-  AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800}));
+  EXPECT_EQ(AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800})), kNoErr);
   DrawObject& text = *area.objects.back();
   text.Set(kObjectSelected, true);
   RebuildSelection(area);
@@ -739,7 +739,7 @@ TEST(ChartEditorMore, TheTextMenusStyleTheSelectedTexts) {
   // Two texts of sizes 12 and 14 have no common size.
   TextEdit* other = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
   SetTextRecordText("Year", other);
-  AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(other), {0, 0, -40960, 204800}));
+  EXPECT_EQ(AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(other), {0, 0, -40960, 204800})), kNoErr);
   CurrentTextStyle both;
   EXPECT_EQ(GetSelectionCommonAttributesD({&text, area.objects.back().get()}, both),
             CommonValue::kShared);
@@ -819,7 +819,7 @@ TEST(ChartEditorMore, ALineEndIsDraggedKeepsAPixelAndUndoes) {
   const Point o = area.viewRect.TopLeft();
   const DocPoint start = ScreenToDocPoint(area, o + Point{20, 40});
   const DocPoint end = ScreenToDocPoint(area, o + Point{120, 40});
-  AddObjectToArea(area, NewLineObject(start, end));
+  EXPECT_EQ(AddObjectToArea(area, NewLineObject(start, end)), kNoErr);
   DrawObject& object = *area.objects.back();
   ApplyDefaultShapeAttributes(area, object);
   object.Set(kObjectSelected, true);

@@ -53,13 +53,13 @@ TEST(NewArea, NumbersObjectsAndGroupMembersInOrder) {
   ChartArea area;
   ObjectList members;
   for (int i = 0; i < 3; ++i) members.push_back(NewLineObject({}, {1, 1}));
-  AddObjectToArea(area, NewGroupObject(std::move(members)));
+  EXPECT_EQ(AddObjectToArea(area, NewGroupObject(std::move(members))), kNoErr);
   const DrawObject& group = *area.objects[0];
   EXPECT_EQ(group.id, 1);
   std::vector<int32_t> ids;
   for (const auto& member : std::get<GroupData>(group.data).members) ids.push_back(member->id);
   EXPECT_EQ(ids, (std::vector<int32_t>{2, 3, 4}));
-  AddObjectToArea(area, NewLineObject({}, {1, 1}));
+  EXPECT_EQ(AddObjectToArea(area, NewLineObject({}, {1, 1})), kNoErr);
   EXPECT_EQ(area.objects[1]->id, 5);
 }
 

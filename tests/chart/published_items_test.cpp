@@ -32,8 +32,8 @@ std::vector<int16_t> Pairs(const std::vector<uint8_t>& bytes) {
 // shows another area's item.
 struct Scene {
   Scene() {
-    AddObjectToArea(area, NewShapeObjectRecord({10, 0, 0, 10}, 0));
-    AddObjectToArea(area, LinkedText(3, 4));
+    EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({10, 0, 0, 10}, 0)), kNoErr);
+    EXPECT_EQ(AddObjectToArea(area, LinkedText(3, 4)), kNoErr);
     auto picture = NewPictureObject({}, {10, 0, 0, 10});
     std::get<PictureData>(picture->data).table = 5;
     std::get<PictureData>(picture->data).field = 6;
@@ -42,7 +42,7 @@ struct Scene {
     ObjectList members;
     members.push_back(std::move(picture));
     members.push_back(std::move(shown));
-    AddObjectToArea(area, NewGroupObject(std::move(members)));
+    EXPECT_EQ(AddObjectToArea(area, NewGroupObject(std::move(members))), kNoErr);
   }
   PublishedItem& Publish(std::string_view name, std::vector<int32_t> ids) {
     PublishedItem& item = NewPublishedItem(area);
@@ -188,7 +188,7 @@ TEST(LinkedObjects, TheAreaRegistersItsFieldsAndTheItemsItShows) {
 
   // An area without field links tells the host nothing.
   ChartArea plain;
-  AddObjectToArea(plain, NewShapeObjectRecord({10, 0, 0, 10}, 0));
+  EXPECT_EQ(AddObjectToArea(plain, NewShapeObjectRecord({10, 0, 0, 10}, 0)), kNoErr);
   ASSERT_EQ(RegisterAreaLinks(plain), 0);
   EXPECT_EQ(scene.host.registrations.size(), 2u);
 }

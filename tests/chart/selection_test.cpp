@@ -19,9 +19,9 @@ struct Scene {
   Scene() {
     ResetAreaCoordinates(area);
     for (int left : {10, 60, 110}) {
-      AddObjectToArea(area, NewShapeObjectRecord(Pixels(10, left, 40, left + 30), 0));
+      EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord(Pixels(10, left, 40, left + 30), 0)), kNoErr);
     }
-    AddObjectToArea(area, NewLineObject({10 * kPixel, -60 * kPixel}, {140 * kPixel, -60 * kPixel}));
+    EXPECT_EQ(AddObjectToArea(area, NewLineObject({10 * kPixel, -60 * kPixel}, {140 * kPixel, -60 * kPixel})), kNoErr);
   }
   std::vector<bool> Selected() const {
     std::vector<bool> flags;

@@ -15,7 +15,7 @@ struct Scene {
     ResetAreaCoordinates(area);
     for (int i = 0; i < 4; ++i) {
       const int32_t left = i * 50 * kDocUnitsPerPixel;
-      AddObjectToArea(area, NewShapeObjectRecord({0, left, -20480, left + 20480}, 0));
+      EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({0, left, -20480, left + 20480}, 0)), kNoErr);
     }
     area.publishedItems.push_back({.id = 1, .name = "Quarter", .objectIds = {2, 4}});
   }
@@ -76,7 +76,7 @@ TEST(Undo, ANewActionDisposesWhatWasCut) {
 
 TEST(Undo, UndoingAnAdditionTakesTheObjectsOutUntilRedone) {
   Scene scene;
-  AddObjectToArea(scene.area, NewLineObject({0, 0}, {10240, 0}));
+  EXPECT_EQ(AddObjectToArea(scene.area, NewLineObject({0, 0}, {10240, 0})), kNoErr);
   RecordAddedObjects(scene.area, {scene.area.objects.back().get()});
   ASSERT_TRUE(UndoLastAction(scene.area));
   EXPECT_EQ(scene.Ids(), (Ids{1, 2, 3, 4}));

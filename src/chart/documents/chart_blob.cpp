@@ -9,6 +9,7 @@
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
 #include "chart/view/coordinates.h"
+#include "chart/view/offscreen_bitmaps.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
@@ -235,15 +236,35 @@ void AppendFieldTrailer(const FieldTrailer& trailer, Bytes& bytes) {
   bytes.insert(bytes.end(), trailer.begin(), trailer.end());
 }
 
+namespace {
+
+// The inked part of the rectangle: the objects drawn solid black into a one-bit bitmap of it.
+// Without the bitmap the rectangle stays as it is.
+void TrimRectToDrawnInk(ChartArea& area, Rect& rect, const DocRect& document,
+                        const ObjectList& objects) {
+  OffscreenBitmap bitmap;
+  if (NewOffscreenBitmap(area, false, 1, rect, bitmap) != kNoErr) return;
+  {
+    const ScopedValue black(area.plainBlack, true);
+    const ScopedValue comments(area.recordingComments, false);
+    DrawIntoOffscreen(area, bitmap, [&](ChartArea& inside) {
+      TbxEraseRect(TbxGetPort()->portRect);
+      DrawObjectsInRect(inside, document, objects);
+    });
+  }
+  TrimRectToInk(rect, OffscreenToBitMap(area, bitmap));
+  DisposeOffscreenBitmap(area, bitmap);
+}
+
+}  // namespace
+
 Result<Bytes> MakePictureOfObjects(ChartArea& area, const ObjectList& objects) {
   const AreaDocumentSettings saved = area.settings;
   const ScopedValue recording(area.recordingComments, true);
-  SetAreaZoom(area, kFixedOne);
-  std::vector<DrawObject*> list;
-  for (const auto& object : objects)
-    if (object) list.push_back(object.get());
+  const bool any =
+      std::ranges::any_of(objects, [](const auto& object) { return object != nullptr; });
   PicHandle picture;
-  if (list.empty()) {
+  if (!any) {
     picture = TbxOpenPicture({0, 0, 1, 1});
     if (picture) {
       TbxPenSize(0, 0);
@@ -252,13 +273,21 @@ Result<Bytes> MakePictureOfObjects(ChartArea& area, const ObjectList& objects) {
       TbxPenSize(1, 1);
     }
   } else {
-    const Rect frame = DocToScreenRect(area, UnionOfObjectBounds(list));
-    const Rect grown{frame.top, frame.left, frame.bottom + 1, frame.right + 1};
-    const ScopedClip clip{Region(grown)};
-    picture = TbxOpenPicture(grown);
+    // At 100 %, framed by the objects' ink with the handles' margins, the frame's top-left at the
+    // area's origin, then trimmed to what the objects really ink.
+    SetAreaZoom(area, kFixedOne);
+    Rect screen = GetListScreenRect(area, objects);
+    ++screen.bottom;
+    ++screen.right;
+    const DocRect document = ScreenToDocRect(area, screen);
+    area.settings.position = {document.left, document.top};
+    screen = DocToScreenRect(area, document);
+    TrimRectToDrawnInk(area, screen, document, objects);
+    const ScopedClip clip{Region(screen)};
+    picture = TbxOpenPicture(screen);
     if (picture) {
-      TbxEraseRect(grown);
-      for (DrawObject* object : list) DrawObjectByType(area, *object);
+      TbxEraseRect(screen);
+      DrawObjectsInRect(area, document, objects);
     }
   }
   if (picture) TbxClosePicture();
@@ -294,10 +323,12 @@ Error LoadAreaContentsFromBlob(ChartArea& area, bool keep, ByteSpan bytes) {
   if (!contents.area && contents.objects) {
     MoveToDocumentCorner(area, *contents.objects);
     NumberObjects(area, *contents.objects);
-    for (auto& object : *contents.objects) area.objects.push_back(std::move(object));
+    if (const Error error = AppendObjectList(std::move(*contents.objects), area.objects))
+      return error;
   }
   if (!contents.objects)
-    if (auto picture = PictureObjectOfField(area, bytes)) AddObjectToArea(area, std::move(picture));
+    if (auto picture = PictureObjectOfField(area, bytes))
+      if (const Error error = AddObjectToArea(area, std::move(picture))) return error;
   area.modified = false;
   area.autoSavePending = false;
   return kNoErr;

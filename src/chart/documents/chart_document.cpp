@@ -640,6 +640,7 @@ class DocumentWriter {
   Error Objects(const ObjectList& list) {
     size_t count = 0;
     for (const auto& object : list) count += object != nullptr;
+    if (count > kMaxListObjects) return kErrTooManyObjects;  // its count would not fit
     out_.I16(int16_t(count));
     for (const auto& object : list)
       if (object)

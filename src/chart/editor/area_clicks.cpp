@@ -6,6 +6,7 @@
 #include "chart/editor/selection_handles.h"
 #include "chart/editor/tool_palette.h"
 #include "chart/editor/tracking.h"
+#include "chart/host/module_alerts.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/chart_messages.h"
@@ -291,7 +292,10 @@ void CreateObjectWithTool(ChartArea& area, uint8_t tool, Point point) {
   if (object) {
     ApplyDefaultShapeAttributes(area, *object);
     DrawObject* added = object.get();
-    AddObjectToArea(area, std::move(object));
+    if (const Error error = AddObjectToArea(area, std::move(object))) {
+      ShowModuleError(&area, error);
+      return;
+    }
     MarkAreaModified(area);
     added->Set(kObjectSelected, true);
     RebuildSelection(area);
@@ -395,7 +399,10 @@ void ClickWithTextTool(ChartArea& area, Point point) {
   std::unique_ptr<DrawObject> object = CreateTextObjectAt(area, point);
   if (!object) return;
   DrawObject* added = object.get();
-  AddObjectToArea(area, std::move(object));
+  if (const Error error = AddObjectToArea(area, std::move(object))) {
+    ShowModuleError(&area, error);
+    return;
+  }
   MarkAreaModified(area);
   added->Set(kObjectSelected, true);
   StartEditingTextObject(area, *added);

@@ -104,11 +104,12 @@ void ApplyDefaultShapeAttributes(const ChartArea& area, DrawObject& object) {
       object.data);
 }
 
-void AddObjectToArea(ChartArea& area, std::unique_ptr<DrawObject> object) {
+Error AddObjectToArea(ChartArea& area, std::unique_ptr<DrawObject> object) {
+  if (area.objects.size() >= kMaxListObjects) return kErrTooManyObjects;
   ObjectList added;
   added.push_back(std::move(object));
   NumberObjects(area, added);
-  area.objects.push_back(std::move(added.front()));
+  return AppendObjectToList(std::move(added.front()), area.objects);
 }
 
 void NumberObjects(ChartArea& area, ObjectList& list) {

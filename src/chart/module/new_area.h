@@ -20,10 +20,11 @@ void InitNewArea(ChartArea& area);
 // and is the current area afterwards.
 ChartArea* NewAreaFromTemplate();
 
-// Appends an object and gives it, and the members of a group after it, the area's next ids.
 // What the area gives new shapes: its pen, fill, line ends and tag.
 void ApplyDefaultShapeAttributes(const ChartArea& area, DrawObject& object);
-void AddObjectToArea(ChartArea& area, std::unique_ptr<DrawObject> object);
+// Appends an object and gives it, and the members of a group after it, the area's next ids;
+// error 26, dropping the object, when the area's list is full.
+[[nodiscard]] Error AddObjectToArea(ChartArea& area, std::unique_ptr<DrawObject> object);
 void NumberObjects(ChartArea& area, ObjectList& list);
 
 }  // namespace zq

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/documents/chart_blob.h"
+#include "chart/host/module_alerts.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
@@ -102,7 +103,7 @@ int16_t CopyAreaToArea(ChartArea& source, ChartArea& destination, int16_t mode) 
     ObjectList copies = DuplicateList(source.objects);
     SetListSelectedFlag(copies, false);
     NumberObjects(destination, copies);
-    for (auto& object : copies) destination.objects.push_back(std::move(object));
+    if (const Error error = AppendObjectList(std::move(copies), destination.objects)) return error;
   }
   MarkAreaModified(destination);
   return 0;
@@ -285,6 +286,10 @@ DocPoint GetPasteCentre(const ChartArea& area) {
 
 void PasteObjectList(ChartArea& area, bool withUndo, bool select, ObjectList list) {
   if (list.empty()) return;
+  if (list.size() > kMaxListObjects - std::min(area.objects.size(), kMaxListObjects)) {
+    ShowModuleError(&area, kErrTooManyObjects);
+    return;
+  }
   std::vector<DrawObject*> added;
   for (const auto& object : list) added.push_back(object.get());
   const DocRect bounds = UnionOfObjectBounds(added);
@@ -303,7 +308,7 @@ void PasteObjectList(ChartArea& area, bool withUndo, bool select, ObjectList lis
   for (auto& object : list) {
     OffsetObject(*object, dh, dv);
     SetObjectSelectedFlag(*object, false);
-    AddObjectToArea(area, std::move(object));
+    IgnoreError(AddObjectToArea(area, std::move(object)));  // there is room for all of them
   }
   if (select) {
     SetListSelectedFlag(area.objects, false);

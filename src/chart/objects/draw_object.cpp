@@ -142,6 +142,20 @@ std::unique_ptr<DrawObject> NewPictureObject(Bytes picture, const DocRect& rect,
   return object;
 }
 
+Error AppendObjectToList(std::unique_ptr<DrawObject> object, ObjectList& list) {
+  if (list.size() >= kMaxListObjects) return kErrTooManyObjects;
+  list.push_back(std::move(object));
+  return kNoErr;
+}
+
+Error AppendObjectList(ObjectList&& source, ObjectList& destination) {
+  if (source.size() > kMaxListObjects - std::min(destination.size(), kMaxListObjects))
+    return kErrTooManyObjects;
+  for (auto& object : source) destination.push_back(std::move(object));
+  source.clear();
+  return kNoErr;
+}
+
 bool TurnedImage::Fits(const DrawObject& object) const {
   const DocSize size = GetObjectSize(object);
   return !pixels.empty() && angle == object.angle && width == size.width && height == size.height;

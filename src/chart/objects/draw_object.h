@@ -64,6 +64,10 @@ struct ObjectLinkExtension {
 struct DrawObject;
 using ObjectList = std::vector<std::unique_ptr<DrawObject>>;
 
+// A list holds at most this many objects, so that its count fits the 16 bits it is stored in.
+inline constexpr size_t kMaxListObjects = 32700;
+inline constexpr Error kErrTooManyObjects{26};
+
 // The type data of the shapes.
 struct RectangleData {
   PenAttributes pen;
@@ -222,6 +226,11 @@ std::unique_ptr<DrawObject> NewTextObjectRecord(OwnedTextRecord text, const DocR
                                                 int32_t tag = 0);
 // A picture object over the rectangle, not linked to a field.
 std::unique_ptr<DrawObject> NewPictureObject(Bytes picture, const DocRect& rect, int32_t tag = 0);
+
+// Add at the end; error 26, leaving the list as it was (and dropping what was given), when the
+// list would pass kMaxListObjects.
+[[nodiscard]] Error AppendObjectToList(std::unique_ptr<DrawObject> object, ObjectList& list);
+[[nodiscard]] Error AppendObjectList(ObjectList&& source, ObjectList& destination);
 
 // Geometry.
 struct DocSize {

@@ -665,4 +665,54 @@ bool ObjectListMeetsRect(const ObjectList& list, const DocRect& rect) {
   return false;
 }
 
+namespace {
+
+Rect UnionOfRects(const Rect& a, const Rect& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  return {std::min(a.top, b.top), std::min(a.left, b.left), std::max(a.bottom, b.bottom),
+          std::max(a.right, b.right)};
+}
+
+// How far the ink passes the drawn rectangle on each side, in document units.
+int32_t InkOverhang(const DrawObject& object) {
+  switch (object.type) {
+    case DrawObjectType::kText: return std::get<TextData>(object.data).frame.width;
+    case DrawObjectType::kRectangle: return std::get<RectangleData>(object.data).pen.width / 2;
+    case DrawObjectType::kPolygon: return std::get<PolygonData>(object.data).pen.width / 2;
+    case DrawObjectType::kArc: return std::get<ArcData>(object.data).pen.width / 2;
+    case DrawObjectType::kLine: {
+      const LineData& line = std::get<LineData>(object.data);
+      if (line.endStyle == 1 && line.arrows != kNoArrows) return 2 * line.pen.width + 8192;
+      return line.pen.width / 2;
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+Rect GetObjectInkRect(ChartArea& area, const DrawObject& object) {
+  if (const auto* group = std::get_if<GroupData>(&object.data))
+    return GetListInkRect(area, group->members);
+  const int grow = DocToScreenLength(area, InkOverhang(object));
+  return GetObjectDrawRect(area, object).Inset(-grow);
+}
+
+Rect GetObjectScreenRect(ChartArea& area, const DrawObject& object) {
+  return GetObjectInkRect(area, object).Inset(-kHandleMargin);
+}
+
+Rect GetListInkRect(ChartArea& area, const ObjectList& list) {
+  Rect ink;
+  for (const auto& object : list)
+    if (object) ink = UnionOfRects(ink, GetObjectInkRect(area, *object));
+  return ink;
+}
+
+Rect GetListScreenRect(ChartArea& area, const ObjectList& list) {
+  const Rect ink = GetListInkRect(area, list);
+  return ink.IsEmpty() ? ink : ink.Inset(-kHandleMargin);
+}
+
 }  // namespace zq

@@ -61,6 +61,15 @@ void EmitRotationComments(ChartArea& area, const DrawObject& object);
 
 // The screen rectangle of the bounds; for a turned object the box round its four turned corners.
 Rect GetObjectDrawRect(ChartArea& area, const DrawObject& object);
+// The draw rectangle grown by what the pen inks outside it: a text's frame width, half the pen of
+// shapes, twice the pen and 8 pixels for a line with arrowheads; a group's members together.
+Rect GetObjectInkRect(ChartArea& area, const DrawObject& object);
+// The ink rectangle with room for the selection handles, 5 pixels on every side.
+inline constexpr int16_t kHandleMargin = 5;
+Rect GetObjectScreenRect(ChartArea& area, const DrawObject& object);
+Rect GetListInkRect(ChartArea& area, const ObjectList& list);  // empty for no objects
+Rect GetListScreenRect(ChartArea& area, const ObjectList& list);
+
 // The turned image of a text, picture or bitmap object, made at 100 % when it has none that fits
 // (at one bit when the screen's depth cannot be had); false when none could be made.
 bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedImage& image);

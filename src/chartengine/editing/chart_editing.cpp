@@ -448,7 +448,10 @@ int16_t CreateObjectAtDefaultPlace(ChartArea& area, uint8_t mode,
                  Saturated(int64_t(document.top) - v - object->bounds.top));
   }
   placed = object.get();
-  AddObjectToArea(area, std::move(object));
+  if (const Error error = AddObjectToArea(area, std::move(object))) {
+    placed = nullptr;
+    return error;
+  }
   RecordAddedObjects(area, {placed});
   SelectOnly(area, *placed);
   MarkAreaModified(area);
