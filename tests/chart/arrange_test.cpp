@@ -60,7 +60,7 @@ struct ArrangeScene {
   explicit ArrangeScene(std::initializer_list<int> lefts) {
     area.settings.documentRect = {0, 0, -600 * kPx, 600 * kPx};
     for (const int left : lefts)
-      AddObjectToArea(area, NewShapeObjectRecord({-10 * kPx, left * kPx, -20 * kPx, (left + 10) * kPx}, 0));
+      EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({-10 * kPx, left * kPx, -20 * kPx, (left + 10) * kPx}, 0)), kNoErr);
   }
   DrawObject& At(size_t i) { return *area.objects[i]; }
   void Select(std::initializer_list<size_t> indexes) {

@@ -20,13 +20,13 @@ struct WalkerScene {
   WalkerScene() {
     TextEdit* record = NewStyledTextRecord({0, 0, 40, 40}, {0, 0, 40, 40});
     SetTextRecordText("Title", record);
-    AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), kBox));
-    AddObjectToArea(area, NewPictureObject(Bytes(12, 0), kBox));
-    AddObjectToArea(area, NewShapeObjectRecord(kBox, 0));
+    EXPECT_EQ(AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), kBox)), kNoErr);
+    EXPECT_EQ(AddObjectToArea(area, NewPictureObject(Bytes(12, 0), kBox)), kNoErr);
+    EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord(kBox, 0)), kNoErr);
     ObjectList members;
     members.push_back(NewLineObject({0, 0}, {10240, -10240}));
     members.push_back(NewArcObject(kBox, 0, 360));
-    AddObjectToArea(area, NewGroupObject(std::move(members)));
+    EXPECT_EQ(AddObjectToArea(area, NewGroupObject(std::move(members))), kNoErr);
     text = area.objects[0].get();
     picture = area.objects[1].get();
     rect = area.objects[2].get();

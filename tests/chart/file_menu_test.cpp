@@ -34,7 +34,9 @@ class ChartFileMenu : public testing::Test {
     EXPECT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
     area = chart.Area(chart.NewArea());
     area->objects.clear();
-    AddObjectToArea(*area, NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0));
+    auto rectangle = NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0);
+    std::get<RectangleData>(rectangle->data).pen.kind = 1;  // ink that a picture is framed by
+    EXPECT_EQ(AddObjectToArea(*area, std::move(rectangle)), kNoErr);
     area->modified = true;
   }
 
@@ -71,7 +73,7 @@ TEST_F(ChartFileMenu, SaveWithoutAFileAsksForANameAndACancelShowsNothing) {
   EXPECT_EQ(area->documentName.View(), "Sales.ZCT");
 
   // Save again goes to the same file without a dialog, and replaces it whole.
-  AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0}));
+  EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0})), kNoErr);
   DoFileMenuCommand(*area, kFileSaveItem);
   EXPECT_EQ(Read(folder / "Sales.ZCT"), *WriteChartDocument(*area));
   EXPECT_EQ(Files(), std::vector<std::string>{"Sales.ZCT"});
@@ -110,7 +112,7 @@ TEST_F(ChartFileMenu, ExportingNeedsObjectsAndWritesAPictureFile) {
 
 TEST_F(ChartFileMenu, OpeningAPictureResetsTheAreaAndInsertingKeepsIt) {
   ASSERT_EQ(SaveAreaToFile(*area, false, false, kPictureFileType, VolumeRef::kDefault, "p.PCT"), 0);
-  AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0}));
+  EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0})), kNoErr);
   ASSERT_EQ(area->objects.size(), 2u);
   EXPECT_EQ(OpenChartFileByType(*area, true, kPictureFileType, VolumeRef::kDefault, "p.PCT"), 0);
   EXPECT_EQ(area->objects.size(), 3u);
@@ -124,7 +126,7 @@ TEST_F(ChartFileMenu, OpeningAPictureResetsTheAreaAndInsertingKeepsIt) {
 }
 
 TEST_F(ChartFileMenu, ADocumentOpensOnlyWhenItIsWholeAndBindsTheArea) {
-  AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0}));
+  EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0})), kNoErr);
   ASSERT_EQ(SaveDocumentToFile(*area, VolumeRef::kDefault, "Two.ZCT"), kNoErr);
   Bytes damaged = Read(folder / "Two.ZCT");
   damaged.resize(damaged.size() - 7);
@@ -163,7 +165,7 @@ TEST_F(ChartFileMenu, NewEmptiesTheAreaFromTheTemplateAfterTheQuestion) {
   EXPECT_TRUE(chart.host.DialogsDone());
 
   // Saving first asks for a name; cancelling that keeps everything.
-  AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0}));
+  EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0})), kNoErr);
   const size_t count = area->objects.size();
   area->modified = true;
   chart.host.ExpectDialog("ct_SaveChanges", items, {Host::Ok()});
@@ -183,7 +185,7 @@ TEST_F(ChartFileMenu, TheNamedDocumentIsReplacedOnlyWhenConfirmed) {
   ASSERT_EQ(SaveAreaToNamedFile(*area), 0);
   const Bytes first = Read(folder / "Chart_.ZCT");
   EXPECT_EQ(first, *WriteChartDocument(*area));
-  AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0}));
+  EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0})), kNoErr);
   chart.host.confirm = false;
   ASSERT_EQ(SaveAreaToNamedFile(*area), 0);
   EXPECT_EQ(Read(folder / "Chart_.ZCT"), first);
