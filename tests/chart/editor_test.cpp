@@ -1034,7 +1034,7 @@ TEST(ChartEditorTools, TheChartButtonMakesAChartOrChangesTheSelectedOnesKind) {
   chart->data = ChartRecord{.kind = kChartColumn};
   const Point o = area.viewRect.TopLeft();
   chart->bounds = ScreenToDocRect(area, {o.v + 10, o.h + 10, o.v + 90, o.h + 150});
-  AddObjectToArea(area, std::move(chart));
+  EXPECT_EQ(AddObjectToArea(area, std::move(chart)), kNoErr);
   area.objects.back()->Set(kObjectSelected, true);
   RebuildSelection(area);
   scene.user.Click(scene.Global(button))

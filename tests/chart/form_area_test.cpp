@@ -123,8 +123,8 @@ TEST(FormArea, TheBandPopsUpItsMenusAndRunsTheChoice) {
   ChartArea& area = *scene.area;
   {
     const ScopedValue current(gChart, scene.chart.globals.get());
-    AddObjectToArea(area, NewShapeObjectRecord({-10240, 10240, -20480, 20480}, 0));
-    AddObjectToArea(area, NewShapeObjectRecord({-30720, 30720, -40960, 40960}, 0));
+    EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({-10240, 10240, -20480, 20480}, 0)), kNoErr);
+    EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({-30720, 30720, -40960, 40960}, 0)), kNoErr);
   }
   const Point title = scene.Title(kChartEditMenu).Centre();
   scene.user.Click(scene.Global(title))
