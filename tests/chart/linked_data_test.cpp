@@ -35,7 +35,7 @@ class LinkedData : public testing::Test {
   DrawObject& LinkedText(FieldTextRecord link) {
     TextEdit* record = NewStyledTextRecord({0, 0, 40, 120}, {0, 0, 40, 120});
     SetTextRecordText("Total: ", record);
-    AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), kBox));
+    EXPECT_EQ(AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), kBox)), kNoErr);
     DrawObject& object = *area.objects.back();
     link.start = 8;
     link.length = 0;
@@ -109,7 +109,7 @@ TEST_F(LinkedData, ATypedTextBecomesAFieldOrAnExpression) {
 // A picture bound to a field follows it; an emptied field leaves no picture in the same place.
 TEST_F(LinkedData, ALinkedPictureFollowsItsField) {
   Bytes picture(kPictureHeaderSize + 2, 0);
-  AddObjectToArea(area, NewPictureObject(picture, kBox));
+  EXPECT_EQ(AddObjectToArea(area, NewPictureObject(picture, kBox)), kNoErr);
   DrawObject& object = *area.objects.back();
   auto& data = std::get<PictureData>(object.data);
   data.table = 1;
@@ -125,12 +125,12 @@ TEST_F(LinkedData, ObjectsShowingAnItemFollowItsChanges) {
   Bytes logo(kPictureHeaderSize + 4, 0);
   logo[6] = 20;  // a frame of (0, 0, 20, 30), in the machine's order
   logo[8] = 30;
-  AddObjectToArea(area, NewPictureObject(Bytes(kPictureHeaderSize, 0), kBox));
+  EXPECT_EQ(AddObjectToArea(area, NewPictureObject(Bytes(kPictureHeaderSize, 0), kBox)), kNoErr);
   DrawObject& object = *area.objects.back();
   object.link = ObjectLinkExtension{.changeStamp = 1, .dataKind = kLinkPictureKind, .name = "Logo"};
   ObjectList group;
   group.push_back(NewShapeObjectRecord(kBox, 0));
-  AddObjectToArea(area, NewGroupObject(std::move(group)));
+  EXPECT_EQ(AddObjectToArea(area, NewGroupObject(std::move(group))), kNoErr);
 
   chart.host.linkData["Logo"] = {1, std::vector<uint8_t>(logo.begin(), logo.end())};
   EXPECT_FALSE(RefreshLinkedObjects(area, area.objects)) << "the same stamp";

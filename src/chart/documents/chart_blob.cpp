@@ -328,7 +328,7 @@ Error LoadAreaContentsFromBlob(ChartArea& area, bool keep, ByteSpan bytes) {
   }
   if (!contents.objects)
     if (auto picture = PictureObjectOfField(area, bytes))
-      if (const Error error = AddObjectToArea(area, std::move(picture))) return error;
+      if (const int16_t error = AddObjectToArea(area, std::move(picture))) return Error(error);
   area.modified = false;
   area.autoSavePending = false;
   return kNoErr;

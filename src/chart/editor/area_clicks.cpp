@@ -292,7 +292,7 @@ void CreateObjectWithTool(ChartArea& area, uint8_t tool, Point point) {
   if (object) {
     ApplyDefaultShapeAttributes(area, *object);
     DrawObject* added = object.get();
-    if (const Error error = AddObjectToArea(area, std::move(object))) {
+    if (const int16_t error = AddObjectToArea(area, std::move(object))) {
       ShowModuleError(&area, error);
       return;
     }
@@ -399,7 +399,7 @@ void ClickWithTextTool(ChartArea& area, Point point) {
   std::unique_ptr<DrawObject> object = CreateTextObjectAt(area, point);
   if (!object) return;
   DrawObject* added = object.get();
-  if (const Error error = AddObjectToArea(area, std::move(object))) {
+  if (const int16_t error = AddObjectToArea(area, std::move(object))) {
     ShowModuleError(&area, error);
     return;
   }

@@ -104,7 +104,7 @@ void ApplyDefaultShapeAttributes(const ChartArea& area, DrawObject& object) {
       object.data);
 }
 
-Error AddObjectToArea(ChartArea& area, std::unique_ptr<DrawObject> object) {
+int16_t AddObjectToArea(ChartArea& area, std::unique_ptr<DrawObject> object) {
   if (area.objects.size() >= kMaxListObjects) return kErrTooManyObjects;
   ObjectList added;
   added.push_back(std::move(object));

@@ -308,7 +308,7 @@ void PasteObjectList(ChartArea& area, bool withUndo, bool select, ObjectList lis
   for (auto& object : list) {
     OffsetObject(*object, dh, dv);
     SetObjectSelectedFlag(*object, false);
-    IgnoreError(AddObjectToArea(area, std::move(object)));  // there is room for all of them
+    AddObjectToArea(area, std::move(object));  // there is room for all of them
   }
   if (select) {
     SetListSelectedFlag(area.objects, false);

@@ -85,7 +85,7 @@ int16_t ReadCommandRect(const ChartArea& area, int32_t minimum, const ChartComma
 // Numbers the object into the area; the result is its id.
 int16_t AddNewObjectToArea(ChartArea& area, int32_t& result, std::unique_ptr<DrawObject> object) {
   DrawObject* added = object.get();
-  if (const Error error = AddObjectToArea(area, std::move(object))) return error;
+  if (const int16_t error = AddObjectToArea(area, std::move(object))) return error;
   MarkAreaModified(area);
   result = added->id;
   return 0;

@@ -448,7 +448,7 @@ int16_t CreateObjectAtDefaultPlace(ChartArea& area, uint8_t mode,
                  Saturated(int64_t(document.top) - v - object->bounds.top));
   }
   placed = object.get();
-  if (const Error error = AddObjectToArea(area, std::move(object))) {
+  if (const int16_t error = AddObjectToArea(area, std::move(object))) {
     placed = nullptr;
     return error;
   }

@@ -101,7 +101,7 @@ TEST_F(ObjectDialogs, VisibleListsMapToTablesAndFields) {
 // Objects linked to one name in any case give one line; the chosen line gives kind and name.
 TEST_F(ObjectDialogs, TheLinkListsHoldEachNameOnce) {
   for (const char* name : {"Sales", "SALES", "Costs"}) {
-    AddObjectToArea(area, NewShapeObjectRecord({kPixel, 0, 0, kPixel}, 0));
+    EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({kPixel, 0, 0, kPixel}, 0)), kNoErr);
     area.objects.back()->link = ObjectLinkExtension{.dataKind = kLinkChartTextKind, .name = name};
   }
   const LinkLists lists = BuildObjectLinkLists(area);
