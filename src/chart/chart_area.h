@@ -278,6 +278,9 @@ struct ChartArea {
   ObjectList objects;
   std::optional<AreaSelection> selection;  // none when nothing is selected
   DrawObject* editedText = nullptr;        // the text object being typed in
+  // The offset of the last duplication, tried first while that is the last action.
+  DocPoint duplicateOffset;
+  bool lastActionDuplicated = false;
   uint8_t handleMode = 2;
   // The editor window of its own, while it is open.
   Window* ownWindow = nullptr;

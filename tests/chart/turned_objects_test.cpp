@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/chart_area.h"
+#include "chart/objects/hit_testing.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/text/text_records.h"
 #include "chart/view/area_transform.h"
@@ -211,6 +212,36 @@ TEST(TurnedObjects, ASheetOfTurnedObjects) {
   EXPECT_EQ(canvas.At(160, 35), kRedPixel) << "the turned picture's middle";
   EXPECT_GT(CountPixels(canvas.portBits, {90, 240, 130, 280}, 0x00AA00), 16) << "the bitmap";
   EXPECT_GT(CountPixels(canvas.portBits, {0, 0, 60, 120}, kBlackPixel), 40) << "text and frame";
+}
+
+// A hit test draws solid black: a turned picture is hit where it stands turned, and its image,
+// made in its own colours, is not spoiled by it.
+TEST(TurnedObjects, ATurnedPictureIsHitWhereItStands) {
+  const TestCanvas canvas(200, 200);
+  ChartArea area;
+  area.objects.push_back(NewPictureObject(RedPicture(80, 10), Pixels(95, 60, 105, 140)));
+  DrawObject* picture = area.objects.back().get();
+  picture->angle = 90;
+  EXPECT_EQ(PickObjectAtPoint(area, Point{100, 70}, area.objects), picture) << "turned";
+  EXPECT_EQ(PickObjectAtPoint(area, Point{70, 100}, area.objects), nullptr) << "not unturned";
+  DrawObjectByType(area, *picture);
+  EXPECT_EQ(canvas.At(100, 70), kRedPixel) << "the image keeps its colours";
+}
+
+TEST(TurnedObjects, ATextThatChangesIsTurnedAgain) {
+  ChartArea area;
+  auto text = TextObject(Pixels(90, 20, 110, 180), "Ab");
+  text->angle = 90;
+  int before = 0;
+  {
+    const TestCanvas canvas(200, 200);
+    DrawObjectByType(area, *text);
+    before = InkBounds(canvas.portBits).Height();
+  }
+  SetTextRecordText("Abcdefghijklmn", std::get<TextData>(text->data).text.get());
+  const TestCanvas canvas(200, 200);
+  DrawObjectByType(area, *text);
+  EXPECT_GT(InkBounds(canvas.portBits).Height(), before + 20) << "not the image of the old text";
 }
 
 }  // namespace

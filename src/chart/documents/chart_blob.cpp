@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "chart/module/new_area.h"
+#include "chart/objects/area_contents.h"
+#include "chart/links/published_items.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
@@ -303,13 +305,7 @@ Error LoadAreaContentsFromBlob(ChartArea& area, bool keep, ByteSpan bytes) {
   Result<BlobContents> read = ReadAreaFromBlob(bytes);
   if (!read) return read.GetError();
   BlobContents& contents = *read;
-  const auto clear = [&] {
-    area.selection.reset();
-    area.undo = UndoRecord();
-    area.objects.clear();
-    area.publishedItems.clear();
-    area.zoomHistory.clear();
-  };
+  const auto clear = [&] { ClearAreaContents(area); };
   if (contents.area) {
     clear();
     area.settings = contents.area->settings;
@@ -331,6 +327,7 @@ Error LoadAreaContentsFromBlob(ChartArea& area, bool keep, ByteSpan bytes) {
       if (const int16_t error = AddObjectToArea(area, std::move(picture))) return Error(error);
   area.modified = false;
   area.autoSavePending = false;
+  AnnouncePublishedItems(area, true);
   return kNoErr;
 }
 

@@ -5,6 +5,7 @@
 #include "chart/documents/attribute_codec.h"
 #include "chart/documents/chart_record_codec.h"
 #include "chart/host/host_services.h"
+#include "chart/objects/area_contents.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/text/text_records.h"
 #include "platform/graphics/font.h"
@@ -893,10 +894,9 @@ Error LoadChartDocument(ChartArea& area, ByteSpan bytes) {
   if (!read) return read.GetError();
   ChartDocumentContents& contents = *read;
   if (!contents.printRecord) contents.printRecord = HostGetPrintRecord();
+  ClearAreaContents(area);
   area.settings = contents.settings;
   area.printRecord = contents.printRecord;
-  area.selection.reset();
-  area.undo = UndoRecord();  // it names the objects that are replaced
   area.objects = std::move(contents.objects);
   area.publishedItems = std::move(contents.publishedItems);
   LoadChartTails(area, area.objects);

@@ -16,6 +16,7 @@
 #include "chart/module/chart_globals.h"
 #include "chart/objects/arrange.h"
 #include "chart/objects/clipboard.h"
+#include "chart/objects/duplication.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
 #include "chart/text/text_objects.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr int kSubmenuItemOffset = 1000;  // menus 13 and 14 reach the chart handler so
 constexpr int16_t kModeCommands = 2;
 constexpr int16_t kModeMenuKey = 1;
-constexpr int32_t kDuplicateOffset = 10 * kDocUnitsPerPixel;
 
 // Function keys by key code.
 constexpr int kF1KeyCode = 122, kF2KeyCode = 120, kF3KeyCode = 99, kF4KeyCode = 118;
@@ -49,23 +49,6 @@ void NotifyMenuChoice(ChartArea& area, int32_t helpId) {
                             (held & kOptionKey ? 4 : 0) | (held & kControlKey ? 8 : 0);
   const std::array<int32_t, 3> arguments{area.id, helpId, modifiers};
   IgnoreError(Error(HostCallProcedure(procedure, arguments)));
-}
-
-std::vector<DrawObject*> Selected(ChartArea& area) {
-  return area.selection ? area.selection->members : std::vector<DrawObject*>();
-}
-
-void DuplicateSelection(ChartArea& area) {
-  ObjectList copies;
-  for (DrawObject* object : Selected(area)) {
-    std::unique_ptr<DrawObject> copy = DuplicateObject(*object);
-    if (!copy) return;  // nothing is added when a copy cannot be made
-    OffsetObject(*copy, kDuplicateOffset, -kDuplicateOffset);
-    copies.push_back(std::move(copy));
-  }
-  if (copies.empty()) return;
-  SetListSelectedFlag(area.objects, false);
-  PasteObjectList(area, true, true, std::move(copies));
 }
 
 void DoPatternMenuItem(ChartArea& area, bool fill, int item) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <span>
+#include <type_traits>
 
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
@@ -158,7 +160,61 @@ Error AppendObjectList(ObjectList&& source, ObjectList& destination) {
 
 bool TurnedImage::Fits(const DrawObject& object) const {
   const DocSize size = GetObjectSize(object);
-  return !pixels.empty() && angle == object.angle && width == size.width && height == size.height;
+  return !pixels.empty() && angle == object.angle && width == size.width &&
+         height == size.height && content == TurnedImageContent(object);
+}
+
+namespace {
+
+// FNV-1a, 64 bits.
+class Digest {
+ public:
+  void Add(std::span<const uint8_t> bytes) {
+    for (const uint8_t byte : bytes) value_ = (value_ ^ byte) * 0x100000001B3ull;
+  }
+  template <class T>
+  requires std::is_trivially_copyable_v<T>
+  void AddValue(const T& value) {
+    Add({reinterpret_cast<const uint8_t*>(&value), sizeof value});
+  }
+  uint64_t Value() const { return value_; }
+
+ private:
+  uint64_t value_ = 0xCBF29CE484222325ull;
+};
+
+}  // namespace
+
+uint64_t TurnedImageContent(const DrawObject& object) {
+  Digest digest;
+  if (const auto* text = std::get_if<TextData>(&object.data)) {
+    if (const TextEdit* record = text->text.get()) {
+      digest.Add({reinterpret_cast<const uint8_t*>(record->text.data()), record->text.size()});
+      digest.AddValue(record->justification);
+      const auto addFont = [&](const FontSpec& font) {  // field by field: it has padding
+        digest.AddValue(font.font);
+        digest.AddValue(font.size);
+        digest.AddValue(font.face);
+      };
+      addFont(record->font);
+      for (const StyleRun& run : record->runs) {
+        digest.AddValue(run.start);
+        addFont(run.style.font);
+        digest.AddValue(run.style.colour);
+      }
+    }
+  } else if (const auto* picture = std::get_if<PictureData>(&object.data)) {
+    if (picture->picture) digest.Add(*picture->picture);
+    digest.AddValue(picture->drawingMode);
+  } else if (const auto* bitmap = std::get_if<BitmapData>(&object.data)) {
+    if (bitmap->bitmap.bits) digest.Add(*bitmap->bitmap.bits);
+    digest.AddValue(bitmap->bitmap.rowBytes);
+    digest.AddValue(bitmap->bitmap.bounds);
+    digest.AddValue(bitmap->source);
+    digest.AddValue(bitmap->colour);
+    digest.AddValue(bitmap->copyPlain);
+  }
+  return digest.Value();
 }
 
 DocSize GetObjectSize(const DrawObject& object) {

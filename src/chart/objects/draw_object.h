@@ -143,9 +143,13 @@ struct TurnedImage {
   Rect bounds;
   int16_t angle = 0;  // what it was made for
   int32_t width = 0, height = 0;
+  uint64_t content = 0;  // TurnedImageContent
 
   bool Fits(const DrawObject& object) const;
 };
+// A digest of what a turned image shows: a text's characters and styles, a picture's bytes and
+// mode, a bitmap's bits and colour.
+uint64_t TurnedImageContent(const DrawObject& object);
 
 struct TextData {
   OwnedTextRecord text;

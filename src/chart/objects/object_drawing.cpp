@@ -529,7 +529,12 @@ bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedI
   if (object.angle == 0) return false;
   if (image.Fits(object)) return true;
   image = TurnedImage{};
-  // Drawn unturned at 100 %, the object's top-left at the bitmap's origin.
+  // Drawn unturned at 100 %, the object's top-left at the bitmap's origin, in its own colours
+  // whatever the area is drawing for.
+  const ScopedValue black(area.plainBlack, false);
+  const ScopedValue thick(area.thickHit, false);
+  const ScopedValue comments(area.recordingComments, false);
+  const ScopedValue outline(area.outlineNesting, int16_t(0));
   AreaDocumentSettings& settings = area.settings;
   const Fixed zoom = settings.zoom;
   const AreaTransform transform = settings.transform;
@@ -570,6 +575,7 @@ bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedI
   image.angle = object.angle;
   image.width = size.width;
   image.height = size.height;
+  image.content = TurnedImageContent(object);
   DisposeOffscreenBitmap(area, turned);
   return true;
 }
@@ -587,6 +593,13 @@ Rect GetTurnedBitmapRect(ChartArea& area, const Rect& imageBounds, const DrawObj
 void DrawObjectFromBitmap(ChartArea& area, const DrawObject& object, const TurnedImage& image) {
   Port* port = TbxGetPort();
   if (!port) return;
+  if (area.plainBlack && object.angle != 0) {
+    // A hit test or an ink trim: the turned image counts wherever it stands.
+    const ScopedObjectTurn turn(area, object);
+    const ScopedValue noHalf(area.halfPenWidth, int16_t(0));
+    TbxFillPoly(ScreenPolygon(area, RoundRectPath(object.bounds, 0, 0)), kBlackPattern);
+    return;
+  }
   if (image.pixels.empty()) return DrawObjectWithTransform(area, true, true, object);
   const BitMap bits{.baseAddr = const_cast<uint8_t*>(image.pixels.data()),
                     .rowBytes = image.rowBytes,

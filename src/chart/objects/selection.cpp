@@ -44,6 +44,7 @@ std::vector<DrawObject*> CollectSelectedObjects(ObjectList& list) {
 
 void RebuildSelection(ChartArea& area) {
   area.selection.reset();
+  area.lastActionDuplicated = false;  // a new selection ends a run of duplications
   std::vector<DrawObject*> members = CollectSelectedObjects(area.objects);
   if (members.empty()) return;
   area.selection = AreaSelection{std::move(members), {}};
