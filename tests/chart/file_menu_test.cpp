@@ -240,3 +240,30 @@ TEST_F(ChartFileMenu, TheMergeTableIsChosenWithItsRecordCount) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// A new area without a field of its name takes the document named for it, from the default
+// folder or from the host's documents.
+TEST_F(ChartFileMenu, ANewAreaLoadsTheDocumentNamedForIt) {
+  AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0}));
+  ASSERT_EQ(SaveDocumentToFile(*area, VolumeRef::kDefault, "Other_.ZCT"), kNoErr);
+  ChartArea* other = chart.Area(chart.NewArea(1, {0, 0, 200, 400}, "Other"));
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->objects.size(), 2u);
+  EXPECT_FALSE(other->hasDocumentFile) << "the named file is read, not kept";
+
+  const Bytes document = *WriteChartDocument(*area);
+  chart.host.documents["Kept_"] = std::vector<uint8_t>(document.begin(), document.end());
+  gChart->hostDocuments = true;
+  ChartArea* kept = chart.Area(chart.NewArea(1, {0, 0, 200, 400}, "Kept"));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->objects.size(), 2u);
+
+  ChartArea* none = chart.Area(chart.NewArea(1, {0, 0, 200, 400}, "None"));
+  EXPECT_EQ(none->objects.size(), gChart->templateArea->objects.size());
+}
+
+}  // namespace
+}  // namespace zq

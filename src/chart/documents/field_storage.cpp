@@ -5,6 +5,8 @@
 #include "chart/documents/chart_blob.h"
 #include "chart/documents/file_menu.h"
 #include "chart/documents/save_question.h"
+#include "chart/module/chart_globals.h"
+#include "chart/objects/clipboard.h"
 #include "foundation/text/text_compare.h"
 #include "platform/memory/memory.h"
 
@@ -50,19 +52,58 @@ int16_t FindAreaField(int16_t table, std::string_view areaName, HostFieldInfo& i
   return 0;
 }
 
-void LoadAreaFromItsField(ChartArea& area) {
-  if (area.tableNumber < 1) return;
+bool LoadAreaFromItsField(ChartArea& area) {
+  if (area.tableNumber < 1) return false;
   HostFieldInfo info;
   const int16_t field = FindAreaField(area.tableNumber, area.name.View(), info);
   if (field == 0 || !HoldsPictures(info.type)) {
     area.fieldNumber = -1;
-    return;
+    return false;
   }
   area.fieldNumber = field;
   RawHandle handle;
-  if (HostGetFieldHandle(area.tableNumber, field, handle) != 0 || !handle) return;
+  if (HostGetFieldHandle(area.tableNumber, field, handle) != 0 || !handle) return true;
   const Bytes value = HandleBytes(handle);
   if (LoadAreaContentsFromBlob(area, false, value) == kNoErr) area.modified = true;
+  return true;
+}
+
+namespace {
+
+// The area's document under `name`, in a file of the default folder or kept by the host.
+bool LoadAreaDocumentFile(ChartArea& area, const std::string& name) {
+  if (!TbxGetFInfo(name, VolumeRef::kDefault)) return false;
+  const bool title = area.displayMode != AreaDisplayMode::kPrintOnly;
+  return OpenDocumentIntoArea(area, title, false, std::nullopt, VolumeRef::kDefault, name) == 0;
+}
+
+bool LoadAreaHostDocument(ChartArea& area, const std::string& name) {
+  RawHandle handle;
+  if (HostLoadDocument(name, handle) != 0 || !handle) return false;
+  const Bytes document = HandleBytes(handle);
+  const bool title = area.displayMode != AreaDisplayMode::kPrintOnly;
+  return OpenDocumentIntoArea(area, title, false, ByteSpan(document), VolumeRef::kDefault, name) ==
+         0;
+}
+
+}  // namespace
+
+void LoadInitialDocument(ChartArea& area, bool first) {
+  if (LoadAreaFromItsField(area)) return;
+  const std::string base = std::string(area.name.View()) + "_";
+  const bool host = gChart && gChart->hostDocuments;
+  const bool hostFirst = host && gChart->hostDocumentFirst;
+  for (const std::string& name : {base + ".ZCT", base}) {
+    if (hostFirst && LoadAreaHostDocument(area, name)) return;
+    if (LoadAreaDocumentFile(area, name)) return;
+    if (host && !hostFirst && LoadAreaHostDocument(area, name)) return;
+  }
+  ChartArea* model = gChart ? gChart->templateArea : nullptr;
+  if (model && model != &area && model->autoSavePending) {
+    IgnoreError(Error(CopyAreaToArea(*model, area, kCopyBoth)));
+  } else if (!first && area.tableNumber >= 1 && area.fieldNumber >= 1) {
+    ResetAreaToNew(area);
+  }
 }
 
 namespace {

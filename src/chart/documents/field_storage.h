@@ -17,7 +17,12 @@ int16_t FindAreaField(int16_t table, std::string_view areaName, HostFieldInfo& i
 
 // Binds a new form area to its field and loads the field's value; a field of another type
 // leaves the area unbound.
-void LoadAreaFromItsField(ChartArea& area);
+// True when the area has such a field.
+bool LoadAreaFromItsField(ChartArea& area);
+// A new area's first document: its field's value; else the document named for the area (its
+// name, "_" and ".ZCT", then without ".ZCT") in the default folder or kept by the host; else the
+// template's contents when the template is kept as a document.
+void LoadInitialDocument(ChartArea& area, bool first);
 
 // Stores a changed, bound area: its picture (unless the area keeps only its data), its blob
 // (with the objects unless it keeps only its picture) and the field's old trailer. The area stays

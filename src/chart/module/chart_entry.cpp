@@ -132,7 +132,7 @@ ChartArea* NewAreaForHost(const Str255& name, const Rect& rect, const ChartEvent
   ComputeContentRect(*area);
   LayoutRulerRects(*area);
   area->settings.saveFormat = gChart->preferences.saveFormat;
-  if (!inWindow) LoadAreaFromItsField(*area);
+  if (!inWindow) LoadInitialDocument(*area, true);
   if (const ChartArea* model = gChart->templateArea) {
     area->eventMask = model->eventMask;
     area->eventProcName = model->eventProcName;
