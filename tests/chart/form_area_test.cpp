@@ -100,7 +100,7 @@ TEST(FormArea, LaysOutTheBandTheSizeBoxAndTheContent) {
 TEST(FormArea, DrawsTheBandWithItsTitlesAndDimsADisabledMenu) {
   FormScene scene;
   ChartArea& area = *scene.area;
-  const Pixel menuFace = 0xE8E8E8;
+  const Pixel menuFace = TbxGetSystemColour(SystemColour::kMenu).ToPixel();
   EXPECT_EQ(PixelAt(scene.Pixels(), {300, 12}), menuFace);
   EXPECT_EQ(PixelAt(scene.Pixels(), {kAreaRect.left, 100}), kBlackPixel) << "the frame";
   for (int index = 2; index <= 6; ++index) {
@@ -115,7 +115,7 @@ TEST(FormArea, DrawsTheBandWithItsTitlesAndDimsADisabledMenu) {
   scene.Send({kChartUpdate, 0});
   const Rect edit = scene.Title(kChartEditMenu);
   EXPECT_EQ(CountPixels(scene.Pixels(), edit, kBlackPixel), 0);
-  EXPECT_GT(CountPixels(scene.Pixels(), edit, 0x909090), 10);
+  EXPECT_GT(CountPixels(scene.Pixels(), edit, TbxGetSystemColour(SystemColour::kGreyText).ToPixel()), 10);
 }
 
 TEST(FormArea, TheBandPopsUpItsMenusAndRunsTheChoice) {

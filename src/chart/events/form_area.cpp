@@ -110,9 +110,9 @@ void DrawAreaMenuBand(ChartArea& area) {
   const Rect band = GetMenuBandRect(area);
   TbxClipRect(band.Intersection(area.hostRect));
   TbxPenNormal();
-  TbxRGBForeColor(GetSysColourRgb(kDesktopMenu));
+  TbxRGBForeColor(TbxGetSystemColour(SystemColour::kMenu));
   TbxPaintRect(band);
-  TbxRGBForeColor(GetSysColourRgb(kDesktopFrame));
+  TbxRGBForeColor(TbxGetSystemColour(SystemColour::kWindowFrame));
   TbxMoveTo(band.left, band.bottom - 1);
   TbxLineTo(band.right - 1, band.bottom - 1);
 
@@ -127,11 +127,11 @@ void DrawAreaMenuBand(ChartArea& area) {
     area.bandTitles[size_t(index - 1)] = {int16_t(left), int16_t(right)};
     const int textLeft = left + style.spaceWidth / 2;
     if (!BandMenuEnabled(area, index) && IsNewShell()) {
-      TbxRGBForeColor(GetSysColourRgb(kDesktopWindow));
+      TbxRGBForeColor(TbxGetSystemColour(SystemColour::kWindow));
       TbxMoveTo(textLeft + 1, baseline + 1);
       TbxDrawString(title);
     }
-    TbxRGBForeColor(BandMenuEnabled(area, index) ? RGBColor{} : GetSysColourRgb(kDesktopGrayText));
+    TbxRGBForeColor(BandMenuEnabled(area, index) ? RGBColor{} : TbxGetSystemColour(SystemColour::kGreyText));
     TbxMoveTo(textLeft, baseline);
     TbxDrawString(title);
     left = right;

@@ -7,29 +7,11 @@
 namespace zq {
 namespace {
 
-// The desktop's colours as 0xRRGGBB.
-struct DesktopColourEntry {
-  int index;
-  uint32_t rgb;
-};
-constexpr DesktopColourEntry kDesktopColours[] = {
-    {kDesktopMenu, 0xE8E8E8},       {kDesktopWindow, 0xFFFFFF},
-    {kDesktopFrame, 0x808080},      {kDesktopButtonFace, 0xE0E0E0},
-    {kDesktopGrayText, 0x909090},
-};
-
 // The pixel height of the desktop's menu font.
 constexpr int kDesktopMenuFontHeight = 16;
 
-constexpr uint16_t Spread(uint32_t byte) { return uint16_t((byte & 0xFF) * 257); }
 
 }  // namespace
-
-RGBColor GetSysColourRgb(int index) {
-  for (const DesktopColourEntry& entry : kDesktopColours)
-    if (entry.index == index) return {Spread(entry.rgb >> 16), Spread(entry.rgb >> 8), Spread(entry.rgb)};
-  return {};
-}
 
 bool IsNewShell() { return true; }
 

@@ -3,23 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/graphics/colour.h"
 
-// What the module takes from the desktop rather than from its host: the colours of the desktop's
-// own controls, and the font its menus are drawn in.
+// What the module takes from the desktop rather than from its host: the font its menus are drawn
+// in. (The desktop's colours are the layer's TbxGetSystemColour.)
 
 namespace zq {
-
-// The desktop colours the module draws with, by their index.
-enum DesktopColour : int {
-  kDesktopMenu = 4,         // the face of menu bars and of the area's band
-  kDesktopWindow = 5,       // the background of windows
-  kDesktopFrame = 6,        // the frame lines of bands and boxes
-  kDesktopButtonFace = 15,  // dialog buttons, and the grow box
-  kDesktopGrayText = 17,    // titles of disabled menus
-};
-// The colour, each 8-bit component spread over 16 bits; black for an index without a colour.
-RGBColor GetSysColourRgb(int index);
 
 // Whether the desktop draws bands, boxes and menus in the raised look (true here).
 bool IsNewShell();
