@@ -5,6 +5,8 @@
 #include "chart/chart_area.h"
 #include "chart/documents/chart_blob.h"
 #include "chart/documents/chart_document.h"
+#include "chart/documents/document_files.h"
+#include "chart/objects/clipboard.h"
 #include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_messages.h"
 #include "chartengine/chart_kinds.h"
@@ -71,6 +73,12 @@ void TryChartFiles(ByteSpan input) {
                                     : LoadChartDocument(area, file);
   if (loaded) {
     EXPECT_EQ(area.objects.size(), 1u) << "a failed read changed the area";
+  }
+  // The input itself as a picture file, pasted as an area imports it.
+  if (const std::optional<Bytes> picture = DecodePictureFile(input)) {
+    EXPECT_EQ(picture->size(), input.size() - kPictureFileHeaderSize);
+    ChartArea imported;
+    IgnoreError(PasteBlobOrPicture(imported, false, *picture));
   }
 }
 
