@@ -265,6 +265,12 @@ struct ChartArea {
   PString<255> tipText;
   Rect tipRect;
   uint32_t tipTicks = 0;
+  // The chart part under the mouse when the tip was taken, kept for the chart's host procedure.
+  struct TipPart {
+    int32_t objectId = 0;  // 0: no part
+    int16_t category = 0, series = 0;
+    bool operator==(const TipPart&) const = default;
+  } tipPart;
   bool suppressBusyCursor = false;
 
   AreaDocumentSettings settings;

@@ -5,7 +5,10 @@
 
 #include "chart/editor/area_clicks.h"
 #include "chart/module/chart_globals.h"
+#include "chart/objects/chart_messages.h"
+#include "chart/objects/chart_objects.h"
 #include "chart/objects/hit_testing.h"
+#include "chart/view/coordinates.h"
 #include "chart/view/view_layout.h"
 #include "platform/graphics/colour.h"
 #include "platform/graphics/font.h"
@@ -146,6 +149,39 @@ void HoverOver(ChartArea& area, int tipItem, const Rect& rect) {
   area.tipRect = rect;
   area.tipTicks = uint32_t(TbxTickCount());
   DrawToolStripMessage(area, TbxGetIndString(kBandTexts, tipItem + 1).View());
+}
+
+// The chart's kind names the part under the mouse and its tip. The chart is drawn with its bounds'
+// corner at the object's, so the mouse goes into the chart's coordinates by that offset.
+void HoverOverChart(ChartArea& area, Point mouse, const DrawObject& object, ChartRecord& chart) {
+  const Point corner = DocToScreenPoint(area, {object.bounds.left, object.bounds.top});
+  const Point offset = corner - chart.bounds.TopLeft();
+  ValueTipRequest request{.point = mouse - offset};
+  int32_t result = 0;
+  IgnoreError(Error(DispatchChartMessage(area, kChartValueTip, &request, result, chart)));
+  Rect mark = request.mark;
+  if (mark.IsEmpty()) {
+    const Point p = request.point;
+    mark = {p.v - 5, p.h - 5, p.v + 6, p.h + 6};
+  }
+  const bool hit = request.category != 0 || request.series != 0;
+  const bool commandDown = TbxGetKeys().test(kCommandKeyCode);
+  const bool tip = hit && (chart.tips.trigger == 1 || (chart.tips.trigger == 2 && commandDown));
+  if (hit) {
+    area.tipPart = {object.id, request.category, request.series};
+    area.tipRect = mark.Moved(offset);
+  } else {
+    area.tipPart = {};
+    area.tipRect = {mouse.v - 1, mouse.h - 1, mouse.v + 2, mouse.h + 2};
+  }
+  if (tip) {
+    area.tipText = PString<255>(std::string_view(request.text));
+    area.tipTicks = uint32_t(TbxTickCount());
+  } else {
+    area.tipText = {};
+  }
+  if (chart.tips.inToolStrip) DrawToolStripMessage(area, request.text);
+  CallChartHostProcedure(area, chart, object.id, area.tipPart.category, area.tipPart.series);
 }
 
 }  // namespace
@@ -327,7 +363,13 @@ void TrackAreaHover(ChartArea& area) {
               GetZoomButtonBandRect(area));
     return;
   }
+  DrawObject* object = PickObjectAtPoint(area, mouse, area.objects);
+  if (ChartRecord* chart = object ? ChartOf(*object) : nullptr) {
+    HoverOverChart(area, mouse, *object, *chart);
+    return;
+  }
   if (!area.toolMessage.empty()) DrawToolStripMessage(area, "");
+  area.tipPart = {};
   area.tipText = {};
   area.tipRect = {mouse.v - 1, mouse.h - 1, mouse.v + 2, mouse.h + 2};
 }

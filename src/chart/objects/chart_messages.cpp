@@ -3,6 +3,7 @@
 #include <map>
 
 #include "chart/chart_area.h"
+#include "chart/host/host_services.h"
 
 namespace zq {
 namespace {
@@ -34,6 +35,19 @@ int16_t DispatchChartMessage(ChartArea& area, int16_t message, const ChartMessag
   const auto found = Handlers().find(chart.kind);
   if (found == Handlers().end()) return kErrKindAnswersNot;
   return found->second(area, message, argument, result, chart);
+}
+
+}  // namespace zq
+
+namespace zq {
+
+void CallChartHostProcedure(const ChartArea& area, const ChartRecord& chart, int32_t objectId,
+                            int16_t category, int16_t series) {
+  if (chart.tips.procedureName.empty()) return;
+  const int32_t procedure = HostFindProcedure(chart.tips.procedureName.View());
+  if (procedure < 1) return;
+  const int32_t arguments[] = {int32_t(ObjectId(area.id)), objectId, category, series};
+  IgnoreError(Error(HostCallProcedure(procedure, arguments)));
 }
 
 }  // namespace zq

@@ -155,4 +155,9 @@ void RegisterChartKind(int8_t kind, ChartKindHandler handler);
 int16_t DispatchChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
                              int32_t& result, ChartRecord& chart);
 
+// When the chart's value tips name a host procedure, calls it with the area's reference, the
+// object's id and the part's category and series; a lookup or a call that fails changes nothing.
+void CallChartHostProcedure(const ChartArea& area, const ChartRecord& chart, int32_t objectId,
+                            int16_t category, int16_t series);
+
 }  // namespace zq
