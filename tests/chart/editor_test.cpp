@@ -588,6 +588,60 @@ TEST(ChartEditorText, TheTextToolMakesATextThatTakesTheKeys) {
   EXPECT_FALSE(text.Has(kObjectTextEditing));
 }
 
+// An Option-click in the edited text asks the host which of its form's fields lies under the
+// click, and links that field into the text at its selection.
+TEST(ChartEditorText, AnOptionClickLinksTheHostsFieldUnderIt) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  ChartTestHost& host = scene.chart.host;
+  host.tables = {{.name = "Sales",
+                  .fields = {{.name = "Region",
+                              .type = HostFieldType::kAlpha,
+                              .values = {{HostFieldType::kAlpha, Str255("North")}}},
+                             {.name = "Photo", .type = HostFieldType::kPicture}},
+                  .records = 1,
+                  .current = 1}};
+  const Point at = area.viewRect.TopLeft() + Point{30, 30};
+  SetCurrentTool(area, kTextTool);
+  scene.Drag(at, at + Point{17, 40});
+  ASSERT_NE(area.editedText, nullptr);
+  DrawObject& text = *area.editedText;
+  scene.user.Type("In ");
+  scene.Run();
+
+  // Without the Links menu's first item the click does nothing.
+  host.fieldAtPoint = {1, 1};
+  SetAreaMenuItemEnabled(area, kLinksMenu, 1, false);
+  scene.Click(at + Point{2, 2}, kOptionKey);
+  EXPECT_TRUE(host.fieldPointsAsked.empty());
+  EXPECT_EQ(TextOf(text), "In ");
+
+  const auto asked = [&](HostService service) {
+    return std::ranges::count(host.calls, HostSelector(service));
+  };
+  SetAreaMenuItemEnabled(area, kLinksMenu, 1, true);
+  scene.Click(at + Point{2, 2}, kOptionKey);
+  ASSERT_EQ(host.fieldPointsAsked.size(), 1u);
+  EXPECT_EQ(host.fieldPointsAsked[0], scene.Global(at + Point{2, 2}));
+  EXPECT_EQ(asked(HostService::kFieldAtPointInTable), 1);
+  const auto& links = std::get<TextData>(text.data).links;
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0].table, 1);
+  EXPECT_EQ(links[0].field, 1);
+  EXPECT_EQ(TextOf(text), "In North");
+
+  // With Shift the host names the table too; a picture field is not linked into text, and a
+  // click over no field links nothing.
+  host.fieldAtPoint = {1, 2};
+  scene.Click(at + Point{4, 2}, kOptionKey | kShiftKey);
+  EXPECT_EQ(asked(HostService::kFieldAtPoint), 1);
+  EXPECT_EQ(links.size(), 1u);
+  host.fieldAtPoint = {};
+  scene.Click(at + Point{4, 2}, kOptionKey);
+  EXPECT_EQ(links.size(), 1u);
+  EXPECT_EQ(TextOf(text), "In North");
+}
+
 TEST(ChartEditorText, ALinkedRangeIsEditedAsAWhole) {
   EditorScene scene;
   ChartArea& area = *scene.area;

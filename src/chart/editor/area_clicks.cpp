@@ -6,7 +6,9 @@
 #include "chart/editor/selection_handles.h"
 #include "chart/editor/tool_palette.h"
 #include "chart/editor/tracking.h"
+#include "chart/host/host_services.h"
 #include "chart/host/module_alerts.h"
+#include "chart/links/linked_data.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/chart_messages.h"
@@ -31,6 +33,8 @@
 
 namespace zq {
 namespace {
+
+constexpr int kInsertFieldItem = 1;  // of the Links menu: Option-clicks link fields only with it
 
 // The marching ants of the marquee: each pattern is the one before moved up a row.
 constexpr std::array<Pattern, 8> kMarqueePatterns = {
@@ -382,6 +386,11 @@ void ClickWithTextTool(ChartArea& area, Point point) {
   if (area.settings.zoom != kFixedOne) return;
   const bool shift = Held() & kShiftKey;
   if (DrawObject* text = FindTextObjectAtPoint(area, point)) {
+    if (text == area.editedText && (Held() & kOptionKey)) {
+      if (IsAreaMenuItemEnabled(area, kLinksMenu, kInsertFieldItem))
+        LinkFieldAtClick(area, shift, point);
+      return;
+    }
     if (text != area.editedText) {
       CommitUndoState(area);
       DeselectAll(area);
@@ -410,6 +419,18 @@ void ClickWithTextTool(ChartArea& area, Point point) {
   RecordAddedObjects(area, {added});
   area.eventCode = AreaEventCode::kObjectsAdded;
   RedrawAreaView(area);
+}
+
+void LinkFieldAtClick(ChartArea& area, bool shift, Point point) {
+  // Only the host knows its form's fields: it names the one under the click, and its table too
+  // when asked; otherwise the field is looked for in the default table.
+  const bool anyTable = shift || area.ownWindow;
+  int16_t table = anyTable ? 0 : HostGetDefaultTable();
+  if (!anyTable && table < 1) return;
+  int16_t field = 0;
+  HostFindFieldAtPoint(TbxLocalToGlobal(point), table, field);
+  if (table < 1 || field < 1) return;
+  if (InsertFieldIntoEditedText(area, table, field)) RedrawAreaView(area);
 }
 
 bool ClickInSelectedChart(ChartArea& area, bool partClick, Point point, DrawObject& object) {

@@ -54,6 +54,8 @@ void CreateObjectWithTool(ChartArea& area, uint8_t tool, Point point);
 // The text object under the point, the one being typed in first.
 DrawObject* FindTextObjectAtPoint(ChartArea& area, Point point);
 void ClickWithTextTool(ChartArea& area, Point point);
+// An Option-click in the edited text: a link to the host's field under the click, at the selection.
+void LinkFieldAtClick(ChartArea& area, bool shift, Point point);
 // The rectangle of a text made by a click: a 200-pixel square below the point.
 DocRect DefaultTextRect(const ChartArea& area, DocPoint point);
 

@@ -31,6 +31,8 @@ enum class HostService : int16_t {
   kExecuteText = 30,
   kEvaluateText = 31,
   kFormatValue = 47,
+  kFieldAtPointInTable = 48,  // the field under a global point, in the table given
+  kFieldAtPoint = 49,         // the field and its table under a global point
   kFindFieldByName = 50,
   kCurrentRecord = 51,
   kHostInfo = 56,

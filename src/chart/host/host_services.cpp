@@ -129,6 +129,17 @@ void HostFindFieldByName(std::string_view name, int16_t& table, int16_t& field) 
   field = block.field;
 }
 
+void HostFindFieldAtPoint(Point global, int16_t& table, int16_t& field) {
+  const bool inTable = table >= 1;
+  HostCallBlock block;
+  block.table = inTable ? table : 0;
+  block.reference = global.h;
+  block.second = global.v;
+  block = Call(inTable ? HostService::kFieldAtPointInTable : HostService::kFieldAtPoint, block);
+  if (!inTable) table = block.table;
+  field = block.field;
+}
+
 int16_t HostGetResourceFileName(Str255& name, int16_t& volume) {
   const HostCallBlock block = Call(HostService::kResourceFileName);
   if (block.error) return block.error;

@@ -79,6 +79,9 @@ int16_t HostGetFieldType(int16_t table, int16_t field);  // -1 on error
 // The field's attribute word: an alphanumeric field's length.
 [[nodiscard]] int16_t HostGetFieldAttribute(int16_t table, int16_t field, int16_t& attribute);
 void HostFindFieldByName(std::string_view name, int16_t& table, int16_t& field);
+// The field of the host's form under the global point: in `table` when it is 1 or more, else the
+// host names the table too. Both stay 0 when the host finds none.
+void HostFindFieldAtPoint(Point global, int16_t& table, int16_t& field);
 int16_t HostGetDefaultTable();
 // The host's sort and search editors on a table's selection.
 [[nodiscard]] int16_t HostSortTable(int16_t table);

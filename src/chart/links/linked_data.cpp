@@ -11,6 +11,7 @@
 #include "platform/graphics/picture.h"
 #include "platform/graphics/port.h"
 #include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
 #include "platform/ui/windows.h"
 
 namespace zq {
@@ -18,6 +19,8 @@ namespace {
 
 constexpr char kDefaultValueOpen = char(0xC7), kDefaultValueClose = char(0xC8);
 constexpr int16_t kHostWithStoredForms = 1104;
+// The format that a link to a boolean field shows its value with.
+constexpr ResourceId kBooleanFieldFormat = 14500;
 
 // Takes a handle's bytes and frees it.
 Bytes TakeHandle(RawHandle handle) {
@@ -244,6 +247,20 @@ bool LinkTextObjectToField(ChartArea& area, int start, int end, FieldTextRecord 
   Invalidate(area, object.bounds);
   IgnoreError(Error(RegisterAreaLinks(area)));
   return true;
+}
+
+bool InsertFieldIntoEditedText(ChartArea& area, int16_t table, int16_t field) {
+  const auto* text = area.editedText ? std::get_if<TextData>(&area.editedText->data) : nullptr;
+  if (!text || !text->text) return false;
+  const auto type = HostFieldType(HostGetFieldType(table, field));
+  if (type == HostFieldType::kNone || type == HostFieldType::kPicture ||
+      type == HostFieldType::kBlob)
+    return false;
+  FieldTextRecord link{.table = table, .field = field};
+  if (type == HostFieldType::kBoolean) link.secondPart = TbxGetString(kBooleanFieldFormat).ToString();
+  const TextEdit& record = *text->text.get();
+  return LinkTextObjectToField(area, record.selStart, record.selEnd, std::move(link),
+                               *area.editedText);
 }
 
 std::optional<FieldTextRecord> NewTextRecordFromText(const ChartArea&, std::string_view text) {

@@ -52,6 +52,9 @@ bool LinkTextObjectToField(ChartArea& area, int start, int end, FieldTextRecord 
 // The link that a typed text stands for: a field that the host knows by that name, else the
 // text as an expression (in the host's stored form when the host has one). None for a table the
 // host knows without such a field.
+// A link to the field at the edited text's selection; refused for picture and BLOB fields.
+bool InsertFieldIntoEditedText(ChartArea& area, int16_t table, int16_t field);
+
 std::optional<FieldTextRecord> NewTextRecordFromText(const ChartArea& area, std::string_view text);
 
 }  // namespace zq

@@ -227,6 +227,14 @@ void ChartTestHost::Answer(int16_t selector, HostCallBlock& block) {
     case 17:
     case 18:
     case 50: AnswerField(selector, block); break;
+    case 48:
+    case 49: {
+      fieldPointsAsked.push_back({block.reference, block.second});
+      const bool found = fieldAtPoint.table > 0 && (-selector == 49 || block.table == fieldAtPoint.table);
+      if (-selector == 49) block.table = found ? fieldAtPoint.table : int16_t(0);
+      block.field = found ? fieldAtPoint.field : int16_t(0);
+      break;
+    }
     default: break;
   }
 }

@@ -114,6 +114,11 @@ class ChartTestHost {
   // The values of formula texts, one a record of the default table; a formula not listed fails.
   std::map<std::string, std::vector<HostFieldValue>> formulas;
   bool confirm = true;  // the user's answer to a confirmation
+  // The field of the host's form under any point (48, 49); none when its table is 0.
+  struct FieldAtPoint {
+    int16_t table = 0, field = 0;
+  } fieldAtPoint;
+  std::vector<Point> fieldPointsAsked;  // the global points, in order
   // Run after each answer, as a user would act while the host works.
   std::function<void(int16_t selector, HostCallBlock& block)> afterCall;
 
