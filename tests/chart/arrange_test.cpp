@@ -2,6 +2,7 @@
 
 #include "chart/objects/arrange.h"
 #include "chart/module/new_area.h"
+#include "chart/objects/chart_objects.h"
 #include "chart/objects/attribute_walkers.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
@@ -168,6 +169,29 @@ TEST(ArrangeArea, AGroupTurnedUnevenlyKeepsItsProportions) {
   ResizeObject(area, true, 1, 0, width * 2, 0, *group);
   EXPECT_EQ(group->bounds.right - group->bounds.left, width * 2);
   EXPECT_NEAR(group->bounds.top - group->bounds.bottom, height * 2, 2);
+}
+
+TEST(ArrangeArea, PlacedChartsTakeTheRectangleOfTheirCodeAndSizesScale) {
+  ChartArea area;
+  ChartRecord left, right;
+  left.placement = 1;
+  right.placement = 2;
+  ObjectList members;
+  members.push_back(NewChartObject({0, 0, -100 * kPx, 100 * kPx}, left));
+  members.push_back(NewChartObject({0, 200 * kPx, -100 * kPx, 300 * kPx}, right));
+  std::unique_ptr<DrawObject> group = NewGroupObject(std::move(members));
+  const DocRect placed{-10 * kPx, 400 * kPx, -60 * kPx, 480 * kPx};
+  EXPECT_TRUE(SetPlacedChartsRect(area, 2, placed, std::vector<DrawObject*>{group.get()}));
+  EXPECT_EQ(group->Members()->at(1)->bounds, placed);
+  EXPECT_EQ(group->Members()->at(0)->bounds, (DocRect{0, 0, -100 * kPx, 100 * kPx}));
+  EXPECT_TRUE(group->Has(kObjectChanged));
+  EXPECT_EQ(group->bounds.right, 480 * kPx) << "the group's bounds follow";
+  EXPECT_FALSE(SetPlacedChartsRect(area, 3, placed, std::vector<DrawObject*>{group.get()}));
+
+  // Halving the width about the right edge.
+  std::unique_ptr<DrawObject> shape = NewShapeObjectRecord({0, 0, -40 * kPx, 100 * kPx}, 0);
+  ScaleObjectSize(area, 3, 1, kFixedOne / 2, kFixedOne, *shape);
+  EXPECT_EQ(shape->bounds, (DocRect{0, 50 * kPx, -40 * kPx, 100 * kPx}));
 }
 
 }  // namespace
