@@ -1,10 +1,13 @@
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/menu_dispatch.h"
+#include "chart/editor/tool_palette.h"
+#include "chart/events/form_area.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/module_resources.h"
 #include "chartengine/commands/command_arguments.h"
 #include "chartengine/commands/command_routines.h"
+#include "chart/view/view_layout.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/menus.h"
 
@@ -66,6 +69,43 @@ uint32_t EffectiveMask(const ChartArea& area, int menu) {
 }
 
 bool ItemBit(uint32_t mask, int item) { return item >= kMenuItemBits || (mask >> item) & 1; }
+
+// A form area's size box opens the area in a window of its own: it shows while that item of the
+// File menu is enabled under the effective masks.
+bool ComputeSizeBoxShown(const ChartArea& area) {
+  const uint32_t mask = EffectiveMask(area, kChartFileMenu);
+  return !area.inWindow && (mask & 1) && ItemBit(mask, kFileOwnWindowItem);
+}
+
+void InvalSizeBox(const ChartArea& area) {
+  if (!area.inWindow) InvalAreaRect(area, GetSizeBoxRect(area));
+}
+
+void UpdateSizeBox(ChartArea& area) {
+  const bool shown = ComputeSizeBoxShown(area);
+  if (shown == area.sizeBoxShown) return;
+  area.sizeBoxShown = shown;
+  InvalSizeBox(area);
+}
+
+// A restricted item follows its allowed bit at once: forbidding disables it, allowing gives it
+// the state of the moment. A tool button of an active area is drawn again.
+void UpdateMenuItemEnabling(ChartArea& area, int menu, int item) {
+  const bool allowed = (area.menus.entries[size_t(menu)].allowed >> item) & 1;
+  if (menu == 0) {
+    area.menus.toolButtons[size_t(item)] = allowed ? 1 : 0;
+    if (allowed && item == 1) UpdateZoomButton(area);
+    if (area.active && TbxGetPort()) DrawToolStrip(area);
+    return;
+  }
+  if (!allowed) {
+    SetAreaMenuItemEnabled(area, menu, item, false);
+  } else if (menu == kChartFileMenu) {
+    SetAreaMenuItemStates(area);  // the window items follow the area, not the selection
+  } else if (area.active) {
+    UpdateAreaMenus(area);
+  }
+}
 
 }  // namespace
 
@@ -137,7 +177,11 @@ int16_t SetMenuRestrictionsActive(ChartArea& area, int32_t&, ChartCommandArgumen
   }
   if (area.menus.restricted == (flag != 0)) return 0;
   area.menus.restricted = flag != 0;
-  if (area.active) RefreshAreaControls(area);
+  if (area.active)
+    RefreshAreaControls(area);
+  else
+    SetAreaMenuItemStates(area);  // items that a restriction disabled come back when it ends
+  UpdateSizeBox(area);
   return 0;
 }
 
@@ -164,14 +208,9 @@ int16_t SetMenuItemAllowed(ChartArea& area, int32_t&, ChartCommandArguments& arg
     entry.allowed |= 1u << item;
   else
     entry.allowed &= ~(1u << item);
-  if (area.menus.restricted && menu != 0) {
-    // The item follows at once: forbidding disables it; allowing gives it the state of the moment.
-    if (value != 0)
-      SetAreaMenuItemEnabled(area, menu, item, false);
-    else if (area.active)
-      UpdateAreaMenus(area);
-  }
-  if (area.menus.restricted && menu == 0) area.menus.toolButtons[size_t(item)] = value == 0 ? 1 : 0;
+  if (!area.menus.restricted) return 0;
+  UpdateMenuItemEnabling(area, menu, item);
+  if (menu == kChartFileMenu && item == kFileOwnWindowItem) UpdateSizeBox(area);
   return 0;
 }
 

@@ -220,5 +220,61 @@ TEST_F(AreaCommands, ChartDefaultsAreReadAndSetWhereGiven) {
   EXPECT_EQ(read.Real(3), 104) << "9 is no kind";
 }
 
+// Command numbers: 1012 is the File menu's own-window item, which the size box of a form area
+// stands for; 5 is tool 4.
+TEST_F(AreaCommands, RestrictedItemsReadDisabledAndTheSizeBoxFollowsItsItem) {
+  constexpr int32_t kOwnWindow = 1012;
+  auto state = [&](ObjectId in, int32_t number) {
+    ChartCommandArguments args{{int32_t(in), number, int16_t(0), int16_t(0), Str255()}};
+    chart.Command(kMenuItemStateSelector, args);
+    return std::pair{args.Short(2), args.Short(3)};  // checked, enabled
+  };
+  auto allowed = [&](int32_t number) {
+    ChartCommandArguments args{{ref, number, int16_t(-1)}};
+    chart.Command(kMenuItemAllowedSelector, args);
+    return args.Short(2);
+  };
+  ASSERT_TRUE(Area(area).sizeBoxShown);
+  EXPECT_EQ(state(area, kOwnWindow).second, 1);
+  EXPECT_EQ(allowed(kOwnWindow), 1);
+
+  chart.Command(kMenuItemAllowedSelector, {ref, kOwnWindow, int16_t(1)});
+  EXPECT_EQ(allowed(kOwnWindow), 0);
+  EXPECT_TRUE(Area(area).sizeBoxShown) << "forbidden items count only under restrictions";
+  EXPECT_EQ(state(area, kOwnWindow).second, 1);
+  chart.Command(kMenuRestrictionsSelector, {ref, int16_t(1)});
+  ChartCommandArguments restricted{{ref, int16_t(-1)}};
+  chart.Command(kMenuRestrictionsSelector, restricted);
+  EXPECT_EQ(restricted.Short(1), 1);
+  EXPECT_FALSE(Area(area).sizeBoxShown);
+  EXPECT_EQ(state(area, kOwnWindow).second, 0);
+
+  chart.Command(kMenuItemAllowedSelector, {ref, kOwnWindow, int16_t(0)});
+  EXPECT_TRUE(Area(area).sizeBoxShown) << "allowed again";
+  EXPECT_EQ(state(area, kOwnWindow).second, 1);
+  chart.Command(kMenuItemAllowedSelector, {ref, kOwnWindow, int16_t(1)});
+  EXPECT_FALSE(Area(area).sizeBoxShown);
+  chart.Command(kMenuRestrictionsSelector, {ref, int16_t(0)});
+  EXPECT_TRUE(Area(area).sizeBoxShown) << "the restrictions ended";
+  EXPECT_EQ(state(area, kOwnWindow).second, 1);
+
+  chart.Command(kMenuItemAllowedSelector, {ref, int32_t(51000), int16_t(1)});
+  EXPECT_EQ(chart.LastError(), kCmdNoSuchItem);
+  EXPECT_EQ(state(area, 51000), (std::pair<int16_t, int16_t>{kNoValue, kNoValue}));
+  EXPECT_EQ(chart.LastError(), kCmdNoSuchItem);
+
+  chart.Command(kMenuCommandSelector, {ref, int32_t(5)});
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(Area(area).settings.currentTool, 4);
+  EXPECT_EQ(state(area, 5), (std::pair<int16_t, int16_t>{1, 1})) << "tool 4, current";
+  EXPECT_EQ(state(area, 2).first, 0);
+  chart.Command(kMenuCommandSelector, {ref, int32_t(51000)});
+  EXPECT_EQ(chart.LastError(), kCmdNoSuchItem);
+
+  const ObjectId made = chart.Command(kNewAreaSelector, {});
+  ASSERT_NE(chart.Area(made), nullptr);
+  EXPECT_FALSE(chart.Area(made)->sizeBoxShown);
+}
+
 }  // namespace
 }  // namespace zq
