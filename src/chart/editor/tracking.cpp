@@ -6,6 +6,7 @@
 
 #include "chart/host/module_alerts.h"
 #include "chart/module/chart_globals.h"
+#include "chart/objects/chart_objects.h"
 #include "chart/objects/clipboard.h"
 #include "chart/objects/hit_testing.h"
 #include "chart/objects/selection.h"
@@ -444,6 +445,7 @@ bool CommitResize(ChartArea& area, const DocRect& oldRect, const DocRect& newRec
     }
     return false;
   }
+  FitResizedCharts(area, list);
   MarkAreaModified(area);
   RecordResize(area, list, oldRect);
   area.changeMask |= 0x30003F0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/objects/attribute_walkers.h"
+#include "chart/objects/chart_objects.h"
 #include "chart/objects/hit_testing.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
@@ -294,7 +295,7 @@ int32_t ScaledSide(int32_t side, Fixed factor) {
 
 }  // namespace
 
-uint32_t ResizeObject(ChartArea&, bool absolute, int anchorH, int anchorV, int32_t width,
+uint32_t ResizeObject(ChartArea& area, bool absolute, int anchorH, int anchorV, int32_t width,
                       int32_t height, DrawObject& object) {
   const DocRect bounds = object.bounds;
   const int32_t oldWidth = Saturated(int64_t(bounds.right) - bounds.left);
@@ -317,6 +318,8 @@ uint32_t ResizeObject(ChartArea&, bool absolute, int anchorH, int anchorV, int32
   SetRectWidthAnchored(newWidth, anchorH ? anchorH : 1, rect);
   SetRectHeightAnchored(newHeight, anchorV ? anchorV : 1, rect);
   SetObjectRect(object, rect);
+  DrawObject* const resized[] = {&object};
+  FitResizedCharts(area, resized);
   object.Set(kObjectChanged, true);
   return kChangedSize;
 }

@@ -1,6 +1,7 @@
 #include "chart/objects/chart_objects.h"
 
 #include "chart/objects/chart_calls.h"
+#include "chart/objects/draw_object.h"
 #include "chart/view/coordinates.h"
 #include "platform/system/error.h"
 
@@ -95,6 +96,32 @@ void RecomputeChartObject(ChartArea& area, DrawObject& object) {
   if (!chart) return;
   RecomputeChart(area, *chart);
   UpdateChartRectFromObject(area, object);
+}
+
+void SetChartObjectRect(ChartArea& area, bool keepFrame, const DocRect& bounds, DrawObject& object) {
+  ChartRecord* chart = ChartOf(object);
+  if (!chart) return;
+  object.bounds = bounds;
+  SetChartFrame(area, DocToScreenRect(area, bounds), *chart);
+  if (!keepFrame) {
+    chart->placement = 1;
+    SetChartFrame(area, {}, *chart);
+  }
+  UpdateChartRectFromObject(area, object);
+}
+
+void FitResizedCharts(ChartArea& area, std::span<DrawObject* const> objects) {
+  for (DrawObject* object : objects) {
+    if (!object) continue;
+    if (auto* group = std::get_if<GroupData>(&object->data)) {
+      std::vector<DrawObject*> members;
+      for (auto& member : group->members) members.push_back(member.get());
+      FitResizedCharts(area, members);
+      RecomputeObjectBounds(*object);
+    } else if (ChartOf(*object)) {
+      SetChartObjectRect(area, false, object->bounds, *object);
+    }
+  }
 }
 
 }  // namespace zq

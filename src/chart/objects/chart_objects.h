@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "chart/chart_area.h"
 #include "chart/objects/chart_calls.h"
@@ -41,5 +42,13 @@ ChartRecord* ChartOf(DrawObject& object);
 void UpdateChartRectFromObject(ChartArea& area, DrawObject& object);
 // Recomputes the chart and takes its new bounds into the object.
 void RecomputeChartObject(ChartArea& area, DrawObject& object);
+
+// The chart object takes the bounds and its chart is laid out in them. Unless its frame is kept,
+// the chart keeps its plot size from then on (placement 1, an empty frame). The object's right
+// and bottom then follow the chart.
+void SetChartObjectRect(ChartArea& area, bool keepFrame, const DocRect& bounds, DrawObject& object);
+// After the objects were resized: every chart among them (in their groups too) is laid out in its
+// new bounds, its frame not kept.
+void FitResizedCharts(ChartArea& area, std::span<DrawObject* const> objects);
 
 }  // namespace zq

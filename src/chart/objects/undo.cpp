@@ -6,6 +6,7 @@
 #include "chart/links/linked_objects.h"
 #include "chart/links/published_items.h"
 #include "chart/objects/arrange.h"
+#include "chart/objects/chart_objects.h"
 #include "chart/objects/selection.h"
 #include "platform/ui/text_edit.h"
 
@@ -518,6 +519,7 @@ bool UndoLastAction(ChartArea& area) {
     case UndoKind::kObjectsResized: {
       const DocRect current = ResizeFrameOf(undo.subjects);
       SetObjectsRect(undo.subjects, undo.otherRect);
+      FitResizedCharts(area, undo.subjects);
       undo.otherRect = current;
       area.eventCode = AreaEventCode::kObjectsResized;
       break;

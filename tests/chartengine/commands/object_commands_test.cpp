@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "chart/editor/tracking.h"
+#include "chart/objects/chart_objects.h"
 #include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
 #include "chartengine/commands/command_objects.h"
 #include "platform/memory/byte_writer.h"
 #include "support/chart/started_chart.h"
@@ -195,6 +198,41 @@ TEST_F(ObjectCommands, TheTextBeingTypedInTakesItsSelectionByCommand) {
   chart.Command(kSetTextSelectionSelector, {ref, int32_t(kReferEditedText), int16_t(1), int16_t(1)});
   chart.Command(kGetTextSelectionSelector, range);
   EXPECT_EQ(range.Real(2), 1);
+}
+
+// A chart that is sized is laid out in its new bounds and keeps its plot size from then on; the
+// object's size follows the chart's, and an undo of the size lays the chart out again. The chart's
+// bounds are the union of its parts, so they meet the frame within a pixel or two.
+TEST_F(ObjectCommands, ASizedChartIsLaidOutInItsNewBounds) {
+  const int32_t id = chart.Command(
+      kNewChartFromArraysSelector,
+      {ref, 2, 1, HostArray::OfTexts({"A", "B", "C"}), HostArray::OfTexts({"S"}),
+       HostArray::OfReals({1, 2, 3})});
+  ASSERT_EQ(chart.LastError(), 0);
+  DrawObject* object = Object(id);
+  ASSERT_NE(object, nullptr);
+  ChartRecord* record = ChartOf(*object);
+  ASSERT_NE(record, nullptr);
+  const zq::Rect before = record->bounds;
+  ASSERT_GT(before.Width(), 0);
+
+  chart.Command(kSizeObjectsSelector, {ref, id, double(before.Width() + 100), -1.0});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_NEAR(record->bounds.Width(), before.Width() + 100, 2);
+  EXPECT_NEAR(record->bounds.Height(), before.Height(), 2);
+  EXPECT_EQ(record->placement, 1);
+  EXPECT_TRUE(record->frame.IsEmpty()) << "the plot size is kept from now on";
+  const DocRect& bounds = object->bounds;
+  EXPECT_EQ(int64_t(bounds.right) - bounds.left, int64_t(record->bounds.Width()) * 1024);
+  EXPECT_EQ(int64_t(bounds.top) - bounds.bottom, int64_t(record->bounds.Height()) * 1024);
+
+  SelectAllObjects(Area());
+  const DocRect sized = object->bounds;
+  ASSERT_TRUE(CommitResize(Area(), sized, {sized.top, sized.left, sized.bottom,
+                                            sized.left + before.Width() * 1024}));
+  EXPECT_NEAR(record->bounds.Width(), before.Width(), 2) << "dragged back";
+  UndoLastAction(Area());
+  EXPECT_NEAR(record->bounds.Width(), before.Width() + 100, 4) << "the undo lays it out again";
 }
 
 }  // namespace
