@@ -7,6 +7,9 @@
 #include "chart/objects/selection.h"
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
+#include "platform/graphics/gworld.h"
+#include "platform/graphics/shapes.h"
+#include "platform/graphics/port_guards.h"
 #include "support/chart/chart_test_host.h"
 
 namespace zq {
@@ -140,6 +143,63 @@ TEST(HandleHits, FrameHandlesVerticesAndTheReshapeMode) {
   rect->angle = 0;
   EXPECT_TRUE(PointNearObject(*rect, {98 * kPixel, -30 * kPixel}));
   EXPECT_FALSE(PointNearObject(*rect, {99 * kPixel, -30 * kPixel}));
+}
+
+// Which of the probe points are black after drawing the handles of the selection.
+std::string Inked(const GWorld& world, std::initializer_list<Point> points) {
+  std::string ink;
+  for (Point p : points)
+    ink += !world.portRect.Contains(p) ? '?' : world.portBits.GetPixel(p) == kBlackPixel ? '#' : '.';
+  return ink;
+}
+
+TEST(HandleDrawing, SquaresOnTheFrameInXorOnlyWhereTheRectangleReaches) {
+  ChartArea area;
+  area.objects.push_back(NewShapeObjectRecord(Pixels(10, 10, 50, 90), 0));
+  area.objects.push_back(
+      NewPolygonObject({{100 * kPixel, -10 * kPixel}, {140 * kPixel, -60 * kPixel},
+                        {110 * kPixel, -70 * kPixel}},
+                       true));
+  for (auto& object : area.objects) object->Set(kObjectSelected, true);
+  RebuildSelection(area);
+  DrawObject* rect = area.objects[0].get();
+  const std::vector<DrawObject*>& members = area.selection->members;
+  std::unique_ptr<GWorld> world(TbxNewGWorld(Rect{-100, -100, 200, 200}, Depth::kMono));
+  ASSERT_TRUE(world);
+  const ScopedPort port(world.get());
+  const DocRect everything = Pixels(0, 0, 100, 160);
+
+  // A handle covers 2 pixels above and left of its point to 3 below and right, exclusive.
+  DrawSelectionHandlesInRect(area, everything, 2, members);
+  EXPECT_EQ(Inked(*world, {{7, 7}, {8, 8}, {12, 12}, {13, 13}}), ".##.") << "top-left corner";
+  EXPECT_EQ(Inked(*world, {{50, 10}, {90, 30}, {90, 50}, {10, 30}, {50, 30}}), "####.")
+      << "edge middles and corners, nothing inside";
+  EXPECT_EQ(Inked(*world, {{140, 70}, {140, 60}}), "#.") << "a polygon shows its frame";
+  DrawSelectionHandlesInRect(area, everything, 2, members);
+  EXPECT_EQ(Inked(*world, {{10, 10}, {90, 30}, {140, 70}}), "...") << "a second drawing erases";
+
+  // Only objects that meet the rectangle; in the reshape mode a polygon shows its points.
+  DrawSelectionHandlesInRect(area, Pixels(0, 95, 100, 160), 3, members);
+  EXPECT_EQ(Inked(*world, {{10, 10}, {140, 60}, {140, 70}}), ".#.");
+  TbxEraseRect(world->portRect);
+
+  // A turned frame: handles on the turned corners and the middles between them.
+  rect->angle = 90;
+  DrawObjectSelectionHandles(area, 2, *rect);
+  const Point corner = DocToScreenPoint(
+      area, RotatePoint({90 * kPixel, -50 * kPixel}, {50 * kPixel, -30 * kPixel}, 90));
+  const Point next = DocToScreenPoint(
+      area, RotatePoint({10 * kPixel, -50 * kPixel}, {50 * kPixel, -30 * kPixel}, 90));
+  EXPECT_EQ(Inked(*world, {corner, next, {(corner.h + next.h) / 2, (corner.v + next.v) / 2}}),
+            "###");
+  EXPECT_EQ(Inked(*world, {{10, 10}}), ".") << "not the unturned corner";
+
+  // The vertex test counts from 1 and gives the handle's screen point.
+  Point at;
+  EXPECT_EQ(HitTestVertexHandles(area, 2, {141, 62}, 3, *members[1], &at), 2);
+  EXPECT_EQ(at, (Point{140, 60}));
+  EXPECT_EQ(HitTestVertexHandles(area, 2, {141, 62}, 2, *members[1], &at), 0)
+      << "no points outside the reshape mode";
 }
 
 }  // namespace

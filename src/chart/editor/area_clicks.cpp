@@ -312,11 +312,11 @@ void CreateObjectWithTool(ChartArea& area, uint8_t tool, Point point) {
 
 DrawObject* FindTextObjectAtPoint(ChartArea& area, Point point) {
   const DocPoint at = ScreenToDocPoint(area, point);
-  if (area.editedText && PointInDocRect(at, area.editedText->bounds)) return area.editedText;
+  if (area.editedText && PointInLongRect(at, area.editedText->bounds)) return area.editedText;
   for (auto each = area.objects.rbegin(); each != area.objects.rend(); ++each) {
     DrawObject& object = **each;
     if (object.type == DrawObjectType::kText && CanSelectObject(object) &&
-        PointInDocRect(at, object.bounds))
+        PointInLongRect(at, object.bounds))
       return &object;
   }
   return nullptr;

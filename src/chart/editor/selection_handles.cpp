@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/editor/tracking.h"
+#include "chart/objects/hit_testing.h"
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
 #include "platform/graphics/port.h"
@@ -21,99 +22,113 @@ constexpr int kHandleTolerance = 2;
 constexpr int32_t kNearObjectSlack = 8192;
 constexpr uint8_t kReshapeHandles = 3;
 
-struct HandlePlace {
-  DocPoint point;
-  uint8_t horizontalEdge;
-  uint8_t verticalEdge;
-  int16_t vertex;  // -1 for a frame handle
-};
-
 DocPoint ArcEnd(const ArcData& arc, int degrees) {
   const double radians = degrees * 3.14159265358979323846 / 180.0;
   return {Saturated(int64_t(arc.centre.h) + int64_t(arc.radiusH * std::cos(radians))),
           Saturated(int64_t(arc.centre.v) + int64_t(arc.radiusV * std::sin(radians)))};
 }
 
-// The eight frame handles, from the top-left corner clockwise.
-std::vector<HandlePlace> FrameHandlePlaces(const DocRect& b) {
-  const int32_t midH = int32_t((int64_t(b.left) + b.right) / 2);
-  const int32_t midV = int32_t((int64_t(b.top) + b.bottom) / 2);
-  return {
-      {{b.left, b.top}, kEdgeLeft, kEdgeTop, -1},         {{midH, b.top}, 0, kEdgeTop, -1},
-      {{b.right, b.top}, kEdgeRight, kEdgeTop, -1},       {{b.right, midV}, kEdgeRight, 0, -1},
-      {{b.right, b.bottom}, kEdgeRight, kEdgeBottom, -1}, {{midH, b.bottom}, 0, kEdgeBottom, -1},
-      {{b.left, b.bottom}, kEdgeLeft, kEdgeBottom, -1},   {{b.left, midV}, kEdgeLeft, 0, -1}};
+DocPoint Midpoint(DocPoint a, DocPoint b) {
+  return {int32_t((int64_t(a.h) + b.h) / 2), int32_t((int64_t(a.v) + b.v) / 2)};
 }
 
-// A line shows its two ends; in the reshape mode a polygon shows its points and an arc its two
-// ends; everything else its frame.
-std::vector<HandlePlace> HandlePlaces(const DrawObject& object, uint8_t mode) {
-  if (const auto* line = std::get_if<LineData>(&object.data))
-    return {{line->start, 0, 0, 0}, {line->end, 0, 0, 1}};
-  if (mode == kReshapeHandles) {
-    if (const auto* polygon = std::get_if<PolygonData>(&object.data)) {
-      std::vector<HandlePlace> places;
-      for (size_t i = 0; i < polygon->points.size(); ++i)
-        places.push_back({polygon->points[i], 0, 0, int16_t(i)});
-      return places;
-    }
-    if (const auto* arc = std::get_if<ArcData>(&object.data); arc && !IsOvalArc(object))
-      return {{ArcEnd(*arc, arc->start), 0, 0, 0}, {ArcEnd(*arc, arc->start + arc->extent), 0, 0, 1}};
-  }
-  return FrameHandlePlaces(object.bounds);
+struct FrameHandle {
+  DocPoint point;
+  uint8_t horizontalEdge;
+  uint8_t verticalEdge;
+};
+
+// The eight frame handles, from the top-left corner clockwise, with the edges each one moves.
+std::array<FrameHandle, 8> FrameHandles(const DocRect& b) {
+  const int32_t midH = int32_t((int64_t(b.left) + b.right) / 2);
+  const int32_t midV = int32_t((int64_t(b.top) + b.bottom) / 2);
+  return {{{{b.left, b.top}, kEdgeLeft, kEdgeTop},         {{midH, b.top}, 0, kEdgeTop},
+           {{b.right, b.top}, kEdgeRight, kEdgeTop},       {{b.right, midV}, kEdgeRight, 0},
+           {{b.right, b.bottom}, kEdgeRight, kEdgeBottom}, {{midH, b.bottom}, 0, kEdgeBottom},
+           {{b.left, b.bottom}, kEdgeLeft, kEdgeBottom},   {{b.left, midV}, kEdgeLeft, 0}}};
+}
+
+// The points that carry their own handles: a line's two ends, and in the reshape mode a
+// polygon's points and an arc's two ends; none for everything else, which shows its frame.
+std::vector<DocPoint> VertexPoints(const DrawObject& object, uint8_t mode) {
+  if (const auto* line = std::get_if<LineData>(&object.data)) return {line->start, line->end};
+  if (mode != kReshapeHandles) return {};
+  if (const auto* polygon = std::get_if<PolygonData>(&object.data)) return polygon->points;
+  if (const auto* arc = std::get_if<ArcData>(&object.data); arc && !IsOvalArc(object))
+    return {ArcEnd(*arc, arc->start), ArcEnd(*arc, arc->start + arc->extent)};
+  return {};
 }
 
 // Where a handle shows: turned with its object about the centre of its bounds.
 DocPoint ShownPlace(const DrawObject& object, DocPoint point) {
   if (object.angle == 0 || object.type == DrawObjectType::kLine) return point;
   const DocRect& b = object.bounds;
-  const DocPoint centre{int32_t((int64_t(b.left) + b.right) / 2),
-                        int32_t((int64_t(b.top) + b.bottom) / 2)};
-  return RotatePoint(point, centre, object.angle);
+  return RotatePoint(point, Midpoint({b.left, b.top}, {b.right, b.bottom}), object.angle);
 }
 
-Rect HandleRect(const ChartArea& area, DocPoint point) {
-  const Point centre = DocToScreenPoint(area, point);
-  const int half = kHandleSize / 2;
-  return {centre.v - half, centre.h - half, centre.v - half + kHandleSize,
-          centre.h - half + kHandleSize};
+// The corners of an object's bounds turned with it: top-left, top-right, bottom-right,
+// bottom-left.
+std::array<DocPoint, 4> TurnedCorners(const DrawObject& object) {
+  const DocRect& b = object.bounds;
+  return {ShownPlace(object, {b.left, b.top}), ShownPlace(object, {b.right, b.top}),
+          ShownPlace(object, {b.right, b.bottom}), ShownPlace(object, {b.left, b.bottom})};
 }
 
-bool NearHandle(const ChartArea& area, Point mouse, const DrawObject& object, DocPoint place) {
-  const Point at = DocToScreenPoint(area, ShownPlace(object, place));
-  return std::abs(mouse.h - at.h) <= kHandleTolerance && std::abs(mouse.v - at.v) <= kHandleTolerance;
+bool WithinTolerance(Point mouse, Point at, int tolerance) {
+  return std::abs(mouse.h - at.h) <= tolerance && std::abs(mouse.v - at.v) <= tolerance;
 }
 
 }  // namespace
 
 bool PointNearObject(const DrawObject& object, DocPoint point) {
-  const DocRect near = InsetDocRect(GetTurnedObjectBounds(object), -kNearObjectSlack, -kNearObjectSlack);
-  return near.left <= point.h && point.h <= near.right && near.bottom <= point.v &&
-         point.v <= near.top;
+  return PointInLongRect(point, InsetDocRect(GetTurnedObjectBounds(object), -kNearObjectSlack,
+                                             -kNearObjectSlack));
+}
+
+int HitTestVertexHandles(const ChartArea& area, int tolerance, Point point, uint8_t mode,
+                         const DrawObject& object, Point* handlePoint) {
+  const std::vector<DocPoint> points = VertexPoints(object, mode);
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Point at = DocToScreenPoint(area, ShownPlace(object, points[i]));
+    if (!WithinTolerance(point, at, tolerance)) continue;
+    if (handlePoint) *handlePoint = at;
+    return int(i) + 1;
+  }
+  return 0;
+}
+
+bool HitTestResizeHandles(const ChartArea& area, int tolerance, Point point, HandleHit& hit,
+                          const DrawObject& object) {
+  const std::array<FrameHandle, 8> handles = FrameHandles(object.bounds);
+  // From the last (the middle of the left edge) to the first.
+  for (auto each = handles.rbegin(); each != handles.rend(); ++each) {
+    if (!WithinTolerance(point, DocToScreenPoint(area, ShownPlace(object, each->point)), tolerance))
+      continue;
+    hit.horizontalEdge = each->horizontalEdge;
+    hit.verticalEdge = each->verticalEdge;
+    hit.grabbed = each->point;  // unturned, even for a turned object
+    return true;
+  }
+  return false;
 }
 
 bool HitTestObjectHandles(ChartArea& area, Point point, DrawObject& object, uint8_t mode,
                           HandleHit& hit) {
   hit = {&object};
-  const std::vector<HandlePlace> places = HandlePlaces(object, mode);
-  const bool vertices = !places.empty() && places.front().vertex >= 0;
-  // Frame handles are tried from the last (the middle of the left edge) to the first; points
-  // from the first.
-  for (size_t n = 0; n < places.size(); ++n) {
-    const HandlePlace& place = places[vertices ? n : places.size() - 1 - n];
-    if (!NearHandle(area, point, object, place.point)) continue;
-    const bool frame = place.vertex < 0;
-    const bool oval = object.type == DrawObjectType::kArc && IsOvalArc(object);
-    hit.kind = !frame ? HitKind::kVertex
-               : mode == kReshapeHandles && !oval ? HitKind::kVertex
-                                                  : HitKind::kFrameHandle;
-    hit.horizontalEdge = place.horizontalEdge;
-    hit.verticalEdge = place.verticalEdge;
-    hit.vertex = frame ? 0 : place.vertex;
-    hit.grabbed = place.point;  // unturned, even for a turned object
+  const std::vector<DocPoint> vertices = VertexPoints(object, mode);
+  if (!vertices.empty()) {
+    const int index = HitTestVertexHandles(area, kHandleTolerance, point, mode, object, nullptr);
+    if (index == 0) return false;
+    hit.kind = HitKind::kVertex;
+    hit.vertex = int16_t(index - 1);
+    hit.grabbed = vertices[size_t(index - 1)];
     return true;
   }
-  return false;
+  if (!HitTestResizeHandles(area, kHandleTolerance, point, hit, object)) return false;
+  // In the reshape mode frame handles count as vertices, except an oval's.
+  const bool oval = object.type == DrawObjectType::kArc && IsOvalArc(object);
+  hit.kind = mode == kReshapeHandles && !oval ? HitKind::kVertex : HitKind::kFrameHandle;
+  return true;
 }
 
 HandleHit FindHandleAtPoint(ChartArea& area, Point point) {
@@ -130,19 +145,56 @@ HandleHit FindHandleAtPoint(ChartArea& area, Point point) {
   return {};
 }
 
-void DrawObjectHandles(ChartArea& area, const DrawObject& object) {
-  if (object.Has(kObjectHidden)) return;
-  const ScopedPen saved;
-  TbxPenNormal();
-  for (const HandlePlace& place : HandlePlaces(object, area.handleMode))
-    TbxPaintRect(HandleRect(area, ShownPlace(object, place.point)));
+void DrawHandle(int h, int v) {
+  const int half = kHandleSize / 2;
+  TbxPaintRect({v - half, h - half, v - half + kHandleSize, h - half + kHandleSize});
 }
 
-void DrawSelectionHandles(ChartArea& area) {
-  if (!area.selection) return;
+void DrawFrameHandles(const ChartArea& area, const DocRect& rect) {
+  for (const FrameHandle& handle : FrameHandles(rect)) {
+    const Point at = DocToScreenPoint(area, handle.point);
+    DrawHandle(at.h, at.v);
+  }
+}
+
+void DrawTurnedFrameHandles(const ChartArea& area, const std::array<DocPoint, 4>& corners) {
+  std::array<Point, 4> screen;
+  for (size_t i = 0; i < 4; ++i) screen[i] = DocToScreenPoint(area, corners[i]);
+  // Each corner, then the middle between it and the next one, clockwise.
+  for (size_t i = 0; i < 4; ++i) {
+    const Point next = screen[(i + 1) % 4];
+    DrawHandle(screen[i].h, screen[i].v);
+    DrawHandle((screen[i].h + next.h) / 2, (screen[i].v + next.v) / 2);
+  }
+}
+
+void DrawObjectOutline(const ChartArea& area, const DrawObject& object) {
+  if (object.angle == 0)
+    DrawFrameHandles(area, object.bounds);
+  else
+    DrawTurnedFrameHandles(area, TurnedCorners(object));
+}
+
+void DrawObjectSelectionHandles(const ChartArea& area, uint8_t mode, const DrawObject& object) {
+  if (object.Has(kObjectHidden)) return;
   // The text being typed in shows its caret instead.
-  for (const DrawObject* object : area.selection->members)
-    if (!object->Has(kObjectTextEditing)) DrawObjectHandles(area, *object);
+  if (object.type == DrawObjectType::kText && object.Has(kObjectTextEditing)) return;
+  const std::vector<DocPoint> vertices = VertexPoints(object, mode);
+  if (vertices.empty()) return DrawObjectOutline(area, object);
+  for (const DocPoint& vertex : vertices) {
+    const Point at = DocToScreenPoint(area, ShownPlace(object, vertex));
+    DrawHandle(at.h, at.v);
+  }
+}
+
+void DrawSelectionHandlesInRect(const ChartArea& area, const DocRect& rect, uint8_t mode,
+                                const std::vector<DrawObject*>& objects) {
+  const ScopedPen saved;
+  TbxPenNormal();
+  TbxPenMode(TransferMode::kPatXor);
+  for (const DrawObject* object : objects)
+    if (TestRectsOverlap(GetTurnedObjectBounds(*object), rect))
+      DrawObjectSelectionHandles(area, mode, *object);
 }
 
 }  // namespace zq

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "chart/chart_area.h"
 #include "platform/graphics/geometry.h"
@@ -34,7 +36,31 @@ HandleHit FindHandleAtPoint(ChartArea& area, Point point);
 bool PointNearObject(const DrawObject& object, DocPoint point);
 bool HitTestObjectHandles(ChartArea& area, Point point, DrawObject& object, uint8_t mode,
                           HandleHit& hit);
-void DrawObjectHandles(ChartArea& area, const DrawObject& object);
-void DrawSelectionHandles(ChartArea& area);
+// The 1-based index of the first of the object's own handle points (a line's start then end; in
+// the reshape mode a polygon's points from the first, an arc's two ends) within the tolerance of
+// the screen point on both axes, with that handle's screen point; 0 when none.
+int HitTestVertexHandles(const ChartArea& area, int tolerance, Point point, uint8_t mode,
+                         const DrawObject& object, Point* handlePoint);
+// The frame handle within the tolerance, tried from the middle of the left edge back to the
+// top-left corner: fills the edges it moves and the unturned document point it grabs.
+bool HitTestResizeHandles(const ChartArea& area, int tolerance, Point point, HandleHit& hit,
+                          const DrawObject& object);
+
+// Handles are 5 by 5 squares centred on their points, painted in the current pen.
+void DrawHandle(int h, int v);
+// The eight frame handles of an unturned document rectangle.
+void DrawFrameHandles(const ChartArea& area, const DocRect& rect);
+// A turned frame: the four turned corners (top-left, top-right, bottom-right, bottom-left) and the
+// screen middles between them.
+void DrawTurnedFrameHandles(const ChartArea& area, const std::array<DocPoint, 4>& corners);
+// The frame handles of one object, turned with it.
+void DrawObjectOutline(const ChartArea& area, const DrawObject& object);
+// One object's handles in the handle mode: a line's ends, in the reshape mode a polygon's points
+// and an arc's ends, else its frame; none for a hidden object or the text being typed in.
+void DrawObjectSelectionHandles(const ChartArea& area, uint8_t mode, const DrawObject& object);
+// The handles of the objects whose bounds meet the document rectangle, in XOR: drawing them
+// twice leaves nothing.
+void DrawSelectionHandlesInRect(const ChartArea& area, const DocRect& rect, uint8_t mode,
+                                const std::vector<DrawObject*>& objects);
 
 }  // namespace zq

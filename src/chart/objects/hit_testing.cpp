@@ -33,14 +33,14 @@ class HitProbe {
 
   explicit operator bool() const { return world_ != nullptr; }
 
-  DrawObject* Find(ObjectList& list, DocPoint at) {
+  DrawObject* HitTestObjectListAt(ObjectList& list, DocPoint at) {
     for (auto each = list.rbegin(); each != list.rend(); ++each) {
       DrawObject* object = each->get();
       if (!object || object->Has(kObjectHidden)) continue;
-      if (!PointInDocRect(at, InsetDocRect(GetTurnedObjectBounds(*object), -kHitSlack, -kHitSlack))) continue;
+      if (!PointInLongRect(at, InsetDocRect(GetTurnedObjectBounds(*object), -kHitSlack, -kHitSlack))) continue;
       if (ObjectList* members = object->Members()) {
-        if (Find(*members, at)) return object;
-      } else if (HitByBounds(*object) ? PointInDocRect(at, object->bounds) : Inked(*object)) {
+        if (HitTestObjectListAt(*members, at)) return object;
+      } else if (HitByBounds(*object) ? PointInLongRect(at, object->bounds) : Inked(*object)) {
         return object;
       }
     }
@@ -65,14 +65,14 @@ class HitProbe {
 
 }  // namespace
 
-bool PointInDocRect(DocPoint point, const DocRect& rect) {
+bool PointInLongRect(DocPoint point, const DocRect& rect) {
   return rect.left <= point.h && point.h <= rect.right && rect.bottom <= point.v && point.v <= rect.top;
 }
 
 DrawObject* PickObjectAtPoint(ChartArea& area, Point point, ObjectList& list) {
   HitProbe probe(area, point);
   if (!probe) return nullptr;
-  return probe.Find(list, ScreenToDocPoint(area, point));
+  return probe.HitTestObjectListAt(list, ScreenToDocPoint(area, point));
 }
 
 const DocRect& GetAreaPageRect(const ChartArea& area) { return area.settings.documentRect; }

@@ -21,6 +21,6 @@ bool ListMeetsPageWhenMoved(const ChartArea& area, const std::vector<DrawObject*
                             int32_t dh, int32_t dv);
 
 // Whether the document point lies in the rectangle, edges included.
-bool PointInDocRect(DocPoint point, const DocRect& rect);
+bool PointInLongRect(DocPoint point, const DocRect& rect);
 
 }  // namespace zq

@@ -218,7 +218,8 @@ void DrawAreaContents(ChartArea& area, const Rect& rect) {
       if (!textHidden) DrawEditedTextOnTop(area, wanted);
     }
     RestoreDrawState(area, saved);
-    if (area.active) DrawSelectionHandles(area);
+    if (area.active && area.selection)
+      DrawSelectionHandlesInRect(area, wanted, area.handleMode, area.selection->members);
   }
   if (area.displayMode == AreaDisplayMode::kCompact) return;
   if (area.settings.vRulerShown && !rect.Intersection(area.vRulerRect).IsEmpty()) {
