@@ -89,6 +89,21 @@ TEST(NewArea, TakesItsPageFromThePrintRecord) {
   host.printRecord = record;
   InitNewArea(area);
   EXPECT_EQ(area.settings.pageHeight, 756 * kPixel);
+
+  // The page's size is not rounded to whole points: 2879 dots at 360 an inch are 575.8 points.
+  put(4, 300), put(6, 300), put(8, 0), put(10, 0), put(12, 3150), put(14, 2400);
+  EXPECT_EQ(GetPrintPageSize(record).width, IntToFixed(576));
+  EXPECT_EQ(GetPrintPageSize(record).height, IntToFixed(756));
+  put(6, 360), put(14, 2879);
+  EXPECT_EQ(GetPrintPageSizeDoc(record).width, int32_t(575.8 * kPixel + 0.5));
+  EXPECT_EQ(GetPrintPageRect72(record).right, 575);
+
+  // A pattern list that is not there leaves the slots as they were.
+  std::array<PatternBytes, kPalettePatterns> table;
+  table.fill(PatternBytes{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55});
+  const auto before = table;
+  LoadPatternList(31999, table);
+  EXPECT_EQ(table, before);
 }
 
 }  // namespace
@@ -97,8 +112,9 @@ TEST(NewArea, TakesItsPageFromThePrintRecord) {
 namespace zq {
 namespace {
 
-TEST(HandleHits, FrameHandlesVerticesAndTheReshapeMode) {
-  ChartArea area;
+// A selected rectangle at pixels (10, 10) to (90, 50) and a polygon with points at (100, 10),
+// (140, 60) and (110, 70).
+void SelectRectangleAndPolygon(ChartArea& area) {
   area.objects.push_back(NewShapeObjectRecord(Pixels(10, 10, 50, 90), 0));
   area.objects.push_back(
       NewPolygonObject({{100 * kPixel, -10 * kPixel}, {140 * kPixel, -60 * kPixel},
@@ -106,6 +122,11 @@ TEST(HandleHits, FrameHandlesVerticesAndTheReshapeMode) {
                        true));
   for (auto& object : area.objects) object->Set(kObjectSelected, true);
   RebuildSelection(area);
+}
+
+TEST(HandleHits, FrameHandlesVerticesAndTheReshapeMode) {
+  ChartArea area;
+  SelectRectangleAndPolygon(area);
   DrawObject* rect = area.objects[0].get();
   DrawObject* polygon = area.objects[1].get();
 
@@ -155,13 +176,7 @@ std::string Inked(const GWorld& world, std::initializer_list<Point> points) {
 
 TEST(HandleDrawing, SquaresOnTheFrameInXorOnlyWhereTheRectangleReaches) {
   ChartArea area;
-  area.objects.push_back(NewShapeObjectRecord(Pixels(10, 10, 50, 90), 0));
-  area.objects.push_back(
-      NewPolygonObject({{100 * kPixel, -10 * kPixel}, {140 * kPixel, -60 * kPixel},
-                        {110 * kPixel, -70 * kPixel}},
-                       true));
-  for (auto& object : area.objects) object->Set(kObjectSelected, true);
-  RebuildSelection(area);
+  SelectRectangleAndPolygon(area);
   DrawObject* rect = area.objects[0].get();
   const std::vector<DrawObject*>& members = area.selection->members;
   std::unique_ptr<GWorld> world(TbxNewGWorld(Rect{-100, -100, 200, 200}, Depth::kMono));

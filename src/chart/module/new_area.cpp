@@ -1,5 +1,6 @@
 #include "chart/module/new_area.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "chart/host/host_services.h"
@@ -8,6 +9,9 @@
 #include "chart/view/coordinates.h"
 #include "platform/graphics/pattern.h"
 #include "platform/graphics/port.h"
+#include "platform/memory/byte_reader.h"
+#include "platform/resources/resources.h"
+#include "platform/system/fixed_point.h"
 
 namespace zq {
 namespace {
@@ -30,19 +34,35 @@ int16_t ShortAt(const ChartPrintRecord& record, size_t offset) {
   return value;
 }
 
+bool HasResolution(const ChartPrintRecord& record) {
+  return ShortAt(record, kVerticalResolution) > 0 && ShortAt(record, kHorizontalResolution) > 0;
+}
+
+Rect RectAt(const ChartPrintRecord& record, size_t offset) {
+  return {ShortAt(record, offset), ShortAt(record, offset + 2), ShortAt(record, offset + 4),
+          ShortAt(record, offset + 6)};
+}
+
 std::optional<Rect> RectAt72(const std::optional<ChartPrintRecord>& record, size_t offset) {
   if (!record) return std::nullopt;
-  const int vertical = ShortAt(*record, kVerticalResolution);
-  const int horizontal = ShortAt(*record, kHorizontalResolution);
-  if (vertical <= 0 || horizontal <= 0) return std::nullopt;
-  const auto scaled = [&](size_t at, int resolution) {
-    return int(double(ShortAt(*record, offset + at)) * kPointsPerInch / resolution);
-  };
-  return Rect{scaled(0, vertical), scaled(2, horizontal), scaled(4, vertical),
-              scaled(6, horizontal)};
+  Rect rect = RectAt(*record, offset);
+  if (!ScaleRectTo72Dpi(rect, *record)) return std::nullopt;
+  return rect;
 }
 
 }  // namespace
+
+bool ScaleRectTo72Dpi(Rect& rect, const ChartPrintRecord& record) {
+  if (!HasResolution(record)) return false;
+  const int vertical = ShortAt(record, kVerticalResolution);
+  const int horizontal = ShortAt(record, kHorizontalResolution);
+  const auto scaled = [](int value, int resolution) {
+    return int(double(value) * kPointsPerInch / resolution);
+  };
+  rect = {scaled(rect.top, vertical), scaled(rect.left, horizontal), scaled(rect.bottom, vertical),
+          scaled(rect.right, horizontal)};
+  return true;
+}
 
 Rect GetPrintPageRect72(const std::optional<ChartPrintRecord>& record) {
   return RectAt72(record, kPageRect).value_or(kDefaultPage);
@@ -53,25 +73,56 @@ Rect GetPrintPaperRect72(const std::optional<ChartPrintRecord>& record) {
   return RectAt72(record, kPaperRect).value_or(kDefaultPaper);
 }
 
+FixedSize GetPrintPageSize(const std::optional<ChartPrintRecord>& record) {
+  if (!record || !HasResolution(*record))
+    return {IntToFixed(kDefaultPage.Width()), IntToFixed(kDefaultPage.Height())};
+  const Rect page = RectAt(*record, kPageRect);
+  const auto points = [](int dots, int resolution) {
+    return TbxX2Fix(double(dots) / resolution * kPointsPerInch);
+  };
+  return {points(page.Width(), ShortAt(*record, kHorizontalResolution)),
+          points(page.Height(), ShortAt(*record, kVerticalResolution))};
+}
+
+DocSize GetPrintPageSizeDoc(const std::optional<ChartPrintRecord>& record) {
+  const FixedSize size = GetPrintPageSize(record);
+  // 16.16 points are document units shifted by 6; a page is at least a pixel each way.
+  const auto units = [](Fixed points) { return std::max(kDocUnitsPerPixel, int32_t(points >> 6)); };
+  return {units(size.width), units(size.height)};
+}
+
+PageMargins GetPageMargins(const std::optional<ChartPrintRecord>& record) {
+  const Rect page = GetPrintPageRect72(record);
+  const Rect paper = GetPrintPaperRect72(record);
+  return {int16_t(page.left - paper.left), int16_t(paper.right - page.right),
+          int16_t(page.top - paper.top), int16_t(paper.bottom - page.bottom)};
+}
+
+void LoadPatternList(int16_t listId, std::array<PatternBytes, kPalettePatterns>& table) {
+  // Slots beyond what the list holds, or all of them without a list, stay as they were.
+  ByteReader reader(TbxGetResource("PAT#"_cc, listId).Span(), kNativeOrder);
+  const int count = reader.Remaining() >= 2 ? reader.I16() : 0;
+  for (int i = 0; i < std::min<int>(count, kPalettePatterns); ++i)
+    table[size_t(i)] = TbxGetIndPattern(listId, i + 1);
+}
+
 void InitNewArea(ChartArea& area) {
   ResetAreaCoordinates(area);
   if (area.displayMode != AreaDisplayMode::kPrintOnly) area.printRecord = HostGetPrintRecord();
   AreaDocumentSettings& s = area.settings;
-  const Rect page = GetPrintPageRect72(area.printRecord);
-  const Rect paper = GetPrintPaperRect72(area.printRecord);
-  s.pageWidth = std::max(1, page.Width()) * kDocUnitsPerPixel;
-  s.pageHeight = std::max(1, page.Height()) * kDocUnitsPerPixel;
-  s.marginLeft = int16_t(page.left - paper.left);
-  s.marginRight = int16_t(paper.right - page.right);
-  s.marginTop = int16_t(page.top - paper.top);
-  s.marginBottom = int16_t(paper.bottom - page.bottom);
+  const DocSize page = GetPrintPageSizeDoc(area.printRecord);
+  s.pageWidth = page.width;
+  s.pageHeight = page.height;
+  const PageMargins margins = GetPageMargins(area.printRecord);
+  s.marginLeft = margins.left;
+  s.marginRight = margins.right;
+  s.marginTop = margins.top;
+  s.marginBottom = margins.bottom;
   s.documentRect = {s.pageHeight, 5 * s.pageWidth, -s.pageHeight, 8 * s.pageWidth};
   s.position = {s.documentRect.left, s.documentRect.top};
   s.gridOn = gChart && (gChart->preferences.options & kPreferGridOnNewAreas);
-  for (size_t i = 0; i < kPalettePatterns; ++i) {
-    s.fillPatterns[i] = TbxGetIndPattern(kChartFillPatterns, int(i) + 1);
-    s.penPatterns[i] = TbxGetIndPattern(kChartPenPatterns, int(i) + 1);
-  }
+  LoadPatternList(kChartFillPatterns, s.fillPatterns);
+  LoadPatternList(kChartPenPatterns, s.penPatterns);
   area.scrollBarWidth = area.inWindow ? 16 : 13;
 }
 

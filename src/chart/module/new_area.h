@@ -10,6 +10,24 @@ namespace zq {
 // or with one that gives no resolution, the page is 8 by 10.5 inches on 8.5 by 11 inch paper.
 Rect GetPrintPageRect72(const std::optional<ChartPrintRecord>& record);
 Rect GetPrintPaperRect72(const std::optional<ChartPrintRecord>& record);
+// Device dots to 72 dots an inch in place, each axis by its own resolution; false, and the
+// rectangle as it was, when the record gives no resolution.
+bool ScaleRectTo72Dpi(Rect& rect, const ChartPrintRecord& record);
+
+struct FixedSize {
+  Fixed width = 0, height = 0;  // 16.16 points
+};
+struct PageMargins {
+  int16_t left = 18, right = 18, top = 18, bottom = 18;  // pixels
+};
+// The page's size in points, unrounded: 576 by 756 without a record.
+FixedSize GetPrintPageSize(const std::optional<ChartPrintRecord>& record);
+// The page's size in document units (points times 1024), at least a pixel each way.
+DocSize GetPrintPageSizeDoc(const std::optional<ChartPrintRecord>& record);
+// The paper's edge beyond the page on each side, at 72 dots an inch.
+PageMargins GetPageMargins(const std::optional<ChartPrintRecord>& record);
+// Patterns 1 to 33 of a pattern list; slots the list does not fill keep what they held.
+void LoadPatternList(int16_t listId, std::array<PatternBytes, kPalettePatterns>& table);
 
 // A new area's coordinates, page, document rectangle (three pages wide and two high) and view
 // defaults. An area that is only printed has no print record of its own.
