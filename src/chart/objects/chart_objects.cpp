@@ -98,7 +98,8 @@ void RecomputeChartObject(ChartArea& area, DrawObject& object) {
   UpdateChartRectFromObject(area, object);
 }
 
-void SetChartObjectRect(ChartArea& area, bool keepFrame, const DocRect& bounds, DrawObject& object) {
+void SetChartObjectRect(ChartArea& area, bool keepFrame, const DocRect& bounds,
+                        DrawObject& object) {
   ChartRecord* chart = ChartOf(object);
   if (!chart) return;
   object.bounds = bounds;

@@ -5,9 +5,9 @@
 #include "chart/events/form_area.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/module_resources.h"
+#include "chart/view/view_layout.h"
 #include "chartengine/commands/command_arguments.h"
 #include "chartengine/commands/command_routines.h"
-#include "chart/view/view_layout.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/menus.h"
 
