@@ -13,6 +13,7 @@
 #include "formruntime/entry/entry_process.h"
 #include "foundation/text/date_record.h"
 #include "language/values/typed_value.h"
+#include "language/values/value_stream.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/ui/windows.h"
 #include "routines/package_service_block.h"
@@ -109,6 +110,45 @@ void GetPicture(ZqPluginCallBlock& block, DialogRecord& dialog) {
     return;
   }
   block.handle = HandOutOwnedHandle(std::move(copy));
+}
+
+// An array crosses in one handle as a single value of the language's value stream, in native
+// order: its kind, size, current element and elements, each counted.
+void GetArray(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  const TypedValue value = GetDialogArray(dialog, NameOf(block));
+  block.handle = 0;
+  if (!value.IsArray()) return;
+  ByteWriter stream = OpenWriteStream(kNativeOrder);
+  if (const Error error = WriteTypedValue(stream, value); error != kNoErr) {
+    block.result = int16_t(error);
+    return;
+  }
+  OwnedHandle copy(TbxNewHandleFrom(stream.View()));
+  if (!copy) {
+    block.result = int16_t(kErrMemoryFull);
+    return;
+  }
+  block.handle = HandOutOwnedHandle(std::move(copy));
+}
+
+// The handle must hold one array and nothing after it; otherwise the variable stays as it was.
+void SetArray(ZqPluginCallBlock& block, DialogRecord& dialog) {
+  const RawHandle bytes = HandleOf(block);
+  if (!bytes) {
+    block.result = ZQ_SERVICE_NOT_HANDED_OUT;
+    return;
+  }
+  ByteReader stream = OpenReadStreamAt(kNativeOrder, bytes.Span());
+  Result<TypedValue> value = ReadTypedValue(stream);
+  if (!value) {
+    block.result = int16_t(value.GetError());
+    return;
+  }
+  if (!value->IsArray() || !stream.AtEnd()) {
+    block.result = int16_t(kErrBadValueStream);
+    return;
+  }
+  SetDialogArray(dialog, NameOf(block), *value);
 }
 
 void SetPictureElement(ZqPluginCallBlock& block, DialogRecord& dialog) {
@@ -298,6 +338,8 @@ constexpr ServiceEntry kDialogServices[] = {
     {ZQ_SERVICE_FORM_EVENT, FormEvent},
     {ZQ_SERVICE_GET_DIALOG_PICTURE, WithDialog<GetPicture>},
     {ZQ_SERVICE_SET_PICTURE_ELEMENT, WithDialog<SetPictureElement>},
+    {ZQ_SERVICE_GET_DIALOG_ARRAY, WithDialog<GetArray>},
+    {ZQ_SERVICE_SET_DIALOG_ARRAY, WithDialog<SetArray>},
 };
 
 }  // namespace

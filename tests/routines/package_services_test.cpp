@@ -2,6 +2,7 @@
 
 #include "formruntime/dialogs/dialog_variables.h"
 #include "foundation/resources/resource_manager.h"
+#include "language/values/value_stream.h"
 #include "platform/ui/windows.h"
 #include "support/engine/dialog_fixture.h"
 #include "forms/lists/list_object.h"
@@ -348,6 +349,63 @@ PROCESS_TEST(PackageDialogServices, APackageDrivesADialogThatItNamesByItsWindow)
   EXPECT_EQ(ask(ZQ_SERVICE_SET_DIALOG_TEXT, &gone), ZQ_SERVICE_NOT_HANDED_OUT);
   ZqPluginCallBlock invented = Block(window + 1000, "Ent0", "Bob");
   EXPECT_EQ(ask(ZQ_SERVICE_SET_DIALOG_TEXT, &invented), ZQ_SERVICE_NOT_HANDED_OUT);
+}
+
+// A dialog's array goes to a package in one handle, as one value of the value stream, and back into
+// another variable whole; a handle that holds less, more, or no array leaves the variable alone.
+PROCESS_TEST(PackageDialogServices, AnArrayCrossesWholeInOneHandleAndAShortOneIsRefused) {
+  MakeSample({});
+  ASSERT_EQ(Open(), kNoErr);
+  FormDialog dialog;
+  ASSERT_TRUE(OpenDialog(dialog, "Ask2"));
+  const ObjectId window = dialog->window->id;
+  ClearDialogTextArray(dialog, "aNames");
+  SetDialogTextElement(dialog, "aNames", 1, "Ada");
+  SetDialogTextElement(dialog, "aNames", 2, "Bob");
+  const TypedValue names = GetDialogArray(dialog, "aNames");
+  ASSERT_TRUE(names.IsArray());
+
+  ZqPluginCallBlock got = Block(window, "aNames");
+  ASSERT_EQ(ask(ZQ_SERVICE_GET_DIALOG_ARRAY, &got), ZQ_SERVICE_DONE);
+  ASSERT_NE(got.handle, 0);
+  ZqPluginCallBlock read = Block(window, "");
+  read.handle = got.handle;
+  ASSERT_EQ(ask(ZQ_SERVICE_READ_HANDLE, &read), ZQ_SERVICE_DONE);
+  const std::string bytes(reinterpret_cast<const char*>(read.text + 1), read.text[0]);
+  ASSERT_EQ(size_t(read.third), bytes.size()) << "small enough to read in one piece";
+  EXPECT_EQ(uint8_t(bytes[0]), uint8_t(ValueKind::kTextArray));
+
+  ZqPluginCallBlock put = Block(window, "aCopy");
+  put.handle = got.handle;
+  ASSERT_EQ(ask(ZQ_SERVICE_SET_DIALOG_ARRAY, &put), ZQ_SERVICE_DONE);
+  EXPECT_EQ(GetDialogArray(dialog, "aCopy"), names);
+
+  SetDialogLongArray(dialog, "aKept");
+  SetDialogLongElement(dialog, "aKept", 1, 7);
+  const TypedValue kept = GetDialogArray(dialog, "aKept");
+  ASSERT_TRUE(kept.IsArray());
+  const auto handleOf = [&](std::string_view content) {
+    ZqPluginCallBlock made = Block(window, "", content);
+    made.third = int32_t(content.size());
+    EXPECT_EQ(ask(ZQ_SERVICE_NEW_HANDLE, &made), ZQ_SERVICE_DONE);
+    return made.handle;
+  };
+  ByteWriter single = OpenWriteStream(kNativeOrder);
+  ASSERT_EQ(WriteTypedValue(single, TypedValue::Longint(5)), kNoErr);
+  const std::string notArray(reinterpret_cast<const char*>(single.View().data()),
+                             single.View().size());
+  for (const std::string& wrong : {bytes.substr(0, bytes.size() - 1), bytes + "x", notArray}) {
+    ZqPluginCallBlock refused = Block(window, "aKept");
+    refused.handle = handleOf(wrong);
+    EXPECT_EQ(ask(ZQ_SERVICE_SET_DIALOG_ARRAY, &refused), kErrBadValueStream) << wrong.size();
+    EXPECT_EQ(GetDialogArray(dialog, "aKept"), kept);
+  }
+  ZqPluginCallBlock invented = Block(window, "aKept");
+  invented.handle = got.handle + 1000;
+  EXPECT_EQ(ask(ZQ_SERVICE_SET_DIALOG_ARRAY, &invented), ZQ_SERVICE_NOT_HANDED_OUT);
+  ZqPluginCallBlock none = Block(window, "vNothing");
+  ASSERT_EQ(ask(ZQ_SERVICE_GET_DIALOG_ARRAY, &none), ZQ_SERVICE_DONE);
+  EXPECT_EQ(none.handle, 0);
 }
 
 // The pop-up menu of a table's fields lists those that may be listed and answers the number of

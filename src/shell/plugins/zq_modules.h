@@ -199,7 +199,10 @@ enum {
 
   /* More of the dialogs (first and name as above). */
   ZQ_SERVICE_GET_DIALOG_PICTURE = 75,  /* := handle, a copy of the picture, 0 when it holds none */
-  ZQ_SERVICE_SET_PICTURE_ELEMENT = 76  /* second: an element from 1, handle: a copy of its picture */
+  ZQ_SERVICE_SET_PICTURE_ELEMENT = 76, /* second: an element from 1, handle: a copy of its picture */
+  ZQ_SERVICE_GET_DIALOG_ARRAY = 77,    /* := handle, the array as one value of the value stream
+                                          (native order), 0 when the variable holds no array */
+  ZQ_SERVICE_SET_DIALOG_ARRAY = 78     /* handle: one array in that form, nothing after it */
 };
 
 /* One pair of the fields-to-arrays service, 42 bytes. */
