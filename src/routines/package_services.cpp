@@ -14,6 +14,7 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/windows.h"
 #include "routines/install.h"
 #include "routines/method_lists.h"
 #include "routines/package_service_block.h"
@@ -207,7 +208,10 @@ void FieldsToArrays(ZqPluginCallBlock& block) {
 
 // ---- Controls and pop-up menus ----
 
-Point PointOf(int32_t packed) { return {int16_t(packed >> 16), int16_t(packed & 0xFFFF)}; }
+// Vertical in the high word, as the block's interface gives it.
+Point PointOf(int32_t packed) {
+  return {.h = int16_t(packed & 0xFFFF), .v = int16_t(packed >> 16)};
+}
 
 // The idle routine at 280 would be an address of outside code: it is never called.
 void TrackControlService(ZqPluginCallBlock& block) {
@@ -216,7 +220,9 @@ void TrackControlService(ZqPluginCallBlock& block) {
     block.result = ZQ_SERVICE_NOT_HANDED_OUT;
     return;
   }
-  block.reference = int16_t(TbxTrackControl(control, PointOf(block.second)));
+  // The point comes in global; the control is tracked in its window's coordinates.
+  const Point local = control->owner->ToLocal(PointOf(block.second));
+  block.reference = int16_t(TbxTrackControl(control, local));
 }
 
 // A pop-up menu of names, each item standing for its number; 0 when none was chosen.

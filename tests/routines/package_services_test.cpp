@@ -1,8 +1,10 @@
 #include <cstring>
+#include <vector>
 
 #include "formruntime/dialogs/dialog_variables.h"
 #include "foundation/resources/resource_manager.h"
 #include "language/values/value_stream.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
 #include "support/engine/dialog_fixture.h"
 #include "forms/lists/list_object.h"
@@ -406,6 +408,35 @@ PROCESS_TEST(PackageDialogServices, AnArrayCrossesWholeInOneHandleAndAShortOneIs
   ZqPluginCallBlock none = Block(window, "vNothing");
   ASSERT_EQ(ask(ZQ_SERVICE_GET_DIALOG_ARRAY, &none), ZQ_SERVICE_DONE);
   EXPECT_EQ(none.handle, 0);
+}
+
+// The package tracks a control of a window while the user holds the mouse down: let go over the
+// button, the answer is the button's part; dragged off it first, no part. A control id that names
+// nothing is refused.
+PROCESS_TEST(PackageDialogServices, APackageTracksAControlUntilTheMouseComesUp) {
+  MakeSample({});
+  ASSERT_EQ(Open(), kNoErr);
+  FormDialog dialog;
+  ASSERT_TRUE(OpenDialog(dialog, "Ask2"));
+  Window* window = dialog->window;
+  Control* button = TbxNewControl(window, {.rect = {4, 4, 24, 84}, .title = "Hold"});
+  ASSERT_NE(button, nullptr);
+  std::vector<int> parts;
+  const auto handle = [&](const EventRecord& event) {
+    if (event.what != kMouseDown) return;
+    ZqPluginCallBlock track = Block(0, "");
+    track.first = button->id;
+    track.second = int32_t(uint32_t(uint16_t(event.where.v)) << 16 | uint16_t(event.where.h));
+    ASSERT_EQ(ask(ZQ_SERVICE_TRACK_CONTROL, &track), ZQ_SERVICE_DONE);
+    parts.push_back(track.reference);
+  };
+  const Point over = window->ToGlobal(Point{.h = 44, .v = 14});
+  script.Click(over).Drag(over, window->ToGlobal(Point{.h = 300, .v = 200})).Run(handle);
+  EXPECT_EQ(parts, (std::vector<int>{kInButton, kNoPart}));
+
+  ZqPluginCallBlock invented = Block(0, "");
+  invented.first = button->id + 1000;
+  EXPECT_EQ(ask(ZQ_SERVICE_TRACK_CONTROL, &invented), ZQ_SERVICE_NOT_HANDED_OUT);
 }
 
 // The pop-up menu of a table's fields lists those that may be listed and answers the number of
