@@ -834,7 +834,7 @@ TEST(ChartEditorTools, TheToolButtonsChooseTheTools) {
   // At 200 % the text button is disabled.
   area.settings.zoom = 2 * kFixedOne;
   UpdateZoomButton(area);
-  EXPECT_EQ(ToolAtPoint(area, ToolButtonRect(area, kTextTool).Centre()), -1);
+  EXPECT_EQ(ToolButtonAtPoint(area, ToolButtonRect(area, kTextTool).Centre()), -1);
 }
 
 }  // namespace
@@ -1055,9 +1055,9 @@ TEST(ChartEditorTools, TheBandPlacesTheChartButtonTheToolsAndTheMessageBox) {
   EXPECT_TRUE(PointInToolStrip(area, {30, 20}));
   EXPECT_FALSE(PointInToolPalette(area, {30, 20}));
   EXPECT_TRUE(PointInToolPalette(area, ToolButtonRect(area, 3).Centre()));
-  EXPECT_EQ(ToolAtPoint(area, ToolButtonRect(area, 3).Centre()), 3);
+  EXPECT_EQ(ToolButtonAtPoint(area, ToolButtonRect(area, 3).Centre()), 3);
   area.menus.toolButtons[3] = 0;
-  EXPECT_EQ(ToolAtPoint(area, ToolButtonRect(area, 3).Centre()), -1) << "a disabled button";
+  EXPECT_EQ(ToolButtonAtPoint(area, ToolButtonRect(area, 3).Centre()), -1) << "a disabled button";
   SetCurrentTool(area, 7);
   EXPECT_EQ(area.settings.currentTool, 0) << "no such tool";
 }

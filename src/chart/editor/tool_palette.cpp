@@ -223,7 +223,7 @@ Rect ToolMessageRect(const ChartArea& area) {
   return box.left < box.right ? box : Rect{};
 }
 
-int ToolAtPoint(const ChartArea& area, Point point) {
+int ToolButtonAtPoint(const ChartArea& area, Point point) {
   for (int tool = 0; tool < kToolCount; ++tool)
     if (ToolButtonRect(area, tool).Contains(point))
       return area.menus.toolButtons[size_t(tool)] ? tool : -1;
@@ -304,7 +304,7 @@ void DrawToolStrip(ChartArea& area) {
 void TrackToolPalette(ChartArea& area) {
   int shown = -1;
   while (TbxStillDown()) {
-    const int under = ToolAtPoint(area, TbxGetMouse());
+    const int under = ToolButtonAtPoint(area, TbxGetMouse());
     if (under == shown) {
       TbxSystemTask();
       continue;
@@ -313,7 +313,7 @@ void TrackToolPalette(ChartArea& area) {
     shown = under;
     if (shown >= 0) DrawToolPaletteButton(area, shown, true);
   }
-  const int chosen = ToolAtPoint(area, TbxGetMouse());
+  const int chosen = ToolButtonAtPoint(area, TbxGetMouse());
   if (shown >= 0 && shown != chosen)
     DrawToolPaletteButton(area, shown, shown == area.settings.currentTool);
   if (chosen < 0) return;
@@ -352,7 +352,7 @@ void TrackAreaHover(ChartArea& area) {
     return;
   }
   if (area.settings.toolButtonsShown) {
-    const int tool = ToolAtPoint(area, mouse);
+    const int tool = ToolButtonAtPoint(area, mouse);
     if (tool >= 0) {
       HoverOver(area, kFirstToolTip + 2 * tool, ToolButtonRect(area, tool));
       return;

@@ -25,7 +25,7 @@ Rect ZoomButtonRect(const ChartArea& area);
 Rect ToolButtonRect(const ChartArea& area, int tool);
 Rect ToolMessageRect(const ChartArea& area);
 // The enabled button under the point, or -1.
-int ToolAtPoint(const ChartArea& area, Point point);
+int ToolButtonAtPoint(const ChartArea& area, Point point);
 bool PointInToolPalette(const ChartArea& area, Point point);
 bool PointInToolStrip(const ChartArea& area, Point point);
 

@@ -15,10 +15,18 @@ int32_t RoundToStep(int32_t value, int32_t step) {
   return Saturated(value < 0 ? -steps * step : steps * step);
 }
 
+int64_t GetGridOriginH(const ChartArea& area) {
+  return int64_t(area.settings.documentRect.left) + area.settings.rulerOriginH;
+}
+
+int64_t GetGridOriginV(const ChartArea& area) {
+  return int64_t(area.settings.documentRect.top) - area.settings.rulerOriginV;
+}
+
 DocPoint SnapToGrid(const ChartArea& area, DocPoint point) {
   const AreaDocumentSettings& s = area.settings;
-  const int64_t gh = int64_t(s.documentRect.left) + s.rulerOriginH;
-  const int64_t gv = int64_t(s.documentRect.top) - s.rulerOriginV;
+  const int64_t gh = GetGridOriginH(area);
+  const int64_t gv = GetGridOriginV(area);
   return {Saturated(gh + RoundToStep(Saturated(point.h - gh), s.gridStep)),
           Saturated(gv - RoundToStep(Saturated(gv - point.v), s.gridStep))};
 }

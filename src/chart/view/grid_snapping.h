@@ -9,6 +9,11 @@ namespace zq {
 // that is not positive.
 int32_t RoundToStep(int32_t value, int32_t step);
 
+// Where the grid and the rulers count from: the document's left moved right by the ruler origin,
+// its top moved down by it (wide, so that no sum turns over).
+int64_t GetGridOriginH(const ChartArea& area);
+int64_t GetGridOriginV(const ChartArea& area);
+
 // The grid starts at the document's top-left corner moved by the ruler origin; v is measured
 // downward from it.
 DocPoint SnapToGrid(const ChartArea& area, DocPoint point);

@@ -53,9 +53,7 @@ class Ruler {
   // Document units grow to the right and upward; the vertical ruler runs downward, so its
   // positions are document v turned over.
   int64_t Origin() const {
-    const AreaDocumentSettings& s = area_.settings;
-    return horizontal_ ? int64_t(s.documentRect.left) + s.rulerOriginH
-                       : -(int64_t(s.documentRect.top) - s.rulerOriginV);
+    return horizontal_ ? GetGridOriginH(area_) : -GetGridOriginV(area_);
   }
   int64_t ToDoc(int pixel) const {
     return horizontal_ ? ScreenToDocH(area_, pixel) : -int64_t(ScreenToDocV(area_, pixel));
