@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "chart/module/chart_globals.h"
+#include "chartengine/commands/command_routines.h"
+#include "chartengine/scales/label_texts.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/files/paths.h"
+#include "platform/resources/resources.h"
 #include "platform/graphics/picture.h"
 #include "support/chart/started_chart.h"
 #include "support/screenshot.h"
+#include "support/temp_folder.h"
 
 namespace zq {
 namespace {
@@ -46,6 +52,117 @@ TEST(LinkedObjectsData, SubscribedDataBecomesAnObjectThatKeepsItsLink) {
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->kind, kLinkChartTextKind);
   EXPECT_EQ(chosen->name.View(), "Sums");
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// The link commands that place a subscribed item and link a text's range to a field, with the
+// host's list of formats in a resource file of its own.
+class LinkCommands : public testing::Test {
+ protected:
+  LinkCommands() {
+    EXPECT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
+    EXPECT_EQ(TbxCreateResFile("host.rsr"), kNoErr);
+    hostFile_ = TbxOpenResFile("host.rsr");
+    EXPECT_NE(hostFile_, kNoResFile);
+    ByteWriter writer(kNativeOrder);
+    writer.I16(kValueFormatNameCount);
+    for (int item = 1; item <= kValueFormatNameCount; ++item) {
+      const std::string name = "Format " + std::to_string(item);
+      writer.U8(uint8_t(name.size()));
+      writer.Text(name);
+    }
+    EXPECT_EQ(TbxAddResource(TbxNewHandleFrom(writer.Finish()), "STR#"_cc, kValueFormatNames),
+              kNoErr);
+    chart.host.tables = {{.name = "Sales",
+                          .fields = {{.name = "Total"},
+                                     {.name = "Photo", .type = HostFieldType::kPicture}},
+                          .records = 1,
+                          .current = 1}};
+  }
+  ~LinkCommands() override { IgnoreError(TbxCloseResFile(hostFile_)); }
+  std::vector<FieldTextRecord>& LinksOf(int32_t text) {
+    const ScopedValue<ChartModuleGlobals*> current(gChart, chart.globals.get());
+    return std::get<TextData>(FindObjectById(chart.Area(area)->objects, true, text)->data).links;
+  }
+
+  test::TempFolder folder;
+  test::StartedChart chart;
+  ObjectId area = chart.NewArea();
+  int32_t ref = int32_t(area);
+
+ private:
+  ResFileRef hostFile_ = kNoResFile;
+};
+
+TEST_F(LinkCommands, ASubscribedItemIsPlacedByItsNameOrTheUsersChoice) {
+  Bytes logo(kPictureHeaderSize + 4, 0);
+  logo[6] = 20;
+  logo[8] = 30;
+  chart.host.links = {"Logo"};
+  chart.host.linkData["Logo"] = {7, std::vector<uint8_t>(logo.begin(), logo.end())};
+
+  const int32_t placed = chart.Command(kPlaceSubscribedLinkSelector, {ref, std::string("Logo")});
+  EXPECT_EQ(chart.LastError(), 0);
+  ASSERT_GT(placed, 0);
+  {
+    const ScopedValue<ChartModuleGlobals*> current(gChart, chart.globals.get());
+    const DrawObject* object = FindObjectById(chart.Area(area)->objects, true, placed);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->type, DrawObjectType::kPicture);
+    EXPECT_EQ(object->link->name.View(), "Logo");
+  }
+  EXPECT_EQ(chart.host.linkUpdatesAsked, (std::vector<std::string>{"Logo"}));
+
+  EXPECT_EQ(chart.Command(kPlaceSubscribedLinkSelector, {ref, std::string("Gone")}), kNoValue);
+  EXPECT_EQ(chart.LastError(), kCmdNoSuchLink);
+  // No name: the host's chooser, here left without a choice.
+  EXPECT_EQ(chart.Command(kPlaceSubscribedLinkSelector, {ref, std::string()}), kNoValue);
+  EXPECT_EQ(chart.LastError(), kCmdCancelled);
+}
+
+TEST_F(LinkCommands, ARangeOfATextBecomesALinkToAFieldWithItsFormat) {
+  const int32_t text =
+      chart.Command(kNewTextSelector, {ref, 5.0, 5.0, 120.0, 30.0, std::string("Sum: 42 units")});
+  ASSERT_GT(text, 0);
+  const auto link = [&](int16_t start, int16_t end, int16_t table, int16_t field,
+                        std::string format) {
+    chart.Command(kLinkTextRangeSelector, {ref, text, start, end, table, field, format});
+    return chart.LastError();
+  };
+  EXPECT_EQ(link(7, 5, 1, 1, ""), kCmdBadTextRange);
+  EXPECT_EQ(link(5, 7, 0, 1, ""), kCmdNoSuchTable);
+  EXPECT_EQ(link(5, 7, 1, 0, ""), kCmdNoSuchField);
+  EXPECT_EQ(link(5, 7, 1, 2, ""), kCmdWrongFieldType) << "a picture field";
+  EXPECT_TRUE(LinksOf(text).empty());
+
+  // Line 20 of the format list is the second date format; a text that names a line takes it too.
+  EXPECT_EQ(link(5, 7, 1, 1, "20"), 0);
+  ASSERT_EQ(LinksOf(text).size(), 1u);
+  EXPECT_EQ(LinksOf(text)[0].field, 1);
+  EXPECT_EQ(LinksOf(text)[0].secondPart, "Format 20");
+  EXPECT_EQ(LinksOf(text)[0].spare, 2 << 8);
+  FieldTextRecord reference;
+  {
+    const ScopedValue<ChartModuleGlobals*> current(gChart, chart.globals.get());
+    ApplyFieldFormat(*chart.Area(area), "format 27", reference);
+    EXPECT_EQ(reference.spare, 3);
+    ApplyFieldFormat(*chart.Area(area), "###.00", reference);
+    EXPECT_EQ(reference.secondPart, "###.00");
+    EXPECT_EQ(reference.spare, 0);
+  }
+
+  // A text that names a field of the host becomes a link to it; the range is replaced.
+  chart.Command(kInsertLinkedTextSelector, {ref, text, int16_t(0), int16_t(3), std::string("Total"),
+                                            std::string()});
+  EXPECT_EQ(chart.LastError(), 0);
+  ASSERT_EQ(LinksOf(text).size(), 2u);
+  EXPECT_EQ(LinksOf(text)[0].table, 1);
+  EXPECT_EQ(LinksOf(text)[0].field, 1);
 }
 
 }  // namespace

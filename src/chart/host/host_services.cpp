@@ -396,6 +396,14 @@ int16_t HostChooseLink(std::span<const uint32_t> kinds, int32_t area, LinkRecord
   return 0;
 }
 
+int16_t HostSendLinkUpdate(const LinkRecord& link, int32_t area) {
+  HostCallBlock block;
+  block.text = link.name.View();
+  block.reference = int32_t(link.kind);
+  block.third = area;
+  return Call(HostService::kRegisterLinks, block).error;
+}
+
 int16_t HostItemChanged(const PublishedItemKey& key) {
   return Call(HostService::kLinkDataChanged, ItemBlock(key)).error;
 }

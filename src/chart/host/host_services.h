@@ -154,6 +154,8 @@ struct HostLinkData {
 // The user's choice of a link among those of the given data kinds (58); error 1 when none.
 [[nodiscard]] int16_t HostChooseLink(std::span<const uint32_t> kinds, int32_t area,
                                      LinkRecord& link);
+// Asks the host to send the link's data to the area (58).
+[[nodiscard]] int16_t HostSendLinkUpdate(const LinkRecord& link, int32_t area);
 // 59 to attach the area to the item, 63 to detach it.
 [[nodiscard]] int16_t HostAttachItem(bool attach, const PublishedItemKey& key, int32_t area);
 

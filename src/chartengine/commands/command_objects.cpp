@@ -44,6 +44,12 @@ int16_t GetCommandObject(ChartArea& area, DrawObjectType type, int32_t reference
   return 0;
 }
 
+int16_t GetCommandTextObject(ChartArea& area, int32_t reference, DrawObject*& object) {
+  if (reference != kReferEditedText) return GetCommandObject(area, DrawObjectType::kText, reference, object);
+  object = area.editedText;
+  return object ? 0 : kCmdNoEditedText;
+}
+
 void SetNoValueText(ChartCommandArguments& args, size_t i) {
   const Str255 text = TbxGetString(kChartNoValueText);
   args.SetText(i, text.View().empty() ? std::string_view("*****") : text.View());

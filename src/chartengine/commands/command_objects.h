@@ -26,6 +26,9 @@ int16_t FindCommandObject(ChartArea& area, bool searchGroups, int32_t reference,
 int16_t GetCommandObject(ChartArea& area, DrawObjectType type, int32_t reference,
                          DrawObject*& object);
 
+// The text being edited for -3, else the text object of the reference (13 for another type).
+int16_t GetCommandTextObject(ChartArea& area, int32_t reference, DrawObject*& object);
+
 // Fills a text output that a command could not fill: the module's no-value text, or "*****"
 // without it.
 void SetNoValueText(ChartCommandArguments& args, size_t i);

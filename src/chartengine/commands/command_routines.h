@@ -23,6 +23,12 @@ int16_t PublishObjects(ChartArea& area, int32_t& result, ChartCommandArguments& 
 int16_t UnpublishLink(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t CancelLinkByName(ChartArea& area, int32_t& result, ChartCommandArguments& args);
 int16_t SetObjectsLinkOptions(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t PlaceSubscribedLink(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t LinkTextRangeToField(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+int16_t InsertLinkedText(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+// The format, by a line number of one or two digits or by its text, becomes the reference's
+// second part; the date and time lines of the list also set its date or time format.
+void ApplyFieldFormat(ChartArea& area, std::string_view name, FieldTextRecord& reference);
 
 // The area's menus and tools, by command number.
 int16_t DoChartMenuCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);

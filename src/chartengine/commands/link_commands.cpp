@@ -1,11 +1,19 @@
+#include <algorithm>
+
 #include "chart/editor/links.h"
+#include "chart/links/linked_data.h"
+#include "chart/objects/undo.h"
 #include "chartengine/commands/command_arguments.h"
 #include "chartengine/commands/command_objects.h"
 #include "chartengine/commands/command_routines.h"
+#include "chartengine/editing/linked_objects_data.h"
+#include "chartengine/scales/label_texts.h"
+#include "platform/resources/resources.h"
 
-// The link commands: publishing objects under a name, withdrawing it, cancelling a subscription
-// and giving a published name other objects. An empty name would ask the user through a dialog,
-// which is not there: such a command answers that it is not available.
+// The link commands: publishing objects under a name, withdrawing it, cancelling a subscription,
+// giving a published name other objects, placing a subscribed item, and linking ranges of texts
+// to fields. Where publishing, withdrawing or cancelling get an empty name, the user would be asked
+// through a dialog, which is not there: such a command answers that it is not available.
 
 namespace zq {
 namespace {
@@ -16,7 +24,97 @@ std::optional<LinkRecord> NamedLink(const ChartCommandArguments& args, size_t at
   return LinkRecord{kLinkPictureKind, PString<31>(name)};
 }
 
+// The line of the format list that the name gives, by its number (one or two digits) or its
+// text, takes the line's text; the date and time lines give their formats.
+void ParseFieldFormatName(ChartArea& area, std::string& name, int& dateFormat, int& timeFormat) {
+  dateFormat = timeFormat = 0;
+  int item = 0;
+  if ((name.size() == 1 || name.size() == 2) &&
+      std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; }))
+    item = std::stoi(name);
+  if (item == 0) item = FindValueFormatIndex(area, name);
+  if (item < 1 || item > kValueFormatNameCount) return;
+  // Without the host's list of formats the name stays as it was given.
+  if (const Str255 text = TbxGetIndString(kValueFormatNames, item); !text.View().empty())
+    name = text.ToString();
+  if (item >= kFirstTimeFormatName)
+    timeFormat = item - kFirstTimeFormatName + 1;
+  else if (item >= kFirstDateFormatName)
+    dateFormat = item - kFirstDateFormatName + 1;
+}
+
+// Arguments 1 to 3 of 102 and 103: the text object and a range that starts at 0 or later.
+int16_t TextRangeOf(ChartArea& area, const ChartCommandArguments& args, DrawObject*& object,
+                    int& start, int& end) {
+  if (const int16_t error = GetCommandTextObject(area, args.Long(1), object)) return error;
+  start = args.Short(2);
+  end = args.Short(3);
+  return start < 0 || end < start ? int16_t(kCmdBadTextRange) : int16_t(0);
+}
+
+int16_t LinkRange(ChartArea& area, DrawObject& object, int start, int end, FieldTextRecord link,
+                  std::string_view format) {
+  ApplyFieldFormat(area, format, link);
+  MarkAreaModified(area);
+  return LinkTextObjectToField(area, start, end, std::move(link), object) ? 0 : kCmdTextNotStored;
+}
+
 }  // namespace
+
+void ApplyFieldFormat(ChartArea& area, std::string_view name, FieldTextRecord& reference) {
+  std::string format(name);
+  int dateFormat = 0, timeFormat = 0;
+  ParseFieldFormatName(area, format, dateFormat, timeFormat);
+  reference.spare = int16_t(uint16_t(dateFormat) << 8 | uint16_t(timeFormat & 0xFF));
+  reference.secondPart = std::move(format);
+}
+
+int16_t PlaceSubscribedLink(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+  result = kNoValue;
+  const std::string name = args.Text(1);
+  std::optional<LinkRecord> link;
+  if (name.empty()) {
+    link = AnnounceLinkFormats(area);
+    if (!link) return kCmdCancelled;
+  } else {
+    for (const uint32_t kind : {kLinkPictureKind, kLinkChartTextKind}) {
+      const LinkRecord named{kind, PString<31>(name)};
+      if (HostLinkExists(named)) {
+        link = named;
+        break;
+      }
+    }
+    if (!link) return kCmdNoSuchLink;
+  }
+  if (const int16_t error = HostSendLinkUpdate(*link, int32_t(ObjectId(area.id)))) return error;
+  DrawObject* placed = nullptr;
+  if (const int16_t error = PublishLinkedData(area, placed, 0, *link)) return error;
+  if (placed) result = placed->id;
+  return 0;
+}
+
+int16_t LinkTextRangeToField(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  DrawObject* object = nullptr;
+  int start = 0, end = 0;
+  if (const int16_t error = TextRangeOf(area, args, object, start, end)) return error;
+  const int16_t table = args.Short(4), field = args.Short(5);
+  if (table < 1) return kCmdNoSuchTable;
+  if (field < 1) return kCmdNoSuchField;
+  const auto type = HostFieldType(HostGetFieldType(table, field));
+  if (type == HostFieldType::kNone) return kCmdNoSuchField;
+  if (type == HostFieldType::kPicture || type == HostFieldType::kBlob) return kCmdWrongFieldType;
+  return LinkRange(area, *object, start, end, FieldTextRecord{.table = table, .field = field},
+                   args.Text(6));
+}
+
+int16_t InsertLinkedText(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  DrawObject* object = nullptr;
+  int start = 0, end = 0;
+  if (const int16_t error = TextRangeOf(area, args, object, start, end)) return error;
+  std::optional<FieldTextRecord> link = NewTextRecordFromText(area, args.Text(4));
+  if (!link) return kCmdNoSuchField;
+  return LinkRange(area, *object, start, end, std::move(*link), args.Text(5));
+}
 
 int16_t PublishObjects(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   std::vector<DrawObject*> objects;

@@ -367,13 +367,8 @@ int16_t GetTextSelectionCommand(ChartArea& area, int32_t&, ChartCommandArguments
 // The range is clamped to the text and kept off the inside of its field links. A text that is
 // not being typed in becomes the one, alone selected, with the arrow tool.
 int16_t SetTextSelectionCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  DrawObject* object = area.editedText;
-  if (args.Long(1) == kReferEditedText) {
-    if (!object) return kCmdNoEditedText;
-  } else if (const int16_t error =
-                 GetCommandObject(area, DrawObjectType::kText, args.Long(1), object)) {
-    return error;
-  }
+  DrawObject* object = nullptr;
+  if (const int16_t error = GetCommandTextObject(area, args.Long(1), object)) return error;
   int start = args.Short(2), end = args.Short(3);
   if (start < 0 || end < start) return kCmdBadTextRange;
   auto* text = std::get_if<TextData>(&object->data);

@@ -13,7 +13,8 @@ TEST(CommandTable, SelectorsWithoutARoutineDoNothingAndOnesNotBuiltSaySo) {
     EXPECT_EQ(chart.Command(selector, {int32_t(-1)}), 0) << selector;
     EXPECT_EQ(chart.LastError(), 0) << selector;
   }
-  chart.Command(53, {int32_t(-1), Str255("Item")});
+  // Withdrawing without a name would ask the user, through a dialog that is not there.
+  chart.Command(kUnpublishLinkSelector, {int32_t(-1), Str255()});
   EXPECT_EQ(chart.LastError(), kCmdNotAvailable) << "never a success it did not earn";
 }
 

@@ -143,6 +143,10 @@ void ChartTestHost::Answer(int16_t selector, HostCallBlock& block) {
         }
         break;
       }
+      if (block.reference != 0 && block.longValue == 0) {  // an area asks for a link's data
+        linkUpdatesAsked.push_back(block.text.ToString());
+        break;
+      }
       std::optional<std::vector<uint8_t>> entries;
       if (block.handle)
         entries.emplace(block.handle.Data(), block.handle.Data() + block.handle.Size());

@@ -109,6 +109,7 @@ class ChartTestHost {
   std::vector<std::string> links;             // published names
   // What links hold now (55): the change stamp and the data, by name.
   std::map<std::string, std::pair<uint32_t, std::vector<uint8_t>>> linkData;
+  std::vector<std::string> linkUpdatesAsked;  // the links whose data an area asked for (58)
   std::optional<LinkRecord> chosenLink;        // the user's choice in the host's link list (58)
   // The values of formula texts, one a record of the default table; a formula not listed fails.
   std::map<std::string, std::vector<HostFieldValue>> formulas;
