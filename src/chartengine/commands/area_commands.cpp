@@ -4,6 +4,7 @@
 #include "chart/documents/area_printing.h"
 #include "chart/documents/field_storage.h"
 #include "chart/documents/file_menu.h"
+#include "chart/documents/save_question.h"
 #include "chart/host/host_services.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
@@ -389,11 +390,11 @@ int16_t PrintChartArea(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   return PrintWithRecord(area, 0, args.Short(2) != 0);
 }
 
-// Table 0 would ask for the table, in a dialog that this module does not show yet.
+// Table 0 asks the user for the table whose selected records the print goes through.
 int16_t PrintChartAreaMerged(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   if (!area.printRecord) return kCmdNoPrintRecord;
-  const int16_t table = args.Short(1);
-  if (table == 0) return kCmdNotAvailable;
+  int16_t table = args.Short(1);
+  if (table == 0 && !ChooseMergeTable(area, table)) return kCmdCancelled;
   if (table < 1) return kCmdNoSuchTable;
   return PrintWithRecord(area, table, args.Short(3) != 0);
 }

@@ -200,6 +200,14 @@ TEST_F(AreaCommands, DocumentsOpenAndSaveByPathAndPrintingNeedsARecord) {
   EXPECT_EQ(chart.LastError(), kCmdNoPrintRecord);
   chart.Command(kPrintAreaMergedSelector, {ref, int16_t(1), int16_t(0), int16_t(0)});
   EXPECT_EQ(chart.LastError(), kCmdNoPrintRecord);
+
+  // Without a table the user is asked for one; a cancel prints nothing.
+  Area(area).printRecord.emplace();
+  chart.host.ExpectDialog("ct_MergeSelection",
+                          {"vList", "vOK", "vSearch", "vSort", "vMessage", "vOk", "vCancel"},
+                          {test::ChartTestHost::Cancel()});
+  chart.Command(kPrintAreaMergedSelector, {ref, int16_t(0), int16_t(0), int16_t(0)});
+  EXPECT_EQ(chart.LastError(), kCmdCancelled);
 }
 
 TEST_F(AreaCommands, ChartDefaultsAreReadAndSetWhereGiven) {
