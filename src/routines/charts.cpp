@@ -38,11 +38,7 @@ constexpr int kFirstLabelArgument = 9;
 
 // One command through the module's entry; the result slot's value comes back.
 int32_t Send(int32_t selector, ChartCommandArguments& args) {
-  ChartCallResult result;
-  result.value = 0;
-  IgnoreError(Error(DispatchChartModuleCall(selector, &args, gHostChartGlobals, &result)));
-  if (result.picture) TbxDisposeHandle(result.picture);
-  return result.value;
+  return SendHostChartCommand(selector, args);
 }
 
 // A scale whose bounds are both zero is automatic.

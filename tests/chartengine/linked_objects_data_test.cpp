@@ -10,6 +10,7 @@
 #include "platform/resources/resources.h"
 #include "platform/graphics/picture.h"
 #include "support/chart/started_chart.h"
+#include "support/chart/format_names.h"
 #include "support/screenshot.h"
 #include "support/temp_folder.h"
 
@@ -68,16 +69,7 @@ class LinkCommands : public testing::Test {
     EXPECT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
     EXPECT_EQ(TbxCreateResFile("host.rsr"), kNoErr);
     hostFile_ = TbxOpenResFile("host.rsr");
-    EXPECT_NE(hostFile_, kNoResFile);
-    ByteWriter writer(kNativeOrder);
-    writer.I16(kValueFormatNameCount);
-    for (int item = 1; item <= kValueFormatNameCount; ++item) {
-      const std::string name = "Format " + std::to_string(item);
-      writer.U8(uint8_t(name.size()));
-      writer.Text(name);
-    }
-    EXPECT_EQ(TbxAddResource(TbxNewHandleFrom(writer.Finish()), "STR#"_cc, kValueFormatNames),
-              kNoErr);
+    EXPECT_EQ(test::PutValueFormatNames(hostFile_), kNoErr);
     chart.host.tables = {{.name = "Sales",
                           .fields = {{.name = "Total"},
                                      {.name = "Photo", .type = HostFieldType::kPicture}},

@@ -7,6 +7,7 @@
 #include "chart/module/new_area.h"
 #include "chart/view/view_layout.h"
 #include "platform/graphics/port.h"
+#include "platform/memory/memory.h"
 
 // The entry keeps the module's globals current for the length of a call, counts nested calls and
 // gives an outer call its current area back when an inner one (made from the host's event
@@ -97,6 +98,14 @@ int32_t DispatchChartModuleCall(int32_t message, const ChartCallParameters& para
   if (chart.callDepth > 1 && current) SelectCurrentArea(current);
   --chart.callDepth;
   return 0;
+}
+
+int32_t SendHostChartCommand(int32_t selector, ChartCommandArguments& args) {
+  ChartCallResult result;
+  result.value = 0;
+  IgnoreError(Error(DispatchChartModuleCall(selector, &args, gHostChartGlobals, &result)));
+  if (result.picture) TbxDisposeHandle(result.picture);
+  return result.value;
 }
 
 int32_t InitChartModule() { return ModuleStart().Run(); }

@@ -47,6 +47,8 @@ int32_t DispatchChartModuleCall(int32_t message, const ChartCallParameters& para
 // and the drawing of chart areas in forms) pass. No one sends the initialise message in this
 // program, so it stays empty and only the placeholders of forms are drawn.
 inline ChartGlobalsVariable gHostChartGlobals;
+// One command with the program's globals; the result's value comes back, a picture is freed.
+int32_t SendHostChartCommand(int32_t selector, ChartCommandArguments& args);
 
 // The chart engine runs the command selectors; it installs itself here. With no engine, a
 // command does nothing.

@@ -33,11 +33,7 @@ constexpr std::array<GraphType, 8> kGraphTypes{{
 }};
 
 int32_t Send(int32_t selector, ChartCommandArguments& args) {
-  ChartCallResult result;
-  result.value = 0;
-  IgnoreError(Error(DispatchChartModuleCall(selector, &args, gHostChartGlobals, &result)));
-  if (result.picture) TbxDisposeHandle(result.picture);
-  return result.value;
+  return SendHostChartCommand(selector, args);
 }
 
 }  // namespace

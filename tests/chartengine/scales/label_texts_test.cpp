@@ -10,6 +10,7 @@
 #include "platform/memory/byte_writer.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "support/chart/format_names.h"
 #include "support/temp_folder.h"
 
 namespace zq {
@@ -24,16 +25,7 @@ class LabelTexts : public testing::Test {
   void PutFormatNames() {
     ASSERT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
     ASSERT_EQ(TbxCreateResFile("host.rsr"), kNoErr);
-    ASSERT_NE(TbxOpenResFile("host.rsr"), kNoResFile);
-    ByteWriter writer(kNativeOrder);
-    writer.I16(kValueFormatNameCount);
-    for (int item = 1; item <= kValueFormatNameCount; ++item) {
-      const std::string name = "Format " + std::to_string(item);
-      writer.U8(uint8_t(name.size()));
-      writer.Text(name);
-    }
-    ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(writer.Finish()), "STR#"_cc, kValueFormatNames),
-              kNoErr);
+    ASSERT_EQ(test::PutValueFormatNames(TbxOpenResFile("host.rsr")), kNoErr);
   }
 
   ChartModuleGlobals globals;
