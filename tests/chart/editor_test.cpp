@@ -17,11 +17,11 @@
 #include "chart/objects/undo.h"
 #include "chart/text/text_objects.h"
 #include "chart/text/text_records.h"
-#include "chart/window/busy_cursor.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/rulers.h"
 #include "chart/view/scrolling.h"
 #include "chart/view/view_layout.h"
+#include "chart/window/busy_cursor.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/controls.h"
@@ -77,7 +77,8 @@ class EditorScene {
   }
   // A shape made through the commands' route: objects added to the area, selected or not.
   DrawObject* AddRect(Rect screen, bool selected = false) {
-    EXPECT_EQ(AddObjectToArea(*area, NewShapeObjectRecord(ScreenToDocRect(*area, screen), 0)), kNoErr);
+    EXPECT_EQ(AddObjectToArea(*area, NewShapeObjectRecord(ScreenToDocRect(*area, screen), 0)),
+              kNoErr);
     DrawObject* object = area->objects.back().get();
     ApplyDefaultShapeAttributes(*area, *object);
     object->Set(kObjectSelected, selected);
@@ -647,7 +648,9 @@ TEST(ChartEditorText, ALinkedRangeIsEditedAsAWhole) {
   ChartArea& area = *scene.area;
   TextEdit* record = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
   SetTextRecordText("Total: 42 units", record);
-  EXPECT_EQ(AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800})), kNoErr);
+  EXPECT_EQ(
+      AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800})),
+      kNoErr);
   DrawObject& object = *area.objects.back();
   auto& links = std::get<TextData>(object.data).links;
   const auto link = [](int16_t start, int16_t length) {
@@ -772,7 +775,9 @@ TEST(ChartEditorMore, TheTextMenusStyleTheSelectedTexts) {
   ChartArea& area = *scene.area;
   TextEdit* record = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
   SetTextRecordText("Quarter", record);
-  EXPECT_EQ(AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800})), kNoErr);
+  EXPECT_EQ(
+      AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800})),
+      kNoErr);
   DrawObject& text = *area.objects.back();
   text.Set(kObjectSelected, true);
   RebuildSelection(area);
@@ -793,7 +798,9 @@ TEST(ChartEditorMore, TheTextMenusStyleTheSelectedTexts) {
   // Two texts of sizes 12 and 14 have no common size.
   TextEdit* other = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
   SetTextRecordText("Year", other);
-  EXPECT_EQ(AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(other), {0, 0, -40960, 204800})), kNoErr);
+  EXPECT_EQ(
+      AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(other), {0, 0, -40960, 204800})),
+      kNoErr);
   CurrentTextStyle both;
   EXPECT_EQ(GetSelectionCommonAttributesD({&text, area.objects.back().get()}, both),
             CommonValue::kShared);
@@ -831,10 +838,75 @@ TEST(ChartEditorTools, TheToolButtonsChooseTheTools) {
   EXPECT_TRUE(IsOvalArc(*area.objects.back()));
   SaveScreenshot(scene.Pixels(), "chart_editor_shapes");
 
-  // At 200 % the text button is disabled.
+  // The current tool's button is pressed, the others are raised; choosing the arrow again
+  // redraws both at once.
+  const auto faceOf = [&](int tool) {
+    const Rect r = ToolButtonRect(area, tool);
+    return scene.At({r.left + 2, r.top + 2});
+  };
+  constexpr Pixel kRaised = 0xDDDDDD, kPressed = 0x444444;
+  EXPECT_EQ(faceOf(kOvalTool), kPressed);
+  EXPECT_EQ(faceOf(kArrowTool), kRaised);
+  SelectTool(area, kArrowTool);
+  EXPECT_EQ(faceOf(kOvalTool), kRaised);
+  EXPECT_EQ(faceOf(kArrowTool), kPressed);
+  EXPECT_FALSE(area.settings.keepTool) << "choosing a tool lets go of the kept one";
+
+  // At 200 % the text button is disabled, and greyed at once.
+  const Rect text = ToolButtonRect(area, kTextTool);
+  const int raised = CountPixels(scene.Pixels(), text, kRaised);
   area.settings.zoom = 2 * kFixedOne;
   UpdateZoomButton(area);
-  EXPECT_EQ(ToolButtonAtPoint(area, ToolButtonRect(area, kTextTool).Centre()), -1);
+  EXPECT_EQ(ToolButtonAtPoint(area, text.Centre()), -1);
+  EXPECT_LT(CountPixels(scene.Pixels(), text, kRaised), raised * 3 / 4) << "half of it greyed";
+  area.settings.zoom = kFixedOne;
+  UpdateZoomButton(area);
+  EXPECT_EQ(CountPixels(scene.Pixels(), text, kRaised), raised);
+
+  // A tool forbidden by the host (selector 22 while restricted) is greyed the same way.
+  SetToolButtonState(area, kLineTool, true);
+  EXPECT_EQ(ToolButtonAtPoint(area, ToolButtonRect(area, kLineTool).Centre()), -1);
+  SetToolButtonState(area, kLineTool, false);
+  EXPECT_EQ(ToolButtonAtPoint(area, ToolButtonRect(area, kLineTool).Centre()), kLineTool);
+}
+
+TEST(ChartEditorTools, AChangedSelectionIsReportedUnlessAWantedEventWaits) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  DrawObject* a = scene.AddRect({60, 60, 100, 120});
+  DrawObject* b = scene.AddRect({60, 160, 100, 220});
+  area.eventCode = AreaEventCode::kNone;
+  EXPECT_EQ(GetSelectedObjectList(area), nullptr);
+  EXPECT_EQ(GetSingleSelectedObject(area, true), nullptr);
+
+  scene.Click(scene.ScreenRectOf(*a).TopLeft() + Point{0, 20});
+  EXPECT_EQ(GetSingleSelectedObject(area, false), a);
+  EXPECT_EQ(area.eventCode, AreaEventCode::kSelectionChanged);
+
+  // The same selection again is no change.
+  area.eventCode = AreaEventCode::kNone;
+  RebuildSelection(area);
+  EXPECT_EQ(area.eventCode, AreaEventCode::kNone);
+
+  // A Command-click (event 7) that the host asked for is not covered over; one it did not ask
+  // for is.
+  area.eventMask = 1u << (int(AreaEventCode::kCommandClick) - 1);
+  scene.Click(scene.ScreenRectOf(*b).TopLeft() + Point{10, 0}, kShiftKey | kCommandKey);
+  EXPECT_EQ(area.eventCode, AreaEventCode::kCommandClick);
+  ASSERT_NE(GetSelectedObjectList(area), nullptr);
+  EXPECT_EQ(GetSelectedObjectList(area)->size(), 2u);
+  EXPECT_EQ(GetSingleSelectedObject(area, true), nullptr) << "two are selected";
+  area.eventMask = 0;
+  scene.Click(scene.ScreenRectOf(*b).TopLeft() + Point{10, 0}, kShiftKey | kCommandKey);
+  EXPECT_EQ(area.eventCode, AreaEventCode::kSelectionChanged);
+
+  // A group counts as the one selected object only when groups are allowed.
+  SetListSelectedFlag(area.objects, true);
+  RebuildSelection(area);
+  DoArrangeMenuItem(area, 8);  // Group
+  ASSERT_EQ(area.objects.size(), 1u);
+  EXPECT_EQ(GetSingleSelectedObject(area, false), nullptr);
+  EXPECT_EQ(GetSingleSelectedObject(area, true), area.objects.front().get());
 }
 
 }  // namespace
@@ -1134,8 +1206,10 @@ TEST(ChartEditorWindow, TheRulersCornerDragsTheOriginAndTheMarkersLeaveNoTrace) 
   const Point corner = area.rulerCornerRect.Centre();
   const Point released = area.viewRect.TopLeft() + Point{50, 20};
   scene.Drag(corner, released);
-  EXPECT_EQ(area.settings.rulerOriginH, ScreenToDocH(area, released.h) - area.settings.documentRect.left);
-  EXPECT_EQ(area.settings.rulerOriginV, area.settings.documentRect.top - ScreenToDocV(area, released.v));
+  EXPECT_EQ(area.settings.rulerOriginH,
+            ScreenToDocH(area, released.h) - area.settings.documentRect.left);
+  EXPECT_EQ(area.settings.rulerOriginV,
+            area.settings.documentRect.top - ScreenToDocV(area, released.v));
   scene.Drag(corner, corner + Point{2, 2});
   EXPECT_EQ(area.settings.rulerOriginH, 0);
   EXPECT_EQ(area.settings.rulerOriginV, 0);

@@ -51,11 +51,6 @@ constexpr Ticks kMarqueeStepTicks = 4;
 constexpr int16_t kActivityMenuChoice = 3;
 constexpr uint8_t kMarqueeTouches = 0x80;
 
-// The prototypes of the shape tools are made on a 64-pixel square.
-constexpr int32_t kPrototypeHalf = 32768;
-constexpr DocRect kPrototypeRect{kPrototypeHalf, -kPrototypeHalf, -kPrototypeHalf, kPrototypeHalf};
-constexpr int32_t kRoundRectCorner = 20480;
-
 // A text rectangle narrower than 18 pixels gives the default 200-pixel square instead.
 constexpr int32_t kSmallestTextWidth = 18 * kDocUnitsPerPixel;
 constexpr int32_t kDefaultTextSide = 200 * kDocUnitsPerPixel;
@@ -66,15 +61,6 @@ Justification JustificationOf(int8_t code) {
   return code == 1    ? Justification::kCentre
          : code == -1 ? Justification::kRight
                       : Justification::kDefault;
-}
-
-std::unique_ptr<DrawObject> ToolPrototype(uint8_t tool) {
-  switch (tool) {
-    case kRectangleTool: return NewShapeObjectRecord(kPrototypeRect, 0);
-    case kRoundRectTool: return NewShapeObjectRecord(kPrototypeRect, kRoundRectCorner);
-    case kOvalTool: return NewArcObject(kPrototypeRect, 0, 360);
-    default: return nullptr;
-  }
 }
 
 void ToggleSelected(ChartArea& area, DrawObject& object) {
@@ -111,7 +97,7 @@ void ClickOnObject(ChartArea& area, Point point, const HandleHit& hit) {
   }
   const bool mayDrag = !command && !control;
   auto* chart = std::get_if<ChartRecord>(&object.data);
-  if (object.Has(kObjectSelected) && IsSingleSelection(area) && chart) {
+  if (chart && GetSingleSelectedObject(area, false) == &object) {
     if (control) {
       ChartKindPopup(area, point, object);
       return;
@@ -154,10 +140,6 @@ void DeselectAll(ChartArea& area) {
   RebuildSelection(area);
 }
 
-bool IsSingleSelection(const ChartArea& area) {
-  return area.selection && area.selection->members.size() == 1;
-}
-
 void UpdateAreaRegion(ChartArea& area, Point point) {
   if (area.viewRect.Contains(point)) {
     const ScopedClip clip;
@@ -176,13 +158,12 @@ void UpdateAreaRegion(ChartArea& area, Point point) {
 
 void ClickInContent(ChartArea& area, Point point) {
   if (Held() & kCommandKey) area.eventCode = AreaEventCode::kCommandClick;
-  const uint8_t tool = area.settings.currentTool;
-  if (tool == kArrowTool) {
-    ClickWithArrowTool(area, point);
-  } else if (tool == kTextTool) {
+  if (const ToolClass toolClass = GetToolShapeKind(area); toolClass != ToolClass::kChoosing) {
+    CreateObjectWithTool(area, toolClass, point);
+  } else if (area.settings.currentTool == kTextTool) {
     ClickWithTextTool(area, point);
   } else {
-    CreateObjectWithTool(area, tool, point);
+    ClickWithArrowTool(area, point);
   }
 }
 
@@ -280,16 +261,14 @@ void MarqueeSelect(ChartArea& area, Point point) {
   RedrawAreaView(area);
 }
 
-void CreateObjectWithTool(ChartArea& area, uint8_t tool, Point point) {
+void CreateObjectWithTool(ChartArea& area, ToolClass toolClass, Point point) {
   CommitUndoState(area);
   DeselectAll(area);
   RedrawAreaView(area);
   std::unique_ptr<DrawObject> object;
-  if (tool == kLineTool) {
-    object = TrackNewLine(area, point);
-  } else if (tool == kPolygonTool) {
-    object = TrackNewPolygon(area, point);
-  } else if (std::unique_ptr<DrawObject> prototype = ToolPrototype(tool)) {
+  if (toolClass == ToolClass::kDrawn) {
+    object = GetToolLineKind(area) == 0 ? TrackNewLine(area, point) : TrackNewPolygon(area, point);
+  } else if (std::unique_ptr<DrawObject> prototype = GetToolTemplate(area)) {
     ApplyDefaultShapeAttributes(area, *prototype);
     object = TrackNewShape(area, std::move(prototype), point);
   }
@@ -306,7 +285,7 @@ void CreateObjectWithTool(ChartArea& area, uint8_t tool, Point point) {
     RecordAddedObjects(area, {added});
     area.eventCode = AreaEventCode::kObjectsAdded;
   }
-  if (!area.settings.keepTool) SetCurrentTool(area, kArrowTool);
+  if (!area.settings.keepTool) SelectTool(area, kArrowTool);
   RedrawAreaView(area);
 }
 
@@ -493,19 +472,8 @@ void SetHandleMode(ChartArea& area, uint8_t mode) {
   RedrawAreaView(area);
 }
 
-void SetCurrentTool(ChartArea& area, uint8_t tool) {
-  if (tool >= kToolCount || tool == area.settings.currentTool) return;
-  const uint8_t old = area.settings.currentTool;
-  area.settings.currentTool = tool;
-  area.settings.keepTool = false;
-  if (area.settings.toolButtonsShown && TbxGetPort()) {
-    DrawToolPaletteButton(area, old, false);
-    DrawToolPaletteButton(area, tool, true);
-  }
-}
-
 void SelectObjectAndScroll(ChartArea& area, uint8_t tool) {
-  SetCurrentTool(area, tool);
+  SelectTool(area, tool);
   if (tool == kArrowTool) {
     StopEditingText(area);
     RebuildSelection(area);

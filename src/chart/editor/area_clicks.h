@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "chart/chart_area.h"
+#include "chart/editor/tool_palette.h"
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/pattern.h"
 #include "platform/ui/menus.h"
@@ -12,17 +13,6 @@
 // rectangles, ovals and polygons.
 
 namespace zq {
-
-enum ChartTool : uint8_t {
-  kArrowTool = 0,
-  kTextTool = 1,
-  kLineTool = 2,
-  kRectangleTool = 3,
-  kRoundRectTool = 4,
-  kOvalTool = 5,
-  kPolygonTool = 6,
-};
-inline constexpr int kToolCount = 7;
 
 // What the chart button and the kind pop-up ask of the chart engine, which installs them at
 // start-up; without it they do nothing.
@@ -50,7 +40,8 @@ Rect DrawMarquee(const ChartArea& area, const Pattern& pattern, DocPoint anchor,
 // The rectangle of a new text, dragged from the press; false when it stayed narrower than
 // 18 pixels.
 bool TrackTextRect(ChartArea& area, Point point, DocRect& rect);
-void CreateObjectWithTool(ChartArea& area, uint8_t tool, Point point);
+// A shape tool sizes a copy of its template; a drawn tool makes a line or a polygon.
+void CreateObjectWithTool(ChartArea& area, ToolClass toolClass, Point point);
 // The text object under the point, the one being typed in first.
 DrawObject* FindTextObjectAtPoint(ChartArea& area, Point point);
 void ClickWithTextTool(ChartArea& area, Point point);
@@ -69,12 +60,10 @@ void ChartKindPopup(ChartArea& area, Point point, DrawObject& chart);
 // choice, or nothing.
 MenuChoice PopUpMenuAt(ChartArea& area, Menu* menu, Point point);
 void SetHandleMode(ChartArea& area, uint8_t mode);
-void SetCurrentTool(ChartArea& area, uint8_t tool);
 void SelectObjectAndScroll(ChartArea& area, uint8_t tool);
 // A tool chosen with a double click stays after it made an object.
 void ChooseTool(ChartArea& area, uint8_t tool, bool doubleClick);
 void DeselectAll(ChartArea& area);
-bool IsSingleSelection(const ChartArea& area);
 
 // The area's view drawn again: its objects, and its selection handles while it is active.
 void RedrawAreaView(ChartArea& area);

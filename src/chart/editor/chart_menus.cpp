@@ -1,4 +1,5 @@
 #include "chart/editor/chart_menus.h"
+#include "chart/editor/tool_palette.h"
 
 #include <algorithm>
 #include <cctype>
@@ -501,7 +502,9 @@ int MapMenuForArea(const ChartArea& area, int menu) {
 }
 
 void UpdateZoomButton(ChartArea& area) {
-  area.menus.toolButtons[1] = area.settings.zoom == kFixedOne ? 1 : 0;
+  const bool disabled = area.settings.zoom != kFixedOne;
+  if (bool(area.menus.toolButtons[kTextTool]) == !disabled) return;
+  SetToolButtonState(area, kTextTool, disabled);
 }
 
 std::array<uint8_t, 7> GetToolButtonStates(const ChartArea& area) {

@@ -164,8 +164,8 @@ int32_t MenuItemHelpId(ChartArea& area, int menu, int item) {
         case 8: return 4017;
         case 5: return 4006;
         case 6: {
-          if (!IsSingleSelection(area)) return 0;
-          const auto* chart = std::get_if<ChartRecord>(&area.selection->members.front()->data);
+          const DrawObject* only = GetSingleSelectedObject(area, false);
+          const auto* chart = only ? std::get_if<ChartRecord>(&only->data) : nullptr;
           if (!chart) return 0;
           return chart->Is2D() ? 4008 : 4012;
         }
@@ -182,8 +182,10 @@ int16_t DispatchMenuCommand(ChartArea& area, int menu, int item) {
   NotifyMenuChoice(area, MenuItemHelpId(area, menu, item));
   switch (menu) {
     case kChartFileMenu:
-      if (item == kFileOwnWindowItem) ToggleOwnWindow(area);
-      else DoFileMenuCommand(area, item);
+      if (item == kFileOwnWindowItem)
+        ToggleOwnWindow(area);
+      else
+        DoFileMenuCommand(area, item);
       break;
     case kChartEditMenu: DoEditMenuItem(area, item); break;
     case kTextMenu: IgnoreMenuChoice(area, item); break;

@@ -7,7 +7,9 @@
 #include "chart/module/chart_globals.h"
 #include "chart/objects/chart_messages.h"
 #include "chart/objects/chart_objects.h"
+#include "chart/objects/draw_object.h"
 #include "chart/objects/hit_testing.h"
+#include "chart/objects/selection.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/view_layout.h"
 #include "platform/graphics/colour.h"
@@ -57,6 +59,31 @@ Rect BandFrom(const ChartArea& area, int left, int right) {
   return {f.top, left, f.top + kToolBandHeight, std::max(left, right)};
 }
 
+// The seven tools: how a press with each acts, and the kind of line that a drawn tool makes.
+struct ToolTableEntry {
+  ToolClass toolClass;
+  uint8_t lineKind;
+};
+constexpr std::array<ToolTableEntry, kToolCount> kToolTable = {{
+    {ToolClass::kChoosing, 0},  // arrow
+    {ToolClass::kChoosing, 0},  // text
+    {ToolClass::kDrawn, 0},     // line
+    {ToolClass::kShape, 0},     // rectangle
+    {ToolClass::kShape, 0},     // rounded rectangle
+    {ToolClass::kShape, 0},     // oval
+    {ToolClass::kDrawn, 1},     // polygon
+}};
+
+// The templates are made on a 64-pixel square.
+constexpr int32_t kTemplateHalf = 32768;
+constexpr DocRect kTemplateRect{kTemplateHalf, -kTemplateHalf, -kTemplateHalf, kTemplateHalf};
+constexpr int32_t kRoundRectCorner = 20480;
+
+const ToolTableEntry& CurrentToolEntry(const ChartArea& area) {
+  return kToolTable[std::min<size_t>(area.settings.currentTool, kToolCount - 1)];
+}
+
+// The faces of the tool icons, drawn in the current colour.
 void DrawToolGlyph(int tool, const Rect& r) {
   const Rect g = r.Inset(5);
   switch (tool) {
@@ -106,40 +133,14 @@ void DrawChartGlyph(const Rect& r) {
   }
 }
 
-// A raised button face, sunk while pressed; dimmed buttons are greyed over.
-template <typename Glyph>
-void DrawBandButton(bool pressed, bool dimmed, const Rect& r, Glyph glyph) {
-  const ScopedDrawingState state;
-  TbxPenNormal();
-  TbxRGBForeColor(pressed ? kPressedFace : kButtonFace);
-  TbxPaintRect(r);
-  TbxRGBForeColor(pressed ? kPressedShade : kButtonShade);
-  TbxMoveTo(r.right - 2, r.top + 1);
-  TbxLineTo(r.right - 2, r.bottom - 1);
-  TbxLineTo(r.left + 1, r.bottom - 1);
-  if (!pressed) {
-    TbxRGBForeColor(kWhiteRGB);
-    TbxLineTo(r.left + 1, r.top);
-    TbxLineTo(r.right - 2, r.top);
-  }
-  // A glyph on the dark face of a pressed button shows in white.
-  TbxRGBForeColor(pressed ? kWhiteRGB : kBlackRGB);
-  glyph(r);
-  TbxRGBForeColor(kBlackRGB);
-  TbxMoveTo(r.left, r.top);
-  TbxLineTo(r.left, r.bottom - 1);
-  TbxMoveTo(r.right - 1, r.top);
-  TbxLineTo(r.right - 1, r.bottom - 1);
-  if (dimmed) {
-    TbxPenMode(TransferMode::kPatBic);
-    TbxPenPat(kGrayPattern);
-    TbxPaintRect(r.Inset(1));
-  }
+void DrawIconFace(int icon, const Rect& r) {
+  if (icon == kChartButtonIcon) return DrawChartGlyph(r);
+  DrawToolGlyph(icon - kFirstToolIcon, r);
 }
 
 bool IsSelectedChart(const ChartArea& area) {
-  if (!IsSingleSelection(area)) return false;
-  return area.selection->members.front()->type == DrawObjectType::kChart;
+  const DrawObject* only = GetSingleSelectedObject(area, false);
+  return only && only->type == DrawObjectType::kChart;
 }
 
 // The tip and the message of one hover place, from the band's texts.
@@ -193,8 +194,9 @@ Rect GetToolStripRect(const ChartArea& area) {
 
 Rect GetZoomButtonBandRect(const ChartArea& area) {
   const Rect& f = area.contentRect;
-  return BandFrom(area, f.left - 1,
-                  std::min(f.left - 1 + kChartButtonBandWidth, f.right + 1 - VerticalBarWidth(area)));
+  return BandFrom(
+      area, f.left - 1,
+      std::min(f.left - 1 + kChartButtonBandWidth, f.right + 1 - VerticalBarWidth(area)));
 }
 
 Rect GetToolButtonBandRect(const ChartArea& area) {
@@ -203,15 +205,23 @@ Rect GetToolButtonBandRect(const ChartArea& area) {
   return BandFrom(area, left, f.right + 1 - VerticalBarWidth(area));
 }
 
-Rect ZoomButtonRect(const ChartArea& area) {
-  const Rect band = GetZoomButtonBandRect(area);
-  return Rect::FromSize({band.left + 6, band.top + kButtonTop}, kZoomButtonWidth, kToolButtonSize);
+ToolStripLayout LayoutToolStrip(const ChartArea& area) {
+  ToolStripLayout layout;
+  const Rect zoomBand = GetZoomButtonBandRect(area);
+  layout.zoomButton = Rect::FromSize({zoomBand.left + 6, zoomBand.top + kButtonTop},
+                                     kZoomButtonWidth, kToolButtonSize);
+  const Rect toolBand = GetToolButtonBandRect(area);
+  for (size_t i = 0; i < layout.toolButtons.size(); ++i)
+    layout.toolButtons[i] =
+        Rect::FromSize({toolBand.left + kToolButtonLefts[i], toolBand.top + kButtonTop},
+                       kToolButtonSize, kToolButtonSize);
+  return layout;
 }
 
+Rect ZoomButtonRect(const ChartArea& area) { return LayoutToolStrip(area).zoomButton; }
+
 Rect ToolButtonRect(const ChartArea& area, int tool) {
-  const Rect band = GetToolButtonBandRect(area);
-  const int left = band.left + kToolButtonLefts[size_t(std::clamp(tool, 0, kToolCount - 1))];
-  return Rect::FromSize({left, band.top + kButtonTop}, kToolButtonSize, kToolButtonSize);
+  return LayoutToolStrip(area).toolButtons[size_t(std::clamp(tool, 0, kToolCount - 1))];
 }
 
 Rect ToolMessageRect(const ChartArea& area) {
@@ -224,8 +234,9 @@ Rect ToolMessageRect(const ChartArea& area) {
 }
 
 int ToolButtonAtPoint(const ChartArea& area, Point point) {
+  const ToolStripLayout layout = LayoutToolStrip(area);
   for (int tool = 0; tool < kToolCount; ++tool)
-    if (ToolButtonRect(area, tool).Contains(point))
+    if (layout.toolButtons[size_t(tool)].Contains(point))
       return area.menus.toolButtons[size_t(tool)] ? tool : -1;
   return -1;
 }
@@ -240,20 +251,97 @@ bool PointInToolStrip(const ChartArea& area, Point point) {
          GetZoomButtonBandRect(area).Contains(point);
 }
 
-void DrawToolPaletteButton(ChartArea& area, int tool, bool pressed) {
+void SetCurrentTool(ChartArea& area, uint8_t tool) {
+  if (tool >= kToolCount) return;
+  area.settings.keepTool = false;
+  area.settings.currentTool = tool;
+}
+
+ToolClass GetToolShapeKind(const ChartArea& area) { return CurrentToolEntry(area).toolClass; }
+
+uint8_t GetToolLineKind(const ChartArea& area) { return CurrentToolEntry(area).lineKind; }
+
+std::unique_ptr<DrawObject> GetToolTemplate(const ChartArea& area) {
+  switch (area.settings.currentTool) {
+    case kRectangleTool: return NewShapeObjectRecord(kTemplateRect, 0);
+    case kRoundRectTool: return NewShapeObjectRecord(kTemplateRect, kRoundRectCorner);
+    case kOvalTool: return NewArcObject(kTemplateRect, 0, 360);
+    default: return nullptr;
+  }
+}
+
+void SelectTool(ChartArea& area, uint8_t tool) {
+  const uint8_t old = area.settings.currentTool;
+  if (tool >= kToolCount || tool == old) return;
+  RedrawToolButton(area, old, false);
+  RedrawToolButton(area, tool, true);
+  SetCurrentTool(area, tool);
+}
+
+void SetToolButtonState(ChartArea& area, int tool, bool disabled) {
   if (tool < 0 || tool >= kToolCount) return;
-  DrawBandButton(pressed, !area.menus.toolButtons[size_t(tool)], ToolButtonRect(area, tool),
-                 [tool](const Rect& r) { DrawToolGlyph(tool, r); });
+  area.menus.toolButtons[size_t(tool)] = disabled ? 0 : 1;
+  // The current tool stays pressed.
+  RedrawToolButton(area, tool, tool == area.settings.currentTool);
+}
+
+void DrawToolBandButton(ChartArea&, bool highlighted, bool dimmed, int icon, const Rect& r) {
+  const ScopedDrawingState state;
+  TbxPenNormal();
+  TbxRGBForeColor(highlighted ? kPressedFace : kButtonFace);
+  TbxPaintRect(r);
+  TbxRGBForeColor(highlighted ? kPressedShade : kButtonShade);
+  TbxMoveTo(r.right - 2, r.top + 1);
+  TbxLineTo(r.right - 2, r.bottom - 1);
+  TbxLineTo(r.left + 1, r.bottom - 1);
+  if (!highlighted) {
+    TbxRGBForeColor(kWhiteRGB);
+    TbxLineTo(r.left + 1, r.top);
+    TbxLineTo(r.right - 2, r.top);
+  }
+  // A face on the dark ground of a highlighted button shows in white.
+  TbxRGBForeColor(highlighted ? kWhiteRGB : kBlackRGB);
+  DrawIconFace(icon < 0 ? -icon : icon, r);
+  TbxRGBForeColor(kBlackRGB);
+  TbxMoveTo(r.left, r.top);
+  TbxLineTo(r.left, r.bottom - 1);
+  TbxMoveTo(r.right - 1, r.top);
+  TbxLineTo(r.right - 1, r.bottom - 1);
+  if (dimmed) {
+    TbxPenMode(TransferMode::kPatBic);
+    TbxPenPat(kGrayPattern);
+    TbxPaintRect(r.Inset(1));
+  }
+}
+
+void DrawToolButtonAt(ChartArea& area, bool highlighted, int tool) {
+  if (tool < 0 || tool >= kToolCount) return;
+  DrawToolBandButton(area, highlighted, !area.menus.toolButtons[size_t(tool)],
+                     -(kFirstToolIcon + tool), ToolButtonRect(area, tool));
+}
+
+void RedrawToolButton(ChartArea& area, int tool, bool highlighted) {
+  if (!area.settings.toolButtonsShown || !area.active || tool < 0 || tool >= kToolCount ||
+      !TbxGetPort() || area.displayMode == AreaDisplayMode::kCompact)
+    return;
+  const ScopedClip clip;
+  ClipToViewRect(area, GetToolButtonBandRect(area));
+  DrawToolButtonAt(area, highlighted, tool);
+}
+
+void DrawToolPaletteButton(ChartArea& area) {
+  DrawToolButtonAt(area, true, area.settings.currentTool);
 }
 
 void DrawAllToolButtons(ChartArea& area) {
-  for (int tool = 0; tool < kToolCount; ++tool)
-    DrawToolPaletteButton(area, tool, tool == area.settings.currentTool);
+  for (int tool = 0; tool < kToolCount; ++tool) DrawToolButtonAt(area, false, tool);
 }
 
 void DrawZoomButton(ChartArea& area, bool pressed) {
-  DrawBandButton(pressed, false, ZoomButtonRect(area), DrawChartGlyph);
+  DrawToolBandButton(area, pressed, false, -kChartButtonIcon, ZoomButtonRect(area));
 }
+
+void InvalToolBand(const ChartArea& area) { InvalAreaRect(area, GetToolStripRect(area)); }
 
 void DrawToolStripMessage(ChartArea& area, std::optional<std::string_view> text) {
   if (text) area.toolMessage = PString<255>(*text);
@@ -297,7 +385,10 @@ void DrawToolStrip(ChartArea& area) {
     TbxLineTo(strip.right - 1, strip.bottom - 1);
   }
   if (area.settings.chartButtonShown) DrawZoomButton(area);
-  if (area.settings.toolButtonsShown) DrawAllToolButtons(area);
+  if (area.settings.toolButtonsShown) {
+    DrawAllToolButtons(area);
+    DrawToolPaletteButton(area);
+  }
   DrawToolStripMessage(area);
 }
 
@@ -309,17 +400,16 @@ void TrackToolPalette(ChartArea& area) {
       TbxSystemTask();
       continue;
     }
-    if (shown >= 0) DrawToolPaletteButton(area, shown, shown == area.settings.currentTool);
+    if (shown >= 0) DrawToolButtonAt(area, shown == area.settings.currentTool, shown);
     shown = under;
-    if (shown >= 0) DrawToolPaletteButton(area, shown, true);
+    if (shown >= 0) DrawToolButtonAt(area, true, shown);
   }
   const int chosen = ToolButtonAtPoint(area, TbxGetMouse());
   if (shown >= 0 && shown != chosen)
-    DrawToolPaletteButton(area, shown, shown == area.settings.currentTool);
+    DrawToolButtonAt(area, shown == area.settings.currentTool, shown);
   if (chosen < 0) return;
   const bool doubleClick = gChart && gChart->clicks.doubleClick;
   ChooseTool(area, uint8_t(chosen), doubleClick);
-  DrawAllToolButtons(area);
   RedrawAreaView(area);
 }
 
@@ -328,7 +418,7 @@ void ClickInChartButton(ChartArea& area, Point point) {
   if (!button.Contains(point)) return;
   DrawZoomButton(area, true);
   if (IsSelectedChart(area)) {
-    ChartKindPopup(area, {button.left, button.bottom}, *area.selection->members.front());
+    ChartKindPopup(area, {button.left, button.bottom}, *GetSingleSelectedObject(area, false));
   } else if (gChartKindCalls.newChartFromDialog) {
     IgnoreError(Error(gChartKindCalls.newChartFromDialog(area, true)));
   }
@@ -359,8 +449,7 @@ void TrackAreaHover(ChartArea& area) {
     }
   }
   if (area.settings.chartButtonShown && GetZoomButtonBandRect(area).Contains(mouse)) {
-    HoverOver(area, kChartButtonTip + (IsSelectedChart(area) ? 2 : 0),
-              GetZoomButtonBandRect(area));
+    HoverOver(area, kChartButtonTip + (IsSelectedChart(area) ? 2 : 0), GetZoomButtonBandRect(area));
     return;
   }
   DrawObject* object = PickObjectAtPoint(area, mouse, area.objects);

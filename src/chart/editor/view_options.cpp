@@ -1,6 +1,7 @@
 #include "chart/editor/view_options.h"
 
 #include "chart/editor/chart_menus.h"
+#include "chart/editor/tool_palette.h"
 #include "chart/objects/undo.h"
 #include "chart/view/view_layout.h"
 #include "platform/ui/windows.h"
@@ -30,6 +31,7 @@ void Relayout(ChartArea& area) {
 
 void SetMenuBandShown(ChartArea& area, bool shown) {
   if (area.displayMode != AreaDisplayMode::kInteractive) return;
+  if (ToolBandShown(area)) InvalToolBand(area);
   area.settings.menuStripShown = shown;
   SetAreaMenuItemCheck(area, kViewMenu, kViewMenuStrip, shown);
 }
@@ -37,11 +39,13 @@ void SetMenuBandShown(ChartArea& area, bool shown) {
 void SetToolButtonsShown(ChartArea& area, bool shown) {
   area.settings.toolButtonsShown = shown;
   SetAreaMenuItemCheck(area, kViewMenu, kViewToolButtons, shown);
+  InvalToolBand(area);
 }
 
 void SetZoomButtonShown(ChartArea& area, bool shown) {
   area.settings.chartButtonShown = shown;
   SetAreaMenuItemCheck(area, kViewMenu, kViewZoomButton, shown);
+  InvalToolBand(area);
 }
 
 void SetScrollBarsVisible(ChartArea& area, bool shown) {

@@ -43,12 +43,34 @@ std::vector<DrawObject*> CollectSelectedObjects(ObjectList& list) {
 }
 
 void RebuildSelection(ChartArea& area) {
-  area.selection.reset();
   area.lastActionDuplicated = false;  // a new selection ends a run of duplications
   std::vector<DrawObject*> members = CollectSelectedObjects(area.objects);
-  if (members.empty()) return;
-  area.selection = AreaSelection{std::move(members), {}};
+  if (members.empty()) return SetSelectionGroup(area, std::nullopt);
+  SetSelectionGroup(area, AreaSelection{std::move(members), {}});
   RecomputeSelectionBounds(area);
+}
+
+void SetSelectionGroup(ChartArea& area, std::optional<AreaSelection> group) {
+  const auto membersOf = [](const std::optional<AreaSelection>& s) {
+    return s ? s->members : std::vector<DrawObject*>();
+  };
+  const bool changed = membersOf(area.selection) != membersOf(group);
+  area.selection = std::move(group);
+  if (!changed) return;
+  // An event that the host asked for and has not heard yet is not covered over.
+  const auto pending = int16_t(area.eventCode);
+  const bool pendingWanted = pending > 0 && ((area.eventMask >> (pending - 1)) & 1);
+  if (!pendingWanted) area.eventCode = AreaEventCode::kSelectionChanged;
+}
+
+const std::vector<DrawObject*>* GetSelectedObjectList(const ChartArea& area) {
+  return area.selection ? &area.selection->members : nullptr;
+}
+
+DrawObject* GetSingleSelectedObject(const ChartArea& area, bool allowGroup) {
+  if (!area.selection || area.selection->members.size() != 1) return nullptr;
+  DrawObject* only = area.selection->members.front();
+  return only->type == DrawObjectType::kGroup && !allowGroup ? nullptr : only;
 }
 
 void RecomputeSelectionBounds(ChartArea& area) {
@@ -69,8 +91,7 @@ bool SelectObjectsInRect(ChartArea& area, bool touching, bool deselectOthers,
   bool changed = false;
   for (const auto& object : area.objects) {
     const Rect drawn = DocToScreenRect(area, GetTurnedObjectBounds(*object));
-    const bool hit =
-        !rect.IsEmpty() && (touching ? Meets(drawn, rect) : LiesWithin(drawn, rect));
+    const bool hit = !rect.IsEmpty() && (touching ? Meets(drawn, rect) : LiesWithin(drawn, rect));
     const bool was = object->Has(kObjectSelected);
     bool now = was;
     if (hit) {

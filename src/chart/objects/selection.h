@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "chart/chart_area.h"
@@ -20,6 +21,13 @@ DocRect UnionOfObjectBounds(const std::vector<DrawObject*>& objects);
 std::vector<DrawObject*> CollectSelectedObjects(ObjectList& list);
 // Gathers the area's selection from the flags; none when nothing is selected.
 void RebuildSelection(ChartArea& area);
+// Installs the selection. When its members changed, the host hears of it (event 11) unless an
+// event that it asked for is pending.
+void SetSelectionGroup(ChartArea& area, std::optional<AreaSelection> group);
+// The selected objects, or null when nothing is selected.
+const std::vector<DrawObject*>* GetSelectedObjectList(const ChartArea& area);
+// The one selected object; null when none or several are, and for a group unless groups count.
+DrawObject* GetSingleSelectedObject(const ChartArea& area, bool allowGroup);
 void RecomputeSelectionBounds(ChartArea& area);
 void SelectAllObjects(ChartArea& area);
 

@@ -93,9 +93,8 @@ void UpdateSizeBox(ChartArea& area) {
 void UpdateMenuItemEnabling(ChartArea& area, int menu, int item) {
   const bool allowed = (area.menus.entries[size_t(menu)].allowed >> item) & 1;
   if (menu == 0) {
-    area.menus.toolButtons[size_t(item)] = allowed ? 1 : 0;
-    if (allowed && item == 1) UpdateZoomButton(area);
-    if (area.active && TbxGetPort()) DrawToolStrip(area);
+    SetToolButtonState(area, item, !allowed);
+    if (allowed && item == kTextTool) UpdateZoomButton(area);
     return;
   }
   if (!allowed) {
