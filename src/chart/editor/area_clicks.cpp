@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/editor/chart_menus.h"
+#include "chart/editor/menu_dispatch.h"
 #include "chart/editor/selection_handles.h"
 #include "chart/editor/tool_palette.h"
 #include "chart/editor/tracking.h"
@@ -110,7 +111,10 @@ void ClickOnObject(ChartArea& area, Point point, const HandleHit& hit) {
   }
   if (gChart && gChart->clicks.doubleClick) {
     area.eventCode = AreaEventCode::kDoubleClick;
-    if (!(area.eventMask & 0x0800) && gChart) gChart->activity = 4;
+    if (!(area.eventMask & 0x0800) && gChart) {
+      gChart->activity = 4;
+      if (gEngineMenuCalls.editObject) gEngineMenuCalls.editObject(area, object);
+    }
     return;
   }
   if (mayDrag) {

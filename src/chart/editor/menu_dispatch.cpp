@@ -33,6 +33,9 @@ namespace {
 constexpr int kSubmenuItemOffset = 1000;  // menus 13 and 14 reach the chart handler so
 constexpr int16_t kModeCommands = 2;
 constexpr int16_t kModeMenuKey = 1;
+constexpr int kArrangeAlignItem = 6, kArrangeUngroupItem = 9;
+constexpr int kLineWidthDialogItem = 6, kCornerRadiusItem = 10;
+constexpr int kMostUngroupPasses = 32767;
 
 // Function keys by key code.
 constexpr int kF1KeyCode = 122, kF2KeyCode = 120, kF3KeyCode = 99, kF4KeyCode = 118;
@@ -196,6 +199,9 @@ int16_t DispatchMenuCommand(ChartArea& area, int menu, int item) {
     case kJustificationMenu: JustificationMenuChoice(area, item); break;
     case kArrangeMenu: DoArrangeMenuItem(area, item); break;
     case kViewMenu: DoViewMenuCommand(area, item); break;
+    case kLinksMenu:
+      if (gEngineMenuCalls.linksMenuItem) gEngineMenuCalls.linksMenuItem(area, item);
+      break;
     case kPaintMenu:
     case kFillPatternMenu:
     case kFillColourMenu:
@@ -269,6 +275,17 @@ void DoEditMenuItem(ChartArea& area, int item) {
 void DoArrangeMenuItem(ChartArea& area, int item) {
   if (!area.selection) return;
   CommitUndoState(area);
+  if (item == kArrangeAlignItem) {
+    if (gEngineMenuCalls.attributeDialog)
+      gEngineMenuCalls.attributeDialog(area, kArrangeMenu, item);
+    return;
+  }
+  if (item == kArrangeUngroupItem && (TbxGetModifiers() & kOptionKey)) {
+    UngroupAllLevels(area);
+    RedrawAreaView(area);
+    UpdateAreaMenus(area);
+    return;
+  }
   bool changed = false;
   switch (item) {
     case 1:
@@ -277,7 +294,7 @@ void DoArrangeMenuItem(ChartArea& area, int item) {
     case 4: changed = MoveSelectionOneLayer(area, item == 3); break;
     case 8: changed = GroupSelection(area); break;
     case 9: changed = UngroupSelection(area); break;
-    default: return;  // aligning is the arranging dialogs'
+    default: return;
   }
   if (!changed) return;
   MarkAreaModified(area);
@@ -286,22 +303,34 @@ void DoArrangeMenuItem(ChartArea& area, int item) {
   UpdateAreaMenus(area);
 }
 
+void UngroupAllLevels(ChartArea& area) {
+  MarkAreaModified(area);
+  for (int pass = 0; pass < kMostUngroupPasses && UngroupSelection(area); ++pass) {
+  }
+  RebuildSelection(area);
+}
+
 void DoAttributeMenuItem(ChartArea& area, int menu, int item) {
   CommitUndoState(area);
+  if ((menu == kLineWidthMenu && item == kLineWidthDialogItem) ||
+      (menu == kPaintMenu && item == kCornerRadiusItem)) {
+    if (gEngineMenuCalls.attributeDialog) gEngineMenuCalls.attributeDialog(area, menu, item);
+    return;
+  }
   switch (menu) {
     case kFillPatternMenu: DoPatternMenuItem(area, true, item); break;
     case kPenPatternMenu: DoPatternMenuItem(area, false, item); break;
     case kFillColourMenu: SetSelectionFillColour(area, ColourOfItem(item)); break;
     case kPenColourMenu: SetSelectionPenColour(area, ColourOfItem(item)); break;
     case kLineWidthMenu:
-      if (item < 1 || item > int(kMenuLineWidths.size())) return;  // "other" is the dialog's
+      if (item < 1 || item > int(kMenuLineWidths.size())) return;
       SetSelectionLineWidth(area, kMenuLineWidths[size_t(item - 1)]);
       break;
     case kLineEndsMenu:
       if (item < 1 || item > 4) return;
       SetSelectionArrowKind(area, uint8_t(item - 1));
       break;
-    default: return;  // the corner radius is the dialog's
+    default: return;
   }
   RedrawAreaView(area);
   UpdateAreaMenus(area);

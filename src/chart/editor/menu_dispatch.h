@@ -23,6 +23,18 @@ bool HandleAreaKeyDown(ChartArea& area, int32_t message, uint16_t modifiers);
 void DoEditMenuItem(ChartArea& area, int item);
 void DoArrangeMenuItem(ChartArea& area, int item);
 void DoAttributeMenuItem(ChartArea& area, int menu, int item);
+// Dissolves the selected groups and the groups inside them, level by level, until none is left.
+void UngroupAllLevels(ChartArea& area);
+
+// The items whose handlers run the chart engine's dialogs: the Links menu, the line width and
+// corner dialogs, aligning, and editing an object on a double click. The engine installs them at
+// start-up; without it those items do nothing.
+struct EngineMenuCalls {
+  void (*linksMenuItem)(ChartArea& area, int item) = nullptr;
+  void (*attributeDialog)(ChartArea& area, int menu, int item) = nullptr;
+  void (*editObject)(ChartArea& area, DrawObject& object) = nullptr;
+};
+inline EngineMenuCalls gEngineMenuCalls;
 
 void ZoomArea(ChartArea& area, bool recentre, DocPoint point, Fixed zoom);
 

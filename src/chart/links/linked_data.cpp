@@ -1,10 +1,16 @@
 #include "chart/links/linked_data.h"
 
+#include <algorithm>
+
 #include "chart/documents/chart_blob.h"
 #include "chart/host/host_services.h"
 #include "chart/links/linked_objects.h"
 #include "chart/links/published_items.h"
 #include "chart/module/chart_globals.h"
+#include "chart/objects/clipboard.h"
+#include "chart/objects/draw_object.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
 #include "chart/text/text_objects.h"
 #include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
@@ -21,6 +27,8 @@ constexpr char kDefaultValueOpen = char(0xC7), kDefaultValueClose = char(0xC8);
 constexpr int16_t kHostWithStoredForms = 1104;
 // The format that a link to a boolean field shows its value with.
 constexpr ResourceId kBooleanFieldFormat = 14500;
+constexpr int kLongestTextForField = 253;
+constexpr int32_t kNoPictureSide = 72 * kDocUnitsPerPixel;
 
 // Takes a handle's bytes and frees it.
 Bytes TakeHandle(RawHandle handle) {
@@ -290,6 +298,130 @@ std::optional<FieldTextRecord> NewTextRecordFromText(const ChartArea&, std::stri
     link.firstPart = text;
   }
   return link;
+}
+
+namespace {
+
+// A field link whose format shows a boolean field's value as its words.
+FieldTextRecord LinkForField(int16_t table, int16_t field, HostFieldType type) {
+  FieldTextRecord link{.table = table, .field = field};
+  if (type == HostFieldType::kBoolean)
+    link.secondPart = TbxGetString(kBooleanFieldFormat).ToString();
+  return link;
+}
+
+template <typename Visit>
+void ForEachSelectedLeaf(ObjectList& list, bool inSelection, const Visit& visit) {
+  for (const auto& object : list) {
+    const bool selected = inSelection || object->Has(kObjectSelected);
+    if (ObjectList* members = object->Members())
+      ForEachSelectedLeaf(*members, selected, visit);
+    else if (selected)
+      visit(*object);
+  }
+}
+
+void DropCachedImages(ChartArea& area, ObjectList& list) {
+  for (const auto& object : list) {
+    if (ObjectList* members = object->Members()) {
+      DropCachedImages(area, *members);
+      continue;
+    }
+    auto* text = std::get_if<TextData>(&object->data);
+    const bool linked = (text && !text->links.empty()) || IsLinkedPicture(*object);
+    if (!linked) continue;
+    if (text) text->turnedImage = {};
+    if (auto* picture = std::get_if<PictureData>(&object->data)) picture->turnedImage = {};
+    Invalidate(area, object->bounds);
+  }
+}
+
+}  // namespace
+
+bool LinkSelectedTextToField(ChartArea& area) {
+  auto* text = area.editedText ? std::get_if<TextData>(&area.editedText->data) : nullptr;
+  if (!text || !text->text) return false;
+  const TextEdit& record = *text->text.get();
+  const int start = std::clamp(int(record.selStart), 0, record.Length());
+  const int end = std::clamp(int(record.selEnd), start, record.Length());
+  if (end - start < 1 || end - start > kLongestTextForField) return false;
+  size_t first = 0, last = 0;
+  if (FindFieldLinksInRange(text->links, start, end, first, last)) return false;
+  const std::string selected = record.text.substr(size_t(start), size_t(end - start));
+  std::optional<FieldTextRecord> link = NewTextRecordFromText(area, selected);
+  if (!link || link->table < 1 || link->field < 1) return false;
+  const auto type = HostFieldType(HostGetFieldType(link->table, link->field));
+  *link = LinkForField(link->table, link->field, type);
+  return LinkTextObjectToField(area, start, end, std::move(*link), *area.editedText);
+}
+
+bool ApplyFieldFormatToSelection(ChartArea& area, std::string_view format, int16_t dateFormat,
+                                 int16_t timeFormat) {
+  bool changed = false;
+  const int16_t formats = int16_t(uint16_t(dateFormat) << 8 | uint16_t(timeFormat & 0xFF));
+  ForEachSelectedLeaf(area.objects, false, [&](DrawObject& object) {
+    auto* text = std::get_if<TextData>(&object.data);
+    if (!text || text->links.empty()) return;
+    for (FieldTextRecord& link : text->links) {
+      link.secondPart = format;
+      link.spare = formats;
+    }
+    RebuildLinkedText(area, true, object);
+    object.Set(kObjectChanged, true);
+    changed = true;
+  });
+  if (changed) MarkAreaModified(area);
+  return changed;
+}
+
+void SetFieldsShowNames(ChartArea& area, bool names) {
+  area.settings.fieldsShowNames = names;
+  DropCachedImages(area, area.objects);
+  if (!RefreshLinkedData(area, true, area.objects)) return;
+  MarkAreaModified(area);
+  RecomputeSelectionBounds(area);
+}
+
+int16_t NewPictureFieldObject(ChartArea& area, int16_t table, int16_t field,
+                              std::unique_ptr<DrawObject>& out) {
+  if (table == area.tableNumber && field == area.fieldNumber) return kErrOwnFieldPicture;
+  std::optional<Bytes> picture;
+  RawHandle handle;
+  if (const int16_t error = HostGetFieldHandle(table, field, handle)) return error;
+  if (handle) {
+    const Bytes value = TakeHandle(handle);
+    if (Result<Bytes> bare = CopyWithoutFieldTrailer(value)) picture = StripChartDocument(*bare);
+  }
+  DocRect rect{0, 0, -kNoPictureSide, kNoPictureSide};
+  if (picture && picture->size() >= size_t(kPictureHeaderSize) &&
+      !PictureFrame(ByteSpan(*picture)).IsEmpty()) {
+    const Rect frame = PictureFrame(ByteSpan(*picture));
+    rect = {0, 0, -frame.Height() * kDocUnitsPerPixel, frame.Width() * kDocUnitsPerPixel};
+  } else {
+    picture.reset();
+  }
+  out = NewPictureObject(Bytes(), rect, area.settings.defaultTag);
+  auto& data = std::get<PictureData>(out->data);
+  data.picture = std::move(picture);
+  data.table = table;
+  data.field = field;
+  return 0;
+}
+
+int16_t NewFieldObject(ChartArea& area, int16_t table, int16_t field,
+                       std::unique_ptr<DrawObject>& out) {
+  const auto type = HostFieldType(HostGetFieldType(table, field));
+  if (type == HostFieldType::kNone) return kErrNoFieldType;
+  if (type == HostFieldType::kPicture) return NewPictureFieldObject(area, table, field, out);
+  FieldTextRecord link = LinkForField(table, field, type);
+  const std::string shown = area.settings.fieldsShowNames ? BuildFieldReferenceText(area, link)
+                                                          : GetFieldValueText(area, link);
+  out = NewTextObjectFromText(area, shown, {});
+  if (!out) return kErrMemoryFull;
+  link.start = 1;
+  link.length = int16_t(shown.size());
+  std::get<TextData>(out->data).links = {std::move(link)};
+  return 0;
 }
 
 }  // namespace zq

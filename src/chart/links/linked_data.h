@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,5 +57,23 @@ bool LinkTextObjectToField(ChartArea& area, int start, int end, FieldTextRecord 
 bool InsertFieldIntoEditedText(ChartArea& area, int16_t table, int16_t field);
 
 std::optional<FieldTextRecord> NewTextRecordFromText(const ChartArea& area, std::string_view text);
+// The selected characters of the edited text (1 to 253, none of them linked) become a link to the
+// field they name; false when they name none.
+bool LinkSelectedTextToField(ChartArea& area);
+// The linked texts of the selection (groups entered) show their fields in the format; true when
+// any text changed.
+bool ApplyFieldFormatToSelection(ChartArea& area, std::string_view format, int16_t dateFormat,
+                                 int16_t timeFormat);
+// Every linked object shows its field's name, or its value, from now on and is drawn again.
+void SetFieldsShowNames(ChartArea& area, bool names);
+
+// A new object showing the field: a picture object for a picture field (7 for the area's own
+// field), else a text object whose whole text is the field's link.
+inline constexpr int16_t kErrOwnFieldPicture = 7;
+inline constexpr int16_t kErrNoFieldType = -1;  // the host gave the field no type
+[[nodiscard]] int16_t NewFieldObject(ChartArea& area, int16_t table, int16_t field,
+                                     std::unique_ptr<DrawObject>& out);
+[[nodiscard]] int16_t NewPictureFieldObject(ChartArea& area, int16_t table, int16_t field,
+                                            std::unique_ptr<DrawObject>& out);
 
 }  // namespace zq

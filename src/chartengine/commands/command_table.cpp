@@ -13,6 +13,7 @@
 #include "chartengine/chart_placement.h"
 #include "chartengine/commands/command_routines.h"
 #include "chartengine/editing/chart_editing.h"
+#include "chartengine/editing/links_menu.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
@@ -271,6 +272,7 @@ void InstallChartEngine() {
   gDrawChartObject = DrawChartObject;
   gChartKindCalls = {.changeKindFromMenu = ChangeChartTypeFromMenu,
                      .newChartFromDialog = NewChartFromDialog};
+  InstallLinksMenu();
   RegisterChartKinds();
 }
 

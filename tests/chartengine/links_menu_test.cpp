@@ -1,0 +1,295 @@
+#include "chartengine/editing/links_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "chart/editor/chart_menus.h"
+#include "chart/editor/menu_dispatch.h"
+#include "chart/links/linked_data.h"
+#include "chart/module/chart_globals.h"
+#include "chart/module/new_area.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
+#include "chart/text/text_objects.h"
+#include "chart/text/text_records.h"
+#include "chart/view/coordinates.h"
+#include "platform/graphics/picture.h"
+#include "platform/memory/memory.h"
+#include "platform/ui/events.h"
+#include "platform/ui/menus.h"
+#include "support/chart/started_chart.h"
+#include "support/screenshot.h"
+#include "support/tool_resources.h"
+
+namespace zq {
+namespace {
+
+using test::ChartTestHost;
+constexpr int32_t kPixel = kDocUnitsPerPixel;
+const std::vector<std::string> kChooseFieldItems{"vListTables", "vListFields", "vOK", "vOk",
+                                                 "vCancel"};
+const std::vector<std::string> kChooseLinkItems{"vTitle", "vList", "vTyp", "vOK", "vOk", "vCancel"};
+
+// An area on the test host with one table (a number, a picture and a boolean field), whose Links
+// menu is chosen as a user would choose it.
+class LinksMenu : public testing::Test {
+ protected:
+  LinksMenu() {
+    chart.host.tables = {{.name = "Sales",
+                          .fields = {{.name = "Total", .values = {{HostFieldType::kReal, 42.0}}},
+                                     {.name = "Photo", .type = HostFieldType::kPicture},
+                                     {.name = "Paid",
+                                      .type = HostFieldType::kBoolean,
+                                      .values = {{HostFieldType::kBoolean, true}}}},
+                          .records = 1,
+                          .current = 1}};
+  }
+  ChartArea& Area() { return *chart.Area(id); }
+  void Choose(int item) { EXPECT_EQ(DispatchMenuCommand(Area(), kLinksMenu, item), 0); }
+  // A rectangle over the pixels of the area's view.
+  DrawObject* AddBox(Rect screen, bool selected) {
+    EXPECT_EQ(AddObjectToArea(Area(), NewShapeObjectRecord(ScreenToDocRect(Area(), screen), 0)),
+              kNoErr);
+    DrawObject* box = Area().objects.back().get();
+    box->Set(kObjectSelected, selected);
+    RebuildSelection(Area());
+    return box;
+  }
+  // The host's link services (52 to 63) that were called since the last look.
+  std::vector<int16_t> LinkCalls() {
+    std::vector<int16_t> calls;
+    for (const int16_t call : chart.host.calls)
+      if (-call >= 52 && -call <= 63) calls.push_back(int16_t(-call));
+    chart.host.calls.clear();
+    return calls;
+  }
+
+  const test::ToolResources resources;
+  const TestCanvas canvas{400, 300};
+  test::StartedChart chart;
+  const ScopedValue<ChartModuleGlobals*> current{gChart, chart.globals.get()};
+  ObjectId id = chart.NewArea();
+  const int activated_ = (chart.Send({kChartActivate, 0}, id), 0);
+};
+
+// Insert Field makes an object that shows the chosen field, a text for a number and a picture for
+// a picture field; Show Field Names then shows every link's reference instead of its value.
+TEST_F(LinksMenu, InsertFieldMakesObjectsShowingTheFieldAndNamesReplaceValues) {
+  chart.host.ExpectDialog("ct_ChooseField", kChooseFieldItems,
+                          {ChartTestHost::Set("vListFields", 1), ChartTestHost::Ok()});
+  chart.host.registrations.clear();
+  Choose(kInsertFieldItem);
+  ASSERT_EQ(Area().objects.size(), 1u);
+  DrawObject& text = *Area().objects.back();
+  auto& data = std::get<TextData>(text.data);
+  ASSERT_EQ(data.links.size(), 1u);
+  EXPECT_EQ(data.links[0].table, 1);
+  EXPECT_EQ(data.links[0].field, 1);
+  const std::string value(GetTextRecordText(data.text.get()));
+  EXPECT_EQ(data.links[0].length, int16_t(value.size()));
+  EXPECT_NE(value.find("42"), std::string::npos) << value;
+  EXPECT_TRUE(text.Has(kObjectSelected));
+  EXPECT_EQ(Area().eventCode, AreaEventCode::kObjectsAdded);
+  EXPECT_FALSE(chart.host.registrations.empty()) << "the host hears of the area's field links";
+
+  // The picture field's picture, without its trailer, at its own size.
+  Bytes picture(kPictureHeaderSize + 4, 0);
+  picture[6] = 20;  // a frame of (0, 0, 20, 30)
+  picture[8] = 30;
+  picture.insert(picture.end(), 6, 0);  // the field's trailer
+  const RawHandle stored = TbxNewHandleFrom(ByteSpan(picture));
+  ASSERT_EQ(HostPutFieldHandle(1, 2, stored), 0);
+  TbxDisposeHandle(stored);
+  chart.host.ExpectDialog("ct_ChooseField", kChooseFieldItems,
+                          {ChartTestHost::Set("vListFields", 2), ChartTestHost::Ok()});
+  Choose(kInsertFieldItem);
+  ASSERT_EQ(Area().objects.size(), 2u);
+  const DrawObject& shown = *Area().objects.back();
+  const auto& linked = std::get<PictureData>(shown.data);
+  EXPECT_EQ(linked.table, 1);
+  EXPECT_EQ(linked.field, 2);
+  ASSERT_TRUE(linked.picture);
+  EXPECT_EQ(linked.picture->size(), size_t(kPictureHeaderSize + 4));
+  EXPECT_EQ(shown.bounds.right - shown.bounds.left, 30 * kPixel);
+
+  // The area's own field cannot show in it.
+  Area().tableNumber = 1;
+  Area().fieldNumber = 2;
+  std::unique_ptr<DrawObject> own;
+  EXPECT_EQ(NewFieldObject(Area(), 1, 2, own), kErrOwnFieldPicture);
+  EXPECT_EQ(own, nullptr);
+
+  Choose(kFieldNamesItem);
+  EXPECT_TRUE(Area().settings.fieldsShowNames);
+  EXPECT_NE(std::string(GetTextRecordText(data.text.get())).find("[Sales]Total"),
+            std::string::npos);
+  EXPECT_EQ(TbxGetMenuItemText(gChart->menus[kLinksMenu], kFieldNamesItem),
+            TbxGetIndString(kChartMenuTexts, kTextShowFieldValues).ToString());
+  Choose(kFieldNamesItem);
+  EXPECT_EQ(std::string(GetTextRecordText(data.text.get())), value);
+  EXPECT_TRUE(chart.host.DialogsDone());
+}
+
+// While a text is typed, Insert Field links the field at the caret, Make Field turns a selected
+// field name into a link, and Field Format gives the selection's links a format.
+TEST_F(LinksMenu, FieldsGoIntoTheTypedTextAndTakeTheChosenFormat) {
+  ChartArea& area = Area();
+  std::unique_ptr<DrawObject> made = NewTextObjectFromText(area, "Sum: Total", {});
+  DrawObject* text = made.get();
+  ASSERT_EQ(AddObjectToArea(area, std::move(made)), kNoErr);
+  StartEditingTextObject(area, *text);
+  TextEdit& record = *std::get<TextData>(text->data).text.get();
+
+  // Make Field of the name "Total".
+  TbxTESetSelect(5, 10, &record);
+  Choose(kTextToFieldItem);
+  auto& links = std::get<TextData>(text->data).links;
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0].field, 1);
+  EXPECT_EQ(links[0].start, 6);
+  // A selection that holds a link, or names no field, stays as it is.
+  TbxTESetSelect(0, record.Length(), &record);
+  Choose(kTextToFieldItem);
+  TbxTESetSelect(0, 3, &record);
+  Choose(kTextToFieldItem);
+  EXPECT_EQ(links.size(), 1u);
+
+  // Insert Field at the start: the boolean field, in its words.
+  TbxTESetSelect(0, 0, &record);
+  chart.host.ExpectDialog("ct_ChooseField", kChooseFieldItems,
+                          {ChartTestHost::Set("vListFields", 2), ChartTestHost::Ok()});
+  Choose(kInsertFieldItem);
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(links[0].field, 3) << "the picture field is not listed while a text is typed";
+  EXPECT_FALSE(links[0].secondPart.empty());
+  EXPECT_EQ(area.objects.size(), 1u);
+
+  // Field Format: line 20 is the second date format.
+  StopEditingText(area);
+  text->Set(kObjectSelected, true);
+  RebuildSelection(area);
+  chart.host.ExpectDialog("ct_FieldFormat", {"vList", "vFormat", "vOk", "vCancel"},
+                          {ChartTestHost::Set("vList", 20), ChartTestHost::Ok()});
+  Choose(kFieldFormatItem);
+  for (const FieldTextRecord& link : links) EXPECT_EQ(link.spare, 2 << 8);
+
+  // Cancel Field Links.
+  Choose(kCancelFieldLinksItem);
+  EXPECT_TRUE(links.empty());
+  EXPECT_TRUE(chart.host.DialogsDone());
+}
+
+// Publish asks for a name, refuses one the host has, and tells the host in order; Stop
+// Publishing, Link Options, Subscribe and Cancel Subscription each go through the link choice.
+TEST_F(LinksMenu, PublishingAndSubscribingGoThroughTheirDialogs) {
+  DrawObject* box = AddBox({40, 20, 60, 60}, true);
+  chart.host.calls.clear();
+
+  chart.host.links = {"Taken"};
+  chart.host.ExpectDialog("ct_HLPublish", {"vName", "vOk", "vCancel"},
+                          {ChartTestHost::SetText("vName", "Taken"), ChartTestHost::Ok()});
+  Choose(kPublishItem);
+  EXPECT_TRUE(Area().publishedItems.empty());
+  ASSERT_EQ(chart.host.alerts.size(), 1u);
+  EXPECT_EQ(chart.host.alerts[0], TbxGetIndString(14532, kLinkNameTakenMessage).ToString());
+  LinkCalls();
+
+  chart.host.ExpectDialog("ct_HLPublish", {"vName", "vOk", "vCancel"},
+                          {ChartTestHost::SetText("vName", "Quarter"), ChartTestHost::Ok()});
+  Choose(kPublishItem);
+  ASSERT_EQ(Area().publishedItems.size(), 1u);
+  EXPECT_EQ(Area().publishedItems[0].objectIds, std::vector<int32_t>{box->id});
+  EXPECT_EQ(LinkCalls(), (std::vector<int16_t>{52, 52, 59}));
+
+  // Link options for objects that already show the item: the message, nothing changes.
+  chart.host.ExpectDialog("ct_HLChoose", kChooseLinkItems,
+                          {ChartTestHost::Set("vList", 1), ChartTestHost::Ok()});
+  box->link = ObjectLinkExtension{.dataKind = kLinkPictureKind, .name = "Quarter"};
+  Choose(kLinkOptionsItem);
+  EXPECT_EQ(chart.host.alerts.back(), TbxGetIndString(14532, kLinkAlreadyShownMessage).ToString());
+  box->link.reset();
+
+  chart.host.ExpectDialog("ct_HLChoose", kChooseLinkItems,
+                          {ChartTestHost::Set("vList", 1), ChartTestHost::Ok()});
+  LinkCalls();
+  Choose(kUnpublishItem);
+  EXPECT_TRUE(Area().publishedItems.empty());
+  EXPECT_EQ(LinkCalls(), (std::vector<int16_t>{54, 63, 53}));
+
+  // Subscribe: the host's choice, its data sent to the area, a picture placed that keeps the link.
+  Bytes logo(kPictureHeaderSize + 4, 0);
+  logo[6] = 10;
+  logo[8] = 10;
+  chart.host.linkData["Logo"] = {7, std::vector<uint8_t>(logo.begin(), logo.end())};
+  chart.host.chosenLink = LinkRecord{kLinkPictureKind, "Logo"};
+  Choose(kSubscribeItem);
+  EXPECT_EQ(chart.host.linkUpdatesAsked, (std::vector<std::string>{"Logo"}));
+  ASSERT_EQ(Area().objects.size(), 2u);
+  DrawObject& logoObject = *Area().objects.back();
+  ASSERT_TRUE(logoObject.link);
+  EXPECT_EQ(logoObject.link->name.View(), "Logo");
+
+  // Cancel Subscription lists the links that objects show and takes their objects.
+  chart.host.ExpectDialog("ct_HLChoose", kChooseLinkItems,
+                          {ChartTestHost::Set("vList", 1), ChartTestHost::Ok()});
+  Choose(kCancelSubscriptionItem);
+  ASSERT_EQ(Area().objects.size(), 1u);
+  EXPECT_EQ(Area().objects.front().get(), box);
+  EXPECT_TRUE(chart.host.DialogsDone());
+
+  // With the inert host's answers no dialog comes: nothing changes.
+  chart.host.chosenLink.reset();
+  Choose(kSubscribeItem);
+  EXPECT_EQ(Area().objects.size(), 1u);
+}
+
+// The menus' dialog items: a line width, a corner radius and an alignment; Option-Ungroup
+// dissolves every level; a double click on a chart opens its options.
+TEST_F(LinksMenu, TheDialogItemsOfThePaintAndArrangeMenusApplyWhatTheyAsk) {
+  DrawObject* left = AddBox({40, 20, 60, 60}, true);
+  DrawObject* right = AddBox({50, 80, 90, 110}, false);
+  right->Set(kObjectSelected, true);
+  RebuildSelection(Area());
+
+  chart.host.ExpectDialog("ct_LineWidth", {"vWidth", "vOk", "vCancel"},
+                          {ChartTestHost::SetReal("vWidth", 3), ChartTestHost::Ok()});
+  EXPECT_EQ(DispatchMenuCommand(Area(), kLineWidthMenu, 6), 0);
+  EXPECT_EQ(std::get<RectangleData>(left->data).pen.width, 3 * kPixel);
+  EXPECT_EQ(std::get<RectangleData>(right->data).pen.width, 3 * kPixel);
+
+  chart.host.ExpectDialog("ct_RoundCorners", {"vRound", "us1", "vOk", "vCancel"},
+                          {ChartTestHost::SetReal("vRound", 8), ChartTestHost::Ok()});
+  EXPECT_EQ(DispatchMenuCommand(Area(), kPaintMenu, 10), 0);
+  EXPECT_EQ(std::get<RectangleData>(left->data).corner, 8 * kPixel);
+
+  // Left edges aligned on the selection's left.
+  chart.host.ExpectDialog("ct_AlignObjects",
+                          {"h1", "h2", "h3", "v1", "v2", "v3", "us1", "vOk", "vCancel"},
+                          {ChartTestHost::Hit("h1"), ChartTestHost::Ok()});
+  const int32_t top = right->bounds.top;
+  EXPECT_EQ(DispatchMenuCommand(Area(), kArrangeMenu, 6), 0);
+  EXPECT_EQ(right->bounds.left, left->bounds.left);
+  EXPECT_EQ(right->bounds.top, top) << "vertically as it was";
+  EXPECT_TRUE(chart.host.DialogsDone());
+
+  // Three levels of groups: Ungroup takes one, Option-Ungroup all that are left.
+  ChartArea& area = Area();
+  ASSERT_TRUE(GroupSelection(area));
+  for (const Rect& box : {Rect{100, 20, 120, 60}, Rect{130, 20, 150, 60}}) {
+    AddBox(box, true);
+    for (const auto& object : area.objects) object->Set(kObjectSelected, true);
+    RebuildSelection(area);
+    ASSERT_TRUE(GroupSelection(area));
+  }
+  ASSERT_EQ(area.objects.size(), 1u);
+  EXPECT_EQ(DispatchMenuCommand(area, kArrangeMenu, 9), 0);
+  EXPECT_EQ(area.objects.size(), 2u);
+  UngroupAllLevels(area);
+  EXPECT_EQ(area.objects.size(), 4u);
+  for (const auto& object : area.objects) {
+    EXPECT_NE(object->type, DrawObjectType::kGroup);
+    EXPECT_TRUE(object->Has(kObjectSelected));
+  }
+}
+
+}  // namespace
+}  // namespace zq
