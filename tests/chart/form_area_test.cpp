@@ -9,13 +9,13 @@
 #include "chart/module/new_area.h"
 #include "chart/objects/selection.h"
 #include "platform/graphics/port.h"
+#include "platform/graphics/shapes.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/events.h"
 #include "platform/ui/internal/layer.h"
 #include "platform/ui/internal/menu_panel.h"
 #include "platform/ui/windows.h"
 #include "support/chart/started_chart.h"
-#include "platform/graphics/shapes.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
 #include "support/tool_resources.h"
@@ -24,6 +24,17 @@ namespace zq::test {
 namespace {
 
 constexpr Rect kAreaRect{10, 10, 290, 410};
+
+std::optional<Point> CloseBoxOf(Window* window) {
+  if (!window) return std::nullopt;
+  const Rect frame = window->StructureRect();
+  for (int v = frame.top; v < frame.bottom; ++v)
+    for (int h = frame.left; h < frame.right; ++h)
+      if (const WindowHit hit = TbxFindWindow({h, v});
+          hit.part == WindowPart::kGoAway && hit.window == window)
+        return Point{h, v};
+  return std::nullopt;
+}
 
 // A form window with one chart area, its mouse-downs handed to the module as a host does.
 class FormScene {
@@ -78,9 +89,9 @@ TEST(FormArea, LaysOutTheBandTheSizeBoxAndTheContent) {
     Point point;
     AreaPart part;
   };
-  for (const Case& c : {Case{{100, 15}, AreaPart::kMenuBand}, Case{{400, 15}, AreaPart::kSizeBox},
-                        Case{{100, 100}, AreaPart::kContent},
-                        Case{{405, 285}, AreaPart::kGrowCorner}})
+  for (const Case& c :
+       {Case{{100, 15}, AreaPart::kMenuBand}, Case{{400, 15}, AreaPart::kSizeBox},
+        Case{{100, 100}, AreaPart::kContent}, Case{{405, 285}, AreaPart::kGrowCorner}})
     EXPECT_EQ(HitTestAreaParts(area, c.point), c.part) << c.point.h << "," << c.point.v;
 
   // The view options take the band away, and the content grows into its place.
@@ -115,7 +126,8 @@ TEST(FormArea, DrawsTheBandWithItsTitlesAndDimsADisabledMenu) {
   scene.Send({kChartUpdate, 0});
   const Rect edit = scene.Title(kChartEditMenu);
   EXPECT_EQ(CountPixels(scene.Pixels(), edit, kBlackPixel), 0);
-  EXPECT_GT(CountPixels(scene.Pixels(), edit, TbxGetSystemColour(SystemColour::kGreyText).ToPixel()), 10);
+  EXPECT_GT(
+      CountPixels(scene.Pixels(), edit, TbxGetSystemColour(SystemColour::kGreyText).ToPixel()), 10);
 }
 
 TEST(FormArea, TheBandPopsUpItsMenusAndRunsTheChoice) {
@@ -123,8 +135,10 @@ TEST(FormArea, TheBandPopsUpItsMenusAndRunsTheChoice) {
   ChartArea& area = *scene.area;
   {
     const ScopedValue current(gChart, scene.chart.globals.get());
-    EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({-10240, 10240, -20480, 20480}, 0)), kNoErr);
-    EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({-30720, 30720, -40960, 40960}, 0)), kNoErr);
+    EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({-10240, 10240, -20480, 20480}, 0)),
+              kNoErr);
+    EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({-30720, 30720, -40960, 40960}, 0)),
+              kNoErr);
   }
   const Point title = scene.Title(kChartEditMenu).Centre();
   scene.user.Click(scene.Global(title))
@@ -139,11 +153,15 @@ TEST(FormArea, TheBandPopsUpItsMenusAndRunsTheChoice) {
   ASSERT_TRUE(area.selection);
   EXPECT_EQ(area.selection->members.size(), 2u) << "Select All ran";
 
-  // The size box asks for the area's own window when released inside it.
-  EXPECT_FALSE(area.openRequested);
-  scene.user.Click(scene.Global({401, 16})).WaitTicks(40);
+  // The size box, released inside, opens the area in a window of its own until that is closed.
+  scene.user.Click(scene.Global({401, 16}))
+      .WaitUntil([&] { return area.ownWindow != nullptr; }, "the area's own window")
+      .Do([&] { EXPECT_EQ(area.displayMode, AreaDisplayMode::kOwnWindow); })
+      .ClickAt([&] { return CloseBoxOf(area.ownWindow); });
   scene.Run();
-  EXPECT_TRUE(area.openRequested);
+  EXPECT_FALSE(area.ownWindow);
+  EXPECT_FALSE(area.openRequested);
+  EXPECT_EQ(area.displayMode, AreaDisplayMode::kInteractive);
 
   // A click in the band of an area that may not be edited is ignored.
   area.editingAllowed = false;
@@ -151,6 +169,136 @@ TEST(FormArea, TheBandPopsUpItsMenusAndRunsTheChoice) {
   scene.user.Click(scene.Global(title)).WaitTicks(40);
   scene.Run();
   EXPECT_FALSE(area.selection);
+}
+
+// The id of the menu that is open, 0 for none.
+int OpenMenuId() {
+  const layer::MenuPanel* panel = layer::OpenMenuPanel();
+  return panel ? panel->GetMenu().id : 0;
+}
+
+TEST(FormArea, MovingAlongTheBandOpensTheNeighboursMenu) {
+  FormScene scene;
+  ChartArea& area = *scene.area;
+  {
+    const ScopedValue current(gChart, scene.chart.globals.get());
+    EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({-10240, 10240, -20480, 20480}, 0)),
+              kNoErr);
+  }
+  const auto menuOpen = [](int menu) {
+    return [menu] { return OpenMenuId() == kChartMenuBase + menu; };
+  };
+  // With the button up: File opens, then Text as the mouse reaches it, with its submenus in the
+  // layer's list; then Edit, whose Select All is chosen.
+  scene.user.Click(scene.Global(scene.Title(kChartFileMenu).Centre()))
+      .WaitUntil(menuOpen(kChartFileMenu), "the File menu")
+      .MoveMouse(scene.Global(scene.Title(kTextMenu).Centre()))
+      .WaitUntil(menuOpen(kTextMenu), "the Text menu")
+      .Do([] {
+        EXPECT_EQ(TbxGetMenuHandle(kChartMenuBase + kFontMenu), gChart->menus[kFontMenu])
+            << "its submenus, the module's own";
+      })
+      .Screenshot("chart_form_area_slid_to_text_menu")
+      .MoveMouse(scene.Global(scene.Title(kChartEditMenu).Centre()))
+      .WaitUntil(menuOpen(kChartEditMenu), "the Edit menu")
+      .ClickAt([]() -> std::optional<Point> {
+        layer::MenuPanel* panel = layer::OpenMenuPanel();
+        if (!panel) return std::nullopt;
+        return panel->ItemRect(kEditSelectAllItem).Centre();
+      });
+  scene.Run();
+  ASSERT_TRUE(area.selection) << "Select All ran";
+  EXPECT_FALSE(TbxGetMenuHandle(kChartMenuBase + kFontMenu)) << "the submenus went with the menu";
+  EXPECT_EQ(OpenMenuId(), 0);
+
+  // With the button down: a drag from File to Edit leaves Edit open on its release there.
+  area.selection.reset();
+  scene.user
+      .Drag(scene.Global(scene.Title(kChartFileMenu).Centre()),
+            scene.Global(scene.Title(kChartEditMenu).Centre()))
+      .WaitUntil(menuOpen(kChartEditMenu), "the Edit menu after the drag")
+      .ChoosePopUpItem(kEditSelectAllItem);
+  scene.Run();
+  EXPECT_TRUE(area.selection);
+
+  // A disabled title is not opened: the band lets go.
+  area.menus.entries[kTextMenu].enabled &= ~1u;
+  area.selection.reset();
+  scene.user.Click(scene.Global(scene.Title(kChartEditMenu).Centre()))
+      .WaitUntil(menuOpen(kChartEditMenu), "the Edit menu")
+      .MoveMouse(scene.Global(scene.Title(kTextMenu).Centre()))
+      .WaitUntil([] { return OpenMenuId() == 0; }, "no menu");
+  scene.Run();
+  EXPECT_FALSE(area.selection);
+}
+
+TEST(FormArea, TheHostsEditEventsRunTheEditMenuAndSetTheHostsMenu) {
+  FormScene scene;
+  ChartArea& area = *scene.area;
+  {
+    const ScopedValue current(gChart, scene.chart.globals.get());
+    EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({-10240, 10240, -20480, 20480}, 0)),
+              kNoErr);
+    EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({-30720, 30720, -40960, 40960}, 0)),
+              kNoErr);
+  }
+  scene.Send({kChartEditUndo + 5, 0});  // select all
+  ASSERT_TRUE(area.selection);
+  EXPECT_EQ(area.selection->members.size(), 2u);
+  scene.Send({kChartEditUndo + 4, 0});  // clear
+  EXPECT_TRUE(area.objects.empty());
+  scene.Send({kChartEditUndo, 0});  // undo
+  EXPECT_EQ(area.objects.size(), 2u);
+
+  // The host's menu takes the enabling of the Edit items.
+  Menu* host = TbxNewMenu(300, "Edit");
+  TbxAppendMenu(host, "Undo;-;Cut;Copy;Paste;Clear;Select All");
+  area.menus.entries[kChartEditMenu].enabled = 1u | 1u << kEditCopyItem | 1u << kEditSelectAllItem;
+  scene.Send({kChartApplyHostMenu, host->reference});
+  for (const auto& [item, enabled] : {std::pair{1, false}, std::pair{3, false}, std::pair{4, true},
+                                      std::pair{5, false}, std::pair{6, false}, std::pair{7, true}})
+    EXPECT_EQ(host->items[size_t(item - 1)].enabled, enabled) << item;
+
+  // An area that may not be edited copies, but neither clears nor takes keys.
+  scene.Send({kChartEditUndo + 5, 0});
+  area.editingAllowed = false;
+  scene.Send({kChartEditUndo + 4, 0});
+  EXPECT_EQ(area.objects.size(), 2u);
+  scene.Send({kChartEditCopy, 0});
+  EXPECT_EQ(scene.chart.globals->clipboard.objects.size(), 2u);
+  EXPECT_EQ(scene.chart.Send({kChartKeyDown, 'a'}, scene.id, kAreaRect).message, kReplyKeyNotTaken);
+  TbxDisposeMenu(host);
+}
+
+TEST(FormArea, ACompactAreaOpensItsOwnWindowWhenClicked) {
+  FormScene scene;
+  scene.chart.globals->preferences.options |= kPreferCompactSmallAreas;
+  constexpr Rect kSmall{20, 20, 80, 180};
+  ObjectId id = scene.chart.NewArea(1, kSmall, "Small");
+  ChartArea& area = *scene.chart.Area(id);
+  ASSERT_EQ(area.displayMode, AreaDisplayMode::kCompact);
+  const auto send = [&](ChartEvent event) { return scene.chart.Send(event, id, kSmall, "Small"); };
+  EXPECT_EQ(send({kChartKeyDown, 'a'}).message, kReplyKeyNotTaken);
+  EXPECT_EQ(send({kChartNextPage, 7}).message, 0);
+  send({kChartUpdate, 0});
+  EXPECT_GT(CountPixels(scene.Pixels(), kSmall.Inset(8), kBlackPixel), 10) << "the name";
+
+  // A click that leaves the placeholder before the release does nothing; one released inside
+  // opens the area in a window of its own.
+  scene.user.Drag(scene.Global(kSmall.Centre()), scene.Global({300, 200}));
+  scene.user.Run([&](const EventRecord& event) {
+    if (event.what == kMouseDown) send({kChartMouseDown, 0, 0, TbxGlobalToLocal(event.where)});
+  });
+  EXPECT_FALSE(area.ownWindow);
+  scene.user.Click(scene.Global(kSmall.Centre()))
+      .WaitUntil([&] { return area.ownWindow != nullptr; }, "the area's own window")
+      .ClickAt([&] { return CloseBoxOf(area.ownWindow); });
+  scene.user.Run([&](const EventRecord& event) {
+    if (event.what == kMouseDown) send({kChartMouseDown, 0, 0, TbxGlobalToLocal(event.where)});
+  });
+  EXPECT_FALSE(area.ownWindow);
+  EXPECT_TRUE(area.active);
+  EXPECT_EQ(area.displayMode, AreaDisplayMode::kCompact);
 }
 
 TEST(FormArea, TheCursorFollowsTheTool) {

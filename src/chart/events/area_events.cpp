@@ -1,18 +1,32 @@
 #include "chart/events/area_events.h"
 
+#include <array>
 #include <cstring>
+#include <utility>
 
 #include "chart/documents/field_storage.h"
+#include "chart/documents/save_question.h"
 #include "chart/editor/area_clicks.h"
+#include "chart/editor/area_window.h"
+#include "chart/editor/chart_menus.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/editor/tool_palette.h"
 #include "chart/events/area_cursor.h"
 #include "chart/events/form_area.h"
-#include "chart/documents/save_question.h"
 #include "chart/host/host_services.h"
+#include "chart/links/linked_data.h"
+#include "chart/links/published_items.h"
 #include "chart/module/chart_entry.h"
-#include "platform/graphics/shapes.h"
+#include "chart/module/chart_globals.h"
+#include "chart/objects/clipboard.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
+#include "chart/text/text_records.h"
 #include "chart/view/view_layout.h"
+#include "chart/window/busy_cursor.h"
+#include "platform/graphics/shapes.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/scrap.h"
 
 // An event of message 1 finds its area by the id in the host's variable; an id that names no
 // open area is ignored, except by the create event, which makes one, and the placeholder event,
@@ -89,32 +103,202 @@ void SendToArea(ChartArea& area, int16_t code) {
   DispatchChartEvent(block);
 }
 
-// An update draws in the host's port, which the host has made current.
-void Redraw(ChartArea& area) {
+// An update draws in the host's port, which the host has made current. Its time asks for more
+// first: 1 the links refreshed (their data too when the modifiers, unsigned, reach 0x100), 2 the
+// area's first document loaded again.
+void Redraw(ChartArea& area, const ChartEvent& event) {
   area.hostWindowRef = CallHostService80();
+  BeginBusyCursor(area);
+  if (event.time == kUpdateRefreshingLinks)
+    RefreshAreaLinks(area, event.modifiers >= kUpdateWithLinkedData);
+  else if (event.time == kUpdateReloadingDocument)
+    LoadInitialDocument(area, false);
   DrawAreaUpdate(area);
+  EndBusyCursor(area);
+}
+
+// Events 30 to 35 are the Edit menu's undo, cut, copy, paste, clear and select all.
+constexpr std::array<int, 6> kEditCommandItems = {
+    kEditUndoItem, kEditCutItem, kEditCopyItem, kEditPasteItem, kEditClearItem, kEditSelectAllItem};
+
+// The host's window reference in the time of event 71: the area's scroll bars show only while
+// it is the area's window.
+void ShowScrollBarsFor(ChartArea& area, int32_t window) {
+  if (area.hostWindowRef == 0) return;
+  const bool shown = window == area.hostWindowRef;
+  for (const auto& [bar, wanted] : {std::pair{area.hScrollBar, area.settings.hScrollBarShown},
+                                    std::pair{area.vScrollBar, area.settings.vScrollBarShown}}) {
+    if (!bar) continue;
+    if (shown && wanted)
+      TbxShowControl(bar);
+    else
+      TbxHideControl(bar);
+  }
+}
+
+// The selection's text being typed blinks its caret; the rest is the tool band's hover.
+void IdleArea(ChartArea& area) {
+  if (area.editedText)
+    if (TextData* text = std::get_if<TextData>(&area.editedText->data))
+      IdleTextRecord(text->text.get());
+}
+
+}  // namespace
+
+void HandleEditableAreaEvent(ChartArea& area, const ChartEventBlock& block) {
+  const ChartEvent& event = *block.event;
+  // An area that is not editable, or draws in a window of its own, only shows and scrolls.
+  const bool editsHere = area.editingAllowed && !area.inWindow;
+  switch (event.code) {
+    case kChartIdle:
+      if (area.active) IdleArea(area);
+      return;
+    case kChartKeyDown:
+    case kChartAutoKey:
+      if (!editsHere || !HandleAreaKeyDown(area, event.message, event.modifiers))
+        Reply(block, kReplyKeyNotTaken);
+      return;
+    case kChartMouseDown:
+      if (gChart) RecordClick(gChart->clicks, uint32_t(event.time), event.where);
+      HandleAreaClick(area, !editsHere, event.where);
+      return;
+    case kChartUpdate: Redraw(area, event); return;
+    case kChartCursor:
+      if (area.active)
+        AdjustAreaCursor(area, event.where);
+      else
+        EndBusyCursor(area);
+      return;
+    case kChartActivate: Activate(area, event); return;
+    case kChartDeactivate: Deactivate(area, event); return;
+    case kChartBeginPrinting:
+    case kChartNextPage:
+    case kChartPrintPage: Reply(block, 0); return;
+    case kChartMinimumSize: AnswerMinimumSize(block); return;
+    case kChartApplyHostMenu:
+      if (area.active)
+        if (Menu* menu = FindById<Menu>(event.message)) ApplyMenuStateToHostMenu(area, *menu);
+      return;
+    case kChartRefreshLinks: RefreshAreaLinks(area, true); return;
+    case kChartHostWindow: ShowScrollBarsFor(area, event.time); return;
+    default:
+      if (event.code >= kChartEditUndo &&
+          event.code < kChartEditUndo + int(kEditCommandItems.size())) {
+        if (editsHere || event.code == kChartEditCopy)
+          DoEditMenuItem(area, kEditCommandItems[size_t(event.code - kChartEditUndo)]);
+      }
+      return;
+  }
+}
+
+void HandleCompactAreaEvent(ChartArea& area, const ChartEventBlock& block) {
+  const ChartEvent& event = *block.event;
+  switch (event.code) {
+    case kChartMouseDown:
+      if (TrackCompactClick(area, event.where, area.hostRect)) {
+        area.active = true;
+        area.openRequested = true;
+      }
+      return;
+    case kChartKeyDown:
+    case kChartAutoKey: Reply(block, kReplyKeyNotTaken); return;
+    case kChartUpdate:
+      area.hostWindowRef = CallHostService80();
+      DrawCompactPlaceholder(area.name.View(), area.hostRect);
+      return;
+    case kChartCursor: EndBusyCursor(area); return;
+    case kChartActivate: Activate(area, event); return;
+    case kChartDeactivate: Deactivate(area, event); return;
+    case kChartBeginPrinting:
+    case kChartNextPage:
+    case kChartPrintPage: Reply(block, 0); return;
+    case kChartMinimumSize: AnswerMinimumSize(block); return;
+    default: return;
+  }
+}
+
+void RefreshAreaLinks(ChartArea& area, bool withData) {
+  bool changed = withData && RefreshLinkedData(area, false, area.objects);
+  changed = RefreshLinkedObjects(area, area.objects) || changed;
+  if (!changed) return;
+  MarkAreaModified(area);
+  RecomputeSelectionBounds(area);
+  InvalAreaContent(area);
+}
+
+void ApplyMenuStateToHostMenu(const ChartArea& area, Menu& hostMenu) {
+  // The host's items 1, 3, 4, 5, 6 and 7 follow the module's Edit items 1, 3, 4, 5, 6 and 9.
+  constexpr std::array<std::pair<int, int>, 6> kHostToEdit = {{{1, kEditUndoItem},
+                                                               {3, kEditCutItem},
+                                                               {4, kEditCopyItem},
+                                                               {5, kEditPasteItem},
+                                                               {6, kEditClearItem},
+                                                               {7, kEditSelectAllItem}}};
+  const uint32_t enabled = area.menus.entries[kChartEditMenu].enabled;
+  for (const auto& [hostItem, editItem] : kHostToEdit) {
+    if (enabled >> editItem & 1)
+      TbxEnableItem(&hostMenu, hostItem);
+    else
+      TbxDisableItem(&hostMenu, hostItem);
+  }
+}
+
+bool TrackCompactClick(ChartArea&, Point, const Rect& rect) {
+  const auto invert = [&] { TbxInvertRoundRect(rect, kCompactCorner, kCompactCorner); };
+  bool inside = true;
+  invert();
+  while (TbxStillDown()) {
+    const bool now = rect.Contains(TbxGetMouse());
+    if (now != inside) {
+      inside = now;
+      invert();
+    }
+    TbxSystemTask();
+  }
+  if (inside) invert();
+  return rect.Contains(TbxGetMouse());
+}
+
+namespace {
+
+// The work that an event asked for, done once it has been handled.
+void FinishAreaEvent(ChartArea& area, const ChartEvent& event) {
+  if (std::exchange(area.openRequested, false) && !area.ownWindow && !area.inWindow) {
+    const bool notice = HostWantsDrawNotice();
+    if (notice) HostDrawNotice(false);
+    OpenAreaInOwnWindow(area);
+    RunAreaEventLoop(area);
+    CloseAreaOwnWindow(area);
+    if (notice) HostDrawNotice(true);
+  }
+  if (area.changeMask != 0) {
+    if (!area.publishedItems.empty()) NoteChangedPublishedItems(area);
+    area.changeMask = 0;
+  }
+  if (area.publishedItemsChanged) NotifyChangedPublishedItems(area);
+  if (event.code != kChartIdle && event.code != kChartUpdate) TbxClipRect(TbxGetPort()->portRect);
+}
+
+// Drops the private clipboard when another program has put something on the desktop's.
+void FollowDesktopClipboard() {
+  if (!gChart) return;
+  ChartClipboard& clipboard = gChart->clipboard;
+  if (clipboard.scrapCount != TbxInfoScrap().changeCount) ClearPrivateClipboard(clipboard);
 }
 
 void HandleAreaEvent(ChartArea& area, const ChartEventBlock& block) {
   const ChartEvent& event = *block.event;
   area.opened = true;
-  switch (event.code) {
-    case kChartEvent20: Reply(block, kReplyEvent20); return;
-    case kChartKeyDown:
-    case kChartAutoKey:
-      if (!HandleAreaKeyDown(area, event.message, event.modifiers)) Reply(block, kReplyKeyNotTaken);
-      return;
-    case kChartMouseDown:
-      if (gChart) RecordClick(gChart->clicks, uint32_t(event.time), event.where);
-      HandleAreaClick(area, !area.editingAllowed, event.where);
-      return;
-    case kChartActivate: Activate(area, event); return;
-    case kChartDeactivate: Deactivate(area, event); return;
-    case kChartMinimumSize: AnswerMinimumSize(block); return;
-    case kChartCursor: AdjustAreaCursor(area, event.where); return;
-    case kChartUpdate: Redraw(area); return;
-    default: return;
+  if (event.code == kChartEvent20) {
+    Reply(block, kReplyEvent20);
+    return;
   }
+  FollowDesktopClipboard();
+  if (area.displayMode == AreaDisplayMode::kCompact)
+    HandleCompactAreaEvent(area, block);
+  else
+    HandleEditableAreaEvent(area, block);
+  FinishAreaEvent(area, event);
 }
 
 // A print-only area prints its objects band by band as the host asks.

@@ -9,6 +9,7 @@
 namespace zq {
 
 struct ChartArea;
+struct Menu;
 
 // An event of an area drawn by the host. The message doubles as the reply; for a create event
 // the time carries the host's table number (-1: the area lives in a window of its own) and the
@@ -37,8 +38,21 @@ enum ChartEventCode : int16_t {
   kChartBeginPrinting = 27,
   kChartNextPage = 28,
   kChartPrintPage = 29,
+  kChartEditUndo = 30,  // to 35: the Edit menu's undo, cut, copy, paste, clear, select all
+  kChartEditCopy = 32,
+  kChartApplyHostMenu = 43,
   kChartMinimumSize = 50,
+  kChartRefreshLinks = 70,
+  kChartHostWindow = 71,
 };
+
+// The time of an update event asks for more than a redraw.
+inline constexpr int32_t kUpdateRefreshingLinks = 1;
+inline constexpr int32_t kUpdateReloadingDocument = 2;
+// The modifiers, unsigned, of an update that refreshes the links with their data.
+inline constexpr uint16_t kUpdateWithLinkedData = 0x100;
+// The corners of the compact placeholder's rounded rectangle.
+inline constexpr int kCompactCorner = 12;
 
 // Replies written into the event's message (or, for 50, its modifiers).
 enum ChartEventReply : int32_t {
@@ -56,12 +70,25 @@ inline constexpr int32_t kCloseWithoutCancel = 130;
 // The parameters of the entry's event message.
 struct ChartEventBlock {
   ChartEvent* event = nullptr;
-  const Rect* rect = nullptr;       // the area in the host's port
-  const Str255* name = nullptr;     // the name of the field that the area is bound to
+  const Rect* rect = nullptr;        // the area in the host's port
+  const Str255* name = nullptr;      // the name of the field that the area is bound to
   ObjectId* areaVariable = nullptr;  // the host's variable for the area, written by 16 and 17
 };
 
 void DispatchChartEvent(const ChartEventBlock& block);
+// The events of an area that the user edits in the host's form (or that draws in a window of its
+// own), and of a compact one, which opens its own window when clicked.
+void HandleEditableAreaEvent(ChartArea& area, const ChartEventBlock& block);
+void HandleCompactAreaEvent(ChartArea& area, const ChartEventBlock& block);
+// Tracks a click in the compact placeholder's rounded rectangle, inverted while the mouse is
+// inside; true when released inside.
+bool TrackCompactClick(ChartArea& area, Point point, const Rect& rect);
+// The linked objects asked for again, and with data the linked texts and pictures; a change
+// marks the area modified and redraws it.
+void RefreshAreaLinks(ChartArea& area, bool withData);
+// The host's menu (event 43): its items 1, 3, 4, 5, 6 and 7 enabled as the area's Edit items
+// undo, cut, copy, paste, clear and select all are.
+void ApplyMenuStateToHostMenu(const ChartArea& area, Menu& hostMenu);
 
 // The host's event procedure, when the area's event code is in its mask and a procedure is set.
 // Answers whether the code is in the mask.

@@ -23,7 +23,7 @@ namespace {
 constexpr int kBandMenus = 6;
 constexpr int kBandFirstTitleInset = 4;  // from the band's left edge to the first title
 constexpr int kSizeBoxSide = 9;
-constexpr int kSizeBoxTop = 2;        // below the host rectangle's top
+constexpr int kSizeBoxTop = 2;         // below the host rectangle's top
 constexpr int kSizeBoxFromRight = 13;  // the box's left edge from the host rectangle's right
 constexpr int kGrowCornerSide = 13;
 // What the module's activity byte says after a choice from its menus.
@@ -40,7 +40,7 @@ Menu* ModuleMenu(int index) {
 }
 
 bool BandMenuEnabled(const ChartArea& area, int index) {
-  return (area.menus.entries[size_t(index)].enabled & 1) != 0;
+  return index >= 1 && index <= kBandMenus && (area.menus.entries[size_t(index)].enabled & 1) != 0;
 }
 
 Rect BandTitleRect(const ChartArea& area, int index) {
@@ -54,8 +54,10 @@ void DrawSizeBox(const ChartArea& area, bool pressed) {
   TbxEraseRect(box);
   TbxFrameRect(box);
   const Rect inner{box.top + 2, box.left + 2, box.bottom - 2, box.right - 2};
-  if (pressed) TbxPaintRect(box);
-  else TbxFrameRect(inner);
+  if (pressed)
+    TbxPaintRect(box);
+  else
+    TbxFrameRect(inner);
 }
 
 // The frame round a form area, and the lines under the band and the tool strip.
@@ -131,7 +133,8 @@ void DrawAreaMenuBand(ChartArea& area) {
       TbxMoveTo(textLeft + 1, baseline + 1);
       TbxDrawString(title);
     }
-    TbxRGBForeColor(BandMenuEnabled(area, index) ? RGBColor{} : TbxGetSystemColour(SystemColour::kGreyText));
+    TbxRGBForeColor(BandMenuEnabled(area, index) ? RGBColor{}
+                                                 : TbxGetSystemColour(SystemColour::kGreyText));
     TbxMoveTo(textLeft, baseline);
     TbxDrawString(title);
     left = right;
@@ -157,26 +160,57 @@ int BandTitleAt(const ChartArea& area, Point point) {
   return 0;
 }
 
-MenuChoice TrackAreaMenuBand(ChartArea& area, Point point) {
-  const int index = BandTitleAt(area, point);
-  Menu* menu = ModuleMenu(index);
-  if (!menu || !BandMenuEnabled(area, index)) return {};
-  // The menu's submenus are the layer's for as long as it is up.
+std::vector<int> InstallAreaMenu(ChartArea&, int index) {
   std::vector<int> installed;
+  const Menu* menu = ModuleMenu(index);
+  if (!menu || index == kFontMenu) return installed;
   for (const MenuItem& item : menu->items) {
+    const int submenuIndex = item.mark - kChartMenuBase;
     if (item.key != kSubmenuKey || TbxGetMenuHandle(item.mark)) continue;
-    if (Menu* submenu = TbxGetMenu(item.mark)) {
+    if (Menu* submenu = ModuleMenu(submenuIndex); submenu && submenu->id == item.mark) {
       TbxInsertMenu(submenu, kAsSubmenu);
       installed.push_back(item.mark);
     }
   }
-  const Rect title = BandTitleRect(area, index);
-  TbxInvertRect(title);
-  const Point below = TbxLocalToGlobal({title.left, title.bottom});
-  const MenuChoice choice = TbxPopUpMenuSelect(menu, below.v, below.h, 0);
-  TbxInvertRect(title);
+  return installed;
+}
+
+void RemoveAreaMenu(ChartArea&, std::span<const int> installed) {
   for (const int id : installed) TbxDeleteMenu(id);
+}
+
+MenuChoice TrackAreaPopUp(Menu* menu, Point global, int item, const Rect& band,
+                          const Rect& openTitle) {
+  const auto toGlobal = [](const Rect& rect) { return rect.Moved(TbxLocalToGlobal({0, 0})); };
+  InstallMenuTrackingHook(TbxGetPort(), toGlobal(band), toGlobal(openTitle));
+  const MenuChoice choice = TbxPopUpMenuSelect(menu, global.v, global.h, item);
+  RemoveMenuTrackingHook();
   return choice;
+}
+
+MenuChoice TrackAreaMenuBand(ChartArea& area, Point point) {
+  int index = BandTitleAt(area, point);
+  if (!BandMenuEnabled(area, index)) return {};
+  const Rect band = GetMenuBandRect(area);
+  // A move onto a neighbouring title closes the open menu and opens that title's, as in a bar.
+  while (Menu* menu = ModuleMenu(index)) {
+    const std::vector<int> installed = InstallAreaMenu(area, index);
+    const Rect title = BandTitleRect(area, index);
+    TbxInvertRect(title);
+    const MenuChoice choice =
+        TrackAreaPopUp(menu, TbxLocalToGlobal({title.left, title.bottom}), 0, band, title);
+    TbxInvertRect(title);
+    RemoveAreaMenu(area, installed);
+    const std::optional<Point> slidTo = SlidToBandPoint();
+    if (choice || !slidTo) {
+      // A click on the open title closed it: its release is not a click of its own.
+      if (!choice && title.Contains(TbxGetMouse())) TbxFlushEvents(kMouseMask);
+      return choice;
+    }
+    index = BandTitleAt(area, TbxGlobalToLocal(*slidTo));
+    if (!BandMenuEnabled(area, index)) return {};
+  }
+  return {};
 }
 
 bool TrackSizeBoxClick(ChartArea& area, Point) {
@@ -260,7 +294,8 @@ int32_t NextPrintPosition(ChartArea& area) {
   if (area.printPosition < 0) {
     ResetAreaCoordinates(area);
     const DocRect bounds = PrintedBounds(area);
-    area.printPosition = area.objects.empty() ? 0 : DocToScreenLength(area, bounds.top - bounds.bottom);
+    area.printPosition =
+        area.objects.empty() ? 0 : DocToScreenLength(area, bounds.top - bounds.bottom);
     area.printOffset = 0;
   }
   if (area.printPosition <= 0) {

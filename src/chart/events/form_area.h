@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "chart/chart_area.h"
 #include "platform/graphics/geometry.h"
@@ -39,9 +41,18 @@ void DrawAreaMenuBand(ChartArea& area);
 int FindAreaMenuIndex(const ChartArea& area, int menuId);
 // The band's title under the point (1 to 6), or 0.
 int BandTitleAt(const ChartArea& area, Point point);
-// Pops up the menu of the title under the point below it, its submenus installed meanwhile;
-// answers the choice (none when nothing was chosen).
+// Pops up the menu of the title under the point below it, its submenus installed meanwhile; while
+// it is open, moving onto another title of the band opens that one's. Answers the choice (none
+// when nothing was chosen).
 MenuChoice TrackAreaMenuBand(ChartArea& area, Point point);
+// Puts the submenus of module menu `index` into the layer's list, those that are not there yet,
+// and answers their ids; the fonts menu has none. RemoveAreaMenu takes those out again.
+std::vector<int> InstallAreaMenu(ChartArea& area, int index);
+void RemoveAreaMenu(ChartArea& area, std::span<const int> installed);
+// The layer's pop-up selection of `menu` at a global point, `item` there (0: the top), with the
+// band's menu hook installed for the current window, the band and the open title (local).
+MenuChoice TrackAreaPopUp(Menu* menu, Point global, int item, const Rect& band,
+                          const Rect& openTitle);
 
 // A click in a form area, by part. In view-only mode only the content is handled.
 void HandleAreaClick(ChartArea& area, bool viewOnly, Point point);

@@ -24,7 +24,6 @@ constexpr int kIconInset = 3;
 constexpr int kPlaceholderIconSize = 32;
 constexpr int kTextLeft = 35;
 constexpr int kTextInset = 3;
-constexpr int kCompactCorner = 12;
 constexpr int kCompactTextDrop = 5;
 
 void UsePlaceholderText() {
@@ -34,7 +33,8 @@ void UsePlaceholderText() {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return UpperCaseChar(x) == UpperCaseChar(y); });
+  return std::ranges::equal(a, b,
+                            [](char x, char y) { return UpperCaseChar(x) == UpperCaseChar(y); });
 }
 
 struct BuiltPlaceholder {
@@ -52,8 +52,8 @@ BuiltPlaceholder BuildPlaceholderText(int table, std::string_view name) {
   bool isField = false;
   for (int16_t field = 1; field <= count && !isField; ++field) {
     HostFieldInfo info;
-    isField = HostGetFieldInfo(int16_t(table), field, info) == kNoErr &&
-              SameName(info.name, wanted);
+    isField =
+        HostGetFieldInfo(int16_t(table), field, info) == kNoErr && SameName(info.name, wanted);
     if (isField) found = info;
   }
   HostTableProperties tableInfo;
@@ -63,9 +63,9 @@ BuiltPlaceholder BuildPlaceholderText(int table, std::string_view name) {
   reference += tableInfo.name.View();
   if (gChart && gChart->tableCloseChar) reference += char(gChart->tableCloseChar);
   reference += wanted;
-  const bool picture = found.type == int16_t(HostFieldType::kPicture) ||
-                       found.type == int16_t(HostFieldType::kBlob);
-  const int item = !isField ? kPlaceholderNoField
+  const bool picture =
+      found.type == int16_t(HostFieldType::kPicture) || found.type == int16_t(HostFieldType::kBlob);
+  const int item = !isField  ? kPlaceholderNoField
                    : picture ? kPlaceholderPictureField
                              : kPlaceholderOtherField;
   std::string text = TbxGetIndString(kChartPlaceholders, item).ToString();
@@ -80,7 +80,8 @@ void DrawAreaPlaceholder(int tableNumber, std::string_view name, const Rect& rec
   const ScopedDrawingState saved;
   TbxEraseRect(rect);
   if (const RawHandle icon = TbxGetResource("ICN#"_cc, kChartPlaceholderIcon))
-    TbxPlotIcon(Rect::FromSize({rect.left + kIconInset, rect.top + kIconInset}, kPlaceholderIconSize, kPlaceholderIconSize),
+    TbxPlotIcon(Rect::FromSize({rect.left + kIconInset, rect.top + kIconInset},
+                               kPlaceholderIconSize, kPlaceholderIconSize),
                 icon);
   BuiltPlaceholder placeholder;
   if (tableNumber < 1)
@@ -106,7 +107,8 @@ void DrawCompactPlaceholder(std::string_view name, const Rect& rect) {
   TbxClipRect(rect);
   TbxEraseRoundRect(rect, kCompactCorner, kCompactCorner);
   const int width = TbxTextWidth(name);
-  TbxMoveTo(rect.left + (rect.Width() - width) / 2, rect.top + rect.Height() / 2 + kCompactTextDrop);
+  TbxMoveTo(rect.left + (rect.Width() - width) / 2,
+            rect.top + rect.Height() / 2 + kCompactTextDrop);
   TbxDrawText(name);
   TbxFrameRoundRect(rect, kCompactCorner, kCompactCorner);
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/graphics/font.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/windows.h"
 
 namespace zq {
 namespace {
@@ -10,6 +12,13 @@ namespace {
 // The pixel height of the desktop's menu font.
 constexpr int kDesktopMenuFontHeight = 16;
 
+// The open band menu's hook: one for the whole module, since one band menu is open at a time.
+struct MenuTrackingHook {
+  const Port* window = nullptr;
+  Rect band, openTitle;
+  std::optional<Point> slidTo;
+};
+std::optional<MenuTrackingHook> gMenuTrackingHook;
 
 }  // namespace
 
@@ -27,6 +36,27 @@ int16_t MenuFontSizeForHeight(int height) {
   if (height >= 17 && height <= 20) return int16_t(height - 5);
   if (height >= 21 && height <= 24) return int16_t(height - 6);
   return int16_t(std::lround(height * 4.0 / 7.0));
+}
+
+void InstallMenuTrackingHook(const Port* window, const Rect& band, const Rect& openTitle) {
+  gMenuTrackingHook = MenuTrackingHook{window, band, openTitle, std::nullopt};
+  TbxSetPopUpBandHook(PopUpBandHook{openTitle, MenuTrackingHookProc});
+}
+
+void RemoveMenuTrackingHook() { TbxSetPopUpBandHook(std::nullopt); }
+
+bool MenuTrackingHookProc(Point global) {
+  if (!gMenuTrackingHook) return false;
+  MenuTrackingHook& hook = *gMenuTrackingHook;
+  if (!hook.band.Contains(global) || hook.openTitle.Contains(global)) return false;
+  const WindowHit hit = TbxFindWindow(global);
+  if (hook.window && hit.window != hook.window) return false;
+  hook.slidTo = global;
+  return true;
+}
+
+std::optional<Point> SlidToBandPoint() {
+  return gMenuTrackingHook ? gMenuTrackingHook->slidTo : std::nullopt;
 }
 
 }  // namespace zq

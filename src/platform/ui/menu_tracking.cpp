@@ -22,6 +22,7 @@ constexpr int kRowsPerWheelNotch = 3;
 class MenuTracker;
 MenuTracker* gTracker = nullptr;
 std::optional<MenuChoice> gPostedChoice;
+std::optional<PopUpBandHook> gPopUpBandHook;
 
 class MenuTracker {
  public:
@@ -135,6 +136,10 @@ void MenuTracker::OnMouseMoved() {
   if (index < 0) {
     const int title = TitleAt(mouse_);
     if (title >= 0 && title != title_) return OpenTitle(title);
+    if (titles_.empty() && gPopUpBandHook && gPopUpBandHook->leaves(mouse_)) {
+      done_ = true;
+      return;
+    }
     return Innermost()->Hilite(0);
   }
   const int item = panels_[index]->ItemAt(mouse_);
@@ -157,7 +162,9 @@ void MenuTracker::OnMouseUp() {
   if (!std::exchange(releaseCounts_, true)) return;
   const int index = PanelAt(mouse_);
   if (index == int(panels_.size()) - 1) return ChooseHilited();
-  done_ = index < 0 && TitleAt(mouse_) < 0;
+  const bool onBandTitle =
+      titles_.empty() && gPopUpBandHook && gPopUpBandHook->title.Contains(mouse_);
+  done_ = index < 0 && TitleAt(mouse_) < 0 && !onBandTitle;
 }
 
 void MenuTracker::OnKey(char key) {
@@ -249,6 +256,8 @@ MenuChoice TbxPopUpMenuSelect(Menu* menu, int top, int left, int item) {
   if (item >= 1 && (menu->definition || IsMenuItemEnabled(menu, item))) panel.Hilite(item);
   return tracker.Run();
 }
+
+void TbxSetPopUpBandHook(std::optional<PopUpBandHook> hook) { gPopUpBandHook = std::move(hook); }
 
 void TbxPostMenuCommand(MenuChoice choice) {
   gPostedChoice = choice;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,6 +118,15 @@ void TbxHiliteMenu(int id);  // 0: none
 MenuChoice TbxMenuSelect(Point global);
 // Puts `item` (0: the menu's top) at the global place.
 MenuChoice TbxPopUpMenuSelect(Menu* menu, int top, int left, int item);
+// A pop-up menu that hangs from a title of a band of menus that the program draws itself, as a
+// menu bar: a release on the title (global) keeps the menu open, and `leaves` is asked each time
+// the mouse moves outside the menu's panels: true closes it without a choice (the mouse has
+// reached a neighbouring title). One at a time, for the pop-ups that follow; none removes it.
+struct PopUpBandHook {
+  Rect title;
+  std::function<bool(Point global)> leaves;
+};
+void TbxSetPopUpBandHook(std::optional<PopUpBandHook> hook);
 MenuChoice TbxMenuKey(char character);
 // Posts a mouse-down in the menu bar for which TbxMenuSelect answers at once with this choice.
 void TbxPostMenuCommand(MenuChoice choice);
