@@ -1,9 +1,11 @@
 #include "chartengine/chart_placement.h"
 
+#include "chart/editor/selection_handles.h"
 #include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_messages.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/kinds3d/projection.h"
+#include "chartengine/parts/chart_parts.h"
 #include "platform/system/error.h"
 #include "platform/system/scoped.h"
 
@@ -69,6 +71,14 @@ void DrawChartObject(ChartArea& area, const DrawObject& object) {
   const Point corner = DocToScreenPoint(area, {object.bounds.left, object.bounds.top});
   DrawChartAt(area, area.recordingComments ? 1 : 0, corner.h - chart.bounds.left,
               corner.v - chart.bounds.top, chart);
+}
+
+void DrawChartObjectFeedback(ChartArea& area, const DrawObject& object) {
+  const auto* stored = std::get_if<ChartRecord>(&object.data);
+  if (!stored || PartClassOf(stored->selectedPart) == 0) return DrawObjectOutline(area, object);
+  ChartRecord& chart = const_cast<ChartRecord&>(*stored);
+  const Point corner = DocToScreenPoint(area, {object.bounds.left, object.bounds.top});
+  DrawChartPartOutlines(area, corner.h - chart.bounds.left, corner.v - chart.bounds.top, chart);
 }
 
 bool DragChartPart(ChartArea& area, int dh, int dv, Point point, ChartRecord& chart) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "chart/chart_area.h"
-#include "chart/objects/draw_object.h"
 #include "chart/objects/chart_record.h"
+#include "chart/objects/draw_object.h"
 #include "platform/graphics/geometry.h"
 
 // A chart keeps its layout in its own coordinates; these move it, or draw it moved for the length
@@ -23,5 +23,8 @@ void DrawChartPartOutlines(ChartArea& area, int dh, int dv, ChartRecord& chart);
 void DrawChartObject(ChartArea& area, const DrawObject& object);
 // True when the selected part moved.
 bool DragChartPart(ChartArea& area, int dh, int dv, Point point, ChartRecord& chart);
+// The handles of a selected chart object: the marks of its selected part, or its frame handles
+// when no part is selected.
+void DrawChartObjectFeedback(ChartArea& area, const DrawObject& object);
 
 }  // namespace zq

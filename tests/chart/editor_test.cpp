@@ -12,6 +12,8 @@
 #include "chart/editor/tracking.h"
 #include "chart/editor/view_options.h"
 #include "chart/module/new_area.h"
+#include "chart/objects/chart_calls.h"
+#include "chart/objects/chart_objects.h"
 #include "chart/objects/hit_testing.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
@@ -22,6 +24,8 @@
 #include "chart/view/scrolling.h"
 #include "chart/view/view_layout.h"
 #include "chart/window/busy_cursor.h"
+#include "chartengine/chart_kinds.h"
+#include "chartengine/parts/chart_parts.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/controls.h"
@@ -29,6 +33,7 @@
 #include "platform/ui/internal/menu_panel.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
+#include "support/chart/chart_data.h"
 #include "support/chart/started_chart.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
@@ -1302,6 +1307,74 @@ TEST(ChartEditorWindow, HoveringOverAToolSaysWhatItDoesAndShowsItsTipAfterARest)
   SaveScreenshot(area.ownWindow->portBits, "chart_editor_tool_message");
   CloseAreaOwnWindow(area);
   gChart = nullptr;
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+// A column chart with its legend, laid out by its kind as the module lays one out, standing at
+// the screen rectangle's top-left.
+DrawObject* AddColumnChart(EditorScene& scene, Point at) {
+  RegisterChartKinds();
+  ChartArea& area = *scene.area;
+  ChartRecord chart;
+  chart.kind = kChartColumn;
+  chart.categories = Texts({"North", "South", "East"});
+  chart.seriesNames = Texts({"Sales", "Costs"});
+  for (const std::vector<double>& values : {std::vector<double>{40, 25, 60}, {30, 45, 20}})
+    chart.series.push_back({.values = Reals(values)});
+  EXPECT_EQ(LoadChartRecordTail(area, nullptr, chart), 0);
+  chart.legend.shown = 1;
+  SetChartFrame(area, {0, 0, 160, 240}, chart);
+  const Rect screen = Rect::FromSize(at, chart.bounds.Width(), chart.bounds.Height());
+  EXPECT_EQ(AddObjectToArea(area, NewChartObject(ScreenToDocRect(area, screen), std::move(chart))),
+            kNoErr);
+  DrawObject* object = area.objects.back().get();
+  object->Set(kObjectSelected, true);
+  RebuildSelection(area);
+  return object;
+}
+
+TEST(ChartEditorCharts, ACommandClickPicksAChartsPartAndTheMouseDragsIt) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  DrawObject* object = AddColumnChart(scene, area.viewRect.TopLeft() + Point{30, 20});
+  ChartRecord& chart = *ChartOf(*object);
+  // The chart keeps its own coordinates apart from where the object stands.
+  const Point offset = scene.ScreenRectOf(*object).TopLeft() - chart.bounds.TopLeft();
+  ASSERT_NE(offset, (Point{0, 0}));
+  scene.Send({kChartUpdate, 0});
+  const Rect legend = GetLegendScreenRect(area, chart).Moved(offset);
+  ASSERT_FALSE(legend.IsEmpty());
+  EXPECT_EQ(HitTestChartObject(area, legend.Centre(), *object), MakePartId(kPartLegend, 0));
+  EXPECT_EQ(
+      HitTestChartObject(area, scene.ScreenRectOf(*object).BottomRight() + Point{5, 5}, *object), 0)
+      << "outside the chart";
+
+  // A Command-click on the legend picks it; its marks show instead of the chart's handles.
+  scene.Click(legend.Centre(), kCommandKey);
+  EXPECT_EQ(PartClassOf(chart.selectedPart), kPartLegend);
+  SaveScreenshot(scene.Pixels(), "chart_editor_chart_part_picked");
+
+  // A Command-drag from the picked legend moves it: the chart takes the new place, and one
+  // undoable action is begun.
+  const Point before = GetLegendScreenRect(area, chart).TopLeft();
+  const Point by{-60, 40};
+  scene.Drag(legend.Centre(), legend.Centre() + by, kCommandKey);
+  EXPECT_EQ(GetLegendScreenRect(area, chart).TopLeft(), before + by);
+  EXPECT_EQ(area.undo.kind, UndoKind::kChartPartChange);
+  EXPECT_TRUE(area.modified);
+  EXPECT_EQ(area.objects.size(), 1u) << "the chart itself stayed";
+  SaveScreenshot(scene.Pixels(), "chart_editor_chart_part_dragged");
+
+  EXPECT_EQ(PartClassOf(chart.selectedPart), kPartLegend) << "still picked";
+
+  // A plain click lets the part go.
+  scene.Click(legend.Centre() + by);
+  EXPECT_EQ(chart.selectedPart, 0);
 }
 
 }  // namespace

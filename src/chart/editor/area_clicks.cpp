@@ -418,8 +418,7 @@ void LinkFieldAtClick(ChartArea& area, bool shift, Point point) {
 
 bool ClickInSelectedChart(ChartArea& area, bool partClick, Point point, DrawObject& object) {
   ChartRecord& chart = std::get<ChartRecord>(object.data);
-  int32_t part = 0;
-  if (partClick) IgnoreError(Error(DispatchChartMessage(area, kChartHitTest, point, part, chart)));
+  const int32_t part = partClick ? HitTestChartObject(area, point, object) : 0;
   if (part != chart.selectedPart) {
     chart.selectedPart = part;
     RedrawAreaView(area);
@@ -427,14 +426,10 @@ bool ClickInSelectedChart(ChartArea& area, bool partClick, Point point, DrawObje
     return true;
   }
   if (part == 0) return false;
-  int32_t moved = 0;
-  const DocRect before = GetTurnedObjectBounds(object);
-  IgnoreError(Error(DispatchChartMessage(area, kChartDragPart, point, moved, chart)));
-  if (moved) {
+  if (ClickChartObjectPart(area, point, object)) {
     BeginUndoableAction(area, UndoKind::kChartPartChange);
     SetObjectChangedFlag(object, true);
     MarkAreaModified(area);
-    (void)before;
     RedrawAreaView(area);
   }
   return true;

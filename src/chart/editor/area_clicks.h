@@ -19,6 +19,11 @@ namespace zq {
 struct ChartKindCalls {
   int16_t (*changeKindFromMenu)(ChartArea& area, DrawObject& chart, int16_t item) = nullptr;
   int16_t (*newChartFromDialog)(ChartArea& area, bool reportErrors) = nullptr;
+  // Lets the chart, moved by (dh, dv) to where it stands on the screen, drag its selected part
+  // from the point; true when the part moved.
+  bool (*dragChartPart)(ChartArea& area, int dh, int dv, Point point, ChartRecord& chart) = nullptr;
+  // The handles of a selected chart: its selected part's marks, else its frame handles.
+  void (*drawChartFeedback)(ChartArea& area, const DrawObject& chart) = nullptr;
 };
 inline ChartKindCalls gChartKindCalls;
 

@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "chart/editor/area_clicks.h"
 #include "chart/editor/tracking.h"
+#include "chart/objects/chart_messages.h"
+#include "chart/objects/chart_objects.h"
 #include "chart/objects/hit_testing.h"
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
@@ -42,10 +45,14 @@ struct FrameHandle {
 std::array<FrameHandle, 8> FrameHandles(const DocRect& b) {
   const int32_t midH = int32_t((int64_t(b.left) + b.right) / 2);
   const int32_t midV = int32_t((int64_t(b.top) + b.bottom) / 2);
-  return {{{{b.left, b.top}, kEdgeLeft, kEdgeTop},         {{midH, b.top}, 0, kEdgeTop},
-           {{b.right, b.top}, kEdgeRight, kEdgeTop},       {{b.right, midV}, kEdgeRight, 0},
-           {{b.right, b.bottom}, kEdgeRight, kEdgeBottom}, {{midH, b.bottom}, 0, kEdgeBottom},
-           {{b.left, b.bottom}, kEdgeLeft, kEdgeBottom},   {{b.left, midV}, kEdgeLeft, 0}}};
+  return {{{{b.left, b.top}, kEdgeLeft, kEdgeTop},
+           {{midH, b.top}, 0, kEdgeTop},
+           {{b.right, b.top}, kEdgeRight, kEdgeTop},
+           {{b.right, midV}, kEdgeRight, 0},
+           {{b.right, b.bottom}, kEdgeRight, kEdgeBottom},
+           {{midH, b.bottom}, 0, kEdgeBottom},
+           {{b.left, b.bottom}, kEdgeLeft, kEdgeBottom},
+           {{b.left, midV}, kEdgeLeft, 0}}};
 }
 
 // The points that carry their own handles: a line's two ends, and in the reshape mode a
@@ -81,8 +88,8 @@ bool WithinTolerance(Point mouse, Point at, int tolerance) {
 }  // namespace
 
 bool PointNearObject(const DrawObject& object, DocPoint point) {
-  return PointInLongRect(point, InsetDocRect(GetTurnedObjectBounds(object), -kNearObjectSlack,
-                                             -kNearObjectSlack));
+  return PointInLongRect(
+      point, InsetDocRect(GetTurnedObjectBounds(object), -kNearObjectSlack, -kNearObjectSlack));
 }
 
 int HitTestVertexHandles(const ChartArea& area, int tolerance, Point point, uint8_t mode,
@@ -179,6 +186,10 @@ void DrawObjectSelectionHandles(const ChartArea& area, uint8_t mode, const DrawO
   if (object.Has(kObjectHidden)) return;
   // The text being typed in shows its caret instead.
   if (object.type == DrawObjectType::kText && object.Has(kObjectTextEditing)) return;
+  if (object.type == DrawObjectType::kChart && gChartKindCalls.drawChartFeedback) {
+    // Drawing a chart moves its record into place and back; nothing of it stays changed.
+    return gChartKindCalls.drawChartFeedback(const_cast<ChartArea&>(area), object);
+  }
   const std::vector<DocPoint> vertices = VertexPoints(object, mode);
   if (vertices.empty()) return DrawObjectOutline(area, object);
   for (const DocPoint& vertex : vertices) {
@@ -195,6 +206,33 @@ void DrawSelectionHandlesInRect(const ChartArea& area, const DocRect& rect, uint
   for (const DrawObject* object : objects)
     if (TestRectsOverlap(GetTurnedObjectBounds(*object), rect))
       DrawObjectSelectionHandles(area, mode, *object);
+}
+
+namespace {
+
+// How far the chart's own coordinates lie from where the object stands on the screen.
+Point ChartOffset(const ChartArea& area, const DrawObject& object, const ChartRecord& chart) {
+  return DocToScreenPoint(area, {object.bounds.left, object.bounds.top}) - chart.bounds.TopLeft();
+}
+
+}  // namespace
+
+int32_t HitTestChartObject(ChartArea& area, Point point, DrawObject& object) {
+  ChartRecord* chart = ChartOf(object);
+  if (!chart || !DocToScreenRect(area, object.bounds).Contains(point)) return 0;
+  int32_t part = 0;
+  const Point inChart = point - ChartOffset(area, object, *chart);
+  IgnoreError(Error(DispatchChartMessage(area, kChartHitTest, inChart, part, *chart)));
+  return part;
+}
+
+bool ClickChartObjectPart(ChartArea& area, Point point, DrawObject& object) {
+  ChartRecord* chart = ChartOf(object);
+  if (!chart || !gChartKindCalls.dragChartPart) return false;
+  const Point offset = ChartOffset(area, object, *chart);
+  if (!gChartKindCalls.dragChartPart(area, offset.h, offset.v, point, *chart)) return false;
+  RecomputeChartObject(area, object);
+  return true;
 }
 
 }  // namespace zq

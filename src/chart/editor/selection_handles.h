@@ -23,8 +23,8 @@ struct HandleHit {
   HitKind kind = HitKind::kNone;
   uint8_t horizontalEdge = 0;  // kEdgeLeft or kEdgeRight, 0 for a middle handle
   uint8_t verticalEdge = 0;    // kEdgeTop or kEdgeBottom
-  int16_t vertex = 0;          // a line's or an arc's end (0 start, 1 end), a polygon's point from 0
-  DocPoint grabbed;            // the handle's document point
+  int16_t vertex = 0;  // a line's or an arc's end (0 start, 1 end), a polygon's point from 0
+  DocPoint grabbed;    // the handle's document point
 };
 
 // The handle of a selected object under the screen point, in the area's handle mode (2 frame
@@ -62,5 +62,11 @@ void DrawObjectSelectionHandles(const ChartArea& area, uint8_t mode, const DrawO
 // twice leaves nothing.
 void DrawSelectionHandlesInRect(const ChartArea& area, const DocRect& rect, uint8_t mode,
                                 const std::vector<DrawObject*>& objects);
+
+// The part of the chart object under the screen point, 0 for none or outside the chart.
+int32_t HitTestChartObject(ChartArea& area, Point point, DrawObject& object);
+// Lets the chart object drag its selected part from the screen point; when the part moved, the
+// chart is computed again. Answers whether it moved.
+bool ClickChartObjectPart(ChartArea& area, Point point, DrawObject& object);
 
 }  // namespace zq

@@ -271,7 +271,9 @@ void InstallChartEngine() {
   gExecuteChartCommand = ExecuteChartCommand;
   gDrawChartObject = DrawChartObject;
   gChartKindCalls = {.changeKindFromMenu = ChangeChartTypeFromMenu,
-                     .newChartFromDialog = NewChartFromDialog};
+                     .newChartFromDialog = NewChartFromDialog,
+                     .dragChartPart = DragChartPart,
+                     .drawChartFeedback = DrawChartObjectFeedback};
   InstallLinksMenu();
   RegisterChartKinds();
 }
