@@ -1379,3 +1379,88 @@ TEST(ChartEditorCharts, ACommandClickPicksAChartsPartAndTheMouseDragsIt) {
 
 }  // namespace
 }  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorFeedback, OutlinesShowShapesUnfilledAndFramesInGrayAndGoAgain) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  DrawObject* box = scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80});
+  std::get<RectangleData>(box->data).fill = {.kind = 1, .colour = 0, .pattern = kBlackPattern};
+  auto text =
+      NewTextObjectRecord(OwnedTextRecord(NewStyledTextRecord({}, {})),
+                          ScreenToDocRect(area, {o.v + 80, o.h + 20, o.v + 120, o.h + 100}));
+  DrawObject& label = *text;
+  ASSERT_EQ(AddObjectToArea(area, std::move(text)), kNoErr);
+  TbxEraseRect(area.viewRect);
+  const std::string blank = scene.ViewPixels();
+  const Rect boxRect = scene.ScreenRectOf(*box);
+
+  // A shape: its line in black, its fill left out.
+  DrawObjectOutlineXor(area, false, *box);
+  EXPECT_EQ(scene.At(boxRect.TopLeft() + Point{10, 0}), kBlackPixel) << "the top edge";
+  EXPECT_EQ(scene.At(boxRect.Centre()), kWhitePixel) << "no fill";
+  DrawObjectOutlineXor(area, false, *box);
+  EXPECT_EQ(scene.ViewPixels(), blank) << "a second drawing takes it away";
+
+  // Frames only: the rectangle's frame in the light-gray pattern, every other pixel of a row.
+  DrawObjectOutlineXor(area, true, *box);
+  const Rect top{boxRect.top, boxRect.left, boxRect.top + 1, boxRect.right};
+  const int inked = CountPixels(scene.Pixels(), top, kBlackPixel);
+  EXPECT_GT(inked, 0);
+  EXPECT_LT(inked, top.Width()) << "gray, not solid";
+  DrawObjectOutlineXor(area, true, *box);
+  EXPECT_EQ(scene.ViewPixels(), blank);
+
+  // A text shows its frame, in gray, however it is asked.
+  DrawObjectOutlineXor(area, false, label);
+  const Rect labelRect = scene.ScreenRectOf(label);
+  EXPECT_GT(
+      CountPixels(scene.Pixels(),
+                  {labelRect.top, labelRect.left, labelRect.top + 1, labelRect.right}, kBlackPixel),
+      0);
+  DrawObjectOutlineXor(area, false, label);
+  EXPECT_EQ(scene.ViewPixels(), blank);
+}
+
+TEST(ChartEditorFeedback, OptionDragsMoveAndResizeAndLeaveNoTrace) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  DrawObject* box = scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true);
+  std::get<RectangleData>(box->data).fill = {.kind = 1, .colour = 0, .pattern = kBlackPattern};
+  scene.Send({kChartUpdate, 0});
+  const Rect start = scene.ScreenRectOf(*box);
+  const auto shownIsFresh = [&] {
+    const std::string shown = scene.ViewPixels();
+    TbxEraseRect(area.viewRect);
+    DrawAreaContents(area, area.viewRect);
+    return scene.ViewPixels() == shown;
+  };
+
+  scene.Drag(o + Point{35, 30}, o + Point{65, 60}, kOptionKey);
+  EXPECT_EQ(scene.ScreenRectOf(*box), start.Moved(30, 30));
+  EXPECT_EQ(area.objects.size(), 1u) << "the copy shown while dragging is gone";
+  EXPECT_TRUE(shownIsFresh());
+
+  const Point corner = scene.ScreenRectOf(*box).BottomRight();
+  scene.Drag(corner, corner + Point{40, 20}, kOptionKey);
+  const Point to = corner + Point{40, 20};
+  EXPECT_EQ(scene.ScreenRectOf(*box).BottomRight(), to);
+  EXPECT_EQ(area.undo.kind, UndoKind::kObjectsResized);
+  EXPECT_TRUE(shownIsFresh());
+
+  // A new oval shows itself while it is dragged out, and its rectangle with Option.
+  for (const Modifiers held : {Modifiers(0), Modifiers(kOptionKey)}) {
+    SetCurrentTool(area, kOvalTool);
+    scene.Drag(o + Point{150, 120}, o + Point{220, 170}, held);
+    EXPECT_TRUE(IsOvalArc(*area.objects.back()));
+    EXPECT_TRUE(shownIsFresh());
+  }
+  EXPECT_EQ(area.objects.size(), 3u);
+}
+
+}  // namespace
+}  // namespace zq::test

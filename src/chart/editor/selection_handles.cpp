@@ -10,11 +10,13 @@
 #include "chart/objects/chart_messages.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/hit_testing.h"
+#include "chart/objects/object_drawing.h"
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
+#include "platform/system/scoped.h"
 
 namespace zq {
 namespace {
@@ -206,6 +208,52 @@ void DrawSelectionHandlesInRect(const ChartArea& area, const DocRect& rect, uint
   for (const DrawObject* object : objects)
     if (TestRectsOverlap(GetTurnedObjectBounds(*object), rect))
       DrawObjectSelectionHandles(area, mode, *object);
+}
+
+void FrameObjectBoundsGray(ChartArea& area, const DrawObject& object) {
+  const ScopedPen pen;
+  TbxPenSize(1, 1);
+  TbxPenPat(kDragOutlinePattern);
+  const std::array<DocPoint, 4> corners = TurnedCorners(object);
+  for (size_t i = 0; i < corners.size(); ++i) {
+    TbxMoveTo(DocToScreenPoint(area, corners[i]));
+    TbxLineTo(DocToScreenPoint(area, corners[(i + 1) % corners.size()]));
+  }
+}
+
+void DrawObjectOutlineXor(ChartArea& area, bool frameOnly, const DrawObject& object) {
+  const DrawStateRecord saved = SaveDrawState(area);
+  const AreaTransform transform = area.settings.transform;
+  TbxPenMode(TransferMode::kPatXor);
+  switch (object.type) {
+    case DrawObjectType::kLine:
+    case DrawObjectType::kRectangle:
+    case DrawObjectType::kPolygon:
+    case DrawObjectType::kArc:
+      if (frameOnly && object.type != DrawObjectType::kLine) {
+        FrameObjectBoundsGray(area, object);
+      } else {
+        // The shape itself, unfilled, in black lines of its own width.
+        const ScopedValue outline(area.outlineNesting, int16_t(area.outlineNesting - 1));
+        DrawObjectByType(area, object);
+      }
+      break;
+    case DrawObjectType::kGroup:
+      if (frameOnly) {
+        FrameObjectBoundsGray(area, object);
+      } else if (const auto* group = std::get_if<GroupData>(&object.data)) {
+        DrawListOutlinesXor(area, frameOnly, group->members);
+      }
+      break;
+    default: FrameObjectBoundsGray(area, object); break;
+  }
+  area.settings.transform = transform;
+  RestoreDrawState(area, saved);
+}
+
+void DrawListOutlinesXor(ChartArea& area, bool frameOnly, const ObjectList& list) {
+  for (const auto& object : list)
+    if (object && !object->Has(kObjectHidden)) DrawObjectOutlineXor(area, frameOnly, *object);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "chart/chart_area.h"
 #include "platform/graphics/geometry.h"
+#include "platform/graphics/pattern.h"
 
 // The handles of selected objects: small black squares on the corners and edge middles of an
 // object's frame, or on the two ends of a line. They are drawn over the objects whenever the view
@@ -62,6 +63,16 @@ void DrawObjectSelectionHandles(const ChartArea& area, uint8_t mode, const DrawO
 // twice leaves nothing.
 void DrawSelectionHandlesInRect(const ChartArea& area, const DocRect& rect, uint8_t mode,
                                 const std::vector<DrawObject*>& objects);
+
+// Dragged objects show in XOR, so that drawing them again takes them away. Texts, pictures,
+// charts and bitmaps show their turned frame in light gray; shapes are drawn themselves, unfilled,
+// in black lines of their own width; groups show their members. With `frameOnly` every object
+// but a line shows its frame.
+void DrawObjectOutlineXor(ChartArea& area, bool frameOnly, const DrawObject& object);
+void DrawListOutlinesXor(ChartArea& area, bool frameOnly, const ObjectList& list);
+void FrameObjectBoundsGray(ChartArea& area, const DrawObject& object);
+// Light gray: rows of 0xDD and 0x77 in turn.
+inline constexpr Pattern kDragOutlinePattern{0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77, 0xDD, 0x77};
 
 // The part of the chart object under the screen point, 0 for none or outside the chart.
 int32_t HitTestChartObject(ChartArea& area, Point point, DrawObject& object);

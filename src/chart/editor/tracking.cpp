@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "chart/editor/selection_handles.h"
 #include "chart/host/module_alerts.h"
 #include "chart/module/chart_globals.h"
 #include "chart/objects/chart_objects.h"
@@ -52,6 +53,35 @@ void WaitForNextTick() {
 }
 
 bool ShiftDown() { return TbxGetModifiers() & kShiftKey; }
+bool OptionDown() { return TbxGetModifiers() & kOptionKey; }
+
+// A tracked geometry with the way it is shown: with Option, the objects themselves in outline;
+// without, their frame. A change of either draws the feedback again.
+template <typename T>
+struct Shown {
+  T geometry;
+  bool objects = false;
+  bool operator==(const Shown&) const = default;
+};
+
+// Copies of the dragged objects, moved along to be drawn in outline.
+class MovedCopies {
+ public:
+  explicit MovedCopies(const std::vector<DrawObject*>& list) {
+    for (const DrawObject* object : list)
+      if (std::unique_ptr<DrawObject> copy = DuplicateObject(*object))
+        copies_.push_back(std::move(copy));
+  }
+  void DrawAt(ChartArea& area, DocPoint offset) {
+    for (const auto& copy : copies_) OffsetObject(*copy, offset.h - at_.h, offset.v - at_.v);
+    at_ = offset;
+    DrawListOutlinesXor(area, false, copies_);
+  }
+
+ private:
+  ObjectList copies_;
+  DocPoint at_;
+};
 
 int32_t Clamp(int64_t value, int64_t low, int64_t high) {
   return int32_t(std::clamp(value, low, high));
@@ -71,6 +101,13 @@ void FrameDocRect(const ChartArea& area, const DocRect& rect) {
   if (screen.right <= screen.left) screen.right = screen.left + 1;
   if (screen.bottom <= screen.top) screen.bottom = screen.top + 1;
   TbxFrameRect(screen);
+}
+
+// A 1-pixel light-gray frame.
+void FrameDocRectGray(const ChartArea& area, const DocRect& rect) {
+  const ScopedPen pen;
+  TbxPenPat(kDragOutlinePattern);
+  FrameDocRect(area, rect);
 }
 
 void DrawDocLine(const ChartArea& area, DocPoint from, DocPoint to) {
@@ -235,10 +272,18 @@ std::unique_ptr<DrawObject> TrackNewShape(ChartArea& area, std::unique_ptr<DrawO
       const int64_t m = std::max(std::llabs(dh), std::llabs(dv));
       end = {Saturated(anchor.h + (dh < 0 ? -m : m)), Saturated(anchor.v + (dv < 0 ? -m : m))};
     }
-    return RectFromAnchor(anchor, end);
+    return Shown<DocRect>{RectFromAnchor(anchor, end), !OptionDown()};
   };
-  const DocRect rect = FollowMouse(
-      area, rectAt(mouse), [&](Point at) { return std::optional(rectAt(at)); }, FrameDocRect);
+  // The shape itself follows the mouse; with Option, only its rectangle.
+  const auto draw = [&](const ChartArea&, const Shown<DocRect>& shown) {
+    if (!shown.objects) return FrameDocRect(area, shown.geometry);
+    SetObjectRect(*object, shown.geometry);
+    DrawObjectOutlineXor(area, false, *object);
+  };
+  const DocRect rect =
+      FollowMouse(
+          area, rectAt(mouse), [&](Point at) { return std::optional(rectAt(at)); }, draw)
+          .geometry;
   if (rect.right <= rect.left || rect.top <= rect.bottom) return nullptr;
   SetObjectRect(*object, rect);
   if (!MeetsPage(area, *object)) {
@@ -379,11 +424,20 @@ void DragSelection(ChartArea& area, Point press) {
     if (ShiftDown()) ConstrainTo45Degrees(start.left, start.top, corner.h, corner.v);
     const int32_t dh = Clamp(int64_t(corner.h) - start.left, -limits.left, limits.right);
     const int32_t dv = Clamp(int64_t(corner.v) - start.top, -limits.down, limits.up);
-    return DocPoint{dh, dv};
+    return Shown<DocPoint>{{dh, dv}, OptionDown()};
   };
-  const DocPoint offset = FollowMouse(
-      area, offsetAt(mouse), [&](Point at) { return std::optional(offsetAt(at)); },
-      [&](const ChartArea& a, DocPoint by) { FrameDocRect(a, Offset(start, by.h, by.v)); });
+  // The frame round the selection follows the mouse; with Option, copies of the objects.
+  std::optional<MovedCopies> copies;
+  const auto draw = [&](const ChartArea&, const Shown<DocPoint>& shown) {
+    const DocPoint by = shown.geometry;
+    if (!shown.objects) return FrameDocRectGray(area, Offset(start, by.h, by.v));
+    if (!copies) copies.emplace(list);
+    copies->DrawAt(area, by);
+  };
+  const DocPoint offset =
+      FollowMouse(
+          area, offsetAt(mouse), [&](Point at) { return std::optional(offsetAt(at)); }, draw)
+          .geometry;
   MoveObjectList(area, offset.h, offset.v, list);
 }
 
@@ -516,9 +570,24 @@ void TrackResize(ChartArea& area, Point press, DocPoint grabbed, uint8_t horizon
     }
     right = std::min(right, left + kLargestTrackedExtent);
     bottom = std::max(bottom, top - kLargestTrackedExtent);
-    return DocRect{Saturated(top), Saturated(left), Saturated(bottom), Saturated(right)};
+    return Shown<DocRect>{{Saturated(top), Saturated(left), Saturated(bottom), Saturated(right)},
+                          OptionDown()};
   };
-  const auto frame = [&](const ChartArea& a, const DocRect& r) {
+  // The frame follows the mouse, through the turn; with Option, resized copies of the objects,
+  // made afresh from the originals for each drawing so that a second drawing takes them away.
+  const auto frame = [&](const ChartArea& a, const Shown<DocRect>& shown) {
+    const DocRect& r = shown.geometry;
+    if (shown.objects) {
+      ObjectList copies;
+      std::vector<DrawObject*> resized;
+      for (const DrawObject* object : area.selection->members)
+        if (std::unique_ptr<DrawObject> copy = DuplicateObject(*object)) {
+          resized.push_back(copy.get());
+          copies.push_back(std::move(copy));
+        }
+      SetObjectsRect(resized, r);
+      return DrawListOutlinesXor(area, false, copies);
+    }
     if (!turned) return FrameDocRect(a, r);
     const DocPoint corners[4] = {
         {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
@@ -526,8 +595,10 @@ void TrackResize(ChartArea& area, Point press, DocPoint grabbed, uint8_t horizon
       DrawDocLine(a, RotatePoint(corners[i], centre, turned->angle),
                   RotatePoint(corners[(i + 1) % 4], centre, turned->angle));
   };
-  const DocRect rect = FollowMouse(
-      area, rectAt(mouse), [&](Point at) { return std::optional(rectAt(at)); }, frame);
+  const DocRect rect =
+      FollowMouse(
+          area, rectAt(mouse), [&](Point at) { return std::optional(rectAt(at)); }, frame)
+          .geometry;
   if (rect.right <= rect.left || rect.top <= rect.bottom) return;
   if (!CommitResize(area, start, rect)) {
     ReportObjectOffPage(area);
