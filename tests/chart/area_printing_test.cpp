@@ -5,6 +5,11 @@
 #include "chart/documents/area_printing.h"
 #include "chart/objects/draw_object.h"
 #include "platform/printing/print_driver.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/windows.h"
+#include "support/screenshot.h"
+#include "support/scripted_user.h"
+#include "support/tool_resources.h"
 #include "support/chart/chart_test_host.h"
 #include "support/temp_folder.h"
 
@@ -39,7 +44,7 @@ struct SixPages {
     area.printRecord = stored;
   }
   int16_t Print(int16_t table = 0) {
-    return PrintArea(area, table, PrintDestination{.file = folder / "chart.pdf"});
+    return PrintArea(area, false, table, PrintDestination{.file = folder / "chart.pdf"});
   }
 
   test::ChartTestHost host;
@@ -121,8 +126,70 @@ TEST(AreaPrinting, AHostThatCannotPrintPrintsNothing) {
   six.host.afterCall = [](int16_t selector, HostCallBlock& block) {
     if (selector == -104) block.error = -1;
   };
-  EXPECT_EQ(PrintArea(six.area), -1);
+  EXPECT_EQ(PrintArea(six.area, false), -1);
   EXPECT_EQ(six.host.Count(-105), 0);
+}
+
+// 200 pages go to the printer as two spool files: the first print document closes after 128.
+// Pages of 20 points keep the rendering quick.
+TEST(AreaPrinting, TwoHundredPagesSpoolAs128And72) {
+  constexpr int kPoints = 20;
+  constexpr int32_t kSmallPage = kPoints * kDocUnitsPerPixel;
+  SixPages one(std::vector<int>{});
+  ChartArea& area = one.area;
+  area.settings.pageWidth = area.settings.pageHeight = kSmallPage;
+  area.settings.documentRect = {kSmallPage / 2, -100 * kSmallPage, -kSmallPage / 2,
+                                100 * kSmallPage};
+  for (int page = 0; page < 200; ++page) {
+    const int32_t left = area.settings.documentRect.left + page * kSmallPage + 5 * 1024;
+    const int32_t top = area.settings.documentRect.top - 5 * 1024;
+    area.objects.push_back(NewShapeObjectRecord({top, left, top - 5 * 1024, left + 5 * 1024}, 0));
+  }
+  PrintRecord record;
+  TbxPrintDefault(record);
+  record.paper = {-2, -2, kPoints + 2, kPoints + 2};
+  record.info.page = record.printed.page = {0, 0, kPoints, kPoints};
+  record.job.firstPage = 1;
+  record.job.lastPage = 9999;
+  const Bytes bytes = EncodePrintRecord(record, kNativeOrder);
+  ChartPrintRecord stored{};
+  std::copy(bytes.begin(), bytes.end(), stored.begin());
+  area.printRecord = stored;
+  ASSERT_EQ(ComputePageGrid(area.settings).columns, 200);
+
+  EXPECT_EQ(one.Print(), kNoErr);
+  EXPECT_EQ(PrintedSpoolFiles(), (std::vector<size_t>{128, 72}));
+  EXPECT_EQ(PrintedPages().size(), 200u);
+}
+
+// The progress dialog names the record that prints, and its Stop button stops the job.
+TEST(AreaPrinting, TheProgressDialogFollowsTheRecordsAndStopsTheJob) {
+  const test::ToolResources resources;
+  test::ScriptedUser user{{640, 480}};
+  SixPages six({1});
+  six.Ask(1, 6);
+  six.area.name = "Sales";
+  six.host.tables.push_back({.name = "People", .records = 10, .current = 1});
+  std::string shown, title;
+  // Moving on to the third record: the dialog still says the second, and the user stops.
+  six.host.afterCall = [&](int16_t selector, HostCallBlock&) {
+    Window* dialog = TbxFrontWindow();
+    if (selector != -3 || six.host.tables[0].current != 3 || !dialog) return;
+    shown = TbxGetDialogItemText(dialog, 1);
+    title = dialog->title;
+    SaveScreenshot(dialog->portBits, "chart_print_progress");
+    const Point stop = dialog->ToGlobal(TbxGetDialogItem(dialog, 2).rect.Centre());
+    user.Desktop().Send({.kind = Input::Kind::kMouseDown, .where = stop});
+    user.Desktop().Send({.kind = Input::Kind::kMouseUp, .where = stop});
+  };
+  EXPECT_EQ(PrintArea(six.area, true, 1, PrintDestination{.file = six.folder / "chart.pdf"}),
+            kPrintCancelled);
+  EXPECT_EQ(shown, "Printing record 2 of 10");
+  EXPECT_EQ(title, "Sales");
+  EXPECT_TRUE(PrintedPages().empty()) << "a stopped job prints nothing";
+  EXPECT_FALSE(std::filesystem::exists(six.folder / "chart.pdf"));
+  EXPECT_EQ(six.host.tables[0].current, 1) << "back on the record it started from";
+  EXPECT_EQ(TbxFrontWindow(), nullptr) << "the dialog is closed";
 }
 
 }  // namespace

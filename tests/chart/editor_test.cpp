@@ -19,6 +19,7 @@
 #include "chart/objects/undo.h"
 #include "chart/text/text_objects.h"
 #include "chart/text/text_records.h"
+#include "chart/view/chart_fitting.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/rulers.h"
 #include "chart/view/scrolling.h"
@@ -1305,6 +1306,37 @@ TEST(ChartEditorWindow, HoveringOverAToolSaysWhatItDoesAndShowsItsTipAfterARest)
   EXPECT_TRUE(area.tipText.empty()) << "shown once, then cleared";
   DrawAreaWindowContents(area, area.ownWindow->portRect);
   SaveScreenshot(area.ownWindow->portBits, "chart_editor_tool_message");
+  CloseAreaOwnWindow(area);
+  gChart = nullptr;
+}
+
+// A chart placed to fill the view follows the window's new size; one placed otherwise stays.
+TEST(ChartEditorWindow, ChartsPlacedInTheViewFollowTheWindowsSize) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  gChart = scene.chart.globals.get();
+  OpenAreaInOwnWindow(area);
+  ASSERT_NE(area.ownWindow, nullptr);
+  ChartRecord inView, elsewhere;
+  inView.placement = kFitToView;
+  elsewhere.placement = 1;
+  const DocRect first{0, 0, -100 * kDocUnitsPerPixel, 100 * kDocUnitsPerPixel};
+  ASSERT_EQ(AddObjectToArea(area, NewChartObject(first, inView)), kNoErr);
+  ASSERT_EQ(AddObjectToArea(area, NewChartObject(first, elsewhere)), kNoErr);
+  DrawObject& fitted = *area.objects[area.objects.size() - 2];
+  DrawObject& kept = *area.objects.back();
+
+  TbxSizeWindow(area.ownWindow, 520, 360);
+  RelayoutAfterResize(area);
+  const Rect view = area.viewRect;
+  EXPECT_EQ(DocToScreenRect(area, fitted.bounds), view.Inset(10));
+  EXPECT_TRUE(fitted.Has(kObjectChanged));
+  EXPECT_EQ(kept.bounds, first);
+
+  TbxSizeWindow(area.ownWindow, 400, 300);
+  RelayoutAfterResize(area);
+  EXPECT_EQ(DocToScreenRect(area, fitted.bounds), area.viewRect.Inset(10));
+  EXPECT_LT(area.viewRect.Width(), view.Width());
   CloseAreaOwnWindow(area);
   gChart = nullptr;
 }

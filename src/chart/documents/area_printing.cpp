@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <utility>
 
+#include "chart/documents/page_setup.h"
 #include "chart/host/host_services.h"
 #include "chart/links/linked_data.h"
+#include "chart/module/module_resources.h"
 #include "chart/objects/undo.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/view/coordinates.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/printing/print_driver.h"
+#include "platform/resources/resources.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/events.h"
 #include "platform/ui/windows.h"
 
 namespace zq {
@@ -28,16 +33,6 @@ int64_t DocumentWidth(const AreaDocumentSettings& s) {
 }
 int64_t DocumentHeight(const AreaDocumentSettings& s) {
   return int64_t(s.documentRect.top) - s.documentRect.bottom;
-}
-
-PrintRecord AreaPrintRecord(const ChartArea& area) {
-  if (area.printRecord) {
-    Result<PrintRecord> decoded = DecodePrintRecord(*area.printRecord, kNativeOrder);
-    if (decoded) return *decoded;
-  }
-  PrintRecord record;
-  TbxPrintDefault(record);
-  return record;
 }
 
 // What printing changes of the area, given back however printing ends.
@@ -60,6 +55,69 @@ class PrintingState {
   ScopedPort port_;
   Fixed zoom_;
   AreaDisplayMode mode_;
+};
+
+// The dialog that follows a print: which record or document is printing, and a Stop button. A
+// click on it, or Command-period, stops the job at the driver's next look.
+class PrintProgress {
+ public:
+  PrintProgress(const ChartArea& area, bool shown) : name_(area.name.ToString()) {
+    if (!shown || !TbxGetResource("DLOG"_cc, kPrintProgressDialog)) return;
+    dialog_ = TbxGetNewDialog(kPrintProgressDialog);
+    if (dialog_) TbxSetWTitle(dialog_, name_);
+  }
+  ~PrintProgress() {
+    if (!dialog_) return;
+    TbxDisposeDialog(dialog_);
+    TbxFlushEvents(kMouseMask | kKeyMask);
+  }
+  PrintProgress(const PrintProgress&) = delete;
+  PrintProgress& operator=(const PrintProgress&) = delete;
+
+  void ShowRecord(int32_t record, int32_t count) {
+    if (!dialog_) return;
+    std::string text;
+    if (record < 1) {
+      text = TbxGetIndString(kChartMessages, kPrintingDocumentText).ToString();
+      Replace(text, "^0", name_);
+    } else {
+      text = TbxGetIndString(kChartMessages, kPrintingRecordText).ToString();
+      Replace(text, "^0", std::to_string(record));
+      Replace(text, "^1", std::to_string(count));
+    }
+    TbxSetDialogItemText(dialog_, kProgressTextItem, text);
+    const ScopedPort port(dialog_);
+    TbxDrawDialog(dialog_);
+  }
+
+  // One event for the dialog, while the driver works.
+  void Poll() {
+    if (!dialog_) return;
+    EventRecord event;
+    if (!TbxGetNextEvent(kMouseDownMask | kKeyMask, event)) return;
+    if (event.IsKey() && event.Has(kCommandKey) && event.Character() == '.') {
+      TbxPrSetError(kPrintAborted);
+    } else if (TbxIsDialogEvent(event)) {
+      const DialogHit hit = TbxDialogSelect(event);
+      if (hit.dialog == dialog_ && hit.item == kProgressStopItem) TbxPrSetError(kPrintAborted);
+    }
+  }
+
+  const Window* dialog() const { return dialog_; }
+
+ private:
+  static constexpr int kPrintingDocumentText = 8;  // of kChartMessages: "Printing ^0"
+  static constexpr int kPrintingRecordText = 9;    // "Printing record ^0 of ^1"
+  static constexpr int kProgressTextItem = 1;
+  static constexpr int kProgressStopItem = 2;
+
+  static void Replace(std::string& text, std::string_view marker, std::string_view by) {
+    if (const size_t at = text.find(marker); at != std::string::npos)
+      text.replace(at, marker.size(), by);
+  }
+
+  std::string name_;
+  Window* dialog_ = nullptr;
 };
 
 // Keeps the first error of the printing run.
@@ -164,7 +222,8 @@ void PrintPage(ChartArea& area, const PageLayout& page) {
   s.origin = origin;
 }
 
-int16_t PrintArea(ChartArea& area, int16_t table, std::optional<PrintDestination> destination) {
+int16_t PrintArea(ChartArea& area, bool showProgress, int16_t table,
+                  std::optional<PrintDestination> destination) {
   PrintRecord record = AreaPrintRecord(area);
   const bool spooled = record.job.spoolKind == SpoolKind::kSpooled;
   const int32_t copies = spooled ? 1 : std::max<int32_t>(record.job.copies, 1);
@@ -180,6 +239,8 @@ int16_t PrintArea(ChartArea& area, int16_t table, std::optional<PrintDestination
   last = std::clamp(last, 1, pages);
 
   PrintingState state(area);
+  PrintProgress progress(area, showProgress);
+  record.job.idleProc = [&progress] { progress.Poll(); };
   StoredError error;
   error.Keep(HostBeginPrinting());
   if (error.value) return error.value == kPrintAborted ? kPrintCancelled : error.value;
@@ -195,6 +256,7 @@ int16_t PrintArea(ChartArea& area, int16_t table, std::optional<PrintDestination
   {
     PrintDocuments documents(record, spooled, error);
     for (int32_t n = 1; n <= records && !error.value; ++n) {
+      progress.ShowRecord(table >= 1 ? n : 0, records);
       if (RefreshLinkedData(area, false, area.objects)) {
         MarkAreaModified(area);
         refreshed = true;

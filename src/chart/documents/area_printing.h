@@ -29,14 +29,16 @@ PageLayout ComputePageRect(const AreaDocumentSettings& settings, PageGrid grid, 
 void PrintPage(ChartArea& area, const PageLayout& page);
 
 inline constexpr int16_t kPrintCancelled = 20;
+inline constexpr int kPrintProgressDialog = 14514;
 inline constexpr int32_t kPagesPerPrintDocument = 128;
 
 // Prints the pages of the print record's range that some object meets, every copy; with a table
 // of 1 or more, once for each selected record of that table, coming back to its current record.
 // A range given backwards prints the same pages as the range in order. 20 when the user
 // cancelled; otherwise the first error of the host or the printer. The pages go where the job
-// dialog sent them when the caller passes that, else to the default print queue.
-[[nodiscard]] int16_t PrintArea(ChartArea& area, int16_t table = 0,
+// dialog sent them when the caller passes that, else to the default print queue. With
+// `showProgress` a dialog says what is printing and stops the job when asked to.
+[[nodiscard]] int16_t PrintArea(ChartArea& area, bool showProgress, int16_t table = 0,
                                 std::optional<PrintDestination> destination = std::nullopt);
 
 }  // namespace zq

@@ -4,6 +4,7 @@
 
 #include "chart/documents/area_printing.h"
 #include "chart/documents/chart_document.h"
+#include "chart/documents/page_setup.h"
 #include "chart/documents/save_question.h"
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/view_options.h"
@@ -246,24 +247,14 @@ int16_t SaveAreaToNamedFile(ChartArea& area) {
 
 Result<PrintDestination> DoPrintJobDialog(ChartArea& area) {
   if (const int16_t error = HostBeginPrinting()) return Error(error);
-  PrintRecord record;
-  if (area.printRecord) {
-    if (Result<PrintRecord> decoded = DecodePrintRecord(*area.printRecord, kNativeOrder))
-      record = *decoded;
-    else TbxPrintDefault(record);
-  } else {
-    TbxPrintDefault(record);
-  }
+  PrintRecord record = AreaPrintRecord(area);
   const bool confirmed = TbxPrJobDialog(record);
   const PrintDestination destination = ChoosePrintDestination();
   const int16_t printError = TbxPrError();
   HostEndPrinting();
   if (!confirmed) return Error(kErrCancelledByUser);
   if (printError) return Error(printError);
-  const Bytes encoded = EncodePrintRecord(record, kNativeOrder);
-  ChartPrintRecord stored{};
-  std::copy_n(encoded.begin(), std::min(encoded.size(), stored.size()), stored.begin());
-  area.printRecord = stored;
+  StoreAreaPrintRecord(area, record);
   return destination;
 }
 
@@ -297,6 +288,7 @@ void DoFileMenuCommand(ChartArea& area, int item) {
                   ? SaveAreaToHostDocument(area)
                   : SaveAreaToNamedFile(area);
       break;
+    case kFilePageSetupItem: DoPageSetupDialog(area); return;
     case kFilePrintItem:
     case kFilePrintWithRecordsItem: {
       int16_t table = 0;
@@ -305,7 +297,8 @@ void DoFileMenuCommand(ChartArea& area, int item) {
         if (!ChooseMergeTable(area, table)) break;
       }
       Result<PrintDestination> destination = DoPrintJobDialog(area);
-      error = destination ? PrintArea(area, table, *destination) : int16_t(destination.GetError());
+      error = destination ? PrintArea(area, true, table, *destination)
+                          : int16_t(destination.GetError());
       break;
     }
     default: return;

@@ -8,6 +8,7 @@
 #include "chart/editor/tool_palette.h"
 #include "chart/events/area_events.h"
 #include "chart/module/chart_globals.h"
+#include "chart/view/chart_fitting.h"
 #include "chart/view/scrolling.h"
 #include "chart/window/busy_cursor.h"
 #include "chart/view/view_layout.h"
@@ -252,6 +253,8 @@ void RelayoutAfterResize(ChartArea& area) {
   TbxSetPort(area.ownWindow);
   TbxInvalRect(area.ownWindow->portRect);
   RelayoutInWindow(area, area.ownWindow->portRect);
+  // Charts placed to fill the view follow its new size.
+  ClickInArea(area, kFitToView);
   EndBusyCursor(area);
 }
 

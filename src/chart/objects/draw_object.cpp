@@ -397,7 +397,7 @@ void OffsetObject(DrawObject& object, int32_t dh, int32_t dv) {
   object.bounds = {object.bounds.top + dv, object.bounds.left + dh, object.bounds.bottom + dv,
                    object.bounds.right + dh};
   if (auto* polygon = std::get_if<PolygonData>(&object.data)) {
-    for (DocPoint& point : polygon->points) move(point);
+    OffsetPointArray(polygon->points, dh, dv);
   } else if (auto* arc = std::get_if<ArcData>(&object.data)) {
     move(arc->centre);
   } else if (auto* line = std::get_if<LineData>(&object.data)) {

@@ -479,9 +479,11 @@ void ApplyObjectTurn(ChartArea& area, const DrawObject& object) {
 }
 
 ScopedObjectTurn::ScopedObjectTurn(ChartArea& area, const DrawObject& object)
-    : area_(area), saved_(area.settings.transform) {
+    : area_(area), saved_(GetAreaTransform(area)) {
   ApplyObjectTurn(area, object);
 }
+
+ScopedObjectTurn::~ScopedObjectTurn() { SetAreaTransform(area_, saved_); }
 
 int16_t RotationCommentAngle(int16_t angle) {
   if (angle <= 0) return int16_t(-angle);
@@ -537,7 +539,7 @@ bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedI
   const ScopedValue outline(area.outlineNesting, int16_t(0));
   AreaDocumentSettings& settings = area.settings;
   const Fixed zoom = settings.zoom;
-  const AreaTransform transform = settings.transform;
+  const AreaTransform transform = GetAreaTransform(area);
   SetIdentityTransform(settings.transform);
   OffscreenBitmap unturned;
   bool made = false;
@@ -557,7 +559,7 @@ bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedI
     }
     SetAreaZoom(area, zoom);
   }
-  settings.transform = transform;
+  SetAreaTransform(area, transform);
   if (!made) return false;
   OffscreenBitmap turned;
   const Error error = RotateOffscreen(area, IntToFixed(object.angle), unturned.bounds,

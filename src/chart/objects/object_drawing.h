@@ -21,7 +21,7 @@ void ApplyObjectTurn(ChartArea& area, const DrawObject& object);
 class [[nodiscard]] ScopedObjectTurn {
  public:
   ScopedObjectTurn(ChartArea& area, const DrawObject& object);
-  ~ScopedObjectTurn() { area_.settings.transform = saved_; }
+  ~ScopedObjectTurn();
   ScopedObjectTurn(const ScopedObjectTurn&) = delete;
   ScopedObjectTurn& operator=(const ScopedObjectTurn&) = delete;
 

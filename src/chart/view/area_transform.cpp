@@ -49,6 +49,11 @@ Point Centred(const ChartArea& area, DocPoint point) {
 
 Fixed DegreesToRadians(Fixed degrees) { return TbxFixDiv(degrees, kDegreesPerRadian); }
 
+AreaTransform GetAreaTransform(const ChartArea& area) { return area.settings.transform; }
+void SetAreaTransform(ChartArea& area, const AreaTransform& transform) {
+  area.settings.transform = transform;
+}
+
 void SetIdentityTransform(AreaTransform& transform) { transform = {}; }
 
 bool IsIdentityTransform(const AreaTransform& t) {
@@ -253,8 +258,14 @@ void GetPointArrayBounds(const std::vector<DocPoint>& points, DocRect& bounds) {
   }
 }
 
+void OffsetPointArray(std::vector<DocPoint>& points, int32_t dh, int32_t dv) {
+  for (DocPoint& point : points)
+    point = {Saturated(int64_t(point.h) + dh), Saturated(int64_t(point.v) + dv)};
+}
+
 size_t FindPointIndex(const std::vector<DocPoint>& points, DocPoint point) {
-  const auto found = std::ranges::find(points, point);
+  const auto found =
+      std::ranges::find_if(points, [&](DocPoint each) { return EqualDocPoints(each, point); });
   return found == points.end() ? 0 : size_t(found - points.begin()) + 1;
 }
 

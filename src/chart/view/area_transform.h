@@ -15,6 +15,9 @@ namespace zq {
 // Degrees to 16.16 radians, dividing by 180/pi.
 Fixed DegreesToRadians(Fixed degrees);
 
+// Callers that turn an object keep a copy of the area's transform and put it back after.
+AreaTransform GetAreaTransform(const ChartArea& area);
+void SetAreaTransform(ChartArea& area, const AreaTransform& transform);
 void SetIdentityTransform(AreaTransform& transform);
 bool IsIdentityTransform(const AreaTransform& transform);
 // Appends a rotation about the document origin; sines and cosines are rounded to 1/1024, so
@@ -65,6 +68,7 @@ struct DocArc {
 void DrawArcDoc(const ChartArea& area, const DocArc& arc, bool continueLine);
 
 // Polygon vertices.
+void OffsetPointArray(std::vector<DocPoint>& points, int32_t dh, int32_t dv);
 void ScalePointArray(std::vector<DocPoint>& points, DocPoint centre, Fixed factorH, Fixed factorV);
 // Untouched for an empty array.
 void GetPointArrayBounds(const std::vector<DocPoint>& points, DocRect& bounds);

@@ -6,8 +6,6 @@
 namespace zq {
 namespace {
 
-constexpr int32_t kScaleShift = 6;  // the scales are the zoom << 6
-
 bool At100(const ChartArea& area) { return area.settings.zoom == kFixedOne; }
 
 int ToPixel(int64_t value) {
@@ -48,20 +46,25 @@ int32_t ScaleDownBy1024(int32_t x) {
 void ResetAreaCoordinates(ChartArea& area) {
   AreaDocumentSettings& settings = area.settings;
   settings.penSize = 0;
-  settings.origin = {};
-  settings.position = {};
+  SetAreaOrigin(area, {});
+  SetDocumentOrigin(area, {});
   SetAreaZoom(area, kFixedOne);
   settings.transform = {};
 }
 
 void SetAreaZoom(ChartArea& area, Fixed zoom) {
   area.settings.zoom = zoom;
-  area.settings.scaleH = area.settings.scaleV = Saturated(int64_t(zoom) << kScaleShift);
+  area.settings.scaleH = area.settings.scaleV = ScaleBy64(zoom);
 }
 
 void MultiplyAreaZoom(ChartArea& area, Fixed factor) {
   SetAreaZoom(area, TbxFixMul(area.settings.zoom, factor));
 }
+
+DocPoint GetDocumentOrigin(const ChartArea& area) { return area.settings.position; }
+void SetDocumentOrigin(ChartArea& area, DocPoint position) { area.settings.position = position; }
+Point GetAreaOrigin(const ChartArea& area) { return area.settings.origin; }
+void SetAreaOrigin(ChartArea& area, Point origin) { area.settings.origin = origin; }
 
 int DocToScreenH(const ChartArea& area, int32_t h) {
   const AreaDocumentSettings& s = area.settings;
@@ -87,36 +90,47 @@ Fixed DocToScreenFixedH(const ChartArea& area, int32_t h) {
   const AreaDocumentSettings& s = area.settings;
   const int32_t d = Offset(h, s.position.h);
   return Saturated(int64_t(IntToFixed(s.origin.h)) +
-                   (At100(area) ? int64_t(d) << kScaleShift : TbxFixMul(d, s.scaleH)));
+                   (At100(area) ? ScaleBy64(d) : TbxFixMul(d, s.scaleH)));
 }
 
 Fixed DocToScreenFixedV(const ChartArea& area, int32_t v) {
   const AreaDocumentSettings& s = area.settings;
   const int32_t d = Offset(s.position.v, v);
   return Saturated(int64_t(IntToFixed(s.origin.v)) +
-                   (At100(area) ? int64_t(d) << kScaleShift : TbxFixMul(d, s.scaleV)));
+                   (At100(area) ? ScaleBy64(d) : TbxFixMul(d, s.scaleV)));
 }
 
 int32_t ScreenFixedToDocH(const ChartArea& area, Fixed h) {
   const AreaDocumentSettings& s = area.settings;
   const int32_t d = Offset(h, IntToFixed(s.origin.h));
   return Saturated(int64_t(s.position.h) +
-                   (At100(area) ? d >> kScaleShift : TbxFixDiv(d, s.scaleH)));
+                   (At100(area) ? UnscaleBy64(d) : TbxFixDiv(d, s.scaleH)));
 }
 
 int32_t ScreenFixedToDocV(const ChartArea& area, Fixed v) {
   const AreaDocumentSettings& s = area.settings;
   const int32_t d = Offset(IntToFixed(s.origin.v), v);
   return Saturated(int64_t(s.position.v) +
-                   (At100(area) ? d >> kScaleShift : TbxFixDiv(d, s.scaleV)));
+                   (At100(area) ? UnscaleBy64(d) : TbxFixDiv(d, s.scaleV)));
+}
+
+Point DocToScreenHV(const ChartArea& area, int32_t h, int32_t v) {
+  return {DocToScreenH(area, h), DocToScreenV(area, v)};
 }
 
 Point DocToScreenPoint(const ChartArea& area, DocPoint point) {
-  return {DocToScreenH(area, point.h), DocToScreenV(area, point.v)};
+  return DocToScreenHV(area, point.h, point.v);
+}
+
+void ScreenToDocHV(const ChartArea& area, Point point, int32_t& h, int32_t& v) {
+  h = ScreenToDocH(area, point.h);
+  v = ScreenToDocV(area, point.v);
 }
 
 DocPoint ScreenToDocPoint(const ChartArea& area, Point point) {
-  return {ScreenToDocH(area, point.h), ScreenToDocV(area, point.v)};
+  DocPoint result;
+  ScreenToDocHV(area, point, result.h, result.v);
+  return result;
 }
 
 Rect DocToScreenRect(const ChartArea& area, const DocRect& rect) {
@@ -165,12 +179,11 @@ int32_t ScreenToDocLengthWide(const ChartArea& area, int32_t pixels) {
 }
 
 Fixed DocToScreenFixedLength(const ChartArea& area, int32_t length) {
-  return At100(area) ? Saturated(int64_t(length) << kScaleShift)
-                     : TbxFixMul(length, area.settings.scaleH);
+  return At100(area) ? ScaleBy64(length) : TbxFixMul(length, area.settings.scaleH);
 }
 
 int32_t ScreenFixedToDocLength(const ChartArea& area, Fixed pixels) {
-  return At100(area) ? pixels >> kScaleShift : TbxFixDiv(pixels, area.settings.scaleH);
+  return At100(area) ? UnscaleBy64(pixels) : TbxFixDiv(pixels, area.settings.scaleH);
 }
 
 bool TestRectsOverlap(const DocRect& a, const DocRect& b) {

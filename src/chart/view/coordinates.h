@@ -20,11 +20,19 @@ int16_t FixRoundHalfUp(Fixed x);  // one more when the half bit is set: 1.5 give
 constexpr Fixed IntToFixed(int32_t x) { return Fixed(int64_t(x) * kFixedOne); }
 int32_t ScaleDownBy1024(int32_t x);  // bias 256: 767 gives 0, 768 gives 1
 constexpr int32_t ScaleBy1024(int32_t x) { return x * kDocUnitsPerPixel; }
+// Document units and 16.16 pixels at 100 % differ by a shift of 6 (1024 units are 0x10000).
+constexpr int32_t ScaleBy64(int32_t x) { return Saturated(int64_t(x) * 64); }
+constexpr int32_t UnscaleBy64(int32_t x) { return x >> 6; }
 
 // Zoom and origins.
 void ResetAreaCoordinates(ChartArea& area);
 void SetAreaZoom(ChartArea& area, Fixed zoom);
 void MultiplyAreaZoom(ChartArea& area, Fixed factor);
+// The document position shown at the area's origin, and that origin's pixel.
+DocPoint GetDocumentOrigin(const ChartArea& area);
+void SetDocumentOrigin(ChartArea& area, DocPoint position);
+Point GetAreaOrigin(const ChartArea& area);
+void SetAreaOrigin(ChartArea& area, Point origin);
 
 // Conversions. Pixels that leave the 16-bit range stop at its ends.
 int DocToScreenH(const ChartArea& area, int32_t h);
@@ -35,7 +43,9 @@ Fixed DocToScreenFixedH(const ChartArea& area, int32_t h);
 Fixed DocToScreenFixedV(const ChartArea& area, int32_t v);
 int32_t ScreenFixedToDocH(const ChartArea& area, Fixed h);
 int32_t ScreenFixedToDocV(const ChartArea& area, Fixed v);
+Point DocToScreenHV(const ChartArea& area, int32_t h, int32_t v);
 Point DocToScreenPoint(const ChartArea& area, DocPoint point);
+void ScreenToDocHV(const ChartArea& area, Point point, int32_t& h, int32_t& v);
 DocPoint ScreenToDocPoint(const ChartArea& area, Point point);
 Rect DocToScreenRect(const ChartArea& area, const DocRect& rect);
 DocRect ScreenToDocRect(const ChartArea& area, const Rect& rect);
@@ -51,6 +61,10 @@ Fixed DocToScreenFixedLength(const ChartArea& area, int32_t length);
 int32_t ScreenFixedToDocLength(const ChartArea& area, Fixed pixels);
 
 // Document rectangles: top >= bottom. Rectangles that only touch overlap.
+constexpr bool EqualDocPoints(DocPoint a, DocPoint b) { return a.v == b.v && a.h == b.h; }
+constexpr bool EqualDocRects(const DocRect& a, const DocRect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
 bool TestRectsOverlap(const DocRect& a, const DocRect& b);
 DocRect InsetDocRect(DocRect rect, int32_t dh, int32_t dv);
 DocRect ExtendDocRectToPoint(DocRect rect, DocPoint point);

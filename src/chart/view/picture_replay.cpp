@@ -17,9 +17,34 @@ namespace {
 constexpr int kLabelTextSize = 9;
 constexpr int kLabelInset = 5;
 
-// The procedures of the port that the picture is played into. Each takes the element with the
-// pen, font and colour that the picture left in that port over to the port that was current,
-// and draws it there with the standard primitive.
+// Takes one element over from the port that the picture is played into to the port that was
+// current: the replay port's pen, font and colour are put on the original port, where the
+// standard primitive draws it. Texts, bits and comments pass kFill or kPaint only to choose the
+// pattern they keep; a fill is painted with the replay port's fill pattern.
+template <typename Draw>
+void ReplayInOriginalPort(ChartArea& area, Port* original, Port* replay, DrawVerb verb,
+                          Draw draw) {
+  const PenState pen = replay->pen;
+  const TextState text = replay->text;
+  const RGBColor fore = replay->colours.fore;
+  const Pattern fill = GetPortFillPattern(area);
+  TbxSetPort(original);
+  TbxSetPenState(pen);
+  TbxTextFont(text.font);
+  TbxTextSize(text.size);
+  TbxTextFace(text.face);
+  TbxTextMode(text.mode);
+  TbxRGBForeColor(fore);
+  if (verb == DrawVerb::kFill) {
+    TbxPenPat(fill);
+    verb = DrawVerb::kPaint;
+  }
+  draw(verb);
+  TbxSetPort(replay);
+}
+
+// The procedures of the port that the picture is played into: each element goes over to the
+// port that was current, drawn there with the standard primitive.
 class ReplayProcs final : public DrawProcs {
  public:
   ReplayProcs(ChartArea& area, Port* original, Port* replay)
@@ -61,26 +86,9 @@ class ReplayProcs final : public DrawProcs {
   }
 
  private:
-  // Texts, bits and comments pass kFill or kPaint only to choose the pattern they keep.
   template <typename Draw>
   void Replay(DrawVerb verb, Draw draw) {
-    const PenState pen = replay_->pen;
-    const TextState text = replay_->text;
-    const RGBColor fore = replay_->colours.fore;
-    const Pattern fill = GetPortFillPattern(area_);
-    TbxSetPort(original_);
-    TbxSetPenState(pen);
-    TbxTextFont(text.font);
-    TbxTextSize(text.size);
-    TbxTextFace(text.face);
-    TbxTextMode(text.mode);
-    TbxRGBForeColor(fore);
-    if (verb == DrawVerb::kFill) {
-      TbxPenPat(fill);
-      verb = DrawVerb::kPaint;  // a fill is painted with the fill pattern
-    }
-    draw(verb);
-    TbxSetPort(replay_);
+    ReplayInOriginalPort(area_, original_, replay_, verb, draw);
   }
 
   ChartArea& area_;

@@ -15,11 +15,11 @@
 #include "platform/graphics/shapes.h"
 #include "platform/graphics/text_drawing.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/windows.h"
 
 namespace zq {
 namespace {
 
-constexpr size_t kMaxZoomHistory = 2730;
 // The pixels themselves move by at most this much; the document origin by all of it.
 constexpr int kLongestPixelScroll = 4096;
 constexpr int32_t kFitMarginPixels = 72;
@@ -55,7 +55,7 @@ void ScrollAlong(ChartArea& area, bool vertical, int pixels) {
 }  // namespace
 
 AreaScrollState ComputeScrollState(const ChartArea& area) {
-  const DocRect& page = area.settings.documentRect;
+  const DocRect page = GetPageRect(area);
   const DocRect view = ScreenToDocRect(area, area.viewRect);
   const DocPoint origin = area.settings.position;
   const int nh = HalfExcessSteps(area, Width(page), Width(view));
@@ -88,7 +88,7 @@ void UpdateScrollBars(ChartArea& area) {
 }
 
 void ScrollToPosition(ChartArea& area, bool redraw, bool centred, DocPoint point) {
-  const DocRect& page = area.settings.documentRect;
+  const DocRect page = GetPageRect(area);
   const DocRect view = ScreenToDocRect(area, area.viewRect);
   const int64_t pw = Width(page), ph = Height(page), vw = Width(view), vh = Height(view);
   int64_t h = point.h, v = point.v;
@@ -104,8 +104,9 @@ void ScrollToPosition(ChartArea& area, bool redraw, bool centred, DocPoint point
     if (centred) v += vh >> 1;
     v = std::max<int64_t>(std::min<int64_t>(v, page.top), int64_t(page.bottom) + vh);
   }
-  const int32_t dh = Saturated(h - area.settings.position.h);
-  const int32_t dv = Saturated(v - area.settings.position.v);
+  const DocPoint origin = GetDocumentOrigin(area);
+  const int32_t dh = Saturated(h - origin.h);
+  const int32_t dv = Saturated(v - origin.v);
   if (redraw || !area.hScrollBar || !area.vScrollBar) {
     MoveDocumentOrigin(area, dh, dv);
     if (area.settings.hRulerShown || area.settings.vRulerShown) InvalRulers(area);
@@ -117,13 +118,27 @@ void ScrollToPosition(ChartArea& area, bool redraw, bool centred, DocPoint point
 }
 
 void MoveDocumentOrigin(ChartArea& area, int32_t dh, int32_t dv) {
-  DocPoint& position = area.settings.position;
-  position = {Saturated(int64_t(position.h) + dh), Saturated(int64_t(position.v) + dv)};
-  if (area.editedText) LayoutTextObject(area, *area.editedText);
+  const DocPoint position = GetDocumentOrigin(area);
+  SetDocumentOrigin(area, {Saturated(int64_t(position.h) + dh), Saturated(int64_t(position.v) + dv)});
+  RelayoutEditedText(area);
+}
+
+bool TakePendingUpdate(const ChartArea&) {
+  const Window* window = CurrentPortWindow();
+  return window && !window->updateRgn.IsEmpty();
+}
+
+void DrawPendingUpdate(ChartArea& area) {
+  Window* window = CurrentPortWindow();
+  if (!window) return;
+  TbxBeginUpdate(window);
+  DrawAreaContents(area, window->visRgn.Bounds());
+  TbxEndUpdate(window);
 }
 
 void ScrollContentBy(ChartArea& area, int dh, int dv) {
-  area.zoomHistory.clear();
+  ClearZoomHistory(area);
+  if (TbxGetPort() && TakePendingUpdate(area)) DrawPendingUpdate(area);
   Rect r = GetScrollFrameRect(area);
   if (ToolBandShown(area)) r.top += kToolBandHeight;
   if (dh != 0) {
@@ -138,7 +153,12 @@ void ScrollContentBy(ChartArea& area, int dh, int dv) {
   const Region uncovered =
       TbxScrollRect(r, -std::clamp(dh, -kLongestPixelScroll, kLongestPixelScroll),
                     -std::clamp(dv, -kLongestPixelScroll, kLongestPixelScroll));
-  for (const Rect& part : uncovered.Rects()) DrawAreaContents(area, part);
+  if (CurrentPortWindow()) {
+    TbxInvalRgn(uncovered);
+    DrawPendingUpdate(area);
+  } else {
+    for (const Rect& part : uncovered.Rects()) DrawAreaContents(area, part);
+  }
   // The ruler that moved with the pixels is drawn again whole, with its marker.
   if (dh != 0 && area.settings.hRulerShown) DrawAreaContents(area, area.hRulerRect);
   if (dv != 0 && area.settings.vRulerShown) DrawAreaContents(area, area.vRulerRect);
@@ -191,16 +211,20 @@ void TrackAreaScrollBar(ChartArea& area, Control* bar, int part, Point point) {
     if (moved != 0) ScrollAlong(area, vertical, moved);
     return;
   }
-  TbxTrackControl(bar, point, [&area, vertical](Control* tracked, int at) {
-    if (at == kNoPart) return;
-    const int step =
-        vertical ? VerticalScrollStep(area, at) : HorizontalScrollStep(area, at);
-    const int old = tracked->value;
-    const int wanted = std::clamp(old + step / kScrollStep, tracked->minimum, tracked->maximum);
-    if (wanted == old) return;
-    TbxSetControlValue(tracked, wanted);
-    ScrollAlong(area, vertical, (wanted - old) * kScrollStep);
-  });
+  // The action finds its area through the capture, for the one bar tracked at a time.
+  TbxTrackControl(bar, point,
+                  [&area](Control* tracked, int at) { ScrollBarAction(area, tracked, at); });
+}
+
+void ScrollBarAction(ChartArea& area, Control* bar, int part) {
+  if (!bar || part == kNoPart) return;
+  const bool vertical = IsVertical(bar);
+  const int step = vertical ? VerticalScrollStep(area, part) : HorizontalScrollStep(area, part);
+  const int old = bar->value;
+  const int wanted = std::clamp(old + step / kScrollStep, bar->minimum, bar->maximum);
+  if (wanted == old) return;
+  TbxSetControlValue(bar, wanted);
+  ScrollAlong(area, vertical, (wanted - old) * kScrollStep);
 }
 
 int GetScrollBarMove(const ChartArea& area, int pixels, int step, const Control* bar) {
@@ -250,25 +274,40 @@ void ZoomAbout(ChartArea& area, bool centred, DocPoint point, Fixed factor, Fixe
   InvalZoomBox(area);
 }
 
+std::vector<ZoomPosition> NewZoomHistory(size_t count) {
+  return std::vector<ZoomPosition>(std::min(count, kMaxZoomHistory), ZoomPosition{0, {}});
+}
+
+void ClearZoomHistory(ChartArea& area) { area.zoomHistory.clear(); }
+
+size_t FindZoomEntry(const std::vector<ZoomPosition>& history, Fixed zoom) {
+  const auto entry = std::ranges::find(history, zoom, &ZoomPosition::zoom);
+  return entry == history.end() ? 0 : size_t(entry - history.begin()) + 1;
+}
+
+size_t AppendZoomEntry(std::vector<ZoomPosition>& history, const ZoomPosition& entry) {
+  if (history.size() >= kMaxZoomHistory) return 0;
+  history.push_back(entry);
+  return history.size();
+}
+
 void RememberZoomPosition(ChartArea& area) {
   auto& history = area.zoomHistory;
-  const auto entry = std::ranges::find(history, area.settings.zoom, &ZoomPosition::zoom);
-  if (entry != history.end()) {
-    entry->position = area.settings.position;
-  } else if (history.size() < kMaxZoomHistory) {
-    history.push_back({area.settings.zoom, area.settings.position});
-  }
+  const DocPoint origin = GetDocumentOrigin(area);
+  if (const size_t index = FindZoomEntry(history, area.settings.zoom))
+    history[index - 1].position = origin;
+  else
+    AppendZoomEntry(history, {area.settings.zoom, origin});
 }
 
 void ZoomToRemembered(ChartArea& area, DocPoint point, Fixed zoom) {
-  const auto& history = area.zoomHistory;
-  const auto entry = std::ranges::find(history, zoom, &ZoomPosition::zoom);
-  if (entry == history.end()) {
+  const size_t index = FindZoomEntry(area.zoomHistory, zoom);
+  if (index == 0) {
     ZoomAbout(area, true, point, 0, zoom);
     return;
   }
   SetAreaZoom(area, zoom);
-  ScrollToPosition(area, true, false, entry->position);
+  ScrollToPosition(area, true, false, area.zoomHistory[index - 1].position);
   InvalZoomBox(area);
 }
 

@@ -40,12 +40,28 @@ void ScrollBarBy(ChartArea& area, Control* bar, int pixels);
 // A press in a scroll bar: the arrows and the page parts scroll while the mouse is held, the
 // thumb once when it is released.
 void TrackAreaScrollBar(ChartArea& area, Control* bar, int part, Point point);
+// One step of a held arrow or page part: the bar moves by the part's step, within its range, and
+// the view with it.
+void ScrollBarAction(ChartArea& area, Control* bar, int part);
 int HorizontalScrollStep(const ChartArea& area, int part);
 int VerticalScrollStep(const ChartArea& area, int part);
 // How far the bar can move by `pixels`, in whole steps; the bar is not changed.
 int GetScrollBarMove(const ChartArea& area, int pixels, int step, const Control* bar);
 // Where a drag outside the view would scroll; false when it would not.
 bool GetAutoScrollAmounts(const ChartArea& area, Point point, int& dh, int& dv);
+
+// An update waiting for the current port's window, drawn at once so that a scroll never moves
+// pixels that were never drawn.
+bool TakePendingUpdate(const ChartArea& area);
+void DrawPendingUpdate(ChartArea& area);
+
+// The positions remembered for each zoom. Indexes count from 1; 0 is none.
+inline constexpr size_t kMaxZoomHistory = 2730;
+std::vector<ZoomPosition> NewZoomHistory(size_t count);
+void ClearZoomHistory(ChartArea& area);
+size_t FindZoomEntry(const std::vector<ZoomPosition>& history, Fixed zoom);
+// 0, and nothing added, when the history is full.
+size_t AppendZoomEntry(std::vector<ZoomPosition>& history, const ZoomPosition& entry);
 
 // The zoom at which the whole document and an inch round it fit, never above 100 %.
 Fixed GetFitZoom(const ChartArea& area);

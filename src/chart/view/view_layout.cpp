@@ -2,6 +2,7 @@
 
 #include "chart/editor/selection_handles.h"
 #include "chart/objects/object_drawing.h"
+#include "chart/text/text_objects.h"
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/rulers.h"
@@ -61,8 +62,11 @@ void ComputeContentRect(ChartArea& area) {
     if (s.hRulerShown) r.top += kHRulerHeight;
   }
   area.viewRect = r;
-  area.settings.origin = {r.left, r.top};
+  UpdateAreaOrigin(area);
 }
+
+// One script system here: the area's script needs no refresh.
+void UpdateAreaOrigin(ChartArea& area) { SetAreaOrigin(area, area.viewRect.TopLeft()); }
 
 // The rulers overlap the corner box by a pixel.
 void LayoutRulerRects(ChartArea& area) {
@@ -80,7 +84,7 @@ void LayoutRulerRects(ChartArea& area) {
 void RelayoutAreaView(ChartArea& area) {
   ComputeContentRect(area);
   LayoutRulerRects(area);
-  area.zoomHistory.clear();
+  ClearZoomHistory(area);
   if (area.settings.zoomedToFit) {
     const Fixed fit = GetFitZoom(area);
     if (fit != area.settings.zoom) ZoomAbout(area, true, {}, 0, fit);
@@ -152,6 +156,27 @@ Rect GetGrowBoxRect(const ChartArea& area) {
   const Rect& c = area.contentRect;
   return {c.bottom + 1 - area.scrollBarWidth, c.right + 1 - area.scrollBarWidth, c.bottom + 1,
           c.right + 1};
+}
+
+void InvalGrowBox(const ChartArea& area) { InvalAreaRect(area, GetGrowBoxRect(area)); }
+
+DocRect GetPageRect(const ChartArea& area) { return area.settings.documentRect; }
+
+void DrawObjectFeedback(ChartArea& area, const DrawObject& object) {
+  if (!area.active || !TestRectsOverlap(GetTurnedObjectBounds(object), VisibleDocRect(area)))
+    return;
+  const ScopedPen saved;
+  TbxPenNormal();
+  TbxPenMode(TransferMode::kPatXor);
+  DrawObjectSelectionHandles(area, area.handleMode, object);
+}
+
+void DrawSelectionHandles(ChartArea& area, const std::vector<DrawObject*>& objects) {
+  if (area.active) DrawSelectionHandlesInRect(area, VisibleDocRect(area), area.handleMode, objects);
+}
+
+void ToggleSelectionHandles(ChartArea& area) {
+  if (area.selection) DrawSelectionHandles(area, area.selection->members);
 }
 
 void NewAreaScrollBars(ChartArea& area, Window* window) {
@@ -263,6 +288,10 @@ void DrawPageFrame(ChartArea& area, const Rect& rect) {
   TbxPenPat(kGrayPattern);
   TbxFrameRect(page);
   TbxPenPat(kBlackPattern);
+}
+
+void RelayoutEditedText(ChartArea& area) {
+  if (area.editedText) LayoutTextObject(area, *area.editedText);
 }
 
 }  // namespace zq

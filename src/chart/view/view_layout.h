@@ -20,6 +20,8 @@ inline constexpr int16_t kVerticalBarReference = 2;
 bool ToolBandShown(const ChartArea& area);
 
 void ComputeContentRect(ChartArea& area);
+// The origin follows the view's top-left corner.
+void UpdateAreaOrigin(ChartArea& area);
 void LayoutRulerRects(ChartArea& area);
 // The area's bands laid out again, and the view kept at its document position (or fitted again
 // when the area was zoomed to fit).
@@ -46,6 +48,15 @@ DocRect GetDocumentBounds(const ChartArea& area);
 Rect GetScrollFrameRect(const ChartArea& area);
 Point GetScrollFrameCentre(const ChartArea& area);
 Rect GetGrowBoxRect(const ChartArea& area);
+void InvalGrowBox(const ChartArea& area);
+// The document's pages: what the scroll bars count over.
+DocRect GetPageRect(const ChartArea& area);
+
+// Handles drawn in XOR, so that drawing them again takes them away; only while the area is active
+// and only for objects near the view. A selection change toggles its handles off and on.
+void DrawObjectFeedback(ChartArea& area, const DrawObject& object);
+void DrawSelectionHandles(ChartArea& area, const std::vector<DrawObject*>& objects);
+void ToggleSelectionHandles(ChartArea& area);
 
 // The scroll bars of an editor window: made once with it, then only placed.
 void NewAreaScrollBars(ChartArea& area, Window* window);
@@ -58,5 +69,7 @@ void PlaceVerticalScrollBar(ChartArea& area);
 void DrawAreaContents(ChartArea& area, const Rect& rect);
 // The document's frame with its shadow, and the page's boundary in grey, when they are shown.
 void DrawPageFrame(ChartArea& area, const Rect& rect);
+// The text being typed in, laid out again where it now shows.
+void RelayoutEditedText(ChartArea& area);
 
 }  // namespace zq

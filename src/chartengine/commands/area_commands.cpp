@@ -4,6 +4,7 @@
 #include "chart/documents/area_printing.h"
 #include "chart/documents/field_storage.h"
 #include "chart/documents/file_menu.h"
+#include "chart/documents/page_setup.h"
 #include "chart/documents/save_question.h"
 #include "chart/host/host_services.h"
 #include "chart/module/chart_globals.h"
@@ -279,40 +280,9 @@ int16_t CopyChartArea(ChartArea*, int32_t&, ChartCommandArguments& args) {
 
 namespace {
 
-constexpr int32_t kSmallestPageSide = 73728;   // 72 pixels
-constexpr int32_t kLargestPageSide = 3584000;  // 3500 pixels
-constexpr double kZoomMarginPixels = 4.5;
-
-// A document of the new size about the same centre; the objects and the view keep their places
-// relative to its top-left corner.
-void LayoutPrintPages(ChartArea& area, int32_t width, int32_t height) {
-  DocRect& document = area.settings.documentRect;
-  if (int64_t(document.right) - document.left == width &&
-      int64_t(document.top) - document.bottom == height)
-    return;
-  MarkAreaModified(area);
-  const int64_t centreH = (int64_t(document.left) + document.right) / 2;
-  const int64_t centreV = (int64_t(document.top) + document.bottom) / 2;
-  const DocRect resized{Saturated(centreV + height / 2), Saturated(centreH - width / 2),
-                        Saturated(centreV + height / 2 - height),
-                        Saturated(centreH - width / 2 + width)};
-  const int32_t dh = Saturated(int64_t(resized.left) - document.left);
-  const int32_t dv = Saturated(int64_t(resized.top) - document.top);
-  document = resized;
-  for (const auto& object : area.objects)
-    if (object) OffsetObject(*object, dh, dv);
-  area.settings.position = {Saturated(int64_t(area.settings.position.h) + dh),
-                            Saturated(int64_t(area.settings.position.v) + dv)};
-  RecomputeSelectionBounds(area);
-}
+constexpr int32_t kSmallestPageSide = 73728;  // 72 pixels
 
 }  // namespace
-
-int32_t GetPrintableSizeLimit(const ChartArea& area) {
-  const double zoom = std::max(double(area.settings.zoom) / kFixedOne, 1.0);
-  const double limit = (double(INT32_MAX) - kZoomMarginPixels * zoom * kFixedOne) / zoom;
-  return int32_t(std::min(limit, double(kLargestPageSide)));
-}
 
 int16_t SetPageSize(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const std::optional<int32_t> width = ReadScaledArgument(args, 1);
@@ -375,19 +345,19 @@ int16_t SaveChartDocument(ChartArea& area, int32_t&, ChartCommandArguments& args
 namespace {
 
 // Prints on the area's print record, once for each selected record of `table` when it is 1 or
-// more; the job dialog first when asked.
-int16_t PrintWithRecord(ChartArea& area, int16_t table, bool ask) {
+// more, with the progress dialog when the flag asks for it; the job dialog first when asked.
+int16_t PrintWithRecord(ChartArea& area, int16_t table, bool showProgress, bool ask) {
   if (!area.printRecord) return kCmdNoPrintRecord;
-  if (!ask) return PrintArea(area, table);
+  if (!ask) return PrintArea(area, showProgress, table);
   Result<PrintDestination> destination = DoPrintJobDialog(area);
   if (!destination) return int16_t(destination.GetError());
-  return PrintArea(area, table, *destination);
+  return PrintArea(area, showProgress, table, *destination);
 }
 
 }  // namespace
 
 int16_t PrintChartArea(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  return PrintWithRecord(area, 0, args.Short(2) != 0);
+  return PrintWithRecord(area, 0, args.Short(1) != 0, args.Short(2) != 0);
 }
 
 // Table 0 asks the user for the table whose selected records the print goes through.
@@ -396,7 +366,7 @@ int16_t PrintChartAreaMerged(ChartArea& area, int32_t&, ChartCommandArguments& a
   int16_t table = args.Short(1);
   if (table == 0 && !ChooseMergeTable(area, table)) return kCmdCancelled;
   if (table < 1) return kCmdNoSuchTable;
-  return PrintWithRecord(area, table, args.Short(3) != 0);
+  return PrintWithRecord(area, table, args.Short(2) != 0, args.Short(3) != 0);
 }
 
 // The settings for new charts that the preferences edit: the kind-change alert, the page order

@@ -83,6 +83,5 @@ int16_t PaletteItemOf(const Attributes& attributes,
 }
 
 // The largest document side that prints at the area's zoom (at least 100 %), in document units.
-int32_t GetPrintableSizeLimit(const ChartArea& area);
 
 }  // namespace zq

@@ -6,6 +6,7 @@
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/undo.h"
 #include "chart/view/coordinates.h"
+#include "chart/documents/page_setup.h"
 #include "chartengine/commands/command_objects.h"
 #include "chartengine/dialogs/chart_dialogs.h"
 #include "chartengine/dialogs/dialog_run.h"

@@ -21,7 +21,6 @@
 namespace zq {
 namespace {
 
-constexpr int kNewChartInset = 10;
 constexpr int32_t kNoPosition = -32000;
 constexpr int16_t kShortestSeriesName = 32;
 constexpr int16_t kLongestSeriesName = 255;
@@ -254,26 +253,6 @@ int16_t MapPopupItemToChartKind(int16_t item) {
   if (item > kPopupItemsOf2D && item <= kPopupItemsOf2D + kPopupItemsOf3D)
     return int16_t(kChart3DColumn + item - kPopupItemsOf2D - 1);
   return 0;
-}
-
-Rect ComputeNewChartRect(ChartArea& area, uint8_t mode) {
-  const DocRect& document = area.settings.documentRect;
-  DocRect rect = document;
-  if (mode != 3) {
-    const DocRect view = ScreenToDocRect(area, area.viewRect);
-    const int64_t width = int64_t(view.right) - view.left, height = int64_t(view.top) - view.bottom;
-    const int64_t docWidth = int64_t(document.right) - document.left,
-                  docHeight = int64_t(document.top) - document.bottom;
-    rect.left = docWidth < width ? view.left : document.left;
-    rect.top = docHeight < height ? view.top : document.top;
-    rect.right = Saturated(rect.left + width);
-    rect.bottom = Saturated(rect.top - height);
-  }
-  Rect screen = DocToScreenRect(area, rect);
-  screen = {screen.top + kNewChartInset, screen.left + kNewChartInset,
-            screen.bottom - kNewChartInset, screen.right - kNewChartInset};
-  if (screen.right <= screen.left || screen.bottom <= screen.top) return {0, 0, 0, 0};
-  return screen;
 }
 
 void DefaultObjectPosition(ChartArea& area, uint8_t mode, int32_t& h, int32_t& v) {

@@ -6,6 +6,7 @@
 
 #include "chart/chart_area.h"
 #include "chart/objects/chart_objects.h"
+#include "chart/view/chart_fitting.h"
 
 // The routines behind the chart menu of the editor and behind the chart-creating commands: a new
 // chart from host data or from the creation dialog, placed in the area; a change of kind; the
@@ -34,9 +35,6 @@ int16_t Kind3DToMenuItem(int8_t kind);
 int16_t MapChartKindToPopupItem(int16_t kind);
 int16_t MapPopupItemToChartKind(int16_t item);
 
-// Where a new chart goes: mode 3 the whole document, 1 and 2 the window's view; in screen
-// coordinates, 10 pixels inside. Empty when nothing is left.
-Rect ComputeNewChartRect(ChartArea& area, uint8_t mode);
 // That place from the document's top-left, in document units; -32000 both when it is empty.
 void DefaultObjectPosition(ChartArea& area, uint8_t mode, int32_t& h, int32_t& v);
 

@@ -43,6 +43,7 @@ struct PrintJobState {
   int pageNumber = 0;          // through the job
   std::vector<Bytes> spooled;  // closed pages that wait for TbxPrPicFile
   std::vector<Bytes> printed;  // every page that was printed
+  std::vector<size_t> spoolFiles;  // the pages of each spool file printed
   Surface pdf;
   std::filesystem::path partFile;  // written, then renamed or queued when the job is complete
 };
@@ -419,6 +420,7 @@ void TbxPrPicFile(PrintRecord& record) {
     }
     gJob.printed.push_back(page);
   }
+  gJob.spoolFiles.push_back(pages.size());
 }
 
 std::optional<std::string> DefaultPrintQueue() {
@@ -444,5 +446,6 @@ PrintDestination ChoosePrintDestination() {
 }
 
 const std::vector<Bytes>& PrintedPages() { return gJob.printed; }
+const std::vector<size_t>& PrintedSpoolFiles() { return gJob.spoolFiles; }
 
 }  // namespace zq

@@ -99,5 +99,7 @@ PrintDestination ChoosePrintDestination();
 // Every page that was printed, as the picture that was recorded, until the next TbxPrOpen. The
 // headless desktop looks at these.
 const std::vector<Bytes>& PrintedPages();
+// How many pages each spool file of the job printed, in order.
+const std::vector<size_t>& PrintedSpoolFiles();
 
 }  // namespace zq
