@@ -146,5 +146,33 @@ TEST_F(LinkedData, ObjectsShowingAnItemFollowItsChanges) {
   EXPECT_EQ(std::get<PictureData>(object.data).picture, logo);
 }
 
+// A stretched picture keeps its scale when its picture changes size; one drawn at its own size
+// keeps its rectangle.
+TEST_F(LinkedData, AReplacedPictureKeepsItsScale) {
+  const auto picture = [](uint8_t height, uint8_t width) {
+    Bytes bytes(kPictureHeaderSize + 4, 0);
+    bytes[6] = height;  // a frame of (0, 0, height, width), in the machine's order
+    bytes[8] = width;
+    return bytes;
+  };
+  constexpr int32_t kPixel = kDocUnitsPerPixel;
+  const DocRect twice{0, 0, -40 * kPixel, 60 * kPixel};  // the 20 x 30 picture drawn twice its size
+  EXPECT_EQ(AddObjectToArea(area, NewPictureObject(picture(20, 30), twice)), kNoErr);
+  DrawObject& object = *area.objects.back();
+  ReplaceObjectPicture(area, picture(10, 60), object);
+  EXPECT_EQ(object.bounds.left, 0);
+  EXPECT_EQ(object.bounds.top, 0);
+  EXPECT_EQ(object.bounds.right, 120 * kPixel);
+  EXPECT_EQ(object.bounds.bottom, -20 * kPixel);
+
+  std::get<PictureData>(object.data).drawingMode = kPictureCentred;
+  const DocRect before = object.bounds;
+  ReplaceObjectPicture(area, picture(50, 50), object);
+  EXPECT_EQ(object.bounds, before);
+  ReplaceObjectPicture(area, picture(0, 0), object);
+  EXPECT_FALSE(std::get<PictureData>(object.data).picture) << "an empty frame is no picture";
+  EXPECT_EQ(object.bounds, before);
+}
+
 }  // namespace
 }  // namespace zq

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/links/linked_data.h"
 #include "chart/module/chart_globals.h"
 #include "chartengine/commands/command_routines.h"
 #include "chartengine/scales/label_texts.h"
-#include "platform/memory/byte_writer.h"
 #include "platform/files/paths.h"
-#include "platform/resources/resources.h"
 #include "platform/graphics/picture.h"
-#include "support/chart/started_chart.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/resources/resources.h"
 #include "support/chart/format_names.h"
+#include "support/chart/started_chart.h"
 #include "support/screenshot.h"
 #include "support/temp_folder.h"
 
@@ -43,6 +44,20 @@ TEST(LinkedObjectsData, SubscribedDataBecomesAnObjectThatKeepsItsLink) {
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(placed->type, DrawObjectType::kChart);
   EXPECT_EQ(placed->link->name.View(), "Sums");
+
+  // New text for the item: the chart takes its rows; text that makes no table drops the link.
+  DrawObject& sums = *placed;
+  const std::string more = "\tNorth\tSouth\tWest\rJan\t1\t2\t3\rFeb\t3\t4\t5\rMar\t5\t6\t7\r";
+  chart.host.linkData["Sums"] = {4, std::vector<uint8_t>(more.begin(), more.end())};
+  EXPECT_TRUE(RefreshLinkedObjects(area, area.objects));
+  const ChartRecord& record = std::get<ChartRecord>(sums.data);
+  EXPECT_EQ(record.series.size(), 3u);
+  EXPECT_EQ(record.categories.count, 3);
+  EXPECT_EQ(sums.link->changeStamp, 4u);
+  chart.host.linkData["Sums"] = {5, {}};
+  EXPECT_TRUE(RefreshLinkedObjects(area, area.objects));
+  EXPECT_FALSE(sums.link);
+  EXPECT_EQ(record.series.size(), 3u) << "the chart keeps what it had";
 
   EXPECT_EQ(PublishLinkedData(area, placed, 1, {0x2A2A2A2A, "Logo"}), kErrUnknownLinkFormat);
   EXPECT_NE(PublishLinkedData(area, placed, 1, {kLinkPictureKind, "Gone"}), 0);

@@ -7,6 +7,7 @@
 #include "chart/links/linked_objects.h"
 #include "chart/links/published_items.h"
 #include "chart/module/chart_globals.h"
+#include "chart/objects/arrange.h"
 #include "chart/objects/clipboard.h"
 #include "chart/objects/draw_object.h"
 #include "chart/objects/selection.h"
@@ -18,6 +19,7 @@
 #include "platform/graphics/port.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "platform/system/fixed_point.h"
 #include "platform/ui/windows.h"
 
 namespace zq {
@@ -28,6 +30,7 @@ constexpr int16_t kHostWithStoredForms = 1104;
 // The format that a link to a boolean field shows its value with.
 constexpr ResourceId kBooleanFieldFormat = 14500;
 constexpr int kLongestTextForField = 253;
+constexpr int kAnchorTopLeft = 1;  // the left and top edges stay
 constexpr int32_t kNoPictureSide = 72 * kDocUnitsPerPixel;
 
 // Takes a handle's bytes and frees it.
@@ -146,12 +149,15 @@ bool RefreshLinkedObject(ChartArea& area, DrawObject& object) {
     const Bytes bytes = TakeHandle(data.data);
     if (link.dataKind == kLinkPictureKind && object.type == DrawObjectType::kPicture) {
       ReplaceObjectPicture(area, bytes, object);
+    } else if (link.dataKind == kLinkChartTextKind && object.type == DrawObjectType::kChart &&
+               gReplaceLinkedChartData) {
+      fits = gReplaceLinkedChartData(area, bytes, object) == 0;
+    } else {
+      fits = false;
+    }
+    if (fits) {
       link.changeStamp = data.stamp;
       object.link = link;
-    } else {
-      // Chart data from a published item's text reaches charts through their kinds, which do not
-      // take it here: such a link is dropped like one whose data does not fit.
-      fits = false;
     }
   }
   if (!fits) object.link.reset();
@@ -218,13 +224,23 @@ bool RefreshLinkedPicture(ChartArea& area, bool redraw, DrawObject& object) {
   return true;
 }
 
-void ReplaceObjectPicture(ChartArea&, std::optional<Bytes> picture, DrawObject& object) {
+void ReplaceObjectPicture(ChartArea& area, std::optional<Bytes> picture, DrawObject& object) {
   auto* data = std::get_if<PictureData>(&object.data);
   if (!data) return;
-  if (picture && (picture->size() < size_t(kPictureHeaderSize) ||
-                  PictureFrame(ByteSpan(*picture)).IsEmpty()))
-    picture.reset();
+  const auto frameOf = [](const std::optional<Bytes>& bytes) {
+    return bytes && bytes->size() >= size_t(kPictureHeaderSize) ? PictureFrame(ByteSpan(*bytes))
+                                                                : Rect{};
+  };
+  const Rect oldFrame = frameOf(data->picture);
+  const Rect newFrame = frameOf(picture);
+  if (newFrame.IsEmpty()) picture.reset();
+  data->turnedImage = {};
   data->picture = std::move(picture);
+  if (!data->picture || data->drawingMode != kPictureStretched) return;
+  const Rect from = oldFrame.IsEmpty() ? DocToScreenRect(area, object.bounds) : oldFrame;
+  if (from.Width() <= 0 || from.Height() <= 0) return;
+  ScaleObjectSize(area, kAnchorTopLeft, kAnchorTopLeft, TbxFixRatio(newFrame.Width(), from.Width()),
+                  TbxFixRatio(newFrame.Height(), from.Height()), object);
 }
 
 bool RefreshLinkedObjects(ChartArea& area, ObjectList& list) {

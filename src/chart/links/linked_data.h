@@ -39,8 +39,16 @@ std::string GetFieldValueText(const ChartArea& area, const FieldTextRecord& link
 bool RefreshLinkedData(ChartArea& area, bool redraw, ObjectList& list);
 // Reloads a linked picture from its field.
 bool RefreshLinkedPicture(ChartArea& area, bool redraw, DrawObject& object);
-// The object shows the new picture (none for a picture with an empty frame) in its place.
+// The object shows the new picture (none for a picture with an empty frame) in its place. A
+// picture stretched into its object keeps its scale: the object grows or shrinks about its
+// top-left corner by the change of the frame (from its own size on screen when it had none).
 void ReplaceObjectPicture(ChartArea& area, std::optional<Bytes> picture, DrawObject& object);
+// A chart showing a published item takes the item's new table text as its series, categories and
+// names; the chart engine, which reads such texts, installs it at start-up. Without it such a
+// link is dropped as one whose data does not fit.
+using LinkedChartDataProcedure = int16_t (*)(ChartArea& area, ByteSpan text, DrawObject& chart);
+inline LinkedChartDataProcedure gReplaceLinkedChartData = nullptr;
+
 // Asks the host for the data of every object showing a published item (groups entered): new
 // data replaces what the object shows; a link whose data is gone or does not fit is dropped.
 // True when any object changed.

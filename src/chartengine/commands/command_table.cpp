@@ -5,6 +5,7 @@
 
 #include "chart/editor/area_clicks.h"
 #include "chart/host/host_services.h"
+#include "chart/links/linked_data.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/module_resources.h"
 #include "chart/objects/object_drawing.h"
@@ -13,6 +14,7 @@
 #include "chartengine/chart_placement.h"
 #include "chartengine/commands/command_routines.h"
 #include "chartengine/editing/chart_editing.h"
+#include "chartengine/editing/linked_objects_data.h"
 #include "chartengine/editing/links_menu.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/memory/memory.h"
@@ -275,6 +277,7 @@ void InstallChartEngine() {
                      .dragChartPart = DragChartPart,
                      .drawChartFeedback = DrawChartObjectFeedback};
   InstallLinksMenu();
+  gReplaceLinkedChartData = ReplaceLinkedChartData;
   RegisterChartKinds();
 }
 

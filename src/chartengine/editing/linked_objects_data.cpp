@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/draw_object.h"
 #include "chartengine/data/text_tables.h"
@@ -58,6 +59,21 @@ int16_t PublishLinkedData(ChartArea& area, DrawObject*& placed, uint8_t mode,
   if (error) return error;
   object->link = ObjectLinkExtension{data.stamp, link.kind, link.name.View()};
   return CreateObjectAtDefaultPlace(area, mode, std::move(object), placed);
+}
+
+int16_t ReplaceLinkedChartData(ChartArea& area, ByteSpan text, DrawObject& object) {
+  ChartRecord* chart = ChartOf(object);
+  if (!chart) return kErrUnknownLinkFormat;
+  const Bytes table(text.begin(), text.end());
+  ChartDataBlock data;
+  if (const Error error =
+          ImportChartTableFromText(area, &table, data.series, data.categories, data.seriesNames))
+    return int16_t(error);
+  InvalidateChartObject(area, object);
+  if (const int16_t error = SetChartData(area, data, *chart)) return error;
+  UpdateChartRectFromObject(area, object);
+  InvalidateChartObject(area, object);
+  return 0;
 }
 
 std::optional<LinkRecord> AnnounceLinkFormats(ChartArea& area) {

@@ -24,6 +24,9 @@ int16_t MakeChartFromLinkText(ChartArea& area, int32_t& h, int32_t& v, ByteSpan 
 // default place); 21 for a format that is neither.
 int16_t PublishLinkedData(ChartArea& area, DrawObject*& placed, uint8_t mode,
                           const LinkRecord& link);
+// A chart showing a 'TTR ' item takes its new table text as series, categories and names, and is
+// laid out again in its object; an error leaves the chart as it was.
+int16_t ReplaceLinkedChartData(ChartArea& area, ByteSpan text, DrawObject& object);
 // The host's choice of a link among pictures and chart texts; none when the user chose none.
 std::optional<LinkRecord> AnnounceLinkFormats(ChartArea& area);
 
