@@ -199,8 +199,11 @@ struct UndoRecord {
   uint8_t direction = 0;
   // Grouping: the group made (or taken apart) and where its members stood.
   DrawObject* group = nullptr;
-  // Text edits: the text object's text, links and bounds on the other side.
+  // Text edits: the text object's text, links and bounds on the other side, the selection it
+  // had there, and what the edit was (1 typing, 2 cutting, 3 copying, 4 inserting).
   std::optional<TextData> otherText;
+  int otherSelStart = 0, otherSelEnd = 0;
+  uint8_t textOperation = 0;
 };
 
 // The area's copy of the state of the module's menus: entry 0 stands for the tool buttons, entry

@@ -190,6 +190,16 @@ TEST(Clipboard, TextMovesThroughTheClipboards) {
   EXPECT_EQ(std::string(scrap->begin(), scrap->end()), "World");
   ASSERT_TRUE(UndoLastAction(*area));
   EXPECT_EQ(TextOf(*area->objects.back()), "Hello World");
+  // The undo selects what the cut took; the redo leaves the caret where the cut left it.
+  TextEdit* restored = std::get<TextData>(area->objects.back()->data).text.get();
+  EXPECT_EQ(restored->selStart, 6);
+  EXPECT_EQ(restored->selEnd, 11);
+  ASSERT_TRUE(UndoLastAction(*area));
+  restored = std::get<TextData>(area->objects.back()->data).text.get();
+  EXPECT_EQ(TextOf(*area->objects.back()), "Hello ");
+  EXPECT_EQ(restored->selStart, 6);
+  EXPECT_EQ(restored->selEnd, 6);
+  ASSERT_TRUE(UndoLastAction(*area));
 
   area->editedText = area->objects.back().get();
   TbxTESetSelect(11, 11, std::get<TextData>(area->editedText->data).text.get());

@@ -937,6 +937,23 @@ TEST(ChartEditorMore, TypingIsUndoneAsOneActionAndRedone) {
   EXPECT_EQ(TextOf(text), "Sales");
   EXPECT_TRUE(HandleAreaKeyDown(area, '!', 0));
   EXPECT_EQ(TextOf(text), "Sales!") << "typing after a redo goes on at the end";
+
+  // Typing over a selection: the undo gives the text back with that selection, the redo with
+  // the caret after the typing.
+  TbxTESetSelect(1, 3, std::get<TextData>(text.data).text.get());
+  CommitUndoState(area);
+  EXPECT_TRUE(HandleAreaKeyDown(area, 'x', 0));
+  EXPECT_EQ(TextOf(text), "Sxes!");
+  DoEditMenuItem(area, kEditUndoItem);
+  const TextEdit* record = std::get<TextData>(text.data).text.get();
+  EXPECT_EQ(TextOf(text), "Sales!");
+  EXPECT_EQ(record->selStart, 1);
+  EXPECT_EQ(record->selEnd, 3);
+  DoEditMenuItem(area, kEditUndoItem);
+  record = std::get<TextData>(text.data).text.get();
+  EXPECT_EQ(TextOf(text), "Sxes!");
+  EXPECT_EQ(record->selStart, 2);
+  EXPECT_EQ(record->selEnd, 2);
 }
 
 }  // namespace

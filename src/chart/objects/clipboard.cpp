@@ -195,8 +195,10 @@ void CutEditedText(ChartClipboard& clipboard, ChartArea& area) {
   CopyEditedText(clipboard, area);
   DrawObject& object = *area.editedText;
   // A cut that meets a field link takes the whole link, as typing does.
+  // The text is kept before the links that the cut meets go, so that an undo brings them back.
+  CommitUndoState(area);
+  BeginTextUndo(area, TextUndoOperation::kCutting);
   if (!CanEditTextObject(area, 0, object)) return;
-  RecordTextChange(area, object, UndoKind::kTextEditing);
   MarkAreaModified(area);
   DeleteTextSelection(false, true, record);
   LayoutTextObject(area, object);
@@ -215,8 +217,9 @@ Error PasteIntoEditedText(ChartClipboard& clipboard, ChartArea& area) {
     return kErrNoScrapOfType;
   }
   DrawObject& object = *area.editedText;
+  CommitUndoState(area);
+  BeginTextUndo(area, TextUndoOperation::kInserting);
   if (!CanEditTextObject(area, int(pasted.text.size()), object)) return kNoErr;
-  RecordTextChange(area, object, UndoKind::kTextEditing);
   MarkAreaModified(area);
   InsertTextAndStyles(true, pasted.text, pasted.runs, record);
   LayoutTextObject(area, object);

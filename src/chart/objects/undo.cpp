@@ -163,17 +163,28 @@ DocPoint& LineEnd(LineData& line, int16_t end) { return end == 0 ? line.start : 
 
 // The text object's text, links and bounds and the recorded ones change places; a text being
 // typed in keeps its caret in the text that comes back.
+void KeepTextSelection(UndoRecord& undo, const TextEdit& record) {
+  undo.otherSelStart = record.selStart;
+  undo.otherSelEnd = record.selEnd;
+}
+
+// The text swaps with the kept one, each side with the selection it had.
 void SwapText(ChartArea& area, UndoRecord& undo) {
   if (undo.subjects.empty() || !undo.otherText) return;
   DrawObject& object = *undo.subjects.front();
   auto* data = std::get_if<TextData>(&object.data);
   if (!data) return;
+  const TextEdit* before = data->text.get();
+  const int leftStart = before ? before->selStart : 0, leftEnd = before ? before->selEnd : 0;
   std::swap(*data, *undo.otherText);
   std::swap(object.bounds, undo.otherRect);
   if (TextEdit* record = data->text.get()) {
     record->active = area.editedText == &object;
-    TbxTESetSelect(record->Length(), record->Length(), record);
+    const int start = std::clamp(undo.otherSelStart, 0, record->Length());
+    TbxTESetSelect(start, std::clamp(undo.otherSelEnd, start, record->Length()), record);
   }
+  undo.otherSelStart = leftStart;
+  undo.otherSelEnd = leftEnd;
   SetObjectChangedFlag(object, true);
 }
 
@@ -351,6 +362,26 @@ void RecordTextChange(ChartArea& area, DrawObject& text, UndoKind kind) {
   area.undo.subjects = {&text};
   area.undo.otherText = *data;
   area.undo.otherRect = text.bounds;
+  if (const TextEdit* record = data->text.get()) KeepTextSelection(area.undo, *record);
+}
+
+void SaveTextSelection(ChartArea& area) {
+  const auto* data = area.editedText ? std::get_if<TextData>(&area.editedText->data) : nullptr;
+  if (!data || !data->text || area.undo.subjects.empty() ||
+      area.undo.subjects.front() != area.editedText)
+    return;
+  KeepTextSelection(area.undo, *data->text.get());
+}
+
+void BeginTextUndo(ChartArea& area, TextUndoOperation operation) {
+  if (!area.editedText) return;
+  const UndoRecord& undo = area.undo;
+  const bool pending = undo.kind == UndoKind::kTextEditing && undo.done &&
+                       undo.subjects.size() == 1 && undo.subjects.front() == area.editedText;
+  if (pending) return;
+  RecordTextChange(area, *area.editedText, UndoKind::kTextEditing);
+  area.undo.textOperation = uint8_t(operation);
+  SaveTextSelection(area);
 }
 
 AttributeChange ReadAttribute(const DrawObject& constObject, AttributeKind kind) {

@@ -37,6 +37,13 @@ void RecordAttributeChange(ChartArea& area, AttributeChangeList changes);
 // Before a change of a text object's text or its styles. Keys typed one after the other into the
 // same text make one action.
 void RecordTextChange(ChartArea& area, DrawObject& text, UndoKind kind);
+// The edits of the text being typed in (kind 10): typing and inserting, cutting, copying.
+enum class TextUndoOperation : uint8_t { kTyping = 1, kCutting = 2, kCopying = 3, kInserting = 4 };
+// Before an edit of the text being typed in: begins kind 10 unless one is pending for it, keeping
+// its text and its selection, so that an undo or a redo puts the selection back where it was.
+void BeginTextUndo(ChartArea& area, TextUndoOperation operation);
+// The selection of the text being typed in, as the undo record keeps it for the other side.
+void SaveTextSelection(ChartArea& area);
 
 // Puts each element's value on its object and keeps the value it replaced in the element, from
 // the last element to the first, so that applying the list again reverses it. Objects that are

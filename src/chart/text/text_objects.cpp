@@ -78,7 +78,10 @@ bool CanEditTextObject(ChartArea&, int count, DrawObject& object) {
 }
 
 void TypeKeyInTextObject(ChartArea& area, char character, DrawObject& object) {
-  RecordTextChange(area, object, UndoKind::kTextEditing);
+  if (&object == area.editedText)
+    BeginTextUndo(area, TextUndoOperation::kTyping);
+  else
+    RecordTextChange(area, object, UndoKind::kTextEditing);
   if (!CanEditTextObject(area, 1, object)) return;
   KeyIntoTextRecord(character, TextOf(object)->text.get());
   TextChanged(area, object);
@@ -91,7 +94,10 @@ void BackspaceInTextObject(ChartArea& area, DrawObject& object) {
   // The character before the caret, and any link it belongs to, go as one.
   if (!text->links.empty() && record.selStart == record.selEnd && record.selStart > 0)
     TbxTESetSelect(record.selStart - 1, record.selEnd, &record);
-  RecordTextChange(area, object, UndoKind::kTextEditing);
+  if (&object == area.editedText)
+    BeginTextUndo(area, TextUndoOperation::kTyping);
+  else
+    RecordTextChange(area, object, UndoKind::kTextEditing);
   if (!CanEditTextObject(area, 0, object)) return;
   if (record.selEnd > record.selStart)
     DeleteTextSelection(false, true, &record);
