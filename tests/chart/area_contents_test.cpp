@@ -47,7 +47,7 @@ TEST(AreaContents, ANewDocumentTakesThePlaceOfTheOld) {
     area.publishedItems.push_back({7, "Going", {1}});
     host.calls.clear();
     if (fromDocument) {
-      Result<Bytes> document = WriteChartDocument(source);
+      Result<Bytes> document = WriteDocumentContents(source);
       ASSERT_TRUE(document);
       ASSERT_EQ(LoadChartDocument(area, *document), kNoErr);
       EXPECT_EQ(ItemCalls(host), (std::vector<int16_t>{-63, -54})) << "the old item leaves";

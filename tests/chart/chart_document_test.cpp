@@ -159,7 +159,7 @@ void AddEveryKind(ChartArea& area) {
 }
 
 Bytes Written(const ChartArea& area, ByteOrder order = kNativeOrder) {
-  Result<Bytes> bytes = WriteChartDocument(area, order);
+  Result<Bytes> bytes = WriteDocumentContents(area, order);
   EXPECT_TRUE(bytes.Ok());
   return bytes.Ok() ? *bytes : Bytes();
 }

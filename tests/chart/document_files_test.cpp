@@ -18,7 +18,7 @@ TEST(ChartDocumentFile, AFailedSaveKeepsTheOldFile) {
   area.objects.push_back(NewLineObject({}, {1024, 1024}));
   ASSERT_EQ(SaveDocumentToFile(area, VolumeRef::kDefault, path), kNoErr);
   const Bytes saved = test::ReadWholeFile(path);
-  EXPECT_EQ(saved, *WriteChartDocument(area));
+  EXPECT_EQ(saved, *WriteDocumentContents(area));
 
   area.objects.push_back(NewShapeObjectRecord({0, 0, -1024, 1024}, 0));
   {

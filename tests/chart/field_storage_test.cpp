@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/documents/chart_blob.h"
+#include "chart/documents/field_storage.h"
 #include "support/chart/started_chart.h"
 #include "support/screenshot.h"
 
@@ -57,6 +58,26 @@ TEST_F(FieldStorage, APictureAloneComesBackAsAPictureObject) {
   const ObjectId again = chart.NewArea(1, {0, 0, 200, 400}, "Chart");
   ASSERT_EQ(chart.Area(again)->objects.size(), 1u);
   EXPECT_EQ(chart.Area(again)->objects[0]->type, DrawObjectType::kPicture);
+}
+
+// With save format 2 the field holds an empty picture, then the blob and the trailer; the area
+// made from it has the objects, not a picture of them.
+TEST_F(FieldStorage, DataAloneFollowsAnEmptyPicture) {
+  ObjectId area = chart.NewArea(1, {0, 0, 200, 400}, "Chart");
+  chart.Area(area)->settings.saveFormat = 2;
+  chart.Command(kNewRectSelector, {int32_t(area), 10.0, 10.0, 60.0, 40.0, 0.0});
+  chart.Send({kChartDeactivate}, area);
+  const Bytes stored = FieldValue();
+  const Result<Bytes> empty = NewEmptyPicture();
+  ASSERT_TRUE(empty);
+  const std::optional<BlobPlace> blob = FindDocumentTag(stored);
+  ASSERT_TRUE(blob);
+  EXPECT_EQ(blob->offset, empty->size()) << "the blob follows the empty picture";
+  EXPECT_TRUE(std::equal(empty->begin(), empty->end(), stored.begin()));
+  EXPECT_EQ(ReadBlobTrailerFromField(1, 1), ReadFieldTrailer(stored));
+  const ObjectId again = chart.NewArea(1, {0, 0, 200, 400}, "Chart");
+  ASSERT_EQ(chart.Area(again)->objects.size(), 1u);
+  EXPECT_EQ(chart.Area(again)->objects[0]->type, DrawObjectType::kRectangle);
 }
 
 // A store that fails asks which way to try next; the picture alone is then stored.

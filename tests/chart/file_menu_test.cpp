@@ -67,7 +67,7 @@ TEST_F(ChartFileMenu, SaveWithoutAFileAsksForANameAndACancelShowsNothing) {
   user.Type("Sales\n");
   DoFileMenuCommand(*area, kFileSaveItem);
   ASSERT_EQ(Files(), std::vector<std::string>{"Sales.ZCT"});
-  EXPECT_EQ(Read(folder / "Sales.ZCT"), *WriteChartDocument(*area));
+  EXPECT_EQ(Read(folder / "Sales.ZCT"), *WriteDocumentContents(*area));
   EXPECT_TRUE(area->hasDocumentFile);
   EXPECT_FALSE(area->modified);
   EXPECT_EQ(area->documentName.View(), "Sales.ZCT");
@@ -75,7 +75,7 @@ TEST_F(ChartFileMenu, SaveWithoutAFileAsksForANameAndACancelShowsNothing) {
   // Save again goes to the same file without a dialog, and replaces it whole.
   EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0})), kNoErr);
   DoFileMenuCommand(*area, kFileSaveItem);
-  EXPECT_EQ(Read(folder / "Sales.ZCT"), *WriteChartDocument(*area));
+  EXPECT_EQ(Read(folder / "Sales.ZCT"), *WriteDocumentContents(*area));
   EXPECT_EQ(Files(), std::vector<std::string>{"Sales.ZCT"});
   EXPECT_TRUE(chart.host.alerts.empty());
 }
@@ -184,22 +184,22 @@ TEST_F(ChartFileMenu, TheNamedDocumentIsReplacedOnlyWhenConfirmed) {
   area->name = "Chart";
   ASSERT_EQ(SaveAreaToNamedFile(*area), 0);
   const Bytes first = Read(folder / "Chart_.ZCT");
-  EXPECT_EQ(first, *WriteChartDocument(*area));
+  EXPECT_EQ(first, *WriteDocumentContents(*area));
   EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0})), kNoErr);
   chart.host.confirm = false;
   ASSERT_EQ(SaveAreaToNamedFile(*area), 0);
   EXPECT_EQ(Read(folder / "Chart_.ZCT"), first);
   chart.host.confirm = true;
   ASSERT_EQ(SaveAreaToNamedFile(*area), 0);
-  EXPECT_EQ(Read(folder / "Chart_.ZCT"), *WriteChartDocument(*area));
+  EXPECT_EQ(Read(folder / "Chart_.ZCT"), *WriteDocumentContents(*area));
 
   // The host's documents, when it keeps them.
   gChart->hostDocuments = true;
   DoFileMenuCommand(*area, kFileSaveToDocumentItem);
   ASSERT_TRUE(chart.host.documents.contains("Chart_.ZCT"));
-  EXPECT_EQ(Bytes(chart.host.documents["Chart_.ZCT"].begin(),
-                  chart.host.documents["Chart_.ZCT"].end()),
-            *WriteChartDocument(*area));
+  EXPECT_EQ(
+      Bytes(chart.host.documents["Chart_.ZCT"].begin(), chart.host.documents["Chart_.ZCT"].end()),
+      *WriteDocumentContents(*area));
 }
 
 }  // namespace
@@ -254,7 +254,7 @@ TEST_F(ChartFileMenu, ANewAreaLoadsTheDocumentNamedForIt) {
   EXPECT_EQ(other->objects.size(), 2u);
   EXPECT_FALSE(other->hasDocumentFile) << "the named file is read, not kept";
 
-  const Bytes document = *WriteChartDocument(*area);
+  const Bytes document = *WriteDocumentContents(*area);
   chart.host.documents["Kept_"] = std::vector<uint8_t>(document.begin(), document.end());
   gChart->hostDocuments = true;
   ChartArea* kept = chart.Area(chart.NewArea(1, {0, 0, 200, 400}, "Kept"));

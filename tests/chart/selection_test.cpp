@@ -105,7 +105,7 @@ TEST(Selection, HiddenObjectsAreNeverSelected) {
 
 TEST(Selection, ALoadedDocumentStartsWithNothingSelected) {
   Scene scene;
-  const Result<Bytes> saved = WriteChartDocument(scene.area);
+  const Result<Bytes> saved = WriteDocumentContents(scene.area);
   ASSERT_TRUE(saved);
   SelectAllObjects(scene.area);
   ASSERT_EQ(LoadChartDocument(scene.area, *saved), kNoErr);

@@ -42,9 +42,9 @@ TEST(Undo, CutThenUndoPutsTheObjectsBackInTheirPlaces) {
   EXPECT_EQ(scene.area.publishedItems[0].objectIds, Ids{}) << "nothing names what is gone";
 
   // The document saved now reads back.
-  const Result<Bytes> saved = WriteChartDocument(scene.area);
+  const Result<Bytes> saved = WriteDocumentContents(scene.area);
   ASSERT_TRUE(saved);
-  EXPECT_TRUE(ReadChartDocument(*saved));
+  EXPECT_TRUE(ReadDocument(*saved));
 
   ASSERT_TRUE(UndoLastAction(scene.area));
   EXPECT_EQ(scene.Ids(), (Ids{1, 2, 3, 4}));
@@ -99,7 +99,7 @@ TEST(Undo, BeginningAnActionSavesTheSelection) {
 
 TEST(Undo, ALoadedDocumentHasNothingToUndo) {
   Scene scene;
-  const Result<Bytes> saved = WriteChartDocument(scene.area);
+  const Result<Bytes> saved = WriteDocumentContents(scene.area);
   ASSERT_TRUE(saved);
   RemoveObjectsWithUndo(scene.area, {scene.Object(2)}, UndoKind::kObjectsCut);
   ASSERT_EQ(LoadChartDocument(scene.area, *saved), kNoErr);

@@ -48,7 +48,7 @@ const std::array<Bytes, 4>& SpecimenChartFiles() {
     std::array<Bytes, 4> made;
     for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
       const size_t at = order == ByteOrder::kLittle ? 0 : 2;
-      made[at] = WriteChartDocument(area, order).ValueOr({});
+      made[at] = WriteDocumentContents(area, order).ValueOr({});
       IgnoreError(WriteBlob(area, true, &area.objects, made[at + 1], order));
     }
     return made;

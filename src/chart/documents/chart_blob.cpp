@@ -90,6 +90,14 @@ std::optional<FoundBlob> FindBlob(ByteSpan bytes, bool& tagSeen) {
   return std::nullopt;
 }
 
+// The tag and version of a new blob, the rest of its header zeros until the sections are known.
+void InitBlobHeader(ByteWriter& blob) {
+  const size_t start = blob.Position();
+  blob.U32(kBlobTag);
+  blob.I32(kChartDocumentVersion);
+  blob.Zeros(kBlobHeaderSize - (blob.Position() - start));
+}
+
 ByteSpan SectionBytes(ByteSpan bytes, const FoundBlob& blob, int section) {
   const BlobHeader::Section& s = blob.header.sections[size_t(section)];
   return bytes.subspan(blob.place.offset + size_t(s.offset), size_t(s.size));
@@ -131,7 +139,7 @@ std::unique_ptr<DrawObject> PictureObjectOfField(const ChartArea& area, ByteSpan
 Error WriteBlob(const ChartArea& area, bool withArea, const ObjectList* objects, Bytes& bytes,
                 ByteOrder order) {
   ByteWriter blob(order);
-  blob.Zeros(kBlobHeaderSize);
+  InitBlobHeader(blob);
   std::array<BlobHeader::Section, 3> sections{};
   const auto append = [&](int section, ByteSpan data) {
     sections[size_t(section)] = {int64_t(blob.Position()), int64_t(data.size())};
@@ -147,8 +155,6 @@ Error WriteBlob(const ChartArea& area, bool withArea, const ObjectList* objects,
   }
   blob.AlignEven();
   if (blob.Position() > size_t(INT32_MAX)) return kErrChartDocumentDamaged;
-  blob.Patch<uint32_t>(0, kBlobTag);
-  blob.Patch<int32_t>(4, kChartDocumentVersion);
   blob.Patch<int32_t>(8, int32_t(blob.Position()));
   size_t at = 12;
   for (const BlobHeader::Section& section : sections) {
@@ -168,13 +174,11 @@ std::optional<BlobPlace> FindDocumentTag(ByteSpan bytes) {
   return found->place;
 }
 
-Result<BlobContents> ReadAreaFromBlob(ByteSpan bytes) {
-  bool tagSeen = false;
-  const std::optional<FoundBlob> found = FindBlob(bytes, tagSeen);
-  if (!found) {
-    if (tagSeen) return kErrNotChartDocument;
-    return BlobContents{};
-  }
+namespace {
+
+// The found header's version checked, then its sections read, each from its own bytes.
+Result<BlobContents> ReadBlobHeader(ByteSpan bytes, const FoundBlob& blob) {
+  const FoundBlob* found = &blob;
   if (found->header.version < kOldestChartDocumentVersion) return kErrChartDocumentTooOld;
   if (found->header.version > kChartDocumentVersion) return kErrChartDocumentTooNew;
   const ByteOrder order = found->place.order;
@@ -189,19 +193,31 @@ Result<BlobContents> ReadAreaFromBlob(ByteSpan bytes) {
   }
   if (sections[BlobHeader::kObjects].size > 0) {
     contents.objects.emplace();
-    if (const Error error = ReadObjectSection(SectionBytes(bytes, *found, BlobHeader::kObjects),
-                                              order, *contents.objects))
+    if (const Error error = ReadObjectList(SectionBytes(bytes, *found, BlobHeader::kObjects), order,
+                                           *contents.objects))
       return error;
   }
   if (contents.area && sections[BlobHeader::kPublished].size > 0) {
     ObjectList none;
     ObjectList& objects = contents.objects ? *contents.objects : none;
     if (const Error error =
-            ReadPublishedSection(SectionBytes(bytes, *found, BlobHeader::kPublished), order,
-                                 objects, contents.area->publishedItems))
+            ReadPublishedListSection(SectionBytes(bytes, *found, BlobHeader::kPublished), order,
+                                     objects, contents.area->publishedItems))
       return error;
   }
   return contents;
+}
+
+}  // namespace
+
+Result<BlobContents> ReadAreaFromBlob(ByteSpan bytes) {
+  bool tagSeen = false;
+  const std::optional<FoundBlob> found = FindBlob(bytes, tagSeen);
+  if (!found) {
+    if (tagSeen) return kErrNotChartDocument;
+    return BlobContents{};
+  }
+  return ReadBlobHeader(bytes, *found);
 }
 
 Bytes StripChartDocument(ByteSpan bytes) {
@@ -301,6 +317,21 @@ Result<Bytes> MakePictureOfObjects(ChartArea& area, const ObjectList& objects) {
   return bytes;
 }
 
+Result<Bytes> NewEmptyPicture() {
+  PicHandle picture = TbxOpenPicture({0, 0, 0, 0});
+  if (!picture) return kErrNoPictureOrTrailer;
+  TbxClosePicture();
+  Bytes bytes(picture.Span().begin(), picture.Span().end());
+  TbxKillPicture(picture);
+  return bytes;
+}
+
+Error ImportFieldPictureAsObject(ChartArea& area, ByteSpan bytes) {
+  std::unique_ptr<DrawObject> picture = PictureObjectOfField(area, bytes);
+  if (!picture) return kNoErr;
+  return Error(AddObjectToArea(area, std::move(picture)));
+}
+
 Error LoadAreaContentsFromBlob(ChartArea& area, bool keep, ByteSpan bytes) {
   Result<BlobContents> read = ReadAreaFromBlob(bytes);
   if (!read) return read.GetError();
@@ -323,8 +354,7 @@ Error LoadAreaContentsFromBlob(ChartArea& area, bool keep, ByteSpan bytes) {
       return error;
   }
   if (!contents.objects)
-    if (auto picture = PictureObjectOfField(area, bytes))
-      if (const int16_t error = AddObjectToArea(area, std::move(picture))) return Error(error);
+    if (const Error error = ImportFieldPictureAsObject(area, bytes)) return error;
   area.modified = false;
   area.autoSavePending = false;
   AnnouncePublishedItems(area, true);

@@ -69,6 +69,12 @@ void AppendFieldTrailer(const FieldTrailer& trailer, Bytes& bytes);
 // The objects as they look at 100 %, framed by their screen bounds; an empty list gives a picture
 // of one empty pixel. Drawn in the current port.
 Result<Bytes> MakePictureOfObjects(ChartArea& area, const ObjectList& objects);
+// A picture opened and closed on an empty frame: what a field holds in front of data kept
+// without its picture. Error 8 when none could be made.
+Result<Bytes> NewEmptyPicture();
+// The picture of a field's value, its trailer and any blob taken off, added to the area as a
+// picture object at the document's corner; nothing when the value holds no picture.
+[[nodiscard]] Error ImportFieldPictureAsObject(ChartArea& area, ByteSpan bytes);
 
 // Replaces the area's document by a blob's: a blob with an area section replaces settings,
 // objects and published items; objects alone are added, their top-left moved to the document's;

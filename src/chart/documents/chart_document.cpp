@@ -829,12 +829,12 @@ Error ReadAreaSection(ByteSpan bytes, ByteOrder order, ChartDocumentContents& co
   return DocumentReader(bytes, order).ReadArea(contents);
 }
 
-Error ReadObjectSection(ByteSpan bytes, ByteOrder order, ObjectList& objects, int32_t version) {
+Error ReadObjectList(ByteSpan bytes, ByteOrder order, ObjectList& objects, int32_t version) {
   return DocumentReader(bytes, order, version).ReadObjects(objects);
 }
 
-Error ReadPublishedSection(ByteSpan bytes, ByteOrder order, ObjectList& objects,
-                           std::vector<PublishedItem>& items) {
+Error ReadPublishedListSection(ByteSpan bytes, ByteOrder order, ObjectList& objects,
+                               std::vector<PublishedItem>& items) {
   return DocumentReader(bytes, order).ReadPublishedItems(items, objects);
 }
 
@@ -856,23 +856,31 @@ Bytes WritePublishedSection(const std::vector<PublishedItem>& items, ByteOrder o
   return writer.Finish();
 }
 
-Result<ChartDocumentContents> ReadChartDocument(ByteSpan bytes) {
+Result<DocumentHeader> ReadDocumentHeader(ByteSpan bytes) {
   if (bytes.size() < 4) return kErrNotChartDocument;
-  ByteOrder order = kNativeOrder;
+  DocumentHeader found;
   if (ByteReader(bytes, kNativeOrder).U32() != kDocumentTag) {
-    order = kNativeOrder == ByteOrder::kLittle ? ByteOrder::kBig : ByteOrder::kLittle;
-    if (ByteReader(bytes, order).U32() != kDocumentTag) return kErrNotChartDocument;
+    found.order = kNativeOrder == ByteOrder::kLittle ? ByteOrder::kBig : ByteOrder::kLittle;
+    if (ByteReader(bytes, found.order).U32() != kDocumentTag) return kErrNotChartDocument;
   }
-  ByteReader header(bytes, order);
+  ByteReader header(bytes, found.order);
   header.Skip(4);
-  ChartDocumentContents contents;
-  contents.version = header.I32();
+  found.version = header.I32();
   header.Skip(6);
   if (!header.Ok()) return kErrChartReadPastEnd;
-  if (contents.version < kOldestChartDocumentVersion) return kErrChartDocumentTooOld;
-  if (contents.version > kChartDocumentVersion) return kErrChartDocumentTooNew;
+  if (found.version < kOldestChartDocumentVersion) return kErrChartDocumentTooOld;
+  if (found.version > kChartDocumentVersion) return kErrChartDocumentTooNew;
+  found.size = header.Position();
+  return found;
+}
 
-  DocumentReader reader(bytes.subspan(header.Position()), order, contents.version);
+Result<ChartDocumentContents> ReadDocument(ByteSpan bytes) {
+  const Result<DocumentHeader> header = ReadDocumentHeader(bytes);
+  if (!header) return header.GetError();
+  const ByteOrder order = header->order;
+  ChartDocumentContents contents;
+  contents.version = header->version;
+  DocumentReader reader(bytes.subspan(header->size), order, contents.version);
   if (const Error error = reader.ReadArea(contents)) return error;
   if (const Error error = reader.ReadObjects(contents.objects)) return error;
   if (const Error error = reader.ReadPublishedItems(contents.publishedItems, contents.objects))
@@ -880,7 +888,7 @@ Result<ChartDocumentContents> ReadChartDocument(ByteSpan bytes) {
   return contents;
 }
 
-Result<Bytes> WriteChartDocument(const ChartArea& area, ByteOrder order) {
+Result<Bytes> WriteDocumentContents(const ChartArea& area, ByteOrder order) {
   DocumentWriter writer(order);
   writer.Header();
   writer.Area(area);
@@ -890,7 +898,7 @@ Result<Bytes> WriteChartDocument(const ChartArea& area, ByteOrder order) {
 }
 
 Error LoadChartDocument(ChartArea& area, ByteSpan bytes) {
-  Result<ChartDocumentContents> read = ReadChartDocument(bytes);
+  Result<ChartDocumentContents> read = ReadDocument(bytes);
   if (!read) return read.GetError();
   ChartDocumentContents& contents = *read;
   if (!contents.printRecord) contents.printRecord = HostGetPrintRecord();

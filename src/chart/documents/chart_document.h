@@ -35,23 +35,30 @@ struct ChartDocumentContents {
   std::vector<PublishedItem> publishedItems;
 };
 
-Result<ChartDocumentContents> ReadChartDocument(ByteSpan bytes);
+// The header: the tag in either order, and a version that this reader knows (17, 18, 19).
+struct DocumentHeader {
+  ByteOrder order = kNativeOrder;
+  int32_t version = kChartDocumentVersion;
+  size_t size = 0;  // the header's bytes
+};
+Result<DocumentHeader> ReadDocumentHeader(ByteSpan bytes);
+Result<ChartDocumentContents> ReadDocument(ByteSpan bytes);
 
 // The three sections of documents and blobs, each read from its own bytes in the given order.
 // The area section fills the settings and the print record.
 [[nodiscard]] Error ReadAreaSection(ByteSpan bytes, ByteOrder order,
                                     ChartDocumentContents& contents);
-[[nodiscard]] Error ReadObjectSection(ByteSpan bytes, ByteOrder order, ObjectList& objects,
-                                      int32_t version = kChartDocumentVersion);
+[[nodiscard]] Error ReadObjectList(ByteSpan bytes, ByteOrder order, ObjectList& objects,
+                                   int32_t version = kChartDocumentVersion);
 // Every object id of an item must name one of `objects`.
-[[nodiscard]] Error ReadPublishedSection(ByteSpan bytes, ByteOrder order, ObjectList& objects,
-                                         std::vector<PublishedItem>& items);
+[[nodiscard]] Error ReadPublishedListSection(ByteSpan bytes, ByteOrder order, ObjectList& objects,
+                                             std::vector<PublishedItem>& items);
 Bytes WriteAreaSection(const ChartArea& area, ByteOrder order = kNativeOrder);
 Result<Bytes> WriteObjectSection(const ObjectList& objects, ByteOrder order = kNativeOrder);
 Bytes WritePublishedSection(const std::vector<PublishedItem>& items,
                             ByteOrder order = kNativeOrder);
 // The area's document; the error when one of its objects cannot be written.
-Result<Bytes> WriteChartDocument(const ChartArea& area, ByteOrder order = kNativeOrder);
+Result<Bytes> WriteDocumentContents(const ChartArea& area, ByteOrder order = kNativeOrder);
 
 // Reads a document into an area, which is changed only when the whole document was read. Without
 // a print record in the document, the host's is taken.

@@ -119,7 +119,7 @@ std::optional<ChosenFile> AskSavePictureFile(const ChartArea&, std::string_view 
 }
 
 Error SaveDocumentToFile(const ChartArea& area, VolumeRef volume, std::string_view name) {
-  Result<Bytes> bytes = WriteChartDocument(area);
+  Result<Bytes> bytes = WriteDocumentContents(area);
   if (!bytes) return bytes.GetError();
   return ReplaceFileWith(name, volume, *bytes);
 }

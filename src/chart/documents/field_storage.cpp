@@ -110,8 +110,8 @@ namespace {
 
 // One store of the area into its field in the given format, keeping the field's trailer.
 Error StoreAreaInField(ChartArea& area, int16_t format, const FieldTrailer& trailer) {
-  ObjectList none;
-  Result<Bytes> picture = MakePictureOfObjects(area, format & kStoredPicture ? area.objects : none);
+  Result<Bytes> picture =
+      format & kStoredPicture ? MakePictureOfObjects(area, area.objects) : NewEmptyPicture();
   if (!picture) return picture.GetError();
   Bytes value = std::move(*picture);
   if (const Error error =
@@ -128,12 +128,15 @@ Error StoreAreaInField(ChartArea& area, int16_t format, const FieldTrailer& trai
 
 }  // namespace
 
+FieldTrailer ReadBlobTrailerFromField(int16_t table, int16_t field) {
+  RawHandle value;
+  if (HostGetFieldHandle(table, field, value) || !value) return {};
+  return ReadFieldTrailer(HandleBytes(value));
+}
+
 Error AutoSaveArea(ChartArea& area) {
   if (!area.autoSavePending || area.tableNumber < 1 || area.fieldNumber < 1) return kNoErr;
-  RawHandle old;
-  FieldTrailer trailer{};
-  if (HostGetFieldHandle(area.tableNumber, area.fieldNumber, old) == 0 && old)
-    trailer = ReadFieldTrailer(HandleBytes(old));
+  const FieldTrailer trailer = ReadBlobTrailerFromField(area.tableNumber, area.fieldNumber);
   int16_t format = StoredFormat(area, trailer);
   uint8_t failedWays = 0;
   Error error = StoreAreaInField(area, format, trailer);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "chart/chart_area.h"
+#include "chart/documents/chart_blob.h"
 #include "chart/host/host_services.h"
 #include "platform/system/error.h"
 
@@ -28,5 +29,7 @@ void LoadInitialDocument(ChartArea& area, bool first);
 // (with the objects unless it keeps only its picture) and the field's old trailer. The area stays
 // pending when nothing was stored.
 [[nodiscard]] Error AutoSaveArea(ChartArea& area);
+// The last six bytes of the field's value (zeros for a value of 16 bytes or less, or none).
+FieldTrailer ReadBlobTrailerFromField(int16_t table, int16_t field);
 
 }  // namespace zq

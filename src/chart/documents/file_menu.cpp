@@ -231,7 +231,7 @@ int16_t SaveAreaToHostDocument(ChartArea& area) {
       ShowModuleMessage(&area, kConfirmAlert, kReplaceDocumentQuestion) != kAnswerGoOn)
     return 0;
   CommitUndoState(area);
-  Result<Bytes> document = WriteChartDocument(area);
+  Result<Bytes> document = WriteDocumentContents(area);
   if (!document) return int16_t(document.GetError());
   return HostSaveDocument(name, kChartCreator, kChartDocumentType, *document);
 }

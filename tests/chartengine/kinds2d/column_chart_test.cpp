@@ -288,7 +288,7 @@ TEST_F(ColumnChartFixture, AChartObjectDrawsInItsArea) {
 TEST_F(ColumnChartFixture, ALoadedChartIsLaidOutByItsKind) {
   area.objects.push_back(NewChartObject({0, 0, -100 * kDocUnitsPerPixel, 100 * kDocUnitsPerPixel},
                                         chart));
-  const Result<Bytes> document = WriteChartDocument(area, kNativeOrder);
+  const Result<Bytes> document = WriteDocumentContents(area, kNativeOrder);
   ASSERT_TRUE(document);
   ChartArea other;
   ASSERT_EQ(LoadChartDocument(other, *document), kNoErr);

@@ -536,7 +536,7 @@ TEST_F(Kinds3D, EveryKindComesBackFromADocumentAndDrawsTheSame) {
 
     ChartArea holder;
     holder.objects.push_back(NewChartObject({}, chart));
-    const Result<Bytes> written = WriteChartDocument(holder);
+    const Result<Bytes> written = WriteDocumentContents(holder);
     ASSERT_TRUE(written.Ok());
     ChartArea loaded;
     ASSERT_EQ(LoadChartDocument(loaded, *written), kNoErr);
