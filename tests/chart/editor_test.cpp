@@ -21,6 +21,7 @@
 #include "chart/text/text_records.h"
 #include "chart/view/chart_fitting.h"
 #include "chart/view/coordinates.h"
+#include "chart/view/module_colours.h"
 #include "chart/view/rulers.h"
 #include "chart/view/scrolling.h"
 #include "chart/view/view_layout.h"
@@ -428,7 +429,8 @@ TEST(ChartEditor, MenusFollowTheSelection) {
   EXPECT_EQ(StyleMenuChecks(32768), 0u);
   EXPECT_EQ(ColourMenuItem(0x12345600, 4), 8) << "a custom colour with four screen colours";
   EXPECT_EQ(ColourMenuItem(kMixedColour, 4), 0);
-  EXPECT_EQ(ColourMenuItem(0xFF000000, 4), 2);
+  EXPECT_EQ(ColourMenuItem(ClassicColourToPacked(205), 4), 2) << "the classic red";
+  EXPECT_EQ(ColourMenuItem(0xFF000000, 4), 8) << "a pure red is not the classic one";
   EXPECT_EQ(JustificationMenuItem(-1), 3);
   EXPECT_EQ(LineWidthMenuItem(4096), 4);
   EXPECT_EQ(LineWidthMenuItem(3000), kLineWidthOtherItem);

@@ -9,6 +9,7 @@
 #include "chart/host/module_alerts.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/module_resources.h"
+#include "chart/text/pstring_edit.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/resources/resources.h"
 
@@ -107,8 +108,7 @@ bool ChooseMergeTable(ChartArea&, int16_t& table) {
     int32_t count = 0;
     if (chosen < 1 || HostCountSelectedRecords(chosen, count)) count = 0;
     std::string message = TbxGetIndString(kChartMessages, kSelectedRecordsText).ToString();
-    if (const size_t at = message.find("^0"); at != std::string::npos)
-      message.replace(at, 2, std::to_string(count));
+    ReplaceSubstring("^0", NumToText(count), message);
     HostSetDialogItemText(dialog, "vMessage", message);
     HostEnableDialogItem(dialog, "vOK", chosen >= 1);
     HostEnableDialogItem(dialog, "vSearch", chosen >= 1);

@@ -22,6 +22,7 @@
 #include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/grid_snapping.h"
+#include "chart/view/module_colours.h"
 #include "chart/view/rulers.h"
 #include "chart/view/scrolling.h"
 #include "chart/view/view_layout.h"
@@ -354,7 +355,7 @@ std::unique_ptr<DrawObject> CreateTextObjectAt(ChartArea& area, Point point) {
   Rect screen = DocToScreenRectAt100(area, rect);
   screen.bottom = 32000;  // the height follows the text
   const ScopedColours colours;
-  TbxRGBForeColor(PackedRgbToRgbColor(style.colour));
+  SetChartForeColour(style.colour);
   TextEdit* record = NewStyledTextRecord(screen, screen);
   if (!record) return nullptr;
   SetTextJustification(false, JustificationOf(area.settings.defaultJustification), record);

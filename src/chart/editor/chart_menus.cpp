@@ -1,4 +1,5 @@
 #include "chart/editor/chart_menus.h"
+
 #include "chart/editor/tool_palette.h"
 
 #include <algorithm>
@@ -6,8 +7,13 @@
 #include <string>
 
 #include "chart/editor/common_attributes.h"
+#include "chart/editor/mask_bits.h"
+#include "chart/editor/palette_menus.h"
 #include "chart/module/chart_globals.h"
 #include "chart/objects/chart_messages.h"
+#include "chart/view/module_colours.h"
+#include "chart/view/view_layout.h"
+#include "chart/window/busy_cursor.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/palette.h"
 #include "platform/resources/resources.h"
@@ -15,8 +21,6 @@
 
 namespace zq {
 namespace {
-
-constexpr uint32_t Bit(int item) { return item >= 0 && item < kMenuItemBits ? 1u << item : 0; }
 
 MenuStateEntry& Entry(ChartArea& area, int menu) { return area.menus.entries[size_t(menu)]; }
 const MenuStateEntry& Entry(const ChartArea& area, int menu) {
@@ -88,9 +92,9 @@ constexpr GridRule kSelectionRules[] = {
 
 void SetGridBit(MenuEnableGrid& grid, int menu, int item, bool on) {
   if (on)
-    grid[size_t(menu)] |= Bit(item);
+    SetWordBit(grid[size_t(menu)], item);
   else
-    grid[size_t(menu)] &= ~Bit(item);
+    ClearWordBit(grid[size_t(menu)], item);
 }
 
 void SelectionGrid(ChartArea& area, MenuEnableGrid& grid) {
@@ -185,7 +189,7 @@ void UpdateTextMenus(ChartArea& area) {
               mark);
   const uint32_t styles = StyleMenuChecks(style.face);
   for (int item = 1; item <= 6; ++item)
-    SetAreaMenuItemMark(area, kStyleMenu, item, (styles & Bit(item)) ? mark : 0);
+    SetAreaMenuItemMark(area, kStyleMenu, item, TestWordBit(styles, item) ? mark : 0);
   Entry(area, kStyleMenu).checked = styles;
   area.menus.textColour = style.colour;
   MarkOneItem(area, kTextColourMenu, ColourMenuItem(style.colour, ScreenColourCount()), mark);
@@ -234,8 +238,11 @@ Menu* AreaLayerMenu(const ChartArea& area, int menu) {
 void SetAreaMenuItemEnabled(ChartArea& area, int menu, int item, bool enable) {
   if (!IsModuleMenu(menu) || item < 0 || item >= kMenuItemBits) return;
   MenuStateEntry& entry = Entry(area, menu);
-  if (enable && area.menus.restricted && !(entry.allowed & Bit(item))) enable = false;
-  entry.enabled = enable ? entry.enabled | Bit(item) : entry.enabled & ~Bit(item);
+  if (enable && area.menus.restricted && !TestWordBit(entry.allowed, item)) enable = false;
+  if (enable)
+    SetWordBit(entry.enabled, item);
+  else
+    ClearWordBit(entry.enabled, item);
   if (Menu* layer = AreaLayerMenu(area, menu)) {
     if (enable)
       TbxEnableItem(layer, item);
@@ -247,7 +254,7 @@ void SetAreaMenuItemEnabled(ChartArea& area, int menu, int item, bool enable) {
 bool IsAreaMenuItemEnabled(const ChartArea& area, int menu, int item) {
   if (!IsModuleMenu(menu) || item < 0 || item >= kMenuItemBits) return false;
   const uint32_t bits = Entry(area, menu).enabled;
-  return (bits & Bit(item)) && (bits & Bit(0));
+  return TestWordBit(bits, item) && TestWordBit(bits, 0);
 }
 
 void SetAreaMenuItemText(ChartArea& area, int menu, int item, int textIndex) {
@@ -264,8 +271,10 @@ void RecordMenuItemCheck(ChartArea& area, int menu, int item, bool check) {
   if (!IsModuleMenu(menu)) return;
   MenuStateEntry& entry = Entry(area, menu);
   if (IsMultiCheckMenu(menu)) {
-    if (item >= 1 && item < kMenuItemBits)
-      entry.checked = check ? entry.checked | Bit(item) : entry.checked & ~Bit(item);
+    if (item >= 1 && check)
+      SetWordBit(entry.checked, item);
+    else if (item >= 1)
+      ClearWordBit(entry.checked, item);
   } else if (check) {
     entry.checked = uint32_t(item);
   } else if (entry.checked == uint32_t(item)) {
@@ -344,8 +353,8 @@ bool ApplyMenuEnableGrid(ChartArea& area, const MenuEnableGrid& grid) {
   bool wholeMenuChanged = false;
   for (int menu = 1; menu <= kChartMenuCount; ++menu) {
     for (int item = kMenuItemBits - 1; item >= 0; --item) {
-      const bool wanted = grid[size_t(menu)] & Bit(item);
-      if (wanted == bool(Entry(area, menu).enabled & Bit(item))) continue;
+      const bool wanted = TestWordBit(grid[size_t(menu)], item);
+      if (wanted == TestWordBit(Entry(area, menu).enabled, item)) continue;
       SetAreaMenuItemEnabled(area, menu, item, wanted);
       if (item == 0) wholeMenuChanged = true;
     }
@@ -412,7 +421,7 @@ void RefreshAreaControls(ChartArea& area) {
     entry.checked = 0;
     const uint32_t initial = 0xFFFFFFFF & (area.menus.restricted ? entry.allowed : 0xFFFFFFFF);
     for (int item = 0; item < kMenuItemBits; ++item)
-      SetAreaMenuItemEnabled(area, menu, item, initial & Bit(item));
+      SetAreaMenuItemEnabled(area, menu, item, TestWordBit(initial, item));
   }
   SetAreaMenuItemStates(area);
   const uint32_t buttons = area.menus.restricted ? area.menus.entries[0].allowed : 0x7F;
@@ -429,11 +438,11 @@ int SizeMenuItem(std::span<const int> itemSizes, int size) {
 }
 
 uint32_t StyleMenuChecks(uint16_t style) {
-  if (style == 0) return Bit(1);
+  if (style == 0) return uint32_t(1) << 1;
   if (style == kMixedFace) return 0;
   uint32_t checks = 0;
   for (int i = 0; i < 5; ++i)
-    if (style & (1u << i)) checks |= Bit(i + 2);
+    if (style & (1u << i)) SetWordBit(checks, i + 2);
   return checks;
 }
 
@@ -453,11 +462,19 @@ int LineWidthMenuItem(int16_t width) {
   return kLineWidthOtherItem;
 }
 
-int ScreenColourCount() { return gChart && !gChart->hasColour ? 2 : 256; }
+int ScreenColourCount() { return gChart ? int(gChart->screenColourCount) : kMostMenuColours; }
+
+namespace {
+
+// The colours of the colour menus' items 1 to 7 on a screen of 8 colours or fewer; item 8 is
+// any other colour.
+constexpr std::array<int32_t, 7> kClassicMenuColours = {33, 205, 341, 409, 273, 137, 69};
+
+}  // namespace
 
 int ColourMenuItem(PackedColour colour, int screenColours) {
   if (colour == kMixedColour) return 0;
-  if (screenColours >= 8) {
+  if (screenColours > 8) {
     const Palette& palette = StandardPalette();
     const int entries = std::min(screenColours - 1, int(palette.size()));
     for (int i = 0; i < entries; ++i) {
@@ -465,12 +482,43 @@ int ColourMenuItem(PackedColour colour, int screenColours) {
     }
     return 0;
   }
-  // Black, red, green, blue, cyan, magenta, yellow; anything else is the eighth.
-  constexpr PackedColour kClassic[] = {0x00000000, 0xFF000000, 0x00FF0000, 0x0000FF00,
-                                       0x00FFFF00, 0xFF00FF00, 0xFFFF0000};
-  for (size_t i = 0; i < std::size(kClassic); ++i)
-    if (kClassic[i] == colour) return int(i + 1);
-  return 8;
+  for (size_t i = 0; i < kClassicMenuColours.size(); ++i)
+    if (ClassicColourToPacked(kClassicMenuColours[i]) == colour) return int(i + 1);
+  return kOtherColourItem;
+}
+
+bool GetMenuItemColour(const ChartArea&, int item, PackedColour& colour) {
+  if (ScreenColourCount() > 8) {
+    const Palette& palette = StandardPalette();
+    if (item < 1 || size_t(item) > palette.size()) return false;
+    colour = RgbColorToPacked(palette[size_t(item - 1)]);
+    return true;
+  }
+  if (item >= 1 && item <= int(kClassicMenuColours.size())) {
+    colour = ClassicColourToPacked(kClassicMenuColours[size_t(item - 1)]);
+    return true;
+  }
+  // Item 8 would ask with a colour picker, which the layer does not have: nothing is chosen.
+  return false;
+}
+
+void CheckScreenChange(ChartArea& area) {
+  if (!gChart || !gChart->hasColour) return;
+  if (gChart->screenDepth != kMainScreenPixelSize) {
+    BeginBusyCursor(area);
+    gChart->screenDepth = int16_t(kMainScreenPixelSize);
+    InvalAreaContent(area);
+    EndBusyCursor(area);
+  }
+  SetDeviceColourCount(area, MainScreenColourCount());
+}
+
+void SetDeviceColourCount(ChartArea& area, int32_t count) {
+  if (!gChart || count == gChart->screenColourCount) return;
+  gChart->screenColourCount = count;
+  for (const int menu : {kTextColourMenu, kFillColourMenu, kPenColourMenu})
+    SetPaletteMenuProcedure(*gChart, true, menu);
+  UpdateAreaMenus(area);
 }
 
 int PatternMenuItem(uint8_t kind, const std::array<uint8_t, 8>& pattern,

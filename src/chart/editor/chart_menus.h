@@ -144,12 +144,23 @@ uint32_t StyleMenuChecks(uint16_t style);                    // bits of items 1 
 int JustificationMenuItem(int justification);
 int LineWidthMenuItem(int16_t width);
 int ColourMenuItem(PackedColour colour, int screenColours);
+inline constexpr int kOtherColourItem = 8;  // of a colour menu on a screen of 8 colours or fewer
+// The colour of an item of the colour menus: the palette's entry on a screen of more than 8
+// colours, else one of the classic colours; false when the item names none.
+bool GetMenuItemColour(const ChartArea& area, int item, PackedColour& colour);
+// The screen shows `count` colours now: the colour menus are laid out for it and marked again.
+void SetDeviceColourCount(ChartArea& area, int32_t count);
+// With colour drawing: a screen of another depth redraws the area, and one of another number of
+// colours lays the colour menus out again.
+void CheckScreenChange(ChartArea& area);
 // A fill or pen record's item of a pattern menu, from the area's table of 33 patterns.
 int PatternMenuItem(uint8_t kind, const std::array<uint8_t, 8>& pattern,
                     std::span<const PatternBytes> patterns);
 // Items to reset of a menu: the colour menus follow the screen, the pattern menus have 36.
 int MapMenuForArea(const ChartArea& area, int menu);
+// The colours that the screen shows, at most 256 (2 before start-up sets it).
 int ScreenColourCount();
+inline constexpr int kMostMenuColours = 256;
 
 // The text tool is enabled at 100 % only.
 void UpdateZoomButton(ChartArea& area);

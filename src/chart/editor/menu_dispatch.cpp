@@ -65,16 +65,6 @@ void DoPatternMenuItem(ChartArea& area, bool fill, int item) {
     setItem(area, 2, item - 3);
 }
 
-// The colour of a colour menu's item: the palette's entry, or one of the eight classic colours.
-PackedColour ColourOfItem(int item) {
-  constexpr PackedColour kClassic[] = {0x00000000, 0xFF000000, 0x00FF0000, 0x0000FF00,
-                                       0x00FFFF00, 0xFF00FF00, 0xFFFF0000, 0xFFFFFF00};
-  if (ScreenColourCount() <= 8) return item >= 1 && item <= 8 ? kClassic[item - 1] : 0;
-  const Palette& palette = StandardPalette();
-  if (item < 1 || size_t(item) > palette.size()) return 0;
-  return RgbColorToPacked(palette[size_t(item - 1)]);
-}
-
 bool ScrollVertically(ChartArea& area, char key) {
   const AreaScrollState state = ComputeScrollState(area);
   const int pageSteps = std::max(1, area.viewRect.Height() / kScrollStep);
@@ -195,7 +185,10 @@ int16_t DispatchMenuCommand(ChartArea& area, int menu, int item) {
     case kFontMenu: FontMenuChoice(area, item); break;
     case kSizeMenu: SizeMenuChoice(area, item); break;
     case kStyleMenu: StyleMenuChoice(area, item); break;
-    case kTextColourMenu: ColourMenuChoice(area, item, ColourOfItem(item)); break;
+    case kTextColourMenu:
+      if (PackedColour colour = 0; GetMenuItemColour(area, item, colour))
+        ColourMenuChoice(area, item, colour);
+      break;
     case kJustificationMenu: JustificationMenuChoice(area, item); break;
     case kArrangeMenu: DoArrangeMenuItem(area, item); break;
     case kViewMenu: DoViewMenuCommand(area, item); break;
@@ -320,8 +313,13 @@ void DoAttributeMenuItem(ChartArea& area, int menu, int item) {
   switch (menu) {
     case kFillPatternMenu: DoPatternMenuItem(area, true, item); break;
     case kPenPatternMenu: DoPatternMenuItem(area, false, item); break;
-    case kFillColourMenu: SetSelectionFillColour(area, ColourOfItem(item)); break;
-    case kPenColourMenu: SetSelectionPenColour(area, ColourOfItem(item)); break;
+    case kFillColourMenu:
+    case kPenColourMenu: {
+      PackedColour colour = 0;
+      if (!GetMenuItemColour(area, item, colour)) return;
+      (menu == kFillColourMenu ? SetSelectionFillColour : SetSelectionPenColour)(area, colour);
+      break;
+    }
     case kLineWidthMenu:
       if (item < 1 || item > int(kMenuLineWidths.size())) return;
       SetSelectionLineWidth(area, kMenuLineWidths[size_t(item - 1)]);

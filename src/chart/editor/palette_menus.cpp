@@ -227,6 +227,24 @@ void InitFileFormatTable(ChartModuleGlobals& chart) {
   chart.saveFileType = kPictureFileType;
 }
 
+void SetPaletteMenuProcedure(ChartModuleGlobals& chart, bool useColourPalette, int menu) {
+  Menu* layer = menu >= 1 && menu <= kChartMenuCount ? chart.menus[size_t(menu)] : nullptr;
+  if (!layer) return;
+  const bool grid = useColourPalette && chart.hasColour && chart.screenColourCount >= 16;
+  layer->definition = grid ? &gColours : nullptr;
+  TbxCalcMenuSize(layer);
+}
+
+int32_t GetDeviceColourCount(int pixelSize) {
+  if (pixelSize <= 0) return 2;
+  if (pixelSize >= 31) return 0x7FFFFFFF;
+  return int32_t(1) << pixelSize;
+}
+
+int32_t MainScreenColourCount() {
+  return std::min(GetDeviceColourCount(kMainScreenPixelSize), int32_t(kMostMenuColours));
+}
+
 void InstallPaletteMenus(ChartModuleGlobals& chart) {
   const auto install = [&](int menu, MenuDefinition* definition) {
     if (Menu* layer = chart.menus[size_t(menu)]) {
@@ -237,9 +255,18 @@ void InstallPaletteMenus(ChartModuleGlobals& chart) {
   install(kFillPatternMenu, &gPatterns);
   install(kPenPatternMenu, &gPatterns);
   install(kLineWidthMenu, &gLineWidths);
-  if (chart.hasColour && ScreenColourCount() >= 16) {
-    for (int menu : {kTextColourMenu, kFillColourMenu, kPenColourMenu}) install(menu, &gColours);
+  constexpr int kColourMenus[] = {kTextColourMenu, kFillColourMenu, kPenColourMenu};
+  if (!chart.hasColour) {
+    // Without colour drawing no colour can be asked for.
+    for (const int menu : kColourMenus)
+      if (Menu* layer = chart.menus[size_t(menu)]) TbxDisableItem(layer, kOtherColourItem);
+    return;
   }
+  const int32_t colours = MainScreenColourCount();
+  if (colours == chart.screenColourCount) return;
+  chart.screenColourCount = colours;
+  if (colours >= 16)
+    for (const int menu : kColourMenus) SetPaletteMenuProcedure(chart, true, menu);
 }
 
 }  // namespace zq

@@ -47,7 +47,18 @@ class ColourGridMenuProc : public MenuDefinition {
 // The module's import and save lists of picture file types: 'PICT' each.
 void InitFileFormatTable(ChartModuleGlobals& chart);
 
-// Puts the definitions on the module's menus: the colour grid only with 16 colours or more.
+// Puts the definitions on the module's menus: the colour grid only with colour drawing and a
+// screen of 16 colours or more; without colour drawing the colour menus' "other" items are
+// disabled. The screen's colour count goes into the globals.
 void InstallPaletteMenus(ChartModuleGlobals& chart);
+// A colour menu's definition: the colour grid when asked for, with colour drawing, on a screen of
+// 16 colours or more; else the layer's list of texts. Its size follows.
+void SetPaletteMenuProcedure(ChartModuleGlobals& chart, bool useColourPalette, int menu);
+// The colours of a device of that pixel size: 2 without one, all that 31 bits hold from 31 up.
+int32_t GetDeviceColourCount(int pixelSize);
+// The layer's screen is the frame, 32 bits a pixel.
+inline constexpr int kMainScreenPixelSize = 32;
+// The colours of the main screen, at most 256: what the colour menus show.
+int32_t MainScreenColourCount();
 
 }  // namespace zq

@@ -9,6 +9,7 @@
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/area_window.h"
 #include "chart/editor/chart_menus.h"
+#include "chart/editor/mask_bits.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/editor/tool_palette.h"
 #include "chart/events/area_cursor.h"
@@ -108,6 +109,7 @@ void SendToArea(ChartArea& area, int16_t code) {
 // area's first document loaded again.
 void Redraw(ChartArea& area, const ChartEvent& event) {
   area.hostWindowRef = CallHostService80();
+  CheckScreenChange(area);
   BeginBusyCursor(area);
   if (event.time == kUpdateRefreshingLinks)
     RefreshAreaLinks(area, event.modifiers >= kUpdateWithLinkedData);
@@ -236,7 +238,7 @@ void ApplyMenuStateToHostMenu(const ChartArea& area, Menu& hostMenu) {
                                                                {7, kEditSelectAllItem}}};
   const uint32_t enabled = area.menus.entries[kChartEditMenu].enabled;
   for (const auto& [hostItem, editItem] : kHostToEdit) {
-    if (enabled >> editItem & 1)
+    if (TestWordBit(enabled, editItem))
       TbxEnableItem(&hostMenu, hostItem);
     else
       TbxDisableItem(&hostMenu, hostItem);

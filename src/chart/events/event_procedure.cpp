@@ -4,6 +4,7 @@
 #include "chart/events/area_events.h"
 #include "chart/host/host_services.h"
 #include "chart/module/chart_globals.h"
+#include "chart/text/pstring_edit.h"
 
 // The host's event procedure hears of an area's events whose bit is set in its event mask. A
 // host from version 1104 calls it by id with four long arguments; an older one is handed the
@@ -44,11 +45,10 @@ void CallEventProcedure(const EventArguments& arguments) {
 }
 
 void CallEventProcedureOldHost(const EventArguments& arguments) {
-  const std::string statement = gChart->eventProcName.ToString() + "(" +
-                                std::to_string(arguments.area) + ";" +
-                                std::to_string(arguments.eventBit) + ";" +
-                                std::to_string(arguments.first) + ";" +
-                                std::to_string(arguments.second) + ")";
+  const std::string statement = gChart->eventProcName.ToString() + "(" + NumToText(arguments.area) +
+                                ";" + NumToText(arguments.eventBit) + ";" +
+                                NumToText(arguments.first) + ";" + NumToText(arguments.second) +
+                                ")";
   IgnoreError(Error(HostExecuteText(statement)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/chart_menus.h"
+#include "chart/editor/mask_bits.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/editor/tool_palette.h"
 #include "chart/host/desktop_services.h"
@@ -40,7 +41,8 @@ Menu* ModuleMenu(int index) {
 }
 
 bool BandMenuEnabled(const ChartArea& area, int index) {
-  return index >= 1 && index <= kBandMenus && (area.menus.entries[size_t(index)].enabled & 1) != 0;
+  return index >= 1 && index <= kBandMenus &&
+         TestWordBit(area.menus.entries[size_t(index)].enabled, 0);
 }
 
 Rect BandTitleRect(const ChartArea& area, int index) {

@@ -5,6 +5,7 @@
 #include "chart/host/host_services.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/module_resources.h"
+#include "chart/text/pstring_edit.h"
 #include "foundation/text/text_compare.h"
 #include "platform/graphics/colour.h"
 #include "platform/graphics/icon.h"
@@ -69,8 +70,7 @@ BuiltPlaceholder BuildPlaceholderText(int table, std::string_view name) {
                    : picture ? kPlaceholderPictureField
                              : kPlaceholderOtherField;
   std::string text = TbxGetIndString(kChartPlaceholders, item).ToString();
-  if (const size_t dollar = text.find('$'); dollar != std::string::npos)
-    text.replace(dollar, 1, reference);
+  ReplaceSubstring("$", reference, text);
   return {text, isField};
 }
 

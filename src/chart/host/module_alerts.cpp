@@ -5,6 +5,7 @@
 
 #include "chart/host/host_dialogs.h"
 #include "chart/module/module_resources.h"
+#include "chart/text/pstring_edit.h"
 #include "platform/resources/resources.h"
 
 namespace zq {
@@ -29,7 +30,7 @@ std::string ModuleErrorText(int16_t code) {
     return std::string(TbxGetIndString(kChartCommandErrors, code).View());
   for (const LayerErrorText& entry : kLayerErrorTexts)
     if (entry.code == code) return std::string(TbxGetIndString(kLayerErrors, entry.item).View());
-  return std::string(TbxGetIndString(kLayerErrors, 1).View()) + " " + std::to_string(code);
+  return std::string(TbxGetIndString(kLayerErrors, 1).View()) + " " + NumToText(code);
 }
 
 }  // namespace

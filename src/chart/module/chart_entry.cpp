@@ -25,8 +25,9 @@ class ModuleStart {
     gChart->hostVersion = host.version;
     gChart->hostDocuments = host.documentsByHost;
     if (host.version < kOldestHostVersion) return kChartHostTooOld;
+    InitModuleGlobals(*gChart);
     LoadModuleSettings(*gChart);
-    LoadModuleMenus(*gChart);
+    LoadChartMenus(*gChart);
     gChart->commandsOn = true;
     InitTemplateArea();
     return kChartReady;
@@ -39,7 +40,7 @@ class ModuleStart {
     gChart->mode = 0;
     gChart->decimalChar = '.';
     gChart->dateOrder = 0;
-    if (const Port* port = TbxGetPort()) gChart->screenRect = port->portRect;
+    GetScreenRectIntoGlobals(*gChart);
   }
 
   // The template area holds the defaults that areas made by the commands start from; its event

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/frame.h"
+
 namespace zq {
 
 ChartArea* AddAreaToModuleList(std::unique_ptr<ChartArea> area) {
@@ -28,6 +30,8 @@ ChartArea* FindChartArea(ObjectId id) {
   ChartArea* area = FindById<ChartArea>(id);
   return IsAreaInModuleList(area) ? area : nullptr;
 }
+
+void GetScreenRectIntoGlobals(ChartModuleGlobals& chart) { chart.screenRect = GetScreenRect(); }
 
 bool SelectCurrentArea(ChartArea* area) {
   gChart->currentArea = IsAreaInModuleList(area) ? area : nullptr;

@@ -9,11 +9,11 @@
 #include "chart/objects/clipboard.h"
 #include "chart/window/click_history.h"
 #include "platform/graphics/geometry.h"
+#include "platform/graphics/port.h"
 #include "platform/text/pstring.h"
 
 namespace zq {
 
-class Port;
 struct Menu;
 
 // The module preferences ('DPRF' 14500, or these defaults).
@@ -69,6 +69,13 @@ struct ChartModuleGlobals {
   MenuBandStyle menuBand;
   bool documentsByHost = true, hostDocumentFirst = true;  // 'Tmpl' 14500
   Rect screenRect;
+  // The screen as the colour menus were last laid out for it: its colours (at most 256) and its
+  // pixel size.
+  int32_t screenColourCount = 256;
+  int16_t screenDepth = 32;
+  // Where the module measures and changes texts out of sight, and the depth it was made for.
+  std::unique_ptr<Port> offscreenPort;
+  int16_t offscreenDepth = 1;
 
   Port* savedPort = nullptr;  // current when the entry was called
   int callDepth = 0;
@@ -99,6 +106,9 @@ struct ChartModuleGlobals {
 
 // The globals of the current entry call; null outside one.
 inline ChartModuleGlobals* gChart = nullptr;
+
+// The screen's rectangle (the frame's, here) into the globals.
+void GetScreenRectIntoGlobals(ChartModuleGlobals& chart);
 
 // The open areas.
 ChartArea* AddAreaToModuleList(std::unique_ptr<ChartArea> area);

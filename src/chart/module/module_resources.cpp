@@ -5,50 +5,74 @@
 #include "chart/host/desktop_services.h"
 #include "chart/module/chart_globals.h"
 #include "platform/graphics/font.h"
+#include "platform/graphics/port.h"
 #include "platform/resources/resources.h"
 #include "platform/system/four_cc.h"
 #include "platform/ui/menus.h"
 
 namespace zq {
-namespace {
-
-// 'CHR#': a 16-bit count, then one byte a character; 0 for a character that is not there.
-int16_t CharacterOf(const RawHandle& list, int index) {
-  if (!list || list.Size() < 2) return 0;
+int16_t GetCharFromList(int index, ResourceId id) {
+  // 'CHR#': a 16-bit count, then one byte a character; 0 for a character that is not there.
+  const RawHandle list = TbxGetResource("CHR#"_cc, id);
+  if (!list || list.Size() < 2 || index < 1) return 0;
   const uint8_t* bytes = list.Data();
   const int count = int16_t(bytes[0] | bytes[1] << 8);
   if (index > count || 2 + index > list.Size()) return 0;
   return bytes[1 + index];
 }
 
-}  // namespace
-
-void LoadModuleSettings(ChartModuleGlobals& chart) {
-  const RawHandle characters = TbxGetResource("CHR#"_cc, kChartCharacters);
-  chart.tableOpenChar = CharacterOf(characters, 4);
-  chart.tableCloseChar = CharacterOf(characters, 5);
-  chart.valueOpenChar = CharacterOf(characters, 6);
-  chart.valueCloseChar = CharacterOf(characters, 7);
-  chart.quoteChar = CharacterOf(characters, 3);
-  chart.char1 = CharacterOf(characters, 1);
-
-  // 'DPRF': an option word, the title suffix as a length-prefixed string from the third byte, and
-  // in the nineteenth byte the save format of new areas.
-  if (const RawHandle preferences = TbxGetResource("DPRF"_cc, kChartSettings);
-      preferences && preferences.Size() >= 20) {
-    const uint8_t* bytes = preferences.Data();
-    chart.preferences.options = uint16_t(bytes[0] | bytes[1] << 8);
-    const size_t length = std::min<size_t>(bytes[2], 15);
-    chart.preferences.titleSuffix =
-        std::string_view(reinterpret_cast<const char*>(bytes + 3), length);
-    chart.preferences.saveFormat = bytes[18] <= 2 ? bytes[18] : 0;
-  }
-  LoadModuleTextStyle(chart);
+void InitModuleGlobals(ChartModuleGlobals& chart) {
+  chart.mode = 0;
+  chart.callerErrors.clear();
+  chart.errorProcName = PString<31>();
+  chart.eventProcName = PString<31>();
+  chart.lastResult = 0;
+  chart.screenColourCount = kStartScreenColours;
+  chart.screenDepth = kStartScreenColours;
+  chart.tableOpenChar = GetCharFromList(4, kChartCharacters);
+  chart.tableCloseChar = GetCharFromList(5, kChartCharacters);
+  chart.valueOpenChar = GetCharFromList(6, kChartCharacters);
+  chart.valueCloseChar = GetCharFromList(7, kChartCharacters);
+  chart.quoteChar = GetCharFromList(3, kChartCharacters);
+  chart.char1 = GetCharFromList(1, kChartCharacters);
   if (const RawHandle flags = TbxGetResource("Tmpl"_cc, kChartSettings);
       flags && flags.Size() >= 2) {
     chart.documentsByHost = flags.Data()[0] != 0;
     chart.hostDocumentFirst = flags.Data()[1] != 0;
   }
+}
+
+void LoadModuleSettings(ChartModuleGlobals& chart) {
+  LoadModulePrefs(chart);
+  LoadModuleTextStyle(chart);
+  chart.offscreenDepth = 1;
+  chart.offscreenPort.reset();
+  OpenModuleOffscreenPort(chart);
+}
+
+// 'DPRF': an option word, the title suffix as a length-prefixed string from the third byte, and
+// in the nineteenth byte the save format of new areas. Without it, the defaults.
+void LoadModulePrefs(ChartModuleGlobals& chart) {
+  chart.preferences = ChartPreferences();
+  const RawHandle preferences = TbxGetResource("DPRF"_cc, kChartSettings);
+  if (!preferences || preferences.Size() < 20) return;
+  const uint8_t* bytes = preferences.Data();
+  chart.preferences.options = uint16_t(bytes[0] | bytes[1] << 8);
+  const size_t length = std::min<size_t>(bytes[2], 15);
+  chart.preferences.titleSuffix =
+      std::string_view(reinterpret_cast<const char*>(bytes + 3), length);
+  chart.preferences.saveFormat = bytes[18] <= 2 ? bytes[18] : 0;
+}
+
+void OpenModuleOffscreenPort(ChartModuleGlobals& chart) {
+  // A port without pixels that takes any drawing and shows none; making it leaves the current
+  // port as it was.
+  auto port = std::make_unique<Port>();
+  const Rect everywhere{-kOffscreenEdge, -kOffscreenEdge, kOffscreenEdge, kOffscreenEdge};
+  port->portRect = everywhere;
+  port->visRgn = everywhere;
+  chart.offscreenDepth = chart.hasColour ? int16_t(kMainScreenPixelSize) : int16_t(1);
+  chart.offscreenPort = std::move(port);
 }
 
 // The band is measured on the desktop's menu font at every start, whatever a stored style says.
@@ -83,7 +107,7 @@ constexpr SubmenuLink kSubmenuLinks[] = {
 
 }  // namespace
 
-void LoadModuleMenus(ChartModuleGlobals& chart) {
+void LoadChartMenus(ChartModuleGlobals& chart) {
   for (int menu = 1; menu <= kChartMenuCount; ++menu) {
     Menu* layer = TbxGetMenu(kChartMenuBase + menu);
     chart.menus[size_t(menu)] = layer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/resources/resource_id.h"
@@ -31,13 +32,23 @@ enum PlaceholderText {
 };
 inline constexpr int kSaveChangesQuestion = 12;  // of kChartMessages
 
-// The preferences, the template flags and the characters of the character list; the defaults
-// for whatever is missing.
+// The character `index` (from 1) of a 'CHR#' list; 0 when the list or the character is missing.
+int16_t GetCharFromList(int index, ResourceId id);
+
+// The globals' start: the template flags, the characters of the character list (the defaults for
+// whatever is missing), empty procedure names, a screen of 2 colours until the menus look.
+void InitModuleGlobals(ChartModuleGlobals& chart);
+inline constexpr int32_t kStartScreenColours = 2;
+// The preferences, the band's text style and the module's off-screen port.
 void LoadModuleSettings(ChartModuleGlobals& chart);
+void LoadModulePrefs(ChartModuleGlobals& chart);
+// The module's off-screen port, made again: it takes drawing anywhere in +-32000 and shows none.
+void OpenModuleOffscreenPort(ChartModuleGlobals& chart);
+inline constexpr int kOffscreenEdge = 32000;
 // The text style of the areas' menu band, from the desktop's menu font.
 void LoadModuleTextStyle(ChartModuleGlobals& chart);
 // The editor's 25 menus with their submenus attached; a menu that is missing stays null.
-void LoadModuleMenus(ChartModuleGlobals& chart);
+void LoadChartMenus(ChartModuleGlobals& chart);
 void DisposeModuleMenus(ChartModuleGlobals& chart);
 
 }  // namespace zq

@@ -15,6 +15,7 @@
 #include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/grid_snapping.h"
+#include "chart/view/module_colours.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
@@ -237,7 +238,7 @@ std::unique_ptr<DrawObject> NewTextObjectFromText(ChartArea& area, std::string_v
   TbxTextFont(style.font);
   TbxTextSize(style.size);
   TbxTextFace(style.style);
-  TbxRGBForeColor(PackedRgbToRgbColor(style.colour));
+  SetChartForeColour(style.colour);
   TextEdit* record = NewStyledTextRecord(screen, screen);
   if (!record) return nullptr;
   const int8_t justification = area.settings.defaultJustification;

@@ -9,6 +9,7 @@
 #include "chart/text/text_records.h"
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
+#include "chart/view/module_colours.h"
 #include "chart/view/offscreen_bitmaps.h"
 #include "chart/view/picture_replay.h"
 #include "platform/graphics/copy_bits.h"
@@ -405,7 +406,7 @@ void CopyObjectBitmap(ChartArea& area, const BitmapData& bitmap, const Rect& rec
   if (source.IsEmpty()) return;
   const bool tint = bitmap.copyPlain == 0 && !area.plainBlack && !Outlining(area);
   const RGBColor saved = port->colours.fore;
-  if (tint) TbxRGBForeColor(PackedRgbToRgbColor(bitmap.colour));
+  if (tint) SetChartForeColour(bitmap.colour);
   if (area.recordingComments) TbxPicComment(kCommentBitmapBegin);
   const TransferMode mode =
       port->pen.mode == TransferMode::kPatXor ? TransferMode::kSrcXor : TransferMode::kSrcOr;
@@ -456,17 +457,17 @@ void ApplyObjectPen(ChartArea& area, const PenAttributes& pen) {
   }
   Pattern pattern = pen.pattern;
   if (pen.kind == 1) pattern = ShadePattern(pen.Shade());
-  if (pen.kind == 1 || pen.kind == 2) TbxRGBForeColor(PackedRgbToRgbColor(pen.colour));
+  if (pen.kind == 1 || pen.kind == 2) SetChartForeColour(pen.colour);
   TbxPenPat(pattern);
 }
 
 Pattern ApplyObjectFill(const ChartArea& area, const FillAttributes& fill) {
   if (area.plainBlack) return kBlackPattern;
   if (fill.kind == 1) {
-    TbxRGBForeColor(PackedRgbToRgbColor(fill.colour));
+    SetChartForeColour(fill.colour);
     return ShadePattern(fill.Shade());
   }
-  if (fill.kind == 2) TbxRGBForeColor(PackedRgbToRgbColor(fill.colour));
+  if (fill.kind == 2) SetChartForeColour(fill.colour);
   return fill.pattern;
 }
 

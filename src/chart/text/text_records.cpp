@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "chart/module/chart_globals.h"
 #include "platform/graphics/port.h"
 
 namespace zq {
@@ -82,7 +83,10 @@ Rect OffScreenTextRect(const TextEdit& record) {
 TextRecordCall BeginTextRecordCall(bool selectAll, bool offScreen, TextEdit* record) {
   TextRecordCall saved{.selectAll = selectAll, .offScreen = offScreen};
   if (!record) return saved;
-  saved.port = std::exchange(record->port, TbxGetPort());
+  // Out of sight the record works in the module's off-screen port, which shows nothing.
+  Port* port =
+      offScreen && gChart && gChart->offscreenPort ? gChart->offscreenPort.get() : TbxGetPort();
+  saved.port = std::exchange(record->port, port);
   if (selectAll) {
     saved.selStart = std::exchange(record->selStart, 0);
     saved.selEnd = std::exchange(record->selEnd, record->Length());

@@ -7,6 +7,7 @@
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
 #include "chart/view/coordinates.h"
+#include "chart/view/module_colours.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/commands/command_objects.h"
 #include "chartengine/commands/command_routines.h"
@@ -496,9 +497,10 @@ int16_t SetChartPartText(ChartArea& area, int32_t&, ChartCommandArguments& args)
   if (const int16_t style = args.Short(6); style >= 0 && style <= kLastTextStyle)
     text.style = style, mask |= 2;
   if (const int32_t colour = args.Long(7); colour >= 0) {
-    text.red = uint16_t((colour & 0xFF) * 257);
-    text.green = uint16_t((colour >> 8 & 0xFF) * 257);
-    text.blue = uint16_t((colour >> 16 & 0xFF) * 257);
+    const RGBColor rgb = ColorRefToRgb(uint32_t(colour));
+    text.red = rgb.red;
+    text.green = rgb.green;
+    text.blue = rgb.blue;
     mask |= 8;
   }
   if (mask == 0) return kCmdNothingToChange;

@@ -6,6 +6,7 @@
 
 #include "chart/module/chart_globals.h"
 #include "chart/text/number_text.h"
+#include "chart/text/pstring_edit.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/scales/label_texts.h"
 
@@ -203,8 +204,9 @@ bool MeasureTextTable(int32_t& columns, int32_t& rows, std::string_view text) {
 int32_t NextLineStart(int32_t from, int32_t end, std::string_view text) {
   end = Within(end, text);
   if (from < 0 || from >= end) return -1;
-  const size_t at = text.substr(0, size_t(end)).find(kLineEnd, size_t(from));
-  if (at == std::string_view::npos) return -1;
+  const int found = FindCharBetween(kLineEnd, from, end, text);
+  if (found < 0) return -1;
+  const size_t at = size_t(found);
   const size_t next = at + 1 < size_t(end) && text[at + 1] == kLineFeed ? at + 2 : at + 1;
   return int32_t(next);
 }

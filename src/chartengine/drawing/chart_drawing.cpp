@@ -8,6 +8,7 @@
 #include "chart/objects/object_drawing.h"
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
+#include "chart/view/module_colours.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 
@@ -88,7 +89,10 @@ void FrameRectLines(const ChartArea& area, const Rect& rect) {
 Pattern FillPatternFromFlag(int16_t shade) { return shade ? kBlackPattern : kWhitePattern; }
 
 void SetChartForeColour(const ChartArea& area, PackedColour colour) {
-  TbxRGBForeColor(area.chartDrawing.blackAndWhite ? kBlackRGB : PackedRgbToRgbColor(colour));
+  if (area.chartDrawing.blackAndWhite)
+    SetForeColourBlack();
+  else
+    SetChartForeColour(colour);
 }
 
 int ApplyPenAttributes(ChartArea& area, const PenAttributes& pen) {
