@@ -1515,3 +1515,42 @@ TEST(ChartEditorFeedback, OptionDragsMoveAndResizeAndLeaveNoTrace) {
 
 }  // namespace
 }  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorWindow, TheCursorFollowsTheToolOverTheViewAndIsTheArrowElsewhere) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  ScriptedUser& user = scene.user;
+  Cursor& shown = scene.user.Desktop().cursor;
+  const auto global = [&](Point local) { return area.ownWindow->ToGlobal(local); };
+  const auto moveTo = [&](Point local) {
+    user.Desktop().Send({.kind = Input::Kind::kMouseMoved, .where = global(local)});
+  };
+  user.WaitUntil([&] { return area.ownWindow && TbxFrontWindow() == area.ownWindow; }, "the window")
+      .Do([&] { SetCurrentTool(area, kRectangleTool); })
+      .Do([&] { moveTo(area.viewRect.Centre()); })
+      .WaitTicks(20)
+      .Do([&] { EXPECT_EQ(shown.shape, CursorShape::kOwnImage) << "the drawing tools' cursor"; })
+      .Do([&] { moveTo(ToolButtonRect(area, kOvalTool).Centre()); })
+      .WaitTicks(20)
+      .Do([&] { EXPECT_EQ(shown.shape, CursorShape::kArrow) << "over the tool band"; })
+      .Do([&] { SetCurrentTool(area, kArrowTool); })
+      .Do([&] { moveTo(area.viewRect.Centre()); })
+      .WaitTicks(20)
+      .Do([&] {
+        EXPECT_EQ(shown.shape, CursorShape::kArrow) << "the arrow tool";
+        const Region region = ComputeCursorRegion(area);
+        EXPECT_TRUE(region.Contains(global(area.viewRect.Centre())));
+        EXPECT_FALSE(region.Contains(global(ToolButtonRect(area, kOvalTool).Centre())));
+      })
+      .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
+  gChart = scene.chart.globals.get();
+  EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
+  EXPECT_TRUE(user.IsDone());
+  gChart = nullptr;
+}
+
+}  // namespace
+}  // namespace zq::test

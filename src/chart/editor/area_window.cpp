@@ -6,16 +6,18 @@
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/editor/tool_palette.h"
+#include "chart/events/area_cursor.h"
 #include "chart/events/area_events.h"
 #include "chart/module/chart_globals.h"
 #include "chart/view/chart_fitting.h"
 #include "chart/view/scrolling.h"
-#include "chart/window/busy_cursor.h"
 #include "chart/view/view_layout.h"
+#include "chart/window/busy_cursor.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/cursors.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
@@ -161,18 +163,41 @@ void CloseAreaOwnWindow(ChartArea& area) {
 
 void RunAreaEventLoop(ChartArea& area) {
   area.loopRunning = true;
+  Region cursorRegion = ComputeCursorRegion(area);
   while (area.loopRunning && area.ownWindow) {
     EventRecord event;
     if (!TbxWaitNextEvent(kEveryEvent, event, IdleSleepTime(area))) {
       TrackAreaHover(area);
+      // The layer's wait does not wake on leaving the region, so the loop looks itself.
+      if (!cursorRegion.Contains(TbxGetGlobalMouse())) cursorRegion = ComputeCursorRegion(area);
       continue;
     }
     area.eventCode = AreaEventCode::kNone;
     DispatchAreaWindowEvent(area, event);
     NotifyEventProcedure(area);
     UpdateAreaActivation(area);
+    cursorRegion = ComputeCursorRegion(area);
   }
   area.loopRunning = false;
+}
+
+Region ComputeCursorRegion(ChartArea& area) {
+  const Region plane(Rect{-32000, -32000, 32000, 32000});
+  const Window* front = TbxFrontWindow();
+  if (area.suspended || !front) return plane;
+  if (front->windowKind == kDialogWindowKind) {
+    TbxSetCursor(kArrowCursor);
+    return plane;
+  }
+  if (!IsAreaWindow(area, front)) return plane;
+  const Region visible = Region(front->ToGlobal(area.viewRect.Intersection(front->portRect)))
+                             .Intersection(front->shownRgn);
+  if (visible.Contains(TbxGetGlobalMouse())) {
+    SetToolCursor(area);
+    return visible;
+  }
+  TbxSetCursor(kArrowCursor);
+  return plane.Difference(visible);
 }
 
 void DispatchAreaWindowEvent(ChartArea& area, const EventRecord& event) {
@@ -348,8 +373,9 @@ Ticks IdleSleepTime(const ChartArea& area) {
   if (area.suspended) return kSleepForever;
   if (area.settings.hRulerShown || area.settings.vRulerShown) return 0;
   if (area.editedText) return TbxGetCaretTime() / 2;
-  // The layer's wait takes no mouse region to wake on, so the band's hover looks now and then.
-  if (area.ownWindow && ToolBandShown(area)) return kHoverPollTicks;
+  // The layer's wait takes no mouse region to wake on, so while the window is in front the loop
+  // looks at the mouse now and then: for the cursor and the band's hover.
+  if (area.ownWindow && TbxFrontWindow() == area.ownWindow) return kHoverPollTicks;
   return kSleepForever;
 }
 

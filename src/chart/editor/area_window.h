@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "chart/chart_area.h"
+#include "platform/graphics/region.h"
 #include "platform/ui/events.h"
 #include "platform/ui/windows.h"
 
@@ -41,6 +42,11 @@ void HiliteAreaWindow(ChartArea& area, Window* window, bool active);
 void SetAreaSuspended(ChartArea& area, int32_t resume);
 void SetAreaMenusActive(ChartArea& area, bool active);
 Ticks IdleSleepTime(const ChartArea& area);
+// Sets the cursor for where the mouse is and answers, in global coordinates, where it may go
+// before the cursor must change: with the mouse over the visible part of the area window's view,
+// that part (the tool's cursor); elsewhere, everything outside it (the arrow). The whole plane
+// while the program is behind, or when neither the area's window nor a dialog is in front.
+Region ComputeCursorRegion(ChartArea& area);
 
 // The module's menus in the layer's bar (1 to 7 titled, the others as submenus), the bar that was
 // there kept to be put back.
