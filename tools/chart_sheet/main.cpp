@@ -5,6 +5,9 @@
 //                                                categories in 3 series at 800 x 600, and prints
 //                                                the seconds it took
 //   zq_chart_sheet bench-data CATEGORIES FILE    the bench's values, a category a line
+//   zq_chart_sheet edit                          an area with a chart and two shapes in the
+//                                                editor's own window on the desktop, until its
+//                                                close box
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,16 +16,28 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/editor/chart_menus.h"
+#include "chart/editor/menu_dispatch.h"
+#include "chart/events/area_events.h"
+#include "chart/module/chart_entry.h"
+#include "chart/module/chart_globals.h"
+#include "chart/module/new_area.h"
 #include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_objects.h"
+#include "chart/objects/draw_object.h"
+#include "chart/view/coordinates.h"
 #include "chartengine/chart_kinds.h"
 #include "chartengine/chart_placement.h"
 #include "chartengine/chart_tables.h"
+#include "chartengine/commands/command_table.h"
 #include "platform/graphics/gworld.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/graphics/text_drawing.h"
 #include "platform/resources/resources.h"
+#include "platform/system/scoped.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/windows.h"
 #include "png_file.h"
 #include "sheet_host.h"
 
@@ -41,10 +56,10 @@ struct KindEntry {
   const char* name;
 };
 constexpr KindEntry kKinds[] = {
-    {kChartArea, "Area"},         {kChartColumn, "Column"},       {kChartPicture, "Picture"},
-    {kChartLine, "Line"},         {kChartMarkers, "Markers"},     {kChartPie, "Pie"},
-    {kChartCircular, "Circular"}, {kChartXY, "XY"},               {kChart3DColumn, "3D column"},
-    {kChart3DLine, "3D line"},    {kChart3DArea, "3D area"},      {kChartSurface, "Surface"},
+    {kChartArea, "Area"},         {kChartColumn, "Column"},   {kChartPicture, "Picture"},
+    {kChartLine, "Line"},         {kChartMarkers, "Markers"}, {kChartPie, "Pie"},
+    {kChartCircular, "Circular"}, {kChartXY, "XY"},           {kChart3DColumn, "3D column"},
+    {kChart3DLine, "3D line"},    {kChart3DArea, "3D area"},  {kChartSurface, "Surface"},
     {kChartTriangle, "Triangle"}, {kChartSpike, "Spike"},
 };
 
@@ -110,8 +125,7 @@ bool KindIsRegistered(ChartArea& area, int8_t kind) {
 // there.
 bool DrawChartInFrame(ChartArea& area, NewChartSource source, const Rect& frame) {
   ChartRecord chart;
-  if (NewChartRecord(area, source, {0, 0, frame.Height(), frame.Width()}, chart) != 0)
-    return false;
+  if (NewChartRecord(area, source, {0, 0, frame.Height(), frame.Width()}, chart) != 0) return false;
   SetChartLegendShown(area, true, chart);
   SetChartFrame(area, {0, 0, frame.Height(), frame.Width()}, chart);
   const Point offset = frame.TopLeft() - chart.bounds.TopLeft();
@@ -129,8 +143,8 @@ int DrawSheet(const char* path) {
   const ScopedPort port(&sheet);
   int drawn = 0;
   for (size_t k = 0; k < std::size(kKinds); ++k) {
-    const Rect cell = Rect::FromSize({int(k % kColumns) * kCellWidth, int(k / kColumns) * kCellHeight},
-                                     kCellWidth, kCellHeight);
+    const Rect cell = Rect::FromSize(
+        {int(k % kColumns) * kCellWidth, int(k / kColumns) * kCellHeight}, kCellWidth, kCellHeight);
     TbxFrameRect(cell.Inset(2));
     TbxTextFont(1);
     TbxTextSize(12);
@@ -146,6 +160,49 @@ int DrawSheet(const char* path) {
   }
   if (!WritePngFile(sheet.portBits, path)) return 1;
   std::printf("%d of %zu kinds drawn into %s\n", drawn, std::size(kKinds), path);
+  return 0;
+}
+
+// The host's form holds the area until the editor's window takes it.
+int EditArea() {
+  if (!TbxAttachFrame({.title = "Chart editor"})) return 1;
+  InstallChartEngine();
+  ChartGlobalsVariable globals;
+  if (DispatchChartModuleCall(kChartInitialise, {}, globals, nullptr) != 0) return 1;
+  Window* form = TbxNewWindow({.bounds = Rect::FromSize({40, 60}, 640, 480), .title = "Form"});
+  TbxSetPort(form);
+  const ScopedValue current(gChart, globals.get());
+  Rect rect = form->portRect;
+  const Str255 name("Sheet");
+  ObjectId id = 0;
+  for (ChartEvent event : {ChartEvent{kChartCreate, 0, 1, {}, 1}, ChartEvent{kChartActivate, 0}}) {
+    const ChartEventBlock block{&event, &rect, &name, &id};
+    IgnoreError(Error(DispatchChartModuleCall(kChartAreaEvent, block, globals, nullptr)));
+  }
+  ChartArea* area = FindChartArea(id);
+  if (!area) return 1;
+  ChartRecord chart;
+  const Rect frame{0, 0, 260, 360};
+  NewChartSource source = SheetData(kChartColumn);
+  if (NewChartRecord(*area, source, frame, chart) == 0) {
+    SetChartLegendShown(*area, true, chart);
+    SetChartFrame(*area, frame, chart);
+    const Rect at = Rect::FromSize(area->viewRect.TopLeft() + Point{20, 20}, chart.bounds.Width(),
+                                   chart.bounds.Height());
+    IgnoreError(Error(
+        AddObjectToArea(*area, NewChartObject(ScreenToDocRect(*area, at), std::move(chart)))));
+  }
+  const Point o = area->viewRect.TopLeft();
+  IgnoreError(Error(AddObjectToArea(
+      *area, NewShapeObjectRecord(
+                 ScreenToDocRect(*area, {o.v + 300, o.h + 40, o.v + 360, o.h + 160}), 0))));
+  IgnoreError(Error(AddObjectToArea(
+      *area,
+      NewArcObject(ScreenToDocRect(*area, {o.v + 300, o.h + 200, o.v + 370, o.h + 300}), 0, 360))));
+  IgnoreError(Error(DispatchMenuCommand(*area, kChartFileMenu, kFileOwnWindowItem)));
+  IgnoreError(Error(DispatchChartModuleCall(kChartTerminate, {}, globals, nullptr)));
+  TbxDisposeWindow(form);
+  TbxDetachFrame();
   return 0;
 }
 
@@ -186,12 +243,15 @@ int main(int argc, char** argv) {
   zq::RegisterChartKinds();
   const std::string_view command = argc > 1 ? argv[1] : "";
   if (command == "sheet" && argc == 3) return zq::DrawSheet(argv[2]);
+  if (command == "edit" && argc == 2) return zq::EditArea();
   if ((command == "bench" || command == "bench-data") && argc == 4) {
     const long categories = std::strtol(argv[2], nullptr, 10);
     if (categories < 1 || categories > 32767) return 2;
     return command == "bench" ? zq::RunBench(int32_t(categories), argv[3])
                               : zq::WriteBenchData(int32_t(categories), argv[3]);
   }
-  std::fprintf(stderr, "usage: zq_chart_sheet sheet FILE.png | bench N FILE.png | bench-data N FILE\n");
+  std::fprintf(
+      stderr,
+      "usage: zq_chart_sheet sheet FILE.png | bench N FILE.png | bench-data N FILE | edit\n");
   return 2;
 }
