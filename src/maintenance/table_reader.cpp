@@ -6,7 +6,6 @@
 namespace zq {
 namespace {
 
-constexpr int32_t kFetchedBatchSize = 1 << 19;
 constexpr size_t kMostFetchedBytes = 64 << 20;
 // Fetching pays when more than one record in this many lies before its predecessor.
 constexpr int32_t kRecordsPerJump = 16;
@@ -20,18 +19,24 @@ constexpr size_t kPlacesAhead = 16;
 
 }  // namespace
 
-TableReader::TableReader(DataFile& file, int table, Wanted wanted)
+TableReader::TableReader(DataFile& file, int table, Wanted wanted, int32_t batchSize)
     : file_(file),
       table_(table),
       wanted_(wanted),
       count_(file.tables[table].recordCount),
+      batchSize_(std::max(batchSize, 1)),
       reader_(file) {}
 
 const StoredRecord* TableReader::Next() {
   if (++number_ >= count_) return nullptr;
   if (number_ == batchEnd_) StartBatch();
-  // Fetching a batch took the first half of its stretch of the thermometer.
-  UpdateThermometer(places_.empty() ? number_ : (number_ + batchEnd_ - 1) / 2, count_ - 1);
+  // Fetching a batch took the first half of its stretch of the thermometer. The walk that put the
+  // batches aside took the first half of the rest of the table, and taking one back the first half
+  // of what is left of its stretch.
+  UpdateThermometer(fromSpill_        ? ((number_ + batchEnd_ - 1) / 2 + count_ - 1) / 2
+                    : places_.empty() ? number_
+                                      : (number_ + batchEnd_ - 1) / 2,
+                    count_ - 1);
   if (gOperationInterrupted) return nullptr;
 
   fetchedData_.reset();
@@ -88,8 +93,21 @@ void TableReader::StartBatch() {
   batchEnd_ = std::min(count_, number_ + kRecordsPerAddressPage);
   fetched_.clear();
   places_.clear();
+  fromSpill_ = false;
   if (!IsBatchScattered()) return;
-  batchEnd_ = std::min(count_, number_ + kFetchedBatchSize);
+  batchEnd_ = std::min(count_, number_ + batchSize_);
+  if (!spillTried_ && count_ - number_ > 2 * int64_t{batchSize_}) {
+    spillTried_ = true;
+    if (!SpillRest()) spilled_.reset();
+  }
+  if (spilled_) {
+    batchEnd_ = spilled_->BatchEnd(number_);
+    if ((fromSpill_ = TakeSpilledBatch())) return;
+    // The batch can still be fetched from the data file.
+    spilled_.reset();
+    fetched_.clear();
+    places_.clear();
+  }
   FetchBatch();
 }
 
@@ -108,9 +126,9 @@ bool TableReader::IsBatchScattered() {
 // holds none of the batch's records, at the address that the table gives them, is passed by.
 //
 // The number that a header names leads to entries anywhere in the batch's tables, which the
-// processor would wait for at every place. So while one group of places is taken, the headers of the
-// next that have been read already tell the processor which entries to fetch meanwhile. That look
-// ahead reads nothing itself: the file is read as if it were not there.
+// processor would wait for at every place. So while one group of places is taken, the headers of
+// the next that have been read already tell the processor which entries to fetch meanwhile. That
+// look ahead reads nothing itself: the file is read as if it were not there.
 void TableReader::FetchBatch() {
   std::vector<BlockAddress> addresses(batchEnd_ - batchStart_);
   RecordPlaces places = RecordPlaces::Empty(file_);
@@ -170,6 +188,83 @@ void TableReader::FetchBatch() {
     return walking = takeGroup();
   });
   if (walking && takeGroup()) takeGroup();
+}
+
+// The walk of FetchBatch for every batch at once: each sound record goes to the scratch file as the
+// batch would keep it. The numbers that the headers name count only if each record was met at the
+// address that the table gives it, which a keyed sum over the pairs of number and address shows
+// (as in the verify); otherwise, or when the scratch file fails, the batches are fetched one by
+// one.
+bool TableReader::SpillRest() {
+  const int32_t first = number_;
+  auto spilled = std::make_unique<SpilledBatches>(first, count_, batchSize_);
+  RecordPlaces places = RecordPlaces::Empty(file_);
+  uint64_t expected = 0;
+  for (int32_t number = first; number < count_; ++number) {
+    const BlockAddress address = AddressOf(number);
+    if (pageError_) return false;
+    // This takes an eighth of the rest, the walk three more.
+    UpdateThermometer(first + (number - first) / 8, count_ - 1);
+    if (address < 0 || !file_.Contains(address, 1)) continue;
+    places.Add(file_, address);
+    expected += places.Term(number, address);
+  }
+
+  const int64_t stretch = count_ - first;
+  const int64_t steps = 8 * int64_t{std::max(places.Count(), 1)};
+  int64_t done = 0;
+  uint64_t walked = 0;
+  bool whole = true;
+  places.ForEach([&](BlockAddress address) {
+    UpdateThermometer(first + static_cast<int32_t>(stretch / 8 + stretch * 3 * done++ / steps),
+                      count_ - 1);
+    if (gOperationInterrupted) return whole = false;
+    reader_.ReadHeader(address, fetching_);
+    const int32_t number = fetching_.header.record;
+    if (fetching_.state != RecordState::kSound || number < first || number >= count_) return true;
+    walked += places.Term(number, address);
+    Read(number, address, fetching_);
+    if (fetching_.state == RecordState::kSound) whole = Spill(*spilled, fetching_);
+    return whole;
+  });
+  if (!whole || walked != expected || spilled->Finish()) return false;
+  spilled_ = std::move(spilled);
+  return true;
+}
+
+// What Keep would keep. A record that cannot be read again is left out, and read at its turn.
+bool TableReader::Spill(SpilledBatches& spilled, const StoredRecord& record) {
+  const int32_t number = record.header.record;
+  if (wanted_ == Wanted::kHeaders) {
+    return !spilled.Add(number, record.Extent(), record.header.Encode());
+  }
+  if (record.header.Order() == kNativeOrder) {
+    const Result<ByteSpan> stored = reader_.ReadStored(record);
+    return !stored || !spilled.Add(number, record.Extent(), *stored);
+  }
+  const Result<ByteSpan> data = reader_.ReadNativeData(record);
+  return !data || !spilled.Add(number, record.Extent(), record.header.Encode(), *data);
+}
+
+// The batch as FetchBatch would have kept it, from the scratch file, whose entries of a batch come
+// in the order of the data file.
+bool TableReader::TakeSpilledBatch() {
+  places_.assign(batchEnd_ - batchStart_, kNotFetched);
+  fetched_.reserve(wanted_ == Wanted::kData ? kMostFetchedBytes
+                                            : places_.size() * RecordHeader::kSize);
+  int32_t taken = 0;
+  return spilled_->ForEachFrom(batchStart_, [&](int32_t number, int32_t extent, ByteSpan bytes) {
+    UpdateThermometer(
+        (batchStart_ + std::min(taken++, batchEnd_ - batchStart_) / 2 + count_ - 1) / 2,
+        count_ - 1);
+    if (gOperationInterrupted || fetched_.size() >= kMostFetchedBytes) return false;
+    uint32_t& place = places_[number - batchStart_];
+    if (place != kNotFetched) return true;
+    if (wanted_ == Wanted::kData && fetched_.size() + extent > kMostFetchedBytes) return true;
+    place = static_cast<uint32_t>(fetched_.size());
+    fetched_.insert(fetched_.end(), bytes.begin(), bytes.end());
+    return true;
+  });
 }
 
 // A record that is not kept is simply read again when its turn comes.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "maintenance/record_reader.h"
+#include "maintenance/spilled_batches.h"
 
 namespace zq {
 
@@ -10,12 +12,16 @@ namespace zq {
 // thermometer that the caller has opened.
 //
 // The records of a sorted table lie all over the file. So that they do not cost a read each, they
-// are then fetched in batches, in file order, and handed out from memory.
+// are then fetched in batches, in file order, and handed out from memory. With more than two
+// batches to go, the file is walked once for all of them, and each batch put aside in a scratch
+// file until its turn.
 class TableReader {
  public:
   enum class Wanted { kHeaders, kData };
+  // The records of a fetched batch, at most.
+  static constexpr int32_t kBatchSize = 1 << 19;
 
-  TableReader(DataFile& file, int table, Wanted wanted);
+  TableReader(DataFile& file, int table, Wanted wanted, int32_t batchSize = kBatchSize);
 
   // Null at the end, and once the user has pressed Stop. The record lasts until the next call.
   const StoredRecord* Next();
@@ -33,11 +39,15 @@ class TableReader {
   bool IsBatchScattered();
   void FetchBatch();
   void Keep(const StoredRecord& record);
+  bool SpillRest();
+  bool Spill(SpilledBatches& spilled, const StoredRecord& record);
+  bool TakeSpilledBatch();
 
   DataFile& file_;
   const int table_;
   const Wanted wanted_;
   const int32_t count_;
+  const int32_t batchSize_;
   RecordReader reader_;
 
   int32_t number_ = -1;
@@ -55,6 +65,10 @@ class TableReader {
   Bytes fetched_;                 // sound records: a header as stored, then any native data
   std::vector<uint32_t> places_;  // in `fetched_`, by number in the batch; empty if none is there
   int64_t lookedAhead_ = 0;       // what the look ahead of FetchBatch leaves, so that it is kept
+
+  std::unique_ptr<SpilledBatches> spilled_;  // the batches from its first number on
+  bool spillTried_ = false;
+  bool fromSpill_ = false;  // the batch came from it
 };
 
 }  // namespace zq

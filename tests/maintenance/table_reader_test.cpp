@@ -1,0 +1,125 @@
+#include "maintenance/table_reader.h"
+
+#include <filesystem>
+
+#include "maintenance/maintenance_fixture.h"
+#include "maintenance/sort_table.h"
+#include "platform/files/paths.h"
+#include "platform/system/fault_seam.h"
+#include "platform/system/scoped.h"
+#include "selection/sort/sort.h"
+#include "storage/access/data_access.h"
+#include "storage/open/open_database.h"
+
+namespace zq {
+namespace {
+
+// What a reader hands out for one number.
+struct Handed {
+  RecordState state;
+  BlockAddress address;
+  Bytes header;  // as encoded, for a sound record
+  Bytes data;
+  bool operator==(const Handed&) const = default;
+};
+
+class TableReaderTest : public MaintenanceTest {
+ protected:
+  static constexpr int32_t kCount = 12000;
+  // Twelve batches, each spread over the whole file.
+  static constexpr int32_t kSmallBatch = 1000;
+
+  void OpenScattered() {
+    OpenNumbers(kCount, 7);
+    AddSortCriterion(1, {.field = 2});
+    ASSERT_EQ(SortTable(1, SortOrder::kAsSet), kNoErr);
+    Reopen();
+  }
+
+  // Counts the reads of the data file, and makes every write of a scratch file fail when asked.
+  std::vector<Handed> ReadAll(int32_t batchSize, bool scratchFails = false,
+                              TableReader::Wanted wanted = TableReader::Wanted::kData) {
+    const std::string dataFile(gDataFileName.View());
+    dataFileReads = 0;
+    const ScopedValue hook(gFaultHook, [&](SystemCall call, std::string_view path) {
+      if (call == SystemCall::kRead && path.find(dataFile) != path.npos) ++dataFileReads;
+      return scratchFails && call == SystemCall::kWrite && path.ends_with(".bat") ? kErrDiskFull
+                                                                                  : kNoErr;
+    });
+    std::vector<Handed> handed;
+    TableReader reader(*gDataFile, 1, wanted, batchSize);
+    while (const StoredRecord* record = reader.Next()) {
+      Handed& each = handed.emplace_back(record->state, record->address);
+      if (record->state != RecordState::kSound) continue;
+      const auto header = record->header.Encode();
+      each.header.assign(header.begin(), header.end());
+      if (wanted == TableReader::Wanted::kHeaders) continue;
+      const Result<ByteSpan> data = reader.NativeData();
+      EXPECT_TRUE(data);
+      if (data) each.data.assign(data->begin(), data->end());
+    }
+    return handed;
+  }
+
+  static bool ScratchFilesRemain() {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(TbxVolumeFolder(VolumeRef::kTemporary))) {
+      if (entry.path().extension() == ".bat") return true;
+    }
+    return false;
+  }
+
+  int dataFileReads = 0;
+};
+
+// The batches of a scattered table are put aside in one walk of the file, and handed out as one
+// batch of the whole table would hand them out. A scratch file that cannot be written costs only
+// the walks.
+PROCESS_TEST(TableReaderTest, AScatteredTableIsWalkedOnceForAllItsBatches) {
+  OpenScattered();
+  const std::vector<Handed> whole = ReadAll(TableReader::kBatchSize);
+  const int oneWalk = dataFileReads;
+  ASSERT_EQ(std::ssize(whole), kCount);
+
+  // Batch by batch, the file is read twelve times over; the address pages are read more often.
+  EXPECT_TRUE(ReadAll(kSmallBatch) == whole);
+  EXPECT_LE(dataFileReads, 2 * oneWalk);
+  EXPECT_FALSE(ScratchFilesRemain());
+
+  EXPECT_TRUE(ReadAll(kSmallBatch, true) == whole);
+  EXPECT_GT(dataFileReads, 5 * oneWalk);
+  EXPECT_FALSE(ScratchFilesRemain());
+
+  constexpr auto kHeaders = TableReader::Wanted::kHeaders;
+  EXPECT_TRUE(ReadAll(kSmallBatch, false, kHeaders) ==
+              ReadAll(TableReader::kBatchSize, false, kHeaders));
+}
+
+// Damage shows as it does in one batch: a record that does not read back sound is read again at
+// its turn, and a table whose records are not each at their own address is fetched batch by batch.
+PROCESS_TEST(TableReaderTest, DamageIsHandedOutAsFromOneBatch) {
+  OpenScattered();
+  // Each adds to the ones before; after the first two, the walk no longer adds up.
+  const std::vector<std::function<void()>> damages = {
+      [] { SpoilData(1, 4321); },
+      [] { PointAt(1, 11999, -1); },
+      // The record met first names the other, which the walk meets later.
+      [] {
+        const auto [first, second] = std::minmax(
+            {9000, 9001}, [](int32_t a, int32_t b) { return AddressOf(1, a) < AddressOf(1, b); });
+        EditHeader(1, first, [&](RecordHeader& header) { header.record = second; });
+      },
+      [] { PointAt(1, 77, AddressOf(1, 7000)); },
+  };
+  for (size_t damage = 0; damage < damages.size(); ++damage) {
+    SCOPED_TRACE(damage);
+    damages[damage]();
+    const std::vector<Handed> whole = ReadAll(TableReader::kBatchSize);
+    EXPECT_TRUE(ReadAll(kSmallBatch) == whole);
+    EXPECT_NE(std::ranges::count(whole, RecordState::kSound, &Handed::state), kCount);
+  }
+  EXPECT_FALSE(ScratchFilesRemain());
+}
+
+}  // namespace
+}  // namespace zq
