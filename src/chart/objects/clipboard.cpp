@@ -56,18 +56,6 @@ std::unique_ptr<DrawObject> PictureObjectOf(const ChartArea& area, Bytes picture
       area.settings.defaultTag);
 }
 
-// The objects of a blob behind a picture, or else the picture as one object; none for a picture
-// with nothing in it.
-std::optional<ObjectList> ObjectsOfPicture(const ChartArea& area, ByteSpan bytes) {
-  Result<BlobContents> blob = ReadAreaFromBlob(bytes);
-  if (blob && blob->objects && !blob->objects->empty()) return std::move(*blob->objects);
-  Bytes picture = StripChartDocument(bytes);
-  if (picture.size() <= size_t(kPictureHeaderSize)) return std::nullopt;
-  ObjectList list;
-  list.push_back(PictureObjectOf(area, std::move(picture)));
-  return list;
-}
-
 }  // namespace
 
 std::unique_ptr<DrawObject> DuplicateObject(const DrawObject& object) {
@@ -90,22 +78,27 @@ std::unique_ptr<DrawObject> DuplicateObject(const DrawObject& object) {
   return copy;
 }
 
+void CopyAreaSettings(const ChartArea& source, ChartArea& destination) {
+  const int32_t counter = destination.settings.objectIdCounter;
+  destination.settings = source.settings;
+  destination.settings.objectIdCounter = std::max(counter, source.settings.objectIdCounter);
+  destination.printRecord = source.printRecord;
+}
+
+int16_t CopyAreaObjects(const ChartArea& source, ChartArea& destination) {
+  ObjectList copies = DuplicateList(source.objects);
+  SetListSelectedFlag(copies, false);
+  NumberObjects(destination, copies);
+  return int16_t(AppendObjectList(std::move(copies), destination.objects));
+}
+
 int16_t CopyAreaToArea(ChartArea& source, ChartArea& destination, int16_t mode) {
   if (mode < kCopySettings || mode > kCopyBoth) return kErrBadCopyMode;
   CommitUndoState(source);
   CommitUndoState(destination);
-  if (mode & kCopySettings) {
-    const int32_t counter = destination.settings.objectIdCounter;
-    destination.settings = source.settings;
-    destination.settings.objectIdCounter = std::max(counter, source.settings.objectIdCounter);
-    destination.printRecord = source.printRecord;
-  }
-  if (mode & kCopyObjects) {
-    ObjectList copies = DuplicateList(source.objects);
-    SetListSelectedFlag(copies, false);
-    NumberObjects(destination, copies);
-    if (const Error error = AppendObjectList(std::move(copies), destination.objects)) return error;
-  }
+  if (mode & kCopySettings) CopyAreaSettings(source, destination);
+  if (mode & kCopyObjects)
+    if (const int16_t error = CopyAreaObjects(source, destination)) return error;
   MarkAreaModified(destination);
   return 0;
 }
@@ -123,9 +116,13 @@ void CopySelectionToClipboard(ChartClipboard& clipboard, ChartArea& area) {
   ObjectList copies;
   for (const DrawObject* object : area.selection->members)
     copies.push_back(DuplicateObject(*object));
-  PutPictureOnScrap(area, copies);
+  PutObjectsOnClipboard(clipboard, area, std::move(copies));
+}
+
+void PutObjectsOnClipboard(ChartClipboard& clipboard, ChartArea& area, ObjectList objects) {
+  PutPictureOnScrap(area, objects);
   clipboard.text.reset();
-  clipboard.objects = std::move(copies);
+  clipboard.objects = std::move(objects);
   clipboard.scrapCount = TbxInfoScrap().changeCount;
 }
 
@@ -254,9 +251,14 @@ std::unique_ptr<DrawObject> NewTextObjectFromText(ChartArea& area, std::string_v
 }
 
 Error PasteBlobOrPicture(ChartArea& area, bool withUndo, ByteSpan bytes) {
-  std::optional<ObjectList> objects = ObjectsOfPicture(area, bytes);
-  if (!objects) return kErrNoScrapOfType;
-  PasteObjectList(area, withUndo, true, std::move(*objects));
+  Result<BlobContents> blob = ReadAreaFromBlob(bytes);
+  if (blob && blob->objects && !blob->objects->empty()) {
+    PasteObjectList(area, withUndo, true, std::move(*blob->objects));
+    return kNoErr;
+  }
+  Bytes picture = StripChartDocument(bytes);
+  if (picture.size() <= size_t(kPictureHeaderSize)) return kErrNoScrapOfType;
+  PastePictureAsObject(area, withUndo, std::move(picture));
   return kNoErr;
 }
 

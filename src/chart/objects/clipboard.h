@@ -47,10 +47,16 @@ std::unique_ptr<DrawObject> NewTextObjectFromText(ChartArea& area, std::string_v
 enum AreaCopyMode : int16_t { kCopySettings = 1, kCopyObjects = 2, kCopyBoth = 3 };
 inline constexpr int16_t kErrBadCopyMode = 1;
 [[nodiscard]] int16_t CopyAreaToArea(ChartArea& source, ChartArea& destination, int16_t mode);
+// The stored settings and the print record; the destination keeps numbering past its own ids.
+void CopyAreaSettings(const ChartArea& source, ChartArea& destination);
+// Unselected copies of the source's objects, added to the destination.
+[[nodiscard]] int16_t CopyAreaObjects(const ChartArea& source, ChartArea& destination);
 
 void ClearPrivateClipboard(ChartClipboard& clipboard);
 // Nothing without a selection. The picture is made in the current port, at 100 %.
 void CopySelectionToClipboard(ChartClipboard& clipboard, ChartArea& area);
+// The objects become the module's clipboard, their picture with their blob the desktop's 'PICT'.
+void PutObjectsOnClipboard(ChartClipboard& clipboard, ChartArea& area, ObjectList objects);
 // Copies, then removes the selection as one undoable cut.
 void CutSelection(ChartClipboard& clipboard, ChartArea& area);
 // Pastes, as one undoable action, selected, at the automatic place, the first of: the module's

@@ -1,12 +1,13 @@
 #include <algorithm>
 
-#include "chart/documents/chart_blob.h"
 #include "chart/documents/area_printing.h"
+#include "chart/documents/chart_blob.h"
 #include "chart/documents/field_storage.h"
 #include "chart/documents/file_menu.h"
 #include "chart/documents/page_setup.h"
 #include "chart/documents/save_question.h"
 #include "chart/host/host_services.h"
+#include "chart/links/published_items.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/clipboard.h"
@@ -99,26 +100,22 @@ int16_t SaveObjectsToField(ChartArea& area, int32_t&, ChartCommandArguments& arg
   const int32_t reference = args.Long(1);
   const int16_t table = args.Short(2), field = args.Short(3), mode = args.Short(4);
   if (const int16_t error = CheckPictureField(table, field)) return error;
-  RawHandle old;
-  FieldTrailer trailer{};
-  if (HostGetFieldHandle(table, field, old) == 0 && old) {
-    trailer = ReadFieldTrailer(old.Span());
-    TbxDisposeHandle(old);
-  }
+  const FieldTrailer trailer = ReadBlobTrailerFromField(table, field);
   ObjectList copies;
   bool whole = false;
   if (const int16_t error = ObjectsOf(area, reference, copies, whole)) return error;
   const ObjectList& objects = whole ? area.objects : copies;
-  const ObjectList none;
-  Result<Bytes> value =
-      PictureWithBlob(area, mode == 2 ? none : objects, false, reference == kReferAllWithSettings,
-                      mode == 1 ? nullptr : &objects);
+  Result<Bytes> value = mode == 2 ? NewEmptyPicture() : MakePictureOfObjects(area, objects);
   if (!value) return int16_t(value.GetError());
+  if (const Error error = WriteBlob(area, reference == kReferAllWithSettings,
+                                    mode == 1 ? nullptr : &objects, *value))
+    return int16_t(error);
   AppendFieldTrailer(trailer, *value);
   const RawHandle handle = TbxNewHandleFrom(*value);
   if (!handle) return int16_t(kErrMemoryFull);
   const int16_t stored = HostPutFieldHandle(table, field, handle);
   TbxDisposeHandle(handle);
+  if (stored == 0 && whole) RefreshPublishedItems(area, table, field);
   return stored;
 }
 

@@ -72,7 +72,8 @@ TEST_F(AreaCommands, FieldsAreCheckedLoadedAndStored) {
   const Bytes stored = FieldValue();
   const std::optional<BlobPlace> place = FindDocumentTag(stored);
   ASSERT_TRUE(place);
-  EXPECT_EQ(PictureFrame(ByteSpan(stored).first(place->offset)), (zq::Rect{0, 0, 1, 1}))
+  EXPECT_EQ(ByteSpan(stored).first(place->offset).size(), NewEmptyPicture()->size());
+  EXPECT_TRUE(PictureFrame(ByteSpan(stored).first(place->offset)).IsEmpty())
       << "an empty picture before the blob";
   const ObjectId other = chart.NewArea();
   chart.Command(kLoadFromFieldSelector, {int32_t(other), int16_t(1), int16_t(1)});
