@@ -3,9 +3,13 @@
 #include "chart/host/module_alerts.h"
 #include "chart/host/module_dialogs.h"
 #include "chart/module/chart_globals.h"
+#include "platform/graphics/copy_bits.h"
+#include "platform/graphics/port.h"
 #include "platform/system/scoped.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/windows.h"
 #include "support/chart/chart_test_host.h"
+#include "support/screenshot.h"
 #include "support/scripted_user.h"
 #include "support/tool_resources.h"
 
@@ -25,6 +29,40 @@ TEST(ModuleDialogs, AlertsShowTheirTextAndAnswerByTheirButtons) {
   EXPECT_EQ(ShowAlertWithText(kConfirmAlert, "Stop?"), kOkItem);
   user.Key('.', kCommandKey);
   EXPECT_EQ(ShowAlertWithText(kNoticeAlert, "Stop?"), kOkItem);
+}
+
+TEST(ModuleDialogs, OpenAThirdDownTheScreenAndPaintTheirImagesOnTheButtonFace) {
+  constexpr Rect kScreen{0, 0, 600, 800};
+  const Rect rect = Rect::FromSize({5, 5}, 200, 100);
+  EXPECT_EQ(PositionRectOnScreen(&kScreen, rect), Rect::FromSize({300, 166}, 200, 100));
+  EXPECT_EQ(PositionRectOnScreen(&kScreen, Rect::FromSize({}, 200, 700)).top, 1) << "too high";
+
+  const ToolResources resources;
+  ScriptedUser user{{640, 480}};
+  // On the main screen 12 pixels stay free at the top: 12 + (468 - 100) / 3.
+  EXPECT_EQ(PositionRectOnScreen(nullptr, rect).top, 12 + (468 - 100) / 3);
+  ModuleDialogState state;
+  state.lastKey = 'x';
+  Window* dialog = OpenModuleDialog(state, kConfirmAlert);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(TbxGetPort(), dialog);
+  EXPECT_EQ(state.lastKey, 0) << "the state is the dialog's";
+  // The content, with its frame, stands a third of the free height down the 480-pixel screen.
+  const Rect content = dialog->ContentRect();
+  EXPECT_EQ(content.top - 8, 12 + (480 - 12 - (124 + 16)) / 3);
+  EXPECT_EQ(content.left, (640 - 400) / 2);
+
+  // An image's magenta is drawn as the button face.
+  PixelBuffer image(Rect::FromSize({}, 2, 1), Depth::kColour);
+  image.Bits().SetPixel({0, 0}, kDialogImageBackground);
+  image.Bits().SetPixel({1, 0}, kBlackPixel);
+  TbxCopyBits(image.Bits(), dialog->portBits, image.Bounds(), Rect::FromSize({10, 10}, 2, 1),
+              TransferMode::kSrcCopy, nullptr);
+  EXPECT_EQ(PixelAt(dialog->portBits, {10, 10}),
+            TbxGetSystemColour(SystemColour::kButtonFace).ToPixel());
+  EXPECT_EQ(PixelAt(dialog->portBits, {11, 10}), kBlackPixel);
+  CloseModuleDialog(dialog, state);
+  EXPECT_FALSE(state.drawProcs);
 }
 
 TEST(ModuleDialogs, ErrorsShowTheTextOfTheirCode) {

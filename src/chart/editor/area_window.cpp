@@ -290,6 +290,7 @@ void UpdateAreaWindow(ChartArea& area, Window* window) {
   DrawAreaWindowContents(area, window->portRect);
   EndBusyCursor(area);
   TbxEndUpdate(window);
+  RestoreAreaAfterUpdate(area);
 }
 
 void DrawAreaWindowContents(ChartArea& area, const Rect& rect) {
@@ -297,12 +298,20 @@ void DrawAreaWindowContents(ChartArea& area, const Rect& rect) {
   const AreaDocumentSettings& s = area.settings;
   if (s.hScrollBarShown || s.vScrollBarShown) {
     if (area.ownWindow) TbxDrawGrowIcon(area.ownWindow);
-    if (s.hScrollBarShown && area.hScrollBar) TbxDraw1Control(area.hScrollBar);
-    if (s.vScrollBarShown && area.vScrollBar) TbxDraw1Control(area.vScrollBar);
+    if (s.hScrollBarShown) ShowOrDrawControl(area, area.hScrollBar);
+    if (s.vScrollBarShown) ShowOrDrawControl(area, area.vScrollBar);
     if (s.zoomBoxShown && s.hScrollBarShown) DrawZoomBox(area);
   }
   DrawToolStrip(area);
   DrawAreaContents(area, rect);
+}
+
+void ShowOrDrawControl(ChartArea&, Control* control) {
+  if (!control) return;
+  if (control->visible)
+    TbxDraw1Control(control);
+  else
+    TbxShowControl(control);
 }
 
 bool ClickInScrollBar(ChartArea& area, Window* window, Point point) {

@@ -14,6 +14,7 @@
 namespace zq {
 
 struct Window;
+struct Control;
 
 // The smallest editor window.
 inline constexpr int kAreaWindowMinWidth = 300;
@@ -30,6 +31,8 @@ void GrowAreaWindow(ChartArea& area, Window* window, Point global);
 void RelayoutAfterResize(ChartArea& area);
 void UpdateAreaWindow(ChartArea& area, Window* window);
 void DrawAreaWindowContents(ChartArea& area, const Rect& rect);
+// A hidden control is shown, a shown one drawn again.
+void ShowOrDrawControl(ChartArea& area, Control* control);
 // A press in one of the area's scroll bars, tracked; false for any other point.
 bool ClickInScrollBar(ChartArea& area, Window* window, Point point);
 void DragAreaWindow(ChartArea& area, Window* window, Point global);

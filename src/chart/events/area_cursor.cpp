@@ -3,6 +3,7 @@
 #include "chart/editor/tool_palette.h"
 #include "chart/window/busy_cursor.h"
 #include "platform/ui/cursors.h"
+#include "platform/ui/events.h"
 
 namespace zq {
 
@@ -21,6 +22,10 @@ void AdjustAreaCursor(ChartArea& area, Point mouse) {
     SetToolCursor(area);
   else
     TbxSetCursor(kArrowCursor);
+}
+
+void RestoreAreaAfterUpdate(ChartArea& area) {
+  if (area.active) AdjustAreaCursor(area, TbxGetMouse());
 }
 
 }  // namespace zq

@@ -15,5 +15,8 @@ void AdjustAreaCursor(ChartArea& area, Point mouse);
 // The arrow for the arrow tool; the text tool's I-beam while a text is being typed in; the
 // drawing cursor for the other tools.
 void SetToolCursor(ChartArea& area);
+// After an update has drawn the area again (the text being typed with its caret): the cursor
+// follows what is under the mouse again.
+void RestoreAreaAfterUpdate(ChartArea& area);
 
 }  // namespace zq

@@ -117,6 +117,7 @@ void Redraw(ChartArea& area, const ChartEvent& event) {
     LoadInitialDocument(area, false);
   DrawAreaUpdate(area);
   EndBusyCursor(area);
+  RestoreAreaAfterUpdate(area);
 }
 
 // Events 30 to 35 are the Edit menu's undo, cut, copy, paste, clear and select all.
@@ -132,7 +133,7 @@ void ShowScrollBarsFor(ChartArea& area, int32_t window) {
                                     std::pair{area.vScrollBar, area.settings.vScrollBarShown}}) {
     if (!bar) continue;
     if (shown && wanted)
-      TbxShowControl(bar);
+      ShowOrDrawControl(area, bar);
     else
       TbxHideControl(bar);
   }

@@ -3,9 +3,14 @@
 #include "chart/module/chart_globals.h"
 #include "chart/text/number_text.h"
 #include "foundation/text/text_compare.h"
+#include "platform/graphics/colour.h"
+#include "platform/graphics/geometry_codec.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/memory/byte_reader.h"
 #include "platform/resources/resources.h"
 #include "platform/system/four_cc.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/sound.h"
 
 namespace zq {
@@ -160,6 +165,65 @@ bool GetDialogItemNumber(int& decimals, double& number, Window* dialog, int item
   return true;
 }
 
+void DialogBitsProc::BitsProc(const BitMap& source, const Rect& sourceRect,
+                              const Rect& destinationRect, TransferMode mode, const Region* mask) {
+  if (!source.IsColour()) return TbxStdBits(source, sourceRect, destinationRect, mode, mask);
+  PixelBuffer copy(source, sourceRect);
+  if (copy.IsEmpty()) return TbxStdBits(source, sourceRect, destinationRect, mode, mask);
+  const Pixel face = TbxGetSystemColour(SystemColour::kButtonFace).ToPixel();
+  copy.Recolour([&](Pixel pixel) { return pixel == kDialogImageBackground ? face : pixel; });
+  TbxStdBits(copy.Bits(), sourceRect, destinationRect, mode, mask);
+}
+
+int16_t CheckDialogResources(ResourceId id) {
+  for (const FourCC type : {"DLOG"_cc, "DITL"_cc})
+    if (!TbxGetResource(type, id)) return int16_t(kErrResourceNotFound);
+  return 0;
+}
+
+Rect PositionRectOnScreen(const Rect* device, const Rect& rect) {
+  const Rect screen = device ? *device : gChart ? gChart->screenRect : GetScreenRect();
+  const int margin = device ? 0 : kMainScreenTopMargin;
+  const int freeHeight = screen.Height() - margin;
+  const int top =
+      screen.top + margin + (rect.Height() <= freeHeight ? (freeHeight - rect.Height()) / 3 : 1);
+  const int left = screen.left + (screen.Width() - rect.Width()) / 2;
+  return rect.MovedTo({left, top});
+}
+
+Rect PositionDialogRect(const Rect* device, FourCC type, ResourceId id) {
+  if (type != "DLOG"_cc && type != "ALRT"_cc) return {};
+  const RawHandle resource = TbxGetResource(type, id);
+  constexpr int kRectBytes = 8;
+  if (!resource || resource.Size() < kRectBytes) return {};
+  ByteReader reader(resource.Span(), kNativeOrder);
+  constexpr int kFrame = 8;
+  const Rect placed = PositionRectOnScreen(device, ReadRect(reader).Inset(-kFrame)).Inset(kFrame);
+  ByteWriter writer(kNativeOrder);
+  WriteRect(writer, placed);
+  const Bytes bytes = writer.Finish();
+  std::copy(bytes.begin(), bytes.end(), resource.Data());
+  return placed;
+}
+
+Window* OpenModuleDialog(ModuleDialogState& state, ResourceId id) {
+  if (CheckDialogResources(id) != 0) return nullptr;
+  PositionDialogRect(nullptr, "DLOG"_cc, id);
+  Window* dialog = TbxGetNewDialog(id, WindowPlace::InFront());
+  if (!dialog) return nullptr;
+  state = ModuleDialogState();
+  state.drawProcs = std::make_unique<DialogBitsProc>();
+  dialog->procs = state.drawProcs.get();
+  TbxSetPort(dialog);
+  return dialog;
+}
+
+void CloseModuleDialog(Window* dialog, ModuleDialogState& state) {
+  if (dialog) TbxDisposeDialog(dialog);
+  state.drawProcs.reset();
+  TbxFlushEvents(kMouseMask | kKeyMask);
+}
+
 int ShowAlertWithText(int16_t alert, std::string_view text) {
   TbxParamText(text);
   return RunModuleAlert(alert);
@@ -168,12 +232,17 @@ int ShowAlertWithText(int16_t alert, std::string_view text) {
 int RunModuleAlert(int16_t alert) {
   TbxSysBeep();
   ModuleDialogState state;
-  return TbxAlert(alert, [&](Window* dialog, EventRecord& event, int& item) {
-    const int chosen = AlertFilter(dialog, event, state);
+  const ScopedPort port;
+  Window* dialog = OpenModuleDialog(state, alert);
+  if (!dialog) return -1;
+  const int item = TbxModalDialog([&](Window* window, EventRecord& event, int& hit) {
+    const int chosen = AlertFilter(window, event, state);
     if (chosen <= 0) return false;
-    item = chosen;
+    hit = chosen;
     return true;
   });
+  CloseModuleDialog(dialog, state);
+  return item;
 }
 
 }  // namespace zq

@@ -5,7 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include <memory>
+
+#include "platform/graphics/draw_procs.h"
+#include "platform/resources/resource_id.h"
 #include "platform/system/clock.h"
+#include "platform/system/four_cc.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
 
@@ -23,7 +28,34 @@ struct ModuleDialogState {
   Ticks startTick = 0;        // set at the first update when there is a time-out
   Ticks timeout = 0;          // 0: none
   bool started = false;
+  // The drawing procedures of the open dialog's port (DialogBitsProc); null when none is open.
+  std::unique_ptr<DrawProcs> drawProcs;
 };
+
+// The drawing of a module dialog's images: magenta, the colour its images leave for the
+// background, comes out as the desktop's button face.
+class DialogBitsProc : public DrawProcs {
+ public:
+  void BitsProc(const BitMap& source, const Rect& sourceRect, const Rect& destinationRect,
+                TransferMode mode, const Region* mask) override;
+};
+inline constexpr Pixel kDialogImageBackground = 0xFF00FF;
+
+// 0 when the dialog's 'DLOG' and its 'DITL' are there, else the resource error.
+int16_t CheckDialogResources(ResourceId id);
+// Where a rectangle of its size stands on a screen (global): centred across, a third of the free
+// height down; on the main screen (no `device`) the top 12 pixels are kept free. A rectangle
+// higher than the free height goes 1 pixel below its top.
+Rect PositionRectOnScreen(const Rect* device, const Rect& rect);
+inline constexpr int kMainScreenTopMargin = 12;
+// For a 'DLOG' or an 'ALRT': its rectangle, with room for an 8-pixel frame, positioned on the
+// screen and written back into the resource. Empty for any other type or a missing resource.
+Rect PositionDialogRect(const Rect* device, FourCC type, ResourceId id);
+// Opens the module's dialog `id` in front, positioned, with DialogBitsProc drawing its images,
+// and makes it the current port; the state is cleared for it. Null when it cannot be opened.
+Window* OpenModuleDialog(ModuleDialogState& state, ResourceId id);
+// Closes it and drops the mouse and key events that it left.
+void CloseModuleDialog(Window* dialog, ModuleDialogState& state);
 
 // What the filter does with a key that no rule takes: answers 0 (refused, nothing chosen) or -1.
 using DialogKeyProcedure = std::function<int(Window* dialog, char key)>;
@@ -57,7 +89,8 @@ int CountDecimals(std::string_view text);
 // The item's text as a number and its decimals; false when it is empty or not a number.
 bool GetDialogItemNumber(int& decimals, double& number, Window* dialog, int item);
 
-// Runs alert 14531 or 14532 with the text in place of "^0", after a beep; answers the item hit.
+// Runs alert 14531 or 14532 (module dialogs) with the text in place of "^0", after a beep;
+// answers the item hit.
 int ShowAlertWithText(int16_t alert, std::string_view text);
 int RunModuleAlert(int16_t alert);
 
