@@ -1554,3 +1554,33 @@ TEST(ChartEditorWindow, TheCursorFollowsTheToolOverTheViewAndIsTheArrowElsewhere
 
 }  // namespace
 }  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorFeedback, HAndVTypedDuringADragHoldTheWidthOrTheHeight) {
+  const struct {
+    char key;
+    Point size;  // of the rectangle made by a drag of (100, 60)
+  } cases[] = {{'h', {50, 60}}, {'V', {100, 30}}, {'x', {100, 60}}};
+  for (const auto& c : cases) {
+    EditorScene scene;
+    ChartArea& area = *scene.area;
+    const Point from = area.viewRect.TopLeft() + Point{40, 30};
+    SetCurrentTool(area, kRectangleTool);
+    scene.user.Drag(scene.Global(from), scene.Global(from + Point{100, 60}));
+    // The key arrives while the tracker follows the mouse: after its first half-way move.
+    scene.user.Run([&](const EventRecord& event) {
+      if (event.what != kMouseDown) return;
+      TbxPostKey(c.key);
+      scene.Send({kChartMouseDown, 0, int32_t(event.when), TbxGlobalToLocal(event.where),
+                  event.modifiers});
+    });
+    ASSERT_EQ(area.objects.size(), 1u) << c.key;
+    const Rect made = scene.ScreenRectOf(*area.objects.front());
+    EXPECT_EQ((Point{made.Width(), made.Height()}), c.size) << c.key;
+  }
+}
+
+}  // namespace
+}  // namespace zq::test

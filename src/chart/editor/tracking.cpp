@@ -1,8 +1,10 @@
 #include "chart/editor/tracking.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <type_traits>
 
 #include "chart/editor/selection_handles.h"
 #include "chart/host/module_alerts.h"
@@ -146,14 +148,24 @@ void InvalidateDocRect(const ChartArea& area, const DocRect& rect) {
   TbxInvalRect(DocToScreenRect(area, rect).Inset(-3));
 }
 
+// Trackers that take no keys leave them in the queue.
+struct NoKeys {
+  void operator()(char) const {}
+};
+
 // The loop of every tracker: follows the mouse until the button comes up, redrawing the XOR
 // feedback at most once a tick and only when the geometry changed (a position that `at` refuses
-// keeps the last one). Answers the last geometry, its feedback erased.
-template <typename T, typename At, typename Draw>
-T FollowMouse(ChartArea& area, T current, At at, Draw draw) {
+// keeps the last one). Keys typed meanwhile go to `onKey`, before the geometry is computed again.
+// Answers the last geometry, its feedback erased.
+template <typename T, typename At, typename Draw, typename OnKey = NoKeys>
+T FollowMouse(ChartArea& area, T current, At at, Draw draw, OnKey onKey = {}) {
   const XorPen pen;
   draw(area, current);
   while (TbxStillDown()) {
+    if constexpr (!std::is_same_v<OnKey, NoKeys>) {
+      EventRecord key;
+      while (TbxGetNextEvent(kKeyMask, key)) onKey(key.Character());
+    }
     const Point mouse = TbxGetMouse();
     UpdateRulerMarkers(area, mouse, true, false, true, false);
     int dh = 0, dv = 0;
@@ -260,12 +272,18 @@ std::unique_ptr<DrawObject> TrackNewShape(ChartArea& area, std::unique_ptr<DrawO
   Point mouse = press;
   if (!object || !WaitMouseMoveOrRelease(press, mouse)) return nullptr;
   const DocPoint anchor = MouseToDocPoint(area, press);
+  // "H" and "V" typed during the drag hold the width or the height where it is, and let it go.
+  std::optional<int32_t> heldH, heldV;
+  DocPoint lastEnd = anchor;
   const auto rectAt = [&](Point at) {
     DocPoint end = SnapToGridFrom(area, anchor, ScreenToDocPoint(area, at));
     end.h = Clamp(end.h, int64_t(anchor.h) - kLargestTrackedExtent,
                   int64_t(anchor.h) + kLargestTrackedExtent);
     end.v = Clamp(end.v, int64_t(anchor.v) - kLargestTrackedExtent,
                   int64_t(anchor.v) + kLargestTrackedExtent);
+    if (heldH) end.h = *heldH;
+    if (heldV) end.v = *heldV;
+    lastEnd = end;
     if (ShiftDown() || object->angle != 0) {
       // A square: the larger extent both ways.
       const int64_t dh = int64_t(end.h) - anchor.h, dv = int64_t(end.v) - anchor.v;
@@ -280,9 +298,14 @@ std::unique_ptr<DrawObject> TrackNewShape(ChartArea& area, std::unique_ptr<DrawO
     SetObjectRect(*object, shown.geometry);
     DrawObjectOutlineXor(area, false, *object);
   };
+  const auto onKey = [&](char key) {
+    const char upper = char(std::toupper(static_cast<unsigned char>(key)));
+    if (upper == 'H') heldH = heldH ? std::nullopt : std::optional(lastEnd.h);
+    if (upper == 'V') heldV = heldV ? std::nullopt : std::optional(lastEnd.v);
+  };
   const DocRect rect =
       FollowMouse(
-          area, rectAt(mouse), [&](Point at) { return std::optional(rectAt(at)); }, draw)
+          area, rectAt(mouse), [&](Point at) { return std::optional(rectAt(at)); }, draw, onKey)
           .geometry;
   if (rect.right <= rect.left || rect.top <= rect.bottom) return nullptr;
   SetObjectRect(*object, rect);
