@@ -1584,3 +1584,40 @@ TEST(ChartEditorFeedback, HAndVTypedDuringADragHoldTheWidthOrTheHeight) {
 
 }  // namespace
 }  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorWindow, TheCaretOfATextBeingTypedBlinksInTheWindow) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  ScriptedUser& user = scene.user;
+  const auto caret = [&]() -> TextEdit* {
+    if (!area.editedText) return nullptr;
+    return std::get<TextData>(area.editedText->data).text.get();
+  };
+  const auto global = [&](Point local) -> std::optional<Point> {
+    if (!area.ownWindow) return std::nullopt;
+    return area.ownWindow->ToGlobal(local);
+  };
+  user.WaitUntil([&] { return area.ownWindow && TbxFrontWindow() == area.ownWindow; }, "the window")
+      .ClickAt([&] { return global(ToolButtonRect(area, kTextTool).Centre()); })
+      .WaitTicks(40)
+      .ClickAt([&] {
+        return global(area.viewRect.TopLeft() + Point{40, 40});
+      })
+      .WaitUntil([&] { return caret() && caret()->caretShown; }, "the caret")
+      .WaitUntil([&] { return caret() && !caret()->caretShown; }, "the caret to go")
+      .WaitUntil([&] { return caret() && caret()->caretShown; }, "the caret again")
+      .Type("Hi")
+      .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
+  gChart = scene.chart.globals.get();
+  EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
+  EXPECT_TRUE(user.IsDone());
+  ASSERT_EQ(area.objects.size(), 1u);
+  EXPECT_EQ(TextOf(*area.objects.front()), "Hi");
+  gChart = nullptr;
+}
+
+}  // namespace
+}  // namespace zq::test

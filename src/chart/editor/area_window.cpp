@@ -9,6 +9,7 @@
 #include "chart/events/area_cursor.h"
 #include "chart/events/area_events.h"
 #include "chart/module/chart_globals.h"
+#include "chart/text/text_records.h"
 #include "chart/view/chart_fitting.h"
 #include "chart/view/scrolling.h"
 #include "chart/view/view_layout.h"
@@ -76,6 +77,17 @@ void ClickInAreaWindowContent(ChartArea& area, const EventRecord& event, Window*
   TbxSetPort(window);
   const Point local = TbxGlobalToLocal(event.where);
   if (!ClickInScrollBar(area, window, local)) UpdateAreaRegion(area, local);
+}
+
+// While nothing happens: the caret of the text being typed in blinks, and the band follows the
+// mouse.
+void IdleAreaWindow(ChartArea& area) {
+  if (area.editedText && area.ownWindow && TbxFrontWindow() == area.ownWindow)
+    if (TextData* text = std::get_if<TextData>(&area.editedText->data)) {
+      const ScopedPort port(area.ownWindow);
+      IdleTextRecord(text->text.get());
+    }
+  TrackAreaHover(area);
 }
 
 void UpdateAreaActivation(ChartArea& area) {
@@ -167,7 +179,7 @@ void RunAreaEventLoop(ChartArea& area) {
   while (area.loopRunning && area.ownWindow) {
     EventRecord event;
     if (!TbxWaitNextEvent(kEveryEvent, event, IdleSleepTime(area))) {
-      TrackAreaHover(area);
+      IdleAreaWindow(area);
       // The layer's wait does not wake on leaving the region, so the loop looks itself.
       if (!cursorRegion.Contains(TbxGetGlobalMouse())) cursorRegion = ComputeCursorRegion(area);
       continue;
