@@ -34,6 +34,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/internal/menu_panel.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/traps.h"
 #include "platform/ui/windows.h"
 #include "support/chart/chart_data.h"
 #include "support/chart/started_chart.h"
@@ -1617,6 +1618,53 @@ TEST(ChartEditorWindow, TheCaretOfATextBeingTypedBlinksInTheWindow) {
   ASSERT_EQ(area.objects.size(), 1u);
   EXPECT_EQ(TextOf(*area.objects.front()), "Hi");
   gChart = nullptr;
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+// Looks at the window each time that a tracker asks whether the button is still down.
+struct TrackerWatch {
+  static inline std::function<void()> look;
+  static bool StillDown() {
+    const bool down = saved.stillDown();
+    if (down && look) look();
+    return down;
+  }
+  static inline TrapTable saved;
+  TrackerWatch() {
+    saved = gTraps;
+    gTraps.stillDown = StillDown;
+  }
+  ~TrackerWatch() {
+    gTraps = saved;
+    look = nullptr;
+  }
+};
+
+TEST(ChartEditorFeedback, ARubberLineIsAsWideAsTheLineItMakes) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  area.settings.defaultPen.width = 3 * kDocUnitsPerPixel;
+  const Point from = area.viewRect.TopLeft() + Point{40, 60};
+  const Point to = from + Point{100, 0};
+  int widest = 0;
+  const TrackerWatch watch;
+  TrackerWatch::look = [&] {
+    if (TbxGetMouse() != to) return;
+    const Point across = from + Point{50, -6};
+    int inked = 0;
+    for (int v = 0; v < 12; ++v) inked += scene.At(across + Point{0, v}) == kBlackPixel;
+    widest = std::max(widest, inked);
+  };
+  SetCurrentTool(area, kLineTool);
+  scene.Drag(from, to);
+  EXPECT_EQ(widest, 3) << "the rubber line in the default pen";
+  ASSERT_EQ(area.objects.size(), 1u);
+  EXPECT_EQ(std::get<LineData>(area.objects.front()->data).pen.width, 3 * kDocUnitsPerPixel);
 }
 
 }  // namespace

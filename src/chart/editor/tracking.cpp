@@ -112,6 +112,19 @@ void FrameDocRectGray(const ChartArea& area, const DocRect& rect) {
   FrameDocRect(area, rect);
 }
 
+// The width that a rubber line is drawn with: the pen's, or 1024 units for a pen of kind 0.
+int16_t TrackingPenWidth(const PenAttributes& pen) { return pen.kind == 0 ? 1024 : pen.width; }
+
+// A line in a pen of the width, hanging about the line as the objects' lines do.
+void DrawWideDocLine(const ChartArea& area, int16_t width, DocPoint from, DocPoint to) {
+  const int pixels = std::max(1, DocToScreenLength(area, width));
+  const int half = (pixels - 1) >> 1;
+  TbxPenSize(pixels, pixels);
+  TbxMoveTo(DocToScreenPoint(area, from) - Point{half, half});
+  TbxLineTo(DocToScreenPoint(area, to) - Point{half, half});
+  TbxPenSize(1, 1);
+}
+
 void DrawDocLine(const ChartArea& area, DocPoint from, DocPoint to) {
   TbxMoveTo(DocToScreenPoint(area, from));
   TbxLineTo(DocToScreenPoint(area, to));
@@ -366,17 +379,18 @@ void TrackPolygonClicks(ChartArea& area, DocPoint first, DocPoint last,
     return point;
   };
   const XorPen pen;
+  const int16_t width = TrackingPenWidth(area.settings.defaultPen);
   DocPoint rubber = pointAt(TbxGetMouse());
-  DrawDocLine(area, points.back(), rubber);
+  DrawWideDocLine(area, width, points.back(), rubber);
   for (;;) {
     EventRecord event;
     if (!TbxGetNextEvent(kPolygonEventMask, event)) {
       const DocPoint next = pointAt(TbxGetMouse());
       if (next != rubber) {
         WaitForNextTick();
-        DrawDocLine(area, points.back(), rubber);
+        DrawWideDocLine(area, width, points.back(), rubber);
         rubber = next;
-        DrawDocLine(area, points.back(), rubber);
+        DrawWideDocLine(area, width, points.back(), rubber);
       } else {
         TbxSystemTask();
       }
@@ -389,12 +403,12 @@ void TrackPolygonClicks(ChartArea& area, DocPoint first, DocPoint last,
         break;
       }
       if (key == kBackspaceKey || key == kDeleteKey) {
-        DrawDocLine(area, points.back(), rubber);
+        DrawWideDocLine(area, width, points.back(), rubber);
         if (points.size() <= 1) break;
         const DocPoint dropped = points.back();
         points.pop_back();
-        DrawDocLine(area, points.back(), dropped);  // the committed segment, erased
-        DrawDocLine(area, points.back(), rubber);
+        DrawWideDocLine(area, width, points.back(), dropped);  // the committed segment, erased
+        DrawWideDocLine(area, width, points.back(), rubber);
       }
       continue;
     }
@@ -406,13 +420,13 @@ void TrackPolygonClicks(ChartArea& area, DocPoint first, DocPoint last,
       closed = true;
       break;
     }
-    DrawDocLine(area, points.back(), rubber);
-    DrawDocLine(area, points.back(), clicked);  // stays until the view is drawn again
+    DrawWideDocLine(area, width, points.back(), rubber);
+    DrawWideDocLine(area, width, points.back(), clicked);  // stays until the view is drawn again
     points.push_back(clicked);
     rubber = clicked;
-    DrawDocLine(area, points.back(), rubber);
+    DrawWideDocLine(area, width, points.back(), rubber);
   }
-  DrawDocLine(area, points.back(), rubber);
+  DrawWideDocLine(area, width, points.back(), rubber);
 }
 
 void MoveObjectList(ChartArea& area, int32_t dh, int32_t dv, const std::vector<DrawObject*>& list) {
@@ -670,8 +684,13 @@ DocPoint TrackRubberLine(ChartArea& area, Point mouse, DocPoint anchor, const Dr
       return std::nullopt;
     return end;
   };
-  return FollowMouse(area, endAt(mouse).value_or(anchor), endAt,
-                     [&](const ChartArea& a, DocPoint to) { DrawDocLine(a, anchor, to); });
+  // The new line takes the area's default pen, a reshaped one keeps its own.
+  const int16_t width = TrackingPenWidth(line && std::holds_alternative<LineData>(line->data)
+                                             ? std::get<LineData>(line->data).pen
+                                             : area.settings.defaultPen);
+  return FollowMouse(
+      area, endAt(mouse).value_or(anchor), endAt,
+      [&](const ChartArea& a, DocPoint to) { DrawWideDocLine(a, width, anchor, to); });
 }
 
 void DragLineEnd(ChartArea& area, DrawObject& object, Point press, int16_t end) {
