@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/editor/area_clicks.h"
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/links/linked_data.h"
@@ -111,6 +112,9 @@ TEST_F(LinksMenu, InsertFieldMakesObjectsShowingTheFieldAndNamesReplaceValues) {
   EXPECT_EQ(linked.picture->size(), size_t(kPictureHeaderSize + 4));
   EXPECT_EQ(shown.bounds.right - shown.bounds.left, 30 * kPixel);
 
+  RedrawAreaView(Area());
+  SaveScreenshot(canvas.portBits, "links_menu_field_objects");
+
   // The area's own field cannot show in it.
   Area().tableNumber = 1;
   Area().fieldNumber = 2;
@@ -163,7 +167,12 @@ TEST_F(LinksMenu, FieldsGoIntoTheTypedTextAndTakeTheChosenFormat) {
   EXPECT_FALSE(links[0].secondPart.empty());
   EXPECT_EQ(area.objects.size(), 1u);
 
-  // Field Format: line 20 is the second date format.
+  // Field Format: line 20 is the second date format; the typed text takes it, then the
+  // selected one.
+  chart.host.ExpectDialog("ct_FieldFormat", {"vList", "vFormat", "vOk", "vCancel"},
+                          {ChartTestHost::Set("vList", 25), ChartTestHost::Ok()});
+  Choose(kFieldFormatItem);
+  for (const FieldTextRecord& link : links) EXPECT_EQ(link.spare, 1);
   StopEditingText(area);
   text->Set(kObjectSelected, true);
   RebuildSelection(area);

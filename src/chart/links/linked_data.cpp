@@ -375,7 +375,7 @@ bool ApplyFieldFormatToSelection(ChartArea& area, std::string_view format, int16
                                  int16_t timeFormat) {
   bool changed = false;
   const int16_t formats = int16_t(uint16_t(dateFormat) << 8 | uint16_t(timeFormat & 0xFF));
-  ForEachSelectedLeaf(area.objects, false, [&](DrawObject& object) {
+  const auto apply = [&](DrawObject& object) {
     auto* text = std::get_if<TextData>(&object.data);
     if (!text || text->links.empty()) return;
     for (FieldTextRecord& link : text->links) {
@@ -385,7 +385,12 @@ bool ApplyFieldFormatToSelection(ChartArea& area, std::string_view format, int16
     RebuildLinkedText(area, true, object);
     object.Set(kObjectChanged, true);
     changed = true;
-  });
+  };
+  // The text being typed in takes the format alone; otherwise the selected texts do.
+  if (area.editedText)
+    apply(*area.editedText);
+  else
+    ForEachSelectedLeaf(area.objects, false, apply);
   if (changed) MarkAreaModified(area);
   return changed;
 }

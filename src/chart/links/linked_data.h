@@ -68,8 +68,8 @@ std::optional<FieldTextRecord> NewTextRecordFromText(const ChartArea& area, std:
 // The selected characters of the edited text (1 to 253, none of them linked) become a link to the
 // field they name; false when they name none.
 bool LinkSelectedTextToField(ChartArea& area);
-// The linked texts of the selection (groups entered) show their fields in the format; true when
-// any text changed.
+// The linked texts of the selection (groups entered), or the text being typed in, show their
+// fields in the format; true when any text changed.
 bool ApplyFieldFormatToSelection(ChartArea& area, std::string_view format, int16_t dateFormat,
                                  int16_t timeFormat);
 // Every linked object shows its field's name, or its value, from now on and is drawn again.
