@@ -220,5 +220,56 @@ TEST(Clipboard, TextMovesThroughTheClipboards) {
   EXPECT_EQ(TextOf(*area->objects.back()), "Other");
 }
 
+// A copied text keeps the field links that lie wholly inside it, into another text and as a
+// new text object.
+TEST(Clipboard, CopiedTextKeepsItsFieldLinks) {
+  const TestCanvas canvas(300, 200);
+  ChartClipboard clipboard;
+  auto area = NewTestArea();
+  const auto addText = [&](std::string_view text) {
+    TextEdit* record = NewStyledTextRecord({10, 10, 40, 200}, {10, 10, 40, 200});
+    SetTextRecordText(text, record);
+    EXPECT_EQ(AddObjectToArea(
+                  *area, NewTextObjectRecord(OwnedTextRecord(record), Pixels(10, 10, 40, 200))),
+              kNoErr);
+    return area->objects.back().get();
+  };
+  DrawObject* source = addText("Sum: 42 and 7");
+  auto& sourceLinks = std::get<TextData>(source->data).links;
+  sourceLinks = {{.start = 6, .length = 2, .table = 1, .field = 1},
+                 {.start = 13, .length = 1, .table = 1, .field = 2}};
+  area->editedText = source;
+  // "42 and 7" holds both links; "Sum: 4" holds none whole.
+  TbxTESetSelect(5, 13, std::get<TextData>(source->data).text.get());
+  CopyEditedText(clipboard, *area);
+  ASSERT_TRUE(clipboard.text);
+  ASSERT_EQ(clipboard.text->links.size(), 2u);
+  EXPECT_EQ(clipboard.text->links[0].start, 1);
+  EXPECT_EQ(clipboard.text->links[1].start, 8);
+
+  DrawObject* target = addText("[] x");
+  area->editedText = target;
+  std::get<TextData>(target->data).links = {{.start = 4, .length = 1, .table = 2, .field = 1}};
+  TbxTESetSelect(1, 1, std::get<TextData>(target->data).text.get());
+  ASSERT_EQ(PasteIntoEditedText(clipboard, *area), kNoErr);
+  EXPECT_EQ(TextOf(*target), "[42 and 7] x");
+  const auto& links = std::get<TextData>(target->data).links;
+  ASSERT_EQ(links.size(), 3u);
+  EXPECT_EQ(links[0].start, 2);
+  EXPECT_EQ(links[0].field, 1);
+  EXPECT_EQ(links[1].start, 9);
+  EXPECT_EQ(links[1].field, 2);
+  EXPECT_EQ(links[2].start, 12) << "the target's own link moved past the pasted text";
+  EXPECT_EQ(links[2].table, 2);
+
+  area->editedText = nullptr;
+  ASSERT_EQ(PasteFromClipboard(clipboard, *area), kNoErr);
+  EXPECT_EQ(std::get<TextData>(area->objects.back()->data).links, clipboard.text->links);
+  TbxTESetSelect(0, 6, std::get<TextData>(source->data).text.get());
+  area->editedText = source;
+  CopyTextToPrivateClipboard(clipboard, *area);
+  EXPECT_TRUE(clipboard.text->links.empty()) << "a link cut in two is not copied";
+}
+
 }  // namespace
 }  // namespace zq

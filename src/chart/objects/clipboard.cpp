@@ -7,6 +7,7 @@
 
 #include "chart/documents/chart_blob.h"
 #include "chart/host/module_alerts.h"
+#include "chart/links/linked_objects.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
@@ -138,8 +139,13 @@ Error PasteFromClipboard(ChartClipboard& clipboard, ChartArea& area) {
   CommitUndoState(area);
   if (clipboard.scrapCount != TbxInfoScrap().changeCount) ClearPrivateClipboard(clipboard);
   if (clipboard.text) {
-    PasteOneObject(area, true, true,
-                   NewTextObjectFromText(area, clipboard.text->text, clipboard.text->runs));
+    std::unique_ptr<DrawObject> text =
+        NewTextObjectFromText(area, clipboard.text->text, clipboard.text->runs);
+    if (!text) return kErrMemoryFull;
+    std::get<TextData>(text->data).links = clipboard.text->links;
+    const bool linked = !clipboard.text->links.empty();
+    PasteOneObject(area, true, true, std::move(text));
+    if (linked) IgnoreError(Error(RegisterAreaLinks(area)));
   } else if (!clipboard.objects.empty()) {
     PasteObjectList(area, true, true, DuplicateList(clipboard.objects));
   } else if (const std::optional<Bytes> text = ReadScrap("TEXT"_cc)) {
@@ -171,8 +177,10 @@ void CopyTextToPrivateClipboard(ChartClipboard& clipboard, ChartArea& area) {
   clipboard.objects.clear();
   const int start = std::clamp(record->selStart, 0, record->Length());
   const int end = std::clamp(record->selEnd, start, record->Length());
-  clipboard.text = ClipboardText{record->text.substr(size_t(start), size_t(end - start)),
-                                 GetTextStyleRuns(false, record)};
+  const auto& links = std::get<TextData>(area.editedText->data).links;
+  clipboard.text =
+      ClipboardText{record->text.substr(size_t(start), size_t(end - start)),
+                    GetTextStyleRuns(false, record), CopyFieldLinksInRange(links, start, end)};
 }
 
 void CopyEditedText(ChartClipboard& clipboard, ChartArea& area) {
@@ -219,7 +227,12 @@ Error PasteIntoEditedText(ChartClipboard& clipboard, ChartArea& area) {
   BeginTextUndo(area, TextUndoOperation::kInserting);
   if (!CanEditTextObject(area, int(pasted.text.size()), object)) return kNoErr;
   MarkAreaModified(area);
+  const int position = record->selStart;
   InsertTextAndStyles(true, pasted.text, pasted.runs, record);
+  if (!pasted.links.empty()) {
+    MergeFieldLinks(position, std::move(pasted.links), std::get<TextData>(object.data).links);
+    IgnoreError(Error(RegisterAreaLinks(area)));
+  }
   LayoutTextObject(area, object);
   return kNoErr;
 }

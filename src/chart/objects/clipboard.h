@@ -17,7 +17,8 @@ namespace zq {
 
 struct ClipboardText {
   std::string text;
-  StyleRuns runs;  // from the text's start
+  StyleRuns runs;                      // from the text's start
+  std::vector<FieldTextRecord> links;  // the field links inside it, their starts from its start
 };
 
 // The module's own clipboard: copies of objects, or a text with its styles, never both.

@@ -45,6 +45,27 @@ bool FindFieldLinksInRange(const std::vector<FieldTextRecord>& links, int start,
   return first != 0;
 }
 
+std::vector<FieldTextRecord> CopyFieldLinksInRange(const std::vector<FieldTextRecord>& links,
+                                                   int start, int end) {
+  std::vector<FieldTextRecord> copies;
+  for (const FieldTextRecord& link : links) {
+    if (LinkBegin(link) < start || LinkEnd(link) > end || link.length <= 0) continue;
+    FieldTextRecord copy = link;
+    copy.start = int16_t(link.start - start);
+    copies.push_back(std::move(copy));
+  }
+  return copies;
+}
+
+void MergeFieldLinks(int position, std::vector<FieldTextRecord> added,
+                     std::vector<FieldTextRecord>& links) {
+  for (FieldTextRecord& link : added) {
+    link.start = int16_t(link.start + position);
+    links.push_back(std::move(link));
+  }
+  std::ranges::stable_sort(links, {}, &FieldTextRecord::start);
+}
+
 void KeepSelectionEditable(TextEdit& record, const std::vector<FieldTextRecord>& links) {
   int start = record.selStart, end = record.selEnd;
   for (const FieldTextRecord& link : links) {

@@ -30,6 +30,14 @@ void ClickInTextObject(ChartArea& area, Point point, bool extend, DrawObject& ob
 void KeepSelectionEditable(TextEdit& record, const std::vector<FieldTextRecord>& links);
 void ClampTextSelection(const DrawObject& object, int& start, int& end);
 
+// Copies of the links that lie wholly inside start..end, their starts counted from `start`.
+std::vector<FieldTextRecord> CopyFieldLinksInRange(const std::vector<FieldTextRecord>& links,
+                                                   int start, int end);
+// Links whose starts count from `position` join the list there, in the order of their starts.
+// The text they show must already stand at the position.
+void MergeFieldLinks(int position, std::vector<FieldTextRecord> added,
+                     std::vector<FieldTextRecord>& links);
+
 // A link to a field showing `text`, at the selection, which it replaces.
 bool InsertFieldLink(ChartArea& area, FieldTextRecord link, std::string_view text,
                      DrawObject& object);
