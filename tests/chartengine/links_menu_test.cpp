@@ -1,5 +1,7 @@
 #include "chartengine/editing/links_menu.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "chart/editor/area_clicks.h"
@@ -13,10 +15,13 @@
 #include "chart/text/text_objects.h"
 #include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
+#include "chartengine/editing/chart_editing.h"
 #include "platform/graphics/picture.h"
 #include "platform/memory/memory.h"
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
+#include "support/chart/kind_charts.h"
+#include "support/chart/stand_in_kind.h"
 #include "support/chart/started_chart.h"
 #include "support/screenshot.h"
 #include "support/tool_resources.h"
@@ -298,6 +303,22 @@ TEST_F(LinksMenu, TheDialogItemsOfThePaintAndArrangeMenusApplyWhatTheyAsk) {
     EXPECT_NE(object->type, DrawObjectType::kGroup);
     EXPECT_TRUE(object->Has(kObjectSelected));
   }
+}
+
+// A double click edits a chart through its kind's options; other objects are left alone.
+TEST_F(LinksMenu, EditingAChartRunsItsKindsOptions) {
+  const test::StandInKinds kinds{{kChartColumn}};
+  std::unique_ptr<DrawObject> made;
+  ASSERT_EQ(PlaceNewChartObject(Area(), test::ChartWithSeries(kChartColumn, {{1, 2}}), made), 0);
+  DrawObject* chartObject = made.get();
+  ASSERT_EQ(AddObjectToArea(Area(), std::move(made)), kNoErr);
+  DrawObject* box = AddBox({40, 20, 60, 60}, false);
+  test::gStandInMessages.clear();
+  EditChartObject(Area(), *box);
+  EXPECT_TRUE(test::gStandInMessages.empty());
+  EditChartObject(Area(), *chartObject);
+  EXPECT_NE(std::ranges::find(test::gStandInMessages, kChartRunOptionsDialog),
+            test::gStandInMessages.end());
 }
 
 }  // namespace
