@@ -15,6 +15,7 @@
 #include "chart/text/text_objects.h"
 #include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
+#include "chartengine/commands/command_table.h"
 #include "chartengine/editing/chart_editing.h"
 #include "platform/graphics/picture.h"
 #include "platform/memory/memory.h"
@@ -250,10 +251,16 @@ TEST_F(LinksMenu, PublishingAndSubscribingGoThroughTheirDialogs) {
   EXPECT_EQ(Area().objects.front().get(), box);
   EXPECT_TRUE(chart.host.DialogsDone());
 
-  // With the inert host's answers no dialog comes: nothing changes.
+  // The language reaches the same item by its command number (group 6 is the Links menu).
+  chart.host.chosenLink = LinkRecord{kLinkPictureKind, "Logo"};
+  chart.Command(kMenuCommandSelector, {int32_t(id), int32_t(6000 + kSubscribeItem)});
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(Area().objects.size(), 2u);
+
+  // Without the host's choice nothing comes.
   chart.host.chosenLink.reset();
   Choose(kSubscribeItem);
-  EXPECT_EQ(Area().objects.size(), 1u);
+  EXPECT_EQ(Area().objects.size(), 2u);
 }
 
 // The menus' dialog items: a line width, a corner radius and an alignment; Option-Ungroup
