@@ -232,6 +232,27 @@ TEST(FormArea, MovingAlongTheBandOpensTheNeighboursMenu) {
   EXPECT_FALSE(area.selection);
 }
 
+TEST(FormArea, TheBandsSubmenusAreTheModulesOwnPalettes) {
+  FormScene scene;
+  // Paint's first item opens the fill patterns: the module's palette, drawn as its grid.
+  scene.user.Click(scene.Global(scene.Title(kPaintMenu).Centre()))
+      .WaitUntil([] { return OpenMenuId() == kChartMenuBase + kPaintMenu; }, "the Paint menu")
+      .Key(kDownArrowKey)
+      .Key(kRightArrowKey)
+      .WaitUntil([] { return OpenMenuId() == kChartMenuBase + kFillPatternMenu; },
+                 "the fill patterns")
+      .Do([] {
+        const Menu& patterns = layer::OpenMenuPanel()->GetMenu();
+        EXPECT_TRUE(patterns.definition) << "the palette, not a list of texts";
+        EXPECT_EQ(&patterns, gChart->menus[kFillPatternMenu]);
+      })
+      .Screenshot("chart_form_area_fill_patterns")
+      .Key(kEscapeKey)
+      .Key(kEscapeKey);
+  scene.Run();
+  EXPECT_EQ(OpenMenuId(), 0);
+}
+
 TEST(FormArea, TheHostsEditEventsRunTheEditMenuAndSetTheHostsMenu) {
   FormScene scene;
   ChartArea& area = *scene.area;
