@@ -263,7 +263,12 @@ TEST(FormArea, TheHostsEditEventsRunTheEditMenuAndSetTheHostsMenu) {
     EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({-30720, 30720, -40960, 40960}, 0)),
               kNoErr);
   }
+  // The host's clip is its own again after each event.
+  TbxClipRect({0, 0, 50, 60});
   scene.Send({kChartEditUndo + 5, 0});  // select all
+  scene.Send({kChartUpdate, 0});
+  EXPECT_EQ(TbxGetClip(), Region(Rect{0, 0, 50, 60}));
+  TbxClipRect(kWideOpenRect);
   ASSERT_TRUE(area.selection);
   EXPECT_EQ(area.selection->members.size(), 2u);
   scene.Send({kChartEditUndo + 4, 0});  // clear

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "chart/documents/field_storage.h"
@@ -25,6 +26,8 @@
 #include "chart/text/text_records.h"
 #include "chart/view/view_layout.h"
 #include "chart/window/busy_cursor.h"
+#include "platform/graphics/port.h"
+#include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/scrap.h"
@@ -264,6 +267,10 @@ bool TrackCompactClick(ChartArea&, Point, const Rect& rect) {
 
 namespace {
 
+void ClipToPortRect() {
+  if (Port* port = TbxGetPort()) TbxClipRect(port->portRect);
+}
+
 // The work that an event asked for, done once it has been handled.
 void FinishAreaEvent(ChartArea& area, const ChartEvent& event) {
   if (std::exchange(area.openRequested, false) && !area.ownWindow && !area.inWindow) {
@@ -279,7 +286,7 @@ void FinishAreaEvent(ChartArea& area, const ChartEvent& event) {
     area.changeMask = 0;
   }
   if (area.publishedItemsChanged) NotifyChangedPublishedItems(area);
-  if (event.code != kChartIdle && event.code != kChartUpdate) TbxClipRect(TbxGetPort()->portRect);
+  if (event.code != kChartIdle) ClipToPortRect();
 }
 
 // Drops the private clipboard when another program has put something on the desktop's.
@@ -368,6 +375,9 @@ void DispatchChartEvent(const ChartEventBlock& block) {
     return;
   }
   if (!gChart || !block.areaVariable) return;
+  // The host's clip is its own again when the event has been handled.
+  std::optional<ScopedClip> clip;
+  if (TbxGetPort()) clip.emplace();
   if (block.event->code == kChartCreate) {
     CreateArea(block);
     return;
