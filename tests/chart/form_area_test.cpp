@@ -308,6 +308,7 @@ TEST(FormArea, ACompactAreaOpensItsOwnWindowWhenClicked) {
   EXPECT_EQ(send({kChartNextPage, 7}).message, 0);
   send({kChartUpdate, 0});
   EXPECT_GT(CountPixels(scene.Pixels(), kSmall.Inset(8), kBlackPixel), 10) << "the name";
+  SaveScreenshot(scene.Pixels(), "chart_compact_area");
 
   // A click that leaves the placeholder before the release does nothing; one released inside
   // opens the area in a window of its own.

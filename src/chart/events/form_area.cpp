@@ -7,6 +7,7 @@
 #include "chart/editor/tool_palette.h"
 #include "chart/host/desktop_services.h"
 #include "chart/module/chart_globals.h"
+#include "chart/module/new_area.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
 #include "chart/view/coordinates.h"
@@ -266,6 +267,13 @@ void DrawAreaUpdate(ChartArea& area) {
   DrawAreaContents(area, area.hostRect);
   DrawAreaMenuBand(area);
   if (!area.inWindow) DrawAreaFrame(area);
+}
+
+void InitAreaView(ChartArea& area) {
+  InitNewArea(area);
+  area.contentRect = GetAreaContentRect(area);
+  ComputeContentRect(area);
+  LayoutRulerRects(area);
 }
 
 void MoveAreaView(ChartArea& area, Point delta) {

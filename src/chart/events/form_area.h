@@ -64,6 +64,10 @@ void SetAreaActive(ChartArea& area, bool active);
 // Draws the whole area in the host's port: tool strip, view, band, size box and frame.
 void DrawAreaUpdate(ChartArea& area);
 
+// A new area's view: its page and layout defaults, then the content rectangle from the host
+// rectangle and the view, rulers and tool strip laid out in it.
+void InitAreaView(ChartArea& area);
+
 // The host rectangle moved (by `delta`) or changed its size: the layout follows; the document
 // position shown stays.
 void MoveAreaView(ChartArea& area, Point delta);

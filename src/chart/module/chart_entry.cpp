@@ -137,10 +137,7 @@ ChartArea* NewAreaForHost(const Str255& name, const Rect& rect, const ChartEvent
   area->name = name;
   area->hostRect = inWindow ? rect.Inset(-1) : rect;
   area->sizeBoxShown = !inWindow;
-  InitNewArea(*area);
-  area->contentRect = GetAreaContentRect(*area);
-  ComputeContentRect(*area);
-  LayoutRulerRects(*area);
+  InitAreaView(*area);
   area->settings.saveFormat = gChart->preferences.saveFormat;
   if (!inWindow) LoadInitialDocument(*area, true);
   if (const ChartArea* model = gChart->templateArea) {
