@@ -136,12 +136,12 @@ TEST(ChartBlob, OnlyASoundHeaderCounts) {
   };
   EXPECT_EQ(refused(patched(4, 6)), kErrChartDocumentTooOld);
   EXPECT_EQ(refused(patched(4, 10)), kErrChartDocumentTooNew);
-  EXPECT_EQ(refused(patched(8, int32_t(blob.size() + 2))), kErrNotChartDocument)
+  EXPECT_EQ(refused(patched(8, int32_t(blob.size() + 2))), kErrWrongFileType)
       << "a total past the end";
-  EXPECT_EQ(refused(patched(20, int32_t(blob.size()))), kErrNotChartDocument)
+  EXPECT_EQ(refused(patched(20, int32_t(blob.size()))), kErrWrongFileType)
       << "a section outside";
-  EXPECT_EQ(refused(patched(24, -5)), kErrNotChartDocument);
-  EXPECT_EQ(refused(Bytes(blob.begin(), blob.begin() + 40)), kErrNotChartDocument);
+  EXPECT_EQ(refused(patched(24, -5)), kErrWrongFileType);
+  EXPECT_EQ(refused(Bytes(blob.begin(), blob.begin() + 40)), kErrWrongFileType);
   for (size_t length = 4; length < blob.size(); ++length)
     EXPECT_NE(refused(Bytes(blob.begin(), blob.begin() + ptrdiff_t(length))), kNoErr) << length;
 }

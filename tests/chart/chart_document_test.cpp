@@ -542,7 +542,7 @@ TEST(ChartDocument, RefusesWhatCannotBeRightAndLeavesTheAreaAsItWas) {
     Error error;
   };
   const Case cases[] = {
-      {"another tag", patched(0, {'X'}), kErrNotChartDocument},
+      {"another tag", patched(0, {'X'}), kErrWrongFileType},
       {"version 6", patched(4, {6}), kErrChartDocumentTooOld},
       {"version 10", patched(4, {10}), kErrChartDocumentTooNew},
       {"a span over 762", patched(14, {0xFB}), kErrChartDocumentDamaged},

@@ -177,7 +177,7 @@ TEST(Clipboard, TextMovesThroughTheClipboards) {
   auto area = NewTestArea();
   TextEdit* record = NewStyledTextRecord({10, 10, 40, 200}, {10, 10, 40, 200});
   SetTextRecordText("Hello World", record);
-  AddObjectToArea(*area, NewTextObjectRecord(OwnedTextRecord(record), Pixels(10, 10, 40, 200)));
+  EXPECT_EQ(AddObjectToArea(*area, NewTextObjectRecord(OwnedTextRecord(record), Pixels(10, 10, 40, 200))), kNoErr);
   area->editedText = area->objects.back().get();
   TbxTESetSelect(6, 11, record);
 

@@ -89,12 +89,12 @@ TEST(DrawObjects, TurnedShapesReportTheBoundsOfTheirTurnedPoints) {
       {{0, 0}, {40 * kPixel, 0}, {40 * kPixel, 10 * kPixel}, {0, 10 * kPixel}}, true);
   EXPECT_EQ(polygon->bounds, (DocRect{10 * kPixel, 0, 0, 40 * kPixel}));
   polygon->angle = 90;
-  const DocRect turned = GetTurnedObjectBounds(*polygon);
+  const DocRect turned = GetObjectBounds(*polygon);
   EXPECT_NEAR(turned.right - turned.left, 10 * kPixel, 2);
   EXPECT_NEAR(turned.top - turned.bottom, 40 * kPixel, 2);
   auto line = NewLineObject({0, 0}, {20 * kPixel, 0});
   line->angle = 90;
-  EXPECT_NEAR(GetTurnedObjectBounds(*line).top - GetTurnedObjectBounds(*line).bottom, 20 * kPixel,
+  EXPECT_NEAR(GetObjectBounds(*line).top - GetObjectBounds(*line).bottom, 20 * kPixel,
               2);
 }
 

@@ -598,6 +598,42 @@ TEST(ChartEditorText, TheTextToolMakesATextThatTakesTheKeys) {
   EXPECT_FALSE(text.Has(kObjectTextEditing));
 }
 
+// A text left empty when its typing ends goes from the area; one with characters stays.
+TEST(ChartEditorText, ATextLeftEmptyIsRemovedWhenItsTypingEnds) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point at = area.viewRect.TopLeft() + Point{30, 30};
+  SetCurrentTool(area, kTextTool);
+  scene.Click(at);
+  ASSERT_EQ(area.objects.size(), 1u);
+  const DrawObject* empty = area.objects.front().get();
+  ASSERT_EQ(area.editedText, empty);
+
+  // Clicking elsewhere makes another text; the empty one goes.
+  scene.Click(at + Point{0, 120});
+  ASSERT_EQ(area.objects.size(), 1u);
+  EXPECT_NE(area.objects.front().get(), empty);
+  scene.user.Type("Q");
+  scene.Run();
+  area.eventCode = AreaEventCode::kNone;
+  SelectObjectAndScroll(area, kArrowTool);
+  EXPECT_EQ(area.editedText, nullptr);
+  ASSERT_EQ(area.objects.size(), 1u) << "a text with characters stays";
+  EXPECT_EQ(area.eventCode, AreaEventCode::kNone);
+
+  // Emptied by the keys, it goes, and the area says so.
+  SetCurrentTool(area, kTextTool);
+  scene.Click(at + Point{2, 122});
+  ASSERT_EQ(area.editedText, area.objects.front().get());
+  TbxTESetSelect(0, 1, std::get<TextData>(area.editedText->data).text.get());
+  EXPECT_TRUE(HandleAreaKeyDown(area, kBackspaceKey, 0));
+  EXPECT_EQ(TextOf(*area.editedText), "");
+  SelectObjectAndScroll(area, kArrowTool);
+  EXPECT_TRUE(area.objects.empty());
+  EXPECT_FALSE(area.selection);
+  EXPECT_EQ(area.eventCode, AreaEventCode::kObjectsRemoved);
+}
+
 // An Option-click in the edited text asks the host which of its form's fields lies under the
 // click, and links that field into the text at its selection.
 TEST(ChartEditorText, AnOptionClickLinksTheHostsFieldUnderIt) {

@@ -121,7 +121,7 @@ TEST_F(ChartFileMenu, OpeningAPictureResetsTheAreaAndInsertingKeepsIt) {
   EXPECT_EQ(area->objects[0]->type, DrawObjectType::kPicture);
   EXPECT_TRUE(area->modified);
   EXPECT_EQ(OpenChartFileByType(*area, false, "TEXT"_cc, VolumeRef::kDefault, "p.PCT"),
-            kErrNotAPictureType);
+            int16_t(kErrWrongFileType));
   EXPECT_EQ(area->objects.size(), 1u);
 }
 
@@ -210,7 +210,7 @@ namespace {
 
 // Inserting a document adds its objects to the area's; nothing of the area is lost.
 TEST_F(ChartFileMenu, InsertingADocumentAddsItsObjects) {
-  AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0}));
+  EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0})), kNoErr);
   ASSERT_EQ(SaveDocumentToFile(*area, VolumeRef::kDefault, "Two.ZCT"), kNoErr);
   EXPECT_EQ(OpenChartFileByType(*area, true, kChartDocumentType, VolumeRef::kDefault, "Two.ZCT"),
             0);
@@ -247,7 +247,7 @@ namespace {
 // A new area without a field of its name takes the document named for it, from the default
 // folder or from the host's documents.
 TEST_F(ChartFileMenu, ANewAreaLoadsTheDocumentNamedForIt) {
-  AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0}));
+  EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0})), kNoErr);
   ASSERT_EQ(SaveDocumentToFile(*area, VolumeRef::kDefault, "Other_.ZCT"), kNoErr);
   ChartArea* other = chart.Area(chart.NewArea(1, {0, 0, 200, 400}, "Other"));
   ASSERT_NE(other, nullptr);

@@ -359,7 +359,7 @@ TEST(FormArea, APrintOnlyAreaPrintsInBandsOfItsRectangle) {
   {
     // A filled rectangle 250 pixels high and 50 wide.
     const ScopedValue current(gChart, chart.globals.get());
-    AddObjectToArea(*area, NewShapeObjectRecord({0, 0, -250 * 1024, 50 * 1024}, 0));
+    EXPECT_EQ(AddObjectToArea(*area, NewShapeObjectRecord({0, 0, -250 * 1024, 50 * 1024}, 0)), kNoErr);
     auto& shape = std::get<RectangleData>(area->objects.back()->data);
     shape.fill = {.kind = 1, .colour = 0, .pattern = {0x27, 0x10}};
   }

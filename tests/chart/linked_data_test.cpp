@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "chart/host/host_services.h"
 #include "chart/links/linked_data.h"
 #include "chart/links/linked_objects.h"
 #include "chart/module/chart_globals.h"
@@ -53,14 +54,10 @@ class LinkedData : public testing::Test {
 };
 
 TEST_F(LinkedData, AFieldReferenceNamesItsTableAndField) {
-  std::string text = "kept";
-  FormatFieldReference(1, 1, text);
-  EXPECT_EQ(text, "[Sales]Total");
-  text = "kept";
-  FormatFieldReference(9, 1, text);
-  EXPECT_EQ(text, "kept");
-  FormatFieldReference(1, 9, text);
-  EXPECT_EQ(text, "");
+  EXPECT_EQ(FormatBracketedFieldName(1, 1), "[Sales]Total");
+  // A name that cannot be read stands as "??".
+  EXPECT_EQ(FormatBracketedFieldName(9, 1), "[??]??");
+  EXPECT_EQ(FormatBracketedFieldName(1, 9), "[Sales]??");
 }
 
 // A text shows the reference or the value, by the area's option; an empty value is one space.

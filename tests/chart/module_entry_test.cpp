@@ -175,5 +175,26 @@ TEST(ChartEntry, ANestedCallGivesTheOuterCallItsCurrentAreaBack) {
   EXPECT_EQ(chart.globals->currentArea, chart.Area(second)) << "the outermost call keeps it";
 }
 
+TEST(ChartEntry, ANestedCallThatClosesTheCurrentAreaLeavesNoneCurrent) {
+  StartedChart chart;
+  const ObjectId first = chart.NewArea();
+  static StartedChart* gStarted;
+  static ObjectId gFirst;
+  gStarted = &chart;
+  gFirst = first;
+  gExecuteChartCommand = [](int32_t, ChartCommandArguments*, ChartCallResult*) {
+    ObjectId closed = gFirst;
+    gStarted->Send({kChartClose}, closed);
+  };
+  const ScopeExit uninstall([] { gExecuteChartCommand = nullptr; });
+
+  ObjectId outer = first;
+  chart.Send({kChartEvent20}, outer);
+  ASSERT_EQ(chart.globals->currentArea, chart.Area(first));
+  IgnoreError(Error(DispatchChartModuleCall(41, {}, chart.globals, nullptr)));
+  EXPECT_EQ(chart.Area(first), nullptr);
+  EXPECT_EQ(chart.globals->currentArea, nullptr);
+}
+
 }  // namespace
 }  // namespace zq::test

@@ -179,7 +179,7 @@ TEST_F(LinksMenu, FieldsGoIntoTheTypedTextAndTakeTheChosenFormat) {
                           {ChartTestHost::Set("vList", 25), ChartTestHost::Ok()});
   Choose(kFieldFormatItem);
   for (const FieldTextRecord& link : links) EXPECT_EQ(link.spare, 1);
-  StopEditingText(area);
+  StopEditingTextObject(area);
   text->Set(kObjectSelected, true);
   RebuildSelection(area);
   chart.host.ExpectDialog("ct_FieldFormat", {"vList", "vFormat", "vOk", "vCancel"},

@@ -108,7 +108,7 @@ void MoveToDocumentCorner(const ChartArea& area, ObjectList& objects) {
   std::vector<DrawObject*> list;
   for (const auto& object : objects) list.push_back(object.get());
   if (list.empty()) return;
-  const DocRect bounds = UnionOfObjectBounds(list);
+  const DocRect bounds = GetObjectListBounds(list);
   const DocRect& document = area.settings.documentRect;
   for (DrawObject* object : list)
     OffsetObject(*object, Saturated(int64_t(document.left) - bounds.left),
@@ -214,7 +214,7 @@ Result<BlobContents> ReadAreaFromBlob(ByteSpan bytes) {
   bool tagSeen = false;
   const std::optional<FoundBlob> found = FindBlob(bytes, tagSeen);
   if (!found) {
-    if (tagSeen) return kErrNotChartDocument;
+    if (tagSeen) return kErrWrongFileType;
     return BlobContents{};
   }
   return ReadBlobHeader(bytes, *found);

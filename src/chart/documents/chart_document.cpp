@@ -857,11 +857,11 @@ Bytes WritePublishedSection(const std::vector<PublishedItem>& items, ByteOrder o
 }
 
 Result<DocumentHeader> ReadDocumentHeader(ByteSpan bytes) {
-  if (bytes.size() < 4) return kErrNotChartDocument;
+  if (bytes.size() < 4) return kErrWrongFileType;
   DocumentHeader found;
   if (ByteReader(bytes, kNativeOrder).U32() != kDocumentTag) {
     found.order = kNativeOrder == ByteOrder::kLittle ? ByteOrder::kBig : ByteOrder::kLittle;
-    if (ByteReader(bytes, found.order).U32() != kDocumentTag) return kErrNotChartDocument;
+    if (ByteReader(bytes, found.order).U32() != kDocumentTag) return kErrWrongFileType;
   }
   ByteReader header(bytes, found.order);
   header.Skip(4);

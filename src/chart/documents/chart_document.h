@@ -14,7 +14,8 @@
 
 namespace zq {
 
-inline constexpr Error kErrNotChartDocument{17};
+// The file or the bytes are not of a kind that the module reads: another tag, another file type.
+inline constexpr Error kErrWrongFileType{17};
 inline constexpr Error kErrChartDocumentTooOld{18};
 inline constexpr Error kErrChartDocumentTooNew{19};
 inline constexpr Error kErrChartReadPastEnd{1001};

@@ -147,7 +147,7 @@ int16_t OpenDocumentIntoArea(ChartArea& area, bool setTitle, bool keepFile,
 }
 
 int16_t ImportFile(ChartArea& area, FourCC type, VolumeRef volume, std::string_view name) {
-  if (!gChart || type != gChart->importFileType) return kErrNotAPictureType;
+  if (!gChart || type != gChart->importFileType) return int16_t(kErrWrongFileType);
   Result<std::optional<Bytes>> picture = ReadPictureFile(volume, name);
   if (!picture) return int16_t(picture.GetError());
   if (!*picture) return 0;
@@ -174,7 +174,7 @@ int16_t OpenChartFileByType(ChartArea& area, bool keep, FourCC type, VolumeRef v
     if (!error) area.autoSavePending = true;
     return error;
   }
-  if (!gChart || type != gChart->importFileType) return kErrNotAPictureType;
+  if (!gChart || type != gChart->importFileType) return int16_t(kErrWrongFileType);
   if (!keep) ResetAreaToNew(area);
   return ImportFile(area, type, volume, name);
 }
@@ -185,7 +185,7 @@ int16_t SaveAreaToFile(ChartArea& area, bool setTitle, bool selectionOnly, FourC
     if (selectionOnly && !area.selection) return kErrNothingToExport;
     ObjectList objects = ObjectsToExport(area, selectionOnly);
     if (objects.empty()) return kErrNothingSelectedToExport;
-    if (!gChart || type != gChart->saveFileType) return kErrNotAPictureType;
+    if (!gChart || type != gChart->saveFileType) return int16_t(kErrWrongFileType);
     return int16_t(SavePictureFile(area, 0, volume, name, objects));
   }
   if (const Error error = SaveDocumentToFile(area, volume, name)) return int16_t(error);

@@ -29,7 +29,6 @@ enum FileMenuItem : int {
 
 inline constexpr int16_t kErrNothingToExport = 15;
 inline constexpr int16_t kErrNothingSelectedToExport = 16;
-inline constexpr int16_t kErrNotAPictureType = 17;
 inline constexpr int16_t kErrCancelledByUser = 20;
 
 // Items 1 to 12; the others do nothing here.

@@ -59,8 +59,7 @@ void LayoutPrintPages(ChartArea& area, int32_t width, int32_t height) {
   const int32_t dh = Saturated(int64_t(resized.left) - document.left);
   const int32_t dv = Saturated(int64_t(resized.top) - document.top);
   document = resized;
-  for (const auto& object : area.objects)
-    if (object) OffsetObject(*object, dh, dv);
+  OffsetObjectList(dh, dv, area.objects);
   RecomputeSelectionBounds(area);
   if (area.settings.zoomedToFit) {
     ZoomAbout(area, true, GetDocumentOrigin(area), 0, GetFitZoom(area));

@@ -125,7 +125,7 @@ void ClickOnObject(ChartArea& area, Point point, const HandleHit& hit) {
 }
 
 bool HitsMarquee(const ChartArea& area, bool touching, const Rect& marquee, const DrawObject& o) {
-  const Rect drawn = DocToScreenRect(area, GetTurnedObjectBounds(o));
+  const Rect drawn = DocToScreenRect(area, GetObjectBounds(o));
   if (touching) return !drawn.Intersection(marquee).IsEmpty() || marquee.Contains(drawn.TopLeft());
   return drawn.left >= marquee.left && drawn.right <= marquee.right && drawn.top >= marquee.top &&
          drawn.bottom <= marquee.bottom;
@@ -387,7 +387,7 @@ void ClickWithTextTool(ChartArea& area, Point point) {
     return;
   }
   CommitUndoState(area);
-  StopEditingText(area);
+  StopEditingTextObject(area);
   DeselectAll(area);
   std::unique_ptr<DrawObject> object = CreateTextObjectAt(area, point);
   if (!object) return;
@@ -475,7 +475,7 @@ void SetHandleMode(ChartArea& area, uint8_t mode) {
 void SelectObjectAndScroll(ChartArea& area, uint8_t tool) {
   SelectTool(area, tool);
   if (tool == kArrowTool) {
-    StopEditingText(area);
+    StopEditingTextObject(area);
     RebuildSelection(area);
   } else {
     DeselectAll(area);

@@ -91,7 +91,7 @@ bool WithinTolerance(Point mouse, Point at, int tolerance) {
 
 bool PointNearObject(const DrawObject& object, DocPoint point) {
   return PointInLongRect(
-      point, InsetDocRect(GetTurnedObjectBounds(object), -kNearObjectSlack, -kNearObjectSlack));
+      point, InsetDocRect(GetObjectBounds(object), -kNearObjectSlack, -kNearObjectSlack));
 }
 
 int HitTestVertexHandles(const ChartArea& area, int tolerance, Point point, uint8_t mode,
@@ -206,7 +206,7 @@ void DrawSelectionHandlesInRect(const ChartArea& area, const DocRect& rect, uint
   TbxPenNormal();
   TbxPenMode(TransferMode::kPatXor);
   for (const DrawObject* object : objects)
-    if (TestRectsOverlap(GetTurnedObjectBounds(*object), rect))
+    if (TestRectsOverlap(GetObjectBounds(*object), rect))
       DrawObjectSelectionHandles(area, mode, *object);
 }
 

@@ -145,16 +145,12 @@ void NarrowDragLimits(const ChartArea& area, const std::vector<DrawObject*>& obj
       NarrowDragLimits(area, inner, limits);
       continue;
     }
-    const DocRect b = GetTurnedObjectBounds(*object);
+    const DocRect b = GetObjectBounds(*object);
     limits.left = std::min(limits.left, int64_t(b.right) - page.left);
     limits.right = std::min(limits.right, int64_t(page.right) - b.left);
     limits.up = std::min(limits.up, int64_t(page.top) - b.bottom);
     limits.down = std::min(limits.down, int64_t(b.top) - page.bottom);
   }
-}
-
-bool MeetsPage(const ChartArea& area, const DrawObject& object) {
-  return TestRectsOverlap(GetTurnedObjectBounds(object), GetAreaPageRect(area));
 }
 
 void InvalidateDocRect(const ChartArea& area, const DocRect& rect) {
@@ -322,7 +318,7 @@ std::unique_ptr<DrawObject> TrackNewShape(ChartArea& area, std::unique_ptr<DrawO
           .geometry;
   if (rect.right <= rect.left || rect.top <= rect.bottom) return nullptr;
   SetObjectRect(*object, rect);
-  if (!MeetsPage(area, *object)) {
+  if (!ObjectOverlapsPage(area, *object)) {
     ReportObjectOffPage(area);
     return nullptr;
   }
@@ -336,7 +332,7 @@ std::unique_ptr<DrawObject> TrackNewLine(ChartArea& area, Point press) {
   const DocPoint end = TrackRubberLine(area, mouse, anchor, nullptr);
   if (end == anchor) return nullptr;
   std::unique_ptr<DrawObject> line = NewLineObject(anchor, end, area.settings.defaultTag);
-  if (!MeetsPage(area, *line)) {
+  if (!ObjectOverlapsPage(area, *line)) {
     ReportObjectOffPage(area);
     return nullptr;
   }
@@ -360,7 +356,7 @@ std::unique_ptr<DrawObject> TrackNewPolygon(ChartArea& area, Point press) {
   if (points.size() < 3) return nullptr;
   std::unique_ptr<DrawObject> polygon =
       NewPolygonObject(std::move(points), closed, area.settings.defaultTag);
-  if (!MeetsPage(area, *polygon)) {
+  if (!ObjectOverlapsPage(area, *polygon)) {
     ReportObjectOffPage(area);
     return nullptr;
   }
@@ -432,12 +428,10 @@ void TrackPolygonClicks(ChartArea& area, DocPoint first, DocPoint last,
 void MoveObjectList(ChartArea& area, int32_t dh, int32_t dv, const std::vector<DrawObject*>& list) {
   if (list.empty() || (dh == 0 && dv == 0)) return;
   MarkAreaModified(area);
-  const DocRect before = UnionOfObjectBounds(list);
+  const DocRect before = GetObjectListBounds(list);
   RecordMove(area, list, dh, dv);
-  for (DrawObject* object : list) {
-    OffsetObject(*object, dh, dv);
-    SetObjectChangedFlag(*object, true);
-  }
+  OffsetObjectList(dh, dv, list);
+  for (DrawObject* object : list) SetObjectChangedFlag(*object, true);
   area.changeMask |= 0x3C0;
   RecomputeSelectionBounds(area);
   InvalidateDocRect(area, before);
@@ -449,7 +443,7 @@ void DragSelection(ChartArea& area, Point press) {
   const std::vector<DrawObject*> list = Selected(area);
   Point mouse = press;
   if (list.empty() || !WaitMouseMoveOrRelease(press, mouse)) return;
-  const DocRect start = UnionOfObjectBounds(list);
+  const DocRect start = GetObjectListBounds(list);
   DragLimits limits;
   NarrowDragLimits(area, list, limits);
   const DocPoint anchor = ScreenToDocPoint(area, press);
@@ -490,7 +484,7 @@ bool NudgeSelection(ChartArea& area, bool byGrid, char key) {
     case kDownArrowKey: dv = -step; break;
     default: return false;
   }
-  if (!ListMeetsPageWhenMoved(area, list, dh, dv)) {
+  if (!ListOverlapsRectWhenMoved(dh, dv, list, GetAreaPageRect(area))) {
     ReportObjectOffPage(area);
     return false;
   }
@@ -526,7 +520,7 @@ bool CommitResize(ChartArea& area, const DocRect& oldRect, const DocRect& newRec
   for (DrawObject* object : list) saved.push_back(DuplicateObject(*object));
   SetObjectsRect(list, newRect);
   const bool meets =
-      std::ranges::all_of(list, [&](const DrawObject* o) { return MeetsPage(area, *o); });
+      std::ranges::all_of(list, [&](const DrawObject* o) { return ObjectOverlapsPage(area, *o); });
   if (!meets) {
     for (size_t i = 0; i < list.size(); ++i) {
       if (!saved[i]) continue;
@@ -714,14 +708,14 @@ void DragLineEnd(ChartArea& area, DrawObject& object, Point press, int16_t end) 
   CommitUndoState(area);
   MarkAreaModified(area);
   RecordLineEndMove(area, object, end, old);
-  const DocRect before = GetTurnedObjectBounds(object);
+  const DocRect before = GetObjectBounds(object);
   (end == 0 ? line->start : line->end) = point;
   FinishLineReshape(area, object, before);
 }
 
 void FinishLineReshape(ChartArea& area, DrawObject& line, const DocRect& before) {
   RecomputeObjectBounds(line);
-  if (!MeetsPage(area, line)) {
+  if (!ObjectOverlapsPage(area, line)) {
     // Put back as it was, and nothing to undo.
     (void)UndoLastAction(area);
     CommitUndoState(area);
@@ -732,7 +726,7 @@ void FinishLineReshape(ChartArea& area, DrawObject& line, const DocRect& before)
   area.changeMask |= 0x30003F0;
   RecomputeSelectionBounds(area);
   InvalidateDocRect(area, before);
-  InvalidateDocRect(area, GetTurnedObjectBounds(line));
+  InvalidateDocRect(area, GetObjectBounds(line));
   area.eventCode = AreaEventCode::kLineEndMoved;
 }
 

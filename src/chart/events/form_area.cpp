@@ -295,7 +295,7 @@ namespace {
 DocRect PrintedBounds(ChartArea& area) {
   std::vector<DrawObject*> objects;
   for (const auto& object : area.objects) objects.push_back(object.get());
-  return UnionOfObjectBounds(objects);
+  return GetObjectListBounds(objects);
 }
 
 }  // namespace

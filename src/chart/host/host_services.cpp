@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "chart/host/host_gateway.h"
+#include "chart/module/chart_globals.h"
 #include "platform/memory/memory.h"
 #include "platform/printing/print_driver.h"
 
@@ -108,6 +109,18 @@ int16_t HostGetFieldInfo(int16_t table, int16_t field, HostFieldInfo& info) {
   info.attributes = int16_t(block.fourth);
   info.name = block.text;
   return block.error;
+}
+
+std::string FormatBracketedFieldName(int16_t table, int16_t field) {
+  constexpr std::string_view kUnreadable = "??";
+  HostTableProperties properties;
+  HostFieldInfo info;
+  const bool tableRead = HostGetTableProperties(table, properties) == 0;
+  const bool fieldRead = HostGetFieldInfo(table, field, info) == 0;
+  const char open = gChart && gChart->tableOpenChar ? char(gChart->tableOpenChar) : '[';
+  const char close = gChart && gChart->tableCloseChar ? char(gChart->tableCloseChar) : ']';
+  return open + std::string(tableRead ? properties.name.View() : kUnreadable) + close +
+         std::string(fieldRead ? info.name.View() : kUnreadable);
 }
 
 int16_t HostGetFieldType(int16_t table, int16_t field) {

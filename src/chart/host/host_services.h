@@ -75,6 +75,9 @@ struct HostFieldInfo {
 };
 inline constexpr int16_t kHostFieldInvisible = 0x100;
 [[nodiscard]] int16_t HostGetFieldInfo(int16_t table, int16_t field, HostFieldInfo& info);
+// "[Table]Field" of the host's names, between the bracket characters that the module loaded at
+// start-up; a name that cannot be read is "??".
+std::string FormatBracketedFieldName(int16_t table, int16_t field);
 int16_t HostGetFieldType(int16_t table, int16_t field);  // -1 on error
 // The field's attribute word: an alphanumeric field's length.
 [[nodiscard]] int16_t HostGetFieldAttribute(int16_t table, int16_t field, int16_t& attribute);

@@ -116,7 +116,7 @@ bool RebuildLinkedText(ChartArea& area, bool redraw, DrawObject& object) {
   return true;
 }
 
-bool IsLinkedPicture(const DrawObject& object) {
+bool IsPictureLinked(const DrawObject& object) {
   const auto* picture = std::get_if<PictureData>(&object.data);
   return picture && picture->table >= 1 && picture->field >= 1;
 }
@@ -128,7 +128,7 @@ bool RefreshLinkedDataOf(ChartArea& area, bool redraw, ObjectList& list) {
       changed = RefreshLinkedDataOf(area, redraw, *members) || changed;
     } else if (object->type == DrawObjectType::kText) {
       changed = RebuildLinkedText(area, redraw, *object) || changed;
-    } else if (IsLinkedPicture(*object)) {
+    } else if (IsPictureLinked(*object)) {
       changed = RefreshLinkedPicture(area, redraw, *object) || changed;
     }
   }
@@ -168,22 +168,9 @@ bool RefreshLinkedObject(ChartArea& area, DrawObject& object) {
 
 }  // namespace
 
-void FormatFieldReference(int16_t table, int16_t field, std::string& text) {
-  HostTableProperties properties;
-  if (HostGetTableProperties(table, properties)) return;
-  HostFieldInfo info;
-  if (HostGetFieldInfo(table, field, info)) {
-    text.clear();
-    return;
-  }
-  const char open = gChart && gChart->tableOpenChar ? char(gChart->tableOpenChar) : '[';
-  const char close = gChart && gChart->tableCloseChar ? char(gChart->tableCloseChar) : ']';
-  text = open + std::string(properties.name.View()) + close + std::string(info.name.View());
-}
-
 std::string BuildFieldReferenceText(const ChartArea&, const FieldTextRecord& link) {
   std::string source;
-  if (link.table >= 1) FormatFieldReference(link.table, link.field, source);
+  if (link.table >= 1) source = FormatBracketedFieldName(link.table, link.field);
   else if (link.field != kStoredSourceField) source = link.firstPart;
   const char open = gChart && gChart->valueOpenChar ? char(gChart->valueOpenChar) : kDefaultValueOpen;
   const char close =
@@ -209,7 +196,7 @@ bool RefreshLinkedData(ChartArea& area, bool redraw, ObjectList& list) {
 }
 
 bool RefreshLinkedPicture(ChartArea& area, bool redraw, DrawObject& object) {
-  if (!IsLinkedPicture(object)) return false;
+  if (!IsPictureLinked(object)) return false;
   const auto& linked = std::get<PictureData>(object.data);
   RawHandle handle;
   std::optional<Bytes> picture;
@@ -344,7 +331,7 @@ void DropCachedImages(ChartArea& area, ObjectList& list) {
       continue;
     }
     auto* text = std::get_if<TextData>(&object->data);
-    const bool linked = (text && !text->links.empty()) || IsLinkedPicture(*object);
+    const bool linked = (text && !text->links.empty()) || IsPictureLinked(*object);
     if (!linked) continue;
     if (text) text->turnedImage = {};
     if (auto* picture = std::get_if<PictureData>(&object->data)) picture->turnedImage = {};

@@ -23,10 +23,6 @@ inline constexpr uint32_t kChangedLinkedTexts = 0x400000;
 inline constexpr int16_t kSourceTextTable = -3;  // a link whose source is an expression
 inline constexpr int16_t kStoredSourceField = -1;  // ... kept in the host's stored form
 
-// "[Table]Field" of the host's names. Empty when the field's name cannot be read; `text` is left
-// as it was when the table's cannot.
-void FormatFieldReference(int16_t table, int16_t field, std::string& text);
-
 // What a link shows while the area shows field names: its reference between the value
 // brackets, with ";" and its format when it has one.
 std::string BuildFieldReferenceText(const ChartArea& area, const FieldTextRecord& link);

@@ -94,9 +94,10 @@ int32_t DispatchChartModuleCall(int32_t message, const ChartCallParameters& para
   }
   ChartModuleGlobals& chart = *gChart;
   ++chart.callDepth;
-  ChartArea* const current = chart.currentArea;
+  // By its id: the nested call may have closed the area, and another may stand at its address.
+  const ObjectId current = chart.currentArea ? ObjectId(chart.currentArea->id) : ObjectId{};
   DispatchMessage(message, parameters, result);
-  if (chart.callDepth > 1 && current) SelectCurrentArea(current);
+  if (chart.callDepth > 1 && current) SelectCurrentArea(FindChartArea(current));
   --chart.callDepth;
   return 0;
 }

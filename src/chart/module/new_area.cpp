@@ -155,7 +155,7 @@ void ApplyDefaultShapeAttributes(const ChartArea& area, DrawObject& object) {
       object.data);
 }
 
-int16_t AddObjectToArea(ChartArea& area, std::unique_ptr<DrawObject> object) {
+Error AddObjectToArea(ChartArea& area, std::unique_ptr<DrawObject> object) {
   if (area.objects.size() >= kMaxListObjects) return kErrTooManyObjects;
   ObjectList added;
   added.push_back(std::move(object));

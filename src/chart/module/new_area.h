@@ -42,7 +42,7 @@ ChartArea* NewAreaFromTemplate();
 void ApplyDefaultShapeAttributes(const ChartArea& area, DrawObject& object);
 // Appends an object and gives it, and the members of a group after it, the area's next ids;
 // error 26 (kErrTooManyObjects), dropping the object, when the area's list is full.
-int16_t AddObjectToArea(ChartArea& area, std::unique_ptr<DrawObject> object);
+[[nodiscard]] Error AddObjectToArea(ChartArea& area, std::unique_ptr<DrawObject> object);
 void NumberObjects(ChartArea& area, ObjectList& list);
 
 }  // namespace zq

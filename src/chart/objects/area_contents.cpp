@@ -10,7 +10,7 @@ namespace zq {
 
 void ClearAreaContents(ChartArea& area) {
   CommitUndoState(area);
-  StopEditingText(area);
+  StopEditingTextObject(area);
   AnnouncePublishedItems(area, false);
   WithdrawPublishedItems(area);
   DisposePublishedItems(area);

@@ -188,7 +188,7 @@ namespace {
 // How far the object moves to put its alignment point on the point; a dimension without a code
 // stays.
 DocPoint AlignmentOffset(const DrawObject& object, int horizontal, int vertical, DocPoint point) {
-  const DocPoint own = GetAlignmentPoint(horizontal, vertical, GetTurnedObjectBounds(object));
+  const DocPoint own = GetAlignmentPoint(horizontal, vertical, GetObjectBounds(object));
   const bool h = horizontal >= 1 && horizontal <= 3, v = vertical >= 1 && vertical <= 3;
   return {h ? Saturated(int64_t(point.h) - own.h) : 0, v ? Saturated(int64_t(point.v) - own.v) : 0};
 }
@@ -213,7 +213,8 @@ bool FindAlignmentReference(ChartArea& area, int horizontal, int vertical, DocPo
                             std::span<DrawObject* const> list) {
   return std::ranges::all_of(list, [&](DrawObject* object) {
     const DocPoint offset = AlignmentOffset(*object, horizontal, vertical, point);
-    return ListMeetsPageWhenMoved(area, {object}, offset.h, offset.v);
+    DrawObject* const one[] = {object};
+    return ListOverlapsRectWhenMoved(offset.h, offset.v, one, GetAreaPageRect(area));
   });
 }
 

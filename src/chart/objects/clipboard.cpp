@@ -31,13 +31,6 @@ DocPoint CentreOf(const DocRect& rect) {
           int32_t((int64_t(rect.top) + rect.bottom) / 2)};
 }
 
-ObjectList DuplicateList(const ObjectList& list) {
-  ObjectList copies;
-  for (const auto& object : list)
-    if (object) copies.push_back(DuplicateObject(*object));
-  return copies;
-}
-
 // The objects as they look at 100 %, with their blob behind the picture so that another area
 // pastes the objects themselves; on the desktop clipboard as 'PICT'.
 void PutPictureOnScrap(ChartArea& area, const ObjectList& objects) {
@@ -59,26 +52,6 @@ std::unique_ptr<DrawObject> PictureObjectOf(const ChartArea& area, Bytes picture
 
 }  // namespace
 
-std::unique_ptr<DrawObject> DuplicateObject(const DrawObject& object) {
-  auto copy = std::make_unique<DrawObject>();
-  copy->type = object.type;
-  copy->flags = object.flags;
-  copy->tag = object.tag;
-  copy->bounds = object.bounds;
-  copy->angle = object.angle;
-  copy->link = object.link;
-  if (const auto* group = std::get_if<GroupData>(&object.data)) {
-    copy->data = GroupData{DuplicateList(group->members)};
-  } else {
-    std::visit(
-        [&](const auto& data) {
-          if constexpr (!std::is_same_v<std::decay_t<decltype(data)>, GroupData>) copy->data = data;
-        },
-        object.data);
-  }
-  return copy;
-}
-
 void CopyAreaSettings(const ChartArea& source, ChartArea& destination) {
   const int32_t counter = destination.settings.objectIdCounter;
   destination.settings = source.settings;
@@ -87,7 +60,7 @@ void CopyAreaSettings(const ChartArea& source, ChartArea& destination) {
 }
 
 int16_t CopyAreaObjects(const ChartArea& source, ChartArea& destination) {
-  ObjectList copies = DuplicateList(source.objects);
+  ObjectList copies = DuplicateObjectList(source.objects);
   SetListSelectedFlag(copies, false);
   NumberObjects(destination, copies);
   return int16_t(AppendObjectList(std::move(copies), destination.objects));
@@ -147,7 +120,7 @@ Error PasteFromClipboard(ChartClipboard& clipboard, ChartArea& area) {
     PasteOneObject(area, true, true, std::move(text));
     if (linked) IgnoreError(Error(RegisterAreaLinks(area)));
   } else if (!clipboard.objects.empty()) {
-    PasteObjectList(area, true, true, DuplicateList(clipboard.objects));
+    PasteObjectList(area, true, true, DuplicateObjectList(clipboard.objects));
   } else if (const std::optional<Bytes> text = ReadScrap("TEXT"_cc)) {
     PasteOneObject(area, true, true,
                    NewTextObjectFromText(area, std::string(text->begin(), text->end()), {}));
@@ -311,7 +284,7 @@ void PasteObjectList(ChartArea& area, bool withUndo, bool select, ObjectList lis
   }
   std::vector<DrawObject*> added;
   for (const auto& object : list) added.push_back(object.get());
-  const DocRect bounds = UnionOfObjectBounds(added);
+  const DocRect bounds = GetObjectListBounds(added);
   DocPoint centre = GetPasteCentre(area);
   if (area.settings.gridOn) centre = SnapToGrid(area, centre);
   const DocPoint from = CentreOf(bounds);
@@ -327,7 +300,7 @@ void PasteObjectList(ChartArea& area, bool withUndo, bool select, ObjectList lis
   for (auto& object : list) {
     OffsetObject(*object, dh, dv);
     SetObjectSelectedFlag(*object, false);
-    AddObjectToArea(area, std::move(object));  // there is room for all of them
+    IgnoreError(AddObjectToArea(area, std::move(object)));  // there is room for all of them
   }
   if (select) {
     SetListSelectedFlag(area.objects, false);

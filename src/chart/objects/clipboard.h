@@ -28,8 +28,6 @@ struct ChartClipboard {
   int scrapCount = -1;  // the desktop clipboard's change count when they were set
 };
 
-// A deep copy, without an id (adding it to an area gives one).
-std::unique_ptr<DrawObject> DuplicateObject(const DrawObject& object);
 
 // The text selected in the text being typed in, with its styles: to the module's clipboard, and
 // (copies) to the desktop's as 'TEXT'. A cut is one undoable text change.

@@ -158,6 +158,45 @@ Error AppendObjectList(ObjectList&& source, ObjectList& destination) {
   return kNoErr;
 }
 
+std::unique_ptr<DrawObject> DuplicateObject(const DrawObject& object) {
+  auto copy = std::make_unique<DrawObject>();
+  copy->type = object.type;
+  copy->flags = object.flags;
+  copy->tag = object.tag;
+  copy->bounds = object.bounds;
+  copy->angle = object.angle;
+  copy->link = object.link;
+  if (const auto* group = std::get_if<GroupData>(&object.data)) {
+    copy->data = GroupData{DuplicateObjectList(group->members)};
+  } else {
+    std::visit(
+        [&](const auto& data) {
+          if constexpr (!std::is_same_v<std::decay_t<decltype(data)>, GroupData>) copy->data = data;
+        },
+        object.data);
+  }
+  return copy;
+}
+
+ObjectList DuplicateObjectList(const ObjectList& list) {
+  ObjectList copies;
+  copies.reserve(list.size());
+  for (const auto& object : list)
+    if (object) copies.push_back(DuplicateObject(*object));
+  return copies;
+}
+
+ObjectList RemoveMarkedObjects(bool dispose, ObjectList& list) {
+  ObjectList removed, kept;
+  for (auto& object : list) {
+    if (!object) continue;
+    (object->Has(kObjectDoomed) ? removed : kept).push_back(std::move(object));
+  }
+  list = std::move(kept);
+  if (dispose) removed.clear();
+  return removed;
+}
+
 bool TurnedImage::Fits(const DrawObject& object) const {
   const DocSize size = GetObjectSize(object);
   return !pixels.empty() && angle == object.angle && width == size.width &&
@@ -271,13 +310,53 @@ void RecomputeObjectBounds(DrawObject& object) {
   }
 }
 
+namespace {
+
+DocRect UnionOf(const DocRect& a, const DocRect& b) {
+  return {std::max(a.top, b.top), std::min(a.left, b.left), std::min(a.bottom, b.bottom),
+          std::max(a.right, b.right)};
+}
+
+}  // namespace
+
 // A turned shape's bounds are those of its turned points.
-DocRect GetTurnedObjectBounds(const DrawObject& object) {
+DocRect GetObjectBounds(const DrawObject& object) {
+  if (const auto* group = std::get_if<GroupData>(&object.data)) {
+    // An empty group keeps its stored bounds: there is nothing to unite.
+    DocRect bounds = object.bounds;
+    bool first = true;
+    for (const auto& member : group->members) {
+      if (!member) continue;
+      const DocRect more = GetObjectBounds(*member);
+      bounds = first ? more : UnionOf(bounds, more);
+      first = false;
+    }
+    return bounds;
+  }
   if (object.angle == 0) return object.bounds;
   const DocPoint centre = GetObjectCenter(object);
   std::vector<DocPoint> points = OutlinePoints(object);
   for (DocPoint& point : points) point = RotatePoint(point, centre, object.angle);
   return SpanOf(points);
+}
+
+DocRect GetObjectListBounds(std::span<DrawObject* const> list) {
+  DocRect bounds;
+  bool first = true;
+  for (const DrawObject* object : list) {
+    if (!object) continue;
+    const DocRect more = GetObjectBounds(*object);
+    bounds = first ? more : UnionOf(bounds, more);
+    first = false;
+  }
+  return bounds;
+}
+
+DocRect ScaleRectFromPoint(DocPoint point, Fixed factorH, Fixed factorV, const DocRect& rect) {
+  std::vector<DocPoint> corners{{rect.left, rect.top}, {rect.right, rect.bottom}};
+  ScalePointArray(corners, point, factorH, factorV);
+  return {std::max(corners[0].v, corners[1].v), std::min(corners[0].h, corners[1].h),
+          std::min(corners[0].v, corners[1].v), std::max(corners[0].h, corners[1].h)};
 }
 
 void SetDrawObjectVisible(DrawObject& object, bool visible) {
@@ -373,12 +452,7 @@ void ScaleAbout(DrawObject& object, DocPoint origin, Fixed factorH, Fixed factor
         RecomputeObjectBounds(object);
       }
       return;
-    default: {
-      std::vector<DocPoint> corners{{object.bounds.left, object.bounds.top},
-                                    {object.bounds.right, object.bounds.bottom}};
-      ScalePointArray(corners, origin, factorH, factorV);
-      object.bounds = {corners[0].v, corners[0].h, corners[1].v, corners[1].h};
-    }
+    default: object.bounds = ScaleRectFromPoint(origin, factorH, factorV, object.bounds);
   }
 }
 
@@ -407,6 +481,18 @@ void OffsetObject(DrawObject& object, int32_t dh, int32_t dv) {
     for (const auto& member : *members)
       if (member) OffsetObject(*member, dh, dv);
   }
+}
+
+void OffsetObjectList(int32_t dh, int32_t dv, std::span<DrawObject* const> list) {
+  if (dh == 0 && dv == 0) return;
+  for (DrawObject* object : list)
+    if (object) OffsetObject(*object, dh, dv);
+}
+
+void OffsetObjectList(int32_t dh, int32_t dv, ObjectList& list) {
+  if (dh == 0 && dv == 0) return;
+  for (const auto& object : list)
+    if (object) OffsetObject(*object, dh, dv);
 }
 
 void SetObjectRect(DrawObject& object, const DocRect& rect) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -236,6 +237,15 @@ std::unique_ptr<DrawObject> NewPictureObject(Bytes picture, const DocRect& rect,
 [[nodiscard]] Error AppendObjectToList(std::unique_ptr<DrawObject> object, ObjectList& list);
 [[nodiscard]] Error AppendObjectList(ObjectList&& source, ObjectList& destination);
 
+// A deep copy: the type data is copied with the record, a group's members with it; the copy has
+// no id until it joins an area.
+std::unique_ptr<DrawObject> DuplicateObject(const DrawObject& object);
+// A copy of each object of the list, in order.
+ObjectList DuplicateObjectList(const ObjectList& list);
+// Drops the doomed objects (kObjectDoomed) of the list, keeping the order of the others. With
+// `dispose` they are freed; without, they are handed back to the caller.
+ObjectList RemoveMarkedObjects(bool dispose, ObjectList& list);
+
 // Geometry.
 struct DocSize {
   int32_t width = 0, height = 0;
@@ -249,8 +259,14 @@ DocPoint GetObjectCenter(const DrawObject& object);
 bool IsOvalArc(const DrawObject& object);
 // The stored bounds of lines, polygons, arcs and groups follow their data.
 void RecomputeObjectBounds(DrawObject& object);
-// The bounds of the shape as drawn, turned.
-DocRect GetTurnedObjectBounds(const DrawObject& object);
+// The bounds that the object covers: a group the union of its members', a turned object those of
+// its turned shape, any other its stored bounds.
+DocRect GetObjectBounds(const DrawObject& object);
+// The union of the objects' bounds, first to last; an empty rectangle for an empty list.
+DocRect GetObjectListBounds(std::span<DrawObject* const> list);
+// Scales the rectangle about the point by the two 16.16 factors; the result keeps the larger
+// vertical value first and the smaller horizontal value second.
+DocRect ScaleRectFromPoint(DocPoint point, Fixed factorH, Fixed factorV, const DocRect& rect);
 // The closed path of an arc: 49 points from the end to the start, then for an arc under 360
 // degrees the centre and the first point again.
 void AppendArcPoints(const ArcData& arc, bool close, std::vector<DocPoint>& points);
@@ -278,6 +294,8 @@ void ScaleLineObject(DrawObject& line, DocPoint origin, Fixed factorH, Fixed fac
 void ScaleArcObject(DrawObject& arc, DocPoint origin, Fixed factorH, Fixed factorV);
 // Moves the bounds and what the type data places: points, centres, ends, members.
 void OffsetObject(DrawObject& object, int32_t dh, int32_t dv);
+void OffsetObjectList(int32_t dh, int32_t dv, std::span<DrawObject* const> list);
+void OffsetObjectList(int32_t dh, int32_t dv, ObjectList& list);
 // New bounds: texts, pictures, bitmaps, rectangles and charts take them as they are; polygons,
 // arcs, lines and groups are moved to the new top-left and scaled about it, a zero extent
 // scaling by 0.

@@ -22,7 +22,7 @@ DocPoint ChooseDuplicateOffset(const ChartArea& area, const std::vector<DrawObje
                                         DocPoint{}};
   bool beeped = false;
   for (const DocPoint offset : offsets) {
-    if (ListMeetsPageWhenMoved(area, copies, offset.h, offset.v)) return offset;
+    if (ListOverlapsRectWhenMoved(offset.h, offset.v, copies, GetAreaPageRect(area))) return offset;
     if (!beeped) TbxSysBeep();
     beeped = true;
   }
@@ -47,10 +47,10 @@ void DuplicateSelection(ChartArea& area) {
   }
   const DocPoint offset = ChooseDuplicateOffset(area, added);
   SetListSelectedFlag(area.objects, false);
+  OffsetObjectList(offset.h, offset.v, copies);
   for (auto& copy : copies) {
-    OffsetObject(*copy, offset.h, offset.v);
     SetObjectSelectedFlag(*copy, true);
-    AddObjectToArea(area, std::move(copy));  // the room was checked
+    IgnoreError(AddObjectToArea(area, std::move(copy)));  // the room was checked
   }
   MarkAreaModified(area);
   RebuildSelection(area);

@@ -37,7 +37,7 @@ class HitProbe {
     for (auto each = list.rbegin(); each != list.rend(); ++each) {
       DrawObject* object = each->get();
       if (!object || object->Has(kObjectHidden)) continue;
-      if (!PointInLongRect(at, InsetDocRect(GetTurnedObjectBounds(*object), -kHitSlack, -kHitSlack))) continue;
+      if (!PointInLongRect(at, InsetDocRect(GetObjectBounds(*object), -kHitSlack, -kHitSlack))) continue;
       if (ObjectList* members = object->Members()) {
         if (HitTestObjectListAt(*members, at)) return object;
       } else if (HitByBounds(*object) ? PointInLongRect(at, object->bounds) : Inked(*object)) {
@@ -77,19 +77,29 @@ DrawObject* PickObjectAtPoint(ChartArea& area, Point point, ObjectList& list) {
 
 const DocRect& GetAreaPageRect(const ChartArea& area) { return area.settings.documentRect; }
 
-bool ListMeetsPageWhenMoved(const ChartArea& area, const std::vector<DrawObject*>& objects,
-                            int32_t dh, int32_t dv) {
-  return std::ranges::all_of(objects, [&](const DrawObject* object) {
+bool ListOverlapsRectWhenMoved(int32_t dh, int32_t dv, std::span<DrawObject* const> list,
+                               const DocRect& rect) {
+  return std::ranges::all_of(list, [&](const DrawObject* object) {
+    if (!object) return true;
     if (const auto* group = std::get_if<GroupData>(&object->data)) {
       std::vector<DrawObject*> members;
       for (const auto& member : group->members) members.push_back(member.get());
-      return ListMeetsPageWhenMoved(area, members, dh, dv);
+      return ListOverlapsRectWhenMoved(dh, dv, members, rect);
     }
-    const DocRect b = GetTurnedObjectBounds(*object);
+    const DocRect b = GetObjectBounds(*object);
     const DocRect moved{Saturated(int64_t(b.top) + dv), Saturated(int64_t(b.left) + dh),
                         Saturated(int64_t(b.bottom) + dv), Saturated(int64_t(b.right) + dh)};
-    return TestRectsOverlap(moved, GetAreaPageRect(area));
+    return TestRectsOverlap(moved, rect);
   });
+}
+
+bool ObjectOverlapsPage(const ChartArea& area, const DrawObject& object) {
+  DrawObject* const one[] = {const_cast<DrawObject*>(&object)};
+  return ListOverlapsRectWhenMoved(0, 0, one, GetAreaPageRect(area));
+}
+
+bool ListOverlapsPage(const ChartArea& area, std::span<DrawObject* const> list) {
+  return ListOverlapsRectWhenMoved(0, 0, list, GetAreaPageRect(area));
 }
 
 }  // namespace zq

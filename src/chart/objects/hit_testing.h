@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include <vector>
 
 #include "chart/chart_area.h"
@@ -16,9 +18,14 @@ DrawObject* PickObjectAtPoint(ChartArea& area, Point point, ObjectList& list);
 
 // The page that objects must meet, in document units.
 const DocRect& GetAreaPageRect(const ChartArea& area);
-// Every object, and every member of a group on its own, meets the page after the move.
-bool ListMeetsPageWhenMoved(const ChartArea& area, const std::vector<DrawObject*>& objects,
-                            int32_t dh, int32_t dv);
+// Every object of the list, and every member of a group on its own, overlaps the rectangle once
+// moved by (dh, dv).
+bool ListOverlapsRectWhenMoved(int32_t dh, int32_t dv, std::span<DrawObject* const> list,
+                               const DocRect& rect);
+// The object (each member of a group) overlaps the area's page.
+bool ObjectOverlapsPage(const ChartArea& area, const DrawObject& object);
+// Every object of the list overlaps the area's page.
+bool ListOverlapsPage(const ChartArea& area, std::span<DrawObject* const> list);
 
 // Whether the document point lies in the rectangle, edges included.
 bool PointInLongRect(DocPoint point, const DocRect& rect);

@@ -254,7 +254,7 @@ void DrawLineShapeObject(ChartArea& area, const DrawObject& object, const LineDa
 }
 
 bool ObjectMeetsRect(const DrawObject& object, const DocRect& rect) {
-  return TestRectsOverlap(GetTurnedObjectBounds(object), rect);
+  return TestRectsOverlap(GetObjectBounds(object), rect);
 }
 
 void PutBigEndian16(uint8_t*& out, int32_t value) {

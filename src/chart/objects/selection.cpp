@@ -20,18 +20,6 @@ bool Meets(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-DocRect UnionOfObjectBounds(const std::vector<DrawObject*>& objects) {
-  DocRect bounds = GetTurnedObjectBounds(*objects.front());
-  for (const DrawObject* object : objects) {
-    const DocRect more = GetTurnedObjectBounds(*object);
-    bounds.top = std::max(bounds.top, more.top);
-    bounds.left = std::min(bounds.left, more.left);
-    bounds.bottom = std::min(bounds.bottom, more.bottom);
-    bounds.right = std::max(bounds.right, more.right);
-  }
-  return bounds;
-}
-
 bool CanSelectObject(const DrawObject& object) { return !object.Has(kObjectHidden); }
 
 std::vector<DrawObject*> CollectSelectedObjects(ObjectList& list) {
@@ -75,7 +63,7 @@ DrawObject* GetSingleSelectedObject(const ChartArea& area, bool allowGroup) {
 
 void RecomputeSelectionBounds(ChartArea& area) {
   if (area.selection && !area.selection->members.empty()) {
-    area.selection->bounds = UnionOfObjectBounds(area.selection->members);
+    area.selection->bounds = GetObjectListBounds(area.selection->members);
   }
 }
 
@@ -90,7 +78,7 @@ bool SelectObjectsInRect(ChartArea& area, bool touching, bool deselectOthers,
                          SelectionChange change, const Rect& rect) {
   bool changed = false;
   for (const auto& object : area.objects) {
-    const Rect drawn = DocToScreenRect(area, GetTurnedObjectBounds(*object));
+    const Rect drawn = DocToScreenRect(area, GetObjectBounds(*object));
     const bool hit = !rect.IsEmpty() && (touching ? Meets(drawn, rect) : LiesWithin(drawn, rect));
     const bool was = object->Has(kObjectSelected);
     bool now = was;

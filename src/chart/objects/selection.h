@@ -14,9 +14,6 @@ namespace zq {
 // Hidden objects are never selected.
 bool CanSelectObject(const DrawObject& object);
 
-// The bounds round the turned bounds of the objects; at least one.
-DocRect UnionOfObjectBounds(const std::vector<DrawObject*>& objects);
-
 // The selected objects of the list, in its order.
 std::vector<DrawObject*> CollectSelectedObjects(ObjectList& list);
 // Gathers the area's selection from the flags; none when nothing is selected.

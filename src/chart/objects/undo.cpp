@@ -146,10 +146,8 @@ void JoinGroup(ChartArea& area, UndoRecord& undo) {
 }
 
 void MoveObjects(const std::vector<DrawObject*>& objects, int32_t dh, int32_t dv) {
-  for (DrawObject* object : objects) {
-    OffsetObject(*object, dh, dv);
-    SetObjectChangedFlag(*object, true);
-  }
+  OffsetObjectList(dh, dv, objects);
+  for (DrawObject* object : objects) SetObjectChangedFlag(*object, true);
 }
 
 void TurnObjects(const std::vector<DrawObject*>& objects, int16_t angle) {
@@ -437,7 +435,7 @@ void ApplyAttributeChangeList(ChartArea& area, AttributeChangeList& changes) {
 }
 
 DocRect ResizeFrameOf(const std::vector<DrawObject*>& objects) {
-  return objects.size() == 1 ? objects.front()->bounds : UnionOfObjectBounds(objects);
+  return objects.size() == 1 ? objects.front()->bounds : GetObjectListBounds(objects);
 }
 
 void SetObjectsRect(const std::vector<DrawObject*>& objects, const DocRect& rect) {
@@ -448,7 +446,7 @@ void SetObjectsRect(const std::vector<DrawObject*>& objects, const DocRect& rect
     return;
   }
   // Each object keeps its place within the rectangle round all of them.
-  const DocRect from = UnionOfObjectBounds(objects);
+  const DocRect from = GetObjectListBounds(objects);
   const int64_t fromWidth = std::max<int64_t>(int64_t(from.right) - from.left, 1);
   const int64_t fromHeight = std::max<int64_t>(int64_t(from.top) - from.bottom, 1);
   const int64_t toWidth = int64_t(rect.right) - rect.left;

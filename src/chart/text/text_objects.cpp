@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "chart/links/published_items.h"
+#include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
 #include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
+#include "chart/view/view_layout.h"
+#include "platform/graphics/port.h"
 #include "platform/ui/events.h"
 #include "platform/ui/sound.h"
 
@@ -210,7 +214,7 @@ void SetTextObjectRect(ChartArea& area, const DocRect& rect, DrawObject& object)
 
 void StartEditingTextObject(ChartArea& area, DrawObject& object) {
   if (area.editedText == &object) return;
-  StopEditingText(area);
+  StopEditingTextObject(area);
   TextData* text = TextOf(object);
   if (!text || !text->text) return;
   area.editedText = &object;
@@ -218,12 +222,28 @@ void StartEditingTextObject(ChartArea& area, DrawObject& object) {
   ActivateTextRecord(true, text->text.get());
 }
 
-void StopEditingText(ChartArea& area) {
+void StopEditingTextObject(ChartArea& area) {
   DrawObject* object = area.editedText;
   if (!object) return;
   area.editedText = nullptr;
+  CommitUndoState(area);
   object->Set(kObjectTextEditing, false);
-  if (TextData* text = TextOf(*object)) ActivateTextRecord(false, text->text.get());
+  TextData* text = TextOf(*object);
+  TextEdit* record = text ? text->text.get() : nullptr;
+  if (record) ActivateTextRecord(false, record);
+  if (TbxGetPort()) InvalObject(area, *object);
+  object->Set(kObjectChanged, true);
+  area.changeMask |= kChangedTextObject;
+  if (!record) return;
+  TbxTESetSelect(0, 0, record);
+  // A text left empty goes, unless a field fills it.
+  if (record->Length() > 0 || !text->links.empty()) return;
+  object->Set(kObjectDoomed, true);
+  PurgeRemovedFromPublishedItems(area);
+  const bool wasSelected = object->Has(kObjectSelected);
+  RemoveMarkedObjects(true, area.objects);
+  if (wasSelected) RebuildSelection(area);
+  area.eventCode = AreaEventCode::kObjectsRemoved;
 }
 
 }  // namespace zq

@@ -48,8 +48,15 @@ void ReplaceFieldLinkText(DrawObject& object, size_t index, std::string_view tex
 void LayoutTextObject(ChartArea& area, DrawObject& object);
 void SetTextObjectRect(ChartArea& area, const DocRect& rect, DrawObject& object);
 
+// What the end of typing in a text marks in the area's change mask: its font, size, style,
+// justification and linked texts.
+inline constexpr uint32_t kChangedTextObject = 0x7C0000;
+
 // The text being typed in: at most one object of the area.
 void StartEditingTextObject(ChartArea& area, DrawObject& object);
-void StopEditingText(ChartArea& area);
+// Ends the typing: the pending undo is committed, the text is redrawn as changed and its
+// selection dropped. A text left empty, with no field link to fill it, is removed from the area
+// and its published items (event code 6).
+void StopEditingTextObject(ChartArea& area);
 
 }  // namespace zq

@@ -34,7 +34,7 @@ DocRect VisibleDocRect(const ChartArea& area) {
 
 Rect HandleSlackRect(const ChartArea& area, const DrawObject& object) {
   const int grow = kHandleSize;
-  return DocToScreenRect(area, GetTurnedObjectBounds(object)).Inset(-grow);
+  return DocToScreenRect(area, GetObjectBounds(object)).Inset(-grow);
 }
 
 // The text being typed in is drawn last, over a cleared ground, so that nothing covers it.
@@ -112,7 +112,7 @@ void InvalRulers(const ChartArea& area) {
 }
 
 void InvalObject(const ChartArea& area, const DrawObject& object) {
-  if (!TestRectsOverlap(GetTurnedObjectBounds(object), VisibleDocRect(area))) return;
+  if (!TestRectsOverlap(GetObjectBounds(object), VisibleDocRect(area))) return;
   InvalContentRect(area, HandleSlackRect(area, object));
 }
 
@@ -163,7 +163,7 @@ void InvalGrowBox(const ChartArea& area) { InvalAreaRect(area, GetGrowBoxRect(ar
 DocRect GetPageRect(const ChartArea& area) { return area.settings.documentRect; }
 
 void DrawObjectFeedback(ChartArea& area, const DrawObject& object) {
-  if (!area.active || !TestRectsOverlap(GetTurnedObjectBounds(object), VisibleDocRect(area)))
+  if (!area.active || !TestRectsOverlap(GetObjectBounds(object), VisibleDocRect(area)))
     return;
   const ScopedPen saved;
   TbxPenNormal();

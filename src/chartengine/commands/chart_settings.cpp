@@ -746,7 +746,7 @@ int16_t SetChartOptionValues(ChartArea& area, int32_t&, ChartCommandArguments& a
     const double whole = std::trunc(*value);
     if (whole >= -32768 && whole <= 32767) options[i] = int16_t(whole);
   }
-  const Rect old = DocToScreenRect(area, GetTurnedObjectBounds(*target.object));
+  const Rect old = DocToScreenRect(area, GetObjectBounds(*target.object));
   SetChartOptions(area, options, *target.chart);
   MarkAreaModified(area);
   SetObjectChangedFlag(*target.object, true);

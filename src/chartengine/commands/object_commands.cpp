@@ -113,7 +113,7 @@ constexpr uint32_t kObjectsMovedMask = 0x3C0;
 Rect ScreenBoundsOf(const ChartArea& area, const std::vector<DrawObject*>& objects) {
   Rect bounds;
   for (const DrawObject* object : objects)
-    bounds = bounds.Union(DocToScreenRect(area, GetTurnedObjectBounds(*object)));
+    bounds = bounds.Union(DocToScreenRect(area, GetObjectBounds(*object)));
   return bounds;
 }
 
@@ -146,8 +146,8 @@ int16_t MoveObjectList(ChartArea& area, const ChartCommandArguments& args, uint3
   if (!dh || !dy) return kCmdOffPage;
   const int32_t dv = -*dy;
   if (*dh == 0 && dv == 0) return 0;
-  if (!ListMeetsPageWhenMoved(area, objects, *dh, dv)) return kCmdOffPage;
-  for (DrawObject* object : objects) OffsetObject(*object, *dh, dv);
+  if (!ListOverlapsRectWhenMoved(*dh, dv, objects, GetAreaPageRect(area))) return kCmdOffPage;
+  OffsetObjectList(*dh, dv, objects);
   changes = kObjectsMovedMask;
   return 0;
 }
@@ -170,7 +170,7 @@ int16_t SizeObjectList(ChartArea& area, const ChartCommandArguments& args, uint3
 int16_t AlignObjectList(ChartArea& area, const ChartCommandArguments& args, uint32_t& changes,
                         std::vector<DrawObject*>& objects) {
   const int horizontal = args.Short(2), vertical = args.Short(3);
-  const DocPoint point = GetAlignmentPoint(horizontal, vertical, UnionOfObjectBounds(objects));
+  const DocPoint point = GetAlignmentPoint(horizontal, vertical, GetObjectListBounds(objects));
   if (!FindAlignmentReference(area, horizontal, vertical, point, objects)) return kCmdOffPage;
   changes = AlignObjectsToPoint(area, horizontal, vertical, point, objects);
   return 0;
@@ -302,7 +302,7 @@ int16_t GetObjectsBounds(ChartArea& area, int32_t&, ChartCommandArguments& args)
   RectToCommandCoordinates(area, nullptr, 2, args);
   std::vector<DrawObject*> objects;
   if (const int16_t error = FindCommandObject(area, true, args.Long(1), objects)) return error;
-  const DocRect bounds = UnionOfObjectBounds(objects);
+  const DocRect bounds = GetObjectListBounds(objects);
   RectToCommandCoordinates(area, &bounds, 2, args);
   return 0;
 }

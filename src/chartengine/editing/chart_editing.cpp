@@ -440,7 +440,7 @@ int16_t CreateObjectAtDefaultPlace(ChartArea& area, uint8_t mode,
 }
 
 void InvalidateChartObject(ChartArea& area, const DrawObject& object) {
-  TbxInvalRect(DocToScreenRect(area, GetTurnedObjectBounds(object)));
+  TbxInvalRect(DocToScreenRect(area, GetObjectBounds(object)));
 }
 
 void RefreshChartObject(ChartArea& area, DrawObject& object) {
@@ -525,7 +525,7 @@ int16_t NewChartFromDialog(ChartArea& area, bool reportErrors) {
 bool RunChartOptionsForObject(ChartArea& area, DrawObject& object) {
   ChartRecord* chart = ChartOf(object);
   if (!chart) return false;
-  const Rect old = DocToScreenRect(area, GetTurnedObjectBounds(object));
+  const Rect old = DocToScreenRect(area, GetObjectBounds(object));
   if (!RunChartOptionsDialog(area, 0, *chart)) return false;
   MarkAreaModified(area);
   CommitUndoState(area);

@@ -161,7 +161,7 @@ void DoAlignFromMenu(ChartArea& area) {
   if (!area.selection || !DoAlignObjectsDialog(area, horizontal, vertical)) return;
   if (horizontal == 0 && vertical == 0) return;
   const std::vector<DrawObject*> members = SelectedMembers(area);
-  const DocPoint point = GetAlignmentPoint(horizontal, vertical, UnionOfObjectBounds(members));
+  const DocPoint point = GetAlignmentPoint(horizontal, vertical, GetObjectListBounds(members));
   if (!FindAlignmentReference(area, horizontal, vertical, point, members)) {
     ShowModuleError(&area, kErrNoAlignmentReference);
     return;
