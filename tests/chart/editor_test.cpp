@@ -1705,3 +1705,23 @@ TEST(ChartEditorFeedback, ARubberLineIsAsWideAsTheLineItMakes) {
 
 }  // namespace
 }  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorTools, AFormsAreaSaysWhatTheToolUnderTheMouseDoesWhenIdle) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  scene.user.MoveMouse(scene.Global(ToolButtonRect(area, kOvalTool).Centre())).WaitTicks(2);
+  scene.Run();
+  scene.Send({kChartIdle, 0});
+  EXPECT_EQ(area.toolMessage.View(), "Draws an oval");
+  SaveScreenshot(scene.Pixels(), "chart_editor_form_tool_message");
+  scene.user.MoveMouse(scene.Global(area.viewRect.Centre())).WaitTicks(2);
+  scene.Run();
+  scene.Send({kChartIdle, 0});
+  EXPECT_TRUE(area.toolMessage.empty()) << "nothing under the mouse says nothing";
+}
+
+}  // namespace
+}  // namespace zq::test

@@ -426,7 +426,7 @@ void ClickInChartButton(ChartArea& area, Point point) {
 }
 
 void TrackAreaHover(ChartArea& area) {
-  Window* window = area.ownWindow;
+  Window* window = area.ownWindow ? area.ownWindow : WindowOfPort(area.hostPort);
   if (!area.active || !window || TbxFrontWindow() != window) return;
   const ScopedPort port(window);
   const Point mouse = TbxGetMouse();

@@ -92,8 +92,8 @@ void DrawToolStrip(ChartArea& area);
 void TrackToolPalette(ChartArea& area);
 // The chart button: the kind menu of the one selected chart, else a new chart from the dialog.
 void ClickInChartButton(ChartArea& area, Point point);
-// While the area's window idles: the message of the button under the mouse, and its tip after a
-// rest.
+// While the area's window (its own, or the host's that holds it) idles: the message of the button
+// under the mouse, and its tip after a rest.
 void TrackAreaHover(ChartArea& area);
 
 }  // namespace zq

@@ -147,6 +147,7 @@ void IdleArea(ChartArea& area) {
   if (area.editedText)
     if (TextData* text = std::get_if<TextData>(&area.editedText->data))
       IdleTextRecord(text->text.get());
+  TrackAreaHover(area);
 }
 
 }  // namespace
