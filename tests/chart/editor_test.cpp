@@ -1725,3 +1725,75 @@ TEST(ChartEditorTools, AFormsAreaSaysWhatTheToolUnderTheMouseDoesWhenIdle) {
 
 }  // namespace
 }  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorWindow, TypingNearTheEdgeLeavesTheScrollBarAlone) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  ScriptedUser& user = scene.user;
+  const auto global = [&](Point local) -> std::optional<Point> {
+    if (!area.ownWindow) return std::nullopt;
+    return area.ownWindow->ToGlobal(local);
+  };
+  std::string barBefore;
+  const auto bar = [&] { return PixelsAsText(area.ownWindow->portBits, area.vScrollBar->rect); };
+  user.WaitUntil([&] { return area.ownWindow && TbxFrontWindow() == area.ownWindow; }, "the window")
+      .ClickAt([&] { return global(ToolButtonRect(area, kTextTool).Centre()); })
+      .WaitTicks(40)
+      .ClickAt([&] {
+        return global({area.viewRect.right - 40, area.viewRect.top + 40});
+      })
+      .Do([&] { barBefore = bar(); })
+      .Type("Sales of the year")
+      .WaitTicks(30)
+      .Do([&] { EXPECT_TRUE(bar() == barBefore) << "the text is drawn within the view"; })
+      .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
+  gChart = scene.chart.globals.get();
+  EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
+  EXPECT_TRUE(user.IsDone());
+  gChart = nullptr;
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorWindow, TheRulersMarkersFollowTheMouseWhileTheWindowIdles) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  ScriptedUser& user = scene.user;
+  const auto moveTo = [&](Point local) {
+    user.Desktop().Send(
+        {.kind = Input::Kind::kMouseMoved, .where = area.ownWindow->ToGlobal(local)});
+  };
+  Point view;
+  user.WaitUntil([&] { return area.ownWindow && TbxFrontWindow() == area.ownWindow; }, "the window")
+      .Do([&] {
+        DoViewMenuCommand(area, 5);  // Rulers
+        view = area.viewRect.TopLeft();
+        moveTo(view + Point{60, 50});
+      })
+      .WaitTicks(5)
+      .Do([&] {
+        EXPECT_EQ(area.rulerMarkerH, view.h + 60);
+        EXPECT_EQ(area.rulerMarkerV, view.v + 50);
+        moveTo(view + Point{95, 70});
+      })
+      .WaitTicks(5)
+      .Do([&] {
+        EXPECT_EQ(area.rulerMarkerH, view.h + 95);
+        EXPECT_EQ(area.rulerMarkerV, view.v + 70);
+      })
+      .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
+  gChart = scene.chart.globals.get();
+  EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
+  EXPECT_TRUE(user.IsDone());
+  gChart = nullptr;
+}
+
+}  // namespace
+}  // namespace zq::test

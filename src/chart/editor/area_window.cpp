@@ -11,6 +11,7 @@
 #include "chart/module/chart_globals.h"
 #include "chart/text/text_records.h"
 #include "chart/view/chart_fitting.h"
+#include "chart/view/rulers.h"
 #include "chart/view/scrolling.h"
 #include "chart/view/view_layout.h"
 #include "chart/window/busy_cursor.h"
@@ -79,12 +80,19 @@ void ClickInAreaWindowContent(ChartArea& area, const EventRecord& event, Window*
   if (!ClickInScrollBar(area, window, local)) UpdateAreaRegion(area, local);
 }
 
-// While nothing happens: the caret of the text being typed in blinks, and the band follows the
-// mouse.
+// While nothing happens: the caret of the text being typed in blinks, the rulers' markers and
+// the band follow the mouse.
 void IdleAreaWindow(ChartArea& area) {
+  if (area.ownWindow && TbxFrontWindow() == area.ownWindow &&
+      (area.settings.hRulerShown || area.settings.vRulerShown)) {
+    const ScopedPort port(area.ownWindow);
+    UpdateRulerMarkers(area, TbxGetMouse(), true, false, true, false);
+  }
   if (area.editedText && area.ownWindow && TbxFrontWindow() == area.ownWindow)
     if (TextData* text = std::get_if<TextData>(&area.editedText->data)) {
       const ScopedPort port(area.ownWindow);
+      const ScopedClip clip;
+      ClipToAreaView(area);
       IdleTextRecord(text->text.get());
     }
   TrackAreaHover(area);

@@ -11,6 +11,8 @@
 #include "chart/objects/undo.h"
 #include "chart/text/text_objects.h"
 #include "chart/text/text_records.h"
+#include "chart/view/view_layout.h"
+#include "platform/graphics/port_guards.h"
 
 namespace zq {
 namespace {
@@ -95,7 +97,8 @@ void SetSelectionTextStyle(ChartArea& area, int mode, const TextStyle& style, ui
   MarkAreaModified(area);
 }
 
-const PatternBytes* PaletteEntry(int index, const std::array<PatternBytes, kPalettePatterns>& palette) {
+const PatternBytes* PaletteEntry(int index,
+                                 const std::array<PatternBytes, kPalettePatterns>& palette) {
   return index >= 1 && size_t(index) <= palette.size() ? &palette[size_t(index - 1)] : nullptr;
 }
 
@@ -267,22 +270,35 @@ void CancelSelectionLinks(ChartArea& area) {
   });
 }
 
+// The text record draws where its rectangle lies; a text that reaches past the view is cut at it.
 void TypeKeyInEditedText(ChartArea& area, char key) {
   if (!area.editedText) return;
   MarkAreaModified(area);
-  TypeKeyInTextObject(area, key, *area.editedText);
+  {
+    const ScopedClip clip;
+    ClipToAreaView(area);
+    TypeKeyInTextObject(area, key, *area.editedText);
+  }
   RedrawAreaView(area);
 }
 
 void CaretKeyInEditedText(ChartArea& area, char key) {
   if (!area.editedText) return;
-  MoveCaretInTextObject(area, key, *area.editedText);
+  {
+    const ScopedClip clip;
+    ClipToAreaView(area);
+    MoveCaretInTextObject(area, key, *area.editedText);
+  }
   UpdateAreaMenus(area);
 }
 
 void DeleteInEditedText(ChartArea& area) {
   if (!area.editedText) return;
-  BackspaceInTextObject(area, *area.editedText);
+  {
+    const ScopedClip clip;
+    ClipToAreaView(area);
+    BackspaceInTextObject(area, *area.editedText);
+  }
   RedrawAreaView(area);
 }
 

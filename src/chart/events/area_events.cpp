@@ -145,8 +145,11 @@ void ShowScrollBarsFor(ChartArea& area, int32_t window) {
 // The selection's text being typed blinks its caret; the rest is the tool band's hover.
 void IdleArea(ChartArea& area) {
   if (area.editedText)
-    if (TextData* text = std::get_if<TextData>(&area.editedText->data))
+    if (TextData* text = std::get_if<TextData>(&area.editedText->data)) {
+      const ScopedClip clip;
+      ClipToAreaView(area);
       IdleTextRecord(text->text.get());
+    }
   TrackAreaHover(area);
 }
 
