@@ -182,26 +182,29 @@ void RemoveAreaMenu(ChartArea&, std::span<const int> installed) {
   for (const int id : installed) TbxDeleteMenu(id);
 }
 
-MenuChoice TrackAreaPopUp(Menu* menu, Point global, int item, const Rect& band,
-                          const Rect& openTitle) {
-  const auto toGlobal = [](const Rect& rect) { return rect.Moved(TbxLocalToGlobal({0, 0})); };
-  InstallMenuTrackingHook(TbxGetPort(), toGlobal(band), toGlobal(openTitle));
-  const MenuChoice choice = TbxPopUpMenuSelect(menu, global.v, global.h, item);
-  RemoveMenuTrackingHook();
-  return choice;
+void PrepareMenuStripPopup(ChartArea& area, int index) {
+  const Point toGlobal = TbxLocalToGlobal({0, 0});
+  InstallMenuTrackingHook(TbxGetPort(), GetMenuBandRect(area).Moved(toGlobal),
+                          BandTitleRect(area, index).Moved(toGlobal));
+}
+
+void EndMenuStripPopup() { RemoveMenuTrackingHook(); }
+
+MenuChoice TrackAreaPopUp(Menu* menu, Point global, int item) {
+  return TbxPopUpMenuSelect(menu, global.v, global.h, item);
 }
 
 MenuChoice TrackAreaMenuBand(ChartArea& area, Point point) {
   int index = BandTitleAt(area, point);
   if (!BandMenuEnabled(area, index)) return {};
-  const Rect band = GetMenuBandRect(area);
   // A move onto a neighbouring title closes the open menu and opens that title's, as in a bar.
   while (Menu* menu = ModuleMenu(index)) {
     const std::vector<int> installed = InstallAreaMenu(area, index);
     const Rect title = BandTitleRect(area, index);
     TbxInvertRect(title);
-    const MenuChoice choice =
-        TrackAreaPopUp(menu, TbxLocalToGlobal({title.left, title.bottom}), 0, band, title);
+    PrepareMenuStripPopup(area, index);
+    const MenuChoice choice = TrackAreaPopUp(menu, TbxLocalToGlobal({title.left, title.bottom}), 0);
+    EndMenuStripPopup();
     TbxInvertRect(title);
     RemoveAreaMenu(area, installed);
     const std::optional<Point> slidTo = SlidToBandPoint();

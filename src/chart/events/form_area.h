@@ -49,10 +49,12 @@ MenuChoice TrackAreaMenuBand(ChartArea& area, Point point);
 // and answers their ids; the fonts menu has none. RemoveAreaMenu takes those out again.
 std::vector<int> InstallAreaMenu(ChartArea& area, int index);
 void RemoveAreaMenu(ChartArea& area, std::span<const int> installed);
-// The layer's pop-up selection of `menu` at a global point, `item` there (0: the top), with the
-// band's menu hook installed for the current window, the band and the open title (local).
-MenuChoice TrackAreaPopUp(Menu* menu, Point global, int item, const Rect& band,
-                          const Rect& openTitle);
+// Around the pop-up of the band's menu `index`: the band's menu hook, for the current window, the
+// band and the title, and its removal.
+void PrepareMenuStripPopup(ChartArea& area, int index);
+void EndMenuStripPopup();
+// The layer's pop-up selection of `menu` at a global point, `item` there (0: the top).
+MenuChoice TrackAreaPopUp(Menu* menu, Point global, int item);
 
 // A click in a form area, by part. In view-only mode only the content is handled.
 void HandleAreaClick(ChartArea& area, bool viewOnly, Point point);
