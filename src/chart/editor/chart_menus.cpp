@@ -474,7 +474,7 @@ constexpr std::array<int32_t, 7> kClassicMenuColours = {33, 205, 341, 409, 273, 
 
 int ColourMenuItem(PackedColour colour, int screenColours) {
   if (colour == kMixedColour) return 0;
-  if (screenColours > 8) {
+  if (screenColours >= 8) {
     const Palette& palette = StandardPalette();
     const int entries = std::min(screenColours - 1, int(palette.size()));
     for (int i = 0; i < entries; ++i) {
