@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "chart/events/area_events.h"
 #include "chart/host/host_services.h"
 #include "chart/links/linked_data.h"
 #include "chart/links/linked_objects.h"
@@ -82,6 +83,32 @@ TEST_F(LinkedData, LinkedTextsShowNamesOrValues) {
   DrawObject& sum = LinkedText({.table = kSourceTextTable, .field = 0, .firstPart = "2+3"});
   EXPECT_TRUE(RefreshLinkedData(area, false, area.objects));
   EXPECT_EQ(Text(sum), "Total: 5");
+}
+
+// The host's event 70 and an update with time 1 refresh a form area's links.
+TEST_F(LinkedData, TheHostsRefreshEventsReachTheLinkedTexts) {
+  ObjectId id = chart.NewArea(1, {0, 0, 200, 400}, "Chart");
+  ChartArea& form = *FindChartArea(id);
+  TextEdit* record = NewStyledTextRecord({0, 0, 40, 120}, {0, 0, 40, 120});
+  SetTextRecordText("Total: ", record);
+  EXPECT_EQ(AddObjectToArea(form, NewTextObjectRecord(OwnedTextRecord(record), kBox)), kNoErr);
+  DrawObject& total = *form.objects.back();
+  FieldTextRecord link{.table = 1, .field = 1};
+  link.start = 8;
+  std::get<TextData>(total.data).links.push_back(link);
+  form.modified = false;
+
+  chart.Send({kChartRefreshLinks, 0}, id);
+  EXPECT_EQ(Text(total), "Total: 12.5");
+  EXPECT_TRUE(form.modified);
+
+  form.modified = false;
+  chart.host.tables[0].fields[0].values[0] = {HostFieldType::kReal, 7.0};
+  chart.Send({kChartUpdate, 0, kUpdateRefreshingLinks, {}, 0}, id);
+  EXPECT_EQ(Text(total), "Total: 12.5") << "an update refreshes the data only with 0x100";
+  chart.Send({kChartUpdate, 0, kUpdateRefreshingLinks, {}, kUpdateWithLinkedData}, id);
+  EXPECT_EQ(Text(total), "Total: 7");
+  EXPECT_TRUE(form.modified);
 }
 
 TEST_F(LinkedData, ATypedTextBecomesAFieldOrAnExpression) {
