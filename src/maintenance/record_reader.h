@@ -82,7 +82,7 @@ class RecordReader {
     if (record.header.record != number || record.header.table != table) {
       record.state = RecordState::kWrongHeader;
     } else {
-      CheckData(record, segmentSizes_[SegmentOf(address) - 1]);
+      CheckData(record, SegmentSizeOfAddress(address));
     }
   }
   // The data of a sound record in native order. They last until the next call.
@@ -102,6 +102,12 @@ class RecordReader {
   }
 
   int64_t FileLength(int segment) const { return fileLengths_[segment - 1]; }
+  // The size that the segment table gives the address's segment, which no record may pass; 0 for
+  // a segment that the table does not have.
+  int64_t SegmentSizeOfAddress(BlockAddress address) const {
+    const int segment = SegmentOf(address);
+    return segment >= 1 && segment <= std::ssize(segmentSizes_) ? segmentSizes_[segment - 1] : 0;
+  }
 
  private:
   // Neither the checksum nor the field table reaches further into a record than this.

@@ -216,7 +216,7 @@ bool Verifier::CheckRecordsInAddressOrder(int table, std::optional<int32_t> live
     if (!placed) return false;
     if (places) sum += places->Term(number, address);
     const Segment& segment = *file_.SegmentAt(address);
-    reader.CheckData(record, segment.size);
+    reader.CheckData(record, reader.SegmentSizeOfAddress(address));
     if (record.state == RecordState::kSound) {
       claim(segment, address, record.Extent());
     } else {
