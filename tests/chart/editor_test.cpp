@@ -1797,3 +1797,31 @@ TEST(ChartEditorWindow, TheRulersMarkersFollowTheMouseWhileTheWindowIdles) {
 
 }  // namespace
 }  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+TEST(ChartEditorFeedback, AGrabbedHandleShowsPressedUntilTheMouseMoves) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  DrawObject* box = scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true);
+  scene.Send({kChartUpdate, 0});
+  const Point corner = scene.ScreenRectOf(*box).BottomRight();
+  const Point beside = corner + Point{2, 0};  // a pixel of the handle off the frame line
+  ASSERT_EQ(scene.At(beside), kBlackPixel) << "the handle shows";
+  std::optional<Pixel> whilePressed;
+  const TrackerWatch watch;
+  TrackerWatch::look = [&] {
+    if (!whilePressed && TbxGetMouse() == corner) whilePressed = scene.At(beside);
+  };
+  const Point to = corner + Point{30, 10};
+  scene.Drag(corner, to);
+  EXPECT_EQ(whilePressed, kWhitePixel) << "drawn again in XOR: pressed";
+  EXPECT_EQ(scene.ScreenRectOf(*box).BottomRight(), to);
+  EXPECT_EQ(scene.At(scene.ScreenRectOf(*box).BottomRight() + Point{2, 0}), kBlackPixel)
+      << "the handle at its new place";
+}
+
+}  // namespace
+}  // namespace zq::test

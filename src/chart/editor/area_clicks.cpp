@@ -82,12 +82,12 @@ void ClickOnObject(ChartArea& area, Point point, const HandleHit& hit) {
   const bool control = held & kControlKey, shift = held & kShiftKey;
   DrawObject& object = *hit.object;
   if (hit.kind == HitKind::kVertex) {
-    if (!(command && option)) TrackVertex(area, object, point, hit.vertex);
+    if (!(command && option)) TrackVertex(area, object, point, hit.handlePoint, hit.vertex);
     RedrawAreaView(area);
     return;
   }
   if (hit.kind == HitKind::kFrameHandle) {
-    TrackResize(area, point, hit.grabbed, hit.horizontalEdge, hit.verticalEdge);
+    TrackResize(area, point, hit.handlePoint, hit.grabbed, hit.horizontalEdge, hit.verticalEdge);
     RedrawAreaView(area);
     return;
   }

@@ -111,8 +111,9 @@ bool HitTestResizeHandles(const ChartArea& area, int tolerance, Point point, Han
   const std::array<FrameHandle, 8> handles = FrameHandles(object.bounds);
   // From the last (the middle of the left edge) to the first.
   for (auto each = handles.rbegin(); each != handles.rend(); ++each) {
-    if (!WithinTolerance(point, DocToScreenPoint(area, ShownPlace(object, each->point)), tolerance))
-      continue;
+    const Point shown = DocToScreenPoint(area, ShownPlace(object, each->point));
+    if (!WithinTolerance(point, shown, tolerance)) continue;
+    hit.handlePoint = shown;
     hit.horizontalEdge = each->horizontalEdge;
     hit.verticalEdge = each->verticalEdge;
     hit.grabbed = each->point;  // unturned, even for a turned object
@@ -126,7 +127,8 @@ bool HitTestObjectHandles(ChartArea& area, Point point, DrawObject& object, uint
   hit = {&object};
   const std::vector<DocPoint> vertices = VertexPoints(object, mode);
   if (!vertices.empty()) {
-    const int index = HitTestVertexHandles(area, kHandleTolerance, point, mode, object, nullptr);
+    const int index =
+        HitTestVertexHandles(area, kHandleTolerance, point, mode, object, &hit.handlePoint);
     if (index == 0) return false;
     hit.kind = HitKind::kVertex;
     hit.vertex = int16_t(index - 1);

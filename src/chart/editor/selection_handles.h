@@ -26,6 +26,7 @@ struct HandleHit {
   uint8_t verticalEdge = 0;    // kEdgeTop or kEdgeBottom
   int16_t vertex = 0;  // a line's or an arc's end (0 start, 1 end), a polygon's point from 0
   DocPoint grabbed;    // the handle's document point
+  Point handlePoint;   // where the handle hit shows on the screen
 };
 
 // The handle of a selected object under the screen point, in the area's handle mode (2 frame

@@ -232,6 +232,17 @@ void ReportObjectOffPage(ChartArea& area) {
   if (!gChart || gChart->mode != kModeCommands) (void)ShowModuleError(&area, kModuleErrorOffPage);
 }
 
+bool WaitWithHandlePressed(Point start, Point handle, Point& point) {
+  const auto flash = [&] {
+    const XorPen pen;
+    DrawHandle(handle.h, handle.v);
+  };
+  flash();
+  const bool moved = WaitMouseMoveOrRelease(start, point);
+  flash();
+  return moved;
+}
+
 bool WaitMouseMoveOrRelease(Point start, Point& point) {
   while (TbxStillDown()) {
     point = TbxGetMouse();
@@ -541,14 +552,14 @@ bool CommitResize(ChartArea& area, const DocRect& oldRect, const DocRect& newRec
   return true;
 }
 
-void TrackResize(ChartArea& area, Point press, DocPoint grabbed, uint8_t horizontalEdge,
-                 uint8_t verticalEdge) {
+void TrackResize(ChartArea& area, Point press, Point handle, DocPoint grabbed,
+                 uint8_t horizontalEdge, uint8_t verticalEdge) {
   if (!area.selection) return;
   const bool free = FreeResizeAllowed(area);
   const bool corner = horizontalEdge != kEdgeNone && verticalEdge != kEdgeNone;
   if (!free && !corner) return;
   Point mouse = press;
-  if (!WaitMouseMoveOrRelease(press, mouse)) return;
+  if (!WaitWithHandlePressed(press, handle, mouse)) return;
   const DocRect start = ResizeFrameOf(area.selection->members);
   const int64_t width = int64_t(start.right) - start.left,
                 height = int64_t(start.top) - start.bottom;
@@ -663,9 +674,11 @@ bool NudgeResize(ChartArea& area, bool byGrid, char key) {
   return false;
 }
 
-void TrackVertex(ChartArea& area, DrawObject& object, Point press, int16_t vertex) {
+void TrackVertex(ChartArea& area, DrawObject& object, Point press, Point handle, int16_t vertex) {
   // Only a line's ends are reshaped here; a polygon's points are the commands'.
-  if (object.type == DrawObjectType::kLine) DragLineEnd(area, object, press, vertex);
+  Point mouse = press;
+  const bool moved = WaitWithHandlePressed(press, handle, mouse);
+  if (moved && object.type == DrawObjectType::kLine) DragLineEnd(area, object, mouse, vertex);
 }
 
 DocPoint TrackRubberLine(ChartArea& area, Point mouse, DocPoint anchor, const DrawObject* line) {
@@ -687,10 +700,9 @@ DocPoint TrackRubberLine(ChartArea& area, Point mouse, DocPoint anchor, const Dr
       [&](const ChartArea& a, DocPoint to) { DrawWideDocLine(a, width, anchor, to); });
 }
 
-void DragLineEnd(ChartArea& area, DrawObject& object, Point press, int16_t end) {
+void DragLineEnd(ChartArea& area, DrawObject& object, Point mouse, int16_t end) {
   auto* line = std::get_if<LineData>(&object.data);
-  Point mouse = press;
-  if (!line || !WaitMouseMoveOrRelease(press, mouse)) return;
+  if (!line) return;
   const DocPoint fixed = end == 0 ? line->end : line->start;
   const DocPoint old = end == 0 ? line->start : line->end;
   DocPoint point = TrackRubberLine(area, mouse, fixed, &object);

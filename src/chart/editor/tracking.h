@@ -21,6 +21,8 @@ inline constexpr int32_t kKeyboardStep = kDocUnitsPerPixel;
 // Waits until the mouse leaves the press point or the button is released; false when it was
 // released without a move.
 bool WaitMouseMoveOrRelease(Point start, Point& point);
+// The same with a grabbed handle shown pressed meanwhile.
+bool WaitWithHandlePressed(Point start, Point handle, Point& point);
 // Screen to document, snapped to the grid from the ruler origin when the grid is on.
 DocPoint MouseToDocPoint(const ChartArea& area, Point screen);
 // Snapped from an anchor, when the grid is on.
@@ -58,8 +60,9 @@ enum HandleEdge : uint8_t {
   kEdgeRight = 8,
 };
 // Resizes the selection by the handle of those edges, grabbed at the document point.
-void TrackResize(ChartArea& area, Point press, DocPoint grabbed, uint8_t horizontalEdge,
-                 uint8_t verticalEdge);
+// The handle at `handle` shows pressed (drawn again in XOR) until the mouse moves or comes up.
+void TrackResize(ChartArea& area, Point press, Point handle, DocPoint grabbed,
+                 uint8_t horizontalEdge, uint8_t verticalEdge);
 // Whether the selection may be resized by an edge, not only keeping its aspect.
 bool FreeResizeAllowed(const ChartArea& area);
 // Sets the selection's new rectangle as one action; false, changing nothing, when it would leave
@@ -67,8 +70,9 @@ bool FreeResizeAllowed(const ChartArea& area);
 bool CommitResize(ChartArea& area, const DocRect& oldRect, const DocRect& newRect);
 
 // Moves one end (0 start, 1 end) of a selected line; the other stays.
-void TrackVertex(ChartArea& area, DrawObject& object, Point press, int16_t vertex);
-void DragLineEnd(ChartArea& area, DrawObject& line, Point press, int16_t end);
+void TrackVertex(ChartArea& area, DrawObject& object, Point press, Point handle, int16_t vertex);
+// From the mouse point where the drag stands once it has moved.
+void DragLineEnd(ChartArea& area, DrawObject& line, Point mouse, int16_t end);
 // A line from the anchor follows the mouse until the button comes up; Shift keeps it at a
 // multiple of 45 degrees (not for a turned line). Answers its end.
 DocPoint TrackRubberLine(ChartArea& area, Point mouse, DocPoint anchor, const DrawObject* line);
