@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "chart/documents/chart_blob.h"
 #include "chart/events/area_events.h"
 #include "chart/host/host_services.h"
 #include "chart/links/linked_data.h"
@@ -196,6 +197,26 @@ TEST_F(LinkedData, AReplacedPictureKeepsItsScale) {
   ReplaceObjectPicture(area, picture(0, 0), object);
   EXPECT_FALSE(std::get<PictureData>(object.data).picture) << "an empty frame is no picture";
   EXPECT_EQ(object.bounds, before);
+}
+
+// A blob read into an area shows the host's values of now in its linked texts, and the area
+// counts as changed when they differ from what was stored.
+TEST_F(LinkedData, ABlobLoadsWithTheHostsPresentValues) {
+  DrawObject& text = LinkedText({.table = 1, .field = 1});
+  ASSERT_TRUE(RefreshLinkedData(area, false, area.objects));
+  Bytes blob;
+  ASSERT_EQ(WriteBlob(area, true, &area.objects, blob), kNoErr);
+
+  ChartArea loaded;
+  ResetAreaCoordinates(loaded);
+  ASSERT_EQ(LoadAreaContentsFromBlob(loaded, true, blob), kNoErr);
+  EXPECT_FALSE(loaded.modified) << "the values are as stored";
+  chart.host.tables[0].fields[0].values[0] = {HostFieldType::kReal, 99.0};
+  ASSERT_EQ(LoadAreaContentsFromBlob(loaded, true, blob), kNoErr);
+  ASSERT_EQ(loaded.objects.size(), 1u);
+  EXPECT_NE(Text(*loaded.objects[0]).find("99"), std::string::npos) << Text(*loaded.objects[0]);
+  EXPECT_TRUE(loaded.modified);
+  EXPECT_NE(Text(text), Text(*loaded.objects[0]));
 }
 
 }  // namespace

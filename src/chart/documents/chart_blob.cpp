@@ -4,12 +4,14 @@
 #include <array>
 #include <cstring>
 
+#include "chart/links/linked_data.h"
+#include "chart/links/published_items.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/area_contents.h"
-#include "chart/links/published_items.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/offscreen_bitmaps.h"
 #include "platform/graphics/picture.h"
@@ -358,6 +360,8 @@ Error LoadAreaContentsFromBlob(ChartArea& area, bool keep, ByteSpan bytes) {
   area.modified = false;
   area.autoSavePending = false;
   AnnouncePublishedItems(area, true);
+  // Linked texts and pictures show what the host holds now, not what was stored.
+  if (RefreshLinkedData(area, false, area.objects)) MarkAreaModified(area);
   return kNoErr;
 }
 
