@@ -258,9 +258,13 @@ struct ChartArea {
   bool sizeBoxShown = false;
   // Where the titles of the menu band's menus 1 to 6 were last drawn (left and right).
   std::array<std::array<int16_t, 2>, 6> bandTitles{};
-  // The editor window's scroll bars, made with the window: reference 1 horizontal, 2 vertical.
+  // The scroll bars (of the editor window, or of the host's form): reference 1 horizontal, 2
+  // vertical.
   Control* hScrollBar = nullptr;
   Control* vScrollBar = nullptr;
+  // The bars of an area in a host's form, by id: the host's window, which owns them, may close
+  // before the area does.
+  std::array<ObjectId, 2> formScrollBarIds{};
   // Where the ruler markers stand: the screen h of the horizontal ruler's, the v of the other's.
   int16_t rulerMarkerH = 0, rulerMarkerV = 0;
   // The tool band's message box and the hover tip of what is under the mouse.

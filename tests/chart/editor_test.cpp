@@ -1163,7 +1163,10 @@ TEST(ChartEditorWindow, TheScrollBarsMoveTheViewOverThePageBesideTheRulers) {
   gChart = scene.chart.globals.get();
   EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
   EXPECT_TRUE(user.IsDone());
-  EXPECT_EQ(area.vScrollBar, nullptr) << "gone with the window";
+  // The window's bars went with it; the form's own are the area's again.
+  ASSERT_NE(area.vScrollBar, nullptr);
+  EXPECT_EQ(area.vScrollBar->owner, WindowOfPort(area.hostPort));
+  EXPECT_EQ(area.vScrollBar->rect.right, area.contentRect.right + 1);
   gChart = nullptr;
 }
 

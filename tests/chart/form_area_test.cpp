@@ -10,6 +10,7 @@
 #include "chart/objects/selection.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/shapes.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/events.h"
 #include "platform/ui/internal/layer.h"
@@ -393,6 +394,46 @@ TEST(FormArea, AMovedAreaKeepsItsDocumentPosition) {
   EXPECT_EQ(area.settings.position, position);
   scene.Send({kChartIdle, 0}, Rect{15, 30, 315, 450});
   EXPECT_EQ(area.contentRect.bottom, 314) << "a new size lays the area out again";
+}
+
+// The form's area has bars of its own, 13 pixels wide along its content, drawn with it; a click
+// in an arrow scrolls the view, and the bars go when the area closes.
+TEST(FormArea, ItsScrollBarsAreDrawnAndScrollTheView) {
+  FormScene scene;
+  ChartArea& area = *scene.area;
+  ASSERT_NE(area.vScrollBar, nullptr);
+  ASSERT_NE(area.hScrollBar, nullptr);
+  Control& vertical = *area.vScrollBar;
+  const Rect& content = area.contentRect;
+  EXPECT_EQ(vertical.rect, (Rect{content.top - 1, content.right - 12, content.bottom - 11,
+                                 content.right + 1}));
+  EXPECT_EQ(area.hScrollBar->rect.bottom, content.bottom + 1);
+  EXPECT_EQ(area.viewRect.right, content.right - 12);
+  EXPECT_TRUE(vertical.IsActive()) << "the area is active";
+  EXPECT_GT(vertical.maximum, 4) << "the page is higher than the view";
+  const Rect bar = vertical.rect.Inset(1);
+  EXPECT_LT(CountPixels(scene.Pixels(), bar, kWhitePixel), bar.Width() * bar.Height())
+      << "drawn";
+  SaveScreenshot(scene.Pixels(), "chart_form_area_scroll_bars");
+
+  const DocPoint start = area.settings.position;
+  const int value = vertical.value;
+  const Point arrow{(vertical.rect.left + vertical.rect.right) / 2, vertical.rect.bottom - 6};
+  ASSERT_EQ(TbxTestControl(&vertical, arrow), kInDownButton);
+  scene.user.Click(scene.Global(arrow)).WaitTicks(40);
+  scene.Run();
+  EXPECT_EQ(vertical.value, value + 4);
+  EXPECT_EQ(area.settings.position.v, start.v - 32 * kDocUnitsPerPixel);
+  EXPECT_EQ(area.settings.position.h, start.h);
+
+  // An inactive area's bars are drawn without their parts.
+  scene.Send({kChartDeactivate, 0});
+  EXPECT_FALSE(vertical.IsActive());
+
+  const std::array<ObjectId, 2> bars = area.formScrollBarIds;
+  scene.Send({kChartClose, 0});
+  EXPECT_EQ(FindById<Control>(bars[0]), nullptr);
+  EXPECT_EQ(FindById<Control>(bars[1]), nullptr);
 }
 
 }  // namespace

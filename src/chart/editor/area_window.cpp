@@ -11,6 +11,7 @@
 #include "chart/module/chart_globals.h"
 #include "chart/text/text_records.h"
 #include "chart/view/chart_fitting.h"
+#include "chart/view/form_scroll_bars.h"
 #include "chart/view/rulers.h"
 #include "chart/view/scrolling.h"
 #include "chart/view/view_layout.h"
@@ -149,6 +150,7 @@ void OpenAreaInOwnWindow(ChartArea& area) {
   area.ownWindow->sizeLimits = {kAreaWindowMinHeight, kAreaWindowMinWidth, 32000, 32000};
   TbxSetPort(area.ownWindow);
   LayoutInPort(area, area.ownWindow->portRect);
+  HideFormScrollBars(area);
   NewAreaScrollBars(area, area.ownWindow);
   RelayoutInWindow(area, area.ownWindow->portRect);
   TbxShowWindow(area.ownWindow);
@@ -174,6 +176,7 @@ void CloseAreaOwnWindow(ChartArea& area) {
   if (area.displayMode == AreaDisplayMode::kCompact)
     rect = Rect::FromSize(rect.TopLeft(), kAreaWindowMinWidth, kAreaWindowMinHeight);
   LayoutInPort(area, rect);
+  RestoreFormScrollBars(area);
   if (area.hostPort) TbxInvalRect(rect);
   if (!area.ownedMenusBefore && gChart && gChart->activeArea == &area) {
     gChart->activeArea = nullptr;

@@ -11,6 +11,7 @@
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
 #include "chart/view/coordinates.h"
+#include "chart/view/form_scroll_bars.h"
 #include "chart/view/view_layout.h"
 #include "platform/graphics/pattern.h"
 #include "platform/graphics/port.h"
@@ -252,6 +253,8 @@ void HandleAreaClick(ChartArea& area, bool viewOnly, Point point) {
       if (TrackSizeBoxClick(area, point)) area.openRequested = true;
       return;
     case AreaPart::kContent:
+      // The bars take their clicks first, even in view-only mode.
+      if (ClickInFormScrollBar(area, point)) return;
       if (!viewOnly) UpdateAreaRegion(area, point);
       return;
     default: return;
@@ -260,6 +263,7 @@ void HandleAreaClick(ChartArea& area, bool viewOnly, Point point) {
 
 void SetAreaActive(ChartArea& area, bool active) {
   area.active = active;
+  HiliteFormScrollBars(area, active);
   if (!active && !area.settings.keepTool) area.settings.currentTool = 0;
   UpdateAreaMenus(area);
 }
@@ -268,6 +272,7 @@ void DrawAreaUpdate(ChartArea& area) {
   TbxEraseRect(area.hostRect);
   DrawToolStrip(area);
   DrawAreaContents(area, area.hostRect);
+  DrawFormScrollBars(area);
   DrawAreaMenuBand(area);
   if (!area.inWindow) DrawAreaFrame(area);
 }
@@ -277,6 +282,7 @@ void InitAreaView(ChartArea& area) {
   area.contentRect = GetAreaContentRect(area);
   ComputeContentRect(area);
   LayoutRulerRects(area);
+  NewFormAreaScrollBars(area);
 }
 
 void MoveAreaView(ChartArea& area, Point delta) {
@@ -284,6 +290,7 @@ void MoveAreaView(ChartArea& area, Point delta) {
                      &area.vRulerRect})
     *rect = rect->Moved(delta);
   area.settings.origin = {area.viewRect.left, area.viewRect.top};
+  MoveFormScrollBars(area, delta);
 }
 
 void ResizeAreaView(ChartArea& area) {
@@ -291,6 +298,7 @@ void ResizeAreaView(ChartArea& area) {
   ComputeContentRect(area);
   LayoutRulerRects(area);
   area.zoomHistory.clear();
+  PlaceFormScrollBars(area);
 }
 
 namespace {

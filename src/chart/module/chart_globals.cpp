@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/view/form_scroll_bars.h"
 #include "platform/ui/frame.h"
 
 namespace zq {
@@ -16,6 +17,7 @@ std::unique_ptr<ChartArea> RemoveAreaFromModuleList(ChartArea* area) {
   if (place == areas.end()) return nullptr;
   std::unique_ptr<ChartArea> removed = std::move(*place);
   areas.erase(place);
+  DisposeFormScrollBars(*removed);
   if (gChart->currentArea == area) gChart->currentArea = nullptr;
   if (gChart->activeArea == area) gChart->activeArea = nullptr;
   if (gChart->templateArea == area) gChart->templateArea = nullptr;
