@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -248,6 +249,13 @@ struct ChartArea {
   int16_t fieldNumber = -1;
   int32_t hostWindowRef = 0;
   Port* hostPort = nullptr;
+  // The area's own invisible window, which it draws in instead of the host's port while it does
+  // not draw directly; an area made by the commands always has one.
+  struct OffscreenCloser {
+    void operator()(Window* window) const;
+  };
+  std::unique_ptr<Window, OffscreenCloser> offscreen;
+  bool directDrawing = true;
   Str255 name;  // the name of the picture or BLOB field that the area is bound to
 
   Rect hostRect;     // the area in the host's port

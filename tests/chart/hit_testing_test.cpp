@@ -5,6 +5,7 @@
 #include "chart/editor/tracking.h"
 #include "chart/objects/hit_testing.h"
 #include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
 #include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
 #include "platform/graphics/gworld.h"
@@ -64,6 +65,42 @@ TEST(NewArea, NumbersObjectsAndGroupMembersInOrder) {
   EXPECT_EQ(ids, (std::vector<int32_t>{2, 3, 4}));
   EXPECT_EQ(AddObjectToArea(area, NewLineObject({}, {1, 1})), kNoErr);
   EXPECT_EQ(area.objects[1]->id, 5);
+
+  // A list goes in whole, numbered after what is there, or not at all and using no ids.
+  ObjectList list;
+  list.push_back(NewLineObject({}, {1, 1}));
+  list.push_back(NewGroupObject(ObjectList()));
+  std::get<GroupData>(list.back()->data).members.push_back(NewLineObject({}, {1, 1}));
+  EXPECT_EQ(AddObjectListToArea(area, std::move(list)), kNoErr);
+  ASSERT_EQ(area.objects.size(), 4u);
+  EXPECT_EQ(area.objects[2]->id, 6);
+  EXPECT_EQ(area.objects[3]->id, 7);
+  EXPECT_EQ(std::get<GroupData>(area.objects[3]->data).members[0]->id, 8);
+  ObjectList tooMany;
+  for (size_t i = 0; i + area.objects.size() <= kMaxListObjects; ++i)
+    tooMany.push_back(NewLineObject({}, {1, 1}));
+  EXPECT_EQ(AddObjectListToArea(area, std::move(tooMany)), kErrTooManyObjects);
+  EXPECT_EQ(area.objects.size(), 4u);
+  EXPECT_EQ(area.settings.objectIdCounter, 8);
+}
+
+// Clearing the selection is one undoable removal that the host hears of as event 6.
+TEST(NewArea, ClearingTheSelectionRemovesItUndoably) {
+  ChartArea area;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(AddObjectToArea(area, NewLineObject({}, {1, 1})), kNoErr);
+  area.objects[0]->Set(kObjectSelected, true);
+  area.objects[2]->Set(kObjectSelected, true);
+  RebuildSelection(area);
+  ClearSelection(area);
+  ASSERT_EQ(area.objects.size(), 1u);
+  EXPECT_EQ(area.objects[0]->id, 2);
+  EXPECT_EQ(area.eventCode, AreaEventCode::kObjectsRemoved);
+  EXPECT_TRUE(UndoLastAction(area));
+  EXPECT_EQ(area.objects.size(), 3u);
+  area.eventCode = AreaEventCode::kNone;
+  area.selection.reset();
+  ClearSelection(area);
+  EXPECT_EQ(area.eventCode, AreaEventCode::kNone) << "nothing selected";
 }
 
 TEST(NewArea, TakesItsPageFromThePrintRecord) {

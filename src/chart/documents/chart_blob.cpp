@@ -351,9 +351,7 @@ Error LoadAreaContentsFromBlob(ChartArea& area, bool keep, ByteSpan bytes) {
   if (contents.objects) LoadChartTails(area, contents.area ? area.objects : *contents.objects);
   if (!contents.area && contents.objects) {
     MoveToDocumentCorner(area, *contents.objects);
-    NumberObjects(area, *contents.objects);
-    if (const Error error = AppendObjectList(std::move(*contents.objects), area.objects))
-      return error;
+    if (const Error error = AddObjectListToArea(area, std::move(*contents.objects))) return error;
   }
   if (!contents.objects)
     if (const Error error = ImportFieldPictureAsObject(area, bytes)) return error;

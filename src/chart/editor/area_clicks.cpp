@@ -462,8 +462,7 @@ MenuChoice PopUpMenuAt(ChartArea&, Menu* menu, Point point) {
 
 void DeselectChartParts(ChartArea& area) {
   if (!area.selection) return;
-  for (DrawObject* object : area.selection->members)
-    if (auto* chart = std::get_if<ChartRecord>(&object->data)) chart->selectedPart = 0;
+  for (DrawObject* object : area.selection->members) UpdateObjectFeedbackValue(area, 0, *object);
 }
 
 void SetHandleMode(ChartArea& area, uint8_t mode) {

@@ -14,6 +14,7 @@
 #include "chart/editor/view_options.h"
 #include "chart/host/host_services.h"
 #include "chart/module/chart_globals.h"
+#include "chart/module/new_area.h"
 #include "chart/objects/arrange.h"
 #include "chart/objects/clipboard.h"
 #include "chart/objects/duplication.h"
@@ -90,7 +91,7 @@ bool ScrollVertically(ChartArea& area, char key) {
 
 void DeleteSelection(ChartArea& area) {
   if (!area.selection) return;
-  RemoveObjectsWithUndo(area, area.selection->members, UndoKind::kObjectsCleared);
+  ClearSelection(area);
   RedrawAreaView(area);
   UpdateAreaMenus(area);
 }
@@ -255,7 +256,7 @@ void DoEditMenuItem(ChartArea& area, int item) {
       break;
     case kEditClearItem:
       if (!area.selection) return;
-      RemoveObjectsWithUndo(area, area.selection->members, UndoKind::kObjectsCleared);
+      ClearSelection(area);
       break;
     case kEditDuplicateItem: DuplicateSelection(area); break;
     case kEditSelectAllItem: SelectAllObjects(area); break;

@@ -20,6 +20,7 @@ namespace {
 class ModuleStart {
  public:
   int32_t Run() {
+    ResetModuleGlobals();
     InitEnvironmentFlags();
     const HostInfo host = InitHostInfo();
     gChart->hostVersion = host.version;

@@ -6,6 +6,9 @@
 #include "chart/host/host_services.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/module_resources.h"
+#include "chart/objects/clipboard.h"
+#include "chart/objects/undo.h"
+#include "chart/view/area_port.h"
 #include "chart/view/coordinates.h"
 #include "platform/graphics/pattern.h"
 #include "platform/graphics/port.h"
@@ -106,9 +109,19 @@ void LoadPatternList(int16_t listId, std::array<PatternBytes, kPalettePatterns>&
     table[size_t(i)] = TbxGetIndPattern(listId, i + 1);
 }
 
+std::optional<ChartPrintRecord> NewDefaultPrintRecord(const ChartArea&) {
+  return HostGetPrintRecord();
+}
+
+void ResetModuleGlobals() {
+  gChart->currentArea = nullptr;
+  ClearPrivateClipboard(gChart->clipboard);
+  gChart->busyNesting = 0;
+}
+
 void InitNewArea(ChartArea& area) {
   ResetAreaCoordinates(area);
-  if (area.displayMode != AreaDisplayMode::kPrintOnly) area.printRecord = HostGetPrintRecord();
+  if (area.displayMode != AreaDisplayMode::kPrintOnly) area.printRecord = NewDefaultPrintRecord(area);
   AreaDocumentSettings& s = area.settings;
   const DocSize page = GetPrintPageSizeDoc(area.printRecord);
   s.pageWidth = page.width;
@@ -131,6 +144,7 @@ ChartArea* NewAreaFromTemplate() {
   area->displayMode = AreaDisplayMode::kByCommand;
   area->madeByCommand = true;
   area->hostPort = TbxGetPort();
+  if (NewAreaOffscreen(*area) != 0) return nullptr;
   if (const ChartArea* model = gChart->templateArea) {
     area->eventMask = model->eventMask;
     area->eventProcName = model->eventProcName;
@@ -169,6 +183,25 @@ void NumberObjects(ChartArea& area, ObjectList& list) {
     object->id = ++area.settings.objectIdCounter;
     if (ObjectList* members = object->Members()) NumberObjects(area, *members);
   }
+}
+
+Error AddObjectListToArea(ChartArea& area, ObjectList&& list) {
+  const size_t first = area.objects.size();
+  if (const Error error = AppendObjectList(std::move(list), area.objects)) return error;
+  for (size_t at = first; at < area.objects.size(); ++at) {
+    DrawObject& object = *area.objects[at];
+    object.id = ++area.settings.objectIdCounter;
+    if (ObjectList* members = object.Members()) NumberObjects(area, *members);
+  }
+  return kNoErr;
+}
+
+void ClearSelection(ChartArea& area) {
+  CommitUndoState(area);
+  if (!area.selection) return;
+  const std::vector<DrawObject*> selected = area.selection->members;
+  RemoveObjectsWithUndo(area, selected, UndoKind::kObjectsCleared);
+  area.eventCode = AreaEventCode::kObjectsRemoved;
 }
 
 }  // namespace zq

@@ -34,8 +34,8 @@ void LoadPatternList(int16_t listId, std::array<PatternBytes, kPalettePatterns>&
 void InitNewArea(ChartArea& area);
 
 // An area without a window, made by the chart commands (and the module's default area): it
-// draws in the port current at the call, takes the default area's event mask and event name,
-// and is the current area afterwards.
+// draws in an invisible window of its own, takes the default area's event mask and event name,
+// and is the current area afterwards. Null when its window cannot be made.
 ChartArea* NewAreaFromTemplate();
 
 // What the area gives new shapes: its pen, fill, line ends and tag.
@@ -44,5 +44,17 @@ void ApplyDefaultShapeAttributes(const ChartArea& area, DrawObject& object);
 // error 26 (kErrTooManyObjects), dropping the object, when the area's list is full.
 [[nodiscard]] Error AddObjectToArea(ChartArea& area, std::unique_ptr<DrawObject> object);
 void NumberObjects(ChartArea& area, ObjectList& list);
+// Appends a list's objects and numbers them, groups' members after their group; the error, and
+// no ids used, when the area's list cannot take them all.
+[[nodiscard]] Error AddObjectListToArea(ChartArea& area, ObjectList&& list);
+// The pending edit committed, then the selected objects removed as one undoable clear; the
+// host hears of it as event 6.
+void ClearSelection(ChartArea& area);
+
+// The asks of a new area for its print record: the host's default settings, none without them.
+std::optional<ChartPrintRecord> NewDefaultPrintRecord(const ChartArea& area);
+// The module's state at start-up: no current area, an empty private clipboard noting the
+// desktop clipboard's present change count, no busy section open.
+void ResetModuleGlobals();
 
 }  // namespace zq

@@ -62,8 +62,7 @@ void CopyAreaSettings(const ChartArea& source, ChartArea& destination) {
 int16_t CopyAreaObjects(const ChartArea& source, ChartArea& destination) {
   ObjectList copies = DuplicateObjectList(source.objects);
   SetListSelectedFlag(copies, false);
-  NumberObjects(destination, copies);
-  return int16_t(AppendObjectList(std::move(copies), destination.objects));
+  return int16_t(AddObjectListToArea(destination, std::move(copies)));
 }
 
 int16_t CopyAreaToArea(ChartArea& source, ChartArea& destination, int16_t mode) {

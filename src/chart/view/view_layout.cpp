@@ -179,6 +179,15 @@ void ToggleSelectionHandles(ChartArea& area) {
   if (area.selection) DrawSelectionHandles(area, area.selection->members);
 }
 
+void UpdateObjectFeedbackValue(ChartArea& area, int32_t value, DrawObject& object) {
+  auto* chart = std::get_if<ChartRecord>(&object.data);
+  if (!chart || chart->selectedPart == value) return;
+  const bool drawn = TbxGetPort() != nullptr;
+  if (drawn) DrawObjectFeedback(area, object);
+  chart->selectedPart = value;
+  if (drawn) DrawObjectFeedback(area, object);
+}
+
 void NewAreaScrollBars(ChartArea& area, Window* window) {
   const Rect& c = area.contentRect;
   const int w = area.scrollBarWidth;

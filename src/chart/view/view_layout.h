@@ -57,6 +57,8 @@ DocRect GetPageRect(const ChartArea& area);
 void DrawObjectFeedback(ChartArea& area, const DrawObject& object);
 void DrawSelectionHandles(ChartArea& area, const std::vector<DrawObject*>& objects);
 void ToggleSelectionHandles(ChartArea& area);
+// A chart's picked part (what its handles show) becomes `value`, its handles drawn off and on.
+void UpdateObjectFeedbackValue(ChartArea& area, int32_t value, DrawObject& object);
 
 // The scroll bars of an editor window: made once with it, then only placed.
 void NewAreaScrollBars(ChartArea& area, Window* window);

@@ -13,6 +13,7 @@
 #include "chart/objects/clipboard.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
+#include "chart/view/area_port.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/view_layout.h"
 #include "chartengine/commands/command_objects.h"
@@ -138,7 +139,7 @@ int16_t GetObjectsPicture(ChartArea& area, int32_t& result, ChartCommandArgument
 int16_t NewChartArea(ChartArea*, int32_t& result, ChartCommandArguments&) {
   result = 0;
   ChartArea* made = NewAreaFromTemplate();
-  if (!made) return int16_t(kErrMemoryFull);
+  if (!made) return kErrNoOffscreenPort;
   result = made->id;
   return 0;
 }
@@ -237,7 +238,7 @@ int16_t SetViewOption(ChartArea& area, int32_t&, ChartCommandArguments& args) {
 }
 
 int16_t SetAreaEditFlags(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  area.settings.offscreenDrawing = args.Short(1) != 0;
+  if (const int16_t error = SetAreaDrawingMode(area, args.Short(1) != 0)) return error;
   if (args.Short(2) != 0 && area.displayMode == AreaDisplayMode::kCompact)
     area.displayMode = AreaDisplayMode::kInteractive;
   return 0;

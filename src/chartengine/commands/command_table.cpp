@@ -10,6 +10,7 @@
 #include "chart/module/module_resources.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/undo.h"
+#include "chart/view/area_port.h"
 #include "chartengine/chart_kinds.h"
 #include "chartengine/chart_placement.h"
 #include "chartengine/commands/command_routines.h"
@@ -218,7 +219,8 @@ int16_t CallAreaRoutine(AreaCommand routine, int32_t selector, ChartCommandArgum
   const int32_t reference = args.Long(0);
   ChartArea* area = reference == kDefaultAreaReference ? DefaultArea() : FindChartArea(reference);
   if (!area || !SelectCurrentArea(area)) return kCmdNoArea;
-  const ScopedPort port(area->hostPort ? area->hostPort : TbxGetPort());
+  Port* drawing = AreaDrawingPort(*area);
+  const ScopedPort port(drawing ? drawing : TbxGetPort());
   if (selector != kMenuCommandSelector) CommitUndoState(*area);
   return routine(*area, result, args);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "chart/documents/chart_blob.h"
+#include "chart/view/area_port.h"
 #include "platform/graphics/picture.h"
+#include "platform/ui/windows.h"
 #include "support/chart/started_chart.h"
 #include "support/screenshot.h"
 #include "support/temp_folder.h"
@@ -283,6 +285,36 @@ TEST_F(AreaCommands, RestrictedItemsReadDisabledAndTheSizeBoxFollowsItsItem) {
   const ObjectId made = chart.Command(kNewAreaSelector, {});
   ASSERT_NE(chart.Area(made), nullptr);
   EXPECT_FALSE(chart.Area(made)->sizeBoxShown);
+}
+
+// An area set to draw off the screen keeps an invisible window of its own, which its commands
+// are run in instead of the host's port; set back, it lets go of it. An area made by the commands
+// keeps its own always.
+TEST_F(AreaCommands, AnAreaSetToDrawOffTheScreenDrawsInAWindowOfItsOwn) {
+  ChartArea& form = Area(area);
+  Window* host = TbxNewWindow({.bounds = zq::Rect::FromSize({40, 60}, 300, 200), .title = "Form"});
+  form.hostPort = host;
+  form.contentRect = form.viewRect = {0, 0, 200, 300};
+  EXPECT_EQ(form.offscreen, nullptr);
+  chart.Command(kSetEditFlagsSelector, {ref, int16_t(1), int16_t(0)});
+  ASSERT_NE(form.offscreen, nullptr);
+  EXPECT_FALSE(form.offscreen->visible);
+  EXPECT_EQ(form.offscreen->ContentRect(), (zq::Rect{-32000, -32000, -31000, -31000}));
+  EXPECT_TRUE(form.settings.offscreenDrawing);
+  EXPECT_EQ(AreaDrawingPort(form), form.offscreen.get()) << "where its commands draw";
+
+  chart.Command(kSetEditFlagsSelector, {ref, int16_t(0), int16_t(0)});
+  EXPECT_EQ(form.offscreen, nullptr);
+  EXPECT_FALSE(form.settings.offscreenDrawing);
+  EXPECT_EQ(AreaDrawingPort(form), host);
+
+  const ObjectId made = ObjectId(chart.Command(kNewAreaSelector, {}));
+  ASSERT_NE(chart.Area(made), nullptr);
+  EXPECT_NE(Area(made).offscreen, nullptr);
+  chart.Command(kSetEditFlagsSelector, {int32_t(made), int16_t(0), int16_t(0)});
+  EXPECT_NE(Area(made).offscreen, nullptr) << "made by the commands";
+  form.hostPort = nullptr;
+  TbxDisposeWindow(host);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "chart/view/area_port.h"
+
+#include "platform/graphics/port.h"
+#include "platform/ui/windows.h"
+
+namespace zq {
+namespace {
+
+constexpr Rect kOffscreenBounds{-32000, -32000, -31000, -31000};
+
+}  // namespace
+
+void ChartArea::OffscreenCloser::operator()(Window* window) const { TbxCloseWindow(window); }
+
+int16_t NewAreaOffscreen(ChartArea& area) {
+  if (area.offscreen) return 0;
+  area.offscreen.reset(TbxNewCWindow({.bounds = kOffscreenBounds, .visible = false}));
+  return area.offscreen ? 0 : kErrNoOffscreenPort;
+}
+
+void DisposeAreaOffscreen(ChartArea& area) {
+  if (area.directDrawing && !area.madeByCommand) area.offscreen.reset();
+}
+
+int16_t SetAreaDrawingMode(ChartArea& area, bool ownPort) {
+  area.settings.offscreenDrawing = ownPort;
+  area.directDrawing = !ownPort;
+  if (!ownPort) {
+    DisposeAreaOffscreen(area);
+    return 0;
+  }
+  return NewAreaOffscreen(area);
+}
+
+Port* AreaDrawingPort(const ChartArea& area) {
+  if (area.offscreen) return area.offscreen.get();
+  if (area.ownWindow) return area.ownWindow;
+  return area.hostPort;
+}
+
+}  // namespace zq
