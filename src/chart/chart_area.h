@@ -198,8 +198,13 @@ struct UndoRecord {
   // Arranging: the order of the area's list on the other side, and the direction.
   std::vector<DrawObject*> otherOrder;
   uint8_t direction = 0;
-  // Grouping: the group made (or taken apart) and where its members stood.
+  // Grouping: the group made and where its members stood.
   DrawObject* group = nullptr;
+  // Ungrouping: the groups taken apart, in the order of the area's list; `subjects` holds their
+  // members one group after the other, `memberCounts` how many each had, and `held` the group
+  // records while they are out of the area.
+  std::vector<DrawObject*> groups;
+  std::vector<size_t> memberCounts;
   // Text edits: the text object's text, links and bounds on the other side, the selection it
   // had there, and what the edit was (1 typing, 2 cutting, 3 copying, 4 inserting).
   std::optional<TextData> otherText;

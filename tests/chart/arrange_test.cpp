@@ -121,6 +121,62 @@ TEST(ArrangeArea, GroupsTakeTheBackPlaceAndUngroupingReachesThePublishedItems) {
   EXPECT_EQ(area.publishedItems[0].objectIds, (std::vector<int32_t>{2, 4}));
 }
 
+// Every selected group is taken apart at once, as one action that undoes and redoes; a picked
+// group that is not selected gives its members deselected.
+TEST(ArrangeArea, UngroupingTakesEverySelectedGroupApartAtOnce) {
+  ArrangeScene scene({0, 20, 40, 60, 80});
+  ChartArea& area = scene.area;
+  scene.Select({0, 1});
+  ASSERT_TRUE(GroupSelection(area));  // 6 = (1 2), 3, 4, 5
+  CommitUndoState(area);
+  scene.Select({2, 3});
+  ASSERT_TRUE(GroupSelection(area));  // 6, 7 = (4 5) in the place of 4... after 3
+  CommitUndoState(area);
+  ASSERT_EQ(scene.Ids(), (std::vector<int32_t>{6, 3, 7}));
+  area.publishedItems.push_back({.id = 1, .name = "Both", .objectIds = {7, 6}});
+
+  scene.Select({0, 1, 2});
+  PickSelectedObjects(area);
+  const SelectionGroupState state = GetSelectionGroupState(area);
+  EXPECT_TRUE(state.anyPickedGroup);
+  EXPECT_TRUE(state.anyOther);
+  EXPECT_EQ(state.count, 5u);
+  SetObjectListFlagRecursive(area.objects, false);
+
+  ASSERT_TRUE(UngroupSelection(area));
+  EXPECT_EQ(scene.Ids(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  ASSERT_TRUE(area.selection);
+  EXPECT_EQ(area.selection->members.size(), 5u) << "the members are selected";
+  EXPECT_EQ(area.publishedItems[0].objectIds, (std::vector<int32_t>{4, 5, 1, 2}));
+  EXPECT_EQ(CountPickedObjects(area.objects), 0) << "no mark is left";
+
+  ASSERT_TRUE(UndoLastAction(area));
+  EXPECT_EQ(scene.Ids(), (std::vector<int32_t>{6, 3, 7}));
+  EXPECT_EQ(area.objects[0]->Members()->size(), 2u);
+  EXPECT_EQ(area.publishedItems[0].objectIds, (std::vector<int32_t>{7, 6}));
+  ASSERT_TRUE(UndoLastAction(area));  // redone
+  EXPECT_EQ(scene.Ids(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  CommitUndoState(area);  // the emptied group records go, their members stay
+  EXPECT_EQ(area.objects.size(), 5u);
+
+  // Nothing to take apart: no action.
+  scene.Select({0});
+  EXPECT_FALSE(UngroupSelection(area));
+  EXPECT_EQ(area.undo.kind, UndoKind::kNone);
+
+  // A picked group that is not selected.
+  scene.Select({0, 1});
+  ASSERT_TRUE(GroupSelection(area));
+  CommitUndoState(area);
+  DrawObject& group = scene.At(0);
+  group.Set(kObjectSelected, false);
+  for (const auto& member : *group.Members()) member->Set(kObjectSelected, true);
+  group.Set(kObjectPicked, true);
+  EXPECT_TRUE(RegroupSelection(area, true, false).empty());
+  EXPECT_EQ(scene.Ids(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(CountSelectedObjects(area.objects), 0);
+}
+
 TEST(ArrangeArea, AligningTurningAndResizing) {
   ArrangeScene scene({10, 20, 30});
   ChartArea& area = scene.area;

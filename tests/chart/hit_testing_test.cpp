@@ -256,3 +256,53 @@ TEST(HandleDrawing, SquaresOnTheFrameInXorOnlyWhereTheRectangleReaches) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// An arc's ends: at its start angle and at start + extent, counter-clockwise from 3 o'clock; its
+// end handle is tried first, where it shows once turned; an oval has none.
+TEST(HitTesting, ArcEndsAreFoundWhereTheyShow) {
+  ChartArea area;
+  auto arc = NewArcObject(Pixels(60, 60, 140, 140), 0, 90);  // centre (100, 100), radius 40
+  const ArcEnds ends = GetArcEndPoints(std::get<ArcData>(arc->data));
+  // Degrees become radians by 57.275, a little short of 180 / pi: 90 degrees lands a few units
+  // short of the vertical.
+  EXPECT_NEAR(ends.start.h, 140 * kPixel, 2);
+  EXPECT_NEAR(ends.start.v, -100 * kPixel, 2);
+  EXPECT_NEAR(ends.end.h, 100 * kPixel, 32);
+  EXPECT_NEAR(ends.end.v, -60 * kPixel, 2);
+
+  Point at;
+  EXPECT_EQ(HitTestArcEnds(area, 2, {140, 100}, *arc, &at), 1);
+  EXPECT_EQ(at, (Point{140, 100}));
+  EXPECT_EQ(HitTestArcEnds(area, 2, {102, 58}, *arc), 2);
+  EXPECT_EQ(HitTestArcEnds(area, 2, {103, 60}, *arc), 0) << "3 pixels off";
+
+  // Ends within the tolerance of each other: the end wins.
+  auto tiny = NewArcObject(Pixels(99, 99, 101, 101), 0, 90);
+  EXPECT_EQ(HitTestArcEnds(area, 2, {100, 100}, *tiny), 2);
+
+  // Turned a quarter counter-clockwise about the centre of its bounds (120, 80), the start
+  // shows at the top right and the end at the arc's centre.
+  arc->angle = 90;
+  EXPECT_EQ(HitTestArcEnds(area, 2, {140, 60}, *arc), 1);
+  EXPECT_EQ(HitTestArcEnds(area, 2, {100, 100}, *arc), 2);
+  EXPECT_EQ(HitTestArcEnds(area, 2, {140, 100}, *arc), 0);
+
+  std::get<ArcData>(arc->data).extent = -360;
+  EXPECT_EQ(HitTestArcEnds(area, 40, {100, 100}, *arc), 0) << "an oval";
+
+  // The editor's reshape handles find the arc's ends the same way.
+  auto selected = NewArcObject(Pixels(60, 60, 140, 140), 0, 90);
+  selected->Set(kObjectSelected, true);
+  area.objects.push_back(std::move(selected));
+  RebuildSelection(area);
+  area.handleMode = 3;
+  const HandleHit hit = FindHandleAtPoint(area, {100, 59});
+  EXPECT_EQ(hit.kind, HitKind::kVertex);
+  EXPECT_EQ(hit.vertex, 1) << "the end";
+}
+
+}  // namespace
+}  // namespace zq

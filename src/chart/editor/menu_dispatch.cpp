@@ -297,11 +297,18 @@ void DoArrangeMenuItem(ChartArea& area, int item) {
   UpdateAreaMenus(area);
 }
 
+// One level a pass, every group of the selection at once, as long as the area can hold the
+// members; no undo is kept.
 void UngroupAllLevels(ChartArea& area) {
   MarkAreaModified(area);
-  for (int pass = 0; pass < kMostUngroupPasses && UngroupSelection(area); ++pass) {
+  PickSelectedObjects(area);
+  for (int pass = 0; pass < kMostUngroupPasses; ++pass) {
+    const SelectionGroupState state = GetSelectionGroupState(area);
+    if (!state.anyPickedGroup || state.count > kMaxListObjects) break;
+    RegroupSelection(area, true, false);
   }
   RebuildSelection(area);
+  SetObjectListFlagRecursive(area.objects, false);
 }
 
 void DoAttributeMenuItem(ChartArea& area, int menu, int item) {

@@ -1,7 +1,6 @@
 #include "chart/editor/selection_handles.h"
 
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -26,12 +25,6 @@ constexpr int kHandleTolerance = 2;
 // What the coarse test lets pass round an object's bounds: 8 pixels at 100 %.
 constexpr int32_t kNearObjectSlack = 8192;
 constexpr uint8_t kReshapeHandles = 3;
-
-DocPoint ArcEnd(const ArcData& arc, int degrees) {
-  const double radians = degrees * 3.14159265358979323846 / 180.0;
-  return {Saturated(int64_t(arc.centre.h) + int64_t(arc.radiusH * std::cos(radians))),
-          Saturated(int64_t(arc.centre.v) + int64_t(arc.radiusV * std::sin(radians)))};
-}
 
 DocPoint Midpoint(DocPoint a, DocPoint b) {
   return {int32_t((int64_t(a.h) + b.h) / 2), int32_t((int64_t(a.v) + b.v) / 2)};
@@ -63,8 +56,10 @@ std::vector<DocPoint> VertexPoints(const DrawObject& object, uint8_t mode) {
   if (const auto* line = std::get_if<LineData>(&object.data)) return {line->start, line->end};
   if (mode != kReshapeHandles) return {};
   if (const auto* polygon = std::get_if<PolygonData>(&object.data)) return polygon->points;
-  if (const auto* arc = std::get_if<ArcData>(&object.data); arc && !IsOvalArc(object))
-    return {ArcEnd(*arc, arc->start), ArcEnd(*arc, arc->start + arc->extent)};
+  if (const auto* arc = std::get_if<ArcData>(&object.data); arc && !IsOvalArc(object)) {
+    const ArcEnds ends = GetArcEndPoints(*arc);
+    return {ends.start, ends.end};
+  }
   return {};
 }
 
@@ -96,6 +91,9 @@ bool PointNearObject(const DrawObject& object, DocPoint point) {
 
 int HitTestVertexHandles(const ChartArea& area, int tolerance, Point point, uint8_t mode,
                          const DrawObject& object, Point* handlePoint) {
+  // An arc's ends are tried from its end.
+  if (object.type == DrawObjectType::kArc && mode == kReshapeHandles)
+    return HitTestArcEnds(area, tolerance, point, object, handlePoint);
   const std::vector<DocPoint> points = VertexPoints(object, mode);
   for (size_t i = 0; i < points.size(); ++i) {
     const Point at = DocToScreenPoint(area, ShownPlace(object, points[i]));
@@ -236,7 +234,7 @@ void DrawObjectOutlineXor(ChartArea& area, bool frameOnly, const DrawObject& obj
         FrameObjectBoundsGray(area, object);
       } else {
         // The shape itself, unfilled, in black lines of its own width.
-        const ScopedValue outline(area.outlineNesting, int16_t(area.outlineNesting - 1));
+        const ScopedOutlineDrawing outline(area);
         DrawObjectByType(area, object);
       }
       break;

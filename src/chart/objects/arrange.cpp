@@ -69,7 +69,6 @@ namespace {
 constexpr int32_t kSmallestSide = kDocUnitsPerPixel;
 constexpr int32_t kLargestSide = 0x798000;
 // A published item's list takes no members past this many objects.
-constexpr size_t kLargestObjectList = 32700;
 
 std::vector<DrawObject*> MembersOf(ObjectList& members) {
   std::vector<DrawObject*> list;
@@ -156,7 +155,7 @@ void ReplaceGroupInPublishedItems(ChartArea& area, const DrawObject& group) {
     const size_t index = size_t(at - item.objectIds.begin());
     item.objectIds.erase(at);
     // A list that would grow past its limit loses the group's slot and takes no members.
-    if (item.objectIds.size() + data->members.size() <= kLargestObjectList) {
+    if (item.objectIds.size() + data->members.size() <= kMaxListObjects) {
       std::vector<int32_t> ids;
       for (const auto& member : data->members) ids.push_back(member->id);
       item.objectIds.insert(item.objectIds.begin() + ptrdiff_t(index), ids.begin(), ids.end());
@@ -164,6 +163,53 @@ void ReplaceGroupInPublishedItems(ChartArea& area, const DrawObject& group) {
     item.changed = true;
     area.publishedItemsChanged = true;
   }
+}
+
+SelectionGroupState GetSelectionGroupState(const ChartArea& area) {
+  SelectionGroupState state;
+  for (const auto& object : area.objects) {
+    if (!object) continue;
+    const auto* group = std::get_if<GroupData>(&object->data);
+    if (group && object->Has(kObjectPicked)) {
+      state.anyPickedGroup = true;
+      state.count += group->members.size();
+    } else {
+      state.anyOther = true;
+      ++state.count;
+    }
+  }
+  return state;
+}
+
+void PickSelectedObjects(ChartArea& area) {
+  for (const auto& object : area.objects) {
+    if (!object || !object->Has(kObjectSelected)) continue;
+    object->Set(kObjectPicked, true);
+    if (ObjectList* members = object->Members()) SetObjectListFlagRecursive(*members, true);
+  }
+}
+
+ObjectList RegroupSelection(ChartArea& area, bool selectMembers, bool keep) {
+  ObjectList regrouped, records;
+  regrouped.reserve(area.objects.size());
+  for (auto& object : area.objects) {
+    if (!object) continue;
+    ObjectList* members = object->Members();
+    if (!members || !object->Has(kObjectPicked)) {
+      regrouped.push_back(std::move(object));
+      continue;
+    }
+    ReplaceGroupInPublishedItems(area, *object);
+    const bool select = selectMembers && object->Has(kObjectSelected);
+    for (auto& member : *members) {
+      SetObjectSelectedFlag(*member, select);
+      regrouped.push_back(std::move(member));
+    }
+    members->clear();
+    if (keep) records.push_back(std::move(object));
+  }
+  area.objects = std::move(regrouped);
+  return records;
 }
 
 DocPoint GetAlignmentPoint(int horizontal, int vertical, const DocRect& rect) {

@@ -38,6 +38,23 @@ void StepPublishedItems(ChartArea& area, bool forward);
 // In every published item that names the group, its members in its place.
 void ReplaceGroupInPublishedItems(ChartArea& area, const DrawObject& group);
 
+// Over the area's list: whether a picked group (kObjectPicked) stands in it, whether anything
+// else does, and how many objects the list would hold with every picked group replaced by its
+// members.
+struct SelectionGroupState {
+  bool anyPickedGroup = false;
+  bool anyOther = false;
+  size_t count = 0;
+};
+SelectionGroupState GetSelectionGroupState(const ChartArea& area);
+// Marks the selected objects of the area's list picked, and every member of theirs.
+void PickSelectedObjects(ChartArea& area);
+// The area's list with every picked group replaced by its members, in its place and in the
+// published items. The members of a selected group are selected with `selectMembers`; those of an
+// unselected one are deselected. The group records, emptied, are handed back with `keep` and
+// freed without.
+ObjectList RegroupSelection(ChartArea& area, bool selectMembers, bool keep);
+
 // Alignment codes: 1 left (top), 2 centre (middle), 3 right (bottom); any other gives 0.
 DocPoint GetAlignmentPoint(int horizontal, int vertical, const DocRect& rect);
 // Moves each object so that its own alignment point lies on the point; kChangedPosition when any

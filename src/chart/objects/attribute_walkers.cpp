@@ -262,21 +262,26 @@ uint32_t SetListFillColour(ChartArea& area, PackedColour colour,
   return ApplyFillToListByMask(area, kChangedFillColour, values, list);
 }
 
+uint32_t SetLineAttributesByMask(ChartArea& area, uint32_t mask, const LineEndValues& values,
+                                 DrawObject& object) {
+  auto* line = std::get_if<LineData>(&object.data);
+  if (!line) return 0;
+  uint32_t bits = 0;
+  if (mask & kChangedLineEndStyle) {
+    line->endStyle = values.endStyle;
+    bits |= kChangedLineEndStyle;
+  }
+  if (mask & kChangedArrows) {
+    line->arrows = values.arrows;
+    bits |= kChangedArrows;
+  }
+  return Noted(area, object, bits);
+}
+
 uint32_t ApplyLineAttrsToListByMask(ChartArea& area, uint32_t mask, const LineEndValues& values,
                                     std::span<DrawObject* const> list) {
-  return WalkFromLast(area, list, [&](DrawObject& object) -> uint32_t {
-    auto* line = std::get_if<LineData>(&object.data);
-    if (!line) return 0;
-    uint32_t bits = 0;
-    if (mask & kChangedLineEndStyle) {
-      line->endStyle = values.endStyle;
-      bits |= kChangedLineEndStyle;
-    }
-    if (mask & kChangedArrows) {
-      line->arrows = values.arrows;
-      bits |= kChangedArrows;
-    }
-    return Noted(area, object, bits);
+  return WalkFromLast(area, list, [&](DrawObject& object) {
+    return SetLineAttributesByMask(area, mask, values, object);
   });
 }
 

@@ -70,6 +70,9 @@ struct LineEndValues {
   uint8_t endStyle = 1;
   uint8_t arrows = 0;
 };
+// One line: the bits applied, which also mark it changed and go into the area's change mask.
+uint32_t SetLineAttributesByMask(ChartArea& area, uint32_t mask, const LineEndValues& values,
+                                 DrawObject& object);
 uint32_t ApplyLineAttrsToListByMask(ChartArea& area, uint32_t mask, const LineEndValues& values,
                                     std::span<DrawObject* const> list);
 uint32_t SetListLineEndStyle(ChartArea& area, uint8_t style, std::span<DrawObject* const> list);

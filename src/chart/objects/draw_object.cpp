@@ -271,6 +271,10 @@ bool IsOvalArc(const DrawObject& object) {
   return arc && std::abs(int(arc->extent)) == 360;
 }
 
+ArcEnds GetArcEndPoints(const ArcData& arc) {
+  return {OnArc(arc, ArcRadians(arc.start)), OnArc(arc, ArcRadians(int32_t(arc.start) + arc.extent))};
+}
+
 void AppendArcPoints(const ArcData& arc, bool close, std::vector<DocPoint>& points) {
   const Fixed end = ArcRadians(int32_t(arc.start) + arc.extent);
   const Fixed step = TbxFixDiv(ArcRadians(arc.extent), IntToFixed(kArcPathSteps));

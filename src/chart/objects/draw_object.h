@@ -257,6 +257,11 @@ FillAttributes* ObjectFill(DrawObject& object);
 DocSize GetObjectSize(const DrawObject& object);
 DocPoint GetObjectCenter(const DrawObject& object);
 bool IsOvalArc(const DrawObject& object);
+// The arc's two ends, at its start angle and at start + extent, in document units, unturned.
+struct ArcEnds {
+  DocPoint start, end;
+};
+ArcEnds GetArcEndPoints(const ArcData& arc);
 // The stored bounds of lines, polygons, arcs and groups follow their data.
 void RecomputeObjectBounds(DrawObject& object);
 // The bounds that the object covers: a group the union of its members', a turned object those of

@@ -1,8 +1,12 @@
 #include "chart/objects/hit_testing.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
 
 #include "chart/objects/object_drawing.h"
+#include "chart/view/area_transform.h"
 #include "chart/view/coordinates.h"
 #include "platform/graphics/gworld.h"
 #include "platform/graphics/port_guards.h"
@@ -73,6 +77,22 @@ DrawObject* PickObjectAtPoint(ChartArea& area, Point point, ObjectList& list) {
   HitProbe probe(area, point);
   if (!probe) return nullptr;
   return probe.HitTestObjectListAt(list, ScreenToDocPoint(area, point));
+}
+
+int HitTestArcEnds(const ChartArea& area, int tolerance, Point point, const DrawObject& object,
+                   Point* at) {
+  const auto* arc = std::get_if<ArcData>(&object.data);
+  if (!arc || IsOvalArc(object)) return 0;
+  const ArcEnds ends = GetArcEndPoints(*arc);
+  const DocPoint centre = GetObjectCenter(object);
+  const std::array<std::pair<int, DocPoint>, 2> tried{{{2, ends.end}, {1, ends.start}}};
+  for (const auto& [index, end] : tried) {
+    const Point shown = DocToScreenPoint(area, RotatePoint(end, centre, object.angle));
+    if (std::abs(point.h - shown.h) > tolerance || std::abs(point.v - shown.v) > tolerance) continue;
+    if (at) *at = shown;
+    return index;
+  }
+  return 0;
 }
 
 const DocRect& GetAreaPageRect(const ChartArea& area) { return area.settings.documentRect; }

@@ -16,6 +16,12 @@ namespace zq {
 // group, the group.
 DrawObject* PickObjectAtPoint(ChartArea& area, Point point, ObjectList& list);
 
+// Which end of an arc under 360 degrees lies within the tolerance (pixels, on both axes) of the
+// screen point, the end tried first: 2 the end, 1 the start, 0 neither (nor for an oval). The ends
+// are taken where they show, turned with the object; `at` gets the hit end's screen point.
+int HitTestArcEnds(const ChartArea& area, int tolerance, Point point, const DrawObject& arc,
+                   Point* at = nullptr);
+
 // The page that objects must meet, in document units.
 const DocRect& GetAreaPageRect(const ChartArea& area);
 // Every object of the list, and every member of a group on its own, overlaps the rectangle once

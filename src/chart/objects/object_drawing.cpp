@@ -445,6 +445,9 @@ bool ModuleDrawsInColour() { return gChart == nullptr || gChart->hasColour; }
 
 }  // namespace
 
+void BeginOutlineDrawing(ChartArea& area) { --area.outlineNesting; }
+void EndOutlineDrawing(ChartArea& area) { ++area.outlineNesting; }
+
 void ApplyObjectPen(ChartArea& area, const PenAttributes& pen) {
   int16_t width = pen.width;
   if (area.recordingComments) NewPenSizeComment(GetScaledPenSize(width));

@@ -10,6 +10,21 @@
 namespace zq {
 
 
+// Outline mode, for drag feedback: while the nesting is below 0 shapes draw no fills and all
+// their lines in black with the caller's pattern and mode.
+void BeginOutlineDrawing(ChartArea& area);
+void EndOutlineDrawing(ChartArea& area);
+class [[nodiscard]] ScopedOutlineDrawing {
+ public:
+  explicit ScopedOutlineDrawing(ChartArea& area) : area_(area) { BeginOutlineDrawing(area_); }
+  ~ScopedOutlineDrawing() { EndOutlineDrawing(area_); }
+  ScopedOutlineDrawing(const ScopedOutlineDrawing&) = delete;
+  ScopedOutlineDrawing& operator=(const ScopedOutlineDrawing&) = delete;
+
+ private:
+  ChartArea& area_;
+};
+
 // The pen and the fill of an object's attributes; the fill answers the pattern to fill with.
 void ApplyObjectPen(ChartArea& area, const PenAttributes& pen);
 Pattern ApplyObjectFill(const ChartArea& area, const FillAttributes& fill);

@@ -145,6 +145,37 @@ void JoinGroup(ChartArea& area, UndoRecord& undo) {
   RecomputeObjectBounds(*undo.group);
 }
 
+// Undoing an ungrouping: each group takes its members back and stands where the first of them
+// stands.
+void RejoinUngroupedMembers(ChartArea& area, UndoRecord& undo) {
+  size_t next = 0;
+  for (size_t i = 0; i < undo.groups.size() && i < undo.held.size(); ++i) {
+    std::unique_ptr<DrawObject> group = std::move(undo.held[i]);
+    ObjectList& members = *group->Members();
+    size_t at = area.objects.size();
+    for (size_t n = 0; n < undo.memberCounts[i]; ++n, ++next) {
+      size_t found = 0;
+      std::unique_ptr<DrawObject> member = TakeOut(area.objects, undo.subjects[next], &found);
+      if (!member) continue;
+      at = std::min(at, found);
+      member->Set(kObjectSelected, false);
+      members.push_back(std::move(member));
+    }
+    RecomputeObjectBounds(*group);
+    group->Set(kObjectSelected, true);
+    area.objects.insert(area.objects.begin() + ptrdiff_t(std::min(at, area.objects.size())),
+                        std::move(group));
+  }
+  undo.held.clear();
+}
+
+// Redoing it: the recorded groups are taken apart again.
+void UngroupRecordedGroups(ChartArea& area, UndoRecord& undo) {
+  for (DrawObject* group : undo.groups) group->Set(kObjectPicked, true);
+  undo.held = RegroupSelection(area, true, true);
+  for (const auto& record : undo.held) record->Set(kObjectPicked, false);
+}
+
 void MoveObjects(const std::vector<DrawObject*>& objects, int32_t dh, int32_t dv) {
   OffsetObjectList(dh, dv, objects);
   for (DrawObject* object : objects) SetObjectChangedFlag(*object, true);
@@ -495,25 +526,28 @@ bool GroupSelection(ChartArea& area) {
 }
 
 bool UngroupSelection(ChartArea& area) {
-  DrawObject* group = nullptr;
-  for (const auto& object : area.objects)
-    if (object->Has(kObjectSelected) && object->type == DrawObjectType::kGroup)
-      group = object.get();
-  if (!group) return false;
-  BeginUndoableAction(area, UndoKind::kUngroup);
-  area.undo.group = group;
-  for (const auto& member : *group->Members()) area.undo.subjects.push_back(member.get());
-  size_t groupAt = 0;
-  for (size_t i = 0; i < area.objects.size(); ++i)
-    if (area.objects[i].get() == group) groupAt = i;
-  area.undo.positions.clear();
-  for (size_t i = 0; i < area.undo.subjects.size(); ++i) area.undo.positions.push_back(groupAt + i);
-  area.undo.otherItems = area.publishedItems;
-  ReplaceGroupInPublishedItems(area, *group);
-  SplitGroup(area, area.undo);
-  MarkAreaModified(area);
-  RebuildSelection(area);
-  return true;
+  CommitUndoState(area);
+  PickSelectedObjects(area);
+  const SelectionGroupState state = GetSelectionGroupState(area);
+  const bool ungroups = state.anyPickedGroup && state.count <= kMaxListObjects;
+  if (ungroups) {
+    const std::vector<PublishedItem> items = area.publishedItems;
+    BeginUndoableAction(area, UndoKind::kUngroup);
+    UndoRecord& undo = area.undo;
+    undo.otherItems = items;
+    for (const auto& object : area.objects) {
+      if (!object->Has(kObjectPicked) || !object->Members()) continue;
+      undo.groups.push_back(object.get());
+      undo.memberCounts.push_back(object->Members()->size());
+      for (const auto& member : *object->Members()) undo.subjects.push_back(member.get());
+    }
+    undo.held = RegroupSelection(area, true, true);
+    MarkAreaModified(area);
+    RebuildSelection(area);
+  }
+  SetObjectListFlagRecursive(area.objects, false);
+  for (const auto& record : area.undo.held) record->Set(kObjectPicked, false);
+  return ungroups;
 }
 
 bool CanUndo(const ChartArea& area) {
@@ -563,12 +597,17 @@ bool UndoLastAction(ChartArea& area) {
     case UndoKind::kToFrontOrBack:
     case UndoKind::kOneLayer: SwapOrder(area, undo); break;
     case UndoKind::kGroup:
-    case UndoKind::kUngroup:
-      if ((undo.kind == UndoKind::kGroup) == undoing)
+      if (undoing)
         SplitGroup(area, undo);
       else
         JoinGroup(area, undo);
-      if (undo.kind == UndoKind::kUngroup) std::swap(area.publishedItems, undo.otherItems);
+      break;
+    case UndoKind::kUngroup:
+      if (undoing)
+        RejoinUngroupedMembers(area, undo);
+      else
+        UngroupRecordedGroups(area, undo);
+      std::swap(area.publishedItems, undo.otherItems);
       break;
     default: break;
   }
