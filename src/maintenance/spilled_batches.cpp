@@ -8,8 +8,11 @@ namespace zq {
 namespace {
 
 constexpr VolumeRef kSpillVolume = VolumeRef::kTemporary;
-// What a batch gathers in memory before it is written out.
-constexpr size_t kChunkSize = 256 << 10;
+// What a batch gathers in memory before it is written out; all of them together keep to the
+// first, unless that leaves a batch less than the last.
+constexpr size_t kMostPending = 16 << 20;
+constexpr size_t kLargestChunk = 256 << 10;
+constexpr size_t kSmallestChunk = 16 << 10;
 
 std::string SpillName() {
   static int serial = 0;
@@ -24,7 +27,9 @@ SpilledBatches::SpilledBatches(int32_t first, int32_t end, int32_t batchSize)
       batchSize_(std::max(batchSize, 1)),
       name_(SpillName()),
       pending_((int64_t{end_} - first_ + batchSize_ - 1) / batchSize_),
-      chunks_(pending_.size()) {}
+      chunks_(pending_.size()),
+      chunkSize_(std::clamp(kMostPending / std::max<size_t>(pending_.size(), 1), kSmallestChunk,
+                            kLargestChunk)) {}
 
 SpilledBatches::~SpilledBatches() {
   if (!file_) return;
@@ -54,7 +59,7 @@ Error SpilledBatches::Add(int32_t number, int32_t extent, ByteSpan head, ByteSpa
   const uint32_t entry[3] = {uint32_t(number - first_), uint32_t(extent),
                              uint32_t(head.size() + body.size())};
   Bytes& pending = pending_[batch];
-  if (!pending.empty() && pending.size() + sizeof entry + entry[2] > kChunkSize) {
+  if (!pending.empty() && pending.size() + sizeof entry + entry[2] > chunkSize_) {
     if (const Error error = WriteOut(batch)) return error_ = error;
   }
   const auto* const bytes = reinterpret_cast<const uint8_t*>(entry);

@@ -57,7 +57,8 @@ class SpilledBatches {
   Error error_ = kNoErr;
   std::vector<Bytes> pending_;              // by batch, what is not written yet
   std::vector<std::vector<Chunk>> chunks_;  // by batch, what is
-  Bytes chunk_;                             // the chunk read last
+  const size_t chunkSize_;
+  Bytes chunk_;  // the chunk read last
 };
 
 template <class Take>
