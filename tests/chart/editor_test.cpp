@@ -596,6 +596,20 @@ TEST(ChartEditorText, TheTextToolMakesATextThatTakesTheKeys) {
   EXPECT_EQ(area.editedText, nullptr);
   EXPECT_EQ(area.settings.currentTool, kArrowTool);
   EXPECT_FALSE(text.Has(kObjectTextEditing));
+
+  // A click of the text tool 5 pixels beside the text types into it again, 7 pixels beside it
+  // makes a new one; a turned text is not typed into.
+  const Point left = DocToScreenPoint(area, {text.bounds.left, text.bounds.top - 4096});
+  SetCurrentTool(area, kTextTool);
+  scene.Click(left - Point{5, 0});
+  EXPECT_EQ(area.editedText, &text);
+  EXPECT_EQ(area.objects.size(), 1u);
+  EXPECT_TRUE(HandleAreaKeyDown(area, kEnterKey, 0));
+  text.angle = 90;
+  SetCurrentTool(area, kTextTool);
+  EXPECT_EQ(FindTextObjectAtPoint(area, left + Point{5, 0}), nullptr);
+  text.angle = 0;
+  EXPECT_EQ(FindTextObjectAtPoint(area, left - Point{7, 0}), nullptr);
 }
 
 // A text left empty when its typing ends goes from the area; one with characters stays.

@@ -53,6 +53,8 @@ constexpr Ticks kMarqueeStepTicks = 4;
 constexpr int16_t kActivityMenuChoice = 3;
 constexpr uint8_t kMarqueeTouches = 0x80;
 
+constexpr int32_t kTextHitSlack = 6144;
+
 // A text rectangle narrower than 18 pixels gives the default 200-pixel square instead.
 constexpr int32_t kSmallestTextWidth = 18 * kDocUnitsPerPixel;
 constexpr int32_t kDefaultTextSide = 200 * kDocUnitsPerPixel;
@@ -294,13 +296,19 @@ void CreateObjectWithTool(ChartArea& area, ToolClass toolClass, Point point) {
   RedrawAreaView(area);
 }
 
+// A click up to 6 pixels (at 100 %) beside a text still lands in it.
+bool PointInTextBounds(DocPoint at, const DrawObject& text) {
+  return PointInLongRect(at, InsetDocRect(text.bounds, -kTextHitSlack, -kTextHitSlack));
+}
+
 DrawObject* FindTextObjectAtPoint(ChartArea& area, Point point) {
   const DocPoint at = ScreenToDocPoint(area, point);
-  if (area.editedText && PointInLongRect(at, area.editedText->bounds)) return area.editedText;
+  if (area.editedText && PointInTextBounds(at, *area.editedText)) return area.editedText;
+  // A turned text is not typed into where it stands.
   for (auto each = area.objects.rbegin(); each != area.objects.rend(); ++each) {
     DrawObject& object = **each;
-    if (object.type == DrawObjectType::kText && CanSelectObject(object) &&
-        PointInLongRect(at, object.bounds))
+    if (object.type == DrawObjectType::kText && CanSelectObject(object) && object.angle == 0 &&
+        PointInTextBounds(at, object))
       return &object;
   }
   return nullptr;

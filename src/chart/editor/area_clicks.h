@@ -47,7 +47,8 @@ Rect DrawMarquee(const ChartArea& area, const Pattern& pattern, DocPoint anchor,
 bool TrackTextRect(ChartArea& area, Point point, DocRect& rect);
 // A shape tool sizes a copy of its template; a drawn tool makes a line or a polygon.
 void CreateObjectWithTool(ChartArea& area, ToolClass toolClass, Point point);
-// The text object under the point, the one being typed in first.
+// The text object under the point or up to 6 pixels (at 100 %) beside it, the one being typed in
+// first; turned texts are not found.
 DrawObject* FindTextObjectAtPoint(ChartArea& area, Point point);
 void ClickWithTextTool(ChartArea& area, Point point);
 // An Option-click in the edited text: a link to the host's field under the click, at the selection.
