@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chart/events/form_area.h"
 #include "chart/host/host_services.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/module_resources.h"
@@ -15,6 +16,7 @@
 #include "platform/memory/byte_reader.h"
 #include "platform/resources/resources.h"
 #include "platform/system/fixed_point.h"
+#include "platform/ui/windows.h"
 
 namespace zq {
 namespace {
@@ -149,7 +151,9 @@ ChartArea* NewAreaFromTemplate() {
     area->eventMask = model->eventMask;
     area->eventProcName = model->eventProcName;
   }
-  InitNewArea(*area);
+  // It is shown in its own window: what the commands lay out in the view goes there.
+  area->hostRect = area->offscreen->portRect;
+  InitAreaView(*area);
   area->settings.saveFormat = gChart->preferences.saveFormat;
   ChartArea* made = AddAreaToModuleList(std::move(area));
   SelectCurrentArea(made);

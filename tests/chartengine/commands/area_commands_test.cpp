@@ -311,6 +311,8 @@ TEST_F(AreaCommands, AnAreaSetToDrawOffTheScreenDrawsInAWindowOfItsOwn) {
   const ObjectId made = ObjectId(chart.Command(kNewAreaSelector, {}));
   ASSERT_NE(chart.Area(made), nullptr);
   EXPECT_NE(Area(made).offscreen, nullptr);
+  EXPECT_EQ(Area(made).hostRect, (zq::Rect{0, 0, 1000, 1000})) << "its view is its window's";
+  EXPECT_FALSE(Area(made).viewRect.IsEmpty());
   chart.Command(kSetEditFlagsSelector, {int32_t(made), int16_t(0), int16_t(0)});
   EXPECT_NE(Area(made).offscreen, nullptr) << "made by the commands";
   form.hostPort = nullptr;
