@@ -8,6 +8,7 @@
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/selection.h"
+#include "chart/view/coordinates.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/controls.h"
@@ -327,6 +328,27 @@ TEST(FormArea, ACompactAreaOpensItsOwnWindowWhenClicked) {
   EXPECT_FALSE(area.ownWindow);
   EXPECT_TRUE(area.active);
   EXPECT_EQ(area.displayMode, AreaDisplayMode::kCompact);
+}
+
+TEST(FormArea, TheSelectionsHandlesShowOnlyWhileTheAreaIsActive) {
+  FormScene scene;
+  ChartArea& area = *scene.area;
+  {
+    const ScopedValue current(gChart, scene.chart.globals.get());
+    const DocRect place = ScreenToDocRect(area, {120, 100, 170, 200});
+    EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord(place, 0)), kNoErr);
+  }
+  scene.Send({kChartEditUndo + 5, 0});  // select all
+  scene.Send({kChartUpdate, 0});
+  const Rect view = area.viewRect;
+  const auto handlePixels = [&] { return CountPixels(scene.Pixels(), view, kBlackPixel); };
+  const int active = handlePixels();
+  SaveScreenshot(scene.Pixels(), "chart_form_area_handles");
+  scene.Send({kChartDeactivate, 0});
+  const int inactive = handlePixels();
+  EXPECT_LT(inactive, active) << "the handles went";
+  scene.Send({kChartActivate, 0});
+  EXPECT_EQ(handlePixels(), active) << "and came back";
 }
 
 TEST(FormArea, TheCursorFollowsTheTool) {

@@ -1,5 +1,7 @@
 #include "chart/events/form_area.h"
 
+#include <optional>
+
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/mask_bits.h"
@@ -10,6 +12,7 @@
 #include "chart/module/new_area.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
+#include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/form_scroll_bars.h"
 #include "chart/view/view_layout.h"
@@ -69,6 +72,17 @@ void DrawAreaFrame(const ChartArea& area) {
   const ScopedPen pen;
   TbxPenNormal();
   TbxFrameRect(area.hostRect);
+}
+
+// The typed text's caret and selection, or else the selection's handles, show only while the
+// area is active. The handles are drawn in XOR, so drawing them again takes them away; this runs
+// while the area still counts as active.
+void ShowActiveSelection(ChartArea& area, bool active) {
+  std::optional<ScopedClip> clip;
+  if (TbxGetPort()) clip.emplace(Region(area.viewRect));
+  if (!area.editedText) return ToggleSelectionHandles(area);
+  if (TextData* text = std::get_if<TextData>(&area.editedText->data))
+    ActivateTextRecord(active, text->text.get());
 }
 
 }  // namespace
@@ -262,9 +276,13 @@ void HandleAreaClick(ChartArea& area, bool viewOnly, Point point) {
 }
 
 void SetAreaActive(ChartArea& area, bool active) {
-  area.active = active;
+  if (active != area.active) {
+    if (active) area.active = true;
+    if (!active && !area.settings.keepTool) area.settings.currentTool = 0;
+    ShowActiveSelection(area, active);
+    area.active = active;
+  }
   HiliteFormScrollBars(area, active);
-  if (!active && !area.settings.keepTool) area.settings.currentTool = 0;
   UpdateAreaMenus(area);
 }
 
