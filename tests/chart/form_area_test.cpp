@@ -351,6 +351,19 @@ TEST(FormArea, TheSelectionsHandlesShowOnlyWhileTheAreaIsActive) {
   EXPECT_EQ(handlePixels(), active) << "and came back";
 }
 
+TEST(FormArea, TheScrollBarsShowOnlyWhileTheHostsWindowIsTheAreas) {
+  FormScene scene;
+  ChartArea& area = *scene.area;
+  area.hostWindowRef = 7;  // as the host named its window at the last update
+  ASSERT_TRUE(area.hScrollBar && area.vScrollBar);
+  scene.Send({kChartHostWindow, 0, 8});
+  EXPECT_FALSE(area.hScrollBar->visible);
+  EXPECT_FALSE(area.vScrollBar->visible);
+  scene.Send({kChartHostWindow, 0, 7});
+  EXPECT_TRUE(area.hScrollBar->visible);
+  EXPECT_TRUE(area.vScrollBar->visible);
+}
+
 TEST(FormArea, TheCursorFollowsTheTool) {
   FormScene scene;
   ChartArea& area = *scene.area;

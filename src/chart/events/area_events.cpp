@@ -24,6 +24,7 @@
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
 #include "chart/text/text_records.h"
+#include "chart/view/form_scroll_bars.h"
 #include "chart/view/view_layout.h"
 #include "chart/window/busy_cursor.h"
 #include "platform/graphics/port.h"
@@ -127,19 +128,14 @@ void Redraw(ChartArea& area, const ChartEvent& event) {
 constexpr std::array<int, 6> kEditCommandItems = {
     kEditUndoItem, kEditCutItem, kEditCopyItem, kEditPasteItem, kEditClearItem, kEditSelectAllItem};
 
-// The host's window reference in the time of event 71: the area's scroll bars show only while
+// The host's window reference in the time of event 71: a form area's scroll bars show only while
 // it is the area's window.
 void ShowScrollBarsFor(ChartArea& area, int32_t window) {
-  if (area.hostWindowRef == 0) return;
-  const bool shown = window == area.hostWindowRef;
-  for (const auto& [bar, wanted] : {std::pair{area.hScrollBar, area.settings.hScrollBarShown},
-                                    std::pair{area.vScrollBar, area.settings.vScrollBarShown}}) {
-    if (!bar) continue;
-    if (shown && wanted)
-      ShowOrDrawControl(area, bar);
-    else
-      TbxHideControl(bar);
-  }
+  if (area.hostWindowRef == 0 || !HasFormScrollBars(area) || area.ownWindow) return;
+  if (window == area.hostWindowRef)
+    RestoreFormScrollBars(area);
+  else
+    HideFormScrollBars(area);
 }
 
 // The selection's text being typed blinks its caret; the rest is the tool band's hover.
