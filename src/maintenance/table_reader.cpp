@@ -102,7 +102,11 @@ void TableReader::StartBatch() {
   }
   if (spilled_) {
     batchEnd_ = spilled_->BatchEnd(number_);
-    if ((fromSpill_ = TakeSpilledBatch())) return;
+    if ((fromSpill_ = TakeSpilledBatch())) {
+      // The scratch file goes once the last batch is back, before its pages reach the disk.
+      if (batchEnd_ == count_) spilled_.reset();
+      return;
+    }
     // The batch can still be fetched from the data file.
     spilled_.reset();
     fetched_.clear();
