@@ -11,6 +11,7 @@
 #include "chart/editor/tool_palette.h"
 #include "chart/editor/tracking.h"
 #include "chart/editor/view_options.h"
+#include "chart/events/form_area.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_objects.h"
@@ -1181,6 +1182,7 @@ TEST(ChartEditorWindow, TheScrollBarsMoveTheViewOverThePageBesideTheRulers) {
   ASSERT_NE(area.vScrollBar, nullptr);
   EXPECT_EQ(area.vScrollBar->owner, WindowOfPort(area.hostPort));
   EXPECT_EQ(area.vScrollBar->rect.right, area.contentRect.right + 1);
+  EXPECT_EQ(area.contentRect, GetAreaContentRect(area)) << "the band and the frame round it";
   gChart = nullptr;
 }
 

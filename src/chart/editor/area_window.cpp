@@ -8,6 +8,7 @@
 #include "chart/editor/tool_palette.h"
 #include "chart/events/area_cursor.h"
 #include "chart/events/area_events.h"
+#include "chart/events/form_area.h"
 #include "chart/module/chart_globals.h"
 #include "chart/text/text_records.h"
 #include "chart/view/chart_fitting.h"
@@ -176,6 +177,12 @@ void CloseAreaOwnWindow(ChartArea& area) {
   if (area.displayMode == AreaDisplayMode::kCompact)
     rect = Rect::FromSize(rect.TopLeft(), kAreaWindowMinWidth, kAreaWindowMinHeight);
   LayoutInPort(area, rect);
+  if (!area.inWindow) {
+    // Back in its form: the frame and the band are round its content again.
+    area.contentRect = GetAreaContentRect(area);
+    ComputeContentRect(area);
+    LayoutRulerRects(area);
+  }
   RestoreFormScrollBars(area);
   if (area.hostPort) TbxInvalRect(rect);
   if (!area.ownedMenusBefore && gChart && gChart->activeArea == &area) {
