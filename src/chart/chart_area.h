@@ -172,7 +172,8 @@ struct AttributeChange {
   int32_t objectId = 0;
   FillAttributes paint;  // kinds 1 and 3 (a pen's width stays its own)
   uint32_t number = 0;   // colour, width, corner, line ends, angle
-  DocRect rect;          // position (its top-left) and rectangle
+  DocRect rect;          // position (its top-left) and rectangle; a text's bounds
+  std::optional<TextData> text;  // kind 6: the text with its styles and justification
 };
 struct AttributeChangeList {
   AttributeKind kind = AttributeKind::kFillPaint;

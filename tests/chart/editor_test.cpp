@@ -8,6 +8,8 @@
 #include "chart/editor/menu_dispatch.h"
 #include "chart/editor/palette_menus.h"
 #include "chart/editor/selection_handles.h"
+#include "chart/editor/selection_setters.h"
+#include "chart/objects/attribute_walkers.h"
 #include "chart/editor/tool_palette.h"
 #include "chart/editor/tracking.h"
 #include "chart/editor/view_options.h"
@@ -830,6 +832,14 @@ TEST(ChartEditorMore, MenuCommandsRunReadAndForbidItems) {
   EXPECT_EQ(scene.chart.LastError(), 3);
 }
 
+// The font of the character at the offset.
+FontSpec FontAt(int offset, const TextEdit* record) {
+  FontSpec font = record->font;
+  for (const StyleRun& run : record->runs)
+    if (run.start <= offset) font = run.style.font;
+  return font;
+}
+
 TEST(ChartEditorMore, TheTextMenusStyleTheSelectedTexts) {
   EditorScene scene;
   ChartArea& area = *scene.area;
@@ -865,6 +875,48 @@ TEST(ChartEditorMore, TheTextMenusStyleTheSelectedTexts) {
   EXPECT_EQ(GetSelectionCommonAttributesD({&text, area.objects.back().get()}, both),
             CommonValue::kShared);
   EXPECT_EQ(both.size, kMixedFontOrSize);
+
+  // A change of both texts is one action: undo gives both their sizes back.
+  area.objects.back()->Set(kObjectSelected, true);
+  RebuildSelection(area);
+  CommitUndoState(area);
+  const int16_t otherSize = FontAt(0, other).size;
+  SetSelectionFontSize(area, 24);
+  EXPECT_EQ(FontAt(0, record).size, 24);
+  EXPECT_EQ(FontAt(0, other).size, 24);
+  ASSERT_TRUE(UndoLastAction(area));
+  const auto recordOf = [](const DrawObject& object) {
+    return std::get<TextData>(object.data).text.get();
+  };
+  EXPECT_EQ(FontAt(0, recordOf(text)).size, 14);
+  EXPECT_EQ(FontAt(0, recordOf(*area.objects.back())).size, otherSize);
+}
+
+// The text being typed in answers for the characters it has selected: bold on a bold word takes
+// the bold away, and only there.
+TEST(ChartEditorMore, TheStyleOfATypedTextIsThatOfItsSelectedCharacters) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  TextEdit* record = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
+  SetTextRecordText("Sales up", record);
+  EXPECT_EQ(
+      AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800})),
+      kNoErr);
+  DrawObject& text = *area.objects.back();
+  text.Set(kObjectSelected, true);
+  RebuildSelection(area);
+  StartEditingTextObject(area, text);
+  TbxTESetSelect(0, 5, record);
+  SetSelectionFontStyle(area, kFaceBold);
+  EXPECT_EQ(GetCurrentFontStyle(area), kFaceBold);
+  TbxTESetSelect(0, 8, record);
+  EXPECT_EQ(GetCurrentFontStyle(area), kMixedFace) << "bold and plain";
+  TbxTESetSelect(0, 5, record);
+  SetSelectionFontStyle(area, kFaceBold);
+  EXPECT_EQ(FontAt(2, record).face, 0) << "toggled off";
+  EXPECT_EQ(area.changeMask & kChangedTextStyle, 0u) << "kept until the typing ends";
+  StopEditingTextObject(area);
+  EXPECT_NE(area.changeMask & kChangedTextStyle, 0u);
 }
 
 }  // namespace

@@ -255,7 +255,21 @@ CommonValue GetSelectionCommonLinkName(const ObjectRefs& list, Str255& name) {
   return CommonValue::kShared;
 }
 
+CurrentTextStyle GetContinuousTextStyle(bool wholeText, TextEdit* record) {
+  int mode = kStyleAll;
+  TextStyle continuous;
+  TestContinuousTextStyle(wholeText, mode, continuous, record);
+  return {(mode & kStyleFont) ? uint16_t(continuous.font.font) : kMixedFontOrSize,
+          (mode & kStyleSize) ? uint16_t(continuous.font.size) : kMixedFontOrSize,
+          (mode & kStyleFace) ? uint16_t(continuous.font.face) : kMixedFace,
+          (mode & kStyleColour) ? RgbColorToPacked(continuous.colour) : kMixedColour};
+}
+
 CurrentTextStyle GetCurrentTextAttributes(ChartArea& area) {
+  // The text being typed in: what its selected characters share.
+  if (area.editedText)
+    if (auto* text = std::get_if<TextData>(&area.editedText->data); text && text->text)
+      return GetContinuousTextStyle(false, text->text.get());
   CurrentTextStyle style;
   if (area.selection &&
       GetSelectionCommonAttributesD(SelectionOf(area), style) == CommonValue::kShared)

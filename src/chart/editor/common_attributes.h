@@ -46,6 +46,9 @@ struct CurrentTextStyle {
 };
 // The style of the texts.
 CommonValue GetSelectionCommonAttributesD(const ObjectRefs& list, CurrentTextStyle& style);
+// What is the same throughout the text record's selection (its whole text with `wholeText`):
+// font, size, face and colour, each with its mixed marker where it is not.
+CurrentTextStyle GetContinuousTextStyle(bool wholeText, TextEdit* record);
 // The name that every field link of the list shows (its reference, up to 255 characters); empty
 // when they differ or there is none.
 CommonValue GetLinkListCommonName(const std::vector<FieldTextRecord>& links, Str255& name);

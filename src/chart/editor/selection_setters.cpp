@@ -1,5 +1,6 @@
 #include "chart/editor/selection_setters.h"
 
+#include <optional>
 #include <vector>
 
 #include "chart/editor/area_clicks.h"
@@ -11,8 +12,11 @@
 #include "chart/objects/undo.h"
 #include "chart/text/text_objects.h"
 #include "chart/text/text_records.h"
+#include "chart/view/coordinates.h"
 #include "chart/view/view_layout.h"
+#include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
+#include "platform/ui/windows.h"
 
 namespace zq {
 namespace {
@@ -58,8 +62,7 @@ void SetSelectionAttribute(ChartArea& area, AttributeKind kind, uint16_t typeMas
 void SetSelectionTextStyle(ChartArea& area, int mode, const TextStyle& style, uint8_t faceMask) {
   const auto apply = [&](DrawObject& object, bool whole) {
     auto* text = std::get_if<TextData>(&object.data);
-    if (!text || !text->text) return;
-    RecordTextChange(area, object, UndoKind::kTextTyping);
+    if (!text || !text->text) return uint32_t(0);
     TextEdit* record = text->text.get();
     const TextRecordCall call = BeginTextRecordCall(whole, true, record);
     if (mode == kStyleFace)
@@ -67,34 +70,47 @@ void SetSelectionTextStyle(ChartArea& area, int mode, const TextStyle& style, ui
     else
       ApplyTextStyle(false, mode, style, record);
     EndTextRecordCall(call, record);
+    if (whole) LayoutTextObject(area, object);
     SetObjectChangedFlag(object, true);
     area.changeMask |= TextMaskToChangeMask(mode);
+    return TextMaskToChangeMask(mode);
   };
-  if (area.editedText) {
-    apply(*area.editedText, false);
-  } else if (area.selection) {
-    const auto visit = [&](auto& self, const std::vector<DrawObject*>& objects) -> void {
+  const auto toObjects = [&](std::span<DrawObject* const> members) {
+    SaveAttributesForUndo(area, AttributeKind::kTextAndJustification, kTypesText, members);
+    uint32_t bits = 0;
+    const auto visit = [&](auto& self, std::span<DrawObject* const> objects) -> void {
       for (DrawObject* object : objects) {
         if (ObjectList* members = object->Members()) {
           std::vector<DrawObject*> inner;
           for (const auto& member : *members) inner.push_back(member.get());
           self(self, inner);
+          RecomputeObjectBounds(*object);
         } else if (object->type == DrawObjectType::kChart) {
-          ApplyTextAttributesToList(area, mode, style, std::span<DrawObject* const>(&object, 1));
+          bits |= ApplyTextAttributesToList(area, mode, style, std::span<DrawObject* const>(&object, 1));
         } else {
-          apply(*object, true);
+          bits |= apply(*object, true);
         }
       }
     };
-    visit(visit, area.selection->members);
-  } else {
-    TextAttributes& d = area.settings.defaultText;
-    if (mode & kStyleFont) d.font = style.font.font;
-    if (mode & kStyleSize) d.size = style.font.size;
-    if (mode == kStyleFace) d.style = int16_t((d.style & ~faceMask) | (style.font.face & faceMask));
-    if (mode & kStyleColour) d.colour = RgbColorToPacked(style.colour);
-  }
-  MarkAreaModified(area);
+    visit(visit, members);
+    return bits;
+  };
+  ApplyToSelectionAndInval(
+      area, {.toDefaults =
+                 [&](AreaDocumentSettings& settings) {
+                   TextAttributes& d = settings.defaultText;
+                   if (mode & kStyleFont) d.font = style.font.font;
+                   if (mode & kStyleSize) d.size = style.font.size;
+                   if (mode == kStyleFace)
+                     d.style = int16_t((d.style & ~faceMask) | (style.font.face & faceMask));
+                   if (mode & kStyleColour) d.colour = RgbColorToPacked(style.colour);
+                 },
+             .toEditedText =
+                 [&](DrawObject& object) {
+                   RecordTextChange(area, object, UndoKind::kTextTyping);
+                   apply(object, false);
+                 },
+             .toObjects = toObjects});
 }
 
 const PatternBytes* PaletteEntry(int index,
@@ -139,20 +155,28 @@ void SetSelectionTextJustification(ChartArea& area, int8_t code) {
                                       : code == -1 ? Justification::kRight
                                                    : Justification::kDefault;
   const auto apply = [&](DrawObject& object) {
-    if (auto* text = std::get_if<TextData>(&object.data); text && text->text) {
-      RecordTextChange(area, object, UndoKind::kTextTyping);
-      SetTextJustification(false, justification, text->text.get());
-      SetObjectChangedFlag(object, true);
-    }
+    auto* text = std::get_if<TextData>(&object.data);
+    if (!text || !text->text) return uint32_t(0);
+    SetTextJustification(false, justification, text->text.get());
+    SetObjectChangedFlag(object, true);
+    area.changeMask |= kChangedJustification;
+    return uint32_t(kChangedJustification);
   };
-  if (area.editedText)
-    apply(*area.editedText);
-  else if (area.selection)
-    for (DrawObject* object : area.selection->members) apply(*object);
-  else
-    area.settings.defaultJustification = code;
-  area.changeMask |= 0x200000;
-  MarkAreaModified(area);
+  ApplyToSelectionAndInval(
+      area, {.toDefaults = [&](AreaDocumentSettings& s) { s.defaultJustification = code; },
+             .toEditedText =
+                 [&](DrawObject& object) {
+                   RecordTextChange(area, object, UndoKind::kTextTyping);
+                   apply(object);
+                 },
+             .toObjects =
+                 [&](std::span<DrawObject* const> members) {
+                   SaveAttributesForUndo(area, AttributeKind::kTextAndJustification, kTypesText,
+                                         members);
+                   uint32_t bits = 0;
+                   for (DrawObject* object : members) bits |= apply(*object);
+                   return bits;
+                 }});
 }
 
 // The mode and pattern of a palette entry; mode 2 needs an entry of the palette.
@@ -248,6 +272,60 @@ uint32_t ApplyToSelectionObjects(ChartArea& area, const SelectionProcedure& proc
   if (bits != 0) {
     MarkAreaModified(area);
     RecomputeSelectionBounds(area);
+  }
+  return bits;
+}
+
+void InvalSelectionChange(ChartArea& area, const EditedTextProcedure& procedure) {
+  DrawObject* object = area.editedText;
+  if (!object || !procedure) return;
+  const bool drawing = TbxGetPort() != nullptr;
+  std::optional<ScopedClip> clip;
+  if (drawing) {
+    clip.emplace();
+    ClipToAreaView(area);
+  }
+  const Rect before = DocToScreenRect(area, object->bounds);
+  procedure(*object);
+  LayoutTextObject(area, *object);
+  RecomputeSelectionBounds(area);
+  const Rect after = DocToScreenRect(area, object->bounds);
+  if (drawing && after.bottom < before.bottom)
+    TbxInvalRect({after.bottom, before.left, before.bottom, before.right});
+}
+
+uint32_t ApplyToSelectionAndInval(ChartArea& area, const SelectionProcedures& procedures) {
+  if (!area.selection) {
+    MarkAreaModified(area);
+    if (procedures.toDefaults) procedures.toDefaults(area.settings);
+    return 0;
+  }
+  if (area.editedText) {
+    MarkAreaModified(area);
+    // A text being typed in tells its published items when its typing ends.
+    const uint32_t mask = area.changeMask;
+    InvalSelectionChange(area, procedures.toEditedText);
+    area.changeMask = mask;
+    return 0;
+  }
+  if (!procedures.toObjects) return 0;
+  const bool drawing = TbxGetPort() != nullptr;
+  const auto screenRect = [&] {
+    Rect rect;
+    for (DrawObject* object : area.selection->members)
+      rect = rect.IsEmpty() ? GetObjectScreenRect(area, *object)
+                            : rect.Union(GetObjectScreenRect(area, *object));
+    return rect;
+  };
+  const Rect before = drawing ? screenRect() : Rect();
+  const uint32_t bits = procedures.toObjects(area.selection->members);
+  if (bits == 0) return 0;
+  MarkAreaModified(area);
+  area.changeMask |= bits;
+  RecomputeSelectionBounds(area);
+  if (drawing) {
+    TbxInvalRect(before);
+    TbxInvalRect(screenRect());
   }
   return bits;
 }

@@ -37,6 +37,21 @@ void SetSelectionCornerRadius(ChartArea& area, int32_t corner);
 using SelectionProcedure = std::function<uint32_t(std::span<DrawObject* const>)>;
 uint32_t ApplyToSelectionObjects(ChartArea& area, const SelectionProcedure& procedure);
 
+// Runs the procedure on the text being typed in, clipped to the view; the text is laid out again
+// and the band that it no longer covers when its bottom moved up is drawn again.
+using EditedTextProcedure = std::function<void(DrawObject&)>;
+void InvalSelectionChange(ChartArea& area, const EditedTextProcedure& procedure);
+// A setter's three cases: without a selection the area's defaults; the text being typed in
+// (its change bits are its own, kept until its typing ends); else the selected objects, whose
+// change bits go into the area's mask and whose old and new places are drawn again. A missing
+// procedure skips its case. Answers the objects' change bits.
+struct SelectionProcedures {
+  std::function<void(AreaDocumentSettings&)> toDefaults;
+  EditedTextProcedure toEditedText;
+  SelectionProcedure toObjects;
+};
+uint32_t ApplyToSelectionAndInval(ChartArea& area, const SelectionProcedures& procedures);
+
 // Takes the selected objects off their links: the published items they show and the field links
 // of texts.
 void CancelSelectionLinks(ChartArea& area);

@@ -284,7 +284,12 @@ void PutAttribute(DrawObject& object, AttributeKind kind, const AttributeChange&
       break;
     case AttributeKind::kAngle: object.angle = int16_t(value.number); break;
     case AttributeKind::kRectangle: SetObjectRect(object, value.rect); break;
-    case AttributeKind::kTextAndJustification: break;  // kept by the text editing
+    case AttributeKind::kTextAndJustification:
+      if (auto* text = std::get_if<TextData>(&object.data); text && value.text) {
+        *text = *value.text;
+        object.bounds = value.rect;
+      }
+      break;
   }
 }
 
@@ -445,7 +450,12 @@ AttributeChange ReadAttribute(const DrawObject& constObject, AttributeKind kind)
     case AttributeKind::kPosition:
     case AttributeKind::kRectangle: value.rect = object.bounds; break;
     case AttributeKind::kAngle: value.number = uint32_t(uint16_t(object.angle)); break;
-    case AttributeKind::kTextAndJustification: break;
+    case AttributeKind::kTextAndJustification:
+      if (const auto* text = std::get_if<TextData>(&object.data)) {
+        value.text = *text;
+        value.rect = object.bounds;
+      }
+      break;
   }
   return value;
 }
