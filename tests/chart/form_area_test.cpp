@@ -5,6 +5,7 @@
 #include "chart/events/area_cursor.h"
 #include "chart/events/form_area.h"
 #include "chart/host/desktop_services.h"
+#include "chart/host/host_call_block.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/selection.h"
@@ -362,6 +363,22 @@ TEST(FormArea, TheScrollBarsShowOnlyWhileTheHostsWindowIsTheAreas) {
   scene.Send({kChartHostWindow, 0, 7});
   EXPECT_TRUE(area.hScrollBar->visible);
   EXPECT_TRUE(area.vScrollBar->visible);
+}
+
+TEST(FormArea, TheFirstEventTitlesTheArea) {
+  FormScene scene;
+  EXPECT_EQ(scene.area->documentName.View(), "Chart") << "a form area: its field's name";
+  ObjectId id = scene.chart.NewArea(-1, {0, 0, 200, 400}, "");
+  ChartArea& own = *scene.chart.Area(id);
+  EXPECT_TRUE(own.documentName.empty());
+  // The host hears the services negated.
+  const int16_t titleCall = -int16_t(HostService::kAreaTitle);
+  scene.chart.host.calls.clear();
+  scene.chart.Send({kChartIdle, 0}, id);
+  EXPECT_FALSE(own.documentName.empty()) << "an area in a window of its own: a new one's title";
+  EXPECT_EQ(std::ranges::count(scene.chart.host.calls, titleCall), 1);
+  scene.chart.Send({kChartIdle, 0}, id);
+  EXPECT_EQ(std::ranges::count(scene.chart.host.calls, titleCall), 1) << "only the first";
 }
 
 TEST(FormArea, TheCursorFollowsTheTool) {

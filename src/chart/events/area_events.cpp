@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "chart/documents/field_storage.h"
+#include "chart/documents/file_menu.h"
 #include "chart/documents/save_question.h"
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/area_window.h"
@@ -298,7 +299,8 @@ void FollowDesktopClipboard() {
 
 void HandleAreaEvent(ChartArea& area, const ChartEventBlock& block) {
   const ChartEvent& event = *block.event;
-  area.opened = true;
+  // The first event titles the area: its field's name, or a new in-window area's "New" title.
+  if (!std::exchange(area.opened, true)) SetAreaWindowTitle(area, !area.documentName.empty());
   if (event.code == kChartEvent20) {
     Reply(block, kReplyEvent20);
     return;
