@@ -524,7 +524,7 @@ bool FreeResizeAllowed(const ChartArea& area) {
 }
 
 bool CommitResize(ChartArea& area, const DocRect& oldRect, const DocRect& newRect) {
-  if (oldRect == newRect || !area.selection) return true;
+  if (EqualDocRects(oldRect, newRect) || !area.selection) return true;
   const std::vector<DrawObject*> list = area.selection->members;
   // Each object's geometry as it was, to put back when the result would leave the page.
   std::vector<std::unique_ptr<DrawObject>> saved;
