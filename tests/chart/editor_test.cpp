@@ -326,6 +326,23 @@ TEST(ChartEditor, KeysNudgeDeleteAndUndo) {
   gChart = nullptr;
 }
 
+// Three objects grouped from the Arrange menu keep ids 1 to 3 as members; the group is 4.
+TEST(ChartEditor, AGroupOfThreeTakesTheNextId) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  for (int i = 0; i < 3; ++i) scene.AddRect({o.v + 20, o.h + 20 + 60 * i, o.v + 60, o.h + 60 + 60 * i});
+  SelectAllObjects(area);
+  DoArrangeMenuItem(area, 8);
+  ASSERT_EQ(area.objects.size(), 1u);
+  DrawObject& group = *area.objects.front();
+  ASSERT_EQ(group.type, DrawObjectType::kGroup);
+  EXPECT_EQ(group.id, 4);
+  std::vector<int32_t> members;
+  for (const auto& member : *group.Members()) members.push_back(member->id);
+  EXPECT_EQ(members, (std::vector<int32_t>{1, 2, 3}));
+}
+
 TEST(ChartEditor, GroupingArrangingAndAttributesUndoAndRedo) {
   EditorScene scene;
   ChartArea& area = *scene.area;
