@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "chart/documents/chart_blob.h"
 #include "chart/objects/object_drawing.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/palette.h"
@@ -43,6 +44,12 @@ TEST_F(AttributeCommands, ASolidRedFillDrawsRed) {
   view.settings.position = {Area().settings.documentRect.left, Area().settings.documentRect.top};
   DrawObjectByType(view, *Object(id));
   EXPECT_EQ(canvas.At(20, 15), 0xFF0000u);
+  // Its picture, played back, is red inside too.
+  const Result<Bytes> picture = MakePictureOfObjects(Area(), Area().objects);
+  ASSERT_TRUE(picture.Ok());
+  TbxEraseRect(canvas.portRect);
+  TbxDrawPicture(*picture, canvas.portRect);
+  EXPECT_EQ(canvas.At(30, 20), 0xFF0000u);
   ChartCommandArguments fill{{ref, id, int16_t(0), int32_t(0)}};
   chart.Command(kGetFillSelector, fill);
   EXPECT_EQ(fill.Long(2), 3);
