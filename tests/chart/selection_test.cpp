@@ -3,6 +3,8 @@
 #include "chart/documents/chart_document.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/selection.h"
+#include "chart/text/text_objects.h"
+#include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
 
 namespace zq {
@@ -111,6 +113,40 @@ TEST(Selection, ALoadedDocumentStartsWithNothingSelected) {
   ASSERT_EQ(LoadChartDocument(scene.area, *saved), kNoErr);
   EXPECT_FALSE(scene.area.selection) << "it named the objects that the load replaced";
   EXPECT_EQ(scene.Selected(), (Flags{false, false, false, false}));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Selecting anew ends the typing in a text (an emptied one goes) and deselects everything.
+TEST(Selection, ThePendingSelectionEndsTheTypingAndDeselects) {
+  ChartArea area;
+  ResetAreaCoordinates(area);
+  EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({0, 0, -kDocUnitsPerPixel, kDocUnitsPerPixel}, 0)), kNoErr);
+  area.objects.back()->Set(kObjectSelected, true);
+  TextEdit* record = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
+  EXPECT_EQ(AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800})), kNoErr);
+  RebuildSelection(area);
+  StartEditingTextObject(area, *area.objects.back());
+  ApplyPendingSelection(area);
+  EXPECT_EQ(area.editedText, nullptr);
+  EXPECT_EQ(area.objects.size(), 1u) << "the empty text went";
+  EXPECT_FALSE(area.objects.front()->Has(kObjectSelected));
+  EXPECT_FALSE(area.selection);
+}
+
+// A link needs a name, which a stored link holds in 31 characters at most.
+TEST(Selection, AnObjectsLinkHasANameOfAtMost31Characters) {
+  auto object = NewShapeObjectRecord({}, 0);
+  SetObjectLinkExtension(*object, {7, 0x50494354, PString<255>(std::string(40, 'n'))});
+  ASSERT_TRUE(object->link);
+  EXPECT_EQ(object->link->name.size(), kLinkNameLength);
+  EXPECT_EQ(object->link->changeStamp, 7u);
+  SetObjectLinkExtension(*object, {7, 0x50494354, {}});
+  EXPECT_FALSE(object->link) << "an empty name is no link";
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ void ToggleSelected(ChartArea& area, DrawObject& object) {
 }
 
 void SelectOnly(ChartArea& area, DrawObject& object) {
-  SetListSelectedFlag(area.objects, false);
+  ApplyPendingSelection(area);
   object.Set(kObjectSelected, true);
   RebuildSelection(area);
 }

@@ -338,7 +338,7 @@ void CancelSelectionLinks(ChartArea& area) {
         for (auto& member : *members) self(self, *member);
       auto* text = std::get_if<TextData>(&object.data);
       if (!object.link && !(text && !text->links.empty())) return;
-      object.link.reset();
+      ClearObjectLinkExtension(object);
       if (text) text->links.clear();
       object.Set(kObjectChanged, true);
       bits |= kChangedObjects;

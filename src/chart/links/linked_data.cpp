@@ -157,10 +157,10 @@ bool RefreshLinkedObject(ChartArea& area, DrawObject& object) {
     }
     if (fits) {
       link.changeStamp = data.stamp;
-      object.link = link;
+      SetObjectLinkExtension(object, link);
     }
   }
-  if (!fits) object.link.reset();
+  if (!fits) ClearObjectLinkExtension(object);
   object.Set(kObjectChanged, true);
   area.changeMask |= kChangedLinkedObjects;
   return true;

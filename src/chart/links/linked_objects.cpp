@@ -34,7 +34,7 @@ void RegisterLinkedObjects(ChartArea& area, const ObjectList& list) {
 bool ResetLinkedPicture(ChartArea& area, DrawObject& object) {
   auto* picture = std::get_if<PictureData>(&object.data);
   if (object.link) {
-    object.link.reset();
+    ClearObjectLinkExtension(object);
   } else if (picture && (picture->table != 0 || picture->field != 0)) {
     picture->table = picture->field = 0;
   } else {

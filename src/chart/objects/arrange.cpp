@@ -364,11 +364,15 @@ uint32_t ResizeObject(ChartArea& area, bool absolute, int anchorH, int anchorV, 
   DocRect rect = bounds;
   SetRectWidthAnchored(newWidth, anchorH ? anchorH : 1, rect);
   SetRectHeightAnchored(newHeight, anchorV ? anchorV : 1, rect);
+  SetObjectRectThroughList(area, rect, object);
+  object.Set(kObjectChanged, true);
+  return kChangedSize;
+}
+
+void SetObjectRectThroughList(ChartArea& area, const DocRect& rect, DrawObject& object) {
   SetObjectRect(object, rect);
   DrawObject* const resized[] = {&object};
   FitResizedCharts(area, resized);
-  object.Set(kObjectChanged, true);
-  return kChangedSize;
 }
 
 uint32_t ResizeObjectList(ChartArea& area, bool absolute, int anchorH, int anchorV, int32_t width,

@@ -84,6 +84,8 @@ uint32_t ResizeObject(ChartArea& area, bool absolute, int anchorH, int anchorV, 
                       int32_t height, DrawObject& object);
 uint32_t ResizeObjectList(ChartArea& area, bool absolute, int anchorH, int anchorV, int32_t width,
                           int32_t height, std::span<DrawObject* const> list);
+// The object takes the rectangle, its own geometry scaled to it; a chart is laid out in it.
+void SetObjectRectThroughList(ChartArea& area, const DocRect& rect, DrawObject& object);
 void SetRectWidthAnchored(int32_t width, int anchor, DocRect& rect);
 void SetRectHeightAnchored(int32_t height, int anchor, DocRect& rect);
 // The present size times the 16.16 factors, through ResizeObject.

@@ -197,6 +197,14 @@ ObjectList RemoveMarkedObjects(bool dispose, ObjectList& list) {
   return removed;
 }
 
+void SetObjectLinkExtension(DrawObject& object, const ObjectLinkExtension& extension) {
+  if (extension.name.empty()) return ClearObjectLinkExtension(object);
+  object.link = extension;
+  object.link->name = PString<255>(extension.name.View().substr(0, kLinkNameLength));
+}
+
+void ClearObjectLinkExtension(DrawObject& object) { object.link.reset(); }
+
 bool TurnedImage::Fits(const DrawObject& object) const {
   const DocSize size = GetObjectSize(object);
   return !pixels.empty() && angle == object.angle && width == size.width &&

@@ -62,6 +62,9 @@ struct ObjectLinkExtension {
   constexpr bool operator==(const ObjectLinkExtension&) const = default;
 };
 
+// A stored link names its item in at most this many characters.
+inline constexpr size_t kLinkNameLength = 31;
+
 struct DrawObject;
 using ObjectList = std::vector<std::unique_ptr<DrawObject>>;
 
@@ -245,6 +248,11 @@ ObjectList DuplicateObjectList(const ObjectList& list);
 // Drops the doomed objects (kObjectDoomed) of the list, keeping the order of the others. With
 // `dispose` they are freed; without, they are handed back to the caller.
 ObjectList RemoveMarkedObjects(bool dispose, ObjectList& list);
+
+// The object's link to a published item; an empty name leaves it without one, and a longer
+// name is cut to what a stored link holds.
+void SetObjectLinkExtension(DrawObject& object, const ObjectLinkExtension& extension);
+void ClearObjectLinkExtension(DrawObject& object);
 
 // Geometry.
 struct DocSize {

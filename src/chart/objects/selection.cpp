@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/text/text_objects.h"
 #include "chart/view/coordinates.h"
 
 namespace zq {
@@ -71,6 +72,12 @@ void SelectAllObjects(ChartArea& area) {
   for (const auto& object : area.objects) {
     if (CanSelectObject(*object)) object->Set(kObjectSelected, true);
   }
+  RebuildSelection(area);
+}
+
+void ApplyPendingSelection(ChartArea& area) {
+  StopEditingTextObject(area);
+  SetListSelectedFlag(area.objects, false);
   RebuildSelection(area);
 }
 

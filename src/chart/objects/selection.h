@@ -27,6 +27,9 @@ const std::vector<DrawObject*>* GetSelectedObjectList(const ChartArea& area);
 DrawObject* GetSingleSelectedObject(const ChartArea& area, bool allowGroup);
 void RecomputeSelectionBounds(ChartArea& area);
 void SelectAllObjects(ChartArea& area);
+// Ends what the selection holds: the typing in a text stops (an emptied text goes) and nothing
+// stays selected.
+void ApplyPendingSelection(ChartArea& area);
 
 // How SelectObjectsInRect changes what the rectangle hits.
 enum class SelectionChange : uint8_t { kDeselect = 0, kSelect = 1, kToggle = 2 };

@@ -244,7 +244,8 @@ uint32_t DirtyBitsOf(AttributeKind kind) {
   return 0;
 }
 
-void PutAttribute(DrawObject& object, AttributeKind kind, const AttributeChange& value) {
+void PutAttribute(ChartArea& area, DrawObject& object, AttributeKind kind,
+                  const AttributeChange& value) {
   PenAttributes* pen = ObjectPen(object);
   FillAttributes* fill = ObjectFill(object);
   switch (kind) {
@@ -283,7 +284,7 @@ void PutAttribute(DrawObject& object, AttributeKind kind, const AttributeChange&
                    Saturated(int64_t(value.rect.top) - object.bounds.top));
       break;
     case AttributeKind::kAngle: object.angle = int16_t(value.number); break;
-    case AttributeKind::kRectangle: SetObjectRect(object, value.rect); break;
+    case AttributeKind::kRectangle: SetObjectRectThroughList(area, value.rect, object); break;
     case AttributeKind::kTextAndJustification:
       if (auto* text = std::get_if<TextData>(&object.data); text && value.text) {
         *text = *value.text;
@@ -298,6 +299,11 @@ void PutAttribute(DrawObject& object, AttributeKind kind, const AttributeChange&
 void MarkAreaModified(ChartArea& area) {
   area.modified = true;
   area.autoSavePending = true;
+  area.changeMask |= kChangedObjects;
+}
+
+void MarkObjectChanged(ChartArea& area, DrawObject& object) {
+  object.Set(kObjectChanged, true);
   area.changeMask |= kChangedObjects;
 }
 
@@ -465,7 +471,7 @@ void ApplyAttributeChangeList(ChartArea& area, AttributeChangeList& changes) {
     DrawObject* object = FindObjectById(area.objects, true, element->objectId);
     if (!object) continue;
     AttributeChange old = ReadAttribute(*object, changes.kind);
-    PutAttribute(*object, changes.kind, *element);
+    PutAttribute(area, *object, changes.kind, *element);
     if (changes.kind == AttributeKind::kPenWidth || changes.kind == AttributeKind::kAngle)
       element->number = old.number;
     else

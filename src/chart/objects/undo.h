@@ -10,6 +10,9 @@
 namespace zq {
 
 void MarkAreaModified(ChartArea& area);
+// The object alone (not its members) is changed since the published items were last refreshed,
+// and so is the area's list.
+void MarkObjectChanged(ChartArea& area, DrawObject& object);
 
 // Commits what is pending, then records an action of that kind as done. The objects' selection is
 // saved (kObjectSavedSelection) for the action.

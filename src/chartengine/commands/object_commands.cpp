@@ -374,8 +374,9 @@ int16_t SetTextSelectionCommand(ChartArea& area, int32_t&, ChartCommandArguments
   auto* text = std::get_if<TextData>(&object->data);
   if (!text || !text->text) return kCmdWrongObjectType;
   if (area.editedText != object) {
+    CommitUndoState(area);
+    ApplyPendingSelection(area);
     SetCurrentTool(area, kArrowTool);
-    SetListSelectedFlag(area.objects, false);
     SetObjectSelectedFlag(*object, true);
     StartEditingTextObject(area, *object);
     RebuildSelection(area);

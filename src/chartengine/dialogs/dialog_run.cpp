@@ -104,7 +104,7 @@ void LabelFormatItems::Store(ChartArea& area, ValueFormat& format) const {
 void NoteDialogChange(ChartArea& area, DrawObject& object) {
   MarkAreaModified(area);
   CommitUndoState(area);
-  SetObjectChangedFlag(object, true);
+  MarkObjectChanged(area, object);
   if (ChartRecord* chart = ChartOf(object)) MarkChartChanged(*chart);
 }
 

@@ -57,7 +57,7 @@ int16_t PublishLinkedData(ChartArea& area, DrawObject*& placed, uint8_t mode,
   if (link.kind == kLinkPictureKind) error = MakePictureFromLinkData(area, h, v, bytes, object);
   else if (link.kind == kLinkChartTextKind) error = MakeChartFromLinkText(area, h, v, bytes, object);
   if (error) return error;
-  object->link = ObjectLinkExtension{data.stamp, link.kind, link.name.View()};
+  SetObjectLinkExtension(*object, {data.stamp, link.kind, PString<255>(link.name.View())});
   return CreateObjectAtDefaultPlace(area, mode, std::move(object), placed);
 }
 
