@@ -175,6 +175,10 @@ int16_t DispatchMenuCommand(ChartArea& area, int menu, int item) {
   if (menu < 1 || menu > kChartMenuCount) return kNoMenuHandler;
   NotifyMenuChoice(area, MenuItemHelpId(area, menu, item));
   switch (menu) {
+    case kAboutMenu:
+      // The other items name desk accessories, which this system does not have.
+      if (item == 1 && gEngineMenuCalls.aboutDialog) gEngineMenuCalls.aboutDialog(area);
+      break;
     case kChartFileMenu:
       if (item == kFileOwnWindowItem)
         ToggleOwnWindow(area);
@@ -203,9 +207,24 @@ int16_t DispatchMenuCommand(ChartArea& area, int menu, int item) {
     case kPenColourMenu:
     case kLineWidthMenu:
     case kLineEndsMenu: DoAttributeMenuItem(area, menu, item); break;
+    case kChartMenu:
+      if (gEngineMenuCalls.chartMenuItem) gEngineMenuCalls.chartMenuItem(area, int16_t(item));
+      break;
     case kChartSubmenu13:
-    case kChartSubmenu14: item += kSubmenuItemOffset; [[fallthrough]];
-    default: break;  // the other handlers belong to the chart, link and text editing
+    case kChartSubmenu14:
+      if (gEngineMenuCalls.chartMenuItem)
+        gEngineMenuCalls.chartMenuItem(area, int16_t(item + kSubmenuItemOffset));
+      break;
+    case kChartSubmenu15:
+      if (gEngineMenuCalls.axisMenuItem) gEngineMenuCalls.axisMenuItem(area, int16_t(item));
+      break;
+    case kChartSubmenu16:
+      if (gEngineMenuCalls.gridMenuItem) gEngineMenuCalls.gridMenuItem(area, int16_t(item));
+      break;
+    case kChartSubmenu17:
+      if (gEngineMenuCalls.titlesMenuItem) gEngineMenuCalls.titlesMenuItem(area, int16_t(item));
+      break;
+    default: break;  // menu 4 only opens submenus
   }
   if (menu >= kFontMenu && menu <= kJustificationMenu) {
     RedrawAreaView(area);
@@ -260,7 +279,10 @@ void DoEditMenuItem(ChartArea& area, int item) {
       break;
     case kEditDuplicateItem: DuplicateSelection(area); break;
     case kEditSelectAllItem: SelectAllObjects(area); break;
-    default: return;  // preferences are the dialogs'; item 12 has no handler
+    case kEditPreferencesItem:
+      if (gEngineMenuCalls.preferencesDialog) gEngineMenuCalls.preferencesDialog(area);
+      break;
+    default: return;  // item 12 has no handler
   }
   RedrawAreaView(area);
   UpdateAreaMenus(area);

@@ -13,6 +13,7 @@
 #include "chart/objects/arrange.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
+#include "chartengine/dialogs/chart_dialogs.h"
 #include "chartengine/dialogs/object_dialogs.h"
 #include "chartengine/editing/chart_editing.h"
 #include "chartengine/editing/linked_objects_data.h"
@@ -191,6 +192,12 @@ void EditChartObject(ChartArea& area, DrawObject& object) {
 
 void InstallLinksMenu() {
   gEngineMenuCalls = {.linksMenuItem = DoLinksMenuItem,
+                      .chartMenuItem = DoChartMenuItem,
+                      .axisMenuItem = OpenAxisDialog,
+                      .gridMenuItem = OpenGridDialog,
+                      .titlesMenuItem = OpenTitlesDialog,
+                      .aboutDialog = DoAboutDialog,
+                      .preferencesDialog = DoPreferencesDialog,
                       .attributeDialog = DoAttributeDialogItem,
                       .editObject = EditChartObject};
 }

@@ -34,7 +34,8 @@ void DoAttributeDialogItem(ChartArea& area, int menu, int item);
 // A double click on an object: a chart runs its kind's options; other objects stay as they are.
 void EditChartObject(ChartArea& area, DrawObject& object);
 
-// Installs the handlers above in the editor's menus.
+// Installs the handlers above, the Chart menu's and the about and preferences dialogs in the
+// editor's menus.
 void InstallLinksMenu();
 
 }  // namespace zq

@@ -373,6 +373,7 @@ void ChartTestHost::AnswerFormat(HostCallBlock& block) {
 ChartTestHost::DialogItem* ChartTestHost::Item(const HostCallBlock& block) {
   const std::string name = ZeroTerminated(block.item);
   const auto found = items_.find(name);
+  if (found == items_.end() && AnyItems()) return &items_[name];
   if (found == items_.end()) {
     ADD_FAILURE() << "the dialog has no item \"" << name << "\"";
     return nullptr;
@@ -438,7 +439,7 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
     }
     const Step step = open_->steps.front();
     open_->steps.erase(open_->steps.begin());
-    if (!items_.contains(step.item))
+    if (!items_.contains(step.item) && !AnyItems())
       ADD_FAILURE() << "the script names an item \"" << step.item << "\" that the dialog lacks";
     DialogItem& item = items_[step.item];
     if (step.kind == Step::Kind::kSet) {

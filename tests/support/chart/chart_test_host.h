@@ -85,6 +85,8 @@ class ChartTestHost {
     std::optional<double> lowerBound;
   };
   // The next dialog that the module will open: its form, its items and what the user does.
+  // Items {kAnyItems} take whatever items the module names, for a test of which form opens.
+  static inline const std::string kAnyItems = "*";
   void ExpectDialog(std::string form, std::vector<std::string> items, std::vector<Step> steps);
   // The items of the last dialog, as the module left them.
   const std::map<std::string, DialogItem>& LastDialogItems() const { return lastItems_; }
@@ -92,6 +94,7 @@ class ChartTestHost {
   std::map<std::string, Rect> userItemRects;
   Rect defaultUserItemRect{10, 10, 130, 190};
   bool DialogsDone() const { return expected_.empty() && !open_; }
+  bool AnyItems() const { return open_ && open_->items == std::vector<std::string>{kAnyItems}; }
 
   // What the host answers.
   int16_t version = 1317;

@@ -1,0 +1,139 @@
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "chart/editor/chart_menus.h"
+#include "chart/editor/menu_dispatch.h"
+#include "chart/module/chart_globals.h"
+#include "chart/objects/chart_calls.h"
+#include "chart/objects/chart_objects.h"
+#include "chart/objects/selection.h"
+#include "chartengine/chart_values.h"
+#include "chartengine/editing/chart_editing.h"
+#include "support/chart/stand_in_kind.h"
+#include "support/chart/started_chart.h"
+
+namespace zq {
+namespace {
+
+using test::ChartTestHost;
+
+// The Chart menu and its submenus chosen as a user chooses them, on an area of the test host.
+class ChartMenu : public testing::Test {
+ protected:
+  ChartMenu() : current_(gChart, chart.globals.get()) {}
+
+  DrawObject& NewChart(int32_t kind) {
+    const int32_t id = chart.Command(kNewChartFromArraysSelector,
+                                     {ref, kind, 2, HostArray::OfTexts({"A", "B", "C"}),
+                                      HostArray::OfTexts({"S", "T"}),
+                                      HostArray::OfReals({1, 2, 3, 4, 5, 6})});
+    DrawObject* object = FindObjectById(Area().objects, false, id);
+    EXPECT_NE(object, nullptr);
+    EXPECT_EQ(SelectedChartObject(Area()), object) << "a new chart is the selection";
+    return *object;
+  }
+  ChartArea& Area() { return *chart.Area(area); }
+  void Choose(int menu, int item) { EXPECT_EQ(DispatchMenuCommand(Area(), menu, item), 0); }
+  // The item opens the form, which the user cancels.
+  void ExpectForm(int menu, int item, const std::string& form) {
+    SCOPED_TRACE("menu " + std::to_string(menu) + " item " + std::to_string(item));
+    chart.host.ExpectDialog(form, {ChartTestHost::kAnyItems}, {ChartTestHost::Cancel()});
+    Choose(menu, item);
+    EXPECT_TRUE(chart.host.DialogsDone()) << form << " was not opened";
+  }
+
+  test::StartedChart chart{18000};
+  test::StandInKinds kinds{{kChartColumn, kChartPie, kChart3DColumn}};
+  ObjectId area = chart.NewArea();
+  int32_t ref = int32_t(area);
+
+ private:
+  ScopedValue<ChartModuleGlobals*> current_;
+};
+
+struct FormCase {
+  int menu, item;
+  const char* form;
+};
+
+TEST_F(ChartMenu, EachItemOpensTheDialogOfTheSelected2DChart) {
+  NewChart(kChartColumn);
+  for (const FormCase& c : {FormCase{kChartMenu, 1, "ct_ChartType"},
+                            {kChartMenu, 5, "ct_Legend"},
+                            {kChartMenu, 6, "ct_Depth"},
+                            {kChartMenu, 7, "ct_Values"},
+                            {kChartMenu, 8, "ct_Tips"},
+                            {kChartSubmenu15, 1, "ct_2DAxisCategory"},
+                            {kChartSubmenu15, 2, "ct_2DAxisValues"},
+                            {kChartSubmenu16, 1, "ct_GridLines"},
+                            {kChartSubmenu16, 2, "ct_GridLines"},
+                            {kChartSubmenu17, 1, "ct_Titles"},
+                            {kChartSubmenu17, 2, "ct_Titles"}})
+    ExpectForm(c.menu, c.item, c.form);
+
+  // The options are the kind's own; refreshing asks first.
+  test::gStandInMessages.clear();
+  Choose(kChartMenu, 9);
+  EXPECT_NE(std::ranges::find(test::gStandInMessages, kChartRunOptionsDialog),
+            test::gStandInMessages.end());
+  chart.host.alerts.clear();
+  Choose(kChartMenu, 11);
+  EXPECT_EQ(chart.host.alerts.size(), 1u) << "the re-read is confirmed";
+}
+
+TEST_F(ChartMenu, A3DChartGetsItsOwnViewAndAxisDialogs) {
+  NewChart(kChart3DColumn);
+  for (const FormCase& c : {FormCase{kChartMenu, 6, "ct_3DView"},
+                            {kChartSubmenu15, 1, "ct_3DAxisCatSeries"},
+                            {kChartSubmenu15, 2, "ct_3DAxisCatSeries"},
+                            {kChartSubmenu15, 3, "ct_3DAxisValues"},
+                            {kChartSubmenu16, 3, "ct_GridLines"},
+                            {kChartSubmenu17, 3, "ct_Titles"}})
+    ExpectForm(c.menu, c.item, c.form);
+}
+
+TEST_F(ChartMenu, TheKindSubmenusChangeTheKindWithinTheFamily) {
+  DrawObject& flat = NewChart(kChartColumn);
+  Area().modified = false;
+  Choose(kChartSubmenu13, 4);  // 2D item 4 is the pie
+  EXPECT_EQ(ChartOf(flat)->kind, kChartPie);
+  EXPECT_TRUE(Area().modified);
+  // Its own kind again sends the kind nothing.
+  test::gStandInMessages.clear();
+  Choose(kChartSubmenu14, 4);
+  EXPECT_EQ(ChartOf(flat)->kind, kChartPie);
+  EXPECT_TRUE(test::gStandInMessages.empty());
+
+  DrawObject& deep = NewChart(kChart3DColumn);
+  Choose(kChartSubmenu14, 1);
+  EXPECT_EQ(ChartOf(deep)->kind, kChart3DColumn) << "the current kind: nothing";
+}
+
+TEST_F(ChartMenu, WithoutAChartOnlyTheFirstItemActsAndItMakesOne) {
+  // No dialog is expected for these: the host fails the test if one opens.
+  for (int item : {5, 6, 7, 8, 9, 11}) Choose(kChartMenu, item);
+  for (int menu : {kChartSubmenu15, kChartSubmenu16, kChartSubmenu17}) Choose(menu, 1);
+  EXPECT_TRUE(Area().objects.empty());
+  ExpectForm(kChartMenu, 1, "ct_GraphCreation");
+  EXPECT_TRUE(Area().objects.empty()) << "cancelled";
+}
+
+TEST_F(ChartMenu, TheItemsAreEnabledByTheSelection) {
+  chart.Send({kChartActivate, 0}, area);
+  UpdateAreaMenus(Area());
+  EXPECT_TRUE(IsAreaMenuItemEnabled(Area(), kChartMenu, 1));
+  for (int item : {2, 5, 6, 9, 11}) EXPECT_FALSE(IsAreaMenuItemEnabled(Area(), kChartMenu, item));
+  // With a chart, the kind says which of its items it has (the stand-in has none).
+  NewChart(kChartColumn);
+  UpdateAreaMenus(Area());
+  EXPECT_TRUE(IsAreaMenuItemEnabled(Area(), kChartMenu, 1));
+}
+
+TEST_F(ChartMenu, AboutAndPreferencesOpenTheirDialogs) {
+  ExpectForm(kAboutMenu, 1, "ct_About");
+  ExpectForm(kChartEditMenu, kEditPreferencesItem, "ct_Preferences");
+}
+
+}  // namespace
+}  // namespace zq
