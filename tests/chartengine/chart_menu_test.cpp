@@ -12,6 +12,8 @@
 #include "chartengine/editing/chart_editing.h"
 #include "support/chart/stand_in_kind.h"
 #include "support/chart/started_chart.h"
+#include "support/tool_resources.h"
+#include "platform/ui/menus.h"
 
 namespace zq {
 namespace {
@@ -43,6 +45,7 @@ class ChartMenu : public testing::Test {
     EXPECT_TRUE(chart.host.DialogsDone()) << form << " was not opened";
   }
 
+  const test::ToolResources resources;  // the menus, loaded as the module starts
   test::StartedChart chart{18000};
   test::StandInKinds kinds{{kChartColumn, kChartPie, kChart3DColumn}};
   ObjectId area = chart.NewArea();
@@ -128,6 +131,28 @@ TEST_F(ChartMenu, TheItemsAreEnabledByTheSelection) {
   NewChart(kChartColumn);
   UpdateAreaMenus(Area());
   EXPECT_TRUE(IsAreaMenuItemEnabled(Area(), kChartMenu, 1));
+}
+
+// The axis, grid and title menus name the axes of the selected chart's family.
+TEST_F(ChartMenu, TheAxisMenusListTheAxesOfTheChart) {
+  chart.Send({kChartActivate, 0}, area);
+  const auto texts = [&](int menu) {
+    std::vector<std::string> items;
+    const Menu* layer = AreaLayerMenu(Area(), menu);
+    for (int item = 1; layer && item <= TbxCountMItems(layer); ++item)
+      items.push_back(TbxGetMenuItemText(layer, item));
+    return items;
+  };
+  NewChart(kChart3DColumn);
+  UpdateAreaMenus(Area());
+  for (int menu : {kChartSubmenu15, kChartSubmenu16, kChartSubmenu17})
+    EXPECT_EQ(texts(menu), (std::vector<std::string>{"Category Axis", "Series Axis", "Value Axis"}))
+        << "menu " << menu;
+  NewChart(kChartColumn);
+  UpdateAreaMenus(Area());
+  for (int menu : {kChartSubmenu15, kChartSubmenu16, kChartSubmenu17})
+    EXPECT_EQ(texts(menu), (std::vector<std::string>{"Category Axis", "Value Axis"}))
+        << "menu " << menu;
 }
 
 TEST_F(ChartMenu, AboutAndPreferencesOpenTheirDialogs) {

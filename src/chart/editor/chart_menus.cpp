@@ -112,14 +112,19 @@ void SelectionGrid(ChartArea& area, MenuEnableGrid& grid) {
   SetGridBit(grid, kChartEditMenu, kEditDuplicateItem, !editing);
   SetGridBit(grid, kChartMenu, 1, true);
   SetAreaMenuItemText(area, kChartMenu, 1, single ? kTextChartSettings : kTextNewChart);
-  if (properties & 0x4000000) {
-    SetAreaMenuItemText(area, kChartSubmenu15, 1,
-                        (properties & 0x10000000) ? kTextXYChartKinds : kTextChartKinds);
-    SetAreaMenuItemText(area, kChartSubmenu15, 2, kTextChartOptions2D);
-  } else if (properties & 0x8000000) {
-    SetAreaMenuItemText(area, kChartSubmenu15, 1, kTextChartKinds);
-    SetAreaMenuItemText(area, kChartSubmenu15, 2, kTextChartOptions3D);
-    SetAreaMenuItemText(area, kChartSubmenu15, 3, kTextChartDepth3D);
+  // The axis, grid and title menus list the axes of the chart: two for 2D, three for 3D.
+  for (int menu = kChartSubmenu15; menu <= kChartSubmenu17; ++menu) {
+    if (properties & 0x4000000) {
+      SetAreaMenuItemText(area, menu, 1,
+                          (properties & 0x10000000) ? kTextXAxis : kTextCategoryAxis);
+      SetAreaMenuItemText(area, menu, 2, kTextValueAxis2D);
+      if (Menu* layer = AreaLayerMenu(area, menu); layer && TbxCountMItems(layer) >= 3)
+        TbxDeleteMenuItem(layer, 3);
+    } else if (properties & 0x8000000) {
+      SetAreaMenuItemText(area, menu, 1, kTextCategoryAxis);
+      SetAreaMenuItemText(area, menu, 2, kTextSeriesAxis3D);
+      SetAreaMenuItemText(area, menu, 3, kTextValueAxis3D);
+    }
   }
   SetGridBit(grid, kLinksMenu, 3, editing);
   SetGridBit(grid, kLinksMenu, 9, true);

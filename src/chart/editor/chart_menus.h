@@ -60,13 +60,13 @@ enum ChartMenuText : int {
   kTextOpenOwnWindow = 2,
   kTextShowFieldNames = 3,
   kTextShowFieldValues = 4,
-  kTextChartOptions2D = 5,
-  kTextChartOptions3D = 6,
-  kTextChartDepth3D = 7,
+  kTextValueAxis2D = 5,
+  kTextSeriesAxis3D = 6,
+  kTextValueAxis3D = 7,
   kTextNewChart = 12,
   kTextChartSettings = 13,
-  kTextXYChartKinds = 14,
-  kTextChartKinds = 15,
+  kTextXAxis = 14,
+  kTextCategoryAxis = 15,
 };
 
 // Marks: the check mark (kCheckMarkChar) shows the selection's value; without a selection the mark
