@@ -233,6 +233,12 @@ TEST_F(ObjectCommands, ASizedChartIsLaidOutInItsNewBounds) {
   EXPECT_NEAR(record->bounds.Width(), before.Width(), 2) << "dragged back";
   UndoLastAction(Area());
   EXPECT_NEAR(record->bounds.Width(), before.Width() + 100, 4) << "the undo lays it out again";
+
+  // So does putting back a rectangle kept by an attribute undo.
+  AttributeChangeList changes{AttributeKind::kRectangle, {ReadAttribute(*object, AttributeKind::kRectangle)}};
+  changes.elements[0].rect.right = Saturated(int64_t(changes.elements[0].rect.left) + int64_t(before.Width()) * 1024);
+  ApplyAttributeChangeList(Area(), changes);
+  EXPECT_NEAR(record->bounds.Width(), before.Width(), 4);
 }
 
 }  // namespace
