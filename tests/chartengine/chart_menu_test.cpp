@@ -14,6 +14,8 @@
 #include "support/chart/started_chart.h"
 #include "support/tool_resources.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/scrap.h"
+#include "chart/objects/chart_messages.h"
 
 namespace zq {
 namespace {
@@ -153,6 +155,38 @@ TEST_F(ChartMenu, TheAxisMenusListTheAxesOfTheChart) {
   for (int menu : {kChartSubmenu15, kChartSubmenu16, kChartSubmenu17})
     EXPECT_EQ(texts(menu), (std::vector<std::string>{"Category Axis", "Value Axis"}))
         << "menu " << menu;
+}
+
+// A kind whose bars are selected, and which keeps the pictures that it is given.
+int16_t gTakenPictures = 0;
+int16_t KindWithSelectedBars(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
+                             int32_t& result, ChartRecord& chart) {
+  if (message == kChartGetSelectedPart) {
+    if (auto* block = MessageBlock<SelectedPartBlock>(argument)) *block = {3, 1};
+    return 0;
+  }
+  if (message == kChartSetPartPicture) ++gTakenPictures;
+  return test::StandInKind(area, message, argument, result, chart);
+}
+
+TEST_F(ChartMenu, PastingAPictureOnASelectedPartGivesItToThePart) {
+  DrawObject& column = NewChart(kChartColumn);
+  ASSERT_EQ(TbxPutScrap("PICT"_cc, Bytes(20, 7)), kNoErr);
+  const size_t objects = Area().objects.size();
+  gTakenPictures = 0;
+  Choose(kChartEditMenu, kEditPasteItem);  // no part selected: a new object
+  EXPECT_EQ(gTakenPictures, 0);
+  EXPECT_EQ(Area().objects.size(), objects + 1);
+
+  RegisterChartKind(kChartColumn, KindWithSelectedBars);
+  for (const auto& object : Area().objects) object->Set(kObjectSelected, object.get() == &column);
+  RebuildSelection(Area());
+  Area().modified = false;
+  Choose(kChartEditMenu, kEditPasteItem);
+  RegisterChartKind(kChartColumn, test::StandInKind);
+  EXPECT_EQ(gTakenPictures, 1);
+  EXPECT_EQ(Area().objects.size(), objects + 1) << "no object pasted";
+  EXPECT_TRUE(Area().modified);
 }
 
 TEST_F(ChartMenu, AboutAndPreferencesOpenTheirDialogs) {

@@ -266,6 +266,7 @@ void DoEditMenuItem(ChartArea& area, int item) {
       return;
     case kEditPasteItem:
       if (!clipboard) return;
+      if (!area.editedText && PastePictureIntoChartPart(area)) break;
       if (const Error error = area.editedText ? PasteIntoEditedText(*clipboard, area)
                                               : PasteFromClipboard(*clipboard, area);
           error != kNoErr) {

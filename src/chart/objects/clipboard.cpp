@@ -9,6 +9,7 @@
 #include "chart/host/module_alerts.h"
 #include "chart/links/linked_objects.h"
 #include "chart/module/new_area.h"
+#include "chart/objects/chart_calls.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
@@ -16,6 +17,7 @@
 #include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
 #include "chart/view/grid_snapping.h"
+#include "chart/view/view_layout.h"
 #include "chart/view/module_colours.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/port.h"
@@ -131,6 +133,23 @@ Error PasteFromClipboard(ChartClipboard& clipboard, ChartArea& area) {
   MarkAreaModified(area);
   area.eventCode = AreaEventCode::kObjectsAdded;
   return kNoErr;
+}
+
+bool PastePictureIntoChartPart(ChartArea& area) {
+  if (!area.selection || area.selection->members.size() != 1) return false;
+  DrawObject& object = *area.selection->members.front();
+  auto* chart = std::get_if<ChartRecord>(&object.data);
+  if (!chart) return false;
+  const ChartPartAddress part = GetSelectedChartPart(area, *chart);
+  if (part.partClass == 0) return false;
+  std::optional<Bytes> picture = ReadScrap("PICT"_cc);
+  if (!picture) return false;
+  CommitUndoState(area);
+  if (SetChartPartPicture(area, 0, part, std::move(*picture), *chart) == 0) {
+    MarkAreaModified(area);
+    InvalObject(area, object);
+  }
+  return true;
 }
 
 namespace {

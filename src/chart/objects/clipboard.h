@@ -64,6 +64,11 @@ void CutSelection(ChartClipboard& clipboard, ChartArea& area);
 // clipboard answers kErrNoScrapOfType.
 [[nodiscard]] Error PasteFromClipboard(ChartClipboard& clipboard, ChartArea& area);
 
+// With one chart selected and a part of it selected, the desktop's picture goes to that part
+// instead of becoming an object; false (nothing done) otherwise. A part that refuses it leaves
+// the chart as it was.
+bool PastePictureIntoChartPart(ChartArea& area);
+
 // Where pasted objects are centred: on the selection, else on the last click when it lies in the
 // area's content, else on the content's centre.
 DocPoint GetPasteCentre(const ChartArea& area);
