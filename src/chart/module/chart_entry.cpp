@@ -53,6 +53,9 @@ void DispatchMessage(int32_t message, const ChartCallParameters& parameters,
                      ChartCallResult* result) {
   if (message == kChartAreaEvent) {
     if (const auto* block = std::get_if<ChartEventBlock>(&parameters)) DispatchChartEvent(*block);
+  } else if (message >= kChartOpenAreaItemPicture && message <= kChartBlobItemPicture) {
+    const auto* source = std::get_if<PublishedPictureSource>(&parameters);
+    if (source && result) DispatchPublishedPictureMessage(message, *source, *result);
   } else if (message >= kChartFirstCommand && message <= kChartLastCommand) {
     if (!gChart->commandsOn) return;
     gChart->mode = 2;

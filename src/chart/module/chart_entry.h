@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "chart/events/area_events.h"
+#include "chart/host/host_services.h"
 #include "chart/module/chart_globals.h"
 #include "platform/memory/handle.h"
 
@@ -16,6 +17,9 @@ enum ChartModuleMessage : int32_t {
   kChartInitialise = -1,
   kChartTerminate = -2,
   kChartAreaEvent = 1,
+  kChartOpenAreaItemPicture = -6,
+  kChartFileItemPicture = -5,
+  kChartBlobItemPicture = -4,
   kChartFirstCommand = 2,
   kChartLastCommand = 32767,
 };
@@ -32,12 +36,23 @@ enum ChartStartResult : int32_t {
 struct ChartCommandArguments;
 
 // What the entry answers besides its own result: a number, or a picture that the caller owns.
+// For a published item's picture the caller puts the item's key here; the answer is the picture,
+// or a value of -1 when no item has that key (0 and no picture when nothing could be made).
 struct ChartCallResult {
   int32_t value = 0;
   RawHandle picture;
+  PublishedItemKey itemKey;
 };
 
-using ChartCallParameters = std::variant<std::monostate, ChartEventBlock, ChartCommandArguments*>;
+// Where a published item's picture comes from: an open area (its id), a chart document file
+// open for reading (its reference number), or a chart blob.
+struct PublishedPictureSource {
+  int32_t reference = 0;
+  RawHandle blob;
+};
+
+using ChartCallParameters =
+    std::variant<std::monostate, ChartEventBlock, ChartCommandArguments*, PublishedPictureSource>;
 using ChartGlobalsVariable = std::unique_ptr<ChartModuleGlobals>;
 
 int32_t DispatchChartModuleCall(int32_t message, const ChartCallParameters& parameters,
@@ -55,6 +70,11 @@ int32_t SendHostChartCommand(int32_t selector, ChartCommandArguments& args);
 using ChartCommandProcedure = void (*)(int32_t selector, ChartCommandArguments* arguments,
                                        ChartCallResult* result);
 inline ChartCommandProcedure gExecuteChartCommand = nullptr;
+
+// The picture of a published item of an open area (-6), of a document file (-5) or of a blob
+// (-4), drawn at 100 %. A file or blob is read into a temporary area that is freed afterwards.
+void DispatchPublishedPictureMessage(int32_t message, const PublishedPictureSource& source,
+                                     ChartCallResult& result);
 
 // Start-up and its end, as the initialise and terminate messages run them.
 int32_t InitChartModule();
