@@ -7,6 +7,7 @@
 #include "chartengine/dialogs/chart_dialogs.h"
 #include "chartengine/dialogs/dialog_run.h"
 #include "chartengine/editing/chart_editing.h"
+#include "chartengine/kinds2d/xy_chart.h"
 
 // The axis dialogs edit the scale, ticks and labels of one axis; the grid-line dialog the grids
 // of one axis. Each reads the record when it opens and writes it only when confirmed.
@@ -66,24 +67,47 @@ std::optional<double> ReadStep(const ChartDialogRun& run, const char* item) {
   return std::isfinite(step) && step > 0 ? std::optional<double>(step) : std::nullopt;
 }
 
-void PrepareScale(const ChartDialogRun& run, const ScaleItems& items, const ChartRecord& chart) {
-  const uint8_t kind = chart.scaleKind;
-  ShowBound(run, items.minimum, chart.axisMinimum, kind);
-  ShowBound(run, items.maximum, chart.axisMaximum, kind);
-  run.SetNumber(items.minor, chart.minorStep);
-  run.SetNumber(items.major, chart.majorStep);
+// The fields of one value scale: the chart's own, or the horizontal one that an XY chart keeps in
+// its tail.
+struct ScaleFields {
+  uint8_t& kind;
+  std::array<uint8_t, 4>& automatic;  // minimum, maximum, minor step, major step
+  double& minimum;
+  double& maximum;
+  int16_t& minorUnit;
+  double& minorStep;
+  int16_t& majorUnit;
+  double& majorStep;
+};
+
+ScaleFields MainScale(ChartRecord& chart) {
+  return {chart.scaleKind,     chart.automatic, chart.axisMinimum,   chart.axisMaximum,
+          chart.minorStepUnit, chart.minorStep, chart.majorStepUnit, chart.majorStep};
+}
+
+ScaleFields HorizontalScale(XYTail& tail) {
+  return {tail.xScaleKind, tail.xAutomatic, tail.xAxisMinimum, tail.xAxisMaximum,
+          tail.xMinorUnit, tail.xMinorStep, tail.xMajorUnit,   tail.xMajorStep};
+}
+
+void PrepareScale(const ChartDialogRun& run, const ScaleItems& items, const ScaleFields& scale) {
+  const uint8_t kind = scale.kind;
+  ShowBound(run, items.minimum, scale.minimum, kind);
+  ShowBound(run, items.maximum, scale.maximum, kind);
+  run.SetNumber(items.minor, scale.minorStep);
+  run.SetNumber(items.major, scale.majorStep);
   for (const auto& [item, unit] :
-       {std::pair{items.majorUnit, chart.majorStepUnit}, {items.minorUnit, chart.minorStepUnit}}) {
+       {std::pair{items.majorUnit, scale.majorUnit}, {items.minorUnit, scale.minorUnit}}) {
     run.SetValue(item, PopupItemOf(kDateUnits, unit));
     run.Enable(item, kind == kDateScale);
     run.Show(item, kind == kDateScale);
   }
   run.SetValue("vLog", kind == kLogScale);
   run.Enable("vLog", kind != kDateScale);
-  run.SetValue("vChMin", chart.automatic[0]);
-  run.SetValue("vChMax", chart.automatic[1]);
-  run.SetValue("vChMajor", chart.automatic[3]);
-  run.SetValue("vChMinor", chart.automatic[2]);
+  run.SetValue("vChMin", scale.automatic[0]);
+  run.SetValue("vChMax", scale.automatic[1]);
+  run.SetValue("vChMajor", scale.automatic[3]);
+  run.SetValue("vChMinor", scale.automatic[2]);
 }
 
 // Typing into a scale's edit item clears its check box.
@@ -96,23 +120,23 @@ void ReactToScale(const ChartDialogRun& run, const ScaleItems& items, const Host
     if (run.Hit(step, edit)) run.SetValue(check, 0);
 }
 
-void StoreScale(const ChartDialogRun& run, const ScaleItems& items, ChartRecord& chart) {
-  if (chart.scaleKind != kDateScale) chart.scaleKind = run.Flag("vLog") ? kLogScale : kLinearScale;
-  const uint8_t kind = chart.scaleKind;
-  chart.automatic = {uint8_t(run.Flag("vChMin")), uint8_t(run.Flag("vChMax")),
+void StoreScale(const ChartDialogRun& run, const ScaleItems& items, const ScaleFields& scale) {
+  if (scale.kind != kDateScale) scale.kind = run.Flag("vLog") ? kLogScale : kLinearScale;
+  const uint8_t kind = scale.kind;
+  scale.automatic = {uint8_t(run.Flag("vChMin")), uint8_t(run.Flag("vChMax")),
                      uint8_t(run.Flag("vChMinor")), uint8_t(run.Flag("vChMajor"))};
-  if (!chart.automatic[0])
-    if (const auto bound = ReadBound(run, items.minimum, kind)) chart.axisMinimum = *bound;
-  if (!chart.automatic[1])
-    if (const auto bound = ReadBound(run, items.maximum, kind)) chart.axisMaximum = *bound;
+  if (!scale.automatic[0])
+    if (const auto bound = ReadBound(run, items.minimum, kind)) scale.minimum = *bound;
+  if (!scale.automatic[1])
+    if (const auto bound = ReadBound(run, items.maximum, kind)) scale.maximum = *bound;
   const auto storeStep = [&](const char* unitItem, const char* stepItem, int16_t& unit,
                              double& step) {
     if (kind == kDateScale)
       if (const auto code = CodeOfPopupItem(kDateUnits, run.Value(unitItem))) unit = *code;
     if (const auto given = ReadStep(run, stepItem)) step = *given;
   };
-  if (!chart.automatic[3]) storeStep(items.majorUnit, items.major, chart.majorStepUnit, chart.majorStep);
-  if (!chart.automatic[2]) storeStep(items.minorUnit, items.minor, chart.minorStepUnit, chart.minorStep);
+  if (!scale.automatic[3]) storeStep(items.majorUnit, items.major, scale.majorUnit, scale.majorStep);
+  if (!scale.automatic[2]) storeStep(items.minorUnit, items.minor, scale.minorUnit, scale.minorStep);
 }
 
 // A logarithmic scale takes no steps of its own and no bound of 0 or below.
@@ -173,11 +197,16 @@ void Finish(ChartArea& area, DrawObject& object) {
 void Do2DAxisValuesDialog(ChartArea& area, DrawObject& object, bool main) {
   ChartRecord* chart = ChartOf(object);
   if (!chart || !chart->Is2D()) return;
-  // The horizontal scale of XY charts lives in the kind's tail, which its kind edits.
-  if (!main && chart->kind == kChartXY) return;
+  // The horizontal scale of an XY chart lives in its tail, with the category axis's ticks and
+  // labels.
+  const bool horizontal = !main && chart->kind == kChartXY;
+  XYTail tail;
+  if (horizontal) tail = XYTailOf(*chart);
   Chart2DPart& part = std::get<Chart2DPart>(chart->part);
-  AxisBlock& axis = part.axes[kValue];
-  LabelBlock& labels = part.labels[kValue];
+  AxisBlock& axis = part.axes[horizontal ? kCategory : kValue];
+  LabelBlock& labels = part.labels[horizontal ? kCategory : kValue];
+  int16_t& crossing = horizontal ? tail.xCrossingCategory : part.crossingCategory;
+  const ScaleFields scale = horizontal ? HorizontalScale(tail) : MainScale(*chart);
   ChartDialogRun run("ct_2DAxisValues");
   if (!run.IsOpen()) return;
   const ScaleItems items{.majorUnit = "vLiMajU", .minorUnit = "vLiMinU"};
@@ -187,11 +216,11 @@ void Do2DAxisValuesDialog(ChartArea& area, DrawObject& object, bool main) {
   PreparePlacement(run, "vLiPos", labels.placement);
   run.SetValue("vLiOrient", PopupItemOf(kOrientationCodes, labels.arrangement));
   format.Prepare(area, labels.format);
-  run.SetNumber("vCross", part.crossingCategory);
-  PrepareScale(run, items, *chart);
+  run.SetNumber("vCross", crossing);
+  PrepareScale(run, items, scale);
   run.Enable("vCross", chart->kind != kChartXY);
   run.SetValue("vReverse", axis.reversed);
-  ApplyLogRules(run, items, chart->scaleKind == kLogScale);
+  ApplyLogRules(run, items, scale.kind == kLogScale);
   ApplyStepRules(run, items);
   const bool confirmed = run.Run([&](const HostDialogStep& step) {
     ReactToScale(run, items, step);
@@ -200,9 +229,9 @@ void Do2DAxisValuesDialog(ChartArea& area, DrawObject& object, bool main) {
     ApplyStepRules(run, items);
   });
   if (!confirmed) return;
-  StoreScale(run, items, *chart);
+  StoreScale(run, items, scale);
   if (const double cross = run.Number("vCross"); std::isfinite(cross))
-    part.crossingCategory = int16_t(std::clamp(std::trunc(cross), -32768.0, 32767.0));
+    crossing = int16_t(std::clamp(std::trunc(cross), -32768.0, 32767.0));
   axis.reversed = run.Flag("vReverse");
   axis.crossingFixed = kConfirmedAxisMark;
   StoreTicks(run, "vLiMajor", axis.majorTicks);
@@ -210,6 +239,7 @@ void Do2DAxisValuesDialog(ChartArea& area, DrawObject& object, bool main) {
   StorePlacement(run, "vLiPos", 2, labels.placement);
   StoreOrientation(run, "vLiOrient", labels.arrangement);
   format.Store(area, labels.format);
+  if (horizontal) StoreXYTail(*chart, tail);
   Finish(area, object);
 }
 
@@ -259,13 +289,13 @@ void Do3DAxisValuesDialog(ChartArea& area, DrawObject& object) {
   PreparePlacement(run, "vLiPos", labels.placement);
   run.SetValue("vLiOrient", PopupItemOf(kOrientationCodes, labels.arrangement));
   format.Prepare(area, labels.format);
-  PrepareScale(run, items, *chart);
+  PrepareScale(run, items, MainScale(*chart));
   const bool confirmed = run.Run([&](const HostDialogStep& step) {
     ReactToScale(run, items, step);
     format.React(step);
   });
   if (!confirmed) return;
-  StoreScale(run, items, *chart);
+  StoreScale(run, items, MainScale(*chart));
   StorePlacement(run, "vLiPos", 2, labels.placement);
   StoreOrientation(run, "vLiOrient", labels.arrangement);
   format.Store(area, labels.format);

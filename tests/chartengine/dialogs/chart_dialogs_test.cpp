@@ -8,6 +8,7 @@
 #include "chartengine/chart_kinds.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/dialogs/chart_dialogs.h"
+#include "chartengine/kinds2d/xy_chart.h"
 #include "chartengine/editing/chart_editing.h"
 #include "support/chart/started_chart.h"
 #include "support/chart/stand_in_kind.h"
@@ -78,6 +79,27 @@ TEST_F(ChartDialogs, ALogarithmicMinimumIsStoredAsItsLogarithmAndShownAsTyped) {
   EXPECT_DOUBLE_EQ(chart.host.LastDialogItems().at("vEdMin").number, 2);
   EXPECT_EQ(record, before);
   EXPECT_FALSE(Area().modified);
+}
+
+TEST_F(ChartDialogs, TheFirstAxisOfAnXYChartEditsTheHorizontalScaleInItsTail) {
+  DrawObject& object = NewChart(kChartColumn);
+  ChartRecord& record = *ChartOf(object);
+  record.kind = kChartXY;
+  StoreXYTail(record, XYTail{});
+  const ChartRecord before = record;
+  chart.host.ExpectDialog("ct_2DAxisValues", k2DValueAxisItems,
+                          {ChartTestHost::SetReal("vEdMin", 3), ChartTestHost::Set("vReverse", 1),
+                           ChartTestHost::Ok()});
+  OpenAxisDialog(Area(), 1);
+  EXPECT_TRUE(chart.host.DialogsDone());
+  const XYTail tail = XYTailOf(record);
+  EXPECT_DOUBLE_EQ(tail.xAxisMinimum, 3);
+  EXPECT_EQ(tail.xAutomatic[0], 0) << "typing cleared the check box";
+  EXPECT_DOUBLE_EQ(record.axisMinimum, before.axisMinimum) << "the vertical scale is left alone";
+  EXPECT_EQ(record.automatic, before.automatic);
+  const auto& part = std::get<Chart2DPart>(record.part);
+  EXPECT_EQ(part.axes[0].reversed, 1) << "the horizontal axis takes the category axis's block";
+  EXPECT_EQ(part.axes[1].reversed, std::get<Chart2DPart>(before.part).axes[1].reversed);
 }
 
 TEST_F(ChartDialogs, TheLegendRewritesEveryEntryFromItsList) {
