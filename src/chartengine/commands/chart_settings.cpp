@@ -217,25 +217,6 @@ int32_t ExternalColourToCommand(const ExternalTextAttributes& text) {
   return (text.red >> 8) | (text.green >> 8) << 8 | (text.blue >> 8) << 16;
 }
 
-// The fields of a value scale: the chart's own, or the horizontal one of an XY chart's tail.
-struct ScaleFields {
-  std::array<uint8_t, 4>& automatic;  // minimum, maximum, minor step, major step
-  double& minimum;
-  double& maximum;
-  int16_t& minorUnit;
-  double& minorStep;
-  int16_t& majorUnit;
-  double& majorStep;
-};
-ScaleFields ScaleOf(ChartRecord& chart) {
-  return {chart.automatic, chart.axisMinimum,   chart.axisMaximum, chart.minorStepUnit,
-          chart.minorStep, chart.majorStepUnit, chart.majorStep};
-}
-ScaleFields ScaleOf(XYTail& tail) {
-  return {tail.xAutomatic, tail.xAxisMinimum, tail.xAxisMaximum, tail.xMinorUnit,
-          tail.xMinorStep, tail.xMajorUnit,   tail.xMajorStep};
-}
-
 // Arguments 2 to 5 are the automatic flags of the minimum, the maximum, the major and the minor
 // step.
 void ReportScaleFlags(const ScaleFields& scale, ChartCommandArguments& args) {

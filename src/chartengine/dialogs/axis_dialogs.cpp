@@ -58,36 +58,14 @@ std::optional<double> ReadBound(const ChartDialogRun& run, const char* item, uin
   }
   const double entered = run.Number(item);
   if (!std::isfinite(entered)) return std::nullopt;
-  if (kind == kLogScale) return entered > 0 ? std::optional<double>(std::log10(entered)) : std::nullopt;
+  if (kind == kLogScale)
+    return entered > 0 ? std::optional<double>(std::log10(entered)) : std::nullopt;
   return entered;
 }
 
 std::optional<double> ReadStep(const ChartDialogRun& run, const char* item) {
   const double step = run.Number(item);
   return std::isfinite(step) && step > 0 ? std::optional<double>(step) : std::nullopt;
-}
-
-// The fields of one value scale: the chart's own, or the horizontal one that an XY chart keeps in
-// its tail.
-struct ScaleFields {
-  uint8_t& kind;
-  std::array<uint8_t, 4>& automatic;  // minimum, maximum, minor step, major step
-  double& minimum;
-  double& maximum;
-  int16_t& minorUnit;
-  double& minorStep;
-  int16_t& majorUnit;
-  double& majorStep;
-};
-
-ScaleFields MainScale(ChartRecord& chart) {
-  return {chart.scaleKind,     chart.automatic, chart.axisMinimum,   chart.axisMaximum,
-          chart.minorStepUnit, chart.minorStep, chart.majorStepUnit, chart.majorStep};
-}
-
-ScaleFields HorizontalScale(XYTail& tail) {
-  return {tail.xScaleKind, tail.xAutomatic, tail.xAxisMinimum, tail.xAxisMaximum,
-          tail.xMinorUnit, tail.xMinorStep, tail.xMajorUnit,   tail.xMajorStep};
 }
 
 void PrepareScale(const ChartDialogRun& run, const ScaleItems& items, const ScaleFields& scale) {
@@ -135,8 +113,10 @@ void StoreScale(const ChartDialogRun& run, const ScaleItems& items, const ScaleF
       if (const auto code = CodeOfPopupItem(kDateUnits, run.Value(unitItem))) unit = *code;
     if (const auto given = ReadStep(run, stepItem)) step = *given;
   };
-  if (!scale.automatic[3]) storeStep(items.majorUnit, items.major, scale.majorUnit, scale.majorStep);
-  if (!scale.automatic[2]) storeStep(items.minorUnit, items.minor, scale.minorUnit, scale.minorStep);
+  if (!scale.automatic[3])
+    storeStep(items.majorUnit, items.major, scale.majorUnit, scale.majorStep);
+  if (!scale.automatic[2])
+    storeStep(items.minorUnit, items.minor, scale.minorUnit, scale.minorStep);
 }
 
 // A logarithmic scale takes no steps of its own and no bound of 0 or below.
@@ -206,7 +186,7 @@ void Do2DAxisValuesDialog(ChartArea& area, DrawObject& object, bool main) {
   AxisBlock& axis = part.axes[horizontal ? kCategory : kValue];
   LabelBlock& labels = part.labels[horizontal ? kCategory : kValue];
   int16_t& crossing = horizontal ? tail.xCrossingCategory : part.crossingCategory;
-  const ScaleFields scale = horizontal ? HorizontalScale(tail) : MainScale(*chart);
+  const ScaleFields scale = horizontal ? ScaleOf(tail) : ScaleOf(*chart);
   ChartDialogRun run("ct_2DAxisValues");
   if (!run.IsOpen()) return;
   const ScaleItems items{.majorUnit = "vLiMajU", .minorUnit = "vLiMinU"};
@@ -289,13 +269,13 @@ void Do3DAxisValuesDialog(ChartArea& area, DrawObject& object) {
   PreparePlacement(run, "vLiPos", labels.placement);
   run.SetValue("vLiOrient", PopupItemOf(kOrientationCodes, labels.arrangement));
   format.Prepare(area, labels.format);
-  PrepareScale(run, items, MainScale(*chart));
+  PrepareScale(run, items, ScaleOf(*chart));
   const bool confirmed = run.Run([&](const HostDialogStep& step) {
     ReactToScale(run, items, step);
     format.React(step);
   });
   if (!confirmed) return;
-  StoreScale(run, items, MainScale(*chart));
+  StoreScale(run, items, ScaleOf(*chart));
   StorePlacement(run, "vLiPos", 2, labels.placement);
   StoreOrientation(run, "vLiOrient", labels.arrangement);
   format.Store(area, labels.format);

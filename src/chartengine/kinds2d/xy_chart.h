@@ -49,6 +49,27 @@ struct XYTail {
   bool operator==(const XYTail&) const = default;
 };
 inline constexpr size_t kXYTailSize = 110;
+
+// The stored fields of one value scale: the chart's own, or the horizontal one that an XY chart
+// keeps in its tail. The dialogs and the setting commands read and change either through it.
+struct ScaleFields {
+  uint8_t& kind;
+  std::array<uint8_t, 4>& automatic;  // minimum, maximum, minor step, major step
+  double& minimum;
+  double& maximum;
+  int16_t& minorUnit;
+  double& minorStep;
+  int16_t& majorUnit;
+  double& majorStep;
+};
+inline ScaleFields ScaleOf(ChartRecord& chart) {
+  return {chart.scaleKind,     chart.automatic, chart.axisMinimum,   chart.axisMaximum,
+          chart.minorStepUnit, chart.minorStep, chart.majorStepUnit, chart.majorStep};
+}
+inline ScaleFields ScaleOf(XYTail& tail) {
+  return {tail.xScaleKind, tail.xAutomatic, tail.xAxisMinimum, tail.xAxisMaximum,
+          tail.xMinorUnit, tail.xMinorStep, tail.xMajorUnit,   tail.xMajorStep};
+}
 inline constexpr int32_t kXYRecordSize = 754;
 
 enum XYPointStyle : uint8_t {
