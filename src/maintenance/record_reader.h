@@ -43,8 +43,13 @@ class RecordReader {
   void ReadHeader(BlockAddress address, StoredRecord& record) {
     record.address = address;
     const Result<ByteSpan> bytes = runs_.Read(address, RecordHeader::kSize);
-    if (!bytes) [[unlikely]] return NoteHeaderUnread(record, bytes.GetError());
-    record.header = RecordHeader::Decode(*bytes);
+    if (!bytes) [[unlikely]]
+      return NoteHeaderUnread(record, bytes.GetError());
+    JudgeHeader(*bytes, record);
+  }
+  // The part of ReadHeader that looks at the bytes read, at least RecordHeader::kSize of them.
+  static void JudgeHeader(ByteSpan bytes, StoredRecord& record) {
+    record.header = RecordHeader::Decode(bytes);
     record.state = record.header.HasKnownMarker() ? RecordState::kSound : RecordState::kWrongHeader;
     record.error = kNoErr;
   }
@@ -56,23 +61,36 @@ class RecordReader {
   // Tests that the data end by that offset and within the file, and that they are intact. Inline
   // with ReadHeader, as they run for every record: the data mostly lie in the window already.
   void CheckData(StoredRecord& record, int64_t limit) {
-    const RecordHeader& header = record.header;
-    const int64_t end = int64_t{OffsetOf(record.address)} + RecordHeader::kSize + header.length;
-    if (header.length <= 0 || end > std::min(limit, FileLength(SegmentOf(record.address)))) {
-      record.state = RecordState::kBadLength;
-      return;
-    }
-    const bool oldLayout = header.marker == RecordMarker::kOldBigEndian;
-    const int32_t checked =
-        oldLayout ? std::min(header.length, kCheckedLengthMask) : header.length & kCheckedLengthMask;
-    const Result<ByteSpan> bytes = runs_.Read(record.address, RecordHeader::kSize + checked);
+    const std::optional<int32_t> checked = CheckedExtent(record, limit);
+    if (!checked) return;
+    const Result<ByteSpan> bytes = runs_.Read(record.address, *checked);
     if (!bytes) [[unlikely]] {
       record.state = RecordState::kUnreadable;
       record.error = bytes.GetError();
       return;
     }
-    const ByteSpan data = bytes->subspan(RecordHeader::kSize);
-    if (oldLayout && !HasSoundFieldTable(data)) record.state = RecordState::kBadFieldTable;
+    JudgeData(record, bytes->subspan(RecordHeader::kSize));
+  }
+  // The parts of CheckData that read nothing. First how many bytes from the header on it reads:
+  // nothing, with the state set, when the data do not end by the limit and within the file.
+  std::optional<int32_t> CheckedExtent(StoredRecord& record, int64_t limit) const {
+    const RecordHeader& header = record.header;
+    const int64_t end = int64_t{OffsetOf(record.address)} + RecordHeader::kSize + header.length;
+    if (header.length <= 0 || end > std::min(limit, FileLength(SegmentOf(record.address)))) {
+      record.state = RecordState::kBadLength;
+      return std::nullopt;
+    }
+    const int32_t checked = header.marker == RecordMarker::kOldBigEndian
+                                ? std::min(header.length, kCheckedLengthMask)
+                                : header.length & kCheckedLengthMask;
+    return RecordHeader::kSize + checked;
+  }
+  // Then the judgement of the data that it read, after the header.
+  static void JudgeData(StoredRecord& record, ByteSpan data) {
+    const RecordHeader& header = record.header;
+    if (header.marker == RecordMarker::kOldBigEndian && !HasSoundFieldTable(data)) {
+      record.state = RecordState::kBadFieldTable;
+    }
     if (!header.ChecksumMatches(data)) record.state = RecordState::kBadChecksum;
   }
   // Both of those for the record of a table that the address table puts there.

@@ -174,6 +174,50 @@ PROCESS_TEST(VerifyTest, FindingsInASortedTableComeInTheOrderOfTheNumbers) {
   }
 }
 
+// Records are read ahead in batches of a few thousand: damage at the edges of a batch, in a table
+// in the order of its numbers and in a sorted one, is found as in a table of one batch.
+PROCESS_TEST(VerifyTest, DamageAtTheEdgesOfTheBatchesReadAheadIsFound) {
+  constexpr int32_t kCount = 9000;
+  for (const bool sorted : {false, true}) {
+    SCOPED_TRACE(sorted ? "sorted" : "in the order of the numbers");
+    const struct {
+      std::function<void()> damage;
+      std::vector<std::pair<std::string, StringItem>> lines;
+    } cases[] = {
+        {[] {
+           for (const int32_t record : {0, 2047, 4096, kCount - 1}) SpoilData(1, record);
+           EditHeader(1, 4095, [](RecordHeader& header) { header.length = INT32_MAX; });
+         },
+         {{"Record 0 of table 1", text::kBadChecksum},
+          {"Record 2047 of table 1", text::kBadChecksum},
+          {"Record 4095 of table 1", text::kBadLength},
+          {"Record 4096 of table 1", text::kBadChecksum},
+          {"Record 8999 of table 1", text::kBadChecksum},
+          {"Record 8999 of table 1", text::kBadChecksum},
+          {"Record 4096 of table 1", text::kBadChecksum},
+          {"Record 2047 of table 1", text::kBadChecksum},
+          {"Record 0 of table 1", text::kBadChecksum}}},
+        {[] { PointAt(1, 6000, AddressOf(1, 2048)); },
+         {{"Record 6000 of table 1", text::kBlockConflict},
+          {"Record 6000 of table 1", text::kWrongHeader},
+          {"Record 2048 of table 1", text::kBlockConflict}}},
+    };
+    for (const auto& [damage, lines] : cases) {
+      OpenNumbers(kCount, 7);
+      if (sorted) {
+        AddSortCriterion(1, {.field = 2});
+        ASSERT_EQ(SortTable(1, SortOrder::kAsSet), kNoErr);
+        ASSERT_GT(AddressOf(1, 0), AddressOf(1, 1));
+      }
+      damage();
+      std::vector<std::string> expected;
+      for (const auto& [item, finding] : lines) expected.push_back(Line(item, finding));
+      EXPECT_THAT(Verify().log, ElementsAreArray(expected));
+      CloseAndEmptyFolder();
+    }
+  }
+}
+
 PROCESS_TEST(VerifyTest, RecordsThatCannotBeReachedAreNeverDropped) {
   OpenSample(30);
   Overwrite(gDataFile->tables[kOrders].addressIndex, 0, Hex("00 00 00 70"));

@@ -5,6 +5,7 @@
 #include "maintenance/stage_names.h"
 #include "maintenance/table_reader.h"
 #include "maintenance/texts.h"
+#include "maintenance/verify/records_ahead.h"
 #include "selection/index/index_page.h"
 #include "shell/reporting/log.h"
 #include "shell/reporting/progress.h"
@@ -191,15 +192,18 @@ bool Verifier::CheckRecordsInAddressOrder(int table, std::optional<int32_t> live
     int64_t end = 0;
   } run;
   bool claimed = true;
-  const auto claim = [&](const Segment& segment, BlockAddress address, int32_t length) {
-    const int64_t first = OffsetOf(address) >> segment.blockShift;
-    const int64_t end = first + ((int64_t{length} + segment.blockSize - 1) >> segment.blockShift);
-    if (segment.number == run.segment && first == run.end) {
+  const auto claimBlocks = [&](int segment, int64_t first, int64_t end) {
+    if (segment == run.segment && first == run.end) {
       run.end = end;
       return;
     }
     if (run.segment) claimed &= claims_.MarkBlockRunUsed(run.segment, run.first, run.end);
-    run = {segment.number, first, end};
+    run = {segment, first, end};
+  };
+  const auto claim = [&](const Segment& segment, BlockAddress address, int32_t length) {
+    const int64_t first = OffsetOf(address) >> segment.blockShift;
+    claimBlocks(segment.number, first,
+                first + ((int64_t{length} + segment.blockSize - 1) >> segment.blockShift));
   };
 
   const int32_t recordCount = file_.tables[table].recordCount;
@@ -207,7 +211,7 @@ bool Verifier::CheckRecordsInAddressOrder(int table, std::optional<int32_t> live
   uint64_t sum = 0;
   StoredRecord record;
   // The record at the address, which has `expected` for its number when the walk knows it.
-  // Inlined into both walks: it runs for every record.
+  // Inlined: it runs for every record of a batch that did not come back sound.
   const auto check = [&](BlockAddress address, int32_t expected) __attribute__((always_inline)) {
     reader.ReadHeader(address, record);
     const int32_t number = record.header.record;
@@ -227,34 +231,68 @@ bool Verifier::CheckRecordsInAddressOrder(int table, std::optional<int32_t> live
     return claimed;
   };
 
-  if (places) {
-    const int32_t count = places->Count();
-    int32_t done = 0;
-    places->ForEach([&](BlockAddress address) {
+  // Each batch in turn, as long as the walk goes on. Of a sound batch only the runs of blocks are
+  // claimed, each where its first record comes, which is where check() would claim it.
+  RecordsAhead ahead(file_, reader, {table, recordCount, places ? &*places : nullptr});
+  const int32_t count = places ? places->Count() : liveByNumber.value_or(0);
+  int32_t done = 0;
+  bool goesOn = true;
+  const auto takeBatch = [&] {
+    const RecordsAhead::Batch* batch = ahead.TakeBatch();
+    if (!batch) return false;
+    const size_t size = batch->addresses.size();
+    if (batch->sound) {
+      auto next = batch->runs.begin();
+      for (size_t i = 0; i < size; ++i) {
+        UpdateThermometer(++done, count);
+        if (gOperationInterrupted) return goesOn = false;
+        if (next != batch->runs.end() && next->record == i) {
+          claimBlocks(batch->segment, next->first, next->end);
+          ++next;
+          if (!claimed) return goesOn = false;
+        }
+      }
+      sum += batch->sum;
+      return true;
+    }
+    for (size_t i = 0; i < size; ++i) {
       UpdateThermometer(++done, count);
-      return !gOperationInterrupted && check(address, kNoRecord);
-    });
+      if (gOperationInterrupted) return goesOn = false;
+      if (!places && !file_.Contains(batch->addresses[i], 1)) return goesOn = placed = false;
+      if (!check(batch->addresses[i], batch->tags[i])) return goesOn = false;
+    }
+    return true;
+  };
+  const auto hand = [&](BlockAddress address, int32_t expected) {
+    while (!ahead.Add(address, expected)) {
+      if (!takeBatch()) return false;
+    }
+    return true;
+  };
+
+  if (places) {
+    places->ForEach([&](BlockAddress address) { return hand(address, kNoRecord); });
   } else {
     DataTable& entries = file_.tables[table];
     std::vector<AddressEntry> page;
-    int32_t done = 0;
-    for (int32_t number = 0; number < recordCount; ++number) {
-      const int32_t slot = number % kRecordsPerAddressPage;
-      if (slot == 0 && entries.addresses.CopyPage(file_, entries.Place(),
-                                                  number / kRecordsPerAddressPage, page)) {
-        placed = false;
+    for (int32_t first = 0; goesOn && first < recordCount; first += kRecordsPerAddressPage) {
+      if (entries.addresses.CopyPage(file_, entries.Place(), first / kRecordsPerAddressPage,
+                                     page)) {
+        // Only once the records before have been taken.
+        while (takeBatch()) {
+        }
+        if (goesOn) placed = false;
+        goesOn = false;
         break;
       }
-      const BlockAddress address = page[slot].address;
-      if (address < 0) continue;
-      UpdateThermometer(++done, *liveByNumber);
-      if (gOperationInterrupted) break;
-      if (!file_.Contains(address, 1)) {
-        placed = false;
-        break;
+      const auto live =
+          std::span(page).first(std::min(recordCount - first, kRecordsPerAddressPage));
+      while (!ahead.AddPage(live, first)) {
+        if (!takeBatch()) break;
       }
-      if (!check(address, number)) break;
     }
+  }
+  while (goesOn && takeBatch()) {
   }
   if (run.segment) claimed &= claims_.MarkBlockRunUsed(run.segment, run.first, run.end);
   if (gOperationInterrupted) return true;
@@ -307,16 +345,53 @@ void Verifier::CheckIndexes() {
                                         GetIndexedString(text::kPagesUnit));
     const int32_t count = index.pageCount;
     int32_t done = 0;
-    InOrder(0, count, [&](int32_t page) {
-      CheckIndexPage(number, page);
-      UpdateThermometer(++done, count);
-    });
+    if (Forward()) {
+      CheckIndexPagesAhead(number, count, done);
+    } else {
+      InOrder(0, count, [&](int32_t page) {
+        CheckIndexPage(number, page);
+        UpdateThermometer(++done, count);
+      });
+    }
     // The throttled updates may have stopped short of the end, which the verdict then hides.
     RedrawThermometer(done, count);
   });
 }
 
-void Verifier::CheckIndexPage(int number, int32_t page) {
+// As by InOrder, with the pages' sizes read ahead, as far as they could be, in the order of the
+// pages. The walk hands the pages over while there is room and takes their sizes back as it comes
+// to each; a page whose sizes did not come is read as it is checked.
+void Verifier::CheckIndexPagesAhead(int number, int32_t count, int32_t& done) {
+  const RecordReader bounds(file_);
+  RecordsAhead ahead(file_, bounds, {});
+  int32_t looked = 0;  // the pages from here on have not been handed over yet
+  const auto lookAhead = [&] {
+    for (; looked < count; ++looked) {
+      const Result<AddressEntry> entry = file_.IndexPageAddress(number, looked);
+      if (entry && entry->address > 0 && !ahead.AddHead(entry->address, looked)) return;
+    }
+  };
+  // Of the batch taken last, copied out: the batch itself goes back with the next hand-over.
+  std::vector<int32_t> pages;
+  std::vector<std::optional<IndexPageSizes>> heads;
+  size_t next = 0;
+  for (int32_t page = 0; page < count && !gOperationInterrupted; ++page) {
+    if (looked <= page) lookAhead();
+    while (next < pages.size() && pages[next] < page) ++next;
+    if (next == pages.size()) {
+      if (const RecordsAhead::Batch* batch = ahead.TakeBatch()) {
+        pages = batch->tags;
+        heads = batch->heads;
+        next = 0;
+      }
+    }
+    const bool ready = next < pages.size() && pages[next] == page;
+    CheckIndexPage(number, page, ready ? heads[next] : std::nullopt);
+    UpdateThermometer(++done, count);
+  }
+}
+
+void Verifier::CheckIndexPage(int number, int32_t page, std::optional<IndexPageSizes> head) {
   DataIndex& index = file_.indexes[number];
   const auto report = [&](StringItem finding, Severity severity) {
     Report(PStrConcat(IndexName(index), GetIndexedString(text::kPage), std::to_string(page)),
@@ -324,18 +399,21 @@ void Verifier::CheckIndexPage(int number, int32_t page) {
   };
   const Result<AddressEntry> entry = file_.IndexPageAddress(number, page);
   if (entry && entry->address <= 0) return;
-  const Result<ByteSpan> sizes =
-      entry ? pageReader_.Read(entry->address, IndexPageSizes::kSize) : kErrIo;
-  if (!sizes) {
-    const bool outside = sizes.GetError() == kErrEndOfFile;
-    if (Forward()) report(outside ? text::kOutsideFile : text::kUnreadable, Severity::kStructure);
-    return;
+  if (!head) {
+    const Result<ByteSpan> sizes =
+        entry ? pageReader_.Read(entry->address, IndexPageSizes::kSize) : kErrIo;
+    if (!sizes) {
+      const bool outside = sizes.GetError() == kErrEndOfFile;
+      if (Forward()) report(outside ? text::kOutsideFile : text::kUnreadable, Severity::kStructure);
+      return;
+    }
+    // The read gave kSize bytes, which always decode.
+    head = IndexPageSizes::Decode(*sizes, file_.order);
   }
 
   if (!claims_.MarkBlocksUsed(entry->address, 1))
     report(text::kBlockConflict, Severity::kStructure);
-  // The read gave kSize bytes, which always decode.
-  const IndexPageSizes stored = *IndexPageSizes::Decode(*sizes, file_.order);
+  const IndexPageSizes stored = *head;
   const bool badLength = !stored.KeyDataLengthIsPlausible();
   if (badLength || !stored.KeyCountIsPlausible()) {
     index.markedForRebuild = true;

@@ -68,7 +68,9 @@ class Verifier {
   bool CheckRecordsInAddressOrder(int table, std::optional<int32_t> liveByNumber);
   // With `claimed`, the record's blocks have been claimed already, and without conflict.
   void CheckRecord(int table, int32_t number, const RecordSummary& record, bool claimed = false);
-  void CheckIndexPage(int index, int32_t page);
+  void CheckIndexPagesAhead(int index, int32_t count, int32_t& done);
+  // With the page's sizes when they have been read already.
+  void CheckIndexPage(int index, int32_t page, std::optional<IndexPageSizes> head = std::nullopt);
 
   enum class Severity { kItem, kStructure };
   void Report(std::string_view item, StringItem finding, Severity severity);

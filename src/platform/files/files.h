@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -78,6 +79,29 @@ Error TbxFSWrite(FileRef file, ByteSpan bytes);
 Error TbxReadAt(FileRef file, int64_t offset, MutableByteSpan buffer,
                 size_t* transferred = nullptr);
 Error TbxWriteAt(FileRef file, int64_t offset, ByteSpan bytes);
+
+// An open file read from worker threads, through a descriptor of its own that lasts as long as this
+// does, whatever becomes of the file's reference. The fault seam is asked by Admit(), on the thread
+// that hands out the reads and in their order; ReadAt() touches nothing that another thread uses.
+class ThreadReadableFile {
+ public:
+  static Result<ThreadReadableFile> Of(FileRef file);
+  ThreadReadableFile(ThreadReadableFile&& other) noexcept
+      : descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_)) {}
+  ThreadReadableFile& operator=(ThreadReadableFile&&) = delete;
+  ~ThreadReadableFile();
+
+  // Before each ReadAt, on the thread that owns the file's reference.
+  Error Admit() const;
+  // On any thread. Every byte of the buffer, or an error; kErrEndOfFile when the file is shorter.
+  Error ReadAt(int64_t offset, MutableByteSpan buffer) const;
+
+ private:
+  ThreadReadableFile(int descriptor, std::string path) : descriptor_(descriptor), path_(path) {}
+
+  int descriptor_;
+  std::string path_;
+};
 
 Result<int64_t> TbxGetFPos(FileRef file);
 // Past the end: kErrEndOfFile, and the position is the end.

@@ -170,6 +170,31 @@ Error TbxReadAt(FileRef ref, int64_t offset, MutableByteSpan buffer, size_t* tra
   return kNoErr;
 }
 
+Result<ThreadReadableFile> ThreadReadableFile::Of(FileRef ref) {
+  const OpenFile* file = Find(ref);
+  if (!file) return kErrBadFileRef;
+  const int descriptor = fcntl(file->descriptor, F_DUPFD_CLOEXEC, 0);
+  if (descriptor < 0) return ErrorFromErrno(errno);
+  return ThreadReadableFile(descriptor, file->path.native());
+}
+
+ThreadReadableFile::~ThreadReadableFile() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+Error ThreadReadableFile::Admit() const { return InjectedFault(SystemCall::kRead, path_); }
+
+Error ThreadReadableFile::ReadAt(int64_t offset, MutableByteSpan buffer) const {
+  if (offset < 0) return kErrBadPosition;
+  for (size_t done = 0; done < buffer.size();) {
+    const ssize_t count = pread(descriptor_, &buffer[done], buffer.size() - done, offset + done);
+    if (count == 0) return kErrEndOfFile;
+    if (count < 0 && errno != EINTR) return ErrorFromErrno(errno);
+    if (count > 0) done += count;
+  }
+  return kNoErr;
+}
+
 Error TbxWriteAt(FileRef ref, int64_t offset, ByteSpan bytes) {
   const Result<OpenFile*> found = FindWritable(ref);
   if (!found) return found.GetError();

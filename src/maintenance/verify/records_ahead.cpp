@@ -1,0 +1,242 @@
+#include "maintenance/verify/records_ahead.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace zq {
+
+RecordsAhead::RecordsAhead(const DataFile& file, const RecordReader& judge, Expected expected)
+    : file_(file),
+      judge_(judge),
+      expected_(expected),
+      sources_(file.segments.Count() + 1),
+      sourceTried_(file.segments.Count() + 1) {}
+
+RecordsAhead::~RecordsAhead() {
+  {
+    const std::lock_guard guard(lock_);
+    stopping_ = true;
+  }
+  workArrived_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void RecordsAhead::ReleaseTaken() {
+  if (!std::exchange(oldestTaken_, false)) return;
+  oldest_ = (oldest_ + 1) % kBatches;
+  --inUse_;
+}
+
+// The open batch is handed out first: a new one only ever follows it in the file.
+RecordsAhead::Batch* RecordsAhead::NewBatch() {
+  ReleaseTaken();
+  if (open_) HandOut(*std::exchange(open_, nullptr));
+  if (inUse_ == kBatches) return nullptr;
+  Batch& batch = Slot(inUse_++);
+  batch.entries.clear();
+  batch.addresses.clear();
+  batch.tags.clear();
+  return &batch;
+}
+
+bool RecordsAhead::Open(BlockAddress address, int32_t tag) {
+  Batch* batch = NewBatch();
+  if (!batch) return false;
+  batch->ofHeads = false;
+  batch->segment = SegmentOf(address);
+  batch->last = OffsetOf(address);
+  batch->addresses.push_back(address);
+  batch->tags.push_back(tag);
+  batch->open = true;
+  open_ = batch;
+  return true;
+}
+
+bool RecordsAhead::AddPage(std::span<const AddressEntry> entries, int32_t firstNumber) {
+  Batch* batch = NewBatch();
+  if (!batch) return false;
+  batch->ofHeads = false;
+  batch->entries.assign(entries.begin(), entries.end());
+  batch->firstNumber = firstNumber;
+  const auto live =
+      std::ranges::find_if(entries, [](const AddressEntry& e) { return e.address >= 0; });
+  batch->segment = live == entries.end() ? 0 : SegmentOf(live->address);
+  HandOut(*batch);
+  return true;
+}
+
+const RecordsAhead::Batch* RecordsAhead::TakeBatch() {
+  ReleaseTaken();
+  if (inUse_ == 0) return nullptr;
+  Batch& batch = Slot(0);
+  if (batch.open) HandOut(*std::exchange(open_, nullptr));
+  if (workers_.empty()) {
+    Judge(batch);
+  } else {
+    std::unique_lock guard(lock_);
+    batchDone_.wait(guard, [&] { return batch.done; });
+  }
+  oldestTaken_ = true;
+  return &batch;
+}
+
+void RecordsAhead::HandOut(Batch& batch) {
+  batch.open = false;
+  const int segment = batch.segment;
+  batch.source = segment >= 1 && segment <= file_.segments.Count() ? SourceOf(segment) : nullptr;
+  if (batch.source && batch.source->Admit()) batch.source = nullptr;
+  if (batch.source) {
+    batch.blockShift = file_.segments[segment].blockShift;
+    batch.blockSize = file_.segments[segment].blockSize;
+    batch.order = file_.order;
+  }
+  if (workers_.empty()) StartWorkers();
+  if (workers_.empty()) return;
+  {
+    const std::lock_guard guard(lock_);
+    batch.done = false;
+    queue_.push_back(&batch);
+  }
+  workArrived_.notify_one();
+}
+
+const ThreadReadableFile* RecordsAhead::SourceOf(int segment) {
+  if (!sourceTried_[segment]) {
+    sourceTried_[segment] = true;
+    const Segment& stored = file_.segments[segment];
+    if (stored.IsOpen()) {
+      Result<ThreadReadableFile> opened = ThreadReadableFile::Of(stored.file.Get());
+      if (opened) sources_[segment].emplace(*std::move(opened));
+    }
+  }
+  return sources_[segment] ? &*sources_[segment] : nullptr;
+}
+
+// Without a worker, each batch is judged on the walk's thread as it is taken back.
+void RecordsAhead::StartWorkers() {
+  const int count = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, kMostWorkers);
+  try {
+    while (std::ssize(workers_) < count) workers_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+  }
+}
+
+void RecordsAhead::Work() {
+  for (;;) {
+    Batch* batch;
+    {
+      std::unique_lock guard(lock_);
+      workArrived_.wait(guard, [&] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      batch = queue_.front();
+      queue_.pop_front();
+    }
+    Judge(*batch);
+    {
+      const std::lock_guard guard(lock_);
+      batch->done = true;
+    }
+    batchDone_.notify_all();
+  }
+}
+
+// What a worker holds of a batch's segment: from the item that did not lie in what it held before,
+// a long read while the items follow one another and a short one where they jump about. It reads
+// only within the file as it is, in which every item that can be sound lies.
+class RecordsAhead::Window {
+ public:
+  Window(const ThreadReadableFile& source, Bytes& bytes, int64_t fileLength)
+      : source_(source), bytes_(bytes), fileLength_(fileLength) {
+    if (std::ssize(bytes_) < kWindowSize) bytes_.resize(kWindowSize);
+  }
+
+  // Whether the bytes are held, once read if they were not.
+  bool Holds(int64_t offset, int64_t length) {
+    if (offset >= first_ && offset + length <= end_) return true;
+    if (offset >= fileLength_ || length > kWindowSize) return false;
+    const bool readsOn = offset >= first_ && offset < end_ + kWindowSize;
+    const int64_t size =
+        std::min({readsOn ? kWindowSize : std::max(kShortRead, length), fileLength_ - offset});
+    first_ = end_ = offset;
+    if (source_.ReadAt(offset, MutableByteSpan(bytes_).first(size))) return false;
+    end_ = offset + size;
+    return offset + length <= end_;
+  }
+  ByteSpan At(int64_t offset, int64_t length) const {
+    return ByteSpan(bytes_).subspan(offset - first_, length);
+  }
+
+ private:
+  const ThreadReadableFile& source_;
+  Bytes& bytes_;
+  const int64_t fileLength_;
+  int64_t first_ = 0;
+  int64_t end_ = 0;
+};
+
+void RecordsAhead::Judge(Batch& batch) const {
+  if (!batch.entries.empty()) {
+    for (size_t slot = 0; slot < batch.entries.size(); ++slot) {
+      if (batch.entries[slot].address < 0) continue;
+      batch.addresses.push_back(batch.entries[slot].address);
+      batch.tags.push_back(batch.firstNumber + int32_t(slot));
+    }
+  }
+  batch.sound = false;
+  batch.runs.clear();
+  batch.sum = 0;
+  batch.heads.assign(batch.ofHeads ? batch.addresses.size() : 0, std::nullopt);
+  if (!batch.source) return;
+  Window window(*batch.source, batch.window, judge_.FileLength(batch.segment));
+  if (batch.ofHeads) return JudgeHeads(batch, window);
+  JudgeRecords(batch, window);
+}
+
+void RecordsAhead::JudgeHeads(Batch& batch, Window& window) {
+  for (size_t i = 0; i < batch.addresses.size(); ++i) {
+    const BlockAddress address = batch.addresses[i];
+    const int64_t offset = OffsetOf(address);
+    if (SegmentOf(address) != batch.segment || offset < 0) continue;
+    if (!window.Holds(offset, IndexPageSizes::kSize)) continue;
+    batch.heads[i] = IndexPageSizes::Decode(window.At(offset, IndexPageSizes::kSize), batch.order);
+  }
+}
+
+void RecordsAhead::JudgeRecords(Batch& batch, Window& window) const {
+  int64_t previous = -1;
+  StoredRecord record;
+  for (size_t i = 0; i < batch.addresses.size(); ++i) {
+    const BlockAddress address = batch.addresses[i];
+    const int64_t offset = OffsetOf(address);
+    if (SegmentOf(address) != batch.segment || offset <= previous) return;
+    previous = offset;
+    if (!window.Holds(offset, RecordHeader::kSize)) return;
+    record.address = address;
+    RecordReader::JudgeHeader(window.At(offset, RecordHeader::kSize), record);
+    if (record.state != RecordState::kSound) return;
+    const std::optional<int32_t> checked =
+        judge_.CheckedExtent(record, judge_.SegmentSizeOfAddress(address));
+    if (!checked || !window.Holds(offset, *checked)) return;
+    RecordReader::JudgeData(
+        record, window.At(offset + RecordHeader::kSize, *checked - RecordHeader::kSize));
+    const int32_t number = record.header.record;
+    if (record.state != RecordState::kSound || record.header.table != expected_.table ||
+        number < 0 || number >= expected_.recordCount ||
+        (batch.tags[i] != kNoRecord && number != batch.tags[i])) {
+      return;
+    }
+    if (expected_.places) batch.sum += expected_.places->Term(number, address);
+    // As the walk claims: a run grows while the next record starts where it ends.
+    const int64_t first = offset >> batch.blockShift;
+    const int64_t end =
+        first + ((int64_t{record.Extent()} + batch.blockSize - 1) >> batch.blockShift);
+    if (!batch.runs.empty() && batch.runs.back().end == first) {
+      batch.runs.back().end = end;
+    } else {
+      batch.runs.push_back({i, first, end});
+    }
+  }
+  batch.sound = true;
+}
+
+}  // namespace zq

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "maintenance/record_places.h"
+#include "maintenance/record_reader.h"
+
+namespace zq {
+
+// Reads the records of a walk in the order of the file ahead of it, and judges each as
+// RecordReader's ReadHeader and CheckData would: header, bounds of the data, checksum. Reading and
+// judging run on worker threads, in batches of neighbouring records; the walk hands over its
+// addresses in the order of the file and takes the batches back in the same order, on its own
+// thread, where it does all the rest.
+//
+// A batch comes back sound when every record in it was read whole and is sound, in its table, and
+// has the number that the walk expects: the walk then needs only the runs of blocks that the
+// records claim and their terms of the places' sum. Of any other batch it reads every record
+// itself, as it would without this, so that what it finds is what reading the records there finds.
+//
+// The fault seam is asked once for each batch, on the walk's thread, as the batch is handed out.
+class RecordsAhead {
+ public:
+  // What each record must be for its table's walk to go on.
+  struct Expected {
+    int table;
+    int32_t recordCount;
+    const RecordPlaces* places;  // whose sum the walk adds up, when it has one
+  };
+
+  // Blocks of a segment, from `first` to before `end`, that the records from `record` on claim.
+  struct Run {
+    size_t record;
+    int64_t first;
+    int64_t end;
+  };
+
+  struct Batch {
+    // The records' addresses, and what the walk gave with each.
+    std::vector<BlockAddress> addresses;
+    std::vector<int32_t> tags;
+    // Of a batch of index pages, each page's sizes when they were read, as IndexPageSizes::Decode
+    // gives them.
+    std::vector<std::optional<IndexPageSizes>> heads;
+    bool sound = false;
+    int segment = 0;  // of every record that a sound batch has
+    std::vector<Run> runs;
+    uint64_t sum = 0;
+
+   private:
+    friend class RecordsAhead;
+    // A page of addresses, from which the worker takes the live ones: the tag is the number.
+    std::vector<AddressEntry> entries;
+    int32_t firstNumber = 0;
+    bool ofHeads = false;
+    ByteOrder order = kNativeOrder;
+    const ThreadReadableFile* source = nullptr;  // nothing when the batch is not to be read
+    int blockShift = 0;
+    int32_t blockSize = 1;
+    int64_t last = 0;  // the offset of the last address added
+    Bytes window;
+    bool open = false;  // still taking addresses; seen by the walk's thread alone
+    bool done = false;  // under the lock
+  };
+
+  // `judge` gives the bounds that CheckData applies; it outlives this.
+  RecordsAhead(const DataFile& file, const RecordReader& judge, Expected expected);
+  // Waits for the batch in hand of each worker; nothing runs once it has returned.
+  ~RecordsAhead();
+  RecordsAhead(const RecordsAhead&) = delete;
+  RecordsAhead& operator=(const RecordsAhead&) = delete;
+
+  // False, and nothing taken, when every batch is out: one must be taken back first.
+  bool Add(BlockAddress address, int32_t tag) {
+    if (open_ && !open_->ofHeads && SegmentOf(address) == open_->segment &&
+        OffsetOf(address) > open_->last && open_->addresses.size() < kBatchRecords) {
+      open_->addresses.push_back(address);
+      open_->tags.push_back(tag);
+      open_->last = OffsetOf(address);
+      return true;
+    }
+    return Open(address, tag);
+  }
+  // An index page, whose sizes are read ahead. Index pages and records are never in one batch.
+  bool AddHead(BlockAddress address, int32_t tag) {
+    if (open_ && !open_->ofHeads) HandOut(*std::exchange(open_, nullptr));
+    if (open_ && SegmentOf(address) == open_->segment && open_->addresses.size() < kBatchRecords) {
+      open_->addresses.push_back(address);
+      open_->tags.push_back(tag);
+      return true;
+    }
+    if (!Open(address, tag)) return false;
+    open_->ofHeads = true;
+    return true;
+  }
+  // The same for every live entry of a page of the address table, as one batch, in which each
+  // record is tagged with its number. The addresses must rise for the batch to be sound.
+  bool AddPage(std::span<const AddressEntry> entries, int32_t firstNumber);
+  // The oldest batch, judged; nothing once every address has come back. It lasts until the next
+  // call of Add, AddPage or TakeBatch.
+  const Batch* TakeBatch();
+
+ private:
+  static constexpr int kBatches = 8;
+  static constexpr int kMostWorkers = 8;
+  static constexpr size_t kBatchRecords = 2048;
+  static constexpr int64_t kWindowSize = 128 << 10;
+  // What is read where the walk jumps about.
+  static constexpr int64_t kShortRead = 4 << 10;
+
+  bool Open(BlockAddress address, int32_t tag);
+  Batch* NewBatch();
+  Batch& Slot(int age) { return batches_[(oldest_ + age) % kBatches]; }
+  void ReleaseTaken();
+  void HandOut(Batch& batch);
+  const ThreadReadableFile* SourceOf(int segment);
+  void StartWorkers();
+  void Work();
+  class Window;
+  void Judge(Batch& batch) const;
+  void JudgeRecords(Batch& batch, Window& window) const;
+  static void JudgeHeads(Batch& batch, Window& window);
+
+  const DataFile& file_;
+  const RecordReader& judge_;
+  const Expected expected_;
+  std::vector<std::optional<ThreadReadableFile>> sources_;  // by segment, once asked for
+  std::vector<bool> sourceTried_;
+  std::array<Batch, kBatches> batches_;
+  int oldest_ = 0;
+  int inUse_ = 0;  // batches from the oldest on
+  bool oldestTaken_ = false;
+  Batch* open_ = nullptr;
+
+  std::mutex lock_;
+  std::condition_variable workArrived_;
+  std::condition_variable batchDone_;
+  std::deque<Batch*> queue_;  // handed out, not yet taken by a worker
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace zq
