@@ -33,20 +33,24 @@ RecordsAhead::Batch* RecordsAhead::NewBatch() {
   if (open_) HandOut(*std::exchange(open_, nullptr));
   if (inUse_ == kBatches) return nullptr;
   Batch& batch = Slot(inUse_++);
-  batch.entries.clear();
-  batch.addresses.clear();
-  batch.tags.clear();
+  batch.items.clear();
+  batch.ofPage = false;
+  batch.ofHeads = false;
+  if (batch.items.capacity() == 0) {
+    batch.items.reserve(kBatchRecords);
+    batch.heads.reserve(kBatchRecords);
+    batch.headsRead.reserve(kBatchRecords);
+    batch.runs.reserve(kBatchRecords);
+  }
   return &batch;
 }
 
 bool RecordsAhead::Open(BlockAddress address, int32_t tag) {
   Batch* batch = NewBatch();
   if (!batch) return false;
-  batch->ofHeads = false;
   batch->segment = SegmentOf(address);
   batch->last = OffsetOf(address);
-  batch->addresses.push_back(address);
-  batch->tags.push_back(tag);
+  batch->items.push_back({address, tag});
   batch->open = true;
   open_ = batch;
   return true;
@@ -55,8 +59,8 @@ bool RecordsAhead::Open(BlockAddress address, int32_t tag) {
 bool RecordsAhead::AddPage(std::span<const AddressEntry> entries, int32_t firstNumber) {
   Batch* batch = NewBatch();
   if (!batch) return false;
-  batch->ofHeads = false;
-  batch->entries.assign(entries.begin(), entries.end());
+  for (const AddressEntry& entry : entries) batch->items.push_back({entry.address, 0});
+  batch->ofPage = true;
   batch->firstNumber = firstNumber;
   const auto live =
       std::ranges::find_if(entries, [](const AddressEntry& e) { return e.address >= 0; });
@@ -71,7 +75,8 @@ const RecordsAhead::Batch* RecordsAhead::TakeBatch() {
   Batch& batch = Slot(0);
   if (batch.open) HandOut(*std::exchange(open_, nullptr));
   if (workers_.empty()) {
-    Judge(batch);
+    windows_.back().resize(kWindowSize);
+    Judge(batch, windows_.back());
   } else {
     std::unique_lock guard(lock_);
     batchDone_.wait(guard, [&] { return batch.done; });
@@ -116,12 +121,16 @@ const ThreadReadableFile* RecordsAhead::SourceOf(int segment) {
 void RecordsAhead::StartWorkers() {
   const int count = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, kMostWorkers);
   try {
-    while (std::ssize(workers_) < count) workers_.emplace_back([this] { Work(); });
+    while (std::ssize(workers_) < count) {
+      Bytes& window = windows_[workers_.size()];
+      window.resize(kWindowSize);
+      workers_.emplace_back([this, &window] { Work(window); });
+    }
   } catch (const std::system_error&) {
   }
 }
 
-void RecordsAhead::Work() {
+void RecordsAhead::Work(Bytes& window) {
   for (;;) {
     Batch* batch;
     {
@@ -131,7 +140,7 @@ void RecordsAhead::Work() {
       batch = queue_.front();
       queue_.pop_front();
     }
-    Judge(*batch);
+    Judge(*batch, window);
     {
       const std::lock_guard guard(lock_);
       batch->done = true;
@@ -146,9 +155,7 @@ void RecordsAhead::Work() {
 class RecordsAhead::Window {
  public:
   Window(const ThreadReadableFile& source, Bytes& bytes, int64_t fileLength)
-      : source_(source), bytes_(bytes), fileLength_(fileLength) {
-    if (std::ssize(bytes_) < kWindowSize) bytes_.resize(kWindowSize);
-  }
+      : source_(source), bytes_(bytes), fileLength_(fileLength) {}
 
   // Whether the bytes are held, once read if they were not.
   bool Holds(int64_t offset, int64_t length) {
@@ -174,39 +181,46 @@ class RecordsAhead::Window {
   int64_t end_ = 0;
 };
 
-void RecordsAhead::Judge(Batch& batch) const {
-  if (!batch.entries.empty()) {
-    for (size_t slot = 0; slot < batch.entries.size(); ++slot) {
-      if (batch.entries[slot].address < 0) continue;
-      batch.addresses.push_back(batch.entries[slot].address);
-      batch.tags.push_back(batch.firstNumber + int32_t(slot));
+void RecordsAhead::Judge(Batch& batch, Bytes& bytes) const {
+  if (batch.ofPage) {
+    size_t live = 0;
+    for (size_t slot = 0; slot < batch.items.size(); ++slot) {
+      if (batch.items[slot].address < 0) continue;
+      batch.items[live++] = {batch.items[slot].address, batch.firstNumber + int32_t(slot)};
     }
+    batch.items.resize(live);
+    batch.ofPage = false;
   }
   batch.sound = false;
   batch.runs.clear();
   batch.sum = 0;
-  batch.heads.assign(batch.ofHeads ? batch.addresses.size() : 0, std::nullopt);
+  batch.heads.resize(batch.ofHeads ? batch.items.size() : 0);
+  batch.headsRead.assign(batch.heads.size(), false);
   if (!batch.source) return;
-  Window window(*batch.source, batch.window, judge_.FileLength(batch.segment));
+  Window window(*batch.source, bytes, judge_.FileLength(batch.segment));
   if (batch.ofHeads) return JudgeHeads(batch, window);
   JudgeRecords(batch, window);
 }
 
 void RecordsAhead::JudgeHeads(Batch& batch, Window& window) {
-  for (size_t i = 0; i < batch.addresses.size(); ++i) {
-    const BlockAddress address = batch.addresses[i];
+  for (size_t i = 0; i < batch.items.size(); ++i) {
+    const BlockAddress address = batch.items[i].address;
     const int64_t offset = OffsetOf(address);
     if (SegmentOf(address) != batch.segment || offset < 0) continue;
     if (!window.Holds(offset, IndexPageSizes::kSize)) continue;
-    batch.heads[i] = IndexPageSizes::Decode(window.At(offset, IndexPageSizes::kSize), batch.order);
+    // Both sizes are stored in 16 bits.
+    const IndexPageSizes sizes =
+        *IndexPageSizes::Decode(window.At(offset, IndexPageSizes::kSize), batch.order);
+    batch.heads[i] = uint32_t(sizes.keyDataLength) << 16 | uint32_t(sizes.keyCount);
+    batch.headsRead[i] = true;
   }
 }
 
 void RecordsAhead::JudgeRecords(Batch& batch, Window& window) const {
   int64_t previous = -1;
   StoredRecord record;
-  for (size_t i = 0; i < batch.addresses.size(); ++i) {
-    const BlockAddress address = batch.addresses[i];
+  for (size_t i = 0; i < batch.items.size(); ++i) {
+    const BlockAddress address = batch.items[i].address;
     const int64_t offset = OffsetOf(address);
     if (SegmentOf(address) != batch.segment || offset <= previous) return;
     previous = offset;
@@ -222,7 +236,7 @@ void RecordsAhead::JudgeRecords(Batch& batch, Window& window) const {
     const int32_t number = record.header.record;
     if (record.state != RecordState::kSound || record.header.table != expected_.table ||
         number < 0 || number >= expected_.recordCount ||
-        (batch.tags[i] != kNoRecord && number != batch.tags[i])) {
+        (batch.items[i].tag != kNoRecord && number != batch.items[i].tag)) {
       return;
     }
     if (expected_.places) batch.sum += expected_.places->Term(number, address);

@@ -28,6 +28,8 @@ namespace zq {
 // The fault seam is asked once for each batch, on the walk's thread, as the batch is handed out.
 class RecordsAhead {
  public:
+  static constexpr int32_t kBatchRecords = 2048;
+
   // What each record must be for its table's walk to go on.
   struct Expected {
     int table;
@@ -42,13 +44,24 @@ class RecordsAhead {
     int64_t end;
   };
 
+  // An address, and what the walk gave with it.
+  struct Item {
+    BlockAddress address;
+    int32_t tag;
+  };
+
   struct Batch {
-    // The records' addresses, and what the walk gave with each.
-    std::vector<BlockAddress> addresses;
-    std::vector<int32_t> tags;
-    // Of a batch of index pages, each page's sizes when they were read, as IndexPageSizes::Decode
-    // gives them.
-    std::vector<std::optional<IndexPageSizes>> heads;
+    std::vector<Item> items;
+    // Of a batch of index pages, each page's sizes as IndexPageSizes::Decode gives them, when they
+    // were read: see Head().
+    std::vector<uint32_t> heads;
+    std::vector<bool> headsRead;
+
+    std::optional<IndexPageSizes> Head(size_t item) const {
+      if (!headsRead[item]) return std::nullopt;
+      return IndexPageSizes{.keyDataLength = int32_t(heads[item] >> 16),
+                            .keyCount = int(heads[item] & 0xFFFF)};
+    }
     bool sound = false;
     int segment = 0;  // of every record that a sound batch has
     std::vector<Run> runs;
@@ -56,16 +69,16 @@ class RecordsAhead {
 
    private:
     friend class RecordsAhead;
-    // A page of addresses, from which the worker takes the live ones: the tag is the number.
-    std::vector<AddressEntry> entries;
+    // Items that are still a page of the address table, whose live entries the worker keeps,
+    // each tagged with its number.
+    bool ofPage = false;
     int32_t firstNumber = 0;
     bool ofHeads = false;
     ByteOrder order = kNativeOrder;
     const ThreadReadableFile* source = nullptr;  // nothing when the batch is not to be read
     int blockShift = 0;
     int32_t blockSize = 1;
-    int64_t last = 0;  // the offset of the last address added
-    Bytes window;
+    int64_t last = 0;   // the offset of the last address added
     bool open = false;  // still taking addresses; seen by the walk's thread alone
     bool done = false;  // under the lock
   };
@@ -80,9 +93,8 @@ class RecordsAhead {
   // False, and nothing taken, when every batch is out: one must be taken back first.
   bool Add(BlockAddress address, int32_t tag) {
     if (open_ && !open_->ofHeads && SegmentOf(address) == open_->segment &&
-        OffsetOf(address) > open_->last && open_->addresses.size() < kBatchRecords) {
-      open_->addresses.push_back(address);
-      open_->tags.push_back(tag);
+        OffsetOf(address) > open_->last && std::ssize(open_->items) < kBatchRecords) {
+      open_->items.push_back({address, tag});
       open_->last = OffsetOf(address);
       return true;
     }
@@ -91,27 +103,26 @@ class RecordsAhead {
   // An index page, whose sizes are read ahead. Index pages and records are never in one batch.
   bool AddHead(BlockAddress address, int32_t tag) {
     if (open_ && !open_->ofHeads) HandOut(*std::exchange(open_, nullptr));
-    if (open_ && SegmentOf(address) == open_->segment && open_->addresses.size() < kBatchRecords) {
-      open_->addresses.push_back(address);
-      open_->tags.push_back(tag);
+    if (open_ && SegmentOf(address) == open_->segment && std::ssize(open_->items) < kBatchRecords) {
+      open_->items.push_back({address, tag});
       return true;
     }
     if (!Open(address, tag)) return false;
     open_->ofHeads = true;
     return true;
   }
-  // The same for every live entry of a page of the address table, as one batch, in which each
-  // record is tagged with its number. The addresses must rise for the batch to be sound.
+  // The same for every live entry of a part of a page of the address table, at most
+  // kBatchRecords long, as one batch, in which each record is tagged with its number. The
+  // addresses must rise for the batch to be sound.
   bool AddPage(std::span<const AddressEntry> entries, int32_t firstNumber);
   // The oldest batch, judged; nothing once every address has come back. It lasts until the next
   // call of Add, AddPage or TakeBatch.
   const Batch* TakeBatch();
 
  private:
-  static constexpr int kBatches = 8;
-  static constexpr int kMostWorkers = 8;
-  static constexpr size_t kBatchRecords = 2048;
-  static constexpr int64_t kWindowSize = 128 << 10;
+  static constexpr int kBatches = 5;
+  static constexpr int kMostWorkers = 4;
+  static constexpr int64_t kWindowSize = 16 << 10;
   // What is read where the walk jumps about.
   static constexpr int64_t kShortRead = 4 << 10;
 
@@ -122,9 +133,9 @@ class RecordsAhead {
   void HandOut(Batch& batch);
   const ThreadReadableFile* SourceOf(int segment);
   void StartWorkers();
-  void Work();
+  void Work(Bytes& window);
   class Window;
-  void Judge(Batch& batch) const;
+  void Judge(Batch& batch, Bytes& window) const;
   void JudgeRecords(Batch& batch, Window& window) const;
   static void JudgeHeads(Batch& batch, Window& window);
 
@@ -145,6 +156,9 @@ class RecordsAhead {
   std::deque<Batch*> queue_;  // handed out, not yet taken by a worker
   bool stopping_ = false;
   std::vector<std::thread> workers_;
+  // What each worker reads into, and the walk's thread when there is no worker: made here, so
+  // that the workers allocate next to nothing of their own, which would outlast the walk.
+  std::array<Bytes, kMostWorkers + 1> windows_;
 };
 
 }  // namespace zq

@@ -240,7 +240,7 @@ bool Verifier::CheckRecordsInAddressOrder(int table, std::optional<int32_t> live
   const auto takeBatch = [&] {
     const RecordsAhead::Batch* batch = ahead.TakeBatch();
     if (!batch) return false;
-    const size_t size = batch->addresses.size();
+    const size_t size = batch->items.size();
     if (batch->sound) {
       auto next = batch->runs.begin();
       for (size_t i = 0; i < size; ++i) {
@@ -258,8 +258,9 @@ bool Verifier::CheckRecordsInAddressOrder(int table, std::optional<int32_t> live
     for (size_t i = 0; i < size; ++i) {
       UpdateThermometer(++done, count);
       if (gOperationInterrupted) return goesOn = false;
-      if (!places && !file_.Contains(batch->addresses[i], 1)) return goesOn = placed = false;
-      if (!check(batch->addresses[i], batch->tags[i])) return goesOn = false;
+      const auto [address, expected] = batch->items[i];
+      if (!places && !file_.Contains(address, 1)) return goesOn = placed = false;
+      if (!check(address, expected)) return goesOn = false;
     }
     return true;
   };
@@ -285,10 +286,13 @@ bool Verifier::CheckRecordsInAddressOrder(int table, std::optional<int32_t> live
         goesOn = false;
         break;
       }
-      const auto live =
-          std::span(page).first(std::min(recordCount - first, kRecordsPerAddressPage));
-      while (!ahead.AddPage(live, first)) {
-        if (!takeBatch()) break;
+      const int32_t end = std::min(recordCount - first, kRecordsPerAddressPage);
+      for (int32_t part = 0; goesOn && part < end; part += RecordsAhead::kBatchRecords) {
+        const auto entries =
+            std::span(page).subspan(part, std::min(end - part, RecordsAhead::kBatchRecords));
+        while (!ahead.AddPage(entries, first + part)) {
+          if (!takeBatch()) break;
+        }
       }
     }
   }
@@ -372,21 +376,22 @@ void Verifier::CheckIndexPagesAhead(int number, int32_t count, int32_t& done) {
     }
   };
   // Of the batch taken last, copied out: the batch itself goes back with the next hand-over.
-  std::vector<int32_t> pages;
-  std::vector<std::optional<IndexPageSizes>> heads;
+  std::vector<std::pair<int32_t, std::optional<IndexPageSizes>>> heads;
   size_t next = 0;
   for (int32_t page = 0; page < count && !gOperationInterrupted; ++page) {
     if (looked <= page) lookAhead();
-    while (next < pages.size() && pages[next] < page) ++next;
-    if (next == pages.size()) {
+    while (next < heads.size() && heads[next].first < page) ++next;
+    if (next == heads.size()) {
       if (const RecordsAhead::Batch* batch = ahead.TakeBatch()) {
-        pages = batch->tags;
-        heads = batch->heads;
+        heads.clear();
+        for (size_t item = 0; item < batch->items.size(); ++item) {
+          heads.emplace_back(batch->items[item].tag, batch->Head(item));
+        }
         next = 0;
       }
     }
-    const bool ready = next < pages.size() && pages[next] == page;
-    CheckIndexPage(number, page, ready ? heads[next] : std::nullopt);
+    const bool ready = next < heads.size() && heads[next].first == page;
+    CheckIndexPage(number, page, ready ? heads[next].second : std::nullopt);
     UpdateThermometer(++done, count);
   }
 }
