@@ -3,7 +3,18 @@
 #include <algorithm>
 #include <system_error>
 
+#include "shell/process/process.h"
+
 namespace zq {
+
+// The read-ahead that has workers in the process, as a state of the process, which its cleanup
+// destroys even when the process ends without unwinding its stack.
+struct RecordsAhead::Registration {
+  RecordsAhead* owner = nullptr;
+  ~Registration() {
+    if (owner) owner->StopWorkers();
+  }
+};
 
 RecordsAhead::RecordsAhead(const DataFile& file, const RecordReader& judge, Expected expected)
     : file_(file),
@@ -13,12 +24,19 @@ RecordsAhead::RecordsAhead(const DataFile& file, const RecordReader& judge, Expe
       sourceTried_(file.segments.Count() + 1) {}
 
 RecordsAhead::~RecordsAhead() {
+  StopWorkers();
+  Registration* registration = gCurrentProcess->FindState<Registration>();
+  if (registration && registration->owner == this) registration->owner = nullptr;
+}
+
+void RecordsAhead::StopWorkers() {
   {
     const std::lock_guard guard(lock_);
     stopping_ = true;
   }
   workArrived_.notify_all();
   for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
 }
 
 void RecordsAhead::ReleaseTaken() {
@@ -119,6 +137,9 @@ const ThreadReadableFile* RecordsAhead::SourceOf(int segment) {
 
 // Without a worker, each batch is judged on the walk's thread as it is taken back.
 void RecordsAhead::StartWorkers() {
+  Registration& registration = gCurrentProcess->State<Registration>();
+  if (stopping_ || (registration.owner && registration.owner != this)) return;
+  registration.owner = this;
   const int count = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, kMostWorkers);
   try {
     while (std::ssize(workers_) < count) {

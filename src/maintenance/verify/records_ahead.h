@@ -85,7 +85,9 @@ class RecordsAhead {
 
   // `judge` gives the bounds that CheckData applies; it outlives this.
   RecordsAhead(const DataFile& file, const RecordReader& judge, Expected expected);
-  // Waits for the batch in hand of each worker; nothing runs once it has returned.
+  // Waits for the batch in hand of each worker; nothing runs once it has returned. A process that
+  // is ended from outside does not unwind its stack: its cleanup stops the workers then, while
+  // the stack that they read is still there.
   ~RecordsAhead();
   RecordsAhead(const RecordsAhead&) = delete;
   RecordsAhead& operator=(const RecordsAhead&) = delete;
@@ -126,6 +128,8 @@ class RecordsAhead {
   // What is read where the walk jumps about.
   static constexpr int64_t kShortRead = 4 << 10;
 
+  struct Registration;
+
   bool Open(BlockAddress address, int32_t tag);
   Batch* NewBatch();
   Batch& Slot(int age) { return batches_[(oldest_ + age) % kBatches]; }
@@ -133,6 +137,7 @@ class RecordsAhead {
   void HandOut(Batch& batch);
   const ThreadReadableFile* SourceOf(int segment);
   void StartWorkers();
+  void StopWorkers();
   void Work(Bytes& window);
   class Window;
   void Judge(Batch& batch, Bytes& window) const;

@@ -288,9 +288,9 @@ bool Verifier::CheckRecordsInAddressOrder(int table, std::optional<int32_t> live
       }
       const int32_t end = std::min(recordCount - first, kRecordsPerAddressPage);
       for (int32_t part = 0; goesOn && part < end; part += RecordsAhead::kBatchRecords) {
-        const auto entries =
+        const auto slots =
             std::span(page).subspan(part, std::min(end - part, RecordsAhead::kBatchRecords));
-        while (!ahead.AddPage(entries, first + part)) {
+        while (!ahead.AddPage(slots, first + part)) {
           if (!takeBatch()) break;
         }
       }
@@ -388,6 +388,7 @@ void Verifier::CheckIndexPagesAhead(int number, int32_t count, int32_t& done) {
           heads.emplace_back(batch->items[item].tag, batch->Head(item));
         }
         next = 0;
+        lookAhead();
       }
     }
     const bool ready = next < heads.size() && heads[next].first == page;
