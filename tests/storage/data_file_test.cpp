@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "platform/files/paths.h"
@@ -136,6 +137,10 @@ TEST(AddressPages, StoreEachEntryAsAddressThenLengthInTheFilesOrder) {
     longer.push_back(7);
     DecodeAddressEntries(longer, order, read);
     EXPECT_EQ(read, entries) << stored;
+    std::vector<AddressEntry> inPlace(2);
+    std::memcpy(inPlace.data(), Hex(stored).data(), 2 * kAddressEntrySize);
+    DecodeAddressEntriesInPlace(inPlace, order);
+    EXPECT_EQ(inPlace, entries) << stored;
     const std::vector<int32_t> words = {0x4281, 130, ~5, 0};
     EXPECT_EQ(EncodeWords(words, order), Hex(stored)) << stored;
     EXPECT_EQ(DecodeWords(Hex(stored), order), words) << stored;
@@ -217,6 +222,27 @@ TEST_F(DataFileTest, GrowthAddsBitmapPagesAndKeepsToTheLimits) {
   // The header and the bitmap table are never given up, whoever claims to own them.
   ASSERT_EQ(file->Free(0, 4096), kNoErr);
   EXPECT_FALSE(*file->IsFree(0, 1));
+}
+
+// A pass that reads holds the files' lengths. Each change that a segment makes to its file ends
+// the hold, so that what was written is read back and not taken for a missing tail.
+TEST_F(DataFileTest, AHeldLengthEndsWhenTheSegmentChangesItsFile) {
+  Create();
+  Segment& segment = file->segments[1];
+  const HeldFileLengths held(*file);
+  const int64_t length = segment.FileLength();
+  const Bytes written = Hex("01020304 05060708");
+  ASSERT_EQ(segment.WriteAt(length, written), kNoErr);
+  EXPECT_EQ(segment.FileLength(), length + 8);
+  Bytes read(8);
+  ASSERT_EQ(segment.ReadAt(length, read), kNoErr);
+  EXPECT_EQ(read, written);
+
+  segment.HoldFileLength();
+  ASSERT_EQ(file->Allocate(100'000).GetError(), kNoErr);
+  ASSERT_EQ(file->WriteChanges(), kNoErr);
+  EXPECT_EQ(segment.FileLength(), int64_t(std::filesystem::file_size(PathOf(1))));
+  EXPECT_GT(segment.FileLength(), length + 100'000);
 }
 
 TEST_F(DataFileTest, ListsMoveWhenTheyOutgrowTheirBlocks) {

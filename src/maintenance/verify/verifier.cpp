@@ -60,6 +60,8 @@ void Verifier::Walk(Direction direction) {
                                         &Verifier::CheckRecords,
                                         &Verifier::CheckIndexes};
   direction_ = direction;
+  // The walk writes nothing to the file.
+  const HeldFileLengths held(file_);
   InOrder(0, kSteps.size(), [&](int step) { (this->*kSteps[step])(); });
 }
 
@@ -363,51 +365,71 @@ void Verifier::CheckIndexes() {
 }
 
 // As by InOrder, with the pages' sizes read ahead, as far as they could be, in the order of the
-// pages. The walk hands the pages over while there is room and takes their sizes back as it comes
-// to each; a page whose sizes did not come is read as it is checked.
+// pages. The walk hands the pages over while there is room and takes their addresses and sizes
+// back as it comes to each; a page that did not come is looked up and read as it is checked.
 void Verifier::CheckIndexPagesAhead(int number, int32_t count, int32_t& done) {
   const RecordReader bounds(file_);
   RecordsAhead ahead(file_, bounds, {});
+  DataIndex& index = file_.indexes[number];
   int32_t looked = 0;  // the pages from here on have not been handed over yet
+  // As IndexPageAddress, a page of the address table at a time. The span is kept for one call
+  // only: nothing in it can purge the table, but the checks between the calls might.
   const auto lookAhead = [&] {
+    std::span<const AddressEntry> entries;
     for (; looked < count; ++looked) {
-      const Result<AddressEntry> entry = file_.IndexPageAddress(number, looked);
-      if (entry && entry->address > 0 && !ahead.AddHead(entry->address, looked)) return;
+      if (looked % kIndexPagesPerTablePage == 0 || entries.empty()) {
+        const auto tablePage =
+            index.addresses.Page(file_, index.Place(), looked / kIndexPagesPerTablePage);
+        if (!tablePage) {
+          entries = {};
+          continue;
+        }
+        entries = *tablePage;
+      }
+      const BlockAddress address = entries[looked % kIndexPagesPerTablePage].address;
+      if (address > 0 && !ahead.AddHead(address, looked)) return;
     }
   };
   // Of the batch taken last, copied out: the batch itself goes back with the next hand-over.
-  std::vector<std::pair<int32_t, std::optional<IndexPageSizes>>> heads;
+  std::vector<std::pair<RecordsAhead::Item, std::optional<IndexPageSizes>>> heads;
   size_t next = 0;
   for (int32_t page = 0; page < count && !gOperationInterrupted; ++page) {
     if (looked <= page) lookAhead();
-    while (next < heads.size() && heads[next].first < page) ++next;
+    while (next < heads.size() && heads[next].first.tag < page) ++next;
     if (next == heads.size()) {
       if (const RecordsAhead::Batch* batch = ahead.TakeBatch()) {
         heads.clear();
         for (size_t item = 0; item < batch->items.size(); ++item) {
-          heads.emplace_back(batch->items[item].tag, batch->Head(item));
+          heads.emplace_back(batch->items[item], batch->Head(item));
         }
         next = 0;
         lookAhead();
       }
     }
-    const bool ready = next < heads.size() && heads[next].first == page;
-    CheckIndexPage(number, page, ready ? heads[next].second : std::nullopt);
+    if (next < heads.size() && heads[next].first.tag == page) {
+      CheckIndexPage(number, page, heads[next].first.address, heads[next].second);
+    } else {
+      CheckIndexPage(number, page);
+    }
     UpdateThermometer(++done, count);
   }
 }
 
-void Verifier::CheckIndexPage(int number, int32_t page, std::optional<IndexPageSizes> head) {
+void Verifier::CheckIndexPage(int number, int32_t page, std::optional<BlockAddress> address,
+                              std::optional<IndexPageSizes> head) {
   DataIndex& index = file_.indexes[number];
   const auto report = [&](StringItem finding, Severity severity) {
     Report(PStrConcat(IndexName(index), GetIndexedString(text::kPage), std::to_string(page)),
            finding, severity);
   };
-  const Result<AddressEntry> entry = file_.IndexPageAddress(number, page);
-  if (entry && entry->address <= 0) return;
+  if (!address) {
+    const Result<AddressEntry> entry = file_.IndexPageAddress(number, page);
+    if (entry && entry->address <= 0) return;
+    if (entry) address = entry->address;
+  }
   if (!head) {
     const Result<ByteSpan> sizes =
-        entry ? pageReader_.Read(entry->address, IndexPageSizes::kSize) : kErrIo;
+        address ? pageReader_.Read(*address, IndexPageSizes::kSize) : kErrIo;
     if (!sizes) {
       const bool outside = sizes.GetError() == kErrEndOfFile;
       if (Forward()) report(outside ? text::kOutsideFile : text::kUnreadable, Severity::kStructure);
@@ -417,14 +439,13 @@ void Verifier::CheckIndexPage(int number, int32_t page, std::optional<IndexPageS
     head = IndexPageSizes::Decode(*sizes, file_.order);
   }
 
-  if (!claims_.MarkBlocksUsed(entry->address, 1))
-    report(text::kBlockConflict, Severity::kStructure);
+  if (!claims_.MarkBlocksUsed(*address, 1)) report(text::kBlockConflict, Severity::kStructure);
   const IndexPageSizes stored = *head;
   const bool badLength = !stored.KeyDataLengthIsPlausible();
   if (badLength || !stored.KeyCountIsPlausible()) {
     index.markedForRebuild = true;
     if (Forward()) report(badLength ? text::kBadLength : text::kBadKeyCount, Severity::kItem);
-  } else if (!claims_.MarkBlocksUsed(entry->address, stored.keyDataLength, 1)) {
+  } else if (!claims_.MarkBlocksUsed(*address, stored.keyDataLength, 1)) {
     index.markedForRebuild = true;
     if (Forward()) damage_.AddDamagedIndexPage(page, number);
     report(text::kBlockConflict, Severity::kStructure);

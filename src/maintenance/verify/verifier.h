@@ -69,8 +69,9 @@ class Verifier {
   // With `claimed`, the record's blocks have been claimed already, and without conflict.
   void CheckRecord(int table, int32_t number, const RecordSummary& record, bool claimed = false);
   void CheckIndexPagesAhead(int index, int32_t count, int32_t& done);
-  // With the page's sizes when they have been read already.
-  void CheckIndexPage(int index, int32_t page, std::optional<IndexPageSizes> head = std::nullopt);
+  // With the page's address and sizes when they have been looked up and read already.
+  void CheckIndexPage(int index, int32_t page, std::optional<BlockAddress> address = std::nullopt,
+                      std::optional<IndexPageSizes> head = std::nullopt);
 
   enum class Severity { kItem, kStructure };
   void Report(std::string_view item, StringItem finding, Severity severity);

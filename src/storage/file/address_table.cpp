@@ -31,10 +31,14 @@ Error AddressTable::CopyPage(const DataFile& file, const Place& place, int32_t p
     return kNoErr;
   }
   if (!file.CanHoldItem(directory_[page], PageSize(place))) return kErrEndOfFile;
-  Bytes stored(PageSize(place));
-  if (Error error = file.ReadAtRecordAddress(directory_[page], stored)) return error;
+  // Read straight into the entries, so that a walk over every page neither allocates nor copies.
   entries.resize(place.entriesPerPage);
-  DecodeAddressEntries(stored, file.order, entries);
+  const MutableByteSpan stored(reinterpret_cast<uint8_t*>(entries.data()), PageSize(place));
+  if (Error error = file.ReadAtRecordAddress(directory_[page], stored)) {
+    entries.clear();
+    return error;
+  }
+  DecodeAddressEntriesInPlace(entries, file.order);
   return kNoErr;
 }
 

@@ -135,4 +135,18 @@ class DataFile : Pinned {
   Error WriteBitmaps();
 };
 
+// Holds the lengths of the open segments' files (Segment::HoldFileLength) for as long as it lives.
+class [[nodiscard]] HeldFileLengths : Pinned {
+ public:
+  explicit HeldFileLengths(DataFile& file) : file_(file) {
+    for (Segment& segment : file_.segments) segment.HoldFileLength();
+  }
+  ~HeldFileLengths() {
+    for (Segment& segment : file_.segments) segment.ReleaseFileLength();
+  }
+
+ private:
+  DataFile& file_;
+};
+
 }  // namespace zq

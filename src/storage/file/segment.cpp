@@ -26,6 +26,7 @@ Error Segment::Attach(OwnedFile opened, const FileSpec& where) {
   // The first segment is never looked for by its stored path.
   if (fullPath.empty() && number > 1) return kErrBadFileName;
   file = std::move(opened);
+  heldLength_.reset();
   name = where.name;
   path = fullPath;
   volume = OpenWorkingDirectory(where.volume);
@@ -35,11 +36,20 @@ Error Segment::Attach(OwnedFile opened, const FileSpec& where) {
 
 Error Segment::DeleteFile() {
   if (!IsOpen()) return kNoErr;
+  heldLength_.reset();
   IgnoreError(file.Close());
   return TbxFSDelete(name, volume);
 }
 
-int64_t Segment::FileLength() const { return IsOpen() ? TbxGetEOF(file.Get()).ValueOr(0) : 0; }
+int64_t Segment::FileLength() const {
+  if (!IsOpen()) return 0;
+  return heldLength_ ? *heldLength_ : TbxGetEOF(file.Get()).ValueOr(0);
+}
+
+void Segment::HoldFileLength() {
+  heldLength_.reset();
+  heldLength_ = FileLength();
+}
 
 Error Segment::ReadAt(int64_t offset, MutableByteSpan buffer) const {
   const int64_t length = FileLength();
@@ -53,6 +63,7 @@ Error Segment::ReadAt(int64_t offset, MutableByteSpan buffer) const {
 }
 
 Error Segment::WriteAt(int64_t offset, ByteSpan bytes) {
+  heldLength_.reset();
   return WriteFileAtWithRetry(file.Get(), offset, bytes);
 }
 
@@ -148,6 +159,7 @@ Result<bool> Segment::IsFree(int32_t offset, int64_t length) {
 Error Segment::WriteChanges() {
   const int64_t length = int64_t{size} + kSegmentTailSize;
   if (entryChanged && FileLength() < length) {
+    heldLength_.reset();
     if (Error error = TbxSetEOF(file.Get(), length)) return error;
   }
   for (int32_t page = 0; page < std::ssize(bitmapPages_); ++page) {

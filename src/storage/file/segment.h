@@ -22,6 +22,11 @@ class Segment : public SegmentEntry {
   Error ReadAt(int64_t offset, MutableByteSpan buffer) const;
   Error WriteAt(int64_t offset, ByteSpan bytes);
   int64_t FileLength() const;
+  // From here on, FileLength() gives the length that the file has now without asking the system
+  // each time: for a pass that reads a great deal. Only the segment changes its file's length, and
+  // each change ends the hold, so a hold that is never released is only a little slower.
+  void HoldFileLength();
+  void ReleaseFileLength() { heldLength_.reset(); }
   bool Contains(int64_t offset, int64_t length) const {
     return offset >= 0 && length >= 0 && offset + length <= size;
   }
@@ -56,6 +61,7 @@ class Segment : public SegmentEntry {
   std::vector<BlockAddress> bitmapPages_;  // empty until the bitmap is loaded
   bool bitmapTableChanged_ = false;
   int64_t roomEnd_ = 0;  // the disk was last seen to have room up to this offset
+  std::optional<int64_t> heldLength_;
 };
 
 // The bytes free on a volume, at most 2,147,483,646.

@@ -1,5 +1,7 @@
 #include "storage/format/data_file_format.h"
 
+#include <type_traits>
+
 namespace zq {
 namespace {
 
@@ -212,10 +214,24 @@ Bytes EncodeWords(std::span<const int32_t> words, ByteOrder order) {
 void DecodeAddressEntries(ByteSpan stored, ByteOrder order, std::span<AddressEntry> entries) {
   const size_t count = std::min(entries.size(), stored.size() / kAddressEntrySize);
   const uint8_t* at = stored.data();
-  for (AddressEntry& entry : entries.first(count)) {
-    entry.address = LoadInteger<int32_t>(at, order);
-    entry.length = LoadInteger<int32_t>(at + sizeof entry.address, order);
-    at += kAddressEntrySize;
+  // The order is settled once for the page, so that each loop is a plain copy or a plain swap.
+  const auto decode = [&](ByteOrder known) {
+    for (AddressEntry& entry : entries.first(count)) {
+      entry.address = LoadInteger<int32_t>(at, known);
+      entry.length = LoadInteger<int32_t>(at + sizeof entry.address, known);
+      at += kAddressEntrySize;
+    }
+  };
+  order == kNativeOrder ? decode(kNativeOrder) : decode(ByteOrder::kBig);
+}
+
+void DecodeAddressEntriesInPlace(std::span<AddressEntry> entries, ByteOrder order) {
+  static_assert(sizeof(AddressEntry) == kAddressEntrySize &&
+                std::is_trivially_copyable_v<AddressEntry>);
+  if (order == kNativeOrder) return;
+  for (AddressEntry& entry : entries) {
+    entry.address = SwapBytes(entry.address);
+    entry.length = SwapBytes(entry.length);
   }
 }
 

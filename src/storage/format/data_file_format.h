@@ -201,6 +201,9 @@ Bytes EncodeWords(std::span<const int32_t> words, ByteOrder order);
 // A page of record or index-page addresses: each entry an `l` address and an `l` length
 // (kAddressEntrySize). Decoding fills as many entries as there are whole ones stored.
 void DecodeAddressEntries(ByteSpan stored, ByteOrder order, std::span<AddressEntry> entries);
+// The same for entries that hold the stored bytes themselves, read straight into them: an entry is
+// an address and a length, each an `l`, and nothing else.
+void DecodeAddressEntriesInPlace(std::span<AddressEntry> entries, ByteOrder order);
 Bytes EncodeAddressEntries(std::span<const AddressEntry> entries, ByteOrder order);
 
 template <class Structure>
