@@ -60,7 +60,7 @@ void Verifier::Walk(Direction direction) {
                                         &Verifier::CheckRecords,
                                         &Verifier::CheckIndexes};
   direction_ = direction;
-  // The walk writes nothing to the file.
+  // Neither the walk nor the loading of the bitmaps before it writes to the file.
   const HeldFileLengths held(file_);
   InOrder(0, kSteps.size(), [&](int step) { (this->*kSteps[step])(); });
 }

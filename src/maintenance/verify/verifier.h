@@ -23,7 +23,10 @@ class Verifier {
   explicit Verifier(DataFile& file) : file_(file), claims_(file), pageReader_(file) {}
 
   // Before each walk.
-  Error LoadBitmaps() { return claims_.Load(); }
+  Error LoadBitmaps() {
+    const HeldFileLengths held(file_);
+    return claims_.Load();
+  }
   // Ends early when the user presses Stop.
   void Walk(Direction direction);
 
