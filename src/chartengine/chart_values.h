@@ -31,6 +31,13 @@ inline constexpr int32_t kLastChartDayNumber = 11968118;
 
 int32_t DateToChartDayNumber(int32_t day, int32_t month, int32_t year);
 ChartDate ChartDayNumberToDate(int32_t dayNumber);
+// A real of a stored chart, which can be any real at all, as a long: past a long's range it
+// saturates, and a NaN is 0.
+int32_t ChartValueToLong(double value);
+// The date of a date axis's value, a day number kept as such a real.
+inline ChartDate ChartValueToDate(double value) {
+  return ChartDayNumberToDate(ChartValueToLong(value));
+}
 // Both saturate at the calendar's ends; counts below 1 leave the day number as it is.
 int32_t AddDateStep(int32_t dayNumber, int16_t unit, int32_t count);
 int32_t SubtractDateStep(int32_t dayNumber, int16_t unit, int32_t count);

@@ -115,6 +115,23 @@ TEST(HostileValues, DamagedChartDocumentsAndBlobsFailCleanly) {
   }
 }
 
+TEST(HostileValues, ChartFilesThatOnceBrokeTheModuleNoLongerDo) {
+  struct Case {
+    const char* what;
+    const char* input;
+  };
+  constexpr Case kCases[] = {
+      {"an XY chart whose date axis holds -1e300",
+       "02cc000000007565730c70020000000000000bc1bdac0074ffff7f0dea0cf7fa0000ffff0845a80008002000"
+       "0000931000011200000004e60c000300010000054f50e8083afeff7f0876540106000000000500911308fdff"
+       "ffff0279ed1405ffffff1f06b3581e095f21245d048b0c0002ff1f0000"},
+  };
+  for (const auto& [what, input] : kCases) {
+    SCOPED_TRACE(what);
+    TryValueCodecs(test::Hex(input));
+  }
+}
+
 // Accounting exchange files with counts, links and lengths damaged at random, and a few by hand.
 TEST(HostileAccountingFiles, DamagedSetsAreRefusedOrWalkedToTheirEnd) {
   std::mt19937 random(23);

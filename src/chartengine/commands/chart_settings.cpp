@@ -257,8 +257,8 @@ int16_t TakeLinearScale(const ChartCommandArguments& args, const ScaleFields& sc
 
 void ReportDateScale(const ScaleFields& scale, ChartCommandArguments& args) {
   ReportScaleFlags(scale, args);
-  SetDateOutput(args, 6, ChartDayNumberToDate(int32_t(scale.minimum)));
-  SetDateOutput(args, 7, ChartDayNumberToDate(int32_t(scale.maximum)));
+  SetDateOutput(args, 6, ChartValueToDate(scale.minimum));
+  SetDateOutput(args, 7, ChartValueToDate(scale.maximum));
   args.SetNumber(8, UnitToCommand(scale.majorUnit));
   args.SetNumber(9, std::clamp(std::trunc(scale.majorStep), -32768.0, 32767.0));
   args.SetNumber(10, UnitToCommand(scale.minorUnit));

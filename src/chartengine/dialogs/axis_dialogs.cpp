@@ -40,7 +40,7 @@ struct ScaleItems {
 
 void ShowBound(const ChartDialogRun& run, const char* item, double value, uint8_t kind) {
   if (kind == kDateScale) {
-    const ChartDate date = ChartDayNumberToDate(int32_t(value));
+    const ChartDate date = ChartValueToDate(value);
     HostSetDialogItemDate(run.Ref(), item,
                           {int16_t(date.day), int16_t(date.month), int16_t(date.year)});
   } else {

@@ -97,7 +97,7 @@ HostFieldValue AxisValue(const ChartRecord& chart, double value) {
   switch (chart.scaleKind) {
     case kScaleLogarithmic: return {HostFieldType::kReal, std::pow(10.0, value)};
     case kScaleDate: {
-      const ChartDate date = ChartDayNumberToDate(int32_t(value));
+      const ChartDate date = ChartValueToDate(value);
       return {HostFieldType::kDate,
               HostDate{int16_t(date.day), int16_t(date.month), int16_t(date.year)}};
     }

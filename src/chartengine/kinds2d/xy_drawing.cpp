@@ -217,7 +217,7 @@ HostFieldValue XValueForLabel(const XYTail& tail, double value) {
   switch (tail.xScaleKind) {
     case kScaleLogarithmic: return {HostFieldType::kReal, std::pow(10.0, value)};
     case kScaleDate: {
-      const ChartDate date = ChartDayNumberToDate(int32_t(value));
+      const ChartDate date = ChartValueToDate(value);
       return {HostFieldType::kDate,
               HostDate{int16_t(date.day), int16_t(date.month), int16_t(date.year)}};
     }
@@ -299,7 +299,7 @@ double TruncateToResolution(double value, double resolution) {
 std::string ValueText(const ValueFormat& format, uint8_t scaleKind, double value) {
   HostFieldValue field{HostFieldType::kReal, value};
   if (scaleKind == kScaleDate) {
-    const ChartDate date = ChartDayNumberToDate(int32_t(value));
+    const ChartDate date = ChartValueToDate(value);
     field = {HostFieldType::kDate,
              HostDate{int16_t(date.day), int16_t(date.month), int16_t(date.year)}};
   }
@@ -346,7 +346,7 @@ int16_t DrawXAxisLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* unit
       previous = rect;
     }
     if (!steps) break;
-    value = dates ? double(AddDateStep(int32_t(value), tail.xMajorUnit, int32_t(step)))
+    value = dates ? double(AddDateStep(ChartValueToLong(value), tail.xMajorUnit, ChartValueToLong(step)))
                   : minimum + (n + 1) * step;
   }
   if (united && !draw && staggered && !united->IsEmpty()) united->bottom += metrics.lineHeight;

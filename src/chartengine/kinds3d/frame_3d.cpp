@@ -334,7 +334,7 @@ int16_t DrawValueLabels3D(ChartArea& area, int16_t draw, bool* overlap, Rect* un
     const int h = FixRound(corner.x) - kLabelGap;
     HostFieldValue label;
     if (chart.scaleKind == kScaleDate) {
-      const ChartDate date = ChartDayNumberToDate(int32_t(value));
+      const ChartDate date = ChartValueToDate(value);
       label = {HostFieldType::kDate,
                HostDate{int16_t(date.day), int16_t(date.month), int16_t(date.year)}};
     } else {

@@ -251,6 +251,12 @@ TEST(ChartDates, CalendarOfStoredAxes) {
   EXPECT_EQ(ChartDayNumberToDate(SubtractDateStep(january31, kDateUnitMonths, 2)),
             (ChartDate{1, 12, 1996}));  // 31 November runs on
   EXPECT_EQ(AddDateStep(kLastChartDayNumber, kDateUnitYears, 30000), kLastChartDayNumber);
+
+  // A stored axis may hold any real: past the calendar it gives one of its ends.
+  EXPECT_EQ(ChartValueToDate(730000.75), ChartDayNumberToDate(730000));
+  EXPECT_EQ(ChartValueToDate(-1e300), ChartDate{});
+  EXPECT_EQ(ChartValueToDate(std::nan("")), ChartDate{});
+  EXPECT_EQ(ChartValueToDate(1e300), ChartDayNumberToDate(kLastChartDayNumber));
 }
 
 }  // namespace
