@@ -67,6 +67,13 @@ class EditorScene {
   void Send(ChartEvent event) { chart.Send(event, id, kAreaRect); }
   Point Global(Point local) const { return local + window_->ContentRect().TopLeft(); }
 
+  // Opens the area in a window of its own, whose loop runs the script until it closes the window.
+  void RunInOwnWindow() {
+    gChart = chart.globals.get();
+    EXPECT_EQ(DispatchMenuCommand(*area, kChartFileMenu, kFileOwnWindowItem), 0);
+    EXPECT_TRUE(user.IsDone());
+  }
+
   // Runs the script, handing the area its events.
   void Run() {
     user.Run([&](const EventRecord& event) {
@@ -484,11 +491,6 @@ TEST(ChartEditor, DispatchesMenusAndGivesHelpIds) {
   EXPECT_EQ(AreaMenuChecks(area, kViewMenu) & (1u << 5), 1u << 5);
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 std::optional<Point> MenuTitle(int id) {
   for (const auto& [menu, rect] : layer::MenuTitles())
@@ -545,9 +547,7 @@ TEST(ChartEditorWindow, AFormAreaOpensInAWindowWithTheModuleMenusAndGoesBack) {
       })
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
 
-  gChart = scene.chart.globals.get();
-  EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
-  EXPECT_TRUE(user.IsDone());
+  scene.RunInOwnWindow();
   EXPECT_EQ(area.ownWindow, nullptr);
   EXPECT_EQ(area.displayMode, AreaDisplayMode::kInteractive);
   EXPECT_EQ(area.scrollBarWidth, 13);
@@ -572,11 +572,6 @@ TEST(ChartEditorWindow, PaletteMenusMeasureAndPick) {
   EXPECT_EQ(ColourGridMenuProc::GeometryFor(8).columns, 0) << "no grid of 8 colours";
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 std::string TextOf(const DrawObject& object) {
   return std::string(std::get<TextData>(object.data).text->text);
@@ -774,11 +769,6 @@ TEST(ChartEditorText, ALinkedRangeIsEditedAsAWhole) {
   EXPECT_FALSE(AdjustFieldLinksForEdit(761, *record, links));
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorMore, APolygonIsMadeClickByClickAndClosedWithOptionEnter) {
   EditorScene scene;
@@ -936,11 +926,6 @@ TEST(ChartEditorMore, TheStyleOfATypedTextIsThatOfItsSelectedCharacters) {
   EXPECT_NE(area.changeMask & kChangedTextStyle, 0u);
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorTools, TheToolButtonsChooseTheTools) {
   EditorScene scene;
@@ -1038,11 +1023,6 @@ TEST(ChartEditorTools, AChangedSelectionIsReportedUnlessAWantedEventWaits) {
   EXPECT_EQ(GetSingleSelectedObject(area, true), area.objects.front().get());
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorMore, TypingIsUndoneAsOneActionAndRedone) {
   EditorScene scene;
@@ -1079,11 +1059,6 @@ TEST(ChartEditorMore, TypingIsUndoneAsOneActionAndRedone) {
   EXPECT_EQ(record->selEnd, 2);
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorMore, ALineEndIsDraggedKeepsAPixelAndUndoes) {
   EditorScene scene;
@@ -1115,11 +1090,6 @@ TEST(ChartEditorMore, ALineEndIsDraggedKeepsAPixelAndUndoes) {
             kDocUnitsPerPixel);
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorLinks, PublishingAndWithdrawingTellTheHostInOrder) {
   EditorScene scene;
@@ -1160,11 +1130,6 @@ TEST(ChartEditorLinks, PublishingAndWithdrawingTellTheHostInOrder) {
   EXPECT_EQ(area.objects.front().get(), box);
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorMore, ATurnedRectangleResizesInItsOwnFrame) {
   EditorScene scene;
@@ -1189,11 +1154,6 @@ TEST(ChartEditorMore, ATurnedRectangleResizesInItsOwnFrame) {
   EXPECT_EQ(box->bounds, start);
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 // A point of a control of the area's window, in global coordinates: its rectangle's top-left
 // corner moved by (dh, dv), or from its bottom-right corner for negative amounts.
@@ -1244,9 +1204,7 @@ TEST(ChartEditorWindow, TheScrollBarsMoveTheViewOverThePageBesideTheRulers) {
       .Do([&] { EXPECT_EQ(area.settings.position.h, start.h + 32 * kDocUnitsPerPixel); })
       .Screenshot("chart_editor_window_scrolled")
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
-  gChart = scene.chart.globals.get();
-  EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
-  EXPECT_TRUE(user.IsDone());
+  scene.RunInOwnWindow();
   // The window's bars went with it; the form's own are the area's again.
   ASSERT_NE(area.vScrollBar, nullptr);
   EXPECT_EQ(area.vScrollBar->owner, WindowOfPort(area.hostPort));
@@ -1255,11 +1213,6 @@ TEST(ChartEditorWindow, TheScrollBarsMoveTheViewOverThePageBesideTheRulers) {
   gChart = nullptr;
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorTools, TheBandPlacesTheChartButtonTheToolsAndTheMessageBox) {
   ChartArea area;
@@ -1388,11 +1341,6 @@ TEST(ChartEditorWindow, NestedBusySectionsShowTheWatchOnceAndTheOuterEndChoosesT
   gChart = nullptr;
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorWindow, AMarqueeAndTheHandlesOfASelectionShowInTheWindow) {
   EditorScene scene;
@@ -1413,19 +1361,12 @@ TEST(ChartEditorWindow, AMarqueeAndTheHandlesOfASelectionShowInTheWindow) {
       })
       .Screenshot("chart_editor_marquee")
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
-  gChart = scene.chart.globals.get();
-  EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
-  EXPECT_TRUE(user.IsDone());
+  scene.RunInOwnWindow();
   EXPECT_EQ(drawn.Width(), 150);
   EXPECT_EQ(drawn.Height(), 70);
   gChart = nullptr;
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorWindow, HoveringOverAToolSaysWhatItDoesAndShowsItsTipAfterARest) {
   EditorScene scene;
@@ -1485,11 +1426,6 @@ TEST(ChartEditorWindow, ChartsPlacedInTheViewFollowTheWindowsSize) {
   gChart = nullptr;
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 // A column chart with its legend, laid out by its kind as the module lays one out, standing at
 // the screen rectangle's top-left.
@@ -1553,11 +1489,6 @@ TEST(ChartEditorCharts, ACommandClickPicksAChartsPartAndTheMouseDragsIt) {
   EXPECT_EQ(chart.selectedPart, 0);
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorFeedback, OutlinesShowShapesUnfilledAndFramesInGrayAndGoAgain) {
   EditorScene scene;
@@ -1638,11 +1569,6 @@ TEST(ChartEditorFeedback, OptionDragsMoveAndResizeAndLeaveNoTrace) {
   EXPECT_EQ(area.objects.size(), 3u);
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorWindow, TheCursorFollowsTheToolOverTheViewAndIsTheArrowElsewhere) {
   EditorScene scene;
@@ -1671,17 +1597,10 @@ TEST(ChartEditorWindow, TheCursorFollowsTheToolOverTheViewAndIsTheArrowElsewhere
         EXPECT_FALSE(region.Contains(global(ToolButtonRect(area, kOvalTool).Centre())));
       })
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
-  gChart = scene.chart.globals.get();
-  EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
-  EXPECT_TRUE(user.IsDone());
+  scene.RunInOwnWindow();
   gChart = nullptr;
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorFeedback, HAndVTypedDuringADragHoldTheWidthOrTheHeight) {
   const struct {
@@ -1707,11 +1626,6 @@ TEST(ChartEditorFeedback, HAndVTypedDuringADragHoldTheWidthOrTheHeight) {
   }
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorWindow, TheCaretOfATextBeingTypedBlinksInTheWindow) {
   EditorScene scene;
@@ -1736,19 +1650,12 @@ TEST(ChartEditorWindow, TheCaretOfATextBeingTypedBlinksInTheWindow) {
       .WaitUntil([&] { return caret() && caret()->caretShown; }, "the caret again")
       .Type("Hi")
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
-  gChart = scene.chart.globals.get();
-  EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
-  EXPECT_TRUE(user.IsDone());
+  scene.RunInOwnWindow();
   ASSERT_EQ(area.objects.size(), 1u);
   EXPECT_EQ(TextOf(*area.objects.front()), "Hi");
   gChart = nullptr;
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 // Looks at the window each time that a tracker asks whether the button is still down.
 struct TrackerWatch {
@@ -1791,11 +1698,6 @@ TEST(ChartEditorFeedback, ARubberLineIsAsWideAsTheLineItMakes) {
   EXPECT_EQ(std::get<LineData>(area.objects.front()->data).pen.width, 3 * kDocUnitsPerPixel);
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorTools, AFormsAreaSaysWhatTheToolUnderTheMouseDoesWhenIdle) {
   EditorScene scene;
@@ -1811,11 +1713,6 @@ TEST(ChartEditorTools, AFormsAreaSaysWhatTheToolUnderTheMouseDoesWhenIdle) {
   EXPECT_TRUE(area.toolMessage.empty()) << "nothing under the mouse says nothing";
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorWindow, TypingNearTheEdgeLeavesTheScrollBarAlone) {
   EditorScene scene;
@@ -1838,17 +1735,10 @@ TEST(ChartEditorWindow, TypingNearTheEdgeLeavesTheScrollBarAlone) {
       .WaitTicks(30)
       .Do([&] { EXPECT_TRUE(bar() == barBefore) << "the text is drawn within the view"; })
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
-  gChart = scene.chart.globals.get();
-  EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
-  EXPECT_TRUE(user.IsDone());
+  scene.RunInOwnWindow();
   gChart = nullptr;
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorWindow, TheRulersMarkersFollowTheMouseWhileTheWindowIdles) {
   EditorScene scene;
@@ -1877,17 +1767,10 @@ TEST(ChartEditorWindow, TheRulersMarkersFollowTheMouseWhileTheWindowIdles) {
         EXPECT_EQ(area.rulerMarkerV, view.v + 70);
       })
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
-  gChart = scene.chart.globals.get();
-  EXPECT_EQ(DispatchMenuCommand(area, kChartFileMenu, kFileOwnWindowItem), 0);
-  EXPECT_TRUE(user.IsDone());
+  scene.RunInOwnWindow();
   gChart = nullptr;
 }
 
-}  // namespace
-}  // namespace zq::test
-
-namespace zq::test {
-namespace {
 
 TEST(ChartEditorFeedback, AGrabbedHandleShowsPressedUntilTheMouseMoves) {
   EditorScene scene;
