@@ -122,9 +122,12 @@ class RecordsAhead {
   const Batch* TakeBatch();
 
  private:
-  static constexpr int kBatches = 5;
-  static constexpr int kMostWorkers = 4;
-  static constexpr int64_t kWindowSize = 16 << 10;
+  // Enough batches that every worker has one in hand while the walk takes back the oldest, and
+  // the workers do not wait for it; enough workers that copying the file out of the kernel's
+  // cache, which is half of their time, is not the walk's limit.
+  static constexpr int kBatches = 16;
+  static constexpr int kMostWorkers = 6;
+  static constexpr int64_t kWindowSize = 32 << 10;
   // What is read where the walk jumps about.
   static constexpr int64_t kShortRead = 4 << 10;
 
