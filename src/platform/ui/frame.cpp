@@ -4,6 +4,7 @@
 
 #include "platform/backends/backend.h"
 #include "platform/backends/sdl_backend.h"
+#include "platform/graphics/raster/strike.h"
 #include "platform/text/charset.h"
 #include "platform/ui/balloons.h"
 #include "platform/ui/internal/compositor.h"
@@ -95,6 +96,8 @@ bool TbxAttachFrame(const FrameOptions& options) {
 
 void TbxAttachFrame(std::unique_ptr<Backend> backend) {
   gFrame = {.backend = std::move(backend)};
+  // Whatever the program does before it first draws text goes on while the fonts are found.
+  StartLoadingFonts();
   layer::ResetEvents();
   layer::ResetScrap();
   layer::ResetCursor();

@@ -16,6 +16,10 @@ enum class Typeface : uint8_t { kSans, kSerif, kMonospace };
 Typeface TypefaceOfFont(int16_t font);
 // Null when the machine has no usable font at all. A face lasts as long as the program.
 FT_FaceRec_* LoadTypeface(Typeface typeface, bool bold, bool italic);
+// Begins reading the machine's font configuration on a thread of its own, which takes a few
+// milliseconds, so that the first text drawn after other work need not wait for it. Only the
+// first call counts, and none once text has been drawn.
+void StartLoadingFonts();
 
 inline constexpr uint8_t kSolidInk = 255;
 

@@ -6,8 +6,11 @@
 
 #include <strings.h>
 
+#include <future>
 #include <map>
+#include <mutex>
 #include <string>
+#include <system_error>
 
 #include "platform/graphics/raster/strike.h"
 #include "platform/system/scoped.h"
@@ -55,9 +58,29 @@ struct InstalledFont {
   int index = 0;
 };
 
+// A configuration that began loading early, until the first that needs one takes it. One that
+// nothing took is destroyed at exit, once its thread has ended.
+struct PendingConfiguration {
+  ~PendingConfiguration() {
+    if (loading.valid()) FcConfigDestroy(loading.get());
+  }
+  std::once_flag begun;
+  std::future<FcConfig*> loading;
+};
+
+PendingConfiguration& Pending() {
+  static PendingConfiguration pending;
+  return pending;
+}
+
 FcConfig* FontConfiguration() {
   static const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> configuration(
-      FcInitLoadConfigAndFonts(), FcConfigDestroy);
+      [] {
+        PendingConfiguration& pending = Pending();
+        std::call_once(pending.begun, [] {});
+        return pending.loading.valid() ? pending.loading.get() : FcInitLoadConfigAndFonts();
+      }(),
+      FcConfigDestroy);
   return configuration.get();
 }
 
@@ -102,6 +125,17 @@ FT_Face OpenFace(const InstalledFont& font) {
 }
 
 }  // namespace
+
+void StartLoadingFonts() {
+  PendingConfiguration& pending = Pending();
+  std::call_once(pending.begun, [&] {
+    try {
+      pending.loading = std::async(std::launch::async, FcInitLoadConfigAndFonts);
+    } catch (const std::system_error&) {
+      // Without a thread the first text drawn loads it.
+    }
+  });
+}
 
 Typeface TypefaceOfFont(int16_t number) {
   const KnownFont* font = FindFont(number);
