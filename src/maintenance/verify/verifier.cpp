@@ -177,6 +177,151 @@ std::optional<int32_t> Verifier::LiveRecordsInNumberOrder(int table) {
   return live;
 }
 
+// One walk of a table's records in the order of the file, on the claims of the verify: the
+// addresses are handed over, the read-ahead judges them in batches, and each batch is taken back
+// in turn, its runs of blocks claimed and the thermometer counted at each record. A step is false
+// once the walk cannot go on: a stop, a claim that failed, a record that could not be placed.
+class Verifier::FileOrderWalk {
+ public:
+  // A record that was not sound, under its number.
+  using Finding = std::pair<int32_t, RecordSummary>;
+
+  FileOrderWalk(DataFile& file, ClaimMap& claims, int table, const RecordPlaces* places,
+                int32_t liveByNumber)
+      : file_(file),
+        claims_(claims),
+        table_(table),
+        recordCount_(file.tables[table].recordCount),
+        places_(places),
+        count_(places ? places->Count() : liveByNumber),
+        reader_(file),
+        ahead_(file, reader_, {table, recordCount_, places}) {}
+
+  // The address of a live record, and the number that it must have when the walk knows it.
+  bool Hand(BlockAddress address, int32_t expected) {
+    while (!ahead_.Add(address, expected)) {
+      if (!TakeBatch()) return false;
+    }
+    return true;
+  }
+  // The live entries of a part of a page of the address table, tagged from `firstNumber` on.
+  bool HandPage(std::span<const AddressEntry> slots, int32_t firstNumber) {
+    while (!ahead_.AddPage(slots, firstNumber)) {
+      if (!TakeBatch()) return false;
+    }
+    return true;
+  }
+  // A page of the address table that could not be read, once the records before it are taken:
+  // the walk ends there, and cannot place the rest.
+  void EndUnplaced() {
+    while (TakeBatch()) {
+    }
+    if (goesOn_) placed_ = false;
+    goesOn_ = false;
+  }
+  // Takes what is still ahead, and claims the last run.
+  void Finish() {
+    while (goesOn_ && TakeBatch()) {
+    }
+    if (run_.segment) claimed_ &= claims_.MarkBlockRunUsed(run_.segment, run_.first, run_.end);
+  }
+
+  bool GoesOn() const { return goesOn_; }
+  // Every claim held, every record was placed, and the places add up to the address table's.
+  bool Held() const { return placed_ && claimed_ && (!places_ || sum_ == places_->Sum()); }
+  std::vector<Finding>& Findings() { return findings_; }
+
+ private:
+  // Runs of adjacent blocks are claimed at once.
+  void ClaimBlocks(int segment, int64_t first, int64_t end) {
+    if (segment == run_.segment && first == run_.end) {
+      run_.end = end;
+      return;
+    }
+    if (run_.segment) claimed_ &= claims_.MarkBlockRunUsed(run_.segment, run_.first, run_.end);
+    run_ = {segment, first, end};
+  }
+  void Claim(const Segment& segment, BlockAddress address, int32_t length) {
+    const int64_t first = OffsetOf(address) >> segment.blockShift;
+    ClaimBlocks(segment.number, first,
+                first + ((int64_t{length} + segment.blockSize - 1) >> segment.blockShift));
+  }
+
+  // Reads and checks the record at the address, which has `expected` for its number when the
+  // walk knows it. It runs for every record of a batch that did not come back sound.
+  bool Check(BlockAddress address, int32_t expected) {
+    reader_.ReadHeader(address, record_);
+    const int32_t number = record_.header.record;
+    placed_ = record_.state == RecordState::kSound && record_.header.table == table_ &&
+              number >= 0 && number < recordCount_ && (expected == kNoRecord || number == expected);
+    if (!placed_) return false;
+    if (places_) sum_ += places_->Term(number, address);
+    const Segment& segment = *file_.SegmentAt(address);
+    reader_.CheckData(record_, reader_.SegmentSizeOfAddress(address));
+    if (record_.state == RecordState::kSound) {
+      Claim(segment, address, record_.Extent());
+    } else {
+      // As by number: a record whose data could not be read claims nothing.
+      if (record_.state != RecordState::kUnreadable) Claim(segment, address, 1);
+      findings_.push_back({number, {address, 0, record_.state}});
+    }
+    return claimed_;
+  }
+
+  // The oldest batch, when there is one and the walk goes on through it. Of a sound batch only
+  // the runs of blocks are claimed, each where its first record comes, which is where Check()
+  // would claim it.
+  bool TakeBatch() {
+    const RecordsAhead::Batch* batch = ahead_.TakeBatch();
+    if (!batch) return false;
+    const size_t size = batch->items.size();
+    if (batch->sound) {
+      auto next = batch->runs.begin();
+      for (size_t i = 0; i < size; ++i) {
+        UpdateThermometer(++done_, count_);
+        if (gOperationInterrupted) return goesOn_ = false;
+        if (next != batch->runs.end() && next->record == i) {
+          ClaimBlocks(batch->segment, next->first, next->end);
+          ++next;
+          if (!claimed_) return goesOn_ = false;
+        }
+      }
+      sum_ += batch->sum;
+      return true;
+    }
+    for (size_t i = 0; i < size; ++i) {
+      UpdateThermometer(++done_, count_);
+      if (gOperationInterrupted) return goesOn_ = false;
+      const auto [address, expected] = batch->items[i];
+      if (!places_ && !file_.Contains(address, 1)) return goesOn_ = placed_ = false;
+      if (!Check(address, expected)) return goesOn_ = false;
+    }
+    return true;
+  }
+
+  DataFile& file_;
+  ClaimMap& claims_;
+  const int table_;
+  const int32_t recordCount_;
+  const RecordPlaces* const places_;
+  const int32_t count_;  // of the records that the thermometer counts
+  RecordReader reader_;
+  RecordsAhead ahead_;
+
+  struct {
+    int segment = 0;
+    int64_t first = 0;
+    int64_t end = 0;
+  } run_;
+  bool claimed_ = true;
+  bool placed_ = true;
+  bool goesOn_ = true;
+  uint64_t sum_ = 0;
+  int32_t done_ = 0;
+  StoredRecord record_;
+  std::vector<Finding> findings_;
+};
+
 bool Verifier::CheckRecordsInAddressOrder(int table, std::optional<int32_t> liveByNumber) {
   std::optional<RecordPlaces> places;
   if (!liveByNumber) {
@@ -185,128 +330,36 @@ bool Verifier::CheckRecordsInAddressOrder(int table, std::optional<int32_t> live
     places.emplace(*std::move(found));
   }
   const ClaimMap::Snapshot before = claims_.Take();
-  RecordReader reader(file_);
-  std::vector<std::pair<int32_t, RecordSummary>> findings;
-
-  struct {
-    int segment = 0;
-    int64_t first = 0;
-    int64_t end = 0;
-  } run;
-  bool claimed = true;
-  const auto claimBlocks = [&](int segment, int64_t first, int64_t end) {
-    if (segment == run.segment && first == run.end) {
-      run.end = end;
-      return;
-    }
-    if (run.segment) claimed &= claims_.MarkBlockRunUsed(run.segment, run.first, run.end);
-    run = {segment, first, end};
-  };
-  const auto claim = [&](const Segment& segment, BlockAddress address, int32_t length) {
-    const int64_t first = OffsetOf(address) >> segment.blockShift;
-    claimBlocks(segment.number, first,
-                first + ((int64_t{length} + segment.blockSize - 1) >> segment.blockShift));
-  };
-
-  const int32_t recordCount = file_.tables[table].recordCount;
-  bool placed = true;
-  uint64_t sum = 0;
-  StoredRecord record;
-  // The record at the address, which has `expected` for its number when the walk knows it.
-  // Inlined: it runs for every record of a batch that did not come back sound.
-  const auto check = [&](BlockAddress address, int32_t expected) __attribute__((always_inline)) {
-    reader.ReadHeader(address, record);
-    const int32_t number = record.header.record;
-    placed = record.state == RecordState::kSound && record.header.table == table && number >= 0 &&
-             number < recordCount && (expected == kNoRecord || number == expected);
-    if (!placed) return false;
-    if (places) sum += places->Term(number, address);
-    const Segment& segment = *file_.SegmentAt(address);
-    reader.CheckData(record, reader.SegmentSizeOfAddress(address));
-    if (record.state == RecordState::kSound) {
-      claim(segment, address, record.Extent());
-    } else {
-      // As by number: a record whose data could not be read claims nothing.
-      if (record.state != RecordState::kUnreadable) claim(segment, address, 1);
-      findings.push_back({number, {address, 0, record.state}});
-    }
-    return claimed;
-  };
-
-  // Each batch in turn, as long as the walk goes on. Of a sound batch only the runs of blocks are
-  // claimed, each where its first record comes, which is where check() would claim it.
-  RecordsAhead ahead(file_, reader, {table, recordCount, places ? &*places : nullptr});
-  const int32_t count = places ? places->Count() : liveByNumber.value_or(0);
-  int32_t done = 0;
-  bool goesOn = true;
-  const auto takeBatch = [&] {
-    const RecordsAhead::Batch* batch = ahead.TakeBatch();
-    if (!batch) return false;
-    const size_t size = batch->items.size();
-    if (batch->sound) {
-      auto next = batch->runs.begin();
-      for (size_t i = 0; i < size; ++i) {
-        UpdateThermometer(++done, count);
-        if (gOperationInterrupted) return goesOn = false;
-        if (next != batch->runs.end() && next->record == i) {
-          claimBlocks(batch->segment, next->first, next->end);
-          ++next;
-          if (!claimed) return goesOn = false;
-        }
-      }
-      sum += batch->sum;
-      return true;
-    }
-    for (size_t i = 0; i < size; ++i) {
-      UpdateThermometer(++done, count);
-      if (gOperationInterrupted) return goesOn = false;
-      const auto [address, expected] = batch->items[i];
-      if (!places && !file_.Contains(address, 1)) return goesOn = placed = false;
-      if (!check(address, expected)) return goesOn = false;
-    }
-    return true;
-  };
-  const auto hand = [&](BlockAddress address, int32_t expected) {
-    while (!ahead.Add(address, expected)) {
-      if (!takeBatch()) return false;
-    }
-    return true;
-  };
+  FileOrderWalk walk(file_, claims_, table, places ? &*places : nullptr, liveByNumber.value_or(0));
 
   if (places) {
-    places->ForEach([&](BlockAddress address) { return hand(address, kNoRecord); });
+    places->ForEach([&](BlockAddress address) { return walk.Hand(address, kNoRecord); });
   } else {
     DataTable& entries = file_.tables[table];
+    const int32_t recordCount = entries.recordCount;
     std::vector<AddressEntry> page;
-    for (int32_t first = 0; goesOn && first < recordCount; first += kRecordsPerAddressPage) {
+    for (int32_t first = 0; walk.GoesOn() && first < recordCount; first += kRecordsPerAddressPage) {
       if (entries.addresses.CopyPage(file_, entries.Place(), first / kRecordsPerAddressPage,
                                      page)) {
-        // Only once the records before have been taken.
-        while (takeBatch()) {
-        }
-        if (goesOn) placed = false;
-        goesOn = false;
+        walk.EndUnplaced();
         break;
       }
       const int32_t end = std::min(recordCount - first, kRecordsPerAddressPage);
-      for (int32_t part = 0; goesOn && part < end; part += RecordsAhead::kBatchRecords) {
+      for (int32_t part = 0; walk.GoesOn() && part < end; part += RecordsAhead::kBatchRecords) {
         const auto slots =
             std::span(page).subspan(part, std::min(end - part, RecordsAhead::kBatchRecords));
-        while (!ahead.AddPage(slots, first + part)) {
-          if (!takeBatch()) break;
-        }
+        if (!walk.HandPage(slots, first + part)) break;
       }
     }
   }
-  while (goesOn && takeBatch()) {
-  }
-  if (run.segment) claimed &= claims_.MarkBlockRunUsed(run.segment, run.first, run.end);
+  walk.Finish();
   if (gOperationInterrupted) return true;
-  if (!placed || !claimed || (places && sum != places->Sum())) {
+  if (!walk.Held()) {
     claims_.Restore(before);
     return false;
   }
 
+  std::vector<FileOrderWalk::Finding>& findings = walk.Findings();
   std::ranges::sort(findings, {}, [](const auto& finding) { return finding.first; });
   for (const auto& [number, record] : findings) CheckRecord(table, number, record, true);
   return true;

@@ -52,6 +52,8 @@ class Verifier {
     RecordState state;
   };
 
+  class FileOrderWalk;
+
   bool Forward() const { return direction_ == Direction::kForward; }
   template <class Visit>
   void InOrder(int32_t first, int32_t count, Visit visit) const;
