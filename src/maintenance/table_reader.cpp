@@ -28,7 +28,12 @@ TableReader::TableReader(DataFile& file, int table, Wanted wanted, int32_t batch
       reader_(file) {}
 
 const StoredRecord* TableReader::Next() {
-  if (++number_ >= count_) return nullptr;
+  if (++number_ >= count_) {
+    // The throttled updates may have stopped short of the end, which the stage's last drawing
+    // would then show.
+    if (number_ == count_ && count_ > 0) RedrawThermometer(count_ - 1, count_ - 1);
+    return nullptr;
+  }
   if (number_ == batchEnd_) StartBatch();
   // Fetching a batch took the first half of its stretch of the thermometer. The walk that put the
   // batches aside took the first half of the rest of the table, and taking one back the first half

@@ -63,6 +63,34 @@ PROCESS_TEST(VerifyTest, EachStageIsNamedInWordsAndEndsAtItsTotal) {
   EXPECT_EQ(last["Checking the records of Customers"], std::pair(135, 135));
 }
 
+// A window draws a few times a second, and a stage's last steps are mostly not among those drawn:
+// its end is drawn all the same, on a clean walk and on the two walks of a damaged file.
+PROCESS_TEST(VerifyTest, AStageEndsAtItsTotalWhereOnlySomeStepsAreDrawn) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "clean");
+    OpenSample(150);
+    if (damaged) SpoilData(kOrders, 9);
+    std::map<std::string, std::pair<int32_t, int32_t>> last;
+    user.throttled = true;
+    user.onProgress = [&](int32_t count, int32_t total) {
+      if (gCurrentProcess->thermometerNesting > 1) last[user.progressTitles.back()] = {count, total};
+      return false;
+    };
+    EXPECT_THAT(Verify().alerts,
+                ElementsAre(Text(damaged ? text::kVerdictDamaged : text::kVerdictClean)));
+    user.onProgress = {};
+    user.throttled = false;
+    for (const std::string stage :
+         {"Checking the records of Customers", "Checking the records of Orders"}) {
+      SCOPED_TRACE(stage);
+      ASSERT_TRUE(last.contains(stage));
+      EXPECT_EQ(last[stage].first, last[stage].second);
+      EXPECT_GT(last[stage].first, 100);
+    }
+    CloseAndEmptyFolder();
+  }
+}
+
 PROCESS_TEST(VerifyTest, DamagedItemsAreLoggedAndRepairDropsExactlyThose) {
   for (const SampleOptions& layout : EveryLayout()) {
     SCOPED_TRACE(Describe(layout));

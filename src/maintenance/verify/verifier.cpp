@@ -219,11 +219,13 @@ class Verifier::FileOrderWalk {
     if (goesOn_) placed_ = false;
     goesOn_ = false;
   }
-  // Takes what is still ahead, and claims the last run.
+  // Takes what is still ahead, and claims the last run. A walk that reached its end shows it,
+  // which the throttled updates may have stopped short of.
   void Finish() {
     while (goesOn_ && TakeBatch()) {
     }
     if (run_.segment) claimed_ &= claims_.MarkBlockRunUsed(run_.segment, run_.first, run_.end);
+    if (goesOn_ && !gOperationInterrupted) RedrawThermometer(done_, count_);
   }
 
   bool GoesOn() const { return goesOn_; }

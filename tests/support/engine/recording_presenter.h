@@ -31,7 +31,7 @@ class RecordingPresenter : public Presenter, Pinned {
   void CloseProgress() override;
   void ShowProgressStage(std::string_view stage, std::string_view unit) override;
   void FinishProgressAlone() override { ++finishedAloneCount; }
-  bool WantsEveryStep() const override { return bool(onProgress); }
+  bool WantsEveryStep() const override { return bool(onProgress) && !throttled; }
 
   std::vector<Question> errors;                      // error alerts
   std::vector<Question> questions;                   // every other form
@@ -44,6 +44,8 @@ class RecordingPresenter : public Presenter, Pinned {
 
   // When set, it sees every step of an operation, and presses the stop button by answering true.
   std::function<bool(int32_t count, int32_t total)> onProgress;
+  // With it, onProgress sees only the steps that a window would draw.
+  bool throttled = false;
 
  private:
   ScopedValue<Presenter*> installed_{gPresenter, this};
