@@ -18,7 +18,21 @@ using testing::IsEmpty;
 
 class VerifyTest : public MaintenanceTest {
  protected:
+  using Finding = std::pair<std::string, StringItem>;
+
   static std::string Line(std::string item, StringItem finding) { return item + Text(finding); }
+  static std::vector<std::string> Lines(const std::vector<Finding>& findings) {
+    std::vector<std::string> lines;
+    for (const auto& [item, finding] : findings) lines.push_back(Line(item, finding));
+    return lines;
+  }
+  // Renumbers a table of OpenNumbers by its second field, which leaves its records all over the
+  // file.
+  static void ScatterBySort(int table) {
+    AddSortCriterion(table, {.field = 2});
+    ASSERT_EQ(SortTable(table, SortOrder::kAsSet), kNoErr);
+    ASSERT_GT(AddressOf(table, 0), AddressOf(table, 1));
+  }
   static BlockAddress FirstIndexPage() { return gDataFile->IndexPageAddress(1, 0)->address; }
   static std::string FirstIndexPageName() {
     return "Index [Customers]" + (*TableFields(kCustomers))[1].name.ToString() + ", page 0";
@@ -73,7 +87,8 @@ PROCESS_TEST(VerifyTest, AStageEndsAtItsTotalWhereOnlySomeStepsAreDrawn) {
     std::map<std::string, std::pair<int32_t, int32_t>> last;
     user.throttled = true;
     user.onProgress = [&](int32_t count, int32_t total) {
-      if (gCurrentProcess->thermometerNesting > 1) last[user.progressTitles.back()] = {count, total};
+      if (gCurrentProcess->thermometerNesting > 1)
+        last[user.progressTitles.back()] = {count, total};
       return false;
     };
     EXPECT_THAT(Verify().alerts,
@@ -170,7 +185,7 @@ PROCESS_TEST(VerifyTest, FindingsInASortedTableComeInTheOrderOfTheNumbers) {
   constexpr int32_t kCount = 900;
   const struct {
     std::function<void()> damage;
-    std::vector<std::pair<std::string, StringItem>> lines;
+    std::vector<Finding> lines;
   } cases[] = {
       {[] {
          SpoilData(1, 700);
@@ -191,13 +206,9 @@ PROCESS_TEST(VerifyTest, FindingsInASortedTableComeInTheOrderOfTheNumbers) {
   };
   for (const auto& [damage, lines] : cases) {
     OpenNumbers(kCount, 7);
-    AddSortCriterion(1, {.field = 2});
-    ASSERT_EQ(SortTable(1, SortOrder::kAsSet), kNoErr);
-    ASSERT_GT(AddressOf(1, 0), AddressOf(1, 1));
+    ASSERT_NO_FATAL_FAILURE(ScatterBySort(1));
     damage();
-    std::vector<std::string> expected;
-    for (const auto& [item, finding] : lines) expected.push_back(Line(item, finding));
-    EXPECT_THAT(Verify().log, ElementsAreArray(expected));
+    EXPECT_THAT(Verify().log, ElementsAreArray(Lines(lines)));
     CloseAndEmptyFolder();
   }
 }
@@ -210,7 +221,7 @@ PROCESS_TEST(VerifyTest, DamageAtTheEdgesOfTheBatchesReadAheadIsFound) {
     SCOPED_TRACE(sorted ? "sorted" : "in the order of the numbers");
     const struct {
       std::function<void()> damage;
-      std::vector<std::pair<std::string, StringItem>> lines;
+      std::vector<Finding> lines;
     } cases[] = {
         {[] {
            for (const int32_t record : {0, 2047, 4096, kCount - 1}) SpoilData(1, record);
@@ -233,14 +244,10 @@ PROCESS_TEST(VerifyTest, DamageAtTheEdgesOfTheBatchesReadAheadIsFound) {
     for (const auto& [damage, lines] : cases) {
       OpenNumbers(kCount, 7);
       if (sorted) {
-        AddSortCriterion(1, {.field = 2});
-        ASSERT_EQ(SortTable(1, SortOrder::kAsSet), kNoErr);
-        ASSERT_GT(AddressOf(1, 0), AddressOf(1, 1));
+        ASSERT_NO_FATAL_FAILURE(ScatterBySort(1));
       }
       damage();
-      std::vector<std::string> expected;
-      for (const auto& [item, finding] : lines) expected.push_back(Line(item, finding));
-      EXPECT_THAT(Verify().log, ElementsAreArray(expected));
+      EXPECT_THAT(Verify().log, ElementsAreArray(Lines(lines)));
       CloseAndEmptyFolder();
     }
   }

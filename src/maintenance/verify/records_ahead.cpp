@@ -229,10 +229,8 @@ void RecordsAhead::JudgeHeads(Batch& batch, Window& window) {
     const int64_t offset = OffsetOf(address);
     if (SegmentOf(address) != batch.segment || offset < 0) continue;
     if (!window.Holds(offset, IndexPageSizes::kSize)) continue;
-    // Both sizes are stored in 16 bits.
-    const IndexPageSizes sizes =
-        *IndexPageSizes::Decode(window.At(offset, IndexPageSizes::kSize), batch.order);
-    batch.heads[i] = uint32_t(sizes.keyDataLength) << 16 | uint32_t(sizes.keyCount);
+    batch.heads[i] = Batch::PackHead(
+        *IndexPageSizes::Decode(window.At(offset, IndexPageSizes::kSize), batch.order));
     batch.headsRead[i] = true;
   }
 }

@@ -59,8 +59,8 @@ class RecordsAhead {
 
     std::optional<IndexPageSizes> Head(size_t item) const {
       if (!headsRead[item]) return std::nullopt;
-      return IndexPageSizes{.keyDataLength = int32_t(heads[item] >> 16),
-                            .keyCount = int(heads[item] & 0xFFFF)};
+      return IndexPageSizes{.keyDataLength = int32_t(heads[item] >> kSizeBits),
+                            .keyCount = int(heads[item] & kSizeMask)};
     }
     bool sound = false;
     int segment = 0;  // of every record that a sound batch has
@@ -69,6 +69,13 @@ class RecordsAhead {
 
    private:
     friend class RecordsAhead;
+    // Both sizes of an index page are stored in 16 bits, so that a head keeps them in one word.
+    static constexpr int kSizeBits = 16;
+    static constexpr uint32_t kSizeMask = (1u << kSizeBits) - 1;
+    static uint32_t PackHead(const IndexPageSizes& sizes) {
+      return uint32_t(sizes.keyDataLength) << kSizeBits | (uint32_t(sizes.keyCount) & kSizeMask);
+    }
+
     // Items that are still a page of the address table, whose live entries the worker keeps,
     // each tagged with its number.
     bool ofPage = false;
