@@ -49,12 +49,6 @@ ChartDate ChartDayNumberToDate(int32_t dayNumber) {
   return date;
 }
 
-int32_t ChartValueToLong(double value) {
-  if (std::isnan(value)) return 0;
-  return int32_t(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
-                                    std::numeric_limits<int32_t>::max()));
-}
-
 int32_t AddDateStep(int32_t dayNumber, int16_t unit, int32_t count) {
   if (count < 1) return dayNumber;
   switch (unit) {

@@ -4,6 +4,7 @@
 
 #include "chart/host/host_services.h"
 #include "chart/objects/chart_record.h"
+#include "platform/system/numerics.h"
 
 // Chart values as numbers: the element of a data array that a scale or a renderer reads, and the
 // calendar of the day numbers that date values become.
@@ -31,12 +32,10 @@ inline constexpr int32_t kLastChartDayNumber = 11968118;
 
 int32_t DateToChartDayNumber(int32_t day, int32_t month, int32_t year);
 ChartDate ChartDayNumberToDate(int32_t dayNumber);
-// A real of a stored chart, which can be any real at all, as a long: past a long's range it
-// saturates, and a NaN is 0.
-int32_t ChartValueToLong(double value);
-// The date of a date axis's value, a day number kept as such a real.
+// The date of a date axis's value, a day number kept as a real, which can be any real at all:
+// past a long's range it saturates, and a NaN gives the calendar's first day.
 inline ChartDate ChartValueToDate(double value) {
-  return ChartDayNumberToDate(ChartValueToLong(value));
+  return ChartDayNumberToDate(SaturateToInt32(value));
 }
 // Both saturate at the calendar's ends; counts below 1 leave the day number as it is.
 int32_t AddDateStep(int32_t dayNumber, int16_t unit, int32_t count);

@@ -20,6 +20,7 @@
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/graphics/text_drawing.h"
+#include "platform/system/numerics.h"
 #include "platform/ui/events.h"
 
 namespace zq {
@@ -346,8 +347,9 @@ int16_t DrawXAxisLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* unit
       previous = rect;
     }
     if (!steps) break;
-    value = dates ? double(AddDateStep(ChartValueToLong(value), tail.xMajorUnit, ChartValueToLong(step)))
-                  : minimum + (n + 1) * step;
+    value =
+        dates ? double(AddDateStep(SaturateToInt32(value), tail.xMajorUnit, SaturateToInt32(step)))
+              : minimum + (n + 1) * step;
   }
   if (united && !draw && staggered && !united->IsEmpty()) united->bottom += metrics.lineHeight;
   return 0;
