@@ -57,60 +57,87 @@ void SetSelectionAttribute(ChartArea& area, AttributeKind kind, uint16_t typeMas
   });
 }
 
+// The selected objects on the screen, their handles included.
+Rect SelectionScreenRect(ChartArea& area) {
+  Rect rect;
+  for (DrawObject* object : area.selection->members)
+    rect = rect.Union(GetObjectScreenRect(area, *object));
+  return rect;
+}
+
+// A change of text style: the parts of `mode` of the style; of the face, those in `faceMask`.
+struct TextStyleChange {
+  int mode;
+  const TextStyle& style;
+  uint8_t faceMask;
+};
+
+// The change in one text's record, in its whole text with `whole` (laid out again), else in its
+// selected characters. Answers the change bits, which go into the area's mask too.
+uint32_t StyleTextObject(ChartArea& area, DrawObject& object, bool whole,
+                         const TextStyleChange& change) {
+  auto* text = std::get_if<TextData>(&object.data);
+  if (!text || !text->text) return 0;
+  TextEdit* record = text->text.get();
+  const TextRecordCall call = BeginTextRecordCall(whole, true, record);
+  if (change.mode == kStyleFace)
+    SetTextFace(false, change.faceMask, change.style.font.face, record);
+  else
+    ApplyTextStyle(false, change.mode, change.style, record);
+  EndTextRecordCall(call, record);
+  if (whole) LayoutTextObject(area, object);
+  SetObjectChangedFlag(object, true);
+  area.changeMask |= TextMaskToChangeMask(change.mode);
+  return TextMaskToChangeMask(change.mode);
+}
+
+// The change in every text of the objects: a group's members (whose bounds follow), a chart's
+// own texts, a text object's whole text.
+uint32_t StyleTextsOf(ChartArea& area, std::span<DrawObject* const> objects,
+                      const TextStyleChange& change) {
+  uint32_t bits = 0;
+  for (DrawObject* object : objects) {
+    if (ObjectList* members = object->Members()) {
+      std::vector<DrawObject*> inner;
+      for (const auto& member : *members) inner.push_back(member.get());
+      bits |= StyleTextsOf(area, inner, change);
+      RecomputeObjectBounds(*object);
+    } else if (object->type == DrawObjectType::kChart) {
+      bits |= ApplyTextAttributesToList(area, change.mode, change.style,
+                                        std::span<DrawObject* const>(&object, 1));
+    } else {
+      bits |= StyleTextObject(area, *object, true, change);
+    }
+  }
+  return bits;
+}
+
+void StyleDefaultText(TextAttributes& d, const TextStyleChange& change) {
+  const TextStyle& style = change.style;
+  if (change.mode & kStyleFont) d.font = style.font.font;
+  if (change.mode & kStyleSize) d.size = style.font.size;
+  if (change.mode == kStyleFace)
+    d.style = int16_t((d.style & ~change.faceMask) | (style.font.face & change.faceMask));
+  if (change.mode & kStyleColour) d.colour = RgbColorToPacked(style.colour);
+}
+
 // Gives every selected text (or the selection of the one being typed in) the style's parts of
 // `mode`; without a selection the area's default text takes them.
 void SetSelectionTextStyle(ChartArea& area, int mode, const TextStyle& style, uint8_t faceMask) {
-  const auto apply = [&](DrawObject& object, bool whole) {
-    auto* text = std::get_if<TextData>(&object.data);
-    if (!text || !text->text) return uint32_t(0);
-    TextEdit* record = text->text.get();
-    const TextRecordCall call = BeginTextRecordCall(whole, true, record);
-    if (mode == kStyleFace)
-      SetTextFace(false, faceMask, style.font.face, record);
-    else
-      ApplyTextStyle(false, mode, style, record);
-    EndTextRecordCall(call, record);
-    if (whole) LayoutTextObject(area, object);
-    SetObjectChangedFlag(object, true);
-    area.changeMask |= TextMaskToChangeMask(mode);
-    return TextMaskToChangeMask(mode);
-  };
-  const auto toObjects = [&](std::span<DrawObject* const> members) {
-    SaveAttributesForUndo(area, AttributeKind::kTextAndJustification, kTypesText, members);
-    uint32_t bits = 0;
-    const auto visit = [&](auto& self, std::span<DrawObject* const> objects) -> void {
-      for (DrawObject* object : objects) {
-        if (ObjectList* members = object->Members()) {
-          std::vector<DrawObject*> inner;
-          for (const auto& member : *members) inner.push_back(member.get());
-          self(self, inner);
-          RecomputeObjectBounds(*object);
-        } else if (object->type == DrawObjectType::kChart) {
-          bits |= ApplyTextAttributesToList(area, mode, style, std::span<DrawObject* const>(&object, 1));
-        } else {
-          bits |= apply(*object, true);
-        }
-      }
-    };
-    visit(visit, members);
-    return bits;
-  };
+  const TextStyleChange change{mode, style, faceMask};
   ApplyToSelectionAndInval(
-      area, {.toDefaults =
-                 [&](AreaDocumentSettings& settings) {
-                   TextAttributes& d = settings.defaultText;
-                   if (mode & kStyleFont) d.font = style.font.font;
-                   if (mode & kStyleSize) d.size = style.font.size;
-                   if (mode == kStyleFace)
-                     d.style = int16_t((d.style & ~faceMask) | (style.font.face & faceMask));
-                   if (mode & kStyleColour) d.colour = RgbColorToPacked(style.colour);
-                 },
-             .toEditedText =
-                 [&](DrawObject& object) {
-                   RecordTextChange(area, object, UndoKind::kTextTyping);
-                   apply(object, false);
-                 },
-             .toObjects = toObjects});
+      area,
+      {.toDefaults = [&](AreaDocumentSettings& s) { StyleDefaultText(s.defaultText, change); },
+       .toEditedText =
+           [&](DrawObject& object) {
+             RecordTextChange(area, object, UndoKind::kTextTyping);
+             StyleTextObject(area, object, false, change);
+           },
+       .toObjects =
+           [&](std::span<DrawObject* const> members) {
+             SaveAttributesForUndo(area, AttributeKind::kTextAndJustification, kTypesText, members);
+             return StyleTextsOf(area, members, change);
+           }});
 }
 
 const PatternBytes* PaletteEntry(int index,
@@ -310,22 +337,11 @@ uint32_t ApplyToSelectionAndInval(ChartArea& area, const SelectionProcedures& pr
   }
   if (!procedures.toObjects) return 0;
   const bool drawing = TbxGetPort() != nullptr;
-  const auto screenRect = [&] {
-    Rect rect;
-    for (DrawObject* object : area.selection->members)
-      rect = rect.IsEmpty() ? GetObjectScreenRect(area, *object)
-                            : rect.Union(GetObjectScreenRect(area, *object));
-    return rect;
-  };
-  const Rect before = drawing ? screenRect() : Rect();
-  const uint32_t bits = procedures.toObjects(area.selection->members);
-  if (bits == 0) return 0;
-  MarkAreaModified(area);
-  area.changeMask |= bits;
-  RecomputeSelectionBounds(area);
-  if (drawing) {
+  const Rect before = drawing ? SelectionScreenRect(area) : Rect();
+  const uint32_t bits = ApplyToSelectionObjects(area, procedures.toObjects);
+  if (bits != 0 && drawing) {
     TbxInvalRect(before);
-    TbxInvalRect(screenRect());
+    TbxInvalRect(SelectionScreenRect(area));
   }
   return bits;
 }
