@@ -9,12 +9,12 @@
 #include "chart/editor/palette_menus.h"
 #include "chart/editor/selection_handles.h"
 #include "chart/editor/selection_setters.h"
-#include "chart/objects/attribute_walkers.h"
 #include "chart/editor/tool_palette.h"
 #include "chart/editor/tracking.h"
 #include "chart/editor/view_options.h"
 #include "chart/events/form_area.h"
 #include "chart/module/new_area.h"
+#include "chart/objects/attribute_walkers.h"
 #include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/hit_testing.h"
@@ -102,6 +102,20 @@ class EditorScene {
     object->Set(kObjectSelected, selected);
     RebuildSelection(*area);
     return object;
+  }
+  // A styled text object added to the area, and the selection when `selected`.
+  DrawObject& AddText(const char* characters, bool selected = false) {
+    TextEdit* record = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
+    SetTextRecordText(characters, record);
+    EXPECT_EQ(AddObjectToArea(*area,
+                              NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800})),
+              kNoErr);
+    DrawObject& text = *area->objects.back();
+    if (selected) {
+      text.Set(kObjectSelected, true);
+      RebuildSelection(*area);
+    }
+    return text;
   }
   Rect ScreenRectOf(const DrawObject& object) const {
     return DocToScreenRect(*area, object.bounds);
@@ -338,7 +352,8 @@ TEST(ChartEditor, AGroupOfThreeTakesTheNextId) {
   EditorScene scene;
   ChartArea& area = *scene.area;
   const Point o = area.viewRect.TopLeft();
-  for (int i = 0; i < 3; ++i) scene.AddRect({o.v + 20, o.h + 20 + 60 * i, o.v + 60, o.h + 60 + 60 * i});
+  for (int i = 0; i < 3; ++i)
+    scene.AddRect({o.v + 20, o.h + 20 + 60 * i, o.v + 60, o.h + 60 + 60 * i});
   SelectAllObjects(area);
   DoArrangeMenuItem(area, 8);
   ASSERT_EQ(area.objects.size(), 1u);
@@ -491,7 +506,6 @@ TEST(ChartEditor, DispatchesMenusAndGivesHelpIds) {
   EXPECT_EQ(AreaMenuChecks(area, kViewMenu) & (1u << 5), 1u << 5);
 }
 
-
 std::optional<Point> MenuTitle(int id) {
   for (const auto& [menu, rect] : layer::MenuTitles())
     if (menu->id == id) return rect.Centre();
@@ -572,10 +586,10 @@ TEST(ChartEditorWindow, PaletteMenusMeasureAndPick) {
   EXPECT_EQ(ColourGridMenuProc::GeometryFor(8).columns, 0) << "no grid of 8 colours";
 }
 
-
 std::string TextOf(const DrawObject& object) {
   return std::string(std::get<TextData>(object.data).text->text);
 }
+TextEdit* RecordOf(const DrawObject& object) { return std::get<TextData>(object.data).text.get(); }
 
 TEST(ChartEditorText, TheTextToolMakesATextThatTakesTheKeys) {
   EditorScene scene;
@@ -720,12 +734,8 @@ TEST(ChartEditorText, AnOptionClickLinksTheHostsFieldUnderIt) {
 TEST(ChartEditorText, ALinkedRangeIsEditedAsAWhole) {
   EditorScene scene;
   ChartArea& area = *scene.area;
-  TextEdit* record = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
-  SetTextRecordText("Total: 42 units", record);
-  EXPECT_EQ(
-      AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800})),
-      kNoErr);
-  DrawObject& object = *area.objects.back();
+  DrawObject& object = scene.AddText("Total: 42 units");
+  TextEdit* record = RecordOf(object);
   auto& links = std::get<TextData>(object.data).links;
   const auto link = [](int16_t start, int16_t length) {
     return FieldTextRecord{.start = start, .length = length, .table = 1, .field = 2};
@@ -768,7 +778,6 @@ TEST(ChartEditorText, ALinkedRangeIsEditedAsAWhole) {
   EXPECT_TRUE(AdjustFieldLinksForEdit(760, *record, links));
   EXPECT_FALSE(AdjustFieldLinksForEdit(761, *record, links));
 }
-
 
 TEST(ChartEditorMore, APolygonIsMadeClickByClickAndClosedWithOptionEnter) {
   EditorScene scene;
@@ -850,14 +859,8 @@ FontSpec FontAt(int offset, const TextEdit* record) {
 TEST(ChartEditorMore, TheTextMenusStyleTheSelectedTexts) {
   EditorScene scene;
   ChartArea& area = *scene.area;
-  TextEdit* record = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
-  SetTextRecordText("Quarter", record);
-  EXPECT_EQ(
-      AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800})),
-      kNoErr);
-  DrawObject& text = *area.objects.back();
-  text.Set(kObjectSelected, true);
-  RebuildSelection(area);
+  DrawObject& text = scene.AddText("Quarter", true);
+  TextEdit* record = RecordOf(text);
   gChart = scene.chart.globals.get();
   EXPECT_EQ(DispatchMenuCommand(area, kStyleMenu, 2), 0);  // bold
   EXPECT_EQ(DispatchMenuCommand(area, kSizeMenu, 4), 0);   // 14
@@ -873,11 +876,7 @@ TEST(ChartEditorMore, TheTextMenusStyleTheSelectedTexts) {
   EXPECT_EQ(AreaMenuChecks(area, kJustificationMenu), 2u);
 
   // Two texts of sizes 12 and 14 have no common size.
-  TextEdit* other = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
-  SetTextRecordText("Year", other);
-  EXPECT_EQ(
-      AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(other), {0, 0, -40960, 204800})),
-      kNoErr);
+  TextEdit* other = RecordOf(scene.AddText("Year"));
   CurrentTextStyle both;
   EXPECT_EQ(GetSelectionCommonAttributesD({&text, area.objects.back().get()}, both),
             CommonValue::kShared);
@@ -892,11 +891,8 @@ TEST(ChartEditorMore, TheTextMenusStyleTheSelectedTexts) {
   EXPECT_EQ(FontAt(0, record).size, 24);
   EXPECT_EQ(FontAt(0, other).size, 24);
   ASSERT_TRUE(UndoLastAction(area));
-  const auto recordOf = [](const DrawObject& object) {
-    return std::get<TextData>(object.data).text.get();
-  };
-  EXPECT_EQ(FontAt(0, recordOf(text)).size, 14);
-  EXPECT_EQ(FontAt(0, recordOf(*area.objects.back())).size, otherSize);
+  EXPECT_EQ(FontAt(0, RecordOf(text)).size, 14);
+  EXPECT_EQ(FontAt(0, RecordOf(*area.objects.back())).size, otherSize);
 }
 
 // The text being typed in answers for the characters it has selected: bold on a bold word takes
@@ -904,14 +900,8 @@ TEST(ChartEditorMore, TheTextMenusStyleTheSelectedTexts) {
 TEST(ChartEditorMore, TheStyleOfATypedTextIsThatOfItsSelectedCharacters) {
   EditorScene scene;
   ChartArea& area = *scene.area;
-  TextEdit* record = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
-  SetTextRecordText("Sales up", record);
-  EXPECT_EQ(
-      AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800})),
-      kNoErr);
-  DrawObject& text = *area.objects.back();
-  text.Set(kObjectSelected, true);
-  RebuildSelection(area);
+  DrawObject& text = scene.AddText("Sales up", true);
+  TextEdit* record = RecordOf(text);
   StartEditingTextObject(area, text);
   TbxTESetSelect(0, 5, record);
   SetSelectionFontStyle(area, kFaceBold);
@@ -925,7 +915,6 @@ TEST(ChartEditorMore, TheStyleOfATypedTextIsThatOfItsSelectedCharacters) {
   StopEditingTextObject(area);
   EXPECT_NE(area.changeMask & kChangedTextStyle, 0u);
 }
-
 
 TEST(ChartEditorTools, TheToolButtonsChooseTheTools) {
   EditorScene scene;
@@ -1023,7 +1012,6 @@ TEST(ChartEditorTools, AChangedSelectionIsReportedUnlessAWantedEventWaits) {
   EXPECT_EQ(GetSingleSelectedObject(area, true), area.objects.front().get());
 }
 
-
 TEST(ChartEditorMore, TypingIsUndoneAsOneActionAndRedone) {
   EditorScene scene;
   ChartArea& area = *scene.area;
@@ -1059,7 +1047,6 @@ TEST(ChartEditorMore, TypingIsUndoneAsOneActionAndRedone) {
   EXPECT_EQ(record->selEnd, 2);
 }
 
-
 TEST(ChartEditorMore, ALineEndIsDraggedKeepsAPixelAndUndoes) {
   EditorScene scene;
   ChartArea& area = *scene.area;
@@ -1089,7 +1076,6 @@ TEST(ChartEditorMore, ALineEndIsDraggedKeepsAPixelAndUndoes) {
   EXPECT_EQ(std::max(std::abs(line.end.h - line.start.h), std::abs(line.end.v - line.start.v)),
             kDocUnitsPerPixel);
 }
-
 
 TEST(ChartEditorLinks, PublishingAndWithdrawingTellTheHostInOrder) {
   EditorScene scene;
@@ -1130,7 +1116,6 @@ TEST(ChartEditorLinks, PublishingAndWithdrawingTellTheHostInOrder) {
   EXPECT_EQ(area.objects.front().get(), box);
 }
 
-
 TEST(ChartEditorMore, ATurnedRectangleResizesInItsOwnFrame) {
   EditorScene scene;
   ChartArea& area = *scene.area;
@@ -1153,7 +1138,6 @@ TEST(ChartEditorMore, ATurnedRectangleResizesInItsOwnFrame) {
   DoEditMenuItem(area, kEditUndoItem);
   EXPECT_EQ(box->bounds, start);
 }
-
 
 // A point of a control of the area's window, in global coordinates: its rectangle's top-left
 // corner moved by (dh, dv), or from its bottom-right corner for negative amounts.
@@ -1212,7 +1196,6 @@ TEST(ChartEditorWindow, TheScrollBarsMoveTheViewOverThePageBesideTheRulers) {
   EXPECT_EQ(area.contentRect, GetAreaContentRect(area)) << "the band and the frame round it";
   gChart = nullptr;
 }
-
 
 TEST(ChartEditorTools, TheBandPlacesTheChartButtonTheToolsAndTheMessageBox) {
   ChartArea area;
@@ -1341,7 +1324,6 @@ TEST(ChartEditorWindow, NestedBusySectionsShowTheWatchOnceAndTheOuterEndChoosesT
   gChart = nullptr;
 }
 
-
 TEST(ChartEditorWindow, AMarqueeAndTheHandlesOfASelectionShowInTheWindow) {
   EditorScene scene;
   ChartArea& area = *scene.area;
@@ -1366,7 +1348,6 @@ TEST(ChartEditorWindow, AMarqueeAndTheHandlesOfASelectionShowInTheWindow) {
   EXPECT_EQ(drawn.Height(), 70);
   gChart = nullptr;
 }
-
 
 TEST(ChartEditorWindow, HoveringOverAToolSaysWhatItDoesAndShowsItsTipAfterARest) {
   EditorScene scene;
@@ -1425,7 +1406,6 @@ TEST(ChartEditorWindow, ChartsPlacedInTheViewFollowTheWindowsSize) {
   CloseAreaOwnWindow(area);
   gChart = nullptr;
 }
-
 
 // A column chart with its legend, laid out by its kind as the module lays one out, standing at
 // the screen rectangle's top-left.
@@ -1488,7 +1468,6 @@ TEST(ChartEditorCharts, ACommandClickPicksAChartsPartAndTheMouseDragsIt) {
   scene.Click(legend.Centre() + by);
   EXPECT_EQ(chart.selectedPart, 0);
 }
-
 
 TEST(ChartEditorFeedback, OutlinesShowShapesUnfilledAndFramesInGrayAndGoAgain) {
   EditorScene scene;
@@ -1569,7 +1548,6 @@ TEST(ChartEditorFeedback, OptionDragsMoveAndResizeAndLeaveNoTrace) {
   EXPECT_EQ(area.objects.size(), 3u);
 }
 
-
 TEST(ChartEditorWindow, TheCursorFollowsTheToolOverTheViewAndIsTheArrowElsewhere) {
   EditorScene scene;
   ChartArea& area = *scene.area;
@@ -1601,7 +1579,6 @@ TEST(ChartEditorWindow, TheCursorFollowsTheToolOverTheViewAndIsTheArrowElsewhere
   gChart = nullptr;
 }
 
-
 TEST(ChartEditorFeedback, HAndVTypedDuringADragHoldTheWidthOrTheHeight) {
   const struct {
     char key;
@@ -1625,7 +1602,6 @@ TEST(ChartEditorFeedback, HAndVTypedDuringADragHoldTheWidthOrTheHeight) {
     EXPECT_EQ((Point{made.Width(), made.Height()}), c.size) << c.key;
   }
 }
-
 
 TEST(ChartEditorWindow, TheCaretOfATextBeingTypedBlinksInTheWindow) {
   EditorScene scene;
@@ -1655,7 +1631,6 @@ TEST(ChartEditorWindow, TheCaretOfATextBeingTypedBlinksInTheWindow) {
   EXPECT_EQ(TextOf(*area.objects.front()), "Hi");
   gChart = nullptr;
 }
-
 
 // Looks at the window each time that a tracker asks whether the button is still down.
 struct TrackerWatch {
@@ -1698,7 +1673,6 @@ TEST(ChartEditorFeedback, ARubberLineIsAsWideAsTheLineItMakes) {
   EXPECT_EQ(std::get<LineData>(area.objects.front()->data).pen.width, 3 * kDocUnitsPerPixel);
 }
 
-
 TEST(ChartEditorTools, AFormsAreaSaysWhatTheToolUnderTheMouseDoesWhenIdle) {
   EditorScene scene;
   ChartArea& area = *scene.area;
@@ -1712,7 +1686,6 @@ TEST(ChartEditorTools, AFormsAreaSaysWhatTheToolUnderTheMouseDoesWhenIdle) {
   scene.Send({kChartIdle, 0});
   EXPECT_TRUE(area.toolMessage.empty()) << "nothing under the mouse says nothing";
 }
-
 
 TEST(ChartEditorWindow, TypingNearTheEdgeLeavesTheScrollBarAlone) {
   EditorScene scene;
@@ -1738,7 +1711,6 @@ TEST(ChartEditorWindow, TypingNearTheEdgeLeavesTheScrollBarAlone) {
   scene.RunInOwnWindow();
   gChart = nullptr;
 }
-
 
 TEST(ChartEditorWindow, TheRulersMarkersFollowTheMouseWhileTheWindowIdles) {
   EditorScene scene;
@@ -1770,7 +1742,6 @@ TEST(ChartEditorWindow, TheRulersMarkersFollowTheMouseWhileTheWindowIdles) {
   scene.RunInOwnWindow();
   gChart = nullptr;
 }
-
 
 TEST(ChartEditorFeedback, AGrabbedHandleShowsPressedUntilTheMouseMoves) {
   EditorScene scene;

@@ -28,11 +28,7 @@ class ChartMenu : public testing::Test {
   ChartMenu() : current_(gChart, chart.globals.get()) {}
 
   DrawObject& NewChart(int32_t kind) {
-    const int32_t id = chart.Command(kNewChartFromArraysSelector,
-                                     {ref, kind, 2, HostArray::OfTexts({"A", "B", "C"}),
-                                      HostArray::OfTexts({"S", "T"}),
-                                      HostArray::OfReals({1, 2, 3, 4, 5, 6})});
-    DrawObject* object = FindObjectById(Area().objects, false, id);
+    DrawObject* object = chart.NewChart(area, kind);
     EXPECT_NE(object, nullptr);
     EXPECT_EQ(SelectedChartObject(Area()), object) << "a new chart is the selection";
     return *object;
@@ -51,7 +47,6 @@ class ChartMenu : public testing::Test {
   test::StartedChart chart{18000};
   test::StandInKinds kinds{{kChartColumn, kChartPie, kChart3DColumn}};
   ObjectId area = chart.NewArea();
-  int32_t ref = int32_t(area);
 
  private:
   ScopedValue<ChartModuleGlobals*> current_;

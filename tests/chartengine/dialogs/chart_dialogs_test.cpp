@@ -36,19 +36,12 @@ class ChartDialogs : public testing::Test {
  protected:
   ChartDialogs() : current_(gChart, chart.globals.get()) {}
 
-  DrawObject& NewChart(int32_t kind) {
-    const int32_t id = chart.Command(kNewChartFromArraysSelector,
-                                     {ref, kind, 2, HostArray::OfTexts({"A", "B", "C"}),
-                                      HostArray::OfTexts({"S", "T"}),
-                                      HostArray::OfReals({1, 2, 3, 4, 5, 6})});
-    return *FindObjectById(Area().objects, false, id);
-  }
+  DrawObject& NewChart(int32_t kind) { return *chart.NewChart(area, kind); }
   ChartArea& Area() { return *chart.Area(area); }
 
   test::StartedChart chart{18000};
   test::StandInKinds kinds{{kChartColumn, kChartPie, kChart3DColumn}};
   ObjectId area = chart.NewArea();
-  int32_t ref = int32_t(area);
 
  private:
   ScopedValue<ChartModuleGlobals*> current_;

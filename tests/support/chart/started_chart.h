@@ -55,6 +55,15 @@ class StartedChart {
     ChartCommandArguments args{std::move(values)};
     return Command(selector, args);
   }
+  // A chart of the kind on the area, made by the commands (placement 2) from two series over
+  // three categories: A to C, S and T, the values 1 to 6. Null when none was made.
+  DrawObject* NewChart(ObjectId area, int32_t kind) {
+    const int32_t id =
+        Command(kNewChartFromArraysSelector,
+                {int32_t(area), kind, 2, HostArray::OfTexts({"A", "B", "C"}),
+                 HostArray::OfTexts({"S", "T"}), HostArray::OfReals({1, 2, 3, 4, 5, 6})});
+    return FindObjectById(Area(area)->objects, false, id);
+  }
   // The error of the caller's last command, by selector 13.
   int16_t LastError() {
     ChartCommandArguments args{{Str255()}};
