@@ -15,14 +15,16 @@ namespace zq {
 namespace {
 
 constexpr uint32_t kRed = 0xFF0000u, kBlue = 0x0000FFu;
+// The same colours as the fill command takes them, red in the low byte.
+constexpr int32_t kRedFill = 0x0000FF, kBlueFill = 0xFF0000;
 
 // An area with a red box published as "Sales" and a blue box beside it that the item leaves out;
 // the host asks for the item's picture through the module's entry.
 class PublishedPictures : public testing::Test {
  protected:
   PublishedPictures() {
-    red = Box(2, 2, 40, 30, 0x0000FF);
-    blue = Box(100, 2, 140, 30, 0xFF0000);
+    red = Box(2, 2, 40, 30, kRedFill);
+    blue = Box(100, 2, 140, 30, kBlueFill);
     PublishedItem& item = NewPublishedItem(Area());
     SetPublishedItemName(item, "Sales");
     item.objectIds = {red};
@@ -142,8 +144,9 @@ TEST_F(PublishedPictures, ABlobIsLoadedIntoAnAreaThatGoesAgain) {
 
   // A damaged blob, a cut one, or none at all: nothing could be opened.
   Bytes damaged = blob;
-  const int32_t tooNew = 10;
-  std::memcpy(&damaged[4], &tooNew, sizeof tooNew);
+  constexpr size_t kVersionOffset = 4;  // behind the tag
+  const int32_t tooNew = kChartDocumentVersion + 1;
+  std::memcpy(&damaged[kVersionOffset], &tooNew, sizeof tooNew);
   for (const Bytes& bad :
        {damaged, Bytes(blob.begin(), blob.begin() + ptrdiff_t(blob.size() / 2))}) {
     const Answer answer = ask(bad, sales);

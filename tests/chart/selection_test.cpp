@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/documents/chart_document.h"
+#include "chart/host/host_services.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/selection.h"
 #include "chart/text/text_objects.h"
@@ -115,20 +116,18 @@ TEST(Selection, ALoadedDocumentStartsWithNothingSelected) {
   EXPECT_EQ(scene.Selected(), (Flags{false, false, false, false}));
 }
 
-}  // namespace
-}  // namespace zq
-
-namespace zq {
-namespace {
-
 // Selecting anew ends the typing in a text (an emptied one goes) and deselects everything.
 TEST(Selection, ThePendingSelectionEndsTheTypingAndDeselects) {
   ChartArea area;
   ResetAreaCoordinates(area);
-  EXPECT_EQ(AddObjectToArea(area, NewShapeObjectRecord({0, 0, -kDocUnitsPerPixel, kDocUnitsPerPixel}, 0)), kNoErr);
+  EXPECT_EQ(
+      AddObjectToArea(area, NewShapeObjectRecord({0, 0, -kDocUnitsPerPixel, kDocUnitsPerPixel}, 0)),
+      kNoErr);
   area.objects.back()->Set(kObjectSelected, true);
   TextEdit* record = NewStyledTextRecord({0, 0, 100, 200}, {0, 0, 100, 200});
-  EXPECT_EQ(AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800})), kNoErr);
+  EXPECT_EQ(
+      AddObjectToArea(area, NewTextObjectRecord(OwnedTextRecord(record), {0, 0, -40960, 204800})),
+      kNoErr);
   RebuildSelection(area);
   StartEditingTextObject(area, *area.objects.back());
   ApplyPendingSelection(area);
@@ -141,11 +140,11 @@ TEST(Selection, ThePendingSelectionEndsTheTypingAndDeselects) {
 // A link needs a name, which a stored link holds in 31 characters at most.
 TEST(Selection, AnObjectsLinkHasANameOfAtMost31Characters) {
   auto object = NewShapeObjectRecord({}, 0);
-  SetObjectLinkExtension(*object, {7, 0x50494354, PString<255>(std::string(40, 'n'))});
+  SetObjectLinkExtension(*object, {7, kLinkPictureKind, PString<255>(std::string(40, 'n'))});
   ASSERT_TRUE(object->link);
   EXPECT_EQ(object->link->name.size(), kLinkNameLength);
   EXPECT_EQ(object->link->changeStamp, 7u);
-  SetObjectLinkExtension(*object, {7, 0x50494354, {}});
+  SetObjectLinkExtension(*object, {7, kLinkPictureKind, {}});
   EXPECT_FALSE(object->link) << "an empty name is no link";
 }
 

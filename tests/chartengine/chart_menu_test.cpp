@@ -6,16 +6,16 @@
 #include "chart/editor/menu_dispatch.h"
 #include "chart/module/chart_globals.h"
 #include "chart/objects/chart_calls.h"
+#include "chart/objects/chart_messages.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/selection.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/editing/chart_editing.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/scrap.h"
 #include "support/chart/stand_in_kind.h"
 #include "support/chart/started_chart.h"
 #include "support/tool_resources.h"
-#include "platform/ui/menus.h"
-#include "platform/ui/scrap.h"
-#include "chart/objects/chart_messages.h"
 
 namespace zq {
 namespace {

@@ -38,10 +38,18 @@ constexpr std::pair<uint32_t, uint32_t> kChartMenuStateBits[] = {
     {1u << 23, 0x400},  {1u << 24, 0x2000}, {1u << 25, 0x20000000},
 };
 
+// The property bits of a chart's family, which decide the axes that its menus name.
+constexpr uint32_t kChart2DBit = 0x4000000;
+constexpr uint32_t kChart3DBit = 0x8000000;
+constexpr uint32_t kChartXYBit = 0x10000000;
+
+// The item of the axis menus that only a 3D chart has: its value axis.
+constexpr int kThirdAxisItem = 3;
+
 uint32_t ChartPropertyBits(ChartArea& area, ChartRecord& chart) {
   uint32_t bits = 0x4000;
-  bits |= chart.Is2D() ? 0x4000000 : 0x8000000;
-  if (chart.kind == kChartXY) bits |= 0x10000000;
+  bits |= chart.Is2D() ? kChart2DBit : kChart3DBit;
+  if (chart.kind == kChartXY) bits |= kChartXYBit;
   int32_t state = 0;
   if (DispatchChartMessage(area, kChartMenuState, {}, state, chart) == 0) {
     for (const auto& [from, to] : kChartMenuStateBits)
@@ -97,6 +105,23 @@ void SetGridBit(MenuEnableGrid& grid, int menu, int item, bool on) {
     ClearWordBit(grid[size_t(menu)], item);
 }
 
+// The axis, grid and title menus list the axes of the chart: two for 2D, three for 3D.
+void NameAxisItems(ChartArea& area, uint32_t properties) {
+  for (int menu = kChartSubmenu15; menu <= kChartSubmenu17; ++menu) {
+    if (properties & kChart2DBit) {
+      SetAreaMenuItemText(area, menu, 1,
+                          (properties & kChartXYBit) ? kTextXAxis : kTextCategoryAxis);
+      SetAreaMenuItemText(area, menu, 2, kTextValueAxis2D);
+      if (Menu* layer = AreaLayerMenu(area, menu); layer && TbxCountMItems(layer) >= kThirdAxisItem)
+        TbxDeleteMenuItem(layer, kThirdAxisItem);
+    } else if (properties & kChart3DBit) {
+      SetAreaMenuItemText(area, menu, 1, kTextCategoryAxis);
+      SetAreaMenuItemText(area, menu, 2, kTextSeriesAxis3D);
+      SetAreaMenuItemText(area, menu, kThirdAxisItem, kTextValueAxis3D);
+    }
+  }
+}
+
 void SelectionGrid(ChartArea& area, MenuEnableGrid& grid) {
   const uint32_t properties = SelectionPropertyBits(area);
   const size_t count = area.selection->members.size();
@@ -112,20 +137,7 @@ void SelectionGrid(ChartArea& area, MenuEnableGrid& grid) {
   SetGridBit(grid, kChartEditMenu, kEditDuplicateItem, !editing);
   SetGridBit(grid, kChartMenu, 1, true);
   SetAreaMenuItemText(area, kChartMenu, 1, single ? kTextChartSettings : kTextNewChart);
-  // The axis, grid and title menus list the axes of the chart: two for 2D, three for 3D.
-  for (int menu = kChartSubmenu15; menu <= kChartSubmenu17; ++menu) {
-    if (properties & 0x4000000) {
-      SetAreaMenuItemText(area, menu, 1,
-                          (properties & 0x10000000) ? kTextXAxis : kTextCategoryAxis);
-      SetAreaMenuItemText(area, menu, 2, kTextValueAxis2D);
-      if (Menu* layer = AreaLayerMenu(area, menu); layer && TbxCountMItems(layer) >= 3)
-        TbxDeleteMenuItem(layer, 3);
-    } else if (properties & 0x8000000) {
-      SetAreaMenuItemText(area, menu, 1, kTextCategoryAxis);
-      SetAreaMenuItemText(area, menu, 2, kTextSeriesAxis3D);
-      SetAreaMenuItemText(area, menu, 3, kTextValueAxis3D);
-    }
-  }
+  NameAxisItems(area, properties);
   SetGridBit(grid, kLinksMenu, 3, editing);
   SetGridBit(grid, kLinksMenu, 9, true);
   SetGridBit(grid, kLinksMenu, 12, !area.publishedItems.empty());

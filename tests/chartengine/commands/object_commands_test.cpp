@@ -223,20 +223,25 @@ TEST_F(ObjectCommands, ASizedChartIsLaidOutInItsNewBounds) {
   EXPECT_EQ(record->placement, 1);
   EXPECT_TRUE(record->frame.IsEmpty()) << "the plot size is kept from now on";
   const DocRect& bounds = object->bounds;
-  EXPECT_EQ(int64_t(bounds.right) - bounds.left, int64_t(record->bounds.Width()) * 1024);
-  EXPECT_EQ(int64_t(bounds.top) - bounds.bottom, int64_t(record->bounds.Height()) * 1024);
+  EXPECT_EQ(int64_t(bounds.right) - bounds.left,
+            int64_t(record->bounds.Width()) * kDocUnitsPerPixel);
+  EXPECT_EQ(int64_t(bounds.top) - bounds.bottom,
+            int64_t(record->bounds.Height()) * kDocUnitsPerPixel);
 
   SelectAllObjects(Area());
   const DocRect sized = object->bounds;
-  ASSERT_TRUE(CommitResize(Area(), sized, {sized.top, sized.left, sized.bottom,
-                                            sized.left + before.Width() * 1024}));
+  ASSERT_TRUE(CommitResize(
+      Area(), sized,
+      {sized.top, sized.left, sized.bottom, sized.left + before.Width() * kDocUnitsPerPixel}));
   EXPECT_NEAR(record->bounds.Width(), before.Width(), 2) << "dragged back";
   UndoLastAction(Area());
   EXPECT_NEAR(record->bounds.Width(), before.Width() + 100, 4) << "the undo lays it out again";
 
   // So does putting back a rectangle kept by an attribute undo.
-  AttributeChangeList changes{AttributeKind::kRectangle, {ReadAttribute(*object, AttributeKind::kRectangle)}};
-  changes.elements[0].rect.right = Saturated(int64_t(changes.elements[0].rect.left) + int64_t(before.Width()) * 1024);
+  AttributeChangeList changes{AttributeKind::kRectangle,
+                              {ReadAttribute(*object, AttributeKind::kRectangle)}};
+  DocRect& kept = changes.elements[0].rect;
+  kept.right = Saturated(int64_t(kept.left) + int64_t(before.Width()) * kDocUnitsPerPixel);
   ApplyAttributeChangeList(Area(), changes);
   EXPECT_NEAR(record->bounds.Width(), before.Width(), 4);
 }
