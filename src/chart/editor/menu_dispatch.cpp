@@ -31,7 +31,6 @@
 namespace zq {
 namespace {
 
-constexpr int kSubmenuItemOffset = 1000;  // menus 13 and 14 reach the chart handler so
 constexpr int16_t kModeCommands = 2;
 constexpr int16_t kModeMenuKey = 1;
 constexpr int kArrangeAlignItem = 6, kArrangeUngroupItem = 9;
@@ -213,7 +212,7 @@ int16_t DispatchMenuCommand(ChartArea& area, int menu, int item) {
     case kChartSubmenu13:
     case kChartSubmenu14:
       if (gEngineMenuCalls.chartMenuItem)
-        gEngineMenuCalls.chartMenuItem(area, int16_t(item + kSubmenuItemOffset));
+        gEngineMenuCalls.chartMenuItem(area, int16_t(item + kChartSubmenuItemOffset));
       break;
     case kChartSubmenu15:
       if (gEngineMenuCalls.axisMenuItem) gEngineMenuCalls.axisMenuItem(area, int16_t(item));

@@ -26,19 +26,22 @@ void DoAttributeMenuItem(ChartArea& area, int menu, int item);
 // Dissolves the selected groups and the groups inside them, level by level, until none is left.
 void UngroupAllLevels(ChartArea& area);
 
-// The items whose handlers run the chart engine's dialogs: the Links menu, the about and preferences
-// dialogs, the Chart menu and its submenus (kinds, axes, grids, titles), the line width and corner dialogs, aligning, and editing
-// an object on a double click. The engine installs them at start-up; without it those items do
-// nothing.
+// The items whose handlers run the chart engine's dialogs: the Links menu, the about and
+// preferences dialogs, the Chart menu and its submenus (kinds, axes, grids, titles), the line width
+// and corner dialogs, aligning, and editing an object on a double click. The engine installs them
+// at start-up; without it those items do nothing.
+// The Chart menu's handler takes the items of the kind submenus (menus 13 and 14) as this plus
+// their number.
+inline constexpr int16_t kChartSubmenuItemOffset = 1000;
 struct EngineMenuCalls {
   void (*linksMenuItem)(ChartArea& area, int item) = nullptr;
-  // The Chart menu; the items of menus 13 and 14 come plus 1000.
+  // The Chart menu, and its kind submenus through kChartSubmenuItemOffset.
   void (*chartMenuItem)(ChartArea& area, int16_t item) = nullptr;
   void (*axisMenuItem)(ChartArea& area, int16_t item) = nullptr;    // menu 15
   void (*gridMenuItem)(ChartArea& area, int16_t item) = nullptr;    // menu 16
   void (*titlesMenuItem)(ChartArea& area, int16_t item) = nullptr;  // menu 17
-  void (*aboutDialog)(ChartArea& area) = nullptr;                    // menu 1 item 1
-  void (*preferencesDialog)(ChartArea& area) = nullptr;              // Edit item 11
+  void (*aboutDialog)(ChartArea& area) = nullptr;                   // menu 1 item 1
+  void (*preferencesDialog)(ChartArea& area) = nullptr;             // Edit item 11
   void (*attributeDialog)(ChartArea& area, int menu, int item) = nullptr;
   void (*editObject)(ChartArea& area, DrawObject& object) = nullptr;
 };

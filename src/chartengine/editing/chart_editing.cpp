@@ -5,6 +5,7 @@
 #include "chart/host/host_services.h"
 #include "chart/host/module_alerts.h"
 #include "chart/editor/chart_menus.h"
+#include "chart/editor/menu_dispatch.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/chart_calls.h"
@@ -26,7 +27,6 @@ constexpr int16_t kShortestSeriesName = 32;
 constexpr int16_t kLongestSeriesName = 255;
 constexpr int16_t kChartPaletteId = 2000;
 constexpr int16_t kFewestPaletteColours = 9;
-constexpr int16_t kSubItemBase = 1000;
 
 // The chart menu's items.
 enum ChartMenuItem : int16_t {
@@ -545,8 +545,8 @@ DrawObject* SelectedChartObject(ChartArea& area) {
 
 void DoChartMenuItem(ChartArea& area, int16_t item) {
   int16_t subItem = 0;
-  if (item > kSubItemBase) {
-    subItem = int16_t(item - kSubItemBase);
+  if (item > kChartSubmenuItemOffset) {
+    subItem = int16_t(item - kChartSubmenuItemOffset);
     item = kChartTypeItem;
   }
   DrawObject* object = SelectedChartObject(area);
