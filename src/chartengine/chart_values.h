@@ -33,7 +33,7 @@ inline constexpr int32_t kLastChartDayNumber = 11968118;
 int32_t DateToChartDayNumber(int32_t day, int32_t month, int32_t year);
 ChartDate ChartDayNumberToDate(int32_t dayNumber);
 // The date of a date axis's value, a day number kept as a real, which can be any real at all:
-// past a long's range it saturates, and a NaN gives the calendar's first day.
+// past a long's range it saturates, and a NaN, as any day number below 1, gives no date.
 inline ChartDate ChartValueToDate(double value) {
   return ChartDayNumberToDate(SaturateToInt32(value));
 }
