@@ -78,6 +78,7 @@ struct PrintJobRun {
   PrintRecord* record = nullptr;
   Port* document = nullptr;
   int16_t error = kPrintNoError;
+  Rect callerDrawingRect;  // the process's, given back at the job's end
 };
 
 PrintJobRun gRun;
@@ -297,6 +298,7 @@ void PrintWithPreview(PrintRecord& record) {
   gRun.running = true;
   gRun.preview = state.preview;
   gRun.record = &record;
+  gRun.callerDrawingRect = gCurrentProcess->drawingRect;
   record.job.idleProc = PrinterIdleProc;
   if (!gRun.preview && state.callback) {
     gRun.hooks = state.callback;
@@ -404,9 +406,28 @@ Port* BeginPreviewPage(PrintRecord& record) {
   TbxSetPort(preview.port.get());
   preview.picture = TbxOpenPicture(record.info.page);
   TbxClipRect(record.info.page);
+  gCurrentProcess->drawingRect = record.info.page;
   gRun.pageOpen = true;
   gPrintingPort = preview.port.get();
   return preview.port.get();
+}
+
+// A printed page is drawn from its printable corner, moved by the structure's page offsets, and
+// within the page: the forms drawn on it are clipped to the process's drawing rectangle.
+void PlacePrintedPage(Port* port, const PrintRecord& record) {
+  TbxSetPort(port);
+  const Point corner = record.info.page.TopLeft();
+  TbxSetOrigin(corner.h - gCust.pageOffsetH, corner.v - gCust.pageOffsetV);
+  TbxClipRect(port->portRect);
+  gCurrentProcess->drawingRect = port->portRect;
+}
+
+// The port goes back to the page's own corner, where the driver's next page starts.
+void EndPrintedPage() {
+  TbxSetPort(gRun.document);
+  const Point corner = gRun.record->info.page.TopLeft();
+  TbxSetOrigin(corner.h, corner.v);
+  EndPrintPage(gRun.document);
 }
 
 void EndRecordedPage() {
@@ -425,7 +446,7 @@ void FinishJob(bool print) {
     gRun.shown = {};
     print = false;
   }
-  if (gRun.pageOpen) EndPrintPage(gRun.document);
+  if (gRun.pageOpen) EndPrintedPage();
   gRun.pageOpen = false;
   if (gRun.document) {
     EndPrintDocumentUnpatched(gRun.document);
@@ -433,6 +454,7 @@ void FinishJob(bool print) {
   }
   if (!print && !gRun.preview) TbxPrSetError(kPrintAborted);
   gPrintingPort = nullptr;
+  gCurrentProcess->drawingRect = gRun.callerDrawingRect;
   gRun.record->job.idleProc = nullptr;
   if (gRun.hooks) {
     EventRecord end{.what = kPrintJobEnds};
@@ -486,6 +508,7 @@ Port* BeginPrintPageForForm(PrintRecord& record) {
     EndPrintPage(gRun.document);
     return nullptr;
   }
+  PlacePrintedPage(gRun.document, record);
   gRun.pageOpen = true;
   gPrintingPort = gRun.document;
   gCurrentProcess->printingFlag = true;
@@ -499,7 +522,7 @@ void EndPreviewPage() {
     gPrintingPort = nullptr;
     return BrowsePreview();
   }
-  EndPrintPage(gRun.document);
+  EndPrintedPage();
   gRun.pageOpen = false;
 }
 

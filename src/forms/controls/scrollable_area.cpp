@@ -5,11 +5,11 @@
 #include "forms/drawing/pixel_effects.h"
 #include "forms/drawing/printing_port.h"
 #include "forms/drawing/value_display.h"
+#include "foundation/drawing/print_pages.h"
 #include "foundation/text/number_format.h"
 #include "foundation/text/value_text.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/picture.h"
-#include "shell/desktop/machine.h"
 
 namespace zq {
 namespace {
@@ -52,7 +52,7 @@ void DrawScrollableArea(const VariableObjectRecord& area, const Rect& rect) {
   Rect rowsRect = rect;
   if (area.scrollBar) rowsRect.right -= kObjectScrollBarWidth;
   std::optional<ScopedClipWhenAllowed> clip;
-  if (!IsDrawingToPrinter() || gPrintMethod != kPrintWithoutAreaClips) clip.emplace(rowsRect);
+  if (!IsDrawingToPrinter() || gPrintMode != kPrintWithoutAreaClips) clip.emplace(rowsRect);
   TbxEraseRect(rowsRect);
   TbxSetFont(area.style);
   TbxTextMode(TransferMode::kSrcOr);

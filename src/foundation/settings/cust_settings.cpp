@@ -25,6 +25,8 @@ CustSettings DecodeCustSettings(ByteSpan resource) {
       .acceptKey = key(10),
       .cancelKey = key(14),
       .scriptNumberMode = word(20),
+      .pageOffsetH = word(22),
+      .pageOffsetV = word(24),
       .userStackSize = FieldAt<int32_t>(resource, 40),
       .memoryAmount = FieldAt<int32_t>(resource, 44),
       .sortSetting = word(54),

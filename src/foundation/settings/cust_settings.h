@@ -25,6 +25,8 @@ struct CustSettings {
   CustKey acceptKey;                   // 10
   CustKey cancelKey;                   // 14
   int16_t scriptNumberMode = 0;        // 20
+  int16_t pageOffsetH = 0;             // 22: how far printed pages move right
+  int16_t pageOffsetV = 0;             // 24: and down
   int32_t userStackSize = 0;           // 40
   int32_t memoryAmount = 0;            // 44
   int16_t sortSetting = 0;             // 54

@@ -35,10 +35,11 @@ int ReadStructureIniInt(std::string_view section, std::string_view key, int fall
 void ReadPrintingSettings(bool readIni) {
   if (readIni) {
     gPrintClipping = TbxGetProfileInt("ZQDEBUG.INI", "PRINTING", "Clipping", gPrintClipping);
-    gPrintMethod = TbxGetProfileInt("ZQDEBUG.INI", "PRINTING", "Method", gPrintMethod);
-    if (gPrintMethod == kDirectPrintMethod) gPrintClipping = 1;
+    gPrintMode =
+        int16_t(TbxGetProfileInt("ZQDEBUG.INI", "PRINTING", "Method", gPrintMode));
+    if (gPrintMode == kDirectPrintMethod) gPrintClipping = 1;
   }
-  if (gPrintMethod != kDirectPrintMethod) return;
+  if (gPrintMode != kDirectPrintMethod) return;
   if (const auto kept = std::exchange(gSettingBeforePrinting, {})) {
     TbxLayerSetting(kNoPrintClippingSetting, *kept);
   } else if (gPrintClipping != 1 && gPrintClipping != 2) {

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "foundation/drawing/print_pages.h"
 #include "platform/files/files.h"
 
 namespace zq {
 
 inline int gPrintClipping = 3;
-inline int gPrintMethod = 0;
-// With `readIni` takes the two from the debugging INI file. Method 1 with a clipping other than 1 or
-// 2 turns the layer's clipping off, until the next call.
+// With `readIni` takes the clipping and the printing method (gPrintMode) from the debugging INI
+// file. Method 1 with a clipping other than 1 or 2 turns the layer's clipping off, until the next
+// call.
 void ReadPrintingSettings(bool readIni);
 
 // At most 0x7FFFFFFE; 0 when the volume cannot be asked.

@@ -22,7 +22,13 @@
 #include "platform/ui/windows.h"
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
+#include "shell/desktop/machine.h"
 #include "shell/windows/program_window.h"
+#include "platform/graphics/gworld.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/system/settings.h"
+#include "storage/records/record_load.h"
 #include "support/engine/dialog_fixture.h"
 #include "support/screenshot.h"
 
@@ -95,8 +101,10 @@ PROCESS_TEST(PrintJobTest, ThreeFormPagesBecomeAPdfOfThreePagesAsTheScreenShowsT
   EXPECT_EQ(gPrintingPort, nullptr);
 
   TestCanvas screen(576, 756);
+  const ScopedValue drawing(gCurrentProcess->drawingRect, screen.portRect);
   DrawFormObjects(objects);
-  const Rect shown = InkBounds(screen.portBits);
+  // Paper shows the form's light background as no ink.
+  const Rect shown = InkBounds(screen.portBits, screen.At(0, 0));
   const std::vector<Rect> printed = InkOfPages(pdf);
   ASSERT_EQ(printed.size(), 3u);
   for (const Rect& ink : printed) {
@@ -106,6 +114,85 @@ PROCESS_TEST(PrintJobTest, ThreeFormPagesBecomeAPdfOfThreePagesAsTheScreenShowsT
     EXPECT_NEAR(ink.right, shown.right, 2);
     EXPECT_NEAR(ink.bottom, shown.bottom, 2);
   }
+}
+
+// The bounds of the ink of a page as the driver keeps it.
+Rect InkOfPage(const Bytes& page, const Rect& frame) {
+  const std::unique_ptr<GWorld> canvas = TbxNewGWorld(frame);
+  const ScopedPort port(canvas.get());
+  TbxDrawPicture(page, frame);
+  return InkBounds(canvas->portBits);
+}
+
+bool HasInkIn(const Bytes& page, const Rect& frame, const Rect& area) {
+  const std::unique_ptr<GWorld> canvas = TbxNewGWorld(frame);
+  const ScopedPort port(canvas.get());
+  TbxDrawPicture(page, frame);
+  return CountPixels(canvas->portBits, area, kWhitePixel) < area.Width() * area.Height();
+}
+
+// The job draws its forms within the page, whatever the process drew before: on each page there is
+// ink where each field stands, moved by the structure's page offsets, and in either way of printing
+// that the settings choose. The process's drawing rectangle is its own again afterwards.
+PROCESS_TEST(PrintJobTest, EachPageHasInkWhereTheFormsFieldsStand) {
+  OpenSample({{"People",
+               {SampleField("Number", FieldType::kLongint), SampleField("Name", FieldType::kAlpha),
+                SampleField("Weight", FieldType::kReal)},
+               1,
+               [](int32_t, SampleRow row) {
+                 row.Set(1, FieldValue::Longint(12345678));
+                 row.Set(2, FieldValue::Alpha("Ada Lovelace of London"));
+                 row.Set(3, FieldValue::Real(61.5));
+               }}});
+  ASSERT_EQ(LoadCurrentRecord(0, 1), kNoErr);
+  auto form = [] {
+    const ScopedValue dialog(gCurrentProcess->inDialogContext, true);
+    return LoadForm(20110);
+  }();
+  ASSERT_TRUE(form);
+  const FormObjectList objects = (*form)->AllObjects();
+  const ScopedValue mode(gPrintMode, gPrintMode);
+
+  struct Case {
+    const char* method;
+    Point offset;
+  };
+  std::vector<Rect> inks;
+  for (const Case& test : {Case{"0", {}}, Case{"2", {30, 20}}}) {
+    SCOPED_TRACE(test.method);
+    ASSERT_EQ(TbxWriteProfileString("ZQDEBUG.INI", "PRINTING", "Method", test.method), kNoErr);
+    ReadPrintingSettings(/*readIni=*/true);
+    EXPECT_EQ(gPrintMode, std::atoi(test.method));
+    const ScopedValue h(gCust.pageOffsetH, int16_t(test.offset.h));
+    const ScopedValue v(gCust.pageOffsetV, int16_t(test.offset.v));
+    const Rect before = gCurrentProcess->drawingRect;
+
+    PrintRecord record;
+    ASSERT_TRUE(AskForJob(record, folder / (std::string(test.method) + ".pdf")));
+    for (int page = 0; page < 2; ++page) {
+      ASSERT_NE(BeginPrintPageForForm(record), nullptr);
+      DrawFormObjects(objects, {.fields = TableFields(1),
+                                .record = TableState(1).currentRecordBuffer.get()});
+      EndPreviewPage();
+    }
+    EndPrintJob();
+    EXPECT_EQ(PrintJobError(), kPrintNoError);
+    EXPECT_EQ(gCurrentProcess->drawingRect, before);
+
+    const std::vector<Bytes>& pages = PrintedPages();
+    ASSERT_EQ(pages.size(), 2u);
+    for (const Bytes& page : pages) {
+      for (const FormObjectRecord* object : objects) {
+        if (object->AsField()) {
+          EXPECT_TRUE(HasInkIn(page, record.info.page, object->rect.Moved(test.offset)))
+              << object->AsField()->fieldNumber;
+        }
+      }
+    }
+    inks.push_back(InkOfPage(pages[0], record.info.page).Moved(-test.offset));
+  }
+  EXPECT_EQ(inks[0], inks[1]);
+  EXPECT_EQ(TbxWriteProfileString("ZQDEBUG.INI", "PRINTING", "Method", "0"), kNoErr);
 }
 
 PROCESS_TEST(PrintJobTest, AStoppedProcessStopsItsJobAndLeavesNoFile) {
