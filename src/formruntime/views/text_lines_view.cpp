@@ -843,7 +843,10 @@ bool TextLinesView::ClickList(Point point, Modifiers modifiers, bool& dragStarte
   if (item == -1) {
     if (hit == Hit::kScrollBar) {
       TrackScrollBar(point);
-    } else if (hit != Hit::kDivider) {
+    } else if (hit == Hit::kDivider) {
+      DragDivider(point);
+      DrawList();
+    } else {
       DeselectAllItems();
       isDouble = lastClickItem_ == -2 && now - lastClickTime_ < TbxGetDblTime();
       lastClickItem_ = -2;
@@ -921,6 +924,32 @@ void TextLinesView::TrackScrollBar(Point point) {
       default: break;
     }
   });
+}
+
+void TextLinesView::DragDivider(Point point) {
+  constexpr int kLeftRoom = 23;
+  constexpr int kRightRoom = 3;
+  const Rect area = GetListArea();
+  const int least = area.left + kLeftRoom;
+  const int most = std::max(least, area.right - kRightRoom);
+  const auto pinned = [&](Point at) { return std::clamp(at.h, least, most); };
+  const ScopedPen pen;
+  TbxPenMode(TransferMode::kPatXor);
+  TbxPenPat(kGrayPattern);
+  Rect shown = dividerRect_;
+  TbxPaintRect(shown);
+  int last = pinned(point);
+  while (TbxStillDown()) {
+    const int now = pinned(TbxGetMouse());
+    if (now == last) continue;
+    TbxPaintRect(shown);
+    shown = shown.Moved({now - last, 0});
+    TbxPaintRect(shown);
+    last = now;
+  }
+  TbxPaintRect(shown);
+  dividerRect_ = shown;
+  NotifyListOwner(-1, ListMessage::kDividerMoved);
 }
 
 bool TextLinesView::TrackExpander(const Rect& expander, bool expanded) {

@@ -135,6 +135,8 @@ class TextLinesView : public ListControl {
   bool SelectOutlineItem(int item, Modifiers modifiers, bool secondColumn);
   void DeselectAllItems();
   bool TrackExpander(const Rect& expander, bool expanded);
+  // Follows the mouse with the divider between the columns, then tells the owner where it is.
+  void DragDivider(Point point);
   void TypeSelect(char character);
   int FindTypeSelectItem(std::string_view typed) const;
   bool NavigationKey(char character, Modifiers modifiers);

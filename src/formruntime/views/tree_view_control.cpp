@@ -64,6 +64,7 @@ bool TreeViewControl::OnNotice(const TreeNotification& notice) {
       doubleClicked_ = dragStarted_ = false;
       return notice.expanding && Tell(ListMessage::kWillExpand, notice.item);
     case TreeNotice::kExpanded:
+      doubleClicked_ = dragStarted_ = false;
       return !notice.expanding && Tell(ListMessage::kCollapsed, notice.item);
     case TreeNotice::kBeginEdit: return Tell(ListMessage::kWillEditFirst, notice.item);
     case TreeNotice::kDeleting: return Tell(ListMessage::kDeleting, notice.item);

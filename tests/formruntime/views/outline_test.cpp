@@ -265,6 +265,40 @@ TEST_F(OutlineViewTest, DraggingARowOntoAFieldInsertsItsText) {
   EXPECT_THAT(view.messages, ElementsAre(kItemDroppedMessage));
 }
 
+// The divider between two columns follows the mouse, stays within the list, and the owner hears
+// where it went.
+TEST(OutlineColumnsTest, TheDividerIsDraggedWithinTheListAndTheOwnerHearsOfIt) {
+  test::ScriptedUser user{{640, 480}};
+  Window* window = TbxNewWindow({.bounds = {40, 40, 280, 360}, .title = "Columns"});
+  DialogView view;
+  IgnoreError(view.AttachWindow(window));
+  std::vector<std::pair<ListMessage, int>> heard;
+  auto item = std::make_unique<TreeListItem>(
+      [&](ListControl&, ListMessage message, ListMessageBlock& block) {
+        heard.emplace_back(message, block.item);
+        return false;
+      },
+      0, kListSelectable | kListTwoColumns, false);
+  ASSERT_EQ(item->Init(view, {10, 10, 180, 250}, true, {}, nullptr, -1), 0);
+  ListControl& list = *item.release()->GetListControl();
+  list.InsertListItem(-1, -1, {.text = "owl", .text2 = "bird"});
+  const auto& lines = dynamic_cast<TextLinesView&>(list);
+  const int start = list.GetListColumnEdges().divider;
+  const int middle = 100;
+
+  std::vector<int> dividers;
+  const auto note = [&] { dividers.push_back(list.GetListColumnEdges().divider); };
+  user.Drag(window->ToGlobal(Point{start + 1, middle}), window->ToGlobal(Point{start - 59, middle}));
+  user.Do(note);
+  user.DragAt([&] { return std::optional(window->ToGlobal(Point{start - 59, middle})); },
+              {400, 0});
+  user.Do(note).Key(kEscapeKey);
+  view.Handler().RunViewModalLoop();
+  EXPECT_THAT(dividers, ElementsAre(start - 60, lines.GetListArea().right - 3 - 1));
+  EXPECT_THAT(heard, ElementsAre(Pair(ListMessage::kDividerMoved, -1),
+                                 Pair(ListMessage::kDividerMoved, -1)));
+}
+
 // Takes a dragged row as its reference.
 class ReferenceTarget : public UserItem {
  public:
