@@ -5,6 +5,7 @@
 #include "app/texts.h"
 #include "maintenance/outcome.h"
 #include "maintenance/texts.h"
+#include "forms/drawing/wrapped_text.h"
 #include "foundation/resources/indexed_strings.h"
 #include "platform/files/paths.h"
 #include "platform/files/short_names.h"
@@ -33,6 +34,7 @@ enum OverviewText {
   kAbsentSiblingNote,
   kReadOnlyDataNote,
   kNoLogNote,
+  kMissingSegmentNote,
 };
 constexpr StringItem kLogNameText{8006, 1};
 
@@ -65,7 +67,19 @@ std::vector<std::string> DatabaseNotes() {
     notes.push_back(SetShortExtension(gAbsentDatabaseResFile->name, "RSR").ToString() +
                     Text(kAbsentSiblingNote));
   }
-  if (gDataFile && !gDataFile->IsWritable()) notes.push_back(Text(kReadOnlyDataNote));
+  if (gDataFile) {
+    // A segment that the user chose to go on without has no file, to be written or not.
+    const auto isOpen = [](const Segment& segment) { return segment.IsOpen(); };
+    if (!std::ranges::all_of(gDataFile->segments, isOpen)) {
+      notes.push_back(Text(kMissingSegmentNote));
+    }
+    const auto isReadOnly = [](const Segment& segment) {
+      return segment.IsOpen() && !segment.writable;
+    };
+    if (std::ranges::any_of(gDataFile->segments, isReadOnly)) {
+      notes.push_back(Text(kReadOnlyDataNote));
+    }
+  }
   if (!IsLogOpen()) notes.push_back(Text(kNoLogNote));
   return notes;
 }
@@ -127,7 +141,19 @@ class Page {
     const OperationOutcome& outcome = *gLastOutcome;
     Put(kMargin, kCommandStyle, outcome.operation);
     Put(kKeyColumn, kLabelStyle, outcome.when);
-    Put(kAdviceColumn, kPlainStyle, outcome.verdict);
+    PutWrapped(kAdviceColumn, kPlainStyle, outcome.verdict);
+  }
+
+  // A verdict says what to do, which must not be cut off: it takes the lines that it needs.
+  void PutWrapped(int left, const TextStyle& style, std::string_view text) {
+    TbxSetFont(style.font);
+    TbxRGBForeColor(RGBColor::FromPixel(style.colour));
+    const int width = std::max(TbxGetPort()->portRect.right - kMargin - left, 1);
+    const WrappedTextSize size = MeasureWrappedText(text, width);
+    const int top = baseline_ - TbxGetFontInfo().ascent;
+    DrawWrappedText(text, {top, left, top + std::max(size.height, size.lineHeight), left + width},
+                    Justification::kLeft);
+    baseline_ += std::max(size.height - size.lineHeight, 0);
   }
 
   void CommandLine(MenuChoice command, OverviewText advice) {

@@ -1,9 +1,13 @@
 #include "maintenance/data_file_filler.h"
 
+#include "maintenance/texts.h"
 #include "platform/ui/sound.h"
 #include "shell/reporting/errors.h"
+#include "shell/reporting/progress.h"
+#include "shell/reporting/progress_note.h"
 #include "storage/access/index_requests.h"
 #include "storage/format/record_format.h"
+#include "storage/open/open_database.h"
 #include "storage/storage_errors.h"
 #include "storage/structure/structure.h"
 
@@ -42,10 +46,37 @@ Result<AddressEntry> DataFileFiller::AddIndexPage(ByteSpan stored) {
   return AddressEntry{*address, size};
 }
 
+Error WriteOutUnlessStopped(std::string_view name, const std::function<Error()>& writeOut) {
+  // In place of a count, until the screen says that the operation finishes now.
+  ProgressNote() = name;
+  const ScopeExit noNote([] { ProgressNote().clear(); });
+  {
+    const ScopedThermometer stage(GetIndexedString(maintenance_text::kWritingNewFiles));
+    // This shows the stage before the write, which may take a while.
+    if (OperationStopRequested()) return kErrUserCancelled;
+    if (const Error error = writeOut()) return error;
+  }
+  // A click or key given while the files were synced is read here.
+  if (OperationStopRequested()) return kErrUserCancelled;
+  FinishOperationAlone();
+  return kNoErr;
+}
+
 Error ChangeOverTo(NewDataFile& made) {
   InstallDataFile(std::move(made.file));
   LinkIndexesToFields();
-  return WaitForIndexRequests();
+  Error error = kNoErr;
+  {
+    // Where the disk is full every index would fail in turn, each with its alert.
+    const ScopedValue quiet(gShowErrors, false);
+    error = WaitForIndexRequests();
+  }
+  if (error && error != kErrUserCancelled) {
+    const ScopedValue shown(gShowErrors, true);
+    TbxSysBeep();
+    ReportNamedError(ErrorClassIndex::kAddIndex, error, gDataFileName);
+  }
+  return error;
 }
 
 void ReportNewFileError(Error error, std::string_view name) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "storage/file/block_runs.h"
 #include "storage/file/data_file.h"
 #include "storage/open/open_data_file.h"
@@ -27,8 +29,15 @@ class DataFileFiller {
   RunWriter writer_;
 };
 
+// The end of the rebuild and the copy, up to the point from which they finish alone. `writeOut`
+// writes the new files and syncs them under their working names, a stage of its own that names
+// `name`; a stop before or after it still undoes everything. Past that point the screen says that
+// the operation finishes now, before the files get their names. kErrUserCancelled for a stop.
+Error WriteOutUnlessStopped(std::string_view name, const std::function<Error()>& writeOut);
+
 // Makes a published file the open one, and builds the indexes that it lacks. A failure has been
-// reported; the file is the open one all the same, and a later open builds what is missing.
+// reported, once for all the indexes; the file is the open one all the same, and a later open
+// builds what is missing.
 Error ChangeOverTo(NewDataFile& made);
 
 // Beeps and shows the error, unless it is a stop or the user has been told already.

@@ -3,6 +3,8 @@
 #include <ctime>
 
 #include "maintenance/texts.h"
+#include "shell/reporting/errors.h"
+#include "storage/storage_errors.h"
 
 namespace zq {
 namespace {
@@ -23,6 +25,22 @@ void RecordOutcome(StringItem operation, std::string verdict) {
 
 void RecordStop(StringItem operation) {
   RecordOutcome(operation, GetIndexedString(maintenance_text::kStoppedVerdict).ToString());
+}
+
+void RecordFailure(StringItem operation, Error error, bool nothingChanged) {
+  namespace text = maintenance_text;
+  std::string verdict = GetIndexedString(text::kFailedVerdict).ToString();
+  // The user has been told already, by the question that was refused.
+  if (error != kErrOpenRefused) verdict += DescribeErrorCode(error);
+  if (nothingChanged) verdict += GetIndexedString(text::kNothingChanged).ToString();
+  RecordOutcome(operation, std::move(verdict));
+}
+
+std::string IndexesLeftToBuild(Error error) {
+  namespace text = maintenance_text;
+  if (!error) return {};
+  return GetIndexedString(text::kIndexesNotBuilt).ToString() + DescribeErrorCode(error) +
+         GetIndexedString(text::kIndexesBuiltAtOpening).ToString();
 }
 
 std::string FirstLineOf(StringItem text) {

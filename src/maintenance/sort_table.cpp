@@ -55,7 +55,9 @@ void SortTableCommand() {
   if (!table) return;
   const Error error = SortTable(*table, SortOrder::kAsk);
   if (error == kErrUserCancelled) return RecordStop(maintenance_text::kSortTitle);
-  if (error) return;
+  if (error == kErrNoSortOrder) return;
+  // A sort that fails while it renumbers puts the old numbers back as far as it can.
+  if (error) return RecordFailure(maintenance_text::kSortTitle, error, error == kErrFileLocked);
   RecordOutcome(maintenance_text::kSortTitle,
                 std::to_string(gDataFile->tables[*table].recordCount) +
                     GetIndexedString(maintenance_text::kRecordsOf).ToString() +

@@ -74,4 +74,13 @@ inline constexpr StringItem kCannotGoOnWithoutRebuild{8010, 3};
 
 inline constexpr StringItem kNoSortOrder{8021, 1};
 
+inline constexpr StringItem kWritingNewFiles{8013, 1};
+inline constexpr StringItem kFailedVerdict{8013, 2};
+inline constexpr StringItem kNothingChanged{8013, 3};
+inline constexpr StringItem kIndexesNotBuilt{8013, 4};
+inline constexpr StringItem kIndexesBuiltAtOpening{8013, 5};
+inline constexpr StringItem kOldFileNotRenamed{8013, 6};
+inline constexpr StringItem kOldFileOpensAgain{8013, 7};
+inline constexpr StringItem kVerifyWithoutLog{8013, 8};
+
 }  // namespace zq::maintenance_text

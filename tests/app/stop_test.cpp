@@ -2,10 +2,12 @@
 #include "app/program_fixture.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "maintenance/outcome.h"
+#include "platform/system/fault_seam.h"
 #include "platform/ui/frame.h"
 #include "shell/dialogs/thermometer_window.h"
 #include "shell/process/scheduler.h"
 #include "shell/reporting/progress.h"
+#include "support/screenshot.h"
 
 namespace zq {
 namespace {
@@ -52,6 +54,11 @@ class StopTest : public ProgramTest {
                              (front && FindFormObjectRect(front, "mess0").has_value()));
         },
         "moment " + std::to_string(moment));
+    AnswerAlertsUntilTheEnd();
+  }
+
+  // Return for each alert that the operation shows, until it is over.
+  void AnswerAlertsUntilTheEnd() {
     script.WaitUntil(
         [answered = static_cast<Window*>(nullptr)]() mutable {
           const ProcessRecord* user = ProcessByNumber(kUserProcess);
@@ -107,6 +114,30 @@ class StopTest : public ProgramTest {
     }
   }
 
+  // The user does it while the operation syncs its new files, and the key waits for the sync.
+  static ScopedValue<decltype(gFaultHook)> DuringTheLastSync(void (*act)()) {
+    return ScopedValue(gFaultHook, [act, done = false](SystemCall call,
+                                                       std::string_view path) mutable {
+      if (call == SystemCall::kSync && path.find(".part") != path.npos && !std::exchange(done, true))
+        act();
+      return kNoErr;
+    });
+  }
+
+  // When the new files get their names the screen says that the operation finishes now, and shows
+  // it in a screenshot.
+  static ScopedValue<decltype(gFaultHook)> ExpectFinishingAloneWhenPublished(std::string name) {
+    return ScopedValue(gFaultHook, [name, done = false](SystemCall call,
+                                                        std::string_view path) mutable {
+      if (call == SystemCall::kRename && path.find(".part") != path.npos &&
+          !std::exchange(done, true)) {
+        EXPECT_TRUE(OperationFinishesAlone());
+        if (std::getenv("ZQ_SCREENSHOTS")) SaveScreenshot(ComposedFrame(), name);
+      }
+      return kNoErr;
+    });
+  }
+
   static void PressEscape() { TbxPostKey(kEscapeKey); }
   static void PressQuitKey() { TbxPostKey('q', kCommandKey); }
   static void ClickCloseBox() { gFrameHooks.closeRequested(); }
@@ -149,6 +180,61 @@ TEST_F(StopTest, EscapeAtEveryHandOverOfAVerifyOrARepairLeavesTheDatabaseAsItWas
                          {"Verify and Repair", {.damage = SampleDamage::kChecksum}, [this] {
                             StartOperation(kRepair);
                           }}});
+}
+
+// The last second of a rebuild or a copy, in which it writes and syncs its new files, on the screen
+// as "Writing the new files to the disk": Escape or the quit key then still undoes everything, and
+// the point of no return comes after it, on a screen that says so.
+TEST_F(StopTest, EscapeOrTheQuitKeyWhileTheNewFilesAreSyncedLeavesTheDatabaseAsItWas) {
+  const std::vector<Started> operations = {{"Rebuild",
+                                            {},
+                                            [this] {
+                                              StartOperation(kRebuild);
+                                              script.ChooseFile(folder / "Saved");
+                                            }},
+                                           {"Copy", {}, [this] {
+                                              Choose(kCopyCommand);
+                                              script.ChooseFile(folder / "Copy")
+                                                  .ChooseFile(folder / "Data");
+                                            }}};
+  for (const Started& operation : operations) {
+    SCOPED_TRACE(operation.name);
+    const auto structure = MakeSample("Shop");
+    const auto before = Files();
+    {
+      operation.start();
+      const auto escape = DuringTheLastSync(PressEscape);
+      AnswerAlertsUntilTheEnd();
+      script.Screenshot("stopped_in_last_second_" + operation.name).Do([&] {
+        ASSERT_TRUE(gLastOutcome);
+        EXPECT_EQ(gLastOutcome->operation, operation.name);
+        EXPECT_THAT(gLastOutcome->verdict, testing::StartsWith("Stopped. Nothing was changed"));
+      });
+      ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
+      Choose(kQuitCommand);
+      EXPECT_EQ(Run({structure}), 0);
+      EXPECT_TRUE(Files() == before);
+    }
+    {
+      operation.start();
+      const auto quit = DuringTheLastSync(PressQuitKey);
+      ExpectQuestion("Stop the operation and quit?");
+      script.Click("bOK");
+      EXPECT_EQ(Run({structure}), 0);
+      EXPECT_TRUE(Files() == before);
+    }
+    {
+      operation.start();
+      const auto published = ExpectFinishingAloneWhenPublished("finishes_now_" + operation.name);
+      AnswerAlertsUntilTheEnd();
+      ExpectClean();
+      Choose(kQuitCommand);
+      EXPECT_EQ(Run({structure}), 0);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      std::filesystem::remove_all(entry.path());
+    }
+  }
 }
 
 TEST_F(StopTest, EscapeBeforeTheScanOfARebuildLeavesNoFileBehind) {

@@ -2,8 +2,11 @@
 
 #include "foundation/text/date_record.h"
 #include "maintenance/maintenance_fixture.h"
+#include "maintenance/outcome.h"
 #include "maintenance/texts.h"
+#include "platform/system/fault_seam.h"
 #include "storage/access/data_access.h"
+#include "storage/access/index_requests.h"
 #include "storage/open/open_database.h"
 
 namespace zq {
@@ -100,6 +103,34 @@ PROCESS_TEST(RebuildTest, AStopLeavesTheDatabaseAsItWas) {
     EXPECT_TRUE(FilesOnDisk() == before);
     EXPECT_EQ(gDataFileName, "Sample.ZQD");
   }
+  ExpectClean();
+}
+
+// Past the point of no return a full disk stops every index build in turn. Before, each told of it
+// in an alert, no outcome was given, and the old file kept its name, so that the next opening took
+// it again and left the new one behind.
+PROCESS_TEST(RebuildTest, IndexesThatFindTheDiskFullAreToldOfOnceAndBuiltAtTheNextOpening) {
+  OpenSample(30);
+  const std::vector<Records> records = AllRecords();
+  {
+    const ScopedValue full(gFaultHook, [](SystemCall call, std::string_view path) {
+      return call == SystemCall::kWrite && path.ends_with("Sample_2.ZQD") ? kErrDiskFull : kNoErr;
+    });
+    EXPECT_EQ(SalvageIntoNewDataFile(), kErrDiskFull);
+  }
+  EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrDiskFull));
+  EXPECT_EQ(gDataFileName, "Sample_2.ZQD");
+  const auto files = FilesOnDisk();
+  EXPECT_TRUE(files.contains("Sample_.ZQD") && !files.contains("Sample.ZQD"));
+  ASSERT_TRUE(gLastOutcome);
+  EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("Some indexes could not be built yet"));
+
+  user.errors.clear();
+  Reopen();
+  EXPECT_EQ(gDataFileName, "Sample_2.ZQD");
+  ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+  EXPECT_TRUE(AllRecords() == records);
+  EXPECT_EQ(FindByIndex(kOrders, ValueOf(kOrders, 5, 1).number), 5);
   ExpectClean();
 }
 

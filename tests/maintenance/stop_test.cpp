@@ -4,6 +4,7 @@
 #include "maintenance/sort_table.h"
 #include "maintenance/texts.h"
 #include "platform/files/paths.h"
+#include "platform/system/fault_seam.h"
 #include "selection/sort/sort.h"
 #include "shell/reporting/progress.h"
 #include "storage/open/open_database.h"
@@ -55,8 +56,9 @@ PROCESS_TEST(StopTest, ARebuildStoppedBetweenAnyTwoStepsLeavesNoFileBehind) {
         return error == kNoErr;
       },
       [] { EXPECT_EQ(gDataFileName, "Sample.ZQD"); });
-  // Before the scan, after it, after the numbering, before each table's chain and at the end.
-  EXPECT_EQ(moments, 3 + TableCount() + 1);
+  // Before the scan, after it, after the numbering, before each table's chain, at the end, and
+  // after the new file is written out.
+  EXPECT_EQ(moments, 3 + TableCount() + 2);
   EXPECT_EQ(user.finishedAloneCount, 1);
   ExpectClean();
 }
@@ -73,6 +75,36 @@ PROCESS_TEST(StopTest, ACopyStoppedBetweenAnyTwoStepsPublishesNothing) {
       [] { EXPECT_EQ(gStructureName, "Sample.ZQB"); });
   EXPECT_GE(moments, 2 + TableCount() + 2);
   EXPECT_EQ(gStructureName, "Copy.ZQB");
+  ExpectClean();
+}
+
+// The user presses Stop while the new files are synced, the last thing before they get their names:
+// the click waits until the sync is over, and then still undoes everything.
+PROCESS_TEST(StopTest, AStopDuringTheLastSyncOfARebuildOrACopyLeavesNoFileBehind) {
+  const std::pair<std::string, std::function<Error()>> operations[] = {
+      {"rebuild", [] { return SalvageIntoNewDataFile(); }},
+      {"copy", [this] {
+         return CopyDatabase(*TbxPathToFileSpec(folder / "Copy.ZQB"), [](std::string_view) {});
+       }}};
+  OpenSample(30);
+  for (const auto& [name, run] : operations) {
+    SCOPED_TRACE(name);
+    const auto before = FilesOnDisk();
+    bool pressed = false;
+    user.onProgress = [&](int32_t, int32_t) { return std::exchange(pressed, false); };
+    const ScopedValue pressDuringSync(gFaultHook, [&](SystemCall call, std::string_view path) {
+      if (call == SystemCall::kSync && path.find(".part") != path.npos) pressed = true;
+      return kNoErr;
+    });
+    EXPECT_EQ(run(), kErrUserCancelled);
+    EXPECT_FALSE(pressed);
+    EXPECT_EQ(user.finishedAloneCount, 0);
+    EXPECT_TRUE(FilesOnDisk() == before);
+    EXPECT_EQ(gStructureName, "Sample.ZQB");
+    EXPECT_EQ(gDataFileName, "Sample.ZQD");
+    EXPECT_THAT(user.progressTitles, Contains(Text(maintenance_text::kWritingNewFiles)));
+    user.onProgress = {};
+  }
   ExpectClean();
 }
 

@@ -31,20 +31,15 @@ Error Reported(Error error, std::string_view name) {
   return error;
 }
 
-// A new data file that holds the open one's data, and is on the disk under its chosen name.
+// A new data file that holds the open one's data, as yet under its working name.
 Result<std::unique_ptr<NewDataFile>> CopyDataFile(const FileSpec& structure) {
   const ScopedDefaultVolume beside(structure.volume);
   auto created = CreateNewDataFile(DefaultDataFileName(structure.name));
   if (!created) return created;
   NewDataFile& made = **created;
-  // Until the new file is published, a stop deletes it and leaves the database as it was.
-  Error error = CopyDataSegments(*gDataFile, *made.file);
-  if (!error && OperationStopRequested()) error = kErrUserCancelled;
-  if (!error) {
-    FinishOperationAlone();
-    error = made.Publish();
+  if (const Error error = CopyDataSegments(*gDataFile, *made.file)) {
+    return Reported(error, made.Name().name);
   }
-  if (error) return Reported(error, made.Name().name);
   return created;
 }
 
@@ -53,9 +48,49 @@ Error SwitchToCopiedStructure(const FileSpec& structure, const FileSpec& dataFil
   return RememberDataFilePath(dataFile);
 }
 
-}  // namespace
+// How far a copy got.
+struct CopyProgress {
+  bool published = false;    // the new files bear their names
+  bool isOpen = false;       // the copy is the open database
+  Error indexError = kNoErr;  // the indexes that it lacks could not all be built
+};
 
-Error CopyDatabase(const FileSpec& structure, const CopyMessageSink& show) {
+// The copy's records are numbered from 0 without gaps.
+void RecordCopied(Error indexError) {
+  int64_t records = 0;
+  for (int table = 1; table <= gDataFile->tables.Count(); ++table) {
+    records += gDataFile->tables[table].recordCount;
+  }
+  RecordOutcome(maintenance_text::kCopyTitle,
+                std::to_string(records) +
+                    GetIndexedString(maintenance_text::kRecordsCopiedInto).ToString() +
+                    gDataFileName.ToString() + '.' + IndexesLeftToBuild(indexError));
+}
+
+// Gives the error of the copy, if it failed, or else that of the indexes.
+Error RecordCopyOutcome(Error error, const CopyProgress& progress) {
+  if (!error && progress.isOpen) {
+    RecordCopied(progress.indexError);
+    return progress.indexError;
+  }
+  if (error == kErrUserCancelled) {
+    RecordStop(maintenance_text::kCopyTitle);
+  } else if (error != kErrOpenCancelled) {
+    RecordFailure(maintenance_text::kCopyTitle, error, !progress.published);
+  }
+  return error;
+}
+
+// A file that bears its name but could not be stamped would not be taken at the next opening, so
+// a failure here leaves the original open.
+Error PublishData(NewDataFile& data, CopyProgress& progress) {
+  const Error error = data.Publish();
+  progress.published = data.IsPublished();
+  return Reported(error, data.Name().name);
+}
+
+Error CopyWithStructure(const FileSpec& structure, const CopyMessageSink& show,
+                        CopyProgress& progress) {
   const OperationThermometer operation(GetIndexedString(maintenance_text::kCopyTitle));
   if (const Error error = SettleOpenDatabase()) return error;
   if (OperationStopRequested()) return kErrUserCancelled;
@@ -64,45 +99,61 @@ Error CopyDatabase(const FileSpec& structure, const CopyMessageSink& show) {
   if (OperationStopRequested()) return kErrUserCancelled;
   const auto made = CopyDataFile(structure);
   if (!made) return made.GetError();
+  NewDataFile& data = **made;
 
-  Error error = structureCopy.Publish();
-  if (!error) error = SwitchToCopiedStructure(structure, (*made)->Name());
+  // Until the new files are published, a stop deletes them and leaves the database as it was.
+  Error error = WriteOutUnlessStopped(data.Name().name, [&] {
+    const Error written = data.WriteOut();
+    return written ? written : structureCopy.WriteOut();
+  });
+  if (error) return Reported(error, data.Name().name);
+  if (const Error failure = PublishData(data, progress)) return failure;
+  error = structureCopy.Publish();
+  if (!error) error = SwitchToCopiedStructure(structure, data.Name());
   if (error) return Reported(error, structure.name);
-  if (const Error failure = ChangeOverTo(**made)) return failure;
+  progress.indexError = ChangeOverTo(data);
+  progress.isOpen = true;
   return Reported(StampDataFile({gDataFileName, gDataFileVolume}), gDataFileName);
 }
 
-Error CopyDataOnly(const FileSpec& structure) {
+Error CopyDataAlone(const FileSpec& structure, CopyProgress& progress) {
   const OperationThermometer operation(GetIndexedString(maintenance_text::kCopyTitle));
   if (const Error error = SettleOpenDatabase()) return error;
   const auto made = CopyDataFile(structure);
-  return made ? ChangeOverTo(**made) : made.GetError();
+  if (!made) return made.GetError();
+  NewDataFile& data = **made;
+  if (const Error error = WriteOutUnlessStopped(data.Name().name, [&] { return data.WriteOut(); }))
+    return Reported(error, data.Name().name);
+  if (const Error error = PublishData(data, progress)) return error;
+  progress.indexError = ChangeOverTo(data);
+  progress.isOpen = true;
+  return kNoErr;
 }
 
-// The copy's records are numbered from 0 without gaps.
-void RecordCopyOutcome(Error error) {
-  if (error == kErrUserCancelled) return RecordStop(maintenance_text::kCopyTitle);
-  if (error) return;
-  int64_t records = 0;
-  for (int table = 1; table <= gDataFile->tables.Count(); ++table) {
-    records += gDataFile->tables[table].recordCount;
-  }
-  RecordOutcome(maintenance_text::kCopyTitle,
-                std::to_string(records) +
-                    GetIndexedString(maintenance_text::kRecordsCopiedInto).ToString() +
-                    gDataFileName.ToString() + '.');
+}  // namespace
+
+Error CopyDatabase(const FileSpec& structure, const CopyMessageSink& show) {
+  CopyProgress progress;
+  const Error error = CopyWithStructure(structure, show, progress);
+  return RecordCopyOutcome(error, progress);
+}
+
+Error CopyDataOnly(const FileSpec& structure) {
+  CopyProgress progress;
+  const Error error = CopyDataAlone(structure, progress);
+  return RecordCopyOutcome(error, progress);
 }
 
 void CopyStructureFile() {
   const FileSpec offered{PStrConcat(StripShortExtension(gStructureName), '2'), gStructureVolume};
-  if (StructureHas(kFixedInPlaceMark)) return RecordCopyOutcome(CopyDataOnly(offered));
+  if (StructureHas(kFixedInPlaceMark)) return IgnoreError(CopyDataOnly(offered));
 
   const std::optional<FileSpec> chosen = AskWhereToCopy(offered);
   if (!chosen) return;
   if (std::ranges::any_of(kProtectionMarks, StructureHas))
-    return RecordCopyOutcome(CopyDataOnly(*chosen));
+    return IgnoreError(CopyDataOnly(*chosen));
   CopyWindow window;
-  RecordCopyOutcome(
+  IgnoreError(
       CopyDatabase(*chosen, [&](std::string_view text) { window.ShowCopyMessage(text); }));
 }
 

@@ -81,8 +81,14 @@ Error StructureCopy::Write(const CopyMessageSink& show) {
   return WriteSiblingFile(show);
 }
 
-Error StructureCopy::Publish() {
+Error StructureCopy::WriteOut() {
   if (const Error error = TbxFlushVol(volume_)) return error;
+  writtenOut_ = true;
+  return kNoErr;
+}
+
+Error StructureCopy::Publish() {
+  if (const Error error = writtenOut_ ? kNoErr : WriteOut()) return error;
   for (Draft* draft : {&sibling_, &structure_}) {
     if (const Error error = TbxReplaceFile(draft->name, volume_, draft->finalName)) return error;
     draft->name.clear();

@@ -21,6 +21,8 @@ class StructureCopy : Pinned {
 
   // kErrFileBusy for a destination that belongs to the open database.
   Error Write(const CopyMessageSink& show);
+  // Syncs what Write() made, which Publish() does too if this has not run.
+  Error WriteOut();
   Error Publish();
 
  private:
@@ -36,6 +38,7 @@ class StructureCopy : Pinned {
   VolumeRef volume_;
   Draft structure_;
   Draft sibling_;
+  bool writtenOut_ = false;
 };
 
 }  // namespace zq

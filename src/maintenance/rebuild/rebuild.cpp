@@ -10,6 +10,7 @@
 #include "platform/files/short_names.h"
 #include "shell/process/run_state.h"
 #include "shell/reporting/alerts.h"
+#include "shell/reporting/errors.h"
 #include "shell/reporting/progress.h"
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
@@ -58,51 +59,69 @@ Error SetOldFileAside(const FileSpec& old, std::string& newName) {
   return TbxFlushVol(old.volume);
 }
 
+namespace text = maintenance_text;
+
+// A failure before the new file is published leaves the database as it was.
+Error Failed(Error error, bool nothingChanged = true) {
+  if (error == kErrUserCancelled) {
+    RecordStop(text::kRebuildTitle);
+  } else if (error != kErrOpenCancelled) {
+    RecordFailure(text::kRebuildTitle, error, nothingChanged);
+  }
+  return error;
+}
+
+// Past the swap the new file is the open one, whatever else fails, and the verdict says what is
+// left to do.
+void RecordRebuilt(int32_t kept, const std::string& setAside, Error setAsideError,
+                   Error indexError) {
+  std::string verdict = std::to_string(kept) + GetIndexedString(text::kRecordsKeptIn).ToString() +
+                        gDataFileName.ToString();
+  if (setAsideError) {
+    verdict += GetIndexedString(text::kOldFileNotRenamed).ToString() +
+               DescribeErrorCode(setAsideError) +
+               GetIndexedString(text::kOldFileOpensAgain).ToString();
+  } else {
+    verdict += GetIndexedString(text::kOldFileIsNow).ToString() + setAside + '.';
+  }
+  RecordOutcome(text::kRebuildTitle, verdict + IndexesLeftToBuild(indexError));
+}
+
 }  // namespace
 
 Error SalvageIntoNewDataFile() {
-  const OperationThermometer operation(GetIndexedString(maintenance_text::kRebuildTitle));
+  const OperationThermometer operation(GetIndexedString(text::kRebuildTitle));
   // A file that cannot be written to can still be salvaged.
   if (!gRebuildNeeded) IgnoreError(SettleOpenDatabase());
   const FileSpec old{gDataFileName, gDataFileVolume};
   const auto created = CreateNewDataFile(DefaultDataFileName(gStructureName, true));
-  if (!created) return created.GetError();
+  if (!created) return Failed(created.GetError());
   NewDataFile& made = **created;
 
   // Until the new file is published, a stop deletes it and leaves the database as it was.
   Salvage salvage(*gDataFile, *made.file);
   Error error = salvage.Run();
-  if (!error) {
-    FinishOperationAlone();
-    error = made.Publish();
-  }
+  if (!error) error = WriteOutUnlessStopped(made.Name().name, [&] { return made.WriteOut(); });
+  if (!error) error = made.Publish();
   if (error) {
+    // A file that bears its name but could not be stamped would not be taken at the next opening.
     ReportNewFileError(error, made.Name().name);
-    return error;
+    return Failed(error, !made.IsPublished());
   }
 
   gDataFileRebuilt = true;
-  error = ChangeOverTo(made);
-  if (error && error != kErrUserCancelled) return error;
+  const Error indexError = ChangeOverTo(made);
   std::string setAside = old.name.ToString();
-  error = SetOldFileAside(old, setAside);
-  ReportNewFileError(error, old.name);
-  RecordOutcome(maintenance_text::kRebuildTitle,
-                std::to_string(salvage.Kept()) +
-                    GetIndexedString(maintenance_text::kRecordsKeptIn).ToString() +
-                    gDataFileName.ToString() +
-                    GetIndexedString(maintenance_text::kOldFileIsNow).ToString() + setAside + '.');
-  return error;
+  const Error setAsideError = SetOldFileAside(old, setAside);
+  ReportNewFileError(setAsideError, old.name);
+  RecordRebuilt(salvage.Kept(), setAside, setAsideError, indexError);
+  return setAsideError ? setAsideError : indexError;
 }
 
 void RebuildDataFile() {
-  if (!gRebuildNeeded || ConfirmDialog()) {
-    if (SalvageIntoNewDataFile() == kErrUserCancelled) {
-      RecordStop(maintenance_text::kRebuildTitle);
-    }
-  }
+  if (!gRebuildNeeded || ConfirmDialog()) IgnoreError(SalvageIntoNewDataFile());
   if (gRebuildNeeded) {
-    ShowAlert(GetIndexedString(maintenance_text::kCannotGoOnWithoutRebuild));
+    ShowAlert(GetIndexedString(text::kCannotGoOnWithoutRebuild));
     gLoopExit = true;
   }
 }

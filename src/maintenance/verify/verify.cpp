@@ -39,7 +39,8 @@ void Tell(StringItem operation, StringItem verdict) {
 bool Walk(Verifier& verifier, Verifier::Direction direction, StringItem operation) {
   if (OperationStopRequested()) return Stopped(operation);
   if (const Error error = verifier.LoadBitmaps()) {
-    Tell(error == kErrMemoryFull ? text::kVerdictNoMemory : text::kVerdictBitmapsUnreadable);
+    Tell(operation,
+         error == kErrMemoryFull ? text::kVerdictNoMemory : text::kVerdictBitmapsUnreadable);
     return false;
   }
   verifier.Walk(direction);
@@ -67,18 +68,18 @@ Error RebuildEveryIndex(DataFile& file) {
 
 void Repair(DataFile& file, const DamageList& damage, bool distrustsIndexes) {
   if (!file.IsWritable()) {
-    Tell(text::kVerdictDamaged);
+    Tell(text::kRepairTitle, text::kVerdictDamaged);
     return ReportNamedError(ErrorClassIndex::kWriteNewFile, kErrFileLocked, gDataFileName);
   }
   Tell(text::kVerdictRepairing);
   FinishOperationAlone();
   for (DataIndex& index : file.indexes) index.markedForRebuild |= distrustsIndexes;
-  if (RepairDamagedItems(file, damage) == kNoErr && RebuildMarkedIndexes() == kNoErr &&
-      MarkDataFileClean(file) == kNoErr) {
-    RecordOutcome(text::kRepairTitle,
-                  std::to_string(damage.records.size()) +
-                      GetIndexedString(text::kDamagedRecordsRemoved).ToString());
-  }
+  Error error = RepairDamagedItems(file, damage);
+  if (!error) error = RebuildMarkedIndexes();
+  if (!error) error = MarkDataFileClean(file);
+  if (error) return RecordFailure(text::kRepairTitle, error, false);
+  RecordOutcome(text::kRepairTitle, std::to_string(damage.records.size()) +
+                                        GetIndexedString(text::kDamagedRecordsRemoved).ToString());
 }
 
 }  // namespace
@@ -94,21 +95,26 @@ std::string VerdictText(StringItem verdict, bool logged) {
 
 void VerifyDataFile(VerifyMode mode) {
   DataFile& file = *gDataFile;
-  if (mode == VerifyMode::kRepair && !file.IsWritable()) return Tell(text::kCannotRepairReadOnly);
+  if (mode == VerifyMode::kRepair && !file.IsWritable()) {
+    return Tell(text::kRepairTitle, text::kCannotRepairReadOnly);
+  }
   const StringItem title = mode == VerifyMode::kRepair ? text::kRepairTitle : text::kVerifyTitle;
   const OperationThermometer operation(GetIndexedString(title));
   const bool distrustsIndexes = mode == VerifyMode::kRepair && file.IsWritable() &&
                                 file.header.state == OperationState::kFlushing;
   // The walk compares what is in memory with what is on disk, so nothing may wait to be written.
-  if (SettleOpenDatabase() != kNoErr) return;
+  if (const Error error = SettleOpenDatabase()) {
+    return error == kErrUserCancelled ? RecordStop(title) : RecordFailure(title, error);
+  }
 
   Verifier verifier(file);
   if (!Walk(verifier, Verifier::Direction::kForward, title)) return;
   if (!verifier.FoundDamage()) {
     FinishOperationAlone();
-    if (distrustsIndexes && RebuildEveryIndex(file) != kNoErr) return;
-    if (MarkDataFileClean(file) == kNoErr) Tell(title, text::kVerdictClean);
-    return;
+    Error error = distrustsIndexes ? RebuildEveryIndex(file) : kNoErr;
+    if (!error) error = MarkDataFileClean(file);
+    if (error) return RecordFailure(title, error, false);
+    return Tell(title, text::kVerdictClean);
   }
   if (!Walk(verifier, Verifier::Direction::kBackward, title)) return;
 

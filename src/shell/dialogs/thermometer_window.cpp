@@ -119,6 +119,8 @@ class ThermometerWindow : public ProgressDisplay {
     if (window_->visible) {
       TbxSetPort(window_);
       DrawAll();
+      // Before the work that cannot be stopped, which may keep the screen as it is for a while.
+      PresentFrame();
     }
   }
 

@@ -35,11 +35,6 @@ RawHandle gErrorReserve;
 
 std::string Text(StringItem item) { return GetIndexedString(item).ToString(); }
 
-std::string DescribeCode(Error code) {
-  const auto* known = std::ranges::find(kCodeItems, std::abs(code), &std::pair<int, int>::first);
-  if (known == std::end(kCodeItems)) return Text(kUnknownCodeText) + std::to_string(code);
-  return Text({kCodeTexts, known->second});
-}
 
 bool Show(std::optional<ErrorClassIndex> errorClass, std::string_view classText,
           std::string_view detail, std::string_view action, Error code) {
@@ -49,7 +44,7 @@ bool Show(std::optional<ErrorClassIndex> errorClass, std::string_view classText,
   Question question{.form = action.empty() ? "ErrorAction" : "ErrorRuntime",
                     .texts = {{"Mess0", Str80(classText).ToString()},
                               {"Mess1", Str80(detail).ToString()},
-                              {"Mess2", DescribeCode(code)},
+                              {"Mess2", DescribeErrorCode(code)},
                               {"Mess3", Str80(action).ToString()}},
                     .isError = true,
                     .errorClass = errorClass.value_or(ErrorClassIndex{}),
@@ -91,6 +86,12 @@ void ShowOnceAndStore(bool& showing, ErrorClassIndex errorClass, Error code,
 }
 
 }  // namespace
+
+std::string DescribeErrorCode(Error code) {
+  const auto* known = std::ranges::find(kCodeItems, std::abs(code), &std::pair<int, int>::first);
+  if (known == std::end(kCodeItems)) return Text(kUnknownCodeText) + std::to_string(code);
+  return Text({kCodeTexts, known->second});
+}
 
 bool ShowErrorAlert(std::string_view classText, std::string_view detailText,
                     std::string_view actionText, Error code) {

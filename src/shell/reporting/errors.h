@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/system/error.h"
@@ -97,6 +98,9 @@ inline RoomOffer gRoomOffer;
 // alert offers to add a segment.
 bool ShowErrorAlert(std::string_view classText, std::string_view detailText,
                     std::string_view actionText, Error code);
+
+// What went wrong, in the words of the alert, with what to do about it.
+std::string DescribeErrorCode(Error code);
 
 // These only show the error.
 void ReportError(ErrorClassIndex errorClass, Error code);

@@ -77,7 +77,8 @@ NewDataFile::~NewDataFile() {
   }
 }
 
-Error NewDataFile::Publish() {
+// The segment table names the files as they will be called, which they are not yet.
+Error NewDataFile::WriteOut() {
   for (size_t place = 0; place < names_.size(); ++place) {
     Segment& segment = file->segments[static_cast<int>(place) + 1];
     segment.name = names_[place].name;
@@ -87,6 +88,12 @@ Error NewDataFile::Publish() {
   if (Error error = file->WriteChanges()) return error;
   if (Error error = file->WriteDataFileStateWord(OperationState::kNone)) return error;
   if (Error error = file->Sync()) return error;
+  writtenOut_ = true;
+  return kNoErr;
+}
+
+Error NewDataFile::Publish() {
+  if (Error error = writtenOut_ ? kNoErr : WriteOut()) return error;
   // The first segment goes last: without it the others are no data file.
   for (size_t place = names_.size(); place-- > 0;) {
     FileSpec& working = workingNames_[place];

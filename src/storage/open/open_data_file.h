@@ -39,14 +39,20 @@ class NewDataFile : Pinned {
   // May be swapped with gDataFile for a while, as long as it is swapped back.
   std::unique_ptr<DataFile> file;
 
-  // Writes what has changed, syncs, gives the files the chosen names and stamps the sibling. The
-  // file is then the caller's to move out.
+  // Writes what has changed and syncs, under the working names: the last step that the caller can
+  // still undo by letting this go.
+  Error WriteOut();
+  // Gives the files the chosen names and stamps the sibling, after WriteOut() if it has not run.
+  // The file is then the caller's to move out.
   Error Publish();
+  // The files bear their chosen names, even if Publish() failed after that.
+  bool IsPublished() const { return published_; }
   const FileSpec& Name() const { return names_.front(); }
 
  private:
   std::vector<FileSpec> names_;
   std::vector<FileSpec> workingNames_;
+  bool writtenOut_ = false;
   bool published_ = false;
 };
 
