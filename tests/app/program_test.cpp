@@ -53,7 +53,12 @@ TEST_F(ProgramTest, AReadOnlyDatabaseSaysSoBeforeARepairAndNamesNoLogThatIsNotTh
   });
   StartOperation(kRepair);
   ExpectAlert("read-only, so it cannot be repaired");
-  StartOperation(kVerify);
+  // The choice of the operation does not promise a list in the log either.
+  Choose(kVerifyCommand);
+  script.WaitForWindow("Verify and Repair").Do([] {
+    EXPECT_THAT(TbxGetDialogItemText(TbxFrontWindow(), 8), HasSubstr("log cannot be written"));
+  });
+  script.ClickItem(kVerify).ClickItem(kOkItem);
   ExpectAlert("The findings cannot be listed");
   Choose(kQuitCommand);
   EXPECT_EQ(Run({structure}), 0);

@@ -4,12 +4,19 @@
 #include "maintenance/rebuild/rebuild.h"
 #include "maintenance/texts.h"
 #include "maintenance/verify/verify.h"
+#include "shell/reporting/log.h"
 
 namespace zq {
 namespace {
 
 constexpr ResourceId kOperationDialog = 8001;
-enum OperationItem { kVerifyItem = 4, kRepairItem = 5, kRebuildItem = 6, kRebuildTextItem = 10 };
+enum OperationItem {
+  kVerifyItem = 4,
+  kRepairItem = 5,
+  kRebuildItem = 6,
+  kVerifyTextItem = 8,
+  kRebuildTextItem = 10,
+};
 
 constexpr ResourceId kConfirmDialog = 8017;
 constexpr int kConfirmItem = 2;
@@ -23,6 +30,12 @@ std::optional<int> ChooseOperation() {
     TbxHiliteControl(dialog.ControlOf(kRebuildItem), kControlInactive);
     TbxSetDialogItemText(dialog.Get(), kRebuildTextItem,
                          GetIndexedString(maintenance_text::kRebuildNotOffered).View());
+  }
+
+  // The text promises a list of the damage in the log.
+  if (!IsLogOpen()) {
+    TbxSetDialogItemText(dialog.Get(), kVerifyTextItem,
+                         GetIndexedString(maintenance_text::kVerifyWithoutLog).View());
   }
 
   int choice = kVerifyItem;

@@ -95,10 +95,13 @@ Error FlushCache() {
     error = HasWorkToFlush() ? FlushPass() : kNoErr;
   }
   gLastFlushTick = TbxPeekTickCount();
+  // While the program quits the last steps try again, and a failure that the user has been told
+  // of is not told again.
+  const bool told = gQuitRequested && gLastFlushError == error;
   gLastFlushError = error;
   if (!error) {
     IgnoreError(WriteJournalEntry(JournalOperation::kFlushEnds));
-  } else if (error != kErrFileBusy) {
+  } else if (error != kErrFileBusy && !told) {
     const Str255 name = gDataFile->segments[1].name;  // the alert may add a segment
     ReportNamedError(ErrorClassIndex::kWriteRecord, error, name);
   }

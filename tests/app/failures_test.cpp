@@ -1,0 +1,151 @@
+#include "app/menus.h"
+#include "app/overview_window.h"
+#include "app/program_fixture.h"
+#include "formruntime/dialogs/dialog_variables.h"
+#include "maintenance/outcome.h"
+#include "platform/system/fault_seam.h"
+#include "shell/process/scheduler.h"
+#include "storage/records/record_load.h"
+#include "storage/records/record_save.h"
+
+namespace zq {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+// What the user reads in the main window once an operation has failed, after the alert.
+class FailureTest : public ProgramTest {
+ protected:
+  // Writes to a file whose name ends so find the disk full, while this lives.
+  static ScopedValue<decltype(gFaultHook)> FullDiskFor(std::string name) {
+    return ScopedValue(gFaultHook, [name](SystemCall call, std::string_view path) {
+      const bool ofIt = path.ends_with(name) || path.find(name + ".part") != path.npos;
+      return call == SystemCall::kWrite && ofIt ? kErrDiskFull : kNoErr;
+    });
+  }
+
+  void ExpectOutcome(std::string operation, std::function<void(std::string_view)> check) {
+    script.Do([=] {
+      ASSERT_TRUE(gLastOutcome);
+      EXPECT_EQ(gLastOutcome->operation, operation);
+      check(gLastOutcome->verdict);
+    });
+  }
+
+  std::map<std::string, Bytes> Files() const {
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      if (entry.path().filename() != "ZQTool.log") {
+        files[entry.path().filename()] = test::ReadWholeFile(entry.path());
+      }
+    }
+    return files;
+  }
+};
+
+TEST_F(FailureTest, AFailedRebuildOrCopyStandsInTheMainWindowWithWhatToDo) {
+  struct Case {
+    std::string name;
+    std::string newFile;
+    std::function<void()> start;
+  };
+  const Case cases[] = {{"Rebuild", "Saved.ZQD",
+                         [this] {
+                           StartOperation(kRebuild);
+                           script.ChooseFile(folder / "Saved");
+                         }},
+                        {"Copy", "Data.ZQD", [this] {
+                           Choose(kCopyCommand);
+                           script.ChooseFile(folder / "Copy").ChooseFile(folder / "Data");
+                         }}};
+  const auto structure = MakeSample("Shop");
+  for (const Case& failing : cases) {
+    SCOPED_TRACE(failing.name);
+    const auto before = Files();
+    const auto full = FullDiskFor(failing.newFile);
+    failing.start();
+    ExpectAlert("");
+    script.Screenshot("failed_" + failing.name);
+    ExpectOutcome(failing.name, [](std::string_view verdict) {
+      EXPECT_THAT(verdict, StartsWith("Failed. The disk is full. Free some space on it"));
+      EXPECT_THAT(verdict, HasSubstr("Nothing was changed"));
+    });
+    ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
+    Choose(kQuitCommand);
+    EXPECT_EQ(Run({structure}), 0);
+    EXPECT_TRUE(Files() == before);
+  }
+}
+
+// Before, the rebuild went on with the new file open and no indexes, alerted once for each index,
+// and left the old file under its name, so that the next opening took it again.
+TEST_F(FailureTest, ARebuildWhoseIndexesFindTheDiskFullFinishesTheSwapAndSaysWhatIsLeft) {
+  const auto structure = MakeSample("Shop");
+  {
+    const auto full = ScopedValue(gFaultHook, [](SystemCall call, std::string_view path) {
+      // Past the point of no return, only the index builds write to the new file.
+      return call == SystemCall::kWrite && path.ends_with("Saved.ZQD") ? kErrDiskFull : kNoErr;
+    });
+    StartOperation(kRebuild);
+    script.ChooseFile(folder / "Saved");
+    ExpectAlert("An index could not be added");
+    script.Screenshot("rebuilt_without_indexes");
+    ExpectOutcome("Rebuild", [](std::string_view verdict) {
+      EXPECT_THAT(verdict, HasSubstr("The old data file is now Shop_.ZQD"));
+      EXPECT_THAT(verdict, HasSubstr("Some indexes could not be built yet: The disk is full"));
+      EXPECT_THAT(verdict, HasSubstr("built when the database is next opened"));
+    });
+    ExpectOpen("Shop.ZQB", "Saved.ZQD", kLiveCustomers);
+    script.Do([] {
+      EXPECT_FALSE(FindFormObjectRect(TbxFrontWindow(), "mess0").has_value());
+      gFaultHook = {};  // room again
+    });
+    Choose(kQuitCommand);
+    EXPECT_EQ(Run({structure}), 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "Shop.ZQD"));
+  // With room again, the next opening builds them.
+  ExpectOpen("Shop.ZQB", "Saved.ZQD", kLiveCustomers);
+  ExpectClean();
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+}
+
+// Before, the main window said that the data file was read-only.
+TEST_F(FailureTest, ASkippedSegmentIsCalledMissingNotReadOnly) {
+  const auto structure = MakeSample("Shop", {.segmentCount = 2});
+  std::filesystem::rename(folder / "Shop.ZQS", folder / "Moved.ZQS");
+  ExpectAlert("");
+  script.Click("Skip Segment");
+  script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); },
+                   "the question").Click("bOK");
+  script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); },
+                   "the alert that a rebuild must follow");
+  script.Screenshot("skipped_segment").Do([] {
+    EXPECT_THAT(DatabaseNotes(), testing::ElementsAre(HasSubstr("A segment of the data file is missing")));
+  });
+  script.CloseFrame();
+  EXPECT_EQ(Run({structure}), 0);
+}
+
+// Before, "The data could not be written" came back after each OK.
+TEST_F(FailureTest, AQuitWithADiskThatStaysFullSaysOnceWhatWasNotSaved) {
+  const auto structure = MakeSample("Shop");
+  const auto full = FullDiskFor("Shop.ZQD");
+  int alerts = 0;
+  script.Do([] {
+    ASSERT_EQ(LoadCurrentRecord(kNewRecord, kCustomers), kNoErr);
+    ASSERT_EQ(SaveRecord(kCustomers), kNoErr);
+  });
+  Choose(kQuitCommand);
+  script.WaitUntil([] { return FindFormObjectRect(TbxFrontWindow(), "mess0").has_value(); },
+                   "the alert");
+  // A second alert would find no one to answer it.
+  script.Screenshot("not_saved_at_quit").Do([&] { ++alerts; }).Click("bOK");
+  EXPECT_EQ(Run({structure}), 1);
+  EXPECT_EQ(alerts, 1);
+}
+
+}  // namespace
+}  // namespace zq
