@@ -78,6 +78,37 @@ TEST_F(FailureTest, AFailedRebuildOrCopyStandsInTheMainWindowWithWhatToDo) {
   }
 }
 
+TEST_F(FailureTest, AFailedSortStandsInTheMainWindowWithWhatToDo) {
+  const auto structure = MakeSample("Shop");
+  bool full = true;
+  const ScopedValue hook(gFaultHook, [&full](SystemCall call, std::string_view path) {
+    return full && call == SystemCall::kWrite && path.ends_with("Shop.ZQD") ? kErrDiskFull
+                                                                            : kNoErr;
+  });
+  script.Key('t', kCommandKey).WaitForWindow("Sort a Table").Key(kDownArrowKey).Key(kReturnKey);
+  script.WaitForWindow("Order By").Type("id").Key('e', kCommandKey).Key(kReturnKey);
+  // The user makes room when the first alert says that the disk is full.
+  script.WaitUntil(
+      [&full, answered = static_cast<Window*>(nullptr)]() mutable {
+        const ProcessRecord* user = ProcessByNumber(kUserProcess);
+        Window* front = TbxFrontWindow();
+        if (front && front != answered && FindFormObjectRect(front, "mess0")) {
+          answered = front;
+          full = false;
+          TbxPostKey(kReturnKey);
+        }
+        return answered && user && user->thermometerNesting == 0 &&
+               !FindFormObjectRect(front, "mess0");
+      },
+      "the end of the sort");
+  script.Screenshot("failed_Sort");
+  ExpectOutcome("Sort", [](std::string_view verdict) {
+    EXPECT_THAT(verdict, StartsWith("Failed. The disk is full. Free some space on it"));
+  });
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+}
+
 // Before, the rebuild went on with the new file open and no indexes, alerted once for each index,
 // and left the old file under its name, so that the next opening took it again.
 TEST_F(FailureTest, ARebuildWhoseIndexesFindTheDiskFullFinishesTheSwapAndSaysWhatIsLeft) {

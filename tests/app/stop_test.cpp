@@ -183,9 +183,10 @@ TEST_F(StopTest, EscapeAtEveryHandOverOfAVerifyOrARepairLeavesTheDatabaseAsItWas
 }
 
 // The last second of a rebuild or a copy, in which it writes and syncs its new files, on the screen
-// as "Writing the new files to the disk": Escape or the quit key then still undoes everything, and
-// the point of no return comes after it, on a screen that says so.
-TEST_F(StopTest, EscapeOrTheQuitKeyWhileTheNewFilesAreSyncedLeavesTheDatabaseAsItWas) {
+// as "Writing the new files to the disk": Escape, the quit key or the close box then still undoes
+// everything, and the point of no return comes after it, on a screen that says so. Before, the
+// screen showed the last stage with Stop enabled, and ignored Stop.
+TEST_F(StopTest, AStopOrAQuitWhileTheNewFilesAreSyncedLeavesTheDatabaseAsItWas) {
   const std::vector<Started> operations = {{"Rebuild",
                                             {},
                                             [this] {
@@ -215,9 +216,9 @@ TEST_F(StopTest, EscapeOrTheQuitKeyWhileTheNewFilesAreSyncedLeavesTheDatabaseAsI
       EXPECT_EQ(Run({structure}), 0);
       EXPECT_TRUE(Files() == before);
     }
-    {
+    for (void (*quit)() : {PressQuitKey, ClickCloseBox}) {
       operation.start();
-      const auto quit = DuringTheLastSync(PressQuitKey);
+      const auto quitting = DuringTheLastSync(quit);
       ExpectQuestion("Stop the operation and quit?");
       script.Click("bOK");
       EXPECT_EQ(Run({structure}), 0);
