@@ -649,13 +649,16 @@ TEST(ChartEditorText, ATextLeftEmptyIsRemovedWhenItsTypingEnds) {
   SetCurrentTool(area, kTextTool);
   scene.Click(at);
   ASSERT_EQ(area.objects.size(), 1u);
-  const DrawObject* empty = area.objects.front().get();
-  ASSERT_EQ(area.editedText, empty);
+  ASSERT_EQ(area.editedText, area.objects.front().get());
+  // By its id, which no later object of the area has: a new object may well take the address of
+  // one that was deleted.
+  const int32_t empty = area.objects.front()->id;
+  ASSERT_NE(empty, 0);
 
   // Clicking elsewhere makes another text; the empty one goes.
   scene.Click(at + Point{0, 120});
   ASSERT_EQ(area.objects.size(), 1u);
-  EXPECT_NE(area.objects.front().get(), empty);
+  EXPECT_NE(area.objects.front()->id, empty);
   scene.user.Type("Q");
   scene.Run();
   area.eventCode = AreaEventCode::kNone;
