@@ -265,6 +265,7 @@ std::unique_ptr<Backend> OpenSdlBackend(const std::string& title, const Rect& pl
                                         std::string& problem) {
   AskForDesktopManners();
   const bool displayNamed = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+  if (SDL_getenv("DISPLAY")) IgnoreXErrorsOnGoneWindows();
   if (!displayNamed || SDL_Init(SDL_INIT_VIDEO) != 0) {
     problem = displayNamed ? std::string("the display does not answer (") + SDL_GetError() + ")"
                            : "there is no display";
@@ -272,7 +273,6 @@ std::unique_ptr<Backend> OpenSdlBackend(const std::string& title, const Rect& pl
   }
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    IgnoreXErrorsOnGoneWindows();
   }
   const Rect rect = ChoosePlacement(placement);
   SDL_Window* window = SDL_CreateWindow(title.c_str(), rect.left, rect.top, rect.Width(),

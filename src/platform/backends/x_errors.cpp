@@ -25,9 +25,10 @@ int IgnoreGoneWindows(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
+// Once only: a second call would find SDL's handler, which passes errors on to this one.
 void IgnoreXErrorsOnGoneWindows() {
-  const XErrorHandler earlier = XSetErrorHandler(IgnoreGoneWindows);
-  if (earlier != IgnoreGoneWindows) gEarlierHandler = earlier;
+  static const XErrorHandler earlier = XSetErrorHandler(IgnoreGoneWindows);
+  gEarlierHandler = earlier;
 }
 
 }  // namespace zq
