@@ -15,6 +15,16 @@ void RecordReader::NoteHeaderUnread(StoredRecord& record, Error error) {
   record.error = error;
 }
 
+bool RecordReader::CheckStart(StoredRecord& record) {
+  const Result<ByteSpan> bytes = runs_.Read(record.address, RecordHeader::kSize + kChecksummedLength);
+  if (!bytes) {
+    NoteDataUnread(record, bytes.GetError());
+    return false;
+  }
+  JudgeStart(record, bytes->subspan(RecordHeader::kSize));
+  return record.state == RecordState::kSound;
+}
+
 Result<ByteSpan> RecordReader::ReadNativeData(const StoredRecord& record) {
   const Result<ByteSpan> bytes = runs_.Read(record.address, record.Extent());
   if (!bytes) return bytes;

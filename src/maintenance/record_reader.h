@@ -58,17 +58,19 @@ class RecordReader {
     ReadHeader(address, record);
     return record;
   }
-  // Tests that the data end by that offset and within the file, and that they are intact. Inline
-  // with ReadHeader, as they run for every record: the data mostly lie in the window already.
+  // Tests that the data end by that offset and within the file, and that they are intact and can be
+  // read without taking one value for another. Inline with ReadHeader, as they run for every
+  // record: the data mostly lie in the window already.
   void CheckData(StoredRecord& record, int64_t limit) {
-    const std::optional<int32_t> checked = CheckedExtent(record, limit);
-    if (!checked) return;
-    const Result<ByteSpan> bytes = runs_.Read(record.address, *checked);
-    if (!bytes) [[unlikely]] {
-      record.state = RecordState::kUnreadable;
-      record.error = bytes.GetError();
+    const std::optional<int32_t> extent = CheckedExtent(record, limit);
+    if (!extent) return;
+    // Of a long record the checksum covers the start alone, which is looked at first: a header that
+    // only seems to be one does not cost a read of the rest of the file.
+    if (record.header.length > kChecksummedLength && !CheckStart(record)) [[unlikely]]
       return;
-    }
+    const Result<ByteSpan> bytes = runs_.Read(record.address, *extent);
+    if (!bytes) [[unlikely]]
+      return NoteDataUnread(record, bytes.GetError());
     JudgeData(record, bytes->subspan(RecordHeader::kSize));
   }
   // The parts of CheckData that read nothing. First how many bytes from the header on it reads:
@@ -80,18 +82,14 @@ class RecordReader {
       record.state = RecordState::kBadLength;
       return std::nullopt;
     }
-    const int32_t checked = header.marker == RecordMarker::kOldBigEndian
-                                ? std::min(header.length, kCheckedLengthMask)
-                                : header.length & kCheckedLengthMask;
-    return RecordHeader::kSize + checked;
+    return RecordHeader::kSize + header.length;
   }
-  // Then the judgement of the data that it read, after the header.
+  // Then the judgement of the data that it read after the header, all of them.
   static void JudgeData(StoredRecord& record, ByteSpan data) {
-    const RecordHeader& header = record.header;
-    if (header.marker == RecordMarker::kOldBigEndian && !HasSoundFieldTable(data)) {
+    JudgeStart(record, data);
+    if (record.state == RecordState::kSound && !HasSoundLayout(data, record.header.Order())) {
       record.state = RecordState::kBadFieldTable;
     }
-    if (!header.ChecksumMatches(data)) record.state = RecordState::kBadChecksum;
   }
   // Both of those for the record of a table that the address table puts there.
   void ReadRecord(BlockAddress address, int table, int32_t number, StoredRecord& record) {
@@ -128,10 +126,26 @@ class RecordReader {
   }
 
  private:
-  // Neither the checksum nor the field table reaches further into a record than this.
-  static constexpr int32_t kCheckedLengthMask = 0xFFFF;
+  // The checksum covers no more of a record than this, and the old layout's checks of the field
+  // table no more either.
+  static constexpr int32_t kChecksummedLength = 0xFFFF;
+
+  // What can be told of the data from their start: the checksum, or the old layout's field table.
+  static void JudgeStart(StoredRecord& record, ByteSpan data) {
+    const RecordHeader& header = record.header;
+    if (!header.ChecksumMatches(data)) {
+      record.state = RecordState::kBadChecksum;
+    } else if (header.marker == RecordMarker::kOldBigEndian && !HasSoundFieldTable(data)) {
+      record.state = RecordState::kBadFieldTable;
+    }
+  }
+  bool CheckStart(StoredRecord& record);
 
   static void NoteHeaderUnread(StoredRecord& record, Error error);
+  static void NoteDataUnread(StoredRecord& record, Error error) {
+    record.state = RecordState::kUnreadable;
+    record.error = error;
+  }
 
   RunReader runs_;
   std::vector<int64_t> fileLengths_;

@@ -318,12 +318,16 @@ void ReceiveRecord(RoutineCallFrame& frame) {
   }
   Result<RecordPtr> record = kErrEndOfFile;
   if (image) {
-    // A peer of the other byte order: its first word reads 256.
-    if (image->size() >= 2 && LoadInteger<uint16_t>(image->data(), kNativeOrder) == 256)
-      (void)SwapNestedBlock(*image,
-                            kNativeOrder == ByteOrder::kBig ? ByteOrder::kLittle : ByteOrder::kBig);
-    const ScopedValue transfer(gRecordTransferActive, true);
-    record = UnpackRecordFromBuffer(fields, *image);
+    // A peer of the other byte order: its first word reads 256. Values that share bytes would each
+    // take the other's once swapped, and such a record is refused as it would be unswapped.
+    const ByteOrder other = kNativeOrder == ByteOrder::kBig ? ByteOrder::kLittle : ByteOrder::kBig;
+    const bool swaps =
+        image->size() >= 2 && LoadInteger<uint16_t>(image->data(), kNativeOrder) == 256;
+    if (!swaps || HasSoundLayout(*image, other)) {
+      if (swaps) (void)SwapNestedBlock(*image, other);
+      const ScopedValue transfer(gRecordTransferActive, true);
+      record = UnpackRecordFromBuffer(fields, *image);
+    }
   }
   TableDescriptor& state = TableState(table);
   if (record && *record) {

@@ -63,6 +63,8 @@ ScannedRecord ReadAheadScan::TakeBufferedRecord(BlockAddress address, int32_t re
   const ByteSpan data = stored->subspan(RecordHeader::kSize);
   if (!header.ChecksumMatches(data)) return {record};
   if (header.Order() == kNativeOrder) return {record, data};
+  // Values that share bytes would each take the other's, once swapped.
+  if (!HasSoundLayout(data, header.Order())) return {record};
 
   converted_.assign(data.begin(), data.end());
   SwapNestedBlock(converted_);

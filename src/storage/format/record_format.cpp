@@ -1,5 +1,8 @@
 #include "storage/format/record_format.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/memory/byte_blocks.h"
 #include "storage/format/packed_record.h"
 
@@ -30,7 +33,11 @@ class RecordSwapper {
     const size_t start = in_.Position();
     if (depth > kMaxSubtableDepth) in_.Fail();
     const std::optional<PackedHead> head = PackedHead::Read(in_);
-    if (!head) return false;
+    if (!head) {
+      // Any word below 1 ends a list, and reads so in the other order once it is swapped too.
+      if (in_.Ok()) TbxSwap16Array(data_.subspan(start, sizeof(int16_t)));
+      return false;
+    }
     TbxSwap16Array(data_.subspan(start, kPrefixWordsSize));
     for (int field = 1; field <= head->fieldCount; ++field) {
       const PackedFieldEntry entry = head->Entry(field);
@@ -69,6 +76,79 @@ class RecordSwapper {
   ByteReader in_;
 };
 
+// Walks a PackedRecord as the unpacking does, reading nothing twice and changing nothing.
+class LayoutCheck {
+ public:
+  LayoutCheck(ByteSpan data, ByteOrder order) : in_(data, order) {}
+
+  // A top-level record word below 1 is damage, as it is to the unpacking.
+  bool Run() { return Record(0) && in_.Ok(); }
+
+ private:
+  // False at the end of a list, or once the reader has failed.
+  bool Record(int depth) {
+    if (depth > kMaxSubtableDepth) in_.Fail();
+    const std::optional<PackedHead> head = PackedHead::Read(in_);
+    if (!head) return false;
+    if (!FixedValuesApart(*head)) in_.Fail();
+    for (int field = 1; head->hasSubtables && field <= head->fieldCount && in_.Ok(); ++field) {
+      if (head->Entry(field).type != FieldType::kSubtable) continue;
+      while (Record(depth + 1)) continue;
+    }
+    for (int field = 1; head->hasVariableValues && field <= head->fieldCount; ++field) {
+      const PackedFieldEntry entry = head->Entry(field);
+      if (IsVariableType(entry.type) && entry.hasValue) in_.Take(in_.U32());
+    }
+    return in_.Ok();
+  }
+
+  struct Extent {
+    uint32_t start;
+    uint32_t end;
+  };
+
+  // Nothing when the value does not fit in the fixed data; an empty extent for a type that has no
+  // bytes there.
+  static std::optional<Extent> ExtentOf(const PackedHead& head, const PackedFieldEntry& entry) {
+    const uint32_t start = entry.offset;
+    uint32_t width = FixedWidthOf(entry.type);
+    if (width == 0) return Extent{start, start};
+    if (entry.type == FieldType::kAlpha) {
+      if (start >= head.fixedData.size()) return std::nullopt;
+      width = 1 + head.fixedData[start];
+    }
+    if (start + width > head.fixedData.size()) return std::nullopt;
+    return Extent{start, start + width};
+  }
+
+  // Stored values mostly follow one another in the order of the fields, which one pass shows; the
+  // others are sorted first.
+  static bool FixedValuesApart(const PackedHead& head) {
+    uint32_t end = 0;
+    bool inOrder = true;
+    for (int field = 1; field <= head.fieldCount; ++field) {
+      const std::optional<Extent> extent = ExtentOf(head, head.Entry(field));
+      if (!extent) return false;
+      if (extent->start == extent->end) continue;
+      inOrder &= extent->start >= end;
+      end = std::max(end, extent->end);
+    }
+    if (inOrder) return true;
+    std::vector<Extent> extents;
+    for (int field = 1; field <= head.fieldCount; ++field) {
+      const Extent extent = *ExtentOf(head, head.Entry(field));
+      if (extent.start != extent.end) extents.push_back(extent);
+    }
+    std::ranges::sort(extents, {}, &Extent::start);
+    for (size_t i = 1; i < extents.size(); ++i) {
+      if (extents[i].start < extents[i - 1].end) return false;
+    }
+    return true;
+  }
+
+  ByteReader in_;
+};
+
 }  // namespace
 
 // The two stored bytes of the checksum are the same in either order.
@@ -97,6 +177,8 @@ bool HasSoundFieldTable(ByteSpan storedData) {
   }
   return in.Ok();
 }
+
+bool HasSoundLayout(ByteSpan data, ByteOrder order) { return LayoutCheck(data, order).Run(); }
 
 size_t SwapNestedBlock(MutableByteSpan data, ByteOrder from) {
   return RecordSwapper(data, from).Run();

@@ -92,8 +92,15 @@ inline constexpr int32_t kPackedPrefixSize = 8;
 // plausible and every field entry has a known type and an offset inside the fixed data.
 bool HasSoundFieldTable(ByteSpan storedData);
 
+// Whether a PackedRecord, read in the order given, can be unpacked or converted without any value
+// taking the bytes of another: every part lies within the data, each fixed-width value within the
+// fixed data and apart from the others, each list of subrecords ends, and so does each variable
+// value. Converting is then a change of order alone, and gives nothing that was not stored.
+bool HasSoundLayout(ByteSpan data, ByteOrder order);
+
 // Converts a PackedRecord in place from the order `from` to the other one, as far as it makes
-// sense. Returns the number of bytes that the walk did not reach.
+// sense; faithfully only one that HasSoundLayout. Returns the number of bytes that the walk did not
+// reach.
 size_t SwapNestedBlock(MutableByteSpan data, ByteOrder from = ByteOrder::kBig);
 
 // The bytes of one fixed-width value of a PackedRecord, found without unpacking the rest.

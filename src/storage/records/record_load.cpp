@@ -96,7 +96,10 @@ Result<Bytes> ReadRecordBlock(int /*table*/, int32_t /*number*/, BlockAddress ad
     const MutableByteSpan rest = MutableByteSpan(data).subspan(present);
     if (Error error = file.ReadAtRecordAddress(address, rest, kFirstReadSize)) return error;
   }
-  if (!header.ChecksumMatches(data)) return kErrDamagedRecord;
+  // Values that share bytes would each take the other's, and swapped, the other's bytes.
+  if (!header.ChecksumMatches(data) || !HasSoundLayout(data, header.Order())) {
+    return kErrDamagedRecord;
+  }
   if (header.Order() != kNativeOrder) SwapNestedBlock(data);
   return data;
 }
