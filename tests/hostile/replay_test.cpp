@@ -51,6 +51,10 @@ TEST(HostileDatabases, ThoseThatOnceBrokeTheToolNoLongerDo) {
        "02 03 0000 07 ff030000  02 03 0000 09 007e0000  03 1b 0200 00 41000000"},
       {"a segment that no answer opens",
        "25 00 00000000 000000  0e fe 2e00 05 feffffff  05 09 0000 00 16000000"},
+      // Old-layout order 2: its date 9 bytes on, inside the item and the amount.
+      {"a big-endian record whose date moved over two other values, copied",
+       "01 00 04010000 0002ff  11 0b 1200 03 09000000"},
+      {"the same, rebuilt", "01 00 03010000 0002ff  11 0b 1200 03 09000000"},
   };
   Trials trials;
   for (const auto& [what, input] : kCases) {

@@ -8,6 +8,7 @@
 #include "platform/resources/resource_file.h"
 #include "sample_database/sample_database.h"
 #include "selection/records/set_document.h"
+#include "storage/format/record_format.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
 #include "storage/structure/structure_files.h"
@@ -220,6 +221,7 @@ class Surveyor {
         if (entry.address < 0) continue;
         add(kRecordHeader, entry.address, RecordHeader::kSize);
         add(kRecordData, entry.address, entry.length - RecordHeader::kSize, RecordHeader::kSize);
+        AddFieldTable(file, entry.address);
       }
     }
     for (int number = 1; number <= file.indexes.Count(); ++number) {
@@ -232,6 +234,20 @@ class Surveyor {
         add(kIndexPage, entry.address, entry.length);
       }
     }
+  }
+
+  // Where a flipped byte leaves the checksum as it was, once mended, and moves a value.
+  void AddFieldTable(DataFile& file, BlockAddress address) {
+    std::array<uint8_t, RecordHeader::kSize + kPackedPrefixSize> start;
+    ASSERT_EQ(file.ReadAtRecordAddress(address, MutableByteSpan(start)), kNoErr);
+    const RecordHeader header = RecordHeader::Decode(start);
+    const uint16_t fields = LoadInteger<uint16_t>(&start[RecordHeader::kSize + 4], header.Order());
+    const std::string name = file.segments[SegmentOf(address)].name.ToString();
+    const size_t place =
+        std::ranges::find(specimen_.files, name, &SpecimenFile::name) - specimen_.files.begin();
+    Add(kFieldTable, {place, OffsetOf(address) + RecordHeader::kSize,
+                      kPackedPrefixSize + PackedFieldEntry::kSize * fields, address,
+                      header.Order()});
   }
 
   Specimen specimen_;

@@ -36,6 +36,7 @@ enum class Landmark : uint8_t {
   kIndexPage,
   kSetDocument,  // its head, then its bits
   kMethodCode,   // the data of each 'CCZQ', also among the resources
+  kFieldTable,   // of each record, with its prefix, in the record's own byte order
   kCount,
 };
 

@@ -1,5 +1,7 @@
 #include "hostile/trial.h"
 
+#include <set>
+
 #include "foundation/memory/zone.h"
 #include "foundation/resources/resource_manager.h"
 #include "hostile/patches.h"
@@ -11,6 +13,7 @@
 #include "language/tokens/tokenizer.h"
 #include "language/values/variables.h"
 #include "maintenance/copy/copy.h"
+#include "maintenance/record_reader.h"
 #include "maintenance/rebuild/rebuild.h"
 #include "maintenance/sort_table.h"
 #include "maintenance/texts.h"
@@ -27,6 +30,7 @@
 #include "storage/records/table_descriptor.h"
 #include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
+#include "support/engine/packed_values.h"
 #include "support/engine/process_fixture.h"
 #include "support/engine/scripted_questions.h"
 
@@ -62,6 +66,7 @@ class Trial : Pinned {
     if (Chooses(Trials::kRenamesDataFile)) {
       fs::rename(folder_ / kDataFileName, folder_ / "Sample moved.ZQD");
     }
+    given_ = &files;
     const size_t openFiles = files::Table().open.size();
     int begun = 0;
     if (Open()) {
@@ -198,7 +203,56 @@ class Trial : Pinned {
     }
     EXPECT_TRUE(!mustTell || Told() > told) << "operation " << int(operation) << " was silent";
     const bool madeFile = operation == Operation::kRebuild || operation == Operation::kCopy;
-    if (madeFile && Told() == told && !declined_) ExpectClean();
+    if (madeFile && Told() == told && !declined_) {
+      ExpectClean();
+      ExpectOnlyStoredRecords();
+    }
+  }
+
+  // The forms of what each place of the files given, or of those that a trial made, holds where a
+  // record header seems to begin, by table: a rebuild may have found any of them.
+  void NoteStoredRecords(const std::vector<SpecimenFile>& files) {
+    for (const auto& [name, content] : files) {
+      for (size_t at = 0; at + RecordHeader::kSize <= content.size(); at += kSmallestBlock) {
+        const RecordHeader header = RecordHeader::Decode(ByteSpan(content).subspan(at));
+        if (!header.HasKnownMarker() || header.length <= 0 ||
+            header.length > int64_t(content.size() - at - RecordHeader::kSize)) {
+          continue;
+        }
+        const ByteSpan data = ByteSpan(content).subspan(at + RecordHeader::kSize, header.length);
+        if (const auto values = test::ReadPackedValues(data, header.Order())) {
+          stored_.emplace(header.table, values->Form(data));
+        }
+      }
+    }
+  }
+
+  // No operation writes a value that was not stored: each record of a new data file holds what
+  // some record of the given files held, each value in its own byte order.
+  void ExpectOnlyStoredRecords() {
+    if (stored_.empty()) NoteStoredRecords(*given_);
+    RecordReader reader(*gDataFile);
+    std::vector<SpecimenFile> made;
+    for (int table = 1; table <= gDataFile->tables.Count(); ++table) {
+      for (int32_t number = 0; number < gDataFile->tables[table].recordCount; ++number) {
+        const Result<AddressEntry> entry = gDataFile->RecordAddress(table, number);
+        ASSERT_TRUE(entry);
+        if (entry->address < 0) continue;
+        StoredRecord record;
+        reader.ReadRecord(entry->address, table, number, record);
+        ASSERT_EQ(record.state, RecordState::kSound);
+        const ByteSpan data = reader.ReadStored(record)->subspan(RecordHeader::kSize);
+        const auto values = test::ReadPackedValues(data, record.header.Order());
+        ASSERT_TRUE(values) << "record " << number << " of table " << table << " cannot be read";
+        EXPECT_TRUE(stored_.contains({table, values->Form(data)}))
+            << "record " << number << " of table " << table << " holds values never stored";
+      }
+    }
+    // What a later operation copies from this file is what it holds.
+    for (const Segment& segment : gDataFile->segments) {
+      made.push_back({"", test::ReadWholeFile(TextToPath(segment.path))});
+    }
+    NoteStoredRecords(made);
   }
 
   // A new file's name is declined when it is that of the open one.
@@ -263,7 +317,12 @@ class Trial : Pinned {
     return kErrPermissionDenied;
   }
 
+  // Records begin on a block, and blocks are of 64 bytes or of 128.
+  static constexpr size_t kSmallestBlock = 64;
+
   const fs::path folder_;
+  const std::vector<SpecimenFile>* given_ = nullptr;
+  std::set<std::pair<int, std::string>> stored_;
   const uint8_t choices_;
   const ByteSpan operations_;
   const ByteSpan sort_;
