@@ -88,7 +88,7 @@ void RaiseLineError(Error code, const TokenizedCode& line) {
 // A condition: only a true boolean counts as true. Under strict conditions another kind is an
 // error.
 bool ConditionHolds(const TypedValue& value, const TokenizedCode& line) {
-  if (!value.Is(ValueKind::kBoolean) && gTableAccess.Has(kStructureStrictConditions)) {
+  if (!value.Is(ValueKind::kBoolean) && gTableAccess.Has(kStructureStrictLanguage)) {
     RaiseLineError(kErrNonBooleanCondition, line);
   }
   return IsTrue(value);

@@ -7,6 +7,8 @@
 #include "shell/process/front_process.h"
 #include "shell/process/process.h"
 #include "shell/process/process_hooks.h"
+#include "storage/open/open_database.h"
+#include "storage/structure/structure.h"
 
 namespace zq {
 namespace {
@@ -17,6 +19,13 @@ using enum VariableScope;
 const PerProcessGlobal kLineContextIsPerProcess(gLineContext, PerProcessGlobal::kZeroed);
 const PerProcessGlobal kTraceHookIsPerProcess(gTraceHook);
 const PerProcessGlobal kCompiledModeIsPerProcess(gCompiledMode);
+
+// Unless the structure asks for strict code, an index on a variable that is no array names the
+// variable numbered by it.
+void ReadNumberedVariableMode() {
+  gNumberedVariableMode = !gTableAccess.Has(kStructureStrictLanguage);
+}
+const DatabaseHookRegistration kHooks({.settingsRead = ReadNumberedVariableMode});
 
 constexpr std::string_view kOKVariable = "OK";
 constexpr std::string_view kFieldDelimiterVariable = "FLDdelimit";

@@ -14,7 +14,8 @@ inline VariableTable gConstantsTable;
 // With fewer than 32 views every store marks its variable; with more, only the interprocess ones.
 inline int16_t gViewCount = 0;
 inline bool gMarkChanges = true;
-// Lets x{3} silently mean the variable x3 when x is no array; a setting of the structure.
+// Lets x{3} silently mean the variable x3 when x is no array; a setting of the structure, read as
+// a database opens.
 inline bool gNumberedVariableMode = false;
 
 // What each process keeps about its variables.

@@ -12,7 +12,9 @@ namespace zq {
 enum StructureOption : uint16_t {
   kStructureCascadesDeletes = 0x0040,
   kStructureEntryTransactions = 0x0080,
-  kStructureStrictConditions = 0x0100,
+  // Conditions must be booleans, and an index on a variable that is no array is an error (clear:
+  // it names the variable numbered by it).
+  kStructureStrictLanguage = 0x0100,
 };
 
 // A group word is 0 for everybody; see UserInGroup.

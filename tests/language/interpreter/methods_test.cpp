@@ -7,6 +7,7 @@
 #include "shell/reporting/alerts.h"
 #include "shell/windows/window_list.h"
 #include "storage/records/record_load.h"
+#include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
 #include "support/engine/language_host.h"
 #include "support/scripted_user.h"
@@ -96,6 +97,30 @@ price:=f->)"}});
   EXPECT_EQ(Real("y"), 6);
   EXPECT_EQ(FindVariableInProcess("list").AsArray()->Get(2).AsReal(), 7);
   EXPECT_EQ(Real("price"), 3.5);
+}
+
+// Unless the structure asks for strict code, an index on a variable that is no array names the
+// variable numbered by it.
+class NumberedVariables : public LanguageTest {
+ protected:
+  void RunOn(uint16_t structureOptions) {
+    OpenWithMethods({{"Numbered", "x3:=7\ny:=x{3}\nx{4}:=8"}}, {},
+                    {.structureOptions = structureOptions});
+    Run("Numbered");
+  }
+};
+
+PROCESS_TEST(NumberedVariables, NameTheNumberedVariable) {
+  RunOn(0);
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("y"), 7);
+  EXPECT_EQ(Real("x4"), 8);
+}
+
+PROCESS_TEST(NumberedVariables, AreAnErrorInStrictCode) {
+  RunOn(kStructureStrictLanguage);
+  EXPECT_EQ(LanguageError(), kErrNotAnArray);
+  EXPECT_TRUE(Variable("y").IsUndefined());
 }
 
 PROCESS_TEST(Methods, GoOnAfterTheErrorMethodHasSeenTheError) {
