@@ -111,7 +111,8 @@ class MessageWriter {
         return;
       }
       size_t fit = 0;
-      while (fit < piece.size() && cursor_.column + TbxTextWidth(piece.substr(0, fit + 1)) <= Width())
+      while (fit < piece.size() &&
+             cursor_.column + TbxTextWidth(piece.substr(0, fit + 1)) <= Width())
         ++fit;
       // A character wider than the whole window goes on a line of its own.
       if (fit == 0 && cursor_.column == 0) fit = 1;
@@ -123,7 +124,8 @@ class MessageWriter {
 
   void Draw(std::string_view piece) {
     const Rect& port = window_->portRect;
-    TbxMoveTo(port.left + cursor_.column, port.top + cursor_.line + MeasureFont(kMessageFont).ascent);
+    TbxMoveTo(port.left + cursor_.column,
+              port.top + cursor_.line + MeasureFont(kMessageFont).ascent);
     TbxDrawText(piece);
     cursor_.column += TbxTextWidth(piece);
   }
@@ -255,7 +257,10 @@ void InstallMessageRoutines() {
   InstallRoutine(38, TraceRoutine);
   InstallRoutine(89, EmptyVariableRoutine);
   for (const int number : {312, 313}) InstallRoutine(number, ClearOKRoutine);
-  for (const int number : {67, 148, 169}) InstallRoutine(number, NothingRoutine);
+  // Numbers that have routines which return at once.
+  for (const int number : {67, 148, 157, 158, 169, 303, 311, 318, 345, 634}) {
+    InstallRoutine(number, NothingRoutine);
+  }
 }
 
 }  // namespace zq

@@ -50,6 +50,24 @@ const OperatorArgument* OperatorAt(RoutineCallFrame& frame, int i) {
   return argument ? std::get_if<OperatorArgument>(argument) : nullptr;
 }
 
+// The comparison of a condition: an operator written as such, or its spelling as a text, which a
+// method may compute. Any other text compares for equality.
+Comparator ComparatorAt(RoutineCallFrame& frame, int i) {
+  if (const OperatorArgument* given = OperatorAt(frame, i)) {
+    return ComparatorOf(given->code).value_or(Comparator::kEqual);
+  }
+  constexpr std::pair<std::string_view, Comparator> kSpellings[] = {
+      {"#", Comparator::kNotEqual},     {">=", Comparator::kGreaterOrEqual},
+      {"<=", Comparator::kLessOrEqual}, {">", Comparator::kGreater},
+      {"<", Comparator::kLess},
+  };
+  const TypedValue text = GetArgValue(frame, i);
+  for (const auto& [spelling, comparator] : kSpellings) {
+    if (text.IsText() && text.AsText() == spelling) return comparator;
+  }
+  return Comparator::kEqual;
+}
+
 // The value in the field's type: a text for alpha and text fields, a number for the numeric ones,
 // a value of the field's own kind, or a text read as one. Nothing for any other.
 std::optional<FieldValue> ValueForField(const TypedValue& value, FieldType type) {
@@ -130,10 +148,7 @@ void AddSearchCondition(RoutineCallFrame& frame) {
   if (table == 0) table = field.table;
   if (table == 0) table = TableRoutines().defaultTable;
   if (!IsTableNumber(table) || !field.descriptor) return RaiseLanguageError(kErrNoTable, frame);
-  Comparator comparator = Comparator::kEqual;
-  if (const OperatorArgument* given = OperatorAt(frame, i)) {
-    comparator = ComparatorOf(given->code).value_or(Comparator::kEqual);
-  }
+  const Comparator comparator = ComparatorAt(frame, i);
   const std::optional<FieldValue> value =
       ValueForField(GetArgValue(frame, i + 1), field.descriptor->type);
   if (!value) return RaiseLanguageError(kErrConditionValueKind, frame);

@@ -1,3 +1,4 @@
+#include "language/tokens/language_texts.h"
 #include "language/values/field_values.h"
 #include "routines/install.h"
 #include "routines/table_argument.h"
@@ -253,25 +254,36 @@ void IsPointerEmpty(RoutineCallFrame& frame) {
   SetResultBoolean(frame, IsEmptyPointer(PointerArgument(frame, 1)));
 }
 
-// A name with the interprocess prefix, or the marker character, names an interprocess variable.
+// The marks with which a variable's name says its scope, as a method writes it: the local
+// variables' and the interprocess variables'. A process variable's name has none.
+Str255 LocalPrefix() { return SymbolText(Symbol::kParameterMark); }
+
+// Routine 304: the name as text, which a method may compute. A name with the interprocess prefix,
+// or the marker character, names an interprocess variable, one with the local prefix a local of
+// the running method; the prefix is not part of the name kept.
 void PointerToVariable(RoutineCallFrame& frame) {
-  std::string name;
-  if (const VariableRef* variable = GetArgVariable(frame, 1)) {
-    if (variable->scope == VariableScope::kInterprocess) name = gRunTimePrefix.View();
-    name += variable->name.View();
-  } else {
-    name = GetArgText(frame, 1);
-  }
+  std::string name = GetArgText(frame, 1);
   VariableRef target;
-  if (name.starts_with(gRunTimePrefix.View()) && !gRunTimePrefix.empty()) {
-    target.scope = VariableScope::kInterprocess;
-    name.erase(0, gRunTimePrefix.size());
-  } else if (name.starts_with(kInterprocessMarker)) {
-    target.scope = VariableScope::kInterprocess;
-    name.erase(0, 1);
+  const auto take = [&name](std::string_view prefix, VariableScope scope, VariableRef& into) {
+    if (prefix.empty() || !name.starts_with(prefix)) return false;
+    into.scope = scope;
+    name.erase(0, prefix.size());
+    return true;
+  };
+  if (!take(gRunTimePrefix.View(), VariableScope::kInterprocess, target) &&
+      !take(std::string_view(&kInterprocessMarker, 1), VariableScope::kInterprocess, target)) {
+    take(LocalPrefix().View(), VariableScope::kLocal, target);
   }
   target.name = Str31(name);
   SetResultValue(frame, TypedValue::Pointer(target));
+}
+
+// The name of a variable as a method writes it, with the mark of its scope.
+std::string WrittenName(const VariableRef& variable) {
+  std::string name;
+  if (variable.scope == VariableScope::kInterprocess) name = gRunTimePrefix.View();
+  if (variable.scope == VariableScope::kLocal) name = LocalPrefix().View();
+  return name += variable.name.View();
 }
 
 TypedValue TablePointerOrNone(int table) {
@@ -294,8 +306,7 @@ void PartsOfPointer(RoutineCallFrame& frame) {
   int32_t field = 0;
   if (pointer) {
     if (const auto* variable = std::get_if<VariableRef>(&*pointer)) {
-      if (variable->scope == VariableScope::kInterprocess) name = gRunTimePrefix.View();
-      name += variable->name.View();
+      name = WrittenName(*variable);
       tableOrElement = variable->elementIndex;
     } else {
       const FieldReference& reference = std::get<FieldReference>(*pointer);

@@ -40,8 +40,10 @@ void CombineSetsRoutine(RoutineCallFrame& frame) {
   if (error > 0) RaiseLanguageError(error, frame);
 }
 
+// Where the database runs entry in transactions, a method's transaction runs alone unless the
+// method says otherwise.
 void StartTransactionRoutine(RoutineCallFrame& frame) {
-  bool takeLock = false;
+  bool takeLock = gTableAccess.Has(kStructureEntryTransactions);
   GetOptionalArgBoolean(frame, 1, takeLock);
   StartTransaction(takeLock);
 }
@@ -65,7 +67,9 @@ void UseNamedSelectionRoutine(RoutineCallFrame& frame) {
 }
 
 void DeleteNamedSelectionRoutine(RoutineCallFrame& frame) {
-  IgnoreError(DeleteNamedSelection(GetArgString(frame, 1).View()));
+  if (const Error error = DeleteNamedSelection(GetArgString(frame, 1).View())) {
+    ReportLanguageError(ErrorClassIndex::kClearNamedSelection, error);
+  }
 }
 
 void IsTransactionRunning(RoutineCallFrame& frame) { SetResultBoolean(frame, InTransaction()); }
@@ -112,6 +116,8 @@ void SearchIndexForValueRoutine(RoutineCallFrame& frame) {
   const FieldValue value =
       ConvertFieldValue(ToFieldValue(GetArgValue(frame, 2)), found.descriptor->type);
   const Error error = SearchIndexForValue(found.table, found.field, value);
+  if (error && error != kErrUserCancelled)
+    ReportLanguageError(ErrorClassIndex::kMakeSelection, error);
   SetOK(error == kNoErr);
   LoadFirstSelectedRecord(found.table);
 }
@@ -160,7 +166,6 @@ void ReduceSelection(RoutineCallFrame& frame) {
 }
 
 // ---- Fields of the selection to arrays and back
-
 
 ValueKind ArrayKindOfField(const FieldArray& fields, int field, const TypedValue& held) {
   if (field == 0) return ValueKind::kLongintArray;

@@ -177,6 +177,13 @@ void StepRoutine(RoutineCallFrame& frame) {
   }
 }
 
+// Routines 37 and 199: true once the walk has left the subselection, or before it has begun.
+void IsBeyondTheLastSubrecord(RoutineCallFrame& frame) {
+  const std::optional<SubtableField> subtable = SubtableField::Of(frame);
+  if (!subtable) return;
+  SetResultBoolean(frame, subtable->Current() == nullptr);
+}
+
 // The line's context, with the formula run in it.
 LineContext ContextOf(RoutineCallFrame& frame, const CodeArgument& code) {
   if (code.context) return *code.context;
@@ -235,8 +242,8 @@ int CompareValues(const FieldValue& a, const FieldValue& b) {
     case FieldType::kAlpha:
     case FieldType::kText: return ToSign(CompareTextByCollation(a.bytes, b.bytes));
     case FieldType::kReal: return (a.real > b.real) - (a.real < b.real);
-    case FieldType::kDate: return (a.date.OrderKey() > b.date.OrderKey()) -
-                                  (a.date.OrderKey() < b.date.OrderKey());
+    case FieldType::kDate:
+      return (a.date.OrderKey() > b.date.OrderKey()) - (a.date.OrderKey() < b.date.OrderKey());
     default: return (a.number > b.number) - (a.number < b.number);
   }
 }
@@ -257,8 +264,8 @@ void SortRoutine(RoutineCallFrame& frame) {
     }
     const FieldReference* key = GetArgField(frame, i);
     FieldReference expected = subtable->Reference();
-    if (!key || key->subfields.size() != expected.subfields.size() + 1 || key->table != expected.table ||
-        key->field != expected.field ||
+    if (!key || key->subfields.size() != expected.subfields.size() + 1 ||
+        key->table != expected.table || key->field != expected.field ||
         !std::equal(expected.subfields.begin(), expected.subfields.end(), key->subfields.begin()) ||
         !subtable->Subfields().Has(key->subfields.back())) {
       return RaiseLanguageError(kErrNotASubfield, frame);
@@ -359,6 +366,7 @@ void InstallSubrecordRoutines() {
   InstallRoutine(72, StepRoutine, uint16_t(Step::kCreate));
   InstallRoutine(111, StepRoutine, uint16_t(Step::kPrevious));
   InstallRoutine(201, StepRoutine, uint16_t(Step::kLast));
+  for (const int number : {37, 199}) InstallRoutine(number, IsBeyondTheLastSubrecord);
   InstallRoutine(73, FormulaRoutine, uint16_t(FormulaUse::kRun));
   InstallRoutine(108, FormulaRoutine, uint16_t(FormulaUse::kPick));
   InstallRoutine(107, SortRoutine);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "language/values/variables.h"
 #include "routines/data_fixture.h"
 #include "routines/table_argument.h"
 #include "selection/records/named_sets.h"
@@ -49,6 +50,26 @@ PROCESS_TEST(Queries, ChainedConditionsSelectWhatTheyDescribe) {
   // A condition whose value cannot be the field's stops with error 54, and searches nothing.
   EXPECT_EQ(RunForError("Add a search condition([Items]Number; =; Current date)"), Error(54));
   ExpectVerifiesClean();
+}
+
+// The comparison may be given as text, which a method can compute; a text that is none of the
+// comparisons compares for equality.
+PROCESS_TEST(Queries, AComparisonMayBeGivenAsText) {
+  OpenItems(kCount);
+  const std::pair<const char*, std::function<bool(int32_t)>> cases[] = {
+      {">", [](int32_t r) { return r + 1 > 30; }},   {">=", [](int32_t r) { return r + 1 >= 30; }},
+      {"<", [](int32_t r) { return r + 1 < 30; }},   {"<=", [](int32_t r) { return r + 1 <= 30; }},
+      {"#", [](int32_t r) { return r + 1 != 30; }},  {"=", [](int32_t r) { return r + 1 == 30; }},
+      {"=<", [](int32_t r) { return r + 1 == 30; }},
+  };
+  for (const auto& [comparison, holds] : cases) {
+    SetVariableInProcess("comparison", TypedValue::Text(comparison));
+    RunText("Add a search condition([Items]Number; comparison; 30)");
+    EXPECT_EQ(Sorted(Selected(kItems)), Matching(holds)) << comparison;
+    RunText("Select every record of a table([Items])");
+    RunText("Add a narrowing condition([Items]Number; comparison; 30)");
+    EXPECT_EQ(Sorted(Selected(kItems)), Matching(holds)) << comparison;
+  }
 }
 
 PROCESS_TEST(Queries, FormulasSearchAndChangeRecords) {

@@ -5,6 +5,7 @@
 #include "storage/cache/flush.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_locks.h"
+#include "storage/structure/structure.h"
 #include "support/temp_folder.h"
 
 namespace zq {
@@ -85,6 +86,53 @@ PROCESS_TEST(RecordCommands, ACancelledTransactionLeavesTheFileAsItWas) {
   EXPECT_TRUE(test::ReadWholeFile(DataPath()) == before);
   EXPECT_EQ(RecountTableRecords(kItems), 4);
   ExpectVerifiesClean();
+}
+
+// A method ends the transaction that it started, keeping or dropping what it saved.
+PROCESS_TEST(RecordCommands, AMethodEndsItsOwnTransaction) {
+  OpenItems(2);
+  RunText(
+      "Start a transaction\nStart a new record\n[Items]Name:=\"Kept\"\nStore the current record\n"
+      "Validate the transaction\nafterValidate:=Is a transaction running\n"
+      "Start a transaction\nStart a new record\nStore the current record\n"
+      "Cancel the transaction\nafterCancel:=Is a transaction running");
+  EXPECT_FALSE(Variable("afterValidate").AsBoolean());
+  EXPECT_FALSE(Variable("afterCancel").AsBoolean());
+  EXPECT_EQ(RecountTableRecords(kItems), 3);
+  EXPECT_EQ(ValueOf(kItems, 2, 3), FieldValue::Alpha("Kept"));
+  ExpectVerifiesClean();
+}
+
+// Where the database runs entry in transactions, a method's transaction keeps every other
+// process's transaction waiting until it ends; elsewhere they run side by side.
+class TransactionLock : public RecordCommands {
+ protected:
+  bool AnotherTransactionWaits(uint16_t structureOptions) {
+    OpenWithMethods({}, FilledItems(2), {.structureOptions = structureOptions});
+    RunText("Make a table the default([Items])\nStart a transaction");
+    bool otherStarted = false;
+    CreateProcess(
+        [&] {
+          gCurrentProcess->startPending = false;
+          StartTransaction();
+          otherStarted = true;
+          CancelTransaction();
+        },
+        {.name = "other"});
+    SleepTicks(30);
+    const bool waited = !otherStarted;
+    RunText("Cancel the transaction");
+    EXPECT_TRUE(YieldUntil([&] { return otherStarted; }));
+    return waited;
+  }
+};
+
+PROCESS_TEST(TransactionLock, UnderEntryTransactionsAMethodsTransactionRunsAlone) {
+  EXPECT_TRUE(AnotherTransactionWaits(kStructureEntryTransactions));
+}
+
+PROCESS_TEST(TransactionLock, OtherwiseTransactionsRunSideBySide) {
+  EXPECT_FALSE(AnotherTransactionWaits(0));
 }
 
 PROCESS_TEST(RecordCommands, DeletingTheSelectionKeepsWhatAnotherProcessHolds) {

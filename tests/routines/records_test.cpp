@@ -69,6 +69,39 @@ PROCESS_TEST(Records, TablesFieldsAndPointers) {
   EXPECT_EQ(RunForError("size:=Count of elements in an array(size)"), Error(52));
 }
 
+// A pointer to a variable is made from its name as text, which a method may compute, and its
+// parts give the name back with the mark of its scope.
+PROCESS_TEST(Records, PointersToVariablesByName) {
+  OpenWithMethods({{"Named", R"m(Make longint variables($count)
+$count:=4
+x2:=1
+<>shared:=5
+p:=Pointer to a variable("x"+Value written as text(2))
+p->:=p->+1
+local:=Pointer to a variable("$count")
+local->:=local->*10
+counted:=$count
+Parts of a pointer(local; localName; localElement; localField)
+inter:=Pointer to a variable("<>shared")
+inter->:=inter->+1
+Parts of a pointer(inter; interName; interElement; interField)
+marked:=Pointer to a variable(Character with a code(215)+"shared")
+same:=marked->
+Parts of a pointer(p; pName; pElement; pField))m"}});
+  ASSERT_TRUE(Run("Named"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("x2"), 2);
+  EXPECT_EQ(Real("counted"), 40) << "the local, not a process variable of its name";
+  EXPECT_TRUE(Variable("count").IsUndefined());
+  EXPECT_EQ(Text("localName"), "$count");
+  EXPECT_EQ(Text("interName"), "<>shared");
+  EXPECT_EQ(FindVariable("shared").AsReal(), 6);
+  EXPECT_EQ(Real("same"), 6);
+  EXPECT_EQ(Text("pName"), "x2");
+  EXPECT_EQ(Real("pElement"), -1);
+  EXPECT_EQ(Real("pField"), 0);
+}
+
 PROCESS_TEST(Records, WithoutATableTheyRaiseError5) {
   OpenItems(2, /*withDefault=*/false);
   for (const char* line :

@@ -2,8 +2,10 @@
 #include "routines/data_fixture.h"
 #include "selection/records/named_sets.h"
 #include "selection/records/selection.h"
+#include "storage/cache/flush.h"
 #include "storage/records/record_locks.h"
 #include "storage/structure/custom_titles.h"
+#include "support/scoped_fault.h"
 
 namespace zq {
 namespace {
@@ -69,6 +71,28 @@ PROCESS_TEST(Selections, NamedSelectionsAndReductions) {
   RunText("Search through an index([Items]Number; 3)");
   EXPECT_EQ(Selected(kItems), std::vector<int32_t>{2});
   EXPECT_EQ(Real("OK"), 1);
+}
+
+// A named selection that is not there cannot be cleared, and an index that cannot be read
+// finds nothing: both are told, and the second leaves OK at 0.
+PROCESS_TEST(Selections, FailuresOfNamedSelectionsAndIndexSearchesAreTold) {
+  OpenItems(40);
+  EXPECT_EQ(RunForError("Delete a named selection(\"none\")"), kErrNoSelectionToDelete);
+  ASSERT_EQ(user.errors.size(), 1u);
+  EXPECT_EQ(user.errors[0].errorClass, ErrorClassIndex::kClearNamedSelection);
+  EXPECT_EQ(user.errors[0].code, kErrNoSelectionToDelete);
+
+  ASSERT_EQ(FlushCache(), kNoErr);
+  PurgeCache(SIZE_MAX);
+  user.errors.clear();
+  {
+    const test::ScopedFault unreadable(
+        {.calls = {SystemCall::kRead}, .times = test::kForever, .pathHolds = ".ZQD"});
+    IgnoreError(RunForError("Search through an index([Items]Number; 3)"));
+  }
+  EXPECT_EQ(Real("OK"), 0);
+  ASSERT_FALSE(user.errors.empty());
+  EXPECT_EQ(user.errors.back().errorClass, ErrorClassIndex::kMakeSelection);
 }
 
 PROCESS_TEST(Selections, TitlesNeedANumberForEachName) {

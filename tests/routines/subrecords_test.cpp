@@ -72,7 +72,7 @@ Store the current record)m"}});
   EXPECT_EQ(Text("first"), "Screws");
   EXPECT_EQ(Text("second"), "Pins");
   EXPECT_EQ(Text("last"), "Nails");
-  EXPECT_EQ(Text("past"), "");  // after the last there is none
+  EXPECT_EQ(Text("past"), "");         // after the last there is none
   EXPECT_EQ(Text("afterDelete"), "");  // a deletion empties the subselection
   EXPECT_EQ(Text("again"), "Nails");
   ExpectVerifiesClean();
@@ -81,13 +81,36 @@ Store the current record)m"}});
   EXPECT_EQ(StoredItems(), (std::vector<std::string>{"Nails", "Bolts", "Pins"}));
 }
 
+// The usual walk of a record's subrecords ends when the walk is beyond the last one.
+PROCESS_TEST(SubrecordRoutines, AWalkEndsBeyondTheLastSubrecord) {
+  OpenOrders({{"Walk", R"m(Go to the first record
+items:=""
+Go to the first subrecord([Orders]Lines)
+While (Opposite of a condition(Beyond the last subrecord([Orders]Lines)))
+items:=items+[Orders]Lines'Item+";"
+Go to the next subrecord([Orders]Lines)
+End while
+after:=Beyond the last subrecord([Orders]Lines)
+Go to the last subrecord([Orders]Lines)
+onLast:=Beyond the last subrecord([Orders]Lines))m"},
+              {"Wrong", "Go to the first record\nx:=Beyond the last subrecord([Orders]Number)"}});
+  ASSERT_TRUE(Run("Walk"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Text("items"), "Nails;Bolts;Screws;");
+  EXPECT_TRUE(Variable("after") == TypedValue::Boolean(true));
+  EXPECT_TRUE(Variable("onLast") == TypedValue::Boolean(false));
+  Run("Wrong");
+  EXPECT_EQ(LanguageError(), Error(6));
+}
+
 PROCESS_TEST(SubrecordRoutines, AFieldThatIsNoSubtableRaisesError6) {
   OpenOrders({{"Wrong", "Go to the first record\nGo to the first subrecord([Orders]Number)"}});
   Run("Wrong");
   EXPECT_EQ(LanguageError(), Error(6));
 }
 
-// A line of the table's own form may name its fields without the table: a subrecord formula may not.
+// A line of the table's own form may name its fields without the table: a subrecord formula may
+// not.
 PROCESS_TEST(SubrecordRoutines, AFormulaFieldWithoutItsTableRaisesError27) {
   OpenOrders({});
   RunText("Go to the first record");
@@ -155,9 +178,10 @@ Store the current record)m"}});
   ExpectVerifiesClean();
   EXPECT_EQ(ReloadedItems(), (std::vector<std::string>{"Nails", "Bolts", "Screws", "Pins"}));
   const FieldArray* lines = TableFields(1)->Subtable(kLines);
-  EXPECT_EQ(GetFieldValue(lines, GetSubtableHandle(TableState(1).currentRecordBuffer.get(),
-                                                   kLines)[3].get(), 2),
-            FieldValue::Longint(7));
+  EXPECT_EQ(
+      GetFieldValue(lines,
+                    GetSubtableHandle(TableState(1).currentRecordBuffer.get(), kLines)[3].get(), 2),
+      FieldValue::Longint(7));
 
   script.WaitForWindow("Lines").Type("Tacks").Click("bCancel");
   ASSERT_TRUE(Run("Drop"));

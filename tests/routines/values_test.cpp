@@ -83,7 +83,8 @@ PROCESS_TEST(ValueRoutines, WorkOnTexts) {
       {"Write over characters of a text(\"abcdef\";\"XYZ\";5)", V::Text("abcdXY")},
       {"Write over characters of a text(\"abcdef\";\"XYZ\";0)", V::Text("abcdef")},
       {"Value written as text(12.5)", V::Text("12.5")},
-      // Capitals (-32768) and small letters (16384), of the ASCII characters (mask 1) or of all (3).
+      // Capitals (-32768) and small letters (16384), of the ASCII characters (mask 1) or of all
+      // (3).
       {"Change the script of a text(\"ab\x8E\";-32768;1)", V::Text("AB\x8E")},
       {"Change the script of a text(\"ab\x8E\";-32768;3)", V::Text("AB\x83")},
       {"Change the script of a text(\"AB\x83\";16384;2)", V::Text("AB\x8E")},
@@ -113,6 +114,13 @@ PROCESS_TEST(ValueRoutines, WorkOnDates) {
   for (const Case& c : cases) {
     const V value = Evaluate(c.expression);
     EXPECT_TRUE(value == c.value) << c.expression << " gives " << Describe(value);
+  }
+  // A time, or a number of seconds, alone.
+  for (const char* line : {"t:=Time written as text(47109)",
+                           "t:=Time written as text(Time read from text(\"13:05:09\"))"}) {
+    Execute(line);
+    EXPECT_EQ(LanguageError(), kNoErr) << line;
+    EXPECT_EQ(Text("t"), "13:05:09") << line;
   }
   Execute("Set the century for dates(19;130)");
   EXPECT_EQ(gDefaultCentury, 19);

@@ -30,8 +30,9 @@ struct RoutineEntry {
 constexpr size_t kTableSize = kLastRoutine + (kLastInternalRoutine - kFirstInternalRoutine + 1);
 
 size_t SlotOf(int number) {
-  return number <= kLastRoutine ? static_cast<size_t>(number - kFirstRoutine)
-                                : static_cast<size_t>(kLastRoutine + number - kFirstInternalRoutine);
+  return number <= kLastRoutine
+             ? static_cast<size_t>(number - kFirstRoutine)
+             : static_cast<size_t>(kLastRoutine + number - kFirstInternalRoutine);
 }
 
 // The routines that the dispatcher answers itself, and those that lead out of the language but
@@ -141,7 +142,10 @@ void InstallRoutine(int number, RoutineFunction function, uint16_t selector) {
 void ClearRoutineTable() { Table().InstallDefaults(); }
 
 bool IsRoutineInstalled(int number) {
-  return IsRoutineNumber(number) && Table().entries[SlotOf(number)].function != nullptr;
+  if (!IsRoutineNumber(number)) return false;
+  constexpr std::array kAnsweredHere = {kStopMethod, kKeepCursor, kReleaseCursor, kTrue, kFalse};
+  return Table().entries[SlotOf(number)].function != nullptr ||
+         std::ranges::find(kAnsweredHere, number) != kAnsweredHere.end();
 }
 
 void DispatchRoutine(std::optional<std::span<RoutineArgument>> arguments) {

@@ -68,15 +68,15 @@ using RoutineFunction = void (*)(RoutineCallFrame& frame);
 
 // Built for one call on the dispatcher's stack.
 struct RoutineCallFrame {
-  uint16_t number = 0;          // always positive here
-  uint16_t selector = 0;        // of an implementation that serves several numbers
-  uint8_t callFlags = 0;        // the flag byte that the argument parser sets (routine 70)
+  uint16_t number = 0;           // always positive here
+  uint16_t selector = 0;         // of an implementation that serves several numbers
+  uint8_t callFlags = 0;         // the flag byte that the argument parser sets (routine 70)
   TypedValue* result = nullptr;  // never null during a call
   // The field of the last field argument that a handle accessor resolved.
   FieldArray* fieldArray = nullptr;
   RecordBuffer* recordBuffer = nullptr;
   int16_t fieldNumber = 0;
-  LineContext* savedContext = nullptr;  // of the calling line
+  LineContext* savedContext = nullptr;   // of the calling line
   std::span<RoutineArgument> arguments;  // argument i (from 1) is arguments[i - 1]
 
   int Count() const { return static_cast<int>(arguments.size()); }
@@ -102,7 +102,8 @@ constexpr bool IsRoutineNumber(int number) {
 void InstallRoutine(int number, RoutineFunction function, uint16_t selector = 0);
 // Empties the table, for tests that install routines of their own.
 void ClearRoutineTable();
-// Whether an implementation is installed for the number.
+// Whether the number runs something: an implementation installed for it, or one of the
+// dispatcher's own.
 bool IsRoutineInstalled(int number);
 
 // The evaluator sets these immediately before each call.

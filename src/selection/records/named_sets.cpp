@@ -68,7 +68,7 @@ int32_t RecordAtPosition(int table) {
 NamedSelection* CopyMemorySelectionToNamedSelection(std::string_view name, int table) {
   Result<RecordList> copy = CurrentSelection(table).records.Copy();
   if (copy) return KeepSelection(name, table, std::move(*copy), false);
-  ReportLanguageError(ErrorClassIndex::kCreateNamedSelection, copy.GetError());
+  ReportLanguageError(ErrorClassIndex::kMakeSelection, copy.GetError());
   return nullptr;
 }
 
@@ -76,7 +76,7 @@ NamedSelection* MoveSelectionToNamedSelection(std::string_view name, int table) 
   TableSelection& selection = CurrentSelection(table);
   PagedRecords* paged = selection.records.Paged();
   if (Error error = paged ? paged->Rename(NextNamedSelectionFile()) : kNoErr) {
-    ReportLanguageError(ErrorClassIndex::kCreateNamedSelection, error);
+    ReportLanguageError(ErrorClassIndex::kMakeSelection, error);
     return nullptr;
   }
   NamedSelection* kept = KeepSelection(name, table, std::move(selection.records), true);
@@ -107,7 +107,7 @@ int UseNamedSelection(std::string_view name) {
 
 Error DeleteNamedSelection(std::string_view name) {
   if (Erase(CollectionsFor(name).selections, name)) return kNoErr;
-  return gLanguageError = kErrNoSelectionToDelete;
+  return kErrNoSelectionToDelete;
 }
 
 NamedSelection* FindNamedSelection(std::string_view name) {

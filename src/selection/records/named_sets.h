@@ -30,8 +30,7 @@ NamedSelection* CopyMemorySelectionToNamedSelection(std::string_view name, int t
 NamedSelection* MoveSelectionToNamedSelection(std::string_view name, int table);
 // Makes it its table's selection and loads the current record. Gives the table, or -1.
 int UseNamedSelection(std::string_view name);
-// A failure is also left in gLanguageError.
-Error DeleteNamedSelection(std::string_view name);
+Error DeleteNamedSelection(std::string_view name);  // kErrNoSelectionToDelete when there is none
 NamedSelection* FindNamedSelection(std::string_view name);
 
 // Puts the table's selection aside, and gives the number by which it is taken back.

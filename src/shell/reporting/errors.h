@@ -49,7 +49,7 @@ enum class ErrorClassIndex : uint16_t {
   kOpenResourceFile = 75,
   kCreateResourceFile = 76,
   kTransferRecord = 78,
-  kCreateNamedSelection = 83,
+  kMakeSelection = 83,
   kUseNamedSelection = 84,
   kSelectionFile = 85,
   kCompressPicture = 97,
@@ -66,6 +66,7 @@ enum class ErrorClassIndex : uint16_t {
   kReadPictureResource = 111,
   kStoreResource = 112,
   kReadResource = 113,
+  kClearNamedSelection = 117,
 };
 
 // While false the reporters show nothing; they still store codes.
