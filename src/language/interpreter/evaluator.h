@@ -84,12 +84,12 @@ class Evaluator {
   LineContext& Line() { return line_; }
 
   // Operands that the call files supply.
-  void CallCommandBySyntax(int number, TypedValue& result);      // routine_calls.cpp
+  void CallCommandBySyntax(int number, TypedValue& result);          // routine_calls.cpp
   void EvaluateMethodCall(const Token& token, TypedValue& result);   // method_calls.cpp
-  void CallExternalRoutine(const Token& token, TypedValue& result);   // plugin_calls.cpp
+  void CallExternalRoutine(const Token& token, TypedValue& result);  // plugin_calls.cpp
   // The same called as a statement: the result is dropped.
-  void CommandStatement(int number);                      // routine_calls.cpp
-  void ExternalCallStatement(const Token& token);          // plugin_calls.cpp
+  void CommandStatement(int number);               // routine_calls.cpp
+  void ExternalCallStatement(const Token& token);  // plugin_calls.cpp
 
   // Reads an assignment target without evaluating it (statements.cpp). Kind kNone when the
   // tokens name none.
@@ -141,9 +141,10 @@ TypedValue ExecuteDecodedLine(const TokenizedCode& code,
 // The position given to ShowRuntimeErrorAlert for an error of the line as a whole.
 inline constexpr int32_t kNoTokenPosition = -1;
 
-// The text of a runtime error at a position of the line, or without one (kNoTokenPosition).
+// The text of a runtime error at a position of the line, or without one (kNoTokenPosition). The
+// text of an error of 0 or below names the table, where it has a place for a name.
 void ShowRuntimeErrorAlert(Error error, const TokenizedCode* line, int32_t position,
-                           std::span<const uint8_t> argumentKinds = {});
+                           std::span<const uint8_t> argumentKinds = {}, int table = 0);
 // Assignment into the kind of a declared variable or parameter; error 54 and false when the value
 // does not convert.
 bool AssignKeepingKind(const TypedValue& value, TypedValue& target);

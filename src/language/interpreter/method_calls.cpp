@@ -4,6 +4,7 @@
 #include "language/interpreter/evaluator.h"
 #include "language/interpreter/language_state.h"
 #include "language/tokens/method_table.h"
+#include "language/values/host.h"
 #include "shell/reporting/errors.h"
 
 namespace zq {
@@ -32,6 +33,7 @@ void Evaluator::EvaluateMethodCall(const Token& token, TypedValue& result) {
       do {
         TypedValue& slot = parameters.emplace_back();
         Evaluate(slot);
+        HandPointerToHook(slot);
         slot.flag = 0;
       } while (!Failed() && endedBySeparator);
     }

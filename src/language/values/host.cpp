@@ -102,4 +102,20 @@ void NormalizeVariablePointer(VariableRef& variable) {
   variable.name = DirectReference{base, static_cast<int32_t>(offset)}.ToName();
 }
 
+void HandPointerToHook(TypedValue& value) {
+  const ValuePointer* pointer = gCompiledMode ? value.AsPointer() : nullptr;
+  const VariableRef* variable = pointer ? std::get_if<VariableRef>(pointer) : nullptr;
+  // Locals are never the host's.
+  if (!variable || variable->scope == VariableScope::kLocal) return;
+  const std::optional<DirectReference> direct = DirectReferenceOf(*variable);
+  if (direct && direct->base == Base::kAbsolute) return;
+  const std::optional<int32_t> address = HostAddress(variable->name, variable->scope);
+  if (!address) return;
+  VariableRef cell = *variable;
+  cell.name = DirectReference{Base::kAbsolute, *address}.ToName();
+  const uint8_t flag = value.flag;
+  value = TypedValue::Pointer(cell);
+  value.flag = flag;
+}
+
 }  // namespace zq

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "language/values/variable_table.h"
 
@@ -32,6 +33,7 @@ struct HostHookBlock {
   // The host's answer: the address of a cell, or a width. A request about a cell brings its
   // address.
   std::optional<int32_t> answer = {};
+  std::string answerName = {};  // of the method whose line failed, with its number in `answer`
   // What the host runs itself: a method, or the two numbers of a compiled line.
   int16_t methodId = 0;
   std::vector<TypedValue>* parameters = nullptr;  // slot 0 takes the result
@@ -67,5 +69,8 @@ Str31 GetVariableRefName(const VariableRef& variable);
 VariableScope GetVariableRefScope(const VariableRef& variable);
 // In compiled mode, turns an absolute address into an offset from the base of its scope.
 void NormalizeVariablePointer(VariableRef& variable);
+// In compiled mode, makes a pointer to a variable name the host's cell by its address, so that the
+// host is asked for the variable once for the pointer, not at each use. Other values stay.
+void HandPointerToHook(TypedValue& value);
 
 }  // namespace zq

@@ -3,6 +3,7 @@
 #include "language/dispatch/routine_call.h"
 #include "language/dispatch/routine_syntax.h"
 #include "language/interpreter/plugin_routines.h"
+#include "language/language_error.h"
 #include "language/tokens/method_table.h"
 #include "language/values/host.h"
 #include "language/values/variables.h"
@@ -153,6 +154,59 @@ PROCESS_TEST(Calls, AHostRunsCompiledCode) {
   const V result = CallMethodChecked({.methodId = 12}, {.parameters = &parameters});
   EXPECT_TRUE(result == V::Real(12));
   EXPECT_EQ(gRequests, (std::vector{HostRequest::kRunCode, HostRequest::kRunMethodWithParameters}));
+}
+
+// The host of compiled code answers for "total" with its first cell, and keeps the parameters
+// that a method was handed.
+int gTotalAsked = 0;
+std::vector<V> gHanded;
+void CellHost(HostHookBlock& block) {
+  if (block.request == HostRequest::kFindProcessVariable && block.name == "total") {
+    ++gTotalAsked;
+    block.answer = 0;
+  }
+  if (block.request == HostRequest::kRunMethodWithParameters) gHanded = *block.parameters;
+}
+
+// In compiled mode a method is handed a pointer that names the host's cell, so that its uses of
+// the pointer need not ask the host again.
+PROCESS_TEST(Calls, APointerHandedToAMethodNamesTheHostsCell) {
+  OpenWithMethods({{"Take", ""}});
+  VariableEntry cells[] = {{.name = {}, .value = V::Real(5)}};
+  const ScopedValue area(gHostCells, cells);
+  const ScopedValue mode(gCompiledMode, true);
+  const ScopedValue hook(gTraceHook, CellHost);
+  gTotalAsked = 0;
+  gHanded.clear();
+  Execute("Take(->total)");
+  EXPECT_EQ(LanguageError(), kNoErr);
+  ASSERT_EQ(gHanded.size(), 2u);
+  const ValuePointer* pointer = gHanded[1].AsPointer();
+  ASSERT_NE(pointer, nullptr);
+  ASSERT_TRUE(std::holds_alternative<VariableRef>(*pointer));
+  const VariableRef& variable = std::get<VariableRef>(*pointer);
+  SetVariableWithElement(variable, V::Real(8));
+  EXPECT_TRUE(GetVariableWithElement(variable) == V::Real(8));
+  EXPECT_TRUE(cells[0].value == V::Real(8));
+  EXPECT_EQ(gTotalAsked, 1) << "the host is asked once for the pointer";
+}
+
+void NamingHost(HostHookBlock& block) {
+  if (block.request == HostRequest::kNameFailingMethod) {
+    block.answerName = "Totals";
+    block.answer = 12;
+  }
+}
+
+// The failing line of compiled code is the host's: the alert asks it for the method and the line.
+PROCESS_TEST(Calls, TheHostNamesWhereCompiledCodeFailed) {
+  OpenWithMethods({});
+  const ScopedValue hook(gTraceHook, NamingHost);
+  RaiseRuntimeError(kErrIndexOutOfRange);
+  EXPECT_EQ(LanguageError(), kErrIndexOutOfRange);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].line, "The error is in the method Totals\rat its line 12");
+  EXPECT_FALSE(alerts[0].editEnabled);
 }
 
 void Twice(RoutineCallFrame& frame) { SetResultReal(frame, 2 * GetArgReal(frame, 1)); }
