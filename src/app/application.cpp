@@ -95,7 +95,11 @@ int ApplicationMain(const Launch& launch) {
   const ScopeExit cleanUp(QuitCleanup);
   InstallEngineSeams();
   if (!OpenPreferencesAndResources()) return EXIT_FAILURE;
-  LoadPluginPackages();
+  {
+    // A package left out is told before the start window opens.
+    const ScopedValue presenter(gPresenter, &WindowPresenter());
+    LoadPluginPackages();
+  }
   const ScopeExit unloadPackages(UnloadPluginPackages);
   OpenStartWindow();
   InitGlobalsFromResources();

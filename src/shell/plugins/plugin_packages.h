@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,12 @@ inline ZqServiceEntry gPackageServices = nullptr;
 // Called as the packages are unloaded, so that what the services made for them goes too.
 inline std::function<void()> gPackagesUnloaded;
 
-// Loads each package of the folder; gives how many were loaded.
+// Loads each package of the program's package folder, or of another; gives how many were
+// loaded. A package that ended the program while it described itself, at an earlier start, is left
+// out while it stays the same file: the next start says so once. What became of each package is
+// written to the log of packages in the settings folder.
 int LoadPluginPackages();
+int LoadPluginPackages(const std::filesystem::path& folder);
 // A package whose description does not hold together is refused and freed.
 bool LoadPluginPackage(std::string_view path);
 // Calls into a package end with this; later calls find it not loaded.

@@ -1,14 +1,20 @@
 #include "shell/plugins/plugin_packages.h"
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "platform/files/paths.h"
 #include "platform/ui/windows.h"
 #include "shell/plugins/plugin_runtime.h"
 #include "shell/process/field_changes.h"
 #include "shell/windows/window_list.h"
 #include "support/engine/process_fixture.h"
+#include "support/temp_folder.h"
 
 namespace zq {
 namespace {
@@ -113,6 +119,61 @@ PROCESS_TEST(PluginPackagesTest, AnExternalWindowOpensOnlyWhenItsRoutineTakesIt)
   UnloadPluginPackages();
   EXPECT_TRUE(CloseExternalWindow(kept, false)) << "an unloaded package is not called";
   EXPECT_EQ(gExternalWindowCount, 0);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A start that ends in a package which brings the program down while it describes itself: the
+// next start leaves that package out, says so once, and loads the others; it stays out until the
+// file is replaced. Libraries that are no package, or refuse, or describe themselves wrongly are
+// passed over as before, and the log of packages says what became of each.
+PROCESS_TEST(PluginPackagesTest, APackageThatEndedTheProgramIsLeftOutUntilItIsReplaced) {
+  const test::TempFolder folder;
+  const auto put = [&](const char* from, const char* name) {
+    std::filesystem::copy_file(from, folder / name,
+                               std::filesystem::copy_options::overwrite_existing);
+  };
+  put(ZQ_TEST_PACKAGE, "a_good.so");
+  put(ZQ_TEST_PACKAGE_CRASHING, "b_crashes.so");
+  put(ZQ_TEST_COMPONENT, "c_no_package.so");
+  put(ZQ_TEST_PACKAGE_REFUSING, "d_refuses.so");
+  test::WriteWholeFile(folder / "e_no_library.so", AsBytes(std::string_view("text")));
+
+  EXPECT_EXIT(
+      {
+        LoadPluginPackages(folder.Path());
+        std::_Exit(0);
+      },
+      [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; }, "");
+
+  EXPECT_EQ(LoadPluginPackages(folder.Path()), 1);
+  EXPECT_EQ(gLoadedPackages.size(), 1u);
+  ASSERT_EQ(user.noteTexts.size(), 1u);
+  EXPECT_NE(user.noteTexts[0].find("b_crashes.so"), std::string::npos) << user.noteTexts[0];
+  const std::string log(AsText(test::ReadWholeFile(SettingsFolder() / "Packages.log")));
+  for (const char* line :
+       {"a_good.so: loaded", "b_crashes.so: left out", "c_no_package.so: passed over",
+        "d_refuses.so: passed over", "e_no_library.so: passed over"}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+  }
+
+  // Later starts leave it out without a word, until another file takes its name.
+  UnloadPluginPackages();
+  gLoadedPackages.clear();
+  gPluginCommands.clear();
+  EXPECT_EQ(LoadPluginPackages(folder.Path()), 1);
+  EXPECT_EQ(user.noteTexts.size(), 1u);
+  UnloadPluginPackages();
+  gLoadedPackages.clear();
+  gPluginCommands.clear();
+  put(ZQ_TEST_PACKAGE, "b_crashes.so");
+  std::filesystem::last_write_time(folder / "b_crashes.so",
+                                   std::filesystem::file_time_type::clock::now());
+  EXPECT_EQ(LoadPluginPackages(folder.Path()), 2);
 }
 
 }  // namespace

@@ -17,7 +17,10 @@ Answer RecordingPresenter::Ask(const Question& question) {
   return answer;
 }
 
-void RecordingPresenter::ShowNote(int16_t dialogId, std::string_view) { notes.push_back(dialogId); }
+void RecordingPresenter::ShowNote(int16_t dialogId, std::string_view text) {
+  notes.push_back(dialogId);
+  noteTexts.emplace_back(text);
+}
 
 void RecordingPresenter::OpenProgress(std::string_view title, ThermometerKind) {
   progressTitles.emplace_back(title);

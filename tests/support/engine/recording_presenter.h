@@ -37,6 +37,7 @@ class RecordingPresenter : public Presenter, Pinned {
   std::vector<Question> questions;                   // every other form
   std::vector<std::string> alerts;                   // the summary of each of `questions`
   std::vector<int16_t> notes;                        // numbered dialogs
+  std::vector<std::string> noteTexts;                // and the text of each
   std::vector<std::string> progressTitles;           // and the stages of operations
   std::map<std::string, std::string> progressUnits;  // by title, of those that name what they count
   int finishedAloneCount = 0;

@@ -9,8 +9,11 @@
 // (6) takes a service number, a text and five longs: it hands the text and the longs to the
 // program's service as the block's text, first, third, its two words and its flag, and takes them
 // back from the block; it answers what the service answered (-2 without the program's services).
-// `zq_test_ask` hands a whole block to the program's service, as a package would.
+// `zq_test_ask` hands a whole block to the program's service, as a package would. Built with
+// TEST_PACKAGE_CRASHES it brings the program down as it describes itself; with
+// TEST_PACKAGE_REFUSES it refuses to be loaded.
 
+#include <cstdlib>
 #include <cstring>
 
 #include "shell/plugins/zq_modules.h"
@@ -32,6 +35,13 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
                                                                      int32_t* result) {
   switch (selector) {
     case ZQ_DESCRIBE: {
+#if defined(TEST_PACKAGE_CRASHES)
+      std::abort();
+#endif
+#if defined(TEST_PACKAGE_REFUSES)
+      *result = 1;
+      return 0;
+#endif
       auto* block = static_cast<ZqDescribeBlock*>(arguments);
       Name(block->package.name, "Test Pack");
       block->package.packageId = 900;
