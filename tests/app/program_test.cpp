@@ -55,8 +55,8 @@ TEST_F(ProgramTest, AReadOnlyDatabaseSaysSoBeforeARepairAndNamesNoLogThatIsNotTh
   ExpectAlert("read-only, so it cannot be repaired");
   // The choice of the operation does not promise a list in the log either.
   Choose(kVerifyCommand);
-  script.WaitForWindow("Verify and Repair").Do([] {
-    EXPECT_THAT(TbxGetDialogItemText(TbxFrontWindow(), 8), HasSubstr("log cannot be written"));
+  script.WaitForWindow("Verify and Repair").Screenshot("verify_without_log").Do([] {
+    EXPECT_THAT(TbxGetDialogItemText(TbxFrontWindow(), 8), HasSubstr("No log can be kept here"));
   });
   script.ClickItem(kVerify).ClickItem(kOkItem);
   ExpectAlert("The findings cannot be listed");
