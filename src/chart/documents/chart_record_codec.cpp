@@ -32,6 +32,12 @@ int16_t StoredElementSize(int16_t kind, int16_t given) {
   }
 }
 
+// How many series a chart of the kind gives a fill and a pen: the circular and XY kinds take
+// their series two by two and keep one for each pair (or more, when XY series share x values).
+size_t SeriesWithStyles(int8_t kind, size_t series) {
+  return kind == kChartCircular || kind == kChartXY ? series / 2 : series;
+}
+
 class ChartReader {
  public:
   ChartReader(ByteReader& in, int32_t version) : in_(in), version_(version) {}
@@ -57,8 +63,8 @@ class ChartReader {
     if (const Error error = ReadSeries(chart.series)) return error;
     if (const Error error = ReadArray(chart.categories)) return error;
     if (const Error error = ReadArray(chart.seriesNames)) return error;
-    if (chart.seriesFills.size() < chart.series.size() ||
-        chart.seriesPens.size() < chart.series.size())
+    const size_t styled = SeriesWithStyles(chart.kind, chart.series.size());
+    if (chart.seriesFills.size() < styled || chart.seriesPens.size() < styled)
       return kErrChartDocumentDamaged;
     for (const ChartSeries& series : chart.series)
       if (series.values.count < chart.categories.count) return kErrChartDocumentDamaged;

@@ -1,0 +1,100 @@
+// Every chart kind, 2D and 3D, made by the commands and brought back from a document, from a
+// field's blob and from the clipboard: what comes back is the chart that was saved.
+
+#include <gtest/gtest.h>
+
+#include "chart/documents/chart_document.h"
+#include "chart/editor/chart_menus.h"
+#include "chart/objects/chart_objects.h"
+#include "support/chart/started_chart.h"
+#include "support/screenshot.h"
+#include "support/temp_folder.h"
+#include "support/tool_resources.h"
+
+namespace zq {
+namespace {
+
+constexpr int32_t kAllKinds[] = {kChartArea,      kChartColumn,   kChartPicture,  kChartLine,
+                                 kChartMarkers,   kChartPie,      kChartCircular, kChartXY,
+                                 kChart3DColumn,  kChart3DLine,   kChart3DArea,   kChartSurface,
+                                 kChartTriangle,  kChartSpike};
+// Menu commands of the Edit menu, by the commands' numbering of the menus.
+constexpr int32_t kEditCommands = 2000;
+
+// What a chart keeps: the record less its run-time slots and, when it was pasted, its place.
+ChartRecord Kept(const ChartRecord& chart, bool placed) {
+  ChartRecord kept = chart;
+  kept.partUndo = {};
+  kept.barRects.clear();
+  kept.tailOrder = kNativeOrder;
+  kept.changed = 0;
+  if (placed) kept.frame = kept.bounds = kept.plot = {};
+  return kept;
+}
+
+class ChartRoundTrip : public testing::TestWithParam<int32_t> {
+ protected:
+  ChartRoundTrip() {
+    chart.host.tables.push_back({"Sales", {{"Store", HostFieldType::kPicture, {}}}, 1});
+    chart.host.tables[0].current = 1;
+  }
+  const ChartRecord* OnlyChart(ObjectId id) {
+    const ChartArea* in = chart.Area(id);
+    if (!in || in->objects.size() != 1) return nullptr;
+    return ChartOf(*in->objects.front());
+  }
+  void ExpectSameChart(ObjectId id, bool placed) {
+    const ChartRecord* back = OnlyChart(id);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->kind, saved.kind);
+    EXPECT_EQ(back->series, saved.series);
+    EXPECT_EQ(back->seriesFills, saved.seriesFills);
+    EXPECT_EQ(back->seriesPens, saved.seriesPens);
+    EXPECT_EQ(back->legend, saved.legend);
+    EXPECT_EQ(back->tail, saved.tail);
+    EXPECT_TRUE(Kept(*back, placed) == Kept(saved, placed)) << "another part of the record";
+  }
+
+  const test::ToolResources resources;  // the menus that the Edit commands go through
+  const TestCanvas canvas{400, 300};
+  test::StartedChart chart;
+  ObjectId area = chart.NewArea();
+  int32_t ref = int32_t(area);
+  ChartRecord saved;
+};
+
+TEST_P(ChartRoundTrip, ComesBackFromADocumentABlobAndTheClipboardAsItWasSaved) {
+  DrawObject* made = chart.NewChart(area, GetParam());
+  ASSERT_NE(made, nullptr);
+  saved = *ChartOf(*made);
+
+  test::TempFolder folder;
+  const std::string path = (folder.Path() / "chart.zct").string();
+  chart.Command(kSaveChartDocumentSelector, {ref, path, std::string(), int16_t(0)});
+  ASSERT_EQ(chart.LastError(), 0);
+  const ObjectId fromDocument = chart.NewArea();
+  chart.Command(kOpenChartDocumentSelector, {int32_t(fromDocument), path, int16_t(0)});
+  EXPECT_EQ(chart.LastError(), 0) << "document";
+  ExpectSameChart(fromDocument, false);
+
+  chart.Command(kSaveToFieldSelector, {ref, int32_t(-2), int16_t(1), int16_t(1), int16_t(2)});
+  ASSERT_EQ(chart.LastError(), 0);
+  const ObjectId fromField = chart.NewArea();
+  chart.Command(kLoadFromFieldSelector, {int32_t(fromField), int16_t(1), int16_t(1)});
+  EXPECT_EQ(chart.LastError(), 0) << "field";
+  ExpectSameChart(fromField, false);
+  EXPECT_TRUE(chart.host.alerts.empty()) << chart.host.alerts.front();
+
+  chart.Command(kSelectObjectsSelector, {ref, int32_t(-1), int16_t(1)});
+  chart.Command(kMenuCommandSelector, {ref, kEditCommands + kEditCopyItem});
+  ASSERT_EQ(chart.LastError(), 0);
+  const ObjectId pasted = chart.NewArea();
+  chart.Command(kMenuCommandSelector, {int32_t(pasted), kEditCommands + kEditPasteItem});
+  EXPECT_EQ(chart.LastError(), 0) << "clipboard";
+  ExpectSameChart(pasted, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ChartRoundTrip, testing::ValuesIn(kAllKinds));
+
+}  // namespace
+}  // namespace zq
