@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "chart/documents/chart_document.h"
+#include "chart/host/module_alerts.h"
 #include "chart/module/chart_entry.h"
+#include "chart/module/chart_globals.h"
+#include "chart/objects/draw_object.h"
+#include "platform/resources/resources.h"
 #include "support/chart/started_chart.h"
 #include "platform/graphics/shapes.h"
 #include "support/screenshot.h"
+#include "support/tool_resources.h"
 
 namespace zq::test {
 namespace {
@@ -73,6 +79,34 @@ TEST(ChartEntry, CreatesAndClosesAreasForTheHost) {
   ObjectId stale = area;
   EXPECT_EQ(chart.Send({kChartMinimumSize, 5}, stale).message, 5);
   EXPECT_EQ(stale, area);
+}
+
+// An area in a window of its own opens the document of its name, as an area in a form does.
+// At its end the module tells the user that areas held changes that were not saved.
+TEST(ChartEntry, AWindowsAreaOpensItsDocumentAndTheEndTellsOfUnsavedChanges) {
+  const ToolResources resources;
+  StartedChart chart;
+  chart.globals->hostDocuments = true;
+  ChartArea saved;
+  saved.objects.push_back(NewShapeObjectRecord({0, 0, -10240, 10240}, 0));
+  const Bytes document = *WriteDocumentContents(saved);
+  chart.host.documents["Sales_.ZCT"].assign(document.begin(), document.end());
+  const ObjectId own = chart.NewArea(-1, {0, 0, 300, 400}, "Sales");
+  ASSERT_NE(chart.Area(own), nullptr);
+  EXPECT_EQ(chart.Area(own)->objects.size(), 1u);
+
+  chart.Area(own)->modified = false;
+  chart.globals->templateArea->modified = true;
+  ASSERT_EQ(DispatchChartModuleCall(kChartTerminate, {}, chart.globals, nullptr), 0);
+  EXPECT_TRUE(chart.host.alerts.empty()) << "the template's changes are no one's";
+
+  StartedChart again;
+  const ObjectId changed = again.NewArea(1, {0, 0, 200, 400}, "Other");
+  again.Area(changed)->modified = true;
+  ASSERT_EQ(DispatchChartModuleCall(kChartTerminate, {}, again.globals, nullptr), 0);
+  EXPECT_EQ(again.host.alerts,
+            std::vector<std::string>{TbxGetIndString(14510, kUnsavedAreasMessage).ToString()});
+  EXPECT_FALSE(again.host.alerts[0].empty());
 }
 
 TEST(ChartEntry, AnswersTheMinimumSizeAndTheSmallReplies) {

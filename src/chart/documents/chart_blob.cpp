@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "chart/host/module_alerts.h"
 #include "chart/links/linked_data.h"
 #include "chart/links/published_items.h"
 #include "chart/module/new_area.h"
@@ -196,7 +197,7 @@ Result<BlobContents> ReadBlobHeader(ByteSpan bytes, const FoundBlob& blob) {
   if (sections[BlobHeader::kObjects].size > 0) {
     contents.objects.emplace();
     if (const Error error = ReadObjectList(SectionBytes(bytes, *found, BlobHeader::kObjects), order,
-                                           *contents.objects))
+                                           *contents.objects, found->header.version))
       return error;
   }
   if (contents.area && sections[BlobHeader::kPublished].size > 0) {
@@ -336,7 +337,10 @@ Error ImportFieldPictureAsObject(ChartArea& area, ByteSpan bytes) {
 
 Error LoadAreaContentsFromBlob(ChartArea& area, bool keep, ByteSpan bytes) {
   Result<BlobContents> read = ReadAreaFromBlob(bytes);
-  if (!read) return read.GetError();
+  if (!read) {
+    ShowModuleMessageWithNumber(&area, kNoticeAlert, kDocumentNotReadMessage, read.GetError());
+    return read.GetError();
+  }
   BlobContents& contents = *read;
   const auto clear = [&] { ClearAreaContents(area); };
   if (contents.area) {

@@ -826,7 +826,7 @@ class DocumentWriter {
 }  // namespace
 
 Error ReadAreaSection(ByteSpan bytes, ByteOrder order, ChartDocumentContents& contents) {
-  return DocumentReader(bytes, order).ReadArea(contents);
+  return DocumentReader(bytes, order, contents.version).ReadArea(contents);
 }
 
 Error ReadObjectList(ByteSpan bytes, ByteOrder order, ObjectList& objects, int32_t version) {

@@ -11,7 +11,6 @@
 namespace zq {
 namespace {
 
-constexpr ResourceId kModuleQuestions = 14510;  // 'STR#'
 constexpr ResourceId kLayerErrors = 14520;      // 'STR#': item 1 is the text of unknown codes
 constexpr int16_t kLastModuleError = 66;
 
@@ -37,12 +36,18 @@ std::string ModuleErrorText(int16_t code) {
 
 int16_t ShowModuleAlert(ChartArea*, int16_t alert, std::string_view text) {
   if (alert == kConfirmAlert) return HostConfirmText(text) ? kAnswerGoOn : kAnswerStop;
-  if (alert == kNoticeAlert) HostShowAlertText(text);
+  if (alert == kNoticeAlert || alert == kUnsavedAreasAlert) HostShowAlertText(text);
   return kAnswerStop;
 }
 
 int16_t ShowModuleMessage(ChartArea* area, int16_t alert, int16_t item) {
   return ShowModuleAlert(area, alert, TbxGetIndString(kModuleQuestions, item).View());
+}
+
+int16_t ShowModuleMessageWithNumber(ChartArea* area, int16_t alert, int16_t item, int32_t number) {
+  std::string text(TbxGetIndString(kModuleQuestions, item).View());
+  ReplaceSubstring("^0", NumToText(number), text);
+  return ShowModuleAlert(area, alert, text);
 }
 
 int16_t ShowModuleError(ChartArea* area, int16_t code) {

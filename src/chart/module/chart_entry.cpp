@@ -3,6 +3,7 @@
 #include "chart/documents/field_storage.h"
 #include "chart/events/form_area.h"
 #include "chart/host/host_services.h"
+#include "chart/host/module_alerts.h"
 #include "chart/module/module_resources.h"
 #include "chart/module/new_area.h"
 #include "chart/view/view_layout.h"
@@ -117,12 +118,15 @@ int32_t SendHostChartCommand(int32_t selector, ChartCommandArguments& args) {
 int32_t InitChartModule() { return ModuleStart().Run(); }
 
 void TerminateChartModule() {
+  bool changesLost = false;
   while (!gChart->areas.empty()) {
     ChartArea* area = gChart->areas.back().get();
+    if (area != gChart->templateArea && area->modified) changesLost = true;
     SelectCurrentArea(area);
     RemoveAreaFromModuleList(area);
   }
   gChart->currentArea = gChart->activeArea = gChart->templateArea = nullptr;
+  if (changesLost) ShowModuleMessage(nullptr, kUnsavedAreasAlert, kUnsavedAreasMessage);
   DisposeModuleMenus(*gChart);
 }
 
@@ -144,7 +148,7 @@ ChartArea* NewAreaForHost(const Str255& name, const Rect& rect, const ChartEvent
   area->sizeBoxShown = !inWindow;
   InitAreaView(*area);
   area->settings.saveFormat = gChart->preferences.saveFormat;
-  if (!inWindow) LoadInitialDocument(*area, true);
+  LoadInitialDocument(*area, true);
   if (const ChartArea* model = gChart->templateArea) {
     area->eventMask = model->eventMask;
     area->eventProcName = model->eventProcName;

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "chart/documents/attribute_codec.h"
 #include "chart/documents/chart_blob.h"
+#include "chart/documents/chart_document.h"
+#include "chart/objects/chart_objects.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/memory/memory.h"
+#include "platform/system/four_cc.h"
 #include "chart/view/area_port.h"
 #include "platform/graphics/picture.h"
 #include "platform/ui/windows.h"
 #include "support/chart/started_chart.h"
 #include "support/screenshot.h"
 #include "support/temp_folder.h"
+#include "support/tool_resources.h"
 
 namespace zq {
 namespace {
@@ -58,6 +65,76 @@ TEST_F(AreaCommands, PicturesOfObjectsCarryTheirBlob) {
   EXPECT_TRUE(Area(other).modified);
   chart.Command(kLoadFromBlobSelector, {int32_t(other), int32_t(0)});
   EXPECT_EQ(chart.LastError(), kCmdNoPictureGiven);
+}
+
+// Version 7 kept 16 more bytes in each legend entry of a chart, in documents and in blobs alike:
+// both read. A field's chart that cannot be read is reported to the user with its error, both
+// when the area opens on it and when a command loads it.
+TEST_F(AreaCommands, Version7BlobsReadAsDocumentsDoAndAFailedLoadIsShown) {
+  const test::ToolResources resources;
+  DrawObject* made = chart.NewChart(area, kChartColumn);
+  ASSERT_NE(made, nullptr);
+  ChartRecord& record = *ChartOf(*made);
+  ASSERT_FALSE(record.legend.entries.empty());
+  // Each entry's fill marked, to find where the 16 bytes go: after it, as the fill table follows.
+  std::vector<Bytes> marks;
+  for (size_t i = 0; i < record.legend.entries.size(); ++i) {
+    FillAttributes& fill = record.legend.entries[i].fill;
+    fill = {.kind = 2, .colour = PackedColour(0x123400 + i), .pattern = {1, 2, 3, 4, 5, 6, 7, 8}};
+    ByteWriter mark(kNativeOrder);
+    WriteFill(mark, fill);
+    marks.emplace_back(mark.View().begin(), mark.View().end());
+  }
+  const LegendBlock legend = record.legend;
+  const auto version7 = [&](Bytes bytes) {
+    for (const Bytes& mark : marks) {
+      const auto at = std::search(bytes.begin(), bytes.end(), mark.begin(), mark.end());
+      EXPECT_NE(at, bytes.end());
+      EXPECT_EQ(std::search(at + 1, bytes.end(), mark.begin(), mark.end()), bytes.end());
+      bytes.insert(at + ptrdiff_t(mark.size()), 16, 0xEE);
+    }
+    return bytes;
+  };
+  Bytes document = version7(*WriteDocumentContents(Area(area), kNativeOrder));
+  std::memcpy(document.data() + 4, &kOldestChartDocumentVersion, 4);
+  const Bytes objects = version7(*WriteObjectSection(Area(area).objects));
+  ByteWriter blob(kNativeOrder);
+  blob.U32("CTDC"_cc);
+  blob.I32(7);
+  blob.I32(int32_t(kBlobHeaderSize + objects.size() + objects.size() % 2));
+  for (const int32_t word : {0, 0, int32_t(kBlobHeaderSize), int32_t(objects.size()), 0, 0})
+    blob.I32(word);
+  blob.Zeros(kBlobHeaderSize - blob.Position());
+  blob.Append(objects);
+  blob.AlignEven();
+
+  ChartArea opened;
+  ASSERT_EQ(LoadChartDocument(opened, document), kNoErr);
+  ASSERT_EQ(opened.objects.size(), 1u);
+  EXPECT_EQ(ChartOf(*opened.objects[0])->legend, legend);
+  const ObjectId other = chart.NewArea(1, {0, 0, 200, 400}, "Other");
+  chart.Command(kLoadFromBlobSelector, {int32_t(other), Bytes(blob.View().begin(), blob.View().end())});
+  ASSERT_EQ(chart.LastError(), 0);
+  ASSERT_EQ(Area(other).objects.size(), 1u);
+  EXPECT_EQ(ChartOf(*Area(other).objects[0])->legend, legend);
+  EXPECT_TRUE(chart.host.alerts.empty());
+
+  // A tag without a sound header in the area's field.
+  Bytes damaged{'C', 'T', 'D', 'C', 0, 0, 0};
+  if (kNativeOrder == ByteOrder::kLittle) std::reverse(damaged.begin(), damaged.begin() + 4);
+  damaged.resize(80, 0);
+  const RawHandle stored = TbxNewHandleFrom(ByteSpan(damaged));
+  ASSERT_EQ(HostPutFieldHandle(1, 1, stored), 0);
+  TbxDisposeHandle(stored);
+  std::string text = TbxGetIndString(14510, 5).ToString();
+  ASSERT_NE(text.find("^0"), std::string::npos);
+  text.replace(text.find("^0"), 2, std::to_string(int(kErrWrongFileType)));
+  const ObjectId opening = chart.NewArea();
+  EXPECT_TRUE(Area(opening).objects.empty());
+  EXPECT_EQ(chart.host.alerts, std::vector<std::string>{text}) << "when the area opens";
+  chart.Command(kLoadFromFieldSelector, {int32_t(opening), int16_t(1), int16_t(1)});
+  EXPECT_EQ(chart.LastError(), kErrWrongFileType);
+  EXPECT_EQ(chart.host.alerts, (std::vector<std::string>{text, text})) << "by the command";
 }
 
 TEST_F(AreaCommands, FieldsAreCheckedLoadedAndStored) {
