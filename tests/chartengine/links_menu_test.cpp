@@ -16,6 +16,7 @@
 #include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/commands/command_table.h"
+#include "chartengine/dialogs/object_dialogs.h"
 #include "chartengine/editing/chart_editing.h"
 #include "platform/graphics/picture.h"
 #include "platform/memory/memory.h"
@@ -261,6 +262,50 @@ TEST_F(LinksMenu, PublishingAndSubscribingGoThroughTheirDialogs) {
   chart.host.chosenLink.reset();
   Choose(kSubscribeItem);
   EXPECT_EQ(Area().objects.size(), 2u);
+}
+
+// The link commands given no name ask for it through the dialogs of the Links menu: the publish
+// dialog, and the link chooser in the mode of each command; a cancelled dialog is error 20.
+TEST_F(LinksMenu, LinkCommandsWithoutANameAskForItAsTheMenuDoes) {
+  DrawObject* box = AddBox({40, 20, 60, 60}, true);
+  const int32_t ref = int32_t(id);
+  chart.host.ExpectDialog("ct_HLPublish", {"vName", "vOk", "vCancel"},
+                          {ChartTestHost::SetText("vName", "Quarter"), ChartTestHost::Ok()});
+  chart.Command(kPublishObjectsSelector, {ref, int32_t(-1), std::string()});
+  EXPECT_EQ(chart.LastError(), 0);
+  ASSERT_EQ(Area().publishedItems.size(), 1u);
+  EXPECT_EQ(Area().publishedItems[0].name.View(), "Quarter");
+
+  chart.host.ExpectDialog("ct_HLPublish", {"vName", "vOk", "vCancel"}, {ChartTestHost::Cancel()});
+  chart.Command(kPublishObjectsSelector, {ref, int32_t(-1), std::string()});
+  EXPECT_EQ(chart.LastError(), kCmdCancelled);
+
+  // Link options: the published items to choose from, in mode 3.
+  chart.host.ExpectDialog("ct_HLChoose", kChooseLinkItems, {ChartTestHost::Cancel()});
+  chart.Command(kLinkOptionsSelector, {ref, int32_t(-1), std::string()});
+  EXPECT_EQ(chart.LastError(), kCmdCancelled);
+  EXPECT_EQ(chart.host.LastDialogItems().at("vTitle").text,
+            TbxGetIndString(14507, kChooseItemForOptions).ToString());
+
+  // Cancelling a subscription: the links that objects show, in mode 1.
+  box->link = ObjectLinkExtension{.dataKind = kLinkPictureKind, .name = "Logo"};
+  chart.host.ExpectDialog("ct_HLChoose", kChooseLinkItems,
+                          {ChartTestHost::Set("vList", 1), ChartTestHost::Ok()});
+  chart.Command(kCancelLinkSelector, {ref, std::string()});
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_TRUE(Area().objects.empty()) << "the object that showed the link went";
+  EXPECT_EQ(chart.host.LastDialogItems().at("vTitle").text,
+            TbxGetIndString(14507, kChooseSubscriptionToCancel).ToString());
+
+  // Withdrawing: the published items, in mode 2.
+  chart.host.ExpectDialog("ct_HLChoose", kChooseLinkItems,
+                          {ChartTestHost::Set("vList", 1), ChartTestHost::Ok()});
+  chart.Command(kUnpublishLinkSelector, {ref, std::string()});
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_TRUE(Area().publishedItems.empty());
+  EXPECT_EQ(chart.host.LastDialogItems().at("vTitle").text,
+            TbxGetIndString(14507, kChooseItemToUnpublish).ToString());
+  EXPECT_TRUE(chart.host.DialogsDone());
 }
 
 // The menus' dialog items: a line width, a corner radius and an alignment; Option-Ungroup

@@ -6,22 +6,31 @@
 #include "chartengine/commands/command_arguments.h"
 #include "chartengine/commands/command_objects.h"
 #include "chartengine/commands/command_routines.h"
+#include "chartengine/dialogs/object_dialogs.h"
 #include "chartengine/editing/linked_objects_data.h"
 #include "chartengine/scales/label_texts.h"
 #include "platform/resources/resources.h"
 
 // The link commands: publishing objects under a name, withdrawing it, cancelling a subscription,
 // giving a published name other objects, placing a subscribed item, and linking ranges of texts
-// to fields. Where publishing, withdrawing or cancelling get an empty name, the user would be asked
-// through a dialog, which is not there: such a command answers that it is not available.
+// to fields. Where one of them gets an empty name, the user is asked for it through the dialog that
+// the Links menu opens; a cancelled dialog is error 20.
 
 namespace zq {
 namespace {
 
-std::optional<LinkRecord> NamedLink(const ChartCommandArguments& args, size_t at) {
+// The picture link of the name, or the one that the user chooses in the link chooser's mode;
+// none when the user cancels.
+std::optional<LinkRecord> NamedOrChosenLink(ChartArea& area, const ChartCommandArguments& args,
+                                            size_t at, LinkChooserMode mode) {
   const std::string name = args.Text(at);
-  if (name.empty()) return std::nullopt;
-  return LinkRecord{kLinkPictureKind, PString<31>(name)};
+  if (!name.empty()) return LinkRecord{kLinkPictureKind, PString<31>(name)};
+  LinkRecord chosen;
+  const bool confirmed = mode == kChooseSubscriptionToCancel
+                             ? ChooseLinkToCancel(area, mode, chosen)
+                             : ChooseSubscribeLink(area, mode, chosen);
+  if (!confirmed) return std::nullopt;
+  return chosen;
 }
 
 // The line of the format list that the name gives, by its number (one or two digits) or its
@@ -119,21 +128,22 @@ int16_t InsertLinkedText(ChartArea& area, int32_t&, ChartCommandArguments& args)
 int16_t PublishObjects(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   std::vector<DrawObject*> objects;
   if (const int16_t error = FindCommandObject(area, true, args.Long(1), objects)) return error;
-  const std::optional<LinkRecord> link = NamedLink(args, 2);
-  if (!link) return kCmdNotAvailable;
-  if (HostLinkExists(*link)) return kCmdLinkNameTaken;
-  return PublishSelection(area, *link, objects);
+  LinkRecord link{kLinkPictureKind, PString<31>(args.Text(2))};
+  if (link.name.empty() && !DoPublishDialog(area, link.name)) return kCmdCancelled;
+  if (HostLinkExists(link)) return kCmdLinkNameTaken;
+  return PublishSelection(area, link, objects);
 }
 
 int16_t UnpublishLink(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  const std::optional<LinkRecord> link = NamedLink(args, 1);
-  if (!link) return kCmdNotAvailable;
+  const std::optional<LinkRecord> link = NamedOrChosenLink(area, args, 1, kChooseItemToUnpublish);
+  if (!link) return kCmdCancelled;
   return UnpublishItem(area, *link);
 }
 
 int16_t CancelLinkByName(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  const std::optional<LinkRecord> link = NamedLink(args, 1);
-  if (!link) return kCmdNotAvailable;
+  const std::optional<LinkRecord> link =
+      NamedOrChosenLink(area, args, 1, kChooseSubscriptionToCancel);
+  if (!link) return kCmdCancelled;
   SubscribeToLink(area, *link);
   return 0;
 }
@@ -141,8 +151,8 @@ int16_t CancelLinkByName(ChartArea& area, int32_t&, ChartCommandArguments& args)
 int16_t SetObjectsLinkOptions(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   std::vector<DrawObject*> objects;
   if (const int16_t error = FindCommandObject(area, true, args.Long(1), objects)) return error;
-  const std::optional<LinkRecord> link = NamedLink(args, 2);
-  if (!link) return kCmdNotAvailable;
+  const std::optional<LinkRecord> link = NamedOrChosenLink(area, args, 2, kChooseItemForOptions);
+  if (!link) return kCmdCancelled;
   return SetLinkOptions(area, objects, *link);
 }
 

@@ -70,6 +70,12 @@ LinkLists BuildPublishedItemLists(const ChartArea& area);
 LinkLists BuildObjectLinkLists(const ChartArea& area);
 bool DoChooseLinkDialog(ChartArea& area, int16_t titleItem,
                         LinkLists (*builder)(const ChartArea&), LinkRecord& link);
+// The link chooser's modes, which are also the items of its titles in the dialogs' string list.
+enum LinkChooserMode : int16_t {
+  kChooseSubscriptionToCancel = 1,
+  kChooseItemToUnpublish = 2,
+  kChooseItemForOptions = 3,
+};
 bool ChooseSubscribeLink(ChartArea& area, int16_t titleItem, LinkRecord& link);
 bool ChooseLinkToCancel(ChartArea& area, int16_t titleItem, LinkRecord& link);
 

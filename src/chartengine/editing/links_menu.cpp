@@ -25,8 +25,6 @@ namespace {
 constexpr ResourceId kLinkMessages = 14532;
 constexpr int16_t kErrNoAlignmentReference = 23;
 constexpr int32_t kMixedLineWidth = 1024;
-// The titles of the link choice, in the dialogs' string list.
-constexpr int16_t kCancelSubscriptionTitle = 1, kUnpublishTitle = 2, kLinkOptionsTitle = 3;
 constexpr int kLineWidthDialogItem = 6, kCornerRadiusItem = 10, kArrangeAlignItem = 6;
 
 void ShowLinkMessage(ChartArea& area, int16_t item) {
@@ -95,7 +93,7 @@ void PublishFromMenu(ChartArea& area) {
 void LinkOptionsFromMenu(ChartArea& area) {
   if (!area.selection) return;
   LinkRecord link;
-  if (!ChooseSubscribeLink(area, kLinkOptionsTitle, link)) return;
+  if (!ChooseSubscribeLink(area, kChooseItemForOptions, link)) return;
   const int16_t error = SetLinkOptions(area, SelectedMembers(area), link);
   if (error == kErrLinkAlreadyUsed)
     ShowLinkMessage(area, kLinkAlreadyShownMessage);
@@ -141,12 +139,12 @@ void DoLinksMenuItem(ChartArea& area, int item) {
     case kPublishItem: PublishFromMenu(area); break;
     case kCancelSubscriptionItem: {
       LinkRecord link;
-      if (ChooseLinkToCancel(area, kCancelSubscriptionTitle, link)) SubscribeToLink(area, link);
+      if (ChooseLinkToCancel(area, kChooseSubscriptionToCancel, link)) SubscribeToLink(area, link);
       break;
     }
     case kUnpublishItem: {
       LinkRecord link;
-      if (ChooseSubscribeLink(area, kUnpublishTitle, link))
+      if (ChooseSubscribeLink(area, kChooseItemToUnpublish, link))
         IgnoreError(Error(UnpublishItem(area, link)));
       break;
     }

@@ -7,15 +7,17 @@
 namespace zq {
 namespace {
 
-TEST(CommandTable, SelectorsWithoutARoutineDoNothingAndOnesNotBuiltSaySo) {
+TEST(CommandTable, SelectorsWithoutARoutineDoNothingAndACancelIsNoSuccess) {
   test::StartedChart chart;
   for (const int32_t selector : {1, 120, 499, 501}) {
     EXPECT_EQ(chart.Command(selector, {int32_t(-1)}), 0) << selector;
     EXPECT_EQ(chart.LastError(), 0) << selector;
   }
-  // Withdrawing without a name would ask the user, through a dialog that is not there.
+  // Withdrawing without a name asks the user which item; a cancel is never a success.
+  chart.host.ExpectDialog("ct_HLChoose", {test::ChartTestHost::kAnyItems},
+                          {test::ChartTestHost::Cancel()});
   chart.Command(kUnpublishLinkSelector, {int32_t(-1), Str255()});
-  EXPECT_EQ(chart.LastError(), kCmdNotAvailable) << "never a success it did not earn";
+  EXPECT_EQ(chart.LastError(), kCmdCancelled) << "never a success it did not earn";
 }
 
 TEST(CommandTable, AreaReferencesAreCheckedBeforeTheRoutineRuns) {
