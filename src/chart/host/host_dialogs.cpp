@@ -18,9 +18,11 @@ HostCallBlock ItemBlock(HostDialogRef dialog, std::string_view item) {
 
 }  // namespace
 
-HostDialogRef HostOpenDialog(std::string_view formName, HostDialogPlacement placement) {
+HostDialogRef HostOpenDialog(std::string_view formName, HostDialogPlacement placement,
+                             std::string_view title) {
   HostCallBlock block;
   block.text = formName;
+  block.item = title;
   block.shortValue = placement.mode;
   block.third = placement.position;
   CallHostGateway(HostService::kOpenDialog, block);

@@ -13,13 +13,17 @@ namespace zq {
 // The module's dialogs are forms of the host whose names begin with "ct_". The module opens one
 // by name, lets the host run it one event step at a time and reads its items by name.
 
-// Placement of a dialog, as the host reads it.
+// Placement of a dialog, as the host reads it: the message forms take the first, every other
+// dialog the second.
 struct HostDialogPlacement {
   int16_t mode = 1;
   int16_t position = 1;
 };
+inline constexpr HostDialogPlacement kMessagePlacement{1, 1};
+inline constexpr HostDialogPlacement kDialogPlacement{1, 5};
 
-HostDialogRef HostOpenDialog(std::string_view formName, HostDialogPlacement placement = {});
+HostDialogRef HostOpenDialog(std::string_view formName, HostDialogPlacement placement = {},
+                             std::string_view title = {});
 void HostCloseDialog(HostDialogRef dialog);
 
 // Event codes that a step reports with its hit.

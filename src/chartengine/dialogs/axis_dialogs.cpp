@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 
+#include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/selection.h"
 #include "chartengine/chart_values.h"
@@ -28,6 +29,11 @@ constexpr std::array<int16_t, 4> kDateUnits{kDateUnitDays, kDateUnitWeeks, kDate
 
 // The record indexes of the axes: category 0, value 1, series 2.
 constexpr size_t kCategory = 0, kValue = 1;
+// The label placement menus: two chosen by the chart's orientation, and those of the 3D category
+// and series axes.
+constexpr std::string_view kMenuType = "MENU";
+constexpr int16_t kAcrossPlacementMenu = 14556, kUpPlacementMenu = 14557,
+                  kCategoryPlacementMenu = 14558, kSeriesPlacementMenu = 14560;
 
 struct ScaleItems {
   const char* minimum = "vEdMin";
@@ -187,8 +193,11 @@ void Do2DAxisValuesDialog(ChartArea& area, DrawObject& object, bool main) {
   LabelBlock& labels = part.labels[horizontal ? kCategory : kValue];
   int16_t& crossing = horizontal ? tail.xCrossingCategory : part.crossingCategory;
   const ScaleFields scale = horizontal ? ScaleOf(tail) : ScaleOf(*chart);
-  ChartDialogRun run("ct_2DAxisValues");
+  ChartDialogRun run("ct_2DAxisValues", main ? kValueAxisTitle : kHorizontalValueAxisTitle);
   if (!run.IsOpen()) return;
+  HostSetPopupMenu(run.Ref(), "vLiPos", kMenuType,
+                   horizontal || IsChartHorizontal(area, *chart) ? kAcrossPlacementMenu
+                                                                 : kUpPlacementMenu);
   const ScaleItems items{.majorUnit = "vLiMajU", .minorUnit = "vLiMinU"};
   LabelFormatItems format(run, "vLiFormat", "vMessage");
   run.SetValue("vLiMajor", PopupItemOf(kTickStyles, axis.majorTicks));
@@ -229,8 +238,10 @@ void Do2DAxisCategoryDialog(ChartArea& area, DrawObject& object) {
   Chart2DPart& part = std::get<Chart2DPart>(chart->part);
   AxisBlock& axis = part.axes[kCategory];
   LabelBlock& labels = part.labels[kCategory];
-  ChartDialogRun run("ct_2DAxisCategory");
+  ChartDialogRun run("ct_2DAxisCategory", kCategoryAxisTitle);
   if (!run.IsOpen()) return;
+  HostSetPopupMenu(run.Ref(), "vPosition", kMenuType,
+                   IsChartHorizontal(area, *chart) ? kUpPlacementMenu : kAcrossPlacementMenu);
   LabelFormatItems format(run, "vFormat", "vMessage");
   const bool dates = chart->scaleKind == kDateScale;
   run.SetNumber("vFreq", chart->categoryInterval);
@@ -262,8 +273,10 @@ void Do3DAxisValuesDialog(ChartArea& area, DrawObject& object) {
   ChartRecord* chart = ChartOf(object);
   if (!chart || chart->Is2D()) return;
   LabelBlock& labels = std::get<Chart3DPart>(chart->part).labels[kValue];
-  ChartDialogRun run("ct_3DAxisValues");
+  ChartDialogRun run("ct_3DAxisValues", kValueAxis3DTitle);
   if (!run.IsOpen()) return;
+  HostSetPopupMenu(run.Ref(), "vLiPos", kMenuType,
+                   IsChartHorizontal(area, *chart) ? kUpPlacementMenu : kAcrossPlacementMenu);
   const ScaleItems items{.majorUnit = "vLiMajor", .minorUnit = "vLiMinor"};
   LabelFormatItems format(run, "vLiFormat", "vEdLabels");
   PreparePlacement(run, "vLiPos", labels.placement);
@@ -289,8 +302,10 @@ void Do3DAxisCatSeriesDialog(ChartArea& area, int16_t axis, DrawObject& object) 
   const bool series = axis == 2;
   uint8_t& interval = series ? chart->seriesInterval : chart->categoryInterval;
   uint8_t& automatic = series ? chart->autoSeriesInterval : chart->autoCategoryInterval;
-  ChartDialogRun run("ct_3DAxisCatSeries");
+  ChartDialogRun run("ct_3DAxisCatSeries", series ? kSeriesAxisTitle : kCategoryAxisTitle);
   if (!run.IsOpen()) return;
+  HostSetPopupMenu(run.Ref(), "vPosition", kMenuType,
+                   series ? kSeriesPlacementMenu : kCategoryPlacementMenu);
   LabelFormatItems format(run, "vFormat", "vName");
   run.SetNumber("vFreq", interval);
   run.SetValue("vChFreq", automatic);
@@ -322,7 +337,11 @@ void DoGridLinesDialog(ChartArea& area, int16_t axis, DrawObject& object) {
     minor = &part3D.grids[size_t(axis) * 2];
     major = &part3D.grids[size_t(axis) * 2 + 1];
   }
-  ChartDialogRun run("ct_GridLines");
+  const int16_t title = axis == 0   ? chart->kind == kChartXY ? kHorizontalValueAxisTitle
+                                                                : kCategoryAxisTitle
+                        : axis == 1 ? kValueAxisTitle
+                                    : kSeriesAxisTitle;
+  ChartDialogRun run("ct_GridLines", title);
   if (!run.IsOpen()) return;
   run.SetValue("vMajor", major->shown);
   run.SetValue("vMinor", minor->shown);

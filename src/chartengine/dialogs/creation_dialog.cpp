@@ -96,7 +96,7 @@ std::optional<std::string> GetClipboardTable() {
 class CreationDialog {
  public:
   CreationDialog(ChartArea& area, ChartCreation& creation)
-      : area_(area), creation_(creation), run_("ct_GraphCreation") {}
+      : area_(area), creation_(creation), run_("ct_GraphCreation", kGraphCreationTitle) {}
 
   int16_t Run() {
     if (!run_.IsOpen()) return kChartCancelled;

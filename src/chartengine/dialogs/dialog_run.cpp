@@ -15,9 +15,16 @@ namespace {
 constexpr ResourceId kDialogMessages = 14512;
 constexpr int16_t kNoFormatLine = 16;  // of kDialogMessages
 
+std::string DialogTitle(int16_t title) {
+  if (title == kNoDialogTitle) return {};
+  return TbxGetIndString(kChartDialogTitles, title).ToString();
+}
+
 }  // namespace
 
-ChartDialogRun::ChartDialogRun(std::string_view form) : dialog_(HostOpenDialog(form)) {}
+ChartDialogRun::ChartDialogRun(std::string_view form, int16_t title,
+                               HostDialogPlacement placement)
+    : dialog_(HostOpenDialog(form, placement, DialogTitle(title))) {}
 
 ChartDialogRun::~ChartDialogRun() {
   if (dialog_) HostCloseDialog(dialog_);

@@ -9,15 +9,37 @@
 
 #include "chart/chart_area.h"
 #include "chart/host/host_dialogs.h"
+#include "platform/resources/resource_id.h"
 
 // One run of a chart dialog: the host's form opened by name, its items prepared, its event steps
 // run until the user confirms or cancels, then closed with the port put back.
 
 namespace zq {
 
+// The dialogs' titles are items of one string list; a message form has none.
+inline constexpr ResourceId kChartDialogTitles = 14507;
+enum ChartDialogTitle : int16_t {
+  kNoDialogTitle = 0,  // an empty title
+  kCategoryAxisTitle = 5,
+  kValueAxisTitle = 6,
+  kValueAxis3DTitle = 7,
+  kSeriesAxisTitle = 8,
+  k3DViewTitle = 15,
+  kChartTypeTitle = 18,
+  kDepthTitle = 20,
+  kGraphCreationTitle = 24,
+  kLegendTitle = 26,
+  kPreferencesTitle = 33,
+  kValueLabelsTitle = 35,
+  kHorizontalValueAxisTitle = 40,  // of an XY chart
+  kValueTipsTitle = 42,
+};
+
 class ChartDialogRun {
  public:
-  explicit ChartDialogRun(std::string_view form);
+  // The form opened with its title, at the dialogs' place unless it is a message form.
+  ChartDialogRun(std::string_view form, int16_t title,
+                 HostDialogPlacement placement = kDialogPlacement);
   ~ChartDialogRun();
   ChartDialogRun(const ChartDialogRun&) = delete;
   ChartDialogRun& operator=(const ChartDialogRun&) = delete;

@@ -23,7 +23,6 @@ constexpr int16_t kLargestFontSize = 32767;
 // Lines of the format list that stand for the host's date and time formats.
 constexpr int32_t kFirstDateFormatLine = 19, kLastDateFormatLine = 24;
 constexpr int32_t kFirstTimeFormatLine = 25, kLastTimeFormatLine = 29;
-constexpr ResourceId kChartDialogTitles = 14507;
 // Service 301: whether the host lists the fields it keeps invisible too.
 constexpr auto kHostListsAllFields = HostService(int16_t(301));
 constexpr size_t kLinkListGrowth = 10;  // as the host's arrays grow
@@ -78,7 +77,7 @@ void CollectObjectLinks(const ObjectList& list, LinkLists& lists) {
 }  // namespace
 
 bool DoFontSizeDialog(ChartArea&, int16_t& size) {
-  ChartDialogRun run("ct_FontSize");
+  ChartDialogRun run("ct_FontSize", kNoDialogTitle);
   run.SetNumber("vSize", size);
   if (!run.Run()) return false;
   const double typed = run.Number("vSize");
@@ -88,7 +87,7 @@ bool DoFontSizeDialog(ChartArea&, int16_t& size) {
 }
 
 bool DoLineWidthDialog(ChartArea&, int32_t& width) {
-  ChartDialogRun run("ct_LineWidth");
+  ChartDialogRun run("ct_LineWidth", kNoDialogTitle);
   run.SetNumber("vWidth", ToPixels(width));
   if (!run.Run()) return false;
   // A typed width beyond the widest line is the widest, never a wrapped small number.
@@ -97,7 +96,7 @@ bool DoLineWidthDialog(ChartArea&, int32_t& width) {
 }
 
 bool DoRoundCornersDialog(ChartArea&, int32_t& corner) {
-  ChartDialogRun run("ct_RoundCorners");
+  ChartDialogRun run("ct_RoundCorners", kNoDialogTitle);
   gCornerSample.pixels = ToPixels(corner);
   run.SetNumber("vRound", gCornerSample.pixels);
   HostSetUserItemProc(run.Ref(), "us1", DrawCornerSample);
@@ -112,7 +111,7 @@ bool DoRoundCornersDialog(ChartArea&, int32_t& corner) {
 }
 
 bool DoAlignObjectsDialog(ChartArea&, int16_t& horizontal, int16_t& vertical) {
-  ChartDialogRun run("ct_AlignObjects");
+  ChartDialogRun run("ct_AlignObjects", kNoDialogTitle);
   gAlignSample = {};
   HostSetUserItemProc(run.Ref(), "us1", DrawAlignSample);
   static constexpr std::array<std::string_view, 3> kAcross{"h1", "h2", "h3"};
@@ -133,7 +132,7 @@ bool DoAlignObjectsDialog(ChartArea&, int16_t& horizontal, int16_t& vertical) {
 bool DoFieldFormatDialog(ChartArea&, int16_t& dateFormat, int16_t& timeFormat,
                          std::string& format) {
   dateFormat = timeFormat = 0;
-  ChartDialogRun run("ct_FieldFormat");
+  ChartDialogRun run("ct_FieldFormat", kNoDialogTitle);
   HostClearList(run.Ref(), "vList");
   for (int i = 1; i <= kValueFormatNameCount; ++i)
     HostInsertListItem(run.Ref(), "vList", kAppendListLine,
@@ -159,7 +158,7 @@ bool DoFieldFormatDialog(ChartArea&, int16_t& dateFormat, int16_t& timeFormat,
 bool DoChooseFieldDialog(ChartArea&, bool picturesAllowed, int16_t& table, int16_t& field) {
   std::vector<int16_t> excluded{int16_t(7), int16_t(HostFieldType::kBlob)};
   if (!picturesAllowed) excluded.push_back(int16_t(HostFieldType::kPicture));
-  ChartDialogRun run("ct_ChooseField");
+  ChartDialogRun run("ct_ChooseField", kNoDialogTitle);
   int16_t chosenTable = MapVisibleTableIndex(1), chosenField = 0;
   HostListTables(run.Ref(), "vListTables", false);
   run.SetValue("vListTables", 1);
@@ -300,7 +299,7 @@ Error ImportClipboardTable(ChartArea& area, std::string_view text, int16_t categ
 }
 
 bool DoPublishDialog(ChartArea&, PString<31>& name) {
-  ChartDialogRun run("ct_HLPublish");
+  ChartDialogRun run("ct_HLPublish", kNoDialogTitle);
   if (!run.Run()) return false;
   const std::string typed = run.Text("vName");
   if (typed.empty()) return false;
@@ -323,7 +322,7 @@ LinkLists BuildObjectLinkLists(const ChartArea& area) {
 
 bool DoChooseLinkDialog(ChartArea& area, int16_t titleItem,
                         LinkLists (*builder)(const ChartArea&), LinkRecord& link) {
-  ChartDialogRun run("ct_HLChoose");
+  ChartDialogRun run("ct_HLChoose", kNoDialogTitle);
   run.SetText("vTitle", TbxGetIndString(kChartDialogTitles, titleItem).View());
   const LinkLists lists = builder(area);
   FillLinkLists(run, lists);

@@ -52,7 +52,11 @@ void DoTitlesDialog(ChartArea& area, int16_t axis, DrawObject& object) {
   if (!chart || axis < 0 || axis > (chart->Is2D() ? 1 : 2)) return;
   TitleBlock& title = chart->Is2D() ? std::get<Chart2DPart>(chart->part).titles[size_t(axis)]
                                     : std::get<Chart3DPart>(chart->part).titles[size_t(axis)];
-  ChartDialogRun run("ct_Titles");
+  const int16_t dialogTitle = axis == 0   ? chart->kind == kChartXY ? kHorizontalValueAxisTitle
+                                                                      : kCategoryAxisTitle
+                              : axis == 1 ? chart->Is2D() ? kValueAxisTitle : kValueAxis3DTitle
+                                          : kSeriesAxisTitle;
+  ChartDialogRun run("ct_Titles", dialogTitle);
   if (!run.IsOpen()) return;
   run.SetValue("vPos", title.label.placement + 1);
   run.SetValue("vOrient", PopupItemOf(kTextOrientations, title.label.arrangement));
@@ -75,7 +79,7 @@ void DoLegendDialog(ChartArea& area, DrawObject& object) {
   ChartRecord* chart = ChartOf(object);
   if (!chart) return;
   LegendBlock& legend = chart->legend;
-  ChartDialogRun run("ct_Legend");
+  ChartDialogRun run("ct_Legend", kLegendTitle);
   if (!run.IsOpen()) return;
   const HostDialogRef dialog = run.Ref();
   HostSetPopupMenu(dialog, "vTab", "STR#", 14526);
@@ -140,7 +144,7 @@ void DoValuesDialog(ChartArea& area, DrawObject& object) {
   const std::span<const int16_t> positions = PositionsOf(chart->kind);
   const std::span<const int16_t> contents =
       chart->kind == kChartXY ? std::span<const int16_t>(kXYContents) : kOtherContents;
-  ChartDialogRun run("ct_Values");
+  ChartDialogRun run("ct_Values", kValueLabelsTitle);
   if (!run.IsOpen()) return;
   LabelFormatItems format(run, "vFormat", "vName");
   // A position that the kind's list lacks shows its first item, but for position 7 (of pies).
@@ -168,7 +172,7 @@ void DoTipsDialog(ChartArea& area, DrawObject& object) {
   ValueTipBlock& tips = chart->tips;
   const bool xy = chart->kind == kChartXY || chart->kind == kChartCircular;
   const bool displays = chart->Is2D() && !xy;
-  ChartDialogRun run(xy ? "ct_TipsXY" : "ct_Tips");
+  ChartDialogRun run(xy ? "ct_TipsXY" : "ct_Tips", kValueTipsTitle);
   if (!run.IsOpen()) return;
   LabelFormatItems first(run, "vFormat", "vName");
   LabelFormatItems second(run, "vXFormat", "vXName");

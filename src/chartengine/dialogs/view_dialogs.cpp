@@ -297,7 +297,7 @@ void PreferencesEventProc(const ChartDialogRun& run, const HostDialogStep& step,
 
 bool DoChartTypeDialog(ChartArea&, bool twoDimensional, int8_t& kind) {
   const auto& kinds = twoDimensional ? k2DTypeKinds : k3DTypeKinds;
-  ChartDialogRun run("ct_ChartType");
+  ChartDialogRun run("ct_ChartType", kChartTypeTitle);
   if (!run.IsOpen()) return false;
   const std::span<const int16_t> pictures =
       twoDimensional ? std::span<const int16_t>(k2DTypePictures) : k3DTypePictures;
@@ -326,7 +326,7 @@ void Do3DViewDialog(ChartArea& area, DrawObject& object) {
   ChartRecord* chart = ChartOf(object);
   if (!chart || chart->Is2D()) return;
   Chart3DPart& part = std::get<Chart3DPart>(chart->part);
-  ChartDialogRun run("ct_3DView");
+  ChartDialogRun run("ct_3DView", k3DViewTitle);
   if (!run.IsOpen()) return;
   ViewSample sample{&area, chart, double(TbxFix2Long(part.viewAngle)),
                     double(TbxFix2Long(part.elevation))};
@@ -349,7 +349,7 @@ void DoDepthDialog(ChartArea& area, DrawObject& object) {
   ChartRecord* chart = ChartOf(object);
   if (!chart || !chart->Is2D()) return;
   Chart2DPart& part = std::get<Chart2DPart>(chart->part);
-  ChartDialogRun run("ct_Depth");
+  ChartDialogRun run("ct_Depth", kDepthTitle);
   if (!run.IsOpen()) return;
   ViewSample sample{&area, chart, double(part.shadowH), double(part.shadowV)};
   const ScopedValue current(gViewSample, &sample);
@@ -379,7 +379,7 @@ int16_t OpenHostResourceFile(ChartArea&, FilePermission permission, ResFileRef& 
 void DoPreferencesDialog(ChartArea& area) {
   AreaDocumentSettings& s = area.settings;
   PreferencesState state = InitPreferencesState(area);
-  ChartDialogRun run("ct_Preferences");
+  ChartDialogRun run("ct_Preferences", kPreferencesTitle);
   if (!run.IsOpen()) return;
   const ScopedValue current(gPreferences, &state);
   HostSetUserItemProc(run.Ref(), "us1", PageSampleUserItem);
@@ -408,7 +408,7 @@ void DoPreferencesDialog(ChartArea& area) {
 }
 
 void DoAboutDialog(ChartArea&) {
-  ChartDialogRun run("ct_About");
+  ChartDialogRun run("ct_About", kNoDialogTitle, kMessagePlacement);
   if (run.IsOpen()) run.Run();
 }
 

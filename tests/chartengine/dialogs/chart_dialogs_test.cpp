@@ -16,6 +16,7 @@
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
 #include "support/temp_folder.h"
+#include "support/tool_resources.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/events.h"
@@ -72,6 +73,59 @@ TEST_F(ChartDialogs, ALogarithmicMinimumIsStoredAsItsLogarithmAndShownAsTyped) {
   EXPECT_DOUBLE_EQ(chart.host.LastDialogItems().at("vEdMin").number, 2);
   EXPECT_EQ(record, before);
   EXPECT_FALSE(Area().modified);
+}
+
+// The axis dialogs open with their titles at the dialogs' place, and the menu of their label
+// placements follows the chart's orientation.
+TEST_F(ChartDialogs, AxisDialogsOpenWithTheirTitlesAndTheirOrientationsPlacementMenu) {
+  const test::ToolResources resources;
+  const std::vector<std::string> any{ChartTestHost::kAnyItems};
+  struct Case {
+    int32_t kind;
+    bool horizontal;
+    int16_t item;
+    const char* form;
+    const char* menuItem;
+    int16_t title, menu;
+  };
+  constexpr Case kCases[] = {
+      {kChartColumn, false, 2, "ct_2DAxisValues", "vLiPos", 6, 14557},
+      {kChartColumn, true, 2, "ct_2DAxisValues", "vLiPos", 6, 14556},
+      {kChartColumn, false, 1, "ct_2DAxisCategory", "vPosition", 5, 14556},
+      {kChartColumn, true, 1, "ct_2DAxisCategory", "vPosition", 5, 14557},
+      {kChart3DColumn, false, 3, "ct_3DAxisValues", "vLiPos", 7, 14556},
+      {kChart3DColumn, true, 3, "ct_3DAxisValues", "vLiPos", 7, 14557},
+      {kChart3DColumn, false, 1, "ct_3DAxisCatSeries", "vPosition", 5, 14558},
+      {kChart3DColumn, false, 2, "ct_3DAxisCatSeries", "vPosition", 8, 14560},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.form + std::string(c.horizontal ? " across" : " upright"));
+    Area().objects.clear();
+    NewChart(c.kind);
+    test::gStandInHorizontal = c.horizontal;
+    chart.host.ExpectDialog(c.form, any, {ChartTestHost::Cancel()});
+    OpenAxisDialog(Area(), c.item);
+    ASSERT_FALSE(chart.host.dialogsOpened.empty());
+    const ChartTestHost::OpenedDialog& opened = chart.host.dialogsOpened.back();
+    EXPECT_EQ(opened.form, c.form);
+    EXPECT_EQ(opened.title, TbxGetIndString(14507, c.title).ToString());
+    EXPECT_FALSE(opened.title.empty());
+    EXPECT_EQ(opened.mode, 1);
+    EXPECT_EQ(opened.position, 5);
+    EXPECT_EQ(chart.host.LastDialogItems().at(c.menuItem).menu,
+              (std::pair<std::string, int16_t>{"MENU", c.menu}));
+  }
+  // The grid lines of the value axis, and the about box, a message form without a title.
+  Area().objects.clear();
+  NewChart(kChartColumn);
+  chart.host.ExpectDialog("ct_GridLines", any, {ChartTestHost::Cancel()});
+  OpenGridDialog(Area(), 2);
+  EXPECT_EQ(chart.host.dialogsOpened.back().title, TbxGetIndString(14507, 6).ToString());
+  chart.host.ExpectDialog("ct_About", any, {ChartTestHost::Ok()});
+  DoAboutDialog(Area());
+  EXPECT_EQ(chart.host.dialogsOpened.back().title, "");
+  EXPECT_EQ(chart.host.dialogsOpened.back().position, 1);
+  EXPECT_TRUE(chart.host.DialogsDone());
 }
 
 TEST_F(ChartDialogs, TheFirstAxisOfAnXYChartEditsTheHorizontalScaleInItsTail) {

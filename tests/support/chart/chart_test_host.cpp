@@ -399,6 +399,7 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
         block.reference = 0;
         return;
       }
+      dialogsOpened.push_back({form, block.item.ToString(), block.shortValue, int16_t(block.third)});
       open_ = std::move(expected_.front());
       expected_.erase(expected_.begin());
       items_.clear();
@@ -475,6 +476,7 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
     case 211: block.text = item->text; break;
     case 212: item->text = block.text.ToString(); break;
     case 213: item->picture = int16_t(block.third); break;
+    case 223: item->menu = {ZeroTerminated(block.text), int16_t(block.third)}; break;
     case 218:
       block.text = block.second >= 1 && size_t(block.second) <= item->lines.size()
                        ? item->lines[size_t(block.second) - 1]

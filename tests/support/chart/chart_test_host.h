@@ -83,11 +83,18 @@ class ChartTestHost {
     Rect rect;                        // of a user item, in the current port
     int16_t picture = 0;
     std::optional<double> lowerBound;
+    std::pair<std::string, int16_t> menu;  // of a pop-up: the resource type and number
   };
   // The next dialog that the module will open: its form, its items and what the user does.
   // Items {kAnyItems} take whatever items the module names, for a test of which form opens.
   static inline const std::string kAnyItems = "*";
   void ExpectDialog(std::string form, std::vector<std::string> items, std::vector<Step> steps);
+  // The dialogs opened, in order: the form, its title and its placement.
+  struct OpenedDialog {
+    std::string form, title;
+    int16_t mode = 0, position = 0;
+  };
+  std::vector<OpenedDialog> dialogsOpened;
   // The items of the last dialog, as the module left them.
   const std::map<std::string, DialogItem>& LastDialogItems() const { return lastItems_; }
   // Where the user items of the dialogs lie; the procedures draw into the current port.
