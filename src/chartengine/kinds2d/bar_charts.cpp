@@ -50,6 +50,23 @@ int BarEnd(const AxisScaleRef& ref, const Rect& plot, bool horizontal, double y)
   return reversed ? plot.right - offset : plot.left + offset;
 }
 
+// A clustered bar whose value lies at the axis (the axis's minimum, or below it) has no length:
+// it shows as a line along the axis, inside the plot, thick enough for its fill to show between
+// its frame's lines, so that no value is lost.
+constexpr int kAxisLineBar = 3;
+
+void ShowAsLineAtAxis(Rect& bar, const Rect& plot, bool horizontal) {
+  int& near = horizontal ? bar.left : bar.top;
+  int& far = horizontal ? bar.right : bar.bottom;
+  if (near != far) return;
+  const int low = horizontal ? plot.left : plot.top, high = horizontal ? plot.right : plot.bottom;
+  if (high - low < kAxisLineBar) return;
+  if (far - low >= kAxisLineBar)
+    near = far - kAxisLineBar;
+  else
+    far = near + kAxisLineBar;
+}
+
 int16_t ComputeBarRects(ChartArea&, const BarSettings& settings, bool horizontal,
                         ChartRecord& chart) {
   chart.barRects.clear();
@@ -113,6 +130,7 @@ int16_t ComputeBarRects(ChartArea&, const BarSettings& settings, bool horizontal
         bar = {a, std::clamp(low, plot.left, plot.right), b,
                std::clamp(high, plot.left, plot.right)};
       }
+      if (settings.stacking == kBarsClustered) ShowAsLineAtAxis(bar, plot, horizontal);
       x += step;
     }
   }

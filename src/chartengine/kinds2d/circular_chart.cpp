@@ -201,6 +201,7 @@ Rect AngleLabelRect(ChartArea& area, const ChartRecord& chart, int angle) {
 
 // The value labels along the horizontal radius to the right; the scale fitter's label routine.
 // A label that would stand on the angle label of 90 degrees, at the circle's edge, is left out.
+// Each is centred on its ring where it crosses the radius.
 int16_t DrawRadiusLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
                          ChartRecord& chart) {
   if (united) *united = {};
@@ -223,7 +224,12 @@ int16_t DrawRadiusLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* uni
     };
     const Rect rect = label(false);
     if (rect.IsEmpty() || rect.Inset(-kAngleLabelGap, 0).Intersects(rightAngle)) return true;
-    if (draw != 0) label(true);
+    if (draw != 0) {
+      // A label stands on its own ring and on the spoke of 90 degrees: it is written on a clear
+      // ground, not struck through by them.
+      TbxEraseRect(rect);
+      label(true);
+    }
     if (united) *united = united->Union(rect);
     if (!previous.IsEmpty() && rect.Intersects(previous)) {
       if (overlap) *overlap = true;

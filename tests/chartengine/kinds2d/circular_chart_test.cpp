@@ -135,6 +135,30 @@ TEST(CircularChart, TheRadiusLabelAtTheEdgeGivesWayToTheAngleOf90) {
   EXPECT_LT(beside.right, edge) << "the label on the edge would meet \"90\"";
 }
 
+// A radius label stands on its ring, where the ring crosses the horizontal radius: the ring does
+// not strike it through.
+TEST(CircularChart, TheRingsLeaveTheirRadiusLabelsClear) {
+  test::ChartTestHost host;
+  ChartArea area;
+  ChartRecord chart = CircularOf(area, {{10, 40, 70, 100}, {0, 90, 180, 270}});
+  const Chart2DPart& part = std::get<Chart2DPart>(chart.part);
+  ASSERT_TRUE(part.grids[3].shown) << "the value axis's major grid";
+  TestCanvas canvas(260, 260);
+  ASSERT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+  SaveScreenshot(canvas.portBits, "circular_chart_rings");
+  const Rect labels = part.labels[1].rect;
+  ASSERT_FALSE(labels.IsEmpty());
+  // The innermost ring, found just above the labels, right of the centre; in the labels' top row,
+  // which no digit reaches, it is gone.
+  const Rect square =
+      Rect::FromSize(chart.plot.TopLeft(), chart.plot.Width() - 1, chart.plot.Height() - 1);
+  int ring = square.Centre().h + 2;
+  while (ring < labels.right && canvas.At(ring, labels.top - 2) != kBlackPixel) ++ring;
+  ASSERT_LT(ring, labels.right) << "a ring crosses the labels";
+  EXPECT_EQ(canvas.At(ring, labels.top), kWhitePixel);
+  EXPECT_EQ(canvas.At(ring, labels.top + 1), kWhitePixel);
+}
+
 TEST(CircularChart, RingsAndSpokesEndWhateverTheSteps) {
   ChartArea area;
   ChartRecord chart = CircularOf(area, {{0, 100}, {0, 180}});

@@ -89,10 +89,10 @@ TEST(ColumnChart, StackedAndProportionalBars) {
   EXPECT_EQ(percent.barRects[0].top, 100 - 25);
   EXPECT_EQ(percent.barRects[1].top, 0);
   EXPECT_EQ(percent.barRects[1].bottom, 100 - 25);
-  // A clustered value below the minimum is a bar of no height at the bottom.
+  // A clustered value at the minimum or below it is a line of one pixel on the axis.
   ChartRecord below = BarChart({{-5}}, 100, 0, 100);
   ComputeBarRectsV(area, BarSettings(), below);
-  EXPECT_EQ(below.barRects[0].top, 100);
+  EXPECT_EQ(below.barRects[0].top, 97);
   EXPECT_EQ(below.barRects[0].bottom, 100);
 }
 
@@ -146,6 +146,20 @@ TEST_F(ColumnChartFixture, BarsShowInTheLegendsColoursAndAreHit) {
   IgnoreError(Error(DispatchChartMessage(area, kChartHitTest, Point{-100, -100}, part, chart)));
   EXPECT_EQ(part, 0);
   EXPECT_LE(chart.bounds.right - chart.bounds.left, 400) << "the chart fits its frame";
+}
+
+// The data's minimum is the value axis's minimum on its step (East's Costs, 20): its bar shows
+// as a line at the axis, its series' colour between its frame's lines.
+TEST_F(ColumnChartFixture, ABarAtTheAxisMinimumShowsAsALine) {
+  const TestCanvas canvas(420, 260);
+  ASSERT_EQ(chart.axisMinimum, 20);
+  const Rect bar = chart.barRects[5];
+  EXPECT_EQ(bar.Height(), 3);
+  EXPECT_EQ(bar.bottom, chart.plot.bottom);
+  int32_t result = 0;
+  EXPECT_EQ(DispatchChartMessage(area, kChartDraw, int32_t(0), result, chart), 0);
+  EXPECT_EQ(canvas.At(bar.Centre().h, bar.top + 1),
+            PackedRgbToRgbColor(chart.legend.entries[1].fill.colour).ToPixel());
 }
 
 TEST_F(ColumnChartFixture, MoreSeriesGrowEveryTable) {
