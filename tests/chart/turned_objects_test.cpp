@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "chart/chart_area.h"
 #include "chart/objects/hit_testing.h"
 #include "chart/objects/object_drawing.h"
@@ -242,6 +244,38 @@ TEST(TurnedObjects, ATextThatChangesIsTurnedAgain) {
   const TestCanvas canvas(200, 200);
   DrawObjectByType(area, *text);
   EXPECT_GT(InkBounds(canvas.portBits).Height(), before + 20) << "not the image of the old text";
+}
+
+// A turned text, picture or bitmap whose stored bounds are far larger than a page is drawn as its
+// turned box, at once, rather than turned whole at its size: a few bytes of a document must not
+// cost seconds and half a gigabyte.
+TEST(TurnedObjects, AHugeTurnedObjectIsDrawnAsItsBoxAtOnce) {
+  const DocRect huge = Pixels(-15000, -15000, 15000, 15000);
+  std::vector<std::unique_ptr<DrawObject>> objects;
+  objects.push_back(TextObject(huge, "Turned"));
+  objects.push_back(NewPictureObject(RedPicture(20, 10), huge));
+  auto bitmap = std::make_unique<DrawObject>();
+  bitmap->type = DrawObjectType::kBitmap;
+  bitmap->bounds = huge;
+  BitmapData bits;
+  bits.bitmap.bits = Bytes{0xF0, 0x00, 0x0F, 0x00};
+  bits.bitmap.rowBytes = 2;
+  bits.bitmap.bounds = {0, 0, 2, 16};
+  bitmap->data = std::move(bits);
+  objects.push_back(std::move(bitmap));
+  ChartArea area;
+  for (auto& object : objects) {
+    object->angle = 30;
+    SCOPED_TRACE(int(object->type));
+    const TestCanvas canvas(200, 200);
+    const auto start = std::chrono::steady_clock::now();
+    DrawObjectByType(area, *object);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    TurnedImage image;
+    EXPECT_FALSE(RenderTurnedObjectBitmap(area, *object, image));
+    EXPECT_TRUE(image.pixels.empty());
+    EXPECT_EQ(canvas.At(100, 100), kWhitePixel) << "the inside of its box";
+  }
 }
 
 }  // namespace

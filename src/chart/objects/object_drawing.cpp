@@ -552,8 +552,9 @@ bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedI
     const ScopedValue position(settings.position, DocPoint{object.bounds.left, object.bounds.top});
     SetAreaZoom(area, kFixedOne);
     const Rect rect = DocToScreenRect(area, object.bounds);
+    const bool drawable = int64_t(rect.Width()) * rect.Height() <= kMostTurnedImagePixels;
     for (const int16_t depth : {ModuleDrawsInColour() ? kScreenDepth : int16_t(1), int16_t(1)}) {
-      if (NewOffscreenBitmap(area, false, depth, rect, unturned) != kNoErr) continue;
+      if (!drawable || NewOffscreenBitmap(area, false, depth, rect, unturned) != kNoErr) continue;
       DrawIntoOffscreen(area, unturned, [&](ChartArea& inside) {
         TbxEraseRect(TbxGetPort()->portRect);
         DrawUnturned(inside, object, rect);
