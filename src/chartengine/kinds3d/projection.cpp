@@ -32,6 +32,10 @@ enum ProjectionSlot : size_t {
 
 Fixed Half(Fixed value) { return value >> 1; }
 
+// The stored block is a document's to choose: its sums saturate rather than overflow.
+Fixed Add(Fixed a, Fixed b) { return Saturated(int64_t(a) + b); }
+Fixed Sub(Fixed a, Fixed b) { return Saturated(int64_t(a) - b); }
+
 }  // namespace
 
 Chart3DPart& Part3D(ChartRecord& chart) {
@@ -103,30 +107,27 @@ void OffsetProjection(Chart3DPart& part, int dh, int dv) {
   ProjectionBlock block = LoadProjection(part);
   const Fixed h = IntToFixed(dh), v = IntToFixed(dv);
   for (ProjectedPoint& corner : block.corners) {
-    corner.x += h;
-    corner.y += v;
+    corner.x = Add(corner.x, h);
+    corner.y = Add(corner.y, v);
   }
-  block.centreX += h;
-  block.centreY += v;
-  block.cx += h;
-  block.cy += v;
-  block.xmin += h;
-  block.xmax += h;
-  block.ymin += v;
-  block.ymax += v;
+  for (Fixed* across : {&block.centreX, &block.cx, &block.xmin, &block.xmax})
+    *across = Add(*across, h);
+  for (Fixed* up : {&block.centreY, &block.cy, &block.ymin, &block.ymax}) *up = Add(*up, v);
   StoreProjection(part, block);
 }
 
 BoxPoint Rotate3DPoint(BoxPoint point, const ProjectionBlock& block) {
   BoxPoint turned = point;
   if (block.angleA != 0) {
-    const Fixed dx = point.x - block.cx, dz = point.z - block.cz;
-    turned.x = TbxFracMul(dx, block.cosA) - TbxFracMul(dz, block.sinA) + block.cx;
-    turned.z = TbxFracMul(dz, block.cosA) + TbxFracMul(dx, block.sinA) + block.cz;
+    const Fixed dx = Sub(point.x, block.cx), dz = Sub(point.z, block.cz);
+    turned.x = Add(Sub(TbxFracMul(dx, block.cosA), TbxFracMul(dz, block.sinA)), block.cx);
+    turned.z = Add(Add(TbxFracMul(dz, block.cosA), TbxFracMul(dx, block.sinA)), block.cz);
   }
   if (block.angleB != 0) {
-    const Fixed dy = point.y - block.cy;
-    turned.y = TbxFracMul(dy, block.cosB) - TbxFracMul(turned.z - block.cz, block.sinB) + block.cy;
+    const Fixed dy = Sub(point.y, block.cy);
+    turned.y = Add(
+        Sub(TbxFracMul(dy, block.cosB), TbxFracMul(Sub(turned.z, block.cz), block.sinB)),
+        block.cy);
   }
   return turned;
 }
@@ -136,12 +137,12 @@ void Rotate3DPoints(std::span<BoxPoint> points, const ProjectionBlock& block) {
 }
 
 ProjectedPoint Scale3DPoint(BoxPoint turned, const ProjectionBlock& block) {
-  return {TbxFixMul(turned.y - block.centreY, block.scale) + block.centreY,
-          TbxFixMul(turned.x - block.centreX, block.scale) + block.centreX};
+  return {Add(TbxFixMul(Sub(turned.y, block.centreY), block.scale), block.centreY),
+          Add(TbxFixMul(Sub(turned.x, block.centreX), block.scale), block.centreX)};
 }
 
 Point ProjectedToScreenPoint(ProjectedPoint point, const ProjectionBlock& block) {
-  return {FixRound(point.x), FixRound(2 * block.centreY - point.y)};
+  return {FixRound(point.x), FixRound(Saturated(2 * int64_t(block.centreY) - point.y))};
 }
 
 Point Project3DPoint(BoxPoint point, const ProjectionBlock& block) {
@@ -172,21 +173,21 @@ ProjectionBlock Compute3DView(const ChartRecord& chart) {
   const Rect& plot = chart.plot;
   const Fixed left = IntToFixed(plot.left + 1), right = IntToFixed(plot.right - 1);
   const Fixed top = IntToFixed(plot.top + 1), bottom = IntToFixed(plot.bottom - 1);
-  const Fixed width = right - left, height = bottom - top, depth = std::max(width, height);
+  const Fixed width = Sub(right, left), height = Sub(bottom, top), depth = std::max(width, height);
 
   ProjectionBlock block;
-  block.centreX = Half(right + left);
-  block.centreY = Half(bottom + top);
+  block.centreX = Saturated((int64_t(right) + left) >> 1);
+  block.centreY = Saturated((int64_t(bottom) + top) >> 1);
   block.angleA = -part.viewAngle;
   block.angleB = -part.elevation;
   block.cx = block.centreX;
   block.cy = block.centreY;
   block.cz = Half(depth);
   Compute3DRotation(block);
-  block.xmin = block.centreX - Half(width);
-  block.xmax = block.xmin + width;
-  block.ymin = block.centreY - Half(height);
-  block.ymax = block.ymin + height;
+  block.xmin = Sub(block.centreX, Half(width));
+  block.xmax = Add(block.xmin, width);
+  block.ymin = Sub(block.centreY, Half(height));
+  block.ymax = Add(block.ymin, height);
   block.zmin = 0;
   block.zmax = depth;
 
@@ -208,7 +209,8 @@ ProjectionBlock Compute3DView(const ChartRecord& chart) {
     smallY = std::min(smallY, corner.y);
     largeY = std::max(largeY, corner.y);
   }
-  block.scale = std::min(TbxFixDiv(width, largeX - smallX), TbxFixDiv(height, largeY - smallY));
+  block.scale =
+      std::min(TbxFixDiv(width, Sub(largeX, smallX)), TbxFixDiv(height, Sub(largeY, smallY)));
   for (size_t k = 0; k < kBoxCorners; ++k) block.corners[k] = Scale3DPoint(corners[k], block);
   return block;
 }
