@@ -5,6 +5,7 @@
 #include "shell/reporting/errors.h"
 #include "shell/reporting/progress.h"
 #include "shell/reporting/progress_note.h"
+#include "storage/access/data_access.h"
 #include "storage/access/index_requests.h"
 #include "storage/format/record_format.h"
 #include "storage/open/open_database.h"
@@ -76,6 +77,8 @@ Error ChangeOverTo(NewDataFile& made) {
     TbxSysBeep();
     ReportNamedError(ErrorClassIndex::kAddIndex, error, gDataFileName);
   }
+  // From now on a full data file is the user's to give more room, as any other.
+  if (gDataFile) gDataFile->spill = nullptr;
   return error;
 }
 

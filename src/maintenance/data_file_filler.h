@@ -35,9 +35,9 @@ class DataFileFiller {
 // the operation finishes now, before the files get their names. kErrUserCancelled for a stop.
 Error WriteOutUnlessStopped(std::string_view name, const std::function<Error()>& writeOut);
 
-// Makes a published file the open one, and builds the indexes that it lacks. A failure has been
-// reported, once for all the indexes; the file is the open one all the same, and a later open
-// builds what is missing.
+// Makes a published file the open one, and builds the indexes that it lacks, for which it may still
+// spill into further segments. A failure has been reported, once for all the indexes; the file is
+// the open one all the same, and a later open builds what is missing.
 Error ChangeOverTo(NewDataFile& made);
 
 // Beeps and shows the error, unless it is a stop or the user has been told already.

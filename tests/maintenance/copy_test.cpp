@@ -7,6 +7,7 @@
 #include "selection/sort/sort.h"
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
+#include "storage/open/segment_plan.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
 
@@ -128,6 +129,54 @@ PROCESS_TEST(CopyTest, ASortedTableIsReadInGrowingRunsWhateverItsOrder) {
   // Reading on, a window grows to 256 KB; each record takes some 40 bytes.
   EXPECT_LT(reads.CallsSeen(), length / (16 << 10) + 100);
   EXPECT_EQ(TableRecordCount(1), kCount);
+}
+
+// The copy keeps the original's limits, here small enough for a few hundred records to fill
+// several segments: each full one spills into the next, named as the segments dialog names them.
+PROCESS_TEST(CopyTest, AFullSegmentSpillsIntoANewOneBesideTheCopy) {
+  constexpr int32_t kLimit = 160 << 10;
+  OpenSample(600, {.segmentCount = 2});
+  for (Segment& segment : gDataFile->segments) segment.maximumSize = kLimit;
+  const std::vector<Records> records = AllRecords();
+
+  ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
+  ASSERT_GE(gDataFile->segments.Count(), 4);
+  for (const Segment& segment : gDataFile->segments) {
+    SCOPED_TRACE(segment.number);
+    EXPECT_EQ(segment.name, DefaultSegmentName("Copy.ZQD", segment.number));
+    EXPECT_EQ(segment.maximumSize, kLimit);
+    // The segment table, which stays in the first segment, may take that one past its limit.
+    EXPECT_LE(segment.size, kLimit + (segment.number == 1 ? 4096 : 0));
+  }
+  const auto files = FilesOnDisk();
+  EXPECT_TRUE(std::ranges::none_of(files, [](const auto& file) {
+    return file.first.find(".part") != std::string::npos;
+  }));
+  EXPECT_TRUE(files.contains("Copy.ZQS") && files.contains("Copy2.ZQS"));
+
+  Reopen();
+  EXPECT_EQ(gDataFileName, "Copy.ZQD");
+  for (int table = 1; table <= TableCount(); ++table) {
+    EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
+  }
+  EXPECT_EQ(FindByIndex(kCustomers, 150), 134);
+  ExpectClean();
+}
+
+// A copy that could not go on past its segments is refused before it starts, with the reason,
+// and the file dialog comes back.
+PROCESS_TEST(CopyTest, ACopyThatCannotSpillSaysSoBeforeItStarts) {
+  OpenSample(600);
+  for (Segment& segment : gDataFile->segments) segment.maximumSize = 20 << 10;
+  const auto before = FilesOnDisk();
+  questions.acceptsDefaultName = false;
+  questions.WillChoose(folder / "Copy.ZQD");
+  EXPECT_EQ(CopyTo("Copy.ZQB"), kErrOpenCancelled);
+  ASSERT_EQ(user.alerts.size(), 1u);
+  EXPECT_THAT(user.alerts[0], testing::HasSubstr("at most 64 segments"));
+  EXPECT_EQ(questions.asked, (std::vector<std::string>{"new data file", "new data file"}));
+  EXPECT_TRUE(FilesOnDisk() == before);
+  EXPECT_EQ(gStructureName, "Sample.ZQB");
 }
 
 }  // namespace

@@ -134,5 +134,34 @@ PROCESS_TEST(RebuildTest, IndexesThatFindTheDiskFullAreToldOfOnceAndBuiltAtTheNe
   ExpectClean();
 }
 
+// The new file takes the old one's limits, and spills past them as the copy does: the records
+// before it is published, its indexes, built afterwards, into segments that are named at once.
+PROCESS_TEST(RebuildTest, AFullSegmentSpillsIntoANewOneBesideTheNewFile) {
+  constexpr int32_t kLimit = 160 << 10;
+  OpenSample(600, {.segmentCount = 2});
+  for (Segment& segment : gDataFile->segments) segment.maximumSize = kLimit;
+  const std::vector<Records> records = AllRecords();
+
+  ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+  ASSERT_GE(gDataFile->segments.Count(), 4);
+  EXPECT_EQ(gDataFile->segments[2].name, "Sample_2.ZQS");
+  EXPECT_EQ(gDataFile->segments[3].name, "Sample_22.ZQS");
+  const auto files = FilesOnDisk();
+  EXPECT_TRUE(std::ranges::none_of(files, [](const auto& file) {
+    return file.first.find(".part") != std::string::npos;
+  }));
+  EXPECT_TRUE(files.contains("Sample.ZQS"));  // the old file's, untouched
+
+  questions.WillChoose(folder / "Sample_2.ZQD");
+  Reopen();
+  EXPECT_TRUE(AllRecords() == records);
+  // The segment table, which stays in the first segment, may take that one past its limit.
+  for (const Segment& segment : gDataFile->segments) {
+    EXPECT_LE(segment.size, kLimit + (segment.number == 1 ? 4096 : 0));
+  }
+  EXPECT_EQ(FindByIndex(kOrders, 11), 10);
+  ExpectClean();
+}
+
 }  // namespace
 }  // namespace zq

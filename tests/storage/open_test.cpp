@@ -285,7 +285,7 @@ PROCESS_TEST(Opening, ANewDataFileReplacesAnotherOnlyOnceItIsComplete) {
     questions.WillChoose(folder / own);
   }
   questions.WillChoose(target);
-  EXPECT_TRUE(CreateNewDataFile("New.ZQD"));
+  EXPECT_TRUE(CreateNewDataFile("New.ZQD", *gDataFile));
   EXPECT_EQ(user.alerts.size(), 4u);
   EXPECT_EQ(ReadWholeFile(target), Hex("'precious'"));
   EXPECT_EQ(fileCount(), before);
@@ -295,7 +295,7 @@ PROCESS_TEST(Opening, ANewDataFileReplacesAnotherOnlyOnceItIsComplete) {
     for (int added = 0; added < 3; ++added) plan.Add({plan.NextDefaultName()});
     return true;
   };
-  const auto made = CreateNewDataFile("New.ZQD");
+  const auto made = CreateNewDataFile("New.ZQD", *gDataFile);
   ASSERT_TRUE(made);
   ASSERT_EQ((*made)->Publish(), kNoErr);
   (*made)->file.reset();

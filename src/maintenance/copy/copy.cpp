@@ -34,7 +34,7 @@ Error Reported(Error error, std::string_view name) {
 // A new data file that holds the open one's data, as yet under its working name.
 Result<std::unique_ptr<NewDataFile>> CopyDataFile(const FileSpec& structure) {
   const ScopedDefaultVolume beside(structure.volume);
-  auto created = CreateNewDataFile(DefaultDataFileName(structure.name));
+  auto created = CreateNewDataFile(DefaultDataFileName(structure.name), *gDataFile);
   if (!created) return created;
   NewDataFile& made = **created;
   if (const Error error = CopyDataSegments(*gDataFile, *made.file)) {

@@ -94,7 +94,7 @@ Error SalvageIntoNewDataFile() {
   // A file that cannot be written to can still be salvaged.
   if (!gRebuildNeeded) IgnoreError(SettleOpenDatabase());
   const FileSpec old{gDataFileName, gDataFileVolume};
-  const auto created = CreateNewDataFile(DefaultDataFileName(gStructureName, true));
+  const auto created = CreateNewDataFile(DefaultDataFileName(gStructureName, true), *gDataFile);
   if (!created) return Failed(created.GetError());
   NewDataFile& made = **created;
 

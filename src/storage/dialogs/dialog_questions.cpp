@@ -76,8 +76,11 @@ class DialogAnswers final : public StorageQuestions {
         .file;
   }
 
+  // The segments button keeps the name typed, as the first segment's.
   FileAnswer ChooseNewDataFile(std::string_view defaultName) override {
-    return AnswerOf(ShowSaveDataFileDialog(defaultName));
+    const FileReply reply = ShowSaveDataFileDialog(defaultName);
+    if (!reply.extraButton || reply.name.empty()) return AnswerOf(reply);
+    return {.file = FileSpec{reply.name, reply.volume}, .extraButton = true};
   }
 
   bool ConfirmSkippingSegments(std::string_view message, std::optional<int64_t>) override {

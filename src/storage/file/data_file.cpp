@@ -38,13 +38,26 @@ Result<BlockAddress> DataFile::Allocate(int32_t length, int segment) {
   const int only = regardless ? 1 : segments.Has(segment) ? segment : kAnySegment;
   const std::optional<int32_t> margin = regardless ? std::nullopt : std::optional(diskMargin);
   Error failure = kErrNotOpenForWriting;
+  bool allFull = true;
   for (Segment& candidate : segments) {
     if (!candidate.writable || (only != kAnySegment && candidate.number != only)) continue;
     const Result<int32_t> offset = candidate.Allocate(std::max(length, 1), margin);
     if (offset) return MakeBlockAddress(candidate.number, *offset);
     failure = offset.GetError();
+    allFull &= failure == kErrSegmentFull;
   }
-  return failure;
+  if (failure != kErrSegmentFull) return failure;
+  // A lack of room on the disk makes no segment worth adding.
+  if (!allFull || !spill || only != kAnySegment || segments.Count() >= kMaxSegments) {
+    return kErrDiskFull;
+  }
+  const int count = segments.Count();
+  if (Error error = spill(*this)) return error;
+  if (segments.Count() != count + 1) return kErrDiskFull;
+  Segment& added = segments[count + 1];
+  const Result<int32_t> offset = added.Allocate(std::max(length, 1), margin);
+  if (offset) return MakeBlockAddress(added.number, *offset);
+  return offset.GetError() == kErrSegmentFull ? kErrDiskFull : offset.GetError();
 }
 
 Error DataFile::Free(BlockAddress address, int32_t length) {

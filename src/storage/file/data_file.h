@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/system/scoped.h"
@@ -67,7 +68,8 @@ class DataFile : Pinned {
     return OffsetOf(address) >= kFirstDataOffset && Contains(address, length);
   }
 
-  // kErrDiskFull when no segment has room.
+  // kErrDiskFull when no segment has room. Where every segment has reached its limit, a file that
+  // may spill is given one more first.
   Result<BlockAddress> Allocate(int32_t length, int segment = kAnySegment);
   // A run that is not inside the allocatable part of a segment is left alone.
   Error Free(BlockAddress address, int32_t length);
@@ -126,6 +128,9 @@ class DataFile : Pinned {
   Numbered<DataIndex> indexes;
   bool trusted = true;          // false: only the segments mean anything, and writes are refused
   int32_t diskMargin = 50'000;  // the bytes that growing must leave free on the disk
+  // Appends a segment, for a file that may grow past its segments by itself: a new one while it is
+  // filled. Null: the file keeps the segments that it has.
+  std::function<Error(DataFile&)> spill;
 
  private:
   Result<int32_t> CheckFreeRecord(int table, int32_t record);

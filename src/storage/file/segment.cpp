@@ -116,8 +116,11 @@ Error Segment::Grow(int64_t end, std::optional<int32_t> margin) {
   // The bitmap pages that cover the growth come on top of it.
   const int64_t pageRoom = ((end - size) >> blockShift) / kBlocksPerBitmapPage * kBitmapPageSize;
   const int64_t farthest = end + pageRoom + 4 * kBitmapPageSize;
-  if (farthest > std::min<int64_t>(kMaxSegmentSize, kMaxBlocks << blockShift)) return kErrDiskFull;
-  if (margin && maximumSize != 0 && end > maximumSize) return kErrDiskFull;
+  const int64_t limit = std::min<int64_t>(kMaxSegmentSize, kMaxBlocks << blockShift);
+  if (farthest > limit) return kErrSegmentFull;
+  if (margin && ((maximumSize != 0 && end > maximumSize) || farthest + reserve > limit)) {
+    return kErrSegmentFull;
+  }
   const int64_t needed = end + kSegmentTailSize;
   if (margin && needed > roomEnd_) {
     const Result<int32_t> free = VolumeFreeSpace(volume);

@@ -8,6 +8,10 @@
 
 namespace zq {
 
+// A segment that has reached its limit, its own or the format's; DataFile::Allocate then goes on to
+// the next one. It is never reported: past the last segment it becomes kErrDiskFull.
+inline constexpr Error kErrSegmentFull{-10506};
+
 // One file of a data file, with the bitmap of its blocks. Offsets are positions in that file.
 class Segment : public SegmentEntry {
  public:
@@ -36,9 +40,9 @@ class Segment : public SegmentEntry {
   // Reads the bitmap, unless that has been done.
   Error LoadDataSegmentMaps();
 
-  // The offset of the first run that fits, which may make the segment grow. kErrDiskFull when that
-  // would pass a limit or leave less than `margin` bytes free; without a margin only the format's
-  // own limit counts.
+  // The offset of the first run that fits, which may make the segment grow. kErrSegmentFull when
+  // that would pass a limit, kErrDiskFull when it would leave less than `margin` bytes free; without
+  // a margin only the format's own limit counts.
   Result<int32_t> Allocate(int32_t length, std::optional<int32_t> margin);
   Error Free(int32_t offset, int64_t length);
   Result<bool> IsFree(int32_t offset, int64_t length);
@@ -52,6 +56,10 @@ class Segment : public SegmentEntry {
   OwnedFile file;
   bool writable = false;
   bool entryChanged = false;  // the segment table is out of date
+  // Room below the format's limit that only an allocation in the first segment regardless of its
+  // limits may take: for the segment table of a file that spills, which must stay there. (Past a
+  // limit of the user's that table goes as it must.)
+  int32_t reserve = 0;
 
  private:
   Error Grow(int64_t end, std::optional<int32_t> margin);

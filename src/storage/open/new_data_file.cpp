@@ -17,21 +17,97 @@ namespace zq {
 namespace {
 
 constexpr int kMaxWorkingNames = 100;
+constexpr int64_t kMegabyte = 1 << 20;
+// Kept free at the end of a spilling file's first segment for its segment table, which moves as it
+// grows: its 63 moves on the way to 64 entries take some 700 KB.
+constexpr int32_t kSegmentTableReserve = 1 << 20;
 
 Error ReportCreateError(Error error, std::string_view name) {
   ReportNamedError(ErrorClassIndex::kCreateDataFile, error, name);
   return error;
 }
 
+// What a new data file is to take after the file that it copies or replaces.
+struct Layout {
+  int64_t bytes = 0;            // about
+  std::vector<int32_t> limits;  // of its segments, 0 for none
+};
+
+Layout LayoutOf(const DataFile& original) {
+  Layout layout;
+  for (const Segment& segment : original.segments) {
+    layout.bytes += segment.size;
+    layout.limits.push_back(segment.maximumSize);
+  }
+  return layout;
+}
+
+// The limit of segment `number`, and past the last one that of the last.
+int32_t LimitFor(std::span<const int32_t> limits, int number) {
+  if (limits.empty()) return 0;
+  return limits[std::min<size_t>(number, limits.size()) - 1];
+}
+
+int64_t RoomIn(int32_t limit) {
+  return int64_t{limit == 0 ? kMaxSegmentSize : limit} - kFirstDataOffset - kBitmapPageSize;
+}
+
+FileSpec SpilledSegmentName(const FileSpec& first, int number) {
+  return {DefaultSegmentName(first.name, number), first.volume};
+}
+
+// Neither a file of the open database nor one of `names`, and with a path that a segment table
+// can hold.
+bool CanBeSpilledInto(const FileSpec& file, std::span<const FileSpec> names) {
+  const Str255 path = MakeFullPathName(file.name, file.volume);
+  if (path.empty() || IsFileOfOpenDatabase(file)) return false;
+  return std::ranges::none_of(
+      names, [&](const FileSpec& name) { return MakeFullPathName(name.name, name.volume) == path; });
+}
+
+// Whether the planned segments, and those that the file can spill into, hold about as much as the
+// original; tells the user why not.
+bool HoldsTheOriginal(const SegmentPlan& plan, const Layout& layout) {
+  std::vector<FileSpec> names;
+  int64_t room = 0;
+  for (const SegmentPlan::Entry& entry : plan.Entries()) {
+    names.push_back(entry.file);
+    room += RoomIn(entry.maximumSize);
+  }
+  std::string reason;
+  for (int number = plan.Entries().Count() + 1; room < layout.bytes; ++number) {
+    const FileSpec next = SpilledSegmentName(names.front(), number);
+    if (number > kMaxSegments) {
+      reason = GetIndexedString(kTooManySegmentsText).ToString();
+    } else if (!CanBeSpilledInto(next, names)) {
+      reason = GetIndexedString(kNoFurtherSegmentText).ToString() + next.name.ToString() + '.';
+    }
+    if (!reason.empty()) {
+      ShowAlert(GetIndexedString(kSegmentsTooSmallText).ToString() +
+                std::to_string(DivideRoundingUp(layout.bytes, kMegabyte)) +
+                GetIndexedString(kSegmentsTooSmallEndText).ToString() + reason +
+                GetIndexedString(kAddSegmentsAdviceText).ToString());
+      return false;
+    }
+    names.push_back(next);
+    room += RoomIn(LimitFor(layout.limits, number));
+  }
+  return true;
+}
+
 // Nothing when the user gives up.
-std::optional<SegmentPlan> CreateDataFile(std::string_view defaultName) {
+std::optional<SegmentPlan> CreateDataFile(std::string_view defaultName, const Layout& layout) {
   for (;;) {
     const FileAnswer answer = Questions().ChooseNewDataFile(defaultName);
     if (!answer.file && !answer.extraButton) return std::nullopt;
     SegmentPlan plan(SegmentPlan::Mode::kCreate, defaultName);
-    const bool settled =
-        answer.extraButton ? Questions().SegmentsDialog(plan) : plan.Add(*answer.file);
-    if (settled && plan.Entries().Count() > 0) return plan;
+    // The file named in the file dialog comes first, with the original's first limit; in the
+    // segments dialog it may be removed or changed.
+    if (answer.file && plan.Add(*answer.file)) {
+      plan.SetMaximum(1, LimitFor(layout.limits, 1) >> 10);
+    }
+    const bool settled = answer.extraButton ? Questions().SegmentsDialog(plan) : plan.Entries().Count() > 0;
+    if (settled && plan.Entries().Count() > 0 && HoldsTheOriginal(plan, layout)) return plan;
   }
 }
 
@@ -59,29 +135,80 @@ Error AddSegment(DataFile& file, const SegmentPlan::Entry& entry) {
 
 }  // namespace
 
+struct NewDataFile::Files {
+  std::vector<FileSpec> names;
+  std::vector<FileSpec> workingNames;
+  std::vector<int32_t> limits;
+  bool published = false;
+
+  // Appends the file's next segment. Until the file is published it has a working name like the
+  // others; afterwards it takes its name at once, and the segment table is written.
+  Error Spill(DataFile& file) {
+    const int number = file.segments.Count() + 1;
+    const FileSpec name = SpilledSegmentName(names.front(), number);
+    if (!CanBeSpilledInto(name, names)) return kErrDiskFull;
+    FileSpec working = WorkingNameFor(name);
+    Result<Segment> segment = CreateSegment(working, number, file.order);
+    if (!segment) return segment.GetError();
+    segment->maximumSize = LimitFor(limits, number);
+    if (published) {
+      if (Error error = TbxReplaceFile(working.name, working.volume, name.name)) {
+        IgnoreError(segment->DeleteFile());
+        return error;
+      }
+      working = name;
+      segment->name = name.name;
+      segment->path = MakeFullPathName(name.name, name.volume);
+    }
+    if (Error error = AppendSegment(file, *std::move(segment))) {
+      IgnoreError(TbxFSDelete(working.name, working.volume));
+      return error;
+    }
+    names.push_back(name);
+    workingNames.push_back(working);
+    if (!published) return kNoErr;
+    if (Error error = file.Sync()) return error;
+    return file.WriteSegmentTable();
+  }
+};
+
 Str255 DefaultDataFileName(std::string_view structureName, bool forRebuild) {
   return StripShortExtension(structureName).ToString() + (forRebuild ? "_2.ZQD" : ".ZQD");
 }
 
-NewDataFile::NewDataFile(std::unique_ptr<DataFile> made, std::vector<FileSpec> names)
-    : file(std::move(made)), names_(std::move(names)) {
-  for (const Segment& segment : file->segments)
-    workingNames_.push_back({segment.name, segment.volume});
+NewDataFile::NewDataFile(std::unique_ptr<DataFile> made, std::vector<FileSpec> names,
+                         std::vector<int32_t> limits)
+    : file(std::move(made)), files_(std::make_shared<Files>()) {
+  files_->names = std::move(names);
+  files_->limits = std::move(limits);
+  for (const Segment& segment : file->segments) {
+    files_->workingNames.push_back({segment.name, segment.volume});
+  }
+  file->segments[1].reserve = kSegmentTableReserve;
+  file->spill = [files = std::weak_ptr(files_)](DataFile& spilling) {
+    const std::shared_ptr<Files> held = files.lock();
+    return held ? held->Spill(spilling) : kErrDiskFull;
+  };
 }
 
 NewDataFile::~NewDataFile() {
-  if (published_) return;
+  if (files_->published) return;
   file.reset();
-  for (const FileSpec& working : workingNames_) {
+  for (const FileSpec& working : files_->workingNames) {
     IgnoreError(TbxFSDelete(working.name, working.volume));
   }
 }
 
+const FileSpec& NewDataFile::Name() const { return files_->names.front(); }
+
+bool NewDataFile::IsPublished() const { return files_->published; }
+
 // The segment table names the files as they will be called, which they are not yet.
 Error NewDataFile::WriteOut() {
-  for (size_t place = 0; place < names_.size(); ++place) {
+  const std::vector<FileSpec>& names = files_->names;
+  for (size_t place = 0; place < names.size(); ++place) {
     Segment& segment = file->segments[static_cast<int>(place) + 1];
-    segment.name = names_[place].name;
+    segment.name = names[place].name;
     segment.path = MakeFullPathName(segment.name, segment.volume);
     segment.entryChanged = true;
   }
@@ -94,24 +221,27 @@ Error NewDataFile::WriteOut() {
 
 Error NewDataFile::Publish() {
   if (Error error = writtenOut_ ? kNoErr : WriteOut()) return error;
+  const std::vector<FileSpec>& names = files_->names;
   // The first segment goes last: without it the others are no data file.
-  for (size_t place = names_.size(); place-- > 0;) {
-    FileSpec& working = workingNames_[place];
-    if (working.name == names_[place].name) continue;
-    if (Error error = TbxReplaceFile(working.name, working.volume, names_[place].name))
+  for (size_t place = names.size(); place-- > 0;) {
+    FileSpec& working = files_->workingNames[place];
+    if (working.name == names[place].name) continue;
+    if (Error error = TbxReplaceFile(working.name, working.volume, names[place].name))
       return error;
-    working.name = names_[place].name;
+    working.name = names[place].name;
   }
   // From here on the file may be the only one of its name, and is not to be deleted.
-  published_ = true;
-  for (const FileSpec& name : names_) {
+  files_->published = true;
+  for (const FileSpec& name : names) {
     if (Error error = TbxFlushVol(name.volume)) return error;
   }
   return StampDataFile(Name());
 }
 
-Result<std::unique_ptr<NewDataFile>> CreateNewDataFile(std::string_view defaultName) {
-  const std::optional<SegmentPlan> plan = CreateDataFile(defaultName);
+Result<std::unique_ptr<NewDataFile>> CreateNewDataFile(std::string_view defaultName,
+                                                       const DataFile& original) {
+  const Layout layout = LayoutOf(original);
+  const std::optional<SegmentPlan> plan = CreateDataFile(defaultName, layout);
   if (!plan) return kErrOpenCancelled;
   std::vector<FileSpec> names;
   std::vector<FileSpec> workingNames;
@@ -124,7 +254,7 @@ Result<std::unique_ptr<NewDataFile>> CreateNewDataFile(std::string_view defaultN
   for (Segment& segment : (*file)->segments) {
     segment.maximumSize = plan->Entries()[segment.number].maximumSize;
   }
-  return std::make_unique<NewDataFile>(*std::move(file), std::move(names));
+  return std::make_unique<NewDataFile>(*std::move(file), std::move(names), layout.limits);
 }
 
 bool AddSegmentsToDataFile() {

@@ -31,9 +31,15 @@ Str255 DefaultDataFileName(std::string_view structureName, bool forRebuild = fal
 // A data file that is being made. Its files have working names until Publish(), so nothing half
 // made ever bears the chosen name, and a file that is to be replaced stays whole meanwhile. Unless
 // Publish() succeeds, the files are deleted when this goes.
+//
+// When every segment is full, the file spills into a new one beside the first, named as the
+// segments dialog names them, for as long as this lives: after Publish() too, while its indexes
+// are built. A segment takes the limit of the same segment of the file that this one copies or
+// replaces, past its last one that of the last, unless the user gave it one.
 class NewDataFile : Pinned {
  public:
-  NewDataFile(std::unique_ptr<DataFile> file, std::vector<FileSpec> names);
+  NewDataFile(std::unique_ptr<DataFile> file, std::vector<FileSpec> names,
+              std::vector<int32_t> limits = {});
   ~NewDataFile();
 
   // May be swapped with gDataFile for a while, as long as it is swapped back.
@@ -46,20 +52,21 @@ class NewDataFile : Pinned {
   // The file is then the caller's to move out.
   Error Publish();
   // The files bear their chosen names, even if Publish() failed after that.
-  bool IsPublished() const { return published_; }
-  const FileSpec& Name() const { return names_.front(); }
+  bool IsPublished() const;
+  const FileSpec& Name() const;
 
  private:
-  std::vector<FileSpec> names_;
-  std::vector<FileSpec> workingNames_;
+  struct Files;
+  std::shared_ptr<Files> files_;  // shared with the file's spill, which outlives this harmlessly
   bool writtenOut_ = false;
-  bool published_ = false;
 };
 
-// Asks for the name (or the segments) of a new data file, and lays it out in native order without
-// tables. A file of the open database is refused. kErrOpenCancelled when the user gives up; other
-// failures have been reported.
-Result<std::unique_ptr<NewDataFile>> CreateNewDataFile(std::string_view defaultName);
+// Asks for the name (or the segments) of a new data file to take what `original` holds, and lays
+// it out in native order without tables. A file of the open database is refused, and so is a plan
+// whose segments could not hold the original's bytes, with the reason. kErrOpenCancelled when the
+// user gives up; other failures have been reported.
+Result<std::unique_ptr<NewDataFile>> CreateNewDataFile(std::string_view defaultName,
+                                                       const DataFile& original);
 
 // Makes a file the open one, in place of any other, which is closed unwritten. Drops the cache and
 // each process's current records, and clears gRebuildNeeded.

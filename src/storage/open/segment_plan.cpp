@@ -14,6 +14,12 @@ constexpr int64_t kKilobyte = 1024;
 
 }  // namespace
 
+Str255 DefaultSegmentName(std::string_view firstName, int number) {
+  const std::string base = StripShortExtension(firstName).ToString();
+  if (number <= 1) return base + ".ZQD";
+  return base + (number >= 3 ? std::to_string(number - 1) : "") + ".ZQS";
+}
+
 SegmentPlan::SegmentPlan(Mode mode, std::string_view structureName, const DataFile* existing)
     : mode_(mode), baseName_(StripShortExtension(structureName)) {
   if (!existing) return;
@@ -34,8 +40,8 @@ std::string SegmentPlan::SegmentLabel(int number) const {
 
 Str255 SegmentPlan::NextDefaultName() const {
   const int count = entries_.Count();
-  if (count == 0) return baseName_.ToString() + ".ZQD";
-  return baseName_.ToString() + (count >= 2 ? std::to_string(count) : "") + ".ZQS";
+  const Str255 first = count == 0 ? Str255(baseName_.ToString() + ".ZQD") : entries_[1].file.name;
+  return DefaultSegmentName(first, count + 1);
 }
 
 bool SegmentPlan::Add(const FileSpec& file) {

@@ -4,6 +4,11 @@
 
 namespace zq {
 
+// The name offered for segment `number` of a data file whose first segment is so named: Base.ZQD,
+// then Base.ZQS, Base2.ZQS, Base3.ZQS... A rebuilt file's further segments are thus its own, and not
+// those of the file that it replaced.
+Str255 DefaultSegmentName(std::string_view firstName, int number);
+
 // The segments of a data file while the user lists them. No file is made or changed by editing it.
 class SegmentPlan {
  public:
@@ -27,6 +32,7 @@ class SegmentPlan {
   const Numbered<Entry>& Entries() const { return entries_; }
   // The path, and the limit if there is one.
   std::string SegmentLabel(int number) const;
+  // After the first segment's name, or for the first one the structure's.
   Str255 NextDefaultName() const;
 
   bool CanAdd() const { return entries_.Count() < kMaxSegments; }

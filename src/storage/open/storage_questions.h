@@ -31,7 +31,7 @@ class StorageQuestions {
   virtual std::optional<FileSpec> ChooseStructureFile() { return {}; }
   // Names the file that was looked for and not found; empty when none was.
   virtual std::optional<FileSpec> ChooseDataFile(std::string_view /*lookedFor*/) { return {}; }
-  // The extra button asks for several segments.
+  // The extra button asks for several segments; the file, if any, is then the name typed.
   virtual FileAnswer ChooseNewDataFile(std::string_view /*defaultName*/) { return {}; }
   // The extra button goes on without the segment.
   virtual FileAnswer FindSegment(std::string_view /*name*/) { return {}; }
