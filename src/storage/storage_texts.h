@@ -28,6 +28,7 @@ inline constexpr StringItem kSegmentsTooSmallEndText{180, 7};
 inline constexpr StringItem kTooManySegmentsText{180, 8};
 inline constexpr StringItem kNoFurtherSegmentText{180, 9};
 inline constexpr StringItem kAddSegmentsAdviceText{180, 10};
+inline constexpr StringItem kStartMakingFileText{180, 11};
 inline constexpr StringItem kUnknownStructureText{400, 1};
 inline constexpr StringItem kUnknownDataFileText{400, 2};
 inline constexpr StringItem kCannotConvertText{400, 7};

@@ -1,5 +1,7 @@
 #include "formruntime/dialogs/dialog_variables.h"
 #include "forms/lists/list_object.h"
+#include "language/values/arrays.h"
+#include "platform/files/paths.h"
 #include "platform/system/fault_seam.h"
 #include "platform/ui/frame.h"
 #include "storage/access/record_errors.h"
@@ -92,6 +94,32 @@ PROCESS_TEST(StorageDialogs, SegmentsAreAddedRemovedAndLimited) {
   EXPECT_EQ(gDataFile->segments[2].name, "More.ZQS");
   EXPECT_EQ(gDataFile->segments[2].maximumSize, 500 * 1024);
   EXPECT_FALSE(std::filesystem::exists(folder / "Gone.ZQS"));
+}
+
+// The file named in the file dialog is the first of the new data file's segments; one added comes
+// after it, offered a segment's name; a limit typed counts without Set; the button says Start.
+PROCESS_TEST(StorageDialogs, TheSegmentsOfANewDataFileStartWithTheFileNamed) {
+  OpenSample(3);
+  const auto rows = [] {
+    return ArrayCount(GetDialogArray(*GetWindowDialog(TbxFrontWindow()), "listbase"));
+  };
+  script.WaitForWindow("Create a Data File").Key('a', kCommandKey);
+  script.Type(PathToText(folder / "New.ZQD")).Click("Segments\xC9");
+  script.WaitForWindow("Data Segments").Screenshot("segments_new").Do([&] { EXPECT_EQ(rows(), 1); });
+  script.Click("badd").WaitUntil(
+      [] { return TbxFrontWindow()->windowKind == kFileDialogWindowKind; }, "the file dialog");
+  script.Screenshot("segments_add").Type("\n");
+  script.WaitForWindow("Data Segments").Do([&] { EXPECT_EQ(rows(), 2); });
+  script.Click("blocksize").Screenshot("segments_limit").Type("\b600").Screenshot("segments_typed").Click("bOK");
+  const auto made = CreateNewDataFile("Other.ZQD", *gDataFile);
+  ASSERT_TRUE(made);
+  ASSERT_EQ((*made)->Publish(), kNoErr);
+  const DataFile& file = *(*made)->file;
+  ASSERT_EQ(file.segments.Count(), 2);
+  EXPECT_EQ(file.segments[1].name, "New.ZQD");
+  EXPECT_EQ(file.segments[2].name, "New.ZQS");
+  EXPECT_EQ(file.segments[1].maximumSize, 0);
+  EXPECT_EQ(file.segments[2].maximumSize, 600 * 1024);
 }
 
 PROCESS_TEST(StorageDialogs, TheAlertOfAFullDataFileAddsASegment) {

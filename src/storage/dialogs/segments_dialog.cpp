@@ -26,20 +26,22 @@ class SegmentsDialog {
     ClearDialogTextArray(dialog_, kList);
     SetDialogText(dialog_, kLimit, "");
     if (!OpenDialog(dialog_, "selectsegs")) return false;
+    // For a new data file, confirming starts the operation that makes it; the button says so.
+    if (plan_.IsForNewFile()) {
+      SetNamedButtonTitle(dialog_, "bOK", GetIndexedString(kStartMakingFileText).View());
+    }
     FillSegmentList(1);
     for (;;) {
       const DialogPass pass = RunModalDialog(dialog_);
+      // A size typed counts as soon as the user turns to anything else, as if Set had been pressed.
+      if (!pass.cancelled) TakeTypedLimit();
       if (pass.ended) return pass.Accepted();
       if (pass.Is("badd")) {
         Add();
       } else if (pass.Is("bdelete")) {
         plan_.Delete(SelectedRow());
         FillSegmentList(SelectedRow());
-      } else if (pass.Is("bset")) {
-        ValidateDialogEntry(dialog_);
-        plan_.SetMaximum(SelectedRow(), TextToLong(GetDialogText(dialog_, kLimit)));
-        FillSegmentList(SelectedRow());
-      } else if (pass.Is(kList) || pass.Is(kDialogResized)) {
+      } else if (pass.Is("bset") || pass.Is(kList) || pass.Is(kDialogResized)) {
         FillSegmentList(SelectedRow());
       }
     }
@@ -63,6 +65,15 @@ class SegmentsDialog {
       FillSegmentList(plan_.Entries().Count());
   }
 
+  // Into the segment whose limit the entry shows, when the text has changed.
+  void TakeTypedLimit() {
+    ValidateDialogEntry(dialog_);
+    const Str255 typed = GetDialogText(dialog_, kLimit);
+    if (!plan_.Entries().Has(shownRow_) || typed == shownLimit_) return;
+    plan_.SetMaximum(shownRow_, TextToLong(typed));
+    shownLimit_ = typed;
+  }
+
   void FillSegmentList(int row) {
     const Numbered<SegmentPlan::Entry>& entries = plan_.Entries();
     row = std::min(row, entries.Count());
@@ -75,8 +86,9 @@ class SegmentsDialog {
                            TruncateWithEllipsis(plan_.SegmentLabel(number), width));
     }
     SetDialogLong(dialog_, kList, row);
-    SetDialogText(dialog_, kLimit,
-                  entries.Has(row) ? std::to_string(entries[row].maximumSize >> 10) : "");
+    shownRow_ = row;
+    shownLimit_ = entries.Has(row) ? std::to_string(entries[row].maximumSize >> 10) : "";
+    SetDialogText(dialog_, kLimit, shownLimit_);
     EnableNamedObject(dialog_, "badd", plan_.CanAdd());
     EnableNamedObject(dialog_, "bdelete", plan_.CanDelete(row));
     EnableNamedObject(dialog_, "bset", entries.Has(row));
@@ -85,6 +97,8 @@ class SegmentsDialog {
 
   SegmentPlan& plan_;
   FormDialog dialog_;
+  int shownRow_ = 0;
+  Str255 shownLimit_;
 };
 
 }  // namespace

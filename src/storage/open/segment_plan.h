@@ -29,6 +29,10 @@ class SegmentPlan {
   SegmentPlan(Mode mode, std::string_view structureName, const DataFile* existing = nullptr);
 
   Mode GetMode() const { return mode_; }
+  // Not an open data file's: the files are made when the plan is confirmed.
+  bool IsForNewFile() const {
+    return mode_ == Mode::kCreate && std::ranges::none_of(entries_, &Entry::inUse);
+  }
   const Numbered<Entry>& Entries() const { return entries_; }
   // The path, and the limit if there is one.
   std::string SegmentLabel(int number) const;
