@@ -4,12 +4,16 @@
 
 #include "foundation/compression/compressed_blob.h"
 #include "hostile/accounting_files.h"
+#include "hostile/chart_files.h"
 #include "hostile/patches.h"
+#include "hostile/targets.h"
 #include "hostile/trial.h"
 #include "hostile/value_codecs.h"
 #include "language/values/blob_variable_stream.h"
 #include "selection/search/search_request.h"
 #include "support/hex.h"
+#include "support/temp_folder.h"
+#include "support/tool_resources.h"
 
 namespace zq::hostile {
 namespace {
@@ -115,7 +119,7 @@ TEST(HostileValues, DamagedChartDocumentsAndBlobsFailCleanly) {
     Bytes input{static_cast<uint8_t>(trial)};
     for (int patch = 0; patch < 1 + trial % 6; ++patch)
       for (int byte = 0; byte < 3; ++byte) input.push_back(static_cast<uint8_t>(random()));
-    TryValueCodecs(input);
+    TryChartFiles(input);
   }
 }
 
@@ -132,7 +136,7 @@ TEST(HostileValues, ChartFilesThatOnceBrokeTheModuleNoLongerDo) {
   };
   for (const auto& [what, input] : kCases) {
     SCOPED_TRACE(what);
-    TryValueCodecs(test::Hex(input));
+    TryChartFiles(test::Hex(input));
   }
 }
 
@@ -166,6 +170,35 @@ TEST(HostileAccountingFiles, DamagedSetsAreRefusedOrWalkedToTheirEnd) {
     (void)TryAccountingFiles(test::Hex(input));
   }
 }
+
+// Each fuzz target over its seed corpus, so that what the fuzzer checks holds in every build.
+class HostileSeeds : public testing::TestWithParam<std::string_view> {};
+
+TEST_P(HostileSeeds, KeepWhatTheirTargetChecks) {
+  const FuzzTarget* target = FindFuzzTarget(GetParam());
+  ASSERT_NE(target, nullptr);
+  std::optional<test::ToolResources> resources;
+  if (target->needsResources) resources.emplace();
+  std::vector<std::filesystem::path> seeds;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(ZQ_HOSTILE_SEEDS) / target->name)) {
+    seeds.push_back(entry.path());
+  }
+  std::ranges::sort(seeds);
+  EXPECT_FALSE(seeds.empty());
+  for (const std::filesystem::path& seed : seeds) {
+    SCOPED_TRACE(seed.filename().string());
+    target->run(test::ReadWholeFile(seed));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTarget, HostileSeeds, testing::ValuesIn([] {
+                           std::vector<std::string_view> names;
+                           for (const FuzzTarget& target : FuzzTargets())
+                             names.push_back(target.name);
+                           return names;
+                         }()),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace zq::hostile

@@ -1,30 +1,21 @@
-// The libFuzzer target; scripts/fuzz builds and runs it.
+// The fuzz target of whole databases, zq_fuzz_databases: its inputs are patches of the sound
+// specimens (patches.h), and it runs the tool's operations on what they make.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <random>
 
-#include "hostile/accounting_files.h"
 #include "hostile/patches.h"
 #include "hostile/trial.h"
-#include "hostile/value_codecs.h"
 
 using zq::hostile::kPatchSize;
 using zq::hostile::Trials;
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
-// These about double the number of runs.
-extern "C" const char* __asan_default_options() {
-  return "detect_stack_use_after_return=0:malloc_context_size=2:quarantine_size_mb=32:"
-         "allocator_release_to_os_interval_ms=-1";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto* trials = new Trials;
-  zq::hostile::TryValueCodecs({data, size});
-  (void)zq::hostile::TryAccountingFiles({data, size});
   trials->Run({data, size});
   if (testing::Test::HasFailure()) std::abort();
   return 0;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/memory/bytes.h"
+
+namespace zq::hostile {
+
+// Reads the bytes as what the chart module takes from files and fields: chart data in a text
+// table, the stored tails of the 2D and 3D kinds (sized, laid out, drawn and hit), a chart
+// document or blob of every object type patched by the input (the first byte picks which; then
+// three bytes a patch: where, in two bytes, and the new byte), and a picture file. None may crash,
+// hang or read outside the bytes, and a read that fails leaves the area as it was.
+void TryChartFiles(ByteSpan input);
+
+}  // namespace zq::hostile
