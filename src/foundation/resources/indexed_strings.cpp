@@ -1,5 +1,8 @@
 #include "foundation/resources/indexed_strings.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/memory/byte_reader.h"
 #include "platform/system/calendar.h"
 #include "platform/text/text_services.h"
@@ -25,26 +28,35 @@ std::string_view ItemOf(std::span<const std::string_view> items, int item) {
   return item >= 1 && item <= std::ssize(items) ? items[item - 1] : std::string_view();
 }
 
-// The list that was read last.
+// The lists that were read last: a few, since the tokenizer reads the routine names, the
+// keywords and the symbols in turn.
 class ListCache {
  public:
   std::string_view Item(ResourceId id, int item) {
-    if (!list_ || id != id_ || generation_ != TbxResourceGeneration() || list_.Data() != data_) {
-      list_ = TbxGetResource("STR#"_cc, id);
-      id_ = id;
-      generation_ = TbxResourceGeneration();
-      data_ = list_.Data();
-      items_ = SplitList(list_);
+    const auto found = std::ranges::find(lists_, id, &List::id);
+    List& list = found != lists_.end() ? *found : lists_[next_++ % lists_.size()];
+    if (!list.handle || list.id != id || list.generation != TbxResourceGeneration() ||
+        list.handle.Data() != list.data) {
+      list.handle = TbxGetResource("STR#"_cc, id);
+      list.id = id;
+      list.generation = TbxResourceGeneration();
+      list.data = list.handle.Data();
+      list.items = SplitList(list.handle);
     }
-    return ItemOf(items_, item);
+    return ItemOf(list.items, item);
   }
 
  private:
-  RawHandle list_;
-  ResourceId id_ = 0;
-  uint32_t generation_ = 0;
-  const uint8_t* data_ = nullptr;
-  std::vector<std::string_view> items_;
+  struct List {
+    RawHandle handle;
+    ResourceId id = 0;
+    uint32_t generation = 0;
+    const uint8_t* data = nullptr;
+    std::vector<std::string_view> items;
+  };
+
+  std::array<List, 8> lists_;
+  size_t next_ = 0;
 };
 
 }  // namespace
