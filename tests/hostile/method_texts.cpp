@@ -49,7 +49,9 @@ void TryLines(std::string_view text) {
   const FieldArray* fields = &LocalFields();
   const TokenizeOptions options{.localFields = fields, .keepTableZero = true};
   for (const TokenizedCode& line : TokenizeMethodText(text, options)) {
-    EXPECT_EQ(ValidateTokenizedCode(line, fields), kNoErr);
+    // "$" with a number beyond 32767 is a parameter that the check refuses, as it should.
+    const Error check = ValidateTokenizedCode(line, fields);
+    EXPECT_TRUE(check == kNoErr || check == kErrCodeParameter) << check;
     const std::string printed = DetokenizeLine(line, fields).text;
     EXPECT_EQ(TokenizeLine(printed, options).tokens, line.tokens)
         << "printed as \"" << Printable(printed) << "\"";

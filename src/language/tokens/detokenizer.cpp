@@ -1,14 +1,18 @@
 #include "language/tokens/detokenizer.h"
 
+#include <charconv>
+#include <cmath>
 #include <string>
 
 #include "foundation/resources/indexed_strings.h"
 #include "foundation/text/hex_text.h"
 #include "foundation/text/number_format.h"
+#include "foundation/text/text_compare.h"
 #include "foundation/text/value_text.h"
 #include "language/interpreter.h"
 #include "language/tokens/language_texts.h"
 #include "language/tokens/method_table.h"
+#include "language/tokens/tokenizer.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/text/text_services.h"
 #include "storage/structure/field_array.h"
@@ -16,7 +20,8 @@
 
 // Tokens are written one after the other with nothing between them: spacing comes only from the
 // texts themselves (the spacer around word operators, comments and unresolved names, the space
-// after a keyword).
+// after a keyword). Only where two texts would read as one token, as two names do or "<" and ">",
+// does something stand between them.
 
 namespace zq {
 namespace {
@@ -24,6 +29,11 @@ namespace {
 constexpr uint16_t kParameterBeforeBrace = 65535;
 constexpr size_t kMaxNameLength = 31;
 constexpr FourCC kConstantListType = "ZQK#"_cc;
+constexpr uint8_t kNonBreakingSpace = 0xCA;
+// Ends a name, or the name of a local, and is skipped: the mark around unresolved names.
+constexpr std::string_view kNameSeparator = "\xA5";
+// What an infinity reads back as: a number beyond the largest.
+constexpr std::string_view kInfinityText = "1e999";
 
 // Between word operators and their operands: a non-breaking space, which the tokenizer skips.
 std::string Spacer() { return gScriptSystemActive ? " " : "\xCA"; }
@@ -35,9 +45,9 @@ std::string Spaced(std::string text) { return Spacer() + text + Spacer(); }
 std::string OperatorText(int code) {
   using enum zq::Symbol;
   static constexpr zq::Symbol kPlain[] = {
-      kPlus,  kMinus,      kDivide,       kTimes,          kLess,      kGreater,   kEqual,
-      kNotEqual, kAnd,     kOr,           kPower,          kLessOrEqual, kGreaterOrEqual,
-      kPlusMinus, kTimesPlus, kTimesSlash, kLongDivide,    kModulo};
+      kPlus,           kMinus,     kDivide,    kTimes,      kLess,       kGreater,
+      kEqual,          kNotEqual,  kAnd,       kOr,         kPower,      kLessOrEqual,
+      kGreaterOrEqual, kPlusMinus, kTimesPlus, kTimesSlash, kLongDivide, kModulo};
   constexpr int kFirstWordOperator = 18;
   constexpr int kBitNot = 19;
   if (code < 0 || code >= kOperatorCount) return {};
@@ -70,9 +80,41 @@ std::string FieldText(const FieldReference& reference, const FieldArray* localFi
   return text;
 }
 
+// The shortest digits that read back as the same double. An exponent is written without its sign,
+// which would read as an operator, and a number that would need a negative one is written out.
+std::string RealLiteralText(double value) {
+  if (std::isnan(value)) return {};
+  const std::string sign = value < 0 ? "-" : "";
+  const double magnitude = std::abs(value);
+  if (std::isinf(magnitude)) return sign + std::string(kInfinityText);
+  char digits[512];
+  std::string text(digits, std::to_chars(digits, std::end(digits), magnitude).ptr);
+  if (const size_t mark = text.find('e'); mark != std::string::npos) {
+    if (text[mark + 1] == '-') {
+      text.assign(digits,
+                  std::to_chars(digits, std::end(digits), magnitude, std::chars_format::fixed).ptr);
+    } else {
+      text.erase(mark + 1, 1);
+    }
+  }
+  std::ranges::replace(text, '.', gDecimalSeparator);
+  return sign + text;
+}
+
+// A negative time is what hours beyond 596523 wrapped round to when it was read: they are written
+// out, to wrap round again.
+std::string TimeText(int32_t time) {
+  if (time >= 0) return TimeToText(time, TimeFormat::kHourMinuteSecond).ToString();
+  const auto seconds = static_cast<uint32_t>(time);
+  constexpr uint32_t kHour = 3600;
+  const std::string minutes =
+      TimeToText(static_cast<int32_t>(seconds % kHour), TimeFormat::kHourMinuteSecond).ToString();
+  return std::to_string(seconds / kHour) + minutes.substr(std::string_view("00").size());
+}
+
 std::string LiteralText(const TypedValue& value) {
   switch (value.Kind()) {
-    case ValueKind::kReal: return RealToText(value.AsReal()).ToString();
+    case ValueKind::kReal: return RealLiteralText(value.AsReal());
     case ValueKind::kDate:
       return Text(Symbol::kDateMark) +
              DateToText(value.AsDate(), DateFormat::kNumericPadded).ToString() +
@@ -80,12 +122,9 @@ std::string LiteralText(const TypedValue& value) {
     case ValueKind::kLongint:
       return NumberToHexText(static_cast<uint32_t>(value.AsLong()), true).ToString();
     case ValueKind::kTime:
-      return Text(Symbol::kTimeMark) +
-             TimeToText(value.AsLong(), TimeFormat::kHourMinuteSecond).ToString() +
-             Text(Symbol::kTimeMark);
+      return Text(Symbol::kTimeMark) + TimeText(value.AsLong()) + Text(Symbol::kTimeMark);
     case ValueKind::kInt64: return {};
-    default:
-      return Text(Symbol::kQuote) + std::string(value.AsText()) + Text(Symbol::kQuote);
+    default: return Text(Symbol::kQuote) + std::string(value.AsText()) + Text(Symbol::kQuote);
   }
 }
 
@@ -104,7 +143,8 @@ std::string ExternalRoutineName(const Token& token) {
 // A constant by its resource's item, up to the ":" that begins its value.
 std::string ConstantName(const Token& token) {
   if (!token.encoded) return token.text.ToString();
-  const RawHandle list = TbxGetResource(kConstantListType, static_cast<ResourceId>(token.encoded->container));
+  const RawHandle list =
+      TbxGetResource(kConstantListType, static_cast<ResourceId>(token.encoded->container));
   ByteReader in(list.Span(), kNativeOrder);
   const int count = in.U16();
   std::string_view item;
@@ -128,6 +168,84 @@ std::string KeywordTextOf(TokenKind kind) {
     case kEndFor: return KeywordText(Keyword::kEndFor).ToString() + " ";
     case kRepeat: return KeywordText(Keyword::kRepeat).ToString() + " ";
     case kUntil: return KeywordText(Keyword::kUntil).ToString() + " ";
+    default: return {};
+  }
+}
+
+// The printed prefix reads back as an interprocess name only before the start of a name; the
+// tokenizer's own mark always does.
+std::string InterprocessText(std::string_view name) {
+  constexpr std::string_view kInterprocessMark = "\xD7";
+  const bool prefixReads =
+      gScriptSystemActive || (!name.empty() && IsNameStart(name[0], name.size() > 1 ? name[1] : 0));
+  return (prefixReads ? Text(Symbol::kInterprocessMark) : std::string(kInterprocessMark)) +
+         std::string(name);
+}
+
+// What the byte-driven tokenizer is reading when a token's text ends.
+enum class Reading { kNothing, kName, kLocalName, kInterprocessName, kPunctuation };
+
+Reading ReadingAfter(const Token& token, std::string_view text) {
+  using enum TokenKind;
+  switch (token.kind) {
+    case kCommand:
+    case kField:
+    case kProcessVariable:
+    case kProjectMethod:
+    case kConstant: return Reading::kName;
+    case kExternalRoutine:
+      return text.starts_with(Text(Symbol::kReferenceMark)) ? Reading::kNothing : Reading::kName;
+    case kLiteral:
+      return token.literal.Kind() == ValueKind::kReal || token.literal.Kind() == ValueKind::kLongint
+                 ? Reading::kName
+                 : Reading::kNothing;
+    case kParameter:
+    case kLocalVariable: return Reading::kLocalName;
+    case kInterprocessVariable: return Reading::kInterprocessName;
+    case kComment:
+    case kUnresolvedName: return Reading::kNothing;
+    default: return KeywordTextOf(token.kind).empty() ? Reading::kPunctuation : Reading::kName;
+  }
+}
+
+// Pairs of characters that the tokenizer reads as one operator.
+bool JoinsAsOperator(uint8_t first, uint8_t second) {
+  switch (first) {
+    case '-': return second == '>';
+    case '/': return second == '/';
+    case '*': return second == '/' || second == '+';
+    case '<': return second == '=' || second == '<' || second == '>';
+    case '>': return second == '=' || second == '>';
+    case '^': return second == '|';
+    case '\\': return second == '\\';
+    case '?': return second == '+' || second == '-' || second == '?';
+    case ':': return second == '=';
+    default: return false;
+  }
+}
+
+// What must stand between the text so far and the next token's text for both to read back as
+// they are. Spacers before the next text are trimmed from a name, and do not end it.
+std::string Separation(Reading reading, std::string_view before, std::string_view next) {
+  if (before.empty() || next.empty() || gScriptSystemActive) return {};
+  const auto last = static_cast<uint8_t>(before.back());
+  const std::string_view after =
+      next.substr(std::min(next.find_first_not_of(char(kNonBreakingSpace)), next.size()));
+  const auto first = static_cast<uint8_t>(after.empty() ? 0 : after[0]);
+  switch (reading) {
+    case Reading::kName: {
+      const bool joins = !IsNameEnd(first, after.size() > 1 ? uint8_t(after[1]) : 0) ||
+                         (last == ':' && next[0] == '=');
+      return joins ? std::string(kNameSeparator) : std::string();
+    }
+    case Reading::kLocalName:
+    case Reading::kInterprocessName: {
+      const auto upper = static_cast<uint8_t>(UpperCaseCharStrip(char(first)));
+      const bool joins = IsNameCharacter(upper) || (reading == Reading::kLocalName && first == '$');
+      return joins ? std::string(kNameSeparator) : std::string();
+    }
+    case Reading::kPunctuation:
+      return JoinsAsOperator(last, uint8_t(next[0])) ? Spacer() : std::string();
     default: return {};
   }
 }
@@ -163,7 +281,7 @@ std::string TokenText(const Token& token, const FieldArray* localFields) {
     case kPointerOperator: return WordOperator(8);
     case kOpenCharacterBracket: return Text(Symbol::kOpenCharacterBracket);
     case kCloseCharacterBracket: return Text(Symbol::kCloseCharacterBracket);
-    case kInterprocessVariable: return Text(Symbol::kInterprocessMark) + token.text.ToString();
+    case kInterprocessVariable: return InterprocessText(token.text);
     case kConstant: return ConstantName(token);
     default: return KeywordTextOf(token.kind);
   }
@@ -173,10 +291,21 @@ DetokenizedLine DetokenizeLine(const TokenizedCode& code, const FieldArray* loca
                                size_t markOffset) {
   DetokenizedLine line;
   size_t offset = 0;
+  Reading reading = Reading::kNothing;
   for (;;) {
     const Token token = ReadToken(code, offset);
     if (token.kind == TokenKind::kEndOfLine) break;
-    const std::string text = TokenText(token, localFields);
+    std::string text = TokenText(token, localFields);
+    // The prefix alone reads back as that number only before a brace.
+    size_t next = offset;
+    if (token.kind == TokenKind::kParameter && token.number == kParameterBeforeBrace &&
+        ReadToken(code, next).kind != TokenKind::kOpenBrace) {
+      text += std::to_string(token.number);
+    }
+    if (!text.empty()) {
+      line.text += Separation(reading, line.text, text);
+      reading = ReadingAfter(token, text);
+    }
     if (markOffset != kNoMark && line.markStart == kNoMark && offset >= markOffset) {
       line.markStart = line.text.size();
       line.markLength = text.size();
@@ -201,7 +330,9 @@ std::vector<SyntaxRun> SyntaxRuns(const TokenizedCode& code, const FieldArray* l
     using enum TokenKind;
     switch (token.kind) {
       case kCommand: run.face = kBold, run.colourClass = 5; break;
-      case kField: run.colourClass = token.field.field == 0 && token.field.table != 0 ? 2 : 1; break;
+      case kField:
+        run.colourClass = token.field.field == 0 && token.field.table != 0 ? 2 : 1;
+        break;
       case kProcessVariable: run.colourClass = 3; break;
       case kProjectMethod: run.face = kItalic, run.colourClass = 4, run.text += " "; break;
       case kParameter: run.colourClass = 11; break;

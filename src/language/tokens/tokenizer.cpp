@@ -31,6 +31,8 @@ constexpr uint8_t kPointerMark = 0xC8;
 constexpr uint8_t kReferenceMark = 0xD4;
 constexpr uint8_t kInterprocessMark = 0xD7;
 
+}  // namespace
+
 bool IsNameEnd(uint8_t c, uint8_t next) {
   switch (c) {
     case 0: case '"': case '(': case ')': case '+': case '-': case '/': case '*': case ';':
@@ -55,12 +57,13 @@ bool IsNameStart(uint8_t c, uint8_t next) {
   }
 }
 
-// Of interprocess and local names, after upper-casing.
 bool IsNameCharacter(uint8_t c) {
   if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ' ') return true;
   if (c >= 0xDA && c <= 0xDF) return true;
   return c == 0xA7 || c == 0xAE || c == 0xBE || c == 0xCE || c == 0xCF;
 }
+
+namespace {
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
@@ -276,18 +279,18 @@ void ByteTokenizer::InterprocessVariable() {
     position_ += length;
     if (name.size() < kMaxCollected) name += c;
   }
-  Append({.kind = TokenKind::kInterprocessVariable, .text = Str31(TrimTrailing(name))});
+  // Cut to its 31 characters, the name loses the spaces that the cut leaves at its end.
+  Append({.kind = TokenKind::kInterprocessVariable,
+          .text = Str31(TrimTrailing(Str31(TrimTrailing(name))))});
 }
 
 // "$" and digits, a lone "$", "$" before "{", or a local variable's name.
 void ByteTokenizer::Parameter() {
   Str80 name;
-  bool isName = false;
   size_t length = 0;
   for (;;) {
     const auto upper = static_cast<uint8_t>(UpperCaseCharStrip(char(PeekOperator(length))));
     if (!IsNameCharacter(upper) && upper != '$') break;
-    isName = isName || (upper != '$' && upper != ' ' && !IsDigit(upper));
     const char c = static_cast<char>(ScannerPeekChar());
     position_ += length;
     if (name.size() < kMaxCollected) name += c;
@@ -296,7 +299,14 @@ void ByteTokenizer::Parameter() {
   if (trimmed.empty()) {
     return Append(TokenKind::kParameter, ScannerPeekChar() == '{' ? kParameterBeforeBrace : 0);
   }
-  if (isName) return Append({.kind = TokenKind::kLocalVariable, .text = Str31(trimmed)});
+  // A local is named by what it keeps of the text: a name that would keep digits alone reads back
+  // as a parameter, so it is one.
+  const Str31 local(TrimTrailing(Str31(trimmed)));
+  const bool isName = std::ranges::any_of(local.View(), [](char c) {
+    const auto upper = static_cast<uint8_t>(UpperCaseCharStrip(c));
+    return upper != '$' && upper != ' ' && !IsDigit(upper);
+  });
+  if (isName) return Append({.kind = TokenKind::kLocalVariable, .text = local});
   Append(TokenKind::kParameter, static_cast<uint16_t>(TextToLong(trimmed)));
 }
 

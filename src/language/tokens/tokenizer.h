@@ -34,6 +34,13 @@ TokenizedCode TokenizeLine(std::string_view text, const TokenizeOptions& options
 std::vector<TokenizedCode> TokenizeMethodText(std::string_view text,
                                               const TokenizeOptions& options = {});
 
+// The characters of the byte-driven path: where a name starts and ends (a name of the code, a
+// number), and what continues an interprocess or a local name after upper-casing. The
+// detokenizer keeps apart what they would join.
+bool IsNameStart(uint8_t c, uint8_t next);
+bool IsNameEnd(uint8_t c, uint8_t next);
+bool IsNameCharacter(uint8_t c);
+
 // Lets a resource spell a character of the tokenizer with one to three others ('w2mT' 128): the
 // first entry whose characters stand at the position wins, and its result is read in their place.
 struct OperatorSpelling {

@@ -121,6 +121,39 @@ TEST_F(Detokenizer, PrintsTheFormsThatDoNotReadBack) {
   for (const auto& [text, printed] : cases) EXPECT_EQ(Print(text), printed) << text;
 }
 
+// Reals print with the digits that read back the same double and an exponent without its sign;
+// texts that would read as one token get something between them that the tokenizer skips.
+TEST_F(Detokenizer, PrintsReadsAndSeparatesWhatWouldMerge) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"x:=1e20", "x:=1e20"},
+      {"x:=3.14159265358979", "x:=3.14159265358979"},
+      {"x:=0.1", "x:=0.1"},
+      {"x:=0.0000001", "x:=0.0000001"},
+      {"x:=123456789012345678", "x:=123456789012345680"},
+      {"x:=1e400", "x:=1e999"},
+      {"v:=a< >b", "v:=a<\xCA>b"},
+      {"v:=a* +b", "v:=a*\xCA+b"},
+      {"v:=a- >b", "v:=a-\xCA>b"},
+      {"v:=$0\xA5s", "v:=$0\xA5s"},
+      {"v:=Name\xA5"
+       "Amount",
+       "v:=Name\xA5"
+       "Amount"},
+      {"v:=a\xA5If\xA5(b)", "v:=a\xA5If (b)"},
+      {"v:=\xD7+1", "v:=\xD7+1"},
+      {"v:=$65535", "v:=$65535"},
+      {"t:=\xA0"
+       "4294967295:0:0\xA0",
+       "t:=\xA0"
+       "1193045:28:16\xA0"},
+  };
+  for (const auto& [text, printed] : cases) {
+    const TokenizedCode code = TokenizeLine(text, options_);
+    EXPECT_EQ(Print(text), printed) << text;
+    EXPECT_EQ(TokenizeLine(Print(text), options_).tokens, code.tokens) << text;
+  }
+}
+
 TEST_F(Detokenizer, MarksTheTokenAtAnOffset) {
   const TokenizedCode code = TokenizeLine("a:=bb+1");
   EXPECT_EQ(DetokenizeLine(code, nullptr, 0).markStart, 0u);
