@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "forms/form_loader.h"
@@ -19,15 +20,20 @@ constexpr size_t kVariableNameRoom = 11;
 constexpr size_t kInputFormNameRoom = 15;
 constexpr size_t kListFormNameRoom = 17;
 
+// Pages beyond these only repeat the shared objects, as far as the comparison goes.
+constexpr int kComparedPages = 64;
+
 // A colour as it comes back from the flattened layout's colour numbers.
 int32_t ThroughColourNumbers(int32_t colour, bool fore) {
+  static std::map<std::pair<int32_t, bool>, int32_t> known;
+  if (const auto found = known.find({colour, fore}); found != known.end()) return found->second;
   ByteWriter writer(kNativeOrder);
   WriteColourNumbers(writer, fore ? colour : 0, fore ? 0 : colour);
   int32_t foreColor = 0;
   int32_t backColor = 0;
   ByteReader reader(writer.View(), kNativeOrder);
   ReadColourNumbers(reader, foreColor, backColor);
-  return fore ? foreColor : backColor;
+  return known[{colour, fore}] = fore ? foreColor : backColor;
 }
 
 std::string_view Cut(std::string_view text, size_t room) { return text.substr(0, room); }
@@ -38,10 +44,15 @@ class Description {
   void Put(const Values&... values) {
     ((out_ << values << ' '), ...);
   }
-  void PutStyle(const ObjectTextStyle& style, bool ofVariable) {
-    // Size 0 stands for the system font's size.
-    const int size = ofVariable && style.size == 0 ? kSystemFontSize : style.size;
-    Put("font", style.font, size, +style.face, int(style.justification));
+  // A variable's size of 0 or less stands for the system font's, which the layer draws. A field
+  // or variable keeps only the four justifications that have names.
+  void PutStyle(const ObjectTextStyle& style, bool ofVariable, bool named) {
+    const int size = ofVariable && style.size <= 0 ? kSystemFontSize : style.size;
+    using enum ObjectJustification;
+    const ObjectJustification justification = style.justification;
+    const bool unnamed = justification != kDefault && justification != kRight &&
+                         justification != kLeft && justification != kCentre;
+    Put("font", style.font, size, +style.face, named && unnamed ? 0 : int(justification));
   }
   void PutColours(const FormObjectRecord& object) {
     Put("colours", ThroughColourNumbers(object.foreColor, true),
@@ -84,7 +95,7 @@ std::string FlatFields(const FormObjectRecord& object, const FormObjectList& pag
   }
   if (const auto* text = object.AsText()) {
     out.PutColours(object);
-    out.PutStyle(text->style, false);
+    out.PutStyle(text->style, false, false);
     out.PutPattern(text->opaque ? text->backPattern : kWhitePattern);
     out.Put(Cut(text->text, INT16_MAX));
   }
@@ -98,7 +109,7 @@ std::string FlatFields(const FormObjectRecord& object, const FormObjectList& pag
   }
   if (const auto* data = object.AsData()) {
     out.PutColours(object);
-    out.PutStyle(data->style, object.AsVariable());
+    out.PutStyle(data->style, object.AsVariable() != nullptr, true);
     out.Put(data->text, "method", data->methodId, "tip", data->tipNumber, +data->entryByteA,
             data->reducedDefaultEvents);
     out.PutRules(data->displayRecord);
@@ -119,11 +130,12 @@ std::string FlatFields(const FormObjectRecord& object, const FormObjectList& pag
   return out.Text();
 }
 
-// Page by page, as the flattened layout has them: from page 1, each with the shared objects.
+// Page by page, as the flattened layout has them: from page 1, each with the shared objects. The
+// first item is the number of pages.
 std::vector<std::vector<std::string>> FlatPages(const FormRecord& form) {
   const int lastPage = std::max(form.LastPage(), form.OwnObjects(0).empty() ? 0 : 1);
-  std::vector<std::vector<std::string>> pages;
-  for (int page = 1; page <= lastPage; ++page) {
+  std::vector<std::vector<std::string>> pages = {{std::to_string(lastPage)}};
+  for (int page = 1; page <= std::min(lastPage, kComparedPages); ++page) {
     FormObjectList objects = GetFormPageObjects(form, page);
     std::erase_if(objects, [](const FormObjectRecord* object) {
       return object->AsGroup() || object->type == FormObjectType::kLibraryPicture;
@@ -135,7 +147,12 @@ std::vector<std::vector<std::string>> FlatPages(const FormRecord& form) {
 }
 
 void TryFlatSave(const FormRecord& form) {
-  const Bytes flat = WriteFlatForm(form);
+  const Result<Bytes> written = WriteFlatForm(form);
+  if (!written) {
+    EXPECT_EQ(written.GetError(), kErrFormNotFlat);
+    return;
+  }
+  const Bytes& flat = *written;
   const auto again = ReadFlatForm(flat);
   ASSERT_TRUE(again) << "a form saved flat does not read back: " << again.GetError();
   EXPECT_EQ(FlatPages(**again), FlatPages(form));

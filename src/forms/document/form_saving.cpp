@@ -24,6 +24,8 @@ Error StoreResource(ByteSpan bytes, FourCC type, int16_t id) {
 }
 
 Error StoreFlatForm(const FormRecord& form, int16_t& formId) {
+  const Result<Bytes> flat = WriteFlatForm(form);
+  if (!flat) return flat.GetError();
   if (formId == 0 || !ResourceExists(kFormResourceType, formId))
     formId = NewResourceId(kFormResourceType);
   if (const RawHandle cache = Get1Resource(kFormCacheType, formId)) {
@@ -32,7 +34,7 @@ Error StoreFlatForm(const FormRecord& form, int16_t& formId) {
   }
   FontTable fonts;
   ForEachObjectFontField(form.AllObjects(), [&](int16_t font) { AddFontToTable(fonts, font); });
-  if (Error error = StoreResource(WriteFlatForm(form), kFormResourceType, formId)) return error;
+  if (Error error = StoreResource(*flat, kFormResourceType, formId)) return error;
   if (Error error = StoreResource(SerializeFontTable(fonts), kFormFontTableType, formId))
     return error;
   return UpdateResourceFile(CurrentResourceFileRef());

@@ -25,6 +25,19 @@ constexpr size_t kListFormFieldSize = 18;
 constexpr size_t kEnterableByte = 4;
 constexpr size_t kTabStopByte = 5;
 
+// A field's or variable's justification has a byte: one that is none of the four is written as
+// the default.
+uint8_t JustificationByte(ObjectJustification justification) {
+  switch (justification) {
+    using enum ObjectJustification;
+    case kDefault:
+    case kRight:
+    case kLeft:
+    case kCentre: return static_cast<uint8_t>(justification);
+  }
+  return 0;
+}
+
 void ReadShape(ByteReader& reader, ShapeRecord& shape) {
   shape.pen.width = reader.I16();
   shape.pen.height = reader.I16();
@@ -130,7 +143,7 @@ void WriteField(ByteWriter& writer, const FieldObjectRecord& field) {
   writer.U8(field.entryByteA);
   writer.U8(static_cast<uint8_t>(field.tableNumber));
   writer.Flag(field.reducedDefaultEvents);
-  writer.U8(static_cast<uint8_t>(field.style.justification));
+  writer.U8(JustificationByte(field.style.justification));
   writer.U8(field.entryByteB);
   writer.Zeros(1);
   WriteColourNumbers(writer, field.foreColor, field.backColor);
@@ -178,11 +191,12 @@ void WriteVariable(ByteWriter& writer, const VariableObjectRecord& variable) {
   writer.I16(variable.style.font);
   writer.U8(variable.style.face);
   writer.Zeros(1);
-  // The sign needs a size that is not 0.
-  const int16_t size = variable.style.size;
+  // The sign stands for the interprocess flag, so it needs a size above 0; any other is drawn at
+  // the system font's size.
+  const int16_t size = variable.style.size > 0 ? variable.style.size : 0;
   writer.I16(variable.interprocess ? static_cast<int16_t>(-(size ? size : kSystemFontSize)) : size);
   writer.U8(variable.entryByteA);
-  writer.U8(static_cast<uint8_t>(variable.style.justification));
+  writer.U8(JustificationByte(variable.style.justification));
   WriteColourNumbers(writer, variable.foreColor, variable.backColor);
   writer.U8(static_cast<uint8_t>(variable.subKind));
   writer.U8(static_cast<uint8_t>(variable.action));
@@ -288,6 +302,13 @@ void WriteFlatObjects(ByteWriter& writer, FormObjectSpan objects, bool inGroup) 
   WriteTypeByte(writer, kEndOfList);
 }
 
+bool FitsTheLayout(const FormObjectRecord* object) {
+  const FieldObjectRecord* field = object->AsField();
+  if (field && (field->tableNumber < 0 || field->tableNumber > UINT8_MAX)) return false;
+  const ObjectGroupRecord* group = object->AsGroup();
+  return !group || std::ranges::all_of(ListOf(group->children), FitsTheLayout);
+}
+
 }  // namespace
 
 Result<std::vector<OwnedObjectRecords>> ReadFlatPages(ByteSpan resource) {
@@ -303,7 +324,8 @@ Result<std::vector<OwnedObjectRecords>> ReadFlatPages(ByteSpan resource) {
   return pages;
 }
 
-Bytes WriteFlatForm(const FormRecord& form) {
+Result<Bytes> WriteFlatForm(const FormRecord& form) {
+  if (!std::ranges::all_of(form.AllObjects(), FitsTheLayout)) return kErrFormNotFlat;
   ByteWriter writer(kNativeOrder);
   writer.U8(kFlatFormVersion);
   writer.U8(kFlatFormVersion);

@@ -10,7 +10,10 @@ namespace zq {
 Result<std::vector<OwnedObjectRecords>> ReadFlatPages(ByteSpan resource);
 
 // The layout has no room for names, looks, event masks, library pictures and the objects of page
-// 0. The last are written into every page instead; the others are left out.
-Bytes WriteFlatForm(const FormRecord& form);
+// 0. The last are written into every page instead; the others are left out, and a variable's name
+// and a subform's form names are cut to the room of their fields. Everything else reads back as
+// it was; a form with a field of a table number that does not fit a byte is refused
+// (kErrFormNotFlat), since it would read back as another table's.
+Result<Bytes> WriteFlatForm(const FormRecord& form);
 
 }  // namespace zq

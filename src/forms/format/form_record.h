@@ -10,6 +10,8 @@ inline constexpr FourCC kFormResourceType = "FOZQ"_cc;
 inline constexpr FourCC kFormFontTableType = "FON#"_cc;
 
 inline constexpr Error kErrUnknownFormVersion{9001};
+// The form holds what the older layout cannot say: a field of a table beyond its one byte.
+inline constexpr Error kErrFormNotFlat{9002};
 
 inline constexpr int kLargestFormSize = 32767;
 

@@ -83,15 +83,45 @@ TEST(FormLoader, ChunksCarryNamesLooksFlagsAndItems) {
 
 TEST(FormWriters, WhatIsWrittenReadsBackAlike) {
   const auto original = *ReadFlatForm(FlatSampleForm());
-  EXPECT_EQ(Describe(**ReadFlatForm(WriteFlatForm(*original))), Describe(*original));
+  EXPECT_EQ(Describe(**ReadFlatForm(*WriteFlatForm(*original))), Describe(*original));
 
   const auto chunked = *ReadChunkedForm(ChunkedSampleForm(ByteOrder::kBig));
-  EXPECT_EQ(Describe(**ReadFlatForm(WriteFlatForm(*chunked))), Describe(*original));
+  EXPECT_EQ(Describe(**ReadFlatForm(*WriteFlatForm(*chunked))), Describe(*original));
 
   const Bytes written =
       *WriteChunkedForm(*ReadStoredForm(ChunkedSampleForm(ByteOrder::kBig)), WithFontTable::kNo);
   EXPECT_EQ(Describe(**ReadChunkedForm(written)), Describe(*original));
   EXPECT_EQ(*WriteChunkedForm(*ReadStoredForm(written), WithFontTable::kNo), written);
+}
+
+// What the older layout cannot say as it is: a variable's size that is not above 0, whose sign
+// stands for the interprocess flag; a justification beyond the four; a table beyond a byte.
+TEST(FormWriters, SavedFlatKeepsSizesFlagsAndJustificationsOrRefuses) {
+  using enum FormObjectType;
+  StoredForm form = FormOf({kVariable, kVariable, kVariable, kField});
+  const std::tuple<int16_t, bool, int16_t> variables[] = {
+      {-7414, false, 0}, {-7414, true, 0}, {0, true, -20992}};
+  auto object = form.pages[1].begin();
+  for (const auto& [size, interprocess, justification] : variables) {
+    VariableObjectRecord& variable = *(object++)->record->AsVariable();
+    variable.style.size = size;
+    variable.interprocess = interprocess;
+    variable.style.justification = ObjectJustification(justification);
+  }
+  const auto loaded = Reload(form);
+  const auto again = *ReadFlatForm(*WriteFlatForm(*loaded));
+  const FormObjectList objects = again->AllObjects();
+  ASSERT_EQ(objects.size(), 4u);
+  for (int n = 0; n < 3; ++n) {
+    const auto& [size, interprocess, justification] = variables[n];
+    EXPECT_EQ(objects[n]->AsVariable()->interprocess, interprocess) << n;
+    EXPECT_EQ(objects[n]->AsVariable()->style.size, interprocess ? kSystemFontSize : 0) << n;
+    EXPECT_EQ(objects[n]->AsVariable()->style.justification, ObjectJustification::kDefault) << n;
+  }
+  for (const int16_t table : {255, 514, -254}) {
+    loaded->AllObjects()[3]->AsField()->tableNumber = table;
+    EXPECT_EQ(WriteFlatForm(*loaded).GetError(), table == 255 ? kNoErr : kErrFormNotFlat) << table;
+  }
 }
 
 TEST(FormWriters, EveryTypeKeepsItsNameAndAttributesAreWrittenOnlyWhenTheyChange) {
@@ -126,7 +156,8 @@ TEST(FormLoader, CutFormsFailAndMutatedOnesDoNoHarm) {
       Bytes mutated = sample;
       for (int i = 0; i < 3; ++i) mutated[random() % mutated.size()] = i ? random() : 0xFF;
       if (const auto form = Read(mutated)) {
-        EXPECT_TRUE(ReadFlatPages(WriteFlatForm(**form))) << round;
+        const Result<Bytes> flat = WriteFlatForm(**form);
+        EXPECT_TRUE(!flat || ReadFlatPages(*flat)) << round;
       }
     }
   }
