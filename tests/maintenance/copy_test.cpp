@@ -163,20 +163,42 @@ PROCESS_TEST(CopyTest, AFullSegmentSpillsIntoANewOneBesideTheCopy) {
   ExpectClean();
 }
 
-// A copy that could not go on past its segments is refused before it starts, with the reason,
-// and the file dialog comes back.
+// A copy that could not go on past its segments is refused before it starts, with the reason and
+// what to do, and the file dialog comes back.
 PROCESS_TEST(CopyTest, ACopyThatCannotSpillSaysSoBeforeItStarts) {
-  OpenSample(600);
-  for (Segment& segment : gDataFile->segments) segment.maximumSize = 20 << 10;
-  const auto before = FilesOnDisk();
-  questions.acceptsDefaultName = false;
-  questions.WillChoose(folder / "Copy.ZQD");
-  EXPECT_EQ(CopyTo("Copy.ZQB"), kErrOpenCancelled);
-  ASSERT_EQ(user.alerts.size(), 1u);
-  EXPECT_THAT(user.alerts[0], testing::HasSubstr("at most 64 segments"));
-  EXPECT_EQ(questions.asked, (std::vector<std::string>{"new data file", "new data file"}));
-  EXPECT_TRUE(FilesOnDisk() == before);
-  EXPECT_EQ(gStructureName, "Sample.ZQB");
+  struct Case {
+    int32_t limit;  // of the original's segments, which the copy's keep
+    std::string folder;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {20 << 10, "", "at most 64 segments."},
+      // A further segment is found by its path, which this folder makes too long to be stored.
+      {64 << 10, std::string(250 - folder.Path().string().size(), 'f'), "cannot be made as Copy.ZQS."},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.reason);
+    OpenSample(600);
+    for (Segment& segment : gDataFile->segments) segment.maximumSize = each.limit;
+    const std::filesystem::path place = folder / each.folder;
+    std::filesystem::create_directories(place);
+    const auto before = FilesOnDisk();
+    questions.acceptsDefaultName = false;
+    questions.WillChoose(place / "Copy.ZQD");
+    questions.asked.clear();
+    user.alerts.clear();
+
+    EXPECT_EQ(CopyDatabase(*TbxPathToFileSpec(place / "Copy.ZQB"), [](std::string_view) {}),
+              kErrOpenCancelled);
+    ASSERT_EQ(user.alerts.size(), 1u);
+    EXPECT_THAT(user.alerts[0], testing::HasSubstr(each.reason));
+    EXPECT_THAT(user.alerts[0], testing::EndsWith("with a shorter path."));
+    EXPECT_EQ(questions.asked, (std::vector<std::string>{"new data file", "new data file"}));
+    EXPECT_TRUE(FilesOnDisk() == before);
+    EXPECT_TRUE(std::filesystem::is_empty(place) || each.folder.empty());
+    EXPECT_EQ(gStructureName, "Sample.ZQB");
+    CloseAndEmptyFolder();
+  }
 }
 
 }  // namespace

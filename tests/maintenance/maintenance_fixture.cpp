@@ -135,6 +135,7 @@ void MaintenanceTest::StopAt(std::string title, int32_t step) {
 std::map<std::string, Bytes> MaintenanceTest::FilesOnDisk() const {
   std::map<std::string, Bytes> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    if (!entry.is_regular_file()) continue;
     files[entry.path().filename()] = test::ReadWholeFile(entry.path());
   }
   files.erase(std::string(kLogName));
