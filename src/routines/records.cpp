@@ -1,5 +1,6 @@
 #include "language/tokens/language_texts.h"
 #include "language/values/field_values.h"
+#include "language/values/host.h"
 #include "routines/install.h"
 #include "routines/table_argument.h"
 #include "selection/records/named_sets.h"
@@ -275,15 +276,18 @@ void PointerToVariable(RoutineCallFrame& frame) {
     take(LocalPrefix().View(), VariableScope::kLocal, target);
   }
   target.name = Str31(name);
-  SetResultValue(frame, TypedValue::Pointer(target));
+  TypedValue pointer = TypedValue::Pointer(target);
+  HandPointerToHook(pointer);
+  SetResultValue(frame, std::move(pointer));
 }
 
-// The name of a variable as a method writes it, with the mark of its scope.
+// The name of a variable as a method writes it, with the mark of its scope; that of a cell of
+// compiled code as its host gives it.
 std::string WrittenName(const VariableRef& variable) {
   std::string name;
   if (variable.scope == VariableScope::kInterprocess) name = gRunTimePrefix.View();
   if (variable.scope == VariableScope::kLocal) name = LocalPrefix().View();
-  return name += variable.name.View();
+  return name += NameOfVariable(variable).View();
 }
 
 TypedValue TablePointerOrNone(int table) {

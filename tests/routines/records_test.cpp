@@ -1,3 +1,4 @@
+#include "language/values/host.h"
 #include "language/values/variables.h"
 #include "routines/data_fixture.h"
 #include "selection/records/selection.h"
@@ -100,6 +101,30 @@ Parts of a pointer(p; pName; pElement; pField))m"}});
   EXPECT_EQ(Text("pName"), "x2");
   EXPECT_EQ(Real("pElement"), -1);
   EXPECT_EQ(Real("pField"), 0);
+}
+
+// The host of compiled code keeps "total" in its first cell, and names the cell again.
+void CellHost(HostHookBlock& block) {
+  if (block.request == HostRequest::kFindProcessVariable && block.name == "total") block.answer = 0;
+  if (block.request == HostRequest::kNameOfCell && block.answer == 0) block.answerName = "total";
+}
+
+// In compiled mode a pointer made from a name leads to the host's cell, and its parts name the
+// variable again.
+PROCESS_TEST(Records, APointerOfCompiledCodeLeadsToTheHostsCell) {
+  OpenWithMethods({});
+  VariableEntry cells[] = {{.name = {}, .value = TypedValue::Real(5)}};
+  const ScopedValue area(gHostCells, cells);
+  const ScopedValue mode(gCompiledMode, true);
+  const ScopedValue hook(gTraceHook, CellHost);
+  Execute("Parts of a pointer(Pointer to a variable(\"total\"); pName; pElement; pField)");
+  EXPECT_EQ(LanguageError(), kNoErr);
+  Execute("p:=Pointer to a variable(\"total\")");
+  const ValuePointer* pointer = Variable("p").AsPointer();
+  ASSERT_NE(pointer, nullptr);
+  const Str31 cell = DirectReference{DirectReference::Base::kAbsolute, 0}.ToName();
+  EXPECT_EQ(std::get<VariableRef>(*pointer).name, cell);
+  EXPECT_EQ(Text("pName"), "total");
 }
 
 PROCESS_TEST(Records, WithoutATableTheyRaiseError5) {

@@ -118,4 +118,12 @@ void HandPointerToHook(TypedValue& value) {
   value.flag = flag;
 }
 
+Str31 NameOfVariable(const VariableRef& variable) {
+  const std::optional<DirectReference> direct = DirectReferenceOf(variable);
+  if (!direct || !gTraceHook) return variable.name;
+  HostHookBlock block{.request = HostRequest::kNameOfCell, .answer = direct->Address()};
+  gTraceHook(block);
+  return Str31(block.answerName);
+}
+
 }  // namespace zq

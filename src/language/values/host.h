@@ -25,6 +25,7 @@ enum class HostRequest : int16_t {
   kFindInterprocessVariable = 13,
   kStringArrayWidth = 14,
   kRunCode = 15,
+  kNameOfCell = 18,  // the name of the variable whose cell `answer` gives, in `answerName`
 };
 
 struct HostHookBlock {
@@ -33,7 +34,9 @@ struct HostHookBlock {
   // The host's answer: the address of a cell, or a width. A request about a cell brings its
   // address.
   std::optional<int32_t> answer = {};
-  std::string answerName = {};  // of the method whose line failed, with its number in `answer`
+  // A name that the host gives: of the method whose line failed, with its number in `answer`, or
+  // of the variable of a cell.
+  std::string answerName = {};
   // What the host runs itself: a method, or the two numbers of a compiled line.
   int16_t methodId = 0;
   std::vector<TypedValue>* parameters = nullptr;  // slot 0 takes the result
@@ -72,5 +75,7 @@ void NormalizeVariablePointer(VariableRef& variable);
 // In compiled mode, makes a pointer to a variable name the host's cell by its address, so that the
 // host is asked for the variable once for the pointer, not at each use. Other values stay.
 void HandPointerToHook(TypedValue& value);
+// The name of the variable, which in compiled mode the host gives for a reference to its cell.
+Str31 NameOfVariable(const VariableRef& variable);
 
 }  // namespace zq
