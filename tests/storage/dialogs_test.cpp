@@ -106,6 +106,12 @@ PROCESS_TEST(StorageDialogs, TheSegmentsOfANewDataFileStartWithTheFileNamed) {
   script.WaitForWindow("Create a Data File").Key('a', kCommandKey);
   script.Type(PathToText(folder / "New.ZQD")).Click("Segments\xC9");
   script.WaitForWindow("Data Segments").Screenshot("segments_new").Do([&] { EXPECT_EQ(rows(), 1); });
+  // With the only segment removed there is neither a size to type nor a file to start with.
+  script.Click("bdelete").Screenshot("segments_empty").Do([&] {
+    EXPECT_EQ(rows(), 0);
+    EXPECT_FALSE(FindFormObjectRect(TbxFrontWindow(), "blocksize"));
+  });
+  script.Click("badd").ChooseFile(folder / "New.ZQD");
   script.Click("badd").WaitUntil(
       [] { return TbxFrontWindow()->windowKind == kFileDialogWindowKind; }, "the file dialog");
   script.Screenshot("segments_add").Type("\n");

@@ -92,7 +92,10 @@ class SegmentsDialog {
     EnableNamedObject(dialog_, "badd", plan_.CanAdd());
     EnableNamedObject(dialog_, "bdelete", plan_.CanDelete(row));
     EnableNamedObject(dialog_, "bset", entries.Has(row));
+    // Without a segment to limit the entry is not shown, since it would look as if it took a size.
     EnableNamedObject(dialog_, kLimit, entries.Has(row));
+    ShowNamedObjects(dialog_, kLimit, entries.Has(row));
+    EnableNamedObject(dialog_, "bOK", entries.Count() > 0 || !plan_.IsForNewFile());
   }
 
   SegmentPlan& plan_;
