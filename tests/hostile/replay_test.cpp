@@ -59,6 +59,8 @@ TEST(HostileDatabases, ThoseThatOnceBrokeTheToolNoLongerDo) {
       {"a big-endian record whose date moved over two other values, copied",
        "01 00 04010000 0002ff  11 0b 1200 03 09000000"},
       {"the same, rebuilt", "01 00 03010000 0002ff  11 0b 1200 03 09000000"},
+      {"a second segment that says it is another, taken as it is",
+       "07 40 04000000 000000  05 09 0000 00 16000000"},
   };
   Trials trials;
   for (const auto& [what, input] : kCases) {

@@ -104,7 +104,13 @@ class Trial : Pinned {
       return {FileSpec{name, TbxGetVol()}};
     }
 
+    MisnumberedSegmentAnswer OfferMisnumberedSegment(std::string_view) override {
+      return takesMisnumbered ? MisnumberedSegmentAnswer::kUseIt
+                              : MisnumberedSegmentAnswer::kFindAnother;
+    }
+
     bool skipsSegments = false;
+    bool takesMisnumbered = false;
     std::vector<std::string> offered;
   };
 
@@ -182,6 +188,7 @@ class Trial : Pinned {
 
   bool Open() {
     questions_.skipsSegments = Chooses(Trials::kSkipsMissingSegments);
+    questions_.takesMisnumbered = Chooses(Trials::kTakesMisnumberedSegments);
     for (const std::string_view name : kSampleUsers) questions_.logins.push_back({name, kPassword});
     EXPECT_EQ(TbxSetVol(*TbxOpenVolume(folder_)), kNoErr);
     const Error error = OpenStructureFile(kStructureName);

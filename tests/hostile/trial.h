@@ -33,6 +33,7 @@ class Trials : Pinned {
     kAcceptsErrorAlerts = 8,  // which often stands for a remedy
     kLosesDataSibling = 16,
     kRenamesDataFile = 32,
+    kTakesMisnumberedSegments = 64,  // a segment's file that says it is another, as it is
   };
 
   Trials();

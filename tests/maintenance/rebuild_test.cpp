@@ -163,5 +163,56 @@ PROCESS_TEST(RebuildTest, AFullSegmentSpillsIntoANewOneBesideTheNewFile) {
   ExpectClean();
 }
 
+// A second segment file that is there but carries another number: offered as it is, its records
+// are all saved by the rebuild; skipped, the records that it holds are lost, as many as the warning
+// said.
+PROCESS_TEST(RebuildTest, ASegmentThatSaysItIsAnotherIsOfferedAndItsRecordsKept) {
+  for (const ByteOrder order : {kNativeOrder, ByteOrder::kBig}) {
+    SCOPED_TRACE(order == kNativeOrder ? "native" : "big-endian");
+    OpenSample(300, {.order = order, .segmentCount = 2});
+    const std::vector<Records> records = AllRecords();
+    Close();
+    const Bytes second = test::ReadWholeFile(folder / "Sample.ZQS");
+    Bytes renumbered = second;
+    StoreInteger<uint16_t>(renumbered.data(), 3, order);
+    test::WriteWholeFile(folder / "Sample.ZQS", renumbered);
+
+    // Another file first, which says the same, and then the one that was there.
+    questions.misnumberedAnswers = {MisnumberedSegmentAnswer::kFindAnother,
+                                    MisnumberedSegmentAnswer::kUseIt};
+    questions.WillChoose(folder / "Sample.ZQS");
+    ASSERT_EQ(Open(), kNoErr);
+    EXPECT_TRUE(gRebuildNeeded);
+    ASSERT_EQ(questions.misnumbered.size(), 2u);
+    EXPECT_THAT(questions.misnumbered[0],
+                testing::HasSubstr("Sample.ZQS is there, but its header says that it is segment "
+                                   "3, not segment 2."));
+    EXPECT_THAT(questions.misnumbered[0], testing::HasSubstr("use this file as segment 2."));
+    EXPECT_THAT(user.ErrorCodes(), testing::IsEmpty());
+    ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+    EXPECT_TRUE(AllRecords() == records);
+    ExpectClean();
+    CloseAndEmptyFolder();
+
+    OpenSample(300, {.order = order, .segmentCount = 2});
+    Close();
+    test::WriteWholeFile(folder / "Sample.ZQS", renumbered);
+    questions.misnumberedAnswers = {MisnumberedSegmentAnswer::kFindAnother};
+    questions.WillPressExtraButton();
+    ASSERT_EQ(Open(), kNoErr);
+    ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+    int64_t lost = 0;
+    const std::vector<Records> kept = AllRecords();
+    for (size_t table = 0; table < records.size(); ++table) {
+      lost += std::ssize(records[table]) - std::ssize(kept[table]);
+    }
+    EXPECT_GT(lost, 0);
+    EXPECT_THAT(questions.skippedRecords, testing::ElementsAre(lost));
+    questions.skippedRecords.clear();
+    questions.misnumbered.clear();
+    CloseAndEmptyFolder();
+  }
+}
+
 }  // namespace
 }  // namespace zq

@@ -145,6 +145,25 @@ PROCESS_TEST(StorageDialogs, AMovedSegmentIsFoundWithTheFileDialog) {
   EXPECT_EQ(gDataFile->segments[2].name, "Moved.ZQS");
 }
 
+// The file at the segment's place says it is segment 3: looked for again, the same file is chosen,
+// and then used as it is.
+PROCESS_TEST(StorageDialogs, ASegmentFileThatSaysItIsAnotherIsOfferedForWhatItIs) {
+  MakeSample(StandardSampleTables(3), {.segmentCount = 2});
+  Bytes second = test::ReadWholeFile(folder / "Sample.ZQS");
+  StoreInteger<uint16_t>(second.data(), 3, kNativeOrder);
+  test::WriteWholeFile(folder / "Sample.ZQS", second);
+  user.WillAnswer({.otherButton = "bFind"});
+  script.ChooseFile(folder / "Sample.ZQS");
+  user.WillAccept();
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_TRUE(gRebuildNeeded && gDataFile->segments[2].IsOpen());
+  ASSERT_EQ(user.questions.size(), 2u);
+  for (const Question& offer : user.questions) {
+    EXPECT_EQ(offer.form, "UseSegmentFile");
+    EXPECT_THAT(offer.TextOf("mess0"), testing::HasSubstr("segment 3, not segment 2"));
+  }
+}
+
 PROCESS_TEST(StorageDialogs, ConvertingAndReindexingNeedConsent) {
   script.WaitForWindow("Convert the Data File").Screenshot("convert").Click("bCancel");
   EXPECT_FALSE(Questions().AskConvertDatabase());

@@ -157,9 +157,11 @@ PROCESS_TEST(Opening, AMissingSegmentIsAskedForUntilItIsFoundOrSkippedKnowingWha
   fs::rename(folder / "Sample.ZQS", folder / "Moved.ZQS");
 
   EXPECT_EQ(Open(), kErrOpenRefused);
-  questions.WillChoose(folder / "Sample2.ZQS");  // the third segment, and then a cancel
+  questions.WillChoose(folder / "Sample2.ZQS");  // the third segment, offered, and a cancel
   EXPECT_EQ(Open(), kErrOpenRefused);
-  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrWrongSegment));
+  ASSERT_EQ(questions.misnumbered.size(), 1u);
+  EXPECT_THAT(questions.misnumbered[0],
+              testing::HasSubstr("its header says that it is segment 3, not segment 2"));
   EXPECT_EQ(questions.asked.size(), 3u);
 
   questions.goesOnWithoutSegments = false;
@@ -173,6 +175,7 @@ PROCESS_TEST(Opening, AMissingSegmentIsAskedForUntilItIsFoundOrSkippedKnowingWha
   Close();
 
   questions.WillChoose(folder / "Sample2.ZQS");
+  questions.misnumberedAnswers = {MisnumberedSegmentAnswer::kFindAnother};
   questions.WillChoose(folder / "Moved.ZQS");
   ASSERT_EQ(Open(), kNoErr);
   Reopen();

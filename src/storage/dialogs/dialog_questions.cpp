@@ -95,6 +95,15 @@ class DialogAnswers final : public StorageQuestions {
                        .extraTitle = GetIndexedString(kSkipSegmentText).ToString()}));
   }
 
+  MisnumberedSegmentAnswer OfferMisnumberedSegment(std::string_view message) override {
+    const Answer answer = AskQuestion({.form = "UseSegmentFile",
+                                       .texts = {{"mess0", std::string(message)}},
+                                       .otherButtons = {"bFind"}});
+    if (answer.accepted) return MisnumberedSegmentAnswer::kUseIt;
+    return answer.otherButton.empty() ? MisnumberedSegmentAnswer::kCancel
+                                      : MisnumberedSegmentAnswer::kFindAnother;
+  }
+
   bool SegmentsDialog(SegmentPlan& plan) override { return RunSegmentsDialog(plan); }
 
   std::optional<int16_t> ChooseUser(std::span<const UserChoice> users) override {

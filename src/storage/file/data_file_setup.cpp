@@ -125,19 +125,35 @@ Result<std::unique_ptr<DataFile>> CreateDataFileAt(std::span<const FileSpec> fil
   return LayOutDataFile(std::move(segments), order);
 }
 
-Error OpenSegmentFile(Segment& segment, const FileSpec& where) {
+namespace {
+
+Result<std::optional<uint16_t>> ReadSegmentNumber(FileRef file, ByteOrder order) {
+  std::array<uint8_t, SegmentFileHead::kSize> start;
+  const Error error = ReadFileAtWithRetry(file, 0, start);
+  if (error == kErrEndOfFile) return std::optional<uint16_t>();
+  if (error) return error;
+  return std::optional(SegmentFileHead::Decode(start, order)->number);
+}
+
+}  // namespace
+
+Error OpenSegmentFile(Segment& segment, const FileSpec& where, SegmentNumbering numbering) {
   const Result<FileRef> opened = OpenFileDefaultPerm(where.name, where.volume);
   if (!opened) return opened.GetError();
   OwnedFile file(*opened);
-  if (segment.number > 1) {
-    std::array<uint8_t, SegmentFileHead::kSize> start;
-    const Error error = ReadFileAtWithRetry(file.Get(), 0, start);
-    if (error) return error == kErrEndOfFile ? kErrWrongSegment : error;
-    if (SegmentFileHead::Decode(start, segment.order)->number != segment.number) {
-      return kErrWrongSegment;
-    }
+  if (segment.number > 1 && numbering == SegmentNumbering::kChecked) {
+    const Result<std::optional<uint16_t>> number = ReadSegmentNumber(file.Get(), segment.order);
+    if (!number) return number.GetError();
+    if (*number != segment.number) return kErrWrongSegment;
   }
   return segment.Attach(std::move(file), where);
+}
+
+Result<std::optional<uint16_t>> ReadSegmentNumber(const FileSpec& where, ByteOrder order) {
+  const Result<FileRef> opened = TbxFSOpen(where.name, where.volume, FilePermission::kRead);
+  if (!opened) return opened.GetError();
+  const OwnedFile file(*opened);
+  return ReadSegmentNumber(file.Get(), order);
 }
 
 Error ReadDataFileHeader(DataFile& file) {

@@ -21,8 +21,12 @@ Result<std::unique_ptr<DataFile>> CreateDataFileAt(std::span<const FileSpec> fil
                                                    ByteOrder order = kNativeOrder);
 
 // Opens the file of segment `number` and, from the second on, checks that it is that one
-// (kErrWrongSegment).
-Error OpenSegmentFile(Segment& segment, const FileSpec& where);
+// (kErrWrongSegment), unless it is to be taken as it is.
+enum class SegmentNumbering : uint8_t { kChecked, kTakenAsItIs };
+Error OpenSegmentFile(Segment& segment, const FileSpec& where,
+                      SegmentNumbering numbering = SegmentNumbering::kChecked);
+// The number at the start of a further segment's file; nothing when it is too short to hold one.
+Result<std::optional<uint16_t>> ReadSegmentNumber(const FileSpec& where, ByteOrder order);
 
 // The steps of opening, in order, on a DataFile whose first segment is open. Whatever fails a check
 // gives kErrDamagedDataFile.

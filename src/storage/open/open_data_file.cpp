@@ -1,5 +1,6 @@
 #include "storage/open/open_data_file.h"
 
+#include "foundation/files/volumes.h"
 #include "platform/files/paths.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
@@ -89,9 +90,31 @@ class DataFileOpener {
     if (storedError == kErrAlreadyOpenForWriting && !file_->OwnsFile(*stored)) {
       return ReportAndRefuse(storedError, stored->name);
     }
-    ShowAlert(GetIndexedString(kMissingSegmentText).ToString() + segment.path.ToString());
-    // Until the user finds the file, skips the segment or gives up.
+    // A file that is there and says it is another segment is offered for what it is; one too short
+    // to say anything holds no record either, and is as good as missing.
+    std::optional<FileSpec> misnumbered;
+    if (storedError == kErrWrongSegment && SaysItIsAnother(segment, *stored)) {
+      misnumbered = *stored;
+    } else {
+      ShowAlert(GetIndexedString(kMissingSegmentText).ToString() + segment.path.ToString());
+    }
+    // Until the user finds the file, takes one as it is, skips the segment or gives up.
     for (;;) {
+      if (misnumbered) {
+        switch (Questions().OfferMisnumberedSegment(MisnumberedMessage(segment, *misnumbered))) {
+          case MisnumberedSegmentAnswer::kUseIt: {
+            const Error error = OpenSegmentFile(segment, *misnumbered,
+                                                SegmentNumbering::kTakenAsItIs);
+            if (error) return ReportAndRefuse(error, misnumbered->name);
+            // Its records are saved by the rebuild, which trusts no number but those in records.
+            sound_ = false;
+            return kNoErr;
+          }
+          case MisnumberedSegmentAnswer::kFindAnother: break;
+          default: return kErrOpenRefused;
+        }
+        misnumbered.reset();
+      }
       const FileAnswer answer = Questions().FindSegment(segment.name);
       if (answer.extraButton) {
         segment.name = segment.path = {};
@@ -102,10 +125,34 @@ class DataFileOpener {
       if (!answer.file) return kErrOpenRefused;
       const Error error = OpenSegmentFile(segment, *answer.file);
       if (!error) break;
-      ReportNamedError(ErrorClassIndex::kOpenFile, error, answer.file->name);
+      if (error == kErrWrongSegment && SaysItIsAnother(segment, *answer.file)) {
+        misnumbered = *answer.file;
+      } else {
+        ReportNamedError(ErrorClassIndex::kOpenFile, error, answer.file->name);
+      }
     }
     segmentMoved_ = true;
     return kNoErr;
+  }
+
+  static std::optional<uint16_t> NumberOf(const Segment& segment, const FileSpec& file) {
+    const Result<std::optional<uint16_t>> number = ReadSegmentNumber(file, segment.order);
+    return number ? *number : std::nullopt;
+  }
+  static bool SaysItIsAnother(const Segment& segment, const FileSpec& file) {
+    return NumberOf(segment, file).has_value();
+  }
+
+  // What the file's header says, and what taking it all the same means.
+  static std::string MisnumberedMessage(const Segment& segment, const FileSpec& file) {
+    const std::string wanted = std::to_string(segment.number);
+    return GetIndexedString(kMisnumberedFileText).ToString() +
+           MakeFullPathName(file.name, file.volume).ToString() +
+           GetIndexedString(kMisnumberedSaysText).ToString() +
+           std::to_string(NumberOf(segment, file).value_or(0)) +
+           GetIndexedString(kMisnumberedNotText).ToString() + wanted +
+           GetIndexedString(kMisnumberedOfferText).ToString() + wanted +
+           GetIndexedString(kMisnumberedMeansText).ToString();
   }
 
   // What the address tables in the segments at hand say of the records in those that were skipped.
@@ -133,6 +180,8 @@ class DataFileOpener {
     if (records) {
       message += GetIndexedString(kSkippedRecordsText).ToString() + std::to_string(*records) +
                  GetIndexedString(kSkippedRecordsEndText).ToString();
+    } else {
+      message += GetIndexedString(kSkippedRecordsUncountedText).ToString();
     }
     return Questions().ConfirmSkippingSegments(message + GetIndexedString(kSkippedAdviceText).ToString(),
                                                records);

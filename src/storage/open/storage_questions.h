@@ -24,6 +24,9 @@ struct FileAnswer {
   bool extraButton = false;
 };
 
+// What to make of a file, at a segment's place or chosen for it, that says it is another segment.
+enum class MisnumberedSegmentAnswer : uint8_t { kCancel, kUseIt, kFindAnother };
+
 class StorageQuestions {
  public:
   virtual ~StorageQuestions() = default;
@@ -35,6 +38,11 @@ class StorageQuestions {
   virtual FileAnswer ChooseNewDataFile(std::string_view /*defaultName*/) { return {}; }
   // The extra button goes on without the segment.
   virtual FileAnswer FindSegment(std::string_view /*name*/) { return {}; }
+  // The message says what the file's header says. kUseIt takes the file for the segment all the
+  // same.
+  virtual MisnumberedSegmentAnswer OfferMisnumberedSegment(std::string_view /*message*/) {
+    return MisnumberedSegmentAnswer::kCancel;
+  }
   // The message says what going on without them means; the count is that of their records, when it
   // could be known. True to go on.
   virtual bool ConfirmSkippingSegments(std::string_view /*message*/,

@@ -25,6 +25,15 @@ FileAnswer ScriptedQuestions::ChooseNewDataFile(std::string_view defaultName) {
   return NextFile("new data file");
 }
 
+MisnumberedSegmentAnswer ScriptedQuestions::OfferMisnumberedSegment(std::string_view message) {
+  asked.push_back("misnumbered segment");
+  misnumbered.emplace_back(message);
+  if (misnumberedAnswers.empty()) return MisnumberedSegmentAnswer::kCancel;
+  const MisnumberedSegmentAnswer answer = misnumberedAnswers.front();
+  misnumberedAnswers.pop_front();
+  return answer;
+}
+
 bool ScriptedQuestions::SegmentsDialog(SegmentPlan& plan) {
   asked.push_back("segments");
   return !editSegments || editSegments(plan);
