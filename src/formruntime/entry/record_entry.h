@@ -32,16 +32,17 @@ bool RunRecordEntry(int table, const RecordEntryOptions& options);
 std::optional<std::vector<PreparedFieldText>> RunQueryEntry(int table);
 
 // Enters the table's only selected record, and sets OK to whether it was accepted. A selection of
-// any other size, or any selection with `alwaysList`, would be listed in the table's output form,
-// which this program cannot show: OK is then 0.
+// any other size, or any selection with `alwaysList`, is listed in the table's output form; OK
+// then tells whether the list was left other than by cancelling it.
 struct SelectionEntryOptions {
   bool alwaysList = false;
   bool hasScrollBars = true;
 };
 void ModifyTableRecord(int table, bool writeAllowed, const SelectionEntryOptions& options);
 
-// Shows the table's current record in the first of its forms whose name matches; the form saves
-// nothing. False when the user cancels or the table has no such form.
+// Shows the table's current record in the first of its forms whose name matches, in a modal window
+// of the form's size; the form saves nothing. False when the user cancels or the table has no such
+// form.
 bool DisplayRecordInNamedForm(int table, std::string_view formName);
 
 struct SubrecordEntryOptions {
@@ -63,7 +64,8 @@ enum class EntryWindowKind { kList = 1, kRecord = 2, kModalRecord = 3 };
 // one is centred, and none is larger than the screen allows.
 Rect EntryWindowBounds(EntryWindowKind kind, Point formSize, int processNumber, const Rect& screen);
 // A program window of the process for the table's form: the last one again when it is free and
-// about as wide, else a new one. Null when there is no such form or no window can be made.
+// about as wide, else a new one, which takes the place of a free one of another width. Null when
+// there is no such form or no window can be made.
 Window* SizeEntryWindow(int table, EntryWindowKind kind, bool hasScrollBars, int formIndex = 0);
 
 }  // namespace zq

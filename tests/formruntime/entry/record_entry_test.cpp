@@ -14,6 +14,7 @@
 #include "selection/records/selection.h"
 #include "shell/plugins/plugin_packages.h"
 #include "shell/windows/program_window.h"
+#include "shell/windows/window_list.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_locks.h"
@@ -136,22 +137,79 @@ PROCESS_TEST(RecordEntryTest, ModifyAndDisplayTakeTheOnlyRecordAndANamedForm) {
   EXPECT_EQ(gCurrentProcess->okValue, 1);
   EXPECT_EQ(ValueOf(kPeople, 2, 2), FieldValue::Alpha("Person 2+"));
 
-  SelectAllRecords(kPeople);
-  ModifyTableRecord(kPeople, true, {});
-  EXPECT_EQ(gCurrentProcess->okValue, 0);
-  // Asked to list, even the only record goes to the output form, which opens nothing here.
-  SelectSingleRecord(kPeople, 2);
-  ModifyTableRecord(kPeople, true, {.alwaysList = true});
-  EXPECT_EQ(gCurrentProcess->okValue, 0);
-
-  // The form shows the record, and saves nothing of what is typed.
+  // The form shows the record in a modal window without a title, and saves nothing of what is
+  // typed.
   ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
   EXPECT_FALSE(DisplayRecordInNamedForm(kPeople, "Other"));
+  int kind = 0;
+  std::string title = "?";
+  script.Do([&] {
+    kind = TbxFrontWindow()->windowKind;
+    title = TbxFrontWindow()->title;
+  });
   script.Click("name").Type("-").Click("bOK");
   const ScopedValue noWindow(gCurrentWindow, nullptr);
   EXPECT_TRUE(DisplayRecordInNamedForm(kPeople, "On@"));
+  EXPECT_EQ(kind, kModalWindowKind);
+  EXPECT_EQ(title, "");
   Reopen();
   EXPECT_EQ(ValueOf(kPeople, 0, 2), FieldValue::Alpha("Person 0"));
+}
+
+// A selection of more than one record, and any when a list is asked for, is listed in the
+// table's output form; OK says whether the list was accepted, and nothing is saved.
+PROCESS_TEST(RecordEntryTest, ASelectionIsListedAndOKSaysHowTheListEnded) {
+  struct Case {
+    bool alwaysList;
+    char key;  // Enter accepts, Escape cancels
+    int ok;
+  };
+  for (const Case& test : {Case{false, kEnterKey, 1}, Case{true, kEscapeKey, 0}}) {
+    SCOPED_TRACE(test.ok);
+    test.alwaysList ? SelectSingleRecord(kPeople, 2) : SelectAllRecords(kPeople);
+    bool listed = false;
+    script.Do([&] {
+      const EntryState* shown = GetWindowEntryState(TbxFrontWindow());
+      listed = shown && shown->listMode && !shown->recordHandle;
+    });
+    script.Type("?").Key(test.key);
+    const ScopedValue noWindow(gCurrentWindow, nullptr);
+    ModifyTableRecord(kPeople, true, {.alwaysList = test.alwaysList});
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(gCurrentProcess->okValue, test.ok);
+  }
+  Reopen();
+  for (int32_t record = 0; record < 3; ++record) {
+    EXPECT_EQ(ValueOf(kPeople, record, 2), FieldValue::Alpha("Person " + std::to_string(record)));
+  }
+}
+
+// A free window of the process serves again at about its width; at another width it gives way to
+// a new one. A modal window that another entry's window covers takes clicks no longer.
+PROCESS_TEST(RecordEntryTest, AnEntryWindowServesAgainOnlyAtAboutItsWidth) {
+  const ScopedValue noWindow(gCurrentWindow, nullptr);
+  auto& levels = EntryProcess().programWindows;
+  using enum EntryWindowKind;
+  Window* first = SizeEntryWindow(kPeople, kRecord, true);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(SizeEntryWindow(kPeople, kRecord, true), first);
+  const ObjectId firstId = first->id;
+
+  // The modal window is the form's own size, 21 pixels narrower.
+  Window* modal = SizeEntryWindow(kPeople, kModalRecord, false);
+  ASSERT_NE(modal, nullptr);
+  EXPECT_EQ(FindById<Window>(firstId), nullptr);
+  EXPECT_EQ(levels.size(), 1u);
+  EXPECT_EQ(modal->windowKind, kModalWindowKind);
+
+  EntryState running;
+  levels.back().entry = &running;
+  Window* above = SizeEntryWindow(kPeople, kRecord, true);
+  ASSERT_NE(above, nullptr);
+  EXPECT_EQ(levels.size(), 2u);
+  EXPECT_EQ(modal->windowKind, 7);
+  EXPECT_NE(above->windowKind, kModalWindowKind);
+  levels.front().entry = nullptr;
 }
 
 TEST(EntryWindowTest, WindowsAreStaggeredByProcessAndKeptOnTheScreen) {

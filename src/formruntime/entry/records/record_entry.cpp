@@ -16,12 +16,17 @@
 //
 // A query is entered in one pass, on no record at all: each field of the form keeps the text typed
 // into it (or a boolean's choice), which the caller turns into criteria.
+//
+// A selection is listed in the table's output form, on no record: the entry ends as its buttons
+// say, with no action carried out. A named form shows the current record in a modal window, as a
+// dialog would: nothing moves to another record, and nothing is saved.
 
 #include "formruntime/entry/record_entry.h"
 
 #include "formruntime/entry/display/entry_clipping.h"
 #include "formruntime/entry/entry_dispatch.h"
 #include "formruntime/entry/entry_process.h"
+#include "formruntime/entry/methods/object_methods.h"
 #include "formruntime/entry/records/current_records.h"
 #include "formruntime/entry/records/entry_changes.h"
 #include "formruntime/entry/records/subrecord_path.h"
@@ -35,6 +40,7 @@
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
 #include "shell/windows/program_window.h"
+#include "shell/windows/window_list.h"
 #include "storage/access/transactions.h"
 #include "storage/records/record_delete.h"
 #include "storage/records/record_load.h"
@@ -44,6 +50,9 @@
 
 namespace zq {
 namespace {
+
+// What a modal entry window becomes when another entry window opens above it.
+constexpr int kCoveredModalWindowKind = 7;
 
 // A window that was hidden by moving it this far to the left comes back.
 constexpr int kHiddenWindowOffset = 10000;
@@ -80,9 +89,14 @@ void PrepareEntryWindow(Window* window) {
   TbxInvalRect(window->portRect);
 }
 
+// What an entry that is neither of a record nor of a subrecord or a query shows.
+enum class EntryShows { kSelection, kNamedForm };
+
 class RecordEntry : Pinned {
  public:
   RecordEntry(int table, const RecordEntryOptions& options) : table_(table), options_(options) {}
+  RecordEntry(int table, EntryShows shows, const RecordEntryOptions& options)
+      : table_(table), options_(options), shows_(shows) {}
   RecordEntry(const SubrecordEntryOptions& subrecord)
       : table_(subrecord.table),
         options_({.hasScrollBars = false, .formIndex = subrecord.formIndex}),
@@ -97,14 +111,16 @@ class RecordEntry : Pinned {
     SendEntryEvent(state_, kEntryStartEvent);
     while (!state_.entryEnded()) {
       PumpEvents();
+      if (shows_ == EntryShows::kSelection) break;
       SendEntryEvent(state_, kEntryAreaSaveEvent);
-      if (options_.onePass || !CarryOutEnding()) break;
+      if (options_.onePass || shows_ || !CarryOutEnding()) break;
     }
     if (query_ && !state_.entryCancelled()) *query_ = state_.fieldValues;
+    if (shows_) state_.recordModified = false;
     SendEntryEvent(state_, kEntryCloseEvent);
     if (state_.window) InvalidateEntryWindow(state_);
     // A save has validated its transaction already: only an unsaved one is left to discard.
-    if (EntryTransactions()) CancelEntryTransaction();
+    if (EntryTransactions() && !shows_) CancelEntryTransaction();
     return !state_.entryCancelled();
   }
 
@@ -117,8 +133,16 @@ class RecordEntry : Pinned {
                                .kind = EntryWindowKind::kRecord,
                                .formIndex = options_.formIndex,
                                .reuse = false});
+    } else if (shows_ == EntryShows::kNamedForm) {
+      // The form's own window, modal and of its size.
+      if (Window* sized = SizeEntryWindow(table_, EntryWindowKind::kModalRecord, false,
+                                          options_.formIndex)) {
+        window = sized;
+      }
     } else if (!window) {
-      window = SizeEntryWindow(table_, EntryWindowKind::kRecord, options_.hasScrollBars);
+      const EntryWindowKind kind = shows_ == EntryShows::kSelection ? EntryWindowKind::kList
+                                                                     : EntryWindowKind::kRecord;
+      window = SizeEntryWindow(table_, kind, options_.hasScrollBars);
     }
     if (!window) return false;
     PrepareEntryWindow(window);
@@ -148,11 +172,22 @@ class RecordEntry : Pinned {
       state_.recordHandle = nullptr;
       state_.recordNumber = kNewRecord;
     }
+    if (shows_ == EntryShows::kSelection) {
+      // The records are the rows of the list.
+      state_.listMode = true;
+      state_.hasScrollBars = true;
+      state_.recordHandle = nullptr;
+      state_.recordNumber = kNewRecord;
+    }
+    if (shows_ == EntryShows::kNamedForm) {
+      state_.keepTitle = true;
+      state_.writeAllowed = true;
+    }
     NoteSelectionPlace();
   }
 
   void NoteSelectionPlace() {
-    const bool isNew = subrecord_ || query_ || state_.recordNumber == kNewRecord;
+    const bool isNew = subrecord_ || query_ || shows_ || state_.recordNumber == kNewRecord;
     const TableSelection& selection = CurrentSelection(table_);
     state_.browsingSelection = !isNew;
     state_.hasNextRecord = !isNew && selection.Count() - 1 > selection.position;
@@ -307,8 +342,15 @@ class RecordEntry : Pinned {
       InvalidateEntryWindow(state_);
       SendEntryEvent(state_, kEntryEndRecordEvent);
       SendEntryEvent(state_, kEntryResetEvent);
+      return;
+    }
+    // Unseen, the entry goes on with the methods of the form loading the new record.
+    state_.ResumeEntry();
+    if (state_.IsDialog()) {
+      (void)RunDialogObjectMethods(state_);
     } else {
-      state_.ResumeEntry();
+      RunObjectMethods({state_.tableFields, state_.recordHandle, table_, &state_},
+                       state_.formIndex);
     }
   }
 
@@ -326,6 +368,7 @@ class RecordEntry : Pinned {
   const RecordEntryOptions options_;
   const SubrecordEntryOptions* subrecord_ = nullptr;
   std::vector<PreparedFieldText>* query_ = nullptr;
+  const std::optional<EntryShows> shows_;
   bool recordSaved_ = false;
   bool transactionAtStart_ = false;
   int32_t nextRecordNumber_ = kNoRecord;
@@ -423,19 +466,25 @@ Window* OpenFormWindow(const FormWindowRequest& request) {
   const Rect bounds =
       EntryWindowBounds(kind, size, gCurrentProcess->processNumber, gScreenBits.bounds);
 
-  // A window of the process that fits the form well enough serves again.
+  // A free window of the process that fits the form well enough serves again; one of another
+  // width gives way.
   auto& levels = EntryProcess().programWindows;
   constexpr int kWidthSlack = 5;
-  if (request.reuse && !levels.empty() && !levels.back().entry &&
-      std::abs(levels.back().window->portRect.Width() - bounds.Width()) <= kWidthSlack) {
-    return levels.back().window;
+  if (request.reuse && !levels.empty() && !levels.back().entry) {
+    if (std::abs(levels.back().window->portRect.Width() - bounds.Width()) <= kWidthSlack)
+      return levels.back().window;
+    CloseProgramWindowsFrom(int(levels.size()));
   }
+  // A modal window that another covers lets clicks reach the new one.
+  if (!levels.empty() && levels.back().window->windowKind == kModalWindowKind)
+    levels.back().window->windowKind = kCoveredModalWindowKind;
   const bool modal = kind == EntryWindowKind::kModalRecord;
   Window* window = NewProgramWindow({.bounds = bounds,
                                      .title = modal ? std::string() : std::string(request.title),
                                      .definition = modal ? kDialogBoxWindow : kZoomDocumentWindow,
                                      .hasCloseBox = !modal});
   if (!window) return nullptr;
+  if (modal) window->windowKind = kModalWindowKind;
   levels.push_back({.window = window});
   gCurrentWindow = window;
   TbxSetPort(window);
@@ -447,7 +496,8 @@ Window* OpenFormWindow(const FormWindowRequest& request) {
 void ModifyTableRecord(int table, bool writeAllowed, const SelectionEntryOptions& options) {
   ProcessRecord& process = *gCurrentProcess;
   process.okValue = 0;
-  if (!options.alwaysList && FindTableState(table) && SelectionCount(table) == 1) {
+  if (!FindTableState(table)) return PublishOKVariable();
+  if (!options.alwaysList && SelectionCount(table) == 1) {
     CurrentSelection(table).position = 0;
     if (LoadCurrentRecord(GetSelectedRecord(0, table), table) == kNoErr) {
       const int holder = RecordLockOwner(table, TableState(table).currentRecordNumber);
@@ -456,6 +506,9 @@ void ModifyTableRecord(int table, bool writeAllowed, const SelectionEntryOptions
       process.okValue = RunRecordEntry(table, {.writeAllowed = writeAllowed && !lockedElsewhere,
                                                .hasScrollBars = options.hasScrollBars});
     }
+  } else {
+    process.okValue = RecordEntry(table, EntryShows::kSelection, {.writeAllowed = writeAllowed})
+                          .Run();
   }
   PublishOKVariable();
 }
@@ -464,7 +517,8 @@ bool DisplayRecordInNamedForm(int table, std::string_view formName) {
   if (!FindTableState(table) || formName.empty()) return false;
   const int formIndex = FindSubformFormNumber(TableFields(table), formName, 0);
   if (formIndex <= 0) return false;
-  return RunRecordEntry(table, {.onePass = true, .hasScrollBars = false, .formIndex = formIndex});
+  return RecordEntry(table, EntryShows::kNamedForm, {.hasScrollBars = false, .formIndex = formIndex})
+      .Run();
 }
 
 }  // namespace zq
