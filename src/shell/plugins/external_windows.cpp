@@ -11,6 +11,7 @@
 #include "shell/plugins/plugin_runtime.h"
 #include "shell/process/field_changes.h"
 #include "shell/process/process.h"
+#include "shell/process/process_context.h"
 #include "shell/windows/window_list.h"
 
 namespace zq {
@@ -72,10 +73,13 @@ ZqRect ToModuleRect(const Rect& rect) {
   return {int16_t(rect.top), int16_t(rect.left), int16_t(rect.bottom), int16_t(rect.right)};
 }
 
-// The routine's answer comes back in gExternalEvent.
+// The routine's answer comes back in gExternalEvent. It acts for the owner of the window, with the
+// owner's process and globals, and draws within the window.
 void SendExternalWindowEvent(int index, const EventRecord& event) {
   if (index < 1 || index > int(gExternalWindows.size())) return;
   ExternalWindowEntry& entry = gExternalWindows[index - 1];
+  const ScopedProcessContext owner(entry.window);
+  const ScopedValue drawing(gCurrentProcess->drawingRect, entry.window->portRect);
   const ScopedPort port(event.what == kUpdateEvent ? TbxGetPort() : entry.window);
   ZqRect rect = ToModuleRect(entry.window->portRect);
   ZqEvent moduleEvent = ToModuleEvent(event);
@@ -130,6 +134,8 @@ Window* OpenExternalWindow(const Rect& bounds, std::string_view title, int defin
                                  .hasCloseBox = true});
   if (!window) return nullptr;
   window->windowKind = kExternalWindowKind;
+  // The window is the running process's from the first event its routine gets.
+  RegisterProcessWindow(window);
   gExternalWindows.push_back({window, Str31(title), routine});
   Recount();
   const int index = int(gExternalWindows.size());
@@ -142,7 +148,7 @@ Window* OpenExternalWindow(const Rect& bounds, std::string_view title, int defin
   SendExternalWindowEvent(index, {.what = kAskDrawing});
   gExternalWindows[index - 1].drawOffscreen = (gExternalEvent.message >> 8 & 0xFF) == 1;
   AskGrowLimits(index);
-  WindowListEntry& listed = RegisterProcessWindow(window);
+  WindowListEntry& listed = *GetWindowEntry(window);
   listed.clickProc = [window](const EventRecord& event) { ExternalWindowClick(window, event); };
   listed.drawProc = [](Window* drawn) {
     const int at = IndexOf(drawn);

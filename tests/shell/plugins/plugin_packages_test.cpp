@@ -12,6 +12,8 @@
 #include "platform/ui/windows.h"
 #include "shell/plugins/plugin_runtime.h"
 #include "shell/process/field_changes.h"
+#include "shell/process/process.h"
+#include "shell/process/scheduler.h"
 #include "shell/windows/window_list.h"
 #include "support/engine/process_fixture.h"
 #include "support/temp_folder.h"
@@ -174,6 +176,47 @@ PROCESS_TEST(PluginPackagesTest, APackageThatEndedTheProgramIsLeftOutUntilItIsRe
   std::filesystem::last_write_time(folder / "b_crashes.so",
                                    std::filesystem::file_time_type::clock::now());
   EXPECT_EQ(LoadPluginPackages(folder.Path()), 2);
+}
+
+struct RoutineSaw {
+  int process = 0;
+  Rect drawing;
+};
+RoutineSaw gSaw;
+
+int32_t NoteWhoAsks(int32_t service, ZqPluginCallBlock*) {
+  if (service == 9000) gSaw = {gCurrentProcess->processNumber, gCurrentProcess->drawingRect};
+  return 0;
+}
+
+// Whoever sends it an event, the routine of an external window acts for the window's owner and
+// draws within the window.
+PROCESS_TEST(PluginPackagesTest, AnExternalWindowsRoutineActsForTheWindowsOwner) {
+  const ScopedValue services(gPackageServices, &NoteWhoAsks);
+  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+  const int routine = FindPluginCommandByName("Window");
+  Window* window = nullptr;
+  bool done = false;
+  const int opener = CreateProcess(
+      [&] {
+        gCurrentProcess->startPending = false;
+        window = OpenExternalWindow(Rect::FromSize({60, 80}, 200, 120), "Owned", kDocumentWindow,
+                                    routine);
+        while (!done) SleepTicks(5);
+        CloseExternalWindow(window, false);
+      },
+      {.name = "Opener"});
+  while (!window) SleepTicks(5);
+  const Rect mine = gCurrentProcess->drawingRect;
+  SendExternalWindowEvent(FindExternalWindow(window), {.what = kUpdateEvent, .window = window});
+  EXPECT_EQ(gSaw.process, opener);
+  EXPECT_EQ(gSaw.drawing, window->portRect);
+  EXPECT_EQ(CurrentProcessNumber(), gCurrentProcess->processNumber);
+  EXPECT_NE(gCurrentProcess->processNumber, opener);
+  EXPECT_EQ(gCurrentProcess->drawingRect, mine);
+  done = true;
+  SleepTicks(20);
+  EXPECT_EQ(gExternalWindowCount, 0);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A plug-in package for the tests: "Double it" (1) doubles the long that it is given, "Count
 // calls" (2) counts its calls in the package's work area, and "Window" (3) drives windows: it
-// refuses one titled "Refused", keeps one titled "Keep" from closing, and leaves the last event's
-// kind in the work area's second long. "Area" (4) drives an area of a form: it keeps the last
+// refuses one titled "Refused", keeps one titled "Keep" from closing, leaves the last event's
+// kind in the work area's second long, and asks the program's service 9000 at each update, so
+// that a test sees for whom it runs. "Area" (4) drives an area of a form: it keeps the last
 // event's kind there too, the description's code in the third long, the table of the start event
 // in the fourth and the width of the last update in the fifth; it takes the area at its start
 // (data 77) and gives it up at its end. "Repeat" (5), for methods, takes a text and a long: it
@@ -90,6 +91,11 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
         *block->privateData = 55;
       }
       if (block->event->what == 20) block->event->message = 1 << 8;
+      if (block->event->what == 6 && gServices) {
+        ZqPluginCallBlock ask;
+        std::memset(&ask, 0, sizeof ask);
+        gServices(9000, &ask);
+      }
       if (block->event->what == 0 && block->event->message == 130 && titled("Keep")) {
         block->event->message = 122;
       }
