@@ -11,7 +11,9 @@
 #include "selection/record_upkeep.h"
 #include "selection/sort/sort.h"
 #include "shell/desktop/print_dialog.h"
+#include "platform/ui/text_edit.h"
 #include "shell/plugins/plugin_packages.h"
+#include "storage/access/name_rules.h"
 #include "storage/dialogs/dialog_questions.h"
 #include "storage/open/storage_questions.h"
 
@@ -27,6 +29,8 @@ void InstallEngineSeams() {
   InstallRoutines();
   InstallChartEngine();
   gPackageRegistered = RegisterLoadedPackage;
+  // Words in texts being edited are those of names.
+  TbxSetWordBreak(IsWordCharacter);
 }
 
 }  // namespace zq

@@ -59,9 +59,13 @@ void ReplaceRange(TextEdit& edit, int start, int end, std::string_view text) {
   Refresh(edit);
 }
 
+WordBreakProc gWordBreak = nullptr;
+
 bool IsWordCharacter(const TextEdit& edit, int offset) {
+  if (edit.concealed) return true;
+  if (gWordBreak) return gWordBreak(edit.text, size_t(offset));
   const uint8_t character = edit.text[offset];
-  return edit.concealed || character >= 0x80 || std::isalnum(character) || character == '_';
+  return character >= 0x80 || std::isalnum(character) || character == '_';
 }
 
 int SkipBack(const TextEdit& edit, int offset, bool inWord) {
@@ -195,6 +199,8 @@ void TbxTEIdle(TextEdit* edit) {
     layer::SetCaretShown(*edit, !edit->caretShown);
   }
 }
+
+void TbxSetWordBreak(WordBreakProc proc) { gWordBreak = proc; }
 
 void TbxTESetSelect(int start, int end, TextEdit* edit) {
   if (!edit) return;

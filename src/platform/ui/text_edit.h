@@ -90,6 +90,12 @@ void TbxTEActivate(TextEdit* edit);
 void TbxTEDeactivate(TextEdit* edit);
 void TbxTEIdle(TextEdit* edit);  // blinks the caret
 
+// What counts as a character of a word, for a double click and for the moves and deletions by
+// words of every text edit: the text and an offset in it, from 0. Null gives the default: letters,
+// digits, "_" and every character from 128 on.
+using WordBreakProc = bool (*)(std::string_view text, size_t offset);
+void TbxSetWordBreak(WordBreakProc proc);
+
 void TbxTESetSelect(int start, int end, TextEdit* edit);
 // Follows the mouse while it is down; a double click selects a word.
 void TbxTEClick(Point point, bool extend, TextEdit* edit);

@@ -5,12 +5,23 @@
 #include "formruntime/entry/page/object_preparation.h"
 #include "formruntime/entry/page/text_references.h"
 #include "language/values/variables.h"
+#include "platform/ui/text_edit.h"
 #include "support/engine/process_fixture.h"
 
 namespace zq {
 namespace {
 
 using EntryTextTest = ProcessTest;
+
+// Texts being edited move by the words of names, of which "$" is a part.
+TEST_F(EntryTextTest, WordsAreThoseOfNames) {
+  const Rect rect = Rect::FromSize({0, 0}, 300, 40);
+  const OwnedTextEdit edit(TbxTENew(rect, rect));
+  TbxTESetText("total$ rest", edit.get());
+  TbxTESetSelect(0, 0, edit.get());
+  TbxTEKey(kRightArrowKey, edit.get(), kCommandKey);
+  EXPECT_EQ(edit->selStart, 6);
+}
 
 TEST_F(EntryTextTest, FiltersWhatIsTyped) {
   const struct {

@@ -77,6 +77,31 @@ TEST_F(TextEditTest, MouseSelectsByDragAndWordsByDoubleClick) {
   EXPECT_EQ(WithSelection(*edit), "alpha [beta] gamma");
 }
 
+// The word-break routine decides what a double click takes and how far a move by words goes.
+TEST_F(TextEditTest, TheWordBreakRoutineDecidesWhatAWordIs) {
+  const auto at = [&](const TextEdit& edit, int offset) {
+    return window->ToGlobal(TbxTEGetPoint(offset, &edit) - Point{0, 4});
+  };
+  for (const bool dollars : {false, true}) {
+    SCOPED_TRACE(dollars);
+    if (dollars) {
+      TbxSetWordBreak([](std::string_view text, size_t offset) {
+        return text[offset] == '$' || std::isalpha(uint8_t(text[offset]));
+      });
+    }
+    const OwnedTextEdit edit = New("sum$total rest");
+    user.DoubleClick(at(*edit, 1)).Run([&](const EventRecord& event) {
+      if (event.what == kMouseDown)
+        TbxTEClick(window->ToLocal(event.where), event.Has(kShiftKey), edit.get());
+    });
+    EXPECT_EQ(WithSelection(*edit), dollars ? "[sum$total] rest" : "[sum]$total rest");
+    TbxTESetSelect(0, 0, edit.get());
+    TbxTEKey(kRightArrowKey, edit.get(), kCommandKey);
+    EXPECT_EQ(WithSelection(*edit), dollars ? "sum$total[] rest" : "sum[]$total rest");
+  }
+  TbxSetWordBreak(nullptr);
+}
+
 TEST_F(TextEditTest, CaretStaysInViewAndLeavesNoTrace) {
   const OwnedTextEdit edit = New("", 60);
   edit->autoView = true;
