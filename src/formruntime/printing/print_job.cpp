@@ -330,6 +330,21 @@ constexpr char kZoomButton = '5';
 constexpr char kFittedPicture = char(PictureDisplay::kProportionalCentred);
 constexpr char kWholePicture = char(PictureDisplay::kTopLeft);
 
+// The page as the preview shows it: what was recorded, within the outline of the paper's page.
+Bytes OutlinedPage(const Bytes& page) {
+  const Rect frame = gRun.record->info.page;
+  const ScopedPort port(gRun.shown.port.get());
+  const PicHandle picture = TbxOpenPicture(frame);
+  TbxClipRect(frame);
+  TbxDrawPicture(page, frame);
+  TbxPenNormal();
+  TbxFrameRect(frame);
+  TbxClosePicture();
+  Bytes outlined(picture.Span().begin(), picture.Span().end());
+  TbxKillPicture(picture);
+  return outlined;
+}
+
 void ShowPreviewPage(int step) {
   Preview& preview = gRun.shown;
   const int target = preview.shown + step;
@@ -337,7 +352,8 @@ void ShowPreviewPage(int step) {
   if (target >= 1 && target <= int(preview.pages.size())) preview.shown = target;
   DialogRecord& dialog = *preview.dialog;
   const ScopedDialogUpdate update(dialog);
-  SetDialogArray(dialog, kPreviewPicture, TypedValue::Picture(preview.pages[preview.shown - 1]));
+  SetDialogArray(dialog, kPreviewPicture,
+                 TypedValue::Picture(OutlinedPage(preview.pages[preview.shown - 1])));
   EnableNamedObject(dialog, "b3", preview.shown > 1);
 }
 

@@ -345,7 +345,19 @@ PROCESS_TEST(PrintJobTest, APreviewOfTwoPagesIsBrowsedAndPrintsThePageShown) {
 
   std::vector<bool> previous;
   const auto notePrevious = [&] { previous.push_back(IsEnabled("b3")); };
-  script.WaitForWindow("Preview").Do(notePrevious).Click("b4");  // page 1, then on to page 2
+  // The page is shown within its outline: black runs down most of the picture's height.
+  int outlined = 0;
+  const auto noteOutline = [&] {
+    Window* front = TbxFrontWindow();
+    const std::optional<Rect> shown = FindFormObjectRect(front, "vPict");
+    if (!shown) return;
+    const Rect area = front->ToLocal(*shown);
+    for (int v = area.top; v < area.bottom; ++v) {
+      outlined += CountPixels(front->portBits, {v, area.left, v + 1, area.right}, kBlackPixel) > 0;
+    }
+    outlined = outlined * 100 / area.Height();
+  };
+  script.WaitForWindow("Preview").Do(notePrevious).Do(noteOutline).Click("b4");  // page 1, then 2
   script.Do(notePrevious).Screenshot("print_preview").Click("b3").Do(notePrevious);
   script.Click("b1").Click("b4").Click("b4");  // prints page 1, shows page 2, then goes past it
   for (int page = 0; page < 2; ++page) {
@@ -356,6 +368,7 @@ PROCESS_TEST(PrintJobTest, APreviewOfTwoPagesIsBrowsedAndPrintsThePageShown) {
   EndPrintJob();
   SetPrintPreview(false);
   EXPECT_THAT(previous, testing::ElementsAre(false, true, false));
+  EXPECT_GT(outlined, 80) << "percent of the picture's rows";
   EXPECT_EQ(PrintJobError(), kPrintNoError);
   EXPECT_EQ(TbxFrontWindow(), nullptr);
 
