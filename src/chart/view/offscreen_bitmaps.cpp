@@ -80,12 +80,15 @@ void PutPixel(uint8_t* row, int32_t h, int16_t depth, uint32_t pixel) {
 }
 
 // A point turned as the module turns: v grows upward while it turns.
+// In 16.16, held in 64 bits: the corners of a wide bitmap lie near the ends of the 32-bit range,
+// and the walk over its pixels adds the steps up.
 struct Turned {
-  Fixed h = 0, v = 0;
+  int64_t h = 0, v = 0;
 };
 Turned RotateCorner(int32_t h, int32_t v, Fract sine, Fract cosine) {
   const Fixed x = TbxLong2Fix(h), y = TbxLong2Fix(-v);
-  return {TbxFracMul(x, cosine) - TbxFracMul(y, sine), TbxFracMul(y, cosine) + TbxFracMul(x, sine)};
+  return {int64_t(TbxFracMul(x, cosine)) - TbxFracMul(y, sine),
+          int64_t(TbxFracMul(y, cosine)) + TbxFracMul(x, sine)};
 }
 
 // The turn of a width and height about their centre: the bounds of the turned rectangle, where its
@@ -104,13 +107,14 @@ Rotation ComputeRotation(Fixed degrees, int32_t width, int32_t height) {
       RotateCorner(hw, hh, sine, cosine),
       RotateCorner(hw - width, hh, sine, cosine),
   };
-  Fixed leastH = corners[0].h, mostH = corners[0].h, leastV = corners[0].v, mostV = corners[0].v;
+  int64_t leastH = corners[0].h, mostH = corners[0].h, leastV = corners[0].v, mostV = corners[0].v;
   for (const Turned& corner : corners) {
     leastH = std::min(leastH, corner.h), mostH = std::max(mostH, corner.h);
     leastV = std::min(leastV, corner.v), mostV = std::max(mostV, corner.v);
   }
   Rotation rotation;
-  rotation.bounds = {-FixRound(mostV), FixRound(leastH), -FixRound(leastV), FixRound(mostH)};
+  rotation.bounds = {-FixRound(Saturated(mostV)), FixRound(Saturated(leastH)),
+                     -FixRound(Saturated(leastV)), FixRound(Saturated(mostH))};
   rotation.start = corners[0];
   const int32_t w = std::max(width, 1), h = std::max(height, 1);
   rotation.columnStep = {(corners[1].h - corners[0].h) / w, (corners[1].v - corners[0].v) / w};
@@ -340,17 +344,17 @@ Error RotateOffscreen(ChartArea& area, Fixed degrees, const Rect& source, const 
     const int32_t tw = forward.bounds.Width(), th = forward.bounds.Height();
     const Rotation back = ComputeRotation(-degrees, tw, th);
     const int32_t hw = width / 2, hh = height / 2;
-    const auto floor = [](Fixed x) { return int32_t(x >> 16); };
+    const auto floor = [](int64_t x) { return x >> 16; };
     uint8_t* out = PixelsOf(turned);
     for (int32_t r = 0; r < th && out; ++r) {
       uint8_t* row = out + size_t(r) * size_t(turned.rowBytes);
       Turned at{back.start.h + back.rowStep.h * r + (back.rowStep.h + back.columnStep.h) / 2,
                 back.start.v + back.rowStep.v * r + (back.rowStep.v + back.columnStep.v) / 2};
       for (int32_t c = 0; c < tw; ++c, at.h += back.columnStep.h, at.v += back.columnStep.v) {
-        const int32_t sh = floor(at.h) + (width - hw), sv = floor(-at.v) + (height - hh);
+        const int64_t sh = floor(at.h) + (width - hw), sv = floor(-at.v) + (height - hh);
         if (sh < 0 || sh >= width || sv < 0 || sv >= height) continue;
         PutPixel(row, c, turned.depth,
-                 PixelAt(pixels + size_t(sv) * size_t(from->rowBytes), sh, from->depth));
+                 PixelAt(pixels + size_t(sv) * size_t(from->rowBytes), int32_t(sh), from->depth));
       }
     }
   }

@@ -71,6 +71,10 @@ int LetterWidth(char letter) { return LabelTextWidth({&letter, 1}); }
 int RoundedFixed(Fixed value) { return FixRound(value); }
 
 Fixed HalfOf(int pixels) { return IntToFixed(pixels) / 2; }
+// The middle of `pixels` from `start`, held to 16.16 whatever a stored rectangle says.
+Fixed CentreOf(int start, int pixels) {
+  return Saturated(int64_t(start) * kFixedOne + int64_t(pixels) * kFixedOne / 2);
+}
 
 std::string TextOf(const LabelBlock& block, const HostFieldValue& value) {
   if (value.type == HostFieldType::kNone) return {};
@@ -154,12 +158,13 @@ Rect DrawLabelText(ChartArea& area, bool draw, const LabelBlock& block, const Re
                     arrangement == kLabelsWrapped;
   int left;
   if (h != kNoLabelPosition)
-    left = RoundedFixed(h - HalfOf(width));
+    left = RoundedFixed(Saturated(int64_t(h) - HalfOf(width)));
   else if (flat)
     left = block.placement == 1 ? reference.right - width : reference.left;
   else
     left = reference.left + reference.Width() / 2 - width / 2;
-  const int top = v != kNoLabelPosition ? RoundedFixed(v - HalfOf(height)) : reference.top;
+  const int top =
+      v != kNoLabelPosition ? RoundedFixed(Saturated(int64_t(v) - HalfOf(height))) : reference.top;
   const Rect out{top, left, top + height, left + width};
   if (draw) {
     if (wrapped) {
@@ -168,12 +173,12 @@ Rect DrawLabelText(ChartArea& area, bool draw, const LabelBlock& block, const Re
       TbxMoveTo(left, top + metrics.ascent);
       TbxDrawText(text);
     } else if (arrangement == kLabelsStacked) {
-      DrawStackedLetters(area, top, IntToFixed(left) + HalfOf(width), metrics, text);
+      DrawStackedLetters(area, top, CentreOf(left, width), metrics, text);
     } else {
       DrawRotatedText(area,
                       arrangement == kLabelsReadDown ? TextTurn::kClockwise
                                                      : TextTurn::kCounterClockwise,
-                      IntToFixed(left) + HalfOf(width), IntToFixed(top) + HalfOf(height), metrics,
+                      CentreOf(left, width), CentreOf(top, height), metrics,
                       height, text);
     }
   }
@@ -252,10 +257,10 @@ Rect DrawBarDataLabel(ChartArea& area, bool flipped, bool horizontalBars, bool d
     }
     switch (orientation) {
       case 0: DrawTextInRect(area, text, out, justification); break;
-      case 1: DrawStackedLetters(area, top, IntToFixed(left) + HalfOf(width), metrics, text); break;
+      case 1: DrawStackedLetters(area, top, CentreOf(left, width), metrics, text); break;
       default:
         DrawRotatedText(area, orientation == 2 ? TextTurn::kClockwise : TextTurn::kCounterClockwise,
-                        IntToFixed(left) + HalfOf(width), IntToFixed(top) + HalfOf(height),
+                        CentreOf(left, width), CentreOf(top, height),
                         metrics, height, text);
         break;
     }
@@ -285,18 +290,18 @@ Rect DrawAxisTitle(ChartArea& area, bool horizontal, bool draw, int index,
   block.format = {};
   if (acrossThePage) {
     return DrawLabelText(area, draw, block, rect, kNoWidthLimit,
-                         IntToFixed(rect.left) + HalfOf(rect.Width()), kNoLabelPosition, metrics,
+                         CentreOf(rect.left, rect.Width()), kNoLabelPosition, metrics,
                          value);
   }
   return DrawLabelText(area, draw, block, rect, kNoWidthLimit, kNoLabelPosition,
-                       IntToFixed(rect.top) + HalfOf(rect.Height()), metrics, value);
+                       CentreOf(rect.top, rect.Height()), metrics, value);
 }
 
 int DrawStackedLetters(ChartArea&, int top, Fixed centreH, LabelMetrics metrics,
                        std::string_view text) {
   int baseline = top + metrics.ascent;
   for (const char letter : text) {
-    TbxMoveTo(RoundedFixed(centreH - HalfOf(LetterWidth(letter))), baseline);
+    TbxMoveTo(RoundedFixed(Saturated(int64_t(centreH) - HalfOf(LetterWidth(letter)))), baseline);
     TbxDrawChar(letter);
     baseline += metrics.lineHeight;
   }

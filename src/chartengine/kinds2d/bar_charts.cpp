@@ -124,11 +124,11 @@ int16_t ComputeBarRects(ChartArea&, const BarSettings& settings, bool horizontal
       if (low > high) std::swap(low, high);
       Rect& bar = chart.barRects[size_t(c) * size_t(seriesCount) + size_t(s)];
       if (!horizontal) {
-        bar = {std::clamp(low, plot.top, plot.bottom), a, std::clamp(high, plot.top, plot.bottom),
-               b};
+        bar = {ClampBetween(low, plot.top, plot.bottom), a,
+               ClampBetween(high, plot.top, plot.bottom), b};
       } else {
-        bar = {a, std::clamp(low, plot.left, plot.right), b,
-               std::clamp(high, plot.left, plot.right)};
+        bar = {a, ClampBetween(low, plot.left, plot.right), b,
+               ClampBetween(high, plot.left, plot.right)};
       }
       if (settings.stacking == kBarsClustered) ShowAsLineAtAxis(bar, plot, horizontal);
       x += step;

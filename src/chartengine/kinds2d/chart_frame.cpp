@@ -288,13 +288,13 @@ void PlaceValueAxis(bool horizontal, AxisScaleRef& ref, const ChartRecord& chart
   const bool reversed = ref.categoryAxis && ref.categoryAxis->reversed;
   AxisBlock& axis = *ref.valueAxis;
   if (!horizontal) {
-    axis.position = int16_t(std::clamp(reversed ? plot.right - offset : plot.left + offset,
-                                       plot.left, plot.right));
+    axis.position = int16_t(
+        ClampBetween(reversed ? plot.right - offset : plot.left + offset, plot.left, plot.right));
     axis.hitRect = {plot.top, axis.position - kAxisHitHalfWidth, plot.bottom,
                     axis.position + kAxisHitHalfWidth};
   } else {
-    axis.position = int16_t(std::clamp(reversed ? plot.top + offset : plot.bottom - offset,
-                                       plot.top, plot.bottom));
+    axis.position = int16_t(
+        ClampBetween(reversed ? plot.top + offset : plot.bottom - offset, plot.top, plot.bottom));
     axis.hitRect = {axis.position - kAxisHitHalfWidth, plot.left,
                     axis.position + kAxisHitHalfWidth, plot.right};
   }
@@ -309,11 +309,11 @@ void PlaceCategoryAxis(bool horizontal, ChartRecord& chart) {
   AxisBlock& axis = part->axes[0];
   const int at = ValueAxisPosition(ref, plot, horizontal, part->crossingValue);
   if (!horizontal) {
-    axis.position = int16_t(std::clamp(at, plot.top, plot.bottom));
+    axis.position = int16_t(ClampBetween(at, plot.top, plot.bottom));
     axis.hitRect = {axis.position - kAxisHitHalfWidth, plot.left,
                     axis.position + kAxisHitHalfWidth, plot.right};
   } else {
-    axis.position = int16_t(std::clamp(at, plot.left, plot.right));
+    axis.position = int16_t(ClampBetween(at, plot.left, plot.right));
     axis.hitRect = {plot.top, axis.position - kAxisHitHalfWidth, plot.bottom,
                     axis.position + kAxisHitHalfWidth};
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -26,6 +27,11 @@ inline constexpr int kAxisHitHalfWidth = 3;
 
 enum class GridMode : int16_t { kDraw = 0, kMark = 1, kHitTest = 2 };
 enum TickStyle : uint8_t { kTicksNone = 0, kTicksInside = 1, kTicksOutside = 2, kTicksAcross = 3 };
+
+// The value held between two edges of a rectangle, whichever way round a stored one has them.
+inline int ClampBetween(int value, int edge, int otherEdge) {
+  return std::clamp(value, std::min(edge, otherEdge), std::max(edge, otherEdge));
+}
 
 // The categories: the count of the category array (what it really holds); the number of series
 // that the record really holds.

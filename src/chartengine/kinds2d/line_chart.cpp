@@ -391,7 +391,7 @@ std::vector<Rect> ComputeMarkerRects(const ChartRecord& chart) {
   const bool reversedValues = part->axes[1].reversed != 0;
   const Rect& plot = chart.plot;
   Fixed slot = TbxFixRatio(horizontal ? plot.Height() : plot.Width(), categories);
-  Fixed position = 0;
+  int64_t position = 0;  // a stored plot may reach the ends of the 16.16 range
   if (!horizontal) {
     position = IntToFixed(reversedCategories ? plot.right : plot.left);
     if (reversedCategories) slot = -slot;
@@ -402,7 +402,7 @@ std::vector<Rect> ComputeMarkerRects(const ChartRecord& chart) {
   position += slot / 2;
   const bool logarithmic = chart.scaleKind == kScaleLogarithmic;
   for (int32_t c = 0; c < categories; ++c) {
-    const int along = FixRound(position);
+    const int along = FixRound(Saturated(position));
     double positive = 0, negative = 0;
     for (int32_t s = 0; s < series; ++s) {
       double v = GetChartDataValue(logarithmic, c, chart.series[size_t(s)].values);

@@ -264,7 +264,8 @@ bool DrawValueGrid3D(ChartArea& area, int16_t mode, const PixelProbe* probe, int
       const BoxCorner slots[3] = {kBottomLeftFront, kBottomLeftBack, kBottomRightBack};
       for (size_t i = 0; i < 3; ++i) {
         const ProjectedPoint corner = view.corners[slots[i]];
-        points[i] = {FixRound(corner.x), FixRound(2 * view.centreY - corner.y - offset)};
+        points[i] = {FixRound(corner.x),
+                     FixRound(Saturated(2 * int64_t(view.centreY) - corner.y - offset))};
       }
       return line(points);
     });
@@ -330,7 +331,7 @@ int16_t DrawValueLabels3D(ChartArea& area, int16_t draw, bool* overlap, Rect* un
   const bool automaticStep = chart.automatic[3] != 0;
   Rect all, previous;
   WalkValueSteps(chart, chart.majorStepUnit, chart.majorStep, [&](Fixed offset, double value) {
-    const int v = FixRound(2 * view.centreY - corner.y - offset);
+    const int v = FixRound(Saturated(2 * int64_t(view.centreY) - corner.y - offset));
     const int h = FixRound(corner.x) - kLabelGap;
     HostFieldValue label;
     if (chart.scaleKind == kScaleDate) {

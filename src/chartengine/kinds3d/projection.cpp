@@ -36,6 +36,12 @@ Fixed Half(Fixed value) { return value >> 1; }
 Fixed Add(Fixed a, Fixed b) { return Saturated(int64_t(a) + b); }
 Fixed Sub(Fixed a, Fixed b) { return Saturated(int64_t(a) - b); }
 
+constexpr int kFarthestPixel = 8192;
+Fixed Bounded(Fixed place) {
+  return std::clamp(place, -IntToFixed(kFarthestPixel), IntToFixed(kFarthestPixel));
+}
+int BoundedPixel(int pixel) { return std::clamp(pixel, -kFarthestPixel, kFarthestPixel); }
+
 }  // namespace
 
 Chart3DPart& Part3D(ChartRecord& chart) {
@@ -49,29 +55,32 @@ const Chart3DPart& Part3D(const ChartRecord& chart) {
   return part ? *part : kNone;
 }
 
+// The block's places are held to 8192 pixels either way, as no chart reaches: the faces, grids and
+// labels add and subtract a few of them, which then stay within 16.16 whatever a document stored.
 ProjectionBlock LoadProjection(const Chart3DPart& part) {
   const auto& slot = part.projection;
+  const auto place = [&](size_t at) { return Bounded(slot[at]); };
   ProjectionBlock block;
   block.scale = slot[kSlotScale];
-  block.centreX = slot[kSlotCentreX];
-  block.centreY = slot[kSlotCentreY];
+  block.centreX = place(kSlotCentreX);
+  block.centreY = place(kSlotCentreY);
   block.angleA = slot[kSlotAngleA];
   block.angleB = slot[kSlotAngleB];
   block.sinA = slot[kSlotSinA];
   block.cosA = slot[kSlotCosA];
   block.sinB = slot[kSlotSinB];
   block.cosB = slot[kSlotCosB];
-  block.cx = slot[kSlotTurnX];
-  block.cy = slot[kSlotTurnY];
-  block.cz = slot[kSlotTurnZ];
+  block.cx = place(kSlotTurnX);
+  block.cy = place(kSlotTurnY);
+  block.cz = place(kSlotTurnZ);
   for (size_t k = 0; k < kBoxCorners; ++k)
-    block.corners[k] = {slot[kSlotCorners + 2 * k], slot[kSlotCorners + 2 * k + 1]};
-  block.xmin = slot[kSlotXMin];
-  block.xmax = slot[kSlotXMax];
-  block.ymax = slot[kSlotYMax];
-  block.ymin = slot[kSlotYMin];
-  block.zmin = slot[kSlotZMin];
-  block.zmax = slot[kSlotZMax];
+    block.corners[k] = {place(kSlotCorners + 2 * k), place(kSlotCorners + 2 * k + 1)};
+  block.xmin = place(kSlotXMin);
+  block.xmax = place(kSlotXMax);
+  block.ymax = place(kSlotYMax);
+  block.ymin = place(kSlotYMin);
+  block.zmin = place(kSlotZMin);
+  block.zmax = place(kSlotZMax);
   return block;
 }
 
@@ -171,8 +180,10 @@ void Compute3DRotation(ProjectionBlock& block) {
 ProjectionBlock Compute3DView(const ChartRecord& chart) {
   const Chart3DPart& part = Part3D(chart);
   const Rect& plot = chart.plot;
-  const Fixed left = IntToFixed(plot.left + 1), right = IntToFixed(plot.right - 1);
-  const Fixed top = IntToFixed(plot.top + 1), bottom = IntToFixed(plot.bottom - 1);
+  const Fixed left = IntToFixed(BoundedPixel(plot.left + 1));
+  const Fixed right = IntToFixed(BoundedPixel(plot.right - 1));
+  const Fixed top = IntToFixed(BoundedPixel(plot.top + 1));
+  const Fixed bottom = IntToFixed(BoundedPixel(plot.bottom - 1));
   const Fixed width = Sub(right, left), height = Sub(bottom, top), depth = std::max(width, height);
 
   ProjectionBlock block;
