@@ -9,13 +9,21 @@
 #include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_messages.h"
 #include "chart/objects/clipboard.h"
+#include "chart/objects/chart_objects.h"
+#include "chart/objects/draw_object.h"
+#include "chart/objects/hit_testing.h"
+#include "chart/objects/object_drawing.h"
+#include "chart/text/text_records.h"
 #include "chartengine/chart_kinds.h"
+#include "chartengine/commands/command_table.h"
 #include "chartengine/data/text_tables.h"
 #include "chartengine/kinds2d/circular_chart.h"
 #include "chartengine/kinds2d/pie_chart.h"
 #include "chartengine/kinds2d/xy_chart.h"
 #include "platform/graphics/gworld.h"
+#include "platform/graphics/picture.h"
 #include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
 
 namespace zq::hostile {
 namespace {
@@ -23,35 +31,139 @@ namespace {
 // Tails are a few bytes; longer inputs only add bytes that are cut.
 constexpr size_t kLongestTail = 16;
 
-// A document and a blob of every object type, written once in each byte order.
-const std::array<Bytes, 4>& SpecimenChartFiles() {
-  static const std::array<Bytes, 4> files = [] {
-    ChartArea area;
-    area.objects.push_back(NewShapeObjectRecord({0, 0, -20480, 30720}, 4096));
-    area.objects.push_back(NewLineObject({0, 0}, {10240, -10240}));
-    area.objects.push_back(NewPolygonObject({{0, 0}, {5120, 0}, {0, -5120}}, true));
-    area.objects.push_back(NewArcObject({0, 0, -10240, 10240}, 0, 90));
-    ObjectList members;
-    members.push_back(NewLineObject({0, 0}, {1024, 1024}));
-    members.push_back(NewShapeObjectRecord({0, 0, -1024, 1024}, 0));
-    area.objects.push_back(NewGroupObject(std::move(members)));
-    std::array<Bytes, 4> made;
-    for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
-      const size_t at = order == ByteOrder::kLittle ? 0 : 2;
-      made[at] = WriteDocumentContents(area, order).ValueOr({});
-      IgnoreError(WriteBlob(area, true, &area.objects, made[at + 1], order));
+constexpr int8_t kEveryChartKind[] = {kChartArea,     kChartColumn,   kChartPicture, kChartLine,
+                                      kChartMarkers,  kChartPie,      kChartCircular, kChartXY,
+                                      kChart3DColumn, kChart3DLine,   kChart3DArea,  kChartSurface,
+                                      kChartTriangle, kChartSpike};
+constexpr int32_t kPixel = kDocUnitsPerPixel;
+
+DocRect PixelRect(int top, int left, int bottom, int right) {
+  return {-top * kPixel, left * kPixel, -bottom * kPixel, right * kPixel};
+}
+
+ObjectList ShapeSpecimens() {
+  ObjectList objects;
+  objects.push_back(NewShapeObjectRecord({0, 0, -20480, 30720}, 4096));
+  objects.push_back(NewLineObject({0, 0}, {10240, -10240}));
+  objects.push_back(NewPolygonObject({{0, 0}, {5120, 0}, {0, -5120}}, true));
+  objects.push_back(NewArcObject({0, 0, -10240, 10240}, 0, 90));
+  ObjectList members;
+  members.push_back(NewLineObject({0, 0}, {1024, 1024}));
+  members.push_back(NewShapeObjectRecord({0, 0, -1024, 1024}, 0));
+  objects.push_back(NewGroupObject(std::move(members)));
+  objects.back()->angle = 30;
+  return objects;
+}
+
+// A text, a picture and a bitmap, each once upright and once turned.
+ObjectList MediaSpecimens() {
+  ObjectList objects;
+  for (const int16_t angle : {0, 30}) {
+    auto text = NewTextObjectRecord(OwnedTextRecord(NewStyledTextRecord({}, {})),
+                                    PixelRect(2, 2, 20, 60));
+    SetTextRecordText("Text\rlines", std::get<TextData>(text->data).text.get());
+    objects.push_back(std::move(text));
+    PicHandle recorded = TbxOpenPicture({0, 0, 10, 20});
+    TbxPaintRect({0, 0, 10, 20});
+    TbxClosePicture();
+    objects.push_back(NewPictureObject(Bytes(recorded.Span().begin(), recorded.Span().end()),
+                                       PixelRect(24, 2, 34, 22)));
+    TbxKillPicture(recorded);
+    auto bitmap = std::make_unique<DrawObject>();
+    bitmap->type = DrawObjectType::kBitmap;
+    bitmap->bounds = PixelRect(40, 2, 42, 18);
+    BitmapData bits;
+    bits.bitmap.bits = Bytes{0xF0, 0x0F, 0x0F, 0xF0};
+    bits.bitmap.rowBytes = 2;
+    bits.bitmap.bounds = {0, 0, 2, 16};
+    bits.source = {0, 0, 2, 16};
+    bitmap->data = std::move(bits);
+    objects.push_back(std::move(bitmap));
+    for (size_t k = objects.size() - 3; k < objects.size(); ++k) objects[k]->angle = angle;
+  }
+  return objects;
+}
+
+// A chart of the kind over three categories and four series (two pairs for the kinds that take
+// them so), with its legend.
+ObjectList ChartSpecimen(ChartArea& area, int8_t kind) {
+  NewChartSource source{.kind = kind};
+  for (int s = 0; s < 4; ++s) {
+    ChartSeries series;
+    series.values = {.count = 3, .reals = {1.0 + s, 5.0 - s, 90.0 * s}};
+    source.series.push_back(std::move(series));
+  }
+  source.categories = {.count = 3, .reals = {1, 2, 3}};
+  source.names = {.count = 4, .reals = {1, 2, 3, 4}};
+  ObjectList objects;
+  ChartRecord chart;
+  if (NewChartRecord(area, source, {0, 0, 60, 80}, chart) != 0) return objects;
+  chart.legend.shown = 1;
+  objects.push_back(NewChartObject(PixelRect(0, 0, 60, 80), std::move(chart)));
+  return objects;
+}
+
+// Each specimen as a document and as a blob, each in both byte orders: four files a specimen.
+const std::vector<Bytes>& SpecimenChartFiles() {
+  static const std::vector<Bytes> files = [] {
+    InstallChartEngine();
+    GWorld world(PixelBuffer({0, 0, 60, 80}, Depth::kColour));
+    const ScopedPort port(&world);
+    std::vector<ObjectList> specimens;
+    specimens.push_back(ShapeSpecimens());
+    specimens.push_back(MediaSpecimens());
+    for (const int8_t kind : kEveryChartKind) {
+      ChartArea maker;
+      specimens.push_back(ChartSpecimen(maker, kind));
+    }
+    std::vector<Bytes> made;
+    for (ObjectList& objects : specimens) {
+      ChartArea area;
+      area.objects = std::move(objects);
+      for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+        made.push_back(WriteDocumentContents(area, order).ValueOr({}));
+        Bytes blob;
+        IgnoreError(WriteBlob(area, true, &area.objects, blob, order));
+        made.push_back(std::move(blob));
+      }
     }
     return made;
   }();
   return files;
 }
 
+// What a read area must stand: drawn, hit, written again as a document and as a blob, and each
+// read back whole.
+void TryLoadedArea(ChartArea& area) {
+  GWorld world(PixelBuffer({0, 0, 60, 80}, Depth::kColour));
+  const ScopedPort port(&world);
+  area.contentRect = area.viewRect = {0, 0, 60, 80};
+  for (const auto& object : area.objects)
+    if (object) DrawObjectByType(area, *object);
+  for (const Point point : {Point{5, 5}, Point{30, 20}, Point{70, 50}})
+    (void)PickObjectAtPoint(area, point, area.objects);
+  const size_t count = area.objects.size();
+  const Result<Bytes> document = WriteDocumentContents(area);
+  ASSERT_TRUE(document) << "a document that was read is written again";
+  ChartArea again;
+  EXPECT_EQ(LoadChartDocument(again, *document), kNoErr) << "what is written reads back";
+  EXPECT_EQ(again.objects.size(), count);
+  Bytes blob;
+  ASSERT_EQ(WriteBlob(area, true, &area.objects, blob), kNoErr);
+  ChartArea fromBlob;
+  EXPECT_EQ(LoadAreaContentsFromBlob(fromBlob, false, blob), kNoErr);
+  EXPECT_EQ(fromBlob.objects.size(), count);
+}
+
 // Chart documents and blobs from files and picture fields: the input patches a sound one, three
-// bytes a patch (where, in two bytes, then the new byte), and the first byte picks which. A read
-// that fails leaves the area as it was.
+// bytes a patch (where, in two bytes, then the new byte); the first byte picks which (its low six
+// bits) and whether to cut it too (its high bit). A read that fails leaves the area as it was;
+// one that succeeds gives an area that can be drawn, hit, written and read again.
 void TryChartDocuments(ByteSpan input) {
   if (input.empty()) return;
-  Bytes file = SpecimenChartFiles()[input[0] % 4];
+  const std::vector<Bytes>& specimens = SpecimenChartFiles();
+  const size_t which = (input[0] & 0x7F) % specimens.size();
+  Bytes file = specimens[which];
   if (file.empty()) return;
   for (size_t at = 1; at + 3 <= input.size(); at += 3)
     file[((size_t(input[at]) << 8) | input[at + 1]) % file.size()] = input[at + 2];
@@ -60,9 +172,11 @@ void TryChartDocuments(ByteSpan input) {
   ChartArea area;
   area.objects.push_back(NewLineObject({0, 0}, {1024, 1024}));
   const Error loaded =
-      input[0] % 2 ? LoadAreaContentsFromBlob(area, false, file) : LoadChartDocument(area, file);
+      which % 2 ? LoadAreaContentsFromBlob(area, false, file) : LoadChartDocument(area, file);
   if (loaded) {
     EXPECT_EQ(area.objects.size(), 1u) << "a failed read changed the area";
+  } else {
+    TryLoadedArea(area);
   }
   // The input itself as a picture file, pasted as an area imports it.
   if (const std::optional<Bytes> picture = DecodePictureFile(input)) {

@@ -6,9 +6,11 @@ namespace zq::hostile {
 
 // Reads the bytes as what the chart module takes from files and fields: chart data in a text
 // table, the stored tails of the 2D and 3D kinds (sized, laid out, drawn and hit), a chart
-// document or blob of every object type patched by the input (the first byte picks which; then
-// three bytes a patch: where, in two bytes, and the new byte), and a picture file. None may crash,
-// hang or read outside the bytes, and a read that fails leaves the area as it was.
+// document or blob patched by the input (the first byte picks which: shapes and a group; a text,
+// a picture and a bitmap, upright and turned; or a chart of one kind; then three bytes a patch:
+// where, in two bytes, and the new byte), and a picture file. None may crash, hang or read outside
+// the bytes; a read that fails leaves the area as it was, and one that succeeds gives objects that
+// are drawn, hit, written and read back whole.
 void TryChartFiles(ByteSpan input);
 
 }  // namespace zq::hostile

@@ -135,6 +135,8 @@ TEST(HostileValues, ChartFilesThatOnceBrokeTheModuleNoLongerDo) {
        "02cc000000007565730c70020000000000000bc1bdac0074ffff7f0dea0cf7fa0000ffff0845a80008002000"
        "0000931000011200000004e60c000300010000054f50e8083afeff7f0876540106000000000500911308fdff"
        "ffff0279ed1405ffffff1f06b3581e095f21245d048b0c0002ff1f0000"},
+      {"a long bitmap, turned, whose turned image would take 50 s and gigabytes",
+       "476985f4d18e6a269aa2d1b655673157"},
   };
   for (const auto& [what, input] : kCases) {
     SCOPED_TRACE(what);

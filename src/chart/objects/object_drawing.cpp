@@ -552,7 +552,9 @@ bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedI
     const ScopedValue position(settings.position, DocPoint{object.bounds.left, object.bounds.top});
     SetAreaZoom(area, kFixedOne);
     const Rect rect = DocToScreenRect(area, object.bounds);
-    const bool drawable = int64_t(rect.Width()) * rect.Height() <= kMostTurnedImagePixels;
+    // Turned any way, the image fits in the square of its diagonal.
+    const int64_t width = rect.Width(), height = rect.Height();
+    const bool drawable = width * width + height * height <= 2 * kMostTurnedImagePixels;
     for (const int16_t depth : {ModuleDrawsInColour() ? kScreenDepth : int16_t(1), int16_t(1)}) {
       if (!drawable || NewOffscreenBitmap(area, false, depth, rect, unturned) != kNoErr) continue;
       DrawIntoOffscreen(area, unturned, [&](ChartArea& inside) {

@@ -87,8 +87,8 @@ Rect GetListScreenRect(ChartArea& area, const ObjectList& list);
 
 // The turned image of a text, picture or bitmap object, made at 100 % when it has none that fits
 // (at one bit when the screen's depth cannot be had); false when none could be made. An object
-// larger than any that a page shows (stored bounds are a file's to choose) gets none, and is drawn
-// as its turned box: the image and its turned copy would cost seconds and half a gigabyte.
+// larger than a page (stored bounds are a file's to choose), or so long that its turned copy would
+// be, gets none and is drawn as its turned box: the images would cost seconds and gigabytes.
 inline constexpr int64_t kMostTurnedImagePixels = int64_t(1) << 19;
 bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedImage& image);
 // Where a turned image goes: centred on the object's draw rectangle, at the area's zoom.
