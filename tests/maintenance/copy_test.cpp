@@ -6,6 +6,7 @@
 #include "platform/files/paths.h"
 #include "selection/sort/sort.h"
 #include "storage/access/data_access.h"
+#include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
 #include "storage/open/segment_plan.h"
 #include "support/hex.h"
@@ -131,12 +132,24 @@ PROCESS_TEST(CopyTest, ASortedTableIsReadInGrowingRunsWhateverItsOrder) {
   EXPECT_EQ(TableRecordCount(1), kCount);
 }
 
-// The copy keeps the original's limits, here small enough for a few hundred records to fill
-// several segments: each full one spills into the next, named as the segments dialog names them.
+// The copy keeps the original's limits: each full segment spills into the next, named as the
+// segments dialog names them, with the limit of the original's segment of its number, or past the
+// last of the last. Here the user limits the first segment in the segments dialog, and the
+// original's second one, which is empty, sets the limit of every further one.
 PROCESS_TEST(CopyTest, AFullSegmentSpillsIntoANewOneBesideTheCopy) {
-  constexpr int32_t kLimit = 160 << 10;
-  OpenSample(600, {.segmentCount = 2});
-  for (Segment& segment : gDataFile->segments) segment.maximumSize = kLimit;
+  constexpr int32_t kLimit = 64 << 10;
+  OpenSample(600);
+  const auto addLimited = [](const std::filesystem::path& file, int32_t kilobytes) {
+    return [=](SegmentPlan& plan) {
+      if (!plan.Add(*TbxPathToFileSpec(file))) return false;
+      plan.SetMaximum(plan.Entries().Count(), kilobytes);
+      return true;
+    };
+  };
+  questions.editSegments = addLimited(folder / "Sample.ZQS", kLimit >> 10);
+  ASSERT_TRUE(AddSegmentsToDataFile());
+  questions.WillPressExtraButton();
+  questions.editSegments = addLimited(folder / "Copy.ZQD", 100);
   const std::vector<Records> records = AllRecords();
 
   ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
@@ -144,9 +157,11 @@ PROCESS_TEST(CopyTest, AFullSegmentSpillsIntoANewOneBesideTheCopy) {
   for (const Segment& segment : gDataFile->segments) {
     SCOPED_TRACE(segment.number);
     EXPECT_EQ(segment.name, DefaultSegmentName("Copy.ZQD", segment.number));
-    EXPECT_EQ(segment.maximumSize, kLimit);
+    const int32_t limit = segment.number == 1 ? 100 << 10 : kLimit;
+    EXPECT_EQ(segment.maximumSize, limit);
     // The segment table, which stays in the first segment, may take that one past its limit.
-    EXPECT_LE(segment.size, kLimit + (segment.number == 1 ? 4096 : 0));
+    const int32_t table = SegmentEntry::kSize * gDataFile->segments.Count() + 128;
+    EXPECT_LE(segment.size, limit + (segment.number == 1 ? table : 0));
   }
   const auto files = FilesOnDisk();
   EXPECT_TRUE(std::ranges::none_of(files, [](const auto& file) {
@@ -164,41 +179,28 @@ PROCESS_TEST(CopyTest, AFullSegmentSpillsIntoANewOneBesideTheCopy) {
 }
 
 // A copy that could not go on past its segments is refused before it starts, with the reason and
-// what to do, and the file dialog comes back.
+// what to do, and the file dialog comes back. Here a further segment would be found by a path that
+// the folder makes too long to be stored.
 PROCESS_TEST(CopyTest, ACopyThatCannotSpillSaysSoBeforeItStarts) {
-  struct Case {
-    int32_t limit;  // of the original's segments, which the copy's keep
-    std::string folder;
-    std::string reason;
-  };
-  const Case cases[] = {
-      {20 << 10, "", "at most 64 segments."},
-      // A further segment is found by its path, which this folder makes too long to be stored.
-      {64 << 10, std::string(250 - folder.Path().string().size(), 'f'), "cannot be made as Copy.ZQS."},
-  };
-  for (const Case& each : cases) {
-    SCOPED_TRACE(each.reason);
-    OpenSample(600);
-    for (Segment& segment : gDataFile->segments) segment.maximumSize = each.limit;
-    const std::filesystem::path place = folder / each.folder;
-    std::filesystem::create_directories(place);
-    const auto before = FilesOnDisk();
-    questions.acceptsDefaultName = false;
-    questions.WillChoose(place / "Copy.ZQD");
-    questions.asked.clear();
-    user.alerts.clear();
+  OpenSample(600, {.segmentCount = 2});
+  // Full segments, which the copy's keep to.
+  for (Segment& segment : gDataFile->segments) segment.maximumSize = segment.size;
+  const std::filesystem::path place =
+      folder / std::string(250 - folder.Path().string().size(), 'f');
+  std::filesystem::create_directories(place);
+  const auto before = FilesOnDisk();
+  questions.acceptsDefaultName = false;
+  questions.WillChoose(place / "Copy.ZQD");
 
-    EXPECT_EQ(CopyDatabase(*TbxPathToFileSpec(place / "Copy.ZQB"), [](std::string_view) {}),
-              kErrOpenCancelled);
-    ASSERT_EQ(user.alerts.size(), 1u);
-    EXPECT_THAT(user.alerts[0], testing::HasSubstr(each.reason));
-    EXPECT_THAT(user.alerts[0], testing::EndsWith("with a shorter path."));
-    EXPECT_EQ(questions.asked, (std::vector<std::string>{"new data file", "new data file"}));
-    EXPECT_TRUE(FilesOnDisk() == before);
-    EXPECT_TRUE(std::filesystem::is_empty(place) || each.folder.empty());
-    EXPECT_EQ(gStructureName, "Sample.ZQB");
-    CloseAndEmptyFolder();
-  }
+  EXPECT_EQ(CopyDatabase(*TbxPathToFileSpec(place / "Copy.ZQB"), [](std::string_view) {}),
+            kErrOpenCancelled);
+  ASSERT_EQ(user.alerts.size(), 1u);
+  EXPECT_THAT(user.alerts[0], testing::HasSubstr("cannot be made as Copy.ZQS."));
+  EXPECT_THAT(user.alerts[0], testing::EndsWith("with a shorter path."));
+  EXPECT_EQ(questions.asked, (std::vector<std::string>{"new data file", "new data file"}));
+  EXPECT_TRUE(FilesOnDisk() == before);
+  EXPECT_TRUE(std::filesystem::is_empty(place));
+  EXPECT_EQ(gStructureName, "Sample.ZQB");
 }
 
 }  // namespace

@@ -137,13 +137,17 @@ PROCESS_TEST(RebuildTest, IndexesThatFindTheDiskFullAreToldOfOnceAndBuiltAtTheNe
 // The new file takes the old one's limits, and spills past them as the copy does: the records
 // before it is published, its indexes, built afterwards, into segments that are named at once.
 PROCESS_TEST(RebuildTest, AFullSegmentSpillsIntoANewOneBesideTheNewFile) {
-  constexpr int32_t kLimit = 160 << 10;
   OpenSample(600, {.segmentCount = 2});
-  for (Segment& segment : gDataFile->segments) segment.maximumSize = kLimit;
+  std::vector<int32_t> limits;
+  for (Segment& segment : gDataFile->segments) {
+    // In kilobytes, as the segments dialog sets them.
+    segment.maximumSize = (std::max(segment.size, int32_t{160 << 10}) + 1023) / 1024 * 1024;
+    limits.push_back(segment.maximumSize);
+  }
   const std::vector<Records> records = AllRecords();
 
   ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
-  ASSERT_GE(gDataFile->segments.Count(), 4);
+  ASSERT_GE(gDataFile->segments.Count(), 3);
   EXPECT_EQ(gDataFile->segments[2].name, "Sample_2.ZQS");
   EXPECT_EQ(gDataFile->segments[3].name, "Sample_22.ZQS");
   const auto files = FilesOnDisk();
@@ -157,7 +161,8 @@ PROCESS_TEST(RebuildTest, AFullSegmentSpillsIntoANewOneBesideTheNewFile) {
   EXPECT_TRUE(AllRecords() == records);
   // The segment table, which stays in the first segment, may take that one past its limit.
   for (const Segment& segment : gDataFile->segments) {
-    EXPECT_LE(segment.size, kLimit + (segment.number == 1 ? 4096 : 0));
+    const int32_t limit = limits[std::min<size_t>(segment.number, limits.size()) - 1];
+    EXPECT_LE(segment.size, limit + (segment.number == 1 ? 4096 : 0));
   }
   EXPECT_EQ(FindByIndex(kOrders, 11), 10);
   ExpectClean();

@@ -105,7 +105,8 @@ PROCESS_TEST(StorageDialogs, TheSegmentsOfANewDataFileStartWithTheFileNamed) {
   };
   script.WaitForWindow("Create a Data File").Key('a', kCommandKey);
   script.Type(PathToText(folder / "New.ZQD")).Click("Segments\xC9");
-  script.WaitForWindow("Data Segments").Screenshot("segments_new").Do([&] { EXPECT_EQ(rows(), 1); });
+  script.WaitForWindow("Data Segments").Screenshot("segments_new");
+  script.Do([&] { EXPECT_EQ(rows(), 1); });
   // With the only segment removed there is neither a size to type nor a file to start with.
   script.Click("bdelete").Screenshot("segments_empty").Do([&] {
     EXPECT_EQ(rows(), 0);
@@ -116,7 +117,7 @@ PROCESS_TEST(StorageDialogs, TheSegmentsOfANewDataFileStartWithTheFileNamed) {
       [] { return TbxFrontWindow()->windowKind == kFileDialogWindowKind; }, "the file dialog");
   script.Screenshot("segments_add").Type("\n");
   script.WaitForWindow("Data Segments").Do([&] { EXPECT_EQ(rows(), 2); });
-  script.Click("blocksize").Screenshot("segments_limit").Type("\b600").Screenshot("segments_typed").Click("bOK");
+  script.Click("blocksize").Type("\b600").Screenshot("segments_typed").Click("bOK");
   const auto made = CreateNewDataFile("Other.ZQD", *gDataFile);
   ASSERT_TRUE(made);
   ASSERT_EQ((*made)->Publish(), kNoErr);

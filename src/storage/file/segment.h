@@ -41,8 +41,8 @@ class Segment : public SegmentEntry {
   Error LoadDataSegmentMaps();
 
   // The offset of the first run that fits, which may make the segment grow. kErrSegmentFull when
-  // that would pass a limit, kErrDiskFull when it would leave less than `margin` bytes free; without
-  // a margin only the format's own limit counts.
+  // that would pass a limit, kErrDiskFull when it would leave less than `margin` bytes free;
+  // without a margin only the format's own limit counts.
   Result<int32_t> Allocate(int32_t length, std::optional<int32_t> margin);
   Error Free(int32_t offset, int64_t length);
   Result<bool> IsFree(int32_t offset, int64_t length);

@@ -21,6 +21,10 @@ constexpr int64_t kMegabyte = 1 << 20;
 // Kept free at the end of a spilling file's first segment for its segment table, which moves as it
 // grows: its 63 moves on the way to 64 entries take some 700 KB.
 constexpr int32_t kSegmentTableReserve = 1 << 20;
+// What a segment holds besides its items.
+constexpr int32_t kSegmentOverhead = kFirstDataOffset + kBitmapPageSize;
+// How far the first segment may pass its limit: by the segment table, which must stay there.
+constexpr int32_t kLimitTolerance = 32 << 10;
 
 Error ReportCreateError(Error error, std::string_view name) {
   ReportNamedError(ErrorClassIndex::kCreateDataFile, error, name);
@@ -29,15 +33,17 @@ Error ReportCreateError(Error error, std::string_view name) {
 
 // What a new data file is to take after the file that it copies or replaces.
 struct Layout {
-  int64_t bytes = 0;            // about
+  int64_t bytes = 0;            // of items, about
   std::vector<int32_t> limits;  // of its segments, 0 for none
 };
 
+// A limit that the segment does not keep to, as a damaged segment table may give, counts as none.
 Layout LayoutOf(const DataFile& original) {
   Layout layout;
   for (const Segment& segment : original.segments) {
-    layout.bytes += segment.size;
-    layout.limits.push_back(segment.maximumSize);
+    layout.bytes += std::max(segment.size - kSegmentOverhead, 0);
+    const bool kept = int64_t{segment.maximumSize} + kLimitTolerance >= segment.size;
+    layout.limits.push_back(kept ? segment.maximumSize : 0);
   }
   return layout;
 }
@@ -49,7 +55,7 @@ int32_t LimitFor(std::span<const int32_t> limits, int number) {
 }
 
 int64_t RoomIn(int32_t limit) {
-  return int64_t{limit == 0 ? kMaxSegmentSize : limit} - kFirstDataOffset - kBitmapPageSize;
+  return std::max<int64_t>(int64_t{limit == 0 ? kMaxSegmentSize : limit} - kSegmentOverhead, 0);
 }
 
 FileSpec SpilledSegmentName(const FileSpec& first, int number) {
@@ -61,8 +67,9 @@ FileSpec SpilledSegmentName(const FileSpec& first, int number) {
 bool CanBeSpilledInto(const FileSpec& file, std::span<const FileSpec> names) {
   const Str255 path = MakeFullPathName(file.name, file.volume);
   if (path.empty() || IsFileOfOpenDatabase(file)) return false;
-  return std::ranges::none_of(
-      names, [&](const FileSpec& name) { return MakeFullPathName(name.name, name.volume) == path; });
+  return std::ranges::none_of(names, [&](const FileSpec& name) {
+    return MakeFullPathName(name.name, name.volume) == path;
+  });
 }
 
 // Whether the planned segments, and those that the file can spill into, hold about as much as the
@@ -106,7 +113,8 @@ std::optional<SegmentPlan> CreateDataFile(std::string_view defaultName, const La
     if (answer.file && plan.Add(*answer.file)) {
       plan.SetMaximum(1, LimitFor(layout.limits, 1) >> 10);
     }
-    const bool settled = answer.extraButton ? Questions().SegmentsDialog(plan) : plan.Entries().Count() > 0;
+    const bool settled =
+        answer.extraButton ? Questions().SegmentsDialog(plan) : plan.Entries().Count() > 0;
     if (settled && plan.Entries().Count() > 0 && HoldsTheOriginal(plan, layout)) return plan;
   }
 }

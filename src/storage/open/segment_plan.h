@@ -5,8 +5,8 @@
 namespace zq {
 
 // The name offered for segment `number` of a data file whose first segment is so named: Base.ZQD,
-// then Base.ZQS, Base2.ZQS, Base3.ZQS... A rebuilt file's further segments are thus its own, and not
-// those of the file that it replaced.
+// then Base.ZQS, Base2.ZQS, Base3.ZQS... A rebuilt file's further segments are thus its own, and
+// not those of the file that it replaced.
 Str255 DefaultSegmentName(std::string_view firstName, int number);
 
 // The segments of a data file while the user lists them. No file is made or changed by editing it.
