@@ -41,8 +41,8 @@ struct SelectionEntryOptions {
 void ModifyTableRecord(int table, bool writeAllowed, const SelectionEntryOptions& options);
 
 // Shows the table's current record in the first of its forms whose name matches, in a modal window
-// of the form's size; the form saves nothing. False when the user cancels or the table has no such
-// form.
+// of the form's size that closes afterwards; the form saves nothing. False when the user cancels or
+// the table has no such form.
 bool DisplayRecordInNamedForm(int table, std::string_view formName);
 
 struct SubrecordEntryOptions {

@@ -152,6 +152,8 @@ PROCESS_TEST(RecordEntryTest, ModifyAndDisplayTakeTheOnlyRecordAndANamedForm) {
   EXPECT_TRUE(DisplayRecordInNamedForm(kPeople, "On@"));
   EXPECT_EQ(kind, kModalWindowKind);
   EXPECT_EQ(title, "");
+  for (Window* window = TbxFirstWindow(); window; window = window->nextWindow)
+    EXPECT_NE(window->windowKind, kModalWindowKind) << "the modal window is gone";
   Reopen();
   EXPECT_EQ(ValueOf(kPeople, 0, 2), FieldValue::Alpha("Person 0"));
 }

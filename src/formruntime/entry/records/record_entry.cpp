@@ -121,6 +121,7 @@ class RecordEntry : Pinned {
     if (state_.window) InvalidateEntryWindow(state_);
     // A save has validated its transaction already: only an unsaved one is left to discard.
     if (EntryTransactions() && !shows_) CancelEntryTransaction();
+    if (shows_ == EntryShows::kNamedForm) CloseModalWindow();
     return !state_.entryCancelled();
   }
 
@@ -192,6 +193,15 @@ class RecordEntry : Pinned {
     state_.browsingSelection = !isNew;
     state_.hasNextRecord = !isNew && selection.Count() - 1 > selection.position;
     state_.hasPreviousRecord = !isNew && selection.position > 0;
+  }
+
+  // A modal window left open would keep the user from every other window.
+  void CloseModalWindow() {
+    const auto& levels = EntryProcess().programWindows;
+    if (!levels.empty() && levels.back().window == state_.window &&
+        state_.window->windowKind == kModalWindowKind) {
+      CloseProgramWindowsFrom(int(levels.size()));
+    }
   }
 
   void PumpEvents() {
