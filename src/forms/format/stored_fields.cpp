@@ -1,7 +1,10 @@
 #include "forms/format/stored_fields.h"
 
+#include <map>
+
 #include "foundation/drawing/colours.h"
 #include "platform/graphics/picture.h"
+#include "platform/resources/resources.h"
 
 namespace zq {
 namespace {
@@ -31,6 +34,25 @@ int16_t NearestColourNumber(int32_t colour, ColourOf colourOf) {
   return best;
 }
 
+// The search reads the palette for each number: its answers are kept while the resources stay.
+int16_t NearestNumber(int32_t colour, bool fore) {
+  static std::map<std::pair<int32_t, bool>, int16_t> known;
+  static uint32_t generation = 0;
+  constexpr size_t kMostKept = 4096;
+  if (std::exchange(generation, TbxResourceGeneration()) != TbxResourceGeneration() ||
+      known.size() >= kMostKept) {
+    known.clear();
+  }
+  const auto [found, fresh] = known.try_emplace({colour, fore}, 0);
+  if (fresh) {
+    const auto foreOf = [](int16_t number) { return ColorNumbersToRGB(number, 0).fore; };
+    const auto backOf = [](int16_t number) { return ColorNumbersToRGB(0, number).back; };
+    found->second =
+        fore ? NearestColourNumber(colour, foreOf) : NearestColourNumber(colour, backOf);
+  }
+  return found->second;
+}
+
 }  // namespace
 
 void ReadColourNumbers(ByteReader& reader, int32_t& foreColor, int32_t& backColor) {
@@ -42,10 +64,8 @@ void ReadColourNumbers(ByteReader& reader, int32_t& foreColor, int32_t& backColo
 }
 
 void WriteColourNumbers(ByteWriter& writer, int32_t foreColor, int32_t backColor) {
-  const auto foreOf = [](int16_t number) { return ColorNumbersToRGB(number, 0).fore; };
-  const auto backOf = [](int16_t number) { return ColorNumbersToRGB(0, number).back; };
-  writer.I16(foreColor < 0 ? kLookForeNumber : NearestColourNumber(foreColor, foreOf));
-  writer.I16(backColor < 0 ? kLookBackNumber : NearestColourNumber(backColor, backOf));
+  writer.I16(foreColor < 0 ? kLookForeNumber : NearestNumber(foreColor, true));
+  writer.I16(backColor < 0 ? kLookBackNumber : NearestNumber(backColor, false));
 }
 
 Bytes ReadEmbeddedPicture(ByteReader& reader) {
