@@ -109,9 +109,18 @@ class Trial : Pinned {
                               : MisnumberedSegmentAnswer::kFindAnother;
     }
 
+    // A copy or a rebuild asks again for a new data file that cannot hold the original; a user
+    // gives up after a few answers, as the trial's four operations never need more.
+    FileAnswer ChooseNewDataFile(std::string_view defaultName) override {
+      constexpr int kMostNewDataFiles = 8;
+      if (++newDataFiles > kMostNewDataFiles) return {};
+      return ScriptedQuestions::ChooseNewDataFile(defaultName);
+    }
+
     bool skipsSegments = false;
     bool takesMisnumbered = false;
     std::vector<std::string> offered;
+    int newDataFiles = 0;
   };
 
   bool Chooses(Trials::Choice choice) const { return choices_ & choice; }
