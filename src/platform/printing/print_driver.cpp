@@ -5,6 +5,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +16,8 @@
 #include "platform/graphics/gworld.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/port_guards.h"
+#include "platform/printing/vector_page.h"
+#include "platform/text/charset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/file_dialog.h"
 
@@ -21,10 +26,27 @@ extern char** environ;
 namespace zq {
 namespace {
 
-constexpr double kPointsPerInch = 72;
-constexpr Rect kLetterPaper{-18, -18, 774, 594};  // 8.5 by 11 inches around a 0.25 inch margin
-constexpr Rect kA4Paper{-18, -18, 824, 577};
-constexpr int kMargin = 18;
+constexpr int kMargin = 18;  // a quarter of an inch round the printable area
+// Upright; landscape turns them. The printable area starts at (0, 0).
+constexpr Rect kLetterPaper{-kMargin, -kMargin, 792 - kMargin, 612 - kMargin};
+constexpr Rect kA4Paper{-kMargin, -kMargin, 842 - kMargin, 595 - kMargin};
+// The largest page that a PDF file may have, in points.
+constexpr int kLargestPaper = 14400;
+
+Rect Turned(const Rect& paper) {
+  return {paper.left, paper.top, paper.left + paper.Width(), paper.top + paper.Height()};
+}
+bool IsLandscape(const Rect& paper) { return paper.Width() > paper.Height(); }
+
+// The paper that the record's page is printed on, with the page placed on it at its margins. A
+// record from a file whose paper does not hold its page prints on paper the size of the page.
+Rect PaperOf(const PrintRecord& record) {
+  const Rect& page = record.info.page;
+  const Rect& paper = record.paper;
+  const bool fits = paper.Contains(page) && paper.Width() <= kLargestPaper &&
+                    paper.Height() <= kLargestPaper;
+  return fits ? paper : page;
+}
 
 struct CairoCloser {
   void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -46,6 +68,7 @@ struct PrintJobState {
   std::vector<size_t> spoolFiles;  // the pages of each spool file printed
   Surface pdf;
   std::filesystem::path partFile;  // written, then renamed or queued when the job is complete
+  std::string title;               // Mac Roman
 };
 
 PrintJobState gJob;
@@ -66,107 +89,73 @@ void DiscardFile() {
   }
 }
 
+// A file for the queue is made anew under a name of its own, which nobody else can have taken.
 std::filesystem::path PartFileFor(const PrintDestination& destination) {
   if (!destination.queue.empty() || destination.file.empty()) {
-    return std::filesystem::temp_directory_path() /
-           ("zq-print-" + std::to_string(getpid()) + ".pdf");
+    std::string name = (std::filesystem::temp_directory_path() / "zq-print-XXXXXX.pdf").string();
+    const int made = mkstemps(name.data(), 4);
+    if (made < 0) return {};
+    close(made);
+    return name;
   }
   std::filesystem::path part = destination.file;
   part += ".part";
   return part;
 }
 
-bool OpenFile(const Rect& page) {
+// The desktop's character set, on one line.
+std::string TitleText(std::string_view title) {
+  std::string line(title);
+  std::replace_if(line.begin(), line.end(), [](char c) { return uint8_t(c) < ' ' || c == 0x7F; },
+                  ' ');
+  return TbxTranslateText(line);
+}
+
+bool OpenFile(const PrintRecord& record) {
   if (gJob.pdf) return true;
   gJob.partFile = PartFileFor(gJob.destination);
-  gJob.pdf.reset(cairo_pdf_surface_create(gJob.partFile.c_str(), page.Width(), page.Height()));
+  if (gJob.partFile.empty()) return false;
+  const Rect paper = PaperOf(record);
+  gJob.pdf.reset(cairo_pdf_surface_create(gJob.partFile.c_str(), paper.Width(), paper.Height()));
   if (cairo_surface_status(gJob.pdf.get()) != CAIRO_STATUS_SUCCESS) {
     DiscardFile();
     return false;
   }
+  if (!gJob.title.empty()) {
+    cairo_pdf_surface_set_metadata(gJob.pdf.get(), CAIRO_PDF_METADATA_TITLE,
+                                   TitleText(gJob.title).c_str());
+  }
+  cairo_pdf_surface_set_metadata(gJob.pdf.get(), CAIRO_PDF_METADATA_CREATOR, "ZQ");
   return true;
 }
 
-constexpr int kInkMargin = 8;  // pixels at the render resolution
-
-bool IsWhite(Pixel pixel) { return (pixel & kWhitePixel) == kWhitePixel; }
-
-// The smallest rectangle that holds every pixel that is not white; empty for a blank page.
-Rect InkOf(const BitMap& bits) {
-  const Rect& all = bits.bounds;
-  const auto rowIsBlank = [&](int v) {
-    const Pixel* row = bits.PixelAddress({all.left, v});
-    return std::all_of(row, row + all.Width(), IsWhite);
-  };
-  int top = all.top;
-  while (top < all.bottom && rowIsBlank(top)) ++top;
-  if (top == all.bottom) return {};
-  int bottom = all.bottom;
-  while (rowIsBlank(bottom - 1)) --bottom;
-  int left = all.right;
-  int right = all.left;
-  for (int v = top; v < bottom; ++v) {
-    const Pixel* row = bits.PixelAddress({all.left, v});
-    for (int h = 0; h < left - all.left; ++h) {
-      if (!IsWhite(row[h])) {
-        left = all.left + h;
-        break;
-      }
-    }
-    for (int h = all.Width() - 1; h >= right - all.left; --h) {
-      if (!IsWhite(row[h])) {
-        right = all.left + h + 1;
-        break;
-      }
-    }
-  }
-  return {top, left, bottom, right};
-}
-
-// Plays the page at the render resolution and lays the pixels over the PDF page in points. Paper
-// is white: only the part of the page that has ink becomes an image.
-bool RenderPage(const Bytes& picture, const Rect& page) {
-  const double scale = kPrintRenderResolution / kPointsPerInch;
-  const Rect fine = Rect::FromSize({0, 0}, int(page.Width() * scale), int(page.Height() * scale));
-  const std::unique_ptr<GWorld> world = TbxNewGWorld(fine);
-  if (!world) return false;
-  {
-    const ScopedPort into(world.get());
-    TbxDrawPicture(picture, fine);
-  }
-  const BitMap& bits = world->portBits;
-  // A white border keeps a reader that smooths the image from spreading its edge pixels.
-  Rect ink = InkOf(bits);
-  if (!ink.IsEmpty()) ink = ink.Inset(-kInkMargin, -kInkMargin).Intersection(fine);
-  cairo_pdf_surface_set_size(gJob.pdf.get(), page.Width(), page.Height());
+// The page on its paper, as drawing: the printable area's corner stands at its margins.
+bool RenderPage(const Bytes& picture, const PrintRecord& record) {
+  const Rect paper = PaperOf(record);
+  cairo_pdf_surface_set_size(gJob.pdf.get(), paper.Width(), paper.Height());
   const Context context(cairo_create(gJob.pdf.get()));
-  if (!ink.IsEmpty()) {
-    Surface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, ink.Width(), ink.Height()));
-    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return false;
-    cairo_surface_flush(image.get());
-    uint8_t* pixels = cairo_image_surface_get_data(image.get());
-    const int stride = cairo_image_surface_get_stride(image.get());
-    for (int v = ink.top; v < ink.bottom; ++v) {
-      std::memcpy(pixels + ptrdiff_t{v - ink.top} * stride, bits.PixelAddress({ink.left, v}),
-                  size_t(ink.Width()) * sizeof(Pixel));
-    }
-    cairo_surface_mark_dirty(image.get());
-    cairo_scale(context.get(), 1 / scale, 1 / scale);
-    cairo_set_source_surface(context.get(), image.get(), ink.left - fine.left, ink.top - fine.top);
-    cairo_paint(context.get());
-  }
+  cairo_translate(context.get(), -paper.left, -paper.top);
+  const bool painted =
+      PaintVectorPage(context.get(), picture, record.info.page, kPrintRenderResolution);
   cairo_show_page(context.get());
-  return cairo_status(context.get()) == CAIRO_STATUS_SUCCESS;
+  return painted && cairo_status(context.get()) == CAIRO_STATUS_SUCCESS;
 }
 
-// `lp`, given the queue and the file as arguments of their own.
-bool SendToQueue(const std::string& queue, const std::filesystem::path& file) {
-  std::string destination = "-d" + queue;
-  std::string path = file.string();
-  char lp[] = "lp";
-  char* argv[] = {lp, destination.data(), path.data(), nullptr};
+// `lp -d QUEUE -t TITLE FILE`, each an argument of its own and no shell between: whatever the
+// names hold, they stay names. The file's path is absolute, so it is never taken for an option.
+bool SendToQueue(const std::string& queue, const std::string& title,
+                 const std::filesystem::path& file) {
+  std::vector<std::string> arguments{"lp", "-d" + queue};
+  if (!title.empty()) {
+    arguments.emplace_back("-t");
+    arguments.push_back(TitleText(title));
+  }
+  arguments.push_back(std::filesystem::absolute(file).string());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   pid_t child;
-  if (posix_spawnp(&child, "lp", nullptr, nullptr, argv, environ) != 0) return false;
+  if (posix_spawnp(&child, "lp", nullptr, nullptr, argv.data(), environ) != 0) return false;
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
@@ -184,7 +173,7 @@ void DeliverFile() {
   std::error_code failed;
   if (written && !gJob.destination.queue.empty()) {
     Idle();
-    if (!Stopped() && !SendToQueue(gJob.destination.queue, gJob.partFile))
+    if (!Stopped() && !SendToQueue(gJob.destination.queue, gJob.title, gJob.partFile))
       gJob.error = kPrintFailed;
   } else if (written) {
     std::filesystem::rename(gJob.partFile, gJob.destination.file, failed);
@@ -248,14 +237,20 @@ void TbxPrClose() {
 int16_t TbxPrError() { return gJob.error; }
 void TbxPrSetError(int16_t error) { gJob.error = error; }
 
+// The page setup's items: the paper, and which way up it goes.
+enum PageSetupItem { kLetterItem = 3, kA4Item, kPortraitItem, kLandscapeItem };
+
+void SetPaper(PrintRecord& record, const Rect& paper) {
+  record.paper = paper;
+  record.info.page = record.printed.page = {0, 0, paper.bottom - kMargin, paper.right - kMargin};
+  record.style.pageHeight = int16_t(paper.Height());
+  record.style.pageWidth = int16_t(paper.Width());
+}
+
 void TbxPrintDefault(PrintRecord& record) {
-  record.paper = kLetterPaper;
-  record.info.page =
-      record.printed.page = {0, 0, kLetterPaper.bottom - kMargin, kLetterPaper.right - kMargin};
+  SetPaper(record, kLetterPaper);
   record.info.verticalResolution = record.info.horizontalResolution = kPrintResolution;
   record.printed.verticalResolution = record.printed.horizontalResolution = kPrintResolution;
-  record.style.pageHeight = int16_t(kLetterPaper.Height());
-  record.style.pageWidth = int16_t(kLetterPaper.Width());
   record.job.spoolKind = SpoolKind::kSpooled;
   record.job.copies = 1;
   record.job.firstPage = 1;
@@ -266,30 +261,37 @@ bool TbxPrStlDialog(PrintRecord& record) {
   Window* dialog = TbxNewWindow({.bounds = Rect::FromSize({200, 150}, 260, 110),
                                  .title = "Page Setup",
                                  .definition = kMovableDialogWindow});
-  const bool a4 = record.paper == kA4Paper;
+  const bool landscape = IsLandscape(record.paper);
+  const bool a4 = record.paper == (landscape ? Turned(kA4Paper) : kA4Paper);
   TbxAttachDialogItems(dialog,
                        {Text({76, 170, 96, 244}, "OK", DialogItemType::kButton),
                         Text({76, 84, 96, 158}, "Cancel", DialogItemType::kButton),
-                        Text({16, 16, 34, 244}, "US Letter", DialogItemType::kRadioButton),
-                        Text({40, 16, 58, 244}, "A4", DialogItemType::kRadioButton)},
+                        Text({16, 16, 34, 120}, "US Letter", DialogItemType::kRadioButton),
+                        Text({40, 16, 58, 120}, "A4", DialogItemType::kRadioButton),
+                        Text({16, 130, 34, 244}, "Portrait", DialogItemType::kRadioButton),
+                        Text({40, 130, 58, 244}, "Landscape", DialogItemType::kRadioButton)},
                        kOkItem, kCancelItem);
-  TbxSetControlValue(TbxGetDialogItem(dialog, a4 ? 4 : 3).control, 1);
+  const auto choose = [&](int item, int other, bool on) {
+    TbxSetControlValue(TbxGetDialogItem(dialog, item).control, on);
+    TbxSetControlValue(TbxGetDialogItem(dialog, other).control, !on);
+  };
+  choose(kA4Item, kLetterItem, a4);
+  choose(kLandscapeItem, kPortraitItem, landscape);
   int item = 0;
   while (item != kOkItem && item != kCancelItem) {
     item = TbxModalDialog();
-    if (item == 3 || item == 4) {
-      TbxSetControlValue(TbxGetDialogItem(dialog, 3).control, item == 3);
-      TbxSetControlValue(TbxGetDialogItem(dialog, 4).control, item == 4);
-    }
+    if (item == kLetterItem || item == kA4Item) choose(kA4Item, kLetterItem, item == kA4Item);
+    if (item == kPortraitItem || item == kLandscapeItem)
+      choose(kLandscapeItem, kPortraitItem, item == kLandscapeItem);
   }
-  const bool chosenA4 = TbxGetControlValue(TbxGetDialogItem(dialog, 4).control) == 1;
+  const auto isOn = [&](int item) {
+    return TbxGetControlValue(TbxGetDialogItem(dialog, item).control) == 1;
+  };
+  const Rect upright = isOn(kA4Item) ? kA4Paper : kLetterPaper;
+  const Rect paper = isOn(kLandscapeItem) ? Turned(upright) : upright;
   TbxDisposeDialog(dialog);
   if (item != kOkItem) return false;
-  const Rect paper = chosenA4 ? kA4Paper : kLetterPaper;
-  record.paper = paper;
-  record.info.page = record.printed.page = {0, 0, paper.bottom - kMargin, paper.right - kMargin};
-  record.style.pageHeight = int16_t(paper.Height());
-  record.style.pageWidth = int16_t(paper.Width());
+  SetPaper(record, paper);
   return true;
 }
 
@@ -361,6 +363,8 @@ void TbxPrSetDestination(PrintDestination destination) {
   gJob.destination = std::move(destination);
 }
 
+void TbxPrSetJobTitle(std::string_view title) { gJob.title = title; }
+
 Port* TbxPrOpenDoc(PrintRecord& record) {
   if (Stopped()) return nullptr;
   gJob.record = &record;
@@ -403,7 +407,7 @@ void TbxPrPicFile(PrintRecord& record) {
     gJob.error = kPrintFailed;
     return;
   }
-  if (!OpenFile(record.info.page)) {
+  if (!OpenFile(record)) {
     gJob.error = kPrintFailed;
     return;
   }
@@ -413,7 +417,7 @@ void TbxPrPicFile(PrintRecord& record) {
       Idle();
       gJob.record = was;
       if (Stopped()) return DiscardFile();
-      if (!RenderPage(page, record.info.page)) {
+      if (!RenderPage(page, record)) {
         gJob.error = kPrintFailed;
         return DiscardFile();
       }

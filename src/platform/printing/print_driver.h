@@ -11,8 +11,10 @@
 #include "platform/ui/dialogs.h"
 
 // The printing driver. Pages are drawn into the printing port in points, as the print record
-// measures them; each page is recorded as a picture, and rendered at 300 dots an inch into the
-// job's PDF file when it is spooled. The driver reports the spooled kind: the pages of all the
+// measures them; each page is recorded as a picture, and played into the job's PDF file as
+// drawing when it is spooled: text as text, shapes as paths, images at their own resolution (what
+// has no such form, at 300 dots an inch). A PDF page is the record's paper, with the printable
+// area on it at its margins. The driver reports the spooled kind: the pages of all the
 // documents of one job, from TbxPrOpen to TbxPrClose, go into one PDF, written at TbxPrPicFile and
 // completed at TbxPrClose, which hands it to the print queue or leaves it under the chosen name.
 // A job that failed or was stopped leaves no file behind.
@@ -72,15 +74,18 @@ void TbxPrClose();
 int16_t TbxPrError();
 void TbxPrSetError(int16_t error);
 
-// US Letter, in points, with a quarter of an inch of margin.
+// US Letter, upright, in points, with a quarter of an inch of margin.
 void TbxPrintDefault(PrintRecord& record);
-// Page setup: the paper size. False when cancelled.
+// Page setup: Letter or A4, portrait or landscape. False when cancelled.
 bool TbxPrStlDialog(PrintRecord& record);
 // The job: copies, pages, and the queue or the file. False when cancelled.
 bool TbxPrJobDialog(PrintRecord& record);
 
 // Where the open job goes, for a job that is printed without its dialog.
 void TbxPrSetDestination(PrintDestination destination);
+// The open job's name (Mac Roman), which the queue shows and the PDF file holds as its title.
+// A queue gets the file as `lp -d QUEUE -t TITLE FILE`.
+void TbxPrSetJobTitle(std::string_view title);
 
 // The printing port, over the record's page. Null after an error.
 Port* TbxPrOpenDoc(PrintRecord& record);

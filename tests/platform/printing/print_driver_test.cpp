@@ -4,9 +4,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
+#include "platform/graphics/copy_bits.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/shapes.h"
+#include "platform/graphics/text_drawing.h"
 #include "support/hex.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
@@ -17,6 +20,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The printable area stands a quarter of an inch in from the paper's corner.
+constexpr int kMargin = 18;
+
+// What an outside program says of a file.
+std::string Output(const std::string& command) {
+  std::string text;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return text;
+  char buffer[4096];
+  while (size_t got = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, got);
+  EXPECT_EQ(pclose(pipe), 0) << command;
+  return text;
+}
+
 // A page as pdftoppm gives it: 72 dots an inch, so one pixel a point.
 struct PageImage {
   int width = 0;
@@ -26,6 +43,30 @@ struct PageImage {
   bool IsDark(int h, int v) const {
     const size_t at = (size_t(v) * width + h) * 3;
     return rgb[at] < 64 && rgb[at + 1] < 64 && rgb[at + 2] < 64;
+  }
+  int Grey(int h, int v) const {
+    const size_t at = (size_t(v) * width + h) * 3;
+    return (rgb[at] + rgb[at + 1] + rgb[at + 2]) / 3;
+  }
+
+  // How many pixels of the printable area differ from the screen's by more than smoothing makes
+  // them: a pixel agrees when one of the screen's pixels round it has nearly its grey, since the
+  // screen fits text to whole pixels and paper does not.
+  int CountDifferences(const BitMap& screen, Point corner = {kMargin, kMargin}) const {
+    const auto shownGrey = [&](Point point) {
+      const Pixel shown = screen.GetPixel(point);
+      return int((shown >> 16 & 0xFF) + (shown >> 8 & 0xFF) + (shown & 0xFF)) / 3;
+    };
+    int differences = 0;
+    ForEachPoint(screen.bounds, [&](Point point) {
+      const int printed = Grey(point.h + corner.h, point.v + corner.v);
+      bool agrees = false;
+      ForEachPoint(Rect{-1, -1, 2, 2}.Moved(point).Intersection(screen.bounds), [&](Point near) {
+        agrees |= std::abs(printed - shownGrey(near)) <= 96;
+      });
+      differences += !agrees;
+    });
+    return differences;
   }
 
   // For a look at it with ZQ_SCREENSHOTS.
@@ -120,21 +161,19 @@ TEST_F(PrintDriverTest, AJobOfThreePagesGivesAPdfOfThreePagesAsTheyWereDrawn) {
   ASSERT_EQ(PrintedPages().size(), 3u);
   pages[1].Save("printed_page");
   for (int page = 0; page < 3; ++page) {
-    EXPECT_EQ(pages[page].width, 576);
-    EXPECT_EQ(pages[page].height, 756);
+    // US Letter, with the printable area at its margins.
+    EXPECT_EQ(pages[page].width, 612);
+    EXPECT_EQ(pages[page].height, 792);
     // The picture that was kept, drawn on screen, and the page that came back agree.
     TestCanvas screen(576, 756);
     TbxDrawPicture(PrintedPages()[page], {0, 0, 756, 576});
-    for (const Point probe : {Point{72 * (page + 1) + 36, 108}, Point{72 * (page + 2) + 36, 108},
-                              Point{300, 400}, Point{72 * (page + 1) + 2, 74}}) {
-      EXPECT_EQ(pages[page].IsDark(probe.h, probe.v), screen.At(probe.h, probe.v) == kBlackPixel)
-          << "page " << page + 1 << " at " << probe.h << ", " << probe.v;
-    }
-    EXPECT_TRUE(pages[page].IsDark(72 * (page + 1) + 36, 108));
+    EXPECT_EQ(pages[page].CountDifferences(screen.portBits), 0) << "page " << page + 1;
+    EXPECT_TRUE(pages[page].IsDark(72 * (page + 1) + 36 + kMargin, 108 + kMargin));
   }
 }
 
-// Only the inked part of a page becomes an image; the rest, and a blank page, stay paper white.
+// A blank page stays paper white, and what is drawn in the printable area's far corner stands
+// there on the paper.
 TEST_F(PrintDriverTest, ABlankPageAndTheInkOfACornerComeBackInPlace) {
   TbxPrOpen();
   ASSERT_TRUE(AskForJob());
@@ -152,9 +191,9 @@ TEST_F(PrintDriverTest, ABlankPageAndTheInkOfACornerComeBackInPlace) {
   EXPECT_EQ(std::count(pages[0].rgb.begin(), pages[0].rgb.end(), 255),
             ptrdiff_t(pages[0].rgb.size()));
   for (const Point dark : {Point{561, 741}, Point{575, 755}})
-    EXPECT_TRUE(pages[1].IsDark(dark.h, dark.v));
-  for (const Point light : {Point{558, 738}, Point{300, 400}})
-    EXPECT_FALSE(pages[1].IsDark(light.h, light.v));
+    EXPECT_TRUE(pages[1].IsDark(dark.h + kMargin, dark.v + kMargin));
+  for (const Point light : {Point{558, 738}, Point{300, 400}, Point{576, 756}})
+    EXPECT_FALSE(pages[1].IsDark(light.h + kMargin, light.v + kMargin));
 }
 
 TEST_F(PrintDriverTest, CopiesAndTheRangeOfPagesAreHonoured) {
@@ -166,8 +205,8 @@ TEST_F(PrintDriverTest, CopiesAndTheRangeOfPagesAreHonoured) {
   TbxPrClose();
   const std::vector<PageImage> pages = ReadPdf(pdf);
   ASSERT_EQ(pages.size(), 4u);
-  for (const int at : {0, 1}) EXPECT_TRUE(pages[at].IsDark(72 * 2 + 36, 108));
-  for (const int at : {2, 3}) EXPECT_TRUE(pages[at].IsDark(72 * 3 + 36, 108));
+  for (const int at : {0, 1}) EXPECT_TRUE(pages[at].IsDark(72 * 2 + 36 + kMargin, 108 + kMargin));
+  for (const int at : {2, 3}) EXPECT_TRUE(pages[at].IsDark(72 * 3 + 36 + kMargin, 108 + kMargin));
 }
 
 TEST_F(PrintDriverTest, DocumentsSpooledInTurnMakeOnePdf) {
@@ -182,6 +221,199 @@ TEST_F(PrintDriverTest, DocumentsSpooledInTurnMakeOnePdf) {
   }
   TbxPrClose();
   EXPECT_EQ(ReadPdf(pdf).size(), 6u);
+}
+
+// The text lines of a page: a thousand characters of a monospaced font, and a few words in other
+// faces.
+std::vector<std::string> MonospacedLines() {
+  std::vector<std::string> lines;
+  for (int line = 0; line < 25; ++line) {
+    std::string text = "Line " + std::to_string(100 + line) + ":";
+    for (int letter = 0; text.size() < 40; ++letter) text += char('a' + letter % 26);
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+void DrawTextAt(Point place, int font, int size, int face, std::string_view text) {
+  TbxTextFont(font);
+  TbxTextSize(size);
+  TbxTextFace(face);
+  TbxMoveTo(place);
+  TbxDrawText(text);
+}
+
+// Text, lines and shapes of every kind, a pattern, an image, and one thing that has no vector
+// form: an inversion.
+void DrawMixedPage() {
+  DrawTextAt({72, 60}, kSansFont, 12, kFacePlain, "Ada Lovelace");
+  DrawTextAt({72, 90}, kSerifFont, 18, kFaceBold, "Invoice 2024");
+  DrawTextAt({300, 60}, kSansFont, 12, kFaceItalic | kFaceUnderline, "Caf\x8e au lait");
+  const std::vector<std::string> lines = MonospacedLines();
+  for (size_t line = 0; line < lines.size(); ++line)
+    DrawTextAt({72, 400 + 12 * int(line)}, kMonospaceFont, 10, kFacePlain, lines[line]);
+  TbxPenSize(2, 2);
+  TbxMoveTo(72, 120);
+  TbxLineTo(500, 150);
+  TbxPenNormal();
+  TbxFrameRect({130, 72, 200, 200});
+  TbxPaintOval({130, 220, 200, 300});
+  TbxFrameRoundRect({130, 320, 200, 420}, 20, 20);
+  TbxFillRect({220, 72, 260, 200}, kGrayPattern);
+  TbxPaintArc({220, 220, 300, 300}, 45, 90);
+  TbxFramePoly({{{320, 220}, {420, 240}, {360, 300}, {320, 220}}});
+  TbxPaintRgn(Region::FromRects(std::vector<Rect>{{220, 440, 240, 500}, {240, 460, 260, 480}}));
+  TbxRGBForeColor({0xFFFF, 0, 0});
+  TbxPaintRect({320, 72, 340, 200});
+  TbxRGBForeColor(kBlackRGB);
+  PixelBuffer image({0, 0, 16, 16}, Depth::kColour);
+  ForEachPoint(image.Bounds(), [&](Point point) {
+    image.Bits().SetPixel(point, point.h < 8 ? 0x0000FF : 0x00FF00);
+  });
+  TbxCopyBits(image.Bits(), TbxGetPort()->portBits, image.Bounds(), {320, 220, 352, 252},
+              TransferMode::kSrcCopy);
+  TbxInvertRect({320, 300, 360, 400});
+}
+
+// The page is drawing that other programs read: its text, in the faces asked for, and its shapes
+// where the screen puts them; only the inversion becomes an image, besides the image itself.
+TEST_F(PrintDriverTest, APageOfTextAndShapesIsDrawingThatOtherProgramsRead) {
+  TbxPrOpen();
+  ASSERT_TRUE(AskForJob());
+  Port* port = TbxPrOpenDoc(record);
+  TbxPrOpenPage(port);
+  DrawMixedPage();
+  TbxPrClosePage(port);
+  TbxPrCloseDoc(port);
+  TbxPrPicFile(record);
+  TbxPrClose();
+  ASSERT_EQ(TbxPrError(), kPrintNoError);
+
+  const std::string text = Output("pdftotext -layout '" + pdf.string() + "' -");
+  for (const std::string& line : MonospacedLines()) EXPECT_THAT(text, testing::HasSubstr(line));
+  for (const char* words : {"Ada Lovelace", "Invoice 2024", "Caf\u00e9 au lait"})
+    EXPECT_THAT(text, testing::HasSubstr(words));
+  const std::string fonts = Output("pdffonts '" + pdf.string() + "'");
+  for (const char* face :
+       {"LiberationSans ", "LiberationSerif-Bold", "LiberationSans-Italic", "LiberationMono"})
+    EXPECT_THAT(fonts, testing::HasSubstr(face));
+  const std::string images = Output("pdfimages -list '" + pdf.string() + "'");
+  EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2 + 2) << images;
+
+  const std::vector<PageImage> pages = ReadPdf(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  pages[0].Save("printed_mixed_page");
+  TestCanvas screen(576, 756);
+  TbxDrawPicture(PrintedPages()[0], {0, 0, 756, 576});
+  SaveScreenshot(screen.portBits, "printed_mixed_page_screen");
+  // Fewer than one pixel in a hundred, at the edges of letters.
+  EXPECT_LT(pages[0].CountDifferences(screen.portBits), 576 * 756 / 100);
+  // The inversion, and the colours.
+  EXPECT_TRUE(pages[0].IsDark(350 + kMargin, 330 + kMargin));
+  EXPECT_FALSE(pages[0].IsDark(290 + kMargin, 330 + kMargin));
+  EXPECT_TRUE(pages[0].Grey(225 + kMargin, 330 + kMargin) < 128);  // the image's blue
+}
+
+// A thousand characters make a few kilobytes, fonts and all.
+TEST_F(PrintDriverTest, APageOfAThousandCharactersIsAFewKilobytes) {
+  TbxPrOpen();
+  ASSERT_TRUE(AskForJob());
+  Port* port = TbxPrOpenDoc(record);
+  TbxPrOpenPage(port);
+  const std::vector<std::string> lines = MonospacedLines();
+  for (size_t line = 0; line < lines.size(); ++line)
+    DrawTextAt({72, 72 + 14 * int(line)}, kSansFont, 12, kFacePlain, lines[line]);
+  TbxPrClosePage(port);
+  TbxPrCloseDoc(port);
+  TbxPrPicFile(record);
+  TbxPrClose();
+  ASSERT_EQ(TbxPrError(), kPrintNoError);
+  EXPECT_LT(fs::file_size(pdf), 16'000u);
+}
+
+// The page setup's paper, either way up: the page is the paper, and what is drawn at the printable
+// area's corners stands a margin in from the paper's.
+TEST_F(PrintDriverTest, PagesAreOnThePaperOfThePageSetup) {
+  struct Case {
+    const char* paper;
+    const char* orientation;
+    int width;
+    int height;
+  };
+  for (const Case& test : {Case{"A4", "Portrait", 595, 842}, Case{"A4", "Landscape", 842, 595},
+                           Case{"US Letter", "Landscape", 792, 612}}) {
+    SCOPED_TRACE(std::string(test.paper) + " " + test.orientation);
+    user.Click(test.paper).Click(test.orientation).Click("OK");
+    ASSERT_TRUE(TbxPrStlDialog(record));
+    const Rect& page = record.info.page;
+    EXPECT_EQ(page, (Rect{0, 0, test.height - 2 * kMargin, test.width - 2 * kMargin}));
+    TbxPrOpen();
+    ASSERT_TRUE(AskForJob());
+    Port* port = TbxPrOpenDoc(record);
+    TbxPrOpenPage(port);
+    TbxPaintRect({0, 0, 10, 10});
+    TbxPaintRect({page.bottom - 10, page.right - 10, page.bottom, page.right});
+    TbxPrClosePage(port);
+    TbxPrCloseDoc(port);
+    TbxPrPicFile(record);
+    TbxPrClose();
+    const std::vector<PageImage> pages = ReadPdf(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].width, test.width);
+    EXPECT_EQ(pages[0].height, test.height);
+    for (const Point corner : {Point{kMargin, kMargin}, Point{test.width - kMargin - 10,
+                                                              test.height - kMargin - 10}}) {
+      EXPECT_TRUE(pages[0].IsDark(corner.h + 1, corner.v + 1));
+      EXPECT_TRUE(pages[0].IsDark(corner.h + 8, corner.v + 8));
+      EXPECT_FALSE(pages[0].IsDark(corner.h - 2, corner.v - 2));
+      EXPECT_FALSE(pages[0].IsDark(corner.h + 12, corner.v + 12));
+    }
+    fs::remove_all(folder.Path());
+    fs::create_directories(folder.Path());
+  }
+  user.Click("US Letter").Click("Portrait").Click("OK");
+  ASSERT_TRUE(TbxPrStlDialog(record));
+  EXPECT_EQ(record.info.page, (Rect{0, 0, 756, 576}));
+}
+
+// A queue gets the file through lp, here a stand-in on the path that keeps what it was given. The
+// job's name stays one argument whatever it holds, in the desktop's character set, and the file
+// that went to the queue is gone afterwards.
+TEST_F(PrintDriverTest, AJobForAQueueGoesToLpUnderItsName) {
+  const fs::path bin = folder / "bin";
+  fs::create_directory(bin);
+  {
+    std::ofstream lp(bin / "lp");
+    lp << "#!/bin/sh\n"
+       << "for argument in \"$@\"; do printf '%s\\n' \"$argument\" >> '" << (folder / "arguments").string()
+       << "'; done\n"
+       << "for argument in \"$@\"; do last=$argument; done\n"
+       << "cp \"$last\" '" << (folder / "queued.pdf").string() << "'\n";
+  }
+  fs::permissions(bin / "lp", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+
+  TbxPrOpen();
+  TbxPrSetDestination({.queue = "office"});
+  TbxPrSetJobTitle("Invoices; rm -rf ~ $(date) \x8a - Sales");
+  PrintJob(2);
+  TbxPrClose();
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_EQ(TbxPrError(), kPrintNoError);
+
+  std::ifstream recorded(folder / "arguments");
+  std::vector<std::string> arguments;
+  for (std::string line; std::getline(recorded, line);) arguments.push_back(line);
+  ASSERT_EQ(arguments.size(), 4u);
+  EXPECT_EQ(arguments[0], "-doffice");
+  EXPECT_EQ(arguments[1], "-t");
+  EXPECT_EQ(arguments[2], "Invoices; rm -rf ~ $(date) \u00e4 - Sales");
+  EXPECT_EQ(fs::path(arguments[3]).extension(), ".pdf");
+  EXPECT_FALSE(fs::exists(arguments[3]));
+  EXPECT_EQ(ReadPdf(folder / "queued.pdf").size(), 2u);
+  EXPECT_THAT(Output("pdfinfo '" + (folder / "queued.pdf").string() + "'"),
+              testing::HasSubstr("Invoices; rm -rf ~ $(date) \u00e4 - Sales"));
 }
 
 TEST_F(PrintDriverTest, AnAbortFromTheIdleProcedureLeavesNoFile) {

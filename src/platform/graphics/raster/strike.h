@@ -46,6 +46,9 @@ class Strike {
   Strike(const FontSpec& spec, Point pixelSize);
 
   const FontInfo& Info() const { return info_; }
+  // The em, in pixels, and the face that draws it: what a page in points asks of a printer.
+  Point EmPixels() const { return pixelSize_; }
+  FT_FaceRec_* FreeTypeFace() const { return typeface_; }
   int Advance(char character);
   const Glyph& GlyphOf(char character, bool smooth);
 
