@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 
 #include "formruntime/printing/print_job.h"
 #include "forms/drawing/form_drawing.h"
@@ -66,7 +67,7 @@ bool PagesShowTheForm(const FormObjectList& objects, const Rect& page, int pages
 }
 
 // Each page of the job gets the form, drawn as the screen shows it. The job's file is named as
-// the job dialog would name it.
+// the job dialog would name it. Beside it, the same pages in PostScript ("peer.ps").
 bool PrintPages(const std::filesystem::path& file, int pages) {
   const Result<std::unique_ptr<FormRecord>> form = [] {
     const ScopedValue dialog(gCurrentProcess->inDialogContext, true);
@@ -87,7 +88,55 @@ bool PrintPages(const std::filesystem::path& file, int pages) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::printf("%.4f\n", seconds);
   return PrintJobError() == kPrintNoError && std::filesystem::exists(file) &&
-         PagesShowTheForm(objects, record.info.page, pages);
+         PagesShowTheForm(objects, record.info.page, pages) &&
+         WritePostScriptPeer(file.parent_path() / "peer.ps", objects, record, pages);
+}
+
+// A PostScript string: Mac Roman is Latin-1 enough for the form's own texts.
+std::string PostScriptString(std::string_view text) {
+  std::string quoted = "(";
+  for (const char character : text) {
+    if (character == '(' || character == ')' || character == '\\') quoted += '\\';
+    quoted += uint8_t(character) < 0x80 ? character : '?';
+  }
+  return quoted + ")";
+}
+
+// The same pages for another program to make a PDF of: each object's box, framed, and the texts
+// of the form's texts and buttons in it, on Letter paper at the same margins.
+bool WritePostScriptPeer(const std::filesystem::path& file, const FormObjectList& objects,
+                         const PrintRecord& record, int pages) {
+  std::ofstream out(file);
+  const int paperHeight = record.paper.Height();
+  const Point corner = -record.paper.TopLeft();
+  out << "%!PS-Adobe-3.0\n%%Pages: " << pages << "\n%%EndComments\n"
+      << "/F { /Helvetica findfont exch scalefont setfont } def\n";
+  for (int page = 1; page <= pages; ++page) {
+    out << "%%Page: " << page << " " << page << "\n<< /PageSize [" << record.paper.Width() << " "
+        << paperHeight << "] >> setpagedevice\n0.5 setlinewidth\n";
+    for (const FormObjectRecord* object : objects) {
+      if (object->hidden) continue;
+      const Rect& rect = object->rect;
+      const int left = corner.h + rect.left;
+      const int bottom = paperHeight - corner.v - rect.bottom;
+      out << left << " " << bottom << " " << rect.Width() << " " << rect.Height()
+          << " rectstroke\n";
+      std::string_view text;
+      int size = kSystemFontSize;
+      if (const TextRecord* label = object->AsText()) {
+        text = label->text;
+        size = label->style.size ? label->style.size : size;
+      } else if (AlwaysInked(*object)) {
+        text = object->AsVariable()->text.View();
+      }
+      if (text.empty()) continue;
+      out << size << " F " << left + 2 << " " << bottom + 4 << " moveto "
+          << PostScriptString(text) << " show\n";
+    }
+    out << "showpage\n";
+  }
+  out << "%%EOF\n";
+  return bool(out);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "shell/process/scheduler.h"
 #include "shell/windows/program_window.h"
 #include "shell/windows/tool_bar.h"
+#include "storage/open/open_database.h"
 
 namespace zq {
 namespace {
@@ -49,6 +50,7 @@ struct Preview {
 
 struct PrintingProcessState {
   bool preview = false;
+  std::string form;  // that the jobs print, which names them
   PrintCallback callback;
   Window* callbackWindow = nullptr;
 };
@@ -113,11 +115,20 @@ bool WaitForPrinter() {
   return gPrinterOwner == 0;
 }
 
+// "Form - Database", or whichever of the two there is.
+std::string JobTitle() {
+  const std::string& form = gCurrentProcess->State<PrintingProcessState>().form;
+  const std::string database = gStructureName.ToString();
+  if (form.empty() || database.empty()) return form + database;
+  return form + " - " + database;
+}
+
 bool OpenPrintDriver() {
   if (OwnsPrinter()) return true;
   if (!WaitForPrinter()) return false;
   gPrinterOwner = -gCurrentProcess->processNumber;
   TbxPrOpen();
+  TbxPrSetJobTitle(JobTitle());
   return true;
 }
 
@@ -546,6 +557,10 @@ void SetPrintCallback(PrintCallback callback, Window* window) {
   PrintingProcessState& state = gCurrentProcess->State<PrintingProcessState>();
   state.callback = std::move(callback);
   state.callbackWindow = state.callback ? window : nullptr;
+}
+
+void SetPrintJobForm(std::string_view form) {
+  gCurrentProcess->State<PrintingProcessState>().form = form;
 }
 
 void SetPrintPreview(bool preview) {

@@ -16,6 +16,7 @@
 // recorded lets the caller draw the next one.
 
 #include <functional>
+#include <string_view>
 
 #include "platform/printing/print_record.h"
 #include "platform/ui/events.h"
@@ -53,6 +54,10 @@ inline void (*gRunHelpMenuItem)(MenuChoice choice) = nullptr;
 // The number of the process that owns the printer; negated while its job is being set up, 0 when
 // the printer is free.
 inline int gPrinterOwner = 0;
+
+// The form that the running process's next jobs print: a job is named after it and the database,
+// in the print queue and in the PDF file.
+void SetPrintJobForm(std::string_view form);
 
 // Whether the running process's jobs are previewed rather than printed.
 void SetPrintPreview(bool preview);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "formruntime/dialogs/dialog_record.h"
 #include "forms/bound_variable.h"
@@ -47,7 +48,11 @@ class PrintJobTest : public DialogTest {
   }
 };
 
-// The ink of each page that pdftoppm reads back, at one pixel a point.
+// The printable area stands a quarter of an inch in from the paper's corner.
+constexpr int kMargin = 18;
+
+// The ink of each page that pdftoppm reads back, at one pixel a point, in the printable area's
+// coordinates.
 std::vector<Rect> InkOfPages(const fs::path& pdf) {
   const fs::path prefix = pdf.parent_path() / "page";
   const std::string command =
@@ -72,7 +77,7 @@ std::vector<Rect> InkOfPages(const fs::path& pdf) {
         if (grey[size_t(v) * width + h] < 128) ink = ink.Union(Rect::FromSize({h, v}, 1, 1));
       }
     }
-    inks.push_back(ink);
+    inks.push_back(ink.Moved(-kMargin, -kMargin));
   }
   return inks;
 }
@@ -193,6 +198,105 @@ PROCESS_TEST(PrintJobTest, EachPageHasInkWhereTheFormsFieldsStand) {
   }
   EXPECT_EQ(inks[0], inks[1]);
   EXPECT_EQ(TbxWriteProfileString("ZQDEBUG.INI", "PRINTING", "Method", "0"), kNoErr);
+}
+
+// What an outside program says of a file.
+std::string Output(const std::string& command) {
+  std::string text;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return text;
+  char buffer[4096];
+  while (size_t got = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, got);
+  EXPECT_EQ(pclose(pipe), 0) << command;
+  return text;
+}
+
+// Five records through a form, one a page, on the paper of the page setup: the PDF's pages are
+// that paper, and pdftotext reads each record's fields back from its own page, in the form's
+// order. The job is named after the form and the database. A cancelled job leaves no file.
+PROCESS_TEST(PrintJobTest, FiveRecordsPrintedThroughAFormAreTextOnThePaperChosen) {
+  const char* const names[] = {"Ada Lovelace", "Grace Hopper", "Alan Turing", "Emmy Noether",
+                               "Sofia Kovalevskaya"};
+  OpenSample({{"People",
+               {SampleField("Number", FieldType::kLongint), SampleField("Name", FieldType::kAlpha),
+                SampleField("Weight", FieldType::kReal)},
+               5,
+               [&](int32_t index, SampleRow row) {
+                 row.Set(1, FieldValue::Longint(1000 + index));
+                 row.Set(2, FieldValue::Alpha(names[index]));
+                 row.Set(3, FieldValue::Real(60.5 + index));
+               }}});
+  auto form = [] {
+    const ScopedValue dialog(gCurrentProcess->inDialogContext, true);
+    return LoadForm(20110);
+  }();
+  ASSERT_TRUE(form);
+  const FormObjectList objects = (*form)->AllObjects();
+  SetPrintJobForm("PersonPage");
+
+  struct Case {
+    const char* paper;
+    const char* orientation;
+    const char* size;  // as pdfinfo gives it
+    bool weightShown;  // the field near the form's foot lies below a landscape page
+  };
+  for (const Case& test : {Case{"US Letter", "Portrait", "612 x 792 pts (letter)", true},
+                           Case{"A4", "Portrait", "595 x 842 pts (A4)", true},
+                           Case{"US Letter", "Landscape", "792 x 612 pts", false}}) {
+    SCOPED_TRACE(std::string(test.paper) + " " + test.orientation);
+    PrintRecord record;
+    TbxPrintDefault(record);
+    script.Click(test.paper).Click(test.orientation).Click("OK");
+    ASSERT_TRUE(PageSetupDialogGuarded(record));
+    const fs::path pdf = folder / (std::string(test.paper) + test.orientation + ".pdf");
+    script.Click("Print").ChooseFile(pdf);
+    ASSERT_TRUE(PrintJobDialogGuarded(record));
+    for (int32_t index = 0; index < 5; ++index) {
+      ASSERT_EQ(LoadCurrentRecord(index, 1), kNoErr);
+      ASSERT_NE(BeginPrintPageForForm(record), nullptr);
+      DrawFormObjects(objects, {.fields = TableFields(1),
+                                .record = TableState(1).currentRecordBuffer.get()});
+      EndPreviewPage();
+    }
+    EndPrintJob();
+    ASSERT_EQ(PrintJobError(), kPrintNoError);
+
+    const std::string info = Output("pdfinfo '" + pdf.string() + "'");
+    EXPECT_THAT(info, testing::HasSubstr(test.size));
+    EXPECT_THAT(info, testing::HasSubstr("Pages:           5"));
+    EXPECT_THAT(info, testing::MatchesRegex("(.|\n)*Title: +PersonPage - [^\n]+(.|\n)*"));
+    const std::string text = Output("pdftotext -layout '" + pdf.string() + "' -");
+    std::vector<std::string> pages;
+    std::stringstream split(text);
+    for (std::string page; std::getline(split, page, '\f');) pages.push_back(page);
+    ASSERT_GE(pages.size(), 5u);
+    for (int index = 0; index < 5; ++index) {
+      const std::string& page = pages[index];
+      const size_t label = page.find("Person");
+      const size_t number = page.find(std::to_string(1000 + index));
+      const size_t name = page.find(names[index]);
+      const size_t weight = page.find(std::to_string(60 + index) + ".5");
+      EXPECT_TRUE(label < number && number < name && name != std::string::npos) << page;
+      EXPECT_EQ(weight != std::string::npos, test.weightShown) << page;
+      if (test.weightShown) {
+        EXPECT_LT(name, weight) << page;
+      }
+    }
+  }
+
+  // Cancelled after two pages.
+  const fs::path cancelled = folder / "cancelled.pdf";
+  PrintRecord record;
+  ASSERT_TRUE(AskForJob(record, cancelled));
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_NE(BeginPrintPageForForm(record), nullptr);
+    DrawFormObjects(objects);
+    EndPreviewPage();
+  }
+  CancelPrintJob();
+  EXPECT_FALSE(fs::exists(cancelled));
+  EXPECT_FALSE(fs::exists(folder / "cancelled.pdf.part"));
+  SetPrintJobForm("");
 }
 
 PROCESS_TEST(PrintJobTest, AStoppedProcessStopsItsJobAndLeavesNoFile) {
