@@ -314,6 +314,42 @@ TEST_F(PrintDriverTest, APageOfTextAndShapesIsDrawingThatOtherProgramsRead) {
   EXPECT_TRUE(pages[0].Grey(225 + kMargin, 330 + kMargin) < 128);  // the image's blue
 }
 
+// Pictures from files reach the page through the recording, whatever they hold: damaged ones play
+// into the PDF without harm, and the job still completes.
+TEST_F(PrintDriverTest, DamagedPicturesDrawnOnPagesPrintWithoutHarm) {
+  Bytes picture;
+  {
+    TestCanvas canvas(576, 756);
+    const PicHandle recorded = TbxOpenPicture({0, 0, 756, 576});
+    DrawMixedPage();
+    TbxClosePicture();
+    picture.assign(recorded.Span().begin(), recorded.Span().end());
+    TbxKillPicture(recorded);
+  }
+  TbxPrOpen();
+  ASSERT_TRUE(AskForJob());
+  Port* port = TbxPrOpenDoc(record);
+  uint32_t seed = 38;
+  const auto next = [&] { return seed = seed * 1103515245 + 12345; };
+  constexpr int kPages = 60;
+  for (int page = 0; page < kPages; ++page) {
+    Bytes damaged = picture;
+    for (int change = 0; change < 8; ++change) {
+      const size_t at = kPictureHeaderSize + next() % (damaged.size() - kPictureHeaderSize);
+      damaged[at] = uint8_t(next() >> 16);
+    }
+    TbxPrOpenPage(port);
+    TbxDrawPicture(damaged, {0, 0, 756, 576});
+    TbxPrClosePage(port);
+  }
+  TbxPrCloseDoc(port);
+  TbxPrPicFile(record);
+  TbxPrClose();
+  ASSERT_EQ(TbxPrError(), kPrintNoError);
+  EXPECT_THAT(Output("pdfinfo '" + pdf.string() + "'"),
+              testing::ContainsRegex("Pages: +" + std::to_string(kPages)));
+}
+
 // A thousand characters make a few kilobytes, fonts and all.
 TEST_F(PrintDriverTest, APageOfAThousandCharactersIsAFewKilobytes) {
   TbxPrOpen();
