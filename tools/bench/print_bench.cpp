@@ -66,32 +66,6 @@ bool PagesShowTheForm(const FormObjectList& objects, const Rect& page, int pages
   return true;
 }
 
-// Each page of the job gets the form, drawn as the screen shows it. The job's file is named as
-// the job dialog would name it. Beside it, the same pages in PostScript ("peer.ps").
-bool PrintPages(const std::filesystem::path& file, int pages) {
-  const Result<std::unique_ptr<FormRecord>> form = [] {
-    const ScopedValue dialog(gCurrentProcess->inDialogContext, true);
-    return LoadForm(kPrintedForm);
-  }();
-  if (!form) return false;
-  const FormObjectList objects = (*form)->AllObjects();
-  PrintRecord record;
-  TbxPrintDefault(record);
-  const Clock::time_point start = Clock::now();
-  for (int page = 0; page < pages; ++page) {
-    if (!BeginPrintPageForForm(record)) break;
-    if (page == 0) TbxPrSetDestination({.file = file});
-    DrawFormObjects(objects);
-    EndPreviewPage();
-  }
-  EndPrintJob();
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("%.4f\n", seconds);
-  return PrintJobError() == kPrintNoError && std::filesystem::exists(file) &&
-         PagesShowTheForm(objects, record.info.page, pages) &&
-         WritePostScriptPeer(file.parent_path() / "peer.ps", objects, record, pages);
-}
-
 // A PostScript string: Mac Roman is Latin-1 enough for the form's own texts.
 std::string PostScriptString(std::string_view text) {
   std::string quoted = "(";
@@ -137,6 +111,32 @@ bool WritePostScriptPeer(const std::filesystem::path& file, const FormObjectList
   }
   out << "%%EOF\n";
   return bool(out);
+}
+
+// Each page of the job gets the form, drawn as the screen shows it. The job's file is named as
+// the job dialog would name it. Beside it, the same pages in PostScript ("peer.ps").
+bool PrintPages(const std::filesystem::path& file, int pages) {
+  const Result<std::unique_ptr<FormRecord>> form = [] {
+    const ScopedValue dialog(gCurrentProcess->inDialogContext, true);
+    return LoadForm(kPrintedForm);
+  }();
+  if (!form) return false;
+  const FormObjectList objects = (*form)->AllObjects();
+  PrintRecord record;
+  TbxPrintDefault(record);
+  const Clock::time_point start = Clock::now();
+  for (int page = 0; page < pages; ++page) {
+    if (!BeginPrintPageForForm(record)) break;
+    if (page == 0) TbxPrSetDestination({.file = file});
+    DrawFormObjects(objects);
+    EndPreviewPage();
+  }
+  EndPrintJob();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("%.4f\n", seconds);
+  return PrintJobError() == kPrintNoError && std::filesystem::exists(file) &&
+         PagesShowTheForm(objects, record.info.page, pages) &&
+         WritePostScriptPeer(file.parent_path() / "peer.ps", objects, record, pages);
 }
 
 }  // namespace
