@@ -2,6 +2,8 @@
 #include "language/values/variables.h"
 #include "routines/data_fixture.h"
 #include "selection/records/selection.h"
+#include "storage/structure/structure.h"
+#include "storage/users/users.h"
 
 namespace zq {
 namespace {
@@ -138,6 +140,75 @@ PROCESS_TEST(Records, WithoutATableTheyRaiseError5) {
         "Open the search editor", "Open the search editor(*)"}) {
     EXPECT_EQ(RunForError(line), Error(5)) << line;
   }
+}
+
+// A field assigned by a method marks its record changed until the record is stored; a table is
+// read only for a user outside the group that may modify it.
+PROCESS_TEST(Records, ChangedRecordsAndReadOnlyTables) {
+  OpenItems(3);
+  RunText(
+      "Go to a record by its number(1)\nloaded:=Was the record changed\n"
+      "[Items]Name:=\"Changed\"\nassigned:=Was the record changed([Items])\n"
+      "Store the current record\nstored:=Was the record changed\n"
+      "writable:=Is the table read only([Items])");
+  EXPECT_FALSE(Variable("loaded").AsBoolean());
+  EXPECT_TRUE(Variable("assigned").AsBoolean());
+  EXPECT_FALSE(Variable("stored").AsBoolean());
+  EXPECT_FALSE(Variable("writable").AsBoolean());
+  EXPECT_EQ(ValueOf(kItems, 1, 3), FieldValue::Alpha("Changed"));
+  {
+    const ScopedValue refused(gTableAccess.tables[kItems].modifyGroup, 99);
+    const ScopedValue restricted(gAllAccess, false);
+    RunText("readOnly:=Is the table read only");
+  }
+  EXPECT_TRUE(Variable("readOnly").AsBoolean());
+  ExpectVerifiesClean();
+}
+
+// A set counts its records, and tells whether its table's current record is one of them.
+PROCESS_TEST(Records, TheRecordsOfASet) {
+  OpenItems(6);
+  RunText(
+      "Select every record of a table\nKeep the first selected records(4)\n"
+      "Make a set of the selection(\"four\")\ncounted:=Count of records in a set(\"four\")\n"
+      "Go to a record by its number(2)\ninside:=Is the record in a set(\"four\")\n"
+      "Go to a record by its number(5)\noutside:=Is the record in a set(\"four\")\n"
+      "missing:=Count of records in a set(\"none\")");
+  EXPECT_EQ(Real("counted"), 4);
+  EXPECT_TRUE(Variable("inside").AsBoolean());
+  EXPECT_FALSE(Variable("outside").AsBoolean());
+  EXPECT_EQ(Real("missing"), 0);
+  EXPECT_EQ(RunForError("x:=Is the record in a set(\"none\")"), Error(39));
+  // Without a current record no record is in the set.
+  RunText("Release the current record\nunloaded:=Is the record in a set(\"four\")");
+  EXPECT_FALSE(Variable("unloaded").AsBoolean());
+}
+
+// A method counts the parameters that it was called with.
+PROCESS_TEST(Records, CountOfParameters) {
+  OpenWithMethods({{"Counted", "<>n:=Count of parameters"},
+                   {"Caller", "Counted(1; \"b\"; 3)\nthree:=<>n\nCounted\nnone:=<>n"}});
+  ASSERT_TRUE(Run("Caller"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("three"), 3);
+  EXPECT_EQ(Real("none"), 0);
+}
+
+// The kind of a pointer, and the table of the line that runs beside the default one.
+PROCESS_TEST(Records, PointersToVariablesAndToTheContextTable) {
+  OpenWithMethods({}, {ItemsTable(1)[0], {.name = "Others", .fields = {SampleField("Code",
+                                                                          FieldType::kLongint)}}});
+  RunText(
+      "Make a table the default([Others])\n"
+      "toVariable:=Is a pointer to a variable(Pointer to a variable(\"x\"))\n"
+      "toField:=Is a pointer to a variable(Field as a pointer or number(1; 2))\n"
+      "Parts of a pointer(Pointer to the context table; cName; cTable; cField)\n"
+      "Parts of a pointer(Pointer to the default table; dName; dTable; dField)");
+  EXPECT_TRUE(Variable("toVariable").AsBoolean());
+  EXPECT_FALSE(Variable("toField").AsBoolean());
+  EXPECT_EQ(RunForError("x:=Is a pointer to a variable(toField)"), Error(59)) << "no pointer";
+  EXPECT_EQ(Real("cTable"), 1) << "the line runs in the table of Items";
+  EXPECT_EQ(Real("dTable"), 2);
 }
 
 }  // namespace

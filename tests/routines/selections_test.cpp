@@ -1,7 +1,9 @@
 #include "language/values/variables.h"
 #include "routines/data_fixture.h"
+#include "routines/table_argument.h"
 #include "selection/records/named_sets.h"
 #include "selection/records/selection.h"
+#include "storage/access/data_access.h"
 #include "storage/cache/flush.h"
 #include "storage/records/record_locks.h"
 #include "storage/structure/custom_titles.h"
@@ -126,6 +128,39 @@ PROCESS_TEST(Selections, WithoutATableTheyRaiseError1) {
                            "Move to a named selection(\"a\")"}) {
     EXPECT_EQ(RunForError(line), Error(1)) << line;
   }
+}
+
+// An index is turned off and on by a method, and waited for unless a third argument is given.
+PROCESS_TEST(Selections, IndexesTurnedOffAndOn) {
+  OpenItems(8);
+  RunText("Turn an index on or off([Items]Number; The value false)");
+  EXPECT_EQ((*TableFields(kItems))[1].indexNumber, kNoIndex);
+  EXPECT_EQ(RunForError("Search through an index([Items]Number; 3)"), Error(63));
+  RunText("Turn an index on or off([Items]Price; The value true)");
+  EXPECT_NE((*TableFields(kItems))[2].indexNumber, kNoIndex);
+  RunText("Search through an index([Items]Price; 3)");
+  EXPECT_EQ(Selected(kItems), (std::vector<int32_t>{2}));
+  ExpectVerifiesClean();
+}
+
+// The look-up finds nothing here, so that only OK and its errors tell of it.
+PROCESS_TEST(Selections, LookUpInAnIndex) {
+  OpenItems(3);
+  RunText("v:=2\nLook up a value in an index([Items]Number; v)");
+  EXPECT_EQ(Real("OK"), 1);
+  EXPECT_EQ(Real("v"), 2);
+  EXPECT_EQ(RunForError("Look up a value in an index([Items]Name; v)"), Error(19));
+}
+
+PROCESS_TEST(Selections, TransactionsAndTheSearchOption) {
+  OpenItems(2);
+  RunText(
+      "outside:=Is a transaction running\nStart a transaction\ninside:=Is a transaction running\n"
+      "Cancel the transaction\nafter:=Is a transaction running\nSet the search option(3)");
+  EXPECT_FALSE(Variable("outside").AsBoolean());
+  EXPECT_TRUE(Variable("inside").AsBoolean());
+  EXPECT_FALSE(Variable("after").AsBoolean());
+  EXPECT_EQ(TableRoutines().queryOption, 3);
 }
 
 }  // namespace

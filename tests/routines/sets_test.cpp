@@ -66,5 +66,18 @@ PROCESS_TEST(Sets, DocumentsHoldTheBitsAndAreFitToTheTable) {
   EXPECT_FALSE(std::filesystem::exists(folder / "None.SET"));
 }
 
+// An empty set is made for the table given, or the default one, and fills as any other.
+PROCESS_TEST(Sets, AnEmptySetForATable) {
+  OpenItems(4);
+  RunText(
+      "Make an empty set(\"empty\")\nGo to a record by its number(3)\n"
+      "Put the record in a set(\"empty\")\nMake an empty set([Items]; \"again\")");
+  ASSERT_NE(FindSet("empty"), nullptr);
+  EXPECT_EQ(GetTableOfSet("empty"), kItems);
+  EXPECT_EQ(CountRecordsInSet("empty"), 1);
+  EXPECT_TRUE(IsRecordInSet("empty", 3));
+  EXPECT_EQ(CountRecordsInSet("again"), 0);
+}
+
 }  // namespace
 }  // namespace zq
