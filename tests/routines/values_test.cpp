@@ -1,3 +1,7 @@
+#include <ctime>
+#include <numbers>
+#include <set>
+
 #include "foundation/text/value_text.h"
 #include "foundation/text/windows_characters.h"
 #include "support/engine/language_host.h"
@@ -46,6 +50,71 @@ PROCESS_TEST(ValueRoutines, ComputeNumbers) {
     const V value = Evaluate(c.expression);
     EXPECT_TRUE(value == c.value) << c.expression << " gives " << Describe(value);
     EXPECT_EQ(LanguageError(), kNoErr) << c.expression;
+  }
+}
+
+PROCESS_TEST(ValueRoutines, MathematicsConditionsAndChance) {
+  OpenWithMethods({});
+  const struct {
+    const char* expression;
+    double value;
+  } cases[] = {
+      {"Sine of an angle(Angle from its tangent(1)*2)", 1},
+      {"Cosine of an angle(0)", 1},
+      {"Tangent of an angle(Angle from its tangent(0.5))", 0.5},
+      {"Angle from its tangent(1)*4", std::numbers::pi},
+      {"E raised to a power(1)", std::numbers::e},
+      {"Natural logarithm of a number(E raised to a power(2))", 2},
+      {"Number without its sign(-2.5)", 2.5},
+      {"Number without its sign(7)", 7},
+      {"The number one+1", 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(Evaluate(c.expression).AsReal(), c.value, 1e-12) << c.expression;
+    EXPECT_EQ(LanguageError(), kNoErr) << c.expression;
+  }
+  EXPECT_TRUE(Evaluate("Opposite of a condition(1=2)") == V::Boolean(true));
+  EXPECT_TRUE(Evaluate("Opposite of a condition(1=1)") == V::Boolean(false));
+  Execute("never:=Is a value undefined(unassigned)");
+  Execute("x:=0");
+  Execute("assigned:=Is a value undefined(x)");
+  EXPECT_TRUE(Variable("never").AsBoolean());
+  EXPECT_FALSE(Variable("assigned").AsBoolean());
+  // Drawn from 0 to 32767, and not the same each time.
+  std::set<double> drawn;
+  for (int i = 0; i < 20; ++i) {
+    const double number = Evaluate("Number drawn at random").AsReal();
+    EXPECT_GE(number, 0);
+    EXPECT_LE(number, 32767);
+    drawn.insert(number);
+  }
+  EXPECT_GT(drawn.size(), 1u);
+}
+
+// The clock's date and time, and a date's day in the week (Sunday is 1).
+PROCESS_TEST(ValueRoutines, TheClockAndTheWeek) {
+  OpenWithMethods({});
+  const std::time_t before = std::time(nullptr);
+  Execute("today:=The date today");
+  Execute("now:=The time now");
+  const std::tm local = *std::localtime(&before);
+  const DateRecord today = Variable("today").AsDate();
+  EXPECT_EQ(today.year, local.tm_year + 1900);
+  EXPECT_EQ(today.month, local.tm_mon + 1);
+  EXPECT_EQ(today.day, local.tm_mday);
+  const int seconds = (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec;
+  EXPECT_EQ(Variable("now").Kind(), ValueKind::kTime);
+  EXPECT_NEAR(Real("now"), seconds, 5);
+  const Case cases[] = {
+      {"Day in the week of a date(!03/15/1999!)", V::Real(2)},
+      {"Day in the week of a date(!02/29/2000!)", V::Real(3)},
+      {"Day in the week of a date(!01/01/2000!)", V::Real(7)},
+      {"Date read from text(\"03/15/1999\")", V::Date({15, 3, 1999})},
+      {"Date read from text(\"\")", V::Date({0, 0, 0})},
+  };
+  for (const Case& c : cases) {
+    const V value = Evaluate(c.expression);
+    EXPECT_TRUE(value == c.value) << c.expression << " gives " << Describe(value);
   }
 }
 
