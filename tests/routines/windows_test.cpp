@@ -1,9 +1,17 @@
 #include "foundation/files/extra_file_types.h"
 #include "language/values/variables.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
+#include "platform/system/clock.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/window_services.h"
 #include "platform/ui/windows.h"
+#include "routines/form_host.h"
+#include "routines/message_window.h"
 #include "shell/plugins/plugin_packages.h"
 #include "shell/plugins/plugin_runtime.h"
 #include "support/engine/language_host.h"
+#include "support/screenshot.h"
 #include "shell/windows/window_list.h"
 
 // The windows that a method opens, finds, moves and closes, by their numbers.
@@ -145,14 +153,107 @@ PROCESS_TEST(WindowRoutines, PicturesAreMeasuredWithTheirTrailer) {
   OpenWithMethods({{"Measure", "size:=Size of a picture in bytes(p)\nempty:=Size of a picture in bytes(q)m"}});
   Bytes picture(100, 0);
   picture[1] = 100;
-  picture[8] = 40;   // the frame's bottom
-  picture[10] = 60;  // and right
+  picture[6] = 40;  // the frame's bottom
+  picture[8] = 60;  // and right
   picture.insert(picture.end(), {0, 5, 0, 7, 0, 1});
   SetVariableInProcess("p", TypedValue::Picture(picture));
   SetVariableInProcess("q", TypedValue::Picture({}));
   ASSERT_TRUE(Run("Measure"));
   EXPECT_EQ(Real("size"), 106);
+  Execute("Frame of a picture(p; width; height; first; second; third)");
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("width"), 60);
+  EXPECT_EQ(Real("height"), 40);
+  EXPECT_EQ(Real("first"), 5);
+  EXPECT_EQ(Real("second"), 7);
+  EXPECT_EQ(Real("third"), 1);
+  Execute("Frame of a picture(q; width; height; first; second; third)");
+  EXPECT_EQ(Real("width"), 0);
+  EXPECT_EQ(Real("third"), 0);
   EXPECT_EQ(Real("empty"), 0);
+}
+
+// A method hides and shows, redraws, clears, maximises and restores a window by its number, and
+// finds it under a point.
+// With a frame, so that windows have pixels.
+using FramedWindowRoutines = FormRoutineTest;
+
+PROCESS_TEST(FramedWindowRoutines, ShownRedrawnClearedAndZoomed) {
+  OpenWithMethods({{"Open", R"m(w:=Open a window for the process(100;100;300;200;8;"Ledger")
+Hide a window(w)
+hidden:=Window at the front
+Show a window(w)
+shown:=Window at the front
+Write in the message window("Ledger"))m"},
+                   {"Clear", "Clear a window(w)"},
+                   {"Redraw", "Redraw a window(w)"},
+                   {"Zoom", "Maximise a window(w)"},
+                   {"Restore", "Restore a window(w)"},
+                   {"Point", "under:=Window under a point(150;150;part)\n"
+                             "none:=Window under a point(-5000;-5000;nowhere)"}});
+  ASSERT_TRUE(Run("Open"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  Window* window = FindById<Window>(int32_t(Real("w")));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(Real("hidden"), 0);
+  EXPECT_EQ(Real("shown"), Real("w"));
+  EXPECT_TRUE(window->visible);
+  {
+    const ScopedPort port(window);
+    TbxPaintRect(Rect{10, 10, 20, 20});
+  }
+  const Rect painted{10, 10, 20, 20};
+  ASSERT_EQ(CountPixels(window->portBits, painted, kBlackPixel), 100);
+  ASSERT_NE(MessageCursorOf(window).column, 0);
+  ASSERT_TRUE(Run("Clear"));
+  EXPECT_EQ(CountPixels(window->portBits, painted, kWhitePixel), 100);
+  EXPECT_EQ(MessageCursorOf(window).column, 0);
+  EXPECT_EQ(MessageCursorOf(window).line, 0);
+
+  window->updateRgn = Region();
+  ASSERT_TRUE(Run("Redraw"));
+  EXPECT_EQ(window->updateRgn.Bounds(), window->portRect);
+
+  const Rect restored = window->ContentRect();
+  ASSERT_TRUE(Run("Zoom"));
+  EXPECT_TRUE(IsWindowMaximized(window));
+  EXPECT_GT(window->ContentRect().Width(), restored.Width());
+  ASSERT_TRUE(Run("Restore"));
+  EXPECT_FALSE(IsWindowMaximized(window));
+  EXPECT_EQ(window->ContentRect(), restored);
+
+  ASSERT_TRUE(Run("Point"));
+  EXPECT_EQ(Real("under"), Real("w"));
+  EXPECT_EQ(Real("part"), int(WindowPart::kContent));
+  EXPECT_EQ(Real("none"), 0);
+  EXPECT_EQ(Real("nowhere"), 0);
+}
+
+// The screen as the methods see it, and the two clocks.
+PROCESS_TEST(WindowRoutines, TheScreenAndTheClocks) {
+  OpenWithMethods({{"Screen", R"m(screens:=Count of screens
+Bounds of the main screen(l;t;r;b)
+Depth of the main screen(depth;colour)
+menuBar:=Height of the menu bar
+menuScreen:=Screen of the menu bar)m"},
+                   {"Clocks", "ticks:=Ticks since the start\nms:=Milliseconds since the start"}});
+  ASSERT_TRUE(Run("Screen"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  const Rect screen = GetScreenRect();
+  EXPECT_EQ(Real("screens"), 1);
+  EXPECT_EQ((Rect{int16_t(Real("t")), int16_t(Real("l")), int16_t(Real("b")), int16_t(Real("r"))}),
+            screen);
+  EXPECT_EQ(Real("depth"), 32);
+  EXPECT_EQ(Real("colour"), 1);
+  EXPECT_EQ(Real("menuBar"), GetMenuBarHeight());
+  EXPECT_EQ(Real("menuScreen"), 1);
+  ASSERT_TRUE(Run("Clocks"));
+  const double ticks = Real("ticks");
+  const double ms = Real("ms");
+  AdvanceVirtualClock(1500);
+  ASSERT_TRUE(Run("Clocks"));
+  EXPECT_NEAR(Real("ms") - ms, 1500, 2);
+  EXPECT_NEAR(Real("ticks") - ticks, 90, 1);  // sixty a second
 }
 
 }  // namespace
