@@ -161,5 +161,60 @@ plain:=5)"}});
   EXPECT_TRUE(Variable("plain") == TypedValue::Real(5));
 }
 
+// Items inserted before another, properties and styles written and read back, and a copy that
+// the original's changes leave alone.
+PROCESS_TEST(ListRoutines, InsertCopyAndPropertiesOfItemsAndStyles) {
+  OpenWithMethods({{"Build", R"(top:=Make an empty list
+sub:=Make an empty list
+Add an item to a list(sub;"inner";9)
+Add an item to a list(top;"first";1)
+Add an item to a list(top;"third";3)
+Insert an item in a list(top;3;"second";2;sub;The value true)
+Insert an item in a list(top;99;"nowhere";4)
+copy:=Duplicate a list(top)
+Change an item of a list(top;1;"changed";1)
+Item at a row of a list(copy;1;cFirst;cText;cSub;cOpen)
+Item at a row of a list(top;2;second;sText;sSub;sOpen)
+rows:=Count of rows in a list(top)
+Set properties of a list item(top;2;The value false;3;1200)
+Properties of a list item(top;2;editable;style;icon)
+Properties of a list item(top;1;firstEditable)
+Set the style of a list(top;3)
+Style of a list(top;third;thirdIcon;thirdHeight)
+Set the style of a list(top;1;501;22)
+Style of a list(top;first;firstIcon;firstHeight)
+Set the style of a list(top;2)
+Style of a list(top;plain;plainIcon)
+none:=Duplicate a list(0))"},
+                   {"Mark", "Mark a list as changed(top)"}});
+  ASSERT_TRUE(Run("Build"));
+  EXPECT_EQ(Real("rows"), 4) << "first, second, inner, third; nothing before a missing item";
+  EXPECT_EQ(Real("second"), 2);
+  EXPECT_EQ(Text("sText"), "second");
+  EXPECT_EQ(Real("sSub"), Real("sub"));
+  EXPECT_TRUE(Variable("sOpen").AsBoolean());
+  EXPECT_EQ(Real("cFirst"), 1);
+  EXPECT_EQ(Text("cText"), "first") << "the copy is deep";
+  EXPECT_NE(Real("copy"), Real("top"));
+  EXPECT_FALSE(Variable("editable").AsBoolean());
+  EXPECT_EQ(Real("style"), 3);
+  EXPECT_EQ(Real("icon"), 1200);
+  EXPECT_TRUE(Variable("firstEditable").AsBoolean());
+  EXPECT_EQ(Real("third"), 3);
+  EXPECT_EQ(Real("thirdIcon"), 140);  // the node icon of icon styles
+  EXPECT_EQ(Real("first"), 1);
+  EXPECT_EQ(Real("firstIcon"), 501);
+  EXPECT_EQ(Real("firstHeight"), 22);
+  EXPECT_EQ(Real("plain"), 2);
+  EXPECT_EQ(Real("plainIcon"), 138);
+  EXPECT_EQ(Real("none"), 0);
+  EXPECT_EQ(LanguageError(), Error(68));
+  ListObject* list = FindList(int32_t(Real("top")));
+  ASSERT_NE(list, nullptr);
+  list->dirty = false;
+  ASSERT_TRUE(Run("Mark"));
+  EXPECT_TRUE(list->dirty);
+}
+
 }  // namespace
 }  // namespace zq
