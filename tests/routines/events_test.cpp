@@ -1,5 +1,8 @@
 #include "language/interpreter/language_processes.h"
 #include "language/values/variables.h"
+#include "platform/ui/cursors.h"
+#include "platform/ui/events.h"
+#include "routines/form_host.h"
 #include "shell/process/events.h"
 #include "support/engine/language_host.h"
 
@@ -97,6 +100,68 @@ still:=Interface look in use)m"}});
   ASSERT_TRUE(Run("Look"));
   EXPECT_EQ(Real("two"), 2);
   EXPECT_EQ(Real("still"), 2);
+}
+
+// The keys that the user holds and where the mouse is, as the methods read them; the cursor that
+// a method sets; the events that it sends itself; and the fonts by name and number.
+using HeldEventRoutines = FormRoutineTest;
+
+PROCESS_TEST(HeldEventRoutines, KeysMouseCursorEventsAndFonts) {
+  OpenWithMethods({{"Read", R"m(shift:=Is the shift key down
+control:=Is the control key down
+option:=Is the option key down
+command:=Is the command key down
+caps:=Is caps lock on
+State of the mouse(x;y;buttons;*))m"},
+                   {"Cursor", "w:=Open a window for the process(100;100;300;200;8;\"Front\")\n"
+                              "Set the mouse pointer shape(355)"},
+                   {"Arrow", "Set the mouse pointer shape"},
+                   {"Send", "Send a click event(10;20;*)\nSend an event(3;66;0;5;6;512)"},
+});
+  script.HoldKeys(kShiftKey | kCapsLockKey | kCommandKey).MoveMouse({300, 200}).WaitTicks(2);
+  script.Run();
+  ASSERT_TRUE(Run("Read"));
+  EXPECT_TRUE(Variable("shift").AsBoolean());
+  EXPECT_FALSE(Variable("control").AsBoolean());
+  EXPECT_FALSE(Variable("option").AsBoolean());
+  EXPECT_TRUE(Variable("command").AsBoolean());
+  EXPECT_TRUE(Variable("caps").AsBoolean());
+  EXPECT_EQ(Real("x"), 300);
+  EXPECT_EQ(Real("y"), 200);
+  EXPECT_EQ(Real("buttons"), 0);
+  script.HoldKeys(kOptionKey).WaitTicks(2);
+  script.Run();
+  ASSERT_TRUE(Run("Read"));
+  EXPECT_FALSE(Variable("shift").AsBoolean());
+  EXPECT_TRUE(Variable("option").AsBoolean());
+  EXPECT_FALSE(Variable("caps").AsBoolean());
+
+  ASSERT_TRUE(Run("Cursor"));
+  EXPECT_EQ(script.Desktop().cursor, *TbxGetCursor(355));
+  ASSERT_TRUE(Run("Arrow"));
+  EXPECT_EQ(script.Desktop().cursor, kArrowCursor);
+
+  ASSERT_TRUE(Run("Send"));
+  std::vector<EventRecord> sent;
+  for (EventRecord event; GetNextEventKeepingIdle(kMouseDownMask | kKeyMask, event);) {
+    sent.push_back(event);
+  }
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].what, kMouseDown);
+  EXPECT_EQ(sent[0].where, (Point{10, 20}));
+  EXPECT_EQ(sent[1].what, kKeyDown);
+  EXPECT_EQ(sent[1].message, 66u);
+  EXPECT_EQ(sent[1].where, (Point{5, 6}));
+  EXPECT_EQ(sent[1].modifiers, kShiftKey);
+
+  RunText(
+      "Names of the fonts(fonts)\nfirst:=fonts{1}\nfontNumber:=Number of a font(first)\n"
+      "fontName:=Name of a font(fontNumber)\nunknown:=Name of a font(-77)\n"
+      "root:=Square root of a number(16)");
+  EXPECT_FALSE(Text("first").empty());
+  EXPECT_EQ(Text("fontName"), Text("first"));
+  EXPECT_EQ(Text("unknown"), "");
+  EXPECT_EQ(Real("root"), 4);
 }
 
 }  // namespace

@@ -204,5 +204,66 @@ PROCESS_TEST(Users, NameTheUsersIntoTheArraysGiven) {
   EXPECT_TRUE(Variable("numbers").Is(ValueKind::kLongintArray));
 }
 
+// A user put in a group is listed among its members, and out of it when given no groups; a
+// deleted user stays deleted when the database opens again.
+PROCESS_TEST(Users, GroupsReadAndAUserDeleted) {
+  for (int open = 0; open < 5; ++open) questions.logins.push_back({"Designer", "secret"});
+  OpenWithMethods({}, ItemsTable(), {.password = "secret"});
+  LoadRoutineSyntax();
+  gCurrentUserId = kDesignerUser;
+  RunText(
+      "me:=Name of the person signed in\ng:=Set properties of a group(-1; \"Clerks\"; 1)\n"
+      "u:=Set properties of a user(-1; \"Clerk\"; \"\"; \"pw\"; 0)");
+  EXPECT_EQ(Text("me"), "Designer");
+  const int32_t group = int32_t(Real("g"));
+  const int32_t clerk = int32_t(Real("u"));
+  SetVariableInProcess("inGroups", LongArray({group}));
+  RunText(
+      "u:=Set properties of a user(u; \"Clerk\"; \"\"; \"*\"; 0; !01/02/2003!; inGroups)\n"
+      "Properties of a group(g; gName; gOwner; gMembers)\nNames of the groups(names; numbers)");
+  EXPECT_EQ(Text("gName"), "Clerks");
+  EXPECT_EQ(Real("gOwner"), kDesignerUser);
+  EXPECT_TRUE(Variable("gMembers") == LongArray({clerk}));
+  const TypedValue names = Variable("names");
+  const TypedValue numbers = Variable("numbers");
+  ASSERT_GE(names.AsArray()->Count(), 1);
+  const int32_t last = names.AsArray()->Count();
+  EXPECT_EQ(names.AsArray()->TextAt(last), "Clerks");
+  EXPECT_EQ(numbers.AsArray()->Get(last).AsLong(), group);
+
+  SetVariableInProcess("none", LongArray({}));
+  RunText(
+      "u:=Set properties of a user(u; \"Clerk\"; \"\"; \"*\"; 0; !01/02/2003!; none)\n"
+      "Properties of a group(g; gName; gOwner; gMembers)");
+  EXPECT_EQ(Variable("gMembers").AsArray()->Count(), 0);
+
+  RunText("before:=Is a user deleted(u)\nDelete a user(u)\nafter:=Is a user deleted(u)");
+  EXPECT_FALSE(Variable("before").AsBoolean());
+  EXPECT_TRUE(Variable("after").AsBoolean());
+  Reopen();
+  LoadRoutineSyntax();
+  gCurrentUserId = kDesignerUser;
+  SetVariableInProcess("u", TypedValue::Longint(clerk));
+  RunText("stored:=Is a user deleted(u)\nnoGroup:=Is a user deleted(15099)");
+  EXPECT_TRUE(Variable("stored").AsBoolean());
+  EXPECT_TRUE(Variable("noGroup").AsBoolean());
+
+  // The built-in users cannot be deleted, nor an unknown one; an unknown group reads empty.
+  const struct {
+    const char* line;
+    Error error;
+  } refused[] = {{"Delete a user(1)", Error(-9937)},
+                 {"Delete a user(999)", Error(-9979)},
+                 {"Properties of a group(15099; gName; gOwner; gMembers)", Error(-9979)}};
+  for (const auto& c : refused) {
+    user.errors.clear();
+    IgnoreError(RunForError(c.line));
+    EXPECT_EQ(user.ErrorCodes(), std::vector<Error>{c.error}) << c.line;
+  }
+  EXPECT_EQ(Text("gName"), "");
+  EXPECT_EQ(Real("gOwner"), 0);
+  ExpectVerifiesClean();
+}
+
 }  // namespace
 }  // namespace zq
