@@ -84,7 +84,7 @@ bool WritePostScriptPeer(const std::filesystem::path& file, const FormObjectList
   const int paperHeight = record.paper.Height();
   const Point corner = -record.paper.TopLeft();
   out << "%!PS-Adobe-3.0\n%%Pages: " << pages << "\n%%EndComments\n"
-      << "/F { /Helvetica findfont exch scalefont setfont } def\n";
+      << "/F { /LiberationSans findfont exch scalefont setfont } def\n";
   for (int page = 1; page <= pages; ++page) {
     out << "%%Page: " << page << " " << page << "\n<< /PageSize [" << record.paper.Width() << " "
         << paperHeight << "] >> setpagedevice\n0.5 setlinewidth\n";

@@ -206,7 +206,10 @@ class VectorPainter : public DrawProcs {
       return NoteRasterPart(reach);
     }
     ApplyClip();
-    if (inks.clear.IsColour() && !box.IsEmpty()) {
+    const bool paperBox = inks.clear.IsColour() && !box.IsEmpty() &&
+                          !IsWhiteOnPaper(inks.clear.colour == kWhitePixel, box);
+    if (inks.set.IsColour() || paperBox) NoteInk(reach);
+    if (paperBox) {
       SetColour(cr_, inks.clear.colour);
       cairo_new_path(cr_);
       AddRect(cr_, box);
@@ -312,6 +315,7 @@ class VectorPainter : public DrawProcs {
         !FillImage(image.get(), source, from, Transfer(mode, port_.colours, source.depth))) {
       return NoteRasterPart(area.Bounds());
     }
+    NoteInk(area.Bounds());
     ApplyClip();
     cairo_save(cr_);
     cairo_new_path(cr_);
@@ -337,6 +341,12 @@ class VectorPainter : public DrawProcs {
   bool IsVisible() const {
     return port_.penVisibility >= 0 && port_.clipRgn.Intersects(page_);
   }
+
+  // Paper is white: white where nothing has been drawn yet changes nothing, and is left out.
+  bool IsWhiteOnPaper(bool white, const Rect& reach) const {
+    return white && !reach.Intersects(inked_);
+  }
+  void NoteInk(const Rect& reach) { inked_ = inked_.Union(reach); }
 
   void NoteRasterPart(const Rect& reach) {
     rasterParts_ = rasterParts_.Union(
@@ -371,6 +381,7 @@ class VectorPainter : public DrawProcs {
   // A pattern of one colour is that colour; another becomes an 8 by 8 image repeated from the
   // page's corner, as patterns are anchored on the screen.
   Source SetPatternSource(const Pattern& pattern, TransferMode mode) {
+    solidWhite_ = false;
     const BitInks inks{Transfer(mode, port_.colours)};
     if (!inks.AreVector()) return Source::kRaster;
     const bool allSet = std::ranges::all_of(pattern, [](uint8_t row) { return row == 0xFF; });
@@ -379,6 +390,7 @@ class VectorPainter : public DrawProcs {
       const Ink& ink = allSet ? inks.set : inks.clear;
       if (!ink.IsColour()) return Source::kNothing;
       SetColour(cr_, ink.colour);
+      solidWhite_ = ink.colour == kWhitePixel;
       return Source::kSet;
     }
     if (!inks.set.IsColour() && !inks.clear.IsColour()) return Source::kNothing;
@@ -420,7 +432,8 @@ class VectorPainter : public DrawProcs {
     if (!IsVisible()) return;
     const Source source = SetSource(verb);
     if (source == Source::kRaster) return NoteRasterPart(reach);
-    if (source == Source::kNothing) return;
+    if (source == Source::kNothing || IsWhiteOnPaper(solidWhite_, reach)) return;
+    NoteInk(reach);
     ApplyClip();
     cairo_save(cr_);
     cairo_new_path(cr_);
@@ -432,20 +445,28 @@ class VectorPainter : public DrawProcs {
     cairo_restore(cr_);
   }
 
+  // Each glyph goes where the screen puts it, within half a point: a run of glyphs that the
+  // font's own advances keep that close is written as plain text, without a shift for each.
   void ShowGlyphs(std::string_view text, const std::vector<int>& offsets, Point pen,
                   cairo_font_face_t* face, const Strike& strike) {
+    FT_Face typeface = strike.FreeTypeFace();
+    const double emH = strike.EmPixels().h;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
     std::string utf8;
+    double next = pen.h;  // where the font's advances put the next glyph
     for (size_t i = 0; i < text.size(); ++i) {
       const auto character = uint8_t(text[i]);
       if (IsControl(character)) continue;
       const char32_t code = MacRomanToUnicode(character);
       const size_t before = utf8.size();
       AppendUtf8(utf8, code);
-      glyphs.push_back({FT_Get_Char_Index(strike.FreeTypeFace(), code),
-                        double(pen.h + offsets[i]), double(pen.v)});
+      const FT_UInt index = FT_Get_Char_Index(typeface, code);
+      const double screen = pen.h + offsets[i];
+      const double h = std::abs(next - screen) <= 0.5 ? next : screen;
+      glyphs.push_back({index, h, double(pen.v)});
       clusters.push_back({int(utf8.size() - before), 1});
+      next = h + NaturalAdvance(typeface, index) * emH;
     }
     if (glyphs.empty()) return;
     cairo_set_font_face(cr_, face);
@@ -454,6 +475,17 @@ class VectorPainter : public DrawProcs {
     cairo_set_font_matrix(cr_, &size);
     cairo_show_text_glyphs(cr_, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()),
                            clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t{});
+  }
+
+  // In ems, as the font's own table gives it.
+  static double NaturalAdvance(FT_Face face, FT_UInt glyph) {
+    static std::map<std::pair<FT_Face, FT_UInt>, double> advances;
+    const auto [entry, isNew] = advances.try_emplace({face, glyph}, 0.0);
+    if (isNew && face->units_per_EM > 0 &&
+        FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0) {
+      entry->second = double(face->glyph->advance.x) / face->units_per_EM;
+    }
+    return entry->second;
   }
 
   // The image's pixels as the mode leaves them; false when one depends on the page beneath.
@@ -482,6 +514,8 @@ class VectorPainter : public DrawProcs {
   Rect page_;
   std::optional<Region> clip_;  // the port's clip that the context has
   Region rasterParts_;
+  Rect inked_;               // round all that has been drawn on the page so far
+  bool solidWhite_ = false;  // the source that was set last is plain white
 };
 
 // The parts of the page that had drawing without a vector form, drawn alone from the whole page
