@@ -104,8 +104,8 @@ bool WritePostScriptPeer(const std::filesystem::path& file, const FormObjectList
         text = object->AsVariable()->text.View();
       }
       if (text.empty()) continue;
-      out << size << " F " << left + 2 << " " << bottom + 4 << " moveto "
-          << PostScriptString(text) << " show\n";
+      out << size << " F " << left + 2 << " " << bottom + 4 << " moveto " << PostScriptString(text)
+          << " show\n";
     }
     out << "showpage\n";
   }

@@ -43,8 +43,8 @@ bool IsLandscape(const Rect& paper) { return paper.Width() > paper.Height(); }
 Rect PaperOf(const PrintRecord& record) {
   const Rect& page = record.info.page;
   const Rect& paper = record.paper;
-  const bool fits = paper.Contains(page) && paper.Width() <= kLargestPaper &&
-                    paper.Height() <= kLargestPaper;
+  const bool fits =
+      paper.Contains(page) && paper.Width() <= kLargestPaper && paper.Height() <= kLargestPaper;
   return fits ? paper : page;
 }
 
@@ -62,9 +62,9 @@ struct PrintJobState {
   PrintRecord* record = nullptr;  // of the open document
   std::unique_ptr<GWorld> port;
   PicHandle picture;
-  int pageNumber = 0;          // through the job
-  std::vector<Bytes> spooled;  // closed pages that wait for TbxPrPicFile
-  std::vector<Bytes> printed;  // every page that was printed
+  int pageNumber = 0;              // through the job
+  std::vector<Bytes> spooled;      // closed pages that wait for TbxPrPicFile
+  std::vector<Bytes> printed;      // every page that was printed
   std::vector<size_t> spoolFiles;  // the pages of each spool file printed
   Surface pdf;
   std::filesystem::path partFile;  // written, then renamed or queued when the job is complete
@@ -106,8 +106,8 @@ std::filesystem::path PartFileFor(const PrintDestination& destination) {
 // The desktop's character set, on one line.
 std::string TitleText(std::string_view title) {
   std::string line(title);
-  std::replace_if(line.begin(), line.end(), [](char c) { return uint8_t(c) < ' ' || c == 0x7F; },
-                  ' ');
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return uint8_t(c) < ' ' || c == 0x7F; }, ' ');
   return TbxTranslateText(line);
 }
 

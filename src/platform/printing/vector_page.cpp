@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <cmath>
@@ -169,7 +170,7 @@ void AppendUtf8(std::string& out, char32_t code) {
   }
 }
 
-// One cairo face for each FreeType face, which lasts as long as the program too.
+// One cairo face for each FreeType face of its own, which lasts as long as the program too.
 cairo_font_face_t* CairoFaceFor(FT_Face face) {
   static std::map<FT_Face, cairo_font_face_t*> faces;
   if (!face) return nullptr;
@@ -200,7 +201,9 @@ class VectorPainter : public DrawProcs {
     const Rect box{pen.v - info.ascent, pen.h, pen.v + info.descent, pen.h + offsets.back()};
     const Rect reach = box.Inset(-info.widMax / 2, -info.descent);
     const BitInks inks{Transfer(state.mode, port_.colours)};
-    cairo_font_face_t* face = CairoFaceFor(strike->FreeTypeFace());
+    FT_Face typeface = LoadTypefaceOfItsOwn(TypefaceOfFont(state.font), state.face & kFaceBold,
+                                            state.face & kFaceItalic);
+    cairo_font_face_t* face = CairoFaceFor(typeface);
     const bool drawnFace = !(state.face & (kFaceOutline | kFaceShadow));
     if (!inks.AreVector() || !face || !drawnFace || std::ranges::any_of(text, IsMark)) {
       return NoteRasterPart(reach);
@@ -217,7 +220,7 @@ class VectorPainter : public DrawProcs {
     }
     if (!inks.set.IsColour()) return;
     SetColour(cr_, inks.set.colour);
-    ShowGlyphs(text, offsets, pen, face, *strike);
+    ShowGlyphs(text, offsets, pen, typeface, face, strike->EmPixels());
     if (state.face & kFaceUnderline) {
       cairo_new_path(cr_);
       AddRect(cr_, {pen.v + 1, box.left, pen.v + 1 + std::max(1, info.descent / 3), box.right});
@@ -268,7 +271,8 @@ class VectorPainter : public DrawProcs {
           AddWedge(cr_, rect, startAngle, arcAngle, kWedgeReach);
           cairo_clip(cr_);
         },
-        CAIRO_FILL_RULE_EVEN_ODD, [&] {
+        CAIRO_FILL_RULE_EVEN_ODD,
+        [&] {
           AddOval(cr_, rect);
           AddOval(cr_, rect.Inset(pen.h, pen.v));
         });
@@ -338,9 +342,7 @@ class VectorPainter : public DrawProcs {
 
  private:
   // While the pen is hidden, or the clip is empty, nothing is drawn.
-  bool IsVisible() const {
-    return port_.penVisibility >= 0 && port_.clipRgn.Intersects(page_);
-  }
+  bool IsVisible() const { return port_.penVisibility >= 0 && port_.clipRgn.Intersects(page_); }
 
   // Paper is white: white where nothing has been drawn yet changes nothing, and is left out.
   bool IsWhiteOnPaper(bool white, const Rect& reach) const {
@@ -349,8 +351,7 @@ class VectorPainter : public DrawProcs {
   void NoteInk(const Rect& reach) { inked_ = inked_.Union(reach); }
 
   void NoteRasterPart(const Rect& reach) {
-    rasterParts_ = rasterParts_.Union(
-        port_.clipRgn.Intersection(reach.Intersection(page_)));
+    rasterParts_ = rasterParts_.Union(port_.clipRgn.Intersection(reach.Intersection(page_)));
   }
 
   void ApplyClip() {
@@ -423,7 +424,8 @@ class VectorPainter : public DrawProcs {
   template <class AddPath>
   void Draw(DrawVerb verb, const Rect& reach, AddPath addPath,
             cairo_fill_rule_t rule = CAIRO_FILL_RULE_WINDING) {
-    Draw(verb, reach, [] {}, rule, addPath);
+    Draw(
+        verb, reach, [] {}, rule, addPath);
   }
 
   template <class ClipFirst, class AddPath>
@@ -448,9 +450,8 @@ class VectorPainter : public DrawProcs {
   // Each glyph goes where the screen puts it, within half a point: a run of glyphs that the
   // font's own advances keep that close is written as plain text, without a shift for each.
   void ShowGlyphs(std::string_view text, const std::vector<int>& offsets, Point pen,
-                  cairo_font_face_t* face, const Strike& strike) {
-    FT_Face typeface = strike.FreeTypeFace();
-    const double emH = strike.EmPixels().h;
+                  FT_Face typeface, cairo_font_face_t* face, Point em) {
+    const double emH = em.h;
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
     std::string utf8;
@@ -471,7 +472,7 @@ class VectorPainter : public DrawProcs {
     if (glyphs.empty()) return;
     cairo_set_font_face(cr_, face);
     cairo_matrix_t size;
-    cairo_matrix_init_scale(&size, strike.EmPixels().h, strike.EmPixels().v);
+    cairo_matrix_init_scale(&size, em.h, em.v);
     cairo_set_font_matrix(cr_, &size);
     cairo_show_text_glyphs(cr_, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()),
                            clusters.data(), int(clusters.size()), cairo_text_cluster_flags_t{});
@@ -481,10 +482,10 @@ class VectorPainter : public DrawProcs {
   static double NaturalAdvance(FT_Face face, FT_UInt glyph) {
     static std::map<std::pair<FT_Face, FT_UInt>, double> advances;
     const auto [entry, isNew] = advances.try_emplace({face, glyph}, 0.0);
+    FT_Fixed advance = 0;
     if (isNew && face->units_per_EM > 0 &&
-        FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0) {
-      entry->second = double(face->glyph->advance.x) / face->units_per_EM;
-    }
+        FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance) == 0)
+      entry->second = double(advance) / face->units_per_EM;
     return entry->second;
   }
 

@@ -61,9 +61,8 @@ struct PageImage {
     ForEachPoint(screen.bounds, [&](Point point) {
       const int printed = Grey(point.h + corner.h, point.v + corner.v);
       bool agrees = false;
-      ForEachPoint(Rect{-1, -1, 2, 2}.Moved(point).Intersection(screen.bounds), [&](Point near) {
-        agrees |= std::abs(printed - shownGrey(near)) <= 96;
-      });
+      ForEachPoint(Rect{-1, -1, 2, 2}.Moved(point).Intersection(screen.bounds),
+                   [&](Point near) { agrees |= std::abs(printed - shownGrey(near)) <= 96; });
       differences += !agrees;
     });
     return differences;
@@ -397,8 +396,8 @@ TEST_F(PrintDriverTest, PagesAreOnThePaperOfThePageSetup) {
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].width, test.width);
     EXPECT_EQ(pages[0].height, test.height);
-    for (const Point corner : {Point{kMargin, kMargin}, Point{test.width - kMargin - 10,
-                                                              test.height - kMargin - 10}}) {
+    for (const Point corner :
+         {Point{kMargin, kMargin}, Point{test.width - kMargin - 10, test.height - kMargin - 10}}) {
       EXPECT_TRUE(pages[0].IsDark(corner.h + 1, corner.v + 1));
       EXPECT_TRUE(pages[0].IsDark(corner.h + 8, corner.v + 8));
       EXPECT_FALSE(pages[0].IsDark(corner.h - 2, corner.v - 2));
@@ -421,8 +420,8 @@ TEST_F(PrintDriverTest, AJobForAQueueGoesToLpUnderItsName) {
   {
     std::ofstream lp(bin / "lp");
     lp << "#!/bin/sh\n"
-       << "for argument in \"$@\"; do printf '%s\\n' \"$argument\" >> '" << (folder / "arguments").string()
-       << "'; done\n"
+       << "for argument in \"$@\"; do printf '%s\\n' \"$argument\" >> '"
+       << (folder / "arguments").string() << "'; done\n"
        << "for argument in \"$@\"; do last=$argument; done\n"
        << "cp \"$last\" '" << (folder / "queued.pdf").string() << "'\n";
   }

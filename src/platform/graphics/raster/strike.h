@@ -16,6 +16,9 @@ enum class Typeface : uint8_t { kSans, kSerif, kMonospace };
 Typeface TypefaceOfFont(int16_t font);
 // Null when the machine has no usable font at all. A face lasts as long as the program.
 FT_FaceRec_* LoadTypeface(Typeface typeface, bool bold, bool italic);
+// The same font in a face apart from the screen's, for a user that keeps its own state in it (the
+// PDF pages' text): the screen sets its faces' sizes as it pleases.
+FT_FaceRec_* LoadTypefaceOfItsOwn(Typeface typeface, bool bold, bool italic);
 // Begins reading the machine's font configuration on a thread of its own, which takes a few
 // milliseconds, so that the first text drawn after other work need not wait for it. Only the
 // first call counts, and none once text has been drawn.
@@ -46,9 +49,8 @@ class Strike {
   Strike(const FontSpec& spec, Point pixelSize);
 
   const FontInfo& Info() const { return info_; }
-  // The em, in pixels, and the face that draws it: what a page in points asks of a printer.
+  // The em, in pixels: what a page in points asks of a printer.
   Point EmPixels() const { return pixelSize_; }
-  FT_FaceRec_* FreeTypeFace() const { return typeface_; }
   int Advance(char character);
   const Glyph& GlyphOf(char character, bool smooth);
 

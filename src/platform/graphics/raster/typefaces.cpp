@@ -150,6 +150,14 @@ FT_Face LoadTypeface(Typeface typeface, bool bold, bool italic) {
   return *face;
 }
 
+FT_Face LoadTypefaceOfItsOwn(Typeface typeface, bool bold, bool italic) {
+  static std::optional<FT_Face> faces[kFamilies.size()][2][2];
+  const auto family = static_cast<size_t>(typeface);
+  std::optional<FT_Face>& face = faces[family][bold][italic];
+  if (!face) face = OpenFace(MatchFont(kFamilies[family].name, bold, italic));
+  return *face;
+}
+
 int16_t TbxGetFNum(std::string_view name) {
   const std::string family = TbxTranslateText(name);
   if (family.empty()) return kSystemFont;
