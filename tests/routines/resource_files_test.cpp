@@ -133,5 +133,35 @@ PROCESS_TEST(ResourceFileRoutines, AColourIconBecomesAPicture) {
   EXPECT_EQ(canvas.At(5, 5), Pixel(0xFFFFFF));
 }
 
+// A BLOB goes into a resource of any type and comes back the same from the file opened again,
+// with the attributes that a method gave the resource.
+PROCESS_TEST(ResourceFileRoutines, ABlobAndAttributesSurviveReopening) {
+  const Bytes data = test::Hex("00 01 02 ff fe 80 7f 00");
+  SetVariableInProcess("blob", TypedValue::Blob(data));
+  RunText("file:=Make a new resource file(" + At("blobs.res") +
+          ")\n"
+          "Copy a BLOB into a resource(\"DATA\";128;blob;file)\nstored:=OK\n"
+          "Set attributes of a resource(\"DATA\";128;36;file)\nset:=OK\n"
+          "Set attributes of a resource(\"DATA\";129;36;file)\nsetMissing:=OK\n"
+          "Close a resource file(file)");
+  EXPECT_EQ(Real("stored"), 1);
+  EXPECT_EQ(Real("set"), 1);
+  EXPECT_EQ(Real("setMissing"), 0);
+  RunText("again:=Open a resource file(" + At("blobs.res") +
+          ")\n"
+          "Copy a resource into a BLOB(\"DATA\";128;back;again)\nread:=OK\n"
+          "attributes:=Attributes of a resource(\"DATA\";128;again)\n"
+          "none:=Attributes of a resource(\"DATA\";129;again)\nnoneOK:=OK\n"
+          "Copy a resource into a BLOB(\"DATA\";129;back;again)\nmissing:=OK\n"
+          "Close a resource file(again)");
+  EXPECT_EQ(Real("read"), 1);
+  EXPECT_TRUE(Variable("back") == TypedValue::Blob(data));
+  EXPECT_EQ(Real("attributes"), 36);
+  EXPECT_EQ(Real("none"), 0);
+  EXPECT_EQ(Real("noneOK"), 0);
+  EXPECT_EQ(Real("missing"), 0);
+  EXPECT_TRUE(Variable("back") == TypedValue::Blob(data)) << "a missing resource leaves it";
+}
+
 }  // namespace
 }  // namespace zq
