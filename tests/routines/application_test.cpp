@@ -3,6 +3,7 @@
 #include "platform/ui/windows.h"
 #include "routines/process_windows.h"
 #include "shell/process/process.h"
+#include "shell/process/run_state.h"
 #include "support/engine/language_host.h"
 
 // The process's own windows and methods, OK, and the application menu's first item.
@@ -57,6 +58,14 @@ PROCESS_TEST(ApplicationRoutines, TheAboutItemLosesItsMenuMarks) {
   EXPECT_EQ(TbxGetMenuItemText(menu, 1), "  ");
   TbxDeleteMenu(1);
   TbxDisposeMenu(menu);
+}
+
+// Leaving asks the processes to stop, as every other quit does; the quit itself runs elsewhere.
+PROCESS_TEST(ApplicationRoutines, LeavingTheProgramRequestsTheQuit) {
+  OpenWithMethods({{"Leave", "Leave the program"}});
+  const ScopedValue requested(gQuitRequested, false);
+  ASSERT_TRUE(Run("Leave"));
+  EXPECT_TRUE(gQuitRequested);
 }
 
 }  // namespace

@@ -253,5 +253,33 @@ PROCESS_TEST(RecordLockRoutines, NameTheProcessThatHoldsTheRecord) {
   EXPECT_EQ(Real("p"), -1);  // a new record has no place in the file yet
 }
 
+// A semaphore, by the first 15 characters of its name, goes back only from the process that holds
+// it.
+PROCESS_TEST(ProcessRoutines, OnlyTheHolderGivesBackASemaphore) {
+  OpenWithMethods({{"Take", "x:=Try to take a semaphore(\"ours\")\n"
+                            "y:=Try to take a semaphore(\"a long semaphore name\")"},
+                   {"Give", "Give back a semaphore(\"ours\")\n"
+                            "Give back a semaphore(\"a long semaphoreXYZ\")\n"
+                            "Give back a semaphore(\"shared\")"}});
+  bool held = false;
+  const int worker = CreateProcess(
+      [&held] {
+        gCurrentProcess->startPending = false;
+        held = !TestAndSetSemaphore("shared");
+        for (;;) SleepTicks(1);
+      },
+      {.name = "holder"});
+  ASSERT_GT(worker, 0);
+  ASSERT_TRUE(YieldUntil([&] { return held; }));
+  ASSERT_TRUE(Run("Take"));
+  EXPECT_NE(FindSemaphore("ours"), 0);
+  EXPECT_NE(FindSemaphore("a long semaphore name"), 0);
+  ASSERT_TRUE(Run("Give"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(FindSemaphore("ours"), 0);
+  EXPECT_EQ(FindSemaphore("a long semaphore name"), 0);
+  EXPECT_NE(FindSemaphore("shared"), 0) << "another process holds it";
+}
+
 }  // namespace
 }  // namespace zq
