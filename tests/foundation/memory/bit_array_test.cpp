@@ -52,6 +52,48 @@ TEST(ByteBlocks, TheChecksumCoversOnlyTheLow16BitsOfTheLength) {
   EXPECT_EQ(DecodeNibbles("COOO"), Hex("3f ff"));
 }
 
+TEST(ByteBlocks, ZeroTestsValueClearingAndWordXor) {
+  for (const auto& [bytes, zero] : {std::pair{"", true}, {"00 00 00", true}, {"00 00 01", false}}) {
+    EXPECT_EQ(AreBytesZero(Hex(bytes)), zero) << bytes;
+  }
+  Bytes block = Hex("05 01 05 ff 05");
+  ZeroByteValues(block, 5);
+  EXPECT_EQ(block, Hex("00 01 00 ff 00"));
+
+  // The words are little-endian, as the checksum's; an odd length takes the low byte of the last.
+  block = Hex("00 00 11 ff 0f");
+  XorBlockWithWord(block, 0x1234);
+  EXPECT_EQ(block, Hex("34 12 25 ed 3b"));
+  XorBlockWithWord(block, 0x1234);
+  EXPECT_EQ(block, Hex("00 00 11 ff 0f"));
+}
+
+TEST(ByteBlocks, NibblesKeepTheirNeighbours) {
+  Bytes array = Hex("21 43");
+  for (size_t n = 0; n < 4; ++n) EXPECT_EQ(GetNibble(array, n), n + 1) << n;
+  SetNibble(array, 1, 0x1F);
+  SetNibble(array, 2, 0xA);
+  EXPECT_EQ(array, Hex("f1 4a"));
+}
+
+TEST(ByteBlocks, AdlerSumsStayBelowTheModulus) {
+  struct Case {
+    AdlerSums before;
+    AdlerSums after;
+  };
+  // Each sum loses 65521 only when it goes past it.
+  const Case cases[] = {{{1, 2}, {3, 5}},
+                        {{65000, 1000}, {479, 1479}},
+                        {{65520, 1}, {65521, 1}},
+                        {{0, 0}, {0, 0}}};
+  for (const auto& [before, after] : cases) {
+    AdlerSums sums = before;
+    EXPECT_EQ(AdvanceAdlerSums(sums), after.a << 16 | after.b) << before.a << " " << before.b;
+    EXPECT_EQ(sums.a, after.a);
+    EXPECT_EQ(sums.b, after.b);
+  }
+}
+
 TEST(ExtendedReals, AreStoredMostSignificantByteFirst) {
   const std::pair<double, const char*> cases[] = {
       {1.0, "3fff 8000000000000000"},      {-2.5, "c000 a000000000000000"},
