@@ -146,6 +146,7 @@ NamedSet& InsertSet(NamedSet set) {
 }
 
 void ReplaceSetInList(std::string_view name, NamedSet set) {
+  set.name = FullName(set.name);
   NamedSet* old = FindSet(name);
   (old ? *old : CollectionsFor(name).sets.emplace_back()) = std::move(set);
 }
