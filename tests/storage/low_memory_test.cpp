@@ -1,0 +1,70 @@
+#include <gmock/gmock.h>
+
+#include "foundation/memory/handles.h"
+#include "platform/memory/memory.h"
+#include "shell/settings/memory_settings.h"
+#include "storage/cache/cache_contents.h"
+#include "storage/cache/flush.h"
+#include "support/engine/database_fixture.h"
+#include "support/scoped_fault.h"
+
+namespace zq {
+namespace {
+
+using enum FieldType;
+using testing::ElementsAre;
+
+constexpr int16_t kLowMemoryNote = 900;
+
+class LowMemory : public DatabaseTest {
+ protected:
+  void EnterProcess() {
+    OpenSample({{"Notes",
+                 {SampleField("Key", kLongint, kFieldIndexed), SampleField("Text", kText)},
+                 300,
+                 [](int32_t record, SampleRow row) {
+                   row.Set(1, FieldValue::Longint(record));
+                   row.Set(2, FieldValue::Text(std::string(100, 'a' + record % 26)));
+                 }}});
+    TbxSetLowMemoryHook(LowMemoryHandler);
+  }
+  void LeaveProcess() {
+    TbxSetLowMemoryHook({});
+    DatabaseTest::LeaveProcess();
+  }
+
+  const ScopedValue<bool> purgeAllowed_{gPurgeAllowed, true};
+};
+
+// When the layer cannot allocate, the handler frees the cached records that are written, and only
+// when that is not enough spends the spare block and tells the user; what is still to be written
+// stays.
+PROCESS_TEST(LowMemory, AnAllocationThatFailsFreesTheCacheThenTheSpareBlock) {
+  for (int32_t record = 0; record < 300; ++record) ASSERT_EQ(ValueOf(1, record, 1).number, record);
+  ASSERT_EQ(FlushCache(), kNoErr);
+  ASSERT_EQ(ChangeRecord(1, 7, 2, FieldValue::Text("kept")), kNoErr);
+  const size_t cached = gCache.size;
+  ASSERT_GT(gCache.records.size(), 100u);
+  HoldSpareMemoryBlock();
+  ASSERT_TRUE(HasSpareMemoryBlock());
+
+  {
+    const test::ScopedFault full(
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+    EXPECT_FALSE(TbxNewHandle(64));
+    EXPECT_EQ(TbxMemError(), kErrMemoryFull);
+  }
+  EXPECT_LT(gCache.size, cached / 10);
+  EXPECT_FALSE(HasSpareMemoryBlock());
+  EXPECT_THAT(user.notes, ElementsAre(kLowMemoryNote));
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre());
+
+  EXPECT_EQ(ValueOf(1, 7, 2).bytes, "kept");
+  EXPECT_EQ(ValueOf(1, 250, 2).bytes, std::string(100, 'a' + 250 % 26));
+  ASSERT_EQ(FlushCache(), kNoErr);
+  Reopen();
+  EXPECT_EQ(ValueOf(1, 7, 2).bytes, "kept");
+}
+
+}  // namespace
+}  // namespace zq
