@@ -2,12 +2,19 @@
 
 #include <ctime>
 
+#include "foundation/text/number_format.h"
+#include "foundation/text/truncate_text.h"
 #include "maintenance/texts.h"
+#include "platform/files/paths.h"
 #include "shell/reporting/errors.h"
+#include "storage/open/open_database.h"
 #include "storage/storage_errors.h"
 
 namespace zq {
 namespace {
+
+// Of a name in a verdict, which the main window shows on one line.
+constexpr size_t kLongestNameInVerdict = 40;
 
 std::string TimeOfDay() {
   const std::time_t now = std::time(nullptr);
@@ -41,6 +48,24 @@ std::string IndexesLeftToBuild(Error error) {
   if (!error) return {};
   return GetIndexedString(text::kIndexesNotBuilt).ToString() + DescribeErrorCode(error) +
          GetIndexedString(text::kIndexesBuiltAtOpening).ToString();
+}
+
+void RecordCancel(StringItem operation) {
+  RecordOutcome(operation, GetIndexedString(maintenance_text::kCancelledVerdict).ToString());
+}
+
+std::string CountText(int64_t count, StringItem one, StringItem many) {
+  return FormatCount(count) + GetIndexedString(count == 1 ? one : many).ToString();
+}
+
+std::string PathNotRememberedNote() {
+  const std::string path = PathToText(TbxVolumeFolder(gDataFileVolume) / TextToPath(gDataFileName));
+  const bool remembered = path.size() <= Str255::kCapacity;
+  return remembered ? "" : GetIndexedString(maintenance_text::kPathNotRemembered).ToString();
+}
+
+std::string NameInVerdict(std::string_view name) {
+  return ShortenInMiddle(name, kLongestNameInVerdict);
 }
 
 std::string FirstLineOf(StringItem text) {

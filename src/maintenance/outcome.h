@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,16 @@ void RecordFailure(StringItem operation, Error error, bool nothingChanged = true
 // Follows the verdict of an operation that has done its work, when the indexes that it left to
 // build could not all be built, for `error`; nothing without an error.
 std::string IndexesLeftToBuild(Error error);
+// The user cancelled a question of the operation before it began.
+void RecordCancel(StringItem operation);
+
+// A count as the thermometer writes it, followed by the text for one or for any other number:
+// "1 record was copied into ", "4 500 000 records were copied into ".
+std::string CountText(int64_t count, StringItem one, StringItem many);
+// Said after a verdict when the data file's path is too long for the structure to remember it.
+std::string PathNotRememberedNote();
+// A file's name in a verdict: a long one loses its middle, so that its end still tells it apart.
+std::string NameInVerdict(std::string_view name);
 // The first line of a verdict that an alert gave in full.
 std::string FirstLineOf(StringItem text);
 

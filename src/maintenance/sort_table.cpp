@@ -37,10 +37,15 @@ Error SortTable(int table, SortOrder order) {
   const OperationThermometer operation(GetIndexedString(maintenance_text::kSortTitle));
   if (const Error error = SettleOpenDatabase()) return error;
   if (OperationStopRequested()) return kErrUserCancelled;
+  const int stagesBefore = OperationStagesBegun();
   Error error = SortSelection(table, {.physical = true, .askCriteria = order == SortOrder::kAsk});
+  // The Order By editor was cancelled: the sort never began, so nothing was stopped.
+  if (error == kErrUserCancelled && OperationStagesBegun() == stagesBefore) {
+    return kErrSortCancelled;
+  }
   // An empty order leaves the file exactly as it was, its identity included.
   if (error == kErrNoSortOrder) ShowAlert(GetIndexedString(maintenance_text::kNoSortOrder));
-  if (error != kErrUserCancelled && error != kErrNoSortOrder) {
+  if (error != kErrUserCancelled && error != kErrNoSortOrder && error != kErrSortCancelled) {
     KeepFirstError(error, RenewFileIdentity());
   }
   return error;
@@ -54,15 +59,18 @@ void SortTableCommand() {
   } while (table && RefuseTableWithDeletedRecords(*table));
   if (!table) return;
   const Error error = SortTable(*table, SortOrder::kAsk);
+  if (error == kErrSortCancelled) return RecordCancel(maintenance_text::kSortTitle);
   if (error == kErrUserCancelled) return RecordStop(maintenance_text::kSortTitle);
   if (error == kErrNoSortOrder) return;
   // A sort that fails while it renumbers puts the old numbers back as far as it can.
   if (error) return RecordFailure(maintenance_text::kSortTitle, error, error == kErrFileLocked);
+  const int32_t count = gDataFile->tables[*table].recordCount;
   RecordOutcome(maintenance_text::kSortTitle,
-                std::to_string(gDataFile->tables[*table].recordCount) +
-                    GetIndexedString(maintenance_text::kRecordsOf).ToString() +
+                CountText(count, maintenance_text::kRecordOf, maintenance_text::kRecordsOf) +
                     TableName(*table).ToString() +
-                    GetIndexedString(maintenance_text::kWereSorted).ToString());
+                    GetIndexedString(count == 1 ? maintenance_text::kWasSorted
+                                                : maintenance_text::kWereSorted)
+                        .ToString());
 }
 
 }  // namespace zq

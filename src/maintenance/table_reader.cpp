@@ -24,6 +24,7 @@ TableReader::TableReader(DataFile& file, int table, Wanted wanted, int32_t batch
       table_(table),
       wanted_(wanted),
       count_(file.tables[table].recordCount),
+      live_(file.LiveRecords(table)),
       batchSize_(std::max(batchSize, 1)),
       reader_(file) {}
 
@@ -31,17 +32,16 @@ const StoredRecord* TableReader::Next() {
   if (++number_ >= count_) {
     // The throttled updates may have stopped short of the end, which the stage's last drawing
     // would then show.
-    if (number_ == count_ && count_ > 0) RedrawThermometer(count_ - 1, count_ - 1);
+    if (number_ == count_ && count_ > 0) RedrawThermometer(live_, live_);
     return nullptr;
   }
   if (number_ == batchEnd_) StartBatch();
   // Fetching a batch took the first half of its stretch of the thermometer. The walk that put the
   // batches aside took the first half of the rest of the table, and taking one back the first half
   // of what is left of its stretch.
-  UpdateThermometer(fromSpill_        ? ((number_ + batchEnd_ - 1) / 2 + count_ - 1) / 2
-                    : places_.empty() ? number_
-                                      : (number_ + batchEnd_ - 1) / 2,
-                    count_ - 1);
+  Show(fromSpill_        ? ((number_ + batchEnd_ - 1) / 2 + count_ - 1) / 2
+       : places_.empty() ? number_
+                         : (number_ + batchEnd_ - 1) / 2);
   if (gOperationInterrupted) return nullptr;
 
   fetchedData_.reset();
@@ -153,7 +153,7 @@ void TableReader::FetchBatch() {
   int32_t done = 0;
   // False once the walk is to stop.
   const auto take = [&](BlockAddress address) {
-    UpdateThermometer(batchStart_ + done++ / 2, count_ - 1);
+    Show(batchStart_ + done++ / 2);
     if (gOperationInterrupted || fetched_.size() >= kMostFetchedBytes) return false;
     reader_.ReadHeader(address, fetching_);
     const int64_t slot = int64_t{fetching_.header.record} - batchStart_;
@@ -213,7 +213,7 @@ bool TableReader::SpillRest() {
     const BlockAddress address = AddressOf(number);
     if (pageError_) return false;
     // This takes an eighth of the rest, the walk three more.
-    UpdateThermometer(first + (number - first) / 8, count_ - 1);
+    Show(first + (number - first) / 8);
     if (address < 0 || !file_.Contains(address, 1)) continue;
     places.Add(file_, address);
     expected += places.Term(number, address);
@@ -225,8 +225,7 @@ bool TableReader::SpillRest() {
   uint64_t walked = 0;
   bool whole = true;
   places.ForEach([&](BlockAddress address) {
-    UpdateThermometer(first + static_cast<int32_t>(stretch / 8 + stretch * 3 * done++ / steps),
-                      count_ - 1);
+    Show(first + static_cast<int32_t>(stretch / 8 + stretch * 3 * done++ / steps));
     if (gOperationInterrupted) return whole = false;
     reader_.ReadHeader(address, fetching_);
     const int32_t number = fetching_.header.record;
@@ -263,9 +262,7 @@ bool TableReader::TakeSpilledBatch() {
                                             : places_.size() * RecordHeader::kSize);
   int32_t taken = 0;
   return spilled_->ForEachFrom(batchStart_, [&](int32_t number, int32_t extent, ByteSpan bytes) {
-    UpdateThermometer(
-        (batchStart_ + std::min(taken++, batchEnd_ - batchStart_) / 2 + count_ - 1) / 2,
-        count_ - 1);
+    Show((batchStart_ + std::min(taken++, batchEnd_ - batchStart_) / 2 + count_ - 1) / 2);
     if (gOperationInterrupted || fetched_.size() >= kMostFetchedBytes) return false;
     uint32_t& place = places_[number - batchStart_];
     if (place != kNotFetched) return true;

@@ -5,11 +5,12 @@
 
 #include "maintenance/record_reader.h"
 #include "maintenance/spilled_batches.h"
+#include "shell/reporting/progress.h"
 
 namespace zq {
 
 // Gives the records of a table in the order of their numbers, each with its state, and moves the
-// thermometer that the caller has opened.
+// thermometer that the caller has opened: it counts the live records, of Total().
 //
 // The records of a sorted table lie all over the file. So that they do not cost a read each, they
 // are then fetched in batches, in file order, and handed out from memory. With more than two
@@ -27,6 +28,8 @@ class TableReader {
   const StoredRecord* Next();
   // Of the record that Next gave last.
   int32_t Number() const { return number_; }
+  // What the thermometer counts up to: the records that are not deleted.
+  int32_t Total() const { return live_; }
   Result<ByteSpan> NativeData();
 
  private:
@@ -35,6 +38,8 @@ class TableReader {
   // kNoAddress, with pageError_, when the address page cannot be read.
   BlockAddress AddressOf(int32_t number);
   void Read(int32_t number, BlockAddress address, StoredRecord& record);
+  // That the walk has come so far among the record numbers.
+  void Show(int32_t reached) const { UpdateThermometerInUnits(reached, count_, live_); }
   void StartBatch();
   bool IsBatchScattered();
   void FetchBatch();
@@ -47,6 +52,7 @@ class TableReader {
   const int table_;
   const Wanted wanted_;
   const int32_t count_;
+  const int32_t live_;
   const int32_t batchSize_;
   RecordReader reader_;
 

@@ -68,6 +68,13 @@ inline constexpr StringItem kWereSorted{8012, 14};
 inline constexpr StringItem kLastOperationHeading{8012, 15};
 inline constexpr StringItem kDamagedRecordsRemoved{8012, 16};
 inline constexpr StringItem kRebuildNotOffered{8012, 17};
+inline constexpr StringItem kRecordKeptIn{8012, 18};
+inline constexpr StringItem kRecordCopiedInto{8012, 19};
+inline constexpr StringItem kRecordOf{8012, 20};
+inline constexpr StringItem kWasSorted{8012, 21};
+inline constexpr StringItem kDamagedRecordRemoved{8012, 22};
+inline constexpr StringItem kCancelledVerdict{8012, 23};
+inline constexpr StringItem kPathNotRemembered{8012, 24};
 
 inline constexpr StringItem kRebuildFollows{8010, 2};
 inline constexpr StringItem kCannotGoOnWithoutRebuild{8010, 3};

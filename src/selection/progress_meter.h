@@ -29,9 +29,9 @@ class ProgressMeter : Pinned {
   ProgressMeter(std::string_view title, Unit unit, int64_t expectedSteps,
                 ThermometerKind kind = ThermometerKind::kForeground,
                 std::function<bool()> shouldStop = WasInterrupted)
-      : thermometer_(title, kind, unit.name),
-        total_(static_cast<int32_t>(std::min<int64_t>(expectedSteps, kMostSteps))),
+      : total_(static_cast<int32_t>(std::min<int64_t>(expectedSteps, kMostSteps))),
         units_(unit.name.empty() ? 0 : total_ / std::max(unit.steps, 1)),
+        thermometer_(title, kind, unit.name, units_ ? units_ : total_),
         shouldStop_(std::move(shouldStop)) {
     // Within an operation, a stop pressed between two of its stages still counts.
     if (!InOperation()) gOperationInterrupted = false;
@@ -55,6 +55,13 @@ class ProgressMeter : Pinned {
     }
   }
   bool Stopped() const { return stopped_; }
+  // The work is done: the thermometer shows its end, which the steps, being a guess, may not reach.
+  void Done() const {
+    const ProcessRecord& process = *gCurrentProcess;
+    if (process.thermometerNesting == process.thermometerDrawnLevel) {
+      units_ ? RedrawThermometer(units_, units_) : RedrawThermometer(total_, total_);
+    }
+  }
 
  private:
   static constexpr int32_t kMostSteps = 1 << 30;
@@ -71,12 +78,12 @@ class ProgressMeter : Pinned {
     stopped_ = stopped_ || shouldStop_();
   }
 
-  ScopedThermometer thermometer_;
   int32_t done_ = 0;
   int32_t total_;
   // What the thermometer shows as the total in units; 0 when it counts steps. The count in units
   // is in proportion to the steps, so that a guess of too few steps cannot count past it.
   int32_t units_;
+  ScopedThermometer thermometer_;
   std::function<bool()> shouldStop_;
   bool stopped_ = false;
 };

@@ -19,7 +19,7 @@ using std::filesystem::exists;
 class StopTest : public ProgramTest {
  protected:
   // At the moment after the step of that title, before the next begins, does what the user does.
-  // The operation's own title stands for the moment before its first step.
+  // Before its first step an operation shows nothing, so there is no moment before it.
   void AfterStage(std::string stage, std::function<void()> act) {
     script.CatchMoment(
         [stage, act] {
@@ -238,12 +238,12 @@ TEST_F(StopTest, AStopOrAQuitWhileTheNewFilesAreSyncedLeavesTheDatabaseAsItWas) 
   }
 }
 
-TEST_F(StopTest, EscapeBeforeTheScanOfARebuildLeavesNoFileBehind) {
+TEST_F(StopTest, EscapeAfterTheScanOfARebuildLeavesNoFileBehind) {
   const auto structure = MakeSample("Shop");
   const auto before = Files();
   StartOperation(kRebuild);
   script.ChooseFile(folder / "Saved");
-  AfterStage("Rebuild", PressEscape);
+  AfterStage("Searching the data file", PressEscape);
   ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
   script.Screenshot("stopped_outcome").Do([] {
     ASSERT_TRUE(gLastOutcome);
@@ -260,7 +260,7 @@ TEST_F(StopTest, TheQuitKeyDuringACopyAsksThenStopsAndQuits) {
   const auto before = Files();
   Choose(kCopyCommand);
   script.ChooseFile(folder / "Copy").ChooseFile(folder / "Data");
-  AfterStage("Copy", PressQuitKey);
+  AfterStage("Copying the records of Customers", PressQuitKey);
   ExpectQuestion("Stop the operation and quit?");
   script.Screenshot("stop_and_quit").Click("bOK");
   EXPECT_EQ(Run({structure}), 0);
@@ -272,7 +272,7 @@ TEST_F(StopTest, TheCloseBoxDuringARebuildAsksAndACancelLetsItFinish) {
   const auto structure = MakeSample("Shop");
   StartOperation(kRebuild);
   script.ChooseFile(folder / "Saved");
-  AfterStage("Rebuild", ClickCloseBox);
+  AfterStage("Searching the data file", ClickCloseBox);
   ExpectQuestion("Stop the operation and quit?");
   script.Click("bCancel");
   script.Do([] {

@@ -56,9 +56,9 @@ PROCESS_TEST(StopTest, ARebuildStoppedBetweenAnyTwoStepsLeavesNoFileBehind) {
         return error == kNoErr;
       },
       [] { EXPECT_EQ(gDataFileName, "Sample.ZQD"); });
-  // Before the scan, after it, after the numbering, before each table's chain, at the end, and
-  // after the new file is written out.
-  EXPECT_EQ(moments, 3 + TableCount() + 2);
+  // After the scan, after the numbering, before each table's chain, at the end, and after the new
+  // file is written out. Before the scan nothing has begun, and no thermometer is shown.
+  EXPECT_EQ(moments, 2 + TableCount() + 2);
   EXPECT_EQ(user.finishedAloneCount, 1);
   ExpectClean();
 }
@@ -118,7 +118,7 @@ PROCESS_TEST(StopTest, ARepairStoppedBeforeItWritesChangesNothing) {
         return !outcome.log.empty() && outcome.log.back() != Text(maintenance_text::kVerifyStopped);
       },
       [&] { EXPECT_THAT(outcome.alerts, testing::IsEmpty()); });
-  EXPECT_EQ(moments, 4);  // before and after each walk
+  EXPECT_EQ(moments, 3);  // after the first walk, and before and after the second
   EXPECT_THAT(outcome.alerts, Contains(Text(maintenance_text::kVerdictRepairing)));
   ExpectClean();
 }
@@ -138,7 +138,7 @@ PROCESS_TEST(StopTest, ASortStoppedBeforeItRenumbersChangesNothing) {
         return error == kNoErr;
       },
       [] {});
-  EXPECT_EQ(moments, 2);  // before the sort and before the renumbering
+  EXPECT_EQ(moments, 1);  // before the renumbering; before the sort, nothing is shown
   EXPECT_EQ(ValueOf(1, 0, 1), FieldValue::Longint(299));
   ExpectClean();
 }

@@ -38,6 +38,21 @@ PROCESS_TEST(StorageDialogs, AWrongPasswordKeepsTheDialogOpen) {
   EXPECT_TRUE(gPasswordCancelled);
 }
 
+// The sample maker is given its password in UTF-8, and stores it as the dialog compares it.
+PROCESS_TEST(StorageDialogs, APasswordOfLettersBeyondASCIIOpensAsTyped) {
+  const std::optional<std::string> password = SamplePasswordFromUtf8("Gr\u00FC\u00DFe");
+  ASSERT_EQ(password, "Gr\x9F\xA7" "e");
+  MakeSample(StandardSampleTables(3), {.password = *password});
+  script.WaitForWindow("Password").Type("Gr\x9F\xA7" "e\n");
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_EQ(gCurrentUserId, 1);
+
+  EXPECT_EQ(SamplePasswordFromUtf8("\u65E5\u672C"), std::nullopt);  // no Mac Roman form
+  EXPECT_EQ(SamplePasswordFromUtf8("\xFF"), std::nullopt);            // no UTF-8
+  EXPECT_EQ(SamplePasswordFromUtf8(std::string(15, 'x')), std::string(15, 'x'));
+  EXPECT_EQ(SamplePasswordFromUtf8(std::string(16, 'x')), std::nullopt);
+}
+
 PROCESS_TEST(StorageDialogs, TheListSaysWhoMayNotOpenTheDatabaseWithThisTool) {
   MakeSample(StandardSampleTables(3), {.password = "sesame"});
   script.WaitForWindow("Password").Do([] {

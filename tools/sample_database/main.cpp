@@ -17,7 +17,8 @@ constexpr char kUsage[] =
     "N is at most 6000000. Without --segments, the records are spread over as many segments\n"
     "as they need.\n"
     "KIND is checksum, record-header, shared-block, index-page or file-header.\n"
-    "With a password the users are Designer, Administrator and Guest.\n";
+    "With a password the users are Designer, Administrator and Guest. The password has at most\n"
+    "15 characters, each of which Mac Roman has.\n";
 
 // "Orders" has twice as many records, and each of its three indexes a key for each. An index has
 // at most kMaxIndexPages pages, which a build fills to about three quarters: 12 000 000 keys fit,
@@ -62,8 +63,9 @@ bool ParseOption(std::string_view name, std::string_view value, Request& request
     return ParseNumber(value, 1, kMaxSegments, options.segmentCount);
   }
   if (name == "--password") {
-    options.password = value;
-    return value.size() <= 15;
+    const std::optional<std::string> password = SamplePasswordFromUtf8(value);
+    options.password = password.value_or("");
+    return password.has_value();
   }
   const auto damage = std::ranges::find(kDamageNames, value);
   options.damage = static_cast<SampleDamage>(damage - kDamageNames.begin());

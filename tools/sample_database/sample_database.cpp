@@ -6,6 +6,7 @@
 #include "platform/files/paths.h"
 #include "platform/files/short_names.h"
 #include "platform/resources/resource_file.h"
+#include "platform/text/charset.h"
 #include "shell/process/process.h"
 #include "storage/access/index_requests.h"
 #include "storage/file/block_runs.h"
@@ -232,6 +233,19 @@ Result<std::unique_ptr<DataFile>> OpenBareDataFile(const std::filesystem::path& 
   if (Error error = ReadTableList(*file)) return error;
   if (Error error = ReadIndexList(*file)) return error;
   return file;
+}
+
+std::optional<std::string> SamplePasswordFromUtf8(std::string_view typed) {
+  constexpr size_t kLongestPassword = 15;
+  std::string password;
+  while (!typed.empty()) {
+    const std::optional<char32_t> character = TakeUtf8Character(typed);
+    const std::optional<uint8_t> stored = character ? UnicodeToMacRoman(*character) : std::nullopt;
+    if (!stored) return std::nullopt;
+    password += char(*stored);
+  }
+  if (password.size() > kLongestPassword) return std::nullopt;
+  return password;
 }
 
 }  // namespace zq

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "platform/resources/resource_id.h"
 #include "platform/system/four_cc.h"
@@ -64,10 +65,15 @@ struct SampleResource {
   Bytes data;
 };
 
+// A password typed in UTF-8, as the structure stores it and the password dialog compares it: in
+// Mac Roman. Nothing when one of its characters has no Mac Roman form, or it has more than the
+// 15 characters that a password may have.
+std::optional<std::string> SamplePasswordFromUtf8(std::string_view typed);
+
 struct SampleOptions {
   ByteOrder order = kNativeOrder;  // of the structure file and the data file
   int segmentCount = 1;            // each table's records are spread evenly over them
-  // Unless it is empty, the structure has kSampleUsers, all with this password.
+  // Unless it is empty, the structure has kSampleUsers, all with this password, in Mac Roman.
   std::string password = {};
   SampleDamage damage = SampleDamage::kNone;
   uint16_t structureOptions = 0;

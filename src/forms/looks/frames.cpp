@@ -3,6 +3,7 @@
 #include "forms/looks/frames.h"
 
 #include "forms/drawing/shape_painters.h"
+#include "forms/looks/strokes.h"
 #include "foundation/drawing/colours.h"
 
 namespace zq {
@@ -250,6 +251,7 @@ void DrawLookPopupBox(LookParamBlock& block, LookStyle) {
   const ScopedClipWithin clip(inside);
   const FontInfo font = TbxGetFontInfo();
   DrawTextAt({inside.left + 2, inside.top + font.leading + font.ascent}, block.text);
+  if (block.focused) DrawFocusFrame(inside.Inset(1));
 }
 
 }  // namespace zq

@@ -66,6 +66,9 @@ void DrawPopupBoxLook4(LookParamBlock& block, LookStyle) {
   DrawPopupBoxFrameLook4(block.rect, block.enabled);
   DrawPopupTextLook4(block);
   DrawArrowButtonLook4(block.rect, block.enabled);
+  // Around the text, left of the arrow's button.
+  const auto [t, l, b, r] = block.rect;
+  if (block.focused) DrawFocusFrame({t + 3, l + 2, b - 3, r - 23});
 }
 
 void DrawSunkenBoxLook4(const LookParamBlock& block) {

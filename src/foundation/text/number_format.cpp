@@ -250,4 +250,14 @@ Str255 ResolveNamedFormat(std::string_view name) {
   return {};
 }
 
+std::string FormatCount(int64_t count) {
+  const std::string digits = std::to_string(count < 0 ? -uint64_t(count) : uint64_t(count));
+  std::string text = count < 0 ? "-" : "";
+  for (size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) text += ' ';
+    text += digits[at];
+  }
+  return text;
+}
+
 }  // namespace zq

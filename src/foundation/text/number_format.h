@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +37,9 @@ Str255 FormatNumber(std::string_view text, std::string_view format,
 inline Str255 FormatReal(double value, std::string_view format) {
   return FormatNumber(RealToText(value), format, value);
 }
+
+// A count as every message and thermometer writes it, its digits in groups of three: "1 500 000".
+std::string FormatCount(int64_t count);
 
 // Lays any text into a mask's placeholders, from the right.
 Str255 FillTextMask(std::string_view value, std::string_view mask);

@@ -62,9 +62,10 @@ void RecordCopied(Error indexError) {
     records += gDataFile->tables[table].recordCount;
   }
   RecordOutcome(maintenance_text::kCopyTitle,
-                std::to_string(records) +
-                    GetIndexedString(maintenance_text::kRecordsCopiedInto).ToString() +
-                    gDataFileName.ToString() + '.' + IndexesLeftToBuild(indexError));
+                CountText(records, maintenance_text::kRecordCopiedInto,
+                          maintenance_text::kRecordsCopiedInto) +
+                    NameInVerdict(gDataFileName) + '.' + IndexesLeftToBuild(indexError) +
+                    PathNotRememberedNote());
 }
 
 // Gives the error of the copy, if it failed, or else that of the indexes.

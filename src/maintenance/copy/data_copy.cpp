@@ -73,7 +73,8 @@ class DataCopy {
   Error CopyTable(int table, CopiedTable& copied) {
     const ScopedThermometer thermometer(TableStageName(text::kCopying, table),
                                         ThermometerKind::kForeground,
-                                        GetIndexedString(text::kRecordsUnit));
+                                        GetIndexedString(text::kRecordsUnit),
+                                        old_.LiveRecords(table));
     TableReader reader(old_, table, TableReader::Wanted::kData);
     while (const StoredRecord* record = reader.Next()) {
       // What cannot be read may be sound, and a copy without it would only seem complete.
@@ -110,9 +111,9 @@ class DataCopy {
     made_.indexes[*copy].rootPage = index.rootPage;
     made_.indexes[*copy].firstFreePage = index.firstFreePage;
 
-    const ScopedThermometer thermometer(
-        PStrConcat(GetIndexedString(text::kCopyingIndexOn), KeyFieldName(index)),
-        ThermometerKind::kForeground, GetIndexedString(text::kPagesUnit));
+    const ScopedThermometer thermometer(IndexStageName(text::kCopyingIndexOn, index),
+                                        ThermometerKind::kForeground,
+                                        GetIndexedString(text::kPagesUnit), index.pageCount);
     for (int32_t page = 0; page < index.pageCount; ++page) {
       UpdateThermometer(page + 1, index.pageCount);
       if (gOperationInterrupted) return kErrUserCancelled;

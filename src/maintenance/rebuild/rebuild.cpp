@@ -75,16 +75,17 @@ Error Failed(Error error, bool nothingChanged = true) {
 // left to do.
 void RecordRebuilt(int32_t kept, const std::string& setAside, Error setAsideError,
                    Error indexError) {
-  std::string verdict = std::to_string(kept) + GetIndexedString(text::kRecordsKeptIn).ToString() +
-                        gDataFileName.ToString();
+  std::string verdict =
+      CountText(kept, text::kRecordKeptIn, text::kRecordsKeptIn) + NameInVerdict(gDataFileName);
   if (setAsideError) {
     verdict += GetIndexedString(text::kOldFileNotRenamed).ToString() +
                DescribeErrorCode(setAsideError) +
                GetIndexedString(text::kOldFileOpensAgain).ToString();
   } else {
-    verdict += GetIndexedString(text::kOldFileIsNow).ToString() + setAside + '.';
+    verdict += GetIndexedString(text::kOldFileIsNow).ToString() + NameInVerdict(setAside) + '.';
   }
-  RecordOutcome(text::kRebuildTitle, verdict + IndexesLeftToBuild(indexError));
+  RecordOutcome(text::kRebuildTitle,
+                verdict + IndexesLeftToBuild(indexError) + PathNotRememberedNote());
 }
 
 }  // namespace

@@ -78,18 +78,26 @@ StoredRecord Salvage::ReadRecordAt(BlockAddress address) {
   return record;
 }
 
+// The thermometer's total, in blocks of the first segment's size.
+int32_t Salvage::BlocksToScan() const {
+  if (old_.segments.Count() == 0) return 0;
+  return static_cast<int32_t>(TotalFileLength(old_) / old_.segments[1].blockSize);
+}
+
 void Salvage::Scan() {
   const ScopedThermometer thermometer(GetIndexedString(text::kSearchingForRecords),
                                       ThermometerKind::kForeground,
-                                      GetIndexedString(text::kBlocksUnit));
+                                      GetIndexedString(text::kBlocksUnit), BlocksToScan());
   for (const Segment& segment : old_.segments) ScanSegment(segment);
+  // The blocks at the very end of a segment, too short for a record, were passed over unseen.
+  if (!gOperationInterrupted) RedrawThermometer(BlocksToScan(), BlocksToScan());
 }
 
 // A damaged record is passed a block at a time, so that one that starts inside it is still found.
 void Salvage::ScanSegment(const Segment& segment) {
   const int64_t blockSize = segment.blockSize;
   const int64_t end = reader_.FileLength(segment.number) - RecordHeader::kSize;
-  const auto allBlocks = static_cast<int32_t>(TotalFileLength(old_) / blockSize);
+  const int32_t allBlocks = BlocksToScan();
   for (int64_t offset = kFirstDataOffset; offset < end && !gOperationInterrupted;) {
     const StoredRecord record = ReadRecordAt(MakeBlockAddress(segment.number, int32_t(offset)));
     int64_t next = offset + blockSize;
@@ -98,7 +106,7 @@ void Salvage::ScanSegment(const Segment& segment) {
       found_.push_back({record.address, header.record, header.savedDate, uint8_t(header.table)});
       next = offset + record.Extent();
     }
-    for (; offset < next; offset += blockSize) UpdateThermometer(blocksScanned_++, allBlocks);
+    for (; offset < next; offset += blockSize) UpdateThermometer(++blocksScanned_, allBlocks);
   }
 }
 
@@ -133,10 +141,10 @@ Error Salvage::CopyRecords() {
     if (!old_.trusted) entry.sequenceNumber = std::max(entry.sequenceNumber, entry.recordCount);
   }
 
+  const auto total = static_cast<int32_t>(found_.size());
   const ScopedThermometer thermometer(GetIndexedString(text::kSalvagingRecords),
                                       ThermometerKind::kForeground,
-                                      GetIndexedString(text::kRecordsUnit));
-  const auto total = static_cast<int32_t>(found_.size());
+                                      GetIndexedString(text::kRecordsUnit), total);
   int32_t done = 0;
   for (const Found& found : found_) {
     UpdateThermometer(++done, total);
@@ -157,10 +165,10 @@ Error Salvage::CopyRecords() {
 }
 
 Error Salvage::ChainUnusedNumbers(int table) {
+  const int32_t count = recordCounts_[table];
   const ScopedThermometer thermometer(TableStageName(text::kFinishingTable, table),
                                       ThermometerKind::kForeground,
-                                      GetIndexedString(text::kRecordsUnit));
-  const int32_t count = recordCounts_[table];
+                                      GetIndexedString(text::kRecordsUnit), count);
   for (int32_t number = 0; number < count; ++number) {
     UpdateThermometer(number + 1, count);
     if (gOperationInterrupted) return kErrUserCancelled;

@@ -38,6 +38,7 @@ class Salvage {
   StoredRecord ReadRecordAt(BlockAddress address);
   void Scan();
   void ScanSegment(const Segment& segment);
+  int32_t BlocksToScan() const;
   void NumberRecords();
   Error CopyRecords();
   Error ChainUnusedNumbers(int table);

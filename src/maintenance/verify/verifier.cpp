@@ -128,7 +128,8 @@ void Verifier::CheckRecords() {
   InOrder(1, TablesToCheck(file_), [&](int table) {
     const ScopedThermometer thermometer(TableStageName(text::kCheckingRecordsOf, table),
                                         ThermometerKind::kForeground,
-                                        GetIndexedString(text::kRecordsUnit));
+                                        GetIndexedString(text::kRecordsUnit),
+                                        file_.LiveRecords(table));
     if (Forward() && CheckRecordsInFileOrder(table)) return;
     // Reading is fast only in the records' own order, so the second walk takes notes first.
     std::vector<RecordSummary> notes;
@@ -403,7 +404,7 @@ void Verifier::CheckIndexes() {
     if (Forward()) index.markedForRebuild = false;
     const ScopedThermometer thermometer(IndexStageName(text::kCheckingIndexOn, index),
                                         ThermometerKind::kForeground,
-                                        GetIndexedString(text::kPagesUnit));
+                                        GetIndexedString(text::kPagesUnit), index.pageCount);
     const int32_t count = index.pageCount;
     int32_t done = 0;
     if (Forward()) {

@@ -78,8 +78,9 @@ void Repair(DataFile& file, const DamageList& damage, bool distrustsIndexes) {
   if (!error) error = RebuildMarkedIndexes();
   if (!error) error = MarkDataFileClean(file);
   if (error) return RecordFailure(text::kRepairTitle, error, false);
-  RecordOutcome(text::kRepairTitle, std::to_string(damage.records.size()) +
-                                        GetIndexedString(text::kDamagedRecordsRemoved).ToString());
+  RecordOutcome(text::kRepairTitle,
+                CountText(int64_t(damage.records.size()), text::kDamagedRecordRemoved,
+                          text::kDamagedRecordsRemoved));
 }
 
 }  // namespace

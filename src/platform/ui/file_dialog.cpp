@@ -91,7 +91,7 @@ bool AskToReplace(std::string_view name) {
   std::vector<DialogItem> items{Button("Replace", {78, 300, 106, 392}),
                                 Button("Cancel", {78, 200, 106, 292}),
                                 Label(text, {18, 18, 70, 392})};
-  layer::LayerDialog question("Replace the file?", {408, 122}, std::move(items), kCancelItem,
+  layer::LayerDialog question("Replace the File?", {408, 122}, std::move(items), kCancelItem,
                               kCancelItem);
   return question.Run() == kOkItem;
 }
@@ -205,7 +205,10 @@ void FileDialog::PaintEntry(int row, const Rect& cell) const {
     PaintFileIcon(icon, selected ? ink : theme::kStrongOutline, TbxGetBackColor().ToPixel());
   }
   const Rect label{cell.top, cell.left + kIconColumn, cell.bottom, cell.right - 4};
-  theme::DrawLabel(isParent ? "Parent folder" : entry.name, label, isParent ? quiet : ink);
+  // Names that differ only at their end, as "Accounts_.ZQD" and "Accounts_2.ZQD", keep their ends.
+  const std::string name =
+      isParent ? "Parent folder" : TbxTruncString(label.Width(), entry.name, Truncation::kMiddle);
+  theme::DrawLabel(name, label, isParent ? quiet : ink);
 }
 
 void FileDialog::PaintMessage() const {

@@ -8,6 +8,7 @@
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/entry/form_event.h"
 #include "forms/lists/list_drawing.h"
+#include "forms/lists/list_interaction.h"
 #include "language/interpreter.h"
 #include "platform/graphics/shapes.h"
 #include "platform/graphics/text_drawing.h"
@@ -98,6 +99,8 @@ class OrderByDialog : public DialogObject {
     if (std::exchange(editPending_, false) || pass.Is(kEditButton)) {
       EditSelectedCriterion();
     } else if (pass.Is(kAddFieldButton)) {
+      // What is typed next looks for another field, and does not go on from the one just added.
+      gListTypeAheadText.clear();
       AddSelectedField(kAppendItem);
       if (const ListItem* next = NextListItem(fields_)) SelectListItem(fields_, *next);
     } else if (pass.Is(kRemoveButton)) {

@@ -20,6 +20,7 @@
 #include "storage/access/engine_locks.h"
 #include "storage/access/index_requests.h"
 #include "storage/cache/flush.h"
+#include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_locks.h"
 #include "storage/records/record_packing.h"
@@ -30,6 +31,7 @@ namespace zq {
 namespace {
 
 constexpr StringItem kIndexingTitle{12, 2};
+constexpr StringItem kInTableText{12, 3};
 constexpr StringItem kWaitingForRecordText{171, 10};
 constexpr Ticks kSilentWait = 300;
 constexpr int32_t kMostReportedRecords = 3;
@@ -61,7 +63,7 @@ class IndexBuild : Pinned {
         index_(index),
         field_(ResolveSubfieldPath(path).Descriptor()),
         meter_(Title(), {GetIndexedString(kCountedRecords), stepsPerRecord},
-               int64_t{TableRecordCount(path.table)} * stepsPerRecord, ThermometerKind::kBackground,
+               int64_t{RecountTableRecords(path.table)} * stepsPerRecord, ThermometerKind::kBackground,
                ShouldStopBuild) {}
 
   Error ByInsertion() {
@@ -76,9 +78,10 @@ class IndexBuild : Pinned {
   }
 
  private:
+  // "Building the index on Name in Customers", as the other stages that work on an index.
   std::string Title() const {
-    return GetIndexedString(kIndexingTitle).ToString() + TableName(path_.table).ToString() + " " +
-           field_.name.ToString();
+    return GetIndexedString(kIndexingTitle).ToString() + field_.name.ToString() +
+           GetIndexedString(kInTableText).ToString() + TableName(path_.table).ToString();
   }
 
   static IndexBuildState& State() { return *IndexState().build; }
@@ -95,6 +98,7 @@ class IndexBuild : Pinned {
   }
 
   Error Finish(Error error) {
+    if (!error) meter_.Done();
     IndexState().build.reset();
     gIndexBeingBuilt.reset();
     gDataFile->indexes[index_].incomplete = error != kNoErr;

@@ -121,6 +121,7 @@ class Reordering : Pinned {
       meter.Step();
     }
     failedRecord_ = kNoRecord;
+    meter.Done();
     return kNoErr;
   }
 

@@ -17,8 +17,8 @@ class ProgressDisplay : Pinned {
   // Draws, then deals with the process's events. True when the user asks to stop.
   bool Update(int32_t count, int32_t total);
 
-  // A stage of the operation begins; `unit` names what its count counts.
-  virtual void SetStage(std::string_view /*stage*/, std::string_view /*unit*/) {}
+  // A stage of the operation begins; `unit` names what its count counts, of `total`.
+  virtual void SetStage(std::string_view /*stage*/, std::string_view /*unit*/, int32_t /*total*/) {}
   // From here on Stop is disabled.
   virtual void FinishAlone() { stoppable_ = false; }
 

@@ -20,7 +20,6 @@ namespace {
 
 constexpr StringItem kStopTitle{12, 5};
 constexpr StringItem kWindowTitle{12, 6};
-constexpr std::string_view kCountFormat = "#### ### ##0";
 constexpr int kSmallTitleBarWindow = 1984;
 
 constexpr StringItem kFinishesNowText{12, 7};
@@ -36,14 +35,6 @@ constexpr Rect kCountRect{51, 10, 69, kWidth - 10};
 constexpr Rect kNoteRect{70, 10, 88, kWidth - 10};
 constexpr Rect kStopRect{92, 115, 118, kWidth - 115};
 constexpr Ticks kFlashTicks = 8;
-
-// The count in the fixed format, without its leading blanks.
-std::string FormatCount(int32_t count) {
-  const Str255 text = FormatReal(count, kCountFormat);
-  const std::string_view view = text.View();
-  const size_t first = view.find_first_not_of(' ');
-  return std::string(first == std::string_view::npos ? view : view.substr(first));
-}
 
 // Of the thermometers on screen.
 std::vector<ObjectId> gThermometerWindows;
@@ -101,12 +92,13 @@ class ThermometerWindow : public ProgressDisplay {
     startsOver ? DrawAll() : DrawProgress();
   }
 
-  void SetStage(std::string_view stage, std::string_view unit) override {
+  void SetStage(std::string_view stage, std::string_view unit, int32_t total) override {
     if (!staged_) TbxSetWTitle(window_, title_);
     staged_ = true;
     stage_ = stage;
     unit_ = unit;
     count_ = 0;
+    total_ = total;
     if (window_->visible) {
       TbxSetPort(window_);
       DrawAll();
@@ -157,7 +149,7 @@ class ThermometerWindow : public ProgressDisplay {
   }
 
   void DrawProgress() {
-    DrawThermometerBar(bar_, {.maximum = double(total_)}, count_);
+    DrawThermometerBar(bar_, {.maximum = double(std::max(total_, 1))}, count_);
     // The look draws the bar's frame on two sides only.
     TbxRGBForeColor(gButtonTextRGB);
     TbxFrameRect(kBarRect);

@@ -106,9 +106,9 @@ class PresenterInWindows : public Presenter {
     return display.open && display.open->Update(count, total);
   }
 
-  void ShowProgressStage(std::string_view stage, std::string_view unit) override {
+  void ShowProgressStage(std::string_view stage, std::string_view unit, int32_t total) override {
     const ProcessDisplay& display = gCurrentProcess->State<ProcessDisplay>();
-    if (display.open) display.open->SetStage(stage, unit);
+    if (display.open) display.open->SetStage(stage, unit, total);
   }
 
   void FinishProgressAlone() override {

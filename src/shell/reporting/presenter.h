@@ -62,8 +62,9 @@ class Presenter {
   // True when the user asks to stop.
   virtual bool UpdateProgress(int32_t count, int32_t total) = 0;
   virtual void CloseProgress() = 0;
-  // A stage of an operation begins: the display names it, and what its count counts.
-  virtual void ShowProgressStage(std::string_view /*stage*/, std::string_view /*unit*/) {}
+  // A stage of an operation begins: the display names it, what its count counts, and its total.
+  virtual void ShowProgressStage(std::string_view /*stage*/, std::string_view /*unit*/,
+                                 int32_t /*total*/) {}
   // The operation can no longer be stopped, and says that it finishes now.
   virtual void FinishProgressAlone() {}
   // True turns the pacing of the updates off.

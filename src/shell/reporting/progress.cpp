@@ -35,6 +35,7 @@ struct Thermometer {
   std::vector<int> operationLevels;
   bool finishesAlone = false;
   std::string stage;
+  int stagesBegun = 0;  // of the outermost operation; until its first, it shows nothing
 };
 
 uint32_t AdaptMask(uint32_t mask, int64_t sinceLastLook) {
@@ -46,6 +47,7 @@ uint32_t AdaptMask(uint32_t mask, int64_t sinceLastLook) {
 // Draws and hands the display the process's events, now. Past the point of no return a stop
 // button that is pressed all the same counts for nothing.
 void ShowAndListen(Thermometer& thermometer, int64_t now) {
+  if (!thermometer.operationLevels.empty() && thermometer.stagesBegun == 0) return;
   thermometer.lastRedraw = now;
   if (CurrentPresenter().UpdateProgress(thermometer.count, thermometer.total) &&
       !thermometer.finishesAlone) {
@@ -66,7 +68,8 @@ void LookForAbort(const ProcessRecord& process, const Thermometer& thermometer) 
 
 }  // namespace
 
-void OpenThermometer(std::string_view title, ThermometerKind kind, std::string_view unit) {
+void OpenThermometer(std::string_view title, ThermometerKind kind, std::string_view unit,
+                     int32_t total) {
   ProcessRecord& process = *gCurrentProcess;
   if (!process.thermometerAllowed) return;
   const int level = ++process.thermometerNesting;
@@ -77,21 +80,23 @@ void OpenThermometer(std::string_view title, ThermometerKind kind, std::string_v
     process.thermometerDrawnLevel = level;
     thermometer.stage = title;
     thermometer.count = 0;
-    thermometer.total = 1;
-    if (thermometer.shown) CurrentPresenter().ShowProgressStage(Str80(title), unit);
+    thermometer.total = std::max(total, 0);
+    ++thermometer.stagesBegun;
+    if (thermometer.shown) CurrentPresenter().ShowProgressStage(Str80(title), unit, total);
     return;
   }
   process.thermometerDrawnLevel = 1;
   process.thermometerStep = CurrentPresenter().WantsEveryStep() ? 0 : kFirstMask;
   thermometer.lastLook = thermometer.lastRedraw = TbxMilliseconds();
   thermometer.count = 0;
-  thermometer.total = 1;
+  thermometer.total = std::max(total, 0);
   thermometer.finishesAlone = false;
   thermometer.stage = title;
+  thermometer.stagesBegun = 0;
   thermometer.shown = !process.messagesOff;
   if (!thermometer.shown) return;
   CurrentPresenter().OpenProgress(Str80(title), kind);
-  if (!unit.empty()) CurrentPresenter().ShowProgressStage(Str80(title), unit);
+  if (!unit.empty()) CurrentPresenter().ShowProgressStage(Str80(title), unit, total);
 }
 
 void CloseThermometer() {
@@ -119,7 +124,7 @@ void RedrawThermometer(int32_t count, int32_t total) {
   process.thermometerStep =
       everyStep ? 0 : AdaptMask(process.thermometerStep, now - thermometer.lastLook);
 
-  total = std::max(total, 1);
+  total = std::max(total, 0);
   thermometer.count = std::clamp(count, 0, total);
   thermometer.total = total;
   if (thermometer.shown && (everyStep || now - thermometer.lastRedraw >= kRedrawMilliseconds)) {
@@ -177,6 +182,11 @@ void FinishOperationAlone() {
 std::string_view OperationStageOf(const ProcessRecord& process) {
   const Thermometer* thermometer = process.FindState<Thermometer>();
   return thermometer ? std::string_view(thermometer->stage) : std::string_view();
+}
+
+int OperationStagesBegun() {
+  const Thermometer* thermometer = gCurrentProcess->FindState<Thermometer>();
+  return thermometer ? thermometer->stagesBegun : 0;
 }
 
 bool OperationFinishesAlone() {

@@ -16,9 +16,10 @@ namespace zq {
 // Per process: the user stopped or cancelled. An operation clears it when it starts.
 inline bool gOperationInterrupted = false;
 
-// `unit` names what the count counts, as in "287 744 of 1 500 000 records".
+// `unit` names what the count counts, as in "287 744 of 1 500 000 records", and `total` is the
+// total that the first frame shows.
 void OpenThermometer(std::string_view title, ThermometerKind kind = ThermometerKind::kForeground,
-                     std::string_view unit = {});
+                     std::string_view unit = {}, int32_t total = 0);
 void CloseThermometer();
 
 void RedrawThermometer(int32_t count, int32_t total);
@@ -45,14 +46,14 @@ class [[nodiscard]] ScopedThermometer : Pinned {
  public:
   explicit ScopedThermometer(std::string_view title,
                              ThermometerKind kind = ThermometerKind::kForeground,
-                             std::string_view unit = {}) {
-    OpenThermometer(title, kind, unit);
+                             std::string_view unit = {}, int32_t total = 0) {
+    OpenThermometer(title, kind, unit, total);
   }
   ~ScopedThermometer() { CloseThermometer(); }
 };
 
 // The thermometer of a whole operation, on screen from its first stage to its end, the moments
-// between two stages included. A stop that the user asks for at any of those moments stays asked
+// between two stages included; before its first stage nothing is shown, since nothing has begun. A stop that the user asks for at any of those moments stays asked
 // until the operation ends: it is never cleared by a stage. Nested in another operation it is one
 // of its stages, and its own stages are shown in turn.
 class [[nodiscard]] OperationThermometer : Pinned {
@@ -75,6 +76,8 @@ bool OperationFinishesAlone();
 
 // The stage that the process's operation began last; it stays named until the next begins.
 std::string_view OperationStageOf(const ProcessRecord& process);
+// How many stages the running process's operation has begun so far.
+int OperationStagesBegun();
 
 // Asked of the user process while an operation runs: quit once it has ended.
 inline bool gQuitAfterOperation = false;

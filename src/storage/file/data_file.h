@@ -90,6 +90,10 @@ class DataFile : Pinned {
   // leads out of the table or to a record that is not deleted. Only loops are the caller's affair.
   Result<int32_t> NextFreeRecord(int table, int32_t record);
   Result<int32_t> FirstFreeRecord(int table);
+  // The records of the table that are not on its free-record chain, counted along the chain the
+  // first time and kept in `liveRecords` from then on. A chain that cannot be read counts as far
+  // as it can be.
+  int32_t LiveRecords(int table);
 
   // A new index without pages, in the first free slot. Gives its number.
   Result<int> AddIndex(FieldType keyType, const KeyPath& path);

@@ -1,5 +1,7 @@
 #include "storage/file/data_file_setup.h"
 
+#include "foundation/containers/record_bitset.h"
+
 // The tables and indexes of a DataFile, and their address entries.
 
 namespace zq {
@@ -92,6 +94,21 @@ Result<int32_t> DataFile::NextFreeRecord(int table, int32_t record) {
   const Result<AddressEntry> entry = RecordAddress(table, record);
   if (!entry) return entry.GetError();
   return ~entry->address == record ? kEndOfFreeChain : CheckFreeRecord(table, ~entry->address);
+}
+
+int32_t DataFile::LiveRecords(int table) {
+  if (!tables.Has(table)) return 0;
+  DataTable& entry = tables[table];
+  if (entry.liveRecords >= 0) return entry.liveRecords;
+  RecordBitset seen(entry.recordCount);
+  int32_t free = 0;
+  for (Result<int32_t> record = FirstFreeRecord(table);
+       record && *record != kEndOfFreeChain && !seen.Test(*record);
+       record = NextFreeRecord(table, *record)) {
+    seen.Set(*record);
+    ++free;
+  }
+  return entry.liveRecords = entry.recordCount - free;
 }
 
 Result<int> DataFile::AddIndex(FieldType keyType, const KeyPath& path) {

@@ -1,6 +1,5 @@
 #include "storage/records/record_helpers.h"
 
-#include "foundation/containers/record_bitset.h"
 #include "storage/access/data_access.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_save.h"
@@ -9,18 +8,6 @@
 
 namespace zq {
 namespace {
-
-int32_t CountFreeRecords(int table) {
-  RecordBitset seen(TableRecordCount(table));
-  int32_t count = 0;
-  for (Result<int32_t> record = gDataFile->FirstFreeRecord(table);
-       record && *record != kEndOfFreeChain && !seen.Test(*record);
-       record = gDataFile->NextFreeRecord(table, *record)) {
-    seen.Set(*record);
-    ++count;
-  }
-  return count;
-}
 
 void SelectCurrentRecord(int table) {
   gRecordUpkeep.selectOnly(table, TableState(table).currentRecordNumber);
@@ -58,10 +45,7 @@ bool MarkRelatedTables(TableSet& targets, TableSet& visited, const FieldArray& f
 }  // namespace
 
 int32_t RecountTableRecords(int table) {
-  if (!gDataFile || !gDataFile->tables.Has(table)) return 0;
-  DataTable& entry = gDataFile->tables[table];
-  if (entry.liveRecords < 0) entry.liveRecords = entry.recordCount - CountFreeRecords(table);
-  return entry.liveRecords;
+  return gDataFile ? gDataFile->LiveRecords(table) : 0;
 }
 
 Error LoadRecordForTable(int32_t number, int table, bool select) {

@@ -64,6 +64,20 @@ PROCESS_TEST(OrderByEditorTest, AddsWhatCanBeSortedByOnceAndKeepsItAfterACancel)
   EXPECT_TRUE(SortCriteria(1).empty());
 }
 
+// "n" finds Name, Ctrl+E adds it, and "r" typed at once after it finds Rank on its own, not "nr".
+PROCESS_TEST(OrderByEditorTest, TypingAfterCtrlEFindsAFieldAnew) {
+  OpenTables();
+  script.Do([] {
+    for (const auto& [key, modifiers] : {std::pair<char, Modifiers>{'n', 0}, {'e', kCommandKey},
+                                        {'r', 0}, {'e', kCommandKey}}) {
+      TbxPostKey(key, modifiers);
+    }
+  });
+  script.Key(kReturnKey);
+  EXPECT_TRUE(OpenOrderByEditor(1));
+  EXPECT_EQ(Describe(SortCriteria(1)), "Name Rank");
+}
+
 PROCESS_TEST(OrderByEditorTest, TheMouseAddsMovesAndReverses) {
   OpenTables();
   script.DoubleClickAt(Row("tFields", 2));

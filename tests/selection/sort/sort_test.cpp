@@ -161,7 +161,7 @@ PROCESS_TEST(PhysicalSort, EveryStageCountsTheRecordsOfTheTable) {
   ASSERT_EQ(SortTableByRankAndId(), kNoErr);
   user.onProgress = {};
   EXPECT_THAT(totals, testing::Contains(testing::Key("Sorting the records")));
-  EXPECT_THAT(totals, testing::Contains(testing::Key("Indexing Items Rank")));
+  EXPECT_THAT(totals, testing::Contains(testing::Key("Building the index on Rank in Items")));
   for (const auto& [stage, total] : totals) {
     EXPECT_EQ(total, int32_t(kBefore.size())) << stage;
     EXPECT_EQ(user.progressUnits[stage], "records") << stage;

@@ -94,7 +94,7 @@ PROCESS_TEST(Reporting, OnlyTheOutermostThermometerShows) {
     EXPECT_TRUE(gOperationInterrupted);
   }
   CloseThermometer();
-  EXPECT_EQ(totals, (std::vector{1, 9}));
+  EXPECT_EQ(totals, (std::vector{0, 9}));
   EXPECT_EQ(user.progressTitles, std::vector<std::string>{"Outer"});
   EXPECT_EQ(user.openProgressCount, 0);
 }

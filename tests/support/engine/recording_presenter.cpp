@@ -28,13 +28,16 @@ void RecordingPresenter::OpenProgress(std::string_view title, ThermometerKind) {
 }
 
 bool RecordingPresenter::UpdateProgress(int32_t count, int32_t total) {
+  frames.push_back({progressTitles.empty() ? "" : progressTitles.back(), count, total});
   return onProgress && onProgress(count, total);
 }
 
 void RecordingPresenter::CloseProgress() { --openProgressCount; }
 
-void RecordingPresenter::ShowProgressStage(std::string_view stage, std::string_view unit) {
+void RecordingPresenter::ShowProgressStage(std::string_view stage, std::string_view unit,
+                                           int32_t total) {
   if (progressTitles.empty() || progressTitles.back() != stage) progressTitles.emplace_back(stage);
+  frames.push_back({std::string(stage), 0, total});
   if (!unit.empty()) progressUnits[std::string(stage)] = unit;
 }
 

@@ -29,7 +29,7 @@ class RecordingPresenter : public Presenter, Pinned {
   void OpenProgress(std::string_view title, ThermometerKind kind) override;
   bool UpdateProgress(int32_t count, int32_t total) override;
   void CloseProgress() override;
-  void ShowProgressStage(std::string_view stage, std::string_view unit) override;
+  void ShowProgressStage(std::string_view stage, std::string_view unit, int32_t total) override;
   void FinishProgressAlone() override { ++finishedAloneCount; }
   bool WantsEveryStep() const override { return bool(onProgress) && !throttled; }
 
@@ -40,6 +40,14 @@ class RecordingPresenter : public Presenter, Pinned {
   std::vector<std::string> noteTexts;                // and the text of each
   std::vector<std::string> progressTitles;           // and the stages of operations
   std::map<std::string, std::string> progressUnits;  // by title, of those that name what they count
+  // What a window would show: each stage as it begins, then each update, under the stage's name.
+  struct Frame {
+    std::string stage;
+    int32_t count = 0;
+    int32_t total = 0;
+    bool operator==(const Frame&) const = default;
+  };
+  std::vector<Frame> frames;
   int finishedAloneCount = 0;
   int openProgressCount = 0;
 
