@@ -165,8 +165,10 @@ void DrawPolygonObject(ChartArea& area, const DrawObject& object, const PolygonD
 
 // The whole ellipse's rectangle, and the layer's angles: clockwise from 12 o'clock.
 void DrawPlainArcObject(ChartArea& area, const ArcData& arc) {
-  const DocRect ellipse{arc.centre.v + arc.radiusV, arc.centre.h - arc.radiusH,
-                        arc.centre.v - arc.radiusV, arc.centre.h + arc.radiusH};
+  const DocRect ellipse{Saturated(int64_t(arc.centre.v) + arc.radiusV),
+                        Saturated(int64_t(arc.centre.h) - arc.radiusH),
+                        Saturated(int64_t(arc.centre.v) - arc.radiusV),
+                        Saturated(int64_t(arc.centre.h) + arc.radiusH)};
   const Rect screen = DocToScreenRect(area, ellipse);
   const int start = 450 - arc.start, extent = -arc.extent;
   if (!Outlining(area) && arc.fill.kind != 0) {

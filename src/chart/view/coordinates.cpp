@@ -191,10 +191,10 @@ bool TestRectsOverlap(const DocRect& a, const DocRect& b) {
 }
 
 DocRect InsetDocRect(DocRect rect, int32_t dh, int32_t dv) {
-  rect.left += dh;
-  rect.right -= dh;
-  rect.top -= dv;
-  rect.bottom += dv;
+  rect.left = Saturated(int64_t(rect.left) + dh);
+  rect.right = Saturated(int64_t(rect.right) - dh);
+  rect.top = Saturated(int64_t(rect.top) - dv);
+  rect.bottom = Saturated(int64_t(rect.bottom) + dv);
   return rect;
 }
 

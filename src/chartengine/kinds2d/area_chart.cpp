@@ -103,7 +103,7 @@ AreaPath AreaSeriesPath(const ChartRecord& chart, const AreaTail& tail, int32_t 
   AreaPath path;
   const int extent = horizontal ? plot.Height() : plot.Width();
   Fixed step = TbxFixRatio(extent, std::max(1, count - 1));
-  Fixed position = 0;
+  int64_t position = 0;  // a stored plot may reach the ends of the 16.16 range
   if (!horizontal) {
     const int base = part.axes[0].position + shadow.v;
     path.start = {reversedCategories ? plot.right : plot.left, base};
@@ -118,7 +118,8 @@ AreaPath AreaSeriesPath(const ChartRecord& chart, const AreaTail& tail, int32_t 
     position = IntToFixed(path.start.v);
   }
   for (int32_t j = 0; j < count; ++j) {
-    int along = j + 1 == count ? (horizontal ? path.end.v : path.end.h) : FixRound(position);
+    int along =
+        j + 1 == count ? (horizontal ? path.end.v : path.end.h) : FixRound(Saturated(position));
     const int d = ValueOffset(chart, AreaValue(chart, tail, k, j));
     if (!horizontal)
       path.points.push_back({along, reversedValues ? plot.top + d : plot.bottom - d});
