@@ -4,6 +4,7 @@
 
 #include "foundation/resources/indexed_strings.h"
 #include "platform/files/paths.h"
+#include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "shell/reporting/log.h"
 #include "shell/reporting/progress.h"
@@ -28,6 +29,62 @@ PROCESS_TEST(Reporting, AnAlertSaysWhatFailedWhereAndWhy) {
   EXPECT_EQ(user.errors[0].TextOf("Mess2"), GetIndexedString(90, 9).View());
   EXPECT_EQ(user.errors[1].TextOf("Mess1"), "Table: Customers, record 12, field Name");
   EXPECT_TRUE(user.errors[1].TextOf("Mess2").ends_with(" -7"));
+}
+
+// Those that store the code show nothing when the process has an error method; the one for a
+// number only shows.
+PROCESS_TEST(Reporting, EachReporterGivesItsDetailAndStoresOnlyWhereItShould) {
+  OpenSample(0);
+  struct Case {
+    const char* name;
+    void (*report)();
+    std::string detail;
+    bool offersAction;
+    bool stores;
+  };
+  const Case cases[] = {
+      {"number", [] { ReportNumberedError(kOpenFile, kErrIo, 42); },
+       GetIndexedString(92, 6).ToString() + "42", false, false},
+      {"record address", [] { ReportRecordAddressError(kReadRecord, kErrIo, 1, 12); },
+       "Table: Customers, record 12", true, true},
+      {"language text", [] { ReportLanguageErrorWithText(kAllocateBlocks, kErrIo, "Prices"); },
+       "Prices", false, true},
+  };
+  for (const bool errorMethod : {false, true}) {
+    gCurrentProcess->errorMethodInstalled = errorMethod;
+    for (const Case& test : cases) {
+      gLanguageError = kNoErr;
+      gCurrentProcess->errorMethodCode = kNoErr;
+      const size_t shown = user.errors.size();
+      test.report();
+      EXPECT_EQ(gLanguageError, test.stores ? kErrIo : kNoErr) << test.name;
+      EXPECT_EQ(gCurrentProcess->errorMethodCode, test.stores && errorMethod ? kErrIo : kNoErr)
+          << test.name;
+      if (errorMethod && test.stores) {
+        EXPECT_EQ(user.errors.size(), shown) << test.name;
+        continue;
+      }
+      ASSERT_EQ(user.errors.size(), shown + 1) << test.name;
+      const Question& alert = user.errors.back();
+      EXPECT_EQ(alert.TextOf("Mess1"), test.detail) << test.name;
+      EXPECT_EQ(alert.code, kErrIo) << test.name;
+      EXPECT_EQ(alert.form, test.offersAction ? "ErrorRuntime" : "ErrorAction") << test.name;
+      EXPECT_EQ(alert.TextOf("Mess3"), test.offersAction ? GetIndexedString(144, 6).View() : "")
+          << test.name;
+    }
+  }
+}
+
+PROCESS_TEST(Reporting, TheListAndNumberAlertsShowWhatTheyAreGiven) {
+  ShowStringListAlert(92, 6, 0, 1);
+  ShowNumberAlert(-5);
+  ASSERT_EQ(user.questions.size(), 2u);
+  EXPECT_EQ(user.questions[0].form, "attention2");
+  EXPECT_EQ(user.questions[0].TextOf("mess0"), GetIndexedString(92, 6).View());
+  EXPECT_EQ(user.questions[0].TextOf("mess1"), "");
+  EXPECT_EQ(user.questions[0].TextOf("mess2"), "File: ");
+  EXPECT_EQ(user.questions[1].form, "attention3");
+  EXPECT_EQ(user.questions[1].TextOf("mess0"), "-5");
 }
 
 PROCESS_TEST(Reporting, TheErrorsOfADatabaseInTroubleAreExplained) {
