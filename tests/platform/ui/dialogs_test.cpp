@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/ui/traps.h"
+#include "platform/ui/window_services.h"
 #include "support/scripted_user.h"
 
 namespace zq {
@@ -86,6 +87,34 @@ TEST_F(DialogsTest, ModalLoopAsksTheTrapTableForARealWaitAndCancelsOnAnAbort) {
     return true;
   };
   EXPECT_EQ(TbxModalDialog(), kCancelItem);
+}
+
+TEST_F(DialogsTest, TheProgramClicksAnActiveButtonByItsTitleInAnyCase) {
+  EXPECT_FALSE(ClickButtonByTitle("Verify"));  // a radio button
+  EXPECT_FALSE(ClickButtonByTitle("Close"));
+  TbxHiliteControl(ControlOf(kCancelItem), kControlInactive);
+  EXPECT_FALSE(ClickButtonByTitle("Cancel"));
+  TbxHiliteControl(ControlOf(kCancelItem), 0);
+  ASSERT_TRUE(ClickButtonByTitle("cANCEL"));
+  EXPECT_THAT(Run(), ElementsAre(kCancelItem));
+}
+
+TEST_F(DialogsTest, ARectangleIsClearOfTheControlsOnlyWhenItNeitherOverlapsNorTouchesOne) {
+  const Rect radio = ControlOf(kFirstRadio)->rect;
+  ASSERT_EQ(radio.top, 40);
+  ASSERT_EQ(radio.right, 200);
+  const std::pair<Rect, bool> cases[] = {
+      {{0, 0, 10, 10}, false},     {{45, 20, 50, 30}, true},   {{0, 0, 40, 16}, true},
+      {{61, 201, 70, 210}, false}, {{0, 0, 300, 400}, true},   {{30, 100, 40, 120}, true},
+      {{30, 100, 39, 120}, false}};
+  for (const auto& [rect, meets] : cases) {
+    EXPECT_EQ(RectsIntersect(rect, radio), meets) << rect.top << "," << rect.left;
+    EXPECT_EQ(RectsIntersect(radio, rect), meets) << rect.top << "," << rect.left;
+  }
+  EXPECT_TRUE(NoChildInRect(dialog, {0, 0, 10, 10}));
+  EXPECT_FALSE(NoChildInRect(dialog, {45, 30, 50, 40}));      // the first radio button
+  EXPECT_FALSE(NoChildInRect(dialog, {224, 344, 230, 350}));  // the corner of OK
+  EXPECT_TRUE(NoChildInRect(dialog, {225, 345, 230, 350}));
 }
 
 TEST_F(DialogsTest, ScrollBarAnswersToArrowsThumbAndWheel) {
