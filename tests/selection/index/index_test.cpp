@@ -4,6 +4,7 @@
 #include "selection/index/page_store.h"
 #include "selection/tables_fixture.h"
 #include "storage/access/transactions.h"
+#include "storage/records/record_keys.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
 
@@ -105,6 +106,39 @@ PROCESS_TEST(IndexTest, OnlyItsOwnProcessSeesATransactionsKeys) {
     EXPECT_EQ(ids(WalkDirection::kAscending), validates ? (std::vector{25, 30, 40}) : othersView);
     ExpectIndexesMatchRecords();
   }
+}
+
+// The keys taken out are those of the record as it was saved, whatever it holds in memory since.
+PROCESS_TEST(IndexTest, ARecordsSavedKeysAreTakenOutOfEveryIndex) {
+  Open();
+  for (const int id : {10, 20, 30}) {
+    Add({{kId, FieldValue::Longint(id)}, {kName, FieldValue::Alpha("n" + std::to_string(id))}});
+  }
+  const auto keys = [](int field) {
+    const ScopedIndexLock lock(IndexOf(field));
+    std::vector<std::string> seen;
+    EXPECT_EQ(WalkIndexRange({}, WalkDirection::kAscending,
+                             [&](const IndexEntry& entry) {
+                               seen.push_back(entry.key.type == FieldType::kAlpha
+                                                  ? entry.key.bytes
+                                                  : std::to_string(entry.key.number));
+                               return true;
+                             }),
+              kNoErr);
+    return seen;
+  };
+  const FieldArray& fields = *TableFields(kItems);
+  const RecordPtr record = LoadRecord(1, kItems).record;
+  SetFieldValue(&fields, *record, kId, FieldValue::Longint(99));
+  EXPECT_EQ(RemoveRecordKeys(fields, *record, 1), kNoErr);
+  EXPECT_EQ(keys(kId), (std::vector<std::string>{"10", "30"}));
+  EXPECT_EQ(keys(kName), (std::vector<std::string>{"n10", "n30"}));
+
+  // A record never saved has no keys to take out.
+  const RecordPtr fresh = NewRecordBuffer(fields);
+  SetFieldValue(&fields, *fresh, kId, FieldValue::Longint(10));
+  EXPECT_EQ(RemoveRecordKeys(fields, *fresh, 0), kNoErr);
+  EXPECT_EQ(keys(kId), (std::vector<std::string>{"10", "30"}));
 }
 
 PROCESS_TEST(IndexTest, ADamagedTreeGivesAnErrorAndNeverALoop) {
