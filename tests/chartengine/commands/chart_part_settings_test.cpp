@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "chart/objects/chart_objects.h"
+#include "chartengine/chart_values.h"
+#include "support/chart/started_chart.h"
+
+namespace zq {
+namespace {
+
+constexpr int16_t kUnset = -1;
+
+// The settings that a caller reads and writes by command on a chart of the real kinds: what one
+// command sets, its partner reads back, and what it refuses leaves the chart as it was.
+class ChartPartSettings : public testing::Test {
+ protected:
+  int32_t NewChart(int32_t kind) {
+    DrawObject* object = chart.NewChart(area, kind);
+    return object ? object->id : 0;
+  }
+  ChartRecord& Chart(int32_t id) {
+    return *ChartOf(*FindObjectById(chart.Area(area)->objects, false, id));
+  }
+  int16_t Send(int32_t selector, std::vector<CommandValue> values) {
+    chart.Command(selector, std::move(values));
+    return chart.LastError();
+  }
+  int16_t Get(int32_t selector, ChartCommandArguments& args) {
+    chart.Command(selector, args);
+    return chart.LastError();
+  }
+
+  test::StartedChart chart{18000};
+  ObjectId area = chart.NewArea();
+  int32_t ref = int32_t(area);
+};
+
+// Pens, fills and texts of a part, named by class and caller code, as commands 35 to 37 set
+// them and 89 to 91 read them.
+TEST_F(ChartPartSettings, APartsPenFillAndTextReadBackAsSet) {
+  const int32_t id = NewChart(kChartColumn);
+  ASSERT_NE(id, 0);
+  struct Case {
+    const char* what;
+    int16_t partClass;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"the plot", 1, 0}, {"the legend", 2, 0}, {"the first series", 8, 100}, {"the second", 8, 200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Send(35, {ref, id, c.partClass, c.code, int16_t(3), int32_t(0x0000FF), 3.0}), 0);
+    ChartCommandArguments pen{{ref, id, c.partClass, c.code, int16_t(0), int32_t(0), 0.0}};
+    EXPECT_EQ(Get(89, pen), 0);
+    EXPECT_EQ(pen.Short(4), 3) << "solid";
+    EXPECT_EQ(pen.Long(5), 0x0000FF) << "red, as a command gives it";
+    EXPECT_EQ(pen.Real(6), 3.0) << "pixels";
+
+    EXPECT_EQ(Send(36, {ref, id, c.partClass, c.code, int16_t(4), int32_t(0x00FF00)}), 0);
+    ChartCommandArguments fill{{ref, id, c.partClass, c.code, int16_t(0), int32_t(0)}};
+    EXPECT_EQ(Get(90, fill), 0);
+    EXPECT_EQ(fill.Short(4), 4) << "the palette's first pattern";
+    EXPECT_EQ(fill.Long(5), 0x00FF00);
+
+    // Only the colour: the pattern item stays.
+    EXPECT_EQ(Send(36, {ref, id, c.partClass, c.code, kUnset, int32_t(0xFF0000)}), 0);
+    EXPECT_EQ(Get(90, fill), 0);
+    EXPECT_EQ(fill.Short(4), 4);
+    EXPECT_EQ(fill.Long(5), 0xFF0000);
+
+    EXPECT_EQ(Send(35, {ref, id, c.partClass, c.code, kUnset, int32_t(-1), -1.0}),
+              kCmdNothingToChange);
+    EXPECT_EQ(Send(36, {ref, id, c.partClass, c.code, int16_t(99), int32_t(-1)}),
+              kCmdNothingToChange)
+        << "an item past the palette changes nothing";
+    EXPECT_EQ(Get(89, pen), 0);
+    EXPECT_EQ(pen.Long(5), 0x0000FF) << "a refused change left the pen";
+  }
+
+  for (const Case& c : {Case{"the legend", 2, 0}, Case{"the category labels", 4, 0}}) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Send(37, {ref, id, c.partClass, c.code, int16_t(3), int16_t(14), int16_t(1),
+                        int32_t(0xFF0000)}),
+              0);
+    ChartCommandArguments text{
+        {ref, id, c.partClass, c.code, int16_t(0), int16_t(0), int16_t(0), int32_t(0)}};
+    EXPECT_EQ(Get(91, text), 0);
+    EXPECT_EQ(text.Short(4), 3);
+    EXPECT_EQ(text.Short(5), 14);
+    EXPECT_EQ(text.Short(6), 1) << "bold";
+    EXPECT_EQ(text.Long(7), 0xFF0000) << "blue";
+    EXPECT_EQ(Send(37, {ref, id, c.partClass, c.code, int16_t(0), int16_t(3), int16_t(32),
+                        int32_t(-1)}),
+              kCmdNothingToChange)
+        << "no font, a size below 4 and a style past 31";
+  }
+
+  EXPECT_EQ(Send(35, {ref, 999, int16_t(1), int32_t(0), int16_t(3), int32_t(0), 1.0}),
+            kCmdNoSuchObject);
+}
+
+// The axes' ticks, crossing and direction (commands 33 and 34) belong to a 2D chart's two axes.
+TEST_F(ChartPartSettings, AxisTicksReadBackAndStayWithinTheirAxes) {
+  const int32_t id = NewChart(kChartColumn);
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(Send(34, {ref, id, 0, int16_t(2), int16_t(3), 4.5, int16_t(1)}), 0);
+  ChartCommandArguments ticks{{ref, id, 0, int16_t(0), int16_t(0), 0.0, int16_t(0)}};
+  EXPECT_EQ(Get(33, ticks), 0);
+  EXPECT_EQ(ticks.Short(3), 2);
+  EXPECT_EQ(ticks.Short(4), 3);
+  EXPECT_EQ(ticks.Real(5), 4.5) << "the value where the category axis crosses";
+  EXPECT_EQ(ticks.Short(6), 1) << "reversed";
+
+  // Styles past 3 and the no-value crossing leave what was there; the value axis crosses at a
+  // category, a whole number.
+  EXPECT_EQ(Send(34, {ref, id, 2, int16_t(4), int16_t(1), 2.75, int16_t(-1)}), 0);
+  ChartCommandArguments value{{ref, id, 2, int16_t(0), int16_t(0), 0.0, int16_t(0)}};
+  EXPECT_EQ(Get(33, value), 0);
+  EXPECT_EQ(value.Short(4), 1);
+  EXPECT_EQ(value.Real(5), 2.0);
+  EXPECT_EQ(value.Short(6), 0);
+  EXPECT_EQ(Send(34, {ref, id, 0, int16_t(9), int16_t(9), kNoValue, int16_t(-1)}), 0);
+  EXPECT_EQ(Get(33, ticks), 0);
+  EXPECT_EQ(ticks.Short(3), 2);
+  EXPECT_EQ(ticks.Real(5), 4.5);
+
+  EXPECT_EQ(Send(34, {ref, id, 1, int16_t(1), int16_t(1), 0.0, int16_t(0)}), kCmdBadAxis);
+  const int32_t boxes = NewChart(kChart3DColumn);
+  ASSERT_NE(boxes, 0);
+  ChartCommandArguments none{{ref, boxes, 0, int16_t(0), int16_t(0), 0.0, int16_t(0)}};
+  EXPECT_EQ(Get(33, none), kCmdKindAnswersNot);
+  EXPECT_EQ(none.Short(3), kNoValue) << "outputs are cleared first";
+}
+
+// View angles (48 and 49) belong to 3D charts, from 0 to 90 degrees.
+TEST_F(ChartPartSettings, ViewAnglesOfA3DChart) {
+  const int32_t boxes = NewChart(kChart3DColumn);
+  ASSERT_NE(boxes, 0);
+  EXPECT_EQ(Send(49, {ref, boxes, 30.0, 15.5}), 0);
+  ChartCommandArguments angles{{ref, boxes, 0.0, 0.0}};
+  EXPECT_EQ(Get(48, angles), 0);
+  EXPECT_NEAR(angles.Real(2), 30.0, 1e-4);
+  EXPECT_NEAR(angles.Real(3), 15.5, 1e-4);
+  EXPECT_EQ(Send(49, {ref, boxes, 91.0, -1.0}), 0);
+  EXPECT_EQ(Get(48, angles), 0);
+  EXPECT_NEAR(angles.Real(2), 30.0, 1e-4) << "past 90 degrees is left";
+  EXPECT_NEAR(angles.Real(3), 15.5, 1e-4);
+
+  const int32_t bars = NewChart(kChartColumn);
+  EXPECT_EQ(Send(49, {ref, bars, 30.0, 15.0}), kCmdKindAnswersNot);
+}
+
+// The chart's frame (110 and 111) crosses as left, top, right, bottom; an axis title (44 and
+// 45) as position, arrangement and text; a legend entry's text (94 and 95) as a handle.
+TEST_F(ChartPartSettings, FrameTitlesAndLegendTextsReadBackAsSet) {
+  const int32_t id = NewChart(kChartColumn);
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(Send(111, {ref, id, int16_t(12), int16_t(8), int16_t(180), int16_t(140)}), 0);
+  ChartCommandArguments frame{{ref, id, int16_t(0), int16_t(0), int16_t(0), int16_t(0)}};
+  EXPECT_EQ(Get(110, frame), 0);
+  EXPECT_EQ(frame.Short(2), 12);
+  EXPECT_EQ(frame.Short(3), 8);
+  EXPECT_EQ(frame.Short(4), 180);
+  EXPECT_EQ(frame.Short(5), 140);
+  EXPECT_EQ(Chart(id).frame, (Rect{8, 12, 140, 180}));
+
+  EXPECT_EQ(Send(45, {ref, id, 2, int16_t(-1), int16_t(1), std::string("Amount")}), 0);
+  ChartCommandArguments title{{ref, id, 2, int16_t(0), int16_t(0), std::string()}};
+  EXPECT_EQ(Get(44, title), 0);
+  EXPECT_EQ(title.Short(4), 1);
+  EXPECT_EQ(title.Text(5), "Amount");
+  EXPECT_EQ(Send(45, {ref, id, 2, int16_t(-1), int16_t(-1), std::string()}), 0);
+  EXPECT_EQ(Get(44, title), 0);
+  EXPECT_EQ(title.Text(5), "") << "an empty text takes the title away";
+  EXPECT_EQ(Send(45, {ref, id, 1, int16_t(-1), int16_t(1), std::string("S")}), kCmdBadAxis)
+      << "a 2D chart has no series axis";
+
+  EXPECT_EQ(Send(95, {ref, id, int16_t(2), std::string("Second")}), 0);
+  ChartCommandArguments entry{{ref, id, int16_t(2)}};
+  EXPECT_EQ(chart.Command(94, entry), 6);
+  ASSERT_TRUE(entry.resultHandle);
+  EXPECT_EQ(std::string(entry.resultHandle->begin(), entry.resultHandle->end()), "Second");
+  EXPECT_EQ(Chart(id).legend.entries[1].fixedText, 1) << "kept when the data change";
+  ChartCommandArguments past{{ref, id, int16_t(3)}};
+  EXPECT_EQ(chart.Command(94, past), 0) << "there are two entries";
+}
+
+}  // namespace
+}  // namespace zq
