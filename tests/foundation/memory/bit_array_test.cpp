@@ -82,10 +82,8 @@ TEST(ByteBlocks, AdlerSumsStayBelowTheModulus) {
     AdlerSums after;
   };
   // Each sum loses 65521 only when it goes past it.
-  const Case cases[] = {{{1, 2}, {3, 5}},
-                        {{65000, 1000}, {479, 1479}},
-                        {{65520, 1}, {65521, 1}},
-                        {{0, 0}, {0, 0}}};
+  const Case cases[] = {
+      {{1, 2}, {3, 5}}, {{65000, 1000}, {479, 1479}}, {{65520, 1}, {65521, 1}}, {{0, 0}, {0, 0}}};
   for (const auto& [before, after] : cases) {
     AdlerSums sums = before;
     EXPECT_EQ(AdvanceAdlerSums(sums), after.a << 16 | after.b) << before.a << " " << before.b;

@@ -314,6 +314,84 @@ TEST_F(ResourceManager, AFailureReturnsWhatItLeavesInTheResultWord) {
   EXPECT_EQ(gResResult, kNoErr);
 }
 
+TEST_F(ResourceManager, ListsByIndexInStoredOrderAndHandsDataOver) {
+  constexpr FourCC kOther = "XTRA"_cc;
+  FileRef file = Create();
+  ASSERT_EQ(Add(5, Hex("05")), kNoErr);
+  ASSERT_EQ(Add(3, Hex("03")), kNoErr);
+  ASSERT_EQ(Add(1, Hex("ee"), kOther), kNoErr);
+  const OwnedHandle stamped(TbxNewHandleFrom(Hex("07")));
+  ASSERT_EQ(AddResourceAndWrite(stamped.Get(), kPlain, 7, 0x0A0B0C0D), kNoErr);
+  ASSERT_EQ(SetResourceName(kPlain, 3, "three"), kNoErr);
+  file = Reopen(file);
+
+  const std::vector<FourCC> types = ListResourceTypes();
+  // The names are kept in a resource of their own type.
+  const int typeCount = CountResourceTypes();
+  ASSERT_EQ(typeCount, 3);
+  EXPECT_THAT(types, testing::IsSupersetOf({kPlain, kOther}));
+  for (int index = 1; index <= typeCount; ++index) {
+    EXPECT_EQ(GetIndexedResourceType(index), types[index - 1]);
+  }
+  for (const int index : {0, typeCount + 1}) EXPECT_EQ(GetIndexedResourceType(index), "????"_cc);
+
+  const std::vector<ResourceId> ids = GetResourceIdList(kPlain);
+  ASSERT_THAT(ids, testing::UnorderedElementsAre(3, 5, 7));
+  const std::vector<Str31> names = ListResourceNamesOfType(kPlain);
+  ASSERT_EQ(names.size(), 3u);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_EQ(Content(GetIndexedResource(kPlain, int(i + 1))), Hex(ids[i] == 3   ? "03"
+                                                                   : ids[i] == 5 ? "05"
+                                                                                 : "07"));
+    EXPECT_EQ(names[i], Str31(ids[i] == 3 ? "three" : "")) << ids[i];
+  }
+  for (const int index : {0, 4}) {
+    gResResult = kNoErr;
+    EXPECT_FALSE(GetIndexedResource(kPlain, index));
+    EXPECT_EQ(gResResult, kErrResNotFound);
+  }
+
+  EXPECT_EQ(GetResourceModTime(GetResource(kPlain, 7)), 0x0A0B0C0Du);
+  EXPECT_EQ(GetResourceModTime(stamped.Get()), 0u);  // not the manager's
+
+  // A copy is the caller's own.
+  const OwnedHandle copy(ReadResourceCopy(kPlain, 5));
+  ASSERT_TRUE(copy.Get());
+  copy.Get().Data()[0] = 0x55;
+  EXPECT_EQ(Content(GetResource(kPlain, 5)), Hex("05"));
+  EXPECT_NE(copy.Get(), GetResource(kPlain, 5));
+
+  // Handed over, the loaded data stay with the caller and the next load reads the file again.
+  const RawHandle handed = GetResource(kPlain, 3);
+  ResetResourceReference(handed);
+  EXPECT_FALSE(FindLoadedResource(kPlain, 3));
+  EXPECT_EQ(Content(handed), Hex("03"));
+  EXPECT_NE(GetResource(kPlain, 3), handed);
+  TbxDisposeHandle(handed);
+
+  // Taken out of the file by its id, the loaded data stay the caller's too.
+  const RawHandle detached = GetResource(kPlain, 5);
+  EXPECT_EQ(DetachResourceById(kPlain, 5), kNoErr);
+  EXPECT_EQ(DetachResourceById(kPlain, 5), kNoErr);
+  EXPECT_EQ(Content(detached), Hex("05"));
+  TbxDisposeHandle(detached);
+  file = Reopen(file);
+  EXPECT_FALSE(GetResource(kPlain, 5));
+  EXPECT_EQ(CountResourcesOfType(kPlain), 2);
+
+  // With loading off a resource comes empty, and it loads whole once loading is on again.
+  SetResourceLoad(false);
+  EXPECT_EQ(GetResource(kPlain, 7).Size(), 0);
+  SetResourceLoad(true);
+  EXPECT_EQ(Content(GetResource(kPlain, 3)), Hex("03"));
+
+  // One made purgeable and then not again survives a purge.
+  MarkResourcePurgeable(GetResource(kPlain, 3));
+  MarkResourceNotPurgeable(GetResource(kPlain, 3));
+  PurgeResources(1 << 20);
+  EXPECT_TRUE(FindLoadedResource(kPlain, 3));
+}
+
 TEST_F(ResourceManager, ThePurgeSparesWhatIsLockedChangedOrInUse) {
   const FileRef file = Create();
   for (ResourceId id = 1; id <= 4; ++id) ASSERT_EQ(Add(id, Bytes(10 * id)), kNoErr);

@@ -103,10 +103,10 @@ TEST_F(DialogsTest, ARectangleIsClearOfTheControlsOnlyWhenItNeitherOverlapsNorTo
   const Rect radio = ControlOf(kFirstRadio)->rect;
   ASSERT_EQ(radio.top, 40);
   ASSERT_EQ(radio.right, 200);
-  const std::pair<Rect, bool> cases[] = {
-      {{0, 0, 10, 10}, false},     {{45, 20, 50, 30}, true},   {{0, 0, 40, 16}, true},
-      {{61, 201, 70, 210}, false}, {{0, 0, 300, 400}, true},   {{30, 100, 40, 120}, true},
-      {{30, 100, 39, 120}, false}};
+  const std::pair<Rect, bool> cases[] = {{{0, 0, 10, 10}, false},    {{45, 20, 50, 30}, true},
+                                         {{0, 0, 40, 16}, true},     {{61, 201, 70, 210}, false},
+                                         {{0, 0, 300, 400}, true},   {{30, 100, 40, 120}, true},
+                                         {{30, 100, 39, 120}, false}};
   for (const auto& [rect, meets] : cases) {
     EXPECT_EQ(RectsIntersect(rect, radio), meets) << rect.top << "," << rect.left;
     EXPECT_EQ(RectsIntersect(radio, rect), meets) << rect.top << "," << rect.left;

@@ -37,19 +37,33 @@ PROCESS_TEST(RecordMarks, TableBitsetsAreSizedForTheTable) {
     std::vector<int32_t> expected;
   };
   const Case cases[] = {
-      {"clear", someLong, [](RecordBitset& bits, const RecordBitset&) { ClearTableBitset(bits, kItems); }, {}},
-      {"fill", someShort, [](RecordBitset& bits, const RecordBitset&) { FillTableBitset(bits, kItems); },
+      {"clear",
+       someLong,
+       [](RecordBitset& bits, const RecordBitset&) { ClearTableBitset(bits, kItems); },
+       {}},
+      {"fill",
+       someShort,
+       [](RecordBitset& bits, const RecordBitset&) { FillTableBitset(bits, kItems); },
        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-      {"invert", someShort, [](RecordBitset& bits, const RecordBitset&) { InvertTableBitset(bits, kItems); },
+      {"invert",
+       someShort,
+       [](RecordBitset& bits, const RecordBitset&) { InvertTableBitset(bits, kItems); },
        {0, 2, 4, 5, 6, 7, 8, 9}},
-      {"intersect", someLong,
-       [](RecordBitset& bits, const RecordBitset& other) { IntersectTableBitset(bits, other, kItems); },
+      {"intersect",
+       someLong,
+       [](RecordBitset& bits, const RecordBitset& other) {
+         IntersectTableBitset(bits, other, kItems);
+       },
        {3}},
-      {"unite", someShort,
+      {"unite",
+       someShort,
        [](RecordBitset& bits, const RecordBitset& other) { UnionTableBitset(bits, other, kItems); },
        {1, 2, 3}},
-      {"subtract", Of(10, {0, 1, 2, 3, 9}),
-       [](RecordBitset& bits, const RecordBitset& other) { SubtractTableBitset(bits, other, kItems); },
+      {"subtract",
+       Of(10, {0, 1, 2, 3, 9}),
+       [](RecordBitset& bits, const RecordBitset& other) {
+         SubtractTableBitset(bits, other, kItems);
+       },
        {0, 1, 9}},
   };
   for (const Case& test : cases) {
