@@ -69,6 +69,21 @@ TEST(TextCompare, DoubleByteRulesNeverMatchHalfACharacter) {
   EXPECT_EQ(FindCharInText('Q', "\x83QQ"), 3);
 }
 
+// The ordering of the indexes and sorts under the language rules, where no character is a
+// wildcard.
+TEST(TextCompare, TheLanguageRuleOrderingIgnoresCaseAndKnowsNoWildcard) {
+  const ScopedValue script(gScriptSystemActive, true);
+  const ScopedValue simple(gSimpleDoubleByteMode, true);
+  const std::tuple<const char*, const char*, int> cases[] = {
+      {"abc", "ABC", 0}, {"ab", "abc", -1},       {"abc", "ab", 1},      {"", "", 0},
+      {"", "a", -1},     {"x\x83Q", "X\x83Q", 0}, {"\x83Qa", "\x83Q", 1}};
+  for (const auto& [a, b, order] : cases)
+    EXPECT_EQ(CompareTextOrdered(a, b), order) << a << " " << b;
+  EXPECT_EQ(CompareTextCore("abX", "ab@"), 0);
+  EXPECT_NE(CompareTextOrdered("abX", "ab@"), 0);
+  EXPECT_EQ(CompareTextOrdered("abX", "ab@"), -CompareTextOrdered("ab@", "abX"));
+}
+
 TEST(StringOperations, NeverPassTheCapacity) {
   const std::string most(250, 'x');
   EXPECT_EQ(PStrConcat(most, '\r', "abcdefgh"), most + "\rabcd");
