@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "chart/editor/area_clicks.h"
+#include "chart/editor/chart_menus.h"
+#include "chart/editor/menu_dispatch.h"
+#include "chart/editor/palette_menus.h"
+#include "chart/module/new_area.h"
+#include "chart/objects/attribute_walkers.h"
+#include "chart/objects/selection.h"
+#include "chart/objects/undo.h"
+#include "chart/view/coordinates.h"
+#include "platform/ui/windows.h"
+#include "support/chart/started_chart.h"
+
+namespace zq::test {
+namespace {
+
+constexpr Rect kAreaRect{0, 0, 300, 400};
+
+// A form window with one chart area, a rectangle and a line on it, both selected.
+class PaletteMenuItems : public testing::Test {
+ protected:
+  PaletteMenuItems() {
+    window_ = TbxNewWindow({.bounds = Rect::FromSize({60, 40}, 400, 300), .title = "Form"});
+    TbxSetPort(window_);
+    id = chart.NewArea(1, kAreaRect);
+    area = chart.Area(id);
+    chart.Send({kChartActivate, 0}, id, kAreaRect);
+    gChart = chart.globals.get();
+    const Point o = area->viewRect.TopLeft();
+    EXPECT_EQ(AddObjectToArea(*area, NewShapeObjectRecord(
+                                         ScreenToDocRect(*area, {o.v + 20, o.h + 20, o.v + 60,
+                                                                 o.h + 80}),
+                                         0)),
+              kNoErr);
+    shape = area->objects.back().get();
+    ApplyDefaultShapeAttributes(*area, *shape);
+    EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {40 * kDocUnitsPerPixel, 0})), kNoErr);
+    line = area->objects.back().get();
+    shape->Set(kObjectSelected, true);
+    line->Set(kObjectSelected, true);
+    RebuildSelection(*area);
+  }
+  ~PaletteMenuItems() override { TbxDisposeWindow(window_); }
+
+  RectangleData& Shape() { return std::get<RectangleData>(shape->data); }
+  LineData& Line() { return std::get<LineData>(line->data); }
+
+  StartedChart chart;
+  ObjectId id = 0;
+  ChartArea* area = nullptr;
+  DrawObject* shape = nullptr;
+  DrawObject* line = nullptr;
+
+ private:
+  Window* window_ = nullptr;
+};
+
+// Items 2 and 3 of the pattern menus are the empty and the solid shade; item 1 of the pen's
+// paints nothing. Each is undone as one change of the selection.
+TEST_F(PaletteMenuItems, TheShadeItemsSetTheShadeOfTheSelection) {
+  EXPECT_EQ(DispatchMenuCommand(*area, kFillPatternMenu, 2), 0);
+  EXPECT_EQ(Shape().fill.kind, 1);
+  EXPECT_EQ(Shape().fill.Shade(), 0);
+  EXPECT_EQ(DispatchMenuCommand(*area, kFillPatternMenu, 3), 0);
+  EXPECT_EQ(Shape().fill.Shade(), kDefaultShade);
+  DoEditMenuItem(*area, kEditUndoItem);
+  EXPECT_EQ(Shape().fill.Shade(), 0) << "undone";
+
+  EXPECT_EQ(DispatchMenuCommand(*area, kPenPatternMenu, 2), 0);
+  EXPECT_EQ(Shape().pen.kind, 1);
+  EXPECT_EQ(Shape().pen.Shade(), 0);
+  EXPECT_EQ(Line().pen.kind, 1) << "a line has a pen too";
+  EXPECT_EQ(Line().pen.Shade(), 0);
+  EXPECT_EQ(DispatchMenuCommand(*area, kPenPatternMenu, 3), 0);
+  EXPECT_EQ(Line().pen.Shade(), kDefaultShade);
+  EXPECT_EQ(DispatchMenuCommand(*area, kPenPatternMenu, 1), 0);
+  EXPECT_EQ(Shape().pen.kind, 0) << "nothing painted";
+  EXPECT_EQ(Line().pen.kind, 0);
+  DoEditMenuItem(*area, kEditUndoItem);
+  EXPECT_EQ(Line().pen.kind, 1);
+  EXPECT_EQ(Line().pen.Shade(), kDefaultShade);
+
+  // With nothing selected, the item sets what the next shape takes.
+  DeselectAll(*area);
+  EXPECT_EQ(DispatchMenuCommand(*area, kFillPatternMenu, 2), 0);
+  EXPECT_EQ(area->settings.defaultFill.kind, 1);
+  EXPECT_EQ(area->settings.defaultFill.Shade(), 0);
+}
+
+// The line ends menu: items 1 to 4 are none, the start, the end and both; only lines take them.
+TEST_F(PaletteMenuItems, TheLineEndsItemsSetTheArrowsOfTheSelectedLines) {
+  for (const uint8_t arrows : {3, 1, 2, 0}) {
+    SCOPED_TRACE(int(arrows));
+    EXPECT_EQ(DispatchMenuCommand(*area, kLineEndsMenu, arrows + 1), 0);
+    EXPECT_EQ(Line().arrows, arrows);
+  }
+  EXPECT_EQ(DispatchMenuCommand(*area, kLineEndsMenu, 5), 0);
+  EXPECT_EQ(Line().arrows, 0) << "past the menu changes nothing";
+  EXPECT_EQ(DispatchMenuCommand(*area, kLineEndsMenu, 4), 0);
+  DoEditMenuItem(*area, kEditUndoItem);
+  EXPECT_EQ(Line().arrows, 0) << "undone";
+}
+
+}  // namespace
+}  // namespace zq::test
