@@ -184,5 +184,54 @@ TEST_F(ChartPartSettings, FrameTitlesAndLegendTextsReadBackAsSet) {
   EXPECT_EQ(chart.Command(94, past), 0) << "there are two entries";
 }
 
+// The plot's shadow (46 and 47), the data labels (108 and 109) and the value tips (116 and 117)
+// read back as set; values outside their ranges leave what was there.
+TEST_F(ChartPartSettings, ShadowDataLabelsAndValueTipsReadBackAsSet) {
+  const int32_t id = NewChart(kChartColumn);
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(Send(47, {ref, id, int16_t(5), int16_t(-4)}), 0);
+  ChartCommandArguments shadow{{ref, id, int16_t(0), int16_t(0)}};
+  EXPECT_EQ(Get(46, shadow), 0);
+  EXPECT_EQ(shadow.Short(2), 5);
+  EXPECT_EQ(shadow.Short(3), -4);
+  EXPECT_EQ(Send(47, {ref, id, int16_t(101), int16_t(-100)}), 0);
+  EXPECT_EQ(Get(46, shadow), 0);
+  EXPECT_EQ(shadow.Short(2), 5) << "past 100 pixels is left";
+  EXPECT_EQ(shadow.Short(3), -100);
+
+  EXPECT_EQ(Send(109, {ref, id, int16_t(3), int16_t(2), int16_t(1), std::string("0.0")}), 0);
+  ChartCommandArguments labels{{ref, id, int16_t(0), int16_t(0), int16_t(0), std::string()}};
+  EXPECT_EQ(Get(108, labels), 0);
+  EXPECT_EQ(labels.Short(2), 3);
+  EXPECT_EQ(labels.Short(3), 2) << "contents count from 1";
+  EXPECT_EQ(labels.Short(4), 1);
+  EXPECT_EQ(labels.Text(5), "0.0");
+  EXPECT_EQ(Send(109, {ref, id, int16_t(11), int16_t(6), int16_t(4), std::monostate{}}), 0);
+  EXPECT_EQ(Get(108, labels), 0);
+  EXPECT_EQ(labels.Short(2), 3);
+  EXPECT_EQ(labels.Short(3), 2);
+  EXPECT_EQ(labels.Short(4), 1);
+  EXPECT_EQ(labels.Text(5), "0.0") << "no format given keeps the format";
+
+  EXPECT_EQ(Send(117, {ref, id, int16_t(2), int16_t(1), int16_t(1), int16_t(0),
+                       std::string("###0.00"), std::string(""),
+                       std::string("ShowTheTipOfAValue")}),
+            0);
+  ChartCommandArguments tips{{ref, id, int16_t(0), int16_t(0), int16_t(0), int16_t(0),
+                              std::string(), std::string(), std::string()}};
+  EXPECT_EQ(Get(116, tips), 0);
+  EXPECT_EQ(tips.Short(2), 2);
+  EXPECT_EQ(tips.Short(3), 1);
+  EXPECT_EQ(tips.Short(4), 1);
+  EXPECT_EQ(tips.Text(6), "###0.00");
+  EXPECT_EQ(tips.Text(8), "ShowTheTipOfAVa") << "a procedure's name holds 15 characters";
+  EXPECT_EQ(Send(117, {ref, id, int16_t(9), int16_t(0), int16_t(7), int16_t(0), std::string(),
+                       std::string(), std::string()}),
+            0);
+  EXPECT_EQ(Get(116, tips), 0);
+  EXPECT_EQ(tips.Short(2), 4) << "contents past 7 are the value";
+  EXPECT_EQ(tips.Short(4), 0) << "a trigger past 2 is none";
+}
+
 }  // namespace
 }  // namespace zq
