@@ -33,6 +33,31 @@ PROCESS_TEST(IndexBuilding, PagesAreFilledWithinTheirLimits) {
   }
 }
 
+// Cancelling drops the field's queued builds, and only tells a running one to stop.
+PROCESS_TEST(IndexBuilding, CancellingAFieldsBuildDropsItOrStopsIt) {
+  Open();
+  ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+  const FieldArray& fields = *TableFields(kItems);
+  QueueIndexBuildsForField(fields, kId);
+  QueueIndexDeletion(IndexOf(kAmount));
+  QueueIndexBuildsForField(fields, kName);
+  ASSERT_EQ(gIndexRequests.size(), 3u);
+  const IndexRequest deletion = gIndexRequests[1];
+  const IndexRequest nameBuild = gIndexRequests[2];
+
+  CancelIndexBuildsForField(fields, kId);
+  EXPECT_EQ(gIndexRequests, (std::deque{deletion, nameBuild}));
+  EXPECT_FALSE(gCancelIndexBuild);
+  CancelIndexBuildsForField(fields, kRank);  // nothing queued for it
+  EXPECT_EQ(gIndexRequests.size(), 2u);
+
+  const ScopedValue running(gIndexBeingBuilt, std::optional(nameBuild.path));
+  CancelIndexBuildsForField(fields, kName);
+  EXPECT_TRUE(gCancelIndexBuild);
+  gCancelIndexBuild = false;
+  gIndexRequests.clear();
+}
+
 PROCESS_TEST(IndexBuilding, ABuiltIndexHoldsEveryKeyAndTakesFurtherChanges) {
   for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
     Open(order);
