@@ -2,6 +2,7 @@
 
 #include "formruntime/dialogs/dialog_commands.h"
 #include "formruntime/dialogs/dialog_variables.h"
+#include "formruntime/entry/entry_dispatch.h"
 #include "formruntime/dialogs/modal_registry.h"
 #include "formruntime/dialogs/named_objects.h"
 #include "forms/lists/choice_lists.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/windows.h"
 #include "shell/dialogs/window_presenter.h"
 #include "shell/process/events.h"
+#include "shell/windows/window_list.h"
 #include "support/engine/dialog_fixture.h"
 #include "support/screenshot.h"
 
@@ -215,6 +217,46 @@ PROCESS_TEST(FormDialogTest, RegisteredDialogsGetTheirOwnEventsUntilTheyClose) {
   EXPECT_TRUE(DispatchModalWindowEvent(key, true));
   CloseDialog(behind);
   EXPECT_FALSE(DispatchModalWindowEvent(key, true));
+}
+
+PROCESS_TEST(FormDialogTest, RegisteredDialogsAreFoundByWindowAndIdleWhileVisible) {
+  std::vector<std::string> idled;
+  const auto recordIdle = [&](const char* name) {
+    return [&idled, name](DialogRecord&, EventRecord& event) {
+      if (event.what == kEntryIdleEvent) idled.push_back(name);
+      return false;
+    };
+  };
+  FormDialog first;
+  OpenDialog(first, "TestAlert");
+  FormDialog second;
+  OpenDialog(second, "TestQuestion");
+  EXPECT_EQ(FindModalWindowRecord(second->window), nullptr) << "not registered yet";
+  RegisterModalWindow(first, recordIdle("first"));
+  RegisterModalWindow(second, recordIdle("second"));
+  EXPECT_EQ(FindModalWindowRecord(first->window), &static_cast<DialogRecord&>(first));
+  EXPECT_EQ(FindModalWindowRecord(second->window), &static_cast<DialogRecord&>(second));
+  EXPECT_EQ(FindModalWindowRecord(nullptr), nullptr);
+
+  SendIdleToModalWindows();
+  EXPECT_THAT(idled, testing::UnorderedElementsAre("first", "second"));
+  idled.clear();
+  TbxHideWindow(second->window);
+  SendIdleToModalWindows();
+  EXPECT_THAT(idled, ElementsAre("first"));
+
+  // The front visible window passes over palettes and hidden windows.
+  EXPECT_EQ(FrontVisibleWindow(), first->window);
+  Window* palette = TbxNewWindow({.bounds = {40, 40, 120, 120}});
+  palette->windowKind = kPaletteWindowKind;
+  EXPECT_EQ(FrontVisibleWindow(), first->window);
+  TbxHideWindow(first->window);
+  TbxHideWindow(palette);
+  EXPECT_EQ(FrontVisibleWindow(), TbxFrontWindow()) << "none is visible";
+  TbxDisposeWindow(palette);
+
+  UnregisterModalWindow(first);
+  EXPECT_EQ(FindModalWindowRecord(first->window), nullptr);
 }
 
 PROCESS_TEST(FormDialogTest, ValidatingOnRequestGivesTheOutcome) {
