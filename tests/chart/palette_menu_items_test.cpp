@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/editor/palette_menus.h"
+#include "chart/module/chart_globals.h"
+#include "chart/objects/chart_objects.h"
+#include "chartengine/commands/command_table.h"
+#include "chartengine/parts/chart_parts.h"
+#include "platform/ui/menus.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/attribute_walkers.h"
 #include "chart/objects/selection.h"
@@ -100,6 +107,46 @@ TEST_F(PaletteMenuItems, TheLineEndsItemsSetTheArrowsOfTheSelectedLines) {
   EXPECT_EQ(DispatchMenuCommand(*area, kLineEndsMenu, 4), 0);
   DoEditMenuItem(*area, kEditUndoItem);
   EXPECT_EQ(Line().arrows, 0) << "undone";
+}
+
+// The text menus on a selected chart reach its selected part: the legend's text as the
+// commands read it takes the menu's style and colour.
+TEST_F(PaletteMenuItems, TheTextMenusStyleASelectedChartsTexts) {
+  DrawObject* object = chart.NewChart(id, kChartColumn);
+  ASSERT_NE(object, nullptr);
+  DeselectAll(*area);
+  object->Set(kObjectSelected, true);
+  RebuildSelection(*area);
+  ChartOf(*object)->selectedPart = MakePartId(kPartLegend, 0);  // as a click on the legend
+  const auto legendText = [&] {
+    ChartCommandArguments text{{int32_t(id), object->id, int16_t(2), int32_t(0), int16_t(0),
+                                int16_t(0), int16_t(0), int32_t(0)}};
+    chart.Command(91, text);
+    return text;
+  };
+  const ChartCommandArguments before = legendText();
+
+  // Style item 2 is bold, the first of the face's bits; plain (item 1) clears them all.
+  EXPECT_EQ(DispatchMenuCommand(*area, kStyleMenu, 2), 0);
+  EXPECT_EQ(legendText().Short(6), 1);
+  EXPECT_EQ(DispatchMenuCommand(*area, kStyleMenu, 1), 0);
+  EXPECT_EQ(legendText().Short(6), 0);
+  EXPECT_EQ(DispatchMenuCommand(*area, kStyleMenu, 3), 0);
+  EXPECT_EQ(legendText().Short(6), 2) << "italic";
+
+  PackedColour colour = 0;
+  int colourItem = 1;
+  while (GetMenuItemColour(*area, colourItem, colour) &&
+         int32_t(colour >> 24 | (colour >> 16 & 0xFF) << 8 | (colour >> 8 & 0xFF) << 16) ==
+             before.Long(7))
+    ++colourItem;
+  ASSERT_TRUE(GetMenuItemColour(*area, colourItem, colour));
+  EXPECT_EQ(DispatchMenuCommand(*area, kTextColourMenu, colourItem), 0);
+  const int32_t asCommand =
+      int32_t(colour >> 24 | (colour >> 16 & 0xFF) << 8 | (colour >> 8 & 0xFF) << 16);
+  EXPECT_EQ(legendText().Long(7), asCommand);
+  EXPECT_EQ(legendText().Short(6), 2) << "the colour left the style";
+
 }
 
 }  // namespace
