@@ -2,6 +2,7 @@
 
 #include "chart/objects/chart_objects.h"
 #include "chartengine/chart_values.h"
+#include "chartengine/parts/chart_parts.h"
 #include "support/chart/started_chart.h"
 
 namespace zq {
@@ -231,6 +232,25 @@ TEST_F(ChartPartSettings, ShadowDataLabelsAndValueTipsReadBackAsSet) {
   EXPECT_EQ(Get(116, tips), 0);
   EXPECT_EQ(tips.Short(2), 4) << "contents past 7 are the value";
   EXPECT_EQ(tips.Short(4), 0) << "a trigger past 2 is none";
+}
+
+// Command 50 gives the selected part by class and caller code, as the pen and text commands
+// take them: series and data labels by their index times 100, axes by 0 and 2.
+TEST_F(ChartPartSettings, TheSelectedPartReadsAsACallerCode) {
+  const int32_t id = NewChart(kChartColumn);
+  ASSERT_NE(id, 0);
+  struct Case {
+    int16_t partClass, index;
+    int32_t code;
+  };
+  for (const Case c : {Case{0, 0, 0}, Case{2, 0, 0}, Case{3, 1, 2}, Case{8, 2, 200}}) {
+    SCOPED_TRACE(c.partClass);
+    Chart(id).selectedPart = MakePartId(c.partClass, c.index);
+    ChartCommandArguments part{{ref, id, int16_t(-1), int32_t(-1)}};
+    EXPECT_EQ(Get(50, part), 0);
+    EXPECT_EQ(part.Short(2), c.partClass);
+    EXPECT_EQ(part.Long(3), c.code);
+  }
 }
 
 }  // namespace
