@@ -223,6 +223,10 @@ void EndDialogListEdit(DialogRecord& dialog, ListObject& list) {
   if (!dialog.isOpen) return;
   const ScopedDialogContext context(&dialog);
   const ScopedEntryWindow window(dialog);
+  VariableObjectRecord* current =
+      dialog.currentObject ? dialog.currentObject->AsVariable() : nullptr;
+  // Else keys would still go to an edit that is gone, and Return would not accept the dialog.
+  if (current && ResolveObjectList(*current) == &list) dialog.listEditActive = false;
   EndListItemEdit(list);
 }
 

@@ -1,6 +1,7 @@
 #include "formruntime/dialogs/dialog_commands.h"
 #include "formruntime/dialogs/dialog_record.h"
 #include "formruntime/dialogs/dialog_variables.h"
+#include "formruntime/dialogs/named_objects.h"
 #include "formruntime/entry/form_event.h"
 #include "formruntime/entry/page/object_lists.h"
 #include "forms/lists/choice_lists.h"
@@ -83,6 +84,29 @@ PROCESS_TEST(ListsInFormsTest, AListExpandsScrollsTakesTypeAheadAndIsEditedInPla
   form.Run(script);
   EXPECT_EQ(tree.ItemAt(6)->text, "cedars");
   EXPECT_EQ(tree.selectedRow, 7);
+}
+
+PROCESS_TEST(ListsInFormsTest, TheCallerStartsAndEndsTheEditOfTheSelectedRow) {
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  ASSERT_TRUE(SelectListItemByText(tree, "elm"));
+  script.Do([&] {
+    BeginDialogListEdit(form.dialog, "tTree");
+    EXPECT_TRUE(IsListEditActive(tree));
+    EXPECT_TRUE(form.dialog->listEditActive);
+  });
+  script.Key(kRightArrowKey).Type("s").Do([&] {
+    EndDialogListEdit(form.dialog, tree);
+    EXPECT_FALSE(IsListEditActive(tree));
+    EXPECT_FALSE(form.dialog->listEditActive);
+    EXPECT_EQ(CurrentListItem(tree)->text, "elms");
+    // A variable that holds no list starts nothing.
+    BeginDialogListEdit(form.dialog, "aFruit");
+    EXPECT_FALSE(form.dialog->listEditActive);
+  });
+  script.Type("x");
+  form.Run(script);
+  EXPECT_EQ(CurrentListItem(tree)->text, "elms") << "typing after the edit does not change it";
 }
 
 PROCESS_TEST(ListsInFormsTest, APopUpListSelectsTheRowChosenPastDeeperLevels) {
