@@ -479,7 +479,7 @@ Pattern ApplyObjectFill(const ChartArea& area, const FillAttributes& fill) {
 void ApplyObjectTurn(ChartArea& area, const DrawObject& object) {
   if (object.angle == 0) return;
   const DocPoint centre = TransformDocPoint(area.settings.transform, GetObjectCenter(object));
-  TranslateAreaTransform(area, -centre.h, -centre.v);
+  TranslateAreaTransform(area, Saturated(-int64_t(centre.h)), Saturated(-int64_t(centre.v)));
   RotateAreaTransform(area, IntToFixed(object.angle));
   TranslateAreaTransform(area, centre.h, centre.v);
 }

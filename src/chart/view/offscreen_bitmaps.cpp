@@ -342,7 +342,7 @@ Error RotateOffscreen(ChartArea& area, Fixed degrees, const Rect& source, const 
     DrawIntoOffscreen(area, turned, [](ChartArea&) { TbxEraseRect(TbxGetPort()->portRect); });
     // Each pixel of the turned image takes the source pixel under its centre once turned back.
     const int32_t tw = forward.bounds.Width(), th = forward.bounds.Height();
-    const Rotation back = ComputeRotation(-degrees, tw, th);
+    const Rotation back = ComputeRotation(Saturated(-int64_t(degrees)), tw, th);
     const int32_t hw = width / 2, hh = height / 2;
     const auto floor = [](int64_t x) { return x >> 16; };
     uint8_t* out = PixelsOf(turned);
