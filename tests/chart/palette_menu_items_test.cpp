@@ -110,7 +110,7 @@ TEST_F(PaletteMenuItems, TheLineEndsItemsSetTheArrowsOfTheSelectedLines) {
 }
 
 // The text menus on a selected chart reach its selected part: the legend's text as the
-// commands read it takes the menu's style and colour.
+// commands read it takes the menu's style and colour, undone by the chart.
 TEST_F(PaletteMenuItems, TheTextMenusStyleASelectedChartsTexts) {
   DrawObject* object = chart.NewChart(id, kChartColumn);
   ASSERT_NE(object, nullptr);
@@ -141,12 +141,19 @@ TEST_F(PaletteMenuItems, TheTextMenusStyleASelectedChartsTexts) {
              before.Long(7))
     ++colourItem;
   ASSERT_TRUE(GetMenuItemColour(*area, colourItem, colour));
-  EXPECT_EQ(DispatchMenuCommand(*area, kTextColourMenu, colourItem), 0);
   const int32_t asCommand =
       int32_t(colour >> 24 | (colour >> 16 & 0xFF) << 8 | (colour >> 8 & 0xFF) << 16);
-  EXPECT_EQ(legendText().Long(7), asCommand);
+  // The chart keeps the undo of its part's change: Undo right after the menu gives the old
+  // colour back, and a second Undo the new one again. (A command ends what Undo could undo.)
+  EXPECT_EQ(DispatchMenuCommand(*area, kTextColourMenu, colourItem), 0);
+  EXPECT_EQ(area->undo.kind, UndoKind::kChartPartChange);
+  DoEditMenuItem(*area, kEditUndoItem);
+  EXPECT_EQ(legendText().Long(7), before.Long(7)) << "undone";
+  EXPECT_EQ(DispatchMenuCommand(*area, kTextColourMenu, colourItem), 0);
+  DoEditMenuItem(*area, kEditUndoItem);
+  DoEditMenuItem(*area, kEditUndoItem);
+  EXPECT_EQ(legendText().Long(7), asCommand) << "redone";
   EXPECT_EQ(legendText().Short(6), 2) << "the colour left the style";
-
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/arrange.h"
+#include "chart/objects/chart_calls.h"
+#include "chart/objects/chart_objects.h"
 #include "chart/objects/clipboard.h"
 #include "chart/objects/duplication.h"
 #include "chart/objects/selection.h"
@@ -245,6 +247,16 @@ void DoEditMenuItem(ChartArea& area, int item) {
   ChartClipboard* clipboard = gChart ? &gChart->clipboard : nullptr;
   switch (item) {
     case kEditUndoItem:
+      if (area.undo.kind == UndoKind::kChartPartChange) {
+        // The chart keeps the undo of its part's attributes itself.
+        DrawObject* subject = area.undo.subjects.empty() ? nullptr : area.undo.subjects.front();
+        ChartRecord* chart = subject ? ChartOf(*subject) : nullptr;
+        if (!chart || !UndoChartPartChange(area, *chart)) return;
+        SetObjectChangedFlag(*subject, true);
+        MarkAreaModified(area);
+        UpdateChartRectFromObject(area, *subject);
+        break;
+      }
       if (!UndoLastAction(area)) return;
       break;
     case kEditCutItem:

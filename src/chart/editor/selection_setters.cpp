@@ -135,7 +135,7 @@ void SetSelectionTextStyle(ChartArea& area, int mode, const TextStyle& style, ui
            },
        .toObjects =
            [&](std::span<DrawObject* const> members) {
-             SaveAttributesForUndo(area, AttributeKind::kTextAndJustification, kTypesText, members);
+             SaveSetterUndo(area, AttributeKind::kTextAndJustification, kTypesText, true);
              return StyleTextsOf(area, members, change);
            }});
 }

@@ -172,6 +172,10 @@ int16_t SetChartDataLabels(ChartArea& area, DataLabelBlock& labels, ChartRecord&
   return Send(area, kChartSetDataLabels, &labels, chart);
 }
 
+bool UndoChartPartChange(ChartArea& area, ChartRecord& chart) {
+  return Ask(area, kChartUndoPartChange, {}, chart);
+}
+
 void MarkChartChanged(ChartRecord& chart) { chart.changed = 1; }
 
 }  // namespace zq

@@ -48,6 +48,8 @@ int16_t GetChartShadow(ChartArea& area, int16_t& h, int16_t& v, ChartRecord& cha
 int16_t SetChartShadow(ChartArea& area, int16_t h, int16_t v, ChartRecord& chart);
 int16_t GetChartDataLabels(ChartArea& area, DataLabelBlock& labels, ChartRecord& chart);
 int16_t SetChartDataLabels(ChartArea& area, DataLabelBlock& labels, ChartRecord& chart);
+// The chart's own undo of its last part change (a second call redoes it); true when it did.
+bool UndoChartPartChange(ChartArea& area, ChartRecord& chart);
 void MarkChartChanged(ChartRecord& chart);
 
 }  // namespace zq
