@@ -46,9 +46,9 @@ bool ValidateDialogEntry(DialogRecord& dialog, Str31* objectName) {
   return valid;
 }
 
-void SendDialogOutsideCallEvent(DialogRecord& dialog) { Send(dialog, kEntryOutsideCallEvent); }
+void SendDialogEvent33(DialogRecord& dialog) { Send(dialog, kEntryOutsideCallEvent); }
 
-void SendDialogReservedEvent(DialogRecord& dialog, int32_t message) {
+void SendDialogEvent36(DialogRecord& dialog, int32_t message) {
   Send(dialog, kEntryReservedEvent, message);
 }
 

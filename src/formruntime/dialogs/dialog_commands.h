@@ -28,12 +28,10 @@ class [[nodiscard]] ScopedDialogUpdate : Pinned {
 // Stores what was typed into the object with the focus. False when it was refused. The variable's
 // name is left in `objectName`.
 bool ValidateDialogEntry(DialogRecord& dialog, Str31* objectName = nullptr);
-// Validates, then raises the form's outside-call event.
-void SendDialogOutsideCallEvent(DialogRecord& dialog);
-void SendDialogReservedEvent(DialogRecord& dialog, int32_t message);
-// The same, under the numbers of the events they send.
-inline constexpr auto& SendDialogEvent33 = SendDialogOutsideCallEvent;
-inline constexpr auto& SendDialogEvent36 = SendDialogReservedEvent;
+// Validates, then raises the form's outside-call event (33).
+void SendDialogEvent33(DialogRecord& dialog);
+// Raises the reserved event (36) with the message.
+void SendDialogEvent36(DialogRecord& dialog, int32_t message);
 
 void GotoDialogPage(DialogRecord& dialog, int page);
 void GotoDialogObject(DialogRecord& dialog, std::string_view variableName);

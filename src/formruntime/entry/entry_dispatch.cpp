@@ -135,7 +135,7 @@ void HandlePageEvent(EntryContext& context) {
     case kEntryOutsideCallEvent: RunValidationRequest(state); break;
     case kEntryValidateEvent: context.reply = ReplyOf(CheckCurrentEntryValue(state)); break;
     case kEntryResizeEvent: RecomputeEntryArea(state); break;
-    case kEntryAreaSaveEvent: SendSaveEventToPluginAreas(state); break;
+    case kEntryAreaSaveEvent: SendEvent70ToPluginAreas(state); break;
   }
 }
 

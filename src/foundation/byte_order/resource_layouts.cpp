@@ -75,16 +75,17 @@ void FlipUsersResource(FlipCursor& cursor) {
   XorWithKeyString(whole, key);
 }
 
-void FlipPictureLibraryIndex(FlipCursor& cursor) { FlipNamedRecords(cursor, cursor.Word(), 34); }
+// The picture library's index: a count and records of 34 bytes.
+void FlipCounted34ByteRecords(FlipCursor& cursor) { FlipNamedRecords(cursor, cursor.Word(), 34); }
 
 // A colour table: seed, flags, last index, and entries of a value and three channels.
-void FlipColourTable(FlipCursor& cursor) {
+void FlipHeaderedWordList(FlipCursor& cursor) {
   cursor.Long();
   cursor.Words(4 * (cursor.Words(2) + 1));
 }
 
 // Style sheets. A count above 255 shows that the list is in the other order already.
-void FlipStyleSheets(FlipCursor& cursor) {
+void FlipFourWordHeaderList(FlipCursor& cursor) {
   const int count = cursor.Peek<uint16_t>();
   if (count > UINT8_MAX) return;
   cursor.Words(2);
@@ -92,7 +93,7 @@ void FlipStyleSheets(FlipCursor& cursor) {
 }
 
 // Help: a text, a table and the table's entries, each with its length in front.
-void FlipHelpResource(FlipCursor& cursor) {
+void FlipLongHeaderedList(FlipCursor& cursor) {
   int entries = 0;
   cursor.Long();
   cursor.Skip(FlipCursor::Even(cursor.Long()));
@@ -102,12 +103,13 @@ void FlipHelpResource(FlipCursor& cursor) {
                 [&](FlipCursor& list) { FlipHelpEntries(list, entries); });
 }
 
-void FlipNameList(FlipCursor& cursor) {
+// A list of names.
+void FlipLongCountedList(FlipCursor& cursor) {
   if (!ResourceNameList::Convert(cursor.Direction(), cursor.Rest())) cursor.Fail();
 }
 
 // A form's fonts: numbers with their names.
-void FlipFormFontList(FlipCursor& cursor) {
+void FlipWordCountedRecords(FlipCursor& cursor) {
   cursor.Repeat(cursor.Word(), [&] {
     cursor.Word();
     cursor.SkipPaddedString();

@@ -18,19 +18,12 @@ void FlipOpcodeRecords(FlipCursor& cursor);
 void SwapTypedItemList(FlipCursor& cursor);
 
 void FlipUsersResource(FlipCursor& cursor);
-void FlipPictureLibraryIndex(FlipCursor& cursor);
-void FlipColourTable(FlipCursor& cursor);
-void FlipStyleSheets(FlipCursor& cursor);
-void FlipHelpResource(FlipCursor& cursor);
-void FlipNameList(FlipCursor& cursor);
-void FlipFormFontList(FlipCursor& cursor);
-// The same walks under the names of the layouts they turn, which other tables use.
-inline constexpr auto& FlipCounted34ByteRecords = FlipPictureLibraryIndex;
-inline constexpr auto& FlipHeaderedWordList = FlipColourTable;
-inline constexpr auto& FlipFourWordHeaderList = FlipStyleSheets;
-inline constexpr auto& FlipLongHeaderedList = FlipHelpResource;
-inline constexpr auto& FlipLongCountedList = FlipNameList;
-inline constexpr auto& FlipWordCountedRecords = FlipFormFontList;
+void FlipCounted34ByteRecords(FlipCursor& cursor);
+void FlipHeaderedWordList(FlipCursor& cursor);
+void FlipFourWordHeaderList(FlipCursor& cursor);
+void FlipLongHeaderedList(FlipCursor& cursor);
+void FlipLongCountedList(FlipCursor& cursor);
+void FlipWordCountedRecords(FlipCursor& cursor);
 void SwapCountedLongArray(FlipCursor& cursor);
 void SwapCountedWordArray(FlipCursor& cursor);
 void SwapNestedCountedArrays(FlipCursor& cursor);

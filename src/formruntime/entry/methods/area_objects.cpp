@@ -47,7 +47,7 @@ void PassEventToArea(EntryState& state, VariableObjectRecord& area, const EventR
   RunFormEvent(state, &area, FormEvent::kAreaRequest);
 }
 
-void SendSaveEventToPluginAreas(EntryState& state) {
+void SendEvent70ToPluginAreas(EntryState& state) {
   if (!state.formRecord) return;
   const ScopedClip nothing(Rect{});
   for (FormObjectRecord* object : state.formRecord->AllObjects()) {

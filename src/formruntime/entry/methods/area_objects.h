@@ -39,8 +39,7 @@ uint32_t SendAreaEvent(EntryState& state, VariableObjectRecord& area, AreaEvent 
 void PassEventToArea(EntryState& state, VariableObjectRecord& area, const EventRecord& event,
                      AreaCall call = AreaCall::kEvent);
 
-// Tells the areas of all pages that the record is about to be saved.
-void SendSaveEventToPluginAreas(EntryState& state);
-inline constexpr auto& SendEvent70ToPluginAreas = SendSaveEventToPluginAreas;  // event 70
+// Tells the areas of all pages, with event 70, that the record is about to be saved.
+void SendEvent70ToPluginAreas(EntryState& state);
 
 }  // namespace zq
