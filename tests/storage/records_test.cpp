@@ -67,7 +67,7 @@ PROCESS_TEST(Records, EachIsReadInItsOwnByteOrder) {
   ASSERT_EQ(LoadCurrentRecord(7, 1), kNoErr);
   EXPECT_TRUE(TableState(1).noStoredRecord && TableState(1).readOnly);
   EXPECT_EQ(LoadCurrentRecord(20, 1), kErrRecordOutOfRange);
-  EXPECT_TRUE(gDamageFound && !TableState(1).recordLoaded);
+  EXPECT_FALSE(TableState(1).recordLoaded);
 }
 
 PROCESS_TEST(Records, ADamagedOneIsReportedAndCanBeDeleted) {

@@ -7,8 +7,7 @@
 #include "selection/records/record_set.h"
 
 // Locking, changing and searching an index. All but the lock work on the running process's
-// current index. A failure is reported to the user and returned; each call below sets
-// gDamageFound as it ends, from the error it returns.
+// current index. A failure is reported to the user and returned.
 
 namespace zq {
 
@@ -88,7 +87,7 @@ struct IndexRangeBounds {
 Error SearchIndexRange(const IndexRangeBounds& bounds, int table, RecordSet& found,
                        int32_t limit = 0);
 
-// A record that holds the key, other than the excepted one, or -1; -1 with gDamageFound on failure.
+// A record that holds the key, other than the excepted one, or -1 (also on failure).
 int32_t FindRecordByIndexKey(const IndexKey& key, int32_t except = -1);
 // The same, with the failure returned.
 Result<int32_t> FindKeyHolder(const HeldIndex& index, const IndexKey& key, int32_t except);

@@ -103,7 +103,6 @@ class IndexBuild : Pinned {
     gIndexBeingBuilt.reset();
     gDataFile->indexes[index_].incomplete = error != kNoErr;
     MarkIndexDirty(index_);
-    gDamageFound = error != kNoErr;
     return error;
   }
 

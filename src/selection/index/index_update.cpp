@@ -216,7 +216,7 @@ Error ApplyKeyChange(const HeldIndex& index, const IndexKey& key, int32_t record
 }
 
 Error ChangeKey(const HeldIndex& index, const IndexKey& key, int32_t record, bool adding) {
-  return NoteIndexOutcome(ApplyKeyChange(index, key, record, adding));
+  return ApplyKeyChange(index, key, record, adding);
 }
 
 }  // namespace

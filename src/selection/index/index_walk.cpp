@@ -149,10 +149,9 @@ Error WalkIndexRange(const HeldIndex& index, const IndexRangeBounds& bounds,
   const bool ascending = direction == WalkDirection::kAscending;
   const auto& transaction = IndexState().transactionKeys;
   const auto keys = InTransaction() ? transaction.find(index.Number()) : transaction.end();
-  return NoteIndexOutcome(
-      keys == transaction.end()
-          ? TreeWalk(index, range, ascending, visitInside).Run()
-          : WalkWithTransactionKeys(index, keys->second, range, ascending, visitInside));
+  return keys == transaction.end()
+             ? TreeWalk(index, range, ascending, visitInside).Run()
+             : WalkWithTransactionKeys(index, keys->second, range, ascending, visitInside);
 }
 
 Error WalkIndexRangeWithProgress(const IndexRangeBounds& bounds, int table,
@@ -170,7 +169,7 @@ Error WalkIndexRangeWithProgress(const IndexRangeBounds& bounds, int table,
         return (!progress || progress->Step()) && visit(entry);
       });
   if (!progress || !progress->Stopped()) return error;
-  return NoteIndexOutcome(kErrUserCancelled);
+  return kErrUserCancelled;
 }
 
 Error SearchIndexRange(const IndexRangeBounds& bounds, int table, RecordSet& found, int32_t limit) {

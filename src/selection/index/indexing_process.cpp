@@ -72,7 +72,6 @@ Error ServeBuild(const IndexFieldPath& path) {
   IgnoreError(WithdrawIndex(location, !givenUp));
   const ScopedValue undisturbed(gCurrentProcess->abortRequested, false);
   if (const ScopedIndexLock lock(index); lock) IgnoreError(DeleteIndexStorage(index));
-  gDamageFound = false;
   return error;
 }
 

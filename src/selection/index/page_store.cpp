@@ -54,11 +54,6 @@ Error ReportIndexFailure(Error error) {
   return error;
 }
 
-Error NoteIndexOutcome(Error error) {
-  gDamageFound = error != kNoErr;
-  return error;
-}
-
 Result<IndexPageRef> LoadIndexPage(const HeldIndex& held, int32_t number) {
   const int index = held.Number();
   if (number < 0 || number >= held.Descriptor().pageCount) {

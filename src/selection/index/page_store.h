@@ -27,10 +27,7 @@ Error FreeIndexPage(const HeldIndex& index, int32_t number, const IndexPage& pag
 // Room for pages. When there is none the user may add a segment.
 Result<BlockAddress> AllocateIndexBlocks(const HeldIndex& index, int32_t size);
 
-// Tells the user what is wrong with the index that the process locked last and gives the error
-// back. The public calls of index.h set gDamageFound from what they return.
+// Tells the user what is wrong with the index that the process locked last and gives the error back.
 Error ReportIndexFailure(Error error);
-// Where a public call ends: sets gDamageFound from its outcome, and gives the error back.
-Error NoteIndexOutcome(Error error);
 
 }  // namespace zq

@@ -34,8 +34,7 @@ constexpr auto kZeroed = PerProcessGlobal::kZeroed;
 // Those of the floors above are registered where they are defined.
 const PerProcessGlobal kStandardGlobals[] = {
     PerProcessGlobal(gLayerError, kZeroed),    PerProcessGlobal(gResResult, kZeroed),
-    PerProcessGlobal(gLanguageError, kZeroed), PerProcessGlobal(gRecordReadError, kZeroed),
-    PerProcessGlobal(gDamageFound, kZeroed),   PerProcessGlobal(gOperationInterrupted, kZeroed),
+    PerProcessGlobal(gLanguageError, kZeroed), PerProcessGlobal(gOperationInterrupted, kZeroed),
     PerProcessGlobal(gSwitchBlocked, kZeroed), PerProcessGlobal(gChangeLevel, kZeroed),
     PerProcessGlobal(gCurrentWindow),
 };

@@ -58,11 +58,10 @@ bool Show(std::optional<ErrorClassIndex> errorClass, std::string_view classText,
   return answer.accepted && answer.otherButton.empty();
 }
 
-// Callers go on to test the error words, which showing an alert would disturb.
+// Callers go on to test the layer's error word, which showing an alert would disturb.
 bool Show(ErrorClassIndex errorClass, Error code, std::string_view detail = {},
           std::string_view action = {}) {
   const ScopedValue layerError(gLayerError, gLayerError);
-  const ScopedValue damage(gDamageFound, gDamageFound);
   if (errorClass == ErrorClassIndex::kReadRecord && gRecordTransferActive) {
     errorClass = ErrorClassIndex::kTransferRecord;
   }
@@ -110,7 +109,7 @@ void ReportNumberedError(ErrorClassIndex errorClass, Error code, int32_t number)
   if (gShowErrors) Show(errorClass, code, Text(kNumberLabel) + std::to_string(number));
 }
 
-void ReportErrorAsMemoryStop(ErrorClassIndex errorClass, Error code) {
+void ReportErrorSetting10001(ErrorClassIndex errorClass, Error code) {
   ReportError(errorClass, code);
   gLanguageError = kErrMemoryStop;
 }

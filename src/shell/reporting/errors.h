@@ -74,10 +74,8 @@ inline bool gShowErrors = true;
 // Set while a whole record is packed for a channel or unpacked from one.
 inline bool gRecordTransferActive = false;
 
-// Each process has its own value of these three, zero at its start.
-inline Error gRecordReadError = kNoErr;
-inline bool gDamageFound = false;  // an engine routine has just met and reported an error
-// The error that stops the running method, which the reporters below store.
+// The error that stops the running method, which the reporters below store. Each process has its
+// own, zero at its start.
 inline Error gLanguageError = kNoErr;
 
 // The data file is full. The reporters store the second code for the first, and offer more room.
@@ -108,8 +106,7 @@ void ReportError(ErrorClassIndex errorClass, Error code);
 void ReportNamedError(ErrorClassIndex errorClass, Error code, std::string_view name);
 void ReportNumberedError(ErrorClassIndex errorClass, Error code, int32_t number);
 // Leaves kErrMemoryStop in gLanguageError.
-void ReportErrorAsMemoryStop(ErrorClassIndex errorClass, Error code);
-inline constexpr auto& ReportErrorSetting10001 = ReportErrorAsMemoryStop;
+void ReportErrorSetting10001(ErrorClassIndex errorClass, Error code);
 inline constexpr auto& ReportNamedErrorCopy = ReportNamedError;
 
 // These also store the code, in gLanguageError and for the process's error method; when there is

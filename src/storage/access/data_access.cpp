@@ -18,7 +18,6 @@ constexpr AddressEntry kFailedEntry{kAddressLookupFailed, 0};
 
 // After the report, which may itself have used the engine.
 Error NoteOutcome(Error error) {
-  gDamageFound = error != kNoErr;
   return RecordLayerError(error);
 }
 

@@ -3,8 +3,7 @@
 #include "storage/file/data_file.h"
 
 // The open data file as processes use it. These are DataFile's operations with the engine's
-// rules for transactions and its reports: a failure is shown, sets gDamageFound and stays in
-// gLayerError.
+// rules for transactions and its reports: a failure is shown, returned and left in gLayerError.
 
 namespace zq {
 

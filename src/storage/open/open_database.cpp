@@ -253,7 +253,7 @@ DatabaseHookRegistration::DatabaseHookRegistration(const DatabaseHooks& hooks) {
 
 Error OpenStructureFile(std::string_view name) {
   if (gDatabaseOpen) return ReportOpenError(kErrFileBusy, name);
-  gPasswordCancelled = gDamageFound = false;
+  gPasswordCancelled = false;
   const Error error = OpenDatabase(name);
   if (error) IgnoreError(CloseDatabase());
   gHandedOverDataFile.reset();

@@ -21,7 +21,6 @@ namespace {
 
 Error Refuse(Error code, int table, int32_t record) {
   ReportRecordError(ErrorClassIndex::kDeleteRecord, code, table, record);
-  gRecordErrorReported = true;
   return code;
 }
 
@@ -39,7 +38,6 @@ class Deletion {
     if (!error) error = RemoveRecord(table_, number_);
     if (startedTransaction_ && error) CancelTransaction();
     if (startedTransaction_ && !error) error = ValidateTransaction();
-    if (error) gRecordErrorReported = true;
     return error;
   }
 

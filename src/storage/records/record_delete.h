@@ -17,7 +17,4 @@ struct DeleteOptions {
 inline constexpr int32_t kSelectedRecord = -1;
 Error DeleteCurrentRecord(int table, int32_t record = kSelectedRecord, DeleteOptions options = {});
 
-// Set whenever a delete has reported an error.
-inline bool gRecordErrorReported = false;
-
 }  // namespace zq

@@ -54,9 +54,7 @@ bool IsHeldByAnother(int table, int32_t number) {
 void MakeCurrent(int32_t number, int table, LoadedRecord loaded);
 
 Error LoadStoredRecord(int32_t number, int table) {
-  if (!UserInGroup(gTableAccess.tables[table].readGroup)) {
-    return gRecordReadError = kErrAccessRefused;
-  }
+  if (!UserInGroup(gTableAccess.tables[table].readGroup)) return kErrAccessRefused;
   LoadedRecord loaded = LoadRecord(number, table);
   if (loaded.error) return loaded.error;
   MakeCurrent(number, table, std::move(loaded));
@@ -133,8 +131,6 @@ LoadedRecord LoadRecord(int32_t number, int table) {
   } else if (loaded.error) {
     ReportRecordError(ErrorClassIndex::kReadRecord, loaded.error, table, number);
   }
-  gRecordReadError = loaded.error;
-  gDamageFound = loaded.error != kNoErr;
   return loaded;
 }
 
@@ -160,11 +156,7 @@ Error LoadIntoCurrent(int32_t number, int table) {
 
 }  // namespace
 
-Error LoadCurrentRecord(int32_t number, int table) {
-  const Error error = LoadIntoCurrent(number, table);
-  gDamageFound = error != kNoErr;
-  return error;
-}
+Error LoadCurrentRecord(int32_t number, int table) { return LoadIntoCurrent(number, table); }
 
 Error LoadCurrentRecordFromImage(int32_t number, int table, ByteSpan image) {
   if (image.empty() || number < 0 || gSkipNextRecordLoad || !gDataFile || !IsTableNumber(table) ||
@@ -177,8 +169,6 @@ Error LoadCurrentRecordFromImage(int32_t number, int table, ByteSpan image) {
   // A failure is reported as a load from the file reports it.
   if (loaded.error) return LoadCurrentRecord(number, table);
   TableDescriptor& state = TableState(table);
-  gDamageFound = false;
-  gRecordReadError = kNoErr;
   state.noStoredRecord = false;
   ++state.loadCount;
   UnloadCurrentRecord(table);

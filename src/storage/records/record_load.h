@@ -4,7 +4,7 @@
 #include "storage/cache/record_cache.h"
 #include "storage/records/record_buffer.h"
 
-// Loading records of the open database. Each load clears gDamageFound, and sets it when it fails.
+// Loading records of the open database. A load that fails reports it and returns the error.
 
 namespace zq {
 

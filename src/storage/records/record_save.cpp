@@ -21,7 +21,6 @@ constexpr int64_t kJournalEntryRoom = 1024;
 Error CheckAccess(int group, ErrorClassIndex errorClass, int table) {
   if (UserInGroup(group)) return kNoErr;
   ReportRecordError(errorClass, kErrAccessRefused, table, kNoRecord);
-  gDamageFound = true;
   return kErrAccessRefused;
 }
 

@@ -4,7 +4,7 @@
 #include "storage/records/record_buffer.h"
 
 // Saving the running process's current record of a table. The record goes to the cache, or to the
-// open transaction, and its keys to the indexes. A failure is reported and sets gDamageFound.
+// open transaction, and its keys to the indexes. A failure is reported and returned.
 
 namespace zq {
 

@@ -36,30 +36,15 @@ void MarkAsSaved(RecordBuffer& record) {
   }
 }
 
-// One change of one record, under the database owner lock. gDamageFound is cleared when it starts
-// and tells at its end whether it failed.
+// One change of one record, under the database owner lock.
 class RecordChange {
  public:
   RecordChange(int table, int32_t number, ErrorClassIndex errorClass)
       : table_(table), number_(number), errorClass_(errorClass), fields_(*TableFields(table)) {
-    gDamageFound = false;
     IncrementBusyLevel();
   }
   ~RecordChange() { DecrementBusyLevel(); }
 
-  SaveOutcome Store(RecordBuffer& record) {
-    const SaveOutcome outcome = Save(record);
-    gDamageFound = outcome.error != kNoErr;
-    return outcome;
-  }
-
-  Error Remove() {
-    const Error error = Delete();
-    gDamageFound = error != kNoErr;
-    return error;
-  }
-
- private:
   SaveOutcome Save(RecordBuffer& record) {
     const bool isNew = number_ == kNewRecord;
     if (!isNew) old_ = FetchRecord(number_, table_);
@@ -94,6 +79,7 @@ class RecordChange {
     return Conclude(JournalOperation::kDeleteRecord, keys);
   }
 
+ private:
   Error Fail(Error error) const {
     ReportRecordError(errorClass_, error, table_, number_);
     return error;
@@ -198,15 +184,15 @@ class RecordChange {
 }  // namespace
 
 SaveOutcome StoreNewRecord(int table, RecordBuffer& record) {
-  return RecordChange(table, kNewRecord, ErrorClassIndex::kWriteRecord).Store(record);
+  return RecordChange(table, kNewRecord, ErrorClassIndex::kWriteRecord).Save(record);
 }
 
 SaveOutcome StoreExistingRecord(int table, int32_t number, RecordBuffer& record) {
-  return RecordChange(table, number, ErrorClassIndex::kWriteRecord).Store(record);
+  return RecordChange(table, number, ErrorClassIndex::kWriteRecord).Save(record);
 }
 
 Error RemoveRecord(int table, int32_t number) {
-  return RecordChange(table, number, ErrorClassIndex::kDeleteRecord).Remove();
+  return RecordChange(table, number, ErrorClassIndex::kDeleteRecord).Delete();
 }
 
 }  // namespace zq

@@ -4,7 +4,7 @@
 #include "storage/records/record_buffer.h"
 
 // The three changes that can be made to a table, apart from anyone's current record and rights.
-// Inside a transaction they change the transaction. A failure is reported and sets gDamageFound.
+// Inside a transaction they change the transaction. A failure is reported and returned.
 //
 // Index keys follow from comparing the stored version of a record with the new one, so they come
 // out right whatever the buffer has been through. Keys are changed last: when that fails the

@@ -120,7 +120,6 @@ Error LoadMenuBarList() {
   const ScopedResourceFile current(gStructureResFile);
   const Error error = LoadMenuBars();
   if (error) ReportError(ErrorClassIndex::kConvertMenus, error);
-  gDamageFound = error != kNoErr;
   return error;
 }
 

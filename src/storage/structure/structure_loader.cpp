@@ -18,7 +18,6 @@ constexpr int kMaxFieldsInAll = 2 * kMaxTables * kMaxFields;
 
 Error Fail(ErrorClassIndex errorClass, Error error) {
   ReportError(errorClass, error);
-  gDamageFound = true;
   return error;
 }
 

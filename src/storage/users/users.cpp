@@ -97,7 +97,7 @@ Error LoadPasswords() {
     ForgetUsers();
     ReportError(ErrorClassIndex::kReadPasswords, error);
   }
-  gPasswordDataDamaged = gDamageFound = error != kNoErr;
+  gPasswordDataDamaged = error != kNoErr;
   return error;
 }
 
