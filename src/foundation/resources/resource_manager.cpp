@@ -97,18 +97,29 @@ RawHandle FindLoadedResource(FourCC type, ResourceId id) {
   return found;
 }
 
-Result<OwnedHandle> ReadResourceCopyOrError(FourCC type, ResourceId id) {
+namespace {
+
+Result<OwnedHandle> ReadCopy(FourCC type, ResourceId id, bool& halfConverted) {
   const Home home = Open().InAnyFile(type, id);
   if (!home) return home.error;
-  bool halfConverted = false;
   Result<OwnedHandle> copy = home.file->ReadCopy(*home.resource, &halfConverted);
   gFlipOverrun = halfConverted;
   gResResult = copy.GetError();
   return copy;
 }
 
+}  // namespace
+
+Result<OwnedHandle> ReadResourceCopyOrError(FourCC type, ResourceId id) {
+  bool halfConverted = false;
+  Result<OwnedHandle> copy = ReadCopy(type, id, halfConverted);
+  if (copy && halfConverted) return kErrBadResourceFile;
+  return copy;
+}
+
 RawHandle ReadResourceCopy(FourCC type, ResourceId id) {
-  Result<OwnedHandle> copy = ReadResourceCopyOrError(type, id);
+  bool halfConverted = false;
+  Result<OwnedHandle> copy = ReadCopy(type, id, halfConverted);
   return copy ? copy->Release() : nullptr;
 }
 

@@ -86,6 +86,7 @@ RawHandle GetIndexedResource(FourCC type, int index);
 RawHandle FindLoadedResource(FourCC type, ResourceId id);
 // A fresh copy from the file, which is the caller's.
 RawHandle ReadResourceCopy(FourCC type, ResourceId id);
+// The same, where a half-converted copy is kErrBadResourceFile.
 Result<OwnedHandle> ReadResourceCopyOrError(FourCC type, ResourceId id);
 // While off, resources that are not in memory come as handles of size 0.
 void SetResourceLoad(bool load);

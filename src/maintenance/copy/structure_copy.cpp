@@ -1,6 +1,5 @@
 #include "maintenance/copy/structure_copy.h"
 
-#include "foundation/byte_order/flip_resource.h"
 #include "foundation/files/checked_files.h"
 #include "foundation/resources/resource_manager.h"
 #include "platform/files/short_names.h"
@@ -21,10 +20,8 @@ std::string Describe(FourCC type, ResourceId id) { return FourCCToText(type) + s
 
 Error CopyStructureResource(const ResourceListing& resource, FileRef destination) {
   UseResourceFile(gStructureResFile);
-  gFlipOverrun = false;
   const Result<OwnedHandle> data = ReadResourceCopyOrError(resource.type, resource.id);
   if (!data) return data.GetError();
-  if (gFlipOverrun) return kErrBadResourceFile;
   UseResourceFile(destination);
   return AddResourceAndWrite(data->Get(), resource.type, resource.id);
 }

@@ -163,6 +163,7 @@ TEST_F(ResourceManager, AResourceThatOverranIsNeverWrittenBack) {
   const FileRef file = OpenThese(BigEndianFile("DDUV"));
   const RawHandle fonts = GetResource("FON#"_cc, 1);
   ASSERT_TRUE(fonts && gFlipOverrun);
+  EXPECT_EQ(ReadResourceCopyOrError("FON#"_cc, 1).GetError(), kErrBadResourceFile);
   EXPECT_EQ(MarkResourceChanged(fonts), kErrResHalfConverted);
   EXPECT_EQ(WriteResourceData(fonts), kErrResHalfConverted);
   EXPECT_EQ(CloseResourceFile(file), kNoErr);
