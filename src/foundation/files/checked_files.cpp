@@ -12,7 +12,7 @@ constexpr int64_t kZeroRunSize = 64 << 10;
 
 template <class Transfer>
 Error WithRetry(Transfer transfer) {
-  if (RecordLayerError(transfer()) != kErrIo) return gLayerError;
+  if (const Error error = RecordLayerError(transfer()); error != kErrIo) return error;
   TbxDelay(kPauseBeforeRetry);
   return RecordLayerError(transfer());
 }

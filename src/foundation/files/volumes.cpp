@@ -15,10 +15,10 @@ Str255 GetVolumeName(VolumeRef volume) { return MakeFullPathName({}, volume); }
 
 Str255 MakeFullPathName(std::string_view name, VolumeRef volume) {
   const std::string path = PathToText(TbxVolumeFolder(volume) / TextToPath(name));
-  gLayerError = !path.starts_with('/')            ? kErrNoSuchVolume
-                : path.size() > Str255::kCapacity ? kErrBadFileName
-                                                  : kNoErr;
-  return gLayerError ? Str255() : Str255(path);
+  const Error error = !path.starts_with('/')            ? kErrNoSuchVolume
+                      : path.size() > Str255::kCapacity ? kErrBadFileName
+                                                        : kNoErr;
+  return RecordLayerError(error) ? Str255() : Str255(path);
 }
 
 }  // namespace zq
