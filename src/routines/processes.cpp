@@ -155,9 +155,9 @@ void Visibility(RoutineCallFrame& frame) {
   const int number = ProcessArgument(frame);
   switch (frame.number) {
     case kHide:
-      gLayerError = kNoErr;
-      HideProcess(number);
-      if (gLayerError == kErrProcessInDialog) ReportLanguageError(kHideProcessClass, gLayerError);
+      if (const Error error = HideProcess(number); error == kErrProcessInDialog) {
+        ReportLanguageError(kHideProcessClass, error);
+      }
       return;
     case kShow: return ShowProcess(number);
     default: return BringProcessToFront(number);

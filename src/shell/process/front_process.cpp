@@ -90,17 +90,15 @@ void PokeUserProcess() {
   QueueEvent(kUserProcess, {.what = kFrontChangedEvent, .when = TbxPeekTickCount()});
 }
 
-void HideProcess(int number) {
-  if (number <= kUserProcess) return;
+Error HideProcess(int number) {
+  if (number <= kUserProcess) return kNoErr;
   const std::vector<Window*> windows = WindowsOfProcess(number);
   for (const Window* window : windows) {
-    if (window->windowKind == kDialogWindowKind) {
-      gLayerError = kErrProcessInDialog;
-      return;
-    }
+    if (window->windowKind == kDialogWindowKind) return RecordLayerError(kErrProcessInDialog);
   }
   SetProcessHidden(number, true);
   for (Window* window : windows) TbxHideWindow(window);
+  return kNoErr;
 }
 
 void ShowProcess(int number) {

@@ -17,9 +17,10 @@ void SetFrontProcess(int number);
 // Tells the user process, once, that the front has changed.
 void PokeUserProcess();
 
-// Refuses the user process, and with kErrProcessInDialog in gLayerError one that shows a dialog.
+// Leaves the user process as it is, and refuses one that shows a dialog with kErrProcessInDialog,
+// which also goes to gLayerError.
 inline constexpr Error kErrProcessInDialog{-9948};
-void HideProcess(int number);
+[[nodiscard]] Error HideProcess(int number);
 void ShowProcess(int number);
 void BringProcessToFront(int number);
 

@@ -144,12 +144,12 @@ PROCESS_TEST(EventRoutingTest, HigherClassesStayInFront) {
 
 PROCESS_TEST(EventRoutingTest, HiddenProcessShowsNoWindowsAndOneInADialogCannotBeHidden) {
   const int neighbour = StartNeighbour();
-  HideProcess(neighbour);
+  ASSERT_EQ(HideProcess(neighbour), kNoErr);
   TbxShowWindow(neighbourWindow);
   EXPECT_FALSE(neighbourWindow->visible);
   ShowProcess(neighbour);
   neighbourWindow->windowKind = kDialogWindowKind;
-  HideProcess(neighbour);
+  EXPECT_EQ(HideProcess(neighbour), kErrProcessInDialog);
   EXPECT_EQ(gLayerError, kErrProcessInDialog);
   EXPECT_TRUE(neighbourWindow->visible);
 }
