@@ -124,13 +124,11 @@ void StartProcess(RoutineCallFrame& frame) {
   const std::optional<ProjectMethodEntry> entry = MethodEntry(FindMethodIndexByName(method));
   if (!entry) return SetResultLong(frame, 0);
   start.method = LoadMethodCode(entry->resourceId);
-  gLayerError = kNoErr;
-  const int number =
-      CreateProcess(NewProcessBody(std::move(start)), {.name = name, .stackSize = stack});
+  const Result<int> number =
+      CreateProcessOrError(NewProcessBody(std::move(start)), {.name = name, .stackSize = stack});
   // 0 also names a process that ended before its start was seen, which is no failure.
-  if (number == kNoProcess && gLayerError == kErrMemoryFull)
-    ReportLanguageError(kStartProcessClass, kErrMemoryFull);
-  SetResultLong(frame, number);
+  if (number.GetError() == kErrMemoryFull) ReportLanguageError(kStartProcessClass, kErrMemoryFull);
+  SetResultLong(frame, number.ValueOr(kNoProcess));
 }
 
 void Pause(RoutineCallFrame& frame) {

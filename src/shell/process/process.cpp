@@ -44,7 +44,7 @@ void OpenProcessRecord(int number, const ProcessOptions& options) {
   RunProcessHooks(&ProcessHooks::created);
 }
 
-int CreateProcess(ProcessBody body, const ProcessOptions& options) {
+Result<int> CreateProcessOrError(ProcessBody body, const ProcessOptions& options) {
   if (!body) {
     SchedulerEntry* own = FindSchedulerEntry(gCurrentProcessNumber);
     if (!own || own->hasRecord()) return kNoProcess;
@@ -59,7 +59,7 @@ int CreateProcess(ProcessBody body, const ProcessOptions& options) {
     const ScopedValue window(gCurrentWindow, gLiveProcessCount == 0 ? gCurrentWindow : nullptr);
     number = StartProcess(std::move(body), options.sliceUnits, options.stackSize);
   }
-  if (RecordLayerError(number == kNoProcess ? kErrMemoryFull : kNoErr)) return kNoProcess;
+  if (Error error = RecordLayerError(number == kNoProcess ? kErrMemoryFull : kNoErr)) return error;
   OpenProcessRecord(number, options);
   if (!options.waitForStart) return number;
 
@@ -69,6 +69,10 @@ int CreateProcess(ProcessBody body, const ProcessOptions& options) {
   entry.record.startPending = true;
   while (entry.record.startPending && !entry.record.ended) YieldProcess();
   return entry.record.ended ? kNoProcess : number;
+}
+
+int CreateProcess(ProcessBody body, const ProcessOptions& options) {
+  return CreateProcessOrError(std::move(body), options).ValueOr(kNoProcess);
 }
 
 void ProcessCleanup(int processNumber) {

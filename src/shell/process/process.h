@@ -139,6 +139,8 @@ Str255 StandardProcessName(StandardProcess process);
 // made (gLayerError says why). An empty body makes a record for the calling stack, which was
 // started with StartProcess.
 int CreateProcess(ProcessBody body, const ProcessOptions& options);
+// The same, with the reason a process could not be made returned (and also left in gLayerError).
+Result<int> CreateProcessOrError(ProcessBody body, const ProcessOptions& options);
 
 // Frees what a process owns and marks its record ended; nothing when it has ended already. A
 // negative number names the running process, which is then given no more forwarded calls.
