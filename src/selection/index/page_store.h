@@ -27,7 +27,8 @@ Error FreeIndexPage(const HeldIndex& index, int32_t number, const IndexPage& pag
 // Room for pages. When there is none the user may add a segment.
 Result<BlockAddress> AllocateIndexBlocks(const HeldIndex& index, int32_t size);
 
-// Tells the user what is wrong with the index that the process locked last and gives the error back.
+// Tells the user what is wrong with the index that the process locked last and gives the error
+// back.
 Error ReportIndexFailure(Error error);
 
 }  // namespace zq

@@ -17,9 +17,7 @@ namespace {
 constexpr AddressEntry kFailedEntry{kAddressLookupFailed, 0};
 
 // After the report, which may itself have used the engine.
-Error NoteOutcome(Error error) {
-  return RecordLayerError(error);
-}
+Error NoteOutcome(Error error) { return RecordLayerError(error); }
 
 Error NoteChange(Error error) {
   if (!error) gCacheDirty = true;
