@@ -31,6 +31,7 @@
 #include "platform/system/settings.h"
 #include "storage/records/record_load.h"
 #include "support/engine/dialog_fixture.h"
+#include "support/outside_program.h"
 #include "support/screenshot.h"
 
 namespace zq {
@@ -200,17 +201,6 @@ PROCESS_TEST(PrintJobTest, EachPageHasInkWhereTheFormsFieldsStand) {
   EXPECT_EQ(TbxWriteProfileString("ZQDEBUG.INI", "PRINTING", "Method", "0"), kNoErr);
 }
 
-// What an outside program says of a file.
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return text;
-  char buffer[4096];
-  while (size_t got = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, got);
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return text;
-}
-
 // Five records through a form, one a page, on the paper of the page setup: the PDF's pages are
 // that paper, and pdftotext reads each record's fields back from its own page, in the form's
 // order. The job is named after the form and the database. A cancelled job leaves no file.
@@ -261,11 +251,11 @@ PROCESS_TEST(PrintJobTest, FiveRecordsPrintedThroughAFormAreTextOnThePaperChosen
     EndPrintJob();
     ASSERT_EQ(PrintJobError(), kPrintNoError);
 
-    const std::string info = Output("pdfinfo '" + pdf.string() + "'");
+    const std::string info = test::OutputOf("pdfinfo '" + pdf.string() + "'");
     EXPECT_THAT(info, testing::HasSubstr(test.size));
     EXPECT_THAT(info, testing::HasSubstr("Pages:           5"));
     EXPECT_THAT(info, testing::MatchesRegex("(.|\n)*Title: +PersonPage - [^\n]+(.|\n)*"));
-    const std::string text = Output("pdftotext -layout '" + pdf.string() + "' -");
+    const std::string text = test::OutputOf("pdftotext -layout '" + pdf.string() + "' -");
     std::vector<std::string> pages;
     std::stringstream split(text);
     for (std::string page; std::getline(split, page, '\f');) pages.push_back(page);

@@ -11,6 +11,7 @@
 #include "platform/graphics/shapes.h"
 #include "platform/graphics/text_drawing.h"
 #include "support/hex.h"
+#include "support/outside_program.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
 #include "support/temp_folder.h"
@@ -22,17 +23,6 @@ namespace fs = std::filesystem;
 
 // The printable area stands a quarter of an inch in from the paper's corner.
 constexpr int kMargin = 18;
-
-// What an outside program says of a file.
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return text;
-  char buffer[4096];
-  while (size_t got = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, got);
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return text;
-}
 
 // A page as pdftoppm gives it: 72 dots an inch, so one pixel a point.
 struct PageImage {
@@ -288,15 +278,15 @@ TEST_F(PrintDriverTest, APageOfTextAndShapesIsDrawingThatOtherProgramsRead) {
   TbxPrClose();
   ASSERT_EQ(TbxPrError(), kPrintNoError);
 
-  const std::string text = Output("pdftotext -layout '" + pdf.string() + "' -");
+  const std::string text = test::OutputOf("pdftotext -layout '" + pdf.string() + "' -");
   for (const std::string& line : MonospacedLines()) EXPECT_THAT(text, testing::HasSubstr(line));
   for (const char* words : {"Ada Lovelace", "Invoice 2024", "Caf\u00e9 au lait"})
     EXPECT_THAT(text, testing::HasSubstr(words));
-  const std::string fonts = Output("pdffonts '" + pdf.string() + "'");
+  const std::string fonts = test::OutputOf("pdffonts '" + pdf.string() + "'");
   for (const char* face :
        {"LiberationSans ", "LiberationSerif-Bold", "LiberationSans-Italic", "LiberationMono"})
     EXPECT_THAT(fonts, testing::HasSubstr(face));
-  const std::string images = Output("pdfimages -list '" + pdf.string() + "'");
+  const std::string images = test::OutputOf("pdfimages -list '" + pdf.string() + "'");
   EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2 + 2) << images;
 
   const std::vector<PageImage> pages = ReadPdf(pdf);
@@ -345,7 +335,7 @@ TEST_F(PrintDriverTest, DamagedPicturesDrawnOnPagesPrintWithoutHarm) {
   TbxPrPicFile(record);
   TbxPrClose();
   ASSERT_EQ(TbxPrError(), kPrintNoError);
-  EXPECT_THAT(Output("pdfinfo '" + pdf.string() + "'"),
+  EXPECT_THAT(test::OutputOf("pdfinfo '" + pdf.string() + "'"),
               testing::ContainsRegex("Pages: +" + std::to_string(kPages)));
 }
 
@@ -447,7 +437,7 @@ TEST_F(PrintDriverTest, AJobForAQueueGoesToLpUnderItsName) {
   EXPECT_EQ(fs::path(arguments[3]).extension(), ".pdf");
   EXPECT_FALSE(fs::exists(arguments[3]));
   EXPECT_EQ(ReadPdf(folder / "queued.pdf").size(), 2u);
-  EXPECT_THAT(Output("pdfinfo '" + (folder / "queued.pdf").string() + "'"),
+  EXPECT_THAT(test::OutputOf("pdfinfo '" + (folder / "queued.pdf").string() + "'"),
               testing::HasSubstr("Invoices; rm -rf ~ $(date) \u00e4 - Sales"));
 }
 
