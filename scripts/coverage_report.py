@@ -7,11 +7,14 @@ By folder (two levels below src/): lines entered of lines, and functions entered
 Given NAMES, a file of function names one a line ('#' starts a comment), it then prints each name
 that src/ defines and no test enters, and the count of those it does not define. A name matches
 every function whose unqualified name it is (`VerifyDataFile` matches `zq::VerifyDataFile(...)`
-and `zq::Verifier::VerifyDataFile()`); it is entered when any of them is.
+and `zq::Verifier::VerifyDataFile()`); it is entered when any of them is. A name that no test enters is listed apart when a header
+of src/ says, in a line just above its declaration, why nothing here calls it:
+`// Nothing here calls this: <why>.` Run it from the root of the project.
 """
 
 import collections
 import json
+import pathlib
 import re
 import sys
 
@@ -36,6 +39,9 @@ def unqualified(name):
             break
         head = shorter
     return head.rsplit("::", 1)[-1].strip().split(" ")[-1]
+
+
+UNREACHED = "// Nothing here calls this:"
 
 
 def folder_of(path):
@@ -80,18 +86,41 @@ def main(argv):
           f"{100 * sum(functions_hit.values()) / total_f:5.1f}% of {total_f:5}")
 
     if len(argv) == 3:
-        names = []
+        names = {}
         for raw in open(argv[2]):
-            name = raw.split("#", 1)[0].strip()
+            name, _, key = (part.strip() for part in raw.partition("#"))
             if name and name not in names:
-                names.append(name)
+                names[name] = key
         defined = [n for n in names if n in entered]
         never = [n for n in defined if not entered[n]]
+        reasons = unreached_reasons()
+        told = [n for n in never if n in reasons]
+        untold = [n for n in never if n not in reasons]
         print(f"\n{len(never)} of the {len(defined)} named functions that src/ defines are entered "
-              f"by no test ({len(names) - len(defined)} named are not defined):")
-        for name in never:
-            print(f"  {name}")
+              f"by no test ({len(names) - len(defined)} named are not defined); "
+              f"{len(told)} say why nothing here calls them.")
+        print(f"\nEntered by no test, with no line saying why ({len(untold)}):")
+        for name in untold:
+            print(f"  {name}{'  # ' + names[name] if names[name] else ''}")
+        print(f"\nEntered by no test, and why ({len(told)}):")
+        for name in told:
+            print(f"  {name}: {reasons[name]}")
 
+
+def unreached_reasons():
+    """Reads the lines that headers of src/ put above a declaration that nothing here calls."""
+    reasons = {}
+    for header in pathlib.Path("src").rglob("*.h"):
+        lines = header.read_text(errors="replace").splitlines()
+        for i, line in enumerate(lines[:-1]):
+            said = line.strip()
+            if not said.startswith(UNREACHED):
+                continue
+            for following in lines[i + 1:i + 4]:
+                if found := re.search(r"\b([A-Z]\w*)\s*\(", following):
+                    reasons[found[1]] = said[len(UNREACHED):].strip()
+                    break
+    return reasons
 
 if __name__ == "__main__":
     main(sys.argv)
