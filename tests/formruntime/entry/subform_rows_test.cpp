@@ -44,8 +44,8 @@ class SubformRowsTest : public RecordEntryFixture {
                    row.Set(1, FieldValue::Alpha("Pet " + std::to_string(record)));
                  }}});
     InstallForm(kPeople, 20105);
-    InstallForm(*TableFields(kPeople)->Subtable(kPhones), 20106);
-    InstallForm(kPets, 20102);
+    InstallForm(*TableFields(kPeople)->Subtable(kPhones), phoneForm_);
+    InstallForm(kPets, petForm_);
     SelectAllRecords(kPets);
     ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
   }
@@ -67,6 +67,9 @@ class SubformRowsTest : public RecordEntryFixture {
   static RecordBuffer* CurrentRecordOf(int table) {
     return TableState(table).currentRecordBuffer.get();
   }
+
+  int16_t phoneForm_ = 20106;
+  int16_t petForm_ = 20102;
 };
 
 PROCESS_TEST(SubformRowsTest, ANewPhoneComesLastAndShowsAtTheBottom) {
@@ -180,6 +183,106 @@ PROCESS_TEST(SubformRowsTest, AnOpenedPetIsSavedOnAcceptAndLeftAloneOnCancel) {
   EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
   EXPECT_EQ(ValueOf(kPets, 1, 1), FieldValue::Alpha("Tom"));
   EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
+  ExpectCleanDataFile();
+}
+
+// The rows' forms here have buttons under the row, which only an opened row shows: they move it to
+// another row, delete it and turn its page.
+class SubformLevelTest : public SubformRowsTest {
+ public:
+  SubformLevelTest() {
+    phoneForm_ = 20121;
+    petForm_ = 20122;
+  }
+
+ protected:
+  static const EntryState* Front() { return GetWindowEntryState(TbxFrontWindow()); }
+  static bool BackInForm() {
+    const EntryState* front = Front();
+    return front && front->tableNumber == kPeople && !front->IsInSubformLevel() &&
+           front->tableFields == TableFields(kPeople);
+  }
+  // The opened row shows this phone.
+  static std::function<bool()> PhoneShown(std::string text, int page = 1) {
+    return [text, page] {
+      const EntryState* front = Front();
+      const FieldArray* fields = TableFields(kPeople)->Subtable(kPhones);
+      return front && front->tableFields == fields && front->currentPage == page &&
+             GetFieldValue(fields, front->recordHandle, 1).bytes == text;
+    };
+  }
+  // The opened row shows this pet.
+  static std::function<bool()> PetShown(int32_t record) {
+    return [record] {
+      const EntryState* front = Front();
+      return front && front->tableNumber == kPets && front->recordNumber == record;
+    };
+  }
+};
+
+// The buttons of an opened row go through the phones in their order; what was typed in one stays
+// in it when the row moves on.
+PROCESS_TEST(SubformLevelTest, AnOpenedPhoneMovesToTheOtherPhones) {
+  script.ClickAt(Row("phones", 0)).Click("bOpen").WaitUntil(PhoneShown("111"), "the first");
+  script.Click("bNext").WaitUntil(PhoneShown("222"), "the second");
+  script.Type("2228").Key(kTabKey).Click("bNext").WaitUntil(PhoneShown("333"), "the third");
+  script.Click("bFirst").WaitUntil(PhoneShown("111"), "the first again");
+  script.Click("bPrevious").WaitTicks(10).WaitUntil(PhoneShown("111"), "still the first");
+  script.Click("bLast").WaitUntil(PhoneShown("333"), "the last");
+  script.Click("bPrevious").WaitUntil(PhoneShown("2228"), "the changed one");
+  script.Click("bOK").WaitUntil(BackInForm, "back in the form").Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  Reopen();
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  EXPECT_THAT(Phones(), ElementsAre("111", "2228", "333"));
+  ExpectCleanDataFile();
+}
+
+PROCESS_TEST(SubformLevelTest, AnOpenedPetMovesThroughTheSelectionAndIsSavedOnTheWay) {
+  script.ClickAt(Row("pets", 0)).Click("bOpen").WaitUntil(PetShown(0), "the first pet");
+  script.Click("bNext").WaitUntil(PetShown(1), "the second pet");
+  script.Type("Tom").Key(kTabKey).Click("bFirst").WaitUntil(PetShown(0), "the first again");
+  script.Click("bLast").WaitUntil(PetShown(1), "the last");
+  script.Click("bPrevious").WaitUntil(PetShown(0), "the first once more");
+  script.Click("bOK").WaitUntil(BackInForm, "back in the form").Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
+  EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
+  EXPECT_EQ(ValueOf(kPets, 1, 1), FieldValue::Alpha("Tom"));
+  ExpectCleanDataFile();
+}
+
+// Delete in an opened row takes its phone or its pet away, and closes the row.
+PROCESS_TEST(SubformLevelTest, DeleteInAnOpenedRowTakesItsRecordAway) {
+  user.WillAccept();
+  user.WillAccept();
+  script.ClickAt(Row("phones", 1)).Click("bOpen").WaitUntil(PhoneShown("222"), "the phone");
+  script.Click("bDelete").WaitUntil(BackInForm, "back from the phone");
+  script.WaitTicks(TbxGetDblTime() + 1).ClickAt(Row("pets", 0)).Click("bOpen");
+  script.WaitUntil(PetShown(0), "the pet").Click("bDelete");
+  script.WaitUntil(BackInForm, "back from the pet").Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_THAT(Selected(kPets), ElementsAre(1));
+  EXPECT_FALSE(FetchRecord(0, kPets).exists);
+  Reopen();
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  EXPECT_THAT(Phones(), ElementsAre("111", "333"));
+  ExpectCleanDataFile();
+}
+
+// The page buttons of an opened row turn its page in place, and stop at its first and last pages;
+// a cancel afterwards undoes everything typed in the row, on either page.
+PROCESS_TEST(SubformLevelTest, TheRowsPagesTurnInPlaceAndACancelUndoesBoth) {
+  script.ClickAt(Row("phones", 0)).Click("bOpen").WaitUntil(PhoneShown("111"), "the phone");
+  script.Type("1118").Key(kTabKey).Click("bPage").WaitUntil(PhoneShown("1118", 2), "page 2");
+  script.Click("bPage").WaitTicks(10).WaitUntil(PhoneShown("1118", 2), "no page 3");
+  script.Click("bBack").WaitUntil(PhoneShown("1118", 1), "page 1 again");
+  script.Click("bBack").WaitTicks(10).WaitUntil(PhoneShown("1118", 1), "no page 0");
+  script.Click("bCancel").WaitUntil(BackInForm, "back in the form").Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  Reopen();
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  EXPECT_THAT(Phones(), ElementsAre("111", "222", "333"));
   ExpectCleanDataFile();
 }
 

@@ -125,7 +125,8 @@ void NoteLevelBrowsing(EntryState& state, EntryState& level, SubformArea* area) 
     const SubrecordList* list = SubrecordsOfField(state, area->SubtableField());
     const int position = list ? PositionOf(*list, level.recordHandle) : -1;
     level.hasNextRecord = list && position >= 0 && position + 1 < std::ssize(*list);
-    level.hasPreviousRecord = position > 0;
+    level.hasPreviousRecord =
+        PreviousSubrecord(state, area->SubtableField(), level.recordHandle) != nullptr;
   } else {
     const TableSelection& selection = CurrentSelection(level.tableNumber);
     level.hasNextRecord = selection.position < selection.Count() - 1;

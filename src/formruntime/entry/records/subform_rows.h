@@ -28,6 +28,7 @@ void EnterSubformLayout(EntryState& state, int32_t record, int page, bool start)
 // Keeps or drops what the level did to its row, and with `closeNested` closes the level.
 void UpdateSubformRows(EntryState& state, bool closeNested);
 // Opens the row of the level anew, on the level's current page.
+// Nothing here calls this: no row's entry ends with a page action; its buttons turn pages in place.
 void ReenterSubformRow(EntryState& state);
 // The transaction of a row ends with the row, unless it was begun before the row was opened.
 void ValidateSubformTransaction(EntryState& level);
