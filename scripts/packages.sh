@@ -1,8 +1,8 @@
 # Sourced by ./run, ./test and ./bench: installs the Debian packages that are missing.
 
 build_packages=(g++ cmake ninja-build ccache pkg-config libsdl2-dev libx11-dev libfreetype-dev
-  libfontconfig-dev fonts-liberation libpixman-1-dev libcairo2-dev libtomlplusplus-dev libpng-dev)
-test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool xclip python3 lhasa poppler-utils)
+  libfontconfig-dev fonts-liberation libpixman-1-dev libcairo2-dev zlib1g-dev libtomlplusplus-dev libpng-dev)
+test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool xclip python3 lhasa poppler-utils qpdf)
 
 install_packages() {
   local package missing=() as_root=()

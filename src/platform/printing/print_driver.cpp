@@ -11,11 +11,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "platform/files/paths.h"
 #include "platform/graphics/gworld.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/port_guards.h"
+#include "platform/printing/pdf_compaction.h"
 #include "platform/printing/vector_page.h"
 #include "platform/text/charset.h"
 #include "platform/ui/dialogs.h"
@@ -162,14 +165,29 @@ bool SendToQueue(const std::string& queue, const std::string& title,
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The finished file made small (pdf_compaction.h); one that cannot be stays as cairo wrote it.
+bool CompactFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const Bytes written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return false;
+  in.close();
+  const std::optional<Bytes> compact = CompactPdf(written);
+  if (!compact) return true;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(compact->data()), std::streamsize(compact->size()));
+  out.close();
+  return bool(out);
+}
+
 // The file is complete: it goes to its queue, or takes its name.
 void DeliverFile() {
   if (!gJob.pdf) return;
   Idle();
   if (Stopped()) return DiscardFile();
   cairo_surface_finish(gJob.pdf.get());
-  const bool written = cairo_surface_status(gJob.pdf.get()) == CAIRO_STATUS_SUCCESS;
+  bool written = cairo_surface_status(gJob.pdf.get()) == CAIRO_STATUS_SUCCESS;
   gJob.pdf.reset();
+  written = written && CompactFile(gJob.partFile);
   std::error_code failed;
   if (written && !gJob.destination.queue.empty()) {
     Idle();

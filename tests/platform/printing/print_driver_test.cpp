@@ -277,6 +277,12 @@ TEST_F(PrintDriverTest, APageOfTextAndShapesIsDrawingThatOtherProgramsRead) {
   TbxPrPicFile(record);
   TbxPrClose();
   ASSERT_EQ(TbxPrError(), kPrintNoError);
+  // Its objects stand in a compressed object stream, which a strict reader accepts.
+  EXPECT_THAT(test::OutputOf("qpdf --show-xref '" + pdf.string() + "'"),
+              testing::HasSubstr("compressed; stream ="));
+  EXPECT_THAT(test::OutputOf("qpdf --check '" + pdf.string() + "' 2>&1"),
+              testing::AllOf(testing::HasSubstr("No syntax or stream encoding errors"),
+                             testing::Not(testing::HasSubstr("WARNING"))));
 
   const std::string text = test::OutputOf("pdftotext -layout '" + pdf.string() + "' -");
   for (const std::string& line : MonospacedLines()) EXPECT_THAT(text, testing::HasSubstr(line));
