@@ -1768,5 +1768,153 @@ TEST(ChartEditorFeedback, AGrabbedHandleShowsPressedUntilTheMouseMoves) {
       << "the handle at its new place";
 }
 
+
+// The pen, fill and line-end menus change what carries the attribute among the selected objects,
+// note what changed for the published items, and one undo gives the old values back.
+TEST(ChartEditorMenus, TheAttributeMenusChangeTheSelectedShapesAndUndoGivesThemBack) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  DrawObject& rect = *scene.AddRect({40, 20, 80, 80});
+  ASSERT_EQ(AddObjectToArea(area, NewLineObject({0, 0}, {-20480, 40960})), kNoErr);
+  DrawObject& line = *area.objects.back();
+  const auto rectPen = [&] { return std::get<RectangleData>(rect.data).pen; };
+  const auto rectFill = [&] { return std::get<RectangleData>(rect.data).fill; };
+  const auto linePen = [&] { return std::get<LineData>(line.data).pen; };
+  area.settings.penPatterns[0] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+  area.settings.fillPatterns[0] = {0x11, 0x22, 0x44, 0x88, 0x11, 0x22, 0x44, 0x88};
+  PackedColour third = 0;
+  ASSERT_TRUE(GetMenuItemColour(area, 3, third));
+  ASSERT_NE(third, rectPen().colour);
+
+  struct Case {
+    const char* what;
+    int menu, item;
+    uint32_t noted;
+    std::function<bool()> changed;  // on the objects that carry it, and only there
+  };
+  const PenAttributes pen = rectPen(), lineWas = linePen();
+  const FillAttributes fill = rectFill();
+  const uint8_t arrows = std::get<LineData>(line.data).arrows;
+  const Case cases[] = {
+      {"pen shade 0", kPenPatternMenu, 2, kChangedPenShade,
+       [&] { return rectPen().kind == 1 && rectPen().Shade() == 0 && linePen().Shade() == 0; }},
+      {"the pen palette's first", kPenPatternMenu, 4, kChangedPenPattern,
+       [&] {
+         return rectPen().kind == 2 && rectPen().pattern == area.settings.penPatterns[0] &&
+                linePen().pattern == area.settings.penPatterns[0];
+       }},
+      {"the third colour for the pen", kPenColourMenu, 3, kChangedPenColour,
+       [&] { return rectPen().colour == third && linePen().colour == third; }},
+      {"the fill palette's first", kFillPatternMenu, 4, kChangedFillPattern,
+       [&] { return rectFill().kind == 2 && rectFill().pattern == area.settings.fillPatterns[0]; }},
+      {"fill shade 0", kFillPatternMenu, 2, kChangedFillShade,
+       [&] { return rectFill().kind == 1 && rectFill().Shade() == 0; }},
+      {"the third colour for the fill", kFillColourMenu, 3, kChangedFillColour,
+       [&] { return rectFill().colour == third; }},
+      {"arrowheads at both ends", kLineEndsMenu, 4, kChangedArrows,
+       [&] { return std::get<LineData>(line.data).arrows == kArrowsAtBoth; }},
+  };
+  gChart = scene.chart.globals.get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (DrawObject* object : {&rect, &line}) object->Set(kObjectSelected, true);
+    RebuildSelection(area);
+    CommitUndoState(area);
+    area.changeMask = 0;
+    area.modified = false;
+    EXPECT_EQ(DispatchMenuCommand(area, c.menu, c.item), 0);
+    EXPECT_TRUE(c.changed());
+    EXPECT_NE(area.changeMask & c.noted, 0u) << "noted for the published items";
+    EXPECT_TRUE(area.modified);
+    ASSERT_TRUE(UndoLastAction(area));
+    EXPECT_EQ(rectPen(), pen);
+    EXPECT_EQ(linePen(), lineWas);
+    EXPECT_EQ(rectFill(), fill);
+    EXPECT_EQ(std::get<LineData>(line.data).arrows, arrows);
+  }
+
+  // With nothing selected a choice is the default of what comes next, and no object changes.
+  SetListSelectedFlag(area.objects, false);
+  RebuildSelection(area);
+  EXPECT_EQ(DispatchMenuCommand(area, kPenColourMenu, 3), 0);
+  EXPECT_EQ(DispatchMenuCommand(area, kFillPatternMenu, 2), 0);
+  EXPECT_EQ(DispatchMenuCommand(area, kLineEndsMenu, 2), 0);
+  EXPECT_EQ(area.settings.defaultPen.colour, third);
+  EXPECT_EQ(area.settings.defaultFill.kind, 1);
+  EXPECT_EQ(area.settings.defaultFill.pattern[0] << 8 | area.settings.defaultFill.pattern[1], 0);
+  EXPECT_EQ(area.settings.defaultLineEnds, 1);
+  EXPECT_EQ(rectPen(), pen);
+  EXPECT_EQ(rectFill(), fill);
+  // Items the menus do not have change nothing.
+  const PenAttributes defaultPen = area.settings.defaultPen;
+  EXPECT_EQ(DispatchMenuCommand(area, kLineEndsMenu, 5), 0);
+  EXPECT_EQ(DispatchMenuCommand(area, kPenPatternMenu, 4 + int(kPalettePatterns)), 0);
+  EXPECT_EQ(area.settings.defaultLineEnds, 1);
+  EXPECT_EQ(area.settings.defaultPen, defaultPen);
+  gChart = nullptr;
+}
+
+// The font and text colour menus style the selected texts, the texts inside a selected group
+// too; the readers behind the menus' marks answer the new style; the Text menu's own items only
+// open their submenus.
+TEST(ChartEditorMenus, TheTextMenusReachTheTextsOfASelectedGroup) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  DrawObject& loose = scene.AddText("Sales");
+  scene.AddText("North");
+  scene.AddText("South");
+  ObjectList members;
+  members.push_back(std::move(area.objects[1]));
+  members.push_back(std::move(area.objects[2]));
+  area.objects.resize(1);
+  ASSERT_EQ(AddObjectToArea(area, NewGroupObject(std::move(members))), kNoErr);
+  DrawObject& group = *area.objects.back();
+  const auto member = [&](size_t i) { return RecordOf(*group.Members()->at(i)); };
+  loose.Set(kObjectSelected, true);
+  group.Set(kObjectSelected, true);
+  RebuildSelection(area);
+
+  gChart = scene.chart.globals.get();
+  const Menu* fonts = gChart->menus[kFontMenu];
+  ASSERT_NE(fonts, nullptr);
+  ASSERT_GE(TbxCountMItems(fonts), 2);
+  int item = 1;
+  while (item <= TbxCountMItems(fonts) &&
+         TbxGetFNum(TbxGetMenuItemText(fonts, item)) == FontAt(0, RecordOf(loose)).font)
+    ++item;
+  ASSERT_LE(item, TbxCountMItems(fonts)) << "a font other than the texts' own";
+  const int16_t font = TbxGetFNum(TbxGetMenuItemText(fonts, item));
+  PackedColour colour = 0;
+  ASSERT_TRUE(GetMenuItemColour(area, 4, colour));
+
+  area.changeMask = 0;
+  EXPECT_EQ(DispatchMenuCommand(area, kFontMenu, item), 0);
+  EXPECT_EQ(DispatchMenuCommand(area, kTextColourMenu, 4), 0);
+  EXPECT_EQ(DispatchMenuCommand(area, kJustificationMenu, 3), 0);  // right
+  for (TextEdit* record : {RecordOf(loose), member(0), member(1)}) {
+    EXPECT_EQ(FontAt(0, record).font, font);
+    EXPECT_EQ(record->justification, Justification::kRight);
+  }
+  EXPECT_EQ(GetCurrentFontId(area), uint16_t(font));
+  EXPECT_EQ(GetCurrentTextColor(area), colour);
+  EXPECT_EQ(area.changeMask & (kChangedFont | kChangedFillColour | kChangedJustification),
+            uint32_t(kChangedFont | kChangedFillColour | kChangedJustification));
+  EXPECT_TRUE(group.Has(kObjectChanged));
+
+  // The justification is undone in the group too.
+  CommitUndoState(area);
+  EXPECT_EQ(DispatchMenuCommand(area, kJustificationMenu, 2), 0);
+  EXPECT_EQ(member(1)->justification, Justification::kCentre);
+  ASSERT_TRUE(UndoLastAction(area));
+  EXPECT_EQ(member(1)->justification, Justification::kRight);
+
+  const int16_t before = FontAt(0, member(0)).font;
+  for (int textItem = 1; textItem <= 6; ++textItem)
+    EXPECT_EQ(DispatchMenuCommand(area, kTextMenu, textItem), 0);
+  EXPECT_EQ(FontAt(0, member(0)).font, before);
+  EXPECT_EQ(member(0)->justification, Justification::kRight);
+  gChart = nullptr;
+}
+
 }  // namespace
 }  // namespace zq::test

@@ -200,9 +200,7 @@ void SetSelectionTextJustification(ChartArea& area, int8_t code) {
                  [&](std::span<DrawObject* const> members) {
                    SaveAttributesForUndo(area, AttributeKind::kTextAndJustification, kTypesText,
                                          members);
-                   uint32_t bits = 0;
-                   for (DrawObject* object : members) bits |= apply(*object);
-                   return bits;
+                   return SetListJustification(area, code, members);
                  }});
 }
 
