@@ -1916,5 +1916,52 @@ TEST(ChartEditorMenus, TheTextMenusReachTheTextsOfASelectedGroup) {
   gChart = nullptr;
 }
 
+
+// The text tool's click puts the caret where it falls and a Shift-click extends the selection to
+// there; the arrow keys move the caret; the style menu marks what the caret or selection holds.
+TEST(ChartEditorText, ClicksAndArrowsMoveTheCaretAndTheMenusFollowIt) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  SetCurrentTool(area, kTextTool);
+  scene.Click(area.viewRect.TopLeft() + Point{30, 30});
+  ASSERT_EQ(area.objects.size(), 1u);
+  DrawObject& text = *area.objects.front();
+  scene.user.Type("Sales up");
+  scene.Run();
+  EXPECT_TRUE(HandleAreaKeyDown(area, kEnterKey, 0));
+  ASSERT_EQ(area.editedText, nullptr);
+  TextEdit* record = RecordOf(text);
+  const Rect screen = scene.ScreenRectOf(text);
+  SetCurrentTool(area, kTextTool);
+  scene.Click({screen.left + 1, screen.top + 5});
+  ASSERT_EQ(area.editedText, &text);
+  EXPECT_EQ(record->selStart, 0);
+  EXPECT_EQ(record->selEnd, 0);
+
+  gChart = scene.chart.globals.get();
+  TbxTESetSelect(0, 5, record);
+  SetSelectionFontStyle(area, kFaceBold);  // "Sales" bold, " up" plain
+  TbxTESetSelect(0, 0, record);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(HandleAreaKeyDown(area, kRightArrowKey, 0));
+  EXPECT_EQ(record->selStart, 3);
+  EXPECT_EQ(record->selEnd, 3);
+  EXPECT_EQ(GetCurrentFontStyle(area), kFaceBold);
+  EXPECT_EQ(AreaMenuChecks(area, kStyleMenu), 1u << 2) << "bold marked";
+  EXPECT_TRUE(HandleAreaKeyDown(area, kLeftArrowKey, 0));
+  EXPECT_EQ(record->selStart, 2);
+
+  // Shift and a click past the last character: the selection runs from the caret to the end,
+  // over bold and plain characters, and the menu no longer marks bold.
+  SetCurrentTool(area, kTextTool);
+  scene.Click({screen.right - 2, screen.top + 5}, kShiftKey);
+  EXPECT_EQ(area.editedText, &text);
+  EXPECT_EQ(record->selStart, 2);
+  EXPECT_EQ(record->selEnd, 8);
+  EXPECT_EQ(GetCurrentFontStyle(area), kMixedFace);
+  EXPECT_NE(AreaMenuChecks(area, kStyleMenu), 1u << 2);
+  EXPECT_EQ(TextOf(text), "Sales up") << "moving the caret changes no character";
+  gChart = nullptr;
+}
+
 }  // namespace
 }  // namespace zq::test

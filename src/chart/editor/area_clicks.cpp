@@ -5,6 +5,7 @@
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/editor/selection_handles.h"
+#include "chart/editor/selection_setters.h"
 #include "chart/editor/tool_palette.h"
 #include "chart/editor/tracking.h"
 #include "chart/host/host_services.h"
@@ -390,7 +391,7 @@ void ClickWithTextTool(ChartArea& area, Point point) {
       StartEditingTextObject(area, *text);
       RebuildSelection(area);
     }
-    ClickInTextObject(area, point, shift, *text);
+    ClickInEditedText(area, point, shift);
     RedrawAreaView(area);
     return;
   }
