@@ -1,5 +1,6 @@
 #include "language/values/variables.h"
 
+#include "language/constants.h"
 #include "language/interpreter.h"
 #include "language/language_error.h"
 #include "language/values/arrays.h"
@@ -179,10 +180,10 @@ void SetLocalVariable(std::string_view name, TypedValue value) {
   Store(name, kLocal, std::move(value));
 }
 
-TypedValue FindConstant(std::string_view name) { return ValueOf(FindIn(&gConstantsTable, name)); }
+TypedValue FindConstant(std::string_view name) { return ValueOf(FindIn(&gConstants, name)); }
 
 void SetConstant(std::string_view name, TypedValue value) {
-  if (VariableEntry* entry = gConstantsTable.FindOrCreate(name)) entry->value = std::move(value);
+  if (VariableEntry* entry = gConstants.FindOrCreate(name)) entry->value = std::move(value);
 }
 
 TypedValue GetVariableValue(std::string_view name) {

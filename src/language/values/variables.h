@@ -9,7 +9,6 @@
 namespace zq {
 
 inline VariableTable gVariableTable;  // the interprocess variables
-inline VariableTable gConstantsTable;
 
 // With fewer than 32 views every store marks its variable; with more, only the interprocess ones.
 inline int16_t gViewCount = 0;

@@ -1,7 +1,11 @@
 #include "language/interpreter/operators.h"
 
+#include "language/tokens/detokenizer.h"
+#include "language/tokens/tokenizer.h"
 #include "language/values/variables.h"
+#include "storage/structure/structure_files.h"
 #include "support/engine/language_host.h"
+#include "support/hex.h"
 
 namespace zq {
 namespace {
@@ -75,6 +79,36 @@ PROCESS_TEST(Expressions, ReportTheOperatorThatCannotApply) {
     Evaluate(expression);
     EXPECT_EQ(LanguageError(), error) << expression;
   }
+}
+
+// The structure's constants: those of the lower lists are written by their numbers, those of the
+// lists from 15000 on by their names, and both read back as the value that their item gives.
+PROCESS_TEST(Expressions, ReadTheStructuresConstantsHoweverTheyAreWritten) {
+  OpenWithMethods({});
+  ASSERT_EQ(CreateAbsentDatabaseResFile(), kNoErr);
+  {
+    const ScopedResFile sibling(gDatabaseResFile);
+    ASSERT_EQ(AddLayerResource("ZQK#"_cc, 900, test::Hex("0200 05 'One:1' 0A 'Word:abc:s'")), kNoErr);
+    ASSERT_EQ(AddLayerResource("ZQK#"_cc, 15001, test::Hex("0100 09 'Named:7:r'")), kNoErr);
+  }
+  Reopen();
+  const Case cases[] = {
+      {"One+1", V::Real(2)},
+      {"Named*2", V::Real(14)},
+      {"Word+\"!\"", V::Text("abc!")},
+      {"\"<\"+Word", V::Text("<abc")},
+      {"Word=\"abc\"", V::Boolean(true)},
+      {"Word#\"abc\"", V::Boolean(false)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Evaluate(c.expression) == c.value)
+        << c.expression << " gives " << Describe(Evaluate(c.expression));
+    EXPECT_EQ(LanguageError(), kNoErr) << c.expression;
+  }
+  const V doubled = Evaluate("Word+Word");
+  EXPECT_TRUE(doubled.Is(ValueKind::kString));
+  EXPECT_EQ(doubled.AsText(), "abcabc");
+  EXPECT_EQ(DetokenizeLine(TokenizeLine("x:=One+Named")).text, "x:=One+Named");
 }
 
 TEST(Operators, ApplyToValuesOfEachKind) {
