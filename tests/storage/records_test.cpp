@@ -167,6 +167,35 @@ PROCESS_TEST(Records, ASaveTakesTheRelatedRecordAlongOnlyWhereTheRelationAsks) {
   EXPECT_EQ(ValueOf(1, 0, 2).bytes, Letters(5).bytes);
 }
 
+// Tables 3 -> 2 -> 1 by relation, and 4 <-> 5 both ways. A table leaves the set when a relation
+// leads, however far, to a table outside it; a walk that comes back to a table on its way ends.
+PROCESS_TEST(Records, TheTablesWhoseRelationsLeadOutOfASetLeaveIt) {
+  OpenSample({Notes(2), ChildOf(1), ChildOf(2), ChildOf(5), ChildOf(4)});
+  struct Case {
+    std::vector<int> in;
+    int from;
+    bool outside;
+    std::vector<int> left;
+  } const cases[] = {
+      {{2, 3}, 3, true, {}},
+      {{1, 2, 3}, 3, false, {1, 2, 3}},
+      {{3}, 3, true, {}},
+      {{1, 3}, 3, true, {1}},
+      {{4, 5}, 4, false, {4, 5}},
+      {{5}, 4, true, {5}},
+  };
+  for (const Case& c : cases) {
+    TableSet targets;
+    for (const int table : c.in) targets.set(table);
+    EXPECT_EQ(MarkRelatedTables(targets, *TableFields(c.from)), c.outside) << c.from;
+    std::vector<int> left;
+    for (int table = 1; table <= TableCount(); ++table) {
+      if (targets[table]) left.push_back(table);
+    }
+    EXPECT_EQ(left, c.left) << "from " << c.from << " with " << c.in.size() << " in the set";
+  }
+}
+
 PROCESS_TEST(Records, APushedOneComesBackWithItsChangesAndSubrecord) {
   OpenSample(10);
   ASSERT_EQ(LoadCurrentRecord(3, 1), kNoErr);

@@ -35,7 +35,11 @@ bool MarkRelatedTables(TableSet& targets, TableSet& visited, const FieldArray& f
       outside = true;
     } else if (IsTableNumber(related) && field.relationPathLength == 0 && !visited[related]) {
       visited.set(related);
-      if (MarkRelatedTables(targets, visited, *TableFields(related), related)) targets.reset(table);
+      // A table that leads out of the set is out of it too, for the tables that lead to it.
+      if (MarkRelatedTables(targets, visited, *TableFields(related), related)) {
+        targets.reset(table);
+        outside = true;
+      }
       visited.reset(related);
     }
   }

@@ -30,6 +30,7 @@ void FreePushedRecordsOfAllTables();
 using TableSet = std::bitset<kMaxTables + 1>;
 // Takes out of `targets` each table from which relations lead to a table outside it. True when
 // that holds of the table of `fields`, or the table is outside it itself.
+// Nothing here calls this: record loading brings no related records, so keeps no table set.
 bool MarkRelatedTables(TableSet& targets, const FieldArray& fields);
 
 }  // namespace zq
