@@ -168,6 +168,22 @@ TEST(PackedRecord, ReadsFixedSlotsUnderAChangedDefinition) {
   EXPECT_TRUE(std::ranges::equal(FindPackedField(packed, 3)->bytes, Hex("4000 a666666666666666")));
 }
 
+// 8, then 4 a field and its fixed width, 4 more for a variable value and 2 for a subtable's end.
+TEST(PackedRecord, ItsSizeIsEstimatedFromTheFields) {
+  const std::pair<FieldArray, int32_t> cases[] = {
+      {FieldsOf({}), 8},
+      {FieldsOf({SampleField("A", kAlpha), SampleField("B", kBoolean), SampleField("I", kInteger)}),
+       8 + 3 * (4 + 2)},
+      {FieldsOf({SampleField("R", kReal), SampleField("W", kInt64)}), 8 + 2 * (4 + 10)},
+      {FieldsOf({SampleField("D", kDate), SampleField("L", kLongint), SampleField("H", kTime)}),
+       8 + (4 + 6) + 2 * (4 + 4)},
+      {FieldsOf({SampleField("T", kText), SampleField("P", kPicture), SampleField("X", kBlob)}),
+       8 + 3 * (4 + 4)},
+      {kFields, 8 + 6 * 4 + 2 + 10 + 8 + 2 + 6 + 4 + 4},
+  };
+  for (const auto& [fields, size] : cases) EXPECT_EQ(EstimateRecordSize(fields), size) << size;
+}
+
 TEST(RecordHeader, FollowsItsOwnMarker) {
   const Bytes data = Hex("01 02 04 08 10");
   const auto native = RecordHeader::For(3, 5, 0x1234, data).Encode();

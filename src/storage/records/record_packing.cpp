@@ -149,7 +149,9 @@ Error PackRecordData(const FieldArray& fields, RecordBuffer& record, Bytes& data
 int32_t EstimateRecordSize(const FieldArray& fields) {
   int32_t size = kPackedPrefixSize;
   for (const FieldDescriptor& field : fields) {
-    size += PackedFieldEntry::kSize + FixedWidthOf(field.type);
+    // A 64-bit integer counts as much as a real: the typical record is what the estimate is for.
+    const FieldType width = field.type == FieldType::kInt64 ? FieldType::kReal : field.type;
+    size += PackedFieldEntry::kSize + FixedWidthOf(width);
     if (IsVariableType(field.type)) size += kValueLengthSize;
     if (field.IsSubtable()) size += kEndOfListSize;
   }

@@ -18,6 +18,7 @@ int64_t ConformRecordAndSize(const FieldArray& fields, RecordBuffer& record);
 Error PackRecordData(const FieldArray& fields, RecordBuffer& record, Bytes& data);
 
 // The packed size of a typical record, to size a first read.
+// Nothing here calls this: a record's first read is always 512 bytes, whatever its fields.
 int32_t EstimateRecordSize(const FieldArray& fields);
 
 }  // namespace zq
