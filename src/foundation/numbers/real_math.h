@@ -31,8 +31,10 @@ inline double Tangent(double x) { return std::tan(x); }
 inline double ArcTangent(double x) { return std::atan(x); }
 inline double PowerReal(double x, double y) { return std::pow(x, y); }
 
-enum class RealClass { kNotANumber = 1, kInfinite, kZero, kNormal, kDenormal };
-RealClass ClassifyReal(double value);
+enum class RealClass : int16_t { kNotANumber = 1, kInfinite, kZero, kNormal, kDenormal };
+// The class as a number, negated for a value whose sign is negative; not a number has no sign.
+// Nothing here calls this: no routine or stored value asks for the class of a real.
+int16_t ClassifyReal(double value);
 
 inline std::string RealToDecimalRecord(DecimalFormat format, double value) {
   return TbxNum2Str(value, format);
