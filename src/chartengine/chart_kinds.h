@@ -1,7 +1,7 @@
 #pragma once
 
-// The chart kinds' handlers, registered with the message dispatcher at once. Each kind adds its
-// line to `RegisterChartKinds`.
+// The chart kinds, registered with the kind registry at once. Each kind adds its line to
+// `RegisterChartKinds`.
 
 namespace zq {
 

@@ -1,16 +1,197 @@
 #include "chart/objects/chart_messages.h"
 
 #include <map>
+#include <span>
+#include <type_traits>
 
 #include "chart/chart_area.h"
 #include "chart/host/host_services.h"
+#include "chart/objects/chart_kind.h"
 
 namespace zq {
 namespace {
 
-std::map<int8_t, ChartKindHandler>& Handlers() {
-  static std::map<int8_t, ChartKindHandler> handlers;
-  return handlers;
+using KindEntry = std::variant<const ChartKind*, ChartKindHandler>;
+
+std::map<int8_t, KindEntry>& Kinds() {
+  static std::map<int8_t, KindEntry> kinds;
+  return kinds;
+}
+
+// One message to a typed kind: what it was sent with, and where its result goes.
+struct KindCall {
+  const ChartKind& kind;
+  ChartArea& area;
+  const ChartMessageArgument& argument;
+  int32_t& result;
+  ChartRecord& chart;
+};
+using Answer = int16_t (*)(const KindCall& call);
+
+// The answer to the message's block; 0 and nothing done when the block is missing.
+template <class Block, class Answering>
+int16_t WithBlock(const KindCall& call, Answering answer) {
+  Block* block = MessageBlock<Block>(call.argument);
+  if (!block) return 0;
+  if constexpr (std::is_void_v<decltype(answer(*block))>) {
+    answer(*block);
+    return 0;
+  } else {
+    return int16_t(answer(*block));
+  }
+}
+
+// The same for a message that carries a point.
+template <class Answering>
+int16_t WithPoint(const KindCall& call, Answering answer) {
+  const Point* point = std::get_if<Point>(&call.argument);
+  if (point) answer(*point);
+  return 0;
+}
+
+// Messages 17 to 22: a part's pen, fill or text, got or set.
+template <class Block, bool (ChartKind::*Get)(ChartArea&, Block&, ChartRecord&) const>
+int16_t GetAttributes(const KindCall& c) {
+  return WithBlock<Block>(c, [&](Block& b) { c.result = (c.kind.*Get)(c.area, b, c.chart); });
+}
+template <class Block, int16_t (ChartKind::*Set)(ChartArea&, const Block&, ChartRecord&) const>
+int16_t SetAttributes(const KindCall& c) {
+  return WithBlock<Block>(c, [&](Block& b) { c.result = (c.kind.*Set)(c.area, b, c.chart); });
+}
+
+// The tail, drawing and layout (messages 1 to 16).
+constexpr Answer kTailAndLayout[] = {
+    [](const KindCall& c) -> int16_t {
+      return c.kind.LoadTail(c.area, MessageBlock<const Bytes>(c.argument), c.chart);
+    },
+    [](const KindCall& c) -> int16_t { return c.kind.FreeTail(c.chart), 0; },
+    [](const KindCall& c) -> int16_t { return c.kind.AcceptData(c.chart); },
+    [](const KindCall& c) -> int16_t {
+      const auto* source = std::get_if<const ChartRecord*>(&c.argument);
+      if (source && *source) c.kind.CopyTail(**source, c.chart);
+      return 0;
+    },
+    [](const KindCall& c) -> int16_t { return c.kind.Draw(c.area, c.chart), 0; },
+    [](const KindCall& c) -> int16_t {
+      if (!c.kind.KeepsPlaces()) return kErrKindAnswersNot;
+      return WithPoint(c, [&](Point delta) { c.kind.Moved(delta, c.chart); });
+    },
+    [](const KindCall& c) -> int16_t { return c.kind.DrawPartOutlines(c.area, c.chart), 0; },
+    [](const KindCall& c) -> int16_t {
+      return WithBlock<ChartOptionsBlock>(
+          c, [&](ChartOptionsBlock& b) { b.values = c.kind.GetOptions(c.chart); });
+    },
+    [](const KindCall& c) -> int16_t {
+      return WithBlock<ChartOptionsBlock>(
+          c, [&](ChartOptionsBlock& b) { c.kind.SetOptions(c.area, b.values, c.chart); });
+    },
+    [](const KindCall& c) -> int16_t {
+      if (!c.kind.HasOptionsDialog()) return kErrKindAnswersNot;
+      c.result = c.kind.RunOptionsDialog(c.area, c.chart);
+      return 0;
+    },
+    [](const KindCall& c) -> int16_t { return c.kind.FrameChanged(c.area, c.chart), 0; },
+    [](const KindCall& c) -> int16_t { return c.kind.Recompute(c.area, c.chart), 0; },
+    [](const KindCall& c) -> int16_t {
+      return WithBlock<ChartDataBlock>(
+          c, [&](ChartDataBlock& b) { return c.kind.TakeData(c.area, b, c.chart); });
+    },
+    [](const KindCall& c) -> int16_t { return c.kind.Layout(c.area, c.chart), 0; },
+    [](const KindCall& c) -> int16_t { return c.result = c.kind.Horizontal(c.chart), 0; },
+    [](const KindCall& c) -> int16_t {
+      return WithPoint(c, [&](Point p) { c.result = c.kind.HitTest(c.area, p, c.chart); });
+    },
+};
+
+// The parts and their attributes (messages 17 to 29).
+constexpr Answer kParts[] = {
+    GetAttributes<PartPenBlock, &ChartKind::GetPartPen>,
+    SetAttributes<PartPenBlock, &ChartKind::SetPartPen>,
+    GetAttributes<PartFillBlock, &ChartKind::GetPartFill>,
+    SetAttributes<PartFillBlock, &ChartKind::SetPartFill>,
+    GetAttributes<PartTextBlock, &ChartKind::GetPartText>,
+    SetAttributes<PartTextBlock, &ChartKind::SetPartText>,
+    [](const KindCall& c) -> int16_t {
+      if (!c.kind.HasPartPictures()) return kErrKindAnswersNot;
+      return WithBlock<PartPictureBlock>(
+          c, [&](PartPictureBlock& b) { c.kind.GetPartPicture(c.area, b, c.chart); });
+    },
+    [](const KindCall& c) -> int16_t {
+      if (!c.kind.HasPartPictures()) return kErrKindAnswersNot;
+      return WithBlock<PartPictureBlock>(
+          c, [&](PartPictureBlock& b) { c.kind.SetPartPicture(c.area, b, c.chart); });
+    },
+    [](const KindCall& c) -> int16_t {
+      return WithPoint(c, [&](Point p) { c.result = c.kind.DragPart(c.area, p, c.chart); });
+    },
+    [](const KindCall& c) -> int16_t {
+      return WithBlock<SelectedPartBlock>(
+          c, [&](SelectedPartBlock& b) { c.kind.GetSelectedPart(c.area, b, c.chart); });
+    },
+    [](const KindCall& c) -> int16_t {
+      return WithBlock<RawTailBlock>(c, [&](RawTailBlock& b) { b.tail = c.kind.StoredTail(c.chart); });
+    },
+    [](const KindCall& c) -> int16_t { return c.result = c.kind.MenuState(c.area, c.chart), 0; },
+    [](const KindCall& c) -> int16_t {
+      return c.result = c.kind.UndoPartChange(c.area, c.chart), 0;
+    },
+};
+
+// The shadow, the data labels and the value tips (messages 30 to 37).
+constexpr Answer kSettings[] = {
+    [](const KindCall& c) -> int16_t {
+      if (!c.kind.HasShadow(c.chart)) return kErrKindAnswersNot;
+      return WithBlock<ShadowBlock>(c, [&](ShadowBlock& b) {
+        const Point shadow = c.kind.GetShadow(c.area, c.chart);
+        b.h = int16_t(shadow.h);
+        b.v = int16_t(shadow.v);
+      });
+    },
+    [](const KindCall& c) -> int16_t {
+      if (!c.kind.HasShadow(c.chart)) return kErrKindAnswersNot;
+      return WithBlock<ShadowBlock>(
+          c, [&](ShadowBlock& b) { c.kind.SetShadow(c.area, {b.h, b.v}, c.chart); });
+    },
+    [](const KindCall& c) -> int16_t {
+      if (!c.kind.HasDataLabels()) return kErrKindAnswersNot;
+      return WithBlock<DataLabelBlock>(
+          c, [&](DataLabelBlock& b) { return c.kind.GetDataLabels(c.area, b, c.chart); });
+    },
+    [](const KindCall& c) -> int16_t {
+      if (!c.kind.HasDataLabels()) return kErrKindAnswersNot;
+      return WithBlock<DataLabelBlock>(
+          c, [&](DataLabelBlock& b) { return c.kind.SetDataLabels(c.area, b, c.chart); });
+    },
+    [](const KindCall&) -> int16_t { return kErrKindAnswersNot; },
+    [](const KindCall& c) -> int16_t {
+      if (!c.kind.HasValueTips()) return kErrKindAnswersNot;
+      return WithBlock<ValueTipRequest>(
+          c, [&](ValueTipRequest& b) { c.kind.ValueTip(c.area, b, c.chart); });
+    },
+    [](const KindCall& c) -> int16_t {
+      if (!c.kind.HasValueTips()) return kErrKindAnswersNot;
+      return WithBlock<ValueTipSettingsBlock>(
+          c, [&](ValueTipSettingsBlock& b) { c.kind.GetValueTipSettings(b, c.chart); });
+    },
+    [](const KindCall& c) -> int16_t {
+      if (!c.kind.HasValueTips()) return kErrKindAnswersNot;
+      return WithBlock<ValueTipSettingsBlock>(
+          c, [&](ValueTipSettingsBlock& b) { c.kind.SetValueTipSettings(c.area, b, c.chart); });
+    },
+};
+
+// The one place where a numbered message becomes a call of the kind.
+int16_t AnswerChartMessage(const KindCall& call, int16_t message) {
+  const auto answer = [&](std::span<const Answer> table, int16_t first) -> int16_t {
+    return table[size_t(message - first)](call);
+  };
+  if (message >= kChartSizeRecord && message <= kChartHitTest)
+    return answer(kTailAndLayout, kChartSizeRecord);
+  if (message >= kChartGetPartPen && message <= kChartUndoPartChange)
+    return answer(kParts, kChartGetPartPen);
+  if (message >= kChartGetShadow && message <= kChartSetValueTipSettings)
+    return answer(kSettings, kChartGetShadow);
+  return kErrKindAnswersNot;
 }
 
 }  // namespace
@@ -21,20 +202,26 @@ bool IsTwoDimensionalKind(int8_t kind) {
 
 bool IsThreeDimensionalKind(int8_t kind) { return kind >= kChart3DColumn && kind <= kChartSpike; }
 
+void RegisterChartKind(int8_t kind, const ChartKind& answers) { Kinds()[kind] = &answers; }
+
 void RegisterChartKind(int8_t kind, ChartKindHandler handler) {
   if (handler)
-    Handlers()[kind] = handler;
+    Kinds()[kind] = handler;
   else
-    Handlers().erase(kind);
+    Kinds().erase(kind);
 }
 
 int16_t DispatchChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
                              int32_t& result, ChartRecord& chart) {
   result = 0;
   area.chartDrawing.logarithmicScale = chart.scaleKind == 1;
-  const auto found = Handlers().find(chart.kind);
-  if (found == Handlers().end()) return kErrKindAnswersNot;
-  return found->second(area, message, argument, result, chart);
+  const auto found = Kinds().find(chart.kind);
+  if (found == Kinds().end()) return kErrKindAnswersNot;
+  if (const ChartKindHandler* handler = std::get_if<ChartKindHandler>(&found->second))
+    return (*handler)(area, message, argument, result, chart);
+  return AnswerChartMessage({*std::get<const ChartKind*>(found->second), area, argument, result,
+                             chart},
+                            message);
 }
 
 }  // namespace zq

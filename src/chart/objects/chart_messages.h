@@ -9,8 +9,8 @@
 #include "chart/objects/chart_record.h"
 #include "platform/graphics/geometry.h"
 
-// Everything outside a kind talks to a chart through numbered messages to its kind's handler.
-// The chart engine registers the handlers; a kind without one answers no message (55).
+// Everything outside a kind talks to a chart through numbered messages to its kind. The chart
+// engine registers the kinds; a kind without an entry answers no message (55).
 
 namespace zq {
 
@@ -148,9 +148,14 @@ Block* MessageBlock(const ChartMessageArgument& argument) {
   return block ? *block : nullptr;
 }
 
-// A null handler takes the kind's away.
+class ChartKind;
+
+// The kind registry. A kind number answers through its typed kind (chart_kind.h), or through a
+// handler that takes the numbered messages themselves (a stand-in of the tests); a null handler
+// takes the kind's away. The kind is not copied: it must outlive its registration.
+void RegisterChartKind(int8_t kind, const ChartKind& answers);
 void RegisterChartKind(int8_t kind, ChartKindHandler handler);
-// The handler's error, or 55 for a kind without one; the result starts at 0. Sets the area's
+// The kind's error, or 55 for a kind without one; the result starts at 0. Sets the area's
 // logarithmic-scale mode from the record first.
 int16_t DispatchChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
                              int32_t& result, ChartRecord& chart);

@@ -13,7 +13,7 @@
 #include "chartengine/drawing/label_drawing.h"
 #include "chartengine/kinds2d/chart_frame.h"
 #include "chartengine/kinds2d/frame_layout.h"
-#include "chartengine/kinds2d/part_messages_2d.h"
+#include "chartengine/kinds2d/chart_kind_2d.h"
 #include "chartengine/parts/chart_parts.h"
 #include "chartengine/series_tables.h"
 #include "platform/graphics/colour.h"
@@ -363,11 +363,10 @@ int16_t InitAreaTail(ChartArea& area, ChartRecord& chart) {
   return 0;
 }
 
-void SetAreaOptions(ChartArea& area, const ChartOptionsBlock& options, ChartRecord& chart) {
+void SetAreaOptions(ChartArea& area, const std::vector<int16_t>& values, ChartRecord& chart) {
   AreaTail tail = AreaTailOf(chart);
-  if (!options.values.empty() && options.values[0] >= 0) tail.horizontal = options.values[0] != 0;
-  if (options.values.size() > 1 && options.values[1] >= 0 && options.values[1] <= 2)
-    tail.stackMode = uint8_t(options.values[1]);
+  if (!values.empty() && values[0] >= 0) tail.horizontal = values[0] != 0;
+  if (values.size() > 1 && values[1] >= 0 && values[1] <= 2) tail.stackMode = uint8_t(values[1]);
   StoreAreaTail(chart, tail);
   RecomputeChartDataRange(area, tail.stackMode, chart);
   RelayoutAreaChartAtSize(area, chart);
@@ -421,108 +420,88 @@ AreaTail AreaTailOf(const ChartRecord& chart) {
   return tail;
 }
 
-int16_t HandleAreaChartMessage(ChartArea& area, int16_t message,
-                               const ChartMessageArgument& argument, int32_t& result,
-                               ChartRecord& chart) {
-  bool relayout = false;
-  int16_t error = 0;
-  switch (message) {
-    case kChartSizeRecord: {
-      TwoD(chart);
-      const Bytes* const* stored = std::get_if<const Bytes*>(&argument);
-      if (!stored || !*stored) return InitAreaTail(area, chart);
-      if ((*stored)->size() != kAreaTailSize) return int16_t(kErrChartDocumentDamaged);
-      chart.tail = **stored;
-      StoreAreaTail(chart, AreaTailOf(chart));
-      chart.formatVersion = 2;
-      SizeAreaTables(area, chart);
-      return 0;
-    }
-    case kChartFreeTail: return 0;
-    case kChartAcceptData:
-      return Categories(chart) < kLeastAreaCategories ? kErrTooFewCategories : int16_t(0);
-    case kChartCopyTail:
-      if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
-          source && *source)
-        StoreAreaTail(chart, AreaTailOf(**source));
-      return 0;
-    case kChartDraw: DrawAreaChart(area, chart); return 0;
-    case kChartDrawPartOutlines: MarkAreaChartPart(area, chart); return 0;
-    case kChartGetOptions:
-      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument)) {
-        const AreaTail tail = AreaTailOf(chart);
-        block->values = {tail.horizontal, tail.stackMode};
-      }
-      return 0;
-    case kChartSetOptions:
-      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument))
-        SetAreaOptions(area, *block, chart);
-      relayout = true;
-      break;
-    case kChartRunOptionsDialog:
-      result = DoAreaOptionsDialog(area, chart) ? 1 : 0;
-      relayout = result != 0;
-      break;
-    case kChartFrameChanged: relayout = true; break;
-    case kChartRecompute:
-      RecomputeChartDataRange(area, AreaTailOf(chart).stackMode, chart);
-      RelayoutAreaChartAtSize(area, chart);
-      relayout = true;
-      break;
-    case kChartTakeData: {
-      ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument);
-      if (!block) return 0;
-      if (const int16_t error = ReplaceChartData(area, kLeastAreaCategories, *block, chart))
-        return error;
-      SizeAreaTables(area, chart);
-      RecomputeChartDataRange(area, AreaTailOf(chart).stackMode, chart);
-      RelayoutAreaChartAtSize(area, chart);
-      relayout = true;
-      break;
-    }
-    case kChartLayout:
-      ComputeAreaChartBounds(area, chart);
-      chart.changed = 1;
-      relayout = true;
-      break;
-    case kChartIsHorizontal: result = AreaTailOf(chart).horizontal; return 0;
-    case kChartHitTest:
-      if (const Point* point = std::get_if<Point>(&argument))
-        result = HitTestAreaChart(area, *point, chart);
-      return 0;
-    case kChartDragPart:
-      result = DragSelectedLegend(area, argument, chart) ? 1 : 0;
-      if (result) RelayoutAreaChartAtSize(area, chart);
-      return 0;
-    case kChartGetRawTail:
-      if (RawTailBlock* block = MessageBlock<RawTailBlock>(argument)) {
-        const AreaTail tail = AreaTailOf(chart);
-        block->tail = Bytes{tail.horizontal, tail.stackMode};
-      }
-      return 0;
-    case kChartGetShadow:
-      if (ShadowBlock* block = MessageBlock<ShadowBlock>(argument)) {
-        Point offsets;
-        GetPlotShadow(area, offsets, chart);
-        block->h = int16_t(offsets.h);
-        block->v = int16_t(offsets.v);
-      }
-      return 0;
-    case kChartSetShadow:
-      if (ShadowBlock* block = MessageBlock<ShadowBlock>(argument)) {
-        SetPlotShadow(area, {block->h, block->v}, chart);
-        RelayoutAreaChartAtSize(area, chart);
-      }
-      relayout = true;
-      break;
-    default:
-      if (!AnswerPartMessage2D(area, message, argument, result, chart, kAreaMenuBits, relayout, 0))
-        return kErrKindAnswersNot;
-      if (relayout) RelayoutAreaChartAtSize(area, chart);
-      break;
-  }
-  if (relayout) RelayoutAreaChart(area, chart);
-  return error;
+Error AreaChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+  TwoD(chart);
+  if (!stored) return Error(InitAreaTail(area, chart));
+  if (stored->size() != kAreaTailSize) return Error(kErrChartDocumentDamaged);
+  chart.tail = *stored;
+  StoreAreaTail(chart, AreaTailOf(chart));
+  chart.formatVersion = 2;
+  SizeAreaTables(area, chart);
+  return kNoErr;
 }
+
+Error AreaChart::AcceptData(ChartRecord& chart) const {
+  return Categories(chart) < kLeastAreaCategories ? Error(kErrTooFewCategories) : kNoErr;
+}
+
+void AreaChart::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
+  StoreAreaTail(chart, AreaTailOf(source));
+}
+
+std::optional<Bytes> AreaChart::StoredTail(ChartRecord& chart) const {
+  const AreaTail tail = AreaTailOf(chart);
+  return Bytes{tail.horizontal, tail.stackMode};
+}
+
+void AreaChart::Draw(ChartArea& area, ChartRecord& chart) const { DrawAreaChart(area, chart); }
+
+void AreaChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
+  MarkAreaChartPart(area, chart);
+}
+
+void AreaChart::Recompute(ChartArea& area, ChartRecord& chart) const {
+  RecomputeChartDataRange(area, AreaTailOf(chart).stackMode, chart);
+  Relayout(area, chart);
+}
+
+Error AreaChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
+  if (const Error error = Error(ReplaceChartData(area, kLeastAreaCategories, data, chart)))
+    return error;
+  SizeAreaTables(area, chart);
+  Recompute(area, chart);
+  return kNoErr;
+}
+
+void AreaChart::Layout(ChartArea& area, ChartRecord& chart) const {
+  ComputeAreaChartBounds(area, chart);
+  chart.changed = 1;
+  RelayoutAreaChart(area, chart);
+}
+
+uint8_t AreaChart::Horizontal(const ChartRecord& chart) const {
+  return AreaTailOf(chart).horizontal;
+}
+
+int32_t AreaChart::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
+  return HitTestAreaChart(area, point, chart);
+}
+
+std::vector<int16_t> AreaChart::GetOptions(const ChartRecord& chart) const {
+  const AreaTail tail = AreaTailOf(chart);
+  return {tail.horizontal, tail.stackMode};
+}
+
+void AreaChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
+                           ChartRecord& chart) const {
+  SetAreaOptions(area, values, chart);
+  RelayoutAreaChart(area, chart);
+}
+
+bool AreaChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
+  if (!DoAreaOptionsDialog(area, chart)) return false;
+  RelayoutAreaChart(area, chart);
+  return true;
+}
+
+void AreaChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
+  RelayoutAreaChartAtSize(area, chart);
+}
+
+void AreaChart::FitToFrame(ChartArea& area, ChartRecord& chart) const {
+  RelayoutAreaChart(area, chart);
+}
+
+int32_t AreaChart::MenuBitsCleared(const ChartRecord&) const { return kAreaMenuBits; }
 
 }  // namespace zq

@@ -12,7 +12,7 @@
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
 #include "chartengine/kind_routines.h"
-#include "chartengine/kinds2d/part_messages_2d.h"
+#include "chartengine/kinds2d/chart_kind_2d.h"
 #include "chartengine/kinds2d/polar_point.h"
 #include "chartengine/parts/chart_parts.h"
 #include "chartengine/scales/value_scale.h"
@@ -485,100 +485,93 @@ Error ReadCircularTail(ByteSpan stored, ByteOrder order, int16_t& optionWord) {
   return kNoErr;
 }
 
-int16_t HandleCircularChartMessage(ChartArea& area, int16_t message,
-                                   const ChartMessageArgument& argument, int32_t& result,
-                                   ChartRecord& chart) {
-  bool relayout = false;
-  switch (message) {
-    case kChartSizeRecord: {
-      TwoD(chart);
-      const Bytes* const* stored = std::get_if<const Bytes*>(&argument);
-      if (!stored || !*stored) return InitCircularTail(area, chart);
-      int16_t word = 0;
-      if (const Error error = ReadCircularTail(**stored, chart.tailOrder, word)) return error;
-      StoreOptionWord(chart, word);
-      chart.formatVersion = 2;
-      SizeSeriesTables(area, chart);
-      return 0;
-    }
-    case kChartFreeTail: return 0;
-    case kChartAcceptData:
-      if (const int16_t error = CheckCircularData(chart)) return error;
-      SetChartKindDefaults(chart);
-      CheckValueTipSettings(chart);
-      return 0;
-    case kChartCopyTail:
-      if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
-          source && *source)
-        StoreOptionWord(chart, OptionWordOf(**source));
-      return 0;
-    case kChartDraw: DrawCircularChart(area, chart); return 0;
-    case kChartDrawPartOutlines: MarkCircularSelection(area, chart); return 0;
-    case kChartGetOptions:
-      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument))
-        block->values = {OptionWordOf(chart)};
-      return 0;
-    case kChartSetOptions:
-      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument);
-          block && !block->values.empty()) {
-        StoreOptionWord(chart, block->values.front());
-        RelayoutCircularToPlot(area, chart);
-      }
-      chart.changed = 1;
-      RelayoutCircularChart(area, chart);
-      return 0;
-    case kChartFrameChanged: RelayoutCircularChart(area, chart); return 0;
-    case kChartRecompute:
-      RelayoutCircularToPlot(area, chart);
-      RelayoutCircularChart(area, chart);
-      return 0;
-    case kChartTakeData: {
-      ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument);
-      if (!block) return 0;
-      if (const int16_t error = ReplaceChartData(area, 1, *block, chart)) return error;
-      SizeSeriesTables(area, chart);
-      GetCircularDataRange(chart);
-      RelayoutCircularToPlot(area, chart);
-      RelayoutCircularChart(area, chart);
-      return 0;
-    }
-    case kChartLayout:
-      LayoutCircularChart(area, chart);
-      chart.changed = 1;
-      RelayoutCircularChart(area, chart);
-      return 0;
-    case kChartIsHorizontal: return 0;
-    case kChartHitTest:
-      if (const Point* point = std::get_if<Point>(&argument))
-        result = HitTestCircularChart(area, *point, chart);
-      return 0;
-    case kChartDragPart:
-      result = DragSelectedLegend(area, argument, chart) ? 1 : 0;
-      if (result) RelayoutCircularToPlot(area, chart);
-      return 0;
-    case kChartGetRawTail:
-      if (RawTailBlock* block = MessageBlock<RawTailBlock>(argument))
-        block->tail = WriteCircularTail(OptionWordOf(chart), kNativeOrder);
-      return 0;
-    case kChartValueTip:
-      if (ValueTipRequest* request = MessageBlock<ValueTipRequest>(argument)) {
-        const PointHit hit = DrawCircularSeries(area, WalkMode::kFind, request->point, 0, chart);
-        if (!hit.pair) return 0;
-        request->category = int16_t(hit.point);
-        request->series = int16_t(hit.pair);
-        request->text = TipText(area, chart, hit);
-      }
-      return 0;
-    default:
-      if (!AnswerPartMessage2D(area, message, argument, result, chart, kCircularMenuBits, relayout,
-                               kAnswersTipSettings))
-        return kErrKindAnswersNot;
-      if (relayout) {
-        RelayoutCircularToPlot(area, chart);
-        RelayoutCircularChart(area, chart);
-      }
-      return 0;
-  }
+Error CircularChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+  TwoD(chart);
+  if (!stored) return Error(InitCircularTail(area, chart));
+  int16_t word = 0;
+  if (const Error error = ReadCircularTail(*stored, chart.tailOrder, word)) return error;
+  StoreOptionWord(chart, word);
+  chart.formatVersion = 2;
+  SizeSeriesTables(area, chart);
+  return kNoErr;
 }
+
+Error CircularChart::AcceptData(ChartRecord& chart) const {
+  if (const Error error = Error(CheckCircularData(chart))) return error;
+  SetChartKindDefaults(chart);
+  CheckValueTipSettings(chart);
+  return kNoErr;
+}
+
+void CircularChart::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
+  StoreOptionWord(chart, OptionWordOf(source));
+}
+
+std::optional<Bytes> CircularChart::StoredTail(ChartRecord& chart) const {
+  return WriteCircularTail(OptionWordOf(chart), kNativeOrder);
+}
+
+void CircularChart::Draw(ChartArea& area, ChartRecord& chart) const {
+  DrawCircularChart(area, chart);
+}
+
+void CircularChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
+  MarkCircularSelection(area, chart);
+}
+
+void CircularChart::Recompute(ChartArea& area, ChartRecord& chart) const {
+  Relayout(area, chart);
+}
+
+Error CircularChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
+  if (const Error error = Error(ReplaceChartData(area, 1, data, chart))) return error;
+  SizeSeriesTables(area, chart);
+  GetCircularDataRange(chart);
+  Relayout(area, chart);
+  return kNoErr;
+}
+
+void CircularChart::Layout(ChartArea& area, ChartRecord& chart) const {
+  LayoutCircularChart(area, chart);
+  chart.changed = 1;
+  RelayoutCircularChart(area, chart);
+}
+
+int32_t CircularChart::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
+  return HitTestCircularChart(area, point, chart);
+}
+
+std::vector<int16_t> CircularChart::GetOptions(const ChartRecord& chart) const {
+  return {OptionWordOf(chart)};
+}
+
+void CircularChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
+                               ChartRecord& chart) const {
+  if (!values.empty()) {
+    StoreOptionWord(chart, values.front());
+    RelayoutCircularToPlot(area, chart);
+  }
+  chart.changed = 1;
+  RelayoutCircularChart(area, chart);
+}
+
+void CircularChart::ValueTip(ChartArea& area, ValueTipRequest& request,
+                             ChartRecord& chart) const {
+  const PointHit hit = DrawCircularSeries(area, WalkMode::kFind, request.point, 0, chart);
+  if (!hit.pair) return;
+  request.category = int16_t(hit.point);
+  request.series = int16_t(hit.pair);
+  request.text = TipText(area, chart, hit);
+}
+
+void CircularChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
+  RelayoutCircularToPlot(area, chart);
+}
+
+void CircularChart::FitToFrame(ChartArea& area, ChartRecord& chart) const {
+  RelayoutCircularChart(area, chart);
+}
+
+int32_t CircularChart::MenuBitsCleared(const ChartRecord&) const { return kCircularMenuBits; }
 
 }  // namespace zq

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "chart/objects/chart_messages.h"
+#include "chartengine/kinds2d/chart_kind_2d.h"
 #include "platform/memory/bytes.h"
 #include "platform/system/error.h"
 
@@ -18,8 +19,33 @@ Bytes WriteCircularTail(int16_t optionWord, ByteOrder order);
 // A tail shorter than the word: 1001.
 [[nodiscard]] Error ReadCircularTail(ByteSpan stored, ByteOrder order, int16_t& optionWord);
 
-int16_t HandleCircularChartMessage(ChartArea& area, int16_t message,
-                                   const ChartMessageArgument& argument, int32_t& result,
-                                   ChartRecord& chart);
+// Pairs of series, radius and angle, round a centre: one option word, no options dialog, no
+// shadow and no data labels.
+class CircularChart : public Chart2DKind {
+ public:
+  Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const override;
+  Error AcceptData(ChartRecord& chart) const override;
+  void CopyTail(const ChartRecord& source, ChartRecord& chart) const override;
+  std::optional<Bytes> StoredTail(ChartRecord& chart) const override;
+
+  void Draw(ChartArea& area, ChartRecord& chart) const override;
+  void DrawPartOutlines(ChartArea& area, ChartRecord& chart) const override;
+  void Recompute(ChartArea& area, ChartRecord& chart) const override;
+  Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const override;
+  void Layout(ChartArea& area, ChartRecord& chart) const override;
+  int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) const override;
+
+  std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
+  void SetOptions(ChartArea& area, std::vector<int16_t>& values,
+                  ChartRecord& chart) const override;
+  bool HasOptionsDialog() const override { return false; }
+
+  void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
+
+ protected:
+  void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
+  void FitToFrame(ChartArea& area, ChartRecord& chart) const override;
+  int32_t MenuBitsCleared(const ChartRecord& chart) const override;
+};
 
 }  // namespace zq

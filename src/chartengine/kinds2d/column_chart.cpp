@@ -30,7 +30,7 @@ void StoreSettings(const BarSettings& settings, ChartRecord& chart) {
   chart.tailOrder = kNativeOrder;
 }
 
-void Recompute(ChartArea& area, ChartRecord& chart) {
+void RecomputeRange(ChartArea& area, ChartRecord& chart) {
   RecomputeChartDataRange(area, SettingsOf(chart).stacking, chart);
   RelayoutColumnChartAtSize(area, chart);
 }
@@ -94,7 +94,7 @@ void SetColumnOptions(ChartArea& area, const std::vector<int16_t>& options, Char
   if (option(2) >= 0 && option(2) <= kPercent) settings.overlap = option(2);
   if (option(3) >= 0 && option(3) <= kPercent) settings.gap = option(3);
   StoreSettings(settings, chart);
-  Recompute(area, chart);
+  RecomputeRange(area, chart);
 }
 
 bool DoColumnOptionsDialog(ChartArea& area, ChartRecord& chart) {
@@ -107,7 +107,7 @@ bool DoColumnOptionsDialog(ChartArea& area, ChartRecord& chart) {
   HostCloseDialog(dialog);
   if (accepted) {
     StoreSettings(settings, chart);
-    Recompute(area, chart);
+    RecomputeRange(area, chart);
   }
   return accepted;
 }
@@ -164,94 +164,92 @@ void DrawColumnChart(ChartArea& area, ChartRecord& chart) {
   if (chart.legend.shown) DrawLegend(area, true, chart);
 }
 
-int16_t HandleColumnChartMessage(ChartArea& area, int16_t message,
-                                 const ChartMessageArgument& argument, int32_t& result,
-                                 ChartRecord& chart) {
-  bool relayout = false;
-  int16_t error = 0;
-  switch (message) {
-    case kChartSizeRecord: LoadColumnTail(area, MessageBlock<const Bytes>(argument), chart); break;
-    case kChartFreeTail: chart.barRects.clear(); break;
-    case kChartAcceptData:
-      SetChartKindDefaults(chart);
-      CheckValueTipSettings(chart);
-      break;
-    case kChartCopyTail:
-      if (const auto* source = std::get_if<const ChartRecord*>(&argument); source && *source) {
-        chart.tail = (*source)->tail;
-        chart.barRects = (*source)->barRects;
-      }
-      break;
-    case kChartDraw: DrawColumnChart(area, chart); break;
-    case kChartMoved:
-      if (const auto* delta = std::get_if<Point>(&argument))
-        for (Rect& bar : chart.barRects) bar = bar.Moved(*delta);
-      break;
-    case kChartDrawPartOutlines: MarkBarChartPart(area, SettingsOf(chart), chart); break;
-    case kChartGetOptions:
-      if (auto* block = MessageBlock<ChartOptionsBlock>(argument)) block->values = GetColumnOptions(chart);
-      break;
-    case kChartSetOptions:
-      if (auto* block = MessageBlock<ChartOptionsBlock>(argument))
-        SetColumnOptions(area, block->values, chart);
-      relayout = true;
-      break;
-    case kChartRunOptionsDialog:
-      result = DoColumnOptionsDialog(area, chart);
-      relayout = result != 0;
-      break;
-    case kChartFrameChanged: relayout = true; break;
-    case kChartRecompute:
-      Recompute(area, chart);
-      relayout = true;
-      break;
-    case kChartTakeData:
-      if (auto* block = MessageBlock<ChartDataBlock>(argument)) {
-        error = ReplaceChartData(area, 1, *block, chart);
-        if (error == 0) {
-          SizeSeriesTables(area, chart);
-          Recompute(area, chart);
-          relayout = true;
-        }
-      }
-      break;
-    case kChartLayout:
-      ComputeBarChartBounds(area, SettingsOf(chart), chart);
-      chart.changed = 1;
-      relayout = true;
-      break;
-    case kChartIsHorizontal: result = SettingsOf(chart).horizontal; break;
-    case kChartHitTest:
-      if (const auto* point = std::get_if<Point>(&argument))
-        result = HitTestBarChart(area, *point, SettingsOf(chart), chart);
-      break;
-    case kChartDragPart:
-      if (const auto* point = std::get_if<Point>(&argument);
-          point && PartClassOf(chart.selectedPart) == kPartLegend) {
-        result = DragLegend(area, *point, chart);
-        if (result) RelayoutColumnChartAtSize(area, chart);
-      }
-      break;
-    case kChartGetRawTail:
-      if (auto* block = MessageBlock<RawTailBlock>(argument)) {
-        block->tail = Bytes(kBarTailSize, 0);
-        WriteBarSettings(SettingsOf(chart), *block->tail);
-      }
-      break;
-    case kChartValueTip:
-      if (auto* request = MessageBlock<ValueTipRequest>(argument)) GetBarTipTarget(area, *request, chart);
-      break;
-    default: {
-      bool partRelayout = false;
-      error = AnswerBarPartMessage(area, message, argument, result, chart, partRelayout);
-      // Texts, the legend's place, the shadow and the data labels change the layout.
-      if (error == 0 && partRelayout) RelayoutColumnChartAtSize(area, chart);
-      relayout = error == 0 && partRelayout;
-      break;
-    }
-  }
-  if (relayout) RelayoutColumnChart(area, chart);
-  return error;
+Error ColumnChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+  LoadColumnTail(area, stored, chart);
+  return kNoErr;
+}
+
+void ColumnChart::FreeTail(ChartRecord& chart) const { chart.barRects.clear(); }
+
+Error ColumnChart::AcceptData(ChartRecord& chart) const {
+  SetChartKindDefaults(chart);
+  CheckValueTipSettings(chart);
+  return kNoErr;
+}
+
+void ColumnChart::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
+  chart.tail = source.tail;
+  chart.barRects = source.barRects;
+}
+
+std::optional<Bytes> ColumnChart::StoredTail(ChartRecord& chart) const {
+  Bytes tail(kBarTailSize, 0);
+  WriteBarSettings(SettingsOf(chart), tail);
+  return tail;
+}
+
+void ColumnChart::Draw(ChartArea& area, ChartRecord& chart) const { DrawColumnChart(area, chart); }
+
+void ColumnChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
+  MarkBarChartPart(area, SettingsOf(chart), chart);
+}
+
+void ColumnChart::Recompute(ChartArea& area, ChartRecord& chart) const {
+  RecomputeRange(area, chart);
+  RelayoutColumnChart(area, chart);
+}
+
+Error ColumnChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
+  if (const Error error = Error(ReplaceChartData(area, 1, data, chart))) return error;
+  SizeSeriesTables(area, chart);
+  Recompute(area, chart);
+  return kNoErr;
+}
+
+void ColumnChart::Layout(ChartArea& area, ChartRecord& chart) const {
+  ComputeBarChartBounds(area, SettingsOf(chart), chart);
+  chart.changed = 1;
+  RelayoutColumnChart(area, chart);
+}
+
+uint8_t ColumnChart::Horizontal(const ChartRecord& chart) const {
+  return SettingsOf(chart).horizontal;
+}
+
+void ColumnChart::Moved(Point delta, ChartRecord& chart) const {
+  for (Rect& bar : chart.barRects) bar = bar.Moved(delta);
+}
+
+int32_t ColumnChart::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
+  return HitTestBarChart(area, point, SettingsOf(chart), chart);
+}
+
+std::vector<int16_t> ColumnChart::GetOptions(const ChartRecord& chart) const {
+  return GetColumnOptions(chart);
+}
+
+void ColumnChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
+                             ChartRecord& chart) const {
+  SetColumnOptions(area, values, chart);
+  RelayoutColumnChart(area, chart);
+}
+
+bool ColumnChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
+  if (!DoColumnOptionsDialog(area, chart)) return false;
+  RelayoutColumnChart(area, chart);
+  return true;
+}
+
+void ColumnChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
+  GetBarTipTarget(area, request, chart);
+}
+
+void ColumnChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
+  RelayoutColumnChartAtSize(area, chart);
+}
+
+void ColumnChart::FitToFrame(ChartArea& area, ChartRecord& chart) const {
+  RelayoutColumnChart(area, chart);
 }
 
 }  // namespace zq

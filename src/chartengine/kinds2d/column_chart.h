@@ -7,15 +7,45 @@
 #include "chart/objects/chart_messages.h"
 #include "chart/objects/chart_record.h"
 #include "chartengine/kinds2d/bar_charts.h"
+#include "chartengine/kinds2d/chart_kind_2d.h"
 
 // The column chart (kind 2): every series a bar in every category, clustered, stacked or
 // stacked to 100 %, upright or lying (bars).
 
 namespace zq {
 
-int16_t HandleColumnChartMessage(ChartArea& area, int16_t message,
-                                 const ChartMessageArgument& argument, int32_t& result,
-                                 ChartRecord& chart);
+class ColumnChart : public Chart2DKind {
+ public:
+  Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const override;
+  void FreeTail(ChartRecord& chart) const override;
+  Error AcceptData(ChartRecord& chart) const override;
+  void CopyTail(const ChartRecord& source, ChartRecord& chart) const override;
+  std::optional<Bytes> StoredTail(ChartRecord& chart) const override;
+
+  void Draw(ChartArea& area, ChartRecord& chart) const override;
+  void DrawPartOutlines(ChartArea& area, ChartRecord& chart) const override;
+  void Recompute(ChartArea& area, ChartRecord& chart) const override;
+  Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const override;
+  void Layout(ChartArea& area, ChartRecord& chart) const override;
+  uint8_t Horizontal(const ChartRecord& chart) const override;
+  // The bars' rectangles move with the record.
+  bool KeepsPlaces() const override { return true; }
+  void Moved(Point delta, ChartRecord& chart) const override;
+  int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) const override;
+
+  std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
+  void SetOptions(ChartArea& area, std::vector<int16_t>& values,
+                  ChartRecord& chart) const override;
+  bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
+
+  bool HasShadow(const ChartRecord&) const override { return true; }
+  bool HasDataLabels() const override { return true; }
+  void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
+
+ protected:
+  void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
+  void FitToFrame(ChartArea& area, ChartRecord& chart) const override;
+};
 
 // The tail: the bar settings behind a run-time handle, 10 bytes.
 void InitColumnTail(ChartArea& area, ChartRecord& chart);

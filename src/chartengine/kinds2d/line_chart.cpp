@@ -14,7 +14,7 @@
 #include "chartengine/kind_routines.h"
 #include "chartengine/kinds2d/chart_frame.h"
 #include "chartengine/kinds2d/frame_layout.h"
-#include "chartengine/kinds2d/part_messages_2d.h"
+#include "chartengine/kinds2d/chart_kind_2d.h"
 #include "chartengine/parts/chart_parts.h"
 #include "chartengine/scales/label_texts.h"
 #include "chartengine/series_tables.h"
@@ -312,12 +312,11 @@ int16_t InitLineTail(ChartArea& area, ChartRecord& chart) {
   return 0;
 }
 
-void SetLineOptions(ChartArea& area, const ChartOptionsBlock& options, ChartRecord& chart) {
+void SetLineOptions(ChartArea& area, const std::vector<int16_t>& values, ChartRecord& chart) {
   LineTail tail = LineTailOf(chart);
-  if (!options.values.empty() && options.values[0] >= 0) tail.horizontal = options.values[0] != 0;
-  if (options.values.size() > 1 && (options.values[1] == 0 || options.values[1] == 1))
-    tail.stackMode = uint8_t(options.values[1]);
-  if (options.values.size() > 2) tail.markers = uint8_t(options.values[2]);
+  if (!values.empty() && values[0] >= 0) tail.horizontal = values[0] != 0;
+  if (values.size() > 1 && (values[1] == 0 || values[1] == 1)) tail.stackMode = uint8_t(values[1]);
+  if (values.size() > 2) tail.markers = uint8_t(values[2]);
   StoreLineTail(chart, tail);
   RecomputeChartDataRange(area, tail.stackMode, chart);
   RelayoutLineChartAtSize(area, chart);
@@ -421,127 +420,106 @@ std::vector<Rect> ComputeMarkerRects(const ChartRecord& chart) {
   return markers;
 }
 
-int16_t HandleLineChartMessage(ChartArea& area, int16_t message,
-                               const ChartMessageArgument& argument, int32_t& result,
-                               ChartRecord& chart) {
-  bool relayout = false;
-  switch (message) {
-    case kChartSizeRecord: {
-      TwoD(chart);
-      const Bytes* const* stored = std::get_if<const Bytes*>(&argument);
-      if (!stored || !*stored) return InitLineTail(area, chart);
-      if ((*stored)->size() != kLineTailSize) return int16_t(kErrChartDocumentDamaged);
-      chart.tail = **stored;
-      StoreLineTail(chart, LineTailOf(chart));
-      chart.formatVersion = 2;
-      SizeLineTables(area, chart);
-      return 0;
-    }
-    case kChartFreeTail: return 0;
-    case kChartAcceptData:
-      SetChartKindDefaults(chart);
-      CheckValueTipSettings(chart);
-      return 0;
-    case kChartCopyTail:
-      if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
-          source && *source)
-        StoreLineTail(chart, LineTailOf(**source));
-      return 0;
-    case kChartDraw: DrawLineChart(area, chart); return 0;
-    case kChartDrawPartOutlines: MarkLineChartPart(area, chart); return 0;
-    case kChartGetOptions:
-      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument)) {
-        const LineTail tail = LineTailOf(chart);
-        block->values = {tail.horizontal, tail.stackMode, tail.markers};
-      }
-      return 0;
-    case kChartSetOptions:
-      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument))
-        SetLineOptions(area, *block, chart);
-      chart.changed = 1;
-      relayout = true;
-      break;
-    case kChartRunOptionsDialog:
-      result = DoLineOptionsDialog(area, chart) ? 1 : 0;
-      relayout = result != 0;
-      break;
-    case kChartFrameChanged: relayout = true; break;
-    case kChartRecompute:
-      RecomputeChartDataRange(area, LineTailOf(chart).stackMode, chart);
-      RelayoutLineChartAtSize(area, chart);
-      relayout = true;
-      break;
-    case kChartTakeData: {
-      ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument);
-      if (!block) return 0;
-      if (const int16_t error = ReplaceChartData(area, 1, *block, chart)) return error;
-      SizeLineTables(area, chart);
-      RecomputeChartDataRange(area, LineTailOf(chart).stackMode, chart);
-      RelayoutLineChartAtSize(area, chart);
-      relayout = true;
-      break;
-    }
-    case kChartLayout:
-      ComputeLineChartBounds(area, chart);
-      chart.changed = 1;
-      relayout = true;
-      break;
-    case kChartIsHorizontal: result = LineTailOf(chart).horizontal; return 0;
-    case kChartHitTest:
-      if (const Point* point = std::get_if<Point>(&argument))
-        result = HitTestLineChart(area, *point, chart);
-      return 0;
-    case kChartDragPart:
-      result = DragSelectedLegend(area, argument, chart) ? 1 : 0;
-      if (result) RelayoutLineChartAtSize(area, chart);
-      return 0;
-    case kChartGetRawTail:
-      if (RawTailBlock* block = MessageBlock<RawTailBlock>(argument)) {
-        StoreLineTail(chart, LineTailOf(chart));
-        block->tail = chart.tail;
-      }
-      return 0;
-    case kChartGetShadow:
-    case kChartSetShadow: {
-      if (chart.kind == kChartMarkers) return kErrKindAnswersNot;
-      ShadowBlock* block = MessageBlock<ShadowBlock>(argument);
-      if (!block) return 0;
-      if (message == kChartGetShadow) {
-        Point offsets;
-        GetPlotShadow(area, offsets, chart);
-        block->h = int16_t(offsets.h);
-        block->v = int16_t(offsets.v);
-        return 0;
-      }
-      SetPlotShadow(area, {block->h, block->v}, chart);
-      RelayoutLineChartAtSize(area, chart);
-      relayout = true;
-      break;
-    }
-    case kChartValueTip:
-      if (ValueTipRequest* request = MessageBlock<ValueTipRequest>(argument)) {
-        if (ShadowOf(chart) != Point{} || LineTailOf(chart).markers == 0) return 0;
-        int32_t category = 0, series = 0;
-        Rect rect;
-        if (!FindMarkerAtPoint(chart, ComputeMarkerRects(chart), request->point, category, series,
-                               rect))
-          return 0;
-        request->category = int16_t(category + 1);
-        request->series = int16_t(series + 1);
-        request->mark = rect;
-        BuildValueTipText(area, chart, chart.tips, category, series, request->text);
-      }
-      return 0;
-    default:
-      if (!AnswerPartMessage2D(area, message, argument, result, chart,
-                               chart.kind == kChartMarkers ? kMarkersOnlyMenuBits : 0, relayout,
-                               kAnswersTipSettings | kAnswersDataLabels))
-        return kErrKindAnswersNot;
-      if (relayout) RelayoutLineChartAtSize(area, chart);
-      break;
-  }
-  if (relayout) RelayoutLineChart(area, chart);
-  return 0;
+Error LineChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+  TwoD(chart);
+  if (!stored) return Error(InitLineTail(area, chart));
+  if (stored->size() != kLineTailSize) return Error(kErrChartDocumentDamaged);
+  chart.tail = *stored;
+  StoreLineTail(chart, LineTailOf(chart));
+  chart.formatVersion = 2;
+  SizeLineTables(area, chart);
+  return kNoErr;
+}
+
+Error LineChart::AcceptData(ChartRecord& chart) const {
+  SetChartKindDefaults(chart);
+  CheckValueTipSettings(chart);
+  return kNoErr;
+}
+
+void LineChart::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
+  StoreLineTail(chart, LineTailOf(source));
+}
+
+std::optional<Bytes> LineChart::StoredTail(ChartRecord& chart) const {
+  StoreLineTail(chart, LineTailOf(chart));
+  return chart.tail;
+}
+
+void LineChart::Draw(ChartArea& area, ChartRecord& chart) const { DrawLineChart(area, chart); }
+
+void LineChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
+  MarkLineChartPart(area, chart);
+}
+
+void LineChart::Recompute(ChartArea& area, ChartRecord& chart) const {
+  RecomputeChartDataRange(area, LineTailOf(chart).stackMode, chart);
+  Relayout(area, chart);
+}
+
+Error LineChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
+  if (const Error error = Error(ReplaceChartData(area, 1, data, chart))) return error;
+  SizeLineTables(area, chart);
+  Recompute(area, chart);
+  return kNoErr;
+}
+
+void LineChart::Layout(ChartArea& area, ChartRecord& chart) const {
+  ComputeLineChartBounds(area, chart);
+  chart.changed = 1;
+  RelayoutLineChart(area, chart);
+}
+
+uint8_t LineChart::Horizontal(const ChartRecord& chart) const {
+  return LineTailOf(chart).horizontal;
+}
+
+int32_t LineChart::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
+  return HitTestLineChart(area, point, chart);
+}
+
+std::vector<int16_t> LineChart::GetOptions(const ChartRecord& chart) const {
+  const LineTail tail = LineTailOf(chart);
+  return {tail.horizontal, tail.stackMode, tail.markers};
+}
+
+void LineChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
+                           ChartRecord& chart) const {
+  SetLineOptions(area, values, chart);
+  chart.changed = 1;
+  RelayoutLineChart(area, chart);
+}
+
+bool LineChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
+  if (!DoLineOptionsDialog(area, chart)) return false;
+  RelayoutLineChart(area, chart);
+  return true;
+}
+
+bool LineChart::HasShadow(const ChartRecord& chart) const { return chart.kind != kChartMarkers; }
+
+void LineChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
+  if (ShadowOf(chart) != Point{} || LineTailOf(chart).markers == 0) return;
+  int32_t category = 0, series = 0;
+  Rect rect;
+  if (!FindMarkerAtPoint(chart, ComputeMarkerRects(chart), request.point, category, series, rect))
+    return;
+  request.category = int16_t(category + 1);
+  request.series = int16_t(series + 1);
+  request.mark = rect;
+  BuildValueTipText(area, chart, chart.tips, category, series, request.text);
+}
+
+void LineChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
+  RelayoutLineChartAtSize(area, chart);
+}
+
+void LineChart::FitToFrame(ChartArea& area, ChartRecord& chart) const {
+  RelayoutLineChart(area, chart);
+}
+
+int32_t LineChart::MenuBitsCleared(const ChartRecord& chart) const {
+  return chart.kind == kChartMarkers ? kMarkersOnlyMenuBits : 0;
 }
 
 }  // namespace zq

@@ -301,64 +301,59 @@ void DrawPictureChart(ChartArea& area, ChartRecord& chart) {
     });
 }
 
-int16_t HandlePictureChartMessage(ChartArea& area, int16_t message,
-                                  const ChartMessageArgument& argument, int32_t& result,
-                                  ChartRecord& chart) {
-  switch (message) {
-    case kChartSizeRecord: {
-      const Bytes* stored = MessageBlock<const Bytes>(argument);
-      if (!stored) return InitPictureChartTail(area, chart);
-      StoreTail(ReadPictureChartTail(*stored, chart.tailOrder), chart);
-      chart.formatVersion = 2;
-      chart.barRects.clear();
-      return 0;
-    }
-    case kChartFreeTail:
-      chart.barRects.clear();
-      return 0;
-    case kChartDraw: DrawPictureChart(area, chart); return 0;
-    case kChartGetOptions:
-      if (auto* block = MessageBlock<ChartOptionsBlock>(argument))
-        block->values = GetPictureChartOptions(chart);
-      return 0;
-    case kChartSetOptions:
-      if (auto* block = MessageBlock<ChartOptionsBlock>(argument))
-        SetPictureChartOptions(area, block->values, chart);
-      RelayoutColumnChart(area, chart);
-      return 0;
-    case kChartRunOptionsDialog:
-      result = DoPictureChartOptionsDialog(area, chart);
-      if (result) RelayoutColumnChart(area, chart);
-      return 0;
-    case kChartGetPartPicture:
-      if (auto* block = MessageBlock<PartPictureBlock>(argument)) {
-        int16_t series = 0;
-        const PictureChartTail tail = TailOf(chart);
-        if (SeriesPart(area, chart, *block, series) && size_t(series) <= tail.pictures.size())
-          block->picture = tail.pictures[size_t(series - 1)];
-      }
-      return 0;
-    case kChartSetPartPicture:
-      if (auto* block = MessageBlock<PartPictureBlock>(argument)) {
-        int16_t series = 0;
-        PictureChartTail tail = TailOf(chart);
-        if (SeriesPart(area, chart, *block, series) && size_t(series) <= tail.pictures.size()) {
-          tail.pictures[size_t(series - 1)] = std::move(block->picture);
-          block->picture.reset();
-          StoreTail(tail, chart);
-          chart.changed = 1;
-        }
-      }
-      return 0;
-    case kChartGetRawTail:
-      if (auto* block = MessageBlock<RawTailBlock>(argument))
-        block->tail = WritePictureChartTail(TailOf(chart));
-      return 0;
-    case kChartMenuState: result = GetPictureChartMenuMask(chart); return 0;
-    case kChartGetShadow:
-    case kChartSetShadow: return kErrKindAnswersNot;
-    default: return HandleColumnChartMessage(area, message, argument, result, chart);
-  }
+Error PictureChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+  if (!stored) return Error(InitPictureChartTail(area, chart));
+  StoreTail(ReadPictureChartTail(*stored, chart.tailOrder), chart);
+  chart.formatVersion = 2;
+  chart.barRects.clear();
+  return kNoErr;
+}
+
+std::optional<Bytes> PictureChart::StoredTail(ChartRecord& chart) const {
+  return WritePictureChartTail(TailOf(chart));
+}
+
+void PictureChart::Draw(ChartArea& area, ChartRecord& chart) const {
+  DrawPictureChart(area, chart);
+}
+
+std::vector<int16_t> PictureChart::GetOptions(const ChartRecord& chart) const {
+  return GetPictureChartOptions(chart);
+}
+
+void PictureChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
+                              ChartRecord& chart) const {
+  SetPictureChartOptions(area, values, chart);
+  RelayoutColumnChart(area, chart);
+}
+
+bool PictureChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
+  if (!DoPictureChartOptionsDialog(area, chart)) return false;
+  RelayoutColumnChart(area, chart);
+  return true;
+}
+
+void PictureChart::GetPartPicture(ChartArea& area, PartPictureBlock& block,
+                                  ChartRecord& chart) const {
+  int16_t series = 0;
+  const PictureChartTail tail = TailOf(chart);
+  if (SeriesPart(area, chart, block, series) && size_t(series) <= tail.pictures.size())
+    block.picture = tail.pictures[size_t(series - 1)];
+}
+
+void PictureChart::SetPartPicture(ChartArea& area, PartPictureBlock& block,
+                                  ChartRecord& chart) const {
+  int16_t series = 0;
+  PictureChartTail tail = TailOf(chart);
+  if (!SeriesPart(area, chart, block, series) || size_t(series) > tail.pictures.size()) return;
+  tail.pictures[size_t(series - 1)] = std::move(block.picture);
+  block.picture.reset();
+  StoreTail(tail, chart);
+  chart.changed = 1;
+}
+
+int32_t PictureChart::MenuState(ChartArea&, ChartRecord& chart) const {
+  return GetPictureChartMenuMask(chart);
 }
 
 }  // namespace zq

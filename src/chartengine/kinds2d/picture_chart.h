@@ -8,6 +8,7 @@
 #include "chart/objects/chart_messages.h"
 #include "chart/objects/chart_record.h"
 #include "chartengine/kinds2d/bar_charts.h"
+#include "chartengine/kinds2d/column_chart.h"
 
 // The picture chart (kind 3): a column chart whose bars show their series' picture, once,
 // stretched or repeated, aligned inside the bar. Everything but the bars' drawing, the legend's
@@ -38,9 +39,23 @@ inline constexpr int16_t kSeriesPictureCount = 50;
 PictureChartTail ReadPictureChartTail(const std::optional<Bytes>& tail, ByteOrder order);
 Bytes WritePictureChartTail(const PictureChartTail& tail);
 
-int16_t HandlePictureChartMessage(ChartArea& area, int16_t message,
-                                  const ChartMessageArgument& argument, int32_t& result,
-                                  ChartRecord& chart);
+// The column chart with a picture in each bar: its own tail, options and menu, and a picture a
+// series; it has no shadow.
+class PictureChart : public ColumnChart {
+ public:
+  Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const override;
+  std::optional<Bytes> StoredTail(ChartRecord& chart) const override;
+  void Draw(ChartArea& area, ChartRecord& chart) const override;
+  std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
+  void SetOptions(ChartArea& area, std::vector<int16_t>& values,
+                  ChartRecord& chart) const override;
+  bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
+  bool HasPartPictures() const override { return true; }
+  void GetPartPicture(ChartArea& area, PartPictureBlock& block, ChartRecord& chart) const override;
+  void SetPartPicture(ChartArea& area, PartPictureBlock& block, ChartRecord& chart) const override;
+  int32_t MenuState(ChartArea& area, ChartRecord& chart) const override;
+  bool HasShadow(const ChartRecord&) const override { return false; }
+};
 
 // Series k takes 'PICT' 14700 + k (from 14700 again after 14749); a missing one takes 14700 and
 // the numbering goes on from 14701.

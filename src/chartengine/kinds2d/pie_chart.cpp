@@ -16,7 +16,7 @@
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
 #include "chartengine/kind_routines.h"
-#include "chartengine/kinds2d/part_messages_2d.h"
+#include "chartengine/kinds2d/chart_kind_2d.h"
 #include "chartengine/kinds2d/polar_point.h"
 #include "chartengine/parts/chart_parts.h"
 #include "chartengine/scales/label_texts.h"
@@ -397,6 +397,12 @@ bool DoPieOptionsDialog(ChartArea& area, ChartRecord& chart) {
   return accepted;
 }
 
+// The pie sized to its plot, then fitted to the frame, through one tail.
+void SizeAndFit(ChartArea& area, ChartRecord& chart, PieTail& tail) {
+  RelayoutPieChart(area, chart, tail);
+  LayoutPieChart(area, chart, tail);
+}
+
 // Tails -----------------------------------------------------------------------------------------
 
 int16_t InitPieTail(ChartArea& area, ChartRecord& chart) {
@@ -618,146 +624,128 @@ int16_t CallPieChartOperation(ChartArea& area, int32_t slice, int32_t percent, C
   return SetPieExplosion(area, slice, percent, chart);
 }
 
-int16_t HandlePieChartMessage(ChartArea& area, int16_t message,
-                              const ChartMessageArgument& argument, int32_t& result,
-                              ChartRecord& chart) {
-  switch (message) {
-    case kChartSizeRecord: {
-      TwoD(chart);
-      if (const Bytes* const* stored = std::get_if<const Bytes*>(&argument); stored && *stored)
-        return LoadPieTail(area, **stored, chart);
-      return InitPieTail(area, chart);
-    }
-    case kChartFreeTail: chart.tail.reset(); return 0;
-    case kChartAcceptData:
-      if (chart.scaleKind == kScaleDate) return kErrDataUnusable;
-      SetChartKindDefaults(chart);
-      CheckValueTipSettings(chart);
-      return 0;
-    case kChartGetOptions:
-      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument))
-        block->values = {PieTailOf(chart).startAngle};
-      return 0;
-    case kChartSetOptions: {
-      PieTail tail = PieTailOf(chart);
-      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument);
-          block && !block->values.empty() && block->values[0] >= 0 && block->values[0] <= 359)
-        tail.startAngle = block->values[0];
-      StoreTail(chart, tail);
-      RelayoutPieChart(area, chart, tail);
-      LayoutPieChart(area, chart, tail);
-      return 0;
-    }
-    case kChartDragPart: {
-      const Point* point = std::get_if<Point>(&argument);
-      if (!point) return 0;
-      PieTail tail = PieTailOf(chart);
-      bool moved = false;
-      if (PartClassOf(chart.selectedPart) == kPartLegend)
-        moved = DragLegend(area, *point, chart);
-      else if (PartClassOf(chart.selectedPart) == kPartSeries)
-        moved = DragPieSlice(area, *point, chart, tail);
-      result = moved ? 1 : 0;
-      if (moved) {
-        RelayoutPieChart(area, chart, tail);
-        LayoutPieChart(area, chart, tail);
-      }
-      return 0;
-    }
-    case kChartRunOptionsDialog:
-      result = DoPieOptionsDialog(area, chart) ? 1 : 0;
-      if (result) {
-        PieTail tail = PieTailOf(chart);
-        LayoutPieChart(area, chart, tail);
-      }
-      return 0;
-    case kChartGetDataLabels:
-      if (DataLabelBlock* block = MessageBlock<DataLabelBlock>(argument))
-        GetPieLabelSettings(chart, *block);
-      return 0;
-    case kChartSetDataLabels: {
-      if (DataLabelBlock* block = MessageBlock<DataLabelBlock>(argument))
-        SetPieLabelSettings(area, *block, chart);
-      PieTail tail = PieTailOf(chart);
-      RelayoutPieChart(area, chart, tail);
-      LayoutPieChart(area, chart, tail);
-      return 0;
-    }
-    case kChartValueTip:
-      if (ValueTipRequest* request = MessageBlock<ValueTipRequest>(argument)) {
-        const int32_t slice = HitTestPieSlices(area, request->point, chart);
-        if (slice == 0) return 0;
-        request->category = int16_t(slice);
-        request->series = 1;
-        BuildValueTipText(area, chart, chart.tips, slice - 1, 0, request->text);
-      }
-      return 0;
-    case kChartCopyTail: {
-      if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
-          source && *source)
-        chart.tail = (*source)->tail;
-      return 0;
-    }
-    case kChartDraw: DrawPieChart(area, chart); return 0;
-    case kChartMoved: {
-      if (const Point* delta = std::get_if<Point>(&argument)) {
-        PieTail tail = PieTailOf(chart);
-        tail.centreH = int16_t(tail.centreH + delta->h);
-        tail.centreV = int16_t(tail.centreV + delta->v);
-        StoreTail(chart, tail);
-      }
-      return 0;
-    }
-    case kChartDrawPartOutlines: MarkPieSelection(area, chart); return 0;
-    case kChartFrameChanged: {
-      PieTail tail = PieTailOf(chart);
-      LayoutPieChart(area, chart, tail);
-      return 0;
-    }
-    case kChartRecompute: {
-      PieTail tail = PieTailOf(chart);
-      if (tail.slices.size() != size_t(CategoryCount(chart))) ReplacePieData(area, chart, tail);
-      RelayoutPieChart(area, chart, tail);
-      LayoutPieChart(area, chart, tail);
-      return 0;
-    }
-    case kChartTakeData: {
-      ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument);
-      if (!block) return 0;
-      if (const int16_t error = ReplaceChartData(area, 1, *block, chart)) return error;
-      PieTail tail = PieTailOf(chart);
-      ReplacePieData(area, chart, tail);
-      RelayoutPieChart(area, chart, tail);
-      LayoutPieChart(area, chart, tail);
-      return 0;
-    }
-    case kChartLayout: {
-      const PieTail tail = PieTailOf(chart);
-      ComputePieBounds(area, chart, tail);
-      chart.changed = 1;
-      return 0;
-    }
-    case kChartIsHorizontal: return 0;
-    case kChartGetRawTail:
-      if (RawTailBlock* block = MessageBlock<RawTailBlock>(argument)) block->tail = chart.tail;
-      return 0;
-    case kChartHitTest:
-      if (const Point* point = std::get_if<Point>(&argument))
-        result = HitTestPieChart(area, *point, chart);
-      return 0;
-    default: {
-      bool relayout = false;
-      if (!AnswerPartMessage2D(area, message, argument, result, chart, kPieMenuBits, relayout,
-                               kAnswersTipSettings))
-        return kErrKindAnswersNot;
-      if (relayout) {
-        PieTail tail = PieTailOf(chart);
-        RelayoutPieChart(area, chart, tail);
-        LayoutPieChart(area, chart, tail);
-      }
-      return 0;
-    }
-  }
+Error PieChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+  TwoD(chart);
+  return Error(stored ? LoadPieTail(area, *stored, chart) : InitPieTail(area, chart));
 }
+
+void PieChart::FreeTail(ChartRecord& chart) const { chart.tail.reset(); }
+
+Error PieChart::AcceptData(ChartRecord& chart) const {
+  if (chart.scaleKind == kScaleDate) return Error(kErrDataUnusable);
+  SetChartKindDefaults(chart);
+  CheckValueTipSettings(chart);
+  return kNoErr;
+}
+
+void PieChart::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
+  chart.tail = source.tail;
+}
+
+std::optional<Bytes> PieChart::StoredTail(ChartRecord& chart) const { return chart.tail; }
+
+void PieChart::Draw(ChartArea& area, ChartRecord& chart) const { DrawPieChart(area, chart); }
+
+void PieChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
+  MarkPieSelection(area, chart);
+}
+
+void PieChart::Recompute(ChartArea& area, ChartRecord& chart) const {
+  PieTail tail = PieTailOf(chart);
+  if (tail.slices.size() != size_t(CategoryCount(chart))) ReplacePieData(area, chart, tail);
+  SizeAndFit(area, chart, tail);
+}
+
+Error PieChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
+  if (const Error error = Error(ReplaceChartData(area, 1, data, chart))) return error;
+  PieTail tail = PieTailOf(chart);
+  ReplacePieData(area, chart, tail);
+  SizeAndFit(area, chart, tail);
+  return kNoErr;
+}
+
+void PieChart::Layout(ChartArea& area, ChartRecord& chart) const {
+  ComputePieBounds(area, chart, PieTailOf(chart));
+  chart.changed = 1;
+}
+
+void PieChart::Moved(Point delta, ChartRecord& chart) const {
+  PieTail tail = PieTailOf(chart);
+  tail.centreH = int16_t(tail.centreH + delta.h);
+  tail.centreV = int16_t(tail.centreV + delta.v);
+  StoreTail(chart, tail);
+}
+
+int32_t PieChart::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
+  return HitTestPieChart(area, point, chart);
+}
+
+// The legend, or the selected slice out of the pie.
+bool PieChart::DragPart(ChartArea& area, Point point, ChartRecord& chart) const {
+  PieTail tail = PieTailOf(chart);
+  bool moved = false;
+  if (PartClassOf(chart.selectedPart) == kPartLegend)
+    moved = DragLegend(area, point, chart);
+  else if (PartClassOf(chart.selectedPart) == kPartSeries)
+    moved = DragPieSlice(area, point, chart, tail);
+  if (moved) SizeAndFit(area, chart, tail);
+  return moved;
+}
+
+std::vector<int16_t> PieChart::GetOptions(const ChartRecord& chart) const {
+  return {PieTailOf(chart).startAngle};
+}
+
+void PieChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
+                          ChartRecord& chart) const {
+  PieTail tail = PieTailOf(chart);
+  if (!values.empty() && values[0] >= 0 && values[0] <= 359) tail.startAngle = values[0];
+  StoreTail(chart, tail);
+  SizeAndFit(area, chart, tail);
+}
+
+bool PieChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
+  if (!DoPieOptionsDialog(area, chart)) return false;
+  FitToFrame(area, chart);
+  return true;
+}
+
+Error PieChart::GetDataLabels(ChartArea&, DataLabelBlock& block, ChartRecord& chart) const {
+  GetPieLabelSettings(chart, block);
+  return kNoErr;
+}
+
+Error PieChart::SetDataLabels(ChartArea& area, const DataLabelBlock& block,
+                              ChartRecord& chart) const {
+  SetPieLabelSettings(area, block, chart);
+  Relayout(area, chart);
+  return kNoErr;
+}
+
+void PieChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
+  const int32_t slice = HitTestPieSlices(area, request.point, chart);
+  if (slice == 0) return;
+  request.category = int16_t(slice);
+  request.series = 1;
+  BuildValueTipText(area, chart, chart.tips, slice - 1, 0, request.text);
+}
+
+void PieChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
+  PieTail tail = PieTailOf(chart);
+  RelayoutPieChart(area, chart, tail);
+}
+
+void PieChart::FitToFrame(ChartArea& area, ChartRecord& chart) const {
+  PieTail tail = PieTailOf(chart);
+  LayoutPieChart(area, chart, tail);
+}
+
+// The one tail through both steps.
+void PieChart::Relayout(ChartArea& area, ChartRecord& chart) const {
+  PieTail tail = PieTailOf(chart);
+  SizeAndFit(area, chart, tail);
+}
+
+int32_t PieChart::MenuBitsCleared(const ChartRecord&) const { return kPieMenuBits; }
 
 }  // namespace zq

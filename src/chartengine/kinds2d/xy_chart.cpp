@@ -13,7 +13,7 @@
 #include "chartengine/kind_routines.h"
 #include "chartengine/kinds2d/chart_frame.h"
 #include "chartengine/kinds2d/frame_layout.h"
-#include "chartengine/kinds2d/part_messages_2d.h"
+#include "chartengine/kinds2d/chart_kind_2d.h"
 #include "chartengine/parts/chart_parts.h"
 #include "chartengine/series_tables.h"
 #include "foundation/numbers/extended_real.h"
@@ -173,17 +173,17 @@ void RecomputeXYChart(ChartArea& area, ChartRecord& chart) {
 
 // Options: a point style outside 0..3 becomes 1, a line style outside 0..2 becomes 0, and a chart
 // that would show nothing shows its points.
-void SetXYOptions(ChartArea& area, ChartOptionsBlock& options, ChartRecord& chart) {
-  options.values.resize(3, 0);
-  int16_t& point = options.values[0];
-  int16_t& line = options.values[1];
+void SetXYOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) {
+  values.resize(3, 0);
+  int16_t& point = values[0];
+  int16_t& line = values[1];
   if (point < 0 || point > 3) point = 1;
   if (line < 0 || line > 2) line = 0;
   if (point == 0 && line == 0) point = 1;
   XYTail tail = XYTailOf(chart);
   tail.pointStyle = uint8_t(point);
   tail.lineStyle = uint8_t(line);
-  tail.regressionShown = options.values[2] != 0;
+  tail.regressionShown = values[2] != 0;
   StoreXYTail(chart, tail);
   RelayoutXYToPlot(area, chart);
 }
@@ -217,8 +217,8 @@ bool DoXYOptionsDialog(ChartArea& area, ChartRecord& chart) {
     show();
   } while (!step.finished);
   const bool accepted = !step.cancelled;
-  ChartOptionsBlock options{
-      {int16_t(point), int16_t(line), int16_t(HostGetDialogItemValue(dialog, "vShowLine") != 0)}};
+  std::vector<int16_t> options{int16_t(point), int16_t(line),
+                               int16_t(HostGetDialogItemValue(dialog, "vShowLine") != 0)};
   HostCloseDialog(dialog);
   if (accepted) SetXYOptions(area, options, chart);
   return accepted;
@@ -417,94 +417,85 @@ Point XYPointPosition(const ChartRecord& chart, const XYTail& tail, double x, do
           part.axes[1].reversed ? chart.plot.top + dv : chart.plot.bottom - dv};
 }
 
-int16_t HandleXYChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
-                             int32_t& result, ChartRecord& chart) {
-  bool relayout = false;
-  switch (message) {
-    case kChartSizeRecord: {
-      TwoD(chart);
-      if (const Bytes* const* stored = std::get_if<const Bytes*>(&argument); stored && *stored)
-        return LoadXYTail(area, **stored, chart);
-      return InitXYTail(area, chart);
-    }
-    case kChartFreeTail: return 0;
-    case kChartAcceptData: {
-      XYTail tail = XYTailOf(chart);
-      const int16_t error =
-          CheckXYKindChange(chart, chart.kind == kChartXYFromCategories, false, tail);
-      if (error) return error;
-      SetChartKindDefaults(chart);
-      CheckValueTipSettings(chart);
-      return 0;
-    }
-    case kChartCopyTail:
-      if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
-          source && *source)
-        StoreXYTail(chart, XYTailOf(**source));
-      return 0;
-    case kChartDraw: DrawXYChart(area, chart); return 0;
-    case kChartDrawPartOutlines: MarkXYSelection(area, chart); return 0;
-    case kChartGetOptions:
-      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument)) {
-        const XYTail tail = XYTailOf(chart);
-        block->values = {tail.pointStyle, tail.lineStyle, tail.regressionShown};
-      }
-      return 0;
-    case kChartSetOptions:
-      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument))
-        SetXYOptions(area, *block, chart);
-      chart.changed = 1;
-      RelayoutXYChart(area, chart);
-      return 0;
-    case kChartRunOptionsDialog:
-      result = DoXYOptionsDialog(area, chart) ? 1 : 0;
-      if (result) RelayoutXYChart(area, chart);
-      return 0;
-    case kChartFrameChanged: RelayoutXYChart(area, chart); return 0;
-    case kChartRecompute:
-      RecomputeXYChart(area, chart);
-      RelayoutXYChart(area, chart);
-      return 0;
-    case kChartTakeData: {
-      ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument);
-      if (!block) return 0;
-      if (const int16_t error = ReplaceChartData(area, 1, *block, chart)) return error;
-      SizeXYTables(area, chart, XYTailOf(chart));
-      RecomputeXYChart(area, chart);
-      RelayoutXYChart(area, chart);
-      return 0;
-    }
-    case kChartLayout:
-      LayoutXYChart(area, chart);
-      RelayoutXYChart(area, chart);
-      return 0;
-    case kChartIsHorizontal: return 0;
-    case kChartHitTest:
-      if (const Point* point = std::get_if<Point>(&argument))
-        result = HitTestXYChart(area, *point, chart);
-      return 0;
-    case kChartDragPart:
-      result = DragSelectedLegend(area, argument, chart) ? 1 : 0;
-      if (result) RelayoutXYToPlot(area, chart);
-      return 0;
-    case kChartGetRawTail:
-      if (RawTailBlock* block = MessageBlock<RawTailBlock>(argument))
-        block->tail = WriteXYTail(XYTailOf(chart), kNativeOrder);
-      return 0;
-    case kChartValueTip:
-      if (ValueTipRequest* request = MessageBlock<ValueTipRequest>(argument))
-        GetXYTipText(area, chart, *request);
-      return 0;
-    default:
-      if (!AnswerPartMessage2D(area, message, argument, result, chart, kXYMenuBits, relayout,
-                               kAnswersTipSettings | kAnswersDataLabels))
-        return kErrKindAnswersNot;
-      if (relayout) {
-        RelayoutXYToPlot(area, chart);
-        RelayoutXYChart(area, chart);
-      }
-      return 0;
-  }
+Error XYChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+  TwoD(chart);
+  return Error(stored ? LoadXYTail(area, *stored, chart) : InitXYTail(area, chart));
 }
+
+Error XYChart::AcceptData(ChartRecord& chart) const {
+  XYTail tail = XYTailOf(chart);
+  if (const Error error =
+          Error(CheckXYKindChange(chart, chart.kind == kChartXYFromCategories, false, tail)))
+    return error;
+  SetChartKindDefaults(chart);
+  CheckValueTipSettings(chart);
+  return kNoErr;
+}
+
+void XYChart::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
+  StoreXYTail(chart, XYTailOf(source));
+}
+
+std::optional<Bytes> XYChart::StoredTail(ChartRecord& chart) const {
+  return WriteXYTail(XYTailOf(chart), kNativeOrder);
+}
+
+void XYChart::Draw(ChartArea& area, ChartRecord& chart) const { DrawXYChart(area, chart); }
+
+void XYChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
+  MarkXYSelection(area, chart);
+}
+
+void XYChart::Recompute(ChartArea& area, ChartRecord& chart) const {
+  RecomputeXYChart(area, chart);
+  RelayoutXYChart(area, chart);
+}
+
+Error XYChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
+  if (const Error error = Error(ReplaceChartData(area, 1, data, chart))) return error;
+  SizeXYTables(area, chart, XYTailOf(chart));
+  Recompute(area, chart);
+  return kNoErr;
+}
+
+void XYChart::Layout(ChartArea& area, ChartRecord& chart) const {
+  LayoutXYChart(area, chart);
+  RelayoutXYChart(area, chart);
+}
+
+int32_t XYChart::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
+  return HitTestXYChart(area, point, chart);
+}
+
+std::vector<int16_t> XYChart::GetOptions(const ChartRecord& chart) const {
+  const XYTail tail = XYTailOf(chart);
+  return {tail.pointStyle, tail.lineStyle, tail.regressionShown};
+}
+
+void XYChart::SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const {
+  SetXYOptions(area, values, chart);
+  chart.changed = 1;
+  RelayoutXYChart(area, chart);
+}
+
+bool XYChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
+  if (!DoXYOptionsDialog(area, chart)) return false;
+  RelayoutXYChart(area, chart);
+  return true;
+}
+
+void XYChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
+  GetXYTipText(area, chart, request);
+}
+
+void XYChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
+  RelayoutXYToPlot(area, chart);
+}
+
+void XYChart::FitToFrame(ChartArea& area, ChartRecord& chart) const {
+  RelayoutXYChart(area, chart);
+}
+
+int32_t XYChart::MenuBitsCleared(const ChartRecord&) const { return kXYMenuBits; }
 
 }  // namespace zq

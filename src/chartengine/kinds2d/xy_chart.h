@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chart/objects/chart_messages.h"
+#include "chartengine/kinds2d/chart_kind_2d.h"
 #include "chartengine/scales/value_scale.h"
 #include "platform/memory/bytes.h"
 #include "platform/system/error.h"
@@ -113,8 +114,35 @@ void BuildXAxisScaleRef(ChartRecord& chart, XYTail& tail, AxisScaleRef& ref);
 // Where a point lies: values below an axis minimum sit on that axis.
 Point XYPointPosition(const ChartRecord& chart, const XYTail& tail, double x, double y);
 
-int16_t HandleXYChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
-                             int32_t& result, ChartRecord& chart);
+// Kinds 8 and 80 (its x values from the category array): points, lines and regression lines
+// over two value axes; no shadow.
+class XYChart : public Chart2DKind {
+ public:
+  Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const override;
+  Error AcceptData(ChartRecord& chart) const override;
+  void CopyTail(const ChartRecord& source, ChartRecord& chart) const override;
+  std::optional<Bytes> StoredTail(ChartRecord& chart) const override;
+
+  void Draw(ChartArea& area, ChartRecord& chart) const override;
+  void DrawPartOutlines(ChartArea& area, ChartRecord& chart) const override;
+  void Recompute(ChartArea& area, ChartRecord& chart) const override;
+  Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const override;
+  void Layout(ChartArea& area, ChartRecord& chart) const override;
+  int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) const override;
+
+  std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
+  void SetOptions(ChartArea& area, std::vector<int16_t>& values,
+                  ChartRecord& chart) const override;
+  bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
+
+  bool HasDataLabels() const override { return true; }
+  void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
+
+ protected:
+  void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
+  void FitToFrame(ChartArea& area, ChartRecord& chart) const override;
+  int32_t MenuBitsCleared(const ChartRecord& chart) const override;
+};
 
 // The drawing side (xy_drawing.cpp).
 void DrawXYChart(ChartArea& area, ChartRecord& chart);

@@ -386,35 +386,11 @@ Part3DAddress PartCodeToPartSurface(int16_t partClass, int32_t code, const Chart
   return {kPart3DFace, entries.front(), part.faceCode};
 }
 
-int16_t HandleColumn3DChartMessage(ChartArea& area, int16_t message,
-                                   const ChartMessageArgument& argument, int32_t& result,
-                                   ChartRecord& chart) {
-  return HandleChart3DMessage(kColumn, area, message, argument, result, chart);
-}
-int16_t HandleLine3DChartMessage(ChartArea& area, int16_t message,
-                                 const ChartMessageArgument& argument, int32_t& result,
-                                 ChartRecord& chart) {
-  return HandleChart3DMessage(kLine, area, message, argument, result, chart);
-}
-int16_t HandleArea3DChartMessage(ChartArea& area, int16_t message,
-                                 const ChartMessageArgument& argument, int32_t& result,
-                                 ChartRecord& chart) {
-  return HandleChart3DMessage(kArea, area, message, argument, result, chart);
-}
-int16_t HandleSurfaceChartMessage(ChartArea& area, int16_t message,
-                                  const ChartMessageArgument& argument, int32_t& result,
-                                  ChartRecord& chart) {
-  return HandleChart3DMessage(kSurface, area, message, argument, result, chart);
-}
-int16_t HandleTriangleChartMessage(ChartArea& area, int16_t message,
-                                   const ChartMessageArgument& argument, int32_t& result,
-                                   ChartRecord& chart) {
-  return HandleChart3DMessage(kTriangle, area, message, argument, result, chart);
-}
-int16_t HandleSpikeChartMessage(ChartArea& area, int16_t message,
-                                const ChartMessageArgument& argument, int32_t& result,
-                                ChartRecord& chart) {
-  return HandleChart3DMessage(kSpike, area, message, argument, result, chart);
-}
+const Chart3DKind kColumn3DChart{kColumn};
+const Chart3DKind kLine3DChart{kLine};
+const Chart3DKind kArea3DChart{kArea};
+const Chart3DKind kSurfaceChart{kSurface};
+const Chart3DKind kTriangleChart{kTriangle};
+const Chart3DKind kSpikeChart{kSpike};
 
 }  // namespace zq

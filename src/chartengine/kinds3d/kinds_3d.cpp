@@ -91,23 +91,23 @@ RequestedParts RequestedPart(const Kind3D& kind, bool useSelected, int16_t partC
   return {part.partClass, {part.index}};
 }
 
-template <class Block, class Get, class Set>
-int16_t AnswerAttributeMessage(const Kind3D& kind, bool changing, Block* block, int32_t& result,
-                               ChartRecord& chart, Get get, Set set) {
-  if (!block) return 0;
+template <class Block, class Get>
+bool GetAttributes3D(const Kind3D& kind, Block& block, const ChartRecord& chart, Get get) {
   const RequestedParts parts =
-      RequestedPart(kind, block->useSelected, block->partClass, block->code, changing, chart);
-  if (parts.indexes.empty()) return 0;
-  if (!changing) {
-    result = get(parts.partClass, parts.indexes.front(), block->attributes) ? 1 : 0;
-    return 0;
-  }
+      RequestedPart(kind, block.useSelected, block.partClass, block.code, false, chart);
+  return !parts.indexes.empty() && get(parts.partClass, parts.indexes.front(), block.attributes);
+}
+
+// The fields changed in any of the parts.
+template <class Block, class Set>
+int16_t SetAttributes3D(const Kind3D& kind, const Block& block, ChartRecord& chart, Set set) {
+  const RequestedParts parts =
+      RequestedPart(kind, block.useSelected, block.partClass, block.code, true, chart);
   int16_t changed = 0;
   for (const int32_t index : parts.indexes)
-    changed |= set(parts.partClass, index, block->mask, block->attributes);
-  result = changed;
+    changed |= set(parts.partClass, index, block.mask, block.attributes);
   if (changed) chart.changed = 1;
-  return 0;
+  return changed;
 }
 
 void SetDefaults(const Kind3D& kind, ChartArea& area, ChartRecord& chart) {
@@ -400,192 +400,194 @@ void ConvertSurfaceTables(ChartRecord& chart) {
   }
 }
 
-int16_t HandleChart3DMessage(const Kind3D& kind, ChartArea& area, int16_t message,
-                             const ChartMessageArgument& argument, int32_t& result,
-                             ChartRecord& chart) {
-  if (message == kChartSizeRecord) {
-    Part3D(chart);
-    const Bytes* const* stored = std::get_if<const Bytes*>(&argument);
-    if (stored && *stored) {
-      if (kind.surfaceEntries && chart.formatVersion == 0) ConvertSurfaceTables(chart);
-      chart.formatVersion = 2;
-      chart.tail = AdoptStoredTail(**stored, kind.tailSize, kind.tailWords,
-                                   chart.tailOrder != kNativeOrder);
-      chart.tailOrder = kNativeOrder;
-      return 0;
-    }
-    if (kind.checksMinimumOnDefaults)
-      if (const int16_t error = CheckMinimumData(kind, chart)) return error;
-    SetDefaults(kind, area, chart);
-    return 0;
+Error Chart3DKind::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+  Part3D(chart);
+  if (stored) {
+    if (kind_.surfaceEntries && chart.formatVersion == 0) ConvertSurfaceTables(chart);
+    chart.formatVersion = 2;
+    chart.tail = AdoptStoredTail(*stored, kind_.tailSize, kind_.tailWords,
+                                 chart.tailOrder != kNativeOrder);
+    chart.tailOrder = kNativeOrder;
+    return kNoErr;
   }
-  bool relayout = false;
-  int16_t error = 0;
-  switch (message) {
-    case kChartFreeTail: break;
-    case kChartAcceptData:
-      if (kind.checksMinimumOnDefaults) error = CheckMinimumData(kind, chart);
-      break;
-    case kChartCopyTail:
-      if (const ChartRecord* const* source = std::get_if<const ChartRecord*>(&argument);
-          source && *source && (*source)->tail) {
-        chart.tail = AdoptStoredTail(*(*source)->tail, kind.tailSize, kind.tailWords,
-                                     (*source)->tailOrder != kNativeOrder);
-        chart.tailOrder = kNativeOrder;
-      }
-      break;
-    case kChartDraw:
-      Draw3DChartFrame(
-          area,
-          [&](ChartArea& a, ChartRecord& c) {
-            int32_t index = 0;
-            DrawData3D(kind, a, kDataDraw, {}, index, nullptr, c);
-          },
-          chart);
-      break;
-    case kChartDrawPartOutlines:
-      if (PartClassOf(chart.selectedPart) == kPart3DFace) {
-        int32_t index = Part3DIndexOf(chart.selectedPart);
-        DrawData3D(kind, area, kDataMarks, {}, index, nullptr, chart);
-      } else {
-        DrawPartSelectionMarks3D(area, chart);
-      }
-      break;
-    case kChartGetOptions:
-      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument))
-        block->values = kind.options(chart);
-      break;
-    case kChartSetOptions:
-      if (ChartOptionsBlock* block = MessageBlock<ChartOptionsBlock>(argument)) {
-        kind.setOptions(block->values, chart);
-        Layout3DChart(area, chart);
-      }
-      relayout = true;
-      break;
-    case kChartRunOptionsDialog:
-      result = kind.optionsDialog(area, chart) ? 1 : 0;
-      relayout = result != 0;
-      break;
-    case kChartFrameChanged: relayout = true; break;
-    case kChartRecompute:
-      RecomputeChartDataRange(area, kStackingPlain, chart);
-      Layout3DChart(area, chart);
-      relayout = true;
-      break;
-    case kChartTakeData:
-      if (ChartDataBlock* block = MessageBlock<ChartDataBlock>(argument)) {
-        error = ReplaceChartData3D(area, ChartFillPalette(area), kind.minimumCategories,
-                                   kind.minimumSeries, kind.facesPerSeries, block->series,
-                                   block->categories, block->seriesNames, chart);
-        if (error == 0) {
-          Layout3DChart(area, chart);
-          relayout = true;
-        }
-      }
-      break;
-    case kChartLayout:
-      LayoutLabels3D(area, chart);
-      chart.changed = 1;
-      relayout = true;
-      break;
-    case kChartIsHorizontal: result = 0; break;
-    case kChartHitTest:
-      if (const Point* point = std::get_if<Point>(&argument))
-        result = HitTestChart3D(kind, area, *point, chart);
-      break;
-    case kChartGetPartPen:
-    case kChartSetPartPen:
-      error = AnswerAttributeMessage(
-          kind, message == kChartSetPartPen, MessageBlock<PartPenBlock>(argument), result, chart,
-          [&](int16_t c, int32_t i, PenAttributes& out) {
-            return GetPartPenAttributes3D(c, i, out, chart);
-          },
-          [&](int16_t c, int32_t i, int16_t mask, const PenAttributes& in) {
-            return SetPartPenAttributes3D(c, i, mask, in, chart);
-          });
-      break;
-    case kChartGetPartFill:
-    case kChartSetPartFill:
-      error = AnswerAttributeMessage(
-          kind, message == kChartSetPartFill, MessageBlock<PartFillBlock>(argument), result,
-          chart,
-          [&](int16_t c, int32_t i, FillAttributes& out) {
-            return GetPartFillAttributes3D(c, i, out, chart);
-          },
-          [&](int16_t c, int32_t i, int16_t mask, const FillAttributes& in) {
-            return SetPartFillAttributes3D(c, i, mask, in, chart);
-          });
-      break;
-    case kChartGetPartText:
-    case kChartSetPartText:
-      error = AnswerAttributeMessage(
-          kind, message == kChartSetPartText, MessageBlock<PartTextBlock>(argument), result,
-          chart,
-          [&](int16_t c, int32_t i, ExternalTextAttributes& out) {
-            return GetPartTextAttributes3D(c, i, out, chart);
-          },
-          [&](int16_t c, int32_t i, int16_t mask, const ExternalTextAttributes& in) {
-            return SetPartTextAttributes3D(c, i, mask, in, chart);
-          });
-      if (message == kChartSetPartText && result != 0) {
-        Layout3DChart(area, chart);
-        relayout = true;
-      }
-      break;
-    case kChartDragPart:
-      if (const Point* point = std::get_if<Point>(&argument);
-          point && PartClassOf(chart.selectedPart) == kPart3DLegend) {
-        result = DragLegend(area, *point, chart) ? 1 : 0;
-        if (result) Layout3DChart(area, chart);
-      }
-      break;
-    case kChartGetSelectedPart:
-      if (SelectedPartBlock* block = MessageBlock<SelectedPartBlock>(argument)) {
-        block->partClass = PartClassOf(chart.selectedPart);
-        block->code = PartToPartCode3D(chart.selectedPart, kind.faceCodes,
-                                       ChartElementCount(chart.seriesNames));
-      }
-      break;
-    case kChartGetRawTail:
-      if (RawTailBlock* block = MessageBlock<RawTailBlock>(argument))
-        block->tail = AdoptStoredTail(chart.tail.value_or(Bytes()), kind.tailSize,
-                                      kind.tailWords, chart.tailOrder != kNativeOrder);
-      break;
-    case kChartMenuState:
-      result = PartMenuMask3D(area, chart);
-      if (!kind.linksMenuItem) result &= ~kLinksMenuItemBit;
-      break;
-    case kChartUndoPartChange: {
-      const PartChangeKind undone = chart.partUndo.kind;
-      result = UndoPartAttributeChange3D(chart) ? 1 : 0;
-      if (result) {
-        chart.changed = 1;
-        if (undone == PartChangeKind::kText || undone == PartChangeKind::kLegendMove) {
-          Layout3DChart(area, chart);
-          relayout = true;
-        }
-      }
-      break;
-    }
-    case kChartValueTip:
-      if (!kind.answersValueTips) return kErrKindAnswersNot;
-      if (ValueTipRequest* request = MessageBlock<ValueTipRequest>(argument))
-        BuildValueTipText3D(kind, area, *request, chart);
-      break;
-    case kChartGetValueTipSettings:
-      if (!kind.answersValueTips) return kErrKindAnswersNot;
-      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
-        GetValueTipSettings(chart.tips, *block);
-      break;
-    case kChartSetValueTipSettings:
-      if (!kind.answersValueTips) return kErrKindAnswersNot;
-      if (ValueTipSettingsBlock* block = MessageBlock<ValueTipSettingsBlock>(argument))
-        SetValueTipSettings(area, chart, *block, chart.tips);
-      break;
-    default: return kErrKindAnswersNot;
+  if (const Error error = AcceptData(chart)) return error;
+  SetDefaults(kind_, area, chart);
+  return kNoErr;
+}
+
+Error Chart3DKind::AcceptData(ChartRecord& chart) const {
+  return kind_.checksMinimumOnDefaults ? Error(CheckMinimumData(kind_, chart)) : kNoErr;
+}
+
+void Chart3DKind::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
+  if (!source.tail) return;
+  chart.tail = AdoptStoredTail(*source.tail, kind_.tailSize, kind_.tailWords,
+                               source.tailOrder != kNativeOrder);
+  chart.tailOrder = kNativeOrder;
+}
+
+std::optional<Bytes> Chart3DKind::StoredTail(ChartRecord& chart) const {
+  return AdoptStoredTail(chart.tail.value_or(Bytes()), kind_.tailSize, kind_.tailWords,
+                         chart.tailOrder != kNativeOrder);
+}
+
+void Chart3DKind::Draw(ChartArea& area, ChartRecord& chart) const {
+  Draw3DChartFrame(
+      area,
+      [&](ChartArea& a, ChartRecord& c) {
+        int32_t index = 0;
+        DrawData3D(kind_, a, kDataDraw, {}, index, nullptr, c);
+      },
+      chart);
+}
+
+void Chart3DKind::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
+  if (PartClassOf(chart.selectedPart) != kPart3DFace) {
+    DrawPartSelectionMarks3D(area, chart);
+    return;
   }
-  if (relayout) NoteChart3DChanged(area, chart);
-  return error;
+  int32_t index = Part3DIndexOf(chart.selectedPart);
+  DrawData3D(kind_, area, kDataMarks, {}, index, nullptr, chart);
+}
+
+void Chart3DKind::FrameChanged(ChartArea& area, ChartRecord& chart) const {
+  NoteChart3DChanged(area, chart);
+}
+
+void Chart3DKind::Recompute(ChartArea& area, ChartRecord& chart) const {
+  RecomputeChartDataRange(area, kStackingPlain, chart);
+  Layout3DChart(area, chart);
+  NoteChart3DChanged(area, chart);
+}
+
+Error Chart3DKind::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
+  if (const Error error = Error(ReplaceChartData3D(
+          area, ChartFillPalette(area), kind_.minimumCategories, kind_.minimumSeries,
+          kind_.facesPerSeries, data.series, data.categories, data.seriesNames, chart)))
+    return error;
+  Layout3DChart(area, chart);
+  NoteChart3DChanged(area, chart);
+  return kNoErr;
+}
+
+void Chart3DKind::Layout(ChartArea& area, ChartRecord& chart) const {
+  LayoutLabels3D(area, chart);
+  chart.changed = 1;
+  NoteChart3DChanged(area, chart);
+}
+
+int32_t Chart3DKind::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
+  return HitTestChart3D(kind_, area, point, chart);
+}
+
+bool Chart3DKind::DragPart(ChartArea& area, Point point, ChartRecord& chart) const {
+  if (PartClassOf(chart.selectedPart) != kPart3DLegend || !DragLegend(area, point, chart))
+    return false;
+  Layout3DChart(area, chart);
+  return true;
+}
+
+std::vector<int16_t> Chart3DKind::GetOptions(const ChartRecord& chart) const {
+  return kind_.options(chart);
+}
+
+void Chart3DKind::SetOptions(ChartArea& area, std::vector<int16_t>& values,
+                             ChartRecord& chart) const {
+  kind_.setOptions(values, chart);
+  Layout3DChart(area, chart);
+  NoteChart3DChanged(area, chart);
+}
+
+bool Chart3DKind::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
+  if (!kind_.optionsDialog(area, chart)) return false;
+  NoteChart3DChanged(area, chart);
+  return true;
+}
+
+bool Chart3DKind::GetPartPen(ChartArea&, PartPenBlock& block, ChartRecord& chart) const {
+  return GetAttributes3D(kind_, block, chart, [&](int16_t c, int32_t i, PenAttributes& out) {
+    return GetPartPenAttributes3D(c, i, out, chart);
+  });
+}
+
+int16_t Chart3DKind::SetPartPen(ChartArea&, const PartPenBlock& block, ChartRecord& chart) const {
+  return SetAttributes3D(kind_, block, chart,
+                         [&](int16_t c, int32_t i, int16_t mask, const PenAttributes& in) {
+                           return SetPartPenAttributes3D(c, i, mask, in, chart);
+                         });
+}
+
+bool Chart3DKind::GetPartFill(ChartArea&, PartFillBlock& block, ChartRecord& chart) const {
+  return GetAttributes3D(kind_, block, chart, [&](int16_t c, int32_t i, FillAttributes& out) {
+    return GetPartFillAttributes3D(c, i, out, chart);
+  });
+}
+
+int16_t Chart3DKind::SetPartFill(ChartArea&, const PartFillBlock& block,
+                                 ChartRecord& chart) const {
+  return SetAttributes3D(kind_, block, chart,
+                         [&](int16_t c, int32_t i, int16_t mask, const FillAttributes& in) {
+                           return SetPartFillAttributes3D(c, i, mask, in, chart);
+                         });
+}
+
+bool Chart3DKind::GetPartText(ChartArea&, PartTextBlock& block, ChartRecord& chart) const {
+  return GetAttributes3D(kind_, block, chart,
+                         [&](int16_t c, int32_t i, ExternalTextAttributes& out) {
+                           return GetPartTextAttributes3D(c, i, out, chart);
+                         });
+}
+
+// A changed text lays the chart out again.
+int16_t Chart3DKind::SetPartText(ChartArea& area, const PartTextBlock& block,
+                                 ChartRecord& chart) const {
+  const int16_t changed = SetAttributes3D(
+      kind_, block, chart, [&](int16_t c, int32_t i, int16_t mask, const ExternalTextAttributes& in) {
+        return SetPartTextAttributes3D(c, i, mask, in, chart);
+      });
+  if (changed) {
+    Layout3DChart(area, chart);
+    NoteChart3DChanged(area, chart);
+  }
+  return changed;
+}
+
+void Chart3DKind::GetSelectedPart(ChartArea&, SelectedPartBlock& block,
+                                  const ChartRecord& chart) const {
+  block.partClass = PartClassOf(chart.selectedPart);
+  block.code =
+      PartToPartCode3D(chart.selectedPart, kind_.faceCodes, ChartElementCount(chart.seriesNames));
+}
+
+int32_t Chart3DKind::MenuState(ChartArea& area, ChartRecord& chart) const {
+  const int32_t mask = PartMenuMask3D(area, chart);
+  return kind_.linksMenuItem ? mask : mask & ~kLinksMenuItemBit;
+}
+
+// An undone text change or legend move lays the chart out again.
+bool Chart3DKind::UndoPartChange(ChartArea& area, ChartRecord& chart) const {
+  const PartChangeKind undone = chart.partUndo.kind;
+  if (!UndoPartAttributeChange3D(chart)) return false;
+  chart.changed = 1;
+  if (undone == PartChangeKind::kText || undone == PartChangeKind::kLegendMove) {
+    Layout3DChart(area, chart);
+    NoteChart3DChanged(area, chart);
+  }
+  return true;
+}
+
+void Chart3DKind::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
+  BuildValueTipText3D(kind_, area, request, chart);
+}
+
+void Chart3DKind::GetValueTipSettings(ValueTipSettingsBlock& block,
+                                      const ChartRecord& chart) const {
+  zq::GetValueTipSettings(chart.tips, block);
+}
+
+void Chart3DKind::SetValueTipSettings(ChartArea& area, const ValueTipSettingsBlock& block,
+                                      ChartRecord& chart) const {
+  zq::SetValueTipSettings(area, chart, block, chart.tips);
 }
 
 }  // namespace zq

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "chart/chart_area.h"
+#include "chart/objects/chart_kind.h"
 #include "chart/objects/chart_messages.h"
 #include "chart/objects/chart_record.h"
 #include "chartengine/kinds3d/faces_3d.h"
 #include "chartengine/kinds3d/parts_3d.h"
 
-// The six 3D kinds share one handler body: the frame, the layout, the parts and
+// The six 3D kinds share one body: the frame, the layout, the parts and
 // their attributes, hit tests, marks, value tips and the series tables are
 // common; a kind gives its tail and options, its faces, its minimum data and
 // how its face codes name its faces.
@@ -40,10 +41,54 @@ struct Kind3D {
   bool (*optionsDialog)(ChartArea& area, ChartRecord& chart) = nullptr;
 };
 
-// The common handler body.
-int16_t HandleChart3DMessage(const Kind3D& kind, ChartArea& area, int16_t message,
-                             const ChartMessageArgument& argument, int32_t& result,
-                             ChartRecord& chart);
+// A 3D kind: the common body over the kind's table.
+class Chart3DKind final : public ChartKind {
+ public:
+  explicit Chart3DKind(const Kind3D& kind) : kind_(kind) {}
+
+  Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const override;
+  Error AcceptData(ChartRecord& chart) const override;
+  void CopyTail(const ChartRecord& source, ChartRecord& chart) const override;
+  std::optional<Bytes> StoredTail(ChartRecord& chart) const override;
+
+  void Draw(ChartArea& area, ChartRecord& chart) const override;
+  void DrawPartOutlines(ChartArea& area, ChartRecord& chart) const override;
+  void FrameChanged(ChartArea& area, ChartRecord& chart) const override;
+  void Recompute(ChartArea& area, ChartRecord& chart) const override;
+  Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const override;
+  void Layout(ChartArea& area, ChartRecord& chart) const override;
+  int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) const override;
+  // Only the legend moves.
+  bool DragPart(ChartArea& area, Point point, ChartRecord& chart) const override;
+
+  std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
+  void SetOptions(ChartArea& area, std::vector<int16_t>& values,
+                  ChartRecord& chart) const override;
+  bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
+
+  bool GetPartPen(ChartArea& area, PartPenBlock& block, ChartRecord& chart) const override;
+  int16_t SetPartPen(ChartArea& area, const PartPenBlock& block,
+                     ChartRecord& chart) const override;
+  bool GetPartFill(ChartArea& area, PartFillBlock& block, ChartRecord& chart) const override;
+  int16_t SetPartFill(ChartArea& area, const PartFillBlock& block,
+                      ChartRecord& chart) const override;
+  bool GetPartText(ChartArea& area, PartTextBlock& block, ChartRecord& chart) const override;
+  int16_t SetPartText(ChartArea& area, const PartTextBlock& block,
+                      ChartRecord& chart) const override;
+  void GetSelectedPart(ChartArea& area, SelectedPartBlock& block,
+                       const ChartRecord& chart) const override;
+  int32_t MenuState(ChartArea& area, ChartRecord& chart) const override;
+  bool UndoPartChange(ChartArea& area, ChartRecord& chart) const override;
+
+  bool HasValueTips() const override { return kind_.answersValueTips; }
+  void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
+  void GetValueTipSettings(ValueTipSettingsBlock& block, const ChartRecord& chart) const override;
+  void SetValueTipSettings(ChartArea& area, const ValueTipSettingsBlock& block,
+                           ChartRecord& chart) const override;
+
+ private:
+  const Kind3D& kind_;
+};
 
 // The entries that a caller's class-8 part names: the series number and face
 // code turned into entries by the kind's face rule; every face of the series
@@ -87,25 +132,9 @@ bool UndoPartAttributeChange3D(ChartRecord& chart);
 void BuildValueTipText3D(const Kind3D& kind, ChartArea& area, ValueTipRequest& request,
                          ChartRecord& chart);
 
-// The kinds' handlers.
-int16_t HandleColumn3DChartMessage(ChartArea& area, int16_t message,
-                                   const ChartMessageArgument& argument, int32_t& result,
-                                   ChartRecord& chart);
-int16_t HandleLine3DChartMessage(ChartArea& area, int16_t message,
-                                 const ChartMessageArgument& argument, int32_t& result,
-                                 ChartRecord& chart);
-int16_t HandleArea3DChartMessage(ChartArea& area, int16_t message,
-                                 const ChartMessageArgument& argument, int32_t& result,
-                                 ChartRecord& chart);
-int16_t HandleSurfaceChartMessage(ChartArea& area, int16_t message,
-                                  const ChartMessageArgument& argument, int32_t& result,
-                                  ChartRecord& chart);
-int16_t HandleTriangleChartMessage(ChartArea& area, int16_t message,
-                                   const ChartMessageArgument& argument, int32_t& result,
-                                   ChartRecord& chart);
-int16_t HandleSpikeChartMessage(ChartArea& area, int16_t message,
-                                const ChartMessageArgument& argument, int32_t& result,
-                                ChartRecord& chart);
+// The kinds.
+extern const Chart3DKind kColumn3DChart, kLine3DChart, kArea3DChart, kSurfaceChart,
+    kTriangleChart, kSpikeChart;
 
 // Each kind's data routine, data hit routine and options dialog (true when the
 // user changed the options, which are then stored and the chart laid out).

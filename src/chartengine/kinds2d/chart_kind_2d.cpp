@@ -1,0 +1,145 @@
+#include "chartengine/kinds2d/chart_kind_2d.h"
+
+#include "chartengine/drawing/label_drawing.h"
+#include "chartengine/kind_routines.h"
+#include "chartengine/parts/chart_parts.h"
+
+namespace zq {
+namespace {
+
+// The part that a request names: the selected one, or its class and caller code.
+template <class Block>
+bool AddressedPart(ChartArea& area, const Block& block, const ChartRecord& chart,
+                   int16_t& partClass, int16_t& index) {
+  if (!block.useSelected) return PartCodeToPart(area, block.partClass, block.code, partClass, index);
+  partClass = PartClassOf(chart.selectedPart);
+  index = PartIndexOf(chart.selectedPart);
+  return true;
+}
+
+}  // namespace
+
+void Chart2DKind::FrameChanged(ChartArea& area, ChartRecord& chart) const {
+  FitToFrame(area, chart);
+}
+
+bool Chart2DKind::DragPart(ChartArea& area, Point point, ChartRecord& chart) const {
+  if (PartClassOf(chart.selectedPart) != kPartLegend || !DragLegend(area, point, chart))
+    return false;
+  LayOutAtSize(area, chart);
+  return true;
+}
+
+bool Chart2DKind::GetPartPen(ChartArea& area, PartPenBlock& block, ChartRecord& chart) const {
+  int16_t partClass = 0, index = 0;
+  return PartCodeToPart(area, block.partClass, block.code, partClass, index) &&
+         GetPartPenAttributes(area, partClass, index, block.attributes, chart);
+}
+
+int16_t Chart2DKind::SetPartPen(ChartArea& area, const PartPenBlock& block,
+                                ChartRecord& chart) const {
+  int16_t partClass = 0, index = 0;
+  if (!AddressedPart(area, block, chart, partClass, index)) return 0;
+  const int16_t changed =
+      SetPartPenAttributes(area, partClass, index, block.mask, block.attributes, chart);
+  if (changed) chart.changed = 1;
+  return changed;
+}
+
+bool Chart2DKind::GetPartFill(ChartArea& area, PartFillBlock& block, ChartRecord& chart) const {
+  int16_t partClass = 0, index = 0;
+  return PartCodeToPart(area, block.partClass, block.code, partClass, index) &&
+         GetPartFillAttributes(area, partClass, index, block.attributes, chart);
+}
+
+int16_t Chart2DKind::SetPartFill(ChartArea& area, const PartFillBlock& block,
+                                ChartRecord& chart) const {
+  int16_t partClass = 0, index = 0;
+  if (!AddressedPart(area, block, chart, partClass, index)) return 0;
+  const int16_t changed =
+      SetPartFillAttributes(area, partClass, index, block.mask, block.attributes, chart);
+  if (changed) chart.changed = 1;
+  return changed;
+}
+
+bool Chart2DKind::GetPartText(ChartArea& area, PartTextBlock& block, ChartRecord& chart) const {
+  int16_t partClass = 0, index = 0;
+  return PartCodeToPart(area, block.partClass, block.code, partClass, index) &&
+         GetPartTextAttributes(area, partClass, index, block.attributes, chart);
+}
+
+int16_t Chart2DKind::SetPartText(ChartArea& area, const PartTextBlock& block,
+                                 ChartRecord& chart) const {
+  int16_t partClass = 0, index = 0;
+  if (!AddressedPart(area, block, chart, partClass, index)) return 0;
+  const int16_t changed =
+      SetPartTextAttributes(area, partClass, index, block.mask, block.attributes, chart);
+  if (changed) Relayout(area, chart);
+  return changed;
+}
+
+void Chart2DKind::GetSelectedPart(ChartArea& area, SelectedPartBlock& block,
+                                  const ChartRecord& chart) const {
+  PartToPartCode(area, chart.selectedPart, block.partClass, block.code);
+}
+
+int32_t Chart2DKind::MenuState(ChartArea& area, ChartRecord& chart) const {
+  return PartMenuMask2D(area, chart) & ~MenuBitsCleared(chart);
+}
+
+bool Chart2DKind::UndoPartChange(ChartArea& area, ChartRecord& chart) const {
+  const PartChangeKind kind = chart.partUndo.kind;
+  if (!UndoPartAttributeChange(area, chart)) return false;
+  chart.changed = 1;
+  if (kind == PartChangeKind::kText || kind == PartChangeKind::kLegendMove) Relayout(area, chart);
+  return true;
+}
+
+Point Chart2DKind::GetShadow(ChartArea& area, ChartRecord& chart) const {
+  Point shadow;
+  GetPlotShadow(area, shadow, chart);
+  return shadow;
+}
+
+void Chart2DKind::SetShadow(ChartArea& area, Point shadow, ChartRecord& chart) const {
+  SetPlotShadow(area, shadow, chart);
+  Relayout(area, chart);
+}
+
+Error Chart2DKind::GetDataLabels(ChartArea& area, DataLabelBlock& block,
+                                 ChartRecord& chart) const {
+  return Error(GetDataLabelSettings(area, block, chart));
+}
+
+Error Chart2DKind::SetDataLabels(ChartArea& area, const DataLabelBlock& block,
+                                 ChartRecord& chart) const {
+  const Error error = Error(SetDataLabelSettings(area, block, chart));
+  if (error == kNoErr) Relayout(area, chart);
+  return error;
+}
+
+void Chart2DKind::GetValueTipSettings(ValueTipSettingsBlock& block,
+                                      const ChartRecord& chart) const {
+  zq::GetValueTipSettings(chart.tips, block);
+}
+
+void Chart2DKind::SetValueTipSettings(ChartArea& area, const ValueTipSettingsBlock& block,
+                                      ChartRecord& chart) const {
+  zq::SetValueTipSettings(area, chart, block, chart.tips);
+}
+
+void Chart2DKind::Relayout(ChartArea& area, ChartRecord& chart) const {
+  LayOutAtSize(area, chart);
+  FitToFrame(area, chart);
+}
+
+Rect WithLegend(ChartArea& area, const Rect& bounds, ChartRecord& chart) {
+  if (!chart.legend.shown) return bounds;
+  DrawLegend(area, false, chart);
+  PlaceLegend(area, chart.plot, chart);
+  Rect legend;
+  InsetRectByPen(area, GetLegendScreenRect(area, chart), legend, chart.legend.frame);
+  return bounds.Union(legend);
+}
+
+}  // namespace zq
