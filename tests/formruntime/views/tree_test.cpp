@@ -177,5 +177,67 @@ TEST_F(TreeTest, TheCallsReachTheControlItself) {
   EXPECT_EQ(ListControlGetRelatedItem(treeList, birds, ListRelation::kFirstChild), -1);
 }
 
+// The tree answers the list's calls for its items, their parts and regions, its bounds, its
+// indent and the edit commands.
+TEST_F(TreeTest, TheTreeAnswersTheListsCallsOnItsItemsPartsBoundsAndIndent) {
+  treeList->SetListItemInfo(owl, {.text = "eagle", .reference = 9});
+  treeList->SetListItemInfo(999, {.text = "none"});
+  EXPECT_EQ(Tree().Label(owl), "eagle");
+  ListItemInfo info;
+  ASSERT_TRUE(treeList->GetListItemInfo(owl, info));
+  EXPECT_EQ(info.reference, 9);
+  EXPECT_EQ(treeList->GetListItemCount(), 4);
+
+  treeList->ExpandListItem(birds, ExpandAction::kExpand);
+  ListHitPart part = ListHitPart::kNothing;
+  EXPECT_EQ(treeList->HitTestList(LabelPoint(owl), part), owl);
+  EXPECT_EQ(part, ListHitPart::kText);
+  EXPECT_EQ(treeList->HitTestList(Tree().ButtonRectOf(birds)->Centre(), part), birds);
+  EXPECT_EQ(part, ListHitPart::kExpander);
+  EXPECT_EQ(treeList->HitTestList({5, 5}, part), -1);
+  EXPECT_EQ(part, ListHitPart::kNothing);
+
+  // A dragged row's outline is its label.
+  Region region;
+  ASSERT_TRUE(treeList->GetListItemRegion(owl, region));
+  Rect label;
+  ASSERT_TRUE(Tree().LabelRect(owl, label));
+  EXPECT_EQ(region.Bounds(), label);
+  EXPECT_FALSE(treeList->GetListItemRegion(-1, region));
+
+  // A child's label lies one indent right of its parent's; the indent has a least value.
+  const auto step = [&] {
+    Rect parent;
+    Rect child;
+    EXPECT_TRUE(Tree().LabelRect(birds, parent) && Tree().LabelRect(owl, child));
+    return child.left - parent.left;
+  };
+  const int indent = treeList->GetListIndent();
+  EXPECT_EQ(step(), indent);
+  treeList->SetListIndent(indent + 12);
+  EXPECT_EQ(treeList->GetListIndent(), indent + 12);
+  EXPECT_EQ(step(), indent + 12);
+  treeList->SetListIndent(2);
+  EXPECT_EQ(treeList->GetListIndent(), 8);
+
+  const Rect bounds{20, 12, 180, 170};
+  ListControlSetBounds(treeList, bounds);
+  EXPECT_EQ(treeList->Bounds(), bounds);
+  EXPECT_EQ(Tree().Bounds(), bounds);
+
+  EXPECT_FALSE(treeList->ListEditCommand(ListEdit::kSelectAll));
+  ListControlRevealItem(treeList, owl, true);
+  ASSERT_TRUE(Tree().IsEditing());
+  EXPECT_EQ(Tree().EditedItem(), owl);
+  EXPECT_TRUE(treeList->ListEditCommand(ListEdit::kSelectAll));
+  EXPECT_TRUE(treeList->ListEditCommand(ListEdit::kCut));
+  EXPECT_EQ(TbxTEGetText(Tree().Editor()), "");
+  EXPECT_TRUE(treeList->ListEditCommand(ListEdit::kPaste));
+  EXPECT_TRUE(treeList->ListEditCommand(ListEdit::kPaste));
+  EXPECT_EQ(TbxTEGetText(Tree().Editor()), "eagleeagle");
+  ListControlActivate(treeList, false, 0);
+  EXPECT_EQ(Tree().Label(owl), "eagleeagle");
+}
+
 }  // namespace
 }  // namespace zq::views
