@@ -27,6 +27,8 @@
 #include "platform/memory/byte_reader.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/resources/resources.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/cursors.h"
 #include "platform/ui/windows.h"
 #include "support/scripted_user.h"
 #include "support/temp_folder.h"
@@ -422,6 +424,71 @@ TEST_F(DialogViewTest, FlatCallsNumberNewItemsAfterTheLoadedOnes) {
   SetViewItemEnabled(*view, 0, false);
   SetViewResult(*view, ViewResult::kAccepted);
   EXPECT_EQ(GetViewResult(*view), ViewResult::kAccepted);
+}
+
+// The rest of the flat calls, each against what it reaches: the view's loop and its edit commands,
+// the items' controls, scroll bars, frames, clicks and updates, the cursor, and the view's end.
+TEST_F(DialogViewTest, FlatCallsRunTheViewAndReachItsItems) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  const int field = NewViewEditText(*view, {150, 20, 170, 140}, true, nullptr);
+  const int bar = NewViewScrollBar(*view, {20, 200, 120, 216}, true, 0, 10);
+  const int userItem = NewViewUserItem(*view, {130, 200, 146, 290}, true, nullptr);
+  const int picture = NewViewPicture(*view, {0, 200, 16, 216}, true, 128, nullptr);
+  EXPECT_THAT((std::array{field, bar, userItem, picture}), ElementsAre(7, 8, 9, 10));
+  EXPECT_EQ(view->GetDialogItem(field)->Kind(), EditTextItem::kKind);
+  EXPECT_EQ(view->GetDialogItem(userItem)->Kind(), "uItm"_cc);
+  EXPECT_EQ(static_cast<PictureItem*>(view->GetDialogItem(picture))->ResourceNumber(), 128);
+
+  const Control* control = GetViewItemControl(*view, bar);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(TbxGetControlMaximum(control), 10);
+  EXPECT_EQ(GetViewItemControl(*view, 4), nullptr);  // a text has none
+  AttachViewScrollBars(*view, field, -1, int16_t(bar));
+  EXPECT_EQ(view->GetDialogItem(field)->VerticalScrollBar(), view->GetDialogItem(bar));
+  EXPECT_EQ(view->GetDialogItem(field)->HorizontalScrollBar(), nullptr);
+  SetViewItemFrameStyle(*view, field, FrameStyle::kThreeD);
+  EXPECT_EQ(view->GetDialogItem(field)->GetFrameStyle(), FrameStyle::kThreeD);
+  DialogItem* rect = ReplaceViewItem(*view, userItem, "Rect"_cc);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(view->GetDialogItem(userItem), rect);
+
+  {
+    const ScopedPort port(window);
+    TbxValidRect(window->portRect);
+  }
+  InvalidateViewItem(*view, 2);
+  EXPECT_TRUE(window->updateRgn.Bounds().Contains(Centre(2)));
+  EXPECT_FALSE(window->updateRgn.Bounds().Contains(Centre(field)));
+  InvalidateViewItem(*view, 40);  // no such item
+
+  // A button that takes no clicks reports none; the check box beside it still does.
+  SetViewItemClickable(*view, 1, false);
+  user.ClickLocal(Centre(1)).ClickLocal(Centre(2));
+  user.ClickLocal(Centre(field)).Type("abc");
+  user.Do([&] {
+    EXPECT_TRUE(ViewSelectAll(*view));
+    EXPECT_TRUE(ViewCut(*view));
+    EXPECT_EQ(TbxTEGetText(view->GetEditTextHandle(field)), "");
+    EXPECT_TRUE(ViewPaste(*view));
+    EXPECT_EQ(TbxTEGetText(view->GetEditTextHandle(field)), "abc");
+    ActivateView(*view, false);
+    EXPECT_FALSE(view->GetEditTextHandle(field)->active);
+    ActivateView(*view, true);
+    EXPECT_TRUE(view->GetEditTextHandle(field)->active);
+  });
+  // No item here asks for a cursor of its own, so the view sets the arrow.
+  user.MoveMouse(window->ToGlobal(Centre(field))).Do([&] {
+    TbxSetCursor(*TbxGetCursor(kIBeamCursorId));
+    AdjustViewCursor(*view);
+    EXPECT_EQ(user.Desktop().cursor.shape, CursorShape::kArrow);
+  });
+  user.Key(kEscapeKey);
+  RunViewModal(*view);
+  EXPECT_EQ(view->GetResult(), ViewResult::kCancelled);
+  EXPECT_THAT(view->actions, ElementsAre(TestView::Action{2, 0, 1}));
+  DeleteView(std::move(view));
+  EXPECT_EQ(view, nullptr);
 }
 
 TEST_F(DialogViewTest, TheLooksBackColourLeavesThePortsColoursAsTheyWere) {
