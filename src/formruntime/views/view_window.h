@@ -48,6 +48,7 @@ class ViewWindow : public MessageObject {
   virtual void MenuCommand(DialogView& view, int32_t choice, Modifiers modifiers);
   virtual void GoAwayEvent(DialogView& view, const EventRecord& event);
   virtual void GrowEvent(DialogView& view, const EventRecord& event);
+  // Nothing here calls this: the layer zooms a window itself and reports the new size as a resize.
   virtual void ZoomEvent(DialogView& view, const EventRecord& event, int part);
   virtual void ContentClick(DialogView& view, const EventRecord& event);
   virtual void MouseUpEvent(DialogView& view, const EventRecord& event);

@@ -29,6 +29,7 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cursors.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
 #include "support/scripted_user.h"
 #include "support/temp_folder.h"
@@ -489,6 +490,65 @@ TEST_F(DialogViewTest, FlatCallsRunTheViewAndReachItsItems) {
   EXPECT_THAT(view->actions, ElementsAre(TestView::Action{2, 0, 1}));
   DeleteView(std::move(view));
   EXPECT_EQ(view, nullptr);
+}
+
+// Hears what the view's window hands it.
+class WindowEventsView : public DialogView {
+ public:
+  bool HandleMenuCommand(int menu, int item, Modifiers) override {
+    heard.push_back("menu " + std::to_string(menu) + " " + std::to_string(item));
+    return true;
+  }
+  void RelayoutWithValue(int32_t value) override {
+    heard.push_back("relayout " + std::to_string(value));
+  }
+  void RelayoutWithPair(int32_t first, int32_t second) override {
+    heard.push_back("relayout " + std::to_string(first) + " " + std::to_string(second));
+  }
+  void Close() override {
+    heard.push_back("close");
+    DialogView::Close();
+  }
+  std::vector<std::string> heard;
+};
+
+// A point of the window's frame where the layer finds that part.
+std::optional<Point> PartOf(const Window* window, WindowPart part) {
+  const Rect frame = window->StructureRect();
+  for (int v = frame.top; v < frame.bottom; ++v) {
+    for (int h = frame.left; h < frame.right; ++h) {
+      if (TbxFindWindow({h, v}).part == part) return Point{h, v};
+    }
+  }
+  return std::nullopt;
+}
+
+// The window's grow box, zoom box, close box and the command keys of the menus reach the view.
+TEST(ViewWindowTest, TheWindowsBoxesAndCommandKeysReachTheView) {
+  test::ScriptedUser user{{640, 480}};
+  Menu* menu = TbxNewMenu(140, "Tools");
+  TbxAppendMenu(menu, "Sort/K;Verify");
+  TbxInsertMenu(menu);
+  Window* window = TbxNewWindow({.bounds = {80, 60, 280, 360},
+                                 .title = "Boxes",
+                                 .definition = kZoomDocumentWindow,
+                                 .hasCloseBox = true});
+  WindowEventsView view;
+  IgnoreError(view.AttachWindow(window));
+  view.Handler().SetMenuKeys(true);
+  Point grown;
+  user.DragAt([&] { return PartOf(window, WindowPart::kGrow); }, {40, 30});
+  user.Do([&] { grown = {window->portRect.Width(), window->portRect.Height()}; });
+  user.Key('k', kCommandKey);
+  user.ClickAt([&] { return PartOf(window, WindowPart::kZoomOut); });
+  user.ClickAt([&] { return PartOf(window, WindowPart::kGoAway); });
+  view.Handler().RunViewModalLoop();
+  EXPECT_EQ(grown, (Point{300 + 40, 200 + 30}));
+  // The layer zooms the window itself and tells of the new size as of a resize.
+  EXPECT_THAT(view.heard, ElementsAre("relayout 0", "menu 140 1", "relayout 0", "close"));
+  EXPECT_EQ(view.GetResult(), ViewResult::kCancelled);
+  EXPECT_GT(window->portRect.Width(), 340);  // zoomed to the frame
+  TbxCloseWindow(window);
 }
 
 TEST_F(DialogViewTest, TheLooksBackColourLeavesThePortsColoursAsTheyWere) {
