@@ -43,7 +43,7 @@ class SubformRowsTest : public RecordEntryFixture {
                  [](int32_t record, SampleRow row) {
                    row.Set(1, FieldValue::Alpha("Pet " + std::to_string(record)));
                  }}});
-    InstallForm(kPeople, 20105);
+    InstallForm(kPeople, peopleForm_);
     InstallForm(*TableFields(kPeople)->Subtable(kPhones), phoneForm_);
     InstallForm(kPets, petForm_);
     SelectAllRecords(kPets);
@@ -68,6 +68,7 @@ class SubformRowsTest : public RecordEntryFixture {
     return TableState(table).currentRecordBuffer.get();
   }
 
+  int16_t peopleForm_ = 20105;
   int16_t phoneForm_ = 20106;
   int16_t petForm_ = 20102;
 };
@@ -184,6 +185,51 @@ PROCESS_TEST(SubformRowsTest, AnOpenedPetIsSavedOnAcceptAndLeftAloneOnCancel) {
   EXPECT_EQ(ValueOf(kPets, 1, 1), FieldValue::Alpha("Tom"));
   EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
   ExpectCleanDataFile();
+}
+
+// Tab into the phones enters their first row, scrolling the subform back to its top.
+PROCESS_TEST(SubformRowsTest, TabbingIntoASubformEntersItsFirstRow) {
+  const SubformArea* phones = nullptr;
+  script.ClickAt(Row("phones", 0)).Click("bAdd").Type("444");
+  script.Do([&] { phones = &GetWindowEntryState(TbxFrontWindow())->subformAreas.at(0); });
+  script.WaitUntil([&] { return phones->firstRow == 2; }, "scrolled down");
+  script.Click("name").Key(kTabKey).WaitUntil([&] { return phones->firstRow == 0; }, "at the top");
+  script.Type("999").Key(kTabKey).Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  Reopen();
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  EXPECT_THAT(Phones(), ElementsAre("999", "222", "333", "444"));
+  ExpectCleanDataFile();
+}
+
+class ShownPetsTest : public SubformRowsTest {
+ public:
+  ShownPetsTest() { peopleForm_ = 20123; }
+};
+
+// A click on a row of a subform that is only looked at selects the row and loads its record; the
+// same click again keeps it, and one below the rows selects nothing.
+PROCESS_TEST(ShownPetsTest, AClickSelectsARowOfASubformThatIsOnlyShown) {
+  struct Moment {
+    int selected;
+    int current;
+    bool loaded;
+    bool operator==(const Moment&) const = default;
+  };
+  std::vector<Moment> moments;
+  const auto note = [&] {
+    const SubformArea& pets = GetWindowEntryState(TbxFrontWindow())->subformAreas.at(0);
+    moments.push_back({pets.selectedRow, pets.currentRow, pets.currentRecord != nullptr});
+  };
+  const Ticks apart = TbxGetDblTime() + 1;
+  script.ClickAt(Row("pets", 1)).Do(note);
+  script.WaitTicks(apart).ClickAt(Row("pets", 0)).Do(note);
+  script.WaitTicks(apart).ClickAt(Row("pets", 0)).Do(note);
+  script.WaitTicks(apart).ClickAt(Row("pets", 2)).Do(note).Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_THAT(moments, ElementsAre(Moment{2, 1, true}, Moment{1, 0, true}, Moment{1, 0, true},
+                                   Moment{0, kNoRow, false}));
+  EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
 }
 
 // The rows' forms here have buttons under the row, which only an opened row shows: they move it to
