@@ -286,23 +286,6 @@ void TakeDateScale(const ChartCommandArguments& args, const ScaleFields& scale) 
   if (!scale.automatic[2]) takeStep(10, 11, scale.minorUnit, scale.minorStep);
 }
 
-// The chart's value scale, of the scale kind asked for (55 for another).
-int16_t FindValueScale(ChartArea& area, const ChartCommandArguments& args, uint8_t scaleKind,
-                       ChartTarget& target) {
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  return target.chart->scaleKind == scaleKind ? 0 : kCmdKindAnswersNot;
-}
-
-// The horizontal scale of an XY chart, of the scale kind asked for: 31 for another kind of
-// chart, 55 for another kind of scale.
-int16_t FindXScale(ChartArea& area, const ChartCommandArguments& args, uint8_t scaleKind,
-                   ChartTarget& target, XYTail& tail) {
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  if (target.chart->kind != kChartXY) return kCmdBadChartKind;
-  tail = XYTailOf(*target.chart);
-  return tail.xScaleKind == scaleKind ? 0 : kCmdKindAnswersNot;
-}
-
 void ClearDateOutputs(ChartCommandArguments& args) {
   ClearOutputs(args, 2, 11);
   SetDateOutput(args, 6, std::nullopt);
@@ -311,111 +294,260 @@ void ClearDateOutputs(ChartCommandArguments& args) {
 
 constexpr uint8_t kLinearScaleKind = 0, kDateScaleKind = 2;
 
+// Outputs `first` to `last`, cleared before a getter looks for its chart.
+struct Outputs {
+  size_t first = 0, last = 0;
+  void operator()(ChartCommandArguments& args) const { ClearOutputs(args, first, last); }
+};
+constexpr Outputs kNoOutputs{1, 0};
+
+// What a setter's change asks for once it is made.
+enum class AfterChange {
+  kNothing,
+  kRefresh,   // the chart refreshed as a whole
+  kNote,      // the area modified, the object and the chart marked changed and redrawn
+  kRepaint,   // noted, and the chart's rectangle drawn again
+  kRelayout,  // noted, and the chart laid out again
+  kFlag,      // the object marked changed
+};
+
+// The one body of the getters: the outputs cleared, the chart of argument 1 found, then what the
+// getter reads of it.
+template <class Clear, class Body>
+int16_t GetSetting(ChartArea& area, ChartCommandArguments& args, Clear clear, Body body) {
+  clear(args);
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  return int16_t(body(target));
+}
+
+// The one body of the setters: the chart of argument 1 found, the change made, and what the
+// change asks for done when something changed. A setter's body answers its error, or whether it
+// changed anything.
+template <class Body>
+int16_t ChangeSetting(ChartArea& area, ChartCommandArguments& args, AfterChange after,
+                      Body body) {
+  ChartTarget target;
+  if (const int16_t error = FindChart(area, args, target)) return error;
+  const Result<bool> changed = body(target);
+  if (!changed) return changed.GetError();
+  if (!*changed) return 0;
+  switch (after) {
+    case AfterChange::kNothing: break;
+    case AfterChange::kRefresh: RefreshChartObject(area, *target.object); break;
+    case AfterChange::kNote: NoteChartChanged(area, target); break;
+    case AfterChange::kRepaint:
+      NoteChartChanged(area, target);
+      InvalidateChartObject(area, *target.object);
+      break;
+    case AfterChange::kRelayout: RelayoutChart(area, target); break;
+    case AfterChange::kFlag: SetObjectChangedFlag(*target.object, true); break;
+  }
+  return 0;
+}
+
+// An axis setting's record axis (31 for an axis that the chart does not have).
+Result<size_t> AxisArgument(const ChartRecord& chart, const ChartCommandArguments& args) {
+  const std::optional<size_t> axis = RecordAxis(chart, args.Long(2));
+  if (!axis) return Error(kCmdBadAxis);
+  return *axis;
+}
+
+// The scales that the scale settings read and change: the chart's value scale, or the
+// horizontal scale of an XY chart (31 for another kind of chart), each of one scale kind (55 for
+// a chart whose scale is of the other kind).
+enum class ScaleOwner { kValue, kX };
+class ScaleSetting {
+ public:
+  Error Find(ChartRecord& chart, ScaleOwner owner, uint8_t scaleKind) {
+    chart_ = &chart;
+    owner_ = owner;
+    if (owner == ScaleOwner::kValue)
+      return chart.scaleKind == scaleKind ? kNoErr : Error(kCmdKindAnswersNot);
+    if (chart.kind != kChartXY) return Error(kCmdBadChartKind);
+    tail_ = XYTailOf(chart);
+    return tail_.xScaleKind == scaleKind ? kNoErr : Error(kCmdKindAnswersNot);
+  }
+  ScaleFields Scale() { return owner_ == ScaleOwner::kValue ? ScaleOf(*chart_) : ScaleOf(tail_); }
+  // An x scale lives in a copy of the tail, which goes back.
+  void Store() {
+    if (owner_ == ScaleOwner::kX) StoreXYTail(*chart_, tail_);
+  }
+
+ private:
+  ChartRecord* chart_ = nullptr;
+  ScaleOwner owner_ = ScaleOwner::kValue;
+  XYTail tail_;
+};
+
+int16_t GetLinearScale(ChartArea& area, ChartCommandArguments& args, ScaleOwner owner) {
+  return GetSetting(area, args, Outputs{2, 9}, [&](ChartTarget& target) {
+    ScaleSetting scale;
+    if (const Error error = scale.Find(*target.chart, owner, kLinearScaleKind)) return error;
+    ReportLinearScale(scale.Scale(), args);
+    return kNoErr;
+  });
+}
+
+int16_t SetLinearScale(ChartArea& area, ChartCommandArguments& args, ScaleOwner owner) {
+  return ChangeSetting(area, args, AfterChange::kRefresh, [&](ChartTarget& target) -> Result<bool> {
+    ScaleSetting scale;
+    if (const Error error = scale.Find(*target.chart, owner, kLinearScaleKind)) return error;
+    if (const int16_t error = TakeLinearScale(args, scale.Scale())) return Error(error);
+    scale.Store();
+    return true;
+  });
+}
+
+int16_t GetDateScaleOf(ChartArea& area, ChartCommandArguments& args, ScaleOwner owner) {
+  return GetSetting(area, args, ClearDateOutputs, [&](ChartTarget& target) {
+    ScaleSetting scale;
+    if (const Error error = scale.Find(*target.chart, owner, kDateScaleKind)) return error;
+    ReportDateScale(scale.Scale(), args);
+    return kNoErr;
+  });
+}
+
+int16_t SetDateScaleOf(ChartArea& area, ChartCommandArguments& args, ScaleOwner owner) {
+  return ChangeSetting(area, args, AfterChange::kRefresh, [&](ChartTarget& target) -> Result<bool> {
+    ScaleSetting scale;
+    if (const Error error = scale.Find(*target.chart, owner, kDateScaleKind)) return error;
+    TakeDateScale(args, scale.Scale());
+    scale.Store();
+    return true;
+  });
+}
+
+// The attributes of a chart part (arguments 2 and 3 name it) into outputs 4 on; nothing when
+// the part has none.
+template <class Attributes, class Report>
+int16_t GetPartAttributes(ChartArea& area, ChartCommandArguments& args, size_t lastOutput,
+                          bool (*get)(ChartArea&, ChartPartAddress, Attributes&, ChartRecord&),
+                          Report report) {
+  return GetSetting(area, args, Outputs{4, lastOutput}, [&](ChartTarget& target) {
+    Attributes attributes;
+    if (get(area, PartArgument(args), attributes, *target.chart)) report(attributes);
+    return kNoErr;
+  });
+}
+
 }  // namespace
 
 int16_t RefreshChartDataCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  return RefreshChartData(area, args.Short(2) != 0, *target.object);
+  return GetSetting(area, args, kNoOutputs, [&](ChartTarget& target) {
+    return RefreshChartData(area, args.Short(2) != 0, *target.object);
+  });
 }
 
 int16_t GetAxisLabels(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 3, 6);
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  ChartRecord& chart = *target.chart;
-  const std::optional<size_t> axis = RecordAxis(chart, args.Long(2));
-  if (!axis) return kCmdBadAxis;
-  const LabelBlock& labels = LabelsOf(chart, *axis);
-  args.SetNumber(3, PositionCodeOf(area, chart, *axis, labels.placement));
-  args.SetNumber(4, labels.arrangement);
-  args.SetText(5, FormatText(labels.format));
-  int16_t interval = -1;
-  if (*axis == kRecordCategory && !chart.autoCategoryInterval) interval = chart.categoryInterval;
-  if (*axis == kRecordSeries && !chart.autoSeriesInterval) interval = chart.seriesInterval;
-  args.SetNumber(6, interval);
-  return 0;
+  return GetSetting(area, args, Outputs{3, 6}, [&](ChartTarget& target) {
+    ChartRecord& chart = *target.chart;
+    const Result<size_t> axis = AxisArgument(chart, args);
+    if (!axis) return axis.GetError();
+    const LabelBlock& labels = LabelsOf(chart, *axis);
+    args.SetNumber(3, PositionCodeOf(area, chart, *axis, labels.placement));
+    args.SetNumber(4, labels.arrangement);
+    args.SetText(5, FormatText(labels.format));
+    int16_t interval = -1;
+    if (*axis == kRecordCategory && !chart.autoCategoryInterval) interval = chart.categoryInterval;
+    if (*axis == kRecordSeries && !chart.autoSeriesInterval) interval = chart.seriesInterval;
+    args.SetNumber(6, interval);
+    return kNoErr;
+  });
 }
 
-int16_t SetAxisLabels(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  ChartRecord& chart = *target.chart;
-  const std::optional<size_t> axis = RecordAxis(chart, args.Long(2));
-  if (!axis) return kCmdBadAxis;
-  LabelBlock& labels = LabelsOf(chart, *axis);
-  if (const auto placement = PlacementOf(area, chart, *axis, args.Short(3)))
-    labels.placement = *placement;
-  if (const int16_t arrangement = args.Short(4); arrangement >= 0 && arrangement <= 5)
-    labels.arrangement = uint8_t(arrangement);
-  if (const auto format = OptionalText(args, 5)) ParseValueFormat(area, *format, labels.format);
-  if (*axis != kRecordValue) {
-    const int32_t given = args.Long(6);
-    const bool automatic = given >= kAutomaticInterval;
-    // An interval beyond a byte is the largest one, not its low 8 bits.
-    const uint8_t interval = uint8_t(std::clamp<int32_t>(given, 1, kLargestInterval));
-    if (*axis == kRecordCategory) {
-      chart.autoCategoryInterval = automatic;
-      if (!automatic) chart.categoryInterval = interval;
-    } else {
-      chart.autoSeriesInterval = automatic;
-      if (!automatic) chart.seriesInterval = interval;
-    }
+namespace {
+
+// An interval from 65535 up is automatic; one beyond a byte is the largest one, not its low 8
+// bits.
+void TakeLabelInterval(const ChartCommandArguments& args, size_t axis, ChartRecord& chart) {
+  const int32_t given = args.Long(6);
+  const bool automatic = given >= kAutomaticInterval;
+  const uint8_t interval = uint8_t(std::clamp<int32_t>(given, 1, kLargestInterval));
+  if (axis == kRecordCategory) {
+    chart.autoCategoryInterval = automatic;
+    if (!automatic) chart.categoryInterval = interval;
+  } else {
+    chart.autoSeriesInterval = automatic;
+    if (!automatic) chart.seriesInterval = interval;
   }
-  RefreshChartObject(area, *target.object);
-  return 0;
+}
+
+}  // namespace
+
+int16_t SetAxisLabels(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  return ChangeSetting(area, args, AfterChange::kRefresh, [&](ChartTarget& target) -> Result<bool> {
+    ChartRecord& chart = *target.chart;
+    const Result<size_t> axis = AxisArgument(chart, args);
+    if (!axis) return axis.GetError();
+    LabelBlock& labels = LabelsOf(chart, *axis);
+    if (const auto placement = PlacementOf(area, chart, *axis, args.Short(3)))
+      labels.placement = *placement;
+    if (const int16_t arrangement = args.Short(4); arrangement >= 0 && arrangement <= 5)
+      labels.arrangement = uint8_t(arrangement);
+    if (const auto format = OptionalText(args, 5)) ParseValueFormat(area, *format, labels.format);
+    if (*axis != kRecordValue) TakeLabelInterval(args, *axis, chart);
+    return true;
+  });
 }
 
 int16_t SetGridShown(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  const std::optional<size_t> axis = RecordAxis(*target.chart, args.Long(2));
-  if (!axis) return kCmdBadAxis;
-  const int16_t grid = args.Short(3);
-  if (grid != 0 && grid != 1) return kCmdBadGrid;
-  GridOf(*target.chart, *axis, grid == 1).shown = args.Short(4) != 0;
-  NoteChartChanged(area, target);
-  InvalidateChartObject(area, *target.object);
-  return 0;
+  return ChangeSetting(area, args, AfterChange::kRepaint, [&](ChartTarget& target) -> Result<bool> {
+    const Result<size_t> axis = AxisArgument(*target.chart, args);
+    if (!axis) return axis.GetError();
+    const int16_t grid = args.Short(3);
+    if (grid != 0 && grid != 1) return Error(kCmdBadGrid);
+    GridOf(*target.chart, *axis, grid == 1).shown = args.Short(4) != 0;
+    return true;
+  });
 }
 
-int16_t GetAxisTicks(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 3, 6);
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  auto* part = std::get_if<Chart2DPart>(&target.chart->part);
-  if (!part) return kCmdKindAnswersNot;
+namespace {
+
+// The 2D axis of an axis-ticks setting: 55 for a 3D chart, 31 for the series axis.
+Result<AxisBlock*> TicksAxis(ChartRecord& chart, const ChartCommandArguments& args,
+                             Chart2DPart*& part) {
+  part = std::get_if<Chart2DPart>(&chart.part);
+  if (!part) return Error(kCmdKindAnswersNot);
   const int32_t axis = args.Long(2);
-  if (axis != kCategoryAxis && axis != kValueAxis) return kCmdBadAxis;
-  const AxisBlock& block = part->axes[axis == kCategoryAxis ? kRecordCategory : kRecordValue];
-  args.SetNumber(3, block.minorTicks);
-  args.SetNumber(4, block.majorTicks);
-  args.SetNumber(5, axis == kCategoryAxis ? part->crossingValue : part->crossingCategory);
-  args.SetNumber(6, block.reversed);
-  return 0;
+  if (axis != kCategoryAxis && axis != kValueAxis) return Error(kCmdBadAxis);
+  return &part->axes[axis == kCategoryAxis ? kRecordCategory : kRecordValue];
+}
+
+}  // namespace
+
+int16_t GetAxisTicks(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  return GetSetting(area, args, Outputs{3, 6}, [&](ChartTarget& target) {
+    Chart2DPart* part = nullptr;
+    const Result<AxisBlock*> block = TicksAxis(*target.chart, args, part);
+    if (!block) return block.GetError();
+    args.SetNumber(3, (*block)->minorTicks);
+    args.SetNumber(4, (*block)->majorTicks);
+    args.SetNumber(5, args.Long(2) == kCategoryAxis ? part->crossingValue : part->crossingCategory);
+    args.SetNumber(6, (*block)->reversed);
+    return kNoErr;
+  });
 }
 
 int16_t SetAxisTicks(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  auto* part = std::get_if<Chart2DPart>(&target.chart->part);
-  if (!part) return kCmdKindAnswersNot;
-  const int32_t axis = args.Long(2);
-  if (axis != kCategoryAxis && axis != kValueAxis) return kCmdBadAxis;
-  AxisBlock& block = part->axes[axis == kCategoryAxis ? kRecordCategory : kRecordValue];
-  if (const int16_t style = args.Short(3); style >= 0 && style <= 3)
-    block.minorTicks = uint8_t(style);
-  if (const int16_t style = args.Short(4); style >= 0 && style <= 3)
-    block.majorTicks = uint8_t(style);
-  if (const double crossing = args.Real(5); !IsUnset(crossing)) {
-    if (axis == kCategoryAxis)
-      part->crossingValue = crossing;
-    else
-      part->crossingCategory = int16_t(std::clamp(std::trunc(crossing), -32768.0, 32767.0));
-  }
-  if (const int16_t reversed = args.Short(6); reversed >= 0) block.reversed = uint8_t(reversed);
-  RefreshChartObject(area, *target.object);
-  return 0;
+  return ChangeSetting(area, args, AfterChange::kRefresh, [&](ChartTarget& target) -> Result<bool> {
+    Chart2DPart* part = nullptr;
+    const Result<AxisBlock*> found = TicksAxis(*target.chart, args, part);
+    if (!found) return found.GetError();
+    AxisBlock& block = **found;
+    if (const int16_t style = args.Short(3); style >= 0 && style <= 3)
+      block.minorTicks = uint8_t(style);
+    if (const int16_t style = args.Short(4); style >= 0 && style <= 3)
+      block.majorTicks = uint8_t(style);
+    if (const double crossing = args.Real(5); !IsUnset(crossing)) {
+      if (args.Long(2) == kCategoryAxis)
+        part->crossingValue = crossing;
+      else
+        part->crossingCategory = int16_t(std::clamp(std::trunc(crossing), -32768.0, 32767.0));
+    }
+    if (const int16_t reversed = args.Short(6); reversed >= 0) block.reversed = uint8_t(reversed);
+    return true;
+  });
 }
 
 // The pattern item (argument 4: none, a shade or a palette pattern) and the colour (argument 5)
@@ -440,84 +572,83 @@ int16_t TakePatternAndColour(ChartCommandArguments& args,
   return mask;
 }
 
+// The change of a part's attributes, by its mask: 25 when it changes nothing.
+template <class Attributes>
+Result<bool> ChangePart(ChartArea& area, const ChartCommandArguments& args, int16_t mask,
+                        const Attributes& attributes,
+                        bool (*set)(ChartArea&, ChartPartAddress, int16_t, const Attributes&,
+                                    ChartRecord&),
+                        ChartRecord& chart) {
+  if (mask == 0) return Error(kCmdNothingToChange);
+  return set(area, PartArgument(args), mask, attributes, chart);
+}
+
 int16_t SetChartPartPen(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  PenAttributes pen;
-  int16_t mask = TakePatternAndColour(args, area.settings.penPatterns, pen);
-  if (const double width = args.Real(6); width >= 0 && width <= kLargestPenWidth) {
-    pen.width = int16_t(std::min<double>(width * kDocUnitsPerPixel, INT16_MAX));
-    mask |= kPenChangeWidth;
-  }
-  if (mask == 0) return kCmdNothingToChange;
-  if (!SetPartPen(area, PartArgument(args), mask, pen, *target.chart)) return 0;
-  NoteChartChanged(area, target);
-  InvalidateChartObject(area, *target.object);
-  return 0;
+  return ChangeSetting(area, args, AfterChange::kRepaint, [&](ChartTarget& target) {
+    PenAttributes pen;
+    int16_t mask = TakePatternAndColour(args, area.settings.penPatterns, pen);
+    if (const double width = args.Real(6); width >= 0 && width <= kLargestPenWidth) {
+      pen.width = int16_t(std::min<double>(width * kDocUnitsPerPixel, INT16_MAX));
+      mask |= kPenChangeWidth;
+    }
+    return ChangePart(area, args, mask, pen, SetPartPen, *target.chart);
+  });
 }
 
 int16_t SetChartPartFill(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  FillAttributes fill;
-  const int16_t mask = TakePatternAndColour(args, area.settings.fillPatterns, fill);
-  if (mask == 0) return kCmdNothingToChange;
-  if (!SetPartFill(area, PartArgument(args), mask, fill, *target.chart)) return 0;
-  NoteChartChanged(area, target);
-  InvalidateChartObject(area, *target.object);
-  return 0;
+  return ChangeSetting(area, args, AfterChange::kRepaint, [&](ChartTarget& target) {
+    FillAttributes fill;
+    const int16_t mask = TakePatternAndColour(args, area.settings.fillPatterns, fill);
+    return ChangePart(area, args, mask, fill, SetPartFill, *target.chart);
+  });
 }
 
 int16_t SetChartPartText(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  ExternalTextAttributes text;
-  int16_t mask = 0;
-  if (const int16_t font = args.Short(4); font > 0) text.font = font, mask |= 1;
-  if (const int16_t size = args.Short(5); size >= kSmallestTextSize) text.size = size, mask |= 4;
-  if (const int16_t style = args.Short(6); style >= 0 && style <= kLastTextStyle)
-    text.style = style, mask |= 2;
-  if (const int32_t colour = args.Long(7); colour >= 0) {
-    const RGBColor rgb = ColorRefToRgb(uint32_t(colour));
-    text.red = rgb.red;
-    text.green = rgb.green;
-    text.blue = rgb.blue;
-    mask |= 8;
-  }
-  if (mask == 0) return kCmdNothingToChange;
-  if (!SetPartText(area, PartArgument(args), mask, text, *target.chart)) return 0;
-  RefreshChartObject(area, *target.object);
-  return 0;
+  return ChangeSetting(area, args, AfterChange::kRefresh, [&](ChartTarget& target) {
+    ExternalTextAttributes text;
+    int16_t mask = 0;
+    if (const int16_t font = args.Short(4); font > 0) text.font = font, mask |= 1;
+    if (const int16_t size = args.Short(5); size >= kSmallestTextSize) text.size = size, mask |= 4;
+    if (const int16_t style = args.Short(6); style >= 0 && style <= kLastTextStyle)
+      text.style = style, mask |= 2;
+    if (const int32_t colour = args.Long(7); colour >= 0) {
+      const RGBColor rgb = ColorRefToRgb(uint32_t(colour));
+      text.red = rgb.red;
+      text.green = rgb.green;
+      text.blue = rgb.blue;
+      mask |= 8;
+    }
+    return ChangePart(area, args, mask, text, SetPartText, *target.chart);
+  });
 }
 
 int16_t GetLegend(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 2, 8);
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  const ChartRecord& chart = *target.chart;
-  const LegendBlock& legend = chart.legend;
-  args.SetNumber(2, legend.shown);
-  args.SetNumber(3, legend.vertical);
-  args.SetNumber(4, legend.reversed);
-  args.SetNumber(5, legend.textLeft);
-  const auto place =
-      std::ranges::find(kLegendPlaces, std::pair{legend.horizontalPlace, legend.verticalPlace});
-  args.SetNumber(6, place == kLegendPlaces.end() ? kNoValue : place - kLegendPlaces.begin());
-  args.SetNumber(7, legend.rect.left - chart.plot.left);
-  args.SetNumber(8, legend.rect.top - chart.plot.top);
-  return 0;
+  return GetSetting(area, args, Outputs{2, 8}, [&](ChartTarget& target) {
+    const ChartRecord& chart = *target.chart;
+    const LegendBlock& legend = chart.legend;
+    args.SetNumber(2, legend.shown);
+    args.SetNumber(3, legend.vertical);
+    args.SetNumber(4, legend.reversed);
+    args.SetNumber(5, legend.textLeft);
+    const auto place =
+        std::ranges::find(kLegendPlaces, std::pair{legend.horizontalPlace, legend.verticalPlace});
+    args.SetNumber(6, place == kLegendPlaces.end() ? kNoValue : place - kLegendPlaces.begin());
+    args.SetNumber(7, legend.rect.left - chart.plot.left);
+    args.SetNumber(8, legend.rect.top - chart.plot.top);
+    return kNoErr;
+  });
 }
 
 int16_t SetLegend(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  ChartRecord& chart = *target.chart;
-  LegendBlock& legend = chart.legend;
-  TakeFlag(args, 2, legend.shown);
-  TakeFlag(args, 3, legend.vertical);
-  TakeFlag(args, 4, legend.reversed);
-  TakeFlag(args, 5, legend.textLeft);
-  if (const int16_t code = args.Short(6); code >= 0 && code < int16_t(kLegendPlaces.size())) {
+  return ChangeSetting(area, args, AfterChange::kRelayout, [&](ChartTarget& target) {
+    ChartRecord& chart = *target.chart;
+    LegendBlock& legend = chart.legend;
+    TakeFlag(args, 2, legend.shown);
+    TakeFlag(args, 3, legend.vertical);
+    TakeFlag(args, 4, legend.reversed);
+    TakeFlag(args, 5, legend.textLeft);
+    const int16_t code = args.Short(6);
+    if (code < 0 || code >= int16_t(kLegendPlaces.size())) return Result<bool>(true);
     legend.horizontalPlace = kLegendPlaces[size_t(code)].first;
     legend.verticalPlace = kLegendPlaces[size_t(code)].second;
     if (code == 0) {
@@ -526,421 +657,380 @@ int16_t SetLegend(ChartArea& area, int32_t&, ChartCommandArguments& args) {
       const int top = std::clamp(chart.plot.top + args.Long(8), -32000, 32000);
       legend.rect = Rect::FromSize({left, top}, width, height);
     }
-  }
-  RelayoutChart(area, target);
-  return 0;
+    return Result<bool>(true);
+  });
 }
 
 int16_t GetValueScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 2, 9);
-  ChartTarget target;
-  if (const int16_t error = FindValueScale(area, args, kLinearScaleKind, target)) return error;
-  ReportLinearScale(ScaleOf(*target.chart), args);
-  return 0;
+  return GetLinearScale(area, args, ScaleOwner::kValue);
 }
 
 int16_t SetValueScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindValueScale(area, args, kLinearScaleKind, target)) return error;
-  if (const int16_t error = TakeLinearScale(args, ScaleOf(*target.chart))) return error;
-  RefreshChartObject(area, *target.object);
-  return 0;
+  return SetLinearScale(area, args, ScaleOwner::kValue);
 }
 
 int16_t GetDateScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearDateOutputs(args);
-  ChartTarget target;
-  if (const int16_t error = FindValueScale(area, args, kDateScaleKind, target)) return error;
-  ReportDateScale(ScaleOf(*target.chart), args);
-  return 0;
+  return GetDateScaleOf(area, args, ScaleOwner::kValue);
 }
 
 int16_t SetDateScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindValueScale(area, args, kDateScaleKind, target)) return error;
-  TakeDateScale(args, ScaleOf(*target.chart));
-  RefreshChartObject(area, *target.object);
-  return 0;
+  return SetDateScaleOf(area, args, ScaleOwner::kValue);
 }
 
 int16_t GetXScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 2, 9);
-  ChartTarget target;
-  XYTail tail;
-  if (const int16_t error = FindXScale(area, args, kLinearScaleKind, target, tail)) return error;
-  ReportLinearScale(ScaleOf(tail), args);
-  return 0;
+  return GetLinearScale(area, args, ScaleOwner::kX);
 }
 
 int16_t SetXScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  XYTail tail;
-  if (const int16_t error = FindXScale(area, args, kLinearScaleKind, target, tail)) return error;
-  if (const int16_t error = TakeLinearScale(args, ScaleOf(tail))) return error;
-  StoreXYTail(*target.chart, tail);
-  RefreshChartObject(area, *target.object);
-  return 0;
+  return SetLinearScale(area, args, ScaleOwner::kX);
 }
 
 int16_t GetXDateScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearDateOutputs(args);
-  ChartTarget target;
-  XYTail tail;
-  if (const int16_t error = FindXScale(area, args, kDateScaleKind, target, tail)) return error;
-  ReportDateScale(ScaleOf(tail), args);
-  return 0;
+  return GetDateScaleOf(area, args, ScaleOwner::kX);
 }
 
 int16_t SetXDateScale(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  XYTail tail;
-  if (const int16_t error = FindXScale(area, args, kDateScaleKind, target, tail)) return error;
-  TakeDateScale(args, ScaleOf(tail));
-  StoreXYTail(*target.chart, tail);
-  RefreshChartObject(area, *target.object);
-  return 0;
+  return SetDateScaleOf(area, args, ScaleOwner::kX);
 }
 
 int16_t GetAxisTitle(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 3, 5);
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  ChartRecord& chart = *target.chart;
-  const std::optional<size_t> axis = RecordAxis(chart, args.Long(2));
-  if (!axis) return kCmdBadAxis;
-  const TitleBlock& title = TitleOf(chart, *axis);
-  args.SetNumber(3, PositionCodeOf(area, chart, *axis, title.label.placement));
-  args.SetNumber(4, title.label.arrangement);
-  args.SetText(5, title.title ? std::string(title.title->begin(), title.title->end()) : "");
-  return 0;
+  return GetSetting(area, args, Outputs{3, 5}, [&](ChartTarget& target) {
+    ChartRecord& chart = *target.chart;
+    const Result<size_t> axis = AxisArgument(chart, args);
+    if (!axis) return axis.GetError();
+    const TitleBlock& title = TitleOf(chart, *axis);
+    args.SetNumber(3, PositionCodeOf(area, chart, *axis, title.label.placement));
+    args.SetNumber(4, title.label.arrangement);
+    args.SetText(5, title.title ? std::string(title.title->begin(), title.title->end()) : "");
+    return kNoErr;
+  });
 }
 
 int16_t SetAxisTitle(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  ChartRecord& chart = *target.chart;
-  const std::optional<size_t> axis = RecordAxis(chart, args.Long(2));
-  if (!axis) return kCmdBadAxis;
-  TitleBlock& title = TitleOf(chart, *axis);
-  if (const auto placement = PlacementOf(area, chart, *axis, args.Short(3)))
-    title.label.placement = *placement;
-  if (const int16_t style = args.Short(4); style >= 0 && style <= 3)
-    title.label.arrangement = uint8_t(style);
-  if (const auto text = OptionalText(args, 5)) {
-    const std::string_view cut = std::string_view(*text).substr(0, 255);
-    if (cut.empty())
-      title.title.reset();
-    else
-      title.title = Bytes(cut.begin(), cut.end());
-  }
-  RefreshChartObject(area, *target.object);
-  return 0;
+  return ChangeSetting(area, args, AfterChange::kRefresh, [&](ChartTarget& target) -> Result<bool> {
+    ChartRecord& chart = *target.chart;
+    const Result<size_t> axis = AxisArgument(chart, args);
+    if (!axis) return axis.GetError();
+    TitleBlock& title = TitleOf(chart, *axis);
+    if (const auto placement = PlacementOf(area, chart, *axis, args.Short(3)))
+      title.label.placement = *placement;
+    if (const int16_t style = args.Short(4); style >= 0 && style <= 3)
+      title.label.arrangement = uint8_t(style);
+    if (const auto text = OptionalText(args, 5)) {
+      const std::string_view cut = std::string_view(*text).substr(0, 255);
+      if (cut.empty())
+        title.title.reset();
+      else
+        title.title = Bytes(cut.begin(), cut.end());
+    }
+    return true;
+  });
 }
 
 int16_t GetPlotShadowCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 2, 3);
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  int16_t h = int16_t(kNoValue), v = int16_t(kNoValue);
-  if (const int16_t error = GetChartShadow(area, h, v, *target.chart)) return error;
-  args.SetNumber(2, h);
-  args.SetNumber(3, v);
-  return 0;
+  return GetSetting(area, args, Outputs{2, 3}, [&](ChartTarget& target) {
+    int16_t h = int16_t(kNoValue), v = int16_t(kNoValue);
+    if (const int16_t error = GetChartShadow(area, h, v, *target.chart)) return Error(error);
+    args.SetNumber(2, h);
+    args.SetNumber(3, v);
+    return kNoErr;
+  });
 }
 
 int16_t SetPlotShadowCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  if (const int16_t error = SetChartShadow(area, args.Short(2), args.Short(3), *target.chart))
-    return error;
-  RefreshChartObject(area, *target.object);
-  return 0;
+  return ChangeSetting(area, args, AfterChange::kRefresh, [&](ChartTarget& target) -> Result<bool> {
+    if (const int16_t error = SetChartShadow(area, args.Short(2), args.Short(3), *target.chart))
+      return Error(error);
+    return true;
+  });
 }
 
 int16_t GetViewAngles(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 2, 3);
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  const auto* part = std::get_if<Chart3DPart>(&target.chart->part);
-  if (!part) return kCmdKindAnswersNot;
-  args.SetNumber(2, double(part->viewAngle) / kFixedOne);
-  args.SetNumber(3, double(part->elevation) / kFixedOne);
-  return 0;
+  return GetSetting(area, args, Outputs{2, 3}, [&](ChartTarget& target) {
+    const auto* part = std::get_if<Chart3DPart>(&target.chart->part);
+    if (!part) return Error(kCmdKindAnswersNot);
+    args.SetNumber(2, double(part->viewAngle) / kFixedOne);
+    args.SetNumber(3, double(part->elevation) / kFixedOne);
+    return kNoErr;
+  });
 }
 
 int16_t SetViewAngles(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  auto* part = std::get_if<Chart3DPart>(&target.chart->part);
-  if (!part) return kCmdKindAnswersNot;
-  const auto take = [](double angle, Fixed& into) {
-    if (angle >= 0 && angle <= kLargestViewAngle) into = Fixed(std::lround(angle * kFixedOne));
-  };
-  take(args.Real(2), part->viewAngle);
-  take(args.Real(3), part->elevation);
-  RefreshChartObject(area, *target.object);
-  return 0;
+  return ChangeSetting(area, args, AfterChange::kRefresh, [&](ChartTarget& target) -> Result<bool> {
+    auto* part = std::get_if<Chart3DPart>(&target.chart->part);
+    if (!part) return Error(kCmdKindAnswersNot);
+    const auto take = [](double angle, Fixed& into) {
+      if (angle >= 0 && angle <= kLargestViewAngle) into = Fixed(std::lround(angle * kFixedOne));
+    };
+    take(args.Real(2), part->viewAngle);
+    take(args.Real(3), part->elevation);
+    return true;
+  });
 }
 
 int16_t GetSelectedChartPartCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 2, 3);
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  const ChartPartAddress part = GetSelectedChartPart(area, *target.chart);
-  args.SetNumber(2, part.partClass);
-  args.SetNumber(3, part.code);
-  return 0;
+  return GetSetting(area, args, Outputs{2, 3}, [&](ChartTarget& target) {
+    const ChartPartAddress part = GetSelectedChartPart(area, *target.chart);
+    args.SetNumber(2, part.partClass);
+    args.SetNumber(3, part.code);
+    return kNoErr;
+  });
 }
+
+namespace {
+
+// The kind's option values, and the array of argument 2 that gives or takes them: a real, an
+// integer or a longint array, else 40.
+Result<std::vector<int16_t>> OptionsAndArray(ChartArea& area, const ChartCommandArguments& args,
+                                             ChartRecord& chart) {
+  const HostArray* given = args.Array(2);
+  if (!given || (given->type != kHostArrayReal && given->type != kHostArrayInteger &&
+                 given->type != kHostArrayLongint))
+    return Error(kCmdBadArrays);
+  std::vector<int16_t> options;
+  if (const int16_t error = GetChartOptions(area, options, chart)) return Error(error);
+  return options;
+}
+
+}  // namespace
 
 int16_t GetChartOptionValues(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  const HostArray* given = args.Array(2);
-  if (!given || (given->type != kHostArrayReal && given->type != kHostArrayInteger &&
-                 given->type != kHostArrayLongint))
-    return kCmdBadArrays;
-  std::vector<int16_t> options;
-  if (const int16_t error = GetChartOptions(area, options, *target.chart)) return error;
-  const uint8_t type = given->type;
-  if (type == kHostArrayReal)
-    args.values[2] = HostArray::OfReals({options.begin(), options.end()});
-  else if (type == kHostArrayLongint)
-    args.values[2] = HostArray::OfLongints({options.begin(), options.end()});
-  else
-    args.values[2] = HostArray::OfIntegers(options);
-  return 0;
+  return GetSetting(area, args, kNoOutputs, [&](ChartTarget& target) {
+    const Result<std::vector<int16_t>> options = OptionsAndArray(area, args, *target.chart);
+    if (!options) return options.GetError();
+    const uint8_t type = args.Array(2)->type;
+    if (type == kHostArrayReal)
+      args.values[2] = HostArray::OfReals({options->begin(), options->end()});
+    else if (type == kHostArrayLongint)
+      args.values[2] = HostArray::OfLongints({options->begin(), options->end()});
+    else
+      args.values[2] = HostArray::OfIntegers(*options);
+    return kNoErr;
+  });
 }
 
+// The values given over the kind's, as far as both go; a value that is not a whole 16-bit
+// number keeps the kind's. The chart's old rectangle is drawn again with its new one.
 int16_t SetChartOptionValues(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  const HostArray* given = args.Array(2);
-  if (!given || (given->type != kHostArrayReal && given->type != kHostArrayInteger &&
-                 given->type != kHostArrayLongint))
-    return kCmdBadArrays;
-  std::vector<int16_t> options;
-  if (const int16_t error = GetChartOptions(area, options, *target.chart)) return error;
-  const size_t n = std::min(options.size(), size_t(std::max(given->count, 0)));
-  for (size_t i = 0; i < n; ++i) {
-    const std::optional<double> value = given->Number(int32_t(i + 1));
-    if (!value || std::isnan(*value)) continue;
-    const double whole = std::trunc(*value);
-    if (whole >= -32768 && whole <= 32767) options[i] = int16_t(whole);
-  }
-  const Rect old = DocToScreenRect(area, GetObjectBounds(*target.object));
-  SetChartOptions(area, options, *target.chart);
-  MarkAreaModified(area);
-  SetObjectChangedFlag(*target.object, true);
-  MarkChartChanged(*target.chart);
-  UpdateChartRectFromObject(area, *target.object);
-  RecomputeSelectionBounds(area);
-  TbxInvalRect(old);
-  InvalidateChartObject(area, *target.object);
-  return 0;
+  return ChangeSetting(area, args, AfterChange::kNothing, [&](ChartTarget& target) -> Result<bool> {
+    Result<std::vector<int16_t>> options = OptionsAndArray(area, args, *target.chart);
+    if (!options) return options.GetError();
+    const HostArray& given = *args.Array(2);
+    const size_t n = std::min(options->size(), size_t(std::max(given.count, 0)));
+    for (size_t i = 0; i < n; ++i) {
+      const std::optional<double> value = given.Number(int32_t(i + 1));
+      if (!value || std::isnan(*value)) continue;
+      const double whole = std::trunc(*value);
+      if (whole >= -32768 && whole <= 32767) (*options)[i] = int16_t(whole);
+    }
+    const Rect old = DocToScreenRect(area, GetObjectBounds(*target.object));
+    SetChartOptions(area, *options, *target.chart);
+    MarkAreaModified(area);
+    SetObjectChangedFlag(*target.object, true);
+    MarkChartChanged(*target.chart);
+    UpdateChartRectFromObject(area, *target.object);
+    RecomputeSelectionBounds(area);
+    TbxInvalRect(old);
+    InvalidateChartObject(area, *target.object);
+    return true;
+  });
 }
 
 int16_t GetChartPartPen(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 4, 6);
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  PenAttributes pen;
-  if (!GetPartPen(area, PartArgument(args), pen, *target.chart)) return 0;
-  args.SetNumber(4, PaletteItemOfPen(area, pen));
-  args.SetNumber(5, ColourToCommand(pen.colour));
-  args.SetNumber(6, double(pen.width) / kDocUnitsPerPixel);
-  return 0;
+  return GetPartAttributes<PenAttributes>(area, args, 6, GetPartPen, [&](const PenAttributes& pen) {
+    args.SetNumber(4, PaletteItemOfPen(area, pen));
+    args.SetNumber(5, ColourToCommand(pen.colour));
+    args.SetNumber(6, double(pen.width) / kDocUnitsPerPixel);
+  });
 }
 
 int16_t GetChartPartFill(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 4, 5);
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  FillAttributes fill;
-  if (!GetPartFill(area, PartArgument(args), fill, *target.chart)) return 0;
-  args.SetNumber(4, PaletteItemOf(fill, area.settings.fillPatterns));
-  args.SetNumber(5, ColourToCommand(fill.colour));
-  return 0;
+  return GetPartAttributes<FillAttributes>(
+      area, args, 5, GetPartFill, [&](const FillAttributes& fill) {
+        args.SetNumber(4, PaletteItemOf(fill, area.settings.fillPatterns));
+        args.SetNumber(5, ColourToCommand(fill.colour));
+      });
 }
 
 int16_t GetChartPartText(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 4, 7);
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  ExternalTextAttributes text;
-  if (!GetPartText(area, PartArgument(args), text, *target.chart)) return 0;
-  args.SetNumber(4, text.font);
-  args.SetNumber(5, text.size);
-  args.SetNumber(6, text.style);
-  args.SetNumber(7, ExternalColourToCommand(text));
-  return 0;
+  return GetPartAttributes<ExternalTextAttributes>(
+      area, args, 7, GetPartText, [&](const ExternalTextAttributes& text) {
+        args.SetNumber(4, text.font);
+        args.SetNumber(5, text.size);
+        args.SetNumber(6, text.style);
+        args.SetNumber(7, ExternalColourToCommand(text));
+      });
 }
 
 int16_t GetChartKind(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  result = target.chart->kind;
-  return 0;
+  return GetSetting(area, args, kNoOutputs, [&](ChartTarget& target) {
+    result = target.chart->kind;
+    return kNoErr;
+  });
 }
 
+// Only within the chart's family: 2D kinds for a 2D chart, 3D kinds for a 3D one (31).
 int16_t SetChartKind(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  const int32_t kind = args.Long(2);
-  const bool fits = target.chart->Is2D()
-                        ? (kind >= kChartArea && kind <= kChartXY) || kind == kChartXYFromCategories
-                        : kind >= kChart3DColumn && kind <= kChartSpike;
-  if (!fits) return kCmdBadChartKind;
-  return SetChartObjectKind(area, int8_t(kind), *target.object);
+  return GetSetting(area, args, kNoOutputs, [&](ChartTarget& target) {
+    const int32_t kind = args.Long(2);
+    const bool fits = target.chart->Is2D() ? (kind >= kChartArea && kind <= kChartXY) ||
+                                                 kind == kChartXYFromCategories
+                                           : kind >= kChart3DColumn && kind <= kChartSpike;
+    if (!fits) return int16_t(kCmdBadChartKind);
+    return SetChartObjectKind(area, int8_t(kind), *target.object);
+  });
 }
+
+namespace {
+
+// The legend entry of argument 2 (from 1); nothing for an entry that the legend does not have.
+LegendEntry* LegendEntryArgument(const ChartCommandArguments& args, ChartRecord& chart) {
+  std::vector<LegendEntry>& entries = chart.legend.entries;
+  const int16_t index = args.Short(2);
+  return index >= 1 && size_t(index) <= entries.size() ? &entries[size_t(index) - 1] : nullptr;
+}
+
+}  // namespace
 
 int16_t GetLegendText(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = 0;
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  const std::vector<LegendEntry>& entries = target.chart->legend.entries;
-  const int16_t index = args.Short(2);
-  if (index < 1 || size_t(index) > entries.size()) return 0;
-  const std::optional<Bytes>& text = entries[size_t(index) - 1].text;
-  args.resultHandle = text ? *text : Bytes();
-  result = int32_t(args.resultHandle->size());
-  return 0;
+  return GetSetting(area, args, kNoOutputs, [&](ChartTarget& target) {
+    const LegendEntry* entry = LegendEntryArgument(args, *target.chart);
+    if (!entry) return kNoErr;
+    args.resultHandle = entry->text ? *entry->text : Bytes();
+    result = int32_t(args.resultHandle->size());
+    return kNoErr;
+  });
 }
 
+// A text given by a command stays when the data changes.
 int16_t SetLegendText(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  std::vector<LegendEntry>& entries = target.chart->legend.entries;
-  const int16_t index = args.Short(2);
-  if (index < 1 || size_t(index) > entries.size()) return 0;
-  LegendEntry& entry = entries[size_t(index) - 1];
-  const std::string text = OptionalText(args, 3).value_or("");
-  entry.text = Bytes(text.begin(), text.end());
-  entry.fixedText = 1;  // a text given by a command stays when the data changes
-  RelayoutChart(area, target);
-  return 0;
+  return ChangeSetting(area, args, AfterChange::kRelayout, [&](ChartTarget& target) {
+    LegendEntry* entry = LegendEntryArgument(args, *target.chart);
+    if (!entry) return Result<bool>(false);
+    const std::string text = OptionalText(args, 3).value_or("");
+    entry->text = Bytes(text.begin(), text.end());
+    entry->fixedText = 1;
+    return Result<bool>(true);
+  });
 }
 
 int16_t GetChartPartPictureCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = 0;
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  std::optional<Bytes> picture;
-  if (const int16_t error = GetChartPartPicture(area, PartArgument(args), picture, *target.chart))
-    return error;
-  if (!picture) return 0;
-  picture->insert(picture->end(), kPictureTrailerSize, 0);
-  args.resultHandle = std::move(*picture);
-  return 0;
+  return GetSetting(area, args, kNoOutputs, [&](ChartTarget& target) {
+    std::optional<Bytes> picture;
+    if (const int16_t error =
+            GetChartPartPicture(area, PartArgument(args), picture, *target.chart))
+      return Error(error);
+    if (!picture) return kNoErr;
+    picture->insert(picture->end(), kPictureTrailerSize, 0);
+    args.resultHandle = std::move(*picture);
+    return kNoErr;
+  });
 }
 
 int16_t SetChartPartPictureCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  const Bytes* given = args.Handle(4);
-  if (!given) return kCmdNoPictureGiven;
-  Result<Bytes> picture = CopyWithoutFieldTrailer(*given);
-  if (!picture) return int16_t(picture.GetError());
-  if (const int16_t error =
-          SetChartPartPicture(area, 0, PartArgument(args), std::move(*picture), *target.chart))
-    return error;
-  MarkAreaModified(area);
-  SetObjectChangedFlag(*target.object, true);
-  MarkChartChanged(*target.chart);
-  InvalidateChartObject(area, *target.object);
-  return 0;
+  return ChangeSetting(area, args, AfterChange::kNote, [&](ChartTarget& target) -> Result<bool> {
+    const Bytes* given = args.Handle(4);
+    if (!given) return Error(kCmdNoPictureGiven);
+    Result<Bytes> picture = CopyWithoutFieldTrailer(*given);
+    if (!picture) return picture.GetError();
+    if (const int16_t error =
+            SetChartPartPicture(area, 0, PartArgument(args), std::move(*picture), *target.chart))
+      return Error(error);
+    return true;
+  });
 }
 
 int16_t GetDataValueLabels(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 2, 5);
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  DataLabelBlock labels{.format = std::string()};
-  if (const int16_t error = GetChartDataLabels(area, labels, *target.chart)) return error;
-  args.SetNumber(2, labels.position);
-  args.SetNumber(3, labels.content);
-  args.SetNumber(4, labels.orientation);
-  args.SetText(5, labels.format.value_or(""));
-  return 0;
+  return GetSetting(area, args, Outputs{2, 5}, [&](ChartTarget& target) {
+    DataLabelBlock labels{.format = std::string()};
+    if (const int16_t error = GetChartDataLabels(area, labels, *target.chart)) return Error(error);
+    args.SetNumber(2, labels.position);
+    args.SetNumber(3, labels.content);
+    args.SetNumber(4, labels.orientation);
+    args.SetText(5, labels.format.value_or(""));
+    return kNoErr;
+  });
 }
 
 int16_t SetDataValueLabels(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  DataLabelBlock labels{.position = args.Short(2),
-                        .content = args.Short(3),
-                        .orientation = args.Short(4),
-                        .format = OptionalText(args, 5)};
-  if (const int16_t error = SetChartDataLabels(area, labels, *target.chart)) return error;
-  RefreshChartObject(area, *target.object);
-  return 0;
+  return ChangeSetting(area, args, AfterChange::kRefresh, [&](ChartTarget& target) -> Result<bool> {
+    DataLabelBlock labels{.position = args.Short(2),
+                          .content = args.Short(3),
+                          .orientation = args.Short(4),
+                          .format = OptionalText(args, 5)};
+    if (const int16_t error = SetChartDataLabels(area, labels, *target.chart)) return Error(error);
+    return true;
+  });
 }
 
 int16_t GetChartFrameCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 2, 5);
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  const Rect& frame = target.chart->frame;
-  args.SetNumber(2, frame.left);
-  args.SetNumber(3, frame.top);
-  args.SetNumber(4, frame.right);
-  args.SetNumber(5, frame.bottom);
-  return 0;
+  return GetSetting(area, args, Outputs{2, 5}, [&](ChartTarget& target) {
+    const Rect& frame = target.chart->frame;
+    args.SetNumber(2, frame.left);
+    args.SetNumber(3, frame.top);
+    args.SetNumber(4, frame.right);
+    args.SetNumber(5, frame.bottom);
+    return kNoErr;
+  });
 }
 
 int16_t SetChartFrameCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  SetChartFrame(area, {args.Short(3), args.Short(2), args.Short(5), args.Short(4)}, *target.chart);
-  RefreshChartObject(area, *target.object);
-  return 0;
+  return ChangeSetting(area, args, AfterChange::kRefresh, [&](ChartTarget& target) {
+    SetChartFrame(area, {args.Short(3), args.Short(2), args.Short(5), args.Short(4)},
+                  *target.chart);
+    return Result<bool>(true);
+  });
 }
 
 int16_t GetValueTips(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ClearOutputs(args, 2, 8);
-  args.SetText(8, "");
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  ValueTipSettingsBlock tips;
-  int32_t ignored = 0;
-  if (const int16_t error =
-          DispatchChartMessage(area, kChartGetValueTipSettings, &tips, ignored, *target.chart))
-    return error;
-  args.SetNumber(2, tips.contents);
-  args.SetNumber(3, tips.inToolStrip);
-  args.SetNumber(4, tips.trigger);
-  args.SetNumber(5, tips.display);
-  args.SetText(6, tips.valueFormat);
-  args.SetText(7, tips.xFormat);
-  args.SetText(8, tips.procedureName);
-  return 0;
+  const auto clear = [](ChartCommandArguments& outputs) {
+    ClearOutputs(outputs, 2, 8);
+    outputs.SetText(8, "");
+  };
+  return GetSetting(area, args, clear, [&](ChartTarget& target) {
+    ValueTipSettingsBlock tips;
+    int32_t ignored = 0;
+    if (const int16_t error =
+            DispatchChartMessage(area, kChartGetValueTipSettings, &tips, ignored, *target.chart))
+      return Error(error);
+    args.SetNumber(2, tips.contents);
+    args.SetNumber(3, tips.inToolStrip);
+    args.SetNumber(4, tips.trigger);
+    args.SetNumber(5, tips.display);
+    args.SetText(6, tips.valueFormat);
+    args.SetText(7, tips.xFormat);
+    args.SetText(8, tips.procedureName);
+    return kNoErr;
+  });
 }
 
 int16_t SetValueTips(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  ValueTipSettingsBlock tips{.contents = uint8_t(args.Short(2)),
-                             .inToolStrip = uint8_t(args.Short(3)),
-                             .trigger = uint8_t(args.Short(4)),
-                             .display = uint8_t(args.Short(5)),
-                             .valueFormat = args.Text(6),
-                             .xFormat = args.Text(7),
-                             .procedureName = args.Text(8).substr(0, 15)};
-  int32_t ignored = 0;
-  if (const int16_t error =
-          DispatchChartMessage(area, kChartSetValueTipSettings, &tips, ignored, *target.chart))
-    return error;
-  SetObjectChangedFlag(*target.object, true);
-  return 0;
+  return ChangeSetting(area, args, AfterChange::kFlag, [&](ChartTarget& target) -> Result<bool> {
+    ValueTipSettingsBlock tips{.contents = uint8_t(args.Short(2)),
+                               .inToolStrip = uint8_t(args.Short(3)),
+                               .trigger = uint8_t(args.Short(4)),
+                               .display = uint8_t(args.Short(5)),
+                               .valueFormat = args.Text(6),
+                               .xFormat = args.Text(7),
+                               .procedureName = args.Text(8).substr(0, 15)};
+    int32_t ignored = 0;
+    if (const int16_t error =
+            DispatchChartMessage(area, kChartSetValueTipSettings, &tips, ignored, *target.chart))
+      return Error(error);
+    return true;
+  });
 }
 
 int16_t SetPieExplosionCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  ChartTarget target;
-  if (const int16_t error = FindChart(area, args, target)) return error;
-  if (const int16_t error = CallPieChartOperation(area, args.Long(2), args.Short(3), *target.chart))
-    return error;
-  RefreshChartObject(area, *target.object);
-  return 0;
+  return ChangeSetting(area, args, AfterChange::kRefresh, [&](ChartTarget& target) -> Result<bool> {
+    if (const int16_t error =
+            CallPieChartOperation(area, args.Long(2), args.Short(3), *target.chart))
+      return Error(error);
+    return true;
+  });
 }
 
 }  // namespace zq
