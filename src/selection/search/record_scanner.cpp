@@ -80,15 +80,50 @@ std::optional<ScannedRecord> ReadAheadScan::ReadNextRecordBuffered() {
   return TakeBufferedRecord(AddressOfPlace(place), static_cast<int32_t>(place.row));
 }
 
+std::optional<ByteSpan> ReadLoadableImage(RunReader& reader, BlockAddress address, int table,
+                                          int32_t record, Bytes& converted) {
+  constexpr int32_t kLargestImage = 512 * 1024;
+  const DataFile& file = *gDataFile;
+  if (address <= 0 || !file.CanHoldItem(address, RecordHeader::kSize)) return std::nullopt;
+  // A load takes no data beyond the segment's size, though the file may be longer.
+  const int64_t room =
+      int64_t{file.SegmentAt(address)->size} - OffsetOf(address) - RecordHeader::kSize;
+  Result<ByteSpan> stored = reader.Read(address, RecordHeader::kSize);
+  if (!stored) return std::nullopt;
+  const RecordHeader header = RecordHeader::Decode(*stored);
+  if (!header.HasKnownMarker() || header.table != table || header.record != record ||
+      header.length < kPackedPrefixSize || header.length > std::min<int64_t>(room, kLargestImage)) {
+    return std::nullopt;
+  }
+  stored = reader.Read(address, RecordHeader::kSize + header.length);
+  if (!stored) return std::nullopt;
+  const ByteSpan data = stored->subspan(RecordHeader::kSize);
+  if (!header.ChecksumMatches(data) || !HasSoundLayout(data, header.Order())) return std::nullopt;
+  if (header.Order() == kNativeOrder) return data;
+  converted.assign(data.begin(), data.end());
+  SwapNestedBlock(converted);
+  return ByteSpan(converted);
+}
+
 bool SortRecordsByAddress(std::span<SortItem> places, ProgressMeter* meter) {
   std::vector<SortItem> scratch;
   return RadixSort(places, scratch, meter);
 }
 
+ImageFields::ImageFields(ByteSpan image) {
+  ByteReader in(image, kNativeOrder);
+  head_ = PackedHead::Read(in);
+}
+
+std::optional<ByteSpan> ImageFields::Read(int field, FieldType type) const {
+  if (!head_ || field < 1 || field > head_->fieldCount) return std::nullopt;
+  const PackedFieldEntry entry = head_->Entry(field);
+  if (entry.type != type || !IsIndexableType(type)) return std::nullopt;
+  return head_->FixedValue(entry);
+}
+
 std::optional<ByteSpan> ReadImageField(ByteSpan image, int field, FieldType type) {
-  const std::optional<PackedField> stored = FindPackedField(image, field);
-  if (!stored || stored->type != type || !IsIndexableType(type)) return std::nullopt;
-  return stored->bytes;
+  return ImageFields(image).Read(field, type);
 }
 
 }  // namespace zq

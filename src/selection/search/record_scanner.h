@@ -5,6 +5,7 @@
 #include "selection/records/record_set.h"
 #include "selection/sort/radix_sort.h"
 #include "storage/file/block_runs.h"
+#include "storage/format/packed_record.h"
 #include "storage/records/field_value.h"
 
 // The orders in which many records of a table are visited.
@@ -70,6 +71,25 @@ inline BlockAddress AddressOfPlace(const SortItem& place) {
 }
 // False when the meter says stop.
 bool SortRecordsByAddress(std::span<SortItem> places, ProgressMeter* meter);
+
+// The packed record at the address, in native order, when loading the record would take these very
+// bytes: its header, its data's bounds, its checksum and its layout are sound, and it names the table
+// and the record. Nothing otherwise, and for a record of more than 512 KB. The bytes last until the
+// next read through the reader or into `converted`.
+std::optional<ByteSpan> ReadLoadableImage(RunReader& reader, BlockAddress address, int table,
+                                          int32_t record, Bytes& converted);
+
+// The fixed-width fields of a packed record, its field table read once for them all.
+class ImageFields {
+ public:
+  explicit ImageFields(ByteSpan image);
+
+  // The bytes of the field, provided that it is stored as that type.
+  std::optional<ByteSpan> Read(int field, FieldType type) const;
+
+ private:
+  std::optional<PackedHead> head_;
+};
 
 // The bytes of a fixed-width field of a packed record, provided that it is stored as that type.
 std::optional<ByteSpan> ReadImageField(ByteSpan image, int field, FieldType type);

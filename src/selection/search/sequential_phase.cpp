@@ -3,7 +3,11 @@
 #include "selection/search/record_scanner.h"
 #include "selection/search/relations.h"
 #include "selection/search/search.h"
+#include "storage/access/data_access.h"
+#include "storage/access/transactions.h"
+#include "storage/cache/record_cache.h"
 #include "storage/records/record_load.h"
+#include "storage/records/record_save.h"
 #include "storage/records/table_descriptor.h"
 #include "storage/structure/structure.h"
 #include "storage/users/users.h"
@@ -65,11 +69,19 @@ class SequentialSearch {
     for (const CriteriaLine& line : lines) access_.push_back(GetFieldSearchMode(line, table));
   }
 
+  // Whether a packed record can tell every line, its field allowing.
+  bool DecidesOnImages() const {
+    return std::ranges::all_of(lines_, [](const CriteriaLine& line) {
+      return line.table == 0 && line.subfields.empty() && IsIndexableType(line.value.type);
+    });
+  }
+
   // Nothing when a line needs more than the fixed fields of the packed record.
   Verdict EvaluateCriteriaOnImage(ByteSpan image) const {
+    const ImageFields fields(image);
     bool result = true;
     for (const CriteriaLine& line : lines_) {
-      const auto bytes = ReadImageField(image, line.field, line.value.type);
+      const auto bytes = fields.Read(line.field, line.value.type);
       if (!bytes || line.table != 0 || !line.subfields.empty()) return std::nullopt;
       const FieldValue value = DecodeFieldValue(line.value.type, AsText(*bytes));
       result = Join(result, line.conjunction, CompareCriterionValue(line, value));
@@ -112,6 +124,85 @@ class SequentialSearch {
   std::vector<LineAccess> access_;
 };
 
+// The verdicts on the candidates that the scan's second pass is to load, read ahead a batch at a
+// time, each batch in the order of the file. A verdict is kept only for a record that a load would
+// take whole and sound from the file, and only for as long as no record of the database changes:
+// any other record is loaded and judged as before, in the scan's own order, so that what is
+// found, in what order, and what fails stay as they were.
+class VerdictsAhead {
+ public:
+  VerdictsAhead(const SequentialSearch& search, int table, const RecordSet& candidates)
+      : search_(search),
+        table_(table),
+        candidates_(candidates),
+        reader_(*gDataFile),
+        used_(search.DecidesOnImages() && !InTransaction()) {}
+
+  // For the records of the second pass, which come in ascending order.
+  Verdict Of(int32_t record) {
+    // A load to be skipped falls to the next record loaded, as it did.
+    if (!used_ || gSkipNextRecordLoad || InTransaction()) return std::nullopt;
+    if (next_ == records_.size() || record > records_.back()) ReadBatch(record);
+    if (gRecordChangeCount != changeCount_) return std::nullopt;
+    while (next_ < records_.size() && records_[next_] < record) ++next_;
+    if (next_ == records_.size() || records_[next_] != record) return std::nullopt;
+    const int8_t verdict = verdicts_[next_++];
+    return verdict == kUndecided ? Verdict() : Verdict(verdict != 0);
+  }
+
+ private:
+  static constexpr size_t kBatchSize = 16384;
+  static constexpr int8_t kUndecided = -1;
+
+  void ReadBatch(int32_t first) {
+    records_.clear();
+    places_.clear();
+    next_ = 0;
+    changeCount_ = gRecordChangeCount;
+    for (int32_t record = candidates_.Next(first); record >= 0 && records_.size() < kBatchSize;
+         record = candidates_.Next(record + 1)) {
+      records_.push_back(record);
+    }
+    verdicts_.assign(records_.size(), kUndecided);
+    if (records_.empty()) return;
+    // A cached image may not have reached the file yet; its record is loaded from the cache.
+    const std::vector<int32_t> cached =
+        CachedRecordsBetween(table_, records_.front(), records_.back());
+    auto nextCached = cached.begin();
+    for (size_t i = 0; i < records_.size(); ++i) {
+      while (nextCached != cached.end() && *nextCached < records_[i]) ++nextCached;
+      if (nextCached != cached.end() && *nextCached == records_[i]) continue;
+      const Result<AddressEntry> entry = gDataFile->RecordAddress(table_, records_[i]);
+      if (entry && entry->address > 0) {
+        places_.push_back(PlaceItem(entry->address, static_cast<uint32_t>(i)));
+      }
+    }
+    const auto byPlace = [](const SortItem& a, const SortItem& b) { return a.key < b.key; };
+    if (!std::ranges::is_sorted(places_, byPlace)) RadixSort(places_, scratch_, nullptr);
+    for (const SortItem& place : places_) {
+      const std::optional<ByteSpan> image = ReadLoadableImage(
+          reader_, AddressOfPlace(place), table_, records_[place.row], converted_);
+      if (!image) continue;
+      if (const Verdict verdict = search_.EvaluateCriteriaOnImage(*image)) {
+        verdicts_[place.row] = *verdict ? 1 : 0;
+      }
+    }
+  }
+
+  const SequentialSearch& search_;
+  int table_;
+  const RecordSet& candidates_;
+  RunReader reader_;
+  bool used_;
+  std::vector<int32_t> records_;  // of the batch, in ascending order
+  std::vector<int8_t> verdicts_;  // beside them
+  size_t next_ = 0;
+  uint64_t changeCount_ = 0;  // when the batch was read
+  std::vector<SortItem> places_;
+  std::vector<SortItem> scratch_;
+  Bytes converted_;
+};
+
 }  // namespace
 
 Error SearchSequentially(int table, std::span<const CriteriaLine> lines,
@@ -123,9 +214,12 @@ Error SearchSequentially(int table, std::span<const CriteriaLine> lines,
   ProgressMeter meter(GetIndexedString(kSearchingTitle), candidates.Count());
 
   TwoPassScan scan(table, candidates);
+  VerdictsAhead ahead(search, table, candidates);
   Error error = kNoErr;
   while (const std::optional<ScannedRecord> next = scan.ScanNextRecord()) {
-    const Verdict decided = search.EvaluateCriteriaOnImage(next->image);
+    // Only the first pass hands out images, those of the cache.
+    const Verdict decided = next->image.empty() ? ahead.Of(next->record)
+                                                : search.EvaluateCriteriaOnImage(next->image);
     const Result<bool> matches = decided ? *decided : search.EvaluateSearchOnRecord(next->record);
     if (matches.ValueOr(false)) found.push_back(next->record);
     KeepFirstError(error, matches.GetError());

@@ -88,6 +88,15 @@ void UncacheRecordShared(int32_t record, int table) {
     gCache.size -= SizeOf(node.mapped());
 }
 
+std::vector<int32_t> CachedRecordsBetween(int table, int32_t first, int32_t last) {
+  std::vector<int32_t> records;
+  const auto end = gCache.records.upper_bound({table, last});
+  for (auto item = gCache.records.lower_bound({table, first}); item != end; ++item) {
+    records.push_back(item->first.second);
+  }
+  return records;
+}
+
 void UncacheTableRecords(int table) {
   auto item = gCache.records.lower_bound({table, 0});
   while (item != gCache.records.end() && item->first.first == table) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/memory/bytes.h"
 #include "storage/format/addresses.h"
@@ -24,6 +25,9 @@ const RecordImage* TouchCachedRecordShared(int32_t record, int table);
 // Replaces the record's image, if it has one.
 void CacheRecordShared(int32_t record, int table, RecordImage image);
 void UncacheRecordShared(int32_t record, int table);
+// The records of the table from `first` to `last` that have an image, in ascending order. Counts
+// no use.
+std::vector<int32_t> CachedRecordsBetween(int table, int32_t first, int32_t last);
 // Drops all images of a table, written or not.
 void UncacheTableRecords(int table);
 

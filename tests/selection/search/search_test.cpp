@@ -5,7 +5,10 @@
 #include "selection/records/named_sets.h"
 #include "selection/search/relations.h"
 #include "selection/tables_fixture.h"
+#include "storage/access/data_access.h"
 #include "storage/access/transactions.h"
+#include "storage/cache/record_cache.h"
+#include "storage/format/record_format.h"
 #include "support/hex.h"
 
 namespace zq::test {
@@ -128,6 +131,116 @@ PROCESS_TEST(Search, IndexesFindExactlyWhatReadingTheRecordsFinds) {
   }
   EXPECT_GT(telling, 100);
   CancelTransaction();
+}
+
+// What a search leaves behind: its result, the selection in its order, the errors and the record.
+struct Outcome {
+  Error error;
+  int32_t count;
+  std::vector<int32_t> selected;
+  std::vector<std::string> alerts;
+  Error methodCode;
+  bool recordLoaded;
+
+  bool operator==(const Outcome&) const = default;
+  friend void PrintTo(const Outcome& outcome, std::ostream* out) {
+    *out << "error " << outcome.error << ", " << outcome.count << " found:";
+    for (const int32_t record : outcome.selected) *out << ' ' << record;
+    for (const std::string& alert : outcome.alerts) *out << "; " << alert;
+    *out << "; method code " << outcome.methodCode << (outcome.recordLoaded ? ", loaded" : "");
+  }
+};
+
+Outcome SearchItems(const std::vector<CriteriaLine>& lines, const SearchOptions& options,
+                    RecordingPresenter& user) {
+  gCurrentProcess->errorMethodCode = kNoErr;
+  const Result<int32_t> found = ExecuteSearch(kItems, lines, options);
+  std::vector<std::string> alerts;
+  // Without the action offered, which a transaction changes.
+  for (const Question& error : user.errors) {
+    alerts.push_back(std::string(error.TextOf("Mess0")) + ", " + std::string(error.TextOf("Mess1")));
+  }
+  user.errors.clear();
+  gLanguageError = kNoErr;
+  return {found ? kNoErr : found.GetError(), found.ValueOr(-1),
+          Selected(),                        alerts,
+          gCurrentProcess->errorMethodCode,  TableState(kItems).recordLoaded};
+}
+
+// Records on disk that are not in the cache are judged without being loaded where their packed
+// form allows; records in every other state must still be loaded, in the order of the scan.
+PROCESS_TEST(Search, RecordsJudgedOnDiskGiveWhatLoadingThemGives) {
+  Open();
+  EXPECT_EQ(WithoutIndexes([] { return Found({{kNone, 0, kId, {}, kLess, F::Longint(0)}}); }),
+            std::vector<int32_t>());
+  AddRandomRecords(300);
+  for (int i = 0; i < 20; ++i) Delete(RandomLiveRecord());
+  ASSERT_EQ(FlushCache(), kNoErr);
+
+  // A stored byte changed; values that share bytes under a right checksum; a number that leads to
+  // another record's place; a record written in the other byte order.
+  std::vector<int32_t> odd;
+  const auto isOdd = [&](int32_t record) { return std::ranges::count(odd, record) > 0; };
+  const auto takeLive = [&] {
+    int32_t record;
+    do record = RandomLiveRecord();
+    while (isOdd(record));
+    odd.push_back(record);
+    return record;
+  };
+  const AddressEntry changed = GetRecordAddress(takeLive(), kItems);
+  ASSERT_EQ(gDataFile->WriteAtRecordAddress(changed.address, Hex("ee"), RecordHeader::kSize + 20),
+            kNoErr);
+  const int32_t sharing = takeLive();
+  const BlockAddress sharingAddress = GetRecordAddress(sharing, kItems).address;
+  Bytes data = *ReadRecordBlock(kItems, sharing, sharingAddress);
+  const size_t entries = kPackedPrefixSize - PackedFieldEntry::kSize + 2;
+  std::copy_n(&data[entries + PackedFieldEntry::kSize * kId], 2,
+              &data[entries + PackedFieldEntry::kSize * kRank]);
+  ASSERT_EQ(gDataFile->WriteAtRecordAddress(
+                sharingAddress, RecordHeader::For(kItems, sharing, 0, data).Encode()),
+            kNoErr);
+  ASSERT_EQ(gDataFile->WriteAtRecordAddress(sharingAddress, data, RecordHeader::kSize), kNoErr);
+  const AddressEntry elsewhere = GetRecordAddress(takeLive(), kItems);
+  ASSERT_EQ(SetRecordAddress(takeLive(), kItems, elsewhere.address, elsewhere.length), kNoErr);
+  MakeBigEndian(takeLive());
+
+  int alerted = 0;
+  for (int round = 0; round < 60; ++round) {
+    std::vector<CriteriaLine> lines(1 + random() % 3);
+    for (CriteriaLine& line : lines) {
+      do line = RandomLine(random);
+      while (round % 10 && (line.table || line.field == kNotes || line.field == kParts));
+    }
+    const SearchOptions options = {.inSelection = round % 7 == 0, .limit = round % 5 == 1 ? 4 : 0};
+    ReplaceSelection(kItems, RecordList(std::vector{70, 3, 5, 8, 13, 21, 34, 55, 89, 1, 2}));
+
+    // Without an error method, the first damaged record ends the walk.
+    gCurrentProcess->errorMethodInstalled = round % 2;
+    ASSERT_EQ(FlushCache(), kNoErr);
+    UncacheTableRecords(kItems);
+    std::vector<int32_t> inCache;
+    if (round % 4 == 3 && !options.limit) {
+      gCurrentProcess->errorMethodInstalled = true;
+      const int32_t record = RandomLiveRecord();
+      if (!isOdd(record)) Change(record, {{kAmount, F::Real(7)}});
+      if (!isOdd(record)) inCache.push_back(record);
+      lines.push_back({kOr, 0, kAmount, {}, kEqual, F::Real(7)});
+    }
+    const Outcome read = WithoutIndexes([&] { return SearchItems(lines, options, user); });
+
+    // In a transaction every candidate is loaded, in ascending order.
+    ReplaceSelection(kItems, RecordList(std::vector{70, 3, 5, 8, 13, 21, 34, 55, 89, 1, 2}));
+    StartTransaction();
+    Outcome loaded = WithoutIndexes([&] { return SearchItems(lines, options, user); });
+    CancelTransaction();
+    std::ranges::stable_partition(loaded.selected,
+                                  [&](int32_t record) { return std::ranges::count(inCache, record); });
+    ASSERT_EQ(read, loaded) << "round " << round;
+    alerted += !read.alerts.empty();
+  }
+  gCurrentProcess->errorMethodInstalled = false;
+  EXPECT_GT(alerted, 5);
 }
 
 PROCESS_TEST(Search, OtherDestinationsLeaveTheSelectionAlone) {
