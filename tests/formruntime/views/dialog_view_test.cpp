@@ -14,6 +14,7 @@
 #include "formruntime/views/list_item_base.h"
 #include "formruntime/views/picture_item.h"
 #include "formruntime/views/program_dialog_window.h"
+#include "formruntime/views/scroll_bar_item.h"
 #include "formruntime/views/shape_item.h"
 #include "formruntime/views/static_text_item.h"
 #include "formruntime/views/user_item.h"
@@ -490,6 +491,59 @@ TEST_F(DialogViewTest, FlatCallsRunTheViewAndReachItsItems) {
   EXPECT_THAT(view->actions, ElementsAre(TestView::Action{2, 0, 1}));
   DeleteView(std::move(view));
   EXPECT_EQ(view, nullptr);
+}
+
+// The owner of a scroll bar hears of each move it is offered (a page as no move), and decides
+// where a page goes.
+class ScrolledItem : public UserItem {
+ public:
+  bool ScrollBarChanged(int part, int oldValue, int& newValue, bool isHorizontal) override {
+    offers.push_back({part, oldValue, newValue});
+    if (part == kInPageDown) newValue = oldValue + 5;
+    if (part == kInPageUp) newValue = oldValue - 5;
+    return DialogItem::ScrollBarChanged(part, oldValue, newValue, isHorizontal);
+  }
+  struct Offer {
+    int part;
+    int oldValue;
+    int newValue;
+    bool operator==(const Offer&) const = default;
+  };
+  std::vector<Offer> offers;
+};
+
+// Home, End and the page keys on an item scroll the bar attached to it, as its arrows do, always
+// through the item.
+TEST_F(DialogViewTest, KeysAndArrowsMoveAnItemsScrollBarThroughTheItem) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  const int bar = NewViewScrollBar(*view, {20, 200, 120, 216}, true, 0, 10);
+  auto owned = std::make_unique<ScrolledItem>();
+  ScrolledItem* item = owned.get();
+  ASSERT_GE(item->Init(*view, {20, 230, 120, 290}, true, {}, nullptr, -1), 0);
+  owned.release();
+  auto* scrollBar = static_cast<ScrollBarItem*>(view->GetDialogItem(bar));
+  scrollBar->SetRangeAndPage(2, 20, 6);
+  EXPECT_EQ(scrollBar->GetMinimum(), 2);
+  EXPECT_EQ(scrollBar->GetMaximum(), 20);
+  AttachViewScrollBars(*view, item->Index() + 1, -1, int16_t(bar));
+  ASSERT_TRUE(view->SetFocusItem(item));
+  std::vector<int> values;
+  const auto note = [&] { values.push_back(scrollBar->GetValue()); };
+  user.Key(kEndKey).Do(note).Key(kPageUpKey).Do(note).Key(kHomeKey).Do(note);
+  user.Key(kPageDownKey).Do(note);
+  const Rect rect = view->GetItemRect(bar);
+  user.ClickLocal({rect.left + 8, rect.bottom - 8}).Do(note);
+  user.Key(kHomeKey).ClickLocal({rect.left + 8, rect.top + 8}).Do(note);  // at the least already
+  user.Key(kEscapeKey);
+  Run();
+  EXPECT_THAT(values, ElementsAre(20, 15, 2, 7, 8, 2));
+  EXPECT_THAT(item->offers,
+              testing::Not(testing::Contains(ScrolledItem::Offer{kInUpButton, 2, 1})));
+  using Offer = ScrolledItem::Offer;
+  EXPECT_THAT(item->offers, testing::IsSupersetOf({Offer{kInThumb, 2, 20}, Offer{kInPageUp, 20, 20},
+                                                   Offer{kInThumb, 15, 2}, Offer{kInPageDown, 2, 2},
+                                                   Offer{kInDownButton, 7, 8}}));
 }
 
 // Hears what the view's window hands it.
