@@ -86,6 +86,33 @@ PROCESS_TEST(ListsInFormsTest, AListExpandsScrollsTakesTypeAheadAndIsEditedInPla
   EXPECT_EQ(tree.selectedRow, 7);
 }
 
+// Going up past the top of the view scrolls it by one row at a time; closing a row closes the rows
+// open under it too.
+PROCESS_TEST(ListsInFormsTest, UpScrollsARowAtATimeAndClosingARowClosesItsBranch) {
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  // The click on the first row's expander opens it; the right arrow opens the second row.
+  script.ClickAt(FormUser::At("tTree", {6, 8})).Key(kDownArrowKey).Key(kRightArrowKey);
+  script.Do([&] { EXPECT_EQ(RowsOf(tree).substr(0, 23), "ash .bark ..moss .leaf "); });
+  for (int i = 0; i < 12; ++i) script.Key(kDownArrowKey);
+  std::vector<int> tops;
+  const auto note = [&] {
+    EXPECT_TRUE(IsListRowInView(tree, tree.selectedRow)) << tree.selectedRow;
+    tops.push_back(tree.firstVisibleRow);
+  };
+  script.Do(note);
+  for (int i = 0; i < 12; ++i) script.Key(kUpArrowKey).Do(note);
+  script.Key(kLeftArrowKey).Do([&] { EXPECT_EQ(RowsOf(tree).substr(0, 11), "ash beech c"); });
+  script.Key(kRightArrowKey);
+  form.Run(script);
+  EXPECT_EQ(RowsOf(tree).substr(0, 24), "ash .bark .leaf beech ce");
+  ASSERT_GT(tops.front(), 1);
+  EXPECT_EQ(tops.back(), 0);
+  for (size_t i = 1; i < tops.size(); ++i) {
+    EXPECT_TRUE(tops[i] == tops[i - 1] || tops[i] == tops[i - 1] - 1) << i;
+  }
+}
+
 PROCESS_TEST(ListsInFormsTest, TheCallerStartsAndEndsTheEditOfTheSelectedRow) {
   ListsDialog form;
   ListObject& tree = form.tree;
