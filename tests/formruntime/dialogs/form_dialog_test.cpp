@@ -2,9 +2,9 @@
 
 #include "formruntime/dialogs/dialog_commands.h"
 #include "formruntime/dialogs/dialog_variables.h"
-#include "formruntime/entry/entry_dispatch.h"
 #include "formruntime/dialogs/modal_registry.h"
 #include "formruntime/dialogs/named_objects.h"
+#include "formruntime/entry/entry_dispatch.h"
 #include "forms/lists/choice_lists.h"
 #include "forms/lists/list_object.h"
 #include "forms/object_queries.h"
@@ -123,6 +123,28 @@ PROCESS_TEST(FormDialogTest, CheckBoxesToggleAndRadioButtonsGroupByLetter) {
   EXPECT_EQ(GetDialogLong(dialog, "rOne"), 0);
   EXPECT_EQ(GetDialogLong(dialog, "rTwo"), 1);
   EXPECT_EQ(GetDialogLong(dialog, "sOther"), 1);
+}
+
+// The arrows move the choice round the focused button's group, past the buttons that are disabled,
+// and leave the other group alone.
+PROCESS_TEST(FormDialogTest, ArrowKeysMoveTheChoiceRoundARadioGroup) {
+  FormDialog dialog;
+  for (const char* name : {"rRed", "sSmall"}) SetDialogLong(dialog, name, 1);
+  OpenDialog(dialog, "TestRadios");
+  std::vector<std::string> chosen;
+  const auto note = [&] {
+    for (const char* name : {"rRed", "rGreen", "rBlue"}) {
+      if (GetDialogLong(dialog, name) == 1) chosen.push_back(name);
+    }
+  };
+  script.Click("rRed").Key(kDownArrowKey).Do(note).Key(kRightArrowKey).Do(note);
+  script.Key(kDownArrowKey).Do(note).Key(kUpArrowKey).Do(note);
+  script.Do([&] { EnableNamedObject(dialog, "rGreen", false); });
+  script.Key(kLeftArrowKey).Do(note).Key(kReturnKey);
+  NamesUntilEnd(dialog);
+  EXPECT_THAT(chosen, ElementsAre("rGreen", "rBlue", "rRed", "rBlue", "rRed"));
+  EXPECT_EQ(GetDialogLong(dialog, "sSmall"), 1);
+  EXPECT_EQ(GetDialogLong(dialog, "sLarge"), 0);
 }
 
 PROCESS_TEST(FormDialogTest, TypingTabbingAndTheMask) {
