@@ -147,6 +147,23 @@ PROCESS_TEST(FormDialogTest, ArrowKeysMoveTheChoiceRoundARadioGroup) {
   EXPECT_EQ(GetDialogLong(dialog, "sLarge"), 0);
 }
 
+// A palette's value is the cell let go on, counted row by row from 1; a click on the chosen cell,
+// or a drag that ends outside, keeps the value.
+PROCESS_TEST(FormDialogTest, APaletteTakesTheCellTheButtonIsLetGoOn) {
+  FormDialog dialog;
+  SetDialogLong(dialog, "gColour", 1);
+  OpenDialog(dialog, "TestPalette");
+  std::vector<int> values;
+  const auto note = [&] { values.push_back(GetDialogLong(dialog, "gColour")); };
+  script.ClickAt(FormUser::At("gColour", {50, 30})).Do(note);  // the third cell of the second row
+  script.ClickAt(FormUser::At("gColour", {45, 25})).Do(note);
+  script.DragAt(FormUser::At("gColour", {5, 5}), {70, 50}).Do(note);  // to the last cell
+  script.DragAt(FormUser::At("gColour", {5, 5}), {0, 120}).Do(note);  // out of the palette
+  script.Click("bOK");
+  NamesUntilEnd(dialog);
+  EXPECT_THAT(values, ElementsAre(7, 7, 12, 12));
+}
+
 PROCESS_TEST(FormDialogTest, TypingTabbingAndTheMask) {
   FormDialog dialog;
   SetDialogText(dialog, "vName", "replaced");
