@@ -4,9 +4,11 @@
 
 #include "formruntime/entry/table_form_fixture.h"
 #include "foundation/settings/cust_settings.h"
+#include "storage/access/transactions.h"
 #include "storage/records/record_buffer.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
+#include "storage/structure/structure.h"
 #include "support/screenshot.h"
 
 namespace zq {
@@ -182,6 +184,32 @@ PROCESS_TEST(SubformRowsTest, AnOpenedPetIsSavedOnAcceptAndLeftAloneOnCancel) {
   script.WaitUntil(frontTable(kPeople), "back again").Click("bOK");
   EXPECT_TRUE(Enter(kPeople));
   EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
+  EXPECT_EQ(ValueOf(kPets, 1, 1), FieldValue::Alpha("Tom"));
+  EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
+  ExpectCleanDataFile();
+}
+
+// Where each row's entry runs in a transaction of its own, an accepted pet is there for good and a
+// cancelled one is left as it was; no transaction stays open.
+PROCESS_TEST(SubformRowsTest, UnderEntryTransactionsAnOpenedPetIsValidatedOrCancelled) {
+  const ScopedValue transactions(gTableAccess.options,
+                                 uint16_t(gTableAccess.options | kStructureEntryTransactions));
+  const ScopedValue accept(gCust.acceptKey, CustKey{kEnterKey, 0});
+  const ScopedValue cancel(gCust.cancelKey, CustKey{kEscapeKey, 0});
+  const auto frontTable = [](int table) {
+    return [table] {
+      const EntryState* front = GetWindowEntryState(TbxFrontWindow());
+      return front && front->tableNumber == table && !front->IsInSubformLevel();
+    };
+  };
+  script.ClickAt(Row("pets", 1)).Click("bOpen").WaitUntil(frontTable(kPets), "the pet's level");
+  script.Type("Tom").Key(kEnterKey).WaitUntil(frontTable(kPeople), "back in the form");
+  script.WaitTicks(TbxGetDblTime() + 1).ClickAt(Row("pets", 0)).Click("bOpen");
+  script.WaitUntil(frontTable(kPets), "the other pet").Type("Rex").Key(kTabKey).Key(kEscapeKey);
+  script.WaitUntil(frontTable(kPeople), "back again").Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_FALSE(InTransaction());
+  Reopen();
   EXPECT_EQ(ValueOf(kPets, 1, 1), FieldValue::Alpha("Tom"));
   EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
   ExpectCleanDataFile();

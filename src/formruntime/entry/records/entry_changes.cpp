@@ -1,6 +1,7 @@
 #include "formruntime/entry/records/entry_changes.h"
 
 #include "formruntime/entry/records/current_records.h"
+#include "storage/access/transactions.h"
 #include "storage/records/record_buffer.h"
 #include "storage/structure/structure.h"
 
@@ -19,10 +20,14 @@ bool MarkChangedFields(const RecordBuffer* record) {
   return false;
 }
 
+// Under entry transactions an open transaction holds what the rows of the record's subforms saved:
+// the record counts as changed, so that its save validates them.
 void CheckEntryModified(EntryState& state) {
   if (!gDatabaseOpen || state.recordModified) return;
   const TableDescriptor* table = FindTableState(state.tableNumber);
-  state.recordModified = MarkChangedFields(state.recordHandle) || (table && table->recordModified);
+  state.recordModified = MarkChangedFields(state.recordHandle) ||
+                         (table && table->recordModified) ||
+                         (gTableAccess.Has(kStructureEntryTransactions) && InTransaction());
 }
 
 }  // namespace zq
