@@ -163,38 +163,51 @@ const PenAttributes& PenOf(const ChartRecord& chart, int32_t k) {
   return size_t(k) < chart.seriesPens.size() ? chart.seriesPens[size_t(k)] : kNone;
 }
 
+// The handles of a series' points, and of its base's ends when no series above covers them.
+void MarkAreaPath(ChartArea& area, const AreaPath& path, int32_t k, const ChartRecord& chart,
+                  const AreaTail& tail) {
+  for (const Point point : path.points) PaintHandleSquare(area, point.h, point.v);
+  if (k + 1 == SeriesOf(chart) || !Layered(chart, tail)) {
+    PaintHandleSquare(area, path.end.h, path.end.v);
+    PaintHandleSquare(area, path.start.h, path.start.v);
+  }
+}
+
+// In depth, the roof: the faces behind the top edge, where no series in front hides them.
+void DrawAreaRoof(ChartArea& area, const AreaPath& path, int32_t k, Point shadow,
+                  const ChartRecord& chart, const AreaTail& tail, Pattern& pattern) {
+  const FillAttributes& fill = FillOf(chart, k);
+  const PenAttributes& pen = PenOf(chart, k);
+  const bool fillShown = fill.kind != 0, penShown = pen.kind != 0;
+  if (shadow == Point{} || !(fillShown || penShown) ||
+      !(Layered(chart, tail) || k + 1 == SeriesOf(chart) || FillOf(chart, k + 1).kind == 0))
+    return;
+  for (size_t j = 1; j < path.points.size(); ++j) {
+    const Point a = path.points[j - 1], b = path.points[j];
+    if (ApplyFillAttributes(area, fill, pattern))
+      FillShadowEdge(area, a.h, a.v, b.h, b.v, -shadow.h, -shadow.v, pattern);
+    if (penShown) {
+      ApplyPenAttributes(area, pen);
+      DrawShadowEdge(area, a.h, a.v, b.h, b.v, -shadow.h, -shadow.v);
+    }
+  }
+}
+
 void DrawAreaSeries(ChartArea& area, AreaMode mode, int32_t k, const ChartRecord& chart,
                     const AreaTail& tail) {
   const Chart2DPart& part = std::get<Chart2DPart>(chart.part);
   const Point shadow{part.shadowH, part.shadowV};
   const AreaPath path = AreaSeriesPath(chart, tail, k, shadow);
-  const int32_t series = SeriesOf(chart);
   if (mode == AreaMode::kMark) {
-    for (const Point point : path.points) PaintHandleSquare(area, point.h, point.v);
-    if (k + 1 == series || !Layered(chart, tail)) {
-      PaintHandleSquare(area, path.end.h, path.end.v);
-      PaintHandleSquare(area, path.start.h, path.start.v);
-    }
+    MarkAreaPath(area, path, k, chart, tail);
     return;
   }
   const FillAttributes& fill = FillOf(chart, k);
   const PenAttributes& pen = PenOf(chart, k);
-  const bool fillShown = fill.kind != 0, penShown = pen.kind != 0;
+  const bool penShown = pen.kind != 0;
   const bool deep = shadow != Point{};
   Pattern pattern;
-  // The roof: the faces behind the top edge, where no series in front hides them.
-  if (deep && (fillShown || penShown) &&
-      (Layered(chart, tail) || k + 1 == series || FillOf(chart, k + 1).kind == 0)) {
-    for (size_t j = 1; j < path.points.size(); ++j) {
-      const Point a = path.points[j - 1], b = path.points[j];
-      if (ApplyFillAttributes(area, fill, pattern))
-        FillShadowEdge(area, a.h, a.v, b.h, b.v, -shadow.h, -shadow.v, pattern);
-      if (penShown) {
-        ApplyPenAttributes(area, pen);
-        DrawShadowEdge(area, a.h, a.v, b.h, b.v, -shadow.h, -shadow.v);
-      }
-    }
-  }
+  DrawAreaRoof(area, path, k, shadow, chart, tail, pattern);
   // In depth, the side face at the end that faces the viewer, and the base face when the view
   // is from below.
   const bool horizontal = tail.horizontal != 0;

@@ -67,6 +67,40 @@ void ShowAsLineAtAxis(Rect& bar, const Rect& plot, bool horizontal) {
     far = near + kAxisLineBar;
 }
 
+// Where a bar of value v ends along the value axis, the lower end first: at the axis
+// (clustered), or from the running sum of its side of 0 (stacked; in percent of the category's
+// total when proportional).
+std::pair<int, int> BarValueEnds(const AxisScaleRef& ref, const Rect& plot, bool horizontal,
+                                 uint8_t stacking, int axis, double v, double total,
+                                 double& positive, double& negative) {
+  int low = 0, high = 0;
+  if (stacking == kBarsClustered) {
+    low = BarEnd(ref, plot, horizontal, v);
+    high = axis;
+  } else {
+    double& sum = v >= 0 ? positive : negative;
+    double from = sum, to = sum + v;
+    sum = to;
+    if (stacking == kBarsProportional && total > 0) {
+      from /= total;
+      to /= total;
+    }
+    low = BarEnd(ref, plot, horizontal, from);
+    high = BarEnd(ref, plot, horizontal, to);
+  }
+  return {std::min(low, high), std::max(low, high)};
+}
+
+// The bar between a and b across the category axis and low and high along the value axis, the
+// value ends kept inside the plot.
+Rect BarFromEnds(int a, int b, int low, int high, const Rect& plot, bool horizontal) {
+  if (!horizontal)
+    return {ClampBetween(low, plot.top, plot.bottom), a, ClampBetween(high, plot.top, plot.bottom),
+            b};
+  return {a, ClampBetween(low, plot.left, plot.right), b,
+          ClampBetween(high, plot.left, plot.right)};
+}
+
 int16_t ComputeBarRects(ChartArea&, const BarSettings& settings, bool horizontal,
                         ChartRecord& chart) {
   chart.barRects.clear();
@@ -104,32 +138,11 @@ int16_t ComputeBarRects(ChartArea&, const BarSettings& settings, bool horizontal
     double positive = 0, negative = 0;
     for (int32_t s = 0; s < seriesCount; ++s) {
       const double v = GetChartDataValue(logarithmic, c, chart.series[size_t(s)].values);
-      int a = fixedToPixel(x), b = fixedToPixel(x + whole * direction);
-      int low = 0, high = 0;
-      if (settings.stacking == kBarsClustered) {
-        low = BarEnd(ref, plot, horizontal, v);
-        high = axis;
-      } else {
-        double& sum = v >= 0 ? positive : negative;
-        double from = sum, to = sum + v;
-        sum = to;
-        if (settings.stacking == kBarsProportional && total > 0) {
-          from /= total;
-          to /= total;
-        }
-        low = BarEnd(ref, plot, horizontal, from);
-        high = BarEnd(ref, plot, horizontal, to);
-      }
-      if (a > b) std::swap(a, b);
-      if (low > high) std::swap(low, high);
+      const int a = fixedToPixel(x), b = fixedToPixel(x + whole * direction);
+      const auto [low, high] =
+          BarValueEnds(ref, plot, horizontal, settings.stacking, axis, v, total, positive, negative);
       Rect& bar = chart.barRects[size_t(c) * size_t(seriesCount) + size_t(s)];
-      if (!horizontal) {
-        bar = {ClampBetween(low, plot.top, plot.bottom), a,
-               ClampBetween(high, plot.top, plot.bottom), b};
-      } else {
-        bar = {a, ClampBetween(low, plot.left, plot.right), b,
-               ClampBetween(high, plot.left, plot.right)};
-      }
+      bar = BarFromEnds(std::min(a, b), std::max(a, b), low, high, plot, horizontal);
       if (settings.stacking == kBarsClustered) ShowAsLineAtAxis(bar, plot, horizontal);
       x += step;
     }
@@ -455,95 +468,6 @@ bool RunBarDialogSteps(HostDialogRef dialog, BarSettings& settings) {
   settings.gap = int16_t(std::clamp<int32_t>(HostGetDialogItemValue(dialog, "vGap"), 0, kPercent));
   settings.stacking = proportional ? kBarsProportional : stacked ? kBarsStacked : kBarsClustered;
   return true;
-}
-
-int16_t AnswerBarPartMessage(ChartArea& area, int16_t message,
-                             const ChartMessageArgument& argument, int32_t& result,
-                             ChartRecord& chart, bool& relayout) {
-  // The part that a request names: the selected one, or its class and caller code.
-  const auto address = [&](auto& block, int16_t& partClass, int16_t& index) {
-    if (block.useSelected) {
-      partClass = PartClassOf(chart.selectedPart);
-      index = PartIndexOf(chart.selectedPart);
-      return true;
-    }
-    return PartCodeToPart(area, block.partClass, block.code, partClass, index);
-  };
-  int16_t partClass = 0, index = 0;
-  switch (message) {
-    case kChartGetPartPen:
-      if (auto* block = MessageBlock<PartPenBlock>(argument))
-        result = PartCodeToPart(area, block->partClass, block->code, partClass, index) &&
-                 GetPartPenAttributes(area, partClass, index, block->attributes, chart);
-      return 0;
-    case kChartSetPartPen:
-      if (auto* block = MessageBlock<PartPenBlock>(argument); block && address(*block, partClass, index))
-        result = SetPartPenAttributes(area, partClass, index, block->mask, block->attributes, chart);
-      if (result) chart.changed = 1;
-      return 0;
-    case kChartGetPartFill:
-      if (auto* block = MessageBlock<PartFillBlock>(argument))
-        result = PartCodeToPart(area, block->partClass, block->code, partClass, index) &&
-                 GetPartFillAttributes(area, partClass, index, block->attributes, chart);
-      return 0;
-    case kChartSetPartFill:
-      if (auto* block = MessageBlock<PartFillBlock>(argument); block && address(*block, partClass, index))
-        result = SetPartFillAttributes(area, partClass, index, block->mask, block->attributes, chart);
-      if (result) chart.changed = 1;
-      return 0;
-    case kChartGetPartText:
-      if (auto* block = MessageBlock<PartTextBlock>(argument))
-        result = PartCodeToPart(area, block->partClass, block->code, partClass, index) &&
-                 GetPartTextAttributes(area, partClass, index, block->attributes, chart);
-      return 0;
-    case kChartSetPartText:
-      if (auto* block = MessageBlock<PartTextBlock>(argument); block && address(*block, partClass, index))
-        result = SetPartTextAttributes(area, partClass, index, block->mask, block->attributes, chart);
-      relayout = result != 0;
-      return 0;
-    case kChartGetSelectedPart:
-      if (auto* block = MessageBlock<SelectedPartBlock>(argument))
-        PartToPartCode(area, chart.selectedPart, block->partClass, block->code);
-      return 0;
-    case kChartMenuState: result = PartMenuMask2D(area, chart); return 0;
-    case kChartUndoPartChange: {
-      const PartChangeKind kind = chart.partUndo.kind;
-      result = UndoPartAttributeChange(area, chart);
-      if (result) chart.changed = 1;
-      relayout = result && (kind == PartChangeKind::kText || kind == PartChangeKind::kLegendMove);
-      return 0;
-    }
-    case kChartGetShadow:
-      if (auto* block = MessageBlock<ShadowBlock>(argument)) {
-        Point shadow;
-        GetPlotShadow(area, shadow, chart);
-        block->h = int16_t(shadow.h);
-        block->v = int16_t(shadow.v);
-      }
-      return 0;
-    case kChartSetShadow:
-      if (auto* block = MessageBlock<ShadowBlock>(argument)) SetPlotShadow(area, {block->h, block->v}, chart);
-      relayout = true;
-      return 0;
-    case kChartGetDataLabels:
-      if (auto* block = MessageBlock<DataLabelBlock>(argument))
-        return GetDataLabelSettings(area, *block, chart);
-      return 0;
-    case kChartSetDataLabels:
-      relayout = true;
-      if (auto* block = MessageBlock<DataLabelBlock>(argument))
-        return SetDataLabelSettings(area, *block, chart);
-      return 0;
-    case kChartGetValueTipSettings:
-      if (auto* block = MessageBlock<ValueTipSettingsBlock>(argument))
-        GetValueTipSettings(chart.tips, *block);
-      return 0;
-    case kChartSetValueTipSettings:
-      if (auto* block = MessageBlock<ValueTipSettingsBlock>(argument))
-        SetValueTipSettings(area, chart, *block, chart.tips);
-      return 0;
-    default: return kErrKindAnswersNot;
-  }
 }
 
 }  // namespace zq

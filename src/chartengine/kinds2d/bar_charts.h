@@ -12,8 +12,7 @@
 // What the column and picture charts share: bars side by side, stacked or stacked to 100 %,
 // upright or lying; their rectangles from the last layout (the front faces before the shadow's
 // offset, category by category, series by series within one); drawing them flat or with depth;
-// their data labels; hit tests, value tips and selection marks; and the answers to the part
-// attribute messages.
+// their data labels; hit tests, value tips and selection marks.
 
 namespace zq {
 
@@ -75,11 +74,5 @@ void ComputeBarChartBounds(ChartArea& area, const BarSettings& settings, ChartRe
 // ended with OK, and `settings` then holds what the user chose, overlap and gap within 0..100.
 void PutBarDialogItems(HostDialogRef dialog, const BarSettings& settings, bool stackingAllowed);
 bool RunBarDialogSteps(HostDialogRef dialog, BarSettings& settings);
-
-// Messages 17 to 22, 26, 28 to 33 and 36, 37, as the bar kinds answer them; `relayout` is set
-// when the answer asks for the chart to be laid out again. 55 for any other message.
-int16_t AnswerBarPartMessage(ChartArea& area, int16_t message,
-                             const ChartMessageArgument& argument, int32_t& result,
-                             ChartRecord& chart, bool& relayout);
 
 }  // namespace zq

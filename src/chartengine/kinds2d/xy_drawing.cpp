@@ -147,6 +147,24 @@ std::pair<Point, Point> RegressionEnds(const ChartRecord& chart, const XYTail& t
   return {at(tail.xAxisMinimum), at(tail.xAxisMaximum)};
 }
 
+// A series' regression line: drawn in its fill's colour, inside the plot (kDraw), or whether
+// it passes near the point (kFind).
+bool RegressionLineAt(ChartArea& area, SeriesMode mode, Point point, const RegressionLine& line,
+                      const FillAttributes& fill, const Region& plotClip,
+                      const Region& markerClip, const ChartRecord& chart, const XYTail& tail) {
+  const auto [first, second] = RegressionEnds(chart, tail, line);
+  if (mode != SeriesMode::kDraw)
+    return PointNearSegment(point, first.h, first.v, second.h, second.v);
+  Pattern pattern;
+  if (ApplyFillAttributes(area, fill, pattern)) {
+    TbxSetClip(plotClip);
+    ChartMoveTo(area, first.h, first.v);
+    ChartLineTo(area, second.h, second.v);
+    TbxSetClip(markerClip);
+  }
+  return false;
+}
+
 SeriesHit DrawXYSeries(ChartArea& area, SeriesMode mode, Point point, int32_t onlySeries,
                        const ChartRecord& chart) {
   const XYTail tail = XYTailOf(chart);
@@ -196,20 +214,10 @@ SeriesHit DrawXYSeries(ChartArea& area, SeriesMode mode, Point point, int32_t on
       previous = at;
     }
     // Once is as good as after every point: the line does not depend on them.
-    if (mode != SeriesMode::kMark && size_t(s) < lines.size()) {
-      const auto [first, second] = RegressionEnds(chart, tail, lines[size_t(s)]);
-      if (mode == SeriesMode::kDraw) {
-        Pattern pattern;
-        if (ApplyFillAttributes(area, fill, pattern)) {
-          TbxSetClip(plotClip);
-          ChartMoveTo(area, first.h, first.v);
-          ChartLineTo(area, second.h, second.v);
-          TbxSetClip(markerClip);
-        }
-      } else if (PointNearSegment(point, first.h, first.v, second.h, second.v)) {
-        return {s + 1, 0, {}};
-      }
-    }
+    if (mode != SeriesMode::kMark && size_t(s) < lines.size() &&
+        RegressionLineAt(area, mode, point, lines[size_t(s)], fill, plotClip, markerClip, chart,
+                         tail))
+      return {s + 1, 0, {}};
   }
   return {};
 }

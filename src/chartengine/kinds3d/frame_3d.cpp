@@ -120,6 +120,30 @@ struct EdgeLabels {
   Rect avoid;  // the category labels, which a series label moves right of where they meet
 };
 
+// Where the next label stands, `at` moving on by a step: under the category labels the slot
+// between the two points, centred in its width; beside the series labels a point.
+struct LabelAnchor {
+  Rect rect;
+  Fixed h = kNoLabelPosition;
+  int width = kNoWidthLimit;
+};
+LabelAnchor NextLabelAnchor(const ProjectionBlock& view, bool alongFloorFront,
+                            const LabelMetrics& metrics, ProjectedPoint step, ProjectedPoint& at) {
+  const Point a = Screen(view, at);
+  at = {at.y + step.y, at.x + step.x};
+  if (!alongFloorFront)
+    return {.rect = {a.v + kLabelGap, a.h + kLabelGap, a.v + kLabelGap, a.h + kLabelGap}};
+  const Point b = Screen(view, at);
+  LabelAnchor anchor;
+  anchor.rect.left = std::min(a.h, b.h);
+  anchor.rect.right = std::max(a.h, b.h);
+  anchor.rect.top = std::max(a.v, b.v) + kLabelGap;
+  anchor.rect.bottom = anchor.rect.top + metrics.lineHeight;
+  anchor.width = anchor.rect.Width();
+  anchor.h = IntToFixed(anchor.rect.left + anchor.rect.right) / 2;
+  return anchor;
+}
+
 uint8_t WalkEdgeLabels(ChartArea& area, int16_t mode, bool* hit, Point point, Rect* unionRect,
                        const ProjectionBlock& view, EdgeLabels labels) {
   if (labels.block.placement == 0) {
@@ -142,24 +166,10 @@ uint8_t WalkEdgeLabels(ChartArea& area, int16_t mode, bool* hit, Point point, Re
     int32_t k = std::clamp<int32_t>(labels.interval == 0 ? 1 : labels.interval, 1, n);
     if (mode == kFrameMeasure && labels.automatic) k = 1;
     for (int32_t i = 1; i <= n; ++i) {
-      Rect anchor;
-      Fixed h = kNoLabelPosition;
-      int width = kNoWidthLimit;
-      if (labels.alongFloorFront) {
-        const Point a = Screen(view, at);
-        at = {at.y + step.y, at.x + step.x};
-        const Point b = Screen(view, at);
-        anchor.left = std::min(a.h, b.h);
-        anchor.right = std::max(a.h, b.h);
-        anchor.top = std::max(a.v, b.v) + kLabelGap;
-        anchor.bottom = anchor.top + metrics.lineHeight;
-        width = anchor.Width();
-        h = IntToFixed(anchor.left + anchor.right) / 2;
-      } else {
-        const Point a = Screen(view, at);
-        at = {at.y + step.y, at.x + step.x};
-        anchor = {a.v + kLabelGap, a.h + kLabelGap, a.v + kLabelGap, a.h + kLabelGap};
-      }
+      const LabelAnchor next = NextLabelAnchor(view, labels.alongFloorFront, metrics, step, at);
+      Rect anchor = next.rect;
+      const Fixed h = next.h;
+      const int width = next.width;
       const bool shown = ((i - 1) % k == 0 && n - i > k / 2) || i == n;
       LabelBlock block = labels.block;
       if (!labels.alongFloorFront) block.placement = 2;  // each label begins at its anchor
