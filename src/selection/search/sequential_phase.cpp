@@ -151,7 +151,7 @@ class VerdictsAhead {
   }
 
  private:
-  static constexpr size_t kBatchSize = 16384;
+  static constexpr size_t kBatchSize = 4096;
   static constexpr int8_t kUndecided = -1;
 
   void ReadBatch(int32_t first) {

@@ -206,7 +206,7 @@ PROCESS_TEST(Search, RecordsJudgedOnDiskGiveWhatLoadingThemGives) {
   MakeBigEndian(takeLive());
 
   int alerted = 0;
-  for (int round = 0; round < 60; ++round) {
+  const auto compare = [&](int round) {
     std::vector<CriteriaLine> lines(1 + random() % 3);
     for (CriteriaLine& line : lines) {
       do line = RandomLine(random);
@@ -238,9 +238,13 @@ PROCESS_TEST(Search, RecordsJudgedOnDiskGiveWhatLoadingThemGives) {
                                   [&](int32_t record) { return std::ranges::count(inCache, record); });
     ASSERT_EQ(read, loaded) << "round " << round;
     alerted += !read.alerts.empty();
-  }
-  gCurrentProcess->errorMethodInstalled = false;
+  };
+  for (int round = 0; round < 60; ++round) compare(round);
   EXPECT_GT(alerted, 5);
+  // Candidates beyond one batch of the reading ahead, with an error method to get past the damage.
+  AddRandomRecords(4200);
+  for (const int round : {61, 67, 71}) compare(round);
+  gCurrentProcess->errorMethodInstalled = false;
 }
 
 PROCESS_TEST(Search, OtherDestinationsLeaveTheSelectionAlone) {
