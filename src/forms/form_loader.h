@@ -22,6 +22,7 @@ Result<std::unique_ptr<FormRecord>> ReadChunkedForm(ByteSpan resource);
 Result<std::unique_ptr<FormRecord>> ReadFlatForm(ByteSpan resource);
 
 // Whether the resource's use count differs from `lastCount`, which takes the new count.
+// Nothing here calls this: nothing watches whether a form's resource was loaded again.
 bool FormUseCountChanged(int32_t& lastCount, int16_t formId);
 bool MethodsUseCountChanged(int32_t& lastCount, int16_t methodId);
 

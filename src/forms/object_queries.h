@@ -14,9 +14,13 @@ int GetObjectListWidth(FormObjectSpan objects);
 int GetObjectListHeight(FormObjectSpan objects);
 
 // The edges of the marked objects: 10000, 10000, 1 and 1 when none is marked.
+// Nothing here calls this: marked objects serve the form editor, which is not part of this program.
 int GetMarkedObjectsLeft(FormObjectSpan objects);
+// Nothing here calls this: marked objects serve the form editor, which is not part of this program.
 int GetMarkedObjectsTop(FormObjectSpan objects);
+// Nothing here calls this: marked objects serve the form editor, which is not part of this program.
 int GetMarkedObjectsRight(FormObjectSpan objects);
+// Nothing here calls this: marked objects serve the form editor, which is not part of this program.
 int GetMarkedObjectsBottom(FormObjectSpan objects);
 
 // Null at the list's end and for an object that is not in it. The last object precedes null.

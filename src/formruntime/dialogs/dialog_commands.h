@@ -14,6 +14,7 @@ namespace zq {
 void BeginDialogUpdate(DialogRecord& dialog);
 void EndDialogUpdate(DialogRecord& dialog);
 // Leaves the repainting to the outermost bracket.
+// Nothing here calls this: no routine here ends a dialog's update bracket from inside another.
 void EndDialogUpdateNested(DialogRecord& dialog);
 
 class [[nodiscard]] ScopedDialogUpdate : Pinned {
@@ -29,13 +30,16 @@ class [[nodiscard]] ScopedDialogUpdate : Pinned {
 // name is left in `objectName`.
 bool ValidateDialogEntry(DialogRecord& dialog, Str31* objectName = nullptr);
 // Validates, then raises the form's outside-call event (33).
+// Nothing here calls this: no routine here asks a dialog to validate from outside.
 void SendDialogEvent33(DialogRecord& dialog);
 // Raises the reserved event (36) with the message.
+// Nothing here calls this: no routine here sends a dialog this event, whose handler does nothing.
 void SendDialogEvent36(DialogRecord& dialog, int32_t message);
 
 void GotoDialogPage(DialogRecord& dialog, int page);
 void GotoDialogObject(DialogRecord& dialog, std::string_view variableName);
 void SetDialogTextSelection(DialogRecord& dialog, int start, int end);
+// Nothing here calls this: no routine here asks a dialog to update its Edit menu.
 void UpdateDialogEditMenu(DialogRecord& dialog);
 
 // The two ends of the last drop on the dialog. A row is -1 when the whole object is meant.

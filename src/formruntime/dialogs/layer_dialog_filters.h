@@ -36,11 +36,13 @@ int ColourCellAt(const Rect& item, Point point);
 inline int gIconGridSelection = 0;
 inline constexpr int kIconGridItem = 6;
 bool IconGridFilter(Window* dialog, EventRecord& event, int& item);
+// Nothing here calls this: no dialog here shows the grid of nine icons.
 void DrawIconGrid(Window* dialog, int item);
 // Which of the icons 550 to 558 a cell shows.
 int IconGridOrder(int cell);
 
 // Frames the item in black and white over a light grey inside, which it gives.
+// Nothing here calls this: no dialog here draws an item in a bevelled frame.
 Rect DrawBevelledItemFrame(Window* dialog, int item);
 
 }  // namespace zq

@@ -33,6 +33,7 @@ Window* FrontVisibleWindow();
 void SetMenuItemEnabled(Menu* menu, int item, bool enabled);
 
 // The text that the program's table of places gives for a point, else the one for no place.
+// Nothing here calls this: no window here shows the text stored for a place on the screen.
 Str255 FindPositionString(Point point);
 
 // A window kind procedure for the dialogs that run beside the main event loop.

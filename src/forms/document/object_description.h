@@ -9,10 +9,13 @@
 namespace zq {
 
 // Alpha, and no name, for a field that is not there.
+// Nothing here calls this: only the form editor, not part of this program, describes objects.
 FieldType FieldTypeOfObject(const FieldObjectRecord& field, const FormDocument& document);
+// Nothing here calls this: only the form editor, not part of this program, describes objects.
 Str31 FieldNameOfObject(const FieldObjectRecord& field, const FormDocument& document);
 
 // The object's own look, else the document's; null for the current look.
+// Nothing here calls this: only DescribeVariableObject, which nothing calls, asks for it.
 const Look* ObjectLookProc(const FormObjectRecord& object, const FormDocument& document);
 
 // What a plug-in is told of its area. The default data are still the object's.
@@ -24,6 +27,7 @@ struct VariableObjectDescription {
   const Look* look = nullptr;
   ByteSpan defaultData;
 };
+// Nothing here calls this: only the form editor, not part of this program, describes objects.
 VariableObjectDescription DescribeVariableObject(const VariableObjectRecord& variable,
                                                  const FormDocument& document);
 

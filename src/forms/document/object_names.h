@@ -14,6 +14,7 @@ void MakeNameUnique(std::string_view name, FormObject& object, StoredForm& form)
 Str31 AppendNameNumber(std::string_view name, int number);
 
 // As a method would write it.
+// Nothing here calls this: only the form editor, not part of this program, shows variable names so.
 Str255 VariableNameWithPrefix(const VariableObjectRecord& variable);
 
 }  // namespace zq

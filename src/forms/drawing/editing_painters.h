@@ -24,8 +24,11 @@ void DrawChartAreaObject(VariableObjectRecord& object, const Rect& rect);
 void DrawMethodMarker(const DataObjectRecord& object, const Rect& rect);
 
 // Outlines, in the current pen's pattern and mode, for dragging objects about.
+// Nothing here calls this: outlines serve the form editor, which is not part of this program.
 void DrawShapeOutline(FormObjectType type, int penWidth, int penHeight, const Rect& rect);
+// Nothing here calls this: outlines serve the form editor, which is not part of this program.
 void DrawFormObjectOutline(const FormObjectRecord& object, const Rect& rect);
+// Nothing here calls this: outlines serve the form editor, which is not part of this program.
 void DrawFormObjectOutlines(FormObjectSpan objects, bool includeUnmarked);
 inline void DrawMarkedObjectOutlines(FormObjectSpan objects) {
   DrawFormObjectOutlines(objects, false);

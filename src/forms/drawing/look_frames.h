@@ -30,6 +30,7 @@ void DrawObjectFrame(const FormObjectRecord& object, const Rect& rect, uint8_t s
 void DrawLookFrame(const Rect& rect, const Look* look = nullptr);
 
 // A line or frame in the look of the program's dialogs.
+// Nothing here calls this: no dialog here draws the look's shapes apart from its objects.
 void DrawDialogLookShape(const Rect& rect, LookKind kind, LookVariation variation);
 
 // The bar of the progress thermometer, which remembers what it shows.

@@ -58,6 +58,7 @@ void DrawSmallIcon(int16_t listId, int index, Point where,
                    IconAnchor anchor = IconAnchor::kTopLeft);
 
 // The program's 256 colours as 16 rows of squares. The picture is the caller's.
+// Nothing here calls this: no dialog here shows the palette of 256 colours as a picture.
 RawHandle BuildPaletteSwatchPicture(int cellSize, int gap);
 
 }  // namespace zq

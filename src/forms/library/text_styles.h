@@ -18,6 +18,7 @@ FontSpec GetStyleFont(int16_t styleId);
 void ApplyStyle(int16_t styleId, uint8_t extraFace = kFacePlain);
 int GetStyleLineHeight(int16_t styleId);
 // Entries count from 0. Outside the list the id is 0; an unknown id has the index -1.
+// Nothing here calls this: no menu or dialog here lists the text styles by place.
 int16_t GetStyleIdAt(int index);
 int GetStyleIndex(int16_t styleId);
 

@@ -21,6 +21,7 @@ int CountChoiceLists();
 int FindChoiceListById(ResourceId id);
 int FindChoiceListByName(std::string_view name);
 ResourceId ChoiceListIdByName(std::string_view name);
+// Nothing here calls this: no routine or dialog here lists the stored lists by place.
 Str31 ChoiceListName(int index);
 
 struct StoredChoiceList {
@@ -28,9 +29,11 @@ struct StoredChoiceList {
   Str80 name{};
   RawHandle data{};  // the resource; nil when there is none
 };
+// Nothing here calls this: no routine or dialog here lists the stored lists by place.
 StoredChoiceList ChoiceListAt(int index);
 // By the name, or by the id when the name is empty. The second also looks in the layer's chain.
 StoredChoiceList ChoiceListEntry(std::string_view name, ResourceId id = 0);
+// Nothing here calls this: no routine here looks a list up among the resources themselves.
 StoredChoiceList ChoiceListResource(std::string_view name, ResourceId id = 0);
 
 // Adds an entry with its resource and gives the id, which is another if `id` is none or is taken.
@@ -39,6 +42,7 @@ Result<ResourceId> SaveChoiceList(ByteSpan data, std::string_view name, Resource
 Error DeleteChoiceList(ResourceId id);
 Error RenameChoiceList(std::string_view name, ResourceId id);
 // Writes a resource that was changed in place.
+// Nothing here calls this: no routine here stores a list's resource apart from writing the list.
 Error StoreChoiceListData(RawHandle resource);
 
 // A list that is missing or damaged leaves `list` empty. The settings say whether it is editable.

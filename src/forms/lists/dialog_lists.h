@@ -53,6 +53,7 @@ void DrawListFocusRing(const ListObject& list, FocusRing ring);
 // Enables the three buttons of a dialog-style list as its selected item says.
 void UpdateListDialogButtons(const ListObject& list);
 // After the item has been moved or resized. The list then shows whole rows only.
+// Nothing here calls this: no dialog here refits a list to its item after laying it out.
 void FitListToDialogItem(ListObject& list);
 
 }  // namespace zq

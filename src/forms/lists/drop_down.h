@@ -10,8 +10,10 @@ struct EventRecord;
 
 // `rect` is in window coordinates.
 void DrawDropDownObject(const VariableObjectRecord& object, const Rect& rect);
+// Nothing here calls this: previews serve the form editor, which is not part of this program.
 void DrawDropDownPreview(const VariableObjectRecord& object, const Rect& rect,
                          std::string_view title);
+// Nothing here calls this: no drop-down here inverts its text area.
 void InvertDropDownTextArea(const Rect& rect);
 
 // Whether a point, in window coordinates like the rectangle, lies on the arrow.

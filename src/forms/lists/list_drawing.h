@@ -34,6 +34,7 @@ void DrawListPopUpBox(ListObject& list);
 void DrawListRow(ListObject& list, int row);
 // Inverts, so a second call takes the highlight off.
 void HiliteSelectedListRow(const ListObject& list);
+// Nothing here calls this: no list here erases its selected row alone.
 void EraseSelectedListRow(const ListObject& list);
 void DrawListEditFrame(const ListObject& list);
 

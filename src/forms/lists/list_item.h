@@ -58,6 +58,7 @@ ListItem* FindItemByReference(const ListItemChain& chain, int32_t reference);
 inline constexpr uint16_t kAnyListItemKind = 32792;
 ListItem* FindItemById(const ListItemChain& chain, int32_t id, uint16_t kind);
 // The same, and the top-level item under which it was found is expanded.
+// Nothing here calls this: no list here is searched by id to open the item's parent.
 ListItem* RevealItemById(const ListItemChain& chain, int32_t id, uint16_t kind);
 
 // Where an item stands in a tree; `chain` is null when it is not there.

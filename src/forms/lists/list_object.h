@@ -150,6 +150,7 @@ void CopyListItems(const ListObject& source, ListObject& destination);
 ListItem* FindListItem(ListObject& list, const ListItemTest& test);
 ListItem* FindListItemByRef(ListObject& list, int32_t reference);  // 0: the last top-level item
 ListItem* FindListItemById(ListObject& list, int32_t id, uint16_t kind = kAnyListItemKind);
+// Nothing here calls this: no list here is searched by the kind of its items.
 ListItem* FindListItemByKind(ListObject& list, uint16_t kind);
 ListItem* LastTopLevelItem(ListObject& list);
 

@@ -23,6 +23,7 @@ void UpdateArrayListObject(VariableObjectRecord& object);
 // `rect` is in window coordinates.
 void DrawTabControl(VariableObjectRecord& object, const Rect& rect);
 // Without a variable, in the current font: a tab for each text, or else one with the title.
+// Nothing here calls this: previews serve the form editor, which is not part of this program.
 void DrawTabControlPreview(const Rect& rect, std::string_view title, std::span<const Str255> texts,
                            const Look* look);
 

@@ -42,6 +42,7 @@ void RunRowObjectMethods(FormObjectSpan objects, const MethodScope& scope, FormE
 // The load event for a dialog. Gives the result of the form's method.
 TypedValue RunDialogObjectMethods(EntryState& dialog);
 
+// Nothing here calls this: no operation asks whether a form has methods for an event.
 bool FormHasMethodsForEvent(const FieldArray* fields, int formIndex, FormEvent event);
 
 }  // namespace zq

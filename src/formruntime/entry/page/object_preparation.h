@@ -38,6 +38,7 @@ struct DefaultValue {
 DefaultValue ExpandDefaultValueMarker(std::string_view text, int table);
 
 // Makes the forms that the subforms name the default forms of their tables.
+// Nothing here calls this: no operation here sets the default forms of a form's subforms.
 void SetSubformDefaultForms(const FieldArray* fields, FormObjectSpan objects);
 
 }  // namespace zq
