@@ -401,8 +401,8 @@ void SetObjectListFlagRecursive(ObjectList& list, bool picked) {
 }
 int CountSelectedObjects(const ObjectList& list) { return CountWith(list, kObjectSelected); }
 int CountPickedObjects(const ObjectList& list) { return CountWith(list, kObjectPicked); }
-void SetListObjectsTag(ObjectList& list, int32_t tag) {
-  for (auto& object : list)
+void SetListObjectsTag(std::span<DrawObject* const> list, int32_t tag) {
+  for (DrawObject* object : list)
     if (object) object->tag = tag;
 }
 

@@ -297,7 +297,7 @@ void SetListSelectedFlag(ObjectList& list, bool selected);  // not into groups
 void SetObjectListFlagRecursive(ObjectList& list, bool picked);
 int CountSelectedObjects(const ObjectList& list);
 int CountPickedObjects(const ObjectList& list);
-void SetListObjectsTag(ObjectList& list, int32_t tag);
+void SetListObjectsTag(std::span<DrawObject* const> list, int32_t tag);  // not into groups
 
 // The object of that id: the list itself first, then, when `recursive`, its groups in order.
 DrawObject* FindObjectById(ObjectList& list, bool recursive, int32_t id);

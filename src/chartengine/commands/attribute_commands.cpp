@@ -356,7 +356,7 @@ int16_t SetObjectsTag(ChartArea& area, int32_t&, ChartCommandArguments& args) {
     return 0;
   }
   MarkAreaModified(area);
-  for (DrawObject* object : target.objects) object->tag = tag;
+  SetListObjectsTag(target.objects, tag);
   return 0;
 }
 

@@ -21,12 +21,14 @@ class GraphWindow : public ProcessTest {
   static inline std::vector<int32_t> sent;
   static inline int32_t fieldsAnswer = 7;   // the chart that 26 makes
   static inline int32_t creationAnswer = 0;  // what 500 answers; 0 is a chart made
+  static inline int32_t arraysAnswer = 9;    // the chart that 27 makes
 
   static void Record(int32_t selector, ChartCommandArguments*, ChartCallResult* result) {
     sent.push_back(selector);
     if (!result) return;
     if (selector == kNewChartFromFieldsSelector) result->value = fieldsAnswer;
     if (selector == 500) result->value = creationAnswer;
+    if (selector == kNewChartFromArraysSelector) result->value = arraysAnswer;
   }
   void EnterProcess() {
     ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
@@ -73,6 +75,33 @@ PROCESS_TEST(GraphWindow, AHostsChartShowsItsWindowOnlyOnceItIsMade) {
   EXPECT_EQ(OpenGraphWindowFromHost(0, routine, 7, 1, 1, HostArray::OfIntegers({2})), 0);
   EXPECT_EQ(sent, (std::vector<int32_t>{kNewChartFromFieldsSelector}));
   EXPECT_EQ(gExternalWindowCount, 2);
+}
+
+// From arrays: the window opens shown and counts among the staggered ones, and the chart is
+// made in it by 27; a variant follows by 87, a pie's data labels by 109, and nothing follows a
+// chart that could not be made.
+PROCESS_TEST(GraphWindow, AChartOfArraysIsMadeInANewWindowAndGetsItsVariant) {
+  const HostArray categories = HostArray::OfTexts({"A", "B"}), names = HostArray::OfTexts({"S"}),
+                  values = HostArray::OfReals({1, 2});
+  const int staggered = gGraphWindowsStaggered;
+  EXPECT_EQ(OpenGraphWindow(0, routine, 3, categories, names, values), 9);
+  EXPECT_EQ(sent, (std::vector<int32_t>{kNewChartFromArraysSelector, 87}));
+  Window* first = TbxFrontWindow();
+  ASSERT_TRUE(IsExternalWindow(first));
+  EXPECT_TRUE(first->visible);
+  EXPECT_EQ(gGraphWindowsStaggered, staggered + 1);
+
+  sent.clear();
+  EXPECT_EQ(OpenGraphWindow(0, routine, 7, categories, names, values), 9);
+  EXPECT_EQ(sent, (std::vector<int32_t>{kNewChartFromArraysSelector, 109}));
+  EXPECT_NE(TbxFrontWindow(), first) << "a window of its own";
+  EXPECT_EQ(gGraphWindowsStaggered, staggered + 2);
+
+  sent.clear();
+  arraysAnswer = 0;
+  EXPECT_EQ(OpenGraphWindow(0, routine, 3, categories, names, values), 0);
+  EXPECT_EQ(sent, (std::vector<int32_t>{kNewChartFromArraysSelector}));
+  arraysAnswer = 9;
 }
 
 PROCESS_TEST(GraphWindow, ItsAreaBecomesAPlainView) {
