@@ -24,6 +24,7 @@ using ChartIndexMap = std::vector<int32_t>;
 [[nodiscard]] int16_t EvaluateFormulaText(HostFieldValue& value, ByteSpan text);
 // Whether two elements of the array are equal values: texts by the text comparison of the layer,
 // numbers by value, pictures never.
+// Nothing here calls this: equal values are grouped through a map ordered by the same key.
 bool ChartValuesEqual(const ChartDataArray& array, int32_t a, int32_t b);
 
 // The series carry their sources: a field (above 0), a formula text (0) or a prepared formula

@@ -31,6 +31,7 @@ struct ChosenFile {
 };
 // The documents, and the pictures that an area imports.
 std::optional<ChosenFile> AskNewDocumentFile(const ChartArea& area);
+// Nothing here calls this: the Open item offers pictures beside documents.
 std::optional<ChosenFile> AskOpenPictureFile(const ChartArea& area);
 // The dialogs that ask where to save start with `name`.
 std::optional<ChosenFile> AskSaveDocumentFile(const ChartArea& area, std::string_view name);
@@ -41,6 +42,7 @@ std::optional<ChosenFile> AskSavePictureFile(const ChartArea& area, std::string_
 [[nodiscard]] Error SaveDocumentToFile(const ChartArea& area, VolumeRef volume,
                                        std::string_view name);
 // Whether two document names are the same: of one length and equal in the layer's comparison.
+// Nothing here calls this: documents are written whole by name; no file stays open.
 bool SameDocumentName(std::string_view first, std::string_view second);
 // Reads a document file into the area, which is changed only when the whole file was read.
 [[nodiscard]] Error ReadDocumentFile(ChartArea& area, VolumeRef volume, std::string_view name);

@@ -65,6 +65,7 @@ void ChartKindPopup(ChartArea& area, Point point, DrawObject& chart);
 // The menu popped up at the local point, inserted among the submenus while it is open; the
 // choice, or nothing.
 MenuChoice PopUpMenuAt(ChartArea& area, Menu* menu, Point point);
+// Nothing here calls this: nothing changes the handle mode; an area keeps its first one.
 void SetHandleMode(ChartArea& area, uint8_t mode);
 void SelectObjectAndScroll(ChartArea& area, uint8_t tool);
 // A tool chosen with a double click stays after it made an object.

@@ -42,6 +42,7 @@ void CloseAreaWindow(ChartArea& area, Window* window);
 void ActivateAreaWindow(ChartArea& area, bool active, Window* window);
 void HiliteAreaWindow(ChartArea& area, Window* window, bool active);
 // Bit 0 of `resume` set: the program is in front again.
+// Nothing here calls this: the event dispatch does not suspend areas; activate events do.
 void SetAreaSuspended(ChartArea& area, int32_t resume);
 void SetAreaMenusActive(ChartArea& area, bool active);
 Ticks IdleSleepTime(const ChartArea& area);

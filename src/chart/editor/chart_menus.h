@@ -164,6 +164,7 @@ inline constexpr int kMostMenuColours = 256;
 
 // The text tool is enabled at 100 % only.
 void UpdateZoomButton(ChartArea& area);
+// Nothing here calls this: the tool strip is drawn from the menus as they stand.
 std::array<uint8_t, 7> GetToolButtonStates(const ChartArea& area);
 
 }  // namespace zq

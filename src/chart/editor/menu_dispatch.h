@@ -47,6 +47,7 @@ struct EngineMenuCalls {
 };
 inline EngineMenuCalls gEngineMenuCalls;
 
+// Nothing here calls this: no menu item, key or tool zooms an area; refits use `ZoomAbout`.
 void ZoomArea(ChartArea& area, bool recentre, DocPoint point, Fixed zoom);
 
 // The object's class for help and for the host: text 1, link 2, picture 3, bitmap 4, chart 5,

@@ -69,6 +69,7 @@ int ModuleDialogFilter(Window* dialog, const EventRecord& event, int cancelItem,
 // The alerts' filter: cancel item 1, other keys beep.
 int AlertFilter(Window* dialog, const EventRecord& event, ModuleDialogState& state);
 // Cancel item 2, other keys go to the dialog.
+// Nothing here calls this: the module's own dialogs are alerts, which cancel with item 1.
 int CancelTwoFilter(Window* dialog, const EventRecord& event, ModuleDialogState& state);
 
 // Highlights the button for 8 ticks.
@@ -80,13 +81,16 @@ int MapKeyToShortcut(char key);
 // The first visible, enabled button whose title starts with the key (case folded); 0 for none.
 int FindButtonByInitial(char key, Window* dialog);
 void EnableDialogItem(Window* dialog, int item, bool enable);
+// Nothing here calls this: the module's alerts have no control; forms set items by name.
 void SetDialogControlValue(Window* dialog, int value, int item);
 // Item `index` of the module's prompts as the item's text.
+// Nothing here calls this: alerts take their text for "^0"; forms set texts by name.
 void SetDialogItemTextFromList(Window* dialog, int item, int index);
 
 // Digits after the module's decimal separator, trailing zeros not counted.
 int CountDecimals(std::string_view text);
 // The item's text as a number and its decimals; false when it is empty or not a number.
+// Nothing here calls this: the module's alerts hold no number; forms give numbers by name.
 bool GetDialogItemNumber(int& decimals, double& number, Window* dialog, int item);
 
 // Runs alert 14531 or 14532 (module dialogs) with the text in place of "^0", after a beep;

@@ -285,6 +285,7 @@ DocRect ScaleRectFromPoint(DocPoint point, Fixed factorH, Fixed factorV, const D
 void AppendArcPoints(const ArcData& arc, bool close, std::vector<DocPoint>& points);
 
 // Flags. The list forms walk a list; those that say so descend into groups.
+// Nothing here calls this: objects are hidden and shown as lists (`SetObjectListVisible`).
 void SetDrawObjectVisible(DrawObject& object, bool visible);  // into groups
 void SetObjectListVisible(ObjectList& list, bool visible);
 void SetObjectChangedFlag(DrawObject& object, bool changed);  // into groups

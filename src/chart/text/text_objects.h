@@ -46,6 +46,7 @@ void ReplaceFieldLinkText(DrawObject& object, size_t index, std::string_view tex
 
 // With automatic height the bottom follows the lines; the record's rectangles follow the bounds.
 void LayoutTextObject(ChartArea& area, DrawObject& object);
+// Nothing here calls this: moves and resizes lay a text out through their own steps.
 void SetTextObjectRect(ChartArea& area, const DocRect& rect, DrawObject& object);
 
 // What the end of typing in a text marks in the area's change mask: its font, size, style,

@@ -47,9 +47,11 @@ void UpdateTextRecordDest(TextEdit* record);
 
 // Force-left reads as the default.
 Justification GetTextJustification(const TextEdit* record);
+// Nothing here calls this: nothing asks where a character of a text stands.
 Point GetTextRecordPoint(int offset, TextEdit* record);
 void SetTextRecordText(std::string_view text, TextEdit* record);
 std::string_view GetTextRecordText(const TextEdit* record);
+// Nothing here calls this: the style runs are read from the record where needed.
 StyleRuns* GetTextRecordStyles(TextEdit* record);
 // Measured off screen; lines count from 1, so (32759, 1) is the whole text.
 int GetTextRecordHeight(int endLine, int startLine, TextEdit* record);
@@ -65,6 +67,7 @@ void InsertTextAndStyles(bool draw, std::string_view text, const StyleRuns& runs
                          TextEdit* record);
 void InsertTextIntoRecord(bool draw, std::string_view text, TextEdit* record);
 void DeleteTextSelection(bool selectAll, bool draw, TextEdit* record);
+// Nothing here calls this: `CutEditedText` cuts typed characters, keeping field links whole.
 void CutTextSelection(bool draw, TextEdit* record);
 void CopyTextSelection(bool selectAll, TextEdit* record);
 // The runs of the selection (or of the whole text), counted from its start.

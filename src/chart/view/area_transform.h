@@ -55,6 +55,7 @@ void MoveToDoc(const ChartArea& area, DocPoint point);
 void LineToDoc(const ChartArea& area, DocPoint point);
 void FrameDocRectTransformed(const ChartArea& area, const DocRect& rect);
 // Every corner drawn three times, so that it stays visible in pattern-XOR mode.
+// Nothing here calls this: the trackers frame document rectangles with `FrameDocRect`.
 void FrameDocRectForXor(const ChartArea& area, const DocRect& rect);
 // The closing segment is drawn only when `closed`; otherwise it is traced with the pen hidden,
 // so that a polygon or region being recorded is closed while nothing shows.
@@ -72,6 +73,7 @@ void OffsetPointArray(std::vector<DocPoint>& points, int32_t dh, int32_t dv);
 void ScalePointArray(std::vector<DocPoint>& points, DocPoint centre, Fixed factorH, Fixed factorV);
 // Untouched for an empty array.
 void GetPointArrayBounds(const std::vector<DocPoint>& points, DocRect& bounds);
+// Nothing here calls this: no step here looks a polygon's point up by its value.
 size_t FindPointIndex(const std::vector<DocPoint>& points, DocPoint point);  // from 1; 0: none
 DocPoint RotatePoint(DocPoint point, DocPoint centre, int16_t degrees);
 

@@ -22,6 +22,7 @@ int32_t ScaleDownBy1024(int32_t x);  // bias 256: 767 gives 0, 768 gives 1
 constexpr int32_t ScaleBy1024(int32_t x) { return x * kDocUnitsPerPixel; }
 // Document units and 16.16 pixels at 100 % differ by a shift of 6 (1024 units are 0x10000).
 constexpr int32_t ScaleBy64(int32_t x) { return Saturated(int64_t(x) * 64); }
+// Nothing here calls this: only the unused fixed-point conversions from the screen use it.
 constexpr int32_t UnscaleBy64(int32_t x) { return x >> 6; }
 
 // Zoom and origins.
@@ -31,6 +32,7 @@ void MultiplyAreaZoom(ChartArea& area, Fixed factor);
 // The document position shown at the area's origin, and that origin's pixel.
 DocPoint GetDocumentOrigin(const ChartArea& area);
 void SetDocumentOrigin(ChartArea& area, DocPoint position);
+// Nothing here calls this: the conversions read the origin from the area themselves.
 Point GetAreaOrigin(const ChartArea& area);
 void SetAreaOrigin(ChartArea& area, Point origin);
 
@@ -41,7 +43,9 @@ int32_t ScreenToDocH(const ChartArea& area, int h);
 int32_t ScreenToDocV(const ChartArea& area, int v);
 Fixed DocToScreenFixedH(const ChartArea& area, int32_t h);
 Fixed DocToScreenFixedV(const ChartArea& area, int32_t v);
+// Nothing here calls this: clicks arrive in whole pixels, never as fixed-point positions.
 int32_t ScreenFixedToDocH(const ChartArea& area, Fixed h);
+// Nothing here calls this: clicks arrive in whole pixels, never as fixed-point positions.
 int32_t ScreenFixedToDocV(const ChartArea& area, Fixed v);
 Point DocToScreenHV(const ChartArea& area, int32_t h, int32_t v);
 Point DocToScreenPoint(const ChartArea& area, DocPoint point);
@@ -57,10 +61,13 @@ int DocToScreenLength(const ChartArea& area, int32_t length);
 int32_t ScreenToDocLength(const ChartArea& area, int pixels);
 int32_t DocToScreenLengthWide(const ChartArea& area, int32_t length);
 int32_t ScreenToDocLengthWide(const ChartArea& area, int32_t pixels);
+// Nothing here calls this: lengths are drawn in whole pixels (`DocToScreenLength`).
 Fixed DocToScreenFixedLength(const ChartArea& area, int32_t length);
+// Nothing here calls this: drags arrive in whole pixels, never as fixed-point lengths.
 int32_t ScreenFixedToDocLength(const ChartArea& area, Fixed pixels);
 
 // Document rectangles: top >= bottom. Rectangles that only touch overlap.
+// Nothing here calls this: document points compare with their own ==.
 constexpr bool EqualDocPoints(DocPoint a, DocPoint b) { return a.v == b.v && a.h == b.h; }
 constexpr bool EqualDocRects(const DocRect& a, const DocRect& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;

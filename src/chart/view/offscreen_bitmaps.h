@@ -52,6 +52,7 @@ void UnlockOffscreenBitmap(ChartArea& area, OffscreenBitmap& bitmap);
 // The layer's view of the pixels; without a base address for depths that it does not draw.
 BitMap OffscreenToBitMap(ChartArea& area, const OffscreenBitmap& bitmap);
 // A copy with pixels of its own, in ordinary memory; without memory when they could not be made.
+// Nothing here calls this: no off-screen image is copied to a second one.
 [[nodiscard]] Error DuplicateOffscreenBitmap(ChartArea& area, const OffscreenBitmap& bitmap,
                                              OffscreenBitmap& copy);
 
@@ -62,6 +63,7 @@ void DrawIntoBitMapPort(ChartArea& area, const BitMap& bits, const OffscreenDraw
 void DrawIntoOffscreen(ChartArea& area, OffscreenBitmap& bitmap, const OffscreenDrawing& drawing);
 // Copies to the current port: one-bit bitmaps always, deeper ones when the module draws in colour
 // and the depth is the screen's.
+// Nothing here calls this: images reach the port from their bit maps.
 void CopyOffscreenToPort(ChartArea& area, OffscreenBitmap& bitmap, const Rect& source,
                          const Rect& destination, TransferMode mode, const Region* mask);
 void CopyPixMapToPort(ChartArea& area, const BitMap& bits, const Rect& source,

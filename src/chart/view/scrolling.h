@@ -46,6 +46,7 @@ void ScrollBarAction(ChartArea& area, Control* bar, int part);
 int HorizontalScrollStep(const ChartArea& area, int part);
 int VerticalScrollStep(const ChartArea& area, int part);
 // How far the bar can move by `pixels`, in whole steps; the bar is not changed.
+// Nothing here calls this: auto-scroll works the move out itself; a form's area may lack bars.
 int GetScrollBarMove(const ChartArea& area, int pixels, int step, const Control* bar);
 // Where a drag outside the view would scroll; false when it would not.
 bool GetAutoScrollAmounts(const ChartArea& area, Point point, int& dh, int& dv);

@@ -39,6 +39,7 @@ void InvalContentRect(const ChartArea& area, const Rect& rect);
 void InvalRulers(const ChartArea& area);
 // An object within 15 pixels of the view: its screen rectangle with its handles.
 void InvalObject(const ChartArea& area, const DrawObject& object);
+// Nothing here calls this: removals redraw the whole view, which covers where objects stood.
 void InvalObjectList(const ChartArea& area, const ObjectList& list);
 
 // The page, at least the smallest page wide and high (centred on the document's h 0 and v 0
@@ -46,8 +47,10 @@ void InvalObjectList(const ChartArea& area, const ObjectList& list);
 DocRect GetDocumentBounds(const ChartArea& area);
 // The content less the scroll bars shown, and its centre.
 Rect GetScrollFrameRect(const ChartArea& area);
+// Nothing here calls this: zooms and scrolls here centre on a document point, not the frame.
 Point GetScrollFrameCentre(const ChartArea& area);
 Rect GetGrowBoxRect(const ChartArea& area);
+// Nothing here calls this: toggling the bars invalidates the area's whole rectangle.
 void InvalGrowBox(const ChartArea& area);
 // The document's pages: what the scroll bars count over.
 DocRect GetPageRect(const ChartArea& area);

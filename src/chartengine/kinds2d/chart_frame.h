@@ -65,8 +65,10 @@ void DrawValueAxisV(ChartArea& area, ChartRecord& chart);
 void DrawValueAxisH(ChartArea& area, ChartRecord& chart, AxisScaleRef* ref = nullptr);
 void DrawCategoryAxisV(ChartArea& area, ChartRecord& chart);
 void DrawCategoryAxisH(ChartArea& area, ChartRecord& chart);
+// Nothing here calls this: the value axis draws its ticks with the scale it already found.
 void DrawValueTicksV(ChartArea& area, uint8_t style, int axisPosition, int penWidth,
                      int16_t stepUnit, double step, ChartRecord& chart);
+// Nothing here calls this: the value axis draws its ticks with the scale it already found.
 void DrawValueTicksH(ChartArea& area, uint8_t style, int axisPosition, int penWidth,
                      int16_t stepUnit, double step, ChartRecord& chart, AxisScaleRef* ref);
 // The span of one tick across an axis line at `position`: in h for an upright axis line, in v

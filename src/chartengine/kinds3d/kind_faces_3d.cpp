@@ -47,8 +47,8 @@ struct KindLayout {
                 .category = int16_t(category),
                 .series = int16_t(series),
                 .shape = shape};
-    face.points.reserve(points.size());
-    for (const BoxPoint& point : points) face.points.push_back(Project3DPoint(point, box.view));
+    face.points.resize(points.size());
+    Project3DPoints({points.begin(), points.size()}, face.points, box.view);
     faces.push_back(std::move(face));
   }
 };

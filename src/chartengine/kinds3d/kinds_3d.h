@@ -138,32 +138,45 @@ extern const Chart3DKind kColumn3DChart, kLine3DChart, kArea3DChart, kSurfaceCha
 
 // Each kind's data routine, data hit routine and options dialog (true when the
 // user changed the options, which are then stored and the chart laid out).
+// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 void DrawColumn3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                       ChartRecord& chart);
+// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 int32_t HitTestColumn3DData(ChartArea& area, Point point, ChartRecord& chart);
 bool RunColumn3DOptionsDialog(ChartArea& area, ChartRecord& chart);
+// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 void DrawLine3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                     ChartRecord& chart);
+// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 int32_t HitTestLine3DData(ChartArea& area, Point point, ChartRecord& chart);
 bool RunLine3DOptionsDialog(ChartArea& area, ChartRecord& chart);
+// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 void DrawArea3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                     ChartRecord& chart);
+// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 int32_t HitTestArea3DData(ChartArea& area, Point point, ChartRecord& chart);
 bool RunArea3DOptionsDialog(ChartArea& area, ChartRecord& chart);
+// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 void DrawSurfaceData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                      ChartRecord& chart);
+// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 int32_t HitTestSurfaceData(ChartArea& area, Point point, ChartRecord& chart);
 bool RunSurfaceOptionsDialog(ChartArea& area, ChartRecord& chart);
+// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 void DrawTriangleData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                       ChartRecord& chart);
+// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 int32_t HitTestTriangleData(ChartArea& area, Point point, ChartRecord& chart);
 bool RunTriangleOptionsDialog(ChartArea& area, ChartRecord& chart);
+// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 void DrawSpikeData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                    ChartRecord& chart);
+// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 int32_t HitTestSpikeData(ChartArea& area, Point point, ChartRecord& chart);
 bool RunSpikeOptionsDialog(ChartArea& area, ChartRecord& chart);
 // A surface's caller code as a part: the series number and face code turned
 // into its entry.
+// Nothing here calls this: all 3D kinds decode part codes by `PartCodeToPart3D`.
 Part3DAddress PartCodeToPartSurface(int16_t partClass, int32_t code, const ChartRecord& chart);
 
 // Stored surfaces from before the third face: the two tables grow to three
