@@ -1963,5 +1963,79 @@ TEST(ChartEditorText, ClicksAndArrowsMoveTheCaretAndTheMenusFollowIt) {
   gChart = nullptr;
 }
 
+
+// With a chart's part picked, the pen menus change that part, and the Edit menu's undo gives the
+// last change back; a Shift-click that adds another object to the selection lets the part go.
+TEST(ChartEditorCharts, ThePenMenusChangeThePickedPartAndAShiftClickLetsItGo) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  DrawObject* object = AddColumnChart(scene, area.viewRect.TopLeft() + Point{30, 20});
+  ChartRecord& chart = *ChartOf(*object);
+  const Point offset = scene.ScreenRectOf(*object).TopLeft() - chart.bounds.TopLeft();
+  scene.Send({kChartUpdate, 0});
+  const Rect legend = GetLegendScreenRect(area, chart).Moved(offset);
+  scene.Click(legend.Centre(), kCommandKey);
+  ASSERT_EQ(PartClassOf(chart.selectedPart), kPartLegend);
+  PenAttributes before;
+  ASSERT_TRUE(GetPartPen(area, {kPartLegend, 0}, before, chart));
+
+  gChart = scene.chart.globals.get();
+  PackedColour colour = 0;
+  ASSERT_TRUE(GetMenuItemColour(area, 3, colour));
+  ASSERT_NE(colour, before.colour);
+  area.changeMask = 0;
+  EXPECT_EQ(DispatchMenuCommand(area, kPenColourMenu, 3), 0);
+  EXPECT_EQ(DispatchMenuCommand(area, kPenPatternMenu, 2), 0);  // shade 0
+  PenAttributes after;
+  ASSERT_TRUE(GetPartPen(area, {kPartLegend, 0}, after, chart));
+  EXPECT_EQ(after.colour, colour);
+  EXPECT_EQ(after.Shade(), 0);
+  EXPECT_NE(area.changeMask & kChangedPenColour, 0u);
+  EXPECT_EQ(area.undo.kind, UndoKind::kChartPartChange);
+  DoEditMenuItem(area, kEditUndoItem);
+  ASSERT_TRUE(GetPartPen(area, {kPartLegend, 0}, after, chart));
+  EXPECT_EQ(after.Shade(), before.Shade()) << "the last change undone";
+  EXPECT_EQ(after.colour, colour) << "the one before stays";
+
+  // A rectangle beside the chart, Shift-clicked: both selected, the part let go.
+  const Rect beside = scene.ScreenRectOf(*object).Moved({0, 0});
+  DrawObject* box = scene.AddRect({beside.bottom + 10, beside.left, beside.bottom + 40,
+                                   beside.left + 50});
+  scene.Click(scene.ScreenRectOf(*box).Centre(), kShiftKey);
+  EXPECT_EQ(chart.selectedPart, 0);
+  EXPECT_TRUE(object->Has(kObjectSelected));
+  EXPECT_TRUE(box->Has(kObjectSelected));
+  gChart = nullptr;
+}
+
+
+// A nudged polygon takes its points along with its bounds.
+TEST(ChartEditor, ANudgedPolygonMovesEveryPoint) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const DocPoint o = ScreenToDocPoint(area, area.viewRect.TopLeft() + Point{40, 40});
+  const std::vector<DocPoint> points{
+      o, {o.h + 40960, o.v}, {o.h + 20480, o.v - 30720}};  // h, v as the type holds them
+  ASSERT_EQ(AddObjectToArea(area, NewPolygonObject(points, true)), kNoErr);
+  DrawObject& polygon = *area.objects.back();
+  polygon.Set(kObjectSelected, true);
+  RebuildSelection(area);
+  const DocRect bounds = polygon.bounds;
+  CommitUndoState(area);
+  EXPECT_TRUE(HandleAreaKeyDown(area, kRightArrowKey, 0));
+  EXPECT_TRUE(HandleAreaKeyDown(area, kDownArrowKey, 0));
+  const auto& moved = std::get<PolygonData>(polygon.data).points;
+  ASSERT_EQ(moved.size(), points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(moved[i].h, points[i].h + kDocUnitsPerPixel) << i;
+    EXPECT_EQ(moved[i].v, points[i].v - kDocUnitsPerPixel) << i << ": down is lower in v";
+  }
+  EXPECT_EQ(polygon.bounds.left, bounds.left + kDocUnitsPerPixel);
+  EXPECT_TRUE(HandleAreaKeyDown(area, kLeftArrowKey, 0));
+  EXPECT_TRUE(HandleAreaKeyDown(area, kUpArrowKey, 0));
+  EXPECT_EQ(std::get<PolygonData>(polygon.data).points, points) << "and back";
+  EXPECT_EQ(polygon.bounds, bounds);
+}
+
 }  // namespace
 }  // namespace zq::test

@@ -72,6 +72,7 @@ uint32_t AlignSelection(ChartArea& area, int horizontal, int vertical, DocPoint 
 // about the point, whose turn then moves the centre. A group turns its members with it.
 void RotateObject(ChartArea& area, DrawObject& object, int16_t angle, bool absolute,
                   bool aboutPoint, DocPoint point);
+// Nothing here calls this: only turning a group uses it; no menu, tool or command turns one.
 void RotateGroupMembers(ChartArea& area, int16_t angle, DocPoint point, ObjectList& members);
 // kChangedRotation, or 0 for an empty list.
 uint32_t RotateObjectList(ChartArea& area, bool absolute, int16_t angle,

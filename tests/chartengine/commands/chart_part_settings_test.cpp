@@ -150,6 +150,53 @@ TEST_F(ChartPartSettings, ViewAnglesOfA3DChart) {
   EXPECT_EQ(Send(49, {ref, bars, 30.0, 15.0}), kCmdKindAnswersNot);
 }
 
+// On the 3D kinds the legend and the axis labels take and give texts; a title takes a text but
+// gives none back, its outputs left at the no-value; a wall and the legend take pens.
+TEST_F(ChartPartSettings, TheTextsAndPensOf3DPartsReadBackAsSet) {
+  struct Part {
+    const char* what;
+    int16_t partClass;
+    int32_t code;
+  };
+  for (const int32_t kind : {kChart3DColumn, kChart3DLine, kChartSurface, kChartTriangle}) {
+    SCOPED_TRACE(kind);
+    const int32_t id = NewChart(kind);
+    ASSERT_NE(id, 0);
+    for (const Part& p : {Part{"the legend", 2, 0}, Part{"the category labels", 4, 0},
+                          Part{"the value labels", 4, 1}}) {
+      SCOPED_TRACE(p.what);
+      EXPECT_EQ(Send(37, {ref, id, p.partClass, p.code, int16_t(4), int16_t(18), int16_t(2),
+                          int32_t(0x00FF00)}),
+                0);
+      ChartCommandArguments text{
+          {ref, id, p.partClass, p.code, int16_t(0), int16_t(0), int16_t(0), int32_t(0)}};
+      EXPECT_EQ(Get(91, text), 0);
+      EXPECT_EQ(text.Short(4), 4);
+      EXPECT_EQ(text.Short(5), 18);
+      EXPECT_EQ(text.Short(6), 2) << "italic";
+      EXPECT_EQ(text.Long(7), 0x00FF00);
+    }
+    EXPECT_EQ(Send(37, {ref, id, int16_t(5), int32_t(1), int16_t(4), int16_t(18), int16_t(0),
+                        int32_t(0)}),
+              0)
+        << "a title takes a text";
+    ChartCommandArguments title{
+        {ref, id, int16_t(5), int32_t(1), int16_t(0), int16_t(0), int16_t(0), int32_t(0)}};
+    EXPECT_EQ(Get(91, title), 0);
+    EXPECT_EQ(title.Short(4), kNoValue) << "but gives none back";
+    EXPECT_EQ(title.Long(7), kNoValue);
+
+    for (const Part& p : {Part{"the back wall", 1, 1}, Part{"the legend", 2, 0}}) {
+      SCOPED_TRACE(p.what);
+      EXPECT_EQ(Send(35, {ref, id, p.partClass, p.code, int16_t(3), int32_t(0x0000FF), 2.0}), 0);
+      ChartCommandArguments pen{{ref, id, p.partClass, p.code, int16_t(0), int32_t(0), 0.0}};
+      EXPECT_EQ(Get(89, pen), 0);
+      EXPECT_EQ(pen.Long(5), 0x0000FF);
+      EXPECT_EQ(pen.Real(6), 2.0);
+    }
+  }
+}
+
 // The chart's frame (110 and 111) crosses as left, top, right, bottom; an axis title (44 and
 // 45) as position, arrangement and text; a legend entry's text (94 and 95) as a handle.
 TEST_F(ChartPartSettings, FrameTitlesAndLegendTextsReadBackAsSet) {
