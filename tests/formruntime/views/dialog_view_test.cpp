@@ -9,6 +9,7 @@
 #include "formruntime/views/drag_tracker.h"
 #include "formruntime/views/edit_text_item.h"
 #include "formruntime/views/flat_view.h"
+#include "formruntime/views/icon_item.h"
 #include "formruntime/views/list_box_item.h"
 #include "formruntime/views/list_definitions.h"
 #include "formruntime/views/list_item_base.h"
@@ -155,14 +156,17 @@ TEST_F(DialogViewTest, ItemListSkipsUnknownTypesAndMakesShapesOfTheirPictures) {
                     {64, {100, 10, 200, 11}, Number(826)},
                     {64, {100, 20, 132, 52}, Number(300)},
                     {99, {0, 0, 5, 5}, Text("x")},
-                    {4, {150, 200, 170, 280}, Text("Go")}}));
+                    {4, {150, 200, 170, 280}, Text("Go")},
+                    {32, {150, 10, 182, 42}, Number(128)}}));
   ASSERT_EQ(Attach(), kNoErr);
-  ASSERT_EQ(view->CountItems(), 6);
+  ASSERT_EQ(view->CountItems(), 7);
   std::vector<FourCC> kinds;
   for (int i = 1; i <= view->CountItems(); ++i) kinds.push_back(view->GetDialogItem(i)->Kind());
-  EXPECT_THAT(kinds, ElementsAre("sTxt"_cc, "Line"_cc, "Rect"_cc, "Line"_cc, "PICT"_cc, "push"_cc));
+  EXPECT_THAT(kinds, ElementsAre("sTxt"_cc, "Line"_cc, "Rect"_cc, "Line"_cc, "PICT"_cc, "push"_cc,
+                                 "ICON"_cc));
   EXPECT_FALSE(view->GetDialogItem(3)->IsEnabled());
   EXPECT_EQ(dynamic_cast<PictureItem*>(view->GetDialogItem(5))->ResourceNumber(), 300);
+  EXPECT_EQ(dynamic_cast<IconItem*>(view->GetDialogItem(7))->ResourceNumber(), 128);
   // A text takes one line of its font and its own width, whatever the list said.
   EXPECT_EQ(view->GetItemRect(1).Height(), 12);
   EXPECT_EQ(view->GetItemRect(1).Width(), TbxStringWidth("odd") + 5);
@@ -728,6 +732,26 @@ TEST(DialogItemListTest, DamagedStreamsLeaveTheListEmpty) {
   ByteReader reader(bytes->Span(), kNativeOrder);
   EXPECT_EQ(reader.I32(), -1);
   EXPECT_EQ(reader.I32(), 0);
+}
+
+// A list that streams class numbers gives each item the number 0, and an item's own data is none:
+// nothing says how a view's items are stored, so such a stream reads back as no list.
+TEST(DialogItemListTest, ClassNumbersOfAViewsItemsAreZeroAndDoNotReadBack) {
+  DialogItemList list(true);
+  list.Add(std::make_unique<StaticTextItem>());
+  list.Add(std::make_unique<UserItem>());
+  HandleStream out;
+  ASSERT_EQ(list.WriteToStream(out), kNoErr);
+  Result<OwnedHandle> bytes = out.Detach();
+  ASSERT_TRUE(bytes);
+  ByteWriter expected(kNativeOrder);
+  for (const int32_t word : {-1, 2, 0, 0}) expected.I32(word);
+  EXPECT_EQ(Bytes(bytes->Span().begin(), bytes->Span().end()), expected.Finish());
+
+  DialogItemList again(true);
+  HandleStream in(Bytes(bytes->Span().begin(), bytes->Span().end()));
+  EXPECT_EQ(again.ReadFromStream(in), kErrMemoryFull);
+  EXPECT_EQ(again.GetCount(), 0);
 }
 
 }  // namespace
