@@ -419,6 +419,45 @@ TEST_F(OutlineNavigationTest, TheViewsEditCommandsReachTheTextBeingEdited) {
   EXPECT_EQ(TextOf(List(), row), "row 1row 1");
 }
 
+// A list with a header shows its owner's column titles above the rows; a click on the header
+// selects nothing.
+class TitledList : public TreeListItem {
+ public:
+  TitledList() : TreeListItem(nullptr, 0, kListSelectable | kListTwoColumns, true) {}
+  void GetHeaderTitles(std::string& first, std::string& second) const override {
+    TreeListItem::GetHeaderTitles(first, second);
+    EXPECT_TRUE(first.empty() && second.empty());
+    first = "Name";
+    second = "Kind";
+    ++asked;
+  }
+  mutable int asked = 0;
+};
+
+TEST_F(OutlineNavigationTest, AHeaderShowsTheColumnTitlesAndTakesNoClicks) {
+  MakeOutline(kListSelectable);
+  auto owned = std::make_unique<TitledList>();
+  TitledList* titled = owned.get();
+  const Rect rect{10, 210, 120, 310};
+  ASSERT_GE(titled->Init(View(), rect, true, {}, nullptr, -1), 0);
+  owned.release();
+  ListControl& list = *titled->GetListControl();
+  EXPECT_EQ(list.Bounds(), (Rect{rect.top + 17, rect.left, rect.bottom, rect.right}));
+  const int row = list.InsertListItem(-1, -1, {.text = "owl", .text2 = "bird"});
+  Rect rowRect;
+  ASSERT_TRUE(dynamic_cast<TextLinesView&>(list).GetItemRowRect(row, rowRect));
+  const Point header = window->ToGlobal(Point{rect.left + 30, rect.top + 8});
+  const Point first = window->ToGlobal(Point{rowRect.left + 30, rowRect.Centre().v});
+  user.Do([&] { TbxInvalRect(window->portRect); }).WaitTicks(2);
+  user.Click(header).Do([&] {
+    EXPECT_GT(titled->asked, 0);
+    EXPECT_EQ(list.GetRelatedListItem(-1, ListRelation::kFirstSelected), -1);
+  });
+  user.Click(first).Key(kEscapeKey);
+  Run();
+  EXPECT_EQ(list.GetRelatedListItem(-1, ListRelation::kFirstSelected), row);
+}
+
 // Item code reaches a live control through the flat calls as it would through the control.
 TEST_F(OutlineNavigationTest, TheFlatCallsRevealEditChangeAndDeleteThroughALiveControl) {
   MakeOutline(kListSelectable | kListEditable);
