@@ -8,6 +8,7 @@
 #include "formruntime/views/tree_list_item.h"
 #include "formruntime/views/tree_view_control.h"
 #include "formruntime/views/view_window.h"
+#include "platform/graphics/port_guards.h"
 #include "platform/ui/text_edit.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/windows.h"
@@ -237,6 +238,23 @@ TEST_F(TreeTest, TheTreeAnswersTheListsCallsOnItsItemsPartsBoundsAndIndent) {
   EXPECT_EQ(TbxTEGetText(Tree().Editor()), "eagleeagle");
   ListControlActivate(treeList, false, 0);
   EXPECT_EQ(Tree().Label(owl), "eagleeagle");
+}
+
+// Between the begin and end of an update the tree neither draws nor asks to be drawn.
+TEST_F(TreeTest, WhileUpdatingTheTreeAsksForNoDrawing) {
+  const auto validated = [&] {
+    const ScopedPort port(window);
+    TbxValidRect(window->portRect);
+  };
+  validated();
+  ListControlUpdateNesting(treeList, false);
+  treeList->SetListItemInfo(owl, {.text = "eagle"});
+  treeList->ExpandListItem(birds, ExpandAction::kToggle);
+  EXPECT_TRUE(window->updateRgn.IsEmpty());
+  ListControlUpdateNesting(treeList, true);
+  EXPECT_EQ(Tree().Label(owl), "eagle");
+  treeList->SetListItemInfo(owl, {.text = "hawk"});
+  EXPECT_TRUE(window->updateRgn.Bounds().Contains(treeList->Bounds().Centre()));
 }
 
 }  // namespace
