@@ -23,6 +23,22 @@ struct NoMoreMemory {
   ~NoMoreMemory() { gFaultHook = nullptr; }
 };
 
+// Room reserved beforehand takes lines when no more memory can be had; past it, a line fails
+// and the store stays as it was.
+TEST(LineStoreTest, ReservedRoomTakesLinesWhenMemoryRunsOut) {
+  LineStore store(1, 1, 0);
+  ASSERT_TRUE(store.ReserveLines(3, 12));
+  {
+    const NoMoreMemory none;
+    EXPECT_FALSE(store.ReserveLines(4, 0));
+    for (const char* text : {"abcd", "efgh", "ijkl"}) EXPECT_GE(store.AddLine(text), 0) << text;
+    EXPECT_EQ(store.AddLine("mnop"), -1);
+  }
+  EXPECT_THAT(Lines(store, store.GetLineCount()), testing::ElementsAre("abcd", "efgh", "ijkl"));
+  EXPECT_EQ(store.GetTextByteCount(), 12);
+  EXPECT_FALSE(store.ReserveLines(0, INT32_MAX));
+}
+
 TEST(LineStoreTest, LinesKeepTheirBytesThroughInsertsDeletesAndReplacements) {
   LineStore store(2, 4, 0);
   EXPECT_EQ(store.AddLine("a"), 0);
