@@ -21,13 +21,13 @@ std::string FormatText(const ValueFormat& format) {
 
 }  // namespace
 
-int16_t ReplaceChartData(ChartArea&, int32_t minimumCategories, ChartDataBlock& data,
+Error ReplaceChartData(ChartArea&, int32_t minimumCategories, ChartDataBlock& data,
                          ChartRecord& chart) {
   if ((data.categories.count & 0xFFFF) < minimumCategories) return kErrTooFewCategories;
   std::swap(chart.series, data.series);
   std::swap(chart.categories, data.categories);
   std::swap(chart.seriesNames, data.seriesNames);
-  return 0;
+  return kNoErr;
 }
 
 void SetChartKindDefaults(ChartRecord& chart) {
@@ -82,19 +82,19 @@ void SetValueTipSettings(ChartArea& area, ChartRecord& chart, const ValueTipSett
       PString<15>(std::string_view(in.procedureName).substr(0, kLongestProcedureName));
 }
 
-int16_t GetDataLabelSettings(ChartArea&, DataLabelBlock& block, const ChartRecord& chart) {
+Error GetDataLabelSettings(ChartArea&, DataLabelBlock& block, const ChartRecord& chart) {
   const Chart2DPart* part = Part2D(chart);
-  if (!part) return 0;
+  if (!part) return kNoErr;
   block.position = part->dataLabels.position;
   block.content = int16_t(part->dataLabels.content + 1);  // callers count from 1
   block.orientation = part->dataLabels.orientation;
   if (block.format) *block.format = FormatText(part->dataLabels.format);
-  return 0;
+  return kNoErr;
 }
 
-int16_t SetDataLabelSettings(ChartArea& area, const DataLabelBlock& block, ChartRecord& chart) {
+Error SetDataLabelSettings(ChartArea& area, const DataLabelBlock& block, ChartRecord& chart) {
   Chart2DPart* part = Part2D(chart);
-  if (!part) return 0;
+  if (!part) return kNoErr;
   DataLabelSettings& labels = part->dataLabels;
   if (block.position >= 0 && block.position <= 10) labels.position = uint8_t(block.position);
   if (block.content >= 1 && block.content <= 5) labels.content = uint8_t(block.content - 1);
@@ -103,7 +103,7 @@ int16_t SetDataLabelSettings(ChartArea& area, const DataLabelBlock& block, Chart
   if (block.format)
     ParseValueFormat(area, std::string_view(*block.format).substr(0, kLongestFormatText),
                      labels.format);
-  return 0;
+  return kNoErr;
 }
 
 }  // namespace zq

@@ -14,7 +14,7 @@ namespace zq {
 
 // Takes the block's data into the record, the old data going back in the block; 27 (and
 // nothing taken) when the block has fewer categories than the kind needs.
-int16_t ReplaceChartData(ChartArea& area, int32_t minimumCategories, ChartDataBlock& data,
+Error ReplaceChartData(ChartArea& area, int32_t minimumCategories, ChartDataBlock& data,
                          ChartRecord& chart);
 
 // The data-label position and content that the kind allows (2D records).
@@ -31,7 +31,7 @@ void SetValueTipSettings(ChartArea& area, ChartRecord& chart, const ValueTipSett
 // Position 0..10, content 1..5 (the record keeps it from 0), orientation 0..3; a field outside
 // its range is left as it was.
 // The format's text is given when the block asks for it (up to 255 characters).
-int16_t GetDataLabelSettings(ChartArea& area, DataLabelBlock& block, const ChartRecord& chart);
-int16_t SetDataLabelSettings(ChartArea& area, const DataLabelBlock& block, ChartRecord& chart);
+Error GetDataLabelSettings(ChartArea& area, DataLabelBlock& block, const ChartRecord& chart);
+Error SetDataLabelSettings(ChartArea& area, const DataLabelBlock& block, ChartRecord& chart);
 
 }  // namespace zq

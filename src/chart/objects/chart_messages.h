@@ -8,6 +8,7 @@
 
 #include "chart/objects/chart_record.h"
 #include "platform/graphics/geometry.h"
+#include "platform/system/error.h"
 
 // Everything outside a kind talks to a chart through numbered messages to its kind. The chart
 // engine registers the kinds; a kind without an entry answers no message (55).
@@ -54,10 +55,10 @@ enum ChartMessage : int16_t {
   kChartGetValueTipSettings = 36,
   kChartSetValueTipSettings = 37,
 };
-inline constexpr int16_t kErrKindAnswersNot = 55;
-inline constexpr int16_t kErrTooFewCategories = 27;
-inline constexpr int16_t kErrTooFewSeries = 29;
-inline constexpr int16_t kErrDataUnusable = 66;  // not numbers or dates, or dates where numbers
+inline constexpr Error kErrKindAnswersNot{55};
+inline constexpr Error kErrTooFewCategories{27};
+inline constexpr Error kErrTooFewSeries{29};
+inline constexpr Error kErrDataUnusable{66};  // not numbers or dates, or dates where numbers
 
 // Messages 17 to 22. A getter fills `attributes`; a setter applies the fields of `mask` to the
 // selected part when `useSelected`, else to the part of the class and caller code.

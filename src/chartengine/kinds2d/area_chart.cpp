@@ -28,11 +28,6 @@ constexpr int32_t kLeastAreaCategories = 2;
 constexpr int32_t kManyCategories = 10;  // more, and the category labels read upward
 constexpr int32_t kAreaMenuBits = 0x2000000 | 0x400000;
 
-Chart2DPart& TwoD(ChartRecord& chart) {
-  if (!chart.Is2D()) chart.part = Chart2DPart();
-  return std::get<Chart2DPart>(chart.part);
-}
-
 int32_t Categories(const ChartRecord& chart) { return ChartElementCount(chart.categories); }
 int32_t SeriesOf(const ChartRecord& chart) { return int32_t(chart.series.size()); }
 
@@ -44,7 +39,7 @@ bool Layered(const ChartRecord& chart, const AreaTail& tail) {
 class [[nodiscard]] ScopedFrameDepth {
  public:
   ScopedFrameDepth(ChartRecord& chart, const AreaTail& tail)
-      : part_(TwoD(chart)), h_(part_.shadowH), v_(part_.shadowV) {
+      : part_(TwoDPart(chart)), h_(part_.shadowH), v_(part_.shadowV) {
     if (!Layered(chart, tail)) return;
     const int series = SeriesOf(chart);
     part_.shadowH = int16_t(std::clamp(h_ * series, -32767, 32767));
@@ -316,7 +311,7 @@ void DrawAreaChart(ChartArea& area, ChartRecord& chart) {
 
 int32_t HitTestAreaChart(ChartArea& area, Point point, ChartRecord& chart) {
   const AreaTail tail = AreaTailOf(chart);
-  const Chart2DPart& part = TwoD(chart);
+  const Chart2DPart& part = TwoDPart(chart);
   const int layers = tail.stackMode != kAreaLayered ? 1 : SeriesOf(chart);
   const Rect deep = chart.plot.Moved(part.shadowH * layers, part.shadowV * layers);
   int32_t fallback = 0;
@@ -363,17 +358,17 @@ void SizeAreaTables(ChartArea& area, ChartRecord& chart) {
   CopyFillsToLegend(chart.seriesFills, chart.legend.entries);
 }
 
-int16_t InitAreaTail(ChartArea& area, ChartRecord& chart) {
+Error InitAreaTail(ChartArea& area, ChartRecord& chart) {
   if (Categories(chart) < kLeastAreaCategories) return kErrTooFewCategories;
   SizeAreaTables(area, chart);
   chart.formatVersion = 2;
   StoreAreaTail(chart, AreaTail());
-  Chart2DPart& part = TwoD(chart);
+  Chart2DPart& part = TwoDPart(chart);
   part.categoriesOnTicks = 1;
   RecomputeChartDataRange(area, kStackingPlain, chart);
   if (!chart.series.empty() && ChartElementCount(chart.series.front().values) > kManyCategories)
     part.labels[0].arrangement = kLabelsReadUp;
-  return 0;
+  return kNoErr;
 }
 
 void SetAreaOptions(ChartArea& area, const std::vector<int16_t>& values, ChartRecord& chart) {
@@ -434,9 +429,9 @@ AreaTail AreaTailOf(const ChartRecord& chart) {
 }
 
 Error AreaChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
-  TwoD(chart);
-  if (!stored) return Error(InitAreaTail(area, chart));
-  if (stored->size() != kAreaTailSize) return Error(kErrChartDocumentDamaged);
+  TwoDPart(chart);
+  if (!stored) return InitAreaTail(area, chart);
+  if (stored->size() != kAreaTailSize) return kErrChartDocumentDamaged;
   chart.tail = *stored;
   StoreAreaTail(chart, AreaTailOf(chart));
   chart.formatVersion = 2;
@@ -445,7 +440,7 @@ Error AreaChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& cha
 }
 
 Error AreaChart::AcceptData(ChartRecord& chart) const {
-  return Categories(chart) < kLeastAreaCategories ? Error(kErrTooFewCategories) : kNoErr;
+  return Categories(chart) < kLeastAreaCategories ? kErrTooFewCategories : kNoErr;
 }
 
 void AreaChart::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
@@ -469,7 +464,7 @@ void AreaChart::Recompute(ChartArea& area, ChartRecord& chart) const {
 }
 
 Error AreaChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
-  if (const Error error = Error(ReplaceChartData(area, kLeastAreaCategories, data, chart)))
+  if (const Error error = ReplaceChartData(area, kLeastAreaCategories, data, chart))
     return error;
   SizeAreaTables(area, chart);
   Recompute(area, chart);

@@ -108,12 +108,12 @@ void Chart2DKind::SetShadow(ChartArea& area, Point shadow, ChartRecord& chart) c
 
 Error Chart2DKind::GetDataLabels(ChartArea& area, DataLabelBlock& block,
                                  ChartRecord& chart) const {
-  return Error(GetDataLabelSettings(area, block, chart));
+  return GetDataLabelSettings(area, block, chart);
 }
 
 Error Chart2DKind::SetDataLabels(ChartArea& area, const DataLabelBlock& block,
                                  ChartRecord& chart) const {
-  const Error error = Error(SetDataLabelSettings(area, block, chart));
+  const Error error = SetDataLabelSettings(area, block, chart);
   if (error == kNoErr) Relayout(area, chart);
   return error;
 }
@@ -131,6 +131,11 @@ void Chart2DKind::SetValueTipSettings(ChartArea& area, const ValueTipSettingsBlo
 void Chart2DKind::Relayout(ChartArea& area, ChartRecord& chart) const {
   LayOutAtSize(area, chart);
   FitToFrame(area, chart);
+}
+
+Chart2DPart& TwoDPart(ChartRecord& chart) {
+  if (!chart.Is2D()) chart.part = Chart2DPart();
+  return std::get<Chart2DPart>(chart.part);
 }
 
 Rect WithLegend(ChartArea& area, const Rect& bounds, ChartRecord& chart) {

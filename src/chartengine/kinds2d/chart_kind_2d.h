@@ -54,6 +54,9 @@ class Chart2DKind : public ChartKind {
   virtual int32_t MenuBitsCleared(const ChartRecord&) const { return 0; }
 };
 
+// The record's 2D part, made when it has none.
+Chart2DPart& TwoDPart(ChartRecord& chart);
+
 // The bounds with the legend, when it is shown, measured and placed beside the plot.
 Rect WithLegend(ChartArea& area, const Rect& bounds, ChartRecord& chart);
 

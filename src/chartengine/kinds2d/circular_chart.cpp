@@ -40,11 +40,6 @@ constexpr size_t kMostTipLength = 255;
 constexpr size_t kValueMinorGrid = 2, kValueMajorGrid = 3;
 constexpr size_t kCategoryLabels = 0, kValueLabels = 1;
 
-Chart2DPart& TwoD(ChartRecord& chart) {
-  if (!chart.Is2D()) chart.part = Chart2DPart();
-  return std::get<Chart2DPart>(chart.part);
-}
-
 void StoreOptionWord(ChartRecord& chart, int16_t word) {
   chart.tail = WriteCircularTail(word, kNativeOrder);
   chart.tailOrder = kNativeOrder;
@@ -206,7 +201,7 @@ int16_t DrawRadiusLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* uni
                          ChartRecord& chart) {
   if (united) *united = {};
   if (overlap) *overlap = false;
-  Chart2DPart& part = TwoD(chart);
+  Chart2DPart& part = TwoDPart(chart);
   LabelBlock& block = part.labels[kValueLabels];
   if (block.placement == 0) return 0;
   const Rect rightAngle = AngleLabelRect(area, chart, 90);
@@ -246,7 +241,7 @@ enum class WalkMode { kDraw, kMark, kFind, kMeasure };
 // The angles 0 to 330 round the outside; answers whether a label holds the point (kFind).
 bool DrawAngleLabels(ChartArea& area, WalkMode mode, Rect* united, Point point,
                      ChartRecord& chart) {
-  Chart2DPart& part = TwoD(chart);
+  Chart2DPart& part = TwoDPart(chart);
   const LabelBlock& block = part.labels[kCategoryLabels];
   if (block.placement == 0) return false;
   const ScopedTextState font;
@@ -342,7 +337,7 @@ void SizeCircularPlot(ChartArea& area, int width, int height, ChartRecord& chart
   const ScopedTextState font;
   const int side = std::max(0, std::min(width, height));
   chart.plot = {0, 0, side, side};
-  Chart2DPart& part = TwoD(chart);
+  Chart2DPart& part = TwoDPart(chart);
   for (AxisBlock& axis : part.axes) axis.hitRect = {};
   for (LabelBlock& labels : part.labels) labels.rect = {};
   for (TitleBlock& title : part.titles) title.label.rect = {};
@@ -383,10 +378,10 @@ void GetCircularDataRange(ChartRecord& chart) {
   chart.dataMaximum = std::isfinite(maximum) ? maximum : 0;
 }
 
-int16_t CheckCircularData(const ChartRecord& chart) {
+Error CheckCircularData(const ChartRecord& chart) {
   if (chart.scaleKind == kScaleDate) return kErrDataUnusable;
   if (PairCount(chart) < 1) return kErrTooFewSeries;
-  return 0;
+  return kNoErr;
 }
 
 void SizeSeriesTables(ChartArea& area, ChartRecord& chart) {
@@ -397,16 +392,16 @@ void SizeSeriesTables(ChartArea& area, ChartRecord& chart) {
   CopyFillsToLegend(chart.seriesFills, chart.legend.entries);
 }
 
-int16_t InitCircularTail(ChartArea& area, ChartRecord& chart) {
-  if (const int16_t error = CheckCircularData(chart)) return error;
+Error InitCircularTail(ChartArea& area, ChartRecord& chart) {
+  if (const Error error = CheckCircularData(chart)) return error;
   SizeSeriesTables(area, chart);
   if (PairCount(chart) < 2) chart.tips.contents &= uint8_t(~2);
-  Chart2DPart& part = TwoD(chart);
+  Chart2DPart& part = TwoDPart(chart);
   part.grids[1].shown = part.grids[kValueMajorGrid].shown = 1;
   chart.formatVersion = 2;
   StoreOptionWord(chart, 0);
   GetCircularDataRange(chart);
-  return 0;
+  return kNoErr;
 }
 
 std::string TipText(ChartArea& area, const ChartRecord& chart, const PointHit& hit) {
@@ -441,7 +436,7 @@ int32_t HitTestCircularChart(ChartArea& area, Point point, ChartRecord& chart) {
   if (HitTestLegend(area, point, chart)) return MakePartId(kPartLegend, 0);
   if (const PointHit hit = DrawCircularSeries(area, WalkMode::kFind, point, 0, chart); hit.pair)
     return MakePartId(kPartSeries, int16_t(hit.pair));
-  const Chart2DPart& part = TwoD(chart);
+  const Chart2DPart& part = TwoDPart(chart);
   if (part.labels[kValueLabels].rect.Contains(point)) return MakePartId(kPartAxisLabels, 1);
   if (DrawAngleLabels(area, WalkMode::kFind, nullptr, point, chart))
     return MakePartId(kPartAxisLabels, 0);
@@ -454,7 +449,7 @@ void MarkCircularSelection(ChartArea& area, ChartRecord& chart) {
     case kPartLegend: DrawLegendHandles(area, chart); break;
     case kPartAxisLabels:
       if (index == 1)
-        PaintRectHandles(area, TwoD(chart).labels[kValueLabels].rect);
+        PaintRectHandles(area, TwoDPart(chart).labels[kValueLabels].rect);
       else
         DrawAngleLabels(area, WalkMode::kMark, nullptr, {}, chart);
       break;
@@ -486,8 +481,8 @@ Error ReadCircularTail(ByteSpan stored, ByteOrder order, int16_t& optionWord) {
 }
 
 Error CircularChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
-  TwoD(chart);
-  if (!stored) return Error(InitCircularTail(area, chart));
+  TwoDPart(chart);
+  if (!stored) return InitCircularTail(area, chart);
   int16_t word = 0;
   if (const Error error = ReadCircularTail(*stored, chart.tailOrder, word)) return error;
   StoreOptionWord(chart, word);
@@ -497,7 +492,7 @@ Error CircularChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord&
 }
 
 Error CircularChart::AcceptData(ChartRecord& chart) const {
-  if (const Error error = Error(CheckCircularData(chart))) return error;
+  if (const Error error = CheckCircularData(chart)) return error;
   SetChartKindDefaults(chart);
   CheckValueTipSettings(chart);
   return kNoErr;
@@ -524,7 +519,7 @@ void CircularChart::Recompute(ChartArea& area, ChartRecord& chart) const {
 }
 
 Error CircularChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
-  if (const Error error = Error(ReplaceChartData(area, 1, data, chart))) return error;
+  if (const Error error = ReplaceChartData(area, 1, data, chart)) return error;
   SizeSeriesTables(area, chart);
   GetCircularDataRange(chart);
   Relayout(area, chart);

@@ -200,7 +200,7 @@ void ColumnChart::Recompute(ChartArea& area, ChartRecord& chart) const {
 }
 
 Error ColumnChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
-  if (const Error error = Error(ReplaceChartData(area, 1, data, chart))) return error;
+  if (const Error error = ReplaceChartData(area, 1, data, chart)) return error;
   SizeSeriesTables(area, chart);
   Recompute(area, chart);
   return kNoErr;

@@ -31,11 +31,6 @@ constexpr int32_t kManyCategories = 10;
 constexpr int32_t kMarkersOnlyMenuBits = 0x2000000 | 0x200000;
 constexpr int kLabelWidening = 10000;  // labels over or under a point have no width limit
 
-Chart2DPart& TwoD(ChartRecord& chart) {
-  if (!chart.Is2D()) chart.part = Chart2DPart();
-  return std::get<Chart2DPart>(chart.part);
-}
-
 int32_t Categories(const ChartRecord& chart) { return ChartElementCount(chart.categories); }
 int32_t SeriesOf(const ChartRecord& chart) { return int32_t(chart.series.size()); }
 Point ShadowOf(const ChartRecord& chart) {
@@ -61,7 +56,7 @@ void StoreLineTail(ChartRecord& chart, const LineTail& tail) {
 
 void SizeLineTables(ChartArea& area, ChartRecord& chart) {
   const size_t series = chart.series.size();
-  Chart2DPart& part = TwoD(chart);
+  Chart2DPart& part = TwoDPart(chart);
   SetFillTableCount(ChartFillPalette(area), series, chart.seriesFills);
   SetPenTableCount(series, chart.seriesPens);
   SetFillTableCount({}, series, part.labelFills);
@@ -79,7 +74,7 @@ int32_t DrawPointDataLabels(ChartArea& area, LabelMode mode, Rect* united, Point
                             int32_t onlySeries, ChartRecord& chart) {
   const LineTail tail = LineTailOf(chart);
   const std::vector<Rect> markers = ComputeMarkerRects(chart);
-  Chart2DPart& part = TwoD(chart);
+  Chart2DPart& part = TwoDPart(chart);
   const Point shadow = ShadowOf(chart);
   const int32_t series = SeriesOf(chart);
   const ScopedTextState font;
@@ -299,17 +294,17 @@ void MarkLineChartPart(ChartArea& area, ChartRecord& chart) {
   }
 }
 
-int16_t InitLineTail(ChartArea& area, ChartRecord& chart) {
+Error InitLineTail(ChartArea& area, ChartRecord& chart) {
   SizeLineTables(area, chart);
   chart.formatVersion = 2;
-  Chart2DPart& part = TwoD(chart);
+  Chart2DPart& part = TwoDPart(chart);
   if (chart.kind == kChartMarkers) part.shadowH = part.shadowV = 0;
   StoreLineTail(chart, LineTail());
   part.categoriesOnTicks = 0;
   RecomputeChartDataRange(area, kStackingPlain, chart);
   if (!chart.series.empty() && ChartElementCount(chart.series.front().values) > kManyCategories)
     part.labels[0].arrangement = kLabelsReadUp;
-  return 0;
+  return kNoErr;
 }
 
 void SetLineOptions(ChartArea& area, const std::vector<int16_t>& values, ChartRecord& chart) {
@@ -421,9 +416,9 @@ std::vector<Rect> ComputeMarkerRects(const ChartRecord& chart) {
 }
 
 Error LineChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
-  TwoD(chart);
-  if (!stored) return Error(InitLineTail(area, chart));
-  if (stored->size() != kLineTailSize) return Error(kErrChartDocumentDamaged);
+  TwoDPart(chart);
+  if (!stored) return InitLineTail(area, chart);
+  if (stored->size() != kLineTailSize) return kErrChartDocumentDamaged;
   chart.tail = *stored;
   StoreLineTail(chart, LineTailOf(chart));
   chart.formatVersion = 2;
@@ -458,7 +453,7 @@ void LineChart::Recompute(ChartArea& area, ChartRecord& chart) const {
 }
 
 Error LineChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
-  if (const Error error = Error(ReplaceChartData(area, 1, data, chart))) return error;
+  if (const Error error = ReplaceChartData(area, 1, data, chart)) return error;
   SizeLineTables(area, chart);
   Recompute(area, chart);
   return kNoErr;

@@ -169,7 +169,7 @@ Bytes WritePictureChartTail(const PictureChartTail& tail) {
   return out.Finish();
 }
 
-int16_t LoadDefaultSeriesPictures(size_t series, std::vector<std::optional<Bytes>>& pictures) {
+Error LoadDefaultSeriesPictures(size_t series, std::vector<std::optional<Bytes>>& pictures) {
   pictures.assign(series, std::nullopt);
   int16_t next = 0;
   for (size_t k = 0; k < series; ++k) {
@@ -180,16 +180,16 @@ int16_t LoadDefaultSeriesPictures(size_t series, std::vector<std::optional<Bytes
       error = TbxResError();
       next = 0;  // the numbering goes on after the first picture
     }
-    if (!handle) return error == kErrResourceNotFound ? int16_t(0) : error;
+    if (!handle) return error == kErrResourceNotFound ? kNoErr : Error(error);
     pictures[k] = Bytes(handle.Span().begin(), handle.Span().end());
     next = int16_t((next + 1) % kSeriesPictureCount);
   }
-  return 0;
+  return kNoErr;
 }
 
-int16_t InitPictureChartTail(ChartArea& area, ChartRecord& chart) {
+Error InitPictureChartTail(ChartArea& area, ChartRecord& chart) {
   PictureChartTail tail;
-  const int16_t error = LoadDefaultSeriesPictures(chart.series.size(), tail.pictures);
+  const Error error = LoadDefaultSeriesPictures(chart.series.size(), tail.pictures);
   SizeSeriesTables(area, chart);
   if (chart.series.size() < 2) chart.tips.contents &= uint8_t(~2);
   chart.formatVersion = 2;
@@ -302,7 +302,7 @@ void DrawPictureChart(ChartArea& area, ChartRecord& chart) {
 }
 
 Error PictureChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
-  if (!stored) return Error(InitPictureChartTail(area, chart));
+  if (!stored) return InitPictureChartTail(area, chart);
   StoreTail(ReadPictureChartTail(*stored, chart.tailOrder), chart);
   chart.formatVersion = 2;
   chart.barRects.clear();

@@ -59,8 +59,8 @@ class PictureChart : public ColumnChart {
 
 // Series k takes 'PICT' 14700 + k (from 14700 again after 14749); a missing one takes 14700 and
 // the numbering goes on from 14701.
-int16_t LoadDefaultSeriesPictures(size_t series, std::vector<std::optional<Bytes>>& pictures);
-int16_t InitPictureChartTail(ChartArea& area, ChartRecord& chart);
+Error LoadDefaultSeriesPictures(size_t series, std::vector<std::optional<Bytes>>& pictures);
+Error InitPictureChartTail(ChartArea& area, ChartRecord& chart);
 
 std::vector<int16_t> GetPictureChartOptions(const ChartRecord& chart);
 void SetPictureChartOptions(ChartArea& area, const std::vector<int16_t>& options,

@@ -59,11 +59,6 @@ enum PieLabelContent : uint8_t {
   kLabelCategoryAndPercent = 4,
 };
 
-Chart2DPart& TwoD(ChartRecord& chart) {
-  if (!chart.Is2D()) chart.part = Chart2DPart();
-  return std::get<Chart2DPart>(chart.part);
-}
-
 void StoreTail(ChartRecord& chart, const PieTail& tail) {
   chart.tail = WritePieTail(tail, kNativeOrder);
   chart.tailOrder = kNativeOrder;
@@ -405,12 +400,12 @@ void SizeAndFit(ChartArea& area, ChartRecord& chart, PieTail& tail) {
 
 // Tails -----------------------------------------------------------------------------------------
 
-int16_t InitPieTail(ChartArea& area, ChartRecord& chart) {
+Error InitPieTail(ChartArea& area, ChartRecord& chart) {
   if (chart.scaleKind == kScaleDate) return kErrDataUnusable;
   PieTail tail;
   tail.slices = BuildPieSlices(chart);
   const int32_t count = CategoryCount(chart);
-  Chart2DPart& part = TwoD(chart);
+  Chart2DPart& part = TwoDPart(chart);
   SetFillTableCount(ChartFillPalette(area), size_t(count), chart.seriesFills);
   SetPenTableCount(size_t(count), chart.seriesPens);
   SetFillTableCount({}, size_t(count), part.labelFills);
@@ -420,11 +415,11 @@ int16_t InitPieTail(ChartArea& area, ChartRecord& chart) {
   chart.tips.contents &= uint8_t(~2);
   chart.formatVersion = 2;
   StoreTail(chart, tail);
-  return 0;
+  return kNoErr;
 }
 
 // A stored tail is read as it came; slices that do not match the data are built again from it.
-int16_t LoadPieTail(ChartArea& area, const Bytes& stored, ChartRecord& chart) {
+Error LoadPieTail(ChartArea& area, const Bytes& stored, ChartRecord& chart) {
   PieTail tail;
   if (const Error error = ReadPieTail(stored, chart.formatVersion, chart.tailOrder, tail))
     return error;
@@ -434,13 +429,13 @@ int16_t LoadPieTail(ChartArea& area, const Bytes& stored, ChartRecord& chart) {
   SetPenTableCount(size_t(count), chart.seriesPens);
   chart.formatVersion = 2;
   StoreTail(chart, tail);
-  return 0;
+  return kNoErr;
 }
 
 // New data: the tables follow the new number of categories, and every slice goes back in.
 void ReplacePieData(ChartArea& area, ChartRecord& chart, PieTail& tail) {
   const int32_t count = CategoryCount(chart);
-  Chart2DPart& part = TwoD(chart);
+  Chart2DPart& part = TwoDPart(chart);
   SetFillTableCount(ChartFillPalette(area), size_t(count), chart.seriesFills);
   SetPenTableCount(size_t(count), chart.seriesPens);
   SetFillTableCount({}, size_t(count), part.labelFills);
@@ -470,7 +465,7 @@ void GetPieLabelSettings(const ChartRecord& chart, DataLabelBlock& block) {
 }
 
 void SetPieLabelSettings(ChartArea& area, const DataLabelBlock& block, ChartRecord& chart) {
-  DataLabelSettings& labels = TwoD(chart).dataLabels;
+  DataLabelSettings& labels = TwoDPart(chart).dataLabels;
   constexpr uint8_t kPositions[] = {kLabelsNone, kLabelsInside, kLabelsOutside};
   if (block.position >= 0 && block.position <= 2) labels.position = kPositions[block.position];
   if (block.content >= 1 && block.content <= 5) labels.content = uint8_t(block.content - 1);
@@ -625,14 +620,14 @@ int16_t CallPieChartOperation(ChartArea& area, int32_t slice, int32_t percent, C
 }
 
 Error PieChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
-  TwoD(chart);
+  TwoDPart(chart);
   return Error(stored ? LoadPieTail(area, *stored, chart) : InitPieTail(area, chart));
 }
 
 void PieChart::FreeTail(ChartRecord& chart) const { chart.tail.reset(); }
 
 Error PieChart::AcceptData(ChartRecord& chart) const {
-  if (chart.scaleKind == kScaleDate) return Error(kErrDataUnusable);
+  if (chart.scaleKind == kScaleDate) return kErrDataUnusable;
   SetChartKindDefaults(chart);
   CheckValueTipSettings(chart);
   return kNoErr;
@@ -657,7 +652,7 @@ void PieChart::Recompute(ChartArea& area, ChartRecord& chart) const {
 }
 
 Error PieChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
-  if (const Error error = Error(ReplaceChartData(area, 1, data, chart))) return error;
+  if (const Error error = ReplaceChartData(area, 1, data, chart)) return error;
   PieTail tail = PieTailOf(chart);
   ReplacePieData(area, chart, tail);
   SizeAndFit(area, chart, tail);

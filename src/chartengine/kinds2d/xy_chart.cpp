@@ -32,11 +32,6 @@ constexpr size_t kCategoryLabels = 0;
 
 XYTail* gTailBeingLaidOut = nullptr;
 
-Chart2DPart& TwoD(ChartRecord& chart) {
-  if (!chart.Is2D()) chart.part = Chart2DPart();
-  return std::get<Chart2DPart>(chart.part);
-}
-
 const ChartDataArray* AxisArray(const ChartRecord& chart, bool sharedX, int axis, int32_t series) {
   const size_t index = sharedX ? size_t(series) : size_t(2 * series + (axis == 1 ? 1 : 0));
   if (axis == 0 && sharedX) return &chart.categories;
@@ -55,7 +50,7 @@ int ScaleKindOfElements(int16_t kind) {
 }
 
 // Accepts the data for the XY kinds and, when committing, takes the scale kinds of the arrays.
-int16_t CheckXYKindChange(ChartRecord& chart, bool sharedX, bool commit, XYTail& tail) {
+Error CheckXYKindChange(ChartRecord& chart, bool sharedX, bool commit, XYTail& tail) {
   if (sharedX && ScaleKindOfElements(chart.categories.kind) < 0) return kErrDataUnusable;
   XYTail probe = tail;
   probe.sharedX = sharedX;
@@ -68,12 +63,12 @@ int16_t CheckXYKindChange(ChartRecord& chart, bool sharedX, bool commit, XYTail&
     tail.xScaleKind = uint8_t(xKind);
     tail.sharedX = sharedX;
   }
-  return 0;
+  return kNoErr;
 }
 
 void SizeXYTables(ChartArea& area, ChartRecord& chart, const XYTail& tail) {
   const size_t count = size_t(XYSeriesCount(chart, tail));
-  Chart2DPart& part = TwoD(chart);
+  Chart2DPart& part = TwoDPart(chart);
   SetFillTableCount(ChartFillPalette(area), count, chart.seriesFills);
   SetPenTableCount(count, chart.seriesPens);
   SetFillTableCount({}, count, part.labelFills);
@@ -90,31 +85,31 @@ void TakeDataRanges(ChartRecord& chart, XYTail& tail) {
   GetXYDataRange(chart, tail, 0, tail.xDataMinimum, tail.xDataMaximum);
 }
 
-int16_t InitXYTail(ChartArea& area, ChartRecord& chart) {
+Error InitXYTail(ChartArea& area, ChartRecord& chart) {
   XYTail tail;
   const bool sharedX = chart.kind == kChartXYFromCategories;
-  const int16_t error = CheckXYKindChange(chart, sharedX, true, tail);
+  const Error error = CheckXYKindChange(chart, sharedX, true, tail);
   chart.kind = kChartXY;
   if (error) return error;
   SizeXYTables(area, chart, tail);
   if (XYSeriesCount(chart, tail) < 2) chart.tips.contents &= uint8_t(~2);
-  Chart2DPart& part = TwoD(chart);
+  Chart2DPart& part = TwoDPart(chart);
   chart.formatVersion = 2;
   part.shadowH = part.shadowV = 0;
   part.grids[1].shown = part.grids[3].shown = 0;
   TakeDataRanges(chart, tail);
   StoreXYTail(chart, tail);
-  return 0;
+  return kNoErr;
 }
 
-int16_t LoadXYTail(ChartArea& area, const Bytes& stored, ChartRecord& chart) {
+Error LoadXYTail(ChartArea& area, const Bytes& stored, ChartRecord& chart) {
   XYTail tail;
   if (const Error error = ReadXYTail(stored, chart.tailOrder, tail)) return error;
   chart.kind = kChartXY;
   chart.formatVersion = 2;
   SizeXYTables(area, chart, tail);
   StoreXYTail(chart, tail);
-  return 0;
+  return kNoErr;
 }
 
 // Layout -------------------------------------------------------------------------------------
@@ -129,7 +124,7 @@ void LayoutXYChart(ChartArea& area, ChartRecord& chart) {
 void SizeXYPlot(ChartArea& area, int width, int height, ChartRecord& chart) {
   const ScopedTextState font;
   XYTail tail = XYTailOf(chart);
-  Chart2DPart& part = TwoD(chart);
+  Chart2DPart& part = TwoDPart(chart);
   chart.plot = {0, 0, std::max(0, height), std::max(0, width)};
   for (AxisBlock& axis : part.axes) axis.hitRect = {};
   for (LabelBlock& labels : part.labels) labels.rect = {};
@@ -373,7 +368,7 @@ std::vector<RegressionLine> BuildRegressionLines(const ChartRecord& chart, const
 }
 
 void BuildXAxisScaleRef(ChartRecord& chart, XYTail& tail, AxisScaleRef& ref) {
-  Chart2DPart& part = TwoD(chart);
+  Chart2DPart& part = TwoDPart(chart);
   ref = AxisScaleRef();
   ref.is2D = true;
   ref.scaleKind = tail.xScaleKind;
@@ -418,14 +413,14 @@ Point XYPointPosition(const ChartRecord& chart, const XYTail& tail, double x, do
 }
 
 Error XYChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
-  TwoD(chart);
+  TwoDPart(chart);
   return Error(stored ? LoadXYTail(area, *stored, chart) : InitXYTail(area, chart));
 }
 
 Error XYChart::AcceptData(ChartRecord& chart) const {
   XYTail tail = XYTailOf(chart);
   if (const Error error =
-          Error(CheckXYKindChange(chart, chart.kind == kChartXYFromCategories, false, tail)))
+          CheckXYKindChange(chart, chart.kind == kChartXYFromCategories, false, tail))
     return error;
   SetChartKindDefaults(chart);
   CheckValueTipSettings(chart);
@@ -452,7 +447,7 @@ void XYChart::Recompute(ChartArea& area, ChartRecord& chart) const {
 }
 
 Error XYChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
-  if (const Error error = Error(ReplaceChartData(area, 1, data, chart))) return error;
+  if (const Error error = ReplaceChartData(area, 1, data, chart)) return error;
   SizeXYTables(area, chart, XYTailOf(chart));
   Recompute(area, chart);
   return kNoErr;

@@ -121,10 +121,10 @@ void SetDefaults(const Kind3D& kind, ChartArea& area, ChartRecord& chart) {
   RecomputeChartDataRange(area, kStackingPlain, chart);
 }
 
-int16_t CheckMinimumData(const Kind3D& kind, const ChartRecord& chart) {
+Error CheckMinimumData(const Kind3D& kind, const ChartRecord& chart) {
   if (CategoryCount3D(chart) < kind.minimumCategories) return kErrTooFewCategories;
   if (SeriesCount3D(chart) < kind.minimumSeries) return kErrTooFewSeries;
-  return 0;
+  return kNoErr;
 }
 
 }  // namespace
@@ -416,7 +416,7 @@ Error Chart3DKind::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& c
 }
 
 Error Chart3DKind::AcceptData(ChartRecord& chart) const {
-  return kind_.checksMinimumOnDefaults ? Error(CheckMinimumData(kind_, chart)) : kNoErr;
+  return kind_.checksMinimumOnDefaults ? CheckMinimumData(kind_, chart) : kNoErr;
 }
 
 void Chart3DKind::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
@@ -461,9 +461,9 @@ void Chart3DKind::Recompute(ChartArea& area, ChartRecord& chart) const {
 }
 
 Error Chart3DKind::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
-  if (const Error error = Error(ReplaceChartData3D(
+  if (const Error error = ReplaceChartData3D(
           area, ChartFillPalette(area), kind_.minimumCategories, kind_.minimumSeries,
-          kind_.facesPerSeries, data.series, data.categories, data.seriesNames, chart)))
+          kind_.facesPerSeries, data.series, data.categories, data.seriesNames, chart))
     return error;
   Layout3DChart(area, chart);
   NoteChart3DChanged(area, chart);

@@ -102,7 +102,7 @@ void SyncSeriesTables3D(std::span<const FillAttributes> palette, int16_t facesPe
   part.laidOutSeries = int16_t(std::min<size_t>(series, INT16_MAX));
 }
 
-int16_t ReplaceChartData3D(ChartArea& area, std::span<const FillAttributes> palette,
+Error ReplaceChartData3D(ChartArea& area, std::span<const FillAttributes> palette,
                            int32_t minimumCategories, int32_t minimumSeries,
                            int16_t facesPerSeries, std::vector<ChartSeries>& series,
                            ChartDataArray& categories, ChartDataArray& names, ChartRecord& chart) {
@@ -113,7 +113,7 @@ int16_t ReplaceChartData3D(ChartArea& area, std::span<const FillAttributes> pale
   std::swap(chart.seriesNames, names);
   SyncSeriesTables3D(palette, facesPerSeries, chart);
   RecomputeChartDataRange(area, kStackingPlain, chart);
-  return 0;
+  return kNoErr;
 }
 
 }  // namespace zq

@@ -62,7 +62,7 @@ void SyncSeriesTables3D(std::span<const FillAttributes> palette, int16_t facesPe
 // The record takes the new data when it holds at least the minimum categories (else 27) and
 // series (else 29); the caller keeps it then. On success the three arrays are exchanged with the
 // record's old ones, the series tables follow and the data range is recomputed.
-int16_t ReplaceChartData3D(ChartArea& area, std::span<const FillAttributes> palette,
+Error ReplaceChartData3D(ChartArea& area, std::span<const FillAttributes> palette,
                            int32_t minimumCategories, int32_t minimumSeries,
                            int16_t facesPerSeries, std::vector<ChartSeries>& series,
                            ChartDataArray& categories, ChartDataArray& names, ChartRecord& chart);
