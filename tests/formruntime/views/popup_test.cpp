@@ -151,6 +151,21 @@ TEST_F(PopupTest, MarkedEntriesLoseTheirMarkerAndOpenTheirSubmenus) {
     helper.MarkCurrentStyle(9);
     EXPECT_NE(TbxGetItemMark(helper.SizeMenu(), 8), 0);
     EXPECT_NE(TbxGetItemMark(helper.StyleMenu(), 4), 0);
+    // The font is found by its number; one that no item has marks nothing.
+    Menu* fonts = helper.FontMenu();
+    const auto marked = [&] {
+      std::vector<int> items;
+      for (int item = 1; item <= TbxCountMItems(fonts); ++item) {
+        if (TbxGetItemMark(fonts, item) != 0) items.push_back(item);
+      }
+      return items;
+    };
+    helper.MarkCurrentFont(-1);
+    helper.MarkCurrentFont(29999);
+    EXPECT_THAT(marked(), testing::IsEmpty());
+    const int last = TbxCountMItems(fonts);
+    helper.MarkCurrentFont(TbxGetFNum(TbxGetMenuItemText(fonts, last)));
+    EXPECT_THAT(marked(), ElementsAre(last));
 
     helper.PrepareTypeMenu();
     EXPECT_THAT(Texts(helper.TypeMenu()),
