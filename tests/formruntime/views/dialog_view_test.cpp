@@ -25,6 +25,7 @@
 #include "forms/looks/look.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
 #include "platform/graphics/text_drawing.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/memory/byte_writer.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/cursors.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
+#include "support/screenshot.h"
 #include "support/scripted_user.h"
 #include "support/temp_folder.h"
 
@@ -449,7 +451,7 @@ TEST_F(DialogViewTest, FlatCallsRunTheViewAndReachItsItems) {
   const Control* control = GetViewItemControl(*view, bar);
   ASSERT_NE(control, nullptr);
   EXPECT_EQ(TbxGetControlMaximum(control), 10);
-  EXPECT_EQ(GetViewItemControl(*view, 4), nullptr);  // a text has none
+  EXPECT_EQ(GetViewItemControl(*view, 3), nullptr);  // a text has none
   AttachViewScrollBars(*view, field, -1, int16_t(bar));
   EXPECT_EQ(view->GetDialogItem(field)->VerticalScrollBar(), view->GetDialogItem(bar));
   EXPECT_EQ(view->GetDialogItem(field)->HorizontalScrollBar(), nullptr);
@@ -548,6 +550,46 @@ TEST_F(DialogViewTest, KeysAndArrowsMoveAnItemsScrollBarThroughTheItem) {
   EXPECT_THAT(item->offers, testing::IsSupersetOf({Offer{kInThumb, 2, 20}, Offer{kInPageUp, 20, 20},
                                                    Offer{kInThumb, 15, 2}, Offer{kInPageDown, 2, 2},
                                                    Offer{kInDownButton, 7, 8}}));
+}
+
+// The rest of an item's own interface, as the view and the list items use it.
+TEST_F(DialogViewTest, ItemsKeepTheirFontAnswerPressesAndKeepTheirPlaceOutOfTheBackground) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  DialogItem& text = *view->GetDialogItem(3);
+  text.SetFont(kApplicationFont, 14, 2);
+  int16_t font = 0;
+  int16_t size = 0;
+  uint8_t face = 0;
+  text.GetFont(font, size, face);
+  EXPECT_EQ(std::tuple(font, size, face), std::tuple(int16_t(kApplicationFont), int16_t(14), 2));
+  EXPECT_EQ(text.GetCommand(), 0);
+  view->GetDialogItem(1)->SetCommand(77);
+  EXPECT_EQ(view->GetDialogItem(1)->GetCommand(), 77);
+
+  // A press is a hit: the check box turns on and the view hears of it; a double press of a text is
+  // nothing.
+  DialogItem& box = *view->GetDialogItem(2);
+  box.Press(box.GetRect().Centre(), 0);
+  EXPECT_EQ(box.GetValue(), 1);
+  text.DoublePress(text.GetRect().Centre(), 0);
+  EXPECT_THAT(view->actions, ElementsAre(TestView::Action{2, 0, 1}));
+
+  // Drawn straight into the window, the background leaves out the place of the user item, which
+  // draws nothing itself.
+  Region region;
+  ASSERT_TRUE(view->GetDialogItem(6)->GetRegion(region));
+  EXPECT_EQ(region.Bounds(), view->GetItemRect(6));
+  view->SetOffscreenDrawing(false);
+  {
+    const ScopedPort port(window);
+    TbxRGBForeColor(RGBColor::FromPixel(0xFF0000));
+    TbxPaintRect(window->portRect);
+  }
+  DrawViewItems(*view);
+  const auto pixel = [&](Point local) { return PixelAt(window->portBits, local); };
+  EXPECT_EQ(pixel(view->GetItemRect(6).Centre()), 0xFF0000u);
+  EXPECT_NE(pixel({window->portRect.right - 5, window->portRect.bottom - 5}), 0xFF0000u);
 }
 
 // Hears what the view's window hands it.
