@@ -249,7 +249,8 @@ Result<PrintDestination> DoPrintJobDialog(ChartArea& area) {
   if (const int16_t error = HostBeginPrinting()) return Error(error);
   PrintRecord record = AreaPrintRecord(area);
   const bool confirmed = TbxPrJobDialog(record);
-  const PrintDestination destination = ChoosePrintDestination();
+  // The queue or the file that the user chose, which the job's end forgets.
+  const PrintDestination destination = TbxPrDestination();
   const int16_t printError = TbxPrError();
   HostEndPrinting();
   if (!confirmed) return Error(kErrCancelledByUser);

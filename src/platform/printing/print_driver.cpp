@@ -381,6 +381,8 @@ void TbxPrSetDestination(PrintDestination destination) {
   gJob.destination = std::move(destination);
 }
 
+const PrintDestination& TbxPrDestination() { return gJob.destination; }
+
 void TbxPrSetJobTitle(std::string_view title) { gJob.title = title; }
 
 Port* TbxPrOpenDoc(PrintRecord& record) {

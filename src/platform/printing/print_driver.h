@@ -83,6 +83,8 @@ bool TbxPrJobDialog(PrintRecord& record);
 
 // Where the open job goes, for a job that is printed without its dialog.
 void TbxPrSetDestination(PrintDestination destination);
+// Where the open job goes: the queue or the file that its job dialog chose.
+const PrintDestination& TbxPrDestination();
 // The open job's name (Mac Roman), which the queue shows and the PDF file holds as its title.
 // A queue gets the file as `lp -d QUEUE -t TITLE FILE`.
 void TbxPrSetJobTitle(std::string_view title);

@@ -3,15 +3,19 @@
 #include "chart/documents/attribute_codec.h"
 #include "chart/documents/chart_blob.h"
 #include "chart/documents/chart_document.h"
+#include "chart/documents/file_menu.h"
 #include "chart/objects/chart_objects.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/memory/memory.h"
 #include "platform/system/four_cc.h"
 #include "chart/view/area_port.h"
 #include "platform/graphics/picture.h"
+#include "platform/printing/print_driver.h"
+#include "platform/printing/print_record.h"
 #include "platform/ui/windows.h"
 #include "support/chart/started_chart.h"
 #include "support/screenshot.h"
+#include "support/scripted_user.h"
 #include "support/temp_folder.h"
 #include "support/tool_resources.h"
 
@@ -288,6 +292,57 @@ TEST_F(AreaCommands, DocumentsOpenAndSaveByPathAndPrintingNeedsARecord) {
                           {test::ChartTestHost::Cancel()});
   chart.Command(kPrintAreaMergedSelector, {ref, int16_t(0), int16_t(0), int16_t(0)});
   EXPECT_EQ(chart.LastError(), kCmdCancelled);
+}
+
+// Without a path the user chooses the document in the file dialog; a cancel there changes nothing
+// and says so.
+TEST_F(AreaCommands, ADocumentOpenedWithoutAPathIsTheOneTheUserChooses) {
+  test::TempFolder folder;
+  const std::filesystem::path path = folder.Path() / "chosen.zct";
+  Rect(area, 10, 10, 60, 40);
+  Rect(area, 70, 10, 90, 40);
+  chart.Command(kSaveChartDocumentSelector, {ref, path.string(), std::string(), int16_t(0)});
+  ASSERT_EQ(chart.LastError(), 0);
+
+  const ObjectId other = chart.NewArea();
+  Rect(other, 0, 0, 5, 5);
+  test::ScriptedUser user{{640, 480}};
+  user.WaitTicks(5).Click("Cancel");
+  chart.Command(kOpenChartDocumentSelector, {int32_t(other), std::string(), int16_t(0)});
+  EXPECT_EQ(chart.LastError(), kCmdCancelled);
+  EXPECT_EQ(Area(other).objects.size(), 1u);
+
+  user.WaitTicks(5).ChooseFile(path);
+  chart.Command(kOpenChartDocumentSelector, {int32_t(other), std::string(), int16_t(0)});
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_TRUE(user.IsDone());
+  EXPECT_EQ(Area(other).objects.size(), 2u) << "the chosen document's two rectangles";
+}
+
+// Printing by command with the job dialog asked for: the user's cancel prints nothing and is the
+// command's error; the user's Print prints the area's page to the file the user names.
+TEST_F(AreaCommands, PrintingWithTheJobDialogPrintsOnlyWhatTheUserConfirms) {
+  test::TempFolder folder;
+  const std::filesystem::path pdf = folder.Path() / "area.pdf";
+  Rect(area, 10, 10, 60, 40);
+  PrintRecord record;
+  TbxPrintDefault(record);
+  const Bytes bytes = EncodePrintRecord(record, kNativeOrder);
+  ChartPrintRecord stored{};
+  std::copy(bytes.begin(), bytes.end(), stored.begin());
+  Area(area).printRecord = stored;
+  test::ScriptedUser user{{640, 480}};
+  user.WaitTicks(5).Click("Cancel");
+  chart.Command(kPrintAreaSelector, {ref, int16_t(0), int16_t(1)});
+  EXPECT_EQ(chart.LastError(), kErrCancelledByUser);
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+
+  user.WaitTicks(5).Click("Print").ChooseFile(pdf);
+  chart.Command(kPrintAreaSelector, {ref, int16_t(0), int16_t(1)});
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_TRUE(user.IsDone());
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_EQ(PrintedPages().size(), 1u);
 }
 
 TEST_F(AreaCommands, ChartDefaultsAreReadAndSetWhereGiven) {
