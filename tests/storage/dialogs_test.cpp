@@ -161,6 +161,31 @@ PROCESS_TEST(StorageDialogs, AMovedSegmentIsFoundWithTheFileDialog) {
   EXPECT_EQ(gDataFile->segments[2].name, "Moved.ZQS");
 }
 
+// A data file that is not where it was is looked for with the file dialog, which names it; when
+// the user cancels, nothing opens.
+PROCESS_TEST(StorageDialogs, AMissingDataFileIsChosenWithTheFileDialogOrNotAtAll) {
+  MakeSample(StandardSampleTables(3));
+  std::filesystem::rename(DataPath(), folder / "Moved.ZQD");
+  const auto fileDialog = [] {
+    const Window* window = TbxFrontWindow();
+    return window && window->windowKind == kFileDialogWindowKind;
+  };
+  std::string title;
+  script.WaitUntil(fileDialog).Do([&] { title = TbxFrontWindow()->title; });
+  script.ChooseFile(folder / "Moved.ZQD");
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_THAT(title, testing::HasSubstr("Sample.ZQD"));
+  EXPECT_EQ(gDataFile->segments[1].name, "Moved.ZQD");
+  EXPECT_EQ(gDataFile->LiveRecords(1), 3);
+  Close();
+
+  std::filesystem::rename(folder / "Moved.ZQD", folder / "Gone.ZQD");
+  script.WaitUntil(fileDialog).Do([&] { title = TbxFrontWindow()->title; }).Key(kEscapeKey);
+  EXPECT_EQ(Open(), kErrOpenCancelled);
+  EXPECT_THAT(title, testing::HasSubstr("Moved.ZQD"));
+  EXPECT_FALSE(gDataFile);
+}
+
 // The file at the segment's place says it is segment 3: looked for again, the same file is chosen,
 // and then used as it is.
 PROCESS_TEST(StorageDialogs, ASegmentFileThatSaysItIsAnotherIsOfferedForWhatItIs) {
