@@ -1,5 +1,6 @@
 #include "formruntime/dialogs/dialog_record.h"
 #include "formruntime/entry/entry_process.h"
+#include "formruntime/entry/records/table_forms.h"
 #include "forms/format/form_record.h"
 #include "formruntime/printing/print_job.h"
 #include "forms/lists/list_object.h"
@@ -10,6 +11,8 @@
 #include "storage/access/data_access.h"
 #include "storage/records/table_descriptor.h"
 #include "storage/structure/structure.h"
+#include "storage/storage_errors.h"
+#include "storage/users/users.h"
 #include "support/screenshot.h"
 
 // Record entry that a method starts, and the methods that steer the form while it runs.
@@ -355,6 +358,22 @@ Choose the entry form([Items];"Nothing@"))m"}});
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->ContentRect(), (Rect{50, 30, 50 + 160, 30 + 360}));
   EXPECT_EQ(window->title, "Entry");
+}
+
+// A form of a group that the user is not in is refused with the alert, and chooses nothing.
+PROCESS_TEST(EntryRoutinesTest, AFormOutsideTheUsersGroupsIsRefused) {
+  OpenWithEntryForm({{"Choose", "Choose the entry form([Items];\"En@\")\nafter:=1"}});
+  constexpr size_t kFirstEntryGroup = 6 + 46;
+  StoreInteger<int16_t>(TableFields(1)->formList.Span().data() + kFirstEntryGroup, 7, kNativeOrder);
+  ASSERT_EQ(GetTableForm(TableFields(1), 1)->accessGroup, 7);
+  GetSubrecordList(TableFields(1))->inputForm = 0;
+  const ScopedValue checked(gAllAccess, false);
+  ASSERT_TRUE(Run("Choose"));
+  EXPECT_EQ(LanguageError(), kErrAccessRefused);
+  EXPECT_EQ(Real("after"), 0);  // the method stops there
+  EXPECT_EQ(GetSubrecordList(TableFields(1))->inputForm, 0);
+  ASSERT_EQ(user.questions.size(), 1u);
+  EXPECT_FALSE(user.questions[0].TextOf("mess0").empty());
 }
 
 // The search by the input form: what is typed into its fields is searched, and the first record

@@ -28,7 +28,11 @@ Set the bounds of a window(120;140;420;340;w)
 Bounds of a window(l;t;r;b)
 kind:=Kind of a window(w)
 title:=Title of a window(w)
-owner:=Process of a window(w))m"},
+owner:=Process of a window(w)
+Set the title of a window("Journal";w)
+renamed:=Title of a window(w)
+Set the title of a window("Latest")
+latest:=Title of a window(w))m"},
                    {"Float", R"m(f:=Open a window for the process(500;100;600;200;-2;"Tools")
 floatKind:=Kind of a window(f)
 plain:=Window at the front
@@ -51,6 +55,9 @@ countAll:=Count of elements in an array(every))m"}});
   EXPECT_EQ(Real("kind"), kProgramWindowKind);
   EXPECT_EQ(Text("title"), "Ledger");
   EXPECT_EQ(Real("owner"), CurrentProcessNumber());
+  EXPECT_EQ(Text("renamed"), "Journal");
+  EXPECT_EQ(Text("latest"), "Latest");  // the process's last window, without a number
+  EXPECT_EQ(TbxFrontWindow()->title, "Latest");
 
   ASSERT_TRUE(Run("Float"));
   EXPECT_EQ(Real("floatKind"), kPaletteWindowKind);
