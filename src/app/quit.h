@@ -18,6 +18,7 @@ void QuitCleanup();
 // Has the program quit at the end of the scheduler's pass, whatever the processes are doing.
 void HandleQuitAppleEvent();
 // The same, once the user process has had up to ten seconds to finish.
+// Nothing here calls this: every quit here is a request that the main loop answers.
 void QuitAllProcesses();
 
 }  // namespace zq

@@ -29,8 +29,10 @@ void BindStringArrayArgument(RoutineCallFrame& frame, int i, int32_t count);
 void AppendArrayElementString(std::string_view text);
 // An empty text leaves the element empty; an index outside the array does nothing.
 void SetArrayElementString(int32_t index, std::string_view text);
+// Nothing here calls this: the routines that bind a text array only fill it.
 Str255 GetArrayElementString(int32_t index);
 // The count of a text or string array argument; -1 for any other value.
+// Nothing here calls this: no routine here asks the size of a text array that it is given.
 int32_t ArrayArgumentSize(RoutineCallFrame& frame, int i);
 // After a memory error the array is dropped and the error reported (class 62).
 void StoreArrayArgument(RoutineCallFrame& frame, int i);

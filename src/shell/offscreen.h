@@ -16,6 +16,7 @@ inline constexpr int16_t kOffscreenKeepOnRequest = -5;
 
 // Takes effect when nobody owns the world. Returns the mode that was asked for before.
 int16_t SetOffscreenMode(int16_t mode);
+// Nothing here calls this: no drawing here keeps the offscreen world beyond its own use.
 void KeepOffscreenWorld();
 void ReleaseOffscreenWorld(int16_t mode);
 

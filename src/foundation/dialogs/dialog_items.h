@@ -12,6 +12,7 @@ Rect GetDialogItemRect(const Window* dialog, int item);
 void SetDialogItemRect(Window* dialog, int item, const Rect& rect);
 void InvalDialogItem(Window* dialog, int item);
 // Frames the item with a thin black line.
+// Nothing here calls this: no dialog here frames an item with a line.
 void DrawDialogItemLine(Window* dialog, int item);
 
 // Moves and sizes a control without drawing it.

@@ -17,16 +17,19 @@ inline FourCC gFileCreator = "ZQ06"_cc;
 Error CreateFileWithType(std::string_view name, FourCC type);
 
 Result<FileRef> OpenFileReadWrite(std::string_view name, VolumeRef volume);
+// Nothing here calls this: no file here is opened for writing by two at once.
 Result<FileRef> OpenFileSharedWrite(std::string_view name, VolumeRef volume);
 Result<FileRef> OpenFileDefaultPerm(std::string_view name, VolumeRef volume);
 Error CloseFileChecked(FileRef file);
 
 // At the file's position, which they advance. Writing nothing does nothing, not even to
 // gLayerError. Reading less than was asked for is kErrEndOfFile.
+// Nothing here calls this: a read without the retry calls the layer's TbxFSRead itself.
 Error ReadFileChecked(FileRef file, MutableByteSpan buffer);  // without the retry
 Error ReadFileWithRetry(FileRef file, MutableByteSpan buffer);
 Error WriteFileWithRetry(FileRef file, ByteSpan bytes);
 Error WriteWordToFile(FileRef file, uint16_t value, ByteOrder order);
+// Nothing here calls this: no file here is written a long at a time.
 Error WriteLongToFile(FileRef file, uint32_t value, ByteOrder order);
 
 // At a given position; the file's own position is neither used nor moved.

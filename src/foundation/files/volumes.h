@@ -11,6 +11,7 @@ VolumeRef OpenWorkingDirectory(VolumeRef volume);
 
 // The volume's folder with a closing slash, and a file's whole path. A path too long to store is
 // never cut: the result is empty, with kErrBadFileName.
+// Nothing here calls this: MakeFullPathName with an empty name gives the same.
 Str255 GetVolumeName(VolumeRef volume);
 Str255 MakeFullPathName(std::string_view name, VolumeRef volume);
 

@@ -18,10 +18,13 @@ inline Error RecordLayerError(Error error) { return gLayerError = error; }
 // Nil, with kErrMemoryFull, on failure or for a negative size.
 RawHandle NewHandleChecked(int64_t size);
 Error SetHandleSizeChecked(RawHandle handle, int64_t size);
+// Nothing here calls this: handles are freed by their OwnedHandle, or by DisposeHandleIfAny.
 Error DisposeHandleChecked(RawHandle handle);
 
 // The caches keep their items during the call. Afterwards purging is allowed, whatever it was.
+// Nothing here calls this: only CopyHandleNoPurge, which nothing calls, allocates without purging.
 RawHandle NewHandleNoPurge(int64_t size);
+// Nothing here calls this: no block here is resized while the caches must keep their items.
 Error SetHandleSizeNoPurge(RawHandle handle, int64_t size);
 
 // Records nothing.
@@ -30,7 +33,9 @@ inline void DisposeHandleIfAny(RawHandle handle) {
 }
 
 // For locks that outlast a scope.
+// Nothing here calls this: every lock here is taken and released by a ScopedHandleLock.
 uint8_t LockHandleSaveState(RawHandle handle);
+// Nothing here calls this: every lock here is taken and released by a ScopedHandleLock.
 void RestoreHandleLock(RawHandle handle, uint8_t state);
 
 }  // namespace zq

@@ -41,9 +41,11 @@ void UnlockZoneHandle(RawHandle handle);
 inline bool IsZoneHandleLocked(RawHandle handle) { return handle.IsLocked(); }
 int32_t GetZoneHandleSize(RawHandle handle);
 // With its header, for the caches' accounts.
+// Nothing here calls this: the caches count the bytes of the items they keep themselves.
 int32_t GetZoneBlockSize(RawHandle handle);
 
 // A block that never moves.
+// Nothing here calls this: nothing here needs a block of the zone that never moves.
 void* NewZonePointer(int32_t size);
 void DisposeZonePointer(void* block);
 

@@ -26,6 +26,7 @@ inline void WriteExtended(ByteWriter& writer, double value) {
   writer.Append(DoubleToExtended80(value));
 }
 
+// Nothing here calls this: only ExtendedArray2DToDoubles, which nothing calls, needs it.
 std::vector<double> ExtendedArrayToDoubles(ByteSpan stored);
 Bytes DoubleArrayToExtended(std::span<const double> values);
 

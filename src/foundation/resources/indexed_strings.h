@@ -20,6 +20,7 @@ struct ThemeListSource {
   ResFileRef file = kNoResFile;
   ResourceId id = 0;
 };
+// Nothing here calls this: no menu or dialog here lists command themes.
 Str80 GetTHMListEntry(const ThemeListSource& source, int item);
 
 }  // namespace zq

@@ -46,6 +46,7 @@ FileRef OpenResourceFileFromSpec(const FileSpec& spec, bool sharedWrite = false)
 // The same, with the outcome returned too.
 Result<FileRef> OpenResourceFileOrError(const FileSpec& spec, bool sharedWrite = false);
 // Reads the earlier layout that OpenResourceFile refuses; the next update writes the current one.
+// Nothing here calls this: no file of the earlier layout is opened here.
 FileRef OpenResourceFileVariant(std::string_view name, VolumeRef volume, bool sharedWrite = false);
 // Updates first. The file is closed even when that fails, and the first error is the result.
 Error CloseResourceFile(FileRef file);

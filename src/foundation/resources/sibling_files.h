@@ -9,6 +9,7 @@
 namespace zq {
 
 ResFileRef OpenRsrFile(std::string_view name, VolumeRef volume, FilePermission permission);
+// Nothing here calls this: each sibling is opened with its volume, by OpenRsrFile.
 ResFileRef OpenRsrFileByName(std::string_view name);
 ResFileRef OpenRsrFileFromSpec(const FileSpec& spec, FilePermission permission);
 Error CreateRsrFile(std::string_view name);

@@ -97,6 +97,7 @@ Error ReadChunkBytes(IffContext& context, MutableByteSpan buffer);
 Error ReadChunkWords(IffContext& context, MutableByteSpan buffer);
 Error ReadChunkLongs(IffContext& context, MutableByteSpan buffer);
 // A length-prefixed string, padded to an even size.
+// Nothing here calls this: no chunk reader here meets a length-prefixed string.
 Result<Str255> ReadChunkPString(IffContext& context);
 // All that is left of the chunk, for a ByteReader in `context.order`.
 Result<Bytes> ReadRestOfChunk(IffContext& context);

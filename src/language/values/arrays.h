@@ -22,6 +22,7 @@ int32_t ArrayCount(const TypedValue& array);
 void AppendTextElement(TypedValue& array, std::string_view text);
 void SetTextElement(TypedValue& array, int32_t index, std::string_view text);
 Str80 GetTextElement(const TypedValue& array, int32_t index);
+// Nothing here calls this: only GetArrayElementString, which nothing calls, reads an element so.
 Str255 GetStringElement(const TypedValue& array, int32_t index);
 std::string GetElementIntoHandle(const TypedValue& array, int32_t index);  // the whole text
 inline constexpr auto& AppendTextHandleElement = AppendTextElement;
@@ -35,10 +36,15 @@ int32_t GetLongElement(const TypedValue& array, int32_t index);  // a real is cu
 double GetRealElement(const TypedValue& array, int32_t index);
 
 // For one kind of array each.
+// Nothing here calls this: the routines fill their integer arrays as ValueArrays.
 void AppendIntegerElement(TypedValue& array, int16_t number);
+// Nothing here calls this: the routines read their integer arrays as ValueArrays.
 int16_t GetIntegerElement(const TypedValue& array, int32_t index);
+// Nothing here calls this: the routines fill their date arrays as ValueArrays.
 void AppendDateElement(TypedValue& array, DateRecord date);
+// Nothing here calls this: the routines read their date arrays as ValueArrays.
 DateRecord GetDateElement(const TypedValue& array, int32_t index);
+// Nothing here calls this: the routines read their picture arrays as ValueArrays.
 ByteSpan GetPictureElement(const TypedValue& array, int32_t index);  // still the array's
 
 // Empties an array of a fitting kind; makes any other value an empty text or longint array.
@@ -47,7 +53,9 @@ void ResetNumericArray(TypedValue& value);
 
 // The rows of a two-dimensional real array as stored extended reals, element 0 included, and back.
 // Any other value has no rows.
+// Nothing here calls this: no routine here stores a two-dimensional real array as extended reals.
 std::vector<Bytes> RealArray2DToExtended(const TypedValue& array);
+// Nothing here calls this: no routine here reads a two-dimensional real array from extended reals.
 TypedValue ExtendedArray2DToDoubles(std::span<const Bytes> rows);
 
 // Element access as the language does it, with its errors for a bad index or kind. A BLOB counts
@@ -59,6 +67,7 @@ void SetArrayElement(TypedValue& array, const TypedValue& value, int32_t index,
 // With a host's trace hook: an undefined value becomes an empty array of the kind in its flag.
 bool MakeArrayFromUndefined(TypedValue& value);
 // Stores into element 0 of a text or string array, and makes that the current element.
+// Nothing here calls this: no routine here writes element 0 of a text array.
 void SetArrayElementZeroText(std::string_view text, TypedValue& array);
 
 }  // namespace zq

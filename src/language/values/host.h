@@ -69,6 +69,7 @@ void StoreInHostCell(VariableEntry& cell, TypedValue value);
 
 // The name by which two references to one variable are equal: in compiled mode, its address.
 Str31 GetVariableRefName(const VariableRef& variable);
+// Nothing here calls this: the routines read a reference's scope from the reference.
 VariableScope GetVariableRefScope(const VariableRef& variable);
 // In compiled mode, turns an absolute address into an offset from the base of its scope.
 void NormalizeVariablePointer(VariableRef& variable);

@@ -124,7 +124,9 @@ inline std::string ValueToTextHandle(const TypedValue& value) {
 }
 
 // Both are true when the texts differ in any byte; the first also when either is not of kind kText.
+// Nothing here calls this: values are compared with operator==.
 bool CompareShortTextValues(const TypedValue& a, const TypedValue& b);
+// Nothing here calls this: values are compared with operator==.
 inline bool CompareTextDescriptors(const TypedValue& a, const TypedValue& b) {
   return a.AsText() != b.AsText();
 }

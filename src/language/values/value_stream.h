@@ -25,10 +25,13 @@ Error WriteTypedValue(ByteWriter& stream, const TypedValue& value);
 Result<TypedValue> ReadTypedValue(ByteReader& stream);
 
 // The 42 bytes of a variable reference, then the value if there is one.
+// Nothing here calls this: no routine here writes a variable's reference into a stream.
 Error WriteValueDescriptor(ByteWriter& stream, VariableRef variable, const TypedValue* value);
 
 // A structure in native order, converted by its template when the stream is big-endian.
+// Nothing here calls this: no routine here writes a structure by its template into a stream.
 Error WriteStreamSwapped(ByteWriter& stream, ByteSpan structure, SwapTemplateId layout);
+// Nothing here calls this: no routine here reads a structure by its template from a stream.
 Result<Bytes> ReadStreamSwapped(ByteReader& stream, size_t size, SwapTemplateId layout);
 
 // Up to CR, LF, a pair of the two or the end; what is beyond 255 characters is passed over.

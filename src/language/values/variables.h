@@ -47,6 +47,7 @@ int FindVariableIndex(std::string_view name);
 // Variables of the running process, or of the dialog whose context is entered.
 TypedValue FindVariableInProcess(std::string_view name);
 void SetVariableInProcess(std::string_view name, TypedValue value);
+// Nothing here calls this: no routine here asks where a variable stands in its table.
 int FindVariableIndexInProcess(std::string_view name);  // 0 or less when there is none
 inline constexpr auto& SetProcessVariableByName = SetVariableInProcess;
 
@@ -82,6 +83,7 @@ void SetStringVariable(const VariableRef& variable, std::string_view text);  // 
 Str255 StripLeadingMarker(std::string_view name);
 
 // The reference that a routine's variable argument stands for: it has no second index.
+// Nothing here calls this: a routine's variable argument reaches it here as a VariableRef already.
 VariableRef CopyVariableRef(const VariableRef& argument);
 bool SameVariableRef(const VariableRef& a, const VariableRef& b);
 

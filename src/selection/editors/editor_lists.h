@@ -35,6 +35,7 @@ void ClearRowNumbers(ListObject& list);
 void ToggleRowNumber(ListObject& list);
 
 // The mask has a bit for each pixel, the leftmost highest, and each row starts a new byte.
+// Nothing here calls this: PictureHolder::PointInPicture tests its icon's mask itself.
 bool PointInMaskedRect(Point point, const Rect& rect, ByteSpan mask);
 
 // The content of a window that fills the frame below the menu bar and the tool bar.

@@ -16,6 +16,7 @@ int32_t GetVolumeFreeBytes(VolumeRef volume);
 // Without its folder.
 Str255 GetExecutableName();
 // From the program's INI file and then, overriding it, from the one beside a structure file.
+// Nothing here calls this: no setting here is read from an INI file.
 int ReadStructureIniInt(std::string_view section, std::string_view key, int fallback,
                         const FileSpec& structure);
 

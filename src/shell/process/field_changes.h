@@ -25,11 +25,13 @@ uint32_t& FieldChangeWord(int table, int field);
 
 // One such word for all fields together, which the form runtime clears level by level.
 uint32_t& ChangedFieldLevels();
+// Nothing here calls this: the words are made as fields are marked, and cleared table by table.
 void ResetFieldChangeFlags();
 void ClearTableChangeFlags(int table);
 // Keeps only the top `level` bits of every word; levels 0 and 32 change nothing.
 void TrimFieldChangeFlags(int level);
 // Makes room at once for tables that have these numbers of fields.
+// Nothing here calls this: the words are made as fields are marked (FieldChangeWord), never ahead.
 void GrowFieldChangeFlags(ProcessRecord& process, std::span<const int> fieldCounts);
 void GrowFieldChangeFlagsOfAllProcesses(std::span<const int> fieldCounts);
 

@@ -31,6 +31,7 @@ int GetEventCaptureProcess();
 // Each process has a menu bar of its own, which is in force while it runs. The first process starts
 // with the bar that was in force at InitScheduler, the others with the help menu alone.
 void SetProcessMenuBar(int number, const MenuBar& bar);
+// Nothing here calls this: no operation here puts up another process's menus by its number.
 void ShowProcessMenuList(int number);
 // Has the front process's bar drawn shortly, so that it does not flicker while windows come and go.
 void StampDeferredUpdate();

@@ -32,6 +32,7 @@ struct WindowKindEntry {
 };
 
 void InitWindowKindRegistry();
+// Nothing here calls this: no window kind is registered here.
 void RegisterWindowKind(WindowKindEntry kind);
 // Null when the kind is not registered; its windows then have no procedure.
 const WindowKindEntry* FindWindowKind(FourCC kind);
@@ -49,6 +50,7 @@ void ForEachProgramWindow(const std::function<bool(WindowListEntry&)>& callback)
 // Of the windows that have kind data, shows those with this value and hides the others.
 void ShowOnlyKind(uint32_t value);
 inline void HideAllKindWindows() { ShowOnlyKind(0); }
+// Nothing here calls this: with no kind registered, there is no kind window to redraw.
 void RedrawKindWindows();
 
 }  // namespace zq
