@@ -1,8 +1,12 @@
 #include <algorithm>
 
+#include "language/values/host.h"
 #include "language/values/variables.h"
 #include "platform/files/paths.h"
+#include "platform/ui/events.h"
+#include "platform/ui/windows.h"
 #include "routines/data_fixture.h"
+#include "routines/form_host.h"
 #include "support/hex.h"
 #include "support/temp_folder.h"
 
@@ -220,6 +224,55 @@ PROCESS_TEST(DocumentRoutines, NameTheRootAsTheVolume) {
   EXPECT_NE(RunForError("Space on a volume(" + At("no\\such\\place") + ";total;used;free)"),
             kNoErr);
   EXPECT_EQ(Real("total"), 0);
+}
+
+using ChosenDocuments = FormRoutineTest;
+
+// Without a name the document is asked for with the file dialog: the one chosen opens, or is made,
+// and its path is published in DOCUMENT; a cancelled dialog opens nothing and clears OK.
+PROCESS_TEST(ChosenDocuments, ANamelessDocumentIsAskedForWithTheFileDialog) {
+  OpenItems(0);
+  test::WriteWholeFile(folder / "note.txt", test::Hex("'hi'"));
+  script.ChooseFile(folder / "note.txt");
+  RunText("doc:=Open an existing document(\"\")\nopened:=OK\nClose an open document(doc)");
+  EXPECT_EQ(Real("opened"), 1);
+  EXPECT_EQ(Text("DOCUMENT"), PathToText(folder / "note.txt"));
+
+  script.ChooseFile(folder / "made.txt");
+  RunText("doc:=Make a new document(\"\")\nmade:=OK\nClose an open document(doc)");
+  EXPECT_EQ(Real("made"), 1);
+  EXPECT_EQ(Text("DOCUMENT"), PathToText(folder / "made.txt"));
+  EXPECT_TRUE(fs::exists(folder / "made.txt"));
+
+  const auto fileDialog = [] {
+    const Window* window = TbxFrontWindow();
+    return window && window->windowKind == kFileDialogWindowKind;
+  };
+  script.WaitUntil(fileDialog).Key(kEscapeKey);
+  RunText("doc:=Open an existing document(\"\")\ncancelled:=OK");
+  EXPECT_EQ(Real("cancelled"), 0);
+  EXPECT_EQ(Text("DOCUMENT"), "");
+}
+
+// The host of compiled code keeps "vols" in its first cell.
+void VolumesHost(HostHookBlock& block) {
+  if (block.request == HostRequest::kFindProcessVariable && block.name == "vols") block.answer = 0;
+}
+
+// A host's cell that held a string array and was cleared takes a string array of its former width
+// again, as the host's cells keep their kinds.
+PROCESS_TEST(DocumentRoutines, AClearedCellOfAHostTakesTheArrayThatItHeld) {
+  VariableEntry cells[] = {
+      {.name = {}, .value = TypedValue::Undefined({ValueKind::kStringArray, 10})}};
+  const ScopedValue area(gHostCells, cells);
+  const ScopedValue mode(gCompiledMode, true);
+  const ScopedValue hook(gTraceHook, VolumesHost);
+  RunText("Names of the volumes(vols)");
+  const ValueArray* names = cells[0].value.AsArray();
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(names->Kind(), ValueKind::kStringArray);
+  EXPECT_EQ(names->StringWidth(), 10);
+  EXPECT_EQ(Texts(cells[0].value), std::vector<std::string>{"/"});
 }
 
 // A list routine keeps the width of a string array, cutting names to it, and makes any other value

@@ -168,10 +168,9 @@ void SetArrayElement(TypedValue& array, const TypedValue& value, int32_t index, 
 }
 
 bool MakeArrayFromUndefined(TypedValue& value) {
-  const ValueKind kind{value.flag};
-  const bool isArrayKind = kind >= ValueKind::kValueArray && kind <= ValueKind::kBooleanArray;
-  if (!value.IsUndefined() || !gTraceHook || !isArrayKind) return false;
-  AssignValue(TypedValue(ValueArray(kind)), value);
+  const FormerArray* former = value.Former();
+  if (!value.IsUndefined() || !gTraceHook || !former) return false;
+  AssignValue(TypedValue(ValueArray(former->kind, 0, former->stringWidth)), value);
   return true;
 }
 

@@ -64,7 +64,7 @@ TypedValue GetArrayElement(const TypedValue& array, int32_t index, int32_t secon
 void SetArrayElement(TypedValue& array, const TypedValue& value, int32_t index,
                      int32_t second = kNoElement);
 
-// With a host's trace hook: an undefined value becomes an empty array of the kind in its flag.
+// With a host's trace hook: an undefined cell becomes an empty array of the kind that it held.
 bool MakeArrayFromUndefined(TypedValue& value);
 // Stores into element 0 of a text or string array, and makes that the current element.
 // Nothing here calls this: no routine here writes element 0 of a text array.
