@@ -48,6 +48,7 @@ struct DisplayFormatRecord {
 inline DisplayFormatRecord NewDisplayFormatRecord() { return {}; }
 
 // Drops a record that says nothing. Fields are enterable without one, variables are not.
+// Nothing here calls this: only FormObject::SetDisplayRecord, which nothing calls, would.
 void DisposeDisplayFormatRecord(std::optional<DisplayFormatRecord>& record, bool ofVariable);
 
 // The older layout keeps the default value in a 32-byte field and pads the filter to even length.

@@ -42,7 +42,9 @@ void CloseSplashWindow();
 
 // Keeps two texts that say what the process is doing and, unless it shows no messages, sets the
 // status cursor.
+// Nothing here calls this: no operation here says what it is doing with the status cursor.
 void ShowStatusTexts(std::string_view first, std::string_view second);
+// Nothing here calls this: no operation here says what it is doing with the status cursor.
 void ShowDefaultStatusTexts();
 // Sets the cursor that the process set last, unless it shows no messages.
 void SetArrowCursor();

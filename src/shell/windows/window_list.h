@@ -101,6 +101,7 @@ Window* FrontWindowOfCurrentProcess();
 bool IsFrontWindowOwnProcess();
 // Whether it is the window that the user works in; for null, whether the running process owns the
 // front window. False while the program is in the background.
+// Nothing here calls this: FrontWindowOfCurrentProcess finds the working window itself.
 bool IsWindowOfCurrentProcess(const Window* window);
 
 }  // namespace zq
