@@ -75,6 +75,7 @@ bool ExpandAncestors(const ListItemPlace& place);
 void CollapseItemTree(ListItem& item);
 
 // After these the caller marks the list dirty. False when the item is not there.
+// Nothing here calls this: RemoveListItem takes an item out through DeleteListItem.
 bool RemoveItemFromChain(ListItemChain& chain, const ListItem& item);
 // By text, at every level. Equal texts keep their order.
 enum class ListOrder : bool { kDescending, kAscending };

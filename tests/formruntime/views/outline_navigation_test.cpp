@@ -458,6 +458,20 @@ TEST_F(OutlineNavigationTest, AHeaderShowsTheColumnTitlesAndTakesNoClicks) {
   EXPECT_EQ(list.GetRelatedListItem(-1, ListRelation::kFirstSelected), row);
 }
 
+// A click with the control key is the context click, which the list leaves to its item: it
+// selects nothing and opens nothing.
+TEST_F(OutlineNavigationTest, AControlClickSelectsNothing) {
+  MakeOutline(kListSelectable | kListEditable);
+  const auto row = [&] { return std::optional(window->ToGlobal(TextPoint(rows[1]))); };
+  user.ClickAt(row, kControlKey).Do([&] {
+    EXPECT_EQ(Selected(), -1);
+    EXPECT_FALSE(Lines().IsEditing());
+  });
+  user.ClickAt(row).Key(kEscapeKey);
+  Run();
+  EXPECT_EQ(Selected(), rows[1]);
+}
+
 // Item code reaches a live control through the flat calls as it would through the control.
 TEST_F(OutlineNavigationTest, TheFlatCallsRevealEditChangeAndDeleteThroughALiveControl) {
   MakeOutline(kListSelectable | kListEditable);
