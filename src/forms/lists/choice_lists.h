@@ -32,6 +32,7 @@ struct StoredChoiceList {
 // Nothing here calls this: no routine or dialog here lists the stored lists by place.
 StoredChoiceList ChoiceListAt(int index);
 // By the name, or by the id when the name is empty. The second also looks in the layer's chain.
+// Nothing here calls this: saving a list by name needs only its id, from ChoiceListIdByName.
 StoredChoiceList ChoiceListEntry(std::string_view name, ResourceId id = 0);
 // Nothing here calls this: no routine here looks a list up among the resources themselves.
 StoredChoiceList ChoiceListResource(std::string_view name, ResourceId id = 0);
