@@ -2037,5 +2037,64 @@ TEST(ChartEditor, ANudgedPolygonMovesEveryPoint) {
   EXPECT_EQ(polygon.bounds, bounds);
 }
 
+
+// The area's own window is dragged by its title; Page Down and Home scroll the view through its
+// bar; while another window is in front the module's
+// File and Edit items stand as they do for that window, and come back with the area's.
+TEST(ChartEditorWindow, TheWindowMovesScrollsAndLendsItsMenusToAWindowInFront) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true);
+  ScriptedUser& user = scene.user;
+  Rect before;
+  int barBefore = 0;
+  int32_t topBefore = 0;
+  Window* other = nullptr;
+  user.WaitUntil([&] { return area.ownWindow && TbxFrontWindow() == area.ownWindow; }, "the window")
+      .Do([&] {
+        ASSERT_NE(area.vScrollBar, nullptr);
+        before = area.ownWindow->ContentRect();
+        barBefore = area.vScrollBar->value;
+        topBefore = area.settings.position.v;
+        EXPECT_TRUE(HandleAreaKeyDown(area, kPageDownKey, 0));
+        EXPECT_GT(area.vScrollBar->value, barBefore) << "the bar went down";
+        EXPECT_EQ(area.settings.position.v,
+                  topBefore - (area.vScrollBar->value - barBefore) * 8 * kDocUnitsPerPixel)
+            << "the view with it, eight pixels a step";
+        EXPECT_TRUE(HandleAreaKeyDown(area, kHomeKey, 0));
+        EXPECT_EQ(area.vScrollBar->value, area.vScrollBar->minimum);
+      })
+      .DragAt(
+          [&] {
+            // The middle of the title bar: its ends resize the window.
+            const Rect frame = area.ownWindow->StructureRect();
+            return std::optional(Point{(frame.left + frame.right) / 2, frame.top + 4});
+          },
+          {40, 30})
+      .Do([&] {
+        const Rect moved = area.ownWindow->ContentRect();
+        EXPECT_EQ(moved.TopLeft(), (before.TopLeft() + Point{40, 30}));
+        EXPECT_EQ(moved.Width(), before.Width());
+        EXPECT_EQ(moved.Height(), before.Height());
+        EXPECT_TRUE(IsAreaMenuItemEnabled(area, kChartEditMenu, kEditDuplicateItem));
+        other = TbxNewWindow({.bounds = Rect::FromSize({300, 300}, 120, 80), .title = "Other"});
+        other->windowKind = 2;  // a dialog's kind, not the area window's
+      })
+      .WaitUntil([&] { return !area.menusActive; }, "the other window in front")
+      .Do([&] {
+        EXPECT_FALSE(IsAreaMenuItemEnabled(area, kChartEditMenu, kEditDuplicateItem));
+        EXPECT_TRUE(IsAreaMenuItemEnabled(area, kChartEditMenu, kEditCutItem))
+            << "cut, copy, paste and clear for the window in front";
+        TbxDisposeWindow(other);
+      })
+      .WaitUntil([&] { return area.menusActive; }, "the area's window in front again")
+      .Do([&] { EXPECT_TRUE(IsAreaMenuItemEnabled(area, kChartEditMenu, kEditDuplicateItem)); })
+      .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
+  scene.RunInOwnWindow();
+  EXPECT_EQ(area.ownWindow, nullptr);
+  gChart = nullptr;
+}
+
 }  // namespace
 }  // namespace zq::test

@@ -36,6 +36,7 @@ void ShowOrDrawControl(ChartArea& area, Control* control);
 // A press in one of the area's scroll bars, tracked; false for any other point.
 bool ClickInScrollBar(ChartArea& area, Window* window, Point point);
 void DragAreaWindow(ChartArea& area, Window* window, Point global);
+// Nothing here calls this: the area's own window is not made zoomable, so it has no zoom box.
 void ZoomAreaWindow(ChartArea& area, Window* window, WindowPart part);
 // The close box of the area's own window ends its loop.
 void CloseAreaWindow(ChartArea& area, Window* window);
