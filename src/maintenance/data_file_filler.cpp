@@ -67,15 +67,26 @@ Error ChangeOverTo(NewDataFile& made) {
   InstallDataFile(std::move(made.file));
   LinkIndexesToFields();
   Error error = kNoErr;
-  {
-    // Where the disk is full every index would fail in turn, each with its alert.
-    const ScopedValue quiet(gShowErrors, false);
-    error = WaitForIndexRequests();
-  }
-  if (error && error != kErrUserCancelled) {
-    const ScopedValue shown(gShowErrors, true);
-    TbxSysBeep();
-    ReportNamedError(ErrorClassIndex::kAddIndex, error, gDataFileName);
+  for (;;) {
+    {
+      // Where the disk is full every index would fail in turn, each with its alert.
+      const ScopedValue quiet(gShowErrors, false);
+      error = WaitForIndexRequests();
+    }
+    // As for a record: a file that found no room, in its segments or on the disk, has none left,
+    // which a segment on another disk would give it.
+    if (error == kErrDiskFull) error = kErrNoRoomForIndex;
+    if (!error || error == kErrUserCancelled || !gDataFile) break;
+    // The alert of a full file offers to add a segment; one added gives the builds that failed
+    // the room that they lacked, now rather than at the next opening.
+    const int segments = gDataFile->segments.Count();
+    {
+      const ScopedValue shown(gShowErrors, true);
+      TbxSysBeep();
+      ReportNamedError(ErrorClassIndex::kAddIndex, error, gDataFileName);
+    }
+    if (!gDataFile || gDataFile->segments.Count() == segments) break;
+    for (StructureTableEntry& table : gTableFormEntries) QueueMissingIndexBuilds(*table.fields);
   }
   // From now on a full data file is the user's to give more room, as any other.
   if (gDataFile) gDataFile->spill = nullptr;

@@ -36,8 +36,9 @@ class DataFileFiller {
 Error WriteOutUnlessStopped(std::string_view name, const std::function<Error()>& writeOut);
 
 // Makes a published file the open one, and builds the indexes that it lacks, for which it may still
-// spill into further segments. A failure has been reported, once for all the indexes; the file is
-// the open one all the same, and a later open builds what is missing.
+// spill into further segments. A failure is reported once for all the indexes; where the user adds
+// a segment from that alert, the builds that failed are tried again. The file is the open one all
+// the same, and a later open builds what is still missing.
 Error ChangeOverTo(NewDataFile& made);
 
 // Beeps and shows the error, unless it is a stop or the user has been told already.

@@ -4,10 +4,13 @@
 #include "maintenance/maintenance_fixture.h"
 #include "maintenance/outcome.h"
 #include "maintenance/texts.h"
+#include "platform/files/paths.h"
 #include "platform/system/fault_seam.h"
 #include "storage/access/data_access.h"
 #include "storage/access/index_requests.h"
+#include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
+#include "storage/open/segment_plan.h"
 
 namespace zq {
 namespace {
@@ -116,9 +119,9 @@ PROCESS_TEST(RebuildTest, IndexesThatFindTheDiskFullAreToldOfOnceAndBuiltAtTheNe
     const ScopedValue full(gFaultHook, [](SystemCall call, std::string_view path) {
       return call == SystemCall::kWrite && path.ends_with("Sample_2.ZQD") ? kErrDiskFull : kNoErr;
     });
-    EXPECT_EQ(SalvageIntoNewDataFile(), kErrDiskFull);
+    EXPECT_EQ(SalvageIntoNewDataFile(), kErrNoRoomForIndex);
   }
-  EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrDiskFull));
+  EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrNoRoomForIndex));
   EXPECT_EQ(gDataFileName, "Sample_2.ZQD");
   const auto files = FilesOnDisk();
   EXPECT_TRUE(files.contains("Sample_.ZQD") && !files.contains("Sample.ZQD"));
@@ -151,9 +154,8 @@ PROCESS_TEST(RebuildTest, AFullSegmentSpillsIntoANewOneBesideTheNewFile) {
   EXPECT_EQ(gDataFile->segments[2].name, "Sample_2.ZQS");
   EXPECT_EQ(gDataFile->segments[3].name, "Sample_22.ZQS");
   const auto files = FilesOnDisk();
-  EXPECT_TRUE(std::ranges::none_of(files, [](const auto& file) {
-    return file.first.find(".part") != std::string::npos;
-  }));
+  EXPECT_TRUE(std::ranges::none_of(
+      files, [](const auto& file) { return file.first.find(".part") != std::string::npos; }));
   EXPECT_TRUE(files.contains("Sample.ZQS"));  // the old file's, untouched
 
   questions.WillChoose(folder / "Sample_2.ZQD");
@@ -165,6 +167,46 @@ PROCESS_TEST(RebuildTest, AFullSegmentSpillsIntoANewOneBesideTheNewFile) {
     EXPECT_LE(segment.size, limit + (segment.number == 1 ? 4096 : 0));
   }
   EXPECT_EQ(FindByIndex(kOrders, 11), 10);
+  ExpectClean();
+}
+
+// Past the swap the indexes find the last segment full and no further one can be made; the single
+// alert offers to add one, and with it the builds that failed are tried again at once. Before, they
+// waited for the next opening, and the outcome said so.
+PROCESS_TEST(RebuildTest, ASegmentAddedFromTheIndexAlertGivesTheIndexesTheirRoomAtOnce) {
+  OpenSample(600, {.segmentCount = 2});
+  for (Segment& segment : gDataFile->segments) {
+    segment.maximumSize = (std::max(segment.size, int32_t{160 << 10}) + 1023) / 1024 * 1024;
+  }
+  const std::vector<Records> records = AllRecords();
+  user.WillAnswer({.otherButton = "bAdd"});
+  questions.editSegments = [&](SegmentPlan& plan) {
+    return plan.Add(*TbxPathToFileSpec(folder / "More.ZQS"));
+  };
+  {
+    // Once the new file is the open one, it cannot spill any more.
+    const ScopedValue full(gFaultHook, [](SystemCall call, std::string_view path) {
+      return call == SystemCall::kCreate && gDataFileName == "Sample_2.ZQD" &&
+                     path.ends_with(".part")
+                 ? kErrDiskFull
+                 : kNoErr;
+    });
+    EXPECT_EQ(SalvageIntoNewDataFile(), kNoErr);
+  }
+  EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrNoRoomForIndex));
+  user.errors.clear();
+  EXPECT_THAT(questions.asked, testing::Contains("segments"));
+  EXPECT_EQ(gDataFile->segments[gDataFile->segments.Count()].name, "More.ZQS");
+  ASSERT_TRUE(gLastOutcome);
+  EXPECT_THAT(gLastOutcome->verdict, testing::Not(testing::HasSubstr("could not be built")));
+  EXPECT_TRUE(gIndexRequests.empty());
+  EXPECT_EQ(FindByIndex(kOrders, 11), 10);
+  EXPECT_EQ(FindByIndex(kCustomers, ValueOf(kCustomers, 5, 1).number), 5);
+
+  questions.WillChoose(folder / "Sample_2.ZQD");
+  Reopen();
+  EXPECT_TRUE(gIndexRequests.empty());
+  EXPECT_TRUE(AllRecords() == records);
   ExpectClean();
 }
 
