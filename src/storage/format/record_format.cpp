@@ -1,6 +1,7 @@
 #include "storage/format/record_format.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "foundation/memory/byte_blocks.h"
@@ -76,6 +77,76 @@ class RecordSwapper {
   ByteReader in_;
 };
 
+// The bytes that each type takes in the fixed data, by its code.
+constexpr std::array<uint8_t, 256> kFixedWidths = [] {
+  std::array<uint8_t, 256> widths{};
+  for (size_t type = 0; type < widths.size(); ++type) {
+    widths[type] = static_cast<uint8_t>(FixedWidthOf(FieldType(type)));
+  }
+  return widths;
+}();
+
+struct Extent {
+  uint32_t start;
+  uint32_t end;
+};
+
+// Nothing when the value does not fit in the fixed data; an empty extent for a type that has no
+// bytes there.
+template <ByteOrder kOrder>
+std::optional<Extent> ExtentOf(const uint8_t* entry, ByteSpan fixedData) {
+  const uint32_t start = LoadInteger<uint16_t>(entry + 2, kOrder);
+  uint32_t width = kFixedWidths[entry[0]];
+  if (width == 0) return Extent{start, start};
+  if (entry[0] == uint8_t(FieldType::kAlpha)) {
+    if (start >= fixedData.size()) return std::nullopt;
+    width = 1 + fixedData[start];
+  }
+  if (start + width > fixedData.size()) return std::nullopt;
+  return Extent{start, start + width};
+}
+
+// Whether the fixed-width values that the field entries place lie within the fixed data and apart
+// from one another. Stored values mostly follow one another in the order of the fields, which one
+// pass shows; the others are sorted first. This runs for every record read.
+template <ByteOrder kOrder>
+bool FixedValuesApartIn(const uint8_t* entries, int fieldCount, ByteSpan fixedData) {
+  const uint8_t* const last = entries + PackedFieldEntry::kSize * fieldCount;
+  const uint32_t size = static_cast<uint32_t>(fixedData.size());
+  // The first pass is ExtentOf written out, which the compiler would not put in line.
+  uint32_t end = 0;
+  bool inOrder = true;
+  for (const uint8_t* entry = entries; entry != last; entry += PackedFieldEntry::kSize) {
+    uint32_t width = kFixedWidths[entry[0]];
+    if (width == 0) continue;
+    const uint32_t start = LoadInteger<uint16_t>(entry + 2, kOrder);
+    if (entry[0] == uint8_t(FieldType::kAlpha)) {
+      if (start >= size) return false;
+      width = 1 + fixedData[start];
+    }
+    if (start + width > size) return false;
+    inOrder &= start >= end;
+    end = std::max(end, start + width);
+  }
+  if (inOrder) return true;
+  std::vector<Extent> extents;
+  for (const uint8_t* entry = entries; entry != last; entry += PackedFieldEntry::kSize) {
+    const Extent extent = *ExtentOf<kOrder>(entry, fixedData);
+    if (extent.start != extent.end) extents.push_back(extent);
+  }
+  std::ranges::sort(extents, {}, &Extent::start);
+  for (size_t i = 1; i < extents.size(); ++i) {
+    if (extents[i].start < extents[i - 1].end) return false;
+  }
+  return true;
+}
+
+bool FixedValuesApart(const uint8_t* entries, int fieldCount, ByteSpan fixedData, ByteOrder order) {
+  return order == ByteOrder::kBig
+             ? FixedValuesApartIn<ByteOrder::kBig>(entries, fieldCount, fixedData)
+             : FixedValuesApartIn<ByteOrder::kLittle>(entries, fieldCount, fixedData);
+}
+
 // Walks a PackedRecord as the unpacking does, reading nothing twice and changing nothing.
 class LayoutCheck {
  public:
@@ -90,7 +161,9 @@ class LayoutCheck {
     if (depth > kMaxSubtableDepth) in_.Fail();
     const std::optional<PackedHead> head = PackedHead::Read(in_);
     if (!head) return false;
-    if (!FixedValuesApart(*head)) in_.Fail();
+    if (!FixedValuesApart(head->entries.data(), head->fieldCount, head->fixedData, in_.Order())) {
+      in_.Fail();
+    }
     for (int field = 1; head->hasSubtables && field <= head->fieldCount && in_.Ok(); ++field) {
       if (head->Entry(field).type != FieldType::kSubtable) continue;
       while (Record(depth + 1)) continue;
@@ -102,52 +175,38 @@ class LayoutCheck {
     return in_.Ok();
   }
 
-  struct Extent {
-    uint32_t start;
-    uint32_t end;
-  };
-
-  // Nothing when the value does not fit in the fixed data; an empty extent for a type that has no
-  // bytes there.
-  static std::optional<Extent> ExtentOf(const PackedHead& head, const PackedFieldEntry& entry) {
-    const uint32_t start = entry.offset;
-    uint32_t width = FixedWidthOf(entry.type);
-    if (width == 0) return Extent{start, start};
-    if (entry.type == FieldType::kAlpha) {
-      if (start >= head.fixedData.size()) return std::nullopt;
-      width = 1 + head.fixedData[start];
-    }
-    if (start + width > head.fixedData.size()) return std::nullopt;
-    return Extent{start, start + width};
-  }
-
-  // Stored values mostly follow one another in the order of the fields, which one pass shows; the
-  // others are sorted first.
-  static bool FixedValuesApart(const PackedHead& head) {
-    uint32_t end = 0;
-    bool inOrder = true;
-    for (int field = 1; field <= head.fieldCount; ++field) {
-      const std::optional<Extent> extent = ExtentOf(head, head.Entry(field));
-      if (!extent) return false;
-      if (extent->start == extent->end) continue;
-      inOrder &= extent->start >= end;
-      end = std::max(end, extent->end);
-    }
-    if (inOrder) return true;
-    std::vector<Extent> extents;
-    for (int field = 1; field <= head.fieldCount; ++field) {
-      const Extent extent = *ExtentOf(head, head.Entry(field));
-      if (extent.start != extent.end) extents.push_back(extent);
-    }
-    std::ranges::sort(extents, {}, &Extent::start);
-    for (size_t i = 1; i < extents.size(); ++i) {
-      if (extents[i].start < extents[i - 1].end) return false;
-    }
-    return true;
-  }
-
   ByteReader in_;
 };
+
+// The same judgement as LayoutCheck of a record without subrecords, most records, in a single pass
+// over its bytes; nothing for a record that says it has subrecords.
+std::optional<bool> FlatLayoutIsSound(ByteSpan data, ByteOrder order) {
+  if (data.size() < size_t{kPackedPrefixSize}) return false;
+  const uint8_t* prefix = data.data();
+  if (prefix[7] != 0) return std::nullopt;
+  if (LoadInteger<int16_t>(prefix, order) < 1) return false;
+  const size_t fixedSize = LoadInteger<uint16_t>(prefix + 2, order);
+  const int fieldCount = LoadInteger<uint16_t>(prefix + 4, order);
+  const bool hasVariableValues = prefix[6] != 0;
+  if (fieldCount > kMaxFields) return false;
+  const uint8_t* entries = prefix + kPackedPrefixSize;
+  size_t position = kPackedPrefixSize + size_t{PackedFieldEntry::kSize} * fieldCount;
+  if (position + fixedSize > data.size()) return false;
+  if (!FixedValuesApart(entries, fieldCount, data.subspan(position, fixedSize), order)) {
+    return false;
+  }
+  position += fixedSize;
+  for (int field = 0; hasVariableValues && field < fieldCount; ++field) {
+    const uint8_t* entry = entries + PackedFieldEntry::kSize * field;
+    if (!IsVariableType(FieldType{entry[0]}) || entry[1] == 0) continue;
+    if (data.size() - position < sizeof(uint32_t)) return false;
+    const uint32_t length = LoadInteger<uint32_t>(data.data() + position, order);
+    position += sizeof(uint32_t);
+    if (length > data.size() - position) return false;
+    position += length;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -178,7 +237,10 @@ bool HasSoundFieldTable(ByteSpan storedData) {
   return in.Ok();
 }
 
-bool HasSoundLayout(ByteSpan data, ByteOrder order) { return LayoutCheck(data, order).Run(); }
+bool HasSoundLayout(ByteSpan data, ByteOrder order) {
+  if (const std::optional<bool> flat = FlatLayoutIsSound(data, order)) return *flat;
+  return LayoutCheck(data, order).Run();
+}
 
 size_t SwapNestedBlock(MutableByteSpan data, ByteOrder from) {
   return RecordSwapper(data, from).Run();
