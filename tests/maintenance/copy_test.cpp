@@ -6,6 +6,7 @@
 #include "platform/files/paths.h"
 #include "selection/sort/sort.h"
 #include "storage/access/data_access.h"
+#include "storage/cache/flush.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
 #include "storage/open/segment_plan.h"
@@ -20,6 +21,16 @@ using testing::ElementsAre;
 
 class CopyTest : public MaintenanceTest {
  protected:
+  // For the segments dialog: the file added as the last segment, with that limit.
+  static std::function<bool(SegmentPlan&)> AddLimited(const std::filesystem::path& file,
+                                                      int32_t kilobytes) {
+    return [=](SegmentPlan& plan) {
+      if (!plan.Add(*TbxPathToFileSpec(file))) return false;
+      plan.SetMaximum(plan.Entries().Count(), kilobytes);
+      return true;
+    };
+  }
+
   Error CopyTo(std::string_view name) {
     return CopyDatabase(*TbxPathToFileSpec(folder / name),
                         [this](std::string_view text) { messages.emplace_back(text); });
@@ -139,17 +150,10 @@ PROCESS_TEST(CopyTest, ASortedTableIsReadInGrowingRunsWhateverItsOrder) {
 PROCESS_TEST(CopyTest, AFullSegmentSpillsIntoANewOneBesideTheCopy) {
   constexpr int32_t kLimit = 64 << 10;
   OpenSample(600);
-  const auto addLimited = [](const std::filesystem::path& file, int32_t kilobytes) {
-    return [=](SegmentPlan& plan) {
-      if (!plan.Add(*TbxPathToFileSpec(file))) return false;
-      plan.SetMaximum(plan.Entries().Count(), kilobytes);
-      return true;
-    };
-  };
-  questions.editSegments = addLimited(folder / "Sample.ZQS", kLimit >> 10);
+  questions.editSegments = AddLimited(folder / "Sample.ZQS", kLimit >> 10);
   ASSERT_TRUE(AddSegmentsToDataFile());
   questions.WillPressExtraButton();
-  questions.editSegments = addLimited(folder / "Copy.ZQD", 100);
+  questions.editSegments = AddLimited(folder / "Copy.ZQD", 100);
   const std::vector<Records> records = AllRecords();
 
   ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
@@ -164,9 +168,8 @@ PROCESS_TEST(CopyTest, AFullSegmentSpillsIntoANewOneBesideTheCopy) {
     EXPECT_LE(segment.size, limit + (segment.number == 1 ? table : 0));
   }
   const auto files = FilesOnDisk();
-  EXPECT_TRUE(std::ranges::none_of(files, [](const auto& file) {
-    return file.first.find(".part") != std::string::npos;
-  }));
+  EXPECT_TRUE(std::ranges::none_of(
+      files, [](const auto& file) { return file.first.find(".part") != std::string::npos; }));
   EXPECT_TRUE(files.contains("Copy.ZQS") && files.contains("Copy2.ZQS"));
 
   Reopen();
@@ -201,6 +204,63 @@ PROCESS_TEST(CopyTest, ACopyThatCannotSpillSaysSoBeforeItStarts) {
   EXPECT_TRUE(FilesOnDisk() == before);
   EXPECT_TRUE(std::filesystem::is_empty(place));
   EXPECT_EQ(gStructureName, "Sample.ZQB");
+}
+
+// The original's last segment is limited to 20 KB, which would leave each further segment of the
+// copy room for small records only: 64 of them would not hold the original, and the copy was
+// refused. A segment that the copy spills into is given at least the room of a page of record
+// addresses.
+PROCESS_TEST(CopyTest, ASegmentSpilledIntoHasRoomForAPageOfAddressesWhateverTheOriginalsLimit) {
+  OpenSample(600);
+  questions.editSegments = AddLimited(folder / "Sample.ZQS", 20);
+  ASSERT_TRUE(AddSegmentsToDataFile());
+  ASSERT_EQ(gDataFile->segments[2].maximumSize, 20 << 10);
+  questions.WillPressExtraButton();
+  questions.editSegments = AddLimited(folder / "Copy.ZQD", 100);
+  const std::vector<Records> records = AllRecords();
+
+  ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
+  EXPECT_THAT(user.alerts, testing::IsEmpty());
+  ASSERT_GE(gDataFile->segments.Count(), 3);
+  for (const Segment& segment : gDataFile->segments) {
+    if (segment.number == 1) continue;
+    SCOPED_TRACE(segment.number);
+    EXPECT_EQ(segment.maximumSize, 49 << 10);
+    EXPECT_LE(segment.size, segment.maximumSize);
+  }
+  Reopen();
+  for (int table = 1; table <= TableCount(); ++table) {
+    EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
+  }
+  ExpectClean();
+}
+
+// A copy that would need more than the 64 segments that a data file may have is refused before
+// anything is made, with the reason and what to do about it; the file dialog comes back, and once
+// the user gives up every file is as it was.
+PROCESS_TEST(CopyTest, ACopyThatWouldNeedMoreThan64SegmentsIsRefusedBeforeItStarts) {
+  OpenSample(12000);
+  questions.editSegments = AddLimited(folder / "Sample.ZQS", 64);
+  ASSERT_TRUE(AddSegmentsToDataFile());
+  ASSERT_EQ(FlushCache(), kNoErr);
+  const auto before = FilesOnDisk();
+  const std::vector<Records> records = AllRecords();
+  questions.WillPressExtraButton();
+  questions.editSegments = AddLimited(folder / "Copy.ZQD", 64);
+  questions.acceptsDefaultName = false;
+  questions.asked.clear();
+
+  EXPECT_EQ(CopyTo("Copy.ZQB"), kErrOpenCancelled);
+  ASSERT_EQ(user.alerts.size(), 1u);
+  EXPECT_THAT(user.alerts[0], testing::HasSubstr("A data file has at most 64 segments."));
+  EXPECT_THAT(user.alerts[0], testing::HasSubstr("Add larger segments with Segments"));
+  EXPECT_EQ(questions.asked,
+            (std::vector<std::string>{"new data file", "segments", "new data file"}));
+  EXPECT_TRUE(FilesOnDisk() == before);
+  EXPECT_EQ(gDataFileName, "Sample.ZQD");
+  EXPECT_EQ(gStructureName, "Sample.ZQB");
+  EXPECT_TRUE(AllRecords() == records);
+  ExpectClean();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace zq {
 namespace {
 
 constexpr int kMaxWorkingNames = 100;
+constexpr int32_t kKilobyte = 1 << 10;
 constexpr int64_t kMegabyte = 1 << 20;
 // Kept free at the end of a spilling file's first segment for its segment table, which moves as it
 // grows: its 63 moves on the way to 64 entries take some 700 KB.
@@ -48,10 +49,18 @@ Layout LayoutOf(const DataFile& original) {
   return layout;
 }
 
-// The limit of segment `number`, and past the last one that of the last.
+// The least limit that leaves a segment room for the largest item that a file puts in it, a page
+// of record addresses. A segment of a lower limit takes nothing but small records, and a file made
+// of them reaches its 64 segments before it holds much.
+constexpr int32_t kLeastUsefulLimit =
+    (kSegmentOverhead + kRecordAddressPageSize + kKilobyte - 1) / kKilobyte * kKilobyte;
+
+// The limit of segment `number`, and past the last one that of the last; one that would leave the
+// segment of little use is raised.
 int32_t LimitFor(std::span<const int32_t> limits, int number) {
   if (limits.empty()) return 0;
-  return limits[std::min<size_t>(number, limits.size()) - 1];
+  const int32_t limit = limits[std::min<size_t>(number, limits.size()) - 1];
+  return limit == 0 ? 0 : std::max(limit, kLeastUsefulLimit);
 }
 
 int64_t RoomIn(int32_t limit) {
@@ -234,8 +243,7 @@ Error NewDataFile::Publish() {
   for (size_t place = names.size(); place-- > 0;) {
     FileSpec& working = files_->workingNames[place];
     if (working.name == names[place].name) continue;
-    if (Error error = TbxReplaceFile(working.name, working.volume, names[place].name))
-      return error;
+    if (Error error = TbxReplaceFile(working.name, working.volume, names[place].name)) return error;
     working.name = names[place].name;
   }
   // From here on the file may be the only one of its name, and is not to be deleted.
