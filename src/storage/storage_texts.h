@@ -43,6 +43,8 @@ inline constexpr StringItem kFolderNotStructureText{401, 2};
 inline constexpr StringItem kDataFileNotFoundText{401, 3};
 inline constexpr StringItem kConvertingTableText{409, 1};
 inline constexpr StringItem kConvertingIndexText{409, 2};
+inline constexpr StringItem kRecordsUnitText{409, 3};
+inline constexpr StringItem kPagesUnitText{409, 4};
 inline constexpr StringItem kUserNotAllowedText{8007, 1};
 inline constexpr StringItem kDescribeSegmentsText{8010, 1};
 inline constexpr StringItem kOlderStructureText{8011, 1};

@@ -231,6 +231,11 @@ PROCESS_TEST(Opening, ADataFileOfTheOlderFormatIsConverted) {
   ASSERT_EQ(Open(), kNoErr);
   Reopen();
   EXPECT_THAT(questions.asked, ElementsAre("convert", "convert"));
+  // Each stage names what it counts, and its total, from its first frame.
+  EXPECT_EQ(user.progressUnits["Converting the table Old"], "records");
+  EXPECT_EQ(user.progressUnits["Converting index 1"], "pages");
+  ASSERT_FALSE(user.frames.empty());
+  EXPECT_EQ(user.frames.front(), (RecordingPresenter::Frame{"Converting the table Old", 0, 4}));
   EXPECT_EQ(GetRecordAddress(0, 1), AddressEntry(0xC680, 28));
   EXPECT_EQ(ValueOf(1, 0, 1).number, 7);
   EXPECT_EQ(ValueOf(1, 2, 1).number, 9);

@@ -103,8 +103,8 @@ class DataFileOpener {
       if (misnumbered) {
         switch (Questions().OfferMisnumberedSegment(MisnumberedMessage(segment, *misnumbered))) {
           case MisnumberedSegmentAnswer::kUseIt: {
-            const Error error = OpenSegmentFile(segment, *misnumbered,
-                                                SegmentNumbering::kTakenAsItIs);
+            const Error error =
+                OpenSegmentFile(segment, *misnumbered, SegmentNumbering::kTakenAsItIs);
             if (error) return ReportAndRefuse(error, misnumbered->name);
             // Its records are saved by the rebuild, which trusts no number but those in records.
             sound_ = false;
@@ -183,8 +183,8 @@ class DataFileOpener {
     } else {
       message += GetIndexedString(kSkippedRecordsUncountedText).ToString();
     }
-    return Questions().ConfirmSkippingSegments(message + GetIndexedString(kSkippedAdviceText).ToString(),
-                                               records);
+    return Questions().ConfirmSkippingSegments(
+        message + GetIndexedString(kSkippedAdviceText).ToString(), records);
   }
 
   // The smallest block size finds the records whatever the size really is.
@@ -229,12 +229,16 @@ class DataFileOpener {
       return Refuse(kCannotConvertText);
     std::optional<ScopedThermometer> thermometer;
     return ConvertDataFile(*file_, [&](int table, int index, int32_t done, int32_t total) {
+      // A table's stage counts its records, as every other stage of a table does; an index's, its
+      // pages.
+      const int32_t units = table ? file_->tables[table].recordCount : total;
       if (done == 0) {
         Str255 title = GetIndexedString(table ? kConvertingTableText : kConvertingIndexText);
         title += table ? TableName(table) : Str31(std::to_string(index));
-        thermometer.emplace(title);
+        thermometer.emplace(title, ThermometerKind::kForeground,
+                            GetIndexedString(table ? kRecordsUnitText : kPagesUnitText), units);
       }
-      UpdateThermometer(done, total);
+      UpdateThermometerInUnits(done, total, units);
     });
   }
 
