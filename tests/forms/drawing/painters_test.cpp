@@ -14,6 +14,9 @@
 #include "forms/lists/list_samples.h"
 #include "forms/lists/tab_control.h"
 #include "language/values/arrays.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/look_colours.h"
 #include "shell/process/process.h"
@@ -86,6 +89,38 @@ TEST_F(Painters, TextOnASolidBackgroundTakesTheBackgroundColour) {
   Draw();
   EXPECT_EQ(canvas.At(90, 10), kBlue);
   EXPECT_LT(CountPixels(canvas.portBits, text.rect, kBlue), 20 * 100 - 20);
+}
+
+// A transparent picture lets what lies under it show through its white; another covers it.
+TEST_F(Painters, ATransparentPictureLetsTheBackgroundThroughItsWhite) {
+  Bytes picture;
+  {
+    Port recorder;
+    const ScopedPort port(&recorder);
+    const PicHandle recorded = TbxOpenPicture({0, 0, 10, 20});
+    PixelBuffer image({0, 0, 10, 20}, Depth::kColour);
+    ForEachPoint(image.Bounds(), [&](Point point) {
+      image.Bits().SetPixel(point, point.h < 10 ? kWhitePixel : kRed);
+    });
+    TbxCopyBits(image.Bits(), TbxGetPort()->portBits, image.Bounds(), image.Bounds(),
+                TransferMode::kSrcCopy);
+    TbxClosePicture();
+    picture.assign(recorded.Span().begin(), recorded.Span().end());
+    TbxKillPicture(recorded);
+  }
+  for (const bool transparent : {false, true}) {
+    PageBuilder pictures;
+    ShapeRecord& under = *pictures.Add(Type::kRectangle, {5, 5, 25, 35}).AsShape();
+    under.pen.filled = true;
+    under.foreColor = kBlue;
+    PictureRecord& object = *pictures.Add(Type::kPicture, {10, 10, 20, 30}).AsPicture();
+    object.picture = picture;
+    object.transparent = transparent;
+    DrawFormObjects(pictures.Objects(), {});
+    EXPECT_EQ(canvas.At(7, 7), kBlue);
+    EXPECT_EQ(canvas.At(14, 15), transparent ? kBlue : kWhitePixel) << transparent;
+    EXPECT_EQ(canvas.At(25, 15), kRed) << transparent;
+  }
 }
 
 TEST_F(Painters, TheDefaultRingGoesToTheButtonWithTheFocus) {
