@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "chart/objects/chart_objects.h"
@@ -195,6 +197,26 @@ TEST_F(ChartPartSettings, TheTextsAndPensOf3DPartsReadBackAsSet) {
       EXPECT_EQ(pen.Real(6), 2.0);
     }
   }
+}
+
+// An XY chart's value labels, shown by command 109, are drawn into the chart's picture as
+// "(x ; y)", one for each of its three points; hidden again, none is drawn. (The picture holds
+// each character of a label as a text of its own.)
+TEST_F(ChartPartSettings, AnXYChartsValueLabelsAreDrawnAsTheirPairs) {
+  const int32_t id = NewChart(kChartXY);
+  ASSERT_NE(id, 0);
+  const auto semicolons = [&] {
+    ChartCommandArguments args{{ref, int32_t(-3)}};
+    chart.Command(kObjectsPictureSelector, args);
+    EXPECT_EQ(chart.LastError(), 0);
+    return args.resultHandle ? std::ranges::count(*args.resultHandle, uint8_t(';')) : -1;
+  };
+  const auto without = semicolons();
+  // Position 3, the pair (content 1, counting from 1), upright, whole numbers.
+  EXPECT_EQ(Send(109, {ref, id, int16_t(3), int16_t(1), int16_t(1), std::string("0")}), 0);
+  EXPECT_EQ(semicolons(), without + 3);
+  EXPECT_EQ(Send(109, {ref, id, int16_t(0), int16_t(-1), int16_t(-1), std::monostate{}}), 0);
+  EXPECT_EQ(semicolons(), without) << "hidden again";
 }
 
 // The chart's frame (110 and 111) crosses as left, top, right, bottom; an axis title (44 and
