@@ -43,6 +43,7 @@
 #include "support/chart/started_chart.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
+#include "support/temp_folder.h"
 #include "support/tool_resources.h"
 
 namespace zq::test {
@@ -2093,6 +2094,39 @@ TEST(ChartEditorWindow, TheWindowMovesScrollsAndLendsItsMenusToAWindowInFront) {
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
   scene.RunInOwnWindow();
   EXPECT_EQ(area.ownWindow, nullptr);
+  gChart = nullptr;
+}
+
+
+// A document stored zoomed to fit keeps its whole page in view: resizing its window refits the
+// zoom, never above 100 %.
+TEST(ChartEditorWindow, AFittedDocumentRefitsItsZoomWhenItsWindowIsResized) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const int32_t ref = area.id;
+  scene.chart.Command(kSetPageSizeSelector, {ref, 1200.0, 900.0});
+  ASSERT_EQ(scene.chart.LastError(), 0);
+  const TempFolder folder;
+  const std::string path = (folder.Path() / "fitted.zct").string();
+  area.settings.zoomedToFit = true;
+  scene.chart.Command(kSaveChartDocumentSelector, {ref, path, std::string(), int16_t(0)});
+  area.settings.zoomedToFit = false;
+  scene.chart.Command(kOpenChartDocumentSelector, {ref, path, int16_t(0)});
+  ASSERT_EQ(scene.chart.LastError(), 0);
+  ASSERT_TRUE(area.settings.zoomedToFit) << "as the document holds it";
+
+  ScriptedUser& user = scene.user;
+  user.WaitUntil([&] { return area.ownWindow && TbxFrontWindow() == area.ownWindow; }, "the window")
+      .DragAt([&] { return PartOf(area, WindowPart::kGrow); }, {-60, -40})
+      .Do([&] {
+        EXPECT_LT(area.settings.zoom, kFixedOne);
+        EXPECT_GT(area.settings.zoom, 0);
+        const Rect page = DocToScreenRect(area, area.settings.documentRect);
+        EXPECT_LE(page.Width(), area.viewRect.Width()) << "the page's width in view";
+        EXPECT_LE(page.Height(), area.viewRect.Height()) << "and its height";
+      })
+      .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
+  scene.RunInOwnWindow();
   gChart = nullptr;
 }
 
