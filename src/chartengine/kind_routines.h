@@ -15,7 +15,7 @@ namespace zq {
 // Takes the block's data into the record, the old data going back in the block; 27 (and
 // nothing taken) when the block has fewer categories than the kind needs.
 Error ReplaceChartData(ChartArea& area, int32_t minimumCategories, ChartDataBlock& data,
-                         ChartRecord& chart);
+                       ChartRecord& chart);
 
 // The data-label position and content that the kind allows (2D records).
 void SetChartKindDefaults(ChartRecord& chart);

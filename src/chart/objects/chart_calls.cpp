@@ -5,10 +5,10 @@
 namespace zq {
 namespace {
 
-int16_t Send(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
-             ChartRecord& chart) {
+Error Send(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
+           ChartRecord& chart) {
   int32_t result = 0;
-  return DispatchChartMessage(area, message, argument, result, chart);
+  return Error(DispatchChartMessage(area, message, argument, result, chart));
 }
 
 // The message's result as a flag; its error is dropped.
@@ -27,20 +27,20 @@ PartAttributeBlock<Attributes> BlockFor(ChartPartAddress part, int16_t mask,
 
 }  // namespace
 
-int16_t LoadChartRecordTail(ChartArea& area, const Bytes* storedTail, ChartRecord& chart) {
-  if (const int16_t error = Send(area, kChartSizeRecord, storedTail, chart)) return error;
+Error LoadChartRecordTail(ChartArea& area, const Bytes* storedTail, ChartRecord& chart) {
+  if (const Error error = Send(area, kChartSizeRecord, storedTail, chart)) return error;
   RecomputeChart(area, chart);
-  return 0;
+  return kNoErr;
 }
 
-int16_t ChangeChartKind(ChartArea& area, int8_t kind, ChartRecord& chart) {
-  if (chart.kind == kind) return 0;
+Error ChangeChartKind(ChartArea& area, int8_t kind, ChartRecord& chart) {
+  if (chart.kind == kind) return kNoErr;
   const int8_t old = chart.kind;
   chart.kind = kind;
-  const int16_t refused = Send(area, kChartAcceptData, {}, chart);
+  const Error refused = Send(area, kChartAcceptData, {}, chart);
   chart.kind = old;
   if (refused) return refused;
-  IgnoreError(Error(Send(area, kChartFreeTail, {}, chart)));
+  IgnoreError(Send(area, kChartFreeTail, {}, chart));
   chart.tail.reset();
   chart.kind = kind;
   chart.selectedPart = 0;
@@ -49,19 +49,19 @@ int16_t ChangeChartKind(ChartArea& area, int8_t kind, ChartRecord& chart) {
 
 void SetChartFrame(ChartArea& area, const Rect& frame, ChartRecord& chart) {
   chart.frame = frame;
-  IgnoreError(Error(Send(area, kChartFrameChanged, {}, chart)));
+  IgnoreError(Send(area, kChartFrameChanged, {}, chart));
 }
 
 void RecomputeChart(ChartArea& area, ChartRecord& chart) {
-  IgnoreError(Error(Send(area, kChartRecompute, {}, chart)));
+  IgnoreError(Send(area, kChartRecompute, {}, chart));
 }
 
-int16_t SetChartData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) {
+Error SetChartData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) {
   return Send(area, kChartTakeData, &data, chart);
 }
 
 void LayoutChart(ChartArea& area, ChartRecord& chart) {
-  IgnoreError(Error(Send(area, kChartLayout, {}, chart)));
+  IgnoreError(Send(area, kChartLayout, {}, chart));
 }
 
 void SetChartLegendShown(ChartArea& area, bool shown, ChartRecord& chart) {
@@ -73,16 +73,16 @@ bool IsChartHorizontal(ChartArea& area, ChartRecord& chart) {
   return Ask(area, kChartIsHorizontal, {}, chart);
 }
 
-int16_t GetChartOptions(ChartArea& area, std::vector<int16_t>& options, ChartRecord& chart) {
+Error GetChartOptions(ChartArea& area, std::vector<int16_t>& options, ChartRecord& chart) {
   ChartOptionsBlock block;
-  const int16_t error = Send(area, kChartGetOptions, &block, chart);
+  const Error error = Send(area, kChartGetOptions, &block, chart);
   options = std::move(block.values);
   return error;
 }
 
 void SetChartOptions(ChartArea& area, const std::vector<int16_t>& options, ChartRecord& chart) {
   ChartOptionsBlock block{options};
-  IgnoreError(Error(Send(area, kChartSetOptions, &block, chart)));
+  IgnoreError(Send(area, kChartSetOptions, &block, chart));
 }
 
 bool RunChartOptionsDialog(ChartArea& area, int32_t screen, ChartRecord& chart) {
@@ -130,16 +130,16 @@ bool SetPartText(ChartArea& area, ChartPartAddress part, int16_t mask,
   return Ask(area, kChartSetPartText, &block, chart);
 }
 
-int16_t GetChartPartPicture(ChartArea& area, ChartPartAddress part, std::optional<Bytes>& picture,
-                            ChartRecord& chart) {
+Error GetChartPartPicture(ChartArea& area, ChartPartAddress part, std::optional<Bytes>& picture,
+                          ChartRecord& chart) {
   PartPictureBlock block{.partClass = part.partClass, .code = part.code};
-  const int16_t error = Send(area, kChartGetPartPicture, &block, chart);
+  const Error error = Send(area, kChartGetPartPicture, &block, chart);
   picture = std::move(block.picture);
   return error;
 }
 
-int16_t SetChartPartPicture(ChartArea& area, uint8_t flag, ChartPartAddress part, Bytes picture,
-                            ChartRecord& chart) {
+Error SetChartPartPicture(ChartArea& area, uint8_t flag, ChartPartAddress part, Bytes picture,
+                          ChartRecord& chart) {
   PartPictureBlock block{.picture = std::move(picture), .flag = flag,
                          .partClass = part.partClass, .code = part.code};
   return Send(area, kChartSetPartPicture, &block, chart);
@@ -147,28 +147,28 @@ int16_t SetChartPartPicture(ChartArea& area, uint8_t flag, ChartPartAddress part
 
 ChartPartAddress GetSelectedChartPart(ChartArea& area, ChartRecord& chart) {
   SelectedPartBlock block;
-  IgnoreError(Error(Send(area, kChartGetSelectedPart, &block, chart)));
+  IgnoreError(Send(area, kChartGetSelectedPart, &block, chart));
   return {block.partClass, block.code};
 }
 
-int16_t GetChartShadow(ChartArea& area, int16_t& h, int16_t& v, ChartRecord& chart) {
+Error GetChartShadow(ChartArea& area, int16_t& h, int16_t& v, ChartRecord& chart) {
   ShadowBlock block{h, v};
-  const int16_t error = Send(area, kChartGetShadow, &block, chart);
+  const Error error = Send(area, kChartGetShadow, &block, chart);
   h = block.h;
   v = block.v;
   return error;
 }
 
-int16_t SetChartShadow(ChartArea& area, int16_t h, int16_t v, ChartRecord& chart) {
+Error SetChartShadow(ChartArea& area, int16_t h, int16_t v, ChartRecord& chart) {
   ShadowBlock block{h, v};
   return Send(area, kChartSetShadow, &block, chart);
 }
 
-int16_t GetChartDataLabels(ChartArea& area, DataLabelBlock& labels, ChartRecord& chart) {
+Error GetChartDataLabels(ChartArea& area, DataLabelBlock& labels, ChartRecord& chart) {
   return Send(area, kChartGetDataLabels, &labels, chart);
 }
 
-int16_t SetChartDataLabels(ChartArea& area, DataLabelBlock& labels, ChartRecord& chart) {
+Error SetChartDataLabels(ChartArea& area, DataLabelBlock& labels, ChartRecord& chart) {
   return Send(area, kChartSetDataLabels, &labels, chart);
 }
 

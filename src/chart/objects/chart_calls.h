@@ -14,18 +14,18 @@ struct ChartPartAddress {
   int32_t code = 0;
 };
 
-int16_t LoadChartRecordTail(ChartArea& area, const Bytes* storedTail, ChartRecord& chart);
+Error LoadChartRecordTail(ChartArea& area, const Bytes* storedTail, ChartRecord& chart);
 // Within a family: the new kind first accepts the record's data (message 3); a refusal leaves the
 // record as it was. Then the old kind frees its tail and the new one makes its default tail.
-int16_t ChangeChartKind(ChartArea& area, int8_t kind, ChartRecord& chart);
+Error ChangeChartKind(ChartArea& area, int8_t kind, ChartRecord& chart);
 void SetChartFrame(ChartArea& area, const Rect& frame, ChartRecord& chart);
 void RecomputeChart(ChartArea& area, ChartRecord& chart);
 // The chart takes the data on success; the block keeps it on failure.
-int16_t SetChartData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart);
+Error SetChartData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart);
 void LayoutChart(ChartArea& area, ChartRecord& chart);
 void SetChartLegendShown(ChartArea& area, bool shown, ChartRecord& chart);
 bool IsChartHorizontal(ChartArea& area, ChartRecord& chart);
-int16_t GetChartOptions(ChartArea& area, std::vector<int16_t>& options, ChartRecord& chart);
+Error GetChartOptions(ChartArea& area, std::vector<int16_t>& options, ChartRecord& chart);
 void SetChartOptions(ChartArea& area, const std::vector<int16_t>& options, ChartRecord& chart);
 bool RunChartOptionsDialog(ChartArea& area, int32_t screen, ChartRecord& chart);
 bool GetPartPen(ChartArea& area, ChartPartAddress part, PenAttributes& pen, ChartRecord& chart);
@@ -38,16 +38,16 @@ bool GetPartText(ChartArea& area, ChartPartAddress part, ExternalTextAttributes&
                  ChartRecord& chart);
 bool SetPartText(ChartArea& area, ChartPartAddress part, int16_t mask,
                  const ExternalTextAttributes& text, ChartRecord& chart);
-int16_t GetChartPartPicture(ChartArea& area, ChartPartAddress part, std::optional<Bytes>& picture,
-                            ChartRecord& chart);
+Error GetChartPartPicture(ChartArea& area, ChartPartAddress part, std::optional<Bytes>& picture,
+                          ChartRecord& chart);
 // The part takes the picture on success.
-int16_t SetChartPartPicture(ChartArea& area, uint8_t flag, ChartPartAddress part, Bytes picture,
-                            ChartRecord& chart);
+Error SetChartPartPicture(ChartArea& area, uint8_t flag, ChartPartAddress part, Bytes picture,
+                          ChartRecord& chart);
 ChartPartAddress GetSelectedChartPart(ChartArea& area, ChartRecord& chart);
-int16_t GetChartShadow(ChartArea& area, int16_t& h, int16_t& v, ChartRecord& chart);
-int16_t SetChartShadow(ChartArea& area, int16_t h, int16_t v, ChartRecord& chart);
-int16_t GetChartDataLabels(ChartArea& area, DataLabelBlock& labels, ChartRecord& chart);
-int16_t SetChartDataLabels(ChartArea& area, DataLabelBlock& labels, ChartRecord& chart);
+Error GetChartShadow(ChartArea& area, int16_t& h, int16_t& v, ChartRecord& chart);
+Error SetChartShadow(ChartArea& area, int16_t h, int16_t v, ChartRecord& chart);
+Error GetChartDataLabels(ChartArea& area, DataLabelBlock& labels, ChartRecord& chart);
+Error SetChartDataLabels(ChartArea& area, DataLabelBlock& labels, ChartRecord& chart);
 // The chart's own undo of its last part change (a second call redoes it); true when it did.
 bool UndoChartPartChange(ChartArea& area, ChartRecord& chart);
 void MarkChartChanged(ChartRecord& chart);

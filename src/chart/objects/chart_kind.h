@@ -64,13 +64,13 @@ class ChartKind {
   // that it changed (0: none, or no such part).
   virtual bool GetPartPen(ChartArea& area, PartPenBlock& block, ChartRecord& chart) const = 0;
   virtual int16_t SetPartPen(ChartArea& area, const PartPenBlock& block,
-                          ChartRecord& chart) const = 0;
+                             ChartRecord& chart) const = 0;
   virtual bool GetPartFill(ChartArea& area, PartFillBlock& block, ChartRecord& chart) const = 0;
   virtual int16_t SetPartFill(ChartArea& area, const PartFillBlock& block,
-                           ChartRecord& chart) const = 0;
+                              ChartRecord& chart) const = 0;
   virtual bool GetPartText(ChartArea& area, PartTextBlock& block, ChartRecord& chart) const = 0;
   virtual int16_t SetPartText(ChartArea& area, const PartTextBlock& block,
-                           ChartRecord& chart) const = 0;
+                              ChartRecord& chart) const = 0;
   virtual bool HasPartPictures() const { return false; }
   virtual void GetPartPicture(ChartArea&, PartPictureBlock&, ChartRecord&) const {}
   virtual void SetPartPicture(ChartArea&, PartPictureBlock&, ChartRecord&) const {}

@@ -129,7 +129,8 @@ constexpr Answer kParts[] = {
           c, [&](SelectedPartBlock& b) { c.kind.GetSelectedPart(c.area, b, c.chart); });
     },
     [](const KindCall& c) -> int16_t {
-      return WithBlock<RawTailBlock>(c, [&](RawTailBlock& b) { b.tail = c.kind.StoredTail(c.chart); });
+      return WithBlock<RawTailBlock>(c,
+                                     [&](RawTailBlock& b) { b.tail = c.kind.StoredTail(c.chart); });
     },
     [](const KindCall& c) -> int16_t { return c.result = c.kind.MenuState(c.area, c.chart), 0; },
     [](const KindCall& c) -> int16_t {
@@ -149,8 +150,9 @@ constexpr Answer kSettings[] = {
     },
     [](const KindCall& c) -> int16_t {
       if (!c.kind.HasShadow(c.chart)) return kErrKindAnswersNot;
-      return WithBlock<ShadowBlock>(
-          c, [&](ShadowBlock& b) { c.kind.SetShadow(c.area, {b.h, b.v}, c.chart); });
+      return WithBlock<ShadowBlock>(c, [&](ShadowBlock& b) {
+        c.kind.SetShadow(c.area, {b.h, b.v}, c.chart);
+      });
     },
     [](const KindCall& c) -> int16_t {
       if (!c.kind.HasDataLabels()) return kErrKindAnswersNot;
@@ -219,9 +221,8 @@ int16_t DispatchChartMessage(ChartArea& area, int16_t message, const ChartMessag
   if (found == Kinds().end()) return kErrKindAnswersNot;
   if (const ChartKindHandler* handler = std::get_if<ChartKindHandler>(&found->second))
     return (*handler)(area, message, argument, result, chart);
-  return AnswerChartMessage({*std::get<const ChartKind*>(found->second), area, argument, result,
-                             chart},
-                            message);
+  return AnswerChartMessage(
+      {*std::get<const ChartKind*>(found->second), area, argument, result, chart}, message);
 }
 
 }  // namespace zq

@@ -325,8 +325,7 @@ int16_t GetSetting(ChartArea& area, ChartCommandArguments& args, Clear clear, Bo
 // change asks for done when something changed. A setter's body answers its error, or whether it
 // changed anything.
 template <class Body>
-int16_t ChangeSetting(ChartArea& area, ChartCommandArguments& args, AfterChange after,
-                      Body body) {
+int16_t ChangeSetting(ChartArea& area, ChartCommandArguments& args, AfterChange after, Body body) {
   ChartTarget target;
   if (const int16_t error = FindChart(area, args, target)) return error;
   const Result<bool> changed = body(target);
@@ -730,7 +729,7 @@ int16_t SetAxisTitle(ChartArea& area, int32_t&, ChartCommandArguments& args) {
 int16_t GetPlotShadowCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   return GetSetting(area, args, Outputs{2, 3}, [&](ChartTarget& target) {
     int16_t h = int16_t(kNoValue), v = int16_t(kNoValue);
-    if (const int16_t error = GetChartShadow(area, h, v, *target.chart)) return Error(error);
+    if (const Error error = GetChartShadow(area, h, v, *target.chart)) return error;
     args.SetNumber(2, h);
     args.SetNumber(3, v);
     return kNoErr;
@@ -739,8 +738,8 @@ int16_t GetPlotShadowCommand(ChartArea& area, int32_t&, ChartCommandArguments& a
 
 int16_t SetPlotShadowCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   return ChangeSetting(area, args, AfterChange::kRefresh, [&](ChartTarget& target) -> Result<bool> {
-    if (const int16_t error = SetChartShadow(area, args.Short(2), args.Short(3), *target.chart))
-      return Error(error);
+    if (const Error error = SetChartShadow(area, args.Short(2), args.Short(3), *target.chart))
+      return error;
     return true;
   });
 }
@@ -788,7 +787,7 @@ Result<std::vector<int16_t>> OptionsAndArray(ChartArea& area, const ChartCommand
                  given->type != kHostArrayLongint))
     return Error(kCmdBadArrays);
   std::vector<int16_t> options;
-  if (const int16_t error = GetChartOptions(area, options, chart)) return Error(error);
+  if (const Error error = GetChartOptions(area, options, chart)) return error;
   return options;
 }
 
@@ -920,9 +919,8 @@ int16_t GetChartPartPictureCommand(ChartArea& area, int32_t& result, ChartComman
   result = 0;
   return GetSetting(area, args, kNoOutputs, [&](ChartTarget& target) {
     std::optional<Bytes> picture;
-    if (const int16_t error =
-            GetChartPartPicture(area, PartArgument(args), picture, *target.chart))
-      return Error(error);
+    if (const Error error = GetChartPartPicture(area, PartArgument(args), picture, *target.chart))
+      return error;
     if (!picture) return kNoErr;
     picture->insert(picture->end(), kPictureTrailerSize, 0);
     args.resultHandle = std::move(*picture);
@@ -936,9 +934,9 @@ int16_t SetChartPartPictureCommand(ChartArea& area, int32_t&, ChartCommandArgume
     if (!given) return Error(kCmdNoPictureGiven);
     Result<Bytes> picture = CopyWithoutFieldTrailer(*given);
     if (!picture) return picture.GetError();
-    if (const int16_t error =
+    if (const Error error =
             SetChartPartPicture(area, 0, PartArgument(args), std::move(*picture), *target.chart))
-      return Error(error);
+      return error;
     return true;
   });
 }
@@ -946,7 +944,7 @@ int16_t SetChartPartPictureCommand(ChartArea& area, int32_t&, ChartCommandArgume
 int16_t GetDataValueLabels(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   return GetSetting(area, args, Outputs{2, 5}, [&](ChartTarget& target) {
     DataLabelBlock labels{.format = std::string()};
-    if (const int16_t error = GetChartDataLabels(area, labels, *target.chart)) return Error(error);
+    if (const Error error = GetChartDataLabels(area, labels, *target.chart)) return error;
     args.SetNumber(2, labels.position);
     args.SetNumber(3, labels.content);
     args.SetNumber(4, labels.orientation);
@@ -961,7 +959,7 @@ int16_t SetDataValueLabels(ChartArea& area, int32_t&, ChartCommandArguments& arg
                           .content = args.Short(3),
                           .orientation = args.Short(4),
                           .format = OptionalText(args, 5)};
-    if (const int16_t error = SetChartDataLabels(area, labels, *target.chart)) return Error(error);
+    if (const Error error = SetChartDataLabels(area, labels, *target.chart)) return error;
     return true;
   });
 }
@@ -1026,9 +1024,8 @@ int16_t SetValueTips(ChartArea& area, int32_t&, ChartCommandArguments& args) {
 
 int16_t SetPieExplosionCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   return ChangeSetting(area, args, AfterChange::kRefresh, [&](ChartTarget& target) -> Result<bool> {
-    if (const int16_t error =
-            CallPieChartOperation(area, args.Long(2), args.Short(3), *target.chart))
-      return Error(error);
+    if (const Error error = CallPieChartOperation(area, args.Long(2), args.Short(3), *target.chart))
+      return error;
     return true;
   });
 }

@@ -12,8 +12,8 @@
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
 #include "chartengine/kinds2d/chart_frame.h"
-#include "chartengine/kinds2d/frame_layout.h"
 #include "chartengine/kinds2d/chart_kind_2d.h"
+#include "chartengine/kinds2d/frame_layout.h"
 #include "chartengine/parts/chart_parts.h"
 #include "chartengine/series_tables.h"
 #include "platform/graphics/colour.h"
@@ -464,8 +464,7 @@ void AreaChart::Recompute(ChartArea& area, ChartRecord& chart) const {
 }
 
 Error AreaChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
-  if (const Error error = ReplaceChartData(area, kLeastAreaCategories, data, chart))
-    return error;
+  if (const Error error = ReplaceChartData(area, kLeastAreaCategories, data, chart)) return error;
   SizeAreaTables(area, chart);
   Recompute(area, chart);
   return kNoErr;

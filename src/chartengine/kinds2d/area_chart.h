@@ -42,8 +42,7 @@ class AreaChart : public Chart2DKind {
   int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) const override;
 
   std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
-  void SetOptions(ChartArea& area, std::vector<int16_t>& values,
-                  ChartRecord& chart) const override;
+  void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
   bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
 
   bool HasShadow(const ChartRecord&) const override { return true; }

@@ -11,7 +11,8 @@ namespace {
 template <class Block>
 bool AddressedPart(ChartArea& area, const Block& block, const ChartRecord& chart,
                    int16_t& partClass, int16_t& index) {
-  if (!block.useSelected) return PartCodeToPart(area, block.partClass, block.code, partClass, index);
+  if (!block.useSelected)
+    return PartCodeToPart(area, block.partClass, block.code, partClass, index);
   partClass = PartClassOf(chart.selectedPart);
   index = PartIndexOf(chart.selectedPart);
   return true;
@@ -53,7 +54,7 @@ bool Chart2DKind::GetPartFill(ChartArea& area, PartFillBlock& block, ChartRecord
 }
 
 int16_t Chart2DKind::SetPartFill(ChartArea& area, const PartFillBlock& block,
-                                ChartRecord& chart) const {
+                                 ChartRecord& chart) const {
   int16_t partClass = 0, index = 0;
   if (!AddressedPart(area, block, chart, partClass, index)) return 0;
   const int16_t changed =
@@ -106,8 +107,7 @@ void Chart2DKind::SetShadow(ChartArea& area, Point shadow, ChartRecord& chart) c
   Relayout(area, chart);
 }
 
-Error Chart2DKind::GetDataLabels(ChartArea& area, DataLabelBlock& block,
-                                 ChartRecord& chart) const {
+Error Chart2DKind::GetDataLabels(ChartArea& area, DataLabelBlock& block, ChartRecord& chart) const {
   return GetDataLabelSettings(area, block, chart);
 }
 

@@ -20,8 +20,7 @@ class Chart2DKind : public ChartKind {
   bool DragPart(ChartArea& area, Point point, ChartRecord& chart) const override;
 
   bool GetPartPen(ChartArea& area, PartPenBlock& block, ChartRecord& chart) const override;
-  int16_t SetPartPen(ChartArea& area, const PartPenBlock& block,
-                     ChartRecord& chart) const override;
+  int16_t SetPartPen(ChartArea& area, const PartPenBlock& block, ChartRecord& chart) const override;
   bool GetPartFill(ChartArea& area, PartFillBlock& block, ChartRecord& chart) const override;
   int16_t SetPartFill(ChartArea& area, const PartFillBlock& block,
                       ChartRecord& chart) const override;

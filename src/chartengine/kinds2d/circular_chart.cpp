@@ -514,9 +514,7 @@ void CircularChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const 
   MarkCircularSelection(area, chart);
 }
 
-void CircularChart::Recompute(ChartArea& area, ChartRecord& chart) const {
-  Relayout(area, chart);
-}
+void CircularChart::Recompute(ChartArea& area, ChartRecord& chart) const { Relayout(area, chart); }
 
 Error CircularChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
   if (const Error error = ReplaceChartData(area, 1, data, chart)) return error;
@@ -550,8 +548,7 @@ void CircularChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
   RelayoutCircularChart(area, chart);
 }
 
-void CircularChart::ValueTip(ChartArea& area, ValueTipRequest& request,
-                             ChartRecord& chart) const {
+void CircularChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
   const PointHit hit = DrawCircularSeries(area, WalkMode::kFind, request.point, 0, chart);
   if (!hit.pair) return;
   request.category = int16_t(hit.point);

@@ -36,8 +36,7 @@ class CircularChart : public Chart2DKind {
   int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) const override;
 
   std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
-  void SetOptions(ChartArea& area, std::vector<int16_t>& values,
-                  ChartRecord& chart) const override;
+  void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
   bool HasOptionsDialog() const override { return false; }
 
   void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;

@@ -47,8 +47,7 @@ class PictureChart : public ColumnChart {
   std::optional<Bytes> StoredTail(ChartRecord& chart) const override;
   void Draw(ChartArea& area, ChartRecord& chart) const override;
   std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
-  void SetOptions(ChartArea& area, std::vector<int16_t>& values,
-                  ChartRecord& chart) const override;
+  void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
   bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
   bool HasPartPictures() const override { return true; }
   void GetPartPicture(ChartArea& area, PartPictureBlock& block, ChartRecord& chart) const override;

@@ -601,20 +601,20 @@ int32_t HitTestPieSlices(ChartArea&, Point point, const ChartRecord& chart) {
   return 0;
 }
 
-int16_t SetPieExplosion(ChartArea& area, int32_t slice, int32_t percent, ChartRecord& chart) {
+Error SetPieExplosion(ChartArea& area, int32_t slice, int32_t percent, ChartRecord& chart) {
   PieTail tail = PieTailOf(chart);
   const int16_t amount = int16_t(percent);
-  if (slice < 0 || size_t(slice) > tail.slices.size() || amount < 0) return 0;
+  if (slice < 0 || size_t(slice) > tail.slices.size() || amount < 0) return kNoErr;
   const Fixed explosion = TbxFixRatio(amount, 100);
   for (size_t i = 0; i < tail.slices.size(); ++i)
     if (slice == 0 || size_t(slice) == i + 1) tail.slices[i].explosion = explosion;
   StoreTail(chart, tail);
   RelayoutPieChart(area, chart, tail);
   LayoutPieChart(area, chart, tail);
-  return 0;
+  return kNoErr;
 }
 
-int16_t CallPieChartOperation(ChartArea& area, int32_t slice, int32_t percent, ChartRecord& chart) {
+Error CallPieChartOperation(ChartArea& area, int32_t slice, int32_t percent, ChartRecord& chart) {
   if (chart.kind != kChartPie) return kErrKindAnswersNot;
   return SetPieExplosion(area, slice, percent, chart);
 }
@@ -691,8 +691,7 @@ std::vector<int16_t> PieChart::GetOptions(const ChartRecord& chart) const {
   return {PieTailOf(chart).startAngle};
 }
 
-void PieChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
-                          ChartRecord& chart) const {
+void PieChart::SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const {
   PieTail tail = PieTailOf(chart);
   if (!values.empty() && values[0] >= 0 && values[0] <= 359) tail.startAngle = values[0];
   StoreTail(chart, tail);

@@ -77,8 +77,7 @@ class PieChart : public Chart2DKind {
   bool DragPart(ChartArea& area, Point point, ChartRecord& chart) const override;
 
   std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
-  void SetOptions(ChartArea& area, std::vector<int16_t>& values,
-                  ChartRecord& chart) const override;
+  void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
   bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
 
   bool HasDataLabels() const override { return true; }
@@ -96,9 +95,9 @@ class PieChart : public Chart2DKind {
 
 // Pulls slice `slice` (from 1; 0 for every slice) out by `percent` of the radius. Slices outside
 // the pie and negative percents change nothing. The answer is always 0.
-int16_t SetPieExplosion(ChartArea& area, int32_t slice, int32_t percent, ChartRecord& chart);
+Error SetPieExplosion(ChartArea& area, int32_t slice, int32_t percent, ChartRecord& chart);
 // The same for the commands: 55 for a chart that is not a pie.
-int16_t CallPieChartOperation(ChartArea& area, int32_t slice, int32_t percent, ChartRecord& chart);
+Error CallPieChartOperation(ChartArea& area, int32_t slice, int32_t percent, ChartRecord& chart);
 
 // The slice under the point, from 1; 0 for none. Earlier slices win where they overlap.
 int32_t HitTestPieSlices(ChartArea& area, Point point, const ChartRecord& chart);

@@ -150,8 +150,8 @@ std::pair<Point, Point> RegressionEnds(const ChartRecord& chart, const XYTail& t
 // A series' regression line: drawn in its fill's colour, inside the plot (kDraw), or whether
 // it passes near the point (kFind).
 bool RegressionLineAt(ChartArea& area, SeriesMode mode, Point point, const RegressionLine& line,
-                      const FillAttributes& fill, const Region& plotClip,
-                      const Region& markerClip, const ChartRecord& chart, const XYTail& tail) {
+                      const FillAttributes& fill, const Region& plotClip, const Region& markerClip,
+                      const ChartRecord& chart, const XYTail& tail) {
   const auto [first, second] = RegressionEnds(chart, tail, line);
   if (mode != SeriesMode::kDraw)
     return PointNearSegment(point, first.h, first.v, second.h, second.v);

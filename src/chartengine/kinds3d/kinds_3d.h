@@ -62,13 +62,11 @@ class Chart3DKind final : public ChartKind {
   bool DragPart(ChartArea& area, Point point, ChartRecord& chart) const override;
 
   std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
-  void SetOptions(ChartArea& area, std::vector<int16_t>& values,
-                  ChartRecord& chart) const override;
+  void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
   bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
 
   bool GetPartPen(ChartArea& area, PartPenBlock& block, ChartRecord& chart) const override;
-  int16_t SetPartPen(ChartArea& area, const PartPenBlock& block,
-                     ChartRecord& chart) const override;
+  int16_t SetPartPen(ChartArea& area, const PartPenBlock& block, ChartRecord& chart) const override;
   bool GetPartFill(ChartArea& area, PartFillBlock& block, ChartRecord& chart) const override;
   int16_t SetPartFill(ChartArea& area, const PartFillBlock& block,
                       ChartRecord& chart) const override;
@@ -133,8 +131,8 @@ void BuildValueTipText3D(const Kind3D& kind, ChartArea& area, ValueTipRequest& r
                          ChartRecord& chart);
 
 // The kinds.
-extern const Chart3DKind kColumn3DChart, kLine3DChart, kArea3DChart, kSurfaceChart,
-    kTriangleChart, kSpikeChart;
+extern const Chart3DKind kColumn3DChart, kLine3DChart, kArea3DChart, kSurfaceChart, kTriangleChart,
+    kSpikeChart;
 
 // Each kind's data routine, data hit routine and options dialog (true when the
 // user changed the options, which are then stored and the chart laid out).
