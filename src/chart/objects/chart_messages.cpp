@@ -1,5 +1,6 @@
 #include "chart/objects/chart_messages.h"
 
+#include <iterator>
 #include <map>
 #include <span>
 #include <type_traits>
@@ -64,19 +65,28 @@ constexpr Answer kTailAndLayout[] = {
     [](const KindCall& c) -> int16_t {
       return c.kind.LoadTail(c.area, MessageBlock<const Bytes>(c.argument), c.chart);
     },
-    [](const KindCall& c) -> int16_t { return c.kind.FreeTail(c.chart), 0; },
+    [](const KindCall& c) -> int16_t {
+      c.kind.FreeTail(c.chart);
+      return 0;
+    },
     [](const KindCall& c) -> int16_t { return c.kind.AcceptData(c.chart); },
     [](const KindCall& c) -> int16_t {
       const auto* source = std::get_if<const ChartRecord*>(&c.argument);
       if (source && *source) c.kind.CopyTail(**source, c.chart);
       return 0;
     },
-    [](const KindCall& c) -> int16_t { return c.kind.Draw(c.area, c.chart), 0; },
+    [](const KindCall& c) -> int16_t {
+      c.kind.Draw(c.area, c.chart);
+      return 0;
+    },
     [](const KindCall& c) -> int16_t {
       if (!c.kind.KeepsPlaces()) return kErrKindAnswersNot;
       return WithPoint(c, [&](Point delta) { c.kind.Moved(delta, c.chart); });
     },
-    [](const KindCall& c) -> int16_t { return c.kind.DrawPartOutlines(c.area, c.chart), 0; },
+    [](const KindCall& c) -> int16_t {
+      c.kind.DrawPartOutlines(c.area, c.chart);
+      return 0;
+    },
     [](const KindCall& c) -> int16_t {
       return WithBlock<ChartOptionsBlock>(
           c, [&](ChartOptionsBlock& b) { b.values = c.kind.GetOptions(c.chart); });
@@ -90,14 +100,26 @@ constexpr Answer kTailAndLayout[] = {
       c.result = c.kind.RunOptionsDialog(c.area, c.chart);
       return 0;
     },
-    [](const KindCall& c) -> int16_t { return c.kind.FrameChanged(c.area, c.chart), 0; },
-    [](const KindCall& c) -> int16_t { return c.kind.Recompute(c.area, c.chart), 0; },
+    [](const KindCall& c) -> int16_t {
+      c.kind.FrameChanged(c.area, c.chart);
+      return 0;
+    },
+    [](const KindCall& c) -> int16_t {
+      c.kind.Recompute(c.area, c.chart);
+      return 0;
+    },
     [](const KindCall& c) -> int16_t {
       return WithBlock<ChartDataBlock>(
           c, [&](ChartDataBlock& b) { return c.kind.TakeData(c.area, b, c.chart); });
     },
-    [](const KindCall& c) -> int16_t { return c.kind.Layout(c.area, c.chart), 0; },
-    [](const KindCall& c) -> int16_t { return c.result = c.kind.Horizontal(c.chart), 0; },
+    [](const KindCall& c) -> int16_t {
+      c.kind.Layout(c.area, c.chart);
+      return 0;
+    },
+    [](const KindCall& c) -> int16_t {
+      c.result = c.kind.Horizontal(c.chart);
+      return 0;
+    },
     [](const KindCall& c) -> int16_t {
       return WithPoint(c, [&](Point p) { c.result = c.kind.HitTest(c.area, p, c.chart); });
     },
@@ -132,9 +154,13 @@ constexpr Answer kParts[] = {
       return WithBlock<RawTailBlock>(c,
                                      [&](RawTailBlock& b) { b.tail = c.kind.StoredTail(c.chart); });
     },
-    [](const KindCall& c) -> int16_t { return c.result = c.kind.MenuState(c.area, c.chart), 0; },
     [](const KindCall& c) -> int16_t {
-      return c.result = c.kind.UndoPartChange(c.area, c.chart), 0;
+      c.result = c.kind.MenuState(c.area, c.chart);
+      return 0;
+    },
+    [](const KindCall& c) -> int16_t {
+      c.result = c.kind.UndoPartChange(c.area, c.chart);
+      return 0;
     },
 };
 
@@ -181,6 +207,11 @@ constexpr Answer kSettings[] = {
           c, [&](ValueTipSettingsBlock& b) { c.kind.SetValueTipSettings(c.area, b, c.chart); });
     },
 };
+
+// Each table holds one entry a message, in the order of their numbers.
+static_assert(std::size(kTailAndLayout) == kChartHitTest - kChartSizeRecord + 1);
+static_assert(std::size(kParts) == kChartUndoPartChange - kChartGetPartPen + 1);
+static_assert(std::size(kSettings) == kChartSetValueTipSettings - kChartGetShadow + 1);
 
 // The one place where a numbered message becomes a call of the kind.
 int16_t AnswerChartMessage(const KindCall& call, int16_t message) {
