@@ -7,6 +7,8 @@
 #include "foundation/drawing/colours.h"
 #include "language/values/variables.h"
 #include "platform/ui/windows.h"
+#include "shell/windows/clipboard_window.h"
+#include "shell/windows/window_list.h"
 #include "routines/form_host.h"
 #include "storage/access/data_access.h"
 #include "storage/records/table_descriptor.h"
@@ -358,6 +360,46 @@ Choose the entry form([Items];"Nothing@"))m"}});
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->ContentRect(), (Rect{50, 30, 50 + 160, 30 + 360}));
   EXPECT_EQ(window->title, "Entry");
+}
+
+// The clipboard window that is shown during an entry closes by its close box, and the entry goes on.
+PROCESS_TEST(EntryRoutinesTest, TheClipboardWindowClosesByItsBoxDuringAnEntry) {
+  OpenWithEntryForm({{"Add", "ending:=0\nEnter a new record([Items])"}});
+  const auto closeBox = []() -> std::optional<Point> {
+    const Window* front = TbxFrontWindow();
+    if (!front) return std::nullopt;
+    const Rect frame = front->StructureRect();
+    for (int v = frame.top; v < front->ContentRect().top; ++v) {
+      for (int h = frame.left; h < frame.right; ++h) {
+        if (TbxFindWindow({h, v}).part == WindowPart::kGoAway) return Point{h, v};
+      }
+    }
+    return std::nullopt;
+  };
+  bool shown = false;
+  bool closed = false;
+  bool entryGoesOn = false;
+  script.WaitForWindow("Items")
+      .Do([] {
+        // As the process of the entry would show it.
+        const int process = ProcessOfWindow(TbxFrontWindow());
+        ShowClipboardWindow();
+        SetWindowOwner(gClipboardWindow, process);
+      })
+      .WaitUntil([] { return gClipboardWindow && TbxFrontWindow() == gClipboardWindow; })
+      .Do([&] { shown = gClipboardWindow->visible; })
+      .ClickAt(closeBox)
+      .WaitUntil([] { return gClipboardWindow == nullptr; })
+      .Do([&] {
+        closed = true;
+        entryGoesOn = GetWindowEntryState(TbxFrontWindow()) != nullptr;
+      })
+      .Click("bCancel");
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(entryGoesOn);
+  EXPECT_EQ(TableRecordCount(1), 0);
 }
 
 // A form of a group that the user is not in is refused with the alert, and chooses nothing.
