@@ -362,6 +362,35 @@ Choose the entry form([Items];"Nothing@"))m"}});
   EXPECT_EQ(window->title, "Entry");
 }
 
+// The form's method gives a variable object a format, and marks the variable of another, by name.
+PROCESS_TEST(EntryRoutinesTest, TheFormatOfAVariableObjectIsSetByItsName) {
+  OpenWithMethods({{"Form", R"m(If (Code of the form event=1)
+vCount:=2.5
+vName:="Ann"
+Set the format of objects(vCount;"###.00")
+Mark the variable of objects(vName)
+End if)m"},
+                   {"Add", "Enter a new record([Items])"}},
+                  ItemsTable());
+  constexpr int16_t kVariablesForm = 20001;
+  InstallEntryForm(1, kVariablesForm, kFormMethodId);
+  std::string format;
+  std::string other;
+  script.WaitUntil([] { return FrontFormObject("vCount") != nullptr; })
+      .Do([&] {
+        format = FrontFormObject("vCount")->AsVariable()->text;
+        other = FrontFormObject("vName")->AsVariable()->text;
+      })
+      .Click("bCancel");
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(format, "###.00");
+  EXPECT_EQ(other, "");  // the other objects keep theirs
+  const VariableEntry* marked = FindVariableEntry("vName");
+  ASSERT_NE(marked, nullptr);
+  EXPECT_TRUE(marked->flags & kVariableDisabled);
+}
+
 // The clipboard window that is shown during an entry closes by its close box, and the entry goes on.
 PROCESS_TEST(EntryRoutinesTest, TheClipboardWindowClosesByItsBoxDuringAnEntry) {
   OpenWithEntryForm({{"Add", "ending:=0\nEnter a new record([Items])"}});
