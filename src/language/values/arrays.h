@@ -20,6 +20,7 @@ int32_t ArrayCount(const TypedValue& array);
 
 // For text and string arrays.
 void AppendTextElement(TypedValue& array, std::string_view text);
+// Nothing here calls this: the routines set their text arrays' elements as ValueArrays.
 void SetTextElement(TypedValue& array, int32_t index, std::string_view text);
 Str80 GetTextElement(const TypedValue& array, int32_t index);
 // Nothing here calls this: only GetArrayElementString, which nothing calls, reads an element so.

@@ -12,6 +12,7 @@ inline int gPrintClipping = 3;
 void ReadPrintingSettings(bool readIni);
 
 // At most 0x7FFFFFFE; 0 when the volume cannot be asked.
+// Nothing here calls this: the routines that report free room ask GetDiskSpace.
 int32_t GetVolumeFreeBytes(VolumeRef volume);
 // Without its folder.
 Str255 GetExecutableName();
