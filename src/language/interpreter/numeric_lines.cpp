@@ -57,6 +57,13 @@ class PlanReader {
       offset_ = start;
     }
     plan.numeric = ReadGroup(/*inner=*/false).has_value();
+    // A line that is one group, as a condition in parentheses is, gives what the group gives:
+    // its steps stand for the line's.
+    while (plan.numeric && plan.groups[0].size() == 1) {
+      const NumericStep only = plan.groups[0].front();
+      if (only.source != Source::kGroup || only.negate) break;
+      plan.groups[0] = plan.groups[only.index];
+    }
     return plan;
   }
 
@@ -127,40 +134,41 @@ class PlanReader {
 // or 1). Kept as two scalars rather than a struct, which the compiler would move through memory.
 enum class Running : uint8_t { kNothing, kReal, kBoolean };
 
-// False when a value is not a real, or an operator fails: the general way says why.
+// False when a value is not a real, or an operator fails: the general way says why. The running
+// value stays in locals until the end, where the compiler can keep it in registers.
 bool Compute(LinePlan& plan, const BoundVariable::Tables& tables, uint16_t group, Running& kind,
              double& number) {
-  kind = Running::kNothing;
+  Running running = Running::kNothing;
+  double result = 0;
   for (const NumericStep& step : plan.groups[group]) {
     Running operandKind = Running::kReal;
     double operand = 0;
-    switch (step.source) {
-      case Source::kLiteral: operand = step.literal; break;
-      case Source::kVariable: {
-        BoundVariable& variable = plan.variables[step.index];
-        const VariableEntry* entry = variable.Entry(tables.Of(variable.Scope()));
-        const double* real = entry ? entry->value.RealNumber() : nullptr;
-        if (!real) return false;
-        operand = *real;
-        break;
-      }
-      case Source::kGroup:
-        if (!Compute(plan, tables, step.index, operandKind, operand)) return false;
-        break;
+    if (step.source == Source::kVariable) {
+      BoundVariable& variable = plan.variables[step.index];
+      const VariableEntry* entry = variable.Entry(tables.Of(variable.Scope()));
+      const double* real = entry ? entry->value.RealNumber() : nullptr;
+      if (!real) return false;
+      operand = *real;
+    } else if (step.source == Source::kLiteral) {
+      operand = step.literal;
+    } else if (!Compute(plan, tables, step.index, operandKind, operand)) {
+      return false;
     }
     if (operandKind == Running::kReal && step.negate) operand = -operand;
-    if (kind == Running::kNothing) {
-      kind = operandKind;
-      number = operand;
+    if (running == Running::kNothing) {
+      running = operandKind;
+      result = operand;
       continue;
     }
-    if (kind != Running::kReal || operandKind != Running::kReal) return false;
-    const RealOutcome outcome = CombineReals(number, operand, step.code);
+    if (running != Running::kReal || operandKind != Running::kReal) return false;
+    const RealOutcome outcome = CombineReals(result, operand, step.code);
     if (outcome.error != kNoErr) return false;
-    kind = outcome.isBoolean ? Running::kBoolean : Running::kReal;
-    number = outcome.isBoolean ? double(outcome.truth) : outcome.real;
+    running = outcome.isBoolean ? Running::kBoolean : Running::kReal;
+    result = outcome.isBoolean ? double(outcome.truth) : outcome.real;
   }
-  return kind != Running::kNothing;
+  kind = running;
+  number = result;
+  return running != Running::kNothing;
 }
 
 // As the general assignment stores a real into a variable that holds one.
@@ -181,23 +189,17 @@ bool StoreReal(BoundVariable& target, const BoundVariable::Tables& tables, doubl
 
 }  // namespace
 
-const VariableTable* BoundVariable::Tables::Of(VariableScope scope) const {
-  switch (scope) {
-    case VariableScope::kLocal: return local;
-    case VariableScope::kInterprocess: return interprocess;
-    default: return process;
-  }
-}
-
 BoundVariable::Tables BoundVariable::TablesOf(const ProcessVariables& variables) {
-  return {variables.localTable.get(), variables.processTable.get(), &gVariableTable};
+  static_assert(static_cast<size_t>(VariableScope::kLocal) == 0 &&
+                static_cast<size_t>(VariableScope::kProcess) == 1 &&
+                static_cast<size_t>(VariableScope::kInterprocess) == 2);
+  return {{variables.localTable.get(), variables.processTable.get(), &gVariableTable}};
 }
 
-VariableEntry* BoundVariable::Entry(const VariableTable* table) {
+VariableEntry* BoundVariable::FindAgain(const VariableTable* table) {
   // A compiled process's variables may be cells of its host, which are looked up each time.
   if (gCompiledMode) return FindVariableEntry(name_, scope_);
   if (!table) return nullptr;
-  if (entry_ && table == table_ && table->Stamp() == stamp_) return entry_;
   entry_ = FindVariableEntry(name_, scope_);
   table_ = table;
   stamp_ = table->Stamp();

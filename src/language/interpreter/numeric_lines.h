@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 #include <vector>
 
 #include "language/interpreter.h"
 #include "language/tokens/tokenized_code.h"
+#include "language/values/host.h"
 #include "language/values/variables.h"
 
 // Lines that only combine reals, held in variables and literals, and perhaps assign the result
@@ -25,20 +27,26 @@ class BoundVariable {
 
   // Null when the variable does not exist.
   VariableEntry* Entry() { return Entry(TableOf(scope_)); }
-  // The same, given the table in which the scope's variables are looked up now.
-  VariableEntry* Entry(const VariableTable* table);
+  // The same, given the table in which the scope's variables are looked up now. The entry kept
+  // is checked here, where each pass of a loop can take it without a call.
+  VariableEntry* Entry(const VariableTable* table) {
+    if (entry_ && table == table_ && table->Stamp() == stamp_ && !gCompiledMode) [[likely]] {
+      return entry_;
+    }
+    return FindAgain(table);
+  }
   VariableScope Scope() const { return scope_; }
 
-  // The tables of the three scopes, found once for a line.
+  // The tables of the three scopes, found once for a line, in the order of VariableScope.
   struct Tables {
-    const VariableTable* local;
-    const VariableTable* process;
-    const VariableTable* interprocess;
-    const VariableTable* Of(VariableScope scope) const;
+    std::array<const VariableTable*, 3> of;
+    const VariableTable* Of(VariableScope scope) const { return of[static_cast<size_t>(scope)]; }
   };
   static Tables TablesOf(const ProcessVariables& variables);
 
  private:
+  VariableEntry* FindAgain(const VariableTable* table);
+
   Str31 name_;
   VariableScope scope_ = VariableScope::kProcess;
   const VariableTable* table_ = nullptr;

@@ -306,14 +306,18 @@ Error Dispatch(const Operands& o, Op code, TypedValue& result) {
 
 }  // namespace
 
+// One switch on the operator: the arithmetic that a loop runs most asks for no comparison.
 RealOutcome CombineReals(double left, double right, OperatorCode code) {
-  if (RealsEqual(left, right) && (code == Op::kEqual || code == Op::kNotEqual)) {
-    return {.isBoolean = true, .truth = code == Op::kEqual};
-  }
-  if (const std::optional<bool> truth = Comparison(code, SignOf(left, right))) {
-    return {.isBoolean = true, .truth = *truth};
-  }
   switch (code) {
+    case Op::kEqual:
+    case Op::kNotEqual:
+      if (RealsEqual(left, right)) return {.isBoolean = true, .truth = code == Op::kEqual};
+      [[fallthrough]];
+    case Op::kLess:
+    case Op::kGreater:
+    case Op::kLessOrEqual:
+    case Op::kGreaterOrEqual:
+      return {.isBoolean = true, .truth = *Comparison(code, SignOf(left, right))};
     case Op::kPlus: return {.real = left + right};
     case Op::kMinus: return {.real = left - right};
     case Op::kDivide: return {.real = left / right};
