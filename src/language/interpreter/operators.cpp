@@ -306,8 +306,7 @@ Error Dispatch(const Operands& o, Op code, TypedValue& result) {
 
 }  // namespace
 
-// One switch on the operator: the arithmetic that a loop runs most asks for no comparison.
-RealOutcome CombineReals(double left, double right, OperatorCode code) {
+RealOutcome CombineOtherReals(double left, double right, OperatorCode code) {
   switch (code) {
     case Op::kEqual:
     case Op::kNotEqual:

@@ -31,7 +31,21 @@ struct RealOutcome {  // small enough to come back in registers
   bool isBoolean = false;
   bool truth = false;
 };
-RealOutcome CombineReals(double left, double right, OperatorCode code);
+// CombineReals for the operators that a loop does not run at every pass.
+RealOutcome CombineOtherReals(double left, double right, OperatorCode code);
+// The four sums and the two strict comparisons are here, where a caller's loop takes them
+// without a call. Not a number is neither below nor above another number.
+inline RealOutcome CombineReals(double left, double right, OperatorCode code) {
+  switch (code) {
+    case OperatorCode::kPlus: return {.real = left + right};
+    case OperatorCode::kMinus: return {.real = left - right};
+    case OperatorCode::kTimes: return {.real = left * right};
+    case OperatorCode::kDivide: return {.real = left / right};
+    case OperatorCode::kLess: return {.isBoolean = true, .truth = left < right};
+    case OperatorCode::kGreater: return {.isBoolean = true, .truth = left > right};
+    default: return CombineOtherReals(left, right, code);
+  }
+}
 
 // Whether two pointers lead to the same field, or to the same variable and element.
 bool SameReference(const ValuePointer& a, const ValuePointer& b);

@@ -43,6 +43,11 @@ PROCESS_TEST(NumericLines, GiveWhatTheOperatorsGiveReals) {
       {"tenth=0.3", V::Boolean(true)},    // equality within the tolerance
       {"tenth#0.3", V::Boolean(false)},
       {"a*2>=15", V::Boolean(true)},
+      // Not a number is neither below nor above anything, so it counts as equal.
+      {"((b-b)/0)=((b-b)/0)", V::Boolean(true)},
+      {"((b-b)/0)#1", V::Boolean(false)},
+      {"((b-b)/0)<1", V::Boolean(false)},
+      {"((b-b)/0)<=1", V::Boolean(true)},
   };
   for (const Case& c : cases) {
     const V value = Evaluate(c.expression);
@@ -134,6 +139,37 @@ PROCESS_TEST(NumericLines, FindTheirVariablesAgainInANewTable) {
   SetVariableInProcess("p", V::Real(3));
   ExecuteLine(line, LineMode::kStatement, LineContext{});
   EXPECT_EQ(Real("p"), 6);
+}
+
+// A method's loop runs its lines of reals on their own path. A pass in which a line no longer
+// qualifies goes the general way, with its result or error; the error names its own line, and
+// the variables that the line found are found again once their entries have gone.
+PROCESS_TEST(NumericLines, KeepTheGeneralWayWhenALoopChangesUnderThem) {
+  OpenWithMethods({
+      {"Kinds", "total:=0\nFor (i; 1; 6)\ntotal:=total+i\nIf (i=3)\ntotal:=\"x\"\nEnd if\n"
+                "End for"},
+      {"Emptied", "n:=0\nm:=0\nFor (i; 1; 5)\nn:=n+1\nm:=m+n\nIf (i=2)\n"
+                  "Empty a variable(\"n\")\nn:=10\nEnd if\nEnd for"},
+      {"Whole", "w:=0\nFor (i; 1; 4)\nw:=w+i\nIf (i=2)\nMake longint variables(w)\nEnd if\n"
+                "End for"},
+  });
+  Run("Kinds");
+  EXPECT_EQ(LanguageError(), kErrKindsDoNotCombine);
+  EXPECT_EQ(Real("i"), 4);
+  EXPECT_EQ(Text("total"), "x");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].line, "total:=total+i");
+
+  // n is erased at the second pass and made again: 1, 2, then 11, 12, 13.
+  ASSERT_TRUE(Run("Emptied"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("n"), 13);
+  EXPECT_EQ(Real("m"), 1 + 2 + 11 + 12 + 13);
+
+  // A real declared a longint mid-loop stays one through the general way.
+  ASSERT_TRUE(Run("Whole"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_TRUE(Variable("w") == V::Longint(10));
 }
 
 }  // namespace
