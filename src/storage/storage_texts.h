@@ -24,6 +24,7 @@ inline constexpr StringItem kMisnumberedNotText{179, 10};
 inline constexpr StringItem kMisnumberedOfferText{179, 11};
 inline constexpr StringItem kMisnumberedMeansText{179, 12};
 inline constexpr StringItem kSkippedRecordsUncountedText{179, 13};
+inline constexpr StringItem kSkippedEarlierVersionsText{179, 14};
 inline constexpr StringItem kSegmentLimitOpenText{180, 1};
 inline constexpr StringItem kSegmentLimitCloseText{180, 2};
 inline constexpr StringItem kNoRoomForSegmentText{180, 3};

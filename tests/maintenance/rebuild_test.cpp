@@ -11,6 +11,7 @@
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
 #include "storage/open/segment_plan.h"
+#include "storage/storage_texts.h"
 
 namespace zq {
 namespace {
@@ -259,6 +260,57 @@ PROCESS_TEST(RebuildTest, ASegmentThatSaysItIsAnotherIsOfferedAndItsRecordsKept)
     questions.misnumbered.clear();
     CloseAndEmptyFolder();
   }
+}
+
+// A record whose last version lies in a segment that the user goes on without is lost, as the
+// warning counts; an earlier version of it in another segment is saved in its place, which the
+// warning now says. Before, it said nothing of that, so that one record fewer was lost than it
+// counted, and where it could not count, the alert cut its text before the advice.
+PROCESS_TEST(RebuildTest, ARecordOfASkippedSegmentComesBackInAnEarlierVersionAsTheWarningSays) {
+  OpenSample(300, {.segmentCount = 2});
+  int32_t moved = -1;
+  for (int32_t record = 0; record < TableRecordCount(kOrders) && moved < 0; ++record) {
+    if (SegmentOf(AddressOf(kOrders, record)) == 2) moved = record;
+  }
+  ASSERT_GE(moved, 0);
+  Bytes earlier = RecordsOf(kOrders).at(moved);
+  earlier.back() ^= 1;
+  const BlockAddress address = *gDataFile->Allocate(RecordHeader::kSize + earlier.size(), 1);
+  ASSERT_EQ(gDataFile->WriteChanges(), kNoErr);
+  Overwrite(address, 0,
+            RecordHeader::For(kOrders, moved, PackDate({1, 1, 1990}), earlier).Encode());
+  Overwrite(address, RecordHeader::kSize, earlier);
+  const std::vector<Records> records = AllRecords();
+  Close();
+  Bytes renumbered = test::ReadWholeFile(folder / "Sample.ZQS");
+  StoreInteger<uint16_t>(renumbered.data(), 3, kNativeOrder);
+  test::WriteWholeFile(folder / "Sample.ZQS", renumbered);
+  questions.misnumberedAnswers = {MisnumberedSegmentAnswer::kFindAnother};
+  questions.WillPressExtraButton();
+
+  ASSERT_EQ(Open(), kNoErr);
+  ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+  ASSERT_THAT(questions.skippedRecords, testing::ElementsAre(testing::Optional(testing::Gt(1))));
+  const int64_t warned = *questions.skippedRecords[0];
+  int64_t lost = 0;
+  const std::vector<Records> kept = AllRecords();
+  for (size_t table = 0; table < records.size(); ++table) {
+    lost += std::ssize(records[table]) - std::ssize(kept[table]);
+  }
+  EXPECT_EQ(lost, warned - 1);
+  EXPECT_TRUE(kept[kOrders - 1].at(moved) == earlier);
+  const std::string& warning = questions.skippingWarnings.at(0);
+  EXPECT_THAT(warning, testing::HasSubstr(": " + std::to_string(warned) +
+                                          " of them. One that has an earlier version in another "
+                                          "segment comes back in that version."));
+  // An alert shows 255 characters, and the advice comes last.
+  EXPECT_LE(warning.size(), 255u);
+  EXPECT_THAT(warning, testing::EndsWith("before you open the database again."));
+  EXPECT_LE(Text(kSkippedSegmentText).size() + Text(kSkippedRecordsUncountedText).size() +
+                Text(kSkippedAdviceText).size(),
+            255u);
+  questions.skippedRecords.clear();
+  questions.misnumbered.clear();
 }
 
 }  // namespace

@@ -178,8 +178,11 @@ class DataFileOpener {
     const std::optional<int64_t> records = RecordsInSkippedSegments();
     std::string message = GetIndexedString(kSkippedSegmentText).ToString();
     if (records) {
+      // The count is of the records whose last version is in those segments: the rebuild still
+      // saves an earlier one that it finds in another.
       message += GetIndexedString(kSkippedRecordsText).ToString() + std::to_string(*records) +
-                 GetIndexedString(kSkippedRecordsEndText).ToString();
+                 GetIndexedString(kSkippedRecordsEndText).ToString() +
+                 GetIndexedString(kSkippedEarlierVersionsText).ToString();
     } else {
       message += GetIndexedString(kSkippedRecordsUncountedText).ToString();
     }

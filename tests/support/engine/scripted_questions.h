@@ -29,8 +29,9 @@ class ScriptedQuestions : public StorageQuestions, Pinned {
   FileAnswer ChooseNewDataFile(std::string_view defaultName) override;
   FileAnswer FindSegment(std::string_view) override { return NextFile("segment"); }
   MisnumberedSegmentAnswer OfferMisnumberedSegment(std::string_view message) override;
-  bool ConfirmSkippingSegments(std::string_view, std::optional<int64_t> records) override {
+  bool ConfirmSkippingSegments(std::string_view message, std::optional<int64_t> records) override {
     skippedRecords.push_back(records);
+    skippingWarnings.emplace_back(message);
     return goesOnWithoutSegments;
   }
   bool SegmentsDialog(SegmentPlan& plan) override;
@@ -45,6 +46,7 @@ class ScriptedQuestions : public StorageQuestions, Pinned {
   std::vector<std::string> dataFilesLookedFor;  // by the data-file dialogs, in turn
   bool goesOnWithoutSegments = true;
   std::vector<std::optional<int64_t>> skippedRecords;  // as the warnings gave them
+  std::vector<std::string> skippingWarnings;           // and their texts
   // For the offers of a file that says it is another segment, in turn; then a cancel.
   std::deque<MisnumberedSegmentAnswer> misnumberedAnswers;
   std::vector<std::string> misnumbered;  // the offers' messages
