@@ -4,6 +4,7 @@
 
 #include "chart/objects/chart_objects.h"
 #include "chartengine/chart_values.h"
+#include "chartengine/drawing/label_drawing.h"
 #include "chartengine/parts/chart_parts.h"
 #include "support/chart/started_chart.h"
 
@@ -217,6 +218,34 @@ TEST_F(ChartPartSettings, AnXYChartsValueLabelsAreDrawnAsTheirPairs) {
   EXPECT_EQ(semicolons(), without + 3);
   EXPECT_EQ(Send(109, {ref, id, int16_t(0), int16_t(-1), int16_t(-1), std::monostate{}}), 0);
   EXPECT_EQ(semicolons(), without) << "hidden again";
+}
+
+// A category axis's labels read across, each name a text of its own, or stacked by command 31,
+// letter under letter: then no name is drawn whole, and the taller labels leave the plot less room.
+TEST_F(ChartPartSettings, StackedAxisLabelsAreDrawnLetterUnderLetter) {
+  const int32_t id = chart.Command(
+      kNewChartFromArraysSelector,
+      {ref, int32_t(kChartColumn), 2, HostArray::OfTexts({"North", "South"}),
+       HostArray::OfTexts({"S"}), HostArray::OfReals({1, 2})});
+  ASSERT_NE(id, 0);
+  const auto picture = [&] {
+    ChartCommandArguments args{{ref, int32_t(-3)}};
+    chart.Command(kObjectsPictureSelector, args);
+    EXPECT_EQ(chart.LastError(), 0);
+    return args.resultHandle ? std::string(args.resultHandle->begin(), args.resultHandle->end())
+                             : std::string();
+  };
+  const std::string across = picture();
+  const int plotAcross = Chart(id).plot.Height();
+  EXPECT_NE(across.find("North"), std::string::npos);
+  EXPECT_NE(across.find("South"), std::string::npos);
+  EXPECT_EQ(Send(31, {ref, id, 0, int16_t(-1), int16_t(kLabelsStacked), std::monostate{},
+                      65535}),
+            0);
+  const std::string stacked = picture();
+  EXPECT_EQ(stacked.find("North"), std::string::npos);
+  EXPECT_EQ(stacked.find("South"), std::string::npos);
+  EXPECT_LT(Chart(id).plot.Height(), plotAcross) << "five letters a name take more room down";
 }
 
 // The chart's frame (110 and 111) crosses as left, top, right, bottom; an axis title (44 and

@@ -28,7 +28,8 @@ class KindOptionsMenu : public testing::Test {
     EXPECT_EQ(chart.LastError(), 0);
     std::vector<int16_t> values;
     if (const HostArray* array = args.Array(2))
-      for (int32_t i = 1; i <= array->count; ++i) values.push_back(int16_t(array->Number(i).value_or(-1)));
+      for (int32_t i = 1; i <= array->count; ++i)
+        values.push_back(int16_t(array->Number(i).value_or(-1)));
     return values;
   }
 
@@ -50,22 +51,30 @@ TEST_F(KindOptionsMenu, TheOptionsFormStoresWhatTheUserSetUnlessCancelled) {
     std::vector<int16_t> before, after;
   };
   const Case cases[] = {
-      {"3D line", kChart3DLine, "ct_3DLineOptions",
+      {"3D line",
+       kChart3DLine,
+       "ct_3DLineOptions",
        {"vSerVal", "vSerGap", "vSerWidth", "vOk", "vCancel"},
        {ChartTestHost::Set("vSerGap", 0), ChartTestHost::Set("vSerVal", 40)},
        {2, 1, 75},
        {2, 0, 40}},
-      {"3D line, a share past 100", kChart3DLine, "ct_3DLineOptions",
+      {"3D line, a share past 100",
+       kChart3DLine,
+       "ct_3DLineOptions",
        {"vSerVal", "vSerGap", "vSerWidth", "vOk", "vCancel"},
        {ChartTestHost::Set("vSerVal", 140)},
        {2, 1, 75},
        {2, 1, 75}},
-      {"surface", kChartSurface, "ct_3DSurfaceOptions",
+      {"surface",
+       kChartSurface,
+       "ct_3DSurfaceOptions",
        {"vTops", "vOk", "vCancel"},
        {ChartTestHost::Set("vTops", 0)},
        {1, 1},
        {1, 0}},
-      {"triangle", kChartTriangle, "ct_3DTriangleOptions",
+      {"triangle",
+       kChartTriangle,
+       "ct_3DTriangleOptions",
        {"vSerVal", "vSerGap", "vSerWidth", "vFlip", "vPlot", "vOk", "vCancel"},
        {ChartTestHost::Set("vFlip", 1), ChartTestHost::Set("vPlot", 1),
         ChartTestHost::Set("vSerGap", 0), ChartTestHost::Set("vSerVal", 10)},
