@@ -1,6 +1,7 @@
 #include "maintenance/rebuild/rebuild.h"
 
 #include "foundation/text/date_record.h"
+#include "foundation/text/number_format.h"
 #include "maintenance/maintenance_fixture.h"
 #include "maintenance/outcome.h"
 #include "maintenance/texts.h"
@@ -300,7 +301,7 @@ PROCESS_TEST(RebuildTest, ARecordOfASkippedSegmentComesBackInAnEarlierVersionAsT
   EXPECT_EQ(lost, warned - 1);
   EXPECT_TRUE(kept[kOrders - 1].at(moved) == earlier);
   const std::string& warning = questions.skippingWarnings.at(0);
-  EXPECT_THAT(warning, testing::HasSubstr(": " + std::to_string(warned) +
+  EXPECT_THAT(warning, testing::HasSubstr(": " + FormatCount(warned) +
                                           " of them. One that has an earlier version in another "
                                           "segment comes back in that version."));
   // An alert shows 255 characters, and the advice comes last.

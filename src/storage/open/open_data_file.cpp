@@ -1,6 +1,7 @@
 #include "storage/open/open_data_file.h"
 
 #include "foundation/files/volumes.h"
+#include "foundation/text/number_format.h"
 #include "platform/files/paths.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
@@ -180,7 +181,7 @@ class DataFileOpener {
     if (records) {
       // The count is of the records whose last version is in those segments: the rebuild still
       // saves an earlier one that it finds in another.
-      message += GetIndexedString(kSkippedRecordsText).ToString() + std::to_string(*records) +
+      message += GetIndexedString(kSkippedRecordsText).ToString() + FormatCount(*records) +
                  GetIndexedString(kSkippedRecordsEndText).ToString() +
                  GetIndexedString(kSkippedEarlierVersionsText).ToString();
     } else {
