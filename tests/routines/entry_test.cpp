@@ -1,15 +1,18 @@
 #include "formruntime/dialogs/dialog_record.h"
+#include "formruntime/entry/entry_lifecycle.h"
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/records/table_forms.h"
 #include "forms/format/form_record.h"
 #include "formruntime/printing/print_job.h"
 #include "forms/lists/list_object.h"
 #include "foundation/drawing/colours.h"
+#include "foundation/resources/indexed_strings.h"
 #include "language/values/variables.h"
 #include "platform/ui/windows.h"
 #include "shell/windows/clipboard_window.h"
 #include "shell/windows/window_list.h"
 #include "routines/form_host.h"
+#include "shell/windows/program_window.h"
 #include "storage/access/data_access.h"
 #include "storage/records/table_descriptor.h"
 #include "storage/structure/structure.h"
@@ -445,6 +448,39 @@ PROCESS_TEST(EntryRoutinesTest, AFormOutsideTheUsersGroupsIsRefused) {
   EXPECT_EQ(GetSubrecordList(TableFields(1))->inputForm, 0);
   ASSERT_EQ(user.questions.size(), 1u);
   EXPECT_FALSE(user.questions[0].TextOf("mess0").empty());
+}
+
+// A form whose resource is gone sizes no window: each entry starts in the process's own window
+// and ends there at once, cancelled, telling the user, and the method stops with the error.
+PROCESS_TEST(EntryRoutinesTest, AFormThatCannotBeLoadedIsReportedAndEndsTheEntry) {
+  OpenWithEntryForm({{"Add", "Enter a new record([Items])\nafter:=1"},
+                     {"Show", "Show a record in a form([Items];\"En@\")\nafter:=1"}});
+  constexpr size_t kFirstFormId = 6 + 32;
+  constexpr int16_t kMissingForm = 31999;
+  StoreInteger<int16_t>(TableFields(1)->formList.Span().data() + kFirstFormId, kMissingForm,
+                        kNativeOrder);
+  ASSERT_EQ(GetTableForm(TableFields(1), 1)->formId, kMissingForm);
+  const std::string missing = GetIndexedString({91, 14}).ToString();
+  ASSERT_FALSE(missing.empty());
+  // The process's own window, as the tool gives its user's process; no other is current.
+  Window* own = TbxNewWindow({.bounds = Rect::FromSize({100, 100}, 300, 200)});
+  const ScopedValue ownWindow(gCurrentProcess->processWindow, own);
+  const ScopedValue noCurrent(gCurrentWindow, nullptr);
+  for (const char* method : {"Add", "Show"}) {
+    SCOPED_TRACE(method);
+    user.alerts.clear();
+    const size_t windowsBefore = EntryProcess().programWindows.size();
+    (void)Run(method);
+    EXPECT_EQ(LanguageError(), kErrFormNotFound);
+    EXPECT_EQ(Real("after"), 0);  // the method stops there
+    EXPECT_THAT(user.alerts, testing::ElementsAre(missing));
+    EXPECT_EQ(EntryProcess().programWindows.size(), windowsBefore);  // no window was sized
+    EXPECT_EQ(GetWindowEntryState(own), nullptr);  // and no entry is left in it
+    EXPECT_TRUE(own->controls.empty());
+  }
+  TbxDisposeWindow(own);
+  EXPECT_EQ(TableRecordCount(1), 0);
+  ExpectVerifiesClean();
 }
 
 // The search by the input form: what is typed into its fields is searched, and the first record

@@ -145,6 +145,9 @@ class RecordEntry : Pinned {
                                                                      : EntryWindowKind::kRecord;
       window = SizeEntryWindow(table_, kind, options_.hasScrollBars);
     }
+    // A form that cannot be measured sizes no window: the entry goes on in the process's own, and
+    // its start tells the user what is wrong with the form.
+    if (!window) window = gCurrentProcess->processWindow;
     if (!window) return false;
     PrepareEntryWindow(window);
     state_.window = window;
