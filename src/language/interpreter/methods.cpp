@@ -107,7 +107,10 @@ struct LoopEntry {
 class MethodRun {
  public:
   MethodRun(const MethodCode& method, LineContext& context)
-      : method_(method), context_(context), decoded_(method.lines.size()) {}
+      : method_(method),
+        context_(context),
+        language_(CurrentLanguageState()),
+        decoded_(method.lines.size()) {}
 
   void Run() {
     if (method_.form == MethodForm::kLinked) return RunLinked();
@@ -133,7 +136,7 @@ class MethodRun {
   bool Stopped() const { return gLanguageError != kNoErr || gCurrentProcess->abortRequested; }
 
   void BeforeLine() {
-    if (!CurrentLanguageState().noInterrupt) CheckTimeSlice();
+    if (!language_.noInterrupt) CheckTimeSlice();
     gEditRequested = false;
   }
 
@@ -152,7 +155,7 @@ class MethodRun {
         IsStopCode(error, method_.form) || gCurrentProcess->abortRequested) {
       return;
     }
-    LanguageState& state = CurrentLanguageState();
+    LanguageState& state = language_;
     const ScopedValue reserve(gStackReserveReduction,
                               error == kErrInterrupted ? kErrorMethodReserve : 0);
     state.errorMethodRunning = true;
@@ -394,6 +397,8 @@ class MethodRun {
 
   const MethodCode& method_;
   LineContext& context_;
+  // The state of the process that runs the method, which stays the same process throughout.
+  LanguageState& language_;
   std::vector<std::shared_ptr<const DecodedLine>> decoded_;
   std::vector<LoopEntry> loops_;
 };
