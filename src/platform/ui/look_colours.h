@@ -25,6 +25,7 @@ void SetSystemFaceColours();
 // Stands for the background in icons and pictures.
 inline constexpr Pixel kKeyColour = 0xFF00FF;
 // Gives such pixels the button face's colour, or white without the 3D look.
+// Nothing here calls this: the hook that start-up installs replaces the key colour pixel by pixel.
 void ReplaceKeyColour(const BitMap& bits, const Rect& area);
 
 // Of the current port.

@@ -15,6 +15,7 @@ bool IsWindowMaximized(const Window* window);
 // Only a window with a zoom box obeys. kZoomOut maximises it, and any other part restores it.
 void ZoomNativeWindow(Window* window, WindowPart part);
 // Where its content lies when it is not maximised; global.
+// Nothing here calls this: the shell reads a window's restored place from the window itself.
 Rect ScreenRectOfWindowState(const Window* window);
 // Lets the window follow the mouse while the button is down.
 void StartWindowDrag(Window* window);
