@@ -22,9 +22,14 @@ std::string DialogTitle(int16_t title) {
 
 }  // namespace
 
+HostDialogRef OpenChartDialog(std::string_view form, int16_t title,
+                              HostDialogPlacement placement) {
+  return HostOpenDialog(form, placement, DialogTitle(title));
+}
+
 ChartDialogRun::ChartDialogRun(std::string_view form, int16_t title,
                                HostDialogPlacement placement)
-    : dialog_(HostOpenDialog(form, placement, DialogTitle(title))) {}
+    : dialog_(OpenChartDialog(form, title, placement)) {}
 
 ChartDialogRun::~ChartDialogRun() {
   if (dialog_) HostCloseDialog(dialog_);

@@ -24,16 +24,33 @@ enum ChartDialogTitle : int16_t {
   kValueAxisTitle = 6,
   kValueAxis3DTitle = 7,
   kSeriesAxisTitle = 8,
+  k3DAreaOptionsTitle = 9,
+  k3DColumnOptionsTitle = 10,
+  k3DLineOptionsTitle = 11,
+  k3DSpikeOptionsTitle = 12,
+  k3DSurfaceOptionsTitle = 13,
+  k3DTriangleOptionsTitle = 14,
   k3DViewTitle = 15,
+  kAreaOptionsTitle = 17,
   kChartTypeTitle = 18,
+  kColumnOptionsTitle = 19,
   kDepthTitle = 20,
   kGraphCreationTitle = 24,
   kLegendTitle = 26,
+  kLineOptionsTitle = 27,
+  kPictureChartOptionsTitle = 31,
+  kPieOptionsTitle = 32,
   kPreferencesTitle = 33,
   kValueLabelsTitle = 35,
   kHorizontalValueAxisTitle = 40,  // of an XY chart
+  kXYOptionsTitle = 41,
   kValueTipsTitle = 42,
 };
+
+// Opens the host's form with its title, at the dialogs' place unless another is given; 0 when the
+// host opened none.
+HostDialogRef OpenChartDialog(std::string_view form, int16_t title,
+                              HostDialogPlacement placement = kDialogPlacement);
 
 class ChartDialogRun {
  public:

@@ -6,6 +6,7 @@
 
 #include "chart/documents/chart_document.h"
 #include "chart/host/host_dialogs.h"
+#include "chartengine/dialogs/dialog_run.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/chart_tables.h"
 #include "chartengine/chart_values.h"
@@ -383,7 +384,7 @@ void SetAreaOptions(ChartArea& area, const std::vector<int16_t>& values, ChartRe
 bool DoAreaOptionsDialog(ChartArea& area, ChartRecord& chart) {
   const ScopedPort port;
   AreaTail tail = AreaTailOf(chart);
-  const HostDialogRef dialog = HostOpenDialog("ct_AreaChartOptions");
+  const HostDialogRef dialog = OpenChartDialog("ct_AreaChartOptions", kAreaOptionsTitle);
   if (!dialog) return false;
   HostSetDialogItemValue(dialog, "vStack", tail.stackMode != kAreaLayered);
   HostSetDialogItemValue(dialog, "vProp", tail.stackMode == kAreaProportional);

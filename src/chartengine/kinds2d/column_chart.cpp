@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/host/host_dialogs.h"
+#include "chartengine/dialogs/dialog_run.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
 #include "chartengine/kind_routines.h"
@@ -100,7 +101,7 @@ void SetColumnOptions(ChartArea& area, const std::vector<int16_t>& options, Char
 bool DoColumnOptionsDialog(ChartArea& area, ChartRecord& chart) {
   const ScopedPort port;
   BarSettings settings = SettingsOf(chart);
-  const HostDialogRef dialog = HostOpenDialog("ct_ColumnOptions");
+  const HostDialogRef dialog = OpenChartDialog("ct_ColumnOptions", kColumnOptionsTitle);
   if (!dialog) return false;
   PutBarDialogItems(dialog, settings, StackingAllowed(chart));
   const bool accepted = RunBarDialogSteps(dialog, settings);

@@ -6,6 +6,7 @@
 
 #include "chart/documents/chart_document.h"
 #include "chart/host/host_dialogs.h"
+#include "chartengine/dialogs/dialog_run.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/chart_tables.h"
 #include "chartengine/chart_values.h"
@@ -321,7 +322,7 @@ void SetLineOptions(ChartArea& area, const std::vector<int16_t>& values, ChartRe
 bool DoLineOptionsDialog(ChartArea& area, ChartRecord& chart) {
   const ScopedPort port;
   LineTail tail = LineTailOf(chart);
-  const HostDialogRef dialog = HostOpenDialog("ct_LineChartOptions");
+  const HostDialogRef dialog = OpenChartDialog("ct_LineChartOptions", kLineOptionsTitle);
   if (!dialog) return false;
   HostSetDialogItemValue(dialog, "vStack", tail.stackMode != 0);
   HostSetDialogItemValue(dialog, "vHoriz", tail.horizontal);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/host/host_dialogs.h"
+#include "chartengine/dialogs/dialog_run.h"
 #include "chart/view/area_transform.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
@@ -231,7 +232,7 @@ void SetPictureChartOptions(ChartArea& area, const std::vector<int16_t>& options
 bool DoPictureChartOptionsDialog(ChartArea& area, ChartRecord& chart) {
   const ScopedPort port;
   PictureChartTail tail = TailOf(chart);
-  const HostDialogRef dialog = HostOpenDialog("ct_PictureChartOptions");
+  const HostDialogRef dialog = OpenChartDialog("ct_PictureChartOptions", kPictureChartOptionsTitle);
   if (!dialog) return false;
   HostSetDialogItemValue(dialog, "vLiAlign", tail.horizontalAlignment + 1);
   HostSetDialogItemValue(dialog, "vLiVert", tail.verticalFit + 1);

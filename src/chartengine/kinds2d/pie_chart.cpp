@@ -8,6 +8,7 @@
 
 #include "chart/documents/chart_document.h"
 #include "chart/host/host_dialogs.h"
+#include "chartengine/dialogs/dialog_run.h"
 #include "chart/text/chart_value_text.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/chart_kinds.h"
@@ -376,7 +377,7 @@ int32_t HitTestPieChart(ChartArea& area, Point point, ChartRecord& chart) {
 bool DoPieOptionsDialog(ChartArea& area, ChartRecord& chart) {
   const ScopedPort port;
   PieTail tail = PieTailOf(chart);
-  const HostDialogRef dialog = HostOpenDialog("ct_PieOptions");
+  const HostDialogRef dialog = OpenChartDialog("ct_PieOptions", kPieOptionsTitle);
   if (!dialog) return false;
   HostSetDialogItemValue(dialog, "vAngle", tail.startAngle);
   HostDialogStep step;

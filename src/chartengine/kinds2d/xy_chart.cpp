@@ -6,6 +6,7 @@
 
 #include "chart/documents/chart_document.h"
 #include "chart/host/host_dialogs.h"
+#include "chartengine/dialogs/dialog_run.h"
 #include "chartengine/chart_tables.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/drawing/chart_drawing.h"
@@ -188,7 +189,7 @@ void SetXYOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& ch
 bool DoXYOptionsDialog(ChartArea& area, ChartRecord& chart) {
   const ScopedPort port;
   const XYTail tail = XYTailOf(chart);
-  const HostDialogRef dialog = HostOpenDialog("CT_XYOptions");
+  const HostDialogRef dialog = OpenChartDialog("CT_XYOptions", kXYOptionsTitle);
   if (!dialog) return false;
   int point = tail.pointStyle <= kPointsStar ? int(tail.pointStyle) : int(kPointsCircle);
   int line = tail.lineStyle <= 3 ? int(tail.lineStyle) : int(kLinesNone);

@@ -1,6 +1,7 @@
 #include <span>
 
 #include "chart/host/host_dialogs.h"
+#include "chartengine/dialogs/dialog_run.h"
 #include "chartengine/kinds3d/kind_faces_3d.h"
 #include "chartengine/kinds3d/kinds_3d.h"
 #include "chartengine/kinds3d/layout_3d.h"
@@ -43,8 +44,8 @@ struct OptionReader {
 // The dialogs keep the port; they read the form's items only when it was not
 // cancelled.
 template <class Set, class Read>
-bool RunOptionsForm(std::string_view form, Set set, Read read) {
-  const HostDialogRef dialog = HostOpenDialog(form, {1, 5});
+bool RunOptionsForm(std::string_view form, int16_t title, Set set, Read read) {
+  const HostDialogRef dialog = OpenChartDialog(form, title);
   if (dialog == 0) return false;
   set(dialog);
   HostDialogStep step;
@@ -107,10 +108,10 @@ void SetRibbonOptions(std::span<const int16_t> values, ChartRecord& c) {
   in.Percent(t.seriesValue);
   StoreTail(t, c);
 }
-bool RunRibbonDialog(std::string_view form, ChartArea& area, ChartRecord& c) {
+bool RunRibbonDialog(std::string_view form, int16_t title, ChartArea& area, ChartRecord& c) {
   Ribbon3DTail t = ReadRibbon3DTail(c.tail, c.tailOrder);
   const bool changed = RunOptionsForm(
-      form,
+      form, title,
       [&](HostDialogRef d) {
         HostSetDialogItemValue(d, "vSerVal", t.seriesValue);
         HostSetDialogItemValue(d, t.seriesGap == 1 ? "vSerGap" : "vSerWidth", 1);
@@ -249,7 +250,7 @@ const Kind3D kSpike{
 bool RunColumn3DOptionsDialog(ChartArea& area, ChartRecord& c) {
   Column3DTail t = ReadColumn3DTail(c.tail, c.tailOrder);
   const bool changed = RunOptionsForm(
-      "ct_3DColumnOptions",
+      "ct_3DColumnOptions", k3DColumnOptionsTitle,
       [&](HostDialogRef d) {
         HostSetDialogItemValue(d, "vCatVal", t.categoryValue);
         HostSetDialogItemValue(d, "vSerVal", t.seriesValue);
@@ -276,7 +277,7 @@ bool RunColumn3DOptionsDialog(ChartArea& area, ChartRecord& c) {
 bool RunSurfaceOptionsDialog(ChartArea& area, ChartRecord& c) {
   SurfaceTail t = ReadSurfaceTail(c.tail, c.tailOrder);
   const bool changed = RunOptionsForm(
-      "ct_3DSurfaceOptions",
+      "ct_3DSurfaceOptions", k3DSurfaceOptionsTitle,
       [&](HostDialogRef d) { HostSetDialogItemValue(d, "vTops", t.topsOnly); },
       [&](HostDialogRef d) { t.topsOnly = Item(d, "vTops"); });
   if (!changed) return false;
@@ -288,7 +289,7 @@ bool RunSurfaceOptionsDialog(ChartArea& area, ChartRecord& c) {
 bool RunTriangleOptionsDialog(ChartArea& area, ChartRecord& c) {
   TriangleTail t = ReadTriangleTail(c.tail, c.tailOrder);
   const bool changed = RunOptionsForm(
-      "ct_3DTriangleOptions",
+      "ct_3DTriangleOptions", k3DTriangleOptionsTitle,
       [&](HostDialogRef d) {
         HostSetDialogItemValue(d, "vSerVal", t.seriesValue);
         HostSetDialogItemValue(d, t.seriesGap ? "vSerGap" : "vSerWidth", 1);
@@ -311,7 +312,7 @@ bool RunTriangleOptionsDialog(ChartArea& area, ChartRecord& c) {
 bool RunSpikeOptionsDialog(ChartArea& area, ChartRecord& c) {
   SpikeTail t = ReadSpikeTail(c.tail, c.tailOrder);
   const bool changed = RunOptionsForm(
-      "ct_3DSpikeOptions",
+      "ct_3DSpikeOptions", k3DSpikeOptionsTitle,
       [&](HostDialogRef d) {
         HostSetDialogItemValue(d, t.shape == kSpikeOval ? "vOval" : "vSquare", 1);
       },
@@ -323,11 +324,11 @@ bool RunSpikeOptionsDialog(ChartArea& area, ChartRecord& c) {
 }
 
 bool RunLine3DOptionsDialog(ChartArea& area, ChartRecord& c) {
-  return RunRibbonDialog("ct_3DLineOptions", area, c);
+  return RunRibbonDialog("ct_3DLineOptions", k3DLineOptionsTitle, area, c);
 }
 
 bool RunArea3DOptionsDialog(ChartArea& area, ChartRecord& c) {
-  return RunRibbonDialog("ct_3DAreaOptions", area, c);
+  return RunRibbonDialog("ct_3DAreaOptions", k3DAreaOptionsTitle, area, c);
 }
 
 void DrawColumn3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,

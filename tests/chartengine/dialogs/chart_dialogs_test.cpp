@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "chart/module/chart_globals.h"
 #include "chart/objects/chart_calls.h"
@@ -125,6 +126,59 @@ TEST_F(ChartDialogs, AxisDialogsOpenWithTheirTitlesAndTheirOrientationsPlacement
   DoAboutDialog(Area());
   EXPECT_EQ(chart.host.dialogsOpened.back().title, "");
   EXPECT_EQ(chart.host.dialogsOpened.back().position, 1);
+  EXPECT_TRUE(chart.host.DialogsDone());
+}
+
+// With the kinds themselves, none stood in for.
+class KindOptionsDialogs : public testing::Test {
+ protected:
+  KindOptionsDialogs() : current_(gChart, chart.globals.get()) {}
+
+  ChartArea& Area() { return *chart.Area(area); }
+
+  test::StartedChart chart{18000};
+  ObjectId area = chart.NewArea();
+
+ private:
+  ScopedValue<ChartModuleGlobals*> current_;
+};
+
+// Each kind's options, chosen from the chart menu, open with the kind's title at the dialogs'
+// place.
+TEST_F(KindOptionsDialogs, EachKindsOptionsOpenWithItsTitle) {
+  const test::ToolResources resources;
+  constexpr int16_t kOptionsItem = 9;
+  struct Case {
+    int32_t kind;
+    const char* form;
+    int16_t title;
+  };
+  constexpr Case kCases[] = {
+      {kChartArea, "ct_AreaChartOptions", 17},      {kChartColumn, "ct_ColumnOptions", 19},
+      {kChartPicture, "ct_PictureChartOptions", 31}, {kChartLine, "ct_LineChartOptions", 27},
+      {kChartPie, "ct_PieOptions", 32},             {kChartXY, "CT_XYOptions", 41},
+      {kChart3DColumn, "ct_3DColumnOptions", 10},   {kChart3DLine, "ct_3DLineOptions", 11},
+      {kChart3DArea, "ct_3DAreaOptions", 9},        {kChartSurface, "ct_3DSurfaceOptions", 13},
+      {kChartTriangle, "ct_3DTriangleOptions", 14}, {kChartSpike, "ct_3DSpikeOptions", 12},
+  };
+  std::set<std::string> titles;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.form);
+    Area().objects.clear();
+    ASSERT_NE(chart.NewChart(area, c.kind), nullptr);
+    chart.host.dialogsOpened.clear();
+    chart.host.ExpectDialog(c.form, {ChartTestHost::kAnyItems}, {ChartTestHost::Cancel()});
+    DoChartMenuItem(Area(), kOptionsItem);
+    ASSERT_EQ(chart.host.dialogsOpened.size(), 1u);
+    const ChartTestHost::OpenedDialog& opened = chart.host.dialogsOpened[0];
+    EXPECT_EQ(opened.form, c.form);
+    EXPECT_EQ(opened.title, TbxGetIndString(14507, c.title).ToString());
+    EXPECT_FALSE(opened.title.empty());
+    titles.insert(opened.title);
+    EXPECT_EQ(opened.mode, 1);
+    EXPECT_EQ(opened.position, 5);
+  }
+  EXPECT_EQ(titles.size(), std::size(kCases)) << "each kind has a title of its own";
   EXPECT_TRUE(chart.host.DialogsDone());
 }
 
