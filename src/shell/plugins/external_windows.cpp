@@ -22,6 +22,8 @@ constexpr int kFirstPackageMenu = 8192, kLastPackageMenu = 8447;
 constexpr uint16_t kOpeningModifiers = 1;
 constexpr uint32_t kCloseQuestion = 130;
 constexpr uint32_t kRefused = 122;
+// Added to the change level of an update while the form has a redraw to do.
+constexpr uint16_t kFormRedrawPending = 256;
 
 struct ExternalWindowEntry {
   Window* window = nullptr;
@@ -29,11 +31,60 @@ struct ExternalWindowEntry {
   int routine = 0;  // the plug-in command that drives the window
   int32_t routineData = 0;
   bool drawOffscreen = false;
+  bool flagA = false;  // the area record's focus flag, between events 40 and 41
+  bool flagB = false;  // its selection flag, between events 21 and 22
   int32_t lastGeneration = 0;  // of the dependencies, at its last update
 };
 
 // Window n is entry n - 1.
 std::vector<ExternalWindowEntry> gExternalWindows;
+
+// The area record that an event is sent with: the routine's data and the two flags, which events
+// 40 and 41 set and clear for the focus, 21 and 22 for the selection.
+struct AreaRecord {
+  int32_t data = 0;
+  bool focused = false;
+  bool selected = false;
+
+  void Turn(int what) {
+    constexpr int kSelect = 21, kDeselect = 22, kFocus = 40, kUnfocus = 41;
+    if (what == kSelect || what == kDeselect) selected = what == kSelect;
+    if (what == kFocus || what == kUnfocus) focused = what == kFocus;
+  }
+};
+
+// The menu that lists the external windows, after a separator: window n is item n + 1. It is made
+// with the first window, in the menu bar of the process that opens it, and goes with the last.
+constexpr int kFirstWindowItem = 2;
+ObjectId gWindowsMenu = 0;
+
+Menu* WindowsMenu() { return FindById<Menu>(gWindowsMenu); }
+
+void AddToWindowsMenu(std::string_view title) {
+  Menu* menu = WindowsMenu();
+  if (!menu) {
+    menu = TbxGetMenu(kExternalWindowsMenuId);
+    if (!menu) return;
+    gWindowsMenu = menu->reference;
+  }
+  if (TbxCountMItems(menu) == 0) TbxAppendMenu(menu, "(-");
+  // Set as text, so that a title is never read as item options.
+  TbxAppendMenu(menu, "-");
+  TbxSetMenuItemText(menu, TbxCountMItems(menu), title);
+  TbxInsertMenu(menu, kHelpMenuId);
+  TbxDrawMenuBar();
+}
+
+void RemoveFromWindowsMenu(int index) {
+  Menu* menu = WindowsMenu();
+  if (!menu) return;
+  TbxDeleteMenuItem(menu, index + kFirstWindowItem - 1);
+  if (TbxCountMItems(menu) >= kFirstWindowItem) return;
+  // The last window took the separator and the menu with it, from every process's bar.
+  TbxDisposeMenu(menu);
+  gWindowsMenu = 0;
+  TbxDrawMenuBar();
+}
 
 void Recount() { gExternalWindowCount = static_cast<int>(gExternalWindows.size()); }
 
@@ -44,8 +95,9 @@ int IndexOf(const Window* window) {
   return 0;
 }
 
-void RemoveEntry(int index) {
+void RemoveEntry(int index, bool listed = true) {
   Window* window = gExternalWindows[index - 1].window;
+  if (listed) RemoveFromWindowsMenu(index);
   gExternalWindows.erase(gExternalWindows.begin() + (index - 1));
   Recount();
   UnregisterWindow(window);
@@ -86,16 +138,26 @@ void SendExternalWindowEvent(int index, const EventRecord& event) {
   const PString<31> name(entry.title.View());
   unsigned char title[32] = {static_cast<unsigned char>(name.size())};
   std::ranges::copy(name.View(), title + 1);
-  int32_t data = entry.routineData;
-  ZqAreaCallBlock block{&rect, &moduleEvent, title, &data};
+  // The entry's data and flags travel in the area record that the event is sent with.
+  AreaRecord area{.data = entry.routineData, .focused = entry.flagA, .selected = entry.flagB};
+  area.Turn(event.what);
+  ZqAreaCallBlock block{&rect, &moduleEvent, title, &area.data};
   int32_t result = 0;
   gExternalEvent = event;
-  if (RunPluginCommand(entry.routine, &block, result) != kNoErr) return;
-  TakeModuleAnswer(moduleEvent, gExternalEvent);
+  const Window* window = entry.window;
+  const bool called = RunPluginCommand(entry.routine, &block, result) == kNoErr;
+  if (called) TakeModuleAnswer(moduleEvent, gExternalEvent);
   // The entry may be gone when the routine closed windows meanwhile.
-  if (index <= int(gExternalWindows.size()) && gExternalWindows[index - 1].window == entry.window) {
-    gExternalWindows[index - 1].routineData = data;
-  }
+  if (index > int(gExternalWindows.size()) || gExternalWindows[index - 1].window != window) return;
+  ExternalWindowEntry& after = gExternalWindows[index - 1];
+  if (called) after.routineData = area.data;
+  after.flagA = area.focused;
+  after.flagB = area.selected;
+}
+
+std::pair<bool, bool> ExternalWindowFlags(int index) {
+  if (index < 1 || index > int(gExternalWindows.size())) return {};
+  return {gExternalWindows[index - 1].flagA, gExternalWindows[index - 1].flagB};
 }
 
 namespace {
@@ -141,9 +203,10 @@ Window* OpenExternalWindow(const Rect& bounds, std::string_view title, int defin
   const int index = int(gExternalWindows.size());
   SendExternalWindowEvent(index, {.what = kNullEvent, .modifiers = kOpeningModifiers});
   if (gExternalWindows[index - 1].routineData == 0) {
-    RemoveEntry(index);
+    RemoveEntry(index, false);
     return nullptr;
   }
+  AddToWindowsMenu(title);
   constexpr int kAskDrawing = 20;
   SendExternalWindowEvent(index, {.what = kAskDrawing});
   gExternalWindows[index - 1].drawOffscreen = (gExternalEvent.message >> 8 & 0xFF) == 1;
@@ -204,6 +267,12 @@ bool IsExternalWindow(const Window* window) {
 }
 
 bool MenuCommandToExternalWindow(MenuChoice choice) {
+  if (choice.menu == kExternalWindowsMenuId) {
+    const int chosen = choice.item - kFirstWindowItem + 1;
+    if (chosen < 1 || chosen > int(gExternalWindows.size())) return false;
+    BringWindowToFront(gExternalWindows[chosen - 1].window);
+    return true;
+  }
   const int index = IndexOf(TbxFrontWindow());
   if (index == 0) return false;
   // Items 1 and 3 to 7 of the edit menu; item 2 is its separator.
@@ -255,7 +324,10 @@ void UpdateIfPending(int index) {
   entry.lastGeneration = gDependencyGeneration;
   gPendingAreas.erase(gPendingAreas.begin() + (pending - 1));
   const ScopedPort port(entry.window);
-  SendExternalWindowEvent(index, {.what = kUpdateEvent, .modifiers = Modifiers(gChangeLevel)});
+  const int level = gChangeLevel + (FormRedrawPending() ? kFormRedrawPending : 0);
+  SendExternalWindowEvent(index, {.what = kUpdateEvent,
+                                  .message = uint32_t(FieldChangeFlagsReference()),
+                                  .modifiers = Modifiers(level)});
 }
 
 }  // namespace
@@ -271,6 +343,8 @@ void UpdateExternalWindows() {
 
 bool HandleExternalWindowEvent(const EventRecord& event) {
   Window* window = event.window ? event.window : TbxFrontWindow();
+  // A click in the menu bar, on the desk or in another window is not the external window's.
+  if (event.what == kMouseDown) window = TbxFindWindow(event.where).window;
   const int index = IndexOf(window);
   if (index == 0) return false;
   EventRecord local = event;

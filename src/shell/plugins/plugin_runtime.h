@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/events.h"
@@ -25,6 +26,9 @@ ZqRect ToModuleRect(const Rect& rect);
 
 inline int gExternalWindowCount = 0;
 inline constexpr int kExternalWindowKind = 5;
+// The menu of the external windows, in the menu bar of the processes that open them: a separator,
+// then one item for each window, in the order in which they opened.
+inline constexpr int kExternalWindowsMenuId = 8041;
 
 struct Window;
 struct Rect;
@@ -44,6 +48,8 @@ int FindExternalWindowByData(int32_t data);
 bool IsExternalWindow(const Window* window);
 // The routine's answer comes back in gExternalEvent.
 void SendExternalWindowEvent(int index, const EventRecord& event);
+// The two flags of window n's area record: the focus and the selection.
+std::pair<bool, bool> ExternalWindowFlags(int index);
 
 // Areas (by their routine's data) that wait for an update: the external windows' routines are
 // sent one at their next pass when the dependencies have changed since their last.
@@ -53,7 +59,8 @@ int FindPluginArea(int32_t area);
 // Adds it unless it is there.
 void RegisterPluginArea(int32_t area);
 
-// Each is true when an external window took it.
+// Each is true when an external window took it. A choice from the menu of the windows brings its
+// window to the front.
 bool HandleExternalWindowEvent(const EventRecord& event);
 bool MenuCommandToExternalWindow(MenuChoice choice);
 void KeyToExternalWindow(const EventRecord& event);

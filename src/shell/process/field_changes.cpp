@@ -7,7 +7,7 @@ namespace {
 
 constexpr int kLevelCount = 32;
 
-struct FieldChangeFlags {
+struct FieldChangeFlags : Pinned {
   std::vector<uint32_t>& WordsOf(int table, size_t fieldCount) {
     if (std::ssize(tables) <= table) tables.resize(table + 1);
     std::vector<uint32_t>& words = tables[table];
@@ -17,6 +17,8 @@ struct FieldChangeFlags {
 
   std::vector<std::vector<uint32_t>> tables;  // by table and field number
   uint32_t anyField = 0;
+  bool formRedrawPending = false;
+  const RegisteredId<FieldChangeFlags> reference{this};
 };
 
 FieldChangeFlags& Flags() { return gCurrentProcess->State<FieldChangeFlags>(); }
@@ -40,6 +42,10 @@ uint32_t& FieldChangeWord(int table, int field) {
 }
 
 uint32_t& ChangedFieldLevels() { return Flags().anyField; }
+
+ObjectId FieldChangeFlagsReference() { return Flags().reference; }
+
+bool& FormRedrawPending() { return Flags().formRedrawPending; }
 
 void MarkFieldChanged(int table, int field) {
   ChangedFieldLevels() = FieldChangeWord(table, field) = UINT32_MAX;
@@ -72,6 +78,7 @@ void PublishFieldChanges() {
   for (const DependentArea& area : gDependentAreas) {
     if (!HasChanged(area.fields)) continue;
     ++gDependencyGeneration;
+    FormRedrawPending() = true;
     if (area.requestRedraw) area.requestRedraw();
   }
   if (generation == gDependencyGeneration) return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/memory/bytes.h"
+#include "platform/system/id_registry.h"
 
 // Each process keeps a change word for every field, one bit for each level of nested forms, so that
 // plug-in areas redraw and recompute only what a change affects. The words are made as they are
@@ -25,6 +26,10 @@ uint32_t& FieldChangeWord(int table, int field);
 
 // One such word for all fields together, which the form runtime clears level by level.
 uint32_t& ChangedFieldLevels();
+// The running process's change words, as a reference for a plug-in.
+ObjectId FieldChangeFlagsReference();
+// Set when a change asks areas to redraw; the form runtime clears it once it has redrawn.
+bool& FormRedrawPending();
 // Nothing here calls this: the words are made as fields are marked, and cleared table by table.
 void ResetFieldChangeFlags();
 void ClearTableChangeFlags(int table);

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "platform/files/paths.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
 #include "shell/plugins/plugin_runtime.h"
 #include "shell/process/field_changes.h"
@@ -121,6 +123,76 @@ PROCESS_TEST(PluginPackagesTest, AnExternalWindowOpensOnlyWhenItsRoutineTakesIt)
   UnloadPluginPackages();
   EXPECT_TRUE(CloseExternalWindow(kept, false)) << "an unloaded package is not called";
   EXPECT_EQ(gExternalWindowCount, 0);
+}
+
+int32_t WorkWord(int n) {
+  int32_t words[8];
+  std::memcpy(words, gLoadedPackages[0].entry.workArea, sizeof words);
+  return words[n];
+}
+
+std::vector<std::string> WindowsMenuItems() {
+  std::vector<std::string> items;
+  const Menu* menu = TbxGetMenuHandle(kExternalWindowsMenuId);
+  for (int item = 1; item <= TbxCountMItems(menu); ++item) {
+    items.push_back(TbxGetMenuItemText(menu, item));
+  }
+  return items;
+}
+
+// The running process's menu bar lists the external windows after a separator, as they come and
+// go; choosing one brings it to the front. The area record's two flags follow the events that
+// turn them, and an update tells the routine where the change flags are and at what level.
+PROCESS_TEST(PluginPackagesTest, TheWindowsMenuListsTheExternalWindows) {
+  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+  const int routine = FindPluginCommandByName("Window");
+  const Rect bounds = Rect::FromSize({60, 80}, 200, 120);
+  EXPECT_EQ(TbxGetMenuHandle(kExternalWindowsMenuId), nullptr);
+  Window* keep = OpenExternalWindow(bounds, "Keep", kDocumentWindow, routine);
+  ASSERT_NE(keep, nullptr);
+  EXPECT_FALSE(OpenExternalWindow(bounds, "Refused", kDocumentWindow, routine));
+  Window* odd = OpenExternalWindow(bounds, "Sums;(1)/2", kDocumentWindow, routine);
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(WindowsMenuItems(), (std::vector<std::string>{"-", "Keep", "Sums;(1)/2"}));
+  const Menu* menu = TbxGetMenuHandle(kExternalWindowsMenuId);
+  EXPECT_FALSE(IsMenuItemEnabled(menu, 1)) << "the separator";
+
+  EXPECT_EQ(TbxFrontWindow(), odd);
+  EXPECT_TRUE(MenuCommandToExternalWindow({kExternalWindowsMenuId, 2}));
+  EXPECT_EQ(TbxFrontWindow(), keep);
+  EXPECT_FALSE(MenuCommandToExternalWindow({kExternalWindowsMenuId, 4}));
+
+  // Events 40 and 41 turn the first flag, 21 and 22 the second.
+  const int index = FindExternalWindow(keep);
+  for (const auto& [what, first, second] : {std::tuple{40, true, false}, {21, true, true},
+                                            {0, true, true}, {41, false, true}, {22, false, false}}) {
+    SendExternalWindowEvent(index, {.what = what});
+    EXPECT_EQ(ExternalWindowFlags(index), std::pair(first, second)) << "after event " << what;
+  }
+
+  // Whose area waits, and whose dependencies changed, is updated with the change flags of the
+  // process and its change level; 256 more while a form has a redraw to do.
+  const ScopedValue level(gChangeLevel, 3);
+  for (const bool redraw : {false, true}) {
+    SCOPED_TRACE(redraw);
+    FormRedrawPending() = redraw;
+    RegisterPluginArea(55);
+    ++gDependencyGeneration;
+    UpdateExternalWindows();
+    EXPECT_EQ(WorkWord(1), kUpdateEvent);
+    EXPECT_EQ(WorkWord(5), FieldChangeFlagsReference());
+    EXPECT_NE(WorkWord(5), 0);
+    EXPECT_EQ(WorkWord(6), redraw ? 3 + 256 : 3);
+  }
+
+  EXPECT_TRUE(CloseExternalWindow(odd, true));
+  EXPECT_EQ(WindowsMenuItems(), (std::vector<std::string>{"-", "Keep"}));
+  EXPECT_TRUE(CloseExternalWindow(keep, false));
+  EXPECT_EQ(TbxGetMenuHandle(kExternalWindowsMenuId), nullptr) << "gone with its separator";
+  Window* again = OpenExternalWindow(bounds, "Again", kDocumentWindow, routine);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(WindowsMenuItems(), (std::vector<std::string>{"-", "Again"}));
+  EXPECT_TRUE(CloseExternalWindow(again, false));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/ui/balloons.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/windows.h"
+#include "shell/process/field_changes.h"
 #include "shell/windows/help_tips.h"
 #include "shell/windows/program_window.h"
 #include "shell/windows/window_list.h"
@@ -175,6 +176,7 @@ void EntryIdle(EntryState& state) {
     RunValidationRequest(state);
   } else if (!state.IsDialog() && TakeFieldChanges()) {
     RedrawChangedValues(state);
+    FormRedrawPending() = false;
   }
   AdjustEntryCursorAndTips(state);
 }
