@@ -3,6 +3,7 @@
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/entry_state.h"
 #include "formruntime/entry/form_event.h"
+#include "formruntime/entry/input/object_entry.h"
 #include "formruntime/entry/methods/object_methods.h"
 #include "formruntime/entry/record_entry.h"
 #include "formruntime/entry/records/table_forms.h"
@@ -23,6 +24,7 @@
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "shell/windows/program_window.h"
+#include "storage/access/transactions.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_locks.h"
 #include "storage/records/table_descriptor.h"
@@ -266,7 +268,18 @@ void ShowCurrentRecordRoutine(RoutineCallFrame& frame) {
 
 }  // namespace
 
+// A new record's entry takes its current object up again, as it was before the transaction, and
+// then the transaction is cancelled.
+void CancelTransactionRoutine(RoutineCallFrame&) {
+  EntryState* form = RunningFormOfLine();
+  if (form && form->recordIsNew && form->currentObject) {
+    ActivateFormObject(*form->currentObject, *form);
+  }
+  CancelTransaction();
+}
+
 void InstallEntryRoutines() {
+  InstallRoutine(241, CancelTransactionRoutine);
   InstallRoutine(54, ChooseFormRoutine<FormChoice::kSecond>);
   for (const int number : {55, 299}) InstallRoutine(number, ChooseFormRoutine<FormChoice::kEntry>);
   for (const int number : {84, 85, 86, 87, 167, 168}) InstallRoutine(number, AcceptFormRoutine);

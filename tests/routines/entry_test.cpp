@@ -142,6 +142,46 @@ End if)m"}},
   EXPECT_EQ(Real("listColumn"), -2);
 }
 
+// Cancelling the transaction of a new record first takes up its current object again: the name
+// shows the record's value afresh, not what was being typed into it.
+PROCESS_TEST(EntryRoutines, CancellingANewRecordsTransactionTakesUpItsObjectAgain) {
+  OpenWithMethods({{"CancelForm", R"m(If (Code of the form event=17)
+If (The key just typed="!")
+Cancel the transaction
+<>running:=Is a transaction running
+End if
+End if)m"},
+                   {"Add", "Start a transaction\nEnter a new record([Items])"}},
+                  ItemsTable());
+  InstallEntryForm(1, kItemEntryForm, kFormMethodId);
+  struct Edit {
+    const TextEdit* edit = nullptr;
+    std::string text;
+    const FormObjectRecord* object = nullptr;
+  };
+  Edit typed, shown;
+  const auto edited = [](Edit& seen) {
+    const EntryState* state = GetWindowEntryState(TbxFrontWindow());
+    if (!state || !state->activeTextEdit) return;
+    seen = {state->activeTextEdit.get(), state->activeTextEdit->text, state->currentObject};
+  };
+  script.WaitForWindow("Items")
+      .Click("name")
+      .Type("Bo")
+      .Do([&] { edited(typed); })
+      .Type("!")
+      .Do([&] { edited(shown); })
+      .Click("bCancel");
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(typed.text, "Bo");
+  EXPECT_EQ(shown.text, "");
+  EXPECT_EQ(shown.object, typed.object) << "the same object";
+  EXPECT_NE(shown.edit, typed.edit) << "entered afresh";
+  EXPECT_FALSE(FindVariable("<>running").AsBoolean());
+  EXPECT_EQ(TableRecordCount(1), 0);
+}
+
 // The form's list is the one with the focus, else the first of the page; the cell that a method
 // sets is selected once the event's methods have returned, within the list's rows.
 PROCESS_TEST(EntryRoutines, AFormMethodReadsAndSetsTheCellOfItsList) {

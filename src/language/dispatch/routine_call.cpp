@@ -44,7 +44,6 @@ enum BuiltIn : int {
   kTrue = 214,
   kFalse = 215,
   kValidateTransaction = 240,
-  kCancelTransaction = 241,
   kShowToolBar = 433,
   kHideToolBar = 434,
 };
@@ -61,7 +60,6 @@ void Validate(RoutineCallFrame&) {
     ReportLanguageError(kTransactionClass, gLanguageError);
   }
 }
-void Cancel(RoutineCallFrame&) { CancelTransaction(); }
 void ShowBar(RoutineCallFrame&) { ShowToolBar(); }
 void HideBar(RoutineCallFrame&) { HideToolBar(); }
 
@@ -70,7 +68,6 @@ struct RoutineTable {
   void InstallDefaults() {
     entries.fill({});
     entries[SlotOf(kValidateTransaction)] = {Validate};
-    entries[SlotOf(kCancelTransaction)] = {Cancel};
     entries[SlotOf(kShowToolBar)] = {ShowBar};
     entries[SlotOf(kHideToolBar)] = {HideBar};
   }

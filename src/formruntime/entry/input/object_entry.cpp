@@ -129,6 +129,11 @@ void ActivateEntryObject(EntryState& state) {
   }
 }
 
+void ActivateFormObject(FormObjectRecord& object, EntryState& state) {
+  state.nextEntryObject = &object;
+  ActivateEntryObject(state);
+}
+
 void BeginObjectEntry(EntryState& state, FormObjectRecord& object) {
   if (SubformRecord* subform = object.AsSubform()) {
     state.currentSubform = subform;

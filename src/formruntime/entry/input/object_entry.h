@@ -8,6 +8,8 @@ namespace zq {
 
 // Enters the object that is requested, else `nextEntryObject`, else the first enterable one.
 void ActivateEntryObject(EntryState& state);
+// Makes the object of the entered form the current one, entering it afresh when it was already.
+void ActivateFormObject(FormObjectRecord& object, EntryState& state);
 // The object lies in the current row of `currentSubform`, if there is one.
 void BeginObjectEntry(EntryState& state, FormObjectRecord& object);
 
