@@ -10,8 +10,11 @@
 #include "language/values/variables.h"
 #include "maintenance/texts.h"
 #include "maintenance/verify/verify.h"
+#include "platform/graphics/draw_procs.h"
+#include "platform/graphics/port_guards.h"
 #include "platform/ui/windows.h"
 #include "selection/records/selection.h"
+#include "shell/offscreen.h"
 #include "shell/plugins/plugin_packages.h"
 #include "shell/windows/program_window.h"
 #include "shell/windows/window_list.h"
@@ -183,6 +186,53 @@ PROCESS_TEST(RecordEntryTest, ASelectionIsListedAndOKSaysHowTheListEnded) {
   Reopen();
   for (int32_t record = 0; record < 3; ++record) {
     EXPECT_EQ(ValueOf(kPeople, record, 2), FieldValue::Alpha("Person " + std::to_string(record)));
+  }
+}
+
+// A listed selection shows the output form's header once, a row of its detail band for each
+// record in the order of the selection, and its footer under the last row, when an update comes.
+PROCESS_TEST(RecordEntryTest, AListedSelectionDrawsARowForEachRecord) {
+  InstallForm(kPeople, 20111);
+  struct Spy : DrawProcs {
+    void TextProc(std::string_view text, const TextScale& scale) override {
+      drawn.emplace_back(std::string(text), TbxGetPort()->pen.location.v);
+      DrawProcs::TextProc(text, scale);
+    }
+    std::vector<std::pair<std::string, int>> drawn;
+  } spy;
+  // The list's own process draws the window again once it is invalid, with the spy in its port.
+  Window* window = nullptr;
+  int16_t offscreen = 0;
+  script
+      .Do([&] {
+        const EntryState* shown = GetWindowEntryState(TbxFrontWindow());
+        ASSERT_TRUE(shown && shown->listMode);
+        window = shown->window;
+        offscreen = SetOffscreenMode(kOffscreenNever);
+        window->procs = &spy;
+        const ScopedPort port(window);
+        TbxInvalRect(window->portRect);
+      })
+      .WaitUntil([&] { return !spy.drawn.empty(); }, "the list drawn")
+      .Do([&] {
+        window->procs = nullptr;
+        SetOffscreenMode(offscreen);
+      })
+      .Key(kEnterKey);
+  const ScopedValue noWindow(gCurrentWindow, nullptr);
+  ModifyTableRecord(kPeople, true, {.alwaysList = true});
+  EXPECT_EQ(gCurrentProcess->okValue, 1);
+
+  std::vector<std::string> texts;
+  std::vector<int> lines;
+  for (const auto& [text, line] : spy.drawn) {
+    texts.push_back(text);
+    lines.push_back(line);
+  }
+  ASSERT_THAT(texts, ElementsAre("People", "Person 0", "Person 1", "Person 2", "End"));
+  constexpr int kRowHeight = 20;  // of the test form list's detail band
+  for (size_t row = 1; row < lines.size(); ++row) {
+    EXPECT_EQ(lines[row] - lines[row - 1], kRowHeight) << texts[row];
   }
 }
 

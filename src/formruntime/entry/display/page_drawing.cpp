@@ -21,8 +21,33 @@ namespace {
 
 constexpr int kRowMarkerSize = 16;
 
-// Makes a row's record the current one of its table or subtable for a scope. The record that was
-// current is put aside as it is, so drawing neither saves nor loses what has been entered.
+// Makes the record at a place of the table's selection its current one for a scope. The record
+// that was current is put aside as it is, so drawing neither saves nor loses what has been entered.
+class ScopedSelectedRecord : Pinned {
+ public:
+  ScopedSelectedRecord(int table, int row)
+      : table_(table), positionBefore_(std::exchange(CurrentSelection(table).position, row)) {
+    const int32_t number = GetSelectedRecord(row, table);
+    if (!CurrentRecordOf(table) || TableState(table).currentRecordNumber != number) {
+      aside_ = SaveCurrentRecordState(table);
+      // Others point at the record, so it is the copy that the load frees.
+      std::swap(aside_->record, TableState(table).currentRecordBuffer);
+      IgnoreError(LoadCurrentRecord(number, table));  // reported; the row stays empty
+    }
+  }
+
+  ~ScopedSelectedRecord() {
+    if (aside_) RestoreCurrentRecordState(table_, *std::move(aside_));
+    CurrentSelection(table_).position = positionBefore_;
+  }
+
+ private:
+  const int table_;
+  const int32_t positionBefore_;
+  std::optional<CurrentRecordState> aside_;
+};
+
+// Makes a row's record the current one of its table or subtable for a scope, as above.
 class ScopedRowRecord : Pinned {
  public:
   ScopedRowRecord(EntryState& state, SubformArea& area, int row)
@@ -52,22 +77,14 @@ class ScopedRowRecord : Pinned {
 
   void LoadRelatedRecord(int row) {
     const int table = area_.RelatedTable();
-    positionBefore_ = std::exchange(CurrentSelection(table).position, row);
-    const int32_t number = GetSelectedRecord(row, table);
-    if (!CurrentRecordOf(table) || TableState(table).currentRecordNumber != number) {
-      aside_ = SaveCurrentRecordState(table);
-      // Others point at the record, so it is the copy that the load frees.
-      std::swap(aside_->record, TableState(table).currentRecordBuffer);
-      IgnoreError(LoadCurrentRecord(number, table));  // reported; the row stays empty
-    }
+    selected_.emplace(table, row);
     area_.currentRow = row;
     area_.currentRecord = CurrentRecordOf(table);
   }
 
   void RestoreRelatedRecord() {
     const int table = area_.RelatedTable();
-    if (aside_) RestoreCurrentRecordState(table, *std::move(aside_));
-    CurrentSelection(table).position = positionBefore_;
+    selected_.reset();
     area_.currentRecord = recordBefore_ ? CurrentRecordOf(table) : nullptr;
     area_.recordStamp = RecordStampOf(table);
   }
@@ -77,8 +94,7 @@ class ScopedRowRecord : Pinned {
   const int rowBefore_;
   RecordBuffer* const recordBefore_;
   RecordBuffer* subrecordBefore_ = nullptr;
-  int32_t positionBefore_ = 0;
-  std::optional<CurrentRecordState> aside_;
+  std::optional<ScopedSelectedRecord> selected_;
 };
 
 void RunRowDisplayMethods(EntryState& state, SubformArea& area) {
@@ -135,9 +151,56 @@ void DrawPageObjects(const EntryState& state, const Rect& visible) {
                                       .currentObject = state.currentObject});
 }
 
+// A selection listed in the table's output form: the header once, then the objects of the detail
+// band once for each selected record, from the band's place down, then the footer after the last
+// row. Each part is drawn within its own zone of the window.
+void DrawListPage(EntryState& state) {
+  const Rect visible = state.window->visRgn.Bounds().Intersection(state.contentRect);
+  if (visible.IsEmpty()) return;
+  const int bandTop = state.listBandTop;
+  const int rowHeight = state.listBandBottom - state.listBandTop;
+  std::vector<FormObjectRecord*> header, row, footer;
+  for (FormObjectRecord* object : state.pageObjects) {
+    if (object->rect.bottom <= bandTop) {
+      header.push_back(object);
+    } else if (object->rect.top >= state.listBandBottom) {
+      footer.push_back(object);
+    } else {
+      row.push_back(object);
+    }
+  }
+  const ScopedDrawingLevel drawing;
+  const auto draw = [&](FormObjectSpan objects, int shift, int top, int bottom,
+                        const RecordBuffer* record) {
+    const Rect zone = Rect{top, visible.left, bottom, visible.right}.Intersection(visible);
+    if (zone.IsEmpty()) return;
+    const ScopedClip clip(zone);
+    ExcludeControlRects(state);
+    SetFormOffset({-state.drawOffset.h, shift});
+    gCurrentProcess->drawingRect = zone;
+    const ScopedOffscreenDrawing offscreen(zone);
+    DrawFormObjects(objects, {.fields = state.tableFields,
+                              .record = record,
+                              .backgroundLook = state.formRecord->lookNumber});
+  };
+
+  draw(header, 0, visible.top, bandTop, nullptr);
+  const int table = state.tableNumber;
+  const int count = SelectionCount(table);
+  int rows = 0;
+  for (; rows < count && bandTop + rows * rowHeight < visible.bottom; ++rows) {
+    const ScopedSelectedRecord current(table, rows);
+    const int top = bandTop + rows * rowHeight;
+    draw(row, rows * rowHeight, top, top + rowHeight, CurrentRecordOf(table));
+  }
+  const int shown = std::max(rows, 1);
+  draw(footer, (shown - 1) * rowHeight, bandTop + shown * rowHeight, visible.bottom, nullptr);
+}
+
 }  // namespace
 
 void DrawFormPage(EntryState& state) {
+  if (state.listMode && state.listBandBottom > state.listBandTop) return DrawListPage(state);
   const Rect visible = state.window->visRgn.Bounds().Intersection(state.FormArea());
   if (visible.IsEmpty()) return;
   const ScopedDrawingLevel drawing;
