@@ -2,12 +2,16 @@
 
 #include "language/dispatch/routine_call.h"
 #include "language/dispatch/routine_syntax.h"
+#include "language/interpreter/evaluator.h"
 #include "language/interpreter/plugin_routines.h"
 #include "language/language_error.h"
 #include "language/tokens/method_table.h"
 #include "language/values/host.h"
 #include "language/values/variables.h"
+#include "platform/files/files.h"
 #include "platform/files/paths.h"
+#include "platform/memory/byte_writer.h"
+#include "platform/resources/resources.h"
 #include "shell/plugins/plugin_packages.h"
 #include "storage/structure/custom_titles.h"
 #include "storage/structure/structure.h"
@@ -207,6 +211,39 @@ PROCESS_TEST(Calls, TheHostNamesWhereCompiledCodeFailed) {
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0].line, "The error is in the method Totals\rat its line 12");
   EXPECT_FALSE(alerts[0].editEnabled);
+}
+
+// The text of an error of 0 or below puts the table's name in place of its first mark, when a
+// table is named. None of the program's texts has a mark, so a file of texts on top gives one.
+PROCESS_TEST(Calls, TheErrorAlertNamesTheTableInPlaceOfTheMark) {
+  OpenWithMethods({});
+  const ScopedDefaultVolume scratch(VolumeRef::kTemporary);
+  ASSERT_EQ(TbxCreateResFile("marked texts"), kNoErr);
+  const ResFileRef texts = TbxOpenResFile("marked texts");
+  ASSERT_NE(texts, kNoResFile);
+  constexpr int kItem = 3;
+  ByteWriter list(kNativeOrder);
+  list.I16(kItem);
+  for (const std::string_view text : {"", "Nothing to name.", "The table ^ is busy; ^ waits."}) {
+    list.U8(uint8_t(text.size()));
+    list.Text(text);
+  }
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(list.Finish()), "STR#"_cc, 35), kNoErr);
+  struct Case {
+    int item, table;
+    const char* message;
+  };
+  for (const Case& c : {Case{kItem, 1, "The table Items is busy; ^ waits."},
+                        Case{kItem, 0, "The table ^ is busy; ^ waits."},
+                        Case{2, 1, "Nothing to name."}}) {
+    gLanguageError = kNoErr;
+    const size_t before = alerts.size();
+    ShowRuntimeErrorAlert(Error(-c.item), nullptr, -1, {}, c.table);
+    EXPECT_EQ(LanguageError(), 1000 + c.item);
+    ASSERT_EQ(alerts.size(), before + 1);
+    EXPECT_EQ(alerts.back().message.ToString(), c.message);
+  }
+  EXPECT_EQ(TbxCloseResFile(texts), kNoErr);
 }
 
 void Twice(RoutineCallFrame& frame) { SetResultReal(frame, 2 * GetArgReal(frame, 1)); }
