@@ -52,6 +52,19 @@ ok:=OK)m"}});
   EXPECT_EQ(Real("ok"), 1);
 }
 
+// A picture goes to the clipboard, and the method goes on with its next line.
+PROCESS_TEST(ClipboardRoutines, APictureGoesToTheClipboardAndTheMethodGoesOn) {
+  OpenWithMethods({{"PutPicture", R"m(Put a picture on the clipboard(p)
+put:=OK
+Picture from the clipboard(back)
+took:=OK)m"}});
+  SetVariableInProcess("p", TypedValue::Picture(Bytes(64, 7)));
+  ASSERT_TRUE(Run("PutPicture"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("put"), 1);
+  EXPECT_EQ(Real("took"), 1);
+}
+
 PROCESS_TEST(ClipboardRoutines, AChoiceMenuGivesTheChosenItem) {
   OpenWithMethods({{"Choose", "chosen:=Show a choice menu(\"Red;Green;Blue\";5)"}});
   script.ChoosePopUpItem(2);
