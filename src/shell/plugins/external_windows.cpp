@@ -10,6 +10,7 @@
 #include "shell/plugins/plugin_packages.h"
 #include "shell/plugins/plugin_runtime.h"
 #include "shell/process/field_changes.h"
+#include "shell/process/front_process.h"
 #include "shell/process/process.h"
 #include "shell/process/process_context.h"
 #include "shell/windows/window_list.h"
@@ -130,6 +131,7 @@ ZqRect ToModuleRect(const Rect& rect) {
 void SendExternalWindowEvent(int index, const EventRecord& event) {
   if (index < 1 || index > int(gExternalWindows.size())) return;
   ExternalWindowEntry& entry = gExternalWindows[index - 1];
+  const ScopedMenuBarOf menus(ProcessOfWindow(entry.window));
   const ScopedProcessContext owner(entry.window);
   const ScopedValue drawing(gCurrentProcess->drawingRect, entry.window->portRect);
   const ScopedPort port(event.what == kUpdateEvent ? TbxGetPort() : entry.window);

@@ -124,6 +124,21 @@ void SetProcessMenuBar(int number, const MenuBar& bar) {
   if (IsProcessAlive(number)) ProcessByNumber(number)->State<ProcessMenus>().bar = bar;
 }
 
+ScopedMenuBarOf::ScopedMenuBarOf(int number) {
+  ProcessRecord* record = number == gCurrentProcessNumber ? nullptr : ProcessByNumber(number);
+  ProcessMenus* menus = record ? record->FindState<ProcessMenus>() : nullptr;
+  if (!menus) return;
+  lent_ = &menus->bar;
+  saved_ = TbxGetMenuBar();
+  TbxSetMenuBar(*lent_);
+}
+
+ScopedMenuBarOf::~ScopedMenuBarOf() {
+  if (!lent_) return;
+  *lent_ = TbxGetMenuBar();
+  TbxSetMenuBar(saved_);
+}
+
 void ShowProcessMenuList(int number) {
   TbxHiliteMenu(0);
   TbxSetMenuBar(MenuBar(MenuBarOfProcess(number)));

@@ -33,6 +33,18 @@ int GetEventCaptureProcess();
 void SetProcessMenuBar(int number, const MenuBar& bar);
 // Nothing here calls this: no operation here puts up another process's menus by its number.
 void ShowProcessMenuList(int number);
+// For a call made on behalf of another process: its menu bar is in force meanwhile, and what the
+// call makes of it stays that process's. Nothing changes for the running process or one without a
+// bar of its own.
+class [[nodiscard]] ScopedMenuBarOf : Pinned {
+ public:
+  explicit ScopedMenuBarOf(int number);
+  ~ScopedMenuBarOf();
+
+ private:
+  MenuBar* lent_ = nullptr;
+  MenuBar saved_;
+};
 // Has the front process's bar drawn shortly, so that it does not flicker while windows come and go.
 void StampDeferredUpdate();
 void DrawDeferredMenuBar();

@@ -253,16 +253,20 @@ PROCESS_TEST(PluginPackagesTest, APackageThatEndedTheProgramIsLeftOutUntilItIsRe
 struct RoutineSaw {
   int process = 0;
   Rect drawing;
+  bool windowsMenu = false;  // in the menu bar in force
 };
 RoutineSaw gSaw;
 
 int32_t NoteWhoAsks(int32_t service, ZqPluginCallBlock*) {
-  if (service == 9000) gSaw = {gCurrentProcess->processNumber, gCurrentProcess->drawingRect};
+  if (service == 9000) {
+    gSaw = {gCurrentProcess->processNumber, gCurrentProcess->drawingRect,
+            TbxGetMenuHandle(kExternalWindowsMenuId) != nullptr};
+  }
   return 0;
 }
 
-// Whoever sends it an event, the routine of an external window acts for the window's owner and
-// draws within the window.
+// Whoever sends it an event, the routine of an external window acts for the window's owner, with
+// the owner's menu bar, and draws within the window.
 PROCESS_TEST(PluginPackagesTest, AnExternalWindowsRoutineActsForTheWindowsOwner) {
   const ScopedValue services(gPackageServices, &NoteWhoAsks);
   ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
@@ -283,6 +287,8 @@ PROCESS_TEST(PluginPackagesTest, AnExternalWindowsRoutineActsForTheWindowsOwner)
   SendExternalWindowEvent(FindExternalWindow(window), {.what = kUpdateEvent, .window = window});
   EXPECT_EQ(gSaw.process, opener);
   EXPECT_EQ(gSaw.drawing, window->portRect);
+  EXPECT_TRUE(gSaw.windowsMenu) << "the opener's menu bar, which lists its window";
+  EXPECT_EQ(TbxGetMenuHandle(kExternalWindowsMenuId), nullptr) << "this process's bar again";
   EXPECT_EQ(CurrentProcessNumber(), gCurrentProcess->processNumber);
   EXPECT_NE(gCurrentProcess->processNumber, opener);
   EXPECT_EQ(gCurrentProcess->drawingRect, mine);
