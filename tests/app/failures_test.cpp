@@ -124,7 +124,9 @@ TEST_F(FailureTest, ARebuildWhoseIndexesFindTheDiskFullFinishesTheSwapAndSaysWha
     script.Screenshot("rebuilt_without_indexes");
     ExpectOutcome("Rebuild", [](std::string_view verdict) {
       EXPECT_THAT(verdict, HasSubstr("The old data file is now Shop_.ZQD"));
-      EXPECT_THAT(verdict, HasSubstr("Some indexes could not be built yet: The disk is full"));
+      EXPECT_THAT(verdict, HasSubstr("Some indexes could not be built yet: The data file has no "
+                                     "room left. Free some disk space, or add a segment on "
+                                     "another disk."));
       EXPECT_THAT(verdict, HasSubstr("built when the database is next opened"));
     });
     ExpectOpen("Shop.ZQB", "Saved.ZQD", kLiveCustomers);
