@@ -19,14 +19,14 @@ constexpr FourCC kAccountingMainFileType = "PR20"_cc;
 constexpr std::string_view kOutcomeVariable = "OKGS";
 
 void SetOutcome(bool success) {
-  SetProcessVariableByName(kOutcomeVariable, TypedValue::Longint(success ? 1 : 0));
+  SetVariableInProcess(kOutcomeVariable, TypedValue::Longint(success ? 1 : 0));
 }
 
 void SetReal(std::string_view name, double number) {
-  SetProcessVariableByName(name, TypedValue::Real(number));
+  SetVariableInProcess(name, TypedValue::Real(number));
 }
 void SetText(std::string_view name, std::string_view text) {
-  SetProcessVariableByName(name, TypedValue::Text(text));
+  SetVariableInProcess(name, TypedValue::Text(text));
 }
 
 // Numbers are read as reals and their whole part taken; an amount that is not a real is 0; a
@@ -95,7 +95,7 @@ class VariablePublisher final : public AccountingListener {
     SetReal("ENUM", entry.PieceAndLine());
     const double amount = entry.SignedAmount();
     SetReal("EVAL", amount == 0 ? 0 : amount);
-    SetProcessVariableByName("EDAT", TypedValue::Date(entry.Date()));
+    SetVariableInProcess("EDAT", TypedValue::Date(entry.Date()));
     SetText("ELIB", entry.Label());
     SetText("ELET", entry.Lettering());
     SetText("EPIEC", entry.Piece());

@@ -62,7 +62,7 @@ Str255 SetNameOrDefault(RoutineCallFrame& frame) {
 }
 
 void ClearSetRoutine(RoutineCallFrame& frame) {
-  DeleteSetEverywhere(SetNameOrDefault(frame).View());
+  DeleteSet(SetNameOrDefault(frame).View());
 }
 
 void UseSetRoutine(RoutineCallFrame& frame) {
@@ -130,7 +130,7 @@ void LoadSetRoutine(RoutineCallFrame& frame) {
   if (!content) return SetOK(false);
 
   NamedSet& set = FindOrCreateSet(call->name.View());
-  SyncSetTableBitsetSize(call->table);
+  SyncRecordBitsetSize(call->table);
   set.table = call->table;
   const int32_t tableRecords = RecordSet::NoneOf(call->table).stored.Size();
   const Result<SetDocument> document = DecodeSetDocument(*content, tableRecords);

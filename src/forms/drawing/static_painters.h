@@ -10,7 +10,6 @@ namespace zq {
 struct FieldArray;
 
 void DrawTextObject(const TextRecord& text);
-inline constexpr auto& DrawTextObjectCopy = DrawTextObject;
 void DrawFormPictureObject(const PictureRecord& object);
 // With `drawName`, a box that names what the subform shows. Its rows are the runtime's to draw.
 void DrawSubformObject(const SubformRecord& subform, const FieldArray* fields, bool drawName);

@@ -20,7 +20,6 @@ struct WrappedTextSize {
   int lineHeight = 0;
 };
 WrappedTextSize MeasureWrappedText(std::string_view text, int width);
-inline constexpr auto& MeasureWrappedPString = MeasureWrappedText;
 
 // How many of the leading characters fit the width.
 size_t FitTextToWidth(std::string_view text, int width);

@@ -11,7 +11,7 @@ void BeginListItemEdit(ListObject& list) {
   EndListItemEdit(list);
   const ListItem* item = CurrentListItem(list);
   if (!item || !list.scrolling) return;
-  EnsureSelectionVisible(list);
+  ScrollSelectionIntoView(list);
   Rect rect = ListRowRect(list, list.selectedRow);
   rect.left = ListRowTextLeft(list, list.selectedRow);
   rect.right -= 2;

@@ -143,7 +143,6 @@ void RemoveSelectedListItem(ListObject& list);
 
 // The selection stays with its item.
 void SortList(ListObject& list, ListOrder order = ListOrder::kAscending);
-inline constexpr auto& SortListBySwaps = SortList;
 void CopyListItems(const ListObject& source, ListObject& destination);
 
 // Each gives null when there is no such item.

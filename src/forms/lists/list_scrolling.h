@@ -16,7 +16,6 @@ bool CentreSelectedListRow(ListObject& list);
 
 // The same, and the list is invalidated.
 void ScrollSelectionIntoView(ListObject& list);
-inline constexpr auto& EnsureSelectionVisible = ScrollSelectionIntoView;
 
 void ScrollListUpOneRow(ListObject& list);
 void ScrollListDownOneRow(ListObject& list);

@@ -125,7 +125,6 @@ struct TokenizedCode {
 // The token at the offset, which moves past it. At the end of the line, and at a token that is
 // damaged or cut short, the result is kEndOfLine.
 Token ReadToken(const TokenizedCode& code, size_t& offset);
-inline constexpr auto& TokenAtOffset = ReadToken;
 
 // What the interpreter works out once about a line that it runs many times (evaluator.h).
 struct LinePlan;
@@ -169,6 +168,5 @@ std::shared_ptr<const DecodedLine> DecodedLineOf(const TokenizedCode& code);
 
 // Fails, leaving the code as it was, when the line is full or the token cannot be stored.
 Error AppendTokenToCode(TokenizedCode& code, const Token& token);
-inline constexpr auto& AppendScannedToken = AppendTokenToCode;
 
 }  // namespace zq

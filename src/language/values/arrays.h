@@ -26,9 +26,6 @@ Str80 GetTextElement(const TypedValue& array, int32_t index);
 // Nothing here calls this: only GetArrayElementString, which nothing calls, reads an element so.
 Str255 GetStringElement(const TypedValue& array, int32_t index);
 std::string GetElementIntoHandle(const TypedValue& array, int32_t index);  // the whole text
-inline constexpr auto& AppendTextHandleElement = AppendTextElement;
-inline constexpr auto& AppendStringElement = AppendTextElement;
-inline constexpr auto& SetElementFromString = SetTextElement;
 
 // For real, integer and longint arrays.
 void AppendLongElement(TypedValue& array, int32_t number);

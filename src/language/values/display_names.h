@@ -34,6 +34,5 @@ inline FieldLocation ResolveFieldPathReference(const FieldReference& reference,
                                                FieldArray* defaults = nullptr) {
   return LocateField(reference.table, reference.field, reference.subfields, defaults);
 }
-inline constexpr auto& FindSubtableOwner = FindTableOfSubtableList;
 
 }  // namespace zq

@@ -49,7 +49,6 @@ TypedValue FindVariableInProcess(std::string_view name);
 void SetVariableInProcess(std::string_view name, TypedValue value);
 // Nothing here calls this: no routine here asks where a variable stands in its table.
 int FindVariableIndexInProcess(std::string_view name);  // 0 or less when there is none
-inline constexpr auto& SetProcessVariableByName = SetVariableInProcess;
 
 // Without a running method there are no locals, and nothing is stored.
 TypedValue FindLocalVariable(std::string_view name);

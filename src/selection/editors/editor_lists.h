@@ -23,8 +23,6 @@ inline constexpr int kMoveRowAway = -2;
 bool MoveListRow(ListObject& list, int from, int to);
 void RemoveListRow(ListObject& list, int row);
 
-inline constexpr auto& FindItemPredecessor = FindPreviousSibling;
-inline constexpr auto& UnlinkListItem = RemoveItemFromChain;
 // Makes the list as new and hands its items over.
 ListItemChain ResetListKeepingItems(ListObject& list);
 

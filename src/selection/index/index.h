@@ -70,7 +70,6 @@ void DiscardTransactionKeys();
 // through the subtables. Without an old record every field counts as changed.
 void MarkChangedIndexedFields(const FieldArray& fields, RecordBuffer* oldRecord,
                               RecordBuffer& newRecord);
-inline constexpr auto& UpdateIndexKeysForRecord = MarkChangedIndexedFields;
 
 // A missing bound leaves that side open. Text bounds compare as patterns.
 struct IndexRangeBounds {

@@ -55,7 +55,6 @@ NamedSet& InsertSet(NamedSet set);
 // In the place of the set of that name, or else at the end of its list.
 void ReplaceSetInList(std::string_view name, NamedSet set);
 void DeleteSet(std::string_view name);
-inline constexpr auto& DeleteSetEverywhere = DeleteSet;
 
 // 0 for a set that does not exist.
 int32_t CountRecordsInSet(std::string_view name);

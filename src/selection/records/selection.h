@@ -58,7 +58,6 @@ void ReleaseInterprocessSelections();
 void EnsureTableBitsets(int table);
 void ResizeTableBitsets(int table, bool markReplaced);
 void SyncRecordBitsetSize(int table);
-inline constexpr auto& SyncSetTableBitsetSize = SyncRecordBitsetSize;
 void DisposeTableBitsets(int table);
 void MarkRecordInTable(int32_t record, int table);
 void UnmarkRecordInTable(int32_t record, int table);

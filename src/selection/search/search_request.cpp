@@ -287,7 +287,7 @@ Result<std::vector<CriteriaLine>> LoadCriteriaFile(const FileSpec& file, int tab
   Result<std::vector<CriteriaLine>> lines =
       bytes ? DecodeCriteriaFile(*bytes, table)
             : Result<std::vector<CriteriaLine>>(bytes.GetError());
-  if (!lines) ReportNamedErrorCopy(ErrorClassIndex::kReadCriteria, lines.GetError(), file.name);
+  if (!lines) ReportNamedError(ErrorClassIndex::kReadCriteria, lines.GetError(), file.name);
   return lines;
 }
 
@@ -297,7 +297,7 @@ Error SaveCriteriaFile(const FileSpec& file, std::span<const CriteriaLine> lines
   if (!error) error = TbxReplaceFile(aside, file.volume, file.name);
   if (error) {
     IgnoreError(TbxFSDelete(aside, file.volume));
-    ReportNamedErrorCopy(ErrorClassIndex::kWriteCriteria, error, file.name);
+    ReportNamedError(ErrorClassIndex::kWriteCriteria, error, file.name);
     return error;
   }
   return FlushDatabaseVolumes();

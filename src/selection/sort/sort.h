@@ -32,8 +32,6 @@ std::vector<SortCriterion>& SortCriteria(int table);
 // Criteria that a sort has used are dropped first. A field that cannot be sorted on is ignored.
 void AddSortCriterion(int table, SortCriterion criterion);
 void ClearSortCriteria(int table);
-inline constexpr auto& AddTableAuxEntry = AddSortCriterion;
-inline constexpr auto& DisposeTableAuxList = ClearSortCriteria;
 
 struct SortOptions {
   // Sorts the whole table and renumbers its records in that order.

@@ -107,7 +107,6 @@ void ReportNamedError(ErrorClassIndex errorClass, Error code, std::string_view n
 void ReportNumberedError(ErrorClassIndex errorClass, Error code, int32_t number);
 // Leaves kErrMemoryStop in gLanguageError.
 void ReportErrorSetting10001(ErrorClassIndex errorClass, Error code);
-inline constexpr auto& ReportNamedErrorCopy = ReportNamedError;
 
 // These also store the code, in gLanguageError and for the process's error method; when there is
 // such a method they show nothing. Those on records and indexes are in
