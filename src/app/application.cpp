@@ -42,15 +42,17 @@ void AskToCloseFrame() {
 
 bool StartProcesses(StartMode mode, const Launch& launch) {
   // The flush process comes second, because the user process must be number 1.
-  const int user = CreateProcess([mode, &launch] { UserProcessMain(mode, launch.files); },
-                                 {.name = StandardProcessName(StandardProcess::kUser),
-                                  .stackSize = std::max(kLeastUserStack, gCust.userStackSize),
-                                  .waitForStart = false});
-  gFlushProcess =
+  const Result<int> user =
+      CreateProcess([mode, &launch] { UserProcessMain(mode, launch.files); },
+                    {.name = StandardProcessName(StandardProcess::kUser),
+                     .stackSize = std::max(kLeastUserStack, gCust.userStackSize),
+                     .waitForStart = false});
+  const Result<int> flush =
       CreateProcess(FlushProcessMain, {.name = StandardProcessName(StandardProcess::kFlush),
                                        .stackSize = kFlushStack,
                                        .waitForStart = false});
-  return user != kNoProcess && gFlushProcess != kNoProcess;
+  gFlushProcess = flush.ValueOr(kNoProcess);
+  return user.ValueOr(kNoProcess) != kNoProcess && gFlushProcess != kNoProcess;
 }
 
 Error RunCycle(StartMode mode, const Launch& launch) {

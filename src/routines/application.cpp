@@ -13,13 +13,13 @@
 #include "routines/install.h"
 #include "routines/message_window.h"
 #include "routines/process_windows.h"
+#include "shell/plugins/plugin_packages.h"
+#include "shell/plugins/plugin_runtime.h"
 #include "shell/process/front_process.h"
 #include "shell/process/process.h"
 #include "shell/process/run_state.h"
 #include "shell/process/scheduler.h"
 #include "shell/process/semaphores.h"
-#include "shell/plugins/plugin_packages.h"
-#include "shell/plugins/plugin_runtime.h"
 #include "shell/reporting/errors.h"
 #include "shell/settings/font_settings.h"
 #include "shell/windows/program_window.h"
@@ -147,8 +147,8 @@ void OpenExternalWindowRoutine(RoutineCallFrame& frame) {
                     int16_t(GetArgLong(frame, 4)), int16_t(GetArgLong(frame, 3))};
   const int kind = int16_t(GetArgLong(frame, 5));
   const Str255 title = GetArgString(frame, 6);
-  Window* window = OpenExternalWindow(bounds, title.View().substr(0, kLongestTitle),
-                                      std::abs(kind), routine);
+  Window* window =
+      OpenExternalWindow(bounds, title.View().substr(0, kLongestTitle), std::abs(kind), routine);
   if (!window) return;
   if (kind < 0 && !StaysOrdinary(-kind)) SetWindowClass(window, WindowClass::kFloating);
   SetResultLong(frame, window->id);
@@ -162,7 +162,8 @@ void ErrorMethodRoutine(RoutineCallFrame& frame) {
 
 Str255 ProcessNameArgument(RoutineCallFrame& frame, int defaultItem) {
   Str255 name;
-  if (!GetOptionalArgString(frame, 2, name)) name = GetIndexedString(kStandardProcessNames, defaultItem);
+  if (!GetOptionalArgString(frame, 2, name))
+    name = GetIndexedString(kStandardProcessNames, defaultItem);
   return Str255(name.View().substr(0, kLongestProcessName));
 }
 
@@ -174,7 +175,8 @@ void EventMethodRoutine(RoutineCallFrame& frame) {
   const Str255 processName = ProcessNameArgument(frame, kEventProcessItem);
   gHandlers.eventProcess = CreateProcess(EventCallBody({.methodName = name}),
                                          {.name = processName.View(),
-                                          .stackSize = GetStackSizeResource(kEventProcessStack)});
+                                          .stackSize = GetStackSizeResource(kEventProcessStack)})
+                               .ValueOr(kNoProcess);
   if (gHandlers.eventProcess == kNoProcess)
     ReportLanguageError(kEventProcessFailed, kErrNoProcessMade);
 }
@@ -191,11 +193,11 @@ void ChannelMethodRoutine(RoutineCallFrame& frame) {
   const Str255 processName = ProcessNameArgument(frame, kChannelProcessItem);
   gSerialCallActive = true;
   gHandlers.channelProcess =
-      CreateProcess(SerialPortCallBody({.methodName = name,
-                                        .input = kDefaultChannelIn,
-                                        .output = kDefaultChannelOut}),
-                    {.name = processName.View(),
-                     .stackSize = GetStackSizeResource(kChannelProcessStack)});
+      CreateProcess(
+          SerialPortCallBody(
+              {.methodName = name, .input = kDefaultChannelIn, .output = kDefaultChannelOut}),
+          {.name = processName.View(), .stackSize = GetStackSizeResource(kChannelProcessStack)})
+          .ValueOr(kNoProcess);
   if (gHandlers.channelProcess == kNoProcess) {
     gSerialCallActive = false;
     ReportLanguageError(kChannelProcessFailed, kErrNoProcessMade);

@@ -125,7 +125,7 @@ void StartProcess(RoutineCallFrame& frame) {
   if (!entry) return SetResultLong(frame, 0);
   start.method = LoadMethodCode(entry->resourceId);
   const Result<int> number =
-      CreateProcessOrError(NewProcessBody(std::move(start)), {.name = name, .stackSize = stack});
+      CreateProcess(NewProcessBody(std::move(start)), {.name = name, .stackSize = stack});
   // 0 also names a process that ended before its start was seen, which is no failure.
   if (number.GetError() == kErrMemoryFull) ReportLanguageError(kStartProcessClass, kErrMemoryFull);
   SetResultLong(frame, number.ValueOr(kNoProcess));

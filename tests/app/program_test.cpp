@@ -1,11 +1,11 @@
 #include "app/application.h"
 #include "app/menus.h"
 #include "app/overview_window.h"
-#include "platform/files/paths.h"
-#include "platform/ui/dialogs.h"
 #include "app/program_fixture.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "forms/lists/list_object.h"
+#include "platform/files/paths.h"
+#include "platform/ui/dialogs.h"
 #include "shell/process/scheduler.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_save.h"
@@ -162,8 +162,9 @@ TEST_F(ProgramTest, SaysWhyAFileWillNotDoAndAsksForAnotherBesideIt) {
     const auto isFileDialog = [] {
       return TbxFrontWindow() && TbxFrontWindow()->windowKind == kFileDialogWindowKind;
     };
-    script.WaitUntil(isFileDialog, "the file dialog")
-        .Do([this] { EXPECT_EQ(TbxVolumeFolder(TbxGetVol()), folder / "inner"); });
+    script.WaitUntil(isFileDialog, "the file dialog").Do([this] {
+      EXPECT_EQ(TbxVolumeFolder(TbxGetVol()), folder / "inner");
+    });
     script.Click("Quit");
     EXPECT_EQ(Run({folder / "inner" / name}), 0);
   }
@@ -200,7 +201,8 @@ TEST_F(ProgramTest, TheAboutBoxGivesTheVersionAndListsTheTables) {
   Choose(kAboutCommand);
   script.WaitForWindow("About the ZQ Maintenance Tool").Screenshot("about").Do([] {
     DialogRecord& about = *GetWindowDialog(TbxFrontWindow());
-    EXPECT_EQ(GetDialogText(about, "version").ToString(), "Version " + std::string(kProgramVersion));
+    EXPECT_EQ(GetDialogText(about, "version").ToString(),
+              "Version " + std::string(kProgramVersion));
     const ListObject* list = FindList(GetDialogLong(about, "List1"));
     ASSERT_TRUE(list && list->RowCount() == 3);
     EXPECT_EQ(list->ItemAt(kCustomers)->text, "Customers");
@@ -236,7 +238,9 @@ TEST_F(ProgramTest, TheQuitFlushesAndEndsAProcessThatWillNotStop) {
     ASSERT_EQ(SaveRecord(kCustomers), kNoErr);
     for (;;) SleepTicks(10);
   };
-  script.Do([&] { CreateProcess(addAndHang, {.name = "Stubborn", .waitForStart = false}); });
+  script.Do([&] {
+    EXPECT_TRUE(CreateProcess(addAndHang, {.name = "Stubborn", .waitForStart = false}).Ok());
+  });
   script.WaitTicks(30).CloseFrame();
   EXPECT_EQ(Run({structure}), 0);
 

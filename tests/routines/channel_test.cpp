@@ -215,15 +215,17 @@ PROCESS_TEST(ChannelRoutines, SerialPortsOnAPseudoTerminal) {
   SetVariable("ticks", TypedValue::Real(0));
   static bool stop = false;
   stop = false;
-  const int other = CreateProcess(
-      [] {
-        gCurrentProcess->startPending = false;
-        while (!stop) {
-          SetVariable("ticks", TypedValue::Real(FindVariable("ticks").AsReal() + 1));
-          YieldProcess();
-        }
-      },
-      {.name = "Other"});
+  const int other =
+      CreateProcess(
+          [] {
+            gCurrentProcess->startPending = false;
+            while (!stop) {
+              SetVariable("ticks", TypedValue::Real(FindVariable("ticks").AsReal() + 1));
+              YieldProcess();
+            }
+          },
+          {.name = "Other"})
+          .ValueOr(kNoProcess);
   ASSERT_NE(other, 0);
   RunText("Set the channel time limit(1)");
   terminal.WriteFar(test::Hex("'abc'"));

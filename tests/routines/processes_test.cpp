@@ -38,20 +38,22 @@ Properties of a process(0;none;none;none))"}});
   int idle = 0;
   // Processes 1 and 2 are the system's own: the worker comes after them.
   while (ProcessCount() < 2) {
-    CreateProcess(
-        [&idle] {
-          gCurrentProcess->startPending = false;
-          for (;; SleepTicks(1)) ++idle;
-        },
-        {.name = "idle"});
+    EXPECT_TRUE(CreateProcess(
+                    [&idle] {
+                      gCurrentProcess->startPending = false;
+                      for (;; SleepTicks(1)) ++idle;
+                    },
+                    {.name = "idle"})
+                    .Ok());
   }
   const int worker = CreateProcess(
-      [&turns] {
-        gCurrentProcess->startPending = false;
-        (void)TestAndSetSemaphore("shared");
-        for (;; SleepTicks(1)) ++turns;
-      },
-      {.name = "worker"});
+                         [&turns] {
+                           gCurrentProcess->startPending = false;
+                           (void)TestAndSetSemaphore("shared");
+                           for (;; SleepTicks(1)) ++turns;
+                         },
+                         {.name = "worker"})
+                         .ValueOr(kNoProcess);
   ASSERT_GT(worker, 2);
   ASSERT_TRUE(YieldUntil([&] { return turns > 0; }));
   SetVariableValue("worker", TypedValue::Longint(worker));
@@ -112,29 +114,32 @@ Read variables of a process(gone;label;fromGone)
 Write variables of a process(0;label;"lost"))"},
                    {"Refuse", "Write variables of a process(worker;5;1;label;\"late\")"}});
   while (ProcessCount() < 2) {
-    CreateProcess(
-        [] {
-          gCurrentProcess->startPending = false;
-          for (;;) SleepTicks(1);
-        },
-        {.name = "idle"});
+    EXPECT_TRUE(CreateProcess(
+                    [] {
+                      gCurrentProcess->startPending = false;
+                      for (;;) SleepTicks(1);
+                    },
+                    {.name = "idle"})
+                    .Ok());
   }
   bool ready = false;
   const int worker = CreateProcess(
-      [&ready] {
-        gCurrentProcess->startPending = false;
-        SetVariableInProcess("count", TypedValue::Longint(0));
-        SetVariableInProcess("label", TypedValue::Text("own"));
-        ready = true;
-        for (;;) SleepTicks(1);
-      },
-      {.name = "worker"});
+                         [&ready] {
+                           gCurrentProcess->startPending = false;
+                           SetVariableInProcess("count", TypedValue::Longint(0));
+                           SetVariableInProcess("label", TypedValue::Text("own"));
+                           ready = true;
+                           for (;;) SleepTicks(1);
+                         },
+                         {.name = "worker"})
+                         .ValueOr(kNoProcess);
   const int gone = CreateProcess(
-      [] {
-        gCurrentProcess->startPending = false;
-        SleepTicks(1);
-      },
-      {.name = "gone"});
+                       [] {
+                         gCurrentProcess->startPending = false;
+                         SleepTicks(1);
+                       },
+                       {.name = "gone"})
+                       .ValueOr(kNoProcess);
   ASSERT_GT(gone, 0);
   ASSERT_TRUE(YieldUntil([&] { return ready && ProcessByNumber(gone)->ended; }));
   SetVariableValue("worker", TypedValue::Longint(worker));
@@ -170,12 +175,13 @@ PROCESS_TEST(ProcessRoutines, CallAProcessAndFindTheFrontOneAndTheEventFlag) {
                    {"HideIt", "Hide a process(worker)"},
                    {"CountThem", "others:=Count of user processes"}});
   const int worker = CreateProcess(
-      [] {
-        gCurrentProcess->startPending = false;
-        for (;; SleepTicks(1)) {
-        }
-      },
-      {.name = "worker"});
+                         [] {
+                           gCurrentProcess->startPending = false;
+                           for (;; SleepTicks(1)) {
+                           }
+                         },
+                         {.name = "worker"})
+                         .ValueOr(kNoProcess);
   ASSERT_GT(worker, 0);
   SetVariableValue("worker", TypedValue::Longint(worker));
   const auto called = [](int number) {
@@ -256,19 +262,22 @@ PROCESS_TEST(RecordLockRoutines, NameTheProcessThatHoldsTheRecord) {
 // A semaphore, by the first 15 characters of its name, goes back only from the process that holds
 // it.
 PROCESS_TEST(ProcessRoutines, OnlyTheHolderGivesBackASemaphore) {
-  OpenWithMethods({{"Take", "x:=Try to take a semaphore(\"ours\")\n"
-                            "y:=Try to take a semaphore(\"a long semaphore name\")"},
-                   {"Give", "Give back a semaphore(\"ours\")\n"
-                            "Give back a semaphore(\"a long semaphoreXYZ\")\n"
-                            "Give back a semaphore(\"shared\")"}});
+  OpenWithMethods({{"Take",
+                    "x:=Try to take a semaphore(\"ours\")\n"
+                    "y:=Try to take a semaphore(\"a long semaphore name\")"},
+                   {"Give",
+                    "Give back a semaphore(\"ours\")\n"
+                    "Give back a semaphore(\"a long semaphoreXYZ\")\n"
+                    "Give back a semaphore(\"shared\")"}});
   bool held = false;
   const int worker = CreateProcess(
-      [&held] {
-        gCurrentProcess->startPending = false;
-        held = !TestAndSetSemaphore("shared");
-        for (;;) SleepTicks(1);
-      },
-      {.name = "holder"});
+                         [&held] {
+                           gCurrentProcess->startPending = false;
+                           held = !TestAndSetSemaphore("shared");
+                           for (;;) SleepTicks(1);
+                         },
+                         {.name = "holder"})
+                         .ValueOr(kNoProcess);
   ASSERT_GT(worker, 0);
   ASSERT_TRUE(YieldUntil([&] { return held; }));
   ASSERT_TRUE(Run("Take"));

@@ -111,14 +111,15 @@ class TransactionLock : public RecordCommands {
     OpenWithMethods({}, FilledItems(2), {.structureOptions = structureOptions});
     RunText("Make a table the default([Items])\nStart a transaction");
     bool otherStarted = false;
-    CreateProcess(
-        [&] {
-          gCurrentProcess->startPending = false;
-          StartTransaction();
-          otherStarted = true;
-          CancelTransaction();
-        },
-        {.name = "other"});
+    EXPECT_TRUE(CreateProcess(
+                    [&] {
+                      gCurrentProcess->startPending = false;
+                      StartTransaction();
+                      otherStarted = true;
+                      CancelTransaction();
+                    },
+                    {.name = "other"})
+                    .Ok());
     SleepTicks(30);
     const bool waited = !otherStarted;
     RunText("Cancel the transaction");

@@ -61,12 +61,13 @@ TEST_F(OffscreenTest, APictureBeingRecordedGetsTheDrawingItself) {
 
 PROCESS_TEST(OffscreenTest, ASecondProcessDrawsDirectlyUntilTheOwnerHasGone) {
   const int owner = CreateProcess(
-      [&] {
-        BeginOffscreenDrawing(kArea, &window);
-        gCurrentProcess->startPending = false;
-        SleepTicks(1000);
-      },
-      {.name = "Owner"});
+                        [&] {
+                          BeginOffscreenDrawing(kArea, &window);
+                          gCurrentProcess->startPending = false;
+                          SleepTicks(1000);
+                        },
+                        {.name = "Owner"})
+                        .ValueOr(kNoProcess);
   TbxSetPort(&window);
   BeginOffscreenDrawingInPort(kArea);
   TbxPaintRect(kArea);

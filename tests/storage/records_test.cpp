@@ -329,8 +329,9 @@ PROCESS_TEST(Records, AFlushComesBackForWhatIsHeld) {
   AcquireEngineLock(EngineLockSet::kCachedTables, 1);
   EXPECT_EQ(RequestFlush(), kErrFileBusy);
   EXPECT_EQ(StateByte(), 5);
-  CreateProcess([] { ReleaseEngineLock(EngineLockSet::kCachedTables, 1); },
-                {.waitForStart = false});
+  EXPECT_TRUE(CreateProcess([] { ReleaseEngineLock(EngineLockSet::kCachedTables, 1); },
+                            {.waitForStart = false})
+                  .Ok());
   EXPECT_EQ(RequestFlush(), kNoErr);
   EXPECT_TRUE(ReadRecordBlock(1, 1, GetRecordAddress(1, 1).address));
 }
@@ -347,7 +348,7 @@ PROCESS_TEST(Records, AnIndexPageThatIsNeverReleasedCostsOnlyItsIndex) {
 
 PROCESS_TEST(Records, TheFlushProcessBuildsMissingIndexesAndFlushesAtItsInterval) {
   OpenSample({Notes(3)}, {.buildsIndexes = false});
-  gFlushProcess = CreateProcess(FlushProcessMain, {});
+  gFlushProcess = CreateProcess(FlushProcessMain, {}).ValueOr(kNoProcess);
   ASSERT_TRUE(YieldUntil([] { return IndexCount() == 1 && gIndexingProcessNumber == kNoProcess; }));
   EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(2), 1, 1), 2);
   AddRecord(1, {FieldValue::Longint(5)});

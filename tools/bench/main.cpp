@@ -186,8 +186,11 @@ bool RunOperation(std::string_view operation, int32_t recordCount) {
   TbxAttachFrame(std::make_unique<HeadlessBackend>(kFrameSize));
   InitScheduler();
   std::optional<bool> right;
-  CreateProcess([&] { right = Measure(operation, recordCount, user); }, {.waitForStart = false});
-  gFlushProcess = CreateProcess(FlushProcessMain, {.waitForStart = false});
+  // A process that cannot be made fails the run rather than leaving the loop to wait for it.
+  if (!CreateProcess([&] { right = Measure(operation, recordCount, user); },
+                     {.waitForStart = false}))
+    right = false;
+  gFlushProcess = CreateProcess(FlushProcessMain, {.waitForStart = false}).ValueOr(kNoProcess);
   while (!right) EventLoopTick();
   DisposeSchedulerTables();
   TbxDetachFrame();

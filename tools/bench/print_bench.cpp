@@ -148,7 +148,9 @@ bool RunPrintBench(const std::filesystem::path& folder, int pages) {
   TbxAttachFrame(std::make_unique<HeadlessBackend>(kFrameSize));
   InitScheduler();
   std::optional<bool> right;
-  CreateProcess([&] { right = PrintPages(folder / "print.pdf", pages); }, {.waitForStart = false});
+  if (!CreateProcess([&] { right = PrintPages(folder / "print.pdf", pages); },
+                     {.waitForStart = false}))
+    right = false;
   while (!right) EventLoopTick();
   DisposeSchedulerTables();
   TbxDetachFrame();

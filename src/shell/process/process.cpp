@@ -44,7 +44,7 @@ void OpenProcessRecord(int number, const ProcessOptions& options) {
   RunProcessHooks(&ProcessHooks::created);
 }
 
-Result<int> CreateProcessOrError(ProcessBody body, const ProcessOptions& options) {
+Result<int> CreateProcess(ProcessBody body, const ProcessOptions& options) {
   if (!body) {
     SchedulerEntry* own = FindSchedulerEntry(gCurrentProcessNumber);
     if (!own || own->hasRecord()) return kNoProcess;
@@ -69,10 +69,6 @@ Result<int> CreateProcessOrError(ProcessBody body, const ProcessOptions& options
   entry.record.startPending = true;
   while (entry.record.startPending && !entry.record.ended) YieldProcess();
   return entry.record.ended ? kNoProcess : number;
-}
-
-int CreateProcess(ProcessBody body, const ProcessOptions& options) {
-  return CreateProcessOrError(std::move(body), options).ValueOr(kNoProcess);
 }
 
 void ProcessCleanup(int processNumber) {

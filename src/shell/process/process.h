@@ -95,7 +95,7 @@ struct ProcessRecord : Pinned {
   bool thermometerAllowed = true;
   int thermometerNesting = 0;
   int thermometerDrawnLevel = 1;  // the nesting whose updates are shown
-  uint32_t thermometerStep = 0;  // an update counts only when `count & thermometerStep` is 0
+  uint32_t thermometerStep = 0;   // an update counts only when `count & thermometerStep` is 0
 
   bool inDialogContext = false;
   bool dialogEventsFlag = false;
@@ -135,12 +135,10 @@ struct ProcessOptions {
 enum class StandardProcess { kFlush = 1, kUser = 2, kSerialPort = 5, kIndexing = 6 };
 Str255 StandardProcessName(StandardProcess process);
 
-// The number of the new process. 0 when it ended before it had started, or when it could not be
-// made (gLayerError says why). An empty body makes a record for the calling stack, which was
-// started with StartProcess.
-int CreateProcess(ProcessBody body, const ProcessOptions& options);
-// The same, with the reason a process could not be made returned (and also left in gLayerError).
-Result<int> CreateProcessOrError(ProcessBody body, const ProcessOptions& options);
+// The number of the new process; 0 when it ended before it had started. The reason it could not
+// be made is returned, and also left in gLayerError. An empty body makes a record for the calling
+// stack, which was started with StartProcess (0 when that stack has one already).
+Result<int> CreateProcess(ProcessBody body, const ProcessOptions& options);
 
 // Frees what a process owns and marks its record ended; nothing when it has ended already. A
 // negative number names the running process, which is then given no more forwarded calls.

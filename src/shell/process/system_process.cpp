@@ -39,9 +39,9 @@ void HandleHighLevelEvent(const EventRecord& event) {
 
 void SystemProcessMain() {
   const Str255 name = GetIndexedString(kSystemProcessName);
-  if (CreateProcess({},
-                    {.name = name.View(), .stackSize = kSystemProcessStack, .abortable = false}) ==
-      kNoProcess) {
+  const Result<int> own = CreateProcess(
+      {}, {.name = name.View(), .stackSize = kSystemProcessStack, .abortable = false});
+  if (own.ValueOr(kNoProcess) == kNoProcess) {
     TerminateCurrentProcess();
   }
   gCurrentProcess->startPending = false;

@@ -191,9 +191,10 @@ void JournalBackupProcess() {
 
 int StartBackupProcessOf(ProcessBody main) {
   const Str255 name = GetIndexedString(kBackupProcessName);
-  gBackupProcessNumber = CreateProcess(
-      main,
-      {.name = name.View(), .stackSize = GetStackSizeResource(kBackupStackId), .sliceUnits = 1});
+  gBackupProcessNumber = CreateProcess(main, {.name = name.View(),
+                                              .stackSize = GetStackSizeResource(kBackupStackId),
+                                              .sliceUnits = 1})
+                             .ValueOr(kNoProcess);
   return gBackupProcessNumber;
 }
 

@@ -90,7 +90,8 @@ void StartIndexingIfNeeded() {
   if (gIndexRequests.empty() || gServedByCaller || IsIndexingProcessRunning()) return;
   const Str255 name = StandardProcessName(StandardProcess::kIndexing);
   gIndexingProcessNumber =
-      CreateProcess(gRecordUpkeep.indexingProcess, {.name = name, .stackSize = kIndexingStackSize});
+      CreateProcess(gRecordUpkeep.indexingProcess, {.name = name, .stackSize = kIndexingStackSize})
+          .ValueOr(kNoProcess);
 }
 
 Error WaitForIndexRequests() {

@@ -389,13 +389,14 @@ PROCESS_TEST(FormDialogTest, ALongTitleWidensItsButtonToTheLeft) {
 PROCESS_TEST(FormDialogTest, WaitsIdlyWhileOthersRunAndEndsWhenAborted) {
   ProcessRecord* asker = gCurrentProcess;
   int turns = 0;
-  CreateProcess(
-      [&] {
-        gCurrentProcess->startPending = false;
-        for (; turns < 10; ++turns) SleepTicks(60);
-        asker->abortRequested = true;
-      },
-      {.name = "Other"});
+  EXPECT_TRUE(CreateProcess(
+                  [&] {
+                    gCurrentProcess->startPending = false;
+                    for (; turns < 10; ++turns) SleepTicks(60);
+                    asker->abortRequested = true;
+                  },
+                  {.name = "Other"})
+                  .Ok());
   // Nobody answers the update of this window while the dialog is up.
   TbxNewWindow({.bounds = {100, 100, 300, 300}});
   int polls = 0;

@@ -16,19 +16,19 @@
 #include "forms/object_queries.h"
 #include "foundation/settings/cust_settings.h"
 #include "platform/backends/headless_backend.h"
-#include "platform/graphics/shapes.h"
-#include "platform/printing/print_driver.h"
-#include "platform/ui/frame.h"
-#include "platform/ui/menus.h"
-#include "platform/ui/windows.h"
-#include "shell/process/process.h"
-#include "shell/process/scheduler.h"
-#include "shell/desktop/machine.h"
-#include "shell/windows/program_window.h"
 #include "platform/graphics/gworld.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
+#include "platform/printing/print_driver.h"
 #include "platform/system/settings.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/windows.h"
+#include "shell/desktop/machine.h"
+#include "shell/process/process.h"
+#include "shell/process/scheduler.h"
+#include "shell/windows/program_window.h"
 #include "storage/records/record_load.h"
 #include "support/engine/dialog_fixture.h"
 #include "support/outside_program.h"
@@ -177,8 +177,8 @@ PROCESS_TEST(PrintJobTest, EachPageHasInkWhereTheFormsFieldsStand) {
     ASSERT_TRUE(AskForJob(record, folder / (std::string(test.method) + ".pdf")));
     for (int page = 0; page < 2; ++page) {
       ASSERT_NE(BeginPrintPageForForm(record), nullptr);
-      DrawFormObjects(objects, {.fields = TableFields(1),
-                                .record = TableState(1).currentRecordBuffer.get()});
+      DrawFormObjects(
+          objects, {.fields = TableFields(1), .record = TableState(1).currentRecordBuffer.get()});
       EndPreviewPage();
     }
     EndPrintJob();
@@ -244,8 +244,8 @@ PROCESS_TEST(PrintJobTest, FiveRecordsPrintedThroughAFormAreTextOnThePaperChosen
     for (int32_t index = 0; index < 5; ++index) {
       ASSERT_EQ(LoadCurrentRecord(index, 1), kNoErr);
       ASSERT_NE(BeginPrintPageForForm(record), nullptr);
-      DrawFormObjects(objects, {.fields = TableFields(1),
-                                .record = TableState(1).currentRecordBuffer.get()});
+      DrawFormObjects(
+          objects, {.fields = TableFields(1), .record = TableState(1).currentRecordBuffer.get()});
       EndPreviewPage();
     }
     EndPrintJob();
@@ -479,17 +479,18 @@ PROCESS_TEST(PrintJobTest, ASecondProcessWaitsForThePrinterInAWindowOfItsOwn) {
 
   bool waiterPrinted = false;
   int ownerSeen = 0;
-  CreateProcess(
-      [&] {
-        gCurrentProcess->startPending = false;
-        PrintRecord own;
-        TbxPrintDefault(own);
-        waiterPrinted = BeginPrintPageForForm(own) != nullptr;
-        ownerSeen = gPrinterOwner;
-        EndPreviewPage();
-        CancelPrintJob();
-      },
-      {.name = "Waiter"});
+  EXPECT_TRUE(CreateProcess(
+                  [&] {
+                    gCurrentProcess->startPending = false;
+                    PrintRecord own;
+                    TbxPrintDefault(own);
+                    waiterPrinted = BeginPrintPageForForm(own) != nullptr;
+                    ownerSeen = gPrinterOwner;
+                    EndPreviewPage();
+                    CancelPrintJob();
+                  },
+                  {.name = "Waiter"})
+                  .Ok());
   SleepTicks(600);
   EXPECT_NE(FindWindowTitled("Printer Busy"), nullptr);
   EXPECT_FALSE(waiterPrinted);

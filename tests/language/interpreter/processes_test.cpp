@@ -27,7 +27,8 @@ PROCESS_TEST(LanguageProcesses, RunTheirMethodWithItsParametersInAWindowOfTheirO
   NewProcessStart start{.method = MethodNamed("Worker")};
   start.parameters.push_back(TypedValue::Real(40));
   start.parameters.push_back(TypedValue::Real(2));
-  const int number = CreateProcess(NewProcessBody(std::move(start)), {.name = "Worker"});
+  const int number =
+      CreateProcess(NewProcessBody(std::move(start)), {.name = "Worker"}).ValueOr(kNoProcess);
   ASSERT_NE(number, 0);
   ASSERT_TRUE(YieldUntil([&] { return FindVariable("title").AsReal() == 1; }));
   // The user process runs too, so the new one has a window, named for it.
@@ -67,7 +68,8 @@ End if)"}});
   Window* window = TbxNewWindow({.bounds = {100, 100, 200, 300}, .title = "Own"});
   SetWindowOwner(window, CurrentProcessNumber());
   user.Type("\x8E").Click(Point{150, 120});
-  const int number = CreateProcess(EventCallBody({.methodName = "OnEvent"}), {.name = "Events"});
+  const int number = CreateProcess(EventCallBody({.methodName = "OnEvent"}), {.name = "Events"})
+                         .ValueOr(kNoProcess);
   ASSERT_NE(number, 0);
   // A key gives its character, as the unsigned byte that it is; a click gives its place in the
   // window that it hit, and that window's owner.
@@ -100,8 +102,10 @@ PROCESS_TEST(LanguageProcesses, CallTheSerialMethodWheneverDataWait) {
   FakePorts ports;
   const ScopedValue driver(gSerialDriver, &ports);
   gSerialCallActive = true;
-  const int number = CreateProcess(
-      SerialPortCallBody({.methodName = "OnData", .input = 7, .output = 8}), {.name = "Serial"});
+  const int number =
+      CreateProcess(SerialPortCallBody({.methodName = "OnData", .input = 7, .output = 8}),
+                    {.name = "Serial"})
+          .ValueOr(kNoProcess);
   ASSERT_NE(number, 0);
   ASSERT_TRUE(YieldUntil([&] { return ports.pending == 0; }));
   SleepTicks(10);

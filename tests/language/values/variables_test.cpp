@@ -30,14 +30,15 @@ PROCESS_TEST(Variables, EachScopeAndProcessHasItsOwn) {
   SetVariableInProcess("x", V::Longint(2));
   SetLocalVariable("x", V::Longint(3));
   EXPECT_TRUE(FindLocalVariable("x").IsUndefined());
-  CreateProcess(
-      [first = gCurrentProcessNumber] {
-        EXPECT_TRUE(FindVariableInProcess("x").IsUndefined());
-        EXPECT_NE(GetProcessVariableTable(first)->Find("x"), nullptr);
-        EXPECT_EQ(GetProcessVariableTable(99), nullptr);
-        SetNumericVariable({"x", VariableScope::kInterprocess}, 4);
-      },
-      {.name = "other"});
+  EXPECT_TRUE(CreateProcess(
+                  [first = gCurrentProcessNumber] {
+                    EXPECT_TRUE(FindVariableInProcess("x").IsUndefined());
+                    EXPECT_NE(GetProcessVariableTable(first)->Find("x"), nullptr);
+                    EXPECT_EQ(GetProcessVariableTable(99), nullptr);
+                    SetNumericVariable({"x", VariableScope::kInterprocess}, 4);
+                  },
+                  {.name = "other"})
+                  .Ok());
   EXPECT_TRUE(FindVariable("x") == V::Longint(4));
   EXPECT_TRUE(FindVariableInProcess("x") == V::Longint(2));
 }

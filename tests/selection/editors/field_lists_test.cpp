@@ -88,7 +88,8 @@ PROCESS_TEST(FieldListsTest, TitlesRenameRestrictAndReorderUntilTheDatabaseClose
 PROCESS_TEST(FieldListsTest, TheTitlesLockIsWaitedForAndGoesWithItsProcess) {
   ASSERT_TRUE(LockTitles() && LockTitles());
   bool taken = false;
-  CreateProcess([&] { taken = LockTitles(); }, {.name = "Other", .waitForStart = false});
+  EXPECT_TRUE(
+      CreateProcess([&] { taken = LockTitles(); }, {.name = "Other", .waitForStart = false}).Ok());
   SleepTicks(30);
   EXPECT_FALSE(taken);
   UnlockTitles();

@@ -90,16 +90,18 @@ PROCESS_TEST(IndexBuilding, ABuildWhileAnotherProcessSavesEndsComplete) {
 
     bool building = true;
     int saves = 0;
-    const int saver = CreateProcess(
-        [&] {
-          gCurrentProcess->startPending = false;
-          for (; building; YieldProcess()) {
-            Change(RandomLiveRecord(), {{kName, RandomValue(FieldType::kAlpha, random)}});
-            if (++saves % 3 == 0) AddRandomRecords(1);
-            if (saves % 5 == 0) Delete(RandomLiveRecord());
-          }
-        },
-        {.name = "saver"});
+    const int saver =
+        CreateProcess(
+            [&] {
+              gCurrentProcess->startPending = false;
+              for (; building; YieldProcess()) {
+                Change(RandomLiveRecord(), {{kName, RandomValue(FieldType::kAlpha, random)}});
+                if (++saves % 3 == 0) AddRandomRecords(1);
+                if (saves % 5 == 0) Delete(RandomLiveRecord());
+              }
+            },
+            {.name = "saver"})
+            .ValueOr(kNoProcess);
     user.onProgress = [](int32_t count, int32_t) {
       if (count % 6 == 0) YieldProcess();
       return false;
@@ -155,7 +157,8 @@ PROCESS_TEST(IndexBuilding, TheIndexingProcessStopsAsTheUserSays) {
       return !std::exchange(pressed, true);
     };
     user.WillAnswer({.accepted = button.empty(), .otherButton = button, .entry = {}});
-    gIndexingProcessNumber = CreateProcess(IndexingProcess, {.name = "indexing"});
+    gIndexingProcessNumber =
+        CreateProcess(IndexingProcess, {.name = "indexing"}).ValueOr(kNoProcess);
     ASSERT_TRUE(YieldUntil([] { return gIndexingProcessNumber == kNoProcess; }));
 
     Reopen();

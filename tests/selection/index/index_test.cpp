@@ -99,7 +99,9 @@ PROCESS_TEST(IndexTest, OnlyItsOwnProcessSeesATransactionsKeys) {
     EXPECT_EQ(ids(WalkDirection::kAscending), (std::vector{25, 30, 40}));
     EXPECT_EQ(ids(WalkDirection::kDescending), (std::vector{40, 30, 25}));
     std::vector<int> othersView;
-    CreateProcess([&] { othersView = ids(WalkDirection::kAscending); }, {.name = "other"});
+    EXPECT_TRUE(
+        CreateProcess([&] { othersView = ids(WalkDirection::kAscending); }, {.name = "other"})
+            .Ok());
     EXPECT_EQ(othersView, (std::vector{10, 20, 30}));
 
     validates ? void(ValidateTransaction()) : CancelTransaction();

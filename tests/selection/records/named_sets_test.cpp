@@ -46,12 +46,13 @@ PROCESS_TEST(NamedSets, OnlyInterprocessNamesAreShared) {
       "\xD7"
       "shared",
       {0, 1});
-  CreateProcess(
-      [] {
-        EXPECT_EQ(FindSet("own"), nullptr);
-        EXPECT_EQ(CountRecordsInSet("<>sh@"), 2);
-      },
-      {.name = "other"});
+  EXPECT_TRUE(CreateProcess(
+                  [] {
+                    EXPECT_EQ(FindSet("own"), nullptr);
+                    EXPECT_EQ(CountRecordsInSet("<>sh@"), 2);
+                  },
+                  {.name = "other"})
+                  .Ok());
 }
 
 PROCESS_TEST(NamedSets, RecordsOfATransactionCountOnlyInsideIt) {

@@ -143,7 +143,8 @@ PROCESS_TEST(RecordMarks, ASetReplacedKeepsItsPlaceAndATableOfItsOwn) {
   const std::string shared = "\xD7shared";
   ReplaceSetInList(shared, {.name = shared, .table = kOwners});
   EXPECT_EQ(GetTableOfSet(shared), kOwners);
-  CreateProcess([] { EXPECT_EQ(GetTableOfSet("<>shared"), kOwners); }, {.name = "other"});
+  EXPECT_TRUE(
+      CreateProcess([] { EXPECT_EQ(GetTableOfSet("<>shared"), kOwners); }, {.name = "other"}).Ok());
 }
 
 TEST(SetNames, OnlyTheUserSetAndLocalNamesAreTheUsers) {

@@ -49,15 +49,16 @@ PROCESS_TEST(NetworkComponentsTest, OnlyAComponentThatOpensIsKeptUnderItsOwnName
   bool polling = true;
   int polls = 0;
   const int poller = CreateProcess(
-      [&] {
-        gCurrentProcess->startPending = false;
-        while (polling) {
-          PollNetworkComponents();
-          ++polls;
-          YieldProcess();
-        }
-      },
-      {.name = "Poller"});
+                         [&] {
+                           gCurrentProcess->startPending = false;
+                           while (polling) {
+                             PollNetworkComponents();
+                             ++polls;
+                             YieldProcess();
+                           }
+                         },
+                         {.name = "Poller"})
+                         .ValueOr(kNoProcess);
   ASSERT_NE(poller, kNoProcess);
   EXPECT_EQ(NetworkWaitingCall(1, 8, 21), 0);
   EXPECT_GE(polls, 3);

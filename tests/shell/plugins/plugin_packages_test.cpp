@@ -274,14 +274,15 @@ PROCESS_TEST(PluginPackagesTest, AnExternalWindowsRoutineActsForTheWindowsOwner)
   Window* window = nullptr;
   bool done = false;
   const int opener = CreateProcess(
-      [&] {
-        gCurrentProcess->startPending = false;
-        window = OpenExternalWindow(Rect::FromSize({60, 80}, 200, 120), "Owned", kDocumentWindow,
-                                    routine);
-        while (!done) SleepTicks(5);
-        CloseExternalWindow(window, false);
-      },
-      {.name = "Opener"});
+                         [&] {
+                           gCurrentProcess->startPending = false;
+                           window = OpenExternalWindow(Rect::FromSize({60, 80}, 200, 120), "Owned",
+                                                       kDocumentWindow, routine);
+                           while (!done) SleepTicks(5);
+                           CloseExternalWindow(window, false);
+                         },
+                         {.name = "Opener"})
+                         .ValueOr(kNoProcess);
   while (!window) SleepTicks(5);
   const Rect mine = gCurrentProcess->drawingRect;
   SendExternalWindowEvent(FindExternalWindow(window), {.what = kUpdateEvent, .window = window});

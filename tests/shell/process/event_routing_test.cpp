@@ -45,7 +45,7 @@ class EventRoutingTest : public ProcessTest {
       gCurrentProcess->startPending = false;
       Listen(neighbourInput, /*forEver=*/true);
     };
-    return CreateProcess(body, {.name = "Neighbour"});
+    return CreateProcess(body, {.name = "Neighbour"}).ValueOr(kNoProcess);
   }
 
   test::ScriptedUser script;
@@ -172,12 +172,13 @@ PROCESS_TEST(EventRoutingTest, ClipboardWindowShowsTheTextAndGoesToWhoeverOpensI
   EXPECT_THAT(PixelsAsText(gScreenBits, corner), testing::ContainsRegex("[#+]"));
 
   const int neighbour = CreateProcess(
-      [&] {
-        ShowClipboardWindow();
-        gCurrentProcess->startPending = false;
-        for (;;) SleepTicks(100);
-      },
-      {});
+                            [&] {
+                              ShowClipboardWindow();
+                              gCurrentProcess->startPending = false;
+                              for (;;) SleepTicks(100);
+                            },
+                            {})
+                            .ValueOr(kNoProcess);
   EXPECT_EQ(gClipboardWindow, window);
   EXPECT_EQ(ProcessOfWindow(window), neighbour);
   EndSchedulerEntry(neighbour);

@@ -14,11 +14,12 @@ using Scheduler = ProcessTest;
 // Starts a process that does the step once at each of its turns, for ever.
 int StartLoop(std::function<void()> step, std::string_view name = "loop") {
   return CreateProcess(
-      [step] {
-        gCurrentProcess->startPending = false;
-        for (;; SleepTicks(1)) step();
-      },
-      {.name = name});
+             [step] {
+               gCurrentProcess->startPending = false;
+               for (;; SleepTicks(1)) step();
+             },
+             {.name = name})
+      .ValueOr(kNoProcess);
 }
 
 PROCESS_TEST(Scheduler, EachProcessKeepsItsOwnGlobalsAndStates) {
@@ -72,11 +73,12 @@ PROCESS_TEST(Scheduler, ExclusivityHoldsAllButTheFlushProcess) {
 
 PROCESS_TEST(Scheduler, ASliceEndsOnlyWhenItsTimeIsUpAndSwitchingIsAllowed) {
   int turns = 0;
-  CreateProcess(
-      [&] {
-        for (;; YieldProcess()) ++turns;
-      },
-      {.name = "eager", .waitForStart = false});
+  EXPECT_TRUE(CreateProcess(
+                  [&] {
+                    for (;; YieldProcess()) ++turns;
+                  },
+                  {.name = "eager", .waitForStart = false})
+                  .Ok());
   const auto switchesAfter = [&](int milliseconds) {
     const int before = turns;
     AdvanceVirtualClock(milliseconds);
@@ -117,7 +119,9 @@ PROCESS_TEST(Scheduler, AProcessEndedFromOutsideGivesUpWhatItHeld) {
   EXPECT_FALSE(TestAndSetSemaphore("a very long sem"));
   EXPECT_EQ(gExclusiveProcess, kNoProcess);
   EXPECT_EQ(FindProcessByName("Holder"), kNoProcess);
-  EXPECT_EQ(CreateProcess([] { TerminateCurrentProcess(); }, {.name = "brief"}), kNoProcess);
+  const Result<int> brief = CreateProcess([] { TerminateCurrentProcess(); }, {.name = "brief"});
+  ASSERT_TRUE(brief.Ok());
+  EXPECT_EQ(*brief, kNoProcess);
   EXPECT_EQ(StartLoop([] {}), number);
   EXPECT_EQ(gLiveProcessCount, 2);
 }

@@ -21,7 +21,8 @@ void RunAsProcess(const std::function<void()>& body) {
       if (other != CurrentProcessNumber()) EndSchedulerEntry(other);
     }
   };
-  const int number = CreateProcess(run, {.name = "Test", .waitForStart = false});
+  const int number =
+      CreateProcess(run, {.name = "Test", .waitForStart = false}).ValueOr(kNoProcess);
   const Ticks deadline = TbxPeekTickCount() + kPatience;
   while (number != kNoProcess && !ProcessByNumber(number)->ended && TbxPeekTickCount() < deadline) {
     EventLoopTick();
