@@ -5,6 +5,7 @@
 #include "language/values/host.h"
 #include "language/values/value_array.h"
 #include "language/values/variables.h"
+#include "platform/system/fault_seam.h"
 #include "shell/process/process.h"
 #include "shell/reporting/errors.h"
 
@@ -15,11 +16,24 @@ namespace {
 constexpr Error kErrNotAnArrayVariable{61};
 constexpr ErrorClassIndex kArrayMemoryClass{62};
 
-// The array between binding and storing.
+// The array between binding and storing, and the first growth that was refused: the appends and
+// sets after it do nothing, and the store reports it.
 struct BoundArray {
   TypedValue array;
+  Error refused = kNoErr;
 };
-TypedValue& Slot() { return gCurrentProcess->State<BoundArray>().array; }
+BoundArray& Bound() { return gCurrentProcess->State<BoundArray>(); }
+TypedValue& Slot() { return Bound().array; }
+
+// Each growth of an array is an allocation, which may be refused.
+Error Grow() { return InjectedFault(SystemCall::kAllocate); }
+
+// False once a growth of the bound array has been refused.
+bool MayGrow() {
+  BoundArray& bound = Bound();
+  if (!bound.refused) bound.refused = Grow();
+  return !bound.refused;
+}
 
 // Under a host, whose variables keep their kinds, only an undefined variable may become an array.
 // False after raising error 61.
@@ -32,8 +46,6 @@ bool MayBecomeArray(RoutineCallFrame& frame, TypedValue& value) {
   }
   return true;
 }
-
-bool MemoryFailed() { return gLayerError == kErrMemoryFull; }
 
 }  // namespace
 
@@ -54,16 +66,17 @@ void BindStringArrayArgument(RoutineCallFrame& frame, int i, int32_t count) {
   ValueArray array =
       strings ? ValueArray(ValueKind::kStringArray, std::max(count, 0), held->StringWidth())
               : ValueArray(ValueKind::kTextArray, std::max(count, 0));
-  Slot() = TypedValue(std::move(array));
+  Bound() = {.array = TypedValue(std::move(array))};
+  (void)MayGrow();
 }
 
 void AppendArrayElementString(std::string_view text) {
-  if (MemoryFailed()) return;
+  if (!MayGrow()) return;
   if (ValueArray* array = Slot().AsArray()) (void)array->Append(TypedValue::Text(text));
 }
 
 void SetArrayElementString(int32_t index, std::string_view text) {
-  if (MemoryFailed() || text.empty()) return;
+  if (text.empty() || !MayGrow()) return;
   if (ValueArray* array = Slot().AsArray()) (void)array->Set(index, TypedValue::Text(text));
 }
 
@@ -75,8 +88,9 @@ int32_t ArrayArgumentSize(RoutineCallFrame& frame, int i) {
 }
 
 void StoreArrayArgument(RoutineCallFrame& frame, int i) {
-  TypedValue array = std::exchange(Slot(), TypedValue());
-  if (MemoryFailed()) return ReportLanguageError(kArrayMemoryClass, gLayerError);
+  BoundArray bound = std::exchange(Bound(), {});
+  if (bound.refused) return ReportLanguageError(kArrayMemoryClass, bound.refused);
+  TypedValue& array = bound.array;
   if (array.IsArray()) AssignValueToArgument(frame, i, std::move(array));
 }
 
@@ -88,7 +102,11 @@ bool BindNumericArrayArgument(RoutineCallFrame& frame, int i, int32_t count, Typ
   }
   ValueArray* elements = array.AsArray();
   array = TypedValue(ValueArray(elements->Kind(), std::max(count, 0)));
-  return MemoryFailed() || gLanguageError != kNoErr;
+  if (const Error refused = Grow()) {
+    ReportLanguageError(kArrayMemoryClass, refused);
+    return true;
+  }
+  return gLanguageError != kNoErr;
 }
 
 void SetNumericArrayElement(TypedValue& array, int32_t index, int32_t number) {
@@ -97,7 +115,6 @@ void SetNumericArrayElement(TypedValue& array, int32_t index, int32_t number) {
 }
 
 void StoreNumericArray(RoutineCallFrame& frame, int i, TypedValue array) {
-  if (MemoryFailed()) return ReportLanguageError(kArrayMemoryClass, gLayerError);
   AssignValueToArgument(frame, i, std::move(array));
 }
 

@@ -34,11 +34,11 @@ Str255 GetArrayElementString(int32_t index);
 // The count of a text or string array argument; -1 for any other value.
 // Nothing here calls this: no routine here asks the size of a text array that it is given.
 int32_t ArrayArgumentSize(RoutineCallFrame& frame, int i);
-// After a memory error the array is dropped and the error reported (class 62).
+// After a growth of the array was refused the array is dropped and the error reported (class 62).
 void StoreArrayArgument(RoutineCallFrame& frame, int i);
 
 // A longint, integer or real array keeps its kind; any other value becomes a real array. True
-// when the array cannot be had (an error is pending).
+// when the array cannot be had (an error is pending; class 62 when its room was refused).
 [[nodiscard]] bool BindNumericArrayArgument(RoutineCallFrame& frame, int i, int32_t count,
                                             TypedValue& array);
 // As a longint, an integer or a real, by the array's kind.

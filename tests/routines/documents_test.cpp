@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "foundation/memory/handles.h"
 #include "language/values/host.h"
 #include "language/values/variables.h"
 #include "platform/files/paths.h"
@@ -83,6 +84,17 @@ PROCESS_TEST(DocumentRoutines, ListMakeMoveAndCopyWithNamesBeyondAscii) {
   EXPECT_NE(RunForError("Folders inside a folder(" + At("missing") + ";folders)"), kNoErr);
   EXPECT_EQ(Real("OK"), 7);
   EXPECT_EQ(Texts(Variable("folders")), std::vector<std::string>{"Cr\x8Fme"});
+}
+
+// The array's store reports only a growth of its own that was refused, never a failure that some
+// earlier call left in the layer's word.
+PROCESS_TEST(DocumentRoutines, AListIsStoredWhateverTheLayersWordHolds) {
+  fs::create_directory(folder / "Inner");
+  gLayerError = kErrMemoryFull;
+  EXPECT_EQ(RunForError("Make an array of texts(folders;0)\nFolders inside a folder(" + At("") +
+                        ";folders)"),
+            kNoErr);
+  EXPECT_EQ(Texts(Variable("folders")), std::vector<std::string>{"Inner"});
 }
 
 PROCESS_TEST(DocumentRoutines, TypesComeFromTheExtensions) {
