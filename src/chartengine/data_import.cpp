@@ -40,7 +40,7 @@ bool CopyHostValue(ChartDataArray& array, int32_t index, HostFieldValue& value) 
 int16_t EvaluatePrepared(HostFieldValue& value, const Bytes& prepared) {
   RawHandle handle = TbxNewHandleFrom(prepared);
   if (!handle) return int16_t(TbxMemError());
-  const int16_t error = CallHostService84(value, handle);
+  const int16_t error = HostEvaluatePrepared(value, handle);
   TbxDisposeHandle(handle);
   return error;
 }
@@ -67,9 +67,9 @@ int16_t LearnSeriesType(int16_t table, const ChartSeries& series, int16_t& type)
     RawHandle text = TbxNewHandleFrom(series.formula ? ByteSpan(*series.formula) : ByteSpan());
     if (!text) return int16_t(TbxMemError());
     RawHandle prepared;
-    error = CallHostService82(text, prepared);
+    error = HostPrepareFormula(text, prepared);
     TbxDisposeHandle(text);
-    if (!error) error = CallHostService84(value, prepared);
+    if (!error) error = HostEvaluatePrepared(value, prepared);
     if (prepared) TbxDisposeHandle(prepared);
   } else {
     error = EvaluatePrepared(value, series.formula ? *series.formula : Bytes());
@@ -254,7 +254,7 @@ int16_t NewArrayForField(ChartArea&, int32_t n, int16_t table, int16_t field,
 }
 
 int16_t EvaluateFormulaText(HostFieldValue& value, ByteSpan text) {
-  return CallHostService31(value, AsText(text));
+  return HostEvaluateText(value, AsText(text));
 }
 
 bool ChartValuesEqual(const ChartDataArray& array, int32_t a, int32_t b) {

@@ -113,7 +113,7 @@ void SendToArea(ChartArea& area, int16_t code) {
 // first: 1 the links refreshed (their data too when the modifiers, unsigned, reach 0x100), 2 the
 // area's first document loaded again.
 void Redraw(ChartArea& area, const ChartEvent& event) {
-  area.hostWindowRef = CallHostService80();
+  area.hostWindowRef = HostCurrentWindow();
   CheckScreenChange(area);
   BeginBusyCursor(area);
   if (event.time == kUpdateRefreshingLinks)
@@ -210,7 +210,7 @@ void HandleCompactAreaEvent(ChartArea& area, const ChartEventBlock& block) {
     case kChartKeyDown:
     case kChartAutoKey: Reply(block, kReplyKeyNotTaken); return;
     case kChartUpdate:
-      area.hostWindowRef = CallHostService80();
+      area.hostWindowRef = HostCurrentWindow();
       DrawCompactPlaceholder(area.name.View(), area.hostRect);
       return;
     case kChartCursor: EndBusyCursor(area); return;

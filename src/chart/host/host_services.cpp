@@ -50,7 +50,7 @@ int32_t HostGetCallerId() {
   return block.error ? 0 : block.reference;
 }
 
-int16_t CallHostService80() { return int16_t(Call(HostService::kCurrentWindow).reference); }
+int16_t HostCurrentWindow() { return int16_t(Call(HostService::kCurrentWindow).reference); }
 
 int16_t HostFirstRecord(int16_t table) {
   return Call(HostService::kFirstRecord, TableBlock(table)).error;
@@ -276,7 +276,7 @@ HostFieldValue ConvertHostValue(const HostValueCell& cell) {
   }
 }
 
-int16_t CallHostService31(HostFieldValue& value, std::string_view text) {
+int16_t HostEvaluateText(HostFieldValue& value, std::string_view text) {
   RawHandle copy = NewTextHandle(text);
   if (!copy) return TbxMemError();
   HostValueCell cell;
@@ -290,7 +290,7 @@ int16_t CallHostService31(HostFieldValue& value, std::string_view text) {
   return block.error;
 }
 
-int16_t CallHostService82(RawHandle formula, RawHandle& prepared) {
+int16_t HostPrepareFormula(RawHandle formula, RawHandle& prepared) {
   HostCallBlock block;
   block.handle = formula;
   block = Call(HostService::kPrepareFormula, block);
@@ -298,7 +298,7 @@ int16_t CallHostService82(RawHandle formula, RawHandle& prepared) {
   return block.error;
 }
 
-int16_t CallHostService84(HostFieldValue& value, RawHandle prepared) {
+int16_t HostEvaluatePrepared(HostFieldValue& value, RawHandle prepared) {
   HostValueCell cell;
   HostCallBlock block;
   block.error = HostGetDefaultTable();

@@ -51,7 +51,7 @@ inline constexpr uint32_t kHostCapabilityDocuments = 0x4000000;
 HostInfo InitHostInfo();
 int32_t HostGetVersion(int32_t wanted);
 int32_t HostGetCallerId();    // 0 on error
-int16_t CallHostService80();  // the host's current window reference
+int16_t HostCurrentWindow();  // the host's current window reference
 
 // Records of a table's selection; 1-based table numbers.
 [[nodiscard]] int16_t HostFirstRecord(int16_t table);
@@ -102,13 +102,13 @@ int16_t HostGetDefaultTable();
                                       int16_t timeFormat, std::optional<std::string_view> format,
                                       RawHandle& text);
 
-// Formulas: the value of a formula text (31); a formula prepared once (82, a handle that the
-// caller frees) and evaluated again for each record (84). The value's text or picture handle is
-// the caller's.
+// Formulas: the value of a formula text (kEvaluateText); a formula prepared once
+// (kPrepareFormula, a handle that the caller frees) and evaluated again for each record
+// (kEvaluatePrepared). The value's text or picture handle is the caller's.
 HostFieldValue ConvertHostValue(const HostValueCell& cell);
-[[nodiscard]] int16_t CallHostService31(HostFieldValue& value, std::string_view text);
-[[nodiscard]] int16_t CallHostService82(RawHandle formula, RawHandle& prepared);
-[[nodiscard]] int16_t CallHostService84(HostFieldValue& value, RawHandle prepared);
+[[nodiscard]] int16_t HostEvaluateText(HostFieldValue& value, std::string_view text);
+[[nodiscard]] int16_t HostPrepareFormula(RawHandle formula, RawHandle& prepared);
+[[nodiscard]] int16_t HostEvaluatePrepared(HostFieldValue& value, RawHandle prepared);
 
 // Links: a data kind ('PICT', 'TTR ') and a name. The host keeps published items as editions.
 struct LinkRecord {
@@ -141,7 +141,7 @@ struct PublishedItemUpdate {
 };
 [[nodiscard]] int16_t HostPublishItem(const PublishedItemKey& key,
                                       const PublishedItemUpdate& update);
-[[nodiscard]] int16_t HostItemChanged(const PublishedItemKey& key);  // 54
+[[nodiscard]] int16_t HostItemChanged(const PublishedItemKey& key);   // 54
 [[nodiscard]] int16_t HostWithdrawItem(const PublishedItemKey& key);  // 53
 // Tells the host what an area depends on (58): the key, the field-link list and its number of
 // entries (none for an item key alone), and the area.

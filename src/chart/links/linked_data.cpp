@@ -60,12 +60,12 @@ std::optional<HostFieldValue> LinkValue(const FieldTextRecord& link) {
     const RawHandle stored = TbxNewHandleFrom(ByteSpan(
         reinterpret_cast<const uint8_t*>(link.firstPart.data()), link.firstPart.size()));
     if (!stored) return std::nullopt;
-    const int16_t error = CallHostService84(value, stored);
+    const int16_t error = HostEvaluatePrepared(value, stored);
     TbxDisposeHandle(stored);
     if (error) return std::nullopt;
     return value;
   }
-  if (CallHostService31(value, link.firstPart)) return std::nullopt;
+  if (HostEvaluateText(value, link.firstPart)) return std::nullopt;
   return value;
 }
 
@@ -290,7 +290,7 @@ std::optional<FieldTextRecord> NewTextRecordFromText(const ChartArea&, std::stri
     const RawHandle source =
         TbxNewHandleFrom(ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     RawHandle stored;
-    const int16_t error = source ? CallHostService82(source, stored) : int16_t(kErrMemoryFull);
+    const int16_t error = source ? HostPrepareFormula(source, stored) : int16_t(kErrMemoryFull);
     TbxDisposeHandle(source);
     if (error || !stored) return std::nullopt;
     const Bytes form = TakeHandle(stored);
