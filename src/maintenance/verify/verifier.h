@@ -12,10 +12,32 @@
 namespace zq {
 
 // Claims every block that the data file's structures say they occupy, once, in a private copy of
-// the bitmaps, and checks records and index pages on the way. Each finding goes to the log.
+// the bitmaps, and checks records and index pages on the way. Each finding goes to the log: the
+// item's name and the text of the verify's string list (text::k..., list 8000).
 //
 // The first walk names the later of two claimants of a block. The second, in reverse order, names
 // the earlier. It keeps quiet about most of what the first has said.
+//
+//   what was found                          text             severity   what a repair then does
+//   any structure's block claimed twice     kBlockConflict   structure  none: the file is rebuilt
+//   an address directory or page unread,    kUnreadable,     structure  none: the file is rebuilt
+//     or outside the file                   kOutsideFile
+//   a record's address page unread          kUnreadable      structure  none: the file is rebuilt
+//   a record's address outside the file     kOutsideFile     structure  none: the file is rebuilt
+//   a record's blocks unread                kUnreadable      structure  none: the file is rebuilt
+//   a record's header or marker wrong       kWrongHeader     item       record deleted
+//   a record's length implausible           kBadLength       item       record deleted
+//   a record's field table unpacks not      kBadPackedData   item       record deleted
+//   a record's checksum differs             kBadChecksum     item       record deleted
+//   an index page unread or outside         kUnreadable,     structure  none: the file is rebuilt
+//                                           kOutsideFile
+//   an index page's key length or count     kBadLength,      item       index rebuilt
+//     implausible                           kBadKeyCount
+//   an index page's keys claimed twice      kBlockConflict   structure  none: the file is rebuilt
+//
+// A structure finding leads to a rebuild of the whole file, whatever the mode. Item findings alone
+// let a repair go on (RepairDamagedItems): a deleted record keeps its blocks, and the indexes of its
+// table are rebuilt with those marked.
 class Verifier {
  public:
   enum class Direction { kForward, kBackward };
