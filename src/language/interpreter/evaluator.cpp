@@ -130,8 +130,7 @@ void Evaluator::Evaluate(TypedValue& result) {
     const Token& token = NextToken();
     last = &token;
     bool stop = Stops(token.kind);
-    // Whether an operand was read, and which steps follow it.
-    enum class Tail { kNone, kFull, kSubscript } tail = Tail::kNone;
+    OperandTail tail = OperandTail::kNone;
     switch (token.kind) {
       case kAssignment:
         stop = true;
@@ -158,58 +157,21 @@ void Evaluator::Evaluate(TypedValue& result) {
         }
         break;
       }
-      case kCommand:
-        CallCommandBySyntax(token.number, operand);
-        tail = Tail::kFull;
-        break;
-      case kLiteral:
-        operand = token.literal.IsText() ? TypedValue::Text(token.literal.AsText()) : token.literal;
-        tail = Tail::kSubscript;
-        break;
-      case kField:
-        operand = FieldToValue(token.field);
-        tail = Tail::kSubscript;
-        break;
-      case kOpenParenthesis:
-        Evaluate(operand);
-        tail = Tail::kFull;
-        break;
-      case kProcessVariable:
-      case kLocalVariable:
-      case kInterprocessVariable:
-        VariableOperand(token, operand);
-        tail = Tail::kFull;
-        break;
-      case kProjectMethod:
-        EvaluateMethodCall(token, operand);
-        tail = Tail::kFull;
-        break;
-      case kVariableByName:
-        if (PeekToken().kind != kOpenParenthesis) break;
-        VariableByNameOperand(operand);
-        tail = Tail::kFull;
-        break;
-      case kParameter:
-        ParameterOperand(token, operand);
-        tail = Tail::kFull;
-        break;
-      case kExternalRoutine:
-        CallExternalRoutine(token, operand);
-        tail = Tail::kSubscript;
-        break;
       case kUnresolvedName:
         RaiseEvalError(kErrUnresolvedName);
         stop = true;
         break;
       case kOpenCharacterBracket: SelectCharacter(run.result); break;
-      case kConstant:
-        ConstantOperand(token, operand);
-        tail = Tail::kSubscript;
+      default:
+        tail = ReadOperand(token, operand);
+        if (tail == OperandTail::kNotAnOperand) {
+          tail = OperandTail::kNone;
+          stop = true;
+        }
         break;
-      default: stop = true; break;
     }
-    if (tail != Tail::kNone && !Failed()) {
-      if (tail == Tail::kFull) DereferencePointer(operand);
+    if (tail != OperandTail::kNone && !Failed()) {
+      if (tail == OperandTail::kFull) DereferencePointer(operand);
       ApplySubscript(operand);
       if (const Error error = EvaluateOperator(run.result, operand, run.pending, run.scratch,
                                                run.negate)) {
@@ -227,6 +189,29 @@ void Evaluator::Evaluate(TypedValue& result) {
   endedBySeparator = last->kind == kSeparator;
   endedByClose = last->kind == kCloseParenthesis;
   std::swap(result, run.result);
+}
+
+Evaluator::OperandTail Evaluator::ReadOperand(const Token& token, TypedValue& operand) {
+  switch (token.kind) {
+    case kCommand: CallCommandBySyntax(token.number, operand); return OperandTail::kFull;
+    case kLiteral:
+      operand = token.literal.IsText() ? TypedValue::Text(token.literal.AsText()) : token.literal;
+      return OperandTail::kSubscript;
+    case kField: operand = FieldToValue(token.field); return OperandTail::kSubscript;
+    case kOpenParenthesis: Evaluate(operand); return OperandTail::kFull;
+    case kProcessVariable:
+    case kLocalVariable:
+    case kInterprocessVariable: VariableOperand(token, operand); return OperandTail::kFull;
+    case kProjectMethod: EvaluateMethodCall(token, operand); return OperandTail::kFull;
+    case kVariableByName:
+      if (PeekToken().kind != kOpenParenthesis) return OperandTail::kNone;
+      VariableByNameOperand(operand);
+      return OperandTail::kFull;
+    case kParameter: ParameterOperand(token, operand); return OperandTail::kFull;
+    case kExternalRoutine: CallExternalRoutine(token, operand); return OperandTail::kSubscript;
+    case kConstant: ConstantOperand(token, operand); return OperandTail::kSubscript;
+    default: return OperandTail::kNotAnOperand;
+  }
 }
 
 std::optional<TypedValue> Evaluator::ReadBracedIndex() {

@@ -103,6 +103,15 @@ class Evaluator {
   std::optional<int32_t> ReadNumericIndex(Error wrongKind);
 
  private:
+  // What follows an operand: nothing, a pointer's target and a subscript, or a subscript alone.
+  enum class OperandTail : uint8_t { kNone, kFull, kSubscript, kNotAnOperand };
+  // Reads the operand that the token begins; kNotAnOperand for a token that begins none.
+  OperandTail ReadOperand(const Token& token, TypedValue& operand);
+  void AssignToField(const AssignmentTarget& target, const TypedValue& value, int32_t character);
+  void AssignToParameter(const AssignmentTarget& target, const TypedValue& value,
+                         int32_t character);
+  void AssignToVariable(const AssignmentTarget& target, const TypedValue& value,
+                        int32_t character);
   void VariableOperand(const Token& token, TypedValue& operand);
   void LoadVariable(const VariableRef& variable, TypedValue& operand);
   void ParameterOperand(const Token& token, TypedValue& operand);

@@ -285,64 +285,73 @@ AssignmentTarget Evaluator::EvaluateReference() {
 }
 
 void Evaluator::Assign(const AssignmentTarget& target, const TypedValue& value,
-                            int32_t character) {
-  if (target.kind == Kind::kField) {
-    const ResolvedField field =
-        ResolveFieldReference(target.field, line_.fieldArray, line_.record);
-    if (!field.fields || field.field == 0 || !field.record) return;
-    const FieldDescriptor& descriptor = (*field.fields)[field.field];
-    if (descriptor.type == FieldType::kBlob && target.fieldElement != kNoElement) {
-      FieldValue blob = GetFieldValue(field.fields, field.record, field.field);
-      if (target.fieldElement >= 0 && size_t(target.fieldElement) < blob.bytes.size()) {
-        blob.bytes[size_t(target.fieldElement)] = static_cast<char>(ValueAsLong(value));
-        SetFieldValue(field.fields, *field.record, field.field, std::move(blob));
-      }
-      return;
+                       int32_t character) {
+  switch (target.kind) {
+    case Kind::kField: return AssignToField(target, value, character);
+    case Kind::kParameter: return AssignToParameter(target, value, character);
+    case Kind::kVariable: return AssignToVariable(target, value, character);
+    default: return;
+  }
+}
+
+void Evaluator::AssignToField(const AssignmentTarget& target, const TypedValue& value,
+                              int32_t character) {
+  const ResolvedField field =
+      ResolveFieldReference(target.field, line_.fieldArray, line_.record);
+  if (!field.fields || field.field == 0 || !field.record) return;
+  const FieldDescriptor& descriptor = (*field.fields)[field.field];
+  if (descriptor.type == FieldType::kBlob && target.fieldElement != kNoElement) {
+    FieldValue blob = GetFieldValue(field.fields, field.record, field.field);
+    if (target.fieldElement >= 0 && size_t(target.fieldElement) < blob.bytes.size()) {
+      blob.bytes[size_t(target.fieldElement)] = static_cast<char>(ValueAsLong(value));
+      SetFieldValue(field.fields, *field.record, field.field, std::move(blob));
     }
-    if (character != kNoElement && value.IsText()) {
-      if (descriptor.type != FieldType::kAlpha && descriptor.type != FieldType::kText) {
-        return RaiseEvalError(kErrTypeMismatch);
-      }
-      const bool alpha = descriptor.type == FieldType::kAlpha;
-      if (alpha && character > kMaxAlphaIndex) return;
-      FieldValue current = GetFieldValue(field.fields, field.record, field.field);
-      // Only inside the present text: a character past its end changes nothing.
-      if (character >= 1 && size_t(character) <= current.bytes.size() && !value.AsText().empty()) {
-        current.bytes[size_t(character - 1)] = value.AsText().front();
-        SetFieldValue(field.fields, *field.record, field.field, std::move(current));
-      }
-      return;
-    }
-    if (CarriesNothing(value)) return;
-    std::optional<FieldValue> stored = ConvertForField(value, descriptor);
-    if (!stored && descriptor.type == FieldType::kText && !value.IsText()) stored.reset();
-    if (!stored) return RaiseEvalError(kErrTypeMismatch);
-    SetFieldValue(field.fields, *field.record, field.field, std::move(*stored));
     return;
   }
-
-  if (target.kind == Kind::kParameter) {
-    std::vector<TypedValue>* parameters = line_.parameters;
-    if (!parameters || target.parameter < 0 || size_t(target.parameter) >= parameters->size()) {
-      return;
+  if (character != kNoElement && value.IsText()) {
+    if (descriptor.type != FieldType::kAlpha && descriptor.type != FieldType::kText) {
+      return RaiseEvalError(kErrTypeMismatch);
     }
-    TypedValue& slot = (*parameters)[size_t(target.parameter)];
-    if (character != kNoElement) {
-      const std::optional<TypedValue> changed = WithCharacter(slot, character, value);
-      if (!changed) return RaiseEvalError(kErrNotAText);
-      return AssignValue(*changed, slot);
+    const bool alpha = descriptor.type == FieldType::kAlpha;
+    if (alpha && character > kMaxAlphaIndex) return;
+    FieldValue current = GetFieldValue(field.fields, field.record, field.field);
+    // Only inside the present text: a character past its end changes nothing.
+    if (character >= 1 && size_t(character) <= current.bytes.size() && !value.AsText().empty()) {
+      current.bytes[size_t(character - 1)] = value.AsText().front();
+      SetFieldValue(field.fields, *field.record, field.field, std::move(current));
     }
-    const bool differs = slot.Kind() != value.Kind() ||
-                         (slot.Is(ValueKind::kString) && slot.Capacity() != value.Capacity());
-    if (slot.flag != 0 && differs && !slot.IsUndefined()) {
-      AssignKeepingKind(value, slot);
-      return;
-    }
-    AssignValue(value, slot);
     return;
   }
+  if (CarriesNothing(value)) return;
+  std::optional<FieldValue> stored = ConvertForField(value, descriptor);
+  if (!stored && descriptor.type == FieldType::kText && !value.IsText()) stored.reset();
+  if (!stored) return RaiseEvalError(kErrTypeMismatch);
+  SetFieldValue(field.fields, *field.record, field.field, std::move(*stored));
+}
 
-  if (target.kind != Kind::kVariable) return;
+void Evaluator::AssignToParameter(const AssignmentTarget& target, const TypedValue& value,
+                                  int32_t character) {
+  std::vector<TypedValue>* parameters = line_.parameters;
+  if (!parameters || target.parameter < 0 || size_t(target.parameter) >= parameters->size()) {
+    return;
+  }
+  TypedValue& slot = (*parameters)[size_t(target.parameter)];
+  if (character != kNoElement) {
+    const std::optional<TypedValue> changed = WithCharacter(slot, character, value);
+    if (!changed) return RaiseEvalError(kErrNotAText);
+    return AssignValue(*changed, slot);
+  }
+  const bool differs = slot.Kind() != value.Kind() ||
+                       (slot.Is(ValueKind::kString) && slot.Capacity() != value.Capacity());
+  if (slot.flag != 0 && differs && !slot.IsUndefined()) {
+    AssignKeepingKind(value, slot);
+    return;
+  }
+  AssignValue(value, slot);
+}
+
+void Evaluator::AssignToVariable(const AssignmentTarget& target, const TypedValue& value,
+                                 int32_t character) {
   VariableRef variable = target.variable;
   if (gTraceHook && variable.scope == VariableScope::kLocal) {
     return RaiseEvalError(kErrLocalInCompiledMode);
