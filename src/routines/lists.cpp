@@ -73,7 +73,7 @@ std::vector<std::unique_ptr<ListObject>>& MadeLists() {
 }
 
 void ForgetDisposedLists() {
-  std::erase_if(MadeLists(), [](const auto& list) { return list->disposed; });
+  std::erase_if(MadeLists(), [](const auto& list) { return list->disposed(); });
 }
 
 }  // namespace

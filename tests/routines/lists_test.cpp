@@ -211,9 +211,9 @@ none:=Duplicate a list(0))"},
   EXPECT_EQ(LanguageError(), Error(68));
   ListObject* list = FindList(int32_t(Real("top")));
   ASSERT_NE(list, nullptr);
-  list->dirty = false;
+  list->marks.Remove(ListMark::kDirty);
   ASSERT_TRUE(Run("Mark"));
-  EXPECT_TRUE(list->dirty);
+  EXPECT_TRUE(list->dirty());
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ void RemoveWindowListEntry(const Window* window) {
     EndListItemEdit(*list);
     list->dialog = nullptr;
     list->scrollBar = nullptr;
-    list->setUp = false;
+    list->EnterPhase(ListPhase::kMade);
   }
   gListRegistry.remove_if([&](const ListWindowEntry& each) { return &each == entry; });
 }
@@ -169,7 +169,7 @@ bool FilterListDialogEvent(Window* dialog, EventRecord& event, int& item) {
 
   ListWindowEntry* entry = FindWindowListEntry(dialog);
   for (ListObject* list : ListsOf(entry)) {
-    if (!list->setUp) SetUpInItem(*entry, *list);
+    if (!list->setUp()) SetUpInItem(*entry, *list);
   }
   const std::optional<int> hit = entry ? RouteEventToLists(*entry, event) : std::nullopt;
 
@@ -181,7 +181,7 @@ bool FilterListDialogEvent(Window* dialog, EventRecord& event, int& item) {
 
 void DrawDialogListItem(Window* dialog, int item) {
   ListObject* list = ListOfItem(FindWindowListEntry(dialog), item);
-  if (!list || !list->setUp) return;
+  if (!list || !list->setUp()) return;
   const ScopedProcessContext context(dialog);
   const ScopedPort port(dialog);
   list->scrolling ? RedrawListRows(*list) : DrawListPopUpBox(*list);

@@ -41,7 +41,7 @@ void StoreListItemEdit(ListObject& list) {
 void EndListItemEdit(ListObject& list) {
   if (!list.editRecord) return;
   StoreListItemEdit(list);
-  list.userChanged = true;
+  list.marks.Add(ListMark::kUserChanged);
   list.editedItem.reset();
   const OwnedTextEdit edit = std::move(list.editRecord);
   if (!IsLivePort(edit->port)) return;

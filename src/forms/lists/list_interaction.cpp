@@ -107,10 +107,10 @@ bool Navigate(ListObject& list, char key, const EventRecord& event) {
   const bool sideways = key == kLeftArrowKey || key == kRightArrowKey;
   if (sideways && list.editRecord) {
     TypeInEdit(list, key, event.modifiers);
-    list.userChanged = false;
+    list.marks.Remove(ListMark::kUserChanged);
     return true;
   }
-  list.userChanged = true;
+  list.marks.Add(ListMark::kUserChanged);
   if (!list.HasRow(list.selectedRow)) return true;
   RevealSelection(list);
   if (sideways) {
@@ -156,7 +156,7 @@ bool HandleListClick(ListObject& list, const EventRecord& event, int* itemHit) {
   const bool doubleClick = row == list.selectedRow && list.lastClickTime &&
                            std::abs(event.when - *list.lastClickTime) < TbxGetDblTime();
   list.lastClickTime = event.when;
-  list.userChanged = true;
+  list.marks.Add(ListMark::kUserChanged);
   doubleClick ? DoubleClickSelection(list, itemHit) : ClickRow(list, row, event);
   return doubleClick;
 }
@@ -185,7 +185,7 @@ bool HandleListKey(ListObject& list, const EventRecord& event) {
     return false;
   }
   if (list.dialogStyle) return false;
-  list.userChanged = true;
+  list.marks.Add(ListMark::kUserChanged);
   if (key == kBackspaceKey || key == kDeleteKey || key == kTabKey) return false;
   AddTypeAheadKey(key, event.when);
   TypeAheadSelect(list);

@@ -68,7 +68,7 @@ void SetupListObject(ListObject& list) {
   }
   RebuildListRows(list);
 
-  if (std::exchange(list.centreOnSetup, false)) {
+  if (list.marks.Take(ListMark::kCentreOnSetup)) {
     SetFirstVisibleRow(list, 0);
     CentreSelectedListRow(list);
   } else if (!selected) {
@@ -76,12 +76,12 @@ void SetupListObject(ListObject& list) {
     list.selectedRow = std::min(1, list.RowCount());
   } else {
     Reselect(list, selected);
-    if (!list.setUp) CentreSelectedListRow(list);
+    if (!list.setUp()) CentreSelectedListRow(list);
   }
   if (list.firstVisibleRow != scrolledBefore) TbxInvalRect(list.contentRect);
   if (!list.active) TbxHiliteControl(list.scrollBar, kControlInactive);
   UpdateListDialogButtons(list);
-  list.setUp = true;
+  list.EnterPhase(ListPhase::kSetUp);
 }
 
 void LayoutListObject(ListObject& list) {
@@ -90,9 +90,9 @@ void LayoutListObject(ListObject& list) {
   list.scrollBar = nullptr;
   list.frameRect = list.contentRect = list.objectRect;
   RebuildListRows(list);
-  if (!list.centreOnSetup) Reselect(list, selected);
+  if (!list.centreOnSetup()) Reselect(list, selected);
   UpdateListDialogButtons(list);
-  list.setUp = true;
+  list.EnterPhase(ListPhase::kSetUp);
 }
 
 void FitListToDialogItem(ListObject& list) {

@@ -2,6 +2,8 @@
 
 #include "forms/lists/list_object.h"
 
+#include <cassert>
+
 #include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
 
@@ -47,19 +49,30 @@ void SetListActive(ListObject& list, bool active) {
 
 ListObject* FindList(ObjectId id) {
   ListObject* list = FindById<ListObject>(id);
-  return list && !list->disposed ? list : nullptr;
+  return list && !list->disposed() ? list : nullptr;
+}
+
+void ListState::EnterPhase(ListPhase next) {
+  switch (next) {
+    case ListPhase::kMade: break;
+    case ListPhase::kSetUp:
+      assert(phase != ListPhase::kDisposed);
+      assert(scrolling || scrollBar == nullptr);  // a pop-up list has no scroll bar
+      break;
+    case ListPhase::kDisposed: assert(items.empty() && rows.empty() && !editRecord); break;
+  }
+  phase = next;
 }
 
 void InitListObject(ListObject& list, bool centreOnSetup) {
-  static_cast<ListState&>(list) = {.changeCount = list.changeCount + 1,
-                                   .centreOnSetup = centreOnSetup};
+  static_cast<ListState&>(list) = {.changeCount = list.changeCount + 1};
+  list.marks.Set(ListMark::kCentreOnSetup, centreOnSetup);
 }
 
 void DisposeListObject(ListObject& list) {
-  if (list.disposed) return;
+  if (list.disposed()) return;
   ClearListItems(list);
-  list.disposed = true;
-  list.setUp = false;
+  list.EnterPhase(ListPhase::kDisposed);
 }
 
 void ClearListItems(ListObject& list) {
@@ -72,7 +85,7 @@ void ClearListItems(ListObject& list) {
 }
 
 bool ClaimListOwner(ListObject& list, const FormObjectRecord& owner) {
-  if (list.disposed || (list.owner && list.owner != &owner)) return false;
+  if (list.disposed() || (list.owner && list.owner != &owner)) return false;
   list.owner = &owner;
   return true;
 }
@@ -81,7 +94,7 @@ void ActivateList(ListObject& list) { SetListActive(list, true); }
 void DeactivateList(ListObject& list) { SetListActive(list, false); }
 
 void MarkListDirty(ListObject& list) {
-  list.dirty = true;
+  list.marks.Add(ListMark::kDirty);
   ++list.changeCount;
 }
 
@@ -106,7 +119,7 @@ void SetListItemText(ListObject& list, ListItem& item, std::string_view text) {
 }
 
 bool AttachSublist(ListObject& list, ListItem& item, ListObject& sublist) {
-  if (sublist.disposed || LocateItem(sublist.items, item).chain) return false;
+  if (sublist.disposed() || LocateItem(sublist.items, item).chain) return false;
   item.ownChildren.clear();
   item.sublist = sublist.id;
   MarkChangedUnder(list, LocateItem(list.items, item).ancestors);
@@ -142,7 +155,7 @@ void SortList(ListObject& list, ListOrder order) {
 }
 
 void CopyListItems(const ListObject& source, ListObject& destination) {
-  if (source.disposed || destination.disposed) return;
+  if (source.disposed() || destination.disposed()) return;
   // First, because the source may be the destination or one of its sublists.
   ListItemChain copies = CopyItemChain(source.items);
   ClearListItems(destination);

@@ -10,6 +10,7 @@
 
 #include "forms/lists/list_item.h"
 #include "platform/graphics/font.h"
+#include "platform/system/enum_set.h"
 #include "platform/ui/text_edit.h"
 #include "shell/settings/font_settings.h"
 
@@ -32,17 +33,45 @@ struct ListRow {
   bool showNodeIcon = false;  // it or one of its siblings has children
 };
 
+// The life of a list, and the function that moves it on:
+//   any      -> made      InitListObject makes it as new
+//   made     -> set up    SetupListObject (scrolling) or LayoutListObject (a pop-up) lays it out
+//   set up   -> made      its dialog window goes (RemoveWindowListEntry): it is laid out again
+//                         when it is next shown
+//   made or set up -> disposed  DisposeListObject, which has emptied it; FindList no longer
+//                         gives it, and only InitListObject makes it a list again
+enum class ListPhase : uint8_t { kMade, kSetUp, kDisposed };
+
+// Beside its phase a list carries marks, which its calls and its owner set and clear.
+enum class ListMark : uint8_t {
+  kDirty,          // the rows are to be built again
+  kCentreOnSetup,  // the next setup scrolls the selected row to the middle
+  kKeepEditOpen,   // building the rows or selecting an item leaves the edit open
+  kUserChanged,    // the user changed the selection or a text; the owner clears it before each
+                   // click or key that it passes on
+};
+
 // What a list is after InitListObject.
 struct ListState {
+  bool setUp() const { return phase == ListPhase::kSetUp; }
+  bool disposed() const { return phase == ListPhase::kDisposed; }
+  bool dirty() const { return marks.Has(ListMark::kDirty); }
+  bool centreOnSetup() const { return marks.Has(ListMark::kCentreOnSetup); }
+  bool keepEditOpen() const { return marks.Has(ListMark::kKeepEditOpen); }
+  bool userChanged() const { return marks.Has(ListMark::kUserChanged); }
+  // Moves the list to the phase, whose invariants it asserts.
+  void EnterPhase(ListPhase next);
+
+  ListPhase phase = ListPhase::kMade;
+  EnumSet<ListMark> marks{ListMark::kDirty};
+
   ListItemChain items;
   size_t textLimit = 31;
   bool independentSublists = false;  // clearing this list does not dispose of them
-  bool disposed = false;
 
   // The rows, as they were last built.
   std::vector<ListRow> rows;
   bool hierarchical = false;
-  bool dirty = true;
   uint32_t changeCount = 0;
   uint32_t rebuildCount = 0;
   std::vector<std::pair<ObjectId, uint32_t>> sublistsSeen;  // with their change counts
@@ -61,13 +90,11 @@ struct ListState {
   IconRef nodeIcon = 0;    // collapsed; the next two are expanded and leaf
   bool iconStyle = false;  // node icons without tree lines
   bool displayStyle3 = false;
-  bool centreOnSetup = false;
   // Black on white, no type-ahead, and a double click presses the default button.
   bool dialogStyle = true;
   bool active = true;
 
   // The layout.
-  bool setUp = false;
   bool scrolling = true;  // else a pop-up list, whose items all count as expanded
   Rect frameRect;         // these two leave out the scroll bar
   Rect contentRect;
@@ -88,13 +115,11 @@ struct ListState {
   int optionButtonItem = 3;
 
   bool editingAllowed = false;
-  bool keepEditOpen = false;                   // when the rows are built or an item is selected
   std::optional<std::bitset<256>> charFilter;  // the characters that the edit accepts
   OwnedTextEdit editRecord;                    // the in-place edit of the selected row
   ListItemPtr editedItem;
   std::optional<Ticks> lastClickTime;
-  bool userChanged = false;  // the owner resets these two
-  int editedRow = 0;
+  int editedRow = 0;  // the owner resets it, with the mark kUserChanged
 };
 
 struct ListObject : ListState, Pinned {

@@ -47,18 +47,18 @@ bool HasChangedSublist(const ListObject& list) {
 }  // namespace
 
 void RebuildListRows(ListObject& list) {
-  if (!list.keepEditOpen) EndListItemEdit(list);
+  if (!list.keepEditOpen()) EndListItemEdit(list);
   list.rows.clear();
   list.sublistsSeen.clear();
   list.hierarchical = false;
   AppendRows(list, list.items, 0, 0);
-  list.dirty = false;
+  list.marks.Remove(ListMark::kDirty);
   ++list.rebuildCount;
   SetListScrollRange(list);
 }
 
 bool RefreshListRows(ListObject& list) {
-  if (!list.dirty && !HasChangedSublist(list)) return false;
+  if (!list.dirty() && !HasChangedSublist(list)) return false;
   RebuildListRows(list);
   return true;
 }
@@ -90,7 +90,7 @@ bool SelectListItem(ListObject& list, const ListItem& item, ExpandItem expand,
     (*place.chain)[place.index]->expanded = true;
     MarkListDirty(list);
   }
-  if (!list.keepEditOpen) EndListItemEdit(list);
+  if (!list.keepEditOpen()) EndListItemEdit(list);
   if (const int row = FindItemRow(list, item)) list.selectedRow = row;
   if (!scrollKey || scrollKey != list.scrollKey) CentreSelectedListRow(list);
   list.scrollKey = scrollKey;

@@ -30,7 +30,7 @@ std::optional<int> ChooseTableDialog() {
   if (!dialog) return std::nullopt;
   ListObject list;
   TableList(list);
-  list.centreOnSetup = true;
+  list.marks.Add(ListMark::kCentreOnSetup);
   list.selectedRow = 1;
   list.minRowHeight = kRowHeight;
   list.expandButtonItem = list.optionButtonItem = kNoButtonItem;

@@ -130,7 +130,7 @@ class ChangedValues {
     const ObjectId shown = object.attachedList;
     ListObject* list = ResolveObjectList(object);
     if (list && list->id == shown && list->objectRect == ToWindowRect(object.rect)) {
-      const ScopedValue keep(list->keepEditOpen, list->editRecord != nullptr);
+      const ScopedMember keep(list->marks, ListMark::kKeepEditOpen, list->editRecord != nullptr);
       RebuildListRows(*list);
     } else if (isForm_) {
       BindObjectList(state_, object);

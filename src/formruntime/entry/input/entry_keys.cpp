@@ -180,12 +180,12 @@ void HandleKeyInList(EntryState& state, VariableObjectRecord& object, const Even
     RunFormEvent(state, &object, FormEvent::kDataChange);
     if (!(list = ResolveObjectList(object))) return;
   }
-  list->userChanged = false;
+  list->marks.Remove(ListMark::kUserChanged);
   {
     const ScopedDrawingState drawing;
     if (!HandleListKey(*list, event) && list->editRecord) object.modified = true;
   }
-  if (list->userChanged) RunFormEvent(state, &object, FormEvent::kClicked);
+  if (list->userChanged()) RunFormEvent(state, &object, FormEvent::kClicked);
 }
 
 // False when the key is left for the object's text.

@@ -64,10 +64,10 @@ void ClickList(VariableObjectRecord& object, ClickRecord& click) {
   // The methods may have disposed of the list.
   if (!(list = ResolveObjectList(object))) return;
   const ScopedDrawingState drawing;
-  list->userChanged = false;
+  list->marks.Remove(ListMark::kUserChanged);
   list->editedRow = 0;
   state.doubleClick = HandleListClick(*list, event);
-  click.tookEffect = list->userChanged;
+  click.tookEffect = list->userChanged();
   click.dataChanged = list->editedRow != 0;
   DragIfHeld(object, click);
 }

@@ -80,7 +80,7 @@ void BindObjectList(const EntryState& state, VariableObjectRecord& object) {
   if (!object.scrollBar) object.scrollBar = NewObjectScrollBar(state, object, 0, 0);
   list->scrollBar = object.scrollBar;
   list->charFilter = AllowedCharacters(object);
-  const ScopedValue keep(list->keepEditOpen, true);
+  const ScopedMember keep(list->marks, ListMark::kKeepEditOpen);
   SetupListObject(*list);
 }
 
