@@ -13,8 +13,6 @@
 namespace zq {
 namespace {
 
-using Span = std::span<const uint8_t>;
-
 // Far more objects than a print job makes, and few enough to count in memory.
 constexpr uint64_t kMostObjects = 10'000'000;
 // How deep dictionaries and arrays may stand in one another.
@@ -30,8 +28,8 @@ bool IsHexDigit(uint8_t c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-std::string_view TextOf(Span bytes, size_t begin, size_t end) {
-  return {reinterpret_cast<const char*>(bytes.data()) + begin, end - begin};
+std::string_view TextOf(ByteSpan bytes, size_t begin, size_t end) {
+  return AsText(bytes.subspan(begin, end - begin));
 }
 
 // A whole number of at most ten digits.
@@ -54,7 +52,7 @@ struct Token {
 // The file's tokens from a place on; comments count as white space.
 class Lexer {
  public:
-  Lexer(Span bytes, size_t at) : bytes_(bytes), at_(at) {}
+  Lexer(ByteSpan bytes, size_t at) : bytes_(bytes), at_(at) {}
 
   size_t At() const { return at_; }
 
@@ -142,7 +140,7 @@ class Lexer {
     return {TokenKind::kString, begin, at_};
   }
 
-  Span bytes_;
+  ByteSpan bytes_;
   size_t at_;
 };
 
@@ -213,7 +211,7 @@ struct Dictionary {
   }
 };
 
-std::optional<Dictionary> ReadDictionary(Span bytes, size_t at) {
+std::optional<Dictionary> ReadDictionary(ByteSpan bytes, size_t at) {
   Lexer lexer(bytes, at);
   if (lexer.Next().kind != TokenKind::kDictOpen) return std::nullopt;
   Dictionary dictionary;
@@ -241,7 +239,7 @@ struct Table {
   Dictionary trailer;
 };
 
-std::optional<Table> ReadTable(Span file) {
+std::optional<Table> ReadTable(ByteSpan file) {
   const std::string_view whole = TextOf(file, 0, file.size());
   const size_t pointer = whole.rfind("startxref");
   if (pointer == std::string_view::npos || file.size() - pointer > kTailSearched) return std::nullopt;
@@ -300,7 +298,7 @@ struct StoredObject {
 };
 
 // "N 0 obj" at the offset, then everything up to "endobj" or "stream" outside strings.
-std::optional<StoredObject> ReadObjectHead(Span file, uint64_t number, uint64_t offset,
+std::optional<StoredObject> ReadObjectHead(ByteSpan file, uint64_t number, uint64_t offset,
                                            Lexer& lexer) {
   lexer = Lexer(file, offset);
   if (lexer.NextUnsigned() != number || lexer.NextUnsigned() != 0 || !lexer.NextIsWord("obj"))
@@ -320,7 +318,7 @@ std::optional<StoredObject> ReadObjectHead(Span file, uint64_t number, uint64_t 
   }
 }
 
-std::optional<uint64_t> ReadLengthObject(Span file, const Table& table, std::string_view refer) {
+std::optional<uint64_t> ReadLengthObject(ByteSpan file, const Table& table, std::string_view refer) {
   const size_t space = refer.find(' ');
   const std::optional<uint64_t> number = Unsigned(refer.substr(0, space));
   if (!number || *number >= table.entries.size() || !table.entries[*number].used)
@@ -334,7 +332,7 @@ std::optional<uint64_t> ReadLengthObject(Span file, const Table& table, std::str
   return value.Next().kind == TokenKind::kEnd ? length : std::nullopt;
 }
 
-std::optional<StoredObject> ReadObject(Span file, const Table& table, uint64_t number) {
+std::optional<StoredObject> ReadObject(ByteSpan file, const Table& table, uint64_t number) {
   Lexer lexer(file, 0);
   std::optional<StoredObject> object =
       ReadObjectHead(file, number, table.entries[number].offset, lexer);
@@ -360,7 +358,7 @@ std::optional<StoredObject> ReadObject(Span file, const Table& table, uint64_t n
 }
 
 void Append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
-void Append(Bytes& out, Span bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+void Append(Bytes& out, ByteSpan bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
 
 std::optional<Bytes> Deflated(std::string_view data) {
   uLongf size = compressBound(uLong(data.size()));
@@ -373,7 +371,7 @@ std::optional<Bytes> Deflated(std::string_view data) {
   return out;
 }
 
-void AppendStream(Bytes& out, uint64_t number, std::string_view dictionary, Span data) {
+void AppendStream(Bytes& out, uint64_t number, std::string_view dictionary, ByteSpan data) {
   Append(out, std::to_string(number) + " 0 obj\n");
   Append(out, dictionary);
   Append(out, "\nstream\n");
@@ -387,9 +385,14 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// A row of the cross-reference stream: its type, then four bytes and two, high byte first.
-void AppendRow(std::string& rows, uint8_t type, uint64_t second, uint64_t third) {
-  rows += char(type);
+// The kinds of rows of a cross-reference stream.
+enum class RowKind : uint8_t { kFree = 0, kAtOffset = 1, kInObjectStream = 2 };
+// The generation that the head of the list of free objects has.
+constexpr uint64_t kFreeHeadGeneration = 65535;
+
+// A row of the cross-reference stream: its kind, then four bytes and two, high byte first.
+void AppendRow(std::string& rows, RowKind kind, uint64_t second, uint64_t third) {
+  rows += char(kind);
   for (int shift = 24; shift >= 0; shift -= 8) rows += char(second >> shift & 0xFF);
   rows += char(third >> 8 & 0xFF);
   rows += char(third & 0xFF);
@@ -397,7 +400,7 @@ void AppendRow(std::string& rows, uint8_t type, uint64_t second, uint64_t third)
 
 }  // namespace
 
-std::optional<Bytes> CompactPdf(Span file) {
+std::optional<Bytes> CompactPdf(ByteSpan file) {
   constexpr std::string_view kMagic = "%PDF-1.";
   if (file.size() < kMagic.size() + 1 || TextOf(file, 0, kMagic.size()) != kMagic) return std::nullopt;
   const std::optional<Table> table = ReadTable(file);
@@ -412,12 +415,12 @@ std::optional<Bytes> CompactPdf(Span file) {
   Append(out, std::string(kMagic) + minor + "\n%\xb5\xed\xae\xfb\n");
 
   struct Place {
-    uint8_t type = 0;  // 0 free, 1 at an offset, 2 in the object stream
-    uint64_t where = 0;
-    uint64_t index = 0;
+    RowKind kind = RowKind::kFree;
+    uint64_t where = 0;  // an offset, or the object stream's number
+    uint64_t index = 0;  // in the object stream
   };
   std::vector<Place> places(objects + 2);
-  places[0] = {0, 0, 0xFFFF};
+  places[0] = {RowKind::kFree, 0, kFreeHeadGeneration};
   std::string header;
   std::string members;
   uint64_t count = 0;
@@ -429,7 +432,7 @@ std::optional<Bytes> CompactPdf(Span file) {
       header += std::to_string(number) + " " + std::to_string(members.size()) + " ";
       members += Trimmed(TextOf(file, object->value.begin, object->value.end));
       members += '\n';
-      places[number] = {2, objectStream, count++};
+      places[number] = {RowKind::kInObjectStream, objectStream, count++};
       continue;
     }
     // The stream's length stands in its own dictionary, so that nothing else need be looked up.
@@ -437,27 +440,28 @@ std::optional<Bytes> CompactPdf(Span file) {
     dictionary.replace(object->length.begin - object->value.begin,
                        object->length.end - object->length.begin,
                        std::to_string(object->dataEnd - object->dataBegin));
-    places[number] = {1, out.size(), 0};
+    places[number] = {RowKind::kAtOffset, out.size(), 0};
     AppendStream(out, number, Trimmed(dictionary), file.subspan(object->dataBegin,
                                                                 object->dataEnd - object->dataBegin));
   }
+  // A member's index has two bytes of its row.
   if (count > 0xFFFF) return std::nullopt;
 
   const std::optional<Bytes> packed = Deflated(header + members);
   if (!packed) return std::nullopt;
-  places[objectStream] = {1, out.size(), 0};
+  places[objectStream] = {RowKind::kAtOffset, out.size(), 0};
   AppendStream(out, objectStream,
                "<< /Type /ObjStm /N " + std::to_string(count) + " /First " +
                    std::to_string(header.size()) + " /Filter /FlateDecode /Length " +
                    std::to_string(packed->size()) + " >>",
                *packed);
 
-  places[crossReference] = {1, out.size(), 0};
+  places[crossReference] = {RowKind::kAtOffset, out.size(), 0};
   std::string rows;
-  for (const Place& place : places) AppendRow(rows, place.type, place.where, place.index);
+  for (const Place& place : places) AppendRow(rows, place.kind, place.where, place.index);
   if (out.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-  const std::optional<Bytes> table_rows = Deflated(rows);
-  if (!table_rows) return std::nullopt;
+  const std::optional<Bytes> packedRows = Deflated(rows);
+  if (!packedRows) return std::nullopt;
   std::string dictionary = "<< /Type /XRef /Size " + std::to_string(places.size()) + " /W [ 1 4 2 ]";
   for (const Entry& entry : table->trailer.entries) {
     if (entry.key == "/Size") continue;
@@ -466,9 +470,9 @@ std::optional<Bytes> CompactPdf(Span file) {
     dictionary += " ";
     dictionary += TextOf(file, entry.value.begin, entry.value.end);
   }
-  dictionary += " /Filter /FlateDecode /Length " + std::to_string(table_rows->size()) + " >>";
+  dictionary += " /Filter /FlateDecode /Length " + std::to_string(packedRows->size()) + " >>";
   const uint64_t start = out.size();
-  AppendStream(out, crossReference, dictionary, *table_rows);
+  AppendStream(out, crossReference, dictionary, *packedRows);
   Append(out, "startxref\n" + std::to_string(start) + "\n%%EOF\n");
   return out;
 }
