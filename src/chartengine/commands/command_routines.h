@@ -109,50 +109,8 @@ int16_t HostArrayToChartData(ChartArea& area, const HostArray& array, ChartDataA
 int16_t FillSeriesFromValueArray(ChartArea& area, int32_t categoryCount, const HostArray& values,
                                  std::vector<ChartSeries>& series);
 
-// The settings of one chart object.
-int16_t RefreshChartDataCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetAxisLabels(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetAxisLabels(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetGridShown(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetAxisTicks(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetAxisTicks(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetChartPartPen(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetChartPartFill(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetChartPartText(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetLegend(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetLegend(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetValueScale(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetValueScale(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetDateScale(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetDateScale(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetAxisTitle(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetAxisTitle(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetPlotShadowCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetPlotShadowCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetViewAngles(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetViewAngles(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetSelectedChartPartCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetChartOptionValues(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetChartOptionValues(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetChartPartPen(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetChartPartFill(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetChartPartText(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetChartKind(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetChartKind(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetLegendText(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetLegendText(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetChartPartPictureCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetChartPartPictureCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetDataValueLabels(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetDataValueLabels(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetChartFrameCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetChartFrameCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetValueTips(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetValueTips(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetPieExplosionCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetXScale(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetXScale(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t GetXDateScale(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-int16_t SetXDateScale(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+// The getter or setter of one setting of a chart object, by its selector; none for another
+// selector.
+AreaCommand FindSettingCommand(int32_t selector);
 
 }  // namespace zq

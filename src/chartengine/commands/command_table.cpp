@@ -113,51 +113,6 @@ constexpr TableEntry kBuiltRoutines[] = {
     {kNewChartFromArraysSelector, Area(NewChartFromArrays)},
     {kNewChartFromThreeFieldsSelector, Area(NewChartFromThreeFields)},
     {kHostDataSelector, Area(NewChartFromHostData)},
-    // The settings of a chart object, by their selectors.
-    {29, Area(RefreshChartDataCommand)},
-    {30, Area(GetAxisLabels)},
-    {31, Area(SetAxisLabels)},
-    {32, Area(SetGridShown)},
-    {33, Area(GetAxisTicks)},
-    {34, Area(SetAxisTicks)},
-    {35, Area(SetChartPartPen)},
-    {36, Area(SetChartPartFill)},
-    {37, Area(SetChartPartText)},
-    {38, Area(GetLegend)},
-    {39, Area(SetLegend)},
-    {40, Area(GetValueScale)},
-    {41, Area(SetValueScale)},
-    {42, Area(GetDateScale)},
-    {43, Area(SetDateScale)},
-    {44, Area(GetAxisTitle)},
-    {45, Area(SetAxisTitle)},
-    {46, Area(GetPlotShadowCommand)},
-    {47, Area(SetPlotShadowCommand)},
-    {48, Area(GetViewAngles)},
-    {49, Area(SetViewAngles)},
-    {50, Area(GetSelectedChartPartCommand)},
-    {86, Area(GetChartOptionValues)},
-    {87, Area(SetChartOptionValues)},
-    {89, Area(GetChartPartPen)},
-    {90, Area(GetChartPartFill)},
-    {91, Area(GetChartPartText)},
-    {92, Area(GetChartKind)},
-    {93, Area(SetChartKind)},
-    {94, Area(GetLegendText)},
-    {95, Area(SetLegendText)},
-    {96, Area(GetChartPartPictureCommand)},
-    {97, Area(SetChartPartPictureCommand)},
-    {108, Area(GetDataValueLabels)},
-    {109, Area(SetDataValueLabels)},
-    {110, Area(GetChartFrameCommand)},
-    {111, Area(SetChartFrameCommand)},
-    {116, Area(GetValueTips)},
-    {117, Area(SetValueTips)},
-    {98, Area(SetPieExplosionCommand)},
-    {112, Area(GetXScale)},
-    {113, Area(SetXScale)},
-    {114, Area(GetXDateScale)},
-    {115, Area(SetXDateScale)},
 };
 
 // Selectors of the interface whose routines are global; the others are bound to an area.
@@ -235,6 +190,7 @@ int16_t NotAvailableGlobally(ChartArea*, int32_t&, ChartCommandArguments&) {
 ChartCommandRoutine GetCommandRoutine(int32_t selector) {
   for (const TableEntry& entry : kBuiltRoutines)
     if (entry.selector == selector) return entry.routine;
+  if (const AreaCommand setting = FindSettingCommand(selector)) return Area(setting);
   const bool inInterface = (selector >= kFirstSelector && selector <= kLastTableSelector &&
                             selector != kLastErrorSelector) ||
                            selector == kHostDataSelector;
