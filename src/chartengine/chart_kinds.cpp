@@ -13,29 +13,22 @@
 namespace zq {
 
 void RegisterChartKinds() {
-  static const ColumnChart column;
-  static const PictureChart picture;
-  static const AreaChart area;
-  static const LineChart line;
-  static const PieChart pie;
-  static const CircularChart circular;
-  static const XYChart xy;
-  // One line a kind number: RegisterChartKind(kind number, its kind).
-  RegisterChartKind(kChartColumn, column);
-  RegisterChartKind(kChartPicture, picture);
-  RegisterChartKind(kChartArea, area);
-  RegisterChartKind(kChartLine, line);
-  RegisterChartKind(kChartMarkers, line);
-  RegisterChartKind(kChartPie, pie);
-  RegisterChartKind(kChartCircular, circular);
-  RegisterChartKind(kChartXY, xy);
-  RegisterChartKind(kChartXYFromCategories, xy);
-  RegisterChartKind(kChart3DColumn, kColumn3DChart);
-  RegisterChartKind(kChart3DLine, kLine3DChart);
-  RegisterChartKind(kChart3DArea, kArea3DChart);
-  RegisterChartKind(kChartSurface, kSurfaceChart);
-  RegisterChartKind(kChartTriangle, kTriangleChart);
-  RegisterChartKind(kChartSpike, kSpikeChart);
+  // One line a kind number: RegisterChartKind(kind number, its kind's message handler).
+  RegisterChartKind(kChartColumn, HandleColumnChartMessage);
+  RegisterChartKind(kChartPicture, HandlePictureChartMessage);
+  RegisterChartKind(kChartArea, HandleAreaChartMessage);
+  RegisterChartKind(kChartLine, HandleLineChartMessage);
+  RegisterChartKind(kChartMarkers, HandleLineChartMessage);
+  RegisterChartKind(kChartPie, HandlePieChartMessage);
+  RegisterChartKind(kChartCircular, HandleCircularChartMessage);
+  RegisterChartKind(kChartXY, HandleXYChartMessage);
+  RegisterChartKind(kChartXYFromCategories, HandleXYChartMessage);
+  RegisterChartKind(kChart3DColumn, HandleColumn3DChartMessage);
+  RegisterChartKind(kChart3DLine, HandleLine3DChartMessage);
+  RegisterChartKind(kChart3DArea, HandleArea3DChartMessage);
+  RegisterChartKind(kChartSurface, HandleSurfaceChartMessage);
+  RegisterChartKind(kChartTriangle, HandleTriangleChartMessage);
+  RegisterChartKind(kChartSpike, HandleSpikeChartMessage);
 }
 
 }  // namespace zq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -10,12 +11,13 @@
 #include "platform/system/error.h"
 
 // A chart kind as the module and the engine use it: its tail, drawing and layout, hit tests and
-// drags, options, part attributes, shadow, data labels and value tips. The kind registry
-// (chart_messages.h) turns each numbered message into one of these calls and back. A feature
-// that a kind lacks (`Has...` false) answers none of its messages (55); a message whose block is
-// missing changes nothing and answers 0.
+// drags, options, part attributes, shadow, data labels and value tips. Each kind's message handler
+// holds its message table (KindMessageTable, below), which turns each numbered message that the
+// kind answers into one of these calls and back; a message outside it gives 55. A message whose
+// block is missing changes nothing and answers 0.
 //
-// Each call that changes what the chart shows lays the chart out again itself.
+// A call that changes what the chart shows lays out what it changed at the plot's present size;
+// fitting the chart to its frame afterwards is the handler's, by its table's relayout set.
 
 namespace zq {
 
@@ -38,13 +40,11 @@ class ChartKind {
   // moves the block's data in (too few categories: 27, and the block keeps it).
   virtual void Draw(ChartArea& area, ChartRecord& chart) const = 0;
   virtual void DrawPartOutlines(ChartArea& area, ChartRecord& chart) const = 0;
-  virtual void FrameChanged(ChartArea& area, ChartRecord& chart) const = 0;
   virtual void Recompute(ChartArea& area, ChartRecord& chart) const = 0;
   virtual Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const = 0;
   virtual void Layout(ChartArea& area, ChartRecord& chart) const = 0;
   virtual uint8_t Horizontal(const ChartRecord&) const { return 0; }
-  // The record was moved by `delta`: only a kind that keeps places of its own in its tail hears.
-  virtual bool KeepsPlaces() const { return false; }
+  // The record was moved by `delta`: a kind that keeps places of its own in its tail moves them.
   virtual void Moved(Point, ChartRecord&) const {}
 
   // The part id under the point (0: none), and the drag of the selected part (true: it moved).
@@ -56,7 +56,6 @@ class ChartKind {
   virtual std::vector<int16_t> GetOptions(const ChartRecord& chart) const = 0;
   virtual void SetOptions(ChartArea& area, std::vector<int16_t>& values,
                           ChartRecord& chart) const = 0;
-  virtual bool HasOptionsDialog() const { return true; }
   // True when the user changed the options.
   virtual bool RunOptionsDialog(ChartArea&, ChartRecord&) const { return false; }
 
@@ -71,7 +70,6 @@ class ChartKind {
   virtual bool GetPartText(ChartArea& area, PartTextBlock& block, ChartRecord& chart) const = 0;
   virtual int16_t SetPartText(ChartArea& area, const PartTextBlock& block,
                               ChartRecord& chart) const = 0;
-  virtual bool HasPartPictures() const { return false; }
   virtual void GetPartPicture(ChartArea&, PartPictureBlock&, ChartRecord&) const {}
   virtual void SetPartPicture(ChartArea&, PartPictureBlock&, ChartRecord&) const {}
   // The selected part's class and caller code.
@@ -81,19 +79,75 @@ class ChartKind {
   virtual int32_t MenuState(ChartArea& area, ChartRecord& chart) const = 0;
   virtual bool UndoPartChange(ChartArea& area, ChartRecord& chart) const = 0;
 
-  // The plot's shadow offsets, the data labels and the value tips.
-  virtual bool HasShadow(const ChartRecord&) const { return false; }
+  // The plot's shadow offsets (where the table answers them, a record of the kind may still have
+  // none: 55), the data labels and the value tips.
+  virtual bool HasShadow(const ChartRecord&) const { return true; }
   virtual Point GetShadow(ChartArea&, ChartRecord&) const { return {}; }
   virtual void SetShadow(ChartArea&, Point, ChartRecord&) const {}
-  virtual bool HasDataLabels() const { return false; }
   virtual Error GetDataLabels(ChartArea&, DataLabelBlock&, ChartRecord&) const { return kNoErr; }
   virtual Error SetDataLabels(ChartArea&, const DataLabelBlock&, ChartRecord&) const {
     return kNoErr;
   }
-  virtual bool HasValueTips() const { return false; }
   virtual void ValueTip(ChartArea&, ValueTipRequest&, ChartRecord&) const {}
   virtual void GetValueTipSettings(ValueTipSettingsBlock&, const ChartRecord&) const {}
   virtual void SetValueTipSettings(ChartArea&, const ValueTipSettingsBlock&, ChartRecord&) const {}
+};
+
+// A set of message numbers.
+class MessageSet {
+ public:
+  constexpr MessageSet() = default;
+  constexpr MessageSet(std::initializer_list<int16_t> messages) {
+    for (const int16_t message : messages) bits_ |= Bit(message);
+  }
+  // The messages from `first` to `last`.
+  static constexpr MessageSet Run(int16_t first, int16_t last) {
+    MessageSet set;
+    for (int16_t message = first; message <= last; ++message) set.bits_ |= Bit(message);
+    return set;
+  }
+  constexpr MessageSet operator|(MessageSet other) const { return FromBits(bits_ | other.bits_); }
+  constexpr MessageSet Less(MessageSet other) const { return FromBits(bits_ & ~other.bits_); }
+  constexpr bool Has(int16_t message) const { return (bits_ & Bit(message)) != 0; }
+
+ private:
+  static constexpr uint64_t Bit(int16_t message) {
+    return message > 0 && message < 64 ? uint64_t(1) << message : 0;
+  }
+  static constexpr MessageSet FromBits(uint64_t bits) {
+    MessageSet set;
+    set.bits_ = bits;
+    return set;
+  }
+  uint64_t bits_ = 0;
+};
+
+// Every message that a kind may answer; no kind answers 34.
+inline constexpr int16_t kChartMessageNoKindAnswers = 34;
+inline constexpr MessageSet kEveryKindMessage =
+    MessageSet::Run(kChartSizeRecord, kChartSetValueTipSettings).Less({kChartMessageNoKindAnswers});
+// The messages that the kinds follow by their relayout, where they answer them: new options, a
+// new frame, a recompute, a layout, a new shadow and new data labels always; the options dialog
+// when the user confirmed it, a part's text when it changed and an undo when it asks for it (an
+// undone text or legend move); new data when the kind took it.
+inline constexpr MessageSet kKindRelayoutMessages{
+    kChartSetOptions, kChartRunOptionsDialog, kChartFrameChanged, kChartRecompute,
+    kChartTakeData,   kChartLayout,           kChartSetPartText,  kChartUndoPartChange,
+    kChartSetShadow,  kChartSetDataLabels};
+
+// The kind's relayout: the chart fitted to its frame.
+using KindRelayout = void (*)(ChartArea& area, ChartRecord& chart);
+
+// A kind's message table: the messages that it answers by its typed calls (any other gives 55),
+// and those of them after which its relayout follows.
+struct KindMessageTable {
+  MessageSet answered;
+  MessageSet laidOutAgain = kKindRelayoutMessages;
+
+  // Answers one message for the kind: 55 outside the table, else the kind's typed call, then
+  // the kind's relayout where the table and the message's outcome ask for it.
+  int16_t Answer(const ChartKind& kind, KindRelayout relayout, ChartArea& area, int16_t message,
+                 const ChartMessageArgument& argument, int32_t& result, ChartRecord& chart) const;
 };
 
 }  // namespace zq

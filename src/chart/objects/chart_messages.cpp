@@ -12,10 +12,8 @@
 namespace zq {
 namespace {
 
-using KindEntry = std::variant<const ChartKind*, ChartKindHandler>;
-
-std::map<int8_t, KindEntry>& Kinds() {
-  static std::map<int8_t, KindEntry> kinds;
+std::map<int8_t, ChartKindHandler>& Kinds() {
+  static std::map<int8_t, ChartKindHandler> kinds;
   return kinds;
 }
 
@@ -80,7 +78,6 @@ constexpr Answer kTailAndLayout[] = {
       return 0;
     },
     [](const KindCall& c) -> int16_t {
-      if (!c.kind.KeepsPlaces()) return kErrKindAnswersNot;
       return WithPoint(c, [&](Point delta) { c.kind.Moved(delta, c.chart); });
     },
     [](const KindCall& c) -> int16_t {
@@ -96,14 +93,11 @@ constexpr Answer kTailAndLayout[] = {
           c, [&](ChartOptionsBlock& b) { c.kind.SetOptions(c.area, b.values, c.chart); });
     },
     [](const KindCall& c) -> int16_t {
-      if (!c.kind.HasOptionsDialog()) return kErrKindAnswersNot;
       c.result = c.kind.RunOptionsDialog(c.area, c.chart);
       return 0;
     },
-    [](const KindCall& c) -> int16_t {
-      c.kind.FrameChanged(c.area, c.chart);
-      return 0;
-    },
+    // A new frame: nothing but the kind's relayout, which its handler runs.
+    [](const KindCall&) -> int16_t { return 0; },
     [](const KindCall& c) -> int16_t {
       c.kind.Recompute(c.area, c.chart);
       return 0;
@@ -134,12 +128,10 @@ constexpr Answer kParts[] = {
     GetAttributes<PartTextBlock, &ChartKind::GetPartText>,
     SetAttributes<PartTextBlock, &ChartKind::SetPartText>,
     [](const KindCall& c) -> int16_t {
-      if (!c.kind.HasPartPictures()) return kErrKindAnswersNot;
       return WithBlock<PartPictureBlock>(
           c, [&](PartPictureBlock& b) { c.kind.GetPartPicture(c.area, b, c.chart); });
     },
     [](const KindCall& c) -> int16_t {
-      if (!c.kind.HasPartPictures()) return kErrKindAnswersNot;
       return WithBlock<PartPictureBlock>(
           c, [&](PartPictureBlock& b) { c.kind.SetPartPicture(c.area, b, c.chart); });
     },
@@ -181,28 +173,23 @@ constexpr Answer kSettings[] = {
       });
     },
     [](const KindCall& c) -> int16_t {
-      if (!c.kind.HasDataLabels()) return kErrKindAnswersNot;
       return WithBlock<DataLabelBlock>(
           c, [&](DataLabelBlock& b) { return c.kind.GetDataLabels(c.area, b, c.chart); });
     },
     [](const KindCall& c) -> int16_t {
-      if (!c.kind.HasDataLabels()) return kErrKindAnswersNot;
       return WithBlock<DataLabelBlock>(
           c, [&](DataLabelBlock& b) { return c.kind.SetDataLabels(c.area, b, c.chart); });
     },
     [](const KindCall&) -> int16_t { return kErrKindAnswersNot; },
     [](const KindCall& c) -> int16_t {
-      if (!c.kind.HasValueTips()) return kErrKindAnswersNot;
       return WithBlock<ValueTipRequest>(
           c, [&](ValueTipRequest& b) { c.kind.ValueTip(c.area, b, c.chart); });
     },
     [](const KindCall& c) -> int16_t {
-      if (!c.kind.HasValueTips()) return kErrKindAnswersNot;
       return WithBlock<ValueTipSettingsBlock>(
           c, [&](ValueTipSettingsBlock& b) { c.kind.GetValueTipSettings(b, c.chart); });
     },
     [](const KindCall& c) -> int16_t {
-      if (!c.kind.HasValueTips()) return kErrKindAnswersNot;
       return WithBlock<ValueTipSettingsBlock>(
           c, [&](ValueTipSettingsBlock& b) { c.kind.SetValueTipSettings(c.area, b, c.chart); });
     },
@@ -212,6 +199,20 @@ constexpr Answer kSettings[] = {
 static_assert(std::size(kTailAndLayout) == kChartHitTest - kChartSizeRecord + 1);
 static_assert(std::size(kParts) == kChartUndoPartChange - kChartGetPartPen + 1);
 static_assert(std::size(kSettings) == kChartSetValueTipSettings - kChartGetShadow + 1);
+
+// Whether the message's outcome asks for the kind's relayout, where its table names the message.
+bool AsksForRelayout(int16_t message, int16_t error, int32_t result, PartChangeKind undone) {
+  if (error == kErrKindAnswersNot) return false;
+  switch (message) {
+    case kChartRunOptionsDialog:
+    case kChartSetPartText: return result != 0;
+    case kChartTakeData: return error == 0;
+    case kChartUndoPartChange:
+      return result != 0 &&
+             (undone == PartChangeKind::kText || undone == PartChangeKind::kLegendMove);
+    default: return true;
+  }
+}
 
 // The one place where a numbered message becomes a call of the kind.
 int16_t AnswerChartMessage(const KindCall& call, int16_t message) {
@@ -235,7 +236,16 @@ bool IsTwoDimensionalKind(int8_t kind) {
 
 bool IsThreeDimensionalKind(int8_t kind) { return kind >= kChart3DColumn && kind <= kChartSpike; }
 
-void RegisterChartKind(int8_t kind, const ChartKind& answers) { Kinds()[kind] = &answers; }
+int16_t KindMessageTable::Answer(const ChartKind& kind, KindRelayout relayout, ChartArea& area,
+                                 int16_t message, const ChartMessageArgument& argument,
+                                 int32_t& result, ChartRecord& chart) const {
+  if (!answered.Has(message)) return kErrKindAnswersNot;
+  const PartChangeKind undone = chart.partUndo.kind;
+  const int16_t error = AnswerChartMessage({kind, area, argument, result, chart}, message);
+  if (laidOutAgain.Has(message) && AsksForRelayout(message, error, result, undone))
+    relayout(area, chart);
+  return error;
+}
 
 void RegisterChartKind(int8_t kind, ChartKindHandler handler) {
   if (handler)
@@ -250,10 +260,7 @@ int16_t DispatchChartMessage(ChartArea& area, int16_t message, const ChartMessag
   area.chartDrawing.logarithmicScale = chart.scaleKind == 1;
   const auto found = Kinds().find(chart.kind);
   if (found == Kinds().end()) return kErrKindAnswersNot;
-  if (const ChartKindHandler* handler = std::get_if<ChartKindHandler>(&found->second))
-    return (*handler)(area, message, argument, result, chart);
-  return AnswerChartMessage(
-      {*std::get<const ChartKind*>(found->second), area, argument, result, chart}, message);
+  return found->second(area, message, argument, result, chart);
 }
 
 }  // namespace zq

@@ -136,11 +136,14 @@ struct ValueTipSettingsBlock {
 using ChartMessageArgument =
     std::variant<std::monostate, int32_t, Point, const ChartRecord*, const Bytes*, PartPenBlock*,
                  PartFillBlock*, PartTextBlock*, PartPictureBlock*, SelectedPartBlock*,
-                 RawTailBlock*, ChartOptionsBlock*, ChartDataBlock*, ShadowBlock*,
-                 DataLabelBlock*, ValueTipRequest*, ValueTipSettingsBlock*>;
-using ChartKindHandler = int16_t (*)(ChartArea& area, int16_t message,
-                                     const ChartMessageArgument& argument, int32_t& result,
-                                     ChartRecord& chart);
+                 RawTailBlock*, ChartOptionsBlock*, ChartDataBlock*, ShadowBlock*, DataLabelBlock*,
+                 ValueTipRequest*, ValueTipSettingsBlock*>;
+// A kind's message handler: the kind's error, or 55 for a message that the kind does not answer.
+// Each kind declares its handler by this type.
+using ChartKindMessages = int16_t(ChartArea& area, int16_t message,
+                                  const ChartMessageArgument& argument, int32_t& result,
+                                  ChartRecord& chart);
+using ChartKindHandler = ChartKindMessages*;
 
 // The block of a message, or null when the argument is of another kind.
 template <class Block>
@@ -149,12 +152,8 @@ Block* MessageBlock(const ChartMessageArgument& argument) {
   return block ? *block : nullptr;
 }
 
-class ChartKind;
-
-// The kind registry. A kind number answers through its typed kind (chart_kind.h), or through a
-// handler that takes the numbered messages themselves (a stand-in of the tests); a null handler
-// takes the kind's away. The kind is not copied: it must outlive its registration.
-void RegisterChartKind(int8_t kind, const ChartKind& answers);
+// The kind registry. A kind number answers through its kind's message handler, which holds the
+// kind's message table (chart_kind.h); a null handler takes the kind's away.
 void RegisterChartKind(int8_t kind, ChartKindHandler handler);
 // The kind's error, or 55 for a kind without one; the result starts at 0. Sets the area's
 // logarithmic-scale mode from the record first.

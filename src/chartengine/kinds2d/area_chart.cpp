@@ -6,10 +6,10 @@
 
 #include "chart/documents/chart_document.h"
 #include "chart/host/host_dialogs.h"
-#include "chartengine/dialogs/dialog_run.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/chart_tables.h"
 #include "chartengine/chart_values.h"
+#include "chartengine/dialogs/dialog_run.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
 #include "chartengine/kinds2d/chart_frame.h"
@@ -461,7 +461,7 @@ void AreaChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
 
 void AreaChart::Recompute(ChartArea& area, ChartRecord& chart) const {
   RecomputeChartDataRange(area, AreaTailOf(chart).stackMode, chart);
-  Relayout(area, chart);
+  RelayoutAreaChartAtSize(area, chart);
 }
 
 Error AreaChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
@@ -474,7 +474,6 @@ Error AreaChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& ch
 void AreaChart::Layout(ChartArea& area, ChartRecord& chart) const {
   ComputeAreaChartBounds(area, chart);
   chart.changed = 1;
-  RelayoutAreaChart(area, chart);
 }
 
 uint8_t AreaChart::Horizontal(const ChartRecord& chart) const {
@@ -493,23 +492,28 @@ std::vector<int16_t> AreaChart::GetOptions(const ChartRecord& chart) const {
 void AreaChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
                            ChartRecord& chart) const {
   SetAreaOptions(area, values, chart);
-  RelayoutAreaChart(area, chart);
 }
 
 bool AreaChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
-  if (!DoAreaOptionsDialog(area, chart)) return false;
-  RelayoutAreaChart(area, chart);
-  return true;
+  return DoAreaOptionsDialog(area, chart);
 }
 
 void AreaChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
   RelayoutAreaChartAtSize(area, chart);
 }
 
-void AreaChart::FitToFrame(ChartArea& area, ChartRecord& chart) const {
-  RelayoutAreaChart(area, chart);
-}
-
 int32_t AreaChart::MenuBitsCleared(const ChartRecord&) const { return kAreaMenuBits; }
+
+int16_t HandleAreaChartMessage(ChartArea& area, int16_t message,
+                               const ChartMessageArgument& argument, int32_t& result,
+                               ChartRecord& chart) {
+  // No places of its own to move, no part pictures, no data labels and no value tips.
+  static constexpr KindMessageTable kMessages{
+      .answered = kEveryKindMessage.Less(
+          MessageSet::Run(kChartGetDataLabels, kChartSetValueTipSettings) |
+          MessageSet{kChartMoved, kChartGetPartPicture, kChartSetPartPicture})};
+  static const AreaChart kind;
+  return kMessages.Answer(kind, RelayoutAreaChart, area, message, argument, result, chart);
+}
 
 }  // namespace zq

@@ -45,13 +45,11 @@ class AreaChart : public Chart2DKind {
   void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
   bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
 
-  bool HasShadow(const ChartRecord&) const override { return true; }
-  bool HasValueTips() const override { return false; }
-
  protected:
   void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
-  void FitToFrame(ChartArea& area, ChartRecord& chart) const override;
   int32_t MenuBitsCleared(const ChartRecord& chart) const override;
 };
+// The area chart's messages, by its table; the registry sends kind 1 here.
+ChartKindMessages HandleAreaChartMessage;
 
 }  // namespace zq

@@ -20,10 +20,6 @@ bool AddressedPart(ChartArea& area, const Block& block, const ChartRecord& chart
 
 }  // namespace
 
-void Chart2DKind::FrameChanged(ChartArea& area, ChartRecord& chart) const {
-  FitToFrame(area, chart);
-}
-
 bool Chart2DKind::DragPart(ChartArea& area, Point point, ChartRecord& chart) const {
   if (PartClassOf(chart.selectedPart) != kPartLegend || !DragLegend(area, point, chart))
     return false;
@@ -75,7 +71,7 @@ int16_t Chart2DKind::SetPartText(ChartArea& area, const PartTextBlock& block,
   if (!AddressedPart(area, block, chart, partClass, index)) return 0;
   const int16_t changed =
       SetPartTextAttributes(area, partClass, index, block.mask, block.attributes, chart);
-  if (changed) Relayout(area, chart);
+  if (changed) LayOutAtSize(area, chart);
   return changed;
 }
 
@@ -92,7 +88,8 @@ bool Chart2DKind::UndoPartChange(ChartArea& area, ChartRecord& chart) const {
   const PartChangeKind kind = chart.partUndo.kind;
   if (!UndoPartAttributeChange(area, chart)) return false;
   chart.changed = 1;
-  if (kind == PartChangeKind::kText || kind == PartChangeKind::kLegendMove) Relayout(area, chart);
+  if (kind == PartChangeKind::kText || kind == PartChangeKind::kLegendMove)
+    LayOutAtSize(area, chart);
   return true;
 }
 
@@ -104,7 +101,7 @@ Point Chart2DKind::GetShadow(ChartArea& area, ChartRecord& chart) const {
 
 void Chart2DKind::SetShadow(ChartArea& area, Point shadow, ChartRecord& chart) const {
   SetPlotShadow(area, shadow, chart);
-  Relayout(area, chart);
+  LayOutAtSize(area, chart);
 }
 
 Error Chart2DKind::GetDataLabels(ChartArea& area, DataLabelBlock& block, ChartRecord& chart) const {
@@ -114,7 +111,7 @@ Error Chart2DKind::GetDataLabels(ChartArea& area, DataLabelBlock& block, ChartRe
 Error Chart2DKind::SetDataLabels(ChartArea& area, const DataLabelBlock& block,
                                  ChartRecord& chart) const {
   const Error error = SetDataLabelSettings(area, block, chart);
-  if (error == kNoErr) Relayout(area, chart);
+  if (error == kNoErr) LayOutAtSize(area, chart);
   return error;
 }
 
@@ -126,11 +123,6 @@ void Chart2DKind::GetValueTipSettings(ValueTipSettingsBlock& block,
 void Chart2DKind::SetValueTipSettings(ChartArea& area, const ValueTipSettingsBlock& block,
                                       ChartRecord& chart) const {
   zq::SetValueTipSettings(area, chart, block, chart.tips);
-}
-
-void Chart2DKind::Relayout(ChartArea& area, ChartRecord& chart) const {
-  LayOutAtSize(area, chart);
-  FitToFrame(area, chart);
 }
 
 Chart2DPart& TwoDPart(ChartRecord& chart) {

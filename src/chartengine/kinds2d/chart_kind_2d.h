@@ -8,14 +8,13 @@
 
 // What the 2D kinds answer alike: part attributes, the selected part's caller code, the
 // attribute menu (less the kind's bits), the undo of a part change, the drag of the legend, the
-// plot's shadow, the data labels and the value-tip settings. A kind gives its two layout steps:
-// at the plot's present size, and again to fit its frame.
+// plot's shadow, the data labels and the value-tip settings. A kind gives its layout at the
+// plot's present size; its handler fits the chart to its frame.
 
 namespace zq {
 
 class Chart2DKind : public ChartKind {
  public:
-  void FrameChanged(ChartArea& area, ChartRecord& chart) const override;
   // Only the legend moves.
   bool DragPart(ChartArea& area, Point point, ChartRecord& chart) const override;
 
@@ -25,13 +24,13 @@ class Chart2DKind : public ChartKind {
   int16_t SetPartFill(ChartArea& area, const PartFillBlock& block,
                       ChartRecord& chart) const override;
   bool GetPartText(ChartArea& area, PartTextBlock& block, ChartRecord& chart) const override;
-  // A changed text lays the chart out again.
+  // A changed text lays the chart out at its size.
   int16_t SetPartText(ChartArea& area, const PartTextBlock& block,
                       ChartRecord& chart) const override;
   void GetSelectedPart(ChartArea& area, SelectedPartBlock& block,
                        const ChartRecord& chart) const override;
   int32_t MenuState(ChartArea& area, ChartRecord& chart) const override;
-  // An undone text change or legend move lays the chart out again.
+  // An undone text change or legend move lays the chart out at its size.
   bool UndoPartChange(ChartArea& area, ChartRecord& chart) const override;
 
   Point GetShadow(ChartArea& area, ChartRecord& chart) const override;
@@ -39,16 +38,13 @@ class Chart2DKind : public ChartKind {
   Error GetDataLabels(ChartArea& area, DataLabelBlock& block, ChartRecord& chart) const override;
   Error SetDataLabels(ChartArea& area, const DataLabelBlock& block,
                       ChartRecord& chart) const override;
-  bool HasValueTips() const override { return true; }
   void GetValueTipSettings(ValueTipSettingsBlock& block, const ChartRecord& chart) const override;
   void SetValueTipSettings(ChartArea& area, const ValueTipSettingsBlock& block,
                            ChartRecord& chart) const override;
 
  protected:
+  // After a change that moves the chart's parts.
   virtual void LayOutAtSize(ChartArea& area, ChartRecord& chart) const = 0;
-  virtual void FitToFrame(ChartArea& area, ChartRecord& chart) const = 0;
-  // Both steps, after a change that moves the chart's parts.
-  virtual void Relayout(ChartArea& area, ChartRecord& chart) const;
   // The attribute menu's items that the kind has no use for.
   virtual int32_t MenuBitsCleared(const ChartRecord&) const { return 0; }
 };

@@ -514,20 +514,21 @@ void CircularChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const 
   MarkCircularSelection(area, chart);
 }
 
-void CircularChart::Recompute(ChartArea& area, ChartRecord& chart) const { Relayout(area, chart); }
+void CircularChart::Recompute(ChartArea& area, ChartRecord& chart) const {
+  RelayoutCircularToPlot(area, chart);
+}
 
 Error CircularChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
   if (const Error error = ReplaceChartData(area, 1, data, chart)) return error;
   SizeSeriesTables(area, chart);
   GetCircularDataRange(chart);
-  Relayout(area, chart);
+  RelayoutCircularToPlot(area, chart);
   return kNoErr;
 }
 
 void CircularChart::Layout(ChartArea& area, ChartRecord& chart) const {
   LayoutCircularChart(area, chart);
   chart.changed = 1;
-  RelayoutCircularChart(area, chart);
 }
 
 int32_t CircularChart::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
@@ -545,7 +546,6 @@ void CircularChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
     RelayoutCircularToPlot(area, chart);
   }
   chart.changed = 1;
-  RelayoutCircularChart(area, chart);
 }
 
 void CircularChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
@@ -560,10 +560,19 @@ void CircularChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
   RelayoutCircularToPlot(area, chart);
 }
 
-void CircularChart::FitToFrame(ChartArea& area, ChartRecord& chart) const {
-  RelayoutCircularChart(area, chart);
-}
-
 int32_t CircularChart::MenuBitsCleared(const ChartRecord&) const { return kCircularMenuBits; }
+
+int16_t HandleCircularChartMessage(ChartArea& area, int16_t message,
+                                   const ChartMessageArgument& argument, int32_t& result,
+                                   ChartRecord& chart) {
+  // No places of its own to move, no options dialog, no part pictures, no shadow and no data
+  // labels.
+  static constexpr KindMessageTable kMessages{
+      .answered = kEveryKindMessage.Less(MessageSet::Run(kChartGetShadow, kChartSetDataLabels) |
+                                         MessageSet{kChartMoved, kChartRunOptionsDialog,
+                                                    kChartGetPartPicture, kChartSetPartPicture})};
+  static const CircularChart kind;
+  return kMessages.Answer(kind, RelayoutCircularChart, area, message, argument, result, chart);
+}
 
 }  // namespace zq

@@ -37,14 +37,14 @@ class CircularChart : public Chart2DKind {
 
   std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
   void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
-  bool HasOptionsDialog() const override { return false; }
 
   void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
 
  protected:
   void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
-  void FitToFrame(ChartArea& area, ChartRecord& chart) const override;
   int32_t MenuBitsCleared(const ChartRecord& chart) const override;
 };
+// The circular chart's messages, by its table; the registry sends kind 7 here.
+ChartKindMessages HandleCircularChartMessage;
 
 }  // namespace zq

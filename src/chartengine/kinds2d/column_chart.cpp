@@ -197,7 +197,6 @@ void ColumnChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
 
 void ColumnChart::Recompute(ChartArea& area, ChartRecord& chart) const {
   RecomputeRange(area, chart);
-  RelayoutColumnChart(area, chart);
 }
 
 Error ColumnChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
@@ -210,7 +209,6 @@ Error ColumnChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& 
 void ColumnChart::Layout(ChartArea& area, ChartRecord& chart) const {
   ComputeBarChartBounds(area, SettingsOf(chart), chart);
   chart.changed = 1;
-  RelayoutColumnChart(area, chart);
 }
 
 uint8_t ColumnChart::Horizontal(const ChartRecord& chart) const {
@@ -232,13 +230,10 @@ std::vector<int16_t> ColumnChart::GetOptions(const ChartRecord& chart) const {
 void ColumnChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
                              ChartRecord& chart) const {
   SetColumnOptions(area, values, chart);
-  RelayoutColumnChart(area, chart);
 }
 
 bool ColumnChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
-  if (!DoColumnOptionsDialog(area, chart)) return false;
-  RelayoutColumnChart(area, chart);
-  return true;
+  return DoColumnOptionsDialog(area, chart);
 }
 
 void ColumnChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
@@ -249,8 +244,14 @@ void ColumnChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
   RelayoutColumnChartAtSize(area, chart);
 }
 
-void ColumnChart::FitToFrame(ChartArea& area, ChartRecord& chart) const {
-  RelayoutColumnChart(area, chart);
+int16_t HandleColumnChartMessage(ChartArea& area, int16_t message,
+                                 const ChartMessageArgument& argument, int32_t& result,
+                                 ChartRecord& chart) {
+  // No part pictures.
+  static constexpr KindMessageTable kMessages{
+      .answered = kEveryKindMessage.Less({kChartGetPartPicture, kChartSetPartPicture})};
+  static const ColumnChart kind;
+  return kMessages.Answer(kind, RelayoutColumnChart, area, message, argument, result, chart);
 }
 
 }  // namespace zq

@@ -29,7 +29,6 @@ class ColumnChart : public Chart2DKind {
   void Layout(ChartArea& area, ChartRecord& chart) const override;
   uint8_t Horizontal(const ChartRecord& chart) const override;
   // The bars' rectangles move with the record.
-  bool KeepsPlaces() const override { return true; }
   void Moved(Point delta, ChartRecord& chart) const override;
   int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) const override;
 
@@ -37,14 +36,13 @@ class ColumnChart : public Chart2DKind {
   void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
   bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
 
-  bool HasShadow(const ChartRecord&) const override { return true; }
-  bool HasDataLabels() const override { return true; }
   void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
 
  protected:
   void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
-  void FitToFrame(ChartArea& area, ChartRecord& chart) const override;
 };
+// The column chart's messages, by its table; the registry sends kind 2 here.
+ChartKindMessages HandleColumnChartMessage;
 
 // The tail: the bar settings behind a run-time handle, 10 bytes.
 void InitColumnTail(ChartArea& area, ChartRecord& chart);

@@ -6,10 +6,10 @@
 
 #include "chart/documents/chart_document.h"
 #include "chart/host/host_dialogs.h"
-#include "chartengine/dialogs/dialog_run.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/chart_tables.h"
 #include "chartengine/chart_values.h"
+#include "chartengine/dialogs/dialog_run.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
 #include "chartengine/kind_routines.h"
@@ -450,7 +450,7 @@ void LineChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
 
 void LineChart::Recompute(ChartArea& area, ChartRecord& chart) const {
   RecomputeChartDataRange(area, LineTailOf(chart).stackMode, chart);
-  Relayout(area, chart);
+  RelayoutLineChartAtSize(area, chart);
 }
 
 Error LineChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
@@ -463,7 +463,6 @@ Error LineChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& ch
 void LineChart::Layout(ChartArea& area, ChartRecord& chart) const {
   ComputeLineChartBounds(area, chart);
   chart.changed = 1;
-  RelayoutLineChart(area, chart);
 }
 
 uint8_t LineChart::Horizontal(const ChartRecord& chart) const {
@@ -483,13 +482,10 @@ void LineChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
                            ChartRecord& chart) const {
   SetLineOptions(area, values, chart);
   chart.changed = 1;
-  RelayoutLineChart(area, chart);
 }
 
 bool LineChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
-  if (!DoLineOptionsDialog(area, chart)) return false;
-  RelayoutLineChart(area, chart);
-  return true;
+  return DoLineOptionsDialog(area, chart);
 }
 
 bool LineChart::HasShadow(const ChartRecord& chart) const { return chart.kind != kChartMarkers; }
@@ -510,12 +506,18 @@ void LineChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
   RelayoutLineChartAtSize(area, chart);
 }
 
-void LineChart::FitToFrame(ChartArea& area, ChartRecord& chart) const {
-  RelayoutLineChart(area, chart);
-}
-
 int32_t LineChart::MenuBitsCleared(const ChartRecord& chart) const {
   return chart.kind == kChartMarkers ? kMarkersOnlyMenuBits : 0;
+}
+
+int16_t HandleLineChartMessage(ChartArea& area, int16_t message,
+                               const ChartMessageArgument& argument, int32_t& result,
+                               ChartRecord& chart) {
+  // No part pictures; a chart of markers alone has no shadow (HasShadow).
+  static constexpr KindMessageTable kMessages{
+      .answered = kEveryKindMessage.Less({kChartGetPartPicture, kChartSetPartPicture})};
+  static const LineChart kind;
+  return kMessages.Answer(kind, RelayoutLineChart, area, message, argument, result, chart);
 }
 
 }  // namespace zq

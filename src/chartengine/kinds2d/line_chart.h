@@ -50,14 +50,14 @@ class LineChart : public Chart2DKind {
   bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
 
   bool HasShadow(const ChartRecord& chart) const override;
-  bool HasDataLabels() const override { return true; }
   // Only the markers of a flat chart give tips.
   void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
 
  protected:
   void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
-  void FitToFrame(ChartArea& area, ChartRecord& chart) const override;
   int32_t MenuBitsCleared(const ChartRecord& chart) const override;
 };
+// The line chart's messages, by its table; the registry sends kinds 4 and 5 here.
+ChartKindMessages HandleLineChartMessage;
 
 }  // namespace zq

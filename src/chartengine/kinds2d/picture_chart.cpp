@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "chart/host/host_dialogs.h"
-#include "chartengine/dialogs/dialog_run.h"
 #include "chart/view/area_transform.h"
+#include "chartengine/dialogs/dialog_run.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
 #include "chartengine/kind_routines.h"
@@ -45,8 +45,7 @@ struct Span {
   int start;
   int length;
 };
-std::vector<Span> AxisCopies(int from, int to, int pictureLength, uint8_t alignment,
-                             uint8_t fit) {
+std::vector<Span> AxisCopies(int from, int to, int pictureLength, uint8_t alignment, uint8_t fit) {
   const int length = fit == kFitStretched ? to - from : pictureLength;
   if (length <= 0) return {};
   const bool repeated = fit == kFitRepeated;
@@ -207,9 +206,8 @@ Error InitPictureChartTail(ChartArea& area, ChartRecord& chart) {
 
 std::vector<int16_t> GetPictureChartOptions(const ChartRecord& chart) {
   const PictureChartTail tail = TailOf(chart);
-  return {tail.bars.horizontal,   tail.bars.stacking,     tail.bars.overlap,
-          tail.bars.gap,          tail.horizontalAlignment, tail.verticalAlignment,
-          tail.horizontalFit,     tail.verticalFit};
+  return {tail.bars.horizontal,     tail.bars.stacking,     tail.bars.overlap,  tail.bars.gap,
+          tail.horizontalAlignment, tail.verticalAlignment, tail.horizontalFit, tail.verticalFit};
 }
 
 void SetPictureChartOptions(ChartArea& area, const std::vector<int16_t>& options,
@@ -273,8 +271,8 @@ int32_t GetPictureChartMenuMask(const ChartRecord& chart) {
 
 std::vector<Rect> PictureCopies(const Rect& bar, const Rect& frame, const PictureChartTail& tail) {
   std::vector<Rect> copies;
-  const std::vector<Span> across = AxisCopies(bar.left, bar.right, frame.Width(),
-                                              tail.horizontalAlignment, tail.horizontalFit);
+  const std::vector<Span> across =
+      AxisCopies(bar.left, bar.right, frame.Width(), tail.horizontalAlignment, tail.horizontalFit);
   const std::vector<Span> down =
       AxisCopies(bar.top, bar.bottom, frame.Height(), tail.verticalAlignment, tail.verticalFit);
   for (const Span& row : down)
@@ -325,13 +323,10 @@ std::vector<int16_t> PictureChart::GetOptions(const ChartRecord& chart) const {
 void PictureChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
                               ChartRecord& chart) const {
   SetPictureChartOptions(area, values, chart);
-  RelayoutColumnChart(area, chart);
 }
 
 bool PictureChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
-  if (!DoPictureChartOptionsDialog(area, chart)) return false;
-  RelayoutColumnChart(area, chart);
-  return true;
+  return DoPictureChartOptionsDialog(area, chart);
 }
 
 void PictureChart::GetPartPicture(ChartArea& area, PartPictureBlock& block,
@@ -355,6 +350,16 @@ void PictureChart::SetPartPicture(ChartArea& area, PartPictureBlock& block,
 
 int32_t PictureChart::MenuState(ChartArea&, ChartRecord& chart) const {
   return GetPictureChartMenuMask(chart);
+}
+
+int16_t HandlePictureChartMessage(ChartArea& area, int16_t message,
+                                  const ChartMessageArgument& argument, int32_t& result,
+                                  ChartRecord& chart) {
+  // The column chart's table, with part pictures and without a shadow.
+  static constexpr KindMessageTable kMessages{
+      .answered = kEveryKindMessage.Less({kChartGetShadow, kChartSetShadow})};
+  static const PictureChart kind;
+  return kMessages.Answer(kind, RelayoutColumnChart, area, message, argument, result, chart);
 }
 
 }  // namespace zq

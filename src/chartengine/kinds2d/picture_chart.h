@@ -49,12 +49,12 @@ class PictureChart : public ColumnChart {
   std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
   void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
   bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
-  bool HasPartPictures() const override { return true; }
   void GetPartPicture(ChartArea& area, PartPictureBlock& block, ChartRecord& chart) const override;
   void SetPartPicture(ChartArea& area, PartPictureBlock& block, ChartRecord& chart) const override;
   int32_t MenuState(ChartArea& area, ChartRecord& chart) const override;
-  bool HasShadow(const ChartRecord&) const override { return false; }
 };
+// The picture chart's messages, by its table; the registry sends kind 3 here.
+ChartKindMessages HandlePictureChartMessage;
 
 // Series k takes 'PICT' 14700 + k (from 14700 again after 14749); a missing one takes 14700 and
 // the numbering goes on from 14701.

@@ -8,12 +8,12 @@
 
 #include "chart/documents/chart_document.h"
 #include "chart/host/host_dialogs.h"
-#include "chartengine/dialogs/dialog_run.h"
 #include "chart/text/chart_value_text.h"
 #include "chart/view/coordinates.h"
 #include "chartengine/chart_kinds.h"
 #include "chartengine/chart_tables.h"
 #include "chartengine/chart_values.h"
+#include "chartengine/dialogs/dialog_run.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
 #include "chartengine/kind_routines.h"
@@ -649,14 +649,14 @@ void PieChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
 void PieChart::Recompute(ChartArea& area, ChartRecord& chart) const {
   PieTail tail = PieTailOf(chart);
   if (tail.slices.size() != size_t(CategoryCount(chart))) ReplacePieData(area, chart, tail);
-  SizeAndFit(area, chart, tail);
+  RelayoutPieChart(area, chart, tail);
 }
 
 Error PieChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
   if (const Error error = ReplaceChartData(area, 1, data, chart)) return error;
   PieTail tail = PieTailOf(chart);
   ReplacePieData(area, chart, tail);
-  SizeAndFit(area, chart, tail);
+  RelayoutPieChart(area, chart, tail);
   return kNoErr;
 }
 
@@ -696,13 +696,11 @@ void PieChart::SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRe
   PieTail tail = PieTailOf(chart);
   if (!values.empty() && values[0] >= 0 && values[0] <= 359) tail.startAngle = values[0];
   StoreTail(chart, tail);
-  SizeAndFit(area, chart, tail);
+  RelayoutPieChart(area, chart, tail);
 }
 
 bool PieChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
-  if (!DoPieOptionsDialog(area, chart)) return false;
-  FitToFrame(area, chart);
-  return true;
+  return DoPieOptionsDialog(area, chart);
 }
 
 Error PieChart::GetDataLabels(ChartArea&, DataLabelBlock& block, ChartRecord& chart) const {
@@ -713,7 +711,7 @@ Error PieChart::GetDataLabels(ChartArea&, DataLabelBlock& block, ChartRecord& ch
 Error PieChart::SetDataLabels(ChartArea& area, const DataLabelBlock& block,
                               ChartRecord& chart) const {
   SetPieLabelSettings(area, block, chart);
-  Relayout(area, chart);
+  LayOutAtSize(area, chart);
   return kNoErr;
 }
 
@@ -730,17 +728,23 @@ void PieChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
   RelayoutPieChart(area, chart, tail);
 }
 
-void PieChart::FitToFrame(ChartArea& area, ChartRecord& chart) const {
-  PieTail tail = PieTailOf(chart);
-  LayoutPieChart(area, chart, tail);
-}
-
-// The one tail through both steps.
-void PieChart::Relayout(ChartArea& area, ChartRecord& chart) const {
-  PieTail tail = PieTailOf(chart);
-  SizeAndFit(area, chart, tail);
-}
-
 int32_t PieChart::MenuBitsCleared(const ChartRecord&) const { return kPieMenuBits; }
+
+int16_t HandlePieChartMessage(ChartArea& area, int16_t message,
+                              const ChartMessageArgument& argument, int32_t& result,
+                              ChartRecord& chart) {
+  // No part pictures and no shadow.
+  static constexpr KindMessageTable kMessages{
+      .answered = kEveryKindMessage.Less(
+          {kChartGetPartPicture, kChartSetPartPicture, kChartGetShadow, kChartSetShadow})};
+  static const PieChart kind;
+  return kMessages.Answer(
+      kind,
+      [](ChartArea& a, ChartRecord& c) {
+        PieTail tail = PieTailOf(c);
+        LayoutPieChart(a, c, tail);
+      },
+      area, message, argument, result, chart);
+}
 
 }  // namespace zq

@@ -71,7 +71,6 @@ class PieChart : public Chart2DKind {
   void Recompute(ChartArea& area, ChartRecord& chart) const override;
   Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const override;
   void Layout(ChartArea& area, ChartRecord& chart) const override;
-  bool KeepsPlaces() const override { return true; }
   void Moved(Point delta, ChartRecord& chart) const override;
   int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) const override;
   bool DragPart(ChartArea& area, Point point, ChartRecord& chart) const override;
@@ -80,7 +79,6 @@ class PieChart : public Chart2DKind {
   void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
   bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
 
-  bool HasDataLabels() const override { return true; }
   Error GetDataLabels(ChartArea& area, DataLabelBlock& block, ChartRecord& chart) const override;
   Error SetDataLabels(ChartArea& area, const DataLabelBlock& block,
                       ChartRecord& chart) const override;
@@ -88,10 +86,10 @@ class PieChart : public Chart2DKind {
 
  protected:
   void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
-  void FitToFrame(ChartArea& area, ChartRecord& chart) const override;
-  void Relayout(ChartArea& area, ChartRecord& chart) const override;
   int32_t MenuBitsCleared(const ChartRecord& chart) const override;
 };
+// The pie's messages, by its table; the registry sends kind 6 here.
+ChartKindMessages HandlePieChartMessage;
 
 // Pulls slice `slice` (from 1; 0 for every slice) out by `percent` of the radius. Slices outside
 // the pie and negative percents change nothing. The answer is always 0.

@@ -6,9 +6,9 @@
 
 #include "chart/documents/chart_document.h"
 #include "chart/host/host_dialogs.h"
-#include "chartengine/dialogs/dialog_run.h"
 #include "chartengine/chart_tables.h"
 #include "chartengine/chart_values.h"
+#include "chartengine/dialogs/dialog_run.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
 #include "chartengine/kind_routines.h"
@@ -444,7 +444,6 @@ void XYChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
 
 void XYChart::Recompute(ChartArea& area, ChartRecord& chart) const {
   RecomputeXYChart(area, chart);
-  RelayoutXYChart(area, chart);
 }
 
 Error XYChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
@@ -454,10 +453,7 @@ Error XYChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& char
   return kNoErr;
 }
 
-void XYChart::Layout(ChartArea& area, ChartRecord& chart) const {
-  LayoutXYChart(area, chart);
-  RelayoutXYChart(area, chart);
-}
+void XYChart::Layout(ChartArea& area, ChartRecord& chart) const { LayoutXYChart(area, chart); }
 
 int32_t XYChart::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
   return HitTestXYChart(area, point, chart);
@@ -471,13 +467,10 @@ std::vector<int16_t> XYChart::GetOptions(const ChartRecord& chart) const {
 void XYChart::SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const {
   SetXYOptions(area, values, chart);
   chart.changed = 1;
-  RelayoutXYChart(area, chart);
 }
 
 bool XYChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
-  if (!DoXYOptionsDialog(area, chart)) return false;
-  RelayoutXYChart(area, chart);
-  return true;
+  return DoXYOptionsDialog(area, chart);
 }
 
 void XYChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
@@ -488,10 +481,16 @@ void XYChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
   RelayoutXYToPlot(area, chart);
 }
 
-void XYChart::FitToFrame(ChartArea& area, ChartRecord& chart) const {
-  RelayoutXYChart(area, chart);
-}
-
 int32_t XYChart::MenuBitsCleared(const ChartRecord&) const { return kXYMenuBits; }
+
+int16_t HandleXYChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
+                             int32_t& result, ChartRecord& chart) {
+  // No places of its own to move, no part pictures and no shadow.
+  static constexpr KindMessageTable kMessages{
+      .answered = kEveryKindMessage.Less({kChartMoved, kChartGetPartPicture, kChartSetPartPicture,
+                                          kChartGetShadow, kChartSetShadow})};
+  static const XYChart kind;
+  return kMessages.Answer(kind, RelayoutXYChart, area, message, argument, result, chart);
+}
 
 }  // namespace zq

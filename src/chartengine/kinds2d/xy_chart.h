@@ -134,14 +134,14 @@ class XYChart : public Chart2DKind {
   void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
   bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
 
-  bool HasDataLabels() const override { return true; }
   void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
 
  protected:
   void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
-  void FitToFrame(ChartArea& area, ChartRecord& chart) const override;
   int32_t MenuBitsCleared(const ChartRecord& chart) const override;
 };
+// The XY chart's messages, by its table; the registry sends kinds 8 and 80 here.
+ChartKindMessages HandleXYChartMessage;
 
 // The drawing side (xy_drawing.cpp).
 void DrawXYChart(ChartArea& area, ChartRecord& chart);

@@ -72,11 +72,13 @@ const Kind3D kColumn{
     .faceOfCode = {0, 0, 2, 2, 1, -1},
     .faceCodes = {1, 4, 3},
     .changesEveryFaceOnZero = true,
-    .answersValueTips = true,
     .tailSize = Column3DTail::kSize,
     .tailWords = {2, 4},
     .defaultTail = [] { return WriteTail(Column3DTail()); },
-    .faces = [](const ChartRecord& c) { return BuildColumn3DFaces(c, ReadColumn3DTail(c.tail, c.tailOrder)); },
+    .faces =
+        [](const ChartRecord& c) {
+          return BuildColumn3DFaces(c, ReadColumn3DTail(c.tail, c.tailOrder));
+        },
     .options =
         [](const ChartRecord& c) {
           const Column3DTail t = ReadColumn3DTail(c.tail, c.tailOrder);
@@ -138,7 +140,10 @@ const Kind3D kLine{
     .tailSize = Ribbon3DTail::kSize,
     .tailWords = {2},
     .defaultTail = [] { return WriteTail(Ribbon3DTail()); },
-    .faces = [](const ChartRecord& c) { return BuildLine3DFaces(c, ReadRibbon3DTail(c.tail, c.tailOrder)); },
+    .faces =
+        [](const ChartRecord& c) {
+          return BuildLine3DFaces(c, ReadRibbon3DTail(c.tail, c.tailOrder));
+        },
     .options = RibbonOptions,
     .setOptions = SetRibbonOptions,
     .optionsDialog = RunLine3DOptionsDialog,
@@ -157,7 +162,10 @@ const Kind3D kArea{
     .tailSize = Ribbon3DTail::kSize,
     .tailWords = {2},
     .defaultTail = [] { return WriteTail(Ribbon3DTail()); },
-    .faces = [](const ChartRecord& c) { return BuildArea3DFaces(c, ReadRibbon3DTail(c.tail, c.tailOrder)); },
+    .faces =
+        [](const ChartRecord& c) {
+          return BuildArea3DFaces(c, ReadRibbon3DTail(c.tail, c.tailOrder));
+        },
     .options = RibbonOptions,
     .setOptions = SetRibbonOptions,
     .optionsDialog = RunArea3DOptionsDialog,
@@ -177,7 +185,10 @@ const Kind3D kSurface{
     .linksMenuItem = false,
     .tailSize = SurfaceTail::kSize,
     .defaultTail = [] { return WriteTail(SurfaceTail()); },
-    .faces = [](const ChartRecord& c) { return BuildSurfaceFaces(c, ReadSurfaceTail(c.tail, c.tailOrder)); },
+    .faces =
+        [](const ChartRecord& c) {
+          return BuildSurfaceFaces(c, ReadSurfaceTail(c.tail, c.tailOrder));
+        },
     .options =
         [](const ChartRecord& c) {
           return std::vector<int16_t>{1, ReadSurfaceTail(c.tail, c.tailOrder).topsOnly};
@@ -198,11 +209,13 @@ const Kind3D kTriangle{
     .faceOfCode = {0, 0, -1, 1, 2, 2},
     .faceCodes = {1, 3, 5},
     .changesEveryFaceOnZero = true,
-    .answersValueTips = true,
     .tailSize = TriangleTail::kSize,
     .tailWords = {4},
     .defaultTail = [] { return WriteTail(TriangleTail()); },
-    .faces = [](const ChartRecord& c) { return BuildTriangleFaces(c, ReadTriangleTail(c.tail, c.tailOrder)); },
+    .faces =
+        [](const ChartRecord& c) {
+          return BuildTriangleFaces(c, ReadTriangleTail(c.tail, c.tailOrder));
+        },
     .options =
         [](const ChartRecord& c) {
           const TriangleTail t = ReadTriangleTail(c.tail, c.tailOrder);
@@ -226,11 +239,11 @@ const Kind3D kSpike{
     .facesPerSeries = 1,
     .faceOfCode = {0, 0, -1, -1, -1, -1},
     .faceCodes = {1, 0, 0},
-    .answersValueTips = true,
     .tailSize = SpikeTail::kSize,
     .tailWords = {0},
     .defaultTail = [] { return WriteTail(SpikeTail()); },
-    .faces = [](const ChartRecord& c) { return BuildSpikeFaces(c, ReadSpikeTail(c.tail, c.tailOrder)); },
+    .faces =
+        [](const ChartRecord& c) { return BuildSpikeFaces(c, ReadSpikeTail(c.tail, c.tailOrder)); },
     .options =
         [](const ChartRecord& c) {
           return std::vector<int16_t>{1, ReadSpikeTail(c.tail, c.tailOrder).shape};
@@ -387,11 +400,60 @@ Part3DAddress PartCodeToPartSurface(int16_t partClass, int32_t code, const Chart
   return {kPart3DFace, entries.front(), part.faceCode};
 }
 
-const Chart3DKind kColumn3DChart{kColumn};
-const Chart3DKind kLine3DChart{kLine};
-const Chart3DKind kArea3DChart{kArea};
-const Chart3DKind kSurfaceChart{kSurface};
-const Chart3DKind kTriangleChart{kTriangle};
-const Chart3DKind kSpikeChart{kSpike};
+// The messages of every 3D kind: no places of their own to move, no part pictures, no shadow and
+// no data labels. The column, triangle and spike charts add the value tips.
+constexpr MessageSet k3DMessages =
+    kEveryKindMessage.Less(MessageSet::Run(kChartGetShadow, kChartSetValueTipSettings) |
+                           MessageSet{kChartMoved, kChartGetPartPicture, kChartSetPartPicture});
+constexpr MessageSet kValueTipMessages{kChartValueTip, kChartGetValueTipSettings,
+                                       kChartSetValueTipSettings};
+
+int16_t HandleColumn3DChartMessage(ChartArea& area, int16_t message,
+                                   const ChartMessageArgument& argument, int32_t& result,
+                                   ChartRecord& chart) {
+  static constexpr KindMessageTable kMessages{.answered = k3DMessages | kValueTipMessages};
+  static const Chart3DKind kind{kColumn};
+  return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
+}
+
+int16_t HandleLine3DChartMessage(ChartArea& area, int16_t message,
+                                 const ChartMessageArgument& argument, int32_t& result,
+                                 ChartRecord& chart) {
+  static constexpr KindMessageTable kMessages{.answered = k3DMessages};
+  static const Chart3DKind kind{kLine};
+  return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
+}
+
+int16_t HandleArea3DChartMessage(ChartArea& area, int16_t message,
+                                 const ChartMessageArgument& argument, int32_t& result,
+                                 ChartRecord& chart) {
+  static constexpr KindMessageTable kMessages{.answered = k3DMessages};
+  static const Chart3DKind kind{kArea};
+  return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
+}
+
+int16_t HandleSurfaceChartMessage(ChartArea& area, int16_t message,
+                                  const ChartMessageArgument& argument, int32_t& result,
+                                  ChartRecord& chart) {
+  static constexpr KindMessageTable kMessages{.answered = k3DMessages};
+  static const Chart3DKind kind{kSurface};
+  return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
+}
+
+int16_t HandleTriangleChartMessage(ChartArea& area, int16_t message,
+                                   const ChartMessageArgument& argument, int32_t& result,
+                                   ChartRecord& chart) {
+  static constexpr KindMessageTable kMessages{.answered = k3DMessages | kValueTipMessages};
+  static const Chart3DKind kind{kTriangle};
+  return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
+}
+
+int16_t HandleSpikeChartMessage(ChartArea& area, int16_t message,
+                                const ChartMessageArgument& argument, int32_t& result,
+                                ChartRecord& chart) {
+  static constexpr KindMessageTable kMessages{.answered = k3DMessages | kValueTipMessages};
+  static const Chart3DKind kind{kSpike};
+  return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
+}
 
 }  // namespace zq

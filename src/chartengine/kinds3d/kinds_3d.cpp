@@ -5,8 +5,8 @@
 #include "chart/text/chart_value_text.h"
 #include "chartengine/chart_tables.h"
 #include "chartengine/chart_values.h"
-#include "chartengine/kind_routines.h"
 #include "chartengine/drawing/chart_drawing.h"
+#include "chartengine/kind_routines.h"
 #include "chartengine/kinds3d/frame_3d.h"
 #include "chartengine/kinds3d/layout_3d.h"
 #include "chartengine/kinds3d/projection.h"
@@ -20,7 +20,6 @@ namespace {
 
 constexpr int32_t kLinksMenuItemBit = 0x02000000;
 constexpr size_t kLongestTip = 255;
-
 
 // The attribute blocks of the parts, by class and index; null where the part has none.
 PenAttributes* PartPen(ChartRecord& chart, int16_t partClass, int32_t index) {
@@ -81,12 +80,13 @@ struct RequestedParts {
   int16_t partClass = kPart3DNone;
   std::vector<int32_t> indexes;
 };
-RequestedParts RequestedPart(const Kind3D& kind, bool useSelected, int16_t partClass,
-                             int32_t code, bool changing, const ChartRecord& chart) {
+RequestedParts RequestedPart(const Kind3D& kind, bool useSelected, int16_t partClass, int32_t code,
+                             bool changing, const ChartRecord& chart) {
   if (changing && useSelected)
     return {PartClassOf(chart.selectedPart), {Part3DIndexOf(chart.selectedPart)}};
   const Part3DAddress part = PartCodeToPart3D(partClass, code);
-  if (part.partClass == kPart3DFace) return {kPart3DFace, FaceEntries3D(kind, part, changing, chart)};
+  if (part.partClass == kPart3DFace)
+    return {kPart3DFace, FaceEntries3D(kind, part, changing, chart)};
   if (part.partClass == kPart3DNone) return {};
   return {part.partClass, {part.index}};
 }
@@ -225,7 +225,8 @@ int32_t HitTestChart3D(const Kind3D& kind, ChartArea& area, Point point, ChartRe
   for (int16_t i = 0; i < 3; ++i) {
     if (!part.labels[size_t(i)].rect.Contains(point)) continue;
     bool hit = i == kAxis3DValue;
-    if (i == kAxis3DCategory) DrawCategoryLabels3D(area, kFrameHitTest, &hit, point, nullptr, chart);
+    if (i == kAxis3DCategory)
+      DrawCategoryLabels3D(area, kFrameHitTest, &hit, point, nullptr, chart);
     if (i == kAxis3DSeries) DrawSeriesLabels3D(area, kFrameHitTest, &hit, point, nullptr, chart);
     if (hit) return MakePartId(kPart3DLabels, i);
   }
@@ -252,9 +253,11 @@ void DrawPartSelectionMarks3D(ChartArea& area, ChartRecord& chart) {
       break;
     case kPart3DLegend: DrawLegendHandles(area, chart); break;
     case kPart3DLabels:
-      if (index == kAxis3DCategory) DrawCategoryLabels3D(area, kFrameMarks, nullptr, {}, nullptr, chart);
+      if (index == kAxis3DCategory)
+        DrawCategoryLabels3D(area, kFrameMarks, nullptr, {}, nullptr, chart);
       if (index == kAxis3DValue) PaintRectHandles(area, part.labels[kAxis3DValue].rect);
-      if (index == kAxis3DSeries) DrawSeriesLabels3D(area, kFrameMarks, nullptr, {}, nullptr, chart);
+      if (index == kAxis3DSeries)
+        DrawSeriesLabels3D(area, kFrameMarks, nullptr, {}, nullptr, chart);
       break;
     case kPart3DTitle:
       if (index >= 0 && index <= 2) PaintRectHandles(area, part.titles[size_t(index)].label.rect);
@@ -405,8 +408,8 @@ Error Chart3DKind::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& c
   if (stored) {
     if (kind_.surfaceEntries && chart.formatVersion == 0) ConvertSurfaceTables(chart);
     chart.formatVersion = 2;
-    chart.tail = AdoptStoredTail(*stored, kind_.tailSize, kind_.tailWords,
-                                 chart.tailOrder != kNativeOrder);
+    chart.tail =
+        AdoptStoredTail(*stored, kind_.tailSize, kind_.tailWords, chart.tailOrder != kNativeOrder);
     chart.tailOrder = kNativeOrder;
     return kNoErr;
   }
@@ -450,30 +453,23 @@ void Chart3DKind::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
   DrawData3D(kind_, area, kDataMarks, {}, index, nullptr, chart);
 }
 
-void Chart3DKind::FrameChanged(ChartArea& area, ChartRecord& chart) const {
-  NoteChart3DChanged(area, chart);
-}
-
 void Chart3DKind::Recompute(ChartArea& area, ChartRecord& chart) const {
   RecomputeChartDataRange(area, kStackingPlain, chart);
   Layout3DChart(area, chart);
-  NoteChart3DChanged(area, chart);
 }
 
 Error Chart3DKind::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
-  if (const Error error = ReplaceChartData3D(
-          area, ChartFillPalette(area), kind_.minimumCategories, kind_.minimumSeries,
-          kind_.facesPerSeries, data.series, data.categories, data.seriesNames, chart))
+  if (const Error error = ReplaceChartData3D(area, ChartFillPalette(area), kind_.minimumCategories,
+                                             kind_.minimumSeries, kind_.facesPerSeries, data.series,
+                                             data.categories, data.seriesNames, chart))
     return error;
   Layout3DChart(area, chart);
-  NoteChart3DChanged(area, chart);
   return kNoErr;
 }
 
 void Chart3DKind::Layout(ChartArea& area, ChartRecord& chart) const {
   LayoutLabels3D(area, chart);
   chart.changed = 1;
-  NoteChart3DChanged(area, chart);
 }
 
 int32_t Chart3DKind::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
@@ -495,13 +491,10 @@ void Chart3DKind::SetOptions(ChartArea& area, std::vector<int16_t>& values,
                              ChartRecord& chart) const {
   kind_.setOptions(values, chart);
   Layout3DChart(area, chart);
-  NoteChart3DChanged(area, chart);
 }
 
 bool Chart3DKind::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
-  if (!kind_.optionsDialog(area, chart)) return false;
-  NoteChart3DChanged(area, chart);
-  return true;
+  return kind_.optionsDialog(area, chart);
 }
 
 bool Chart3DKind::GetPartPen(ChartArea&, PartPenBlock& block, ChartRecord& chart) const {
@@ -523,8 +516,7 @@ bool Chart3DKind::GetPartFill(ChartArea&, PartFillBlock& block, ChartRecord& cha
   });
 }
 
-int16_t Chart3DKind::SetPartFill(ChartArea&, const PartFillBlock& block,
-                                 ChartRecord& chart) const {
+int16_t Chart3DKind::SetPartFill(ChartArea&, const PartFillBlock& block, ChartRecord& chart) const {
   return SetAttributes3D(kind_, block, chart,
                          [&](int16_t c, int32_t i, int16_t mask, const FillAttributes& in) {
                            return SetPartFillAttributes3D(c, i, mask, in, chart);
@@ -538,17 +530,15 @@ bool Chart3DKind::GetPartText(ChartArea&, PartTextBlock& block, ChartRecord& cha
                          });
 }
 
-// A changed text lays the chart out again.
+// A changed text lays the chart out.
 int16_t Chart3DKind::SetPartText(ChartArea& area, const PartTextBlock& block,
                                  ChartRecord& chart) const {
-  const int16_t changed = SetAttributes3D(
-      kind_, block, chart, [&](int16_t c, int32_t i, int16_t mask, const ExternalTextAttributes& in) {
-        return SetPartTextAttributes3D(c, i, mask, in, chart);
-      });
-  if (changed) {
-    Layout3DChart(area, chart);
-    NoteChart3DChanged(area, chart);
-  }
+  const int16_t changed =
+      SetAttributes3D(kind_, block, chart,
+                      [&](int16_t c, int32_t i, int16_t mask, const ExternalTextAttributes& in) {
+                        return SetPartTextAttributes3D(c, i, mask, in, chart);
+                      });
+  if (changed) Layout3DChart(area, chart);
   return changed;
 }
 
@@ -564,15 +554,13 @@ int32_t Chart3DKind::MenuState(ChartArea& area, ChartRecord& chart) const {
   return kind_.linksMenuItem ? mask : mask & ~kLinksMenuItemBit;
 }
 
-// An undone text change or legend move lays the chart out again.
+// An undone text change or legend move lays the chart out.
 bool Chart3DKind::UndoPartChange(ChartArea& area, ChartRecord& chart) const {
   const PartChangeKind undone = chart.partUndo.kind;
   if (!UndoPartAttributeChange3D(chart)) return false;
   chart.changed = 1;
-  if (undone == PartChangeKind::kText || undone == PartChangeKind::kLegendMove) {
+  if (undone == PartChangeKind::kText || undone == PartChangeKind::kLegendMove)
     Layout3DChart(area, chart);
-    NoteChart3DChanged(area, chart);
-  }
   return true;
 }
 

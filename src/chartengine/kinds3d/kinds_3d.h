@@ -30,7 +30,6 @@ struct Kind3D {
   int32_t minimumCategories = 1, minimumSeries = 1;
   bool checksMinimumOnDefaults = false;
   uint8_t categoriesOnTicks = 0, seriesOnTicks = 0;
-  bool answersValueTips = false;
   bool linksMenuItem = true;  // the menu mask keeps the Links item
   size_t tailSize = 0;
   std::vector<size_t> tailWords;  // offsets of the tail's 16-bit fields
@@ -53,7 +52,6 @@ class Chart3DKind final : public ChartKind {
 
   void Draw(ChartArea& area, ChartRecord& chart) const override;
   void DrawPartOutlines(ChartArea& area, ChartRecord& chart) const override;
-  void FrameChanged(ChartArea& area, ChartRecord& chart) const override;
   void Recompute(ChartArea& area, ChartRecord& chart) const override;
   Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const override;
   void Layout(ChartArea& area, ChartRecord& chart) const override;
@@ -78,7 +76,6 @@ class Chart3DKind final : public ChartKind {
   int32_t MenuState(ChartArea& area, ChartRecord& chart) const override;
   bool UndoPartChange(ChartArea& area, ChartRecord& chart) const override;
 
-  bool HasValueTips() const override { return kind_.answersValueTips; }
   void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
   void GetValueTipSettings(ValueTipSettingsBlock& block, const ChartRecord& chart) const override;
   void SetValueTipSettings(ChartArea& area, const ValueTipSettingsBlock& block,
@@ -130,9 +127,13 @@ bool UndoPartAttributeChange3D(ChartRecord& chart);
 void BuildValueTipText3D(const Kind3D& kind, ChartArea& area, ValueTipRequest& request,
                          ChartRecord& chart);
 
-// The kinds.
-extern const Chart3DKind kColumn3DChart, kLine3DChart, kArea3DChart, kSurfaceChart, kTriangleChart,
-    kSpikeChart;
+// The kinds' messages, each by its kind's table; the registry sends kinds 100 to 105 here.
+ChartKindMessages HandleColumn3DChartMessage;
+ChartKindMessages HandleLine3DChartMessage;
+ChartKindMessages HandleArea3DChartMessage;
+ChartKindMessages HandleSurfaceChartMessage;
+ChartKindMessages HandleTriangleChartMessage;
+ChartKindMessages HandleSpikeChartMessage;
 
 // Each kind's data routine, data hit routine and options dialog (true when the
 // user changed the options, which are then stored and the chart laid out).
