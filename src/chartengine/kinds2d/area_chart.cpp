@@ -429,7 +429,9 @@ AreaTail AreaTailOf(const ChartRecord& chart) {
   return tail;
 }
 
-Error AreaChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+namespace {
+
+Error LoadAreaTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) {
   TwoDPart(chart);
   if (!stored) return InitAreaTail(area, chart);
   if (stored->size() != kAreaTailSize) return kErrChartDocumentDamaged;
@@ -440,69 +442,71 @@ Error AreaChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& cha
   return kNoErr;
 }
 
-Error AreaChart::AcceptData(ChartRecord& chart) const {
+Error AcceptAreaKindChange(ChartRecord& chart) {
   return Categories(chart) < kLeastAreaCategories ? kErrTooFewCategories : kNoErr;
 }
 
-void AreaChart::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
+void CopyAreaTail(const ChartRecord& source, ChartRecord& chart) {
   StoreAreaTail(chart, AreaTailOf(source));
 }
 
-std::optional<Bytes> AreaChart::StoredTail(ChartRecord& chart) const {
+std::optional<Bytes> GetAreaRawTail(ChartRecord& chart) {
   const AreaTail tail = AreaTailOf(chart);
   return Bytes{tail.horizontal, tail.stackMode};
 }
 
-void AreaChart::Draw(ChartArea& area, ChartRecord& chart) const { DrawAreaChart(area, chart); }
-
-void AreaChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
-  MarkAreaChartPart(area, chart);
-}
-
-void AreaChart::Recompute(ChartArea& area, ChartRecord& chart) const {
+void Recompute(ChartArea& area, ChartRecord& chart) {
   RecomputeChartDataRange(area, AreaTailOf(chart).stackMode, chart);
   RelayoutAreaChartAtSize(area, chart);
 }
 
-Error AreaChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
+Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) {
   if (const Error error = ReplaceChartData(area, kLeastAreaCategories, data, chart)) return error;
   SizeAreaTables(area, chart);
   Recompute(area, chart);
   return kNoErr;
 }
 
-void AreaChart::Layout(ChartArea& area, ChartRecord& chart) const {
+void Layout(ChartArea& area, ChartRecord& chart) {
   ComputeAreaChartBounds(area, chart);
   chart.changed = 1;
 }
 
-uint8_t AreaChart::Horizontal(const ChartRecord& chart) const {
-  return AreaTailOf(chart).horizontal;
-}
+uint8_t Horizontal(const ChartRecord& chart) { return AreaTailOf(chart).horizontal; }
 
-int32_t AreaChart::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
-  return HitTestAreaChart(area, point, chart);
-}
-
-std::vector<int16_t> AreaChart::GetOptions(const ChartRecord& chart) const {
+std::vector<int16_t> GetOptions(const ChartRecord& chart) {
   const AreaTail tail = AreaTailOf(chart);
   return {tail.horizontal, tail.stackMode};
 }
 
-void AreaChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
-                           ChartRecord& chart) const {
+int32_t MenuBitsCleared(const ChartRecord&) { return kAreaMenuBits; }
+
+// SetAreaOptions as the table calls it: a kind may put the values right; this one only reads them.
+void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) {
   SetAreaOptions(area, values, chart);
 }
 
-bool AreaChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
-  return DoAreaOptionsDialog(area, chart);
-}
+// Areas layered, stacked or stacked to 100 %; no data labels and no value tips.
+constexpr Kind2D kArea{
+    .loadTail = LoadAreaTail,
+    .acceptData = AcceptAreaKindChange,
+    .copyTail = CopyAreaTail,
+    .storedTail = GetAreaRawTail,
+    .draw = DrawAreaChart,
+    .drawPartOutlines = MarkAreaChartPart,
+    .recompute = Recompute,
+    .takeData = TakeData,
+    .layout = Layout,
+    .layOutAtSize = RelayoutAreaChartAtSize,
+    .horizontal = Horizontal,
+    .hitTest = HitTestAreaChart,
+    .getOptions = GetOptions,
+    .setOptions = SetOptions,
+    .optionsDialog = DoAreaOptionsDialog,
+    .menuBitsCleared = MenuBitsCleared,
+};
 
-void AreaChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
-  RelayoutAreaChartAtSize(area, chart);
-}
-
-int32_t AreaChart::MenuBitsCleared(const ChartRecord&) const { return kAreaMenuBits; }
+}  // namespace
 
 int16_t HandleAreaChartMessage(ChartArea& area, int16_t message,
                                const ChartMessageArgument& argument, int32_t& result,
@@ -512,7 +516,7 @@ int16_t HandleAreaChartMessage(ChartArea& area, int16_t message,
       .answered = kEveryKindMessage.Less(
           MessageSet::Run(kChartGetDataLabels, kChartSetValueTipSettings) |
           MessageSet{kChartMoved, kChartGetPartPicture, kChartSetPartPicture})};
-  static const AreaChart kind;
+  static const Chart2DKind kind{kArea};
   return kMessages.Answer(kind, RelayoutAreaChart, area, message, argument, result, chart);
 }
 

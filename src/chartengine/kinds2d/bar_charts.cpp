@@ -18,9 +18,9 @@
 #include "chartengine/scales/value_scale.h"
 #include "chartengine/series_tables.h"
 #include "platform/graphics/port_guards.h"
-#include "platform/memory/byte_reader.h"
 #include "platform/graphics/shapes.h"
 #include "platform/graphics/text_drawing.h"
+#include "platform/memory/byte_reader.h"
 #include "platform/system/error.h"
 
 namespace zq {
@@ -139,8 +139,8 @@ int16_t ComputeBarRects(ChartArea&, const BarSettings& settings, bool horizontal
     for (int32_t s = 0; s < seriesCount; ++s) {
       const double v = GetChartDataValue(logarithmic, c, chart.series[size_t(s)].values);
       const int a = fixedToPixel(x), b = fixedToPixel(x + whole * direction);
-      const auto [low, high] =
-          BarValueEnds(ref, plot, horizontal, settings.stacking, axis, v, total, positive, negative);
+      const auto [low, high] = BarValueEnds(ref, plot, horizontal, settings.stacking, axis, v,
+                                            total, positive, negative);
       Rect& bar = chart.barRects[size_t(c) * size_t(seriesCount) + size_t(s)];
       bar = BarFromEnds(std::min(a, b), std::max(a, b), low, high, plot, horizontal);
       if (settings.stacking == kBarsClustered) ShowAsLineAtAxis(bar, plot, horizontal);
@@ -154,13 +154,19 @@ int16_t ComputeBarRects(ChartArea&, const BarSettings& settings, bool horizontal
 // edges, the side face their left (or right) ones.
 Polygon EndFace(const Rect& back, Point shadow) {
   const int v = shadow.v >= 1 ? back.top : back.bottom;
-  return {{{back.left, v}, {back.right, v}, {back.right + shadow.h, v + shadow.v},
-           {back.left + shadow.h, v + shadow.v}, {back.left, v}}};
+  return {{{back.left, v},
+           {back.right, v},
+           {back.right + shadow.h, v + shadow.v},
+           {back.left + shadow.h, v + shadow.v},
+           {back.left, v}}};
 }
 Polygon SideFace(const Rect& back, Point shadow) {
   const int h = shadow.h >= 1 ? back.left : back.right;
-  return {{{h, back.top}, {h, back.bottom}, {h + shadow.h, back.bottom + shadow.v},
-           {h + shadow.h, back.top + shadow.v}, {h, back.top}}};
+  return {{{h, back.top},
+           {h, back.bottom},
+           {h + shadow.h, back.bottom + shadow.v},
+           {h + shadow.h, back.top + shadow.v},
+           {h, back.top}}};
 }
 
 void FillBarFace(const Polygon& face, const Pattern& pattern) { TbxFillPoly(face, pattern); }
@@ -330,8 +336,7 @@ int32_t FindStackEndBar(const ChartRecord& chart, bool horizontal, int32_t categ
 void DrawColumnBarsDeep(ChartArea& area, const BarSettings& settings, ChartRecord& chart) {
   const Chart2DPart* part = Part2D(chart);
   const int32_t categories = CategoryCount(chart), seriesCount = SeriesCount(chart);
-  if (!part || seriesCount == 0 ||
-      chart.barRects.size() < size_t(categories) * size_t(seriesCount))
+  if (!part || seriesCount == 0 || chart.barRects.size() < size_t(categories) * size_t(seriesCount))
     return;
   const Point shadow = ShadowOf(chart);
   const bool horizontal = settings.horizontal != 0;

@@ -46,8 +46,10 @@ void WalkValueAxis(const AxisScaleRef& ref, const Rect& plot, bool horizontal, i
   const double minimum = *ref.axisMinimum, scale = *ref.pixelsPerUnit;
   if (!std::isfinite(minimum) || !std::isfinite(scale)) return;
   if (ref.scaleKind == kScaleDate) {
-    const int32_t first = int32_t(std::clamp(std::trunc(minimum), 1.0, double(kLastChartDayNumber)));
-    const int32_t count = std::isfinite(step) ? int32_t(std::clamp(std::trunc(step), 1.0, 32767.0)) : 1;
+    const int32_t first =
+        int32_t(std::clamp(std::trunc(minimum), 1.0, double(kLastChartDayNumber)));
+    const int32_t count =
+        std::isfinite(step) ? int32_t(std::clamp(std::trunc(step), 1.0, 32767.0)) : 1;
     int32_t day = first;
     for (int k = 0; k < kMostValueSteps; ++k) {
       const int position = PositionAt(ref, plot, horizontal, ValueOffset(scale, day - first));
@@ -102,8 +104,13 @@ class GridLines {
  public:
   GridLines(ChartArea& area, GridMode mode, int coordinate, bool* hit, const GridRecord& grid,
             const Rect& plot, bool upright)
-      : area_(area), mode_(mode), coordinate_(coordinate), hit_(hit), plot_(plot),
-        upright_(upright), saved_(SavePenAndColor(area)) {
+      : area_(area),
+        mode_(mode),
+        coordinate_(coordinate),
+        hit_(hit),
+        plot_(plot),
+        upright_(upright),
+        saved_(SavePenAndColor(area)) {
     if (hit_) *hit_ = false;
     shown_ = grid.shown && (mode != GridMode::kDraw || grid.pen.kind != 0);
     if (!shown_ || mode != GridMode::kDraw) return;
@@ -127,8 +134,8 @@ class GridLines {
       case GridMode::kDraw: LineAcross(area_, plot_, upright_, position); return true;
       case GridMode::kMark: HandlesAcross(area_, plot_, upright_, position); return true;
       case GridMode::kHitTest: {
-        const int reach = kGridReach + (upright_ ? area_.chartDrawing.penOffsetH
-                                                 : area_.chartDrawing.penOffsetV);
+        const int reach =
+            kGridReach + (upright_ ? area_.chartDrawing.penOffsetH : area_.chartDrawing.penOffsetV);
         if (std::abs(coordinate_ - position) > reach) return true;
         if (hit_) *hit_ = true;
         return false;
@@ -148,8 +155,8 @@ class GridLines {
   bool shown_ = false;
 };
 
-void ValueGrid(ChartArea& area, GridMode mode, int coordinate, bool* hit, int grid,
-               bool horizontal, const AxisScaleRef& ref, const Rect& plot) {
+void ValueGrid(ChartArea& area, GridMode mode, int coordinate, bool* hit, int grid, bool horizontal,
+               const AxisScaleRef& ref, const Rect& plot) {
   if (!ref.valueGrids || grid < 0 || grid > 1) return;
   GridLines lines(area, mode, coordinate, hit, ref.valueGrids[grid], plot, horizontal);
   if (!lines.Shown()) return;
@@ -295,8 +302,8 @@ void PlaceValueAxis(bool horizontal, AxisScaleRef& ref, const ChartRecord& chart
   } else {
     axis.position = int16_t(
         ClampBetween(reversed ? plot.top + offset : plot.bottom - offset, plot.top, plot.bottom));
-    axis.hitRect = {axis.position - kAxisHitHalfWidth, plot.left,
-                    axis.position + kAxisHitHalfWidth, plot.right};
+    axis.hitRect = {axis.position - kAxisHitHalfWidth, plot.left, axis.position + kAxisHitHalfWidth,
+                    plot.right};
   }
 }
 
@@ -310,8 +317,8 @@ void PlaceCategoryAxis(bool horizontal, ChartRecord& chart) {
   const int at = ValueAxisPosition(ref, plot, horizontal, part->crossingValue);
   if (!horizontal) {
     axis.position = int16_t(ClampBetween(at, plot.top, plot.bottom));
-    axis.hitRect = {axis.position - kAxisHitHalfWidth, plot.left,
-                    axis.position + kAxisHitHalfWidth, plot.right};
+    axis.hitRect = {axis.position - kAxisHitHalfWidth, plot.left, axis.position + kAxisHitHalfWidth,
+                    plot.right};
   } else {
     axis.position = int16_t(ClampBetween(at, plot.left, plot.right));
     axis.hitRect = {plot.top, axis.position - kAxisHitHalfWidth, plot.bottom,
@@ -319,15 +326,15 @@ void PlaceCategoryAxis(bool horizontal, ChartRecord& chart) {
   }
 }
 
-bool HitTestGrids(ChartArea& area, bool horizontal, int16_t& partClass, int16_t& index,
-                  Point point, ChartRecord& chart) {
+bool HitTestGrids(ChartArea& area, bool horizontal, int16_t& partClass, int16_t& index, Point point,
+                  ChartRecord& chart) {
   AxisScaleRef ref;
   BuildAxisScaleRef(chart, ref);
   for (const int grid : {1, 0}) {
     partClass = grid == 1 ? kPartMajorGrid : kPartMinorGrid;
     bool hit = false;
-    ValueGrid(area, GridMode::kHitTest, horizontal ? point.h : point.v, &hit, grid, horizontal,
-              ref, chart.plot);
+    ValueGrid(area, GridMode::kHitTest, horizontal ? point.h : point.v, &hit, grid, horizontal, ref,
+              chart.plot);
     if (hit) {
       index = 1;
       return true;
@@ -447,9 +454,7 @@ void GetTickExtent(const ChartArea&, uint8_t style, int position, int penWidth, 
       start = position + ((1 - penWidth) >> 1) - 3;
       end = start + penWidth + 5;
       break;
-    default:
-      start = end = position;
-      break;
+    default: start = end = position; break;
   }
 }
 

@@ -20,11 +20,71 @@ bool AddressedPart(ChartArea& area, const Block& block, const ChartRecord& chart
 
 }  // namespace
 
+Error Chart2DKind::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+  return kind_.loadTail(area, stored, chart);
+}
+
+void Chart2DKind::FreeTail(ChartRecord& chart) const {
+  if (kind_.freeTail) kind_.freeTail(chart);
+}
+
+Error Chart2DKind::AcceptData(ChartRecord& chart) const { return kind_.acceptData(chart); }
+
+void Chart2DKind::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
+  kind_.copyTail(source, chart);
+}
+
+std::optional<Bytes> Chart2DKind::StoredTail(ChartRecord& chart) const {
+  return kind_.storedTail(chart);
+}
+
+void Chart2DKind::Draw(ChartArea& area, ChartRecord& chart) const { kind_.draw(area, chart); }
+
+void Chart2DKind::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
+  kind_.drawPartOutlines(area, chart);
+}
+
+void Chart2DKind::Recompute(ChartArea& area, ChartRecord& chart) const {
+  kind_.recompute(area, chart);
+}
+
+Error Chart2DKind::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
+  return kind_.takeData(area, data, chart);
+}
+
+void Chart2DKind::Layout(ChartArea& area, ChartRecord& chart) const { kind_.layout(area, chart); }
+
+uint8_t Chart2DKind::Horizontal(const ChartRecord& chart) const {
+  return kind_.horizontal ? kind_.horizontal(chart) : 0;
+}
+
+void Chart2DKind::Moved(Point delta, ChartRecord& chart) const {
+  if (kind_.moved) kind_.moved(delta, chart);
+}
+
+int32_t Chart2DKind::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
+  return kind_.hitTest(area, point, chart);
+}
+
 bool Chart2DKind::DragPart(ChartArea& area, Point point, ChartRecord& chart) const {
+  if (kind_.dragPart) return kind_.dragPart(area, point, chart);
   if (PartClassOf(chart.selectedPart) != kPartLegend || !DragLegend(area, point, chart))
     return false;
-  LayOutAtSize(area, chart);
+  kind_.layOutAtSize(area, chart);
   return true;
+}
+
+std::vector<int16_t> Chart2DKind::GetOptions(const ChartRecord& chart) const {
+  return kind_.getOptions(chart);
+}
+
+void Chart2DKind::SetOptions(ChartArea& area, std::vector<int16_t>& values,
+                             ChartRecord& chart) const {
+  kind_.setOptions(area, values, chart);
+}
+
+bool Chart2DKind::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
+  return kind_.optionsDialog && kind_.optionsDialog(area, chart);
 }
 
 bool Chart2DKind::GetPartPen(ChartArea& area, PartPenBlock& block, ChartRecord& chart) const {
@@ -71,7 +131,7 @@ int16_t Chart2DKind::SetPartText(ChartArea& area, const PartTextBlock& block,
   if (!AddressedPart(area, block, chart, partClass, index)) return 0;
   const int16_t changed =
       SetPartTextAttributes(area, partClass, index, block.mask, block.attributes, chart);
-  if (changed) LayOutAtSize(area, chart);
+  if (changed) kind_.layOutAtSize(area, chart);
   return changed;
 }
 
@@ -80,8 +140,20 @@ void Chart2DKind::GetSelectedPart(ChartArea& area, SelectedPartBlock& block,
   PartToPartCode(area, chart.selectedPart, block.partClass, block.code);
 }
 
+void Chart2DKind::GetPartPicture(ChartArea& area, PartPictureBlock& block,
+                                 ChartRecord& chart) const {
+  if (kind_.getPartPicture) kind_.getPartPicture(area, block, chart);
+}
+
+void Chart2DKind::SetPartPicture(ChartArea& area, PartPictureBlock& block,
+                                 ChartRecord& chart) const {
+  if (kind_.setPartPicture) kind_.setPartPicture(area, block, chart);
+}
+
 int32_t Chart2DKind::MenuState(ChartArea& area, ChartRecord& chart) const {
-  return PartMenuMask2D(area, chart) & ~MenuBitsCleared(chart);
+  if (kind_.menuState) return kind_.menuState(area, chart);
+  const int32_t cleared = kind_.menuBitsCleared ? kind_.menuBitsCleared(chart) : 0;
+  return PartMenuMask2D(area, chart) & ~cleared;
 }
 
 bool Chart2DKind::UndoPartChange(ChartArea& area, ChartRecord& chart) const {
@@ -89,8 +161,12 @@ bool Chart2DKind::UndoPartChange(ChartArea& area, ChartRecord& chart) const {
   if (!UndoPartAttributeChange(area, chart)) return false;
   chart.changed = 1;
   if (kind == PartChangeKind::kText || kind == PartChangeKind::kLegendMove)
-    LayOutAtSize(area, chart);
+    kind_.layOutAtSize(area, chart);
   return true;
+}
+
+bool Chart2DKind::HasShadow(const ChartRecord& chart) const {
+  return !kind_.hasShadow || kind_.hasShadow(chart);
 }
 
 Point Chart2DKind::GetShadow(ChartArea& area, ChartRecord& chart) const {
@@ -101,18 +177,24 @@ Point Chart2DKind::GetShadow(ChartArea& area, ChartRecord& chart) const {
 
 void Chart2DKind::SetShadow(ChartArea& area, Point shadow, ChartRecord& chart) const {
   SetPlotShadow(area, shadow, chart);
-  LayOutAtSize(area, chart);
+  kind_.layOutAtSize(area, chart);
 }
 
 Error Chart2DKind::GetDataLabels(ChartArea& area, DataLabelBlock& block, ChartRecord& chart) const {
+  if (kind_.getDataLabels) return kind_.getDataLabels(area, block, chart);
   return GetDataLabelSettings(area, block, chart);
 }
 
 Error Chart2DKind::SetDataLabels(ChartArea& area, const DataLabelBlock& block,
                                  ChartRecord& chart) const {
-  const Error error = SetDataLabelSettings(area, block, chart);
-  if (error == kNoErr) LayOutAtSize(area, chart);
+  const Error error = kind_.setDataLabels ? kind_.setDataLabels(area, block, chart)
+                                          : SetDataLabelSettings(area, block, chart);
+  if (error == kNoErr) kind_.layOutAtSize(area, chart);
   return error;
+}
+
+void Chart2DKind::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
+  if (kind_.valueTip) kind_.valueTip(area, request, chart);
 }
 
 void Chart2DKind::GetValueTipSettings(ValueTipSettingsBlock& block,

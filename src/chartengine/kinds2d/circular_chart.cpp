@@ -480,7 +480,9 @@ Error ReadCircularTail(ByteSpan stored, ByteOrder order, int16_t& optionWord) {
   return kNoErr;
 }
 
-Error CircularChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+namespace {
+
+Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) {
   TwoDPart(chart);
   if (!stored) return InitCircularTail(area, chart);
   int16_t word = 0;
@@ -491,34 +493,22 @@ Error CircularChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord&
   return kNoErr;
 }
 
-Error CircularChart::AcceptData(ChartRecord& chart) const {
+Error AcceptData(ChartRecord& chart) {
   if (const Error error = CheckCircularData(chart)) return error;
   SetChartKindDefaults(chart);
   CheckValueTipSettings(chart);
   return kNoErr;
 }
 
-void CircularChart::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
+void CopyTail(const ChartRecord& source, ChartRecord& chart) {
   StoreOptionWord(chart, OptionWordOf(source));
 }
 
-std::optional<Bytes> CircularChart::StoredTail(ChartRecord& chart) const {
+std::optional<Bytes> StoredTail(ChartRecord& chart) {
   return WriteCircularTail(OptionWordOf(chart), kNativeOrder);
 }
 
-void CircularChart::Draw(ChartArea& area, ChartRecord& chart) const {
-  DrawCircularChart(area, chart);
-}
-
-void CircularChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
-  MarkCircularSelection(area, chart);
-}
-
-void CircularChart::Recompute(ChartArea& area, ChartRecord& chart) const {
-  RelayoutCircularToPlot(area, chart);
-}
-
-Error CircularChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
+Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) {
   if (const Error error = ReplaceChartData(area, 1, data, chart)) return error;
   SizeSeriesTables(area, chart);
   GetCircularDataRange(chart);
@@ -526,21 +516,14 @@ Error CircularChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord
   return kNoErr;
 }
 
-void CircularChart::Layout(ChartArea& area, ChartRecord& chart) const {
+void Layout(ChartArea& area, ChartRecord& chart) {
   LayoutCircularChart(area, chart);
   chart.changed = 1;
 }
 
-int32_t CircularChart::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
-  return HitTestCircularChart(area, point, chart);
-}
+std::vector<int16_t> GetOptions(const ChartRecord& chart) { return {OptionWordOf(chart)}; }
 
-std::vector<int16_t> CircularChart::GetOptions(const ChartRecord& chart) const {
-  return {OptionWordOf(chart)};
-}
-
-void CircularChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
-                               ChartRecord& chart) const {
+void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) {
   if (!values.empty()) {
     StoreOptionWord(chart, values.front());
     RelayoutCircularToPlot(area, chart);
@@ -548,7 +531,7 @@ void CircularChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
   chart.changed = 1;
 }
 
-void CircularChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
+void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) {
   const PointHit hit = DrawCircularSeries(area, WalkMode::kFind, request.point, 0, chart);
   if (!hit.pair) return;
   request.category = int16_t(hit.point);
@@ -556,11 +539,29 @@ void CircularChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRec
   request.text = TipText(area, chart, hit);
 }
 
-void CircularChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
-  RelayoutCircularToPlot(area, chart);
-}
+int32_t MenuBitsCleared(const ChartRecord&) { return kCircularMenuBits; }
 
-int32_t CircularChart::MenuBitsCleared(const ChartRecord&) const { return kCircularMenuBits; }
+// Pairs of series, radius and angle, round a centre: one option word, no options dialog, no shadow
+// and no data labels.
+constexpr Kind2D kCircular{
+    .loadTail = LoadTail,
+    .acceptData = AcceptData,
+    .copyTail = CopyTail,
+    .storedTail = StoredTail,
+    .draw = DrawCircularChart,
+    .drawPartOutlines = MarkCircularSelection,
+    .recompute = RelayoutCircularToPlot,
+    .takeData = TakeData,
+    .layout = Layout,
+    .layOutAtSize = RelayoutCircularToPlot,
+    .hitTest = HitTestCircularChart,
+    .getOptions = GetOptions,
+    .setOptions = SetOptions,
+    .menuBitsCleared = MenuBitsCleared,
+    .valueTip = ValueTip,
+};
+
+}  // namespace
 
 int16_t HandleCircularChartMessage(ChartArea& area, int16_t message,
                                    const ChartMessageArgument& argument, int32_t& result,
@@ -571,7 +572,7 @@ int16_t HandleCircularChartMessage(ChartArea& area, int16_t message,
       .answered = kEveryKindMessage.Less(MessageSet::Run(kChartGetShadow, kChartSetDataLabels) |
                                          MessageSet{kChartMoved, kChartRunOptionsDialog,
                                                     kChartGetPartPicture, kChartSetPartPicture})};
-  static const CircularChart kind;
+  static const Chart2DKind kind{kCircular};
   return kMessages.Answer(kind, RelayoutCircularChart, area, message, argument, result, chart);
 }
 

@@ -165,84 +165,88 @@ void DrawColumnChart(ChartArea& area, ChartRecord& chart) {
   if (chart.legend.shown) DrawLegend(area, true, chart);
 }
 
-Error ColumnChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+namespace {
+
+Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) {
   LoadColumnTail(area, stored, chart);
   return kNoErr;
 }
 
-void ColumnChart::FreeTail(ChartRecord& chart) const { chart.barRects.clear(); }
+void FreeTail(ChartRecord& chart) { chart.barRects.clear(); }
 
-Error ColumnChart::AcceptData(ChartRecord& chart) const {
+Error AcceptData(ChartRecord& chart) {
   SetChartKindDefaults(chart);
   CheckValueTipSettings(chart);
   return kNoErr;
 }
 
-void ColumnChart::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
+void CopyTail(const ChartRecord& source, ChartRecord& chart) {
   chart.tail = source.tail;
   chart.barRects = source.barRects;
 }
 
-std::optional<Bytes> ColumnChart::StoredTail(ChartRecord& chart) const {
+std::optional<Bytes> StoredTail(ChartRecord& chart) {
   Bytes tail(kBarTailSize, 0);
   WriteBarSettings(SettingsOf(chart), tail);
   return tail;
 }
 
-void ColumnChart::Draw(ChartArea& area, ChartRecord& chart) const { DrawColumnChart(area, chart); }
-
-void ColumnChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
+void DrawPartOutlines(ChartArea& area, ChartRecord& chart) {
   MarkBarChartPart(area, SettingsOf(chart), chart);
 }
 
-void ColumnChart::Recompute(ChartArea& area, ChartRecord& chart) const {
-  RecomputeRange(area, chart);
-}
-
-Error ColumnChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
+Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) {
   if (const Error error = ReplaceChartData(area, 1, data, chart)) return error;
   SizeSeriesTables(area, chart);
-  Recompute(area, chart);
+  RecomputeRange(area, chart);
   return kNoErr;
 }
 
-void ColumnChart::Layout(ChartArea& area, ChartRecord& chart) const {
+void Layout(ChartArea& area, ChartRecord& chart) {
   ComputeBarChartBounds(area, SettingsOf(chart), chart);
   chart.changed = 1;
 }
 
-uint8_t ColumnChart::Horizontal(const ChartRecord& chart) const {
-  return SettingsOf(chart).horizontal;
-}
+uint8_t Horizontal(const ChartRecord& chart) { return SettingsOf(chart).horizontal; }
 
-void ColumnChart::Moved(Point delta, ChartRecord& chart) const {
+void Moved(Point delta, ChartRecord& chart) {
   for (Rect& bar : chart.barRects) bar = bar.Moved(delta);
 }
 
-int32_t ColumnChart::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
+int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) {
   return HitTestBarChart(area, point, SettingsOf(chart), chart);
 }
 
-std::vector<int16_t> ColumnChart::GetOptions(const ChartRecord& chart) const {
-  return GetColumnOptions(chart);
-}
-
-void ColumnChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
-                             ChartRecord& chart) const {
+// SetColumnOptions as the table calls it: a kind may put the values right; this one only reads
+// them.
+void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) {
   SetColumnOptions(area, values, chart);
 }
 
-bool ColumnChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
-  return DoColumnOptionsDialog(area, chart);
-}
+}  // namespace
 
-void ColumnChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
-  GetBarTipTarget(area, request, chart);
-}
-
-void ColumnChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
-  RelayoutColumnChartAtSize(area, chart);
-}
+// Bars side by side, stacked or stacked to 100 %, upright or lying; their rectangles move with
+// the record. The picture chart starts from this table.
+extern constexpr Kind2D kColumnChartKind{
+    .loadTail = LoadTail,
+    .freeTail = FreeTail,
+    .acceptData = AcceptData,
+    .copyTail = CopyTail,
+    .storedTail = StoredTail,
+    .draw = DrawColumnChart,
+    .drawPartOutlines = DrawPartOutlines,
+    .recompute = RecomputeRange,
+    .takeData = TakeData,
+    .layout = Layout,
+    .layOutAtSize = RelayoutColumnChartAtSize,
+    .horizontal = Horizontal,
+    .moved = Moved,
+    .hitTest = HitTest,
+    .getOptions = GetColumnOptions,
+    .setOptions = SetOptions,
+    .optionsDialog = DoColumnOptionsDialog,
+    .valueTip = GetBarTipTarget,
+};
 
 int16_t HandleColumnChartMessage(ChartArea& area, int16_t message,
                                  const ChartMessageArgument& argument, int32_t& result,
@@ -250,7 +254,7 @@ int16_t HandleColumnChartMessage(ChartArea& area, int16_t message,
   // No part pictures.
   static constexpr KindMessageTable kMessages{
       .answered = kEveryKindMessage.Less({kChartGetPartPicture, kChartSetPartPicture})};
-  static const ColumnChart kind;
+  static const Chart2DKind kind{kColumnChartKind};
   return kMessages.Answer(kind, RelayoutColumnChart, area, message, argument, result, chart);
 }
 

@@ -14,33 +14,8 @@
 
 namespace zq {
 
-class ColumnChart : public Chart2DKind {
- public:
-  Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const override;
-  void FreeTail(ChartRecord& chart) const override;
-  Error AcceptData(ChartRecord& chart) const override;
-  void CopyTail(const ChartRecord& source, ChartRecord& chart) const override;
-  std::optional<Bytes> StoredTail(ChartRecord& chart) const override;
-
-  void Draw(ChartArea& area, ChartRecord& chart) const override;
-  void DrawPartOutlines(ChartArea& area, ChartRecord& chart) const override;
-  void Recompute(ChartArea& area, ChartRecord& chart) const override;
-  Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const override;
-  void Layout(ChartArea& area, ChartRecord& chart) const override;
-  uint8_t Horizontal(const ChartRecord& chart) const override;
-  // The bars' rectangles move with the record.
-  void Moved(Point delta, ChartRecord& chart) const override;
-  int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) const override;
-
-  std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
-  void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
-  bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
-
-  void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
-
- protected:
-  void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
-};
+// The column chart's table (column_chart.cpp), which the picture chart starts from.
+extern const Kind2D kColumnChartKind;
 // The column chart's messages, by its table; the registry sends kind 2 here.
 ChartKindMessages HandleColumnChartMessage;
 

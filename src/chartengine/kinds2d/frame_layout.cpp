@@ -26,7 +26,8 @@ LabelMetrics MetricsOfFont() {
 // of its day number on a date axis.
 HostFieldValue LabelValue(uint8_t scaleKind, double x) {
   if (scaleKind == kScaleDate) {
-    const ChartDate date = ChartDayNumberToDate(int32_t(std::clamp(x, 1.0, double(kLastChartDayNumber))));
+    const ChartDate date =
+        ChartDayNumberToDate(int32_t(std::clamp(x, 1.0, double(kLastChartDayNumber))));
     return {HostFieldType::kDate,
             HostDate{int16_t(date.day), int16_t(date.month), int16_t(date.year)}};
   }
@@ -58,10 +59,10 @@ int16_t ValueLabels(ChartArea& area, bool draw, bool* overlap, Rect* united, boo
                      if (staggered && draw && count % 2 == 0) block.rect.top += metrics.lineHeight;
                      ++count;
                      const Fixed at = IntToFixed(position);
-                     const Rect label = DrawLabelText(
-                         area, draw, block, block.rect, kNoWidthLimit,
-                         horizontal ? at : kNoLabelPosition, horizontal ? kNoLabelPosition : at,
-                         metrics, LabelValue(chart.scaleKind, x));
+                     const Rect label = DrawLabelText(area, draw, block, block.rect, kNoWidthLimit,
+                                                      horizontal ? at : kNoLabelPosition,
+                                                      horizontal ? kNoLabelPosition : at, metrics,
+                                                      LabelValue(chart.scaleKind, x));
                      block.rect.top = top;
                      if (label.IsEmpty()) return true;
                      all = all.Union(label);
@@ -120,10 +121,9 @@ uint8_t CategoryLabels(ChartArea& area, bool draw, Rect& united, bool horizontal
     const Fixed at = Saturated16(int64_t(start) + int64_t(slot) * (k - 1));
     const int top = block.rect.top;
     if (staggered && k % 2 == 1) block.rect.top += metrics.lineHeight;
-    const Rect label =
-        DrawLabelText(area, draw && chosen, block, block.rect, widthLimit,
-                      horizontal ? kNoLabelPosition : at, horizontal ? at : kNoLabelPosition,
-                      metrics, ChartElementValue(chart.categories, k - 1));
+    const Rect label = DrawLabelText(
+        area, draw && chosen, block, block.rect, widthLimit, horizontal ? kNoLabelPosition : at,
+        horizontal ? at : kNoLabelPosition, metrics, ChartElementValue(chart.categories, k - 1));
     block.rect.top = top;
     if (label.IsEmpty()) continue;
     united = united.Union(label);
@@ -136,8 +136,7 @@ uint8_t CategoryLabels(ChartArea& area, bool draw, Rect& united, bool horizontal
                               : std::min(kMostLabelInterval, categories / fitting + 1));
 }
 
-void LayoutValueLabels(ChartArea& area, int availableLength, bool horizontal,
-                       ChartRecord& chart) {
+void LayoutValueLabels(ChartArea& area, int availableLength, bool horizontal, ChartRecord& chart) {
   Chart2DPart* part = Part2D(chart);
   if (!part) return;
   LabelBlock& block = part->labels[1];

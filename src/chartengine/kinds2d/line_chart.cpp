@@ -416,7 +416,9 @@ std::vector<Rect> ComputeMarkerRects(const ChartRecord& chart) {
   return markers;
 }
 
-Error LineChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+namespace {
+
+Error LoadLineTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) {
   TwoDPart(chart);
   if (!stored) return InitLineTail(area, chart);
   if (stored->size() != kLineTailSize) return kErrChartDocumentDamaged;
@@ -427,70 +429,53 @@ Error LineChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& cha
   return kNoErr;
 }
 
-Error LineChart::AcceptData(ChartRecord& chart) const {
+Error AcceptData(ChartRecord& chart) {
   SetChartKindDefaults(chart);
   CheckValueTipSettings(chart);
   return kNoErr;
 }
 
-void LineChart::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
+void CopyLineTail(const ChartRecord& source, ChartRecord& chart) {
   StoreLineTail(chart, LineTailOf(source));
 }
 
-std::optional<Bytes> LineChart::StoredTail(ChartRecord& chart) const {
+std::optional<Bytes> GetLineRawTail(ChartRecord& chart) {
   StoreLineTail(chart, LineTailOf(chart));
   return chart.tail;
 }
 
-void LineChart::Draw(ChartArea& area, ChartRecord& chart) const { DrawLineChart(area, chart); }
-
-void LineChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
-  MarkLineChartPart(area, chart);
-}
-
-void LineChart::Recompute(ChartArea& area, ChartRecord& chart) const {
+void Recompute(ChartArea& area, ChartRecord& chart) {
   RecomputeChartDataRange(area, LineTailOf(chart).stackMode, chart);
   RelayoutLineChartAtSize(area, chart);
 }
 
-Error LineChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
+Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) {
   if (const Error error = ReplaceChartData(area, 1, data, chart)) return error;
   SizeLineTables(area, chart);
   Recompute(area, chart);
   return kNoErr;
 }
 
-void LineChart::Layout(ChartArea& area, ChartRecord& chart) const {
+void Layout(ChartArea& area, ChartRecord& chart) {
   ComputeLineChartBounds(area, chart);
   chart.changed = 1;
 }
 
-uint8_t LineChart::Horizontal(const ChartRecord& chart) const {
-  return LineTailOf(chart).horizontal;
-}
+uint8_t Horizontal(const ChartRecord& chart) { return LineTailOf(chart).horizontal; }
 
-int32_t LineChart::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
-  return HitTestLineChart(area, point, chart);
-}
-
-std::vector<int16_t> LineChart::GetOptions(const ChartRecord& chart) const {
+std::vector<int16_t> GetOptions(const ChartRecord& chart) {
   const LineTail tail = LineTailOf(chart);
   return {tail.horizontal, tail.stackMode, tail.markers};
 }
 
-void LineChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
-                           ChartRecord& chart) const {
+void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) {
   SetLineOptions(area, values, chart);
   chart.changed = 1;
 }
 
-bool LineChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
-  return DoLineOptionsDialog(area, chart);
-}
+bool HasShadow(const ChartRecord& chart) { return chart.kind != kChartMarkers; }
 
-bool LineChart::HasShadow(const ChartRecord& chart) const { return chart.kind != kChartMarkers; }
-
-void LineChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
+void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) {
   if (ShadowOf(chart) != Point{} || LineTailOf(chart).markers == 0) return;
   int32_t category = 0, series = 0;
   Rect rect;
@@ -502,13 +487,33 @@ void LineChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord&
   BuildValueTipText(area, chart, chart.tips, category, series, request.text);
 }
 
-void LineChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
-  RelayoutLineChartAtSize(area, chart);
-}
-
-int32_t LineChart::MenuBitsCleared(const ChartRecord& chart) const {
+int32_t MenuBitsCleared(const ChartRecord& chart) {
   return chart.kind == kChartMarkers ? kMarkersOnlyMenuBits : 0;
 }
+
+// Kinds 4 (lines) and 5 (the markers alone, which have no shadow).
+constexpr Kind2D kLine{
+    .loadTail = LoadLineTail,
+    .acceptData = AcceptData,
+    .copyTail = CopyLineTail,
+    .storedTail = GetLineRawTail,
+    .draw = DrawLineChart,
+    .drawPartOutlines = MarkLineChartPart,
+    .recompute = Recompute,
+    .takeData = TakeData,
+    .layout = Layout,
+    .layOutAtSize = RelayoutLineChartAtSize,
+    .horizontal = Horizontal,
+    .hitTest = HitTestLineChart,
+    .getOptions = GetOptions,
+    .setOptions = SetOptions,
+    .optionsDialog = DoLineOptionsDialog,
+    .menuBitsCleared = MenuBitsCleared,
+    .hasShadow = HasShadow,
+    .valueTip = ValueTip,
+};
+
+}  // namespace
 
 int16_t HandleLineChartMessage(ChartArea& area, int16_t message,
                                const ChartMessageArgument& argument, int32_t& result,
@@ -516,7 +521,7 @@ int16_t HandleLineChartMessage(ChartArea& area, int16_t message,
   // No part pictures; a chart of markers alone has no shadow (HasShadow).
   static constexpr KindMessageTable kMessages{
       .answered = kEveryKindMessage.Less({kChartGetPartPicture, kChartSetPartPicture})};
-  static const LineChart kind;
+  static const Chart2DKind kind{kLine};
   return kMessages.Answer(kind, RelayoutLineChart, area, message, argument, result, chart);
 }
 

@@ -29,34 +29,6 @@ LineTail LineTailOf(const ChartRecord& chart);
 // c and series s (from 0) is entry c x S + s.
 std::vector<Rect> ComputeMarkerRects(const ChartRecord& chart);
 
-// Kinds 4 (lines) and 5 (the markers alone, which have no shadow).
-class LineChart : public Chart2DKind {
- public:
-  Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const override;
-  Error AcceptData(ChartRecord& chart) const override;
-  void CopyTail(const ChartRecord& source, ChartRecord& chart) const override;
-  std::optional<Bytes> StoredTail(ChartRecord& chart) const override;
-
-  void Draw(ChartArea& area, ChartRecord& chart) const override;
-  void DrawPartOutlines(ChartArea& area, ChartRecord& chart) const override;
-  void Recompute(ChartArea& area, ChartRecord& chart) const override;
-  Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const override;
-  void Layout(ChartArea& area, ChartRecord& chart) const override;
-  uint8_t Horizontal(const ChartRecord& chart) const override;
-  int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) const override;
-
-  std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
-  void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
-  bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
-
-  bool HasShadow(const ChartRecord& chart) const override;
-  // Only the markers of a flat chart give tips.
-  void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
-
- protected:
-  void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
-  int32_t MenuBitsCleared(const ChartRecord& chart) const override;
-};
 // The line chart's messages, by its table; the registry sends kinds 4 and 5 here.
 ChartKindMessages HandleLineChartMessage;
 

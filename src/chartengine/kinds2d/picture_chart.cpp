@@ -300,7 +300,9 @@ void DrawPictureChart(ChartArea& area, ChartRecord& chart) {
     });
 }
 
-Error PictureChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+namespace {
+
+Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) {
   if (!stored) return InitPictureChartTail(area, chart);
   StoreTail(ReadPictureChartTail(*stored, chart.tailOrder), chart);
   chart.formatVersion = 2;
@@ -308,37 +310,16 @@ Error PictureChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& 
   return kNoErr;
 }
 
-std::optional<Bytes> PictureChart::StoredTail(ChartRecord& chart) const {
-  return WritePictureChartTail(TailOf(chart));
-}
+std::optional<Bytes> StoredTail(ChartRecord& chart) { return WritePictureChartTail(TailOf(chart)); }
 
-void PictureChart::Draw(ChartArea& area, ChartRecord& chart) const {
-  DrawPictureChart(area, chart);
-}
-
-std::vector<int16_t> PictureChart::GetOptions(const ChartRecord& chart) const {
-  return GetPictureChartOptions(chart);
-}
-
-void PictureChart::SetOptions(ChartArea& area, std::vector<int16_t>& values,
-                              ChartRecord& chart) const {
-  SetPictureChartOptions(area, values, chart);
-}
-
-bool PictureChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
-  return DoPictureChartOptionsDialog(area, chart);
-}
-
-void PictureChart::GetPartPicture(ChartArea& area, PartPictureBlock& block,
-                                  ChartRecord& chart) const {
+void GetPartPicture(ChartArea& area, PartPictureBlock& block, ChartRecord& chart) {
   int16_t series = 0;
   const PictureChartTail tail = TailOf(chart);
   if (SeriesPart(area, chart, block, series) && size_t(series) <= tail.pictures.size())
     block.picture = tail.pictures[size_t(series - 1)];
 }
 
-void PictureChart::SetPartPicture(ChartArea& area, PartPictureBlock& block,
-                                  ChartRecord& chart) const {
+void SetPartPicture(ChartArea& area, PartPictureBlock& block, ChartRecord& chart) {
   int16_t series = 0;
   PictureChartTail tail = TailOf(chart);
   if (!SeriesPart(area, chart, block, series) || size_t(series) > tail.pictures.size()) return;
@@ -348,9 +329,31 @@ void PictureChart::SetPartPicture(ChartArea& area, PartPictureBlock& block,
   chart.changed = 1;
 }
 
-int32_t PictureChart::MenuState(ChartArea&, ChartRecord& chart) const {
-  return GetPictureChartMenuMask(chart);
+int32_t MenuState(ChartArea&, ChartRecord& chart) { return GetPictureChartMenuMask(chart); }
+
+// SetPictureChartOptions as the table calls it: a kind may put the values right; this one only
+// reads them.
+void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) {
+  SetPictureChartOptions(area, values, chart);
 }
+
+// The column chart with a picture in each bar: its own tail, options and menu, and a picture a
+// series; it has no shadow.
+const Kind2D kPicture = [] {
+  Kind2D kind = kColumnChartKind;
+  kind.loadTail = LoadTail;
+  kind.storedTail = StoredTail;
+  kind.draw = DrawPictureChart;
+  kind.getOptions = GetPictureChartOptions;
+  kind.setOptions = SetOptions;
+  kind.optionsDialog = DoPictureChartOptionsDialog;
+  kind.menuState = MenuState;
+  kind.getPartPicture = GetPartPicture;
+  kind.setPartPicture = SetPartPicture;
+  return kind;
+}();
+
+}  // namespace
 
 int16_t HandlePictureChartMessage(ChartArea& area, int16_t message,
                                   const ChartMessageArgument& argument, int32_t& result,
@@ -358,7 +361,7 @@ int16_t HandlePictureChartMessage(ChartArea& area, int16_t message,
   // The column chart's table, with part pictures and without a shadow.
   static constexpr KindMessageTable kMessages{
       .answered = kEveryKindMessage.Less({kChartGetShadow, kChartSetShadow})};
-  static const PictureChart kind;
+  static const Chart2DKind kind{kPicture};
   return kMessages.Answer(kind, RelayoutColumnChart, area, message, argument, result, chart);
 }
 

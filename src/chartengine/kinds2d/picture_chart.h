@@ -39,20 +39,6 @@ inline constexpr int16_t kSeriesPictureCount = 50;
 PictureChartTail ReadPictureChartTail(const std::optional<Bytes>& tail, ByteOrder order);
 Bytes WritePictureChartTail(const PictureChartTail& tail);
 
-// The column chart with a picture in each bar: its own tail, options and menu, and a picture a
-// series; it has no shadow.
-class PictureChart : public ColumnChart {
- public:
-  Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const override;
-  std::optional<Bytes> StoredTail(ChartRecord& chart) const override;
-  void Draw(ChartArea& area, ChartRecord& chart) const override;
-  std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
-  void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
-  bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
-  void GetPartPicture(ChartArea& area, PartPictureBlock& block, ChartRecord& chart) const override;
-  void SetPartPicture(ChartArea& area, PartPictureBlock& block, ChartRecord& chart) const override;
-  int32_t MenuState(ChartArea& area, ChartRecord& chart) const override;
-};
 // The picture chart's messages, by its table; the registry sends kind 3 here.
 ChartKindMessages HandlePictureChartMessage;
 

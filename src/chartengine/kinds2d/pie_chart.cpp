@@ -620,39 +620,33 @@ Error CallPieChartOperation(ChartArea& area, int32_t slice, int32_t percent, Cha
   return SetPieExplosion(area, slice, percent, chart);
 }
 
-Error PieChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+namespace {
+
+Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) {
   TwoDPart(chart);
   return Error(stored ? LoadPieTail(area, *stored, chart) : InitPieTail(area, chart));
 }
 
-void PieChart::FreeTail(ChartRecord& chart) const { chart.tail.reset(); }
+void FreeTail(ChartRecord& chart) { chart.tail.reset(); }
 
-Error PieChart::AcceptData(ChartRecord& chart) const {
+Error AcceptData(ChartRecord& chart) {
   if (chart.scaleKind == kScaleDate) return kErrDataUnusable;
   SetChartKindDefaults(chart);
   CheckValueTipSettings(chart);
   return kNoErr;
 }
 
-void PieChart::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
-  chart.tail = source.tail;
-}
+void CopyTail(const ChartRecord& source, ChartRecord& chart) { chart.tail = source.tail; }
 
-std::optional<Bytes> PieChart::StoredTail(ChartRecord& chart) const { return chart.tail; }
+std::optional<Bytes> StoredTail(ChartRecord& chart) { return chart.tail; }
 
-void PieChart::Draw(ChartArea& area, ChartRecord& chart) const { DrawPieChart(area, chart); }
-
-void PieChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
-  MarkPieSelection(area, chart);
-}
-
-void PieChart::Recompute(ChartArea& area, ChartRecord& chart) const {
+void Recompute(ChartArea& area, ChartRecord& chart) {
   PieTail tail = PieTailOf(chart);
   if (tail.slices.size() != size_t(CategoryCount(chart))) ReplacePieData(area, chart, tail);
   RelayoutPieChart(area, chart, tail);
 }
 
-Error PieChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
+Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) {
   if (const Error error = ReplaceChartData(area, 1, data, chart)) return error;
   PieTail tail = PieTailOf(chart);
   ReplacePieData(area, chart, tail);
@@ -660,24 +654,20 @@ Error PieChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& cha
   return kNoErr;
 }
 
-void PieChart::Layout(ChartArea& area, ChartRecord& chart) const {
+void Layout(ChartArea& area, ChartRecord& chart) {
   ComputePieBounds(area, chart, PieTailOf(chart));
   chart.changed = 1;
 }
 
-void PieChart::Moved(Point delta, ChartRecord& chart) const {
+void Moved(Point delta, ChartRecord& chart) {
   PieTail tail = PieTailOf(chart);
   tail.centreH = int16_t(tail.centreH + delta.h);
   tail.centreV = int16_t(tail.centreV + delta.v);
   StoreTail(chart, tail);
 }
 
-int32_t PieChart::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
-  return HitTestPieChart(area, point, chart);
-}
-
 // The legend, or the selected slice out of the pie.
-bool PieChart::DragPart(ChartArea& area, Point point, ChartRecord& chart) const {
+bool DragPart(ChartArea& area, Point point, ChartRecord& chart) {
   PieTail tail = PieTailOf(chart);
   bool moved = false;
   if (PartClassOf(chart.selectedPart) == kPartLegend)
@@ -688,34 +678,26 @@ bool PieChart::DragPart(ChartArea& area, Point point, ChartRecord& chart) const 
   return moved;
 }
 
-std::vector<int16_t> PieChart::GetOptions(const ChartRecord& chart) const {
-  return {PieTailOf(chart).startAngle};
-}
+std::vector<int16_t> GetOptions(const ChartRecord& chart) { return {PieTailOf(chart).startAngle}; }
 
-void PieChart::SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const {
+void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) {
   PieTail tail = PieTailOf(chart);
   if (!values.empty() && values[0] >= 0 && values[0] <= 359) tail.startAngle = values[0];
   StoreTail(chart, tail);
   RelayoutPieChart(area, chart, tail);
 }
 
-bool PieChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
-  return DoPieOptionsDialog(area, chart);
-}
-
-Error PieChart::GetDataLabels(ChartArea&, DataLabelBlock& block, ChartRecord& chart) const {
+Error GetDataLabels(ChartArea&, DataLabelBlock& block, ChartRecord& chart) {
   GetPieLabelSettings(chart, block);
   return kNoErr;
 }
 
-Error PieChart::SetDataLabels(ChartArea& area, const DataLabelBlock& block,
-                              ChartRecord& chart) const {
+Error SetDataLabels(ChartArea& area, const DataLabelBlock& block, ChartRecord& chart) {
   SetPieLabelSettings(area, block, chart);
-  LayOutAtSize(area, chart);
   return kNoErr;
 }
 
-void PieChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
+void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) {
   const int32_t slice = HitTestPieSlices(area, request.point, chart);
   if (slice == 0) return;
   request.category = int16_t(slice);
@@ -723,12 +705,40 @@ void PieChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& 
   BuildValueTipText(area, chart, chart.tips, slice - 1, 0, request.text);
 }
 
-void PieChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
+void LayOutAtSize(ChartArea& area, ChartRecord& chart) {
   PieTail tail = PieTailOf(chart);
   RelayoutPieChart(area, chart, tail);
 }
 
-int32_t PieChart::MenuBitsCleared(const ChartRecord&) const { return kPieMenuBits; }
+int32_t MenuBitsCleared(const ChartRecord&) { return kPieMenuBits; }
+
+// One slice a category. The tail keeps the pie's centre; the selected slice is dragged out of the
+// pie; the labels have positions of their own; there is no shadow.
+constexpr Kind2D kPie{
+    .loadTail = LoadTail,
+    .freeTail = FreeTail,
+    .acceptData = AcceptData,
+    .copyTail = CopyTail,
+    .storedTail = StoredTail,
+    .draw = DrawPieChart,
+    .drawPartOutlines = MarkPieSelection,
+    .recompute = Recompute,
+    .takeData = TakeData,
+    .layout = Layout,
+    .layOutAtSize = LayOutAtSize,
+    .moved = Moved,
+    .hitTest = HitTestPieChart,
+    .dragPart = DragPart,
+    .getOptions = GetOptions,
+    .setOptions = SetOptions,
+    .optionsDialog = DoPieOptionsDialog,
+    .menuBitsCleared = MenuBitsCleared,
+    .getDataLabels = GetDataLabels,
+    .setDataLabels = SetDataLabels,
+    .valueTip = ValueTip,
+};
+
+}  // namespace
 
 int16_t HandlePieChartMessage(ChartArea& area, int16_t message,
                               const ChartMessageArgument& argument, int32_t& result,
@@ -737,7 +747,7 @@ int16_t HandlePieChartMessage(ChartArea& area, int16_t message,
   static constexpr KindMessageTable kMessages{
       .answered = kEveryKindMessage.Less(
           {kChartGetPartPicture, kChartSetPartPicture, kChartGetShadow, kChartSetShadow})};
-  static const PieChart kind;
+  static const Chart2DKind kind{kPie};
   return kMessages.Answer(
       kind,
       [](ChartArea& a, ChartRecord& c) {

@@ -56,38 +56,6 @@ std::vector<ChartPieSlice> BuildPieSlices(const ChartRecord& chart);
 // The pie's tail as the record holds it now (an empty one when it holds none).
 PieTail PieTailOf(const ChartRecord& chart);
 
-// One slice a category. The tail keeps the pie's centre; the selected slice is dragged out of
-// the pie; the labels have positions of their own; there is no shadow.
-class PieChart : public Chart2DKind {
- public:
-  Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const override;
-  void FreeTail(ChartRecord& chart) const override;
-  Error AcceptData(ChartRecord& chart) const override;
-  void CopyTail(const ChartRecord& source, ChartRecord& chart) const override;
-  std::optional<Bytes> StoredTail(ChartRecord& chart) const override;
-
-  void Draw(ChartArea& area, ChartRecord& chart) const override;
-  void DrawPartOutlines(ChartArea& area, ChartRecord& chart) const override;
-  void Recompute(ChartArea& area, ChartRecord& chart) const override;
-  Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const override;
-  void Layout(ChartArea& area, ChartRecord& chart) const override;
-  void Moved(Point delta, ChartRecord& chart) const override;
-  int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) const override;
-  bool DragPart(ChartArea& area, Point point, ChartRecord& chart) const override;
-
-  std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
-  void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
-  bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
-
-  Error GetDataLabels(ChartArea& area, DataLabelBlock& block, ChartRecord& chart) const override;
-  Error SetDataLabels(ChartArea& area, const DataLabelBlock& block,
-                      ChartRecord& chart) const override;
-  void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
-
- protected:
-  void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
-  int32_t MenuBitsCleared(const ChartRecord& chart) const override;
-};
 // The pie's messages, by its table; the registry sends kind 6 here.
 ChartKindMessages HandlePieChartMessage;
 

@@ -413,12 +413,14 @@ Point XYPointPosition(const ChartRecord& chart, const XYTail& tail, double x, do
           part.axes[1].reversed ? chart.plot.top + dv : chart.plot.bottom - dv};
 }
 
-Error XYChart::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
+namespace {
+
+Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) {
   TwoDPart(chart);
   return Error(stored ? LoadXYTail(area, *stored, chart) : InitXYTail(area, chart));
 }
 
-Error XYChart::AcceptData(ChartRecord& chart) const {
+Error AcceptData(ChartRecord& chart) {
   XYTail tail = XYTailOf(chart);
   if (const Error error =
           CheckXYKindChange(chart, chart.kind == kChartXYFromCategories, false, tail))
@@ -428,60 +430,54 @@ Error XYChart::AcceptData(ChartRecord& chart) const {
   return kNoErr;
 }
 
-void XYChart::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
+void CopyTail(const ChartRecord& source, ChartRecord& chart) {
   StoreXYTail(chart, XYTailOf(source));
 }
 
-std::optional<Bytes> XYChart::StoredTail(ChartRecord& chart) const {
+std::optional<Bytes> StoredTail(ChartRecord& chart) {
   return WriteXYTail(XYTailOf(chart), kNativeOrder);
 }
 
-void XYChart::Draw(ChartArea& area, ChartRecord& chart) const { DrawXYChart(area, chart); }
-
-void XYChart::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
-  MarkXYSelection(area, chart);
-}
-
-void XYChart::Recompute(ChartArea& area, ChartRecord& chart) const {
-  RecomputeXYChart(area, chart);
-}
-
-Error XYChart::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
+Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) {
   if (const Error error = ReplaceChartData(area, 1, data, chart)) return error;
   SizeXYTables(area, chart, XYTailOf(chart));
-  Recompute(area, chart);
+  RecomputeXYChart(area, chart);
   return kNoErr;
 }
 
-void XYChart::Layout(ChartArea& area, ChartRecord& chart) const { LayoutXYChart(area, chart); }
-
-int32_t XYChart::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
-  return HitTestXYChart(area, point, chart);
-}
-
-std::vector<int16_t> XYChart::GetOptions(const ChartRecord& chart) const {
+std::vector<int16_t> GetOptions(const ChartRecord& chart) {
   const XYTail tail = XYTailOf(chart);
   return {tail.pointStyle, tail.lineStyle, tail.regressionShown};
 }
 
-void XYChart::SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const {
+void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) {
   SetXYOptions(area, values, chart);
   chart.changed = 1;
 }
 
-bool XYChart::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
-  return DoXYOptionsDialog(area, chart);
-}
+// Kinds 8 and 80 (its x values from the category array): points, lines and regression lines
+// over two value axes; no shadow.
+constexpr Kind2D kXY{
+    .loadTail = LoadTail,
+    .acceptData = AcceptData,
+    .copyTail = CopyTail,
+    .storedTail = StoredTail,
+    .draw = DrawXYChart,
+    .drawPartOutlines = MarkXYSelection,
+    .recompute = RecomputeXYChart,
+    .takeData = TakeData,
+    .layout = LayoutXYChart,
+    .layOutAtSize = RelayoutXYToPlot,
+    .hitTest = HitTestXYChart,
+    .getOptions = GetOptions,
+    .setOptions = SetOptions,
+    .optionsDialog = DoXYOptionsDialog,
+    .menuBitsCleared = [](const ChartRecord&) { return kXYMenuBits; },
+    .valueTip = [](ChartArea& area, ValueTipRequest& request,
+                   ChartRecord& chart) { GetXYTipText(area, chart, request); },
+};
 
-void XYChart::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
-  GetXYTipText(area, chart, request);
-}
-
-void XYChart::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
-  RelayoutXYToPlot(area, chart);
-}
-
-int32_t XYChart::MenuBitsCleared(const ChartRecord&) const { return kXYMenuBits; }
+}  // namespace
 
 int16_t HandleXYChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
                              int32_t& result, ChartRecord& chart) {
@@ -489,7 +485,7 @@ int16_t HandleXYChartMessage(ChartArea& area, int16_t message, const ChartMessag
   static constexpr KindMessageTable kMessages{
       .answered = kEveryKindMessage.Less({kChartMoved, kChartGetPartPicture, kChartSetPartPicture,
                                           kChartGetShadow, kChartSetShadow})};
-  static const XYChart kind;
+  static const Chart2DKind kind{kXY};
   return kMessages.Answer(kind, RelayoutXYChart, area, message, argument, result, chart);
 }
 

@@ -114,32 +114,6 @@ void BuildXAxisScaleRef(ChartRecord& chart, XYTail& tail, AxisScaleRef& ref);
 // Where a point lies: values below an axis minimum sit on that axis.
 Point XYPointPosition(const ChartRecord& chart, const XYTail& tail, double x, double y);
 
-// Kinds 8 and 80 (its x values from the category array): points, lines and regression lines
-// over two value axes; no shadow.
-class XYChart : public Chart2DKind {
- public:
-  Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const override;
-  Error AcceptData(ChartRecord& chart) const override;
-  void CopyTail(const ChartRecord& source, ChartRecord& chart) const override;
-  std::optional<Bytes> StoredTail(ChartRecord& chart) const override;
-
-  void Draw(ChartArea& area, ChartRecord& chart) const override;
-  void DrawPartOutlines(ChartArea& area, ChartRecord& chart) const override;
-  void Recompute(ChartArea& area, ChartRecord& chart) const override;
-  Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const override;
-  void Layout(ChartArea& area, ChartRecord& chart) const override;
-  int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) const override;
-
-  std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
-  void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
-  bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
-
-  void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
-
- protected:
-  void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
-  int32_t MenuBitsCleared(const ChartRecord& chart) const override;
-};
 // The XY chart's messages, by its table; the registry sends kinds 8 and 80 here.
 ChartKindMessages HandleXYChartMessage;
 

@@ -49,7 +49,8 @@ void FrameFaceOutline(ChartArea& area, const Face3D& face, const PenAttributes& 
 Rect OutlineReach(const std::vector<Point>& points, const PenAttributes& pen) {
   if (points.empty()) return {};
   Rect reach{points[0].v, points[0].h, points[0].v + 1, points[0].h + 1};
-  for (const Point point : points) reach = reach.Union({point.v, point.h, point.v + 1, point.h + 1});
+  for (const Point point : points)
+    reach = reach.Union({point.v, point.h, point.v + 1, point.h + 1});
   const int width = std::max<int>(pen.width, kThickHitPenWidth) / kDocUnitsPerPixel + 2;
   return reach.Inset(-width, -width);
 }
@@ -118,8 +119,9 @@ void DrawFaces3D(ChartArea& area, const Faces3D& faces, const ChartRecord& chart
 void MarkFaces3D(ChartArea& area, const Faces3D& faces, int32_t entry) {
   for (const Face3D& face : faces)
     if (face.shape != FaceShape::kStem && face.entry == entry)
-      PaintHandleSquares(area, std::span(face.points).first(
-                                   face.shape == FaceShape::kOval ? 4 : face.points.size()));
+      PaintHandleSquares(
+          area,
+          std::span(face.points).first(face.shape == FaceShape::kOval ? 4 : face.points.size()));
 }
 
 FaceHit HitTestFaces3D(ChartArea& area, const Faces3D& faces, Point point,
@@ -133,7 +135,8 @@ FaceHit HitTestFaces3D(ChartArea& area, const Faces3D& faces, Point point,
     FrameFaceOutline(area, *face, *pen);
     const Region outline = TbxCloseRgn();
     ResetPenSize3D(area);
-    if (outline.Contains(point)) return {face->entry, face->category, face->series, outline.Bounds()};
+    if (outline.Contains(point))
+      return {face->entry, face->category, face->series, outline.Bounds()};
   }
   return {};
 }
@@ -158,6 +161,5 @@ Fixed DataBox3D::Height(double value, double axisMinimum) const {
   const double tallest = kTallestValueInBoxes * std::max(double(view.ymax) - view.ymin, 1.0);
   return Fixed(std::trunc(std::min((value - axisMinimum) * factor, tallest)));
 }
-
 
 }  // namespace zq

@@ -22,7 +22,7 @@ enum class FaceShape : uint8_t {
 };
 struct Face3D {
   std::vector<Point> points;
-  int32_t entry = 0;  // in the series tables, from 1
+  int32_t entry = 0;                 // in the series tables, from 1
   int16_t category = 0, series = 0;  // from 1
   FaceShape shape = FaceShape::kPolygon;
 };

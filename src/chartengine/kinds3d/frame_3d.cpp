@@ -74,8 +74,8 @@ void WalkValueSteps(const ChartRecord& chart, int16_t unit, double step, Visit v
   if (!std::isfinite(minimum) || !std::isfinite(maximum)) return;
   const auto offset = [&](double units) {
     const double raw = std::trunc(chart.pixelsPerUnit * units);
-    return Fixed(std::clamp(std::isfinite(raw) ? raw : 0.0, double(INT32_MIN / 4),
-                            double(INT32_MAX / 4)));
+    return Fixed(
+        std::clamp(std::isfinite(raw) ? raw : 0.0, double(INT32_MIN / 4), double(INT32_MAX / 4)));
   };
   if (chart.scaleKind == kScaleDate) {
     const int32_t first = int32_t(std::clamp(minimum, 1.0, double(kLastChartDayNumber)));
@@ -177,8 +177,8 @@ uint8_t WalkEdgeLabels(ChartArea& area, int16_t mode, bool* hit, Point point, Re
       // Where both axes sit on the ticks, the last category label and the first series label
       // would share the front-right corner.
       if (!labels.avoid.IsEmpty()) {
-        const Rect measured = DrawLabelText(area, false, block, anchor, width, h,
-                                            kNoLabelPosition, metrics, text);
+        const Rect measured =
+            DrawLabelText(area, false, block, anchor, width, h, kNoLabelPosition, metrics, text);
         if (measured.Intersects(labels.avoid))
           anchor = anchor.Moved(labels.avoid.right + kLabelGap - measured.left, 0);
       }
@@ -321,8 +321,8 @@ bool DrawSeriesGrid3D(ChartArea& area, int16_t mode, const PixelProbe* probe,
                       const ChartRecord& chart) {
   const Chart3DPart& part = Part3D(chart);
   const int32_t n = ChartElementCount(chart.seriesNames) - (part.seriesOnTicks ? 1 : 0);
-  return MovingGrid(area, mode, probe, Grid3D(chart, kAxis3DSeries, true), n,
-                    LoadProjection(part), {kBottomRightFront, kBottomLeftFront, kTopLeftFront},
+  return MovingGrid(area, mode, probe, Grid3D(chart, kAxis3DSeries, true), n, LoadProjection(part),
+                    {kBottomRightFront, kBottomLeftFront, kTopLeftFront},
                     {kBottomRightBack, kBottomLeftBack, kTopLeftBack});
 }
 
@@ -349,8 +349,8 @@ int16_t DrawValueLabels3D(ChartArea& area, int16_t draw, bool* overlap, Rect* un
       label = {HostFieldType::kDate,
                HostDate{int16_t(date.day), int16_t(date.month), int16_t(date.year)}};
     } else {
-      label = {HostFieldType::kReal, chart.scaleKind == kScaleLogarithmic ? std::pow(10, value)
-                                                                          : value};
+      label = {HostFieldType::kReal,
+               chart.scaleKind == kScaleLogarithmic ? std::pow(10, value) : value};
     }
     const Rect rect = DrawLabelText(area, draw != 0, block, Rect{v, h, v, h}, kNoWidthLimit,
                                     kNoLabelPosition, IntToFixed(v), metrics, label);
@@ -381,12 +381,11 @@ uint8_t DrawSeriesLabels3D(ChartArea& area, int16_t mode, bool* hit, Point point
                            ChartRecord& chart) {
   Chart3DPart& part = Part3D(chart);
   const ProjectionBlock view = LoadProjection(part);
-  return WalkEdgeLabels(area, mode, hit, point, unionRect, view,
-                        {kBottomRightFront, kBottomRightBack, chart.seriesNames,
-                         chart.seriesInterval, chart.autoSeriesInterval != 0,
-                         part.seriesOnTicks != 0, false, part.labels[kAxis3DSeries],
-                         part.labels[kAxis3DCategory].placement ? part.labels[kAxis3DCategory].rect
-                                                                : Rect()});
+  return WalkEdgeLabels(
+      area, mode, hit, point, unionRect, view,
+      {kBottomRightFront, kBottomRightBack, chart.seriesNames, chart.seriesInterval,
+       chart.autoSeriesInterval != 0, part.seriesOnTicks != 0, false, part.labels[kAxis3DSeries],
+       part.labels[kAxis3DCategory].placement ? part.labels[kAxis3DCategory].rect : Rect()});
 }
 
 Rect DrawAxisTitle3D(ChartArea& area, bool draw, int16_t axis, const ChartRecord& chart) {

@@ -20,7 +20,12 @@
 
 namespace zq {
 
-enum FrameMode3D : int16_t { kFrameDraw = 0, kFrameMarks = 1, kFrameHitTest = 2, kFrameMeasure = 3 };
+enum FrameMode3D : int16_t {
+  kFrameDraw = 0,
+  kFrameMarks = 1,
+  kFrameHitTest = 2,
+  kFrameMeasure = 3
+};
 enum Wall3D : int16_t { kBackWall = 0, kLeftWall = 1, kFloor = 2 };
 
 // The record's grids, by axis: minor then major.

@@ -41,12 +41,10 @@ struct KindLayout {
   Fixed Y(int32_t c, int32_t s) const {
     return v.ymin + box.Height(box.Value(chart, c, s), chart.axisMinimum);
   }
-  void Add(std::initializer_list<BoxPoint> points, int32_t entry, int32_t category,
-           int32_t series, FaceShape shape = FaceShape::kPolygon) {
-    Face3D face{.entry = entry,
-                .category = int16_t(category),
-                .series = int16_t(series),
-                .shape = shape};
+  void Add(std::initializer_list<BoxPoint> points, int32_t entry, int32_t category, int32_t series,
+           FaceShape shape = FaceShape::kPolygon) {
+    Face3D face{
+        .entry = entry, .category = int16_t(category), .series = int16_t(series), .shape = shape};
     face.points.resize(points.size());
     Project3DPoints({points.begin(), points.size()}, face.points, box.view);
     faces.push_back(std::move(face));
@@ -79,8 +77,7 @@ Faces3D BuildColumn3DFaces(const ChartRecord& chart, const Column3DTail& tail) {
       // A column below the base line hangs from it, its top face on the line.
       if (y < baseY && !tail.topsOnly) std::swap(top, bottom);
       const BoxPoint p0{left, top, front}, p1{left, bottom, front}, p2{right, bottom, front},
-          p3{right, top, front}, p4{left, top, back}, p5{right, bottom, back},
-          p6{right, top, back};
+          p3{right, top, front}, p4{left, top, back}, p5{right, bottom, back}, p6{right, top, back};
       k.Add({p0, p4, p6, p3}, m + s + 1, c, s + 1);
       if (tail.topsOnly || top == bottom) continue;
       k.Add({p3, p6, p5, p2}, 2 * m + s + 1, c, s + 1);
@@ -125,7 +122,9 @@ Faces3D BuildLine3DFaces(const ChartRecord& chart, const Ribbon3DTail& tail) {
       const Fixed x = v.xmin + (k.dx >> 1) + (c - 1) * k.dx, y = k.Y(c, s);
       Segment3D cut;
       if (c > 1 && ClipSegmentToBand({lastX, lastY, x, y}, v.ymax, v.ymin, cut))
-        k.Add({{cut.x0, cut.y0, front}, {cut.x0, cut.y0, back}, {cut.x1, cut.y1, back},
+        k.Add({{cut.x0, cut.y0, front},
+               {cut.x0, cut.y0, back},
+               {cut.x1, cut.y1, back},
                {cut.x1, cut.y1, front}},
               s + 1, c, s + 1);
       lastX = x;
@@ -152,7 +151,9 @@ Faces3D BuildArea3DFaces(const ChartRecord& chart, const Ribbon3DTail& tail) {
             s + 1);
     }
     const Fixed last = heights[size_t(n)];
-    k.Add({{v.xmax, last, front}, {v.xmax, last, back}, {v.xmax, v.ymin, back},
+    k.Add({{v.xmax, last, front},
+           {v.xmax, last, back},
+           {v.xmax, v.ymin, back},
            {v.xmax, v.ymin, front}},
           2 * m + s + 1, n, s + 1);
     Face3D frontFace{.entry = s + 1, .category = 1, .series = int16_t(s + 1)};
@@ -183,7 +184,9 @@ Faces3D BuildSurfaceFaces(const ChartRecord& chart, const SurfaceTail& tail) {
       lastBack = back;
     }
     if (!tail.topsOnly)
-      k.Add({{v.xmax, k.Y(n, b), z}, {v.xmax, k.Y(n, b + 1), z + dz}, {v.xmax, v.ymin, z + dz},
+      k.Add({{v.xmax, k.Y(n, b), z},
+             {v.xmax, k.Y(n, b + 1), z + dz},
+             {v.xmax, v.ymin, z + dz},
              {v.xmax, v.ymin, z}},
             m + b + 1, n, b + 1);
   }

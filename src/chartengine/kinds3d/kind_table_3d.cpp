@@ -75,10 +75,8 @@ const Kind3D kColumn{
     .tailSize = Column3DTail::kSize,
     .tailWords = {2, 4},
     .defaultTail = [] { return WriteTail(Column3DTail()); },
-    .faces =
-        [](const ChartRecord& c) {
-          return BuildColumn3DFaces(c, ReadColumn3DTail(c.tail, c.tailOrder));
-        },
+    .data = DrawColumn3DData,
+    .dataHit = HitTestColumn3DData,
     .options =
         [](const ChartRecord& c) {
           const Column3DTail t = ReadColumn3DTail(c.tail, c.tailOrder);
@@ -140,10 +138,8 @@ const Kind3D kLine{
     .tailSize = Ribbon3DTail::kSize,
     .tailWords = {2},
     .defaultTail = [] { return WriteTail(Ribbon3DTail()); },
-    .faces =
-        [](const ChartRecord& c) {
-          return BuildLine3DFaces(c, ReadRibbon3DTail(c.tail, c.tailOrder));
-        },
+    .data = DrawLine3DData,
+    .dataHit = HitTestLine3DData,
     .options = RibbonOptions,
     .setOptions = SetRibbonOptions,
     .optionsDialog = RunLine3DOptionsDialog,
@@ -162,10 +158,8 @@ const Kind3D kArea{
     .tailSize = Ribbon3DTail::kSize,
     .tailWords = {2},
     .defaultTail = [] { return WriteTail(Ribbon3DTail()); },
-    .faces =
-        [](const ChartRecord& c) {
-          return BuildArea3DFaces(c, ReadRibbon3DTail(c.tail, c.tailOrder));
-        },
+    .data = DrawArea3DData,
+    .dataHit = HitTestArea3DData,
     .options = RibbonOptions,
     .setOptions = SetRibbonOptions,
     .optionsDialog = RunArea3DOptionsDialog,
@@ -185,10 +179,8 @@ const Kind3D kSurface{
     .linksMenuItem = false,
     .tailSize = SurfaceTail::kSize,
     .defaultTail = [] { return WriteTail(SurfaceTail()); },
-    .faces =
-        [](const ChartRecord& c) {
-          return BuildSurfaceFaces(c, ReadSurfaceTail(c.tail, c.tailOrder));
-        },
+    .data = DrawSurfaceData,
+    .dataHit = HitTestSurfaceData,
     .options =
         [](const ChartRecord& c) {
           return std::vector<int16_t>{1, ReadSurfaceTail(c.tail, c.tailOrder).topsOnly};
@@ -212,10 +204,8 @@ const Kind3D kTriangle{
     .tailSize = TriangleTail::kSize,
     .tailWords = {4},
     .defaultTail = [] { return WriteTail(TriangleTail()); },
-    .faces =
-        [](const ChartRecord& c) {
-          return BuildTriangleFaces(c, ReadTriangleTail(c.tail, c.tailOrder));
-        },
+    .data = DrawTriangleData,
+    .dataHit = HitTestTriangleData,
     .options =
         [](const ChartRecord& c) {
           const TriangleTail t = ReadTriangleTail(c.tail, c.tailOrder);
@@ -242,8 +232,8 @@ const Kind3D kSpike{
     .tailSize = SpikeTail::kSize,
     .tailWords = {0},
     .defaultTail = [] { return WriteTail(SpikeTail()); },
-    .faces =
-        [](const ChartRecord& c) { return BuildSpikeFaces(c, ReadSpikeTail(c.tail, c.tailOrder)); },
+    .data = DrawSpikeData,
+    .dataHit = HitTestSpikeData,
     .options =
         [](const ChartRecord& c) {
           return std::vector<int16_t>{1, ReadSpikeTail(c.tail, c.tailOrder).shape};
@@ -344,52 +334,60 @@ bool RunArea3DOptionsDialog(ChartArea& area, ChartRecord& c) {
   return RunRibbonDialog("ct_3DAreaOptions", k3DAreaOptionsTitle, area, c);
 }
 
+// The data routines: each kind's faces from its tail, walked by the mode; and the data hit
+// routines around them.
 void DrawColumn3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                       ChartRecord& chart) {
-  DrawData3D(kColumn, area, mode, point, index, hit, chart);
+  WalkFaces3D(BuildColumn3DFaces(chart, ReadColumn3DTail(chart.tail, chart.tailOrder)), area, mode,
+              point, index, hit, chart);
 }
 int32_t HitTestColumn3DData(ChartArea& area, Point point, ChartRecord& chart) {
-  return HitTestData3D(kColumn, area, point, chart);
+  return HitTestData3D(DrawColumn3DData, area, point, chart);
 }
 
 void DrawLine3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                     ChartRecord& chart) {
-  DrawData3D(kLine, area, mode, point, index, hit, chart);
+  WalkFaces3D(BuildLine3DFaces(chart, ReadRibbon3DTail(chart.tail, chart.tailOrder)), area, mode,
+              point, index, hit, chart);
 }
 int32_t HitTestLine3DData(ChartArea& area, Point point, ChartRecord& chart) {
-  return HitTestData3D(kLine, area, point, chart);
+  return HitTestData3D(DrawLine3DData, area, point, chart);
 }
 
 void DrawArea3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                     ChartRecord& chart) {
-  DrawData3D(kArea, area, mode, point, index, hit, chart);
+  WalkFaces3D(BuildArea3DFaces(chart, ReadRibbon3DTail(chart.tail, chart.tailOrder)), area, mode,
+              point, index, hit, chart);
 }
 int32_t HitTestArea3DData(ChartArea& area, Point point, ChartRecord& chart) {
-  return HitTestData3D(kArea, area, point, chart);
+  return HitTestData3D(DrawArea3DData, area, point, chart);
 }
 
 void DrawSurfaceData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                      ChartRecord& chart) {
-  DrawData3D(kSurface, area, mode, point, index, hit, chart);
+  WalkFaces3D(BuildSurfaceFaces(chart, ReadSurfaceTail(chart.tail, chart.tailOrder)), area, mode,
+              point, index, hit, chart);
 }
 int32_t HitTestSurfaceData(ChartArea& area, Point point, ChartRecord& chart) {
-  return HitTestData3D(kSurface, area, point, chart);
+  return HitTestData3D(DrawSurfaceData, area, point, chart);
 }
 
 void DrawTriangleData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                       ChartRecord& chart) {
-  DrawData3D(kTriangle, area, mode, point, index, hit, chart);
+  WalkFaces3D(BuildTriangleFaces(chart, ReadTriangleTail(chart.tail, chart.tailOrder)), area, mode,
+              point, index, hit, chart);
 }
 int32_t HitTestTriangleData(ChartArea& area, Point point, ChartRecord& chart) {
-  return HitTestData3D(kTriangle, area, point, chart);
+  return HitTestData3D(DrawTriangleData, area, point, chart);
 }
 
 void DrawSpikeData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                    ChartRecord& chart) {
-  DrawData3D(kSpike, area, mode, point, index, hit, chart);
+  WalkFaces3D(BuildSpikeFaces(chart, ReadSpikeTail(chart.tail, chart.tailOrder)), area, mode, point,
+              index, hit, chart);
 }
 int32_t HitTestSpikeData(ChartArea& area, Point point, ChartRecord& chart) {
-  return HitTestData3D(kSpike, area, point, chart);
+  return HitTestData3D(DrawSpikeData, area, point, chart);
 }
 
 Part3DAddress PartCodeToPartSurface(int16_t partClass, int32_t code, const ChartRecord& chart) {

@@ -146,9 +146,8 @@ std::vector<int32_t> FaceEntries3D(const Kind3D& kind, const Part3DAddress& part
   return {face * m + series};
 }
 
-void DrawData3D(const Kind3D& kind, ChartArea& area, int16_t mode, Point point, int32_t& index,
-                FaceHit* hit, ChartRecord& chart) {
-  const Faces3D faces = kind.faces(chart);
+void WalkFaces3D(const Faces3D& faces, ChartArea& area, int16_t mode, Point point, int32_t& index,
+                 FaceHit* hit, ChartRecord& chart) {
   switch (mode) {
     case kDataDraw: DrawFaces3D(area, faces, chart); break;
     case kDataMarks: MarkFaces3D(area, faces, index); break;
@@ -162,12 +161,12 @@ void DrawData3D(const Kind3D& kind, ChartArea& area, int16_t mode, Point point, 
   }
 }
 
-int32_t HitTestData3D(const Kind3D& kind, ChartArea& area, Point point, ChartRecord& chart) {
+int32_t HitTestData3D(KindDataRoutine3D data, ChartArea& area, Point point, ChartRecord& chart) {
   const SavedPenAndColour saved = SavePenAndColor(area);
   TbxPenNormal();
   TbxForeColor(ClassicColour::kBlack);
   int32_t index = 0;
-  DrawData3D(kind, area, kDataHitTest, point, index, nullptr, chart);
+  data(area, kDataHitTest, point, index, nullptr, chart);
   RestorePenAndColor(area, saved);
   return index >= 1 ? MakePartId(kPart3DFace, index) : 0;
 }
@@ -230,7 +229,7 @@ int32_t HitTestChart3D(const Kind3D& kind, ChartArea& area, Point point, ChartRe
     if (i == kAxis3DSeries) DrawSeriesLabels3D(area, kFrameHitTest, &hit, point, nullptr, chart);
     if (hit) return MakePartId(kPart3DLabels, i);
   }
-  if (const int32_t data = HitTestData3D(kind, area, point, chart)) return data;
+  if (const int32_t data = kind.dataHit(area, point, chart)) return data;
   int16_t partClass = 0, index = 0;
   if (HitTestGrids3D(area, partClass, index, point, chart)) return MakePartId(partClass, index);
   int16_t wall = 0;
@@ -363,7 +362,7 @@ void BuildValueTipText3D(const Kind3D& kind, ChartArea& area, ValueTipRequest& r
   TbxForeColor(ClassicColour::kBlack);
   int32_t index = 0;
   FaceHit hit;
-  DrawData3D(kind, area, kDataHitTest, request.point, index, &hit, chart);
+  kind.data(area, kDataHitTest, request.point, index, &hit, chart);
   RestorePenAndColor(area, saved);
   if (hit.entry == 0) return;
   request.category = hit.category;
@@ -439,7 +438,7 @@ void Chart3DKind::Draw(ChartArea& area, ChartRecord& chart) const {
       area,
       [&](ChartArea& a, ChartRecord& c) {
         int32_t index = 0;
-        DrawData3D(kind_, a, kDataDraw, {}, index, nullptr, c);
+        kind_.data(a, kDataDraw, {}, index, nullptr, c);
       },
       chart);
 }
@@ -450,7 +449,7 @@ void Chart3DKind::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
     return;
   }
   int32_t index = Part3DIndexOf(chart.selectedPart);
-  DrawData3D(kind_, area, kDataMarks, {}, index, nullptr, chart);
+  kind_.data(area, kDataMarks, {}, index, nullptr, chart);
 }
 
 void Chart3DKind::Recompute(ChartArea& area, ChartRecord& chart) const {

@@ -19,6 +19,13 @@
 
 namespace zq {
 
+// A kind's data routine: mode 0 draws, 1 marks the faces of `index`, 2 hit-tests the point and
+// sets `index` to the entry found (0 for none) and `hit` to what was found.
+using KindDataRoutine3D = void (*)(ChartArea& area, int16_t mode, Point point, int32_t& index,
+                                   FaceHit* hit, ChartRecord& chart);
+// A kind's data hit routine: the part id of the data under the point, 0 for none.
+using KindDataHitRoutine3D = int32_t (*)(ChartArea& area, Point point, ChartRecord& chart);
+
 struct Kind3D {
   int8_t kind = 0;
   int16_t facesPerSeries = 1;
@@ -34,7 +41,8 @@ struct Kind3D {
   size_t tailSize = 0;
   std::vector<size_t> tailWords;  // offsets of the tail's 16-bit fields
   Bytes (*defaultTail)() = nullptr;
-  Faces3D (*faces)(const ChartRecord& chart) = nullptr;
+  KindDataRoutine3D data = nullptr;
+  KindDataHitRoutine3D dataHit = nullptr;
   std::vector<int16_t> (*options)(const ChartRecord& chart) = nullptr;
   void (*setOptions)(std::span<const int16_t> values, ChartRecord& chart) = nullptr;
   bool (*optionsDialog)(ChartArea& area, ChartRecord& chart) = nullptr;
@@ -92,13 +100,11 @@ class Chart3DKind final : public ChartKind {
 std::vector<int32_t> FaceEntries3D(const Kind3D& kind, const Part3DAddress& part, bool changing,
                                    const ChartRecord& chart);
 
-// The data routine: mode 0 draws, 1 marks the faces of `index`, 2 hit-tests the
-// point and sets `index` to the entry found (0 for none) and `hit` to what was
-// found.
-void DrawData3D(const Kind3D& kind, ChartArea& area, int16_t mode, Point point, int32_t& index,
-                FaceHit* hit, ChartRecord& chart);
-// The part id of the data under the point, 0 for none.
-int32_t HitTestData3D(const Kind3D& kind, ChartArea& area, Point point, ChartRecord& chart);
+// The data routines' walk over a kind's faces, by the mode.
+void WalkFaces3D(const Faces3D& faces, ChartArea& area, int16_t mode, Point point, int32_t& index,
+                 FaceHit* hit, ChartRecord& chart);
+// The data hit routine around a kind's data routine: its hit test with a normal black pen.
+int32_t HitTestData3D(KindDataRoutine3D data, ChartArea& area, Point point, ChartRecord& chart);
 int32_t HitTestChart3D(const Kind3D& kind, ChartArea& area, Point point, ChartRecord& chart);
 bool HitTestGrids3D(ChartArea& area, int16_t& partClass, int16_t& index, Point point,
                     ChartRecord& chart);
@@ -135,42 +141,30 @@ ChartKindMessages HandleSurfaceChartMessage;
 ChartKindMessages HandleTriangleChartMessage;
 ChartKindMessages HandleSpikeChartMessage;
 
-// Each kind's data routine, data hit routine and options dialog (true when the
-// user changed the options, which are then stored and the chart laid out).
-// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
+// Each kind's data routine and data hit routine, which its table names, and its options dialog
+// (true when the user changed the options, which are then stored and the chart laid out).
 void DrawColumn3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                       ChartRecord& chart);
-// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 int32_t HitTestColumn3DData(ChartArea& area, Point point, ChartRecord& chart);
 bool RunColumn3DOptionsDialog(ChartArea& area, ChartRecord& chart);
-// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 void DrawLine3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                     ChartRecord& chart);
-// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 int32_t HitTestLine3DData(ChartArea& area, Point point, ChartRecord& chart);
 bool RunLine3DOptionsDialog(ChartArea& area, ChartRecord& chart);
-// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 void DrawArea3DData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                     ChartRecord& chart);
-// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 int32_t HitTestArea3DData(ChartArea& area, Point point, ChartRecord& chart);
 bool RunArea3DOptionsDialog(ChartArea& area, ChartRecord& chart);
-// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 void DrawSurfaceData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                      ChartRecord& chart);
-// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 int32_t HitTestSurfaceData(ChartArea& area, Point point, ChartRecord& chart);
 bool RunSurfaceOptionsDialog(ChartArea& area, ChartRecord& chart);
-// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 void DrawTriangleData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                       ChartRecord& chart);
-// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 int32_t HitTestTriangleData(ChartArea& area, Point point, ChartRecord& chart);
 bool RunTriangleOptionsDialog(ChartArea& area, ChartRecord& chart);
-// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 void DrawSpikeData(ChartArea& area, int16_t mode, Point point, int32_t& index, FaceHit* hit,
                    ChartRecord& chart);
-// Nothing here calls this: the kinds use their table entries (`DrawData3D`, `HitTestData3D`).
 int32_t HitTestSpikeData(ChartArea& area, Point point, ChartRecord& chart);
 bool RunSpikeOptionsDialog(ChartArea& area, ChartRecord& chart);
 // A surface's caller code as a part: the series number and face code turned

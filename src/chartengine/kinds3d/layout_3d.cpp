@@ -84,7 +84,8 @@ Rect PlaceCategoryTitle3D(ChartArea& area, ChartRecord& chart) {
   const Rect measured = MeasureTitle(area, kAxis3DCategory, chart);
   if (measured.IsEmpty()) return measured;
   const ProjectionBlock view = LoadProjection(Part3D(chart));
-  const Point a = CornerOnScreen(view, kBottomLeftFront), b = CornerOnScreen(view, kBottomRightFront);
+  const Point a = CornerOnScreen(view, kBottomLeftFront),
+              b = CornerOnScreen(view, kBottomRightFront);
   const Rect& labels = Part3D(chart).labels[kAxis3DCategory].rect;
   const int left = std::min(a.h, b.h) + ((std::abs(a.h - b.h) - measured.Width()) >> 1);
   const int top = labels.IsEmpty() ? std::max(a.v, b.v) : labels.bottom + kTitleGap;
@@ -100,9 +101,9 @@ Rect PlaceValueTitle3D(ChartArea& area, ChartRecord& chart) {
   const Rect& labels = Part3D(chart).labels[kAxis3DValue].rect;
   const int top = std::min(a.v, b.v) + ((std::abs(a.v - b.v) - measured.Height()) >> 1);
   const int right = (labels.IsEmpty() ? std::min(a.h, b.h) : labels.left) - kTitleGap;
-  return StoreTitle(chart, kAxis3DValue,
-                    Rect::FromSize({right - measured.Width(), top}, measured.Width(),
-                                   measured.Height()));
+  return StoreTitle(
+      chart, kAxis3DValue,
+      Rect::FromSize({right - measured.Width(), top}, measured.Width(), measured.Height()));
 }
 
 Rect PlaceSeriesTitle3D(ChartArea& area, ChartRecord& chart) {

@@ -103,9 +103,9 @@ void SyncSeriesTables3D(std::span<const FillAttributes> palette, int16_t facesPe
 }
 
 Error ReplaceChartData3D(ChartArea& area, std::span<const FillAttributes> palette,
-                           int32_t minimumCategories, int32_t minimumSeries,
-                           int16_t facesPerSeries, std::vector<ChartSeries>& series,
-                           ChartDataArray& categories, ChartDataArray& names, ChartRecord& chart) {
+                         int32_t minimumCategories, int32_t minimumSeries, int16_t facesPerSeries,
+                         std::vector<ChartSeries>& series, ChartDataArray& categories,
+                         ChartDataArray& names, ChartRecord& chart) {
   if (ChartElementCount(categories) < minimumCategories) return kErrTooFewCategories;
   if (ChartElementCount(names) < minimumSeries) return kErrTooFewSeries;
   std::swap(chart.series, series);

@@ -63,10 +63,9 @@ void SyncSeriesTables3D(std::span<const FillAttributes> palette, int16_t facesPe
 // series (else 29); the caller keeps it then. On success the three arrays are exchanged with the
 // record's old ones, the series tables follow and the data range is recomputed.
 Error ReplaceChartData3D(ChartArea& area, std::span<const FillAttributes> palette,
-                           int32_t minimumCategories, int32_t minimumSeries,
-                           int16_t facesPerSeries, std::vector<ChartSeries>& series,
-                           ChartDataArray& categories, ChartDataArray& names, ChartRecord& chart);
-
+                         int32_t minimumCategories, int32_t minimumSeries, int16_t facesPerSeries,
+                         std::vector<ChartSeries>& series, ChartDataArray& categories,
+                         ChartDataArray& names, ChartRecord& chart);
 
 // The numbers of categories and series that the record really holds.
 int32_t CategoryCount3D(const ChartRecord& chart);

@@ -134,9 +134,8 @@ BoxPoint Rotate3DPoint(BoxPoint point, const ProjectionBlock& block) {
   }
   if (block.angleB != 0) {
     const Fixed dy = Sub(point.y, block.cy);
-    turned.y = Add(
-        Sub(TbxFracMul(dy, block.cosB), TbxFracMul(Sub(turned.z, block.cz), block.sinB)),
-        block.cy);
+    turned.y = Add(Sub(TbxFracMul(dy, block.cosB), TbxFracMul(Sub(turned.z, block.cz), block.sinB)),
+                   block.cy);
   }
   return turned;
 }
