@@ -142,6 +142,31 @@ PROCESS_TEST(Opening, OnlyTheFirstTwoUsersAreAdmitted) {
   EXPECT_EQ(gUsers[2].loginCount, 2);
 }
 
+// Groups nest as deep as their 16-bit ids can name: each group of the first table holds the next,
+// the last the user; each of the second holds the next, and the last the first, without the user.
+// The login works out every membership, and walks no group twice.
+PROCESS_TEST(Opening, GroupsNestedAsDeepAsTheFileAllowsAreWorkedOutOnce) {
+  Make({.password = "sesame"});
+  questions.logins = {{"Administrator", "sesame"}};
+  ASSERT_EQ(Open(), kNoErr);
+  constexpr int kDepth = INT16_MAX - kGroupIdBase;
+  for (int k = 1; k <= kDepth; ++k) {
+    gUserGroups.Add({"In", 0, {int16_t(k < kDepth ? kGroupIdBase + k + 1 : 2)}});
+    gAccountGroups.Add({"Out", 0, {int16_t(-kGroupIdBase - (k < kDepth ? k + 1 : 1))}});
+  }
+  ASSERT_EQ(SaveUsersAndGroups(), kNoErr);
+  gHandedOverLogin = Login{"Administrator", "sesame"};
+  Reopen();
+  int members = 0;
+  int others = 0;
+  for (int k = 1; k <= kDepth; ++k) {
+    members += UserInGroup(k);
+    others += UserInGroup(-k);
+  }
+  EXPECT_EQ(members, kDepth);
+  EXPECT_EQ(others, 0);
+}
+
 PROCESS_TEST(Opening, AMissingSegmentIsAskedForUntilItIsFoundOrSkippedKnowingWhatIsLost) {
   Make({.order = ByteOrder::kBig, .segmentCount = 3});
   ASSERT_EQ(Open(), kNoErr);

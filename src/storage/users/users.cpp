@@ -1,5 +1,6 @@
 #include "storage/users/users.h"
 
+#include <cstdlib>
 #include <set>
 
 #include "foundation/resources/key_scramble.h"
@@ -35,27 +36,88 @@ Error LoadUserTables(ResourceId id, Numbered<UserRecord>& users, Numbered<GroupR
   return kNoErr;
 }
 
-// Works outwards from the user, through the groups that contain what has been found so far.
-std::set<int> FindMemberships(int user) {
-  std::multimap<int, int> groupsOfMember;
-  for (int k = 1; k <= gUserGroups.Count(); ++k) {
-    for (const int member : gUserGroups[k].members) groupsOfMember.emplace(member, k);
+// What the membership tests of one login have found out, for each group of the two tables. A walk
+// that reaches the user shows every group on its way to be a member too; one that does not shows
+// the same of every group that it reached. So no group is walked again, however the groups nest.
+class GroupVisits {
+ public:
+  enum class Mark : uint8_t { kUnknown, kOnThisWalk, kMember, kNotMember };
+
+  GroupVisits()
+      : first_(size_t(gUserGroups.Count()) + 1), second_(size_t(gAccountGroups.Count()) + 1) {}
+
+  // Null for a group that the table does not have.
+  Mark* Of(int group) {
+    std::vector<Mark>& marks = group > 0 ? first_ : second_;
+    const size_t k = size_t(std::abs(group));
+    return group != 0 && k < marks.size() ? &marks[k] : nullptr;
   }
-  for (int k = 1; k <= gAccountGroups.Count(); ++k) {
-    for (const int member : gAccountGroups[k].members) groupsOfMember.emplace(member, -k);
+  void Visit(int group) {
+    *Of(group) = Mark::kOnThisWalk;
+    walked_.push_back(group);
   }
-  std::set<int> found;
-  std::vector<int> members = {user};
-  while (!members.empty()) {
-    const auto [first, end] = groupsOfMember.equal_range(members.back());
-    members.pop_back();
-    for (auto link = first; link != end; ++link) {
-      const int group = link->second;
-      if (!found.insert(group).second) continue;
-      members.push_back(group > 0 ? group + kGroupIdBase : group - kGroupIdBase);
+  // Those that the walk met and did not mark otherwise are known, or not, as the walk ended.
+  void EndWalk(bool found) {
+    for (const int group : walked_) {
+      Mark& mark = *Of(group);
+      if (mark == Mark::kOnThisWalk) mark = found ? Mark::kUnknown : Mark::kNotMember;
+    }
+    walked_.clear();
+  }
+
+ private:
+  std::vector<Mark> first_;
+  std::vector<Mark> second_;
+  std::vector<int> walked_;
+};
+
+const std::vector<int16_t>& MembersOf(int group) {
+  return group > 0 ? gUserGroups[group].members : gAccountGroups[-group].members;
+}
+
+// The group that a member id names, or 0 for a user or an account.
+int GroupOfMember(int member) {
+  if (member > kGroupIdBase) return member - kGroupIdBase;
+  return member < -kGroupIdBase ? member + kGroupIdBase : 0;
+}
+
+// Group k of the first table for k > 0, group -k of the second for k < 0: whether the current user
+// is among its members or those of the groups among them. A group met again in the same test
+// counts for nothing. The walk keeps its own stack, as deep as the groups nest in the file.
+bool IsMemberOfGroup(int k, GroupVisits& visits) {
+  using Mark = GroupVisits::Mark;
+  const Mark* start = visits.Of(k);
+  if (!start || *start == Mark::kNotMember) return false;
+  if (*start == Mark::kMember) return true;
+  struct Step {
+    int group;
+    size_t next = 0;  // of its members
+  };
+  std::vector<Step> path = {{k}};
+  visits.Visit(k);
+  while (!path.empty()) {
+    const int group = path.back().group;
+    const std::vector<int16_t>& members = MembersOf(group);
+    if (path.back().next == members.size()) {
+      path.pop_back();
+      continue;
+    }
+    const int member = members[path.back().next++];
+    const int inner = GroupOfMember(member);
+    Mark* mark = inner ? visits.Of(inner) : nullptr;
+    const bool found = inner ? mark && *mark == Mark::kMember : member == gCurrentUserId;
+    if (found) {
+      for (const Step& step : path) *visits.Of(step.group) = Mark::kMember;
+      visits.EndWalk(true);
+      return true;
+    }
+    if (mark && *mark == Mark::kUnknown) {
+      visits.Visit(inner);
+      path.push_back({inner});
     }
   }
-  return found;
+  visits.EndWalk(false);
+  return false;
 }
 
 std::vector<UserChoice> ListUsers() {
@@ -159,7 +221,13 @@ void SetCurrentUserGroups(int16_t id) {
   user->lastLoginMonth = today.month;
   user->lastLoginYear = today.year;
   ++user->loginCount;
-  gMemberships = FindMemberships(id);
+  GroupVisits visits;
+  for (int k = 1; k <= gUserGroups.Count(); ++k) {
+    if (IsMemberOfGroup(k, visits)) gMemberships.insert(k);
+  }
+  for (int k = 1; k <= gAccountGroups.Count(); ++k) {
+    if (IsMemberOfGroup(-k, visits)) gMemberships.insert(-k);
+  }
 }
 
 bool UserInGroup(int group) {

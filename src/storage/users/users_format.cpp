@@ -79,8 +79,7 @@ void EncodeGroup(ByteWriter& out, const GroupRecord& group) {
 std::optional<UserTables> DecodeUserTables(ByteSpan resource) {
   UserTables tables;
   if (resource.empty()) return tables;
-  Bytes plain(resource.begin(), resource.end());
-  XorWithKeyString(plain, UsersResourceKey());
+  const Bytes plain = XorWithKeyStringCopy(resource, UsersResourceKey());
   ByteReader in(plain, kNativeOrder);
   const bool olderForm = in.U16() != kCurrentFormMark;
   if (olderForm) in.Seek(0);
