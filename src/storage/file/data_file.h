@@ -90,6 +90,10 @@ class DataFile : Pinned {
   // leads out of the table or to a record that is not deleted. Only loops are the caller's affair.
   Result<int32_t> NextFreeRecord(int table, int32_t record);
   Result<int32_t> FirstFreeRecord(int table);
+  // Takes the head of the chain, whose next becomes the head: kEndOfFreeChain when the chain is
+  // empty, and a head that leads nowhere is dropped. The record's entry links on until the caller
+  // gives it its address.
+  Result<int32_t> TakeFreeRecordNumber(int table);
   // The records of the table that are not on its free-record chain, counted along the chain the
   // first time and kept in `liveRecords` from then on. A chain that cannot be read counts as far
   // as it can be.

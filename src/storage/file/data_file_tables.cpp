@@ -96,6 +96,15 @@ Result<int32_t> DataFile::NextFreeRecord(int table, int32_t record) {
   return ~entry->address == record ? kEndOfFreeChain : CheckFreeRecord(table, ~entry->address);
 }
 
+Result<int32_t> DataFile::TakeFreeRecordNumber(int table) {
+  const Result<int32_t> head = FirstFreeRecord(table);
+  if (!head) return head;
+  const Result<int32_t> next = *head == kEndOfFreeChain ? head : NextFreeRecord(table, *head);
+  if (!next) return next.GetError();
+  tables[table].firstFreeRecord = *next;
+  return head;
+}
+
 int32_t DataFile::LiveRecords(int table) {
   if (!tables.Has(table)) return 0;
   DataTable& entry = tables[table];

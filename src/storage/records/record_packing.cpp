@@ -1,5 +1,7 @@
 #include "storage/records/record_packing.h"
 
+#include <array>
+
 #include "storage/format/packed_record.h"
 #include "storage/storage_errors.h"
 
@@ -48,10 +50,11 @@ bool HasVariableValue(const FieldSlot& slot) {
   return IsVariableType(slot.type) && !slot.stored.empty();
 }
 
-// Writes into zeroed bytes that ConformRecordAndSize has measured.
+// Writes into zeroed bytes that ConformRecordAndSize has measured, so that no append passes their
+// end.
 class Packer {
  public:
-  explicit Packer(uint8_t* place) : place_(place) {}
+  explicit Packer(MutableByteSpan image) : image_(image) {}
 
   bool Pack(const RecordBuffer& record) {
     if (!PackHead(record)) return false;
@@ -65,16 +68,23 @@ class Packer {
     for (const FieldSlot& slot : record.slots) {
       if (!HasVariableValue(slot)) continue;
       Put<uint32_t>(slot.stored.size());
-      place_ = std::ranges::copy(slot.stored, place_).out;
+      AppendToPackBuffer(AsBytes(slot.stored));
     }
     return true;
   }
 
  private:
+  // Copies the bytes at the pack position, and moves it past them.
+  void AppendToPackBuffer(ByteSpan bytes) {
+    std::ranges::copy(bytes, image_.begin() + packBufferPos_);
+    packBufferPos_ += bytes.size();
+  }
+
   template <class T>
   void Put(size_t value) {
-    StoreInteger<T>(place_, static_cast<T>(value), kNativeOrder);
-    place_ += sizeof(T);
+    std::array<uint8_t, sizeof(T)> bytes;
+    StoreInteger<T>(bytes.data(), static_cast<T>(value), kNativeOrder);
+    AppendToPackBuffer(bytes);
   }
 
   bool PackHead(const RecordBuffer& record) {
@@ -87,23 +97,24 @@ class Packer {
     Put<uint8_t>(std::ranges::any_of(record.slots, IsVariableType, &FieldSlot::type));
     Put<uint8_t>(std::ranges::count(record.slots, FieldType::kSubtable, &FieldSlot::type) > 0);
 
-    uint8_t* const fixedData = place_ + PackedFieldEntry::kSize * record.slots.Count();
+    const size_t fixedData = packBufferPos_ + PackedFieldEntry::kSize * record.slots.Count();
     size_t offset = 0;
     for (const FieldSlot& slot : record.slots) {
       Put<uint8_t>(static_cast<uint8_t>(slot.type));
       Put<uint8_t>(HasVariableValue(slot));
       Put<uint16_t>(offset);
-      uint8_t* value = fixedData + offset;
+      uint8_t* value = image_.data() + fixedData + offset;
       const size_t size = FixedSizeOf(slot);
       if (slot.type == FieldType::kAlpha) *value++ = static_cast<uint8_t>(slot.stored.size());
       std::copy_n(slot.stored.data(), std::min(size, slot.stored.size()), value);
       offset += size;
     }
-    place_ = fixedData + fixedSize;
+    packBufferPos_ = fixedData + fixedSize;
     return true;
   }
 
-  uint8_t* place_;
+  MutableByteSpan image_;
+  size_t packBufferPos_ = 0;
 };
 
 }  // namespace
@@ -143,7 +154,7 @@ Error PackRecordData(const FieldArray& fields, RecordBuffer& record, Bytes& data
   const int64_t size = ConformRecordAndSize(fields, record);
   if (size > kMaxSegmentSize) return kErrNoRoomForRecord;
   data.assign(size, 0);
-  return Packer(data.data()).Pack(record) ? kNoErr : kErrNoRoomForRecord;
+  return Packer(data).Pack(record) ? kNoErr : kErrNoRoomForRecord;
 }
 
 int32_t EstimateRecordSize(const FieldArray& fields) {

@@ -45,7 +45,8 @@ class RecordChange {
   }
   ~RecordChange() { DecrementBusyLevel(); }
 
-  SaveOutcome Save(RecordBuffer& record) {
+  // Packs the record, keeps it in the cache or the transaction, and journals it.
+  SaveOutcome SaveRecordData(RecordBuffer& record) {
     const bool isNew = number_ == kNewRecord;
     if (!isNew) old_ = FetchRecord(number_, table_);
     if (!isNew && !old_.exists) return {Fail(old_.error ? old_.error : kErrRecordOutOfRange)};
@@ -139,19 +140,21 @@ class RecordChange {
     return address;
   }
 
-  // Takes the head of the free-record chain, or else the next number.
+  // Takes the head of the free-record chain, or else the next number. A failure leaves the chain
+  // and the count as they were.
   Error EnterNewRecord(AddressEntry entry) {
     DataTable& table = gDataFile->tables[table_];
-    const Result<int32_t> head = gDataFile->FirstFreeRecord(table_);
-    if (!head) return head.GetError();
-    const bool appends = *head == kEndOfFreeChain;
-    const Result<int32_t> next = appends ? *head : gDataFile->NextFreeRecord(table_, *head);
-    if (!next) return next.GetError();
-    const int32_t number = appends ? table.recordCount : *head;
-    if (Error error = gDataFile->SetRecordAddress(table_, number, entry)) return error;
+    const int32_t head = table.firstFreeRecord;
+    const Result<int32_t> taken = gDataFile->TakeFreeRecordNumber(table_);
+    if (!taken) return taken.GetError();
+    const bool appends = *taken == kEndOfFreeChain;
+    const int32_t number = appends ? table.recordCount : *taken;
+    if (Error error = gDataFile->SetRecordAddress(table_, number, entry)) {
+      table.firstFreeRecord = head;
+      return error;
+    }
     if (appends) ++table.recordCount;
     if (table.liveRecords >= 0) ++table.liveRecords;
-    table.firstFreeRecord = *next;
     number_ = number;
     return kNoErr;
   }
@@ -184,11 +187,11 @@ class RecordChange {
 }  // namespace
 
 SaveOutcome StoreNewRecord(int table, RecordBuffer& record) {
-  return RecordChange(table, kNewRecord, ErrorClassIndex::kWriteRecord).Save(record);
+  return RecordChange(table, kNewRecord, ErrorClassIndex::kWriteRecord).SaveRecordData(record);
 }
 
 SaveOutcome StoreExistingRecord(int table, int32_t number, RecordBuffer& record) {
-  return RecordChange(table, number, ErrorClassIndex::kWriteRecord).Save(record);
+  return RecordChange(table, number, ErrorClassIndex::kWriteRecord).SaveRecordData(record);
 }
 
 Error RemoveRecord(int table, int32_t number) {
