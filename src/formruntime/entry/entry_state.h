@@ -210,8 +210,9 @@ struct EntryState : Pinned {
   Rect windowRect;
   Rect contentRect;  // the window less its scroll bars
   Rect listRect;
-  Point drawOffset;  // the scroll position
-  int scrollH = 0;   // how far the port's origin is shifted
+  Point drawOffset;      // the scroll position
+  int listFirstRow = 0;  // in list mode, the selected record whose row shows first
+  int scrollH = 0;       // how far the port's origin is shifted
   bool scrollsHorizontally = false;
   bool showInfoBand = false;
   Control* verticalScrollBar = nullptr;

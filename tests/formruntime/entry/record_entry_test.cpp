@@ -12,6 +12,7 @@
 #include "maintenance/verify/verify.h"
 #include "platform/graphics/draw_procs.h"
 #include "platform/graphics/port_guards.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
 #include "selection/records/selection.h"
 #include "shell/offscreen.h"
@@ -189,17 +190,20 @@ PROCESS_TEST(RecordEntryTest, ASelectionIsListedAndOKSaysHowTheListEnded) {
   }
 }
 
+// The texts that a window draws, each with the line of its pen.
+struct TextSpy : DrawProcs {
+  void TextProc(std::string_view text, const TextScale& scale) override {
+    drawn.emplace_back(std::string(text), TbxGetPort()->pen.location.v);
+    DrawProcs::TextProc(text, scale);
+  }
+  std::vector<std::pair<std::string, int>> drawn;
+};
+
 // A listed selection shows the output form's header once, a row of its detail band for each
 // record in the order of the selection, and its footer under the last row, when an update comes.
 PROCESS_TEST(RecordEntryTest, AListedSelectionDrawsARowForEachRecord) {
   InstallForm(kPeople, 20111);
-  struct Spy : DrawProcs {
-    void TextProc(std::string_view text, const TextScale& scale) override {
-      drawn.emplace_back(std::string(text), TbxGetPort()->pen.location.v);
-      DrawProcs::TextProc(text, scale);
-    }
-    std::vector<std::pair<std::string, int>> drawn;
-  } spy;
+  TextSpy spy;
   // The list's own process draws the window again once it is invalid, with the spy in its port.
   Window* window = nullptr;
   int16_t offscreen = 0;
@@ -234,6 +238,132 @@ PROCESS_TEST(RecordEntryTest, AListedSelectionDrawsARowForEachRecord) {
   for (size_t row = 1; row < lines.size(); ++row) {
     EXPECT_EQ(lines[row] - lines[row - 1], kRowHeight) << texts[row];
   }
+}
+
+// A listed selection longer than its window scrolls by whole rows under the header, which stays:
+// by the arrow keys, the page keys, Home and End, the scroll bar's arrows and the wheel. The bar
+// follows, and the footer shows under the last row once the list is at its end.
+PROCESS_TEST(RecordEntryTest, AListedSelectionLongerThanItsWindowScrollsUnderItsHeader) {
+  InstallForm(kPeople, 20111);
+  constexpr int kRecords = 30;
+  for (int32_t record = 3; record < kRecords; ++record) {
+    ASSERT_EQ(AddRecord(kPeople, {FieldValue::Longint(record + 1),
+                                  FieldValue::Alpha("Person " + std::to_string(record)),
+                                  FieldValue::Real(50)}),
+              record);
+  }
+  SelectAllRecords(kPeople);
+  // The list's window is 330 pixels high, less the scroll bar: 14 whole rows of 20 pixels under
+  // the header of 20, and the footer's 18 pixels under the last row from row 17 on.
+  constexpr int kVisibleRows = 14;
+  constexpr int kLastFirstRow = 17;
+
+  struct Seen {
+    std::string what;
+    int barValue = -1;
+    int barMaximum = -1;
+    // Of the bar as the step left it, before the window is drawn again: where the thumb is at
+    // either end.
+    Pixel nearTop = 0;
+    Pixel nearBottom = 0;
+    std::vector<std::pair<std::string, int>> drawn;
+  };
+  std::vector<Seen> seen;
+  Seen next;
+  const EntryState* shown = nullptr;
+  TextSpy spy;
+  int16_t offscreen = 0;
+  const auto look = [&](std::string what) {
+    script
+        .Do([&, what] {
+          const Control* bar = shown->verticalScrollBar;
+          const Point inside{bar->rect.left + 8, 0};
+          const auto pixel = [&](int v) {
+            return script.PixelAt(shown->window->ToGlobal(inside + Point{0, v}));
+          };
+          next = {what, bar->value, bar->maximum, pixel(bar->rect.top + 20),
+                  pixel(bar->rect.bottom - 20)};
+          spy.drawn.clear();
+          const ScopedPort port(shown->window);
+          TbxInvalRect(shown->window->portRect);
+        })
+        .WaitUntil([&] { return !spy.drawn.empty(); }, "the list drawn")
+        .Do([&] {
+          next.drawn = spy.drawn;
+          seen.push_back(next);
+        });
+  };
+  const auto barPoint = [&](bool downArrow) {
+    const Rect bar = shown->verticalScrollBar->rect;
+    return std::optional(shown->window->ToGlobal(downArrow ? bar.BottomRight() - Point{8, 8}
+                                                           : bar.TopLeft() + Point{8, 8}));
+  };
+  constexpr Point kInTheList{100, 200};
+  script.Do([&] {
+    shown = GetWindowEntryState(TbxFrontWindow());
+    ASSERT_TRUE(shown && shown->listMode);
+    ASSERT_TRUE(shown->contentRect.Contains(shown->window->ToLocal(kInTheList)));
+    offscreen = SetOffscreenMode(kOffscreenNever);
+    shown->window->procs = &spy;
+  });
+  const struct {
+    std::string what;
+    std::function<void()> act;
+    int first;
+  } steps[] = {
+      {"at first", [] {}, 0},
+      {"the down arrow key", [&] { script.Key(kDownArrowKey); }, 1},
+      {"page down", [&] { script.Key(kPageDownKey); }, 1 + kVisibleRows},
+      {"page down at the end", [&] { script.Key(kPageDownKey); }, kLastFirstRow},
+      {"the down arrow key at the end", [&] { script.Key(kDownArrowKey); }, kLastFirstRow},
+      {"home", [&] { script.Key(kHomeKey); }, 0},
+      {"the up arrow key at the top", [&] { script.Key(kUpArrowKey); }, 0},
+      {"end", [&] { script.Key(kEndKey); }, kLastFirstRow},
+      {"page up", [&] { script.Key(kPageUpKey); }, kLastFirstRow - kVisibleRows},
+      {"the bar's down arrow", [&] { script.ClickAt([&] { return barPoint(true); }); }, 4},
+      {"the bar's up arrow", [&] { script.ClickAt([&] { return barPoint(false); }); }, 3},
+      {"a notch of the wheel, three rows", [&] { script.Wheel(kInTheList, 1); }, 6},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    look(step.what);
+  }
+  script.Key(kEndKey).Screenshot("listed_selection_at_its_end").Do([&] {
+    shown->window->procs = nullptr;
+    SetOffscreenMode(offscreen);
+  });
+  script.Key(kEnterKey);
+  const ScopedValue noWindow(gCurrentWindow, nullptr);
+  ModifyTableRecord(kPeople, true, {.alwaysList = true});
+  EXPECT_EQ(gCurrentProcess->okValue, 1);
+
+  ASSERT_EQ(seen.size(), std::size(steps));
+  const auto& [header, headerLine] = seen.front().drawn.front();
+  const int firstRowLine = seen.front().drawn[1].second;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const Seen& view = seen[i];
+    const int first = steps[i].first;
+    SCOPED_TRACE(view.what);
+    EXPECT_EQ(view.barValue, first);
+    EXPECT_EQ(view.barMaximum, kLastFirstRow);
+    ASSERT_GE(view.drawn.size(), 2u);
+    EXPECT_EQ(view.drawn[0], std::pair(header, headerLine));
+    EXPECT_EQ(view.drawn[1], std::pair("Person " + std::to_string(first), firstRowLine));
+    const bool atEnd = first == kLastFirstRow;
+    EXPECT_EQ(view.drawn.back().first == "End", atEnd);
+    // At first the thumb is at the top and the track at the bottom.
+    if (first == 0) {
+      EXPECT_EQ(view.nearTop, seen.front().nearTop);
+      EXPECT_EQ(view.nearBottom, seen.front().nearBottom);
+    }
+    if (atEnd) {
+      EXPECT_EQ(view.drawn[view.drawn.size() - 2].first, "Person 29");
+      EXPECT_EQ(view.nearBottom, seen.front().nearTop);
+      EXPECT_EQ(view.nearTop, seen.front().nearBottom);
+    }
+  }
+  EXPECT_EQ(header, "People");
+  EXPECT_NE(seen.front().nearTop, seen.front().nearBottom);
 }
 
 // A free window of the process serves again at about its width; at another width it gives way to

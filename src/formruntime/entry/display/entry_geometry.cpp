@@ -12,6 +12,7 @@
 #include "foundation/dialogs/dialog_items.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
+#include "selection/records/selection.h"
 #include "shell/process/process.h"
 
 namespace zq {
@@ -75,6 +76,20 @@ void MeasureEntryWindow(EntryState& state) {
   }
 }
 
+ListLayout MeasureList(const EntryState& state) {
+  ListLayout list{.rowHeight = state.listBandBottom - state.listBandTop};
+  if (list.rowHeight <= 0) return {};
+  const int room = state.contentRect.bottom - state.listBandTop;
+  list.visibleRows = std::max(room / list.rowHeight, 1);
+  const int64_t count = SelectionCount(state.tableNumber);
+  const int64_t footer = std::max(GetObjectListHeight(state.pageObjects) - state.listBandBottom, 0);
+  const int64_t hidden = count * list.rowHeight + footer - room;
+  if (hidden > 0) {
+    list.lastFirstRow = int(std::min((hidden + list.rowHeight - 1) / list.rowHeight, count));
+  }
+  return list;
+}
+
 void CreateWindowScrollBars(EntryState& state) {
   const auto make = [&](const Rect& rect) {
     return TbxNewControl(state.window,
@@ -91,10 +106,16 @@ void SetWindowScrollRanges(EntryState& state) {
     TbxSetControlMaximum(bar, std::max({0, position, hidden}));
     TbxSetControlValue(bar, position);
   };
-  const Point position = state.listMode ? Point{state.drawOffset.h, 0} : state.drawOffset;
-  set(state.verticalScrollBar, position.v,
-      GetObjectListHeight(state.pageObjects) - state.contentRect.bottom);
-  set(state.horizontalScrollBar, position.h,
+  if (state.listMode) {
+    // A window that has grown may show rows from further up.
+    const int lastFirstRow = MeasureList(state).lastFirstRow;
+    state.listFirstRow = std::clamp(state.listFirstRow, 0, lastFirstRow);
+    set(state.verticalScrollBar, state.listFirstRow, lastFirstRow);
+  } else {
+    set(state.verticalScrollBar, state.drawOffset.v,
+        GetObjectListHeight(state.pageObjects) - state.contentRect.bottom);
+  }
+  set(state.horizontalScrollBar, state.drawOffset.h,
       GetObjectListWidth(state.pageObjects) - state.contentRect.right);
 }
 

@@ -9,6 +9,16 @@ void MeasureEntryWindow(EntryState& state);
 void CreateWindowScrollBars(EntryState& state);
 void SetWindowScrollRanges(EntryState& state);
 
+// A listed selection shows the header of the output form, the rows of its detail band from
+// `listFirstRow` on, and the footer under the last row. The header stays where it is; the rows
+// scroll by whole rows.
+struct ListLayout {
+  int rowHeight = 0;
+  int visibleRows = 1;   // whole rows under the header, at least one
+  int lastFirstRow = 0;  // the first row that shows the last row and all of the footer
+};
+ListLayout MeasureList(const EntryState& state);
+
 // After the window has changed its size: its scroll bars and the objects that follow its edges.
 void RecomputeEntryArea(EntryState& state);
 // Without `shownIn` the objects are not on the screen, and only their rectangles change.

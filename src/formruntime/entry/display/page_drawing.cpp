@@ -152,8 +152,9 @@ void DrawPageObjects(const EntryState& state, const Rect& visible) {
 }
 
 // A selection listed in the table's output form: the header once, then the objects of the detail
-// band once for each selected record, from the band's place down, then the footer after the last
-// row. Each part is drawn within its own zone of the window.
+// band once for each selected record from the first that the list is scrolled to, from the band's
+// place down, then the footer after the last row. Each part is drawn within its own zone of the
+// window, so that rows scrolled up never cover the header.
 void DrawListPage(EntryState& state) {
   const Rect visible = state.window->visRgn.Bounds().Intersection(state.contentRect);
   if (visible.IsEmpty()) return;
@@ -187,9 +188,10 @@ void DrawListPage(EntryState& state) {
   draw(header, 0, visible.top, bandTop, nullptr);
   const int table = state.tableNumber;
   const int count = SelectionCount(table);
-  int rows = 0;
-  for (; rows < count && bandTop + rows * rowHeight < visible.bottom; ++rows) {
-    const ScopedSelectedRecord current(table, rows);
+  const int first = state.listFirstRow;
+  int rows = 0;  // shown
+  for (; first + rows < count && bandTop + rows * rowHeight < visible.bottom; ++rows) {
+    const ScopedSelectedRecord current(table, first + rows);
     const int top = bandTop + rows * rowHeight;
     draw(row, rows * rowHeight, top, top + rowHeight, CurrentRecordOf(table));
   }

@@ -8,6 +8,7 @@
 #include "formruntime/entry/display/entry_clipping.h"
 #include "formruntime/entry/display/entry_redraw.h"
 #include "formruntime/entry/input/edit_menu.h"
+#include "formruntime/entry/input/entry_scrolling.h"
 #include "formruntime/entry/input/entry_text.h"
 #include "formruntime/entry/input/form_clicks.h"
 #include "formruntime/entry/input/object_clicks.h"
@@ -254,6 +255,8 @@ void HandleEntryKey(EntryContext& context) {
         state, event.Has(kShiftKey) ? EntryDirection::kBackward : EntryDirection::kForward);
   } else if (enters) {
     HandleKeyInObject(context);
+  } else if (state.listMode) {
+    ScrollListByKey(state, key);
   }
 }
 

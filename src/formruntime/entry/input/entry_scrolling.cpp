@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "formruntime/entry/display/entry_clipping.h"
+#include "formruntime/entry/display/entry_geometry.h"
 #include "formruntime/entry/display/entry_redraw.h"
 #include "formruntime/entry/entry_rules.h"
 #include "formruntime/entry/input/object_entry.h"
@@ -11,6 +12,7 @@
 #include "formruntime/entry/page/object_lists.h"
 #include "formruntime/entry/page/object_scroll_bars.h"
 #include "forms/lists/list_scrolling.h"
+#include "platform/graphics/port_guards.h"
 #include "platform/ui/windows.h"
 
 namespace zq {
@@ -60,6 +62,11 @@ void TrackWindowScrollBar(EntryContext& context, const ControlHit& hit) {
   const bool vertical = hit.control == state.verticalScrollBar;
   if (!vertical && hit.control != state.horizontalScrollBar) return;
   if (state.currentSubform && !EndObjectEntry(state, RowExit::kLeave)) return;
+  if (vertical && state.listMode) {
+    return TrackScrollBar(context, hit, {1, MeasureList(state).visibleRows, [&](int row) {
+                                           ScrollListRows(state, row);
+                                         }});
+  }
   const Rect& view = state.contentRect;
   TrackScrollBar(context, hit,
                  {kWindowScrollStep, vertical ? view.Height() : view.Width(), [&](int value) {
@@ -110,6 +117,32 @@ void HandleEntryControlClick(EntryContext& context, const ControlHit& hit) {
 
 void ScrollEntryWindow(EntryState& state, Point position) {
   if (std::exchange(state.drawOffset, position) != position) TbxInvalRect(state.contentRect);
+}
+
+void ScrollListRows(EntryState& state, int firstRow) {
+  firstRow = std::clamp(firstRow, 0, MeasureList(state).lastFirstRow);
+  {
+    // The bar lies outside the form's area, to which a key's handling clips.
+    const ScopedClip bar(state.windowRect);
+    TbxSetControlValue(state.verticalScrollBar, firstRow);
+  }
+  if (std::exchange(state.listFirstRow, firstRow) == firstRow) return;
+  const Rect& content = state.contentRect;
+  TbxInvalRect({state.listBandTop, content.left, content.bottom, content.right});
+}
+
+bool ScrollListByKey(EntryState& state, char key) {
+  const ListLayout list = MeasureList(state);
+  const int first = state.listFirstRow;
+  switch (key) {
+    case kUpArrowKey: ScrollListRows(state, first - 1); return true;
+    case kDownArrowKey: ScrollListRows(state, first + 1); return true;
+    case kPageUpKey: ScrollListRows(state, first - list.visibleRows); return true;
+    case kPageDownKey: ScrollListRows(state, first + list.visibleRows); return true;
+    case kHomeKey: ScrollListRows(state, 0); return true;
+    case kEndKey: ScrollListRows(state, list.lastFirstRow); return true;
+    default: return false;
+  }
 }
 
 void ScrollSubformRows(EntryState& state, SubformArea& area, int firstRow) {

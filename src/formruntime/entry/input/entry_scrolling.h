@@ -10,6 +10,10 @@ void HandleEntryControlClick(EntryContext& context, const ControlHit& hit);
 
 // Each takes the position that its scroll bar is to show.
 void ScrollEntryWindow(EntryState& state, Point position);
+void ScrollListRows(EntryState& state, int firstRow);
+// In a listed selection, the arrows move the rows by one, the page keys by the rows in view, and
+// Home and End to either end. False for any other key.
+bool ScrollListByKey(EntryState& state, char key);
 void ScrollSubformRows(EntryState& state, SubformArea& area, int firstRow);
 void ScrollObjectText(EntryState& state, DataObjectRecord& object, int firstLine);
 
