@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "chart/objects/draw_object.h"
 #include "platform/files/files.h"
 #include "platform/graphics/geometry.h"
+#include "platform/system/enum_set.h"
 #include "platform/system/fixed_point.h"
 #include "platform/system/id_registry.h"
 #include "platform/text/pstring.h"
@@ -170,9 +172,9 @@ enum class AttributeKind : uint8_t {
 };
 struct AttributeChange {
   int32_t objectId = 0;
-  FillAttributes paint;  // kinds 1 and 3 (a pen's width stays its own)
-  uint32_t number = 0;   // colour, width, corner, line ends, angle
-  DocRect rect;          // position (its top-left) and rectangle; a text's bounds
+  FillAttributes paint;          // kinds 1 and 3 (a pen's width stays its own)
+  uint32_t number = 0;           // colour, width, corner, line ends, angle
+  DocRect rect;                  // position (its top-left) and rectangle; a text's bounds
   std::optional<TextData> text;  // kind 6: the text with its styles and justification
 };
 struct AttributeChangeList {
@@ -236,18 +238,90 @@ struct AreaSelection {
   DocRect bounds;
 };
 
+// The life of an area, and the function that moves it on:
+//   new           -> open            HandleAreaEvent, at the area's first event, which titles it
+//   new or open   -> in own window   OpenAreaInOwnWindow, once the editor window is made
+//   in own window -> loop running    RunAreaEventLoop
+//   loop running  -> in own window   the loop's end; closing the window or File item 14 ends it
+//   in own window -> new or open     CloseAreaOwnWindow, back to the phase it came from
+// A first event while the area is in its own window counts for the phase it goes back to.
+enum class AreaPhase : uint8_t { kNew, kOpen, kInOwnWindow, kLoopRunning };
+
+// What lasts one event of the host: set while the area handles it, cleared when the event is
+// finished.
+enum class AreaMark : uint8_t {
+  kOpenRequested,  // a click asked for the editor window, which opens once the event is handled
+};
+
+// How an area was made, and whether it may be edited.
+struct AreaOptions {
+  bool inWindow = false;  // has a window of its own, made without a host form object
+  bool madeByCommand = false;
+  bool editingAllowed = true;
+};
+
+// What the editor window of an area's own puts aside while it is open, and how it stands.
+struct OwnWindowState {
+  bool ownedMenusBefore = false;
+  AreaDisplayMode savedDisplayMode = AreaDisplayMode::kInteractive;
+  Rect savedHostRect;
+  MenuBar savedMenuBar;
+  int16_t frontWindowKind = 0;
+  bool menusActive = false;
+  bool suspended = false;  // the program is in the background
+};
+
+// How an area draws its objects.
+struct AreaDrawingModes {
+  bool direct = true;              // in the host's port, not in the area's own invisible window
+  bool plainBlack = false;         // every line and fill solid black, for a pixel hit test
+  bool thickHit = false;           // pens under two pixels drawn two pixels wide
+  bool recordingComments = false;  // drawing into a picture for printers that read comments
+};
+
 // One chart area: a drawing surface inside a host form or in a window of its own. The module's
 // list of open areas owns it; the host and the language know it by its registry id.
 struct ChartArea {
+  bool opened() const { return phase != AreaPhase::kNew && !FirstEventPending(); }
+  bool loopRunning() const { return phase == AreaPhase::kLoopRunning; }
+  bool openRequested() const { return marks.Has(AreaMark::kOpenRequested); }
+  bool suspended() const { return window.suspended; }
+  bool inOwnWindow() const { return phase >= AreaPhase::kInOwnWindow; }
+
+  // Moves the area to the phase, whose invariants it asserts.
+  void EnterPhase(AreaPhase next) {
+    switch (next) {
+      case AreaPhase::kNew:
+      case AreaPhase::kOpen: assert(!ownWindow); break;
+      case AreaPhase::kInOwnWindow:
+        assert(ownWindow && displayMode == AreaDisplayMode::kOwnWindow);
+        if (!inOwnWindow()) phaseBeforeOwnWindow = phase;
+        break;
+      case AreaPhase::kLoopRunning: assert(phase == AreaPhase::kInOwnWindow && ownWindow); break;
+    }
+    phase = next;
+  }
+  // The phase that the area goes back to when its editor window closes.
+  AreaPhase PhaseAfterOwnWindow() const { return phaseBeforeOwnWindow; }
+  // Notes the area's first event; true for that one.
+  bool TakeFirstEvent() {
+    if (phase == AreaPhase::kNew) {
+      EnterPhase(AreaPhase::kOpen);
+      return true;
+    }
+    if (!FirstEventPending()) return false;
+    phaseBeforeOwnWindow = AreaPhase::kOpen;
+    return true;
+  }
+  // The end of an event of the host: its marks go.
+  void FinishEvent() { marks = {}; }
+
   RegisteredId<ChartArea> id{this};
 
-  // Window flags.
-  bool inWindow = false;  // has a window of its own, made without a host form object
-  bool active = false;    // owns the menus; handles and buttons are drawn only then
-  bool opened = false;    // has had its first event
-  bool madeByCommand = false;
-  bool openRequested = false;
-  bool editingAllowed = true;
+  AreaPhase phase = AreaPhase::kNew;
+  EnumSet<AreaMark> marks;
+  AreaOptions options;
+  bool active = false;  // owns the menus; handles and buttons are drawn only then
   AreaDisplayMode displayMode = AreaDisplayMode::kInteractive;
 
   // The host's references.
@@ -261,7 +335,6 @@ struct ChartArea {
     void operator()(Window* window) const;
   };
   std::unique_ptr<Window, OffscreenCloser> offscreen;
-  bool directDrawing = true;
   Str255 name;  // the name of the picture or BLOB field that the area is bound to
 
   Rect hostRect;     // the area in the host's port
@@ -311,14 +384,7 @@ struct ChartArea {
   uint8_t handleMode = 2;
   // The editor window of its own, while it is open.
   Window* ownWindow = nullptr;
-  bool loopRunning = false;
-  bool ownedMenusBefore = false;
-  AreaDisplayMode savedDisplayMode = AreaDisplayMode::kInteractive;
-  Rect savedHostRect;
-  MenuBar savedMenuBar;
-  int16_t frontWindowKind = 0;
-  bool menusActive = false;
-  bool suspended = false;
+  OwnWindowState window;
   int16_t shownError = 0;  // the last module error shown to the user
   AreaMenuState menus;
   UndoRecord undo;
@@ -338,16 +404,13 @@ struct ChartArea {
   Str255 documentName;
   bool modified = false;
   bool autoSavePending = false;  // modified since the area was last stored into its field
-  uint32_t changeMask = 0;  // kChangedObjects...
+  uint32_t changeMask = 0;       // kChangedObjects...
 
   // The fills that new chart series take in turn; the engine's standard colours when empty.
   std::vector<FillAttributes> fillPalette;
 
-  // Drawing modes.
-  bool plainBlack = false;         // every line and fill solid black, for a pixel hit test
-  bool thickHit = false;           // pens under two pixels drawn two pixels wide
-  bool recordingComments = false;  // drawing into a picture for printers that read comments
-  int16_t outlineNesting = 0;      // below 0: outlines only, in black, with the caller's pattern
+  AreaDrawingModes drawing;
+  int16_t outlineNesting = 0;  // below 0: outlines only, in black, with the caller's pattern
 
   // The pen, centred on the lines drawn in document units.
   int16_t halfPenWidth = 0;  // (pixel pen size - 1) >> 1
@@ -364,6 +427,14 @@ struct ChartArea {
     int16_t penOffsetH = 0;         // (1 - pen width) >> 1, added by the chart's line routines
     int16_t penOffsetV = 0;
   } chartDrawing;
+
+ private:
+  // An area that entered its own window before its first event has that still to come.
+  bool FirstEventPending() const {
+    return inOwnWindow() && phaseBeforeOwnWindow == AreaPhase::kNew;
+  }
+
+  AreaPhase phaseBeforeOwnWindow = AreaPhase::kNew;
 };
 
 }  // namespace zq

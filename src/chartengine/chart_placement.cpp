@@ -69,7 +69,7 @@ void DrawChartObject(ChartArea& area, const DrawObject& object) {
   // Drawing moves the record into place and back; nothing of it stays changed.
   ChartRecord& chart = const_cast<ChartRecord&>(*stored);
   const Point corner = DocToScreenPoint(area, {object.bounds.left, object.bounds.top});
-  DrawChartAt(area, area.recordingComments ? 1 : 0, corner.h - chart.bounds.left,
+  DrawChartAt(area, area.drawing.recordingComments ? 1 : 0, corner.h - chart.bounds.left,
               corner.v - chart.bounds.top, chart);
 }
 

@@ -1380,6 +1380,31 @@ TEST(ChartEditorWindow, HoveringOverAToolSaysWhatItDoesAndShowsItsTipAfterARest)
   gChart = nullptr;
 }
 
+// An area opened in its own window before its first event goes back to waiting for it, so that
+// the event still titles it; one that has had its events goes back open.
+TEST(ChartEditorWindow, TheOwnWindowGivesBackThePhaseItTook) {
+  EditorScene scene;
+  gChart = scene.chart.globals.get();
+  ObjectId id = scene.chart.NewArea(1, kAreaRect);
+  ChartArea& fresh = *scene.chart.Area(id);
+  EXPECT_FALSE(fresh.opened());
+  OpenAreaInOwnWindow(fresh);
+  EXPECT_TRUE(fresh.inOwnWindow());
+  EXPECT_FALSE(fresh.opened());
+  CloseAreaOwnWindow(fresh);
+  EXPECT_EQ(fresh.phase, AreaPhase::kNew);
+  scene.chart.Send({kChartUpdate, 0}, id, kAreaRect);
+  EXPECT_TRUE(fresh.opened());
+
+  ChartArea& area = *scene.area;
+  OpenAreaInOwnWindow(area);
+  EXPECT_TRUE(area.opened());
+  CloseAreaOwnWindow(area);
+  EXPECT_EQ(area.phase, AreaPhase::kOpen);
+  EXPECT_FALSE(area.loopRunning());
+  gChart = nullptr;
+}
+
 // A chart placed to fill the view follows the window's new size; one placed otherwise stays.
 TEST(ChartEditorWindow, ChartsPlacedInTheViewFollowTheWindowsSize) {
   EditorScene scene;
@@ -2082,14 +2107,14 @@ TEST(ChartEditorWindow, TheWindowMovesScrollsAndLendsItsMenusToAWindowInFront) {
         other = TbxNewWindow({.bounds = Rect::FromSize({300, 300}, 120, 80), .title = "Other"});
         other->windowKind = 2;  // a dialog's kind, not the area window's
       })
-      .WaitUntil([&] { return !area.menusActive; }, "the other window in front")
+      .WaitUntil([&] { return !area.window.menusActive; }, "the other window in front")
       .Do([&] {
         EXPECT_FALSE(IsAreaMenuItemEnabled(area, kChartEditMenu, kEditDuplicateItem));
         EXPECT_TRUE(IsAreaMenuItemEnabled(area, kChartEditMenu, kEditCutItem))
             << "cut, copy, paste and clear for the window in front";
         TbxDisposeWindow(other);
       })
-      .WaitUntil([&] { return area.menusActive; }, "the area's window in front again")
+      .WaitUntil([&] { return area.window.menusActive; }, "the area's window in front again")
       .Do([&] { EXPECT_TRUE(IsAreaMenuItemEnabled(area, kChartEditMenu, kEditDuplicateItem)); })
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
   scene.RunInOwnWindow();

@@ -163,11 +163,11 @@ TEST(FormArea, TheBandPopsUpItsMenusAndRunsTheChoice) {
       .ClickAt([&] { return CloseBoxOf(area.ownWindow); });
   scene.Run();
   EXPECT_FALSE(area.ownWindow);
-  EXPECT_FALSE(area.openRequested);
+  EXPECT_FALSE(area.openRequested());
   EXPECT_EQ(area.displayMode, AreaDisplayMode::kInteractive);
 
   // A click in the band of an area that may not be edited is ignored.
-  area.editingAllowed = false;
+  area.options.editingAllowed = false;
   area.selection.reset();
   scene.user.Click(scene.Global(title)).WaitTicks(40);
   scene.Run();
@@ -290,7 +290,7 @@ TEST(FormArea, TheHostsEditEventsRunTheEditMenuAndSetTheHostsMenu) {
 
   // An area that may not be edited copies, but neither clears nor takes keys.
   scene.Send({kChartEditUndo + 5, 0});
-  area.editingAllowed = false;
+  area.options.editingAllowed = false;
   scene.Send({kChartEditUndo + 4, 0});
   EXPECT_EQ(area.objects.size(), 2u);
   scene.Send({kChartEditCopy, 0});

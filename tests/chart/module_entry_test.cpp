@@ -59,7 +59,7 @@ TEST(ChartEntry, CreatesAndClosesAreasForTheHost) {
 
   const ObjectId own = chart.NewArea(-1, {0, 0, 300, 400}, "");
   ASSERT_NE(chart.Area(own), nullptr);
-  EXPECT_TRUE(chart.Area(own)->inWindow);
+  EXPECT_TRUE(chart.Area(own)->options.inWindow);
   EXPECT_EQ(chart.Area(own)->hostRect, (Rect{-1, -1, 301, 401})) << "grown by 1 on each side";
   EXPECT_EQ(chart.Area(own)->scrollBarWidth, 16);
 

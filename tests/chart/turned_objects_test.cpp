@@ -80,7 +80,7 @@ TEST(TurnedObjects, TurnedShapesAreRecordedTwiceAndShownOnce) {
   PicHandle picture;
   {
     const ScopedDrawProcs procs(&log);
-    const ScopedValue recording(area.recordingComments, true);
+    const ScopedValue recording(area.drawing.recordingComments, true);
     picture = TbxOpenPicture({0, 0, 100, 100});
     DrawObjectByType(area, *bar);
     TbxClosePicture();
@@ -106,7 +106,7 @@ TEST(TurnedObjects, TurnedTextWritesItsCommentsInOrder) {
   CommentLog log;
   {
     const ScopedDrawProcs procs(&log);
-    const ScopedValue recording(area.recordingComments, true);
+    const ScopedValue recording(area.drawing.recordingComments, true);
     DrawObjectByType(area, *text);
   }
   EXPECT_EQ(log.kinds,

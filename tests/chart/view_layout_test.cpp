@@ -11,7 +11,7 @@ namespace {
 
 TEST(ViewLayout, CutsTheContentIntoBandsAndDrawsOnlyInTheView) {
   ChartArea area;
-  area.inWindow = true;
+  area.options.inWindow = true;
   area.scrollBarWidth = 16;
   area.contentRect = {0, 0, 300, 400};
   area.settings.hRulerShown = area.settings.vRulerShown = true;

@@ -266,8 +266,8 @@ void TrimRectToDrawnInk(ChartArea& area, Rect& rect, const DocRect& document,
   OffscreenBitmap bitmap;
   if (NewOffscreenBitmap(area, false, 1, rect, bitmap) != kNoErr) return;
   {
-    const ScopedValue black(area.plainBlack, true);
-    const ScopedValue comments(area.recordingComments, false);
+    const ScopedValue black(area.drawing.plainBlack, true);
+    const ScopedValue comments(area.drawing.recordingComments, false);
     DrawIntoOffscreen(area, bitmap, [&](ChartArea& inside) {
       TbxEraseRect(TbxGetPort()->portRect);
       DrawObjectsInRect(inside, document, objects);
@@ -281,7 +281,7 @@ void TrimRectToDrawnInk(ChartArea& area, Rect& rect, const DocRect& document,
 
 Result<Bytes> MakePictureOfObjects(ChartArea& area, const ObjectList& objects) {
   const AreaDocumentSettings saved = area.settings;
-  const ScopedValue recording(area.recordingComments, true);
+  const ScopedValue recording(area.drawing.recordingComments, true);
   const bool any =
       std::ranges::any_of(objects, [](const auto& object) { return object != nullptr; });
   PicHandle picture;

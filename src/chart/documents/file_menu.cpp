@@ -98,7 +98,7 @@ void CloseAreaFile(ChartArea& area) { area.hasDocumentFile = false; }
 
 void SetAreaWindowTitle(ChartArea& area, bool keepTitle) {
   if (area.hasDocumentFile) return;
-  if (!area.inWindow) {
+  if (!area.options.inWindow) {
     TitleArea(area, area.name.View());
     return;
   }
@@ -114,7 +114,7 @@ void SetAreaWindowTitle(ChartArea& area, bool keepTitle) {
 
 void ResetAreaToNew(ChartArea& area) {
   CloseAreaFile(area);
-  if (area.inWindow && gChart) ++gChart->newWindowCounter;
+  if (area.options.inWindow && gChart) ++gChart->newWindowCounter;
   CommitUndoState(area);
   area.selection.reset();
   area.editedText = nullptr;
@@ -140,7 +140,7 @@ int16_t OpenDocumentIntoArea(ChartArea& area, bool setTitle, bool keepFile,
   else CloseAreaFile(area), area.documentName = name;
   if (setTitle) {
     TitleArea(area, name);
-    if (area.inWindow) SetAreaTitleSuffix(area, name);
+    if (area.options.inWindow) SetAreaTitleSuffix(area, name);
   }
   SettleNewDocument(area);
   return 0;

@@ -59,7 +59,7 @@ void RelayoutInWindow(ChartArea& area, const Rect& rect) {
 }
 
 Rect NewWindowBounds(const ChartArea& area) {
-  Rect from = area.savedHostRect;
+  Rect from = area.window.savedHostRect;
   if (const Window* front = TbxFrontWindow()) from = front->ContentRect();
   if (from.Width() <= 2 * kWindowInset + kAreaWindowMinWidth ||
       from.Height() <= 2 * kWindowInset + kAreaWindowMinHeight)
@@ -104,15 +104,15 @@ void UpdateAreaActivation(ChartArea& area) {
   const Window* front = TbxFrontWindow();
   if (!front) return;
   const int16_t kind = IsAreaWindow(area, front) ? kAreaWindowKind : int16_t(front->windowKind);
-  if (kind == area.frontWindowKind) return;
-  area.frontWindowKind = kind;
+  if (kind == area.window.frontWindowKind) return;
+  area.window.frontWindowKind = kind;
   SetAreaMenusActive(area, kind == kAreaWindowKind);
 }
 
 }  // namespace
 
 void InstallModuleMenuBar(ChartArea& area) {
-  area.savedMenuBar = TbxGetMenuBar();
+  area.window.savedMenuBar = TbxGetMenuBar();
   if (!gChart) return;
   for (int menu = 1; menu <= kChartMenuCount; ++menu) {
     if (Menu* layer = gChart->menus[size_t(menu)])
@@ -124,19 +124,19 @@ void InstallModuleMenuBar(ChartArea& area) {
 }
 
 void RemoveModuleMenuBar(ChartArea& area) {
-  TbxSetMenuBar(area.savedMenuBar);
+  TbxSetMenuBar(area.window.savedMenuBar);
   TbxDrawMenuBar();
 }
 
 void OpenAreaInOwnWindow(ChartArea& area) {
   if (area.ownWindow) return;
-  area.ownedMenusBefore = AreaOwnsMenus(area);
-  if (!area.ownedMenusBefore && gChart) {
+  area.window.ownedMenusBefore = AreaOwnsMenus(area);
+  if (!area.window.ownedMenusBefore && gChart) {
     gChart->activeArea = &area;
     area.active = true;
   }
-  area.savedDisplayMode = area.displayMode;
-  area.savedHostRect = area.hostRect;
+  area.window.savedDisplayMode = area.displayMode;
+  area.window.savedHostRect = area.hostRect;
   area.displayMode = AreaDisplayMode::kOwnWindow;
   RefreshAreaControls(area);
   InstallModuleMenuBar(area);
@@ -147,6 +147,7 @@ void OpenAreaInOwnWindow(ChartArea& area) {
                                   .title = area.name.empty() ? "Chart" : area.name.ToString(),
                                   .visible = false,
                                   .hasCloseBox = true});
+  area.EnterPhase(AreaPhase::kInOwnWindow);
   area.ownWindow->windowKind = kAreaWindowKind;
   area.ownWindow->sizeLimits = {kAreaWindowMinHeight, kAreaWindowMinWidth, 32000, 32000};
   TbxSetPort(area.ownWindow);
@@ -156,14 +157,14 @@ void OpenAreaInOwnWindow(ChartArea& area) {
   RelayoutInWindow(area, area.ownWindow->portRect);
   TbxShowWindow(area.ownWindow);
   TbxSelectWindow(area.ownWindow);
-  area.frontWindowKind = kAreaWindowKind;
-  area.menusActive = true;
+  area.window.frontWindowKind = kAreaWindowKind;
+  area.window.menusActive = true;
   SetAreaMenuItemStates(area);
 }
 
 void CloseAreaOwnWindow(ChartArea& area) {
   if (!area.ownWindow) return;
-  area.displayMode = area.savedDisplayMode;
+  area.displayMode = area.window.savedDisplayMode;
   RemoveModuleMenuBar(area);
   SetAreaMenuItemText(area, kChartFileMenu, kFileOwnWindowItem, kTextOpenOwnWindow);
   SetAreaMenuItemEnabled(area, kViewMenu, 1, true);
@@ -171,13 +172,14 @@ void CloseAreaOwnWindow(ChartArea& area) {
   TbxHideWindow(area.ownWindow);
   TbxDisposeWindow(area.ownWindow);  // and its scroll bars with it
   area.ownWindow = nullptr;
+  area.EnterPhase(area.PhaseAfterOwnWindow());
   area.hScrollBar = area.vScrollBar = nullptr;
   area.scrollBarWidth = kFormScrollBarWidth;
-  Rect rect = area.savedHostRect;
+  Rect rect = area.window.savedHostRect;
   if (area.displayMode == AreaDisplayMode::kCompact)
     rect = Rect::FromSize(rect.TopLeft(), kAreaWindowMinWidth, kAreaWindowMinHeight);
   LayoutInPort(area, rect);
-  if (!area.inWindow) {
+  if (!area.options.inWindow) {
     // Back in its form: the frame and the band are round its content again.
     area.contentRect = GetAreaContentRect(area);
     ComputeContentRect(area);
@@ -185,16 +187,16 @@ void CloseAreaOwnWindow(ChartArea& area) {
   }
   RestoreFormScrollBars(area);
   if (area.hostPort) TbxInvalRect(rect);
-  if (!area.ownedMenusBefore && gChart && gChart->activeArea == &area) {
+  if (!area.window.ownedMenusBefore && gChart && gChart->activeArea == &area) {
     gChart->activeArea = nullptr;
     area.active = false;
   }
 }
 
 void RunAreaEventLoop(ChartArea& area) {
-  area.loopRunning = true;
+  area.EnterPhase(AreaPhase::kLoopRunning);
   Region cursorRegion = ComputeCursorRegion(area);
-  while (area.loopRunning && area.ownWindow) {
+  while (area.loopRunning() && area.ownWindow) {
     EventRecord event;
     if (!TbxWaitNextEvent(kEveryEvent, event, IdleSleepTime(area))) {
       IdleAreaWindow(area);
@@ -208,13 +210,17 @@ void RunAreaEventLoop(ChartArea& area) {
     UpdateAreaActivation(area);
     cursorRegion = ComputeCursorRegion(area);
   }
-  area.loopRunning = false;
+  EndAreaEventLoop(area);
+}
+
+void EndAreaEventLoop(ChartArea& area) {
+  if (area.loopRunning()) area.EnterPhase(AreaPhase::kInOwnWindow);
 }
 
 Region ComputeCursorRegion(ChartArea& area) {
   const Region plane(Rect{-32000, -32000, 32000, 32000});
   const Window* front = TbxFrontWindow();
-  if (area.suspended || !front) return plane;
+  if (area.suspended() || !front) return plane;
   if (front->windowKind == kDialogWindowKind) {
     TbxSetCursor(kArrowCursor);
     return plane;
@@ -367,7 +373,7 @@ void ZoomAreaWindow(ChartArea& area, Window* window, WindowPart part) {
 
 void CloseAreaWindow(ChartArea& area, Window* window) {
   if (IsAreaWindow(area, window) && area.displayMode == AreaDisplayMode::kOwnWindow)
-    area.loopRunning = false;
+    EndAreaEventLoop(area);
 }
 
 void ActivateAreaWindow(ChartArea& area, bool active, Window* window) {
@@ -385,12 +391,12 @@ void HiliteAreaWindow(ChartArea& area, Window* window, bool active) {
 }
 
 void SetAreaSuspended(ChartArea& area, int32_t resume) {
-  area.suspended = !(resume & 1);
-  if (Window* front = TbxFrontWindow()) ActivateAreaWindow(area, !area.suspended, front);
+  area.window.suspended = !(resume & 1);
+  if (Window* front = TbxFrontWindow()) ActivateAreaWindow(area, !area.suspended(), front);
 }
 
 void SetAreaMenusActive(ChartArea& area, bool active) {
-  if (area.menusActive == active) return;
+  if (area.window.menusActive == active) return;
   for (int item : {4, 5, 10, 11}) SetAreaMenuItemEnabled(area, kChartFileMenu, item, active);
   if (!active) {
     SetAreaMenuItemEnabled(area, kChartEditMenu, kEditUndoItem, area.undo.kind != UndoKind::kNone);
@@ -405,11 +411,11 @@ void SetAreaMenusActive(ChartArea& area, bool active) {
     TbxHiliteMenu(0);
     TbxDrawMenuBar();
   }
-  area.menusActive = active;
+  area.window.menusActive = active;
 }
 
 Ticks IdleSleepTime(const ChartArea& area) {
-  if (area.suspended) return kSleepForever;
+  if (area.suspended()) return kSleepForever;
   if (area.settings.hRulerShown || area.settings.vRulerShown) return 0;
   if (area.editedText) return TbxGetCaretTime() / 2;
   // The layer's wait takes no mouse region to wake on, so while the window is in front the loop

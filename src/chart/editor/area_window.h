@@ -25,6 +25,8 @@ void OpenAreaInOwnWindow(ChartArea& area);
 void CloseAreaOwnWindow(ChartArea& area);
 // Runs until the window's close box (or File item 14) ends the loop.
 void RunAreaEventLoop(ChartArea& area);
+// Asks the loop of the area's editor window to end, once the event in hand is handled.
+void EndAreaEventLoop(ChartArea& area);
 void DispatchAreaWindowEvent(ChartArea& area, const EventRecord& event);
 void HandleAreaMouseDown(ChartArea& area, const EventRecord& event);
 void GrowAreaWindow(ChartArea& area, Window* window, Point global);

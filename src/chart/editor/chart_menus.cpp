@@ -391,7 +391,7 @@ void UpdateAreaMenus(ChartArea& area) {
 }
 
 void SetAreaMenuItemStates(ChartArea& area) {
-  const bool withHostObject = !area.inWindow;
+  const bool withHostObject = !area.options.inWindow;
   SetAreaMenuItemEnabled(area, kChartFileMenu, 8, withHostObject);
   SetAreaMenuItemEnabled(area, kChartFileMenu, kFileOwnWindowItem, withHostObject);
   const AreaDocumentSettings& s = area.settings;

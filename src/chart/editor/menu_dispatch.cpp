@@ -129,10 +129,10 @@ bool ChooseByCommandKey(ChartArea& area, char key) {
 // its window the item closes it.
 void ToggleOwnWindow(ChartArea& area) {
   if (area.ownWindow) {
-    area.loopRunning = false;
+    EndAreaEventLoop(area);
     return;
   }
-  if (area.inWindow) return;
+  if (area.options.inWindow) return;
   OpenAreaInOwnWindow(area);
   RunAreaEventLoop(area);
   CloseAreaOwnWindow(area);

@@ -60,7 +60,7 @@ void CreateArea(const ChartEventBlock& block) {
 // form area is asked only when it is bound to none, and without Cancel.
 bool MayClose(ChartArea& area, const ChartEvent& event) {
   if (area.displayMode != AreaDisplayMode::kInteractive || !area.settings.savePromptOn) return true;
-  if (area.inWindow) return AskToSaveChanges(area, event.message != kCloseWithoutCancel);
+  if (area.options.inWindow) return AskToSaveChanges(area, event.message != kCloseWithoutCancel);
   if (!area.modified || (area.tableNumber > 0 && area.fieldNumber > 0)) return true;
   return AskToSaveChanges(area, false);
 }
@@ -155,7 +155,7 @@ void IdleArea(ChartArea& area) {
 void HandleEditableAreaEvent(ChartArea& area, const ChartEventBlock& block) {
   const ChartEvent& event = *block.event;
   // An area that is not editable, or draws in a window of its own, only shows and scrolls.
-  const bool editsHere = area.editingAllowed && !area.inWindow;
+  const bool editsHere = area.options.editingAllowed && !area.options.inWindow;
   switch (event.code) {
     case kChartIdle:
       if (area.active) IdleArea(area);
@@ -204,7 +204,7 @@ void HandleCompactAreaEvent(ChartArea& area, const ChartEventBlock& block) {
     case kChartMouseDown:
       if (TrackCompactClick(area, event.where, area.hostRect)) {
         area.active = true;
-        area.openRequested = true;
+        area.marks.Add(AreaMark::kOpenRequested);
       }
       return;
     case kChartKeyDown:
@@ -274,7 +274,7 @@ void ClipToPortRect() {
 
 // The work that an event asked for, done once it has been handled.
 void FinishAreaEvent(ChartArea& area, const ChartEvent& event) {
-  if (std::exchange(area.openRequested, false) && !area.ownWindow && !area.inWindow) {
+  if (area.marks.Take(AreaMark::kOpenRequested) && !area.ownWindow && !area.options.inWindow) {
     const bool notice = HostWantsDrawNotice();
     if (notice) HostDrawNotice(false);
     OpenAreaInOwnWindow(area);
@@ -288,6 +288,7 @@ void FinishAreaEvent(ChartArea& area, const ChartEvent& event) {
   }
   if (area.publishedItemsChanged) NotifyChangedPublishedItems(area);
   if (event.code != kChartIdle) ClipToPortRect();
+  area.FinishEvent();
 }
 
 // Drops the private clipboard when another program has put something on the desktop's.
@@ -300,7 +301,7 @@ void FollowDesktopClipboard() {
 void HandleAreaEvent(ChartArea& area, const ChartEventBlock& block) {
   const ChartEvent& event = *block.event;
   // The first event titles the area: its field's name, or a new in-window area's "New" title.
-  if (!std::exchange(area.opened, true)) SetAreaWindowTitle(area, !area.documentName.empty());
+  if (area.TakeFirstEvent()) SetAreaWindowTitle(area, !area.documentName.empty());
   if (event.code == kChartEvent20) {
     Reply(block, kReplyEvent20);
     return;
@@ -331,7 +332,7 @@ void HandlePrintAreaEvent(ChartArea& area, const ChartEventBlock& block) {
 void DispatchToArea(ChartArea& area, const ChartEventBlock& block) {
   const ChartEvent& event = *block.event;
   if (block.rect) {
-    const Rect rect = area.inWindow ? block.rect->Inset(-1) : *block.rect;
+    const Rect rect = area.options.inWindow ? block.rect->Inset(-1) : *block.rect;
     if (rect != area.hostRect) {
       const Rect was = area.hostRect;
       area.hostRect = rect;

@@ -27,7 +27,7 @@ uint32_t EventBit(AreaEventCode code) {
 
 EventArguments GetEventProcedureArguments(const ChartArea& area) {
   EventArguments arguments{area.id, int32_t(EventBit(area.eventCode))};
-  if (area.inWindow) {
+  if (area.options.inWindow) {
     arguments.first = -1;
   } else if (area.displayMode != AreaDisplayMode::kByCommand) {
     arguments.first = area.tableNumber;

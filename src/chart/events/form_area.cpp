@@ -88,7 +88,7 @@ void ShowActiveSelection(ChartArea& area, bool active) {
 }  // namespace
 
 bool AreaShowsMenuBand(const ChartArea& area) {
-  return !area.inWindow && area.displayMode == AreaDisplayMode::kInteractive &&
+  return !area.options.inWindow && area.displayMode == AreaDisplayMode::kInteractive &&
          area.settings.menuStripShown;
 }
 
@@ -120,7 +120,7 @@ AreaPart HitTestAreaParts(const ChartArea& area, Point point) {
                   host.right};
   const bool barShown = area.settings.hScrollBarShown || area.settings.vScrollBarShown;
   if (barShown && grow.Contains(point))
-    return area.inWindow ? AreaPart::kNone : AreaPart::kGrowCorner;
+    return area.options.inWindow ? AreaPart::kNone : AreaPart::kGrowCorner;
   return AreaPart::kContent;
 }
 
@@ -264,7 +264,7 @@ void HandleAreaClick(ChartArea& area, bool viewOnly, Point point) {
       return;
     }
     case AreaPart::kSizeBox:
-      if (TrackSizeBoxClick(area, point)) area.openRequested = true;
+      if (TrackSizeBoxClick(area, point)) area.marks.Add(AreaMark::kOpenRequested);
       return;
     case AreaPart::kContent:
       // The bars take their clicks first, even in view-only mode.
@@ -292,7 +292,7 @@ void DrawAreaUpdate(ChartArea& area) {
   DrawAreaContents(area, area.hostRect);
   DrawFormScrollBars(area);
   DrawAreaMenuBand(area);
-  if (!area.inWindow) DrawAreaFrame(area);
+  if (!area.options.inWindow) DrawAreaFrame(area);
 }
 
 void InitAreaView(ChartArea& area) {

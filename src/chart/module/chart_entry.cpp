@@ -139,7 +139,7 @@ ChartArea* NewAreaForHost(const Str255& name, const Rect& rect, const ChartEvent
   else if (!inWindow && (gChart->preferences.options & kPreferCompactSmallAreas) &&
            !RectHoldsAreaDocument(rect))
     area->displayMode = AreaDisplayMode::kCompact;
-  area->inWindow = inWindow;
+  area->options.inWindow = inWindow;
   area->tableNumber = int16_t(event.time);
   area->fieldNumber = -1;
   area->hostPort = gChart->savedPort;

@@ -138,13 +138,13 @@ void InitNewArea(ChartArea& area) {
   s.gridOn = gChart && (gChart->preferences.options & kPreferGridOnNewAreas);
   LoadPatternList(kChartFillPatterns, s.fillPatterns);
   LoadPatternList(kChartPenPatterns, s.penPatterns);
-  area.scrollBarWidth = area.inWindow ? 16 : 13;
+  area.scrollBarWidth = area.options.inWindow ? 16 : 13;
 }
 
 ChartArea* NewAreaFromTemplate() {
   auto area = std::make_unique<ChartArea>();
   area->displayMode = AreaDisplayMode::kByCommand;
-  area->madeByCommand = true;
+  area->options.madeByCommand = true;
   area->hostPort = TbxGetPort();
   if (NewAreaOffscreen(*area) != 0) return nullptr;
   if (const ChartArea* model = gChart->templateArea) {

@@ -56,8 +56,8 @@ class HitProbe {
     const ScopedPort port(world_.get());
     const ScopedDrawingState state;
     TbxEraseRect(world_->portRect);
-    const ScopedValue black(area_.plainBlack, true);
-    const ScopedValue thick(area_.thickHit, true);
+    const ScopedValue black(area_.drawing.plainBlack, true);
+    const ScopedValue thick(area_.drawing.thickHit, true);
     DrawObjectByType(area_, object);
     return world_->portBits.GetPixel(point_) == kBlackPixel;
   }

@@ -50,7 +50,7 @@ void FillAndFrameScreenRect(ChartArea& area, const PenAttributes& pen, const Fil
     rect.bottom += 2 * area.halfPenWidth;
     rect.right += 2 * area.halfPenWidth;
     oval ? TbxFrameRoundRect(rect, oval, oval) : TbxFrameRect(rect);
-    if (area.recordingComments) NewPenSizeComment({1, 1});
+    if (area.drawing.recordingComments) NewPenSizeComment({1, 1});
     RestoreDrawState(area, saved);
     TbxForeColor(ClassicColour::kBlack);
   }
@@ -69,7 +69,7 @@ void DrawTurnedPath(ChartArea& area, const PenAttributes& pen, const FillAttribu
     const DrawStateRecord saved = SaveDrawState(area);
     ApplyObjectPen(area, pen);
     DrawPolylineDoc(area, closed, path);
-    if (area.recordingComments) NewPenSizeComment({1, 1});
+    if (area.drawing.recordingComments) NewPenSizeComment({1, 1});
     RestoreDrawState(area, saved);
     TbxForeColor(ClassicColour::kBlack);
   }
@@ -81,7 +81,7 @@ void DrawTurnedPath(ChartArea& area, const PenAttributes& pen, const FillAttribu
 template <class Unturned, class Turned>
 void DrawTurnedInTwoPasses(ChartArea& area, const DrawObject& object, const Unturned& unturned,
                            const Turned& turned) {
-  if (area.recordingComments) {
+  if (area.drawing.recordingComments) {
     EmitRotationComments(area, object);
     TbxHidePen();
     unturned();
@@ -90,7 +90,7 @@ void DrawTurnedInTwoPasses(ChartArea& area, const DrawObject& object, const Untu
     TbxPicComment(kCommentPostScriptBegin);
   }
   turned();
-  if (area.recordingComments) TbxPicComment(kCommentPostScriptEnd);
+  if (area.drawing.recordingComments) TbxPicComment(kCommentPostScriptEnd);
 }
 
 void DrawPlainRectObject(ChartArea& area, const DrawObject& object, const RectangleData& rect) {
@@ -148,7 +148,7 @@ void DrawRectObject(ChartArea& area, const DrawObject& object, const RectangleDa
 void DrawPolygonObject(ChartArea& area, const DrawObject& object, const PolygonData& polygon) {
   const ScopedObjectTurn turn(area, object);
   const bool closed = object.Has(kObjectClosed);
-  if (area.recordingComments) {
+  if (area.drawing.recordingComments) {
     TbxPicComment(kCommentPolygonBegin);
     if (closed) TbxPicComment(kCommentPolygonClose);
   }
@@ -160,7 +160,7 @@ void DrawPolygonObject(ChartArea& area, const DrawObject& object, const PolygonD
     TbxForeColor(ClassicColour::kBlack);
   }
   DrawTurnedPath(area, polygon.pen, nullptr, polygon.points, closed);
-  if (area.recordingComments) TbxPicComment(kCommentPolygonEnd);
+  if (area.drawing.recordingComments) TbxPicComment(kCommentPolygonEnd);
 }
 
 // The whole ellipse's rectangle, and the layer's angles: clockwise from 12 o'clock.
@@ -225,7 +225,7 @@ void DrawLineShapeObject(ChartArea& area, const DrawObject& object, const LineDa
   const bool arrows = line.endStyle == 1;
   const bool atStart = arrows && (line.arrows == kArrowAtStart || line.arrows == kArrowsAtBoth);
   const bool atEnd = arrows && (line.arrows == kArrowAtEnd || line.arrows == kArrowsAtBoth);
-  if (area.recordingComments && arrows && (atStart || atEnd)) {
+  if (area.drawing.recordingComments && arrows && (atStart || atEnd)) {
     TbxPicComment(atStart && atEnd ? kCommentArrowsAtBoth
                   : atStart        ? kCommentArrowAtStart
                                    : kCommentArrowAtEnd);
@@ -250,7 +250,7 @@ void DrawLineShapeObject(ChartArea& area, const DrawObject& object, const LineDa
     const ScopedValue noHalf(area.halfPenWidth, int16_t(0));
     TbxFillPoly(ScreenPolygon(area, {head.tip, head.left, head.right}), pattern);
   }
-  if (area.recordingComments) NewPenSizeComment({1, 1});
+  if (area.drawing.recordingComments) NewPenSizeComment({1, 1});
   RestoreDrawState(area, saved);
   TbxForeColor(ClassicColour::kBlack);
 }
@@ -333,7 +333,7 @@ void EmitTextCentreComment(const TextData& text, const Rect& rect) {
 void DrawTextObject(ChartArea& area, const DrawObject& object, const TextData& text) {
   if (!text.text) return;
   const Rect rect = DocToScreenRect(area, object.bounds);
-  const bool commented = area.recordingComments;
+  const bool commented = area.drawing.recordingComments;
   if (commented) EmitTextBeginComment(object, text);
   if (object.angle == 0) {
     if (!Outlining(area)) DrawTextDirect(text, rect);
@@ -406,14 +406,14 @@ void CopyObjectBitmap(ChartArea& area, const BitmapData& bitmap, const Rect& rec
   Rect source = bitmap.source.Intersection(block.bounds);
   if (source.IsEmpty()) source = block.bounds;
   if (source.IsEmpty()) return;
-  const bool tint = bitmap.copyPlain == 0 && !area.plainBlack && !Outlining(area);
+  const bool tint = bitmap.copyPlain == 0 && !area.drawing.plainBlack && !Outlining(area);
   const RGBColor saved = port->colours.fore;
   if (tint) SetChartForeColour(bitmap.colour);
-  if (area.recordingComments) TbxPicComment(kCommentBitmapBegin);
+  if (area.drawing.recordingComments) TbxPicComment(kCommentBitmapBegin);
   const TransferMode mode =
       port->pen.mode == TransferMode::kPatXor ? TransferMode::kSrcXor : TransferMode::kSrcOr;
   TbxCopyBits(bits, port->portBits, source, rect, mode);
-  if (area.recordingComments) TbxPicComment(kCommentBitmapEnd);
+  if (area.drawing.recordingComments) TbxPicComment(kCommentBitmapEnd);
   TbxRGBForeColor(saved);
 }
 
@@ -452,10 +452,10 @@ void EndOutlineDrawing(ChartArea& area) { ++area.outlineNesting; }
 
 void ApplyObjectPen(ChartArea& area, const PenAttributes& pen) {
   int16_t width = pen.width;
-  if (area.recordingComments) NewPenSizeComment(GetScaledPenSize(width));
-  if (area.thickHit && width < kThickHitWidth) width = kThickHitWidth;
+  if (area.drawing.recordingComments) NewPenSizeComment(GetScaledPenSize(width));
+  if (area.drawing.thickHit && width < kThickHitWidth) width = kThickHitWidth;
   SetAreaPenWidth(area, width);
-  if (Outlining(area) || area.plainBlack) {
+  if (Outlining(area) || area.drawing.plainBlack) {
     TbxPenPat(kBlackPattern);
     TbxForeColor(ClassicColour::kBlack);
     return;
@@ -467,7 +467,7 @@ void ApplyObjectPen(ChartArea& area, const PenAttributes& pen) {
 }
 
 Pattern ApplyObjectFill(const ChartArea& area, const FillAttributes& fill) {
-  if (area.plainBlack) return kBlackPattern;
+  if (area.drawing.plainBlack) return kBlackPattern;
   if (fill.kind == 1) {
     SetChartForeColour(fill.colour);
     return ShadePattern(fill.Shade());
@@ -539,9 +539,9 @@ bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedI
   image = TurnedImage{};
   // Drawn unturned at 100 %, the object's top-left at the bitmap's origin, in its own colours
   // whatever the area is drawing for.
-  const ScopedValue black(area.plainBlack, false);
-  const ScopedValue thick(area.thickHit, false);
-  const ScopedValue comments(area.recordingComments, false);
+  const ScopedValue black(area.drawing.plainBlack, false);
+  const ScopedValue thick(area.drawing.thickHit, false);
+  const ScopedValue comments(area.drawing.recordingComments, false);
   const ScopedValue outline(area.outlineNesting, int16_t(0));
   AreaDocumentSettings& settings = area.settings;
   const Fixed zoom = settings.zoom;
@@ -604,7 +604,7 @@ Rect GetTurnedBitmapRect(ChartArea& area, const Rect& imageBounds, const DrawObj
 void DrawObjectFromBitmap(ChartArea& area, const DrawObject& object, const TurnedImage& image) {
   Port* port = TbxGetPort();
   if (!port) return;
-  if (area.plainBlack && object.angle != 0) {
+  if (area.drawing.plainBlack && object.angle != 0) {
     // A hit test or an ink trim: the turned image counts wherever it stands.
     const ScopedObjectTurn turn(area, object);
     const ScopedValue noHalf(area.halfPenWidth, int16_t(0));
@@ -661,10 +661,10 @@ void DrawObjectByType(ChartArea& area, const DrawObject& object) {
 }
 
 void DrawGroupMembers(ChartArea& area, const ObjectList& members) {
-  if (area.recordingComments) TbxPicComment(kCommentGroupBegin);
+  if (area.drawing.recordingComments) TbxPicComment(kCommentGroupBegin);
   for (const auto& member : members)
     if (member) DrawObjectByType(area, *member);
-  if (area.recordingComments) TbxPicComment(kCommentGroupEnd);
+  if (area.drawing.recordingComments) TbxPicComment(kCommentGroupEnd);
 }
 
 void DrawObjectsInRect(ChartArea& area, const DocRect& rect, const ObjectList& list) {

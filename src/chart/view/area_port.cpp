@@ -19,12 +19,12 @@ int16_t NewAreaOffscreen(ChartArea& area) {
 }
 
 void DisposeAreaOffscreen(ChartArea& area) {
-  if (area.directDrawing && !area.madeByCommand) area.offscreen.reset();
+  if (area.drawing.direct && !area.options.madeByCommand) area.offscreen.reset();
 }
 
 int16_t SetAreaDrawingMode(ChartArea& area, bool ownPort) {
   area.settings.offscreenDrawing = ownPort;
-  area.directDrawing = !ownPort;
+  area.drawing.direct = !ownPort;
   if (!ownPort) {
     DisposeAreaOffscreen(area);
     return 0;

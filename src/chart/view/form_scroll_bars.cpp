@@ -38,7 +38,7 @@ bool HasFormScrollBars(const ChartArea& area) {
 
 void NewFormAreaScrollBars(ChartArea& area) {
   Window* window = HostWindow(area);
-  if (!window || area.inWindow || area.displayMode != AreaDisplayMode::kInteractive ||
+  if (!window || area.options.inWindow || area.displayMode != AreaDisplayMode::kInteractive ||
       HasFormScrollBars(area))
     return;
   const ScopedPort port(window);

@@ -120,7 +120,7 @@ void DrawPictureThroughProcs(ChartArea& area, ByteSpan picture, const Rect& rect
 void DrawLabelInRect(const ChartArea& area, std::string_view text, const Rect& rect) {
   const ScopedClip clip;
   const ScopedTextState font;
-  if (area.recordingComments)
+  if (area.drawing.recordingComments)
     TbxClipRect(rect);
   else
     TbxSetClip(TbxGetClip().Intersection(rect));
@@ -144,7 +144,7 @@ void DrawNamedPlaceholder(ChartArea& area, const Rect& rect, const DrawObject& o
 void DrawPictureUnscaled(ChartArea& area, bool throughProcs, bool centred, const Rect& rect,
                          ByteSpan picture) {
   const ScopedClip clip;
-  if (area.recordingComments)
+  if (area.drawing.recordingComments)
     TbxClipRect(rect);
   else
     TbxSetClip(TbxGetClip().Intersection(rect));

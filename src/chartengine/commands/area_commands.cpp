@@ -147,7 +147,7 @@ int16_t NewChartArea(ChartArea*, int32_t& result, ChartCommandArguments&) {
 int16_t DisposeChartArea(ChartArea*, int32_t&, ChartCommandArguments& args) {
   ChartArea* area = FindChartArea(args.Long(0));
   if (!area || !SelectCurrentArea(area)) return kCmdNoArea;
-  if (!area->madeByCommand || area == gChart->templateArea) return 0;
+  if (!area->options.madeByCommand || area == gChart->templateArea) return 0;
   const std::unique_ptr<ChartArea> closed = CloseChartDocument(*area);
   args.SetNumber(0, 0);
   return 0;

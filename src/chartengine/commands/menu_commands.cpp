@@ -74,11 +74,11 @@ bool ItemBit(uint32_t mask, int item) { return item >= kMenuItemBits || (mask >>
 // File menu is enabled under the effective masks.
 bool ComputeSizeBoxShown(const ChartArea& area) {
   const uint32_t mask = EffectiveMask(area, kChartFileMenu);
-  return !area.inWindow && (mask & 1) && ItemBit(mask, kFileOwnWindowItem);
+  return !area.options.inWindow && (mask & 1) && ItemBit(mask, kFileOwnWindowItem);
 }
 
 void InvalSizeBox(const ChartArea& area) {
-  if (!area.inWindow) InvalAreaRect(area, GetSizeBoxRect(area));
+  if (!area.options.inWindow) InvalAreaRect(area, GetSizeBoxRect(area));
 }
 
 void UpdateSizeBox(ChartArea& area) {
@@ -117,7 +117,7 @@ int16_t DoChartMenuCommand(ChartArea& area, int32_t&, ChartCommandArguments& arg
   }
   const std::optional<MappedCommand> command = MapCommandNumber(area, number);
   if (!command || !command->enabledInModule) return kCmdNoSuchItem;
-  const bool byCommand = area.madeByCommand;
+  const bool byCommand = area.options.madeByCommand;
   const uint32_t mask =
       byCommand ? kCommandAreaMask : area.menus.entries[size_t(command->menu)].enabled;
   if (!(mask & 1)) return kCmdItemDisabled;

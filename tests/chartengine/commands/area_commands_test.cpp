@@ -168,7 +168,7 @@ TEST_F(AreaCommands, AreasWithoutAWindowAreMadeAndDisposed) {
   const int32_t made = chart.Command(kNewAreaSelector, {});
   ASSERT_EQ(chart.LastError(), 0);
   ASSERT_NE(chart.Area(made), nullptr);
-  EXPECT_TRUE(Area(made).madeByCommand);
+  EXPECT_TRUE(Area(made).options.madeByCommand);
   EXPECT_GE(Rect(made, 0, 0, 10, 10), 1);
   ChartCommandArguments dispose{{made}};
   chart.Command(kDisposeAreaSelector, dispose);
