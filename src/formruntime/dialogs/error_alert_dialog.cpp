@@ -1,6 +1,7 @@
 #include "formruntime/dialogs/error_alert_dialog.h"
 
 #include "formruntime/dialogs/dialog_commands.h"
+#include "formruntime/dialogs/dialog_record.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/dialogs/named_objects.h"
 
@@ -11,8 +12,10 @@ void SetErrorAlertTitle(FormDialog& dialog, std::string_view text) {
   SetDialogText(dialog, "mess0", text);
 }
 
-// The line in error, set before the dialog opens, gets the focus with its mark selected.
+// The line in error, set before the dialog opens, gets the focus with its mark selected. It shows
+// what was run, and so takes no clicks and no typing.
 void FillErrorAlertMessage(FormDialog& dialog, const ErrorAlert& alert) {
+  dialog->textIsProtected = true;
   if (alert.line.empty()) return;
   GotoDialogObject(dialog, "mess1");
   SetDialogTextSelection(dialog, static_cast<int>(alert.selectionStart),

@@ -1,6 +1,8 @@
 #include "formruntime/dialogs/error_alert_dialog.h"
 
+#include "formruntime/dialogs/dialog_record.h"
 #include "language/values/variables.h"
+#include "platform/ui/windows.h"
 #include "support/engine/dialog_fixture.h"
 #include "support/engine/language_host.h"
 
@@ -35,6 +37,25 @@ PROCESS_TEST(ErrorAlertDialogTest, EditKeepsTheErrorAndStopsTheMethod) {
   ASSERT_TRUE(Run("Faulty"));
   EXPECT_NE(LanguageError(), kNoErr);
   EXPECT_TRUE(Variable("after").IsUndefined());
+}
+
+// The line is shown as it was run: typing into it changes nothing.
+PROCESS_TEST(ErrorAlertDialogTest, TheFailingLineTakesNoTyping) {
+  OpenWithMethods({{"Faulty", "list{9}:=1\nafter:=1"}});
+  SetVariableInProcess("list", TypedValue(ValueArray(ValueKind::kRealArray, 3)));
+  const auto shownLine = [] {
+    const TextEdit* edit = GetWindowEntryState(TbxFrontWindow())->CurrentTextEdit();
+    return edit ? edit->text : std::string("(no edit)");
+  };
+  std::string before;
+  std::string after;
+  script.Do([&] { before = shownLine(); })
+      .Type("x")
+      .Do([&] { after = shownLine(); })
+      .Click("bContinue");
+  ASSERT_TRUE(Run("Faulty"));
+  EXPECT_EQ(before, "list{9}:=1");
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace
