@@ -109,7 +109,7 @@ void HandleLifecycleEvent(EntryContext& context) {
   } else {
     EndRecordEntry(state);
   }
-  state.refreshAfterEvent = false;
+  state.marks.Remove(EntryMark::kRefreshAfterEvent);
 }
 
 void HandlePageEvent(EntryContext& context) {
@@ -141,14 +141,14 @@ void HandlePageEvent(EntryContext& context) {
 
 void ChangePageOnRequest(EntryState& state) {
   const int page = std::exchange(state.pending.page, 0);
-  if (page <= 0 || state.inRowEvent || !state.formRecord->HasPage(page)) return;
+  if (page <= 0 || state.inRowEvent() || !state.formRecord->HasPage(page)) return;
   if (!EndObjectEntry(state, RowExit::kLeave)) return;
   GotoFormPage(state, page);
-  state.refreshAfterEvent = true;
+  state.marks.Add(EntryMark::kRefreshAfterEvent);
 }
 
 void MoveFocusOnRequest(EntryState& state) {
-  if (!state.pending.WantsFocusMove() || state.inRowEvent) return;
+  if (!state.pending.WantsFocusMove() || state.inRowEvent()) return;
   const bool named = state.pending.fieldNumber != 0 || !state.pending.variable.name.empty();
   FormObjectRecord* target = named ? FindRequestedObject(state) : *state.pending.object;
   state.pending.ClearFocusMove();
@@ -195,7 +195,7 @@ void CarryOutRequests(EntryState& state, int what) {
     SelectTextOnRequest(state);
     RunErrorMethod(state);
   }
-  if (state.refreshAfterEvent) UpdateEntryValues(state);
+  if (state.refreshAfterEvent()) UpdateEntryValues(state);
 }
 
 void HandleEvent(EntryContext& context) {
@@ -206,7 +206,7 @@ void HandleEvent(EntryContext& context) {
     if (what == kUpdateEvent) HandleEntryUpdate(context);
     return;
   }
-  if (!lifecycle && state.IsInSubformLevel() && !state.enteringLayout) {
+  if (!lifecycle && state.IsInSubformLevel() && !state.enteringLayout()) {
     return ForwardSubformEvent(context);
   }
 
@@ -218,7 +218,7 @@ void HandleEvent(EntryContext& context) {
     HandleLifecycleEvent(context);
   } else {
     HandlePageEvent(context);
-    if (state.pageIsSetUp && !state.inFormEvent) CarryOutRequests(state, what);
+    if (state.pageIsSetUp && !state.inFormEvent()) CarryOutRequests(state, what);
   }
   if (state.entryRunning() && state.updatePending) {
     InvalidateEntryWindow(state);
@@ -238,7 +238,7 @@ EntryReply DispatchEntryEvent(EntryState& state, EventRecord& event) {
   });
   const ScopedEntryWindow window(state);
   const ScopedDrawingLevel drawing;
-  state.doubleClick = state.refreshAfterEvent = state.snapshotTaken = false;
+  state.marks = {};  // those of the event before
 
   EntryContext context{state, event};
   if (!IsTakenByExternalWindow(state, event)) {

@@ -41,7 +41,7 @@ constexpr StringItem kTableHasNoFormText{160, 1};
 
 void ClearRecordEntry(EntryState& state) {
   state.ResumeEntry();
-  state.endedByKey = state.recordModified = false;
+  state.recordModified = false;
   state.endAction = StandardAction::kNone;
   state.currentObject = state.lastEnteredObject = state.nextEntryObject = nullptr;
   state.currentSubform = nullptr;
@@ -164,7 +164,7 @@ void SetUpFirstPage(EntryState& state) {
 }
 
 void StartForm(EntryState& state) {
-  state.phase = EntryPhase::kLoading;
+  state.EnterPhase(EntryPhase::kLoading);
   MarkTableInEntry(state);
   TakeSizeLimits(state);
   TbxClipRect({});
@@ -221,7 +221,7 @@ void ReportFormNotFound() {
 }
 
 void StartEntry(EntryState& state) {
-  state.phase = EntryPhase::kIdle;
+  state.EnterPhase(EntryPhase::kIdle);
   state.pageIsSetUp = state.updatePending = false;
   state.startedUnderStop = IsStopRequested();
   ClearRecordEntry(state);
@@ -239,8 +239,8 @@ void StartEntry(EntryState& state) {
   } else {
     state.MarkEnded(true);
   }
-  state.refreshAfterEvent = false;
-  state.phase = state.entryStarted() ? EntryPhase::kRunning : EntryPhase::kRefused;
+  state.marks.Remove(EntryMark::kRefreshAfterEvent);
+  state.EnterPhase(state.entryStarted() ? EntryPhase::kRunning : EntryPhase::kRefused);
 }
 
 void ResetEntry(EntryState& state) {
@@ -270,7 +270,7 @@ void ResetEntry(EntryState& state) {
     ResetSubformAreas(state);
     EnterFirstObject(state);
   }
-  state.refreshAfterEvent = false;
+  state.marks.Remove(EntryMark::kRefreshAfterEvent);
 }
 
 void EndRecordEntry(EntryState& state) {
@@ -281,7 +281,7 @@ void EndRecordEntry(EntryState& state) {
 
 void CloseEntry(EntryState& state) {
   const bool started = state.entryStarted();
-  state.phase = EntryPhase::kIdle;
+  state.EnterPhase(EntryPhase::kIdle);
   if (started) {
     TbxClipRect({});
     UnloadForm(state);

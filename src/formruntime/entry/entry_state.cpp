@@ -1,5 +1,7 @@
 #include "formruntime/entry/entry_state.h"
 
+#include <cassert>
+
 #include "formruntime/entry/page/object_lists.h"
 #include "formruntime/entry/records/current_records.h"
 #include "formruntime/entry/window_takeover.h"
@@ -9,6 +11,20 @@ namespace zq {
 
 EntryState::EntryState() = default;
 EntryState::~EntryState() = default;
+
+void EntryState::EnterPhase(EntryPhase next) {
+  switch (next) {
+    case EntryPhase::kIdle: break;
+    case EntryPhase::kLoading: assert(phase == EntryPhase::kIdle && formRecord); break;
+    case EntryPhase::kRunning:
+      assert(phase == EntryPhase::kLoading && formRecord && pageIsSetUp);
+      break;
+    case EntryPhase::kRefused:
+      assert(phase == EntryPhase::kIdle && ending == EntryEnding::kCancelled && !pageIsSetUp);
+      break;
+  }
+  phase = next;
+}
 
 TextEdit* EntryState::CurrentTextEdit() const {
   if (activeTextEdit) return activeTextEdit.get();

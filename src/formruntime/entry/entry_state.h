@@ -19,6 +19,19 @@
 //   cancelling or cancelled -> going on or ended   DropCancel: a page change, a refused value
 //   any      -> going on            ResumeEntry: a new record, a caller that runs a dialog on, an
 //                                   end that the mandatory fields refuse
+//
+// EnterPhase asserts what each phase holds: a loaded form from loading on, a page set up when
+// running, a cancelled end and no page when refused.
+//
+// Beside these an entry carries
+//   marks     that last one event: the dispatcher clears them before it hands on the next;
+//   activity  what is under way, each set for the length of a call and put back at its end;
+//   options   what is entered and how it shows, set by whoever runs the entry before its start,
+//             and what the start of each record takes from the form, the process and the record.
+//             None of them changes while a record is entered, but for its neighbours in the
+//             selection, which follow when another record becomes the entered one
+//             (TakeOverRecord), and a dialog's resize option, which SetDialogSizeId may hold off
+//             for one resize.
 
 #include <bitset>
 #include <memory>
@@ -32,6 +45,7 @@
 #include "forms/drawing/value_painters.h"
 #include "forms/format/form_record.h"
 #include "language/interpreter.h"
+#include "platform/system/enum_set.h"
 #include "platform/ui/events.h"
 #include "platform/ui/text_edit.h"
 #include "storage/format/addresses.h"
@@ -103,9 +117,67 @@ enum class EntryEnding : uint8_t {
   kCancelled,   // by cancel, delete, the close box, a stop or a refused start
 };
 
-struct EntryState : Pinned {
+// What lasts one event.
+enum class EntryMark : uint8_t {
+  kDoubleClick,        // the click is the second of a double click
+  kRefreshAfterEvent,  // the objects show their values afresh when the event has been handled
+  kSnapshotTaken,      // the record's stamps were taken during this event
+};
+
+// What is under way.
+enum class EntryActivity : uint8_t {
+  kUpdateHold,      // the window is redrawn
+  kGettingFocus,    // the getting-focus event runs: the focus is not shown yet
+  kInFormEvent,     // methods are running: requests wait until they have returned
+  kInRowEvent,      // those of a subform row: the page and the focus must stay
+  kEnteringLayout,  // a row's level is set up: events go to the form itself
+};
+
+// The record that is entered, and where it stands.
+struct EntryRecordOptions {
+  bool writeAllowed = true;
+  bool givenRecord = false;  // a subrecord, found through `subrecordPath`; entry makes one pass
+  bool browsingSelection = false;
+  bool hasNextRecord = false;
+  bool hasPreviousRecord = false;
+  bool addMode = false;      // a row's level was opened to add a record
+  bool recordIsNew = false;  // as the record said at the start
+};
+
+// How the entry shows.
+struct EntryShowOptions {
+  bool hasScrollBars = false;
+  bool keepTitle = false;        // as in a dialog: fields cannot be entered, records not changed
+  bool listMode = false;         // the records are rows of the table's output form
+  bool fieldValueMode = false;   // the fields hold `fieldValues` and belong to no record
+  bool textIsProtected = false;  // the text takes no clicks, and cannot be changed
+};
+
+// What the start takes from the form, the process and the transaction.
+struct EntryStartFacts {
+  bool hasResizeOption = false;
+  bool widthResizable = true;  // never cleared: a fixed width or height has equal limits
+  bool heightResizable = true;
+  bool showInfoBand = false;
+  bool startedUnderStop = false;
+  bool tableWasInEntry = false;
+  // Of a row's level: the process was in a transaction when the row was opened, so the row's end
+  // neither validates nor cancels it.
+  bool transactionFromOutside = false;
+};
+
+struct EntryState : EntryRecordOptions, EntryShowOptions, EntryStartFacts, Pinned {
   EntryState();
   ~EntryState();
+
+  bool doubleClick() const { return marks.Has(EntryMark::kDoubleClick); }
+  bool refreshAfterEvent() const { return marks.Has(EntryMark::kRefreshAfterEvent); }
+  bool snapshotTaken() const { return marks.Has(EntryMark::kSnapshotTaken); }
+  bool updateHold() const { return activity.Has(EntryActivity::kUpdateHold); }
+  bool focusReady() const { return !activity.Has(EntryActivity::kGettingFocus); }
+  bool inFormEvent() const { return activity.Has(EntryActivity::kInFormEvent); }
+  bool inRowEvent() const { return activity.Has(EntryActivity::kInRowEvent); }
+  bool enteringLayout() const { return activity.Has(EntryActivity::kEnteringLayout); }
 
   // The form was loaded and entry runs; false when the start was refused.
   bool entryStarted() const {
@@ -113,7 +185,7 @@ struct EntryState : Pinned {
   }
   // The start has finished, and the window may be updated.
   bool entryRunning() const {
-    return (phase == EntryPhase::kRunning || phase == EntryPhase::kRefused) && !updateHold;
+    return (phase == EntryPhase::kRunning || phase == EntryPhase::kRefused) && !updateHold();
   }
   // The run loops stop on it.
   bool entryEnded() const {
@@ -130,6 +202,8 @@ struct EntryState : Pinned {
   }
   void DropCancel() { ending = entryEnded() ? EntryEnding::kEnded : EntryEnding::kGoingOn; }
   void ResumeEntry() { ending = EntryEnding::kGoingOn; }
+  // Moves the entry to the phase, whose invariants it asserts.
+  void EnterPhase(EntryPhase next);
 
   bool IsDialog() const { return parentState != nullptr; }
   bool IsInSubformLevel() const { return enteredSubformArea != 0 || subformLevelRunning; }
@@ -144,7 +218,7 @@ struct EntryState : Pinned {
 
   const RegisteredId<EntryState> id{this};
 
-  // What is entered. Whoever runs the entry sets these before its start.
+  // What is entered. Whoever runs the entry sets these, and the options, before its start.
   Window* window = nullptr;
   DialogRecord* parentState = nullptr;  // a dialog points to itself
   int tableNumber = 0;
@@ -152,15 +226,6 @@ struct EntryState : Pinned {
   RecordBuffer* recordHandle = nullptr;
   int32_t recordNumber = kNoRecord;
   int formIndex = 0;  // in the table's form list; 0 asks for its default form
-  bool writeAllowed = true;
-  bool givenRecord = false;  // a subrecord, found through `subrecordPath`; entry makes one pass
-  bool browsingSelection = false;
-  bool hasNextRecord = false;
-  bool hasPreviousRecord = false;
-  bool hasScrollBars = false;
-  bool keepTitle = false;       // as in a dialog: fields cannot be entered, records not changed
-  bool listMode = false;        // the records are rows of the table's output form
-  bool fieldValueMode = false;  // the fields hold `fieldValues` and belong to no record
 
   // The form and its page.
   std::unique_ptr<FormRecord> formRecord;
@@ -179,13 +244,11 @@ struct EntryState : Pinned {
 
   // How the entry stands.
   EntryPhase phase = EntryPhase::kIdle;
-  bool updateHold = false;  // set while the window is redrawn
+  EnumSet<EntryMark> marks;
+  EnumSet<EntryActivity> activity;
   EntryEnding ending = EntryEnding::kGoingOn;
-  bool endedByKey = false;
   StandardAction endAction = StandardAction::kNone;
   bool recordModified = false;
-  bool recordIsNew = false;
-  bool startedUnderStop = false;
   Str31 currentObjectName;  // of the variable whose object acted
 
   // The focus.
@@ -193,13 +256,11 @@ struct EntryState : Pinned {
   SubformRecord* currentSubform = nullptr;  // in one of whose rows the current object lies
   FormObjectRecord* lastEnteredObject = nullptr;
   FormObjectRecord* nextEntryObject = nullptr;
-  bool focusReady = true;  // clear while the getting-focus event runs
   OwnedTextEdit activeTextEdit;
   std::optional<EntryFormatTable> entryFormatTable;
   std::optional<std::string> entryStartText;  // what Undo brings back
   bool listEditActive = false;
-  bool textIsProtected = false;  // it takes no clicks, and cannot be changed
-  char keyCharacter = 0;         // during the keystroke event, whose methods may change it
+  char keyCharacter = 0;  // during the keystroke event, whose methods may change it
   int32_t editForeColor = 0;
   int32_t editBackColor = 0;
   bool rowMarkerShown = false;
@@ -214,15 +275,11 @@ struct EntryState : Pinned {
   int listFirstRow = 0;  // in list mode, the selected record whose row shows first
   int scrollH = 0;       // how far the port's origin is shifted
   bool scrollsHorizontally = false;
-  bool showInfoBand = false;
   Control* verticalScrollBar = nullptr;
   Control* horizontalScrollBar = nullptr;
   Point placedOffset;     // the scroll position at which the text edit was placed
   Point laidOutOffset;    // and the one that the areas were last told of
   Rect storedWindowRect;  // the size for which the objects are laid out
-  bool hasResizeOption = false;
-  bool widthResizable = true;
-  bool heightResizable = true;
   FormSizeLimits formSizeLimits;
   int listBandTop = -1000;  // in list mode, the part of the form that makes a row
   int listBandBottom = 32000;
@@ -231,34 +288,22 @@ struct EntryState : Pinned {
   // The event under way.
   EntryRequests pending;
   DragRecord drop;
-  bool inFormEvent = false;  // methods are running: requests wait until they have returned
-  bool inRowEvent = false;   // those of a subform row: the page and the focus must stay
-  bool refreshAfterEvent = false;
-  bool invalidateWindow = false;
-  bool updatePending = false;  // an update came while the entry was not running
-  bool doubleClick = false;
+  bool invalidateWindow = false;  // a routine drew over the window, which is drawn again
+  bool updatePending = false;     // an update came while the entry was not running
   const FormObjectRecord* lastClickObject = nullptr;
   Ticks lastClickTime = 0;
   Ticks lastPictureClickTime = 0;  // of a picture shown on its background
-  bool valueChangeMark = false;    // a value was changed by the mouse rather than typed
 
   // The record, as it was when methods were last started.
   SubrecordPath subrecordPath;
   int32_t recordStamp = 0;
   int32_t areaRecordStamp = 0;  // as the areas last heard of it
-  bool snapshotTaken = false;   // during this event
   Rect snapshotWindowRect;
-  bool tableWasInEntry = false;
 
   // The level in which a subform's row is opened as a form of its own.
   std::unique_ptr<EntryState> subformState;
   int enteredSubformArea = 0;  // from 1
   bool subformLevelRunning = false;
-  bool enteringLayout = false;
-  // Of a row's level: the process was in a transaction when the row was opened, so the row's end
-  // neither validates nor cancels it.
-  bool transactionFromOutside = false;
-  bool addMode = false;  // the row was opened to add a record
 };
 
 // The answer to a question of the entry's owner (entry_dispatch.h).

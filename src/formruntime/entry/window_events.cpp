@@ -99,7 +99,6 @@ void HandleCloseBoxClick(EntryContext& context, Window* window) {
     RunCloseBoxMethod(state);
   } else if (CheckCurrentEntryValue(state)) {
     state.MarkEnded(true);
-    state.endedByKey = false;
     state.endAction = StandardAction::kCancel;
   }
 }

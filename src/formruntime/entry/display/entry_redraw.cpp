@@ -98,7 +98,7 @@ void HandleEntryUpdate(EntryContext& context) {
 void UpdateEntryWindow(EntryState& state) {
   const ScopedEntryWindow window(state);
   const ScopedDrawingLevel drawing;
-  const ScopedValue hold(state.updateHold, true);
+  const ScopedMember hold(state.activity, EntryActivity::kUpdateHold);
   state.updatePending = false;
   SetEntryOrigin(state);
   TbxBeginUpdate(state.window);
@@ -124,7 +124,7 @@ void RedrawEntryWindow(EntryState& state) {
 
 void RedrawCurrentEntryObject(EntryState& state) {
   const FormObjectRecord* object = state.currentObject;
-  if (!state.focusReady || !object || ShowsOwnFocus(*object)) return;
+  if (!state.focusReady() || !object || ShowsOwnFocus(*object)) return;
   ScopedClip clip;
   ClipToCurrentObject(state);
   TbxSetClip(TbxGetClip().Intersection(clip.Saved()));

@@ -107,8 +107,8 @@ void RunRowDisplayMethods(EntryState& state, SubformArea& area) {
   SnapshotRecordState(state, MethodRun::kNested);
   {
     const ScopedEntryWindow window(state);
-    const ScopedValue inFormEvent(state.inFormEvent, true);
-    const ScopedValue inRowEvent(state.inRowEvent, true);
+    const ScopedMember inFormEvent(state.activity, EntryActivity::kInFormEvent);
+    const ScopedMember inRowEvent(state.activity, EntryActivity::kInRowEvent);
     const ScopedRelation relation(area.SubtableField());
     const int table = area.IsSubtable() ? -state.tableNumber : area.RelatedTable();
     const auto run = [&](const MethodCode& method) {
@@ -216,7 +216,7 @@ void DrawFormPage(EntryState& state) {
 }
 
 void DrawIncludedSubform(EntryState& state, SubformArea& area) {
-  const ScopedValue hold(state.updateHold, true);
+  const ScopedMember hold(state.activity, EntryActivity::kUpdateHold);
   const Rect frame = state.ToWindow(area.object->rect);
   const ScopedClip clip(frame.Intersection(state.contentRect));
   if (!area.IsSubtable() && EntryProcess().tablesInEntry[area.RelatedTable()]) {

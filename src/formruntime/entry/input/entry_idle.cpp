@@ -123,7 +123,7 @@ void FollowMouse(EntryState& state) {
   if (!inFront) {
     // Elsewhere the cursor is left to the window in front, which may be idling too.
     const bool pointedAt = TbxFindWindow(global).window == state.window;
-    if (pointedAt && !state.inFormEvent) ShowCursor(kInactiveWindowCursorId);
+    if (pointedAt && !state.inFormEvent()) ShowCursor(kInactiveWindowCursorId);
     return;
   }
 

@@ -124,7 +124,6 @@ void EndByKey(EntryState& state, StandardAction action) {
   const bool cancels = action == StandardAction::kCancel;
   if (!cancels && !EndObjectEntry(state, RowExit::kLeave)) return;
   state.MarkEnded(cancels);
-  state.endedByKey = true;
   state.endAction = action;
   if (state.fieldValueMode) return;
   ClearEntryModifiedMarks(state);

@@ -40,8 +40,9 @@ bool IsQuickSuccessor(Ticks earlier, const EventRecord& event) {
 
 void NoteClick(EntryContext& context, const FormObjectRecord* object) {
   EntryState& state = context.state;
-  state.doubleClick = object && object == state.lastClickObject &&
-                      IsQuickSuccessor(state.lastClickTime, context.event);
+  state.marks.Set(EntryMark::kDoubleClick,
+                  object && object == state.lastClickObject &&
+                      IsQuickSuccessor(state.lastClickTime, context.event));
   state.lastClickObject = context.event.what == kMouseDown ? object : nullptr;
   state.lastClickTime = context.event.when;
 }
@@ -102,7 +103,7 @@ void ClickInRow(SubformArea& area, const SubformHit& hit, ClickRecord& click) {
   if (!sameRow || hit.object != state.currentObject) {
     if (!EndObjectEntry(state, sameRow ? RowExit::kStay : RowExit::kLeave)) return;
     state.currentSubform = area.object;
-    state.refreshAfterEvent = true;
+    state.marks.Add(EntryMark::kRefreshAfterEvent);
     if (hit.row == kNoRow || (!sameRow && !MakeRowCurrent(state, area, hit.row))) return;
     // Only now is it known whether another process holds the row's record.
     if (!CanEnterField(state, hit.object, FocusRoute::kDirect, &area)) return;
@@ -215,9 +216,9 @@ void RunButtonClickEvent(FormObjectRecord& object, ClickRecord& click) {
   if (state.fieldValueMode || !click.tookEffect) return;
   ClearEntryModifiedMarks(state);
   RunFormEvent(state, &object,
-               click.dataChanged   ? FormEvent::kDataChange
-               : state.doubleClick ? FormEvent::kDoubleClicked
-                                   : FormEvent::kClicked);
+               click.dataChanged     ? FormEvent::kDataChange
+               : state.doubleClick() ? FormEvent::kDoubleClicked
+                                     : FormEvent::kClicked);
   ConfirmEndOfEntry(state);
 
   VariableObjectRecord* button = IsActionButton(object) ? object.AsVariable() : nullptr;

@@ -66,7 +66,7 @@ void ClickList(VariableObjectRecord& object, ClickRecord& click) {
   const ScopedDrawingState drawing;
   list->marks.Remove(ListMark::kUserChanged);
   list->editedRow = 0;
-  state.doubleClick = HandleListClick(*list, event);
+  state.marks.Set(EntryMark::kDoubleClick, HandleListClick(*list, event));
   click.tookEffect = list->userChanged();
   click.dataChanged = list->editedRow != 0;
   DragIfHeld(object, click);
@@ -235,8 +235,8 @@ void ChooseBooleanValue(EntryState& state, FieldObjectRecord& object, SubformAre
   ClearEntryModifiedMarks(state, field.record);
   SetFieldValue(field.fields, *field.record, number,
                 FieldValue::Boolean(choice == BooleanChoice::kTrue));
-  RunFormEvent(state, &object, state.doubleClick ? FormEvent::kDoubleClicked : FormEvent::kClicked,
-               row);
+  RunFormEvent(state, &object,
+               state.doubleClick() ? FormEvent::kDoubleClicked : FormEvent::kClicked, row);
 }
 
 void ApplyGoToPageChoice(EntryState& state, const VariableObjectRecord& object) {

@@ -142,9 +142,9 @@ void BeginObjectEntry(EntryState& state, FormObjectRecord& object) {
   }
   if (IsButtonObject(&object)) InvalidateDefaultButtons(state);
   state.lastEnteredObject = state.currentObject = &object;
-  state.refreshAfterEvent = true;
+  state.marks.Add(EntryMark::kRefreshAfterEvent);
   if (!state.fieldValueMode) {
-    const ScopedValue notReady(state.focusReady, false);
+    const ScopedMember gettingFocus(state.activity, EntryActivity::kGettingFocus);
     RunFormEvent(state, &object, FormEvent::kGettingFocus, state.CurrentArea());
   }
   // The methods may have taken the object's row away.
@@ -161,7 +161,7 @@ bool EndObjectEntry(EntryState& state, RowExit exit) {
   const ScopedDrawingLevel drawing;
   const bool hadObject = state.currentObject != nullptr;
   if (hadObject && !FinishCurrentObject(state)) return false;
-  state.refreshAfterEvent |= hadObject;
+  if (hadObject) state.marks.Add(EntryMark::kRefreshAfterEvent);
 
   SubformArea* row = state.CurrentArea();
   if (row && exit == RowExit::kLeave && !state.entryCancelled()) {

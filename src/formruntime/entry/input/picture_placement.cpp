@@ -78,7 +78,6 @@ class PictureValue {
   // The object and its record count as changed.
   void MarkChanged() const {
     object_.modified = true;
-    state_.valueChangeMark = true;
     if (field_.record && field_.table > 0) {
       if (TableDescriptor* table = FindTableState(field_.table)) table->recordModified = true;
     }

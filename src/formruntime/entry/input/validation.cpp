@@ -108,7 +108,7 @@ bool AcceptFieldEntry(EntryState& state, FieldObjectRecord& object) {
 bool AcceptObjectEntry(EntryState& state, DataObjectRecord& object, EntryEnd end) {
   SubformArea* row = state.CurrentArea();
   const ScopedDrawingLevel drawing;
-  const ScopedValue inFormEvent(state.inFormEvent, true);
+  const ScopedMember inFormEvent(state.activity, EntryActivity::kInFormEvent);
   ClipToSubformRow(state, row);
   ClearEntryModifiedMarks(state, LevelOf(state, row).record);
   BeginValueWatch(LevelOf(state, row));

@@ -22,7 +22,7 @@ class LevelMethods {
     BeginValueWatch(LevelOf(state_, row_));
     SnapshotRecordState(state_, run);
     {
-      const ScopedValue inFormEvent(state_.inFormEvent, true);
+      const ScopedMember inFormEvent(state_.activity, EntryActivity::kInFormEvent);
       const ScopedValue path(EntryProcess().subrecordPath, Path());
       RunObjectMethod(object, event);
       RunFormMethods(event);
@@ -83,7 +83,7 @@ class LevelMethods {
 void RunRowEvent(EntryState& state, SubformArea& row, const FormObjectRecord* object,
                  FormEvent event) {
   {
-    const ScopedValue inRowEvent(state.inRowEvent, true);
+    const ScopedMember inRowEvent(state.activity, EntryActivity::kInRowEvent);
     BeginValueWatch(LevelOf(state));
     LevelMethods(state, &row).Run(object, event, MethodRun::kEvent);
     UseFormLevel(state);

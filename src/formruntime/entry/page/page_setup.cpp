@@ -182,7 +182,7 @@ void GotoFormPage(EntryState& state, int page) {
   SetWindowScrollRanges(state);
   InvalidateEntryWindow(state);
 
-  const ScopedValue hold(state.updateHold, true);
+  const ScopedMember hold(state.activity, EntryActivity::kUpdateHold);
   ActivateEntryObject(state);
   UseFormLevel(state);
 }

@@ -117,10 +117,10 @@ void SnapshotRecordState(EntryState& state, MethodRun run) {
     if (area.IsSubtable()) continue;
     area.recordStamp = RecordStampOf(area.RelatedTable());
     // The first snapshot of an event keeps the old stamp, so that a change between events shows.
-    if (state.snapshotTaken)
+    if (state.snapshotTaken())
       area.selectionStamp = CurrentSelection(area.RelatedTable()).changeCounter;
   }
-  state.snapshotTaken = true;
+  state.marks.Add(EntryMark::kSnapshotTaken);
 }
 
 void SyncEntryWithRecord(EntryState& state, MethodRun run) {
@@ -137,7 +137,7 @@ void SyncEntryWithRecord(EntryState& state, MethodRun run) {
   }
   for (SubformArea& area : state.subformAreas) SyncSubformRows(state, area, recordChanged);
 
-  state.refreshAfterEvent = true;
+  state.marks.Add(EntryMark::kRefreshAfterEvent);
   if (state.window->portRect != state.snapshotWindowRect) {
     RecomputeEntryArea(state);
     InvalidateEntryWindow(state);

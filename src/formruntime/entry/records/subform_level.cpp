@@ -348,7 +348,7 @@ void EnterSubformLayout(EntryState& state, int32_t record, int page, bool start)
   if (!state.subformState) state.subformState = std::make_unique<EntryState>();
   EntryState& level = *state.subformState;
   SubformArea* area = EnteredArea(state);
-  state.enteringLayout = true;
+  state.activity.Add(EntryActivity::kEnteringLayout);
   if (start) SnapshotRecordState(state);
   gLanguageError = kNoErr;
   TbxSetPort(state.window);
@@ -388,14 +388,14 @@ void EnterSubformLayout(EntryState& state, int32_t record, int page, bool start)
       const int named = FindTableFormByName(level.tableFields, area->object->inputFormName.View());
       if (named > 0) level.formIndex = named;
     }
-    state.enteringLayout = false;
+    state.activity.Remove(EntryActivity::kEnteringLayout);
     SendEntryEvent(level, kEntryStartEvent);
   } else {
     const ScopedValue nesting(gCurrentProcess->dialogNesting, 1);
     SendEntryEvent(level, kEntryResetEvent);
   }
   RefreshEntryRecord(state);
-  state.enteringLayout = false;
+  state.activity.Remove(EntryActivity::kEnteringLayout);
 }
 
 void OpenSubformRow(EntryState& state, SubformArea& area) {

@@ -141,8 +141,8 @@ void RunNewRowMethods(EntryState& state, SubformArea& area, int row) {
   {
     const ScopedDrawingLevel drawing;
     UseRowLevel(state, area, row);
-    const ScopedValue inRowEvent(state.inRowEvent, true);
-    const ScopedValue inFormEvent(state.inFormEvent, true);
+    const ScopedMember inRowEvent(state.activity, EntryActivity::kInRowEvent);
+    const ScopedMember inFormEvent(state.activity, EntryActivity::kInFormEvent);
     SubrecordPath path = state.subrecordPath;
     if (subtable && path.size() < kMaxSubrecordPathDepth) path.push_back(area.object->subtableRef);
     const ScopedValue onPath(EntryProcess().subrecordPath, subtable ? path : SubrecordPath());
@@ -224,7 +224,8 @@ void SelectSubformRow(EntryState& state, SubformArea& area, Point point) {
   } else {
     LoadRelatedRow(area, area.selectedRow - 1);
   }
-  RunFormEvent(state, nullptr, state.doubleClick ? FormEvent::kDoubleClicked : FormEvent::kClicked);
+  RunFormEvent(state, nullptr,
+               state.doubleClick() ? FormEvent::kDoubleClicked : FormEvent::kClicked);
 }
 
 void EnterSubformFirstRow(EntryState& state, SubformRecord& subform) {
