@@ -1,5 +1,7 @@
 #include "selection/index/index_page.h"
 
+#include <cstring>
+
 #include "platform/memory/byte_reader.h"
 #include "platform/memory/byte_writer.h"
 
@@ -53,18 +55,38 @@ Result<IndexPage> IndexPage::Decode(ByteSpan stored, FieldType kind, ByteOrder o
   page.link_ = reader.I32();
   const ByteSpan keyData = reader.Take(length);
 
-  // The entries are copied one by one, so that no page in memory has gaps or overlaps.
-  page.entries_.reserve(length);
+  // The entries are copied one by one, so that no page in memory has gaps or overlaps: first
+  // each is checked and given its place, then all are copied into the zeroed key data at once.
+  std::array<uint32_t, kMaxIndexEntries> storedAt;
+  std::array<uint8_t, kMaxIndexEntries> keySizes;
   size_t earliest = 0;
+  size_t end = 0;
   for (int i = 0; i < count; ++i) {
     const uint32_t offset = reader.U32();
     const ByteSpan key = FindStoredKey(keyData, offset, kind);
     if (key.empty() || offset < earliest || offset % 2 != 0) return kErrDamagedIndexPage;
-    page.AppendStored(LoadInteger<int32_t>(&keyData[offset], kNativeOrder),
-                      LoadInteger<int32_t>(&keyData[offset + kChildOffset], kNativeOrder), key);
     earliest = offset + EntrySize(key.size());
+    storedAt[i] = offset;
+    keySizes[i] = static_cast<uint8_t>(key.size());
+    page.offsets_[i] = static_cast<uint16_t>(end);
+    end += EntrySize(key.size());
   }
   if (!reader.Ok()) return kErrDamagedIndexPage;
+  page.entries_.resize(end);
+  // Mostly the entries are stored back to back from the start, as a page in memory holds them,
+  // and only their padding is to be cleared.
+  const bool backToBack =
+      count > 0 && storedAt[count - 1] == page.offsets_[count - 1] && end <= keyData.size();
+  if (backToBack) std::memcpy(page.entries_.data(), keyData.data(), end);
+  for (int i = 0; i < count; ++i) {
+    uint8_t* entry = &page.entries_[page.offsets_[i]];
+    if (!backToBack) {
+      std::memcpy(entry, &keyData[storedAt[i]], kKeyOffset + keySizes[i]);
+    } else if (keySizes[i] % 2 != 0) {
+      entry[kKeyOffset + keySizes[i]] = 0;
+    }
+  }
+  page.count_ = count;
   if (order != kNativeOrder) {
     SwapIndexPageEntries(page.entries_.data(), std::span(page.offsets_).first(count), kind);
   }

@@ -40,11 +40,6 @@ RecordSet RecordSet::AllOf(int table) {
   return all;
 }
 
-bool RecordSet::Contains(int32_t record) const {
-  return record < kFirstTransactionRecord ? stored.Test(record)
-                                          : transaction.Test(record - kFirstTransactionRecord);
-}
-
 void RecordSet::Add(int32_t record) {
   record < kFirstTransactionRecord ? stored.Set(record)
                                    : transaction.Set(record - kFirstTransactionRecord);

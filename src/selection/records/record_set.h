@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/containers/record_bitset.h"
+#include "storage/format/addresses.h"
 
 namespace zq {
 
@@ -14,7 +15,11 @@ struct RecordSet {
   // Every record that exists for the running process.
   static RecordSet AllOf(int table);
 
-  bool Contains(int32_t record) const;
+  // Inline, as the walks of an index ask it of each entry.
+  bool Contains(int32_t record) const {
+    return record < kFirstTransactionRecord ? stored.Test(record)
+                                            : transaction.Test(record - kFirstTransactionRecord);
+  }
   void Add(int32_t record);
   void Remove(int32_t record);
   int32_t Count() const { return stored.Count() + transaction.Count(); }

@@ -54,18 +54,45 @@ size_t GatherWalk(std::span<CriteriaLine> lines) {
   return std::stable_partition(lines.begin() + 1, runEnd, shares) - lines.begin();
 }
 
-IndexRangeBounds BoundsOf(Lines walk) {
+// The bounds of a walk, and which of its lines they alone decide. The last line that gives a bound
+// on a side gives it; a strict one excludes its value, unless of reals, whose bounds take in the
+// values within the epsilon while their strict lines do not.
+struct WalkBounds {
   IndexRangeBounds bounds;
-  for (const CriteriaLine& line : walk) {
+  std::optional<size_t> lowerLine;
+  std::optional<size_t> upperLine;
+
+  // Whether every key inside the bounds meets the line, whose test is the very comparison that
+  // the bounds make: then the keys are not put to it again.
+  bool Decides(Lines walk, size_t i) const {
+    const Comparator comparator = walk[i].comparator;
+    const bool lower = lowerLine == i;
+    const bool upper = upperLine == i;
+    if (comparator == kEqual) return lower && upper;
+    if (walk[i].value.type == FieldType::kReal) return false;
+    return comparator == kGreater || comparator == kGreaterOrEqual ? lower : upper;
+  }
+};
+
+WalkBounds BoundsOf(Lines walk) {
+  WalkBounds walkBounds;
+  IndexRangeBounds& bounds = walkBounds.bounds;
+  for (size_t i = 0; i < walk.size(); ++i) {
+    const CriteriaLine& line = walk[i];
     const Comparator comparator = line.comparator;
+    const bool canExclude = line.value.type != FieldType::kReal;
     if (comparator == kEqual || comparator == kGreater || comparator == kGreaterOrEqual) {
       bounds.lower = line.value;
+      bounds.lowerExclusive = canExclude && comparator == kGreater;
+      walkBounds.lowerLine = i;
     }
     if (comparator == kEqual || comparator == kLess || comparator == kLessOrEqual) {
       bounds.upper = line.value;
+      bounds.upperExclusive = canExclude && comparator == kLess;
+      walkBounds.upperLine = i;
     }
   }
-  return bounds;
+  return walkBounds;
 }
 
 // The records of `among` that meet all the lines; with a limit above 0, no more than that many.
@@ -73,14 +100,19 @@ Result<RecordSet> FindThroughIndex(int table, Lines walk, const RecordSet& among
   const ScopedIndexLock lock(FieldOf(table, walk.front()).indexNumber);
   // The index may have been withdrawn while the process waited.
   if (!lock || !HasUsableIndex(FieldOf(table, walk.front()))) return kErrIndexPageMissing;
+  const WalkBounds bounds = BoundsOf(walk);
+  std::vector<const CriteriaLine*> tests;
+  for (size_t i = 0; i < walk.size(); ++i) {
+    if (!bounds.Decides(walk, i)) tests.push_back(&walk[i]);
+  }
   RecordSet found = RecordSet::NoneOf(table);
   const Error error =
-      WalkIndexRangeWithProgress(BoundsOf(walk), table, [&](const IndexEntry& entry) {
-        const auto meets = [&](const CriteriaLine& line) {
-          return CompareCriterionValue(line, entry.key) == true;
+      WalkIndexRangeWithProgress(bounds.bounds, table, [&](const IndexEntry& entry) {
+        const auto meets = [&](const CriteriaLine* line) {
+          return CompareCriterionValue(*line, entry.key) == true;
         };
         if (!among.Contains(entry.record) || found.Contains(entry.record)) return true;
-        if (!std::ranges::all_of(walk, meets)) return true;
+        if (!std::ranges::all_of(tests, meets)) return true;
         found.Add(entry.record);
         return --limit != 0;
       });

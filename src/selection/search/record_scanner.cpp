@@ -11,16 +11,27 @@ TwoPassScan::TwoPassScan(int table, const RecordSet& candidates)
     : table_(table), waiting_(candidates), firstPass_(!InTransaction()) {}
 
 std::optional<ScannedRecord> TwoPassScan::ScanNextRecord() {
-  for (;;) {
-    const int32_t record = waiting_.Next(next_);
-    next_ = record + 1;
-    if (record < 0 && !std::exchange(firstPass_, false)) return std::nullopt;
-    if (record < 0) continue;
-    const RecordImage* cached = firstPass_ ? TouchCachedRecordShared(record, table_) : nullptr;
-    if (firstPass_ && !cached) continue;
-    waiting_.Remove(record);
-    return ScannedRecord{record, cached ? ByteSpan(cached->data) : ByteSpan()};
+  while (firstPass_) {
+    // The first candidate from here on that the cache holds: the candidates and the cached
+    // records are passed over in turn, each up to the next of the other.
+    const int32_t cached = NextCachedRecord(table_, next_);
+    const int32_t record = cached < 0 ? -1 : waiting_.Next(cached);
+    if (record < 0) {
+      firstPass_ = false;
+      next_ = 0;
+    } else if (record != cached) {
+      next_ = record;
+    } else {
+      next_ = record + 1;
+      waiting_.Remove(record);
+      return ScannedRecord{record, TouchCachedRecordShared(record, table_)->data};
+    }
   }
+  const int32_t record = waiting_.Next(next_);
+  if (record < 0) return std::nullopt;
+  next_ = record + 1;
+  waiting_.Remove(record);
+  return ScannedRecord{record};
 }
 
 ReadAheadScan::ReadAheadScan(int table, const RecordSet& candidates, ProgressMeter* meter)

@@ -8,6 +8,7 @@
 #include "selection/records/selection.h"
 #include "selection/search/record_scanner.h"
 #include "shell/process/process.h"
+#include "storage/access/data_access.h"
 #include "storage/records/record_buffer.h"
 #include "storage/records/record_load.h"
 #include "storage/records/table_descriptor.h"
@@ -35,6 +36,9 @@ Result<RecordSet> FirstCandidates(int table, bool inSelection) {
 
 Error Find(int table, std::vector<CriteriaLine>& lines, const SearchOptions& options,
            std::vector<int32_t>& found) {
+  // The walks of the indexes and the reads of the records ask for the files' lengths at each read.
+  std::optional<HeldFileLengths> held;
+  if (gDataFile) held.emplace(*gDataFile);
   Result<RecordSet> candidates = FirstCandidates(table, options.inSelection);
   if (!candidates) return candidates.GetError();
   if (Error error = CompileCriteria(table, lines, *candidates, options.limit)) return error;

@@ -65,26 +65,30 @@ LineAccess GetFieldSearchMode(const CriteriaLine& line, int table) {
 
 class SequentialSearch {
  public:
-  SequentialSearch(int table, std::span<const CriteriaLine> lines) : table_(table), lines_(lines) {
+  SequentialSearch(int table, std::span<const CriteriaLine> lines)
+      : table_(table),
+        lines_(lines),
+        decidesOnImages_(std::ranges::all_of(lines, [](const CriteriaLine& line) {
+          return line.table == 0 && line.subfields.empty() && IsIndexableType(line.value.type);
+        })) {
     for (const CriteriaLine& line : lines) access_.push_back(GetFieldSearchMode(line, table));
   }
 
   // Whether a packed record can tell every line, its field allowing.
-  bool DecidesOnImages() const {
-    return std::ranges::all_of(lines_, [](const CriteriaLine& line) {
-      return line.table == 0 && line.subfields.empty() && IsIndexableType(line.value.type);
-    });
-  }
+  bool DecidesOnImages() const { return decidesOnImages_; }
 
-  // Nothing when a line needs more than the fixed fields of the packed record.
+  // Nothing when a line needs more than the fixed fields of the packed record. The value of each
+  // line is read into a place of its own, which keeps its room from one record to the next.
   Verdict EvaluateCriteriaOnImage(ByteSpan image) const {
+    if (!decidesOnImages_) return std::nullopt;
     const ImageFields fields(image);
     bool result = true;
-    for (const CriteriaLine& line : lines_) {
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      const CriteriaLine& line = lines_[i];
       const auto bytes = fields.Read(line.field, line.value.type);
-      if (!bytes || line.table != 0 || !line.subfields.empty()) return std::nullopt;
-      const FieldValue value = DecodeFieldValue(line.value.type, AsText(*bytes));
-      result = Join(result, line.conjunction, CompareCriterionValue(line, value));
+      if (!bytes) return std::nullopt;
+      DecodeFieldValueInto(line.value.type, AsText(*bytes), values_[i]);
+      result = Join(result, line.conjunction, CompareCriterionValue(line, values_[i]));
     }
     return result;
   }
@@ -121,7 +125,9 @@ class SequentialSearch {
 
   int table_;
   std::span<const CriteriaLine> lines_;
+  bool decidesOnImages_;
   std::vector<LineAccess> access_;
+  mutable std::vector<FieldValue> values_ = std::vector<FieldValue>(lines_.size());
 };
 
 // The verdicts on the candidates that the scan's second pass is to load, read ahead a batch at a
@@ -169,12 +175,19 @@ class VerdictsAhead {
     const std::vector<int32_t> cached =
         CachedRecordsBetween(table_, records_.front(), records_.back());
     auto nextCached = cached.begin();
+    // The records rise, so each page of the address table is looked up once.
+    int32_t pageNumber = -1;
+    std::span<const AddressEntry> page;
     for (size_t i = 0; i < records_.size(); ++i) {
       while (nextCached != cached.end() && *nextCached < records_[i]) ++nextCached;
       if (nextCached != cached.end() && *nextCached == records_[i]) continue;
-      const Result<AddressEntry> entry = gDataFile->RecordAddress(table_, records_[i]);
-      if (entry && entry->address > 0) {
-        places_.push_back(PlaceItem(entry->address, static_cast<uint32_t>(i)));
+      if (records_[i] / kRecordsPerAddressPage != pageNumber) {
+        pageNumber = records_[i] / kRecordsPerAddressPage;
+        page = gDataFile->RecordAddressPage(table_, pageNumber).ValueOr({});
+      }
+      const size_t slot = records_[i] % kRecordsPerAddressPage;
+      if (slot < page.size() && page[slot].address > 0) {
+        places_.push_back(PlaceItem(page[slot].address, static_cast<uint32_t>(i)));
       }
     }
     const auto byPlace = [](const SortItem& a, const SortItem& b) { return a.key < b.key; };
@@ -218,8 +231,8 @@ Error SearchSequentially(int table, std::span<const CriteriaLine> lines,
   Error error = kNoErr;
   while (const std::optional<ScannedRecord> next = scan.ScanNextRecord()) {
     // Only the first pass hands out images, those of the cache.
-    const Verdict decided = next->image.empty() ? ahead.Of(next->record)
-                                                : search.EvaluateCriteriaOnImage(next->image);
+    const Verdict decided =
+        next->image.empty() ? ahead.Of(next->record) : search.EvaluateCriteriaOnImage(next->image);
     const Result<bool> matches = decided ? *decided : search.EvaluateSearchOnRecord(next->record);
     if (matches.ValueOr(false)) found.push_back(next->record);
     KeepFirstError(error, matches.GetError());

@@ -97,6 +97,11 @@ std::vector<int32_t> CachedRecordsBetween(int table, int32_t first, int32_t last
   return records;
 }
 
+int32_t NextCachedRecord(int table, int32_t first) {
+  const auto item = gCache.records.lower_bound({table, first});
+  return item != gCache.records.end() && item->first.first == table ? item->first.second : -1;
+}
+
 void UncacheTableRecords(int table) {
   auto item = gCache.records.lower_bound({table, 0});
   while (item != gCache.records.end() && item->first.first == table) {

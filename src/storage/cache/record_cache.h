@@ -28,6 +28,8 @@ void UncacheRecordShared(int32_t record, int table);
 // The records of the table from `first` to `last` that have an image, in ascending order. Counts
 // no use.
 std::vector<int32_t> CachedRecordsBetween(int table, int32_t first, int32_t last);
+// The first record of the table from `first` on that has an image, or -1. Counts no use.
+int32_t NextCachedRecord(int table, int32_t first);
 // Drops all images of a table, written or not.
 void UncacheTableRecords(int table);
 

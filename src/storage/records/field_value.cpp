@@ -79,6 +79,19 @@ FieldValue DecodeFieldValue(FieldType type, std::string_view stored) {
   }
 }
 
+void DecodeFieldValueInto(FieldType type, std::string_view stored, FieldValue& value) {
+  const bool bytes = type == kAlpha || type == kText || type == kPicture || type == kBlob;
+  if (!bytes) {
+    value = DecodeFieldValue(type, stored);
+    return;
+  }
+  value.type = type;
+  value.number = 0;
+  value.real = 0;
+  value.date = {};
+  value.bytes.assign(type == kAlpha ? stored.substr(0, kMaxAlphaLength) : stored);
+}
+
 std::string EncodeFieldValue(FieldValue value) {
   const auto bytesOf = [](const auto& plain) {
     return std::string(reinterpret_cast<const char*>(&plain), sizeof plain);

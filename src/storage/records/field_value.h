@@ -41,6 +41,9 @@ FieldValue ConvertFieldValue(FieldValue value, FieldType type);
 
 // Between a value and its bytes in a native record (of an alpha value, just the characters).
 FieldValue DecodeFieldValue(FieldType type, std::string_view stored);
+// The same into a value whose room for bytes is used again: nothing is allocated for a value that
+// fits where the one before it was.
+void DecodeFieldValueInto(FieldType type, std::string_view stored, FieldValue& value);
 std::string EncodeFieldValue(FieldValue value);
 
 }  // namespace zq
