@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "sample_database/sample_database.h"
-#include "support/engine/packed_values.h"
 #include "storage/records/record_packing.h"
+#include "support/engine/packed_values.h"
 #include "support/hex.h"
 
 namespace zq {
@@ -100,8 +100,8 @@ TEST(PackedRecord, RefusesWhatIsCutOffOrNestedWithoutEnd) {
 TEST(PackedRecord, WhatTheLayoutCheckPassesConvertsIntoTheValuesThatAreStored) {
   int passed = 0;
   int refused = 0;
-  for (const auto& [stored, from] : {std::pair{kBigEndian, ByteOrder::kBig},
-                                     std::pair{kNative, kNativeOrder}}) {
+  for (const auto& [stored, from] :
+       {std::pair{kBigEndian, ByteOrder::kBig}, std::pair{kNative, kNativeOrder}}) {
     const ByteOrder to = from == ByteOrder::kBig ? kNativeOrder : ByteOrder::kBig;
     for (size_t at = 0; at < stored.size(); ++at) {
       for (int bit = 0; bit < 8; ++bit) {
@@ -142,6 +142,55 @@ TEST(PackedRecord, WhatTheLayoutCheckPassesConvertsIntoTheValuesThatAreStored) {
   EXPECT_FALSE(HasSoundLayout(over, kNativeOrder));
   EXPECT_TRUE(HasSoundLayout(kNative, kNativeOrder));
   EXPECT_TRUE(HasSoundLayout(kBigEndian, ByteOrder::kBig));
+}
+
+// Whether a field entry of the bytes, as far as they go, says that subrecords are stored.
+bool NamesASubtable(const Bytes& data) {
+  for (size_t entry = 8; entry < data.size(); entry += PackedFieldEntry::kSize) {
+    if (data[entry] == uint8_t(kSubtable)) return true;
+  }
+  return false;
+}
+
+// What the field table of a record without subrecords says is kept for the next record with the
+// same one, and the rest is judged for each: every cut and every flipped bit of such a record is
+// judged as the walk judges the same bytes flagged as having subrecords, after a record of the
+// same field table, of another one, and of its own.
+TEST(PackedRecord, AFieldTableKeptJudgesEachRecordAsTheWalkDoes) {
+  const Bytes flat = Hex(R"(
+      0100 1200 0400 01 00   00 00 0000  09 00 0400  01 00 0800  02 01 0000
+      02 'Zo' 00   2a000000   3fff 8000000000000000   03000000 'odd')");
+  const Bytes other = Hex("0100 0400 0100 00 00   09 00 0000   2a000000");
+  Bytes flatBig = flat;
+  SwapNestedBlock(flatBig, kNativeOrder);
+  int refused = 0;
+  for (const auto& [stored, order] :
+       {std::pair{flat, kNativeOrder}, std::pair{flatBig, ByteOrder::kBig}}) {
+    ASSERT_TRUE(HasSoundLayout(stored, order));
+    std::vector<Bytes> variants;
+    for (size_t length = 0; length < stored.size(); ++length) {
+      variants.emplace_back(stored.begin(), stored.begin() + length);
+    }
+    for (size_t at = 0; at < stored.size(); ++at) {
+      for (int bit = 0; bit < 8; ++bit) {
+        variants.push_back(stored);
+        variants.back()[at] ^= uint8_t(1 << bit);
+      }
+    }
+    for (size_t i = 0; i < variants.size(); ++i) {
+      const Bytes& variant = variants[i];
+      if ((variant.size() > 7 && variant[7] != 0) || NamesASubtable(variant)) continue;
+      Bytes walked = variant;
+      if (walked.size() > 7) walked[7] = 1;
+      const bool expected = HasSoundLayout(walked, order);
+      for (const Bytes* before : {&stored, &other, &variant}) {
+        static_cast<void>(HasSoundLayout(*before, order));
+        EXPECT_EQ(HasSoundLayout(variant, order), expected) << "variant " << i;
+      }
+      refused += !expected;
+    }
+  }
+  EXPECT_GT(refused, 200);
 }
 
 TEST(PackedRecord, ReadsFixedSlotsUnderAChangedDefinition) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "foundation/memory/byte_blocks.h"
@@ -178,12 +179,131 @@ class LayoutCheck {
   ByteReader in_;
 };
 
+// Steps over a variable value of a record without subrecords, its length and its bytes; false when
+// they run past the data.
+bool SkipVariableValue(ByteSpan data, size_t& position, ByteOrder order) {
+  if (data.size() - position < sizeof(uint32_t)) return false;
+  const uint32_t length = LoadInteger<uint32_t>(data.data() + position, order);
+  position += sizeof(uint32_t);
+  if (length > data.size() - position) return false;
+  position += length;
+  return true;
+}
+
+// What a field table (the prefix and the field entries of a record without subrecords, byte for
+// byte) says of every record that begins with it: whether the fixed-width values lie apart and
+// within the fixed data whatever the lengths of the texts, and the room of each text, which with
+// the record's length and its variable values is all that the record itself still decides. The
+// records of a table mostly share one field table.
+class FieldTableLayout {
+ public:
+  bool Describes(ByteSpan data, ByteOrder order) const {
+    return tableSize_ != 0 && order == order_ && data.size() >= tableSize_ &&
+           std::memcmp(data.data(), table_.data(), tableSize_) == 0;
+  }
+
+  // False, with nothing kept, for a field table that is too long to keep or longer than the data.
+  bool Judge(ByteSpan data, ByteOrder order) {
+    tableSize_ = 0;
+    const uint8_t* prefix = data.data();
+    const int fieldCount = LoadInteger<uint16_t>(prefix + 4, order);
+    const size_t tableSize = kPackedPrefixSize + size_t{PackedFieldEntry::kSize} * fieldCount;
+    if (fieldCount > kMostFields || tableSize > data.size()) return false;
+    std::memcpy(table_.data(), prefix, tableSize);
+    order_ = order;
+    fixedSize_ = LoadInteger<uint16_t>(prefix + 2, order);
+    const uint8_t* entries = prefix + kPackedPrefixSize;
+    variableValues_ = 0;
+    for (int field = 0; prefix[6] != 0 && field < fieldCount; ++field) {
+      const uint8_t* entry = entries + PackedFieldEntry::kSize * field;
+      variableValues_ += IsVariableType(FieldType{entry[0]}) && entry[1] != 0;
+    }
+    sound_ = LoadInteger<int16_t>(prefix, order) >= 1 && JudgeExtents(entries, fieldCount);
+    tableSize_ = tableSize;
+    return true;
+  }
+
+  // Of a record that begins with the field table judged.
+  bool IsSound(ByteSpan data) const {
+    if (!sound_ || tableSize_ + fixedSize_ > data.size()) return false;
+    const uint8_t* fixedData = data.data() + tableSize_;
+    for (int text = 0; text < textCount_; ++text) {
+      if (1 + uint32_t{fixedData[texts_[text].start]} > texts_[text].room) return false;
+    }
+    size_t position = tableSize_ + fixedSize_;
+    for (int value = 0; value < variableValues_; ++value) {
+      if (!SkipVariableValue(data, position, order_)) return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr int kMostFields = 64;
+
+  struct Placed {
+    uint32_t start;
+    uint32_t end;  // of a text, where its length byte is
+    bool text;
+  };
+  // The bytes from a text's start to the next value, or to the end of the fixed data: its length
+  // byte and its characters must fit there.
+  struct Text {
+    uint32_t start;
+    uint32_t room;
+  };
+
+  // The values that the entries place, by their start; apart when each ends by the next one's
+  // start, which of a text only the record's length byte tells.
+  bool JudgeExtents(const uint8_t* entries, int fieldCount) {
+    std::array<Placed, kMostFields> placed;
+    int count = 0;
+    bool inOrder = true;
+    for (int field = 0; field < fieldCount; ++field) {
+      const uint8_t* entry = entries + PackedFieldEntry::kSize * field;
+      const uint32_t width = kFixedWidths[entry[0]];
+      if (width == 0) continue;
+      const uint32_t start = LoadInteger<uint16_t>(entry + 2, order_);
+      const bool text = entry[0] == uint8_t(FieldType::kAlpha);
+      if (text ? start >= fixedSize_ : start + width > fixedSize_) return false;
+      inOrder &= count == 0 || start >= placed[count - 1].start;
+      placed[count++] = {start, text ? start : start + width, text};
+    }
+    // Stored values mostly follow one another in the order of the fields.
+    if (!inOrder) {
+      std::sort(placed.begin(), placed.begin() + count,
+                [](const Placed& a, const Placed& b) { return a.start < b.start; });
+    }
+    textCount_ = 0;
+    for (int i = 0; i < count; ++i) {
+      const uint32_t next = i + 1 < count ? placed[i + 1].start : uint32_t(fixedSize_);
+      if (placed[i].text) {
+        texts_[textCount_++] = {placed[i].start, next - placed[i].start};
+      } else if (i + 1 < count && next < placed[i].end) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  std::array<uint8_t, kPackedPrefixSize + PackedFieldEntry::kSize * kMostFields> table_;
+  size_t tableSize_ = 0;  // none kept
+  ByteOrder order_ = kNativeOrder;
+  size_t fixedSize_ = 0;
+  bool sound_ = false;
+  int variableValues_ = 0;
+  std::array<Text, kMostFields> texts_;
+  int textCount_ = 0;
+};
+
 // The same judgement as LayoutCheck of a record without subrecords, most records, in a single pass
 // over its bytes; nothing for a record that says it has subrecords.
 std::optional<bool> FlatLayoutIsSound(ByteSpan data, ByteOrder order) {
   if (data.size() < size_t{kPackedPrefixSize}) return false;
   const uint8_t* prefix = data.data();
   if (prefix[7] != 0) return std::nullopt;
+  // The last field table judged, on each thread: a walk of a table meets it again and again.
+  thread_local FieldTableLayout last;
+  if (last.Describes(data, order) || last.Judge(data, order)) return last.IsSound(data);
   if (LoadInteger<int16_t>(prefix, order) < 1) return false;
   const size_t fixedSize = LoadInteger<uint16_t>(prefix + 2, order);
   const int fieldCount = LoadInteger<uint16_t>(prefix + 4, order);
@@ -199,11 +319,7 @@ std::optional<bool> FlatLayoutIsSound(ByteSpan data, ByteOrder order) {
   for (int field = 0; hasVariableValues && field < fieldCount; ++field) {
     const uint8_t* entry = entries + PackedFieldEntry::kSize * field;
     if (!IsVariableType(FieldType{entry[0]}) || entry[1] == 0) continue;
-    if (data.size() - position < sizeof(uint32_t)) return false;
-    const uint32_t length = LoadInteger<uint32_t>(data.data() + position, order);
-    position += sizeof(uint32_t);
-    if (length > data.size() - position) return false;
-    position += length;
+    if (!SkipVariableValue(data, position, order)) return false;
   }
   return true;
 }
