@@ -27,12 +27,10 @@
 namespace zq {
 namespace {
 
-enum AreaCommandError : int16_t {
-  kCmdBadTable = 6,
-  kCmdBadField = 7,
-  kCmdNotPictureField = 54,
-  kCmdBadViewOption = 62,
-};
+constexpr Error kCmdBadTable{6};
+constexpr Error kCmdBadField{7};
+constexpr Error kCmdNotPictureField{54};
+constexpr Error kCmdBadViewOption{62};
 
 // The references of selectors 8 and 9 beyond those of every object command.
 constexpr int32_t kReferAllWithSettings = -2;
@@ -42,18 +40,18 @@ bool HoldsPictures(int16_t type) {
   return type == int16_t(HostFieldType::kPicture) || type == int16_t(HostFieldType::kBlob);
 }
 
-int16_t CheckPictureField(int16_t table, int16_t field) {
+Error CheckPictureField(int16_t table, int16_t field) {
   if (table < 1) return kCmdBadTable;
   if (field < 1) return kCmdBadField;
   const int16_t type = HostGetFieldType(table, field);
   if (type < 0) return kCmdBadField;
-  return HoldsPictures(type) ? 0 : kCmdNotPictureField;
+  return HoldsPictures(type) ? kNoErr : kCmdNotPictureField;
 }
 
-int16_t LoadFromBytes(ChartArea& area, ByteSpan bytes) {
-  if (const Error error = LoadAreaContentsFromBlob(area, true, bytes)) return int16_t(error);
+Error LoadFromBytes(ChartArea& area, ByteSpan bytes) {
+  if (const Error error = LoadAreaContentsFromBlob(area, true, bytes)) return error;
   MarkAreaModified(area);
-  return 0;
+  return kNoErr;
 }
 
 // The picture of the objects, then (unless only the picture is asked for) the blob with the
@@ -69,119 +67,119 @@ Result<Bytes> PictureWithBlob(ChartArea& area, const ObjectList& objects, bool p
 
 // Copies of the objects that a reference names, in the area's order; the area's own list for -1
 // and -2.
-int16_t ObjectsOf(ChartArea& area, int32_t reference, ObjectList& copies, bool& whole) {
+Error ObjectsOf(ChartArea& area, int32_t reference, ObjectList& copies, bool& whole) {
   whole = reference == kReferAllObjects || reference == kReferAllWithSettings ||
           reference == kReferPictureOnly;
-  if (whole) return area.objects.empty() && reference == kReferAllObjects ? kCmdNoObjects : 0;
+  if (whole) return area.objects.empty() && reference == kReferAllObjects ? kCmdNoObjects : kNoErr;
   std::vector<DrawObject*> objects;
-  if (const int16_t error = FindCommandObject(area, false, reference, objects)) return error;
+  if (const Error error = FindCommandObject(area, false, reference, objects)) return error;
   for (const DrawObject* object : objects) copies.push_back(DuplicateObject(*object));
-  return 0;
+  return kNoErr;
 }
 
 }  // namespace
 
-int16_t LoadAreaFromField(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error LoadAreaFromField(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const int16_t table = args.Short(1), field = args.Short(2);
-  if (const int16_t error = CheckPictureField(table, field)) return error;
+  if (const Error error = CheckPictureField(table, field)) return error;
   RawHandle handle;
-  if (const int16_t error = HostGetFieldHandle(table, field, handle)) return error;
+  if (const Error error = Error(HostGetFieldHandle(table, field, handle))) return error;
   const Bytes value(handle.Span().begin(), handle.Span().end());
   TbxDisposeHandle(handle);
   return LoadFromBytes(area, value);
 }
 
-int16_t LoadAreaFromBlob(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error LoadAreaFromBlob(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const Bytes* blob = args.Handle(1);
   if (!blob) return kCmdNoPictureGiven;
   return LoadFromBytes(area, *blob);
 }
 
-int16_t SaveObjectsToField(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SaveObjectsToField(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const int32_t reference = args.Long(1);
   const int16_t table = args.Short(2), field = args.Short(3), mode = args.Short(4);
-  if (const int16_t error = CheckPictureField(table, field)) return error;
+  if (const Error error = CheckPictureField(table, field)) return error;
   const FieldTrailer trailer = ReadBlobTrailerFromField(table, field);
   ObjectList copies;
   bool whole = false;
-  if (const int16_t error = ObjectsOf(area, reference, copies, whole)) return error;
+  if (const Error error = ObjectsOf(area, reference, copies, whole)) return error;
   const ObjectList& objects = whole ? area.objects : copies;
   Result<Bytes> value = mode == 2 ? NewEmptyPicture() : MakePictureOfObjects(area, objects);
-  if (!value) return int16_t(value.GetError());
+  if (!value) return value.GetError();
   if (const Error error = WriteBlob(area, reference == kReferAllWithSettings,
                                     mode == 1 ? nullptr : &objects, *value))
-    return int16_t(error);
+    return error;
   AppendFieldTrailer(trailer, *value);
   const RawHandle handle = TbxNewHandleFrom(*value);
-  if (!handle) return int16_t(kErrMemoryFull);
+  if (!handle) return kErrMemoryFull;
   const int16_t stored = HostPutFieldHandle(table, field, handle);
   TbxDisposeHandle(handle);
   if (stored == 0 && whole) RefreshPublishedItems(area, table, field);
-  return stored;
+  return Error(stored);
 }
 
-int16_t GetObjectsPicture(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error GetObjectsPicture(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = 0;
   const int32_t reference = args.Long(1);
   ObjectList copies;
   bool whole = false;
-  if (const int16_t error = ObjectsOf(area, reference, copies, whole)) return error;
+  if (const Error error = ObjectsOf(area, reference, copies, whole)) return error;
   const ObjectList& objects = whole ? area.objects : copies;
   const bool pictureOnly = reference == kReferPictureOnly;
   Result<Bytes> value =
       PictureWithBlob(area, objects, pictureOnly, reference == kReferAllWithSettings, &objects);
-  if (!value) return int16_t(value.GetError());
+  if (!value) return value.GetError();
   if (!pictureOnly) AppendFieldTrailer(FieldTrailer{}, *value);
   args.resultHandle = std::move(*value);
-  return 0;
+  return kNoErr;
 }
 
-int16_t NewChartArea(ChartArea*, int32_t& result, ChartCommandArguments&) {
+Error NewChartArea(ChartArea*, int32_t& result, ChartCommandArguments&) {
   result = 0;
   ChartArea* made = NewAreaFromTemplate();
-  if (!made) return kErrNoOffscreenPort;
+  if (!made) return Error(kErrNoOffscreenPort);
   result = made->id;
-  return 0;
+  return kNoErr;
 }
 
-int16_t DisposeChartArea(ChartArea*, int32_t&, ChartCommandArguments& args) {
+Error DisposeChartArea(ChartArea*, int32_t&, ChartCommandArguments& args) {
   ChartArea* area = FindChartArea(args.Long(0));
   if (!area || !SelectCurrentArea(area)) return kCmdNoArea;
-  if (!area->options.madeByCommand || area == gChart->templateArea) return 0;
+  if (!area->options.madeByCommand || area == gChart->templateArea) return kNoErr;
   const std::unique_ptr<ChartArea> closed = CloseChartDocument(*area);
   args.SetNumber(0, 0);
-  return 0;
+  return kNoErr;
 }
 
-int16_t GetDocumentBounds(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error GetDocumentBounds(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const DocRect rect =
       args.Short(1) == 0 ? area.settings.documentRect : ScreenToDocRect(area, area.contentRect);
   RectToCommandCoordinates(area, &rect, 2, args);
-  return 0;
+  return kNoErr;
 }
 
-int16_t SetAreaEventMask(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SetAreaEventMask(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   area.eventMask = uint32_t(args.Long(1));
-  return 0;
+  return kNoErr;
 }
 
-int16_t SetEventProcedureName(ChartArea*, int32_t&, ChartCommandArguments& args) {
+Error SetEventProcedureName(ChartArea*, int32_t&, ChartCommandArguments& args) {
   gChart->eventProcName = PString<31>(std::string_view(args.Text(0)).substr(0, 31));
-  return 0;
+  return kNoErr;
 }
 
-int16_t GetLastAreaEvent(ChartArea& area, int32_t& result, ChartCommandArguments&) {
+Error GetLastAreaEvent(ChartArea& area, int32_t& result, ChartCommandArguments&) {
   const int16_t code = int16_t(area.eventCode);
   result = code > 0 && code <= 32 ? int32_t(1u << (code - 1)) : 0;
-  return 0;
+  return kNoErr;
 }
 
-int16_t SetAreaName(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SetAreaName(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   area.eventProcName = PString<31>(std::string_view(args.Text(1)).substr(0, 31));
-  return 0;
+  return kNoErr;
 }
 
-int16_t GetViewOption(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error GetViewOption(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
   const AreaDocumentSettings& s = area.settings;
   switch (args.Short(1)) {
@@ -196,13 +194,13 @@ int16_t GetViewOption(ChartArea& area, int32_t& result, ChartCommandArguments& a
     case 9: result = s.hRulerShown || s.vRulerShown; break;
     default: return kCmdBadViewOption;
   }
-  return 0;
+  return kNoErr;
 }
 
 namespace {
 
 // Option 1, 2, 3, 6 or 9 (0 off, 2 toggles, any other on); `changed` when a flag moved.
-int16_t SetViewOptionCore(ChartArea& area, int16_t option, int16_t value, bool& changed) {
+Error SetViewOptionCore(ChartArea& area, int16_t option, int16_t value, bool& changed) {
   AreaDocumentSettings& s = area.settings;
   std::vector<bool*> flags;
   switch (option) {
@@ -221,34 +219,34 @@ int16_t SetViewOptionCore(ChartArea& area, int16_t option, int16_t value, bool& 
     changed |= *flag != wanted;
     *flag = wanted;
   }
-  return 0;
+  return kNoErr;
 }
 
 }  // namespace
 
-int16_t SetViewOption(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SetViewOption(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   bool changed = false;
-  if (const int16_t error = SetViewOptionCore(area, args.Short(1), args.Short(2), changed))
+  if (const Error error = SetViewOptionCore(area, args.Short(1), args.Short(2), changed))
     return error;
   if (changed) {
     ComputeContentRect(area);
     LayoutRulerRects(area);
   }
-  return 0;
+  return kNoErr;
 }
 
-int16_t SetAreaEditFlags(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  if (const int16_t error = SetAreaDrawingMode(area, args.Short(1) != 0)) return error;
+Error SetAreaEditFlags(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  if (const Error error = Error(SetAreaDrawingMode(area, args.Short(1) != 0))) return error;
   if (args.Short(2) != 0 && area.displayMode == AreaDisplayMode::kCompact)
     area.displayMode = AreaDisplayMode::kInteractive;
-  return 0;
+  return kNoErr;
 }
 
-int16_t GetPageSize(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error GetPageSize(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const DocRect& document = area.settings.documentRect;
   args.SetNumber(1, (double(document.right) - document.left) / kDocUnitsPerPixel);
   args.SetNumber(2, (double(document.top) - document.bottom) / kDocUnitsPerPixel);
-  return 0;
+  return kNoErr;
 }
 
 namespace {
@@ -257,7 +255,7 @@ constexpr int32_t kNewestHostFeatures = 18000;  // the host version from which a
 
 }  // namespace
 
-int16_t ResetChartArea(ChartArea& area, int32_t&, ChartCommandArguments&) {
+Error ResetChartArea(ChartArea& area, int32_t&, ChartCommandArguments&) {
   if (HostGetVersion(kNewestHostFeatures) < kNewestHostFeatures) return kCmdHostTooOld;
   ChartArea* model = gChart->templateArea;
   if (!model || model == &area) return kCmdNoArea;
@@ -266,14 +264,14 @@ int16_t ResetChartArea(ChartArea& area, int32_t&, ChartCommandArguments&) {
   area.objects.clear();
   area.publishedItems.clear();
   area.zoomHistory.clear();
-  return CopyAreaToArea(*model, area, kCopyBoth);
+  return Error(CopyAreaToArea(*model, area, kCopyBoth));
 }
 
-int16_t CopyChartArea(ChartArea*, int32_t&, ChartCommandArguments& args) {
+Error CopyChartArea(ChartArea*, int32_t&, ChartCommandArguments& args) {
   ChartArea* source = FindChartArea(args.Long(0));
   ChartArea* destination = FindChartArea(args.Long(1));
   if (!source || !destination || source == destination) return kCmdNoArea;
-  return CopyAreaToArea(*source, *destination, args.Short(2));
+  return Error(CopyAreaToArea(*source, *destination, args.Short(2)));
 }
 
 namespace {
@@ -282,17 +280,17 @@ constexpr int32_t kSmallestPageSide = 73728;  // 72 pixels
 
 }  // namespace
 
-int16_t SetPageSize(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SetPageSize(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const std::optional<int32_t> width = ReadScaledArgument(args, 1);
   const std::optional<int32_t> height = ReadScaledArgument(args, 2);
   const int32_t limit = GetPrintableSizeLimit(area);
   const auto fits = [&](std::optional<int32_t> side) {
     return side && *side >= kSmallestPageSide && *side <= limit;
   };
-  if (!fits(width) || !fits(height)) return 0;
+  if (!fits(width) || !fits(height)) return kNoErr;
   MarkAreaModified(area);
   LayoutPrintPages(area, *width, *height);
-  return 0;
+  return kNoErr;
 }
 
 namespace {
@@ -305,7 +303,7 @@ bool FitsAPath(std::string_view path) { return path.size() <= 255; }
 
 // A chart document replaces the area's; a picture is imported, into an emptied area unless it is
 // added. Without a name the user chooses the file.
-int16_t OpenChartDocument(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error OpenChartDocument(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const std::string path = args.Text(1);
   const bool add = args.Short(2) != 0;
   ChosenFile file;
@@ -317,49 +315,49 @@ int16_t OpenChartDocument(ChartArea& area, int32_t&, ChartCommandArguments& args
     if (!FitsAPath(path)) return kCmdPathTooLong;
     RegisterChartFileTypes();
     const Result<FileInfo> info = TbxGetFInfo(path, VolumeRef::kDefault);
-    if (!info) return int16_t(info.GetError());
+    if (!info) return info.GetError();
     file = {info->type, VolumeRef::kDefault, Str255(path)};
   }
   const bool keep = file.type != kChartDocumentType && add;
-  return OpenChartFileByType(area, keep, file.type, file.volume, file.name.View());
+  return Error(OpenChartFileByType(area, keep, file.type, file.volume, file.name.View()));
 }
 
 // A chart document, or (for another type of four characters) a picture of the objects or of
 // the selected ones. Without a name the user chooses where the document goes.
-int16_t SaveChartDocument(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SaveChartDocument(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const std::string path = args.Text(1);
   if (path.empty()) {
     const std::optional<ChosenFile> chosen = ChooseDocumentName(area);
     if (!chosen) return kCmdCancelled;
-    return SaveAreaToFile(area, true, false, kChartDocumentType, chosen->volume,
-                          chosen->name.View());
+    return Error(
+        SaveAreaToFile(area, true, false, kChartDocumentType, chosen->volume, chosen->name.View()));
   }
   if (!FitsAPath(path)) return kCmdPathTooLong;
   const std::string typeText = args.Text(2);
   const FourCC type = typeText.size() == 4 ? MakeFourCC(typeText) : kChartDocumentType;
-  return SaveAreaToFile(area, true, args.Short(3) != 0, type, VolumeRef::kDefault, path);
+  return Error(SaveAreaToFile(area, true, args.Short(3) != 0, type, VolumeRef::kDefault, path));
 }
 
 namespace {
 
 // Prints on the area's print record, once for each selected record of `table` when it is 1 or
 // more, with the progress dialog when the flag asks for it; the job dialog first when asked.
-int16_t PrintWithRecord(ChartArea& area, int16_t table, bool showProgress, bool ask) {
+Error PrintWithRecord(ChartArea& area, int16_t table, bool showProgress, bool ask) {
   if (!area.printRecord) return kCmdNoPrintRecord;
-  if (!ask) return PrintArea(area, showProgress, table);
+  if (!ask) return Error(PrintArea(area, showProgress, table));
   Result<PrintDestination> destination = DoPrintJobDialog(area);
-  if (!destination) return int16_t(destination.GetError());
-  return PrintArea(area, showProgress, table, *destination);
+  if (!destination) return destination.GetError();
+  return Error(PrintArea(area, showProgress, table, *destination));
 }
 
 }  // namespace
 
-int16_t PrintChartArea(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error PrintChartArea(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   return PrintWithRecord(area, 0, args.Short(1) != 0, args.Short(2) != 0);
 }
 
 // Table 0 asks the user for the table whose selected records the print goes through.
-int16_t PrintChartAreaMerged(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error PrintChartAreaMerged(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   if (!area.printRecord) return kCmdNoPrintRecord;
   int16_t table = args.Short(1);
   if (table == 0 && !ChooseMergeTable(area, table)) return kCmdCancelled;
@@ -370,25 +368,24 @@ int16_t PrintChartAreaMerged(ChartArea& area, int32_t&, ChartCommandArguments& a
 // The settings for new charts that the preferences edit: the kind-change alert, the page order
 // and the kind of new charts. The fourth value names no setting that the area keeps: it reads as
 // no value and is not stored.
-int16_t GetAreaChartDefaults(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error GetAreaChartDefaults(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const AreaDocumentSettings& s = area.settings;
   args.SetNumber(1, s.kindChangeAlert);
   args.SetNumber(2, s.pagesAcrossFirst);
   args.SetNumber(3, s.defaultChartKind);
   args.SetNumber(4, kNoValue);
-  return 0;
+  return kNoErr;
 }
 
-int16_t SetAreaChartDefaults(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SetAreaChartDefaults(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   MarkAreaModified(area);
   AreaDocumentSettings& s = area.settings;
   if (const int16_t alert = args.Short(1); alert >= 0) s.kindChangeAlert = alert > 0;
   if (const int16_t order = args.Short(2); order >= 0) s.pagesAcrossFirst = order > 0;
   const int16_t kind = args.Short(3);
-  if ((kind >= kChartArea && kind <= kChartXY) ||
-      (kind >= kChart3DColumn && kind <= kChartSpike))
+  if ((kind >= kChartArea && kind <= kChartXY) || (kind >= kChart3DColumn && kind <= kChartSpike))
     s.defaultChartKind = kind;
-  return 0;
+  return kNoErr;
 }
 
 }  // namespace zq

@@ -85,9 +85,9 @@ struct AttributeTarget {
   bool defaults = false;
   std::vector<DrawObject*> objects;
 };
-int16_t ResolveTarget(ChartArea& area, int32_t reference, AttributeTarget& target) {
+Error ResolveTarget(ChartArea& area, int32_t reference, AttributeTarget& target) {
   target.defaults = reference == kReferDefaults;
-  if (target.defaults) return 0;
+  if (target.defaults) return kNoErr;
   return FindCommandObject(area, true, reference, target.objects);
 }
 
@@ -125,34 +125,34 @@ void ApplyPaint(const PaintChange& change,
 }
 
 template <class Attributes, class Of>
-int16_t SetPaint(ChartArea& area, ChartCommandArguments& args, bool withWidth, Attributes& defaults,
-                 const std::array<PatternBytes, kPalettePatterns>& palette, const Of& of) {
+Error SetPaint(ChartArea& area, ChartCommandArguments& args, bool withWidth, Attributes& defaults,
+               const std::array<PatternBytes, kPalettePatterns>& palette, const Of& of) {
   const PaintChange change = ReadPaintChange(args, withWidth);
   if (!change.Any()) return kCmdNothingToChange;
   AttributeTarget target;
-  if (const int16_t error = ResolveTarget(area, args.Long(1), target)) return error;
+  if (const Error error = ResolveTarget(area, args.Long(1), target)) return error;
   if (target.defaults) {
     MarkAreaModified(area);
     ApplyPaint(change, palette, defaults);
-    return 0;
+    return kNoErr;
   }
   ForEachObject(target.objects, [&](DrawObject& object) {
     if (Attributes* attributes = of(object)) ApplyPaint(change, palette, *attributes);
   });
   NoteChanged(area, target.objects);
-  return 0;
+  return kNoErr;
 }
 
 // Item, colour and (for pens) width of the defaults or of what the objects share.
 template <class Attributes, class Of>
-int16_t GetPaint(ChartArea& area, ChartCommandArguments& args, bool withWidth,
-                 const Attributes& defaults,
-                 const std::array<PatternBytes, kPalettePatterns>& palette, const Of& of) {
+Error GetPaint(ChartArea& area, ChartCommandArguments& args, bool withWidth,
+               const Attributes& defaults,
+               const std::array<PatternBytes, kPalettePatterns>& palette, const Of& of) {
   args.SetNumber(2, kNoValue);
   args.SetNumber(3, kNoValue);
   if (withWidth) args.SetNumber(4, -1.0);
   AttributeTarget target;
-  if (const int16_t error = ResolveTarget(area, args.Long(1), target)) return error;
+  if (const Error error = ResolveTarget(area, args.Long(1), target)) return error;
   Common<int16_t> item;
   Common<PackedColour> colour;
   Common<int16_t> width;
@@ -169,7 +169,7 @@ int16_t GetPaint(ChartArea& area, ChartCommandArguments& args, bool withWidth,
   if (colour.value) args.SetNumber(3, ColourToCommand(*colour.value));
   if (withWidth && width.value) args.SetNumber(4, double(*width.value) / kDocUnitsPerPixel);
   const bool allFailed = !item.value && !colour.value && (!withWidth || !width.value);
-  if (!allFailed) return 0;
+  if (!allFailed) return kNoErr;
   return item.disagree || colour.disagree || width.disagree ? kCmdObjectsDisagree : kCmdNoAttribute;
 }
 
@@ -210,8 +210,8 @@ std::vector<TextData*> TextObjectsOf(const std::vector<DrawObject*>& objects) {
 }
 
 // The batch forms run the single command for each element, and give the first error.
-int16_t SetPaintOfObjects(ChartArea& area, ChartCommandArguments& args, int arrays,
-                          AreaCommand single) {
+Error SetPaintOfObjects(ChartArea& area, ChartCommandArguments& args, int arrays,
+                        AreaCommand single) {
   std::vector<const HostArray*> given;
   for (int i = 1; i <= arrays; ++i) {
     const HostArray* array = args.Array(size_t(i));
@@ -225,7 +225,7 @@ int16_t SetPaintOfObjects(ChartArea& area, ChartCommandArguments& args, int arra
     if (array->count != given.front()->count) return kCmdBadArrays;
   for (const HostArray* array : given)
     if (array->count > 0 && !array->elements) return kCmdNoElements;
-  int16_t first = 0;
+  Error first = kNoErr;
   for (int32_t i = 1; i <= given.front()->count; ++i) {
     ChartCommandArguments one;
     one.values.push_back(int32_t(area.id));
@@ -234,15 +234,14 @@ int16_t SetPaintOfObjects(ChartArea& area, ChartCommandArguments& args, int arra
     one.values.push_back(int32_t(given[2]->Number(i).value_or(kNoValue)));
     if (arrays == 4) one.values.push_back(given[3]->Number(i).value_or(kNoValue));
     int32_t unused = 0;
-    const int16_t error = single(area, unused, one);
-    if (first == 0) first = error;
+    KeepFirstError(first, single(area, unused, one));
   }
   return first;
 }
 
 }  // namespace
 
-int16_t GetTextAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error GetTextAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   for (size_t i = 2; i <= 6; ++i) args.SetNumber(i, kNoValue);
   const int32_t reference = args.Long(1);
   if (reference == kReferEditedText) return kCmdNoEditedText;
@@ -254,10 +253,10 @@ int16_t GetTextAttributesCommand(ChartArea& area, int32_t&, ChartCommandArgument
     args.SetNumber(5, ColourToCommand(text.colour));
     args.SetNumber(
         6, JustificationToCommand(FromStoredJustification(area.settings.defaultJustification)));
-    return 0;
+    return kNoErr;
   }
   std::vector<DrawObject*> objects;
-  if (const int16_t error = FindCommandObject(area, true, reference, objects)) return error;
+  if (const Error error = FindCommandObject(area, true, reference, objects)) return error;
   const std::vector<TextData*> texts = TextObjectsOf(objects);
   if (texts.empty()) return kCmdNoAttribute;
   Common<int16_t> font, size, style, justification;
@@ -278,10 +277,10 @@ int16_t GetTextAttributesCommand(ChartArea& area, int32_t&, ChartCommandArgument
   if (style.value) args.SetNumber(4, *style.value);
   if (colour.value) args.SetNumber(5, ColourToCommand(*colour.value));
   if (justification.value) args.SetNumber(6, *justification.value);
-  return 0;
+  return kNoErr;
 }
 
-int16_t SetTextAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SetTextAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   int mode = 0;
   TextStyle style;
   if (const int16_t font = args.Short(2); font > 0) mode |= kStyleFont, style.font.font = font;
@@ -302,10 +301,10 @@ int16_t SetTextAttributesCommand(ChartArea& area, int32_t&, ChartCommandArgument
     if (mode & kStyleSize) text.size = style.font.size;
     if (mode & kStyleColour) text.colour = RgbColorToPacked(style.colour);
     if (justification) area.settings.defaultJustification = StoredJustification(*justification);
-    return 0;
+    return kNoErr;
   }
   std::vector<DrawObject*> objects;
-  if (const int16_t error = FindCommandObject(area, true, reference, objects)) return error;
+  if (const Error error = FindCommandObject(area, true, reference, objects)) return error;
   for (TextData* text : TextObjectsOf(objects)) {
     TextEdit* record = text->text.get();
     if (mode) {
@@ -317,70 +316,72 @@ int16_t SetTextAttributesCommand(ChartArea& area, int32_t&, ChartCommandArgument
     if (justification) SetTextJustification(false, *justification, record);
   }
   NoteChanged(area, objects);
-  return 0;
+  return kNoErr;
 }
 
-int16_t GetObjectsKind(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error GetObjectsKind(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
   std::vector<DrawObject*> objects;
-  if (const int16_t error = FindCommandObject(area, true, args.Long(1), objects)) return error;
+  if (const Error error = FindCommandObject(area, true, args.Long(1), objects)) return error;
   Common<int16_t> kind;
   for (const DrawObject* object : objects) kind.Add(HostKindOf(*object));
   if (!kind.value) return kCmdObjectsDisagree;
   result = *kind.value;
-  return 0;
+  return kNoErr;
 }
 
-int16_t GetObjectsTag(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error GetObjectsTag(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
   AttributeTarget target;
-  if (const int16_t error = ResolveTarget(area, args.Long(1), target)) return error;
+  if (const Error error = ResolveTarget(area, args.Long(1), target)) return error;
   if (target.defaults) {
     result = area.settings.defaultTag;
-    return 0;
+    return kNoErr;
   }
   Common<int32_t> tag;
   for (const DrawObject* object : target.objects) tag.Add(object->tag);
   if (!tag.value) return kCmdObjectsDisagree;
   result = *tag.value;
-  return 0;
+  return kNoErr;
 }
 
-int16_t SetObjectsTag(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SetObjectsTag(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const int32_t tag = args.Long(2);
   if (tag == kNoValue) return kCmdNothingToChange;
   AttributeTarget target;
-  if (const int16_t error = ResolveTarget(area, args.Long(1), target)) return error;
+  if (const Error error = ResolveTarget(area, args.Long(1), target)) return error;
   if (target.defaults) {
     area.settings.defaultTag = tag;
-    return 0;
+    return kNoErr;
   }
   MarkAreaModified(area);
   SetListObjectsTag(target.objects, tag);
-  return 0;
+  return kNoErr;
 }
 
-int16_t GetPenAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error GetPenAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   return GetPaint(area, args, true, area.settings.defaultPen, area.settings.penPatterns, ObjectPen);
 }
 
-int16_t SetPenAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SetPenAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   return SetPaint(area, args, true, area.settings.defaultPen, area.settings.penPatterns, ObjectPen);
 }
 
-int16_t GetFillAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  return GetPaint(area, args, false, area.settings.defaultFill, area.settings.fillPatterns, ObjectFill);
+Error GetFillAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  return GetPaint(area, args, false, area.settings.defaultFill, area.settings.fillPatterns,
+                  ObjectFill);
 }
 
-int16_t SetFillAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  return SetPaint(area, args, false, area.settings.defaultFill, area.settings.fillPatterns, ObjectFill);
+Error SetFillAttributesCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+  return SetPaint(area, args, false, area.settings.defaultFill, area.settings.fillPatterns,
+                  ObjectFill);
 }
 
-int16_t SetPenAttributesOfObjects(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SetPenAttributesOfObjects(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   return SetPaintOfObjects(area, args, 4, SetPenAttributesCommand);
 }
 
-int16_t SetFillAttributesOfObjects(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SetFillAttributesOfObjects(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   return SetPaintOfObjects(area, args, 3, SetFillAttributesCommand);
 }
 

@@ -18,7 +18,8 @@ constexpr int32_t kChartHostVersion = 18000;
 constexpr int32_t kMostSeries = 32767;
 
 bool IsCreatableKind(int32_t kind) {
-  return (kind >= kChartArea && kind <= kChartXY) || (kind >= kChart3DColumn && kind <= kChartSpike);
+  return (kind >= kChartArea && kind <= kChartXY) ||
+         (kind >= kChart3DColumn && kind <= kChartSpike);
 }
 
 bool IsNumberArray(const HostArray* array) {
@@ -90,53 +91,53 @@ std::optional<HostFieldValue> HostArrayElement(const HostArray& array, int32_t i
 }
 
 // The kind, the placement and the host's version, as every creation command checks them first.
-int16_t CheckCreation(const ChartCommandArguments& args) {
+Error CheckCreation(const ChartCommandArguments& args) {
   if (HostGetVersion(kChartHostVersion) < kChartHostVersion) return kCmdHostTooOld;
   if (!IsCreatableKind(args.Long(1))) return kCmdBadChartKind;
   const int32_t placement = args.Long(2);
   if (placement < 1 || placement > 3) return kCmdBadPlacement;
-  return 0;
+  return kNoErr;
 }
 
-int16_t CheckFieldNumber(ChartArea& area, bool label, int16_t table, int16_t fields,
-                         int16_t field) {
+Error CheckFieldNumber(ChartArea& area, bool label, int16_t table, int16_t fields, int16_t field) {
   if (field < 1 || field > fields) return kCmdNoSuchField;
   return CheckChartField(area, label, table, field);
 }
 
 // Makes the chart, places it and answers its id.
-int16_t FinishChart(ChartArea& area, NewChartSource& source, bool mergeCategories,
-                    bool mergeSeries, int32_t& result) {
+Error FinishChart(ChartArea& area, NewChartSource& source, bool mergeCategories, bool mergeSeries,
+                  int32_t& result) {
   ChartRecord chart;
-  if (const int16_t error = CreateChartObject(area, source, mergeCategories, mergeSeries, chart))
+  if (const Error error =
+          Error(CreateChartObject(area, source, mergeCategories, mergeSeries, chart)))
     return error;
   std::unique_ptr<DrawObject> object;
-  if (const int16_t error = PlaceNewChartObject(area, std::move(chart), object)) return error;
+  if (const Error error = Error(PlaceNewChartObject(area, std::move(chart), object))) return error;
   DrawObject* placed = nullptr;
-  if (const int16_t error = CreateObjectAtDefaultPlace(area, source.placement, std::move(object),
-                                                       placed))
+  if (const Error error =
+          Error(CreateObjectAtDefaultPlace(area, source.placement, std::move(object), placed)))
     return error;
   result = placed->id;
-  return 0;
+  return kNoErr;
 }
 
 }  // namespace
 
-int16_t CheckChartTable(ChartArea&, int16_t table) {
+Error CheckChartTable(ChartArea&, int16_t table) {
   int16_t count = 0;
-  if (const int16_t error = HostCountTables(count)) return error;
+  if (const Error error = Error(HostCountTables(count))) return error;
   if (table < 1 || table > count) return kCmdNoSuchTable;
   HostTableProperties properties;
-  if (const int16_t error = HostGetTableProperties(table, properties)) return error;
-  return properties.visible ? 0 : kCmdNoSuchTable;
+  if (const Error error = Error(HostGetTableProperties(table, properties))) return error;
+  return properties.visible ? kNoErr : kCmdNoSuchTable;
 }
 
-int16_t CheckChartField(ChartArea&, bool label, int16_t table, int16_t field) {
+Error CheckChartField(ChartArea&, bool label, int16_t table, int16_t field) {
   HostFieldInfo info;
-  if (const int16_t error = HostGetFieldInfo(table, field, info)) return error;
+  if (const Error error = Error(HostGetFieldInfo(table, field, info))) return error;
   if (info.attributes & kHostFieldInvisible) return kCmdNoSuchField;
-  if (label) return IsChartableFieldType(info.type) ? 0 : kCmdNotALabelField;
-  return ClassifyFieldForChart(info.type) != 0 ? 0 : kCmdNotAValueField;
+  if (label) return IsChartableFieldType(info.type) ? kNoErr : kCmdNotALabelField;
+  return ClassifyFieldForChart(info.type) != 0 ? kNoErr : kCmdNotAValueField;
 }
 
 int16_t HostArrayElementAsShort(ChartArea&, int32_t index, const HostArray& array) {
@@ -147,7 +148,7 @@ int16_t HostArrayElementAsShort(ChartArea&, int32_t index, const HostArray& arra
   return int16_t(*number);
 }
 
-int16_t HostArrayToChartData(ChartArea&, const HostArray& array, ChartDataArray& out) {
+Error HostArrayToChartData(ChartArea&, const HostArray& array, ChartDataArray& out) {
   const int16_t kind = ValueKindOf(array.type);
   if (kind < 0) return kCmdBadArrays;
   ChartDataArray data = NewChartDataArray(kind, array.count, array.width);
@@ -155,11 +156,11 @@ int16_t HostArrayToChartData(ChartArea&, const HostArray& array, ChartDataArray&
     if (const std::optional<HostFieldValue> value = HostArrayElement(array, i))
       SetChartDataItem(data, i - 1, *value);
   out = std::move(data);
-  return 0;
+  return kNoErr;
 }
 
-int16_t FillSeriesFromValueArray(ChartArea&, int32_t categoryCount, const HostArray& values,
-                                 std::vector<ChartSeries>& series) {
+Error FillSeriesFromValueArray(ChartArea&, int32_t categoryCount, const HostArray& values,
+                               std::vector<ChartSeries>& series) {
   const int16_t kind = ValueKindOf(values.type);
   for (size_t s = 0; s < series.size(); ++s) {
     ChartDataArray data = NewChartDataArray(kind, categoryCount);
@@ -168,44 +169,45 @@ int16_t FillSeriesFromValueArray(ChartArea&, int32_t categoryCount, const HostAr
         SetChartDataItem(data, i, *value);
     series[s].values = std::move(data);
   }
-  return 0;
+  return kNoErr;
 }
 
-int16_t NewChartFromFields(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error NewChartFromFields(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
-  if (const int16_t error = CheckCreation(args)) return error;
+  if (const Error error = CheckCreation(args)) return error;
   const int16_t table = args.Short(4), categoryField = args.Short(5);
-  if (const int16_t error = CheckChartTable(area, table)) return error;
+  if (const Error error = CheckChartTable(area, table)) return error;
   int16_t fields = 0;
-  if (const int16_t error = HostCountFields(table, fields)) return error;
-  if (const int16_t error = CheckFieldNumber(area, true, table, fields, categoryField))
-    return error;
+  if (const Error error = Error(HostCountFields(table, fields))) return error;
+  if (const Error error = CheckFieldNumber(area, true, table, fields, categoryField)) return error;
   const HostArray* valueFields = args.Array(6);
   if (!IsNumberArray(valueFields)) return kCmdBadArrays;
   if (valueFields->count > kMostSeries) return kCmdTooManySeries;
   if (valueFields->count < 1) return kCmdBadValueCount;
-  NewChartSource source{.kind = int8_t(args.Long(1)), .placement = uint8_t(args.Long(2)),
-                        .table = table, .categoryField = categoryField};
+  NewChartSource source{.kind = int8_t(args.Long(1)),
+                        .placement = uint8_t(args.Long(2)),
+                        .table = table,
+                        .categoryField = categoryField};
   for (int32_t i = 1; i <= valueFields->count; ++i) {
     const int16_t field = HostArrayElementAsShort(area, i, *valueFields);
-    if (const int16_t error = CheckFieldNumber(area, false, table, fields, field)) return error;
+    if (const Error error = CheckFieldNumber(area, false, table, fields, field)) return error;
     source.series.push_back({.sourceField = field});
   }
-  if (const int16_t error = LoadChartDataFromFields(area, table, categoryField, source.series,
-                                                    source.categories, source.names))
+  if (const Error error = Error(LoadChartDataFromFields(area, table, categoryField, source.series,
+                                                        source.categories, source.names)))
     return error;
   const bool merge = args.Short(3) != 0;
   if (merge) {
-    if (const int16_t error = LoadChartDataFromText(area, source.series, source.categories))
+    if (const Error error = Error(LoadChartDataFromText(area, source.series, source.categories)))
       return error;
   }
   if (source.categories.count > kMostChartCategories) return kCmdTooManyCategories;
   return FinishChart(area, source, merge, false, result);
 }
 
-int16_t NewChartFromArrays(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error NewChartFromArrays(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
-  if (const int16_t error = CheckCreation(args)) return error;
+  if (const Error error = CheckCreation(args)) return error;
   const HostArray* categories = args.Array(3);
   const HostArray* names = args.Array(4);
   const HostArray* values = args.Array(5);
@@ -216,32 +218,28 @@ int16_t NewChartFromArrays(ChartArea& area, int32_t& result, ChartCommandArgumen
   if (names->count < 1) return kCmdBadValueCount;
   if (names->count > kMostSeries) return kCmdTooManySeries;
   if (!IsValueArray(values)) return kCmdBadArrays;
-  if (int64_t(values->count) != int64_t(categories->count) * names->count)
-    return kCmdBadValueCount;
+  if (int64_t(values->count) != int64_t(categories->count) * names->count) return kCmdBadValueCount;
   NewChartSource source{.kind = int8_t(args.Long(1)), .placement = uint8_t(args.Long(2))};
-  if (const int16_t error = HostArrayToChartData(area, *categories, source.categories))
-    return error;
-  if (const int16_t error = HostArrayToChartData(area, *names, source.names)) return error;
+  if (const Error error = HostArrayToChartData(area, *categories, source.categories)) return error;
+  if (const Error error = HostArrayToChartData(area, *names, source.names)) return error;
   source.series.resize(size_t(names->count));
-  if (const int16_t error =
-          FillSeriesFromValueArray(area, categories->count, *values, source.series))
+  if (const Error error = FillSeriesFromValueArray(area, categories->count, *values, source.series))
     return error;
   return FinishChart(area, source, false, false, result);
 }
 
-int16_t NewChartFromThreeFields(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error NewChartFromThreeFields(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
-  if (const int16_t error = CheckCreation(args)) return error;
+  if (const Error error = CheckCreation(args)) return error;
   const int16_t table = args.Short(5);
   const int16_t categoryField = args.Short(6), seriesField = args.Short(7),
                 valueField = args.Short(8);
-  if (const int16_t error = CheckChartTable(area, table)) return error;
+  if (const Error error = CheckChartTable(area, table)) return error;
   int16_t fields = 0;
-  if (const int16_t error = HostCountFields(table, fields)) return error;
+  if (const Error error = Error(HostCountFields(table, fields))) return error;
   for (const int16_t field : {categoryField, seriesField})
-    if (const int16_t error = CheckFieldNumber(area, true, table, fields, field)) return error;
-  if (const int16_t error = CheckFieldNumber(area, false, table, fields, valueField))
-    return error;
+    if (const Error error = CheckFieldNumber(area, true, table, fields, field)) return error;
+  if (const Error error = CheckFieldNumber(area, false, table, fields, valueField)) return error;
   const bool mergeCategories = args.Short(3) != 0, mergeSeries = args.Short(4) != 0;
   NewChartSource source{.kind = int8_t(args.Long(1)),
                         .placement = uint8_t(args.Long(2)),
@@ -250,24 +248,24 @@ int16_t NewChartFromThreeFields(ChartArea& area, int32_t& result, ChartCommandAr
                         .seriesField = seriesField,
                         .valueField = valueField};
   ChartDataArray values;
-  if (const int16_t error =
-          LoadChartDataFromThreeFields(area, table, categoryField, seriesField, valueField,
-                                       source.categories, source.names, values))
+  if (const Error error =
+          Error(LoadChartDataFromThreeFields(area, table, categoryField, seriesField, valueField,
+                                             source.categories, source.names, values)))
     return error;
-  if (const int16_t error = LoadChartDataFromArrays(area, mergeCategories, mergeSeries,
-                                                    source.categories, source.names, values,
-                                                    source.series))
+  if (const Error error =
+          Error(LoadChartDataFromArrays(area, mergeCategories, mergeSeries, source.categories,
+                                        source.names, values, source.series)))
     return error;
   return FinishChart(area, source, mergeCategories, mergeSeries, result);
 }
 
-int16_t NewChartFromHostData(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error NewChartFromHostData(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   if (HostGetVersion(kChartHostVersion) < kChartHostVersion) {
     result = kCmdHostTooOld;
-    return 0;
+    return kNoErr;
   }
   result = NewChartFromDialog(area, args.Short(1) != 0);
-  return 0;
+  return kNoErr;
 }
 
 }  // namespace zq

@@ -277,10 +277,10 @@ class ScaleSetting {
     chart_ = &chart;
     owner_ = owner;
     if (owner == ScaleOwner::kValue)
-      return chart.scaleKind == scaleKind ? kNoErr : Error(kCmdKindAnswersNot);
-    if (chart.kind != kChartXY) return Error(kCmdBadChartKind);
+      return chart.scaleKind == scaleKind ? kNoErr : kCmdKindAnswersNot;
+    if (chart.kind != kChartXY) return kCmdBadChartKind;
     tail_ = XYTailOf(chart);
-    return tail_.xScaleKind == scaleKind ? kNoErr : Error(kCmdKindAnswersNot);
+    return tail_.xScaleKind == scaleKind ? kNoErr : kCmdKindAnswersNot;
   }
   ScaleFields Scale() { return owner_ == ScaleOwner::kValue ? ScaleOf(*chart_) : ScaleOf(tail_); }
   // An x scale lives in a copy of the tail, which goes back.
@@ -361,7 +361,7 @@ Error TheChart(SettingTarget&, const ChartCommandArguments&) { return kNoErr; }
 // An axis's setting: 47 for an axis that the chart does not have.
 Error AnAxis(SettingTarget& target, const ChartCommandArguments& args) {
   const std::optional<size_t> axis = RecordAxis(*target.chart, kAxisArgs.axis.Long(args));
-  if (!axis) return Error(kCmdBadAxis);
+  if (!axis) return kCmdBadAxis;
   target.axis = *axis;
   return kNoErr;
 }
@@ -369,9 +369,9 @@ Error AnAxis(SettingTarget& target, const ChartCommandArguments& args) {
 // The ticks of a 2D axis: 55 for a 3D chart, 47 for the series axis.
 Error ATicksAxis(SettingTarget& target, const ChartCommandArguments& args) {
   target.part2D = std::get_if<Chart2DPart>(&target.chart->part);
-  if (!target.part2D) return Error(kCmdKindAnswersNot);
+  if (!target.part2D) return kCmdKindAnswersNot;
   const int32_t axis = kAxisArgs.axis.Long(args);
-  if (axis != kCategoryAxis && axis != kValueAxis) return Error(kCmdBadAxis);
+  if (axis != kCategoryAxis && axis != kValueAxis) return kCmdBadAxis;
   target.axis = axis == kCategoryAxis ? kRecordCategory : kRecordValue;
   target.axisBlock = &target.part2D->axes[target.axis];
   return kNoErr;
@@ -380,7 +380,7 @@ Error ATicksAxis(SettingTarget& target, const ChartCommandArguments& args) {
 // The view of a 3D chart: 55 for a 2D one.
 Error A3DChart(SettingTarget& target, const ChartCommandArguments&) {
   target.part3D = std::get_if<Chart3DPart>(&target.chart->part);
-  return target.part3D ? kNoErr : Error(kCmdKindAnswersNot);
+  return target.part3D ? kNoErr : kCmdKindAnswersNot;
 }
 
 template <ScaleOwner owner, uint8_t scaleKind>
@@ -394,9 +394,9 @@ using Getter = Error (*)(SettingTarget&, ChartCommandArguments&);
 using Setter = Result<bool> (*)(SettingTarget&, const ChartCommandArguments&);
 
 Result<bool> RefreshChartDataCommand(SettingTarget& target, const ChartCommandArguments& args) {
-  if (const int16_t error =
-          RefreshChartData(target.area, kRefreshArgs.ask.Short(args) != 0, *target.object))
-    return Error(error);
+  if (const Error error =
+          Error(RefreshChartData(target.area, kRefreshArgs.ask.Short(args) != 0, *target.object)))
+    return error;
   return false;
 }
 
@@ -446,7 +446,7 @@ Result<bool> SetAxisLabels(SettingTarget& target, const ChartCommandArguments& a
 
 Result<bool> SetGridShown(SettingTarget& target, const ChartCommandArguments& args) {
   const int16_t grid = kGridArgs.grid.Short(args);
-  if (grid != 0 && grid != 1) return Error(kCmdBadGrid);
+  if (grid != 0 && grid != 1) return kCmdBadGrid;
   GridOf(*target.chart, target.axis, grid == 1).shown = kGridArgs.shown.Short(args) != 0;
   return true;
 }
@@ -542,7 +542,7 @@ Result<bool> ChangePart(SettingTarget& target, const ChartCommandArguments& args
                         const Attributes& attributes,
                         bool (*set)(ChartArea&, ChartPartAddress, int16_t, const Attributes&,
                                     ChartRecord&)) {
-  if (mask == 0) return Error(kCmdNothingToChange);
+  if (mask == 0) return kCmdNothingToChange;
   return set(target.area, target.Part(args), mask, attributes, *target.chart);
 }
 
@@ -661,7 +661,7 @@ Result<bool> SetValueScale(SettingTarget& target, const ChartCommandArguments& a
                major = kLinearScaleArgs.majorStep.Real(args),
                minor = kLinearScaleArgs.minorStep.Real(args);
   if (!(major > 0) || !(minor > 0) || !std::isfinite(major) || !std::isfinite(minor))
-    return Error(kCmdNotAValueField);
+    return kCmdNotAValueField;
   TakeScaleFlags(args, scale);
   if (!scale.automatic[kAutoMinimum] && !IsUnset(minimum) && std::isfinite(minimum))
     scale.minimum = minimum;
@@ -785,7 +785,7 @@ Result<std::vector<int16_t>> OptionsAndArray(SettingTarget& target,
   const HostArray* given = kOptionArgs.values.Array(args);
   if (!given || (given->type != kHostArrayReal && given->type != kHostArrayInteger &&
                  given->type != kHostArrayLongint))
-    return Error(kCmdBadArrays);
+    return kCmdBadArrays;
   std::vector<int16_t> options;
   if (const Error error = GetChartOptions(target.area, options, *target.chart)) return error;
   return options;
@@ -842,9 +842,9 @@ Result<bool> SetChartKind(SettingTarget& target, const ChartCommandArguments& ar
   const bool fits = target.chart->Is2D()
                         ? (kind >= kChartArea && kind <= kChartXY) || kind == kChartXYFromCategories
                         : kind >= kChart3DColumn && kind <= kChartSpike;
-  if (!fits) return Error(kCmdBadChartKind);
-  if (const int16_t error = SetChartObjectKind(target.area, int8_t(kind), *target.object))
-    return Error(error);
+  if (!fits) return kCmdBadChartKind;
+  if (const Error error = Error(SetChartObjectKind(target.area, int8_t(kind), *target.object)))
+    return error;
   return false;
 }
 
@@ -886,7 +886,7 @@ Error GetChartPartPictureCommand(SettingTarget& target, ChartCommandArguments& a
 
 Result<bool> SetChartPartPictureCommand(SettingTarget& target, const ChartCommandArguments& args) {
   const Bytes* given = kPictureArgs.picture.Handle(args);
-  if (!given) return Error(kCmdNoPictureGiven);
+  if (!given) return kCmdNoPictureGiven;
   Result<Bytes> picture = CopyWithoutFieldTrailer(*given);
   if (!picture) return picture.GetError();
   if (const Error error = SetChartPartPicture(target.area, 0, target.Part(args),
@@ -935,9 +935,9 @@ Result<bool> SetChartFrameCommand(SettingTarget& target, const ChartCommandArgum
 Error GetValueTips(SettingTarget& target, ChartCommandArguments& args) {
   ValueTipSettingsBlock tips;
   int32_t ignored = 0;
-  if (const int16_t error = DispatchChartMessage(target.area, kChartGetValueTipSettings, &tips,
-                                                 ignored, *target.chart))
-    return Error(error);
+  if (const Error error = Error(DispatchChartMessage(target.area, kChartGetValueTipSettings, &tips,
+                                                     ignored, *target.chart)))
+    return error;
   kTipArgs.contents.Put(args, tips.contents);
   kTipArgs.inToolStrip.Put(args, tips.inToolStrip);
   kTipArgs.trigger.Put(args, tips.trigger);
@@ -958,9 +958,9 @@ Result<bool> SetValueTips(SettingTarget& target, const ChartCommandArguments& ar
       .xFormat = kTipArgs.xFormat.Text(args),
       .procedureName = kTipArgs.procedure.Text(args).substr(0, kLongestTipProcedure)};
   int32_t ignored = 0;
-  if (const int16_t error = DispatchChartMessage(target.area, kChartSetValueTipSettings, &tips,
-                                                 ignored, *target.chart))
-    return Error(error);
+  if (const Error error = Error(DispatchChartMessage(target.area, kChartSetValueTipSettings, &tips,
+                                                     ignored, *target.chart)))
+    return error;
   return true;
 }
 
@@ -1059,11 +1059,11 @@ constexpr Setting kSettings[] = {
 // The chart of argument 1 (13 for another kind of object), then what the setting looks for in it.
 Error FindSetting(const Setting& setting, const ChartCommandArguments& args,
                   SettingTarget& target) {
-  if (const int16_t error = GetCommandObject(target.area, DrawObjectType::kChart,
-                                             args.Long(kChartArgument), target.object))
-    return Error(error);
+  if (const Error error = GetCommandObject(target.area, DrawObjectType::kChart,
+                                           args.Long(kChartArgument), target.object))
+    return error;
   target.chart = ChartOf(*target.object);
-  if (!target.chart) return Error(kCmdWrongObjectType);
+  if (!target.chart) return kCmdWrongObjectType;
   return setting.find(target, args);
 }
 
@@ -1089,7 +1089,7 @@ Error RunSetter(const Setting& setting, ChartArea& area, int32_t& result,
 }
 
 template <size_t i, bool set>
-int16_t SettingCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error SettingCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   return set ? RunSetter(kSettings[i], area, result, args)
              : RunGetter(kSettings[i], area, result, args);
 }

@@ -14,40 +14,41 @@ constexpr double kLargestCommandLength = 7962624;
 
 }  // namespace
 
-int16_t FindCommandObject(ChartArea& area, bool searchGroups, int32_t reference,
-                          std::vector<DrawObject*>& objects) {
+Error FindCommandObject(ChartArea& area, bool searchGroups, int32_t reference,
+                        std::vector<DrawObject*>& objects) {
   objects.clear();
   if (reference == kReferAllObjects) {
     for (const auto& object : area.objects)
       if (object) objects.push_back(object.get());
-    return objects.empty() ? kCmdNoObjects : 0;
+    return objects.empty() ? kCmdNoObjects : kNoErr;
   }
   if (reference == kReferSelection) {
     if (!area.selection || area.selection->members.empty()) return kCmdNothingSelected;
     objects = area.selection->members;
-    return 0;
+    return kNoErr;
   }
   if (reference < kReferAllObjects) return kCmdBadReference;
   DrawObject* object = FindObjectById(area.objects, searchGroups, reference);
   if (!object) return kCmdNoSuchObject;
   objects.push_back(object);
-  return 0;
+  return kNoErr;
 }
 
-int16_t GetCommandObject(ChartArea& area, DrawObjectType type, int32_t reference,
-                         DrawObject*& object) {
+Error GetCommandObject(ChartArea& area, DrawObjectType type, int32_t reference,
+                       DrawObject*& object) {
   object = nullptr;
   std::vector<DrawObject*> objects;
-  if (const int16_t error = FindCommandObject(area, false, reference, objects)) return error;
+  if (const Error error = FindCommandObject(area, false, reference, objects)) return error;
   if (objects.front()->type != type) return kCmdWrongObjectType;
   object = objects.front();
-  return 0;
+  return kNoErr;
 }
 
-int16_t GetCommandTextObject(ChartArea& area, int32_t reference, DrawObject*& object) {
-  if (reference != kReferEditedText) return GetCommandObject(area, DrawObjectType::kText, reference, object);
+Error GetCommandTextObject(ChartArea& area, int32_t reference, DrawObject*& object) {
+  if (reference != kReferEditedText)
+    return GetCommandObject(area, DrawObjectType::kText, reference, object);
   object = area.editedText;
-  return object ? 0 : kCmdNoEditedText;
+  return object ? kNoErr : kCmdNoEditedText;
 }
 
 void SetNoValueText(ChartCommandArguments& args, size_t i) {

@@ -20,14 +20,14 @@ enum ObjectReference : int32_t {
 
 // The objects that a reference names: the area's list, the selection, or the one object of an
 // id (looked up into groups when `searchGroups`). The error 11, 12, 15 or 16 leaves it empty.
-int16_t FindCommandObject(ChartArea& area, bool searchGroups, int32_t reference,
-                          std::vector<DrawObject*>& objects);
+Error FindCommandObject(ChartArea& area, bool searchGroups, int32_t reference,
+                        std::vector<DrawObject*>& objects);
 // One object of the type: the first of the list or of the selection, or the id's (not in groups).
-int16_t GetCommandObject(ChartArea& area, DrawObjectType type, int32_t reference,
-                         DrawObject*& object);
+Error GetCommandObject(ChartArea& area, DrawObjectType type, int32_t reference,
+                       DrawObject*& object);
 
 // The text being edited for -3, else the text object of the reference (13 for another type).
-int16_t GetCommandTextObject(ChartArea& area, int32_t reference, DrawObject*& object);
+Error GetCommandTextObject(ChartArea& area, int32_t reference, DrawObject*& object);
 
 // Fills a text output that a command could not fill: the module's no-value text, or "*****"
 // without it.

@@ -169,8 +169,8 @@ void GetLastCommandError(ChartCommandArguments* args, ChartCallResult* result) {
 
 // The area's port current and clipped to the port for the routine, the user's pending edit
 // committed (but for a menu command, which undoes or redoes it).
-int16_t CallAreaRoutine(AreaCommand routine, int32_t selector, ChartCommandArguments& args,
-                        int32_t& result) {
+Error CallAreaRoutine(AreaCommand routine, int32_t selector, ChartCommandArguments& args,
+                      int32_t& result) {
   const int32_t reference = args.Long(0);
   ChartArea* area = reference == kDefaultAreaReference ? DefaultArea() : FindChartArea(reference);
   if (!area || !SelectCurrentArea(area)) return kCmdNoArea;
@@ -180,8 +180,8 @@ int16_t CallAreaRoutine(AreaCommand routine, int32_t selector, ChartCommandArgum
   return routine(*area, result, args);
 }
 
-int16_t NotAvailable(ChartArea&, int32_t&, ChartCommandArguments&) { return kCmdNotAvailable; }
-int16_t NotAvailableGlobally(ChartArea*, int32_t&, ChartCommandArguments&) {
+Error NotAvailable(ChartArea&, int32_t&, ChartCommandArguments&) { return kCmdNotAvailable; }
+Error NotAvailableGlobally(ChartArea*, int32_t&, ChartCommandArguments&) {
   return kCmdNotAvailable;
 }
 
@@ -200,11 +200,11 @@ ChartCommandRoutine GetCommandRoutine(int32_t selector) {
   return Area(NotAvailable);
 }
 
-int16_t CallCommandRoutine(int32_t selector, ChartCommandArguments& args, int32_t& result) {
+Error CallCommandRoutine(int32_t selector, ChartCommandArguments& args, int32_t& result) {
   const ChartCommandRoutine routine = GetCommandRoutine(selector);
   if (routine.area) return CallAreaRoutine(routine.area, selector, args, result);
   if (routine.global) return routine.global(DefaultArea(), result, args);
-  return 0;
+  return kNoErr;
 }
 
 void ExecuteChartCommand(int32_t selector, ChartCommandArguments* args, ChartCallResult* result) {
@@ -239,9 +239,9 @@ void InstallChartEngine() {
   RegisterChartKinds();
 }
 
-int16_t SetErrorProcedureName(ChartArea*, int32_t&, ChartCommandArguments& args) {
+Error SetErrorProcedureName(ChartArea*, int32_t&, ChartCommandArguments& args) {
   gChart->errorProcName = PString<31>(std::string_view(args.Text(0)).substr(0, 31));
-  return 0;
+  return kNoErr;
 }
 
 }  // namespace zq

@@ -5,6 +5,7 @@
 #include "chart/chart_area.h"
 #include "chart/module/chart_entry.h"
 #include "chartengine/commands/command_arguments.h"
+#include "platform/system/error.h"
 
 // The chart commands: the host's language drives the module by numbered selectors. Each selector
 // has a routine, bound to an area (its first argument names the area, -1 the default one, and
@@ -15,57 +16,56 @@
 namespace zq {
 
 // The command errors; their texts are the items of the same number in kChartCommandErrors.
-enum CommandError : int16_t {
-  kCmdHostTooOld = -9996,
-  kCmdNoElements = -109,
-  kCmdNoArea = 1,
-  kCmdTextNotStored = 2,
-  kCmdNoSuchItem = 3,
-  kCmdItemDisabled = 4,
-  kCmdNoSuchLink = 5,
-  kCmdNoSuchTable = 6,
-  kCmdNoSuchField = 7,
-  kCmdNoPictureGiven = 8,
-  kCmdBadReference = 11,
-  kCmdNoSuchObject = 12,
-  kCmdWrongObjectType = 13,
-  kCmdNoSuchMember = 14,
-  kCmdNothingSelected = 15,
-  kCmdNoObjects = 16,
-  kCmdCancelled = 20,
-  kCmdUnknownLinkFormat = 21,
-  kCmdOffPage = 23,
-  kCmdLinkNameTaken = 37,
-  kCmdTooFewCategories = 27,
-  kCmdTooManyCategories = 28,
-  kCmdBadValueCount = 29,
-  kCmdTooManySeries = 30,
-  kCmdBadChartKind = 31,
-  kCmdBadPlacement = 32,
-  kCmdNotALabelField = 33,
-  kCmdNotAValueField = 34,  // also: a step of a scale that is not above 0
-  kCmdBadArrays = 35,
-  kCmdObjectsDisagree = 36,
-  kCmdEmptyText = 38,
-  kCmdBadRect = 39,
-  kCmdBadCorner = 40,
-  kCmdBadComponent = 41,
-  kCmdNegativeColour = 42,
-  kCmdNothingToChange = 45,
-  kCmdBadAxis = 47,
-  kCmdBadGrid = 48,
-  kCmdNoEditedText = 46,
-  kCmdBadPointCount = 49,
-  kCmdPathTooLong = 53,
-  kCmdWrongFieldType = 54,
-  kCmdBadTextRange = 58,
-  kCmdNoPrintRecord = 59,
-  kCmdBadPoint = 50,
-  kCmdNoAttribute = 52,
-  kCmdKindAnswersNot = 55,
-  kCmdNotAvailable = 63,  // a command of the interface that this module does not run yet
-  kCmdNoSelectedRecords = 65,
-};
+inline constexpr Error kCmdHostTooOld{-9996};
+inline constexpr Error kCmdNoElements{-109};
+inline constexpr Error kCmdNoArea{1};
+inline constexpr Error kCmdTextNotStored{2};
+inline constexpr Error kCmdNoSuchItem{3};
+inline constexpr Error kCmdItemDisabled{4};
+inline constexpr Error kCmdNoSuchLink{5};
+inline constexpr Error kCmdNoSuchTable{6};
+inline constexpr Error kCmdNoSuchField{7};
+inline constexpr Error kCmdNoPictureGiven{8};
+inline constexpr Error kCmdBadReference{11};
+inline constexpr Error kCmdNoSuchObject{12};
+inline constexpr Error kCmdWrongObjectType{13};
+inline constexpr Error kCmdNoSuchMember{14};
+inline constexpr Error kCmdNothingSelected{15};
+inline constexpr Error kCmdNoObjects{16};
+inline constexpr Error kCmdCancelled{20};
+inline constexpr Error kCmdUnknownLinkFormat{21};
+inline constexpr Error kCmdOffPage{23};
+inline constexpr Error kCmdLinkNameTaken{37};
+inline constexpr Error kCmdTooFewCategories{27};
+inline constexpr Error kCmdTooManyCategories{28};
+inline constexpr Error kCmdBadValueCount{29};
+inline constexpr Error kCmdTooManySeries{30};
+inline constexpr Error kCmdBadChartKind{31};
+inline constexpr Error kCmdBadPlacement{32};
+inline constexpr Error kCmdNotALabelField{33};
+inline constexpr Error kCmdNotAValueField{34};  // also: a step of a scale that is not above 0
+inline constexpr Error kCmdBadArrays{35};
+inline constexpr Error kCmdObjectsDisagree{36};
+inline constexpr Error kCmdEmptyText{38};
+inline constexpr Error kCmdBadRect{39};
+inline constexpr Error kCmdBadCorner{40};
+inline constexpr Error kCmdBadComponent{41};
+inline constexpr Error kCmdNegativeColour{42};
+inline constexpr Error kCmdNothingToChange{45};
+inline constexpr Error kCmdBadAxis{47};
+inline constexpr Error kCmdBadGrid{48};
+inline constexpr Error kCmdNoEditedText{46};
+inline constexpr Error kCmdBadPointCount{49};
+inline constexpr Error kCmdPathTooLong{53};
+inline constexpr Error kCmdWrongFieldType{54};
+inline constexpr Error kCmdBadTextRange{58};
+inline constexpr Error kCmdNoPrintRecord{59};
+inline constexpr Error kCmdBadPoint{50};
+inline constexpr Error kCmdNoAttribute{52};
+inline constexpr Error kCmdKindAnswersNot{55};
+inline constexpr Error kCmdNotAvailable{
+    63};  // a command of the interface that this module does not run yet
+inline constexpr Error kCmdNoSelectedRecords{65};
 inline constexpr int16_t kCmdLastErrorWithText = 66;
 
 inline constexpr int32_t kDefaultAreaReference = -1;
@@ -148,9 +148,9 @@ enum ChartCommandSelector : int32_t {
   kSetFillsOfObjectsSelector = 119,
 };
 
-using AreaCommand = int16_t (*)(ChartArea& area, int32_t& result, ChartCommandArguments& args);
-using GlobalCommand = int16_t (*)(ChartArea* defaultArea, int32_t& result,
-                                  ChartCommandArguments& args);
+using AreaCommand = Error (*)(ChartArea& area, int32_t& result, ChartCommandArguments& args);
+using GlobalCommand = Error (*)(ChartArea* defaultArea, int32_t& result,
+                                ChartCommandArguments& args);
 struct ChartCommandRoutine {
   AreaCommand area = nullptr;
   GlobalCommand global = nullptr;
@@ -159,7 +159,7 @@ struct ChartCommandRoutine {
 // Both null for a selector without a routine.
 ChartCommandRoutine GetCommandRoutine(int32_t selector);
 // Runs one routine; 1 when the area reference names no area of the module, 0 without a routine.
-int16_t CallCommandRoutine(int32_t selector, ChartCommandArguments& args, int32_t& result);
+Error CallCommandRoutine(int32_t selector, ChartCommandArguments& args, int32_t& result);
 // The entry from the module's dispatcher.
 void ExecuteChartCommand(int32_t selector, ChartCommandArguments* args, ChartCallResult* result);
 

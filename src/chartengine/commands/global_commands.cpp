@@ -18,11 +18,9 @@ constexpr int32_t kLargestComponent = 65535;
 // A component keeps its high byte; read back, the byte is spread over 16 bits.
 constexpr int32_t kByteToComponent = 257;
 
-enum GlobalCommandError : int16_t {
-  kCmdNoSuchEntry = 43,
-  kCmdNoClipboardPicture = 44,
-  kCmdNoSuchFont = 64,
-};
+constexpr Error kCmdNoSuchEntry{43};
+constexpr Error kCmdNoClipboardPicture{44};
+constexpr Error kCmdNoSuchFont{64};
 
 bool SameFontName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::ranges::equal(a, b, [](char x, char y) {
@@ -48,16 +46,16 @@ namespace {
 int ComponentDistance(int difference) { return difference < 0 ? -difference : difference; }
 
 // Entry `entry` (from 1) of the module's palette.
-int16_t GetPaletteEntryColour(int entry, PackedColour& colour) {
+Error GetPaletteEntryColour(int entry, PackedColour& colour) {
   const Palette palette = TbxGetNewPalette(kChartPaletteId);
   if (entry < 1 || size_t(entry) > palette.size()) return kCmdNoSuchEntry;
   colour = RgbColorToPacked(palette[size_t(entry) - 1]);
-  return 0;
+  return kNoErr;
 }
 
 // The first entry nearest the colour, by the sum of the differences of its 8-bit components; an
 // exact match ends the search.
-int16_t FindNearestPaletteEntry(PackedColour colour, int& entry) {
+Error FindNearestPaletteEntry(PackedColour colour, int& entry) {
   const Palette palette = TbxGetNewPalette(kChartPaletteId);
   entry = -1;
   if (palette.empty()) return kCmdNegativeColour;
@@ -74,29 +72,29 @@ int16_t FindNearestPaletteEntry(PackedColour colour, int& entry) {
       entry = int(i + 1);
     }
   }
-  return 0;
+  return kNoErr;
 }
 
 }  // namespace
 
-int16_t GetPaletteColour(ChartArea*, int32_t& result, ChartCommandArguments& args) {
+Error GetPaletteColour(ChartArea*, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
   PackedColour colour = 0;
-  if (const int16_t error = GetPaletteEntryColour(args.Short(0), colour)) return error;
+  if (const Error error = GetPaletteEntryColour(args.Short(0), colour)) return error;
   result = ColourToCommand(colour);
-  return 0;
+  return kNoErr;
 }
 
-int16_t FindPaletteColour(ChartArea*, int32_t& result, ChartCommandArguments& args) {
+Error FindPaletteColour(ChartArea*, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
   int entry = -1;
-  if (const int16_t error = FindNearestPaletteEntry(ColourFromCommand(args.Long(0)), entry))
+  if (const Error error = FindNearestPaletteEntry(ColourFromCommand(args.Long(0)), entry))
     return error;
   result = entry;
-  return 0;
+  return kNoErr;
 }
 
-int16_t MakeColour(ChartArea*, int32_t& result, ChartCommandArguments& args) {
+Error MakeColour(ChartArea*, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
   int32_t colour = 0;
   for (size_t i = 0; i < 3; ++i) {
@@ -105,19 +103,19 @@ int16_t MakeColour(ChartArea*, int32_t& result, ChartCommandArguments& args) {
     colour |= (component >> 8) << (8 * i);
   }
   result = colour;
-  return 0;
+  return kNoErr;
 }
 
-int16_t SplitColour(ChartArea*, int32_t&, ChartCommandArguments& args) {
+Error SplitColour(ChartArea*, int32_t&, ChartCommandArguments& args) {
   const int32_t colour = args.Long(0);
   for (size_t i = 1; i <= 3; ++i) args.SetNumber(i, kNoValue);
   if (colour < 0) return kCmdNegativeColour;
   for (size_t i = 0; i < 3; ++i)
     args.SetNumber(i + 1, (colour >> (8 * i) & 0xFF) * kByteToComponent);
-  return 0;
+  return kNoErr;
 }
 
-int16_t PutPictureOnClipboard(ChartArea*, int32_t&, ChartCommandArguments& args) {
+Error PutPictureOnClipboard(ChartArea*, int32_t&, ChartCommandArguments& args) {
   TbxZeroScrap();
   ClearPrivateClipboard(gChart->clipboard);
   if (const Bytes* handle = args.Handle(0);
@@ -125,29 +123,29 @@ int16_t PutPictureOnClipboard(ChartArea*, int32_t&, ChartCommandArguments& args)
     IgnoreError(
         TbxPutScrap("PICT"_cc, ByteSpan(*handle).first(handle->size() - kFieldTrailerSize)));
   gChart->clipboard.scrapCount = TbxInfoScrap().changeCount;
-  return 0;
+  return kNoErr;
 }
 
-int16_t GetPictureFromClipboard(ChartArea*, int32_t& result, ChartCommandArguments& args) {
+Error GetPictureFromClipboard(ChartArea*, int32_t& result, ChartCommandArguments& args) {
   result = 0;
   std::optional<Bytes> picture = ReadScrap("PICT"_cc);
   if (!picture) return kCmdNoClipboardPicture;
   AppendFieldTrailer(FieldTrailer{}, *picture);
   args.resultHandle = std::move(*picture);
-  return 0;
+  return kNoErr;
 }
 
-int16_t GetFontNameCommand(ChartArea*, int32_t&, ChartCommandArguments& args) {
+Error GetFontNameCommand(ChartArea*, int32_t&, ChartCommandArguments& args) {
   const int16_t font = args.Short(1);
   const std::string_view name = font < 0 ? std::string_view() : TbxGetFontName(font);
   args.SetText(0, name);
-  return name.empty() ? kCmdNoSuchFont : 0;
+  return name.empty() ? kCmdNoSuchFont : kNoErr;
 }
 
-int16_t GetFontNumberCommand(ChartArea*, int32_t& result, ChartCommandArguments& args) {
+Error GetFontNumberCommand(ChartArea*, int32_t& result, ChartCommandArguments& args) {
   const int16_t number = GetFontNumberByName(args.Text(0));
   result = number < 0 ? kNoValue : number;
-  return number < 0 ? kCmdNoSuchFont : 0;
+  return number < 0 ? kCmdNoSuchFont : kNoErr;
 }
 
 }  // namespace zq

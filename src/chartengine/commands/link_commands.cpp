@@ -53,19 +53,20 @@ void ParseFieldFormatName(ChartArea& area, std::string& name, int& dateFormat, i
 }
 
 // Arguments 1 to 3 of 102 and 103: the text object and a range that starts at 0 or later.
-int16_t TextRangeOf(ChartArea& area, const ChartCommandArguments& args, DrawObject*& object,
-                    int& start, int& end) {
-  if (const int16_t error = GetCommandTextObject(area, args.Long(1), object)) return error;
+Error TextRangeOf(ChartArea& area, const ChartCommandArguments& args, DrawObject*& object,
+                  int& start, int& end) {
+  if (const Error error = GetCommandTextObject(area, args.Long(1), object)) return error;
   start = args.Short(2);
   end = args.Short(3);
-  return start < 0 || end < start ? int16_t(kCmdBadTextRange) : int16_t(0);
+  return start < 0 || end < start ? kCmdBadTextRange : kNoErr;
 }
 
-int16_t LinkRange(ChartArea& area, DrawObject& object, int start, int end, FieldTextRecord link,
-                  std::string_view format) {
+Error LinkRange(ChartArea& area, DrawObject& object, int start, int end, FieldTextRecord link,
+                std::string_view format) {
   ApplyFieldFormat(area, format, link);
   MarkAreaModified(area);
-  return LinkTextObjectToField(area, start, end, std::move(link), object) ? 0 : kCmdTextNotStored;
+  return LinkTextObjectToField(area, start, end, std::move(link), object) ? kNoErr
+                                                                          : kCmdTextNotStored;
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ void ApplyFieldFormat(ChartArea& area, std::string_view name, FieldTextRecord& r
   reference.secondPart = std::move(format);
 }
 
-int16_t PlaceSubscribedLink(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error PlaceSubscribedLink(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
   const std::string name = args.Text(1);
   std::optional<LinkRecord> link;
@@ -95,17 +96,18 @@ int16_t PlaceSubscribedLink(ChartArea& area, int32_t& result, ChartCommandArgume
     }
     if (!link) return kCmdNoSuchLink;
   }
-  if (const int16_t error = HostSendLinkUpdate(*link, int32_t(ObjectId(area.id)))) return error;
+  if (const Error error = Error(HostSendLinkUpdate(*link, int32_t(ObjectId(area.id)))))
+    return error;
   DrawObject* placed = nullptr;
-  if (const int16_t error = PublishLinkedData(area, placed, 0, *link)) return error;
+  if (const Error error = Error(PublishLinkedData(area, placed, 0, *link))) return error;
   if (placed) result = placed->id;
-  return 0;
+  return kNoErr;
 }
 
-int16_t LinkTextRangeToField(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error LinkTextRangeToField(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   DrawObject* object = nullptr;
   int start = 0, end = 0;
-  if (const int16_t error = TextRangeOf(area, args, object, start, end)) return error;
+  if (const Error error = TextRangeOf(area, args, object, start, end)) return error;
   const int16_t table = args.Short(4), field = args.Short(5);
   if (table < 1) return kCmdNoSuchTable;
   if (field < 1) return kCmdNoSuchField;
@@ -116,44 +118,44 @@ int16_t LinkTextRangeToField(ChartArea& area, int32_t&, ChartCommandArguments& a
                    args.Text(6));
 }
 
-int16_t InsertLinkedText(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error InsertLinkedText(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   DrawObject* object = nullptr;
   int start = 0, end = 0;
-  if (const int16_t error = TextRangeOf(area, args, object, start, end)) return error;
+  if (const Error error = TextRangeOf(area, args, object, start, end)) return error;
   std::optional<FieldTextRecord> link = NewTextRecordFromText(area, args.Text(4));
   if (!link) return kCmdNoSuchField;
   return LinkRange(area, *object, start, end, std::move(*link), args.Text(5));
 }
 
-int16_t PublishObjects(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error PublishObjects(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   std::vector<DrawObject*> objects;
-  if (const int16_t error = FindCommandObject(area, true, args.Long(1), objects)) return error;
+  if (const Error error = FindCommandObject(area, true, args.Long(1), objects)) return error;
   LinkRecord link{kLinkPictureKind, PString<31>(args.Text(2))};
   if (link.name.empty() && !DoPublishDialog(area, link.name)) return kCmdCancelled;
   if (HostLinkExists(link)) return kCmdLinkNameTaken;
-  return PublishSelection(area, link, objects);
+  return Error(PublishSelection(area, link, objects));
 }
 
-int16_t UnpublishLink(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error UnpublishLink(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const std::optional<LinkRecord> link = NamedOrChosenLink(area, args, 1, kChooseItemToUnpublish);
   if (!link) return kCmdCancelled;
-  return UnpublishItem(area, *link);
+  return Error(UnpublishItem(area, *link));
 }
 
-int16_t CancelLinkByName(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error CancelLinkByName(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const std::optional<LinkRecord> link =
       NamedOrChosenLink(area, args, 1, kChooseSubscriptionToCancel);
   if (!link) return kCmdCancelled;
   SubscribeToLink(area, *link);
-  return 0;
+  return kNoErr;
 }
 
-int16_t SetObjectsLinkOptions(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SetObjectsLinkOptions(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   std::vector<DrawObject*> objects;
-  if (const int16_t error = FindCommandObject(area, true, args.Long(1), objects)) return error;
+  if (const Error error = FindCommandObject(area, true, args.Long(1), objects)) return error;
   const std::optional<LinkRecord> link = NamedOrChosenLink(area, args, 2, kChooseItemForOptions);
   if (!link) return kCmdCancelled;
-  return SetLinkOptions(area, objects, *link);
+  return Error(SetLinkOptions(area, objects, *link));
 }
 
 }  // namespace zq

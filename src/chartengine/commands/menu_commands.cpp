@@ -108,12 +108,12 @@ void UpdateMenuItemEnabling(ChartArea& area, int menu, int item) {
 
 }  // namespace
 
-int16_t DoChartMenuCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error DoChartMenuCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const int32_t number = args.Long(1);
   if (number >= 1 && number <= kToolNumbers) {
     SelectObjectAndScroll(area, uint8_t(number - 1));
     area.settings.keepTool = number - 1 > 1;
-    return 0;
+    return kNoErr;
   }
   const std::optional<MappedCommand> command = MapCommandNumber(area, number);
   if (!command || !command->enabledInModule) return kCmdNoSuchItem;
@@ -126,19 +126,19 @@ int16_t DoChartMenuCommand(ChartArea& area, int32_t&, ChartCommandArguments& arg
   gChart->mode = 2;
   const bool wasActive = area.active;
   area.active = true;
-  const int16_t error = DispatchMenuCommand(area, command->menu, command->item);
+  const Error error = Error(DispatchMenuCommand(area, command->menu, command->item));
   area.active = wasActive;
   gChart->mode = savedMode;
   return error;
 }
 
-int16_t GetChartMenuItemState(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error GetChartMenuItemState(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const int32_t number = args.Long(1);
   if (number >= 1 && number <= kToolNumbers) {
     args.SetNumber(2, area.settings.currentTool == number - 1);
     args.SetNumber(3, area.menus.toolButtons[size_t(number - 1)]);
     args.SetText(4, "");
-    return 0;
+    return kNoErr;
   }
   const std::optional<MappedCommand> command = MapCommandNumber(area, number);
   if (!command) {
@@ -165,26 +165,26 @@ int16_t GetChartMenuItemState(ChartArea& area, int32_t&, ChartCommandArguments& 
   args.SetNumber(2, checked);
   args.SetNumber(3, enabled);
   args.SetText(4, text);
-  return 0;
+  return kNoErr;
 }
 
-int16_t SetMenuRestrictionsActive(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SetMenuRestrictionsActive(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const int16_t flag = args.Short(1);
   if (flag < 0) {
     args.SetNumber(1, area.menus.restricted);
-    return 0;
+    return kNoErr;
   }
-  if (area.menus.restricted == (flag != 0)) return 0;
+  if (area.menus.restricted == (flag != 0)) return kNoErr;
   area.menus.restricted = flag != 0;
   if (area.active)
     RefreshAreaControls(area);
   else
     SetAreaMenuItemStates(area);  // items that a restriction disabled come back when it ends
   UpdateSizeBox(area);
-  return 0;
+  return kNoErr;
 }
 
-int16_t SetMenuItemAllowed(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SetMenuItemAllowed(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const int32_t number = args.Long(1);
   int menu = 0, item = 0;
   if (number >= 2 && number <= kToolNumbers) {
@@ -201,16 +201,16 @@ int16_t SetMenuItemAllowed(ChartArea& area, int32_t&, ChartCommandArguments& arg
   const int16_t value = args.Short(2);
   if (value < 0) {
     args.SetNumber(2, (entry.allowed >> item) & 1);
-    return 0;
+    return kNoErr;
   }
   if (value == 0)
     entry.allowed |= 1u << item;
   else
     entry.allowed &= ~(1u << item);
-  if (!area.menus.restricted) return 0;
+  if (!area.menus.restricted) return kNoErr;
   UpdateMenuItemEnabling(area, menu, item);
   if (menu == kChartFileMenu && item == kFileOwnWindowItem) UpdateSizeBox(area);
-  return 0;
+  return kNoErr;
 }
 
 }  // namespace zq

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/editor/area_clicks.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/arrange.h"
 #include "chart/objects/clipboard.h"
@@ -8,7 +9,6 @@
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
-#include "chart/editor/area_clicks.h"
 #include "chart/text/text_objects.h"
 #include "chart/text/text_records.h"
 #include "chart/view/area_transform.h"
@@ -69,8 +69,8 @@ bool DropClosingPoint(std::vector<DocPoint>& points) {
 
 // The rectangle of arguments 1 to 4 (left, top, right, bottom): each side at least `minimum`
 // and at most 7776 pixels, and meeting the page.
-int16_t ReadCommandRect(const ChartArea& area, int32_t minimum, const ChartCommandArguments& args,
-                        DocRect& rect) {
+Error ReadCommandRect(const ChartArea& area, int32_t minimum, const ChartCommandArguments& args,
+                      DocRect& rect) {
   const auto from = CommandPoint(area, args.Real(1), args.Real(2));
   const auto to = CommandPoint(area, args.Real(3), args.Real(4));
   if (!from || !to) return kCmdBadRect;
@@ -79,19 +79,19 @@ int16_t ReadCommandRect(const ChartArea& area, int32_t minimum, const ChartComma
   if (width < minimum || height < minimum || width > kLargestExtent || height > kLargestExtent)
     return kCmdBadRect;
   rect = NormalizeRect({from->v, from->h, to->v, to->h});
-  return RectTouchesPage(area, rect) ? 0 : kCmdBadRect;
+  return RectTouchesPage(area, rect) ? kNoErr : kCmdBadRect;
 }
 
 // Numbers the object into the area; the result is its id.
-int16_t AddNewObjectToArea(ChartArea& area, int32_t& result, std::unique_ptr<DrawObject> object) {
+Error AddNewObjectToArea(ChartArea& area, int32_t& result, std::unique_ptr<DrawObject> object) {
   DrawObject* added = object.get();
-  if (const int16_t error = AddObjectToArea(area, std::move(object))) return error;
+  if (const Error error = AddObjectToArea(area, std::move(object))) return error;
   MarkAreaModified(area);
   result = added->id;
-  return 0;
+  return kNoErr;
 }
 
-int16_t AddNewShape(ChartArea& area, int32_t& result, std::unique_ptr<DrawObject> object) {
+Error AddNewShape(ChartArea& area, int32_t& result, std::unique_ptr<DrawObject> object) {
   ApplyDefaultShapeAttributes(area, *object);
   return AddNewObjectToArea(area, result, std::move(object));
 }
@@ -120,15 +120,15 @@ Rect ScreenBoundsOf(const ChartArea& area, const std::vector<DrawObject*>& objec
 // The frame of the commands that move and size the objects of a reference: the procedure
 // changes them and gives what changed; the area then knows, and their old and new places are
 // drawn again.
-using ObjectListProcedure = int16_t (*)(ChartArea& area, const ChartCommandArguments& args,
-                                        uint32_t& changes, std::vector<DrawObject*>& objects);
-int16_t ApplyToObjectList(ChartArea& area, const ChartCommandArguments& args,
-                          ObjectListProcedure procedure) {
+using ObjectListProcedure = Error (*)(ChartArea& area, const ChartCommandArguments& args,
+                                      uint32_t& changes, std::vector<DrawObject*>& objects);
+Error ApplyToObjectList(ChartArea& area, const ChartCommandArguments& args,
+                        ObjectListProcedure procedure) {
   std::vector<DrawObject*> objects;
-  if (const int16_t error = FindCommandObject(area, false, args.Long(1), objects)) return error;
+  if (const Error error = FindCommandObject(area, false, args.Long(1), objects)) return error;
   const Rect before = ScreenBoundsOf(area, objects);
   uint32_t changes = 0;
-  const int16_t error = procedure(area, args, changes, objects);
+  const Error error = Error(procedure(area, args, changes, objects));
   if (changes != 0) {
     MarkAreaModified(area);
     for (DrawObject* object : objects) SetObjectChangedFlag(*object, true);
@@ -140,48 +140,48 @@ int16_t ApplyToObjectList(ChartArea& area, const ChartCommandArguments& args,
   return error;
 }
 
-int16_t MoveObjectList(ChartArea& area, const ChartCommandArguments& args, uint32_t& changes,
-                       std::vector<DrawObject*>& objects) {
+Error MoveObjectList(ChartArea& area, const ChartCommandArguments& args, uint32_t& changes,
+                     std::vector<DrawObject*>& objects) {
   const std::optional<int32_t> dh = ReadScaledArgument(args, 2), dy = ReadScaledArgument(args, 3);
   if (!dh || !dy) return kCmdOffPage;
   const int32_t dv = -*dy;
-  if (*dh == 0 && dv == 0) return 0;
+  if (*dh == 0 && dv == 0) return kNoErr;
   if (!ListOverlapsRectWhenMoved(*dh, dv, objects, GetAreaPageRect(area))) return kCmdOffPage;
   OffsetObjectList(*dh, dv, objects);
   changes = kObjectsMovedMask;
-  return 0;
+  return kNoErr;
 }
 
 // Left and top edges stay; a negative width or height leaves that side.
-int16_t SizeObjectList(ChartArea& area, const ChartCommandArguments& args, uint32_t& changes,
-                       std::vector<DrawObject*>& objects) {
+Error SizeObjectList(ChartArea& area, const ChartCommandArguments& args, uint32_t& changes,
+                     std::vector<DrawObject*>& objects) {
   constexpr int kEdgeStays = 1, kSideLeft = 0;
   const double width = args.Real(2), height = args.Real(3);
   const std::optional<int32_t> w = width >= 0 ? CommandLength(width) : std::nullopt;
   const std::optional<int32_t> h = height >= 0 ? CommandLength(height) : std::nullopt;
-  if (!w && !h) return 0;
+  if (!w && !h) return kNoErr;
   changes = ResizeObjectList(area, true, w ? kEdgeStays : kSideLeft, h ? kEdgeStays : kSideLeft,
                              w.value_or(0), h.value_or(0), objects);
-  return 0;
+  return kNoErr;
 }
 
 // The objects line up on the point of their common bounds that the codes name, unless one would
 // leave the page.
-int16_t AlignObjectList(ChartArea& area, const ChartCommandArguments& args, uint32_t& changes,
-                        std::vector<DrawObject*>& objects) {
+Error AlignObjectList(ChartArea& area, const ChartCommandArguments& args, uint32_t& changes,
+                      std::vector<DrawObject*>& objects) {
   const int horizontal = args.Short(2), vertical = args.Short(3);
   const DocPoint point = GetAlignmentPoint(horizontal, vertical, GetObjectListBounds(objects));
   if (!FindAlignmentReference(area, horizontal, vertical, point, objects)) return kCmdOffPage;
   changes = AlignObjectsToPoint(area, horizontal, vertical, point, objects);
-  return 0;
+  return kNoErr;
 }
 
 }  // namespace
 
-int16_t NewTextObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error NewTextObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
   DocRect rect;
-  if (const int16_t error = ReadCommandRect(area, 0, args, rect)) return error;
+  if (const Error error = ReadCommandRect(area, 0, args, rect)) return error;
   const std::string text = args.Text(5);
   if (text.empty()) return kCmdEmptyText;
   if (rect.right <= rect.left) rect.right = Saturated(int64_t(rect.left) + kDefaultTextWidth);
@@ -208,10 +208,10 @@ int16_t NewTextObjectCommand(ChartArea& area, int32_t& result, ChartCommandArgum
   return AddNewObjectToArea(area, result, std::move(object));
 }
 
-int16_t NewLineObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error NewLineObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
   DocRect rect;
-  if (const int16_t error = ReadCommandRect(area, 0, args, rect)) return error;
+  if (const Error error = ReadCommandRect(area, 0, args, rect)) return error;
   const auto start = CommandPoint(area, args.Real(1), args.Real(2));
   const auto end = CommandPoint(area, args.Real(3), args.Real(4));
   auto object = NewLineObject(*start, *end);
@@ -221,10 +221,10 @@ int16_t NewLineObjectCommand(ChartArea& area, int32_t& result, ChartCommandArgum
   return AddNewObjectToArea(area, result, std::move(object));
 }
 
-int16_t NewRectObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error NewRectObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
   DocRect rect;
-  if (const int16_t error = ReadCommandRect(area, kDocUnitsPerPixel, args, rect)) return error;
+  if (const Error error = ReadCommandRect(area, kDocUnitsPerPixel, args, rect)) return error;
   const std::optional<int32_t> corner = ReadScaledArgument(args, 5);
   if (!corner || *corner < 0 || *corner > kLargestCorner) return kCmdBadCorner;
   auto object = NewShapeObjectRecord(rect, *corner);
@@ -232,14 +232,14 @@ int16_t NewRectObjectCommand(ChartArea& area, int32_t& result, ChartCommandArgum
   return AddNewObjectToArea(area, result, std::move(object));
 }
 
-int16_t NewOvalObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error NewOvalObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
   DocRect rect;
-  if (const int16_t error = ReadCommandRect(area, kDocUnitsPerPixel, args, rect)) return error;
+  if (const Error error = ReadCommandRect(area, kDocUnitsPerPixel, args, rect)) return error;
   return AddNewShape(area, result, NewArcObject(rect, 0, 360));
 }
 
-int16_t NewPolygonObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error NewPolygonObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
   const HostArray* xs = args.Array(1);
   const HostArray* ys = args.Array(2);
@@ -264,7 +264,7 @@ int16_t NewPolygonObjectCommand(ChartArea& area, int32_t& result, ChartCommandAr
   return AddNewShape(area, result, NewPolygonObject(std::move(points), closed));
 }
 
-int16_t NewPictureObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error NewPictureObjectCommand(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
   const Bytes* handle = args.Handle(1);
   if (!handle || handle->size() <= kSmallestPictureWithTrailer) return kCmdNoPictureGiven;
@@ -279,7 +279,7 @@ int16_t NewPictureObjectCommand(ChartArea& area, int32_t& result, ChartCommandAr
   return AddNewObjectToArea(area, result, std::move(object));
 }
 
-int16_t GetListMemberId(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error GetListMemberId(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
   const int32_t reference = args.Long(1);
   std::vector<DrawObject*> members;
@@ -289,27 +289,27 @@ int16_t GetListMemberId(ChartArea& area, int32_t& result, ChartCommandArguments&
     ObjectList* list = group->Members();
     if (!list) return kCmdWrongObjectType;
     for (const auto& member : *list) members.push_back(member.get());
-  } else if (const int16_t error = FindCommandObject(area, false, reference, members)) {
+  } else if (const Error error = FindCommandObject(area, false, reference, members)) {
     return error;
   }
   const int16_t index = args.Short(2);
   if (index < 1 || size_t(index) > members.size()) return kCmdNoSuchMember;
   result = members[size_t(index) - 1]->id;
-  return 0;
+  return kNoErr;
 }
 
-int16_t GetObjectsBounds(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error GetObjectsBounds(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   RectToCommandCoordinates(area, nullptr, 2, args);
   std::vector<DrawObject*> objects;
-  if (const int16_t error = FindCommandObject(area, true, args.Long(1), objects)) return error;
+  if (const Error error = FindCommandObject(area, true, args.Long(1), objects)) return error;
   const DocRect bounds = GetObjectListBounds(objects);
   RectToCommandCoordinates(area, &bounds, 2, args);
-  return 0;
+  return kNoErr;
 }
 
-int16_t SelectObjectsCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SelectObjectsCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   std::vector<DrawObject*> objects;
-  if (const int16_t error = FindCommandObject(area, false, args.Long(1), objects)) return error;
+  if (const Error error = FindCommandObject(area, false, args.Long(1), objects)) return error;
   const auto action = SelectionChange(std::clamp<int16_t>(args.Short(2), 0, 2));
   bool changed = false;
   for (DrawObject* object : objects) {
@@ -320,55 +320,55 @@ int16_t SelectObjectsCommand(ChartArea& area, int32_t&, ChartCommandArguments& a
     changed = true;
   }
   if (changed) RebuildSelection(area);
-  return 0;
+  return kNoErr;
 }
 
-int16_t MoveObjectsCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error MoveObjectsCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   return ApplyToObjectList(area, args, MoveObjectList);
 }
 
-int16_t SetObjectsSizeCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SetObjectsSizeCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   return ApplyToObjectList(area, args, SizeObjectList);
 }
 
-int16_t AlignObjectsCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error AlignObjectsCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   return ApplyToObjectList(area, args, AlignObjectList);
 }
 
-int16_t CountListObjects(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
+Error CountListObjects(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
   result = kNoValue;
   const int32_t reference = args.Long(1);
   if (reference == kReferSelection) {
     result = area.selection ? int32_t(area.selection->members.size()) : 0;
-    return 0;
+    return kNoErr;
   }
   if (reference == kReferAllObjects) {
     result = int32_t(area.objects.size());
-    return 0;
+    return kNoErr;
   }
   if (reference < kReferAllObjects) return kCmdBadReference;
   DrawObject* object = FindObjectById(area.objects, true, reference);
   if (!object) return kCmdNoSuchObject;
   const ObjectList* members = object->Members();
   result = members ? int32_t(members->size()) : 1;
-  return 0;
+  return kNoErr;
 }
 
-int16_t GetTextSelectionCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error GetTextSelectionCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   args.SetNumber(1, kNoValue);
   args.SetNumber(2, kNoValue);
   const auto* text = area.editedText ? std::get_if<TextData>(&area.editedText->data) : nullptr;
   if (!text || !text->text) return kCmdNoEditedText;
   args.SetNumber(1, text->text->selStart);
   args.SetNumber(2, text->text->selEnd);
-  return 0;
+  return kNoErr;
 }
 
 // The range is clamped to the text and kept off the inside of its field links. A text that is
 // not being typed in becomes the one, alone selected, with the arrow tool.
-int16_t SetTextSelectionCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
+Error SetTextSelectionCommand(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   DrawObject* object = nullptr;
-  if (const int16_t error = GetCommandTextObject(area, args.Long(1), object)) return error;
+  if (const Error error = GetCommandTextObject(area, args.Long(1), object)) return error;
   int start = args.Short(2), end = args.Short(3);
   if (start < 0 || end < start) return kCmdBadTextRange;
   auto* text = std::get_if<TextData>(&object->data);
@@ -383,7 +383,7 @@ int16_t SetTextSelectionCommand(ChartArea& area, int32_t&, ChartCommandArguments
   }
   ClampTextSelection(*object, start, end);
   TbxTESetSelect(start, end, text->text.get());
-  return 0;
+  return kNoErr;
 }
 
 }  // namespace zq
