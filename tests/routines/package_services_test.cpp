@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "formruntime/dialogs/dialog_variables.h"
+#include "foundation/text/date_record.h"
 #include "foundation/resources/resource_manager.h"
 #include "language/values/value_stream.h"
 #include "platform/ui/controls.h"
@@ -408,6 +409,161 @@ PROCESS_TEST(PackageDialogServices, AnArrayCrossesWholeInOneHandleAndAShortOneIs
   ZqPluginCallBlock none = Block(window, "vNothing");
   ASSERT_EQ(ask(ZQ_SERVICE_GET_DIALOG_ARRAY, &none), ZQ_SERVICE_DONE);
   EXPECT_EQ(none.handle, 0);
+}
+
+// Each kind of value goes into a named variable and comes back, through a getter of another kind
+// where the variable converts; an element before the first is refused and leaves the array alone.
+PROCESS_TEST(PackageDialogServices, EachKindOfValueCrossesAndAnElementBeforeTheFirstIsRefused) {
+  MakeSample({});
+  ASSERT_EQ(Open(), kNoErr);
+  FormDialog dialog;
+  ASSERT_TRUE(OpenDialog(dialog, "Ask2"));
+  const ObjectId window = dialog->window->id;
+  const auto serve = [&](int32_t service, std::string_view name, auto&& fill) {
+    ZqPluginCallBlock block = Block(window, name);
+    fill(block);
+    EXPECT_EQ(ask(service, &block), ZQ_SERVICE_DONE) << service << " " << name;
+    return block;
+  };
+  const auto none = [](ZqPluginCallBlock&) {};
+
+  serve(ZQ_SERVICE_SET_DIALOG_REAL, "vReal", [](ZqPluginCallBlock& b) { b.real = -2.75; });
+  EXPECT_EQ(serve(ZQ_SERVICE_GET_DIALOG_REAL, "vReal", none).real, -2.75);
+  EXPECT_EQ(serve(ZQ_SERVICE_GET_DIALOG_LONG, "vReal", none).longResult, -2) << "toward zero";
+  serve(ZQ_SERVICE_SET_DIALOG_LONG, "vLong", [](ZqPluginCallBlock& b) { b.longResult = 7; });
+  EXPECT_EQ(serve(ZQ_SERVICE_GET_DIALOG_REAL, "vLong", none).real, 7.0);
+
+  serve(ZQ_SERVICE_SET_DIALOG_DATE, "vDate", [](ZqPluginCallBlock& b) {
+    b.date[0] = 29;
+    b.date[1] = 2;
+    b.date[2] = 2024;
+  });
+  EXPECT_EQ(GetDialogDate(dialog, "vDate"), (DateRecord{.day = 29, .month = 2, .year = 2024}));
+  const ZqPluginCallBlock date = serve(ZQ_SERVICE_GET_DIALOG_DATE, "vDate", none);
+  EXPECT_EQ(std::vector<int>(date.date, date.date + 3), (std::vector<int>{29, 2, 2024}));
+  const ZqPluginCallBlock noDate = serve(ZQ_SERVICE_GET_DIALOG_DATE, "vLong", none);
+  EXPECT_EQ(std::vector<int>(noDate.date, noDate.date + 3), (std::vector<int>{0, 0, 0}));
+
+  serve(ZQ_SERVICE_SET_DIALOG_TIME, "vTime", [](ZqPluginCallBlock& b) { b.longResult = 3723; });
+  EXPECT_EQ(GetDialogTime(dialog, "vTime"), 3723);
+  EXPECT_EQ(serve(ZQ_SERVICE_GET_DIALOG_TIME, "vTime", none).longResult, 3723);
+  EXPECT_EQ(serve(ZQ_SERVICE_GET_DIALOG_TIME, "vReal", none).longResult, 0);
+
+  SetDialogText(dialog, "Ent0", "Ada Byron");
+  const ZqPluginCallBlock text = serve(ZQ_SERVICE_GET_DIALOG_TEXT, "Ent0", none);
+  EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(text.text + 1), text.text[0]),
+            "Ada Byron");
+
+  serve(ZQ_SERVICE_SET_HASH_VARIABLE, "vRow", [](ZqPluginCallBlock& b) { b.longResult = 5; });
+  EXPECT_EQ(GetDialogLong(dialog, "vRow#"), 5);
+  EXPECT_EQ(GetDialogLong(dialog, "vRow"), 0) << "only the variable with the sign";
+
+  // The element setters: the first element is set in place; element 0 is refused.
+  ClearDialogTextArray(dialog, "aTexts");
+  SetDialogTextElement(dialog, "aTexts", 1, "old");
+  SetDialogLongArray(dialog, "aLongs");
+  SetDialogLongElement(dialog, "aLongs", 1, 1);
+  SetDialogRealArray(dialog, "aReals");
+  SetDialogRealElement(dialog, "aReals", 1, 1.0);
+  SetDialogPictureArray(dialog, "aPictures");
+  ZqPluginCallBlock made = Block(window, "", "PICT");
+  made.third = 4;
+  ASSERT_EQ(ask(ZQ_SERVICE_NEW_HANDLE, &made), ZQ_SERVICE_DONE);
+  struct ElementCase {
+    int32_t service;
+    const char* array;
+    void (*fill)(ZqPluginCallBlock&);
+  };
+  const ElementCase elements[] = {
+      {ZQ_SERVICE_SET_TEXT_ELEMENT, "aTexts",
+       [](ZqPluginCallBlock& b) {
+         b.text[0] = 3, b.text[1] = 'n', b.text[2] = 'e', b.text[3] = 'w';
+       }},
+      {ZQ_SERVICE_SET_LONG_ELEMENT, "aLongs", [](ZqPluginCallBlock& b) { b.longResult = 9; }},
+      {ZQ_SERVICE_SET_REAL_ELEMENT, "aReals", [](ZqPluginCallBlock& b) { b.real = 9.5; }},
+      {ZQ_SERVICE_SET_PICTURE_ELEMENT, "aPictures", [](ZqPluginCallBlock&) {}},
+  };
+  for (const ElementCase& element : elements) {
+    const TypedValue before = GetDialogArray(dialog, element.array);
+    ZqPluginCallBlock refused = Block(window, element.array);
+    element.fill(refused);
+    refused.handle = made.handle;
+    refused.second = 0;
+    EXPECT_EQ(ask(element.service, &refused), kErrBadParameter) << element.array;
+    EXPECT_EQ(GetDialogArray(dialog, element.array), before) << element.array;
+    ZqPluginCallBlock first = Block(window, element.array);
+    element.fill(first);
+    first.handle = made.handle;
+    first.second = 1;
+    EXPECT_EQ(ask(element.service, &first), ZQ_SERVICE_DONE) << element.array;
+    EXPECT_NE(GetDialogArray(dialog, element.array), before) << element.array;
+  }
+  ZqPluginCallBlock noPicture = Block(window, "aPictures");
+  noPicture.second = 1;
+  noPicture.handle = made.handle + 1000;
+  EXPECT_EQ(ask(ZQ_SERVICE_SET_PICTURE_ELEMENT, &noPicture), ZQ_SERVICE_NOT_HANDED_OUT);
+}
+
+// The package finds where an object and a variable lie in the form, hides an object, and brackets
+// its changes; a name that no object has lies nowhere.
+PROCESS_TEST(PackageDialogServices, APackageFindsAndHidesTheObjectsOfADialog) {
+  MakeSample({});
+  ASSERT_EQ(Open(), kNoErr);
+  FormDialog dialog;
+  ASSERT_TRUE(OpenDialog(dialog, "Ask2"));
+  const ObjectId window = dialog->window->id;
+  const auto rectOf = [&](int32_t service, std::string_view name) {
+    ZqPluginCallBlock block = Block(window, name);
+    EXPECT_EQ(ask(service, &block), ZQ_SERVICE_DONE) << name;
+    return std::vector<int32_t>{block.second, block.third, block.fourth, block.longResult};
+  };
+  EXPECT_EQ(rectOf(ZQ_SERVICE_OBJECT_RECT, "bOK"), (std::vector<int32_t>{92, 340, 118, 424}));
+  EXPECT_EQ(rectOf(ZQ_SERVICE_VARIABLE_RECT, "Ent0"), (std::vector<int32_t>{58, 18, 75, 422}));
+  EXPECT_EQ(rectOf(ZQ_SERVICE_OBJECT_RECT, "bNothing"), (std::vector<int32_t>{0, 0, 0, 0}));
+
+  ZqPluginCallBlock begin = Block(window, "");
+  ASSERT_EQ(ask(ZQ_SERVICE_BEGIN_DIALOG_UPDATE, &begin), ZQ_SERVICE_DONE);
+  ZqPluginCallBlock hide = Block(window, "bCancel");
+  hide.flag = 0;
+  ASSERT_EQ(ask(ZQ_SERVICE_SET_SHOWN, &hide), ZQ_SERVICE_DONE);
+  ZqPluginCallBlock end = Block(window, "");
+  ASSERT_EQ(ask(ZQ_SERVICE_END_DIALOG_UPDATE, &end), ZQ_SERVICE_DONE);
+  EXPECT_FALSE(FindFormObjectRect(dialog->window, "bCancel").has_value());
+  EXPECT_TRUE(FindFormObjectRect(dialog->window, "bOK").has_value());
+  hide.flag = 1;
+  ASSERT_EQ(ask(ZQ_SERVICE_SET_SHOWN, &hide), ZQ_SERVICE_DONE);
+  EXPECT_TRUE(FindFormObjectRect(dialog->window, "bCancel").has_value());
+}
+
+// Closing a dialog leaves the contexts that the package entered in it, and a list that a variable
+// of the dialog holds goes with the variable set to 0; a long that holds no list is refused.
+PROCESS_TEST(PackageDialogServices, ClosingADialogLeavesItsContextsAndAListGoesWithItsVariable) {
+  MakeSample({});
+  ASSERT_EQ(Open(), kNoErr);
+  FormDialog dialog;
+  ASSERT_TRUE(OpenDialog(dialog, "Ask2"));
+  const ObjectId window = dialog->window->id;
+
+  ZqPluginCallBlock tables = Block(window, "");
+  ASSERT_EQ(ask(ZQ_SERVICE_TABLE_LIST, &tables), ZQ_SERVICE_DONE);
+  ASSERT_NE(FindList(ObjectId(tables.handle)), nullptr);
+  SetDialogLong(dialog, "vList", int32_t(tables.handle));
+  ZqPluginCallBlock dispose = Block(window, "vList");
+  ASSERT_EQ(ask(ZQ_SERVICE_DISPOSE_NAMED_LIST, &dispose), ZQ_SERVICE_DONE);
+  EXPECT_EQ(FindList(ObjectId(tables.handle)), nullptr);
+  EXPECT_EQ(GetDialogLong(dialog, "vList"), 0);
+  SetDialogLong(dialog, "vNotAList", 12345);
+  ZqPluginCallBlock refused = Block(window, "vNotAList");
+  EXPECT_EQ(ask(ZQ_SERVICE_DISPOSE_NAMED_LIST, &refused), ZQ_SERVICE_NOT_HANDED_OUT);
+  EXPECT_EQ(GetDialogLong(dialog, "vNotAList"), 12345);
+
+  ZqPluginCallBlock context = Block(window, "");
+  ASSERT_EQ(ask(ZQ_SERVICE_ENTER_DIALOG, &context), ZQ_SERVICE_DONE);
+  ASSERT_EQ(ask(ZQ_SERVICE_ENTER_DIALOG, &context), ZQ_SERVICE_DONE);
+  EXPECT_TRUE(gCurrentProcess->inDialogContext);
+  ASSERT_EQ(ask(ZQ_SERVICE_CLOSE_DIALOG, &context), ZQ_SERVICE_DONE);
+  EXPECT_FALSE(gCurrentProcess->inDialogContext);
+  EXPECT_EQ(ask(ZQ_SERVICE_LEAVE_DIALOG, &context), ZQ_SERVICE_NOT_HANDED_OUT);
 }
 
 // The package tracks a control of a window while the user holds the mouse down: let go over the

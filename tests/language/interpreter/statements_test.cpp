@@ -1,0 +1,132 @@
+// Assignment statements: where each kind of target takes its value, and the errors that stop a
+// line whose target cannot take it.
+
+#include "language/interpreter/evaluator.h"
+#include "language/language_error.h"
+#include "language/values/arrays.h"
+#include "language/values/variables.h"
+#include "storage/records/record_load.h"
+#include "support/engine/language_host.h"
+
+namespace zq {
+namespace {
+
+using V = TypedValue;
+constexpr int16_t kShortAlphaLength = 4;
+
+class Statements : public LanguageTest {
+ protected:
+  // The items table with an integer field and an alpha field of four characters.
+  static std::vector<SampleTable> FieldsOfEachWidth() {
+    std::vector<SampleTable> tables = ItemsTable();
+    tables[0].fields.push_back(SampleField("Small", FieldType::kInteger));
+    FieldDescriptor code = SampleField("Code", FieldType::kAlpha);
+    code.alphaLength = kShortAlphaLength;
+    tables[0].fields.push_back(code);
+    return tables;
+  }
+};
+
+// The character brackets, written [[ ]] in these cases.
+std::string Line(std::string_view text) {
+  std::string line(text);
+  for (const auto& [written, bracket] : {std::pair{"[[", "\xB2"}, {"]]", "\xB3"}}) {
+    for (size_t at = line.find(written); at != std::string::npos; at = line.find(written, at)) {
+      line.replace(at, 2, bracket);
+    }
+  }
+  return line;
+}
+
+struct Case {
+  const char* statement;
+  const char* expression;  // read back after the statement
+  V value;
+};
+
+// Each line runs after those above it, on one new record of the items table.
+PROCESS_TEST(Statements, EachTargetTakesTheValueInItsOwnWay) {
+  OpenWithMethods({}, FieldsOfEachWidth());
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, 1), kNoErr);
+  SetVariableInProcess("names", V(ValueArray(ValueKind::kTextArray, 3)));
+  const Case cases[] = {
+      {"t:=\"abc\"", "t", V::Text("abc")},
+      {"t[[2]]:=\"X\"", "t", V::Text("aXc")},  // a character of a text
+      {"t[[9]]:=\"Y\"", "t", V::Text("aXc")},  // past its end: nothing
+      {"t[[0]]:=\"Y\"", "t", V::Text("aXc")},
+      {"names{2}:=\"abc\"", "names{2}", V::Text("abc")},
+      {"names{2}[[3]]:=\"Z\"", "names{2}", V::Text("abZ")},             // of an element
+      {"[Items]Small:=70000", "[Items]Small", V::Real(70000 - 65536)},  // the low 16 bits
+      {"[Items]Small:=2.6", "[Items]Small", V::Real(3)},                // rounded
+      {"[Items]Code:=\"abcdefgh\"", "[Items]Code", V::Text("abcd")},    // cut to the field
+      {"[Items]Name:=\"hello\"", "[Items]Name", V::Text("hello")},
+      {"[Items]Name[[1]]:=\"J\"", "[Items]Name", V::Text("Jello")},
+      {"[Items]Name[[81]]:=\"Q\"", "[Items]Name", V::Text("Jello")},  // beyond 80
+      {"[Items]Name[[6]]:=\"Q\"", "[Items]Name", V::Text("Jello")},   // beyond its text
+      {"[Items]Price:=[Items]Small", "[Items]Price", V::Real(3)},
+      {"p:=->[Items]Number", "[Items]Number", V::Real(0)},
+      {"p->:=12", "[Items]Number", V::Real(12)},
+  };
+  for (const Case& c : cases) {
+    Execute(Line(c.statement));
+    EXPECT_EQ(LanguageError(), kNoErr) << c.statement;
+    const V value = Evaluate(c.expression);
+    EXPECT_TRUE(value == c.value) << c.statement << " leaves " << c.expression << " at "
+                                  << value.AsText() << value.AsReal() << " of kind "
+                                  << int(value.Kind());
+  }
+}
+
+// A number assigned to an array variable selects its element; the elements stay.
+PROCESS_TEST(Statements, ANumberIntoAnArraySelectsItsElement) {
+  OpenWithMethods({});
+  ValueArray reals(ValueKind::kRealArray, 3);
+  reals.Set(3, V::Real(30));
+  SetVariableInProcess("reals", V(std::move(reals)));
+  for (const auto& [statement, selected] : {std::pair{"reals:=1.6", 2}, {"reals:=0x0003", 3}}) {
+    Execute(statement);
+    EXPECT_EQ(LanguageError(), kNoErr) << statement;
+    const V value = Variable("reals");
+    const ValueArray* array = value.AsArray();
+    ASSERT_NE(array, nullptr) << statement;
+    EXPECT_EQ(array->current, selected) << statement;
+    EXPECT_EQ(array->Get(3).AsReal(), 30) << statement;
+  }
+  Execute("reals:=\"two\"");
+  const V after = Variable("reals");
+  ASSERT_NE(after.AsArray(), nullptr);
+  EXPECT_EQ(after.AsArray()->current, 3) << "a text selects nothing";
+}
+
+// Each error stops the line before its target changes.
+PROCESS_TEST(Statements, ATargetThatCannotTakeTheValueStopsTheLine) {
+  OpenWithMethods({});
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, 1), kNoErr);
+  SetVariableInProcess("n", V::Real(5));
+  SetVariableInProcess("t", V::Text("abc"));
+  SetVariableInProcess("list", V(ValueArray(ValueKind::kRealArray, 3)));
+  SetVariableInProcess("whole", V::Longint(7));
+  FindVariableEntry("whole")->flags |= kVariableDeclared;
+  const std::pair<const char*, Error> cases[] = {
+      {"n", kErrTargetWithoutAssignment},
+      {"n[[1]]:=\"X\"", kErrNotAText},
+      {"list{1}[[1]]:=\"X\"", kErrNotAText},
+      {"t[[\"a\"]]:=\"X\"", kErrCharacterIndex},
+      {"list{\"a\"}:=1", kErrElementIndexKind},
+      {"[Items]Number:=\"text\"", kErrTypeMismatch},
+      {"[Items]Price:=!01/01/2001!", kErrTypeMismatch},
+      {"whole:=\"abc\"", kErrWrongValueKind},
+  };
+  for (const auto& [statement, error] : cases) {
+    Execute(Line(statement));
+    EXPECT_EQ(LanguageError(), error) << statement;
+  }
+  EXPECT_TRUE(Variable("n") == V::Real(5));
+  EXPECT_TRUE(Variable("t") == V::Text("abc"));
+  EXPECT_TRUE(Variable("whole") == V::Longint(7));
+  EXPECT_TRUE(Evaluate("[Items]Number") == V::Real(0));
+  EXPECT_TRUE(Evaluate("[Items]Price") == V::Real(0));
+}
+
+}  // namespace
+}  // namespace zq
