@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "chart/objects/chart_objects.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/kinds2d/pie_chart.h"
 #include "chartengine/kinds2d/xy_chart.h"
-#include "support/chart/started_chart.h"
 #include "support/chart/stand_in_kind.h"
+#include "support/chart/started_chart.h"
 
 namespace zq {
 namespace {
@@ -78,22 +80,22 @@ TEST_F(ChartSettings, ScalesTakeOnlyWhatTheirFlagsLeaveOpen) {
   // A step of 0, below 0, NaN or the no-value marker is refused before anything changes, even
   // for an automatic step.
   for (const double step : {0.0, -1.0, -32000.0, std::nan("")}) {
-    EXPECT_EQ(Send(41, {ref, id, int16_t(1), int16_t(1), int16_t(1), int16_t(1), 0.0, 10.0, 1.0,
-                        step}),
-              kCmdNotAValueField)
+    EXPECT_EQ(
+        Send(41, {ref, id, int16_t(1), int16_t(1), int16_t(1), int16_t(1), 0.0, 10.0, 1.0, step}),
+        kCmdNotAValueField)
         << step;
   }
-  EXPECT_EQ(Send(41, {ref, id, int16_t(0), int16_t(-1), int16_t(0), int16_t(1), -5.0, 50.0, 10.0,
-                      2.0}),
-            0);
+  EXPECT_EQ(
+      Send(41, {ref, id, int16_t(0), int16_t(-1), int16_t(0), int16_t(1), -5.0, 50.0, 10.0, 2.0}),
+      0);
   EXPECT_EQ(record.automatic, (std::array<uint8_t, 4>{0, 1, 1, 0}));
   EXPECT_EQ(record.axisMinimum, -5);
   EXPECT_NE(record.axisMaximum, 50) << "its flag stayed automatic";
   EXPECT_EQ(record.majorStep, 10);
   EXPECT_NE(record.minorStep, 2);
 
-  ChartCommandArguments get{{ref, id, int16_t(0), int16_t(0), int16_t(0), int16_t(0), 0.0, 0.0,
-                             0.0, 0.0}};
+  ChartCommandArguments get{
+      {ref, id, int16_t(0), int16_t(0), int16_t(0), int16_t(0), 0.0, 0.0, 0.0, 0.0}};
   chart.Command(40, get);
   EXPECT_EQ(get.Short(2), 0);
   EXPECT_EQ(get.Short(4), 0) << "the major step's flag";
@@ -102,8 +104,7 @@ TEST_F(ChartSettings, ScalesTakeOnlyWhatTheirFlagsLeaveOpen) {
 
   // A date scale answers the date commands only.
   record.scaleKind = 2;
-  EXPECT_EQ(Send(41, {ref, id, int16_t(0), int16_t(0), int16_t(0), int16_t(0), 0.0, 1.0, 1.0,
-                      1.0}),
+  EXPECT_EQ(Send(41, {ref, id, int16_t(0), int16_t(0), int16_t(0), int16_t(0), 0.0, 1.0, 1.0, 1.0}),
             kCmdKindAnswersNot);
   record.axisMinimum = 700000;
   EXPECT_EQ(Send(43, {ref, id, int16_t(0), int16_t(0), int16_t(0), int16_t(1),
@@ -210,23 +211,93 @@ TEST_F(ChartKindSettings, PieSlicesExplodeByAShareOfTheRadius) {
 TEST_F(ChartKindSettings, TheHorizontalScaleOfAnXYChart) {
   const int32_t xy = NewChart(kChartXY, {1, 2, 3, 4}, {"X", "Y"});
   ASSERT_EQ(chart.LastError(), 0);
-  EXPECT_EQ(chart.Command(113, {ref, xy, int16_t(0), int16_t(0), int16_t(0), int16_t(1), 2.0, 8.0,
-                                 2.0, 1.0}),
+  EXPECT_EQ(chart.Command(
+                113, {ref, xy, int16_t(0), int16_t(0), int16_t(0), int16_t(1), 2.0, 8.0, 2.0, 1.0}),
             0);
   EXPECT_EQ(chart.LastError(), 0);
   const XYTail tail = XYTailOf(Chart(xy));
   EXPECT_EQ(tail.xAxisMinimum, 2);
   EXPECT_EQ(tail.xAxisMaximum, 8);
   EXPECT_EQ(tail.xMajorStep, 2);
-  ChartCommandArguments get{{ref, xy, int16_t(0), int16_t(0), int16_t(0), int16_t(0), 0.0, 0.0,
-                             0.0, 0.0}};
+  ChartCommandArguments get{
+      {ref, xy, int16_t(0), int16_t(0), int16_t(0), int16_t(0), 0.0, 0.0, 0.0, 0.0}};
   chart.Command(112, get);
   EXPECT_EQ(get.Real(7), 8);
   EXPECT_EQ(get.Short(5), 1) << "the minor step stayed automatic";
   const int32_t pie = NewChart(kChartPie, {1, 2});
-  chart.Command(112, {ref, pie, int16_t(0), int16_t(0), int16_t(0), int16_t(0), 0.0, 0.0, 0.0,
-                      0.0});
+  chart.Command(112,
+                {ref, pie, int16_t(0), int16_t(0), int16_t(0), int16_t(0), 0.0, 0.0, 0.0, 0.0});
   EXPECT_EQ(chart.LastError(), kCmdBadChartKind);
+}
+
+// The horizontal date scale lives in the XY chart's tail, which the setter writes back.
+TEST_F(ChartKindSettings, TheHorizontalDateScaleOfAnXYChart) {
+  const int32_t xy = NewChart(kChartXY, {1, 2, 3, 4}, {"X", "Y"});
+  ASSERT_EQ(chart.LastError(), 0);
+  const auto dates = [&] {
+    return ChartCommandArguments{
+        {ref, xy, int16_t(0), int16_t(0), int16_t(0), int16_t(0), HostArray::OfIntegers({0, 0, 0}),
+         HostArray::OfIntegers({0, 0, 0}), int16_t(0), int16_t(0), int16_t(0), int16_t(0)}};
+  };
+  ChartCommandArguments linear = dates();
+  chart.Command(114, linear);
+  EXPECT_EQ(chart.LastError(), kCmdKindAnswersNot) << "its horizontal scale is linear";
+  EXPECT_EQ(linear.Array(6)->Number(1), kNoValue);
+
+  XYTail tail = XYTailOf(Chart(xy));
+  tail.xScaleKind = 2;
+  StoreXYTail(Chart(xy), tail);
+  EXPECT_EQ(
+      chart.Command(115, {ref, xy, int16_t(0), int16_t(0), int16_t(0), int16_t(1),
+                          HostArray::OfIntegers({1, 2, 2026}), HostArray::OfIntegers({1, 3, 2026}),
+                          int16_t(1), int16_t(7), int16_t(9), int16_t(9)}),
+      0);
+  EXPECT_EQ(chart.LastError(), 0);
+  tail = XYTailOf(Chart(xy));
+  EXPECT_EQ(tail.xAxisMinimum, DateToChartDayNumber(1, 2, 2026));
+  EXPECT_EQ(tail.xAxisMaximum, DateToChartDayNumber(1, 3, 2026));
+  EXPECT_EQ(tail.xMajorUnit, kDateUnitDays);
+  EXPECT_EQ(tail.xMajorStep, 7);
+  ChartCommandArguments get = dates();
+  chart.Command(114, get);
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(get.Array(7)->Number(2), 3);
+  EXPECT_EQ(get.Short(8), 1);
+  EXPECT_EQ(get.Short(9), 7);
+  EXPECT_EQ(get.Short(5), 1) << "the minor step stayed automatic";
+}
+
+// Axis 0 is the category axis, 1 the series axis of a 3D chart, 2 the value axis; grid 0 the
+// minor one, 1 the major one.
+TEST_F(ChartSettings, EachAxissGridsShowAndHideOnTheirOwn) {
+  const int32_t flat = NewChart(kChartColumn);
+  const int32_t deep = NewChart(kChart3DColumn);
+  ASSERT_EQ(chart.LastError(), 0);
+  struct Case {
+    int32_t chart;
+    int32_t axis;
+    int16_t grid;
+    int16_t error;
+    size_t shown;  // the grid that shows, by its record index
+  };
+  const size_t kNone = SIZE_MAX;
+  for (const Case c : {Case{flat, 0, 1, 0, 1}, Case{flat, 2, 0, 0, 2}, Case{flat, 2, 1, 0, 3},
+                       Case{flat, 1, 0, kCmdBadAxis, kNone}, Case{flat, 0, 2, kCmdBadGrid, kNone},
+                       Case{deep, 1, 1, 0, 5}, Case{deep, 2, 0, 0, 2}}) {
+    ChartRecord& record = Chart(c.chart);
+    const auto grids = [&]() -> std::span<GridRecord> {
+      if (auto* part = std::get_if<Chart2DPart>(&record.part)) return part->grids;
+      return std::get<Chart3DPart>(record.part).grids;
+    };
+    for (GridRecord& grid : grids()) grid.shown = 0;
+    EXPECT_EQ(Send(32, {ref, c.chart, c.axis, c.grid, int16_t(1)}), c.error)
+        << c.axis << " " << c.grid;
+    for (size_t i = 0; i < grids().size(); ++i)
+      EXPECT_EQ(grids()[i].shown, i == c.shown) << c.axis << " " << c.grid << " grid " << i;
+  }
+  const auto& part = Part2D(flat);
+  EXPECT_EQ(Send(32, {ref, flat, 2, int16_t(1), int16_t(0)}), 0);
+  EXPECT_EQ(part.grids[3].shown, 0) << "hidden again";
 }
 
 TEST_F(ChartSettings, ATextThatAGetterCouldNotFillHoldsTheNoValueText) {
