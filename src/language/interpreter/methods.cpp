@@ -49,12 +49,7 @@ bool IsStopCode(Error error, MethodForm form) {
 // press is waited out and every queued event dropped, so that the click reaches nothing.
 // A look at the keys polls the layer's input, which costs more than most statements, so it is
 // made once every few statements: the press lasts far longer than they take.
-void CheckUserInterrupt(const TokenizedCode& code, size_t position) {
-  constexpr int kStatementsBetweenLooks = 32;
-  static int statementsUntilLook = 0;
-  if (gLanguageError != kNoErr || gTraceHook || gCurrentProcess->inDialogContext) return;
-  if (--statementsUntilLook > 0) return;
-  statementsUntilLook = kStatementsBetweenLooks;
+[[gnu::noinline]] void LookForUserInterrupt(const TokenizedCode& code, size_t position) {
   if ((TbxGetModifiers() & kOptionKey) == 0 || !TbxButton()) return;
   Window* front = TbxFrontWindow();
   if (!front || ProcessOfWindow(front) != CurrentProcessNumber()) return;
@@ -62,6 +57,16 @@ void CheckUserInterrupt(const TokenizedCode& code, size_t position) {
   }
   FlushProcessEvents(kEveryEvent);
   ShowRuntimeErrorAlert(kErrUserInterrupt, &code, static_cast<int32_t>(position));
+}
+
+inline void CheckUserInterrupt(const TokenizedCode& code, size_t position) {
+  constexpr int kStatementsBetweenLooks = 32;
+  static int statementsUntilLook = 0;
+  if (gLanguageError != kNoErr || gTraceHook || gCurrentProcess->inDialogContext) return;
+  if (--statementsUntilLook > 0) [[likely]]
+    return;
+  statementsUntilLook = kStatementsBetweenLooks;
+  LookForUserInterrupt(code, position);
 }
 
 // ExecuteDecodedLine's way for lines of reals; kNotRun when the line must go the general way, or
@@ -94,6 +99,19 @@ bool ConditionHolds(const TypedValue& value, const TokenizedCode& line) {
   return IsTrue(value);
 }
 
+// What the method loop keeps of a line for the run.
+struct LineStep {
+  std::shared_ptr<const DecodedLine> decoded;  // null until the line is first reached
+  TokenKind kind = TokenKind::kEndOfLine;
+  // The line that the scan from this one found, which depends on the kinds of the lines alone;
+  // 0 until then.
+  size_t scanned = 0;
+  // The plan of a line of reals, made when the line first goes the quick way; null when it is host
+  // code or has not the shape.
+  LinePlan* plan = nullptr;
+  bool planned = false;
+};
+
 // A loop that the method is in. While and Repeat use only the line.
 struct LoopEntry {
   size_t line = 0;  // the While or Repeat line, or the first line of a For's body
@@ -110,7 +128,8 @@ class MethodRun {
       : method_(method),
         context_(context),
         language_(CurrentLanguageState()),
-        decoded_(method.lines.size()) {}
+        variables_(CurrentVariables()),
+        steps_(method.lines.size()) {}
 
   void Run() {
     if (method_.form == MethodForm::kLinked) return RunLinked();
@@ -127,12 +146,16 @@ class MethodRun {
   size_t Count() const { return method_.lines.size(); }
   const TokenizedCode& Line(size_t n) const { return method_.lines[n - 1]; }
   // The method's lines stay as they are while it runs, so each is decoded once a run.
-  const std::shared_ptr<const DecodedLine>& Decoded(size_t n) {
-    std::shared_ptr<const DecodedLine>& decoded = decoded_[n - 1];
-    if (!decoded) decoded = DecodedLineOf(Line(n));
-    return decoded;
+  LineStep& Step(size_t n) {
+    LineStep& step = steps_[n - 1];
+    if (!step.decoded) [[unlikely]] {
+      step.decoded = DecodedLineOf(Line(n));
+      step.kind = step.decoded->FirstKind();
+    }
+    return step;
   }
-  TokenKind LineKind(size_t n) { return Decoded(n)->FirstKind(); }
+  const std::shared_ptr<const DecodedLine>& Decoded(size_t n) { return Step(n).decoded; }
+  TokenKind LineKind(size_t n) { return Step(n).kind; }
   bool Stopped() const { return gLanguageError != kNoErr || gCurrentProcess->abortRequested; }
 
   void BeforeLine() {
@@ -165,15 +188,41 @@ class MethodRun {
   TypedValue Run(size_t line, LineMode mode) {
     return ExecuteDecodedLine(Line(line), Decoded(line), mode, context_);
   }
-  void RunStatement(size_t line) {
-    if (!RunQuickly(Line(line), Decoded(line).get(), LineMode::kStatement, context_).Ran()) {
-      Run(line, LineMode::kStatement);
+  LinePlan* PlanOf(size_t line, LineStep& step) {
+    if (!step.planned) [[unlikely]] {
+      step.planned = true;
+      LinePlan& plan = zq::PlanOf(*step.decoded);
+      if (!Line(line).hostCode && plan.numeric) step.plan = &plan;
     }
+    return step.plan;
   }
-  bool Holds(size_t line) {
-    const NumericOutcome quick =
-        RunQuickly(Line(line), Decoded(line).get(), LineMode::kExpression, context_);
-    if (quick.kind == NumericOutcome::Kind::kBoolean) return quick.number != 0;
+  // RunQuickly, with the line's plan kept for the run.
+  NumericOutcome Quickly(size_t line, LineStep& step, LineMode mode) {
+    if (gCurrentProcess->abortRequested || gLanguageError != kNoErr || gTraceHook ||
+        gCompiledMode) {
+      return {};
+    }
+    LinePlan* plan = PlanOf(line, step);
+    if (!plan || plan->assigns != (mode == LineMode::kStatement)) return {};
+    const TokenizedCode& code = Line(line);
+    const ScopedValue current(gLineContext, &context_);
+    context_.code = &code;
+    const NumericOutcome outcome = RunLinePlan(*plan, variables_, context_);
+    if (outcome.Ran() && mode == LineMode::kStatement) CheckUserInterrupt(code, context_.position);
+    return outcome;
+  }
+  void RunStatement(size_t line, LineStep& step) {
+    if (!Quickly(line, step, LineMode::kStatement).Ran()) [[unlikely]]
+      RunInFull(line);
+  }
+  [[gnu::noinline]] void RunInFull(size_t line) { Run(line, LineMode::kStatement); }
+  bool Holds(size_t line, LineStep& step) {
+    const NumericOutcome quick = Quickly(line, step, LineMode::kExpression);
+    if (quick.kind == NumericOutcome::Kind::kBoolean) [[likely]]
+      return quick.number != 0;
+    return HoldsInFull(line, quick);
+  }
+  [[gnu::noinline]] bool HoldsInFull(size_t line, const NumericOutcome& quick) {
     return ConditionHolds(quick.Ran() ? quick.Value() : Run(line, LineMode::kExpression),
                           Line(line));
   }
@@ -193,6 +242,16 @@ class MethodRun {
     }
   }
 
+  // Scan, for a `decide` that looks at the kinds of the lines alone: its answer is kept for the
+  // run. A scan that starts once the method has stopped ends early, so it is made afresh.
+  template <class Decide>
+  size_t KeptScan(size_t from, Decide decide) {
+    LineStep& step = Step(from);
+    if (Stopped()) return Scan(from, decide);
+    if (step.scanned == 0) step.scanned = Scan(from, decide);
+    return step.scanned;
+  }
+
   // Walks forward from the line after `from`; `decide` gives the line to go to, or nothing to go
   // on. The method ends (line 0) when nothing matches.
   template <class Decide>
@@ -207,30 +266,48 @@ class MethodRun {
     return 0;
   }
 
+  // Statements, If and the ends of If and For take the shortest way here; the other keyword
+  // lines are taken apart, so that this stays small.
   size_t RunKeywordLine(size_t line) {
-    const TokenizedCode& code = Line(line);
-    switch (LineKind(line)) {
+    LineStep& step = Step(line);
+    switch (step.kind) {
       case kEndOfLine:
       case kEndCase:
       case kComment:
       case kEndIf: return line + 1;
-      case kWhile:
-        if (Holds(line)) {
-          loops_.push_back({.line = line});
-          return line + 1;
-        }
-        return SkipPast(line, kWhile, kEndWhile);
-      case kEndWhile: return Pop();
       case kIf:
-        if (Holds(line)) return line + 1;
-        return Scan(line, [](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
+        if (Holds(line, step)) return line + 1;
+        return KeptScan(line, [](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
           if (kind == kIf || kind == kCaseOf) ++depth;
           if ((kind == kElse || kind == kEndIf) && depth == 0) return at + 1;
           if ((kind == kEndIf || kind == kEndCase) && depth > 0) --depth;
           return std::nullopt;
         });
+      case kEndFor: return EndFor(line);
+      case kWhile:
+      case kEndWhile:
       case kElse:
-        return Scan(line, [](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
+      case kCaseOf:
+      case kCaseBranch:
+      case kFor:
+      case kRepeat:
+      case kUntil: return RunOtherKeywordLine(line, step);
+      default: RunStatement(line, step); return line + 1;
+    }
+  }
+
+  [[gnu::noinline]] size_t RunOtherKeywordLine(size_t line, LineStep& step) {
+    const TokenizedCode& code = Line(line);
+    switch (step.kind) {
+      case kWhile:
+        if (Holds(line, step)) {
+          loops_.push_back({.line = line});
+          return line + 1;
+        }
+        return SkipPast(line, kWhile, kEndWhile);
+      case kEndWhile: return Pop();
+      case kElse:
+        return KeptScan(line, [](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
           if (kind == kIf || kind == kCaseOf) ++depth;
           if (kind == kEndIf || kind == kEndCase) {
             if (depth == 0) return at + 1;
@@ -241,7 +318,6 @@ class MethodRun {
       case kCaseOf: return ChooseBranch(line);
       case kCaseBranch: return SkipPast(line, kCaseOf, kEndCase);
       case kFor: return StartFor(line);
-      case kEndFor: return EndFor(line);
       case kRepeat: loops_.push_back({.line = line}); return line + 1;
       case kUntil: {
         if (loops_.empty()) return 0;
@@ -254,13 +330,13 @@ class MethodRun {
         loops_.pop_back();
         return line + 1;
       }
-      default: RunStatement(line); return line + 1;
+      default: return line + 1;
     }
   }
 
   // To the line after the end that closes the structure opened at `line`.
   size_t SkipPast(size_t line, TokenKind open, TokenKind close) {
-    return Scan(line, [=](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
+    return KeptScan(line, [=](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
       if (kind == open) ++depth;
       if (kind == close) {
         if (depth == 0) return at + 1;
@@ -288,7 +364,7 @@ class MethodRun {
         --depth;
       }
       if (depth == 0 && kind == kCaseBranch) {
-        if (Holds(at)) return at + 1;
+        if (Holds(at, Step(at))) return at + 1;
       }
       return std::nullopt;
     });
@@ -301,7 +377,7 @@ class MethodRun {
     LoopEntry entry{.line = line + 1};
     if (ReadForParts(code, entry)) loops_.push_back(std::move(entry));
     if (Stopped()) return 0;
-    return Scan(line, [](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
+    return KeptScan(line, [](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
       if (kind == kFor) ++depth;
       if (kind == kEndFor) {
         if (depth == 0) return at;
@@ -349,6 +425,7 @@ class MethodRun {
   }
 
   static double AsReal(const TypedValue& value) {
+    if (const double* real = value.RealNumber()) return *real;
     if (value.Is(ValueKind::kInt64)) return double(value.AsInt64());
     return value.IsNumber() || value.Is(ValueKind::kTime) ? value.AsReal() : 0;
   }
@@ -370,24 +447,23 @@ class MethodRun {
   size_t EndFor(size_t line) {
     if (loops_.empty()) return 0;
     LoopEntry& entry = loops_.back();
-    VariableEntry* variable = entry.bound.Entry();
-    double value = variable ? AsReal(variable->value) : 0;
+    VariableEntry* variable = entry.bound.Entry(variables_);
     if (std::exchange(entry.started, true) && variable) {
       const TypedValue& current = variable->value;
-      if (current.Is(ValueKind::kLongint) || current.Is(ValueKind::kTime)) {
+      if (const double* real = current.RealNumber()) {
+        StoreRealInPlace(*variable, *real + entry.step);
+      } else if (current.Is(ValueKind::kLongint) || current.Is(ValueKind::kTime)) {
         const int32_t next = SaturateToInt32(double(current.AsLong()) + RealToLong(entry.step));
         StoreVariableValue(*variable, current.Is(ValueKind::kTime) ? TypedValue::Time(next)
                                                                    : TypedValue::Longint(next));
       } else if (current.Is(ValueKind::kInt64)) {
         StoreVariableValue(*variable,
                            TypedValue::Int64(current.AsInt64() + RealWholeToLong(entry.step)));
-      } else if (current.Is(ValueKind::kReal)) {
-        StoreRealInPlace(*variable, current.AsReal() + entry.step);
       } else {
         StoreVariableValue(*variable, TypedValue::Real(AsReal(current) + entry.step));
       }
-      value = AsReal(variable->value);
     }
+    const double value = variable ? AsReal(variable->value) : 0;
     const bool goesOn =
         entry.step >= 0 ? value <= entry.end + kForTolerance : value >= entry.end - kForTolerance;
     if (goesOn) return entry.line;
@@ -399,7 +475,8 @@ class MethodRun {
   LineContext& context_;
   // The state of the process that runs the method, which stays the same process throughout.
   LanguageState& language_;
-  std::vector<std::shared_ptr<const DecodedLine>> decoded_;
+  ProcessVariables& variables_;
+  std::vector<LineStep> steps_;
   std::vector<LoopEntry> loops_;
 };
 

@@ -52,11 +52,13 @@ class PlanReader {
     const Token& first = Next();
     if (IsVariableToken(first.kind) && Next().kind == kAssignment) {
       plan.assigns = true;
-      plan.target = BoundVariable(first.text, ScopeOfToken(first.kind));
     } else {
       offset_ = start;
     }
     plan.numeric = ReadGroup(/*inner=*/false).has_value();
+    // The target is found after the operands, as the line reads it.
+    if (plan.assigns) plan.target = plan.variables.Add(first.text, ScopeOfToken(first.kind));
+    plan.tokenBytes = line_.Code().tokens.size();
     // A line that is one group, as a condition in parentheses is, gives what the group gives:
     // its steps stand for the line's.
     while (plan.numeric && plan.groups[0].size() == 1) {
@@ -100,14 +102,14 @@ class PlanReader {
         case kLiteral:
           if (!token.literal.Is(ValueKind::kReal)) return std::nullopt;
           step.source = Source::kLiteral;
-          step.literal = token.literal.AsReal();
+          step.literal = step.negate ? -token.literal.AsReal() : token.literal.AsReal();
+          step.negate = false;
           break;
         case kProcessVariable:
         case kLocalVariable:
         case kInterprocessVariable:
           step.source = Source::kVariable;
-          step.index = static_cast<uint16_t>(plan_->variables.size());
-          plan_->variables.emplace_back(token.text, ScopeOfToken(token.kind));
+          step.index = plan_->variables.Add(token.text, ScopeOfToken(token.kind));
           break;
         case kOpenParenthesis: {
           const std::optional<uint16_t> group = ReadGroup(/*inner=*/true);
@@ -130,71 +132,76 @@ class PlanReader {
   size_t offset_ = 0;
 };
 
-// What an expression has given so far: nothing yet, a real, or the boolean of a comparison (as 0
-// or 1). Kept as two scalars rather than a struct, which the compiler would move through memory.
-enum class Running : uint8_t { kNothing, kReal, kBoolean };
+// What an expression, or an operand, gives: a real, the boolean of a comparison (as 0 or 1), or
+// nothing when a value is not a real or an operator fails (the general way says why). Small
+// enough to come back in registers.
+struct Computed {
+  enum class Kind : uint8_t { kFailed, kReal, kBoolean };
+  double number = 0;
+  Kind kind = Kind::kFailed;
+};
+using enum Computed::Kind;
 
-// False when a value is not a real, or an operator fails: the general way says why. The running
-// value stays in locals until the end, where the compiler can keep it in registers.
-bool Compute(LinePlan& plan, const BoundVariable::Tables& tables, uint16_t group, Running& kind,
-             double& number) {
-  Running running = Running::kNothing;
-  double result = 0;
-  for (const NumericStep& step : plan.groups[group]) {
-    Running operandKind = Running::kReal;
-    double operand = 0;
-    if (step.source == Source::kVariable) {
-      BoundVariable& variable = plan.variables[step.index];
-      const VariableEntry* entry = variable.Entry(tables.Of(variable.Scope()));
-      const double* real = entry ? entry->value.RealNumber() : nullptr;
-      if (!real) return false;
-      operand = *real;
-    } else if (step.source == Source::kLiteral) {
-      operand = step.literal;
-    } else if (!Compute(plan, tables, step.index, operandKind, operand)) {
-      return false;
-    }
-    if (operandKind == Running::kReal && step.negate) operand = -operand;
-    if (running == Running::kNothing) {
-      running = operandKind;
-      result = operand;
-      continue;
-    }
-    if (running != Running::kReal || operandKind != Running::kReal) return false;
-    const RealOutcome outcome = CombineReals(result, operand, step.code);
-    if (outcome.error != kNoErr) return false;
-    running = outcome.isBoolean ? Running::kBoolean : Running::kReal;
-    result = outcome.isBoolean ? double(outcome.truth) : outcome.real;
+// Compute for a group in parentheses, which is rare: the line's own steps run where it is run.
+Computed ComputeGroup(const LinePlan& plan, uint16_t group);
+
+inline Computed ReadOperand(const LinePlan& plan, const NumericStep& step) {
+  if (step.source == Source::kVariable) [[likely]] {
+    const double* real = plan.variables.At(step.index).value.RealNumber();
+    if (!real) return {};
+    return {.number = step.negate ? -*real : *real, .kind = kReal};
   }
-  kind = running;
-  number = result;
-  return running != Running::kNothing;
+  if (step.source == Source::kLiteral) return {.number = step.literal, .kind = kReal};
+  Computed group = ComputeGroup(plan, step.index);
+  if (group.kind == kReal && step.negate) group.number = -group.number;
+  return group;
 }
 
-// As the general assignment stores a real into a variable that holds one.
-bool StoreReal(BoundVariable& target, const BoundVariable::Tables& tables, double real) {
-  VariableEntry* entry = target.Entry(tables.Of(target.Scope()));
-  if (!entry || !entry->value.Is(ValueKind::kReal)) return false;
-  const ScopedValue marking(gMarkChanges,
-                            gMarkChanges && target.Scope() == VariableScope::kInterprocess);
-  if ((entry->flags & kVariableDeclared) == 0) {
-    StoreRealInPlace(*entry, real);
+// A group is never empty; its first operand meets the undefined start through "*", which gives
+// the operand. Only reals combine: a boolean with more to come fails, as the general way does.
+[[gnu::always_inline]] inline Computed Compute(const LinePlan& plan, uint16_t group) {
+  const std::vector<NumericStep>& steps = plan.groups[group];
+  const NumericStep* step = steps.data();
+  const NumericStep* const end = step + steps.size();
+  Computed running = ReadOperand(plan, *step);
+  while (++step != end) {
+    if (running.kind != kReal) return {};
+    const Computed operand = ReadOperand(plan, *step);
+    if (operand.kind != kReal) return {};
+    const RealOutcome outcome = CombineReals(running.number, operand.number, step->code);
+    if (outcome.error != kNoErr) return {};
+    running = outcome.isBoolean ? Computed{.number = double(outcome.truth), .kind = kBoolean}
+                                : Computed{.number = outcome.real, .kind = kReal};
+  }
+  return running;
+}
+
+[[gnu::noinline]] Computed ComputeGroup(const LinePlan& plan, uint16_t group) {
+  return Compute(plan, group);
+}
+
+// As the general assignment stores a real into the target, which holds one.
+bool StoreReal(const LinePlan& plan, double real) {
+  VariableEntry& entry = plan.variables.At(plan.target);
+  double* held = entry.value.RealNumber();
+  if (!held) return false;
+  const bool interprocess = plan.variables.ScopeAt(plan.target) == VariableScope::kInterprocess;
+  if ((entry.flags & kVariableDeclared) == 0 && !plan.variables.HoldsHostCell()) [[likely]] {
+    OverwriteReal(entry, *held, real, gMarkChanges && interprocess);
+    return true;
+  }
+  const ScopedValue marking(gMarkChanges, gMarkChanges && interprocess);
+  if ((entry.flags & kVariableDeclared) == 0) {
+    StoreRealInPlace(entry, real);
     return true;
   }
   const TypedValue value = TypedValue::Real(real);
-  TypedValue converted = entry->value;
-  if (AssignKeepingKind(value, converted)) StoreVariableValue(*entry, std::move(converted));
+  TypedValue converted = entry.value;
+  if (AssignKeepingKind(value, converted)) StoreVariableValue(entry, std::move(converted));
   return true;
 }
 
 }  // namespace
-
-BoundVariable::Tables BoundVariable::TablesOf(const ProcessVariables& variables) {
-  static_assert(static_cast<size_t>(VariableScope::kLocal) == 0 &&
-                static_cast<size_t>(VariableScope::kProcess) == 1 &&
-                static_cast<size_t>(VariableScope::kInterprocess) == 2);
-  return {{variables.localTable.get(), variables.processTable.get(), &gVariableTable}};
-}
 
 VariableEntry* BoundVariable::FindAgain(const VariableTable* table) {
   // A compiled process's variables may be cells of its host, which are looked up each time.
@@ -206,24 +213,48 @@ VariableEntry* BoundVariable::FindAgain(const VariableTable* table) {
   return entry_;
 }
 
-NumericOutcome RunNumericLine(const DecodedLine& line, LineMode mode, LineContext& context) {
-  using enum NumericOutcome::Kind;
-  if (gTraceHook || gCompiledMode) return {};
+bool LineVariables::FindAll(const ProcessVariables& variables) {
+  // In the order in which the line reads them, so that the process notes the same last lookup.
+  whole_ = true;
+  holdsHostCell_ = false;
+  for (size_t index = 0; index < names_.size(); ++index) {
+    entries_[index] = FindVariableEntry(names_[index].name, names_[index].scope);
+    whole_ &= entries_[index] != nullptr;
+    holdsHostCell_ |= entries_[index] && IsHostCell(*entries_[index]);
+  }
+  for (size_t n = 0; n < seenCount_; ++n) {
+    Seen& seen = seen_[n];
+    seen.table = TableIn(variables, seen.scope);
+    seen.stamp = seen.table ? seen.table->Stamp() : 0;
+  }
+  return whole_;
+}
+
+LinePlan& PlanOf(const DecodedLine& line) {
   if (!line.plan) line.plan = std::make_shared<LinePlan>(PlanReader(line).Read());
-  LinePlan& plan = *line.plan;
+  return *line.plan;
+}
+
+NumericOutcome RunNumericLine(const DecodedLine& line, LineMode mode, LineContext& context) {
+  if (gTraceHook || gCompiledMode) return {};
+  LinePlan& plan = PlanOf(line);
   if (!plan.numeric || plan.assigns != (mode == LineMode::kStatement)) return {};
-  ProcessVariables& variables = CurrentVariables();
-  const BoundVariable::Tables tables = BoundVariable::TablesOf(variables);
-  Running kind = Running::kNothing;
-  double number = 0;
-  if (!Compute(plan, tables, 0, kind, number)) return {};
-  NumericOutcome outcome{.number = number, .kind = kind == Running::kReal ? kReal : kBoolean};
+  return RunLinePlan(plan, CurrentVariables(), context);
+}
+
+NumericOutcome RunLinePlan(LinePlan& plan, ProcessVariables& variables, LineContext& context) {
+  using Outcome = NumericOutcome::Kind;
+  if (!plan.variables.Bind(variables)) return {};
+  const Computed computed = Compute(plan, 0);
+  if (computed.kind == kFailed) return {};
+  NumericOutcome outcome{.number = computed.number,
+                         .kind = computed.kind == kReal ? Outcome::kReal : Outcome::kBoolean};
   if (plan.assigns) {
-    if (kind != Running::kReal || !StoreReal(plan.target, tables, number)) return {};
-    outcome = {.kind = kStatement};
+    if (computed.kind != kReal || !StoreReal(plan, computed.number)) return {};
+    outcome = {.kind = Outcome::kStatement};
   }
   variables.elementIndex = kNoElement;  // as every evaluation leaves it
-  context.position = line.Code().tokens.size();
+  context.position = plan.tokenBytes;
   return outcome;
 }
 

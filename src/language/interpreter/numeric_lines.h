@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -10,13 +12,21 @@
 #include "language/values/variables.h"
 
 // Lines that only combine reals, held in variables and literals, and perhaps assign the result
-// to a variable, run without the general evaluator: each variable token is bound to its entry
-// once, and the numbers are carried as doubles. Whether a line has that shape is worked out on
+// to a variable, run without the general evaluator: the line's variables are found once, and
+// again only when a table that they were found in changes, and the numbers are carried as
+// doubles. Whether a line has that shape is worked out on
 // its first run and kept with its decoded tokens. A run in which a value is not a real goes the
 // general way, which then gives the same result or error: nothing is changed before the line is
 // known to qualify.
 
 namespace zq {
+
+// TableOf, for a process whose variables the caller holds.
+inline const VariableTable* TableIn(const ProcessVariables& variables, VariableScope scope) {
+  if (scope == VariableScope::kProcess) [[likely]]
+    return variables.processTable.get();
+  return scope == VariableScope::kLocal ? variables.localTable.get() : &gVariableTable;
+}
 
 // A variable's entry, found once and kept for as long as the table it was found in stays the
 // same (VariableTable::Stamp).
@@ -26,7 +36,9 @@ class BoundVariable {
   BoundVariable(std::string_view name, VariableScope scope) : name_(name), scope_(scope) {}
 
   // Null when the variable does not exist.
-  VariableEntry* Entry() { return Entry(TableOf(scope_)); }
+  VariableEntry* Entry(const ProcessVariables& variables) {
+    return Entry(TableIn(variables, scope_));
+  }
   // The same, given the table in which the scope's variables are looked up now. The entry kept
   // is checked here, where each pass of a loop can take it without a call.
   VariableEntry* Entry(const VariableTable* table) {
@@ -36,13 +48,6 @@ class BoundVariable {
     return FindAgain(table);
   }
   VariableScope Scope() const { return scope_; }
-
-  // The tables of the three scopes, found once for a line, in the order of VariableScope.
-  struct Tables {
-    std::array<const VariableTable*, 3> of;
-    const VariableTable* Of(VariableScope scope) const { return of[static_cast<size_t>(scope)]; }
-  };
-  static Tables TablesOf(const ProcessVariables& variables);
 
  private:
   VariableEntry* FindAgain(const VariableTable* table);
@@ -58,17 +63,72 @@ class BoundVariable {
 struct NumericStep {
   enum class Source : uint8_t { kLiteral, kVariable, kGroup };
   OperatorCode code = OperatorCode::kTimes;
-  bool negate = false;
+  bool negate = false;  // a literal's minus is in its number
   Source source = Source::kLiteral;
   uint16_t index = 0;  // of the variable, or of the group in parentheses
   double literal = 0;
 };
 
+// The variables that a line names, found together and kept for as long as each table that they
+// were found in keeps its stamp: one look at each table a run stands for a look at each variable.
+// When a table has changed, or a variable was missing, all of them are found again.
+class LineVariables {
+ public:
+  uint16_t Add(std::string_view name, VariableScope scope) {
+    names_.push_back({.name = Str31(name), .scope = scope});
+    entries_.push_back(nullptr);
+    const auto isScope = [&](const Seen& seen) { return seen.scope == scope; };
+    if (std::ranges::none_of(std::span(seen_).first(seenCount_), isScope)) {
+      seen_[seenCount_++] = {.scope = scope};
+    }
+    return static_cast<uint16_t>(names_.size() - 1);
+  }
+  // False when a variable does not exist; the entries may be read only after a true answer.
+  bool Bind(const ProcessVariables& variables) {
+    if (whole_) [[likely]] {
+      bool current = true;
+      for (size_t n = 0; n < seenCount_; ++n) {
+        const Seen& seen = seen_[n];
+        const VariableTable* table = TableIn(variables, seen.scope);
+        current &= table == seen.table && table->Stamp() == seen.stamp;
+      }
+      if (current) [[likely]]
+        return true;
+    }
+    return FindAll(variables);
+  }
+  VariableEntry& At(uint16_t index) const { return *entries_[index]; }
+  VariableScope ScopeAt(uint16_t index) const { return names_[index].scope; }
+  // Whether one of the entries is a cell of the host, which takes its own way of storing.
+  bool HoldsHostCell() const { return holdsHostCell_; }
+
+ private:
+  struct Name {
+    Str31 name;
+    VariableScope scope;
+  };
+  // A table in which the variables of a scope were found; never null while every entry is found.
+  struct Seen {
+    VariableScope scope;
+    const VariableTable* table = nullptr;
+    uint64_t stamp = 0;
+  };
+  bool FindAll(const ProcessVariables& variables);
+
+  std::vector<Name> names_;
+  std::vector<VariableEntry*> entries_;
+  std::array<Seen, 3> seen_;  // one for each scope that the line names
+  size_t seenCount_ = 0;
+  bool whole_ = false;  // every entry found
+  bool holdsHostCell_ = false;
+};
+
 struct LinePlan {
   bool numeric = false;  // whether the line has the shape at all
   bool assigns = false;
-  BoundVariable target;
-  std::vector<BoundVariable> variables;
+  size_t tokenBytes = 0;  // where the evaluator leaves the line's position
+  LineVariables variables;
+  uint16_t target = 0;                           // the variable assigned to
   std::vector<std::vector<NumericStep>> groups;  // the first is the whole expression
 };
 
@@ -88,5 +148,12 @@ struct NumericOutcome {
 
 // kNotRun when the line must run the general way; nothing has happened then.
 NumericOutcome RunNumericLine(const DecodedLine& line, LineMode mode, LineContext& context);
+
+// The line's plan, made on its first call and kept with its decoded tokens.
+LinePlan& PlanOf(const DecodedLine& line);
+// RunNumericLine for a caller that keeps the plan and the process's variables, and has made the
+// checks that RunNumericLine makes before it reads the plan. The plan has the shape, for a
+// statement when it assigns and for an expression when it does not.
+NumericOutcome RunLinePlan(LinePlan& plan, ProcessVariables& variables, LineContext& context);
 
 }  // namespace zq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,6 +51,12 @@ inline HostHook gTraceHook = nullptr;
 inline std::span<VariableEntry> gHostCells;
 inline int32_t gInterprocessBase = 0;
 inline int32_t gProcessBase = 0;
+
+inline bool IsHostCell(const VariableEntry& entry) {
+  const std::less<const VariableEntry*> before;
+  return !before(&entry, gHostCells.data()) &&
+         before(&entry, gHostCells.data() + gHostCells.size());
+}
 
 // In compiled mode a name of five bytes can stand for a cell: a base, then a 32-bit offset from it.
 struct DirectReference {

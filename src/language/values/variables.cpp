@@ -36,12 +36,6 @@ VariableEntry* HostCellOf(std::string_view name, VariableScope scope) {
   return scope == kLocal ? nullptr : FindHostCell(name, scope);
 }
 
-bool IsHostCell(const VariableEntry& entry) {
-  const std::less<const VariableEntry*> before;
-  return !before(&entry, gHostCells.data()) &&
-         before(&entry, gHostCells.data() + gHostCells.size());
-}
-
 VariableEntry* FindIn(const VariableTable* table, std::string_view name) {
   ProcessVariables& state = CurrentVariables();
   state.foundVariableIndex = table && !name.empty() ? table->FindVariableIndex(name) : 0;
@@ -52,10 +46,6 @@ VariableEntry* FindIn(const VariableTable* table, std::string_view name) {
 }
 
 TypedValue ValueOf(const VariableEntry* entry) { return entry ? entry->value : TypedValue(); }
-
-void MarkChanged(VariableEntry& entry, bool always) {
-  if (always || gViewCount < kChangeBitCount) entry.changeMask = kAllChangeBits;
-}
 
 void Store(std::string_view name, VariableScope scope, TypedValue value) {
   VariableEntry* entry = HostCellOf(name, scope);
@@ -140,14 +130,6 @@ void StoreVariableValue(VariableEntry& entry, TypedValue value) {
   if (IsHostCell(entry)) return StoreInHostCell(entry, std::move(value));
   MarkChanged(entry, gMarkChanges);
   entry.value = std::move(value);
-}
-
-void StoreRealInPlace(VariableEntry& entry, double number) {
-  double* real = entry.value.RealNumber();
-  if (!real || IsHostCell(entry)) return StoreVariableValue(entry, TypedValue::Real(number));
-  MarkChanged(entry, gMarkChanges);
-  *real = number;
-  entry.value.flag = 0;
 }
 
 TypedValue FindVariable(std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/values/host.h"
 #include "language/values/variable_table.h"
 #include "shell/settings/program_settings.h"
 
@@ -62,8 +63,26 @@ void SetConstant(std::string_view name, TypedValue value);
 VariableEntry* FindVariableEntry(std::string_view name,
                                  VariableScope scope = VariableScope::kProcess);
 void StoreVariableValue(VariableEntry& entry, TypedValue value);
-// The same for a real into an entry of a table that holds a real, in place.
-void StoreRealInPlace(VariableEntry& entry, double number);
+
+// A store marks the entry for the views to redraw.
+inline void MarkChanged(VariableEntry& entry, bool always) {
+  if (always || gViewCount < kChangeBitCount) entry.changeMask = kAllChangeBits;
+}
+// A real into an entry that holds one and is no cell of the host, in place. Loops store so at
+// every pass, so this stays where they can take it without a call.
+inline void OverwriteReal(VariableEntry& entry, double& real, double number, bool markAlways) {
+  MarkChanged(entry, markAlways);
+  real = number;
+  entry.value.flag = 0;
+}
+// StoreVariableValue for a real, in place when the entry holds a real.
+inline void StoreRealInPlace(VariableEntry& entry, double number) {
+  double* real = entry.value.RealNumber();
+  if (!real || IsHostCell(entry)) [[unlikely]] {
+    return StoreVariableValue(entry, TypedValue::Real(number));
+  }
+  OverwriteReal(entry, *real, number, gMarkChanges);
+}
 
 // A variable or one of its elements, as the process's access mode and indexes say.
 TypedValue GetVariableValue(std::string_view name);
