@@ -129,7 +129,8 @@ class MethodRun {
         context_(context),
         language_(CurrentLanguageState()),
         variables_(CurrentVariables()),
-        steps_(method.lines.size()) {}
+        count_(method.lines.size()),
+        steps_(count_) {}
 
   void Run() {
     if (method_.form == MethodForm::kLinked) return RunLinked();
@@ -143,7 +144,7 @@ class MethodRun {
   }
 
  private:
-  size_t Count() const { return method_.lines.size(); }
+  size_t Count() const { return count_; }
   const TokenizedCode& Line(size_t n) const { return method_.lines[n - 1]; }
   // The method's lines stay as they are while it runs, so each is decoded once a run.
   LineStep& Step(size_t n) {
@@ -476,6 +477,7 @@ class MethodRun {
   // The state of the process that runs the method, which stays the same process throughout.
   LanguageState& language_;
   ProcessVariables& variables_;
+  const size_t count_;  // the method's lines stay as they are while it runs
   std::vector<LineStep> steps_;
   std::vector<LoopEntry> loops_;
 };

@@ -181,6 +181,15 @@ inline Computed ReadOperand(const LinePlan& plan, const NumericStep& step) {
 }
 
 // As the general assignment stores a real into the target, which holds one.
+// The store into a declared variable or a cell of the host, apart from the loop's way.
+[[gnu::noinline]] void StoreRealAsDeclared(VariableEntry& entry, double real, bool interprocess) {
+  const ScopedValue marking(gMarkChanges, gMarkChanges && interprocess);
+  if ((entry.flags & kVariableDeclared) == 0) return StoreRealInPlace(entry, real);
+  const TypedValue value = TypedValue::Real(real);
+  TypedValue converted = entry.value;
+  if (AssignKeepingKind(value, converted)) StoreVariableValue(entry, std::move(converted));
+}
+
 bool StoreReal(const LinePlan& plan, double real) {
   VariableEntry& entry = plan.variables.At(plan.target);
   double* held = entry.value.RealNumber();
@@ -188,16 +197,9 @@ bool StoreReal(const LinePlan& plan, double real) {
   const bool interprocess = plan.variables.ScopeAt(plan.target) == VariableScope::kInterprocess;
   if ((entry.flags & kVariableDeclared) == 0 && !plan.variables.HoldsHostCell()) [[likely]] {
     OverwriteReal(entry, *held, real, gMarkChanges && interprocess);
-    return true;
+  } else {
+    StoreRealAsDeclared(entry, real, interprocess);
   }
-  const ScopedValue marking(gMarkChanges, gMarkChanges && interprocess);
-  if ((entry.flags & kVariableDeclared) == 0) {
-    StoreRealInPlace(entry, real);
-    return true;
-  }
-  const TypedValue value = TypedValue::Real(real);
-  TypedValue converted = entry.value;
-  if (AssignKeepingKind(value, converted)) StoreVariableValue(entry, std::move(converted));
   return true;
 }
 

@@ -85,13 +85,10 @@ class LineVariables {
   }
   // False when a variable does not exist; the entries may be read only after a true answer.
   bool Bind(const ProcessVariables& variables) {
-    if (whole_) [[likely]] {
+    // Most lines name the variables of one scope, so the first is looked at on its own.
+    if (whole_ && (seenCount_ == 0 || seen_[0].Current(variables))) [[likely]] {
       bool current = true;
-      for (size_t n = 0; n < seenCount_; ++n) {
-        const Seen& seen = seen_[n];
-        const VariableTable* table = TableIn(variables, seen.scope);
-        current &= table == seen.table && table->Stamp() == seen.stamp;
-      }
+      for (size_t n = 1; n < seenCount_; ++n) current &= seen_[n].Current(variables);
       if (current) [[likely]]
         return true;
     }
@@ -109,9 +106,14 @@ class LineVariables {
   };
   // A table in which the variables of a scope were found; never null while every entry is found.
   struct Seen {
-    VariableScope scope;
+    VariableScope scope = VariableScope::kProcess;
     const VariableTable* table = nullptr;
     uint64_t stamp = 0;
+
+    bool Current(const ProcessVariables& variables) const {
+      const VariableTable* now = TableIn(variables, scope);
+      return now == table && now->Stamp() == stamp;
+    }
   };
   bool FindAll(const ProcessVariables& variables);
 
