@@ -136,6 +136,27 @@ PROCESS_TEST(Methods, GoOnAfterTheErrorMethodHasSeenTheError) {
   gCurrentProcess->errorMethodInstalled = false;
 }
 
+// An If whose condition fails ends the method once the error method has run, however often the
+// same If was passed before.
+PROCESS_TEST(Methods, EndAtAnIfWhoseConditionFailedOnALaterPass) {
+  OpenWithMethods({{"Faulty", R"(For (i; 1; 2)
+If (list{i*2}>0)
+inside:=1
+End if
+after:=i
+End for)"},
+                   {"OnError", "seen:=ERROR"}});
+  SetVariableInProcess("list", V(ValueArray(ValueKind::kRealArray, 3)));
+  gCurrentProcess->errorMethodInstalled = true;
+  CurrentLanguageState().errorMethodName = "OnError";
+  ASSERT_TRUE(Run("Faulty"));
+  EXPECT_EQ(Real("seen"), 53);
+  EXPECT_EQ(Real("after"), 1);
+  EXPECT_TRUE(Variable("inside").IsUndefined());
+  EXPECT_TRUE(alerts.empty());
+  gCurrentProcess->errorMethodInstalled = false;
+}
+
 PROCESS_TEST(Methods, ShowTheAlertAndGoOnAfterContinue) {
   OpenWithMethods({{"Faulty", "list{9}:=1\nafter:=1"}});
   SetVariableInProcess("list", V(ValueArray(ValueKind::kRealArray, 3)));
