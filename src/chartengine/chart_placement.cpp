@@ -43,7 +43,7 @@ void OffsetChart(ChartArea& area, int dh, int dv, ChartRecord& chart) {
     OffsetProjection(*part3D, dh, dv);
   }
   int32_t result = 0;
-  IgnoreError(Error(DispatchChartMessage(area, kChartMoved, delta, result, chart)));
+  IgnoreError(DispatchChartMessage(area, kChartMoved, delta, result, chart));
 }
 
 void DrawChartAt(ChartArea& area, int16_t mode, int dh, int dv, ChartRecord& chart) {
@@ -51,7 +51,7 @@ void DrawChartAt(ChartArea& area, int16_t mode, int dh, int dv, ChartRecord& cha
   {
     const ScopedValue recording(area.chartDrawing.recordingPicture, mode != 0);
     int32_t result = 0;
-    IgnoreError(Error(DispatchChartMessage(area, kChartDraw, int32_t(mode), result, chart)));
+    IgnoreError(DispatchChartMessage(area, kChartDraw, int32_t(mode), result, chart));
   }
   OffsetChart(area, -dh, -dv, chart);
 }
@@ -59,7 +59,7 @@ void DrawChartAt(ChartArea& area, int16_t mode, int dh, int dv, ChartRecord& cha
 void DrawChartPartOutlines(ChartArea& area, int dh, int dv, ChartRecord& chart) {
   OffsetChart(area, dh, dv, chart);
   int32_t result = 0;
-  IgnoreError(Error(DispatchChartMessage(area, kChartDrawPartOutlines, {}, result, chart)));
+  IgnoreError(DispatchChartMessage(area, kChartDrawPartOutlines, {}, result, chart));
   OffsetChart(area, -dh, -dv, chart);
 }
 
@@ -84,7 +84,7 @@ void DrawChartObjectFeedback(ChartArea& area, const DrawObject& object) {
 bool DragChartPart(ChartArea& area, int dh, int dv, Point point, ChartRecord& chart) {
   OffsetChart(area, dh, dv, chart);
   int32_t result = 0;
-  IgnoreError(Error(DispatchChartMessage(area, kChartDragPart, point, result, chart)));
+  IgnoreError(DispatchChartMessage(area, kChartDragPart, point, result, chart));
   OffsetChart(area, -dh, -dv, chart);
   return result != 0;
 }

@@ -237,14 +237,13 @@ ChartDataArray SumByGroup(const ChartDataArray& values, int32_t groups, const Ch
 
 }  // namespace
 
-int16_t NewArrayForField(ChartArea&, int32_t n, int16_t table, int16_t field,
-                         ChartDataArray& array) {
+Error NewArrayForField(ChartArea&, int32_t n, int16_t table, int16_t field, ChartDataArray& array) {
   const int16_t type = HostGetFieldType(table, field);
-  if (type < 0) return -1;
+  if (type < 0) return Error(-1);
   int16_t width = 0;
   if (type == kValueAlpha) {
     int16_t length = 0;
-    if (const int16_t error = HostGetFieldAttribute(table, field, length)) return error;
+    if (const Error error = Error(HostGetFieldAttribute(table, field, length))) return error;
     // A length the host does not give, or beyond what an element holds, takes the longest.
     if (length < 1 || length > kLongestAlpha) length = kLongestAlpha;
     width = int16_t(length + 1);
@@ -253,8 +252,8 @@ int16_t NewArrayForField(ChartArea&, int32_t n, int16_t table, int16_t field,
   return kNoErr;
 }
 
-int16_t EvaluateFormulaText(HostFieldValue& value, ByteSpan text) {
-  return HostEvaluateText(value, AsText(text));
+Error EvaluateFormulaText(HostFieldValue& value, ByteSpan text) {
+  return Error(HostEvaluateText(value, AsText(text)));
 }
 
 bool ChartValuesEqual(const ChartDataArray& array, int32_t a, int32_t b) {
@@ -264,20 +263,20 @@ bool ChartValuesEqual(const ChartDataArray& array, int32_t a, int32_t b) {
   return !less(*first, *second) && !less(*second, *first);
 }
 
-int16_t ImportChartDataFromRecords(ChartArea& area, int32_t n, int16_t table, int16_t categoryField,
-                                   std::vector<ChartSeries>& series, ChartDataArray& categories) {
+Error ImportChartDataFromRecords(ChartArea& area, int32_t n, int16_t table, int16_t categoryField,
+                                 std::vector<ChartSeries>& series, ChartDataArray& categories) {
   categories = {};
   n = std::max(n, 0);
   RecordWalk walk(table);
-  if (walk.Remembered()) return walk.Remembered();
+  if (walk.Remembered()) return Error(walk.Remembered());
   ChartDataArray made;
-  if (const int16_t error = NewArrayForField(area, n, table, categoryField, made)) return error;
+  if (const Error error = NewArrayForField(area, n, table, categoryField, made)) return error;
   for (ChartSeries& entry : series) {
     int16_t type = 0;
-    if (const int16_t error = LearnSeriesType(table, entry, type)) return error;
+    if (const Error error = Error(LearnSeriesType(table, entry, type))) return error;
     entry.values = NewChartDataArray(type, n, kLongestAlpha + 1);
   }
-  if (const int16_t error = walk.First()) return error;
+  if (const Error error = Error(walk.First())) return error;
   for (int32_t index = 0; index < n; ++index) {
     HostFieldValue category;
     if (HostGetFieldValue(table, categoryField, category) == kNoErr &&
@@ -288,7 +287,7 @@ int16_t ImportChartDataFromRecords(ChartArea& area, int32_t n, int16_t table, in
         (void)CopyHostValue(entry.values, index, value);
       }
     }
-    if (const int16_t error = walk.Next()) {
+    if (const Error error = Error(walk.Next())) {
       if (index + 1 < n) return error;
       break;  // past the last record, as expected
     }
@@ -297,25 +296,25 @@ int16_t ImportChartDataFromRecords(ChartArea& area, int32_t n, int16_t table, in
   return kNoErr;
 }
 
-int16_t ImportChartDataFromRecords3(ChartArea& area, int32_t n, int16_t table, int16_t field1,
-                                    int16_t field2, int16_t field3, ChartDataArray& array1,
-                                    ChartDataArray& array2, ChartDataArray& array3) {
+Error ImportChartDataFromRecords3(ChartArea& area, int32_t n, int16_t table, int16_t field1,
+                                  int16_t field2, int16_t field3, ChartDataArray& array1,
+                                  ChartDataArray& array2, ChartDataArray& array3) {
   array1 = array2 = array3 = {};
   n = std::max(n, 0);
   const std::array<int16_t, 3> fields{field1, field2, field3};
   std::array<ChartDataArray, 3> arrays;
   for (size_t i = 0; i < fields.size(); ++i)
-    if (const int16_t error = NewArrayForField(area, n, table, fields[i], arrays[i])) return error;
+    if (const Error error = NewArrayForField(area, n, table, fields[i], arrays[i])) return error;
   RecordWalk walk(table);
-  if (walk.Remembered()) return walk.Remembered();
-  if (const int16_t error = walk.First()) return error;
+  if (walk.Remembered()) return Error(walk.Remembered());
+  if (const int16_t error = walk.First()) return Error(error);
   for (int32_t index = 0; index < n; ++index) {
     for (size_t i = 0; i < fields.size(); ++i) {
       HostFieldValue value;
       if (HostGetFieldValue(table, fields[i], value) || !CopyHostValue(arrays[i], index, value))
         break;
     }
-    if (const int16_t error = walk.Next()) {
+    if (const Error error = Error(walk.Next())) {
       if (index + 1 < n) return error;
       break;
     }
@@ -326,7 +325,7 @@ int16_t ImportChartDataFromRecords3(ChartArea& area, int32_t n, int16_t table, i
   return kNoErr;
 }
 
-int16_t MergeEqualValues(ChartArea&, std::optional<ChartIndexMap>& map, ChartDataArray& array) {
+Error MergeEqualValues(ChartArea&, std::optional<ChartIndexMap>& map, ChartDataArray& array) {
   map.reset();
   const int32_t count = ChartElementCount(array);
   ChartIndexMap groups(size_t(count), 0);
@@ -350,17 +349,17 @@ int16_t MergeEqualValues(ChartArea&, std::optional<ChartIndexMap>& map, ChartDat
   return kNoErr;
 }
 
-int16_t MergeSeriesByMap(ChartArea&, int32_t groups, const ChartIndexMap& map,
-                         std::vector<ChartSeries>& series) {
+Error MergeSeriesByMap(ChartArea&, int32_t groups, const ChartIndexMap& map,
+                       std::vector<ChartSeries>& series) {
   groups = std::max(groups, 0);
   for (auto entry = series.rbegin(); entry != series.rend(); ++entry)
     entry->values = SumByGroup(entry->values, groups, map);
   return kNoErr;
 }
 
-int16_t ImportChartDataFromArrays(ChartArea&, int32_t n, int32_t categoryCount, int32_t seriesCount,
-                                  const ChartIndexMap* categoryMap, const ChartIndexMap* seriesMap,
-                                  const ChartDataArray& values, std::vector<ChartSeries>& series) {
+Error ImportChartDataFromArrays(ChartArea&, int32_t n, int32_t categoryCount, int32_t seriesCount,
+                                const ChartIndexMap* categoryMap, const ChartIndexMap* seriesMap,
+                                const ChartDataArray& values, std::vector<ChartSeries>& series) {
   series.clear();
   categoryCount = std::max(categoryCount, 0);
   std::vector<ChartSeries> made(size_t(std::max(seriesCount, 0)));

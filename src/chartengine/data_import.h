@@ -18,10 +18,10 @@ using ChartIndexMap = std::vector<int32_t>;
 
 // An array of the field's type with `n` zero elements; alphanumeric elements hold the field's
 // length (the longest, 255, when the host gives none).
-[[nodiscard]] int16_t NewArrayForField(ChartArea& area, int32_t n, int16_t table, int16_t field,
-                                       ChartDataArray& array);
+[[nodiscard]] Error NewArrayForField(ChartArea& area, int32_t n, int16_t table, int16_t field,
+                                     ChartDataArray& array);
 // The host's value of a formula text.
-[[nodiscard]] int16_t EvaluateFormulaText(HostFieldValue& value, ByteSpan text);
+[[nodiscard]] Error EvaluateFormulaText(HostFieldValue& value, ByteSpan text);
 // Whether two elements of the array are equal values: texts by the text comparison of the layer,
 // numbers by value, pictures never.
 // Nothing here calls this: equal values are grouped through a map ordered by the same key.
@@ -32,25 +32,24 @@ bool ChartValuesEqual(const ChartDataArray& array, int32_t a, int32_t b);
 // cannot be read is left out, and a series value that cannot be read ends the record's series;
 // moving on from the last record may fail, as it is the end of the walk. The series' value arrays
 // are made here, n elements each, and stay theirs on an error.
-[[nodiscard]] int16_t ImportChartDataFromRecords(ChartArea& area, int32_t n, int16_t table,
-                                                 int16_t categoryField,
-                                                 std::vector<ChartSeries>& series,
-                                                 ChartDataArray& categories);
-[[nodiscard]] int16_t ImportChartDataFromRecords3(ChartArea& area, int32_t n, int16_t table,
-                                                  int16_t field1, int16_t field2, int16_t field3,
-                                                  ChartDataArray& array1, ChartDataArray& array2,
-                                                  ChartDataArray& array3);
+[[nodiscard]] Error ImportChartDataFromRecords(ChartArea& area, int32_t n, int16_t table,
+                                               int16_t categoryField,
+                                               std::vector<ChartSeries>& series,
+                                               ChartDataArray& categories);
+[[nodiscard]] Error ImportChartDataFromRecords3(ChartArea& area, int32_t n, int16_t table,
+                                                int16_t field1, int16_t field2, int16_t field3,
+                                                ChartDataArray& array1, ChartDataArray& array2,
+                                                ChartDataArray& array3);
 // Distinct values in first-appearance order; no map when no two values were equal.
-[[nodiscard]] int16_t MergeEqualValues(ChartArea& area, std::optional<ChartIndexMap>& map,
-                                       ChartDataArray& array);
-[[nodiscard]] int16_t MergeSeriesByMap(ChartArea& area, int32_t groups, const ChartIndexMap& map,
-                                       std::vector<ChartSeries>& series);
+[[nodiscard]] Error MergeEqualValues(ChartArea& area, std::optional<ChartIndexMap>& map,
+                                     ChartDataArray& array);
+[[nodiscard]] Error MergeSeriesByMap(ChartArea& area, int32_t groups, const ChartIndexMap& map,
+                                     std::vector<ChartSeries>& series);
 // Value i goes to series (map or i) at category (map or i + 1), summed.
-[[nodiscard]] int16_t ImportChartDataFromArrays(ChartArea& area, int32_t n, int32_t categoryCount,
-                                                int32_t seriesCount,
-                                                const ChartIndexMap* categoryMap,
-                                                const ChartIndexMap* seriesMap,
-                                                const ChartDataArray& values,
-                                                std::vector<ChartSeries>& series);
+[[nodiscard]] Error ImportChartDataFromArrays(ChartArea& area, int32_t n, int32_t categoryCount,
+                                              int32_t seriesCount, const ChartIndexMap* categoryMap,
+                                              const ChartIndexMap* seriesMap,
+                                              const ChartDataArray& values,
+                                              std::vector<ChartSeries>& series);
 
 }  // namespace zq

@@ -497,9 +497,9 @@ TEST(ChartDocument, AChartWithoutItsKindAnswersNothing) {
   EXPECT_EQ(result, 0);
   RegisterChartKind(kChartColumn,
                     [](ChartArea&, int16_t message, const ChartMessageArgument&, int32_t& answer,
-                       ChartRecord&) -> int16_t {
+                       ChartRecord&) -> Error {
                       answer = message;
-                      return 0;
+                      return kNoErr;
                     });
   EXPECT_EQ(
       DispatchChartMessage(area, kChartRecompute, {}, result, std::get<ChartRecord>(chart->data)),

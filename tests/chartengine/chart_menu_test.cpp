@@ -154,11 +154,11 @@ TEST_F(ChartMenu, TheAxisMenusListTheAxesOfTheChart) {
 
 // A kind whose bars are selected, and which keeps the pictures that it is given.
 int16_t gTakenPictures = 0;
-int16_t KindWithSelectedBars(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
-                             int32_t& result, ChartRecord& chart) {
+Error KindWithSelectedBars(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
+                           int32_t& result, ChartRecord& chart) {
   if (message == kChartGetSelectedPart) {
     if (auto* block = MessageBlock<SelectedPartBlock>(argument)) *block = {3, 1};
-    return 0;
+    return kNoErr;
   }
   if (message == kChartSetPartPicture) ++gTakenPictures;
   return test::StandInKind(area, message, argument, result, chart);

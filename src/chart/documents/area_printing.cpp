@@ -7,8 +7,8 @@
 #include "chart/host/host_services.h"
 #include "chart/links/linked_data.h"
 #include "chart/module/module_resources.h"
-#include "chart/objects/undo.h"
 #include "chart/objects/object_drawing.h"
+#include "chart/objects/undo.h"
 #include "chart/view/coordinates.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
@@ -185,7 +185,9 @@ PageLayout ComputePageRect(const AreaDocumentSettings& settings, PageGrid grid, 
   const int32_t column = settings.pagesAcrossFirst ? i % columns : i / rows;
   PageLayout layout{settings.documentRect, Rect{}};
   const int64_t width = DocumentWidth(settings), height = DocumentHeight(settings);
-  const auto pixels = [](int64_t units) { return int16_t(std::clamp<int64_t>(units / kDocUnitsPerPixel, -32000, 32000)); };
+  const auto pixels = [](int64_t units) {
+    return int16_t(std::clamp<int64_t>(units / kDocUnitsPerPixel, -32000, 32000));
+  };
   if (settings.pageWidth < width) {
     layout.rect.left = Saturated(int64_t(settings.documentRect.left) +
                                  int64_t(column) * settings.pageWidth - kDocUnitsPerPixel);
@@ -222,8 +224,8 @@ void PrintPage(ChartArea& area, const PageLayout& page) {
   s.origin = origin;
 }
 
-int16_t PrintArea(ChartArea& area, bool showProgress, int16_t table,
-                  std::optional<PrintDestination> destination) {
+Error PrintArea(ChartArea& area, bool showProgress, int16_t table,
+                std::optional<PrintDestination> destination) {
   PrintRecord record = AreaPrintRecord(area);
   const bool spooled = record.job.spoolKind == SpoolKind::kSpooled;
   const int32_t copies = spooled ? 1 : std::max<int32_t>(record.job.copies, 1);
@@ -243,7 +245,7 @@ int16_t PrintArea(ChartArea& area, bool showProgress, int16_t table,
   record.job.idleProc = [&progress] { progress.Poll(); };
   StoredError error;
   error.Keep(HostBeginPrinting());
-  if (error.value) return error.value == kPrintAborted ? kPrintCancelled : error.value;
+  if (error.value) return Error(error.value == kPrintAborted ? kPrintCancelled : error.value);
   TbxPrSetDestination(destination ? std::move(*destination) : ChoosePrintDestination());
 
   int32_t remembered = 0, records = 1;
@@ -285,7 +287,7 @@ int16_t PrintArea(ChartArea& area, bool showProgress, int16_t table,
   }
   HostEndPrinting();
   if (refreshed && TbxGetPort()) TbxInvalRect(area.hostRect);
-  return error.value == kPrintAborted ? kPrintCancelled : error.value;
+  return Error(error.value == kPrintAborted ? kPrintCancelled : error.value);
 }
 
 }  // namespace zq

@@ -38,7 +38,7 @@ inline constexpr int32_t kPagesPerPrintDocument = 128;
 // cancelled; otherwise the first error of the host or the printer. The pages go where the job
 // dialog sent them when the caller passes that, else to the default print queue. With
 // `showProgress` a dialog says what is printing and stops the job when asked to.
-[[nodiscard]] int16_t PrintArea(ChartArea& area, bool showProgress, int16_t table = 0,
-                                std::optional<PrintDestination> destination = std::nullopt);
+[[nodiscard]] Error PrintArea(ChartArea& area, bool showProgress, int16_t table = 0,
+                              std::optional<PrintDestination> destination = std::nullopt);
 
 }  // namespace zq

@@ -27,7 +27,7 @@
 namespace zq {
 namespace {
 
-inline constexpr int kNewTitleText = 1;           // of kChartMessages: "Untitled"
+inline constexpr int kNewTitleText = 1;             // of kChartMessages: "Untitled"
 inline constexpr int kReplaceDocumentQuestion = 3;  // of the module's questions
 inline constexpr std::string_view kDocumentSuffix = "_.ZCT";
 
@@ -129,94 +129,97 @@ void ResetAreaToNew(ChartArea& area) {
   SettleNewDocument(area);
 }
 
-int16_t OpenDocumentIntoArea(ChartArea& area, bool setTitle, bool keepFile,
-                             std::optional<ByteSpan> document, VolumeRef volume,
-                             std::string_view name) {
+Error OpenDocumentIntoArea(ChartArea& area, bool setTitle, bool keepFile,
+                           std::optional<ByteSpan> document, VolumeRef volume,
+                           std::string_view name) {
   // Read aside: the area takes the document only when all of it was read.
-  Error error = document ? LoadChartDocument(area, *document) : ReadDocumentFile(area, volume, name);
-  if (error) return int16_t(error);
+  Error error =
+      document ? LoadChartDocument(area, *document) : ReadDocumentFile(area, volume, name);
+  if (error) return error;
   area.modified = false;
-  if (keepFile) BindToDocument(area, volume, name);
-  else CloseAreaFile(area), area.documentName = name;
+  if (keepFile)
+    BindToDocument(area, volume, name);
+  else
+    CloseAreaFile(area), area.documentName = name;
   if (setTitle) {
     TitleArea(area, name);
     if (area.options.inWindow) SetAreaTitleSuffix(area, name);
   }
   SettleNewDocument(area);
-  return 0;
+  return kNoErr;
 }
 
-int16_t ImportFile(ChartArea& area, FourCC type, VolumeRef volume, std::string_view name) {
-  if (!gChart || type != gChart->importFileType) return int16_t(kErrWrongFileType);
+Error ImportFile(ChartArea& area, FourCC type, VolumeRef volume, std::string_view name) {
+  if (!gChart || type != gChart->importFileType) return kErrWrongFileType;
   Result<std::optional<Bytes>> picture = ReadPictureFile(volume, name);
-  if (!picture) return int16_t(picture.GetError());
-  if (!*picture) return 0;
-  if (const Error error = PasteBlobOrPicture(area, false, **picture)) return int16_t(error);
+  if (!picture) return picture.GetError();
+  if (!*picture) return kNoErr;
+  if (const Error error = PasteBlobOrPicture(area, false, **picture)) return error;
   MarkAreaModified(area);
   UpdateAreaMenus(area);
-  return 0;
+  return kNoErr;
 }
 
-int16_t OpenChartFileByType(ChartArea& area, bool keep, FourCC type, VolumeRef volume,
-                            std::string_view name) {
+Error OpenChartFileByType(ChartArea& area, bool keep, FourCC type, VolumeRef volume,
+                          std::string_view name) {
   if (type == kChartDocumentType) {
     if (keep) {
       // Inserting: the document's objects join those of the area.
       ChartArea aside;
       aside.settings = area.settings;
-      if (const Error error = ReadDocumentFile(aside, volume, name)) return int16_t(error);
+      if (const Error error = ReadDocumentFile(aside, volume, name)) return error;
       ObjectList inserted = std::move(aside.objects);
       PasteObjectList(area, true, true, std::move(inserted));
       MarkAreaModified(area);
-      return 0;
+      return kNoErr;
     }
-    const int16_t error = OpenDocumentIntoArea(area, true, true, std::nullopt, volume, name);
+    const Error error = OpenDocumentIntoArea(area, true, true, std::nullopt, volume, name);
     if (!error) area.autoSavePending = true;
     return error;
   }
-  if (!gChart || type != gChart->importFileType) return int16_t(kErrWrongFileType);
+  if (!gChart || type != gChart->importFileType) return kErrWrongFileType;
   if (!keep) ResetAreaToNew(area);
   return ImportFile(area, type, volume, name);
 }
 
-int16_t SaveAreaToFile(ChartArea& area, bool setTitle, bool selectionOnly, FourCC type,
-                       VolumeRef volume, std::string_view name) {
+Error SaveAreaToFile(ChartArea& area, bool setTitle, bool selectionOnly, FourCC type,
+                     VolumeRef volume, std::string_view name) {
   if (type != kChartDocumentType) {
     if (selectionOnly && !area.selection) return kErrNothingToExport;
     ObjectList objects = ObjectsToExport(area, selectionOnly);
     if (objects.empty()) return kErrNothingSelectedToExport;
-    if (!gChart || type != gChart->saveFileType) return int16_t(kErrWrongFileType);
-    return int16_t(SavePictureFile(area, 0, volume, name, objects));
+    if (!gChart || type != gChart->saveFileType) return kErrWrongFileType;
+    return SavePictureFile(area, 0, volume, name, objects);
   }
-  if (const Error error = SaveDocumentToFile(area, volume, name)) return int16_t(error);
+  if (const Error error = SaveDocumentToFile(area, volume, name)) return error;
   BindToDocument(area, volume, name);
   area.modified = false;
   if (setTitle) TitleArea(area, name);
   RefreshPublishedItemsForFile(area, 0, name);
-  return 0;
+  return kNoErr;
 }
 
 std::optional<ChosenFile> ChooseDocumentName(ChartArea& area) {
   return AskSaveDocumentFile(area, area.documentName.View());
 }
 
-int16_t SaveAreaToFileAs(ChartArea& area, bool setTitle) {
+Error SaveAreaToFileAs(ChartArea& area, bool setTitle) {
   const std::optional<ChosenFile> chosen = ChooseDocumentName(area);
   if (!chosen) return kErrCancelledByUser;
   CommitUndoState(area);
   return SaveAreaToFile(area, setTitle, false, chosen->type, chosen->volume, chosen->name.View());
 }
 
-int16_t SaveAreaToItsFile(ChartArea& area) {
+Error SaveAreaToItsFile(ChartArea& area) {
   CommitUndoState(area);
   if (const Error error = SaveDocumentToFile(area, area.documentVolume, area.documentName.View()))
-    return ShowFailure(area, int16_t(error));
+    return Error(ShowFailure(area, int16_t(error)));
   area.modified = false;
   RefreshPublishedItemsForFile(area, 0, area.documentName.View());
-  return 0;
+  return kNoErr;
 }
 
-int16_t ExportArea(ChartArea& area, bool selectionOnly) {
+Error ExportArea(ChartArea& area, bool selectionOnly) {
   const std::optional<ChosenFile> chosen =
       AskSavePictureFile(area, area.documentName.View(), selectionOnly);
   if (!chosen) return kErrCancelledByUser;
@@ -225,24 +228,24 @@ int16_t ExportArea(ChartArea& area, bool selectionOnly) {
                         chosen->name.View());
 }
 
-int16_t SaveAreaToHostDocument(ChartArea& area) {
+Error SaveAreaToHostDocument(ChartArea& area) {
   const std::string name = AreaDocumentName(area);
   if (HostDocumentExists(name, kChartCreator, kChartDocumentType) &&
       ShowModuleMessage(&area, kConfirmAlert, kReplaceDocumentQuestion) != kAnswerGoOn)
-    return 0;
+    return kNoErr;
   CommitUndoState(area);
   Result<Bytes> document = WriteDocumentContents(area);
-  if (!document) return int16_t(document.GetError());
-  return HostSaveDocument(name, kChartCreator, kChartDocumentType, *document);
+  if (!document) return document.GetError();
+  return Error(HostSaveDocument(name, kChartCreator, kChartDocumentType, *document));
 }
 
-int16_t SaveAreaToNamedFile(ChartArea& area) {
+Error SaveAreaToNamedFile(ChartArea& area) {
   const std::string name = AreaDocumentName(area);
   if (TbxGetFInfo(name, VolumeRef::kDefault) &&
       ShowModuleMessage(&area, kConfirmAlert, kReplaceDocumentQuestion) != kAnswerGoOn)
-    return 0;
+    return kNoErr;
   CommitUndoState(area);
-  return int16_t(SaveDocumentToFile(area, VolumeRef::kDefault, name));
+  return SaveDocumentToFile(area, VolumeRef::kDefault, name);
 }
 
 Result<PrintDestination> DoPrintJobDialog(ChartArea& area) {
@@ -253,7 +256,7 @@ Result<PrintDestination> DoPrintJobDialog(ChartArea& area) {
   const PrintDestination destination = TbxPrDestination();
   const int16_t printError = TbxPrError();
   HostEndPrinting();
-  if (!confirmed) return Error(kErrCancelledByUser);
+  if (!confirmed) return kErrCancelledByUser;
   if (printError) return Error(printError);
   StoreAreaPrintRecord(area, record);
   return destination;
@@ -298,8 +301,7 @@ void DoFileMenuCommand(ChartArea& area, int item) {
         if (!ChooseMergeTable(area, table)) break;
       }
       Result<PrintDestination> destination = DoPrintJobDialog(area);
-      error = destination ? PrintArea(area, true, table, *destination)
-                          : int16_t(destination.GetError());
+      error = destination ? PrintArea(area, true, table, *destination) : destination.GetError();
       break;
     }
     default: return;

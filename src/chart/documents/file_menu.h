@@ -27,36 +27,36 @@ enum FileMenuItem : int {
   kFilePrintWithRecordsItem = 12,
 };
 
-inline constexpr int16_t kErrNothingToExport = 15;
-inline constexpr int16_t kErrNothingSelectedToExport = 16;
-inline constexpr int16_t kErrCancelledByUser = 20;
+inline constexpr Error kErrNothingToExport{15};
+inline constexpr Error kErrNothingSelectedToExport{16};
+inline constexpr Error kErrCancelledByUser{20};
 
 // Items 1 to 12; the others do nothing here.
 void DoFileMenuCommand(ChartArea& area, int item);
 
 // 'CTDC' opens the document into the area (keeping the area's objects when `keep`); the picture
 // type is imported (into an emptied area unless `keep`).
-[[nodiscard]] int16_t OpenChartFileByType(ChartArea& area, bool keep, FourCC type,
-                                          VolumeRef volume, std::string_view name);
-[[nodiscard]] int16_t ImportFile(ChartArea& area, FourCC type, VolumeRef volume,
-                                 std::string_view name);
+[[nodiscard]] Error OpenChartFileByType(ChartArea& area, bool keep, FourCC type, VolumeRef volume,
+                                        std::string_view name);
+[[nodiscard]] Error ImportFile(ChartArea& area, FourCC type, VolumeRef volume,
+                               std::string_view name);
 // Reads a document (the given bytes, or else the named file) into the area, which is left as it
 // was when the read fails. The area is then bound to the file when `keepFile`.
-[[nodiscard]] int16_t OpenDocumentIntoArea(ChartArea& area, bool setTitle, bool keepFile,
-                                           std::optional<ByteSpan> document, VolumeRef volume,
-                                           std::string_view name);
+[[nodiscard]] Error OpenDocumentIntoArea(ChartArea& area, bool setTitle, bool keepFile,
+                                         std::optional<ByteSpan> document, VolumeRef volume,
+                                         std::string_view name);
 // 'CTDC' saves the document and binds the area to the file; the picture type exports the area's
 // objects, or only the selected ones.
-[[nodiscard]] int16_t SaveAreaToFile(ChartArea& area, bool setTitle, bool selectionOnly,
-                                     FourCC type, VolumeRef volume, std::string_view name);
+[[nodiscard]] Error SaveAreaToFile(ChartArea& area, bool setTitle, bool selectionOnly, FourCC type,
+                                   VolumeRef volume, std::string_view name);
 std::optional<ChosenFile> ChooseDocumentName(ChartArea& area);
-[[nodiscard]] int16_t SaveAreaToFileAs(ChartArea& area, bool setTitle);
-[[nodiscard]] int16_t SaveAreaToItsFile(ChartArea& area);
-[[nodiscard]] int16_t ExportArea(ChartArea& area, bool selectionOnly);
+[[nodiscard]] Error SaveAreaToFileAs(ChartArea& area, bool setTitle);
+[[nodiscard]] Error SaveAreaToItsFile(ChartArea& area);
+[[nodiscard]] Error ExportArea(ChartArea& area, bool selectionOnly);
 // The document under the area's name and "_.ZCT", kept by the host or in the default folder. One
 // that exists is replaced only when the user confirms.
-[[nodiscard]] int16_t SaveAreaToHostDocument(ChartArea& area);
-[[nodiscard]] int16_t SaveAreaToNamedFile(ChartArea& area);
+[[nodiscard]] Error SaveAreaToHostDocument(ChartArea& area);
+[[nodiscard]] Error SaveAreaToNamedFile(ChartArea& area);
 // The layer's job dialog on the area's print record, inside the host's print session: where the
 // pages go, or 20 when cancelled.
 Result<PrintDestination> DoPrintJobDialog(ChartArea& area);

@@ -53,31 +53,32 @@ bool RemoveObjectsShowingLink(ObjectList& list, const LinkRecord& link,
 
 }  // namespace
 
-int16_t PublishSelection(ChartArea& area, const LinkRecord& link,
-                         const std::vector<DrawObject*>& objects) {
+Error PublishSelection(ChartArea& area, const LinkRecord& link,
+                       const std::vector<DrawObject*>& objects) {
   PublishedItem item;
   for (const PublishedItem& other : area.publishedItems) item.id = std::max(item.id, other.id);
   ++item.id;
   SetPublishedItemName(item, link.name.View());
   const PublishedItemKey key = GetPublishedItemKey(item);
   // The host hears of the item before the area keeps it, so that a refusal leaves nothing.
-  if (const int16_t error = HostPublishItem(key, {})) return error;
-  if (const int16_t error = HostAttachItem(true, key, CurrentAreaReference(area))) return error;
+  if (const Error error = Error(HostPublishItem(key, {}))) return error;
+  if (const int16_t error = HostAttachItem(true, key, CurrentAreaReference(area)))
+    return Error(error);
   for (const DrawObject* object : objects) item.objectIds.push_back(object->id);
   MarkAreaModified(area);
   AddPublishedItem(area, std::move(item));
-  return 0;
+  return kNoErr;
 }
 
-int16_t UnpublishItem(ChartArea& area, const LinkRecord& link) {
+Error UnpublishItem(ChartArea& area, const LinkRecord& link) {
   PublishedItem* item = FindItem(area, link);
-  if (!item) return kErrNoSuchLink;
+  if (!item) return Error(kErrNoSuchLink);
   const PublishedItemKey key = GetPublishedItemKey(*item);
   MarkAreaModified(area);
   RemovePublishedItem(area, *item);
   IgnoreError(Error(HostItemChanged(key)));
   IgnoreError(Error(HostAttachItem(false, key, CurrentAreaReference(area))));
-  return HostWithdrawItem(key);
+  return Error(HostWithdrawItem(key));
 }
 
 bool LinkUsedBySelection(const std::vector<DrawObject*>& objects, const LinkRecord& link) {
@@ -91,11 +92,11 @@ bool LinkUsedBySelection(const std::vector<DrawObject*>& objects, const LinkReco
   return std::ranges::any_of(objects, [&](const DrawObject* o) { return uses(uses, *o); });
 }
 
-int16_t SetLinkOptions(ChartArea& area, const std::vector<DrawObject*>& objects,
-                       const LinkRecord& link) {
+Error SetLinkOptions(ChartArea& area, const std::vector<DrawObject*>& objects,
+                     const LinkRecord& link) {
   PublishedItem* item = FindItem(area, link);
-  if (!item) return kErrNoSuchLink;
-  if (LinkUsedBySelection(objects, link)) return kErrLinkAlreadyUsed;
+  if (!item) return Error(kErrNoSuchLink);
+  if (LinkUsedBySelection(objects, link)) return Error(kErrLinkAlreadyUsed);
   // In the order of the area's list.
   item->objectIds.clear();
   for (const auto& object : area.objects)
@@ -105,7 +106,7 @@ int16_t SetLinkOptions(ChartArea& area, const std::vector<DrawObject*>& objects,
   item->changed = true;
   area.publishedItemsChanged = true;
   NotifyChangedPublishedItems(area);
-  return 0;
+  return kNoErr;
 }
 
 void SubscribeToLink(ChartArea& area, const LinkRecord& link) {

@@ -15,13 +15,13 @@ inline constexpr int16_t kErrNoSuchLink = 5;
 inline constexpr int16_t kErrLinkAlreadyUsed = 22;
 
 // The host hears of the item (52, then 59); the area keeps the objects under the name.
-int16_t PublishSelection(ChartArea& area, const LinkRecord& link,
-                         const std::vector<DrawObject*>& objects);
+Error PublishSelection(ChartArea& area, const LinkRecord& link,
+                       const std::vector<DrawObject*>& objects);
 // 5 when no item has the name; otherwise it goes, and the host hears 54, 63, then 53.
-int16_t UnpublishItem(ChartArea& area, const LinkRecord& link);
+Error UnpublishItem(ChartArea& area, const LinkRecord& link);
 // The objects become the item's: 5 without the item, 22 when one of them already shows it.
-int16_t SetLinkOptions(ChartArea& area, const std::vector<DrawObject*>& objects,
-                       const LinkRecord& link);
+Error SetLinkOptions(ChartArea& area, const std::vector<DrawObject*>& objects,
+                     const LinkRecord& link);
 bool LinkUsedBySelection(const std::vector<DrawObject*>& objects, const LinkRecord& link);
 // Cancels a subscription: every object showing the link (in groups too) goes; the groups that
 // lost members shrink to the others.

@@ -270,7 +270,7 @@ int32_t HitTestChartObject(ChartArea& area, Point point, DrawObject& object) {
   if (!chart || !DocToScreenRect(area, object.bounds).Contains(point)) return 0;
   int32_t part = 0;
   const Point inChart = point - ChartOffset(area, object, *chart);
-  IgnoreError(Error(DispatchChartMessage(area, kChartHitTest, inChart, part, *chart)));
+  IgnoreError(DispatchChartMessage(area, kChartHitTest, inChart, part, *chart));
   return part;
 }
 

@@ -159,7 +159,7 @@ void HoverOverChart(ChartArea& area, Point mouse, const DrawObject& object, Char
   const Point offset = corner - chart.bounds.TopLeft();
   ValueTipRequest request{.point = mouse - offset};
   int32_t result = 0;
-  IgnoreError(Error(DispatchChartMessage(area, kChartValueTip, &request, result, chart)));
+  IgnoreError(DispatchChartMessage(area, kChartValueTip, &request, result, chart));
   Rect mark = request.mark;
   if (mark.IsEmpty()) {
     const Point p = request.point;

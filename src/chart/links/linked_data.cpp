@@ -57,8 +57,8 @@ std::optional<HostFieldValue> LinkValue(const FieldTextRecord& link) {
     return value;
   }
   if (link.field == kStoredSourceField) {
-    const RawHandle stored = TbxNewHandleFrom(ByteSpan(
-        reinterpret_cast<const uint8_t*>(link.firstPart.data()), link.firstPart.size()));
+    const RawHandle stored = TbxNewHandleFrom(
+        ByteSpan(reinterpret_cast<const uint8_t*>(link.firstPart.data()), link.firstPart.size()));
     if (!stored) return std::nullopt;
     const int16_t error = HostEvaluatePrepared(value, stored);
     TbxDisposeHandle(stored);
@@ -86,8 +86,8 @@ std::string FormattedValue(HostFieldValue& value, const FieldTextRecord& link) {
   RawHandle formatted;
   const std::optional<std::string_view> format =
       link.secondPart.empty() ? std::nullopt : std::optional<std::string_view>(link.secondPart);
-  if (HostFormatValue(value, int16_t(uint16_t(link.spare) >> 8), int16_t(link.spare & 0xFF),
-                      format, formatted) ||
+  if (HostFormatValue(value, int16_t(uint16_t(link.spare) >> 8), int16_t(link.spare & 0xFF), format,
+                      formatted) ||
       !formatted)
     return {};
   return TextOfHandle(formatted);
@@ -101,9 +101,9 @@ bool RebuildLinkedText(ChartArea& area, bool redraw, DrawObject& object) {
   const DocRect oldBounds = object.bounds;
   for (size_t i = 0; i < text->links.size(); ++i) {
     const FieldTextRecord& link = text->links[i];
-    ReplaceFieldLinkText(object, i, area.settings.fieldsShowNames
-                                        ? BuildFieldReferenceText(area, link)
-                                        : GetFieldValueText(area, link));
+    ReplaceFieldLinkText(object, i,
+                         area.settings.fieldsShowNames ? BuildFieldReferenceText(area, link)
+                                                       : GetFieldValueText(area, link));
   }
   LayoutTextObject(area, object);
   if (GetTextRecordText(text->text.get()) == before) return false;
@@ -170,9 +170,12 @@ bool RefreshLinkedObject(ChartArea& area, DrawObject& object) {
 
 std::string BuildFieldReferenceText(const ChartArea&, const FieldTextRecord& link) {
   std::string source;
-  if (link.table >= 1) source = FormatBracketedFieldName(link.table, link.field);
-  else if (link.field != kStoredSourceField) source = link.firstPart;
-  const char open = gChart && gChart->valueOpenChar ? char(gChart->valueOpenChar) : kDefaultValueOpen;
+  if (link.table >= 1)
+    source = FormatBracketedFieldName(link.table, link.field);
+  else if (link.field != kStoredSourceField)
+    source = link.firstPart;
+  const char open =
+      gChart && gChart->valueOpenChar ? char(gChart->valueOpenChar) : kDefaultValueOpen;
   const char close =
       gChart && gChart->valueCloseChar ? char(gChart->valueCloseChar) : kDefaultValueClose;
   std::string text = open + source;
@@ -268,7 +271,8 @@ bool InsertFieldIntoEditedText(ChartArea& area, int16_t table, int16_t field) {
       type == HostFieldType::kBlob)
     return false;
   FieldTextRecord link{.table = table, .field = field};
-  if (type == HostFieldType::kBoolean) link.secondPart = TbxGetString(kBooleanFieldFormat).ToString();
+  if (type == HostFieldType::kBoolean)
+    link.secondPart = TbxGetString(kBooleanFieldFormat).ToString();
   const TextEdit& record = *text->text.get();
   return LinkTextObjectToField(area, record.selStart, record.selEnd, std::move(link),
                                *area.editedText);
@@ -390,12 +394,12 @@ void SetFieldsShowNames(ChartArea& area, bool names) {
   RecomputeSelectionBounds(area);
 }
 
-int16_t NewPictureFieldObject(ChartArea& area, int16_t table, int16_t field,
-                              std::unique_ptr<DrawObject>& out) {
-  if (table == area.tableNumber && field == area.fieldNumber) return kErrOwnFieldPicture;
+Error NewPictureFieldObject(ChartArea& area, int16_t table, int16_t field,
+                            std::unique_ptr<DrawObject>& out) {
+  if (table == area.tableNumber && field == area.fieldNumber) return Error(kErrOwnFieldPicture);
   std::optional<Bytes> picture;
   RawHandle handle;
-  if (const int16_t error = HostGetFieldHandle(table, field, handle)) return error;
+  if (const int16_t error = HostGetFieldHandle(table, field, handle)) return Error(error);
   if (handle) {
     const Bytes value = TakeHandle(handle);
     if (Result<Bytes> bare = CopyWithoutFieldTrailer(value)) picture = StripChartDocument(*bare);
@@ -413,13 +417,13 @@ int16_t NewPictureFieldObject(ChartArea& area, int16_t table, int16_t field,
   data.picture = std::move(picture);
   data.table = table;
   data.field = field;
-  return 0;
+  return kNoErr;
 }
 
-int16_t NewFieldObject(ChartArea& area, int16_t table, int16_t field,
-                       std::unique_ptr<DrawObject>& out) {
+Error NewFieldObject(ChartArea& area, int16_t table, int16_t field,
+                     std::unique_ptr<DrawObject>& out) {
   const auto type = HostFieldType(HostGetFieldType(table, field));
-  if (type == HostFieldType::kNone) return kErrNoFieldType;
+  if (type == HostFieldType::kNone) return Error(kErrNoFieldType);
   if (type == HostFieldType::kPicture) return NewPictureFieldObject(area, table, field, out);
   FieldTextRecord link = LinkForField(table, field, type);
   const std::string shown = area.settings.fieldsShowNames ? BuildFieldReferenceText(area, link)
@@ -429,7 +433,7 @@ int16_t NewFieldObject(ChartArea& area, int16_t table, int16_t field,
   link.start = 1;
   link.length = int16_t(shown.size());
   std::get<TextData>(out->data).links = {std::move(link)};
-  return 0;
+  return kNoErr;
 }
 
 }  // namespace zq

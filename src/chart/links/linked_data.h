@@ -20,7 +20,7 @@ namespace zq {
 
 // The area's change bit for texts whose links were rebuilt.
 inline constexpr uint32_t kChangedLinkedTexts = 0x400000;
-inline constexpr int16_t kSourceTextTable = -3;  // a link whose source is an expression
+inline constexpr int16_t kSourceTextTable = -3;    // a link whose source is an expression
 inline constexpr int16_t kStoredSourceField = -1;  // ... kept in the host's stored form
 
 // What a link shows while the area shows field names: its reference between the value
@@ -75,9 +75,9 @@ void SetFieldsShowNames(ChartArea& area, bool names);
 // field), else a text object whose whole text is the field's link.
 inline constexpr int16_t kErrOwnFieldPicture = 7;
 inline constexpr int16_t kErrNoFieldType = -1;  // the host gave the field no type
-[[nodiscard]] int16_t NewFieldObject(ChartArea& area, int16_t table, int16_t field,
-                                     std::unique_ptr<DrawObject>& out);
-[[nodiscard]] int16_t NewPictureFieldObject(ChartArea& area, int16_t table, int16_t field,
-                                            std::unique_ptr<DrawObject>& out);
+[[nodiscard]] Error NewFieldObject(ChartArea& area, int16_t table, int16_t field,
+                                   std::unique_ptr<DrawObject>& out);
+[[nodiscard]] Error NewPictureFieldObject(ChartArea& area, int16_t table, int16_t field,
+                                          std::unique_ptr<DrawObject>& out);
 
 }  // namespace zq

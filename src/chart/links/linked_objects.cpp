@@ -20,11 +20,12 @@ void RegisterShownItems(const ObjectList& list, int32_t area) {
 
 }  // namespace
 
-int16_t RegisterAreaLinks(ChartArea& area) {
-  if (!ListHasLinkedObjects(area.objects)) return 0;
+Error RegisterAreaLinks(ChartArea& area) {
+  if (!ListHasLinkedObjects(area.objects)) return kNoErr;
   const Bytes links = ListFieldsOfLinks(area.objects, kNativeOrder);
-  if (links.empty()) return 0;
-  return HostRegisterLinks({.id = kAreaLinksKind}, links, int32_t(links.size() / 4), area.id);
+  if (links.empty()) return kNoErr;
+  return Error(
+      HostRegisterLinks({.id = kAreaLinksKind}, links, int32_t(links.size() / 4), area.id));
 }
 
 void RegisterLinkedObjects(ChartArea& area, const ObjectList& list) {

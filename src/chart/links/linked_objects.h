@@ -14,7 +14,7 @@ inline constexpr uint32_t kChangedLinkedObjects = 0x1;
 
 // The field links of the area's objects go to the host (58) with the area; nothing is sent when
 // the area has none.
-[[nodiscard]] int16_t RegisterAreaLinks(ChartArea& area);
+[[nodiscard]] Error RegisterAreaLinks(ChartArea& area);
 // The key of every object in the list (groups entered) that shows an item goes to the host (58)
 // with the current area.
 void RegisterLinkedObjects(ChartArea& area, const ObjectList& list);

@@ -151,17 +151,17 @@ Bytes CollectLinkedItemKeys(const ObjectList& list, ByteOrder order) {
   return KeysOfRefs(Refs(list), order);
 }
 
-int16_t SendPublishedItemUpdate(ChartArea& area, int16_t table, int16_t field, int32_t reference,
-                                std::string_view fileName, const PublishedItem& item) {
+Error SendPublishedItemUpdate(ChartArea& area, int16_t table, int16_t field, int32_t reference,
+                              std::string_view fileName, const PublishedItem& item) {
   const ObjectRefs objects = ItemObjects(area, item);
   const Bytes links = HasLinkedObjects(objects) ? FieldsOfRefs(objects, kNativeOrder) : Bytes();
   const Bytes keys = KeysOfRefs(objects, kNativeOrder);
-  return HostPublishItem(GetPublishedItemKey(item), {.table = table,
-                                                     .field = field,
-                                                     .reference = reference,
-                                                     .fileName = fileName,
-                                                     .fieldLinks = links,
-                                                     .itemKeys = keys});
+  return Error(HostPublishItem(GetPublishedItemKey(item), {.table = table,
+                                                           .field = field,
+                                                           .reference = reference,
+                                                           .fileName = fileName,
+                                                           .fieldLinks = links,
+                                                           .itemKeys = keys}));
 }
 
 void RefreshPublishedItems(ChartArea& area, int16_t table, int16_t field) {

@@ -43,9 +43,9 @@ Bytes ListFieldsOfLinks(const ObjectList& list, ByteOrder order);
 Bytes CollectLinkedItemKeys(const ObjectList& list, ByteOrder order);
 
 // Publishes the item with its data (service 52); a file name marks an update from a document.
-[[nodiscard]] int16_t SendPublishedItemUpdate(ChartArea& area, int16_t table, int16_t field,
-                                              int32_t reference, std::string_view fileName,
-                                              const PublishedItem& item);
+[[nodiscard]] Error SendPublishedItemUpdate(ChartArea& area, int16_t table, int16_t field,
+                                            int32_t reference, std::string_view fileName,
+                                            const PublishedItem& item);
 void RefreshPublishedItems(ChartArea& area, int16_t table, int16_t field);
 void RefreshPublishedItemsForFile(ChartArea& area, int32_t reference, std::string_view fileName);
 // 59 for every item when attaching, 63 when detaching, with the current area.

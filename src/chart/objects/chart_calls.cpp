@@ -8,14 +8,14 @@ namespace {
 Error Send(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
            ChartRecord& chart) {
   int32_t result = 0;
-  return Error(DispatchChartMessage(area, message, argument, result, chart));
+  return DispatchChartMessage(area, message, argument, result, chart);
 }
 
 // The message's result as a flag; its error is dropped.
 bool Ask(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
          ChartRecord& chart) {
   int32_t result = 0;
-  IgnoreError(Error(DispatchChartMessage(area, message, argument, result, chart)));
+  IgnoreError(DispatchChartMessage(area, message, argument, result, chart));
   return result != 0;
 }
 
@@ -102,8 +102,7 @@ bool SetPartPen(ChartArea& area, ChartPartAddress part, int16_t mask, const PenA
   return Ask(area, kChartSetPartPen, &block, chart);
 }
 
-bool GetPartFill(ChartArea& area, ChartPartAddress part, FillAttributes& fill,
-                 ChartRecord& chart) {
+bool GetPartFill(ChartArea& area, ChartPartAddress part, FillAttributes& fill, ChartRecord& chart) {
   PartFillBlock block = BlockFor(part, 0, fill);
   if (!Ask(area, kChartGetPartFill, &block, chart)) return false;
   fill = block.attributes;
@@ -140,8 +139,8 @@ Error GetChartPartPicture(ChartArea& area, ChartPartAddress part, std::optional<
 
 Error SetChartPartPicture(ChartArea& area, uint8_t flag, ChartPartAddress part, Bytes picture,
                           ChartRecord& chart) {
-  PartPictureBlock block{.picture = std::move(picture), .flag = flag,
-                         .partClass = part.partClass, .code = part.code};
+  PartPictureBlock block{
+      .picture = std::move(picture), .flag = flag, .partClass = part.partClass, .code = part.code};
   return Send(area, kChartSetPartPicture, &block, chart);
 }
 

@@ -146,8 +146,8 @@ struct KindMessageTable {
 
   // Answers one message for the kind: 55 outside the table, else the kind's typed call, then
   // the kind's relayout where the table and the message's outcome ask for it.
-  int16_t Answer(const ChartKind& kind, KindRelayout relayout, ChartArea& area, int16_t message,
-                 const ChartMessageArgument& argument, int32_t& result, ChartRecord& chart) const;
+  Error Answer(const ChartKind& kind, KindRelayout relayout, ChartArea& area, int16_t message,
+               const ChartMessageArgument& argument, int32_t& result, ChartRecord& chart) const;
 };
 
 }  // namespace zq

@@ -25,96 +25,96 @@ struct KindCall {
   int32_t& result;
   ChartRecord& chart;
 };
-using Answer = int16_t (*)(const KindCall& call);
+using Answer = Error (*)(const KindCall& call);
 
 // The answer to the message's block; 0 and nothing done when the block is missing.
 template <class Block, class Answering>
-int16_t WithBlock(const KindCall& call, Answering answer) {
+Error WithBlock(const KindCall& call, Answering answer) {
   Block* block = MessageBlock<Block>(call.argument);
-  if (!block) return 0;
+  if (!block) return kNoErr;
   if constexpr (std::is_void_v<decltype(answer(*block))>) {
     answer(*block);
-    return 0;
+    return kNoErr;
   } else {
-    return int16_t(answer(*block));
+    return answer(*block);
   }
 }
 
 // The same for a message that carries a point.
 template <class Answering>
-int16_t WithPoint(const KindCall& call, Answering answer) {
+Error WithPoint(const KindCall& call, Answering answer) {
   const Point* point = std::get_if<Point>(&call.argument);
   if (point) answer(*point);
-  return 0;
+  return kNoErr;
 }
 
 // Messages 17 to 22: a part's pen, fill or text, got or set.
 template <class Block, bool (ChartKind::*Get)(ChartArea&, Block&, ChartRecord&) const>
-int16_t GetAttributes(const KindCall& c) {
+Error GetAttributes(const KindCall& c) {
   return WithBlock<Block>(c, [&](Block& b) { c.result = (c.kind.*Get)(c.area, b, c.chart); });
 }
 template <class Block, int16_t (ChartKind::*Set)(ChartArea&, const Block&, ChartRecord&) const>
-int16_t SetAttributes(const KindCall& c) {
+Error SetAttributes(const KindCall& c) {
   return WithBlock<Block>(c, [&](Block& b) { c.result = (c.kind.*Set)(c.area, b, c.chart); });
 }
 
 // The tail, drawing and layout (messages 1 to 16).
 constexpr Answer kTailAndLayout[] = {
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       return c.kind.LoadTail(c.area, MessageBlock<const Bytes>(c.argument), c.chart);
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       c.kind.FreeTail(c.chart);
-      return 0;
+      return kNoErr;
     },
-    [](const KindCall& c) -> int16_t { return c.kind.AcceptData(c.chart); },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error { return c.kind.AcceptData(c.chart); },
+    [](const KindCall& c) -> Error {
       const auto* source = std::get_if<const ChartRecord*>(&c.argument);
       if (source && *source) c.kind.CopyTail(**source, c.chart);
-      return 0;
+      return kNoErr;
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       c.kind.Draw(c.area, c.chart);
-      return 0;
+      return kNoErr;
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       return WithPoint(c, [&](Point delta) { c.kind.Moved(delta, c.chart); });
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       c.kind.DrawPartOutlines(c.area, c.chart);
-      return 0;
+      return kNoErr;
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       return WithBlock<ChartOptionsBlock>(
           c, [&](ChartOptionsBlock& b) { b.values = c.kind.GetOptions(c.chart); });
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       return WithBlock<ChartOptionsBlock>(
           c, [&](ChartOptionsBlock& b) { c.kind.SetOptions(c.area, b.values, c.chart); });
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       c.result = c.kind.RunOptionsDialog(c.area, c.chart);
-      return 0;
+      return kNoErr;
     },
     // A new frame: nothing but the kind's relayout, which its handler runs.
-    [](const KindCall&) -> int16_t { return 0; },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall&) -> Error { return kNoErr; },
+    [](const KindCall& c) -> Error {
       c.kind.Recompute(c.area, c.chart);
-      return 0;
+      return kNoErr;
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       return WithBlock<ChartDataBlock>(
           c, [&](ChartDataBlock& b) { return c.kind.TakeData(c.area, b, c.chart); });
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       c.kind.Layout(c.area, c.chart);
-      return 0;
+      return kNoErr;
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       c.result = c.kind.Horizontal(c.chart);
-      return 0;
+      return kNoErr;
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       return WithPoint(c, [&](Point p) { c.result = c.kind.HitTest(c.area, p, c.chart); });
     },
 };
@@ -127,38 +127,38 @@ constexpr Answer kParts[] = {
     SetAttributes<PartFillBlock, &ChartKind::SetPartFill>,
     GetAttributes<PartTextBlock, &ChartKind::GetPartText>,
     SetAttributes<PartTextBlock, &ChartKind::SetPartText>,
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       return WithBlock<PartPictureBlock>(
           c, [&](PartPictureBlock& b) { c.kind.GetPartPicture(c.area, b, c.chart); });
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       return WithBlock<PartPictureBlock>(
           c, [&](PartPictureBlock& b) { c.kind.SetPartPicture(c.area, b, c.chart); });
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       return WithPoint(c, [&](Point p) { c.result = c.kind.DragPart(c.area, p, c.chart); });
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       return WithBlock<SelectedPartBlock>(
           c, [&](SelectedPartBlock& b) { c.kind.GetSelectedPart(c.area, b, c.chart); });
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       return WithBlock<RawTailBlock>(c,
                                      [&](RawTailBlock& b) { b.tail = c.kind.StoredTail(c.chart); });
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       c.result = c.kind.MenuState(c.area, c.chart);
-      return 0;
+      return kNoErr;
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       c.result = c.kind.UndoPartChange(c.area, c.chart);
-      return 0;
+      return kNoErr;
     },
 };
 
 // The shadow, the data labels and the value tips (messages 30 to 37).
 constexpr Answer kSettings[] = {
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       if (!c.kind.HasShadow(c.chart)) return kErrKindAnswersNot;
       return WithBlock<ShadowBlock>(c, [&](ShadowBlock& b) {
         const Point shadow = c.kind.GetShadow(c.area, c.chart);
@@ -166,30 +166,30 @@ constexpr Answer kSettings[] = {
         b.v = int16_t(shadow.v);
       });
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       if (!c.kind.HasShadow(c.chart)) return kErrKindAnswersNot;
       return WithBlock<ShadowBlock>(c, [&](ShadowBlock& b) {
         c.kind.SetShadow(c.area, {b.h, b.v}, c.chart);
       });
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       return WithBlock<DataLabelBlock>(
           c, [&](DataLabelBlock& b) { return c.kind.GetDataLabels(c.area, b, c.chart); });
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       return WithBlock<DataLabelBlock>(
           c, [&](DataLabelBlock& b) { return c.kind.SetDataLabels(c.area, b, c.chart); });
     },
-    [](const KindCall&) -> int16_t { return kErrKindAnswersNot; },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall&) -> Error { return kErrKindAnswersNot; },
+    [](const KindCall& c) -> Error {
       return WithBlock<ValueTipRequest>(
           c, [&](ValueTipRequest& b) { c.kind.ValueTip(c.area, b, c.chart); });
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       return WithBlock<ValueTipSettingsBlock>(
           c, [&](ValueTipSettingsBlock& b) { c.kind.GetValueTipSettings(b, c.chart); });
     },
-    [](const KindCall& c) -> int16_t {
+    [](const KindCall& c) -> Error {
       return WithBlock<ValueTipSettingsBlock>(
           c, [&](ValueTipSettingsBlock& b) { c.kind.SetValueTipSettings(c.area, b, c.chart); });
     },
@@ -201,12 +201,12 @@ static_assert(std::size(kParts) == kChartUndoPartChange - kChartGetPartPen + 1);
 static_assert(std::size(kSettings) == kChartSetValueTipSettings - kChartGetShadow + 1);
 
 // Whether the message's outcome asks for the kind's relayout, where its table names the message.
-bool AsksForRelayout(int16_t message, int16_t error, int32_t result, PartChangeKind undone) {
+bool AsksForRelayout(int16_t message, Error error, int32_t result, PartChangeKind undone) {
   if (error == kErrKindAnswersNot) return false;
   switch (message) {
     case kChartRunOptionsDialog:
     case kChartSetPartText: return result != 0;
-    case kChartTakeData: return error == 0;
+    case kChartTakeData: return error == kNoErr;
     case kChartUndoPartChange:
       return result != 0 &&
              (undone == PartChangeKind::kText || undone == PartChangeKind::kLegendMove);
@@ -215,8 +215,8 @@ bool AsksForRelayout(int16_t message, int16_t error, int32_t result, PartChangeK
 }
 
 // The one place where a numbered message becomes a call of the kind.
-int16_t AnswerChartMessage(const KindCall& call, int16_t message) {
-  const auto answer = [&](std::span<const Answer> table, int16_t first) -> int16_t {
+Error AnswerChartMessage(const KindCall& call, int16_t message) {
+  const auto answer = [&](std::span<const Answer> table, int16_t first) -> Error {
     return table[size_t(message - first)](call);
   };
   if (message >= kChartSizeRecord && message <= kChartHitTest)
@@ -236,12 +236,12 @@ bool IsTwoDimensionalKind(int8_t kind) {
 
 bool IsThreeDimensionalKind(int8_t kind) { return kind >= kChart3DColumn && kind <= kChartSpike; }
 
-int16_t KindMessageTable::Answer(const ChartKind& kind, KindRelayout relayout, ChartArea& area,
-                                 int16_t message, const ChartMessageArgument& argument,
-                                 int32_t& result, ChartRecord& chart) const {
+Error KindMessageTable::Answer(const ChartKind& kind, KindRelayout relayout, ChartArea& area,
+                               int16_t message, const ChartMessageArgument& argument,
+                               int32_t& result, ChartRecord& chart) const {
   if (!answered.Has(message)) return kErrKindAnswersNot;
   const PartChangeKind undone = chart.partUndo.kind;
-  const int16_t error = AnswerChartMessage({kind, area, argument, result, chart}, message);
+  const Error error = AnswerChartMessage({kind, area, argument, result, chart}, message);
   if (laidOutAgain.Has(message) && AsksForRelayout(message, error, result, undone))
     relayout(area, chart);
   return error;
@@ -254,8 +254,8 @@ void RegisterChartKind(int8_t kind, ChartKindHandler handler) {
     Kinds().erase(kind);
 }
 
-int16_t DispatchChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
-                             int32_t& result, ChartRecord& chart) {
+Error DispatchChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
+                           int32_t& result, ChartRecord& chart) {
   result = 0;
   area.chartDrawing.logarithmicScale = chart.scaleKind == 1;
   const auto found = Kinds().find(chart.kind);

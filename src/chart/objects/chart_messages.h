@@ -140,9 +140,9 @@ using ChartMessageArgument =
                  ValueTipRequest*, ValueTipSettingsBlock*>;
 // A kind's message handler: the kind's error, or 55 for a message that the kind does not answer.
 // Each kind declares its handler by this type.
-using ChartKindMessages = int16_t(ChartArea& area, int16_t message,
-                                  const ChartMessageArgument& argument, int32_t& result,
-                                  ChartRecord& chart);
+using ChartKindMessages = Error(ChartArea& area, int16_t message,
+                                const ChartMessageArgument& argument, int32_t& result,
+                                ChartRecord& chart);
 using ChartKindHandler = ChartKindMessages*;
 
 // The block of a message, or null when the argument is of another kind.
@@ -157,8 +157,8 @@ Block* MessageBlock(const ChartMessageArgument& argument) {
 void RegisterChartKind(int8_t kind, ChartKindHandler handler);
 // The kind's error, or 55 for a kind without one; the result starts at 0. Sets the area's
 // logarithmic-scale mode from the record first.
-int16_t DispatchChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
-                             int32_t& result, ChartRecord& chart);
+Error DispatchChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
+                           int32_t& result, ChartRecord& chart);
 
 // When the chart's value tips name a host procedure, calls it with the area's reference, the
 // object's id and the part's category and series; a lookup or a call that fails changes nothing.

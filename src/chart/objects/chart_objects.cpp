@@ -25,8 +25,7 @@ Chart3DPart InitChart3DAttributes() {
 
 }  // namespace
 
-int16_t NewChartRecord(ChartArea& area, NewChartSource& source, const Rect& frame,
-                       ChartRecord& out) {
+Error NewChartRecord(ChartArea& area, NewChartSource& source, const Rect& frame, ChartRecord& out) {
   ChartRecord chart;
   chart.kind = source.kind;
   chart.changed = 1;
@@ -51,7 +50,7 @@ int16_t NewChartRecord(ChartArea& area, NewChartSource& source, const Rect& fram
   else
     chart.part = InitChart3DAttributes();
   int32_t result = 0;
-  if (const int16_t error = DispatchChartMessage(area, kChartSizeRecord, {}, result, chart)) {
+  if (const Error error = DispatchChartMessage(area, kChartSizeRecord, {}, result, chart)) {
     source.series = std::move(chart.series);
     source.categories = std::move(chart.categories);
     source.names = std::move(chart.seriesNames);
@@ -60,7 +59,7 @@ int16_t NewChartRecord(ChartArea& area, NewChartSource& source, const Rect& fram
   RecomputeChart(area, chart);
   SetChartFrame(area, frame, chart);
   out = std::move(chart);
-  return 0;
+  return kNoErr;
 }
 
 void LoadChartTails(ChartArea& area, ObjectList& objects) {

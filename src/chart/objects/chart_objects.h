@@ -24,8 +24,7 @@ struct NewChartSource {
 // Kinds 1 to 8 make a 2D record, the others a 3D one. The kind sizes the record and makes its
 // default tail (message 1); when it cannot, the data goes back to `source` and the error is
 // returned. Then the chart is recomputed and framed.
-int16_t NewChartRecord(ChartArea& area, NewChartSource& source, const Rect& frame,
-                       ChartRecord& out);
+Error NewChartRecord(ChartArea& area, NewChartSource& source, const Rect& frame, ChartRecord& out);
 
 // Every chart among the objects (and in their groups), as read from a document, a blob or the
 // clipboard, takes its stored tail through its kind (message 1) and is laid out again. A kind

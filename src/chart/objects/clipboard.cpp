@@ -61,21 +61,21 @@ void CopyAreaSettings(const ChartArea& source, ChartArea& destination) {
   destination.printRecord = source.printRecord;
 }
 
-int16_t CopyAreaObjects(const ChartArea& source, ChartArea& destination) {
+Error CopyAreaObjects(const ChartArea& source, ChartArea& destination) {
   ObjectList copies = DuplicateObjectList(source.objects);
   SetListSelectedFlag(copies, false);
-  return int16_t(AddObjectListToArea(destination, std::move(copies)));
+  return AddObjectListToArea(destination, std::move(copies));
 }
 
-int16_t CopyAreaToArea(ChartArea& source, ChartArea& destination, int16_t mode) {
-  if (mode < kCopySettings || mode > kCopyBoth) return kErrBadCopyMode;
+Error CopyAreaToArea(ChartArea& source, ChartArea& destination, int16_t mode) {
+  if (mode < kCopySettings || mode > kCopyBoth) return Error(kErrBadCopyMode);
   CommitUndoState(source);
   CommitUndoState(destination);
   if (mode & kCopySettings) CopyAreaSettings(source, destination);
   if (mode & kCopyObjects)
-    if (const int16_t error = CopyAreaObjects(source, destination)) return error;
+    if (const int16_t error = CopyAreaObjects(source, destination)) return Error(error);
   MarkAreaModified(destination);
-  return 0;
+  return kNoErr;
 }
 
 void ClearPrivateClipboard(ChartClipboard& clipboard) {
@@ -180,9 +180,9 @@ void CopyEditedText(ChartClipboard& clipboard, ChartArea& area) {
   CommitUndoState(area);
   CopyTextToPrivateClipboard(clipboard, area);
   TbxZeroScrap();
-  IgnoreError(TbxPutScrap("TEXT"_cc, ByteSpan(reinterpret_cast<const uint8_t*>(
-                                                  clipboard.text->text.data()),
-                                              clipboard.text->text.size())));
+  IgnoreError(
+      TbxPutScrap("TEXT"_cc, ByteSpan(reinterpret_cast<const uint8_t*>(clipboard.text->text.data()),
+                                      clipboard.text->text.size())));
   clipboard.scrapCount = TbxInfoScrap().changeCount;
 }
 

@@ -6,8 +6,8 @@
 
 #include "chart/chart_area.h"
 #include "platform/memory/bytes.h"
-#include "platform/ui/text_edit.h"
 #include "platform/system/error.h"
+#include "platform/ui/text_edit.h"
 
 // The module's own clipboard of objects, kept beside the desktop's. Every copy also puts the
 // objects' picture on the desktop clipboard ('PICT'); when that changes behind the module's back,
@@ -23,11 +23,10 @@ struct ClipboardText {
 
 // The module's own clipboard: copies of objects, or a text with its styles, never both.
 struct ChartClipboard {
-  ObjectList objects;   // copies, owned here
+  ObjectList objects;  // copies, owned here
   std::optional<ClipboardText> text;
   int scrapCount = -1;  // the desktop clipboard's change count when they were set
 };
-
 
 // The text selected in the text being typed in, with its styles: to the module's clipboard, and
 // (copies) to the desktop's as 'TEXT'. A cut is one undoable text change.
@@ -45,11 +44,11 @@ std::unique_ptr<DrawObject> NewTextObjectFromText(ChartArea& area, std::string_v
 // The destination keeps numbering its objects past those it holds, so that no two share an id.
 enum AreaCopyMode : int16_t { kCopySettings = 1, kCopyObjects = 2, kCopyBoth = 3 };
 inline constexpr int16_t kErrBadCopyMode = 1;
-[[nodiscard]] int16_t CopyAreaToArea(ChartArea& source, ChartArea& destination, int16_t mode);
+[[nodiscard]] Error CopyAreaToArea(ChartArea& source, ChartArea& destination, int16_t mode);
 // The stored settings and the print record; the destination keeps numbering past its own ids.
 void CopyAreaSettings(const ChartArea& source, ChartArea& destination);
 // Unselected copies of the source's objects, added to the destination.
-[[nodiscard]] int16_t CopyAreaObjects(const ChartArea& source, ChartArea& destination);
+[[nodiscard]] Error CopyAreaObjects(const ChartArea& source, ChartArea& destination);
 
 void ClearPrivateClipboard(ChartClipboard& clipboard);
 // Nothing without a selection. The picture is made in the current port, at 100 %.

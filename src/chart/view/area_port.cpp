@@ -12,22 +12,22 @@ constexpr Rect kOffscreenBounds{-32000, -32000, -31000, -31000};
 
 void ChartArea::OffscreenCloser::operator()(Window* window) const { TbxCloseWindow(window); }
 
-int16_t NewAreaOffscreen(ChartArea& area) {
-  if (area.offscreen) return 0;
+Error NewAreaOffscreen(ChartArea& area) {
+  if (area.offscreen) return kNoErr;
   area.offscreen.reset(TbxNewCWindow({.bounds = kOffscreenBounds, .visible = false}));
-  return area.offscreen ? 0 : kErrNoOffscreenPort;
+  return Error(area.offscreen ? 0 : kErrNoOffscreenPort);
 }
 
 void DisposeAreaOffscreen(ChartArea& area) {
   if (area.drawing.direct && !area.options.madeByCommand) area.offscreen.reset();
 }
 
-int16_t SetAreaDrawingMode(ChartArea& area, bool ownPort) {
+Error SetAreaDrawingMode(ChartArea& area, bool ownPort) {
   area.settings.offscreenDrawing = ownPort;
   area.drawing.direct = !ownPort;
   if (!ownPort) {
     DisposeAreaOffscreen(area);
-    return 0;
+    return kNoErr;
   }
   return NewAreaOffscreen(area);
 }

@@ -15,11 +15,11 @@ class Port;
 inline constexpr int16_t kErrNoOffscreenPort = 60;
 
 // A 1000 by 1000 window at (-32000, -32000), never shown; the current port stays.
-[[nodiscard]] int16_t NewAreaOffscreen(ChartArea& area);
+[[nodiscard]] Error NewAreaOffscreen(ChartArea& area);
 // Only an area that draws directly and was not made by the commands lets go of it.
 void DisposeAreaOffscreen(ChartArea& area);
 // Off the screen in the area's own window, or directly in the host's port.
-[[nodiscard]] int16_t SetAreaDrawingMode(ChartArea& area, bool ownPort);
+[[nodiscard]] Error SetAreaDrawingMode(ChartArea& area, bool ownPort);
 Port* AreaDrawingPort(const ChartArea& area);
 
 }  // namespace zq

@@ -41,7 +41,7 @@ struct ChartCreation {
   ChartDataArray crossCategories, crossNames, crossValues;
 };
 // 0 when confirmed, 20 when cancelled, or the error of the data import.
-int16_t DoGraphCreationDialog(ChartArea& area, ChartCreation& creation);
+Error DoGraphCreationDialog(ChartArea& area, ChartCreation& creation);
 
 // The 3D view of 3D charts and the depth (plot shadow) of 2D charts.
 void Do3DViewDialog(ChartArea& area, DrawObject& object);
@@ -52,7 +52,7 @@ void DoAboutDialog(ChartArea& area);
 // Opens the resource file that the host names, with the permission; `current` is the resource
 // file that was current before. The file's reference is kNoResFile when the host gives no name
 // or the file does not open; the answer is the host's error, or the resource error.
-int16_t OpenHostResourceFile(ChartArea& area, FilePermission permission, ResFileRef& current,
-                             ResFileRef& file);
+Error OpenHostResourceFile(ChartArea& area, FilePermission permission, ResFileRef& current,
+                           ResFileRef& file);
 
 }  // namespace zq

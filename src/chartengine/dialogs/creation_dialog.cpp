@@ -25,8 +25,14 @@ constexpr int16_t kFieldsTitle = 17, kIncompleteMessage = 19, kOneXYSeriesMessag
 constexpr int16_t kPagesMenu = 14525;
 constexpr int32_t kLargestClipboardSide = 32766;
 
-enum CreationPage : int32_t { kTypePage = 1, kStylePage = 2, kPiePage = 3, kSeriesPage = 4,
-                              k3DPage = 5, kXYPage = 6 };
+enum CreationPage : int32_t {
+  kTypePage = 1,
+  kStylePage = 2,
+  kPiePage = 3,
+  kSeriesPage = 4,
+  k3DPage = 5,
+  kXYPage = 6
+};
 
 struct CreationKind {
   int8_t kind;
@@ -35,12 +41,18 @@ struct CreationKind {
   int32_t page;
 };
 constexpr std::array<CreationKind, 12> kCreationKinds{{
-    {kChartColumn, 14906, 8, kSeriesPage},  {kChartLine, 14915, 3, kSeriesPage},
-    {kChartPie, 14918, 1, kPiePage},        {kChartArea, 14900, 1, kSeriesPage},
-    {kChartXY, 14930, 2, kXYPage},          {kChartPicture, 14914, 1, kSeriesPage},
-    {kChart3DColumn, 14920, 2, k3DPage},    {kChart3DLine, 14922, 1, k3DPage},
-    {kChart3DArea, 14923, 1, k3DPage},      {kChartSurface, 14924, 2, k3DPage},
-    {kChartTriangle, 14926, 2, k3DPage},    {kChartSpike, 14928, 2, k3DPage},
+    {kChartColumn, 14906, 8, kSeriesPage},
+    {kChartLine, 14915, 3, kSeriesPage},
+    {kChartPie, 14918, 1, kPiePage},
+    {kChartArea, 14900, 1, kSeriesPage},
+    {kChartXY, 14930, 2, kXYPage},
+    {kChartPicture, 14914, 1, kSeriesPage},
+    {kChart3DColumn, 14920, 2, k3DPage},
+    {kChart3DLine, 14922, 1, k3DPage},
+    {kChart3DArea, 14923, 1, k3DPage},
+    {kChartSurface, 14924, 2, k3DPage},
+    {kChartTriangle, 14926, 2, k3DPage},
+    {kChartSpike, 14928, 2, k3DPage},
 }};
 
 // The style pictures of each kind: the first picture and how many styles follow it in turn (XY
@@ -75,9 +87,7 @@ bool IsNumberType(int16_t type) {
 }
 
 // The letter of a family's button, from "A" for 1.
-int ButtonLetterIndex(std::string_view hit) {
-  return hit.empty() ? 0 : hit.back() - 64;
-}
+int ButtonLetterIndex(std::string_view hit) { return hit.empty() ? 0 : hit.back() - 64; }
 
 std::string Letter(int n) { return std::string(1, char(64 + n)); }
 
@@ -219,7 +229,7 @@ class CreationDialog {
     } else if (target == "vListYAxis" || target == "vXAxisLst" || target == "vYAxisLst") {
       if (!IsNumberType(type) && type != int16_t(HostFieldType::kDate)) return Refuse();
       const std::string list(target);
-      const std::string values = target == "vListYAxis" ? "vListYRefs"
+      const std::string values = target == "vListYAxis"  ? "vListYRefs"
                                  : target == "vXAxisLst" ? "vXAxisRefs"
                                                          : "vYAxisRefs";
       HostInsertListItem(dialog, list, kAppendListLine, FieldText(field));
@@ -238,16 +248,17 @@ class CreationDialog {
     switch (page_) {
       case kSeriesPage: return AssignCreationFieldTo("vListYAxis", field);
       case kXYPage:
-        return AssignCreationFieldTo(Lines("vYAxisLst") < Lines("vXAxisLst") ? "vYAxisLst" : "vXAxisLst",
-                        field);
+        return AssignCreationFieldTo(
+            Lines("vYAxisLst") < Lines("vXAxisLst") ? "vYAxisLst" : "vXAxisLst", field);
       case kPiePage: return AssignCreationFieldTo("vYAxis", field);
-      case k3DPage: return AssignCreationFieldTo(run_.Text("vYAxis").empty() ? "vYAxis" : "vZAxis", field);
+      case k3DPage:
+        return AssignCreationFieldTo(run_.Text("vYAxis").empty() ? "vYAxis" : "vZAxis", field);
       default: return;
     }
   }
 
   void HandleCreationDelete(const HostDialogStep& step, const char* button, const char* list,
-                    const char* values) {
+                            const char* values) {
     const HostDialogRef dialog = run_.Ref();
     const int32_t line = run_.Value(list);
     if (run_.Hit(step, button) && line >= 1 && line <= Lines(list)) {
@@ -350,8 +361,10 @@ class CreationDialog {
     }
     if (page_ == kXYPage) {
       for (int32_t line = 1; line <= Lines("vXAxisLst"); ++line) {
-        series.push_back({.sourceField = int16_t(HostGetListItemValue(dialog, "vXAxisRefs", line))});
-        series.push_back({.sourceField = int16_t(HostGetListItemValue(dialog, "vYAxisRefs", line))});
+        series.push_back(
+            {.sourceField = int16_t(HostGetListItemValue(dialog, "vXAxisRefs", line))});
+        series.push_back(
+            {.sourceField = int16_t(HostGetListItemValue(dialog, "vYAxisRefs", line))});
       }
       return series;
     }
@@ -382,10 +395,10 @@ class CreationDialog {
     if (useClipboard_) {
       int32_t columns = 0, rows = 0;
       if (!MeasureTextTable(columns, rows, *clipboard_)) return int16_t(kErrChartTextNotTable);
-      return int16_t(ImportChartDataFromText(
-          area_, *clipboard_, int32_t(clipboard_->size()), categoryField_,
-          int16_t(std::min(rows - 1, int32_t(kLargestClipboardSide))), creation_.series,
-          creation_.categories, creation_.names));
+      return int16_t(
+          ImportChartDataFromText(area_, *clipboard_, int32_t(clipboard_->size()), categoryField_,
+                                  int16_t(std::min(rows - 1, int32_t(kLargestClipboardSide))),
+                                  creation_.series, creation_.categories, creation_.names));
     }
     return LoadChartDataFromFields(area_, table_, categoryField_, creation_.series,
                                    creation_.categories, creation_.names);
@@ -405,9 +418,9 @@ class CreationDialog {
 
 }  // namespace
 
-int16_t DoGraphCreationDialog(ChartArea& area, ChartCreation& creation) {
+Error DoGraphCreationDialog(ChartArea& area, ChartCreation& creation) {
   creation = ChartCreation{.table = creation.table};
-  return CreationDialog(area, creation).Run();
+  return Error(CreationDialog(area, creation).Run());
 }
 
 }  // namespace zq

@@ -2,17 +2,17 @@
 #include <array>
 #include <cmath>
 
+#include "chart/documents/page_setup.h"
 #include "chart/host/host_services.h"
+#include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/undo.h"
 #include "chart/view/coordinates.h"
-#include "chart/documents/page_setup.h"
+#include "chartengine/chart_placement.h"
 #include "chartengine/commands/command_objects.h"
 #include "chartengine/dialogs/chart_dialogs.h"
 #include "chartengine/dialogs/dialog_run.h"
 #include "chartengine/editing/chart_editing.h"
-#include "chart/objects/chart_calls.h"
-#include "chartengine/chart_placement.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/system/fixed_point.h"
@@ -27,12 +27,10 @@ namespace {
 
 constexpr int kTypeButtons = 7;
 // The kinds of the type buttons 1 to 7, and their pictures; 0 for no kind.
-constexpr std::array<int8_t, kTypeButtons> k2DTypeKinds{kChartColumn, kChartPie,      kChartLine,
-                                                        kChartArea,   kChartXY,       kChartCircular,
-                                                        kChartPicture};
-constexpr std::array<int8_t, kTypeButtons> k3DTypeKinds{kChart3DColumn, kChart3DArea,
-                                                        kChart3DLine,   kChartSurface,
-                                                        kChartTriangle, kChartSpike, 0};
+constexpr std::array<int8_t, kTypeButtons> k2DTypeKinds{
+    kChartColumn, kChartPie, kChartLine, kChartArea, kChartXY, kChartCircular, kChartPicture};
+constexpr std::array<int8_t, kTypeButtons> k3DTypeKinds{
+    kChart3DColumn, kChart3DArea, kChart3DLine, kChartSurface, kChartTriangle, kChartSpike, 0};
 constexpr std::array<int16_t, kTypeButtons> k2DTypePictures{14906, 14918, 14915, 14900,
                                                             14930, 14919, 14914};
 constexpr std::array<int16_t, kTypeButtons - 1> k3DTypePictures{14920, 14923, 14922,
@@ -85,8 +83,7 @@ void DrawViewSample(const Rect& rect) {
     else
       RecomputeChart(area, preview);
     const ScopedDrawingState kept;
-    DrawChartAt(area, 0, inner.left - preview.bounds.left, inner.top - preview.bounds.top,
-                preview);
+    DrawChartAt(area, 0, inner.left - preview.bounds.left, inner.top - preview.bounds.top, preview);
   }
   area.fillPalette = palette;
 }
@@ -267,8 +264,7 @@ void TrackPageSample(HostDialogRef dialog, const Rect& rect) {
   HostSetDialogItemReal(dialog, "vHeight", double(state.height) / kDocUnitsPerPixel);
 }
 
-void PageSampleUserItem(HostDialogRef dialog, int32_t, const Rect& rect,
-                        HostUserItemEvent& event) {
+void PageSampleUserItem(HostDialogRef dialog, int32_t, const Rect& rect, HostUserItemEvent& event) {
   if (!gPreferences) return;
   if (event.code == kUserItemClick)
     TrackPageSample(dialog, rect);
@@ -336,8 +332,8 @@ void Do3DViewDialog(ChartArea& area, DrawObject& object) {
   run.SetValue("rulh", int32_t(sample.angle));
   run.SetNumber("vVert", sample.elevation);
   run.SetValue("rulv", int32_t(sample.elevation));
-  const bool confirmed = run.Run(
-      [&](const HostDialogStep& step) { ViewDialogEventProc(run, step, sample); });
+  const bool confirmed =
+      run.Run([&](const HostDialogStep& step) { ViewDialogEventProc(run, step, sample); });
   if (!confirmed) return;
   NoteDialogChange(area, object);
   part.viewAngle = WholeDegrees(sample.angle);
@@ -356,8 +352,8 @@ void DoDepthDialog(ChartArea& area, DrawObject& object) {
   HostSetUserItemProc(run.Ref(), "us1", DrawDepthSample);
   run.SetNumber("vHoriz", sample.angle);
   run.SetNumber("vVert", sample.elevation);
-  const bool confirmed = run.Run(
-      [&](const HostDialogStep& step) { DepthDialogEventProc(run, step, sample); });
+  const bool confirmed =
+      run.Run([&](const HostDialogStep& step) { DepthDialogEventProc(run, step, sample); });
   if (!confirmed) return;
   NoteDialogChange(area, object);
   part.shadowH = int16_t(std::clamp(Whole(sample.angle), -32768.0, 32767.0));
@@ -365,15 +361,15 @@ void DoDepthDialog(ChartArea& area, DrawObject& object) {
   RedrawRecomputedChart(area, object);
 }
 
-int16_t OpenHostResourceFile(ChartArea&, FilePermission permission, ResFileRef& current,
-                             ResFileRef& file) {
+Error OpenHostResourceFile(ChartArea&, FilePermission permission, ResFileRef& current,
+                           ResFileRef& file) {
   file = kNoResFile;
   current = TbxCurResFile();
   Str255 name;
   int16_t volume = 0;
-  if (const int16_t error = HostGetResourceFileName(name, volume)) return error;
+  if (const int16_t error = HostGetResourceFileName(name, volume)) return Error(error);
   file = TbxOpenRFPerm(name.ToString(), VolumeRef(volume), permission);
-  return file == kNoResFile ? int16_t(TbxResError()) : 0;
+  return Error(file == kNoResFile ? int16_t(TbxResError()) : 0);
 }
 
 void DoPreferencesDialog(ChartArea& area) {

@@ -508,9 +508,8 @@ constexpr Kind2D kArea{
 
 }  // namespace
 
-int16_t HandleAreaChartMessage(ChartArea& area, int16_t message,
-                               const ChartMessageArgument& argument, int32_t& result,
-                               ChartRecord& chart) {
+Error HandleAreaChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
+                             int32_t& result, ChartRecord& chart) {
   // No places of its own to move, no part pictures, no data labels and no value tips.
   static constexpr KindMessageTable kMessages{
       .answered = kEveryKindMessage.Less(

@@ -563,9 +563,9 @@ constexpr Kind2D kCircular{
 
 }  // namespace
 
-int16_t HandleCircularChartMessage(ChartArea& area, int16_t message,
-                                   const ChartMessageArgument& argument, int32_t& result,
-                                   ChartRecord& chart) {
+Error HandleCircularChartMessage(ChartArea& area, int16_t message,
+                                 const ChartMessageArgument& argument, int32_t& result,
+                                 ChartRecord& chart) {
   // No places of its own to move, no options dialog, no part pictures, no shadow and no data
   // labels.
   static constexpr KindMessageTable kMessages{

@@ -248,9 +248,9 @@ extern constexpr Kind2D kColumnChartKind{
     .valueTip = GetBarTipTarget,
 };
 
-int16_t HandleColumnChartMessage(ChartArea& area, int16_t message,
-                                 const ChartMessageArgument& argument, int32_t& result,
-                                 ChartRecord& chart) {
+Error HandleColumnChartMessage(ChartArea& area, int16_t message,
+                               const ChartMessageArgument& argument, int32_t& result,
+                               ChartRecord& chart) {
   // No part pictures.
   static constexpr KindMessageTable kMessages{
       .answered = kEveryKindMessage.Less({kChartGetPartPicture, kChartSetPartPicture})};

@@ -515,9 +515,8 @@ constexpr Kind2D kLine{
 
 }  // namespace
 
-int16_t HandleLineChartMessage(ChartArea& area, int16_t message,
-                               const ChartMessageArgument& argument, int32_t& result,
-                               ChartRecord& chart) {
+Error HandleLineChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
+                             int32_t& result, ChartRecord& chart) {
   // No part pictures; a chart of markers alone has no shadow (HasShadow).
   static constexpr KindMessageTable kMessages{
       .answered = kEveryKindMessage.Less({kChartGetPartPicture, kChartSetPartPicture})};

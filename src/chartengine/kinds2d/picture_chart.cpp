@@ -355,9 +355,9 @@ const Kind2D kPicture = [] {
 
 }  // namespace
 
-int16_t HandlePictureChartMessage(ChartArea& area, int16_t message,
-                                  const ChartMessageArgument& argument, int32_t& result,
-                                  ChartRecord& chart) {
+Error HandlePictureChartMessage(ChartArea& area, int16_t message,
+                                const ChartMessageArgument& argument, int32_t& result,
+                                ChartRecord& chart) {
   // The column chart's table, with part pictures and without a shadow.
   static constexpr KindMessageTable kMessages{
       .answered = kEveryKindMessage.Less({kChartGetShadow, kChartSetShadow})};

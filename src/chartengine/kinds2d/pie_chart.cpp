@@ -740,9 +740,8 @@ constexpr Kind2D kPie{
 
 }  // namespace
 
-int16_t HandlePieChartMessage(ChartArea& area, int16_t message,
-                              const ChartMessageArgument& argument, int32_t& result,
-                              ChartRecord& chart) {
+Error HandlePieChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
+                            int32_t& result, ChartRecord& chart) {
   // No part pictures and no shadow.
   static constexpr KindMessageTable kMessages{
       .answered = kEveryKindMessage.Less(

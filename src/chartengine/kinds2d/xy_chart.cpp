@@ -479,8 +479,8 @@ constexpr Kind2D kXY{
 
 }  // namespace
 
-int16_t HandleXYChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
-                             int32_t& result, ChartRecord& chart) {
+Error HandleXYChartMessage(ChartArea& area, int16_t message, const ChartMessageArgument& argument,
+                           int32_t& result, ChartRecord& chart) {
   // No places of its own to move, no part pictures and no shadow.
   static constexpr KindMessageTable kMessages{
       .answered = kEveryKindMessage.Less({kChartMoved, kChartGetPartPicture, kChartSetPartPicture,

@@ -406,49 +406,49 @@ constexpr MessageSet k3DMessages =
 constexpr MessageSet kValueTipMessages{kChartValueTip, kChartGetValueTipSettings,
                                        kChartSetValueTipSettings};
 
-int16_t HandleColumn3DChartMessage(ChartArea& area, int16_t message,
-                                   const ChartMessageArgument& argument, int32_t& result,
-                                   ChartRecord& chart) {
+Error HandleColumn3DChartMessage(ChartArea& area, int16_t message,
+                                 const ChartMessageArgument& argument, int32_t& result,
+                                 ChartRecord& chart) {
   static constexpr KindMessageTable kMessages{.answered = k3DMessages | kValueTipMessages};
   static const Chart3DKind kind{kColumn};
   return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
 }
 
-int16_t HandleLine3DChartMessage(ChartArea& area, int16_t message,
-                                 const ChartMessageArgument& argument, int32_t& result,
-                                 ChartRecord& chart) {
+Error HandleLine3DChartMessage(ChartArea& area, int16_t message,
+                               const ChartMessageArgument& argument, int32_t& result,
+                               ChartRecord& chart) {
   static constexpr KindMessageTable kMessages{.answered = k3DMessages};
   static const Chart3DKind kind{kLine};
   return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
 }
 
-int16_t HandleArea3DChartMessage(ChartArea& area, int16_t message,
-                                 const ChartMessageArgument& argument, int32_t& result,
-                                 ChartRecord& chart) {
+Error HandleArea3DChartMessage(ChartArea& area, int16_t message,
+                               const ChartMessageArgument& argument, int32_t& result,
+                               ChartRecord& chart) {
   static constexpr KindMessageTable kMessages{.answered = k3DMessages};
   static const Chart3DKind kind{kArea};
   return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
 }
 
-int16_t HandleSurfaceChartMessage(ChartArea& area, int16_t message,
-                                  const ChartMessageArgument& argument, int32_t& result,
-                                  ChartRecord& chart) {
+Error HandleSurfaceChartMessage(ChartArea& area, int16_t message,
+                                const ChartMessageArgument& argument, int32_t& result,
+                                ChartRecord& chart) {
   static constexpr KindMessageTable kMessages{.answered = k3DMessages};
   static const Chart3DKind kind{kSurface};
   return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
 }
 
-int16_t HandleTriangleChartMessage(ChartArea& area, int16_t message,
-                                   const ChartMessageArgument& argument, int32_t& result,
-                                   ChartRecord& chart) {
+Error HandleTriangleChartMessage(ChartArea& area, int16_t message,
+                                 const ChartMessageArgument& argument, int32_t& result,
+                                 ChartRecord& chart) {
   static constexpr KindMessageTable kMessages{.answered = k3DMessages | kValueTipMessages};
   static const Chart3DKind kind{kTriangle};
   return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
 }
 
-int16_t HandleSpikeChartMessage(ChartArea& area, int16_t message,
-                                const ChartMessageArgument& argument, int32_t& result,
-                                ChartRecord& chart) {
+Error HandleSpikeChartMessage(ChartArea& area, int16_t message,
+                              const ChartMessageArgument& argument, int32_t& result,
+                              ChartRecord& chart) {
   static constexpr KindMessageTable kMessages{.answered = k3DMessages | kValueTipMessages};
   static const Chart3DKind kind{kSpike};
   return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);

@@ -13,33 +13,31 @@ inline int16_t gStandInRefusal = 0;  // what message 3 answers
 inline bool gStandInHorizontal = false;
 inline std::vector<int16_t> gStandInOptions{1, 2, 3};
 
-inline int16_t StandInKind(ChartArea&, int16_t message, const ChartMessageArgument& argument,
-                           int32_t& result, ChartRecord& chart) {
+inline Error StandInKind(ChartArea&, int16_t message, const ChartMessageArgument& argument,
+                         int32_t& result, ChartRecord& chart) {
   gStandInMessages.push_back(message);
   switch (message) {
-    case kChartSizeRecord:
-      chart.tail = Bytes(8, 0);
-      return 0;
-    case kChartAcceptData: return gStandInRefusal;
+    case kChartSizeRecord: chart.tail = Bytes(8, 0); return kNoErr;
+    case kChartAcceptData: return Error(gStandInRefusal);
     case kChartFrameChanged:
     case kChartRecompute:
       if (chart.frame.right > chart.frame.left) chart.bounds = chart.frame;
-      return 0;
+      return kNoErr;
     case kChartTakeData:
       if (auto* data = MessageBlock<ChartDataBlock>(argument)) {
         std::swap(chart.series, data->series);
         std::swap(chart.categories, data->categories);
         std::swap(chart.seriesNames, data->seriesNames);
       }
-      return 0;
-    case kChartIsHorizontal: result = gStandInHorizontal; return 0;
+      return kNoErr;
+    case kChartIsHorizontal: result = gStandInHorizontal; return kNoErr;
     case kChartGetOptions:
       if (auto* block = MessageBlock<ChartOptionsBlock>(argument)) block->values = gStandInOptions;
-      return 0;
+      return kNoErr;
     case kChartSetOptions:
       if (auto* block = MessageBlock<ChartOptionsBlock>(argument)) gStandInOptions = block->values;
-      return 0;
-    default: return 0;
+      return kNoErr;
+    default: return kNoErr;
   }
 }
 
