@@ -1228,10 +1228,10 @@ TEST(ChartEditorTools, TheBandPlacesTheChartButtonTheToolsAndTheMessageBox) {
 struct KindCallLog {
   static inline int newCharts = 0;
   static inline std::vector<int16_t> kindItems;
-  static int16_t NewChart(ChartArea&, bool) { return ++newCharts, 0; }
-  static int16_t ChangeKind(ChartArea&, DrawObject&, int16_t item) {
+  static Error NewChart(ChartArea&, bool) { return ++newCharts, kNoErr; }
+  static Error ChangeKind(ChartArea&, DrawObject&, int16_t item) {
     kindItems.push_back(item);
-    return 0;
+    return kNoErr;
   }
 };
 
@@ -1794,7 +1794,6 @@ TEST(ChartEditorFeedback, AGrabbedHandleShowsPressedUntilTheMouseMoves) {
       << "the handle at its new place";
 }
 
-
 // The pen, fill and line-end menus change what carries the attribute among the selected objects,
 // note what changed for the published items, and one undo gives the old values back.
 TEST(ChartEditorMenus, TheAttributeMenusChangeTheSelectedShapesAndUndoGivesThemBack) {
@@ -1942,7 +1941,6 @@ TEST(ChartEditorMenus, TheTextMenusReachTheTextsOfASelectedGroup) {
   gChart = nullptr;
 }
 
-
 // The text tool's click puts the caret where it falls and a Shift-click extends the selection to
 // there; the arrow keys move the caret; the style menu marks what the caret or selection holds.
 TEST(ChartEditorText, ClicksAndArrowsMoveTheCaretAndTheMenusFollowIt) {
@@ -1989,7 +1987,6 @@ TEST(ChartEditorText, ClicksAndArrowsMoveTheCaretAndTheMenusFollowIt) {
   gChart = nullptr;
 }
 
-
 // With a chart's part picked, the pen menus change that part, and the Edit menu's undo gives the
 // last change back; a Shift-click that adds another object to the selection lets the part go.
 TEST(ChartEditorCharts, ThePenMenusChangeThePickedPartAndAShiftClickLetsItGo) {
@@ -2025,15 +2022,14 @@ TEST(ChartEditorCharts, ThePenMenusChangeThePickedPartAndAShiftClickLetsItGo) {
 
   // A rectangle beside the chart, Shift-clicked: both selected, the part let go.
   const Rect beside = scene.ScreenRectOf(*object).Moved({0, 0});
-  DrawObject* box = scene.AddRect({beside.bottom + 10, beside.left, beside.bottom + 40,
-                                   beside.left + 50});
+  DrawObject* box =
+      scene.AddRect({beside.bottom + 10, beside.left, beside.bottom + 40, beside.left + 50});
   scene.Click(scene.ScreenRectOf(*box).Centre(), kShiftKey);
   EXPECT_EQ(chart.selectedPart, 0);
   EXPECT_TRUE(object->Has(kObjectSelected));
   EXPECT_TRUE(box->Has(kObjectSelected));
   gChart = nullptr;
 }
-
 
 // A nudged polygon takes its points along with its bounds.
 TEST(ChartEditor, ANudgedPolygonMovesEveryPoint) {
@@ -2062,7 +2058,6 @@ TEST(ChartEditor, ANudgedPolygonMovesEveryPoint) {
   EXPECT_EQ(std::get<PolygonData>(polygon.data).points, points) << "and back";
   EXPECT_EQ(polygon.bounds, bounds);
 }
-
 
 // The area's own window is dragged by its title; Page Down and Home scroll the view through its
 // bar; while another window is in front the module's
@@ -2121,7 +2116,6 @@ TEST(ChartEditorWindow, TheWindowMovesScrollsAndLendsItsMenusToAWindowInFront) {
   EXPECT_EQ(area.ownWindow, nullptr);
   gChart = nullptr;
 }
-
 
 // A document stored zoomed to fit keeps its whole page in view: resizing its window refits the
 // zoom, never above 100 %.

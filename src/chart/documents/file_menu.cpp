@@ -65,7 +65,7 @@ void SettleNewDocument(ChartArea& area) {
     ApplyAreaViewOptions(area);
   RegisterLinkedObjects(area, area.objects);
   AnnouncePublishedItems(area, true);
-  IgnoreError(Error(RegisterAreaLinks(area)));
+  IgnoreError(RegisterAreaLinks(area));
   if (RefreshLinkedData(area, false, area.objects)) MarkAreaModified(area);
   InvalidateArea(area);
   UpdateAreaMenus(area);

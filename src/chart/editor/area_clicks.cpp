@@ -454,7 +454,7 @@ void ChartKindPopup(ChartArea& area, Point point, DrawObject& object) {
   TbxDisposeMenu(menu);
   if (!choice) return;
   if (gChart) gChart->activity = kActivityMenuChoice;
-  IgnoreError(Error(gChartKindCalls.changeKindFromMenu(area, object, int16_t(choice.item))));
+  IgnoreError(gChartKindCalls.changeKindFromMenu(area, object, int16_t(choice.item)));
   RedrawAreaView(area);
   UpdateAreaMenus(area);
 }

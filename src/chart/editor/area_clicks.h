@@ -17,8 +17,8 @@ namespace zq {
 // What the chart button and the kind pop-up ask of the chart engine, which installs them at
 // start-up; without it they do nothing.
 struct ChartKindCalls {
-  int16_t (*changeKindFromMenu)(ChartArea& area, DrawObject& chart, int16_t item) = nullptr;
-  int16_t (*newChartFromDialog)(ChartArea& area, bool reportErrors) = nullptr;
+  Error (*changeKindFromMenu)(ChartArea& area, DrawObject& chart, int16_t item) = nullptr;
+  Error (*newChartFromDialog)(ChartArea& area, bool reportErrors) = nullptr;
   // Lets the chart, moved by (dh, dv) to where it stands on the screen, drag its selected part
   // from the point; true when the part moved.
   bool (*dragChartPart)(ChartArea& area, int dh, int dv, Point point, ChartRecord& chart) = nullptr;

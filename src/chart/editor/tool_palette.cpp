@@ -420,7 +420,7 @@ void ClickInChartButton(ChartArea& area, Point point) {
   if (IsSelectedChart(area)) {
     ChartKindPopup(area, {button.left, button.bottom}, *GetSingleSelectedObject(area, false));
   } else if (gChartKindCalls.newChartFromDialog) {
-    IgnoreError(Error(gChartKindCalls.newChartFromDialog(area, true)));
+    IgnoreError(gChartKindCalls.newChartFromDialog(area, true));
   }
   DrawZoomButton(area, false);
 }

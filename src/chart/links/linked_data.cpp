@@ -151,7 +151,7 @@ bool RefreshLinkedObject(ChartArea& area, DrawObject& object) {
       ReplaceObjectPicture(area, bytes, object);
     } else if (link.dataKind == kLinkChartTextKind && object.type == DrawObjectType::kChart &&
                gReplaceLinkedChartData) {
-      fits = gReplaceLinkedChartData(area, bytes, object) == 0;
+      fits = gReplaceLinkedChartData(area, bytes, object) == kNoErr;
     } else {
       fits = false;
     }
@@ -259,7 +259,7 @@ bool LinkTextObjectToField(ChartArea& area, int start, int end, FieldTextRecord 
                                                           : GetFieldValueText(area, link);
   if (!InsertFieldLink(area, std::move(link), shown, object)) return false;
   Invalidate(area, object.bounds);
-  IgnoreError(Error(RegisterAreaLinks(area)));
+  IgnoreError(RegisterAreaLinks(area));
   return true;
 }
 

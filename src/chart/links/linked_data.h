@@ -42,7 +42,7 @@ void ReplaceObjectPicture(ChartArea& area, std::optional<Bytes> picture, DrawObj
 // A chart showing a published item takes the item's new table text as its series, categories and
 // names; the chart engine, which reads such texts, installs it at start-up. Without it such a
 // link is dropped as one whose data does not fit.
-using LinkedChartDataProcedure = int16_t (*)(ChartArea& area, ByteSpan text, DrawObject& chart);
+using LinkedChartDataProcedure = Error (*)(ChartArea& area, ByteSpan text, DrawObject& chart);
 inline LinkedChartDataProcedure gReplaceLinkedChartData = nullptr;
 
 // Asks the host for the data of every object showing a published item (groups entered): new

@@ -57,7 +57,7 @@ void UnlinkRemovedFromPublishedItems(ChartArea& area, bool keepCopy) {
     if (keepCopy) item.savedObjectIds = before;
     area.publishedItemsChanged = true;
     item.changed = true;
-    IgnoreError(Error(SendPublishedItemUpdate(area, kRemovedObjectsTable, 0, 0, {}, item)));
+    IgnoreError(SendPublishedItemUpdate(area, kRemovedObjectsTable, 0, 0, {}, item));
   }
 }
 

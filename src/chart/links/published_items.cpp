@@ -173,13 +173,13 @@ void RefreshPublishedItems(ChartArea& area, int16_t table, int16_t field) {
       const int16_t t = reader.I16(), f = reader.I16();
       uses = t == table && f == field;
     }
-    if (uses) IgnoreError(Error(SendPublishedItemUpdate(area, table, field, 0, {}, item)));
+    if (uses) IgnoreError(SendPublishedItemUpdate(area, table, field, 0, {}, item));
   }
 }
 
 void RefreshPublishedItemsForFile(ChartArea& area, int32_t reference, std::string_view fileName) {
   for (const PublishedItem& item : area.publishedItems)
-    IgnoreError(Error(SendPublishedItemUpdate(area, 0, 0, reference, fileName, item)));
+    IgnoreError(SendPublishedItemUpdate(area, 0, 0, reference, fileName, item));
 }
 
 void AnnouncePublishedItems(ChartArea& area, bool attach) {

@@ -17,7 +17,7 @@ void ClearAreaContents(ChartArea& area) {
   area.selection.reset();
   area.objects.clear();
   area.zoomHistory.clear();
-  if (gChart && gChart->currentArea) IgnoreError(Error(RegisterAreaLinks(*gChart->currentArea)));
+  if (gChart && gChart->currentArea) IgnoreError(RegisterAreaLinks(*gChart->currentArea));
 }
 
 }  // namespace zq

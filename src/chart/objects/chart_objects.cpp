@@ -68,7 +68,7 @@ void LoadChartTails(ChartArea& area, ObjectList& objects) {
     ChartRecord* chart = ChartOf(*object);
     if (!chart) continue;
     const std::optional<Bytes> stored = chart->tail;
-    IgnoreError(Error(LoadChartRecordTail(area, stored ? &*stored : nullptr, *chart)));
+    IgnoreError(LoadChartRecordTail(area, stored ? &*stored : nullptr, *chart));
   }
 }
 

@@ -119,7 +119,7 @@ Error PasteFromClipboard(ChartClipboard& clipboard, ChartArea& area) {
     std::get<TextData>(text->data).links = clipboard.text->links;
     const bool linked = !clipboard.text->links.empty();
     PasteOneObject(area, true, true, std::move(text));
-    if (linked) IgnoreError(Error(RegisterAreaLinks(area)));
+    if (linked) IgnoreError(RegisterAreaLinks(area));
   } else if (!clipboard.objects.empty()) {
     PasteObjectList(area, true, true, DuplicateObjectList(clipboard.objects));
   } else if (const std::optional<Bytes> text = ReadScrap("TEXT"_cc)) {
@@ -222,7 +222,7 @@ Error PasteIntoEditedText(ChartClipboard& clipboard, ChartArea& area) {
   InsertTextAndStyles(true, pasted.text, pasted.runs, record);
   if (!pasted.links.empty()) {
     MergeFieldLinks(position, std::move(pasted.links), std::get<TextData>(object.data).links);
-    IgnoreError(Error(RegisterAreaLinks(area)));
+    IgnoreError(RegisterAreaLinks(area));
   }
   LayoutTextObject(area, object);
   return kNoErr;

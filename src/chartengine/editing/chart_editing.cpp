@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "chart/host/host_services.h"
-#include "chart/host/module_alerts.h"
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/menu_dispatch.h"
+#include "chart/host/host_services.h"
+#include "chart/host/module_alerts.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/chart_calls.h"
@@ -39,7 +39,7 @@ enum ChartMenuItem : int16_t {
   kRefreshItem = 11,
 };
 
-constexpr int8_t k2DMenuKinds[] = {kChartArea, kChartColumn, kChartLine,   kChartPie,
+constexpr int8_t k2DMenuKinds[] = {kChartArea,    kChartColumn,   kChartLine, kChartPie,
                                    kChartPicture, kChartCircular, kChartXY};
 constexpr int16_t k2DKindItems[] = {1, 2, 5, 3, 3, 4, 6, 7};  // kinds 1 to 8
 constexpr int16_t kPopupItemsOf2D = 8;
@@ -135,14 +135,14 @@ bool ApplyCreationStyle(ChartArea& area, int16_t style, DrawObject& object) {
 
 // Makes the chart object of a dialog's data and places it (2D: series and categories; 3D: the
 // three parallel arrays).
-int16_t BuildChartFromCreation(ChartArea& area, ChartCreation& creation, DrawObject*& placed) {
+Error BuildChartFromCreation(ChartArea& area, ChartCreation& creation, DrawObject*& placed) {
   NewChartSource source{.kind = creation.kind, .placement = 2};
   bool mergeCategories = creation.mergeCategories, mergeSeries = creation.mergeSeries;
   if (IsThreeDimensionalKind(creation.kind)) {
     if (creation.crossValues.kind == kValueDate) mergeCategories = mergeSeries = false;
-    if (const int16_t error = LoadChartDataFromArrays(
-            area, mergeCategories, mergeSeries, creation.crossCategories, creation.crossNames,
-            creation.crossValues, source.series))
+    if (const Error error =
+            LoadChartDataFromArrays(area, mergeCategories, mergeSeries, creation.crossCategories,
+                                    creation.crossNames, creation.crossValues, source.series))
       return error;
     source.categories = std::move(creation.crossCategories);
     source.names = std::move(creation.crossNames);
@@ -155,7 +155,7 @@ int16_t BuildChartFromCreation(ChartArea& area, ChartCreation& creation, DrawObj
     source.categories = std::move(creation.categories);
     source.names = std::move(creation.names);
     if (mergeCategories) {
-      if (const int16_t error = LoadChartDataFromText(area, source.series, source.categories))
+      if (const Error error = LoadChartDataFromText(area, source.series, source.categories))
         return error;
     } else if (source.categories.count > kMostChartCategories) {
       return kChartTooManyCategories;
@@ -165,39 +165,39 @@ int16_t BuildChartFromCreation(ChartArea& area, ChartCreation& creation, DrawObj
     source.categoryField = creation.categoryField;
   }
   ChartRecord chart;
-  if (const int16_t error = CreateChartObject(area, source, mergeCategories, mergeSeries, chart))
+  if (const Error error = CreateChartObject(area, source, mergeCategories, mergeSeries, chart))
     return error;
   std::unique_ptr<DrawObject> object;
-  if (const int16_t error = PlaceNewChartObject(area, std::move(chart), object)) return error;
+  if (const int16_t error = PlaceNewChartObject(area, std::move(chart), object))
+    return Error(error);
   return CreateObjectAtDefaultPlace(area, 2, std::move(object), placed);
 }
 
-int16_t ConfirmKindChange(ChartArea& area, const ChartRecord& chart) {
-  if (!chart.Is2D() || !area.settings.kindChangeAlert) return 0;
+Error ConfirmKindChange(ChartArea& area, const ChartRecord& chart) {
+  if (!chart.Is2D() || !area.settings.kindChangeAlert) return kNoErr;
   return ShowModuleMessage(&area, kConfirmAlert, kChangeKindQuestion) == kAnswerGoOn
-             ? 0
+             ? kNoErr
              : kChartCancelled;
 }
 
 // The record's data read again from its table, into a new block; the record is not touched.
-int16_t RereadChartData(ChartArea& area, const ChartRecord& chart, ChartDataBlock& data) {
+Error RereadChartData(ChartArea& area, const ChartRecord& chart, ChartDataBlock& data) {
   if (chart.threeFieldSource) {
     ChartDataArray values;
-    if (const int16_t error = LoadChartDataFromThreeFields(
-            area, chart.table, chart.categoryField, chart.seriesField, chart.valueField,
-            data.categories, data.seriesNames, values))
+    if (const Error error = LoadChartDataFromThreeFields(area, chart.table, chart.categoryField,
+                                                         chart.seriesField, chart.valueField,
+                                                         data.categories, data.seriesNames, values))
       return error;
     return LoadChartDataFromArrays(area, chart.mergeCategories, chart.mergedSeriesNames,
                                    data.categories, data.seriesNames, values, data.series);
   }
   for (const ChartSeries& old : chart.series)
     data.series.push_back({.sourceField = old.sourceField, .formula = old.formula});
-  if (const int16_t error = LoadChartDataFromFields(area, chart.table, chart.categoryField,
-                                                    data.series, data.categories,
-                                                    data.seriesNames))
+  if (const Error error = LoadChartDataFromFields(area, chart.table, chart.categoryField,
+                                                  data.series, data.categories, data.seriesNames))
     return error;
   if (chart.mergeCategories) return LoadChartDataFromText(area, data.series, data.categories);
-  return data.categories.count > kMostChartCategories ? kChartTooManyCategories : 0;
+  return Error(data.categories.count > kMostChartCategories ? kChartTooManyCategories : 0);
 }
 
 }  // namespace
@@ -267,11 +267,11 @@ void DefaultObjectPosition(ChartArea& area, uint8_t mode, int32_t& h, int32_t& v
   v = Saturated(int64_t(document.top) - rect.top);
 }
 
-int16_t NewPreviewChartRecord(ChartArea& area, int8_t kind, const Rect& rect, ChartRecord& out) {
+Error NewPreviewChartRecord(ChartArea& area, int8_t kind, const Rect& rect, ChartRecord& out) {
   NewChartSource source{.kind = kind};
   BuildDefaultChartData(source.series, source.categories, source.names);
   ChartRecord chart;
-  if (const int16_t error = NewChartRecord(area, source, rect, chart)) return error;
+  if (const int16_t error = NewChartRecord(area, source, rect, chart)) return Error(error);
   const auto plain = [](auto& part) {
     for (LabelBlock& labels : part.labels) labels.placement = 0;
     for (size_t minor = 0; minor < part.grids.size(); minor += 2) part.grids[minor].shown = 0;
@@ -279,21 +279,19 @@ int16_t NewPreviewChartRecord(ChartArea& area, int8_t kind, const Rect& rect, Ch
   std::visit(plain, chart.part);
   RecomputeChart(area, chart);
   out = std::move(chart);
-  return 0;
+  return kNoErr;
 }
 
 void SetDefaultChartColors(ChartArea& area) {
   if (gChart && !gChart->hasColour) {
-    SetChartKindAttributes(area,
-                           {area.settings.fillPatterns.begin(), area.settings.fillPatterns.end()},
-                           nullptr);
+    SetChartKindAttributes(
+        area, {area.settings.fillPatterns.begin(), area.settings.fillPatterns.end()}, nullptr);
     return;
   }
   const Palette palette = TbxGetNewPalette(kChartPaletteId);
   if (palette.size() < size_t(kFewestPaletteColours)) {
-    SetChartKindAttributes(area,
-                           {area.settings.fillPatterns.begin(), area.settings.fillPatterns.end()},
-                           nullptr);
+    SetChartKindAttributes(
+        area, {area.settings.fillPatterns.begin(), area.settings.fillPatterns.end()}, nullptr);
     return;
   }
   std::vector<PackedColour> colours;
@@ -320,59 +318,59 @@ void SetChartKindAttributes(ChartArea& area, const std::vector<PatternBytes>& pa
     area.fillPalette.push_back({.kind = 2, .colour = 0, .pattern = pattern});
 }
 
-int16_t LoadChartDataFromFields(ChartArea& area, int16_t table, int16_t categoryField,
-                                std::vector<ChartSeries>& series, ChartDataArray& categories,
-                                ChartDataArray& names) {
+Error LoadChartDataFromFields(ChartArea& area, int16_t table, int16_t categoryField,
+                              std::vector<ChartSeries>& series, ChartDataArray& categories,
+                              ChartDataArray& names) {
   int32_t n = 0;
-  if (const int16_t error = HostCountSelectedRecords(table, n)) return error;
+  if (const Error error = Error(HostCountSelectedRecords(table, n))) return error;
   if (n < 1) return kChartNoRecords;
   ChartDataArray newCategories, newNames;
-  int16_t error = ImportChartDataFromRecords(area, n, table, categoryField, series, newCategories);
+  Error error = ImportChartDataFromRecords(area, n, table, categoryField, series, newCategories);
   if (!error) error = BuildSeriesNameArray(area, table, series, newNames);
   if (error) return error;
   categories = std::move(newCategories);
   names = std::move(newNames);
-  return 0;
+  return kNoErr;
 }
 
-int16_t LoadChartDataFromThreeFields(ChartArea& area, int16_t table, int16_t field1,
-                                     int16_t field2, int16_t field3, ChartDataArray& array1,
-                                     ChartDataArray& array2, ChartDataArray& array3) {
+Error LoadChartDataFromThreeFields(ChartArea& area, int16_t table, int16_t field1, int16_t field2,
+                                   int16_t field3, ChartDataArray& array1, ChartDataArray& array2,
+                                   ChartDataArray& array3) {
   array1 = array2 = array3 = {};
   int32_t n = 0;
-  if (const int16_t error = HostCountSelectedRecords(table, n)) return error;
+  if (const Error error = Error(HostCountSelectedRecords(table, n))) return error;
   if (n < 1) return kChartNoRecords;
   return ImportChartDataFromRecords3(area, n, table, field1, field2, field3, array1, array2,
                                      array3);
 }
 
-int16_t LoadChartDataFromText(ChartArea& area, std::vector<ChartSeries>& series,
-                              ChartDataArray& categories) {
+Error LoadChartDataFromText(ChartArea& area, std::vector<ChartSeries>& series,
+                            ChartDataArray& categories) {
   std::optional<ChartIndexMap> map;
-  if (const int16_t error = MergeEqualValues(area, map, categories)) return error;
+  if (const Error error = MergeEqualValues(area, map, categories)) return error;
   if (categories.count > kMostChartCategories) return kChartTooManyCategories;
   if (map) return MergeSeriesByMap(area, categories.count, *map, series);
-  return 0;
+  return kNoErr;
 }
 
-int16_t LoadChartDataFromArrays(ChartArea& area, bool mergeCategories, bool mergeSeries,
-                                ChartDataArray& categories, ChartDataArray& names,
-                                const ChartDataArray& values, std::vector<ChartSeries>& series) {
+Error LoadChartDataFromArrays(ChartArea& area, bool mergeCategories, bool mergeSeries,
+                              ChartDataArray& categories, ChartDataArray& names,
+                              const ChartDataArray& values, std::vector<ChartSeries>& series) {
   const int32_t n = categories.count;
   std::optional<ChartIndexMap> categoryMap, seriesMap;
   if (mergeCategories)
-    if (const int16_t error = MergeEqualValues(area, categoryMap, categories)) return error;
+    if (const Error error = MergeEqualValues(area, categoryMap, categories)) return error;
   if (categories.count > kMostChartCategories) return kChartTooManyCategories;
   if (mergeSeries)
-    if (const int16_t error = MergeEqualValues(area, seriesMap, names)) return error;
+    if (const Error error = MergeEqualValues(area, seriesMap, names)) return error;
   if (names.count > kMostChartCategories) return kChartTooManySeries;
   return ImportChartDataFromArrays(area, n, categories.count, names.count,
                                    categoryMap ? &*categoryMap : nullptr,
                                    seriesMap ? &*seriesMap : nullptr, values, series);
 }
 
-int16_t BuildSeriesNameArray(ChartArea&, int16_t table, const std::vector<ChartSeries>& series,
-                             ChartDataArray& names) {
+Error BuildSeriesNameArray(ChartArea&, int16_t table, const std::vector<ChartSeries>& series,
+                           ChartDataArray& names) {
   const auto formulaText = [](const ChartSeries& entry) {
     const Bytes empty;
     const Bytes& text = entry.formula ? *entry.formula : empty;
@@ -381,8 +379,8 @@ int16_t BuildSeriesNameArray(ChartArea&, int16_t table, const std::vector<ChartS
   int16_t width = kShortestSeriesName;
   for (const ChartSeries& entry : series)
     if (entry.sourceField < 1)
-      width = std::max(width, int16_t(std::min<size_t>(formulaText(entry).size(),
-                                                       kLongestSeriesName)));
+      width =
+          std::max(width, int16_t(std::min<size_t>(formulaText(entry).size(), kLongestSeriesName)));
   ChartDataArray array = NewChartDataArray(kValueAlpha, int32_t(series.size()), int16_t(width + 1));
   for (size_t i = 0; i < series.size(); ++i) {
     std::string name;
@@ -394,31 +392,31 @@ int16_t BuildSeriesNameArray(ChartArea&, int16_t table, const std::vector<ChartS
     SetChartDataItem(array, int32_t(i), {HostFieldType::kAlpha, Str255(name)});
   }
   names = std::move(array);
-  return 0;
+  return kNoErr;
 }
 
-int16_t CreateChartObject(ChartArea& area, NewChartSource& source, bool mergeCategories,
-                          bool mergeSeries, ChartRecord& out) {
+Error CreateChartObject(ChartArea& area, NewChartSource& source, bool mergeCategories,
+                        bool mergeSeries, ChartRecord& out) {
   SetDefaultChartColors(area);
   const Rect rect = ComputeNewChartRect(area, source.placement);
   ChartRecord chart;
-  if (const int16_t error = NewChartRecord(area, source, rect, chart)) return error;
+  if (const int16_t error = NewChartRecord(area, source, rect, chart)) return Error(error);
   chart.mergeCategories = mergeCategories;
   chart.mergedSeriesNames = mergeSeries;
   SetChartLegendShown(area, true, chart);
   if (source.placement == 1) SetChartFrame(area, {}, chart);
   out = std::move(chart);
-  return 0;
+  return kNoErr;
 }
 
-int16_t PlaceNewChartObject(ChartArea& area, ChartRecord chart, std::unique_ptr<DrawObject>& out) {
+Error PlaceNewChartObject(ChartArea& area, ChartRecord chart, std::unique_ptr<DrawObject>& out) {
   const DocRect bounds = ScreenToDocRectAt100(area, chart.bounds);
   out = NewChartObject(bounds, std::move(chart));
-  return 0;
+  return kNoErr;
 }
 
-int16_t CreateObjectAtDefaultPlace(ChartArea& area, uint8_t mode,
-                                   std::unique_ptr<DrawObject> object, DrawObject*& placed) {
+Error CreateObjectAtDefaultPlace(ChartArea& area, uint8_t mode, std::unique_ptr<DrawObject> object,
+                                 DrawObject*& placed) {
   int32_t h = 0, v = 0;
   DefaultObjectPosition(area, mode, h, v);
   if (h != kNoPosition) {
@@ -427,7 +425,7 @@ int16_t CreateObjectAtDefaultPlace(ChartArea& area, uint8_t mode,
                  Saturated(int64_t(document.top) - v - object->bounds.top));
   }
   placed = object.get();
-  if (const int16_t error = AddObjectToArea(area, std::move(object))) {
+  if (const Error error = AddObjectToArea(area, std::move(object))) {
     placed = nullptr;
     return error;
   }
@@ -436,7 +434,7 @@ int16_t CreateObjectAtDefaultPlace(ChartArea& area, uint8_t mode,
   MarkAreaModified(area);
   InvalidateChartObject(area, *placed);
   area.eventCode = AreaEventCode::kObjectsAdded;
-  return 0;
+  return kNoErr;
 }
 
 void InvalidateChartObject(ChartArea& area, const DrawObject& object) {
@@ -452,12 +450,12 @@ void RefreshChartObject(ChartArea& area, DrawObject& object) {
   InvalidateChartObject(area, object);
 }
 
-int16_t SetChartObjectKind(ChartArea& area, int8_t kind, DrawObject& object) {
+Error SetChartObjectKind(ChartArea& area, int8_t kind, DrawObject& object) {
   ChartRecord* chart = ChartOf(object);
-  if (!chart || chart->kind == kind) return 0;
+  if (!chart || chart->kind == kind) return kNoErr;
   InvalidateChartObject(area, object);
   SetDefaultChartColors(area);
-  if (const int16_t error = ChangeChartKind(area, kind, *chart)) return error;
+  if (const Error error = Error(ChangeChartKind(area, kind, *chart))) return error;
   MarkAreaModified(area);
   CommitUndoState(area);
   SetObjectChangedFlag(object, true);
@@ -466,54 +464,54 @@ int16_t SetChartObjectKind(ChartArea& area, int8_t kind, DrawObject& object) {
   RecomputeSelectionBounds(area);
   InvalidateChartObject(area, object);
   UpdateAreaMenus(area);
-  return 0;
+  return kNoErr;
 }
 
-int16_t ChangeChartTypeFromMenu(ChartArea& area, DrawObject& object, int16_t item) {
+Error ChangeChartTypeFromMenu(ChartArea& area, DrawObject& object, int16_t item) {
   ChartRecord* chart = ChartOf(object);
-  if (!chart) return 0;
+  if (!chart) return kNoErr;
   int8_t kind = chart->kind;
   if (item > 0) {
     kind = chart->Is2D() ? MenuItemTo2DKind(item) : MenuItemTo3DKind(item);
   } else if (!DoChartTypeDialog(area, chart->Is2D(), kind)) {
-    return 0;
+    return kNoErr;
   }
-  if (kind == 0 || kind == chart->kind) return 0;
-  if (const int16_t refused = ConfirmKindChange(area, *chart)) return refused;
-  const int16_t error = SetChartObjectKind(area, kind, object);
+  if (kind == 0 || kind == chart->kind) return kNoErr;
+  if (const int16_t refused = ConfirmKindChange(area, *chart)) return Error(refused);
+  const Error error = SetChartObjectKind(area, kind, object);
   if (error) ShowModuleError(&area, error);
   return error;
 }
 
-int16_t RefreshChartData(ChartArea& area, bool ask, DrawObject& object) {
+Error RefreshChartData(ChartArea& area, bool ask, DrawObject& object) {
   ChartRecord* chart = ChartOf(object);
-  if (!chart) return 0;
+  if (!chart) return kNoErr;
   if (ask && ShowModuleMessage(&area, kConfirmAlert, kRereadDataQuestion) != kAnswerGoOn)
     return kChartCancelled;
-  if (chart->table == 0) return 0;
+  if (chart->table == 0) return kNoErr;
   MarkAreaModified(area);
   CommitUndoState(area);
   SetObjectChangedFlag(object, true);
   ChartDataBlock data;
-  if (const int16_t error = RereadChartData(area, *chart, data)) return error;
+  if (const Error error = Error(RereadChartData(area, *chart, data))) return error;
   SetDefaultChartColors(area);
   InvalidateChartObject(area, object);
-  if (const int16_t error = SetChartData(area, data, *chart)) return error;
+  if (const int16_t error = SetChartData(area, data, *chart)) return Error(error);
   area.changeMask |= kChangedObjects;
   UpdateChartRectFromObject(area, object);
   InvalidateChartObject(area, object);
   RecomputeSelectionBounds(area);
-  return 0;
+  return kNoErr;
 }
 
 void RefreshChartDataAsked(ChartArea& area, DrawObject& object) {
-  const int16_t error = RefreshChartData(area, true, object);
+  const Error error = RefreshChartData(area, true, object);
   if (error && error != kChartCancelled) ShowModuleError(&area, error);
 }
 
-int16_t NewChartFromDialog(ChartArea& area, bool reportErrors) {
+Error NewChartFromDialog(ChartArea& area, bool reportErrors) {
   ChartCreation creation;
-  int16_t error = DoGraphCreationDialog(area, creation);
+  Error error = DoGraphCreationDialog(area, creation);
   if (error) return error;
   DrawObject* placed = nullptr;
   error = BuildChartFromCreation(area, creation, placed);
@@ -551,11 +549,11 @@ void DoChartMenuItem(ChartArea& area, int16_t item) {
   }
   DrawObject* object = SelectedChartObject(area);
   if (!object) {
-    if (item == kChartTypeItem) IgnoreError(Error(NewChartFromDialog(area, false)));
+    if (item == kChartTypeItem) IgnoreError(NewChartFromDialog(area, false));
     return;
   }
   switch (item) {
-    case kChartTypeItem: IgnoreError(Error(ChangeChartTypeFromMenu(area, *object, subItem))); break;
+    case kChartTypeItem: IgnoreError(ChangeChartTypeFromMenu(area, *object, subItem)); break;
     case kLegendItem: OpenLegendDialog(area, *object); break;
     case kViewOrDepthItem: Open3DViewOrDepthDialog(area, *object); break;
     case kValuesItem: OpenValuesDialog(area, *object); break;
@@ -571,13 +569,18 @@ void OpenAxisDialog(ChartArea& area, int16_t item) {
   if (!object) return;
   const ChartRecord& chart = *ChartOf(*object);
   if (chart.Is2D()) {
-    if (item == 1 && chart.kind == kChartXY) Do2DAxisValuesDialog(area, *object, false);
-    else if (item == 1) Do2DAxisCategoryDialog(area, *object);
-    else if (item == 2) Do2DAxisValuesDialog(area, *object, true);
+    if (item == 1 && chart.kind == kChartXY)
+      Do2DAxisValuesDialog(area, *object, false);
+    else if (item == 1)
+      Do2DAxisCategoryDialog(area, *object);
+    else if (item == 2)
+      Do2DAxisValuesDialog(area, *object, true);
     return;
   }
-  if (item == 1 || item == 2) Do3DAxisCatSeriesDialog(area, item == 1 ? 0 : 2, *object);
-  else if (item == 3) Do3DAxisValuesDialog(area, *object);
+  if (item == 1 || item == 2)
+    Do3DAxisCatSeriesDialog(area, item == 1 ? 0 : 2, *object);
+  else if (item == 3)
+    Do3DAxisValuesDialog(area, *object);
 }
 
 int16_t AxisForMenuItem(ChartArea&, int16_t item, const DrawObject& object) {

@@ -14,12 +14,10 @@
 
 namespace zq {
 
-enum ChartEditingError : int16_t {
-  kChartCancelled = 20,
-  kChartTooManyCategories = 28,
-  kChartTooManySeries = 30,
-  kChartNoRecords = 65,
-};
+inline constexpr Error kChartCancelled{20};
+inline constexpr Error kChartTooManyCategories{28};
+inline constexpr Error kChartTooManySeries{30};
+inline constexpr Error kChartNoRecords{65};
 inline constexpr int32_t kMostChartCategories = 32767;
 
 // Field types that can feed a chart; 1 numeric, 2 date, 0 any other type.
@@ -43,47 +41,47 @@ void DefaultObjectPosition(ChartArea& area, uint8_t mode, int32_t& h, int32_t& v
 void SetDefaultChartColors(ChartArea& area);
 // A chart of the kind over the default data, laid out in `rect`, for the sample of a dialog: no
 // data source, and neither axis labels nor minor grids. The error of the kind, if any.
-int16_t NewPreviewChartRecord(ChartArea& area, int8_t kind, const Rect& rect, ChartRecord& out);
+Error NewPreviewChartRecord(ChartArea& area, int8_t kind, const Rect& rect, ChartRecord& out);
 void SetChartKindAttributes(ChartArea& area, const std::vector<PatternBytes>& patterns,
                             const std::vector<PackedColour>* colours);
 
 // The loaders. On failure the arrays made are freed and the outputs are left empty.
-int16_t LoadChartDataFromFields(ChartArea& area, int16_t table, int16_t categoryField,
-                                std::vector<ChartSeries>& series, ChartDataArray& categories,
-                                ChartDataArray& names);
-int16_t LoadChartDataFromThreeFields(ChartArea& area, int16_t table, int16_t field1,
-                                     int16_t field2, int16_t field3, ChartDataArray& array1,
-                                     ChartDataArray& array2, ChartDataArray& array3);
+Error LoadChartDataFromFields(ChartArea& area, int16_t table, int16_t categoryField,
+                              std::vector<ChartSeries>& series, ChartDataArray& categories,
+                              ChartDataArray& names);
+Error LoadChartDataFromThreeFields(ChartArea& area, int16_t table, int16_t field1, int16_t field2,
+                                   int16_t field3, ChartDataArray& array1, ChartDataArray& array2,
+                                   ChartDataArray& array3);
 // Merges equal categories, summing the series that fall together.
-int16_t LoadChartDataFromText(ChartArea& area, std::vector<ChartSeries>& series,
-                              ChartDataArray& categories);
-int16_t LoadChartDataFromArrays(ChartArea& area, bool mergeCategories, bool mergeSeries,
-                                ChartDataArray& categories, ChartDataArray& names,
-                                const ChartDataArray& values, std::vector<ChartSeries>& series);
-int16_t BuildSeriesNameArray(ChartArea& area, int16_t table, const std::vector<ChartSeries>& series,
-                             ChartDataArray& names);
+Error LoadChartDataFromText(ChartArea& area, std::vector<ChartSeries>& series,
+                            ChartDataArray& categories);
+Error LoadChartDataFromArrays(ChartArea& area, bool mergeCategories, bool mergeSeries,
+                              ChartDataArray& categories, ChartDataArray& names,
+                              const ChartDataArray& values, std::vector<ChartSeries>& series);
+Error BuildSeriesNameArray(ChartArea& area, int16_t table, const std::vector<ChartSeries>& series,
+                           ChartDataArray& names);
 
 // The record of a new chart at the placement's place, its legend shown; the source's data goes
 // into it (and back to the source on failure).
-int16_t CreateChartObject(ChartArea& area, NewChartSource& source, bool mergeCategories,
-                          bool mergeSeries, ChartRecord& out);
+Error CreateChartObject(ChartArea& area, NewChartSource& source, bool mergeCategories,
+                        bool mergeSeries, ChartRecord& out);
 // A chart object over the chart's bounds at 100 %.
-int16_t PlaceNewChartObject(ChartArea& area, ChartRecord chart, std::unique_ptr<DrawObject>& out);
+Error PlaceNewChartObject(ChartArea& area, ChartRecord chart, std::unique_ptr<DrawObject>& out);
 // Puts the object at the placement's place, alone in the selection; the area is modified.
-int16_t CreateObjectAtDefaultPlace(ChartArea& area, uint8_t mode,
-                                   std::unique_ptr<DrawObject> object, DrawObject*& placed);
+Error CreateObjectAtDefaultPlace(ChartArea& area, uint8_t mode, std::unique_ptr<DrawObject> object,
+                                 DrawObject*& placed);
 
 // Changes the kind of a chart object within its family; nothing for its own kind.
-int16_t SetChartObjectKind(ChartArea& area, int8_t kind, DrawObject& object);
+Error SetChartObjectKind(ChartArea& area, int8_t kind, DrawObject& object);
 // Item 0 asks with the chart type dialog.
-int16_t ChangeChartTypeFromMenu(ChartArea& area, DrawObject& object, int16_t item);
+Error ChangeChartTypeFromMenu(ChartArea& area, DrawObject& object, int16_t item);
 
 // Reads the chart's data again from its source table; nothing for constant data.
-int16_t RefreshChartData(ChartArea& area, bool ask, DrawObject& object);
+Error RefreshChartData(ChartArea& area, bool ask, DrawObject& object);
 void RefreshChartDataAsked(ChartArea& area, DrawObject& object);
 
 // A new chart from the creation dialog; 20 when it was cancelled.
-int16_t NewChartFromDialog(ChartArea& area, bool reportErrors);
+Error NewChartFromDialog(ChartArea& area, bool reportErrors);
 // The kind's options dialog; answers whether it changed the chart.
 bool RunChartOptionsForObject(ChartArea& area, DrawObject& object);
 

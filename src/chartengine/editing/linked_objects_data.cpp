@@ -17,8 +17,8 @@ constexpr int32_t kNoPictureSide = 0x12000;  // 72 pixels
 
 }  // namespace
 
-int16_t MakePictureFromLinkData(ChartArea& area, int32_t& h, int32_t& v, ByteSpan picture,
-                                std::unique_ptr<DrawObject>& out) {
+Error MakePictureFromLinkData(ChartArea& area, int32_t& h, int32_t& v, ByteSpan picture,
+                              std::unique_ptr<DrawObject>& out) {
   h = v = kAutomaticPlace;
   DocRect rect{0, 0, -kNoPictureSide, kNoPictureSide};
   Bytes copy(picture.begin(), picture.end());
@@ -27,53 +27,55 @@ int16_t MakePictureFromLinkData(ChartArea& area, int32_t& h, int32_t& v, ByteSpa
     rect = {0, 0, -frame.Height() * kDocUnitsPerPixel, frame.Width() * kDocUnitsPerPixel};
   }
   out = NewPictureObject(std::move(copy), rect, area.settings.defaultTag);
-  return 0;
+  return kNoErr;
 }
 
-int16_t MakeChartFromLinkText(ChartArea& area, int32_t& h, int32_t& v, ByteSpan text,
-                              std::unique_ptr<DrawObject>& out) {
+Error MakeChartFromLinkText(ChartArea& area, int32_t& h, int32_t& v, ByteSpan text,
+                            std::unique_ptr<DrawObject>& out) {
   h = v = kAutomaticPlace;
   const Bytes table(text.begin(), text.end());
   NewChartSource source;
   source.kind = int8_t(area.settings.defaultChartKind);
   if (const Error error =
           ImportChartTableFromText(area, &table, source.series, source.categories, source.names))
-    return int16_t(error);
+    return error;
   ChartRecord chart;
-  if (const int16_t error = CreateChartObject(area, source, false, false, chart)) return error;
+  if (const Error error = Error(CreateChartObject(area, source, false, false, chart))) return error;
   return PlaceNewChartObject(area, std::move(chart), out);
 }
 
-int16_t PublishLinkedData(ChartArea& area, DrawObject*& placed, uint8_t mode,
-                          const LinkRecord& link) {
+Error PublishLinkedData(ChartArea& area, DrawObject*& placed, uint8_t mode,
+                        const LinkRecord& link) {
   placed = nullptr;
   HostLinkData data;
-  if (const int16_t error = HostGetLinkInfo(link.kind, link.name.View(), data)) return error;
+  if (const Error error = Error(HostGetLinkInfo(link.kind, link.name.View(), data))) return error;
   const Bytes bytes(data.data.Span().begin(), data.data.Span().end());
   TbxDisposeHandle(data.data);
   std::unique_ptr<DrawObject> object;
   int32_t h = 0, v = 0;
-  int16_t error = kErrUnknownLinkFormat;
-  if (link.kind == kLinkPictureKind) error = MakePictureFromLinkData(area, h, v, bytes, object);
-  else if (link.kind == kLinkChartTextKind) error = MakeChartFromLinkText(area, h, v, bytes, object);
+  Error error = Error(kErrUnknownLinkFormat);
+  if (link.kind == kLinkPictureKind)
+    error = MakePictureFromLinkData(area, h, v, bytes, object);
+  else if (link.kind == kLinkChartTextKind)
+    error = MakeChartFromLinkText(area, h, v, bytes, object);
   if (error) return error;
   SetObjectLinkExtension(*object, {data.stamp, link.kind, PString<255>(link.name.View())});
   return CreateObjectAtDefaultPlace(area, mode, std::move(object), placed);
 }
 
-int16_t ReplaceLinkedChartData(ChartArea& area, ByteSpan text, DrawObject& object) {
+Error ReplaceLinkedChartData(ChartArea& area, ByteSpan text, DrawObject& object) {
   ChartRecord* chart = ChartOf(object);
-  if (!chart) return kErrUnknownLinkFormat;
+  if (!chart) return Error(kErrUnknownLinkFormat);
   const Bytes table(text.begin(), text.end());
   ChartDataBlock data;
   if (const Error error =
           ImportChartTableFromText(area, &table, data.series, data.categories, data.seriesNames))
-    return int16_t(error);
+    return error;
   InvalidateChartObject(area, object);
-  if (const int16_t error = SetChartData(area, data, *chart)) return error;
+  if (const int16_t error = SetChartData(area, data, *chart)) return Error(error);
   UpdateChartRectFromObject(area, object);
   InvalidateChartObject(area, object);
-  return 0;
+  return kNoErr;
 }
 
 std::optional<LinkRecord> AnnounceLinkFormats(ChartArea& area) {

@@ -15,18 +15,17 @@ inline constexpr int16_t kErrUnknownLinkFormat = 21;
 inline constexpr int32_t kAutomaticPlace = int32_t(0x83000000);
 
 // The picture becomes a picture object over its frame at 100 % (a 72-pixel square without one).
-int16_t MakePictureFromLinkData(ChartArea& area, int32_t& h, int32_t& v, ByteSpan picture,
-                                std::unique_ptr<DrawObject>& out);
-// The text's table becomes a chart of the area's default kind.
-int16_t MakeChartFromLinkText(ChartArea& area, int32_t& h, int32_t& v, ByteSpan text,
+Error MakePictureFromLinkData(ChartArea& area, int32_t& h, int32_t& v, ByteSpan picture,
                               std::unique_ptr<DrawObject>& out);
+// The text's table becomes a chart of the area's default kind.
+Error MakeChartFromLinkText(ChartArea& area, int32_t& h, int32_t& v, ByteSpan text,
+                            std::unique_ptr<DrawObject>& out);
 // Makes the object that shows the link's data, keeping the link, and places it (mode as for the
 // default place); 21 for a format that is neither.
-int16_t PublishLinkedData(ChartArea& area, DrawObject*& placed, uint8_t mode,
-                          const LinkRecord& link);
+Error PublishLinkedData(ChartArea& area, DrawObject*& placed, uint8_t mode, const LinkRecord& link);
 // A chart showing a 'TTR ' item takes its new table text as series, categories and names, and is
 // laid out again in its object; an error leaves the chart as it was.
-int16_t ReplaceLinkedChartData(ChartArea& area, ByteSpan text, DrawObject& object);
+Error ReplaceLinkedChartData(ChartArea& area, ByteSpan text, DrawObject& object);
 // The host's choice of a link among pictures and chart texts; none when the user chose none.
 std::optional<LinkRecord> AnnounceLinkFormats(ChartArea& area);
 

@@ -54,7 +54,7 @@ void InsertFieldFromMenu(ChartArea& area) {
     ShowModuleError(&area, error);
     return;
   }
-  IgnoreError(Error(RegisterAreaLinks(area)));
+  IgnoreError(RegisterAreaLinks(area));
 }
 
 void FieldFormatFromMenu(ChartArea& area) {
@@ -145,7 +145,7 @@ void DoLinksMenuItem(ChartArea& area, int item) {
     case kUnpublishItem: {
       LinkRecord link;
       if (ChooseSubscribeLink(area, kChooseItemToUnpublish, link))
-        IgnoreError(Error(UnpublishItem(area, link)));
+        IgnoreError(UnpublishItem(area, link));
       break;
     }
     case kLinkOptionsItem: LinkOptionsFromMenu(area); break;
