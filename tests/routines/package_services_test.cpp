@@ -566,6 +566,35 @@ PROCESS_TEST(PackageDialogServices, ClosingADialogLeavesItsContextsAndAListGoesW
   EXPECT_EQ(ask(ZQ_SERVICE_LEAVE_DIALOG, &context), ZQ_SERVICE_NOT_HANDED_OUT);
 }
 
+// A package that goes leaves the contexts that it entered: that of a dialog still open is left,
+// and that of a dialog closed under it is only forgotten.
+PROCESS_TEST(PackageDialogServices, APackageThatGoesLeavesTheContextsThatItEntered) {
+  MakeSample({});
+  ASSERT_EQ(Open(), kNoErr);
+  FormDialog kept;
+  ASSERT_TRUE(OpenDialog(kept, "Ask2"));
+  ZqPluginCallBlock enterKept = Block(kept->window->id, "");
+  ASSERT_EQ(ask(ZQ_SERVICE_ENTER_DIALOG, &enterKept), ZQ_SERVICE_DONE);
+  {
+    FormDialog closed;
+    ASSERT_TRUE(OpenDialog(closed, "Ask2"));
+    ZqPluginCallBlock enterClosed = Block(closed->window->id, "");
+    ASSERT_EQ(ask(ZQ_SERVICE_ENTER_DIALOG, &enterClosed), ZQ_SERVICE_DONE);
+    SetDialogLong(closed, "vInner", 1);
+    CloseDialog(closed);
+  }
+  UnloadPluginPackages();
+  gLoadedPackages.clear();
+  EXPECT_FALSE(gCurrentProcess->inDialogContext);
+  SetDialogLong(kept, "vOuter", 2);
+  EXPECT_EQ(GetDialogLong(kept, "vOuter"), 2) << "the dialog that stayed still answers";
+  // A package loaded again finds no context left to leave.
+  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+  ask = reinterpret_cast<Ask>(GetModuleProc(gLoadedPackages.back().module, "zq_test_ask"));
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(ask(ZQ_SERVICE_LEAVE_DIALOG, &enterKept), ZQ_SERVICE_NOT_HANDED_OUT);
+}
+
 // The package tracks a control of a window while the user holds the mouse down: let go over the
 // button, the answer is the button's part; dragged off it first, no part. A control id that names
 // nothing is refused.

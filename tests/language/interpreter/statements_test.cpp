@@ -128,5 +128,39 @@ PROCESS_TEST(Statements, ATargetThatCannotTakeTheValueStopsTheLine) {
   EXPECT_TRUE(Evaluate("[Items]Price") == V::Real(0));
 }
 
+// Inside a method the parameters are targets too, by number or by an index; a parameter or a
+// method's result that holds a pointer leads to the variable behind it.
+PROCESS_TEST(Statements, ParametersAndPointersAreTargetsInsideAMethod) {
+  OpenWithMethods({{"Change", Line("$1[[2]]:=\"X\"\n${2}:=$2+1\n$9:=1\nsecond:=$2\n$0:=$1")},
+                   {"Through", "$1->:=7"},
+                   {"Where", "$0:=->target"},
+                   {"Main", Line("changed:=Change(\"abc\";1)\nThrough(->passed)\nWhere->:=8\n"
+                                 "\xA4(\"named\"):=9")},
+                   {"NotAText", Line("$1[[1]]:=\"X\"")},
+                   {"BadIndex", "${\"a\"}:=1"},
+                   {"CallAfterTarget", "x Where"},
+                   {"NameNotAText", "\xA4(3):=1"}});
+  ASSERT_TRUE(Run("Main"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Text("changed"), "aXc");
+  EXPECT_EQ(Real("second"), 2);
+  EXPECT_EQ(Real("passed"), 7);
+  EXPECT_EQ(Real("target"), 8);
+  EXPECT_EQ(Real("named"), 9);
+
+  SetVariableInProcess("n", V::Real(5));
+  const std::pair<const char*, Error> errors[] = {
+      {"NotAText", kErrNotAText},
+      {"BadIndex", kErrElementIndexKind},
+      {"CallAfterTarget", kErrTargetWithoutAssignment},
+      {"NameNotAText", kErrNotAText},
+  };
+  for (const auto& [method, error] : errors) {
+    Execute(std::string(method) + "(5)");
+    EXPECT_EQ(LanguageError(), error) << method;
+  }
+  EXPECT_TRUE(Variable("x").IsUndefined());
+}
+
 }  // namespace
 }  // namespace zq
