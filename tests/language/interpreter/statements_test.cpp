@@ -16,13 +16,14 @@ constexpr int16_t kShortAlphaLength = 4;
 
 class Statements : public LanguageTest {
  protected:
-  // The items table with an integer field and an alpha field of four characters.
+  // The items table with an integer field, an alpha field of four characters and a BLOB.
   static std::vector<SampleTable> FieldsOfEachWidth() {
     std::vector<SampleTable> tables = ItemsTable();
     tables[0].fields.push_back(SampleField("Small", FieldType::kInteger));
     FieldDescriptor code = SampleField("Code", FieldType::kAlpha);
     code.alphaLength = kShortAlphaLength;
     tables[0].fields.push_back(code);
+    tables[0].fields.push_back(SampleField("Data", FieldType::kBlob));
     return tables;
   }
 };
@@ -75,6 +76,29 @@ PROCESS_TEST(Statements, EachTargetTakesTheValueInItsOwnWay) {
                                   << value.AsText() << value.AsReal() << " of kind "
                                   << int(value.Kind());
   }
+}
+
+// An index on a BLOB field names one of its bytes, from 0; one past its data changes nothing.
+PROCESS_TEST(Statements, AnIndexOnABlobFieldSetsOneByte) {
+  OpenWithMethods({}, FieldsOfEachWidth());
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, 1), kNoErr);
+  const FieldArray* fields = TableFields(1);
+  const int data = fields->Count();
+  RecordBuffer& record = *TableState(1).currentRecordBuffer;
+  SetFieldValue(fields, record, data, FieldValue::Blob("abc"));
+  const std::pair<const char*, std::string> cases[] = {
+      {"[Items]Data{0}:=65", "Abc"},
+      {"[Items]Data{2}:=0x0044", "AbD"},
+      {"[Items]Data{3}:=69", "AbD"},
+  };
+  for (const auto& [statement, bytes] : cases) {
+    Execute(statement);
+    EXPECT_EQ(LanguageError(), kNoErr) << statement;
+    EXPECT_EQ(GetFieldValue(fields, &record, data).bytes, bytes) << statement;
+  }
+  Execute("[Items]Data{\"a\"}:=70");
+  EXPECT_EQ(LanguageError(), kErrElementIndexKind);
+  EXPECT_EQ(GetFieldValue(fields, &record, data).bytes, "AbD");
 }
 
 // A number assigned to an array variable selects its element; the elements stay.
