@@ -121,14 +121,4 @@ void UserProcessMain(StartMode mode, std::span<const std::filesystem::path> laun
   gQuitRequested = gUserProcessDone = true;
 }
 
-Error SaveMainWindowRect() {
-  const Rect place = gCurrentWindow->ContentRect();
-  if (gCurrentUserId == kNobody) {
-    gTableAccess.mainWindow = place;
-    return TouchStructurePrefsAndClose();
-  }
-  if (UserRecord* user = GetUserOrGroupHandle(gCurrentUserId)) user->mainWindow = place;
-  return SaveUsersAndGroups();
-}
-
 }  // namespace zq

@@ -15,7 +15,4 @@ enum class StartMode {
 // The body of process 1: gets a database opened, and serves the menus until the user leaves it.
 void UserProcessMain(StartMode mode, std::span<const std::filesystem::path> launchFiles);
 
-// Keeps the current window's place with the user who is logged in, else with the structure.
-Error SaveMainWindowRect();
-
 }  // namespace zq

@@ -233,9 +233,15 @@ void PlaySoundRoutine(RoutineCallFrame& frame) {
   PlaySoundResource(GetArgString(frame, 1).View(), false);
 }
 
-// The quit itself runs where every other quit does, once the processes have been asked to stop.
+// The main window's place is kept for the next opening. The quit itself runs where every other
+// quit does, once the processes have been asked to stop.
 void QuitRoutine(RoutineCallFrame&) {
   if (gQuitRequested || gQuitInProgress) return;
+  // A program that runs without a window of its own has no place to keep.
+  if (gStartWindow) {
+    const ScopedValue mainWindow(gCurrentWindow, gStartWindow);
+    IgnoreError(SaveMainWindowRect());  // a place not kept does not hold up the quit
+  }
   gQuitRequested = true;
 }
 

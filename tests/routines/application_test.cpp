@@ -4,6 +4,9 @@
 #include "routines/process_windows.h"
 #include "shell/process/process.h"
 #include "shell/process/run_state.h"
+#include "shell/windows/program_window.h"
+#include "storage/structure/structure.h"
+#include "storage/users/users.h"
 #include "support/engine/language_host.h"
 
 // The process's own windows and methods, OK, and the application menu's first item.
@@ -66,6 +69,39 @@ PROCESS_TEST(ApplicationRoutines, LeavingTheProgramRequestsTheQuit) {
   const ScopedValue requested(gQuitRequested, false);
   ASSERT_TRUE(Run("Leave"));
   EXPECT_TRUE(gQuitRequested);
+}
+
+// The main window's place is kept with the user who leaves, or with the structure when nobody has
+// logged in, for the next opening.
+PROCESS_TEST(ApplicationRoutines, LeavingKeepsTheMainWindowsPlace) {
+  struct Case {
+    std::string password;
+    bool keptWithUser;
+  };
+  const Rect place = Rect::FromSize({40, 30}, 300, 200);
+  for (const Case& c : {Case{"", false}, Case{"secret", true}}) {
+    SCOPED_TRACE(c.password);
+    questions.logins.assign(4, {"Designer", c.password});
+    OpenWithMethods({{"Leave", "Leave the program"}}, ItemsTable(), {.password = c.password});
+    const int16_t user = gCurrentUserId;
+    EXPECT_EQ(user, c.keptWithUser ? kDesignerUser : kNobody);
+    Window* main = TbxNewWindow({.bounds = place});
+    {
+      const ScopedValue mainWindow(gStartWindow, main);
+      const ScopedValue requested(gQuitRequested, false);
+      ASSERT_TRUE(Run("Leave"));
+      EXPECT_TRUE(gQuitRequested);
+    }
+    TbxDisposeWindow(main);
+    Reopen();
+    EXPECT_EQ(gTableAccess.mainWindow, c.keptWithUser ? Rect{} : place);
+    if (c.keptWithUser) {
+      EXPECT_EQ(GetUserOrGroupHandle(user)->mainWindow, place);
+    }
+    Close();
+    for (const auto& file : std::filesystem::directory_iterator(folder.Path()))
+      std::filesystem::remove_all(file.path());
+  }
 }
 
 }  // namespace

@@ -1,22 +1,26 @@
+#include <cstring>
+
 #include "formruntime/dialogs/dialog_record.h"
 #include "formruntime/entry/entry_lifecycle.h"
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/records/table_forms.h"
-#include "forms/format/form_record.h"
 #include "formruntime/printing/print_job.h"
+#include "forms/format/form_record.h"
 #include "forms/lists/list_object.h"
 #include "foundation/drawing/colours.h"
 #include "foundation/resources/indexed_strings.h"
 #include "language/values/variables.h"
 #include "platform/ui/windows.h"
-#include "shell/windows/clipboard_window.h"
-#include "shell/windows/window_list.h"
 #include "routines/form_host.h"
+#include "shell/plugins/plugin_packages.h"
+#include "shell/plugins/plugin_runtime.h"
+#include "shell/windows/clipboard_window.h"
 #include "shell/windows/program_window.h"
+#include "shell/windows/window_list.h"
 #include "storage/access/data_access.h"
 #include "storage/records/table_descriptor.h"
-#include "storage/structure/structure.h"
 #include "storage/storage_errors.h"
+#include "storage/structure/structure.h"
 #include "storage/users/users.h"
 #include "support/screenshot.h"
 
@@ -434,7 +438,8 @@ End if)m"},
   EXPECT_TRUE(marked->flags & kVariableDisabled);
 }
 
-// The clipboard window that is shown during an entry closes by its close box, and the entry goes on.
+// The clipboard window that is shown during an entry closes by its close box, and the entry goes
+// on.
 PROCESS_TEST(EntryRoutinesTest, TheClipboardWindowClosesByItsBoxDuringAnEntry) {
   OpenWithEntryForm({{"Add", "ending:=0\nEnter a new record([Items])"}});
   const auto closeBox = []() -> std::optional<Point> {
@@ -515,7 +520,7 @@ PROCESS_TEST(EntryRoutinesTest, AFormThatCannotBeLoadedIsReportedAndEndsTheEntry
     EXPECT_EQ(Real("after"), 0);  // the method stops there
     EXPECT_THAT(user.alerts, testing::ElementsAre(missing));
     EXPECT_EQ(EntryProcess().programWindows.size(), windowsBefore);  // no window was sized
-    EXPECT_EQ(GetWindowEntryState(own), nullptr);  // and no entry is left in it
+    EXPECT_EQ(GetWindowEntryState(own), nullptr);                    // and no entry is left in it
     EXPECT_TRUE(own->controls.empty());
   }
   TbxDisposeWindow(own);
@@ -553,6 +558,69 @@ PROCESS_TEST(EntryRoutinesTest, AStarEntersWithoutScrollBars) {
   ASSERT_TRUE(Run("Bare"));
   ASSERT_EQ(widths.size(), 2);
   EXPECT_EQ(widths[0] - widths[1], 16) << "the room of a scroll bar";
+}
+
+// A window's part, as the layer finds it where no other window covers it.
+std::optional<Point> PartOfWindow(std::string_view title, WindowPart part) {
+  for (Window* window = TbxFirstWindow(); window; window = window->nextWindow) {
+    if (window->title != title || !window->visible) continue;
+    const Rect frame = window->StructureRect();
+    for (int v = frame.top; v < frame.bottom; ++v) {
+      for (int h = frame.left; h < frame.right; ++h) {
+        const WindowHit hit = TbxFindWindow({h, v});
+        if (hit.window == window && hit.part == part) return Point{h, v};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The test package's window routine keeps the last event's kind, and a click's point or a key's
+// message, in its work area.
+int32_t PackageWord(int n) {
+  int32_t words[8];
+  std::memcpy(words, gLoadedPackages.back().entry.workArea, sizeof words);
+  return words[n];
+}
+
+// While an entry runs, the events of an external window are its routine's: a click comes in the
+// window's own coordinates, a key typed with the window in front as event 43, and a click in the
+// close box closes the window unless the routine refuses.
+PROCESS_TEST(EntryRoutinesTest, AnExternalWindowTakesItsEventsDuringAnEntry) {
+  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+  OpenWithEntryForm({{"Add", R"m(ending:=0
+plain:=Open an external window(420;60;620;180;8;"Plain";"Window")
+keep:=Open an external window(420;260;620;380;8;"Keep";"Window")
+w:=Open a window for the process(10;45;375;212;8;"Items")
+Enter a new record([Items]))m"}});
+  // The click lands in the middle of the plain window, which nothing covers.
+  const Point click{520, 120};
+  const Point local = click - Point{420, 60};
+  std::vector<int> counts;
+  const auto count = [&counts] { counts.push_back(gExternalWindowCount); };
+  script.WaitForWindow("Items")
+      .Click(click)
+      .WaitUntil([&] { return PackageWord(7) == (local.v << 16 | local.h); }, "the click")
+      .Type("q")
+      .WaitUntil([] { return PackageWord(7) == 'q'; }, "the key")
+      .ClickAt([] { return PartOfWindow("Keep", WindowPart::kGoAway); })
+      .WaitTicks(10)
+      .Do(count)
+      .ClickAt([] { return PartOfWindow("Plain", WindowPart::kGoAway); })
+      .WaitUntil([] { return gExternalWindowCount == 1; }, "the plain one closed")
+      .Do([] {
+        Window* kept = TbxFirstWindow();
+        while (kept && kept->title != "Keep") kept = kept->nextWindow;
+        EXPECT_TRUE(CloseExternalWindow(kept, false)) << "unasked";
+      })
+      .WaitForWindow("Items")
+      .Click("bCancel");
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_NE(Real("plain"), 0);
+  EXPECT_NE(Real("keep"), 0);
+  EXPECT_EQ(counts, std::vector<int>{2}) << "the routine keeps its window";
+  EXPECT_EQ(TableRecordCount(1), 0);
+  UnloadPluginPackages();
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ void DiscardTransactionKeys();
 
 // Sets the changed bit, in both records, of each field whose value differs between them, down
 // through the subtables. Without an old record every field counts as changed.
+// Nothing here calls this: a save compares the old and the new keys of every index (KeyChanges).
 void MarkChangedIndexedFields(const FieldArray& fields, RecordBuffer* oldRecord,
                               RecordBuffer& newRecord);
 

@@ -32,8 +32,8 @@ struct ExternalWindowEntry {
   int routine = 0;  // the plug-in command that drives the window
   int32_t routineData = 0;
   bool drawOffscreen = false;
-  bool flagA = false;  // the area record's focus flag, between events 40 and 41
-  bool flagB = false;  // its selection flag, between events 21 and 22
+  bool flagA = false;          // the area record's focus flag, between events 40 and 41
+  bool flagB = false;          // its selection flag, between events 21 and 22
   int32_t lastGeneration = 0;  // of the dependencies, at its last update
 };
 
@@ -346,9 +346,15 @@ void UpdateExternalWindows() {
 bool HandleExternalWindowEvent(const EventRecord& event) {
   Window* window = event.window ? event.window : TbxFrontWindow();
   // A click in the menu bar, on the desk or in another window is not the external window's.
-  if (event.what == kMouseDown) window = TbxFindWindow(event.where).window;
+  const WindowHit hit = event.what == kMouseDown ? TbxFindWindow(event.where) : WindowHit{};
+  if (event.what == kMouseDown) window = hit.window;
   const int index = IndexOf(window);
   if (index == 0) return false;
+  // Its close box closes it, unless its routine refuses.
+  if (hit.part == WindowPart::kGoAway) {
+    if (TbxTrackGoAway(window, event.where)) CloseExternalWindow(window, true);
+    return true;
+  }
   EventRecord local = event;
   if (event.what == kMouseDown) local.where = window->ToLocal(event.where);
   if (event.IsKey()) return KeyToExternalWindow(event), true;

@@ -7,8 +7,10 @@
 #include "foundation/text/date_record.h"
 #include "foundation/text/text_compare.h"
 #include "platform/system/settings.h"
+#include "platform/ui/windows.h"
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
+#include "shell/windows/program_window.h"
 #include "storage/open/storage_questions.h"
 #include "storage/storage_errors.h"
 #include "storage/storage_texts.h"
@@ -263,6 +265,16 @@ Password XorPasswordWithStoredKey(std::string_view password) {
   XorWithKeyString({reinterpret_cast<uint8_t*>(scrambled.data()), scrambled.size()},
                    TbxGetProfileString("ZQ.INI", "ZQ", "PasswordKey", "ZQ-password"));
   return scrambled;
+}
+
+Error SaveMainWindowRect() {
+  const Rect place = gCurrentWindow->ContentRect();
+  if (gCurrentUserId == kNobody) {
+    gTableAccess.mainWindow = place;
+    return TouchStructurePrefsAndClose();
+  }
+  if (UserRecord* user = GetUserOrGroupHandle(gCurrentUserId)) user->mainWindow = place;
+  return SaveUsersAndGroups();
 }
 
 }  // namespace zq

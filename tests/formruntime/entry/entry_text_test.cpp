@@ -6,7 +6,8 @@
 #include "formruntime/entry/page/text_references.h"
 #include "language/values/variables.h"
 #include "platform/ui/text_edit.h"
-#include "support/engine/process_fixture.h"
+#include "support/engine/database_fixture.h"
+#include "support/named_formats.h"
 
 namespace zq {
 namespace {
@@ -92,6 +93,32 @@ TEST_F(EntryTextTest, ExpandsReferencesWithinBounds) {
     EXPECT_EQ(ExpandTextReferences(text, nullptr, nullptr), expanded);
   }
   EXPECT_LT(ExpandTextReferences("<self>", nullptr, nullptr).size(), 33000u);
+}
+
+using NamedFilterTest = DatabaseTest;
+
+// A filter that begins with "|" names one of the structure's formats; a name that is not there
+// leaves the typing unfiltered.
+PROCESS_TEST(NamedFilterTest, ANamedFilterIsTheStructuresFormatOfThatName) {
+  OpenSample(StandardSampleTables(0),
+             {.resources = {
+                  {"STZQ"_cc, 0, test::NamedFormats({{"Money", "&9##.##"}, {"Code", "~a###"}})}}});
+  const struct {
+    const char* filter;
+    const char* keys;
+    const char* entered;
+  } cases[] = {
+      {"|Code", "ab1c", "ABC"},
+      {"|Money", "1a234", "1234"},
+      {"|Missing", "ab1c", "ab1c"},
+  };
+  for (const auto& each : cases) {
+    const auto format = BuildEntryFormat(DisplayFormatRecord{.entryFilter = each.filter});
+    const OwnedTextEdit edit(TbxTENew({0, 0, 16, 200}, {0, 0, 16, 200}));
+    InsertEntryText("", *edit, format);
+    for (const char key : std::string_view(each.keys)) FilterEntryKey(key, *edit, format);
+    EXPECT_EQ(GetEnteredText(*edit, format), each.entered) << each.filter;
+  }
 }
 
 }  // namespace

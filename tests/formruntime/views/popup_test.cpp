@@ -16,6 +16,7 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
+#include "support/named_formats.h"
 #include "support/scripted_user.h"
 #include "support/temp_folder.h"
 #include "support/tool_resources.h"
@@ -39,22 +40,7 @@ Bytes StringList(const std::vector<std::string_view>& texts) {
   return writer.Finish();
 }
 
-// Named formats as the structure stores them; `count` may lie.
-Bytes NamedFormats(const std::vector<std::pair<std::string_view, std::string_view>>& entries,
-                   int16_t count) {
-  ByteWriter writer(kNativeOrder);
-  writer.I16(count);
-  const auto field = [&](std::string_view text, size_t size) {
-    writer.U8(static_cast<uint8_t>(text.size()));
-    writer.Text(text);
-    for (size_t left = size - 1 - text.size(); left > 0; --left) writer.U8(0);
-  };
-  for (const auto& [name, format] : entries) {
-    field(name, 32);
-    field(format, 82);
-  }
-  return writer.Finish();
-}
+using test::NamedFormats;
 
 Bytes TwoNamedFormats() { return NamedFormats({{"Money", "###,##0.00"}, {"Code", "0000"}}, 2); }
 
@@ -89,8 +75,8 @@ class PopupTest : public testing::Test {
     EXPECT_EQ(TbxCreateResFile("popup.rsr"), kNoErr);
     EXPECT_NE(TbxOpenResFile("popup.rsr"), kNoResFile);
     Put("STR#"_cc, kListId,
-        StringList({"First Choice", "*Font", "*Size", "*Style", "*Mark", "*Display Format",
-                     "*Commands"}));
+        StringList(
+            {"First Choice", "*Font", "*Size", "*Style", "*Mark", "*Display Format", "*Commands"}));
     Put("STR#"_cc, kEmptyListId, StringList({"", "Never Shown"}));
   }
   ~PopupTest() override {
@@ -133,8 +119,10 @@ TEST_F(PopupTest, MarkedEntriesLoseTheirMarkerAndOpenTheirSubmenus) {
     EXPECT_THAT(Texts(menu), ElementsAre("First Choice", "Font", "Size", "Style", "Mark",
                                          "Display Format", "Commands"));
     EXPECT_EQ(TbxGetItemCmd(menu, 1), 0);
-    const std::pair<int, Menu*> hung[] = {{2, helper.FontMenu()},  {3, helper.SizeMenu()},
-                                          {4, helper.StyleMenu()}, {5, helper.MarkMenu()},
+    const std::pair<int, Menu*> hung[] = {{2, helper.FontMenu()},
+                                          {3, helper.SizeMenu()},
+                                          {4, helper.StyleMenu()},
+                                          {5, helper.MarkMenu()},
                                           {6, helper.TypeMenu()}};
     for (const auto& [entry, submenu] : hung) {
       ASSERT_NE(submenu, nullptr) << entry;
@@ -142,8 +130,8 @@ TEST_F(PopupTest, MarkedEntriesLoseTheirMarkerAndOpenTheirSubmenus) {
       EXPECT_EQ(TbxGetItemMark(menu, entry), submenu->id) << entry;
       EXPECT_EQ(TbxGetMenuHandle(submenu->id), submenu) << entry;
     }
-    EXPECT_THAT((std::vector{helper.FontMenu()->id, helper.SizeMenu()->id,
-                             helper.StyleMenu()->id, helper.MarkMenu()->id}),
+    EXPECT_THAT((std::vector{helper.FontMenu()->id, helper.SizeMenu()->id, helper.StyleMenu()->id,
+                             helper.MarkMenu()->id}),
                 ElementsAre(4, 3, 2, 6));
     EXPECT_GT(TbxCountMItems(helper.FontMenu()), 0);
 
@@ -168,8 +156,7 @@ TEST_F(PopupTest, MarkedEntriesLoseTheirMarkerAndOpenTheirSubmenus) {
     EXPECT_THAT(marked(), ElementsAre(last));
 
     helper.PrepareTypeMenu();
-    EXPECT_THAT(Texts(helper.TypeMenu()),
-                ElementsAre("Number", "Date", "Time", "Picture", "Text"));
+    EXPECT_THAT(Texts(helper.TypeMenu()), ElementsAre("Number", "Date", "Time", "Picture", "Text"));
     // Numbers and texts offer the structure's named formats first, then the built-in ones.
     const std::vector<std::string> numbers = Texts(TbxGetMenuHandle(231));
     ASSERT_GE(numbers.size(), 3u);
@@ -241,15 +228,15 @@ TEST_F(PopupTest, ScriptedUserChoosesFromEverySubmenuOfAPopUpItem) {
   gAskForFontSize = [](int16_t) -> int16_t { return 0; };
 
   const Point at = popup->GetRect().Centre();
-  user.ClickLocal(at).ChoosePopUpItem(1);                             // a plain entry
-  user.ClickLocal(at).ChoosePopUpItem(2).ChoosePopUpItem(1);          // the first font
-  user.ClickLocal(at).ChoosePopUpItem(3).ChoosePopUpItem(4);          // 14
-  user.ClickLocal(at).ChoosePopUpItem(3).ChoosePopUpItem(8);          // another size, cancelled
-  user.ClickLocal(at).ChoosePopUpItem(4).ChoosePopUpItem(3);          // italic
-  user.ClickLocal(at).ChoosePopUpItem(5).ChoosePopUpItem(2);          // a marked mark
-  user.ClickLocal(at).ChoosePopUpItem(5).ChoosePopUpItem(3);          // an unmarked one
+  user.ClickLocal(at).ChoosePopUpItem(1);                     // a plain entry
+  user.ClickLocal(at).ChoosePopUpItem(2).ChoosePopUpItem(1);  // the first font
+  user.ClickLocal(at).ChoosePopUpItem(3).ChoosePopUpItem(4);  // 14
+  user.ClickLocal(at).ChoosePopUpItem(3).ChoosePopUpItem(8);  // another size, cancelled
+  user.ClickLocal(at).ChoosePopUpItem(4).ChoosePopUpItem(3);  // italic
+  user.ClickLocal(at).ChoosePopUpItem(5).ChoosePopUpItem(2);  // a marked mark
+  user.ClickLocal(at).ChoosePopUpItem(5).ChoosePopUpItem(3);  // an unmarked one
   user.ClickLocal(at).ChoosePopUpItem(6).ChoosePopUpItem(1).Screenshot("popup_submenu");
-  user.ChoosePopUpItem(1);                                            // a named number format
+  user.ChoosePopUpItem(1);  // a named number format
   user.ClickLocal(at).ChoosePopUpItem(6).ChoosePopUpItem(2).ChoosePopUpItem(2);  // a date format
   user.ClickLocal(at).ChoosePopUpItem(7).ChoosePopUpItem(1).ChoosePopUpItem(1);  // a routine
   user.Key(kEscapeKey);
@@ -262,17 +249,16 @@ TEST_F(PopupTest, ScriptedUserChoosesFromEverySubmenuOfAPopUpItem) {
     return TbxGetMenuItemText(helper.FontMenu(), 1);
   }();
   using Kind = PopupResultKind;
-  EXPECT_THAT(popup->choices,
-              ElementsAre(Pair(Kind::kChoice, PopupResult{PopupHelper::kMenuId << 16 | 1}),
-                          Pair(Kind::kFont, PopupResult{int32_t{TbxGetFNum(firstFont)}}),
-                          Pair(Kind::kSize, PopupResult{14}),
-                          Pair(Kind::kSizeCancelled, PopupResult{0}),
-                          Pair(Kind::kStyle, PopupResult{3}),
-                          Pair(Kind::kMark, PopupResult{-2}),
-                          Pair(Kind::kMark, PopupResult{3}),
-                          Pair(Kind::kFormat, PopupResult{Str255("|Money")}),
-                          Pair(Kind::kFormat, PopupResult{Str255("Long")}),
-                          Pair(Kind::kCommand, PopupResult{int32_t{firstRoutine}})));
+  EXPECT_THAT(
+      popup->choices,
+      ElementsAre(Pair(Kind::kChoice, PopupResult{PopupHelper::kMenuId << 16 | 1}),
+                  Pair(Kind::kFont, PopupResult{int32_t{TbxGetFNum(firstFont)}}),
+                  Pair(Kind::kSize, PopupResult{14}), Pair(Kind::kSizeCancelled, PopupResult{0}),
+                  Pair(Kind::kStyle, PopupResult{3}), Pair(Kind::kMark, PopupResult{-2}),
+                  Pair(Kind::kMark, PopupResult{3}),
+                  Pair(Kind::kFormat, PopupResult{Str255("|Money")}),
+                  Pair(Kind::kFormat, PopupResult{Str255("Long")}),
+                  Pair(Kind::kCommand, PopupResult{int32_t{firstRoutine}})));
   EXPECT_EQ(popup->GetPopupHelper(), nullptr);
   view.reset();
   TbxCloseWindow(window);

@@ -1,19 +1,19 @@
 // A plug-in package for the tests: "Double it" (1) doubles the long that it is given, "Count
 // calls" (2) counts its calls in the package's work area, and "Window" (3) drives windows: it
 // refuses one titled "Refused", keeps one titled "Keep" from closing, leaves the last event's
-// kind in the work area's second long, and the message and modifiers of an update in the sixth
-// and seventh; it asks the program's service 9000 at each update, so that a test sees for whom it
-// runs. "Area" (4) drives an area of a form: it keeps the last event's kind there too, the
-// description's code in the third long, the table of the start event in the fourth and the width
-// of the last update in the fifth; it takes the area at its start (data 77) and gives it up at its
-// end. "Repeat" (5), for methods, takes a text and a long: it
-// answers the text that many times and sets the long to the answer's length. "Ask the program"
-// (6) takes a service number, a text and five longs: it hands the text and the longs to the
-// program's service as the block's text, first, third, its two words and its flag, and takes them
-// back from the block; it answers what the service answered (-2 without the program's services).
-// `zq_test_ask` hands a whole block to the program's service, as a package would. Built with
-// TEST_PACKAGE_CRASHES it brings the program down as it describes itself; with
-// TEST_PACKAGE_REFUSES it refuses to be loaded.
+// kind in the work area's second long, the message and modifiers of an update in the sixth
+// and seventh, and the point of a click (v in the high word) or the message of a key in the eighth;
+// it asks the program's service 9000 at each update, so that a test sees for whom it runs. "Area"
+// (4) drives an area of a form: it keeps the last event's kind there too, the description's code in
+// the third long, the table of the start event in the fourth and the width of the last update in
+// the fifth; it takes the area at its start (data 77) and gives it up at its end. "Repeat" (5), for
+// methods, takes a text and a long: it answers the text that many times and sets the long to the
+// answer's length. "Ask the program" (6) takes a service number, a text and five longs: it hands
+// the text and the longs to the program's service as the block's text, first, third, its two words
+// and its flag, and takes them back from the block; it answers what the service answered (-2
+// without the program's services). `zq_test_ask` hands a whole block to the program's service, as a
+// package would. Built with TEST_PACKAGE_CRASHES it brings the program down as it describes itself;
+// with TEST_PACKAGE_REFUSES it refuses to be loaded.
 
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +90,12 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       static_cast<int32_t*>(workArea)[1] = block->event->what;
       if (block->event->what == 0 && block->event->modifiers == 1 && !titled("Refused")) {
         *block->privateData = 55;
+      }
+      if (block->event->what == 1) {
+        static_cast<int32_t*>(workArea)[7] = block->event->v << 16 | (block->event->h & 0xFFFF);
+      }
+      if (block->event->what == 43) {
+        static_cast<int32_t*>(workArea)[7] = static_cast<int32_t>(block->event->message);
       }
       if (block->event->what == 20) block->event->message = 1 << 8;
       if (block->event->what == 6) {
