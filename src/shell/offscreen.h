@@ -25,11 +25,13 @@ void ReleaseOffscreenWorld(int16_t mode);
 void BeginOffscreenDrawing(const Rect& rect, Port* port);
 void BeginOffscreenDrawingInPort(const Rect& rect);
 // Over the running process's drawing rectangle in the current window.
+// Nothing here calls this: what draws over that rectangle gives it to ScopedOffscreenDrawing.
 void BeginProcessOffscreenDrawing();
 void EndOffscreenDrawing();
 // Ends a level without showing what was drawn.
 void LeaveOffscreenLevel();
 // Shows the running process's drawing rectangle and goes on drawing offscreen.
+// Nothing here calls this: no drawing here shows its image before it ends.
 void FlushOffscreenToWindow();
 // Makes the real port current and copies the rectangle into it.
 void CopyOffscreenToWindow(const Rect& rect);

@@ -284,6 +284,24 @@ TEST(ChartEditor, MovesAndResizesByTheMouseUndoAndRedo) {
   EXPECT_EQ(area.undo.kind, UndoKind::kNone);
 }
 
+// A resize by the keys that would leave the object off the page changes nothing and says why.
+TEST(ChartEditor, AKeyResizeOffThePageChangesNothingAndSaysWhy) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  DrawObject* box = scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true);
+  gChart = scene.chart.globals.get();
+  // It touches the page's left edge: narrower, it would lie beside the page.
+  OffsetObject(*box, area.settings.documentRect.left - box->bounds.right, 0);
+  RecomputeSelectionBounds(area);
+  const DocRect edge = box->bounds;
+  EXPECT_TRUE(HandleAreaKeyDown(area, kLeftArrowKey, kCommandKey));
+  EXPECT_EQ(box->bounds, edge);
+  ASSERT_EQ(scene.chart.host.alerts.size(), 1u);
+  EXPECT_EQ(scene.chart.host.alerts[0], "The objects would leave the page.");
+  gChart = nullptr;
+}
+
 TEST(ChartEditor, KeysNudgeDeleteAndUndo) {
   EditorScene scene;
   ChartArea& area = *scene.area;

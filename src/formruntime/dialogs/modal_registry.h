@@ -37,6 +37,7 @@ void SetMenuItemEnabled(Menu* menu, int item, bool enabled);
 Str255 FindPositionString(Point point);
 
 // A window kind procedure for the dialogs that run beside the main event loop.
+// Nothing here calls this: no window kind is registered with it.
 void ModalKindProc(Window* window, KindMessage message, const EventRecord* event);
 
 }  // namespace zq

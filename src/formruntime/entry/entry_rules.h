@@ -23,6 +23,7 @@ FormObjectRecord* FirstEnterableObject(EntryState& state, bool wholeListOnly = f
 FormObjectRecord* FindRequestedObject(EntryState& state);
 
 // The position, from 1, of the subform's area; 0 when it has none.
+// Nothing here calls this: the entry finds the current subform's area itself (CurrentArea).
 int FindObjectIndex(const FormObjectRecord* object, const EntryState& state);
 
 bool IsButtonObject(const FormObjectRecord* object);

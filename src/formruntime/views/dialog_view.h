@@ -88,6 +88,7 @@ class DialogView : public MessageObject {
   virtual void FocusNext();
   virtual void FocusPrevious();
   virtual bool SetFocusItem(DialogItem* item);
+  // Nothing here calls this: Return and Escape end a view by themselves, whatever its buttons.
   virtual int GetDefaultItemNumber() const { return -1; }
   virtual int GetCancelItemNumber() const { return -1; }
   virtual void SetActiveTextItem(EditTextItem* item);
@@ -139,6 +140,7 @@ class DialogView : public MessageObject {
   void SetItemRect(int itemNumber, Rect rect, bool redraw);
   Control* GetItemControl(int itemNumber) const;
   TextEdit* GetEditTextHandle(int itemNumber) const;
+  // Nothing here calls this: the view hands the mouse to the item that it tracks itself.
   int GetTrackedItemNumber() const;
   void ClearTrackedItem() { trackedItem_ = nullptr; }
   void HandleMouseDown(Point point, Modifiers modifiers);

@@ -42,6 +42,7 @@ int NewViewUserItem(DialogView& view, Rect rect, bool enabled, const ItemStyle* 
 void RunViewModal(DialogView& view);
 void DrawViewItems(DialogView& view);
 void ActivateView(DialogView& view, bool active);
+// Nothing here calls this: a view idles its focus in its own idle time (IdleTime).
 void IdleView(DialogView& view);
 // Hands the mouse's place to the view's cursor handling.
 void AdjustViewCursor(DialogView& view);

@@ -70,6 +70,7 @@ int GetFullScreenHeight();
 Rect GetFramePlacement();  // for FrameOptions
 void SetFrameTitle(std::string_view title);
 void RaiseFrame();  // and restores it when it is minimised
+// Nothing here calls this: RaiseFrame restores a minimised frame itself.
 bool IsFrameWindowIconic();
 bool IsFrameFocused();
 

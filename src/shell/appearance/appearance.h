@@ -26,6 +26,7 @@ void SetForeColourFromLong(uint32_t value);
 void SetBackColourFromLong(uint32_t value);
 
 // In the 3D look, the current port draws black on white from the one call to the other.
+// Nothing here calls this: no drawing here asks for black on white in the 3D look.
 PortColours SavePortColours();
 void RestorePortColours(const PortColours& saved);
 

@@ -9,6 +9,8 @@ namespace zq {
 // Draws at the pen. A text that is not narrower than `width` is cut and ends in "...".
 void DrawTruncatedText(std::string_view text, int width);
 
+// Nothing here calls this: the pictures of forms clip to their rectangle within the clip through
+// ScopedClipWithin.
 void ClipToRectWithin(const Region& region, const Rect& rect);
 void ClipToOvalWithin(const Region& region, const Rect& oval);
 bool RectIntersectsClip(const Rect& rect);

@@ -15,6 +15,7 @@ void ReadPrintingSettings(bool readIni);
 // Nothing here calls this: the routines that report free room ask GetDiskSpace.
 int32_t GetVolumeFreeBytes(VolumeRef volume);
 // Without its folder.
+// Nothing here calls this: no text here names the program's file.
 Str255 GetExecutableName();
 // From the program's INI file and then, overriding it, from the one beside a structure file.
 // Nothing here calls this: no setting here is read from an INI file.

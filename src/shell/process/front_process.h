@@ -30,6 +30,8 @@ int GetEventCaptureProcess();
 
 // Each process has a menu bar of its own, which is in force while it runs. The first process starts
 // with the bar that was in force at InitScheduler, the others with the help menu alone.
+// Nothing here calls this: a process gets its first bar as its record is made, and keeps its own
+// as it is switched out.
 void SetProcessMenuBar(int number, const MenuBar& bar);
 // Nothing here calls this: no operation here puts up another process's menus by its number.
 void ShowProcessMenuList(int number);

@@ -66,6 +66,8 @@ inline void CheckTimeSlice() {
 int StartProcess(ProcessBody body, int sliceUnits, int32_t stackSize);
 // Cleans the running process up, unless that was done, and ends it. Its stack is not unwound.
 [[noreturn]] void TerminateCurrentProcess();
+// Nothing here calls this: ProcessCleanup marks the running entry cleaned up itself, and
+// TerminateCurrentProcess ends it.
 void EndProcessAfterCleanup();
 // Ends a process from outside, with its windows. Its stack is not unwound.
 void EndSchedulerEntry(int number);

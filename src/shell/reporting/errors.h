@@ -106,6 +106,7 @@ void ReportError(ErrorClassIndex errorClass, Error code);
 void ReportNamedError(ErrorClassIndex errorClass, Error code, std::string_view name);
 void ReportNumberedError(ErrorClassIndex errorClass, Error code, int32_t number);
 // Leaves kErrMemoryStop in gLanguageError.
+// Nothing here calls this: a variable here is stored without a memory failure to report.
 void ReportErrorSetting10001(ErrorClassIndex errorClass, Error code);
 
 // These also store the code, in gLanguageError and for the process's error method; when there is

@@ -44,6 +44,8 @@ Window* FindKindWindow(FourCC kind);
 
 // Sends a message to the window's kind procedure; false when it has no kind. Activating a window
 // shows its companions alone.
+// Nothing here calls this: no kind procedure is registered here, and the clipboard window is
+// drawn by the main event loop.
 bool ForEachWindowCallback(KindMessage message, Window* window, const EventRecord* event = nullptr);
 // The windows that have a kind, from front to back, until the callback answers true.
 void ForEachProgramWindow(const std::function<bool(WindowListEntry&)>& callback);

@@ -651,6 +651,32 @@ TEST(ViewWindowTest, TheWindowsBoxesAndCommandKeysReachTheView) {
   TbxCloseWindow(window);
 }
 
+// A view that only lays its items out: a resize and a zoom lay it out again.
+class LayoutView : public DialogView {
+ public:
+  void Layout() override { ++layouts; }
+  int layouts = 0;
+};
+
+TEST(ViewWindowTest, AResizeOrAZoomLaysTheViewOutAgain) {
+  test::ScriptedUser user{{640, 480}};
+  Window* window = TbxNewWindow({.bounds = {80, 60, 280, 360},
+                                 .title = "Laid out",
+                                 .definition = kZoomDocumentWindow,
+                                 .hasCloseBox = true});
+  LayoutView view;
+  IgnoreError(view.AttachWindow(window));
+  const int attached = view.layouts;
+  std::vector<int> layouts;
+  const auto note = [&] { layouts.push_back(view.layouts - attached); };
+  user.DragAt([&] { return PartOf(window, WindowPart::kGrow); }, {40, 30}).Do(note);
+  user.ClickAt([&] { return PartOf(window, WindowPart::kZoomOut); }).Do(note);
+  user.ClickAt([&] { return PartOf(window, WindowPart::kGoAway); });
+  view.Handler().RunViewModalLoop();
+  EXPECT_THAT(layouts, ElementsAre(1, 2));
+  TbxCloseWindow(window);
+}
+
 TEST_F(DialogViewTest, TheLooksBackColourLeavesThePortsColoursAsTheyWere) {
   const ScopedPort port(window);
   TbxRGBForeColor(kWhiteRGB);
