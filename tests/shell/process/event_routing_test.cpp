@@ -1,8 +1,15 @@
 #include <gmock/gmock.h>
 
 #include "foundation/memory/handles.h"
+#include "platform/files/paths.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/gworld.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
+#include "platform/resources/resources.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/scrap.h"
 #include "shell/process/events.h"
 #include "shell/process/front_process.h"
@@ -12,6 +19,7 @@
 #include "support/engine/process_fixture.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
+#include "support/temp_folder.h"
 
 namespace zq {
 namespace {
@@ -183,6 +191,54 @@ PROCESS_TEST(EventRoutingTest, ClipboardWindowShowsTheTextAndGoesToWhoeverOpensI
   EXPECT_EQ(ProcessOfWindow(window), neighbour);
   EndSchedulerEntry(neighbour);
   EXPECT_EQ(gClipboardWindow, nullptr);
+}
+
+// Typed since the last click with the shift key down, the hidden word shows the hidden picture in
+// the middle of the screen until the shift key comes up. Typed without it, it shows nothing.
+PROCESS_TEST(EventRoutingTest, TheHiddenWordShowsItsPictureWhileShiftIsDown) {
+  constexpr Pixel kRed = 0xFF0000;
+  const Rect frame{0, 0, 40, 60};
+  Bytes picture;
+  {
+    const std::unique_ptr<GWorld> world = TbxNewGWorld(frame);
+    const ScopedPort port(world.get());
+    PicHandle handle = TbxOpenPicture(frame);
+    TbxRGBForeColor(RGBColor::FromPixel(kRed));
+    TbxPaintRect(frame);
+    TbxClosePicture();
+    picture.assign(handle.Span().begin(), handle.Span().end());
+    TbxKillPicture(handle);
+  }
+  // The events are routed outside the processes, where the picture must be found.
+  const test::TempFolder folder;
+  ResFileRef file = kNoResFile;
+  script.Do([&] {
+    constexpr ResourceId kHiddenPicture = 254;
+    ASSERT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
+    ASSERT_EQ(TbxCreateResFile("hidden.rsr"), kNoErr);
+    file = TbxOpenResFile("hidden.rsr");
+    ASSERT_NE(file, kNoResFile);
+    ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(picture), "ISO "_cc, kHiddenPicture), kNoErr);
+  });
+
+  NewProgramWindow({.bounds = kLeft});
+  const Point middle = GetFrameRect().Centre();
+  std::vector<bool> shown;
+  const auto look = [&] { shown.push_back(script.PixelAt(middle) == kRed); };
+  script.Type("tarvu").WaitTicks(5).Do(look).Click(kLeft.Centre());
+  script.HoldKeys(kShiftKey).Type("tarvu");
+  script.CatchMoment(
+      [&] {
+        if (script.PixelAt(middle) != kRed) return false;
+        // The user lets go of the shift key while the picture is shown.
+        script.Desktop().Send({.kind = Input::Kind::kModifiersChanged});
+        return true;
+      },
+      "the picture");
+  script.HoldKeys(0).WaitTicks(5).Do(look);
+  script.Do([&] { EXPECT_EQ(TbxCloseResFile(file), kNoErr); });
+  Listen(ownInput);
+  EXPECT_THAT(shown, ElementsAre(false, false));
 }
 
 }  // namespace
