@@ -31,7 +31,7 @@ std::vector<ProcessRecord*> ProcessesToStop() {
 }
 
 void AskToStop(ProcessRecord& process) {
-  process.abortRequested = true;
+  process.marks.Add(ProcessMark::kAbortRequested);
   ResumeProcess(process.processNumber);
   WakeProcessForEvent(process.processNumber);
 }

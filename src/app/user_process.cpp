@@ -67,7 +67,7 @@ MenuChoice HandleEvent(const EventRecord& event) {
   return {};
 }
 
-bool MustLeaveLoop() { return gLoopExit || gQuitRequested || gCurrentProcess->abortRequested; }
+bool MustLeaveLoop() { return gLoopExit || gQuitRequested || gCurrentProcess->abortRequested(); }
 
 // The user asked to quit during the operation that has just ended.
 void QuitIfAskedMeanwhile() {

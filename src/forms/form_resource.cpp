@@ -20,7 +20,7 @@ Result<Bytes> CopyStructureResource(FourCC type, int16_t id) {
 
 }  // namespace
 
-bool UsesDialogForms() { return gCurrentProcess->inDialogContext; }
+bool UsesDialogForms() { return gCurrentProcess->inDialogContext(); }
 
 Result<Bytes> ReadFormResource(int16_t formId) {
   if (formId == 0) return kErrResourceNotFound;

@@ -67,7 +67,7 @@ void PrepareEvent(VariableObjectRecord& area, AreaCall call) {
 // The procedure that a dialog's area is driven by, when its "#" variable names one.
 AreaCallback* DialogCallback(const VariableObjectRecord& area) {
   const int what = gExternalEvent.what;
-  if (!gCurrentProcess || !gCurrentProcess->inDialogContext || what == kAreaDesignDrawCode ||
+  if (!gCurrentProcess || !gCurrentProcess->inDialogContext() || what == kAreaDesignDrawCode ||
       (what >= kFirstModuleEvent && what <= kLastModuleEvent)) {
     return nullptr;
   }

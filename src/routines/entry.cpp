@@ -134,7 +134,7 @@ void AcceptFormRoutine(RoutineCallFrame& frame) {
 }
 
 void ShowInNamedFormRoutine(RoutineCallFrame& frame) {
-  if (gCurrentProcess->abortRequested) return;
+  if (gCurrentProcess->abortRequested()) return;
   const TableArgument target = TableArgumentOf(frame);
   if (target.table == 0) return RaiseLanguageError(kErrNoTable, frame);
   ClearOK();
@@ -165,7 +165,7 @@ bool EntryIsBlocked() { return IsPrintJobOwner() || EntryProcess().drawingRecord
 
 // The entry saves what is accepted; a refused save keeps it going, so acceptance means saved.
 void EnterNewRecordRoutine(RoutineCallFrame& frame) {
-  if (gCurrentProcess->abortRequested) return;
+  if (gCurrentProcess->abortRequested()) return;
   const int table = EntryTable(frame);
   if (table == 0) return RaiseLanguageError(kErrNoTable, frame);
   if (EntryIsBlocked()) return;
@@ -179,7 +179,7 @@ void EnterNewRecordRoutine(RoutineCallFrame& frame) {
 }
 
 void EditCurrentRecordRoutine(RoutineCallFrame& frame) {
-  if (gCurrentProcess->abortRequested) return;
+  if (gCurrentProcess->abortRequested()) return;
   const int table = EntryTable(frame);
   ClearOK();
   if (table == 0 || EntryIsBlocked()) return SetOK(false);
@@ -207,7 +207,7 @@ void EditCurrentRecordRoutine(RoutineCallFrame& frame) {
 
 template <bool writeAllowed>
 void ListSelectionRoutine(RoutineCallFrame& frame) {
-  if (gCurrentProcess->abortRequested) return;
+  if (gCurrentProcess->abortRequested()) return;
   if (CheckStackSpace() < kLeastStackForList) {
     return ReportLanguageError(kLanguageMessages, kErrStackTooSmall);
   }

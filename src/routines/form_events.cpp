@@ -115,7 +115,7 @@ bool RequestDialog(std::string_view message, Str80& answer, std::string_view acc
   DialogPass pass;
   do {
     pass = RunModalDialog(dialog);
-  } while (!pass.ended && !gCurrentProcess->abortRequested);
+  } while (!pass.ended && !gCurrentProcess->abortRequested());
   answer = Str80(GetDialogText(dialog, "Ent0").View());
   return pass.Accepted();
 }

@@ -65,7 +65,7 @@ bool RunMessageDialog(RoutineCallFrame& frame, std::string_view formName) {
   DialogPass pass;
   do {
     pass = RunModalDialog(dialog);
-  } while (!pass.ended && !gCurrentProcess->abortRequested);
+  } while (!pass.ended && !gCurrentProcess->abortRequested());
   return pass.Accepted();
 }
 

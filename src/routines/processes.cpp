@@ -218,7 +218,7 @@ void CallProcess(RoutineCallFrame& frame) {
   const int number = ProcessArgument(frame);
   for (int other = 1; other <= ProcessCount(); ++other) {
     ProcessRecord* process = ProcessByNumber(other);
-    if (!process || process->ended || (number != kEveryProcess && other != number)) continue;
+    if (!process || process->ended() || (number != kEveryProcess && other != number)) continue;
     process->State<EntryProcessState>().validationRequested = true;
   }
 }
@@ -279,7 +279,7 @@ ProcessRecord* OtherProcess(RoutineCallFrame& frame) {
   const int32_t number = ValueAsLong(GetArgValue(frame, 1));
   const int absolute = number == INT32_MIN ? 0 : std::abs(number);
   ProcessRecord* process = absolute > 0 ? ProcessByNumber(absolute) : nullptr;
-  return process && !process->ended ? process : nullptr;
+  return process && !process->ended() ? process : nullptr;
 }
 
 // Lends the running process the variable table of another for one access, and takes it back.

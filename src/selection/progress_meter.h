@@ -67,7 +67,7 @@ class ProgressMeter : Pinned {
   static constexpr int32_t kMostSteps = 1 << 30;
   static constexpr int32_t kStepsBetweenChecks = 64;
 
-  static bool WasInterrupted() { return gOperationInterrupted || gCurrentProcess->abortRequested; }
+  static bool WasInterrupted() { return gOperationInterrupted || gCurrentProcess->abortRequested(); }
 
   void Stretch() {
     if (done_ > kMostSteps) done_ /= 2;

@@ -46,7 +46,7 @@ void GiveUpWorld() {
 void ReclaimAbandonedWorld() {
   if (!gOffscreenOwner || IsOwner()) return;
   const ProcessRecord* owner = ProcessByNumber(*gOffscreenOwner);
-  if (*gOffscreenOwner != kNoProcess && (!owner || owner->ended)) GiveUpWorld();
+  if (*gOffscreenOwner != kNoProcess && (!owner || owner->ended())) GiveUpWorld();
 }
 
 Rect ReachablePart(const Rect& rect, const Port& port) {

@@ -91,7 +91,7 @@ PROCESS_TEST(PluginAreasTest, ADialogsAreaMayBeDrivenByTheProcedureItsVariableNa
     event.message = rect.Width();
     EXPECT_EQ(name, "vArea");
   };
-  const ScopedValue dialog(gCurrentProcess->inDialogContext, true);
+  const ScopedMember dialog(gCurrentProcess->marks, ProcessMark::kInDialogContext);
   SetVariableInProcess("vArea#", TypedValue::Longint(callback.id));
   Send(area, 6);
   EXPECT_EQ(calls, 1);

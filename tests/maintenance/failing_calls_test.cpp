@@ -104,12 +104,13 @@ PROCESS_TEST(SortPass, NeitherASignalNorAStopNorAQuitCutsItShort) {
     // The quit waits for a process that shows its progress.
     EXPECT_GT(gCurrentProcess->thermometerNesting, 0);
     if (count == 1) std::raise(SIGQUIT);
-    return gCurrentProcess->abortRequested = true;
+    gCurrentProcess->marks.Add(ProcessMark::kAbortRequested);
+    return true;
   };
   Perform(kSort);
   std::signal(SIGQUIT, former);
   user.onProgress = {};
-  gCurrentProcess->abortRequested = false;
+  gCurrentProcess->marks.Remove(ProcessMark::kAbortRequested);
   EXPECT_EQ(firstIdAtSignal, 20);
   Reopen();
   EXPECT_EQ(RecordsOf(kOrders).size(), 20);

@@ -218,7 +218,7 @@ PROCESS_TEST(ChannelRoutines, SerialPortsOnAPseudoTerminal) {
   const int other =
       CreateProcess(
           [] {
-            gCurrentProcess->startPending = false;
+            gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
             while (!stop) {
               SetVariable("ticks", TypedValue::Real(FindVariable("ticks").AsReal() + 1));
               YieldProcess();
@@ -235,7 +235,7 @@ PROCESS_TEST(ChannelRoutines, SerialPortsOnAPseudoTerminal) {
   EXPECT_EQ(Real("OK"), 0);
   EXPECT_GT(FindVariable("ticks").AsReal(), 0);
   stop = true;
-  EXPECT_TRUE(YieldUntil([&] { return ProcessByNumber(other)->ended; }));
+  EXPECT_TRUE(YieldUntil([&] { return ProcessByNumber(other)->ended(); }));
   RunText("Open the channel(11)");
 }
 

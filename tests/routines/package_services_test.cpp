@@ -334,9 +334,9 @@ PROCESS_TEST(PackageDialogServices, APackageDrivesADialogThatItNamesByItsWindow)
   // dialog entered may be left.
   ZqPluginCallBlock context = Block(window, "");
   ASSERT_EQ(ask(ZQ_SERVICE_ENTER_DIALOG, &context), ZQ_SERVICE_DONE);
-  EXPECT_TRUE(gCurrentProcess->inDialogContext);
+  EXPECT_TRUE(gCurrentProcess->inDialogContext());
   ASSERT_EQ(ask(ZQ_SERVICE_LEAVE_DIALOG, &context), ZQ_SERVICE_DONE);
-  EXPECT_FALSE(gCurrentProcess->inDialogContext);
+  EXPECT_FALSE(gCurrentProcess->inDialogContext());
   EXPECT_EQ(ask(ZQ_SERVICE_LEAVE_DIALOG, &context), ZQ_SERVICE_NOT_HANDED_OUT);
 
   script.Type("ce").Click("bOK");
@@ -560,9 +560,9 @@ PROCESS_TEST(PackageDialogServices, ClosingADialogLeavesItsContextsAndAListGoesW
   ZqPluginCallBlock context = Block(window, "");
   ASSERT_EQ(ask(ZQ_SERVICE_ENTER_DIALOG, &context), ZQ_SERVICE_DONE);
   ASSERT_EQ(ask(ZQ_SERVICE_ENTER_DIALOG, &context), ZQ_SERVICE_DONE);
-  EXPECT_TRUE(gCurrentProcess->inDialogContext);
+  EXPECT_TRUE(gCurrentProcess->inDialogContext());
   ASSERT_EQ(ask(ZQ_SERVICE_CLOSE_DIALOG, &context), ZQ_SERVICE_DONE);
-  EXPECT_FALSE(gCurrentProcess->inDialogContext);
+  EXPECT_FALSE(gCurrentProcess->inDialogContext());
   EXPECT_EQ(ask(ZQ_SERVICE_LEAVE_DIALOG, &context), ZQ_SERVICE_NOT_HANDED_OUT);
 }
 

@@ -40,7 +40,7 @@ Properties of a process(0;none;none;none))"}});
   while (ProcessCount() < 2) {
     EXPECT_TRUE(CreateProcess(
                     [&idle] {
-                      gCurrentProcess->startPending = false;
+                      gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
                       for (;; SleepTicks(1)) ++idle;
                     },
                     {.name = "idle"})
@@ -48,7 +48,7 @@ Properties of a process(0;none;none;none))"}});
   }
   const int worker = CreateProcess(
                          [&turns] {
-                           gCurrentProcess->startPending = false;
+                           gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
                            (void)TestAndSetSemaphore("shared");
                            for (;; SleepTicks(1)) ++turns;
                          },
@@ -99,7 +99,7 @@ none:=Start a new process("Nobody";0))"}});
   EXPECT_EQ(Real("none"), 0);
   SetVariable("go", TypedValue::Real(1));
   const int waiter = static_cast<int>(Real("w1"));
-  ASSERT_TRUE(YieldUntil([&] { return ProcessByNumber(waiter)->ended; }));
+  ASSERT_TRUE(YieldUntil([&] { return ProcessByNumber(waiter)->ended(); }));
 }
 
 // The worker keeps variables of its own; a method reaches them by the worker's number.
@@ -116,7 +116,7 @@ Write variables of a process(0;label;"lost"))"},
   while (ProcessCount() < 2) {
     EXPECT_TRUE(CreateProcess(
                     [] {
-                      gCurrentProcess->startPending = false;
+                      gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
                       for (;;) SleepTicks(1);
                     },
                     {.name = "idle"})
@@ -125,7 +125,7 @@ Write variables of a process(0;label;"lost"))"},
   bool ready = false;
   const int worker = CreateProcess(
                          [&ready] {
-                           gCurrentProcess->startPending = false;
+                           gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
                            SetVariableInProcess("count", TypedValue::Longint(0));
                            SetVariableInProcess("label", TypedValue::Text("own"));
                            ready = true;
@@ -135,13 +135,13 @@ Write variables of a process(0;label;"lost"))"},
                          .ValueOr(kNoProcess);
   const int gone = CreateProcess(
                        [] {
-                         gCurrentProcess->startPending = false;
+                         gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
                          SleepTicks(1);
                        },
                        {.name = "gone"})
                        .ValueOr(kNoProcess);
   ASSERT_GT(gone, 0);
-  ASSERT_TRUE(YieldUntil([&] { return ready && ProcessByNumber(gone)->ended; }));
+  ASSERT_TRUE(YieldUntil([&] { return ready && ProcessByNumber(gone)->ended(); }));
   SetVariableValue("worker", TypedValue::Longint(worker));
   SetVariableValue("gone", TypedValue::Longint(gone));
   SetVariableValue("n", TypedValue::Text(""));  // a number read into a text does not convert
@@ -176,7 +176,7 @@ PROCESS_TEST(ProcessRoutines, CallAProcessAndFindTheFrontOneAndTheEventFlag) {
                    {"CountThem", "others:=Count of user processes"}});
   const int worker = CreateProcess(
                          [] {
-                           gCurrentProcess->startPending = false;
+                           gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
                            for (;; SleepTicks(1)) {
                            }
                          },
@@ -272,7 +272,7 @@ PROCESS_TEST(ProcessRoutines, OnlyTheHolderGivesBackASemaphore) {
   bool held = false;
   const int worker = CreateProcess(
                          [&held] {
-                           gCurrentProcess->startPending = false;
+                           gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
                            held = !TestAndSetSemaphore("shared");
                            for (;;) SleepTicks(1);
                          },

@@ -113,7 +113,7 @@ class TransactionLock : public RecordCommands {
     bool otherStarted = false;
     EXPECT_TRUE(CreateProcess(
                     [&] {
-                      gCurrentProcess->startPending = false;
+                      gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
                       StartTransaction();
                       otherStarted = true;
                       CancelTransaction();

@@ -63,7 +63,7 @@ PROCESS_TEST(OffscreenTest, ASecondProcessDrawsDirectlyUntilTheOwnerHasGone) {
   const int owner = CreateProcess(
                         [&] {
                           BeginOffscreenDrawing(kArea, &window);
-                          gCurrentProcess->startPending = false;
+                          gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
                           SleepTicks(1000);
                         },
                         {.name = "Owner"})

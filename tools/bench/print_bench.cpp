@@ -117,7 +117,7 @@ bool WritePostScriptPeer(const std::filesystem::path& file, const FormObjectList
 // the job dialog would name it. Beside it, the same pages in PostScript ("peer.ps").
 bool PrintPages(const std::filesystem::path& file, int pages) {
   const Result<std::unique_ptr<FormRecord>> form = [] {
-    const ScopedValue dialog(gCurrentProcess->inDialogContext, true);
+    const ScopedMember dialog(gCurrentProcess->marks, ProcessMark::kInDialogContext);
     return LoadForm(kPrintedForm);
   }();
   if (!form) return false;

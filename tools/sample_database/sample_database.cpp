@@ -161,7 +161,7 @@ Error WriteDataFile(const FileSpec& structure, const std::vector<SampleTable>& t
 
 // Opening the database also gives the structure the settings that every open would add.
 Error BuildIndexes(const FileSpec& structure, const SampleOptions& options) {
-  const ScopedValue quiet(gCurrentProcess->thermometerAllowed, false);
+  const ScopedValue quiet(gCurrentProcess->settings.thermometerAllowed, false);
   gHandedOverLogin = Login{kSampleUsers[0], options.password};
   if (Error error = OpenStructureFile(structure.name)) return error;
   Error error = WaitForIndexRequests();

@@ -42,7 +42,7 @@ int32_t DialogObject::RunModal() {
       const ScopedDialogUpdate update(dialog_);
       result = ItemHit(GetDialogCurrentPage(dialog_), pass);
     }
-    if (gCurrentProcess->abortRequested) return 0;
+    if (gCurrentProcess->abortRequested()) return 0;
   }
   return pass.cancelled ? 0 : result;
 }

@@ -21,7 +21,8 @@ void EnterDialogContext(DialogRecord& dialog, DialogContextSave& save) {
   save.entered = table != dialog.createdVariables;
   if (!save.entered) return;
   save.variables = std::exchange(table, dialog.createdVariables);
-  save.inDialog = std::exchange(gCurrentProcess->inDialogContext, true);
+  save.inDialog = gCurrentProcess->inDialogContext();
+  gCurrentProcess->marks.Add(ProcessMark::kInDialogContext);
   save.compiledMode = std::exchange(gCompiledMode, false);
   save.traceHook = std::exchange(gTraceHook, nullptr);
   save.outerSave = std::exchange(dialog.savedContext, &save);
@@ -30,7 +31,7 @@ void EnterDialogContext(DialogRecord& dialog, DialogContextSave& save) {
 void LeaveDialogContext(DialogRecord& dialog, DialogContextSave& save) {
   if (!std::exchange(save.entered, false)) return;
   CurrentVariables().processTable = std::move(save.variables);
-  gCurrentProcess->inDialogContext = save.inDialog;
+  gCurrentProcess->marks.Set(ProcessMark::kInDialogContext, save.inDialog);
   gCompiledMode = save.compiledMode;
   gTraceHook = save.traceHook;
   dialog.savedContext = save.outerSave;

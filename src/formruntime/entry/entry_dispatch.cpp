@@ -172,7 +172,7 @@ void RunErrorMethod(EntryState& state) {
     return;
   const Error code = gLanguageError = std::exchange(process.errorMethodCode, kNoErr);
   if (code == kErrMemoryStop || code == kErrStopAfterLine || code == kErrMethodStopped ||
-      process.abortRequested) {
+      process.abortRequested()) {
     return;
   }
   CallProjectMethodByNumber(EntryProcess().errorMethod, {.entryState = &state});

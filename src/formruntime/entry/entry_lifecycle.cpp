@@ -213,7 +213,7 @@ void UnloadForm(EntryState& state) {
 
 }  // namespace
 
-bool IsStopRequested() { return gCurrentProcess->abortRequested || gQuitRequested || gLoopExit; }
+bool IsStopRequested() { return gCurrentProcess->abortRequested() || gQuitRequested || gLoopExit; }
 
 void ReportFormNotFound() {
   ShowAlert(GetIndexedString(kFormNotFoundText));

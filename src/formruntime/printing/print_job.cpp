@@ -106,7 +106,7 @@ bool WaitForPrinter() {
                                 kWaitWindowWidth, kWaitWindowHeight),
        .title = GetIndexedString(kWaitTitle).ToString(),
        .definition = kMovableDialogWindow});
-  while (gPrinterOwner != 0 && !gCurrentProcess->abortRequested) {
+  while (gPrinterOwner != 0 && !gCurrentProcess->abortRequested()) {
     if (window) DrawWaitMessage(window, std::abs(gPrinterOwner));
     SetProcessWakeTime(gCurrentProcess->processNumber, kWaitTicks);
     YieldProcess();
@@ -276,7 +276,7 @@ void PrintIdleEvents() {
     }
     UpdateProgressBar();
   }
-  if (gCurrentProcess->abortRequested) StopJob();
+  if (gCurrentProcess->abortRequested()) StopJob();
   const ScopedTextState text;
   TbxTextFont(kApplicationFont);
   TbxTextSize(kHookTextSize);
@@ -491,7 +491,7 @@ void FinishJob(bool print) {
   ClosePrintDriver();
   gRun.running = false;
   gRun.document = nullptr;
-  gCurrentProcess->printingFlag = false;
+  gCurrentProcess->marks.Remove(ProcessMark::kPrinting);
 }
 
 }  // namespace
@@ -524,7 +524,7 @@ Port* BeginPrintPageForForm(PrintRecord& record) {
   }
   PrinterIdleProc();
   if (gRun.stopped || TbxPrError() != kPrintNoError) return nullptr;
-  gCurrentProcess->printingFlag = true;
+  gCurrentProcess->marks.Add(ProcessMark::kPrinting);
   if (gRun.preview) return BeginPreviewPage(record);
   if (!gRun.document) gRun.document = BeginPrintDocument(record);
   if (!gRun.document) return nullptr;
@@ -538,7 +538,7 @@ Port* BeginPrintPageForForm(PrintRecord& record) {
   PlacePrintedPage(gRun.document, record);
   gRun.pageOpen = true;
   gPrintingPort = gRun.document;
-  gCurrentProcess->printingFlag = true;
+  gCurrentProcess->marks.Add(ProcessMark::kPrinting);
   return gRun.document;
 }
 

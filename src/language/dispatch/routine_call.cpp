@@ -90,7 +90,7 @@ bool RunBuiltIn(RoutineCallFrame& frame) {
     case kFalse: SetResultBoolean(frame, false); return true;
     default: break;
   }
-  if (gCurrentProcess->abortRequested &&
+  if (gCurrentProcess->abortRequested() &&
       std::ranges::find(kYieldWhenAborted, frame.number) != kYieldWhenAborted.end()) {
     YieldProcess();
     return true;
@@ -101,7 +101,7 @@ bool RunBuiltIn(RoutineCallFrame& frame) {
 void AnimateBusyCursor() {
   constexpr uint32_t kTicksBeforeBusy = 90;
   LanguageState& state = CurrentLanguageState();
-  if (gCust.showsBusyCursor == 0 || gCurrentProcess->inDialogContext || gBusyCursorOff != 0) {
+  if (gCust.showsBusyCursor == 0 || gCurrentProcess->inDialogContext() || gBusyCursorOff != 0) {
     return;
   }
   const uint32_t now = TbxTickCount();

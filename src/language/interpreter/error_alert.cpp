@@ -86,7 +86,7 @@ void ShowRuntimeErrorAlert(Error error, const TokenizedCode* line, int32_t posit
   LanguageState& state = CurrentLanguageState();
   gLanguageError = KeptNumber(error);
   if (gCurrentProcess->errorMethodInstalled || !state.showErrors || state.alertsSuppressed != 0 ||
-      !gErrorAlertRunner || gCurrentProcess->abortRequested) {
+      !gErrorAlertRunner || gCurrentProcess->abortRequested()) {
     return;
   }
   ErrorAlert alert{.message = MessageOf(error, table, argumentKinds)};

@@ -48,7 +48,7 @@ void AskHost(HostRequest request) {
 // The creator waits for this, and is given a turn before the code runs, so that it learns the new
 // process's number even when the code ends within its first time slice.
 void LetCreatorGoOn() {
-  gCurrentProcess->startPending = false;
+  gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
   YieldProcess();
 }
 
@@ -178,7 +178,7 @@ ProcessBody EventCallBody(EventCallStart start) {
       if (!gEventMethodName.empty()) CallMethodByName(gEventMethodName);
       gEventProcessNumber = kNoProcess;
       if (gPassEventOn) {
-        gCurrentProcess->eventCallFlag = false;
+        gCurrentProcess->settings.eventCallFlag = false;
         HandleWindowEventDefault(event);
       }
     }
@@ -199,7 +199,7 @@ ProcessBody SerialPortCallBody(SerialPortCallStart start) {
       YieldProcess();
       if (TbxSerialBytesWaiting(ports.input) <= 0) continue;
       gLanguageError = kNoErr;
-      gCurrentProcess->eventCallFlag = false;
+      gCurrentProcess->settings.eventCallFlag = false;
       CallMethodByName(start.methodName);
     }
     if (!start.shareVariables) AskHost(HostRequest::kProcessEnds);

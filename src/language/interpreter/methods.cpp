@@ -62,7 +62,7 @@ bool IsStopCode(Error error, MethodForm form) {
 inline void CheckUserInterrupt(const TokenizedCode& code, size_t position) {
   constexpr int kStatementsBetweenLooks = 32;
   static int statementsUntilLook = 0;
-  if (gLanguageError != kNoErr || gTraceHook || gCurrentProcess->inDialogContext) return;
+  if (gLanguageError != kNoErr || gTraceHook || gCurrentProcess->inDialogContext()) return;
   if (--statementsUntilLook > 0) [[likely]]
     return;
   statementsUntilLook = kStatementsBetweenLooks;
@@ -73,7 +73,7 @@ inline void CheckUserInterrupt(const TokenizedCode& code, size_t position) {
 // must not run.
 NumericOutcome RunQuickly(const TokenizedCode& code, const DecodedLine* decoded, LineMode mode,
                           LineContext& context) {
-  if (!decoded || code.hostCode || gCurrentProcess->abortRequested || gLanguageError != kNoErr) {
+  if (!decoded || code.hostCode || gCurrentProcess->abortRequested() || gLanguageError != kNoErr) {
     return {};
   }
   const ScopedValue current(gLineContext, &context);
@@ -157,7 +157,7 @@ class MethodRun {
   }
   const std::shared_ptr<const DecodedLine>& Decoded(size_t n) { return Step(n).decoded; }
   TokenKind LineKind(size_t n) { return Step(n).kind; }
-  bool Stopped() const { return gLanguageError != kNoErr || gCurrentProcess->abortRequested; }
+  bool Stopped() const { return gLanguageError != kNoErr || gCurrentProcess->abortRequested(); }
 
   void BeforeLine() {
     if (!language_.noInterrupt) CheckTimeSlice();
@@ -176,7 +176,7 @@ class MethodRun {
   void AfterLine() {
     const Error error = gLanguageError;
     if (error == kNoErr || !gCurrentProcess->errorMethodInstalled ||
-        IsStopCode(error, method_.form) || gCurrentProcess->abortRequested) {
+        IsStopCode(error, method_.form) || gCurrentProcess->abortRequested()) {
       return;
     }
     LanguageState& state = language_;
@@ -199,7 +199,7 @@ class MethodRun {
   }
   // RunQuickly, with the line's plan kept for the run.
   NumericOutcome Quickly(size_t line, LineStep& step, LineMode mode) {
-    if (gCurrentProcess->abortRequested || gLanguageError != kNoErr || gTraceHook ||
+    if (gCurrentProcess->abortRequested() || gLanguageError != kNoErr || gTraceHook ||
         gCompiledMode) {
       return {};
     }
@@ -505,7 +505,7 @@ TypedValue ExecuteDecodedLine(const TokenizedCode& code,
     return result;
   }
   context.code = &code;
-  if (gCurrentProcess->abortRequested) gLanguageError = kErrAbortRequested;
+  if (gCurrentProcess->abortRequested()) gLanguageError = kErrAbortRequested;
   if (gLanguageError != kNoErr) return result;
   Evaluator evaluator(code, context, decoded);
   if (mode == LineMode::kStatement) {
@@ -520,9 +520,9 @@ TypedValue ExecuteDecodedLine(const TokenizedCode& code,
 
 MethodCode LoadMethodCode(int16_t methodId) {
   MethodCode method{.methodId = methodId};
-  if (methodId == 0 || (gTraceHook && !gCurrentProcess->inDialogContext)) return method;
+  if (methodId == 0 || (gTraceHook && !gCurrentProcess->inDialogContext())) return method;
   RawHandle resource;
-  if (gCurrentProcess->inDialogContext) {
+  if (gCurrentProcess->inDialogContext()) {
     resource = TbxGetResource(kMethodResource, methodId);
   } else {
     const ScopedResourceFile structure(gStructureResFile);
@@ -567,7 +567,7 @@ TypedValue CallMethodChecked(const MethodCode& method, const LineContext& contex
   if (method.lines.empty() && !gTraceHook) return {};
   if (method.methodId == 0 && gTraceHook) return {};
   if (!HasStackRoom(kMethodStackBudget)) return {};
-  if (gCurrentProcess->abortRequested) return {};
+  if (gCurrentProcess->abortRequested()) return {};
 
   LineContext run = context;
   run.code = nullptr;

@@ -15,7 +15,7 @@ NumberedDialog::~NumberedDialog() { TbxDisposeDialog(window_); }
 
 int NumberedDialog::WaitForHit(int cancelItem, const ModalFilter& filter) const {
   const int hit = window_ ? TbxModalDialog(filter) : 0;
-  return hit <= 0 || gCurrentProcess->abortRequested ? cancelItem : hit;
+  return hit <= 0 || gCurrentProcess->abortRequested() ? cancelItem : hit;
 }
 
 }  // namespace zq

@@ -37,7 +37,7 @@ constexpr Ticks kSilentWait = 300;
 constexpr int32_t kMostReportedRecords = 3;
 
 bool ShouldStopBuild() {
-  if (gCancelIndexBuild || gCurrentProcess->abortRequested) return true;
+  if (gCancelIndexBuild || gCurrentProcess->abortRequested()) return true;
   return std::exchange(gOperationInterrupted, false) && gAllAccess && AskStopIndexing();
 }
 

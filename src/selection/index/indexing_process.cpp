@@ -68,9 +68,9 @@ Error ServeBuild(const IndexFieldPath& path) {
 
   // Only the user's own decision gives up the index. After a failure or a quit it is built again
   // when the database is next opened.
-  const bool givenUp = error == kErrUserCancelled && !gCurrentProcess->abortRequested;
+  const bool givenUp = error == kErrUserCancelled && !gCurrentProcess->abortRequested();
   IgnoreError(WithdrawIndex(location, !givenUp));
-  const ScopedValue undisturbed(gCurrentProcess->abortRequested, false);
+  const ScopedMember undisturbed(gCurrentProcess->marks, ProcessMark::kAbortRequested, false);
   if (const ScopedIndexLock lock(index); lock) IgnoreError(DeleteIndexStorage(index));
   return error;
 }
@@ -78,11 +78,11 @@ Error ServeBuild(const IndexFieldPath& path) {
 // False when the process is asked to abort meanwhile.
 bool WaitForTurn() {
   const auto serves = [](const IndexProcessState& state) { return state.servingRequests; };
-  while (!gCurrentProcess->abortRequested && (gIndexingPaused || FindOtherIndexState(serves))) {
+  while (!gCurrentProcess->abortRequested() && (gIndexingPaused || FindOtherIndexState(serves))) {
     if (gIndexingPaused) SetProcessWakeTime(CurrentProcessNumber(), kPauseTicks);
     YieldProcess();
   }
-  return !gCurrentProcess->abortRequested;
+  return !gCurrentProcess->abortRequested();
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ bool AskStopIndexing() {
   question.form = "StopIndexing";
   question.otherButtons = {"bStop", "bStopAll"};
   const std::string button = AskQuestion(question).otherButton;
-  gStopAllIndexing = button == "bStopAll" || gCurrentProcess->abortRequested;
+  gStopAllIndexing = button == "bStopAll" || gCurrentProcess->abortRequested();
   return gStopAllIndexing || button == "bStop";
 }
 
@@ -128,16 +128,16 @@ Error ServeIndexRequests() {
     std::erase_if(gIndexRequests, [](const IndexRequest& queued) {
       return queued.kind == IndexRequest::Kind::kTaken;
     });
-    if (gIndexRequests.empty() || gCurrentProcess->abortRequested) gStopAllIndexing = false;
+    if (gIndexRequests.empty() || gCurrentProcess->abortRequested()) gStopAllIndexing = false;
   }
   return error;
 }
 
 void IndexingProcess() {
-  gCurrentProcess->startPending = false;
+  gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
   YieldProcess();
   gCurrentWindow = nullptr;
-  gCurrentProcess->thermometerAllowed = true;
+  gCurrentProcess->settings.thermometerAllowed = true;
   IgnoreError(ServeIndexRequests());  // it has been shown
   gIndexingProcessNumber = kNoProcess;
 }

@@ -24,7 +24,7 @@ Answer RunQuestion(DialogRecord& dialog, const Question& question) {
     for (const std::string& button : question.otherButtons) {
       if (pass.Is(button)) return {.otherButton = button};
     }
-    if (pass.ended || gCurrentProcess->abortRequested) return {.accepted = pass.Accepted()};
+    if (pass.ended || gCurrentProcess->abortRequested()) return {.accepted = pass.Accepted()};
   }
 }
 
@@ -90,7 +90,7 @@ class PresenterInWindows : public Presenter {
     Window* dialog = IsFrameAttached() ? NewDialogCentered(dialogId) : nullptr;
     if (!dialog) return ConsolePresenter().ShowNote(dialogId, text);
     SetCursorIfOwnProcess(kArrowCursor);
-    while (TbxModalDialog() != kOkItem && !gCurrentProcess->abortRequested) {
+    while (TbxModalDialog() != kOkItem && !gCurrentProcess->abortRequested()) {
     }
     TbxDisposeDialog(dialog);
   }

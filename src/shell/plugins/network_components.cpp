@@ -59,9 +59,9 @@ const unsigned char* CopyName(ZqNetworkCallBlock& block, std::string_view name) 
 void WaitForResult(ZqNetworkCallBlock& block) {
   SetProcessWaitCounter(&block.result);
   while (block.result > 0) {
-    if (CurrentProcessNumber() == kNoProcess || gCurrentProcess->abortRequested) {
+    if (CurrentProcessNumber() == kNoProcess || gCurrentProcess->abortRequested()) {
       PollNetworkComponents();
-      if (gCurrentProcess->abortRequested) break;
+      if (gCurrentProcess->abortRequested()) break;
     } else {
       YieldProcess();
     }

@@ -89,7 +89,7 @@ void RestorePendingUpdate(Window* window) {
 }
 
 EventRecord TakeQueuedEvent(EventMask mask) {
-  if (gCurrentProcess->abortRequested) return EventOfNow(kAbortEvent);
+  if (gCurrentProcess->abortRequested()) return EventOfNow(kAbortEvent);
   if (mask & kUpdateMask) CollectOwnUpdates();
   EventQueue& queue = gQueues[gCurrentProcessNumber];
   auto found = FindQueued(queue, mask & ~(kActivateMask | kUpdateMask));
@@ -104,7 +104,7 @@ EventRecord TakeQueuedEvent(EventMask mask) {
 }
 
 EventRecord PeekQueuedEvent(EventMask mask) {
-  if (gCurrentProcess->abortRequested) return EventOfNow(kAbortEvent);
+  if (gCurrentProcess->abortRequested()) return EventOfNow(kAbortEvent);
   EventQueue& queue = gQueues[gCurrentProcessNumber];
   const auto found = FindQueued(queue, mask & ~(kActivateMask | kUpdateMask));
   return found == queue.end() ? EventOfNow(kNullEvent) : found->event;
@@ -149,7 +149,7 @@ bool WaitNextEventInProcess(EventMask mask, EventRecord& event) {
   if (HasNewEvent(mask)) {
     SetProcessWakeTime(gCurrentProcessNumber, 0);
     CheckTimeSlice();
-  } else if (gCurrentProcess->abortRequested) {
+  } else if (gCurrentProcess->abortRequested()) {
     YieldProcess();
   } else {
     WaitForWakeUp();

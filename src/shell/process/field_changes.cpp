@@ -56,14 +56,14 @@ void ResetFieldChangeFlags() { Flags().tables.clear(); }
 void ClearTableChangeFlags(int table) { Flags().WordsOf(std::max(table, 0), 0).clear(); }
 
 void TrimFieldChangeFlags(int level) {
-  if (level <= 0 || level >= kLevelCount || gCurrentProcess->inDialogContext) return;
+  if (level <= 0 || level >= kLevelCount || gCurrentProcess->inDialogContext()) return;
   for (std::vector<uint32_t>& words : Flags().tables) {
     for (uint32_t& word : words) word &= UINT32_MAX << (kLevelCount - level);
   }
 }
 
 void GrowFieldChangeFlags(ProcessRecord& process, std::span<const int> fieldCounts) {
-  for (int table = 1; !process.ended && table <= std::ssize(fieldCounts); ++table) {
+  for (int table = 1; !process.ended() && table <= std::ssize(fieldCounts); ++table) {
     process.State<FieldChangeFlags>().WordsOf(table, fieldCounts[table - 1]);
   }
 }
@@ -73,7 +73,7 @@ void GrowFieldChangeFlagsOfAllProcesses(std::span<const int> fieldCounts) {
 }
 
 void PublishFieldChanges() {
-  if (gCurrentProcess->inDialogContext) return;
+  if (gCurrentProcess->inDialogContext()) return;
   const int32_t generation = gDependencyGeneration;
   for (const DependentArea& area : gDependentAreas) {
     if (!HasChanged(area.fields)) continue;

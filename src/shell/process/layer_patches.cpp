@@ -85,7 +85,7 @@ void SetCursor(const Cursor& cursor) {
 }
 
 bool MustWaitForTurn() {
-  if (!InProcess() || gCurrentProcess->abortRequested) return false;
+  if (!InProcess() || gCurrentProcess->abortRequested()) return false;
   const Window* front = FrontWindowOfProcess();
   const int owner = ProcessOfWindow(front);
   return !IsProcessVisible(gCurrentProcessNumber) ||

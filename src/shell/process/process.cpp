@@ -1,5 +1,7 @@
 #include "shell/process/process.h"
 
+#include <cassert>
+
 #include "foundation/memory/handles.h"
 #include "foundation/resources/indexed_strings.h"
 #include "foundation/text/text_compare.h"
@@ -25,6 +27,18 @@ void ProcessStates::Clear() {
   }
 }
 
+void ProcessRecord::EnterPhase(ProcessPhase next) {
+  switch (next) {
+    case ProcessPhase::kEnded: assert(states.Empty()); break;
+    case ProcessPhase::kStarting:
+      assert(phase == ProcessPhase::kEnded && states.Empty() && marks.Empty());
+      assert(processNumber != kNoProcess);
+      break;
+    case ProcessPhase::kRunning: assert(phase != ProcessPhase::kEnded); break;
+  }
+  phase = next;
+}
+
 Str255 StandardProcessName(StandardProcess process) {
   constexpr ResourceId kProcessNames = 170;
   return GetIndexedString(kProcessNames, static_cast<int>(process));
@@ -34,10 +48,10 @@ void OpenProcessRecord(int number, const ProcessOptions& options) {
   SchedulerEntry& entry = *FindSchedulerEntry(number);
   ProcessRecord& record = entry.record;
   entry.marks.Add(SchedulerMark::kHasRecord);
-  record.ended = false;
   record.processNumber = record.schedulerNumber = number;
   record.name = options.name;
-  record.abortable = options.abortable;
+  record.settings.abortable = options.abortable;
+  record.EnterPhase(ProcessPhase::kStarting);
   ++gLiveProcessCount;
   const ScopedProcessRecord current(record);
   const ScopedValue currentNumber(gCurrentProcessNumber, number);
@@ -49,6 +63,7 @@ Result<int> CreateProcess(ProcessBody body, const ProcessOptions& options) {
     SchedulerEntry* own = FindSchedulerEntry(gCurrentProcessNumber);
     if (!own || own->hasRecord()) return kNoProcess;
     OpenProcessRecord(gCurrentProcessNumber, options);
+    own->record.EnterPhase(ProcessPhase::kRunning);
     gCurrentProcess = &own->record;
     return gCurrentProcessNumber;
   }
@@ -64,24 +79,23 @@ Result<int> CreateProcess(ProcessBody body, const ProcessOptions& options) {
   if (!options.waitForStart) return number;
 
   SchedulerEntry& entry = *FindSchedulerEntry(number);
-  const ScopedValue creating(gCurrentProcess->creatingProcess, true);
+  const ScopedMember creating(gCurrentProcess->marks, ProcessMark::kCreatingProcess);
   const ScopedMember awaited(entry.marks, SchedulerMark::kAwaited);
-  entry.record.startPending = true;
-  while (entry.record.startPending && !entry.record.ended) YieldProcess();
-  return entry.record.ended ? kNoProcess : number;
+  while (entry.record.startPending()) YieldProcess();
+  return entry.record.ended() ? kNoProcess : number;
 }
 
 void ProcessCleanup(int processNumber) {
   const int number = processNumber < 0 ? gCurrentProcessNumber : processNumber;
   SchedulerEntry* entry = FindSchedulerEntry(number);
-  if (!entry || entry->record.ended) return;
+  if (!entry || entry->record.ended()) return;
   if (processNumber < 0) MarkCleanedUp(*entry);
 
   const ScopedProcessRecord current(entry->record);
   const ScopedValue currentNumber(gCurrentProcessNumber, number);
   RunProcessHooks(&ProcessHooks::ending);
   entry->record.states.Clear();
-  entry->record.ended = true;
+  entry->record.EnterPhase(ProcessPhase::kEnded);
   --gLiveProcessCount;
 }
 
@@ -93,7 +107,7 @@ ProcessRecord* ProcessByNumber(int processNumber) {
 std::vector<ProcessRecord*> LiveProcesses() {
   std::vector<ProcessRecord*> live;
   for (int number = 1; number <= ProcessCount(); ++number) {
-    if (!ProcessByNumber(number)->ended) live.push_back(ProcessByNumber(number));
+    if (!ProcessByNumber(number)->ended()) live.push_back(ProcessByNumber(number));
   }
   return live;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/geometry.h"
+#include "platform/system/enum_set.h"
 #include "platform/system/error.h"
 #include "platform/system/scoped.h"
 #include "platform/text/pstring.h"
@@ -39,6 +40,7 @@ class ProcessStates : Pinned {
     Adopt(kSlot<T>, state, [](void* made) { delete static_cast<T*>(made); });
     return *state;
   }
+  bool Empty() const { return owned_.empty(); }
   // Destroys the states, the newest first.
   void Clear();
 
@@ -59,6 +61,36 @@ class ProcessStates : Pinned {
   std::vector<Owned> owned_;
 };
 
+// The life of a process record, and the function that moves it on:
+//   ended    -> starting  OpenProcessRecord makes it the record of a live process; a creator that
+//                         waits for the start yields until the record leaves this phase
+//   starting -> running   the body, once it has set itself up (EnterPhase); a record made for the
+//                         calling stack is running at once
+//   starting or running -> ended  ProcessCleanup, which has destroyed its states; the scheduler
+//                         also gives a fresh entry's record this phase until it is opened
+// The scheduler's stand-in record is running from the start and never ends.
+enum class ProcessPhase : uint8_t { kEnded, kStarting, kRunning };
+
+// Beside its phase a record carries marks, which the process and others set and clear while it
+// runs, most of them for the length of one call or one dialog.
+enum class ProcessMark : uint8_t {
+  kCreatingProcess,  // inside CreateProcess: the time-slice check does not switch away
+  // Asks the process to stop: wait loops, alerts, dialogs and the thermometer give up.
+  kAbortRequested,
+  kInDialogContext,  // it runs a dialog
+  kDialogEvents,     // one of the dialog runtime's windows is open
+  kInTransaction,    // it has an open transaction
+  kPrinting,         // it prints with a preview
+};
+
+// What the process's creator and its own code choose for it.
+struct ProcessSettings {
+  bool abortable = true;
+  bool messagesOff = false;  // no thermometer, status texts or cursor changes
+  bool thermometerAllowed = true;
+  bool eventCallFlag = true;  // cleared by processes that show no windows of their own
+};
+
 // What several subsystems must know of a process. What only one of them needs goes into a struct
 // of its own, reached through State().
 struct ProcessRecord : Pinned {
@@ -73,35 +105,36 @@ struct ProcessRecord : Pinned {
     return states.Find<T>();
   }
 
+  bool ended() const { return phase == ProcessPhase::kEnded; }
+  // The creator waits until the body leaves this phase.
+  bool startPending() const { return phase == ProcessPhase::kStarting; }
+  bool creatingProcess() const { return marks.Has(ProcessMark::kCreatingProcess); }
+  bool abortRequested() const { return marks.Has(ProcessMark::kAbortRequested); }
+  bool inDialogContext() const { return marks.Has(ProcessMark::kInDialogContext); }
+  bool dialogEventsFlag() const { return marks.Has(ProcessMark::kDialogEvents); }
+  bool inTransaction() const { return marks.Has(ProcessMark::kInTransaction); }
+  bool printingFlag() const { return marks.Has(ProcessMark::kPrinting); }
+  // Moves the record to the phase, whose invariants it asserts.
+  void EnterPhase(ProcessPhase next);
+
   int processNumber = kNoProcess;
   int schedulerNumber = kNoProcess;  // the same number, or 0 when the start failed
   PString<30> name;
-  bool ended = false;
-  bool abortable = true;
-  // The creator waits until the body clears this.
-  bool startPending = false;
-  bool creatingProcess = false;
-  // Asks the process to stop: wait loops, alerts, dialogs and the thermometer give up.
-  bool abortRequested = false;
+  ProcessPhase phase = ProcessPhase::kRunning;
+  EnumSet<ProcessMark> marks;
+  ProcessSettings settings;
 
   // With an error method the reporters store the code and show nothing.
   bool errorMethodInstalled = false;
   Error errorMethodCode = kNoErr;
-  bool inTransaction = false;
   int indexBusyWord = 0;  // the index being worked on, from 1, for error reports
   int okValue = 0;
 
-  bool messagesOff = false;  // no thermometer, status texts or cursor changes
-  bool thermometerAllowed = true;
   int thermometerNesting = 0;
   int thermometerDrawnLevel = 1;  // the nesting whose updates are shown
   uint32_t thermometerStep = 0;   // an update counts only when `count & thermometerStep` is 0
 
-  bool inDialogContext = false;
-  bool dialogEventsFlag = false;
   int dialogNesting = 0;
-  bool printingFlag = false;
-  bool eventCallFlag = true;  // cleared by processes that show no windows of their own
   Window* processWindow = nullptr;
   Window* processPaletteWindow = nullptr;  // shown only while the process is in front
   Rect drawingRect;
@@ -119,7 +152,7 @@ inline int gLiveProcessCount = 0;
 
 inline int CurrentProcessNumber() { return gCurrentProcessNumber; }
 
-// A body clears gCurrentProcess->startPending once it has set itself up. Returning from it is the
+// A body enters ProcessPhase::kRunning once it has set itself up. Returning from it is the
 // same as TerminateCurrentProcess.
 using ProcessBody = std::function<void()>;
 

@@ -64,7 +64,7 @@ bool IsProcessVisible(int number) {
 
 bool IsProcessSwitchAllowed(int number) {
   const SchedulerEntry* entry = FindSchedulerEntry(number);
-  return !entry || (!entry->inForwardedCall() && !entry->record.creatingProcess);
+  return !entry || (!entry->inForwardedCall() && !entry->record.creatingProcess());
 }
 
 void ClearProcessInCallback(int number) {

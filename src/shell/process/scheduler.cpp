@@ -69,7 +69,7 @@ void RunSlice(SchedulerEntry& entry, int number) {
   }
   entry.runTicks += TbxPeekTickCount() - start;
 
-  if (!entry.record.ended) RunProcessHooks(&ProcessHooks::switchedOut);
+  if (!entry.record.ended()) RunProcessHooks(&ProcessHooks::switchedOut);
   entry.globals = SavedGlobals::Capture();
   own.Install();
 }
@@ -97,7 +97,7 @@ bool MayRun(const SchedulerEntry& entry, int number) {
   if (!entry.InUse()) return false;
   if (entry.justStarted()) return true;
   if (!gQuitRequested && (entry.paused() || IsHeldBack(number))) return false;
-  const bool aborts = entry.record.abortRequested;
+  const bool aborts = entry.record.abortRequested();
   if (entry.waitFlag) {
     return *entry.waitFlag == 0 || aborts || IsDelayOver(entry) ||
            (gQuitRequested && entry.record.dialogNesting > 0);
@@ -205,7 +205,7 @@ int StartProcess(ProcessBody body, int sliceUnits, int32_t stackSize) {
   SchedulerEntry& entry = *FindSchedulerEntry(number);
   std::destroy_at(&entry);
   std::construct_at(&entry);
-  entry.record.ended = true;
+  entry.record.EnterPhase(ProcessPhase::kEnded);
   entry.fiber = std::move(fiber);
   entry.globals = SavedGlobals::Capture(/*forNewProcess=*/true);
   entry.sliceUnits = std::max(sliceUnits, 1);

@@ -44,7 +44,7 @@ void SystemProcessMain() {
   if (own.ValueOr(kNoProcess) == kNoProcess) {
     TerminateCurrentProcess();
   }
-  gCurrentProcess->startPending = false;
+  gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
   YieldProcess();
 
   Window* window = TbxNewWindow({.bounds = Rect{50, 50, 200, 350}.Moved(kOffScreen, kOffScreen),
@@ -53,7 +53,7 @@ void SystemProcessMain() {
   gCurrentWindow = gCurrentProcess->processWindow = window;
   TakeHighLevelEvent(gFirstHighLevelEvent);
 
-  while (!gCurrentProcess->abortRequested) {
+  while (!gCurrentProcess->abortRequested()) {
     SetProcessWakeTime(CurrentProcessNumber(), kLongSleep);
     EventRecord event;
     if (!WaitNextEventInProcess(kAllButClicks, event)) continue;

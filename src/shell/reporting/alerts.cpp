@@ -21,7 +21,7 @@ Question Message(const char* form, std::string_view text) {
 }  // namespace
 
 Answer AskQuestion(const Question& question) {
-  return gCurrentProcess->abortRequested ? Answer() : CurrentPresenter().Ask(question);
+  return gCurrentProcess->abortRequested() ? Answer() : CurrentPresenter().Ask(question);
 }
 
 void ShowAlert(std::string_view message) { AskQuestion(Message("attention", message)); }
@@ -61,7 +61,7 @@ Str80 AskTextDialog(std::string_view prompt, std::string_view answer) {
 Str80 AskText(std::string_view prompt) { return AskTextDialog(prompt, {}); }
 
 Error ShowWaitNote() {
-  if (!gCurrentProcess->abortRequested) CurrentPresenter().ShowNote(kWaitNoteDialog, {});
+  if (!gCurrentProcess->abortRequested()) CurrentPresenter().ShowNote(kWaitNoteDialog, {});
   return gLanguageError = RecordLayerError(kErrInterrupted);
 }
 

@@ -38,7 +38,7 @@ std::string Text(StringItem item) { return GetIndexedString(item).ToString(); }
 
 bool Show(std::optional<ErrorClassIndex> errorClass, std::string_view classText,
           std::string_view detail, std::string_view action, Error code) {
-  if (gCurrentProcess->inDialogContext || gCurrentProcess->abortRequested) return false;
+  if (gCurrentProcess->inDialogContext() || gCurrentProcess->abortRequested()) return false;
   ReleaseErrorReserve();
   const ScopeExit reserve(HoldErrorReserve);
   Question question{.form = action.empty() ? "ErrorAction" : "ErrorRuntime",

@@ -63,7 +63,7 @@ bool HasWaitingInput() {
 
 void LookForAbort(const ProcessRecord& process, const Thermometer& thermometer) {
   CheckTimeSliceClock();
-  if (process.abortRequested && !thermometer.finishesAlone) gOperationInterrupted = true;
+  if (process.abortRequested() && !thermometer.finishesAlone) gOperationInterrupted = true;
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ void LookForAbort(const ProcessRecord& process, const Thermometer& thermometer) 
 void OpenThermometer(std::string_view title, ThermometerKind kind, std::string_view unit,
                      int32_t total) {
   ProcessRecord& process = *gCurrentProcess;
-  if (!process.thermometerAllowed) return;
+  if (!process.settings.thermometerAllowed) return;
   const int level = ++process.thermometerNesting;
   Thermometer& thermometer = process.State<Thermometer>();
   if (level > 1) {
@@ -93,7 +93,7 @@ void OpenThermometer(std::string_view title, ThermometerKind kind, std::string_v
   thermometer.finishesAlone = false;
   thermometer.stage = title;
   thermometer.stagesBegun = 0;
-  thermometer.shown = !process.messagesOff;
+  thermometer.shown = !process.settings.messagesOff;
   if (!thermometer.shown) return;
   CurrentPresenter().OpenProgress(Str80(title), kind);
   if (!unit.empty()) CurrentPresenter().ShowProgressStage(Str80(title), unit, total);
@@ -101,7 +101,7 @@ void OpenThermometer(std::string_view title, ThermometerKind kind, std::string_v
 
 void CloseThermometer() {
   ProcessRecord& process = *gCurrentProcess;
-  if (process.thermometerNesting == 0 || !process.thermometerAllowed) return;
+  if (process.thermometerNesting == 0 || !process.settings.thermometerAllowed) return;
   Thermometer& thermometer = process.State<Thermometer>();
   // A stage that ends shows where it got to, and does not stay at the last of its throttled
   // redraws ("0 of 4 pages") while the next stage, or the verdict, is prepared.
@@ -117,7 +117,7 @@ void CloseThermometer() {
 
 void RedrawThermometer(int32_t count, int32_t total) {
   ProcessRecord& process = *gCurrentProcess;
-  if (!process.thermometerAllowed) return;
+  if (!process.settings.thermometerAllowed) return;
   Thermometer& thermometer = process.State<Thermometer>();
   const bool everyStep = CurrentPresenter().WantsEveryStep();
   const int64_t now = TbxMilliseconds();
@@ -139,14 +139,14 @@ OperationThermometer::OperationThermometer(std::string_view title) {
   const bool outermost = !InOperation();
   if (outermost) gOperationInterrupted = false;
   OpenThermometer(title);
-  if (!process.thermometerAllowed) return;
+  if (!process.settings.thermometerAllowed) return;
   Thermometer& thermometer = process.State<Thermometer>();
   thermometer.operationLevels.push_back(process.thermometerNesting);
 }
 
 OperationThermometer::~OperationThermometer() {
   ProcessRecord& process = *gCurrentProcess;
-  if (process.thermometerAllowed) process.State<Thermometer>().operationLevels.pop_back();
+  if (process.settings.thermometerAllowed) process.State<Thermometer>().operationLevels.pop_back();
   CloseThermometer();
 }
 

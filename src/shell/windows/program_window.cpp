@@ -62,7 +62,7 @@ void ShowStatusTexts(std::string_view first, std::string_view second) {
   CursorState& state = gCurrentProcess->State<CursorState>();
   state.statusTexts[0] = first;
   state.statusTexts[1] = second;
-  if (gCurrentProcess->messagesOff) return;
+  if (gCurrentProcess->settings.messagesOff) return;
   const Cursor* cursor = TbxGetCursor(kStatusCursorId);
   TbxSetCursor(cursor ? *cursor : Cursor{CursorShape::kWatch});
 }
@@ -72,7 +72,7 @@ void ShowDefaultStatusTexts() {
 }
 
 void SetArrowCursor() {
-  if (!gCurrentProcess->messagesOff) TbxSetCursor(gCurrentProcess->State<CursorState>().cursor);
+  if (!gCurrentProcess->settings.messagesOff) TbxSetCursor(gCurrentProcess->State<CursorState>().cursor);
 }
 
 }  // namespace zq

@@ -64,7 +64,7 @@ std::optional<Ticks> BackupTimeLimit() {
 
 // A small window near the bottom of the frame says why the backup waits.
 bool WaitForBackupTime() {
-  gCurrentProcess->thermometerAllowed = true;
+  gCurrentProcess->settings.thermometerAllowed = true;
   if (DatabaseActivityPending()) {
     const std::optional<Ticks> limit = BackupTimeLimit();
     const Ticks start = TbxTickCount();
@@ -83,7 +83,7 @@ bool WaitForBackupTime() {
     RegisterProcessWindow(window).drawProc = draw;
     draw(window);
     while ((!limit || TbxTickCount() - start <= *limit) && DatabaseActivityPending() &&
-           !gCurrentProcess->abortRequested) {
+           !gCurrentProcess->abortRequested()) {
       EventRecord event;
       GetNextEventForProcess(kEveryEvent, event, kWaitStep);
     }
@@ -165,7 +165,7 @@ void EndBackupProcess() {
 }
 
 void BackupLaunchProcess() {
-  gCurrentProcess->startPending = false;
+  gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
   YieldProcess();
   const ScopeExit end(EndBackupProcess);
   const ScopedValue indexing(gIndexingPaused, true);
@@ -177,7 +177,7 @@ void BackupLaunchProcess() {
 }
 
 void JournalBackupProcess() {
-  gCurrentProcess->startPending = false;
+  gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
   const ScopeExit end(EndBackupProcess);
   for (int pass = 0; pass < 5; ++pass) YieldProcess();
   if (gJournalFile == FileRef::kNone) return ShowAlert(GetIndexedString(kNoJournal).View());
@@ -214,7 +214,7 @@ int StartBackup(int kind) {
 bool DatabaseActivityPending() {
   if (gIndexingProcessNumber != kNoProcess) return true;
   for (const ProcessRecord* process : LiveProcesses()) {
-    if (process->processNumber >= kFirstUserProcess && process->inTransaction) return true;
+    if (process->processNumber >= kFirstUserProcess && process->inTransaction()) return true;
   }
   return false;
 }

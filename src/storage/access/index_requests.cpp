@@ -20,7 +20,7 @@ void Queue(IndexRequest request) {
 
 bool IsIndexingProcessRunning() {
   const ProcessRecord* process = ProcessByNumber(gIndexingProcessNumber);
-  return process && !process->ended;
+  return process && !process->ended();
 }
 
 void QueueRebuild(int index) {
@@ -96,7 +96,7 @@ void StartIndexingIfNeeded() {
 
 Error WaitForIndexRequests() {
   while (IsIndexingProcessRunning() && gIndexingProcessNumber != gCurrentProcessNumber) {
-    if (gCurrentProcess->abortRequested) return kErrUserCancelled;
+    if (gCurrentProcess->abortRequested()) return kErrUserCancelled;
     YieldProcess();
   }
   Error error = kNoErr;

@@ -49,7 +49,7 @@ void ReportDamagedRecord(ErrorClassIndex errorClass, Error code, int table, int3
     return ReportRecordError(errorClass, code, table, kNoRecord);
   }
   // The deletion is offered only where accepting does delete.
-  const bool deletes = gCurrentProcess->inTransaction;
+  const bool deletes = gCurrentProcess->inTransaction();
   const std::string action = Text(deletes ? kDeleteRecordAction : kCheckFileAction);
   if (!ReportAndStoreError(errorClass, code, RecordLine(table, record), action) || !deletes) {
     return;

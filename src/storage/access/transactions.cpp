@@ -99,7 +99,7 @@ void StartTransaction(bool takeLock) {
   if (takeLock) gTransactionLockHolder = gCurrentProcess;
   // A journal that lacks the start cannot be replayed past it.
   StorageState().transactionFailed = WriteEvent(JournalOperation::kStartTransaction) != kNoErr;
-  gCurrentProcess->inTransaction = true;
+  gCurrentProcess->marks.Add(ProcessMark::kInTransaction);
 }
 
 Error ValidateTransaction() {
@@ -120,7 +120,7 @@ Error ValidateTransaction() {
     // The journal and the stamp have had these changes already.
     const ScopedValue unrecorded(process.outsideDatabaseLock, true);
     gRecordUpkeep.discardTransactionKeys();
-    gCurrentProcess->inTransaction = false;
+    gCurrentProcess->marks.Remove(ProcessMark::kInTransaction);
     for (int table = 1; table <= TableCount(); ++table) {
       KeepFirstError(error, ApplyKeptRecords(table));
     }
@@ -148,7 +148,8 @@ void AbandonTransaction() {
   }
   Kept().bytesInMemory = 0;
   Kept().file.reset();
-  gCurrentProcess->inTransaction = StorageState().transactionFailed = false;
+  gCurrentProcess->marks.Remove(ProcessMark::kInTransaction);
+  StorageState().transactionFailed = false;
   if (!AnotherHoldsTheLock()) gTransactionLockHolder = nullptr;
 }
 

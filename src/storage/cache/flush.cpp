@@ -109,7 +109,7 @@ Error FlushCache() {
 }
 
 void FlushProcessMain() {
-  gCurrentProcess->startPending = false;
+  gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
   gCurrentWindow = nullptr;
   gFlushMayEnd = false;
   gLastFlushTick = TbxPeekTickCount();
@@ -137,8 +137,8 @@ void StopFlushProcess() {
   gFlushMayEnd = true;
   while (gFlushProcess != kNoProcess && gFlushProcess != gCurrentProcessNumber) {
     ProcessRecord* process = ProcessByNumber(gFlushProcess);
-    if (!process || process->ended) break;
-    process->abortRequested = true;  // it may be showing an alert
+    if (!process || process->ended()) break;
+    process->marks.Add(ProcessMark::kAbortRequested);  // it may be showing an alert
     ResumeProcess(gFlushProcess);
     SetProcessWakeTime(gFlushProcess, 0);
     YieldProcess();

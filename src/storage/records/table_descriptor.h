@@ -76,7 +76,7 @@ struct StorageProcessState {
 };
 
 inline StorageProcessState& StorageState() { return gCurrentProcess->State<StorageProcessState>(); }
-inline bool InTransaction() { return gCurrentProcess->inTransaction; }
+inline bool InTransaction() { return gCurrentProcess->inTransaction(); }
 
 // The running process's descriptor of a table of the open database, made at first use. It keeps
 // its address until the database is closed or the process ends.

@@ -72,7 +72,7 @@ void PurgeUnmarkedTitles() {
 
 bool LockTitles() {
   while (gTitlesHolder != kNoProcess && !HoldsTitles()) {
-    if (gCurrentProcess->abortRequested) return false;
+    if (gCurrentProcess->abortRequested()) return false;
     SetProcessWaitFlag(&gTitlesHolder);
     YieldProcess();
     SetProcessWaitFlag(nullptr);

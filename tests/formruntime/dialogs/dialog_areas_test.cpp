@@ -75,7 +75,7 @@ PROCESS_TEST(DialogAreasTest, ADragRaisesTheDropEventWithBothRows) {
   script.DragAt(FormUser::At("aNames", InRow(3)), {240, -kLine}).Click("bOK");
   std::vector<DialogFocusInfo> drops;
   const DialogFilter filter = [&](DialogRecord& same, const DialogFilterEvent& event) {
-    EXPECT_FALSE(gCurrentProcess->inDialogContext);
+    EXPECT_FALSE(gCurrentProcess->inDialogContext());
     if (event.event == FormEvent::kDrop) drops.push_back(GetDialogFocusInfo(same));
   };
   while (!RunModalDialogFiltered(dialog, filter).ended) continue;

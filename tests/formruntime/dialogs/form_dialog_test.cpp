@@ -69,7 +69,7 @@ PROCESS_TEST(FormDialogTest, ShowsItsVariablesReportsButtonsAndKeepsThemToItself
   }
   EXPECT_EQ(TbxFrontWindow(), nullptr);
   EXPECT_TRUE(FindVariableInProcess("vName").IsUndefined());
-  EXPECT_FALSE(gCurrentProcess->inDialogContext);
+  EXPECT_FALSE(gCurrentProcess->inDialogContext());
 }
 
 PROCESS_TEST(FormDialogTest, OneThatCannotBeOpenedIsCancelled) {
@@ -391,9 +391,9 @@ PROCESS_TEST(FormDialogTest, WaitsIdlyWhileOthersRunAndEndsWhenAborted) {
   int turns = 0;
   EXPECT_TRUE(CreateProcess(
                   [&] {
-                    gCurrentProcess->startPending = false;
+                    gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
                     for (; turns < 10; ++turns) SleepTicks(60);
-                    asker->abortRequested = true;
+                    asker->marks.Add(ProcessMark::kAbortRequested);
                   },
                   {.name = "Other"})
                   .Ok());
@@ -408,7 +408,7 @@ PROCESS_TEST(FormDialogTest, WaitsIdlyWhileOthersRunAndEndsWhenAborted) {
   EXPECT_EQ(turns, 10);
   EXPECT_LT(polls, 150) << "in ten seconds";
   EXPECT_EQ(gLanguageError, kErrDiskFull);
-  asker->abortRequested = false;
+  asker->marks.Remove(ProcessMark::kAbortRequested);
 }
 
 }  // namespace

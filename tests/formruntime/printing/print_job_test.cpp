@@ -90,7 +90,7 @@ PROCESS_TEST(PrintJobTest, ThreeFormPagesBecomeAPdfOfThreePagesAsTheScreenShowsT
   EXPECT_TRUE(IsPrintJobOwner());
 
   auto form = [] {
-    const ScopedValue dialog(gCurrentProcess->inDialogContext, true);
+    const ScopedMember dialog(gCurrentProcess->marks, ProcessMark::kInDialogContext);
     return LoadForm(20002);  // an alert: a text and a button
   }();
   ASSERT_TRUE(form);
@@ -152,7 +152,7 @@ PROCESS_TEST(PrintJobTest, EachPageHasInkWhereTheFormsFieldsStand) {
                }}});
   ASSERT_EQ(LoadCurrentRecord(0, 1), kNoErr);
   auto form = [] {
-    const ScopedValue dialog(gCurrentProcess->inDialogContext, true);
+    const ScopedMember dialog(gCurrentProcess->marks, ProcessMark::kInDialogContext);
     return LoadForm(20110);
   }();
   ASSERT_TRUE(form);
@@ -217,7 +217,7 @@ PROCESS_TEST(PrintJobTest, FiveRecordsPrintedThroughAFormAreTextOnThePaperChosen
                  row.Set(3, FieldValue::Real(60.5 + index));
                }}});
   auto form = [] {
-    const ScopedValue dialog(gCurrentProcess->inDialogContext, true);
+    const ScopedMember dialog(gCurrentProcess->marks, ProcessMark::kInDialogContext);
     return LoadForm(20110);
   }();
   ASSERT_TRUE(form);
@@ -295,10 +295,10 @@ PROCESS_TEST(PrintJobTest, AStoppedProcessStopsItsJobAndLeavesNoFile) {
   ASSERT_TRUE(AskForJob(record, pdf));
   ASSERT_NE(BeginPrintPageForForm(record), nullptr);
   EndPreviewPage();
-  gCurrentProcess->abortRequested = true;
+  gCurrentProcess->marks.Add(ProcessMark::kAbortRequested);
   EXPECT_EQ(BeginPrintPageForForm(record), nullptr);
   EndPrintJob();
-  gCurrentProcess->abortRequested = false;
+  gCurrentProcess->marks.Remove(ProcessMark::kAbortRequested);
   EXPECT_EQ(PrintJobError(), kPrintAborted);
   EXPECT_EQ(gPrinterOwner, 0);
   EXPECT_FALSE(fs::exists(pdf));
@@ -481,7 +481,7 @@ PROCESS_TEST(PrintJobTest, ASecondProcessWaitsForThePrinterInAWindowOfItsOwn) {
   int ownerSeen = 0;
   EXPECT_TRUE(CreateProcess(
                   [&] {
-                    gCurrentProcess->startPending = false;
+                    gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
                     PrintRecord own;
                     TbxPrintDefault(own);
                     waiterPrinted = BeginPrintPageForForm(own) != nullptr;

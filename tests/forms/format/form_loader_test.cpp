@@ -282,7 +282,7 @@ TEST(TextReferences, NameAnItemByNumbersOrVariables) {
 
 TEST(FormLoader, LoadsEveryFormOfTheProgram) {
   const ToolResources resources;
-  gCurrentProcess->inDialogContext = true;
+  gCurrentProcess->marks.Add(ProcessMark::kInDialogContext);
   const int count = TbxCountResources(kFormResourceType);
   EXPECT_GT(count, 0);
   for (int index = 1; index <= count; ++index) {

@@ -17,7 +17,7 @@ MethodCode MethodNamed(std::string_view name) {
   return LoadMethodCode(MethodEntry(FindMethodIndexByName(name))->resourceId);
 }
 
-bool HasEnded(int number) { return ProcessByNumber(number)->ended; }
+bool HasEnded(int number) { return ProcessByNumber(number)->ended(); }
 
 PROCESS_TEST(LanguageProcesses, RunTheirMethodWithItsParametersInAWindowOfTheirOwn) {
   OpenWithMethods(

@@ -93,7 +93,7 @@ PROCESS_TEST(IndexBuilding, ABuildWhileAnotherProcessSavesEndsComplete) {
     const int saver =
         CreateProcess(
             [&] {
-              gCurrentProcess->startPending = false;
+              gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
               for (; building; YieldProcess()) {
                 Change(RandomLiveRecord(), {{kName, RandomValue(FieldType::kAlpha, random)}});
                 if (++saves % 3 == 0) AddRandomRecords(1);
@@ -108,7 +108,7 @@ PROCESS_TEST(IndexBuilding, ABuildWhileAnotherProcessSavesEndsComplete) {
     };
     EXPECT_EQ(build(path, IndexOf(kName)), kNoErr);
     building = false;
-    ASSERT_TRUE(YieldUntil([&] { return ProcessByNumber(saver)->ended; }));
+    ASSERT_TRUE(YieldUntil([&] { return ProcessByNumber(saver)->ended(); }));
     EXPECT_GT(saves, 10);
     ExpectIndexesMatchRecords();
   }

@@ -50,7 +50,7 @@ PROCESS_TEST(NetworkComponentsTest, OnlyAComponentThatOpensIsKeptUnderItsOwnName
   int polls = 0;
   const int poller = CreateProcess(
                          [&] {
-                           gCurrentProcess->startPending = false;
+                           gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
                            while (polling) {
                              PollNetworkComponents();
                              ++polls;

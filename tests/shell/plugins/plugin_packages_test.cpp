@@ -275,7 +275,7 @@ PROCESS_TEST(PluginPackagesTest, AnExternalWindowsRoutineActsForTheWindowsOwner)
   bool done = false;
   const int opener = CreateProcess(
                          [&] {
-                           gCurrentProcess->startPending = false;
+                           gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
                            window = OpenExternalWindow(Rect::FromSize({60, 80}, 200, 120), "Owned",
                                                        kDocumentWindow, routine);
                            while (!done) SleepTicks(5);

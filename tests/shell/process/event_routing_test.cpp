@@ -50,7 +50,7 @@ class EventRoutingTest : public ProcessTest {
   int StartNeighbour(int definition = kDocumentWindow) {
     const auto body = [this, definition] {
       neighbourWindow = NewProgramWindow({.bounds = kRight, .definition = definition});
-      gCurrentProcess->startPending = false;
+      gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
       Listen(neighbourInput, /*forEver=*/true);
     };
     return CreateProcess(body, {.name = "Neighbour"}).ValueOr(kNoProcess);
@@ -166,7 +166,7 @@ PROCESS_TEST(EventRoutingTest, AbortCancelsAModalDialog) {
   Window* dialog = NewProgramWindow({.bounds = kLeft, .definition = kMovableDialogWindow});
   const DialogItem button{.type = DialogItemType::kButton};
   TbxAttachDialogItems(dialog, {button, button}, kOkItem, kCancelItem);
-  script.Do([] { ProcessByNumber(kUserProcess)->abortRequested = true; });
+  script.Do([] { ProcessByNumber(kUserProcess)->marks.Add(ProcessMark::kAbortRequested); });
   EXPECT_EQ(TbxModalDialog(), kCancelItem);
 }
 
@@ -182,7 +182,7 @@ PROCESS_TEST(EventRoutingTest, ClipboardWindowShowsTheTextAndGoesToWhoeverOpensI
   const int neighbour = CreateProcess(
                             [&] {
                               ShowClipboardWindow();
-                              gCurrentProcess->startPending = false;
+                              gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
                               for (;;) SleepTicks(100);
                             },
                             {})

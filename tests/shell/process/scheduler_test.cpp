@@ -15,7 +15,7 @@ using Scheduler = ProcessTest;
 int StartLoop(std::function<void()> step, std::string_view name = "loop") {
   return CreateProcess(
              [step] {
-               gCurrentProcess->startPending = false;
+               gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
                for (;; SleepTicks(1)) step();
              },
              {.name = name})

@@ -160,7 +160,7 @@ PROCESS_TEST(Reporting, TheThermometerKeepsUpWhenQuickStepsTurnSlow) {
   const ScopedThermometer thermometer("Working");
   int32_t count = 0;
   while (++count < 1'000'000) UpdateThermometer(count, INT32_MAX);
-  gCurrentProcess->abortRequested = true;
+  gCurrentProcess->marks.Add(ProcessMark::kAbortRequested);
   while (!gOperationInterrupted) UpdateThermometer(++count, INT32_MAX);
   EXPECT_LE(count, 1'001'024);
 }

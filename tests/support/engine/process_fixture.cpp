@@ -24,7 +24,7 @@ void RunAsProcess(const std::function<void()>& body) {
   const int number =
       CreateProcess(run, {.name = "Test", .waitForStart = false}).ValueOr(kNoProcess);
   const Ticks deadline = TbxPeekTickCount() + kPatience;
-  while (number != kNoProcess && !ProcessByNumber(number)->ended && TbxPeekTickCount() < deadline) {
+  while (number != kNoProcess && !ProcessByNumber(number)->ended() && TbxPeekTickCount() < deadline) {
     EventLoopTick();
   }
   EXPECT_TRUE(done) << "the process did not get to the end of the test";

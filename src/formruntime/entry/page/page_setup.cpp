@@ -71,7 +71,7 @@ bool LoadSubformForm(SubformArea& area) {
   if (!entry || !UserInGroup(entry->accessGroup)) return false;
 
   // A table's form comes from the structure, even when a dialog shows it.
-  const ScopedValue notInDialog(gCurrentProcess->inDialogContext, false);
+  const ScopedMember notInDialog(gCurrentProcess->marks, ProcessMark::kInDialogContext, false);
   auto form = LoadForm(entry->formId);
   if (!form) return false;
   area.form = *std::move(form);
@@ -188,7 +188,7 @@ void GotoFormPage(EntryState& state, int page) {
 }
 
 void GoToPageByAction(EntryState& state, StandardAction action) {
-  if (!gCurrentProcess->abortRequested && !EndObjectEntry(state, RowExit::kLeave)) return;
+  if (!gCurrentProcess->abortRequested() && !EndObjectEntry(state, RowExit::kLeave)) return;
   const int page = PageOfAction(state, action);
   if (page >= 1 && state.formRecord->HasPage(page)) GotoFormPage(state, page);
 }
