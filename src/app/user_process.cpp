@@ -117,7 +117,7 @@ void UserProcessMain(StartMode mode, std::span<const std::filesystem::path> laun
   CloseSplashWindow();
   if (gDatabaseOpen) MainEventLoop();
 
-  IgnoreError(RequestFlush());  // it has told the user, and the close tries again
+  IgnoreError(FlushCache());  // it has told the user, and the close tries again
   gQuitRequested = gUserProcessDone = true;
 }
 

@@ -226,7 +226,7 @@ void ExecuteStatementRoutine(RoutineCallFrame& frame) {
 // Without an argument, the frame's room below the menu bar; with one, the whole screen.
 Rect ScreenArea(RoutineCallFrame& frame) {
   if (frame.Count() >= 1) return GetScreenRect();
-  Rect client = GetFrameRect();
+  Rect client = GetScreenRect();
   client.top += GetMenuBarHeight();
   return client;
 }

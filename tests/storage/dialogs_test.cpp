@@ -82,7 +82,7 @@ PROCESS_TEST(StorageDialogs, TheUserIsChosenWithTheKeyboardAlone) {
 PROCESS_TEST(StorageDialogs, TheFlushIndicatorShowsOnlyWhileTheFileIsWritten) {
   OpenSample(3);
   ASSERT_EQ(ChangeRecord(1, 1, 3, FieldValue::Alpha("Oslo")), kNoErr);
-  const auto corner = [] { return ComposedFrame().GetPixel({14, GetFrameRect().bottom - 14}); };
+  const auto corner = [] { return ComposedFrame().GetPixel({14, GetScreenRect().bottom - 14}); };
   const Pixel desktop = corner();
   int writes = 0;
   {

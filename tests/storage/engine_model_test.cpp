@@ -70,7 +70,7 @@ class EngineModel : public DatabaseTest {
       StartTransaction();
       beforeTransaction_ = rows_;
     } else if (choice < 98) {
-      ASSERT_EQ(RequestFlush(), kNoErr);
+      ASSERT_EQ(FlushCache(), kNoErr);
     } else {
       if (!InTransaction()) Reopen();
       Compare();

@@ -92,7 +92,7 @@ PROCESS_TEST(Records, OneMovesOnlyWhenItsBlocksChange) {
   EXPECT_EQ(addressWith(110), first);
   EXPECT_NE(addressWith(120), first);
   EXPECT_FALSE(BlocksAreFree(first, 1));
-  ASSERT_EQ(RequestFlush(), kNoErr);
+  ASSERT_EQ(FlushCache(), kNoErr);
   EXPECT_TRUE(BlocksAreFree(first, 124));
 }
 
@@ -303,7 +303,7 @@ PROCESS_TEST(Records, AFailedFlushIsReportedAndLosesNothing) {
                                      .error = kErrDiskFull,
                                      .first = first,
                                      .times = test::kForever});
-      const Error error = RequestFlush();
+      const Error error = FlushCache();
       if (!fault.Fired()) break;
       EXPECT_EQ(error, kErrDiskFull);
       EXPECT_TRUE(gCacheDirty);
@@ -327,12 +327,12 @@ PROCESS_TEST(Records, AFlushComesBackForWhatIsHeld) {
   OpenSample({Notes(1)});
   AddRecord(1, {FieldValue::Longint(5)});
   AcquireEngineLock(EngineLockSet::kCachedTables, 1);
-  EXPECT_EQ(RequestFlush(), kErrFileBusy);
+  EXPECT_EQ(FlushCache(), kErrFileBusy);
   EXPECT_EQ(StateByte(), 5);
   EXPECT_TRUE(CreateProcess([] { ReleaseEngineLock(EngineLockSet::kCachedTables, 1); },
                             {.waitForStart = false})
                   .Ok());
-  EXPECT_EQ(RequestFlush(), kNoErr);
+  EXPECT_EQ(FlushCache(), kNoErr);
   EXPECT_TRUE(ReadRecordBlock(1, 1, GetRecordAddress(1, 1).address));
 }
 

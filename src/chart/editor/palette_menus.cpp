@@ -74,7 +74,7 @@ Point LineWidthMenuProc::Size(const Menu& menu) {
   itemHeight_ = TbxGetFontInfo().LineHeight();
   int widest = 0;
   for (int item = 1; item <= std::min(kLineWidthItems, int(menu.items.size())); ++item) {
-    const int width = TbxStringWidth(menu.items[size_t(item - 1)].text) +
+    const int width = TbxTextWidth(menu.items[size_t(item - 1)].text) +
                       (kSampleWidths[size_t(item - 1)] ? kSampleRoom : 0);
     widest = std::max(widest, width);
   }
@@ -150,7 +150,7 @@ void PatternMenuProc::Draw(const Menu& menu, const Rect& rect, int hilitedItem) 
       TbxTextSize(9);
       TbxTextFace(kFacePlain);
       const std::string text = menu.items.empty() ? std::string() : menu.items[0].text;
-      TbxMoveTo(cell.left + (cell.Width() - TbxStringWidth(text)) / 2, cell.bottom - 5);
+      TbxMoveTo(cell.left + (cell.Width() - TbxTextWidth(text)) / 2, cell.bottom - 5);
       TbxDrawString(text);
     } else if (item == 2) {
       TbxFillRect(cell, kWhitePattern);

@@ -33,7 +33,7 @@ class GlyphWidths {
  public:
   int Width(std::string_view text) {
     const TextState& state = TbxGetPort()->text;
-    if (state.spaceExtra != 0) return TbxStringWidth(text);
+    if (state.spaceExtra != 0) return TbxTextWidth(text);
     Table& table = TableFor(state);
     int width = 0;
     for (const char character : text) {

@@ -35,7 +35,7 @@ void StaticTextItem::FitToText() {
   TbxTextFace(face_);
   const FontInfo info = TbxGetFontInfo();
   rect_.bottom = rect_.top + info.ascent + info.descent;
-  rect_.right = rect_.left + TbxStringWidth(text_.View()) + kTextRoom;
+  rect_.right = rect_.left + TbxTextWidth(text_.View()) + kTextRoom;
 }
 
 void StaticTextItem::DrawContent() {

@@ -516,7 +516,7 @@ Rect TextLinesView::TextRect(Point origin, int item, std::string_view text,
     rect.left = HasFlag(kListNoExpanders) ? origin.h + 3 : GetExpanderRect(origin, item).right + 4;
     if (!treeStyle_) rect.left += ItemDepth(item) * indent_;
     if (items_[item].icon > 0 && HasFlag(kListIcons)) rect.left += kIconRoom;
-    rect.right = std::min(rect.left + std::max(TbxStringWidth(text), 5), area.right - 2);
+    rect.right = std::min(rect.left + std::max(TbxTextWidth(text), 5), area.right - 2);
     if (IsTwoColumns()) rect.right = std::min(rect.right, dividerRect_.left - 1);
   }
   rect.bottom = origin.v - rowGap_ + (HasFlag(kListEditable) ? 2 : 0);
@@ -640,7 +640,7 @@ void TextLinesView::DrawRowText(const Rect& rect, std::string_view text) const {
 
 // Condensed first; then cut, with three periods standing for the rest.
 std::string TextLinesView::FitRowText(std::string_view text, int width) const {
-  if (TbxStringWidth(text) <= width) return std::string(text);
+  if (TbxTextWidth(text) <= width) return std::string(text);
   TbxTextFace(kCondensedFace);
   text = text.substr(0, kMostRowText);
   const int available = width - 3 * TbxCharWidth('.');
@@ -1230,7 +1230,7 @@ void TextLinesView::EditorKey(char character, std::optional<ListEdit> command) {
     TbxTextFont(kFont);
     TbxTextSize(kTextSize);
     edit.viewRect.right =
-        std::min(edit.viewRect.left + TbxStringWidth(edit.text) + 1, editArea.right - 2);
+        std::min(edit.viewRect.left + TbxTextWidth(edit.text) + 1, editArea.right - 2);
   }
   TbxTESelView(&edit);
   if (!IsUpdating()) RedrawItemRow(editedItem_);

@@ -59,21 +59,21 @@ void Line(int h1, int v1, int h2, int v2) {
 }
 
 void DrawCentred(std::string_view text, int h, int baseline) {
-  TbxMoveTo(h - TbxStringWidth(text) / 2, baseline);
+  TbxMoveTo(h - TbxTextWidth(text) / 2, baseline);
   TbxDrawString(text);
 }
 
 // Loses its last characters while it is wider than `width`.
 std::string Shortened(std::string_view label, int width) {
   std::string text(label.substr(0, kMostLabelText));
-  while (!text.empty() && TbxStringWidth(text) > width) text.pop_back();
+  while (!text.empty() && TbxTextWidth(text) > width) text.pop_back();
   return text;
 }
 
 int WidestSeriesName(const GraphRecord& record) {
   int widest = 0;
   for (const GraphRecord::Series& series : record.series) {
-    widest = std::max(widest, TbxStringWidth(series.name.View()));
+    widest = std::max(widest, TbxTextWidth(series.name.View()));
   }
   return widest;
 }
@@ -187,7 +187,7 @@ class AxisGraph {
   void Draw() {
     record_.legendCells.assign(record_.SeriesCount(), Rect{});
     SetDefaultFont();
-    const int labelWidth = TbxStringWidth(kLabelColumnSample);
+    const int labelWidth = TbxTextWidth(kLabelColumnSample);
     scale_ = ComputeValueScale(record_, rect_, labelWidth, WidestSeriesName(record_) + 30);
     plot_ = {rect_.top + kPlotTop, rect_.left + labelWidth,
              rect_.top + kPlotTop + scale_.plotHeight, rect_.left + labelWidth + scale_.plotWidth};
@@ -243,7 +243,7 @@ class AxisGraph {
       }
       const double value = t / scale_.pixelsPerUnit + (percent ? 0 : scale_.minimum);
       const std::string label = AxisLabel(value, top, 7, percent);
-      TbxMoveTo(plot_.left - 6 - TbxStringWidth(label), y + 3);
+      TbxMoveTo(plot_.left - 6 - TbxTextWidth(label), y + 3);
       TbxDrawString(label);
     }
   }
@@ -414,11 +414,11 @@ void DrawPieChart(const GraphRecord& record, const Rect& rect, const PaletteUse&
   SetDefaultFont();
   const FontInfo font = TbxGetFontInfo();
   const int lineHeight = font.LineHeight();
-  const int w = TbxStringWidth(kLabelColumnSample);
+  const int w = TbxTextWidth(kLabelColumnSample);
   record.legendCells.assign(record.ValueCount(), Rect{});
 
   int widest = 0;
-  for (const auto& label : record.labels) widest = std::max(widest, TbxStringWidth(label.View()));
+  for (const auto& label : record.labels) widest = std::max(widest, TbxTextWidth(label.View()));
   const int labelColumn = widest + 30;
   const int avail = rect.Width() - w - labelColumn - w;
   const int r = std::max(0, std::min(rect.Height() - 40, avail)) / 2;
@@ -454,7 +454,7 @@ void DrawPieChart(const GraphRecord& record, const Rect& rect, const PaletteUse&
                                           GetIndexedString(kPercentFormat).View())
                                  .ToString();
     const int top = Cosine(middle) < 0 ? y : y - lineHeight;
-    const int start = Sine(middle) < 0 ? x - TbxStringWidth(text) : x;
+    const int start = Sine(middle) < 0 ? x - TbxTextWidth(text) : x;
     TbxMoveTo(start, top + font.leading + font.ascent);
     TbxDrawString(text);
   }

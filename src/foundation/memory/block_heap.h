@@ -12,8 +12,4 @@ void* HeapAllocate(size_t size);
 void HeapFree(void* block);
 size_t HeapFreeBytes();
 
-// What the root classes' operator new and operator delete call.
-inline void* AllocateObject(size_t size) { return HeapAllocate(size); }
-inline void FreeObject(void* object) { HeapFree(object); }
-
 }  // namespace zq

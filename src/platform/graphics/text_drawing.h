@@ -21,7 +21,6 @@ FontInfo TbxGetFontInfo();
 // May adjust what that answers.
 inline void (*gFontInfoHook)(FontInfo& info) = nullptr;
 int TbxTextWidth(std::string_view text);
-inline int TbxStringWidth(std::string_view text) { return TbxTextWidth(text); }
 inline int TbxCharWidth(char character) { return TbxTextWidth({&character, 1}); }
 // Entry n is the width of the first n characters; there is one more entry than characters.
 std::vector<int> TbxMeasureText(std::string_view text);

@@ -19,7 +19,7 @@ Rect gBalloonHotRect;
 
 // Below the tip if there is room, else above it.
 Rect PlaceBalloon(Point size, Point tip) {
-  const Rect frame = GetFrameRect();
+  const Rect frame = GetScreenRect();
   const bool below = tip.v + kGapToTip + size.v <= frame.bottom;
   const Point corner{std::min(tip.h, frame.right - size.h),
                      below ? tip.v + kGapToTip : tip.v - kGapToTip - size.v};

@@ -126,7 +126,6 @@ void TbxSystemTask();
 Point TbxGetMouse();  // in the current port's coordinates
 Point TbxGetGlobalMouse();
 bool TbxButton();
-inline bool TbxMouseButtonDown() { return TbxButton(); }
 bool TbxStillDown();    // down, and not released since the mouse-down that was taken last
 bool TbxWaitMouseUp();  // the same, but takes the mouse-up out of the queue
 int GetMouseButtons();  // 1 primary, 2 secondary

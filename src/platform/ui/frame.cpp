@@ -38,7 +38,7 @@ void KeepFrameAlive() {
 
 void CoverFrame(Port& port) {
   port.portBits = gScreenBits;
-  port.portRect = GetFrameRect();
+  port.portRect = GetScreenRect();
   port.visRgn = port.portRect;
 }
 
@@ -63,7 +63,7 @@ Port* ChromePort() {
 }
 
 void ResizeFrame(Point size) {
-  const Point growth = size - GetFrameRect().BottomRight();
+  const Point growth = size - GetScreenRect().BottomRight();
   if (growth == Point{}) return;
   UseFramePixels(size);
   FollowFrameSize(growth);
@@ -118,16 +118,16 @@ void TbxDetachFrame() {
 
 bool IsFrameAttached() { return gFrame.backend != nullptr; }
 
-Rect GetFrameRect() { return gScreenBits.bounds; }
+Rect GetScreenRect() { return gScreenBits.bounds; }
 
 Rect GetFrameClientRect() {
-  Rect rect = GetFrameRect();
+  Rect rect = GetScreenRect();
   if (gFrame.toolBarStrip > 0) rect.top = kToolBarClientTop;
   return rect;
 }
 
 Rect GetFrameWorkArea() {
-  Rect rect = GetFrameRect();
+  Rect rect = GetScreenRect();
   rect.top = std::min(kMenuBarHeight + gFrame.toolBarStrip, rect.bottom);
   return rect;
 }

@@ -56,8 +56,7 @@ void TbxDetachFrame();
 // Without a frame every routine still works, on no pixels, and no input ever comes.
 bool IsFrameAttached();
 
-Rect GetFrameRect();  // global: (0, 0) to its width and height
-inline Rect GetScreenRect() { return GetFrameRect(); }
+Rect GetScreenRect();  // global: (0, 0) to its width and height
 // The same, but starting at 30 while the tool bar takes its strip.
 Rect GetFrameClientRect();
 // What the menu bar and the tool bar leave: a zoomed window fills it.

@@ -37,7 +37,7 @@ std::vector<MenuTitle> MenuTitles() {
 void RepaintMenuBar() {
   if (!IsFrameAttached()) return;
   const theme::ScopedCanvas canvas(ChromePort());
-  const int width = GetFrameRect().right;
+  const int width = GetScreenRect().right;
   theme::Fill(Rect{0, 0, kMenuBarHeight - 1, width}, theme::kPaper);
   theme::Fill(Rect{kMenuBarHeight - 1, 0, kMenuBarHeight, width}, theme::kRule);
   for (const auto& [menu, rect] : MenuTitles()) {

@@ -55,7 +55,7 @@ class MenuTracker {
   std::vector<std::unique_ptr<MenuPanel>> panels_;
 
   const Point start_ = TbxGetGlobalMouse();
-  const Rect frame_ = GetFrameRect();
+  const Rect frame_ = GetScreenRect();
   const int closeRequests_ = layer::CloseRequestCount();
   const bool wasFocused_ = IsFrameFocused();
   Point mouse_ = start_;
@@ -203,7 +203,7 @@ bool MenuTracker::Scroll() {
 }
 
 bool MenuTracker::IsInterrupted() const {
-  return !IsFrameAttached() || (wasFocused_ && !IsFrameFocused()) || GetFrameRect() != frame_ ||
+  return !IsFrameAttached() || (wasFocused_ && !IsFrameFocused()) || GetScreenRect() != frame_ ||
          layer::CloseRequestCount() != closeRequests_;
 }
 

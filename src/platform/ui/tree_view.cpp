@@ -192,7 +192,7 @@ bool TreeView::LabelRect(int item, Rect& rect) const {
   const Rect row = RowRect(RowOf(item));
   const int left = row.left + (Depth(item) + 1) * indent_ + kLabelGap - indent_ / 2;
   const ScopedPort port(window_);
-  const int width = TbxStringWidth(Label(item)) + 2 * kLabelPadding;
+  const int width = TbxTextWidth(Label(item)) + 2 * kLabelPadding;
   rect = {row.top + 1, left, row.bottom - 1, std::min(left + width, bounds_.right - 1)};
   return true;
 }

@@ -52,7 +52,7 @@ void FillFrame(const Region& area, Pixel colour) {
 }
 
 void Repaint() {
-  Rect belowMenuBar = GetFrameRect();
+  Rect belowMenuBar = GetScreenRect();
   belowMenuBar.top = kMenuBarHeight;
   Region free = belowMenuBar;
   for (Window* window = gWindows.first; window; window = window->nextWindow) {
@@ -306,7 +306,7 @@ WindowHit TbxFindWindow(Point global) {
     Window* resized = layer::LatestResizedWindow();
     return {resized ? WindowPart::kGrow : WindowPart::kDesk, resized};
   }
-  if (GetFrameRect().Contains(global) && global.v < kMenuBarHeight) return {WindowPart::kMenuBar};
+  if (GetScreenRect().Contains(global) && global.v < kMenuBarHeight) return {WindowPart::kMenuBar};
   for (Window* window = gWindows.first; window; window = window->nextWindow) {
     if (window->visible && window->StructureRect().Contains(global)) {
       return {PartAt(*window, global), window};

@@ -156,7 +156,7 @@ class IndexBuild : Pinned {
     Result<KeyTable> keys = GetSortedSelectionKeys();
     if (!keys) return keys.GetError();
     // The pages go straight to the file, so nothing there may still refer to their blocks.
-    if (Error error = RequestFlush()) return error;
+    if (Error error = FlushCache()) return error;
 
     const ScopedIndexLock lock(index_);
     State().collecting = false;

@@ -68,11 +68,11 @@ class Reordering : Pinned {
 
   Error Run() {
     FinishOperationAlone();
-    if (Error error = RequestFlush()) return error;
+    if (Error error = FlushCache()) return error;
     if (Error error = CheckRecords()) return Report(ErrorClassIndex::kReadRecord, error);
     Error error = WriteNewAddressTable();
     if (error) error = Report(ErrorClassIndex::kStoreAddress, error);
-    if (!error) error = RequestFlush();
+    if (!error) error = FlushCache();
     if (!error) error = Renumber();
     FreeNewOrOldBlocks(error);
     return error;

@@ -86,7 +86,7 @@ void PaletteMenuProc2::Draw(const Menu&, const Rect& rect, int hilitedItem) {
     }
     TbxSetFont({kApplicationFont, 9, kFacePlain});
     const Str255 label = GetIndexedString(kNoPatternLabel);
-    TbxMoveTo(cell.left + (cell.Width() - TbxStringWidth(label.View())) / 2, cell.bottom - 5);
+    TbxMoveTo(cell.left + (cell.Width() - TbxTextWidth(label.View())) / 2, cell.bottom - 5);
     TbxDrawString(label.View());
   }
   kPatternGrid.FrameChosen(rect, hilitedItem);
@@ -102,7 +102,7 @@ Point LineWidthMenu::Size(const Menu& menu) {
   int width = kLeastLineMenuWidth;
   for (int item = 1; item <= int(menu.items.size()); ++item) {
     const std::string label = std::to_string(item) + GetIndexedString(kLineWidthUnit).ToString();
-    width = std::max(width, 40 + TbxStringWidth(label) + 16);
+    width = std::max(width, 40 + TbxTextWidth(label) + 16);
   }
   return {width, int(menu.items.size()) * kLineRowHeight};
 }

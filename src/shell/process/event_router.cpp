@@ -31,7 +31,7 @@ void ShowHiddenPicture() {
   if (!picture) return;
   SetNextWindowClass(WindowClass::kTip);
   Window* window = TbxNewCWindow(
-      {.bounds = PictureFrame(picture).CentredIn(GetFrameRect()), .definition = kPlainBoxWindow});
+      {.bounds = PictureFrame(picture).CentredIn(GetScreenRect()), .definition = kPlainBoxWindow});
   const ScopedPort port(window);
   TbxDrawPicture(picture, window->portRect);
   for (PresentFrame(); TbxGetModifiers() & kShiftKey;) TbxDelay(1);

@@ -112,7 +112,7 @@ void PictureWindow::DrawInfoWindow() {
                                       Label(kScaleLabel, scale, "%")};
     // In a narrow window the gaps give way first, so that the scale stays readable.
     int textWidth = 0;
-    for (const std::string& label : labelTexts) textWidth += TbxStringWidth(label);
+    for (const std::string& label : labelTexts) textWidth += TbxTextWidth(label);
     const int room = printButton_->rect.left - kBandMargin - (whole.left + kBandMargin);
     const int gap = std::clamp((room - textWidth) / (std::ssize(labelTexts) - 1),
                                int64_t{kLeastLabelGap}, int64_t{kLabelGap});
@@ -120,7 +120,7 @@ void PictureWindow::DrawInfoWindow() {
     for (const std::string& label : labelTexts) {
       TbxMoveTo(left, baseline);
       TbxDrawText(label);
-      left += TbxStringWidth(label) + int(gap);
+      left += TbxTextWidth(label) + int(gap);
     }
   }
   TbxMoveTo(whole.left, whole.top + kBandHeight - 1);

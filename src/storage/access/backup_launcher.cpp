@@ -90,7 +90,7 @@ bool WaitForBackupTime() {
     UnregisterWindow(window);
     TbxCloseWindow(window);
   }
-  if (gBackupInProgress) IgnoreError(RequestFlush());
+  if (gBackupInProgress) IgnoreError(FlushCache());
   return !DatabaseActivityPending();
 }
 

@@ -104,7 +104,7 @@ Error WaitForIndexRequests() {
     const ScopedValue serving(gServedByCaller, true);
     error = gRecordUpkeep.serveIndexRequests();
   }
-  KeepFirstError(error, RequestFlush());
+  KeepFirstError(error, FlushCache());
   return error;
 }
 

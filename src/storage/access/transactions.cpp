@@ -126,7 +126,7 @@ Error ValidateTransaction() {
     }
   }
   KeepFirstError(error, WriteEvent(JournalOperation::kValidateTransaction));
-  KeepFirstError(error, RequestFlush());
+  KeepFirstError(error, FlushCache());
   EndTransaction();
   PublishOutcome(error);
   return error;

@@ -12,12 +12,11 @@ namespace zq {
 inline bool gCacheDirty = false;  // something may wait to be written
 inline Error gLastFlushError = kNoErr;
 
-// Writes everything that waits, and syncs. It runs in the calling process, and yields only to let
-// others release items that they hold (kErrFileBusy when they do not). A failure is reported; what
-// was not written stays dirty, and the header goes on saying that a flush is in progress.
+// Writes everything that waits, and syncs. It runs in the calling process, so that a process that
+// needs the data on disk does not wait for the flush process; it yields only to let others release
+// items that they hold (kErrFileBusy when they do not). A failure is reported; what was not
+// written stays dirty, and the header goes on saying that a flush is in progress.
 Error FlushCache();
-// Nobody has to wait for the flush process.
-inline Error RequestFlush() { return FlushCache(); }
 
 // The process that flushes at the structure's interval and starts the indexing process.
 void FlushProcessMain();

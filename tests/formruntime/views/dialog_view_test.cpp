@@ -171,7 +171,7 @@ TEST_F(DialogViewTest, ItemListSkipsUnknownTypesAndMakesShapesOfTheirPictures) {
   EXPECT_EQ(dynamic_cast<IconItem*>(view->GetDialogItem(7))->ResourceNumber(), 128);
   // A text takes one line of its font and its own width, whatever the list said.
   EXPECT_EQ(view->GetItemRect(1).Height(), 12);
-  EXPECT_EQ(view->GetItemRect(1).Width(), TbxStringWidth("odd") + 5);
+  EXPECT_EQ(view->GetItemRect(1).Width(), TbxTextWidth("odd") + 5);
 }
 
 TEST_F(DialogViewTest, MissingOrDamagedItemListLeavesTheWindowEmpty) {

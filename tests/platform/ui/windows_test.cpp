@@ -58,7 +58,7 @@ TEST_F(WindowsTest, DraggingKeepsTheContentAndRedrawsWhatIsUncovered) {
   EXPECT_EQ(updated[back].Intersection(covered), Region(covered));
   EXPECT_TRUE(updated[front].IsEmpty());
   EXPECT_EQ(CountPixels(gScreenBits, back->ContentRect(), kRed), 200 * 200);
-  EXPECT_EQ(CountPixels(gScreenBits, GetFrameRect(), kBlue), 150 * 80);
+  EXPECT_EQ(CountPixels(gScreenBits, GetScreenRect(), kBlue), 150 * 80);
 }
 
 TEST_F(WindowsTest, TitleBarStaysWithinReachAndModalDialogBlocksWindowsBehind) {
@@ -134,7 +134,7 @@ TEST_F(WindowsTest, ParkedWindowIsAValidPortThatNeverShows) {
   user.Desktop().Send({.kind = Input::Kind::kResized, .where = {800, 600}});
   Run();
   EXPECT_TRUE(updated.empty());
-  EXPECT_EQ(GetFrameRect(), (Rect{0, 0, 600, 800}));
+  EXPECT_EQ(GetScreenRect(), (Rect{0, 0, 600, 800}));
   EXPECT_EQ(parked->ContentRect().TopLeft(), (Point{-20000, -20000}));
 }
 

@@ -10,7 +10,7 @@
 namespace zq {
 
 // A database in a temporary folder, for PROCESS_TEST. No flush process runs unless a test starts
-// one; RequestFlush needs none.
+// one; FlushCache needs none.
 class DatabaseTest : public ProcessTest {
  public:
   void LeaveProcess();

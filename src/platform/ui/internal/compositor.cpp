@@ -62,7 +62,7 @@ void CastShadow(const Shadow& shadow, const Rect& caster, const Region& within) 
 
 void ComposeRect(const Rect& rect) {
   CopyPixels(gLayers.frame.Bits(), rect);
-  Region uncovered = rect.Intersection(GetFrameRect().Moved(0, kMenuBarHeight));
+  Region uncovered = rect.Intersection(GetScreenRect().Moved(0, kMenuBarHeight));
   for (Window* window = TbxFirstWindow(); window; window = window->nextWindow) {
     if (!window->visible) continue;
     const Rect structure = window->StructureRect();
@@ -99,12 +99,12 @@ void AllocateFramePixels(Point size) {
 }
 
 void NoteShadowChange(const Rect& caster) {
-  const Rect area = kWindowShadow.Area(caster).Intersection(GetFrameRect());
+  const Rect area = kWindowShadow.Area(caster).Intersection(GetScreenRect());
   if (!area.IsEmpty()) gLayers.changes.Add(area);
 }
 
 std::vector<Rect> Compose() {
-  const Rect frame = GetFrameRect();
+  const Rect frame = GetScreenRect();
   if (frame.IsEmpty()) return {};
   if (gLayers.composed.IsEmpty()) {
     gLayers.composed = PixelBuffer(frame, Depth::kColour);

@@ -29,7 +29,7 @@ std::string KeyText(const MenuItem& item) {
 }
 
 Rect PlaceInFrame(Point size, Point corner) {
-  const Rect frame = GetFrameRect();
+  const Rect frame = GetScreenRect();
   const int width = std::min(size.h, frame.Width());
   const int height = std::min(size.v, frame.Height() - kMenuBarHeight);
   return Rect::FromSize({std::max(0, std::min(corner.h, frame.right - width)),
