@@ -13,6 +13,7 @@
 #include "foundation/resources/sibling_files.h"
 #include "foundation/settings/cust_settings.h"
 #include "foundation/text/collation_tables.h"
+#include "foundation/text/number_format.h"
 #include "language/dispatch/routine_syntax.h"
 #include "language/tokens/routine_lists.h"
 #include "language/tokens/tokenizer.h"
@@ -38,6 +39,8 @@ constexpr std::string_view kOverridingResourcesName = "ResZQ";
 constexpr int32_t kMostMemoryAmount = 6'000'000;
 
 constexpr FourCC kCollationType = "TRIC"_cc;
+constexpr FourCC kFormatCharactersType = "COM#"_cc;
+constexpr ResourceId kFormatCharactersId = 8;
 constexpr ResourceId kOrderTableId = 0;
 constexpr ResourceId kPlainMatchTableId = 1;
 constexpr ResourceId kAccentedMatchTableId = 2;
@@ -112,6 +115,7 @@ void InitGlobalsFromResources() {
   TbxSetLowMemoryHook(LowMemoryHandler);
 
   LoadProgramSettings();
+  InstallFormatCharacters(TbxGetResource(kFormatCharactersType, kFormatCharactersId).Span());
   LoadLanguageTables();
   // Not among the engine's seams: engine tests answer the alert themselves.
   gErrorAlertRunner = RunErrorAlertDialog;

@@ -4,6 +4,7 @@
 #include "app/program_fixture.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "forms/lists/list_object.h"
+#include "foundation/text/number_format.h"
 #include "platform/files/paths.h"
 #include "platform/ui/dialogs.h"
 #include "shell/process/scheduler.h"
@@ -25,6 +26,16 @@ TEST_F(ProgramTest, VerifiesFromTheKeyboardAndLeavesTheDataAlone) {
   script.Key('q', kCommandKey);
   EXPECT_EQ(Run({structure}), 0);
   EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == before);
+}
+
+TEST_F(ProgramTest, FormatsNumbersWithThePlaceholdersOfItsOwnResources) {
+  const auto structure = MakeSample("Shop");
+  // As a run with other resources could have left them.
+  const ScopedValue stale(gFormatCharacters, FormatCharacters{.removable = '@', .zero = '@'});
+  ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
+  script.Do([] { EXPECT_EQ(FormatNumber("1234.5", "###0.00").ToString(), "1234.50"); });
+  script.Key('q', kCommandKey);
+  EXPECT_EQ(Run({structure}), 0);
 }
 
 TEST_F(ProgramTest, RepairDropsTheDamagedRecordAndLogsIt) {
