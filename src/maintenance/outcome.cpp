@@ -68,9 +68,4 @@ std::string NameInVerdict(std::string_view name) {
   return ShortenInMiddle(name, kLongestNameInVerdict);
 }
 
-std::string FirstLineOf(StringItem text) {
-  const std::string whole = GetIndexedString(text).ToString();
-  return whole.substr(0, whole.find('\n'));
-}
-
 }  // namespace zq

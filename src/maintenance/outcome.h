@@ -39,7 +39,5 @@ std::string CountText(int64_t count, StringItem one, StringItem many);
 std::string PathNotRememberedNote();
 // A file's name in a verdict: a long one loses its middle, so that its end still tells it apart.
 std::string NameInVerdict(std::string_view name);
-// The first line of a verdict that an alert gave in full.
-std::string FirstLineOf(StringItem text);
 
 }  // namespace zq

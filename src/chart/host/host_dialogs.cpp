@@ -251,13 +251,6 @@ void HostShowDialogPage(HostDialogRef dialog, int32_t page) {
   CallHostGateway(HostService::kShowDialogPage, block);
 }
 
-int32_t HostDialogPage(HostDialogRef dialog) {
-  HostCallBlock block;
-  block.reference = dialog;
-  CallHostGateway(HostService::kDialogPage, block);
-  return block.second;
-}
-
 HostDrop HostDropItems(HostDialogRef dialog) {
   HostCallBlock block;
   block.reference = dialog;

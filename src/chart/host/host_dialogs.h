@@ -88,7 +88,6 @@ void HostListFields(HostDialogRef dialog, std::string_view list, int16_t table, 
 void HostFillListFromText(HostDialogRef dialog, std::string_view list, std::string_view text);
 // Pages of a form with pages.
 void HostShowDialogPage(HostDialogRef dialog, int32_t page);
-int32_t HostDialogPage(HostDialogRef dialog);
 // During a drop: the item dragged from and the item dropped on, when the drag stayed in the
 // dialog.
 struct HostDrop {

@@ -359,12 +359,6 @@ void RecordMove(ChartArea& area, std::vector<DrawObject*> moved, int32_t dh, int
   area.undo.dv = dv;
 }
 
-void RecordTurn(ChartArea& area, std::vector<DrawObject*> turned, int16_t angle) {
-  BeginUndoableAction(area, UndoKind::kObjectsTurned);
-  area.undo.subjects = std::move(turned);
-  area.undo.angle = angle;
-}
-
 void RecordResize(ChartArea& area, std::vector<DrawObject*> resized, const DocRect& oldRect) {
   BeginUndoableAction(area, UndoKind::kObjectsResized);
   area.undo.subjects = std::move(resized);

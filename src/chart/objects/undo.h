@@ -31,7 +31,6 @@ void RemoveObjectsWithUndo(ChartArea& area, const std::vector<DrawObject*>& obje
 
 // Records what the editor just did to objects that stay in the area.
 void RecordMove(ChartArea& area, std::vector<DrawObject*> moved, int32_t dh, int32_t dv);
-void RecordTurn(ChartArea& area, std::vector<DrawObject*> turned, int16_t angle);
 void RecordResize(ChartArea& area, std::vector<DrawObject*> resized, const DocRect& oldRect);
 void RecordLineEndMove(ChartArea& area, DrawObject& line, int16_t end, DocPoint oldPoint);
 // Before a change of the list's order: the order as it is now.

@@ -88,11 +88,6 @@ HostArray HostArray::OfFixedTexts(int16_t width, const std::vector<std::string>&
   return array;
 }
 
-HostArray HostArray::OfDates(const std::vector<std::array<int16_t, 3>>& dates) {
-  HostArray array = ArrayOf(kHostArrayDate, dates);
-  return array;
-}
-
 HostArray HostArray::OfBooleans(const std::vector<bool>& values) {
   std::vector<uint8_t> bytes(values.begin(), values.end());
   return ArrayOf(kHostArrayBoolean, bytes);

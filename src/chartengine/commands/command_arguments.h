@@ -50,7 +50,6 @@ struct HostArray {
   static HostArray OfIntegers(const std::vector<int16_t>& values);
   static HostArray OfTexts(const std::vector<std::string>& texts);
   static HostArray OfFixedTexts(int16_t width, const std::vector<std::string>& texts);
-  static HostArray OfDates(const std::vector<std::array<int16_t, 3>>& dates);
   static HostArray OfBooleans(const std::vector<bool>& values);
 };
 

@@ -225,7 +225,6 @@ void ReadExtendedInto(ByteReader& in, double& value) { value = ReadExtended(in);
 }  // namespace
 
 XYTail* XYTailBeingLaidOut() { return gTailBeingLaidOut; }
-void SetXYTailBeingLaidOut(XYTail* tail) { gTailBeingLaidOut = tail; }
 
 Bytes WriteXYTail(const XYTail& tail, ByteOrder order) {
   ByteWriter out(order);

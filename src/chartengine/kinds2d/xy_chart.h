@@ -127,6 +127,5 @@ int16_t DrawXAxisLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* unit
                         ChartRecord& chart);
 // The tail being laid out, while the x scale is fitted: the label routine reads it.
 XYTail* XYTailBeingLaidOut();
-void SetXYTailBeingLaidOut(XYTail* tail);
 
 }  // namespace zq

@@ -30,7 +30,6 @@ class ButtonItem : public DialogItem {
 
   int GetMinimum() const { return TbxGetControlMinimum(control_); }
   int GetMaximum() const { return TbxGetControlMaximum(control_); }
-  int LastPart() const { return lastPart_; }
 
  protected:
   virtual ControlKind ControlProcId() const = 0;

@@ -63,7 +63,6 @@ class DialogItem : public MessageObject {
   DialogView* Parent() const { return parent_; }
   Window* GetWindow() const;
   bool WantsCursor() const { return wantsCursor_; }
-  bool IsFocusable() const { return focusable_; }
 
   virtual bool HandleCommand(EditCommand command);
 
@@ -151,8 +150,6 @@ class DialogItem : public MessageObject {
   void SetFocused(bool focused);
   Rect GetDrawRect() const;
   bool IsWindowHighlighted() const;
-  // Of a scroll bar: the item whose content it scrolls.
-  DialogItem* ScrollOwner() const { return scrollOwner_; }
 
  protected:
   bool IsFocusItem() const;

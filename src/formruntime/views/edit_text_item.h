@@ -43,7 +43,6 @@ class EditTextItem : public DialogItem {
 
   void SetActive(bool active);
   bool IsActive() const { return active_; }
-  void SetEditable(bool editable) { editable_ = editable; }
   TextEdit* GetTextEdit() const { return textEdit_.get(); }
   std::string_view Text() const;
 

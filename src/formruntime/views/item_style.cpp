@@ -35,23 +35,6 @@ std::optional<ItemStyle> DecodeItemStyle(ByteSpan bytes, ByteOrder order) {
   return style;
 }
 
-Bytes EncodeItemStyle(const ItemStyle& style, ByteOrder order) {
-  ByteWriter writer(order);
-  writer.I16(style.font);
-  writer.I16(style.textSize);
-  writer.U8(style.face);
-  writer.U8(0);
-  writer.I16(static_cast<int16_t>(style.longA));
-  writer.I16(style.wordA);
-  writer.I16(style.justification);
-  writer.I16(static_cast<int16_t>(style.longB));
-  writer.I16(static_cast<int16_t>(style.longC));
-  writer.I16(style.wordB);
-  writer.I16(style.wordC);
-  writer.I16(style.userWord);
-  return writer.Finish();
-}
-
 std::optional<ItemStyle> LoadItemStyle() {
   const RawHandle stored = TbxGetNamedResource(kItemStyleType, "");
   return stored ? DecodeItemStyle(stored.Span(), kNativeOrder) : std::nullopt;

@@ -35,7 +35,6 @@ inline constexpr size_t kItemStyleSize = 22;
 ItemStyle DefaultItemStyle();
 // Nothing when the record is short.
 std::optional<ItemStyle> DecodeItemStyle(ByteSpan bytes, ByteOrder order);
-Bytes EncodeItemStyle(const ItemStyle& style, ByteOrder order);
 // The view's style resource, or the defaults without one.
 std::optional<ItemStyle> LoadItemStyle();
 

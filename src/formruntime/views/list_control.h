@@ -149,7 +149,6 @@ class ListControl {
   int32_t Reference() const { return reference_; }
   void SetReference(int32_t reference) { reference_ = reference; }
   int CurrentItem() const { return currentItem_; }
-  bool IsHighlightVisible() const { return highlightVisible_; }
 
  protected:
   friend std::unique_ptr<ListControl> CreateListControl(int, Rect, uint32_t, Window*,

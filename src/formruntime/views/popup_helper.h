@@ -79,7 +79,6 @@ class PopupHelper {
   Menu* SizeMenu() const { return sizeMenu_; }
   Menu* StyleMenu() const { return styleMenu_; }
   Menu* MarkMenu() const { return markMenu_; }
-  Menu* CommandMenus() const { return structureMenus_; }
   Menu* TypeMenu() const { return typeMenu_; }
 
  private:

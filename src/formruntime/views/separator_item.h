@@ -17,7 +17,6 @@ class SeparatorItem : public DialogItem {
     wantsCursor_ = true;
   }
 
-  bool IsHorizontal() const { return horizontal_; }
   void DrawContent() override;
   void AdjustCursor(Point, Modifiers) override;
   void HandleMouse(Point& point, Modifiers modifiers, bool isMouseUp) override;

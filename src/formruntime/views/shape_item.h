@@ -17,7 +17,6 @@ class ShapeItem : public DialogItem {
     kind_ = shape == Shape::kRect ? kRectKind : kLineKind;
   }
 
-  Shape GetShape() const { return shape_; }
   bool HitTest(Point) const override { return false; }
   bool GetRegion(Region&) const override { return false; }
   void DrawContent() override;

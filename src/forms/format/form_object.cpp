@@ -87,12 +87,4 @@ void ForEachFormObject(FormObjects& objects, const std::function<void(FormObject
   }
 }
 
-void ForEachSelectedObject(FormObjects& objects, const std::function<void(FormObject&)>& visit) {
-  for (FormObject& object : objects) {
-    if (!object.selected) continue;
-    visit(object);
-    ForEachFormObject(object.members, visit);
-  }
-}
-
 }  // namespace zq

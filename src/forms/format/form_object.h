@@ -55,8 +55,6 @@ struct FormObject {
 
 // Visits each object and then its members.
 void ForEachFormObject(FormObjects& objects, const std::function<void(FormObject&)>& visit);
-// The same for the selected objects of the list, with all of their members.
-void ForEachSelectedObject(FormObjects& objects, const std::function<void(FormObject&)>& visit);
 
 // Null for a code that is no type of object.
 std::unique_ptr<FormObjectRecord> NewObjectRecord(FormObjectType type);

@@ -34,9 +34,12 @@ inline void ForgetStyleList() { SetStyleListHandle(nullptr); }
 StyleList& EnsureStyleList();
 
 // Adds a copy of the current list to the layer's current resource file.
+// Nothing here calls this: the tool reads the style lists of a database and its own, and writes
+// none.
 Error SaveDialogStyleList(int16_t dialogListId);
 
 // Changes font spec 1, 2 or 3 of each style of that name. An empty name or a 0 changes nothing.
+// Nothing here calls this: no routine or dialog of the tool changes the fonts of a style.
 void SetStyleFontByName(std::string_view styleName, int specNumber, std::string_view fontName,
                         uint8_t size, uint8_t face);
 

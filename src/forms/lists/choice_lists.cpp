@@ -117,8 +117,6 @@ Error WriteChain(ByteWriter& out, const ListItemChain& chain, int depth) {
 
 }  // namespace
 
-int CountChoiceLists() { return int(ReadTable().entries.size()); }
-
 int FindChoiceListById(ResourceId id) {
   return FindEntry([&](const TableEntry& entry) { return entry.id == id; });
 }

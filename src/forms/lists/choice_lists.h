@@ -17,7 +17,6 @@ inline constexpr FourCC kEnumerationType = "ENZQ"_cc;
 inline constexpr ResourceId kUnknownChoiceList = -1;
 
 // Entries count from 1, and 0 is none. A name may hold the wildcard.
-int CountChoiceLists();
 int FindChoiceListById(ResourceId id);
 int FindChoiceListByName(std::string_view name);
 ResourceId ChoiceListIdByName(std::string_view name);

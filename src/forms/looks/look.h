@@ -137,7 +137,6 @@ inline const Look* const gDialogLookProc = &kLookOnButtonFace;
 // Null stands for the current look, here and below. The current look is chosen first, from
 // gLookPreference, if there is none.
 const Look& LookOrCurrent(const Look* look);
-inline const Look& CurrentLook() { return LookOrCurrent(nullptr); }
 // Preferences 0 to 3 give looks 1 to 4, and all others look 3.
 const Look* SelectDefaultLook(uint8_t preference);
 

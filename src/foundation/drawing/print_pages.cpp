@@ -50,6 +50,4 @@ void EndPrintPage(Port* port) {
   TbxKillPicture(picture);
 }
 
-Port* CurrentPrintDocumentPort() { return gDocumentPort; }
-
 }  // namespace zq

@@ -21,7 +21,4 @@ void EndPrintDocument(Port* port);
 void BeginPrintPage(Port* port, const Rect* frame = nullptr);
 void EndPrintPage(Port* port);
 
-// The port of the document that is open; null when none is.
-Port* CurrentPrintDocumentPort();
-
 }  // namespace zq

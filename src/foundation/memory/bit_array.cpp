@@ -114,19 +114,8 @@ void OrBytes(MutableByteSpan destination, ByteSpan source) {
   Combine(destination, source, [](uint8_t a, uint8_t b) { return a | b; });
 }
 
-void AndNotBytes(MutableByteSpan destination, ByteSpan source) {
-  Combine(destination, source, [](uint8_t a, uint8_t b) { return a & ~b; });
-}
-
 void InvertBytes(MutableByteSpan bytes) {
   for (uint8_t& byte : bytes) byte = ~byte;
-}
-
-bool BytesIntersect(ByteSpan a, ByteSpan b) {
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-    if (a[i] & b[i]) return true;
-  }
-  return false;
 }
 
 bool BitSetTest(ByteSpan set, int n) {

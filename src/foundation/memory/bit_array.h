@@ -12,8 +12,6 @@ namespace zq {
 
 // Bit arrays (record sets, block bitmaps, locks): bit n is bit n & 7 of byte n >> 3.
 
-constexpr size_t BytesForBits(size_t bitCount) { return (bitCount + 7) / 8; }
-
 // The bit must lie in the array.
 inline bool TestBit(ByteSpan bits, size_t n) { return bits[n >> 3] >> (n & 7) & 1; }
 inline void SetBit(MutableByteSpan bits, size_t n) { bits[n >> 3] |= 1 << (n & 7); }
@@ -40,9 +38,7 @@ size_t LargestZeroRun(ByteSpan bits);
 // Set algebra, over the bytes that both arrays have.
 void AndBytes(MutableByteSpan destination, ByteSpan source);
 void OrBytes(MutableByteSpan destination, ByteSpan source);
-void AndNotBytes(MutableByteSpan destination, ByteSpan source);
 void InvertBytes(MutableByteSpan bytes);
-bool BytesIntersect(ByteSpan a, ByteSpan b);
 
 // Sized bit sets (menus, dialogs, table sets) are one big-endian number: bit 0 is in the last byte.
 // A bit outside the set reads as clear and is not written.

@@ -35,9 +35,6 @@ struct AdlerSums {
 uint32_t AdvanceAdlerSums(AdlerSums& sums);
 
 // 64-bit counters and stamps are stored as two 32-bit words, the high one first in either order.
-inline int64_t JoinWords64(int32_t high, uint32_t low) {
-  return static_cast<int64_t>(static_cast<uint64_t>(high) << 32 | low);
-}
 inline void Increment64(int64_t& counter) {
   counter = static_cast<int64_t>(static_cast<uint64_t>(counter) + 1);
 }

@@ -74,11 +74,6 @@ Str255 GetIndexedString(ResourceId list, int item) {
   return cache.Item(list, item);
 }
 
-Str255 GetMessageText(int number) {
-  if (number <= kLastLayerMessage) return GetIndexedString(kLayerMessageList, number);
-  return GetIndexedString(ResourceId(number / 256), number % 256);
-}
-
 Str80 GetTHMListEntry(const ThemeListSource& source, int item) {
   RawHandle list;
   if (source.file != kNoResFile) {

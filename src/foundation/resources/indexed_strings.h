@@ -11,10 +11,6 @@ Str255 GetIndexedString(ResourceId list, int item);
 int CountIndexedStrings(ResourceId list);
 inline Str255 GetIndexedString(StringItem text) { return GetIndexedString(text.list, text.item); }
 
-// A number above 2048 names item (number % 256) of list (number / 256); a smaller one is an item
-// of the layer's own messages.
-Str255 GetMessageText(int number);
-
 // Where a list of command themes ('THM#') is found.
 struct ThemeListSource {
   ResFileRef file = kNoResFile;

@@ -24,7 +24,6 @@ class IffStream : Pinned {
   void Trim();
   // Trims a handle or closes a file, and gives the first error that the stream has met.
   Error Close();
-  Error FirstError() const { return firstError_; }
 
  private:
   Error Note(Error error);

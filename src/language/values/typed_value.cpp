@@ -14,7 +14,6 @@ TypedValue TypedValue::Integer(int16_t number) { return {kInteger, int64_t{numbe
 TypedValue TypedValue::Longint(int32_t number) { return {kLongint, int64_t{number}}; }
 TypedValue TypedValue::Int64(int64_t number) { return {kInt64, number}; }
 TypedValue TypedValue::Time(int32_t seconds) { return {kTime, int64_t{seconds}}; }
-TypedValue TypedValue::Opaque(uint32_t bits) { return {kOpaque, int64_t{bits}}; }
 TypedValue TypedValue::Boolean(bool truth) { return {kBoolean, int64_t{truth}}; }
 TypedValue TypedValue::Date(DateRecord date) { return {kDate, date}; }
 
@@ -106,11 +105,6 @@ ByteSpan TypedValue::AsBytes() const {
 const ValuePointer* TypedValue::AsPointer() const {
   const auto* pointer = std::get_if<std::shared_ptr<const ValuePointer>>(&payload_);
   return pointer ? pointer->get() : nullptr;
-}
-
-const ValueRecord* TypedValue::AsRecord() const {
-  const auto* record = std::get_if<std::shared_ptr<const ValueRecord>>(&payload_);
-  return record ? record->get() : nullptr;
 }
 
 Bytes* TypedValue::MutableBytes() {

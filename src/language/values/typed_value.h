@@ -41,7 +41,6 @@ class TypedValue {
   static TypedValue Longint(int32_t number);
   static TypedValue Int64(int64_t number);
   static TypedValue Time(int32_t seconds);
-  static TypedValue Opaque(uint32_t bits);
   static TypedValue Boolean(bool truth);
   static TypedValue Date(DateRecord date);
   static TypedValue Alpha(std::string_view text);
@@ -74,7 +73,6 @@ class TypedValue {
   ByteSpan AsBytes() const;                      // of a picture or BLOB
   size_t Capacity() const { return capacity_; }  // of a string
   const ValuePointer* AsPointer() const;         // null for another kind
-  const ValueRecord* AsRecord() const;           // null for another kind
   const ValueArray* AsArray() const { return std::get_if<ValueArray>(&payload_); }
   ValueArray* AsArray() { return std::get_if<ValueArray>(&payload_); }
   const FormerArray* Former() const { return std::get_if<FormerArray>(&payload_); }

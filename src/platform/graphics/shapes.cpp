@@ -40,7 +40,6 @@ Polygon Polygon::Moved(Point delta) const {
 
 void TbxMoveTo(int h, int v) { TbxGetPort()->pen.location = {h, v}; }
 void TbxLineTo(int h, int v) { Procs().LineProc({h, v}); }
-void TbxMove(int dh, int dv) { TbxMoveTo(TbxGetPen() + Point{dh, dv}); }
 void TbxLine(int dh, int dv) { TbxLineTo(TbxGetPen() + Point{dh, dv}); }
 
 void DrawPolyline(std::initializer_list<Point> points) {
@@ -76,7 +75,6 @@ void TbxFillRoundRect(const Rect& rect, int ovalWidth, int ovalHeight, const Pat
 
 void TbxFrameOval(const Rect& rect) { Procs().OvalProc(kFrame, rect); }
 void TbxPaintOval(const Rect& rect) { Procs().OvalProc(kPaint, rect); }
-void TbxEraseOval(const Rect& rect) { Procs().OvalProc(kErase, rect); }
 void TbxInvertOval(const Rect& rect) { Procs().OvalProc(kInvert, rect); }
 void TbxFillOval(const Rect& rect, const Pattern& pattern) {
   ProcsFilling(pattern).OvalProc(kFill, rect);
@@ -88,9 +86,6 @@ void TbxFrameArc(const Rect& rect, int startAngle, int arcAngle) {
 void TbxPaintArc(const Rect& rect, int startAngle, int arcAngle) {
   Procs().ArcProc(kPaint, rect, startAngle, arcAngle);
 }
-void TbxEraseArc(const Rect& rect, int startAngle, int arcAngle) {
-  Procs().ArcProc(kErase, rect, startAngle, arcAngle);
-}
 void TbxInvertArc(const Rect& rect, int startAngle, int arcAngle) {
   Procs().ArcProc(kInvert, rect, startAngle, arcAngle);
 }
@@ -100,7 +95,6 @@ void TbxFillArc(const Rect& rect, int startAngle, int arcAngle, const Pattern& p
 
 void TbxFramePoly(const Polygon& polygon) { Procs().PolyProc(kFrame, polygon); }
 void TbxPaintPoly(const Polygon& polygon) { Procs().PolyProc(kPaint, polygon); }
-void TbxErasePoly(const Polygon& polygon) { Procs().PolyProc(kErase, polygon); }
 void TbxInvertPoly(const Polygon& polygon) { Procs().PolyProc(kInvert, polygon); }
 void TbxFillPoly(const Polygon& polygon, const Pattern& pattern) {
   ProcsFilling(pattern).PolyProc(kFill, polygon);

@@ -21,7 +21,6 @@ struct Polygon {
 // A line includes both its ends.
 void TbxMoveTo(int h, int v);
 void TbxLineTo(int h, int v);
-void TbxMove(int dh, int dv);
 void TbxLine(int dh, int dv);
 inline void TbxMoveTo(Point point) { TbxMoveTo(point.h, point.v); }
 inline void TbxLineTo(Point point) { TbxLineTo(point.h, point.v); }
@@ -43,7 +42,6 @@ void TbxFillRoundRect(const Rect& rect, int ovalWidth, int ovalHeight, const Pat
 
 void TbxFrameOval(const Rect& rect);
 void TbxPaintOval(const Rect& rect);
-void TbxEraseOval(const Rect& rect);
 void TbxInvertOval(const Rect& rect);
 void TbxFillOval(const Rect& rect, const Pattern& pattern);
 
@@ -51,7 +49,6 @@ void TbxFillOval(const Rect& rect, const Pattern& pattern);
 // draws the curve alone, the others the wedge.
 void TbxFrameArc(const Rect& rect, int startAngle, int arcAngle);
 void TbxPaintArc(const Rect& rect, int startAngle, int arcAngle);
-void TbxEraseArc(const Rect& rect, int startAngle, int arcAngle);
 void TbxInvertArc(const Rect& rect, int startAngle, int arcAngle);
 void TbxFillArc(const Rect& rect, int startAngle, int arcAngle, const Pattern& pattern);
 int TbxPtToAngle(const Rect& rect, Point point);  // 0 to 359
@@ -59,7 +56,6 @@ int TbxPtToAngle(const Rect& rect, Point point);  // 0 to 359
 // Frame draws the lines from point to point and does not close them. The inside is even-odd.
 void TbxFramePoly(const Polygon& polygon);
 void TbxPaintPoly(const Polygon& polygon);
-void TbxErasePoly(const Polygon& polygon);
 void TbxInvertPoly(const Polygon& polygon);
 void TbxFillPoly(const Polygon& polygon, const Pattern& pattern);
 

@@ -136,15 +136,6 @@ Error TbxAppendToHandle(RawHandle handle, ByteSpan bytes) {
   return TbxMunger(handle, handle.Size(), 0, bytes);
 }
 
-void TbxEmptyHandle(RawHandle handle) {
-  if (!CheckIsOurs(handle)) return;
-  if (handle.IsLocked()) {
-    gMemError = kErrBlockLocked;
-    return;
-  }
-  FreeBlock(*handle.Master());
-}
-
 void TbxReallocateHandle(RawHandle handle, int64_t size) {
   TbxSetHandleSize(handle, size);
   if (gMemError == kNoErr) std::ranges::fill(handle.Span(), 0);

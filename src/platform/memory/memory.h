@@ -26,8 +26,6 @@ void TbxSetHandleSize(RawHandle handle, int64_t size);
 Error TbxMunger(RawHandle handle, int32_t offset, int32_t count, ByteSpan replacement);
 Error TbxAppendToHandle(RawHandle handle, ByteSpan bytes);
 
-// Frees the block and keeps the handle; kErrBlockLocked for a locked one.
-void TbxEmptyHandle(RawHandle handle);
 // Gives a handle, empty or not, a new block of zeros.
 void TbxReallocateHandle(RawHandle handle, int64_t size);
 

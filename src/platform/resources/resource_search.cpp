@@ -102,9 +102,6 @@ RawHandle TbxGet1Resource(FourCC type, ResourceId id) { return GetById(kCurrentF
 RawHandle TbxGetNamedResource(FourCC type, std::string_view name) {
   return GetByName(kWholeChain, type, name);
 }
-RawHandle TbxGet1NamedResource(FourCC type, std::string_view name) {
-  return GetByName(kCurrentFile, type, name);
-}
 
 RawHandle TbxGetIndResource(FourCC type, int index) { return GetByIndex(kWholeChain, type, index); }
 RawHandle TbxGet1IndResource(FourCC type, int index) {

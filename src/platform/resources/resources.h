@@ -73,7 +73,6 @@ RawHandle TbxGetResource(FourCC type, ResourceId id);
 RawHandle TbxGet1Resource(FourCC type, ResourceId id);
 // Names have at most 31 characters and match without regard to case.
 RawHandle TbxGetNamedResource(FourCC type, std::string_view name);
-RawHandle TbxGet1NamedResource(FourCC type, std::string_view name);
 RawHandle TbxGetIndResource(FourCC type, int index);
 RawHandle TbxGet1IndResource(FourCC type, int index);
 int TbxCountResources(FourCC type);

@@ -116,6 +116,5 @@ int32_t SaturateToInt32(double value) { return Saturate<int32_t>(value); }
 int64_t SaturateToInt64(double value) { return Saturate<int64_t>(value); }
 
 int16_t TbxRandom() { return int16_t(int(gRandom() % UINT16_MAX) - INT16_MAX); }
-void TbxSetRandomSeed(uint32_t seed) { gRandom.seed(seed); }
 
 }  // namespace zq

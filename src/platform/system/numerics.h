@@ -35,6 +35,5 @@ int64_t SaturateToInt64(double value);
 
 // From -32767 to 32767.
 int16_t TbxRandom();
-void TbxSetRandomSeed(uint32_t seed);
 
 }  // namespace zq

@@ -33,7 +33,6 @@ class [[nodiscard]] ScopeExit : Pinned {
   ~ScopeExit() {
     if (armed_) function_();
   }
-  void Dismiss() { armed_ = false; }
 
  private:
   Function function_;

@@ -79,8 +79,4 @@ std::string TbxConvertText(std::string_view utf8) {
   return text;
 }
 
-void TbxConvertTextInPlace(std::span<char> text) {
-  for (char& character : text) character = ToMacRomanOrUnknown(uint8_t(character));
-}
-
 }  // namespace zq

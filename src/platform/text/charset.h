@@ -20,7 +20,5 @@ std::optional<char32_t> TakeUtf8Character(std::string_view& text);
 std::string TbxTranslateText(std::string_view text);
 // From it; what Mac Roman lacks becomes '?'.
 std::string TbxConvertText(std::string_view utf8);
-// From Latin-1, a byte for a byte.
-void TbxConvertTextInPlace(std::span<char> text);
 
 }  // namespace zq

@@ -43,7 +43,9 @@ inline constexpr Cursor kArrowCursor{};
 const Cursor* TbxGetCursor(int id);
 void TbxSetCursor(const Cursor& cursor);
 void TbxInitCursor();  // a visible arrow
-void TbxHideCursor();  // these two nest
+// These two nest.
+// Nothing here calls this: nothing hides the cursor; the animated cursor only shows it again.
+void TbxHideCursor();
 void TbxShowCursor();
 
 }  // namespace zq

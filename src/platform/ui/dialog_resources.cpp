@@ -97,21 +97,6 @@ Window* TbxGetNewDialog(int id, WindowPlace place) {
   return reader.Ok() ? OpenDialogWindow(dialog) : nullptr;
 }
 
-int TbxAlert(int id, const ModalFilter& filter) {
-  ByteReader reader = ReadResource("ALRT"_cc, id);
-  const Rect rect = ReadRect(reader);
-  DialogTemplate alert{.window = {.bounds = layer::CentredDialogRect(rect.Width(), rect.Height()),
-                                  .definition = kMovableDialogWindow}};
-  alert.itemListId = reader.I16();
-  reader.Skip(2);
-  DecodeEnding(reader, alert);
-  Window* window = reader.Ok() ? OpenDialogWindow(alert) : nullptr;
-  if (!window) return -1;
-  const int item = TbxModalDialog(filter);
-  TbxDisposeDialog(window);
-  return item;
-}
-
 Result<std::vector<DialogItem>> TbxReadDialogItemList(int id) {
   const RawHandle list = TbxGetResource("DITL"_cc, id);
   if (!list) return kErrResourceNotFound;

@@ -210,13 +210,6 @@ void TbxSetDialogItemText(Window* dialog, int item, std::string_view text) {
   layer::SetDialogFocus(dialog, item);
 }
 
-void TbxSelectDialogItemText(Window* dialog, int item, int start, int end) {
-  if (TbxGetDialogItem(dialog, item).type != DialogItemType::kEditText) return;
-  if (!dialog->dialog->IsEditing(item)) layer::SetDialogFocus(dialog, item);
-  const layer::ScopedFieldColours colours(dialog);
-  TbxTESetSelect(start, end, dialog->dialog->edit.get());
-}
-
 void TbxParamText(std::string_view text0, std::string_view text1, std::string_view text2,
                   std::string_view text3) {
   gParamTexts = {std::string(text0), std::string(text1), std::string(text2), std::string(text3)};

@@ -62,8 +62,6 @@ DialogItem TbxGetDialogItem(const Window* dialog, int item);
 void TbxSetDialogItem(Window* dialog, int item, DialogItem value);  // draws nothing
 std::string TbxGetDialogItemText(const Window* dialog, int item);
 void TbxSetDialogItemText(Window* dialog, int item, std::string_view text);
-// Gives an edit text the focus.
-void TbxSelectDialogItemText(Window* dialog, int item, int start, int end);
 // What "^0" to "^3" stand for in static texts.
 void TbxParamText(std::string_view text0, std::string_view text1 = {}, std::string_view text2 = {},
                   std::string_view text3 = {});
@@ -81,8 +79,5 @@ struct DialogHit {
   int item = 0;  // 0: none was hit
 };
 DialogHit TbxDialogSelect(const EventRecord& event);
-
-// Runs an 'ALRT' in the middle of the frame until a button is pressed; -1 when it is missing.
-int TbxAlert(int id, const ModalFilter& filter = {});
 
 }  // namespace zq

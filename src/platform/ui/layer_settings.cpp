@@ -15,12 +15,8 @@ int32_t TbxLayerSetting(int selector, int32_t value) {
   return std::exchange(gLayerSettings[selector], value);
 }
 
-int32_t TbxGetLayerSetting(int selector) { return gLayerSettings[selector]; }
-
 void TbxSetDrawFlags(uint16_t mask, uint16_t value) {
   gDrawFlags = (gDrawFlags & ~mask) | (value & mask);
 }
-
-uint16_t TbxGetDrawFlags() { return gDrawFlags; }
 
 }  // namespace zq

@@ -11,9 +11,7 @@ inline constexpr int kWindowStyleSetting = 31;
 
 // Sets a numbered setting and gives its former value.
 int32_t TbxLayerSetting(int selector, int32_t value);
-int32_t TbxGetLayerSetting(int selector);
 void TbxSetDrawFlags(uint16_t mask, uint16_t value);
-uint16_t TbxGetDrawFlags();
 inline void TbxSetPopupActive(bool) {}
 
 }  // namespace zq

@@ -281,10 +281,6 @@ void TbxTESelView(TextEdit* edit) {
   if (edit && ScrollToSelection(*edit)) layer::DrawTextEdit(*edit);
 }
 
-int TbxTEGetOffset(Point point, const TextEdit* edit) {
-  return edit ? layer::OffsetAtPoint(*edit, point) : 0;
-}
-
 Point TbxTEGetPoint(int offset, const TextEdit* edit) {
   return edit ? layer::CaretRect(*edit, offset).BottomRight() : Point{};
 }

@@ -114,7 +114,6 @@ void TbxTEScroll(int dh, int dv, TextEdit* edit);  // positive amounts move the 
 void TbxTESelView(TextEdit* edit);
 inline void TbxTEAutoView(bool on, TextEdit* edit) { edit->autoView = on; }
 
-int TbxTEGetOffset(Point point, const TextEdit* edit);
 Point TbxTEGetPoint(int offset, const TextEdit* edit);  // the bottom left corner of the character
 int TbxTEGetHeight(int endLine, int startLine, const TextEdit* edit);  // lines count from 1
 

@@ -175,14 +175,6 @@ int32_t IndexPage::Child(int child) const {
   return LoadInteger<int32_t>(&entries_[offsets_[child - 1] + kChildOffset], kNativeOrder);
 }
 
-void IndexPage::SetChild(int child, int32_t page) {
-  if (child == 0) {
-    link_ = page;
-  } else {
-    StoreInteger<int32_t>(&entries_[offsets_[child - 1] + kChildOffset], page, kNativeOrder);
-  }
-}
-
 void IndexPage::Insert(int index, const IndexEntry& entry) {
   assert(entry.key.type == kind_);
   InsertStored(index, entry.record, entry.child, StoredKey(entry.key));

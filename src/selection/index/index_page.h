@@ -50,7 +50,6 @@ class IndexPage final : public CachedIndexPage {
   int32_t Record(int index) const;
   void SetRecord(int index, int32_t record);
   int32_t Child(int child) const;
-  void SetChild(int child, int32_t page);
 
   // The page must have room.
   void Insert(int index, const IndexEntry& entry);

@@ -42,9 +42,11 @@ PString<63> NetworkComponentName(int n);
 // The selectors: each fills a block, calls, and gives the result. Those that wait let the other
 // processes run until the component's result is 0 or below.
 int16_t NetworkSelectorCall(int n, uint32_t selector);                     // 1, 2, 5
+// Nothing here calls this: nothing of the program names a peer to a component yet.
 int16_t NetworkNameCall(int n, uint32_t selector, std::string_view name);  // 3, 4, 21, 22
 int16_t NetworkWaitingCall(int n, uint32_t selector, int32_t a, int32_t b = 0, int32_t c = 0,
                            uint32_t flag = 0);                             // 8, 9, 10, 11, 16, 18
+// Nothing here calls this: nothing of the program names a peer to a component yet.
 int16_t NetworkLookupCall(int n, std::string_view name, int32_t& answer);  // 7
 // 5 and 14: two longs back; 14 goes only to a server, and gives -1 without a call to another.
 int16_t NetworkPairCall(int n, uint32_t selector, int32_t& first, int32_t& second);

@@ -113,13 +113,6 @@ Error PutStructureString(FourCC type, ResourceId id, std::string_view text) {
   return PutStructureResource(type, id, out.View());
 }
 
-Error PutStructureWindowRect(FourCC type, const Rect& screenRect) {
-  ByteWriter out(kNativeOrder);
-  WriteRect(out, screenRect);
-  const int id = -std::max(std::abs(gCurrentUserId), 1);
-  return PutStructureResource(type, static_cast<ResourceId>(id), out.View());
-}
-
 Error LoadSchedulerResource() {
   const ScopedResourceFile current(gStructureResFile);
   const RawHandle resource = Get1Resource("schd"_cc, kSchedulerResourceId);

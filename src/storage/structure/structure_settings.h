@@ -20,8 +20,6 @@ Error PutStructureResource(FourCC type, ResourceId id, ByteSpan data);
 int32_t GetStructureLong(FourCC type, ResourceId id, int32_t fallback);
 Error PutStructureLong(FourCC type, ResourceId id, int32_t value);
 Error PutStructureString(FourCC type, ResourceId id, std::string_view text);
-// A window's place on the screen, kept for the current user.
-Error PutStructureWindowRect(FourCC type, const Rect& screenRect);
 
 // The scheduler's timing in 'schd' 4. A missing resource leaves it as it is.
 Error LoadSchedulerResource();
