@@ -585,7 +585,7 @@ PROCESS_TEST(PackageDialogServices, APackageThatGoesLeavesTheContextsThatItEnter
   }
   UnloadPluginPackages();
   gLoadedPackages.clear();
-  EXPECT_FALSE(gCurrentProcess->inDialogContext);
+  EXPECT_FALSE(gCurrentProcess->inDialogContext());
   SetDialogLong(kept, "vOuter", 2);
   EXPECT_EQ(GetDialogLong(kept, "vOuter"), 2) << "the dialog that stayed still answers";
   // A package loaded again finds no context left to leave.
