@@ -222,7 +222,7 @@ PROCESS_TEST(EventRoutingTest, TheHiddenWordShowsItsPictureWhileShiftIsDown) {
   });
 
   NewProgramWindow({.bounds = kLeft});
-  const Point middle = GetFrameRect().Centre();
+  const Point middle = GetScreenRect().Centre();
   std::vector<bool> shown;
   const auto look = [&] { shown.push_back(script.PixelAt(middle) == kRed); };
   script.Type("tarvu").WaitTicks(5).Do(look).Click(kLeft.Centre());
