@@ -22,6 +22,7 @@
 #include "platform/ui/windows.h"
 #include "shell/offscreen.h"
 #include "shell/process/scheduler.h"
+#include "shell/windows/program_window.h"
 #include "shell/windows/window_list.h"
 
 namespace zq::views {
@@ -68,6 +69,7 @@ Error DialogView::AttachWindow(Window* window) {
     int height = 0;
     GetDefaultSize(rect, width, height);
     if (rect.IsEmpty()) rect = {0, 0, height, width};
+    DefaultWindowRect(rect);
     TbxMoveWindow(window, rect.left, rect.top, false);
     TbxSizeWindow(window, rect.Width(), rect.Height(), false);
   }

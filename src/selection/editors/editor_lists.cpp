@@ -1,14 +1,9 @@
 #include "selection/editors/editor_lists.h"
 
 #include "forms/lists/list_drawing.h"
-#include "platform/ui/frame.h"
-#include "shell/appearance/window_geometry.h"
-#include "shell/windows/program_window.h"
 
 namespace zq {
 namespace {
-
-constexpr Rect kWindowWithoutScreen{0, 0, 200, 200};
 
 template <class Visitor>
 void ForEachNumberedItem(const ListItemChain& chain, const Visitor& visit) {
@@ -86,13 +81,6 @@ bool PointInMaskedRect(Point point, const Rect& rect, ByteSpan mask) {
   const Point at = point - rect.TopLeft();
   const size_t byte = size_t(at.v) * ((rect.Width() + 7) / 8) + at.h / 8;
   return byte < mask.size() && (mask[byte] & 0x80 >> at.h % 8) != 0;
-}
-
-Rect DefaultWindowRect() {
-  if (!IsFrameAttached()) return kWindowWithoutScreen;
-  Rect rect = StandardWindowRect();
-  if (gToolBarWindow) rect.top += GetWindowGlobalRect(gToolBarWindow).Height();
-  return rect;
 }
 
 }  // namespace zq

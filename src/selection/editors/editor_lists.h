@@ -36,7 +36,4 @@ void ToggleRowNumber(ListObject& list);
 // Nothing here calls this: PictureHolder::PointInPicture tests its icon's mask itself.
 bool PointInMaskedRect(Point point, const Rect& rect, ByteSpan mask);
 
-// The content of a window that fills the frame below the menu bar and the tool bar.
-Rect DefaultWindowRect();
-
 }  // namespace zq

@@ -1,5 +1,7 @@
 #include "shell/windows/program_window.h"
 
+#include <algorithm>
+
 #include "foundation/resources/indexed_strings.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/frame.h"
@@ -17,6 +19,7 @@ constexpr int kStatusCursorId = 501;
 // Windows above this line are meant to be out of sight.
 constexpr int kOffScreenAbove = -1000;
 constexpr Point kRescueOffset{20, kWindowTitleBarHeight};
+constexpr Rect kWindowWithoutScreen{0, 0, 200, 200};
 
 struct CursorState {
   Cursor cursor;
@@ -39,6 +42,20 @@ Window* NewProgramWindow(const WindowSpec& spec) {
 }
 
 int GetTitleBarHeight() { return kWindowTitleBarHeight; }
+
+void DefaultWindowRect(Rect& rect) {
+  if (!IsFrameAttached()) {
+    rect = kWindowWithoutScreen;
+    return;
+  }
+  Rect area = GetFrameWorkArea();
+  area.top = std::min(area.top + GetTitleBarHeight(), area.bottom);
+  const int width = std::min(rect.Width(), area.Width());
+  const int height = std::min(rect.Height(), area.Height());
+  const Point place{std::clamp(rect.left, area.left, area.right - width),
+                    std::clamp(rect.top, area.top, area.bottom - height)};
+  rect = Rect::FromSize(place, width, height);
+}
 
 Rect StandardWindowRect() {
   const Rect client = GetFrameClientRect();

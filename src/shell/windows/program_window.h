@@ -30,6 +30,9 @@ int GetTitleBarHeight();
 inline int GetWindowStaggerStep() { return 20; }
 // The content of a document window that fills the frame.
 Rect StandardWindowRect();
+// Moves a window's content, and cuts it where it must, so that the window and its title bar lie
+// below the menu bar and the tool bar. Without a screen it becomes 0, 0, 200, 200.
+void DefaultWindowRect(Rect& rect);
 
 // Redraws the title bar only when the title is another.
 void RefreshWindowTitleAlways(Window* window, std::string_view title);

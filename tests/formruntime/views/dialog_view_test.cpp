@@ -18,6 +18,7 @@
 #include "formruntime/views/scroll_bar_item.h"
 #include "formruntime/views/shape_item.h"
 #include "formruntime/views/static_text_item.h"
+#include "formruntime/views/tree_list_item.h"
 #include "formruntime/views/user_item.h"
 #include "formruntime/views/view_class_registry.h"
 #include "formruntime/views/view_look.h"
@@ -32,8 +33,12 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cursors.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
+#include "shell/appearance/appearance.h"
+#include "shell/windows/program_window.h"
+#include "shell/windows/tool_bar.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
 #include "support/temp_folder.h"
@@ -359,6 +364,71 @@ TEST_F(DialogViewTest, ProgramWindowFindsItsViewThroughTheWindowRecord) {
   TbxCloseWindow(own);
 }
 
+// A view's window that is not shown yet takes the size of its dialog template, or 200 by 200, and
+// is placed where it shows whole with its title bar: below the menu bar and the tool bar, and no
+// larger than what they leave of the screen.
+TEST_F(DialogViewTest, AHiddenWindowIsPlacedBelowTheMenuBarAndTheToolBar) {
+  PutForm();
+  const auto templateOf = [](int width, int height) {
+    ByteWriter writer(kNativeOrder);
+    for (const int edge : {0, 0, height, width}) writer.I16(int16_t(edge));
+    return writer.Finish();
+  };
+  struct Case {
+    std::string what;
+    std::optional<Bytes> dialogTemplate;
+    bool toolBar;
+    Point size;
+  };
+  const Case cases[] = {
+      {"no template", std::nullopt, false, {200, 200}},
+      {"a template", templateOf(300, 250), false, {300, 250}},
+      {"a template larger than the screen",
+       templateOf(900, 700),
+       false,
+       {640, 480 - kMenuBarHeight - kWindowTitleBarHeight}},
+      {"the tool bar shown", std::nullopt, true, {200, 200}},
+  };
+  for (const Case& c : cases) {
+    if (c.dialogTemplate) {
+      ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(*c.dialogTemplate), "DLOG"_cc, kListId), kNoErr);
+    }
+    if (c.toolBar) ShowToolBar();
+    Window* hidden =
+        TbxNewWindow({.bounds = {300, 300, 320, 320}, .title = "Hidden", .visible = false});
+    auto shown = std::make_unique<TestView>();
+    ASSERT_EQ(shown->AttachWindow(hidden), kNoErr) << c.what;
+    const Rect content = hidden->ContentRect();
+    EXPECT_EQ((Point{content.Width(), content.Height()}), c.size) << c.what;
+    EXPECT_EQ(content.left, 0) << c.what;
+    const Rect frame = hidden->StructureRect();
+    EXPECT_GE(frame.top, kMenuBarHeight) << c.what;
+    EXPECT_LE(content.bottom, 480) << c.what;
+    if (c.toolBar) {
+      EXPECT_FALSE(frame.Intersects(gToolBarWindow->StructureRect())) << c.what;
+    } else {
+      EXPECT_EQ(content.top, kMenuBarHeight + kWindowTitleBarHeight) << c.what;
+    }
+    HideToolBar();
+    shown.reset();
+    TbxCloseWindow(hidden);
+    if (c.dialogTemplate) IgnoreError(TbxRemoveResource(TbxGetResource("DLOG"_cc, kListId)));
+  }
+}
+
+// Without a screen to place it on, the window takes 200 by 200 at the corner.
+TEST(ViewPlacementTest, WithoutAScreenAHiddenWindowTakesTheCorner) {
+  ASSERT_FALSE(IsFrameAttached());
+  Window* hidden =
+      TbxNewWindow({.bounds = {300, 300, 320, 320}, .title = "Hidden", .visible = false});
+  {
+    DialogView view;
+    EXPECT_EQ(view.AttachWindow(hidden), kErrResourceNotFound);  // no item list of its own
+    EXPECT_EQ(hidden->ContentRect(), (Rect{0, 0, 200, 200}));
+  }
+  TbxCloseWindow(hidden);
+}
+
 TEST_F(DialogViewTest, ListBoxesShareTheirDefinitionAndTakeClicks) {
   PutForm();
   ASSERT_EQ(Attach(), kNoErr);
@@ -504,7 +574,7 @@ TEST_F(DialogViewTest, FlatCallsRunTheViewAndReachItsItems) {
 class ScrolledItem : public UserItem {
  public:
   bool ScrollBarChanged(int part, int oldValue, int& newValue, bool isHorizontal) override {
-    offers.push_back({part, oldValue, newValue});
+    offers.push_back({part, oldValue, newValue, isHorizontal});
     if (part == kInPageDown) newValue = oldValue + 5;
     if (part == kInPageUp) newValue = oldValue - 5;
     return DialogItem::ScrollBarChanged(part, oldValue, newValue, isHorizontal);
@@ -513,6 +583,7 @@ class ScrolledItem : public UserItem {
     int part;
     int oldValue;
     int newValue;
+    bool horizontal = false;
     bool operator==(const Offer&) const = default;
   };
   std::vector<Offer> offers;
@@ -550,6 +621,94 @@ TEST_F(DialogViewTest, KeysAndArrowsMoveAnItemsScrollBarThroughTheItem) {
   EXPECT_THAT(item->offers, testing::IsSupersetOf({Offer{kInThumb, 2, 20}, Offer{kInPageUp, 20, 20},
                                                    Offer{kInThumb, 15, 2}, Offer{kInPageDown, 2, 2},
                                                    Offer{kInDownButton, 7, 8}}));
+}
+
+// A bar attached below an item is the item's horizontal bar: the item's bounds take in its room,
+// and its moves are offered to the item as horizontal ones. The keys scroll only a vertical bar.
+TEST_F(DialogViewTest, ABarBelowAnItemScrollsItAcross) {
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  const Rect itemRect{20, 200, 100, 280};
+  const int wide = NewViewScrollBar(*view, {100, 200, 116, 280}, true, 0, 10);
+  const int tall = NewViewScrollBar(*view, {20, 280, 100, 296}, true, 0, 10);
+  auto owned = std::make_unique<ScrolledItem>();
+  ScrolledItem* item = owned.get();
+  ASSERT_GE(item->Init(*view, itemRect, true, {}, nullptr, -1), 0);
+  owned.release();
+  const int number = item->Index() + 1;
+  AttachViewScrollBars(*view, number, int16_t(wide), -1);
+  EXPECT_EQ(item->HorizontalScrollBar(), view->GetDialogItem(wide));
+  EXPECT_EQ(item->VerticalScrollBar(), nullptr);
+  EXPECT_EQ(item->GetBoundsRect(), (Rect{15, 195, 121, 285}));
+  auto* bar = static_cast<ScrollBarItem*>(view->GetDialogItem(wide));
+  ASSERT_TRUE(view->SetFocusItem(item));
+  const Rect barRect = view->GetItemRect(wide);
+  const Point rightArrow{barRect.right - 8, barRect.top + 8};
+  std::vector<int> values;
+  const auto note = [&] { values.push_back(bar->GetValue()); };
+  user.Key(kEndKey).Do(note).ClickLocal(rightArrow).Do(note);
+  user.Do([&] {
+    AttachViewScrollBars(*view, number, -1, int16_t(tall));
+    EXPECT_EQ(item->GetBoundsRect(), (Rect{15, 195, 121, 301}));  // 21 below and to the right
+  });
+  user.Key(kEndKey).Do(note).Key(kEscapeKey);
+  Run();
+  EXPECT_THAT(values, ElementsAre(0, 1, 1));
+  EXPECT_EQ(static_cast<ScrollBarItem*>(view->GetDialogItem(tall))->GetValue(), 10);
+  using Offer = ScrolledItem::Offer;
+  EXPECT_THAT(item->offers, testing::Contains(Offer{kInDownButton, 0, 1, true}));
+  EXPECT_THAT(item->offers, testing::Contains(Offer{kInThumb, 0, 10, false}));
+}
+
+// A view that takes no part in its items' actions: buttons report to it and nothing more happens,
+// the dialog ends only on a key, and what its items tell it is not understood.
+class ItemListView : public DialogView {
+ public:
+  int GetResourceId() const override { return kListId; }
+};
+
+TEST_F(DialogViewTest, AViewThatTakesNoActionsOnlyEndsOnAKey) {
+  PutForm();
+  auto plain = std::make_unique<ItemListView>();
+  ASSERT_EQ(plain->AttachWindow(window), kNoErr);
+  std::vector<ViewResult> results;
+  const auto note = [&] { results.push_back(plain->GetResult()); };
+  const Point box = plain->GetItemRect(2).Centre();
+  const Point ok = plain->GetItemRect(1).Centre();
+  user.ClickLocal(box).Do(note).ClickLocal(ok).Do(note).Key(kEscapeKey);
+  plain->Handler().RunViewModalLoop();
+  EXPECT_THAT(results, ElementsAre(ViewResult::kRunning, ViewResult::kRunning));
+  EXPECT_EQ(plain->GetResult(), ViewResult::kCancelled);
+  EXPECT_EQ(plain->GetItemValue(2), 1);  // the box still turned on
+
+  ProgramView program(0, 1, 0, 0);
+  MessageObject* const listeners[] = {plain.get(), &program};
+  for (MessageObject* listener : listeners) {
+    for (const int32_t code : {kItemDroppedMessage, kListDoubleClickMessage}) {
+      EXPECT_FALSE(listener->SendObjectMessage({.code = code})) << code;
+    }
+  }
+}
+
+// The line between two parts of a view is etched, dark over light, in every look but black and
+// white, where it is only dark.
+TEST_F(DialogViewTest, AnEtchedLineHasItsLightHalfInEveryLookButBlackAndWhite) {
+  PutList(ItemList({{64, {40, 10, 41, 200}, Number(824)}}));
+  ASSERT_EQ(Attach(), kNoErr);
+  DialogItem& line = *view->GetDialogItem(1);
+  constexpr Pixel kRed = 0xFF0000;
+  const std::pair<std::optional<uint8_t>, bool> cases[] = {
+      {std::nullopt, true}, {0, false}, {1, true}, {2, true}};
+  for (const auto& [preference, light] : cases) {
+    const ScopedValue stored(gLookPreference, preference);
+    const ScopedPort port(window);
+    TbxRGBForeColor(RGBColor::FromPixel(kRed));
+    TbxPaintRect(window->portRect);
+    line.Redraw();
+    const int label = preference.value_or(-1);
+    EXPECT_EQ(PixelAt(window->portBits, {100, 40}), kDarkGreyRGB.ToPixel()) << label;
+    EXPECT_EQ(PixelAt(window->portBits, {100, 41}), light ? kWhitePixel : kRed) << label;
+  }
 }
 
 // The rest of an item's own interface, as the view and the list items use it.

@@ -45,7 +45,7 @@ using test::NamedFormats;
 Bytes TwoNamedFormats() { return NamedFormats({{"Money", "###,##0.00"}, {"Code", "0000"}}, 2); }
 
 // A pop-up item that opens its menu when pressed and keeps what was chosen.
-class TestPopupItem : public PopupMenuItem {
+class PlainPopupItem : public PopupMenuItem {
  public:
   bool Hit(Point, Modifiers) override {
     PopupResultKind kind;
@@ -53,14 +53,19 @@ class TestPopupItem : public PopupMenuItem {
     choices.push_back({kind, result});
     return true;
   }
+
+  std::vector<std::pair<PopupResultKind, PopupResult>> choices;
+};
+
+// One that marks the current size, style and mark before the menu shows.
+class TestPopupItem : public PlainPopupItem {
+ public:
   void PreparePopupMenu() override {
     PopupHelper* helper = GetPopupHelper();
     helper->MarkCurrentSize(14);
     helper->MarkCurrentStyle(10);
     TbxCheckItem(helper->MarkMenu(), 2, true);
   }
-
-  std::vector<std::pair<PopupResultKind, PopupResult>> choices;
 };
 
 class TestView : public DialogView {
@@ -260,6 +265,24 @@ TEST_F(PopupTest, ScriptedUserChoosesFromEverySubmenuOfAPopUpItem) {
                   Pair(Kind::kFormat, PopupResult{Str255("Long")}),
                   Pair(Kind::kCommand, PopupResult{int32_t{firstRoutine}})));
   EXPECT_EQ(popup->GetPopupHelper(), nullptr);
+  view.reset();
+  TbxCloseWindow(window);
+}
+
+// An item that prepares nothing shows the menu as it was loaded: no mark is set on its marks.
+TEST_F(PopupTest, AnItemThatPreparesNothingShowsTheMenuAsLoaded) {
+  LoadRoutineLists();
+  test::ScriptedUser user{{640, 480}};
+  Window* window = TbxNewWindow(
+      {.bounds = {60, 60, 260, 360}, .title = "View", .definition = kMovableDialogWindow});
+  auto view = std::make_unique<TestView>();
+  IgnoreError(view->AttachWindow(window));  // no item list: the pop-up is its only item
+  auto* popup = new PlainPopupItem;
+  ASSERT_EQ(popup->Init(*view, {40, 10, 60, 200}, true, {}, nullptr, -1), 0);
+  const Point at = popup->GetRect().Centre();
+  user.ClickLocal(at).ChoosePopUpItem(5).ChoosePopUpItem(2).Key(kEscapeKey);
+  view->Handler().RunViewModalLoop();
+  EXPECT_THAT(popup->choices, ElementsAre(Pair(PopupResultKind::kMark, PopupResult{2})));
   view.reset();
   TbxCloseWindow(window);
 }
