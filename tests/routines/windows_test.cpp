@@ -1,18 +1,20 @@
+#include "platform/ui/windows.h"
 #include "foundation/files/extra_file_types.h"
 #include "language/values/variables.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/system/clock.h"
+#include "platform/ui/events.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/window_services.h"
-#include "platform/ui/windows.h"
 #include "routines/form_host.h"
 #include "routines/message_window.h"
 #include "shell/plugins/plugin_packages.h"
 #include "shell/plugins/plugin_runtime.h"
+#include "shell/process/events.h"
+#include "shell/windows/window_list.h"
 #include "support/engine/language_host.h"
 #include "support/screenshot.h"
-#include "shell/windows/window_list.h"
 
 // The windows that a method opens, finds, moves and closes, by their numbers.
 
@@ -234,6 +236,22 @@ Write in the message window("Ledger"))m"},
   EXPECT_EQ(Real("part"), int(WindowPart::kContent));
   EXPECT_EQ(Real("none"), 0);
   EXPECT_EQ(Real("nowhere"), 0);
+}
+
+// A method run on a click, while the button is still down, lets the user drag the front window.
+PROCESS_TEST(FramedWindowRoutines, TheFrontWindowFollowsTheMouseUntilTheButtonComesUp) {
+  OpenWithMethods({{"Open", R"m(w:=Open a window for the process(100;100;300;200;8;"Ledger"))m"},
+                   {"Drag", "Drag the front window"}});
+  ASSERT_TRUE(Run("Open"));
+  Window* window = FindById<Window>(int32_t(Real("w")));
+  ASSERT_NE(window, nullptr);
+  const Rect before = window->ContentRect();
+  script.Drag(before.Centre(), before.Centre() + Point{40, 30});
+  EventRecord event;
+  while (!GetProcessEvent(kMouseDownMask, event)) continue;
+  ASSERT_TRUE(Run("Drag"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(window->ContentRect(), before.Moved({40, 30}));
 }
 
 // The screen as the methods see it, and the two clocks.

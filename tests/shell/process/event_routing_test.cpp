@@ -15,6 +15,7 @@
 #include "shell/process/front_process.h"
 #include "shell/windows/clipboard_window.h"
 #include "shell/windows/program_window.h"
+#include "shell/windows/window_kinds.h"
 #include "shell/windows/window_list.h"
 #include "support/engine/process_fixture.h"
 #include "support/screenshot.h"
@@ -168,6 +169,50 @@ PROCESS_TEST(EventRoutingTest, AbortCancelsAModalDialog) {
   TbxAttachDialogItems(dialog, {button, button}, kOkItem, kCancelItem);
   script.Do([] { ProcessByNumber(kUserProcess)->marks.Add(ProcessMark::kAbortRequested); });
   EXPECT_EQ(TbxModalDialog(), kCancelItem);
+}
+
+// A window of a kind that has a procedure is drawn by that procedure, in the window's own port, and
+// the procedure hears of the window's resize; a kind without one leaves the window to its owner.
+PROCESS_TEST(EventRoutingTest, AWindowsKindProcedureDrawsItAndHearsOfItsResize) {
+  struct Heard {
+    KindMessage message;
+    const Window* window;
+    const Port* port;
+    Point where;
+    bool operator==(const Heard&) const = default;
+  };
+  std::vector<Heard> heard;
+  constexpr FourCC kOwnKind = "TEST"_cc;
+  InitWindowKindRegistry();
+  RegisterWindowKind(
+      {.kind = kOwnKind,
+       .procedure = [&](Window* window, KindMessage message, const EventRecord* event) {
+         heard.push_back({message, window, TbxGetPort(), event ? event->where : Point{}});
+       }});
+  Window* window = NewProgramWindow({.bounds = kLeft, .definition = kZoomDocumentWindow});
+  Window* other = NewProgramWindow({.bounds = kRight});
+  ASSERT_NE(SetWindowKind(window, kOwnKind), nullptr);
+  ASSERT_NE(SetWindowKind(other, "NONE"_cc), nullptr);
+  EXPECT_EQ(GetWindowEntry(other)->drawProc, nullptr);
+  EXPECT_EQ(GetWindowEntry(other)->clickProc, nullptr);
+
+  for (Window* invalid : {window, other}) {
+    const ScopedPort port(invalid);
+    TbxInvalRect(invalid->portRect);
+  }
+  for (int turn = 0; turn < 200; ++turn) YieldProcess();
+  EXPECT_THAT(heard, testing::Contains(Heard{KindMessage::kUpdate, window, window, {}}));
+  EXPECT_THAT(heard, testing::Each(testing::Field(&Heard::message, KindMessage::kUpdate)));
+  EXPECT_THAT(heard, testing::Each(testing::Field(&Heard::window, window)));
+
+  heard.clear();
+  const Point grow = window->StructureRect().BottomRight() - Point{3, 3};
+  ASSERT_EQ(TbxFindWindow(grow).part, WindowPart::kGrow);
+  const Rect before = window->ContentRect();
+  script.Drag(grow, grow + Point{40, 30});
+  Listen(ownInput);
+  EXPECT_EQ(window->ContentRect().Width(), before.Width() + 40);
+  EXPECT_THAT(heard, testing::Contains(Heard{KindMessage::kEvent, window, window, kResizedMark}));
 }
 
 PROCESS_TEST(EventRoutingTest, ClipboardWindowShowsTheTextAndGoesToWhoeverOpensIt) {
