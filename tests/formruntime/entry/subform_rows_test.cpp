@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/table_form_fixture.h"
 #include "foundation/settings/cust_settings.h"
 #include "storage/access/transactions.h"
@@ -228,6 +229,66 @@ PROCESS_TEST(SubformRowsTest, TabbingIntoASubformEntersItsFirstRow) {
   ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
   EXPECT_THAT(Phones(), ElementsAre("999", "222", "333", "444"));
   ExpectCleanDataFile();
+}
+
+// The entry is closed while a row is open in a level of its own, as the end of its window closes
+// it: the row is left as a cancel would leave it, and the entry is out of the level.
+PROCESS_TEST(SubformRowsTest, AnEntryClosedUnderAnOpenPhoneLeavesThePhoneAsItWas) {
+  const auto inLevel = [this] {
+    return entry.subformState && entry.subformState->entryStarted() &&
+           entry.subformState->tableFields == TableFields(kPeople)->Subtable(kPhones);
+  };
+  PrepareEntry(kPeople);
+  script.ClickAt(Row("phones", 0)).Click("bOpen").WaitUntil(inLevel, "the phone's level");
+  script.Type("1119").Key(kTabKey);
+  RunScript();
+  ASSERT_TRUE(entry.IsInSubformLevel());
+  EXPECT_EQ(Phones().front(), "1119");  // typed into the phone itself
+  SendEntryEvent(entry, kEntryCloseEvent);
+  EXPECT_FALSE(entry.IsInSubformLevel());
+  EXPECT_THAT(Phones(), ElementsAre("111", "222", "333"));
+  EXPECT_TRUE(EntryProcess().subrecordPath.empty());
+  TbxCloseWindow(entry.window);
+}
+
+PROCESS_TEST(SubformRowsTest, AnEntryClosedUnderAnOpenPetSavesNothing) {
+  const auto inLevel = [this] {
+    return entry.subformState && entry.subformState->entryStarted() &&
+           entry.subformState->tableNumber == kPets;
+  };
+  PrepareEntry(kPeople);
+  script.ClickAt(Row("pets", 0)).Click("bOpen").WaitUntil(inLevel, "the pet's level");
+  script.Type("Tom").Key(kTabKey);
+  RunScript();
+  ASSERT_TRUE(entry.IsInSubformLevel());
+  SendEntryEvent(entry, kEntryCloseEvent);
+  EXPECT_FALSE(entry.IsInSubformLevel());
+  EXPECT_FALSE(TableState(kPets).recordLoaded);
+  EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
+  TbxCloseWindow(entry.window);
+  ExpectCleanDataFile();
+}
+
+// A phone is being typed when the person's phones change under it, as a method changes them: the
+// typing is given up, and the rows are counted again from the top.
+PROCESS_TEST(SubformRowsTest, TypingInARowIsGivenUpWhenItsRowsChangeUnderIt) {
+  PrepareEntry(kPeople);
+  Window* other = nullptr;
+  script.ClickAt(Row("phones", 0)).Type("9").Do([&] {
+    ASSERT_NE(entry.activeTextEdit, nullptr);
+    ASSERT_NE(AddSubrecord(*entry.tableFields, *entry.recordHandle, kPhones), nullptr);
+    // Another window comes to the front and goes, and the entry hears of it.
+    other = TbxNewWindow({.bounds = Rect::FromSize({400, 100}, 100, 100), .title = "Other"});
+  });
+  script.WaitTicks(5).Do([&] { TbxCloseWindow(other); }).WaitTicks(5);
+  RunScript();
+  const SubformArea& phones = entry.subformAreas.at(0);
+  EXPECT_EQ(entry.activeTextEdit, nullptr);
+  EXPECT_EQ(entry.currentObject, nullptr);
+  EXPECT_EQ(phones.rowCount, 4);
+  EXPECT_EQ(phones.firstRow, 0);
+  EXPECT_EQ(Phones().front(), "111");
+  TbxCloseWindow(entry.window);
 }
 
 class ShownPetsTest : public SubformRowsTest {
