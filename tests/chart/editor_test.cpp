@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/area_window.h"
 #include "chart/editor/chart_menus.h"
@@ -37,6 +39,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/internal/menu_panel.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/scrap.h"
 #include "platform/ui/traps.h"
 #include "platform/ui/windows.h"
 #include "support/chart/chart_data.h"
@@ -523,6 +526,50 @@ TEST(ChartEditor, DispatchesMenusAndGivesHelpIds) {
   EXPECT_EQ(scene.chart.host.procedureCalls.back(), (std::vector<int32_t>{7, area.id, 17005, 0}));
   EXPECT_TRUE(area.settings.hRulerShown && area.settings.vRulerShown) << "the rulers shown";
   EXPECT_EQ(AreaMenuChecks(area, kViewMenu) & (1u << 5), 1u << 5);
+}
+
+// Choices that find nothing to act on leave the area as it was. A paste of what the clipboard does
+// not hold, or holds damaged, shows why and adds nothing.
+TEST(ChartEditor, ChoicesWithNothingToActOnChangeNothing) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  scene.AddRect({20, 20, 60, 80});
+  gChart = scene.chart.globals.get();
+  TbxZeroScrap();
+  const auto pasteDamagedPicture = [] {
+    ASSERT_EQ(TbxPutScrap("PICT"_cc, Bytes{0, 1, 2}), kNoErr);
+  };
+  struct Case {
+    std::string what;
+    int menu;
+    int item;
+    std::function<void()> before = [] {};
+    int16_t shownError = 0;
+  };
+  const Case cases[] = {
+      {"undo with nothing done", kChartEditMenu, kEditUndoItem},
+      {"cut with nothing selected", kChartEditMenu, kEditCutItem},
+      {"copy with nothing selected", kChartEditMenu, kEditCopyItem},
+      {"clear with nothing selected", kChartEditMenu, kEditClearItem},
+      {"an edit item without a handler", kChartEditMenu, 12},
+      {"bring to front with nothing selected", kArrangeMenu, 1},
+      {"a line width past the list", kLineWidthMenu, 7},
+      {"a line end past the list", kLineEndsMenu, 5},
+      {"paste from an empty clipboard", kChartEditMenu, kEditPasteItem, [] {},
+       int16_t(kErrNoScrapOfType)},
+      {"paste of a damaged picture", kChartEditMenu, kEditPasteItem, pasteDamagedPicture,
+       int16_t(kErrNoScrapOfType)},
+  };
+  for (const Case& c : cases) {
+    c.before();
+    area.modified = false;
+    area.shownError = 0;
+    EXPECT_EQ(DispatchMenuCommand(area, c.menu, c.item), 0) << c.what;
+    EXPECT_EQ(area.objects.size(), 1u) << c.what;
+    EXPECT_FALSE(area.modified) << c.what;
+    EXPECT_EQ(area.shownError, c.shownError) << c.what;
+  }
+  gChart = nullptr;
 }
 
 std::optional<Point> MenuTitle(int id) {
