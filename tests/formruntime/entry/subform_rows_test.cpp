@@ -5,11 +5,16 @@
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/table_form_fixture.h"
 #include "foundation/settings/cust_settings.h"
+#include "shell/reporting/errors.h"
+#include "storage/access/data_access.h"
 #include "storage/access/transactions.h"
+#include "storage/file/data_file.h"
 #include "storage/records/record_buffer.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
+#include "storage/records/record_locks.h"
 #include "storage/structure/structure.h"
+#include "storage/users/users.h"
 #include "support/screenshot.h"
 
 namespace zq {
@@ -418,6 +423,67 @@ PROCESS_TEST(SubformLevelTest, TheRowsPagesTurnInPlaceAndACancelUndoesBoth) {
   Reopen();
   ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
   EXPECT_THAT(Phones(), ElementsAre("111", "222", "333"));
+  ExpectCleanDataFile();
+}
+
+// A pet renamed at length no longer fits in its place, and the data file has no room for it: its
+// opened row is not saved and stays open with what was typed, and a cancel leaves the pet as it
+// was.
+PROCESS_TEST(SubformLevelTest, APetWithoutRoomForItsNewNameStaysOpenUntilItIsCancelled) {
+  const std::string longName(70, 'x');
+  bool stillOpen = false;
+  std::string shown;
+  script.ClickAt(Row("pets", 0)).Click("bOpen").WaitUntil(PetShown(0), "the first pet");
+  script.Do([] { gDataFile->segments[1].maximumSize = gDataFile->segments[1].size + 1024; });
+  script.Type(longName).Key(kTabKey).Click("bOK").WaitTicks(10).Do([&] {
+    stillOpen = PetShown(0)();
+    if (const EntryState* front = Front(); front && front->recordHandle)
+      shown = GetFieldValue(TableFields(kPets), front->recordHandle, 1).bytes;
+  });
+  script.Click("bCancel").WaitUntil(BackInForm, "back in the form").Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(shown, longName);
+  EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrNoRoomForRecord));
+  gDataFile->segments[1].maximumSize = 0;
+  EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
+  EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
+  ExpectCleanDataFile();
+}
+
+// A pet that another process takes hold of before its row is opened opens for reading only, once
+// the user is told who holds it; what is typed there is not saved.
+PROCESS_TEST(SubformLevelTest, APetHeldElsewhereOpensForReadingOnly) {
+  const int other = gCurrentProcess->processNumber + 1;
+  bool writable = true;
+  size_t told = 0;
+  script.ClickAt(Row("pets", 0)).Do([&] { SetRecordLockOwner(kPets, 0, other); });
+  script.Click("bOpen").WaitUntil(PetShown(0), "the held pet");
+  script.Do([&] {
+    writable = Front()->writeAllowed;
+    told = user.alerts.size() + user.errors.size();
+  });
+  script.Type("Tom").Key(kTabKey).Click("bOK").WaitUntil(BackInForm, "back in the form");
+  script.Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  SetRecordLockOwner(kPets, 0, 0);
+  EXPECT_FALSE(writable);
+  EXPECT_GE(told, 1u);
+  EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
+  ExpectCleanDataFile();
+}
+
+// Delete in an opened pet that the user may not delete: the row closes, and the pet stays.
+PROCESS_TEST(SubformLevelTest, APetThatMayNotBeDeletedStays) {
+  const ScopedValue group(gTableAccess.tables[kPets].deleteGroup, int16_t(1));
+  const ScopedValue everyone(gAllAccess, false);
+  user.WillAccept();
+  script.ClickAt(Row("pets", 0)).Click("bOpen").WaitUntil(PetShown(0), "the pet");
+  script.Click("bDelete").WaitUntil(BackInForm, "back in the form").Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrAccessRefused));
+  EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
+  EXPECT_TRUE(FetchRecord(0, kPets).exists);
   ExpectCleanDataFile();
 }
 
