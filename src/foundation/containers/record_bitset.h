@@ -23,6 +23,14 @@ class RecordBitset {
   bool Test(int32_t bit) const { return InRange(bit) && (words_[bit / 64] >> (bit % 64) & 1); }
   void Set(int32_t bit);  // grows to hold it; a negative number is ignored
   void Clear(int32_t bit);
+  // Tells the processor that the bit is to be looked at soon. The compiler takes a prefetch whose
+  // place nothing else uses for dead code; the empty statement uses it.
+  void Prefetch(int32_t bit) const {
+    if (!InRange(bit)) return;
+    const uint64_t* word = &words_[bit / 64];
+    __builtin_prefetch(word);
+    asm volatile("" : : "r"(word));
+  }
 
   void ClearAll();
   void Fill();

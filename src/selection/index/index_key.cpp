@@ -17,6 +17,12 @@ std::string_view KeyText(const FieldValue& value) {
   return std::string_view(value.bytes).substr(0, limit);
 }
 
+// Of a text, the characters without their length.
+std::string_view StoredKeyValue(FieldType kind, const uint8_t* start) {
+  const std::string_view stored = AsText({start, StoredKeySize(kind, start)});
+  return kind == FieldType::kAlpha ? stored.substr(1) : stored;
+}
+
 }  // namespace
 
 std::weak_ordering CompareKeyWithValue(const IndexKey& key, const FieldValue& value,
@@ -34,6 +40,14 @@ std::weak_ordering CompareKeyWithValue(const IndexKey& key, const FieldValue& va
     case FieldType::kInt64: return std::weak_ordering::equivalent;
     default: return key.number <=> value.number;
   }
+}
+
+std::weak_ordering MatchKeyWithStoredValue(const IndexKey& key, const uint8_t* stored) {
+  if (key.type != FieldType::kAlpha) {
+    return CompareKeyWithValue(key, ReadStoredKey(key.type, stored), KeyComparison::kMatch);
+  }
+  const std::string_view text = StoredKeyValue(key.type, stored).substr(0, kMaxAlphaLength);
+  return 0 <=> ToSign(CompareTextWildcard(text, KeyText(key)));
 }
 
 std::weak_ordering CompareIndexKeys(const IndexKey& key, const IndexEntry& entry, int32_t record,
@@ -57,8 +71,11 @@ StoredKey::StoredKey(FieldType kind, ByteSpan fieldBytes) {
 }
 
 IndexKey ReadStoredKey(FieldType kind, const uint8_t* start) {
-  const std::string_view stored = AsText({start, StoredKeySize(kind, start)});
-  return DecodeFieldValue(kind, kind == FieldType::kAlpha ? stored.substr(1) : stored);
+  return DecodeFieldValue(kind, StoredKeyValue(kind, start));
+}
+
+void ReadStoredKeyInto(FieldType kind, const uint8_t* start, IndexKey& key) {
+  DecodeFieldValueInto(kind, StoredKeyValue(kind, start), key);
 }
 
 }  // namespace zq

@@ -28,6 +28,18 @@ enum class KeyComparison : uint8_t {
 // real, and all 8-byte values are equal.
 std::weak_ordering CompareKeyWithValue(const IndexKey& key, const FieldValue& value,
                                        KeyComparison comparison);
+// The same, matching, with a key that a page stores: the key's type must be the page's kind.
+// Numbers and texts are read as they lie.
+std::weak_ordering MatchKeyWithStoredValue(const IndexKey& key, const uint8_t* stored);
+inline std::weak_ordering MatchKeyWithStoredKey(const IndexKey& key, const uint8_t* stored) {
+  switch (key.type) {
+    case FieldType::kBoolean:
+    case FieldType::kInteger: return key.number <=> LoadInteger<int16_t>(stored, kNativeOrder);
+    case FieldType::kLongint:
+    case FieldType::kTime: return key.number <=> LoadInteger<int32_t>(stored, kNativeOrder);
+    default: return MatchKeyWithStoredValue(key, stored);
+  }
+}
 // The same for an entry; equal keys are told apart by the record, unless that is -1.
 std::weak_ordering CompareIndexKeys(const IndexKey& key, const IndexEntry& entry, int32_t record,
                                     KeyComparison comparison);
@@ -49,5 +61,7 @@ inline size_t StoredKeySize(FieldType kind, const uint8_t* start) {
   return kind == FieldType::kAlpha ? 1 + *start : FixedWidthOf(kind);
 }
 IndexKey ReadStoredKey(FieldType kind, const uint8_t* start);
+// The same into a key whose room for a text is used again.
+void ReadStoredKeyInto(FieldType kind, const uint8_t* start, IndexKey& key);
 
 }  // namespace zq

@@ -8,9 +8,8 @@
 namespace zq {
 namespace {
 
-// An entry is its record, its child and its key, padded to an even size.
-constexpr size_t kChildOffset = 4;
-constexpr size_t kKeyOffset = 8;
+constexpr size_t kChildOffset = kIndexEntryChildOffset;
+constexpr size_t kKeyOffset = kIndexEntryKeyOffset;
 
 constexpr size_t EntrySize(size_t keySize) { return kKeyOffset + keySize + keySize % 2; }
 
@@ -72,12 +71,15 @@ Result<IndexPage> IndexPage::Decode(ByteSpan stored, FieldType kind, ByteOrder o
     end += EntrySize(key.size());
   }
   if (!reader.Ok()) return kErrDamagedIndexPage;
-  page.entries_.resize(end);
   // Mostly the entries are stored back to back from the start, as a page in memory holds them,
   // and only their padding is to be cleared.
   const bool backToBack =
       count > 0 && storedAt[count - 1] == page.offsets_[count - 1] && end <= keyData.size();
-  if (backToBack) std::memcpy(page.entries_.data(), keyData.data(), end);
+  if (backToBack) {
+    page.entries_.assign(keyData.begin(), keyData.begin() + end);
+  } else {
+    page.entries_.resize(end);
+  }
   for (int i = 0; i < count; ++i) {
     uint8_t* entry = &page.entries_[page.offsets_[i]];
     if (!backToBack) {
@@ -158,21 +160,11 @@ Bytes IndexPage::Encode(ByteOrder order) const {
 }
 
 IndexEntry IndexPage::Entry(int index) const {
-  return {Record(index), Child(index + 1),
-          ReadStoredKey(kind_, &entries_[offsets_[index] + kKeyOffset])};
-}
-
-int32_t IndexPage::Record(int index) const {
-  return LoadInteger<int32_t>(&entries_[offsets_[index]], kNativeOrder);
+  return {Record(index), Child(index + 1), ReadStoredKey(kind_, KeyBytes(index))};
 }
 
 void IndexPage::SetRecord(int index, int32_t record) {
   StoreInteger<int32_t>(&entries_[offsets_[index]], record, kNativeOrder);
-}
-
-int32_t IndexPage::Child(int child) const {
-  if (child == 0) return link_;
-  return LoadInteger<int32_t>(&entries_[offsets_[child - 1] + kChildOffset], kNativeOrder);
 }
 
 void IndexPage::Insert(int index, const IndexEntry& entry) {

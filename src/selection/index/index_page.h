@@ -16,7 +16,10 @@ namespace zq {
 
 inline constexpr Error kErrIndexPageMissing{-10500};
 
-inline constexpr int kMinIndexEntries = 32;  // of every page but the root
+inline constexpr int kMinIndexEntries = 32;
+// An entry is its record, its child and its key, padded to an even size.
+inline constexpr size_t kIndexEntryChildOffset = 4;
+inline constexpr size_t kIndexEntryKeyOffset = 8;  // of every page but the root
 // The largest page that the index writes: every entry with a key of the longest kind.
 inline constexpr int32_t kMaxStoredIndexPageSize = 6024;
 
@@ -47,9 +50,19 @@ class IndexPage final : public CachedIndexPage {
   bool IsLeaf() const { return link_ == kNoIndexPage; }
 
   IndexEntry Entry(int index) const;
-  int32_t Record(int index) const;
+  int32_t Record(int index) const {
+    return LoadInteger<int32_t>(&entries_[offsets_[index]], kNativeOrder);
+  }
+  // The key of an entry as the page holds it, in native order.
+  const uint8_t* KeyBytes(int index) const {
+    return &entries_[offsets_[index] + kIndexEntryKeyOffset];
+  }
   void SetRecord(int index, int32_t record);
-  int32_t Child(int child) const;
+  int32_t Child(int child) const {
+    if (child == 0) return link_;
+    return LoadInteger<int32_t>(&entries_[offsets_[child - 1] + kIndexEntryChildOffset],
+                                kNativeOrder);
+  }
 
   // The page must have room.
   void Insert(int index, const IndexEntry& entry);

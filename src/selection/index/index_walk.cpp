@@ -8,6 +8,7 @@
 #include "selection/progress_meter.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/data_access.h"
+#include "storage/file/block_runs.h"
 #include "storage/records/table_descriptor.h"
 
 namespace zq {
@@ -41,15 +42,54 @@ IndexRangeBounds EnclosingBounds(IndexRangeBounds bounds) {
   return bounds;
 }
 
-// The entries of the shared tree that lie in a range.
+// Puts the stored keys of pages to bounds as SideOf puts entries to them, without making a value
+// of each key where its kind allows.
+class StoredKeyRange {
+ public:
+  StoredKeyRange(IndexRangeBounds bounds, FieldType kind) : bounds_(std::move(bounds)) {
+    const auto ofKind = [kind](const std::optional<IndexKey>& bound) {
+      return !bound || bound->type == kind;
+    };
+    kind_ = ofKind(bounds_.lower) && ofKind(bounds_.upper) ? std::optional(kind) : std::nullopt;
+  }
+
+  RangeSide operator()(const IndexPage& page, int index) const {
+    if (page.Kind() != kind_) return SideOf(bounds_, page.Entry(index));
+    const uint8_t* key = page.KeyBytes(index);
+    if (bounds_.lower) {
+      const auto order = MatchKeyWithStoredKey(*bounds_.lower, key);
+      if (order > 0 || (order == 0 && bounds_.lowerExclusive)) return RangeSide::kBelow;
+    }
+    if (bounds_.upper) {
+      const auto order = MatchKeyWithStoredKey(*bounds_.upper, key);
+      if (order < 0 || (order == 0 && bounds_.upperExclusive)) return RangeSide::kAbove;
+    }
+    return RangeSide::kInside;
+  }
+
+ private:
+  IndexRangeBounds bounds_;
+  std::optional<FieldType> kind_;  // of the keys that are compared as stored
+};
+
+// For a walk that meets entries rather than places on pages.
+template <typename OnEntry>
+auto AtEachEntry(const OnEntry& onEntry) {
+  return [&onEntry](const IndexPage& page, int index) { return onEntry(page.Entry(index)); };
+}
+
+// The entries of the shared tree that lie in a range. Both the locator and the visitor are given
+// a page and the place of an entry on it. With a window, runs of pages that follow one another in
+// the file are read at once.
+template <typename Locate, typename Visit>
 class TreeWalk {
  public:
-  TreeWalk(const HeldIndex& index, const RangeLocator& range, bool ascending,
-           const IndexVisitor& visit)
-      : index_(index), range_(range), ascending_(ascending), visit_(visit) {}
+  TreeWalk(const HeldIndex& index, const Locate& range, bool ascending, const Visit& visit,
+           RunReader* window = nullptr)
+      : index_(index), range_(range), ascending_(ascending), visit_(visit), window_(window) {}
 
   Error Run() {
-    WalkPage(index_.Descriptor().rootPage, 0);
+    WalkChild(index_.Descriptor().rootPage, 0);
     return error_;
   }
 
@@ -60,7 +100,7 @@ class TreeWalk {
     int high = page.Count();
     while (low < high) {
       const int middle = (low + high) / 2;
-      if (range_(page.Entry(middle)) < side) {
+      if (range_(page, middle) < side) {
         low = middle + 1;
       } else {
         high = middle;
@@ -69,12 +109,16 @@ class TreeWalk {
     return low;
   }
 
+  // Each entry of a leaf has no child: the call is not made for it.
+  bool WalkChild(int32_t number, int depth) {
+    return number == kNoIndexPage || WalkPage(number, depth);
+  }
+
   bool WalkPage(int32_t number, int depth) {
-    if (number == kNoIndexPage) return true;
     // A tree that shares pages could otherwise take for ever.
     const bool loops = depth > kMaxIndexDepth || --pagesLeft_ < 0;
     const auto loaded =
-        loops ? ReportIndexFailure(kErrDamagedIndexPage) : LoadIndexPage(index_, number);
+        loops ? ReportIndexFailure(kErrDamagedIndexPage) : LoadIndexPage(index_, number, window_);
     if (!loaded) {
       error_ = loaded.GetError();
       return false;
@@ -86,16 +130,17 @@ class TreeWalk {
     const int end = std::max(first, CountBefore(page, RangeSide::kAbove));
     for (int step = 0; step < end - first; ++step) {
       const int entry = ascending_ ? first + step : end - 1 - step;
-      if (!WalkPage(page.Child(ascending_ ? entry : entry + 1), depth + 1)) return false;
-      if (!visit_(page.Entry(entry))) return false;
+      if (!WalkChild(page.Child(ascending_ ? entry : entry + 1), depth + 1)) return false;
+      if (!visit_(page, entry)) return false;
     }
-    return WalkPage(page.Child(ascending_ ? end : first), depth + 1);
+    return WalkChild(page.Child(ascending_ ? end : first), depth + 1);
   }
 
   const HeldIndex index_;
-  const RangeLocator& range_;
+  const Locate& range_;
   const bool ascending_;
-  const IndexVisitor& visit_;
+  const Visit& visit_;
+  RunReader* window_;
   int32_t pagesLeft_ = index_.Descriptor().pageCount;
   Error error_ = kNoErr;
 };
@@ -126,9 +171,19 @@ Error WalkWithTransactionKeys(const HeldIndex& index, const TransactionKeys& key
     if (from != to && hidden++ < static_cast<size_t>(std::distance(from, to))) return going;
     return going = going && visit(entry);
   };
-  if (Error error = TreeWalk(index, range, ascending, merge).Run()) return error;
+  if (Error error = TreeWalk(index, AtEachEntry(range), ascending, AtEachEntry(merge)).Run()) {
+    return error;
+  }
   visitAddedUpTo(nullptr);
   return kNoErr;
+}
+
+// What the running process's open transaction has changed in the index; nothing outside one.
+const TransactionKeys* TransactionKeysOf(const HeldIndex& index) {
+  if (!InTransaction()) return nullptr;
+  const auto& transaction = IndexState().transactionKeys;
+  const auto keys = transaction.find(index.Number());
+  return keys == transaction.end() ? nullptr : &keys->second;
 }
 
 }  // namespace
@@ -147,36 +202,50 @@ Error WalkIndexRange(const HeldIndex& index, const IndexRangeBounds& bounds,
   };
 
   const bool ascending = direction == WalkDirection::kAscending;
-  const auto& transaction = IndexState().transactionKeys;
-  const auto keys = InTransaction() ? transaction.find(index.Number()) : transaction.end();
-  return keys == transaction.end()
-             ? TreeWalk(index, range, ascending, visitInside).Run()
-             : WalkWithTransactionKeys(index, keys->second, range, ascending, visitInside);
+  const TransactionKeys* keys = TransactionKeysOf(index);
+  return keys ? WalkWithTransactionKeys(index, *keys, range, ascending, visitInside)
+              : TreeWalk(index, AtEachEntry(range), ascending, AtEachEntry(visitInside)).Run();
 }
 
 Error WalkIndexRangeWithProgress(const IndexRangeBounds& bounds, int table,
-                                 const IndexVisitor& visit) {
+                                 const WalkedEntryVisitor& visit) {
   const uint32_t start = TbxTickCount();
   std::optional<ProgressMeter> progress;
   int64_t visited = 0;
-  const Error error =
-      WalkIndexRange(bounds, WalkDirection::kAscending, [&](const IndexEntry& entry) {
-        if (!progress && ++visited % kEntriesBetweenClockReadings == 0 &&
-            TbxTickCount() - start > kTicksBeforeThermometer) {
-          progress.emplace(GetIndexedString(kSearchingIndexTitle),
-                           TableRecordCount(table) - visited);
-        }
-        return (!progress || progress->Step()) && visit(entry);
-      });
+  const auto step = [&](const WalkedEntry& entry) {
+    if (!progress && ++visited % kEntriesBetweenClockReadings == 0 &&
+        TbxTickCount() - start > kTicksBeforeThermometer) {
+      progress.emplace(GetIndexedString(kSearchingIndexTitle), TableRecordCount(table) - visited);
+    }
+    return (!progress || progress->Step()) && visit(entry);
+  };
+
+  const HeldIndex index = CurrentHeldIndex();
+  Error error = kNoErr;
+  if (TransactionKeysOf(index)) {
+    error = WalkIndexRange(index, bounds, WalkDirection::kAscending,
+                           [&](const IndexEntry& entry) { return step(WalkedEntry(entry)); });
+  } else {
+    // Only the pages of this index are read, and the lock keeps them as they are meanwhile.
+    const FieldType kind = index.Descriptor().keyType;
+    const StoredKeyRange enclosing(EnclosingBounds(bounds), kind);
+    const StoredKeyRange exact(bounds, kind);
+    const auto visitInside = [&](const IndexPage& page, int entry) {
+      return exact(page, entry) != RangeSide::kInside || step(WalkedEntry(page, entry));
+    };
+    RunReader window(index.File());
+    error = TreeWalk(index, enclosing, true, visitInside, &window).Run();
+  }
   if (!progress || !progress->Stopped()) return error;
   return kErrUserCancelled;
 }
 
 Error SearchIndexRange(const IndexRangeBounds& bounds, int table, RecordSet& found, int32_t limit) {
   int32_t count = 0;
-  return WalkIndexRangeWithProgress(bounds, table, [&](const IndexEntry& entry) {
-    if (!IsRecordNumberOf(entry.record, table) || found.Contains(entry.record)) return true;
-    found.Add(entry.record);
+  return WalkIndexRangeWithProgress(bounds, table, [&](const WalkedEntry& entry) {
+    const int32_t record = entry.Record();
+    if (!IsRecordNumberOf(record, table) || found.Contains(record)) return true;
+    found.Add(record);
     return ++count != limit;
   });
 }

@@ -14,6 +14,33 @@ enum class WalkDirection : uint8_t { kAscending, kDescending };
 // False ends the walk.
 using IndexVisitor = std::function<bool(const IndexEntry&)>;
 
+// An entry that a walk meets, on a page of the tree or among the keys of a transaction. The key of
+// an entry on a page is read out of it only when it is asked for.
+class WalkedEntry {
+ public:
+  explicit WalkedEntry(const IndexEntry& entry) : entry_(&entry) {}
+  WalkedEntry(const IndexPage& page, int index) : page_(&page), index_(index) {}
+
+  int32_t Record() const { return entry_ ? entry_->record : page_->Record(index_); }
+  // The record of the entry so many places further on the same page, for a look ahead.
+  std::optional<int32_t> RecordAhead(int places) const {
+    if (!page_ || index_ + places >= page_->Count()) return std::nullopt;
+    return page_->Record(index_ + places);
+  }
+  // The key, read into `room` when it is on a page.
+  const IndexKey& Key(IndexKey& room) const {
+    if (entry_) return entry_->key;
+    ReadStoredKeyInto(page_->Kind(), page_->KeyBytes(index_), room);
+    return room;
+  }
+
+ private:
+  const IndexEntry* entry_ = nullptr;
+  const IndexPage* page_ = nullptr;
+  int index_ = 0;
+};
+using WalkedEntryVisitor = std::function<bool(const WalkedEntry&)>;
+
 // Visits every entry within the bounds, in order. It yields, and a failure has been reported.
 Error WalkIndexRange(const IndexRangeBounds& bounds, WalkDirection direction,
                      const IndexVisitor& visit);
@@ -23,6 +50,6 @@ Error WalkIndexRange(const HeldIndex& index, const IndexRangeBounds& bounds,
 // An ascending walk that shows a thermometer once it has taken two seconds. kErrUserCancelled when
 // the user stops it.
 Error WalkIndexRangeWithProgress(const IndexRangeBounds& bounds, int table,
-                                 const IndexVisitor& visit);
+                                 const WalkedEntryVisitor& visit);
 
 }  // namespace zq

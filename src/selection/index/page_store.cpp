@@ -5,22 +5,29 @@
 #include "shell/reporting/errors.h"
 #include "storage/access/data_access.h"
 #include "storage/access/record_errors.h"
+#include "storage/file/block_runs.h"
 
 namespace zq {
 namespace {
 
 // The file layer itself tries a failed read once more.
-Result<IndexPage> ReadPage(const HeldIndex& held, BlockAddress address) {
+Result<IndexPage> ReadPage(const HeldIndex& held, BlockAddress address, RunReader* window) {
   DataFile& file = held.File();
   const Segment* segment = file.SegmentAt(address);
   if (!segment || !segment->Contains(OffsetOf(address), kIndexPageHeaderSize) ||
       OffsetOf(address) < kFirstDataOffset) {
     return kErrDamagedIndexPage;
   }
+  const int32_t size = std::min(kMaxStoredIndexPageSize, segment->size - OffsetOf(address));
   std::array<uint8_t, kMaxStoredIndexPageSize> buffer;
-  const MutableByteSpan stored =
-      std::span(buffer).first(std::min(kMaxStoredIndexPageSize, segment->size - OffsetOf(address)));
-  if (Error error = file.ReadAtRecordAddress(address, stored)) return error;
+  ByteSpan stored = std::span(buffer).first(size);
+  if (window) {
+    const Result<ByteSpan> read = window->Read(address, size);
+    if (!read) return read.GetError();
+    stored = *read;
+  } else if (Error error = file.ReadAtRecordAddress(address, std::span(buffer).first(size))) {
+    return error;
+  }
 
   const DataIndex& index = held.Descriptor();
   Result<IndexPage> page = IndexPage::Decode(stored, index.keyType, file.order, index.pageCount);
@@ -54,7 +61,7 @@ Error ReportIndexFailure(Error error) {
   return error;
 }
 
-Result<IndexPageRef> LoadIndexPage(const HeldIndex& held, int32_t number) {
+Result<IndexPageRef> LoadIndexPage(const HeldIndex& held, int32_t number, RunReader* window) {
   const int index = held.Number();
   if (number < 0 || number >= held.Descriptor().pageCount) {
     return ReportIndexFailure(kErrDamagedIndexPage);
@@ -65,7 +72,7 @@ Result<IndexPageRef> LoadIndexPage(const HeldIndex& held, int32_t number) {
   const Result<AddressEntry> entry = held.File().IndexPageAddress(index, number);
   if (!entry) return ReportIndexFailure(entry.GetError());
   if (entry->address <= 0) return ReportIndexFailure(kErrIndexPageMissing);
-  Result<IndexPage> page = ReadPage(held, entry->address);
+  Result<IndexPage> page = ReadPage(held, entry->address, window);
   if (!page) return ReportIndexFailure(page.GetError());
 
   const auto loaded = std::make_shared<IndexPage>(std::move(*page));

@@ -11,12 +11,16 @@
 
 namespace zq {
 
+class RunReader;
+
 // No sound tree comes near this depth; one that loops reaches it.
 inline constexpr int kMaxIndexDepth = 20;
 
-// Letting go of the pointer releases the page.
+// Letting go of the pointer releases the page. A page that is not in the cache is read through the
+// window when one is given: only while nothing can write the pages of the index.
 using IndexPageRef = std::shared_ptr<const IndexPage>;
-Result<IndexPageRef> LoadIndexPage(const HeldIndex& index, int32_t number);
+Result<IndexPageRef> LoadIndexPage(const HeldIndex& index, int32_t number,
+                                   RunReader* window = nullptr);
 
 // Stores a page under the first free number, or a new one, and gives that number.
 Result<int32_t> NewIndexPage(const HeldIndex& index, IndexPage page);

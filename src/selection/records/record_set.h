@@ -20,6 +20,10 @@ struct RecordSet {
     return record < kFirstTransactionRecord ? stored.Test(record)
                                             : transaction.Test(record - kFirstTransactionRecord);
   }
+  void Prefetch(int32_t record) const {
+    record < kFirstTransactionRecord ? stored.Prefetch(record)
+                                     : transaction.Prefetch(record - kFirstTransactionRecord);
+  }
   void Add(int32_t record);
   void Remove(int32_t record);
   int32_t Count() const { return stored.Count() + transaction.Count(); }

@@ -13,6 +13,9 @@ namespace {
 using enum Comparator;
 using Lines = std::span<const CriteriaLine>;
 
+// How many entries ahead of the one met the walk has the mark of a record fetched.
+constexpr int kLookAhead = 8;
+
 bool IsAnd(const CriteriaLine& line) { return line.conjunction <= Conjunction::kAnd; }
 bool IsOr(const CriteriaLine& line) { return line.conjunction == Conjunction::kOr; }
 bool IsRange(const CriteriaLine& line) {
@@ -105,18 +108,30 @@ Result<RecordSet> FindThroughIndex(int table, Lines walk, const RecordSet& among
   for (size_t i = 0; i < walk.size(); ++i) {
     if (!bounds.Decides(walk, i)) tests.push_back(&walk[i]);
   }
-  RecordSet found = RecordSet::NoneOf(table);
+  // Each record found is taken out of those yet to be met, so that one look at each entry's record
+  // tells whether it is to be looked at, and the records taken out are those found.
+  RecordSet unmet = among;
+  IndexKey key;  // of the entry, when a line is to be put to it
   const Error error =
-      WalkIndexRangeWithProgress(bounds.bounds, table, [&](const IndexEntry& entry) {
-        const auto meets = [&](const CriteriaLine* line) {
-          return CompareCriterionValue(*line, entry.key) == true;
-        };
-        if (!among.Contains(entry.record) || found.Contains(entry.record)) return true;
-        if (!std::ranges::all_of(tests, meets)) return true;
-        found.Add(entry.record);
+      WalkIndexRangeWithProgress(bounds.bounds, table, [&](const WalkedEntry& entry) {
+        if (const std::optional<int32_t> ahead = entry.RecordAhead(kLookAhead)) {
+          unmet.Prefetch(*ahead);
+        }
+        const int32_t record = entry.Record();
+        if (!unmet.Contains(record)) return true;
+        if (!tests.empty()) {
+          const IndexKey& value = entry.Key(key);
+          const auto meets = [&](const CriteriaLine* line) {
+            return CompareCriterionValue(*line, value) == true;
+          };
+          if (!std::ranges::all_of(tests, meets)) return true;
+        }
+        unmet.Remove(record);
         return --limit != 0;
       });
   if (error) return error;
+  RecordSet found = among;
+  found.Subtract(unmet);
   return found;
 }
 

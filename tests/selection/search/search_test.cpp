@@ -7,6 +7,7 @@
 #include "selection/tables_fixture.h"
 #include "storage/access/data_access.h"
 #include "storage/access/transactions.h"
+#include "storage/cache/index_page_cache.h"
 #include "storage/cache/record_cache.h"
 #include "storage/format/record_format.h"
 #include "support/hex.h"
@@ -131,6 +132,33 @@ PROCESS_TEST(Search, IndexesFindExactlyWhatReadingTheRecordsFinds) {
   }
   EXPECT_GT(telling, 100);
   CancelTransaction();
+}
+
+// Pages that are not in the cache are read from the file, runs of them at once, and the keys on
+// them are put to the bounds as the pages store them: in either byte order of the file, over
+// pages of every kind of key, the walks still find what reading the records finds.
+PROCESS_TEST(Search, IndexPagesReadFromTheFileFindWhatReadingTheRecordsFinds) {
+  for (const ByteOrder order : {kNativeOrder, ByteOrder::kBig}) {
+    Open(order);
+    AddRandomRecords(900);
+    for (int i = 0; i < 60; ++i) Delete(RandomLiveRecord());
+    int telling = 0;
+    for (int round = 0; round < 80; ++round) {
+      std::vector<CriteriaLine> lines(1 + random() % 3);
+      for (CriteriaLine& line : lines) {
+        do line = RandomLine(random);
+        while (line.table || line.field == kNotes || line.field == kParts);
+      }
+      const std::vector<int32_t> expected = WithoutIndexes([&] { return Found(lines); });
+      ASSERT_EQ(FlushCache(), kNoErr);
+      for (const int field : {kId, kName, kAmount, kDay, kRank, kOwner}) {
+        UncacheIndexPages(IndexOf(field));
+      }
+      ASSERT_EQ(Found(lines), expected) << "round " << round;
+      telling += !expected.empty() && expected.size() < 800;
+    }
+    EXPECT_GT(telling, 30);
+  }
 }
 
 // What a search leaves behind: its result, the selection in its order, the errors and the record.
