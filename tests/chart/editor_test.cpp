@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -2212,6 +2214,135 @@ TEST(ChartEditorWindow, AFittedDocumentRefitsItsZoomWhenItsWindowIsResized) {
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
   scene.RunInOwnWindow();
   gChart = nullptr;
+}
+
+
+// A page smaller than the view leaves room beside it: what a tracker would leave wholly off the
+// page is not made, or is put back, and the module says why. The page is sized by a command, as
+// a host's method would size it before the user edits: the user's errors are shown all the same.
+class OffPageScene : public EditorScene {
+ public:
+  OffPageScene() {
+    chart.Command(kSetPageSizeSelector, {int32_t(area->id), 120.0, 90.0});
+    EXPECT_EQ(chart.LastError(), 0);
+    page = DocToScreenRect(*area, area->settings.documentRect);
+    EXPECT_LT(page.right + 80, area->viewRect.right) << "room right of the page";
+    gChart = chart.globals.get();
+  }
+  ~OffPageScene() { gChart = nullptr; }
+  Rect page;
+};
+
+TEST(ChartEditorTracking, WhatANewToolWouldLeaveOffThePageIsNotMade) {
+  OffPageScene scene;
+  ChartArea& area = *scene.area;
+  const Point beside{scene.page.right + 20, scene.page.top + 20};
+  struct Case {
+    const char* what;
+    int16_t tool;
+    std::function<void()> gesture;
+  };
+  const Case cases[] = {
+      {"a rectangle", kRectangleTool, [&] { scene.Drag(beside, beside + Point{40, 30}); }},
+      {"an oval", kOvalTool, [&] { scene.Drag(beside, beside + Point{40, 30}); }},
+      {"a line", kLineTool, [&] { scene.Drag(beside, beside + Point{40, 30}); }},
+      {"a polygon",
+       kPolygonTool,
+       [&] {
+         scene.user.Click(scene.Global(beside))
+             .Click(scene.Global(beside + Point{40, 0}))
+             .Click(scene.Global(beside + Point{20, 30}))
+             .Key(kEnterKey);
+         scene.Run();
+       }},
+  };
+  size_t alerts = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCurrentTool(area, c.tool);
+    c.gesture();
+    EXPECT_TRUE(area.objects.empty());
+    EXPECT_EQ(area.undo.kind, UndoKind::kNone) << "nothing to undo";
+    ASSERT_EQ(scene.chart.host.alerts.size(), ++alerts);
+    EXPECT_EQ(scene.chart.host.alerts.back(), "The objects would leave the page.");
+  }
+  // The same gesture on the page makes the object.
+  SetCurrentTool(area, kRectangleTool);
+  scene.Drag(scene.page.TopLeft() + Point{10, 10}, scene.page.TopLeft() + Point{50, 40});
+  EXPECT_EQ(area.objects.size(), 1u);
+  EXPECT_EQ(scene.chart.host.alerts.size(), alerts);
+}
+
+// A resize or a line end that takes an object straddling the page's edge wholly off it is put
+// back; a drag of the selection stops where the object still touches the page.
+TEST(ChartEditorTracking, AResizeOrReshapeOffThePageIsPutBackAndADragStopsAtItsEdge) {
+  OffPageScene scene;
+  ChartArea& area = *scene.area;
+  const Rect& page = scene.page;
+  DrawObject* box = scene.AddRect({page.top + 20, page.right - 20, page.top + 50, page.right + 30},
+                                  true);
+  scene.Send({kChartUpdate, 0});
+  const DocRect boxWas = box->bounds;
+  // The top-left handle pulled past the page's right edge: the box would lie beside the page.
+  const Rect start = scene.ScreenRectOf(*box);
+  scene.Drag(start.TopLeft(), {page.right + 10, start.top + 5});
+  EXPECT_EQ(box->bounds, boxWas);
+  EXPECT_EQ(area.undo.kind, UndoKind::kNone);
+  EXPECT_NE(area.eventCode, AreaEventCode::kObjectsResized);
+  ASSERT_EQ(scene.chart.host.alerts.size(), 1u);
+  EXPECT_EQ(scene.chart.host.alerts.back(), "The objects would leave the page.");
+
+  // Dragged far to the right, the box stops with its left edge on the page's right edge.
+  scene.Drag(start.Centre(), start.Centre() + Point{60, 0});
+  EXPECT_EQ(box->bounds.left, area.settings.documentRect.right);
+  EXPECT_EQ(box->bounds.right - box->bounds.left, boxWas.right - boxWas.left);
+  EXPECT_EQ(area.undo.kind, UndoKind::kObjectsMoved);
+  EXPECT_EQ(scene.chart.host.alerts.size(), 1u) << "a move that stops says nothing";
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(box->bounds, boxWas);
+  CommitUndoState(area);
+
+  // A line across the page's edge whose inner end is pulled off the page goes back.
+  box->Set(kObjectSelected, false);
+  const DocPoint inner = ScreenToDocPoint(area, {page.right - 10, page.top + 70});
+  const DocPoint outer = ScreenToDocPoint(area, {page.right + 40, page.top + 70});
+  ASSERT_EQ(AddObjectToArea(area, NewLineObject(inner, outer)), kNoErr);
+  DrawObject& object = *area.objects.back();
+  ApplyDefaultShapeAttributes(area, object);
+  object.Set(kObjectSelected, true);
+  RebuildSelection(area);
+  scene.Send({kChartUpdate, 0});
+  const auto& line = std::get<LineData>(object.data);
+  scene.Drag(DocToScreenPoint(area, inner), {page.right + 10, page.top + 80});
+  EXPECT_EQ(line.start, inner);
+  EXPECT_EQ(line.end, outer);
+  EXPECT_EQ(area.undo.kind, UndoKind::kNone) << "nothing left to undo";
+  ASSERT_EQ(scene.chart.host.alerts.size(), 2u);
+  EXPECT_EQ(scene.chart.host.alerts.back(), "The objects would leave the page.");
+}
+
+// With auto-scrolling on, a rubber band pulled below the view scrolls it and the shape reaches
+// past what the view first showed; the band leaves no trace.
+TEST(ChartEditorTracking, ATrackLeavingTheViewScrollsItWhenAutoScrollIsOn) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  area.settings.autoScroll = true;
+  const Rect view = area.viewRect;
+  const int32_t viewBottom = ScreenToDocV(area, view.bottom);
+  const DocPoint position = area.settings.position;
+  const Point from = view.TopLeft() + Point{40, 40};
+  SetCurrentTool(area, kRectangleTool);
+  scene.Drag(from, {from.h + 60, view.bottom + 10});
+  ASSERT_EQ(area.objects.size(), 1u);
+  const DrawObject& made = *area.objects.front();
+  EXPECT_EQ(area.settings.position.h, position.h);
+  EXPECT_LT(area.settings.position.v, position.v) << "scrolled down the page";
+  EXPECT_LT(made.bounds.bottom, viewBottom) << "past the view's first bottom edge";
+  EXPECT_LT(scene.ScreenRectOf(made).top, from.v) << "its top went up with the view";
+  const std::string shown = scene.ViewPixels();
+  TbxEraseRect(area.viewRect);
+  DrawAreaContents(area, area.viewRect);
+  EXPECT_EQ(scene.ViewPixels(), shown);
 }
 
 }  // namespace

@@ -33,7 +33,6 @@
 namespace zq {
 namespace {
 
-constexpr int16_t kModeCommands = 2;
 constexpr int16_t kModeMenuKey = 1;
 constexpr int kArrangeAlignItem = 6, kArrangeUngroupItem = 9;
 constexpr int kLineWidthDialogItem = 6, kCornerRadiusItem = 10;
@@ -46,7 +45,7 @@ constexpr std::array<int, 11> kSilentKeyCodes = {96,  97,  98,  100, 101, 103,
 
 // The host's event procedure hears of a menu choice by its help id; without an answer it allows.
 void NotifyMenuChoice(ChartArea& area, int32_t helpId) {
-  if (!gChart || gChart->mode == kModeCommands || gChart->eventProcName.empty()) return;
+  if (!gChart || gChart->mode == kChartModeCommands || gChart->eventProcName.empty()) return;
   const int32_t procedure = HostFindProcedure(gChart->eventProcName);
   if (procedure <= 0) return;
   const Modifiers held = TbxGetModifiers();

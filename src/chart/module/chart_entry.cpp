@@ -9,6 +9,7 @@
 #include "chart/view/view_layout.h"
 #include "platform/graphics/port.h"
 #include "platform/memory/memory.h"
+#include "platform/system/scoped.h"
 
 // The entry keeps the module's globals current for the length of a call, counts nested calls and
 // gives an outer call its current area back when an inner one (made from the host's event
@@ -59,7 +60,8 @@ void DispatchMessage(int32_t message, const ChartCallParameters& parameters,
     if (source && result) DispatchPublishedPictureMessage(message, *source, *result);
   } else if (message >= kChartFirstCommand && message <= kChartLastCommand) {
     if (!gChart->commandsOn) return;
-    gChart->mode = 2;
+    // Only for the length of the command: the user's next edits report their errors again.
+    const ScopedValue commands(gChart->mode, kChartModeCommands);
     auto* const* arguments = std::get_if<ChartCommandArguments*>(&parameters);
     if (gExecuteChartCommand)
       gExecuteChartCommand(message, arguments ? *arguments : nullptr, result);

@@ -14,6 +14,9 @@
 
 namespace zq {
 
+// The module's mode while a command selector runs: the editor then shows no alerts of its own.
+inline constexpr int16_t kChartModeCommands = 2;
+
 struct Menu;
 
 // The module preferences ('DPRF' 14500, or these defaults).
@@ -79,7 +82,7 @@ struct ChartModuleGlobals {
 
   Port* savedPort = nullptr;  // current when the entry was called
   int callDepth = 0;
-  int16_t mode = 0;  // 2 while a command selector runs
+  int16_t mode = 0;  // kChartModeCommands while a command selector runs
 
   // The open areas in the order they were made; the first is the template area.
   std::vector<std::unique_ptr<ChartArea>> areas;

@@ -123,7 +123,7 @@ Error DoChartMenuCommand(ChartArea& area, int32_t&, ChartCommandArguments& args)
   if (!(mask & 1)) return kCmdItemDisabled;
   if (!byCommand && (command->item == 0 || !ItemBit(mask, command->item))) return kCmdItemDisabled;
   const int16_t savedMode = gChart->mode;
-  gChart->mode = 2;
+  gChart->mode = kChartModeCommands;
   const bool wasActive = area.active;
   area.active = true;
   const Error error = Error(DispatchMenuCommand(area, command->menu, command->item));
