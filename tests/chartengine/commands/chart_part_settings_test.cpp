@@ -351,5 +351,57 @@ TEST_F(ChartPartSettings, TheSelectedPartReadsAsACallerCode) {
   }
 }
 
+
+// A part that the chart does not have, by class or by code, is changed by none of commands 35 to
+// 37 and read by none of 89 to 91: no error, the outputs left at -32000, the area unmodified and
+// the one level of part undo as it was.
+TEST_F(ChartPartSettings, APartThatTheChartHasNotIsNeitherSetNorRead) {
+  const int32_t id = NewChart(kChartColumn);
+  ASSERT_NE(id, 0);
+  ChartArea& chartArea = *chart.Area(area);
+  chartArea.modified = false;
+  struct Case {
+    const char* what;
+    int16_t partClass;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"series 3 of two", kPartSeries, 300},    {"the data labels of series 3", kPartDataLabels, 300},
+      {"series -1", kPartSeries, -100},         {"an axis by code 1", kPartAxis, 1},
+      {"a grid by code 4", kPartMajorGrid, 4},  {"class 10", 10, 0},
+      {"no class", kPartNone, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Send(35, {ref, id, c.partClass, c.code, int16_t(3), int32_t(0x0000FF), 3.0}), 0);
+    EXPECT_EQ(Send(36, {ref, id, c.partClass, c.code, int16_t(4), int32_t(0x00FF00)}), 0);
+    EXPECT_EQ(Send(37, {ref, id, c.partClass, c.code, int16_t(3), int16_t(14), int16_t(1),
+                        int32_t(0xFF0000)}),
+              0);
+    EXPECT_FALSE(chartArea.modified);
+    EXPECT_EQ(Chart(id).partUndo.kind, PartChangeKind::kNone);
+
+    ChartCommandArguments pen{{ref, id, c.partClass, c.code, int16_t(0), int32_t(0), 0.0}};
+    EXPECT_EQ(Get(89, pen), 0);
+    EXPECT_EQ(pen.Short(4), kNoValue);
+    EXPECT_EQ(pen.Long(5), kNoValue);
+    EXPECT_EQ(pen.Real(6), kNoValue);
+    ChartCommandArguments fill{{ref, id, c.partClass, c.code, int16_t(0), int32_t(0)}};
+    EXPECT_EQ(Get(90, fill), 0);
+    EXPECT_EQ(fill.Short(4), kNoValue);
+    EXPECT_EQ(fill.Long(5), kNoValue);
+    ChartCommandArguments text{
+        {ref, id, c.partClass, c.code, int16_t(0), int16_t(0), int16_t(0), int32_t(0)}};
+    EXPECT_EQ(Get(91, text), 0);
+    EXPECT_EQ(text.Short(4), kNoValue);
+    EXPECT_EQ(text.Long(7), kNoValue);
+  }
+  // A part of the wrong sort for the command: an axis has no fill, the plot no text.
+  EXPECT_EQ(Send(36, {ref, id, kPartAxis, 0, int16_t(4), int32_t(0x00FF00)}), 0);
+  EXPECT_EQ(Send(37, {ref, id, kPartPlot, 0, int16_t(3), int16_t(14), int16_t(1), int32_t(0)}), 0);
+  EXPECT_FALSE(chartArea.modified);
+  EXPECT_EQ(Chart(id).partUndo.kind, PartChangeKind::kNone);
+}
+
 }  // namespace
 }  // namespace zq

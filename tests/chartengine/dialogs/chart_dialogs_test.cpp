@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "chart/module/chart_globals.h"
@@ -180,6 +181,66 @@ TEST_F(KindOptionsDialogs, EachKindsOptionsOpenWithItsTitle) {
   }
   EXPECT_EQ(titles.size(), std::size(kCases)) << "each kind has a title of its own";
   EXPECT_TRUE(chart.host.DialogsDone());
+}
+
+// Every dialog of a chart, changed and then cancelled, leaves the chart's record as it was and
+// the area unmodified: what the user typed is dropped with the dialog.
+TEST_F(KindOptionsDialogs, ACancelledDialogLeavesTheChartAndTheAreaAsTheyWere) {
+  const test::ToolResources resources;
+  constexpr int16_t kLegendItem = 5, kViewOrDepthItem = 6, kValuesItem = 7, kTipsItem = 8,
+                    kOptionsItem = 9;
+  using Open = std::function<void(ChartArea&)>;
+  const auto menuItem = [](int16_t item) -> Open {
+    return [item](ChartArea& a) { DoChartMenuItem(a, item); };
+  };
+  struct Case {
+    const char* form;
+    int32_t kind;
+    Open open;
+    std::vector<ChartTestHost::Step> changes;
+  };
+  const Case cases[] = {
+      {"ct_2DAxisCategory", kChartColumn, [](ChartArea& a) { OpenAxisDialog(a, 1); },
+       {ChartTestHost::SetReal("vFreq", 3), ChartTestHost::Set("vReverse", 1)}},
+      {"ct_2DAxisValues", kChartLine, [](ChartArea& a) { OpenAxisDialog(a, 2); },
+       {ChartTestHost::SetReal("vEdMax", 50), ChartTestHost::Set("vLog", 1)}},
+      {"ct_3DAxisValues", kChart3DColumn, [](ChartArea& a) { OpenAxisDialog(a, 3); },
+       {ChartTestHost::SetReal("vEdMin", -5), ChartTestHost::Set("vLiOrient", 2)}},
+      {"ct_3DAxisCatSeries", kChart3DColumn, [](ChartArea& a) { OpenAxisDialog(a, 2); },
+       {ChartTestHost::SetReal("vFreq", 2), ChartTestHost::Set("vChFreq", 0)}},
+      {"ct_GridLines", kChartColumn, [](ChartArea& a) { OpenGridDialog(a, 2); },
+       {ChartTestHost::Set("vMajor", 1), ChartTestHost::Set("vMinor", 1)}},
+      {"ct_Titles", kChartColumn, [](ChartArea& a) { OpenTitlesDialog(a, 1); },
+       {ChartTestHost::SetText("vName", "Sales"), ChartTestHost::Set("vPos", 2)}},
+      {"ct_Legend", kChartColumn, menuItem(kLegendItem),
+       {ChartTestHost::Set("vOrder", 1), ChartTestHost::Set("vDisplay", 0)}},
+      {"ct_Values", kChartColumn, menuItem(kValuesItem),
+       {ChartTestHost::Set("vPosition", 2), ChartTestHost::Set("vOrient", 2)}},
+      {"ct_Tips", kChartColumn, menuItem(kTipsItem),
+       {ChartTestHost::Set("vMode", 2), ChartTestHost::Set("vCat", 0)}},
+      {"ct_Depth", kChartColumn, menuItem(kViewOrDepthItem),
+       {ChartTestHost::SetReal("vHoriz", 9), ChartTestHost::SetReal("vVert", 7)}},
+      {"ct_3DView", kChart3DColumn, menuItem(kViewOrDepthItem),
+       {ChartTestHost::SetReal("vHoriz", 30), ChartTestHost::SetReal("vVert", 60)}},
+      {"ct_PieOptions", kChartPie, menuItem(kOptionsItem), {ChartTestHost::SetReal("vAngle", 90)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    Area().objects.clear();
+    DrawObject* object = chart.NewChart(area, c.kind);
+    ASSERT_NE(object, nullptr);
+    const ChartRecord before = *ChartOf(*object);
+    Area().modified = false;
+    std::vector<ChartTestHost::Step> steps = c.changes;
+    steps.push_back(ChartTestHost::Cancel());
+    chart.host.dialogsOpened.clear();
+    chart.host.ExpectDialog(c.form, {ChartTestHost::kAnyItems}, steps);
+    c.open(Area());
+    ASSERT_EQ(chart.host.dialogsOpened.size(), 1u);
+    EXPECT_TRUE(chart.host.DialogsDone());
+    EXPECT_EQ(*ChartOf(*object), before);
+    EXPECT_FALSE(Area().modified);
+  }
 }
 
 TEST_F(ChartDialogs, TheFirstAxisOfAnXYChartEditsTheHorizontalScaleInItsTail) {
