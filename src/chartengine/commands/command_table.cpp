@@ -219,7 +219,11 @@ void ExecuteChartCommand(int32_t selector, ChartCommandArguments* args, ChartCal
   gChart->lastResult = CallCommandRoutine(selector, args ? *args : none, value);
   if (result) result->value = value;
   if (args && args->resultHandle) {
-    if (result) result->picture = TbxNewHandleFrom(*args->resultHandle);
+    if (result) {
+      result->picture = TbxNewHandleFrom(*args->resultHandle);
+      // A result that could not be handed over is no success.
+      if (!result->picture && gChart->lastResult == 0) gChart->lastResult = TbxMemError();
+    }
     args->resultHandle.reset();
   }
   RecordCommandError(gChart->lastResult);

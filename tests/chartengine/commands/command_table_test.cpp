@@ -2,6 +2,7 @@
 
 #include "chart/module/chart_globals.h"
 #include "support/chart/started_chart.h"
+#include "support/scoped_fault.h"
 #include "support/tool_resources.h"
 
 namespace zq {
@@ -29,6 +30,50 @@ TEST(CommandTable, AreaReferencesAreCheckedBeforeTheRoutineRuns) {
   EXPECT_EQ(chart.LastError(), 0) << "-1 is the default area";
   chart.Command(kCountObjectsSelector, {int32_t(area + 1000), int32_t(-1)});
   EXPECT_EQ(chart.LastError(), kCmdNoArea);
+}
+
+// A command whose result is a handle, short of memory at any one of its allocations, either gives
+// the handle or fails: it never answers no error without the handle. Short of memory for the
+// handle itself, it fails with the memory error.
+TEST(CommandTable, AResultThatFindsNoMemoryIsAHandleOrAnError) {
+  test::StartedChart chart;
+  const ObjectId area = chart.NewArea();
+  const int32_t ref = int32_t(area);
+  ASSERT_NE(chart.NewChart(area, kChartColumn), nullptr);
+  struct Case {
+    const char* what;
+    int32_t selector;
+    std::vector<CommandValue> values;
+  };
+  const Case cases[] = {
+      {"a picture of every object", kObjectsPictureSelector, {ref, int32_t(-2)}},
+      {"a picture alone", kObjectsPictureSelector, {ref, int32_t(-3)}},
+  };
+  const auto run = [&](const Case& c, int failing, int* calls = nullptr) {
+    ChartCommandArguments args{c.values};
+    ChartCallResult result;
+    {
+      const test::ScopedFault fault(
+          {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .first = failing});
+      IgnoreError(Error(DispatchChartModuleCall(c.selector, &args, chart.globals, &result)));
+      if (calls) *calls = fault.CallsSeen();
+    }
+    const bool handed = bool(result.picture);
+    if (result.picture) TbxDisposeHandle(result.picture);
+    return std::pair{handed, chart.LastError()};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int calls = 0;
+    ASSERT_EQ(run(c, test::kForever, &calls), (std::pair<bool, int16_t>{true, 0}));
+    ASSERT_GT(calls, 0);
+    for (int failing = 1; failing <= calls; ++failing) {
+      SCOPED_TRACE("allocation " + std::to_string(failing));
+      const auto [handed, error] = run(c, failing);
+      EXPECT_EQ(handed, error == 0);
+    }
+    EXPECT_EQ(run(c, calls).second, kErrMemoryFull) << "the handle of the result itself";
+  }
 }
 
 // Each caller keeps its last failing code until its own next success; the named error procedure
