@@ -34,6 +34,7 @@
 #include "chart/view/view_layout.h"
 #include "chart/window/busy_cursor.h"
 #include "chartengine/chart_kinds.h"
+#include "chartengine/kinds2d/pie_chart.h"
 #include "chartengine/parts/chart_parts.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/shapes.h"
@@ -1503,13 +1504,13 @@ TEST(ChartEditorWindow, ChartsPlacedInTheViewFollowTheWindowsSize) {
   gChart = nullptr;
 }
 
-// A column chart with its legend, laid out by its kind as the module lays one out, standing at
-// the screen rectangle's top-left.
-DrawObject* AddColumnChart(EditorScene& scene, Point at) {
+// A column chart (or a chart of another kind) with its legend, laid out by its kind as the module
+// lays one out, standing at the screen rectangle's top-left.
+DrawObject* AddColumnChart(EditorScene& scene, Point at, int8_t kind = kChartColumn) {
   RegisterChartKinds();
   ChartArea& area = *scene.area;
   ChartRecord chart;
-  chart.kind = kChartColumn;
+  chart.kind = kind;
   chart.categories = Texts({"North", "South", "East"});
   chart.seriesNames = Texts({"Sales", "Costs"});
   for (const std::vector<double>& values : {std::vector<double>{40, 25, 60}, {30, 45, 20}})
@@ -1525,6 +1526,22 @@ DrawObject* AddColumnChart(EditorScene& scene, Point at) {
   RebuildSelection(area);
   return object;
 }
+
+// A scene with a chart placed and drawn, and the offset from the chart's own coordinates to the
+// screen.
+struct ChartScene {
+  explicit ChartScene(int8_t kind = kChartColumn)
+      : object(AddColumnChart(scene, scene.area->viewRect.TopLeft() + Point{30, 20}, kind)),
+        chart(*ChartOf(*object)),
+        offset(scene.ScreenRectOf(*object).TopLeft() - chart.bounds.TopLeft()) {
+    scene.Send({kChartUpdate, 0});
+  }
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  DrawObject* object;
+  ChartRecord& chart;
+  Point offset;
+};
 
 TEST(ChartEditorCharts, ACommandClickPicksAChartsPartAndTheMouseDragsIt) {
   EditorScene scene;
@@ -2057,12 +2074,8 @@ TEST(ChartEditorText, ClicksAndArrowsMoveTheCaretAndTheMenusFollowIt) {
 // With a chart's part picked, the pen menus change that part, and the Edit menu's undo gives the
 // last change back; a Shift-click that adds another object to the selection lets the part go.
 TEST(ChartEditorCharts, ThePenMenusChangeThePickedPartAndAShiftClickLetsItGo) {
-  EditorScene scene;
-  ChartArea& area = *scene.area;
-  DrawObject* object = AddColumnChart(scene, area.viewRect.TopLeft() + Point{30, 20});
-  ChartRecord& chart = *ChartOf(*object);
-  const Point offset = scene.ScreenRectOf(*object).TopLeft() - chart.bounds.TopLeft();
-  scene.Send({kChartUpdate, 0});
+  ChartScene charted;
+  auto& [scene, area, object, chart, offset] = charted;
   const Rect legend = GetLegendScreenRect(area, chart).Moved(offset);
   scene.Click(legend.Centre(), kCommandKey);
   ASSERT_EQ(PartClassOf(chart.selectedPart), kPartLegend);
@@ -2096,6 +2109,74 @@ TEST(ChartEditorCharts, ThePenMenusChangeThePickedPartAndAShiftClickLetsItGo) {
   EXPECT_TRUE(object->Has(kObjectSelected));
   EXPECT_TRUE(box->Has(kObjectSelected));
   gChart = nullptr;
+}
+
+// The fill menus reach the picked part of a chart: the legend's background takes the colour; an
+// axis, which has no fill, takes nothing and nothing is recorded.
+TEST(ChartEditorCharts, TheFillMenusFillThePickedPartAndAPartWithoutAFillTakesNothing) {
+  ChartScene charted;
+  auto& [scene, area, object, chart, offset] = charted;
+  gChart = scene.chart.globals.get();
+  PackedColour colour = 0;
+  ASSERT_TRUE(GetMenuItemColour(area, 3, colour));
+
+  scene.Click(GetLegendScreenRect(area, chart).Moved(offset).Centre(), kCommandKey);
+  ASSERT_EQ(PartClassOf(chart.selectedPart), kPartLegend);
+  ASSERT_NE(chart.legend.background.colour, colour);
+  area.changeMask = 0;
+  EXPECT_EQ(DispatchMenuCommand(area, kFillColourMenu, 3), 0);
+  EXPECT_EQ(chart.legend.background.colour, colour);
+  EXPECT_NE(area.changeMask & kChangedFillColour, 0u);
+  EXPECT_EQ(area.undo.kind, UndoKind::kChartPartChange);
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_NE(chart.legend.background.colour, colour) << "undone";
+  CommitUndoState(area);
+
+  const Rect axis = std::get<Chart2DPart>(chart.part).axes[1].hitRect.Moved(offset);
+  ASSERT_FALSE(axis.IsEmpty());
+  scene.Click(axis.Centre(), kCommandKey);
+  ASSERT_EQ(chart.selectedPart, MakePartId(kPartAxis, 1));
+  const ChartRecord before = chart;
+  area.changeMask = 0;
+  EXPECT_EQ(DispatchMenuCommand(area, kFillColourMenu, 3), 0);
+  EXPECT_EQ(DispatchMenuCommand(area, kFillPatternMenu, 2), 0);
+  EXPECT_EQ(chart, before);
+  EXPECT_EQ(area.changeMask, 0u);
+  EXPECT_EQ(area.undo.kind, UndoKind::kNone) << "nothing to undo";
+  // Above all, Undo does not bring back the legend's colour, the chart's last part change.
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(chart, before);
+  gChart = nullptr;
+}
+
+// A picked slice of a pie is dragged out of it along its middle, and dragged back past the centre
+// it stays in the pie, never inside out.
+TEST(ChartEditorCharts, APickedPieSliceIsDraggedOutAndNeverPastTheCentre) {
+  ChartScene charted(kChartPie);
+  auto& [scene, area, object, chart, offset] = charted;
+  // A point of the first slice, from twelve o'clock clockwise: the slice hangs up and right.
+  const Rect screen = scene.ScreenRectOf(*object);
+  std::optional<Point> inside;
+  for (int v = screen.top; v < screen.bottom && !inside; v += 2)
+    for (int h = screen.left; h < screen.right && !inside; h += 2)
+      if (HitTestChartObject(area, {h, v}, *object) == MakePartId(kPartSeries, 1)) inside = {h, v};
+  ASSERT_TRUE(inside);
+  scene.Click(*inside, kCommandKey);
+  ASSERT_EQ(chart.selectedPart, MakePartId(kPartSeries, 1));
+  ASSERT_EQ(PieTailOf(chart).slices[0].explosion, 0);
+
+  area.modified = false;
+  scene.Drag(*inside, *inside + Point{20, 0}, kCommandKey);
+  const PieTail out = PieTailOf(chart);
+  EXPECT_EQ(out.slices[0].explosion, TbxFixDiv(IntToFixed(20), out.radius));
+  EXPECT_EQ(out.slices[1].explosion, 0) << "only the picked slice";
+  EXPECT_TRUE(area.modified);
+  EXPECT_EQ(area.undo.kind, UndoKind::kChartPartChange);
+
+  // Far back the other way: the slice comes home and no further.
+  const Point pulled = *inside + Point{20, 0};
+  scene.Drag(pulled, pulled - Point{200, 0}, kCommandKey);
+  EXPECT_EQ(PieTailOf(chart).slices[0].explosion, 0);
 }
 
 // A nudged polygon takes its points along with its bounds.

@@ -41,6 +41,17 @@ void SaveSetterUndo(ChartArea& area, AttributeKind kind, uint16_t typeMask, bool
   SaveAttributesForUndo(area, kind, typeMask, area.selection->members);
 }
 
+// A setter's change of the selection under its undo. A chart's part that took nothing leaves
+// nothing to undo: the chart's own record still holds its change before, which Undo would apply.
+template <class Walk>
+uint32_t UndoableChange(ChartArea& area, AttributeKind kind, uint16_t typeMask, bool chartPart,
+                        const Walk& walk) {
+  SaveSetterUndo(area, kind, typeMask, chartPart);
+  const uint32_t bits = walk();
+  if (bits == 0 && area.undo.kind == UndoKind::kChartPartChange) CommitUndoState(area);
+  return bits;
+}
+
 // A setter of pens, fills, widths, line ends or corners: on the selection through the walker, or
 // without one on the area's defaults.
 template <class SetDefault, class Walk>
@@ -52,8 +63,7 @@ void SetSelectionAttribute(ChartArea& area, AttributeKind kind, uint16_t typeMas
     return;
   }
   ApplyToSelectionObjects(area, [&](std::span<DrawObject* const> objects) {
-    SaveSetterUndo(area, kind, typeMask, chartPart);
-    return walk(objects);
+    return UndoableChange(area, kind, typeMask, chartPart, [&] { return walk(objects); });
   });
 }
 
@@ -135,8 +145,8 @@ void SetSelectionTextStyle(ChartArea& area, int mode, const TextStyle& style, ui
            },
        .toObjects =
            [&](std::span<DrawObject* const> members) {
-             SaveSetterUndo(area, AttributeKind::kTextAndJustification, kTypesText, true);
-             return StyleTextsOf(area, members, change);
+             return UndoableChange(area, AttributeKind::kTextAndJustification, kTypesText, true,
+                                   [&] { return StyleTextsOf(area, members, change); });
            }});
 }
 
