@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "chart/documents/attribute_codec.h"
@@ -162,6 +164,63 @@ TEST_F(AreaCommands, FieldsAreCheckedLoadedAndStored) {
   chart.Command(kLoadFromFieldSelector, {int32_t(other), int16_t(1), int16_t(1)});
   ASSERT_EQ(chart.LastError(), 0);
   EXPECT_EQ(Area(other).objects.size(), 1u);
+}
+
+// A blob whose chart is damaged loads nothing: the command answers why, the user is told, and the
+// area keeps the objects it had.
+TEST_F(AreaCommands, ABlobWithADamagedChartLeavesTheAreaAsItWas) {
+  const test::ToolResources resources;
+  ASSERT_NE(chart.NewChart(area, kChartColumn), nullptr);
+  ChartCommandArguments picture{{ref, int32_t(-1)}};
+  chart.Command(kObjectsPictureSelector, picture);
+  ASSERT_EQ(chart.LastError(), 0);
+  ASSERT_TRUE(picture.resultHandle);
+  const Bytes blob = *picture.resultHandle;
+  // The chart's data opens with its is-2D byte and the size of its stored header.
+  constexpr int16_t kHeaderSize = 226, kLegendSize = 64;
+  ByteWriter start(kNativeOrder);
+  start.U8(1);
+  start.I16(kHeaderSize);
+  const auto found = std::search(blob.begin(), blob.end(), start.View().begin(), start.View().end());
+  ASSERT_NE(found, blob.end());
+  ASSERT_EQ(std::search(found + 1, blob.end(), start.View().begin(), start.View().end()), blob.end());
+  const size_t data = size_t(found - blob.begin());
+  const size_t legend = data + 3 + kHeaderSize;
+  const size_t entries = legend + 2 + kLegendSize;
+  const auto patched = [&](size_t at, const std::vector<int16_t>& words, bool byte = false) {
+    Bytes bytes = blob;
+    ByteWriter out(kNativeOrder);
+    for (const int16_t word : words) byte ? out.U8(uint8_t(word)) : out.I16(word);
+    std::copy(out.View().begin(), out.View().end(), bytes.begin() + ptrdiff_t(at));
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"a 2D kind stored as 3D", patched(data, {0}, true)},
+      {"a header of no bytes", patched(data + 1, {0})},
+      {"a header longer than any", patched(data + 1, {kHeaderSize + 1})},
+      {"a legend longer than any", patched(legend, {kLegendSize + 1})},
+      {"a negative count of legend entries", patched(entries, {-1})},
+  };
+  const ObjectId other = chart.NewArea(1, {0, 0, 200, 400}, "Other");
+  Rect(other, 10, 10, 60, 40);
+  const DrawObject* kept = Area(other).objects.front().get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    chart.host.alerts.clear();
+    Area(other).modified = false;
+    chart.Command(kLoadFromBlobSelector, {int32_t(other), c.bytes});
+    EXPECT_EQ(chart.LastError(), kErrChartDocumentDamaged);
+    ASSERT_EQ(Area(other).objects.size(), 1u);
+    EXPECT_EQ(Area(other).objects.front().get(), kept);
+    EXPECT_FALSE(Area(other).modified);
+    EXPECT_EQ(chart.host.alerts.size(), 1u) << "the user is told";
+  }
+  chart.Command(kLoadFromBlobSelector, {int32_t(other), blob});
+  EXPECT_EQ(chart.LastError(), 0) << "the blob as it was loads";
 }
 
 TEST_F(AreaCommands, AreasWithoutAWindowAreMadeAndDisposed) {

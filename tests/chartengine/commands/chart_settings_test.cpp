@@ -202,6 +202,21 @@ TEST_F(ChartKindSettings, PieSlicesExplodeByAShareOfTheRadius) {
   const PieTail tail = PieTailOf(Chart(pie));
   ASSERT_EQ(tail.slices.size(), 2u);
   for (const ChartPieSlice& slice : tail.slices) EXPECT_EQ(slice.explosion, kFixedOne / 5);
+  // A slice past the pie or a negative share changes nothing, and is no error.
+  for (const auto& [slice, percent] : {std::pair{3, 50}, {1, -5}}) {
+    EXPECT_EQ(chart.Command(98, {ref, pie, slice, int16_t(percent)}), 0);
+    EXPECT_EQ(chart.LastError(), 0);
+    EXPECT_EQ(PieTailOf(Chart(pie)).slices, tail.slices) << slice << " " << percent;
+  }
+  // The start angle, the pie's one option, keeps what lies outside 0 to 359.
+  for (const auto& [given, kept] : {std::pair{90, 90}, {360, 90}, {-1, 90}, {359, 359}}) {
+    chart.Command(87, {ref, pie, HostArray::OfIntegers({int16_t(given)})});
+    EXPECT_EQ(chart.LastError(), 0);
+    ChartCommandArguments options{{ref, pie, HostArray::OfIntegers({})}};
+    chart.Command(86, options);
+    ASSERT_EQ(options.Array(2)->count, 1);
+    EXPECT_EQ(options.Array(2)->Number(1), kept) << given;
+  }
   const int32_t rings = NewChart(kChartCircular, {1, 2, 3, 4}, {"X", "Y"});
   ASSERT_EQ(chart.LastError(), 0);
   chart.Command(98, {ref, rings, 0, int16_t(20)});
