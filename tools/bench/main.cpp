@@ -2,6 +2,7 @@
 //
 //   zq_bench make FOLDER RECORDS        makes the database and prints its rows
 //   zq_bench OPERATION FOLDER RECORDS   runs and checks it, and prints SECONDS PEAK_MB SECONDS_DEAF
+//   zq_bench method-loop FOLDER RECORDS PASSES   the loop with fewer passes, for counting
 //   zq_bench VALUE-ROW ARGUMENT SIZE    the rows on values, bench/value_bench.h
 //   zq_bench print-pdf FOLDER PAGES     the row on printing, bench/print_bench.h
 //
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "app/engine_seams.h"
 #include "app/startup.h"
@@ -106,13 +108,17 @@ bool Verify(Onlooker& user) {
 //       total = total + i
 //       if total > 1000000:
 //           total = total - 1000000
-constexpr std::string_view kLoopMethod = R"(total:=0
-For (i; 1; 10000000)
+constexpr int64_t kLoopPasses = 10'000'000;
+constexpr std::string_view kLoopStart = "total:=0\nFor (i; 1; ";
+constexpr std::string_view kLoopBody = R"()
 total:=total+i
 If (total>1000000)
 total:=total-1000000
 End if
 End for)";
+
+// The passes of the loop; a count other than the row's serves for counting instructions.
+int64_t gLoopPasses = kLoopPasses;
 
 // The language's words and symbols come from the tool's resource file.
 void OpenLanguage() {
@@ -122,11 +128,13 @@ void OpenLanguage() {
 
 bool RunLoopMethod() {
   OpenLanguage();
-  const MethodCode method{.lines = TokenizeMethodText(kLoopMethod)};
+  const std::string text =
+      std::string(kLoopStart) + std::to_string(gLoopPasses) + std::string(kLoopBody);
+  const MethodCode method{.lines = TokenizeMethodText(text)};
   gLanguageError = kNoErr;
   CallMethodChecked(method, {});
   int64_t total = 0;
-  for (int64_t i = 1; i <= 10'000'000; ++i) {
+  for (int64_t i = 1; i <= gLoopPasses; ++i) {
     total += i;
     if (total > 1'000'000) total -= 1'000'000;
   }
@@ -214,10 +222,14 @@ int main(int argc, char** argv) {
     return zq::bench::RunPrintBench(argv[2], zq::TbxStringToNum(argv[3])) ? 0 : 1;
   if (argc == 4 && zq::bench::IsValueBench(argv[1]))
     return zq::bench::RunValueBench(argv[1], argv[2], argv[3]) ? 0 : 1;
-  if (argc == 4 && zq::bench::Run(argv[1], argv[2], zq::TbxStringToNum(argv[3]))) return 0;
-  std::fputs(argc == 4 ? "zq_bench: the operation failed, or its result is wrong\n"
-                       : "usage: zq_bench make|verify|rebuild|copy|sort|formula-sort|method-loop|"
-                         "query|query-scan FOLDER RECORDS\n",
+  const bool passesGiven = argc == 5 && std::string_view(argv[1]) == "method-loop";
+  if (passesGiven) zq::bench::gLoopPasses = zq::TbxStringToNum(argv[4]);
+  if ((argc == 4 || passesGiven) && zq::bench::Run(argv[1], argv[2], zq::TbxStringToNum(argv[3])))
+    return 0;
+  std::fputs(argc == 4 || passesGiven
+                 ? "zq_bench: the operation failed, or its result is wrong\n"
+                 : "usage: zq_bench make|verify|rebuild|copy|sort|formula-sort|method-loop|"
+                   "query|query-scan FOLDER RECORDS\n",
              stderr);
   return 1;
 }

@@ -59,14 +59,19 @@ bool IsStopCode(Error error, MethodForm form) {
   ShowRuntimeErrorAlert(kErrUserInterrupt, &code, static_cast<int32_t>(position));
 }
 
-inline void CheckUserInterrupt(const TokenizedCode& code, size_t position) {
+// Counts a statement toward the next look at the keys; true when the look is due.
+inline bool LookDue() {
   constexpr int kStatementsBetweenLooks = 32;
   static int statementsUntilLook = 0;
-  if (gLanguageError != kNoErr || gTraceHook || gCurrentProcess->inDialogContext()) return;
   if (--statementsUntilLook > 0) [[likely]]
-    return;
+    return false;
   statementsUntilLook = kStatementsBetweenLooks;
-  LookForUserInterrupt(code, position);
+  return true;
+}
+
+inline void CheckUserInterrupt(const TokenizedCode& code, size_t position) {
+  if (gLanguageError != kNoErr || gTraceHook || gCurrentProcess->inDialogContext()) return;
+  if (LookDue()) LookForUserInterrupt(code, position);
 }
 
 // ExecuteDecodedLine's way for lines of reals; kNotRun when the line must go the general way, or
@@ -136,8 +141,14 @@ class MethodRun {
     if (method_.form == MethodForm::kLinked) return RunLinked();
     size_t line = 1;
     while (line != 0 && line <= Count() && !Stopped()) {
-      BeforeLine();
-      line = RunKeywordLine(line);
+      if (Calm()) [[likely]] {
+        bool calm = true;
+        line = RunCalmly(line, calm);
+        if (calm) continue;
+      } else {
+        BeforeLine();
+        line = RunKeywordLine(line);
+      }
       CheckLineStop();
       AfterLine();
     }
@@ -162,6 +173,81 @@ class MethodRun {
   void BeforeLine() {
     if (!language_.noInterrupt) CheckTimeSlice();
     gEditRequested = false;
+  }
+
+  // Nothing traces, nothing is compiled, no dialog's context is entered and the time slice is not
+  // used up; the loop has seen no error and no request to abort. A line that runs the quick way
+  // changes none of that, nor asks to stop after it (CalmLine).
+  bool Calm() const {
+    return !gTraceHook && !gCompiledMode && !gCurrentProcess->inDialogContext() &&
+           (language_.noInterrupt || gChecksUntilClock > 0);
+  }
+
+  // The loop's passes while it stays calm: the checks around each line are made once, and again
+  // after a line that went another way, which is left with `calm` false and its line run, for
+  // the loop to finish. Each pass does what a pass of the loop does.
+  size_t RunCalmly(size_t line, bool& calm) {
+    const ScopedValue current(gLineContext, &context_);
+    // Only a line that goes another way can change these, and the stretch ends with it.
+    const bool noInterrupt = language_.noInterrupt;
+    const size_t count = count_;
+    bool stillCalm = true;
+    do {
+      if (!noInterrupt) --gChecksUntilClock;  // BeforeLine, which cannot switch here
+      gEditRequested = false;
+      line = CalmLine(line, Step(line), stillCalm);
+    } while (stillCalm && line != 0 && line <= count && (noInterrupt || gChecksUntilClock > 0));
+    calm = stillCalm;
+    return line;
+  }
+
+  // RunKeywordLine in a calm loop; `calm` is cleared when the line went another way than the
+  // quick one, or looked at the keys.
+  [[gnu::always_inline]] size_t CalmLine(size_t line, LineStep& step, bool& calm) {
+    switch (step.kind) {
+      case kEndOfLine:
+      case kEndCase:
+      case kComment:
+      case kEndIf: return line + 1;
+      case kIf: {
+        const NumericOutcome quick = CalmQuickly(line, step, LineMode::kExpression);
+        if (quick.kind != NumericOutcome::Kind::kBoolean) [[unlikely]] {
+          calm = false;
+          if (!HoldsInFull(line, quick)) return SkipIf(line);
+          return line + 1;
+        }
+        return quick.number != 0 ? line + 1 : SkipIf(line);
+      }
+      case kEndFor: return EndFor(line, calm);
+      case kWhile:
+      case kEndWhile:
+      case kElse:
+      case kCaseOf:
+      case kCaseBranch:
+      case kFor:
+      case kRepeat:
+      case kUntil: calm = false; return RunOtherKeywordLine(line, step);
+      default:
+        if (!CalmQuickly(line, step, LineMode::kStatement).Ran()) [[unlikely]] {
+          calm = false;
+          RunInFull(line);
+        } else if (gLanguageError != kNoErr) [[unlikely]] {
+          calm = false;  // a declared variable refused the real: no look at the keys then
+        } else if (LookDue()) [[unlikely]] {
+          calm = false;
+          LookForUserInterrupt(Line(line), context_.position);
+        }
+        return line + 1;
+    }
+  }
+
+  // Quickly, where the loop is calm.
+  [[gnu::always_inline]] NumericOutcome CalmQuickly(size_t line, LineStep& step, LineMode mode) {
+    LinePlan* plan = PlanOf(line, step);
+    if (!plan || plan->assigns != (mode == LineMode::kStatement)) [[unlikely]]
+      return {};
+    context_.code = &Line(line);
+    return plan->Run(variables_, context_);
   }
 
   // The error alert's edit button asks to stop once the current line has run.
@@ -208,7 +294,7 @@ class MethodRun {
     const TokenizedCode& code = Line(line);
     const ScopedValue current(gLineContext, &context_);
     context_.code = &code;
-    const NumericOutcome outcome = RunLinePlan(*plan, variables_, context_);
+    const NumericOutcome outcome = plan->Run(variables_, context_);
     if (outcome.Ran() && mode == LineMode::kStatement) CheckUserInterrupt(code, context_.position);
     return outcome;
   }
@@ -276,15 +362,11 @@ class MethodRun {
       case kEndCase:
       case kComment:
       case kEndIf: return line + 1;
-      case kIf:
-        if (Holds(line, step)) return line + 1;
-        return KeptScan(line, [](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
-          if (kind == kIf || kind == kCaseOf) ++depth;
-          if ((kind == kElse || kind == kEndIf) && depth == 0) return at + 1;
-          if ((kind == kEndIf || kind == kEndCase) && depth > 0) --depth;
-          return std::nullopt;
-        });
-      case kEndFor: return EndFor(line);
+      case kIf: return Holds(line, step) ? line + 1 : SkipIf(line);
+      case kEndFor: {
+        bool calm = true;
+        return EndFor(line, calm);
+      }
       case kWhile:
       case kEndWhile:
       case kElse:
@@ -295,6 +377,16 @@ class MethodRun {
       case kUntil: return RunOtherKeywordLine(line, step);
       default: RunStatement(line, step); return line + 1;
     }
+  }
+
+  // Past the If whose condition failed: to its Else or its end.
+  size_t SkipIf(size_t line) {
+    return KeptScan(line, [](TokenKind kind, size_t at, int& depth) -> std::optional<size_t> {
+      if (kind == kIf || kind == kCaseOf) ++depth;
+      if ((kind == kElse || kind == kEndIf) && depth == 0) return at + 1;
+      if ((kind == kEndIf || kind == kEndCase) && depth > 0) --depth;
+      return std::nullopt;
+    });
   }
 
   [[gnu::noinline]] size_t RunOtherKeywordLine(size_t line, LineStep& step) {
@@ -445,23 +537,18 @@ class MethodRun {
     AssignValue(TypedValue::Real(real), target);
   }
 
-  size_t EndFor(size_t line) {
+  // `calm` is cleared when the variable is no real of the process, stored in place.
+  [[gnu::always_inline]] size_t EndFor(size_t line, bool& calm) {
     if (loops_.empty()) return 0;
     LoopEntry& entry = loops_.back();
     VariableEntry* variable = entry.bound.Entry(variables_);
     if (std::exchange(entry.started, true) && variable) {
-      const TypedValue& current = variable->value;
-      if (const double* real = current.RealNumber()) {
-        StoreRealInPlace(*variable, *real + entry.step);
-      } else if (current.Is(ValueKind::kLongint) || current.Is(ValueKind::kTime)) {
-        const int32_t next = SaturateToInt32(double(current.AsLong()) + RealToLong(entry.step));
-        StoreVariableValue(*variable, current.Is(ValueKind::kTime) ? TypedValue::Time(next)
-                                                                   : TypedValue::Longint(next));
-      } else if (current.Is(ValueKind::kInt64)) {
-        StoreVariableValue(*variable,
-                           TypedValue::Int64(current.AsInt64() + RealWholeToLong(entry.step)));
+      double* real = variable->value.RealNumber();
+      if (real && !IsHostCell(*variable)) [[likely]] {
+        OverwriteReal(*variable, *real, *real + entry.step, gMarkChanges);
       } else {
-        StoreVariableValue(*variable, TypedValue::Real(AsReal(current) + entry.step));
+        calm = false;
+        Advance(*variable, entry.step);
       }
     }
     const double value = variable ? AsReal(variable->value) : 0;
@@ -470,6 +557,22 @@ class MethodRun {
     if (goesOn) return entry.line;
     loops_.pop_back();
     return line + 1;
+  }
+
+  // A loop variable by its step, in its kind.
+  [[gnu::noinline]] static void Advance(VariableEntry& variable, double step) {
+    const TypedValue& current = variable.value;
+    if (const double* real = current.RealNumber()) {
+      StoreRealInPlace(variable, *real + step);
+    } else if (current.Is(ValueKind::kLongint) || current.Is(ValueKind::kTime)) {
+      const int32_t next = SaturateToInt32(double(current.AsLong()) + RealToLong(step));
+      StoreVariableValue(variable, current.Is(ValueKind::kTime) ? TypedValue::Time(next)
+                                                                : TypedValue::Longint(next));
+    } else if (current.Is(ValueKind::kInt64)) {
+      StoreVariableValue(variable, TypedValue::Int64(current.AsInt64() + RealWholeToLong(step)));
+    } else {
+      StoreVariableValue(variable, TypedValue::Real(AsReal(current) + step));
+    }
   }
 
   const MethodCode& method_;

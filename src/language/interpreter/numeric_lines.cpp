@@ -57,7 +57,10 @@ class PlanReader {
     }
     plan.numeric = ReadGroup(/*inner=*/false).has_value();
     // The target is found after the operands, as the line reads it.
-    if (plan.assigns) plan.target = plan.variables.Add(first.text, ScopeOfToken(first.kind));
+    if (plan.assigns) {
+      plan.target = plan.variables.Add(first.text, ScopeOfToken(first.kind));
+      plan.targetInterprocess = ScopeOfToken(first.kind) == VariableScope::kInterprocess;
+    }
     plan.tokenBytes = line_.Code().tokens.size();
     // A line that is one group, as a condition in parentheses is, gives what the group gives:
     // its steps stand for the line's.
@@ -66,6 +69,9 @@ class PlanReader {
       if (only.source != Source::kGroup || only.negate) break;
       plan.groups[0] = plan.groups[only.index];
     }
+    const auto isGroup = [](const NumericStep& step) { return step.source == Source::kGroup; };
+    plan.pair =
+        plan.numeric && plan.groups[0].size() <= 2 && std::ranges::none_of(plan.groups[0], isGroup);
     return plan;
   }
 
@@ -132,78 +138,26 @@ class PlanReader {
   size_t offset_ = 0;
 };
 
-// What an expression, or an operand, gives: a real, the boolean of a comparison (as 0 or 1), or
-// nothing when a value is not a real or an operator fails (the general way says why). Small
-// enough to come back in registers.
-struct Computed {
-  enum class Kind : uint8_t { kFailed, kReal, kBoolean };
-  double number = 0;
-  Kind kind = Kind::kFailed;
-};
-using enum Computed::Kind;
+}  // namespace
 
-// Compute for a group in parentheses, which is rare: the line's own steps run where it is run.
-Computed ComputeGroup(const LinePlan& plan, uint16_t group);
+Computed LinePlan::ComputeGroup(uint16_t group) const { return Compute(group); }
 
-inline Computed ReadOperand(const LinePlan& plan, const NumericStep& step) {
-  if (step.source == Source::kVariable) [[likely]] {
-    const double* real = plan.variables.At(step.index).value.RealNumber();
-    if (!real) return {};
-    return {.number = step.negate ? -*real : *real, .kind = kReal};
-  }
-  if (step.source == Source::kLiteral) return {.number = step.literal, .kind = kReal};
-  Computed group = ComputeGroup(plan, step.index);
-  if (group.kind == kReal && step.negate) group.number = -group.number;
-  return group;
+Computed LinePlan::CombinePair(double left, double right, OperatorCode code) {
+  const RealOutcome outcome = CombineReals(left, right, code);
+  if (outcome.error != kNoErr) return {};
+  if (outcome.isBoolean) return {.number = double(outcome.truth), .kind = Computed::Kind::kBoolean};
+  return {.number = outcome.real, .kind = Computed::Kind::kReal};
 }
 
-// A group is never empty; its first operand meets the undefined start through "*", which gives
-// the operand. Only reals combine: a boolean with more to come fails, as the general way does.
-[[gnu::always_inline]] inline Computed Compute(const LinePlan& plan, uint16_t group) {
-  const std::vector<NumericStep>& steps = plan.groups[group];
-  const NumericStep* step = steps.data();
-  const NumericStep* const end = step + steps.size();
-  Computed running = ReadOperand(plan, *step);
-  while (++step != end) {
-    if (running.kind != kReal) return {};
-    const Computed operand = ReadOperand(plan, *step);
-    if (operand.kind != kReal) return {};
-    const RealOutcome outcome = CombineReals(running.number, operand.number, step->code);
-    if (outcome.error != kNoErr) return {};
-    running = outcome.isBoolean ? Computed{.number = double(outcome.truth), .kind = kBoolean}
-                                : Computed{.number = outcome.real, .kind = kReal};
-  }
-  return running;
-}
-
-[[gnu::noinline]] Computed ComputeGroup(const LinePlan& plan, uint16_t group) {
-  return Compute(plan, group);
-}
-
-// As the general assignment stores a real into the target, which holds one.
-// The store into a declared variable or a cell of the host, apart from the loop's way.
-[[gnu::noinline]] void StoreRealAsDeclared(VariableEntry& entry, double real, bool interprocess) {
+// The store into a declared variable or a cell of the host, apart from the loop's way: as the
+// general assignment stores a real into the target, which holds one.
+void StoreRealAsDeclared(VariableEntry& entry, double real, bool interprocess) {
   const ScopedValue marking(gMarkChanges, gMarkChanges && interprocess);
   if ((entry.flags & kVariableDeclared) == 0) return StoreRealInPlace(entry, real);
   const TypedValue value = TypedValue::Real(real);
   TypedValue converted = entry.value;
   if (AssignKeepingKind(value, converted)) StoreVariableValue(entry, std::move(converted));
 }
-
-bool StoreReal(const LinePlan& plan, double real) {
-  VariableEntry& entry = plan.variables.At(plan.target);
-  double* held = entry.value.RealNumber();
-  if (!held) return false;
-  const bool interprocess = plan.variables.ScopeAt(plan.target) == VariableScope::kInterprocess;
-  if ((entry.flags & kVariableDeclared) == 0 && !plan.variables.HoldsHostCell()) [[likely]] {
-    OverwriteReal(entry, *held, real, gMarkChanges && interprocess);
-  } else {
-    StoreRealAsDeclared(entry, real, interprocess);
-  }
-  return true;
-}
-
-}  // namespace
 
 VariableEntry* BoundVariable::FindAgain(const VariableTable* table) {
   // A compiled process's variables may be cells of its host, which are looked up each time.
@@ -241,23 +195,7 @@ NumericOutcome RunNumericLine(const DecodedLine& line, LineMode mode, LineContex
   if (gTraceHook || gCompiledMode) return {};
   LinePlan& plan = PlanOf(line);
   if (!plan.numeric || plan.assigns != (mode == LineMode::kStatement)) return {};
-  return RunLinePlan(plan, CurrentVariables(), context);
-}
-
-NumericOutcome RunLinePlan(LinePlan& plan, ProcessVariables& variables, LineContext& context) {
-  using Outcome = NumericOutcome::Kind;
-  if (!plan.variables.Bind(variables)) return {};
-  const Computed computed = Compute(plan, 0);
-  if (computed.kind == kFailed) return {};
-  NumericOutcome outcome{.number = computed.number,
-                         .kind = computed.kind == kReal ? Outcome::kReal : Outcome::kBoolean};
-  if (plan.assigns) {
-    if (computed.kind != kReal || !StoreReal(plan, computed.number)) return {};
-    outcome = {.kind = Outcome::kStatement};
-  }
-  variables.elementIndex = kNoElement;  // as every evaluation leaves it
-  context.position = plan.tokenBytes;
-  return outcome;
+  return plan.Run(CurrentVariables(), context);
 }
 
 }  // namespace zq

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "language/interpreter.h"
+#include "language/interpreter/operators.h"
 #include "language/tokens/tokenized_code.h"
 #include "language/values/host.h"
 #include "language/values/variables.h"
@@ -95,7 +96,6 @@ class LineVariables {
     return FindAll(variables);
   }
   VariableEntry& At(uint16_t index) const { return *entries_[index]; }
-  VariableScope ScopeAt(uint16_t index) const { return names_[index].scope; }
   // Whether one of the entries is a cell of the host, which takes its own way of storing.
   bool HoldsHostCell() const { return holdsHostCell_; }
 
@@ -125,13 +125,13 @@ class LineVariables {
   bool holdsHostCell_ = false;
 };
 
-struct LinePlan {
-  bool numeric = false;  // whether the line has the shape at all
-  bool assigns = false;
-  size_t tokenBytes = 0;  // where the evaluator leaves the line's position
-  LineVariables variables;
-  uint16_t target = 0;                           // the variable assigned to
-  std::vector<std::vector<NumericStep>> groups;  // the first is the whole expression
+// What an expression, or an operand, gives: a real, the boolean of a comparison (as 0 or 1), or
+// nothing when a value is not a real or an operator fails (the general way says why). Small
+// enough to come back in registers.
+struct Computed {
+  enum class Kind : uint8_t { kFailed, kReal, kBoolean };
+  double number = 0;
+  Kind kind = Kind::kFailed;
 };
 
 // What a line run here gave. Small enough to come back in registers.
@@ -148,14 +148,129 @@ struct NumericOutcome {
   }
 };
 
+// The store into a declared variable or a cell of the host, apart from the loop's way.
+void StoreRealAsDeclared(VariableEntry& entry, double real, bool interprocess);
+
+struct LinePlan {
+  bool numeric = false;  // whether the line has the shape at all
+  bool assigns = false;
+  bool targetInterprocess = false;  // the variable assigned to is an interprocess one
+  size_t tokenBytes = 0;            // where the evaluator leaves the line's position
+  LineVariables variables;
+  uint16_t target = 0;                           // the variable assigned to
+  std::vector<std::vector<NumericStep>> groups;  // the first is the whole expression
+  // Whether the whole expression is one operand or two, variables or literals, as most are; the
+  // plan's steps are then read without the loop of a group.
+  bool pair = false;
+
+  // Runs the line, which has the shape; kNotRun leaves everything as it was. Loops run a line
+  // at every pass, so this stays where the method's loop takes it without a call.
+  [[gnu::always_inline]] NumericOutcome Run(ProcessVariables& variables, LineContext& context) {
+    using Outcome = NumericOutcome::Kind;
+    if (!this->variables.Bind(variables)) [[unlikely]]
+      return {};
+    const Computed computed = pair ? ComputePair() : Compute(0);
+    if (computed.kind == Computed::Kind::kFailed) return {};
+    NumericOutcome outcome{
+        .number = computed.number,
+        .kind = computed.kind == Computed::Kind::kReal ? Outcome::kReal : Outcome::kBoolean};
+    if (assigns) {
+      if (computed.kind != Computed::Kind::kReal || !StoreResult(computed.number)) return {};
+      outcome = {.kind = Outcome::kStatement};
+    }
+    variables.elementIndex = kNoElement;  // as every evaluation leaves it
+    context.position = tokenBytes;
+    return outcome;
+  }
+
+  // Compute for a group in parentheses, which is rare: the line's own steps run where it is run.
+  Computed ComputeGroup(uint16_t group) const;
+
+ private:
+  // The value of a variable or a literal; false when the variable holds no real.
+  bool RealOf(const NumericStep& step, double& number) const {
+    if (step.source == NumericStep::Source::kVariable) [[likely]] {
+      const double* real = variables.At(step.index).value.RealNumber();
+      if (!real) return false;
+      number = step.negate ? -*real : *real;
+      return true;
+    }
+    number = step.literal;
+    return true;
+  }
+  // Compute of the group of a pair, as CombineReals combines its operands.
+  [[gnu::always_inline]] Computed ComputePair() const {
+    using enum Computed::Kind;
+    const NumericStep* steps = groups[0].data();
+    double left = 0;
+    double right = 0;
+    if (!RealOf(steps[0], left)) return {};
+    if (groups[0].size() == 1) return {.number = left, .kind = kReal};
+    if (!RealOf(steps[1], right)) return {};
+    switch (steps[1].code) {
+      case OperatorCode::kPlus: return {.number = left + right, .kind = kReal};
+      case OperatorCode::kMinus: return {.number = left - right, .kind = kReal};
+      case OperatorCode::kLess: return {.number = double(left < right), .kind = kBoolean};
+      case OperatorCode::kGreater: return {.number = double(left > right), .kind = kBoolean};
+      default: return CombinePair(left, right, steps[1].code);
+    }
+  }
+  static Computed CombinePair(double left, double right, OperatorCode code);
+
+  Computed Operand(const NumericStep& step) const {
+    using enum Computed::Kind;
+    if (step.source == NumericStep::Source::kVariable) [[likely]] {
+      const double* real = variables.At(step.index).value.RealNumber();
+      if (!real) return {};
+      return {.number = step.negate ? -*real : *real, .kind = kReal};
+    }
+    if (step.source == NumericStep::Source::kLiteral)
+      return {.number = step.literal, .kind = kReal};
+    Computed inner = ComputeGroup(step.index);
+    if (inner.kind == kReal && step.negate) inner.number = -inner.number;
+    return inner;
+  }
+
+ public:
+  // A group is never empty; its first operand meets the undefined start through "*", which gives
+  // the operand. Only reals combine: a boolean with more to come fails, as the general way does.
+  [[gnu::always_inline]] Computed Compute(uint16_t group) const {
+    using enum Computed::Kind;
+    const std::vector<NumericStep>& steps = groups[group];
+    const NumericStep* step = steps.data();
+    const NumericStep* const end = step + steps.size();
+    Computed running = Operand(*step);
+    while (++step != end) {
+      if (running.kind != kReal) return {};
+      const Computed operand = Operand(*step);
+      if (operand.kind != kReal) return {};
+      const RealOutcome outcome = CombineReals(running.number, operand.number, step->code);
+      if (outcome.error != kNoErr) return {};
+      running = outcome.isBoolean ? Computed{.number = double(outcome.truth), .kind = kBoolean}
+                                  : Computed{.number = outcome.real, .kind = kReal};
+    }
+    return running;
+  }
+
+ private:
+  // As the general assignment stores a real into the target, which holds one.
+  bool StoreResult(double real) const {
+    VariableEntry& entry = variables.At(target);
+    double* held = entry.value.RealNumber();
+    if (!held) return false;
+    if ((entry.flags & kVariableDeclared) == 0 && !variables.HoldsHostCell()) [[likely]] {
+      OverwriteReal(entry, *held, real, gMarkChanges && targetInterprocess);
+    } else {
+      StoreRealAsDeclared(entry, real, targetInterprocess);
+    }
+    return true;
+  }
+};
+
 // kNotRun when the line must run the general way; nothing has happened then.
 NumericOutcome RunNumericLine(const DecodedLine& line, LineMode mode, LineContext& context);
 
 // The line's plan, made on its first call and kept with its decoded tokens.
 LinePlan& PlanOf(const DecodedLine& line);
-// RunNumericLine for a caller that keeps the plan and the process's variables, and has made the
-// checks that RunNumericLine makes before it reads the plan. The plan has the shape, for a
-// statement when it assigns and for an expression when it does not.
-NumericOutcome RunLinePlan(LinePlan& plan, ProcessVariables& variables, LineContext& context);
 
 }  // namespace zq

@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "language/interpreter.h"
 #include "language/interpreter/operators.h"
+#include "language/tokens/method_table.h"
 #include "language/tokens/tokenizer.h"
 #include "language/values/variables.h"
 #include "support/engine/language_host.h"
@@ -170,6 +172,60 @@ PROCESS_TEST(NumericLines, KeepTheGeneralWayWhenALoopChangesUnderThem) {
   ASSERT_TRUE(Run("Whole"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_TRUE(Variable("w") == V::Longint(10));
+}
+
+// The entries that a line found, and those of a loop's variable, belong to the table of the run
+// that found them: a method that calls itself, a local beside a process variable of the same
+// name, a method run again, a loop variable given another kind and a method saved anew each get
+// their own.
+PROCESS_TEST(NumericLines, KeepEachRunsOwnEntries) {
+  OpenWithMethods({
+      {"Nest",
+       "depth:=depth+1\n$mine:=depth*10\nIf (depth<3)\nNest\nEnd if\n"
+       "$mine:=$mine+1\ntotal:=total+$mine"},
+      {"Shadow", "x:=1\n$x:=100\nFor ($k; 1; 3)\nx:=x+$x\n$x:=$x+1\nEnd for\nlocal:=$x"},
+      {"Retyped",
+       "n:=0\nFor (i; 1; 5)\nn:=n+i\nIf (i=2)\nMake longint variables(i)\nEnd if\n"
+       "End for"},
+      {"Edited", "e:=e+1"},
+  });
+  // Each level's $mine is its own: 31, 21 and 11, the inner table gone before the outer adds.
+  SetVariableInProcess("depth", V::Real(0));
+  SetVariableInProcess("total", V::Real(0));
+  ASSERT_TRUE(Run("Nest"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("total"), 31 + 21 + 11);
+
+  for (int pass = 0; pass < 2; ++pass) {
+    ASSERT_TRUE(Run("Shadow"));
+    EXPECT_EQ(LanguageError(), kNoErr);
+    EXPECT_EQ(Real("x"), 1 + 100 + 101 + 102);
+    EXPECT_EQ(Real("local"), 103);
+    EXPECT_TRUE(Variable("k").IsUndefined());
+  }
+
+  // A method kept and run again keeps its lines, and their plans, but its locals are new.
+  const MethodCode kept{.lines = TokenizeMethodText("$y:=5\n$y:=$y+1\ny:=$y*2")};
+  for (int pass = 0; pass < 2; ++pass) {
+    CallMethodChecked(kept, {});
+    EXPECT_EQ(LanguageError(), kNoErr);
+    EXPECT_EQ(Real("y"), 12);
+  }
+
+  // The loop goes on in the new kind, and its variable's entry is the same one.
+  ASSERT_TRUE(Run("Retyped"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("n"), 15);
+  EXPECT_TRUE(Variable("i") == V::Longint(6));
+
+  SetVariableInProcess("e", V::Real(1));
+  ASSERT_TRUE(Run("Edited"));
+  EXPECT_EQ(Real("e"), 2);
+  MethodCode edited = LoadMethodCode(MethodEntry(FindMethodIndexByName("Edited"))->resourceId);
+  edited.lines = TokenizeMethodText("e:=e*10");
+  ASSERT_EQ(SaveMethodCode(edited), kNoErr);
+  ASSERT_TRUE(Run("Edited"));
+  EXPECT_EQ(Real("e"), 20);
 }
 
 }  // namespace
