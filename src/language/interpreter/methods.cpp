@@ -104,10 +104,35 @@ bool ConditionHolds(const TypedValue& value, const TokenizedCode& line) {
   return IsTrue(value);
 }
 
+// How a calm stretch of the method loop takes a line, from the kind of its first token.
+enum class LineWay : uint8_t { kStatement, kPast, kIf, kEndFor, kOther };
+
+LineWay WayOf(TokenKind kind) {
+  switch (kind) {
+    case kEndOfLine:
+    case kEndCase:
+    case kComment:
+    case kEndIf: return LineWay::kPast;
+    case kIf: return LineWay::kIf;
+    case kEndFor: return LineWay::kEndFor;
+    case kWhile:
+    case kEndWhile:
+    case kElse:
+    case kCaseOf:
+    case kCaseBranch:
+    case kFor:
+    case kRepeat:
+    case kUntil: return LineWay::kOther;
+    default: return LineWay::kStatement;
+  }
+}
+
 // What the method loop keeps of a line for the run.
 struct LineStep {
   std::shared_ptr<const DecodedLine> decoded;  // null until the line is first reached
+  const TokenizedCode* code = nullptr;         // the line, once reached
   TokenKind kind = TokenKind::kEndOfLine;
+  LineWay way = LineWay::kPast;
   // The line that the scan from this one found, which depends on the kinds of the lines alone;
   // 0 until then.
   size_t scanned = 0;
@@ -122,6 +147,10 @@ struct LoopEntry {
   size_t line = 0;  // the While or Repeat line, or the first line of a For's body
   VariableRef variable;
   BoundVariable bound;  // the same variable, for the test at each pass
+  // The variable's entry as found in a stretch of calm lines (MethodRun::RunCalmly), which stands
+  // for the rest of the stretch.
+  VariableEntry* entryInStretch = nullptr;
+  uint64_t stretch = 0;
   bool started = false;
   double step = 1;
   double end = 0;
@@ -162,7 +191,9 @@ class MethodRun {
     LineStep& step = steps_[n - 1];
     if (!step.decoded) [[unlikely]] {
       step.decoded = DecodedLineOf(Line(n));
+      step.code = &Line(n);
       step.kind = step.decoded->FirstKind();
+      step.way = WayOf(step.kind);
     }
     return step;
   }
@@ -186,8 +217,12 @@ class MethodRun {
   // The loop's passes while it stays calm: the checks around each line are made once, and again
   // after a line that went another way, which is left with `calm` false and its line run, for
   // the loop to finish. Each pass does what a pass of the loop does.
+  // No table of variables changes in a stretch, nor does a table stand in for another: the
+  // entries that its lines find stay theirs for the rest of it.
   size_t RunCalmly(size_t line, bool& calm) {
+    thread_local uint64_t lastStretch = 0;
     const ScopedValue current(gLineContext, &context_);
+    const ScopedValue numbered(stretch_, ++lastStretch);
     // Only a line that goes another way can change these, and the stretch ends with it.
     const bool noInterrupt = language_.noInterrupt;
     const size_t count = count_;
@@ -196,7 +231,8 @@ class MethodRun {
       if (!noInterrupt) --gChecksUntilClock;  // BeforeLine, which cannot switch here
       gEditRequested = false;
       line = CalmLine(line, Step(line), stillCalm);
-    } while (stillCalm && line != 0 && line <= count && (noInterrupt || gChecksUntilClock > 0));
+      // Line 0 ends the method, and wraps round to the largest number here.
+    } while (stillCalm && line - 1 < count && (noInterrupt || gChecksUntilClock > 0));
     calm = stillCalm;
     return line;
   }
@@ -204,12 +240,20 @@ class MethodRun {
   // RunKeywordLine in a calm loop; `calm` is cleared when the line went another way than the
   // quick one, or looked at the keys.
   [[gnu::always_inline]] size_t CalmLine(size_t line, LineStep& step, bool& calm) {
-    switch (step.kind) {
-      case kEndOfLine:
-      case kEndCase:
-      case kComment:
-      case kEndIf: return line + 1;
-      case kIf: {
+    if (step.way == LineWay::kStatement) [[likely]] {
+      if (!CalmQuickly(line, step, LineMode::kStatement).Ran()) [[unlikely]] {
+        calm = false;
+        RunInFull(line);
+      } else if (gLanguageError != kNoErr) [[unlikely]] {
+        calm = false;  // a declared variable refused the real: no look at the keys then
+      } else if (LookDue()) [[unlikely]] {
+        calm = false;
+        LookForUserInterrupt(Line(line), context_.position);
+      }
+      return line + 1;
+    }
+    switch (step.way) {
+      case LineWay::kIf: {
         const NumericOutcome quick = CalmQuickly(line, step, LineMode::kExpression);
         if (quick.kind != NumericOutcome::Kind::kBoolean) [[unlikely]] {
           calm = false;
@@ -218,26 +262,9 @@ class MethodRun {
         }
         return quick.number != 0 ? line + 1 : SkipIf(line);
       }
-      case kEndFor: return EndFor(line, calm);
-      case kWhile:
-      case kEndWhile:
-      case kElse:
-      case kCaseOf:
-      case kCaseBranch:
-      case kFor:
-      case kRepeat:
-      case kUntil: calm = false; return RunOtherKeywordLine(line, step);
-      default:
-        if (!CalmQuickly(line, step, LineMode::kStatement).Ran()) [[unlikely]] {
-          calm = false;
-          RunInFull(line);
-        } else if (gLanguageError != kNoErr) [[unlikely]] {
-          calm = false;  // a declared variable refused the real: no look at the keys then
-        } else if (LookDue()) [[unlikely]] {
-          calm = false;
-          LookForUserInterrupt(Line(line), context_.position);
-        }
-        return line + 1;
+      case LineWay::kEndFor: return EndFor(line, calm);
+      case LineWay::kOther: calm = false; return RunOtherKeywordLine(line, step);
+      default: return line + 1;
     }
   }
 
@@ -246,8 +273,8 @@ class MethodRun {
     LinePlan* plan = PlanOf(line, step);
     if (!plan || plan->assigns != (mode == LineMode::kStatement)) [[unlikely]]
       return {};
-    context_.code = &Line(line);
-    return plan->Run(variables_, context_);
+    context_.code = step.code;
+    return plan->RunInStretch(variables_, context_, stretch_);
   }
 
   // The error alert's edit button asks to stop once the current line has run.
@@ -541,7 +568,12 @@ class MethodRun {
   [[gnu::always_inline]] size_t EndFor(size_t line, bool& calm) {
     if (loops_.empty()) return 0;
     LoopEntry& entry = loops_.back();
-    VariableEntry* variable = entry.bound.Entry(variables_);
+    VariableEntry* variable = entry.entryInStretch;
+    if (entry.stretch != stretch_ || stretch_ == 0) [[unlikely]] {
+      variable = entry.bound.Entry(variables_);
+      entry.entryInStretch = variable;
+      entry.stretch = stretch_;
+    }
     if (std::exchange(entry.started, true) && variable) {
       double* real = variable->value.RealNumber();
       if (real && !IsHostCell(*variable)) [[likely]] {
@@ -583,6 +615,7 @@ class MethodRun {
   const size_t count_;  // the method's lines stay as they are while it runs
   std::vector<LineStep> steps_;
   std::vector<LoopEntry> loops_;
+  uint64_t stretch_ = 0;  // the stretch of calm lines that runs, or 0 (RunCalmly)
 };
 
 }  // namespace

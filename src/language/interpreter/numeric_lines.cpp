@@ -70,8 +70,11 @@ class PlanReader {
       plan.groups[0] = plan.groups[only.index];
     }
     const auto isGroup = [](const NumericStep& step) { return step.source == Source::kGroup; };
-    plan.pair =
-        plan.numeric && plan.groups[0].size() <= 2 && std::ranges::none_of(plan.groups[0], isGroup);
+    if (plan.numeric && plan.groups[0].size() <= plan.pair.size() &&
+        std::ranges::none_of(plan.groups[0], isGroup)) {
+      std::ranges::copy(plan.groups[0], plan.pair.begin());
+      plan.pairCount = static_cast<uint8_t>(plan.groups[0].size());
+    }
     return plan;
   }
 

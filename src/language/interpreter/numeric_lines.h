@@ -159,17 +159,38 @@ struct LinePlan {
   LineVariables variables;
   uint16_t target = 0;                           // the variable assigned to
   std::vector<std::vector<NumericStep>> groups;  // the first is the whole expression
-  // Whether the whole expression is one operand or two, variables or literals, as most are; the
-  // plan's steps are then read without the loop of a group.
-  bool pair = false;
+  // When the whole expression is one operand or two, variables or literals, as most are: its
+  // steps, read without the loop of a group. No steps when it is not.
+  uint8_t pairCount = 0;
+  std::array<NumericStep, 2> pair;
 
   // Runs the line, which has the shape; kNotRun leaves everything as it was. Loops run a line
   // at every pass, so this stays where the method's loop takes it without a call.
   [[gnu::always_inline]] NumericOutcome Run(ProcessVariables& variables, LineContext& context) {
-    using Outcome = NumericOutcome::Kind;
     if (!this->variables.Bind(variables)) [[unlikely]]
       return {};
-    const Computed computed = pair ? ComputePair() : Compute(0);
+    return RunBound(variables, context);
+  }
+  // Run, in a stretch of a method's loop in which no table of variables can change: the entries
+  // found once in the stretch stand for the rest of it. Stretches are numbered from 1, and each
+  // number is used once on a thread.
+  [[gnu::always_inline]] NumericOutcome RunInStretch(ProcessVariables& variables,
+                                                     LineContext& context, uint64_t stretch) {
+    if (boundInStretch_ != stretch) [[unlikely]] {
+      if (!this->variables.Bind(variables)) return {};
+      boundInStretch_ = stretch;
+    }
+    return RunBound(variables, context);
+  }
+
+  // Compute for a group in parentheses, which is rare: the line's own steps run where it is run.
+  Computed ComputeGroup(uint16_t group) const;
+
+ private:
+  [[gnu::always_inline]] NumericOutcome RunBound(ProcessVariables& variables,
+                                                 LineContext& context) {
+    using Outcome = NumericOutcome::Kind;
+    const Computed computed = pairCount != 0 ? ComputePair() : Compute(0);
     if (computed.kind == Computed::Kind::kFailed) return {};
     NumericOutcome outcome{
         .number = computed.number,
@@ -183,10 +204,6 @@ struct LinePlan {
     return outcome;
   }
 
-  // Compute for a group in parentheses, which is rare: the line's own steps run where it is run.
-  Computed ComputeGroup(uint16_t group) const;
-
- private:
   // The value of a variable or a literal; false when the variable holds no real.
   bool RealOf(const NumericStep& step, double& number) const {
     if (step.source == NumericStep::Source::kVariable) [[likely]] {
@@ -201,21 +218,22 @@ struct LinePlan {
   // Compute of the group of a pair, as CombineReals combines its operands.
   [[gnu::always_inline]] Computed ComputePair() const {
     using enum Computed::Kind;
-    const NumericStep* steps = groups[0].data();
     double left = 0;
     double right = 0;
-    if (!RealOf(steps[0], left)) return {};
-    if (groups[0].size() == 1) return {.number = left, .kind = kReal};
-    if (!RealOf(steps[1], right)) return {};
-    switch (steps[1].code) {
+    if (!RealOf(pair[0], left)) return {};
+    if (pairCount == 1) return {.number = left, .kind = kReal};
+    if (!RealOf(pair[1], right)) return {};
+    switch (pair[1].code) {
       case OperatorCode::kPlus: return {.number = left + right, .kind = kReal};
       case OperatorCode::kMinus: return {.number = left - right, .kind = kReal};
       case OperatorCode::kLess: return {.number = double(left < right), .kind = kBoolean};
       case OperatorCode::kGreater: return {.number = double(left > right), .kind = kBoolean};
-      default: return CombinePair(left, right, steps[1].code);
+      default: return CombinePair(left, right, pair[1].code);
     }
   }
   static Computed CombinePair(double left, double right, OperatorCode code);
+
+  uint64_t boundInStretch_ = 0;  // the stretch in which the entries were last found current
 
   Computed Operand(const NumericStep& step) const {
     using enum Computed::Kind;

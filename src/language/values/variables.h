@@ -66,7 +66,7 @@ void StoreVariableValue(VariableEntry& entry, TypedValue value);
 
 // A store marks the entry for the views to redraw.
 inline void MarkChanged(VariableEntry& entry, bool always) {
-  if (always || gViewCount < kChangeBitCount) entry.changeMask = kAllChangeBits;
+  if (gViewCount < kChangeBitCount || always) entry.changeMask = kAllChangeBits;
 }
 // A real into an entry that holds one and is no cell of the host, in place. Loops store so at
 // every pass, so this stays where they can take it without a call.
