@@ -538,6 +538,7 @@ TEST(ChartEditor, ChoicesWithNothingToActOnChangeNothing) {
   ChartArea& area = *scene.area;
   scene.AddRect({20, 20, 60, 80});
   gChart = scene.chart.globals.get();
+  gChart->eventProcName = "Missing";  // a procedure that the host does not know hears nothing
   TbxZeroScrap();
   const auto pasteDamagedPicture = [] {
     ASSERT_EQ(TbxPutScrap("PICT"_cc, Bytes{0, 1, 2}), kNoErr);
@@ -572,6 +573,7 @@ TEST(ChartEditor, ChoicesWithNothingToActOnChangeNothing) {
     EXPECT_FALSE(area.modified) << c.what;
     EXPECT_EQ(area.shownError, c.shownError) << c.what;
   }
+  EXPECT_TRUE(scene.chart.host.procedureCalls.empty());
   gChart = nullptr;
 }
 

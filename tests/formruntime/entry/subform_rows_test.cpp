@@ -451,6 +451,26 @@ PROCESS_TEST(SubformLevelTest, APetWithoutRoomForItsNewNameStaysOpenUntilItIsCan
   ExpectCleanDataFile();
 }
 
+// A pet renamed in its row that the data file has no room for is not opened in a level of its own:
+// the row stays as it was typed, and cancelling the entry leaves the pet as it was.
+PROCESS_TEST(SubformLevelTest, APetThatCannotBeSavedInItsRowIsNotOpened) {
+  const ScopedValue cancel(gCust.cancelKey, CustKey{kEscapeKey, 0});
+  bool opened = true;
+  script.ClickAt(Row("pets", 0)).Do([] {
+    gDataFile->segments[1].maximumSize = gDataFile->segments[1].size + 1024;
+  });
+  script.Type(std::string(70, 'x')).Click("bOpen").WaitTicks(10).Do([&] {
+    opened = Front()->IsInSubformLevel() || Front()->tableNumber == kPets;
+  });
+  script.Key(kEscapeKey);
+  EXPECT_FALSE(Enter(kPeople));
+  gDataFile->segments[1].maximumSize = 0;
+  EXPECT_FALSE(opened);
+  EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrNoRoomForRecord));
+  EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
+  ExpectCleanDataFile();
+}
+
 // A pet that another process takes hold of before its row is opened opens for reading only, once
 // the user is told who holds it; what is typed there is not saved.
 PROCESS_TEST(SubformLevelTest, APetHeldElsewhereOpensForReadingOnly) {
