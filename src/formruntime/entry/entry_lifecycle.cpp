@@ -150,9 +150,9 @@ void SetUpFirstPage(EntryState& state) {
   state.pageObjects = GetFormPageObjects(*state.formRecord, state.currentPage);
   BuildEntryKeySet(state);
 
+  // A listed selection places its zones itself (list_layout.h): its form is not scrolled.
   state.drawOffset = {};
   MeasureEntryWindow(state);
-  if (state.listMode) state.drawOffset.v = state.listBandTop - state.listRect.top;
   state.placedOffset = state.laidOutOffset = state.drawOffset;
 
   if (state.IsDialog()) RetitleDialogButtons(*state.parentState);

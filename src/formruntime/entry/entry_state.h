@@ -269,8 +269,8 @@ struct EntryState : EntryRecordOptions, EntryShowOptions, EntryStartFacts, Pinne
 
   // The window.
   Rect windowRect;
-  Rect contentRect;  // the window less its scroll bars
-  Rect listRect;
+  Rect contentRect;      // the window less its scroll bars
+  Rect listRect;         // in list mode, the zone of the list that the event at hand works in
   Point drawOffset;      // the scroll position
   int listFirstRow = 0;  // in list mode, the selected record whose row shows first
   int scrollH = 0;       // how far the port's origin is shifted

@@ -17,8 +17,10 @@
 #include "selection/records/selection.h"
 #include "shell/offscreen.h"
 #include "shell/plugins/plugin_packages.h"
+#include "shell/process/process_context.h"
 #include "shell/windows/program_window.h"
 #include "shell/windows/window_list.h"
+#include "storage/access/data_access.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_locks.h"
@@ -55,6 +57,17 @@ class RecordEntryTest : public RecordEntryFixture {
     return RecordEntryFixture::Enter(kPeople, options);
   }
   static std::vector<int32_t> Selected() { return RecordEntryFixture::Selected(kPeople); }
+
+  // A list longer than its window.
+  static constexpr int kLongList = 30;
+  static void AddPeopleUpTo(int count) {
+    for (int32_t record = TableRecordCount(kPeople); record < count; ++record) {
+      ASSERT_EQ(AddRecord(kPeople, {FieldValue::Longint(record + 1),
+                                    FieldValue::Alpha("Person " + std::to_string(record)),
+                                    FieldValue::Real(50)}),
+                record);
+    }
+  }
 };
 
 PROCESS_TEST(RecordEntryTest, ANewRecordIsSavedAndBecomesTheSelection) {
@@ -245,13 +258,7 @@ PROCESS_TEST(RecordEntryTest, AListedSelectionDrawsARowForEachRecord) {
 // follows, and the footer shows under the last row once the list is at its end.
 PROCESS_TEST(RecordEntryTest, AListedSelectionLongerThanItsWindowScrollsUnderItsHeader) {
   InstallForm(kPeople, 20111);
-  constexpr int kRecords = 30;
-  for (int32_t record = 3; record < kRecords; ++record) {
-    ASSERT_EQ(AddRecord(kPeople, {FieldValue::Longint(record + 1),
-                                  FieldValue::Alpha("Person " + std::to_string(record)),
-                                  FieldValue::Real(50)}),
-              record);
-  }
+  AddPeopleUpTo(kLongList);
   SelectAllRecords(kPeople);
   // The list's window is 330 pixels high, less the scroll bar: 14 whole rows of 20 pixels under
   // the header of 20, and the footer's 18 pixels under the last row from row 17 on.
@@ -364,6 +371,74 @@ PROCESS_TEST(RecordEntryTest, AListedSelectionLongerThanItsWindowScrollsUnderIts
   }
   EXPECT_EQ(header, "People");
   EXPECT_NE(seen.front().nearTop, seen.front().nearBottom);
+}
+
+// A click in a listed selection lands on what is drawn under it: the buttons of the header and of
+// the footer where they are drawn, and a click on a row on that row's record, which becomes the
+// selection's current one, also once the list has scrolled. The footer, and its button, show
+// under the last row at the list's end.
+PROCESS_TEST(RecordEntryTest, AClickInAListedSelectionLandsOnWhatIsDrawnUnderIt) {
+  InstallForm(kPeople, 20112);
+  AddPeopleUpTo(kLongList);
+  // Of the form and its zones: the rows begin under the header's 20 pixels, 20 pixels each; at
+  // the end 13 rows show from row 17 on, and the footer under them, 12 rows lower than in the form.
+  constexpr int kRowHeight = 20;
+  constexpr int kBandTop = 20;
+  constexpr int kRowsAtTheEnd = 13;
+  constexpr Point kInTheHeaderButton{245, 10};
+  constexpr Point kInTheFooterButton{245, 50 + (kRowsAtTheEnd - 1) * kRowHeight};
+  const auto inRow = [](int row) { return Point{80, kBandTop + row * kRowHeight + 10}; };
+
+  Window* window = nullptr;
+  const auto at = [&](Point local) {
+    return [&window, local] { return std::optional(window->ToGlobal(local)); };
+  };
+  std::vector<int> landedOn;
+  const auto note = [&] {
+    script.Do([&] {
+      // The script runs outside the list's process, whose selection it is.
+      const ScopedProcessContext list(window);
+      landedOn.push_back(CurrentSelection(kPeople).position);
+    });
+  };
+  const struct {
+    std::string what;
+    std::function<void()> act;
+    int ok;
+    std::vector<int> landedOn;  // the positions after each click on a row
+  } cases[] = {
+      {"rows, then the footer's button at the end",
+       [&] {
+         script.ClickAt(at(inRow(2)));
+         note();
+         script.Key(kPageDownKey).ClickAt(at(inRow(3)));
+         note();
+         script.Key(kEndKey).ClickAt(at(inRow(1)));
+         note();
+         script.Screenshot("listed_selection_with_buttons").ClickAt(at(kInTheFooterButton));
+       },
+       1,
+       {2, 14 + 3, 17 + 1}},
+      {"the header's button once the list has scrolled",
+       [&] { script.Key(kPageDownKey).ClickAt(at(kInTheHeaderButton)); },
+       0,
+       {}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    SelectAllRecords(kPeople);
+    landedOn.clear();
+    script.Do([&] {
+      const EntryState* shown = GetWindowEntryState(TbxFrontWindow());
+      ASSERT_TRUE(shown && shown->listMode);
+      window = shown->window;
+    });
+    test.act();
+    const ScopedValue noWindow(gCurrentWindow, nullptr);
+    ModifyTableRecord(kPeople, true, {.alwaysList = true});
+    EXPECT_EQ(gCurrentProcess->okValue, test.ok);
+    EXPECT_EQ(landedOn, test.landedOn);
+  }
 }
 
 // A free window of the process serves again at about its width; at another width it gives way to

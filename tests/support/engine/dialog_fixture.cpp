@@ -1,5 +1,6 @@
 #include "support/engine/dialog_fixture.h"
 
+#include "formruntime/entry/display/list_layout.h"
 #include "forms/object_queries.h"
 #include "platform/files/paths.h"
 #include "platform/resources/resources.h"
@@ -13,7 +14,7 @@ std::optional<Rect> FindFormObjectRect(Window* window, std::string_view name) {
   const FormObjectRecord* object = FindVariableObject(entry->pageObjects, name);
   if (!object) object = FindObjectByName(entry->pageObjects, name);
   if (!object || object->hidden) return std::nullopt;
-  return window->ToGlobal(entry->ToWindow(object->rect));
+  return window->ToGlobal(ShownObjectRect(*entry, *object));
 }
 
 FormUser::Target FormUser::At(std::string name, Point offset) {

@@ -70,10 +70,9 @@ void MeasureEntryWindow(EntryState& state) {
   state.windowRect = state.window->portRect;
   const int strip = state.hasScrollBars ? kScrollBarStrip : 0;
   state.contentRect = {0, 0, state.windowRect.bottom - strip, state.windowRect.right - strip};
+  // Between events a listed selection's area is all of the content; an event that works in one
+  // of its zones narrows it to that zone (ScopedListZone).
   state.listRect = state.contentRect;
-  if (state.listMode) {
-    state.listRect.top = state.contentRect.bottom - (state.listBandBottom - state.listBandTop);
-  }
 }
 
 ListLayout MeasureList(const EntryState& state) {

@@ -1,6 +1,7 @@
 #include "formruntime/entry/display/page_drawing.h"
 
 #include "formruntime/entry/display/entry_clipping.h"
+#include "formruntime/entry/display/list_layout.h"
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/methods/event_masks.h"
 #include "formruntime/entry/methods/object_methods.h"
@@ -20,32 +21,6 @@ namespace zq {
 namespace {
 
 constexpr int kRowMarkerSize = 16;
-
-// Makes the record at a place of the table's selection its current one for a scope. The record
-// that was current is put aside as it is, so drawing neither saves nor loses what has been entered.
-class ScopedSelectedRecord : Pinned {
- public:
-  ScopedSelectedRecord(int table, int row)
-      : table_(table), positionBefore_(std::exchange(CurrentSelection(table).position, row)) {
-    const int32_t number = GetSelectedRecord(row, table);
-    if (!CurrentRecordOf(table) || TableState(table).currentRecordNumber != number) {
-      aside_ = SaveCurrentRecordState(table);
-      // Others point at the record, so it is the copy that the load frees.
-      std::swap(aside_->record, TableState(table).currentRecordBuffer);
-      IgnoreError(LoadCurrentRecord(number, table));  // reported; the row stays empty
-    }
-  }
-
-  ~ScopedSelectedRecord() {
-    if (aside_) RestoreCurrentRecordState(table_, *std::move(aside_));
-    CurrentSelection(table_).position = positionBefore_;
-  }
-
- private:
-  const int table_;
-  const int32_t positionBefore_;
-  std::optional<CurrentRecordState> aside_;
-};
 
 // Makes a row's record the current one of its table or subtable for a scope, as above.
 class ScopedRowRecord : Pinned {
@@ -151,58 +126,36 @@ void DrawPageObjects(const EntryState& state, const Rect& visible) {
                                       .currentObject = state.currentObject});
 }
 
-// A selection listed in the table's output form: the header once, then the objects of the detail
-// band once for each selected record from the first that the list is scrolled to, from the band's
-// place down, then the footer after the last row. Each part is drawn within its own zone of the
-// window, so that rows scrolled up never cover the header.
+// A selection listed in the table's output form: each part within its own zone of the window, so
+// that rows scrolled up never cover the header.
 void DrawListPage(EntryState& state) {
   const Rect visible = state.window->visRgn.Bounds().Intersection(state.contentRect);
   if (visible.IsEmpty()) return;
-  const int bandTop = state.listBandTop;
-  const int rowHeight = state.listBandBottom - state.listBandTop;
-  std::vector<FormObjectRecord*> header, row, footer;
-  for (FormObjectRecord* object : state.pageObjects) {
-    if (object->rect.bottom <= bandTop) {
-      header.push_back(object);
-    } else if (object->rect.top >= state.listBandBottom) {
-      footer.push_back(object);
-    } else {
-      row.push_back(object);
-    }
-  }
   const ScopedDrawingLevel drawing;
-  const auto draw = [&](FormObjectSpan objects, int shift, int top, int bottom,
-                        const RecordBuffer* record) {
-    const Rect zone = Rect{top, visible.left, bottom, visible.right}.Intersection(visible);
-    if (zone.IsEmpty()) return;
-    const ScopedClip clip(zone);
+  for (const ListZone& zone : ListZones(state)) {
+    const Rect shown = zone.rect.Intersection(visible);
+    if (shown.IsEmpty()) continue;
+    std::vector<FormObjectRecord*> objects;
+    for (FormObjectRecord* object : state.pageObjects) {
+      if (ListPartOf(state, *object) == zone.part) objects.push_back(object);
+    }
+    std::optional<ScopedSelectedRecord> current;
+    if (zone.part == ListPart::kRow) current.emplace(state.tableNumber, zone.position);
+    const ScopedClip clip(shown);
     ExcludeControlRects(state);
-    SetFormOffset({-state.drawOffset.h, shift});
-    gCurrentProcess->drawingRect = zone;
-    const ScopedOffscreenDrawing offscreen(zone);
+    SetFormOffset(zone.origin);
+    gCurrentProcess->drawingRect = shown;
+    const ScopedOffscreenDrawing offscreen(shown);
     DrawFormObjects(objects, {.fields = state.tableFields,
-                              .record = record,
+                              .record = current ? CurrentRecordOf(state.tableNumber) : nullptr,
                               .backgroundLook = state.formRecord->lookNumber});
-  };
-
-  draw(header, 0, visible.top, bandTop, nullptr);
-  const int table = state.tableNumber;
-  const int count = SelectionCount(table);
-  const int first = state.listFirstRow;
-  int rows = 0;  // shown
-  for (; first + rows < count && bandTop + rows * rowHeight < visible.bottom; ++rows) {
-    const ScopedSelectedRecord current(table, first + rows);
-    const int top = bandTop + rows * rowHeight;
-    draw(row, rows * rowHeight, top, top + rowHeight, CurrentRecordOf(table));
   }
-  const int shown = std::max(rows, 1);
-  draw(footer, (shown - 1) * rowHeight, bandTop + shown * rowHeight, visible.bottom, nullptr);
 }
 
 }  // namespace
 
 void DrawFormPage(EntryState& state) {
-  if (state.listMode && state.listBandBottom > state.listBandTop) return DrawListPage(state);
+  if (ShowsListRows(state)) return DrawListPage(state);
   const Rect visible = state.window->visRgn.Bounds().Intersection(state.FormArea());
   if (visible.IsEmpty()) return;
   const ScopedDrawingLevel drawing;

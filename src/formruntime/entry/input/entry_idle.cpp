@@ -1,6 +1,7 @@
 #include "formruntime/entry/input/entry_idle.h"
 
 #include "formruntime/entry/display/entry_clipping.h"
+#include "formruntime/entry/display/list_layout.h"
 #include "formruntime/entry/display/page_drawing.h"
 #include "formruntime/entry/display/value_watch.h"
 #include "formruntime/entry/entry_process.h"
@@ -59,7 +60,7 @@ bool OfferTip(const EntryState& state, const DataObjectRecord& object, const Rec
 
 void ShowObjectTip(EntryState& state, Point mouse) {
   const FormObjectRecord* object = FindObjectUnderMouse(state, mouse);
-  Rect rect = object ? state.ToWindow(object->rect) : Rect{};
+  Rect rect = object ? ShownObjectRect(state, *object, mouse) : Rect{};
   if (const SubformArea* area = state.AreaOf(object)) {
     const SubformHit hit = HitSubformRow(state, *area, mouse);
     object = hit.object;

@@ -7,6 +7,7 @@
 
 #include "formruntime/entry/display/entry_clipping.h"
 #include "formruntime/entry/display/entry_redraw.h"
+#include "formruntime/entry/display/list_layout.h"
 #include "formruntime/entry/input/edit_menu.h"
 #include "formruntime/entry/input/entry_scrolling.h"
 #include "formruntime/entry/input/entry_text.h"
@@ -87,10 +88,12 @@ VariableObjectRecord* FindButtonForKey(EntryState& state, const EventRecord& eve
 }
 
 void ClickByKey(EntryContext& context, VariableObjectRecord& object) {
+  EntryState& state = context.state;
   EventRecord event = context.event;
-  event.where = context.state.ToWindow(object.rect).Centre();
-  EntryContext click{context.state, event};
-  ClickFormObject(click, object);
+  event.where = ShownObjectRect(state, object).Centre();
+  EntryContext click{state, event};
+  if (!ShowsListRows(state)) return ClickFormObject(click, object);
+  RunInListZone(state, ListZoneOf(state, object), [&] { ClickFormObject(click, object); });
 }
 
 bool HandleButtonShortcut(EntryContext& context) {

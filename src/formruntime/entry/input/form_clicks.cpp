@@ -2,6 +2,7 @@
 
 #include "formruntime/entry/display/entry_clipping.h"
 #include "formruntime/entry/display/entry_redraw.h"
+#include "formruntime/entry/display/list_layout.h"
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/entry_rules.h"
 #include "formruntime/entry/input/dragging.h"
@@ -156,18 +157,24 @@ void HandleEntryContentClick(EntryContext& context) {
   EventRecord event = context.event;
   event.where = window->ToLocal(event.where);
   EntryContext local{state, event};
-  FormObjectRecord* object =
-      state.contentRect.Contains(event.where) ? FindObjectAtPoint(state, event.where) : nullptr;
-  const ControlHit control =
-      IsAreaObject(object) ? ControlHit() : TbxFindControl(event.where, window);
-  if (control.control) {
-    HandleEntryControlClick(local, control);
-  } else if (IsObjectDraggable(object) &&
-             (event.Has(kOptionKey) || !IsObjectClickable(state, object))) {
-    TrackObject(state, *object->AsData(), event.where);
-  } else {
-    HandleFormClick(local);
-  }
+  const auto click = [&] {
+    FormObjectRecord* object =
+        state.contentRect.Contains(event.where) ? FindObjectAtPoint(state, event.where) : nullptr;
+    const ControlHit control =
+        IsAreaObject(object) ? ControlHit() : TbxFindControl(event.where, window);
+    if (control.control) {
+      HandleEntryControlClick(local, control);
+    } else if (IsObjectDraggable(object) &&
+               (event.Has(kOptionKey) || !IsObjectClickable(state, object))) {
+      TrackObject(state, *object->AsData(), event.where);
+    } else {
+      HandleFormClick(local);
+    }
+  };
+  // In a listed selection the click works in the zone that is drawn under it.
+  const std::optional<ListZone> zone =
+      ShowsListRows(state) ? ListZoneAt(state, event.where) : std::nullopt;
+  zone ? RunInListZone(state, *zone, click) : click();
 }
 
 void HandleFormClick(EntryContext& context) {

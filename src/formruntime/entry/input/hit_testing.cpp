@@ -1,5 +1,6 @@
 #include "formruntime/entry/input/hit_testing.h"
 
+#include "formruntime/entry/display/list_layout.h"
 #include "formruntime/entry/entry_rules.h"
 #include "formruntime/entry/records/current_records.h"
 #include "formruntime/entry/records/record_sync.h"
@@ -9,11 +10,19 @@
 namespace zq {
 namespace {
 
+// In a listed selection only the objects of the zone under the point count, where the zone draws
+// them.
 template <class Test>
 FormObjectRecord* FindTopmost(const EntryState& state, Point point, Test test) {
+  const std::optional<ListZone> zone =
+      ShowsListRows(state) ? ListZoneAt(state, point) : std::nullopt;
+  if (ShowsListRows(state) && !zone) return nullptr;
+  const Point origin = zone ? zone->origin : -state.drawOffset;
   for (auto each = state.pageObjects.rbegin(); each != state.pageObjects.rend(); ++each) {
-    if (!(*each)->hidden && state.ToWindow((*each)->rect).Contains(point) && test(*each))
-      return *each;
+    FormObjectRecord* object = *each;
+    if (zone && ListPartOf(state, *object) != zone->part) continue;
+    if (!object->hidden && object->rect.Moved(origin).Contains(point) && test(object))
+      return object;
   }
   return nullptr;
 }
