@@ -31,15 +31,13 @@ constexpr int32_t kLastListColumn = 32000;
 
 void AcceptFormRoutine(RoutineCallFrame&) {
   if (EntryState* form = RunningFormOfLine()) {
-    form->MarkEnded(false);
-    form->endAction = StandardAction::kAccept;
+    form->EndBy(StandardAction::kAccept);
   }
 }
 
 void CancelFormRoutine(RoutineCallFrame&) {
   if (EntryState* form = RunningFormOfLine()) {
-    form->MarkEnded(true);
-    form->endAction = StandardAction::kCancel;
+    form->EndBy(StandardAction::kCancel);
   }
 }
 
@@ -178,7 +176,8 @@ void ProcessObjectPointerRoutine(RoutineCallFrame& frame) {
 const DragRecord* CurrentDrop() {
   const EntryState* form = RunningFormOfLine();
   const uint8_t event = gLineContext ? gLineContext->callKind : 0;
-  const bool dropping = event == uint8_t(FormEvent::kDrop) || event == uint8_t(FormEvent::kDragOver);
+  const bool dropping =
+      event == uint8_t(FormEvent::kDrop) || event == uint8_t(FormEvent::kDragOver);
   return form && dropping ? &form->drop : nullptr;
 }
 
@@ -229,8 +228,7 @@ void InvalidateObjectsOfField(EntryState& form, int table, int field) {
 void InvalidateObjectsOfVariable(EntryState& form, std::string_view name) {
   InvalidateMatching(form, [&](const FormObjectRecord& object) {
     const VariableObjectRecord* variable = object.AsVariable();
-    return variable &&
-           CompareTokenText(variable->varName.View(), name) == TextOrder::kEqual;
+    return variable && CompareTokenText(variable->varName.View(), name) == TextOrder::kEqual;
   });
 }
 

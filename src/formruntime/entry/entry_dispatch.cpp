@@ -245,7 +245,7 @@ EntryReply DispatchEntryEvent(EntryState& state, EventRecord& event) {
     HandleEvent(context);
     if (event.what == kMouseDown || event.IsKey()) TbxHiliteMenu(0);
   }
-  if (IsStopRequested() && !state.startedUnderStop) state.MarkEnded(true);
+  if (IsStopRequested() && !state.startedUnderStop) state.Abandon();
   return context.reply;
 }
 

@@ -237,7 +237,7 @@ void StartEntry(EntryState& state) {
   if (state.IsDialog() || LoadTableForm(state)) {
     StartForm(state);
   } else {
-    state.MarkEnded(true);
+    state.Abandon();
   }
   state.marks.Remove(EntryMark::kRefreshAfterEvent);
   state.EnterPhase(state.entryStarted() ? EntryPhase::kRunning : EntryPhase::kRefused);

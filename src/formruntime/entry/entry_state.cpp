@@ -26,6 +26,21 @@ void EntryState::EnterPhase(EntryPhase next) {
   phase = next;
 }
 
+void EntryState::EnterEnding(EntryEnding next) {
+  switch (next) {
+    case EntryEnding::kGoingOn: assert(phase != EntryPhase::kRefused); break;
+    case EntryEnding::kCancelling: assert(!entryEnded() && phase == EntryPhase::kRunning); break;
+    case EntryEnding::kEnded:
+      assert(phase != EntryPhase::kRefused && endAction != StandardAction::kDeleteRecord);
+      assert(!listMode || endAction == StandardAction::kAccept);
+      break;
+    case EntryEnding::kCancelled:
+      assert(endAction == StandardAction::kNone || IsCancellingAction(endAction));
+      break;
+  }
+  ending = next;
+}
+
 TextEdit* EntryState::CurrentTextEdit() const {
   if (activeTextEdit) return activeTextEdit.get();
   if (!listEditActive || !currentObject || !currentObject->AsVariable()) return nullptr;

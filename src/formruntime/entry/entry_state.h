@@ -11,17 +11,24 @@
 //   any      -> idle      StartEntry, before anything else, and CloseEntry
 // While the window is redrawn its updates are held (`updateHold`), and entryRunning() reads false.
 //
-// Apart from its phase, how it ends:
-//   going on -> ended or cancelled  MarkEnded: a button, a key, the close box, a stop, a refused
-//                                   start
-//   going on -> cancelling          MarkCancelling: a cancel is under way, and the current value
-//                                   is checked quietly
-//   cancelling or cancelled -> going on or ended   DropCancel: a page change, a refused value
-//   any      -> going on            ResumeEntry: a new record, a caller that runs a dialog on, an
-//                                   end that the mandatory fields refuse
+// Apart from its phase, how it ends, and the function that moves it on:
+//   going on -> ended       EndBy an action that keeps what was entered: accept, a move to another
+//                           record (a button, a key, a method, an unseen form)
+//   going on -> cancelled   EndBy cancel or delete (a button, a key, a method, a dialog's close
+//                           box); Abandon: a stop, a refused start
+//   going on -> cancelling  MarkCancelling: a cancel is under way, and the current value is checked
+//                           quietly
+//   cancelling or cancelled -> going on or ended   DropCancel: a page change
+//   any      -> going on    ResumeEntry: a new record, a caller that runs a dialog on, an end that
+//                           the mandatory fields refuse, a save that failed
+// The loops that run an entry stop once it has ended, carry out `endAction`, and close it (any ->
+// idle); a listed selection carries out nothing.
 //
 // EnterPhase asserts what each phase holds: a loaded form from loading on, a page set up when
-// running, a cancelled end and no page when refused.
+// running, a cancelled end and no page when refused. EnterEnding asserts what each ending holds:
+// a refused start never goes on nor is accepted; a cancel is under way only in a running entry;
+// an ended entry was not ended by a delete, and a list only by accepting it; a cancelled one
+// carries no action but a cancel or a delete, so that nothing is saved.
 //
 // Beside these an entry carries
 //   marks     that last one event: the dispatcher clears them before it hands on the next;
@@ -194,16 +201,33 @@ struct EntryState : EntryRecordOptions, EntryShowOptions, EntryStartFacts, Pinne
   bool entryCancelled() const {
     return ending == EntryEnding::kCancelling || ending == EntryEnding::kCancelled;
   }
-  void MarkEnded(bool cancelled) {
-    ending = cancelled ? EntryEnding::kCancelled : EntryEnding::kEnded;
+  // Cancel and delete cancel the entry; every other action keeps what was entered.
+  void EndBy(StandardAction action) {
+    endAction = action;
+    EnterEnding(IsCancellingAction(action) ? EntryEnding::kCancelled : EntryEnding::kEnded);
+  }
+  // Cancels the entry whatever was asked before, but for a delete that was confirmed.
+  void Abandon() {
+    if (!IsCancellingAction(endAction)) endAction = StandardAction::kNone;
+    EnterEnding(EntryEnding::kCancelled);
   }
   void MarkCancelling() {
-    ending = entryEnded() ? EntryEnding::kCancelled : EntryEnding::kCancelling;
+    if (entryEnded()) return Abandon();
+    EnterEnding(EntryEnding::kCancelling);
   }
-  void DropCancel() { ending = entryEnded() ? EntryEnding::kEnded : EntryEnding::kGoingOn; }
-  void ResumeEntry() { ending = EntryEnding::kGoingOn; }
-  // Moves the entry to the phase, whose invariants it asserts.
+  // A page change withdraws a cancel, and with it the action that asked for it.
+  void DropCancel() {
+    if (!entryEnded()) return EnterEnding(EntryEnding::kGoingOn);
+    if (IsCancellingAction(endAction)) endAction = StandardAction::kNone;
+    EnterEnding(EntryEnding::kEnded);
+  }
+  void ResumeEntry() { EnterEnding(EntryEnding::kGoingOn); }
+  static bool IsCancellingAction(StandardAction action) {
+    return action == StandardAction::kCancel || action == StandardAction::kDeleteRecord;
+  }
+  // Moves the entry to the phase, or to the ending, whose invariants it asserts.
   void EnterPhase(EntryPhase next);
+  void EnterEnding(EntryEnding next);
 
   bool IsDialog() const { return parentState != nullptr; }
   bool IsInSubformLevel() const { return enteredSubformArea != 0 || subformLevelRunning; }

@@ -98,8 +98,7 @@ void HandleCloseBoxClick(EntryContext& context, Window* window) {
   } else if (!state.IsDialog()) {
     RunCloseBoxMethod(state);
   } else if (CheckCurrentEntryValue(state)) {
-    state.MarkEnded(true);
-    state.endAction = StandardAction::kCancel;
+    state.EndBy(StandardAction::kCancel);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "shell/offscreen.h"
 #include "shell/plugins/plugin_packages.h"
 #include "shell/process/process_context.h"
+#include "shell/process/run_state.h"
 #include "shell/windows/program_window.h"
 #include "shell/windows/window_list.h"
 #include "storage/access/data_access.h"
@@ -439,6 +440,90 @@ PROCESS_TEST(RecordEntryTest, AClickInAListedSelectionLandsOnWhatIsDrawnUnderIt)
     EXPECT_EQ(gCurrentProcess->okValue, test.ok);
     EXPECT_EQ(landedOn, test.landedOn);
   }
+}
+
+// Each way that an entry ends, driven by events twice: once by the dispatcher alone, which shows
+// the phase and the ending that the entry is left in before its close, and once as a record entry,
+// which shows what the ending left on disk.
+PROCESS_TEST(RecordEntryTest, EachEndingLeavesItsPhaseAndItsRecord) {
+  using enum EntryEnding;
+  using Action = StandardAction;
+  const struct {
+    std::string what;
+    std::function<void()> act;
+    EntryPhase phase;
+    EntryEnding ending;
+    Action action;
+    std::string stored;  // the record's name afterwards; empty when it is gone
+    bool listed = false;
+    int formIndex = 0;
+  } cases[] = {
+      {"accepted by its button", [&] { script.Click("name").Type("!").Click("bOK"); },
+       EntryPhase::kRunning, kEnded, Action::kAccept, "Person 0!"},
+      {"accepted by the key", [&] { script.Click("name").Type("?").Key(kEnterKey); },
+       EntryPhase::kRunning, kEnded, Action::kAccept, "Person 0!?"},
+      {"cancelled by its button", [&] { script.Click("name").Type("-").Click("bCancel"); },
+       EntryPhase::kRunning, kCancelled, Action::kCancel, "Person 0!?"},
+      {"cancelled by the key", [&] { script.Click("name").Type("-").Key(kEscapeKey); },
+       EntryPhase::kRunning, kCancelled, Action::kCancel, "Person 0!?"},
+      {"stopped", [&] { script.Click("name").Type("-").Do([] { gQuitRequested = true; }); },
+       EntryPhase::kRunning, kCancelled, Action::kNone, "Person 0!?"},
+      {"refused at its start, for want of the form", [] {}, EntryPhase::kRefused, kCancelled,
+       Action::kNone, "Person 0!?", false, 2},
+      {"a list accepted", [&] { script.Key(kEnterKey); }, EntryPhase::kRunning, kEnded,
+       Action::kAccept, "Person 0!?", true},
+      {"a list cancelled", [&] { script.Key(kEscapeKey); }, EntryPhase::kRunning, kCancelled,
+       Action::kCancel, "Person 0!?", true},
+      {"deleted",
+       [&] {
+         user.WillAccept();
+         script.Click("bDelete");
+       },
+       EntryPhase::kRunning, kCancelled, Action::kDeleteRecord, ""},
+  };
+  PrepareEntry(kPeople);
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    const auto loadFirst = [] {
+      UnloadCurrentRecord(kPeople);
+      CurrentSelection(kPeople).position = 0;
+      ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+    };
+    loadFirst();
+    entry.recordHandle = test.listed ? nullptr : TableState(kPeople).currentRecordBuffer.get();
+    entry.recordNumber = test.listed ? kNewRecord : 0;
+    entry.listMode = entry.hasScrollBars = test.listed;
+    entry.formIndex = test.formIndex;
+    TbxShowWindow(entry.window);
+    TbxSelectWindow(entry.window);
+    test.act();
+    RunScript();
+    EXPECT_EQ(entry.phase, test.phase);
+    EXPECT_EQ(entry.ending, test.ending);
+    EXPECT_EQ(entry.endAction, test.action);
+    SendEntryEvent(entry, kEntryCloseEvent);
+    EXPECT_EQ(entry.phase, EntryPhase::kIdle);  // closed
+    gQuitRequested = false;
+    TbxHideWindow(entry.window);
+
+    loadFirst();
+    test.act();
+    const bool accepted = test.ending == kEnded;
+    if (test.listed) {
+      const ScopedValue noWindow(gCurrentWindow, nullptr);
+      ModifyTableRecord(kPeople, true, {.alwaysList = true});
+      EXPECT_EQ(gCurrentProcess->okValue, int(accepted));
+    } else {
+      EXPECT_EQ(Enter({.formIndex = test.formIndex}), accepted);
+    }
+    gQuitRequested = false;
+    const bool kept = !test.stored.empty();
+    EXPECT_EQ(FetchRecord(0, kPeople).exists, kept);
+    if (kept) {
+      EXPECT_EQ(ValueOf(kPeople, 0, 2), FieldValue::Alpha(test.stored));
+    }
+  }
+  ExpectCleanDataFile();
 }
 
 // A free window of the process serves again at about its width; at another width it gives way to

@@ -126,8 +126,7 @@ bool Matches(const CustKey& key, const EventRecord& event) {
 void EndByKey(EntryState& state, StandardAction action) {
   const bool cancels = action == StandardAction::kCancel;
   if (!cancels && !EndObjectEntry(state, RowExit::kLeave)) return;
-  state.MarkEnded(cancels);
-  state.endAction = action;
+  state.EndBy(action);
   if (state.fieldValueMode) return;
   ClearEntryModifiedMarks(state);
   state.currentObjectName.clear();

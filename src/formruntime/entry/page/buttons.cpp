@@ -69,11 +69,6 @@ void ClearOtherRadioButtons(const EntryState& state, const VariableObjectRecord&
   }
 }
 
-void EndEntry(EntryState& state, Action action, bool cancelled) {
-  state.MarkEnded(cancelled);
-  state.endAction = action;
-}
-
 // Nothing for an action that is always available, whose button is left as the form's owner set it.
 std::optional<bool> IsActionAvailable(const EntryState& state, Action action) {
   const bool browses = !state.keepTitle && !state.listMode && !state.fieldValueMode;
@@ -128,17 +123,17 @@ void DoButtonAction(VariableObjectRecord& object, ClickRecord& click) {
   EntryState& state = click.context.state;
   switch (object.action) {
     case Action::kCancel:
-      EndEntry(state, object.action, true);
+      state.EndBy(object.action);
       click.tookEffect = true;
       break;
     case Action::kAccept:
     case Action::kNextRecord:
     case Action::kPreviousRecord:
     case Action::kFirstRecord:
-    case Action::kLastRecord: EndEntry(state, object.action, false); break;
+    case Action::kLastRecord: state.EndBy(object.action); break;
     case Action::kDeleteRecord:
       click.tookEffect = AskAreYouSure();
-      if (click.tookEffect) EndEntry(state, object.action, true);
+      if (click.tookEffect) state.EndBy(object.action);
       break;
     case Action::kNextPage:
     case Action::kPreviousPage:

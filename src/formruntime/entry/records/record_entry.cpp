@@ -136,13 +136,13 @@ class RecordEntry : Pinned {
                                .reuse = false});
     } else if (shows_ == EntryShows::kNamedForm) {
       // The form's own window, modal and of its size.
-      if (Window* sized = SizeEntryWindow(table_, EntryWindowKind::kModalRecord, false,
-                                          options_.formIndex)) {
+      if (Window* sized =
+              SizeEntryWindow(table_, EntryWindowKind::kModalRecord, false, options_.formIndex)) {
         window = sized;
       }
     } else if (!window) {
-      const EntryWindowKind kind = shows_ == EntryShows::kSelection ? EntryWindowKind::kList
-                                                                     : EntryWindowKind::kRecord;
+      const EntryWindowKind kind =
+          shows_ == EntryShows::kSelection ? EntryWindowKind::kList : EntryWindowKind::kRecord;
       window = SizeEntryWindow(table_, kind, options_.hasScrollBars);
     }
     // A form that cannot be measured sizes no window: the entry goes on in the process's own, and
@@ -225,10 +225,7 @@ class RecordEntry : Pinned {
     }
   }
 
-  void EndUnseen() {
-    state_.MarkEnded(false);
-    state_.endAction = StandardAction::kAccept;
-  }
+  void EndUnseen() { state_.EndBy(StandardAction::kAccept); }
 
   // False when the entry is over.
   bool CarryOutEnding() {
@@ -520,8 +517,8 @@ void ModifyTableRecord(int table, bool writeAllowed, const SelectionEntryOptions
                                                .hasScrollBars = options.hasScrollBars});
     }
   } else {
-    process.okValue = RecordEntry(table, EntryShows::kSelection, {.writeAllowed = writeAllowed})
-                          .Run();
+    process.okValue =
+        RecordEntry(table, EntryShows::kSelection, {.writeAllowed = writeAllowed}).Run();
   }
   PublishOKVariable();
 }
@@ -530,7 +527,8 @@ bool DisplayRecordInNamedForm(int table, std::string_view formName) {
   if (!FindTableState(table) || formName.empty()) return false;
   const int formIndex = FindSubformFormNumber(TableFields(table), formName, 0);
   if (formIndex <= 0) return false;
-  return RecordEntry(table, EntryShows::kNamedForm, {.hasScrollBars = false, .formIndex = formIndex})
+  return RecordEntry(table, EntryShows::kNamedForm,
+                     {.hasScrollBars = false, .formIndex = formIndex})
       .Run();
 }
 

@@ -485,7 +485,7 @@ void ReenterSubformRow(EntryState& state) {
   RecordBuffer* row = subtable ? area->rowRecord : nullptr;
   const int table = level.tableNumber;
   // The row's edits count as accepted when the level changes its page.
-  level.MarkEnded(false);
+  level.EndBy(level.endAction);
   UpdateSubformRows(state, true);
   if (!area) return;
   state.enteredSubformArea = index;
