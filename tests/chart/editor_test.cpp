@@ -2404,6 +2404,45 @@ TEST(ChartEditorTracking, AResizeOrReshapeOffThePageIsPutBackAndADragStopsAtItsE
   EXPECT_EQ(scene.chart.host.alerts.back(), "The objects would leave the page.");
 }
 
+// With two objects selected, one of them turned, an edge handle does nothing and a corner handle
+// resizes the pair keeping the aspect of the frame round both.
+TEST(ChartEditorTracking, ATurnedMemberLeavesOnlyTheCornersAndTheyKeepTheAspect) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  DrawObject* plain = scene.AddRect({o.v + 40, o.h + 40, o.v + 80, o.h + 120}, true);
+  DrawObject* turned = scene.AddRect({o.v + 120, o.h + 60, o.v + 150, o.h + 100}, true);
+  turned->angle = 30;
+  scene.Send({kChartUpdate, 0});
+  const DocRect plainWas = plain->bounds, turnedWas = turned->bounds;
+  const DocRect frame = ResizeFrameOf(area.selection->members);
+  const Rect screen = scene.ScreenRectOf(*plain);
+
+  const Point edge{screen.right, (screen.top + screen.bottom) / 2};
+  const HandleHit edgeHit = FindHandleAtPoint(area, edge);
+  ASSERT_EQ(edgeHit.kind, HitKind::kFrameHandle);
+  ASSERT_EQ(edgeHit.verticalEdge, kEdgeNone);
+  scene.Drag(edge, edge + Point{30, 0});
+  EXPECT_EQ(plain->bounds, plainWas);
+  EXPECT_EQ(turned->bounds, turnedWas);
+  EXPECT_NE(area.undo.kind, UndoKind::kObjectsResized);
+
+  const Point corner = screen.BottomRight();
+  const HandleHit cornerHit = FindHandleAtPoint(area, corner);
+  ASSERT_EQ(cornerHit.kind, HitKind::kFrameHandle);
+  ASSERT_EQ(cornerHit.verticalEdge, kEdgeBottom);
+  scene.Drag(corner, corner + Point{40, 5});
+  EXPECT_EQ(area.undo.kind, UndoKind::kObjectsResized);
+  const DocRect resized = ResizeFrameOf(area.selection->members);
+  const int64_t width = int64_t(frame.right) - frame.left, height = int64_t(frame.top) - frame.bottom;
+  const int64_t newWidth = int64_t(resized.right) - resized.left;
+  const int64_t newHeight = int64_t(resized.top) - resized.bottom;
+  EXPECT_GT(newWidth, width);
+  EXPECT_NEAR(double(newHeight), double(newWidth) * double(height) / double(width),
+              2 * kDocUnitsPerPixel)
+      << "the height follows the width";
+}
+
 // With auto-scrolling on, a rubber band pulled below the view scrolls it and the shape reaches
 // past what the view first showed; the band leaves no trace.
 TEST(ChartEditorTracking, ATrackLeavingTheViewScrollsItWhenAutoScrollIsOn) {

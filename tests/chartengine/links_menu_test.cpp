@@ -1,6 +1,7 @@
 #include "chartengine/editing/links_menu.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -306,6 +307,45 @@ TEST_F(LinksMenu, LinkCommandsWithoutANameAskForItAsTheMenuDoes) {
   EXPECT_EQ(chart.host.LastDialogItems().at("vTitle").text,
             TbxGetIndString(14507, kChooseItemToUnpublish).ToString());
   EXPECT_TRUE(chart.host.DialogsDone());
+}
+
+// The same dialog items, changed and cancelled: the selected objects stay as they were, the area
+// unmodified, and nothing is left to undo.
+TEST_F(LinksMenu, TheDialogItemsOfThePaintAndArrangeMenusCancelledChangeNothing) {
+  DrawObject* left = AddBox({40, 20, 60, 60}, true);
+  DrawObject* right = AddBox({50, 80, 90, 110}, false);
+  right->Set(kObjectSelected, true);
+  RebuildSelection(Area());
+  struct Case {
+    const char* form;
+    std::vector<std::string> items;
+    ChartTestHost::Step change;
+    int16_t menu, item;
+  };
+  const Case cases[] = {
+      {"ct_LineWidth", {"vWidth", "vOk", "vCancel"}, ChartTestHost::SetReal("vWidth", 3),
+       kLineWidthMenu, 6},
+      {"ct_RoundCorners", {"vRound", "us1", "vOk", "vCancel"}, ChartTestHost::SetReal("vRound", 8),
+       kPaintMenu, 10},
+      {"ct_AlignObjects", {"h1", "h2", "h3", "v1", "v2", "v3", "us1", "vOk", "vCancel"},
+       ChartTestHost::Hit("h1"), kArrangeMenu, 6},
+  };
+  const auto shape = [](const DrawObject* box) {
+    const auto& data = std::get<RectangleData>(box->data);
+    return std::tuple{box->bounds, data.pen.width, data.corner};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    const auto leftWas = shape(left), rightWas = shape(right);
+    Area().modified = false;
+    chart.host.ExpectDialog(c.form, c.items, {c.change, ChartTestHost::Cancel()});
+    EXPECT_EQ(DispatchMenuCommand(Area(), c.menu, c.item), 0);
+    EXPECT_TRUE(chart.host.DialogsDone());
+    EXPECT_EQ(shape(left), leftWas);
+    EXPECT_EQ(shape(right), rightWas);
+    EXPECT_FALSE(Area().modified);
+    EXPECT_EQ(Area().undo.kind, UndoKind::kNone);
+  }
 }
 
 // The menus' dialog items: a line width, a corner radius and an alignment; Option-Ungroup
