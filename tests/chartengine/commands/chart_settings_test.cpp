@@ -223,6 +223,38 @@ TEST_F(ChartKindSettings, PieSlicesExplodeByAShareOfTheRadius) {
   EXPECT_EQ(chart.LastError(), kCmdKindAnswersNot);
 }
 
+// A kind that refuses the chart's data leaves the chart exactly as it was: a date scale for the
+// pie and the rings, text categories for the XY chart that takes them as x, a single series for
+// the XY chart that pairs them, and a 3D kind for a 2D chart.
+TEST_F(ChartKindSettings, AKindThatRefusesTheDataLeavesTheChartAsItWas) {
+  const int32_t single = NewChart(kChartColumn, {1, 2, 3});
+  const int32_t dated = NewChart(kChartLine, {1, 2, 3, 4}, {"X", "Y"});
+  ASSERT_NE(single, 0);
+  ASSERT_NE(dated, 0);
+  Chart(dated).scaleKind = kScaleDate;
+  struct Case {
+    const char* what;
+    int32_t chart, kind;
+    int16_t error;
+  };
+  const Case cases[] = {
+      {"a dated pie", dated, kChartPie, kErrDataUnusable},
+      {"dated rings", dated, kChartCircular, kErrDataUnusable},
+      {"texts as x", single, kChartXYFromCategories, kErrDataUnusable},
+      {"one series to pair", single, kChartXY, kErrTooFewSeries},
+      {"a 3D kind", single, kChart3DColumn, kCmdBadChartKind},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ChartRecord before = Chart(c.chart);
+    chart.Area(area)->modified = false;
+    chart.Command(93, {ref, c.chart, c.kind});
+    EXPECT_EQ(chart.LastError(), c.error);
+    EXPECT_EQ(Chart(c.chart), before);
+    EXPECT_FALSE(chart.Area(area)->modified);
+  }
+}
+
 TEST_F(ChartKindSettings, TheHorizontalScaleOfAnXYChart) {
   const int32_t xy = NewChart(kChartXY, {1, 2, 3, 4}, {"X", "Y"});
   ASSERT_EQ(chart.LastError(), 0);
