@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "chart/host/host_gateway.h"
 #include "chart/module/chart_globals.h"
 #include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_objects.h"
@@ -184,8 +185,9 @@ TEST_F(KindOptionsDialogs, EachKindsOptionsOpenWithItsTitle) {
 }
 
 // Every dialog of a chart, changed and then cancelled, leaves the chart's record as it was and
-// the area unmodified: what the user typed is dropped with the dialog.
-TEST_F(KindOptionsDialogs, ACancelledDialogLeavesTheChartAndTheAreaAsTheyWere) {
+// the area unmodified: what the user typed is dropped with the dialog. So does every dialog that
+// the host does not open, as the program's own host opens none.
+TEST_F(KindOptionsDialogs, ACancelledOrUnopenedDialogLeavesTheChartAndTheAreaAsTheyWere) {
   const test::ToolResources resources;
   constexpr int16_t kLegendItem = 5, kViewOrDepthItem = 6, kValuesItem = 7, kTipsItem = 8,
                     kOptionsItem = 9;
@@ -224,22 +226,30 @@ TEST_F(KindOptionsDialogs, ACancelledDialogLeavesTheChartAndTheAreaAsTheyWere) {
        {ChartTestHost::SetReal("vHoriz", 30), ChartTestHost::SetReal("vVert", 60)}},
       {"ct_PieOptions", kChartPie, menuItem(kOptionsItem), {ChartTestHost::SetReal("vAngle", 90)}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.form);
-    Area().objects.clear();
-    DrawObject* object = chart.NewChart(area, c.kind);
-    ASSERT_NE(object, nullptr);
-    const ChartRecord before = *ChartOf(*object);
-    Area().modified = false;
-    std::vector<ChartTestHost::Step> steps = c.changes;
-    steps.push_back(ChartTestHost::Cancel());
-    chart.host.dialogsOpened.clear();
-    chart.host.ExpectDialog(c.form, {ChartTestHost::kAnyItems}, steps);
-    c.open(Area());
-    ASSERT_EQ(chart.host.dialogsOpened.size(), 1u);
-    EXPECT_TRUE(chart.host.DialogsDone());
-    EXPECT_EQ(*ChartOf(*object), before);
-    EXPECT_FALSE(Area().modified);
+  for (const bool inert : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.form + std::string(inert ? " on the inert host" : " cancelled"));
+      Area().objects.clear();
+      DrawObject* object = chart.NewChart(area, c.kind);
+      ASSERT_NE(object, nullptr);
+      const ChartRecord before = *ChartOf(*object);
+      Area().modified = false;
+      chart.host.dialogsOpened.clear();
+      if (inert) {
+        const ScopedHostServiceProcedure none(nullptr);
+        c.open(Area());
+        EXPECT_TRUE(chart.host.dialogsOpened.empty());
+      } else {
+        std::vector<ChartTestHost::Step> steps = c.changes;
+        steps.push_back(ChartTestHost::Cancel());
+        chart.host.ExpectDialog(c.form, {ChartTestHost::kAnyItems}, steps);
+        c.open(Area());
+        ASSERT_EQ(chart.host.dialogsOpened.size(), 1u);
+        EXPECT_TRUE(chart.host.DialogsDone());
+      }
+      EXPECT_EQ(*ChartOf(*object), before);
+      EXPECT_FALSE(Area().modified);
+    }
   }
 }
 
