@@ -454,6 +454,36 @@ TEST_F(ChartWizard, APieTakesNoDateAsItsValueAndCancellingGives20) {
   EXPECT_TRUE(chart.host.alerts.empty()) << "a cancel is not reported";
 }
 
+// What cannot make a chart is refused as it is given: a text field dropped on the values of a
+// kind's page beeps and stays off the page, and a clipboard whose lines do not hold one count of
+// columns is no table to choose.
+TEST_F(ChartWizard, ATextForValuesAndARaggedClipboardAreRefused) {
+  const std::string ragged = "Region\tAmount\rNorth\r";
+  ASSERT_EQ(TbxPutScrap("TEXT"_cc, {reinterpret_cast<const uint8_t*>(ragged.data()), ragged.size()}),
+            kNoErr);
+  struct Case {
+    const char* type;
+    const char* target;
+    bool list;  // a list of fields, else a field's text
+  };
+  for (const Case& c : {Case{"typeA", "vListYAxis", true}, Case{"typeE", "vXAxisLst", true},
+                        Case{"typeE", "vYAxisLst", true}, Case{"typeG", "vZAxis", false}}) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.target);
+    chart.host.ExpectDialog("ct_GraphCreation", CreationItems(),
+                            {ChartTestHost::Hit(c.type), ChartTestHost::Set("vListF", 1),
+                             ChartTestHost::Drop(c.target), ChartTestHost::Cancel()});
+    EXPECT_EQ(NewChartFromDialog(Area(), true), kChartCancelled);
+    const auto& items = chart.host.LastDialogItems();
+    if (c.list)
+      EXPECT_TRUE(items.at(c.target).lines.empty()) << "the text field was refused";
+    else
+      EXPECT_EQ(items.at(c.target).text, "") << "the text field was refused";
+    EXPECT_FALSE(items.at("vOK").enabled);
+    EXPECT_FALSE(items.at("vClip").enabled) << "no table on the clipboard";
+    EXPECT_TRUE(Area().objects.empty());
+  }
+}
+
 TEST_F(ChartWizard, AKindKeepsOnlyTheStylesItHas) {
   chart.host.ExpectDialog("ct_GraphCreation", CreationItems(),
                           {ChartTestHost::Set("stylE", 1), ChartTestHost::Hit("typeC"),
