@@ -713,6 +713,26 @@ TEST(ChartEditorText, TheTextToolMakesATextThatTakesTheKeys) {
 }
 
 // A text left empty when its typing ends goes from the area; one with characters stays.
+// A paste into a text being typed, from a clipboard that holds no text, says why and leaves the
+// text as it was.
+TEST(ChartEditorText, APasteOfNothingIntoATextBeingTypedSaysWhy) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point at = area.viewRect.TopLeft() + Point{30, 30};
+  SetCurrentTool(area, kTextTool);
+  scene.Drag(at, at + Point{17, 40});
+  ASSERT_EQ(area.objects.size(), 1u);
+  scene.user.Type("Sales");
+  scene.Run();
+  TbxZeroScrap();
+  gChart = scene.chart.globals.get();
+  EXPECT_EQ(DispatchMenuCommand(area, kChartEditMenu, kEditPasteItem), 0);
+  gChart = nullptr;
+  EXPECT_EQ(area.shownError, int16_t(kErrNoScrapOfType));
+  EXPECT_EQ(TextOf(*area.objects.front()), "Sales");
+  EXPECT_EQ(area.editedText, area.objects.front().get());
+}
+
 TEST(ChartEditorText, ATextLeftEmptyIsRemovedWhenItsTypingEnds) {
   EditorScene scene;
   ChartArea& area = *scene.area;
