@@ -206,39 +206,57 @@ class MethodRun {
     gEditRequested = false;
   }
 
-  // Nothing traces, nothing is compiled, no dialog's context is entered and the time slice is not
-  // used up; the loop has seen no error and no request to abort. A line that runs the quick way
-  // changes none of that, nor asks to stop after it (CalmLine).
-  bool Calm() const {
-    return !gTraceHook && !gCompiledMode && !gCurrentProcess->inDialogContext() &&
-           (language_.noInterrupt || gChecksUntilClock > 0);
-  }
+  // Nothing traces, nothing is compiled and no dialog's context is entered; the loop has seen no
+  // error and no request to abort. A line that runs the quick way changes none of that, nor asks
+  // to stop after it (CalmLine).
+  bool Calm() const { return !gTraceHook && !gCompiledMode && !gCurrentProcess->inDialogContext(); }
 
   // The loop's passes while it stays calm: the checks around each line are made once, and again
   // after a line that went another way, which is left with `calm` false and its line run, for
   // the loop to finish. Each pass does what a pass of the loop does.
   // No table of variables changes in a stretch, nor does a table stand in for another: the
-  // entries that its lines find stay theirs for the rest of it.
+  // entries that its lines find stay theirs for the rest of it. A look at the clock or at the
+  // keys, which may let another process run, begins a new stretch when the loop stays calm.
   size_t RunCalmly(size_t line, bool& calm) {
-    thread_local uint64_t lastStretch = 0;
     const ScopedValue current(gLineContext, &context_);
-    const ScopedValue numbered(stretch_, ++lastStretch);
-    // Only a line that goes another way can change these, and the stretch ends with it.
-    const bool noInterrupt = language_.noInterrupt;
+    const ScopedValue numbered(stretch_, NewStretch());
     const size_t count = count_;
+    bool noInterrupt = language_.noInterrupt;
     bool stillCalm = true;
     do {
-      if (!noInterrupt) --gChecksUntilClock;  // BeforeLine, which cannot switch here
+      if (!noInterrupt && --gChecksUntilClock < 0) [[unlikely]] {  // BeforeLine
+        CheckTimeSliceClock();
+        if (Stopped() || !Calm()) {
+          gEditRequested = false;
+          calm = false;
+          return RunKeywordLine(line);
+        }
+        stretch_ = NewStretch();
+        noInterrupt = language_.noInterrupt;
+      }
       gEditRequested = false;
       line = CalmLine(line, Step(line), stillCalm);
       // Line 0 ends the method, and wraps round to the largest number here.
-    } while (stillCalm && line - 1 < count && (noInterrupt || gChecksUntilClock > 0));
+    } while (stillCalm && line - 1 < count);
     calm = stillCalm;
     return line;
   }
 
+  static uint64_t NewStretch() {
+    thread_local uint64_t lastStretch = 0;
+    return ++lastStretch;
+  }
+
+  // After the look at the keys that follows a statement: the stretch goes on, under a new number,
+  // when the look found nothing to stop for.
+  bool GoOnAfterLook() {
+    if (Stopped() || gEditRequested || !Calm()) return false;
+    stretch_ = NewStretch();
+    return true;
+  }
+
   // RunKeywordLine in a calm loop; `calm` is cleared when the line went another way than the
-  // quick one, or looked at the keys.
+  // quick one, or the look at the keys after it found something to stop for.
   [[gnu::always_inline]] size_t CalmLine(size_t line, LineStep& step, bool& calm) {
     if (step.way == LineWay::kStatement) [[likely]] {
       if (!CalmQuickly(line, step, LineMode::kStatement).Ran()) [[unlikely]] {
@@ -247,8 +265,8 @@ class MethodRun {
       } else if (gLanguageError != kNoErr) [[unlikely]] {
         calm = false;  // a declared variable refused the real: no look at the keys then
       } else if (LookDue()) [[unlikely]] {
-        calm = false;
         LookForUserInterrupt(Line(line), context_.position);
+        calm = GoOnAfterLook();
       }
       return line + 1;
     }

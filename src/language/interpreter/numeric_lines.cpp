@@ -145,6 +145,14 @@ class PlanReader {
 
 Computed LinePlan::ComputeGroup(uint16_t group) const { return Compute(group); }
 
+void LinePlan::TakeEntries() {
+  for (size_t n = 0; n < pairCount; ++n) {
+    if (pair[n].source == Source::kVariable) pairEntries_[n] = &variables.At(pair[n].index);
+  }
+  if (assigns) targetEntry_ = &variables.At(target);
+  entriesTaken_ = variables.Finds();
+}
+
 Computed LinePlan::CombinePair(double left, double right, OperatorCode code) {
   const RealOutcome outcome = CombineReals(left, right, code);
   if (outcome.error != kNoErr) return {};
@@ -174,6 +182,7 @@ VariableEntry* BoundVariable::FindAgain(const VariableTable* table) {
 
 bool LineVariables::FindAll(const ProcessVariables& variables) {
   // In the order in which the line reads them, so that the process notes the same last lookup.
+  ++finds_;
   whole_ = true;
   holdsHostCell_ = false;
   for (size_t index = 0; index < names_.size(); ++index) {

@@ -96,6 +96,9 @@ class LineVariables {
     return FindAll(variables);
   }
   VariableEntry& At(uint16_t index) const { return *entries_[index]; }
+  // Counts the times that the variables were found again: the entries held since stay theirs
+  // while the count stays the same.
+  uint32_t Finds() const { return finds_; }
   // Whether one of the entries is a cell of the host, which takes its own way of storing.
   bool HoldsHostCell() const { return holdsHostCell_; }
 
@@ -119,6 +122,7 @@ class LineVariables {
 
   std::vector<Name> names_;
   std::vector<VariableEntry*> entries_;
+  uint32_t finds_ = 0;
   std::array<Seen, 3> seen_;  // one for each scope that the line names
   size_t seenCount_ = 0;
   bool whole_ = false;  // every entry found
@@ -167,7 +171,7 @@ struct LinePlan {
   // Runs the line, which has the shape; kNotRun leaves everything as it was. Loops run a line
   // at every pass, so this stays where the method's loop takes it without a call.
   [[gnu::always_inline]] NumericOutcome Run(ProcessVariables& variables, LineContext& context) {
-    if (!this->variables.Bind(variables)) [[unlikely]]
+    if (!BindEntries(variables)) [[unlikely]]
       return {};
     return RunBound(variables, context);
   }
@@ -177,79 +181,12 @@ struct LinePlan {
   [[gnu::always_inline]] NumericOutcome RunInStretch(ProcessVariables& variables,
                                                      LineContext& context, uint64_t stretch) {
     if (boundInStretch_ != stretch) [[unlikely]] {
-      if (!this->variables.Bind(variables)) return {};
+      if (!BindEntries(variables)) return {};
       boundInStretch_ = stretch;
     }
     return RunBound(variables, context);
   }
 
-  // Compute for a group in parentheses, which is rare: the line's own steps run where it is run.
-  Computed ComputeGroup(uint16_t group) const;
-
- private:
-  [[gnu::always_inline]] NumericOutcome RunBound(ProcessVariables& variables,
-                                                 LineContext& context) {
-    using Outcome = NumericOutcome::Kind;
-    const Computed computed = pairCount != 0 ? ComputePair() : Compute(0);
-    if (computed.kind == Computed::Kind::kFailed) return {};
-    NumericOutcome outcome{
-        .number = computed.number,
-        .kind = computed.kind == Computed::Kind::kReal ? Outcome::kReal : Outcome::kBoolean};
-    if (assigns) {
-      if (computed.kind != Computed::Kind::kReal || !StoreResult(computed.number)) return {};
-      outcome = {.kind = Outcome::kStatement};
-    }
-    variables.elementIndex = kNoElement;  // as every evaluation leaves it
-    context.position = tokenBytes;
-    return outcome;
-  }
-
-  // The value of a variable or a literal; false when the variable holds no real.
-  bool RealOf(const NumericStep& step, double& number) const {
-    if (step.source == NumericStep::Source::kVariable) [[likely]] {
-      const double* real = variables.At(step.index).value.RealNumber();
-      if (!real) return false;
-      number = step.negate ? -*real : *real;
-      return true;
-    }
-    number = step.literal;
-    return true;
-  }
-  // Compute of the group of a pair, as CombineReals combines its operands.
-  [[gnu::always_inline]] Computed ComputePair() const {
-    using enum Computed::Kind;
-    double left = 0;
-    double right = 0;
-    if (!RealOf(pair[0], left)) return {};
-    if (pairCount == 1) return {.number = left, .kind = kReal};
-    if (!RealOf(pair[1], right)) return {};
-    switch (pair[1].code) {
-      case OperatorCode::kPlus: return {.number = left + right, .kind = kReal};
-      case OperatorCode::kMinus: return {.number = left - right, .kind = kReal};
-      case OperatorCode::kLess: return {.number = double(left < right), .kind = kBoolean};
-      case OperatorCode::kGreater: return {.number = double(left > right), .kind = kBoolean};
-      default: return CombinePair(left, right, pair[1].code);
-    }
-  }
-  static Computed CombinePair(double left, double right, OperatorCode code);
-
-  uint64_t boundInStretch_ = 0;  // the stretch in which the entries were last found current
-
-  Computed Operand(const NumericStep& step) const {
-    using enum Computed::Kind;
-    if (step.source == NumericStep::Source::kVariable) [[likely]] {
-      const double* real = variables.At(step.index).value.RealNumber();
-      if (!real) return {};
-      return {.number = step.negate ? -*real : *real, .kind = kReal};
-    }
-    if (step.source == NumericStep::Source::kLiteral)
-      return {.number = step.literal, .kind = kReal};
-    Computed inner = ComputeGroup(step.index);
-    if (inner.kind == kReal && step.negate) inner.number = -inner.number;
-    return inner;
-  }
-
- public:
   // A group is never empty; its first operand meets the undefined start through "*", which gives
   // the operand. Only reals combine: a boolean with more to come fails, as the general way does.
   [[gnu::always_inline]] Computed Compute(uint16_t group) const {
@@ -269,11 +206,83 @@ struct LinePlan {
     }
     return running;
   }
+  // Compute for a group in parentheses, which is rare: the line's own steps run where it is run.
+  Computed ComputeGroup(uint16_t group) const;
 
  private:
+  // Bind, with the entries of the pair and of the target taken from the variables when they
+  // have been found again.
+  bool BindEntries(ProcessVariables& variables) {
+    if (!this->variables.Bind(variables)) return false;
+    if (this->variables.Finds() != entriesTaken_) [[unlikely]]
+      TakeEntries();
+    return true;
+  }
+  void TakeEntries();
+
+  [[gnu::always_inline]] NumericOutcome RunBound(ProcessVariables& variables,
+                                                 LineContext& context) {
+    using Outcome = NumericOutcome::Kind;
+    const Computed computed = pairCount != 0 ? ComputePair() : Compute(0);
+    if (computed.kind == Computed::Kind::kFailed) return {};
+    NumericOutcome outcome{
+        .number = computed.number,
+        .kind = computed.kind == Computed::Kind::kReal ? Outcome::kReal : Outcome::kBoolean};
+    if (assigns) {
+      if (computed.kind != Computed::Kind::kReal || !StoreResult(computed.number)) return {};
+      outcome = {.kind = Outcome::kStatement};
+    }
+    variables.elementIndex = kNoElement;  // as every evaluation leaves it
+    context.position = tokenBytes;
+    return outcome;
+  }
+
+  // The value of a variable or a literal; false when the variable holds no real.
+  static bool RealOf(const NumericStep& step, const VariableEntry* entry, double& number) {
+    if (step.source == NumericStep::Source::kVariable) [[likely]] {
+      const double* real = entry->value.RealNumber();
+      if (!real) return false;
+      number = step.negate ? -*real : *real;
+      return true;
+    }
+    number = step.literal;
+    return true;
+  }
+  // Compute of the group of a pair, as CombineReals combines its operands.
+  [[gnu::always_inline]] Computed ComputePair() const {
+    using enum Computed::Kind;
+    double left = 0;
+    double right = 0;
+    if (!RealOf(pair[0], pairEntries_[0], left)) return {};
+    if (pairCount == 1) return {.number = left, .kind = kReal};
+    if (!RealOf(pair[1], pairEntries_[1], right)) return {};
+    switch (pair[1].code) {
+      case OperatorCode::kPlus: return {.number = left + right, .kind = kReal};
+      case OperatorCode::kMinus: return {.number = left - right, .kind = kReal};
+      case OperatorCode::kLess: return {.number = double(left < right), .kind = kBoolean};
+      case OperatorCode::kGreater: return {.number = double(left > right), .kind = kBoolean};
+      default: return CombinePair(left, right, pair[1].code);
+    }
+  }
+  static Computed CombinePair(double left, double right, OperatorCode code);
+
+  Computed Operand(const NumericStep& step) const {
+    using enum Computed::Kind;
+    if (step.source == NumericStep::Source::kVariable) [[likely]] {
+      const double* real = variables.At(step.index).value.RealNumber();
+      if (!real) return {};
+      return {.number = step.negate ? -*real : *real, .kind = kReal};
+    }
+    if (step.source == NumericStep::Source::kLiteral)
+      return {.number = step.literal, .kind = kReal};
+    Computed inner = ComputeGroup(step.index);
+    if (inner.kind == kReal && step.negate) inner.number = -inner.number;
+    return inner;
+  }
+
   // As the general assignment stores a real into the target, which holds one.
   bool StoreResult(double real) const {
-    VariableEntry& entry = variables.At(target);
+    VariableEntry& entry = *targetEntry_;
     double* held = entry.value.RealNumber();
     if (!held) return false;
     if ((entry.flags & kVariableDeclared) == 0 && !variables.HoldsHostCell()) [[likely]] {
@@ -283,6 +292,13 @@ struct LinePlan {
     }
     return true;
   }
+
+  uint64_t boundInStretch_ = 0;  // the stretch in which the entries were last found current
+  // The entries of the pair's variables and of the target, as the variables were found when
+  // they counted entriesTaken_ finds.
+  std::array<VariableEntry*, 2> pairEntries_{};
+  VariableEntry* targetEntry_ = nullptr;
+  uint32_t entriesTaken_ = 0;
 };
 
 // kNotRun when the line must run the general way; nothing has happened then.

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "language/interpreter/language_processes.h"
 #include "language/tokens/method_table.h"
 #include "language/values/variables.h"
@@ -38,6 +40,37 @@ PROCESS_TEST(LanguageProcesses, RunTheirMethodWithItsParametersInAWindowOfTheirO
   SetVariable("go", TypedValue::Real(1));
   ASSERT_TRUE(YieldUntil([&] { return HasEnded(number); }));
   EXPECT_EQ(FindVariable("done").AsReal(), 42);
+}
+
+// A loop of lines of reals gives up its time slices as any other; what another process does to
+// the variables meanwhile, as making one of them again, the loop sees when it takes up again.
+PROCESS_TEST(LanguageProcesses, SeeTheVariablesThatAnotherMadeAgainWhileTheyWaited) {
+  OpenWithMethods({{"Adder", R"(For (i; 1; 1000000000)
+<>sum:=<>sum+<>step
+If (<>stop>0)
+i:=2000000000
+End if
+End for
+<>done:=1)"}});
+  SetVariable("sum", TypedValue::Real(0));
+  SetVariable("step", TypedValue::Real(1));
+  SetVariable("stop", TypedValue::Real(0));
+  test::ScriptedUser user;  // whose clock runs while the processes are busy
+  const int number =
+      CreateProcess(NewProcessBody({.method = MethodNamed("Adder")}), {.name = "Adder"})
+          .ValueOr(kNoProcess);
+  ASSERT_NE(number, 0);
+  ASSERT_TRUE(YieldUntil([] { return FindVariable("sum").AsReal() > 0; }));
+  // A new entry for the step, the old one gone; the sum goes up by thousands from now on.
+  ASSERT_EQ(gVariableTable.EraseNamesBeginningWith("step"), 1);
+  SetVariable("step", TypedValue::Real(1000));
+  const double before = FindVariable("sum").AsReal();
+  ASSERT_TRUE(YieldUntil([&] { return FindVariable("sum").AsReal() >= before + 2000; }));
+  EXPECT_EQ(std::fmod(FindVariable("sum").AsReal() - before, 1000), 0);
+  SetVariable("stop", TypedValue::Real(1));
+  ASSERT_TRUE(YieldUntil([&] { return HasEnded(number); }));
+  EXPECT_EQ(FindVariable("done").AsReal(), 1);
+  EXPECT_EQ(LanguageError(), kNoErr);
 }
 
 PROCESS_TEST(LanguageProcesses, OpenTheirWindowsStaggeredAndOnTheScreen) {
