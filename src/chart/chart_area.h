@@ -11,6 +11,7 @@
 #include "platform/files/files.h"
 #include "platform/graphics/geometry.h"
 #include "platform/system/enum_set.h"
+#include "platform/system/error.h"
 #include "platform/system/fixed_point.h"
 #include "platform/system/id_registry.h"
 #include "platform/text/pstring.h"
@@ -385,7 +386,7 @@ struct ChartArea {
   // The editor window of its own, while it is open.
   Window* ownWindow = nullptr;
   OwnWindowState window;
-  int16_t shownError = 0;  // the last module error shown to the user
+  Error shownError = kNoErr;  // the last module error shown to the user
   AreaMenuState menus;
   UndoRecord undo;
   std::vector<PublishedItem> publishedItems;

@@ -18,6 +18,8 @@
 namespace zq {
 namespace {
 
+constexpr Error kErrFieldHasNoType{-1};  // the host gives the field no type
+
 // The longest alphanumeric value an element holds.
 constexpr int16_t kLongestAlpha = 255;
 
@@ -37,17 +39,17 @@ bool CopyHostValue(ChartDataArray& array, int32_t index, HostFieldValue& value) 
   return stored;
 }
 
-int16_t EvaluatePrepared(HostFieldValue& value, const Bytes& prepared) {
+Error EvaluatePrepared(HostFieldValue& value, const Bytes& prepared) {
   RawHandle handle = TbxNewHandleFrom(prepared);
-  if (!handle) return int16_t(TbxMemError());
-  const int16_t error = HostEvaluatePrepared(value, handle);
+  if (!handle) return TbxMemError();
+  const Error error = HostEvaluatePrepared(value, handle);
   TbxDisposeHandle(handle);
   return error;
 }
 
 // A series' value for the current record: its field, its formula text (0) or its prepared
 // formula (below 0).
-int16_t ReadSeriesValue(int16_t table, const ChartSeries& series, HostFieldValue& value) {
+Error ReadSeriesValue(int16_t table, const ChartSeries& series, HostFieldValue& value) {
   if (series.sourceField > 0) return HostGetFieldValue(table, series.sourceField, value);
   const Bytes none;
   const Bytes& formula = series.formula ? *series.formula : none;
@@ -56,16 +58,16 @@ int16_t ReadSeriesValue(int16_t table, const ChartSeries& series, HostFieldValue
 }
 
 // A formula's type, from one evaluation of it.
-int16_t LearnSeriesType(int16_t table, const ChartSeries& series, int16_t& type) {
+Error LearnSeriesType(int16_t table, const ChartSeries& series, int16_t& type) {
   if (series.sourceField > 0) {
     type = HostGetFieldType(table, series.sourceField);
-    return type < 0 ? int16_t(-1) : int16_t(kNoErr);
+    return type < 0 ? kErrFieldHasNoType : kNoErr;
   }
   HostFieldValue value;
-  int16_t error = kNoErr;
+  Error error = kNoErr;
   if (series.sourceField == 0) {
     RawHandle text = TbxNewHandleFrom(series.formula ? ByteSpan(*series.formula) : ByteSpan());
-    if (!text) return int16_t(TbxMemError());
+    if (!text) return TbxMemError();
     RawHandle prepared;
     error = HostPrepareFormula(text, prepared);
     TbxDisposeHandle(text);
@@ -86,19 +88,19 @@ class RecordWalk {
     remembered_ = HostGetCurrentRecord(table, record_);
   }
   ~RecordWalk() {
-    if (started_) (void)HostGotoRecord(table_, record_);
+    if (started_) IgnoreError(HostGotoRecord(table_, record_));
   }
-  int16_t Remembered() const { return remembered_; }
-  int16_t First() {
+  Error Remembered() const { return remembered_; }
+  Error First() {
     started_ = true;
     return HostFirstRecord(table_);
   }
-  int16_t Next() { return HostNextRecord(table_); }
+  Error Next() { return HostNextRecord(table_); }
 
  private:
   int16_t table_;
   int32_t record_ = 0;
-  int16_t remembered_ = kNoErr;
+  Error remembered_ = kNoErr;
   bool started_ = false;
 };
 
@@ -239,11 +241,11 @@ ChartDataArray SumByGroup(const ChartDataArray& values, int32_t groups, const Ch
 
 Error NewArrayForField(ChartArea&, int32_t n, int16_t table, int16_t field, ChartDataArray& array) {
   const int16_t type = HostGetFieldType(table, field);
-  if (type < 0) return Error(-1);
+  if (type < 0) return kErrFieldHasNoType;
   int16_t width = 0;
   if (type == kValueAlpha) {
     int16_t length = 0;
-    if (const Error error = Error(HostGetFieldAttribute(table, field, length))) return error;
+    if (const Error error = HostGetFieldAttribute(table, field, length)) return error;
     // A length the host does not give, or beyond what an element holds, takes the longest.
     if (length < 1 || length > kLongestAlpha) length = kLongestAlpha;
     width = int16_t(length + 1);
@@ -253,7 +255,7 @@ Error NewArrayForField(ChartArea&, int32_t n, int16_t table, int16_t field, Char
 }
 
 Error EvaluateFormulaText(HostFieldValue& value, ByteSpan text) {
-  return Error(HostEvaluateText(value, AsText(text)));
+  return HostEvaluateText(value, AsText(text));
 }
 
 bool ChartValuesEqual(const ChartDataArray& array, int32_t a, int32_t b) {
@@ -268,15 +270,15 @@ Error ImportChartDataFromRecords(ChartArea& area, int32_t n, int16_t table, int1
   categories = {};
   n = std::max(n, 0);
   RecordWalk walk(table);
-  if (walk.Remembered()) return Error(walk.Remembered());
+  if (const Error error = walk.Remembered()) return error;
   ChartDataArray made;
   if (const Error error = NewArrayForField(area, n, table, categoryField, made)) return error;
   for (ChartSeries& entry : series) {
     int16_t type = 0;
-    if (const Error error = Error(LearnSeriesType(table, entry, type))) return error;
+    if (const Error error = LearnSeriesType(table, entry, type)) return error;
     entry.values = NewChartDataArray(type, n, kLongestAlpha + 1);
   }
-  if (const Error error = Error(walk.First())) return error;
+  if (const Error error = walk.First()) return error;
   for (int32_t index = 0; index < n; ++index) {
     HostFieldValue category;
     if (HostGetFieldValue(table, categoryField, category) == kNoErr &&
@@ -287,7 +289,7 @@ Error ImportChartDataFromRecords(ChartArea& area, int32_t n, int16_t table, int1
         (void)CopyHostValue(entry.values, index, value);
       }
     }
-    if (const Error error = Error(walk.Next())) {
+    if (const Error error = walk.Next()) {
       if (index + 1 < n) return error;
       break;  // past the last record, as expected
     }
@@ -306,15 +308,15 @@ Error ImportChartDataFromRecords3(ChartArea& area, int32_t n, int16_t table, int
   for (size_t i = 0; i < fields.size(); ++i)
     if (const Error error = NewArrayForField(area, n, table, fields[i], arrays[i])) return error;
   RecordWalk walk(table);
-  if (walk.Remembered()) return Error(walk.Remembered());
-  if (const int16_t error = walk.First()) return Error(error);
+  if (const Error error = walk.Remembered()) return error;
+  if (const Error error = walk.First()) return error;
   for (int32_t index = 0; index < n; ++index) {
     for (size_t i = 0; i < fields.size(); ++i) {
       HostFieldValue value;
       if (HostGetFieldValue(table, fields[i], value) || !CopyHostValue(arrays[i], index, value))
         break;
     }
-    if (const Error error = Error(walk.Next())) {
+    if (const Error error = walk.Next()) {
       if (index + 1 < n) return error;
       break;
     }

@@ -567,7 +567,7 @@ TEST(ChartEditor, ChoicesWithNothingToActOnChangeNothing) {
   for (const Case& c : cases) {
     c.before();
     area.modified = false;
-    area.shownError = 0;
+    area.shownError = kNoErr;
     EXPECT_EQ(DispatchMenuCommand(area, c.menu, c.item), 0) << c.what;
     EXPECT_EQ(area.objects.size(), 1u) << c.what;
     EXPECT_FALSE(area.modified) << c.what;

@@ -68,9 +68,9 @@ TEST(ModuleDialogs, OpenAThirdDownTheScreenAndPaintTheirImagesOnTheButtonFace) {
 TEST(ModuleDialogs, ErrorsShowTheTextOfTheirCode) {
   const ToolResources resources;
   ChartTestHost host;
-  EXPECT_EQ(ShowModuleError(nullptr, -43), kAnswerStop);
-  EXPECT_EQ(ShowModuleError(nullptr, 64), kAnswerStop);
-  EXPECT_EQ(ShowModuleError(nullptr, 70), kAnswerStop);
+  EXPECT_EQ(ShowModuleError(nullptr, kErrFileNotFound), kAnswerStop);
+  EXPECT_EQ(ShowModuleError(nullptr, Error(64)), kAnswerStop);
+  EXPECT_EQ(ShowModuleError(nullptr, Error(70)), kAnswerStop);
   host.confirm = false;
   EXPECT_EQ(ShowModuleMessage(nullptr, kConfirmAlert, kRereadDataQuestion), kAnswerStop);
   EXPECT_EQ(ShowModuleAlert(nullptr, 14533, "nothing"), kAnswerStop) << "no such alert";

@@ -122,11 +122,9 @@ class PrintProgress {
 
 // Keeps the first error of the printing run.
 struct StoredError {
-  int16_t value = 0;
-  void Keep(int16_t error) {
-    if (!value) value = error;
-  }
-  void KeepPrinterError() { Keep(TbxPrError()); }
+  Error value = kNoErr;
+  void Keep(Error error) { KeepFirstError(value, error); }
+  void KeepPrinterError() { Keep(Error(TbxPrError())); }
 };
 
 // The print documents of one record run: a new one after every 128 pages, so that the driver
@@ -245,7 +243,7 @@ Error PrintArea(ChartArea& area, bool showProgress, int16_t table,
   record.job.idleProc = [&progress] { progress.Poll(); };
   StoredError error;
   error.Keep(HostBeginPrinting());
-  if (error.value) return Error(error.value == kPrintAborted ? kPrintCancelled : error.value);
+  if (error.value) return error.value == kPrintAborted ? kPrintCancelled : error.value;
   TbxPrSetDestination(destination ? std::move(*destination) : ChoosePrintDestination());
 
   int32_t remembered = 0, records = 1;
@@ -287,7 +285,7 @@ Error PrintArea(ChartArea& area, bool showProgress, int16_t table,
   }
   HostEndPrinting();
   if (refreshed && TbxGetPort()) TbxInvalRect(area.hostRect);
-  return Error(error.value == kPrintAborted ? kPrintCancelled : error.value);
+  return error.value == kPrintAborted ? kPrintCancelled : error.value;
 }
 
 }  // namespace zq

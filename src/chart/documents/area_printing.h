@@ -28,7 +28,7 @@ PageLayout ComputePageRect(const AreaDocumentSettings& settings, PageGrid grid, 
 // Draws the objects that meet the page into the current (printing) port.
 void PrintPage(ChartArea& area, const PageLayout& page);
 
-inline constexpr int16_t kPrintCancelled = 20;
+inline constexpr Error kPrintCancelled{20};
 inline constexpr int kPrintProgressDialog = 14514;
 inline constexpr int32_t kPagesPerPrintDocument = 128;
 

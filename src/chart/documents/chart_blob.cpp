@@ -332,7 +332,7 @@ Result<Bytes> NewEmptyPicture() {
 Error ImportFieldPictureAsObject(ChartArea& area, ByteSpan bytes) {
   std::unique_ptr<DrawObject> picture = PictureObjectOfField(area, bytes);
   if (!picture) return kNoErr;
-  return Error(AddObjectToArea(area, std::move(picture)));
+  return AddObjectToArea(area, std::move(picture));
 }
 
 Error LoadAreaContentsFromBlob(ChartArea& area, bool keep, ByteSpan bytes) {

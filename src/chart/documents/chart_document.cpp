@@ -380,7 +380,7 @@ class DocumentReader {
       if (!in_.Holds(objectCount, 4)) return kErrChartReadPastEnd;
       for (int16_t n = 0; n < objectCount; ++n) {
         const int32_t id = in_.I32();
-        if (!FindObjectById(objects, true, id)) return Error(-36);
+        if (!FindObjectById(objects, true, id)) return kErrIo;
         item.objectIds.push_back(id);
       }
       items.push_back(std::move(item));

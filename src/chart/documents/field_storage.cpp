@@ -100,7 +100,7 @@ void LoadInitialDocument(ChartArea& area, bool first) {
   }
   ChartArea* model = gChart ? gChart->templateArea : nullptr;
   if (model && model != &area && model->autoSavePending) {
-    IgnoreError(Error(CopyAreaToArea(*model, area, kCopyBoth)));
+    IgnoreError(CopyAreaToArea(*model, area, kCopyBoth));
   } else if (!first && area.tableNumber >= 1 && area.fieldNumber >= 1) {
     ResetAreaToNew(area);
   }
@@ -120,10 +120,10 @@ Error StoreAreaInField(ChartArea& area, int16_t format, const FieldTrailer& trai
   AppendFieldTrailer(trailer, value);
   const RawHandle handle = TbxNewHandleFrom(value);
   if (!handle) return kErrMemoryFull;
-  IgnoreError(Error(HostGetDefaultTable()));
-  const int16_t stored = HostPutFieldHandle(area.tableNumber, area.fieldNumber, handle);
+  HostGetDefaultTable();  // the host is asked for its default table before each store
+  const Error stored = HostPutFieldHandle(area.tableNumber, area.fieldNumber, handle);
   TbxDisposeHandle(handle);
-  return Error(stored);
+  return stored;
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ Error AutoSaveArea(ChartArea& area) {
     const uint8_t way = ShowAutoSaveError(area, failedWays);
     if (way == 0 || (failedWays & way)) return error;
     if (way == kSaveToFile) {
-      const int16_t saved = SaveAreaToFileAs(area, true);
+      const Error saved = SaveAreaToFileAs(area, true);
       if (saved == 0) return kNoErr;  // the area's changes are in the file; the field keeps its value
       failedWays |= kSaveToFile;
       if (saved == kErrCancelledByUser) return error;

@@ -75,9 +75,8 @@ std::string AreaDocumentName(const ChartArea& area) {
   return std::string(area.name.View()) + std::string(kDocumentSuffix);
 }
 
-int16_t ShowFailure(ChartArea& area, int16_t error) {
-  if (error && error != kErrCancelledByUser) IgnoreError(Error(ShowModuleError(&area, error)));
-  return error;
+void ShowFailure(ChartArea& area, Error error) {
+  if (error && error != kErrCancelledByUser) ShowModuleError(&area, error);
 }
 
 // The objects to export: copies of the selected ones, or of all.
@@ -123,7 +122,7 @@ void ResetAreaToNew(ChartArea& area) {
   area.zoomHistory.clear();
   SetAreaWindowTitle(area, false);
   if (gChart && gChart->templateArea && gChart->templateArea != &area)
-    IgnoreError(Error(CopyAreaToArea(*gChart->templateArea, area, kCopyBoth)));
+    IgnoreError(CopyAreaToArea(*gChart->templateArea, area, kCopyBoth));
   area.modified = false;
   area.autoSavePending = true;
   SettleNewDocument(area);
@@ -212,8 +211,10 @@ Error SaveAreaToFileAs(ChartArea& area, bool setTitle) {
 
 Error SaveAreaToItsFile(ChartArea& area) {
   CommitUndoState(area);
-  if (const Error error = SaveDocumentToFile(area, area.documentVolume, area.documentName.View()))
-    return Error(ShowFailure(area, int16_t(error)));
+  if (const Error error = SaveDocumentToFile(area, area.documentVolume, area.documentName.View())) {
+    ShowFailure(area, error);
+    return error;
+  }
   area.modified = false;
   RefreshPublishedItemsForFile(area, 0, area.documentName.View());
   return kNoErr;
@@ -236,7 +237,7 @@ Error SaveAreaToHostDocument(ChartArea& area) {
   CommitUndoState(area);
   Result<Bytes> document = WriteDocumentContents(area);
   if (!document) return document.GetError();
-  return Error(HostSaveDocument(name, kChartCreator, kChartDocumentType, *document));
+  return HostSaveDocument(name, kChartCreator, kChartDocumentType, *document);
 }
 
 Error SaveAreaToNamedFile(ChartArea& area) {
@@ -249,21 +250,21 @@ Error SaveAreaToNamedFile(ChartArea& area) {
 }
 
 Result<PrintDestination> DoPrintJobDialog(ChartArea& area) {
-  if (const int16_t error = HostBeginPrinting()) return Error(error);
+  if (const Error error = HostBeginPrinting()) return error;
   PrintRecord record = AreaPrintRecord(area);
   const bool confirmed = TbxPrJobDialog(record);
   // The queue or the file that the user chose, which the job's end forgets.
   const PrintDestination destination = TbxPrDestination();
-  const int16_t printError = TbxPrError();
+  const Error printError = Error(TbxPrError());
   HostEndPrinting();
   if (!confirmed) return kErrCancelledByUser;
-  if (printError) return Error(printError);
+  if (printError) return printError;
   StoreAreaPrintRecord(area, record);
   return destination;
 }
 
 void DoFileMenuCommand(ChartArea& area, int item) {
-  int16_t error = 0;
+  Error error = kNoErr;
   switch (item) {
     case kFileNewItem:
       if (AskToSaveChanges(area, true)) ResetAreaToNew(area);
@@ -279,7 +280,7 @@ void DoFileMenuCommand(ChartArea& area, int item) {
     }
     case kFileSaveItem:
       if (area.hasDocumentFile) {
-        IgnoreError(Error(SaveAreaToItsFile(area)));  // shows its own failure
+        IgnoreError(SaveAreaToItsFile(area));  // shows its own failure
         return;
       }
       error = SaveAreaToFileAs(area, true);

@@ -87,11 +87,11 @@ namespace {
 // Saves for the question: to the area's file, else under a name the user gives. A Save As
 // cancelled where cancelling was allowed stops the caller; any other failure keeps the changes.
 bool SaveBeforeGoingOn(ChartArea& area, bool cancelAllowed) {
-  if (area.hasDocumentFile) return SaveAreaToItsFile(area) == 0;
-  const int16_t error = SaveAreaToFileAs(area, true);
+  if (area.hasDocumentFile) return SaveAreaToItsFile(area) == kNoErr;
+  const Error error = SaveAreaToFileAs(area, true);
   if (error == kErrCancelledByUser) return !cancelAllowed;
-  if (error) IgnoreError(Error(ShowModuleError(&area, error)));
-  return error == 0;
+  if (error) ShowModuleError(&area, error);
+  return error == kNoErr;
 }
 
 }  // namespace
@@ -122,8 +122,10 @@ bool ChooseMergeTable(ChartArea&, int16_t& table) {
     step = HostDialogEventStep(dialog);
     if (step.finished) break;
     if (HostItemNameEquals(step.hit, "vList")) chosen = int16_t(HostGetDialogItemValue(dialog, "vList"));
-    else if (HostItemNameEquals(step.hit, "vSort") && chosen >= 1) IgnoreError(Error(HostSortTable(chosen)));
-    else if (HostItemNameEquals(step.hit, "vSearch") && chosen >= 1) IgnoreError(Error(HostSearchTable(chosen)));
+    else if (HostItemNameEquals(step.hit, "vSort") && chosen >= 1)
+      IgnoreError(HostSortTable(chosen));
+    else if (HostItemNameEquals(step.hit, "vSearch") && chosen >= 1)
+      IgnoreError(HostSearchTable(chosen));
     refresh();
   }
   HostCloseDialog(dialog);

@@ -283,7 +283,7 @@ void CreateObjectWithTool(ChartArea& area, ToolClass toolClass, Point point) {
   if (object) {
     ApplyDefaultShapeAttributes(area, *object);
     DrawObject* added = object.get();
-    if (const int16_t error = AddObjectToArea(area, std::move(object))) {
+    if (const Error error = AddObjectToArea(area, std::move(object))) {
       ShowModuleError(&area, error);
       return;
     }
@@ -401,7 +401,7 @@ void ClickWithTextTool(ChartArea& area, Point point) {
   std::unique_ptr<DrawObject> object = CreateTextObjectAt(area, point);
   if (!object) return;
   DrawObject* added = object.get();
-  if (const int16_t error = AddObjectToArea(area, std::move(object))) {
+  if (const Error error = AddObjectToArea(area, std::move(object))) {
     ShowModuleError(&area, error);
     return;
   }

@@ -61,9 +61,8 @@ Error PublishSelection(ChartArea& area, const LinkRecord& link,
   SetPublishedItemName(item, link.name.View());
   const PublishedItemKey key = GetPublishedItemKey(item);
   // The host hears of the item before the area keeps it, so that a refusal leaves nothing.
-  if (const Error error = Error(HostPublishItem(key, {}))) return error;
-  if (const int16_t error = HostAttachItem(true, key, CurrentAreaReference(area)))
-    return Error(error);
+  if (const Error error = HostPublishItem(key, {})) return error;
+  if (const Error error = HostAttachItem(true, key, CurrentAreaReference(area))) return error;
   for (const DrawObject* object : objects) item.objectIds.push_back(object->id);
   MarkAreaModified(area);
   AddPublishedItem(area, std::move(item));
@@ -72,13 +71,13 @@ Error PublishSelection(ChartArea& area, const LinkRecord& link,
 
 Error UnpublishItem(ChartArea& area, const LinkRecord& link) {
   PublishedItem* item = FindItem(area, link);
-  if (!item) return Error(kErrNoSuchLink);
+  if (!item) return kErrNoSuchLink;
   const PublishedItemKey key = GetPublishedItemKey(*item);
   MarkAreaModified(area);
   RemovePublishedItem(area, *item);
-  IgnoreError(Error(HostItemChanged(key)));
-  IgnoreError(Error(HostAttachItem(false, key, CurrentAreaReference(area))));
-  return Error(HostWithdrawItem(key));
+  IgnoreError(HostItemChanged(key));
+  IgnoreError(HostAttachItem(false, key, CurrentAreaReference(area)));
+  return HostWithdrawItem(key);
 }
 
 bool LinkUsedBySelection(const std::vector<DrawObject*>& objects, const LinkRecord& link) {
@@ -95,8 +94,8 @@ bool LinkUsedBySelection(const std::vector<DrawObject*>& objects, const LinkReco
 Error SetLinkOptions(ChartArea& area, const std::vector<DrawObject*>& objects,
                      const LinkRecord& link) {
   PublishedItem* item = FindItem(area, link);
-  if (!item) return Error(kErrNoSuchLink);
-  if (LinkUsedBySelection(objects, link)) return Error(kErrLinkAlreadyUsed);
+  if (!item) return kErrNoSuchLink;
+  if (LinkUsedBySelection(objects, link)) return kErrLinkAlreadyUsed;
   // In the order of the area's list.
   item->objectIds.clear();
   for (const auto& object : area.objects)

@@ -11,8 +11,8 @@
 
 namespace zq {
 
-inline constexpr int16_t kErrNoSuchLink = 5;
-inline constexpr int16_t kErrLinkAlreadyUsed = 22;
+inline constexpr Error kErrNoSuchLink{5};
+inline constexpr Error kErrLinkAlreadyUsed{22};
 
 // The host hears of the item (52, then 59); the area keeps the objects under the name.
 Error PublishSelection(ChartArea& area, const LinkRecord& link,

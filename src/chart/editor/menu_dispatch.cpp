@@ -52,7 +52,7 @@ void NotifyMenuChoice(ChartArea& area, int32_t helpId) {
   const int32_t modifiers = (held & kCommandKey ? 1 : 0) | (held & kShiftKey ? 2 : 0) |
                             (held & kOptionKey ? 4 : 0) | (held & kControlKey ? 8 : 0);
   const std::array<int32_t, 3> arguments{area.id, helpId, modifiers};
-  IgnoreError(Error(HostCallProcedure(procedure, arguments)));
+  IgnoreError(HostCallProcedure(procedure, arguments));
 }
 
 void DoPatternMenuItem(ChartArea& area, bool fill, int item) {
@@ -117,7 +117,7 @@ bool ChooseByCommandKey(ChartArea& area, char key) {
       if (command == 0 || command == kSubmenuKey) continue;
       if (char(std::tolower(uint8_t(command))) != wanted) continue;
       if (IsAreaMenuItemEnabled(area, menu, item))
-        IgnoreError(Error(DispatchMenuCommand(area, menu, item)));
+        IgnoreError(DispatchMenuCommand(area, menu, item));
       return true;
     }
   }
@@ -171,7 +171,7 @@ int32_t MenuItemHelpId(ChartArea& area, int menu, int item) {
   }
 }
 
-int16_t DispatchMenuCommand(ChartArea& area, int menu, int item) {
+Error DispatchMenuCommand(ChartArea& area, int menu, int item) {
   if (menu < 1 || menu > kChartMenuCount) return kNoMenuHandler;
   NotifyMenuChoice(area, MenuItemHelpId(area, menu, item));
   switch (menu) {
@@ -231,14 +231,14 @@ int16_t DispatchMenuCommand(ChartArea& area, int menu, int item) {
     UpdateAreaMenus(area);
   }
   if (area.displayMode == AreaDisplayMode::kOwnWindow) TbxHiliteMenu(0);
-  return 0;
+  return kNoErr;
 }
 
 bool DispatchMenuKeyResult(ChartArea& area, int32_t choice) {
   const MenuChoice chosen = MenuChoice::FromPacked(choice);
   const int menu = FindMenuIndex(chosen.menu);
   if (menu == 0) return false;
-  IgnoreError(Error(DispatchMenuCommand(area, menu, chosen.item)));
+  IgnoreError(DispatchMenuCommand(area, menu, chosen.item));
   return true;
 }
 
@@ -280,7 +280,7 @@ void DoEditMenuItem(ChartArea& area, int item) {
       if (const Error error = area.editedText ? PasteIntoEditedText(*clipboard, area)
                                               : PasteFromClipboard(*clipboard, area);
           error != kNoErr) {
-        area.shownError = int16_t(error);
+        area.shownError = error;
         return;
       }
       break;

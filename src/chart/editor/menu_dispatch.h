@@ -3,14 +3,15 @@
 #include <cstdint>
 
 #include "chart/chart_area.h"
+#include "platform/system/error.h"
 
 // Menu choices and key presses that reach an area, turned into editing actions.
 
 namespace zq {
 
 // A module menu's handler gets the area and the item; menus without one give 3.
-inline constexpr int16_t kNoMenuHandler = 3;
-int16_t DispatchMenuCommand(ChartArea& area, int menu, int item);
+inline constexpr Error kNoMenuHandler{3};
+Error DispatchMenuCommand(ChartArea& area, int menu, int item);
 // A packed choice of the layer (menu id high, item low); false for another program's menu.
 bool DispatchMenuKeyResult(ChartArea& area, int32_t choice);
 // 1 to 25 for a module menu's resource id, else 0.

@@ -29,7 +29,7 @@
 namespace zq {
 namespace {
 
-constexpr int32_t kModuleErrorOffPage = 23;
+constexpr Error kModuleErrorOffPage{23};
 constexpr Fixed kConstrainRatio = 39321;  // 0.6
 // A polygon closes on a click within 3 pixels of its first point.
 constexpr int32_t kPolygonClosingDistance = 3 * kDocUnitsPerPixel;
@@ -228,7 +228,7 @@ void KeepFixedCornerInPlace(ChartArea& area, DrawObject& object, const DocRect& 
 void ReportObjectOffPage(ChartArea& area) {
   area.shownError = kModuleErrorOffPage;
   // Commands report their errors to their caller instead.
-  if (!gChart || gChart->mode != kChartModeCommands) (void)ShowModuleError(&area, kModuleErrorOffPage);
+  if (!gChart || gChart->mode != kChartModeCommands) ShowModuleError(&area, kModuleErrorOffPage);
 }
 
 bool WaitWithHandlePressed(Point start, Point handle, Point& point) {

@@ -41,7 +41,7 @@ void CallEventProcedure(const EventArguments& arguments) {
   if (id <= 0) return;
   const std::array<int32_t, 4> values{arguments.area, arguments.eventBit, arguments.first,
                                       arguments.second};
-  IgnoreError(Error(HostCallProcedure(id, values)));
+  IgnoreError(HostCallProcedure(id, values));
 }
 
 void CallEventProcedureOldHost(const EventArguments& arguments) {
@@ -49,7 +49,7 @@ void CallEventProcedureOldHost(const EventArguments& arguments) {
                                 ";" + NumToText(arguments.eventBit) + ";" +
                                 NumToText(arguments.first) + ";" + NumToText(arguments.second) +
                                 ")";
-  IgnoreError(Error(HostExecuteText(statement)));
+  IgnoreError(HostExecuteText(statement));
 }
 
 }  // namespace

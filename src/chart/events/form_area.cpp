@@ -260,7 +260,7 @@ void HandleAreaClick(ChartArea& area, bool viewOnly, Point point) {
       const int menu = FindAreaMenuIndex(area, choice.menu);
       if (!choice || menu == 0) return;
       if (gChart) gChart->activity = kActivityMenuChoice;
-      IgnoreError(Error(DispatchMenuCommand(area, menu, choice.item)));
+      IgnoreError(DispatchMenuCommand(area, menu, choice.item));
       return;
     }
     case AreaPart::kSizeBox:

@@ -58,7 +58,7 @@ BuiltPlaceholder BuildPlaceholderText(int table, std::string_view name) {
     if (isField) found = info;
   }
   HostTableProperties tableInfo;
-  IgnoreError(Error(HostGetTableProperties(int16_t(table), tableInfo)));
+  IgnoreError(HostGetTableProperties(int16_t(table), tableInfo));
   std::string reference;
   if (gChart && gChart->tableOpenChar) reference += char(gChart->tableOpenChar);
   reference += tableInfo.name.View();

@@ -13,11 +13,16 @@ namespace {
 inline constexpr int32_t kHostListMark = 911;  // preset before the table and field services
 inline constexpr int kMaxNameInBlock = 247;
 inline constexpr int kMaxItemText = 81;
+constexpr Error kErrTypeNotFormatted{-1};  // a value of a type that the host does not format
+constexpr Error kErrHostAnswersNot{-1};    // the host gives no such service
 
 HostCallBlock Call(HostService service, HostCallBlock block = {}) {
   CallHostGateway(service, block);
   return block;
 }
+
+// The host answers in the block's 16-bit error slot; here alone it becomes this side's Error.
+Error AnswerOf(const HostCallBlock& block) { return Error(block.error); }
 
 HostCallBlock TableBlock(int16_t table, int16_t field = 0) {
   HostCallBlock block;
@@ -52,63 +57,63 @@ int32_t HostGetCallerId() {
 
 int16_t HostCurrentWindow() { return int16_t(Call(HostService::kCurrentWindow).reference); }
 
-int16_t HostFirstRecord(int16_t table) {
-  return Call(HostService::kFirstRecord, TableBlock(table)).error;
+Error HostFirstRecord(int16_t table) {
+  return AnswerOf(Call(HostService::kFirstRecord, TableBlock(table)));
 }
-int16_t HostNextRecord(int16_t table) {
-  return Call(HostService::kNextRecord, TableBlock(table)).error;
+Error HostNextRecord(int16_t table) {
+  return AnswerOf(Call(HostService::kNextRecord, TableBlock(table)));
 }
 
-int16_t HostGotoRecord(int16_t table, int32_t record) {
+Error HostGotoRecord(int16_t table, int32_t record) {
   HostCallBlock block = TableBlock(table);
   block.record = record;
   block.flag = 1;
-  return Call(HostService::kGotoRecord, block).error;
+  return AnswerOf(Call(HostService::kGotoRecord, block));
 }
 
-int16_t HostCountSelectedRecords(int16_t table, int32_t& count) {
+Error HostCountSelectedRecords(int16_t table, int32_t& count) {
   const HostCallBlock block = Call(HostService::kCountSelected, TableBlock(table));
   count = block.reference;
-  return block.error;
+  return AnswerOf(block);
 }
 
-int16_t HostGetCurrentRecord(int16_t table, int32_t& record) {
+Error HostGetCurrentRecord(int16_t table, int32_t& record) {
   const HostCallBlock block = Call(HostService::kCurrentRecord, TableBlock(table));
   record = block.reference;
-  return block.error;
+  return AnswerOf(block);
 }
 
-int16_t HostCountTables(int16_t& count) {
+Error HostCountTables(int16_t& count) {
   const HostCallBlock block = Call(HostService::kCountTables);
   count = int16_t(block.reference);
-  return block.error;
+  return AnswerOf(block);
 }
 
-int16_t HostCountFields(int16_t table, int16_t& count) {
+Error HostCountFields(int16_t table, int16_t& count) {
   HostCallBlock block = TableBlock(table);
   block.fourth = kHostListMark;
   block = Call(HostService::kCountFields, block);
   count = int16_t(block.reference);
-  return block.error;
+  return AnswerOf(block);
 }
 
-int16_t HostGetTableProperties(int16_t table, HostTableProperties& properties) {
+Error HostGetTableProperties(int16_t table, HostTableProperties& properties) {
   HostCallBlock block = TableBlock(table);
   block.fourth = kHostListMark;
   block = Call(HostService::kTableProperties, block);
   properties.visible = block.reference != 1;
   properties.name = block.text;
-  return block.error;
+  return AnswerOf(block);
 }
 
-int16_t HostGetFieldInfo(int16_t table, int16_t field, HostFieldInfo& info) {
+Error HostGetFieldInfo(int16_t table, int16_t field, HostFieldInfo& info) {
   HostCallBlock block = TableBlock(table, field);
   block.fourth = kHostListMark;
   block = Call(HostService::kFieldInfo, block);
   info.type = int16_t(block.reference);
   info.attributes = int16_t(block.fourth);
   info.name = block.text;
-  return block.error;
+  return AnswerOf(block);
 }
 
 std::string FormatBracketedFieldName(int16_t table, int16_t field) {
@@ -128,10 +133,10 @@ int16_t HostGetFieldType(int16_t table, int16_t field) {
   return block.error ? int16_t(-1) : int16_t(block.reference);
 }
 
-int16_t HostGetFieldAttribute(int16_t table, int16_t field, int16_t& attribute) {
+Error HostGetFieldAttribute(int16_t table, int16_t field, int16_t& attribute) {
   const HostCallBlock block = Call(HostService::kFieldInfo, TableBlock(table, field));
   attribute = block.error ? int16_t(0) : int16_t(block.second);
-  return block.error;
+  return AnswerOf(block);
 }
 
 void HostFindFieldByName(std::string_view name, int16_t& table, int16_t& field) {
@@ -153,19 +158,20 @@ void HostFindFieldAtPoint(Point global, int16_t& table, int16_t& field) {
   field = block.field;
 }
 
-int16_t HostGetResourceFileName(Str255& name, int16_t& volume) {
+Error HostGetResourceFileName(Str255& name, int16_t& volume) {
   const HostCallBlock block = Call(HostService::kResourceFileName);
-  if (block.error) return block.error;
+  if (block.error) return AnswerOf(block);
   name = block.text;
   volume = block.shortValue;
-  return 0;
+  return kNoErr;
 }
 
+// The host answers the table number in the block's error slot.
 int16_t HostGetDefaultTable() { return Call(HostService::kDefaultTable).error; }
 
-int16_t HostGetFieldValue(int16_t table, int16_t field, HostFieldValue& value) {
+Error HostGetFieldValue(int16_t table, int16_t field, HostFieldValue& value) {
   const HostCallBlock block = Call(HostService::kFieldValue, TableBlock(table, field));
-  if (block.error) return block.error;
+  if (block.error) return AnswerOf(block);
   value.type = HostFieldType(int16_t(block.reference));
   switch (value.type) {
     case HostFieldType::kAlpha: value.value = block.item; break;
@@ -185,33 +191,33 @@ int16_t HostGetFieldValue(int16_t table, int16_t field, HostFieldValue& value) {
   return kNoErr;
 }
 
-int16_t HostGetFieldHandle(int16_t table, int16_t field, RawHandle& handle) {
+Error HostGetFieldHandle(int16_t table, int16_t field, RawHandle& handle) {
   const HostCallBlock block = Call(HostService::kFieldHandle, TableBlock(table, field));
   handle = block.error ? RawHandle() : block.valueHandle;
-  return block.error;
+  return AnswerOf(block);
 }
 
-int16_t HostPutFieldHandle(int16_t table, int16_t field, RawHandle handle) {
+Error HostPutFieldHandle(int16_t table, int16_t field, RawHandle handle) {
   HostCallBlock block = TableBlock(table, field);
   block.textLength = 1;
   block.valueHandle = handle;
-  return Call(HostService::kPutFieldHandle, block).error;
+  return AnswerOf(Call(HostService::kPutFieldHandle, block));
 }
 
-int16_t HostFormatValue(const HostFieldValue& value, int16_t dateFormat, int16_t timeFormat,
-                        std::optional<std::string_view> format, RawHandle& text) {
+Error HostFormatValue(const HostFieldValue& value, int16_t dateFormat, int16_t timeFormat,
+                      std::optional<std::string_view> format, RawHandle& text) {
   text = {};
   HostCallBlock block;
   if (format) block.item = Cut(*format, kMaxItemText);
   block.reference = int16_t(value.type);
-  const auto ownText = [&](std::string_view characters) -> int16_t {
+  const auto ownText = [&](std::string_view characters) -> Error {
     if (format) {
       block.text = Cut(*format, kMaxNameInBlock);
       block.item = Cut(characters, kMaxItemText);
       return kNoErr;
     }
     text = NewTextHandle(characters);
-    return text ? int16_t(kNoErr) : int16_t(TbxMemError());
+    return text ? kNoErr : TbxMemError();
   };
   const auto* alpha = std::get_if<Str255>(&value.value);
   switch (value.type) {
@@ -221,7 +227,7 @@ int16_t HostFormatValue(const HostFieldValue& value, int16_t dateFormat, int16_t
       if (alpha) characters = alpha->ToString();
       if (const auto* handle = std::get_if<RawHandle>(&value.value); handle && *handle)
         characters.assign(reinterpret_cast<const char*>(handle->Data()), handle->Size());
-      if (const int16_t error = ownText(characters); error || !format) return error;
+      if (const Error error = ownText(characters); error || !format) return error;
       break;
     }
     case HostFieldType::kReal: block.real = std::get<double>(value.value); break;
@@ -242,15 +248,15 @@ int16_t HostFormatValue(const HostFieldValue& value, int16_t dateFormat, int16_t
       block.longValue = std::get<int32_t>(value.value);
       block.second = timeFormat;
       break;
-    default: return -1;
+    default: return kErrTypeNotFormatted;
   }
   block = Call(HostService::kFormatValue, block);
-  if (block.error) return block.error;
+  if (block.error) return AnswerOf(block);
   text = NewTextHandle(block.item);
-  return text ? int16_t(kNoErr) : int16_t(TbxMemError());
+  return text ? kNoErr : TbxMemError();
 }
 
-int16_t HostExecuteText(std::string_view statement) {
+Error HostExecuteText(std::string_view statement) {
   RawHandle copy = NewTextHandle(statement);
   if (!copy) return TbxMemError();
   HostCallBlock block;
@@ -258,7 +264,7 @@ int16_t HostExecuteText(std::string_view statement) {
   block.handle = copy;  // the host takes it over; an inert one leaves it to us
   block = Call(HostService::kExecuteText, block);
   if (HostIsInert()) TbxDisposeHandle(copy);
-  return block.error;
+  return AnswerOf(block);
 }
 
 HostFieldValue ConvertHostValue(const HostValueCell& cell) {
@@ -276,7 +282,7 @@ HostFieldValue ConvertHostValue(const HostValueCell& cell) {
   }
 }
 
-int16_t HostEvaluateText(HostFieldValue& value, std::string_view text) {
+Error HostEvaluateText(HostFieldValue& value, std::string_view text) {
   RawHandle copy = NewTextHandle(text);
   if (!copy) return TbxMemError();
   HostValueCell cell;
@@ -287,18 +293,18 @@ int16_t HostEvaluateText(HostFieldValue& value, std::string_view text) {
   block = Call(HostService::kEvaluateText, block);
   if (HostIsInert()) TbxDisposeHandle(copy);
   if (!block.error) value = ConvertHostValue(cell);
-  return block.error;
+  return AnswerOf(block);
 }
 
-int16_t HostPrepareFormula(RawHandle formula, RawHandle& prepared) {
+Error HostPrepareFormula(RawHandle formula, RawHandle& prepared) {
   HostCallBlock block;
   block.handle = formula;
   block = Call(HostService::kPrepareFormula, block);
   prepared = block.error ? RawHandle() : block.valueHandle;
-  return block.error;
+  return AnswerOf(block);
 }
 
-int16_t HostEvaluatePrepared(HostFieldValue& value, RawHandle prepared) {
+Error HostEvaluatePrepared(HostFieldValue& value, RawHandle prepared) {
   HostValueCell cell;
   HostCallBlock block;
   block.error = HostGetDefaultTable();
@@ -306,7 +312,7 @@ int16_t HostEvaluatePrepared(HostFieldValue& value, RawHandle prepared) {
   block.valueCell = &cell;
   block = Call(HostService::kEvaluatePrepared, block);
   if (!block.error) value = ConvertHostValue(cell);
-  return block.error;
+  return AnswerOf(block);
 }
 
 namespace {
@@ -323,12 +329,12 @@ HostCallBlock LinkBlock(const LinkRecord& link) {
 bool HostLinkExists(const LinkRecord& link) {
   HostCallBlock block = LinkBlock(link);
   block.shortValue = kLinkExistsQuery;
-  return Call(HostService::kPublishLink, block).error == kErrLinkExists;
+  return AnswerOf(Call(HostService::kPublishLink, block)) == kErrLinkExists;
 }
 
 namespace {
 
-constexpr int16_t kErrNoLinkData = 1;
+constexpr Error kErrNoLinkData{1};
 
 HostCallBlock ItemBlock(const PublishedItemKey& key) {
   HostCallBlock block;
@@ -343,7 +349,7 @@ RawHandle HandleOrNone(ByteSpan bytes) {
 
 }  // namespace
 
-int16_t HostPublishItem(const PublishedItemKey& key, const PublishedItemUpdate& update) {
+Error HostPublishItem(const PublishedItemKey& key, const PublishedItemUpdate& update) {
   HostCallBlock block = ItemBlock(key);
   block.table = update.table;
   block.field = update.field;
@@ -360,26 +366,26 @@ int16_t HostPublishItem(const PublishedItemKey& key, const PublishedItemUpdate& 
     return kErrMemoryFull;
   }
   const RawHandle links = block.handle, keys = block.valueHandle;
-  const int16_t error = Call(HostService::kPublishLink, block).error;
+  const Error error = AnswerOf(Call(HostService::kPublishLink, block));
   TbxDisposeHandle(links);
   TbxDisposeHandle(keys);
   return error;
 }
 
-int16_t HostRegisterLinks(const PublishedItemKey& key, ByteSpan fieldLinks, int32_t entries,
-                          int32_t area) {
+Error HostRegisterLinks(const PublishedItemKey& key, ByteSpan fieldLinks, int32_t entries,
+                        int32_t area) {
   HostCallBlock block = ItemBlock(key);
   block.handle = HandleOrNone(fieldLinks);
   if (!fieldLinks.empty() && !block.handle) return kErrMemoryFull;
   block.second = entries;
   block.third = area;
   const RawHandle links = block.handle;
-  const int16_t error = Call(HostService::kRegisterLinks, block).error;
+  const Error error = AnswerOf(Call(HostService::kRegisterLinks, block));
   TbxDisposeHandle(links);
   return error;
 }
 
-int16_t HostGetLinkInfo(uint32_t kind, std::string_view name, HostLinkData& data) {
+Error HostGetLinkInfo(uint32_t kind, std::string_view name, HostLinkData& data) {
   HostCallBlock block;
   block.text = Cut(name, kMaxNameInBlock);
   block.reference = int32_t(kind);
@@ -387,14 +393,14 @@ int16_t HostGetLinkInfo(uint32_t kind, std::string_view name, HostLinkData& data
   data = {};
   if (block.error) {
     TbxDisposeHandle(block.handle);
-    return block.error;
+    return AnswerOf(block);
   }
   if (!block.handle) return kErrNoLinkData;
   data = {uint32_t(block.second), block.handle};
-  return 0;
+  return kNoErr;
 }
 
-int16_t HostChooseLink(std::span<const uint32_t> kinds, int32_t area, LinkRecord& link) {
+Error HostChooseLink(std::span<const uint32_t> kinds, int32_t area, LinkRecord& link) {
   Bytes list;
   for (const uint32_t kind : kinds)
     for (int shift = 24; shift >= 0; shift -= 8) list.push_back(uint8_t(kind >> shift));
@@ -403,32 +409,32 @@ int16_t HostChooseLink(std::span<const uint32_t> kinds, int32_t area, LinkRecord
   block.second = int32_t(kinds.size());
   block.third = area;
   block = Call(HostService::kRegisterLinks, block);
-  if (block.error) return block.error;
+  if (block.error) return AnswerOf(block);
   if (block.text.View().empty()) return kErrNoLinkData;
   link = {uint32_t(block.reference), block.text.View().substr(0, 31)};
-  return 0;
+  return kNoErr;
 }
 
-int16_t HostSendLinkUpdate(const LinkRecord& link, int32_t area) {
+Error HostSendLinkUpdate(const LinkRecord& link, int32_t area) {
   HostCallBlock block;
   block.text = link.name.View();
   block.reference = int32_t(link.kind);
   block.third = area;
-  return Call(HostService::kRegisterLinks, block).error;
+  return AnswerOf(Call(HostService::kRegisterLinks, block));
 }
 
-int16_t HostItemChanged(const PublishedItemKey& key) {
-  return Call(HostService::kLinkDataChanged, ItemBlock(key)).error;
+Error HostItemChanged(const PublishedItemKey& key) {
+  return AnswerOf(Call(HostService::kLinkDataChanged, ItemBlock(key)));
 }
 
-int16_t HostWithdrawItem(const PublishedItemKey& key) {
-  return Call(HostService::kWithdrawLink, ItemBlock(key)).error;
+Error HostWithdrawItem(const PublishedItemKey& key) {
+  return AnswerOf(Call(HostService::kWithdrawLink, ItemBlock(key)));
 }
 
-int16_t HostAttachItem(bool attach, const PublishedItemKey& key, int32_t area) {
+Error HostAttachItem(bool attach, const PublishedItemKey& key, int32_t area) {
   HostCallBlock block = ItemBlock(key);
   block.third = area;
-  return Call(attach ? HostService::kAttachLink : HostService::kDetachLink, block).error;
+  return AnswerOf(Call(attach ? HostService::kAttachLink : HostService::kDetachLink, block));
 }
 
 int32_t HostFindProcedure(std::string_view name) {
@@ -438,7 +444,7 @@ int32_t HostFindProcedure(std::string_view name) {
   return block.error ? 0 : block.reference;
 }
 
-int16_t HostCallProcedure(int32_t id, std::span<const int32_t> arguments) {
+Error HostCallProcedure(int32_t id, std::span<const int32_t> arguments) {
   HostParameterBlock parameters;
   parameters.cells.resize(arguments.size() + 1);
   for (size_t i = 0; i < arguments.size(); ++i) parameters.cells[i + 1] = {9, arguments[i]};
@@ -446,55 +452,55 @@ int16_t HostCallProcedure(int32_t id, std::span<const int32_t> arguments) {
   block.reference = id;
   block.parameters = &parameters;
   block.second = int32_t(arguments.size());
-  return Call(HostService::kCallProcedure, block).error;
+  return AnswerOf(Call(HostService::kCallProcedure, block));
 }
 
-int16_t HostCallProcedureWithCells(int32_t id, std::span<const HostParameterCell> cells) {
+Error HostCallProcedureWithCells(int32_t id, std::span<const HostParameterCell> cells) {
   HostParameterBlock parameters{{cells.begin(), cells.end()}};
   if (parameters.cells.empty()) parameters.cells.resize(1);
   HostCallBlock block;
   block.reference = id;
   block.parameters = &parameters;
   block.second = int32_t(parameters.cells.size() - 1);
-  return Call(HostService::kCallProcedure, block).error;
+  return AnswerOf(Call(HostService::kCallProcedure, block));
 }
 
-int16_t HostLoadDocument(std::string_view name, RawHandle& document) {
+Error HostLoadDocument(std::string_view name, RawHandle& document) {
   HostCallBlock block;
   block.text = Cut(name, kMaxNameInBlock);
   block = Call(HostService::kLoadDocument, block);
   document = block.error ? RawHandle() : block.handle;
-  return block.error;
+  return AnswerOf(block);
 }
 
-int16_t HostSaveDocument(std::string_view name, uint32_t creator, uint32_t type,
-                         std::span<const uint8_t> data) {
+Error HostSaveDocument(std::string_view name, uint32_t creator, uint32_t type,
+                       std::span<const uint8_t> data) {
   HostCallBlock block;
   block.text = Cut(name, kMaxNameInBlock);
   block.fourth = int32_t(creator);
   block.third = int32_t(type);
   block.data = data;
   block.second = int32_t(data.size());
-  return Call(HostService::kSaveDocument, block).error;
+  return AnswerOf(Call(HostService::kSaveDocument, block));
 }
 
-int16_t HostSortTable(int16_t table) {
+Error HostSortTable(int16_t table) {
   HostCallBlock block;
   block.table = table;
-  return Call(HostService::kSortTable, block).error;
+  return AnswerOf(Call(HostService::kSortTable, block));
 }
 
-int16_t HostSearchTable(int16_t table) {
+Error HostSearchTable(int16_t table) {
   HostCallBlock block;
   block.table = table;
-  return Call(HostService::kSearchTable, block).error;
+  return AnswerOf(Call(HostService::kSearchTable, block));
 }
 
 void HostSetAreaTitle(std::string_view title, int32_t area) {
   HostCallBlock block;
   block.text = Cut(title, kMaxNameInBlock);
   block.reference = area;
-  IgnoreError(Error(Call(HostService::kAreaTitle, block).error));
+  IgnoreError(AnswerOf(Call(HostService::kAreaTitle, block)));
 }
 
 bool HostDocumentExists(std::string_view name, uint32_t creator, uint32_t type) {
@@ -513,12 +519,12 @@ std::optional<std::array<uint8_t, 120>> HostGetPrintRecord() {
   return record;
 }
 
-int16_t HostBeginPrinting() {
-  // A host that answers -1 prints nothing of its own; a default record can always be made here,
+Error HostBeginPrinting() {
+  // A host that answers so prints nothing of its own; a default record can always be made here,
   // so the module does not print either.
-  if (Call(HostService::kBeginPrinting).error == -1) return -1;
+  if (AnswerOf(Call(HostService::kBeginPrinting)) == kErrHostAnswersNot) return kErrHostAnswersNot;
   TbxPrOpen();
-  return TbxPrError();
+  return Error(TbxPrError());
 }
 
 void HostEndPrinting() {
@@ -528,7 +534,7 @@ void HostEndPrinting() {
 
 bool HostWantsDrawNotice() {
   const HostCallBlock block = Call(HostService::kWantsDrawNotice);
-  return block.error != -1 && uint8_t(block.reference) != 0;
+  return AnswerOf(block) != kErrHostAnswersNot && uint8_t(block.reference) != 0;
 }
 
 void HostDrawNotice(bool done) {

@@ -24,7 +24,7 @@ constexpr std::array<LayerErrorText, 20> kLayerErrorTexts{{
     {-54, 13}, {-57, 12}, {-59, 10}, {-61, 17}, {-102, 21}, {-108, 20},
 }};
 
-std::string ModuleErrorText(int16_t code) {
+std::string ModuleErrorText(Error code) {
   if (code >= 1 && code <= kLastModuleError)
     return std::string(TbxGetIndString(kChartCommandErrors, code).View());
   for (const LayerErrorText& entry : kLayerErrorTexts)
@@ -34,23 +34,24 @@ std::string ModuleErrorText(int16_t code) {
 
 }  // namespace
 
-int16_t ShowModuleAlert(ChartArea*, int16_t alert, std::string_view text) {
+ModuleAnswer ShowModuleAlert(ChartArea*, int16_t alert, std::string_view text) {
   if (alert == kConfirmAlert) return HostConfirmText(text) ? kAnswerGoOn : kAnswerStop;
   if (alert == kNoticeAlert || alert == kUnsavedAreasAlert) HostShowAlertText(text);
   return kAnswerStop;
 }
 
-int16_t ShowModuleMessage(ChartArea* area, int16_t alert, int16_t item) {
+ModuleAnswer ShowModuleMessage(ChartArea* area, int16_t alert, int16_t item) {
   return ShowModuleAlert(area, alert, TbxGetIndString(kModuleQuestions, item).View());
 }
 
-int16_t ShowModuleMessageWithNumber(ChartArea* area, int16_t alert, int16_t item, int32_t number) {
+ModuleAnswer ShowModuleMessageWithNumber(ChartArea* area, int16_t alert, int16_t item,
+                                         int32_t number) {
   std::string text(TbxGetIndString(kModuleQuestions, item).View());
   ReplaceSubstring("^0", NumToText(number), text);
   return ShowModuleAlert(area, alert, text);
 }
 
-int16_t ShowModuleError(ChartArea* area, int16_t code) {
+ModuleAnswer ShowModuleError(ChartArea* area, Error code) {
   return ShowModuleAlert(area, kNoticeAlert, ModuleErrorText(code));
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/resources/resource_id.h"
+#include "platform/system/error.h"
 
 // The module's questions and error alerts, shown by the host.
 
@@ -30,12 +31,13 @@ enum ModuleQuestion : int16_t {
 // The text through the host: 14531 asks for a confirmation (1 when given, else 2), 14532 and 14536
 // show it (2); any other alert shows nothing and answers 2. The module's end has no window left to
 // run an alert of its own in, so 14536 is a message of the host too.
-int16_t ShowModuleAlert(ChartArea* area, int16_t alert, std::string_view text);
+ModuleAnswer ShowModuleAlert(ChartArea* area, int16_t alert, std::string_view text);
 // Item `item` of string list 14510 in the alert.
-int16_t ShowModuleMessage(ChartArea* area, int16_t alert, int16_t item);
+ModuleAnswer ShowModuleMessage(ChartArea* area, int16_t alert, int16_t item);
 // Item `item` of string list 14510 in the alert, with `number` in place of "^0".
-int16_t ShowModuleMessageWithNumber(ChartArea* area, int16_t alert, int16_t item, int32_t number);
+ModuleAnswer ShowModuleMessageWithNumber(ChartArea* area, int16_t alert, int16_t item,
+                                         int32_t number);
 // Shows the error's text through the host; answers 2.
-int16_t ShowModuleError(ChartArea* area, int16_t code);
+ModuleAnswer ShowModuleError(ChartArea* area, Error code);
 
 }  // namespace zq

@@ -175,10 +175,10 @@ void DialogBitsProc::BitsProc(const BitMap& source, const Rect& sourceRect,
   TbxStdBits(copy.Bits(), sourceRect, destinationRect, mode, mask);
 }
 
-int16_t CheckDialogResources(ResourceId id) {
+Error CheckDialogResources(ResourceId id) {
   for (const FourCC type : {"DLOG"_cc, "DITL"_cc})
-    if (!TbxGetResource(type, id)) return int16_t(kErrResourceNotFound);
-  return 0;
+    if (!TbxGetResource(type, id)) return kErrResourceNotFound;
+  return kNoErr;
 }
 
 Rect PositionRectOnScreen(const Rect* device, const Rect& rect) {
@@ -207,7 +207,7 @@ Rect PositionDialogRect(const Rect* device, FourCC type, ResourceId id) {
 }
 
 Window* OpenModuleDialog(ModuleDialogState& state, ResourceId id) {
-  if (CheckDialogResources(id) != 0) return nullptr;
+  if (CheckDialogResources(id)) return nullptr;
   PositionDialogRect(nullptr, "DLOG"_cc, id);
   Window* dialog = TbxGetNewDialog(id, WindowPlace::InFront());
   if (!dialog) return nullptr;

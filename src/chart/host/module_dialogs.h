@@ -10,6 +10,7 @@
 #include "platform/graphics/draw_procs.h"
 #include "platform/resources/resource_id.h"
 #include "platform/system/clock.h"
+#include "platform/system/error.h"
 #include "platform/system/four_cc.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/events.h"
@@ -41,8 +42,8 @@ class DialogBitsProc : public DrawProcs {
 };
 inline constexpr Pixel kDialogImageBackground = 0xFF00FF;
 
-// 0 when the dialog's 'DLOG' and its 'DITL' are there, else the resource error.
-int16_t CheckDialogResources(ResourceId id);
+// No error when the dialog's 'DLOG' and its 'DITL' are there, else the resource error.
+Error CheckDialogResources(ResourceId id);
 // Where a rectangle of its size stands on a screen (global): centred across, a third of the free
 // height down; on the main screen (no `device`) the top 12 pixels are kept free. A rectangle
 // higher than the free height goes 1 pixel below its top.

@@ -60,7 +60,7 @@ std::optional<HostFieldValue> LinkValue(const FieldTextRecord& link) {
     const RawHandle stored = TbxNewHandleFrom(
         ByteSpan(reinterpret_cast<const uint8_t*>(link.firstPart.data()), link.firstPart.size()));
     if (!stored) return std::nullopt;
-    const int16_t error = HostEvaluatePrepared(value, stored);
+    const Error error = HostEvaluatePrepared(value, stored);
     TbxDisposeHandle(stored);
     if (error) return std::nullopt;
     return value;
@@ -294,7 +294,7 @@ std::optional<FieldTextRecord> NewTextRecordFromText(const ChartArea&, std::stri
     const RawHandle source =
         TbxNewHandleFrom(ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     RawHandle stored;
-    const int16_t error = source ? HostPrepareFormula(source, stored) : int16_t(kErrMemoryFull);
+    const Error error = source ? HostPrepareFormula(source, stored) : kErrMemoryFull;
     TbxDisposeHandle(source);
     if (error || !stored) return std::nullopt;
     const Bytes form = TakeHandle(stored);
@@ -396,10 +396,10 @@ void SetFieldsShowNames(ChartArea& area, bool names) {
 
 Error NewPictureFieldObject(ChartArea& area, int16_t table, int16_t field,
                             std::unique_ptr<DrawObject>& out) {
-  if (table == area.tableNumber && field == area.fieldNumber) return Error(kErrOwnFieldPicture);
+  if (table == area.tableNumber && field == area.fieldNumber) return kErrOwnFieldPicture;
   std::optional<Bytes> picture;
   RawHandle handle;
-  if (const int16_t error = HostGetFieldHandle(table, field, handle)) return Error(error);
+  if (const Error error = HostGetFieldHandle(table, field, handle)) return error;
   if (handle) {
     const Bytes value = TakeHandle(handle);
     if (Result<Bytes> bare = CopyWithoutFieldTrailer(value)) picture = StripChartDocument(*bare);
@@ -423,7 +423,7 @@ Error NewPictureFieldObject(ChartArea& area, int16_t table, int16_t field,
 Error NewFieldObject(ChartArea& area, int16_t table, int16_t field,
                      std::unique_ptr<DrawObject>& out) {
   const auto type = HostFieldType(HostGetFieldType(table, field));
-  if (type == HostFieldType::kNone) return Error(kErrNoFieldType);
+  if (type == HostFieldType::kNone) return kErrNoFieldType;
   if (type == HostFieldType::kPicture) return NewPictureFieldObject(area, table, field, out);
   FieldTextRecord link = LinkForField(table, field, type);
   const std::string shown = area.settings.fieldsShowNames ? BuildFieldReferenceText(area, link)

@@ -73,8 +73,8 @@ void SetFieldsShowNames(ChartArea& area, bool names);
 
 // A new object showing the field: a picture object for a picture field (7 for the area's own
 // field), else a text object whose whole text is the field's link.
-inline constexpr int16_t kErrOwnFieldPicture = 7;
-inline constexpr int16_t kErrNoFieldType = -1;  // the host gave the field no type
+inline constexpr Error kErrOwnFieldPicture{7};
+inline constexpr Error kErrNoFieldType{-1};  // the host gave the field no type
 [[nodiscard]] Error NewFieldObject(ChartArea& area, int16_t table, int16_t field,
                                    std::unique_ptr<DrawObject>& out);
 [[nodiscard]] Error NewPictureFieldObject(ChartArea& area, int16_t table, int16_t field,

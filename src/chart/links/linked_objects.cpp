@@ -11,7 +11,7 @@ void RegisterShownItems(const ObjectList& list, int32_t area) {
     if (object->link && !object->link->name.View().empty()) {
       const PublishedItemKey key{.id = int32_t(object->link->dataKind),
                                  .name = object->link->name.View().substr(0, 31)};
-      IgnoreError(Error(HostRegisterLinks(key, {}, 0, area)));
+      IgnoreError(HostRegisterLinks(key, {}, 0, area));
     }
     if (const auto* group = std::get_if<GroupData>(&object->data))
       RegisterShownItems(group->members, area);
@@ -24,8 +24,7 @@ Error RegisterAreaLinks(ChartArea& area) {
   if (!ListHasLinkedObjects(area.objects)) return kNoErr;
   const Bytes links = ListFieldsOfLinks(area.objects, kNativeOrder);
   if (links.empty()) return kNoErr;
-  return Error(
-      HostRegisterLinks({.id = kAreaLinksKind}, links, int32_t(links.size() / 4), area.id));
+  return HostRegisterLinks({.id = kAreaLinksKind}, links, int32_t(links.size() / 4), area.id);
 }
 
 void RegisterLinkedObjects(ChartArea& area, const ObjectList& list) {

@@ -156,12 +156,12 @@ Error SendPublishedItemUpdate(ChartArea& area, int16_t table, int16_t field, int
   const ObjectRefs objects = ItemObjects(area, item);
   const Bytes links = HasLinkedObjects(objects) ? FieldsOfRefs(objects, kNativeOrder) : Bytes();
   const Bytes keys = KeysOfRefs(objects, kNativeOrder);
-  return Error(HostPublishItem(GetPublishedItemKey(item), {.table = table,
-                                                           .field = field,
-                                                           .reference = reference,
-                                                           .fileName = fileName,
-                                                           .fieldLinks = links,
-                                                           .itemKeys = keys}));
+  return HostPublishItem(GetPublishedItemKey(item), {.table = table,
+                                                     .field = field,
+                                                     .reference = reference,
+                                                     .fileName = fileName,
+                                                     .fieldLinks = links,
+                                                     .itemKeys = keys});
 }
 
 void RefreshPublishedItems(ChartArea& area, int16_t table, int16_t field) {
@@ -185,12 +185,12 @@ void RefreshPublishedItemsForFile(ChartArea& area, int32_t reference, std::strin
 void AnnouncePublishedItems(ChartArea& area, bool attach) {
   const int32_t current = CurrentArea(area);
   for (const PublishedItem& item : area.publishedItems)
-    IgnoreError(Error(HostAttachItem(attach, GetPublishedItemKey(item), current)));
+    IgnoreError(HostAttachItem(attach, GetPublishedItemKey(item), current));
 }
 
 void WithdrawPublishedItems(ChartArea& area) {
   for (const PublishedItem& item : area.publishedItems)
-    IgnoreError(Error(HostItemChanged(GetPublishedItemKey(item))));
+    IgnoreError(HostItemChanged(GetPublishedItemKey(item)));
 }
 
 void PurgeRemovedFromPublishedItems(ChartArea& area) {
@@ -213,7 +213,7 @@ void NotifyChangedPublishedItems(ChartArea& area) {
   for (PublishedItem& item : area.publishedItems) {
     if (!item.changed) continue;
     item.changed = false;
-    IgnoreError(Error(HostItemChanged(GetPublishedItemKey(item))));
+    IgnoreError(HostItemChanged(GetPublishedItemKey(item)));
   }
   area.publishedItemsChanged = false;
 }
@@ -227,9 +227,9 @@ void WithdrawEmptyPublishedItems(ChartArea& area) {
     return true;
   });
   for (const PublishedItemKey& key : gone) {
-    IgnoreError(Error(HostItemChanged(key)));
-    IgnoreError(Error(HostAttachItem(false, key, current)));
-    IgnoreError(Error(HostWithdrawItem(key)));
+    IgnoreError(HostItemChanged(key));
+    IgnoreError(HostAttachItem(false, key, current));
+    IgnoreError(HostWithdrawItem(key));
   }
 }
 

@@ -112,7 +112,7 @@ int32_t DispatchChartModuleCall(int32_t message, const ChartCallParameters& para
 int32_t SendHostChartCommand(int32_t selector, ChartCommandArguments& args) {
   ChartCallResult result;
   result.value = 0;
-  IgnoreError(Error(DispatchChartModuleCall(selector, &args, gHostChartGlobals, &result)));
+  DispatchChartModuleCall(selector, &args, gHostChartGlobals, &result);
   if (result.picture) TbxDisposeHandle(result.picture);
   return result.value;
 }

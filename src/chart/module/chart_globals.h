@@ -10,6 +10,7 @@
 #include "chart/window/click_history.h"
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/port.h"
+#include "platform/system/error.h"
 #include "platform/text/pstring.h"
 
 namespace zq {
@@ -51,7 +52,7 @@ inline constexpr int16_t kHostWithProcedureIds = 1104;
 // The last failing command error of one of the host's callers (processes), until its next success.
 struct CallerErrorEntry {
   int32_t caller = 0;
-  int16_t error = 0;
+  Error error = kNoErr;
 };
 
 // Everything the module keeps between calls of its entry. The host owns it (it keeps it in a
@@ -92,7 +93,7 @@ struct ChartModuleGlobals {
 
   PString<31> errorProcName;
   PString<31> eventProcName;
-  int16_t lastResult = 0;
+  Error lastResult = kNoErr;
   std::vector<CallerErrorEntry> callerErrors;
   ChartClipboard clipboard;  // the module's own, beside the desktop's
   int32_t newWindowCounter = 0;  // numbers the new documents of areas in windows of their own

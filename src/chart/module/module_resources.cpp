@@ -26,7 +26,7 @@ void InitModuleGlobals(ChartModuleGlobals& chart) {
   chart.callerErrors.clear();
   chart.errorProcName = PString<31>();
   chart.eventProcName = PString<31>();
-  chart.lastResult = 0;
+  chart.lastResult = kNoErr;
   chart.screenColourCount = kStartScreenColours;
   chart.screenDepth = kStartScreenColours;
   chart.tableOpenChar = GetCharFromList(4, kChartCharacters);

@@ -273,7 +273,7 @@ void CallChartHostProcedure(const ChartArea& area, const ChartRecord& chart, int
   const int32_t procedure = HostFindProcedure(chart.tips.procedureName.View());
   if (procedure < 1) return;
   const int32_t arguments[] = {int32_t(ObjectId(area.id)), objectId, category, series};
-  IgnoreError(Error(HostCallProcedure(procedure, arguments)));
+  IgnoreError(HostCallProcedure(procedure, arguments));
 }
 
 }  // namespace zq

@@ -68,12 +68,12 @@ Error CopyAreaObjects(const ChartArea& source, ChartArea& destination) {
 }
 
 Error CopyAreaToArea(ChartArea& source, ChartArea& destination, int16_t mode) {
-  if (mode < kCopySettings || mode > kCopyBoth) return Error(kErrBadCopyMode);
+  if (mode < kCopySettings || mode > kCopyBoth) return kErrBadCopyMode;
   CommitUndoState(source);
   CommitUndoState(destination);
   if (mode & kCopySettings) CopyAreaSettings(source, destination);
   if (mode & kCopyObjects)
-    if (const int16_t error = CopyAreaObjects(source, destination)) return Error(error);
+    if (const Error error = CopyAreaObjects(source, destination)) return error;
   MarkAreaModified(destination);
   return kNoErr;
 }

@@ -43,7 +43,7 @@ std::unique_ptr<DrawObject> NewTextObjectFromText(ChartArea& area, std::string_v
 // What CopyAreaToArea copies: the settings (with the print record), copies of the objects, or both.
 // The destination keeps numbering its objects past those it holds, so that no two share an id.
 enum AreaCopyMode : int16_t { kCopySettings = 1, kCopyObjects = 2, kCopyBoth = 3 };
-inline constexpr int16_t kErrBadCopyMode = 1;
+inline constexpr Error kErrBadCopyMode{1};
 [[nodiscard]] Error CopyAreaToArea(ChartArea& source, ChartArea& destination, int16_t mode);
 // The stored settings and the print record; the destination keeps numbering past its own ids.
 void CopyAreaSettings(const ChartArea& source, ChartArea& destination);

@@ -15,7 +15,7 @@ void ChartArea::OffscreenCloser::operator()(Window* window) const { TbxCloseWind
 Error NewAreaOffscreen(ChartArea& area) {
   if (area.offscreen) return kNoErr;
   area.offscreen.reset(TbxNewCWindow({.bounds = kOffscreenBounds, .visible = false}));
-  return Error(area.offscreen ? 0 : kErrNoOffscreenPort);
+  return area.offscreen ? kNoErr : kErrNoOffscreenPort;
 }
 
 void DisposeAreaOffscreen(ChartArea& area) {

@@ -12,7 +12,7 @@ namespace zq {
 
 class Port;
 
-inline constexpr int16_t kErrNoOffscreenPort = 60;
+inline constexpr Error kErrNoOffscreenPort{60};
 
 // A 1000 by 1000 window at (-32000, -32000), never shown; the current port stays.
 [[nodiscard]] Error NewAreaOffscreen(ChartArea& area);

@@ -83,7 +83,7 @@ Error LoadAreaFromField(ChartArea& area, int32_t&, ChartCommandArguments& args) 
   const int16_t table = args.Short(1), field = args.Short(2);
   if (const Error error = CheckPictureField(table, field)) return error;
   RawHandle handle;
-  if (const Error error = Error(HostGetFieldHandle(table, field, handle))) return error;
+  if (const Error error = HostGetFieldHandle(table, field, handle)) return error;
   const Bytes value(handle.Span().begin(), handle.Span().end());
   TbxDisposeHandle(handle);
   return LoadFromBytes(area, value);
@@ -112,10 +112,10 @@ Error SaveObjectsToField(ChartArea& area, int32_t&, ChartCommandArguments& args)
   AppendFieldTrailer(trailer, *value);
   const RawHandle handle = TbxNewHandleFrom(*value);
   if (!handle) return kErrMemoryFull;
-  const int16_t stored = HostPutFieldHandle(table, field, handle);
+  const Error stored = HostPutFieldHandle(table, field, handle);
   TbxDisposeHandle(handle);
-  if (stored == 0 && whole) RefreshPublishedItems(area, table, field);
-  return Error(stored);
+  if (stored == kNoErr && whole) RefreshPublishedItems(area, table, field);
+  return stored;
 }
 
 Error GetObjectsPicture(ChartArea& area, int32_t& result, ChartCommandArguments& args) {
@@ -137,7 +137,7 @@ Error GetObjectsPicture(ChartArea& area, int32_t& result, ChartCommandArguments&
 Error NewChartArea(ChartArea*, int32_t& result, ChartCommandArguments&) {
   result = 0;
   ChartArea* made = NewAreaFromTemplate();
-  if (!made) return Error(kErrNoOffscreenPort);
+  if (!made) return kErrNoOffscreenPort;
   result = made->id;
   return kNoErr;
 }
@@ -236,7 +236,7 @@ Error SetViewOption(ChartArea& area, int32_t&, ChartCommandArguments& args) {
 }
 
 Error SetAreaEditFlags(ChartArea& area, int32_t&, ChartCommandArguments& args) {
-  if (const Error error = Error(SetAreaDrawingMode(area, args.Short(1) != 0))) return error;
+  if (const Error error = SetAreaDrawingMode(area, args.Short(1) != 0)) return error;
   if (args.Short(2) != 0 && area.displayMode == AreaDisplayMode::kCompact)
     area.displayMode = AreaDisplayMode::kInteractive;
   return kNoErr;
@@ -264,14 +264,14 @@ Error ResetChartArea(ChartArea& area, int32_t&, ChartCommandArguments&) {
   area.objects.clear();
   area.publishedItems.clear();
   area.zoomHistory.clear();
-  return Error(CopyAreaToArea(*model, area, kCopyBoth));
+  return CopyAreaToArea(*model, area, kCopyBoth);
 }
 
 Error CopyChartArea(ChartArea*, int32_t&, ChartCommandArguments& args) {
   ChartArea* source = FindChartArea(args.Long(0));
   ChartArea* destination = FindChartArea(args.Long(1));
   if (!source || !destination || source == destination) return kCmdNoArea;
-  return Error(CopyAreaToArea(*source, *destination, args.Short(2)));
+  return CopyAreaToArea(*source, *destination, args.Short(2));
 }
 
 namespace {
@@ -319,7 +319,7 @@ Error OpenChartDocument(ChartArea& area, int32_t&, ChartCommandArguments& args) 
     file = {info->type, VolumeRef::kDefault, Str255(path)};
   }
   const bool keep = file.type != kChartDocumentType && add;
-  return Error(OpenChartFileByType(area, keep, file.type, file.volume, file.name.View()));
+  return OpenChartFileByType(area, keep, file.type, file.volume, file.name.View());
 }
 
 // A chart document, or (for another type of four characters) a picture of the objects or of
@@ -329,13 +329,13 @@ Error SaveChartDocument(ChartArea& area, int32_t&, ChartCommandArguments& args) 
   if (path.empty()) {
     const std::optional<ChosenFile> chosen = ChooseDocumentName(area);
     if (!chosen) return kCmdCancelled;
-    return Error(
-        SaveAreaToFile(area, true, false, kChartDocumentType, chosen->volume, chosen->name.View()));
+    return SaveAreaToFile(area, true, false, kChartDocumentType, chosen->volume,
+                          chosen->name.View());
   }
   if (!FitsAPath(path)) return kCmdPathTooLong;
   const std::string typeText = args.Text(2);
   const FourCC type = typeText.size() == 4 ? MakeFourCC(typeText) : kChartDocumentType;
-  return Error(SaveAreaToFile(area, true, args.Short(3) != 0, type, VolumeRef::kDefault, path));
+  return SaveAreaToFile(area, true, args.Short(3) != 0, type, VolumeRef::kDefault, path);
 }
 
 namespace {
@@ -344,10 +344,10 @@ namespace {
 // more, with the progress dialog when the flag asks for it; the job dialog first when asked.
 Error PrintWithRecord(ChartArea& area, int16_t table, bool showProgress, bool ask) {
   if (!area.printRecord) return kCmdNoPrintRecord;
-  if (!ask) return Error(PrintArea(area, showProgress, table));
+  if (!ask) return PrintArea(area, showProgress, table);
   Result<PrintDestination> destination = DoPrintJobDialog(area);
   if (!destination) return destination.GetError();
-  return Error(PrintArea(area, showProgress, table, *destination));
+  return PrintArea(area, showProgress, table, *destination);
 }
 
 }  // namespace

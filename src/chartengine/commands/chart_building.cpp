@@ -108,14 +108,13 @@ Error CheckFieldNumber(ChartArea& area, bool label, int16_t table, int16_t field
 Error FinishChart(ChartArea& area, NewChartSource& source, bool mergeCategories, bool mergeSeries,
                   int32_t& result) {
   ChartRecord chart;
-  if (const Error error =
-          Error(CreateChartObject(area, source, mergeCategories, mergeSeries, chart)))
+  if (const Error error = CreateChartObject(area, source, mergeCategories, mergeSeries, chart))
     return error;
   std::unique_ptr<DrawObject> object;
-  if (const Error error = Error(PlaceNewChartObject(area, std::move(chart), object))) return error;
+  if (const Error error = PlaceNewChartObject(area, std::move(chart), object)) return error;
   DrawObject* placed = nullptr;
   if (const Error error =
-          Error(CreateObjectAtDefaultPlace(area, source.placement, std::move(object), placed)))
+          CreateObjectAtDefaultPlace(area, source.placement, std::move(object), placed))
     return error;
   result = placed->id;
   return kNoErr;
@@ -125,16 +124,16 @@ Error FinishChart(ChartArea& area, NewChartSource& source, bool mergeCategories,
 
 Error CheckChartTable(ChartArea&, int16_t table) {
   int16_t count = 0;
-  if (const Error error = Error(HostCountTables(count))) return error;
+  if (const Error error = HostCountTables(count)) return error;
   if (table < 1 || table > count) return kCmdNoSuchTable;
   HostTableProperties properties;
-  if (const Error error = Error(HostGetTableProperties(table, properties))) return error;
+  if (const Error error = HostGetTableProperties(table, properties)) return error;
   return properties.visible ? kNoErr : kCmdNoSuchTable;
 }
 
 Error CheckChartField(ChartArea&, bool label, int16_t table, int16_t field) {
   HostFieldInfo info;
-  if (const Error error = Error(HostGetFieldInfo(table, field, info))) return error;
+  if (const Error error = HostGetFieldInfo(table, field, info)) return error;
   if (info.attributes & kHostFieldInvisible) return kCmdNoSuchField;
   if (label) return IsChartableFieldType(info.type) ? kNoErr : kCmdNotALabelField;
   return ClassifyFieldForChart(info.type) != 0 ? kNoErr : kCmdNotAValueField;
@@ -178,7 +177,7 @@ Error NewChartFromFields(ChartArea& area, int32_t& result, ChartCommandArguments
   const int16_t table = args.Short(4), categoryField = args.Short(5);
   if (const Error error = CheckChartTable(area, table)) return error;
   int16_t fields = 0;
-  if (const Error error = Error(HostCountFields(table, fields))) return error;
+  if (const Error error = HostCountFields(table, fields)) return error;
   if (const Error error = CheckFieldNumber(area, true, table, fields, categoryField)) return error;
   const HostArray* valueFields = args.Array(6);
   if (!IsNumberArray(valueFields)) return kCmdBadArrays;
@@ -193,12 +192,12 @@ Error NewChartFromFields(ChartArea& area, int32_t& result, ChartCommandArguments
     if (const Error error = CheckFieldNumber(area, false, table, fields, field)) return error;
     source.series.push_back({.sourceField = field});
   }
-  if (const Error error = Error(LoadChartDataFromFields(area, table, categoryField, source.series,
-                                                        source.categories, source.names)))
+  if (const Error error = LoadChartDataFromFields(area, table, categoryField, source.series,
+                                                  source.categories, source.names))
     return error;
   const bool merge = args.Short(3) != 0;
   if (merge) {
-    if (const Error error = Error(LoadChartDataFromText(area, source.series, source.categories)))
+    if (const Error error = LoadChartDataFromText(area, source.series, source.categories))
       return error;
   }
   if (source.categories.count > kMostChartCategories) return kCmdTooManyCategories;
@@ -236,7 +235,7 @@ Error NewChartFromThreeFields(ChartArea& area, int32_t& result, ChartCommandArgu
                 valueField = args.Short(8);
   if (const Error error = CheckChartTable(area, table)) return error;
   int16_t fields = 0;
-  if (const Error error = Error(HostCountFields(table, fields))) return error;
+  if (const Error error = HostCountFields(table, fields)) return error;
   for (const int16_t field : {categoryField, seriesField})
     if (const Error error = CheckFieldNumber(area, true, table, fields, field)) return error;
   if (const Error error = CheckFieldNumber(area, false, table, fields, valueField)) return error;
@@ -249,12 +248,12 @@ Error NewChartFromThreeFields(ChartArea& area, int32_t& result, ChartCommandArgu
                         .valueField = valueField};
   ChartDataArray values;
   if (const Error error =
-          Error(LoadChartDataFromThreeFields(area, table, categoryField, seriesField, valueField,
-                                             source.categories, source.names, values)))
+          LoadChartDataFromThreeFields(area, table, categoryField, seriesField, valueField,
+                                       source.categories, source.names, values))
     return error;
   if (const Error error =
-          Error(LoadChartDataFromArrays(area, mergeCategories, mergeSeries, source.categories,
-                                        source.names, values, source.series)))
+          LoadChartDataFromArrays(area, mergeCategories, mergeSeries, source.categories,
+                                  source.names, values, source.series))
     return error;
   return FinishChart(area, source, mergeCategories, mergeSeries, result);
 }

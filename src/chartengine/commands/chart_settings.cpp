@@ -395,7 +395,7 @@ using Setter = Result<bool> (*)(SettingTarget&, const ChartCommandArguments&);
 
 Result<bool> RefreshChartDataCommand(SettingTarget& target, const ChartCommandArguments& args) {
   if (const Error error =
-          Error(RefreshChartData(target.area, kRefreshArgs.ask.Short(args) != 0, *target.object)))
+          RefreshChartData(target.area, kRefreshArgs.ask.Short(args) != 0, *target.object))
     return error;
   return false;
 }
@@ -843,7 +843,7 @@ Result<bool> SetChartKind(SettingTarget& target, const ChartCommandArguments& ar
                         ? (kind >= kChartArea && kind <= kChartXY) || kind == kChartXYFromCategories
                         : kind >= kChart3DColumn && kind <= kChartSpike;
   if (!fits) return kCmdBadChartKind;
-  if (const Error error = Error(SetChartObjectKind(target.area, int8_t(kind), *target.object)))
+  if (const Error error = SetChartObjectKind(target.area, int8_t(kind), *target.object))
     return error;
   return false;
 }
@@ -935,8 +935,8 @@ Result<bool> SetChartFrameCommand(SettingTarget& target, const ChartCommandArgum
 Error GetValueTips(SettingTarget& target, ChartCommandArguments& args) {
   ValueTipSettingsBlock tips;
   int32_t ignored = 0;
-  if (const Error error = Error(DispatchChartMessage(target.area, kChartGetValueTipSettings, &tips,
-                                                     ignored, *target.chart)))
+  if (const Error error = DispatchChartMessage(target.area, kChartGetValueTipSettings, &tips,
+                                               ignored, *target.chart))
     return error;
   kTipArgs.contents.Put(args, tips.contents);
   kTipArgs.inToolStrip.Put(args, tips.inToolStrip);
@@ -958,8 +958,8 @@ Result<bool> SetValueTips(SettingTarget& target, const ChartCommandArguments& ar
       .xFormat = kTipArgs.xFormat.Text(args),
       .procedureName = kTipArgs.procedure.Text(args).substr(0, kLongestTipProcedure)};
   int32_t ignored = 0;
-  if (const Error error = Error(DispatchChartMessage(target.area, kChartSetValueTipSettings, &tips,
-                                                     ignored, *target.chart)))
+  if (const Error error = DispatchChartMessage(target.area, kChartSetValueTipSettings, &tips,
+                                               ignored, *target.chart))
     return error;
   return true;
 }

@@ -121,12 +121,12 @@ constexpr int32_t kGlobalSelectors[] = {6, 10, 11, 14, 16, 78, 79, 80, 81, 82, 8
 ChartArea* DefaultArea() { return gChart ? gChart->templateArea : nullptr; }
 
 // The caller's entry holds its last failing code; a success removes it.
-void RecordCommandError(int16_t error) {
+void RecordCommandError(Error error) {
   const int32_t caller = HostGetCallerId();
   if (caller == 0) return;
   auto& entries = gChart->callerErrors;
   const auto entry = std::ranges::find(entries, caller, &CallerErrorEntry::caller);
-  if (error == 0) {
+  if (error == kNoErr) {
     if (entry != entries.end()) entries.erase(entry);
   } else if (entry != entries.end()) {
     entry->error = error;
@@ -135,13 +135,13 @@ void RecordCommandError(int16_t error) {
   }
 }
 
-std::string CommandErrorText(int16_t error) {
+std::string CommandErrorText(Error error) {
   if (error < 1 || error > kCmdLastErrorWithText) return {};
   return std::string(TbxGetIndString(kChartCommandErrors, error).View());
 }
 
 // The host's error procedure gets the current area, the code and its text.
-void ReportCommandError(int16_t error) {
+void ReportCommandError(Error error) {
   const int32_t procedure = HostFindProcedure(gChart->errorProcName.View());
   if (procedure < 1) return;
   const ChartArea* current = gChart->currentArea;
@@ -151,12 +151,12 @@ void ReportCommandError(int16_t error) {
       {9, int32_t(error)},
       {24, Str255(CommandErrorText(error))},
   };
-  IgnoreError(Error(HostCallProcedureWithCells(procedure, cells)));
+  IgnoreError(HostCallProcedureWithCells(procedure, cells));
 }
 
 // Selector 13: the caller's last failing code, else the last result, with its text.
 void GetLastCommandError(ChartCommandArguments* args, ChartCallResult* result) {
-  int16_t error = gChart->lastResult;
+  Error error = gChart->lastResult;
   if (const int32_t caller = HostGetCallerId()) {
     const auto& entries = gChart->callerErrors;
     if (const auto entry = std::ranges::find(entries, caller, &CallerErrorEntry::caller);
@@ -215,7 +215,7 @@ void ExecuteChartCommand(int32_t selector, ChartCommandArguments* args, ChartCal
   }
   ChartCommandArguments none;
   int32_t value = result ? result->value : 0;
-  gChart->lastResult = 0;
+  gChart->lastResult = kNoErr;
   gChart->lastResult = CallCommandRoutine(selector, args ? *args : none, value);
   if (result) result->value = value;
   if (args && args->resultHandle) {
@@ -227,7 +227,7 @@ void ExecuteChartCommand(int32_t selector, ChartCommandArguments* args, ChartCal
     args->resultHandle.reset();
   }
   RecordCommandError(gChart->lastResult);
-  if (gChart->lastResult != 0 && !gChart->errorProcName.empty())
+  if (gChart->lastResult != kNoErr && !gChart->errorProcName.empty())
     ReportCommandError(gChart->lastResult);
 }
 

@@ -96,10 +96,9 @@ Error PlaceSubscribedLink(ChartArea& area, int32_t& result, ChartCommandArgument
     }
     if (!link) return kCmdNoSuchLink;
   }
-  if (const Error error = Error(HostSendLinkUpdate(*link, int32_t(ObjectId(area.id)))))
-    return error;
+  if (const Error error = HostSendLinkUpdate(*link, int32_t(ObjectId(area.id)))) return error;
   DrawObject* placed = nullptr;
-  if (const Error error = Error(PublishLinkedData(area, placed, 0, *link))) return error;
+  if (const Error error = PublishLinkedData(area, placed, 0, *link)) return error;
   if (placed) result = placed->id;
   return kNoErr;
 }
@@ -133,13 +132,13 @@ Error PublishObjects(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   LinkRecord link{kLinkPictureKind, PString<31>(args.Text(2))};
   if (link.name.empty() && !DoPublishDialog(area, link.name)) return kCmdCancelled;
   if (HostLinkExists(link)) return kCmdLinkNameTaken;
-  return Error(PublishSelection(area, link, objects));
+  return PublishSelection(area, link, objects);
 }
 
 Error UnpublishLink(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   const std::optional<LinkRecord> link = NamedOrChosenLink(area, args, 1, kChooseItemToUnpublish);
   if (!link) return kCmdCancelled;
-  return Error(UnpublishItem(area, *link));
+  return UnpublishItem(area, *link);
 }
 
 Error CancelLinkByName(ChartArea& area, int32_t&, ChartCommandArguments& args) {
@@ -155,7 +154,7 @@ Error SetObjectsLinkOptions(ChartArea& area, int32_t&, ChartCommandArguments& ar
   if (const Error error = FindCommandObject(area, true, args.Long(1), objects)) return error;
   const std::optional<LinkRecord> link = NamedOrChosenLink(area, args, 2, kChooseItemForOptions);
   if (!link) return kCmdCancelled;
-  return Error(SetLinkOptions(area, objects, *link));
+  return SetLinkOptions(area, objects, *link);
 }
 
 }  // namespace zq

@@ -126,7 +126,7 @@ Error DoChartMenuCommand(ChartArea& area, int32_t&, ChartCommandArguments& args)
   gChart->mode = kChartModeCommands;
   const bool wasActive = area.active;
   area.active = true;
-  const Error error = Error(DispatchMenuCommand(area, command->menu, command->item));
+  const Error error = DispatchMenuCommand(area, command->menu, command->item);
   area.active = wasActive;
   gChart->mode = savedMode;
   return error;

@@ -128,7 +128,7 @@ Error ApplyToObjectList(ChartArea& area, const ChartCommandArguments& args,
   if (const Error error = FindCommandObject(area, false, args.Long(1), objects)) return error;
   const Rect before = ScreenBoundsOf(area, objects);
   uint32_t changes = 0;
-  const Error error = Error(procedure(area, args, changes, objects));
+  const Error error = procedure(area, args, changes, objects);
   if (changes != 0) {
     MarkAreaModified(area);
     for (DrawObject* object : objects) SetObjectChangedFlag(*object, true);

@@ -108,7 +108,7 @@ class CreationDialog {
   CreationDialog(ChartArea& area, ChartCreation& creation)
       : area_(area), creation_(creation), run_("ct_GraphCreation", kGraphCreationTitle) {}
 
-  int16_t Run() {
+  Error Run() {
     if (!run_.IsOpen()) return kChartCancelled;
     Prepare();
     const bool confirmed = run_.Run([&](const HostDialogStep& step) { React(step); });
@@ -373,7 +373,7 @@ class CreationDialog {
     return series;
   }
 
-  int16_t Build() {
+  Error Build() {
     creation_.kind = kind_;
     creation_.style = style_;
     creation_.table = useClipboard_ ? int16_t(-1) : table_;
@@ -383,9 +383,9 @@ class CreationDialog {
     if (IsThreeDimensionalKind(kind_)) {
       if (useClipboard_) {
         const Bytes text(clipboard_->begin(), clipboard_->end());
-        return int16_t(ImportSeriesFromText(area_, &text, categoryField_, valueField_, thirdField_,
-                                            creation_.crossCategories, creation_.crossNames,
-                                            creation_.crossValues));
+        return ImportSeriesFromText(area_, &text, categoryField_, valueField_, thirdField_,
+                                    creation_.crossCategories, creation_.crossNames,
+                                    creation_.crossValues);
       }
       return LoadChartDataFromThreeFields(area_, table_, categoryField_, valueField_, thirdField_,
                                           creation_.crossCategories, creation_.crossNames,
@@ -394,11 +394,11 @@ class CreationDialog {
     creation_.series = SeriesOfTheLists();
     if (useClipboard_) {
       int32_t columns = 0, rows = 0;
-      if (!MeasureTextTable(columns, rows, *clipboard_)) return int16_t(kErrChartTextNotTable);
-      return int16_t(
-          ImportChartDataFromText(area_, *clipboard_, int32_t(clipboard_->size()), categoryField_,
-                                  int16_t(std::min(rows - 1, int32_t(kLargestClipboardSide))),
-                                  creation_.series, creation_.categories, creation_.names));
+      if (!MeasureTextTable(columns, rows, *clipboard_)) return kErrChartTextNotTable;
+      return ImportChartDataFromText(area_, *clipboard_, int32_t(clipboard_->size()),
+                                     categoryField_,
+                                     int16_t(std::min(rows - 1, int32_t(kLargestClipboardSide))),
+                                     creation_.series, creation_.categories, creation_.names);
     }
     return LoadChartDataFromFields(area_, table_, categoryField_, creation_.series,
                                    creation_.categories, creation_.names);
@@ -420,7 +420,7 @@ class CreationDialog {
 
 Error DoGraphCreationDialog(ChartArea& area, ChartCreation& creation) {
   creation = ChartCreation{.table = creation.table};
-  return Error(CreationDialog(area, creation).Run());
+  return CreationDialog(area, creation).Run();
 }
 
 }  // namespace zq

@@ -367,9 +367,9 @@ Error OpenHostResourceFile(ChartArea&, FilePermission permission, ResFileRef& cu
   current = TbxCurResFile();
   Str255 name;
   int16_t volume = 0;
-  if (const int16_t error = HostGetResourceFileName(name, volume)) return Error(error);
+  if (const Error error = HostGetResourceFileName(name, volume)) return error;
   file = TbxOpenRFPerm(name.ToString(), VolumeRef(volume), permission);
-  return Error(file == kNoResFile ? int16_t(TbxResError()) : 0);
+  return file == kNoResFile ? TbxResError() : kNoErr;
 }
 
 void DoPreferencesDialog(ChartArea& area) {

@@ -168,8 +168,7 @@ Error BuildChartFromCreation(ChartArea& area, ChartCreation& creation, DrawObjec
   if (const Error error = CreateChartObject(area, source, mergeCategories, mergeSeries, chart))
     return error;
   std::unique_ptr<DrawObject> object;
-  if (const int16_t error = PlaceNewChartObject(area, std::move(chart), object))
-    return Error(error);
+  if (const Error error = PlaceNewChartObject(area, std::move(chart), object)) return error;
   return CreateObjectAtDefaultPlace(area, 2, std::move(object), placed);
 }
 
@@ -197,7 +196,7 @@ Error RereadChartData(ChartArea& area, const ChartRecord& chart, ChartDataBlock&
                                                   data.series, data.categories, data.seriesNames))
     return error;
   if (chart.mergeCategories) return LoadChartDataFromText(area, data.series, data.categories);
-  return Error(data.categories.count > kMostChartCategories ? kChartTooManyCategories : 0);
+  return data.categories.count > kMostChartCategories ? kChartTooManyCategories : kNoErr;
 }
 
 }  // namespace
@@ -271,7 +270,7 @@ Error NewPreviewChartRecord(ChartArea& area, int8_t kind, const Rect& rect, Char
   NewChartSource source{.kind = kind};
   BuildDefaultChartData(source.series, source.categories, source.names);
   ChartRecord chart;
-  if (const int16_t error = NewChartRecord(area, source, rect, chart)) return Error(error);
+  if (const Error error = NewChartRecord(area, source, rect, chart)) return error;
   const auto plain = [](auto& part) {
     for (LabelBlock& labels : part.labels) labels.placement = 0;
     for (size_t minor = 0; minor < part.grids.size(); minor += 2) part.grids[minor].shown = 0;
@@ -322,7 +321,7 @@ Error LoadChartDataFromFields(ChartArea& area, int16_t table, int16_t categoryFi
                               std::vector<ChartSeries>& series, ChartDataArray& categories,
                               ChartDataArray& names) {
   int32_t n = 0;
-  if (const Error error = Error(HostCountSelectedRecords(table, n))) return error;
+  if (const Error error = HostCountSelectedRecords(table, n)) return error;
   if (n < 1) return kChartNoRecords;
   ChartDataArray newCategories, newNames;
   Error error = ImportChartDataFromRecords(area, n, table, categoryField, series, newCategories);
@@ -338,7 +337,7 @@ Error LoadChartDataFromThreeFields(ChartArea& area, int16_t table, int16_t field
                                    ChartDataArray& array3) {
   array1 = array2 = array3 = {};
   int32_t n = 0;
-  if (const Error error = Error(HostCountSelectedRecords(table, n))) return error;
+  if (const Error error = HostCountSelectedRecords(table, n)) return error;
   if (n < 1) return kChartNoRecords;
   return ImportChartDataFromRecords3(area, n, table, field1, field2, field3, array1, array2,
                                      array3);
@@ -400,7 +399,7 @@ Error CreateChartObject(ChartArea& area, NewChartSource& source, bool mergeCateg
   SetDefaultChartColors(area);
   const Rect rect = ComputeNewChartRect(area, source.placement);
   ChartRecord chart;
-  if (const int16_t error = NewChartRecord(area, source, rect, chart)) return Error(error);
+  if (const Error error = NewChartRecord(area, source, rect, chart)) return error;
   chart.mergeCategories = mergeCategories;
   chart.mergedSeriesNames = mergeSeries;
   SetChartLegendShown(area, true, chart);
@@ -455,7 +454,7 @@ Error SetChartObjectKind(ChartArea& area, int8_t kind, DrawObject& object) {
   if (!chart || chart->kind == kind) return kNoErr;
   InvalidateChartObject(area, object);
   SetDefaultChartColors(area);
-  if (const Error error = Error(ChangeChartKind(area, kind, *chart))) return error;
+  if (const Error error = ChangeChartKind(area, kind, *chart)) return error;
   MarkAreaModified(area);
   CommitUndoState(area);
   SetObjectChangedFlag(object, true);
@@ -477,7 +476,7 @@ Error ChangeChartTypeFromMenu(ChartArea& area, DrawObject& object, int16_t item)
     return kNoErr;
   }
   if (kind == 0 || kind == chart->kind) return kNoErr;
-  if (const int16_t refused = ConfirmKindChange(area, *chart)) return Error(refused);
+  if (const Error refused = ConfirmKindChange(area, *chart)) return refused;
   const Error error = SetChartObjectKind(area, kind, object);
   if (error) ShowModuleError(&area, error);
   return error;
@@ -493,10 +492,10 @@ Error RefreshChartData(ChartArea& area, bool ask, DrawObject& object) {
   CommitUndoState(area);
   SetObjectChangedFlag(object, true);
   ChartDataBlock data;
-  if (const Error error = Error(RereadChartData(area, *chart, data))) return error;
+  if (const Error error = RereadChartData(area, *chart, data)) return error;
   SetDefaultChartColors(area);
   InvalidateChartObject(area, object);
-  if (const int16_t error = SetChartData(area, data, *chart)) return Error(error);
+  if (const Error error = SetChartData(area, data, *chart)) return error;
   area.changeMask |= kChangedObjects;
   UpdateChartRectFromObject(area, object);
   InvalidateChartObject(area, object);

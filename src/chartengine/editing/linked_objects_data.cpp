@@ -40,7 +40,7 @@ Error MakeChartFromLinkText(ChartArea& area, int32_t& h, int32_t& v, ByteSpan te
           ImportChartTableFromText(area, &table, source.series, source.categories, source.names))
     return error;
   ChartRecord chart;
-  if (const Error error = Error(CreateChartObject(area, source, false, false, chart))) return error;
+  if (const Error error = CreateChartObject(area, source, false, false, chart)) return error;
   return PlaceNewChartObject(area, std::move(chart), out);
 }
 
@@ -48,12 +48,12 @@ Error PublishLinkedData(ChartArea& area, DrawObject*& placed, uint8_t mode,
                         const LinkRecord& link) {
   placed = nullptr;
   HostLinkData data;
-  if (const Error error = Error(HostGetLinkInfo(link.kind, link.name.View(), data))) return error;
+  if (const Error error = HostGetLinkInfo(link.kind, link.name.View(), data)) return error;
   const Bytes bytes(data.data.Span().begin(), data.data.Span().end());
   TbxDisposeHandle(data.data);
   std::unique_ptr<DrawObject> object;
   int32_t h = 0, v = 0;
-  Error error = Error(kErrUnknownLinkFormat);
+  Error error = kErrUnknownLinkFormat;
   if (link.kind == kLinkPictureKind)
     error = MakePictureFromLinkData(area, h, v, bytes, object);
   else if (link.kind == kLinkChartTextKind)
@@ -65,14 +65,14 @@ Error PublishLinkedData(ChartArea& area, DrawObject*& placed, uint8_t mode,
 
 Error ReplaceLinkedChartData(ChartArea& area, ByteSpan text, DrawObject& object) {
   ChartRecord* chart = ChartOf(object);
-  if (!chart) return Error(kErrUnknownLinkFormat);
+  if (!chart) return kErrUnknownLinkFormat;
   const Bytes table(text.begin(), text.end());
   ChartDataBlock data;
   if (const Error error =
           ImportChartTableFromText(area, &table, data.series, data.categories, data.seriesNames))
     return error;
   InvalidateChartObject(area, object);
-  if (const int16_t error = SetChartData(area, data, *chart)) return Error(error);
+  if (const Error error = SetChartData(area, data, *chart)) return error;
   UpdateChartRectFromObject(area, object);
   InvalidateChartObject(area, object);
   return kNoErr;

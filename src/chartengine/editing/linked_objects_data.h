@@ -10,7 +10,7 @@
 
 namespace zq {
 
-inline constexpr int16_t kErrUnknownLinkFormat = 21;
+inline constexpr Error kErrUnknownLinkFormat{21};
 // The position that asks for the automatic place.
 inline constexpr int32_t kAutomaticPlace = int32_t(0x83000000);
 

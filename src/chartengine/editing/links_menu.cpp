@@ -23,13 +23,12 @@ namespace zq {
 namespace {
 
 constexpr ResourceId kLinkMessages = 14532;
-constexpr int16_t kErrNoAlignmentReference = 23;
+constexpr Error kErrNoAlignmentReference{23};
 constexpr int32_t kMixedLineWidth = 1024;
 constexpr int kLineWidthDialogItem = 6, kCornerRadiusItem = 10, kArrangeAlignItem = 6;
 
 void ShowLinkMessage(ChartArea& area, int16_t item) {
-  IgnoreError(
-      Error(ShowModuleAlert(&area, kNoticeAlert, TbxGetIndString(kLinkMessages, item).View())));
+  ShowModuleAlert(&area, kNoticeAlert, TbxGetIndString(kLinkMessages, item).View());
 }
 
 std::vector<DrawObject*> SelectedMembers(const ChartArea& area) {
@@ -45,12 +44,12 @@ void InsertFieldFromMenu(ChartArea& area) {
     return;
   }
   std::unique_ptr<DrawObject> object;
-  if (const int16_t error = NewFieldObject(area, table, field, object)) {
+  if (const Error error = NewFieldObject(area, table, field, object)) {
     ShowModuleError(&area, error);
     return;
   }
   DrawObject* placed = nullptr;
-  if (const int16_t error = CreateObjectAtDefaultPlace(area, 0, std::move(object), placed)) {
+  if (const Error error = CreateObjectAtDefaultPlace(area, 0, std::move(object), placed)) {
     ShowModuleError(&area, error);
     return;
   }
@@ -73,8 +72,7 @@ void SubscribeFromMenu(ChartArea& area) {
   if (!link) return;
   if (HostSendLinkUpdate(*link, int32_t(ObjectId(area.id)))) return;
   DrawObject* placed = nullptr;
-  if (const int16_t error = PublishLinkedData(area, placed, 0, *link))
-    ShowModuleError(&area, error);
+  if (const Error error = PublishLinkedData(area, placed, 0, *link)) ShowModuleError(&area, error);
 }
 
 void PublishFromMenu(ChartArea& area) {
@@ -86,7 +84,7 @@ void PublishFromMenu(ChartArea& area) {
     ShowLinkMessage(area, kLinkNameTakenMessage);
     return;
   }
-  if (const int16_t error = PublishSelection(area, link, SelectedMembers(area)))
+  if (const Error error = PublishSelection(area, link, SelectedMembers(area)))
     ShowModuleError(&area, error);
 }
 
@@ -94,7 +92,7 @@ void LinkOptionsFromMenu(ChartArea& area) {
   if (!area.selection) return;
   LinkRecord link;
   if (!ChooseSubscribeLink(area, kChooseItemForOptions, link)) return;
-  const int16_t error = SetLinkOptions(area, SelectedMembers(area), link);
+  const Error error = SetLinkOptions(area, SelectedMembers(area), link);
   if (error == kErrLinkAlreadyUsed)
     ShowLinkMessage(area, kLinkAlreadyShownMessage);
   else if (error)

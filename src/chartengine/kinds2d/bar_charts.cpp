@@ -101,12 +101,12 @@ Rect BarFromEnds(int a, int b, int low, int high, const Rect& plot, bool horizon
           ClampBetween(high, plot.left, plot.right)};
 }
 
-int16_t ComputeBarRects(ChartArea&, const BarSettings& settings, bool horizontal,
-                        ChartRecord& chart) {
+Error ComputeBarRects(ChartArea&, const BarSettings& settings, bool horizontal,
+                      ChartRecord& chart) {
   chart.barRects.clear();
   Chart2DPart* part = Part2D(chart);
   const int32_t categories = CategoryCount(chart), seriesCount = SeriesCount(chart);
-  if (!part || categories == 0 || seriesCount == 0) return 0;
+  if (!part || categories == 0 || seriesCount == 0) return kNoErr;
   if (int64_t(categories) * seriesCount > kMostBars) return kErrMemoryFull;
   chart.barRects.resize(size_t(categories) * size_t(seriesCount));
 
@@ -147,7 +147,7 @@ int16_t ComputeBarRects(ChartArea&, const BarSettings& settings, bool horizontal
       x += step;
     }
   }
-  return 0;
+  return kNoErr;
 }
 
 // The depth faces of a bar: the end face joins the front's and the back's top (or bottom)
@@ -246,11 +246,11 @@ void SizeSeriesTables(const ChartArea& area, ChartRecord& chart) {
   CopyFillsToLegend(chart.seriesFills, chart.legend.entries);
 }
 
-int16_t ComputeBarRectsV(ChartArea& area, const BarSettings& settings, ChartRecord& chart) {
+Error ComputeBarRectsV(ChartArea& area, const BarSettings& settings, ChartRecord& chart) {
   return ComputeBarRects(area, settings, false, chart);
 }
 
-int16_t ComputeBarRectsH(ChartArea& area, const BarSettings& settings, ChartRecord& chart) {
+Error ComputeBarRectsH(ChartArea& area, const BarSettings& settings, ChartRecord& chart) {
   return ComputeBarRects(area, settings, true, chart);
 }
 

@@ -39,8 +39,8 @@ void WriteBarSettings(const BarSettings& settings, Bytes& tail);
 void SizeSeriesTables(const ChartArea& area, ChartRecord& chart);
 
 // Bar geometry of the last layout; an error of memory leaves no rectangles.
-int16_t ComputeBarRectsV(ChartArea& area, const BarSettings& settings, ChartRecord& chart);
-int16_t ComputeBarRectsH(ChartArea& area, const BarSettings& settings, ChartRecord& chart);
+Error ComputeBarRectsV(ChartArea& area, const BarSettings& settings, ChartRecord& chart);
+Error ComputeBarRectsH(ChartArea& area, const BarSettings& settings, ChartRecord& chart);
 // The rectangle of category c and series s, both from 0; null when the layout has none.
 const Rect* BarRect(const ChartRecord& chart, int32_t category, int32_t series);
 

@@ -197,13 +197,13 @@ Rect AngleLabelRect(ChartArea& area, const ChartRecord& chart, int angle) {
 // The value labels along the horizontal radius to the right; the scale fitter's label routine.
 // A label that would stand on the angle label of 90 degrees, at the circle's edge, is left out.
 // Each is centred on its ring where it crosses the radius.
-int16_t DrawRadiusLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
-                         ChartRecord& chart) {
+Error DrawRadiusLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
+                       ChartRecord& chart) {
   if (united) *united = {};
   if (overlap) *overlap = false;
   Chart2DPart& part = TwoDPart(chart);
   LabelBlock& block = part.labels[kValueLabels];
-  if (block.placement == 0) return 0;
+  if (block.placement == 0) return kNoErr;
   const Rect rightAngle = AngleLabelRect(area, chart, 90);
   const ScopedTextState font;
   ApplyTextAttributes(area, block.text);
@@ -233,7 +233,7 @@ int16_t DrawRadiusLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* uni
     previous = rect;
     return true;
   });
-  return 0;
+  return kNoErr;
 }
 
 enum class WalkMode { kDraw, kMark, kFind, kMeasure };
@@ -321,7 +321,7 @@ void DrawCircularChart(ChartArea& area, ChartRecord& chart) {
   DrawCircularRings(area, kValueMinorGrid, chart);
   const RingReport rings = DrawCircularRings(area, kValueMajorGrid, chart);
   DrawCircularSpokes(area, rings.inner, rings.outer, chart);
-  DrawRadiusLabels(area, 1, nullptr, nullptr, chart);
+  IgnoreError(DrawRadiusLabels(area, 1, nullptr, nullptr, chart));
   DrawCircularSeries(area, WalkMode::kDraw, {}, 0, chart);
   DrawAngleLabels(area, WalkMode::kDraw, nullptr, {}, chart);
   if (chart.legend.shown) DrawLegend(area, true, chart);
@@ -342,8 +342,8 @@ void SizeCircularPlot(ChartArea& area, int width, int height, ChartRecord& chart
   for (LabelBlock& labels : part.labels) labels.rect = {};
   for (TitleBlock& title : part.titles) title.label.rect = {};
   Rect radiusLabels;
-  IgnoreError(Error(FitValueLabels(area, DrawRadiusLabels, &radiusLabels, side / 2.0,
-                                   kRadiusLabelSpacing, chart, nullptr)));
+  IgnoreError(FitValueLabels(area, DrawRadiusLabels, &radiusLabels, side / 2.0, kRadiusLabelSpacing,
+                             chart, nullptr));
   part.labels[kValueLabels].rect = radiusLabels;
   Rect angleLabels;
   DrawAngleLabels(area, WalkMode::kMeasure, &angleLabels, {}, chart);

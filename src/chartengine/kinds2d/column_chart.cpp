@@ -119,10 +119,10 @@ void LayoutColumnChart(ChartArea& area, int width, int height, ChartRecord& char
   const BarSettings settings = SettingsOf(chart);
   if (settings.horizontal) {
     LayoutChartFrameH(area, chart);
-    IgnoreError(Error(ComputeBarRectsH(area, settings, chart)));
+    IgnoreError(ComputeBarRectsH(area, settings, chart));
   } else {
     LayoutChartFrameV(area, chart);
-    IgnoreError(Error(ComputeBarRectsV(area, settings, chart)));
+    IgnoreError(ComputeBarRectsV(area, settings, chart));
   }
   ComputeBarChartBounds(area, settings, chart);
   chart.changed = 1;

@@ -36,12 +36,12 @@ HostFieldValue LabelValue(uint8_t scaleKind, double x) {
 
 Fixed Saturated16(int64_t value) { return Fixed(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
-int16_t ValueLabels(ChartArea& area, bool draw, bool* overlap, Rect* united, bool horizontal,
-                    ChartRecord& chart) {
+Error ValueLabels(ChartArea& area, bool draw, bool* overlap, Rect* united, bool horizontal,
+                  ChartRecord& chart) {
   if (overlap) *overlap = false;
   if (united) *united = {};
   Chart2DPart* part = Part2D(chart);
-  if (!part || part->labels[1].placement == 0) return 0;
+  if (!part || part->labels[1].placement == 0) return kNoErr;
   LabelBlock& block = part->labels[1];
   const ScopedColours colours;
   const ScopedTextState font;
@@ -76,7 +76,7 @@ int16_t ValueLabels(ChartArea& area, bool draw, bool* overlap, Rect* united, boo
                    });
   if (staggered && !draw && !all.IsEmpty()) all.bottom += metrics.lineHeight;
   if (united) *united = all;
-  return 0;
+  return kNoErr;
 }
 
 uint8_t CategoryLabels(ChartArea& area, bool draw, Rect& united, bool horizontal,
@@ -142,8 +142,8 @@ void LayoutValueLabels(ChartArea& area, int availableLength, bool horizontal, Ch
   LabelBlock& block = part->labels[1];
   block.rect = chart.plot;
   Rect united;
-  FitValueLabels(area, horizontal ? DrawValueAxisLabelsH : DrawValueAxisLabelsV, &united,
-                 availableLength, kValueLabelSpacing, chart, nullptr);
+  IgnoreError(FitValueLabels(area, horizontal ? DrawValueAxisLabelsH : DrawValueAxisLabelsV,
+                             &united, availableLength, kValueLabelSpacing, chart, nullptr));
   if (united.IsEmpty()) {
     block.rect = Rect::FromSize(chart.plot.TopLeft(), 0, 0);
     return;
@@ -194,13 +194,13 @@ void LayoutFrame(ChartArea& area, bool horizontal, ChartRecord& chart) {
 
 }  // namespace
 
-int16_t DrawValueAxisLabelsV(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
-                             ChartRecord& chart) {
+Error DrawValueAxisLabelsV(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
+                           ChartRecord& chart) {
   return ValueLabels(area, draw != 0, overlap, united, false, chart);
 }
 
-int16_t DrawValueAxisLabelsH(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
-                             ChartRecord& chart) {
+Error DrawValueAxisLabelsH(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
+                           ChartRecord& chart) {
   return ValueLabels(area, draw != 0, overlap, united, true, chart);
 }
 
@@ -234,7 +234,7 @@ void LayoutChartFrameH(ChartArea& area, ChartRecord& chart) { LayoutFrame(area, 
 void DrawChartFrameV(ChartArea& area, ChartRecord& chart) {
   if (!Part2D(chart)) return;
   Rect united;
-  DrawValueAxisLabelsV(area, 1, nullptr, &united, chart);
+  IgnoreError(DrawValueAxisLabelsV(area, 1, nullptr, &united, chart));
   DrawPlotBackground(area, chart);
   for (const int grid : {0, 1}) DrawCategoryGridV(area, GridMode::kDraw, 0, nullptr, grid, chart);
   for (const int grid : {0, 1}) DrawValueGridV(area, GridMode::kDraw, 0, nullptr, grid, chart);
@@ -248,7 +248,7 @@ void DrawChartFrameV(ChartArea& area, ChartRecord& chart) {
 void DrawChartFrameH(ChartArea& area, ChartRecord& chart) {
   if (!Part2D(chart)) return;
   Rect united;
-  DrawValueAxisLabelsH(area, 1, nullptr, &united, chart);
+  IgnoreError(DrawValueAxisLabelsH(area, 1, nullptr, &united, chart));
   DrawPlotBackground(area, chart);
   for (const int grid : {0, 1}) DrawCategoryGridH(area, GridMode::kDraw, 0, nullptr, grid, chart);
   for (const int grid : {0, 1}) DrawValueGridH(area, GridMode::kDraw, 0, nullptr, grid, chart);

@@ -24,10 +24,10 @@ void LayoutChartFrameH(ChartArea& area, ChartRecord& chart);
 // Draws or measures the value labels along the major steps; `united` receives the union of their
 // rectangles, `overlap` (when given) whether two neighbours overlap, which ends the walk when the
 // major step is automatic. The signature is the scale fitter's label routine's.
-int16_t DrawValueAxisLabelsV(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
-                             ChartRecord& chart);
-int16_t DrawValueAxisLabelsH(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
-                             ChartRecord& chart);
+Error DrawValueAxisLabelsV(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
+                           ChartRecord& chart);
+Error DrawValueAxisLabelsH(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
+                           ChartRecord& chart);
 // Draws or measures the category labels, every n-th of them; answers the interval that would
 // keep them apart (1 when there is nothing to compute), at most 255.
 uint8_t DrawCategoryLabelsV(ChartArea& area, bool draw, Rect& united, ChartRecord& chart);

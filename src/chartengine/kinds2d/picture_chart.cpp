@@ -174,13 +174,13 @@ Error LoadDefaultSeriesPictures(size_t series, std::vector<std::optional<Bytes>>
   int16_t next = 0;
   for (size_t k = 0; k < series; ++k) {
     RawHandle handle = TbxGetResource("PICT"_cc, int16_t(kFirstSeriesPicture + next));
-    int16_t error = TbxResError();
+    Error error = TbxResError();
     if (!handle && error == kErrResourceNotFound) {
       handle = TbxGetResource("PICT"_cc, kFirstSeriesPicture);
       error = TbxResError();
       next = 0;  // the numbering goes on after the first picture
     }
-    if (!handle) return error == kErrResourceNotFound ? kNoErr : Error(error);
+    if (!handle) return error == kErrResourceNotFound ? kNoErr : error;
     pictures[k] = Bytes(handle.Span().begin(), handle.Span().end());
     next = int16_t((next + 1) % kSeriesPictureCount);
   }

@@ -624,7 +624,7 @@ namespace {
 
 Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) {
   TwoDPart(chart);
-  return Error(stored ? LoadPieTail(area, *stored, chart) : InitPieTail(area, chart));
+  return stored ? LoadPieTail(area, *stored, chart) : InitPieTail(area, chart);
 }
 
 void FreeTail(ChartRecord& chart) { chart.tail.reset(); }

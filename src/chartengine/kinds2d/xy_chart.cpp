@@ -137,8 +137,7 @@ void SizeXYPlot(ChartArea& area, int width, int height, ChartRecord& chart) {
   Rect labels;
   {
     const ScopedValue fitting(gTailBeingLaidOut, &tail);
-    IgnoreError(
-        Error(FitValueLabels(area, DrawXAxisLabels, &labels, width, kXLabelSpacing, chart, &ref)));
+    IgnoreError(FitValueLabels(area, DrawXAxisLabels, &labels, width, kXLabelSpacing, chart, &ref));
   }
   StoreXYTail(chart, tail);
   const Rect below = GetFramePartsRect(area, kFramePlot | kFrameCategoryAxis, chart);
@@ -416,7 +415,7 @@ namespace {
 
 Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) {
   TwoDPart(chart);
-  return Error(stored ? LoadXYTail(area, *stored, chart) : InitXYTail(area, chart));
+  return stored ? LoadXYTail(area, *stored, chart) : InitXYTail(area, chart);
 }
 
 Error AcceptData(ChartRecord& chart) {

@@ -123,8 +123,8 @@ void MarkXYSelection(ChartArea& area, ChartRecord& chart);
 int32_t HitTestXYChart(ChartArea& area, Point point, ChartRecord& chart);
 void GetXYTipText(ChartArea& area, ChartRecord& chart, ValueTipRequest& request);
 // The x tick labels, drawn or measured; the scale fitter's label routine for the x axis.
-int16_t DrawXAxisLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
-                        ChartRecord& chart);
+Error DrawXAxisLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
+                      ChartRecord& chart);
 // The tail being laid out, while the x scale is fitted: the label routine reads it.
 XYTail* XYTailBeingLaidOut();
 

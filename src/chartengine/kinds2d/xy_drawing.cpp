@@ -317,13 +317,13 @@ std::string ValueText(const ValueFormat& format, uint8_t scaleKind, double value
 
 }  // namespace
 
-int16_t DrawXAxisLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
-                        ChartRecord& chart) {
+Error DrawXAxisLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* united,
+                      ChartRecord& chart) {
   if (united) *united = {};
   if (overlap) *overlap = false;
   Chart2DPart& part = std::get<Chart2DPart>(chart.part);
   LabelBlock& block = part.labels[kCategoryLabels];
-  if (block.placement == 0) return 0;
+  if (block.placement == 0) return kNoErr;
   const XYTail tail = TailForDrawing(chart);
   const ScopedTextState font;
   ApplyTextAttributes(area, block.text);
@@ -360,7 +360,7 @@ int16_t DrawXAxisLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* unit
               : minimum + (n + 1) * step;
   }
   if (united && !draw && staggered && !united->IsEmpty()) united->bottom += metrics.lineHeight;
-  return 0;
+  return kNoErr;
 }
 
 void DrawXYChart(ChartArea& area, ChartRecord& chart) {
@@ -375,13 +375,13 @@ void DrawXYChart(ChartArea& area, ChartRecord& chart) {
   DrawValueGridH(area, GridMode::kDraw, 0, nullptr, 0, chart, &ref);
   DrawValueGridH(area, GridMode::kDraw, 0, nullptr, 1, chart, &ref);
   DrawValueAxisH(area, chart, &ref);
-  DrawXAxisLabels(area, 1, nullptr, nullptr, chart);
+  IgnoreError(DrawXAxisLabels(area, 1, nullptr, nullptr, chart));
   DrawValueGridV(area, GridMode::kDraw, 0, nullptr, 0, chart);
   DrawValueGridV(area, GridMode::kDraw, 0, nullptr, 1, chart);
   DrawPlotFrame(area, false, chart);
   DrawValueAxisV(area, chart);
   Rect united;
-  DrawValueAxisLabelsV(area, 1, nullptr, &united, chart);
+  IgnoreError(DrawValueAxisLabelsV(area, 1, nullptr, &united, chart));
   DrawAxisTitle(area, false, true, 1, chart);
   DrawAxisTitle(area, false, true, 0, chart);
   DrawXYSeries(area, SeriesMode::kDraw, {}, 0, chart);

@@ -326,12 +326,12 @@ bool DrawSeriesGrid3D(ChartArea& area, int16_t mode, const PixelProbe* probe,
                     {kBottomRightBack, kBottomLeftBack, kTopLeftBack});
 }
 
-int16_t DrawValueLabels3D(ChartArea& area, int16_t draw, bool* overlap, Rect* unionRect,
-                          ChartRecord& chart) {
+Error DrawValueLabels3D(ChartArea& area, int16_t draw, bool* overlap, Rect* unionRect,
+                        ChartRecord& chart) {
   LabelBlock& block = Part3D(chart).labels[kAxis3DValue];
   if (block.placement == 0) {
     if (unionRect) block.rect = *unionRect = Rect();
-    return 0;
+    return kNoErr;
   }
   const ProjectionBlock view = LoadProjection(Part3D(chart));
   const SavedPenAndColour saved = SavePenAndColor(area);
@@ -364,7 +364,7 @@ int16_t DrawValueLabels3D(ChartArea& area, int16_t draw, bool* overlap, Rect* un
   });
   RestorePenAndColor(area, saved);
   if (unionRect) block.rect = *unionRect = all;
-  return 0;
+  return kNoErr;
 }
 
 uint8_t DrawCategoryLabels3D(ChartArea& area, int16_t mode, bool* hit, Point point, Rect* unionRect,
@@ -415,7 +415,7 @@ void Draw3DChartFrame(ChartArea& area, const DataRoutine3D& data, ChartRecord& c
   DrawValueGrid3D(area, kFrameDraw, nullptr, 0, chart);
   DrawValueGrid3D(area, kFrameDraw, nullptr, 1, chart);
   DrawCategoryLabels3D(area, kFrameDraw, nullptr, {}, nullptr, chart);
-  DrawValueLabels3D(area, 1, nullptr, nullptr, chart);
+  IgnoreError(DrawValueLabels3D(area, 1, nullptr, nullptr, chart));
   DrawSeriesLabels3D(area, kFrameDraw, nullptr, {}, nullptr, chart);
   for (const int16_t axis : {kAxis3DCategory, kAxis3DValue, kAxis3DSeries})
     DrawAxisTitle3D(area, true, axis, chart);

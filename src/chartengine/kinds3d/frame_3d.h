@@ -70,8 +70,8 @@ bool DrawSeriesGrid3D(ChartArea& area, int16_t mode, const PixelProbe* probe,
 // The value labels at the major steps along the front-left edge; sets `overlap` when two meet
 // (and stops there when the major step is automatic). `unionRect`, when asked for, gets the
 // union of the labels and is stored as the block's rectangle.
-int16_t DrawValueLabels3D(ChartArea& area, int16_t draw, bool* overlap, Rect* unionRect,
-                          ChartRecord& chart);
+Error DrawValueLabels3D(ChartArea& area, int16_t draw, bool* overlap, Rect* unionRect,
+                        ChartRecord& chart);
 // The category labels below the front edge of the floor and the series labels beside its
 // right edge. Mode 2 sets `hit` for a point in a shown label; mode 3 measures. The answer is the
 // automatic label interval (1 unless measuring with the interval automatic).

@@ -52,7 +52,8 @@ void FitValueLabels3D(ChartArea& area, ChartRecord& chart) {
   const ProjectionBlock view = LoadProjection(Part3D(chart));
   const double length =
       double(view.corners[kTopLeftFront].y) - double(view.corners[kBottomLeftFront].y);
-  FitValueLabels(area, DrawValueLabels3D, nullptr, length, kValueLabelSpacing, chart, nullptr);
+  IgnoreError(
+      FitValueLabels(area, DrawValueLabels3D, nullptr, length, kValueLabelSpacing, chart, nullptr));
 }
 
 void LayoutLabels3D(ChartArea& area, ChartRecord& chart) {
@@ -61,7 +62,7 @@ void LayoutLabels3D(ChartArea& area, ChartRecord& chart) {
       DrawCategoryLabels3D(area, kFrameMeasure, nullptr, {}, &measured, chart);
   if (chart.autoCategoryInterval) chart.categoryInterval = categoryInterval;
   all = all.Union(measured);
-  DrawValueLabels3D(area, 0, nullptr, &measured, chart);
+  IgnoreError(DrawValueLabels3D(area, 0, nullptr, &measured, chart));
   all = all.Union(measured);
   const uint8_t seriesInterval =
       DrawSeriesLabels3D(area, kFrameMeasure, nullptr, {}, &measured, chart);

@@ -83,9 +83,9 @@ class ScaleFitter {
         chart_(chart),
         ref_(ref) {}
 
-  int16_t ComputeLinearScale();
-  int16_t ComputeLogScale();
-  int16_t ComputeDateScale();
+  Error ComputeLinearScale();
+  Error ComputeLogScale();
+  Error ComputeDateScale();
 
  private:
   // True when the labels overlap; the last try passes no flag, so that it always fits.
@@ -108,10 +108,10 @@ class ScaleFitter {
   double minimumSpacing_;
   ChartRecord& chart_;
   AxisScaleRef& ref_;
-  int16_t result_ = 0;
+  Error result_ = kNoErr;
 };
 
-int16_t ScaleFitter::ComputeLinearScale() {
+Error ScaleFitter::ComputeLinearScale() {
   const double unit = ComputeScaleUnit(ref_.dataMinimum, ref_.dataMaximum);
   for (size_t i = 0; i < kLinearMultipliers.size(); ++i) {
     if (ref_.automaticMajorStep) {
@@ -136,7 +136,7 @@ int16_t ScaleFitter::ComputeLinearScale() {
   return result_;
 }
 
-int16_t ScaleFitter::ComputeLogScale() {
+Error ScaleFitter::ComputeLogScale() {
   *ref_.majorUnit = 1;
   *ref_.majorStep = 1.0;
   if (ref_.automaticMaximum) *ref_.axisMaximum = std::ceil(ref_.dataMaximum);
@@ -229,7 +229,7 @@ void ScaleFitter::DateMinorStep() {
   *ref_.minorStep = minor;
 }
 
-int16_t ScaleFitter::ComputeDateScale() {
+Error ScaleFitter::ComputeDateScale() {
   if (ref_.automaticMinimum) *ref_.axisMinimum = ref_.dataMinimum;
   if (ref_.automaticMaximum) *ref_.axisMaximum = ref_.dataMaximum;
   const int32_t d0 = SaturatedDay(*ref_.axisMinimum), d1 = SaturatedDay(*ref_.axisMaximum);
@@ -355,9 +355,8 @@ void FixEmptyAxisRange(AxisScaleRef& ref) {
   }
 }
 
-int16_t FitValueLabels(ChartArea& area, ValueLabelRoutine labels, Rect* labelRect,
-                       double axisLength, double minimumSpacing, ChartRecord& chart,
-                       AxisScaleRef* given) {
+Error FitValueLabels(ChartArea& area, ValueLabelRoutine labels, Rect* labelRect, double axisLength,
+                     double minimumSpacing, ChartRecord& chart, AxisScaleRef* given) {
   AxisScaleRef built;
   if (!given) BuildAxisScaleRef(chart, built);
   AxisScaleRef& ref = given ? *given : built;

@@ -4,6 +4,7 @@
 
 #include "chart/objects/chart_record.h"
 #include "platform/graphics/geometry.h"
+#include "platform/system/error.h"
 
 // A value axis in three steps: the range of the data, a readable range for the axis, and major
 // and minor steps far enough apart for their labels. Linear axes step by 1, 2 or 5 times a power
@@ -46,16 +47,15 @@ void RecomputeChartDataRange(ChartArea& area, int16_t stacking, ChartRecord& cha
 
 // The renderer's measure of its value labels, as the scale stands in the record: it sets
 // `overlap` (when given) when labels overlap. `mode` 0 only measures.
-using ValueLabelRoutine = int16_t (*)(ChartArea& area, int16_t mode, bool* overlap, Rect* labelRect,
-                                      ChartRecord& chart);
+using ValueLabelRoutine = Error (*)(ChartArea& area, int16_t mode, bool* overlap, Rect* labelRect,
+                                    ChartRecord& chart);
 
 // Chooses the axis range and steps for an axis of `axisLength` whose major steps must lie at
 // least `minimumSpacing` apart (in one unit: pixels in 2D, 16.16 values in 3D). Builds the
 // record's reference when none is given and clears the label rectangle. The result is the label
-// routine's last answer, 0 when it was not called.
-int16_t FitValueLabels(ChartArea& area, ValueLabelRoutine labels, Rect* labelRect,
-                       double axisLength, double minimumSpacing, ChartRecord& chart,
-                       AxisScaleRef* ref);
+// routine's last answer, no error when it was not called.
+Error FitValueLabels(ChartArea& area, ValueLabelRoutine labels, Rect* labelRect, double axisLength,
+                     double minimumSpacing, ChartRecord& chart, AxisScaleRef* ref);
 
 // The power of ten below the larger magnitude of the data; 0.1 for data of 0.
 double ComputeScaleUnit(double dataMinimum, double dataMaximum);

@@ -258,7 +258,7 @@ TEST(FrameLayout, OverlappingValueLabelsEndTheWalk) {
   labels.rect = chart.plot;
   bool overlap = false;
   Rect united;
-  DrawValueAxisLabelsV(area, 0, &overlap, &united, chart);
+  IgnoreError(DrawValueAxisLabelsV(area, 0, &overlap, &united, chart));
   EXPECT_TRUE(overlap);
   const int lineHeight = united.Height() - 5;
   EXPECT_LT(united.Height(), 2 * lineHeight) << "two labels only";

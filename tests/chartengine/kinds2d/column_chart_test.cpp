@@ -59,11 +59,11 @@ TEST(ColumnChart, BarsShareTheirCategorysSlot) {
   EXPECT_EQ(chart.barRects[2].top, 100 - 30);
   EXPECT_EQ(chart.barRects[2].bottom, 100);
   // Overlap 100 puts every bar of a category in one place.
-  ComputeBarRectsV(area, {.overlap = 100}, chart);
+  IgnoreError(ComputeBarRectsV(area, {.overlap = 100}, chart));
   EXPECT_EQ(chart.barRects[0].left, chart.barRects[2].left);
   // Lying bars: the slot divides the height, upwards from the bottom.
   std::get<Chart2DPart>(chart.part).axes[0].position = 0;
-  ComputeBarRectsH(area, BarSettings(), chart);
+  IgnoreError(ComputeBarRectsH(area, BarSettings(), chart));
   EXPECT_EQ(chart.barRects[0].bottom, 100 - 4);
   EXPECT_EQ(chart.barRects[0].left, 0);
   EXPECT_EQ(chart.barRects[0].right, 10);
@@ -76,7 +76,7 @@ TEST(ColumnChart, StackedAndProportionalBars) {
   chart.plot = {0, 0, 100, 100};
   chart.pixelsPerUnit = 10;
   const auto at = [](double value) { return int(80 - 10 * value); };
-  ComputeBarRectsV(area, {.stacking = kBarsStacked}, chart);
+  IgnoreError(ComputeBarRectsV(area, {.stacking = kBarsStacked}, chart));
   EXPECT_EQ(chart.barRects[0].top, at(3));
   EXPECT_EQ(chart.barRects[0].bottom, at(0));
   EXPECT_EQ(chart.barRects[1].top, at(0));
@@ -85,13 +85,13 @@ TEST(ColumnChart, StackedAndProportionalBars) {
   EXPECT_EQ(chart.barRects[2].bottom, at(3));
 
   ChartRecord percent = BarChart({{1}, {3}}, 100, 0, 100);
-  ComputeBarRectsV(area, {.stacking = kBarsProportional}, percent);
+  IgnoreError(ComputeBarRectsV(area, {.stacking = kBarsProportional}, percent));
   EXPECT_EQ(percent.barRects[0].top, 100 - 25);
   EXPECT_EQ(percent.barRects[1].top, 0);
   EXPECT_EQ(percent.barRects[1].bottom, 100 - 25);
   // A clustered value at the minimum or below it is a line of one pixel on the axis.
   ChartRecord below = BarChart({{-5}}, 100, 0, 100);
-  ComputeBarRectsV(area, BarSettings(), below);
+  IgnoreError(ComputeBarRectsV(area, BarSettings(), below));
   EXPECT_EQ(below.barRects[0].top, 97);
   EXPECT_EQ(below.barRects[0].bottom, 100);
 }

@@ -379,7 +379,7 @@ TEST_F(Kinds3D, WalksEndWhateverTheStepsAndCounts) {
     Part3D(chart).grids[3].shown = Part3D(chart).grids[2].shown = 1;
     ASSERT_EQ(Send(kChartDraw, int32_t(0), chart), 0) << step;
     Rect labels;
-    DrawValueLabels3D(area, 0, nullptr, &labels, chart);
+    IgnoreError(DrawValueLabels3D(area, 0, nullptr, &labels, chart));
     EXPECT_FALSE(labels.IsEmpty()) << step;
   }
   // A surface or an area of one category, and data of no series, draw no data and do not fail.

@@ -29,11 +29,11 @@ void HideValueLabels(ChartRecord& chart) {
 // Counts its calls and says that labels overlap until the step reaches `fitsFrom`.
 int gLabelCalls = 0;
 double gFitsFrom = 0;
-int16_t MeasureLabels(ChartArea&, int16_t mode, bool* overlap, Rect*, ChartRecord& chart) {
+Error MeasureLabels(ChartArea&, int16_t mode, bool* overlap, Rect*, ChartRecord& chart) {
   EXPECT_EQ(mode, 0);
   ++gLabelCalls;
   if (overlap) *overlap = chart.majorStep < gFitsFrom;
-  return 0;
+  return kNoErr;
 }
 
 class ValueScale : public testing::Test {
