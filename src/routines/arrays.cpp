@@ -164,23 +164,34 @@ class SortOrder {
     std::iota(order.begin(), order.end(), 1);
     switch (array_.Kind()) {
       case ValueKind::kRealArray:
+        SortBy<double>(
+            order, [reals = array_.Reals()](int32_t i) { return reals[size_t(i - 1)]; },
+            LessNumber);
+        return true;
       case ValueKind::kIntegerArray:
       case ValueKind::kLongintArray:
+        SortBy<int32_t>(
+            order, [longs = array_.Longs()](int32_t i) { return longs[size_t(i - 1)]; },
+            std::less<>());
+        return true;
       case ValueKind::kInt64Array:
-        SortBy<double>(order, [](const TypedValue& v) { return v.AsReal(); }, LessNumber);
+        SortBy<int64_t>(
+            order, [this](int32_t i) { return array_.Get(i).AsInt64(); }, std::less<>());
         return true;
       case ValueKind::kDateArray:
-        SortBy<int32_t>(order, [](const TypedValue& v) { return v.AsDate().OrderKey(); }, std::less<>());
+        SortBy<int32_t>(
+            order, [this](int32_t i) { return array_.Get(i).AsDate().OrderKey(); }, std::less<>());
         return true;
       case ValueKind::kBooleanArray:
-        SortBy<int>(order, [](const TypedValue& v) { return v.AsBoolean() ? 1 : 0; }, std::less<>());
+        SortBy<int>(
+            order, [this](int32_t i) { return array_.Get(i).AsBoolean() ? 1 : 0; }, std::less<>());
         return true;
       case ValueKind::kTextArray:
       case ValueKind::kStringArray:
-        SortBy<std::string>(order, [](const TypedValue& v) { return std::string(v.AsText()); }, LessText);
+        SortBy<std::string>(
+            order, [this](int32_t i) { return std::string(array_.TextAt(i)); }, LessText);
         return true;
-      default:
-        return false;
+      default: return false;
     }
   }
 
@@ -201,11 +212,13 @@ class SortOrder {
   void SortBy(std::vector<int32_t>& order, Read read, Less less) const {
     std::vector<std::pair<Key, int32_t>> keyed;
     keyed.reserve(order.size());
-    for (int32_t i = 1; i <= array_.Count(); ++i) keyed.emplace_back(read(array_.Get(i)), i);
+    for (int32_t i = 1; i <= array_.Count(); ++i) keyed.emplace_back(read(i), i);
     if (descending_) {
-      std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) { return less(b.first, a.first); });
+      std::sort(keyed.begin(), keyed.end(),
+                [&](const auto& a, const auto& b) { return less(b.first, a.first); });
     } else {
-      std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+      std::sort(keyed.begin(), keyed.end(),
+                [&](const auto& a, const auto& b) { return less(a.first, b.first); });
     }
     for (size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
   }
@@ -213,6 +226,32 @@ class SortOrder {
   const ValueArray& array_;
   bool descending_;
 };
+
+template <class T>
+void SortPlain(std::span<T> values, bool descending) {
+  if (descending) {
+    std::sort(values.begin(), values.end(), std::greater<>());
+  } else {
+    std::sort(values.begin(), values.end());
+  }
+}
+
+// Sorts a numeric array by its values alone, which gives what the sort through a list of indexes
+// gives when no other array moves in step: elements that sort as equal are then the same, unless
+// they are reals that are not numbers or zeros with a sign, which stay with the other sort.
+bool SortNumbersInPlace(ValueArray& array, bool descending) {
+  switch (array.Kind()) {
+    case ValueKind::kRealArray:
+      if (std::ranges::any_of(
+              array.Reals(), [](double v) { return std::isnan(v) || (v == 0 && std::signbit(v)); }))
+        return false;
+      SortPlain(array.MutableReals(), descending);
+      return true;
+    case ValueKind::kIntegerArray:
+    case ValueKind::kLongintArray: SortPlain(array.MutableLongs(), descending); return true;
+    default: return false;
+  }
+}
 
 void Reorder(ValueArray& array, const std::vector<int32_t>& order) { array.Permute(order); }
 
@@ -234,6 +273,11 @@ void SortArrays(RoutineCallFrame& frame) {
     }
   }
   if (gLanguageError != kNoErr || array->Count() < 2) return;
+  const bool inStep = std::ranges::any_of(together, [&](const auto& other) {
+    return other.second.AsArray()->Count() >= array->Count();
+  });
+  if (!inStep && SortNumbersInPlace(*array, descending))
+    return AssignValueToArgument(frame, 1, std::move(first));
   std::vector<int32_t> order;
   if (!SortOrder(*array, descending).Make(order)) return;
   Reorder(*array, order);

@@ -1,4 +1,9 @@
+#include <bit>
+#include <cmath>
+#include <limits>
+
 #include "language/values/value_array.h"
+#include "language/values/variables.h"
 #include "support/engine/language_host.h"
 
 // Arrays made, resized, copied, changed and sorted by methods.
@@ -18,7 +23,8 @@ std::vector<std::string> ArrayRoutines::Elements(std::string_view name) {
   if (!array) return out;
   for (int32_t i = 1; i <= array->Count(); ++i) {
     const TypedValue element = array->Get(i);
-    out.push_back(element.IsText() ? std::string(element.AsText()) : std::to_string(element.AsLong()));
+    out.push_back(element.IsText() ? std::string(element.AsText())
+                                   : std::to_string(element.AsLong()));
   }
   return out;
 }
@@ -56,6 +62,93 @@ Sort arrays together(one;>))"}});
   EXPECT_EQ(Elements("one"), (Texts{"5"}));
 }
 
+ValueArray RealArray(const std::vector<double>& values) {
+  ValueArray array(ValueKind::kRealArray, static_cast<int32_t>(values.size()));
+  for (size_t i = 0; i < values.size(); ++i)
+    (void)array.Set(int32_t(i + 1), TypedValue::Real(values[i]));
+  return array;
+}
+
+std::vector<uint64_t> RealBits(std::string_view name) {
+  std::vector<uint64_t> bits;
+  const TypedValue array = GetVariableValue(name);
+  for (const double value : array.AsArray()->Reals())
+    bits.push_back(std::bit_cast<uint64_t>(value));
+  return bits;
+}
+
+// An array sorted alone is sorted by its values; sorted with another array in step, through the
+// list of its indexes. Both must give the same elements in the same order, down to the sign of a
+// zero, and put what is not a number first going up and last going down.
+PROCESS_TEST(ArrayRoutines, SortAloneAsInStepWithEqualAndSpecialValues) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  std::vector<double> many;
+  for (int i = 0; i < 3000; ++i) many.push_back((i * 7919) % 23 - 11.5);
+  const std::vector<std::vector<double>> cases = {
+      {3, 1, 3, 2, 1, 3, 2, 2},
+      {kInf, 0, -kInf, 5, 0, -5, 1e308, -1e-308},
+      {0, kNaN, -0.0, 1, kNaN, -1, -0.0, 0},
+      many,
+  };
+  OpenWithMethods({{"Sort",
+                    "Sort arrays together(up)\nSort arrays together(upInStep;pairUp)\n"
+                    "Sort arrays together(down;<)\nSort arrays together(downInStep;<;pairDown)"}});
+  for (const std::vector<double>& values : cases) {
+    const ValueArray array = RealArray(values);
+    for (const char* name : {"up", "upInStep", "down", "downInStep"})
+      SetVariableValue(name, TypedValue(array));
+    for (const char* name : {"pairUp", "pairDown"})
+      SetVariableValue(name, TypedValue(RealArray(values)));
+    ASSERT_TRUE(Run("Sort"));
+    ASSERT_EQ(LanguageError(), kNoErr);
+    EXPECT_EQ(RealBits("up"), RealBits("upInStep")) << values.size();
+    EXPECT_EQ(RealBits("down"), RealBits("downInStep")) << values.size();
+    const TypedValue upValue = Variable("up");
+    const TypedValue downValue = Variable("down");
+    const std::span<const double> up = upValue.AsArray()->Reals();
+    const std::span<const double> down = downValue.AsArray()->Reals();
+    const auto numbers = [](std::span<const double> sorted) {
+      std::vector<double> out;
+      for (const double value : sorted)
+        if (!std::isnan(value)) out.push_back(value);
+      return out;
+    };
+    EXPECT_TRUE(std::ranges::is_sorted(numbers(up)));
+    EXPECT_TRUE(std::ranges::is_sorted(numbers(down), std::greater<>()));
+    const auto nans = std::ranges::count_if(values, [](double v) { return std::isnan(v); });
+    EXPECT_TRUE(std::all_of(up.begin(), up.begin() + nans, [](double v) { return std::isnan(v); }));
+    EXPECT_TRUE(std::all_of(down.end() - nans, down.end(), [](double v) { return std::isnan(v); }));
+  }
+}
+
+// Integers sort alone as they do in step; 64-bit ones by their whole value.
+PROCESS_TEST(ArrayRoutines, SortWholeNumbersByValue) {
+  OpenWithMethods({{"Sort", R"(Make an array of longints(longs;6)
+longs{1}:=7
+longs{2}:=-3
+longs{3}:=7
+longs{4}:=0
+longs{5}:=2000000000
+longs{6}:=-3
+Sort arrays together(longs;<)
+Sort arrays together(wide))"}});
+  constexpr int64_t kLarge = int64_t{1} << 53;
+  const std::vector<int64_t> wide = {kLarge + 1, -7, kLarge, 5, -kLarge};
+  ValueArray array(ValueKind::kInt64Array, static_cast<int32_t>(wide.size()));
+  for (size_t i = 0; i < wide.size(); ++i)
+    (void)array.Set(int32_t(i + 1), TypedValue::Int64(wide[i]));
+  SetVariableValue("wide", TypedValue(array));
+  ASSERT_TRUE(Run("Sort"));
+  ASSERT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Elements("longs"), (Texts{"2000000000", "7", "7", "0", "-3", "-3"}));
+  std::vector<int64_t> sorted;
+  const TypedValue held = Variable("wide");
+  const ValueArray* after = held.AsArray();
+  for (int32_t i = 1; i <= after->Count(); ++i) sorted.push_back(after->Get(i).AsInt64());
+  EXPECT_EQ(sorted, (std::vector<int64_t>{-kLarge, -7, 5, kLarge, kLarge + 1}));
+}
+
 PROCESS_TEST(ArrayRoutines, InsertDeleteAndResize) {
   OpenWithMethods({{"Change", R"(Make an array of longints(a;10)
 For (i;1;10)
@@ -82,7 +175,8 @@ Make an array of longints(c2;2))"},
   ASSERT_TRUE(Run("Change"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Elements("a"), (Texts{"1", "2", "3", "4", "5", "6", "7"}));
-  EXPECT_EQ(Elements("b"), (Texts{"1", "0", "2", "3", "4", "5", "6", "7", "8", "9", "10", "0", "0"}));
+  EXPECT_EQ(Elements("b"),
+            (Texts{"1", "0", "2", "3", "4", "5", "6", "7", "8", "9", "10", "0", "0"}));
   EXPECT_EQ(Elements("c"), (Texts{"1", "2", "3", "4", "5", "0", "0", "0"}));
   EXPECT_EQ(Elements("c2"), (Texts{"0", "0"}));
 

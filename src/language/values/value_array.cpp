@@ -167,6 +167,35 @@ void ValueArray::Permute(std::span<const int32_t> order) {
       Unshare().list);
 }
 
+namespace {
+
+template <class T, class List>
+std::span<T> ElementsFromOne(List& list) {
+  auto* plain = std::get_if<std::vector<std::remove_const_t<T>>>(&list);
+  if (!plain || plain->empty()) return {};
+  return std::span<T>(*plain).subspan(1);
+}
+
+}  // namespace
+
+std::span<const double> ValueArray::Reals() const {
+  return ElementsFromOne<const double>(elements_->list);
+}
+
+std::span<double> ValueArray::MutableReals() {
+  if (kind_ != kRealArray) return {};
+  return ElementsFromOne<double>(Unshare().list);
+}
+
+std::span<const int32_t> ValueArray::Longs() const {
+  return ElementsFromOne<const int32_t>(elements_->list);
+}
+
+std::span<int32_t> ValueArray::MutableLongs() {
+  if (kind_ != kIntegerArray && kind_ != kLongintArray) return {};
+  return ElementsFromOne<int32_t>(Unshare().list);
+}
+
 bool ValueArray::operator==(const ValueArray& other) const {
   return kind_ == other.kind_ && stringWidth_ == other.stringWidth_ && current == other.current &&
          elements_->list == other.elements_->list;

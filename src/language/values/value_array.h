@@ -49,6 +49,12 @@ class ValueArray {
   // Element i (from 1) takes what element order[i - 1] held, which must be 1 to Count(); the
   // elements past the order stay.
   void Permute(std::span<const int32_t> order);
+  // Elements 1 to Count() of a real array, or of an integer or longint one, for loops that read
+  // or reorder them in place; empty for the other kinds. The mutable forms unshare the array.
+  std::span<const double> Reals() const;
+  std::span<double> MutableReals();
+  std::span<const int32_t> Longs() const;
+  std::span<int32_t> MutableLongs();
 
   bool operator==(const ValueArray& other) const;
 
