@@ -77,12 +77,26 @@ int32_t ExpandBlobBlock(ByteReader& in, const Coder& coder, size_t length, Bytes
 
 }  // namespace
 
+// Each of the n words ends rotated by the count of words from it to the end, itself included, and
+// start by n, all xored. So four chains, each of every fourth word and turned by 4 a step, then
+// turned by what is left of their words' turns, give the sum without waiting on one chain.
 uint32_t ComputeBlobChecksum(uint32_t start, ByteSpan bytes) {
-  uint32_t x = start;
+  constexpr int kChains = 4;
+  const auto word = [](const uint8_t* at) { return LoadInteger<uint32_t>(at, ByteOrder::kBig); };
+  const uint8_t* p = bytes.data();
   const size_t words = bytes.size() / 4;
-  for (size_t i = 0; i < words; ++i)
-    x = std::rotl(x ^ LoadInteger<uint32_t>(bytes.data() + 4 * i, ByteOrder::kBig), 1);
-  for (size_t i = 4 * words; i < bytes.size(); ++i) x = std::rotl(x ^ bytes[i], 1);
+  const size_t steps = words / kChains;
+  uint32_t a = 0, b = 0, c = 0, d = 0;
+  for (size_t step = 0; step < steps; ++step, p += 4 * kChains) {
+    a = std::rotl(a, kChains) ^ word(p);
+    b = std::rotl(b, kChains) ^ word(p + 4);
+    c = std::rotl(c, kChains) ^ word(p + 8);
+    d = std::rotl(d, kChains) ^ word(p + 12);
+  }
+  uint32_t x = std::rotl(start, static_cast<int>((kChains * steps) % 32)) ^ std::rotl(a, 4) ^
+               std::rotl(b, 3) ^ std::rotl(c, 2) ^ std::rotl(d, 1);
+  for (size_t i = kChains * steps; i < words; ++i, p += 4) x = std::rotl(x ^ word(p), 1);
+  for (const uint8_t* end = bytes.data() + bytes.size(); p < end; ++p) x = std::rotl(x ^ *p, 1);
   return x;
 }
 
@@ -91,6 +105,9 @@ int32_t CompressBlob(CompressionMethod method, Bytes& blob) {
   if (blob.size() < kSmallestCompressible) return kBlobTooSmall;
   if (AsText(ByteSpan(blob).first(kBlobTag.size())) == kBlobTag) return kBlobAlreadyCompressed;
   ByteWriter out(ByteOrder::kBig);
+  // At most every block stored, behind its header.
+  const size_t blocks = (blob.size() + kCompressedBlockSize - 1) / kCompressedBlockSize;
+  out.Reserve(kCompressedHeaderSize + blocks * kCompressedBlockHeaderSize + blob.size());
   out.Text(kBlobTag);
   out.Text(coder.tag);
   out.U32(static_cast<uint32_t>(blob.size()));
@@ -114,7 +131,7 @@ int32_t ExpandBlob(Bytes& blob) {
   if (!in.Holds(static_cast<int64_t>(blocks), kCompressedBlockHeaderSize))
     return kBlobPayloadDamaged;
   Bytes plain;
-  plain.reserve(std::min<size_t>(full, 64 * blob.size()));
+  ReserveBytes(plain, std::min<size_t>(full, 64 * blob.size()));
   for (size_t done = 0; done < full; done += kCompressedBlockSize) {
     const int32_t code =
         ExpandBlobBlock(in, *coder, std::min<size_t>(kCompressedBlockSize, full - done), plain);

@@ -21,7 +21,8 @@ namespace zq {
 // The coded form of a block, or the unchanged form (source size + 4) when coding does not pay.
 Bytes CompressLZ3a(ByteSpan source);
 // Decodes into destination; the number of bytes made, or -1 when the stream would read past its
-// end, write past the destination or names a bad flag.
+// end, write past the destination or names a bad flag. The destination's bytes past those made,
+// and all of them after a failure, may have changed.
 int32_t ExpandLZ3a(ByteSpan payload, MutableByteSpan destination);
 
 }  // namespace zq

@@ -16,6 +16,8 @@ class ByteWriter {
   size_t Position() const { return bytes_.size(); }
   ByteSpan View() const { return bytes_; }
   Bytes Finish() { return std::move(bytes_); }
+  // Room for this many bytes in all, for a writer that knows how far it may go.
+  void Reserve(size_t capacity) { ReserveBytes(bytes_, capacity); }
 
   void Append(ByteSpan bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
   void Zeros(size_t count) { bytes_.resize(bytes_.size() + count); }

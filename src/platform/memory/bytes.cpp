@@ -1,7 +1,13 @@
 #include "platform/memory/bytes.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace zq {
 namespace {
+
+// Below this a block is not worth a large page: it would hold little else.
+constexpr size_t kLargePageBlock = size_t{4} << 20;
 
 template <class T>
 void SwapEach(MutableByteSpan values) {
@@ -12,6 +18,18 @@ void SwapEach(MutableByteSpan values) {
 }
 
 }  // namespace
+
+void ReserveBytes(Bytes& bytes, size_t capacity) {
+  if (capacity <= bytes.capacity()) return;
+  bytes.reserve(capacity);
+  if (capacity < kLargePageBlock) return;
+  // Only the whole pages of the block; the advice is a hint, and its failure changes nothing.
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<uintptr_t>(bytes.data());
+  const uintptr_t first = (start + page - 1) & ~(page - 1);
+  const uintptr_t end = (start + capacity) & ~(page - 1);
+  if (end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
 
 void TbxSwap16Array(MutableByteSpan values) { SwapEach<uint16_t>(values); }
 void TbxSwap32Array(MutableByteSpan values) { SwapEach<uint32_t>(values); }

@@ -48,6 +48,10 @@ void StoreInteger(uint8_t* place, std::type_identity_t<T> value, ByteOrder order
   std::memcpy(place, &value, sizeof value);
 }
 
+// Makes room for `capacity` bytes without filling it. A large block is asked of the system in
+// large pages, so that filling it takes a few page faults rather than one each 4 KB.
+void ReserveBytes(Bytes& bytes, size_t capacity);
+
 // Reverse, in place, the bytes of each whole 16- or 32-bit value of the span.
 void TbxSwap16Array(MutableByteSpan values);
 void TbxSwap32Array(MutableByteSpan values);

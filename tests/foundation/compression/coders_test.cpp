@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -178,6 +179,15 @@ TEST(CompressedBlob, ChecksumReadsBigEndianWordsThenBytes) {
   EXPECT_EQ(ComputeBlobChecksum(0, Text("abc")), 0x246u);
   EXPECT_EQ(ComputeBlobChecksum(0, Bytes{0, 0, 0, 1, 3}), 2u);
   EXPECT_EQ(ComputeBlobChecksum(0, Bytes{0x80, 0, 0, 0}), 1u);
+  // Longer ranges are summed several words at a time: the same as one word after another.
+  const Bytes bytes = Random(203);
+  for (size_t length = 0; length <= bytes.size(); ++length) {
+    uint32_t x = 0x9E3779B9;
+    for (size_t i = 0; i + 4 <= length; i += 4)
+      x = std::rotl(x ^ LoadInteger<uint32_t>(&bytes[i], ByteOrder::kBig), 1);
+    for (size_t i = length / 4 * 4; i < length; ++i) x = std::rotl(x ^ bytes[i], 1);
+    EXPECT_EQ(ComputeBlobChecksum(0x9E3779B9, ByteSpan(bytes).first(length)), x) << length;
+  }
 }
 
 TEST(LZ3a, DecodesAStreamWrittenByHand) {
@@ -194,7 +204,7 @@ TEST(LZ3a, CodesFromTheStartStringAndCopiesWhatDoesNotPay) {
   const Bytes coded = CompressLZ3a(start);
   ASSERT_GE(coded.size(), 8u);
   EXPECT_EQ(coded[0], 0);
-  EXPECT_EQ(coded[4] & 1, 1);  // the first item is a copy
+  EXPECT_EQ(coded[4] & 1, 1);        // the first item is a copy
   EXPECT_EQ(coded[6] & 0x0F, 0x0F);  // of 18 bytes
   EXPECT_EQ(coded[7] & 7, 0);        // from the first way of its line
 
@@ -203,6 +213,45 @@ TEST(LZ3a, CodesFromTheStartStringAndCopiesWhatDoesNotPay) {
     ASSERT_EQ(copied.size(), plain.size() + 4);
     EXPECT_EQ(copied[0], 1);
     EXPECT_TRUE(std::equal(plain.begin(), plain.end(), copied.begin() + 4));
+  }
+}
+
+// The coded bytes of inputs that reach each path of the coder and the expander: copies whose
+// source overlaps them (a period below 16 bytes) or lies just a chunk behind (16, 17), groups that
+// end at the last whole group or just past it, inputs too short to code, and mixed data. The
+// sizes and sums are of the coded streams as the tool has always written them.
+TEST(LZ3a, WritesTheSameStreamsAndReadsThemBack) {
+  const std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
+  struct Case {
+    size_t size;
+    size_t period;  // 0: mixed data
+    size_t codedSize;
+    uint32_t codedSum;
+  };
+  static constexpr Case kCases[] = {
+      {0, 1, 4, 0x02000000},         {2, 1, 6, 0x08000146},         {19, 3, 23, 0x53E3900D},
+      {288, 1, 58, 0x0CB30FC6},      {288, 16, 58, 0x79111CFB},     {288, 17, 58, 0x0BD7469B},
+      {307, 3, 61, 0x8369303B},      {307, 40, 81, 0x7577097E},     {1000, 16, 152, 0xCAA647C4},
+      {1000, 17, 152, 0x9F452111},   {32000, 1, 3796, 0x83A6365F},  {32000, 3, 3796, 0x12304718},
+      {32000, 17, 3814, 0x90CFFDE0}, {32000, 40, 3818, 0x7C1B2728}, {100, 0, 59, 0x9930874A},
+      {5000, 0, 1429, 0xDFFFA8E8},   {32000, 0, 7758, 0x4F99BF3B},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.size << " bytes, period " << c.period);
+    const Bytes plain =
+        c.period == 0 ? Mixed(c.size) : Repeated(kLetters.substr(0, c.period), c.size);
+    const Bytes coded = CompressLZ3a(plain);
+    EXPECT_EQ(coded.size(), c.codedSize);
+    EXPECT_EQ(ComputeBlobChecksum(0, coded), c.codedSum);
+    // Into exactly its size, where the last items are checked one by one, and into more room.
+    for (const size_t room : {plain.size(), plain.size() + 400}) {
+      Bytes out(room);
+      ASSERT_EQ(ExpandLZ3a(coded, out), int32_t(plain.size()));
+      EXPECT_TRUE(std::equal(plain.begin(), plain.end(), out.begin()));
+    }
+    if (plain.size() < 2) continue;
+    Bytes tooSmall(plain.size() - 1);
+    EXPECT_LT(ExpandLZ3a(coded, tooSmall), 0);
   }
 }
 
