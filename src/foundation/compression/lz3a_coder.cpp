@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace zq {
 
@@ -37,9 +38,11 @@ uint32_t LineOf(const uint8_t* p) {
 }
 
 // Positions in a work buffer that holds the start string and then the text; 0 is the string.
+// The loops' counters are of other types than the slots, so that storing a slot is not taken to
+// change them.
 struct SlotTable {
   std::array<uint32_t, kLines * kWays> slots{};
-  uint32_t cycle = 0;
+  size_t cycle = 0;
 
   void Enter(uint32_t line, uint32_t position) {
     slots[line * kWays + cycle] = position;
@@ -47,7 +50,7 @@ struct SlotTable {
   }
 };
 
-constexpr int kNoLine = -1;
+constexpr int64_t kNoLine = -1;
 
 uint64_t Load64(const uint8_t* p) {
   uint64_t value;
@@ -139,9 +142,9 @@ class Lz3aEncoder {
     const auto position = static_cast<uint32_t>(p);
     if (best < kShortest) {
       out_[o++] = here[0];
-      if (pending2_ != kNoLine) table_.Enter(pending2_, position - 2);
+      if (pending2_ != kNoLine) table_.Enter(static_cast<uint32_t>(pending2_), position - 2);
       pending2_ = pending1_;
-      pending1_ = static_cast<int>(line);
+      pending1_ = line;
       p += 1;
       EndItem(false, o);
       return;
@@ -150,8 +153,8 @@ class Lz3aEncoder {
     out_[o++] = static_cast<uint8_t>(((slot >> 4) & 0xF0) | (best - kShortest));
     out_[o++] = static_cast<uint8_t>(slot);
     if (pending1_ != kNoLine) {
-      if (pending2_ != kNoLine) table_.Enter(pending2_, position - 2);
-      table_.Enter(pending1_, position - 1);
+      if (pending2_ != kNoLine) table_.Enter(static_cast<uint32_t>(pending2_), position - 2);
+      table_.Enter(static_cast<uint32_t>(pending1_), position - 1);
       pending1_ = pending2_ = kNoLine;
     }
     table_.Enter(line, position);
@@ -179,9 +182,9 @@ class Lz3aEncoder {
   Bytes out_;
   SlotTable table_;
   size_t controlAt_ = 0;
-  uint32_t control_ = kFreshControl;
-  int pending1_ = kNoLine;
-  int pending2_ = kNoLine;
+  uint64_t control_ = kFreshControl;
+  int64_t pending1_ = kNoLine;
+  int64_t pending2_ = kNoLine;
 };
 
 // The start string, then room for the wide copy of the longest item from its first byte.
@@ -193,100 +196,86 @@ constexpr std::array<uint8_t, kWideCopy> kPaddedStart = [] {
 
 // Decodes straight into the destination. A group of 16 items is decoded without a check when the
 // payload holds all of them and the destination has room for the longest of each and a wide
-// copy beyond; the items near either end are checked one by one.
-class Lz3aDecoder {
- public:
-  Lz3aDecoder(ByteSpan payload, MutableByteSpan destination)
-      : in_(payload.data() + kFlagBytes),
-        inEnd_(payload.data() + payload.size()),
-        first_(destination.data()),
-        out_(destination.data()),
-        outEnd_(destination.data() + destination.size()) {}
+// copy beyond; the items near either end are checked one by one. The state is held in locals:
+// the bytes written could otherwise be taken to change it, and it would be read again after each.
+int32_t DecodeItems(ByteSpan payload, MutableByteSpan destination) {
+  constexpr int32_t kFailed = -1;
+  std::array<uint32_t, kLines * kWays> slots{};
+  size_t cycle = 0;
+  ptrdiff_t literals = 0;  // since the last entry, 0 to 2
+  const uint8_t* in = payload.data() + kFlagBytes;
+  const uint8_t* const inEnd = payload.data() + payload.size();
+  uint8_t* const first = destination.data();
+  uint8_t* out = first;
+  uint8_t* const outEnd = first + destination.size();
 
-  // The bytes made, or -1 for a stream that reads past its end or writes past the destination.
-  int32_t Run() {
-    while (in_ < inEnd_) {
-      if (inEnd_ - in_ < 2) return kFailed;
-      uint32_t control = in_[0] | (uint32_t{in_[1]} << 8);
-      in_ += 2;
-      if (size_t(inEnd_ - in_) >= kGroupPayload &&
-          size_t(outEnd_ - out_) >= kGroupReach + kWideCopy) {
-        for (int item = 0; item < kGroupItems; ++item, control >>= 1) {
-          if (control & 1) {
-            Copy<false>();
-          } else {
-            Literal();
-          }
-        }
-        continue;
-      }
-      for (int item = 0; item < kGroupItems && in_ < inEnd_; ++item, control >>= 1) {
-        if (control & 1) {
-          if (!Copy<true>()) return kFailed;
-        } else {
-          if (out_ == outEnd_) return kFailed;
-          Literal();
-        }
-      }
-    }
-    return static_cast<int32_t>(out_ - first_);
-  }
-
- private:
-  static constexpr int32_t kFailed = -1;
-
-  uint32_t PositionOf(const uint8_t* at) const {
-    return static_cast<uint32_t>(at - first_ + kStart);
-  }
-  void Enter(const uint8_t* at) { table_.Enter(LineOf(at), PositionOf(at)); }
-
+  const auto enter = [&](uint32_t line, const uint8_t* at) {
+    slots[line * kWays + cycle] = static_cast<uint32_t>(at - first + kStart);
+    cycle = (cycle + 1) % kWays;
+  };
   // Each literal is entered when the two bytes after it are known, or at the next copy.
-  void Literal() {
-    *out_++ = *in_++;
-    if (literals_ == 2) {
-      Enter(out_ - 3);
+  const auto literal = [&] {
+    *out++ = *in++;
+    if (literals == 2) {
+      enter(LineOf(out - 3), out - 3);
     } else {
-      ++literals_;
+      ++literals;
     }
-  }
-
-  // Checked: false when the item is cut short or its bytes would pass the destination.
-  template <bool kChecked>
-  bool Copy() {
-    if (kChecked && inEnd_ - in_ < 2) return false;
-    const uint32_t slot = ((in_[0] & 0xF0u) << 4) | in_[1];
-    const size_t length = (in_[0] & 0x0Fu) + kShortest;
-    in_ += 2;
-    if (kChecked && size_t(outEnd_ - out_) < length) return false;
+  };
+  // Checked (std::true_type): false when the item is cut short or its bytes would pass the
+  // destination. Each form is made on its own, for its own loop.
+  const auto copy = [&](auto checked) {
+    if (checked && inEnd - in < 2) return false;
+    const uint32_t slot = ((in[0] & 0xF0u) << 4) | in[1];
+    const size_t length = (in[0] & 0x0Fu) + kShortest;
+    in += 2;
+    if (checked && size_t(outEnd - out) < length) return false;
     // Every slot holds the start string's first byte or a place already written.
-    const uint32_t position = table_.slots[slot];
+    const uint32_t position = slots[slot];
     const bool fromStart = position < kStart;
-    const uint8_t* from = fromStart ? kPaddedStart.data() + position : first_ + (position - kStart);
-    uint8_t* start = out_;
-    if (!kChecked && (fromStart || start - from >= ptrdiff_t(kChunk))) {
+    const uint8_t* from = fromStart ? kPaddedStart.data() + position : first + (position - kStart);
+    uint8_t* start = out;
+    if (!checked && (fromStart || start - from >= ptrdiff_t(kChunk))) {
       std::memcpy(start, from, kChunk);
       std::memcpy(start + kChunk, from + kChunk, kChunk);
     } else {
       for (size_t i = 0; i < length; ++i) start[i] = from[i];  // in order: the source may overlap
     }
-    out_ += length;
-    if (literals_ > 0) {
-      Enter(start - literals_);
-      if (literals_ == 2) Enter(start - 1);
-      literals_ = 0;
+    out += length;
+    if (literals > 0) {
+      enter(LineOf(start - literals), start - literals);
+      if (literals == 2) enter(LineOf(start - 1), start - 1);
+      literals = 0;
     }
-    table_.Enter(slot / kWays, PositionOf(start));
+    enter(slot / kWays, start);
     return true;
-  }
+  };
 
-  const uint8_t* in_;
-  const uint8_t* inEnd_;
-  uint8_t* first_;
-  uint8_t* out_;
-  uint8_t* outEnd_;
-  SlotTable table_;
-  int literals_ = 0;  // since the last entry, 0 to 2
-};
+  while (in < inEnd) {
+    if (inEnd - in < 2) return kFailed;
+    uint32_t control = in[0] | (uint32_t{in[1]} << 8);
+    in += 2;
+    if (size_t(inEnd - in) >= kGroupPayload && size_t(outEnd - out) >= kGroupReach + kWideCopy) {
+      for (int item = 0; item < kGroupItems; ++item, control >>= 1) {
+        if (control & 1) {
+          copy(std::false_type());
+        } else {
+          literal();
+        }
+      }
+      continue;
+    }
+    for (int item = 0; item < kGroupItems && in < inEnd; ++item, control >>= 1) {
+      if (control & 1) {
+        if (!copy(std::true_type())) return kFailed;
+      } else {
+        if (out == outEnd) return kFailed;
+        literal();
+      }
+    }
+  }
+  return static_cast<int32_t>(out - first);
+}
 
 }  // namespace
 
@@ -305,7 +294,7 @@ int32_t ExpandLZ3a(ByteSpan payload, MutableByteSpan destination) {
     return static_cast<int32_t>(length);
   }
   if (payload[0] != kFlagCoded) return kFailed;
-  return Lz3aDecoder(payload, destination).Run();
+  return DecodeItems(payload, destination);
 }
 
 }  // namespace zq
