@@ -126,8 +126,8 @@ class Lz3aEncoder {
     const uint8_t* here = text_.data() + p;
     const uint32_t line = LineOf(here);
     const uint32_t* ways = &table_.slots[line * kWays];
-    // The longest match, the first way among equals; one shorter than the shortest copy counts as
-    // none. A slot can only do better than the best so far if it agrees on the byte after it.
+    // The longest match, the first way among equals. A slot can only do better than the best so
+    // far if it agrees on the byte after it.
     int best = 0;
     int bestWay = 0;
     for (int way = 0; way < kWays && best < kLongest; ++way) {
