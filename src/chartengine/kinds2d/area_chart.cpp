@@ -12,6 +12,7 @@
 #include "chartengine/dialogs/dialog_run.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
+#include "chartengine/kinds2d/category_tail.h"
 #include "chartengine/kinds2d/chart_frame.h"
 #include "chartengine/kinds2d/chart_kind_2d.h"
 #include "chartengine/kinds2d/frame_layout.h"
@@ -26,7 +27,6 @@ namespace zq {
 namespace {
 
 constexpr int32_t kLeastAreaCategories = 2;
-constexpr int32_t kManyCategories = 10;  // more, and the category labels read upward
 constexpr int32_t kAreaMenuBits = 0x2000000 | 0x400000;
 
 int32_t Categories(const ChartRecord& chart) { return ChartElementCount(chart.categories); }
@@ -296,10 +296,7 @@ void DrawAreaChart(ChartArea& area, ChartRecord& chart) {
   {
     const ScopedFrameDepth depth(chart, tail);
     ClipToRectAndRegion(area, chart.bounds, clip);
-    if (tail.horizontal)
-      DrawChartFrameH(area, chart);
-    else
-      DrawChartFrameV(area, chart);
+    tail.horizontal ? DrawChartFrameH(area, chart) : DrawChartFrameV(area, chart);
     ClipToPlot(area, clip, chart);
   }
   const int32_t series = SeriesOf(chart);
@@ -364,11 +361,7 @@ Error InitAreaTail(ChartArea& area, ChartRecord& chart) {
   SizeAreaTables(area, chart);
   chart.formatVersion = 2;
   StoreAreaTail(chart, AreaTail());
-  Chart2DPart& part = TwoDPart(chart);
-  part.categoriesOnTicks = 1;
-  RecomputeChartDataRange(area, kStackingPlain, chart);
-  if (!chart.series.empty() && ChartElementCount(chart.series.front().values) > kManyCategories)
-    part.labels[0].arrangement = kLabelsReadUp;
+  SetCategoryDefaults(area, true, chart);
   return kNoErr;
 }
 
@@ -395,11 +388,8 @@ bool DoAreaOptionsDialog(ChartArea& area, ChartRecord& chart) {
   HostDialogStep step;
   do {
     step = HostDialogEventStep(dialog);
-    if (!step.finished && HostItemNameEquals(step.hit.View(), "vStack")) {
-      const bool stacked = HostGetDialogItemValue(dialog, "vStack") != 0;
-      if (!stacked) HostSetDialogItemValue(dialog, "vProp", 0);
-      HostEnableDialogItem(dialog, "vProp", stacked);
-    }
+    if (const std::optional<bool> stacked = ClickedStackingBox(dialog, step))
+      HostEnableDialogItem(dialog, "vProp", *stacked);
   } while (!step.finished);
   const bool accepted = !step.cancelled;
   if (accepted) {
@@ -431,15 +421,14 @@ AreaTail AreaTailOf(const ChartRecord& chart) {
 
 namespace {
 
+void RewriteAreaTail(ChartRecord& chart) { StoreAreaTail(chart, AreaTailOf(chart)); }
+
 Error LoadAreaTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) {
-  TwoDPart(chart);
-  if (!stored) return InitAreaTail(area, chart);
-  if (stored->size() != kAreaTailSize) return kErrChartDocumentDamaged;
-  chart.tail = *stored;
-  StoreAreaTail(chart, AreaTailOf(chart));
-  chart.formatVersion = 2;
-  SizeAreaTables(area, chart);
-  return kNoErr;
+  static constexpr CategoryTailKind kTail{.tailSize = kAreaTailSize,
+                                          .initTail = InitAreaTail,
+                                          .rewriteTail = RewriteAreaTail,
+                                          .sizeTables = SizeAreaTables};
+  return LoadCategoryTail(kTail, area, stored, chart);
 }
 
 Error AcceptAreaKindChange(ChartRecord& chart) {

@@ -12,6 +12,7 @@
 #include "chartengine/drawing/label_drawing.h"
 #include "chartengine/kind_routines.h"
 #include "chartengine/kinds2d/chart_frame.h"
+#include "chartengine/kinds2d/chart_kind_2d.h"
 #include "chartengine/kinds2d/frame_layout.h"
 #include "chartengine/parts/chart_parts.h"
 #include "chartengine/scales/label_texts.h"
@@ -457,11 +458,9 @@ bool RunBarDialogSteps(HostDialogRef dialog, BarSettings& settings) {
   HostDialogStep step;
   do {
     step = HostDialogEventStep(dialog);
-    if (!step.finished && HostItemNameEquals(step.hit.View(), "vStack")) {
-      const bool stacked = HostGetDialogItemValue(dialog, "vStack") != 0;
-      if (!stacked) HostSetDialogItemValue(dialog, "vProp", 0);
-      HostSetDialogItemValue(dialog, "vOver", stacked ? kPercent : 0);
-      HostEnableDialogItem(dialog, "vProp", stacked);
+    if (const std::optional<bool> stacked = ClickedStackingBox(dialog, step)) {
+      HostSetDialogItemValue(dialog, "vOver", *stacked ? kPercent : 0);
+      HostEnableDialogItem(dialog, "vProp", *stacked);
     }
   } while (!step.finished);
   if (step.cancelled) return false;

@@ -68,10 +68,7 @@ int32_t Chart2DKind::HitTest(ChartArea& area, Point point, ChartRecord& chart) c
 
 bool Chart2DKind::DragPart(ChartArea& area, Point point, ChartRecord& chart) const {
   if (kind_.dragPart) return kind_.dragPart(area, point, chart);
-  if (PartClassOf(chart.selectedPart) != kPartLegend || !DragLegend(area, point, chart))
-    return false;
-  kind_.layOutAtSize(area, chart);
-  return true;
+  return CommonChartKind::DragPart(area, point, chart);
 }
 
 std::vector<int16_t> Chart2DKind::GetOptions(const ChartRecord& chart) const {
@@ -156,13 +153,12 @@ int32_t Chart2DKind::MenuState(ChartArea& area, ChartRecord& chart) const {
   return PartMenuMask2D(area, chart) & ~cleared;
 }
 
-bool Chart2DKind::UndoPartChange(ChartArea& area, ChartRecord& chart) const {
-  const PartChangeKind kind = chart.partUndo.kind;
-  if (!UndoPartAttributeChange(area, chart)) return false;
-  chart.changed = 1;
-  if (kind == PartChangeKind::kText || kind == PartChangeKind::kLegendMove)
-    kind_.layOutAtSize(area, chart);
-  return true;
+void Chart2DKind::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
+  kind_.layOutAtSize(area, chart);
+}
+
+bool Chart2DKind::UndoPartAttributes(ChartArea& area, ChartRecord& chart) const {
+  return UndoPartAttributeChange(area, chart);
 }
 
 bool Chart2DKind::HasShadow(const ChartRecord& chart) const {
@@ -197,19 +193,16 @@ void Chart2DKind::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecor
   if (kind_.valueTip) kind_.valueTip(area, request, chart);
 }
 
-void Chart2DKind::GetValueTipSettings(ValueTipSettingsBlock& block,
-                                      const ChartRecord& chart) const {
-  zq::GetValueTipSettings(chart.tips, block);
-}
-
-void Chart2DKind::SetValueTipSettings(ChartArea& area, const ValueTipSettingsBlock& block,
-                                      ChartRecord& chart) const {
-  zq::SetValueTipSettings(area, chart, block, chart.tips);
-}
-
 Chart2DPart& TwoDPart(ChartRecord& chart) {
   if (!chart.Is2D()) chart.part = Chart2DPart();
   return std::get<Chart2DPart>(chart.part);
+}
+
+std::optional<bool> ClickedStackingBox(HostDialogRef dialog, const HostDialogStep& step) {
+  if (step.finished || !HostItemNameEquals(step.hit.View(), "vStack")) return std::nullopt;
+  const bool stacked = HostGetDialogItemValue(dialog, "vStack") != 0;
+  if (!stacked) HostSetDialogItemValue(dialog, "vProp", 0);
+  return stacked;
 }
 
 Rect WithLegend(ChartArea& area, const Rect& bounds, ChartRecord& chart) {

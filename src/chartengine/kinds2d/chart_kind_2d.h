@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "chart/chart_area.h"
+#include "chart/host/host_dialogs.h"
 #include "chart/objects/chart_kind.h"
+#include "chartengine/common_chart_kind.h"
 
 namespace zq {
 
@@ -47,9 +49,8 @@ struct Kind2D {
 };
 
 // A 2D kind: its table, and what the 2D kinds answer alike: part attributes, the selected part's
-// caller code, the attribute menu (less the kind's bits), the undo of a part change, the drag of
-// the legend, the plot's shadow, the data labels and the value-tip settings.
-class Chart2DKind final : public ChartKind {
+// caller code, the attribute menu (less the kind's bits), the plot's shadow and the data labels.
+class Chart2DKind final : public CommonChartKind {
  public:
   explicit constexpr Chart2DKind(const Kind2D& kind) : kind_(kind) {}
 
@@ -87,8 +88,6 @@ class Chart2DKind final : public ChartKind {
   void GetSelectedPart(ChartArea& area, SelectedPartBlock& block,
                        const ChartRecord& chart) const override;
   int32_t MenuState(ChartArea& area, ChartRecord& chart) const override;
-  // An undone text change or legend move lays the chart out at its size.
-  bool UndoPartChange(ChartArea& area, ChartRecord& chart) const override;
 
   bool HasShadow(const ChartRecord& chart) const override;
   Point GetShadow(ChartArea& area, ChartRecord& chart) const override;
@@ -97,11 +96,11 @@ class Chart2DKind final : public ChartKind {
   Error SetDataLabels(ChartArea& area, const DataLabelBlock& block,
                       ChartRecord& chart) const override;
   void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
-  void GetValueTipSettings(ValueTipSettingsBlock& block, const ChartRecord& chart) const override;
-  void SetValueTipSettings(ChartArea& area, const ValueTipSettingsBlock& block,
-                           ChartRecord& chart) const override;
 
  private:
+  void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
+  bool UndoPartAttributes(ChartArea& area, ChartRecord& chart) const override;
+
   const Kind2D& kind_;
 };
 
@@ -110,6 +109,11 @@ Chart2DPart& TwoDPart(ChartRecord& chart);
 
 // The bounds with the legend, when it is shown, measured and placed beside the plot.
 Rect WithLegend(ChartArea& area, const Rect& bounds, ChartRecord& chart);
+
+// A step of a 2D kind's options dialog that clicks its stacking box "vStack": the box's new
+// state, a box left unstacked having cleared the proportional box "vProp". Nothing for another
+// step.
+std::optional<bool> ClickedStackingBox(HostDialogRef dialog, const HostDialogStep& step);
 
 // Menu bits by their number in the attribute menu's mask.
 constexpr int32_t MenuBits(std::initializer_list<int> bits) {

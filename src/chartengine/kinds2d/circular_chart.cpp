@@ -15,6 +15,7 @@
 #include "chartengine/kinds2d/chart_kind_2d.h"
 #include "chartengine/kinds2d/polar_point.h"
 #include "chartengine/parts/chart_parts.h"
+#include "chartengine/scales/label_texts.h"
 #include "chartengine/scales/value_scale.h"
 #include "chartengine/series_tables.h"
 #include "platform/graphics/colour.h"
@@ -86,18 +87,6 @@ int RadiusOf(const ChartRecord& chart, double value) {
   const double offset = (value - chart.axisMinimum) * chart.pixelsPerUnit;
   if (!(offset > 0)) return 0;
   return int(std::min(offset, double(INT16_MAX)));
-}
-
-HostFieldValue AxisValue(const ChartRecord& chart, double value) {
-  switch (chart.scaleKind) {
-    case kScaleLogarithmic: return {HostFieldType::kReal, std::pow(10.0, value)};
-    case kScaleDate: {
-      const ChartDate date = ChartValueToDate(value);
-      return {HostFieldType::kDate,
-              HostDate{int16_t(date.day), int16_t(date.month), int16_t(date.year)}};
-    }
-    default: return {HostFieldType::kReal, value};
-  }
 }
 
 LabelMetrics MetricsOfFont() {
@@ -215,7 +204,8 @@ Error DrawRadiusLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* unite
     if (h > chart.plot.right) return true;
     const auto label = [&](bool shown) {
       return DrawLabelText(area, shown, block, block.rect, kNoWidthLimit, IntToFixed(h),
-                           IntToFixed(circle.centre.v), metrics, AxisValue(chart, value));
+                           IntToFixed(circle.centre.v), metrics,
+                           AxisLabelValue(chart.scaleKind, value));
     };
     const Rect rect = label(false);
     if (rect.IsEmpty() || rect.Inset(-kAngleLabelGap, 0).Intersects(rightAngle)) return true;

@@ -13,6 +13,7 @@
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/drawing/label_drawing.h"
 #include "chartengine/kind_routines.h"
+#include "chartengine/kinds2d/category_tail.h"
 #include "chartengine/kinds2d/chart_frame.h"
 #include "chartengine/kinds2d/chart_kind_2d.h"
 #include "chartengine/kinds2d/frame_layout.h"
@@ -28,7 +29,6 @@ namespace zq {
 namespace {
 
 constexpr int kMarkerHalf = 4;
-constexpr int32_t kManyCategories = 10;
 constexpr int32_t kMarkersOnlyMenuBits = 0x2000000 | 0x200000;
 constexpr int kLabelWidening = 10000;  // labels over or under a point have no width limit
 
@@ -221,10 +221,7 @@ void DrawLineChart(ChartArea& area, ChartRecord& chart) {
   TbxPenNormal();
   TbxForeColor(ClassicColour::kBlack);
   ClipToRectAndRegion(area, chart.bounds, clip);
-  if (tail.horizontal)
-    DrawChartFrameH(area, chart);
-  else
-    DrawChartFrameV(area, chart);
+  tail.horizontal ? DrawChartFrameH(area, chart) : DrawChartFrameV(area, chart);
   ClipToPlot(area, clip, chart);
   const std::vector<Rect> markers = ComputeMarkerRects(chart);
   if (chart.kind == kChartLine) DrawLineSeries(area, nullptr, chart, markers);
@@ -301,10 +298,7 @@ Error InitLineTail(ChartArea& area, ChartRecord& chart) {
   Chart2DPart& part = TwoDPart(chart);
   if (chart.kind == kChartMarkers) part.shadowH = part.shadowV = 0;
   StoreLineTail(chart, LineTail());
-  part.categoriesOnTicks = 0;
-  RecomputeChartDataRange(area, kStackingPlain, chart);
-  if (!chart.series.empty() && ChartElementCount(chart.series.front().values) > kManyCategories)
-    part.labels[0].arrangement = kLabelsReadUp;
+  SetCategoryDefaults(area, false, chart);
   return kNoErr;
 }
 
@@ -418,15 +412,14 @@ std::vector<Rect> ComputeMarkerRects(const ChartRecord& chart) {
 
 namespace {
 
+void RewriteLineTail(ChartRecord& chart) { StoreLineTail(chart, LineTailOf(chart)); }
+
 Error LoadLineTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) {
-  TwoDPart(chart);
-  if (!stored) return InitLineTail(area, chart);
-  if (stored->size() != kLineTailSize) return kErrChartDocumentDamaged;
-  chart.tail = *stored;
-  StoreLineTail(chart, LineTailOf(chart));
-  chart.formatVersion = 2;
-  SizeLineTables(area, chart);
-  return kNoErr;
+  static constexpr CategoryTailKind kTail{.tailSize = kLineTailSize,
+                                          .initTail = InitLineTail,
+                                          .rewriteTail = RewriteLineTail,
+                                          .sizeTables = SizeLineTables};
+  return LoadCategoryTail(kTail, area, stored, chart);
 }
 
 Error AcceptData(ChartRecord& chart) {

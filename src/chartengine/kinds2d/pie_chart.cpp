@@ -401,10 +401,8 @@ void SizeAndFit(ChartArea& area, ChartRecord& chart, PieTail& tail) {
 
 // Tails -----------------------------------------------------------------------------------------
 
-Error InitPieTail(ChartArea& area, ChartRecord& chart) {
-  if (chart.scaleKind == kScaleDate) return kErrDataUnusable;
-  PieTail tail;
-  tail.slices = BuildPieSlices(chart);
+// The slices' fill, pen, label and legend tables, one entry a category.
+void SizePieTables(ChartArea& area, ChartRecord& chart) {
   const int32_t count = CategoryCount(chart);
   Chart2DPart& part = TwoDPart(chart);
   SetFillTableCount(ChartFillPalette(area), size_t(count), chart.seriesFills);
@@ -413,6 +411,13 @@ Error InitPieTail(ChartArea& area, ChartRecord& chart) {
   SetTextAttributeTableCount(count, part.labelTexts);
   RefreshLegendEntries(chart.categories, chart.legend.entries);
   CopyFillsToLegend(chart.seriesFills, chart.legend.entries);
+}
+
+Error InitPieTail(ChartArea& area, ChartRecord& chart) {
+  if (chart.scaleKind == kScaleDate) return kErrDataUnusable;
+  PieTail tail;
+  tail.slices = BuildPieSlices(chart);
+  SizePieTables(area, chart);
   chart.tips.contents &= uint8_t(~2);
   chart.formatVersion = 2;
   StoreTail(chart, tail);
@@ -435,14 +440,7 @@ Error LoadPieTail(ChartArea& area, const Bytes& stored, ChartRecord& chart) {
 
 // New data: the tables follow the new number of categories, and every slice goes back in.
 void ReplacePieData(ChartArea& area, ChartRecord& chart, PieTail& tail) {
-  const int32_t count = CategoryCount(chart);
-  Chart2DPart& part = TwoDPart(chart);
-  SetFillTableCount(ChartFillPalette(area), size_t(count), chart.seriesFills);
-  SetPenTableCount(size_t(count), chart.seriesPens);
-  SetFillTableCount({}, size_t(count), part.labelFills);
-  SetTextAttributeTableCount(count, part.labelTexts);
-  RefreshLegendEntries(chart.categories, chart.legend.entries);
-  CopyFillsToLegend(chart.seriesFills, chart.legend.entries);
+  SizePieTables(area, chart);
   tail.slices = BuildPieSlices(chart);
 }
 

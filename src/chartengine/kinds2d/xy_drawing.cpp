@@ -16,6 +16,7 @@
 #include "chartengine/kinds2d/frame_layout.h"
 #include "chartengine/kinds2d/xy_chart.h"
 #include "chartengine/parts/chart_parts.h"
+#include "chartengine/scales/label_texts.h"
 #include "platform/graphics/colour.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
@@ -222,18 +223,6 @@ SeriesHit DrawXYSeries(ChartArea& area, SeriesMode mode, Point point, int32_t on
   return {};
 }
 
-HostFieldValue XValueForLabel(const XYTail& tail, double value) {
-  switch (tail.xScaleKind) {
-    case kScaleLogarithmic: return {HostFieldType::kReal, std::pow(10.0, value)};
-    case kScaleDate: {
-      const ChartDate date = ChartValueToDate(value);
-      return {HostFieldType::kDate,
-              HostDate{int16_t(date.day), int16_t(date.month), int16_t(date.year)}};
-    }
-    default: return {HostFieldType::kReal, value};
-  }
-}
-
 // Value labels: "(x ; y)" with the plain values, or the point's category.
 enum class LabelsMode { kDraw, kMark, kFind, kMeasure };
 int32_t DrawXYValueLabels(ChartArea& area, LabelsMode mode, Rect* united, Point point,
@@ -344,7 +333,7 @@ Error DrawXAxisLabels(ChartArea& area, int16_t draw, bool* overlap, Rect* united
     if (staggered && draw && n % 2 == 0) block.rect = block.rect.Moved(0, metrics.lineHeight);
     const Rect rect =
         DrawLabelText(area, draw != 0, block, block.rect, kNoWidthLimit, IntToFixed(h),
-                      kNoLabelPosition, metrics, XValueForLabel(tail, value));
+                      kNoLabelPosition, metrics, AxisLabelValue(tail.xScaleKind, value));
     block.rect = home;
     if (!rect.IsEmpty()) {
       if (united) *united = united->Union(rect);

@@ -10,6 +10,7 @@
 #include "chartengine/kinds3d/faces_3d.h"
 #include "chartengine/kinds3d/parts_3d.h"
 #include "chartengine/parts/chart_parts.h"
+#include "chartengine/scales/label_texts.h"
 #include "chartengine/scales/value_scale.h"
 #include "platform/graphics/graphics.h"
 
@@ -343,17 +344,9 @@ Error DrawValueLabels3D(ChartArea& area, int16_t draw, bool* overlap, Rect* unio
   WalkValueSteps(chart, chart.majorStepUnit, chart.majorStep, [&](Fixed offset, double value) {
     const int v = FixRound(Saturated(2 * int64_t(view.centreY) - corner.y - offset));
     const int h = FixRound(corner.x) - kLabelGap;
-    HostFieldValue label;
-    if (chart.scaleKind == kScaleDate) {
-      const ChartDate date = ChartValueToDate(value);
-      label = {HostFieldType::kDate,
-               HostDate{int16_t(date.day), int16_t(date.month), int16_t(date.year)}};
-    } else {
-      label = {HostFieldType::kReal,
-               chart.scaleKind == kScaleLogarithmic ? std::pow(10, value) : value};
-    }
-    const Rect rect = DrawLabelText(area, draw != 0, block, Rect{v, h, v, h}, kNoWidthLimit,
-                                    kNoLabelPosition, IntToFixed(v), metrics, label);
+    const Rect rect =
+        DrawLabelText(area, draw != 0, block, Rect{v, h, v, h}, kNoWidthLimit, kNoLabelPosition,
+                      IntToFixed(v), metrics, AxisLabelValue(chart.scaleKind, value));
     if (overlap && !previous.IsEmpty() && rect.Intersects(previous)) {
       *overlap = true;
       if (automaticStep) return false;

@@ -475,13 +475,6 @@ int32_t Chart3DKind::HitTest(ChartArea& area, Point point, ChartRecord& chart) c
   return HitTestChart3D(kind_, area, point, chart);
 }
 
-bool Chart3DKind::DragPart(ChartArea& area, Point point, ChartRecord& chart) const {
-  if (PartClassOf(chart.selectedPart) != kPart3DLegend || !DragLegend(area, point, chart))
-    return false;
-  Layout3DChart(area, chart);
-  return true;
-}
-
 std::vector<int16_t> Chart3DKind::GetOptions(const ChartRecord& chart) const {
   return kind_.options(chart);
 }
@@ -553,28 +546,16 @@ int32_t Chart3DKind::MenuState(ChartArea& area, ChartRecord& chart) const {
   return kind_.linksMenuItem ? mask : mask & ~kLinksMenuItemBit;
 }
 
-// An undone text change or legend move lays the chart out.
-bool Chart3DKind::UndoPartChange(ChartArea& area, ChartRecord& chart) const {
-  const PartChangeKind undone = chart.partUndo.kind;
-  if (!UndoPartAttributeChange3D(chart)) return false;
-  chart.changed = 1;
-  if (undone == PartChangeKind::kText || undone == PartChangeKind::kLegendMove)
-    Layout3DChart(area, chart);
-  return true;
-}
-
 void Chart3DKind::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
   BuildValueTipText3D(kind_, area, request, chart);
 }
 
-void Chart3DKind::GetValueTipSettings(ValueTipSettingsBlock& block,
-                                      const ChartRecord& chart) const {
-  zq::GetValueTipSettings(chart.tips, block);
+void Chart3DKind::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
+  Layout3DChart(area, chart);
 }
 
-void Chart3DKind::SetValueTipSettings(ChartArea& area, const ValueTipSettingsBlock& block,
-                                      ChartRecord& chart) const {
-  zq::SetValueTipSettings(area, chart, block, chart.tips);
+bool Chart3DKind::UndoPartAttributes(ChartArea&, ChartRecord& chart) const {
+  return UndoPartAttributeChange3D(chart);
 }
 
 }  // namespace zq

@@ -9,6 +9,7 @@
 #include "chart/objects/chart_kind.h"
 #include "chart/objects/chart_messages.h"
 #include "chart/objects/chart_record.h"
+#include "chartengine/common_chart_kind.h"
 #include "chartengine/kinds3d/faces_3d.h"
 #include "chartengine/kinds3d/parts_3d.h"
 
@@ -49,7 +50,7 @@ struct Kind3D {
 };
 
 // A 3D kind: the common body over the kind's table.
-class Chart3DKind final : public ChartKind {
+class Chart3DKind final : public CommonChartKind {
  public:
   explicit Chart3DKind(const Kind3D& kind) : kind_(kind) {}
 
@@ -64,8 +65,6 @@ class Chart3DKind final : public ChartKind {
   Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const override;
   void Layout(ChartArea& area, ChartRecord& chart) const override;
   int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) const override;
-  // Only the legend moves.
-  bool DragPart(ChartArea& area, Point point, ChartRecord& chart) const override;
 
   std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
   void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
@@ -82,14 +81,12 @@ class Chart3DKind final : public ChartKind {
   void GetSelectedPart(ChartArea& area, SelectedPartBlock& block,
                        const ChartRecord& chart) const override;
   int32_t MenuState(ChartArea& area, ChartRecord& chart) const override;
-  bool UndoPartChange(ChartArea& area, ChartRecord& chart) const override;
-
   void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
-  void GetValueTipSettings(ValueTipSettingsBlock& block, const ChartRecord& chart) const override;
-  void SetValueTipSettings(ChartArea& area, const ValueTipSettingsBlock& block,
-                           ChartRecord& chart) const override;
 
  private:
+  void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
+  bool UndoPartAttributes(ChartArea& area, ChartRecord& chart) const override;
+
   const Kind3D& kind_;
 };
 

@@ -9,6 +9,7 @@
 #include "chart/text/chart_value_text.h"
 #include "chart/text/number_text.h"
 #include "chartengine/chart_values.h"
+#include "chartengine/scales/value_scale.h"
 #include "platform/resources/resources.h"
 #include "platform/system/calendar.h"
 #include "platform/text/text_services.h"
@@ -228,6 +229,18 @@ void FormatValueByKind(ChartArea&, HostFieldType kind, const HostFieldValue& val
       if (const auto* number = std::get_if<int32_t>(&value.value)) text = std::to_string(*number);
       break;
     default: break;
+  }
+}
+
+HostFieldValue AxisLabelValue(uint8_t scaleKind, double value) {
+  switch (scaleKind) {
+    case kScaleLogarithmic: return {HostFieldType::kReal, std::pow(10.0, value)};
+    case kScaleDate: {
+      const ChartDate date = ChartValueToDate(value);
+      return {HostFieldType::kDate,
+              HostDate{int16_t(date.day), int16_t(date.month), int16_t(date.year)}};
+    }
+    default: return {HostFieldType::kReal, value};
   }
 }
 

@@ -47,6 +47,9 @@ std::optional<std::string> BuildDataLabelText(ChartArea& area, int32_t category,
 void BuildValueTipText(ChartArea& area, const ChartRecord& chart, const ValueTipBlock& tips,
                        int32_t category, int32_t series, std::string& text);
 
+// What an axis label shows for a value of its scale: ten to its power on a logarithmic scale,
+// the date that it stands for on a date scale, else the value itself.
+HostFieldValue AxisLabelValue(uint8_t scaleKind, double value);
 // The text of one value by its kind; a kind without a text leaves `text` as it was.
 void FormatValueByKind(ChartArea& area, HostFieldType kind, const HostFieldValue& value,
                        std::string& text);
