@@ -410,48 +410,48 @@ Error HandleColumn3DChartMessage(ChartArea& area, int16_t message,
                                  const ChartMessageArgument& argument, int32_t& result,
                                  ChartRecord& chart) {
   static constexpr KindMessageTable kMessages{.answered = k3DMessages | kValueTipMessages};
-  static const Chart3DKind kind{kColumn};
-  return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
+  static const std::unique_ptr<ChartKind> kind = MakeChart3DKind(kColumn);
+  return kMessages.Answer(*kind, NoteChart3DChanged, area, message, argument, result, chart);
 }
 
 Error HandleLine3DChartMessage(ChartArea& area, int16_t message,
                                const ChartMessageArgument& argument, int32_t& result,
                                ChartRecord& chart) {
   static constexpr KindMessageTable kMessages{.answered = k3DMessages};
-  static const Chart3DKind kind{kLine};
-  return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
+  static const std::unique_ptr<ChartKind> kind = MakeChart3DKind(kLine);
+  return kMessages.Answer(*kind, NoteChart3DChanged, area, message, argument, result, chart);
 }
 
 Error HandleArea3DChartMessage(ChartArea& area, int16_t message,
                                const ChartMessageArgument& argument, int32_t& result,
                                ChartRecord& chart) {
   static constexpr KindMessageTable kMessages{.answered = k3DMessages};
-  static const Chart3DKind kind{kArea};
-  return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
+  static const std::unique_ptr<ChartKind> kind = MakeChart3DKind(kArea);
+  return kMessages.Answer(*kind, NoteChart3DChanged, area, message, argument, result, chart);
 }
 
 Error HandleSurfaceChartMessage(ChartArea& area, int16_t message,
                                 const ChartMessageArgument& argument, int32_t& result,
                                 ChartRecord& chart) {
   static constexpr KindMessageTable kMessages{.answered = k3DMessages};
-  static const Chart3DKind kind{kSurface};
-  return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
+  static const std::unique_ptr<ChartKind> kind = MakeChart3DKind(kSurface);
+  return kMessages.Answer(*kind, NoteChart3DChanged, area, message, argument, result, chart);
 }
 
 Error HandleTriangleChartMessage(ChartArea& area, int16_t message,
                                  const ChartMessageArgument& argument, int32_t& result,
                                  ChartRecord& chart) {
   static constexpr KindMessageTable kMessages{.answered = k3DMessages | kValueTipMessages};
-  static const Chart3DKind kind{kTriangle};
-  return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
+  static const std::unique_ptr<ChartKind> kind = MakeChart3DKind(kTriangle);
+  return kMessages.Answer(*kind, NoteChart3DChanged, area, message, argument, result, chart);
 }
 
 Error HandleSpikeChartMessage(ChartArea& area, int16_t message,
                               const ChartMessageArgument& argument, int32_t& result,
                               ChartRecord& chart) {
   static constexpr KindMessageTable kMessages{.answered = k3DMessages | kValueTipMessages};
-  static const Chart3DKind kind{kSpike};
-  return kMessages.Answer(kind, NoteChart3DChanged, area, message, argument, result, chart);
+  static const std::unique_ptr<ChartKind> kind = MakeChart3DKind(kSpike);
+  return kMessages.Answer(*kind, NoteChart3DChanged, area, message, argument, result, chart);
 }
 
 }  // namespace zq

@@ -5,6 +5,7 @@
 #include "chart/text/chart_value_text.h"
 #include "chartengine/chart_tables.h"
 #include "chartengine/chart_values.h"
+#include "chartengine/common_chart_kind.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/kind_routines.h"
 #include "chartengine/kinds3d/frame_3d.h"
@@ -402,160 +403,177 @@ void ConvertSurfaceTables(ChartRecord& chart) {
   }
 }
 
-Error Chart3DKind::LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const {
-  Part3D(chart);
-  if (stored) {
-    if (kind_.surfaceEntries && chart.formatVersion == 0) ConvertSurfaceTables(chart);
-    chart.formatVersion = 2;
-    chart.tail =
-        AdoptStoredTail(*stored, kind_.tailSize, kind_.tailWords, chart.tailOrder != kNativeOrder);
-    chart.tailOrder = kNativeOrder;
+namespace {
+
+// A 3D kind: the common body over the kind's table.
+class Chart3DKind final : public CommonChartKind {
+ public:
+  explicit Chart3DKind(const Kind3D& kind) : kind_(kind) {}
+
+  Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const override {
+    Part3D(chart);
+    if (stored) {
+      if (kind_.surfaceEntries && chart.formatVersion == 0) ConvertSurfaceTables(chart);
+      chart.formatVersion = 2;
+      chart.tail = AdoptStoredTail(*stored, kind_.tailSize, kind_.tailWords,
+                                   chart.tailOrder != kNativeOrder);
+      chart.tailOrder = kNativeOrder;
+      return kNoErr;
+    }
+    if (const Error error = AcceptData(chart)) return error;
+    SetDefaults(kind_, area, chart);
     return kNoErr;
   }
-  if (const Error error = AcceptData(chart)) return error;
-  SetDefaults(kind_, area, chart);
-  return kNoErr;
-}
 
-Error Chart3DKind::AcceptData(ChartRecord& chart) const {
-  return kind_.checksMinimumOnDefaults ? CheckMinimumData(kind_, chart) : kNoErr;
-}
-
-void Chart3DKind::CopyTail(const ChartRecord& source, ChartRecord& chart) const {
-  if (!source.tail) return;
-  chart.tail = AdoptStoredTail(*source.tail, kind_.tailSize, kind_.tailWords,
-                               source.tailOrder != kNativeOrder);
-  chart.tailOrder = kNativeOrder;
-}
-
-std::optional<Bytes> Chart3DKind::StoredTail(ChartRecord& chart) const {
-  return AdoptStoredTail(chart.tail.value_or(Bytes()), kind_.tailSize, kind_.tailWords,
-                         chart.tailOrder != kNativeOrder);
-}
-
-void Chart3DKind::Draw(ChartArea& area, ChartRecord& chart) const {
-  Draw3DChartFrame(
-      area,
-      [&](ChartArea& a, ChartRecord& c) {
-        int32_t index = 0;
-        kind_.data(a, kDataDraw, {}, index, nullptr, c);
-      },
-      chart);
-}
-
-void Chart3DKind::DrawPartOutlines(ChartArea& area, ChartRecord& chart) const {
-  if (PartClassOf(chart.selectedPart) != kPart3DFace) {
-    DrawPartSelectionMarks3D(area, chart);
-    return;
+  Error AcceptData(ChartRecord& chart) const override {
+    return kind_.checksMinimumOnDefaults ? CheckMinimumData(kind_, chart) : kNoErr;
   }
-  int32_t index = Part3DIndexOf(chart.selectedPart);
-  kind_.data(area, kDataMarks, {}, index, nullptr, chart);
-}
 
-void Chart3DKind::Recompute(ChartArea& area, ChartRecord& chart) const {
-  RecomputeChartDataRange(area, kStackingPlain, chart);
-  Layout3DChart(area, chart);
-}
+  void CopyTail(const ChartRecord& source, ChartRecord& chart) const override {
+    if (!source.tail) return;
+    chart.tail = AdoptStoredTail(*source.tail, kind_.tailSize, kind_.tailWords,
+                                 source.tailOrder != kNativeOrder);
+    chart.tailOrder = kNativeOrder;
+  }
 
-Error Chart3DKind::TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const {
-  if (const Error error = ReplaceChartData3D(area, ChartFillPalette(area), kind_.minimumCategories,
-                                             kind_.minimumSeries, kind_.facesPerSeries, data.series,
-                                             data.categories, data.seriesNames, chart))
-    return error;
-  Layout3DChart(area, chart);
-  return kNoErr;
-}
+  std::optional<Bytes> StoredTail(ChartRecord& chart) const override {
+    return AdoptStoredTail(chart.tail.value_or(Bytes()), kind_.tailSize, kind_.tailWords,
+                           chart.tailOrder != kNativeOrder);
+  }
 
-void Chart3DKind::Layout(ChartArea& area, ChartRecord& chart) const {
-  LayoutLabels3D(area, chart);
-  chart.changed = 1;
-}
+  void Draw(ChartArea& area, ChartRecord& chart) const override {
+    Draw3DChartFrame(
+        area,
+        [&](ChartArea& a, ChartRecord& c) {
+          int32_t index = 0;
+          kind_.data(a, kDataDraw, {}, index, nullptr, c);
+        },
+        chart);
+  }
 
-int32_t Chart3DKind::HitTest(ChartArea& area, Point point, ChartRecord& chart) const {
-  return HitTestChart3D(kind_, area, point, chart);
-}
+  void DrawPartOutlines(ChartArea& area, ChartRecord& chart) const override {
+    if (PartClassOf(chart.selectedPart) != kPart3DFace) {
+      DrawPartSelectionMarks3D(area, chart);
+      return;
+    }
+    int32_t index = Part3DIndexOf(chart.selectedPart);
+    kind_.data(area, kDataMarks, {}, index, nullptr, chart);
+  }
 
-std::vector<int16_t> Chart3DKind::GetOptions(const ChartRecord& chart) const {
-  return kind_.options(chart);
-}
+  void Recompute(ChartArea& area, ChartRecord& chart) const override {
+    RecomputeChartDataRange(area, kStackingPlain, chart);
+    Layout3DChart(area, chart);
+  }
 
-void Chart3DKind::SetOptions(ChartArea& area, std::vector<int16_t>& values,
-                             ChartRecord& chart) const {
-  kind_.setOptions(values, chart);
-  Layout3DChart(area, chart);
-}
+  Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const override {
+    if (const Error error = ReplaceChartData3D(
+            area, ChartFillPalette(area), kind_.minimumCategories, kind_.minimumSeries,
+            kind_.facesPerSeries, data.series, data.categories, data.seriesNames, chart))
+      return error;
+    Layout3DChart(area, chart);
+    return kNoErr;
+  }
 
-bool Chart3DKind::RunOptionsDialog(ChartArea& area, ChartRecord& chart) const {
-  return kind_.optionsDialog(area, chart);
-}
+  void Layout(ChartArea& area, ChartRecord& chart) const override {
+    LayoutLabels3D(area, chart);
+    chart.changed = 1;
+  }
 
-bool Chart3DKind::GetPartPen(ChartArea&, PartPenBlock& block, ChartRecord& chart) const {
-  return GetAttributes3D(kind_, block, chart, [&](int16_t c, int32_t i, PenAttributes& out) {
-    return GetPartPenAttributes3D(c, i, out, chart);
-  });
-}
+  int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) const override {
+    return HitTestChart3D(kind_, area, point, chart);
+  }
 
-int16_t Chart3DKind::SetPartPen(ChartArea&, const PartPenBlock& block, ChartRecord& chart) const {
-  return SetAttributes3D(kind_, block, chart,
-                         [&](int16_t c, int32_t i, int16_t mask, const PenAttributes& in) {
-                           return SetPartPenAttributes3D(c, i, mask, in, chart);
-                         });
-}
+  std::vector<int16_t> GetOptions(const ChartRecord& chart) const override {
+    return kind_.options(chart);
+  }
 
-bool Chart3DKind::GetPartFill(ChartArea&, PartFillBlock& block, ChartRecord& chart) const {
-  return GetAttributes3D(kind_, block, chart, [&](int16_t c, int32_t i, FillAttributes& out) {
-    return GetPartFillAttributes3D(c, i, out, chart);
-  });
-}
+  void SetOptions(ChartArea& area, std::vector<int16_t>& values,
+                  ChartRecord& chart) const override {
+    kind_.setOptions(values, chart);
+    Layout3DChart(area, chart);
+  }
 
-int16_t Chart3DKind::SetPartFill(ChartArea&, const PartFillBlock& block, ChartRecord& chart) const {
-  return SetAttributes3D(kind_, block, chart,
-                         [&](int16_t c, int32_t i, int16_t mask, const FillAttributes& in) {
-                           return SetPartFillAttributes3D(c, i, mask, in, chart);
-                         });
-}
+  bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override {
+    return kind_.optionsDialog(area, chart);
+  }
 
-bool Chart3DKind::GetPartText(ChartArea&, PartTextBlock& block, ChartRecord& chart) const {
-  return GetAttributes3D(kind_, block, chart,
-                         [&](int16_t c, int32_t i, ExternalTextAttributes& out) {
-                           return GetPartTextAttributes3D(c, i, out, chart);
-                         });
-}
+  bool GetPartPen(ChartArea&, PartPenBlock& block, ChartRecord& chart) const override {
+    return GetAttributes3D(kind_, block, chart, [&](int16_t c, int32_t i, PenAttributes& out) {
+      return GetPartPenAttributes3D(c, i, out, chart);
+    });
+  }
 
-// A changed text lays the chart out.
-int16_t Chart3DKind::SetPartText(ChartArea& area, const PartTextBlock& block,
-                                 ChartRecord& chart) const {
-  const int16_t changed =
-      SetAttributes3D(kind_, block, chart,
-                      [&](int16_t c, int32_t i, int16_t mask, const ExternalTextAttributes& in) {
-                        return SetPartTextAttributes3D(c, i, mask, in, chart);
-                      });
-  if (changed) Layout3DChart(area, chart);
-  return changed;
-}
+  int16_t SetPartPen(ChartArea&, const PartPenBlock& block, ChartRecord& chart) const override {
+    return SetAttributes3D(kind_, block, chart,
+                           [&](int16_t c, int32_t i, int16_t mask, const PenAttributes& in) {
+                             return SetPartPenAttributes3D(c, i, mask, in, chart);
+                           });
+  }
 
-void Chart3DKind::GetSelectedPart(ChartArea&, SelectedPartBlock& block,
-                                  const ChartRecord& chart) const {
-  block.partClass = PartClassOf(chart.selectedPart);
-  block.code =
-      PartToPartCode3D(chart.selectedPart, kind_.faceCodes, ChartElementCount(chart.seriesNames));
-}
+  bool GetPartFill(ChartArea&, PartFillBlock& block, ChartRecord& chart) const override {
+    return GetAttributes3D(kind_, block, chart, [&](int16_t c, int32_t i, FillAttributes& out) {
+      return GetPartFillAttributes3D(c, i, out, chart);
+    });
+  }
 
-int32_t Chart3DKind::MenuState(ChartArea& area, ChartRecord& chart) const {
-  const int32_t mask = PartMenuMask3D(area, chart);
-  return kind_.linksMenuItem ? mask : mask & ~kLinksMenuItemBit;
-}
+  int16_t SetPartFill(ChartArea&, const PartFillBlock& block, ChartRecord& chart) const override {
+    return SetAttributes3D(kind_, block, chart,
+                           [&](int16_t c, int32_t i, int16_t mask, const FillAttributes& in) {
+                             return SetPartFillAttributes3D(c, i, mask, in, chart);
+                           });
+  }
 
-void Chart3DKind::ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const {
-  BuildValueTipText3D(kind_, area, request, chart);
-}
+  bool GetPartText(ChartArea&, PartTextBlock& block, ChartRecord& chart) const override {
+    return GetAttributes3D(kind_, block, chart,
+                           [&](int16_t c, int32_t i, ExternalTextAttributes& out) {
+                             return GetPartTextAttributes3D(c, i, out, chart);
+                           });
+  }
 
-void Chart3DKind::LayOutAtSize(ChartArea& area, ChartRecord& chart) const {
-  Layout3DChart(area, chart);
-}
+  // A changed text lays the chart out.
+  int16_t SetPartText(ChartArea& area, const PartTextBlock& block,
+                      ChartRecord& chart) const override {
+    const int16_t changed =
+        SetAttributes3D(kind_, block, chart,
+                        [&](int16_t c, int32_t i, int16_t mask, const ExternalTextAttributes& in) {
+                          return SetPartTextAttributes3D(c, i, mask, in, chart);
+                        });
+    if (changed) Layout3DChart(area, chart);
+    return changed;
+  }
 
-bool Chart3DKind::UndoPartAttributes(ChartArea&, ChartRecord& chart) const {
-  return UndoPartAttributeChange3D(chart);
+  void GetSelectedPart(ChartArea&, SelectedPartBlock& block,
+                       const ChartRecord& chart) const override {
+    block.partClass = PartClassOf(chart.selectedPart);
+    block.code =
+        PartToPartCode3D(chart.selectedPart, kind_.faceCodes, ChartElementCount(chart.seriesNames));
+  }
+
+  int32_t MenuState(ChartArea& area, ChartRecord& chart) const override {
+    const int32_t mask = PartMenuMask3D(area, chart);
+    return kind_.linksMenuItem ? mask : mask & ~kLinksMenuItemBit;
+  }
+
+  void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override {
+    BuildValueTipText3D(kind_, area, request, chart);
+  }
+
+ private:
+  void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override {
+    Layout3DChart(area, chart);
+  }
+
+  bool UndoPartAttributes(ChartArea&, ChartRecord& chart) const override {
+    return UndoPartAttributeChange3D(chart);
+  }
+
+  const Kind3D& kind_;
+};
+
+}  // namespace
+
+std::unique_ptr<ChartKind> MakeChart3DKind(const Kind3D& kind) {
+  return std::make_unique<Chart3DKind>(kind);
 }
 
 }  // namespace zq

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -9,7 +10,6 @@
 #include "chart/objects/chart_kind.h"
 #include "chart/objects/chart_messages.h"
 #include "chart/objects/chart_record.h"
-#include "chartengine/common_chart_kind.h"
 #include "chartengine/kinds3d/faces_3d.h"
 #include "chartengine/kinds3d/parts_3d.h"
 
@@ -49,46 +49,9 @@ struct Kind3D {
   bool (*optionsDialog)(ChartArea& area, ChartRecord& chart) = nullptr;
 };
 
-// A 3D kind: the common body over the kind's table.
-class Chart3DKind final : public CommonChartKind {
- public:
-  explicit Chart3DKind(const Kind3D& kind) : kind_(kind) {}
-
-  Error LoadTail(ChartArea& area, const Bytes* stored, ChartRecord& chart) const override;
-  Error AcceptData(ChartRecord& chart) const override;
-  void CopyTail(const ChartRecord& source, ChartRecord& chart) const override;
-  std::optional<Bytes> StoredTail(ChartRecord& chart) const override;
-
-  void Draw(ChartArea& area, ChartRecord& chart) const override;
-  void DrawPartOutlines(ChartArea& area, ChartRecord& chart) const override;
-  void Recompute(ChartArea& area, ChartRecord& chart) const override;
-  Error TakeData(ChartArea& area, ChartDataBlock& data, ChartRecord& chart) const override;
-  void Layout(ChartArea& area, ChartRecord& chart) const override;
-  int32_t HitTest(ChartArea& area, Point point, ChartRecord& chart) const override;
-
-  std::vector<int16_t> GetOptions(const ChartRecord& chart) const override;
-  void SetOptions(ChartArea& area, std::vector<int16_t>& values, ChartRecord& chart) const override;
-  bool RunOptionsDialog(ChartArea& area, ChartRecord& chart) const override;
-
-  bool GetPartPen(ChartArea& area, PartPenBlock& block, ChartRecord& chart) const override;
-  int16_t SetPartPen(ChartArea& area, const PartPenBlock& block, ChartRecord& chart) const override;
-  bool GetPartFill(ChartArea& area, PartFillBlock& block, ChartRecord& chart) const override;
-  int16_t SetPartFill(ChartArea& area, const PartFillBlock& block,
-                      ChartRecord& chart) const override;
-  bool GetPartText(ChartArea& area, PartTextBlock& block, ChartRecord& chart) const override;
-  int16_t SetPartText(ChartArea& area, const PartTextBlock& block,
-                      ChartRecord& chart) const override;
-  void GetSelectedPart(ChartArea& area, SelectedPartBlock& block,
-                       const ChartRecord& chart) const override;
-  int32_t MenuState(ChartArea& area, ChartRecord& chart) const override;
-  void ValueTip(ChartArea& area, ValueTipRequest& request, ChartRecord& chart) const override;
-
- private:
-  void LayOutAtSize(ChartArea& area, ChartRecord& chart) const override;
-  bool UndoPartAttributes(ChartArea& area, ChartRecord& chart) const override;
-
-  const Kind3D& kind_;
-};
+// The kind that answers for a 3D kind's table: the common body over it. The table outlives the
+// kind.
+std::unique_ptr<ChartKind> MakeChart3DKind(const Kind3D& kind);
 
 // The entries that a caller's class-8 part names: the series number and face
 // code turned into entries by the kind's face rule; every face of the series
