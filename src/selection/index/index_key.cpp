@@ -33,13 +33,18 @@ std::weak_ordering CompareKeyWithValue(const IndexKey& key, const FieldValue& va
     case FieldType::kText:
       if (matching) return 0 <=> ToSign(CompareTextWildcard(KeyText(value), KeyText(key)));
       return CompareTextInSortOrder(KeyText(key), KeyText(value)) <=> 0;
-    case FieldType::kReal:
-      if (matching && RealsEqual(key.real, value.real)) return std::weak_ordering::equivalent;
-      return CompareReals(key.real, value.real);
+    case FieldType::kReal: return CompareRealKeys(key.real, value.real, comparison);
     case FieldType::kDate: return key.date <=> value.date;
     case FieldType::kInt64: return std::weak_ordering::equivalent;
     default: return key.number <=> value.number;
   }
+}
+
+std::weak_ordering CompareRealKeys(double key, double value, KeyComparison comparison) {
+  if (comparison == KeyComparison::kMatch && RealsEqual(key, value)) {
+    return std::weak_ordering::equivalent;
+  }
+  return CompareReals(key, value);
 }
 
 std::weak_ordering MatchKeyWithStoredValue(const IndexKey& key, const uint8_t* stored) {

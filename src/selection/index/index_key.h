@@ -40,6 +40,8 @@ inline std::weak_ordering MatchKeyWithStoredKey(const IndexKey& key, const uint8
     default: return MatchKeyWithStoredValue(key, stored);
   }
 }
+// The same for two reals, the key's first.
+std::weak_ordering CompareRealKeys(double key, double value, KeyComparison comparison);
 // The same for an entry; equal keys are told apart by the record, unless that is -1.
 std::weak_ordering CompareIndexKeys(const IndexKey& key, const IndexEntry& entry, int32_t record,
                                     KeyComparison comparison);

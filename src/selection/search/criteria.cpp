@@ -54,6 +54,27 @@ FieldValue ReadValue(ByteReader in, FieldType type) {
   }
 }
 
+// The epsilon of reals counts only for equality.
+KeyComparison KeyComparisonFor(const CriteriaLine& line, FieldType type) {
+  const bool equality =
+      line.comparator == Comparator::kEqual || line.comparator == Comparator::kNotEqual;
+  return type == FieldType::kReal && !equality ? KeyComparison::kSortOrder : KeyComparison::kMatch;
+}
+
+// Whether a value meets the line, given where the value lies from the line's.
+std::optional<bool> Decide(Comparator comparator, std::weak_ordering order) {
+  using enum Comparator;
+  switch (comparator) {
+    case kEqual: return order == 0;
+    case kNotEqual: return order != 0;
+    case kGreater: return order > 0;
+    case kGreaterOrEqual: return order >= 0;
+    case kLess: return order < 0;
+    case kLessOrEqual: return order <= 0;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::optional<bool> CompareCriterionValue(const CriteriaLine& line, const FieldValue& value) {
@@ -64,21 +85,35 @@ std::optional<bool> CompareCriterionValue(const CriteriaLine& line, const FieldV
     return Contains(line, value) == (line.comparator == kContains);
   }
 
-  // The epsilon of reals counts only for equality.
-  const bool equality = line.comparator == kEqual || line.comparator == kNotEqual;
-  const bool exact = value.type == FieldType::kReal && !equality;
-  const std::weak_ordering order =
-      0 <=> CompareKeyWithValue(line.value, value,
-                                exact ? KeyComparison::kSortOrder : KeyComparison::kMatch);
-  switch (line.comparator) {
-    case kEqual: return order == 0;
-    case kNotEqual: return order != 0;
-    case kGreater: return order > 0;
-    case kGreaterOrEqual: return order >= 0;
-    case kLess: return order < 0;
-    case kLessOrEqual: return order <= 0;
-    default: return std::nullopt;
+  return Decide(line.comparator,
+                0 <=> CompareKeyWithValue(line.value, value, KeyComparisonFor(line, value.type)));
+}
+
+std::optional<bool> CompareCriterionStored(const CriteriaLine& line, ByteSpan stored,
+                                           FieldValue& room) {
+  using enum FieldType;
+  const FieldValue& key = line.value;
+  const bool contains =
+      line.comparator == Comparator::kContains || line.comparator == Comparator::kDoesNotContain;
+  const size_t width = FixedWidthOf(key.type);
+  if (!contains && stored.size() == width) {
+    switch (key.type) {
+      case kBoolean:
+      case kInteger:
+        return Decide(line.comparator,
+                      0 <=> (key.number <=> LoadInteger<int16_t>(stored.data(), kNativeOrder)));
+      case kLongint:
+      case kTime:
+        return Decide(line.comparator,
+                      0 <=> (key.number <=> LoadInteger<int32_t>(stored.data(), kNativeOrder)));
+      case kReal:
+        return Decide(line.comparator, 0 <=> CompareRealKeys(key.real, Extended80ToDouble(stored),
+                                                             KeyComparisonFor(line, kReal)));
+      default: break;
+    }
   }
+  DecodeFieldValueInto(key.type, AsText(stored), room);
+  return CompareCriterionValue(line, room);
 }
 
 StoredCriteria EncodeCriteria(std::span<const CriteriaLine> lines, ByteOrder order) {

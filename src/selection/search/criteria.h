@@ -38,6 +38,10 @@ struct CriteriaLine {
 // Whether a field's value meets the line, whose own value is of the same type. Both phases of a
 // search decide by this alone. Nothing for the types that are not compared.
 std::optional<bool> CompareCriterionValue(const CriteriaLine& line, const FieldValue& value);
+// The same for the value as a native record stores it, of the line's type: numbers are compared
+// where they lie, and any other value is read into `room` first.
+std::optional<bool> CompareCriterionStored(const CriteriaLine& line, ByteSpan stored,
+                                           FieldValue& room);
 
 // The stored form of a search: 96 bytes for each line, and apart from those 12 for its subfields.
 struct StoredCriteria {

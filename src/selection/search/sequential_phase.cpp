@@ -87,8 +87,7 @@ class SequentialSearch {
       const CriteriaLine& line = lines_[i];
       const auto bytes = fields.Read(line.field, line.value.type);
       if (!bytes) return std::nullopt;
-      DecodeFieldValueInto(line.value.type, AsText(*bytes), values_[i]);
-      result = Join(result, line.conjunction, CompareCriterionValue(line, values_[i]));
+      result = Join(result, line.conjunction, CompareCriterionStored(line, *bytes, values_[i]));
     }
     return result;
   }

@@ -11,16 +11,17 @@ struct PackedHead {
   // be, or when the bytes run out.
   static std::optional<PackedHead> Read(ByteReader& in) {
     if (in.I16() < 1) return std::nullopt;
-    PackedHead head{.order = in.Order()};
+    const ByteOrder order = in.Order();
     const size_t fixedSize = in.U16();
-    head.fieldCount = in.U16();
-    head.hasVariableValues = in.Flag();
-    head.hasSubtables = in.Flag();
-    if (head.fieldCount > kMaxFields) in.Fail();
-    head.entries = in.Take(size_t{PackedFieldEntry::kSize} * head.fieldCount);
-    head.fixedData = in.Take(fixedSize);
+    const int fieldCount = in.U16();
+    const bool hasVariableValues = in.Flag();
+    const bool hasSubtables = in.Flag();
+    if (fieldCount > kMaxFields) in.Fail();
+    const ByteSpan entries = in.Take(size_t{PackedFieldEntry::kSize} * fieldCount);
+    const ByteSpan fixedData = in.Take(fixedSize);
     if (!in.Ok()) return std::nullopt;
-    return head;
+    // Made at once rather than member by member, which a copy of it would then wait for.
+    return PackedHead{order, fieldCount, hasVariableValues, hasSubtables, entries, fixedData};
   }
 
   PackedFieldEntry Entry(int field) const {

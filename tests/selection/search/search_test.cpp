@@ -275,6 +275,37 @@ PROCESS_TEST(Search, RecordsJudgedOnDiskGiveWhatLoadingThemGives) {
   gCurrentProcess->errorMethodInstalled = false;
 }
 
+// A line on a field of each type, with each comparator and values at the edges of the type, judges
+// the records on disk as loading them judges them.
+PROCESS_TEST(Search, EachTypeAndComparatorJudgesRecordsOnDiskAsLoadingThem) {
+  Open();
+  AddRandomRecords(200);
+  for (int i = 0; i < 10; ++i) Delete(RandomLiveRecord());
+  const auto search = [](const std::vector<CriteriaLine>& lines) {
+    return WithoutIndexes([&] { return Found(lines); });
+  };
+  int telling = 0;
+  for (const int16_t field : {kId, kName, kAmount, kDay, kRank}) {
+    const FieldType type = LocateField(kItems, field, {}).Descriptor().type;
+    for (int comparator = 1; comparator <= 8; ++comparator) {
+      for (int pick = 0; pick < 6; ++pick) {
+        const std::vector<CriteriaLine> lines = {
+            {kNone, 0, field, {}, Comparator(comparator), RandomValue(type, random)}};
+        ASSERT_EQ(FlushCache(), kNoErr);
+        UncacheTableRecords(kItems);
+        const std::vector<int32_t> onDisk = search(lines);
+        // In a transaction every record is loaded.
+        StartTransaction();
+        const std::vector<int32_t> loaded = search(lines);
+        CancelTransaction();
+        ASSERT_EQ(onDisk, loaded) << "field " << field << ", comparator " << comparator;
+        telling += !onDisk.empty() && onDisk.size() < 180;
+      }
+    }
+  }
+  EXPECT_GT(telling, 60);
+}
+
 PROCESS_TEST(Search, OtherDestinationsLeaveTheSelectionAlone) {
   Open();
   for (int i = 0; i < 4; ++i) Add({{kId, F::Longint(i)}});
