@@ -37,10 +37,6 @@ void RecordBitset::Set(int32_t bit) {
   words_[bit / 64] |= uint64_t{1} << bit % 64;
 }
 
-void RecordBitset::Clear(int32_t bit) {
-  if (InRange(bit)) words_[bit / 64] &= ~(uint64_t{1} << bit % 64);
-}
-
 void RecordBitset::ClearAll() { std::ranges::fill(words_, 0); }
 
 void RecordBitset::Fill() {

@@ -22,7 +22,9 @@ class RecordBitset {
 
   bool Test(int32_t bit) const { return InRange(bit) && (words_[bit / 64] >> (bit % 64) & 1); }
   void Set(int32_t bit);  // grows to hold it; a negative number is ignored
-  void Clear(int32_t bit);
+  void Clear(int32_t bit) {
+    if (InRange(bit)) words_[bit / 64] &= ~(uint64_t{1} << bit % 64);
+  }
   // Tells the processor that the bit is to be looked at soon. The compiler takes a prefetch whose
   // place nothing else uses for dead code; the empty statement uses it.
   void Prefetch(int32_t bit) const {

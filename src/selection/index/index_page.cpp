@@ -53,6 +53,8 @@ Result<IndexPage> IndexPage::Decode(ByteSpan stored, FieldType kind, ByteOrder o
   IndexPage page(kind);
   page.link_ = reader.I32();
   const ByteSpan keyData = reader.Take(length);
+  const ByteSpan offsets = reader.Take(size_t{IndexPageSizes::kOffsetSize} * count);
+  if (!reader.Ok()) return kErrDamagedIndexPage;
 
   // The entries are copied one by one, so that no page in memory has gaps or overlaps: first
   // each is checked and given its place, then all are copied into the zeroed key data at once.
@@ -61,7 +63,8 @@ Result<IndexPage> IndexPage::Decode(ByteSpan stored, FieldType kind, ByteOrder o
   size_t earliest = 0;
   size_t end = 0;
   for (int i = 0; i < count; ++i) {
-    const uint32_t offset = reader.U32();
+    const auto offset =
+        LoadInteger<uint32_t>(&offsets[size_t{IndexPageSizes::kOffsetSize} * i], order);
     const ByteSpan key = FindStoredKey(keyData, offset, kind);
     if (key.empty() || offset < earliest || offset % 2 != 0) return kErrDamagedIndexPage;
     earliest = offset + EntrySize(key.size());
@@ -70,7 +73,6 @@ Result<IndexPage> IndexPage::Decode(ByteSpan stored, FieldType kind, ByteOrder o
     page.offsets_[i] = static_cast<uint16_t>(end);
     end += EntrySize(key.size());
   }
-  if (!reader.Ok()) return kErrDamagedIndexPage;
   // Mostly the entries are stored back to back from the start, as a page in memory holds them,
   // and only their padding is to be cleared.
   const bool backToBack =

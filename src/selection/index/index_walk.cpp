@@ -85,8 +85,13 @@ template <typename Locate, typename Visit>
 class TreeWalk {
  public:
   TreeWalk(const HeldIndex& index, const Locate& range, bool ascending, const Visit& visit,
-           RunReader* window = nullptr)
-      : index_(index), range_(range), ascending_(ascending), visit_(visit), window_(window) {}
+           RunReader* window = nullptr, const RecordsAhead* ahead = nullptr)
+      : index_(index),
+        range_(range),
+        ascending_(ascending),
+        visit_(visit),
+        window_(window),
+        ahead_(ahead && *ahead ? ahead : nullptr) {}
 
   Error Run() {
     WalkChild(index_.Descriptor().rootPage, 0);
@@ -128,6 +133,7 @@ class TreeWalk {
     const IndexPage& page = **loaded;
     const int first = CountBefore(page, RangeSide::kInside);
     const int end = std::max(first, CountBefore(page, RangeSide::kAbove));
+    if (ahead_) (*ahead_)(page, first, end);
     for (int step = 0; step < end - first; ++step) {
       const int entry = ascending_ ? first + step : end - 1 - step;
       if (!WalkChild(page.Child(ascending_ ? entry : entry + 1), depth + 1)) return false;
@@ -141,6 +147,7 @@ class TreeWalk {
   const bool ascending_;
   const Visit& visit_;
   RunReader* window_;
+  const RecordsAhead* ahead_;
   int32_t pagesLeft_ = index_.Descriptor().pageCount;
   Error error_ = kNoErr;
 };
@@ -208,7 +215,7 @@ Error WalkIndexRange(const HeldIndex& index, const IndexRangeBounds& bounds,
 }
 
 Error WalkIndexRangeWithProgress(const IndexRangeBounds& bounds, int table,
-                                 const WalkedEntryVisitor& visit) {
+                                 const WalkedEntryVisitor& visit, const RecordsAhead& ahead) {
   const uint32_t start = TbxTickCount();
   std::optional<ProgressMeter> progress;
   int64_t visited = 0;
@@ -234,7 +241,7 @@ Error WalkIndexRangeWithProgress(const IndexRangeBounds& bounds, int table,
       return exact(page, entry) != RangeSide::kInside || step(WalkedEntry(page, entry));
     };
     RunReader window(index.File());
-    error = TreeWalk(index, enclosing, true, visitInside, &window).Run();
+    error = TreeWalk(index, enclosing, true, visitInside, &window, &ahead).Run();
   }
   if (!progress || !progress->Stopped()) return error;
   return kErrUserCancelled;

@@ -22,11 +22,6 @@ class WalkedEntry {
   WalkedEntry(const IndexPage& page, int index) : page_(&page), index_(index) {}
 
   int32_t Record() const { return entry_ ? entry_->record : page_->Record(index_); }
-  // The record of the entry so many places further on the same page, for a look ahead.
-  std::optional<int32_t> RecordAhead(int places) const {
-    if (!page_ || index_ + places >= page_->Count()) return std::nullopt;
-    return page_->Record(index_ + places);
-  }
   // The key, read into `room` when it is on a page.
   const IndexKey& Key(IndexKey& room) const {
     if (entry_) return entry_->key;
@@ -40,6 +35,9 @@ class WalkedEntry {
   int index_ = 0;
 };
 using WalkedEntryVisitor = std::function<bool(const WalkedEntry&)>;
+// Told of the records of the entries from `first` to before `end` on a page, before the walk
+// meets any of them, so that what is to be looked at for each can be fetched ahead.
+using RecordsAhead = std::function<void(const IndexPage& page, int first, int end)>;
 
 // Visits every entry within the bounds, in order. It yields, and a failure has been reported.
 Error WalkIndexRange(const IndexRangeBounds& bounds, WalkDirection direction,
@@ -50,6 +48,7 @@ Error WalkIndexRange(const HeldIndex& index, const IndexRangeBounds& bounds,
 // An ascending walk that shows a thermometer once it has taken two seconds. kErrUserCancelled when
 // the user stops it.
 Error WalkIndexRangeWithProgress(const IndexRangeBounds& bounds, int table,
-                                 const WalkedEntryVisitor& visit);
+                                 const WalkedEntryVisitor& visit,
+                                 const RecordsAhead& ahead = nullptr);
 
 }  // namespace zq

@@ -45,11 +45,6 @@ void RecordSet::Add(int32_t record) {
                                    : transaction.Set(record - kFirstTransactionRecord);
 }
 
-void RecordSet::Remove(int32_t record) {
-  record < kFirstTransactionRecord ? stored.Clear(record)
-                                   : transaction.Clear(record - kFirstTransactionRecord);
-}
-
 int32_t RecordSet::Next(int32_t start) const {
   if (const int32_t record = stored.Next(start); record >= 0) return record;
   const int32_t bit = transaction.Next(std::max(start, 0) - kFirstTransactionRecord);

@@ -15,7 +15,7 @@ struct RecordSet {
   // Every record that exists for the running process.
   static RecordSet AllOf(int table);
 
-  // Inline, as the walks of an index ask it of each entry.
+  // Inline, as the walks of an index ask it of each entry, and Remove of each record found.
   bool Contains(int32_t record) const {
     return record < kFirstTransactionRecord ? stored.Test(record)
                                             : transaction.Test(record - kFirstTransactionRecord);
@@ -25,7 +25,10 @@ struct RecordSet {
                                      : transaction.Prefetch(record - kFirstTransactionRecord);
   }
   void Add(int32_t record);
-  void Remove(int32_t record);
+  void Remove(int32_t record) {
+    record < kFirstTransactionRecord ? stored.Clear(record)
+                                     : transaction.Clear(record - kFirstTransactionRecord);
+  }
   int32_t Count() const { return stored.Count() + transaction.Count(); }
   // The first record at or after the start, or -1.
   int32_t Next(int32_t start) const;

@@ -13,9 +13,6 @@ namespace {
 using enum Comparator;
 using Lines = std::span<const CriteriaLine>;
 
-// How many entries ahead of the one met the walk has the mark of a record fetched.
-constexpr int kLookAhead = 8;
-
 bool IsAnd(const CriteriaLine& line) { return line.conjunction <= Conjunction::kAnd; }
 bool IsOr(const CriteriaLine& line) { return line.conjunction == Conjunction::kOr; }
 bool IsRange(const CriteriaLine& line) {
@@ -111,12 +108,13 @@ Result<RecordSet> FindThroughIndex(int table, Lines walk, const RecordSet& among
   // Each record found is taken out of those yet to be met, so that one look at each entry's record
   // tells whether it is to be looked at, and the records taken out are those found.
   RecordSet unmet = among;
+  const auto fetchAhead = [&](const IndexPage& page, int first, int end) {
+    for (int entry = first; entry < end; ++entry) unmet.Prefetch(page.Record(entry));
+  };
   IndexKey key;  // of the entry, when a line is to be put to it
-  const Error error =
-      WalkIndexRangeWithProgress(bounds.bounds, table, [&](const WalkedEntry& entry) {
-        if (const std::optional<int32_t> ahead = entry.RecordAhead(kLookAhead)) {
-          unmet.Prefetch(*ahead);
-        }
+  const Error error = WalkIndexRangeWithProgress(
+      bounds.bounds, table,
+      [&](const WalkedEntry& entry) {
         const int32_t record = entry.Record();
         if (!unmet.Contains(record)) return true;
         if (!tests.empty()) {
@@ -128,7 +126,8 @@ Result<RecordSet> FindThroughIndex(int table, Lines walk, const RecordSet& among
         }
         unmet.Remove(record);
         return --limit != 0;
-      });
+      },
+      fetchAhead);
   if (error) return error;
   RecordSet found = among;
   found.Subtract(unmet);
