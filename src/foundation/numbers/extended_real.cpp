@@ -12,6 +12,19 @@ constexpr int kExponentBias = 16383;
 constexpr int kSignificandBits = 64;
 constexpr uint64_t kLeadingBit = uint64_t{1} << 63;
 constexpr int kDoubleFractionShift = 11;  // from a double's 52 fraction bits to these 63
+// The powers of two that a double holds as normal numbers, and where its exponent field starts.
+constexpr int kLeastNormalPower = -1022;
+constexpr int kGreatestPower = 1023;
+constexpr int kDoubleExponentBias = 1023;
+constexpr int kDoubleFractionBits = 52;
+
+// Scaled by a power of two that a double holds, a product is rounded once, as ldexp rounds it:
+// the same result, for less than the call.
+double ScaleByPowerOfTwo(double value, int power) {
+  if (power < kLeastNormalPower || power > kGreatestPower) return std::ldexp(value, power);
+  const auto field = static_cast<uint64_t>(power + kDoubleExponentBias);
+  return value * std::bit_cast<double>(field << kDoubleFractionBits);
+}
 
 }  // namespace
 
@@ -23,7 +36,8 @@ double Extended80ToDouble(ByteSpan stored) {
   if (exponent == kSpecialExponent) {
     magnitude = significand & ~kLeadingBit ? NAN : INFINITY;
   } else {
-    magnitude = std::ldexp(double(significand), exponent - kExponentBias - (kSignificandBits - 1));
+    magnitude =
+        ScaleByPowerOfTwo(double(significand), exponent - kExponentBias - (kSignificandBits - 1));
   }
   return head & kSignBit ? -magnitude : magnitude;
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cmath>
+
 #include "foundation/memory/byte_blocks.h"
 #include "foundation/numbers/extended_real.h"
 #include "support/hex.h"
@@ -103,6 +107,27 @@ TEST(ExtendedReals, AreStoredMostSignificantByteFirst) {
   }
   EXPECT_EQ(Extended80ToDouble(Hex("3ffb cccccccccccccccd")), 0.1);
   EXPECT_TRUE(std::isnan(Extended80ToDouble(DoubleToExtended80(NAN))));
+
+  // Every exponent, with significands that round up, down and to even, reads as the exact value
+  // rounded once: near the least and greatest doubles too, where the results are subnormal or
+  // infinite.
+  const uint64_t significands[] = {0x8000000000000000,
+                                   0x8000000000000400,
+                                   0x8000000000000401,
+                                   0x8000000000000C00,
+                                   0xFFFFFFFFFFFFFFFF,
+                                   1,
+                                   0};
+  for (int exponent = 0; exponent < 0x7FFF; ++exponent) {
+    for (const uint64_t significand : significands) {
+      std::array<uint8_t, 10> stored;
+      StoreInteger<uint16_t>(&stored[0], uint16_t(exponent | 0x8000), ByteOrder::kBig);
+      StoreInteger<uint64_t>(&stored[2], significand, ByteOrder::kBig);
+      const double exact = -std::ldexp(double(significand), exponent - 16383 - 63);
+      ASSERT_EQ(std::bit_cast<uint64_t>(Extended80ToDouble(stored)), std::bit_cast<uint64_t>(exact))
+          << exponent << " " << significand;
+    }
+  }
 }
 
 }  // namespace
