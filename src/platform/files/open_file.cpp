@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/files/background_io.h"
 #include "platform/system/scoped.h"
 
 namespace zq {
@@ -28,15 +29,18 @@ std::optional<files::FileIdentity> files::IdentityOf(const std::filesystem::path
 
 namespace {
 
-constexpr size_t kWriteOutInterval = 4 << 20;
+constexpr size_t kWriteOutInterval = 8 << 20;
 
 // Sends what has been written on to the disk without waiting for it, so that the disk works while
-// the program does, and the flush at the end has less left to do.
+// the program does, and the sync at the end has less left to do. Starting the write-out alone is
+// not enough: a disk with a cache of its own then holds much of it until that sync.
 void StartWriteOutIfDue(OpenFile& file, size_t written) {
   file.writtenSinceWriteOut += written;
   if (file.writtenSinceWriteOut < kWriteOutInterval) return;
   file.writtenSinceWriteOut = 0;
-  sync_file_range(file.descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (!files::RequestBackgroundSync(file.descriptor)) {
+    sync_file_range(file.descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
 }
 
 OpenFile* Find(FileRef ref) {
@@ -98,7 +102,10 @@ Result<OpenFile*> FindWritable(FileRef ref) {
 
 Error Sync(OpenFile& file) {
   if (!file.unsynced) return kNoErr;
-  const Error error = Attempt(SystemCall::kSync, file.path, [&] { return fsync(file.descriptor); });
+  // A write-out that failed in the background is not told to this sync.
+  Error error = files::SettleBackgroundSync(file.descriptor);
+  KeepFirstError(error,
+                 Attempt(SystemCall::kSync, file.path, [&] { return fsync(file.descriptor); }));
   file.unsynced = error != kNoErr;
   return error;
 }
@@ -131,7 +138,9 @@ Error TbxFSClose(FileRef ref) {
   if (!entry) return kErrBadFileRef;
   const OpenFile& file = entry.mapped();
   if (file.unsynced) Table().unsynced.insert(file.path);
-  Error error = InjectedFault(SystemCall::kClose, file.path.native());
+  // A later sync of the closed file would not hear of a write-out that failed in the background.
+  Error error = files::SettleBackgroundSync(file.descriptor);
+  KeepFirstError(error, InjectedFault(SystemCall::kClose, file.path.native()));
   if (close(file.descriptor) != 0 && errno != EINTR) KeepFirstError(error, ErrorFromErrno(errno));
   return error;
 }

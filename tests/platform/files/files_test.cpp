@@ -115,6 +115,44 @@ TEST_F(Files, AFlushReachesClosedAndRenamedFilesAndTheirFolderUntilItSucceeds) {
   EXPECT_THAT(synced, UnorderedElementsAre(folder.Path(), folder / "final"));
 }
 
+// Past a few megabytes, what has been written is synced on a thread of its own. Those syncs go past
+// the fault seam, and a file closed or reopened while one waits or runs is still whole.
+TEST_F(Files, ALongWriteIsSyncedBesideItsWriterAndStaysWhole) {
+  constexpr size_t kChunk = 1 << 20;
+  constexpr int kChunks = 25;
+  const auto write = [&](std::string_view name) {
+    EXPECT_EQ(TbxCreate(name, volume), kNoErr);
+    OwnedFile file(*TbxFSOpen(name, volume));
+    Bytes chunk(kChunk);
+    for (int at = 0; at < kChunks; ++at) {
+      std::fill(chunk.begin(), chunk.end(), uint8_t(at + name[0]));
+      EXPECT_EQ(TbxWriteAt(file.Get(), int64_t{at} * kChunk, chunk), kNoErr);
+    }
+    return file;
+  };
+  OwnedFile first = write("first");
+  EXPECT_EQ(first.Close(), kNoErr);
+
+  std::vector<SystemCall> seen;
+  OwnedFile second;
+  {
+    const ScopedValue watch(gFaultHook, [&](SystemCall call, std::string_view path) {
+      if (call == SystemCall::kSync && path.starts_with(folder.Path().native()))
+        seen.push_back(call);
+      return kNoErr;
+    });
+    second = write("second");
+    EXPECT_EQ(TbxFlushFile(second.Get()), kNoErr);
+  }
+  EXPECT_EQ(second.Close(), kNoErr);
+  EXPECT_THAT(seen, ElementsAre(SystemCall::kSync));
+  for (const char* name : {"first", "second"}) {
+    const Bytes stored = test::ReadWholeFile(folder / name);
+    ASSERT_EQ(stored.size(), kChunk * kChunks);
+    for (int at = 0; at < kChunks; ++at) EXPECT_EQ(stored[at * kChunk + 7], uint8_t(at + name[0]));
+  }
+}
+
 TEST_F(Files, ServicesByPath) {
   const ScopedDefaultVolume here(volume);
   Put("one.txt", "12345");
