@@ -13,7 +13,8 @@ namespace zq {
 
 class DataFileFiller {
  public:
-  explicit DataFileFiller(DataFile& file) : file_(file), writer_(file) {}
+  // The new file's runs are written while the next are gathered.
+  explicit DataFileFiller(DataFile& file) : file_(file), writer_(file, RunWriter::Pace::kBehind) {}
 
   // An empty table for each of the structure's, with the sequence counter that it has in `old`.
   Error AddTables(const DataFile& old);

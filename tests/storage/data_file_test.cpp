@@ -7,6 +7,7 @@
 #include "sample_database/sample_database.h"
 #include "storage/file/block_runs.h"
 #include "storage/file/data_file_setup.h"
+#include "support/file_size_limit.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
 #include "support/temp_folder.h"
@@ -301,6 +302,36 @@ TEST_F(DataFileTest, RunsTakeFewSystemCalls) {
   for (const BlockAddress outside : {-2, 18049, kMaxSegmentSize})
     EXPECT_FALSE(reader.Read(outside, 1));
   EXPECT_FALSE(reader.Read(addresses[0], INT32_MAX));
+}
+
+// A run written behind that fails there is written again at the next step, and a failure that
+// stays is told; either way the writer waits for its bytes before it lets them go.
+TEST_F(DataFileTest, ARunWrittenBehindThatFailsIsWrittenAgainOrTold) {
+  Create();
+  const Bytes first(100'000, 'a'), second(5'000, 'b');
+  const BlockAddress one = *file->Allocate(int32_t(first.size()));
+  ASSERT_TRUE(file->Allocate(1));
+  const BlockAddress two = *file->Allocate(int32_t(second.size()));
+  ASSERT_EQ(file->WriteChanges(), kNoErr);
+  {
+    RunWriter writer(*file, RunWriter::Pace::kBehind);
+    std::optional<test::ScopedFileSizeLimit> full(std::in_place, OffsetOf(one));
+    ASSERT_EQ(writer.Write(one, first), kNoErr);
+    // The first run goes, and fails on the way: a call on the file waits for it.
+    ASSERT_EQ(writer.Write(two, second), kNoErr);
+    EXPECT_GT(file->segments[1].FileLength(), 0);
+    full.reset();
+    EXPECT_EQ(writer.Flush(), kNoErr);
+  }
+  EXPECT_EQ(Stored(OffsetOf(one), first.size()), first);
+  EXPECT_EQ(Stored(OffsetOf(two), second.size()), second);
+
+  RunWriter writer(*file, RunWriter::Pace::kBehind);
+  const test::ScopedFileSizeLimit full(OffsetOf(one));
+  ASSERT_EQ(writer.Write(one, first), kNoErr);
+  const Error error = writer.Write(two, second);
+  EXPECT_EQ(error ? error : writer.Flush(), kErrDiskFull);
+  EXPECT_EQ(writer.Flush(), kErrDiskFull);
 }
 
 TEST_F(DataFileTest, CountsThatTheFileCannotHoldAreRefused) {

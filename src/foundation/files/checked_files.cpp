@@ -10,11 +10,16 @@ namespace {
 constexpr Ticks kPauseBeforeRetry = 10;
 constexpr int64_t kZeroRunSize = 64 << 10;
 
-template <class Transfer>
-Error WithRetry(Transfer transfer) {
+template <class Transfer, class Again>
+Error WithRetry(Transfer transfer, Again again) {
   if (const Error error = RecordLayerError(transfer()); error != kErrIo) return error;
   TbxDelay(kPauseBeforeRetry);
-  return RecordLayerError(transfer());
+  return RecordLayerError(again());
+}
+
+template <class Transfer>
+Error WithRetry(Transfer transfer) {
+  return WithRetry(transfer, transfer);
 }
 
 template <class Transfer>
@@ -88,6 +93,17 @@ Error ReadFileAtWithRetry(FileRef file, int64_t position, MutableByteSpan buffer
 Error WriteFileAtWithRetry(FileRef file, int64_t position, ByteSpan bytes) {
   if (bytes.empty()) return kNoErr;
   return WithRetry([&] { return TbxWriteAt(file, position, bytes); });
+}
+
+Error WriteFileAtBehind(FileRef file, int64_t position, ByteSpan bytes) {
+  if (bytes.empty()) return kNoErr;
+  return WithRetry([&] { return TbxWriteAtBehind(file, position, bytes); },
+                   [&] { return TbxWriteAt(file, position, bytes); });
+}
+
+Error FinishWritesBehind(FileRef file, int64_t position, ByteSpan bytes) {
+  if (TbxFinishWritesBehind(file) == kNoErr) return kNoErr;
+  return WriteFileAtWithRetry(file, position, bytes);
 }
 
 Error ExtendFile(FileRef file, int64_t size) {

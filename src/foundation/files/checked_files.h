@@ -35,6 +35,10 @@ Error WriteLongToFile(FileRef file, uint32_t value, ByteOrder order);
 // At a given position; the file's own position is neither used nor moved.
 Error ReadFileAtWithRetry(FileRef file, int64_t position, MutableByteSpan buffer);
 Error WriteFileAtWithRetry(FileRef file, int64_t position, ByteSpan bytes);
+// The same, written on a thread of its own (TbxWriteAtBehind): the bytes are to stay as they are
+// until FinishWritesBehind, which does again with the retry a write that failed there.
+Error WriteFileAtBehind(FileRef file, int64_t position, ByteSpan bytes);
+Error FinishWritesBehind(FileRef file, int64_t position, ByteSpan bytes);
 
 // Gives the file exactly this length. Growth is written as zeros, so that the space is really
 // there.

@@ -35,14 +35,8 @@ Error Perform(const Job& job) {
     }
     return kNoErr;
   }
-  for (size_t done = 0; done < job.bytes.size();) {
-    const ssize_t count = pwrite(job.descriptor, job.bytes.data() + done, job.bytes.size() - done,
-                                 job.offset + int64_t(done));
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return count < 0 ? ErrorFromErrno(errno) : kErrDiskFull;
-    done += size_t(count);
-  }
-  return kNoErr;
+  size_t done = 0;
+  return WriteAllAt(job.descriptor, job.offset, job.bytes, done);
 }
 
 // A queue of jobs and the thread that does them.
@@ -116,16 +110,37 @@ class Worker {
   bool started_ = false;
 };
 
-// Never destroyed: its thread may be waiting on it when the program ends.
+// Never destroyed: their threads may be waiting on them when the program ends.
 Worker& Syncs() {
+  static auto* worker = new Worker;
+  return *worker;
+}
+Worker& Writes() {
   static auto* worker = new Worker;
   return *worker;
 }
 
 }  // namespace
 
+Error WriteAllAt(int descriptor, int64_t offset, ByteSpan bytes, size_t& done) {
+  for (done = 0; done < bytes.size();) {
+    const ssize_t count =
+        pwrite(descriptor, bytes.data() + done, bytes.size() - done, offset + int64_t(done));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return count < 0 ? ErrorFromErrno(errno) : kErrDiskFull;
+    done += size_t(count);
+  }
+  return kNoErr;
+}
+
 bool RequestBackgroundSync(int descriptor) { return Syncs().Add({.descriptor = descriptor}); }
 
 Error SettleBackgroundSync(int descriptor) { return Syncs().Finish(descriptor, true); }
+
+bool StartBackgroundWrite(int descriptor, int64_t offset, ByteSpan bytes) {
+  return bytes.empty() || Writes().Add({descriptor, offset, bytes});
+}
+
+Error FinishBackgroundWrites(int descriptor) { return Writes().Finish(descriptor, false); }
 
 }  // namespace zq::files

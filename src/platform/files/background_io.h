@@ -22,4 +22,13 @@ bool RequestBackgroundSync(int descriptor);
 // closed.
 Error SettleBackgroundSync(int descriptor);
 
+// Every byte, or an error; `done` tells how many were written.
+Error WriteAllAt(int descriptor, int64_t offset, ByteSpan bytes, size_t& done);
+
+// Writes the bytes at the offset through the descriptor, which are to stay as they are until
+// FinishBackgroundWrites. False when no write can run beside the caller.
+bool StartBackgroundWrite(int descriptor, int64_t offset, ByteSpan bytes);
+// Waits for the descriptor's writes, and gives the first error among them since the last call.
+Error FinishBackgroundWrites(int descriptor);
+
 }  // namespace zq::files

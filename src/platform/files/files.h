@@ -79,6 +79,12 @@ Error TbxFSWrite(FileRef file, ByteSpan bytes);
 Error TbxReadAt(FileRef file, int64_t offset, MutableByteSpan buffer,
                 size_t* transferred = nullptr);
 Error TbxWriteAt(FileRef file, int64_t offset, ByteSpan bytes);
+// Writes as TbxWriteAt does, on a thread of its own, so that the caller can go on meanwhile. The
+// fault seam is asked here, and a fault that it gives is this call's error. The bytes are to stay
+// as they are until TbxFinishWritesBehind; any other call on the file waits for the write first.
+// The write's own failure is given by TbxFinishWritesBehind, and by the file's sync and close.
+Error TbxWriteAtBehind(FileRef file, int64_t offset, ByteSpan bytes);
+Error TbxFinishWritesBehind(FileRef file);
 
 // An open file read from worker threads, through a descriptor of its own that lasts as long as this
 // does, whatever becomes of the file's reference. The fault seam is asked by Admit(), on the thread

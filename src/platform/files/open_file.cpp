@@ -43,9 +43,17 @@ void StartWriteOutIfDue(OpenFile& file, size_t written) {
   }
 }
 
+// Every other call on a file comes after its writes behind.
+void WaitForWritesBehind(OpenFile& file) {
+  if (!std::exchange(file.writingBehind, false)) return;
+  KeepFirstError(file.failedBehind, files::FinishBackgroundWrites(file.descriptor));
+}
+
 OpenFile* Find(FileRef ref) {
   const auto found = Table().open.find(ref);
-  return found == Table().open.end() ? nullptr : &found->second;
+  if (found == Table().open.end()) return nullptr;
+  WaitForWritesBehind(found->second);
+  return &found->second;
 }
 
 // Numbers go round, so that a stale reference is unlikely to reach another file.
@@ -101,9 +109,11 @@ Result<OpenFile*> FindWritable(FileRef ref) {
 }
 
 Error Sync(OpenFile& file) {
-  if (!file.unsynced) return kNoErr;
+  WaitForWritesBehind(file);
+  if (!file.unsynced) return file.failedBehind;
   // A write-out that failed in the background is not told to this sync.
-  Error error = files::SettleBackgroundSync(file.descriptor);
+  Error error = file.failedBehind;
+  KeepFirstError(error, files::SettleBackgroundSync(file.descriptor));
   KeepFirstError(error,
                  Attempt(SystemCall::kSync, file.path, [&] { return fsync(file.descriptor); }));
   file.unsynced = error != kNoErr;
@@ -136,10 +146,12 @@ Result<FileRef> TbxFSOpen(std::string_view name, VolumeRef volume, FilePermissio
 Error TbxFSClose(FileRef ref) {
   const auto entry = Table().open.extract(ref);
   if (!entry) return kErrBadFileRef;
-  const OpenFile& file = entry.mapped();
+  OpenFile& file = entry.mapped();
+  WaitForWritesBehind(file);
   if (file.unsynced) Table().unsynced.insert(file.path);
-  // A later sync of the closed file would not hear of a write-out that failed in the background.
-  Error error = files::SettleBackgroundSync(file.descriptor);
+  // A later sync of the closed file would not hear of a write that failed in the background.
+  Error error = file.failedBehind;
+  KeepFirstError(error, files::SettleBackgroundSync(file.descriptor));
   KeepFirstError(error, InjectedFault(SystemCall::kClose, file.path.native()));
   if (close(file.descriptor) != 0 && errno != EINTR) KeepFirstError(error, ErrorFromErrno(errno));
   return error;
@@ -204,22 +216,49 @@ Error ThreadReadableFile::ReadAt(int64_t offset, MutableByteSpan buffer) const {
   return kNoErr;
 }
 
-Error TbxWriteAt(FileRef ref, int64_t offset, ByteSpan bytes) {
+namespace {
+
+// The file's writable entry, once the fault seam has let the write of so many bytes pass.
+Result<OpenFile*> AdmitWrite(FileRef ref, int64_t offset, size_t length) {
   const Result<OpenFile*> found = FindWritable(ref);
-  if (!found) return found.GetError();
+  if (!found) return found;
   if (offset < 0) return kErrBadPosition;
   OpenFile& file = **found;
   if (const Error error = InjectedFault(SystemCall::kWrite, file.path.native())) return error;
-  StartWriteOutIfDue(file, bytes.size());
-  while (!bytes.empty()) {
-    const ssize_t count = pwrite(file.descriptor, bytes.data(), bytes.size(), offset);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return count < 0 ? ErrorFromErrno(errno) : kErrDiskFull;
-    bytes = bytes.subspan(count);
-    offset += count;
-    file.knownLength = std::max(file.knownLength, offset);
+  StartWriteOutIfDue(file, length);
+  return found;
+}
+
+Error WriteNow(OpenFile& file, int64_t offset, ByteSpan bytes) {
+  size_t done = 0;
+  const Error error = files::WriteAllAt(file.descriptor, offset, bytes, done);
+  file.knownLength = std::max(file.knownLength, offset + int64_t(done));
+  return error;
+}
+
+}  // namespace
+
+Error TbxWriteAtBehind(FileRef ref, int64_t offset, ByteSpan bytes) {
+  const Result<OpenFile*> admitted = AdmitWrite(ref, offset, bytes.size());
+  if (!admitted) return admitted.GetError();
+  OpenFile& file = **admitted;
+  if (!files::StartBackgroundWrite(file.descriptor, offset, bytes)) {
+    return WriteNow(file, offset, bytes);
   }
+  file.writingBehind = true;
+  file.knownLength = std::max(file.knownLength, offset + std::ssize(bytes));
   return kNoErr;
+}
+
+Error TbxFinishWritesBehind(FileRef ref) {
+  OpenFile* file = Find(ref);
+  return file ? std::exchange(file->failedBehind, kNoErr) : kErrBadFileRef;
+}
+
+Error TbxWriteAt(FileRef ref, int64_t offset, ByteSpan bytes) {
+  const Result<OpenFile*> admitted = AdmitWrite(ref, offset, bytes.size());
+  if (!admitted) return admitted.GetError();
+  return WriteNow(**admitted, offset, bytes);
 }
 
 Error TbxFSRead(FileRef ref, MutableByteSpan buffer, size_t* transferred) {

@@ -29,6 +29,8 @@ struct OpenFile {
   int64_t knownLength = 0;  // another writer may have added to it
   size_t writtenSinceWriteOut = 0;
   bool unsynced = false;
+  bool writingBehind = false;   // a write of TbxWriteAtBehind may be on its way
+  Error failedBehind = kNoErr;  // the first of those writes that failed, until it is told
 };
 
 struct FileTable {

@@ -39,12 +39,19 @@ Result<ByteSpan> RunReader::Refill(BlockAddress address, int32_t length) {
   return ByteSpan(window_.data(), length);
 }
 
+RunWriter::~RunWriter() {
+  // The bytes on their way are this one's.
+  if (behindLength_ != 0)
+    IgnoreError(file_.FinishWriteBehind(behindStart_, ByteSpan(behind_).first(behindLength_)));
+}
+
 Error RunWriter::Write(BlockAddress address, ByteSpan head, ByteSpan body) {
   if (error_) return error_;
   const size_t length = head.size() + body.size();
   if (!file_.CanHoldItem(address, length)) return error_ = kErrEndOfFile;
   if (address != start_ + int64_t(runLength_) || runLength_ + length > kMaxRunSize) {
-    if (Flush()) return error_;
+    WriteRun();
+    if (error_) return error_;
     start_ = address;
   }
   if (length > kMaxRunSize) {
@@ -59,8 +66,8 @@ Error RunWriter::Write(BlockAddress address, ByteSpan head, ByteSpan body) {
   runLength_ += length + padding;
   // The buffer keeps its size between runs, so that an item's bytes are written only once.
   if (run_.size() < runLength_) run_.resize(runLength_);
-  uint8_t* const end = std::copy(body.begin(), body.end(),
-                                 std::copy(head.begin(), head.end(), &run_[position]));
+  uint8_t* const end =
+      std::copy(body.begin(), body.end(), std::copy(head.begin(), head.end(), &run_[position]));
   std::fill_n(end, padding, 0);
   return kNoErr;
 }
@@ -77,11 +84,32 @@ Error RunWriter::WriteRecord(BlockAddress address, int table, int32_t record, ui
 }
 
 Error RunWriter::Flush() {
-  if (!error_ && runLength_ != 0) {
-    error_ = file_.WriteAtRecordAddress(start_, ByteSpan(run_).first(runLength_));
-  }
-  runLength_ = 0;
+  WriteRun();
+  FinishBehind();
   return error_;
+}
+
+void RunWriter::WriteRun() {
+  const ByteSpan run = ByteSpan(run_).first(runLength_);
+  runLength_ = 0;
+  if (error_ || run.empty()) return;
+  if (pace_ == Pace::kAtOnce) {
+    error_ = file_.WriteAtRecordAddress(start_, run);
+    return;
+  }
+  // The buffer of the run before is free again once its write is done.
+  FinishBehind();
+  if (error_ || (error_ = file_.WriteBehindAtRecordAddress(start_, run))) return;
+  std::swap(run_, behind_);
+  behindLength_ = run.size();
+  behindStart_ = start_;
+}
+
+void RunWriter::FinishBehind() {
+  if (behindLength_ == 0) return;
+  const Error error = file_.FinishWriteBehind(behindStart_, ByteSpan(behind_).first(behindLength_));
+  behindLength_ = 0;
+  if (!error_) error_ = error;
 }
 
 }  // namespace zq

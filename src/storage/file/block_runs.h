@@ -50,7 +50,14 @@ class RunReader {
 // file before Flush() has succeeded.
 class RunWriter {
  public:
-  explicit RunWriter(DataFile& file) : file_(file) {}
+  // How a gathered run reaches the file: at once, or on a thread of its own while the next run is
+  // gathered, for a writer that has more to do than write.
+  enum class Pace { kAtOnce, kBehind };
+
+  explicit RunWriter(DataFile& file, Pace pace = Pace::kAtOnce) : file_(file), pace_(pace) {}
+  RunWriter(const RunWriter&) = delete;
+  RunWriter& operator=(const RunWriter&) = delete;
+  ~RunWriter();
 
   // An item that owns the blocks at `address`, in two parts.
   Error Write(BlockAddress address, ByteSpan head, ByteSpan body = {});
@@ -61,10 +68,19 @@ class RunWriter {
   Error Flush();
 
  private:
+  // The run gathered so far goes to the file, and a new one starts.
+  void WriteRun();
+  // Waits for the run on its way.
+  void FinishBehind();
+
   DataFile& file_;
-  Bytes run_;              // the run is its first runLength_ bytes
+  const Pace pace_;
+  Bytes run_;  // the run is its first runLength_ bytes
   size_t runLength_ = 0;
   BlockAddress start_ = kNoAddress;
+  Bytes behind_;  // the run on its way, its first behindLength_ bytes
+  size_t behindLength_ = 0;
+  BlockAddress behindStart_ = kNoAddress;
   Error error_ = kNoErr;
 };
 

@@ -21,6 +21,17 @@ Error DataFile::WriteAtRecordAddress(BlockAddress address, ByteSpan bytes, int32
   return segments[SegmentOf(address)].WriteAt(OffsetOf(address) + offset, bytes);
 }
 
+Error DataFile::WriteBehindAtRecordAddress(BlockAddress address, ByteSpan bytes) {
+  if (!trusted) return kErrDamagedDataFile;
+  if (!Contains(address, std::ssize(bytes))) return kErrEndOfFile;
+  return segments[SegmentOf(address)].WriteBehind(OffsetOf(address), bytes);
+}
+
+Error DataFile::FinishWriteBehind(BlockAddress address, ByteSpan bytes) {
+  if (!Contains(address, std::ssize(bytes))) return kErrEndOfFile;
+  return segments[SegmentOf(address)].FinishWriteBehind(OffsetOf(address), bytes);
+}
+
 Result<std::vector<int32_t>> DataFile::ReadLongs(BlockAddress address, int32_t count) const {
   if (!Contains(address, int64_t{count} * 4)) return kErrEndOfFile;
   Bytes stored(size_t(count) * sizeof(int32_t));

@@ -49,6 +49,10 @@ class DataFile : Pinned {
   // Reading and writing anywhere; an address outside the segments gives kErrEndOfFile.
   Error ReadAtRecordAddress(BlockAddress address, MutableByteSpan buffer, int32_t offset = 0) const;
   Error WriteAtRecordAddress(BlockAddress address, ByteSpan bytes, int32_t offset = 0);
+  // The same on a thread of its own (Segment::WriteBehind): the bytes are to stay as they are until
+  // FinishWriteBehind is given them back, which does a write that failed there again.
+  Error WriteBehindAtRecordAddress(BlockAddress address, ByteSpan bytes);
+  Error FinishWriteBehind(BlockAddress address, ByteSpan bytes);
   // An array of 32-bit words in the file's byte order.
   Result<std::vector<int32_t>> ReadLongs(BlockAddress address, int32_t count) const;
   Error WriteLongs(BlockAddress address, std::span<const int32_t> words);

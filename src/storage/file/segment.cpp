@@ -67,6 +67,15 @@ Error Segment::WriteAt(int64_t offset, ByteSpan bytes) {
   return WriteFileAtWithRetry(file.Get(), offset, bytes);
 }
 
+Error Segment::WriteBehind(int64_t offset, ByteSpan bytes) {
+  heldLength_.reset();
+  return WriteFileAtBehind(file.Get(), offset, bytes);
+}
+
+Error Segment::FinishWriteBehind(int64_t offset, ByteSpan bytes) {
+  return FinishWritesBehind(file.Get(), offset, bytes);
+}
+
 Error Segment::LayOut(int32_t pageOffset, int32_t end) {
   size = end;
   bitmap_ = {};

@@ -25,6 +25,9 @@ class Segment : public SegmentEntry {
   // The file may be shorter than the segment: what is missing reads as zeros.
   Error ReadAt(int64_t offset, MutableByteSpan buffer) const;
   Error WriteAt(int64_t offset, ByteSpan bytes);
+  // Through WriteFileAtBehind and FinishWritesBehind, which takes the bytes of the write before.
+  Error WriteBehind(int64_t offset, ByteSpan bytes);
+  Error FinishWriteBehind(int64_t offset, ByteSpan bytes);
   int64_t FileLength() const;
   // From here on, FileLength() gives the length that the file has now without asking the system
   // each time: for a pass that reads a great deal. Only the segment changes its file's length, and

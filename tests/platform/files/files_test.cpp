@@ -4,6 +4,7 @@
 
 #include "platform/files/paths.h"
 #include "platform/system/system_services.h"
+#include "support/file_size_limit.h"
 #include "support/scoped_fault.h"
 #include "support/temp_folder.h"
 
@@ -151,6 +152,30 @@ TEST_F(Files, ALongWriteIsSyncedBesideItsWriterAndStaysWhole) {
     ASSERT_EQ(stored.size(), kChunk * kChunks);
     for (int at = 0; at < kChunks; ++at) EXPECT_EQ(stored[at * kChunk + 7], uint8_t(at + name[0]));
   }
+}
+
+// A write behind has passed the fault seam when it returns; its own failure comes later, from the
+// call that waits for it, the file's sync or its close, and never turns into a success.
+TEST_F(Files, AWriteBehindThatFailsIsToldByWhatWaitsForIt) {
+  ASSERT_EQ(TbxCreate("behind", volume), kNoErr);
+  OwnedFile file(*TbxFSOpen("behind", volume));
+  const Bytes bytes(4096, 'x');
+  {
+    const test::ScopedFault fault({.calls = {SystemCall::kWrite}});
+    EXPECT_EQ(TbxWriteAtBehind(file.Get(), 0, bytes), kErrIo);
+  }
+  const test::ScopedFileSizeLimit full(bytes.size());
+  const auto failing = [&] { return TbxWriteAtBehind(file.Get(), bytes.size(), bytes); };
+  ASSERT_EQ(failing(), kNoErr);
+  EXPECT_EQ(TbxFinishWritesBehind(file.Get()), kErrDiskFull);
+  EXPECT_EQ(TbxFinishWritesBehind(file.Get()), kNoErr);
+  ASSERT_EQ(failing(), kNoErr);
+  EXPECT_EQ(TbxFlushFile(file.Get()), kErrDiskFull);
+  ASSERT_EQ(TbxWriteAtBehind(file.Get(), 0, bytes), kNoErr);
+  // Any other call waits for the write first.
+  EXPECT_EQ(*TbxGetEOF(file.Get()), int64_t(bytes.size()));
+  ASSERT_EQ(failing(), kNoErr);
+  EXPECT_EQ(file.Close(), kErrDiskFull);
 }
 
 TEST_F(Files, ServicesByPath) {
