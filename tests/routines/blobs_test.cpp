@@ -1,7 +1,9 @@
 #include "foundation/compression/compressed_blob.h"
+#include "language/values/arrays.h"
 #include "language/values/blob_variable_stream.h"
 #include "language/values/variables.h"
 #include "platform/memory/byte_writer.h"
+#include "storage/records/record_load.h"
 #include "support/engine/language_host.h"
 #include "support/scoped_fault.h"
 
@@ -247,6 +249,35 @@ TEST(BlobVariableStream, RefusesWhatIsNotOne) {
   const Result<Bytes> written = WriteBlobVariable(TypedValue::Text("ab"));
   ASSERT_TRUE(written);
   EXPECT_EQ(*written, (Bytes{'R', 'V', 'L', 'B', 2, 2, 0, 'a', 'b'}));
+}
+
+// A BLOB given to a place that cannot hold one stops the method there and leaves the place as it
+// was: a field of another type, a variable declared of another kind, an element past the end of a
+// BLOB array.
+PROCESS_TEST(BlobRoutines, ABlobForAPlaceOfAnotherKindStopsTheMethod) {
+  OpenWithMethods({{"IntoDeclared", "Make longint variables(whole)\nwhole:=7\n"
+                                    "Put an integer into a BLOB(258;whole)\nafter:=1"},
+                   {"PastTheEnd", "Put an integer into a BLOB(258;blobs{3})\nafter:=1"},
+                   {"IntoElement", "Put an integer into a BLOB(258;blobs{2};1)"}});
+  SetVariableInProcess("blobs", TypedValue(ValueArray(ValueKind::kBlobArray, 2)));
+  for (const char* method : {"IntoDeclared", "PastTheEnd"}) {
+    ASSERT_TRUE(Run(method));
+    EXPECT_EQ(LanguageError(), std::string_view(method) == "PastTheEnd" ? Error(53) : Error(64))
+        << method;
+    EXPECT_TRUE(Variable("after").IsUndefined()) << method;
+  }
+  EXPECT_TRUE(Variable("whole") == TypedValue::Longint(7));
+  EXPECT_EQ(Variable("blobs").AsArray()->Count(), 2);
+
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, 1), kNoErr);
+  Execute("[Items]Price:=1.5");
+  Execute("Put an integer into a BLOB(258;[Items]Price)");
+  EXPECT_EQ(LanguageError(), Error(64));
+  EXPECT_TRUE(Evaluate("[Items]Price") == TypedValue::Real(1.5));
+
+  ASSERT_TRUE(Run("IntoElement"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(BlobOf(Variable("blobs").AsArray()->Get(2)), (Bytes{1, 2}));
 }
 
 }  // namespace
