@@ -91,6 +91,56 @@ before:=Place of a value in an array(words;"one";-5))m"},
   EXPECT_EQ(LanguageError(), Error(52));
 }
 
+// Each kind of array compares the value in its own way; a value that does not suit the array
+// stops the method before anything is set.
+PROCESS_TEST(EventRoutines, FindingInAnArrayComparesByTheArraysKind) {
+  const std::string arrays = R"m(Make an array of reals(r;3)
+r{2}:=2.5
+Make an array of integers(i;3)
+i{3}:=7
+Make an array of longints(l;3)
+l{1}:=9
+Make an array of dates(d;3)
+d{2}:=!03/03/2001!
+Make an array of pointers(p;2)
+p{2}:=->r
+Make an array of booleans(b;2)
+b{2}:=(1=1)
+Make an array of pictures(pics;2)
+)m";
+  const std::pair<const char*, double> found[] = {
+      {"r;2.5000001", 2}, {"i;65543", 3}, {"l;9", 1},      {"d;!03/03/2001!", 2},
+      {"p;->r", 2},       {"b;(1=1)", 2}, {"pics;5", -1},
+  };
+  const std::pair<const char*, Error> refused[] = {
+      {"r;\"2.5\"", Error(54)}, {"d;5", Error(54)}, {"p;5", Error(54)},
+      {"b;1", Error(54)},        {"l;!03/03/2001!", Error(54)},
+  };
+  std::vector<Method> methods;
+  for (const auto& [arguments, place] : found) {
+    methods.push_back({"Found" + std::to_string(methods.size()),
+                       arrays + "x:=Place of a value in an array(" + arguments + ")"});
+  }
+  for (const auto& [arguments, error] : refused) {
+    methods.push_back({"Refused" + std::to_string(methods.size()),
+                       arrays + "x:=Place of a value in an array(" + arguments + ")\nafter:=1"});
+  }
+  OpenWithMethods(methods);
+  size_t m = 0;
+  for (const auto& [arguments, place] : found) {
+    ASSERT_TRUE(Run(methods[m++].name));
+    EXPECT_EQ(LanguageError(), kNoErr) << arguments;
+    EXPECT_EQ(Real("x"), place) << arguments;
+  }
+  for (const auto& [arguments, error] : refused) {
+    SetVariableInProcess("x", TypedValue::Text("before"));
+    ASSERT_TRUE(Run(methods[m++].name));
+    EXPECT_EQ(LanguageError(), error) << arguments;
+    EXPECT_EQ(Text("x"), "before") << arguments;
+    EXPECT_TRUE(Variable("after").IsUndefined()) << arguments;
+  }
+}
+
 PROCESS_TEST(EventRoutines, TheInterfaceLookChangesOnlyToAKnownOne) {
   OpenWithMethods({{"Look", R"m(Set the interface look(2)
 two:=Interface look in use
