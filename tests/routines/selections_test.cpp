@@ -1,5 +1,6 @@
 #include "language/values/variables.h"
 #include "routines/data_fixture.h"
+#include "routines/selection_arrays.h"
 #include "routines/table_argument.h"
 #include "selection/records/named_sets.h"
 #include "selection/records/selection.h"
@@ -36,6 +37,32 @@ PROCESS_TEST(Selections, ArraysWriteIntoTheSelectionAndReadBack) {
   EXPECT_TRUE(Variable("records") == LongArray({0, 1, 2, 3, 4}));
   RunText("Copy selected range to arrays(4; 2; [Items]Number; back)");
   EXPECT_EQ(Variable("back").AsArray()->Count(), 0);
+  ExpectVerifiesClean();
+}
+
+// Every pair is read before anything is written: a pair without a field or without an array is
+// refused, and no record changes, not even for the pairs before it. Field titles need a subtable.
+PROCESS_TEST(Selections, APairWithoutAFieldOrAnArrayWritesNothing) {
+  OpenItems(2);
+  SetVariableInProcess("numbers", LongArray({7, 8, 9}));
+  SetVariableInProcess("price", TypedValue::Real(3));
+  SetVariableInProcess("fields", TextArray({"Code"}));
+  SetVariableInProcess("order", LongArray({1}));
+  const std::pair<const char*, Error> cases[] = {
+      {"Copy arrays into the selection(numbers; [Items])", kErrNotAField},
+      {"Copy arrays into the selection(price; [Items]Number)", kErrNotAnArray},
+      {"Copy arrays into the selection(numbers; [Items]Number; price; [Items]Price)",
+       kErrNotAnArray},
+      {"Set the titles of fields([Items]Number; fields; order)", Error(6)},
+  };
+  for (const auto& [line, error] : cases) {
+    EXPECT_EQ(RunForError(std::string("Select every record of a table([Items])\n") + line), error)
+        << line;
+  }
+  EXPECT_EQ(Selected(kItems), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(ValueOf(kItems, 0, 1), FieldValue::Longint(1));
+  EXPECT_EQ(ValueOf(kItems, 1, 1), FieldValue::Longint(2));
+  EXPECT_EQ(FindTitleRecord(*TableFields(kItems)), nullptr);
   ExpectVerifiesClean();
 }
 
