@@ -50,6 +50,92 @@ PROCESS_TEST(Calls, APluginWritesBackItsVariables) {
   ClearPluginRoutines();
 }
 
+// Gives back its one parameter as its result, of the same type.
+void Echo(std::span<PluginBuffer> parameters, PluginBuffer& result) {
+  const PluginType type = result.type;
+  result = parameters[0];
+  result.type = type;
+}
+
+// Each parameter type takes the kinds of value that it can hold, and an empty value of its own
+// for any other; what it gives back is a language value again. The variables stand in
+// parentheses, so that none gets its buffer back.
+PROCESS_TEST(Calls, APluginParameterTakesOnlyTheKindsOfItsType) {
+  ClearPluginRoutines();
+  const std::pair<const char*, PluginType> types[] = {
+      {"Echo short", PluginType::kShort},       {"Echo long", PluginType::kLong},
+      {"Echo extended", PluginType::kExtended}, {"Echo double", PluginType::kDouble},
+      {"Echo string", PluginType::kString},     {"Echo date", PluginType::kDate},
+      {"Echo picture", PluginType::kPicture},   {"Echo blob", PluginType::kBlob},
+      {"Echo pointer", PluginType::kPointer},   {"Echo wide", PluginType::kInt64},
+  };
+  std::vector<PluginRoutine> routines;
+  for (const auto& [name, type] : types) {
+    routines.push_back({.name = Str31(name), .parameters = {type}, .result = type, .function = Echo});
+  }
+  RegisterPluginRoutines(7, 0, std::move(routines));
+  OpenWithMethods({});
+  SetVariableInProcess("long", V::Text(std::string(300, 'a')));
+  SetVariableInProcess("picture", V::Picture({1, 2, 3}));
+  SetVariableInProcess("stored", V::Blob({4, 5}));
+  SetVariableInProcess("big", V::Int64(int64_t{1} << 40));
+  const std::pair<const char*, V> cases[] = {
+      {"Echo short(70000)", V::Real(70000 - 65536)},
+      {"Echo short(1=1)", V::Real(1)},
+      {"Echo short(\"9\")", V::Real(0)},
+      {"Echo long(2.6)", V::Real(3)},
+      {"Echo long(\xA0" "01:00:00\xA0)", V::Real(3600)},
+      {"Echo long(!03/03/2001!)", V::Real(0)},
+      {"Echo extended(0x0007)", V::Real(7)},
+      {"Echo extended(\"7\")", V::Real(0)},
+      {"Echo double(2.5)", V::Real(2.5)},
+      {"Echo double((big))", V::Real(double(int64_t{1} << 40))},
+      {"Echo double(1=1)", V::Real(0)},
+      {"Echo string((long))", V::Text(std::string(255, 'a'))},
+      {"Echo string(5)", V::Text("")},
+      {"Echo date(!03/03/2001!)", V::Date({3, 3, 2001})},
+      {"Echo date(5)", V::Date({})},
+      {"Echo picture((picture))", V::Picture({1, 2, 3})},
+      {"Echo picture((stored))", V::Picture({})},
+      {"Echo blob((stored))", V::Blob({4, 5})},
+      {"Echo blob((picture))", V::Blob({})},
+      {"Echo pointer(->picture)", V::Pointer(VariableRef{"picture"})},
+      {"Echo pointer(5)", V::Pointer(VariableRef())},
+      {"Echo wide((big))", V::Int64(int64_t{1} << 40)},
+      {"Echo wide(0x0007)", V::Int64(7)},
+      {"Echo wide(\"7\")", V::Int64(0)},
+  };
+  for (const auto& [expression, value] : cases) {
+    const V result = Evaluate(expression);
+    EXPECT_EQ(LanguageError(), kNoErr) << expression;
+    EXPECT_TRUE(result == value) << expression << " gives kind " << int(result.Kind()) << " "
+                                 << result.AsReal() << " " << result.AsText();
+  }
+  ClearPluginRoutines();
+}
+
+// An argument that cannot be evaluated stops the call before the routine runs: its variables keep
+// their values.
+PROCESS_TEST(Calls, APluginArgumentInErrorRunsNothing) {
+  ClearPluginRoutines();
+  RegisterPluginRoutines(7, 0,
+                         {{.name = "Double and add",
+                           .parameters = {PluginType::kVariable, PluginType::kLong,
+                                          PluginType::kShort, PluginType::kText},
+                           .result = PluginType::kLong,
+                           .function = DoubleAndAdd}});
+  OpenWithMethods({{"Bad", "x:=1.5\nword:=\"hi\"\nanswer:=Double and add(x; 2**; 3; word)\n"
+                           "after:=1"}});
+  SetVariableInProcess("answer", V::Text("kept"));
+  ASSERT_TRUE(Run("Bad"));
+  EXPECT_EQ(LanguageError(), kErrOperandExpected);
+  EXPECT_EQ(Real("x"), 1.5);
+  EXPECT_EQ(Text("word"), "hi");
+  EXPECT_EQ(Text("answer"), "kept");
+  EXPECT_TRUE(Variable("after").IsUndefined());
+  ClearPluginRoutines();
+}
+
 // A routine of a package loaded from the package folder: a method calls it by name, gets its
 // answer and the variable it changed; once the package is unloaded, the call reaches nothing.
 PROCESS_TEST(Calls, AMethodCallsTheRoutineOfALoadedPackage) {
