@@ -139,6 +139,42 @@ PROCESS_TEST(PackageServices, HandlesGoToAndFroAsIdsCheckedAtEachUse) {
   EXPECT_FALSE(HandedOutHandle(kept));
 }
 
+// A resource cannot be added a second time, and a resource that has gone can be neither named nor
+// let go of: each is refused, and the file keeps what it had.
+PROCESS_TEST(PackageServices, AResourceAddedTwiceOrGoneIsRefused) {
+  const ScopedResourceFile current(gStructureResFile);
+  ZqPluginCallBlock made = Block("abcd");
+  made.third = 4;
+  ASSERT_EQ(Serve(ZQ_SERVICE_NEW_HANDLE, made), ZQ_SERVICE_DONE);
+  ZqPluginCallBlock added = Block("first");
+  added.handle = made.handle;
+  added.first = kType;
+  ASSERT_EQ(Serve(ZQ_SERVICE_ADD_RESOURCE, added), ZQ_SERVICE_DONE);
+  const int32_t id = added.second;
+
+  ZqPluginCallBlock again = Block("second");
+  again.handle = made.handle;
+  again.first = kType;
+  again.second = id + 1;
+  EXPECT_EQ(Serve(ZQ_SERVICE_ADD_RESOURCE, again), ZQ_SERVICE_NOT_HANDED_OUT);
+  EXPECT_EQ(GetResourceDataSize("TEST"_cc, ResourceId(id + 1)), 0);
+
+  ZqPluginCallBlock got = Block();
+  got.first = kType;
+  got.second = id;
+  ASSERT_EQ(Serve(ZQ_SERVICE_GET_RESOURCE, got), ZQ_SERVICE_DONE);
+  ZqPluginCallBlock removed = Block();
+  removed.handle = got.handle;
+  ASSERT_EQ(Serve(ZQ_SERVICE_REMOVE_RESOURCE, removed), ZQ_SERVICE_DONE);
+  for (const int32_t service : {ZQ_SERVICE_NAME_RESOURCE, ZQ_SERVICE_RESET_RESOURCE}) {
+    ZqPluginCallBlock stale = Block("renamed");
+    stale.handle = made.handle;
+    EXPECT_EQ(Serve(service, stale), kErrResNotLoaded) << service;
+  }
+  EXPECT_EQ(GetResourceDataSize("TEST"_cc, ResourceId(id)), 0);
+  EXPECT_EQ(Read(got.handle), "abcd") << "the removed resource's data stay with the package";
+}
+
 // A write past the end grows the handle; a write before its start is refused.
 PROCESS_TEST(PackageServices, AHandleGrowsToWhatIsWritten) {
   ZqPluginCallBlock made = Block();
