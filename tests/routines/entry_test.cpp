@@ -239,6 +239,19 @@ PROCESS_TEST(EntryRoutinesTest, OutsideAFormTheFormRoutinesDoNothing) {
   OpenWithEntryForm({{"Outside", R"m(Accept the form
 Cancel the form
 Go to a page of the form(3)
+Go to the next page
+Go to the previous page
+Go to the first page
+Go to the last page
+cellRow:=5
+cellColumn:=6
+Current cell of the list(cellRow;cellColumn)
+Set the target cell of a list(2;3)
+Redraw objects of a field([Items]Number)
+Redraw objects of a field(cellRow)
+Redraw objects of a variable(cellRow)
+Go to a form object(cellRow)
+modified:=Was the field changed([Items]Number)
 Replace the typed key("q")
 key:=The key just typed
 page:=Number of the current page
@@ -266,6 +279,9 @@ edited:=OK)m"}});
   EXPECT_EQ(Real("row"), -1);
   EXPECT_EQ(Real("process"), -1);
   EXPECT_EQ(Real("edited"), 0);  // no record in the selection: nothing opens
+  EXPECT_EQ(Real("cellRow"), 5);
+  EXPECT_EQ(Real("cellColumn"), 6);
+  EXPECT_FALSE(Variable("modified").AsBoolean());
 }
 
 PROCESS_TEST(EntryRoutinesTest, TheCurrentRecordIsDrawnInTheProcessWindow) {
