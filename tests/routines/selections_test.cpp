@@ -66,6 +66,82 @@ PROCESS_TEST(Selections, APairWithoutAFieldOrAnArrayWritesNothing) {
   ExpectVerifiesClean();
 }
 
+// Each type of field takes its element from the arrays of the kinds that suit it. An element
+// that is missing, or of an array of another kind, leaves a date, a picture or a BLOB as it was
+// and gives the other types their zero.
+PROCESS_TEST(Selections, AFieldTakesOnlyTheArraysThatSuitItsType) {
+  const DateRecord kept{1, 1, 2001};
+  const DateRecord given{2, 3, 2001};
+  const std::vector<SampleTable> tables = {
+      {.name = "Kinds",
+       .fields = {SampleField("Whole", FieldType::kInteger), SampleField("When", FieldType::kTime),
+                  SampleField("Flag", FieldType::kBoolean), SampleField("Day", FieldType::kDate),
+                  SampleField("Photo", FieldType::kPicture), SampleField("Big", FieldType::kInt64),
+                  SampleField("Data", FieldType::kBlob)},
+       .recordCount = 2,
+       .fill = [&](int32_t, SampleRow row) {
+         row.Set(1, FieldValue::Integer(7));
+         row.Set(2, FieldValue::Time(60));
+         row.Set(3, FieldValue::Boolean(true));
+         row.Set(4, FieldValue::Date(kept));
+         row.Set(5, FieldValue::Picture("old"));
+         row.Set(6, FieldValue::Int64(9));
+         row.Set(7, FieldValue::Blob("old"));
+       }}};
+  // Of one element each but the first, which makes the two records: the second record finds the
+  // element missing.
+  const auto array = [](ValueKind kind, std::vector<TypedValue> elements) {
+    ValueArray made(kind, int32_t(elements.size()));
+    for (size_t i = 0; i < elements.size(); ++i) made.Set(int32_t(i + 1), elements[i]);
+    return TypedValue(std::move(made));
+  };
+  struct FieldCase {
+    TypedValue suiting;
+    FieldValue first, second;
+    FieldValue otherKind;  // on the first record, after the suiting arrays
+  };
+  const FieldCase cases[] = {
+      {array(ValueKind::kLongintArray, {TypedValue::Longint(70000), TypedValue::Longint(5)}),
+       FieldValue::Integer(70000 - 65536), FieldValue::Integer(5), FieldValue::Integer(0)},
+      {array(ValueKind::kRealArray, {TypedValue::Real(90)}), FieldValue::Time(90),
+       FieldValue::Time(0), FieldValue::Time(0)},
+      {array(ValueKind::kBooleanArray, {TypedValue::Boolean(true)}), FieldValue::Boolean(true),
+       FieldValue::Boolean(false), FieldValue::Boolean(false)},
+      {array(ValueKind::kDateArray, {TypedValue::Date(given)}), FieldValue::Date(given),
+       FieldValue::Date(kept), FieldValue::Date(given)},
+      {array(ValueKind::kPictureArray, {TypedValue::Picture({'n', 'e', 'w'})}),
+       FieldValue::Picture("new"), FieldValue::Picture("old"), FieldValue::Picture("new")},
+      {array(ValueKind::kInt64Array, {TypedValue::Int64(int64_t{1} << 40)}),
+       FieldValue::Int64(int64_t{1} << 40), FieldValue::Int64(0), FieldValue::Int64(0)},
+      {array(ValueKind::kBlobArray, {TypedValue::Blob({'n', 'e', 'w'})}), FieldValue::Blob("new"),
+       FieldValue::Blob("old"), FieldValue::Blob("new")},
+  };
+  OpenWithMethods({}, tables);
+  std::string line = "Copy arrays into the selection(";
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = "a" + std::to_string(i + 1);
+    SetVariableInProcess(name, cases[i].suiting);
+    line += (i ? "; " : "") + name + "; [Kinds]" + std::string((*TableFields(1))[int(i + 1)].name.View());
+  }
+  line += ")";
+  RunText("Select every record of a table([Kinds])\n" + line);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(ValueOf(1, 0, int(i + 1)), cases[i].first) << "field " << i + 1;
+    EXPECT_EQ(ValueOf(1, 1, int(i + 1)), cases[i].second) << "field " << i + 1;
+  }
+  // Arrays of another kind, the first still making two records.
+  SetVariableInProcess("a1", TextArray({"x", "y"}));
+  for (size_t i = 1; i < std::size(cases); ++i) {
+    SetVariableInProcess("a" + std::to_string(i + 1), TextArray({"x"}));
+  }
+  RunText(line);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(ValueOf(1, 0, int(i + 1)), cases[i].otherKind) << "field " << i + 1;
+  }
+  EXPECT_EQ(Selected(1), (std::vector<int32_t>{0, 1}));
+  ExpectVerifiesClean();
+}
+
 PROCESS_TEST(Selections, ARecordHeldElsewhereIsListedAndNotWritten) {
   OpenItems(3);
   SetRecordLockOwner(kItems, 1, 77);
