@@ -6,7 +6,9 @@
 #include "language/interpreter/evaluator.h"
 #include "language/interpreter/operators.h"
 #include "language/values/arrays.h"
+#include "language/values/host.h"
 #include "language/values/variables.h"
+#include "platform/system/scoped.h"
 #include "storage/structure/structure.h"
 #include "support/engine/language_host.h"
 
@@ -142,6 +144,18 @@ PROCESS_TEST(FailingLines, AParameterByIndexNeedsANumber) {
   EXPECT_EQ(LanguageError(), kErrElementIndexKind);
   EXPECT_EQ(Text("got"), "kept");
   EXPECT_TRUE(Variable("after").IsUndefined());
+}
+
+// While a host hook holds the code, locals and parameters are the host's: reading one is an error.
+PROCESS_TEST(FailingLines, UnderAHostHookLocalsAndParametersCannotBeRead) {
+  OpenWithMethods({});
+  const ScopedValue host(gTraceHook, [](HostHookBlock&) {});
+  for (const char* statement : {"x:=$here", "x:=$1", "x:=${1}"}) {
+    SetVariableInProcess("x", V::Text("before"));
+    Execute(statement);
+    EXPECT_EQ(LanguageError(), kErrLocalInCompiledMode) << statement;
+    EXPECT_TRUE(Variable("x") == V::Text("before")) << statement;
+  }
 }
 
 }  // namespace
