@@ -121,7 +121,8 @@ PROCESS_TEST(Selections, AFieldTakesOnlyTheArraysThatSuitItsType) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     const std::string name = "a" + std::to_string(i + 1);
     SetVariableInProcess(name, cases[i].suiting);
-    line += (i ? "; " : "") + name + "; [Kinds]" + std::string((*TableFields(1))[int(i + 1)].name.View());
+    line += (i ? "; " : "") + name + "; [Kinds]" +
+            std::string((*TableFields(1))[int(i + 1)].name.View());
   }
   line += ")";
   RunText("Select every record of a table([Kinds])\n" + line);

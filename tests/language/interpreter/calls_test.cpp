@@ -71,7 +71,8 @@ PROCESS_TEST(Calls, APluginParameterTakesOnlyTheKindsOfItsType) {
   };
   std::vector<PluginRoutine> routines;
   for (const auto& [name, type] : types) {
-    routines.push_back({.name = Str31(name), .parameters = {type}, .result = type, .function = Echo});
+    routines.push_back(
+        {.name = Str31(name), .parameters = {type}, .result = type, .function = Echo});
   }
   RegisterPluginRoutines(7, 0, std::move(routines));
   OpenWithMethods({});
