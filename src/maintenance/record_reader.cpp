@@ -6,6 +6,7 @@ RecordReader::RecordReader(const DataFile& file) : runs_(file) {
   for (const Segment& segment : file.segments) {
     fileLengths_.push_back(std::min<int64_t>(segment.FileLength(), INT32_MAX));
     segmentSizes_.push_back(segment.size);
+    cutShortAt_.push_back(segment.CutShortAt().value_or(INT64_MAX));
   }
 }
 

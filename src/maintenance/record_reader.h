@@ -74,11 +74,16 @@ class RecordReader {
     JudgeData(record, bytes->subspan(RecordHeader::kSize));
   }
   // The parts of CheckData that read nothing. First how many bytes from the header on it reads:
-  // nothing, with the state set, when the data do not end by the limit and within the file.
+  // nothing, with the state set, when the data do not end by the limit and within the file, or
+  // run on past where a file that was cut short ended.
   std::optional<int32_t> CheckedExtent(StoredRecord& record, int64_t limit) const {
     const RecordHeader& header = record.header;
-    const int64_t end = int64_t{OffsetOf(record.address)} + RecordHeader::kSize + header.length;
-    if (header.length <= 0 || end > std::min(limit, FileLength(SegmentOf(record.address)))) {
+    const int segment = SegmentOf(record.address);
+    const int64_t start = OffsetOf(record.address);
+    const int64_t end = start + RecordHeader::kSize + header.length;
+    const int64_t cut = cutShortAt_[segment - 1];
+    if (header.length <= 0 || end > std::min(limit, FileLength(segment)) ||
+        (start < cut && end > cut)) {
       record.state = RecordState::kBadLength;
       return std::nullopt;
     }
@@ -149,6 +154,7 @@ class RecordReader {
 
   RunReader runs_;
   std::vector<int64_t> fileLengths_;
+  std::vector<int64_t> cutShortAt_;  // by segment; INT64_MAX for a file that was whole
   std::vector<int64_t> segmentSizes_;
   Bytes converted_;
 };

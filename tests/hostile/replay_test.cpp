@@ -61,6 +61,9 @@ TEST(HostileDatabases, ThoseThatOnceBrokeTheToolNoLongerDo) {
       {"the same, rebuilt", "01 00 03010000 0002ff  11 0b 1200 03 09000000"},
       {"a second segment that says it is another, taken as it is",
        "07 40 04000000 000000  05 09 0000 00 16000000"},
+      // The open adds to the file past its end, leaving zeros where the record's last bytes were.
+      {"a data file that ends inside a record, copied",
+       "01 04 0234fe04 0030ff  0d 96 d6 00 08fdffffff"},
   };
   Trials trials;
   for (const auto& [what, input] : kCases) {

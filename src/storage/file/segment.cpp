@@ -31,6 +31,8 @@ Error Segment::Attach(OwnedFile opened, const FileSpec& where) {
   path = fullPath;
   volume = OpenWorkingDirectory(where.volume);
   writable = TbxIsWritable(file.Get());
+  const int64_t length = FileLength();
+  cutShortAt_ = size >= 0 && length < size ? std::optional(length) : std::nullopt;
   return kNoErr;
 }
 

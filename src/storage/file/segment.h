@@ -34,6 +34,10 @@ class Segment : public SegmentEntry {
   // each change ends the hold, so a hold that is never released is only a little slower.
   void HoldFileLength();
   void ReleaseFileLength() { heldLength_.reset(); }
+  // Where the file ended when it was taken over, when that was short of the space in use that the
+  // segment table gives it. What lay past there is lost: whatever is later written beyond it leaves
+  // zeros in its place, which no record that began before it may be taken to hold.
+  std::optional<int64_t> CutShortAt() const { return cutShortAt_; }
   bool Contains(int64_t offset, int64_t length) const {
     return offset >= 0 && length >= 0 && offset + length <= size;
   }
@@ -73,6 +77,7 @@ class Segment : public SegmentEntry {
   bool bitmapTableChanged_ = false;
   int64_t roomEnd_ = 0;  // the disk was last seen to have room up to this offset
   std::optional<int64_t> heldLength_;
+  std::optional<int64_t> cutShortAt_;
 };
 
 // The bytes free on a volume, at most 2,147,483,646.
