@@ -44,7 +44,9 @@ Bytes Mixed(size_t size) {
     } else if (kind < 8) {
       for (int i = random() % 40; i > 0; --i) out.push_back(static_cast<uint8_t>(random()));
     } else {
-      out.insert(out.end(), random() % 300, static_cast<uint8_t>(random() % 4));
+      // One draw after the other: as two arguments their order would be the compiler's.
+      const auto byte = static_cast<uint8_t>(random() % 4);
+      out.insert(out.end(), random() % 300, byte);
     }
   }
   out.resize(size);
