@@ -50,7 +50,7 @@ bool OrderByFieldList::Insert(SortCriterion criterion, int row) {
   }
   if (criteria_.size() >= kMaxSortCriteria) return false;
   if (!At(row)) row = Count() + 1;
-  criteria_.insert(criteria_.begin() + row - 1, std::move(criterion));
+  criteria_.insert(criteria_.begin() + (row - 1), std::move(criterion));
   AddListItem(rows_, NewRow());
   RebuildListRows(rows_);
   return SelectListItem(rows_, *rows_.ItemAt(row));
@@ -62,8 +62,8 @@ void OrderByFieldList::Move(int from, int to) {
   if (!At(from)) return;
   if (to > from) --to;
   SortCriterion moved = std::move(criteria_[from - 1]);
-  criteria_.erase(criteria_.begin() + from - 1);
-  criteria_.insert(criteria_.begin() + to - 1, std::move(moved));
+  criteria_.erase(criteria_.begin() + (from - 1));
+  criteria_.insert(criteria_.begin() + (to - 1), std::move(moved));
   SelectListItem(rows_, *rows_.ItemAt(to));
 }
 
