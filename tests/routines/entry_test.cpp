@@ -458,17 +458,6 @@ End if)m"},
 // on.
 PROCESS_TEST(EntryRoutinesTest, TheClipboardWindowClosesByItsBoxDuringAnEntry) {
   OpenWithEntryForm({{"Add", "ending:=0\nEnter a new record([Items])"}});
-  const auto closeBox = []() -> std::optional<Point> {
-    const Window* front = TbxFrontWindow();
-    if (!front) return std::nullopt;
-    const Rect frame = front->StructureRect();
-    for (int v = frame.top; v < front->ContentRect().top; ++v) {
-      for (int h = frame.left; h < frame.right; ++h) {
-        if (TbxFindWindow({h, v}).part == WindowPart::kGoAway) return Point{h, v};
-      }
-    }
-    return std::nullopt;
-  };
   bool shown = false;
   bool closed = false;
   bool entryGoesOn = false;
@@ -481,7 +470,7 @@ PROCESS_TEST(EntryRoutinesTest, TheClipboardWindowClosesByItsBoxDuringAnEntry) {
       })
       .WaitUntil([] { return gClipboardWindow && TbxFrontWindow() == gClipboardWindow; })
       .Do([&] { shown = gClipboardWindow->visible; })
-      .ClickAt(closeBox)
+      .ClickAt(FormUser::FrontCloseBox())
       .WaitUntil([] { return gClipboardWindow == nullptr; })
       .Do([&] {
         closed = true;

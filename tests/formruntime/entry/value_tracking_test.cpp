@@ -38,19 +38,6 @@ Bytes SquarePicture(TransferMode mode) {
   return picture;
 }
 
-// In the title bar of the front window.
-std::optional<Point> FrontCloseBox() {
-  Window* front = TbxFrontWindow();
-  if (!front) return std::nullopt;
-  const Rect frame = front->StructureRect();
-  for (int v = frame.top; v < front->ContentRect().top; ++v) {
-    for (int h = frame.left; h < frame.right; ++h) {
-      if (TbxFindWindow({h, v}).part == WindowPart::kGoAway) return Point{h, v};
-    }
-  }
-  return std::nullopt;
-}
-
 PictureTrailer TrailerOf(DialogRecord& dialog) {
   return ReadHandleTrailer(GetDialogArray(dialog, "vPicture").AsBytes());
 }
@@ -143,7 +130,7 @@ PROCESS_TEST(ValueTrackingTest, ADoubleClickOffersTheModes) {
     script.DoubleClickAt(FormUser::At("vPicture", {10, 10})).WaitForWindow("Drawing Mode");
     script.Click(Point{100, 60} + each.local);
     // A click that chose nothing leaves the chooser open, to be closed by its box.
-    if (each.local.v >= 120 || each.local.h % 75 >= 70) script.ClickAt(FrontCloseBox);
+    if (each.local.v >= 120 || each.local.h % 75 >= 70) script.ClickAt(FormUser::FrontCloseBox());
     script.Click("bOK");
     RunUntilAccepted(dialog);
     EXPECT_EQ(TrailerOf(dialog).mode, each.stored) << each.local.h << ", " << each.local.v;

@@ -24,6 +24,29 @@ FormUser::Target FormUser::At(std::string name, Point offset) {
   };
 }
 
+FormUser::Target FormUser::FrontCloseBox() {
+  return []() -> std::optional<Point> {
+    const Window* front = TbxFrontWindow();
+    if (!front) return std::nullopt;
+    const Rect frame = front->StructureRect();
+    for (int v = frame.top; v < front->ContentRect().top; ++v) {
+      for (int h = frame.left; h < frame.right; ++h) {
+        if (TbxFindWindow({h, v}).part == WindowPart::kGoAway) return Point{h, v};
+      }
+    }
+    return std::nullopt;
+  };
+}
+
+FormUser::Target FormUser::TitleBarOf(Window* window) {
+  return [window]() -> std::optional<Point> {
+    const Rect frame = window->StructureRect();
+    const Point middle{(frame.left + frame.right) / 2, (frame.top + window->ContentRect().top) / 2};
+    if (TbxFindWindow(middle).part != WindowPart::kDrag) return std::nullopt;
+    return middle;
+  };
+}
+
 void DialogTest::EnterProcess() {
   const Result<FileSpec> file =
       TbxPathToFileSpec(TbxApplicationResFilePath().replace_filename("test_forms.rsr"));

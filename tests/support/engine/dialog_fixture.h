@@ -14,6 +14,10 @@ class FormUser : public test::ScriptedUser {
  public:
   // A point of an object in the front window, counted from its top left corner.
   static Target At(std::string name, Point offset);
+  // The close box in the title bar of the front window.
+  static Target FrontCloseBox();
+  // A point of the title bar of `window`, away from its boxes.
+  static Target TitleBarOf(Window* window);
 
  private:
   ScopedValue<test::ObjectResolver> resolver_{test::gObjectResolver, FindFormObjectRect};

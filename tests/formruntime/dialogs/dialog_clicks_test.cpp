@@ -1,0 +1,84 @@
+#include <gmock/gmock.h>
+
+#include "formruntime/dialogs/dialog_commands.h"
+#include "formruntime/dialogs/dialog_variables.h"
+#include "formruntime/dialogs/named_objects.h"
+#include "platform/ui/windows.h"
+#include "support/engine/dialog_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
+
+using DialogClicksTest = DialogTest;
+
+std::vector<std::string> NamesUntilEnd(DialogRecord& dialog) {
+  std::vector<std::string> names;
+  for (DialogPass pass; !pass.ended;) {
+    pass = RunModalDialog(dialog);
+    names.push_back(pass.objectName.ToString());
+  }
+  return names;
+}
+
+// Let go outside, a highlight button or a picture toggle does nothing; a toggle that is on goes
+// off when it is clicked again, and turning one on turns off the others of its group.
+PROCESS_TEST(DialogClicksTest, TogglesAndHighlightButtonsActOnlyWhenLetGoOn) {
+  FormDialog dialog;
+  OpenDialog(dialog, "TestToggles");
+  std::vector<std::pair<int32_t, int32_t>> seen;
+  const auto note = [&] {
+    seen.emplace_back(GetDialogLong(dialog, "pLeft"), GetDialogLong(dialog, "pRight"));
+  };
+  const Point away{0, -60};
+  script.DragAt(FormUser::At("pLeft", {5, 5}), away).Do(note);
+  script.DragAt(FormUser::At("hMark", {5, 5}), away);
+  script.Click("pLeft").Do(note);
+  script.Click("pRight").Do(note);
+  script.Click("pRight").Do(note);
+  script.Click("hMark").Click("iGo");
+  EXPECT_THAT(NamesUntilEnd(dialog), ElementsAre("pLeft", "pRight", "pRight", "hMark", "iGo"));
+  EXPECT_THAT(seen, ElementsAre(Pair(0, 0), Pair(1, 0), Pair(0, 1), Pair(0, 0)));
+  EXPECT_EQ(GetDialogLong(dialog, "iGo"), 1);
+}
+
+// The close box cancels the dialog, but not while the value being typed is refused.
+PROCESS_TEST(DialogClicksTest, TheCloseBoxCancelsOnceTheTypedValueIsRight) {
+  FormDialog dialog;
+  SetDialogLong(dialog, "vCount", 7);
+  OpenDialog(dialog, "TestEntry", {.closeBox = true});
+  SetNamedObjectsRange(dialog, "vCount", TypedValue::Real(10), RangeBound::kMaximum);
+  GotoDialogObject(dialog, "vCount");
+  bool stillOpen = false;
+  script.Key('a', kCommandKey).Type("11").ClickAt(FormUser::FrontCloseBox());
+  script.Do([&] { stillOpen = TbxFrontWindow() == dialog->window && user.alerts.size() == 1; });
+  script.Key('a', kCommandKey).Type("9").ClickAt(FormUser::FrontCloseBox());
+  EXPECT_TRUE(RunDialogToEnd(dialog).cancelled);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(user.alerts.size(), 1u);
+}
+
+// A modal dialog moves by its title bar; the windows behind it do not.
+PROCESS_TEST(DialogClicksTest, OnlyTheModalDialogItselfCanBeDragged) {
+  Window* behind = TbxNewWindow({.bounds = Rect::FromSize({20, 60}, 120, 80), .title = "Behind"});
+  ASSERT_NE(behind, nullptr);
+  FormDialog dialog;
+  OpenDialog(dialog, "TestToggles");
+  const Point distance{30, 20};
+  const Rect behindBefore = behind->StructureRect();
+  const Rect dialogBefore = dialog->window->StructureRect();
+  Rect dialogAfter;
+  script.DragAt(FormUser::TitleBarOf(behind), distance)
+      .DragAt(FormUser::TitleBarOf(dialog->window), distance)
+      .Do([&] { dialogAfter = dialog->window->StructureRect(); })
+      .Click("bOK");
+  EXPECT_TRUE(RunDialogToEnd(dialog).Accepted());
+  EXPECT_EQ(behind->StructureRect(), behindBefore);
+  EXPECT_EQ(dialogAfter, dialogBefore.Moved(distance));
+  TbxDisposeWindow(behind);
+}
+
+}  // namespace
+}  // namespace zq
