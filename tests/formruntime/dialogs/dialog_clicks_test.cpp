@@ -3,6 +3,7 @@
 #include "formruntime/dialogs/dialog_commands.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "formruntime/dialogs/named_objects.h"
+#include "forms/lists/list_object.h"
 #include "platform/ui/windows.h"
 #include "support/engine/dialog_fixture.h"
 
@@ -13,6 +14,10 @@ using testing::ElementsAre;
 using testing::Pair;
 
 using DialogClicksTest = DialogTest;
+
+// Where the tabs of "TestTabPages" stand, from the left of the row.
+constexpr int kSecondTab = 50;
+constexpr int kThirdTab = 80;
 
 std::vector<std::string> NamesUntilEnd(DialogRecord& dialog) {
   std::vector<std::string> names;
@@ -78,6 +83,30 @@ PROCESS_TEST(DialogClicksTest, OnlyTheModalDialogItselfCanBeDragged) {
   EXPECT_EQ(behind->StructureRect(), behindBefore);
   EXPECT_EQ(dialogAfter, dialogBefore.Moved(distance));
   TbxDisposeWindow(behind);
+}
+
+// Tabs that show the rows of a list turn to the page of the row clicked, unless that row may not
+// be chosen.
+PROCESS_TEST(DialogClicksTest, TabsOfAListTurnThePagesButNotToADisabledRow) {
+  for (const bool thirdEnabled : {true, false}) {
+    ListObject tabs;
+    AddListItem(tabs, {.text = "One", .enabled = true});
+    AddListItem(tabs, {.text = "Two", .enabled = true});
+    AddListItem(tabs, {.text = "Six", .enabled = thirdEnabled});
+    tabs.selectedRow = 1;
+    FormDialog dialog;
+    SetDialogLong(dialog, "aTabs", tabs.id);
+    OpenDialog(dialog, "TestTabPages");
+    std::vector<std::pair<int, int>> seen;  // page and chosen row
+    const auto note = [&] { seen.emplace_back(GetDialogCurrentPage(dialog), tabs.selectedRow); };
+    script.ClickAt(FormUser::At("aTabs", {kThirdTab, 10})).Do(note);
+    script.ClickAt(FormUser::At("aTabs", {kSecondTab, 10})).Do(note);
+    script.Type("b").Click("bOK");
+    EXPECT_TRUE(RunDialogToEnd(dialog).Accepted());
+    const std::pair<int, int> afterThird = thirdEnabled ? std::pair(3, 3) : std::pair(1, 1);
+    EXPECT_THAT(seen, ElementsAre(afterThird, Pair(2, 2))) << thirdEnabled;
+    EXPECT_EQ(GetDialogText(dialog, "vSecond"), "b");
+  }
 }
 
 }  // namespace

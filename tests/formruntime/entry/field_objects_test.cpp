@@ -7,6 +7,7 @@
 #include "forms/bound_variable.h"
 #include "forms/object_queries.h"
 #include "foundation/text/value_text.h"
+#include "language/values/variables.h"
 #include "platform/system/calendar.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cursors.h"
@@ -82,6 +83,30 @@ PROCESS_TEST(FieldObjectsTest, ANewRecordStartsWithTheDefaults) {
   EXPECT_EQ(Value(kDay), FieldValue::Date(CurrentDate()));
   EXPECT_EQ(Value(kHour), FieldValue::Time(8 * 3600 + 30 * 60));
   EXPECT_EQ(FindBoundVariable(*Object("vRate").AsVariable()).value.AsReal(), 19);
+}
+
+// A variable that has a value keeps its kind and takes the default in it; the kinds that take no
+// default keep their value.
+PROCESS_TEST(FieldObjectsTest, AVariableTakesItsDefaultInItsOwnKind) {
+  const Bytes picture(8, 1);
+  const struct {
+    const char* name;
+    TypedValue before;
+    TypedValue after;
+  } cases[] = {
+      {"vLong", TypedValue::Longint(5), TypedValue::Longint(19)},
+      {"vText", TypedValue::Text("x"), TypedValue::Text("19")},
+      {"vString", TypedValue::String("xy", 1), TypedValue::String("1", 1)},  // cut to its capacity
+      {"vInteger", TypedValue::Integer(5), TypedValue::Integer(5)},
+      {"vPicture", TypedValue::Picture(picture), TypedValue::Picture(picture)},
+  };
+  for (const auto& each : cases) SetVariableInProcess(each.name, each.before);
+  Start(kNewRecord);
+  for (const auto& each : cases) {
+    const TypedValue value = FindBoundVariable(*Object(each.name).AsVariable()).value;
+    EXPECT_EQ(value.Kind(), each.after.Kind()) << each.name;
+    EXPECT_TRUE(value == each.after) << each.name;
+  }
 }
 
 PROCESS_TEST(FieldObjectsTest, AStoredRecordTakesNoDefaultsAndEachTypeTakesItsText) {
