@@ -13,6 +13,7 @@
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/text_drawing.h"
 #include "platform/memory/byte_writer.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
 #include "support/scripted_user.h"
 
@@ -254,6 +255,27 @@ TEST_F(OutlineViewTest, SlowSecondClickEditsAndEscapeDiscards) {
   EXPECT_THAT(heard,
               ElementsAre(Pair(ListMessage::kWillEditFirst, bee),
                           Pair(ListMessage::kWillEditFirst, bee), Pair(ListMessage::kEdited, bee)));
+}
+
+// While a row is edited, a click in its text moves the caret and the edit goes on; a click on the
+// scroll bar ends the edit and keeps what was typed.
+TEST_F(OutlineViewTest, AClickInTheEditedTextGoesOnAndOneOnTheBarEndsTheEdit) {
+  const int bee = rows[1];
+  ASSERT_NE(Lines().ScrollBar(), nullptr);
+  const Rect bar = Lines().ScrollBar()->rect;
+  std::vector<std::pair<bool, std::string>> seen;  // editing, and the text being edited
+  const auto note = [&] {
+    seen.emplace_back(Lines().IsEditing(), Lines().IsEditing() ? Lines().EditorText() : "");
+  };
+  user.ClickLocal(RowPoint(bee)).WaitTicks(40).ClickLocal(RowPoint(bee)).Type("wasp");
+  user.WaitTicks(40).ClickLocal(RowPoint(bee)).Do(note);
+  user.ClickLocal({bar.left + 8, bar.bottom - 8}).Do(note).Key(kEscapeKey);
+  Run();
+  EXPECT_THAT(seen, ElementsAre(Pair(true, "wasp"), Pair(false, "")));
+  EXPECT_EQ(TextOf(List(), bee), "wasp");
+  EXPECT_THAT(heard,
+              ElementsAre(Pair(ListMessage::kWillEditFirst, bee), Pair(ListMessage::kEdited, bee)))
+      << "one edit, not one ended and another begun";
 }
 
 TEST_F(OutlineViewTest, DraggingARowOntoAFieldInsertsItsText) {

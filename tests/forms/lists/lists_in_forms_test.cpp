@@ -167,6 +167,33 @@ PROCESS_TEST(ListsInFormsTest, ADropDownListScrollsSkipsSeparatorsAndEscapeChang
   form.Run(script);
 }
 
+// The open list scrolls by its bar, a row by the arrow and more by the track; a click on its top
+// row then chooses the element shown there.
+PROCESS_TEST(ListsInFormsTest, ADropListScrollsByItsBarBeforeARowIsChosen) {
+  ListsDialog form;
+  const auto inOpenList = [](auto place) {
+    return [place]() -> std::optional<Point> {
+      if (!gTransientWindow || gTransientWindow->controls.empty()) return std::nullopt;
+      return gTransientWindow->ToGlobal(place(gTransientWindow->controls[0]->rect));
+    };
+  };
+  const auto downArrow = inOpenList([](const Rect& bar) {
+    return bar.BottomRight() - Point{6, 6};
+  });
+  const auto track = inOpenList([](const Rect& bar) { return bar.BottomRight() - Point{6, 24}; });
+  const auto topRow = inOpenList([](const Rect&) { return Point{10, 6}; });
+  std::vector<int> firstRows;
+  const auto note = [&] { firstRows.push_back(gTransientWindow->controls[0]->value + 1); };
+  script.Click("aFruit").ClickAt(downArrow).Do(note).ClickAt(track).Do(note).ClickAt(topRow);
+  script.Do([&] {
+    ASSERT_EQ(firstRows.size(), 2u);
+    EXPECT_EQ(firstRows[0], 2);
+    EXPECT_GT(firstRows[1], 4);
+    EXPECT_EQ(form.Current("aFruit"), firstRows[1]);
+  });
+  form.Run(script);
+}
+
 PROCESS_TEST(ListsInFormsTest, AComboBoxKeepsWhatIsTypedOrChosenInElementZero) {
   ListsDialog form;
   const auto typed = [&] { return GetLongElement(GetDialogArray(form.dialog, "aCount"), 0); };

@@ -189,6 +189,35 @@ PROCESS_TEST(SearchEditorTest, TheMenusAllowOnlyWhatGoesWithTheEditorAndComeBack
   TbxInitMenus();
 }
 
+// Rank > 2 except Rank > 6: Ann, Abe and Al. A click in the columns of the lines chooses the line
+// that Delete takes away; a click below the last line leaves the choice as it was.
+PROCESS_TEST(SearchEditorTest, TheLineChosenInTheColumnsIsTheOneDeleted) {
+  OpenItems();
+  const struct {
+    int clickedRow;  // 0: none, and nothing deleted
+    std::vector<int32_t> found;
+  } cases[] = {
+      {0, {0, 1, 4}},
+      {1, {0, 1, 4, 5}},     // except Rank > 6
+      {5, {0, 1, 2, 3, 4}},  // the line being edited, the second, goes: Rank > 2
+  };
+  for (const auto& each : cases) {
+    Pick("lfields", kRank);
+    Pick("lcomp", int(Comparator::kGreater));
+    TypeValue("2");
+    script.Click("badd").Click("llogic").ChoosePopUpItem(int(Conjunction::kExcept));
+    Pick("lfields", kRank);
+    Pick("lcomp", int(Comparator::kGreater));
+    TypeValue("6");
+    if (each.clickedRow != 0) Pick("sfields", each.clickedRow).Click("bdel");
+    script.Click("bOK");
+    CallerCriteria fresh;
+    RunSearchEditor(1, fresh);
+    EXPECT_EQ(Selected(), each.found) << each.clickedRow;
+  }
+  EXPECT_TRUE(user.errors.empty());
+}
+
 PROCESS_TEST(SearchEditorTest, ABooleanLineShowsTheTwoRadioButtons) {
   OpenItems();
   Pick("lfields", kFlag);
