@@ -19,36 +19,6 @@ using DialogClicksTest = DialogTest;
 constexpr int kSecondTab = 50;
 constexpr int kThirdTab = 80;
 
-std::vector<std::string> NamesUntilEnd(DialogRecord& dialog) {
-  std::vector<std::string> names;
-  for (DialogPass pass; !pass.ended;) {
-    pass = RunModalDialog(dialog);
-    names.push_back(pass.objectName.ToString());
-  }
-  return names;
-}
-
-// Let go outside, a highlight button or a picture toggle does nothing; a toggle that is on goes
-// off when it is clicked again, and turning one on turns off the others of its group.
-PROCESS_TEST(DialogClicksTest, TogglesAndHighlightButtonsActOnlyWhenLetGoOn) {
-  FormDialog dialog;
-  OpenDialog(dialog, "TestToggles");
-  std::vector<std::pair<int32_t, int32_t>> seen;
-  const auto note = [&] {
-    seen.emplace_back(GetDialogLong(dialog, "pLeft"), GetDialogLong(dialog, "pRight"));
-  };
-  const Point away{0, -60};
-  script.DragAt(FormUser::At("pLeft", {5, 5}), away).Do(note);
-  script.DragAt(FormUser::At("hMark", {5, 5}), away);
-  script.Click("pLeft").Do(note);
-  script.Click("pRight").Do(note);
-  script.Click("pRight").Do(note);
-  script.Click("hMark").Click("iGo");
-  EXPECT_THAT(NamesUntilEnd(dialog), ElementsAre("pLeft", "pRight", "pRight", "hMark", "iGo"));
-  EXPECT_THAT(seen, ElementsAre(Pair(0, 0), Pair(1, 0), Pair(0, 1), Pair(0, 0)));
-  EXPECT_EQ(GetDialogLong(dialog, "iGo"), 1);
-}
-
 // The close box cancels the dialog, but not while the value being typed is refused.
 PROCESS_TEST(DialogClicksTest, TheCloseBoxCancelsOnceTheTypedValueIsRight) {
   FormDialog dialog;

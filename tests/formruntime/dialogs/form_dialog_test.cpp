@@ -22,6 +22,7 @@ namespace zq {
 namespace {
 
 using testing::ElementsAre;
+using testing::Pair;
 
 using FormDialogTest = DialogTest;
 
@@ -123,6 +124,27 @@ PROCESS_TEST(FormDialogTest, CheckBoxesToggleAndRadioButtonsGroupByLetter) {
   EXPECT_EQ(GetDialogLong(dialog, "rOne"), 0);
   EXPECT_EQ(GetDialogLong(dialog, "rTwo"), 1);
   EXPECT_EQ(GetDialogLong(dialog, "sOther"), 1);
+}
+
+// Let go outside, a highlight button or a picture toggle does nothing; a toggle that is on goes
+// off when it is clicked again, and turning one on turns off the others of its group.
+PROCESS_TEST(FormDialogTest, TogglesAndHighlightButtonsActOnlyWhenLetGoOn) {
+  FormDialog dialog;
+  OpenDialog(dialog, "TestToggles");
+  std::vector<std::pair<int32_t, int32_t>> seen;
+  const auto note = [&] {
+    seen.emplace_back(GetDialogLong(dialog, "pLeft"), GetDialogLong(dialog, "pRight"));
+  };
+  const Point away{0, -60};
+  script.DragAt(FormUser::At("pLeft", {5, 5}), away).Do(note);
+  script.DragAt(FormUser::At("hMark", {5, 5}), away);
+  script.Click("pLeft").Do(note);
+  script.Click("pRight").Do(note);
+  script.Click("pRight").Do(note);
+  script.Click("hMark").Click("iGo");
+  EXPECT_THAT(NamesUntilEnd(dialog), ElementsAre("pLeft", "pRight", "pRight", "hMark", "iGo"));
+  EXPECT_THAT(seen, ElementsAre(Pair(0, 0), Pair(1, 0), Pair(0, 1), Pair(0, 0)));
+  EXPECT_EQ(GetDialogLong(dialog, "iGo"), 1);
 }
 
 // The arrows move the choice round the focused button's group, past the buttons that are disabled,
