@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/dialogs/dialog_items.h"
 #include "language/language_error.h"
 #include "platform/files/paths.h"
 #include "platform/resources/resources.h"
@@ -164,7 +165,7 @@ void MenuItemService(ZqPluginCallBlock& block) {
     block.result = int16_t(kErrResNotFound);
     return;
   }
-  block.flag == 1 ? TbxEnableItem(menu, block.second) : TbxDisableItem(menu, block.second);
+  EnableMenuItemFlag(menu, block.second, block.flag == 1);
 }
 
 // ---- Fields to arrays ----

@@ -6,6 +6,7 @@
 #include "foundation/resources/resource_manager.h"
 #include "language/values/value_stream.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
 #include "support/engine/dialog_fixture.h"
 #include "forms/lists/list_object.h"
@@ -261,6 +262,30 @@ PROCESS_TEST(PackageServices, ListsOfTablesAndFieldsAreThePackagesToDisposeOf) {
   EXPECT_EQ(FindList(ObjectId(fields.handle)), nullptr);
   EXPECT_EQ(FindList(other.id), &other);
   ExpectVerifiesClean();
+}
+
+// A package turns an item of one of the program's menus off and on; a menu that is not there is
+// named in the answer and nothing changes.
+PROCESS_TEST(PackageServices, APackageEnablesAndDisablesAMenuItem) {
+  Menu* menu = TbxNewMenu(141, "Package");
+  TbxAppendMenu(menu, "First;Second");
+  TbxInsertMenu(menu);
+  const auto setItem = [&](int menuId, int item, int flag) {
+    ZqPluginCallBlock block = Block();
+    block.first = menuId;
+    block.second = item;
+    block.flag = uint8_t(flag);
+    return Serve(ZQ_SERVICE_MENU_ITEM, block);
+  };
+  EXPECT_EQ(setItem(141, 2, 0), ZQ_SERVICE_DONE);
+  EXPECT_TRUE(IsMenuItemEnabled(menu, 1));
+  EXPECT_FALSE(IsMenuItemEnabled(menu, 2));
+  EXPECT_EQ(setItem(141, 2, 1), ZQ_SERVICE_DONE);
+  EXPECT_TRUE(IsMenuItemEnabled(menu, 2));
+  EXPECT_EQ(setItem(142, 1, 0), kErrResNotFound);
+  EXPECT_TRUE(IsMenuItemEnabled(menu, 1));
+  TbxDeleteMenu(141);
+  TbxDisposeMenu(menu);
 }
 
 // The package names arrays and fields in entries of a handle; every pair is checked before an

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/memory/byte_reader.h"
+#include "platform/resources/resources.h"
 #include "platform/ui/windows.h"
 #include "shell/process/scheduler.h"
 #include "storage/access/journal.h"
@@ -78,10 +79,20 @@ PROCESS_TEST(BackupLauncherTest, EachFailureOfTheRolloverKeepsTheOldJournal) {
 }
 
 ZqBackupModuleBlock gHandedOver;
-void RecordBackup(ZqBackupModuleBlock* block) { gHandedOver = *block; }
+ResFileRef gResFileOfModule = -1;
+void RecordBackup(ZqBackupModuleBlock* block) {
+  gHandedOver = *block;
+  gResFileOfModule = TbxCurResFile();
+}
+
+ResFileRef ToolResFile() {
+  const ScopedResFile tool(kSystemResFile);
+  return TbxCurResFile();
+}
 
 PROCESS_TEST(BackupLauncherTest, TheModuleGetsTheFilesAndWithoutOneNothingIsCalled) {
   OpenJournal();
+  ASSERT_NE(TbxCurResFile(), ToolResFile()) << "the structure's resources are current";
   ZqBackupModuleBlock block = MakeBackupModuleBlock(true, FileRef::kNone);
   CallBackupModule(block);  // no module: nothing happens
   const ScopedValue module(gBackupModuleEntry, &RecordBackup);
@@ -95,6 +106,7 @@ PROCESS_TEST(BackupLauncherTest, TheModuleGetsTheFilesAndWithoutOneNothingIsCall
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(gHandedOver.dataFileName + 1),
                         gHandedOver.dataFileName[0]),
             "Sample.ZQD");
+  EXPECT_EQ(gResFileOfModule, ToolResFile()) << "the module runs with the tool's own texts";
   EXPECT_TRUE(fs::exists(folder / "Shop.jnl.2"));
   const ScopedValue disabled(gBackupDisabled, true);
   EXPECT_EQ(StartBackup(1), -2);

@@ -6,6 +6,7 @@
 #include "formruntime/dialogs/layer_dialog_filters.h"
 #include "forms/lists/dialog_lists.h"
 #include "foundation/dialogs/centred_dialog.h"
+#include "foundation/dialogs/dialog_items.h"
 #include "foundation/drawing/colours.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
@@ -64,8 +65,7 @@ class PatternDialog {
         hit = TbxModalDialog(filter);
         if (hit == kPatternListItem && CurrentListItem(list_)) chosen_ = CurrentListItem(list_)->id;
         if (hit == kPatternListItem || hit == kForePaletteItem || hit == kBackPaletteItem) {
-          const ScopedPort port(dialog);
-          TbxInvalRect(TbxGetDialogItem(dialog, kPreviewItem).rect);
+          InvalDialogItem(dialog, kPreviewItem);
         }
         accepted = hit == kOk;
       }

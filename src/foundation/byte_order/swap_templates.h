@@ -43,6 +43,7 @@ bool FindSwapTemplate(SwapTemplateId id);
 // The lowest id whose template has the name, or 0.
 SwapTemplateId FindSwapTemplateByName(std::string_view name);
 
+// Nothing here calls this: each codec here swaps through its template's id.
 inline Result<size_t> SwapStructToNativeByName(std::string_view name, MutableByteSpan data,
                                                ByteOrder fileOrder = ByteOrder::kBig) {
   return SwapStructToNative(FindSwapTemplateByName(name), data, fileOrder);

@@ -34,6 +34,7 @@ class DynamicArray {
     return InsertAt(std::move(element), index);
   }
   int Append(T element) { return InsertAt(std::move(element), GetCount()); }
+  // Nothing here calls this: no list here grows by blank places; each adds the element it has.
   int AppendSpace(int count) {
     const int first = GetCount();
     elements_.resize(elements_.size() + std::max(count, 0));

@@ -10,6 +10,7 @@ namespace zq {
 // The rectangle is given in the window's present coordinates.
 Control* NewControlAtOrigin(Window* window, ControlSpec spec);
 void DrawControlsAtOrigin(Window* window);
+// Nothing here calls this: the dialogs here draw their controls all at once.
 void Draw1ControlAtOrigin(Control* control);
 
 }  // namespace zq

@@ -9,6 +9,7 @@ namespace zq {
 
 Rect GetDialogItemRect(const Window* dialog, int item);
 // Moves the item, with its control, and has both places redrawn.
+// Nothing here calls this: no dialog here moves an item once it is shown.
 void SetDialogItemRect(Window* dialog, int item, const Rect& rect);
 void InvalDialogItem(Window* dialog, int item);
 // Frames the item with a thin black line.

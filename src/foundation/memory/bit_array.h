@@ -36,8 +36,11 @@ size_t NextSetBitIndexes(ByteSpan bits, size_t& cursor, std::span<int32_t> out);
 size_t LargestZeroRun(ByteSpan bits);
 
 // Set algebra, over the bytes that both arrays have.
+// Nothing here calls this: record sets combine 64-bit words at a time (RecordBitset).
 void AndBytes(MutableByteSpan destination, ByteSpan source);
+// Nothing here calls this: record sets combine 64-bit words at a time (RecordBitset).
 void OrBytes(MutableByteSpan destination, ByteSpan source);
+// Nothing here calls this: record sets combine 64-bit words at a time (RecordBitset).
 void InvertBytes(MutableByteSpan bytes);
 
 // Sized bit sets (menus, dialogs, table sets) are one big-endian number: bit 0 is in the last byte.
@@ -45,6 +48,7 @@ void InvertBytes(MutableByteSpan bytes);
 
 bool BitSetTest(ByteSpan set, int n);
 void BitSetSet(MutableByteSpan set, int n);
+// Nothing here calls this: no table set here loses a table once it is built.
 void BitSetClear(MutableByteSpan set, int n);
 // Both ends included.
 void BitSetSetRange(MutableByteSpan set, int from, int to);

@@ -35,8 +35,7 @@ struct AdlerSums {
 uint32_t AdvanceAdlerSums(AdlerSums& sums);
 
 // 64-bit counters and stamps are stored as two 32-bit words, the high one first in either order.
-inline void Increment64(int64_t& counter) {
-  counter = static_cast<int64_t>(static_cast<uint64_t>(counter) + 1);
-}
+// Wraps to 0 past the largest value.
+inline void Increment64(uint64_t& counter) { ++counter; }
 
 }  // namespace zq

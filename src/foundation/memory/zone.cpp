@@ -178,7 +178,7 @@ Zone& TheZone() {
 bool IsZoneHandle(RawHandle handle) { return handle && handle.Master()->inPrivateZone; }
 
 Error ResizeZoneBlock(RawHandle handle, int32_t size) {
-  if (handle.IsLocked()) return kErrBlockLocked;
+  if (IsZoneHandleLocked(handle)) return kErrBlockLocked;
   if (handle.IsEmpty()) return kErrNilHandle;
   const ScopedValue spared(gResizingHandle, handle);
   if (AreaBlock* block = AreaBlock::OfData(handle.Data()); uint32_t(size) <= block->Capacity()) {

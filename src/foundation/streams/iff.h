@@ -87,6 +87,7 @@ void CloseGroupReader(IffContext& child);
 // Skips the rest of the current chunk and gives the next one's id, or kIffEnd.
 Result<FourCC> GetChunkHeader(IffContext& context);
 Result<FourCC> ReadChunkRejectProp(IffContext& context);
+// Nothing here calls this: no reader here reads the inside of a 'PROP' group.
 Result<FourCC> ReadChunkRejectGroups(IffContext& context);
 // Inside a 'FORM': a nested group goes to the context's frame, and its id is given when that
 // succeeds; the caller reads any other chunk.
@@ -95,6 +96,7 @@ Result<FourCC> ReadNextChunkDispatch(IffContext& context);
 // Each fills the whole buffer or fails.
 Error ReadChunkBytes(IffContext& context, MutableByteSpan buffer);
 Error ReadChunkWords(IffContext& context, MutableByteSpan buffer);
+// Nothing here calls this: no chunk read here is an array of 32-bit values.
 Error ReadChunkLongs(IffContext& context, MutableByteSpan buffer);
 // A length-prefixed string, padded to an even size.
 // Nothing here calls this: no chunk reader here meets a length-prefixed string.

@@ -13,6 +13,7 @@
 #include "formruntime/entry/form_event.h"
 #include "formruntime/entry/record_entry.h"
 #include "forms/lists/choice_lists.h"
+#include "foundation/dialogs/dialog_items.h"
 #include "foundation/resources/indexed_strings.h"
 #include "language/values/display_names.h"
 #include "language/values/variables.h"
@@ -475,7 +476,7 @@ class SearchEditorMenus : Pinned {
   ~SearchEditorMenus() {
     for (const Saved& saved : std::views::reverse(saved_)) {
       if (Menu* menu = FindById<Menu>(saved.menu)) {
-        saved.enabled ? TbxEnableItem(menu, saved.item) : TbxDisableItem(menu, saved.item);
+        EnableMenuItemFlag(menu, saved.item, saved.enabled);
       }
     }
     StampDeferredUpdate();
@@ -493,7 +494,7 @@ class SearchEditorMenus : Pinned {
     if (item > TbxCountMItems(&menu)) return;
     const bool was = item == kWholeMenu ? menu.enabled : menu.items[item - 1].enabled;
     saved_.push_back({menu.reference, item, was});
-    enabled ? TbxEnableItem(&menu, item) : TbxDisableItem(&menu, item);
+    EnableMenuItemFlag(&menu, item, enabled);
   }
 
   std::vector<Saved> saved_;

@@ -1,5 +1,6 @@
 #include "shell/process/field_changes.h"
 
+#include "foundation/memory/bit_array.h"
 #include "shell/process/process.h"
 
 namespace zq {
@@ -25,7 +26,7 @@ FieldChangeFlags& Flags() { return gCurrentProcess->State<FieldChangeFlags>(); }
 
 bool HasChanged(const FieldSet& fields) {
   return std::ranges::any_of(fields, [](const auto& field) {
-    return FieldChangeWord(field.first, field.second) >> (gChangeLevel % kLevelCount) & 1;
+    return TestBit32(FieldChangeWord(field.first, field.second), gChangeLevel % kLevelCount);
   });
 }
 

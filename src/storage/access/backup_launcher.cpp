@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/resources/checked_resources.h"
 #include "foundation/resources/indexed_strings.h"
 #include "foundation/resources/resource_manager.h"
 #include "platform/graphics/port_guards.h"
@@ -226,7 +227,7 @@ Result<JournalRollover> RollJournalOver() {
 
 void CallBackupModule(ZqBackupModuleBlock& block) {
   if (!gBackupModuleEntry) return;
-  gBackupModuleEntry(&block);
+  CallWithResFile([&block] { gBackupModuleEntry(&block); });
 }
 
 ZqBackupModuleBlock MakeBackupModuleBlock(bool fromPlainBackup, FileRef journal) {

@@ -1,5 +1,6 @@
 #include "storage/access/data_access.h"
 
+#include "foundation/memory/byte_blocks.h"
 #include "foundation/memory/handles.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/journal.h"
@@ -125,7 +126,7 @@ Error WriteTableList() { return RecordLayerError(gDataFile->WriteTableList()); }
 
 void BumpDataFileStamp() {
   TableListHeader& list = gDataFile->tableList;
-  ++list.stamp;
+  Increment64(list.stamp);
   if (gJournalFile == FileRef::kNone && std::exchange(list.newIdentityWanted, false)) {
     list.fileIdentity = DrawFileIdentity();
   }
