@@ -144,7 +144,7 @@ void DrawColourPalette(Window* dialog, int item) {
   const Rect rect = ItemRect(dialog, item);
   TbxEraseRect(rect);
   for (int index = 0; index < kPaletteCells; ++index) {
-    TbxRGBForeColor(TbxGetEntryColor(StandardPalette(), index));
+    TbxPmForeColor(index);
     TbxFillRect(CellRect(rect, index), kBlackPattern);
   }
   TbxForeColor(ClassicColour::kBlack);

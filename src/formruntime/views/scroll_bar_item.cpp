@@ -45,7 +45,7 @@ void ScrollBarItem::HandleMouse(Point& point, Modifiers, bool isMouseUp) {
       }
     });
   }
-  control_->reference = reference;
+  TbxSetControlReference(control_, reference);
 }
 
 void ScrollBarItem::SetRangeAndPage(int minimum, int maximum, int page) {

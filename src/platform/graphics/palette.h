@@ -19,6 +19,7 @@ RGBColor TbxGetEntryColor(const Palette& palette, int entry);
 
 // Entries of the standard palette.
 void TbxPmForeColor(int entry);
+// Nothing here calls this: backgrounds here are set as RGB colours, not palette entries.
 void TbxPmBackColor(int entry);
 
 }  // namespace zq

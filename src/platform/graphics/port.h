@@ -77,6 +77,7 @@ inline BitMap gScreenBits;
 // There is always a current port: null, or a port that is gone, selects one without pixels.
 Port* TbxGetPort();
 void TbxSetPort(Port* port);
+// Nothing here calls this: off-screen drawing here has a port of its own with its pixels.
 void TbxSetPortBits(const BitMap& bits);
 void TbxSetOrigin(int h, int v);
 Point TbxLocalToGlobal(Point local);
@@ -108,6 +109,7 @@ void TbxTextFont(int font);
 void TbxTextSize(int size);
 void TbxTextFace(int face);
 void TbxTextMode(TransferMode mode);
+// Nothing here calls this: nothing here justifies text by widening its spaces.
 void TbxSpaceExtra(int32_t fixedExtra);
 void TbxSetFont(const FontSpec& spec);
 

@@ -6,6 +6,7 @@
 
 namespace zq {
 
+// Nothing here calls this: numbers become text through the value-text conversions.
 std::string TbxNumToString(int64_t value);
 // An optional sign and the digits after it, wrapping in 32 bits; 0 when there are none.
 int32_t TbxStringToNum(std::string_view text);

@@ -19,6 +19,7 @@ struct Window;
 
 inline constexpr int kMenuBarHeight = 24;
 inline int GetMenuBarHeight() { return kMenuBarHeight; }
+// Nothing here calls this: the menu's items here are as high as the bar (GetMenuBarHeight).
 inline int GetMenuBarItemHeight() { return kMenuBarHeight; }
 
 struct FrameOptions {
@@ -64,6 +65,7 @@ Rect GetFrameWorkArea();
 // Gives the tool bar a strip below the menu bar, or with a negative amount takes it back.
 void ShiftMdiClient(int pixels);
 int GetFullScreenWidth();
+// Nothing here calls this: only the tool bar sizes to the screen, and only to its width.
 int GetFullScreenHeight();
 
 Rect GetFramePlacement();  // for FrameOptions

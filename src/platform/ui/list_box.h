@@ -41,7 +41,9 @@ ListBox* TbxLNew(const Rect& view, int cellHeight, Window* window, bool hasScrol
 void TbxLDispose(ListBox* list);
 
 // Gives the first new row; a place past the end appends.
+// Nothing here calls this: lists here are filled whole (TbxLSetCells).
 int TbxLAddRow(int count, int before, ListBox* list);
+// Nothing here calls this: lists here are filled whole (TbxLSetCells).
 void TbxLSetCell(std::string_view text, int row, ListBox* list);
 void TbxLSetCells(std::vector<std::string> cells, ListBox* list);  // none selected, at the top
 void TbxLSetSelect(int row, ListBox* list);                        // and scrolls to it
@@ -49,6 +51,7 @@ void TbxLScroll(int rows, ListBox* list);
 
 void TbxLDoDraw(bool draws, ListBox* list);
 void TbxLSize(int width, int height, ListBox* list);
+// Nothing here calls this: cells are as wide as the list; their height is set at TbxLNew.
 void TbxLCellSize(int height, ListBox* list);
 void TbxLActivate(bool active, ListBox* list);
 void TbxLUpdate(const Region& region, ListBox* list);

@@ -110,6 +110,7 @@ void TbxTECut(TextEdit* edit);
 void TbxTECopy(TextEdit* edit);
 void TbxTEPaste(TextEdit* edit);
 
+// Nothing here calls this: entry scrolls a text object by its first line (ScrollObjectText).
 void TbxTEScroll(int dh, int dv, TextEdit* edit);  // positive amounts move the text right and down
 void TbxTESelView(TextEdit* edit);
 inline void TbxTEAutoView(bool on, TextEdit* edit) { edit->autoView = on; }
