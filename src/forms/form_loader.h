@@ -24,6 +24,7 @@ Result<std::unique_ptr<FormRecord>> ReadFlatForm(ByteSpan resource);
 // Whether the resource's use count differs from `lastCount`, which takes the new count.
 // Nothing here calls this: nothing watches whether a form's resource was loaded again.
 bool FormUseCountChanged(int32_t& lastCount, int16_t formId);
+// Nothing here calls this: nothing watches whether a method's resource was loaded again.
 bool MethodsUseCountChanged(int32_t& lastCount, int16_t methodId);
 
 }  // namespace zq

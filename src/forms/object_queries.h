@@ -6,7 +6,9 @@
 
 namespace zq {
 
+// Nothing here calls this: code here reads an object's `rect` member directly.
 inline Rect GetObjectRect(const FormObjectRecord& object) { return object.rect; }
+// Nothing here calls this: code here sets an object's `rect` member directly.
 inline void SetFormObjectRect(FormObjectRecord& object, const Rect& rect) { object.rect = rect; }
 
 // The largest right and bottom edges, and at least 1.

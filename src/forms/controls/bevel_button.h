@@ -16,6 +16,7 @@ void ClearRadioGroup(const VariableObjectRecord& object, FormObjectSpan pageObje
 
 void DrawGridPaletteObject(const VariableObjectRecord& object, const Rect& rect);
 void DrawLookGridPalette(const VariableObjectRecord& object, const Rect& rect, int16_t cell);
+// Nothing here calls this: previews serve the form editor, which is not part of this program.
 void DrawGridPalettePreview(const VariableObjectRecord& object);
 // Tracks a mouse-down. True when another cell was chosen.
 bool HandleGridPaletteClick(const VariableObjectRecord& object);

@@ -12,6 +12,7 @@ struct EventRecord;
 void DrawPicturePopupValue(const VariableObjectRecord& object, const Rect& rect);
 void DrawPictureButtonValue(const VariableObjectRecord& object, const Rect& rect);
 // The first cell, whatever the variable holds.
+// Nothing here calls this: previews serve the form editor, which is not part of this program.
 void DrawPictureGridPreview(const VariableObjectRecord& object, const Rect& rect);
 
 // True when a cell was chosen.

@@ -34,6 +34,7 @@ FormObjects* GetDocumentPageObjects(FormDocument& document, int page = kCurrentD
 // In the current page. A neighbour that is null, or not there, stands for the page's end.
 FormObject& InsertObjectAfter(FormDocument& document, FormObject object, const FormObject* after);
 FormObject& InsertObjectBefore(FormDocument& document, FormObject object, const FormObject* before);
+// Nothing here calls this: no form is edited here; a loaded page keeps its objects.
 std::optional<FormObject> RemoveObject(FormDocument& document, const FormObject& object);
 
 // Orders the objects that take part in entry from the top down and from left to right: on every

@@ -14,8 +14,10 @@ class SelectionAnimator {
   // The patterns of a 'PAT#' resource, shown one after the other.
   SelectionAnimator(int16_t patternListId, int patternCount);
 
+  // Nothing here calls this: selections are framed in the form editor, not part of this program.
   void FrameSelection(const Region& selection) const { Frame(selection, patterns_[index_]); }
   // Call it often: a few times a second it moves a frame that is shown on by one pattern.
+  // Nothing here calls this: selections are framed in the form editor, not part of this program.
   void AnimateSelection(const Region& selection);
 
  private:

@@ -16,6 +16,7 @@ class [[nodiscard]] ScopedClipWhenAllowed : ScopedClip {
 
   // Any rectangle within the clip that was there at the start, and that clip itself.
   void ClipObjectToRect(const Rect& rect) { SetClipWhenAllowed(Saved().Intersection(rect)); }
+  // Nothing here calls this: each object's clip here ends with the saver's scope.
   void RestoreObjectClip() { SetClipWhenAllowed(Saved()); }
 };
 

@@ -30,6 +30,7 @@ void DrawShapeOutline(FormObjectType type, int penWidth, int penHeight, const Re
 void DrawFormObjectOutline(const FormObjectRecord& object, const Rect& rect);
 // Nothing here calls this: outlines serve the form editor, which is not part of this program.
 void DrawFormObjectOutlines(FormObjectSpan objects, bool includeUnmarked);
+// Nothing here calls this: outlines serve the form editor, which is not part of this program.
 inline void DrawMarkedObjectOutlines(FormObjectSpan objects) {
   DrawFormObjectOutlines(objects, false);
 }

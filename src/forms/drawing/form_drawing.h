@@ -27,6 +27,7 @@ void PrintFormObjects(FormObjectSpan objects, const FieldArray* fields, Prepared
                       bool drawValues);
 
 // Only the values of fields and variables, without the background.
+// Nothing here calls this: entry draws each value with its entry state, object by object.
 void DrawObjectValues(FormObjectSpan objects, const FieldArray* fields, const RecordBuffer* record);
 
 // The editing style: names in place of values. `area` is in form coordinates.
@@ -35,7 +36,9 @@ void DrawObjectsByMark(FormObjectSpan objects, bool includeMarked, const Rect& a
                        const FieldArray* fields);
 // The same within gEntryDrawRect.
 inline Rect gEntryDrawRect;
+// Nothing here calls this: entry draws a page through its own drawing area (gEntryDrawRect unset).
 void DrawObjectListInEntryRect(FormObjectSpan objects, const FieldArray* fields);
+// Nothing here calls this: entry draws a page through its own drawing area (gEntryDrawRect unset).
 void DrawUnmarkedObjectsInEntryRect(FormObjectSpan objects, const FieldArray* fields);
 
 // Whether they overlap with their edges counted; a line counts as one pixel thick.

@@ -34,7 +34,9 @@ class [[nodiscard]] ScopedBitsEffect : DrawProcs, Pinned {
 inline ScopedBitsEffect InstallTransparentBitsProc() {
   return ScopedBitsEffect(BitsEffect::kTransparent);
 }
+// Nothing here calls this: objects are greyed out by redrawing them through it (GrayOutRect).
 inline ScopedBitsEffect InstallSpecialBitsProc() { return ScopedBitsEffect(BitsEffect::kGrayOut); }
+// Nothing here calls this: objects are lightened by redrawing them through it (HighlightUnderRect).
 inline ScopedBitsEffect InstallLightenBitsProc() { return ScopedBitsEffect(BitsEffect::kLighten); }
 
 // These two do nothing while the port records a picture or has drawing procedures of its own.

@@ -19,9 +19,11 @@ void DrawGroupBoxObject(const TextRecord& box);
 // Both in the current font. The second is a single line in fixed colours.
 void DrawGroupBoxFrame(const Rect& rect, std::string_view caption,
                        ObjectJustification justification, const Look* look);
+// Nothing here calls this: group boxes here are drawn with their look (DrawGroupBoxFrame).
 void DrawGroupBoxCaptionOld(const Rect& rect, std::string_view caption);
 
 // Whether a point of the window lies in the first line of a static text or a group box.
+// Nothing here calls this: hit tests on captions serve the form editor, not part of this program.
 bool PointInFirstLine(Point point, const TextRecord& text);
 
 }  // namespace zq

@@ -45,6 +45,7 @@ struct DisplayFormatRecord {
   bool operator==(const DisplayFormatRecord&) const = default;
 };
 
+// Nothing here calls this: a display record is a value here, made with its defaults in place.
 inline DisplayFormatRecord NewDisplayFormatRecord() { return {}; }
 
 // Drops a record that says nothing. Fields are enterable without one, variables are not.

@@ -36,6 +36,7 @@ struct FormObject {
   // A picture keeps its size unless `whole` is set. Members are scaled too.
   void Scale(int percent, bool whole);
   // Of a field or variable. A record that says nothing is dropped.
+  // Nothing here calls this: no form is edited here; an object keeps the record it was loaded with.
   void SetDisplayRecord(std::optional<DisplayFormatRecord> displayRecord);
 
   std::unique_ptr<FormObjectRecord> record;  // null only once it has been taken for running

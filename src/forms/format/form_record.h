@@ -42,6 +42,7 @@ struct FormRecord {
 };
 
 std::unique_ptr<FormRecord> NewFormRecord();
+// Nothing here calls this: a form's objects are owned by its record and go with it.
 inline void DisposeObjectTree(std::unique_ptr<FormRecord>& form) { form.reset(); }
 
 // What a page shows: the shared objects, then its own.

@@ -19,6 +19,7 @@ struct OptionRecord {
 };
 
 // Leaves `value` and the word of each slot as they are.
+// Nothing here calls this: nothing here keeps an option record, nor does any stored format.
 inline void InitOptionRecord(OptionRecord& record) {
   record.switches = {true, true, false, true, true, true};
   for (OptionRecord::Slot& slot : record.slots) slot.numbers = {};

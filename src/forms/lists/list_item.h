@@ -68,6 +68,7 @@ struct ListItemPlace {
   std::vector<ListItem*> ancestors{};  // from the parent upward
 };
 ListItemPlace LocateItem(ListItemChain& chain, const ListItem& item);
+// Nothing here calls this: lists find an item's place with its parents through LocateItem.
 ListItem* FindPreviousSibling(ListItemChain& chain, const ListItem& item);
 
 // True when that changed any of them.

@@ -44,6 +44,7 @@ constexpr RGBColor ShadeGrey(bool enabled) {
   return RampGrey(enabled ? Grey::kShade : Grey::kDimShade);
 }
 // The same, with a blue cast in entries 2, 5, 8, 10 and 12.
+// Nothing here calls this: no look here takes its greys from the tinted ramp.
 RGBColor GreyScaleVariant(int entry);
 
 // Each from 0 to 65535; the hue is a fraction of the colour wheel.

@@ -147,6 +147,7 @@ int16_t LookNumberOfProc(const Look* look);
 
 RGBColor GetLookColour(int32_t colour, const Look* look = nullptr);
 void SetForeColorForLook(int32_t colour, const Look* look = nullptr);
+// Nothing here calls this: painters here set a background by its RGB colour, never by number.
 void SetBackColorForLook(int32_t colour, const Look* look = nullptr);
 void SetForeColorBetween(RGBColor a, RGBColor b);
 // Sets both colours of the current port from colour numbers.
