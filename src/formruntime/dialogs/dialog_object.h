@@ -64,6 +64,7 @@ class DialogObject : Pinned {
 };
 
 // A rectangle of this size in the upper middle of the frame window.
+// Nothing here calls this: form dialogs are placed by PlaceDialogWindow.
 Rect CenteredDialogRect(int width, int height);
 
 }  // namespace zq

@@ -17,7 +17,9 @@ bool NameKeyFilter(Window* dialog, EventRecord& event, int& item);
 bool NumberKeyFilter(Window* dialog, EventRecord& event, int& item);
 bool DigitKeyFilter(Window* dialog, EventRecord& event, int& item);
 // The same, then the filter of dialogs with lists for what they let through.
+// Nothing here calls this: no dialog here both filters its keys and holds a list.
 bool NameKeyFilterWithLists(Window* dialog, EventRecord& event, int& item);
+// Nothing here calls this: no dialog here both filters its keys and holds a list.
 bool DigitKeyFilterWithLists(Window* dialog, EventRecord& event, int& item);
 
 // The colours chosen in the palettes of items 10 and 11: 256 + the palette entry, 0 for none.
@@ -35,6 +37,7 @@ int ColourCellAt(const Rect& item, Point point);
 // The cell chosen in the icon grid of item 6, 1 to 9 row by row; 0 for none.
 inline int gIconGridSelection = 0;
 inline constexpr int kIconGridItem = 6;
+// Nothing here calls this: no dialog here shows the grid of nine icons.
 bool IconGridFilter(Window* dialog, EventRecord& event, int& item);
 // Nothing here calls this: no dialog here shows the grid of nine icons.
 void DrawIconGrid(Window* dialog, int item);

@@ -111,7 +111,9 @@ class DialogItem : public MessageObject {
   virtual void SetText(std::string_view) {}
   void SetFrameStyle(FrameStyle style) { frameStyle_ = style; }
   FrameStyle GetFrameStyle() const { return frameStyle_; }
+  // Nothing here calls this: no item here keeps a word of its own beside its style.
   void SetUserWord(int16_t word) { userWord_ = word; }
+  // Nothing here calls this: no item here keeps a word of its own beside its style.
   int16_t GetUserWord() const { return userWord_; }
   void SetFont(int16_t font, int16_t size, uint8_t face);
   void GetFont(int16_t& font, int16_t& size, uint8_t& face) const;
@@ -149,6 +151,7 @@ class DialogItem : public MessageObject {
 
   void SetFocused(bool focused);
   Rect GetDrawRect() const;
+  // Nothing here calls this: no item here draws itself differently in a window in front.
   bool IsWindowHighlighted() const;
 
  protected:

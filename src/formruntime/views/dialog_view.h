@@ -90,6 +90,7 @@ class DialogView : public MessageObject {
   virtual bool SetFocusItem(DialogItem* item);
   // Nothing here calls this: Return and Escape end a view by themselves, whatever its buttons.
   virtual int GetDefaultItemNumber() const { return -1; }
+  // Nothing here calls this: Return and Escape end a view by themselves, whatever its buttons.
   virtual int GetCancelItemNumber() const { return -1; }
   virtual void SetActiveTextItem(EditTextItem* item);
 
@@ -137,6 +138,7 @@ class DialogView : public MessageObject {
   DialogItem* GetFocusItem() const;
   EditTextItem* GetActiveTextItem() const { return activeTextItem_; }
   Rect GetItemRect(int itemNumber) const;
+  // Nothing here calls this: no view here moves an item once it is built.
   void SetItemRect(int itemNumber, Rect rect, bool redraw);
   Control* GetItemControl(int itemNumber) const;
   TextEdit* GetEditTextHandle(int itemNumber) const;

@@ -25,6 +25,7 @@ int NewViewPushButton(DialogView& view, Rect rect, bool enabled, std::string_vie
                       const ItemStyle* style);
 int NewViewCheckBox(DialogView& view, Rect rect, bool enabled, std::string_view title,
                     const ItemStyle* style);
+// Nothing here calls this: no view here is built with radio buttons.
 int NewViewRadioButton(DialogView& view, Rect rect, bool enabled, std::string_view title,
                        const ItemStyle* style);
 int NewViewScrollBar(DialogView& view, Rect rect, bool enabled, int minimum, int maximum);

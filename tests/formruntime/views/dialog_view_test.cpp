@@ -546,6 +546,13 @@ TEST_F(DialogViewTest, FlatCallsRunTheViewAndReachItsItems) {
   user.ClickLocal(Centre(field)).Type("abc");
   user.Do([&] {
     EXPECT_TRUE(ViewSelectAll(*view));
+    EXPECT_TRUE(ViewCopy(*view));
+    EXPECT_TRUE(ViewClear(*view));
+    EXPECT_EQ(TbxTEGetText(GetViewItemTextHandle(*view, field)), "");
+    EXPECT_TRUE(ViewPaste(*view));
+    EXPECT_EQ(TbxTEGetText(GetViewItemTextHandle(*view, field)), "abc") << "the copy was kept";
+    EXPECT_EQ(GetViewItemTextHandle(*view, 1), nullptr) << "a button has no text of its own";
+    EXPECT_TRUE(ViewSelectAll(*view));
     EXPECT_TRUE(ViewCut(*view));
     EXPECT_EQ(TbxTEGetText(view->GetEditTextHandle(field)), "");
     EXPECT_TRUE(ViewPaste(*view));

@@ -11,6 +11,7 @@ void InitFormObjectValues(EntryState& state);
 void SetupPageObjects(EntryState& state);
 
 // The last chart area that holds the point, which is in form coordinates.
+// Nothing here calls this: a click finds its chart area like any object (FindObjectAtPoint).
 VariableObjectRecord* FindPluginAreaAt(FormObjectSpan objects, Point point);
 
 }  // namespace zq
