@@ -72,6 +72,7 @@ TypedValue CallProjectMethodByNumber(int16_t index, const LineContext& context);
 bool CallMethodByName(std::string_view name);
 
 // The source text of a line; fields without a table are named from the given field array.
+// Nothing here calls this: the error alert shows a method line by line (DetokenizeLine).
 std::string DetokenizeFormula(const TokenizedCode& code, const FieldArray* localFields = nullptr);
 
 }  // namespace zq

@@ -25,11 +25,13 @@ std::string FieldNameForQuery(const FieldReference& reference, const FieldArray*
 std::string FieldPathName(const FieldArray& fields, int field);
 
 enum class FieldNaming { kStructureName, kPath };
+// Nothing here calls this: lists here name a field by its path (FieldPathName) or its own name.
 std::string FieldNameOrPath(const FieldArray& fields, int field, size_t maxLength,
                             FieldNaming naming);
 
 // Nothing when there is no such field, or it lies deeper than a reference can say.
 std::optional<FieldReference> MakeFieldReference(const FieldArray& fields, int field);
+// Nothing here calls this: routines resolve a reference with the line's table (LocateField).
 inline FieldLocation ResolveFieldPathReference(const FieldReference& reference,
                                                FieldArray* defaults = nullptr) {
   return LocateField(reference.table, reference.field, reference.subfields, defaults);

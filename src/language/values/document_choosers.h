@@ -22,6 +22,7 @@ FileReply ChooseDocumentToCreate(std::string_view name, bool alwaysAsk, FourCC t
 inline FileReply ChooseDocumentToCreateByName(std::string_view name, FourCC type) {
   return ChooseDocumentToCreate(name, false, type);
 }
+// Nothing here calls this: each routine that creates a document may be given its name.
 inline FileReply AskDocumentToCreate(FourCC type) { return ChooseDocumentToCreate({}, true, type); }
 
 }  // namespace zq

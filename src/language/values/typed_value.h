@@ -103,9 +103,11 @@ class TypedValue {
 };
 
 // Leaves the value undefined. A value that goes out of scope or is assigned to needs no disposal.
+// Nothing here calls this: a value frees what it owns when it is assigned to or goes.
 inline void DisposeValue(TypedValue& value) { value = {}; }
 // Assignment that keeps the target's flag. Sharing is safe, so the shallow copy is the same.
 void AssignValue(const TypedValue& source, TypedValue& target);
+// Nothing here calls this: values share their payload safely, so code here assigns them.
 inline void CopyValueShallow(const TypedValue& source, TypedValue& target) {
   AssignValue(source, target);
 }
@@ -117,6 +119,7 @@ bool ConvertValue(const TypedValue& source, TypedValue& target);
 void SetValueFromString(std::string_view text, TypedValue& value);
 inline Str80 GetValueAsString(const TypedValue& value) { return value.AsText(); }
 inline Str255 GetValueAsText(const TypedValue& value) { return value.AsText(); }
+// Nothing here calls this: a text is a string here; code takes a value's text by AsText.
 inline std::string ValueToTextHandle(const TypedValue& value) {
   return std::string(value.AsText());
 }

@@ -17,6 +17,7 @@ class ValueItemList {
   void AddValueItemRow() { rows_.emplace_back(); }
 
   // Both append to the current row, and are false when there is none.
+  // Nothing here calls this: no code here keeps rows of values.
   bool AppendFieldItem(const FieldArray& fields, const RecordBuffer* record, int field) {
     return Append({GetFieldValue(&fields, record, field)});
   }
@@ -34,11 +35,14 @@ class ValueItemList {
   void RewindValueItems() { row_ = item_ = 0; }
 
   // Frees a row's items and takes the row out; the rows after it move up.
+  // Nothing here calls this: no code here keeps rows of values.
   void DisposeValueItemRow(size_t row) {
     if (row < rows_.size()) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
   }
 
+  // Nothing here calls this: no code here keeps rows of values.
   uint8_t GetValueItemRowFlag() const { return HasRow() ? rows_[row_].flag : 0; }
+  // Nothing here calls this: no code here keeps rows of values.
   void SetValueItemRowFlag(uint8_t flag) {
     if (HasRow()) rows_[row_].flag = flag;
   }
@@ -61,10 +65,13 @@ class ValueItemList {
 };
 
 // A list without rows, at row 0 and item 0.
+// Nothing here calls this: no code here keeps rows of values.
 inline ValueItemList NewValueItemList() { return {}; }
 
 // The search and the sort call these around their work. Nothing needs saving in this program.
+// Nothing here calls this: they do nothing here, so the search and the sort go without them.
 inline bool BeginLongOperation() { return false; }
+// Nothing here calls this: they do nothing here, so the search and the sort go without them.
 inline void EndLongOperation(bool) {}
 
 }  // namespace zq

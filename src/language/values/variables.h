@@ -56,6 +56,7 @@ TypedValue FindLocalVariable(std::string_view name);
 void SetLocalVariable(std::string_view name, TypedValue value);
 
 TypedValue FindConstant(std::string_view name);
+// Nothing here calls this: named constants come encoded in the tokens; none is added by name.
 void SetConstant(std::string_view name, TypedValue value);
 
 // The entry itself, for its flags and change bits or to change an array in place; null when there

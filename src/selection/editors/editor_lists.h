@@ -24,6 +24,7 @@ bool MoveListRow(ListObject& list, int from, int to);
 void RemoveListRow(ListObject& list, int row);
 
 // Makes the list as new and hands its items over.
+// Nothing here calls this: no editor here rebuilds a list while keeping its items.
 ListItemChain ResetListKeepingItems(ListObject& list);
 
 // For choosing several rows in order: a chosen item shows its place in that order as its badge.

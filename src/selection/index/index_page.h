@@ -89,6 +89,7 @@ class IndexPage final : public CachedIndexPage {
   Bytes entries_;  // as stored, in native order, back to back
 };
 
+// Nothing here calls this: readers copy an entry out of a page with IndexPage::Entry.
 inline IndexEntry CopyIndexKeyOut(const IndexPage& page, int index) { return page.Entry(index); }
 
 }  // namespace zq
