@@ -115,10 +115,7 @@ void SendToModule(VariableObjectRecord& area, const ZqObjectDescription* object)
 void SendWithDescription(VariableObjectRecord& area, AreaCall call,
                          const ZqObjectDescription* object) {
   PrepareEvent(area, call);
-  if (!HasModule(area) && !DialogCallback(area)) {
-    gExternalEvent.message = kNoPluginAnswer;
-    return;
-  }
+  if (!HasModule(area) && !DialogCallback(area)) return StampCurrentEventMessage();
   const EventRecord sent = gExternalEvent;
   SendToModule(area, object);
   // Only a change is written, so that the objects that show the variable are not redrawn for

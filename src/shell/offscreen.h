@@ -18,6 +18,7 @@ inline constexpr int16_t kOffscreenKeepOnRequest = -5;
 int16_t SetOffscreenMode(int16_t mode);
 // Nothing here calls this: no drawing here keeps the offscreen world beyond its own use.
 void KeepOffscreenWorld();
+// Nothing here calls this: no drawing here keeps the offscreen world beyond its own use.
 void ReleaseOffscreenWorld(int16_t mode);
 
 // Makes the world current, erased and with the port's font and colours. When that can't be done,

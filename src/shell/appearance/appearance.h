@@ -22,7 +22,9 @@ enum class StandardColour : uint8_t { kText, kDarkGrey, kFace, kLight, kFrame, k
 // A colour value has red in its lowest byte, then green, then blue.
 uint32_t GetStandardColour(StandardColour which);
 RGBColor LongToRGBBytes(uint32_t value);
+// Nothing here calls this: painters here turn a colour value into RGB (LongToRGBBytes) and keep it.
 void SetForeColourFromLong(uint32_t value);
+// Nothing here calls this: painters here turn a colour value into RGB (LongToRGBBytes) and keep it.
 void SetBackColourFromLong(uint32_t value);
 
 // In the 3D look, the current port draws black on white from the one call to the other.

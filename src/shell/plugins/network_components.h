@@ -36,6 +36,7 @@ int CountNetworkComponents();
 int FindNetworkComponentByKind(int kind);  // the lowest slot, 0 for none
 int FirstNetworkComponentKind();
 int ChooseNetworkComponentKind(int kind);
+// Nothing here calls this: no caller here has a use for an answer that is always 0.
 int NetworkComponentsNoOp();
 PString<63> NetworkComponentName(int n);
 

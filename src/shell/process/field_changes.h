@@ -38,6 +38,7 @@ void TrimFieldChangeFlags(int level);
 // Makes room at once for tables that have these numbers of fields.
 // Nothing here calls this: the words are made as fields are marked (FieldChangeWord), never ahead.
 void GrowFieldChangeFlags(ProcessRecord& process, std::span<const int> fieldCounts);
+// Nothing here calls this: the words are made as fields are marked (FieldChangeWord), never ahead.
 void GrowFieldChangeFlagsOfAllProcesses(std::span<const int> fieldCounts);
 
 // What depends on fields. The plug-in runtime fills the two lists.

@@ -111,8 +111,10 @@ struct ProcessRecord : Pinned {
   bool creatingProcess() const { return marks.Has(ProcessMark::kCreatingProcess); }
   bool abortRequested() const { return marks.Has(ProcessMark::kAbortRequested); }
   bool inDialogContext() const { return marks.Has(ProcessMark::kInDialogContext); }
+  // Nothing here calls this: no dialog here sets the mark, so event reading never filters by it.
   bool dialogEventsFlag() const { return marks.Has(ProcessMark::kDialogEvents); }
   bool inTransaction() const { return marks.Has(ProcessMark::kInTransaction); }
+  // Nothing here calls this: nothing here draws differently while its process prints.
   bool printingFlag() const { return marks.Has(ProcessMark::kPrinting); }
   // Moves the record to the phase, whose invariants it asserts.
   void EnterPhase(ProcessPhase next);

@@ -127,6 +127,7 @@ void StoreError(Error code);
 void ReportLanguageError(ErrorClassIndex errorClass, Error code);
 void ReportLanguageErrorWithText(ErrorClassIndex errorClass, Error code, std::string_view text);
 
+// Nothing here calls this: no method is compiled here, so no compile message is shown.
 void ShowCompileMessage(int16_t code, std::string_view text, int32_t number);
 
 // Sets aside the memory that an error alert frees for itself, unless it is held; and lets it go.

@@ -31,11 +31,14 @@ void PlaceScrollBars(const Rect& area, Control* vertical, Control* horizontal);
 // The button in the lower left corner.
 // Nothing here calls this: no window here has the corner button.
 void DrawCornerButton(bool pressed);
+// Nothing here calls this: no window here has the corner button.
 bool PointInCornerButton(Point local);
 // Nothing here calls this: no window here has the corner button.
 void DrawCornerIcon(const Rect& rect, bool pressed);
 // These follow the mouse until the button is released, and say whether it was inside.
+// Nothing here calls this: no window here has the corner button.
 bool TrackCornerButton();
+// Nothing here calls this: no window here has the corner icon.
 bool TrackRectInvert(const Rect& rect);
 
 // The largest rectangle of the picture's proportions that fits the frame, in its middle.

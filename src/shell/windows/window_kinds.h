@@ -40,6 +40,7 @@ const WindowKindEntry* FindWindowKind(FourCC kind);
 // Null for an unregistered window.
 WindowListEntry* SetWindowKind(Window* window, FourCC kind, uint32_t data = 0);
 FourCC GetWindowKindOf(const Window* window);
+// Nothing here calls this: no code here looks a window up by its kind; owners keep their windows.
 Window* FindKindWindow(FourCC kind);
 
 // Sends a message to the window's kind procedure; false when it has no kind. Activating a window
