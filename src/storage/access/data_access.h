@@ -36,6 +36,7 @@ inline int32_t TableRecordCount(int table) {
   return gDataFile && gDataFile->tables.Has(table) ? gDataFile->tables[table].recordCount : 0;
 }
 // The head of the table's free-record chain.
+// Nothing here calls this: a whole table is selected through RecordSet::AllOf.
 inline int32_t GetTableListEntryLong(int table) { return gDataFile->tables[table].firstFreeRecord; }
 
 // After a change to a table's entry, or an index's descriptor: the next flush writes it.

@@ -47,10 +47,13 @@ void SetFieldValue(const FieldArray* fields, RecordBuffer& record, int field, Fi
 
 // The subrecords of a subtable field; none when the record has no such field.
 const SubrecordList& GetSubtableHandle(const RecordBuffer* record, int field);
+// Nothing here calls this: code here reaches a field's deleted subrecords through its slot.
 const SubrecordList& GetDeletedSubrecords(const RecordBuffer* record, int field);
 // Both do nothing unless the definition has the field as a subtable.
+// Nothing here calls this: subrecords are added one by one (AddSubrecord), never as a list.
 void SetSubtableHandle(const FieldArray& fields, RecordBuffer& record, int field,
                        SubrecordList subrecords);
+// Nothing here calls this: code here reaches a field's deleted subrecords through its slot.
 void SetDeletedSubrecords(const FieldArray& fields, RecordBuffer& record, int field,
                           SubrecordList subrecords);
 // Appends an empty subrecord; null unless the field is a subtable.

@@ -6,6 +6,7 @@
 #include "storage/access/record_errors.h"
 #include "storage/access/transactions.h"
 #include "storage/format/record_format.h"
+#include "storage/records/record_buffer.h"
 #include "storage/records/record_locks.h"
 #include "storage/records/record_packing.h"
 #include "storage/records/table_descriptor.h"
@@ -183,7 +184,7 @@ void UnloadCurrentRecord(int table) {
   state.recordModified = false;
   if (!state.recordLoaded) return;
   state.currentRecordNumber = kNoRecord;
-  state.currentRecordBuffer.reset();
+  FreeRecord(state.currentRecordBuffer);
   state.recordLoaded = state.readOnly = false;
   ++state.loadCount;
 }

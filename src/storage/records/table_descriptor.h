@@ -98,7 +98,9 @@ void ResetSubrecordLists(const FieldArray& fields);
 
 // Bring the field states in line with field arrays that have changed.
 void UpdateFieldStateDescriptor(FieldStateDescriptor& state, const FieldArray& fields);
+// Nothing here calls this: the structure does not change while the tool has it open.
 void UpdateFieldStateOfAllProcesses(const FieldArray& fields);
+// Nothing here calls this: the structure does not change while the tool has it open.
 void UpdateAllTablesOfAllProcesses();
 
 }  // namespace zq

@@ -74,6 +74,7 @@ bool IsFieldEntryUnflagged(int table, int field);
 // The table that holds these fields, directly or through subtables; 0 when none does.
 int FindTableOfFieldList(const FieldArray* fields);
 // The fields among which is the subtable field of `subtable`; null when there are none.
+// Nothing here calls this: FindTableOfFieldList finds the owner by the path down to the fields.
 FieldArray* FindTableOfSubtableList(const FieldArray* subtable);
 
 // Follows a field number and subfield numbers, starting at a table or, for table 0, at `defaults`.
