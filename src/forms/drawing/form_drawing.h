@@ -36,9 +36,9 @@ void DrawObjectsByMark(FormObjectSpan objects, bool includeMarked, const Rect& a
                        const FieldArray* fields);
 // The same within gEntryDrawRect.
 inline Rect gEntryDrawRect;
-// Nothing here calls this: entry draws a page through its own drawing area (gEntryDrawRect unset).
+// Nothing here calls this: entry draws its pages itself, and nothing sets gEntryDrawRect.
 void DrawObjectListInEntryRect(FormObjectSpan objects, const FieldArray* fields);
-// Nothing here calls this: entry draws a page through its own drawing area (gEntryDrawRect unset).
+// Nothing here calls this: entry draws its pages itself, and nothing sets gEntryDrawRect.
 void DrawUnmarkedObjectsInEntryRect(FormObjectSpan objects, const FieldArray* fields);
 
 // Whether they overlap with their edges counted; a line counts as one pixel thick.

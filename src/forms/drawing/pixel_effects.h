@@ -34,9 +34,9 @@ class [[nodiscard]] ScopedBitsEffect : DrawProcs, Pinned {
 inline ScopedBitsEffect InstallTransparentBitsProc() {
   return ScopedBitsEffect(BitsEffect::kTransparent);
 }
-// Nothing here calls this: objects are greyed out by redrawing them through it (GrayOutRect).
+// Nothing here calls this: objects are greyed out by a redraw through the effect (GrayOutRect).
 inline ScopedBitsEffect InstallSpecialBitsProc() { return ScopedBitsEffect(BitsEffect::kGrayOut); }
-// Nothing here calls this: objects are lightened by redrawing them through it (HighlightUnderRect).
+// Nothing here calls this: objects are lit by a redraw through the effect (HighlightUnderRect).
 inline ScopedBitsEffect InstallLightenBitsProc() { return ScopedBitsEffect(BitsEffect::kLighten); }
 
 // These two do nothing while the port records a picture or has drawing procedures of its own.
