@@ -479,9 +479,10 @@ Fixed ExtentRatio(int64_t now, int64_t before) {
 }  // namespace
 
 void OffsetObject(DrawObject& object, int32_t dh, int32_t dv) {
-  const auto move = [&](DocPoint& point) { point = {point.h + dh, point.v + dv}; };
-  object.bounds = {object.bounds.top + dv, object.bounds.left + dh, object.bounds.bottom + dv,
-                   object.bounds.right + dh};
+  const auto by = [](int32_t at, int32_t delta) { return Saturated(int64_t{at} + delta); };
+  const auto move = [&](DocPoint& point) { point = {by(point.h, dh), by(point.v, dv)}; };
+  object.bounds = {by(object.bounds.top, dv), by(object.bounds.left, dh),
+                   by(object.bounds.bottom, dv), by(object.bounds.right, dh)};
   if (auto* polygon = std::get_if<PolygonData>(&object.data)) {
     OffsetPointArray(polygon->points, dh, dv);
   } else if (auto* arc = std::get_if<ArcData>(&object.data)) {
