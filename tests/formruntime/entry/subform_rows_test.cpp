@@ -76,6 +76,22 @@ class SubformRowsTest : public RecordEntryFixture {
     return TableState(table).currentRecordBuffer.get();
   }
 
+  // Opens pet 1 in a level of its own and accepts "Tom", then opens pet 0, types "Rex" and cancels,
+  // and accepts the person; Enter and Escape accept and cancel.
+  void RenameOnePetAndCancelTheOther() {
+    const auto frontTable = [](int table) {
+      return [table] {
+        const EntryState* front = GetWindowEntryState(TbxFrontWindow());
+        return front && front->tableNumber == table && !front->IsInSubformLevel();
+      };
+    };
+    script.ClickAt(Row("pets", 1)).Click("bOpen").WaitUntil(frontTable(kPets), "the pet's level");
+    script.Type("Tom").Key(kEnterKey).WaitUntil(frontTable(kPeople), "back in the form");
+    script.WaitTicks(TbxGetDblTime() + 1).ClickAt(Row("pets", 0)).Click("bOpen");
+    script.WaitUntil(frontTable(kPets), "the other pet").Type("Rex").Key(kTabKey).Key(kEscapeKey);
+    script.WaitUntil(frontTable(kPeople), "back again").Click("bOK");
+  }
+
   int16_t peopleForm_ = 20105;
   int16_t phoneForm_ = 20106;
   int16_t petForm_ = 20102;
@@ -177,17 +193,7 @@ PROCESS_TEST(SubformRowsTest, AnOpenedRowKeepsWhatIsAcceptedAndForgetsWhatIsCanc
 PROCESS_TEST(SubformRowsTest, AnOpenedPetIsSavedOnAcceptAndLeftAloneOnCancel) {
   const ScopedValue accept(gCust.acceptKey, CustKey{kEnterKey, 0});
   const ScopedValue cancel(gCust.cancelKey, CustKey{kEscapeKey, 0});
-  const auto frontTable = [](int table) {
-    return [table] {
-      const EntryState* front = GetWindowEntryState(TbxFrontWindow());
-      return front && front->tableNumber == table && !front->IsInSubformLevel();
-    };
-  };
-  script.ClickAt(Row("pets", 1)).Click("bOpen").WaitUntil(frontTable(kPets), "the pet's level");
-  script.Type("Tom").Key(kEnterKey).WaitUntil(frontTable(kPeople), "back in the form");
-  script.WaitTicks(TbxGetDblTime() + 1).ClickAt(Row("pets", 0)).Click("bOpen");
-  script.WaitUntil(frontTable(kPets), "the other pet").Type("Rex").Key(kTabKey).Key(kEscapeKey);
-  script.WaitUntil(frontTable(kPeople), "back again").Click("bOK");
+  RenameOnePetAndCancelTheOther();
   EXPECT_TRUE(Enter(kPeople));
   EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
   EXPECT_EQ(ValueOf(kPets, 1, 1), FieldValue::Alpha("Tom"));
@@ -202,17 +208,7 @@ PROCESS_TEST(SubformRowsTest, UnderEntryTransactionsAnOpenedPetIsValidatedOrCanc
                                  uint16_t(gTableAccess.options | kStructureEntryTransactions));
   const ScopedValue accept(gCust.acceptKey, CustKey{kEnterKey, 0});
   const ScopedValue cancel(gCust.cancelKey, CustKey{kEscapeKey, 0});
-  const auto frontTable = [](int table) {
-    return [table] {
-      const EntryState* front = GetWindowEntryState(TbxFrontWindow());
-      return front && front->tableNumber == table && !front->IsInSubformLevel();
-    };
-  };
-  script.ClickAt(Row("pets", 1)).Click("bOpen").WaitUntil(frontTable(kPets), "the pet's level");
-  script.Type("Tom").Key(kEnterKey).WaitUntil(frontTable(kPeople), "back in the form");
-  script.WaitTicks(TbxGetDblTime() + 1).ClickAt(Row("pets", 0)).Click("bOpen");
-  script.WaitUntil(frontTable(kPets), "the other pet").Type("Rex").Key(kTabKey).Key(kEscapeKey);
-  script.WaitUntil(frontTable(kPeople), "back again").Click("bOK");
+  RenameOnePetAndCancelTheOther();
   EXPECT_TRUE(Enter(kPeople));
   EXPECT_FALSE(InTransaction());
   Reopen();
