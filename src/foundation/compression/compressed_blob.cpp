@@ -17,6 +17,9 @@ constexpr std::string_view kBlobTag = "KoXe";
 constexpr std::string_view kLZSSTag = "LZSS";
 constexpr std::string_view kLZ3aTag = "LZ3a";
 constexpr uint32_t kStoredBlock = 0;
+// Room made ahead for the expanded value, at most this many bytes for each stored one: a size that
+// claims more is only believed as the blocks deliver it.
+constexpr size_t kMostReservedPerStoredByte = 64;
 constexpr uint32_t kCodedBlock = 1;
 // What the payload checksum of a stored block holds; it is never read.
 constexpr uint32_t kUnusedChecksum = 0;
@@ -131,7 +134,7 @@ int32_t ExpandBlob(Bytes& blob) {
   if (!in.Holds(static_cast<int64_t>(blocks), kCompressedBlockHeaderSize))
     return kBlobPayloadDamaged;
   Bytes plain;
-  ReserveBytes(plain, std::min<size_t>(full, 64 * blob.size()));
+  ReserveBytes(plain, std::min<size_t>(full, kMostReservedPerStoredByte * blob.size()));
   for (size_t done = 0; done < full; done += kCompressedBlockSize) {
     const int32_t code =
         ExpandBlobBlock(in, *coder, std::min<size_t>(kCompressedBlockSize, full - done), plain);
