@@ -24,6 +24,8 @@ class FormReader {
   size_t page_ = 0;
   FormObjects* openGroup_ = nullptr;
   FormObject* lastObject_ = nullptr;
+  // What its group holds after the chunk being read.
+  int32_t roomAfterChunk_ = 0;
   DrawAttributes draw_;
   FontAttributes font_;
   std::optional<DisplayFormatRecord> pendingDisplayRecord_;
@@ -76,6 +78,7 @@ Error FormReader::ReadChunks(IffContext& context) {
     const Result<Bytes> data = ReadRestOfChunk(group);
     if (!data) return data.GetError();
     ByteReader reader(*data, group.order);
+    roomAfterChunk_ = group.bound - group.position;
     if (Error error = ReadChunk(*id, reader)) return error;
     if (!reader.Ok()) return kErrIffShortChunk;
   }
@@ -116,8 +119,12 @@ Error FormReader::ReadChunk(FourCC id, ByteReader& reader) {
   return kNoErr;
 }
 
+// Every page but the last is ended by a chunk of its own, so a count of pages that the rest of
+// the group cannot hold is damage. Taken on trust, it would have each of those pages repeat the
+// objects of page 0 in the flattened layout.
 Error FormReader::BeginPages(int lastPage) {
   if (lastPage < 0 || !form_.pages.empty()) return kErrIffMalformed;
+  if (lastPage > roomAfterChunk_ / kIffChunkHeaderSize) return kErrIffMalformed;
   form_.pages = std::vector<FormObjects>(lastPage + 1);
   return kNoErr;
 }

@@ -26,6 +26,8 @@ inline constexpr Error kErrIffShortChunk{-8};
 inline constexpr Error kErrIffMalformed{-9};
 
 inline constexpr int32_t kIffSizeUnknown = INT32_MIN + 1;
+// A chunk's id and size, before its data.
+inline constexpr int32_t kIffChunkHeaderSize = 8;
 
 struct IffContext;
 

@@ -3,7 +3,6 @@
 namespace zq {
 namespace {
 
-constexpr int32_t kChunkHeaderSize = 8;
 constexpr int kDeepestNesting = 64;
 
 bool IsOuterGroup(FourCC id) { return id == kIffForm || id == kIffList || id == kIffCat; }
@@ -37,7 +36,7 @@ Error OpenIffReader(IffStream& stream, IffContext& context, const IffClientFrame
   const Result<int32_t> size = stream.Size();
   context = {.frame = &frame, .stream = &stream, .bound = size.ValueOr(0)};
   if (!size || stream.Seek(0, SeekMode::kFromStart)) return kErrIffStream;
-  return *size < kChunkHeaderSize ? kErrNotIff : kNoErr;
+  return *size < kIffChunkHeaderSize ? kErrNotIff : kNoErr;
 }
 
 Error OpenGroupReader(IffContext& parent, IffContext& child) {
@@ -66,11 +65,11 @@ Result<FourCC> GetChunkHeader(IffContext& context) {
   context.bytesSoFar = 0;
   context.chunkSize = context.bound - context.position;
   if (context.chunkSize == 0) return kIffEnd;
-  if (context.chunkSize < kChunkHeaderSize) return kErrIffMalformed;
+  if (context.chunkSize < kIffChunkHeaderSize) return kErrIffMalformed;
 
-  std::array<uint8_t, kChunkHeaderSize> header;
+  std::array<uint8_t, kIffChunkHeaderSize> header;
   if (const Error error = Fill(context, header)) return error;
-  context.chunkSize -= kChunkHeaderSize;
+  context.chunkSize -= kIffChunkHeaderSize;
   if (!context.parent && IsOuterGroup(LoadInteger<FourCC>(&header[0], ByteOrder::kBig))) {
     context.order = ByteOrder::kBig;
   }

@@ -4,8 +4,6 @@
 namespace zq {
 namespace {
 
-constexpr int32_t kChunkHeaderSize = 8;
-
 bool IsKnown(int32_t size) { return size != kIffSizeUnknown; }
 
 bool Fits(const IffContext& context, int64_t count) {
@@ -46,7 +44,7 @@ Error PutChunkHeader(IffContext& context, FourCC id, int32_t size) {
       context.position == 0 && (id == kIffForm || id == kIffList || id == kIffCat);
   const int64_t least = IsKnown(size) ? size : 0;
   if (context.chunkId != 0 || int32_t(id) < 1 || (!context.parent && !startsFile) || least < 0 ||
-      !Fits(context, kChunkHeaderSize + least)) {
+      !Fits(context, kIffChunkHeaderSize + least)) {
     return kErrIffClient;
   }
   if (const Error error = Put(context, Longs({id, uint32_t(size)}))) return error;
