@@ -44,7 +44,8 @@ PROCESS_TEST(ValueRoutines, ComputeNumbers) {
       {"Remainder of a division(-7;3)", V::Real(-1)},
       {"Remainder of a division(7.5;2)", V::Real(1.5)},
       {"Remainder of a division(7;0)", V::Real(0)},
-      {"Remainder of a division(1e30;7)", V::Real(1e30 - 7 * std::floor(1e30 / 7))},
+      // The quotient is whole already, and 7 times it rounds to 1e30 itself.
+      {"Remainder of a division(1e30;7)", V::Real(0)},
   };
   for (const Case& c : cases) {
     const V value = Evaluate(c.expression);
