@@ -5,11 +5,13 @@
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/records/table_forms.h"
 #include "formruntime/printing/print_job.h"
+#include "forms/format/display_record.h"
 #include "forms/format/form_record.h"
 #include "forms/lists/list_object.h"
 #include "foundation/drawing/colours.h"
 #include "foundation/resources/indexed_strings.h"
 #include "language/values/variables.h"
+#include "platform/graphics/font.h"
 #include "platform/ui/windows.h"
 #include "routines/form_host.h"
 #include "shell/plugins/plugin_packages.h"
@@ -258,15 +260,22 @@ page:=Number of the current page
 Show or hide objects(*;"a@";False)
 Properties of a field(1;3;type;length;indexed)
 Properties of a field(->[Items]Number;pointedType)
+Properties of a field(1;1;longType;longLength)
 untouched:=7
 Properties of a field(1;0;untouched)
+Properties of a field(2;1;untouched)
 noObject:=Is a pointer empty(Pointer to the form object)
 Pointer to the event source(source;row;process)
 noSource:=Is a pointer empty(source)
 Edit the current record([Items])
 edited:=OK)m"}});
+  // A longint variable takes the number as a longint, any other as a real.
+  SetVariableInProcess("longType", TypedValue::Longint(-1));
+  SetVariableInProcess("longLength", TypedValue::Longint(-1));
   ASSERT_TRUE(Run("Outside"));
   EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_TRUE(Variable("longType") == TypedValue::Longint(int(FieldType::kLongint)));
+  EXPECT_TRUE(Variable("longLength") == TypedValue::Longint(0));
   EXPECT_EQ(Text("key"), "");
   EXPECT_EQ(Real("page"), 0);
   EXPECT_EQ(Real("type"), int(FieldType::kAlpha));
@@ -452,6 +461,61 @@ End if)m"},
   const VariableEntry* marked = FindVariableEntry("vName");
   ASSERT_NE(marked, nullptr);
   EXPECT_TRUE(marked->flags & kVariableDisabled);
+}
+
+// The form's method sets the font, style and colours of objects found by name, and the entry
+// attributes of the objects of a field; a font goes by its name or its number, never below 0.
+PROCESS_TEST(EntryRoutinesTest, TheFormMethodSetsTheLookAndTheAttributesOfItsObjects) {
+  const std::string fontName(ListFontNames().back());
+  OpenWithMethods({{"LookForm", R"m(If (Code of the form event=1)
+Set the font of objects(*;"a1";")m" + fontName + R"m(")
+Set the font style of objects(*;"a1";3)
+Set the font of objects(*;"a2";-4)
+Set the font size of objects(*;"a2";-9)
+Set the colour of objects(*;"a2";-258)
+Set the colours of objects(*;"b1";255;65280)
+Set text attribute 1 of objects([Items]Number;"&9")
+Set text attribute 2 of objects([Items]Name;"!!")
+Set text attribute 3 of objects(*;"name";"")
+Set list attribute of objects([Items]Number;1=0)
+Set list attribute of objects([Items]Name;1=1)
+End if)m"},
+                   {"Add", "Enter a new record([Items])"}},
+                  ItemsTable());
+  InstallEntryForm(1, kItemEntryForm, kFormMethodId);
+  std::optional<TextRecord> a1, a2, b1;
+  std::optional<DataObjectRecord> number, name;
+  script.WaitForWindow("Items")
+      .Do([&] {
+        a1 = *FrontFormObject("a1")->AsText();
+        a2 = *FrontFormObject("a2")->AsText();
+        b1 = *FrontFormObject("b1")->AsText();
+        number = *FrontFormObject("number")->AsData();
+        name = *FrontFormObject("name")->AsData();
+      })
+      .Click("bCancel");
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  ASSERT_TRUE(a1 && number && name);
+  EXPECT_EQ(a1->style.font, TbxGetFNum(fontName));
+  EXPECT_EQ(a1->style.face, 3);
+  EXPECT_EQ(a2->style.font, 0);
+  EXPECT_EQ(a2->style.size, 0);
+  // Below 0 a colour names two of the palette: 258 mod 256 and 258 div 256, after the first 256.
+  const ColourValues palette = ColorNumbersToRGB(2 + 256, 1 + 256);
+  EXPECT_EQ(a2->foreColor, palette.fore);
+  EXPECT_EQ(a2->backColor, palette.back);
+  EXPECT_EQ(b1->foreColor, 255);  // two colours are taken as they are
+  EXPECT_EQ(b1->backColor, 65280);
+  ASSERT_TRUE(number->displayRecord && name->displayRecord);
+  EXPECT_EQ(number->displayRecord->entryFilter.View(), "&9");
+  EXPECT_FALSE(number->displayRecord->enterable);
+  EXPECT_TRUE(number->modified);
+  EXPECT_EQ(name->text.View(), "!!");
+  EXPECT_TRUE(name->displayRecord->enterable);
+  EXPECT_EQ(name->displayRecord->choiceListId, kNoChoiceList);
+  EXPECT_FALSE(name->displayRecord->hasChoiceList);
+  EXPECT_EQ(TableRecordCount(1), 0);
 }
 
 // The clipboard window that is shown during an entry closes by its close box, and the entry goes
