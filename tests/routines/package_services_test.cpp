@@ -16,6 +16,7 @@
 #include "shell/plugins/package_handles.h"
 #include "shell/plugins/plugin_packages.h"
 #include "storage/structure/structure_files.h"
+#include "support/scoped_fault.h"
 
 // A package asks the program for resources, handles, files and lists, through the test package's
 // own call of the services that it was handed.
@@ -192,6 +193,92 @@ PROCESS_TEST(PackageServices, AHandleGrowsToWhatIsWritten) {
   huge.third = INT32_MAX;
   EXPECT_EQ(Serve(ZQ_SERVICE_NEW_HANDLE, huge), kErrMemoryFull);
   EXPECT_EQ(huge.handle, 0);
+}
+
+// A resource is found by its index and its name, renamed through its handle, listed by name, and
+// removed by name; one that the manager forgets stays the package's.
+PROCESS_TEST(PackageServices, AResourceIsFoundByIndexAndByName) {
+  const ScopedResourceFile current(gStructureResFile);
+  const auto add = [&](std::string_view bytes, std::string_view name) {
+    ZqPluginCallBlock made = Block(bytes);
+    made.third = int32_t(bytes.size());
+    EXPECT_EQ(Serve(ZQ_SERVICE_NEW_HANDLE, made), ZQ_SERVICE_DONE);
+    ZqPluginCallBlock added = Block(name);
+    added.handle = made.handle;
+    added.first = kType;
+    EXPECT_EQ(Serve(ZQ_SERVICE_ADD_RESOURCE, added), ZQ_SERVICE_DONE);
+    return added.second;
+  };
+  const int32_t id = add("abc", "first");
+  const int32_t other = add("xyz", "second");
+
+  ZqPluginCallBlock indexed = Block();
+  indexed.first = kType;
+  indexed.second = 1;
+  ASSERT_EQ(Serve(ZQ_SERVICE_INDEXED_RESOURCE, indexed), ZQ_SERVICE_DONE);
+  const std::string firstBytes = Read(indexed.handle);
+  EXPECT_TRUE(firstBytes == "abc" || firstBytes == "xyz") << firstBytes;
+
+  ZqPluginCallBlock renamed = Block("renamed");
+  renamed.handle = indexed.handle;
+  ASSERT_EQ(Serve(ZQ_SERVICE_NAME_RESOURCE, renamed), ZQ_SERVICE_DONE);
+  ZqPluginCallBlock described = Block();
+  described.handle = indexed.handle;
+  ASSERT_EQ(Serve(ZQ_SERVICE_DESCRIBE_RESOURCE, described), ZQ_SERVICE_DONE);
+  EXPECT_EQ(TextOf(described), "renamed");
+  EXPECT_EQ(described.third, 3);
+  const int32_t renamedId = described.second;
+  EXPECT_TRUE(renamedId == id || renamedId == other);
+
+  ZqPluginCallBlock names = Block();
+  names.first = kType;
+  ASSERT_EQ(Serve(ZQ_SERVICE_RESOURCE_NAMES, names), ZQ_SERVICE_DONE);
+  ASSERT_EQ(names.third, 2);
+  ZqPluginCallBlock types = Block();
+  ASSERT_EQ(Serve(ZQ_SERVICE_RESOURCE_TYPES, types), ZQ_SERVICE_DONE);
+  EXPECT_GT(types.third, 0);
+
+  // The other one, by its name.
+  const int32_t keptId = renamedId == id ? other : id;
+  ZqPluginCallBlock removed = Block(renamedId == id ? "second" : "first");
+  removed.first = kType;
+  ASSERT_EQ(Serve(ZQ_SERVICE_REMOVE_RESOURCE, removed), ZQ_SERVICE_DONE);
+  EXPECT_EQ(GetResourceDataSize("TEST"_cc, ResourceId(keptId)), 0);
+  ZqPluginCallBlock unnamed = Block("nobody");
+  unnamed.first = kType;
+  EXPECT_EQ(Serve(ZQ_SERVICE_DESCRIBE_RESOURCE, unnamed), kErrResNotFound);
+  EXPECT_EQ(TextOf(unnamed), "nobody") << "the block keeps what it had";
+
+  ZqPluginCallBlock reset = Block();
+  reset.handle = indexed.handle;
+  ASSERT_EQ(Serve(ZQ_SERVICE_RESET_RESOURCE, reset), ZQ_SERVICE_DONE);
+  EXPECT_EQ(Read(indexed.handle), firstBytes) << "the data are the package's now";
+  EXPECT_EQ(GetResourceDataSize("TEST"_cc, ResourceId(renamedId)), 3) << "the file keeps it";
+}
+
+// With memory full, no handle is made and a handle does not grow: the package is told, and what
+// it had stays as it was.
+PROCESS_TEST(PackageServices, WithMemoryFullNothingIsMadeAndNothingGrows) {
+  ZqPluginCallBlock made = Block("ab");
+  made.third = 2;
+  ASSERT_EQ(Serve(ZQ_SERVICE_NEW_HANDLE, made), ZQ_SERVICE_DONE);
+  const ScopedResourceFile current(gStructureResFile);
+  ZqPluginCallBlock types = Block();
+  ZqPluginCallBlock fresh = Block("cd");
+  fresh.third = 2;
+  ZqPluginCallBlock write = Block("tail");
+  write.handle = made.handle;
+  write.second = 2;
+  {
+    const test::ScopedFault full(
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+    EXPECT_EQ(Serve(ZQ_SERVICE_NEW_HANDLE, fresh), kErrMemoryFull);
+    EXPECT_EQ(Serve(ZQ_SERVICE_WRITE_HANDLE, write), kErrMemoryFull);
+    EXPECT_EQ(Serve(ZQ_SERVICE_RESOURCE_TYPES, types), kErrMemoryFull);
+  }
+  EXPECT_EQ(fresh.handle, 0);
+  EXPECT_EQ(types.handle, 0);
+  EXPECT_EQ(Read(made.handle), "ab");
 }
 
 // A package closes only a file that it opened: the structure's stays open. Code is never handed
