@@ -1,3 +1,4 @@
+#include "language/interpreter/evaluator.h"
 #include "language/interpreter/language_state.h"
 #include "language/tokens/method_table.h"
 #include "language/tokens/tokenizer.h"
@@ -183,6 +184,94 @@ PROCESS_TEST(Methods, ReportTheirFaults) {
     Run(method);
     EXPECT_EQ(LanguageError(), error) << method;
   }
+}
+
+// A condition counts only when it is a boolean: otherwise it is false, and in strict code an error
+// that stops the method at its line.
+class NonBooleanConditions : public LanguageTest {
+ protected:
+  void RunEach(bool strict) {
+    const std::vector<Method> methods = {
+        {"IfNumber", "If (1)\ninside:=1\nEnd if\nafter:=1"},
+        {"WhileText", "While (\"a\")\ninside:=1\nEnd while\nafter:=1"},
+        {"UntilNumber", "Repeat\ninside:=1\nUntil (1)\nafter:=1"},
+        {"WhenNumber", "Choose\nWhen (1)\ninside:=1\nOtherwise\nother:=1\nEnd choose\nafter:=1"},
+    };
+    OpenWithMethods(methods, {}, {.structureOptions = uint16_t(strict ? kStructureStrictLanguage : 0)});
+    for (const Method& method : methods) {
+      for (const char* name : {"inside", "other", "after"}) SetVariableInProcess(name, V::Real(0));
+      Run(method.name);
+      EXPECT_EQ(LanguageError(), strict ? kErrNonBooleanCondition : kNoErr) << method.name;
+      EXPECT_EQ(Real("after"), strict ? 0 : 1) << method.name;
+      // The body of a Repeat runs once before its condition; no other body runs.
+      EXPECT_EQ(Real("inside"), method.name == "UntilNumber" ? 1 : 0) << method.name;
+      EXPECT_EQ(Real("other"), method.name == "WhenNumber" && !strict ? 1 : 0) << method.name;
+    }
+  }
+};
+
+PROCESS_TEST(NonBooleanConditions, CountAsFalse) { RunEach(false); }
+PROCESS_TEST(NonBooleanConditions, StopStrictCode) { RunEach(true); }
+
+// The loop variable keeps its kind: the start is converted into it and the step added in it.
+PROCESS_TEST(Methods, CountForLoopsInTheKindOfTheirVariable) {
+  struct Case {
+    const char* declare;
+    ValueKind kind;
+  };
+  const Case cases[] = {
+      {"Make longint variables(i)", ValueKind::kLongint},
+      {"Make time variables(i)", ValueKind::kTime},
+      {"Make 64 bit integer variables(i)", ValueKind::kInt64},
+      {"Make real variables(i)", ValueKind::kReal},
+  };
+  std::vector<Method> methods;
+  for (const Case& c : cases) {
+    methods.push_back({std::string("Loop") + std::to_string(methods.size()),
+                       std::string(c.declare) + R"(
+i:=0
+passes:=0
+For (i; 2; 9; 3.5)
+passes:=passes+1
+End for
+down:=0
+For (i; 3; 1; -1)
+down:=down+i
+End for)"});
+  }
+  OpenWithMethods(methods);
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    SCOPED_TRACE(cases[n].declare);
+    ASSERT_TRUE(Run(methods[n].name));
+    EXPECT_EQ(LanguageError(), kNoErr);
+    const V i = Variable("i");
+    EXPECT_TRUE(i.Is(cases[n].kind)) << int(i.Kind());
+    EXPECT_EQ(Real("down"), 6);
+    EXPECT_EQ(i.AsReal(), 0);
+    // A whole kind steps by the whole part of 3.5, 4 (2, 6); a real goes 2, 5.5, 9.
+    EXPECT_EQ(Real("passes"), cases[n].kind == ValueKind::kReal ? 3 : 2);
+  }
+}
+
+// A method of the linked form follows the line numbers that each line holds, with no keywords: a
+// condition line goes to one line when it holds and to the other when it does not.
+PROCESS_TEST(Methods, OfTheLinkedFormFollowTheirStoredLines) {
+  OpenWithMethods({{"Main", "x:=1"}});
+  MethodCode linked{.lines = TokenizeMethodText("n:=0\nn<3\nn:=n+1\ndone:=n"),
+                    .form = MethodForm::kLinked};
+  ASSERT_EQ(linked.lines.size(), 4u);
+  linked.lines[0].nextLine = 2;
+  linked.lines[1].isCondition = true;
+  linked.lines[1].lineIfTrue = 3;
+  linked.lines[1].nextLine = 4;
+  linked.lines[2].nextLine = 2;
+  ASSERT_EQ(SaveMethodCode(linked), kNoErr);
+  Reopen();
+  const MethodCode loaded = LoadMethodCode(linked.methodId);
+  ASSERT_EQ(loaded.form, MethodForm::kLinked);
+  CallMethodChecked(loaded, {});
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("done"), 3);
 }
 
 class SavedMethods : public LanguageTest {
