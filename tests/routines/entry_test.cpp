@@ -468,7 +468,8 @@ End if)m"},
 PROCESS_TEST(EntryRoutinesTest, TheFormMethodSetsTheLookAndTheAttributesOfItsObjects) {
   const std::string fontName(ListFontNames().back());
   OpenWithMethods({{"LookForm", R"m(If (Code of the form event=1)
-Set the font of objects(*;"a1";")m" + fontName + R"m(")
+Set the font of objects(*;"a1";")m" +
+                                    fontName + R"m(")
 Set the font style of objects(*;"a1";3)
 Set the font of objects(*;"a2";-4)
 Set the font size of objects(*;"a2";-9)

@@ -66,6 +66,60 @@ PROCESS_TEST(Expressions, CombineStrictlyFromLeftToRight) {
   }
 }
 
+// Longints keep to 32 bits and wrap; a time stays a time where it counts seconds; 64-bit integers
+// keep to their own arithmetic. Operators that a kind does not take are refused.
+PROCESS_TEST(Expressions, CombineWholeNumbersInTheirOwnKinds) {
+  OpenWithMethods({});
+  SetVariableInProcess("big", V::Int64(int64_t{1} << 40));
+  SetVariableInProcess("two", V::Int64(2));
+  const auto time = [](std::string_view clock) { return "\xA0" + std::string(clock) + "\xA0"; };
+  const std::string t = time("00:01:40");  // 100 seconds
+  const std::string u = time("00:00:30");
+  const std::pair<std::string, V> cases[] = {
+      {"0x7FFFFFFF+0x01", V::Longint(INT32_MIN)},
+      {"0x80000000-0x01", V::Longint(INT32_MAX)},
+      {"0x00010000*0x00010000", V::Longint(0)},
+      {"0x07/0x02", V::Real(3.5)},
+      {"0x02^0x0A", V::Real(1024)},
+      {"0x0C|0x03", V::Longint(15)},
+      {"0x0C^|0x0A", V::Longint(6)},
+      {"0x80000000>>0x1F", V::Longint(1)},
+      {"0x01<<0x21", V::Longint(2)},  // the count is taken modulo 32
+      {"(0x0F)?-0x00", V::Longint(14)},
+      {"(0x00)?+0x03", V::Longint(8)},
+      {"(0x08)?0x03", V::Boolean(true)},
+      {"0x80000000\\0xFFFFFFFF", V::Longint(0)},  // where the machine would trap
+      {"-0x07%0x03", V::Longint(-1)},
+      {"0x07%0xFFFFFFFF", V::Longint(0)},
+      {"0x07>=0x07", V::Boolean(true)},
+      {t + "-" + u, V::Time(70)},
+      {t + "/" + u, V::Real(100.0 / 30)},
+      {t + "*" + u, V::Real(3000)},
+      {t + "^" + time("00:00:02"), V::Real(10000)},
+      {t + "\\" + u, V::Time(3)},
+      {t + "%" + u, V::Time(10)},
+      {t + "%" + time("00:00:00"), V::Time(0)},
+      {t + ">" + u, V::Boolean(true)},
+      {"big+big", V::Int64(int64_t{1} << 41)},
+      {"big-two", V::Int64((int64_t{1} << 40) - 2)},
+      {"big*big*big*big", V::Int64(0)},  // 2^160 wraps to 0
+      {"big/two", V::Int64(int64_t{1} << 39)},
+      {"big\\two", V::Int64(int64_t{1} << 39)},
+      {"big%two", V::Int64(0)},
+      {"two^two", V::Int64(4)},
+      {"two<=big", V::Boolean(true)},
+  };
+  for (const auto& [expression, value] : cases) {
+    const V result = Evaluate(expression);
+    EXPECT_TRUE(result == value) << expression << " gives " << Describe(result);
+    EXPECT_EQ(LanguageError(), kNoErr) << expression;
+  }
+  for (const std::string& refused : std::vector<std::string>{t + "&" + u, "big&two", "big<<two"}) {
+    Evaluate(refused);
+    EXPECT_EQ(LanguageError(), kErrNumberOperator) << refused;
+  }
+}
+
 PROCESS_TEST(Expressions, ReportTheOperatorThatCannotApply) {
   OpenWithMethods({});
   const std::pair<const char*, Error> cases[] = {

@@ -197,7 +197,8 @@ class NonBooleanConditions : public LanguageTest {
         {"UntilNumber", "Repeat\ninside:=1\nUntil (1)\nafter:=1"},
         {"WhenNumber", "Choose\nWhen (1)\ninside:=1\nOtherwise\nother:=1\nEnd choose\nafter:=1"},
     };
-    OpenWithMethods(methods, {}, {.structureOptions = uint16_t(strict ? kStructureStrictLanguage : 0)});
+    OpenWithMethods(methods, {},
+                    {.structureOptions = uint16_t(strict ? kStructureStrictLanguage : 0)});
     for (const Method& method : methods) {
       for (const char* name : {"inside", "other", "after"}) SetVariableInProcess(name, V::Real(0));
       Run(method.name);
@@ -227,8 +228,8 @@ PROCESS_TEST(Methods, CountForLoopsInTheKindOfTheirVariable) {
   };
   std::vector<Method> methods;
   for (const Case& c : cases) {
-    methods.push_back({std::string("Loop") + std::to_string(methods.size()),
-                       std::string(c.declare) + R"(
+    methods.push_back(
+        {std::string("Loop") + std::to_string(methods.size()), std::string(c.declare) + R"(
 i:=0
 passes:=0
 For (i; 2; 9; 3.5)
