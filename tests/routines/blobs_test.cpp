@@ -280,5 +280,21 @@ PROCESS_TEST(BlobRoutines, ABlobForAPlaceOfAnotherKindStopsTheMethod) {
   EXPECT_EQ(BlobOf(Variable("blobs").AsArray()->Get(2)), (Bytes{1, 2}));
 }
 
+// A BLOB field takes what is put into it, and gives it back.
+PROCESS_TEST(BlobRoutines, ABlobFieldTakesWhatIsPutIntoIt) {
+  OpenWithMethods({{"Fill", R"m(Put an integer into a BLOB(258;[Things]Data;1)
+Put an integer into a BLOB(772;[Things]Data;1;*)
+size:=Size of a BLOB([Things]Data)
+at:=2
+back:=Take an integer from a BLOB([Things]Data;1;at))m"}},
+                  {{.name = "Things", .fields = {SampleField("Data", FieldType::kBlob)}}});
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, 1), kNoErr);
+  ASSERT_TRUE(Run("Fill"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("size"), 4);
+  EXPECT_EQ(Real("back"), 772);
+  EXPECT_EQ(BlobOf(Evaluate("[Things]Data")), (Bytes{1, 2, 3, 4}));
+}
+
 }  // namespace
 }  // namespace zq

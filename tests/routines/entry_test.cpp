@@ -12,6 +12,7 @@
 #include "foundation/resources/indexed_strings.h"
 #include "language/values/variables.h"
 #include "platform/graphics/font.h"
+#include "platform/ui/traps.h"
 #include "platform/ui/windows.h"
 #include "routines/form_host.h"
 #include "shell/plugins/plugin_packages.h"
@@ -517,6 +518,49 @@ End if)m"},
   EXPECT_EQ(name->displayRecord->choiceListId, kNoChoiceList);
   EXPECT_FALSE(name->displayRecord->hasChoiceList);
   EXPECT_EQ(TableRecordCount(1), 0);
+}
+
+std::vector<Rect> gInvalidated;
+
+// A method redraws the objects that show a variable or a field: their areas, with the room of a
+// frame around them, are invalidated, and those of the other objects are not.
+PROCESS_TEST(EntryRoutinesTest, RedrawingReachesOnlyTheObjectsOfItsVariableOrField) {
+  OpenWithMethods({{"Form", R"m(If (Code of the form event=1)
+vCount:=3
+Redraw objects of a variable(vCount)
+Redraw objects of a field(vName)
+Redraw objects of a field([Items]Number)
+End if)m"},
+                   {"Add", "Enter a new record([Items])"}},
+                  ItemsTable());
+  constexpr int16_t kVariablesForm = 20001;
+  InstallEntryForm(1, kVariablesForm, kFormMethodId);
+  gInvalidated.clear();
+  const ScopedValue recorded(
+      gTraps.invalRect, +[](const Rect& rect) {
+        gInvalidated.push_back(rect);
+        kLayerTraps.invalRect(rect);
+      });
+  // The area that redrawing an object invalidates.
+  const auto area = [](const FormObjectRecord& object) {
+    Rect framed = object.rect.Inset(-8);
+    framed.bottom += 10;
+    return framed;
+  };
+  std::optional<Rect> count, name, secret;
+  script.WaitUntil([] { return FrontFormObject("vCount") != nullptr; })
+      .Do([&] {
+        count = area(*FrontFormObject("vCount"));
+        name = area(*FrontFormObject("vName"));
+        secret = area(*FrontFormObject("vSecret"));
+      })
+      .Click("bCancel");
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  ASSERT_TRUE(count && name && secret);
+  EXPECT_THAT(gInvalidated, testing::Contains(*count));
+  EXPECT_THAT(gInvalidated, testing::Contains(*name));
+  EXPECT_THAT(gInvalidated, testing::Not(testing::Contains(*secret)));
 }
 
 // The clipboard window that is shown during an entry closes by its close box, and the entry goes

@@ -152,6 +152,72 @@ PROCESS_TEST(Statements, ATargetThatCannotTakeTheValueStopsTheLine) {
   EXPECT_TRUE(Evaluate("[Items]Price") == V::Real(0));
 }
 
+// A value goes into a field as the field's type takes it; a kind that the type cannot hold is
+// refused with a type mismatch, and the field keeps what it had.
+PROCESS_TEST(Statements, EachFieldTypeTakesTheKindsThatItCanHold) {
+  using enum FieldType;
+  const FieldType types[] = {kReal, kInteger, kLongint, kTime,    kInt64, kAlpha,
+                             kText, kDate,    kBoolean, kPicture, kBlob};
+  SampleTable table{.name = "Kinds"};
+  for (const FieldType type : types) {
+    table.fields.push_back(SampleField("F" + std::to_string(int(type)), type));
+  }
+  OpenWithMethods({}, {table});
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, 1), kNoErr);
+  SetVariableInProcess("big", V::Int64(int64_t{1} << 40));
+  SetVariableInProcess("two", V::Int64(2));
+  SetVariableInProcess("picture", V::Picture({'P', 'I'}));
+  SetVariableInProcess("blob", V::Blob({'B', 'L'}));
+  SetVariableInProcess("t", V::Time(100));
+  const FieldArray* fields = TableFields(1);
+  const auto fieldOf = [&](FieldType type) {
+    return int(std::ranges::find(types, type) - std::begin(types)) + 1;
+  };
+  const auto stored = [&](FieldType type) {
+    return GetFieldValue(fields, TableState(1).currentRecordBuffer.get(), fieldOf(type));
+  };
+  const auto assign = [&](FieldType type, std::string_view value) {
+    Execute("[Kinds]F" + std::to_string(int(type)) + ":=" + std::string(value));
+  };
+  const std::tuple<FieldType, const char*, FieldValue> taken[] = {
+      {kInteger, "2.6", FieldValue::Integer(3)},
+      {kTime, "90.4", FieldValue::Time(90)},
+      {kInt64, "10000000000", FieldValue::Int64(10000000000)},
+      {kReal, "0x0010", FieldValue::Real(16)},
+      {kInteger, "0x00010005", FieldValue::Integer(5)},
+      {kTime, "0x0010", FieldValue::Time(16)},
+      {kInt64, "0x0010", FieldValue::Int64(16)},
+      {kReal, "t", FieldValue::Real(100)},
+      {kLongint, "t", FieldValue::Longint(100)},
+      {kInt64, "t", FieldValue::Int64(100)},
+      {kBoolean, "1=1", FieldValue::Boolean(true)},
+      {kInteger, "1=1", FieldValue::Integer(1)},
+      {kReal, "big", FieldValue::Real(double(int64_t{1} << 40))},
+      {kLongint, "two", FieldValue::Longint(2)},
+      {kInt64, "big", FieldValue::Int64(int64_t{1} << 40)},
+      {kDate, "!03/03/2001!", FieldValue::Date({3, 3, 2001})},
+      {kText, "\"long text\"", FieldValue::Text("long text")},
+      {kPicture, "picture", FieldValue::Picture("PI")},
+      {kBlob, "blob", FieldValue::Blob("BL")},
+  };
+  for (const auto& [type, value, expected] : taken) {
+    assign(type, value);
+    EXPECT_EQ(LanguageError(), kNoErr) << value << " into type " << int(type);
+    EXPECT_TRUE(stored(type) == expected) << value << " into type " << int(type);
+  }
+  const std::pair<FieldType, const char*> refused[] = {
+      {kInteger, "t"},      {kReal, "!01/01/2001!"}, {kReal, "1=1"},  {kDate, "\"a\""},
+      {kPicture, "blob"},   {kBlob, "picture"},      {kAlpha, "big"}, {kBoolean, "1"},
+      {kBoolean, "0x0001"}, {kInt64, "\"5\""},       {kTime, "1=1"},  {kText, "1"},
+  };
+  for (const auto& [type, value] : refused) {
+    const FieldValue before = stored(type);
+    assign(type, value);
+    EXPECT_EQ(LanguageError(), kErrTypeMismatch) << value << " into type " << int(type);
+    EXPECT_TRUE(stored(type) == before) << value << " into type " << int(type);
+  }
+}
+
 // Inside a method the parameters are targets too, by number or by an index; a parameter or a
 // method's result that holds a pointer leads to the variable behind it.
 PROCESS_TEST(Statements, ParametersAndPointersAreTargetsInsideAMethod) {
