@@ -48,7 +48,11 @@ class PaletteMenuItems : public testing::Test {
     line->Set(kObjectSelected, true);
     RebuildSelection(*area);
   }
-  ~PaletteMenuItems() override { TbxDisposeWindow(window_); }
+  // The module's globals die with the fixture: nothing may point at them afterwards.
+  ~PaletteMenuItems() override {
+    gChart = nullptr;
+    TbxDisposeWindow(window_);
+  }
 
   RectangleData& Shape() { return std::get<RectangleData>(shape->data); }
   LineData& Line() { return std::get<LineData>(line->data); }
