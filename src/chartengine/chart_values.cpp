@@ -205,6 +205,12 @@ HostFieldValue ChartElementValue(const ChartDataArray& array, int32_t index) {
     case kValueLongint:
       if (int32_t number; raw(number)) value = {HostFieldType::kLongint, number};
       break;
+    case kValueTime:
+      if (int32_t seconds; raw(seconds)) value = {HostFieldType::kTime, seconds};
+      break;
+    case kValueBoolean:
+      if (uint8_t flag; raw(flag)) value = {HostFieldType::kBoolean, flag != 0};
+      break;
     default: break;
   }
   return value;

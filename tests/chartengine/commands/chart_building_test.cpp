@@ -1,8 +1,11 @@
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/selection.h"
 #include "chartengine/chart_values.h"
+#include "chartengine/scales/label_texts.h"
 #include "support/chart/started_chart.h"
 #include "support/chart/stand_in_kind.h"
 
@@ -237,6 +240,140 @@ TEST_F(ChartBuilding, AChartOfATableReadsItsDataAgainWhenAsked) {
   chart.Command(29, {ref, id, int16_t(0)});
   EXPECT_EQ(chart.LastError(), kCmdNoSelectedRecords);
   EXPECT_EQ(Chart(id)->series[0].values.reals, (std::vector<double>{1, 5}));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// What a data label shows: the category of its value.
+constexpr uint8_t kCategoryDataLabel = 2;
+
+HostFieldValue DateValue(int16_t day, int16_t month, int16_t year) {
+  return {HostFieldType::kDate, HostDate{day, month, year}};
+}
+
+HostArray DateArray(const std::vector<HostDate>& dates) {
+  HostArray array{kHostArrayDate, int32_t(dates.size()), Bytes((dates.size() + 1) * 6)};
+  for (size_t i = 0; i < dates.size(); ++i) {
+    const int16_t parts[3] = {dates[i].day, dates[i].month, dates[i].year};
+    std::memcpy(array.elements->data() + (i + 1) * 6, parts, sizeof parts);
+  }
+  return array;
+}
+
+TEST_F(ChartBuilding, ACrossTableMergesBothWaysSumsIntoAWiderKindAndPlacesDates) {
+  ChartTestHost::Table table{.name = "Sales", .records = 4, .current = 3};
+  table.fields.push_back({.name = "Region", .type = HostFieldType::kAlpha});
+  table.fields.push_back({.name = "Year", .type = HostFieldType::kInteger});
+  table.fields.push_back({.name = "Units", .type = HostFieldType::kInteger});
+  table.fields.push_back({.name = "Due", .type = HostFieldType::kDate});
+  const struct {
+    const char* region;
+    int16_t year, units;
+    HostFieldValue due;
+  } rows[] = {{"A", 2025, 30000, DateValue(1, 2, 2025)},
+              {"B", 2025, 5, DateValue(3, 4, 2025)},
+              {"A", 2025, 30000, DateValue(5, 6, 2025)},
+              {"A", 2026, 7, DateValue(7, 8, 2026)}};
+  for (const auto& row : rows) {
+    table.fields[0].values.push_back({HostFieldType::kAlpha, Str255(row.region)});
+    table.fields[1].values.push_back({HostFieldType::kInteger, row.year});
+    table.fields[2].values.push_back({HostFieldType::kInteger, row.units});
+    table.fields[3].values.push_back(row.due);
+  }
+  chart.host.tables.push_back(table);
+
+  // Categories A and B, series 2025 and 2026: A of 2025 sums 60000, past 16 bits.
+  const int32_t id = chart.Command(kNewChartFromThreeFieldsSelector,
+                                   {ref, 100, 1, int16_t(1), int16_t(1), int16_t(1), int16_t(1),
+                                    int16_t(2), int16_t(3)});
+  ASSERT_EQ(chart.LastError(), 0);
+  const ChartRecord& merged = *Chart(id);
+  EXPECT_EQ(merged.categories.count, 2);
+  EXPECT_EQ(merged.seriesNames.count, 2);
+  ASSERT_EQ(merged.series.size(), 2u);
+  EXPECT_EQ(merged.series[0].values.kind, kValueLongint);
+  EXPECT_EQ(GetChartDataValue(false, 0, merged.series[0].values), 60000);
+  EXPECT_EQ(GetChartDataValue(false, 1, merged.series[0].values), 5);
+  EXPECT_EQ(merged.series[1].values.kind, kValueInteger) << "only the series that overflows";
+  EXPECT_EQ(GetChartDataValue(false, 0, merged.series[1].values), 7);
+  EXPECT_EQ(GetChartDataValue(false, 1, merged.series[1].values), 0);
+  EXPECT_EQ(merged.mergeCategories, 1);
+  EXPECT_EQ(merged.threeFieldSource, 1);
+  EXPECT_EQ(chart.host.tables[0].current, 3) << "the current record is restored";
+
+  // Unmerged, record i is category i of series i; a date is placed, not summed.
+  const int32_t dates = chart.Command(kNewChartFromThreeFieldsSelector,
+                                      {ref, 100, 1, int16_t(0), int16_t(0), int16_t(1),
+                                       int16_t(1), int16_t(2), int16_t(4)});
+  ASSERT_EQ(chart.LastError(), 0);
+  const ChartRecord& placed = *Chart(dates);
+  ASSERT_EQ(placed.series.size(), 4u);
+  EXPECT_EQ(placed.series[1].values.kind, kValueDate);
+  const HostFieldValue second = ChartElementValue(placed.series[1].values, 1);
+  ASSERT_TRUE(std::holds_alternative<HostDate>(second.value));
+  EXPECT_EQ(std::get<HostDate>(second.value), (HostDate{3, 4, 2025}));
+  EXPECT_EQ(std::get<HostDate>(ChartElementValue(placed.series[1].values, 0).value), HostDate{})
+      << "the other categories of the series stay empty";
+
+  // A table that lost its records gives no chart.
+  const size_t charts = Area().objects.size();
+  chart.host.tables[0].records = 0;
+  chart.Command(kNewChartFromThreeFieldsSelector, {ref, 100, 1, int16_t(1), int16_t(1),
+                                                   int16_t(1), int16_t(1), int16_t(2),
+                                                   int16_t(3)});
+  EXPECT_EQ(chart.LastError(), kCmdNoSelectedRecords);
+  EXPECT_EQ(Area().objects.size(), charts);
+}
+
+TEST_F(ChartBuilding, ArraysOfEveryLabelKindNameTheCategoriesAndTheSeries) {
+  struct Case {
+    const char* what;
+    HostArray categories;
+    int16_t kind;
+    HostFieldValue second;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"integers", HostArray::OfIntegers({7, 8}), kValueInteger,
+       {HostFieldType::kInteger, int16_t(8)}, "8"},
+      {"longints", HostArray::OfLongints({70000, 80000}), kValueLongint,
+       {HostFieldType::kLongint, int32_t(80000)}, "80000"},
+      {"booleans", HostArray::OfBooleans({false, true}), kValueBoolean,
+       {HostFieldType::kBoolean, true}, "1"},
+      {"dates", DateArray({{1, 1, 2025}, {2, 2, 2026}}), kValueDate, DateValue(2, 2, 2026),
+       "2/2/2026"},
+      {"fixed texts", HostArray::OfFixedTexts(8, {"North", "South"}), kValueAlpha,
+       {HostFieldType::kAlpha, Str255("South")}, "South"},
+  };
+  for (const Case& c : cases) {
+    const int32_t id = chart.Command(kNewChartFromArraysSelector,
+                                     {ref, 2, 1, c.categories, HostArray::OfTexts({"S"}),
+                                      HostArray::OfLongints({1, 2})});
+    ASSERT_EQ(chart.LastError(), 0) << c.what;
+    const ChartRecord& made = *Chart(id);
+    EXPECT_EQ(made.categories.kind, c.kind) << c.what;
+    const HostFieldValue second = ChartElementValue(made.categories, 1);
+    EXPECT_EQ(second.value, c.second.value) << c.what;
+    EXPECT_EQ(made.series[0].values.kind, kValueLongint) << c.what;
+    EXPECT_EQ(GetChartDataValue(false, 1, made.series[0].values), 2) << c.what;
+    // The category's data label shows it.
+    ChartRecord labelled = made;
+    std::get<Chart2DPart>(labelled.part).dataLabels.content = kCategoryDataLabel;
+    EXPECT_EQ(BuildDataLabelText(Area(), 1, 0, labelled), std::string(c.label)) << c.what;
+  }
+
+  // Dates as values: each category keeps its date.
+  const int32_t id = chart.Command(kNewChartFromArraysSelector,
+                                   {ref, 2, 1, HostArray::OfTexts({"A", "B"}),
+                                    HostArray::OfTexts({"S"}),
+                                    DateArray({{1, 1, 2025}, {9, 9, 2029}})});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(ChartElementValue(Chart(id)->series[0].values, 1).value,
+            DateValue(9, 9, 2029).value);
 }
 
 }  // namespace
