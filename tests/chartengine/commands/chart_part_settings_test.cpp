@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/documents/chart_blob.h"
 #include "chart/objects/chart_objects.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/drawing/label_drawing.h"
 #include "chartengine/parts/chart_parts.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/shapes.h"
 #include "support/chart/started_chart.h"
+#include "support/screenshot.h"
 
 namespace zq {
 namespace {
@@ -401,6 +405,67 @@ TEST_F(ChartPartSettings, APartThatTheChartHasNotIsNeitherSetNorRead) {
   EXPECT_EQ(Send(37, {ref, id, kPartPlot, 0, int16_t(3), int16_t(14), int16_t(1), int32_t(0)}), 0);
   EXPECT_FALSE(chartArea.modified);
   EXPECT_EQ(Chart(id).partUndo.kind, PartChangeKind::kNone);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// The bytes of a picture that frames an oval of the size.
+Bytes OvalPicture(int size) {
+  const TestCanvas canvas(size, size);
+  const PicHandle recorded = TbxOpenPicture({0, 0, size, size});
+  TbxFrameOval({0, 0, size, size});
+  TbxClosePicture();
+  const Bytes bytes(recorded.Span().begin(), recorded.Span().end());
+  TbxKillPicture(recorded);
+  return bytes;
+}
+
+// A picture chart's series take a picture by command 97, as a field holds it (with its 6-byte
+// trailer), and command 96 gives it back the same way; what is no picture is refused and leaves
+// the series' picture.
+TEST_F(ChartPartSettings, ASeriesPictureIsGivenAndReadBackAsAFieldHoldsIt) {
+  const int32_t id = NewChart(kChartPicture);
+  ASSERT_NE(id, 0);
+  ChartArea& chartArea = *chart.Area(area);
+  chartArea.modified = false;
+  const Bytes picture = OvalPicture(12);
+  Bytes field = picture;
+  field.insert(field.end(), kFieldTrailerSize, 0);
+  EXPECT_EQ(Send(97, {ref, id, kPartSeries, 200, field}), 0);
+  EXPECT_TRUE(chartArea.modified);
+  ChartCommandArguments get{{ref, id, kPartSeries, 200}};
+  EXPECT_EQ(Get(96, get), 0);
+  ASSERT_TRUE(get.resultHandle);
+  EXPECT_EQ(*get.resultHandle, field);
+
+  struct Case {
+    const char* what;
+    std::vector<CommandValue> args;
+    int16_t error;
+  };
+  const Case cases[] = {
+      {"no handle", {ref, id, kPartSeries, 200, int16_t(0)}, kCmdNoPictureGiven},
+      {"16 bytes", {ref, id, kPartSeries, 200, Bytes(16, 1)}, kCmdNoPictureGiven},
+  };
+  for (const Case& c : cases) {
+    chartArea.modified = false;
+    EXPECT_EQ(Send(97, c.args), c.error) << c.what;
+    EXPECT_FALSE(chartArea.modified) << c.what;
+    ChartCommandArguments again{{ref, id, kPartSeries, 200}};
+    EXPECT_EQ(Get(96, again), 0) << c.what;
+    ASSERT_TRUE(again.resultHandle) << c.what;
+    EXPECT_EQ(*again.resultHandle, field) << c.what;
+  }
+
+  // A column chart's kind keeps no pictures: it says so, and gives none.
+  const int32_t column = NewChart(kChartColumn);
+  ChartCommandArguments none{{ref, column, kPartSeries, 100}};
+  EXPECT_EQ(Get(96, none), kCmdKindAnswersNot);
+  EXPECT_FALSE(none.resultHandle);
 }
 
 }  // namespace

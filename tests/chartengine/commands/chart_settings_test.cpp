@@ -6,6 +6,7 @@
 #include "chartengine/chart_values.h"
 #include "chartengine/kinds2d/pie_chart.h"
 #include "chartengine/kinds2d/xy_chart.h"
+#include "chartengine/parts/chart_parts.h"
 #include "support/chart/stand_in_kind.h"
 #include "support/chart/started_chart.h"
 
@@ -353,6 +354,71 @@ TEST_F(ChartSettings, ATextThatAGetterCouldNotFillHoldsTheNoValueText) {
   EXPECT_EQ(chart.LastError(), kCmdNoSuchObject);
   EXPECT_EQ(title.Text(5), "*****");
   EXPECT_EQ(title.Real(3), kNoValue);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// What a chart's kind cannot take is refused with the command's error, and leaves the chart; the
+// frame is stored as given and read back; the options come in the host array's own width.
+TEST_F(ChartKindSettings, WhatAKindCannotTakeIsRefusedAndLeavesTheChart) {
+  const int32_t deep = NewChart(kChart3DColumn, {1, 2});
+  const int32_t column = NewChart(kChartColumn, {1, 2});
+  const int32_t picture = NewChart(kChartPicture, {1, 2});
+  ASSERT_EQ(chart.LastError(), 0);
+  ChartArea& chartArea = *chart.Area(area);
+  const auto send = [&](int32_t selector, std::vector<CommandValue> values) {
+    chart.Command(selector, std::move(values));
+    return chart.LastError();
+  };
+  chartArea.modified = false;
+  struct Case {
+    const char* what;
+    int32_t selector;
+    std::vector<CommandValue> args;
+    int16_t error;
+  };
+  const Case cases[] = {
+      {"a 2D kind for a 3D chart", 93, {ref, deep, 2}, kCmdBadChartKind},
+      {"a 3D kind for a 2D chart", 93, {ref, column, 101}, kCmdBadChartKind},
+      {"a shadow for a picture chart", 47, {ref, picture, int16_t(4), int16_t(4)},
+       kCmdKindAnswersNot},
+      {"a picture for a column chart's series", 97,
+       {ref, column, kPartSeries, 100, Bytes(40, 0)}, kCmdKindAnswersNot},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(send(c.selector, c.args), c.error) << c.what;
+    EXPECT_FALSE(chartArea.modified) << c.what;
+  }
+  EXPECT_EQ(chart.Command(92, {ref, deep}), kChart3DColumn);
+  EXPECT_EQ(chart.Command(92, {ref, column}), kChartColumn);
+  EXPECT_EQ(send(93, {ref, deep, 105}), 0);
+  EXPECT_EQ(chart.Command(92, {ref, deep}), kChartSpike);
+
+  EXPECT_EQ(send(111, {ref, column, int16_t(10), int16_t(20), int16_t(5), int16_t(300)}), 0);
+  EXPECT_EQ(Chart(column).frame, (Rect{20, 10, 300, 5})) << "as given, even upside down";
+  ChartCommandArguments frame{{ref, column, int16_t(0), int16_t(0), int16_t(0), int16_t(0)}};
+  chart.Command(110, frame);
+  EXPECT_EQ(frame.Short(2), 10);
+  EXPECT_EQ(frame.Short(3), 20);
+  EXPECT_EQ(frame.Short(4), 5);
+  EXPECT_EQ(frame.Short(5), 300);
+
+  ChartCommandArguments shorts{{ref, column, HostArray::OfIntegers({})}};
+  chart.Command(86, shorts);
+  ASSERT_EQ(chart.LastError(), 0);
+  ASSERT_GT(shorts.Array(2)->count, 0);
+  for (HostArray given : {HostArray::OfReals({}), HostArray::OfLongints({})}) {
+    ChartCommandArguments options{{ref, column, given}};
+    chart.Command(86, options);
+    const HostArray& out = *options.Array(2);
+    EXPECT_EQ(out.type, given.type);
+    ASSERT_EQ(out.count, shorts.Array(2)->count);
+    for (int32_t i = 1; i <= out.count; ++i) EXPECT_EQ(out.Number(i), shorts.Array(2)->Number(i));
+  }
 }
 
 }  // namespace
