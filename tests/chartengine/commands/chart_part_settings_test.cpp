@@ -470,3 +470,49 @@ TEST_F(ChartPartSettings, ASeriesPictureIsGivenAndReadBackAsAFieldHoldsIt) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Each place of command 39 puts the legend beside, above or below the plot, 5 pixels off it,
+// centred or flush with its edge; the plot makes room for it.
+TEST_F(ChartPartSettings, EachLegendPlaceStandsTheLegendBesideThePlot) {
+  const int32_t id = NewChart(kChartColumn);
+  ASSERT_NE(id, 0);
+  const ChartArea& chartArea = *chart.Area(area);
+  constexpr int kGap = 5;
+  struct Case {
+    int16_t place;
+    int horizontal, vertical;  // 1 before, 2 centred, 3 after; 1 above .. 5 below
+  } const cases[] = {{1, 1, 2}, {2, 1, 4}, {3, 3, 2}, {4, 3, 4},
+                     {5, 1, 3}, {6, 3, 3}, {7, 2, 1}, {8, 2, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.place);
+    ASSERT_EQ(Send(39, {ref, id, int16_t(1), kUnset, kUnset, kUnset, c.place, int16_t(0),
+                        int16_t(0)}),
+              0);
+    const ChartRecord& record = Chart(id);
+    const Rect plot = record.plot;
+    const Rect legend = GetLegendScreenRect(chartArea, record);
+    ASSERT_FALSE(legend.IsEmpty());
+    switch (c.horizontal) {
+      case 1: EXPECT_EQ(legend.right, plot.left - kGap); break;
+      case 2: EXPECT_EQ(legend.left, plot.left + (plot.Width() - legend.Width()) / 2); break;
+      default: EXPECT_EQ(legend.left, plot.right + kGap); break;
+    }
+    switch (c.vertical) {
+      case 1: EXPECT_EQ(legend.bottom, plot.top - kGap); break;
+      case 2: EXPECT_EQ(legend.top, plot.top); break;
+      case 3: EXPECT_EQ(legend.top, plot.top + (plot.Height() - legend.Height()) / 2); break;
+      case 4: EXPECT_EQ(legend.bottom, plot.bottom); break;
+      default: EXPECT_EQ(legend.top, plot.bottom + kGap); break;
+    }
+    EXPECT_FALSE(legend.Intersects(plot)) << "the plot made room";
+    ChartCommandArguments read{{ref, id, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset}};
+    EXPECT_EQ(Get(38, read), 0);
+    EXPECT_EQ(read.Short(6), c.place);
+  }
+}
+
+}  // namespace
+}  // namespace zq
