@@ -1599,6 +1599,14 @@ TEST(ChartEditorCharts, ACommandClickPicksAChartsPartAndTheMouseDragsIt) {
 
   EXPECT_EQ(PartClassOf(chart.selectedPart), kPartLegend) << "still picked";
 
+  // Undo puts the legend back where it was placed, and a second undo moves it again.
+  gChart = scene.chart.globals.get();
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(GetLegendScreenRect(area, chart).TopLeft(), before);
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(GetLegendScreenRect(area, chart).TopLeft(), before + by);
+  gChart = nullptr;
+
   // A plain click lets the part go.
   scene.Click(legend.Centre() + by);
   EXPECT_EQ(chart.selectedPart, 0);

@@ -437,7 +437,9 @@ bool ClickInSelectedChart(ChartArea& area, bool partClick, Point point, DrawObje
   }
   if (part == 0) return false;
   if (ClickChartObjectPart(area, point, object)) {
+    // The chart keeps the move's undo itself; Undo asks this chart for it.
     BeginUndoableAction(area, UndoKind::kChartPartChange);
+    area.undo.subjects = {&object};
     SetObjectChangedFlag(object, true);
     MarkAreaModified(area);
     RedrawAreaView(area);
