@@ -355,3 +355,54 @@ TEST_F(ColumnChartFixture, LyingBarsGrowFromTheLeft) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// With a plot shadow the bars stand out in depth: each front face moved by the shadow, joined to
+// the bar's own place by its end and side faces in the series' colour; hit tests and the marks
+// of a picked series follow the moved faces.
+TEST_F(ColumnChartFixture, AShadowGivesTheBarsDepthAndTheMovedFacesAreHitAndMarked) {
+  constexpr Point kShadow{8, -8};
+  ASSERT_EQ(SetChartShadow(area, int16_t(kShadow.h), int16_t(kShadow.v), chart), 0);
+  int32_t result = 0;
+  const TestCanvas canvas(420, 260);
+  const Point offset = Point{10, 20} - chart.bounds.TopLeft();
+  OffsetChart(area, offset.h, offset.v, chart);
+  ASSERT_EQ(DispatchChartMessage(area, kChartDraw, int32_t(0), result, chart), 0);
+  SaveScreenshot(canvas.portBits, "chart_column_deep");
+  const auto colour = [&](int32_t series) {
+    return PackedRgbToRgbColor(chart.legend.entries[size_t(series)].fill.colour).ToPixel();
+  };
+  // Category A's second bar is its last: past its own right edge the moved front face shows,
+  // and its left depth face shows under its first bar's.
+  const Rect bar = chart.barRects[1];
+  const Rect front = bar.Moved(kShadow);
+  EXPECT_EQ(canvas.At(front.Centre().h, front.Centre().v), colour(1));
+  EXPECT_EQ(canvas.At(bar.right + kShadow.h / 2, bar.top + kShadow.v / 2), colour(1))
+      << "the front face, beyond the bar's own place";
+  const Rect first = chart.barRects[0];
+  EXPECT_EQ(canvas.At(first.left + 2, first.Centre().v), colour(0)) << "the first bar's side face";
+  EXPECT_EQ(canvas.At(first.left - 2, first.Centre().v), kWhitePixel);
+
+  int32_t part = 0;
+  ASSERT_EQ(DispatchChartMessage(area, kChartHitTest, front.Centre(), part, chart), 0);
+  EXPECT_EQ(part, MakePartId(kPartSeries, 2));
+  // Between two categories, on the shown value grid: the grid.
+  const Rect next = chart.barRects[2];
+  const Point between{(bar.right + next.left) / 2 + kShadow.h, chart.plot.top};
+  ASSERT_EQ(DispatchChartMessage(area, kChartHitTest, between, part, chart), 0);
+  EXPECT_NE(PartClassOf(part), kPartSeries);
+  EXPECT_NE(part, 0);
+
+  // Picking the second series marks its moved faces.
+  chart.selectedPart = MakePartId(kPartSeries, 2);
+  const TestCanvas marks(420, 260);
+  ASSERT_EQ(DispatchChartMessage(area, kChartDrawPartOutlines, {}, result, chart), 0);
+  EXPECT_EQ(marks.At(front.left, front.top), kBlackPixel);
+  EXPECT_EQ(marks.At(bar.left, bar.bottom), kWhitePixel) << "not its unmoved place";
+  OffsetChart(area, -offset.h, -offset.v, chart);
+}
+
+}  // namespace
+}  // namespace zq
