@@ -688,3 +688,79 @@ TEST_F(ChartWizardOfRealKinds, AStyleSetsItsKindsOptions) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Confirmed, each axis dialog and the grid lines store what was typed and chosen: the interval
+// held to 1..255 with its check box cleared, the reversal, the crossing value, a 3D chart's scale
+// and series interval, the grids shown.
+TEST_F(ChartDialogs, ConfirmedAxisAndGridDialogsStoreWhatWasTyped) {
+  const std::vector<std::string> any{ChartTestHost::kAnyItems};
+  DrawObject& flat = NewChart(kChartColumn);
+  ChartRecord& column = *ChartOf(flat);
+  column.autoCategoryInterval = 1;
+  Area().modified = false;
+  chart.host.ExpectDialog("ct_2DAxisCategory", any,
+                          {ChartTestHost::SetReal("vFreq", 999), ChartTestHost::Set("vReverse", 1),
+                           ChartTestHost::SetReal("vCross", 25), ChartTestHost::Ok()});
+  OpenAxisDialog(Area(), 1);
+  ASSERT_TRUE(chart.host.DialogsDone());
+  const Chart2DPart& part = std::get<Chart2DPart>(column.part);
+  EXPECT_EQ(column.categoryInterval, 255);
+  EXPECT_EQ(column.autoCategoryInterval, 0) << "typing cleared the check box";
+  EXPECT_EQ(part.axes[0].reversed, 1);
+  EXPECT_EQ(part.crossingValue, 25);
+  EXPECT_TRUE(Area().modified);
+
+  chart.host.ExpectDialog("ct_GridLines", any,
+                          {ChartTestHost::Set("vMajor", 1), ChartTestHost::Set("vMinor", 1),
+                           ChartTestHost::Ok()});
+  OpenGridDialog(Area(), 2);
+  EXPECT_EQ(part.grids[3].shown, 1);
+  EXPECT_EQ(part.grids[2].shown, 1);
+
+  DrawObject& deepObject = NewChart(kChart3DColumn);
+  ChartRecord& deep = *ChartOf(deepObject);
+  deep.autoSeriesInterval = 1;
+  chart.host.ExpectDialog("ct_3DAxisValues", any,
+                          {ChartTestHost::SetReal("vEdMax", 80), ChartTestHost::Ok()});
+  OpenAxisDialog(Area(), 3);
+  EXPECT_EQ(deep.axisMaximum, 80);
+  EXPECT_EQ(deep.automatic[1], 0);
+  chart.host.ExpectDialog("ct_3DAxisCatSeries", any,
+                          {ChartTestHost::SetReal("vFreq", 2.7), ChartTestHost::Ok()});
+  OpenAxisDialog(Area(), 2);
+  EXPECT_EQ(deep.seriesInterval, 2);
+  EXPECT_EQ(deep.autoSeriesInterval, 0);
+  EXPECT_TRUE(chart.host.DialogsDone());
+}
+
+// A date scale shows its bounds as dates and takes them back as the same days; its steps take
+// their units from the pop-ups.
+TEST_F(ChartDialogs, ADateScaleShowsItsBoundsAsDatesAndTakesItsStepUnits) {
+  DrawObject& object = NewChart(kChartColumn);
+  ChartRecord& record = *ChartOf(object);
+  record.scaleKind = 2;
+  record.automatic = {0, 0, 0, 0};
+  record.axisMinimum = DateToChartDayNumber(5, 3, 2020);
+  record.axisMaximum = DateToChartDayNumber(1, 1, 2021);
+  record.majorStepUnit = kDateUnitMonths;
+  record.majorStep = 2;
+  constexpr int32_t kWeeksItem = 2;
+  chart.host.ExpectDialog("ct_2DAxisValues", k2DValueAxisItems,
+                          {ChartTestHost::Set("vLiMajU", kWeeksItem),
+                           ChartTestHost::SetReal("vEdMajor", 3), ChartTestHost::Ok()});
+  OpenAxisDialog(Area(), 2);
+  ASSERT_TRUE(chart.host.DialogsDone());
+  EXPECT_EQ(chart.host.LastDialogItems().at("vEdMin").date, (HostDate{5, 3, 2020}));
+  EXPECT_EQ(chart.host.LastDialogItems().at("vEdMax").date, (HostDate{1, 1, 2021}));
+  EXPECT_EQ(record.axisMinimum, DateToChartDayNumber(5, 3, 2020));
+  EXPECT_EQ(record.axisMaximum, DateToChartDayNumber(1, 1, 2021));
+  EXPECT_EQ(record.majorStepUnit, kDateUnitWeeks);
+  EXPECT_EQ(record.majorStep, 3);
+  EXPECT_EQ(record.scaleKind, 2) << "a date scale stays one";
+}
+
+}  // namespace
+}  // namespace zq
