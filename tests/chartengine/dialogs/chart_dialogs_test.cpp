@@ -764,3 +764,95 @@ TEST_F(ChartDialogs, ADateScaleShowsItsBoundsAsDatesAndTakesItsStepUnits) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Confirmed, the dialogs of the texts round the plot store their choices: an axis title's place,
+// orientation and text (an empty text takes the title away), the legend's position button, the
+// data labels' position, content and orientation, and the value tips' contents and trigger.
+TEST_F(ChartDialogs, ConfirmedTextDialogsStoreTheirChoices) {
+  const std::vector<std::string> any{ChartTestHost::kAnyItems};
+  DrawObject& object = NewChart(kChartColumn);
+  ChartRecord& record = *ChartOf(object);
+  Chart2DPart& part = std::get<Chart2DPart>(record.part);
+  Area().modified = false;
+  chart.host.ExpectDialog("ct_Titles", any,
+                          {ChartTestHost::Set("vPos", 3), ChartTestHost::Set("vOrient", 2),
+                           ChartTestHost::SetText("vName", "Units"), ChartTestHost::Ok()});
+  OpenTitlesDialog(Area(), 2);
+  const TitleBlock& title = part.titles[1];
+  EXPECT_EQ(title.label.placement, 2);
+  EXPECT_EQ(title.label.arrangement, 1);
+  ASSERT_TRUE(title.title);
+  EXPECT_EQ(*title.title, (Bytes{'U', 'n', 'i', 't', 's'}));
+  EXPECT_TRUE(Area().modified);
+  chart.host.ExpectDialog("ct_Titles", any,
+                          {ChartTestHost::SetText("vName", ""), ChartTestHost::Ok()});
+  OpenTitlesDialog(Area(), 2);
+  EXPECT_FALSE(title.title);
+
+  // Button 3 stands for the left of the plot, centred.
+  chart.host.ExpectDialog("ct_Legend", any, {ChartTestHost::Hit("vrb3"), ChartTestHost::Ok()});
+  OpenLegendDialog(Area(), object);
+  EXPECT_EQ(record.legend.horizontalPlace, 1);
+  EXPECT_EQ(record.legend.verticalPlace, 3);
+  EXPECT_EQ(record.legend.shown, 1) << "a position shows the legend";
+
+  chart.host.ExpectDialog("ct_Values", any,
+                          {ChartTestHost::Set("vPosition", 2), ChartTestHost::Set("vDisplay", 3),
+                           ChartTestHost::Set("vOrient", 4), ChartTestHost::Ok()});
+  OpenValuesDialog(Area(), object);
+  EXPECT_EQ(part.dataLabels.position, 1);
+  EXPECT_EQ(part.dataLabels.content, 2);
+  EXPECT_EQ(part.dataLabels.orientation, 2);
+
+  chart.host.ExpectDialog("ct_Tips", any,
+                          {ChartTestHost::Set("vDisplay", 3), ChartTestHost::Set("vMode", 2),
+                           ChartTestHost::Set("vCat", 1), ChartTestHost::Set("vSer", 0),
+                           ChartTestHost::Set("vVal", 1), ChartTestHost::Set("vInTB", 1),
+                           ChartTestHost::Ok()});
+  OpenTipsDialog(Area(), object);
+  EXPECT_EQ(record.tips.display, 2);
+  EXPECT_EQ(record.tips.trigger, 1);
+  EXPECT_EQ(record.tips.contents, 1 | 4) << "category and value";
+  EXPECT_EQ(record.tips.inToolStrip, 1);
+  EXPECT_TRUE(chart.host.DialogsDone());
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A pie takes one field of values; an XY chart a pair of fields for each of its series.
+TEST_F(ChartWizard, APieTakesOneValueFieldAndAnXYChartPairsOfFields) {
+  chart.host.ExpectDialog("ct_GraphCreation", CreationItems(),
+                          {ChartTestHost::Hit("typeC"), ChartTestHost::Set("vListF", 1),
+                           ChartTestHost::Drop("vXAxis"), ChartTestHost::Set("vListF", 2),
+                           ChartTestHost::Drop("vYAxis"), ChartTestHost::Ok()});
+  EXPECT_EQ(NewChartFromDialog(Area(), true), 0);
+  ASSERT_EQ(Area().objects.size(), 1u);
+  const ChartRecord& pie = *ChartOf(*Area().objects.back());
+  EXPECT_EQ(pie.kind, kChartPie);
+  ASSERT_EQ(pie.series.size(), 1u);
+  EXPECT_EQ(pie.series[0].sourceField, 2);
+
+  chart.host.ExpectDialog("ct_GraphCreation", CreationItems(),
+                          {ChartTestHost::Hit("typeE"), ChartTestHost::Set("vListF", 1),
+                           ChartTestHost::Drop("vXAxis"), ChartTestHost::Set("vListF", 2),
+                           ChartTestHost::Drop("vXAxisLst"), ChartTestHost::Set("vListF", 2),
+                           ChartTestHost::Drop("vYAxisLst"), ChartTestHost::Ok()});
+  EXPECT_EQ(NewChartFromDialog(Area(), true), 0);
+  EXPECT_TRUE(chart.host.DialogsDone());
+  ASSERT_EQ(Area().objects.size(), 2u);
+  const ChartRecord& xy = *ChartOf(*Area().objects.back());
+  EXPECT_EQ(xy.kind, kChartXY);
+  ASSERT_EQ(xy.series.size(), 2u) << "x and y of one pair";
+  EXPECT_EQ(xy.series[0].sourceField, 2);
+  EXPECT_EQ(xy.series[1].sourceField, 2);
+}
+
+}  // namespace
+}  // namespace zq
