@@ -13,6 +13,7 @@
 #include "platform/files/paths.h"
 #include "platform/graphics/picture.h"
 #include "support/chart/started_chart.h"
+#include "support/scoped_fault.h"
 #include "support/scripted_user.h"
 #include "support/screenshot.h"
 #include "support/temp_folder.h"
@@ -263,6 +264,45 @@ TEST_F(ChartFileMenu, ANewAreaLoadsTheDocumentNamedForIt) {
 
   ChartArea* none = chart.Area(chart.NewArea(1, {0, 0, 200, 400}, "None"));
   EXPECT_EQ(none->objects.size(), gChart->templateArea->objects.size());
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Open and Insert take the document that the user chooses: Open in place of the area's objects,
+// Insert beside them. A save that the disk refuses says so, keeps the file as it was and leaves
+// the area modified.
+TEST_F(ChartFileMenu, TheMenusOpenAndInsertAChosenDocumentAndAFailedSaveSaysSo) {
+  EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {10 * kPixel, 0})), kNoErr);
+  ASSERT_EQ(SaveDocumentToFile(*area, VolumeRef::kDefault, "Two.ZCT"), kNoErr);
+  area->objects.resize(1);
+  user.ChooseFile(folder / "Two.ZCT");
+  DoFileMenuCommand(*area, kFileInsertItem);
+  EXPECT_EQ(area->objects.size(), 3u);
+  area->modified = false;
+  user.ChooseFile(folder / "Two.ZCT");
+  DoFileMenuCommand(*area, kFileOpenItem);
+  EXPECT_TRUE(user.IsDone());
+  EXPECT_EQ(area->objects.size(), 2u);
+  EXPECT_TRUE(chart.host.alerts.empty());
+
+  user.Type("Sales\n");
+  DoFileMenuCommand(*area, kFileSaveAsItem);
+  ASSERT_TRUE(area->hasDocumentFile);
+  const Bytes saved = Read(folder / "Sales.ZCT");
+  EXPECT_EQ(AddObjectToArea(*area, NewLineObject({0, 0}, {5 * kPixel, 0})), kNoErr);
+  area->modified = true;
+  {
+    const test::ScopedFault full(
+        {.calls = {SystemCall::kWrite}, .error = kErrDiskFull, .times = test::kForever});
+    DoFileMenuCommand(*area, kFileSaveItem);
+  }
+  EXPECT_EQ(chart.host.alerts.size(), 1u) << "the failure is shown";
+  EXPECT_EQ(Read(folder / "Sales.ZCT"), saved);
+  EXPECT_TRUE(area->modified);
 }
 
 }  // namespace
