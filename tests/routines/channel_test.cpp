@@ -195,6 +195,30 @@ class PseudoTerminal {
   std::unique_ptr<SerialDriver> driver_;
 };
 
+// A port that the routine does not know, and one that cannot be opened, are reported; the channel
+// is left without a port, and OK is 0.
+PROCESS_TEST(ChannelRoutines, APortThatCannotBeOpenedIsReported) {
+  const std::unique_ptr<SerialDriver> missing =
+      MakeTermiosSerialDriver({(folder.Path() / "no-such-device").string()});
+  struct Case {
+    SerialDriver* driver;
+    const char* line;
+    Error error;
+  };
+  const Case cases[] = {
+      {nullptr, "Open the channel(1;3082)", kErrNoSerialPort},
+      {missing.get(), "Open the channel(1;3082)", kErrNoSerialPort},
+      {missing.get(), "Open the channel(5)", Error(29)},
+      {missing.get(), "Open the channel(500)", Error(29)},
+  };
+  for (const Case& c : cases) {
+    const ScopedValue driver(gSerialDriver, c.driver);
+    SetVariableInProcess("OK", TypedValue::Real(1));
+    EXPECT_EQ(RunForError(c.line), c.error) << c.line;
+    EXPECT_EQ(Real("OK"), 0) << c.line;
+  }
+}
+
 PROCESS_TEST(ChannelRoutines, SerialPortsOnAPseudoTerminal) {
   PseudoTerminal terminal;
   ASSERT_TRUE(terminal.Ok());

@@ -15,6 +15,7 @@
 #include "platform/ui/traps.h"
 #include "platform/ui/windows.h"
 #include "routines/form_host.h"
+#include "routines/table_argument.h"
 #include "shell/plugins/plugin_packages.h"
 #include "shell/plugins/plugin_runtime.h"
 #include "shell/windows/clipboard_window.h"
@@ -292,6 +293,33 @@ edited:=OK)m"}});
   EXPECT_EQ(Real("cellRow"), 5);
   EXPECT_EQ(Real("cellColumn"), 6);
   EXPECT_FALSE(Variable("modified").AsBoolean());
+}
+
+// Without a table argument and with no default table, the record entries name the error and
+// open nothing; the entry of the current record only reports that it did not happen.
+PROCESS_TEST(EntryRoutinesTest, WithoutATableTheEntriesStopAtTheirLine) {
+  const char* const lines[] = {"Enter a new record", "Show a record in a form(\"Entry\")",
+                               "Choose the entry form(\"Entry\")", "Show the selection as a list",
+                               "Edit the selected records"};
+  std::vector<Method> methods;
+  for (const char* line : lines) {
+    methods.push_back({"Line" + std::to_string(methods.size()), std::string(line) + "\nafter:=1"});
+  }
+  methods.push_back({"Edit", "Edit the current record\nafter:=1"});
+  OpenWithEntryForm(methods);
+  ASSERT_EQ(TableRoutines().defaultTable, 0);
+  for (size_t i = 0; i < std::size(lines); ++i) {
+    SetVariableInProcess("after", TypedValue::Real(0));
+    Run(methods[i].name);
+    EXPECT_EQ(LanguageError(), kErrNoTable) << lines[i];
+    EXPECT_EQ(Real("after"), 0) << lines[i];
+  }
+  SetVariableInProcess("OK", TypedValue::Real(1));
+  ASSERT_TRUE(Run("Edit"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("after"), 1);
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_EQ(TableRecordCount(1), 0);
 }
 
 PROCESS_TEST(EntryRoutinesTest, TheCurrentRecordIsDrawnInTheProcessWindow) {

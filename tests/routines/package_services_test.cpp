@@ -502,6 +502,48 @@ PROCESS_TEST(PackageDialogServices, APackageDrivesADialogThatItNamesByItsWindow)
   EXPECT_EQ(ask(ZQ_SERVICE_SET_DIALOG_TEXT, &invented), ZQ_SERVICE_NOT_HANDED_OUT);
 }
 
+// Elements are numbered from 1: element 0 is refused and the array stays as it was. With memory
+// full a picture is neither taken nor handed out, and the package is told.
+PROCESS_TEST(PackageDialogServices, ElementZeroAndAFullMemoryAreRefused) {
+  MakeSample({});
+  ASSERT_EQ(Open(), kNoErr);
+  FormDialog dialog;
+  ASSERT_TRUE(OpenDialog(dialog, "Ask2"));
+  const ObjectId window = dialog->window->id;
+  ClearDialogTextArray(dialog, "aNames");
+  SetDialogTextElement(dialog, "aNames", 1, "Ada");
+  const TypedValue names = GetDialogArray(dialog, "aNames");
+  ZqPluginCallBlock made = Block(window, "", "PICT");
+  made.third = 4;
+  ASSERT_EQ(ask(ZQ_SERVICE_NEW_HANDLE, &made), ZQ_SERVICE_DONE);
+  for (const int32_t service : {ZQ_SERVICE_SET_TEXT_ELEMENT, ZQ_SERVICE_SET_LONG_ELEMENT,
+                                ZQ_SERVICE_SET_REAL_ELEMENT, ZQ_SERVICE_SET_PICTURE_ELEMENT}) {
+    ZqPluginCallBlock element = Block(window, "aNames", "Bob");
+    element.handle = made.handle;
+    element.second = 0;
+    EXPECT_EQ(ask(service, &element), kErrBadParameter) << service;
+  }
+  EXPECT_EQ(GetDialogArray(dialog, "aNames"), names);
+
+  ZqPluginCallBlock first = Block(window, "vPicture");
+  first.handle = made.handle;
+  ASSERT_EQ(ask(ZQ_SERVICE_SET_DIALOG_PICTURE, &first), ZQ_SERVICE_DONE);
+  ZqPluginCallBlock picture = Block(window, "vPicture");
+  picture.handle = made.handle;
+  ZqPluginCallBlock back = Block(window, "vPicture");
+  ZqPluginCallBlock array = Block(window, "aNames");
+  {
+    const test::ScopedFault full(
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+    EXPECT_EQ(ask(ZQ_SERVICE_SET_DIALOG_PICTURE, &picture), kErrMemoryFull);
+    EXPECT_EQ(ask(ZQ_SERVICE_GET_DIALOG_PICTURE, &back), kErrMemoryFull);
+    EXPECT_EQ(ask(ZQ_SERVICE_GET_DIALOG_ARRAY, &array), kErrMemoryFull);
+  }
+  EXPECT_EQ(back.handle, 0);
+  EXPECT_EQ(array.handle, 0);
+  EXPECT_EQ(GetDialogArray(dialog, "vPicture"), TypedValue::Picture({'P', 'I', 'C', 'T'}));
+}
+
 // A dialog's array goes to a package in one handle, as one value of the value stream, and back into
 // another variable whole; a handle that holds less, more, or no array leaves the variable alone.
 PROCESS_TEST(PackageDialogServices, AnArrayCrossesWholeInOneHandleAndAShortOneIsRefused) {

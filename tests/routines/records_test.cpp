@@ -1,7 +1,9 @@
+#include "language/dispatch/routine_syntax.h"
 #include "language/values/host.h"
 #include "language/values/variables.h"
 #include "routines/data_fixture.h"
 #include "selection/records/selection.h"
+#include "storage/records/record_load.h"
 #include "storage/structure/structure.h"
 #include "storage/users/users.h"
 
@@ -70,6 +72,52 @@ PROCESS_TEST(Records, TablesFieldsAndPointers) {
   EXPECT_EQ(Real("size"), 3);
   EXPECT_EQ(Real("kind"), 9);
   EXPECT_EQ(RunForError("size:=Count of elements in an array(size)"), Error(52));
+}
+
+// An array gives the kind of its elements, a picture the type of a picture field.
+PROCESS_TEST(Records, AnArrayGivesTheKindOfItsElements) {
+  OpenItems(1);
+  using enum ValueKind;
+  const std::pair<ValueKind, int> cases[] = {
+      {kRealArray, 1},     {kIntegerArray, 8}, {kLongintArray, 9},
+      {kDateArray, 4},     {kTextArray, 0},    {kPictureArray, 3},
+      {kPointerArray, 23}, {kStringArray, 24}, {kBooleanArray, 6},
+  };
+  for (const auto& [kind, expected] : cases) {
+    SetVariableInProcess("a", TypedValue(ValueArray(kind, 1)));
+    RunText("kind:=Kind of a value(a)");
+    EXPECT_EQ(Real("kind"), expected) << int(kind);
+  }
+  SetVariableInProcess("a", TypedValue::Picture({1}));
+  RunText("kind:=Kind of a value(a)");
+  EXPECT_EQ(Real("kind"), 3);
+}
+
+// A field's value is typed by the field: whole numbers as longints, an alpha field as a string of
+// its length; with no current record the empty value of its type, and nothing for other types.
+PROCESS_TEST(Records, AFieldsValueIsTypedByTheField) {
+  using enum FieldType;
+  SampleTable table{.name = "Kinds",
+                    .fields = {SampleField("Small", kInteger), SampleField("Whole", kLongint),
+                               SampleField("When", kTime), SampleField("Day", kDate),
+                               SampleField("Words", kText)}};
+  OpenWithMethods({}, {table});
+  LoadRoutineSyntax();
+  const char* const read =
+      "vSmall:=Value of a field([Kinds]Small)\n"
+      "vWhole:=Value of a field([Kinds]Whole)\n"
+      "vWhen:=Value of a field([Kinds]When)\n"
+      "vDay:=Value of a field([Kinds]Day)\n"
+      "vWords:=Value of a field([Kinds]Words)";
+  SetVariableInProcess("vWords", TypedValue::Text("kept"));
+  RunText(read);
+  EXPECT_TRUE(Variable("vDay") == TypedValue::Date({}));  // nothing is loaded
+  EXPECT_TRUE(Variable("vWhen") == TypedValue::Time(0));
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, 1), kNoErr);
+  RunText("[Kinds]Small:=7\n[Kinds]Whole:=70000\n[Kinds]Words:=\"text\"\n" + std::string(read));
+  EXPECT_TRUE(Variable("vSmall") == TypedValue::Longint(7));
+  EXPECT_TRUE(Variable("vWhole") == TypedValue::Longint(70000));
+  EXPECT_TRUE(Variable("vWords").IsUndefined()) << "a text field has no value here";
 }
 
 // A pointer to a variable is made from its name as text, which a method may compute, and its

@@ -62,6 +62,35 @@ PROCESS_TEST(Relations, OneRelatedRecordIsFoundOrMadeOnce) {
   ExpectVerifiesClean();
 }
 
+// With a second field of the related table, the found record's value of it is written into the
+// field; a field of another table, or of a type that cannot be looked up, is refused and nothing
+// is written.
+PROCESS_TEST(Relations, ASecondFieldCopiesTheRelatedValueBack) {
+  std::vector<SampleTable> shop = Shop();
+  shop[0].fields.push_back(SampleField("Code", FieldType::kLongint));
+  shop[0].fields.push_back(SampleField("Notes", FieldType::kText));
+  shop[0].fill = [](int32_t r, SampleRow row) {
+    row.Set(1, FieldValue::Longint(100 + r));
+    row.Set(3, FieldValue::Longint(500 + r));
+  };
+  OpenWithMethods({}, shop);
+  LoadRoutineSyntax();
+  RunText("Go to a record by its number([Orders]; 1)");
+  const std::pair<const char*, Error> refused[] = {
+      {"Load one related by value now([Orders]Customer;[Invoices]Customer)", Error(36)},
+      {"Load one related by value now([Orders]Customer;[Customers]Notes)", Error(26)},
+  };
+  for (const auto& [line, error] : refused) {
+    EXPECT_EQ(RunForError(line), error) << line;
+    EXPECT_TRUE(Evaluate("[Orders]Customer") == TypedValue::Real(101)) << line;
+  }
+  RunText("Load one related by value now([Orders]Customer;[Customers]Code)");
+  EXPECT_EQ(CurrentRecord(kCustomers), 1);
+  EXPECT_TRUE(Evaluate("[Orders]Customer") == TypedValue::Real(501));
+  RunText("Load one related by value now([Orders]Customer;[Customers]Name)");
+  EXPECT_TRUE(Evaluate("[Orders]Customer").IsNumber()) << "a longint field keeps its type";
+}
+
 // An order names a part's variant by its code: relating picks the variant among the current
 // part's subrecords, and none when no variant has the code; no part record is made or saved.
 PROCESS_TEST(Relations, ARelationIntoASubtablePicksTheSubrecord) {
