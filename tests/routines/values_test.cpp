@@ -92,6 +92,26 @@ PROCESS_TEST(ValueRoutines, MathematicsConditionsAndChance) {
   EXPECT_GT(drawn.size(), 1u);
 }
 
+// Longints stay longints: the remainder keeps the sign of the number and never traps, the
+// smallest longint has no opposite, and a longint has no fraction.
+PROCESS_TEST(ValueRoutines, LongintsStayLongints) {
+  OpenWithMethods({{"Whole", R"m(Make longint variables(r;z;m;a;w;f)
+r:=Remainder of a division(0xFFFFFFF9;0x00000003)
+z:=Remainder of a division(0x00000007;0x00000000)
+m:=Remainder of a division(0x80000000;0xFFFFFFFF)
+a:=Number without its sign(0x80000000)
+w:=Whole part of a number(0x00000007)
+f:=Fractional part of a number(0x00000007))m"}});
+  ASSERT_TRUE(Run("Whole"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  const std::pair<const char*, int32_t> cases[] = {
+      {"r", -1}, {"z", 0}, {"m", 0}, {"a", INT32_MIN}, {"w", 7}, {"f", 0},
+  };
+  for (const auto& [name, value] : cases) {
+    EXPECT_TRUE(Variable(name) == V::Longint(value)) << name << " is " << Describe(Variable(name));
+  }
+}
+
 // The clock's date and time, and a date's day in the week (Sunday is 1).
 PROCESS_TEST(ValueRoutines, TheClockAndTheWeek) {
   OpenWithMethods({});
