@@ -548,6 +548,34 @@ End if)m"},
   EXPECT_EQ(TableRecordCount(1), 0);
 }
 
+// The form's method moves the focus to the object of a field or of a variable once it has
+// returned.
+class FocusMoves : public EntryRoutinesTest {
+ protected:
+  void ExpectFocusOn(int16_t form, const std::string& target, const char* focused) {
+    OpenWithMethods({{"Form", "If (Code of the form event=1)\nvCount:=1\nGo to a form object(" +
+                                  target + ")\nEnd if"},
+                     {"Add", "Enter a new record([Items])"}},
+                    ItemsTable());
+    InstallEntryForm(1, form, kFormMethodId);
+    std::string found;
+    script.WaitForWindow("Items")
+        .Do([&] {
+          const EntryState* state = GetWindowEntryState(TbxFrontWindow());
+          if (state && state->currentObject) found = state->currentObject->name.View();
+        })
+        .Click("bCancel");
+    ASSERT_TRUE(Run("Add"));
+    EXPECT_EQ(LanguageError(), kNoErr);
+    EXPECT_EQ(found, focused);
+  }
+};
+
+PROCESS_TEST(FocusMoves, ToTheObjectOfAField) {
+  ExpectFocusOn(kItemEntryForm, "[Items]Name", "name");
+}
+PROCESS_TEST(FocusMoves, ToTheObjectOfAVariable) { ExpectFocusOn(20001, "vCount", "vCount"); }
+
 std::vector<Rect> gInvalidated;
 
 // A method redraws the objects that show a variable or a field: their areas, with the room of a
