@@ -258,17 +258,20 @@ void SetObjectAttributesRoutine(RoutineCallFrame& frame) {
   });
 }
 
-// A number goes into a longint variable as a longint, else as a real.
+// A number goes into a longint or 64-bit variable in its kind, else as a real.
 void AssignNumber(RoutineCallFrame& frame, int i, int32_t number) {
   if (i > frame.Count() || !GetArgVariable(frame, i)) return;
-  if (GetArgValue(frame, i).Is(ValueKind::kLongint)) {
+  const TypedValue held = GetArgValue(frame, i);
+  if (held.Is(ValueKind::kLongint)) {
     AssignValueToArgument(frame, i, TypedValue::Longint(number));
+  } else if (held.Is(ValueKind::kInt64)) {
+    AssignValueToArgument(frame, i, TypedValue::Int64(number));
   } else {
     AssignRealToArgument(frame, i, number);
   }
 }
 
-void FieldPropertiesRoutine(RoutineCallFrame& frame) {
+void GetFieldPropertiesRoutine(RoutineCallFrame& frame) {
   if (gLanguageError) return;
   const TypedValue first = GetArgValue(frame, 1);
   const ValuePointer* pointer = first.AsPointer();
@@ -364,7 +367,7 @@ void InstallFormObjectRoutines() {
   InstallRoutine(237, SetObjectAttributesRoutine, uint16_t(Attribute::kChoiceList));
   InstallRoutine(238, SetObjectAttributesRoutine, uint16_t(Attribute::kEnterable));
   InstallRoutine(603, SetObjectAttributesRoutine, uint16_t(Attribute::kVisible));
-  InstallRoutine(258, FieldPropertiesRoutine);
+  InstallRoutine(258, GetFieldPropertiesRoutine);
 }
 
 }  // namespace zq

@@ -263,6 +263,8 @@ Show or hide objects(*;"a@";False)
 Properties of a field(1;3;type;length;indexed)
 Properties of a field(->[Items]Number;pointedType)
 Properties of a field(1;1;longType;longLength)
+Properties of a field(1;1;bigType)
+Properties of a field(1;3;nameType;bigLength)
 untouched:=7
 Properties of a field(1;0;untouched)
 Properties of a field(2;1;untouched)
@@ -271,13 +273,17 @@ Pointer to the event source(source;row;process)
 noSource:=Is a pointer empty(source)
 Edit the current record([Items])
 edited:=OK)m"}});
-  // A longint variable takes the number as a longint, any other as a real.
+  // A longint or 64-bit variable takes the number in its kind, any other as a real.
   SetVariableInProcess("longType", TypedValue::Longint(-1));
   SetVariableInProcess("longLength", TypedValue::Longint(-1));
+  SetVariableInProcess("bigType", TypedValue::Int64(-1));
+  SetVariableInProcess("bigLength", TypedValue::Int64(-1));
   ASSERT_TRUE(Run("Outside"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_TRUE(Variable("longType") == TypedValue::Longint(int(FieldType::kLongint)));
   EXPECT_TRUE(Variable("longLength") == TypedValue::Longint(0));
+  EXPECT_TRUE(Variable("bigType") == TypedValue::Int64(int(FieldType::kLongint)));
+  EXPECT_TRUE(Variable("bigLength") == TypedValue::Int64((*TableFields(1))[3].alphaLength));
   EXPECT_EQ(Text("key"), "");
   EXPECT_EQ(Real("page"), 0);
   EXPECT_EQ(Real("type"), int(FieldType::kAlpha));
