@@ -166,9 +166,14 @@ void SetObjectAttributeCallback(FormObjectRecord& object, Attribute attribute,
     case Attribute::kEnterable:
       rules.enterable = truth;
       data->modified = true;
+      // A variable that takes the focus only in a dialog goes either way too.
       if (VariableObjectRecord* variable = object.AsVariable()) {
-        if (truth && variable->Is(Kind::kDisplayOnly)) variable->subKind = Kind::kEnterable;
-        if (!truth && variable->Is(Kind::kEnterable)) variable->subKind = Kind::kDisplayOnly;
+        if (truth && variable->Is(Kind::kDisplayOnly, Kind::kDialogEnterable)) {
+          variable->subKind = Kind::kEnterable;
+        }
+        if (!truth && variable->Is(Kind::kEnterable, Kind::kDialogEnterable)) {
+          variable->subKind = Kind::kDisplayOnly;
+        }
       }
       break;
     case Attribute::kVisible: break;

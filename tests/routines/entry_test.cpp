@@ -582,6 +582,30 @@ PROCESS_TEST(FocusMoves, ToTheObjectOfAField) {
 }
 PROCESS_TEST(FocusMoves, ToTheObjectOfAVariable) { ExpectFocusOn(20001, "vCount", "vCount"); }
 
+// A variable that takes the focus only in a dialog becomes enterable, or display-only, in a form
+// whose method says so.
+PROCESS_TEST(EntryRoutinesTest, AVariableOfADialogBecomesEnterableOrDisplayOnly) {
+  OpenWithMethods({{"Form", R"m(If (Code of the form event=1)
+Set list attribute of objects(vOpen;1=1)
+Set list attribute of objects(vShut;1=0)
+End if)m"},
+                   {"Add", "Enter a new record([Items])"}},
+                  ItemsTable());
+  InstallEntryForm(1, 20405, kFormMethodId);
+  using Kind = VariableObjectKind;
+  std::optional<Kind> open, shut;
+  script.WaitForWindow("Items")
+      .Do([&] {
+        open = FrontFormObject("vOpen")->AsVariable()->subKind;
+        shut = FrontFormObject("vShut")->AsVariable()->subKind;
+      })
+      .Click("bCancel");
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(open, Kind::kEnterable);
+  EXPECT_EQ(shut, Kind::kDisplayOnly);
+}
+
 std::vector<Rect> gInvalidated;
 
 // A method redraws the objects that show a variable or a field: their areas, with the room of a
