@@ -32,7 +32,6 @@ DocRect Pixels(int top, int left, int bottom, int right) {
 class ChartFileMenu : public testing::Test {
  protected:
   ChartFileMenu() {
-    EXPECT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
     area = chart.Area(chart.NewArea());
     area->objects.clear();
     auto rectangle = NewShapeObjectRecord(Pixels(10, 10, 30, 50), 0);
@@ -51,6 +50,8 @@ class ChartFileMenu : public testing::Test {
   }
 
   test::TempFolder folder;
+  // Put back before the folder goes, so that no later test has a default volume that is gone.
+  const ScopedDefaultVolume defaultVolume{*TbxOpenVolume(folder.Path())};
   test::ScriptedUser user{{640, 480}};
   test::StartedChart chart;
   const ScopedValue<ChartModuleGlobals*> current{gChart, chart.globals.get()};
