@@ -5,6 +5,7 @@
 #include "formruntime/dialogs/dialog_variables.h"
 #include "forms/lists/list_object.h"
 #include "foundation/text/number_format.h"
+#include "maintenance/outcome.h"
 #include "platform/files/paths.h"
 #include "platform/ui/dialogs.h"
 #include "shell/process/scheduler.h"
@@ -132,6 +133,37 @@ TEST_F(ProgramTest, ACopyBecomesTheOpenDatabaseAndOpensByItsDataFile) {
   ExpectOpen("Copy.ZQB", "Data.ZQD", kLiveCustomers);
   Choose(kQuitCommand);
   EXPECT_EQ(Run({folder / "new/Data.ZQD"}), 0);
+}
+
+// A structure that is marked so is not copied: only its data file is, and the copy of the data
+// becomes the open one beside the structure as it was. One of the marks does not even ask where.
+TEST_F(ProgramTest, AMarkedStructureHasOnlyItsDataCopied) {
+  const struct {
+    const char* name;
+    SampleResource mark;
+    bool asksWhere;
+  } cases[] = {{"Kept", {"XXZQ"_cc, 128, Bytes(4)}, true},
+               {"Fixed", {"VART"_cc, 0, Bytes(4)}, false}};
+  for (const auto& [name, mark, asksWhere] : cases) {
+    SCOPED_TRACE(name);
+    const auto structure = MakeSample(name, {.resources = {mark}});
+    const Bytes data = test::ReadWholeFile(folder / (std::string(name) + ".ZQD"));
+    std::filesystem::create_directory(folder / name / "");
+    Choose(kCopyCommand);
+    if (asksWhere) script.ChooseFile(folder / name / "Copy");
+    script.ChooseFile(folder / name / "Data").Do([] {
+      ASSERT_TRUE(gLastOutcome);
+      EXPECT_THAT(gLastOutcome->verdict, HasSubstr("records were copied into"));
+    });
+    ExpectClean();
+    ExpectOpen(std::string(name) + ".ZQB", "Data.ZQD", kLiveCustomers);
+    Choose(kQuitCommand);
+    EXPECT_EQ(Run({structure}), 0);
+    EXPECT_TRUE(exists(folder / name / "Data.ZQD"));
+    EXPECT_FALSE(exists(folder / name / "Copy.ZQB"));
+    EXPECT_FALSE(exists(folder / name / "Copy.RSR"));
+    EXPECT_TRUE(test::ReadWholeFile(folder / (std::string(name) + ".ZQD")) == data);
+  }
 }
 
 TEST_F(ProgramTest, OpensAnotherDatabaseTwice) {

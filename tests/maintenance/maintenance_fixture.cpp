@@ -14,12 +14,12 @@ namespace {
 
 constexpr std::string_view kLogName = "ZQTool.log";
 
+}  // namespace
+
 RecordMarker EveryMarkerInTurn(int32_t record) {
   using enum RecordMarker;
   return std::array{kNative, kBigEndian, kOldBigEndian}[record % 3];
 }
-
-}  // namespace
 
 std::vector<SampleOptions> EveryLayout() {
   return {{}, {.order = ByteOrder::kBig, .markerOf = EveryMarkerInTurn}, {.segmentCount = 3}};
@@ -54,7 +54,8 @@ std::vector<Bytes> MaintenanceTest::InOrder(const Records& records) {
   return data;
 }
 
-void MaintenanceTest::OpenNumbers(int32_t count, int32_t groups, bool indexed) {
+void MaintenanceTest::OpenNumbers(int32_t count, int32_t groups, bool indexed,
+                                  const SampleOptions& layout) {
   OpenSample({{"Numbers",
                {SampleField("Id", FieldType::kLongint, indexed ? kFieldIndexed : 0),
                 SampleField("Group", FieldType::kLongint)},
@@ -62,7 +63,8 @@ void MaintenanceTest::OpenNumbers(int32_t count, int32_t groups, bool indexed) {
                [groups](int32_t record, SampleRow row) {
                  row.Set(1, FieldValue::Longint(record));
                  row.Set(2, FieldValue::Longint(record % groups));
-               }}});
+               }}},
+             layout);
 }
 
 int32_t MaintenanceTest::FindByIndex(int table, int32_t id) {

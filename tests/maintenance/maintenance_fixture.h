@@ -13,6 +13,8 @@ namespace zq {
 
 // The ways in which a database may be laid out, for operations that must cope with each.
 std::vector<SampleOptions> EveryLayout();
+// Native, big-endian and older big-endian records in turn, by record number.
+RecordMarker EveryMarkerInTurn(int32_t record);
 std::string Describe(const SampleOptions& layout);
 
 class MaintenanceTest : public DatabaseTest {
@@ -30,7 +32,8 @@ class MaintenanceTest : public DatabaseTest {
 
   // One table, "Numbers": record n has the id n (indexed when asked) and the group n % groups, so
   // that a sort by group scatters the records all over the file.
-  void OpenNumbers(int32_t count, int32_t groups, bool indexed = false);
+  void OpenNumbers(int32_t count, int32_t groups, bool indexed = false,
+                   const SampleOptions& layout = {});
 
   // The record that the index on field 1 has for that value, or -1.
   static int32_t FindByIndex(int table, int32_t id);

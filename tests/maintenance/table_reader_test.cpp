@@ -29,22 +29,22 @@ class TableReaderTest : public MaintenanceTest {
   // Twelve batches, each spread over the whole file.
   static constexpr int32_t kSmallBatch = 1000;
 
-  void OpenScattered() {
-    OpenNumbers(kCount, 7);
+  void OpenScattered(const SampleOptions& layout = {}) {
+    OpenNumbers(kCount, 7, false, layout);
     AddSortCriterion(1, {.field = 2});
     ASSERT_EQ(SortTable(1, SortOrder::kAsSet), kNoErr);
     Reopen();
   }
 
-  // Counts the reads of the data file, and makes every write of a scratch file fail when asked.
-  std::vector<Handed> ReadAll(int32_t batchSize, bool scratchFails = false,
+  // Counts the reads of the data file, and makes every call of that kind on a scratch file fail
+  // when asked.
+  std::vector<Handed> ReadAll(int32_t batchSize, std::optional<SystemCall> scratchFails = {},
                               TableReader::Wanted wanted = TableReader::Wanted::kData) {
     const std::string dataFile(gDataFileName.View());
     dataFileReads = 0;
     const ScopedValue hook(gFaultHook, [&](SystemCall call, std::string_view path) {
       if (call == SystemCall::kRead && path.find(dataFile) != path.npos) ++dataFileReads;
-      return scratchFails && call == SystemCall::kWrite && path.ends_with(".bat") ? kErrDiskFull
-                                                                                  : kNoErr;
+      return call == scratchFails && path.ends_with(".bat") ? kErrDiskFull : kNoErr;
     });
     std::vector<Handed> handed;
     TableReader reader(*gDataFile, 1, wanted, batchSize);
@@ -86,13 +86,36 @@ PROCESS_TEST(TableReaderTest, AScatteredTableIsWalkedOnceForAllItsBatches) {
   EXPECT_LE(dataFileReads, 2 * oneWalk);
   EXPECT_FALSE(ScratchFilesRemain());
 
-  EXPECT_TRUE(ReadAll(kSmallBatch, true) == whole);
+  EXPECT_TRUE(ReadAll(kSmallBatch, SystemCall::kWrite) == whole);
   EXPECT_GT(dataFileReads, 5 * oneWalk);
   EXPECT_FALSE(ScratchFilesRemain());
 
   constexpr auto kHeaders = TableReader::Wanted::kHeaders;
-  EXPECT_TRUE(ReadAll(kSmallBatch, false, kHeaders) ==
-              ReadAll(TableReader::kBatchSize, false, kHeaders));
+  EXPECT_TRUE(ReadAll(kSmallBatch, {}, kHeaders) == ReadAll(TableReader::kBatchSize, {}, kHeaders));
+}
+
+// Records of the older orders are put aside converted, and handed out as from the file; a scratch
+// file that cannot be read back costs the walks of the batches that it held.
+PROCESS_TEST(TableReaderTest, RecordsOfEveryOrderComeBackFromTheScratchFileAsFromTheFile) {
+  OpenScattered();
+  const std::vector<Handed> native = ReadAll(TableReader::kBatchSize);
+  CloseAndEmptyFolder();
+  OpenScattered({.order = ByteOrder::kBig, .markerOf = EveryMarkerInTurn});
+  const std::vector<Handed> whole = ReadAll(TableReader::kBatchSize);
+  ASSERT_EQ(whole.size(), native.size());
+  int notNative = 0;
+  for (size_t number = 0; number < whole.size(); ++number) {
+    ASSERT_EQ(whole[number].state, RecordState::kSound);
+    notNative += RecordHeader::Decode(whole[number].header).Order() != kNativeOrder;
+    ASSERT_TRUE(whole[number].data == native[number].data) << number;
+  }
+  EXPECT_GT(notNative, kCount / 2);
+
+  EXPECT_TRUE(ReadAll(kSmallBatch) == whole);
+  const int spilled = dataFileReads;
+  EXPECT_TRUE(ReadAll(kSmallBatch, SystemCall::kRead) == whole);
+  EXPECT_GT(dataFileReads, spilled);
+  EXPECT_FALSE(ScratchFilesRemain());
 }
 
 // Damage shows as it does in one batch: a record that does not read back sound is read again at

@@ -33,6 +33,26 @@ class VerifyTest : public MaintenanceTest {
     ASSERT_EQ(SortTable(table, SortOrder::kAsSet), kNoErr);
     ASSERT_GT(AddressOf(table, 0), AddressOf(table, 1));
   }
+  // Makes the address stored there name a segment that the file does not have, for the next open.
+  void PointOutside(BlockAddress address, int32_t offset) {
+    Bytes stored(sizeof(BlockAddress));
+    StoreInteger<BlockAddress>(stored.data(), MakeBlockAddress(9, kFirstDataOffset), kNativeOrder);
+    Overwrite(address, offset, stored);
+    Reopen();
+  }
+  // Where the descriptor of an index keeps the address of its page directory.
+  static constexpr int32_t kDirectoryOffset = 14;
+  // The findings when the only address page of Orders lies outside the file: its claim, each of
+  // its records, which then have no address, and its claim again in the second walk.
+  static std::vector<Finding> UnreachableOrders() {
+    constexpr int32_t kOrdersOfThirty = 60;  // in OpenSample(30)
+    std::vector<Finding> lines = {{"Record address page", text::kBlockConflict}};
+    for (int32_t record = 0; record < kOrdersOfThirty; ++record) {
+      lines.emplace_back("Record " + std::to_string(record) + " of table 2", text::kUnreadable);
+    }
+    lines.emplace_back("Record address page", text::kBlockConflict);
+    return lines;
+  }
   static BlockAddress FirstIndexPage() { return gDataFile->IndexPageAddress(1, 0)->address; }
   static std::string FirstIndexPageName() {
     return "Index [Customers]" + (*TableFields(kCustomers))[1].name.ToString() + ", page 0";
@@ -147,7 +167,7 @@ PROCESS_TEST(VerifyTest, DamagedItemsAreLoggedAndRepairDropsExactlyThose) {
 PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheRebuild) {
   const struct {
     std::function<void()> damage;
-    std::vector<std::pair<std::string, StringItem>> lines;
+    std::vector<Finding> lines;
   } cases[] = {
       {[] { PointAt(kOrders, 2, AddressOf(kOrders, 1)); },
        {{"Record 2 of table 2", text::kBlockConflict},
@@ -161,6 +181,11 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
        },
        {{"Record address index", text::kBlockConflict},
         {"Record address index", text::kBlockConflict}}},
+      // The page directory of the first index, and the first address page of Orders.
+      {[this] { PointOutside(gDataFile->tableList.indexListAddress, kDirectoryOffset); },
+       {{"Index [Customers]ID page directory", text::kOutsideFile},
+        {"Index [Customers]ID, page 0", text::kUnreadable}}},
+      {[this] { PointOutside(gDataFile->tables[kOrders].addressIndex, 0); }, UnreachableOrders()},
   };
   for (const auto& [damage, lines] : cases) {
     OpenSample(30);
