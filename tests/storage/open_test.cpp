@@ -11,9 +11,11 @@
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
 #include "storage/records/record_helpers.h"
+#include "storage/storage_texts.h"
 #include "storage/structure/structure_settings.h"
 #include "support/engine/database_fixture.h"
 #include "support/hex.h"
+#include "support/scoped_fault.h"
 
 namespace zq {
 namespace {
@@ -289,21 +291,31 @@ PROCESS_TEST(Opening, IndexesAreBuiltAgainWhenTheFileCallsForIt) {
   EXPECT_TRUE(FindsCustomer(3) && user.errors.empty());
 }
 
+// The choice is kept in the structure's sibling file, which is made for it when it is missing.
 PROCESS_TEST(Opening, ADataFileIsRememberedAndMustBeTheStructuresOwn) {
-  Make();
-  fs::create_directory(folder / "elsewhere");
-  fs::rename(DataPath(), folder / "elsewhere/Other.ZQD");
-  EXPECT_EQ(Open(), kErrOpenCancelled);
-  questions.WillChoose(folder / "elsewhere/Other.ZQD");
-  ASSERT_EQ(Open(), kNoErr);
-  Reopen();
-  EXPECT_EQ(questions.asked.size(), 2u);
-  EXPECT_THAT(questions.dataFilesLookedFor, ElementsAre("Sample.ZQD", "Sample.ZQD"));
+  for (const bool siblingMissing : {false, true}) {
+    SCOPED_TRACE(siblingMissing ? "without a sibling file" : "with its sibling file");
+    Make();
+    if (siblingMissing) fs::remove(folder / "Sample.RSR");
+    fs::create_directory(folder / "elsewhere");
+    fs::rename(DataPath(), folder / "elsewhere/Other.ZQD");
+    EXPECT_EQ(Open(), kErrOpenCancelled);
+    questions.WillChoose(folder / "elsewhere/Other.ZQD");
+    ASSERT_EQ(Open(), kNoErr);
+    EXPECT_TRUE(fs::exists(folder / "Sample.RSR"));
+    Reopen();
+    EXPECT_EQ(questions.asked.size(), 2u);
+    EXPECT_THAT(questions.dataFilesLookedFor, ElementsAre("Sample.ZQD", "Sample.ZQD"));
 
-  ASSERT_EQ(PutStructureString("WEDD"_cc, 0, "stamp"), kNoErr);
-  Close();
-  EXPECT_EQ(Open(), kErrOpenRefused);
-  EXPECT_EQ(user.alerts.size(), 1u);
+    ASSERT_EQ(PutStructureString("WEDD"_cc, 0, "stamp"), kNoErr);
+    Close();
+    EXPECT_EQ(Open(), kErrOpenRefused);
+    EXPECT_EQ(user.alerts.size(), 1u);
+    for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
+    questions.asked.clear();
+    questions.dataFilesLookedFor.clear();
+    user.alerts.clear();
+  }
 }
 
 PROCESS_TEST(Opening, ANewDataFileReplacesAnotherOnlyOnceItIsComplete) {
@@ -352,6 +364,50 @@ PROCESS_TEST(Opening, ASegmentCanBeAddedToAFullDataFile) {
   Reopen();
   EXPECT_EQ(SegmentOf(GetRecordAddress(0, 1).address), 2);
   EXPECT_EQ(ValueOf(3, record, 1).number, 99);
+}
+
+// A segment that cannot be made, or a segment table that cannot be written, leaves the data file
+// with the segments that it had, and no new file beside it. A full disk is told as such.
+PROCESS_TEST(Opening, ASegmentThatCannotBeAddedLeavesTheFileAsItWas) {
+  using enum SystemCall;
+  const struct {
+    const char* what;
+    test::Fault fault;
+    std::vector<Error> errors;
+    std::vector<std::string> alerts;
+  } cases[] = {
+      {"the new file", {.calls = {kCreate}, .pathHolds = ".ZQS"}, {kErrIo}, {}},
+      {"the segment table, on a full disk",
+       {.calls = {kWrite}, .error = kErrDiskFull, .times = test::kForever, .pathHolds = ".ZQD"},
+       {},
+       {GetIndexedString(kNoRoomForSegmentText).ToString()}},
+      {"the segment table",
+       {.calls = {kWrite}, .times = test::kForever, .pathHolds = ".ZQD"},
+       {kErrIo},
+       {}},
+  };
+  for (const auto& [what, fault, errors, alerts] : cases) {
+    SCOPED_TRACE(what);
+    OpenSample(20);
+    questions.editSegments = [](SegmentPlan& plan) { return plan.Add({plan.NextDefaultName()}); };
+    {
+      const test::ScopedFault failing(fault);
+      EXPECT_FALSE(AddSegmentsToDataFile());
+      EXPECT_TRUE(failing.Fired());
+    }
+    EXPECT_EQ(user.ErrorCodes(), errors);
+    EXPECT_EQ(user.alerts, alerts);
+    EXPECT_EQ(gDataFile->segments.Count(), 1);
+    EXPECT_FALSE(fs::exists(folder / "Sample.ZQS"));
+    Reopen();
+    EXPECT_EQ(gDataFile->segments.Count(), 1);
+    EXPECT_FALSE(gRebuildNeeded);
+    EXPECT_TRUE(FindsCustomer(20));
+    Close();
+    for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
+    user.errors.clear();
+    user.alerts.clear();
+  }
 }
 
 PROCESS_TEST(Opening, OlderMenusAreConvertedAndSettingsRead) {
