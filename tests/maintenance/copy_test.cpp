@@ -1,8 +1,10 @@
 #include "maintenance/copy/copy.h"
 
 #include "maintenance/maintenance_fixture.h"
+#include "maintenance/outcome.h"
 #include "maintenance/record_reader.h"
 #include "maintenance/sort_table.h"
+#include "maintenance/texts.h"
 #include "platform/files/paths.h"
 #include "selection/sort/sort.h"
 #include "storage/access/data_access.h"
@@ -99,6 +101,37 @@ PROCESS_TEST(CopyTest, NeitherAStopNorARefusalTouchesAnyFile) {
 
   user.onProgress = {};
   EXPECT_EQ(CopyTo("Copy.ZQB"), kNoErr);
+}
+
+// The new files bear their names when the new structure is opened. When that fails, the original
+// stays open as it was, the outcome does not say that nothing changed, and the copy opens whole.
+PROCESS_TEST(CopyTest, ACopyWhoseStructureCannotBeOpenedLeavesTheOriginalOpenAndTheCopyWhole) {
+  OpenSample(30);
+  const std::vector<Records> records = AllRecords();
+  {
+    const ScopedValue failing(gFaultHook, [](SystemCall call, std::string_view path) {
+      return call == SystemCall::kOpen && path.ends_with("/Copy.ZQB") ? kErrIo : kNoErr;
+    });
+    EXPECT_EQ(CopyTo("Copy.ZQB"), kErrIo);
+  }
+  // Told by the opening, and again by the copy.
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrIo, kErrIo));
+  user.errors.clear();
+  ASSERT_TRUE(gLastOutcome);
+  const std::string nothingChanged = GetIndexedString(maintenance_text::kNothingChanged).ToString();
+  EXPECT_THAT(gLastOutcome->verdict, testing::Not(testing::HasSubstr(nothingChanged)));
+  EXPECT_EQ(gStructureName, "Sample.ZQB");
+  EXPECT_EQ(gDataFileName, "Sample.ZQD");
+  EXPECT_TRUE(AllRecords() == records);
+  ExpectClean();
+
+  Close();
+  ASSERT_EQ(Open(folder / "Copy.ZQB"), kNoErr);
+  EXPECT_EQ(gDataFileName, "Copy.ZQD");
+  for (int table = 1; table <= TableCount(); ++table) {
+    EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
+  }
+  ExpectClean();
 }
 
 PROCESS_TEST(CopyTest, ASortedTableVerifiesAndIsCopiedInItsNewOrder) {

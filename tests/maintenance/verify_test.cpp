@@ -278,6 +278,36 @@ PROCESS_TEST(VerifyTest, DamageAtTheEdgesOfTheBatchesReadAheadIsFound) {
   }
 }
 
+// A table of many batches is read far ahead of its checks: a stop while batches are still being
+// read ahead ends the walk there, in the order of the numbers and in a sorted table alike, and
+// nothing is called clean.
+PROCESS_TEST(VerifyTest, AStopWhileRecordsAreReadAheadEndsTheWalkThere) {
+  // More records than the batches read ahead hold, and a stop well before the last are read.
+  constexpr int32_t kCount = 40000;
+  constexpr int32_t kStopAt = 4000;
+  for (const bool sorted : {false, true}) {
+    SCOPED_TRACE(sorted ? "sorted" : "in the order of the numbers");
+    OpenNumbers(kCount, 7);
+    if (sorted) {
+      ASSERT_NO_FATAL_FAILURE(ScatterBySort(1));
+    }
+    const auto before = FilesOnDisk();
+    int32_t last = 0;
+    user.onProgress = [&](int32_t count, int32_t) {
+      if (!user.progressTitles.back().starts_with("Checking the records of")) return false;
+      last = count;
+      return count >= kStopAt;
+    };
+    const Outcome stopped = Verify(VerifyMode::kRepair);
+    user.onProgress = {};
+    EXPECT_THAT(stopped.log, ElementsAre(Text(text::kVerifyStopped)));
+    EXPECT_THAT(stopped.alerts, IsEmpty());
+    EXPECT_EQ(last, kStopAt);
+    EXPECT_TRUE(FilesOnDisk() == before);
+    CloseAndEmptyFolder();
+  }
+}
+
 PROCESS_TEST(VerifyTest, RecordsThatCannotBeReachedAreNeverDropped) {
   OpenSample(30);
   Overwrite(gDataFile->tables[kOrders].addressIndex, 0, Hex("00 00 00 70"));
