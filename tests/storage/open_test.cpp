@@ -114,6 +114,25 @@ PROCESS_TEST(Opening, AStructureThatCannotBeUsedIsRefused) {
   }
 }
 
+// A structure file of the older layout is told apart from one that is no structure at all; when it
+// was chosen in the dialog, the dialog comes back.
+PROCESS_TEST(Opening, AStructureOfTheOlderLayoutIsRefusedAndTheDialogComesBack) {
+  Make();
+  Bytes magic(sizeof(FourCC));
+  StoreInteger<FourCC>(magic.data(), "DDUU"_cc, kNativeOrder);
+  Patch(StructurePath(), 0, magic);
+  const Bytes older = ReadWholeFile(StructurePath());
+  EXPECT_EQ(Open(), kErrResFileOlderLayout);
+  questions.WillChoose(StructurePath());
+  EXPECT_EQ(OpenStructureFile(""), kErrOpenCancelled);
+  const std::string told = GetIndexedString(kOlderStructureText).ToString();
+  EXPECT_THAT(user.alerts, ElementsAre(told, told));
+  EXPECT_THAT(questions.asked, ElementsAre("structure", "structure"));
+  EXPECT_TRUE(user.errors.empty());
+  EXPECT_FALSE(gDatabaseOpen);
+  EXPECT_EQ(ReadWholeFile(StructurePath()), older);
+}
+
 PROCESS_TEST(Opening, OnlyTheFirstTwoUsersAreAdmitted) {
   Make({.order = ByteOrder::kBig, .password = "sesame"});
   EXPECT_EQ(AsText(ReadWholeFile(StructurePath())).find("sesame"), std::string_view::npos);
@@ -254,10 +273,19 @@ PROCESS_TEST(Opening, ADataFileOfTheOlderFormatIsConverted) {
   EXPECT_EQ(Open(), kErrOpenRefused);
   EXPECT_EQ(ReadWholeFile(DataPath()), old);
 
+  // A file that cannot be written cannot be converted, and says so.
   questions.converts = true;
+  fs::permissions(DataPath(), fs::perms::owner_read);
+  EXPECT_EQ(Open(), kErrOpenRefused);
+  EXPECT_THAT(user.alerts, ElementsAre(GetIndexedString(kCannotConvertText).ToString()));
+  fs::permissions(DataPath(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadWholeFile(DataPath()), old);
+  EXPECT_THAT(questions.asked, ElementsAre("convert", "convert"));
+  questions.asked.clear();
+
   ASSERT_EQ(Open(), kNoErr);
   Reopen();
-  EXPECT_THAT(questions.asked, ElementsAre("convert", "convert"));
+  EXPECT_THAT(questions.asked, ElementsAre("convert"));
   // Each stage names what it counts, and its total, from its first frame.
   EXPECT_EQ(user.progressUnits["Converting the table Old"], "records");
   EXPECT_EQ(user.progressUnits["Converting index 1"], "pages");
@@ -289,6 +317,20 @@ PROCESS_TEST(Opening, IndexesAreBuiltAgainWhenTheFileCallsForIt) {
   Reopen();
   EXPECT_THAT(questions.asked, ElementsAre("reindex", "reindex"));
   EXPECT_TRUE(FindsCustomer(3) && user.errors.empty());
+
+  // With the option key down, which also has the data file chosen, the question only takes the new
+  // order as the file's: the next opening under it asks nothing.
+  Close();
+  const ScopedValue yetAnother(gCollation.identity, 6);
+  questions.reindexes = false;
+  questions.optionKey = true;
+  questions.WillChoose(DataPath());
+  ASSERT_EQ(Open(), kNoErr);
+  Close();
+  questions.optionKey = false;
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_THAT(questions.asked, ElementsAre("reindex", "reindex", "data file", "reindex"));
+  EXPECT_EQ(gDataFile->tableList.collationIdentity, 6);
 }
 
 // The choice is kept in the structure's sibling file, which is made for it when it is missing.
