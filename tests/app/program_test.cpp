@@ -2,15 +2,20 @@
 #include "app/menus.h"
 #include "app/overview_window.h"
 #include "app/program_fixture.h"
+#include "app/texts.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "forms/lists/list_object.h"
+#include "foundation/resources/sibling_files.h"
 #include "foundation/text/number_format.h"
 #include "maintenance/outcome.h"
 #include "platform/files/paths.h"
+#include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
 #include "platform/ui/dialogs.h"
 #include "shell/process/scheduler.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_save.h"
+#include "support/tool_resources.h"
 
 namespace zq {
 namespace {
@@ -164,6 +169,84 @@ TEST_F(ProgramTest, AMarkedStructureHasOnlyItsDataCopied) {
     EXPECT_FALSE(exists(folder / name / "Copy.RSR"));
     EXPECT_TRUE(test::ReadWholeFile(folder / (std::string(name) + ".ZQD")) == data);
   }
+}
+
+// The guide is handed to the desktop's opener, which runs the user's viewer; when there is no
+// opener, the user is told where the guide is. (How long an opener that fails takes to say so is
+// the machine's affair, which the clock of these tests does not follow.)
+TEST_F(ProgramTest, TheUserGuideIsHandedToTheDesktopOrItsPlaceIsTold) {
+  const auto structure = MakeSample("Shop");
+  const std::filesystem::path openers = folder / "bin";
+  std::filesystem::create_directory(openers);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const ScopeExit restored([&] { setenv("PATH", path.c_str(), 1); });
+  setenv("PATH", openers.c_str(), 1);
+  const struct {
+    const char* what;
+    std::optional<int> status;  // of the opener, when there is one
+  } cases[] = {{"an opener that works", 0}, {"none", std::nullopt}};
+  for (const auto& [what, status] : cases) {
+    SCOPED_TRACE(what);
+    const std::filesystem::path opener = openers / "xdg-open";
+    std::filesystem::remove(opener);
+    if (status) {
+      test::WriteWholeFile(opener, AsBytes("#!/bin/sh\nexit " + std::to_string(*status) + "\n"));
+      std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    }
+    Choose(kUserGuideCommand);
+    if (status == 0) {
+      script.Do([] { EXPECT_FALSE(FindFormObjectRect(TbxFrontWindow(), "mess0")); });
+    } else {
+      ExpectAlert("user-guide.md");
+    }
+    Choose(kQuitCommand);
+    EXPECT_EQ(Run({structure}), 0);
+  }
+}
+
+// The user's own settings may ask for more memory than the program takes: it says so, and ends
+// before it opens anything.
+TEST_F(ProgramTest, SettingsThatAskForTooMuchMemoryAreToldAndTheProgramEnds) {
+  constexpr int32_t kTooMuchMemory = 7'000'000;
+  constexpr int32_t kMemoryAmountOffset = 44;
+  const auto structure = MakeSample("Shop");
+  const Bytes data = test::ReadWholeFile(folder / "Shop.ZQD");
+  // The settings are put back as they were, for the tests that this process runs next.
+  std::map<std::filesystem::path, Bytes> former;
+  for (const auto& entry : std::filesystem::directory_iterator(SettingsFolder())) {
+    if (entry.is_regular_file()) former[entry.path()] = test::ReadWholeFile(entry.path());
+  }
+  const ScopeExit putBack([&] {
+    for (const auto& entry : std::filesystem::directory_iterator(SettingsFolder())) {
+      if (entry.is_regular_file() && !former.contains(entry.path()))
+        std::filesystem::remove(entry.path());
+    }
+    for (const auto& [path, bytes] : former) test::WriteWholeFile(path, bytes);
+  });
+  {
+    const test::ToolResources resources;
+    const ByteSpan own = TbxGetResource("CUST"_cc, 0).Span();
+    Bytes settings(own.begin(), own.end());
+    ASSERT_GT(settings.size(), size_t{kMemoryAmountOffset + 4});
+    StoreInteger<int32_t>(settings.data() + kMemoryAmountOffset, kTooMuchMemory, kNativeOrder);
+    std::filesystem::create_directories(SettingsFolder());
+    const VolumeRef there = *TbxOpenVolume(SettingsFolder());
+    const ScopedDefaultVolume here(there);
+    const Str255 name = GetIndexedString(kPreferencesNameText);
+    IgnoreError(CreateRsrFile(name));  // they may be there already
+    const ResFileRef file = OpenRsrFile(name, there, FilePermission::kReadWrite);
+    ASSERT_NE(file, kNoResFile);
+    {
+      const ScopedResFile current(file);
+      ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(settings), "CUST"_cc, 0), kNoErr);
+    }
+    ASSERT_EQ(TbxUpdateResFile(file), kNoErr);
+    ASSERT_EQ(TbxCloseResFile(file), kNoErr);
+  }
+  script.WaitForWindow("ZQ Maintenance Tool").Screenshot("too_much_memory").Type("\n");
+  EXPECT_EQ(Run({structure}), EXIT_FAILURE);
+  EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == data);
+  EXPECT_FALSE(exists(folder / "ZQTool.log"));
 }
 
 TEST_F(ProgramTest, OpensAnotherDatabaseTwice) {
