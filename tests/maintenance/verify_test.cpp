@@ -1,4 +1,5 @@
 #include "maintenance/maintenance_fixture.h"
+#include "maintenance/outcome.h"
 #include "maintenance/sort_table.h"
 #include "maintenance/texts.h"
 #include "selection/sort/sort.h"
@@ -341,6 +342,25 @@ PROCESS_TEST(VerifyTest, AStopOrAFailureIsNeverCalledClean) {
     EXPECT_EQ(Verify().alerts, alerts);
     EXPECT_EQ(user.errors.size(), errors);
   }
+
+  // A change that waits to be written first, and cannot be: nothing is walked, the outcome says
+  // why, and the change is written once the disk has room.
+  user.errors.clear();
+  const int32_t added = AddRecord(kOrders, {FieldValue::Longint(999)});
+  {
+    const test::ScopedFault full({.calls = {SystemCall::kWrite},
+                                  .error = kErrDiskFull,
+                                  .times = test::kForever,
+                                  .pathHolds = ".ZQD"});
+    EXPECT_THAT(Verify().alerts, IsEmpty());
+  }
+  EXPECT_THAT(user.ErrorCodes(), Contains(kErrDiskFull));
+  ASSERT_TRUE(gLastOutcome);
+  EXPECT_THAT(gLastOutcome->verdict, testing::StartsWith("Failed. The disk is full."));
+  user.errors.clear();
+  Reopen();
+  EXPECT_EQ(ValueOf(kOrders, added, 1).number, 999);
+  ExpectClean();
 }
 
 }  // namespace
