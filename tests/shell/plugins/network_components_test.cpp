@@ -18,6 +18,7 @@ class NetworkComponentsTest : public ProcessTest {
     fs::create_directories(folder / "Folder.so");
     fs::copy_file(ZQ_TEST_COMPONENT, folder / "Server.so");
     fs::copy_file(ZQ_TEST_COMPONENT_REFUSING, folder / "Refusing.so");
+    fs::copy_file(ZQ_TEST_PACKAGE, folder / "Package.so");  // a library with no network entry
     fs::copy_file(ZQ_TEST_COMPONENT, folder / "Server.txt");
   }
   ~NetworkComponentsTest() override {
@@ -28,7 +29,8 @@ class NetworkComponentsTest : public ProcessTest {
 
 PROCESS_TEST(NetworkComponentsTest, OnlyAComponentThatOpensIsKeptUnderItsOwnName) {
   ASSERT_TRUE(LoadNetworkComponents());
-  ASSERT_EQ(CountNetworkComponents(), 1) << "not the refusing one, the folder or the text";
+  ASSERT_EQ(CountNetworkComponents(), 1)
+      << "not the refusing one, the package, the folder or the text";
   EXPECT_EQ(NetworkComponentName(1), "Test Server");
   EXPECT_EQ(FindNetworkComponentByKind(2), 1);
   EXPECT_EQ(ChooseNetworkComponentKind(5), 2);
