@@ -228,6 +228,42 @@ PROCESS_TEST(Opening, AMissingSegmentIsAskedForUntilItIsFoundOrSkippedKnowingWha
   EXPECT_TRUE(FindsCustomer(10));
 }
 
+// A picked segment file that cannot be opened is told by its name, and the dialog comes back; the
+// right one, picked next, is remembered.
+PROCESS_TEST(Opening, APickedSegmentThatCannotBeOpenedIsToldAndAskedForAgain) {
+  Make({.segmentCount = 2});
+  fs::rename(folder / "Sample.ZQS", folder / "Moved.ZQS");
+  questions.WillChoose(folder / "Absent.ZQS");
+  questions.WillChoose(folder / "Moved.ZQS");
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrFileNotFound));
+  ASSERT_EQ(user.errors.size(), 1u);
+  EXPECT_THAT(user.errors[0].Summary(), testing::HasSubstr("Absent.ZQS"));
+  EXPECT_FALSE(gRebuildNeeded);
+  EXPECT_TRUE(FindsCustomer(20));
+  Reopen();
+  EXPECT_EQ(questions.asked.size(), 2u);
+  EXPECT_TRUE(FindsCustomer(20));
+}
+
+// A segment that the user describes, and that cannot then be opened, is told, and the data file is
+// not opened.
+PROCESS_TEST(Opening, ADescribedSegmentThatCannotBeOpenedRefusesTheOpening) {
+  Make({.segmentCount = 2, .damage = SampleDamage::kFileHeader});
+  const Bytes first = ReadWholeFile(DataPath());
+  questions.editSegments = [this](SegmentPlan& plan) {
+    return plan.Add(*TbxPathToFileSpec(folder / "Sample.ZQS"));
+  };
+  {
+    const test::ScopedFault failing(
+        {.calls = {SystemCall::kOpen}, .times = test::kForever, .pathHolds = "Sample.ZQS"});
+    EXPECT_EQ(Open(), kErrOpenRefused);
+  }
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrIo));
+  EXPECT_FALSE(gDatabaseOpen);
+  EXPECT_EQ(ReadWholeFile(DataPath()), first);
+}
+
 PROCESS_TEST(Opening, ALostHeaderLeavesBareSegmentsThatAreNeverWritten) {
   Make({.segmentCount = 2, .damage = SampleDamage::kFileHeader});
   const Bytes first = ReadWholeFile(DataPath());
