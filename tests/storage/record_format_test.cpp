@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/text/value_text.h"
 #include "sample_database/sample_database.h"
+#include "storage/records/record_buffer.h"
 #include "storage/records/record_packing.h"
 #include "support/engine/packed_values.h"
 #include "support/hex.h"
+#include "support/tool_resources.h"
 
 namespace zq {
 namespace {
@@ -215,6 +218,54 @@ TEST(PackedRecord, ReadsFixedSlotsUnderAChangedDefinition) {
   Bytes packed;
   ASSERT_EQ(PackRecordData(now, **record, packed), kNoErr);
   EXPECT_TRUE(std::ranges::equal(FindPackedField(packed, 3)->bytes, Hex("4000 a666666666666666")));
+}
+
+// A value stored under one type and read under the type that the structure now gives its field,
+// each as the table of conversions has it: text is written as the tools for each type write it and
+// read back as they read it, and what has no conversion reads as the empty value.
+TEST(PackedRecord, ReadsEachStoredTypeAsTheTypeThatItsFieldNowHas) {
+  const test::ToolResources resources;
+  const DateRecord date{5, 3, 1998};
+  constexpr int32_t kSeconds = 3723;
+  const std::string dateText = DateToText(date, DateFormat::kNumericPadded).ToString();
+  const std::string timeText = TimeToText(kSeconds, TimeFormat::kHourMinuteSecond).ToString();
+  const std::string trueText = BooleanToText(true).ToString();
+  ASSERT_FALSE(trueText.empty());
+  const struct {
+    FieldValue stored;
+    FieldType now;
+    FieldValue read;
+  } cases[] = {
+      {FieldValue::Date(date), kAlpha, FieldValue::Alpha(dateText)},
+      {FieldValue::Boolean(true), kText, FieldValue::Text(trueText)},
+      {FieldValue::Time(kSeconds), kAlpha, FieldValue::Alpha(timeText)},
+      {FieldValue::Integer(12), kText, FieldValue::Text("12")},
+      {FieldValue::Alpha("2.5"), kReal, FieldValue::Real(2.5)},
+      {FieldValue::Text(dateText), kDate, FieldValue::Date(date)},
+      {FieldValue::Alpha(trueText), kBoolean, FieldValue::Boolean(true)},
+      {FieldValue::Real(2), kBoolean, FieldValue::Boolean(true)},
+      {FieldValue::Integer(0), kBoolean, FieldValue::Boolean(false)},
+      {FieldValue::Alpha(timeText), kTime, FieldValue::Time(kSeconds)},
+      {FieldValue::Longint(kSeconds), kTime, FieldValue::Time(kSeconds)},
+      {FieldValue::Time(kSeconds), kLongint, FieldValue::Longint(kSeconds)},
+      // No conversion: the empty value of the type.
+      {FieldValue::Boolean(true), kTime, FieldValue::Time(0)},
+      {FieldValue::Longint(7), kDate, FieldValue::Date({})},
+      {FieldValue::Date(date), kReal, FieldValue::Real(0)},
+      {FieldValue::Text("abc"), kPicture, FieldValue::Picture("")},
+  };
+  for (const auto& [stored, now, read] : cases) {
+    SCOPED_TRACE(std::to_string(int(stored.type)) + " read as " + std::to_string(int(now)));
+    const FieldArray then = FieldsOf({SampleField("", stored.type)});
+    const RecordPtr record = NewRecordBuffer(then);
+    SetFieldValue(&then, *record, 1, stored);
+    Bytes packed;
+    ASSERT_EQ(PackRecordData(then, *record, packed), kNoErr);
+    const FieldArray changed = FieldsOf({SampleField("", now)});
+    const Result<RecordPtr> unpacked = UnpackRecordFromBuffer(changed, packed);
+    ASSERT_TRUE(unpacked);
+    EXPECT_EQ(GetFieldValue(&changed, unpacked->get(), 1), read);
+  }
 }
 
 // 8, then 4 a field and its fixed width, 4 more for a variable value and 2 for a subtable's end.
