@@ -290,6 +290,15 @@ PROCESS_TEST(Records, TheJournalListsWhatHappenedInOrder) {
                                       {5, 0, 0, 2},  {9, 0, 0, 0}, {10, 0, 0, 0},
                                       {4, 0, 0, 2},  {2, 0, 1, 0}, {6, 0, 0, 2}};
   EXPECT_EQ(entries, expected);
+
+  // An entry whose count in the header cannot be written is told, and is taken out again.
+  {
+    const test::ScopedFault failing(
+        {.calls = {SystemCall::kWrite}, .first = 2, .times = test::kForever, .pathHolds = "Journal"});
+    EXPECT_EQ(ChangeRecord(1, 1, 2, Letters(4)), kErrIo);
+  }
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrIo));
+  EXPECT_EQ(test::ReadWholeFile(folder / "Journal"), bytes);
 }
 
 PROCESS_TEST(Records, AFailedFlushIsReportedAndLosesNothing) {
