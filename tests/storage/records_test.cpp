@@ -293,8 +293,10 @@ PROCESS_TEST(Records, TheJournalListsWhatHappenedInOrder) {
 
   // An entry whose count in the header cannot be written is told, and is taken out again.
   {
-    const test::ScopedFault failing(
-        {.calls = {SystemCall::kWrite}, .first = 2, .times = test::kForever, .pathHolds = "Journal"});
+    const test::ScopedFault failing({.calls = {SystemCall::kWrite},
+                                     .first = 2,
+                                     .times = test::kForever,
+                                     .pathHolds = "Journal"});
     EXPECT_EQ(ChangeRecord(1, 1, 2, Letters(4)), kErrIo);
   }
   EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrIo));
