@@ -309,6 +309,40 @@ PROCESS_TEST(VerifyTest, AStopWhileRecordsAreReadAheadEndsTheWalkThere) {
   }
 }
 
+// Reads of the data file that start to fail at any point of a verify or a repair: the file is never
+// called clean, and no record is dropped for what could not be read.
+PROCESS_TEST(VerifyTest, ReadsThatFailPartwayAreNeverCalledCleanAndDropNothing) {
+  for (const VerifyMode mode : {VerifyMode::kVerify, VerifyMode::kRepair}) {
+    OpenSample(30);
+    const std::vector<Records> records = AllRecords();
+    const auto before = FilesOnDisk();
+    for (int call = 1;; ++call) {
+      SCOPED_TRACE((mode == VerifyMode::kRepair ? "repair, read " : "verify, read ") +
+                   std::to_string(call));
+      Outcome outcome;
+      bool fired = false;
+      {
+        const test::ScopedFault fault({.calls = {SystemCall::kRead},
+                                       .first = call,
+                                       .times = test::kForever,
+                                       .pathHolds = ".ZQD"});
+        outcome = Verify(mode);
+        fired = fault.Fired();
+      }
+      if (!fired) {
+        EXPECT_THAT(outcome.alerts, ElementsAre(Text(text::kVerdictClean)));
+        break;
+      }
+      EXPECT_THAT(outcome.alerts, testing::Not(Contains(Text(text::kVerdictClean))));
+      Reopen();
+      ASSERT_TRUE(AllRecords() == records);
+      ASSERT_TRUE(FilesOnDisk() == before);
+      user.errors.clear();
+    }
+    CloseAndEmptyFolder();
+  }
+}
+
 PROCESS_TEST(VerifyTest, RecordsThatCannotBeReachedAreNeverDropped) {
   OpenSample(30);
   Overwrite(gDataFile->tables[kOrders].addressIndex, 0, Hex("00 00 00 70"));
