@@ -49,6 +49,27 @@ PROCESS_TEST(RecordCommands, NewCopiedAndPushedRecords) {
   ExpectVerifiesClean();
 }
 
+// The record loaded is deleted; with none loaded, the one at the position in the selection; with
+// neither, nothing. The current record is unloaded each time, and the file verifies clean.
+PROCESS_TEST(RecordCommands, DeletingOneRecordTakesTheLoadedOneOrTheOneAtThePosition) {
+  OpenItems(4);
+  RunText("Go to a record by its number(2)\nDelete the current record");
+  EXPECT_EQ(RecountTableRecords(kItems), 3);
+  EXPECT_EQ(CurrentRecord(kItems), kNoRecord);
+  RunText(
+      "Select every record of a table([Items])\nGo to the first record\n"
+      "Release the current record\nDelete the current record");
+  EXPECT_EQ(RecountTableRecords(kItems), 2);
+  EXPECT_EQ(CurrentRecord(kItems), kNoRecord);
+  RunText(
+      "Select every record of a table([Items])\nGo to the last record\nGo to the next record\n"
+      "Delete the current record");
+  EXPECT_EQ(RecountTableRecords(kItems), 2) << "past the end of the selection: nothing";
+  RunText("Select every record of a table([Items])");
+  EXPECT_EQ(Selected(kItems), (std::vector<int32_t>{1, 3}));
+  ExpectVerifiesClean();
+}
+
 PROCESS_TEST(RecordCommands, RecordNumbersOutsideTheTableAreRefused) {
   OpenItems(3);
   for (const char* number : {"-1", "3", "18000000"}) {
