@@ -143,6 +143,34 @@ PROCESS_TEST(Selections, AFieldTakesOnlyTheArraysThatSuitItsType) {
   ExpectVerifiesClean();
 }
 
+// Each field goes into an array of the kind that holds its type; a string array stays one for a
+// text field.
+PROCESS_TEST(Selections, TheSelectionGoesIntoArraysOfItsFieldsKinds) {
+  using enum FieldType;
+  const std::pair<FieldType, ValueKind> cases[] = {
+      {kInteger, ValueKind::kIntegerArray}, {kTime, ValueKind::kLongintArray},
+      {kBoolean, ValueKind::kBooleanArray}, {kDate, ValueKind::kDateArray},
+      {kPicture, ValueKind::kPictureArray}, {kInt64, ValueKind::kInt64Array},
+      {kBlob, ValueKind::kBlobArray},       {kText, ValueKind::kTextArray},
+      {kText, ValueKind::kStringArray},
+  };
+  SampleTable table{.name = "Kinds", .recordCount = 2};
+  std::string line = "Copy the selection to arrays(";
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = "F" + std::to_string(i + 1);
+    table.fields.push_back(SampleField(name, cases[i].first));
+    line += (i ? "; [Kinds]" : "[Kinds]") + name + "; a" + std::to_string(i + 1);
+  }
+  OpenWithMethods({}, {table});
+  SetVariableInProcess("a9", TypedValue(ValueArray(ValueKind::kStringArray, 0, 20)));
+  RunText("Select every record of a table([Kinds])\n" + line + ")");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const TypedValue array = Variable("a" + std::to_string(i + 1));
+    EXPECT_TRUE(array.Is(cases[i].second)) << "field " << i + 1 << " gives " << int(array.Kind());
+    EXPECT_EQ(array.IsArray() ? array.AsArray()->Count() : -1, 2) << "field " << i + 1;
+  }
+}
+
 PROCESS_TEST(Selections, ARecordHeldElsewhereIsListedAndNotWritten) {
   OpenItems(3);
   SetRecordLockOwner(kItems, 1, 77);
