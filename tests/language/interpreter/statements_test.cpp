@@ -218,6 +218,50 @@ PROCESS_TEST(Statements, EachFieldTypeTakesTheKindsThatItCanHold) {
   }
 }
 
+// A declared variable keeps its kind: a number converts into a numeric kind, a text into a text
+// or a string cut to its capacity; any other kind takes only its own, else error 54 and the
+// variable stays.
+PROCESS_TEST(Statements, ADeclaredVariableKeepsItsKind) {
+  OpenWithMethods({});
+  SetVariableInProcess("two", V::Int64(2));
+  for (const char* declare :
+       {"Make real variables(r)", "Make longint variables(l)", "Make time variables(t)",
+        "Make 64 bit integer variables(b)", "Make text variables(s)",
+        "Make string variables(4;short)", "Make date variables(d)", "Make boolean variables(f)"}) {
+    Execute(declare);
+    ASSERT_EQ(LanguageError(), kNoErr) << declare;
+  }
+  const std::pair<const char*, V> taken[] = {
+      {"r:=0x0005", V::Real(5)},
+      {"r:=\xA0"
+       "00:01:00\xA0",
+       V::Real(60)},
+      {"l:=2.6", V::Longint(3)},
+      {"l:=two", V::Longint(2)},
+      {"t:=90.4", V::Time(90)},
+      {"t:=two", V::Time(2)},
+      {"b:=two", V::Int64(2)},
+      {"s:=\"words\"", V::Text("words")},
+      {"short:=\"abcdefgh\"", V::String("abcd", 4)},
+      {"d:=!03/03/2001!", V::Date({3, 3, 2001})},
+      {"f:=1=1", V::Boolean(true)},
+  };
+  for (const auto& [statement, value] : taken) {
+    Execute(statement);
+    EXPECT_EQ(LanguageError(), kNoErr) << statement;
+    const std::string name(statement, std::string_view(statement).find(':'));
+    EXPECT_TRUE(Variable(name) == value)
+        << statement << " gives kind " << int(Variable(name).Kind());
+  }
+  for (const char* refused : {"r:=\"a\"", "l:=!01/01/2001!", "s:=1", "d:=1", "f:=1", "b:=\"x\""}) {
+    const std::string name(refused, std::string_view(refused).find(':'));
+    const V before = Variable(name);
+    Execute(refused);
+    EXPECT_EQ(LanguageError(), kErrWrongValueKind) << refused;
+    EXPECT_TRUE(Variable(name) == before) << refused;
+  }
+}
+
 // Inside a method the parameters are targets too, by number or by an index; a parameter or a
 // method's result that holds a pointer leads to the variable behind it.
 PROCESS_TEST(Statements, ParametersAndPointersAreTargetsInsideAMethod) {
