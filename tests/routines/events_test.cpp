@@ -2,6 +2,9 @@
 #include "language/values/variables.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/events.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/traps.h"
+#include "platform/ui/windows.h"
 #include "routines/form_host.h"
 #include "shell/process/events.h"
 #include "support/engine/language_host.h"
@@ -141,15 +144,52 @@ Make an array of pictures(pics;2)
   }
 }
 
+// Without an argument the screen is the room below the menu bar, with one the whole screen; the
+// system is the platform of code 3, with no version number of its own.
+PROCESS_TEST(EventRoutines, TheScreenAndTheSystemAreDescribed) {
+  OpenWithMethods({{"Describe", R"m(top:=Top of the screen
+right:=Right of the screen
+bottom:=Bottom of the screen
+wholeTop:=Top of the screen(1)
+wholeBottom:=Bottom of the screen(1)
+Version of the system(platform;version;processor))m"}});
+  ASSERT_TRUE(Run("Describe"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  const Rect screen = GetScreenRect();
+  EXPECT_EQ(Real("top"), screen.top + GetMenuBarHeight());
+  EXPECT_EQ(Real("right"), screen.right);
+  EXPECT_EQ(Real("bottom"), screen.bottom);
+  EXPECT_EQ(Real("wholeTop"), screen.top);
+  EXPECT_EQ(Real("wholeBottom"), screen.bottom);
+  EXPECT_EQ(Real("platform"), 3);
+  EXPECT_EQ(Real("version"), 0);
+  EXPECT_EQ(Real("processor"), 0);
+}
+
+int gInvalidations = 0;
+
+// A new look has every window drawn again; an unknown one changes nothing.
 PROCESS_TEST(EventRoutines, TheInterfaceLookChangesOnlyToAKnownOne) {
-  OpenWithMethods({{"Look", R"m(Set the interface look(2)
-two:=Interface look in use
+  OpenWithMethods({{"Look", R"m(Set the interface look(1)
+one:=Interface look in use
 Set the interface look(4)
 Set the interface look(-2)
-still:=Interface look in use)m"}});
+still:=Interface look in use)m"},
+                   {"Same", "Set the interface look(1)"}});
+  Window* window = TbxNewWindow({.bounds = {100, 100, 200, 300}, .title = "Drawn"});
+  gInvalidations = 0;
+  const ScopedValue counted(gTraps.invalRect, +[](const Rect& rect) {
+    ++gInvalidations;
+    kLayerTraps.invalRect(rect);
+  });
   ASSERT_TRUE(Run("Look"));
-  EXPECT_EQ(Real("two"), 2);
-  EXPECT_EQ(Real("still"), 2);
+  EXPECT_EQ(Real("one"), 1);
+  EXPECT_EQ(Real("still"), 1);
+  EXPECT_GE(gInvalidations, 1) << "the window is drawn in the new look";
+  gInvalidations = 0;
+  ASSERT_TRUE(Run("Same"));
+  EXPECT_EQ(gInvalidations, 0) << "the look in use is not changed again";
+  TbxCloseWindow(window);
 }
 
 // The keys that the user holds and where the mouse is, as the methods read them; the cursor that
