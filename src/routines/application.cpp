@@ -10,6 +10,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/sound.h"
 #include "platform/ui/windows.h"
+#include "routines/channel.h"
 #include "routines/install.h"
 #include "routines/message_window.h"
 #include "routines/process_windows.h"
@@ -51,8 +52,9 @@ constexpr int kEventProcessItem = 4;
 constexpr int kChannelProcessItem = 5;
 constexpr int16_t kEventProcessStack = 1;
 constexpr int16_t kChannelProcessStack = 2;
-constexpr SerialPortRef kDefaultChannelIn = -6;
-constexpr SerialPortRef kDefaultChannelOut = -7;
+// The first port, for a process whose channel is no serial port.
+constexpr SerialPortRef kDefaultChannelIn = SerialInputRef(1);
+constexpr SerialPortRef kDefaultChannelOut = SerialOutputRef(1);
 
 constexpr int kApplicationMenuId = 1;
 
@@ -191,11 +193,15 @@ void ChannelMethodRoutine(RoutineCallFrame& frame) {
   }
   if (IsProcessAlive(gHandlers.channelProcess)) return;
   const Str255 processName = ProcessNameArgument(frame, kChannelProcessItem);
+  // The method hears the port of the process's channel.
+  const ChannelState& channel = CurrentChannel();
+  const bool serial = channel.IsSerial();
   gSerialCallActive = true;
   gHandlers.channelProcess =
       CreateProcess(
-          SerialPortCallBody(
-              {.methodName = name, .input = kDefaultChannelIn, .output = kDefaultChannelOut}),
+          SerialPortCallBody({.methodName = name,
+                              .input = serial ? channel.input : kDefaultChannelIn,
+                              .output = serial ? channel.output : kDefaultChannelOut}),
           {.name = processName.View(), .stackSize = GetStackSizeResource(kChannelProcessStack)})
           .ValueOr(kNoProcess);
   if (gHandlers.channelProcess == kNoProcess) {

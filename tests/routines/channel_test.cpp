@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "language/dispatch/routine_syntax.h"
+#include "language/interpreter/language_processes.h"
 #include "language/values/variables.h"
 #include "platform/files/paths.h"
 #include "platform/system/scoped.h"
@@ -173,6 +175,7 @@ class PseudoTerminal {
   }
   bool Ok() const { return far_ >= 0 && near_ >= 0; }
   SerialDriver* Driver() { return driver_.get(); }
+  const std::string& Name() const { return name_; }
   Bytes ReadFar(size_t count) {
     Bytes bytes;
     for (int tries = 0; bytes.size() < count && tries < 1000; ++tries) {
@@ -260,6 +263,26 @@ PROCESS_TEST(ChannelRoutines, SerialPortsOnAPseudoTerminal) {
   EXPECT_GT(FindVariable("ticks").AsReal(), 0);
   stop = true;
   EXPECT_TRUE(YieldUntil([&] { return ProcessByNumber(other)->ended(); }));
+  RunText("Open the channel(11)");
+}
+
+// The channel input method runs, in a process of its own, when bytes wait on the port of the
+// process's channel, here the second one; an empty name stops it.
+using ChannelMethods = DataRoutineTest;
+
+PROCESS_TEST(ChannelMethods, TheInputMethodHearsThePortOfTheChannel) {
+  PseudoTerminal first, second;
+  ASSERT_TRUE(first.Ok() && second.Ok());
+  const std::unique_ptr<SerialDriver> both = MakeTermiosSerialDriver({first.Name(), second.Name()});
+  const ScopedValue driver(gSerialDriver, both.get());
+  OpenWithMethods({{"OnBytes", "<>calls:=<>calls+1"}}, ItemsTable());
+  LoadRoutineSyntax();
+  RunText("<>calls:=0\nOpen the channel(0;3082)\nSet the channel input method(\"OnBytes\")");
+  EXPECT_EQ(Real("OK"), 1);
+  second.WriteFar(test::Hex("'x'"));
+  EXPECT_TRUE(YieldUntil([] { return FindVariable("calls").AsReal() > 0; }, 600));
+  RunText("Set the channel input method(\"\")");
+  EXPECT_TRUE(YieldUntil([] { return !gSerialCallActive; }, 600));
   RunText("Open the channel(11)");
 }
 
