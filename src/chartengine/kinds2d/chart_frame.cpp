@@ -155,29 +155,43 @@ class GridLines {
   bool shown_ = false;
 };
 
-void ValueGrid(ChartArea& area, GridMode mode, int coordinate, bool* hit, int grid, bool horizontal,
-               const AxisScaleRef& ref, const Rect& plot) {
+// The decades of a logarithmic axis: in each, the line of every factor 1 to 9 (minor) or of 1
+// alone (major), until the first that leaves the plot; the next decade begins again at 1.
+void LogValueGrid(ChartArea& area, GridMode mode, int coordinate, bool* hit, int grid,
+                  bool horizontal, const AxisScaleRef& ref, const Rect& plot) {
   if (!ref.valueGrids || grid < 0 || grid > 1) return;
   GridLines lines(area, mode, coordinate, hit, ref.valueGrids[grid], plot, horizontal);
   if (!lines.Shown()) return;
-  if (ref.scaleKind == kScaleLogarithmic) {
-    const double minimum = *ref.axisMinimum, maximum = *ref.axisMaximum;
-    const double scale = *ref.pixelsPerUnit;
-    if (!std::isfinite(minimum) || !std::isfinite(maximum) || !std::isfinite(scale)) return;
-    const int lastFactor = grid == 0 ? 9 : 1;
-    for (int decade = 0; decade < kMostDecades && minimum + decade <= maximum; ++decade) {
-      for (int k = 1; k <= lastFactor; ++k) {
-        const double x = std::log10(double(k)) + minimum + decade;
-        const int position = PositionAt(ref, plot, horizontal, ValueOffset(scale, x - minimum));
-        if (!InsidePlot(plot, horizontal, position)) break;
-        if (!lines.At(position)) return;
-      }
+  const double minimum = *ref.axisMinimum, maximum = *ref.axisMaximum;
+  const double scale = *ref.pixelsPerUnit;
+  if (!std::isfinite(minimum) || !std::isfinite(maximum) || !std::isfinite(scale)) return;
+  const int lastFactor = grid == 0 ? 9 : 1;
+  for (int decade = 0; decade < kMostDecades && minimum + decade <= maximum; ++decade) {
+    for (int k = 1; k <= lastFactor; ++k) {
+      const double x = std::log10(double(k)) + minimum + decade;
+      const int position = PositionAt(ref, plot, horizontal, ValueOffset(scale, x - minimum));
+      if (!InsidePlot(plot, horizontal, position)) break;
+      if (!lines.At(position)) return;
     }
+  }
+}
+
+// A value grid walks the minor or major step; a logarithmic axis has its own walk.
+void ValueGrid(ChartArea& area, GridMode mode, int coordinate, bool* hit, int grid, bool horizontal,
+               AxisScaleRef& ref, ChartRecord& chart) {
+  if (ref.scaleKind == kScaleLogarithmic) {
+    if (horizontal)
+      DrawLogValueGridH(area, mode, coordinate, hit, grid, chart, &ref);
+    else
+      DrawLogValueGridV(area, mode, coordinate, hit, grid, chart);
     return;
   }
+  if (!ref.valueGrids || grid < 0 || grid > 1) return;
+  GridLines lines(area, mode, coordinate, hit, ref.valueGrids[grid], chart.plot, horizontal);
+  if (!lines.Shown()) return;
   const int16_t unit = grid == 0 ? *ref.minorUnit : *ref.majorUnit;
   const double step = grid == 0 ? *ref.minorStep : *ref.majorStep;
-  WalkValueAxis(ref, plot, horizontal, unit, step,
+  WalkValueAxis(ref, chart.plot, horizontal, unit, step,
                 [&](int position, double) { return lines.At(position); });
 }
 
@@ -334,7 +348,7 @@ bool HitTestGrids(ChartArea& area, bool horizontal, int16_t& partClass, int16_t&
     partClass = grid == 1 ? kPartMajorGrid : kPartMinorGrid;
     bool hit = false;
     ValueGrid(area, GridMode::kHitTest, horizontal ? point.h : point.v, &hit, grid, horizontal, ref,
-              chart.plot);
+              chart);
     if (hit) {
       index = 1;
       return true;
@@ -355,7 +369,7 @@ void MarkGrid(ChartArea& area, bool horizontal, int16_t axis, int16_t grid, Char
   if (axis == 1) {
     AxisScaleRef ref;
     BuildAxisScaleRef(chart, ref);
-    ValueGrid(area, GridMode::kMark, 0, nullptr, grid, horizontal, ref, chart.plot);
+    ValueGrid(area, GridMode::kMark, 0, nullptr, grid, horizontal, ref, chart);
   } else {
     CategoryGrid(area, GridMode::kMark, 0, nullptr, grid, horizontal, chart);
   }
@@ -383,26 +397,24 @@ int ValueAxisPosition(const AxisScaleRef& ref, const Rect& plot, bool horizontal
 
 void DrawValueGridV(ChartArea& area, GridMode mode, int coordinate, bool* hit, int grid,
                     ChartRecord& chart) {
-  ValueGrid(area, mode, coordinate, hit, grid, false, RefOf(chart, nullptr), chart.plot);
+  AxisScaleRef ref = RefOf(chart, nullptr);
+  ValueGrid(area, mode, coordinate, hit, grid, false, ref, chart);
 }
 
 void DrawValueGridH(ChartArea& area, GridMode mode, int coordinate, bool* hit, int grid,
-                    ChartRecord& chart, AxisScaleRef* ref) {
-  ValueGrid(area, mode, coordinate, hit, grid, true, RefOf(chart, ref), chart.plot);
+                    ChartRecord& chart, AxisScaleRef* given) {
+  AxisScaleRef ref = RefOf(chart, given);
+  ValueGrid(area, mode, coordinate, hit, grid, true, ref, chart);
 }
 
 void DrawLogValueGridV(ChartArea& area, GridMode mode, int coordinate, bool* hit, int grid,
                        ChartRecord& chart) {
-  AxisScaleRef ref = RefOf(chart, nullptr);
-  ref.scaleKind = kScaleLogarithmic;
-  ValueGrid(area, mode, coordinate, hit, grid, false, ref, chart.plot);
+  LogValueGrid(area, mode, coordinate, hit, grid, false, RefOf(chart, nullptr), chart.plot);
 }
 
 void DrawLogValueGridH(ChartArea& area, GridMode mode, int coordinate, bool* hit, int grid,
                        ChartRecord& chart, AxisScaleRef* given) {
-  AxisScaleRef ref = RefOf(chart, given);
-  ref.scaleKind = kScaleLogarithmic;
-  ValueGrid(area, mode, coordinate, hit, grid, true, ref, chart.plot);
+  LogValueGrid(area, mode, coordinate, hit, grid, true, RefOf(chart, given), chart.plot);
 }
 
 void DrawCategoryGridV(ChartArea& area, GridMode mode, int coordinate, bool* hit, int grid,

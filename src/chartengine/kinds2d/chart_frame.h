@@ -51,6 +51,7 @@ void DrawValueGridV(ChartArea& area, GridMode mode, int coordinate, bool* hit, i
                     ChartRecord& chart);
 void DrawValueGridH(ChartArea& area, GridMode mode, int coordinate, bool* hit, int grid,
                     ChartRecord& chart, AxisScaleRef* ref = nullptr);
+// A logarithmic axis's value grids, which the two above hand over to: the lines of each decade.
 void DrawLogValueGridV(ChartArea& area, GridMode mode, int coordinate, bool* hit, int grid,
                        ChartRecord& chart);
 void DrawLogValueGridH(ChartArea& area, GridMode mode, int coordinate, bool* hit, int grid,

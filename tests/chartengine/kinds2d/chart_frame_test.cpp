@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "chart/objects/chart_objects.h"
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/kinds2d/frame_layout.h"
 #include "chartengine/parts/chart_parts.h"
+#include "platform/graphics/draw_procs.h"
+#include "platform/graphics/picture.h"
+#include "platform/graphics/port_guards.h"
 #include "support/chart/chart_data.h"
 #include "support/chart/chart_test_host.h"
+#include "support/chart/started_chart.h"
 #include "support/screenshot.h"
 
 namespace zq {
@@ -83,6 +89,69 @@ TEST(ChartFrame, GridsWalkTheirSteps) {
       DrawCategoryGridV(area, GridMode::kDraw, 0, nullptr, c.grid, chart);
       EXPECT_EQ(InkRuns(canvas, true, 100, 0, 400), c.lines) << c.what;
     }
+  }
+}
+
+// The ends of the lines that a picture draws, as a port is asked to draw them; not the returns
+// to the port's origin that come between its elements.
+struct LineEnds : DrawProcs {
+  void LineProc(Point to) override {
+    if (to != Point{}) ends.push_back(to);
+  }
+  std::vector<Point> ends;
+};
+
+// A column chart made by the commands, its value axis turned logarithmic: each grid that the
+// grid command shows adds the lines of its decades to the chart's picture, before the rest: the
+// minor one the factors 1 to 9 of each decade, closer together up the decade, and the major one
+// the decades alone.
+TEST(ChartFrame, ALogarithmicValueAxisDrawsItsGridsByDecades) {
+  test::StartedChart chart;
+  const ObjectId area = chart.NewArea();
+  DrawObject* object = chart.NewChart(area, kChartColumn);
+  ASSERT_NE(object, nullptr);
+  ChartRecord& record = *ChartOf(*object);
+  // The chart is computed again on its new scale by a label command that changes nothing.
+  record.scaleKind = kScaleLogarithmic;
+  chart.Command(31,
+                {int32_t(area), object->id, 0, int16_t(-1), int16_t(-1), std::monostate{}, 65535});
+  ASSERT_EQ(chart.LastError(), 0);
+  // The values 1 to 6 span the decade from 1 to 10.
+  ASSERT_EQ(record.axisMinimum, 0);
+  ASSERT_EQ(record.axisMaximum, 1);
+  const auto pictureLines = [&] {
+    ChartCommandArguments picture{{int32_t(area), int32_t(-3)}};
+    chart.Command(kObjectsPictureSelector, picture);
+    EXPECT_EQ(chart.LastError(), 0);
+    LineEnds lines;
+    Port port;
+    const ScopedPort current(&port);
+    const ScopedDrawProcs procs(&lines);
+    if (picture.resultHandle)
+      TbxDrawPicture(*picture.resultHandle, PictureFrame(*picture.resultHandle));
+    return lines.ends;
+  };
+  const auto showGrid = [&](int16_t grid, bool shown) {
+    chart.Command(32, {int32_t(area), object->id, 2, grid, int16_t(shown)});
+    EXPECT_EQ(chart.LastError(), 0);
+  };
+  for (const int16_t grid : {0, 1}) showGrid(grid, false);
+  const size_t bare = pictureLines().size();
+  struct Case {
+    int16_t grid;
+    size_t lines;
+  };
+  for (const Case c : {Case{0, 9 + 1}, Case{1, 1 + 1}}) {
+    showGrid(c.grid, true);
+    const std::vector<Point> ends = pictureLines();
+    ASSERT_EQ(ends.size() - bare, c.lines) << "grid " << c.grid;
+    // Each line lies the logarithm of its factor up from the first, the next decade a whole unit.
+    const int lastFactor = c.grid == 0 ? 9 : 1;
+    for (size_t k = 1; k < c.lines; ++k) {
+      const double units = k <= size_t(lastFactor) - 1 ? std::log10(double(k + 1)) : 1.0;
+      EXPECT_EQ(ends[0].v - ends[k].v, int(std::trunc(record.pixelsPerUnit * units))) << k;
+    }
+    showGrid(c.grid, false);
   }
 }
 
