@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/editor/common_attributes.h"
 #include "chart/objects/attribute_walkers.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/hit_testing.h"
@@ -330,10 +331,18 @@ void SetRectHeightAnchored(int32_t height, int anchor, DocRect& rect) {
 
 namespace {
 
+// Whether the members, nested groups entered, stand at the group's own angle; a group of no
+// turned objects at all has nothing to keep in proportion.
 bool MembersShareTheGroupsAngle(DrawObject& group) {
-  for (const auto& member : *group.Members())
-    if (member->angle != group.angle) return false;
-  return true;
+  ObjectRefs members;
+  for (const auto& member : *group.Members()) members.push_back(member.get());
+  int16_t angle = 0;
+  switch (GetSelectionCommonAngle(members, angle)) {
+    case CommonValue::kShared: return angle == (group.angle < 0 ? group.angle + 360 : group.angle);
+    case CommonValue::kMixed: return false;
+    case CommonValue::kAbsent: return true;
+  }
+  return false;
 }
 
 int32_t ScaledSide(int32_t side, Fixed factor) {

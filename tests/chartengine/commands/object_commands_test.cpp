@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/editor/tracking.h"
+#include "chart/module/new_area.h"
 #include "chart/objects/chart_objects.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
@@ -244,6 +245,38 @@ TEST_F(ObjectCommands, ASizedChartIsLaidOutInItsNewBounds) {
   kept.right = Saturated(int64_t(kept.left) + int64_t(before.Width()) * kDocUnitsPerPixel);
   ApplyAttributeChangeList(Area(), changes);
   EXPECT_NEAR(record->bounds.Width(), before.Width(), 4);
+}
+
+// The size command on a group whose members do not all stand at the group's angle keeps the
+// group's proportions; otherwise the group takes the new width alone. A turn below 0 is the same
+// turn plus 360.
+TEST_F(ObjectCommands, AGroupTurnedUnevenlyKeepsItsProportionsWhenSized) {
+  constexpr int32_t kPx = kDocUnitsPerPixel;
+  struct Case {
+    int16_t first, second, group;
+    bool proportional;
+  } const cases[] = {
+      {0, 0, 0, false}, {0, 30, 0, true}, {30, 30, 30, false}, {-30, 330, 330, false}};
+  for (const Case& c : cases) {
+    ObjectList members;
+    members.push_back(NewShapeObjectRecord({0, 0, -50 * kPx, 100 * kPx}, 0));
+    members.push_back(NewShapeObjectRecord({0, 0, -50 * kPx, 100 * kPx}, 0));
+    members[0]->angle = c.first;
+    members[1]->angle = c.second;
+    std::unique_ptr<DrawObject> made = NewGroupObject(std::move(members));
+    made->angle = c.group;
+    DrawObject& group = *made;
+    ASSERT_EQ(AddObjectToArea(Area(), std::move(made)), kNoErr);
+    const auto size = [&] {
+      const DocRect& bounds = group.bounds;
+      return std::pair{(bounds.right - bounds.left) / kPx, (bounds.top - bounds.bottom) / kPx};
+    };
+    const auto [width, height] = size();
+    chart.Command(kSizeObjectsSelector, {ref, group.id, double(2 * width), -1.0});
+    ASSERT_EQ(chart.LastError(), 0);
+    EXPECT_EQ(size().first, 2 * width) << c.second;
+    EXPECT_NEAR(size().second, c.proportional ? 2 * height : height, 1) << c.second;
+  }
 }
 
 }  // namespace
