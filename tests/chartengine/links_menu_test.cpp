@@ -7,6 +7,7 @@
 
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/chart_menus.h"
+#include "chart/editor/common_attributes.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/links/linked_data.h"
 #include "chart/module/chart_globals.h"
@@ -411,6 +412,55 @@ TEST_F(LinksMenu, EditingAChartRunsItsKindsOptions) {
   EditChartObject(Area(), *chartObject);
   EXPECT_NE(std::ranges::find(test::gStandInMessages, kChartRunOptionsDialog),
             test::gStandInMessages.end());
+}
+
+// The size menu's last item asks for the size, starting from the selected texts' size, or from
+// 12 where they differ; the size typed goes to every selected text, and cancelling changes none.
+TEST_F(LinksMenu, TheSizeMenusLastItemAsksForTheSize) {
+  const auto newText = [&](double top) {
+    const int32_t made = chart.Command(kNewTextSelector,
+                                       {int32_t(id), 10.0, top, 120.0, top + 20, std::string("T")});
+    return FindObjectById(Area().objects, true, made);
+  };
+  const auto sizeOf = [](DrawObject* text) {
+    CurrentTextStyle style;
+    EXPECT_EQ(GetSelectionCommonAttributesD({text}, style), CommonValue::kShared);
+    return style.size;
+  };
+  DrawObject* first = newText(10);
+  DrawObject* second = newText(40);
+  ASSERT_TRUE(first && second);
+  const int lastItem = TbxCountMItems(chart.globals->menus[kSizeMenu]);
+  const auto select = [&](std::vector<DrawObject*> texts) {
+    for (const auto& object : Area().objects) object->Set(kObjectSelected, false);
+    for (DrawObject* text : texts) text->Set(kObjectSelected, true);
+    RebuildSelection(Area());
+  };
+  select({first});
+  EXPECT_EQ(DispatchMenuCommand(Area(), kSizeMenu, 4), 0);  // 14
+  ASSERT_EQ(sizeOf(first), 14);
+  ASSERT_NE(sizeOf(second), 14);
+
+  struct Case {
+    std::vector<DrawObject*> selected;
+    double start;
+  };
+  for (const Case& c : {Case{{first}, 14}, Case{{first, second}, 12}}) {
+    select(c.selected);
+    const uint16_t firstWas = sizeOf(first), secondWas = sizeOf(second);
+    chart.host.ExpectDialog("ct_FontSize", {"vSize", "vOk", "vCancel"}, {ChartTestHost::Cancel()});
+    EXPECT_EQ(DispatchMenuCommand(Area(), kSizeMenu, int16_t(lastItem)), 0);
+    EXPECT_TRUE(chart.host.DialogsDone());
+    EXPECT_EQ(chart.host.LastDialogItems().at("vSize").number, c.start);
+    EXPECT_EQ(sizeOf(first), firstWas) << "cancelled";
+    EXPECT_EQ(sizeOf(second), secondWas);
+  }
+  chart.host.ExpectDialog("ct_FontSize", {"vSize", "vOk", "vCancel"},
+                          {ChartTestHost::SetReal("vSize", 20), ChartTestHost::Ok()});
+  EXPECT_EQ(DispatchMenuCommand(Area(), kSizeMenu, int16_t(lastItem)), 0);
+  EXPECT_TRUE(chart.host.DialogsDone());
+  EXPECT_EQ(sizeOf(first), 20);
+  EXPECT_EQ(sizeOf(second), 20);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chart/editor/chart_menus.h"
+#include "chart/editor/menu_dispatch.h"
 #include "chart/editor/selection_setters.h"
 #include "chart/module/chart_globals.h"
 #include "chart/objects/object_drawing.h"
@@ -339,7 +340,11 @@ void FontMenuChoice(ChartArea& area, int item) {
 void SizeMenuChoice(ChartArea& area, int item) {
   CommitUndoState(area);
   const Menu* sizes = gChart ? gChart->menus[kSizeMenu] : nullptr;
-  if (!sizes || item < 1 || item >= TbxCountMItems(sizes)) return;  // the last item is the dialog's
+  if (!sizes || item < 1) return;
+  if (item >= TbxCountMItems(sizes)) {  // the last item asks for the size in a dialog
+    if (gEngineMenuCalls.attributeDialog) gEngineMenuCalls.attributeDialog(area, kSizeMenu, item);
+    return;
+  }
   const std::string text = TbxGetMenuItemText(sizes, item);
   const int size = std::atoi(text.c_str());
   if (size < 1 || size > 255) return;

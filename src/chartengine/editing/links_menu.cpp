@@ -26,6 +26,7 @@ constexpr ResourceId kLinkMessages = 14532;
 constexpr Error kErrNoAlignmentReference{23};
 constexpr int32_t kMixedLineWidth = 1024;
 constexpr int kLineWidthDialogItem = 6, kCornerRadiusItem = 10, kArrangeAlignItem = 6;
+constexpr int16_t kMixedSizesDialogStart = 12;
 
 void ShowLinkMessage(ChartArea& area, int16_t item) {
   ShowModuleAlert(&area, kNoticeAlert, TbxGetIndString(kLinkMessages, item).View());
@@ -111,6 +112,14 @@ void LineWidthFromMenu(ChartArea& area) {
   SetSelectionLineWidth(area, int16_t(std::clamp<int32_t>(width, 0, INT16_MAX)));
 }
 
+// The size dialog starts from the size of the texts, or from 12 where they mix sizes.
+void FontSizeFromMenu(ChartArea& area) {
+  const uint16_t current = GetCurrentFontSize(area);
+  int16_t size = current == kMixedFontOrSize ? kMixedSizesDialogStart : int16_t(current);
+  if (!DoFontSizeDialog(area, size)) return;
+  SetSelectionFontSize(area, size);
+}
+
 void CornerRadiusFromMenu(ChartArea& area) {
   int32_t corner = area.settings.defaultCorner;
   if (area.selection &&
@@ -170,6 +179,8 @@ void DoAttributeDialogItem(ChartArea& area, int menu, int item) {
   CommitUndoState(area);
   if (menu == kLineWidthMenu && item == kLineWidthDialogItem)
     LineWidthFromMenu(area);
+  else if (menu == kSizeMenu)
+    FontSizeFromMenu(area);
   else if (menu == kPaintMenu && item == kCornerRadiusItem)
     CornerRadiusFromMenu(area);
   else if (menu == kArrangeMenu && item == kArrangeAlignItem)

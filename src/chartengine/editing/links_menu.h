@@ -29,7 +29,8 @@ inline constexpr int16_t kLinkAlreadyShownMessage = 2;
 void DoLinksMenuItem(ChartArea& area, int item);
 // Aligns the selection as the align dialog says; error 23 is shown when it would leave the page.
 void DoAlignFromMenu(ChartArea& area);
-// The line width (menu 23, item 6) and corner radius (menu 6, item 10) dialogs, and aligning.
+// The line width (menu 23, item 6), font size (the size menu's last item) and corner radius
+// (menu 6, item 10) dialogs, and aligning.
 void DoAttributeDialogItem(ChartArea& area, int menu, int item);
 // A double click on an object: a chart runs its kind's options; other objects stay as they are.
 void EditChartObject(ChartArea& area, DrawObject& object);
