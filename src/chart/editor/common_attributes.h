@@ -31,6 +31,8 @@ CommonValue GetSelectionCommonAttributesC(const ObjectRefs& list, PenAttributes&
 // The pen colour, whatever the name says.
 CommonValue GetSelectionCommonFillValue(const ObjectRefs& list, PackedColour& colour);
 CommonValue GetSelectionCommonLineWidth(const ObjectRefs& list, int16_t& width);  // mixed -1
+// Nothing here calls this: no menu item or command reads a line's end style; lines draw their
+// arrowheads with style 1, which they are made with.
 CommonValue GetSelectionCommonLineEndStyle(const ObjectRefs& list, int16_t& style);
 CommonValue GetSelectionCommonArrowKind(const ObjectRefs& list, int16_t& arrows);
 CommonValue GetSelectionCommonCornerRadius(const ObjectRefs& list, int32_t& corner);

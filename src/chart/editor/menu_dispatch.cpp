@@ -444,20 +444,20 @@ void ZoomArea(ChartArea& area, bool recentre, DocPoint point, Fixed zoom) {
   UpdateZoomButton(area);
 }
 
-int ObjectKindForHelp(const DrawObject& object) {
-  if (object.link) return 2;
+ObjectKind ObjectKindForHelp(const DrawObject& object) {
+  if (object.link && !object.link->name.empty()) return kKindLinked;
   switch (object.type) {
-    case DrawObjectType::kText: return 1;
-    case DrawObjectType::kPicture: return 3;
-    case DrawObjectType::kChart: return 5;
-    case DrawObjectType::kBitmap: return 4;
-    case DrawObjectType::kRectangle: return 6;
-    case DrawObjectType::kPolygon: return 7;
-    case DrawObjectType::kArc: return IsOvalArc(object) ? 8 : 9;
-    case DrawObjectType::kLine: return 10;
-    case DrawObjectType::kGroup: return 11;
+    case DrawObjectType::kText: return kKindText;
+    case DrawObjectType::kPicture: return kKindPicture;
+    case DrawObjectType::kChart: return kKindChart;
+    case DrawObjectType::kBitmap: return kKindBitmap;
+    case DrawObjectType::kRectangle: return kKindRectangle;
+    case DrawObjectType::kPolygon: return kKindPolygon;
+    case DrawObjectType::kArc: return IsOvalArc(object) ? kKindOval : kKindArc;
+    case DrawObjectType::kLine: return kKindLine;
+    case DrawObjectType::kGroup: return kKindGroup;
   }
-  return 0;
+  return kKindUnknown;  // a document reader refuses any other type
 }
 
 bool IsObjectShown(const DrawObject& object) { return !object.Has(kObjectHidden); }

@@ -51,9 +51,24 @@ inline EngineMenuCalls gEngineMenuCalls;
 // Nothing here calls this: no menu item, key or tool zooms an area; refits use `ZoomAbout`.
 void ZoomArea(ChartArea& area, bool recentre, DocPoint point, Fixed zoom);
 
-// The object's class for help and for the host: text 1, link 2, picture 3, bitmap 4, chart 5,
-// rectangle 6, polygon 7, oval 8, arc 9, line 10, group 11.
-int ObjectKindForHelp(const DrawObject& object);
+// The object's class for help and for the host; any object linked to a published item is of
+// the linked class, whatever its type.
+enum ObjectKind : int16_t {
+  kKindUnknown = 0,
+  kKindText = 1,
+  kKindLinked = 2,
+  kKindPicture = 3,
+  kKindBitmap = 4,
+  kKindChart = 5,
+  kKindRectangle = 6,
+  kKindPolygon = 7,
+  kKindOval = 8,
+  kKindArc = 9,
+  kKindLine = 10,
+  kKindGroup = 11,
+};
+ObjectKind ObjectKindForHelp(const DrawObject& object);
+// Nothing here calls this: what draws, selects or hits objects tests their not-drawn flag itself.
 bool IsObjectShown(const DrawObject& object);
 
 }  // namespace zq

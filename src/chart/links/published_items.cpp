@@ -76,12 +76,6 @@ Bytes FieldsOfRefs(const ObjectRefs& objects, ByteOrder order) {
   return out.Finish();
 }
 
-Bytes KeysOfRefs(const ObjectRefs& objects, ByteOrder order) {
-  ByteWriter out(order);
-  for (const DrawObject* object : objects) KeysOf(*object, order, out);
-  return out.Finish();
-}
-
 int32_t CurrentArea(const ChartArea& area) {
   return gChart && gChart->currentArea ? gChart->currentArea->id : area.id;
 }
@@ -147,15 +141,17 @@ Bytes ListFieldsOfLinks(const ObjectList& list, ByteOrder order) {
   return FieldsOfRefs(Refs(list), order);
 }
 
-Bytes CollectLinkedItemKeys(const ObjectList& list, ByteOrder order) {
-  return KeysOfRefs(Refs(list), order);
+Bytes CollectLinkedItemKeys(std::span<const DrawObject* const> objects, ByteOrder order) {
+  ByteWriter out(order);
+  for (const DrawObject* object : objects) KeysOf(*object, order, out);
+  return out.Finish();
 }
 
 Error SendPublishedItemUpdate(ChartArea& area, int16_t table, int16_t field, int32_t reference,
                               std::string_view fileName, const PublishedItem& item) {
   const ObjectRefs objects = ItemObjects(area, item);
   const Bytes links = HasLinkedObjects(objects) ? FieldsOfRefs(objects, kNativeOrder) : Bytes();
-  const Bytes keys = KeysOfRefs(objects, kNativeOrder);
+  const Bytes keys = CollectLinkedItemKeys(objects, kNativeOrder);
   return HostPublishItem(GetPublishedItemKey(item), {.table = table,
                                                      .field = field,
                                                      .reference = reference,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -39,8 +40,8 @@ PublishedItem* FindPublishedItem(ChartArea* area, const PublishedItemKey& key);
 bool ListHasLinkedObjects(const ObjectList& list);
 // The (table, field) pairs of the list's field links, in list order with groups entered.
 Bytes ListFieldsOfLinks(const ObjectList& list, ByteOrder order);
-// The keys of the published items that the list's objects show, groups entered.
-Bytes CollectLinkedItemKeys(const ObjectList& list, ByteOrder order);
+// The keys of the published items that the objects show, in their order with groups entered.
+Bytes CollectLinkedItemKeys(std::span<const DrawObject* const> objects, ByteOrder order);
 
 // Publishes the item with its data (service 52); a file name marks an update from a document.
 [[nodiscard]] Error SendPublishedItemUpdate(ChartArea& area, int16_t table, int16_t field,

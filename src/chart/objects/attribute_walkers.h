@@ -75,6 +75,7 @@ uint32_t SetLineAttributesByMask(ChartArea& area, uint32_t mask, const LineEndVa
                                  DrawObject& object);
 uint32_t ApplyLineAttrsToListByMask(ChartArea& area, uint32_t mask, const LineEndValues& values,
                                     std::span<DrawObject* const> list);
+// Nothing here calls this: no menu item or command sets a line's end style.
 uint32_t SetListLineEndStyle(ChartArea& area, uint8_t style, std::span<DrawObject* const> list);
 uint32_t SetListArrowEnds(ChartArea& area, uint8_t arrows, std::span<DrawObject* const> list);
 

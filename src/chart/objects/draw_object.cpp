@@ -384,8 +384,8 @@ void SetListChangedFlag(ObjectList& list, bool changed) {
   ForEachDeep(list, [&](DrawObject& each) { each.Set(kObjectChanged, changed); });
 }
 void SetObjectMarkFlag(DrawObject& object, bool doomed) { SetDeep(object, kObjectDoomed, doomed); }
-void SetListMarkFlag(ObjectList& list, bool doomed) {
-  ForEachDeep(list, [&](DrawObject& each) { each.Set(kObjectDoomed, doomed); });
+void SetListMarkFlag(std::span<DrawObject* const> list, bool doomed) {
+  for (DrawObject* object : list) SetObjectMarkFlag(*object, doomed);
 }
 void SetObjectSelectedFlag(DrawObject& object, bool selected) {
   object.Set(kObjectSelected, selected);

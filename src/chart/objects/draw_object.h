@@ -291,7 +291,8 @@ void SetObjectListVisible(ObjectList& list, bool visible);
 void SetObjectChangedFlag(DrawObject& object, bool changed);  // into groups
 void SetListChangedFlag(ObjectList& list, bool changed);
 void SetObjectMarkFlag(DrawObject& object, bool doomed);  // into groups
-void SetListMarkFlag(ObjectList& list, bool doomed);
+// Marks the objects to be removed, or clears the mark.
+void SetListMarkFlag(std::span<DrawObject* const> list, bool doomed);  // into groups
 // A deselected chart forgets its selected part.
 void SetObjectSelectedFlag(DrawObject& object, bool selected);
 void SetListSelectedFlag(ObjectList& list, bool selected);  // not into groups

@@ -42,9 +42,9 @@ void SwapSelectionMarks(ObjectList& list) {
 void TakeSubjectsOut(ChartArea& area, UndoRecord& undo) {
   undo.held.clear();
   undo.positions.clear();
-  for (DrawObject* subject : undo.subjects) SetObjectMarkFlag(*subject, true);
+  SetListMarkFlag(undo.subjects, true);
   UnlinkRemovedFromPublishedItems(area, true);
-  for (DrawObject* subject : undo.subjects) SetObjectMarkFlag(*subject, false);
+  SetListMarkFlag(undo.subjects, false);
   ObjectList kept;
   for (size_t at = 0; at < area.objects.size(); ++at) {
     auto& object = area.objects[at];

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "chart/editor/menu_dispatch.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/objects/undo.h"
 #include "chart/text/text_records.h"
@@ -14,37 +15,6 @@ namespace zq {
 namespace {
 
 constexpr double kWidestPenPixels = 16;
-
-// The host's kind codes.
-enum HostObjectKind : int16_t {
-  kKindText = 1,
-  kKindLinked = 2,
-  kKindPicture = 3,
-  kKindBitmap = 4,
-  kKindChart = 5,
-  kKindRectangle = 6,
-  kKindPolygon = 7,
-  kKindOval = 8,
-  kKindArc = 9,
-  kKindLine = 10,
-  kKindGroup = 11,
-};
-
-int16_t HostKindOf(const DrawObject& object) {
-  if (object.link && !object.link->name.empty()) return kKindLinked;
-  switch (object.type) {
-    case DrawObjectType::kText: return kKindText;
-    case DrawObjectType::kPicture: return kKindPicture;
-    case DrawObjectType::kChart: return kKindChart;
-    case DrawObjectType::kBitmap: return kKindBitmap;
-    case DrawObjectType::kRectangle: return kKindRectangle;
-    case DrawObjectType::kPolygon: return kKindPolygon;
-    case DrawObjectType::kArc: return IsOvalArc(object) ? kKindOval : kKindArc;
-    case DrawObjectType::kLine: return kKindLine;
-    case DrawObjectType::kGroup: return kKindGroup;
-  }
-  return int16_t(kNoValue);
-}
 
 // The value that every object giving one agrees on.
 template <class T>
@@ -324,7 +294,7 @@ Error GetObjectsKind(ChartArea& area, int32_t& result, ChartCommandArguments& ar
   std::vector<DrawObject*> objects;
   if (const Error error = FindCommandObject(area, true, args.Long(1), objects)) return error;
   Common<int16_t> kind;
-  for (const DrawObject* object : objects) kind.Add(HostKindOf(*object));
+  for (const DrawObject* object : objects) kind.Add(ObjectKindForHelp(*object));
   if (!kind.value) return kCmdObjectsDisagree;
   result = *kind.value;
   return kNoErr;

@@ -28,6 +28,7 @@ int16_t ClassifyFieldForChart(int16_t type);
 int8_t MenuItemTo2DKind(int16_t item);
 int8_t MenuItemTo3DKind(int16_t item);
 int16_t Kind2DToMenuItem(int8_t kind);
+// Nothing here calls this: no menu here marks the item of a 3D chart's kind.
 int16_t Kind3DToMenuItem(int8_t kind);
 // The preferences' default-kind pop-up: kinds 1 to 8 are items 1 to 8, 100 to 105 items 9 to 14.
 int16_t MapChartKindToPopupItem(int16_t kind);
