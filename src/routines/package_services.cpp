@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/dialogs/dialog_items.h"
+#include "formruntime/dialogs/modal_registry.h"
 #include "language/language_error.h"
 #include "platform/files/paths.h"
 #include "platform/resources/resources.h"
@@ -165,7 +165,7 @@ void MenuItemService(ZqPluginCallBlock& block) {
     block.result = int16_t(kErrResNotFound);
     return;
   }
-  EnableMenuItemFlag(menu, block.second, block.flag == 1);
+  SetMenuItemEnabled(menu, block.second, block.flag == 1);
 }
 
 // ---- Fields to arrays ----

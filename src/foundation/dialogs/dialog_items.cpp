@@ -40,8 +40,4 @@ void PlaceControlInRect(Control* control, const Rect& rect) {
   TbxSizeControl(control, rect.Width(), rect.Height());
 }
 
-void EnableMenuItemFlag(Menu* menu, int item, bool on) {
-  on ? TbxEnableItem(menu, item) : TbxDisableItem(menu, item);
-}
-
 }  // namespace zq

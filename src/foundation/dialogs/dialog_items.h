@@ -18,6 +18,5 @@ void DrawDialogItemLine(Window* dialog, int item);
 
 // Moves and sizes a control without drawing it.
 void PlaceControlInRect(Control* control, const Rect& rect);
-void EnableMenuItemFlag(Menu* menu, int item, bool on);
 
 }  // namespace zq

@@ -9,11 +9,11 @@
 #include "formruntime/dialogs/dialog_object.h"
 #include "formruntime/dialogs/dialog_record.h"
 #include "formruntime/dialogs/dialog_variables.h"
+#include "formruntime/dialogs/modal_registry.h"
 #include "formruntime/dialogs/named_objects.h"
 #include "formruntime/entry/form_event.h"
 #include "formruntime/entry/record_entry.h"
 #include "forms/lists/choice_lists.h"
-#include "foundation/dialogs/dialog_items.h"
 #include "foundation/resources/indexed_strings.h"
 #include "language/values/display_names.h"
 #include "language/values/variables.h"
@@ -476,7 +476,7 @@ class SearchEditorMenus : Pinned {
   ~SearchEditorMenus() {
     for (const Saved& saved : std::views::reverse(saved_)) {
       if (Menu* menu = FindById<Menu>(saved.menu)) {
-        EnableMenuItemFlag(menu, saved.item, saved.enabled);
+        SetMenuItemEnabled(menu, saved.item, saved.enabled);
       }
     }
     StampDeferredUpdate();
@@ -494,7 +494,7 @@ class SearchEditorMenus : Pinned {
     if (item > TbxCountMItems(&menu)) return;
     const bool was = item == kWholeMenu ? menu.enabled : menu.items[item - 1].enabled;
     saved_.push_back({menu.reference, item, was});
-    EnableMenuItemFlag(&menu, item, enabled);
+    SetMenuItemEnabled(&menu, item, enabled);
   }
 
   std::vector<Saved> saved_;
