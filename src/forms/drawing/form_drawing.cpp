@@ -161,14 +161,4 @@ void DrawObjectsByMark(FormObjectSpan objects, bool includeMarked, const Rect& a
   }
 }
 
-void DrawObjectListInEntryRect(FormObjectSpan objects, const FieldArray* fields) {
-  const DrawingArea area(gEntryDrawRect);
-  DrawObjectList(objects, area.Visible(), fields);
-}
-
-void DrawUnmarkedObjectsInEntryRect(FormObjectSpan objects, const FieldArray* fields) {
-  const DrawingArea area(gEntryDrawRect);
-  DrawObjectsByMark(objects, false, area.Visible(), fields);
-}
-
 }  // namespace zq

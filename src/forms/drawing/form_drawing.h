@@ -32,14 +32,9 @@ void DrawObjectValues(FormObjectSpan objects, const FieldArray* fields, const Re
 
 // The editing style: names in place of values. `area` is in form coordinates.
 void DrawObjectList(FormObjectSpan objects, const Rect& area, const FieldArray* fields);
+// Nothing here calls this: entry draws its pages itself, object by object.
 void DrawObjectsByMark(FormObjectSpan objects, bool includeMarked, const Rect& area,
                        const FieldArray* fields);
-// The same within gEntryDrawRect.
-inline Rect gEntryDrawRect;
-// Nothing here calls this: entry draws its pages itself, and nothing sets gEntryDrawRect.
-void DrawObjectListInEntryRect(FormObjectSpan objects, const FieldArray* fields);
-// Nothing here calls this: entry draws its pages itself, and nothing sets gEntryDrawRect.
-void DrawUnmarkedObjectsInEntryRect(FormObjectSpan objects, const FieldArray* fields);
 
 // Whether they overlap with their edges counted; a line counts as one pixel thick.
 bool ObjectTouchesRect(const Rect& area, const Rect& objectRect, FormObjectType type);
