@@ -78,7 +78,6 @@ enum class ProcessMark : uint8_t {
   // Asks the process to stop: wait loops, alerts, dialogs and the thermometer give up.
   kAbortRequested,
   kInDialogContext,  // it runs a dialog
-  kDialogEvents,     // one of the dialog runtime's windows is open
   kInTransaction,    // it has an open transaction
   kPrinting,         // it prints with a preview
 };
@@ -111,10 +110,8 @@ struct ProcessRecord : Pinned {
   bool creatingProcess() const { return marks.Has(ProcessMark::kCreatingProcess); }
   bool abortRequested() const { return marks.Has(ProcessMark::kAbortRequested); }
   bool inDialogContext() const { return marks.Has(ProcessMark::kInDialogContext); }
-  // Nothing here calls this: no dialog here sets the mark, so event reading never filters by it.
-  bool dialogEventsFlag() const { return marks.Has(ProcessMark::kDialogEvents); }
   bool inTransaction() const { return marks.Has(ProcessMark::kInTransaction); }
-  // Nothing here calls this: nothing here draws differently while its process prints.
+  // Between a print job's first page and its end.
   bool printingFlag() const { return marks.Has(ProcessMark::kPrinting); }
   // Moves the record to the phase, whose invariants it asserts.
   void EnterPhase(ProcessPhase next);
