@@ -20,16 +20,18 @@ class RecordBitset {
   int32_t Size() const { return size_; }
   void Resize(int32_t size);
 
-  bool Test(int32_t bit) const { return InRange(bit) && (words_[bit / 64] >> (bit % 64) & 1); }
+  bool Test(int32_t bit) const {
+    return InRange(bit) && (words_[WordOf(bit)] >> (static_cast<uint32_t>(bit) % 64) & 1);
+  }
   void Set(int32_t bit);  // grows to hold it; a negative number is ignored
   void Clear(int32_t bit) {
-    if (InRange(bit)) words_[bit / 64] &= ~(uint64_t{1} << bit % 64);
+    if (InRange(bit)) words_[WordOf(bit)] &= ~(uint64_t{1} << static_cast<uint32_t>(bit) % 64);
   }
   // Tells the processor that the bit is to be looked at soon. The compiler takes a prefetch whose
   // place nothing else uses for dead code; the empty statement uses it.
   void Prefetch(int32_t bit) const {
     if (!InRange(bit)) return;
-    const uint64_t* word = &words_[bit / 64];
+    const uint64_t* word = &words_[WordOf(bit)];
     __builtin_prefetch(word);
     asm volatile("" : : "r"(word));
   }
@@ -49,7 +51,12 @@ class RecordBitset {
   bool operator==(const RecordBitset&) const = default;
 
  private:
-  bool InRange(int32_t bit) const { return bit >= 0 && bit < size_; }
+  // One comparison: a negative bit is taken for one far beyond the size, which is never negative.
+  bool InRange(int32_t bit) const {
+    return static_cast<uint32_t>(bit) < static_cast<uint32_t>(size_);
+  }
+  // Of a bit in range.
+  static size_t WordOf(int32_t bit) { return static_cast<uint32_t>(bit) / 64; }
   void ClearSpareBits();
 
   std::vector<uint64_t> words_;

@@ -9,7 +9,6 @@
 namespace zq {
 namespace {
 
-constexpr uint8_t kWildcardClass = 0x40;
 constexpr char kSharpS = '\xA7';
 constexpr size_t kTokenLength = 5;
 constexpr uint8_t kTokenKindLimit = 8;
@@ -94,6 +93,21 @@ TextOrder CompareTextWildcard(std::string_view text, std::string_view pattern) {
   return MatchWithCollation(MatchingPair(), text, pattern);
 }
 
+TextPattern::TextPattern(std::string_view pattern) : pattern_(pattern), settings_(Current()) {
+  const int setting = settings_.sortSetting;
+  if (settings_.scriptSystem || setting == kSortBySystem || setting == kSortBySystemLoosely ||
+      setting == kSortExpandingSharpS) {
+    return;
+  }
+  tables_ = &MatchingPair();
+  for (const char character : pattern_) {
+    const uint8_t matchClass = tables_->match[uint8_t(character)];
+    if (matchClass == kWildcardMatchClass) return;
+    ranks_ += char(tables_->order[matchClass]);
+  }
+  ranked_ = true;
+}
+
 TextOrder EqualTextByLanguage(std::string_view a, std::string_view b) {
   return CompareTextWildcard(CutToStr80(a), CutToStr80(b));
 }
@@ -128,7 +142,7 @@ TextOrder MatchWithCollation(const CollationPair& tables, std::string_view text,
       skipping = !patternLeft || textClass != patternClass(p);
       if (!skipping) ++p;
       ++t;
-    } else if (patternLeft && patternClass(p) == kWildcardClass) {
+    } else if (patternLeft && patternClass(p) == kWildcardMatchClass) {
       restart = {++p, t};
       skipping = true;
     } else if (restart && (!patternLeft || textClass != patternClass(p))) {
@@ -145,7 +159,9 @@ TextOrder MatchWithCollation(const CollationPair& tables, std::string_view text,
     }
   }
   const std::string_view rest = pattern.substr(p);
-  if (rest.empty() || (rest.size() == 1 && rest[0] == kWildcardClass)) return TextOrder::kEqual;
+  if (rest.empty() || (rest.size() == 1 && rest[0] == kWildcardMatchClass)) {
+    return TextOrder::kEqual;
+  }
   return pattern.size() < text.size() ? TextOrder::kAfter : TextOrder::kBefore;
 }
 

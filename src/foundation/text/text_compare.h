@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/settings/cust_settings.h"
 #include "foundation/text/collation_tables.h"
 #include "platform/text/pstring.h"
+#include "platform/text/text_services.h"
 
 // Every comparison of texts in the engine. The structure's sort setting and the script decide which
 // machinery answers: the collation tables, the layer's comparison or the double-byte rules.
@@ -30,6 +32,56 @@ constexpr int ToSign(TextOrder order) {
 // The central entry, for texts of any length: kEqual when the pattern, which may hold the wildcard,
 // matches.
 TextOrder CompareTextWildcard(std::string_view text, std::string_view pattern);
+// The class that the collation tables' match table gives the wildcard. A pattern whose last byte
+// has this value matches a text that lacks only that byte.
+inline constexpr uint8_t kWildcardMatchClass = 0x40;
+
+// A pattern put to many texts, as CompareTextWildcard puts it. Where the collation tables match
+// and the pattern holds no wildcard, its ranks are worked out once and each text is compared rank
+// by rank; otherwise, or once the settings that choose the machinery have changed, each text goes
+// through CompareTextWildcard.
+class TextPattern {
+ public:
+  explicit TextPattern(std::string_view pattern);
+
+  TextOrder Match(std::string_view text) const {
+    return ranked_ && Unchanged() ? MatchRanks(text) : CompareTextWildcard(text, pattern_);
+  }
+
+ private:
+  struct Settings {
+    int16_t sortSetting;
+    bool scriptSystem;
+    bool altCollation;
+    bool operator==(const Settings&) const = default;
+  };
+  static Settings Current() { return {gCust.sortSetting, gScriptSystemActive, gUseAltCollation}; }
+  bool Unchanged() const { return Current() == settings_; }
+  // MatchWithCollation on a pattern without a wildcard: the first rank that differs decides, then
+  // a text that goes on past the pattern comes after it, and one that stops short before it,
+  // unless all that it lacks is a last character of the wildcard's class value.
+  TextOrder MatchRanks(std::string_view text) const {
+    const size_t common = std::min(text.size(), ranks_.size());
+    for (size_t i = 0; i < common; ++i) {
+      const uint8_t rank = tables_->order[tables_->match[uint8_t(text[i])]];
+      const auto wanted = uint8_t(ranks_[i]);
+      if (rank != wanted) return rank > wanted ? TextOrder::kAfter : TextOrder::kBefore;
+    }
+    if (text.size() >= ranks_.size()) {
+      return text.size() == ranks_.size() ? TextOrder::kEqual : TextOrder::kAfter;
+    }
+    const bool lacksOnlyWildcard =
+        ranks_.size() - text.size() == 1 && uint8_t(pattern_.back()) == kWildcardMatchClass;
+    return lacksOnlyWildcard ? TextOrder::kEqual : TextOrder::kBefore;
+  }
+
+  std::string pattern_;
+  Settings settings_;
+  const CollationPair* tables_ = nullptr;
+  bool ranked_ = false;
+  std::string ranks_;  // of each character of the pattern
+};
+
 // The same on the first 80 characters of each.
 TextOrder EqualTextByLanguage(std::string_view a, std::string_view b);
 // The order of a sort, in which no character is a wildcard.

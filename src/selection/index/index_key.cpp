@@ -51,9 +51,10 @@ std::weak_ordering MatchKeyWithStoredValue(const IndexKey& key, const uint8_t* s
   if (key.type != FieldType::kAlpha) {
     return CompareKeyWithValue(key, ReadStoredKey(key.type, stored), KeyComparison::kMatch);
   }
-  const std::string_view text = StoredKeyValue(key.type, stored).substr(0, kMaxAlphaLength);
-  return 0 <=> ToSign(CompareTextWildcard(text, KeyText(key)));
+  return 0 <=> ToSign(CompareTextWildcard(StoredKeyText(stored), KeyText(key)));
 }
+
+TextPattern KeyPattern(const IndexKey& key) { return TextPattern(KeyText(key)); }
 
 std::weak_ordering CompareIndexKeys(const IndexKey& key, const IndexEntry& entry, int32_t record,
                                     KeyComparison comparison) {

@@ -7,6 +7,8 @@
 
 namespace zq {
 
+class TextPattern;
+
 // The value of a field of an indexable type. Of a text, the first 80 characters count.
 using IndexKey = FieldValue;
 
@@ -40,6 +42,12 @@ inline std::weak_ordering MatchKeyWithStoredKey(const IndexKey& key, const uint8
     default: return MatchKeyWithStoredValue(key, stored);
   }
 }
+// The characters of a stored text key, and the pattern that a text key makes, as the matching
+// above takes them.
+inline std::string_view StoredKeyText(const uint8_t* stored) {
+  return {reinterpret_cast<const char*>(stored + 1), std::min<size_t>(*stored, kMaxAlphaLength)};
+}
+TextPattern KeyPattern(const IndexKey& key);
 // The same for two reals, the key's first.
 std::weak_ordering CompareRealKeys(double key, double value, KeyComparison comparison);
 // The same for an entry; equal keys are told apart by the record, unless that is -1.

@@ -32,7 +32,56 @@ ByteSpan FindStoredKey(ByteSpan keyData, uint32_t offset, FieldType kind) {
   return size <= rest.size() && size <= sizeof StoredKey::bytes ? rest.first(size) : ByteSpan();
 }
 
+// A leaf has no children; those of any other page lie below the count of pages.
+bool IsSoundChild(int32_t child, bool leaf, int32_t pageCount) {
+  return leaf ? child == kNoIndexPage : child >= 0 && child < pageCount;
+}
+
+constexpr ByteOrder kSwappedOrder =
+    kNativeOrder == ByteOrder::kLittle ? ByteOrder::kBig : ByteOrder::kLittle;
+
 }  // namespace
+
+// Where each entry of a page being decoded lies in the stored key data, and how long its key is.
+struct IndexPage::EntryPlaces {
+  std::array<uint32_t, kMaxIndexEntries> storedAt;
+  std::array<uint8_t, kMaxIndexEntries> keySizes;
+  size_t end = 0;  // of the entries in memory
+  bool anyOddKey = false;
+};
+
+// Checks each entry and its child, and gives it its place in memory. The order is a constant, so
+// that the loop reads each number without asking which.
+template <ByteOrder kOrder>
+bool IndexPage::PlaceEntries(ByteSpan keyData, const uint8_t* offsets, int count, FieldType kind,
+                             IndexPage& page, int32_t pageCount, EntryPlaces& places) {
+  const bool leaf = page.IsLeaf();
+  const bool text = kind == FieldType::kAlpha;
+  const size_t fixedWidth = text ? 0 : FixedWidthOf(kind);
+  size_t earliest = 0;
+  size_t end = 0;
+  for (int i = 0; i < count; ++i) {
+    const auto offset =
+        LoadInteger<uint32_t>(&offsets[size_t{IndexPageSizes::kOffsetSize} * i], kOrder);
+    // The whole of the key lies within the key data.
+    if (size_t{offset} + kKeyOffset >= keyData.size()) return false;
+    const uint8_t* key = &keyData[offset + kKeyOffset];
+    const size_t size = text ? 1 + size_t{*key} : fixedWidth;
+    const size_t room = keyData.size() - offset - kKeyOffset;
+    if (size == 0 || size > room || size > sizeof StoredKey::bytes) return false;
+    if (offset < earliest || offset % 2 != 0) return false;
+    const auto child = LoadInteger<int32_t>(&keyData[offset + kChildOffset], kOrder);
+    if (!IsSoundChild(child, leaf, pageCount)) return false;
+    earliest = offset + EntrySize(size);
+    places.storedAt[i] = offset;
+    places.keySizes[i] = static_cast<uint8_t>(size);
+    places.anyOddKey |= size % 2 != 0;
+    page.offsets_[i] = static_cast<uint16_t>(end);
+    end += EntrySize(size);
+  }
+  places.end = end;
+  return true;
+}
 
 Result<int32_t> IndexPage::StoredSizeOf(ByteSpan start, ByteOrder order) {
   const std::optional<IndexPageSizes> sizes = IndexPageSizes::Decode(start, order);
@@ -54,51 +103,40 @@ Result<IndexPage> IndexPage::Decode(ByteSpan stored, FieldType kind, ByteOrder o
   page.link_ = reader.I32();
   const ByteSpan keyData = reader.Take(length);
   const ByteSpan offsets = reader.Take(size_t{IndexPageSizes::kOffsetSize} * count);
-  if (!reader.Ok()) return kErrDamagedIndexPage;
+  if (!reader.Ok() || !IsSoundChild(page.link_, page.IsLeaf(), pageCount)) {
+    return kErrDamagedIndexPage;
+  }
 
   // The entries are copied one by one, so that no page in memory has gaps or overlaps: first
   // each is checked and given its place, then all are copied into the zeroed key data at once.
-  std::array<uint32_t, kMaxIndexEntries> storedAt;
-  std::array<uint8_t, kMaxIndexEntries> keySizes;
-  size_t earliest = 0;
-  size_t end = 0;
-  for (int i = 0; i < count; ++i) {
-    const auto offset =
-        LoadInteger<uint32_t>(&offsets[size_t{IndexPageSizes::kOffsetSize} * i], order);
-    const ByteSpan key = FindStoredKey(keyData, offset, kind);
-    if (key.empty() || offset < earliest || offset % 2 != 0) return kErrDamagedIndexPage;
-    earliest = offset + EntrySize(key.size());
-    storedAt[i] = offset;
-    keySizes[i] = static_cast<uint8_t>(key.size());
-    page.offsets_[i] = static_cast<uint16_t>(end);
-    end += EntrySize(key.size());
-  }
+  EntryPlaces places;
+  const bool placed = order == kNativeOrder
+                          ? PlaceEntries<kNativeOrder>(keyData, offsets.data(), count, kind, page,
+                                                       pageCount, places)
+                          : PlaceEntries<kSwappedOrder>(keyData, offsets.data(), count, kind, page,
+                                                        pageCount, places);
+  if (!placed) return kErrDamagedIndexPage;
   // Mostly the entries are stored back to back from the start, as a page in memory holds them,
   // and only their padding is to be cleared.
+  const size_t end = places.end;
   const bool backToBack =
-      count > 0 && storedAt[count - 1] == page.offsets_[count - 1] && end <= keyData.size();
+      count > 0 && places.storedAt[count - 1] == page.offsets_[count - 1] && end <= keyData.size();
   if (backToBack) {
     page.entries_.assign(keyData.begin(), keyData.begin() + end);
   } else {
     page.entries_.resize(end);
   }
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count && (!backToBack || places.anyOddKey); ++i) {
     uint8_t* entry = &page.entries_[page.offsets_[i]];
     if (!backToBack) {
-      std::memcpy(entry, &keyData[storedAt[i]], kKeyOffset + keySizes[i]);
-    } else if (keySizes[i] % 2 != 0) {
-      entry[kKeyOffset + keySizes[i]] = 0;
+      std::memcpy(entry, &keyData[places.storedAt[i]], kKeyOffset + places.keySizes[i]);
+    } else if (places.keySizes[i] % 2 != 0) {
+      entry[kKeyOffset + places.keySizes[i]] = 0;
     }
   }
   page.count_ = count;
   if (order != kNativeOrder) {
     SwapIndexPageEntries(page.entries_.data(), std::span(page.offsets_).first(count), kind);
-  }
-
-  for (int i = 0; i <= count; ++i) {
-    const int32_t child = page.Child(i);
-    const bool sound = page.IsLeaf() ? child == kNoIndexPage : child >= 0 && child < pageCount;
-    if (!sound) return kErrDamagedIndexPage;
   }
   return page;
 }

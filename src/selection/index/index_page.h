@@ -80,6 +80,10 @@ class IndexPage final : public CachedIndexPage {
   int32_t allocatedSize = 0;  // of the blocks at `address`
 
  private:
+  struct EntryPlaces;
+  template <ByteOrder kOrder>
+  static bool PlaceEntries(ByteSpan keyData, const uint8_t* offsets, int count, FieldType kind,
+                           IndexPage& page, int32_t pageCount, EntryPlaces& places);
   void InsertStored(int index, int32_t record, int32_t child, ByteSpan storedKey);
 
   FieldType kind_;

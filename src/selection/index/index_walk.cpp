@@ -1,6 +1,7 @@
 #include "selection/index/index_walk.h"
 
 #include "foundation/resources/indexed_strings.h"
+#include "foundation/text/text_compare.h"
 #include "platform/system/clock.h"
 #include "selection/index/index_state.h"
 #include "selection/index/page_store.h"
@@ -43,7 +44,8 @@ IndexRangeBounds EnclosingBounds(IndexRangeBounds bounds) {
 }
 
 // Puts the stored keys of pages to bounds as SideOf puts entries to them, without making a value
-// of each key where its kind allows.
+// of each key where its kind allows. The comparisons that the bounds' kind asks for are chosen
+// once: numbers of 16 and 32 bits as they lie, texts by their patterns.
 class StoredKeyRange {
  public:
   StoredKeyRange(IndexRangeBounds bounds, FieldType kind) : bounds_(std::move(bounds)) {
@@ -51,25 +53,69 @@ class StoredKeyRange {
       return !bound || bound->type == kind;
     };
     kind_ = ofKind(bounds_.lower) && ofKind(bounds_.upper) ? std::optional(kind) : std::nullopt;
+    if (!kind_) return;
+    switch (kind) {
+      case FieldType::kBoolean:
+      case FieldType::kInteger: form_ = Form::kWord; break;
+      case FieldType::kLongint:
+      case FieldType::kTime: form_ = Form::kLong; break;
+      case FieldType::kAlpha:
+        // A text bound is put to every key that the walk meets: its ranks are worked out once.
+        form_ = Form::kText;
+        if (bounds_.lower) lowerText_.emplace(KeyPattern(*bounds_.lower));
+        if (bounds_.upper) upperText_.emplace(KeyPattern(*bounds_.upper));
+        break;
+      default: break;
+    }
   }
 
   RangeSide operator()(const IndexPage& page, int index) const {
     if (page.Kind() != kind_) return SideOf(bounds_, page.Entry(index));
     const uint8_t* key = page.KeyBytes(index);
-    if (bounds_.lower) {
-      const auto order = MatchKeyWithStoredKey(*bounds_.lower, key);
-      if (order > 0 || (order == 0 && bounds_.lowerExclusive)) return RangeSide::kBelow;
+    switch (form_) {
+      case Form::kWord: return SideOfNumber(LoadInteger<int16_t>(key, kNativeOrder));
+      case Form::kLong: return SideOfNumber(LoadInteger<int32_t>(key, kNativeOrder));
+      case Form::kText: return SideOfText(StoredKeyText(key));
+      case Form::kStored: break;
     }
-    if (bounds_.upper) {
-      const auto order = MatchKeyWithStoredKey(*bounds_.upper, key);
-      if (order < 0 || (order == 0 && bounds_.upperExclusive)) return RangeSide::kAbove;
-    }
-    return RangeSide::kInside;
+    return SideOfOrders(
+        bounds_.lower ? MatchKeyWithStoredKey(*bounds_.lower, key) : std::weak_ordering::less,
+        bounds_.upper ? MatchKeyWithStoredKey(*bounds_.upper, key) : std::weak_ordering::greater);
   }
 
  private:
+  enum class Form : uint8_t { kStored, kWord, kLong, kText };
+
+  // From where each bound lies against the key: no bound is as one that the key passes.
+  RangeSide SideOfOrders(std::weak_ordering lower, std::weak_ordering upper) const {
+    if (lower > 0 || (lower == 0 && bounds_.lowerExclusive)) return RangeSide::kBelow;
+    if (upper < 0 || (upper == 0 && bounds_.upperExclusive)) return RangeSide::kAbove;
+    return RangeSide::kInside;
+  }
+  RangeSide SideOfNumber(int64_t key) const {
+    return SideOfOrders(
+        bounds_.lower ? bounds_.lower->number <=> key : std::weak_ordering::less,
+        bounds_.upper ? bounds_.upper->number <=> key : std::weak_ordering::greater);
+  }
+  RangeSide SideOfText(std::string_view key) const {
+    const auto order = [&](const std::optional<TextPattern>& pattern, std::weak_ordering none) {
+      return pattern ? 0 <=> ToSign(pattern->Match(key)) : none;
+    };
+    return SideOfOrders(order(lowerText_, std::weak_ordering::less),
+                        order(upperText_, std::weak_ordering::greater));
+  }
+
   IndexRangeBounds bounds_;
   std::optional<FieldType> kind_;  // of the keys that are compared as stored
+  Form form_ = Form::kStored;
+  std::optional<TextPattern> lowerText_;
+  std::optional<TextPattern> upperText_;
+};
+
+// One visitor of several calls.
+template <typename... Calls>
+struct Overloaded : Calls... {
+  using Calls::operator()...;
 };
 
 // For a walk that meets entries rather than places on pages.
@@ -79,8 +125,9 @@ auto AtEachEntry(const OnEntry& onEntry) {
 }
 
 // The entries of the shared tree that lie in a range. Both the locator and the visitor are given
-// a page and the place of an entry on it. With a window, runs of pages that follow one another in
-// the file are read at once.
+// a page and the place of an entry on it; a visitor that also takes the places from `first` to
+// before `end` is given them at once where no child lies between them. With a window, runs of
+// pages that follow one another in the file are read at once.
 template <typename Locate, typename Visit>
 class TreeWalk {
  public:
@@ -114,6 +161,14 @@ class TreeWalk {
     return low;
   }
 
+  // Those of a leaf, and any others that a page in memory may have lost.
+  static bool HasNoChildren(const IndexPage& page, int first, int end) {
+    for (int child = first; child <= end; ++child) {
+      if (page.Child(child) != kNoIndexPage) return false;
+    }
+    return true;
+  }
+
   // Each entry of a leaf has no child: the call is not made for it.
   bool WalkChild(int32_t number, int depth) {
     return number == kNoIndexPage || WalkPage(number, depth);
@@ -134,6 +189,9 @@ class TreeWalk {
     const int first = CountBefore(page, RangeSide::kInside);
     const int end = std::max(first, CountBefore(page, RangeSide::kAbove));
     if (ahead_) (*ahead_)(page, first, end);
+    if constexpr (std::is_invocable_r_v<bool, const Visit&, const IndexPage&, int, int>) {
+      if (ascending_ && HasNoChildren(page, first, end)) return visit_(page, first, end);
+    }
     for (int step = 0; step < end - first; ++step) {
       const int entry = ascending_ ? first + step : end - 1 - step;
       if (!WalkChild(page.Child(ascending_ ? entry : entry + 1), depth + 1)) return false;
@@ -215,7 +273,7 @@ Error WalkIndexRange(const HeldIndex& index, const IndexRangeBounds& bounds,
 }
 
 Error WalkIndexRangeWithProgress(const IndexRangeBounds& bounds, int table,
-                                 const WalkedEntryVisitor& visit, const RecordsAhead& ahead) {
+                                 const WalkedEntriesVisitor& visit, const RecordsAhead& ahead) {
   const uint32_t start = TbxTickCount();
   std::optional<ProgressMeter> progress;
   int64_t visited = 0;
@@ -224,7 +282,7 @@ Error WalkIndexRangeWithProgress(const IndexRangeBounds& bounds, int table,
         TbxTickCount() - start > kTicksBeforeThermometer) {
       progress.emplace(GetIndexedString(kSearchingIndexTitle), TableRecordCount(table) - visited);
     }
-    return (!progress || progress->Step()) && visit(entry);
+    return (!progress || progress->Step()) && visit(std::span(&entry, 1));
   };
 
   const HeldIndex index = CurrentHeldIndex();
@@ -240,8 +298,31 @@ Error WalkIndexRangeWithProgress(const IndexRangeBounds& bounds, int table,
     const auto visitInside = [&](const IndexPage& page, int entry) {
       return exact(page, entry) != RangeSide::kInside || step(WalkedEntry(page, entry));
     };
+    // The entries of a run inside the bounds go to the visitor together, in order, and each of
+    // them counts as met: only an entry at which the clock is read or the thermometer steps is
+    // taken on its own, after those before it have been visited, so that what the visitor is
+    // told, and when, is as entry by entry.
+    std::array<WalkedEntry, kMaxIndexEntries> run;
+    const auto visitRun = [&](const IndexPage& page, int first, int end) {
+      size_t count = 0;
+      const auto flush = [&] {
+        const size_t pending = std::exchange(count, 0);
+        return pending == 0 || visit(std::span(run).first(pending));
+      };
+      for (int entry = first; entry < end; ++entry) {
+        if (exact(page, entry) != RangeSide::kInside) continue;
+        if (!progress && (visited + 1) % kEntriesBetweenClockReadings != 0) {
+          ++visited;
+          run[count++] = WalkedEntry(page, entry);
+        } else if (!flush() || !step(WalkedEntry(page, entry))) {
+          return false;
+        }
+      }
+      return flush();
+    };
+    const Overloaded visitor{visitInside, visitRun};
     RunReader window(index.File());
-    error = TreeWalk(index, enclosing, true, visitInside, &window, &ahead).Run();
+    error = TreeWalk(index, enclosing, true, visitor, &window, &ahead).Run();
   }
   if (!progress || !progress->Stopped()) return error;
   return kErrUserCancelled;
@@ -249,11 +330,14 @@ Error WalkIndexRangeWithProgress(const IndexRangeBounds& bounds, int table,
 
 Error SearchIndexRange(const IndexRangeBounds& bounds, int table, RecordSet& found, int32_t limit) {
   int32_t count = 0;
-  return WalkIndexRangeWithProgress(bounds, table, [&](const WalkedEntry& entry) {
-    const int32_t record = entry.Record();
-    if (!IsRecordNumberOf(record, table) || found.Contains(record)) return true;
-    found.Add(record);
-    return ++count != limit;
+  return WalkIndexRangeWithProgress(bounds, table, [&](std::span<const WalkedEntry> entries) {
+    for (const WalkedEntry& entry : entries) {
+      const int32_t record = entry.Record();
+      if (!IsRecordNumberOf(record, table) || found.Contains(record)) continue;
+      found.Add(record);
+      if (++count == limit) return false;
+    }
+    return true;
   });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
 #include "selection/index/index.h"
 
@@ -18,6 +19,7 @@ using IndexVisitor = std::function<bool(const IndexEntry&)>;
 // an entry on a page is read out of it only when it is asked for.
 class WalkedEntry {
  public:
+  WalkedEntry() = default;
   explicit WalkedEntry(const IndexEntry& entry) : entry_(&entry) {}
   WalkedEntry(const IndexPage& page, int index) : page_(&page), index_(index) {}
 
@@ -34,7 +36,9 @@ class WalkedEntry {
   const IndexPage* page_ = nullptr;
   int index_ = 0;
 };
-using WalkedEntryVisitor = std::function<bool(const WalkedEntry&)>;
+// Told of the entries that a walk meets, in order, a run at a time: those of a page between two
+// of its children, or one. False ends the walk.
+using WalkedEntriesVisitor = std::function<bool(std::span<const WalkedEntry>)>;
 // Told of the records of the entries from `first` to before `end` on a page, before the walk
 // meets any of them, so that what is to be looked at for each can be fetched ahead.
 using RecordsAhead = std::function<void(const IndexPage& page, int first, int end)>;
@@ -48,7 +52,7 @@ Error WalkIndexRange(const HeldIndex& index, const IndexRangeBounds& bounds,
 // An ascending walk that shows a thermometer once it has taken two seconds. kErrUserCancelled when
 // the user stops it.
 Error WalkIndexRangeWithProgress(const IndexRangeBounds& bounds, int table,
-                                 const WalkedEntryVisitor& visit,
+                                 const WalkedEntriesVisitor& visit,
                                  const RecordsAhead& ahead = nullptr);
 
 }  // namespace zq

@@ -114,18 +114,21 @@ Result<RecordSet> FindThroughIndex(int table, Lines walk, const RecordSet& among
   IndexKey key;  // of the entry, when a line is to be put to it
   const Error error = WalkIndexRangeWithProgress(
       bounds.bounds, table,
-      [&](const WalkedEntry& entry) {
-        const int32_t record = entry.Record();
-        if (!unmet.Contains(record)) return true;
-        if (!tests.empty()) {
-          const IndexKey& value = entry.Key(key);
-          const auto meets = [&](const CriteriaLine* line) {
-            return CompareCriterionValue(*line, value) == true;
-          };
-          if (!std::ranges::all_of(tests, meets)) return true;
+      [&](std::span<const WalkedEntry> entries) {
+        for (const WalkedEntry& entry : entries) {
+          const int32_t record = entry.Record();
+          if (!unmet.Contains(record)) continue;
+          if (!tests.empty()) {
+            const IndexKey& value = entry.Key(key);
+            const auto meets = [&](const CriteriaLine* line) {
+              return CompareCriterionValue(*line, value) == true;
+            };
+            if (!std::ranges::all_of(tests, meets)) continue;
+          }
+          unmet.Remove(record);
+          if (--limit == 0) return false;
         }
-        unmet.Remove(record);
-        return --limit != 0;
+        return true;
       },
       fetchAhead);
   if (error) return error;

@@ -69,6 +69,44 @@ TEST(IndexPage, RefusesWhatCannotBeAPage) {
   for (const auto& [name, stored] : cases) EXPECT_EQ(decode(stored), kErrDamagedIndexPage) << name;
 }
 
+// The same checks on pages of numbers in the order of the machine, whose keys all have one size:
+// a leaf, a branch, and a leaf with a gap between its entries, which memory closes.
+TEST(IndexPage, RefusesWhatCannotBeAPageOfNumbers) {
+  const auto page = [](std::string head, std::string first, std::string second,
+                       std::string offsets) { return Hex(head + first + second + offsets); };
+  const std::string leaf = "1800 0200 ffffffff";
+  const std::string branch = "1800 0200 03000000";
+  const std::string a = "01000000 ffffffff 05000000";
+  const std::string b = "02000000 ffffffff 06000000";
+  const std::string aBranch = "01000000 04000000 05000000";
+  const std::string bBranch = "02000000 09000000 06000000";
+  const std::string offsets = "00000000 0c000000";
+  const auto decode = [](const Bytes& stored) {
+    return IndexPage::Decode(stored, FieldType::kLongint, kNativeOrder, 10);
+  };
+  const Result<IndexPage> sound = decode(page(leaf, a, b, offsets));
+  ASSERT_TRUE(sound);
+  EXPECT_TRUE(sound->Record(1) == 2 && sound->Entry(1).key == FieldValue::Longint(6));
+  const Result<IndexPage> gap =
+      decode(page("1a00 0200 ffffffff", a, "0000" + b, "00000000 0e000000"));
+  ASSERT_TRUE(gap);
+  EXPECT_EQ(gap->Encode(kNativeOrder), page(leaf, a, b, offsets));
+  const Result<IndexPage> tree = decode(page(branch, aBranch, bBranch, offsets));
+  ASSERT_TRUE(tree);
+  EXPECT_TRUE(tree->Child(0) == 3 && tree->Child(1) == 4 && tree->Child(2) == 9);
+
+  const std::pair<const char*, Bytes> cases[] = {
+      {"odd offset", page("1a00 0200 ffffffff", a, "00" + b + "00", "00000000 0d000000")},
+      {"key past the data", page(leaf, a, b, "00000000 0e000000")},
+      {"overlap", page(leaf, a, b, "00000000 0a000000")},
+      {"child in a leaf", page(leaf, a, "02000000 01000000 06000000", offsets)},
+      {"missing child", page(branch, aBranch, b, offsets)},
+      {"child beyond the index", page(branch, aBranch, "02000000 0a000000 06000000", offsets)},
+      {"link beyond the index", page("1800 0200 0a000000", aBranch, bBranch, offsets)},
+  };
+  for (const auto& [name, stored] : cases) EXPECT_FALSE(decode(stored)) << name;
+}
+
 // Such a page is copied as it stands, so the answer must never be yes where decoding, renumbering
 // and encoding again would write other bytes.
 TEST(IndexPage, KnowsAStoredPageThatEncodingGivesBackUnchanged) {

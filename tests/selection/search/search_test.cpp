@@ -1,6 +1,7 @@
 #include "selection/search/search.h"
 
 #include "foundation/settings/cust_settings.h"
+#include "foundation/text/collation_tables.h"
 #include "language/values/variables.h"
 #include "selection/records/named_sets.h"
 #include "selection/search/relations.h"
@@ -159,6 +160,42 @@ PROCESS_TEST(Search, IndexPagesReadFromTheFileFindWhatReadingTheRecordsFinds) {
     }
     EXPECT_GT(telling, 30);
   }
+}
+
+// A walk of a text index puts its bounds to every key it meets: under each way of comparing texts,
+// bounds at the edges of the keys, shorter and longer than they, with a wildcard inside, at the end
+// or as a last byte of its value alone, find what reading the records finds. The second pair of
+// tables orders the index too, so the database is made under it.
+PROCESS_TEST(Search, TextBoundsOfAWalkFindWhatReadingTheRecordsFinds) {
+  const char* const edges[] = {"",   "m",         "M",      "ma",     "mz",   "lzz",
+                               "n",  "\216clair", "eclair", "ecl@ir", "@",    "p@",
+                               "pe", "pear",      "pears",  "PEAR",   "\247s"};
+  const char* const bounds[] = {"",     "m",     "ma",     "ecl",       "e@r", "pe@", "@",
+                                "pear", "pears", "ECLAIR", "\216clair", "ss",  "zz"};
+  int telling = 0;
+  for (const bool alternative : {false, true}) {
+    const ScopedValue matching(gUseAltCollation, alternative);
+    Open();
+    for (const char* name : edges) Add({{kName, F::Alpha(name)}});
+    // Enough keys for a tree of several pages, so that runs lie on leaves and between children.
+    for (int i = 0; i < 300; ++i) Add({{kName, RandomValue(FieldType::kAlpha, random)}});
+    for (const int16_t setting : {int16_t{0}, kSortExpandingSharpS, kSortBySystem}) {
+      const ScopedValue collation(gCust.sortSetting, setting);
+      for (const char* bound : bounds) {
+        for (const Comparator comparator :
+             {kEqual, kGreater, kGreaterOrEqual, kLess, kLessOrEqual}) {
+          const std::vector<CriteriaLine> lines = {
+              {kNone, 0, kName, {}, comparator, F::Alpha(bound)}};
+          const std::vector<int32_t> expected = WithoutIndexes([&] { return Found(lines); });
+          ASSERT_EQ(Found(lines), expected)
+              << "setting " << setting << (alternative ? ", second pair" : "") << ", '" << bound
+              << "', comparator " << int(comparator);
+          telling += !expected.empty() && expected.size() < 300;
+        }
+      }
+    }
+  }
+  EXPECT_GT(telling, 120);
 }
 
 // What a search leaves behind: its result, the selection in its order, the errors and the record.
