@@ -95,6 +95,20 @@ WalkBounds BoundsOf(Lines walk) {
   return walkBounds;
 }
 
+// Where the bounds decide every line, each entry's record is met when it is yet to be: taking it
+// out whether or not it is, and counting it only if it was, asks nothing that the processor must
+// guess, since about half of the records are met in a typical walk. False once `limit` reaches 0.
+bool TakeMet(std::span<const WalkedEntry> entries, RecordSet& unmet, int32_t& limit) {
+  for (const WalkedEntry& entry : entries) {
+    const int32_t record = entry.Record();
+    const bool met = unmet.Contains(record);
+    unmet.Remove(record);
+    limit -= met;
+    if (met && limit == 0) return false;
+  }
+  return true;
+}
+
 // The records of `among` that meet all the lines; with a limit above 0, no more than that many.
 Result<RecordSet> FindThroughIndex(int table, Lines walk, const RecordSet& among, int32_t limit) {
   const ScopedIndexLock lock(FieldOf(table, walk.front()).indexNumber);
@@ -115,16 +129,15 @@ Result<RecordSet> FindThroughIndex(int table, Lines walk, const RecordSet& among
   const Error error = WalkIndexRangeWithProgress(
       bounds.bounds, table,
       [&](std::span<const WalkedEntry> entries) {
+        if (tests.empty()) return TakeMet(entries, unmet, limit);
         for (const WalkedEntry& entry : entries) {
           const int32_t record = entry.Record();
           if (!unmet.Contains(record)) continue;
-          if (!tests.empty()) {
-            const IndexKey& value = entry.Key(key);
-            const auto meets = [&](const CriteriaLine* line) {
-              return CompareCriterionValue(*line, value) == true;
-            };
-            if (!std::ranges::all_of(tests, meets)) continue;
-          }
+          const IndexKey& value = entry.Key(key);
+          const auto meets = [&](const CriteriaLine* line) {
+            return CompareCriterionValue(*line, value) == true;
+          };
+          if (!std::ranges::all_of(tests, meets)) continue;
           unmet.Remove(record);
           if (--limit == 0) return false;
         }
