@@ -141,6 +141,9 @@ void SearchRequest::Insert() {
 void SearchRequest::DeleteSelected() {
   if (selected < 1) return;
   lines.erase(lines.begin() + (selected - 1));
+  // The line that moves up to the first place joins nothing: an "or" kept there would let every
+  // record through.
+  if (selected == 1 && !lines.empty()) lines.front().conjunction = Conjunction::kNone;
   selected = std::min(selected, static_cast<int>(lines.size()));
 }
 

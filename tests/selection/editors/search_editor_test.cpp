@@ -189,23 +189,28 @@ PROCESS_TEST(SearchEditorTest, TheMenusAllowOnlyWhatGoesWithTheEditorAndComeBack
   TbxInitMenus();
 }
 
-// Rank > 2 except Rank > 6: Ann, Abe and Al. A click in the columns of the lines chooses the line
-// that Delete takes away; a click below the last line leaves the choice as it was.
+// Rank > 2 except (or or) Rank > 6. A click in the columns of the lines chooses the line that Delete
+// takes away; a click below the last line leaves the choice as it was. The line that becomes the
+// first keeps no conjunction: an "or" left there would find every record.
 PROCESS_TEST(SearchEditorTest, TheLineChosenInTheColumnsIsTheOneDeleted) {
   OpenItems();
+  using enum Conjunction;
   const struct {
+    Conjunction second;
     int clickedRow;  // 0: none, and nothing deleted
     std::vector<int32_t> found;
   } cases[] = {
-      {0, {0, 1, 4}},
-      {1, {0, 1, 4, 5}},     // except Rank > 6
-      {5, {0, 1, 2, 3, 4}},  // the line being edited, the second, goes: Rank > 2
+      {kExcept, 0, {0, 1, 4}},
+      {kExcept, 1, {2, 3}},        // Rank > 6 alone
+      {kOr, 1, {2, 3}},            // the same, not every record
+      {kOr, 0, {0, 1, 2, 3, 4}},   // Rank > 2 or Rank > 6
+      {kExcept, 5, {0, 1, 2, 3, 4}},  // the line being edited, the second, goes: Rank > 2
   };
   for (const auto& each : cases) {
     Pick("lfields", kRank);
     Pick("lcomp", int(Comparator::kGreater));
     TypeValue("2");
-    script.Click("badd").Click("llogic").ChoosePopUpItem(int(Conjunction::kExcept));
+    script.Click("badd").Click("llogic").ChoosePopUpItem(int(each.second));
     Pick("lfields", kRank);
     Pick("lcomp", int(Comparator::kGreater));
     TypeValue("6");
@@ -213,7 +218,7 @@ PROCESS_TEST(SearchEditorTest, TheLineChosenInTheColumnsIsTheOneDeleted) {
     script.Click("bOK");
     CallerCriteria fresh;
     RunSearchEditor(1, fresh);
-    EXPECT_EQ(Selected(), each.found) << each.clickedRow;
+    EXPECT_EQ(Selected(), each.found) << int(each.second) << " " << each.clickedRow;
   }
   EXPECT_TRUE(user.errors.empty());
 }
