@@ -183,6 +183,13 @@ void UnloadCurrentRecord(int table) {
   ResetSubrecordLists(*TableFields(table));
   state.recordModified = false;
   if (!state.recordLoaded) return;
+  // A record that this process holds is free again once it is no longer current; another
+  // process's hold on a record read here stays.
+  const int32_t number = state.currentRecordNumber;
+  if (number >= 0 && !state.readOnly &&
+      RecordLockOwner(table, number) == gCurrentProcess->processNumber) {
+    SetRecordLockOwner(table, number, kNoProcess);
+  }
   state.currentRecordNumber = kNoRecord;
   FreeRecord(state.currentRecordBuffer);
   state.recordLoaded = state.readOnly = false;

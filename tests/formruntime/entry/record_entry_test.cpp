@@ -139,6 +139,25 @@ PROCESS_TEST(RecordEntryTest, AReadOnlyEntryDeletesNothingAndGoesOn) {
   EXPECT_THAT(Selected(), ElementsAre(0, 1, 2));
 }
 
+// Moving on from a record that this process holds lets it go; a record that another process holds,
+// shown read-only, stays held when the entry leaves it.
+PROCESS_TEST(RecordEntryTest, LeavingARecordReleasesOnlyThisProcesssHold) {
+  const int own = gCurrentProcess->processNumber, other = own + 1;
+  SetRecordLockOwner(kPeople, 0, own);
+  SetRecordLockOwner(kPeople, 2, other);
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  script.Click("bNext").Click("bCancel");
+  EXPECT_FALSE(Enter());
+  EXPECT_EQ(TableState(kPeople).currentRecordNumber, 1);
+  EXPECT_EQ(RecordLockOwner(kPeople, 0), kNoProcess);
+
+  ASSERT_EQ(LoadCurrentRecord(2, kPeople), kNoErr);
+  ASSERT_TRUE(TableState(kPeople).readOnly);
+  ASSERT_EQ(LoadCurrentRecord(1, kPeople), kNoErr);
+  EXPECT_EQ(RecordLockOwner(kPeople, 2), other);
+  SetRecordLockOwner(kPeople, 2, kNoProcess);
+}
+
 PROCESS_TEST(RecordEntryTest, ARecordHeldElsewhereEndsTheMoveToIt) {
   ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
   SetRecordLockOwner(kPeople, 1, gCurrentProcess->processNumber + 1);
