@@ -38,7 +38,7 @@ struct EntryProcessState {
 
   bool noWindows = false;  // its forms run unseen
   bool drawingRecord = false;  // the display methods of a record drawn outside an entry run
-  bool showInfoBand = false;
+  bool showInfoBand = false;  // nothing here turns the band on: no routine or setting sets it
 
   // Between methods and the entry that runs them.
   std::optional<ValuePointer> methodObject;  // the variable or field of the running object method

@@ -100,6 +100,30 @@ PROCESS_TEST(RecordEntryTest, NextSavesAndShowsTheFollowingRecordAndCancelStores
   ExpectCleanDataFile();
 }
 
+// Each move saves the record shown first; Back on the first record has nowhere to go.
+PROCESS_TEST(RecordEntryTest, TheMoveButtonsSaveTheRecordAndShowAnother) {
+  const auto shows = [](int32_t record) {
+    return [record] {
+      const EntryState* front = GetWindowEntryState(TbxFrontWindow());
+      return front && front->recordNumber == record && front->entryRunning();
+    };
+  };
+  CurrentSelection(kPeople).position = 1;
+  ASSERT_EQ(LoadCurrentRecord(1, kPeople), kNoErr);
+  script.Click("name").Type("!").Click("bPrevious").WaitUntil(shows(0), "the first, by Back");
+  script.Click("bLast").WaitUntil(shows(2), "the last");
+  script.Click("name").Type("?").Click("bFirst").WaitUntil(shows(0), "the first again");
+  script.Click("bPrevious").WaitTicks(10).WaitUntil(shows(0), "still the first");
+  script.Click("bCancel");
+  EXPECT_FALSE(Enter());
+  EXPECT_EQ(CurrentSelection(kPeople).position, 0);
+  Reopen();
+  EXPECT_EQ(ValueOf(kPeople, 1, 2), FieldValue::Alpha("Person 1!"));
+  EXPECT_EQ(ValueOf(kPeople, 2, 2), FieldValue::Alpha("Person 2?"));
+  EXPECT_EQ(ValueOf(kPeople, 0, 2), FieldValue::Alpha("Person 0"));
+  ExpectCleanDataFile();
+}
+
 PROCESS_TEST(RecordEntryTest, ADuplicateValueIsRefusedAndTheEntryStays) {
   ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
   // The number stays until it is another.

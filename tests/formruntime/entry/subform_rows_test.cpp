@@ -322,6 +322,39 @@ PROCESS_TEST(ShownPetsTest, AClickSelectsARowOfASubformThatIsOnlyShown) {
   EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
 }
 
+class OpenedPetsTest : public SubformRowsTest {
+ public:
+  OpenedPetsTest() { peopleForm_ = 20124; }
+};
+
+// A double click below the last pet opens a new pet in a level of its own: accepted, it belongs to
+// the person and joins the pets shown; cancelled, nothing is added.
+PROCESS_TEST(OpenedPetsTest, ANewPetOpenedBelowTheRowsJoinsTheSelectionWhenAccepted) {
+  const ScopedValue accept(gCust.acceptKey, CustKey{kEnterKey, 0});
+  const ScopedValue cancel(gCust.cancelKey, CustKey{kEscapeKey, 0});
+  const auto newPetShown = [] {
+    const EntryState* front = GetWindowEntryState(TbxFrontWindow());
+    return front && front->tableNumber == kPets && front->recordNumber == kNewRecord;
+  };
+  const auto backInForm = [] {
+    const EntryState* front = GetWindowEntryState(TbxFrontWindow());
+    return front && front->tableNumber == kPeople && !front->IsInSubformLevel();
+  };
+  ResetSelection(kPets, 1);
+  SetSelectedRecord(0, kPets, 0);
+  script.DoubleClickAt(Row("pets", 1)).WaitUntil(newPetShown, "a new pet");
+  script.Type("Tom").Key(kEscapeKey).WaitUntil(backInForm, "back after the cancel");
+  script.WaitTicks(TbxGetDblTime() + 1).DoubleClickAt(Row("pets", 1));
+  script.WaitUntil(newPetShown, "another new pet").Type("Rex").Key(kEnterKey);
+  script.WaitUntil(backInForm, "back after the accept").Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_THAT(Selected(kPets), ElementsAre(0, 2));
+  EXPECT_EQ(TableRecordCount(kPets), 3);
+  EXPECT_EQ(ValueOf(kPets, 2, 1), FieldValue::Alpha("Rex"));
+  EXPECT_EQ(ValueOf(kPets, 2, 2), FieldValue::Longint(7)) << "the person's number";
+  ExpectCleanDataFile();
+}
+
 // The rows' forms here have buttons under the row, which only an opened row shows: they move it to
 // another row, delete it and turn its page.
 class SubformLevelTest : public SubformRowsTest {
