@@ -3,12 +3,16 @@
 #include <fstream>
 
 #include "formruntime/entry/table_form_fixture.h"
+#include "formruntime/dialogs/dialog_variables.h"
 #include "forms/lists/choice_lists.h"
+#include "language/values/arrays.h"
+#include "selection/editors/field_lists.h"
 #include "platform/ui/menus.h"
 #include "selection/records/selection.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
 #include "support/engine/dialog_fixture.h"
+#include "support/scoped_fault.h"
 
 namespace zq {
 namespace {
@@ -17,7 +21,7 @@ using enum FieldType;
 namespace fs = std::filesystem;
 
 constexpr int kRowHeight = 20;
-constexpr int kName = 1, kRank = 2, kFlag = 3;
+constexpr int kName = 1, kRank = 2, kFlag = 3, kTags = 4;
 
 class SearchEditorTest : public RecordEntryFixture {
  protected:
@@ -31,6 +35,24 @@ class SearchEditorTest : public RecordEntryFixture {
       AddRecord(1, {FieldValue::Alpha(name), FieldValue::Integer(int16_t(rank)),
                     FieldValue::Boolean(rank % 2)});
     }
+  }
+
+  // The same items, each with its tags in a subtable: Abe and Bob are red, Amy blue.
+  void OpenTaggedItems() {
+    OpenSample({{"Items",
+                 {SampleField("Name", kAlpha, kFieldIndexed), SampleField("Rank", kInteger),
+                  SampleField("Flag", kBoolean), SampleSubtable("Tags", {SampleField("Tag", kAlpha)})},
+                 6,
+                 [](int32_t record, SampleRow row) {
+                   static const std::tuple<const char*, int, const char*> kItems[] = {
+                       {"Ann", 3, ""}, {"Abe", 5, "red"}, {"Amy", 9, "blue"},
+                       {"Bob", 7, "red"}, {"Al", 6, ""},  {"Cy", 1, ""}};
+                   const auto& [name, rank, tag] = kItems[record];
+                   row.Set(kName, FieldValue::Alpha(name));
+                   row.Set(kRank, FieldValue::Integer(int16_t(rank)));
+                   row.Set(kFlag, FieldValue::Boolean(rank % 2));
+                   if (*tag) row.AddSubrecord(kTags).Set(1, FieldValue::Alpha(tag));
+                 }}});
   }
 
   static FormUser::Target Row(std::string list, int row) {
@@ -150,6 +172,66 @@ PROCESS_TEST(SearchEditorTest, LinesAreAddedInsertedAndDeletedAndEmptyOnesAreNot
   EXPECT_EQ(gCurrentProcess->okValue, 0) << "nothing to search for";
   EXPECT_EQ(caller.count, 0) << "a fresh request left empty is not kept";
   EXPECT_TRUE(user.errors.empty());
+}
+
+// A line is inserted before the first, a subtable's field is picked below its opened subtable, and
+// Return in a line that is not the last goes on to the next: Rank > 4 and Tags.Tag = "red" find Abe
+// and Bob. The list kind chosen is the one that the next editor starts with.
+PROCESS_TEST(SearchEditorTest, AnInsertedLineAndASubtablesFieldSearchTogether) {
+  OpenTaggedItems();
+  constexpr int kTagRow = kTags + 1;
+  script.Click("tListKind").ChoosePopUpItem(int(FieldListMode::kRelatedTables));
+  script.WaitTicks(60).DoubleClickAt(Row("lfields", kTags));
+  Pick("lfields", kTagRow);
+  Pick("lcomp", int(Comparator::kEqual));
+  TypeValue("red");
+  script.Click("bins");
+  Pick("lfields", kRank);
+  Pick("lcomp", int(Comparator::kGreater));
+  TypeValue("4\n");
+  TypedValue fieldColumn;
+  script.Do([&] { fieldColumn = GetDialogArray(*GetWindowDialog(TbxFrontWindow()), "sfields"); });
+  script.Click("bOK");
+  RunSearchEditor(1, caller);
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 3}));
+  ASSERT_EQ(ArrayCount(fieldColumn), 2);
+  EXPECT_EQ(GetElementIntoHandle(fieldColumn, 2), "Tags.Tag");
+  EXPECT_EQ(caller.count, -2) << "Return in the first line added none";
+
+  int32_t kind = 0;
+  script.Do([&] { kind = GetDialogLong(*GetWindowDialog(TbxFrontWindow()), "tListKind"); });
+  script.Click("tListKind").ChoosePopUpItem(int(FieldListMode::kTable)).Click("bCancel");
+  RunSearchEditor(1, caller);
+  EXPECT_EQ(kind, int(FieldListMode::kRelatedTables));
+  EXPECT_TRUE(user.errors.empty());
+}
+
+// Criteria saved to a full disk are reported; the file saved before stays whole, nothing is left
+// beside it, and the lines stay for the search.
+PROCESS_TEST(SearchEditorTest, CriteriaThatCannotBeSavedAreReportedAndTheOldFileStays) {
+  OpenItems();
+  const Bytes before = EncodeCriteriaFile(std::vector<CriteriaLine>{
+      {.field = kRank, .comparator = Comparator::kGreater, .value = FieldValue::Integer(8)}});
+  std::ofstream(CriteriaPath(), std::ios::binary)
+      .write(reinterpret_cast<const char*>(before.data()), std::streamsize(before.size()));
+  Pick("lfields", kRank);
+  Pick("lcomp", int(Comparator::kLess));
+  TypeValue("3");
+  script.Click("bsave").ChooseFile(CriteriaPath()).Click("Replace").Click("bOK");
+  {
+    const test::ScopedFault full({.calls = {SystemCall::kWrite},
+                                  .error = kErrDiskFull,
+                                  .times = test::kForever,
+                                  .pathHolds = ".FND"});
+    RunSearchEditor(1, caller);
+  }
+  ASSERT_EQ(user.errors.size(), 1);
+  EXPECT_EQ(user.errors[0].errorClass, ErrorClassIndex::kWriteCriteria);
+  EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrDiskFull));
+  std::ifstream kept(CriteriaPath(), std::ios::binary);
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(kept), {}), before);
+  EXPECT_FALSE(fs::exists(CriteriaPath().string() + ".new"));
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{5}));
 }
 
 // While the editor runs, the first menu keeps only what goes with it, the second and those from
