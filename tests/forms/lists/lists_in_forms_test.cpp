@@ -204,6 +204,35 @@ PROCESS_TEST(ListsInFormsTest, AComboBoxKeepsWhatIsTypedOrChosenInElementZero) {
   EXPECT_EQ(typed(), 205);
 }
 
+// An arrow typed in a combo box's text opens its list; where the box takes keystrokes the arrows
+// step through the elements in place, from the first to the last, and the text shows the element
+// reached.
+PROCESS_TEST(ListsInFormsTest, ArrowsInAComboBoxOpenItsListOrStepThroughIt) {
+  ListsDialog form;
+  const auto typed = [&] { return GetLongElement(GetDialogArray(form.dialog, "aCount"), 0); };
+  const auto shown = [&] {
+    const EntryState* entry = GetWindowEntryState(form.dialog->window);
+    return entry && entry->activeTextEdit ? std::string(entry->activeTextEdit->text) : "";
+  };
+  script.ClickAt(FormUser::At("aCount", {100, 10})).Key(kDownArrowKey);
+  script.Do([&] { EXPECT_NE(gTransientWindow, nullptr) << "the list is open"; });
+  script.Key(kDownArrowKey).Key(kReturnKey).Do([&] { EXPECT_EQ(typed(), 10); });
+  script.Do([&] {
+    FindVariableObject(form.dialog->pageObjects, "aCount")->AsVariable()->eventMask |=
+        1u << int(FormEvent::kKeystroke);
+  });
+  script.ClickAt(FormUser::At("aCount", {100, 10})).Key(kDownArrowKey).Key(kDownArrowKey);
+  script.Do([&] {
+    EXPECT_EQ(gTransientWindow, nullptr) << "no list opens";
+    EXPECT_EQ(typed(), 20);
+    EXPECT_EQ(shown(), "20");
+  });
+  script.Key(kDownArrowKey).Key(kDownArrowKey).Do([&] { EXPECT_EQ(typed(), 30); });
+  script.Key(kUpArrowKey).Key(kUpArrowKey).Key(kUpArrowKey);
+  form.Run(script);
+  EXPECT_EQ(typed(), 10);
+}
+
 PROCESS_TEST(ListsInFormsTest, ADisabledTabIgnoresClicksAndACutOneScrollsIntoView) {
   ListsDialog form;
   form.SetTexts("aTabs", {"First", "Second", "Third", "Fourth of them", "Fifth", "Sixth"});
