@@ -633,5 +633,27 @@ PROCESS_TEST(RecordEntryTest, TheAreasOfTheFormHearOfTheEntry) {
   gPluginCommands.clear();
 }
 
+// Tab in the package's area is handed back to the form, which goes on to the next object, or with
+// Shift to the one before; what is typed there lands in that object.
+PROCESS_TEST(RecordEntryTest, TabInAPluginAreaGoesOnThroughTheForm) {
+  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+  InstallForm(kPeople, 20109);
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
+  std::vector<std::string> focused;
+  const auto note = [&] {
+    const FormObjectRecord* current = GetWindowEntryState(TbxFrontWindow())->currentObject;
+    focused.push_back(current ? current->name.ToString() : "");
+  };
+  script.Type("8\tBea\t70\t").Do(note).Key(kTabKey).Do(note);
+  script.ClickAt(FormUser::At("pArea", {20, 20})).Do(note).Key(kTabKey, kShiftKey).Do(note);
+  script.Type("\b71").Click("bOK");
+  EXPECT_TRUE(Enter());
+  EXPECT_THAT(focused, ElementsAre("pArea", "bOK", "pArea", "weight"));
+  EXPECT_EQ(ValueOf(kPeople, TableState(kPeople).currentRecordNumber, 3), FieldValue::Real(71));
+  UnloadPluginPackages();
+  gLoadedPackages.clear();
+  gPluginCommands.clear();
+}
+
 }  // namespace
 }  // namespace zq

@@ -6,7 +6,8 @@
 // it asks the program's service 9000 at each update, so that a test sees for whom it runs. "Area"
 // (4) drives an area of a form: it keeps the last event's kind there too, the description's code in
 // the third long, the table of the start event in the fourth and the width of the last update in
-// the fifth; it takes the area at its start (data 77) and gives it up at its end. "Repeat" (5), for
+// the fifth; it takes the area at its start (data 77) and gives it up at its end; the area takes
+// the focus, and it answers Tab (Shift-Tab) with the request to go on to the next (previous) object. "Repeat" (5), for
 // methods, takes a text and a long: it answers the text that many times and sets the long to the
 // answer's length. "Ask the program" (6) takes a service number, a text and five longs: it hands
 // the text and the longs to the program's service as the block's text, first, third, its two words
@@ -21,6 +22,17 @@
 #include "shell/plugins/zq_modules.h"
 
 namespace {
+
+// A key event, its character, and the answers with which an area hands Tab back to the form.
+constexpr int32_t kKeyDownEvent = 3;
+constexpr uint32_t kCharacterBits = 0xFF;
+constexpr uint32_t kTab = 9;
+constexpr uint16_t kShiftBit = 0x0200;
+constexpr uint32_t kAreaTabs = 110;
+constexpr uint32_t kAreaTabsBack = 111;
+// The start of an area, and its answer that it takes part in entry.
+constexpr int32_t kAreaStartEvent = 20;
+constexpr uint32_t kAreaTakesTheFocus = 'e';
 
 ZqServiceEntry gServices = nullptr;
 
@@ -124,6 +136,11 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       }
       if (event.what == 6) words[4] = block->rect->right - block->rect->left;
       if (event.what == 17) *block->privateData = 0;
+      if (event.what == kAreaStartEvent) block->event->message = kAreaTakesTheFocus;
+      // Tab goes on past the area, backwards with Shift; the area keeps every other key.
+      if (event.what == kKeyDownEvent && (event.message & kCharacterBits) == kTab) {
+        block->event->message = event.modifiers & kShiftBit ? kAreaTabsBack : kAreaTabs;
+      }
       return 0;
     }
     case 5: {
