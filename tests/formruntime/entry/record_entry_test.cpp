@@ -124,6 +124,20 @@ PROCESS_TEST(RecordEntryTest, TheMoveButtonsSaveTheRecordAndShowAnother) {
   ExpectCleanDataFile();
 }
 
+// Keys that arrive together are typed in one go up to the first that does more than type: the Tab
+// among them still moves on, and what follows it lands in the next field.
+PROCESS_TEST(RecordEntryTest, KeysTypedAheadStopAtTheFirstThatMovesOn) {
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
+  script.Click("name").Do([] {
+    for (const char key : std::string_view("Ida\t64")) TbxPostKey(key);
+  });
+  script.WaitTicks(10).Click("number").Type("5").Click("bOK");
+  EXPECT_TRUE(Enter());
+  const int32_t added = TableState(kPeople).currentRecordNumber;
+  EXPECT_EQ(ValueOf(kPeople, added, 2), FieldValue::Alpha("Ida"));
+  EXPECT_EQ(ValueOf(kPeople, added, 3), FieldValue::Real(64));
+}
+
 PROCESS_TEST(RecordEntryTest, ADuplicateValueIsRefusedAndTheEntryStays) {
   ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
   // The number stays until it is another.
