@@ -36,9 +36,9 @@ struct EntryProcessState {
   std::bitset<kMaxTables + 1> tablesInEntry;
   SubrecordPath subrecordPath;
 
-  bool noWindows = false;  // its forms run unseen
+  bool noWindows = false;      // its forms run unseen
   bool drawingRecord = false;  // the display methods of a record drawn outside an entry run
-  bool showInfoBand = false;  // nothing here turns the band on: no routine or setting sets it
+  bool showInfoBand = false;   // nothing here turns the band on: no routine or setting sets it
 
   // Between methods and the entry that runs them.
   std::optional<ValuePointer> methodObject;  // the variable or field of the running object method

@@ -20,6 +20,16 @@ namespace {
 using testing::ElementsAre;
 using testing::Pair;
 
+// Keeps what its items tell it.
+class RecordingView : public DialogView {
+ public:
+  bool HandleObjectMessage(const ObjectMessage& message) override {
+    messages.emplace_back(message.code, message.value1);
+    return true;
+  }
+  std::vector<std::pair<int32_t, int32_t>> messages;
+};
+
 class TreeTest : public testing::Test {
  protected:
   TreeTest() {
@@ -63,7 +73,7 @@ class TreeTest : public testing::Test {
 
   test::ScriptedUser user{{640, 480}};
   Window* window = TbxNewWindow({.bounds = {40, 40, 260, 420}, .title = "Tree"});
-  DialogView view;
+  RecordingView view;
   ListControl* treeList = nullptr;
   ListControl* outlineList = nullptr;
   int outlineBirds = -1;
@@ -236,8 +246,75 @@ TEST_F(TreeTest, TheTreeAnswersTheListsCallsOnItsItemsPartsBoundsAndIndent) {
   EXPECT_TRUE(treeList->ListEditCommand(ListEdit::kPaste));
   EXPECT_TRUE(treeList->ListEditCommand(ListEdit::kPaste));
   EXPECT_EQ(TbxTEGetText(Tree().Editor()), "eagleeagle");
+  EXPECT_TRUE(treeList->ListEditCommand(ListEdit::kSelectAll));
+  EXPECT_TRUE(treeList->ListEditCommand(ListEdit::kCopy));
+  EXPECT_TRUE(treeList->ListEditCommand(ListEdit::kClear));
+  EXPECT_EQ(TbxTEGetText(Tree().Editor()), "");
+  EXPECT_TRUE(treeList->ListEditCommand(ListEdit::kPaste));
   ListControlActivate(treeList, false, 0);
   EXPECT_EQ(Tree().Label(owl), "eagleeagle");
+}
+
+// Each relation walks the tree as it stands; expanding the top level opens every top item.
+TEST_F(TreeTest, TheRelationsFollowTheTreeAndTheTopLevelExpandsWhole) {
+  const int finch = treeList->GetRelatedListItem(owl, ListRelation::kNextSibling);
+  const int fish = treeList->GetRelatedListItem(birds, ListRelation::kNextSibling);
+  using enum ListRelation;
+  const auto check = [&](const char* when,
+                         std::initializer_list<std::tuple<int, ListRelation, int>> cases) {
+    for (const auto& [item, relation, expected] : cases) {
+      EXPECT_EQ(treeList->GetRelatedListItem(item, relation), expected)
+          << when << ": " << item << " " << int(relation);
+    }
+  };
+  check("closed", {{owl, kParent, birds},
+                   {birds, kParent, -1},
+                   {owl, kRoot, birds},
+                   {finch, kPreviousSibling, owl},
+                   {birds, kPreviousSibling, -1},
+                   {birds, kNextVisible, fish},
+                   {fish, kPreviousVisible, birds},
+                   {99, kParent, -1}});
+  treeList->ExpandListItem(-1, ExpandAction::kExpand);
+  EXPECT_TRUE(Tree().IsExpanded(birds));
+  check("open", {{birds, kNextVisible, owl}, {fish, kPreviousVisible, finch}});
+  treeList->ExpandListItem(-1, ExpandAction::kCollapse);
+  EXPECT_FALSE(Tree().IsExpanded(birds));
+}
+
+// A double click on a leaf's label tells the view which item it chose; on an item with children it
+// opens or closes the item, and that is all.
+TEST_F(TreeTest, ADoubleClickTellsTheViewOfALeafAndTogglesAParent) {
+  const auto label = [&](int item) {
+    return [this, item] { return std::optional(window->ToGlobal(LabelPoint(item))); };
+  };
+  bool opened = false;
+  user.DoubleClickAt(label(birds)).Do([&] { opened = Tree().IsExpanded(birds); });
+  user.WaitTicks(TbxGetDblTime() + 1).DoubleClickAt(label(owl)).Key(kEscapeKey);
+  view.Handler().RunViewModalLoop();
+  EXPECT_TRUE(opened);
+  EXPECT_THAT(view.messages, ElementsAre(Pair(kListDoubleClickMessage, owl)));
+}
+
+// An item stored without a label asks its owner for one each time it is drawn or read.
+TEST_F(TreeTest, AnItemWithoutALabelAsksItsOwnerForOne) {
+  int asked = 0;
+  auto list = CreateListControl(
+      1, {10, 10, 100, 100}, 0, window,
+      [&](ListControl&, ListMessage message, ListMessageBlock& block) {
+        if (message != ListMessage::kNeedsTexts) return false;
+        ++asked;
+        if (block.info.reference == 0) return false;
+        block.info.text = "item " + std::to_string(block.info.reference);
+        return true;
+      },
+      0);
+  const int named = list->InsertListItem(-1, -1, {.reference = 7});
+  const int unnamed = list->InsertListItem(-1, -1, {});
+  auto& tree = *dynamic_cast<TreeViewControl&>(*list).Tree();
+  EXPECT_EQ(tree.Label(named), "item 7");
+  EXPECT_EQ(tree.Label(unnamed), "");
+  EXPECT_EQ(asked, 2);
 }
 
 // Between the begin and end of an update the tree neither draws nor asks to be drawn.

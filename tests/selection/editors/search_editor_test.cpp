@@ -2,12 +2,12 @@
 
 #include <fstream>
 
-#include "formruntime/entry/table_form_fixture.h"
 #include "formruntime/dialogs/dialog_variables.h"
+#include "formruntime/entry/table_form_fixture.h"
 #include "forms/lists/choice_lists.h"
 #include "language/values/arrays.h"
-#include "selection/editors/field_lists.h"
 #include "platform/ui/menus.h"
+#include "selection/editors/field_lists.h"
 #include "selection/records/selection.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
@@ -39,20 +39,21 @@ class SearchEditorTest : public RecordEntryFixture {
 
   // The same items, each with its tags in a subtable: Abe and Bob are red, Amy blue.
   void OpenTaggedItems() {
-    OpenSample({{"Items",
-                 {SampleField("Name", kAlpha, kFieldIndexed), SampleField("Rank", kInteger),
-                  SampleField("Flag", kBoolean), SampleSubtable("Tags", {SampleField("Tag", kAlpha)})},
-                 6,
-                 [](int32_t record, SampleRow row) {
-                   static const std::tuple<const char*, int, const char*> kItems[] = {
-                       {"Ann", 3, ""}, {"Abe", 5, "red"}, {"Amy", 9, "blue"},
-                       {"Bob", 7, "red"}, {"Al", 6, ""},  {"Cy", 1, ""}};
-                   const auto& [name, rank, tag] = kItems[record];
-                   row.Set(kName, FieldValue::Alpha(name));
-                   row.Set(kRank, FieldValue::Integer(int16_t(rank)));
-                   row.Set(kFlag, FieldValue::Boolean(rank % 2));
-                   if (*tag) row.AddSubrecord(kTags).Set(1, FieldValue::Alpha(tag));
-                 }}});
+    OpenSample(
+        {{"Items",
+          {SampleField("Name", kAlpha, kFieldIndexed), SampleField("Rank", kInteger),
+           SampleField("Flag", kBoolean), SampleSubtable("Tags", {SampleField("Tag", kAlpha)})},
+          6,
+          [](int32_t record, SampleRow row) {
+            static const std::tuple<const char*, int, const char*> kItems[] = {
+                {"Ann", 3, ""},    {"Abe", 5, "red"}, {"Amy", 9, "blue"},
+                {"Bob", 7, "red"}, {"Al", 6, ""},     {"Cy", 1, ""}};
+            const auto& [name, rank, tag] = kItems[record];
+            row.Set(kName, FieldValue::Alpha(name));
+            row.Set(kRank, FieldValue::Integer(int16_t(rank)));
+            row.Set(kFlag, FieldValue::Boolean(rank % 2));
+            if (*tag) row.AddSubrecord(kTags).Set(1, FieldValue::Alpha(tag));
+          }}});
   }
 
   static FormUser::Target Row(std::string list, int row) {
@@ -271,9 +272,9 @@ PROCESS_TEST(SearchEditorTest, TheMenusAllowOnlyWhatGoesWithTheEditorAndComeBack
   TbxInitMenus();
 }
 
-// Rank > 2 except (or or) Rank > 6. A click in the columns of the lines chooses the line that Delete
-// takes away; a click below the last line leaves the choice as it was. The line that becomes the
-// first keeps no conjunction: an "or" left there would find every record.
+// Rank > 2 except (or or) Rank > 6. A click in the columns of the lines chooses the line that
+// Delete takes away; a click below the last line leaves the choice as it was. The line that becomes
+// the first keeps no conjunction: an "or" left there would find every record.
 PROCESS_TEST(SearchEditorTest, TheLineChosenInTheColumnsIsTheOneDeleted) {
   OpenItems();
   using enum Conjunction;
@@ -283,9 +284,9 @@ PROCESS_TEST(SearchEditorTest, TheLineChosenInTheColumnsIsTheOneDeleted) {
     std::vector<int32_t> found;
   } cases[] = {
       {kExcept, 0, {0, 1, 4}},
-      {kExcept, 1, {2, 3}},        // Rank > 6 alone
-      {kOr, 1, {2, 3}},            // the same, not every record
-      {kOr, 0, {0, 1, 2, 3, 4}},   // Rank > 2 or Rank > 6
+      {kExcept, 1, {2, 3}},           // Rank > 6 alone
+      {kOr, 1, {2, 3}},               // the same, not every record
+      {kOr, 0, {0, 1, 2, 3, 4}},      // Rank > 2 or Rank > 6
       {kExcept, 5, {0, 1, 2, 3, 4}},  // the line being edited, the second, goes: Rank > 2
   };
   for (const auto& each : cases) {

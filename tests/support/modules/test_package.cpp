@@ -7,14 +7,14 @@
 // (4) drives an area of a form: it keeps the last event's kind there too, the description's code in
 // the third long, the table of the start event in the fourth and the width of the last update in
 // the fifth; it takes the area at its start (data 77) and gives it up at its end; the area takes
-// the focus, and it answers Tab (Shift-Tab) with the request to go on to the next (previous) object. "Repeat" (5), for
-// methods, takes a text and a long: it answers the text that many times and sets the long to the
-// answer's length. "Ask the program" (6) takes a service number, a text and five longs: it hands
-// the text and the longs to the program's service as the block's text, first, third, its two words
-// and its flag, and takes them back from the block; it answers what the service answered (-2
-// without the program's services). `zq_test_ask` hands a whole block to the program's service, as a
-// package would. Built with TEST_PACKAGE_CRASHES it brings the program down as it describes itself;
-// with TEST_PACKAGE_REFUSES it refuses to be loaded.
+// the focus, and it answers Tab (Shift-Tab) with the request to go on to the next (previous)
+// object. "Repeat" (5), for methods, takes a text and a long: it answers the text that many times
+// and sets the long to the answer's length. "Ask the program" (6) takes a service number, a text
+// and five longs: it hands the text and the longs to the program's service as the block's text,
+// first, third, its two words and its flag, and takes them back from the block; it answers what the
+// service answered (-2 without the program's services). `zq_test_ask` hands a whole block to the
+// program's service, as a package would. Built with TEST_PACKAGE_CRASHES it brings the program down
+// as it describes itself; with TEST_PACKAGE_REFUSES it refuses to be loaded.
 
 #include <cstdlib>
 #include <cstring>
