@@ -135,7 +135,9 @@ PROCESS_TEST(SearchEditorTest, ADamagedFileIsRefusedAndChangesNothing) {
   wrongField[3] = 9;  // no such field
   longText[2 + 6] = uint8_t(kAlpha);
   longText[2 + 8] = 200;  // a text longer than a value can be
-  for (const Bytes& damaged : {longer, wrongField, longText}) {
+  const Bytes throughNoSubtable = EncodeCriteriaFile(std::vector<CriteriaLine>{
+      {.field = kRank, .subfields = {1}, .value = FieldValue::Integer(3)}});
+  for (const Bytes& damaged : {longer, wrongField, longText, throughNoSubtable}) {
     EXPECT_FALSE(DecodeCriteriaFile(damaged, 1));
   }
   ASSERT_TRUE(DecodeCriteriaFile(sound, 1));
@@ -396,6 +398,40 @@ PROCESS_TEST(SearchEditorTest, TypedPrefixesGiveTheComparators) {
   EXPECT_EQ(request.lines[0].value.bytes.size(), 80);
   EXPECT_EQ(request.lines[1].value, FieldValue::Boolean(false));
   EXPECT_EQ(request.lines[1].conjunction, Conjunction::kAnd);
+}
+
+// What the user types reads by the field's type, and a line's value shows by it; a value stored
+// before its field changed type shows through its text.
+PROCESS_TEST(SearchEditorTest, TextsReadAndShowByTheFieldsType) {
+  OpenItems();
+  using Value = FieldValue;
+  const struct {
+    std::string_view typed;
+    FieldType type;
+    Value value;
+    std::string shown;
+  } cases[] = {
+      {"  42", kInteger, Value::Integer(42), "42"},
+      {"-7", kLongint, Value::Longint(-7), "-7"},
+      {"  9000000000", kInt64, Value::Int64(9'000'000'000), "9000000000"},
+      {"   ", kInt64, Value::Int64(0), "0"},
+      {"08:30:00", kTime, Value::Time(30'600), "08:30:00"},
+      {"7", kBoolean, Value::Boolean(true), CriterionValueToText(Value::Boolean(true), kBoolean)},
+      {"0", kBoolean, Value::Boolean(false), CriterionValueToText(Value::Boolean(false), kBoolean)},
+      {"picture", kPicture, Value{.type = kPicture}, ""},
+  };
+  for (const auto& each : cases) {
+    const Value value = TextToCriterionValue(each.typed, each.type);
+    EXPECT_EQ(value, each.value) << each.typed;
+    EXPECT_EQ(CriterionValueToText(value, each.type), each.shown) << each.typed;
+  }
+  EXPECT_NE(CriterionValueToText(Value::Boolean(true), kBoolean),
+            CriterionValueToText(Value::Boolean(false), kBoolean));
+  EXPECT_EQ(CriterionValueToText(Value::Date({.day = 31, .month = 2, .year = 2023}), kDate), "")
+      << "no such day";
+  EXPECT_EQ(CriterionValueToText(Value::Integer(5), kLongint), "5");
+  EXPECT_EQ(CriterionValueToText(Value::Alpha("12"), kInteger), "12");
+  EXPECT_EQ(CriterionValueToText(Value::Alpha("twelve"), kInteger), "0");
 }
 
 }  // namespace
