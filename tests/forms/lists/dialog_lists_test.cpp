@@ -1,0 +1,118 @@
+// Lists in the user items of a numbered dialog, driven by the user through the dialog's filter.
+
+#include "forms/lists/dialog_lists.h"
+
+#include <gmock/gmock.h>
+
+#include "forms/lists/list_samples.h"
+#include "foundation/resources/indexed_strings.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "support/engine/dialog_fixture.h"
+
+namespace zq {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr int kExpandItem = 2;
+constexpr int kOptionItem = 3;
+constexpr int kTreeItem = 4, kWordsItem = 5, kOffItem = 6;
+constexpr StringItem kExpandTitle{70, 3};
+constexpr StringItem kCollapseTitle{70, 4};
+
+class DialogListsTest : public DialogTest {
+ protected:
+  void OpenDialog() {
+    dialog = TbxNewWindow({.bounds = Rect::FromSize({100, 100}, 420, 200),
+                           .title = "Lists",
+                           .definition = kMovableDialogWindow});
+    std::vector<DialogItem> items(kOffItem);
+    items[kOkItem - 1] = {
+        .type = DialogItemType::kButton, .rect = {160, 330, 180, 410}, .text = "OK"};
+    items[kExpandItem - 1] = {.type = DialogItemType::kButton,
+                              .rect = {130, 330, 150, 410},
+                              .text = GetIndexedString(kExpandTitle).ToString()};
+    items[kOptionItem - 1] = {
+        .type = DialogItemType::kButton, .rect = {100, 330, 120, 410}, .text = "Options"};
+    for (const int item : {kTreeItem, kWordsItem, kOffItem}) {
+      items[item - 1] = {.rect = Rect::FromSize({10 + (item - kTreeItem) * 105, 10}, 100, 150)};
+    }
+    TbxAttachDialogItems(dialog, std::move(items), kOkItem, 0);
+    FillList(tree, "ash .bark beech cedar");
+    tree.expandButtonItem = kExpandItem;
+    tree.optionButtonItem = kOptionItem;
+    FillList(words, "one two three");
+    words.dialogStyle = false;
+    FillList(off, "never");
+    off.active = false;
+    lists.emplace(dialog);
+    AttachListToWindow(dialog, kTreeItem, tree);
+    AttachListToWindow(dialog, kWordsItem, words);
+    AttachListToWindow(dialog, kOffItem, off);
+  }
+
+  // Until OK, with the items that the dialog reported.
+  std::vector<int> Run() {
+    std::vector<int> hits;
+    for (int item = 0; item != kOkItem;)
+      hits.push_back(item = TbxModalDialog(FilterListDialogEvent));
+    return hits;
+  }
+
+  int Focus() const { return FindWindowListEntry(dialog)->focusId; }
+  std::string ExpandTitle() const { return TbxGetDialogItem(dialog, kExpandItem).control->title; }
+
+  Window* dialog = nullptr;
+  std::optional<ScopedDialogLists> lists;
+  ListObject tree, words, off;
+};
+
+// Tab goes round the scrolling lists that are active, and a list reached without a selection
+// selects its first row; the keys go to the list with the focus, and Return to the dialog.
+PROCESS_TEST(DialogListsTest, TabGoesRoundTheActiveListsAndTheKeysFollowIt) {
+  OpenDialog();
+  std::vector<int> focus;
+  const auto note = [&] { focus.push_back(Focus()); };
+  script.Do(note).Key(kTabKey).Do(note).Do([&] { EXPECT_EQ(words.selectedRow, 1); });
+  script.Key(kDownArrowKey).Do([&] { EXPECT_EQ(words.selectedRow, 2); });
+  script.Key(kTabKey).Do(note).Key(kDownArrowKey).Do([&] { EXPECT_EQ(words.selectedRow, 2); });
+  script.Key(kReturnKey);
+  const std::vector<int> hits = Run();
+  EXPECT_THAT(focus, ElementsAre(kTreeItem, kWordsItem, kTreeItem));
+  EXPECT_THAT(hits, ElementsAre(kNoListItemHit, kWordsItem, kNoListItemHit, kTreeItem, kOkItem));
+}
+
+// The buttons of a dialog-style list follow its selected item: OK for an enabled item, the options
+// for an item that has them, and the expand button, titled for what it would do, for an item with
+// children.
+PROCESS_TEST(DialogListsTest, TheButtonsFollowTheSelectedItem) {
+  OpenDialog();
+  ItemOf(tree, "beech").enabled = false;
+  ItemOf(tree, "ash").optionEnabled = true;
+  struct Buttons {
+    bool ok, expand, option;
+    std::string title;
+    bool operator==(const Buttons&) const = default;
+  };
+  std::vector<Buttons> seen;
+  const auto note = [&] {
+    const auto active = [&](int item) {
+      return TbxGetDialogItem(dialog, item).control->IsActive();
+    };
+    seen.push_back({active(kOkItem), active(kExpandItem), active(kOptionItem), ExpandTitle()});
+  };
+  tree.selectedRow = 1;
+  script.Key(kDownArrowKey).Key(kUpArrowKey).Do(note).Key(kRightArrowKey).Do(note);
+  script.Key(kDownArrowKey).Key(kDownArrowKey).Do(note).Key(kUpArrowKey).Key(kUpArrowKey);
+  script.Key(kLeftArrowKey).Do(note).Key(kReturnKey);
+  Run();
+  const std::string expand = GetIndexedString(kExpandTitle).ToString();
+  const std::string collapse = GetIndexedString(kCollapseTitle).ToString();
+  EXPECT_THAT(seen,
+              ElementsAre(Buttons{true, true, true, expand}, Buttons{true, true, true, collapse},
+                          Buttons{false, false, false, expand}, Buttons{true, true, true, expand}));
+}
+
+}  // namespace
+}  // namespace zq
