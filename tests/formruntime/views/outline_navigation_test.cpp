@@ -211,6 +211,24 @@ TEST_F(OutlineNavigationTest, ClickingBesideTheRowsSelectsNothingAndItsDoubleCli
   EXPECT_TRUE(View().messages.empty());
 }
 
+// A double click on a row's text selects it and tells the view; the second click of a pair that
+// comes too late only selects again.
+TEST_F(OutlineNavigationTest, ADoubleClickOnARowTellsTheView) {
+  MakeOutline(kListSelectable);
+  const auto text = [&](int index) {
+    return [this, index] { return std::optional(window->ToGlobal(TextPoint(rows[index]))); };
+  };
+  std::vector<size_t> told;
+  const auto note = [&] { told.push_back(View().messages.size()); };
+  user.DoubleClickAt(text(2)).Do(note);
+  user.WaitTicks(TbxGetDblTime() + 1).ClickAt(text(3)).WaitTicks(TbxGetDblTime() + 1);
+  user.ClickAt(text(3)).Do(note).Key(kEscapeKey);
+  Run();
+  EXPECT_EQ(Selected(), rows[3]);
+  EXPECT_THAT(told, ElementsAre(1u, 1u));
+  EXPECT_THAT(View().messages, ElementsAre(kListDoubleClickMessage));
+}
+
 // With two columns, the plain arrows move the selection between the columns of a row that has a
 // second one; with the command key they close and open the row.
 TEST_F(OutlineNavigationTest, SideArrowsSwitchColumnsAndWithTheCommandKeyCollapseAndExpand) {

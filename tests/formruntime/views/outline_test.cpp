@@ -101,6 +101,34 @@ TEST_F(OutlineTest, OwnerHearsOfDeletionsChildrenFirstOnlyWhenItAsked) {
   }
 }
 
+// An item stored without its text asks the owner for it each time it is shown; the owner may also
+// say that the item has children still to come, and the row then offers to open.
+TEST_F(OutlineTest, AnItemWithoutItsTextAsksTheOwner) {
+  int asked = 0;
+  auto list = CreateListControl(
+      0, {10, 10, 200, 200}, 0, window,
+      [&](ListControl&, ListMessage message, ListMessageBlock& block) {
+        if (message != ListMessage::kNeedsTexts) return false;
+        ++asked;
+        if (block.info.reference == 0) return false;
+        block.info.text = std::string(300, 'x');
+        block.info.flags |= kItemHasChildren;
+        return true;
+      },
+      0);
+  const int told = list->InsertListItem(-1, -1, {.reference = 7});
+  const int untold = list->InsertListItem(-1, -1, {});
+  ListItemInfo info;
+  ASSERT_TRUE(list->GetListItemInfo(told, info));
+  EXPECT_EQ(info.text->size(), TextLinesView::kMostRowText) << "cut to a row's length";
+  ASSERT_TRUE(list->GetListItemInfo(told, info));
+  EXPECT_TRUE(info.flags & kItemChildrenMarker);
+  ASSERT_TRUE(list->GetListItemInfo(untold, info));
+  EXPECT_EQ(info.text, "");
+  EXPECT_FALSE(info.flags & kItemChildrenMarker);
+  EXPECT_EQ(asked, 3);
+}
+
 TEST_F(OutlineTest, OnlyRowsUnderExpandedAncestorsCount) {
   auto list = MakeList(0);
   auto& view = dynamic_cast<TextLinesView&>(*list);
@@ -310,10 +338,10 @@ TEST(OutlineColumnsTest, TheDividerIsDraggedWithinTheListAndTheOwnerHearsOfIt) {
 
   std::vector<int> dividers;
   const auto note = [&] { dividers.push_back(list.GetListColumnEdges().divider); };
-  user.Drag(window->ToGlobal(Point{start + 1, middle}), window->ToGlobal(Point{start - 59, middle}));
+  user.Drag(window->ToGlobal(Point{start + 1, middle}),
+            window->ToGlobal(Point{start - 59, middle}));
   user.Do(note);
-  user.DragAt([&] { return std::optional(window->ToGlobal(Point{start - 59, middle})); },
-              {400, 0});
+  user.DragAt([&] { return std::optional(window->ToGlobal(Point{start - 59, middle})); }, {400, 0});
   user.Do(note).Key(kEscapeKey);
   view.Handler().RunViewModalLoop();
   EXPECT_THAT(dividers, ElementsAre(start - 60, lines.GetListArea().right - 3 - 1));
