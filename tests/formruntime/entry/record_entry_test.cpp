@@ -59,6 +59,20 @@ class RecordEntryTest : public RecordEntryFixture {
   }
   static std::vector<int32_t> Selected() { return RecordEntryFixture::Selected(kPeople); }
 
+  // A new person in the form with the test package's area and a chart area. The package goes at
+  // the end of the test.
+  void OpenAreasForm() {
+    ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+    InstallForm(kPeople, 20109);
+    ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
+  }
+  void LeaveProcess() {
+    UnloadPluginPackages();
+    gLoadedPackages.clear();
+    gPluginCommands.clear();
+    RecordEntryFixture::LeaveProcess();
+  }
+
   // A list longer than its window.
   static constexpr int kLongList = 30;
   static void AddPeopleUpTo(int count) {
@@ -624,9 +638,7 @@ TEST(EntryWindowTest, WindowsAreStaggeredByProcessAndKeptOnTheScreen) {
 // The areas of an entry form hear of it: the package's area is taken at the start and given up
 // at the end, and the entry goes on around them as around any object.
 PROCESS_TEST(RecordEntryTest, TheAreasOfTheFormHearOfTheEntry) {
-  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
-  InstallForm(kPeople, 20109);
-  ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
+  OpenAreasForm();
   int32_t during = 0;
   script.Type("8\tBea\t70")
       .Do([&] {
@@ -642,17 +654,12 @@ PROCESS_TEST(RecordEntryTest, TheAreasOfTheFormHearOfTheEntry) {
   EXPECT_EQ(FindVariableInProcess("pArea").AsLong(), 0) << "and gave it up at the end";
   EXPECT_FALSE(FindVariableInProcess("cArea").IsUndefined()) << "the chart area's reference";
   EXPECT_EQ(ValueOf(kPeople, TableState(kPeople).currentRecordNumber, 2), FieldValue::Alpha("Bea"));
-  UnloadPluginPackages();
-  gLoadedPackages.clear();
-  gPluginCommands.clear();
 }
 
 // Tab in the package's area is handed back to the form, which goes on to the next object, or with
 // Shift to the one before; what is typed there lands in that object.
 PROCESS_TEST(RecordEntryTest, TabInAPluginAreaGoesOnThroughTheForm) {
-  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
-  InstallForm(kPeople, 20109);
-  ASSERT_EQ(LoadCurrentRecord(kNewRecord, kPeople), kNoErr);
+  OpenAreasForm();
   std::vector<std::string> focused;
   const auto note = [&] {
     const FormObjectRecord* current = GetWindowEntryState(TbxFrontWindow())->currentObject;
@@ -664,9 +671,32 @@ PROCESS_TEST(RecordEntryTest, TabInAPluginAreaGoesOnThroughTheForm) {
   EXPECT_TRUE(Enter());
   EXPECT_THAT(focused, ElementsAre("pArea", "bOK", "pArea", "weight"));
   EXPECT_EQ(ValueOf(kPeople, TableState(kPeople).currentRecordNumber, 3), FieldValue::Real(71));
-  UnloadPluginPackages();
-  gLoadedPackages.clear();
-  gPluginCommands.clear();
+}
+
+// The area with the focus is told when its window goes behind another and when it comes back, and
+// keeps the focus throughout.
+PROCESS_TEST(RecordEntryTest, AFocusedAreaHearsItsWindowGoBehindAnotherAndComeBack) {
+  OpenAreasForm();
+  Window* entryWindow = nullptr;
+  Window* other = nullptr;
+  std::vector<std::pair<bool, bool>> states;  // selected, focused
+  const auto note = [&] {
+    for (FormObjectRecord* object : GetWindowEntryState(entryWindow)->pageObjects) {
+      if (const VariableObjectRecord* area = object->AsVariable();
+          area && object->name == Str31("pArea")) {
+        states.emplace_back(area->area.selected, area->area.focused);
+      }
+    }
+  };
+  script.Type("8\tBea\t70").ClickAt(FormUser::At("pArea", {20, 20}));
+  script.Do([&] { entryWindow = TbxFrontWindow(); }).Do(note).Do([&] {
+    other = TbxNewWindow({.bounds = Rect::FromSize({420, 100}, 100, 100), .title = "Other"});
+  });
+  script.WaitTicks(5).Do(note).Do([&] { TbxCloseWindow(other); }).WaitTicks(5).Do(note);
+  script.Click("bOK");
+  EXPECT_TRUE(Enter());
+  EXPECT_THAT(states,
+              ElementsAre(std::pair(true, true), std::pair(false, true), std::pair(true, true)));
 }
 
 }  // namespace

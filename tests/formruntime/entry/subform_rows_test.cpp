@@ -133,6 +133,34 @@ PROCESS_TEST(SubformRowsTest, ANewPetBelongsToThePersonAndAnOldOneCanGo) {
   ExpectCleanDataFile();
 }
 
+// A pet is not added for one who may not add pets, nor where the data file has no room for it, and
+// one that another process holds is not removed: the user is told each time, and the pets stay.
+PROCESS_TEST(SubformRowsTest, APetThatCannotBeAddedOrRemovedLeavesThePetsAsTheyWere) {
+  constexpr StringItem kAddingRefused{160, 5};
+  constexpr StringItem kRecordLocked{154, 2};
+  const int other = gCurrentProcess->processNumber + 1;
+  const Ticks apart = TbxGetDblTime() + 1;
+  const ScopedValue everyone(gAllAccess, false);
+  int16_t& addGroup = gTableAccess.tables[kPets].addGroup;
+  const ScopedValue anyone(addGroup, addGroup);
+  script.Do([&] { addGroup = 1; }).ClickAt(Row("pets", 0)).Click("bAdd");
+  script.Do([&] { addGroup = 0; });
+  script.Do([] { gDataFile->segments[1].maximumSize = gDataFile->segments[1].size; });
+  script.WaitTicks(apart).ClickAt(Row("pets", 0)).Click("bAdd");
+  script.Do([] { gDataFile->segments[1].maximumSize = 0; });
+  script.WaitTicks(apart).ClickAt(Row("pets", 1)).Do([&] { SetRecordLockOwner(kPets, 1, other); });
+  script.Click("bRemove").Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  SetRecordLockOwner(kPets, 1, kNoProcess);
+  EXPECT_THAT(user.alerts, testing::Contains(GetIndexedString(kAddingRefused).ToString()));
+  EXPECT_THAT(user.alerts, testing::Contains(GetIndexedString(kRecordLocked).ToString()));
+  EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrNoRoomForRecord));
+  EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
+  EXPECT_EQ(TableRecordCount(kPets), 2);
+  EXPECT_TRUE(FetchRecord(1, kPets).exists);
+  ExpectCleanDataFile();
+}
+
 // A row opened in a level of its own: what is accepted there stays, and what is cancelled leaves
 // the subrecord as it was, new rows included.
 PROCESS_TEST(SubformRowsTest, AnOpenedRowKeepsWhatIsAcceptedAndForgetsWhatIsCancelled) {
