@@ -63,16 +63,6 @@ class FailingCalls : public FaultTest, public testing::WithParamInterface<Row> {
               return std::ranges::count(user.alerts, request) ? kNoErr : failing(call, path);
             }};
   }
-
-  void ExpectNothingLost(const Contents& expected) {
-    for (const auto& [name, content] : FilesOnDisk()) {
-      EXPECT_THAT(name, testing::Not(testing::HasSubstr(".part")));
-    }
-    ExpectNewFilesComplete(expected);
-    ASSERT_EQ(OpenSurvivor(), kNoErr);
-    ASSERT_TRUE(ReadContents() == expected);
-    ExpectIndexesAgree();
-  }
 };
 
 TEST_P(FailingCalls, AreReportedAndLoseNoRecord) {
@@ -89,6 +79,43 @@ INSTANTIATE_TEST_SUITE_P(Each, FailingCalls,
                            return FaultTest::NameOf(std::get<0>(row.param)) +
                                   std::get<1>(row.param).name +
                                   std::to_string(std::get<2>(row.param));
+                         });
+
+// A read that fails, and fails again when it is tried once more, at any point: an operation that
+// writes a new file either fails, leaving the database as it was, or holds every record in what it
+// made.
+class FailingReads : public FaultTest, public testing::WithParamInterface<FaultTest::Operation> {};
+
+TEST_P(FailingReads, EndInTheOldDatabaseOrInAWholeNewOne) {
+  RunAsProcess([this] {
+    const Operation operation = GetParam();
+    OpenSampleFor(operation);
+    const Contents expected = ReadContents();
+    Close();
+    const Files start = FilesOnDisk();
+    for (int call = 1; !HasFailure(); ++call) {
+      SCOPED_TRACE("read " + std::to_string(call));
+      Restore(start);
+      ASSERT_EQ(Open(), kNoErr);
+      {
+        const test::ScopedFault fault(
+            {.calls = {kRead}, .error = kErrIo, .first = call, .times = 2});
+        const bool succeeded = Perform(operation);
+        if (!fault.Fired()) {
+          EXPECT_TRUE(succeeded);
+          break;
+        }
+        IgnoreError(CloseDatabase());
+      }
+      ExpectNothingLost(expected);
+    }
+    LeaveProcess();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, FailingReads, testing::Values(kRebuild, kCopy, kSort),
+                         [](const testing::TestParamInfo<FaultTest::Operation>& row) {
+                           return FaultTest::NameOf(row.param);
                          });
 
 class SortPass : public FaultTest {};

@@ -96,4 +96,14 @@ void FaultTest::ExpectNewFilesComplete(const Contents& expected) {
   }
 }
 
+void FaultTest::ExpectNothingLost(const Contents& expected) {
+  for (const auto& [name, content] : FilesOnDisk()) {
+    EXPECT_THAT(name, testing::Not(testing::HasSubstr(".part")));
+  }
+  ExpectNewFilesComplete(expected);
+  ASSERT_EQ(OpenSurvivor(), kNoErr);
+  ASSERT_TRUE(ReadContents() == expected);
+  ExpectIndexesAgree();
+}
+
 }  // namespace zq

@@ -30,6 +30,8 @@ class FaultTest : public MaintenanceTest {
   Error OpenSurvivor();
   // Whatever bears the name of a copy or of a rebuilt file is whole.
   void ExpectNewFilesComplete(const Contents& expected);
+  // No working file is left, every new file is whole, and the database that opens holds them all.
+  void ExpectNothingLost(const Contents& expected);
 };
 
 }  // namespace zq
