@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/objects/chart_calls.h"
 #include "chartengine/parts/chart_parts.h"
 #include "support/chart/chart_test_host.h"
 #include "support/chart/kind_charts.h"
@@ -97,6 +98,55 @@ TEST(LineChart, MarkersAloneRefuseADepth) {
   EXPECT_EQ(raw.tail, Bytes({0, 0, 0, 0, 0, 1, 2, 0}));
   const Bytes damaged{1, 2, 3, 4, 5};
   EXPECT_NE(Send(area, chart, kChartSizeRecord, &damaged), 0);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Data labels stand above their points: they are drawn, counted in the chart's bounds, hit
+// before the points and marked when picked. In depth a click on a ribbon picks its series.
+TEST(LineChart, DataLabelsStandAboveThePointsAndRibbonsAreHit) {
+  test::ChartTestHost host;
+  ChartArea area;
+  ChartRecord chart = LineOf(area, kChartLine, {{2, 8, 4}, {1, 3, 6}});
+  const Rect before = chart.bounds;
+  DataLabelBlock labels{.position = 1, .content = 1, .orientation = 0};  // above, the value
+  ASSERT_EQ(SetChartDataLabels(area, labels, chart), 0);
+  ASSERT_EQ(Send(area, chart, kChartRecompute), 0);
+  TestCanvas canvas(360, 240);
+  TbxSetOrigin(-40, -10);
+  ASSERT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+  SaveScreenshot(canvas.portBits, "line_chart_labels");
+  const std::vector<Rect> markers = ComputeMarkerRects(chart);
+  ASSERT_EQ(markers.size(), 6u);
+  const Rect point = markers[4];  // C of the first series: 4
+  const Rect above{point.top - 16, point.left - 4, point.top, point.right + 4};
+  EXPECT_LT(CountPixels(canvas.portBits, above, kWhitePixel), above.Width() * above.Height())
+      << "its label";
+  EXPECT_LE(chart.bounds.top, before.top) << "the labels are in the bounds";
+  int32_t hit = 0;
+  ASSERT_EQ(Send(area, chart, kChartHitTest, Point{point.Centre().h, point.top - 6}, &hit), 0);
+  EXPECT_EQ(hit, MakePartId(kPartDataLabels, 1));
+
+  chart.selectedPart = hit;
+  TestCanvas marks(360, 240);
+  TbxSetOrigin(-40, -10);
+  ASSERT_EQ(Send(area, chart, kChartDrawPartOutlines), 0);
+  EXPECT_GT(CountPixels(marks.portBits, above.Inset(-4), kBlackPixel), 0) << "its handles";
+
+  ShadowBlock shadow{6, -6};
+  ASSERT_EQ(Send(area, chart, kChartSetShadow, &shadow), 0);
+  const std::vector<Rect> deep = ComputeMarkerRects(chart);
+  // Half way along the first series' first segment, half way into its ribbon.
+  const Point middle = Point{(deep[0].Centre().h + deep[2].Centre().h) / 2,
+                             (deep[0].Centre().v + deep[2].Centre().v) / 2} +
+                       Point{3, -3};
+  chart.selectedPart = 0;
+  ASSERT_EQ(Send(area, chart, kChartHitTest, middle, &hit), 0);
+  EXPECT_EQ(hit, MakePartId(kPartSeries, 1));
 }
 
 }  // namespace
