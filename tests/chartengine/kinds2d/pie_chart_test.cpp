@@ -217,3 +217,54 @@ TEST(PieChart, LabelsItsSlicesWithTheirSharesAndFindsThem) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Every content of a label gives the slice a label to find, inside at three quarters of the
+// radius or outside at six fifths of it; the position reads back as it was given, and a picked
+// label is marked.
+TEST(PieChart, EachLabelContentIsFoundInsideOrOutsideAndMarked) {
+  test::ChartTestHost host;
+  ChartArea area;
+  ChartRecord chart = ChartWithSeries(kChartPie, {{1, 3}});
+  ASSERT_EQ(Send(area, chart, kChartSizeRecord), 0);
+  chart.frame = {0, 0, 300, 300};
+  struct Case {
+    int16_t position, content;
+    int twentieths;  // the label's distance from the centre in twentieths of the radius
+  };
+  constexpr int kInside = 15, kOutside = 24;
+  constexpr Case kCases[] = {{1, 1, kInside}, {1, 3, kInside}, {1, 4, kInside},
+                             {1, 5, kInside}, {2, 1, kOutside}, {2, 3, kOutside}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.position) + " " + std::to_string(c.content));
+    DataLabelBlock labels{.position = c.position, .content = c.content};
+    ASSERT_EQ(Send(area, chart, kChartSetDataLabels, &labels), 0);
+    DataLabelBlock read;
+    ASSERT_EQ(Send(area, chart, kChartGetDataLabels, &read), 0);
+    EXPECT_EQ(read.position, c.position);
+    EXPECT_EQ(read.content, c.content);
+    ASSERT_EQ(Send(area, chart, kChartFrameChanged), 0);
+    // The first slice runs from twelve to three o'clock: its label lies at 45 degrees.
+    const PieTail tail = PieTailOf(chart);
+    const int reach = (tail.radius >> 16) * c.twentieths / 20;
+    const Point label{tail.centreH + reach * 707 / 1000, tail.centreV - reach * 707 / 1000};
+    int32_t hit = 0;
+    ASSERT_EQ(Send(area, chart, kChartHitTest, label, &hit), 0);
+    EXPECT_EQ(hit, MakePartId(kPartDataLabels, 1));
+
+    chart.selectedPart = hit;
+    TestCanvas marks(320, 320);
+    ASSERT_EQ(Send(area, chart, kChartDrawPartOutlines), 0);
+    EXPECT_GT(CountPixels(marks.portBits, Rect{label.v - 20, label.h - 40, label.v + 20,
+                                              label.h + 40},
+                          kBlackPixel),
+              0)
+        << "its handles";
+    chart.selectedPart = 0;
+  }
+}
+
+}  // namespace
+}  // namespace zq
