@@ -305,6 +305,16 @@ TEST_F(ChartBuilding, ACrossTableMergesBothWaysSumsIntoAWiderKindAndPlacesDates)
   EXPECT_EQ(merged.threeFieldSource, 1);
   EXPECT_EQ(chart.host.tables[0].current, 3) << "the current record is restored";
 
+  // Asked to read its data again, it reads the three fields again and merges as it was made.
+  chart.host.tables[0].fields[2].values[1] = {HostFieldType::kInteger, int16_t(9)};
+  chart.Command(29, {ref, id, int16_t(0)});
+  ASSERT_EQ(chart.LastError(), 0);
+  const ChartRecord& again = *Chart(id);
+  EXPECT_EQ(again.categories.count, 2);
+  ASSERT_EQ(again.series.size(), 2u);
+  EXPECT_EQ(GetChartDataValue(false, 0, again.series[0].values), 60000);
+  EXPECT_EQ(GetChartDataValue(false, 1, again.series[0].values), 9);
+
   // Unmerged, record i is category i of series i; a date is placed, not summed.
   const int32_t dates = chart.Command(kNewChartFromThreeFieldsSelector,
                                       {ref, 100, 1, int16_t(0), int16_t(0), int16_t(1),
