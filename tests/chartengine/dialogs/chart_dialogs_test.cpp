@@ -660,6 +660,8 @@ TEST_F(ChartWizardOfRealKinds, AStyleSetsItsKindsOptions) {
                         Case{"typeD", "stylB", kChartArea, {0, 1}},
                         Case{"typeB", "stylC", kChartLine, {0, 0, 0}},
                         Case{"typeA", "stylC", kChartColumn, {1, 0, 0, 25}},
+                        Case{"typeA", "stylE", kChartColumn, {0, 1, 100, 25}},
+                        Case{"typeA", "stylH", kChartColumn, {1, 2, 100, 25}},
                         Case{"typeG", "stylB", kChart3DColumn, {5, 1, 1, 75, 75, 1}},
                         Case{"typeK", "stylB", kChartTriangle, {4, 1, 0, 1, 75}},
                         Case{"typeL", "stylB", kChartSpike, {1, kSpikeSquare}}}) {
