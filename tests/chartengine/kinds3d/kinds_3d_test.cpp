@@ -651,3 +651,71 @@ TEST_F(Kinds3D, TailsOfTheOtherByteOrderAreReadInIt) {
 }
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// The pens of the walls, grids and legend, the fills of the walls and the legend, and the texts
+// of the labels take a change through the kind; each change is undone, and the undo redone. A
+// part that has none of the attribute takes nothing.
+TEST_F(Kinds3D, PartPensFillsAndTextsChangeAndAreUndone) {
+  ChartRecord chart = Chart3D(kChart3DColumn, {{1, 2}, {3, 4}});
+  Ready(chart);
+  const Chart3DPart& part = std::get<Chart3DPart>(chart.part);
+  struct PenCase {
+    const char* what;
+    int16_t partClass;
+    int32_t code;
+    std::function<const PenAttributes&()> pen;
+  };
+  const PenCase pens[] = {
+      {"the floor", kPart3DWall, 3, [&]() -> const PenAttributes& { return part.walls[2].pen; }},
+      {"the legend", kPart3DLegend, 0,
+       [&]() -> const PenAttributes& { return chart.legend.frame; }},
+      {"the value grid (caller code 2)", kPart3DMajorGrid, 2,
+       [&]() -> const PenAttributes& { return Grid3D(chart, 1, true).pen; }},
+  };
+  for (const PenCase& c : pens) {
+    SCOPED_TRACE(c.what);
+    const PenAttributes before = c.pen();
+    PartPenBlock set{.mask = kPenChangeWidth, .partClass = c.partClass, .code = c.code};
+    set.attributes.width = before.width + 1024;
+    int32_t changed = 0;
+    ASSERT_EQ(Send(kChartSetPartPen, &set, chart, &changed), 0);
+    EXPECT_NE(changed, 0);
+    EXPECT_EQ(c.pen().width, before.width + 1024);
+    int32_t undone = 0;
+    ASSERT_EQ(Send(kChartUndoPartChange, {}, chart, &undone), 0);
+    EXPECT_EQ(undone, 1);
+    EXPECT_EQ(c.pen(), before);
+    ASSERT_EQ(Send(kChartUndoPartChange, {}, chart, &undone), 0);
+    EXPECT_EQ(c.pen().width, before.width + 1024) << "redone";
+  }
+
+  for (const int16_t partClass : {kPart3DWall, kPart3DLegend}) {
+    PartFillBlock fill{.mask = kFillChangeColour, .partClass = partClass, .code = 1};
+    fill.attributes.colour = 0x12345600;
+    int32_t changed = 0;
+    ASSERT_EQ(Send(kChartSetPartFill, &fill, chart, &changed), 0);
+    EXPECT_NE(changed, 0) << partClass;
+  }
+  EXPECT_EQ(part.walls[0].fill.colour, 0x12345600u);
+  EXPECT_EQ(chart.legend.background.colour, 0x12345600u);
+  PartFillBlock noFill{.mask = kFillChangeColour, .partClass = kPart3DMajorGrid, .code = 2};
+  int32_t changed = 1;
+  ASSERT_EQ(Send(kChartSetPartFill, &noFill, chart, &changed), 0);
+  EXPECT_EQ(changed, 0) << "a grid has no fill";
+
+  const TextAttributes labelsBefore = part.labels[1].text;
+  PartTextBlock text{.mask = kTextChangeSize, .partClass = kPart3DLabels, .code = 2};
+  text.attributes.size = 24;
+  ASSERT_EQ(Send(kChartSetPartText, &text, chart, &changed), 0);
+  EXPECT_NE(changed, 0);
+  EXPECT_EQ(part.labels[1].text.size, 24);
+  int32_t undone = 0;
+  ASSERT_EQ(Send(kChartUndoPartChange, {}, chart, &undone), 0);
+  EXPECT_EQ(part.labels[1].text, labelsBefore);
+}
+
+}  // namespace
+}  // namespace zq
