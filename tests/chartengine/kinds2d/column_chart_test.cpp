@@ -406,3 +406,47 @@ TEST_F(ColumnChartFixture, AShadowGivesTheBarsDepthAndTheMovedFacesAreHitAndMark
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Each data label position puts the label at its edge of the bar: inside at its end or at its
+// foot, past its end, and across for lying bars; the label is hit where it stands.
+TEST_F(ColumnChartFixture, EachDataLabelPositionStandsTheLabelAtItsEdgeOfTheBar) {
+  constexpr int kInto = 6;  // pixels into the label from the bar's edge, clear of the axis
+  struct Case {
+    bool lying;
+    int16_t position;
+    const char* where;
+  } const cases[] = {{false, 3, "inside, at the top"}, {false, 5, "inside, at the foot"},
+                     {false, 4, "in the middle"},      {true, 1, "past the end"},
+                     {true, 3, "inside, at the end"},  {true, 5, "inside, at the foot"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lying ? "lying, " : "standing, ") + c.where);
+    SetChartOptions(area, {int16_t(c.lying), -1, -1, -1}, chart);
+    DataLabelBlock labels{.position = c.position, .content = 1, .orientation = 0};
+    ASSERT_EQ(SetChartDataLabels(area, labels, chart), 0);
+    SetChartFrame(area, {0, 0, 240, 400}, chart);
+    const Rect bar = chart.barRects[0];  // North, Sales: 40
+    const Point centre = bar.Centre();
+    Point at = centre;
+    switch (c.position) {
+      case 1: at.h = bar.right + kInto; break;
+      case 3: c.lying ? at.h = bar.right - kInto : at.v = bar.top + kInto; break;
+      case 5: c.lying ? at.h = bar.left + kInto : at.v = bar.bottom - kInto; break;
+      default: break;
+    }
+    int32_t part = 0;
+    ASSERT_EQ(DispatchChartMessage(area, kChartHitTest, at, part, chart), 0);
+    EXPECT_EQ(part, MakePartId(kPartDataLabels, 1));
+    // Across the bar from the label: the bar itself.
+    const Point across{2 * centre.h - at.h, 2 * centre.v - at.v};
+    if (c.position != 4 && c.position != 1) {
+      ASSERT_EQ(DispatchChartMessage(area, kChartHitTest, across, part, chart), 0);
+      EXPECT_EQ(part, MakePartId(kPartSeries, 1));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zq
