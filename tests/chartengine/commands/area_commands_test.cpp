@@ -257,6 +257,33 @@ TEST_F(AreaCommands, EventsNamesViewOptionsAndPageSize) {
   EXPECT_EQ(chart.LastError(), 62);
   EXPECT_EQ(chart.Command(kGetViewOptionSelector, {ref, int16_t(10)}), kNoValue);
 
+  // Each option that can be set reads back as set; 6 and 9 stand for both bars and both rulers.
+  struct ViewCase {
+    int16_t option, value;
+    std::vector<std::pair<int16_t, int32_t>> reads;  // option, value
+  };
+  const bool strip = Area(area).settings.menuStripShown;
+  const bool button = Area(area).settings.chartButtonShown;
+  const ViewCase views[] = {
+      {9, 1, {{7, 1}, {8, 1}, {9, 1}}},
+      {9, 0, {{7, 0}, {8, 0}, {9, 0}}},
+      {1, 2, {{1, !strip}}},
+      {2, 2, {{2, !button}}},
+      {6, 5, {{4, 1}, {5, 1}, {6, 1}}},
+  };
+  for (const ViewCase& c : views) {
+    chart.Command(kSetViewOptionSelector, {ref, c.option, c.value});
+    EXPECT_EQ(chart.LastError(), 0) << c.option;
+    for (const auto& [option, value] : c.reads)
+      EXPECT_EQ(chart.Command(kGetViewOptionSelector, {ref, option}), value)
+          << "option " << c.option << " set to " << c.value << ", option " << option;
+  }
+
+  // The module's event procedure, for every area, keeps 31 characters.
+  chart.Command(kSetEventProcedureSelector, {std::string(40, 'p')});
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(chart.globals->eventProcName.View(), std::string(31, 'p'));
+
   ChartCommandArguments page{{ref, 0.0, 0.0}};
   chart.Command(kGetPageSizeSelector, page);
   const DocRect& document = Area(area).settings.documentRect;
