@@ -111,6 +111,16 @@ TEST_F(AttributeCommands, KindsAndTags) {
   EXPECT_EQ(chart.LastError(), kCmdObjectsDisagree);
   chart.Command(kSetTagSelector, {ref, int32_t(-2), int32_t(kNoValue)});
   EXPECT_EQ(chart.LastError(), kCmdNothingToChange);
+
+  // The defaults (-2) keep a tag of their own, and the objects keep theirs.
+  chart.Command(kSetTagSelector, {ref, int32_t(-2), int32_t(42)});
+  EXPECT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(chart.Command(kGetTagSelector, {ref, int32_t(-2)}), 42);
+  EXPECT_EQ(Object(line)->tag, 5);
+
+  const DrawObject* made = chart.NewChart(area, kChartColumn);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(chart.Command(kObjectsKindSelector, {ref, made->id}), 5) << "a chart";
 }
 
 // Texts report what all their characters share; setting changes the whole of every text.
