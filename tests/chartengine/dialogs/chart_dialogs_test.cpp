@@ -858,3 +858,32 @@ TEST_F(ChartWizard, APieTakesOneValueFieldAndAnXYChartPairsOfFields) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// A 3D chart from the clipboard's table: its three chosen columns are the categories, the series
+// and the values of a cross table.
+TEST_F(ChartWizard, TheClipboardsTableMakesACrossTableFor3D) {
+  const std::string text = "Region\tYear\tAmount\rNorth\t2025\t5\rSouth\t2025\t7\rNorth\t2026\t2\r";
+  ASSERT_EQ(TbxPutScrap("TEXT"_cc, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}),
+            kNoErr);
+  chart.host.ExpectDialog(
+      "ct_GraphCreation", CreationItems(),
+      {ChartTestHost::Hit("typeG"), ChartTestHost::Set("vClip", 1), ChartTestHost::Set("vListF", 1),
+       ChartTestHost::Drop("vXAxis"), ChartTestHost::Set("vListF", 2), ChartTestHost::Drop("vYAxis"),
+       ChartTestHost::Set("vListF", 3), ChartTestHost::Drop("vZAxis"), ChartTestHost::Ok()});
+  EXPECT_EQ(NewChartFromDialog(Area(), true), 0);
+  ASSERT_EQ(Area().objects.size(), 1u);
+  const ChartRecord& made = *ChartOf(*Area().objects.front());
+  EXPECT_EQ(made.kind, kChart3DColumn);
+  EXPECT_EQ(made.categories.count, 2) << "North and South";
+  ASSERT_EQ(made.series.size(), 2u) << "2025 and 2026";
+  EXPECT_EQ(GetChartDataValue(false, 0, made.series[0].values), 5);
+  EXPECT_EQ(GetChartDataValue(false, 1, made.series[0].values), 7);
+  EXPECT_EQ(GetChartDataValue(false, 0, made.series[1].values), 2);
+  EXPECT_EQ(GetChartDataValue(false, 1, made.series[1].values), 0);
+}
+
+}  // namespace
+}  // namespace zq
