@@ -450,3 +450,34 @@ TEST_F(ColumnChartFixture, EachDataLabelPositionStandsTheLabelAtItsEdgeOfTheBar)
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Lying bars have their value grid upright: a click on one of its lines picks the grid, and the
+// picked grid is marked at both ends of each line.
+TEST_F(ColumnChartFixture, ALyingChartsValueGridIsHitAndMarkedAcrossThePlot) {
+  SetChartOptions(area, {1, -1, -1, -1}, chart);
+  SetChartFrame(area, {0, 0, 240, 400}, chart);
+  ASSERT_TRUE(IsChartHorizontal(area, chart));
+  const int v = chart.plot.top + 2;  // above the last category's bars
+  std::optional<int> line;
+  int32_t part = 0;
+  for (int h = chart.plot.left + 4; h < chart.plot.right - 4 && !line; ++h) {
+    ASSERT_EQ(DispatchChartMessage(area, kChartHitTest, Point{h, v}, part, chart), 0);
+    if (PartClassOf(part) == kPartMajorGrid) line = h;
+  }
+  ASSERT_TRUE(line) << "no grid line was hit along the plot's top";
+  EXPECT_EQ(part, MakePartId(kPartMajorGrid, 1)) << "the value axis's";
+
+  chart.selectedPart = part;
+  const TestCanvas marks(420, 260);
+  int32_t result = 0;
+  ASSERT_EQ(DispatchChartMessage(area, kChartDrawPartOutlines, {}, result, chart), 0);
+  EXPECT_EQ(marks.At(*line, chart.plot.top), kBlackPixel);
+  EXPECT_EQ(marks.At(*line, chart.plot.bottom), kBlackPixel);
+  EXPECT_EQ(marks.At(*line, chart.plot.Centre().v), kWhitePixel) << "only its ends";
+}
+
+}  // namespace
+}  // namespace zq
