@@ -8,6 +8,7 @@
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/chart_menus.h"
 #include "chart/editor/common_attributes.h"
+#include "chart/editor/links.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/links/linked_data.h"
 #include "chart/module/chart_globals.h"
@@ -461,6 +462,34 @@ TEST_F(LinksMenu, TheSizeMenusLastItemAsksForTheSize) {
   EXPECT_TRUE(chart.host.DialogsDone());
   EXPECT_EQ(sizeOf(first), 20);
   EXPECT_EQ(sizeOf(second), 20);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Link options by name give a published item the objects named in place of its own, and the host
+// hears that the item changed; a name that no item has is error 5.
+TEST_F(LinksMenu, LinkOptionsByNameGiveAnItemOtherObjects) {
+  DrawObject* first = AddBox({40, 20, 60, 60}, true);
+  const int32_t ref = int32_t(id);
+  chart.Command(kPublishObjectsSelector, {ref, first->id, std::string("Quarter")});
+  ASSERT_EQ(chart.LastError(), 0);
+  DrawObject* second = AddBox({80, 20, 100, 60}, false);
+  Area().modified = false;
+  LinkCalls();
+  chart.Command(kLinkOptionsSelector, {ref, second->id, std::string("Quarter")});
+  EXPECT_EQ(chart.LastError(), 0);
+  ASSERT_EQ(Area().publishedItems.size(), 1u);
+  EXPECT_EQ(Area().publishedItems[0].objectIds, std::vector<int32_t>{second->id});
+  EXPECT_TRUE(Area().modified);
+  EXPECT_FALSE(LinkCalls().empty()) << "the host heard of the change";
+
+  chart.Command(kLinkOptionsSelector, {ref, first->id, std::string("Year")});
+  EXPECT_EQ(chart.LastError(), kErrNoSuchLink);
+  EXPECT_EQ(Area().publishedItems[0].objectIds, std::vector<int32_t>{second->id});
 }
 
 }  // namespace
