@@ -2497,3 +2497,32 @@ TEST(ChartEditorTracking, ATrackLeavingTheViewScrollsItWhenAutoScrollIsOn) {
 
 }  // namespace
 }  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+// A double click on a chart opens its kind's options, unless the area's event mask gives double
+// clicks (event 12) to the host; either way the area reports the double click.
+TEST(ChartEditorCharts, ADoubleClickOnAChartOpensItsOptionsUnlessTheHostTakesThem) {
+  ChartScene s;
+  ChartArea& area = s.area;
+  constexpr uint32_t kHostTakesDoubleClicks = 1u << (int(AreaEventCode::kDoubleClick) - 1);
+  const Point centre = s.scene.ScreenRectOf(*s.object).Centre();
+  s.scene.chart.host.ExpectDialog("ct_ColumnOptions", {ChartTestHost::kAnyItems},
+                                  {ChartTestHost::Cancel()});
+  s.scene.user.DoubleClick(s.scene.Global(centre)).WaitTicks(40);
+  s.scene.Run();
+  EXPECT_TRUE(s.scene.chart.host.DialogsDone());
+  ASSERT_EQ(s.scene.chart.host.dialogsOpened.size(), 1u);
+  EXPECT_EQ(area.eventCode, AreaEventCode::kDoubleClick);
+
+  area.eventMask |= kHostTakesDoubleClicks;
+  area.eventCode = AreaEventCode::kNone;
+  s.scene.user.DoubleClick(s.scene.Global(centre)).WaitTicks(40);
+  s.scene.Run();
+  EXPECT_EQ(s.scene.chart.host.dialogsOpened.size(), 1u) << "no dialog the second time";
+  EXPECT_EQ(area.eventCode, AreaEventCode::kDoubleClick);
+}
+
+}  // namespace
+}  // namespace zq::test
