@@ -6,6 +6,8 @@
 namespace zq {
 namespace {
 
+// Taken in large pages: a batch is handed out in the order of its numbers, from all over it, and
+// in small pages nearly every record would miss the processor's cache of page addresses.
 constexpr size_t kMostFetchedBytes = 64 << 20;
 // Fetching pays when more than one record in this many lies before its predecessor.
 constexpr int32_t kRecordsPerJump = 16;
@@ -148,8 +150,8 @@ void TableReader::FetchBatch() {
   }
 
   places_.assign(batchEnd_ - batchStart_, kNotFetched);
-  fetched_.reserve(wanted_ == Wanted::kData ? kMostFetchedBytes
-                                            : size_t(places.Count()) * RecordHeader::kSize);
+  ReserveBytes(fetched_, wanted_ == Wanted::kData ? kMostFetchedBytes
+                                                  : size_t(places.Count()) * RecordHeader::kSize);
   int32_t done = 0;
   // False once the walk is to stop.
   const auto take = [&](BlockAddress address) {
@@ -258,8 +260,8 @@ bool TableReader::Spill(SpilledBatches& spilled, const StoredRecord& record) {
 // in the order of the data file.
 bool TableReader::TakeSpilledBatch() {
   places_.assign(batchEnd_ - batchStart_, kNotFetched);
-  fetched_.reserve(wanted_ == Wanted::kData ? kMostFetchedBytes
-                                            : places_.size() * RecordHeader::kSize);
+  ReserveBytes(fetched_,
+               wanted_ == Wanted::kData ? kMostFetchedBytes : places_.size() * RecordHeader::kSize);
   int32_t taken = 0;
   return spilled_->ForEachFrom(batchStart_, [&](int32_t number, int32_t extent, ByteSpan bytes) {
     Show((batchStart_ + std::min(taken++, batchEnd_ - batchStart_) / 2 + count_ - 1) / 2);
