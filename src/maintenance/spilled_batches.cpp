@@ -49,7 +49,7 @@ Error SpilledBatches::Open() {
   const Result<FileRef> opened = TbxFSOpen(name_, kSpillVolume, FilePermission::kReadWrite);
   if (!opened) return opened.GetError();
   file_ = OwnedFile(*opened);
-  return kNoErr;
+  return TbxKeepWritesCached(file_.Get());
 }
 
 Error SpilledBatches::Add(int32_t number, int32_t extent, ByteSpan head, ByteSpan body) {

@@ -65,6 +65,10 @@ Result<FileInfo> TbxGetFInfo(std::string_view name, VolumeRef volume);
 Result<FileRef> TbxFSOpen(std::string_view name, VolumeRef volume,
                           FilePermission permission = FilePermission::kWhateverAllowed);
 Error TbxFSClose(FileRef file);
+// What is written to the file stays in the system's cache until the file is synced, rather than
+// being sent on to the disk every few MB as it is written: for a scratch file, which is deleted
+// before anything needs it on the disk, and would take the disk from the files that do.
+Error TbxKeepWritesCached(FileRef file);
 bool TbxIsWritable(FileRef file);
 // Whether the name, through whatever link or spelling, leads to this open file.
 bool TbxIsSameFile(FileRef file, std::string_view name, VolumeRef volume);

@@ -35,6 +35,7 @@ constexpr size_t kWriteOutInterval = 8 << 20;
 // the program does, and the sync at the end has less left to do. Starting the write-out alone is
 // not enough: a disk with a cache of its own then holds much of it until that sync.
 void StartWriteOutIfDue(OpenFile& file, size_t written) {
+  if (!file.writesOut) return;
   file.writtenSinceWriteOut += written;
   if (file.writtenSinceWriteOut < kWriteOutInterval) return;
   file.writtenSinceWriteOut = 0;
@@ -155,6 +156,13 @@ Error TbxFSClose(FileRef ref) {
   KeepFirstError(error, InjectedFault(SystemCall::kClose, file.path.native()));
   if (close(file.descriptor) != 0 && errno != EINTR) KeepFirstError(error, ErrorFromErrno(errno));
   return error;
+}
+
+Error TbxKeepWritesCached(FileRef ref) {
+  OpenFile* file = Find(ref);
+  if (!file) return kErrBadFileRef;
+  file->writesOut = false;
+  return kNoErr;
 }
 
 bool TbxIsWritable(FileRef ref) {

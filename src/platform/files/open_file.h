@@ -28,6 +28,7 @@ struct OpenFile {
   int64_t position = 0;
   int64_t knownLength = 0;  // another writer may have added to it
   size_t writtenSinceWriteOut = 0;
+  bool writesOut = true;  // what is written is sent on to the disk as it comes
   bool unsynced = false;
   bool writingBehind = false;   // a write of TbxWriteAtBehind may be on its way
   Error failedBehind = kNoErr;  // the first of those writes that failed, until it is told
