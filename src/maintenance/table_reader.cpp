@@ -51,10 +51,10 @@ const StoredRecord* TableReader::Next() {
   const size_t slot = number_ - batchStart_;
   if (pageError_) {
     record_ = {.state = RecordState::kNoAddress, .error = pageError_};
-  } else if (places_.empty() || places_[slot] == kNotFetched) {
+  } else if (places_.empty() || !IsFetched(places_[slot])) {
     Read(number_, address, record_);
   } else {
-    if (slot + kLookAhead < places_.size() && places_[slot + kLookAhead] != kNotFetched) {
+    if (slot + kLookAhead < places_.size() && IsFetched(places_[slot + kLookAhead])) {
       const size_t ahead = places_[slot + kLookAhead];
       const size_t end = std::min(fetched_.size(), ahead + kBytesAhead);
       for (size_t at = ahead; at < end; at += kCacheLine) __builtin_prefetch(&fetched_[at]);
@@ -136,20 +136,21 @@ bool TableReader::IsBatchScattered() {
 // nothing need be sorted. The header at a place names the record whose turn it is; a place that
 // holds none of the batch's records, at the address that the table gives them, is passed by.
 //
-// The number that a header names leads to entries anywhere in the batch's tables, which the
-// processor would wait for at every place. So while one group of places is taken, the headers of
-// the next that have been read already tell the processor which entries to fetch meanwhile. That
-// look ahead reads nothing itself: the file is read as if it were not there.
+// The number that a header names leads to a place anywhere in the batch, which the processor
+// would wait for at every record; the place holds the record's address, so that one look tells
+// both whether the record is the one that the table means and whether it is still to be fetched.
+// While one group of records is taken, the headers of the next that have been read already tell
+// the processor which places to fetch meanwhile. That look ahead reads nothing itself: the file is
+// read as if it were not there.
 void TableReader::FetchBatch() {
-  std::vector<BlockAddress> addresses(batchEnd_ - batchStart_);
+  places_.resize(batchEnd_ - batchStart_);
   RecordPlaces places = RecordPlaces::Empty(file_);
   for (int32_t number = batchStart_; number < batchEnd_; ++number) {
     const BlockAddress address = AddressOf(number);
-    addresses[number - batchStart_] = address;
+    places_[number - batchStart_] = Unfetched(address);
     if (address >= 0) places.Add(file_, address);
   }
 
-  places_.assign(batchEnd_ - batchStart_, kNotFetched);
   ReserveBytes(fetched_, wanted_ == Wanted::kData ? kMostFetchedBytes
                                                   : size_t(places.Count()) * RecordHeader::kSize);
   int32_t done = 0;
@@ -159,8 +160,8 @@ void TableReader::FetchBatch() {
     if (gOperationInterrupted || fetched_.size() >= kMostFetchedBytes) return false;
     reader_.ReadHeader(address, fetching_);
     const int64_t slot = int64_t{fetching_.header.record} - batchStart_;
-    if (fetching_.state != RecordState::kSound || slot < 0 || slot >= std::ssize(addresses) ||
-        addresses[slot] != address || places_[slot] != kNotFetched) {
+    if (fetching_.state != RecordState::kSound || slot < 0 || slot >= std::ssize(places_) ||
+        places_[slot] == kNotFetched || places_[slot] != Unfetched(address)) {
       return true;
     }
     Read(fetching_.header.record, address, fetching_);
@@ -176,8 +177,7 @@ void TableReader::FetchBatch() {
     for (const BlockAddress address : coming) {
       const std::optional<int32_t> named = reader_.PeekRecordNumber(address);
       const int64_t slot = named ? int64_t{*named} - batchStart_ : -1;
-      if (slot >= 0 && slot < std::ssize(addresses)) {
-        __builtin_prefetch(&addresses[slot]);
+      if (slot >= 0 && slot < std::ssize(places_)) {
         __builtin_prefetch(&places_[slot], 1);
         lookedAhead_ += slot;
       }
@@ -267,7 +267,7 @@ bool TableReader::TakeSpilledBatch() {
     Show((batchStart_ + std::min(taken++, batchEnd_ - batchStart_) / 2 + count_ - 1) / 2);
     if (gOperationInterrupted || fetched_.size() >= kMostFetchedBytes) return false;
     uint32_t& place = places_[number - batchStart_];
-    if (place != kNotFetched) return true;
+    if (IsFetched(place)) return true;
     if (wanted_ == Wanted::kData && fetched_.size() + extent > kMostFetchedBytes) return true;
     place = static_cast<uint32_t>(fetched_.size());
     fetched_.insert(fetched_.end(), bytes.begin(), bytes.end());

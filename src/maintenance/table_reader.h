@@ -33,7 +33,14 @@ class TableReader {
   Result<ByteSpan> NativeData();
 
  private:
+  // A place of the batch is the offset of its record's bytes in `fetched_`, below the mark. One
+  // that is not there is the record's address with the mark, or kNotFetched without an address.
+  static constexpr uint32_t kUnfetchedMark = uint32_t{1} << 31;
   static constexpr uint32_t kNotFetched = UINT32_MAX;
+  static bool IsFetched(uint32_t place) { return place < kUnfetchedMark; }
+  static uint32_t Unfetched(BlockAddress address) {
+    return address >= 0 ? kUnfetchedMark | uint32_t(address) : kNotFetched;
+  }
 
   // kNoAddress, with pageError_, when the address page cannot be read.
   BlockAddress AddressOf(int32_t number);
@@ -69,7 +76,7 @@ class TableReader {
   int32_t batchStart_ = 0;
   int32_t batchEnd_ = 0;
   Bytes fetched_;                 // sound records: a header as stored, then any native data
-  std::vector<uint32_t> places_;  // in `fetched_`, by number in the batch; empty if none is there
+  std::vector<uint32_t> places_;  // by number in the batch; empty if none is in `fetched_`
   int64_t lookedAhead_ = 0;       // what the look ahead of FetchBatch leaves, so that it is kept
 
   std::unique_ptr<SpilledBatches> spilled_;  // the batches from its first number on

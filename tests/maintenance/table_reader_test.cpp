@@ -61,6 +61,28 @@ class TableReaderTest : public MaintenanceTest {
     return handed;
   }
 
+  // What reading each record at the address that the table gives it finds, number by number.
+  static std::vector<Handed> ReadEachAtItsAddress() {
+    RecordReader reader(*gDataFile);
+    std::vector<Handed> handed;
+    for (int32_t number = 0; number < kCount; ++number) {
+      const BlockAddress address = AddressOf(1, number);
+      if (address < 0) {
+        handed.push_back({RecordState::kDeleted, kNoAddress});
+        continue;
+      }
+      StoredRecord record;
+      reader.ReadRecord(address, 1, number, record);
+      Handed& each = handed.emplace_back(record.state, record.address);
+      if (record.state != RecordState::kSound) continue;
+      const auto header = record.header.Encode();
+      each.header.assign(header.begin(), header.end());
+      const Result<ByteSpan> data = reader.ReadNativeData(record);
+      if (data) each.data.assign(data->begin(), data->end());
+    }
+    return handed;
+  }
+
   static bool ScratchFilesRemain() {
     for (const auto& entry :
          std::filesystem::directory_iterator(TbxVolumeFolder(VolumeRef::kTemporary))) {
@@ -118,8 +140,9 @@ PROCESS_TEST(TableReaderTest, RecordsOfEveryOrderComeBackFromTheScratchFileAsFro
   EXPECT_FALSE(ScratchFilesRemain());
 }
 
-// Damage shows as it does in one batch: a record that does not read back sound is read again at
-// its turn, and a table whose records are not each at their own address is fetched batch by batch.
+// Damage shows as it does in one batch, and as reading each record at its own address shows it: a
+// record that does not read back sound is read again at its turn, and a table whose records are not
+// each at their own address is fetched batch by batch.
 PROCESS_TEST(TableReaderTest, DamageIsHandedOutAsFromOneBatch) {
   OpenScattered();
   // Each adds to the ones before; after the first two, the walk no longer adds up.
@@ -138,6 +161,7 @@ PROCESS_TEST(TableReaderTest, DamageIsHandedOutAsFromOneBatch) {
     SCOPED_TRACE(damage);
     damages[damage]();
     const std::vector<Handed> whole = ReadAll(TableReader::kBatchSize);
+    EXPECT_TRUE(whole == ReadEachAtItsAddress());
     EXPECT_TRUE(ReadAll(kSmallBatch) == whole);
     EXPECT_NE(std::ranges::count(whole, RecordState::kSound, &Handed::state), kCount);
   }
