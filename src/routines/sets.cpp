@@ -3,6 +3,7 @@
 #include "language/values/document_choosers.h"
 #include "routines/install.h"
 #include "routines/table_argument.h"
+#include "routines/variable_documents.h"
 #include "selection/records/named_sets.h"
 #include "selection/records/selection.h"
 #include "selection/records/set_document.h"
@@ -102,21 +103,6 @@ Result<Bytes> ReadWholeDocument(const FileReply& reply) {
   return bytes;
 }
 
-Error WriteWholeDocument(const FileReply& reply, ByteSpan content) {
-  const std::string_view name = reply.name.View();
-  Error error = TbxCreate(name, reply.volume);
-  if (error == kErrFileExists) {
-    error = TbxFSDelete(name, reply.volume);
-    if (!error) error = TbxCreate(name, reply.volume);
-  }
-  if (error) return error;
-  const Result<FileRef> file = OpenFileReadWrite(name, reply.volume);
-  if (!file) return file.GetError();
-  error = WriteFileWithRetry(*file, content);
-  const Error closed = CloseFileChecked(*file);
-  return error ? error : closed;
-}
-
 // Routine 185. A document that does not hold what its count says is refused, and leaves the
 // set empty.
 void LoadSetRoutine(RoutineCallFrame& frame) {
@@ -156,7 +142,9 @@ void SaveSetRoutine(RoutineCallFrame& frame) {
       ChooseDocumentToCreateByName(GetArgString(frame, 2).View(), kSetDocumentType);
   if (!reply.good) return SetOK(false);
   const SetDocument document{.currentRecord = set->currentRecord, .bits = set->Records().stored};
-  if (const Error error = WriteWholeDocument(reply, EncodeSetDocument(document))) {
+  // Written beside the document that it replaces, which a failure leaves as it was.
+  ErrorClassIndex step = ErrorClassIndex::kWriteSetDocument;
+  if (const Error error = WriteDocumentAside(reply, EncodeSetDocument(document), step)) {
     ReportOrStoreError(ErrorClassIndex::kWriteSetDocument, error, reply.name.View());
     return SetOK(false);
   }

@@ -91,25 +91,6 @@ bool IsStoredKind(uint8_t kind) {
   }
 }
 
-// The bytes go to a document beside the named one, which they replace once they are whole.
-Error WriteDocumentAside(const FileReply& reply, ByteSpan bytes, ErrorClassIndex& failedClass) {
-  const std::string name(reply.name.View());
-  const std::string partial = name + std::string(kPartialSuffix);
-  (void)TbxFSDelete(partial, reply.volume);  // left by an earlier failure
-  failedClass = ErrorClassIndex::kOpenDocumentForWriting;
-  Error error = TbxCreate(partial, reply.volume);
-  const Result<FileRef> file =
-      error ? Result<FileRef>(error) : OpenFileReadWrite(partial, reply.volume);
-  if (!file) return file.GetError();
-  failedClass = ErrorClassIndex::kWriteValues;
-  error = WriteFileAtWithRetry(*file, 0, bytes);
-  const Error closed = CloseFileChecked(*file);
-  if (!error) error = closed;
-  if (!error) error = TbxReplaceFile(partial, reply.volume, name);
-  if (error) (void)TbxFSDelete(partial, reply.volume);
-  return error;
-}
-
 void SaveVariables(RoutineCallFrame& frame) {
   ClearOK();
   const FileReply reply =
@@ -178,6 +159,24 @@ void LoadVariables(RoutineCallFrame& frame) {
 }
 
 }  // namespace
+
+Error WriteDocumentAside(const FileReply& reply, ByteSpan bytes, ErrorClassIndex& failedClass) {
+  const std::string name(reply.name.View());
+  const std::string partial = name + std::string(kPartialSuffix);
+  (void)TbxFSDelete(partial, reply.volume);  // left by an earlier failure
+  failedClass = ErrorClassIndex::kOpenDocumentForWriting;
+  Error error = TbxCreate(partial, reply.volume);
+  const Result<FileRef> file =
+      error ? Result<FileRef>(error) : OpenFileReadWrite(partial, reply.volume);
+  if (!file) return file.GetError();
+  failedClass = ErrorClassIndex::kWriteValues;
+  error = WriteFileAtWithRetry(*file, 0, bytes);
+  const Error closed = CloseFileChecked(*file);
+  if (!error) error = closed;
+  if (!error) error = TbxReplaceFile(partial, reply.volume, name);
+  if (error) (void)TbxFSDelete(partial, reply.volume);
+  return error;
+}
 
 Result<TypedValue> ReadVariableBlock(ByteReader& in) {
   const ValueKind kind = ValueKind(in.U8());

@@ -3,6 +3,7 @@
 #include "selection/records/named_sets.h"
 #include "selection/records/selection.h"
 #include "support/hex.h"
+#include "support/scoped_fault.h"
 #include "support/temp_folder.h"
 
 namespace zq {
@@ -64,6 +65,26 @@ PROCESS_TEST(Sets, DocumentsHoldTheBitsAndAreFitToTheTable) {
   RunText("Write a set to a document(\"none\"; \"None.SET\")");
   EXPECT_EQ(Real("OK"), 0);
   EXPECT_FALSE(std::filesystem::exists(folder / "None.SET"));
+}
+
+// A write that fails is told, and leaves the document that was there whole, with nothing beside
+// it.
+PROCESS_TEST(Sets, AFailedWriteLeavesTheOldDocumentWhole) {
+  OpenItems(20);
+  const ScopedDefaultVolume here(*TbxOpenVolume(folder.Path()));
+  const Bytes old = test::Hex("00000000 00000014 ff0f0000");
+  test::WriteWholeFile(folder / "Kept.SET", old);
+  RunText("Select every record of a table\nMake a set of the selection(\"all\")");
+  {
+    const test::ScopedFault full(
+        {.calls = {SystemCall::kWrite}, .error = kErrDiskFull, .times = test::kForever});
+    EXPECT_EQ(RunForError("Write a set to a document(\"all\"; \"Kept.SET\")"), kErrDiskFull);
+  }
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_EQ(test::ReadWholeFile(folder / "Kept.SET"), old);
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find("partial"), std::string::npos);
+  }
 }
 
 // An empty set is made for the table given, or the default one, and fills as any other.
