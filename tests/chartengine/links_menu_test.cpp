@@ -11,6 +11,7 @@
 #include "chart/editor/links.h"
 #include "chart/editor/menu_dispatch.h"
 #include "chart/links/linked_data.h"
+#include "chart/links/published_items.h"
 #include "chart/module/chart_globals.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/selection.h"
@@ -490,6 +491,28 @@ TEST_F(LinksMenu, LinkOptionsByNameGiveAnItemOtherObjects) {
   chart.Command(kLinkOptionsSelector, {ref, first->id, std::string("Year")});
   EXPECT_EQ(chart.LastError(), kErrNoSuchLink);
   EXPECT_EQ(Area().publishedItems[0].objectIds, std::vector<int32_t>{second->id});
+}
+
+// Clearing an object of a published item publishes the item again without it, under the table of
+// removed objects, with the keys of the items that the objects left in it show.
+TEST_F(LinksMenu, ClearingAnObjectOfAPublishedItemPublishesTheRestWithTheirKeys) {
+  DrawObject* shown = AddBox({40, 20, 60, 60}, true);
+  DrawObject* gone = AddBox({50, 80, 90, 110}, true);
+  shown->link = ObjectLinkExtension{.dataKind = kLinkPictureKind, .name = "Logo"};
+  chart.Command(kPublishObjectsSelector, {int32_t(id), int32_t(-1), std::string("Both")});
+  ASSERT_EQ(chart.LastError(), 0);
+  shown->Set(kObjectSelected, false);
+  RebuildSelection(Area());
+  chart.host.itemUpdates.clear();
+  EXPECT_EQ(DispatchMenuCommand(Area(), kChartEditMenu, kEditClearItem), 0);
+  EXPECT_EQ(FindObjectById(Area().objects, true, gone->id), nullptr);
+  ASSERT_EQ(chart.host.itemUpdates.size(), 1u);
+  const auto& update = chart.host.itemUpdates[0];
+  EXPECT_EQ(update.name, "Both");
+  EXPECT_EQ(update.table, kRemovedObjectsTable);
+  ASSERT_TRUE(update.itemKeys);
+  EXPECT_EQ(*update.itemKeys, EncodePublishedItemKey(
+                                  {.id = int32_t(kLinkPictureKind), .name = "Logo"}, kNativeOrder));
 }
 
 }  // namespace
