@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "formruntime/dialogs/dialog_record.h"
+#include "formruntime/entry/entry_lifecycle.h"
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/record_entry.h"
 #include "formruntime/entry/table_form_fixture.h"
@@ -150,6 +151,55 @@ PROCESS_TEST(RecordEntryTest, KeysTypedAheadStopAtTheFirstThatMovesOn) {
   const int32_t added = TableState(kPeople).currentRecordNumber;
   EXPECT_EQ(ValueOf(kPeople, added, 2), FieldValue::Alpha("Ida"));
   EXPECT_EQ(ValueOf(kPeople, added, 3), FieldValue::Real(64));
+}
+
+// An entry whose form the user may not use, whose form is gone, or whose table the user may not
+// read, shows nothing: the user is told why, and the record is left as it was.
+PROCESS_TEST(RecordEntryTest, AnEntryRefusedItsFormOrItsTableShowsNothingAndSaysWhy) {
+  constexpr size_t kFirstEntry = 6, kFormIdOffset = 32, kAccessGroupOffset = 46;
+  constexpr int16_t kSomeGroup = 1, kNoSuchForm = 29999;
+  const ScopedValue everyone(gAllAccess, false);
+  const MutableByteSpan list = TableFields(kPeople)->formList.Span();
+  const auto word = [&](size_t offset) {
+    return std::span(list).subspan(kFirstEntry + offset, sizeof(int16_t));
+  };
+  const auto put = [&](size_t offset, int16_t value) {
+    std::memcpy(word(offset).data(), &value, sizeof value);
+  };
+  int16_t formId = 0;
+  std::memcpy(&formId, word(kFormIdOffset).data(), sizeof formId);
+  int16_t& readGroup = gTableAccess.tables[kPeople].readGroup;
+  const ScopedValue readers(readGroup, readGroup);
+  const struct {
+    const char* refusal;
+    std::function<void()> make;
+    bool alerted;
+    std::vector<Error> reported;
+    std::optional<Error> left;  // in gLanguageError
+  } cases[] = {
+      {"the form's group",
+       [&] { put(kAccessGroupOffset, kSomeGroup); },
+       true,
+       {},
+       kErrAccessRefused},
+      {"no such form", [&] { put(kFormIdOffset, kNoSuchForm); }, true, {}, kErrFormNotFound},
+      {"the table's readers", [&] { readGroup = kSomeGroup; }, false, {kErrAccessRefused}, {}},
+  };
+  for (const auto& each : cases) {
+    ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+    user.alerts.clear();
+    user.errors.clear();
+    gLanguageError = kNoErr;
+    each.make();
+    EXPECT_FALSE(Enter()) << each.refusal;
+    EXPECT_EQ(user.alerts.size(), each.alerted ? 1u : 0u) << each.refusal;
+    EXPECT_EQ(user.ErrorCodes(), each.reported) << each.refusal;
+    EXPECT_EQ(each.left.value_or(gLanguageError), gLanguageError) << each.refusal;
+    put(kAccessGroupOffset, 0);
+    put(kFormIdOffset, formId);
+    readGroup = 0;
+  }
+  EXPECT_EQ(ValueOf(kPeople, 0, 2), FieldValue::Alpha("Person 0"));
 }
 
 PROCESS_TEST(RecordEntryTest, ADuplicateValueIsRefusedAndTheEntryStays) {
