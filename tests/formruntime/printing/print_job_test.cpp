@@ -12,6 +12,7 @@
 #include "forms/bound_variable.h"
 #include "forms/drawing/form_drawing.h"
 #include "forms/drawing/printing_port.h"
+#include "forms/drawing/value_display.h"
 #include "forms/form_loader.h"
 #include "forms/object_queries.h"
 #include "foundation/settings/cust_settings.h"
@@ -469,6 +470,34 @@ PROCESS_TEST(PrintJobTest, APreviewOfTwoPagesIsBrowsedAndPrintsThePageShown) {
   const std::vector<Rect> printed = InkOfPages(pdf);
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_EQ(printed[0], Rect::FromSize({72, 72}, 72, 72));
+}
+
+// The zoom button shows the whole page at its size and then fitted again; the stop button ends the
+// preview and the job with it: no later page begins, no page is printed and nothing failed.
+PROCESS_TEST(PrintJobTest, ThePreviewZoomsAndItsStopButtonEndsTheJob) {
+  const fs::path pdf = folder / "previewed.pdf";
+  PrintRecord record;
+  ASSERT_TRUE(AskForJob(record, pdf));
+  SetPrintPreview(true);
+  std::string displays;
+  const auto noteDisplay = [&] {
+    const DialogRecord* dialog = GetWindowDialog(TbxFrontWindow());
+    const FormObjectRecord* picture = FindObjectByName(*dialog->formRecord, "vPict");
+    displays += picture->AsData()->text;
+  };
+  script.WaitForWindow("Preview").Click("b5").Do(noteDisplay).Click("b5").Do(noteDisplay);
+  script.Click("b2");
+  ASSERT_NE(BeginPrintPageForForm(record), nullptr);
+  TbxPaintRect(Rect::FromSize({72, 72}, 72, 72));
+  EndPreviewPage();
+  EXPECT_EQ(BeginPrintPageForForm(record), nullptr) << "stopped in the preview";
+  EndPrintJob();
+  SetPrintPreview(false);
+  EXPECT_EQ(displays, (std::string{char(PictureDisplay::kTopLeft),
+                                   char(PictureDisplay::kProportionalCentred)}));
+  EXPECT_EQ(TbxFrontWindow(), nullptr);
+  EXPECT_FALSE(fs::exists(pdf));
+  EXPECT_EQ(PrintJobError(), kPrintNoError) << "a stop in the preview is no failure";
 }
 
 PROCESS_TEST(PrintJobTest, ASecondProcessWaitsForThePrinterInAWindowOfItsOwn) {
