@@ -400,6 +400,40 @@ PROCESS_TEST(SearchEditorTest, TypedPrefixesGiveTheComparators) {
   EXPECT_EQ(request.lines[1].conjunction, Conjunction::kAnd);
 }
 
+// A saved line holds its value in the stored order at byte 8: a date as three words, a time and a
+// long integer as one long. What is read back is what was saved.
+PROCESS_TEST(SearchEditorTest, SavedDatesTimesAndLongsReadBackAsTheyWere) {
+  OpenSample(
+      {{"Events",
+        {SampleField("Day", kDate), SampleField("Start", kTime), SampleField("Count", kLongint)}}});
+  constexpr size_t kValueAt = 2 + 8;
+  constexpr size_t kLineSize = 96;
+  const struct {
+    int16_t field;
+    FieldValue value;
+    Bytes stored;
+  } cases[] = {
+      {1, FieldValue::Date({.day = 3, .month = 4, .year = 2024}), {0, 3, 0, 4, 0x07, 0xE8}},
+      {2, FieldValue::Time(30'600), {0, 0, 0x77, 0x88}},
+      {3, FieldValue::Longint(-2), {0xFF, 0xFF, 0xFF, 0xFE}},
+  };
+  std::vector<CriteriaLine> lines;
+  for (const auto& each : cases) {
+    lines.push_back({.conjunction = lines.empty() ? Conjunction::kNone : Conjunction::kAnd,
+                     .field = each.field,
+                     .comparator = Comparator::kGreater,
+                     .value = each.value});
+  }
+  const Bytes file = EncodeCriteriaFile(lines);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto value = std::span(file).subspan(kValueAt + i * kLineSize, cases[i].stored.size());
+    EXPECT_EQ(Bytes(value.begin(), value.end()), cases[i].stored) << i;
+  }
+  const Result<std::vector<CriteriaLine>> read = DecodeCriteriaFile(file, 1);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, lines);
+}
+
 // What the user types reads by the field's type, and a line's value shows by it; a value stored
 // before its field changed type shows through its text.
 PROCESS_TEST(SearchEditorTest, TextsReadAndShowByTheFieldsType) {
