@@ -1,6 +1,8 @@
 // Every chart kind, 2D and 3D, made by the commands and brought back from a document, from a
 // field's blob and from the clipboard: what comes back is the chart that was saved.
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "chart/documents/chart_document.h"
@@ -95,6 +97,60 @@ TEST_P(ChartRoundTrip, ComesBackFromADocumentABlobAndTheClipboardAsItWasSaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ChartRoundTrip, testing::ValuesIn(kAllKinds));
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+HostArray DatesOf(const std::vector<HostDate>& dates) {
+  HostArray array{kHostArrayDate, int32_t(dates.size()), Bytes((dates.size() + 1) * 6)};
+  for (size_t i = 0; i < dates.size(); ++i) {
+    const int16_t parts[3] = {dates[i].day, dates[i].month, dates[i].year};
+    std::memcpy(array.elements->data() + (i + 1) * 6, parts, sizeof parts);
+  }
+  return array;
+}
+
+// Categories and values of every kind that the host's arrays give are stored in a document and
+// come back as they were.
+TEST_F(ChartRoundTrip, DataOfEveryKindComesBackFromADocument) {
+  const HostArray dates = DatesOf({{1, 2, 2025}, {28, 2, 2026}});
+  struct Case {
+    const char* what;
+    HostArray categories, values;
+  };
+  const Case cases[] = {
+      {"integers and longints", HostArray::OfIntegers({7, -8}), HostArray::OfLongints({70000, -5})},
+      {"longints and dates", HostArray::OfLongints({1, 80000}), dates},
+      {"booleans and integers", HostArray::OfBooleans({true, false}),
+       HostArray::OfIntegers({3, 4})},
+      {"dates and reals", dates, HostArray::OfReals({1.5, 2.5})},
+      {"fixed texts and longints", HostArray::OfFixedTexts(12, {"North", "South"}),
+       HostArray::OfLongints({1, 2})},
+  };
+  test::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ObjectId from = chart.NewArea();
+    const int32_t id = chart.Command(kNewChartFromArraysSelector,
+                                     {int32_t(from), kChartColumn, 2, c.categories,
+                                      HostArray::OfTexts({"S"}), c.values});
+    ASSERT_EQ(chart.LastError(), 0);
+    const ChartRecord made = *ChartOf(*FindObjectById(chart.Area(from)->objects, false, id));
+    const std::string path = (folder.Path() / "kinds.zct").string();
+    chart.Command(kSaveChartDocumentSelector, {int32_t(from), path, std::string(), int16_t(0)});
+    ASSERT_EQ(chart.LastError(), 0);
+    const ObjectId back = chart.NewArea();
+    chart.Command(kOpenChartDocumentSelector, {int32_t(back), path, int16_t(0)});
+    ASSERT_EQ(chart.LastError(), 0);
+    const ChartRecord* read = OnlyChart(back);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->categories, made.categories);
+    EXPECT_EQ(read->series, made.series);
+  }
+}
 
 }  // namespace
 }  // namespace zq
