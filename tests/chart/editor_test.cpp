@@ -1281,6 +1281,23 @@ TEST(ChartEditorWindow, TheScrollBarsMoveTheViewOverThePageBesideTheRulers) {
       .ClickAt([&] { return ControlPoint(area, area.hScrollBar, -8, 8); })
       .Do([&] { EXPECT_EQ(area.settings.position.h, start.h + 32 * kDocUnitsPerPixel); })
       .Screenshot("chart_editor_window_scrolled")
+      // The left arrow scrolls back; a click below the thumb pages down, one above it pages up.
+      .ClickAt([&] { return ControlPoint(area, area.hScrollBar, 8, 8); })
+      .Do([&] {
+        EXPECT_EQ(area.settings.position.h, start.h);
+        startValue = area.vScrollBar->value;
+      })
+      .ClickAt([&] { return ControlPoint(area, area.vScrollBar, 8, -24); })
+      .Do([&] {
+        const int paged = area.vScrollBar->value - startValue;
+        EXPECT_GT(paged, 4) << "more than an arrow's step";
+        EXPECT_LE(paged * 8, area.viewRect.Height()) << "at most the view's height";
+        EXPECT_EQ(area.settings.position.v,
+                  start.v - (32 + paged * 8) * kDocUnitsPerPixel);
+        startValue = area.vScrollBar->value;
+      })
+      .ClickAt([&] { return ControlPoint(area, area.vScrollBar, 8, 20); })
+      .Do([&] { EXPECT_LT(area.vScrollBar->value, startValue); })
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
   scene.RunInOwnWindow();
   // The window's bars went with it; the form's own are the area's again.
