@@ -5,10 +5,13 @@
 #include "chart/module/chart_entry.h"
 #include "chart/module/chart_globals.h"
 #include "chart/objects/draw_object.h"
+#include "chart/module/module_resources.h"
+#include "platform/files/paths.h"
 #include "platform/resources/resources.h"
 #include "support/chart/started_chart.h"
 #include "platform/graphics/shapes.h"
 #include "support/screenshot.h"
+#include "support/temp_folder.h"
 #include "support/tool_resources.h"
 
 namespace zq::test {
@@ -228,6 +231,57 @@ TEST(ChartEntry, ANestedCallThatClosesTheCurrentAreaLeavesNoneCurrent) {
   IgnoreError(Error(DispatchChartModuleCall(41, {}, chart.globals, nullptr)));
   EXPECT_EQ(chart.Area(first), nullptr);
   EXPECT_EQ(chart.globals->currentArea, nullptr);
+}
+
+}  // namespace
+}  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+// The module's settings resources are read at start-up: the preferences' option word, title
+// suffix and save format (one that no area knows reads as the first), and the flags of the
+// host's documents. A short resource leaves the defaults.
+TEST(ChartEntry, StartUpReadsTheSettingsResourcesAndRefusesAnUnknownSaveFormat) {
+  const TempFolder folder;
+  ASSERT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
+  ASSERT_EQ(TbxCreateResFile("settings.rsr"), kNoErr);
+  const ResFileRef file = TbxOpenResFile("settings.rsr");
+  ASSERT_NE(file, kNoResFile);
+  const auto put = [](FourCC type, const Bytes& bytes) {
+    ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(bytes), type, kChartSettings), kNoErr);
+  };
+  struct Case {
+    uint8_t saveFormat, stored;
+  } const cases[] = {{2, 2}, {7, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.saveFormat));
+    if (const RawHandle old = TbxGetResource("DPRF"_cc, kChartSettings))
+      IgnoreError(TbxRemoveResource(old));
+    if (const RawHandle old = TbxGetResource("Tmpl"_cc, kChartSettings))
+      IgnoreError(TbxRemoveResource(old));
+    Bytes prefs(20, 0);
+    prefs[0] = uint8_t(kPreferGridOnNewAreas);
+    prefs[2] = 3;
+    prefs[3] = '[', prefs[4] = 'Z', prefs[5] = ']';
+    prefs[18] = c.saveFormat;
+    put("DPRF"_cc, prefs);
+    put("Tmpl"_cc, Bytes{0, 0});
+    const StartedChart chart;
+    ASSERT_EQ(chart.started, kChartReady);
+    EXPECT_EQ(chart.globals->preferences.options, kPreferGridOnNewAreas);
+    EXPECT_EQ(chart.globals->preferences.titleSuffix.View(), "[Z]");
+    EXPECT_EQ(chart.globals->preferences.saveFormat, c.stored);
+    EXPECT_FALSE(chart.globals->documentsByHost) << "the flags read, not their defaults";
+    EXPECT_FALSE(chart.globals->hostDocumentFirst);
+  }
+  if (const RawHandle old = TbxGetResource("DPRF"_cc, kChartSettings))
+      IgnoreError(TbxRemoveResource(old));
+  put("DPRF"_cc, Bytes(19, 9));
+  const StartedChart chart;
+  EXPECT_EQ(chart.globals->preferences.titleSuffix.View(), "(CT)") << "too short: the defaults";
+  EXPECT_EQ(chart.globals->preferences.saveFormat, 0);
+  EXPECT_EQ(TbxCloseResFile(file), kNoErr);
 }
 
 }  // namespace
