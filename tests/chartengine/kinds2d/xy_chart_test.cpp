@@ -211,3 +211,39 @@ TEST(XYChart, APointAtTheAxisMaximumIsDrawnWhole) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Star points are drawn as lines through the point, not as a filled square; labels that show a
+// point's category stand above it and pick the series' labels.
+TEST(XYChart, StarPointsAndCategoryLabelsAboveThePoints) {
+  test::ChartTestHost host;
+  ChartArea area;
+  ChartRecord chart = XYOf(area, kChartXY, {{1, 4, 8}, {2, 6, 3}});
+  ChartOptionsBlock options{{kPointsStar, kLinesNone, 0}};
+  ASSERT_EQ(Send(area, chart, kChartSetOptions, &options), 0);
+  DataLabelBlock labels{.position = 1, .content = 3, .orientation = 0};  // above, the category
+  ASSERT_EQ(Send(area, chart, kChartSetDataLabels, &labels), 0);
+  ASSERT_EQ(std::get<Chart2DPart>(chart.part).dataLabels.content, 2);
+  ASSERT_EQ(Send(area, chart, kChartRecompute), 0);
+  const XYTail tail = XYTailOf(chart);
+  TestCanvas canvas(360, 240);
+  TbxSetOrigin(-40, -10);
+  ASSERT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+  SaveScreenshot(canvas.portBits, "xy_chart_stars");
+  // The first point, (1, 2), labelled A.
+  const Point at = XYPointPosition(chart, tail, GetXYValue(chart, tail, 0, 0, 0, false),
+                                   GetXYValue(chart, tail, 1, 0, 0, false));
+  EXPECT_EQ(canvas.At(at.h, at.v - 2), kRed >> 8) << "the upright stroke";
+  EXPECT_EQ(canvas.At(at.h + 2, at.v - 1), kWhitePixel) << "off every stroke: no filled square";
+  const Rect above{at.v - 20, at.h - 10, at.v - 4, at.h + 10};
+  EXPECT_LT(CountPixels(canvas.portBits, above, kWhitePixel), above.Width() * above.Height())
+      << "the category's label";
+  int32_t hit = 0;
+  ASSERT_EQ(Send(area, chart, kChartHitTest, Point{at.h, at.v - 16}, &hit), 0);
+  EXPECT_EQ(hit, MakePartId(kPartDataLabels, 1));
+}
+
+}  // namespace
+}  // namespace zq
