@@ -2543,3 +2543,28 @@ TEST(ChartEditorCharts, ADoubleClickOnAChartOpensItsOptionsUnlessTheHostTakesThe
 
 }  // namespace
 }  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+// A pie's legend is picked and dragged as a column chart's is, and Undo puts it back.
+TEST(ChartEditorCharts, APiesLegendIsDraggedAndTheDragUndone) {
+  ChartScene charted(kChartPie);
+  auto& [scene, area, object, chart, offset] = charted;
+  const Rect legend = GetLegendScreenRect(area, chart).Moved(offset);
+  ASSERT_FALSE(legend.IsEmpty());
+  scene.Click(legend.Centre(), kCommandKey);
+  ASSERT_EQ(PartClassOf(chart.selectedPart), kPartLegend);
+  const Point before = GetLegendScreenRect(area, chart).TopLeft();
+  const Point by{-30, 20};
+  scene.Drag(legend.Centre(), legend.Centre() + by, kCommandKey);
+  EXPECT_EQ(GetLegendScreenRect(area, chart).TopLeft(), before + by);
+  EXPECT_EQ(area.undo.kind, UndoKind::kChartPartChange);
+  gChart = scene.chart.globals.get();
+  DoEditMenuItem(area, kEditUndoItem);
+  EXPECT_EQ(GetLegendScreenRect(area, chart).TopLeft(), before);
+  gChart = nullptr;
+}
+
+}  // namespace
+}  // namespace zq::test
