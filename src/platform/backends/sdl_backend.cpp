@@ -8,9 +8,10 @@
 
 #include "platform/backends/sdl_input.h"
 #include "platform/backends/x_errors.h"
+#include "platform/system/sanitizers.h"
 #include "platform/system/scoped.h"
 
-#ifdef __SANITIZE_ADDRESS__
+#ifdef ZQ_ADDRESS_SANITIZER
 // The message bus's library, which SDL loads, keeps a block for good.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -3,12 +3,9 @@
 #include <sys/mman.h>
 #include <ucontext.h>
 
-#ifdef __has_feature
-#if __has_feature(address_sanitizer)
-#define __SANITIZE_ADDRESS__ 1
-#endif
-#endif
-#ifdef __SANITIZE_ADDRESS__
+#include "platform/system/sanitizers.h"
+
+#ifdef ZQ_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -29,7 +26,7 @@ struct Side {
 };
 
 void NoteArrival([[maybe_unused]] Side& here, [[maybe_unused]] Side& from) {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef ZQ_ADDRESS_SANITIZER
   __sanitizer_finish_switch_fiber(here.fakeStack, &from.stack, &from.stackSize);
 #endif
 }
@@ -40,7 +37,7 @@ void Switch(Side& from, Side& to, [[maybe_unused]] bool forGood = false) {
   getcontext(&from.context);
   if (resumed) return NoteArrival(from, to);
   resumed = true;
-#ifdef __SANITIZE_ADDRESS__
+#ifdef ZQ_ADDRESS_SANITIZER
   __sanitizer_start_switch_fiber(forGood ? nullptr : &from.fakeStack, to.stack, to.stackSize);
 #endif
   setcontext(&to.context);
@@ -77,13 +74,13 @@ Fiber::Fiber(std::function<void()> body, char* stack, size_t stackSize)
   getcontext(&side.context);
   side.context.uc_stack = {.ss_sp = stack, .ss_flags = 0, .ss_size = stackSize};
   makecontext(&side.context, Start, 0);
-#ifdef __SANITIZE_ADDRESS__
+#ifdef ZQ_ADDRESS_SANITIZER
   __lsan_register_root_region(stack_, stackSize_);
 #endif
 }
 
 Fiber::~Fiber() {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef ZQ_ADDRESS_SANITIZER
   // What an abandoned stack owned is given up on purpose; keeping the stack keeps it out of the
   // report of leaks.
   if (!finished_) return;
