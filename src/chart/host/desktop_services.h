@@ -12,7 +12,7 @@
 
 namespace zq {
 
-struct Port;
+class Port;
 
 // Whether the desktop draws bands, boxes and menus in the raised look (true here).
 bool IsNewShell();

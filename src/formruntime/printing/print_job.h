@@ -24,7 +24,7 @@
 
 namespace zq {
 
-struct Port;
+class Port;
 struct Window;
 
 // Whoever follows a job in place of the progress dialog: it gets kPrintJobStarts when the job

@@ -6,7 +6,7 @@
 
 namespace zq {
 
-struct Port;
+class Port;
 
 // 2: each page is drawn as one picture, which reaches the driver at the page's end. Mode 3, a
 // metafile on another system, is taken as 2; anything else draws straight into the driver's page.

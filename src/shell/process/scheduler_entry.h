@@ -21,7 +21,7 @@
 
 namespace zq {
 
-struct Port;
+class Port;
 
 // The values of the per-process globals while their process is not running.
 struct SavedGlobals {
