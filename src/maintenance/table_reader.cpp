@@ -110,6 +110,7 @@ void TableReader::StartBatch() {
   if (spilled_) {
     batchEnd_ = spilled_->BatchEnd(number_);
     if ((fromSpill_ = TakeSpilledBatch())) {
+      ReleaseRoomPastBytes(fetched_);
       // The scratch file goes once the last batch is back, before its pages reach the disk.
       if (batchEnd_ == count_) spilled_.reset();
       return;
@@ -120,6 +121,7 @@ void TableReader::StartBatch() {
     places_.clear();
   }
   FetchBatch();
+  ReleaseRoomPastBytes(fetched_);
 }
 
 bool TableReader::IsBatchScattered() {

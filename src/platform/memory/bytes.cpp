@@ -31,6 +31,16 @@ void ReserveBytes(Bytes& bytes, size_t capacity) {
   if (end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
+void ReleaseRoomPastBytes(Bytes& bytes) {
+  if (bytes.capacity() < kLargePageBlock) return;
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<uintptr_t>(bytes.data());
+  const uintptr_t first = (start + bytes.size() + page - 1) & ~(page - 1);
+  const uintptr_t end = (start + bytes.capacity()) & ~(page - 1);
+  // Nothing lives past the size, so the pages may come back as zeros; a failure changes nothing.
+  if (end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}
+
 void TbxSwap16Array(MutableByteSpan values) { SwapEach<uint16_t>(values); }
 void TbxSwap32Array(MutableByteSpan values) { SwapEach<uint32_t>(values); }
 

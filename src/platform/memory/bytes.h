@@ -51,6 +51,10 @@ void StoreInteger(uint8_t* place, std::type_identity_t<T> value, ByteOrder order
 // Makes room for `capacity` bytes without filling it. A large block is asked of the system in
 // large pages, so that filling it takes a few page faults rather than one each 4 KB.
 void ReserveBytes(Bytes& bytes, size_t capacity);
+// Gives the system back the whole pages of the room past the bytes' size; the room stays, and is
+// filled afresh when the bytes grow into it. A block in large pages takes its last one whole, up to
+// 2 MB more than the bytes need, until this.
+void ReleaseRoomPastBytes(Bytes& bytes);
 
 // Reverse, in place, the bytes of each whole 16- or 32-bit value of the span.
 void TbxSwap16Array(MutableByteSpan values);
