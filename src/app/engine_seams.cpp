@@ -29,6 +29,11 @@ void InstallEngineSeams() {
   InstallRoutines();
   InstallChartEngine();
   gPackageRegistered = RegisterLoadedPackage;
+  InstallStartupHooks();
+}
+
+// The font-information hook is installed later, with the settings (InstallFontInfoHook).
+void InstallStartupHooks() {
   // Words in texts being edited are those of names.
   TbxSetWordBreak(IsWordCharacter);
 }

@@ -8,5 +8,7 @@
 namespace zq {
 
 void InstallEngineSeams();
+// Makes texts being edited take their words as names do. InstallEngineSeams does it too.
+void InstallStartupHooks();
 
 }  // namespace zq

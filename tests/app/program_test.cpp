@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/engine_seams.h"
 #include "app/menus.h"
 #include "app/overview_window.h"
 #include "app/program_fixture.h"
@@ -9,9 +10,12 @@
 #include "foundation/text/number_format.h"
 #include "maintenance/outcome.h"
 #include "platform/files/paths.h"
+#include "platform/graphics/port_guards.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/text_edit.h"
+#include "platform/ui/windows.h"
 #include "shell/process/scheduler.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_save.h"
@@ -374,6 +378,27 @@ TEST_F(ProgramTest, TheQuitFlushesAndEndsAProcessThatWillNotStop) {
   ExpectClean();
   Choose(kQuitCommand);
   EXPECT_EQ(Run({structure}), 0);
+}
+
+// Texts being edited take their words as names do: brackets and accented letters belong to them,
+// an operator does not.
+TEST(StartupHooks, TextsBeingEditedMoveByTheWordsOfNames) {
+  InstallStartupHooks();
+  Window* window = TbxNewWindow({.bounds = {60, 20, 160, 300}});
+  const ScopedPort port{window};
+  const Rect rect{0, 0, 48, 200};
+  const OwnedTextEdit edit(TbxTENew(rect, rect));
+  TbxTESetText("a[\x8E+b", edit.get());
+  TbxTEActivate(edit.get());
+  TbxTESetSelect(0, 0, edit.get());
+  TbxTEKey(kRightArrowKey, edit.get(), kCommandKey);
+  EXPECT_EQ(edit->selStart, 3);
+  TbxSetWordBreak(nullptr);
+  TbxTESetSelect(0, 0, edit.get());
+  TbxTEKey(kRightArrowKey, edit.get(), kCommandKey);
+  EXPECT_NE(edit->selStart, 3);  // without the hook, the bracket ends the word
+  InstallStartupHooks();
+  TbxDisposeWindow(window);
 }
 
 }  // namespace
