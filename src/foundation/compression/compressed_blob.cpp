@@ -1,8 +1,13 @@
 #include "foundation/compression/compressed_blob.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/compression/lz3a_coder.h"
 #include "foundation/compression/lzss_coder.h"
@@ -81,24 +86,37 @@ int32_t ExpandBlobBlock(ByteReader& in, const Coder& coder, size_t length, Bytes
 }  // namespace
 
 // Each of the n words ends rotated by the count of words from it to the end, itself included, and
-// start by n, all xored. So four chains, each of every fourth word and turned by 4 a step, then
-// turned by what is left of their words' turns, give the sum without waiting on one chain.
+// start by n, all xored. So eight chains, each of every eighth word and turned by 8 a step, then
+// turned by what is left of their words' turns, give the sum without waiting on one chain. A turn
+// by 8 of a word is a turn back by 8 of its bytes reversed, so the chains take the words in the
+// machine's order and are reversed once at the end.
 uint32_t ComputeBlobChecksum(uint32_t start, ByteSpan bytes) {
-  constexpr int kChains = 4;
-  const auto word = [](const uint8_t* at) { return LoadInteger<uint32_t>(at, ByteOrder::kBig); };
+  constexpr int kChains = 8;
+  constexpr size_t kStep = 4 * kChains;
   const uint8_t* p = bytes.data();
   const size_t words = bytes.size() / 4;
   const size_t steps = words / kChains;
-  uint32_t a = 0, b = 0, c = 0, d = 0;
-  for (size_t step = 0; step < steps; ++step, p += 4 * kChains) {
-    a = std::rotl(a, kChains) ^ word(p);
-    b = std::rotl(b, kChains) ^ word(p + 4);
-    c = std::rotl(c, kChains) ^ word(p + 8);
-    d = std::rotl(d, kChains) ^ word(p + 12);
+  std::array<uint32_t, kChains> chains{};
+#if defined(__SSE2__)
+  const auto turnBack = [](__m128i x) { return _mm_or_si128(_mm_srli_epi32(x, 8), _mm_slli_epi32(x, 24)); };
+  __m128i low = _mm_setzero_si128();
+  __m128i high = _mm_setzero_si128();
+  for (size_t step = 0; step < steps; ++step, p += kStep) {
+    low = _mm_xor_si128(turnBack(low), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    high = _mm_xor_si128(turnBack(high), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
   }
-  uint32_t x = std::rotl(start, static_cast<int>((kChains * steps) % 32)) ^ std::rotl(a, 4) ^
-               std::rotl(b, 3) ^ std::rotl(c, 2) ^ std::rotl(d, 1);
-  for (size_t i = kChains * steps; i < words; ++i, p += 4) x = std::rotl(x ^ word(p), 1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(chains.data()), low);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(chains.data() + 4), high);
+#else
+  for (size_t step = 0; step < steps; ++step, p += kStep)
+    for (int chain = 0; chain < kChains; ++chain)
+      chains[chain] = std::rotr(chains[chain], 8) ^ LoadInteger<uint32_t>(p + 4 * chain, kNativeOrder);
+#endif
+  uint32_t x = std::rotl(start, static_cast<int>((kChains * steps) % 32));
+  for (int chain = 0; chain < kChains; ++chain)
+    x ^= std::rotl(SwapBytes(chains[chain]), kChains - chain);
+  for (size_t i = kChains * steps; i < words; ++i, p += 4)
+    x = std::rotl(x ^ LoadInteger<uint32_t>(p, ByteOrder::kBig), 1);
   for (const uint8_t* end = bytes.data() + bytes.size(); p < end; ++p) x = std::rotl(x ^ *p, 1);
   return x;
 }

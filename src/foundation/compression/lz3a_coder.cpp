@@ -4,8 +4,13 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zq {
 
@@ -29,33 +34,17 @@ constexpr size_t kGroupPayload = kGroupItems * 2;
 // a chunk behind; what it writes past its length is written again by the items that follow.
 constexpr size_t kChunk = 16;
 constexpr size_t kWideCopy = 2 * kChunk;
+// How far the coder may write past the text's size before it sees that coding does not pay: a
+// group of 16 copies and the next control word.
+constexpr size_t kMostBeyondSize = 40;
 constexpr uint32_t kFreshControl = 0xFFFF0000;
 constexpr uint32_t kItemBit = 1u << 16;
 
+constexpr uint32_t kLineFactor = 40543;
+
 uint32_t LineOf(const uint8_t* p) {
   const uint32_t x = (uint32_t{p[0]} << 8) ^ (uint32_t{p[1]} << 4) ^ p[2];
-  return ((40543u * x) >> 4) & (kLines - 1);
-}
-
-// Positions in a work buffer that holds the start string and then the text; 0 is the string.
-// The loops' counters are of other types than the slots, so that storing a slot is not taken to
-// change them.
-struct SlotTable {
-  std::array<uint32_t, kLines * kWays> slots{};
-  size_t cycle = 0;
-
-  void Enter(uint32_t line, uint32_t position) {
-    slots[line * kWays + cycle] = position;
-    cycle = (cycle + 1) % kWays;
-  }
-};
-
-constexpr int64_t kNoLine = -1;
-
-uint64_t Load64(const uint8_t* p) {
-  uint64_t value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
+  return ((kLineFactor * x) >> 4) & (kLines - 1);
 }
 
 uint16_t Load16(const uint8_t* p) {
@@ -64,128 +53,173 @@ uint16_t Load16(const uint8_t* p) {
   return value;
 }
 
-// How many of the bytes at q and p agree from the first, at most the longest copy: a word at a
-// time.
-int MatchLength(const uint8_t* q, const uint8_t* p) {
-  constexpr int kWord = 8;
-  for (int at = 0; at < 2 * kWord; at += kWord) {
-    const uint64_t differ = Load64(q + at) ^ Load64(p + at);
-    if (differ != 0) return at + std::countr_zero(differ) / kWord;
-  }
-  const uint32_t differ = Load16(q + 2 * kWord) ^ Load16(p + 2 * kWord);
-  return differ != 0 ? 2 * kWord + std::countr_zero(differ) / kWord : kLongest;
+uint64_t Load64(const uint8_t* p) {
+  uint64_t value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
 }
 
-class Lz3aEncoder {
- public:
-  explicit Lz3aEncoder(ByteSpan source) : size_(source.size()) {
-    text_.resize(kStart + size_);
-    std::memcpy(text_.data(), kStartString.data(), kStart);
-    if (size_ > 0) std::memcpy(text_.data() + kStart, source.data(), size_);
-    out_.resize(size_ + 40);
-  }
+constexpr int kWord = 8;
 
-  Bytes Run(ByteSpan source) {
-    size_t o = kFlagBytes;  // the four flag bytes are zero
-    controlAt_ = o;
-    o += 2;
-    const size_t end = kStart + size_;
-    size_t p = kStart;
-    while (true) {
-      if (o > size_) return Unchanged(source);
-      if (p + kGroupReach <= end) {
-        for (int i = 0; i < 16; ++i) CodeItem(p, o);
-      } else if (p + kLongest <= end) {
-        CodeItem(p, o);
-      } else if (p == end) {
-        break;
-      } else {
-        out_[o++] = text_[p++];  // a tail literal: nothing after it is looked up
-        EndItem(false, o);
-      }
-    }
-    if (o == controlAt_ + 2) {
-      o = controlAt_;
-    } else {
-      while (control_ >> 16) control_ >>= 1;
-      StoreControl();
-    }
-    out_.resize(o);
-    return std::move(out_);
-  }
+// How many of the bytes at q and p agree, given that their first words do, at most the longest
+// copy.
+int LengthPastWord(const uint8_t* q, const uint8_t* p) {
+  const uint64_t differ = Load64(q + kWord) ^ Load64(p + kWord);
+  if (differ != 0) return kWord + std::countr_zero(differ) / kWord;
+  const uint32_t rest = Load16(q + 2 * kWord) ^ Load16(p + 2 * kWord);
+  return rest != 0 ? 2 * kWord + std::countr_zero(rest) / kWord : kLongest;
+}
 
- private:
-  static Bytes Unchanged(ByteSpan source) {
-    Bytes out(kFlagBytes);
-    out[0] = kFlagCopied;
-    out.insert(out.end(), source.begin(), source.end());
-    return out;
-  }
+// The coder's table keeps beside each slot's place in the work text (0, the start string, until an
+// entry) the word that begins there, its head. The heads of a line, set against the word being
+// coded, tell for every way how far it agrees, up to a word, without reading the text. A line past
+// the last takes the entries of literals that have none to make, so that no branch decides them.
+constexpr size_t kSlots = kLines * kWays;
+constexpr uint32_t kNoLine = kLines;
+struct SearchTable {
+  alignas(16) std::array<uint64_t, kSlots + kWays> heads;
+  std::array<uint32_t, kSlots + kWays> places;
+};
 
-  void CodeItem(size_t& p, size_t& o) {
-    const uint8_t* here = text_.data() + p;
-    const uint32_t line = LineOf(here);
-    const uint32_t* ways = &table_.slots[line * kWays];
-    // The longest match, the first way among equals. A slot can only do better than the best so
-    // far if it agrees on the byte after it.
-    int best = 0;
-    int bestWay = 0;
-    for (int way = 0; way < kWays && best < kLongest; ++way) {
-      const uint8_t* q = text_.data() + ways[way];
-      if (q[best] != here[best]) continue;
-      const int length = MatchLength(q, here);
-      if (length > best) {
-        best = length;
-        bestWay = way;
-      }
-    }
-    const auto position = static_cast<uint32_t>(p);
-    if (best < kShortest) {
-      out_[o++] = here[0];
-      if (pending2_ != kNoLine) table_.Enter(static_cast<uint32_t>(pending2_), position - 2);
-      pending2_ = pending1_;
-      pending1_ = line;
+// The coder reads a word at each place that it enters and past the last item that it searches for:
+// the text is followed by these zeros.
+constexpr size_t kTextPadding = 2 * kWord;
+constexpr uint64_t kEachByte = 0x0101010101010101;
+
+// For each way of the line a byte, way 0 lowest: its bit k is set when the k-th byte of the way's
+// head agrees with that of `word`.
+[[gnu::always_inline]] inline uint64_t AgreeingBytes(const uint64_t* heads, uint64_t word) {
+#if defined(__SSE2__)
+  const __m128i key = _mm_set1_epi64x(static_cast<long long>(word));
+  const auto pair = [&](int at) {
+    const __m128i two = _mm_load_si128(reinterpret_cast<const __m128i*>(heads + at));
+    return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(two, key)))};
+  };
+  return pair(0) | (pair(2) << 16) | (pair(4) << 32) | (pair(6) << 48);
+#else
+  uint64_t bits = 0;
+  for (int way = 0; way < kWays; ++way) {
+    const uint64_t differ = heads[way] ^ word;
+    for (int k = 0; k < kWord; ++k)
+      bits |= uint64_t{((differ >> (kWord * k)) & 0xFF) == 0} << (kWord * way + k);
+  }
+  return bits;
+#endif
+}
+
+struct Match {
+  int length = 0;  // 0 when no way agrees on the shortest copy
+  unsigned way = 0;
+};
+
+// The longest match among the ways of a line, the first way among equals. The bytes of `agree` add
+// without a carry from one way to the next as long as none of them is full.
+[[gnu::always_inline]] inline Match LongestMatch(const SearchTable& table, size_t first,
+                                                 const uint8_t* text, const uint8_t* here) {
+  const uint64_t agree = AgreeingBytes(&table.heads[first], Load64(here));
+  // A way's byte carries into its bit kShortest when its first kShortest bits are all set.
+  constexpr uint64_t kShortestBits = ((1u << kShortest) - 1) * kEachByte;
+  if ((((agree & kShortestBits) + kEachByte) & (kEachByte << kShortest)) == 0) return {};
+  constexpr uint64_t kLowBits = 0x7F * kEachByte;
+  const uint64_t full = ((agree & kLowBits) + kEachByte) & agree & ~kLowBits;
+  Match best;
+  if (full == 0) {
+    // Each way's byte becomes the bit of its length; the highest of all is the longest match.
+    const uint64_t ends = (agree + kEachByte) & ~agree;
+    uint64_t all = ends | (ends >> 32);
+    all |= all >> 16;
+    all |= all >> 8;
+    best.length = std::bit_width(static_cast<unsigned>(all & 0xFF)) - 1;
+    best.way = static_cast<unsigned>(std::countr_zero((ends >> best.length) & kEachByte)) / kWord;
+    return best;
+  }
+  // The ways that agree on a whole word are the only ones that can be the longest.
+  for (uint64_t ways = full; ways != 0; ways &= ways - 1) {
+    const auto way = static_cast<unsigned>(std::countr_zero(ways)) / kWord;
+    const int length = LengthPastWord(text + table.places[first + way], here);
+    if (length > best.length) best = {length, way};
+  }
+  return best;
+}
+
+// Codes the text that follows the start string in `text` (size bytes, then the padding) into out,
+// which has room for size + kMostBeyondSize bytes: the coded length, or 0 when the coded form would
+// pass the size of the text. The state lives in locals, which the bytes written cannot be taken to
+// change, and the items of a group are coded without looking at the end.
+size_t LZ3aEncode(const uint8_t* text, size_t size, uint8_t* out, SearchTable& table) {
+  table.places.fill(0);
+  table.heads.fill(Load64(text));
+  size_t cycle = 0;
+  // Entries for the line past the last are dropped: they take no turn of the cycle.
+  const auto enter = [&](uint32_t line, const uint8_t* at) {
+    const size_t slot = line * kWays + cycle;
+    table.places[slot] = static_cast<uint32_t>(at - text);
+    table.heads[slot] = Load64(at);
+    cycle = (cycle + (line != kNoLine)) % kWays;
+  };
+  uint32_t pending1 = kNoLine;  // the lines of the last two literals, whose entries wait
+  uint32_t pending2 = kNoLine;
+  // A bit for each item, from bit 16 down, over ones: the group is whole when the ones are gone.
+  uint64_t control = kFreshControl;
+  uint8_t* controlAt = out + kFlagBytes;
+  uint8_t* o = controlAt + 2;
+  const auto storeControl = [&] {
+    controlAt[0] = static_cast<uint8_t>(control);
+    controlAt[1] = static_cast<uint8_t>(control >> 8);
+  };
+  const uint8_t* p = text + kStart;
+  const auto codeItem = [&]() __attribute__((always_inline)) {
+    const uint32_t line = LineOf(p);
+    const size_t first = line * kWays;
+    const Match match = LongestMatch(table, first, text, p);
+    if (match.length == 0) {
+      *o++ = *p;
+      enter(pending2, p - 2);
+      pending2 = pending1;
+      pending1 = line;
       p += 1;
-      EndItem(false, o);
+      control = (control & ~uint64_t{kItemBit}) >> 1;
       return;
     }
-    const uint32_t slot = line * kWays + bestWay;
-    out_[o++] = static_cast<uint8_t>(((slot >> 4) & 0xF0) | (best - kShortest));
-    out_[o++] = static_cast<uint8_t>(slot);
-    if (pending1_ != kNoLine) {
-      if (pending2_ != kNoLine) table_.Enter(static_cast<uint32_t>(pending2_), position - 2);
-      table_.Enter(static_cast<uint32_t>(pending1_), position - 1);
-      pending1_ = pending2_ = kNoLine;
+    const size_t slot = first + match.way;
+    *o++ = static_cast<uint8_t>(((slot >> 4) & 0xF0) | static_cast<size_t>(match.length - kShortest));
+    *o++ = static_cast<uint8_t>(slot);
+    // A second literal's line waits only behind a first.
+    enter(pending2, p - 2);
+    enter(pending1, p - 1);
+    pending1 = pending2 = kNoLine;
+    enter(line, p);
+    p += match.length;
+    control >>= 1;
+  };
+  const uint8_t* const end = text + kStart + size;
+  const uint8_t* const limit = out + size;
+  while (true) {
+    if (o > limit) return 0;
+    if (end - p >= ptrdiff_t(kGroupReach)) {
+      do codeItem();
+      while (control >> 16);
+    } else if (p == end) {
+      break;
+    } else {
+      if (end - p >= kLongest) {
+        codeItem();
+      } else {
+        *o++ = *p++;  // a tail literal: nothing after it is looked up
+        control = (control & ~uint64_t{kItemBit}) >> 1;
+      }
+      if (control >> 16) continue;
     }
-    table_.Enter(line, position);
-    p += best;
-    EndItem(true, o);
-  }
-
-  void EndItem(bool copy, size_t& o) {
-    if (!copy) control_ &= ~kItemBit;
-    control_ >>= 1;
-    if (control_ >> 16) return;
-    StoreControl();
-    controlAt_ = o;
+    storeControl();
+    controlAt = o;
     o += 2;
-    control_ = kFreshControl;
+    control = kFreshControl;
   }
-
-  void StoreControl() {
-    out_[controlAt_] = static_cast<uint8_t>(control_);
-    out_[controlAt_ + 1] = static_cast<uint8_t>(control_ >> 8);
-  }
-
-  size_t size_;
-  Bytes text_;
-  Bytes out_;
-  SlotTable table_;
-  size_t controlAt_ = 0;
-  uint64_t control_ = kFreshControl;
-  int64_t pending1_ = kNoLine;
-  int64_t pending2_ = kNoLine;
-};
+  if (o == controlAt + 2) return static_cast<size_t>(controlAt - out);
+  while (control >> 16) control >>= 1;
+  storeControl();
+  return static_cast<size_t>(o - out);
+}
 
 // The start string, then room for the wide copy of the longest item from its first byte.
 constexpr std::array<uint8_t, kWideCopy> kPaddedStart = [] {
@@ -280,8 +314,22 @@ int32_t DecodeItems(ByteSpan payload, MutableByteSpan destination) {
 }  // namespace
 
 Bytes CompressLZ3a(ByteSpan source) {
-  Lz3aEncoder encoder(source);
-  return encoder.Run(source);
+  const size_t size = source.size();
+  // The start string, the text and the padding, so that a slot's place is one offset.
+  Bytes text(kStart + size + kTextPadding);
+  std::memcpy(text.data(), kStartString.data(), kStart);
+  if (size > 0) std::memcpy(text.data() + kStart, source.data(), size);
+  const auto table = std::make_unique_for_overwrite<SearchTable>();
+  Bytes out(size + kMostBeyondSize);
+  const size_t coded = LZ3aEncode(text.data(), size, out.data(), *table);
+  if (coded == 0) {
+    out.assign(kFlagBytes, 0);
+    out[0] = kFlagCopied;
+    out.insert(out.end(), source.begin(), source.end());
+    return out;
+  }
+  out.resize(coded);
+  return out;
 }
 
 int32_t ExpandLZ3a(ByteSpan payload, MutableByteSpan destination) {

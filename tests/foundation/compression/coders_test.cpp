@@ -236,7 +236,8 @@ TEST(LZ3a, WritesTheSameStreamsAndReadsThemBack) {
       {307, 3, 61, 0x8369303B},      {307, 40, 81, 0x7577097E},     {1000, 16, 152, 0xCAA647C4},
       {1000, 17, 152, 0x9F452111},   {32000, 1, 3796, 0x83A6365F},  {32000, 3, 3796, 0x12304718},
       {32000, 17, 3814, 0x90CFFDE0}, {32000, 40, 3818, 0x7C1B2728}, {100, 0, 59, 0x9930874A},
-      {5000, 0, 1429, 0xDFFFA8E8},   {32000, 0, 7758, 0x4F99BF3B},
+      {5000, 0, 1429, 0xDFFFA8E8},   {32000, 0, 7758, 0x4F99BF3B},  {18, 0, 22, 0x43514822},
+      {306, 0, 75, 0x2AE32521},      {31999, 0, 7757, 0xA78CDF9C},  {4096, 7, 498, 0x5DA04C69},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.size << " bytes, period " << c.period);
@@ -254,6 +255,57 @@ TEST(LZ3a, WritesTheSameStreamsAndReadsThemBack) {
     if (plain.size() < 2) continue;
     Bytes tooSmall(plain.size() - 1);
     EXPECT_LT(ExpandLZ3a(coded, tooSmall), 0);
+  }
+}
+
+// Text between stretches of records (a counter, a small number and a random word each, stored
+// little-endian), as a BLOB of a document's lines and a table's rows might hold.
+Bytes TextAndRecords(size_t size) {
+  std::mt19937 random(3);
+  const Bytes text = Mixed(4000);
+  Bytes out;
+  while (out.size() < size) {
+    const size_t from = random() % 3000;
+    out.insert(out.end(), text.begin() + from, text.begin() + from + random() % 1000);
+    for (int i = random() % 64; i > 0; --i) {
+      for (const uint32_t field : {uint32_t(out.size()), uint32_t(random() % 100), uint32_t(random())})
+        for (int b = 0; b < 32; b += 8) out.push_back(static_cast<uint8_t>(field >> b));
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
+uint64_t Fingerprint(ByteSpan bytes) {
+  uint64_t hash = 0xCBF29CE484222325;
+  for (const uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001B3;
+  return hash;
+}
+
+// Whole BLOBs of several blocks, a last block a byte short of the block size or a byte past it,
+// and stored blocks: the sizes and fingerprints are of the BLOBs as the tool has always written them.
+TEST(LZ3a, WritesTheSameBlobsAsAlways) {
+  struct Case {
+    const char* name;
+    Bytes plain;
+    size_t size;
+    uint64_t fingerprint;
+  };
+  const Case cases[] = {
+      {"text and records", TextAndRecords(1 << 20), 482049, 0xCDB29F747D94F60C},
+      {"random", Random(100000), 100076, 0x1058738EB9778F21},
+      {"smallest", Mixed(255), 98, 0x03E8E8791213CF20},
+      {"a block but one byte", TextAndRecords(31999), 17217, 0xF33021A7A069204E},
+      {"a block and one byte", TextAndRecords(32001), 17235, 0x5C63F2B9E2939086},
+      {"two blocks", Mixed(64000), 14771, 0x119EF77BBDCF61C4},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Bytes blob = test.plain;
+    ASSERT_EQ(CompressBlob(CompressionMethod::kLZ3a, blob), int32_t(test.size));
+    EXPECT_EQ(Fingerprint(blob), test.fingerprint);
+    ASSERT_EQ(ExpandBlob(blob), int32_t(test.plain.size()));
+    EXPECT_EQ(blob, test.plain);
   }
 }
 
