@@ -234,7 +234,9 @@ constexpr std::array<uint8_t, kWideCopy> kPaddedStart = [] {
 // the bytes written could otherwise be taken to change it, and it would be read again after each.
 int32_t DecodeItems(ByteSpan payload, MutableByteSpan destination) {
   constexpr int32_t kFailed = -1;
-  std::array<uint32_t, kLines * kWays> slots{};
+  // Each slot holds the place itself: the start string's first byte or a place already written.
+  const auto slots = std::make_unique_for_overwrite<std::array<const uint8_t*, kSlots>>();
+  slots->fill(kPaddedStart.data());
   size_t cycle = 0;
   ptrdiff_t literals = 0;  // since the last entry, 0 to 2
   const uint8_t* in = payload.data() + kFlagBytes;
@@ -244,7 +246,7 @@ int32_t DecodeItems(ByteSpan payload, MutableByteSpan destination) {
   uint8_t* const outEnd = first + destination.size();
 
   const auto enter = [&](uint32_t line, const uint8_t* at) {
-    slots[line * kWays + cycle] = static_cast<uint32_t>(at - first + kStart);
+    (*slots)[line * kWays + cycle] = at;
     cycle = (cycle + 1) % kWays;
   };
   // Each literal is entered when the two bytes after it are known, or at the next copy.
@@ -264,12 +266,10 @@ int32_t DecodeItems(ByteSpan payload, MutableByteSpan destination) {
     const size_t length = (in[0] & 0x0Fu) + kShortest;
     in += 2;
     if (checked && size_t(outEnd - out) < length) return false;
-    // Every slot holds the start string's first byte or a place already written.
-    const uint32_t position = slots[slot];
-    const bool fromStart = position < kStart;
-    const uint8_t* from = fromStart ? kPaddedStart.data() + position : first + (position - kStart);
+    const uint8_t* from = (*slots)[slot];
     uint8_t* start = out;
-    if (!checked && (fromStart || start - from >= ptrdiff_t(kChunk))) {
+    // The start string lies elsewhere: as addresses, it is far from the destination either way.
+    if (!checked && reinterpret_cast<uintptr_t>(start) - reinterpret_cast<uintptr_t>(from) >= kChunk) {
       std::memcpy(start, from, kChunk);
       std::memcpy(start + kChunk, from + kChunk, kChunk);
     } else {
