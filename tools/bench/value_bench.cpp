@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/compression/compressed_blob.h"
+#include "platform/memory/bytes.h"
 #include "language/dispatch/routine_call.h"
 #include "language/values/value_array.h"
 #include "language/values/variables.h"
@@ -53,28 +54,54 @@ Bytes MixedBytes(size_t size) {
   return out;
 }
 
+// The whole file, in large pages as the tool reads a large BLOB.
 std::optional<Bytes> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  const auto size = static_cast<size_t>(in.tellg());
+  Bytes bytes;
+  ReserveBytes(bytes, size);
+  bytes.resize(size);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  if (!in) return std::nullopt;
+  return bytes;
 }
 
+bool WriteFile(const std::filesystem::path& path, ByteSpan bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
+// Reads the file, packs it and writes the packed file: the BLOB's size, or 0.
+size_t PackFile(CompressionMethod method, const std::filesystem::path& from,
+                const std::filesystem::path& to) {
+  std::optional<Bytes> blob = ReadFile(from);
+  if (!blob || CompressBlob(method, *blob) <= 0 || !WriteFile(to, *blob)) return 0;
+  return blob->size();
+}
+
+// Timed as the peer's process works: from the file to the packed file, or from the packed file to
+// /dev/null, the reads and the writes included; only the start of a process is not.
 bool Coder(std::string_view command, const std::filesystem::path& path) {
-  const std::optional<Bytes> plain = ReadFile(path);
-  if (!plain) return false;
   const CompressionMethod method =
       command.starts_with("lzss") ? CompressionMethod::kLZSS : CompressionMethod::kLZ3a;
-  Bytes blob = *plain;
+  std::filesystem::path packedPath = path;
+  packedPath += ".packed";
   Clock::time_point start = Clock::now();
-  if (CompressBlob(method, blob) <= 0) return false;
+  const size_t packed = PackFile(method, path, packedPath);
+  if (packed == 0) return false;
   double seconds = SecondsSince(start);
-  const size_t packed = blob.size();
   if (command.ends_with("unpack")) {
     start = Clock::now();
-    if (ExpandBlob(blob) <= 0) return false;
+    std::optional<Bytes> blob = ReadFile(packedPath);
+    if (!blob || ExpandBlob(*blob) <= 0 || !WriteFile("/dev/null", *blob)) return false;
     seconds = SecondsSince(start);
-    if (blob != *plain) return false;
+    if (*blob != ReadFile(path)) return false;
   }
+  std::filesystem::remove(packedPath);
   std::printf("%.4f %zu\n", seconds, packed);
   return true;
 }
