@@ -456,7 +456,8 @@ PROCESS_TEST(EntryRoutinesTest, ARefusedSaveIsNeverReportedAsAccepted) {
 
 // The form is found by a pattern; a further argument has the next window take its size and name.
 PROCESS_TEST(EntryRoutinesTest, ChoosingAFormByAPatternSizesTheNextWindow) {
-  OpenWithEntryForm({{"Choose", R"m(Choose the entry form([Items];"En@";1)
+  OpenWithEntryForm({{"Choose", R"m(ending:=0
+Choose the entry form([Items];"En@";1)
 w:=Open a window for the process(30;50;30;50;8)
 Choose the entry form([Items];"Nothing@"))m"}});
   GetSubrecordList(TableFields(1))->inputForm = 0;
@@ -677,6 +678,54 @@ PROCESS_TEST(EntryRoutinesTest, TheClipboardWindowClosesByItsBoxDuringAnEntry) {
   EXPECT_TRUE(closed);
   EXPECT_TRUE(entryGoesOn);
   EXPECT_EQ(TableRecordCount(1), 0);
+}
+
+// The close box of a process window runs the method that the window was opened with, once the
+// value being typed is in the record; the entry goes on unless the method ends it. A window opened
+// without one, or with the name of no method, ignores its close box.
+PROCESS_TEST(EntryRoutinesTest, TheCloseBoxOfAProcessWindowRunsItsMethod) {
+  OpenWithEntryForm({{"Shut", R"m(<>shut:=<>shut+1
+<>seen:=[Items]Name
+If (<>shut=2)
+Cancel the form
+End if)m"},
+                     {"AddShut", R"m(ending:=0
+Choose the entry form([Items];"En@";1)
+w:=Open a window for the process(30;50;30;50;8;"Items";"Shut")
+Enter a new record([Items])
+added:=OK)m"},
+                     {"AddPlain", R"m(ending:=0
+Choose the entry form([Items];"En@";1)
+w:=Open a window for the process(30;50;30;50;8;"Items")
+Enter a new record([Items])
+added:=OK)m"},
+                     {"AddUnknown", R"m(ending:=0
+Choose the entry form([Items];"En@";1)
+w:=Open a window for the process(30;50;30;50;8;"Items";"Nobody")
+Enter a new record([Items])
+added:=OK)m"}});
+  struct {
+    const char* method;
+    int runs;  // of the close-box method
+  } const cases[] = {{"AddShut", 2}, {"AddPlain", 0}, {"AddUnknown", 0}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.method);
+    SetVariable("shut", TypedValue::Real(0));
+    SetVariable("seen", TypedValue::Text(""));
+    bool goesOn = false;
+    script.WaitForWindow("Items").Click("name").Type("Lid").ClickAt(FormUser::FrontCloseBox());
+    script.WaitTicks(5).Do([&] { goesOn = GetWindowEntryState(TbxFrontWindow()) != nullptr; });
+    script.Click("name").Type("s").ClickAt(FormUser::FrontCloseBox()).WaitTicks(5);
+    if (each.runs == 0) script.Click("bCancel");
+    ASSERT_TRUE(Run(each.method));
+    EXPECT_EQ(LanguageError(), kNoErr);
+    EXPECT_TRUE(goesOn) << "the first click leaves the entry running";
+    EXPECT_EQ(FindVariable("shut").AsReal(), each.runs);
+    EXPECT_EQ(FindVariable("seen").AsText(), each.runs ? "Lids" : "");
+    EXPECT_EQ(Real("added"), 0) << "cancelled";
+    EXPECT_EQ(TableRecordCount(1), 0);
+    CloseProgramWindowsFrom(1);
+  }
 }
 
 // A form of a group that the user is not in is refused with the alert, and chooses nothing.

@@ -82,6 +82,7 @@ PROCESS_TEST(FieldObjectsTest, ANewRecordStartsWithTheDefaults) {
   EXPECT_EQ(Value(kCount), FieldValue::Integer(3));
   EXPECT_EQ(Value(kDay), FieldValue::Date(CurrentDate()));
   EXPECT_EQ(Value(kHour), FieldValue::Time(8 * 3600 + 30 * 60));
+  EXPECT_EQ(Value(kPaid), FieldValue::Boolean(true));
   EXPECT_EQ(FindBoundVariable(*Object("vRate").AsVariable()).value.AsReal(), 19);
 }
 
@@ -99,13 +100,28 @@ PROCESS_TEST(FieldObjectsTest, AVariableTakesItsDefaultInItsOwnKind) {
       {"vString", TypedValue::String("xy", 1), TypedValue::String("1", 1)},  // cut to its capacity
       {"vInteger", TypedValue::Integer(5), TypedValue::Integer(5)},
       {"vPicture", TypedValue::Picture(picture), TypedValue::Picture(picture)},
+      {"vDay", TypedValue::Date({1, 1, 2000}), TypedValue::Date(CurrentDate())},
+      {"vTruth", TypedValue::Boolean(false), TypedValue::Boolean(true)},
+      // A variable without a value takes the kind of its default: text unless it is a number.
+      {"vWords", TypedValue(), TypedValue::Text("ab")},
   };
-  for (const auto& each : cases) SetVariableInProcess(each.name, each.before);
+  for (const auto& each : cases) {
+    if (!each.before.IsUndefined()) SetVariableInProcess(each.name, each.before);
+  }
+  const DateSeconds before = TbxGetDateTime() % kSecondsPerDay;
   Start(kNewRecord);
+  const DateSeconds after = TbxGetDateTime() % kSecondsPerDay;
   for (const auto& each : cases) {
     const TypedValue value = FindBoundVariable(*Object(each.name).AsVariable()).value;
     EXPECT_EQ(value.Kind(), each.after.Kind()) << each.name;
     EXPECT_TRUE(value == each.after) << each.name;
+  }
+  // The time of day, in the kind of the marker.
+  const TypedValue clock = FindBoundVariable(*Object("vClock").AsVariable()).value;
+  ASSERT_EQ(clock.Kind(), ValueKind::kTime);
+  if (before <= after) {  // not across midnight
+    EXPECT_GE(clock.AsLong(), int32_t(before));
+    EXPECT_LE(clock.AsLong(), int32_t(after));
   }
 }
 
