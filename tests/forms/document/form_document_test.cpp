@@ -7,6 +7,7 @@
 #include "forms/document/form_saving.h"
 #include "forms/document/object_names.h"
 #include "forms/form_loader.h"
+#include "forms/format/chunked_form.h"
 #include "forms/form_resource.h"
 #include "forms/form_samples.h"
 #include "forms/library/picture_library.h"
@@ -19,6 +20,7 @@
 #include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
 #include "support/hex.h"
+#include "support/scoped_fault.h"
 #include "support/temp_folder.h"
 #include "support/tool_resources.h"
 
@@ -129,10 +131,61 @@ TEST_F(StructureForms, CopiedMethodsGetNewIdsOnlyWhereTheyClash) {
   EXPECT_EQ(TextOf(kMethodResourceType, FindVariableObject(*form, "bOK")->methodId), "button");
 }
 
+// The methods that a form carries become methods of the structure, under ids of their own. A
+// method that cannot be written refuses the form.
+TEST_F(StructureForms, MethodsThatAFormCarriesAreAddedUnderIdsOfTheirOwn) {
+  Add(kMethodResourceType, 77, AsBytes("taken"));
+  const auto carrying = [](ByteSpan method) {
+    StoredForm form = *ReadStoredForm(ChunkedSampleForm(kNativeOrder));
+    for (FormObject& object : form.pages.at(1)) {
+      if (object.IsField()) object.method.assign(method.begin(), method.end());
+    }
+    return *WriteChunkedForm(form);
+  };
+  Add(kFormResourceType, kFormId, carrying(AsBytes("carried")));
+
+  FormDocument document = NewFormDocument();
+  ASSERT_EQ(ReadFormDocument(document, kFormId), kNoErr);
+  ASSERT_EQ(document.addedMethodIds.size(), 1u);
+  const int16_t added = document.addedMethodIds[0];
+  EXPECT_NE(added, 77);
+  EXPECT_EQ(TextOf(kMethodResourceType, added), "carried");
+  EXPECT_EQ(TextOf(kMethodResourceType, 77), "taken");
+  const auto field = std::ranges::find_if(*GetDocumentPageObjects(document), &FormObject::IsField);
+  EXPECT_EQ(field->record->AsData()->methodId, added);
+  EXPECT_TRUE(field->method.empty());
+
+  FormDocument full = NewFormDocument();
+  const ScopedFault fault({.calls = {SystemCall::kWrite}, .error = kErrDiskFull, .times = kForever});
+  EXPECT_EQ(ReadFormDocument(full, kFormId), kErrDiskFull);
+  EXPECT_TRUE(fault.Fired());
+  EXPECT_TRUE(full.addedMethodIds.empty());
+}
+
 TEST_F(StructureForms, TheDefaultStyleIsStoredAtFirstUse) {
   EXPECT_EQ(GetStyleFont(0).size, 12);
   Reopen();
   EXPECT_EQ(GetResource(kStyleListType, 128).Size(), 4 + 238);
+}
+
+// A stored list that cannot be read just now leaves no styles, and is not written over: once it
+// reads again, its styles are back.
+TEST_F(StructureForms, AStyleListThatCannotBeReadIsNotWrittenOver) {
+  EXPECT_EQ(GetStyleFont(0).size, 12);
+  const Bytes stored(GetResource(kStyleListType, 128).Span().begin(),
+                     GetResource(kStyleListType, 128).Span().end());
+  Reopen();
+  SetStyleListHandle(nullptr);
+  {
+    const ScopedFault unreadable({.calls = {SystemCall::kRead}, .times = kForever});
+    EXPECT_TRUE(EnsureStyleList().empty());
+    EXPECT_TRUE(unreadable.Fired());
+  }
+  Reopen();
+  SetStyleListHandle(nullptr);
+  const ByteSpan after = GetResource(kStyleListType, 128).Span();
+  EXPECT_EQ(Bytes(after.begin(), after.end()), stored);
+  EXPECT_EQ(GetStyleFont(0).size, 12);
 }
 
 TEST_F(StructureForms, ALibraryPictureIsFoundByNameWhenItsNumberIsGone) {
