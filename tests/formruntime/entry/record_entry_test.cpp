@@ -26,6 +26,8 @@
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_locks.h"
+#include "storage/structure/structure.h"
+#include "storage/users/users.h"
 #include "support/screenshot.h"
 
 namespace zq {
@@ -230,6 +232,23 @@ PROCESS_TEST(RecordEntryTest, DeleteTakesOnlyAStoredRecordOutOfTheSelection) {
   Reopen();
   EXPECT_EQ(ValueOf(kPeople, 2, 2), FieldValue::Alpha("Person 2"));
   EXPECT_EQ(FetchRecord(1, kPeople).exists, false);
+  ExpectCleanDataFile();
+}
+
+// A deletion that the user may not make takes nothing out of the selection, and the record stays.
+PROCESS_TEST(RecordEntryTest, ARefusedDeletionLeavesTheRecord) {
+  CurrentSelection(kPeople).position = 1;
+  ASSERT_EQ(LoadCurrentRecord(1, kPeople), kNoErr);
+  constexpr int kOtherGroup = 7;
+  gTableAccess.tables[kPeople].deleteGroup = kOtherGroup;
+  const ScopedValue checked(gAllAccess, false);
+  user.WillAccept();
+  script.Click("bDelete");
+  EXPECT_FALSE(Enter());
+  EXPECT_THAT(Selected(), ElementsAre(0, 1, 2));
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrAccessRefused)) << "the user is told";
+  Reopen();
+  EXPECT_EQ(ValueOf(kPeople, 1, 2), FieldValue::Alpha("Person 1"));
   ExpectCleanDataFile();
 }
 
