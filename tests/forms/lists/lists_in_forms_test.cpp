@@ -7,10 +7,13 @@
 #include "forms/lists/choice_lists.h"
 #include "forms/lists/list_drawing.h"
 #include "forms/lists/list_samples.h"
+#include "forms/drawing/form_offset.h"
+#include "forms/lists/tab_control.h"
 #include "forms/object_queries.h"
 #include "language/values/arrays.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
+#include "shell/windows/help_tips.h"
 #include "shell/windows/program_window.h"
 #include "support/engine/dialog_fixture.h"
 #include "support/screenshot.h"
@@ -255,6 +258,36 @@ PROCESS_TEST(ListsInFormsTest, ADisabledTabIgnoresClicksAndACutOneScrollsIntoVie
     EXPECT_EQ(layout().firstVisibleTab, 1);
   });
   form.Run(script);
+}
+
+// Tabs that show no text show the text of the one under the resting mouse as a tip; tabs with
+// their texts show none.
+PROCESS_TEST(ListsInFormsTest, ATabWithoutItsTextShowsItAsATip) {
+  ListsDialog form;
+  form.SetTexts("aTabs", {"First", "Second", "Third", "Fourth of them"});
+  OpenDialog(form.dialog, "TestLists");
+  VariableObjectRecord& tabs = *FindVariableObject(form.dialog->pageObjects, "aTabs")->AsVariable();
+  const auto over = [&](int h) {
+    return form.dialog->window->ToGlobal(ToWindowRect(tabs.rect).TopLeft() + Point{h, 8});
+  };
+  const auto tipWidth = [] {
+    const Window* front = TbxFirstWindow();
+    return front && front->title == "Tips" ? front->portRect.Width() : 0;
+  };
+  const auto shown = [&] { return tipWidth() > 0; };
+  constexpr int kTabWidth = 10;  // of a tab without its text and without an icon
+  const Point away = form.dialog->window->ToGlobal(Point{4, 4});
+  int second = 0, fourth = 0;
+  script.MoveMouse(over(kTabWidth + 5)).WaitTicks(90).Do([&] { EXPECT_FALSE(shown()); });
+  script.MoveMouse(away).Do([&] { tabs.tabs.flags |= kTabsIconsOnly; });
+  script.MoveMouse(over(kTabWidth + 5)).WaitUntil(shown, "the second tab's tip");
+  // The program's event loop takes a tip away once the mouse leaves it; no such loop runs here.
+  script.Do([&] { second = tipWidth(); }).MoveMouse(away).Do(HideTip);
+  script.MoveMouse(over(3 * kTabWidth + 5)).WaitUntil(shown, "the fourth tab's tip");
+  script.Do([&] { fourth = tipWidth(); }).MoveMouse(away).Do(HideTip);
+  form.Run(script);
+  EXPECT_GT(second, 0);
+  EXPECT_GT(fourth, second) << "the longer text";
 }
 
 PROCESS_TEST(ListsInFormsTest, ADragBetweenListsRaisesTheDropEventWithBothRows) {
