@@ -77,7 +77,7 @@ int LengthPastWord(const uint8_t* q, const uint8_t* p) {
 constexpr size_t kSlots = kLines * kWays;
 constexpr uint32_t kNoLine = kLines;
 struct SearchTable {
-  alignas(16) std::array<uint64_t, kSlots + kWays> heads;
+  alignas(64) std::array<uint64_t, kSlots + kWays> heads;  // a line to a cache line
   std::array<uint32_t, kSlots + kWays> places;
 };
 
