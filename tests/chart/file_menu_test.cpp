@@ -12,6 +12,7 @@
 #include "chart/view/coordinates.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/picture.h"
+#include "platform/printing/print_driver.h"
 #include "support/chart/started_chart.h"
 #include "support/scoped_fault.h"
 #include "support/scripted_user.h"
@@ -303,6 +304,76 @@ TEST_F(ChartFileMenu, TheMenusOpenAndInsertAChosenDocumentAndAFailedSaveSaysSo) 
   }
   EXPECT_EQ(chart.host.alerts.size(), 1u) << "the failure is shown";
   EXPECT_EQ(Read(folder / "Sales.ZCT"), saved);
+  EXPECT_TRUE(area->modified);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Print from the File menu: a cancelled job dialog prints nothing and shows nothing; Print prints
+// the area's page to the file the user names and keeps the job's settings. Print with records
+// asks for the table first, and a cancel there opens no job dialog.
+TEST_F(ChartFileMenu, PrintingFromTheMenuPrintsOnlyWhatTheUserConfirms) {
+  const fs::path pdf = folder / "area.pdf";
+  // A rectangle on the document's first page (the fixture's lies outside the document).
+  const DocPoint corner = area->settings.position;
+  auto onPage = NewShapeObjectRecord(
+      {corner.v - 10 * kPixel, corner.h + 10 * kPixel, corner.v - 30 * kPixel,
+       corner.h + 50 * kPixel},
+      0);
+  std::get<RectangleData>(onPage->data).pen.kind = 1;
+  EXPECT_EQ(AddObjectToArea(*area, std::move(onPage)), kNoErr);
+  user.WaitTicks(5).Click("Cancel");
+  DoFileMenuCommand(*area, kFilePrintItem);
+  EXPECT_TRUE(user.IsDone());
+  EXPECT_TRUE(chart.host.alerts.empty()) << "a cancel is no failure";
+  EXPECT_FALSE(fs::exists(pdf));
+
+  user.WaitTicks(5).Click("Print").ChooseFile(pdf);
+  DoFileMenuCommand(*area, kFilePrintItem);
+  EXPECT_TRUE(user.IsDone());
+  EXPECT_TRUE(chart.host.alerts.empty());
+  EXPECT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(PrintedPages().size(), 1u);
+  EXPECT_TRUE(area->printRecord) << "the confirmed job is the area's";
+
+  chart.host.tables.push_back({"Sales", {}, 3});
+  chart.host.ExpectDialog("ct_MergeSelection",
+                          {"vList", "vOK", "vSearch", "vSort", "vMessage", "vOk", "vCancel"},
+                          {test::ChartTestHost::Cancel()});
+  fs::remove(pdf);
+  DoFileMenuCommand(*area, kFilePrintWithRecordsItem);
+  EXPECT_TRUE(chart.host.DialogsDone());
+  EXPECT_FALSE(fs::exists(pdf));
+  EXPECT_TRUE(chart.host.alerts.empty());
+}
+
+// Export Selection writes the selected objects only; the host's document that the user will not
+// replace keeps its bytes.
+TEST_F(ChartFileMenu, ExportSelectionTakesTheSelectedObjectsAndARefusedReplaceKeepsTheDocument) {
+  auto second = NewShapeObjectRecord(Pixels(100, 100, 140, 200), 0);
+  std::get<RectangleData>(second->data).pen.kind = 1;
+  EXPECT_EQ(AddObjectToArea(*area, std::move(second)), kNoErr);
+  area->objects[1]->flags |= kObjectSelected;
+  RebuildSelection(*area);
+  user.Type("Selected\n");
+  DoFileMenuCommand(*area, kFileExportSelectionItem);
+  ASSERT_EQ(Files(), std::vector<std::string>{"Selected.PCT"});
+  Result<std::optional<Bytes>> picture = ReadPictureFile(VolumeRef::kDefault, "Selected.PCT");
+  ASSERT_TRUE(picture && *picture);
+  const Rect frame = PictureFrame(ByteSpan(**picture));
+  EXPECT_EQ(frame.Width(), 101) << "the second rectangle alone";
+  EXPECT_EQ(frame.Height(), 41);
+
+  area->name = "Chart";
+  gChart->hostDocuments = true;
+  chart.host.documents["Chart_.ZCT"] = {1, 2, 3};
+  chart.host.confirm = false;
+  DoFileMenuCommand(*area, kFileSaveToDocumentItem);
+  EXPECT_EQ(chart.host.documents["Chart_.ZCT"], (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_TRUE(area->modified);
 }
 

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "chart/chart_area.h"
 #include "chart/module/chart_globals.h"
 #include "chartengine/chart_values.h"
+#include "platform/memory/memory.h"
 #include "support/chart/chart_test_host.h"
 
 namespace zq {
@@ -134,6 +138,117 @@ TEST_F(DataImport, ACrossTableOfThreeFieldsAndOfArrays) {
   EXPECT_EQ(series[0].values.kind, kValueLongint);
   EXPECT_EQ(Numbers(series[0].values), (std::vector<double>{60000}));
   EXPECT_EQ(Numbers(series[1].values), (std::vector<double>{5}));
+}
+
+// Texts as the host hands them: a handle a value, owned by the test until the end.
+class TextValues {
+ public:
+  HostFieldValue operator()(std::string_view text) {
+    handles_.push_back(TbxNewHandleFrom(ByteSpan(reinterpret_cast<const uint8_t*>(text.data()),
+                                                 text.size())));
+    return {HostFieldType::kText, handles_.back()};
+  }
+  ~TextValues() {
+    for (RawHandle handle : handles_) TbxDisposeHandle(handle);
+  }
+
+ private:
+  std::vector<RawHandle> handles_;
+};
+
+std::string TextAt(const ChartDataArray& array, size_t index) {
+  if (index >= array.texts.size() || !array.texts[index]) return "<none>";
+  return std::string(AsText(*array.texts[index]));
+}
+
+// Text categories from their handles; a prepared formula evaluated for each record; time and
+// long-integer series. Equal texts merge, and two long integers that no longer fit 32 bits sum
+// as reals.
+TEST_F(DataImport, TextCategoriesAndAPreparedFormulaMergeAndWiden) {
+  TextValues text;
+  host.tables.push_back(
+      {.name = "Notes",
+       .fields = {{.name = "Note",
+                   .type = HostFieldType::kText,
+                   .values = {text("A"), text("B"), text("A")}},
+                  {.name = "Stamp",
+                   .type = HostFieldType::kTime,
+                   .values = {{HostFieldType::kTime, int32_t(60)},
+                              {HostFieldType::kTime, int32_t(120)},
+                              {HostFieldType::kTime, int32_t(180)}}},
+                  {.name = "Count",
+                   .type = HostFieldType::kLongint,
+                   .values = {{HostFieldType::kLongint, int32_t(2000000000)},
+                              {HostFieldType::kLongint, int32_t(7)},
+                              {HostFieldType::kLongint, int32_t(2000000000)}}}},
+       .records = 3,
+       .current = 1});
+  host.defaultTable = 2;
+  host.formulas["Count/2"] = {Real(0.5), Real(1.5), Real(2.5)};
+  std::vector<ChartSeries> series{{.sourceField = -1, .formula = Bytes{'C', 'o', 'u', 'n', 't',
+                                                                       '/', '2'}},
+                                  FromField(2), FromField(3)};
+  ChartDataArray categories;
+  ASSERT_EQ(ImportChartDataFromRecords(area, 3, 2, 1, series, categories), 0);
+  EXPECT_EQ(host.tables[1].current, 1);
+  ASSERT_EQ(categories.kind, kValueText);
+  EXPECT_EQ(TextAt(categories, 0) + TextAt(categories, 1) + TextAt(categories, 2), "ABA");
+  EXPECT_EQ(Numbers(series[0].values), (std::vector<double>{0.5, 1.5, 2.5}));
+  EXPECT_EQ(series[1].values.kind, kValueTime);
+  EXPECT_EQ(Numbers(series[2].values), (std::vector<double>{2000000000, 7, 2000000000}));
+
+  std::optional<ChartIndexMap> map;
+  ASSERT_EQ(MergeEqualValues(area, map, categories), 0);
+  ASSERT_TRUE(map);
+  EXPECT_EQ(*map, (ChartIndexMap{1, 2, 1}));
+  ASSERT_EQ(categories.count, 2);
+  EXPECT_EQ(TextAt(categories, 0) + TextAt(categories, 1), "AB");
+  ASSERT_EQ(MergeSeriesByMap(area, categories.count, *map, series), 0);
+  EXPECT_EQ(Numbers(series[0].values), (std::vector<double>{3, 1.5}));
+  EXPECT_EQ(series[1].values.count, 2) << "times are not summed";
+  EXPECT_EQ(series[2].values.kind, kValueReal);
+  EXPECT_EQ(Numbers(series[2].values), (std::vector<double>{4000000000.0, 7}));
+
+  // A formula that the host cannot evaluate gives its error before the walk, and no categories.
+  series = {FromFormula("Nonsense")};
+  EXPECT_NE(ImportChartDataFromRecords(area, 3, 2, 1, series, categories), 0);
+  EXPECT_EQ(categories, ChartDataArray{});
+  EXPECT_EQ(host.tables[1].current, 1);
+}
+
+// Equal reals merge (both zeros are one value); a number that is no number equals nothing, not
+// even itself. A cross table's long integers that overflow 32 bits widen to reals.
+TEST_F(DataImport, RealsMergeByValueAndLongSumsWiden) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  ChartDataArray reals = NewChartDataArray(kValueReal, 6);
+  reals.reals = {1.5, nan, -0.0, 1.5, nan, 0.0};
+  std::optional<ChartIndexMap> map;
+  ASSERT_EQ(MergeEqualValues(area, map, reals), 0);
+  ASSERT_TRUE(map);
+  EXPECT_EQ(*map, (ChartIndexMap{1, 2, 3, 1, 4, 3}));
+  ASSERT_EQ(reals.count, 4);
+  EXPECT_EQ(reals.reals[0], 1.5);
+  EXPECT_TRUE(std::isnan(reals.reals[1]) && std::isnan(reals.reals[3]));
+
+  ChartDataArray counts = NewChartDataArray(kValueLongint, 3);
+  for (int32_t i = 0; i < 3; ++i)
+    ASSERT_TRUE(SetChartDataItem(counts, i, {HostFieldType::kLongint, int32_t(2000000000 + i)}));
+  const ChartIndexMap one{1, 1, 1};
+  std::vector<ChartSeries> series;
+  ASSERT_EQ(ImportChartDataFromArrays(area, 3, 1, 1, &one, &one, counts, series), 0);
+  ASSERT_EQ(series.size(), 1u);
+  EXPECT_EQ(series[0].values.kind, kValueReal);
+  EXPECT_EQ(Numbers(series[0].values), (std::vector<double>{6000000003.0}));
+}
+
+// A cross-table record whose second value cannot be read keeps its first and loses the rest.
+TEST_F(DataImport, ACrossTableRecordStopsAtItsFirstUnreadableValue) {
+  host.tables[0].fields[1].values.resize(2);
+  ChartDataArray regions, amounts, units;
+  ASSERT_EQ(ImportChartDataFromRecords3(area, 3, 1, 1, 2, 3, regions, amounts, units), 0);
+  EXPECT_EQ(Texts(regions), (std::vector<std::string>{"North", "South", "north"}));
+  EXPECT_EQ(Numbers(amounts), (std::vector<double>{1, 2, 0}));
+  EXPECT_EQ(Numbers(units), (std::vector<double>{30000, 5, 0}));
 }
 
 }  // namespace
