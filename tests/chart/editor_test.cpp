@@ -657,6 +657,61 @@ TEST(ChartEditorWindow, PaletteMenusMeasureAndPick) {
   EXPECT_EQ(ColourGridMenuProc::GeometryFor(8).columns, 0) << "no grid of 8 colours";
 }
 
+// The palettes of the Paint menu picked with the mouse in the area's own window: the line width,
+// the fill colour and the fill shade under the pointer go to the selected rectangle.
+TEST(ChartEditorWindow, APalettePickedWithTheMouseSetsTheSelection) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft();
+  DrawObject* rect = scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true);
+  ScriptedUser& user = scene.user;
+  // Opens the Paint menu's palette `item` and clicks where `aim` points in its panel.
+  const auto pick = [&](int item, std::function<Point(const Rect&)> aim) {
+    user.ClickAt([] { return MenuTitle(kChartMenuBase + kPaintMenu); })
+        .ClickAt([item]() -> std::optional<Point> {
+          layer::MenuPanel* panel = layer::OpenMenuPanel();
+          if (!panel) return std::nullopt;
+          return panel->ItemRect(item).Centre();
+        })
+        .WaitTicks(30)
+        .ClickAt([aim]() -> std::optional<Point> {
+          layer::MenuPanel* panel = layer::OpenMenuPanel();
+          if (!panel || panel->GetMenu().definition == nullptr) return std::nullopt;
+          return aim(panel->Bounds());
+        })
+        .WaitTicks(10);
+  };
+  user.WaitUntil([&] { return area.ownWindow && TbxFrontWindow() == area.ownWindow; }, "the window");
+  constexpr int kWidths = 6, kFourth = 4;
+  pick(7, [](const Rect& bounds) {
+    return Point{bounds.left + bounds.Width() / 2,
+                 bounds.top + (2 * kFourth - 1) * bounds.Height() / (2 * kWidths)};
+  });
+  user.Do([&] { EXPECT_EQ(std::get<RectangleData>(rect->data).pen.width, kMenuLineWidths[3]); });
+  constexpr int kColourCell = 5;
+  pick(2, [](const Rect& bounds) {
+    return ColourGridMenuProc::CellRect(
+               ColourGridMenuProc::GeometryFor(MainScreenColourCount()), bounds, kColourCell)
+        .Centre();
+  });
+  user.Do([&] {
+    PackedColour colour = 0;
+    ASSERT_TRUE(GetMenuItemColour(area, kColourCell, colour));
+    EXPECT_EQ(std::get<RectangleData>(rect->data).fill.colour, colour);
+  });
+  constexpr int kBlackCell = 3;
+  ASSERT_NE(std::get<RectangleData>(rect->data).fill.Shade(), kDefaultShade);
+  pick(1, [](const Rect& bounds) { return PatternMenuProc::CellRect(bounds, kBlackCell).Centre(); });
+  user.Do([&] {
+    const FillAttributes& fill = std::get<RectangleData>(rect->data).fill;
+    EXPECT_EQ(fill.kind, 1);
+    EXPECT_EQ(fill.Shade(), kDefaultShade) << "black";
+  }).ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
+  scene.RunInOwnWindow();
+  EXPECT_EQ(area.ownWindow, nullptr);
+  gChart = nullptr;
+}
+
 std::string TextOf(const DrawObject& object) {
   return std::string(std::get<TextData>(object.data).text->text);
 }

@@ -481,3 +481,36 @@ TEST_F(ColumnChartFixture, ALyingChartsValueGridIsHitAndMarkedAcrossThePlot) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Stacked bars with depth, drawn from the last series back: only the top bar of each stack gets
+// an end face, so the lower bar drawn after it does not paint over the upper bar's front face.
+TEST_F(ColumnChartFixture, OnlyTheTopBarOfADeepStackHasAnEndFace) {
+  SetChartOptions(area, {0, 1, 100, 25}, chart);
+  constexpr Point kShadow{8, 8};
+  ASSERT_EQ(SetChartShadow(area, int16_t(kShadow.h), int16_t(kShadow.v), chart), 0);
+  SetChartFrame(area, {0, 0, 240, 400}, chart);
+  int32_t result = 0;
+  const TestCanvas canvas(420, 260);
+  const Point offset = Point{10, 10} - chart.bounds.TopLeft();
+  OffsetChart(area, offset.h, offset.v, chart);
+  ASSERT_EQ(DispatchChartMessage(area, kChartDraw, int32_t(0), result, chart), 0);
+  SaveScreenshot(canvas.portBits, "chart_column_deep_stacked");
+  const auto colour = [&](int32_t series) {
+    return PackedRgbToRgbColor(chart.legend.entries[size_t(series)].fill.colour).ToPixel();
+  };
+  for (int32_t c = 0; c < 3; ++c) {
+    const Rect lower = chart.barRects[size_t(2 * c)], upper = chart.barRects[size_t(2 * c + 1)];
+    ASSERT_EQ(upper.bottom, lower.top) << "stacked, category " << c;
+    EXPECT_EQ(canvas.At(lower.Centre().h + kShadow.h / 2, lower.top + kShadow.v / 2), colour(1))
+        << "the upper bar's front face, category " << c;
+    EXPECT_EQ(canvas.At(upper.Centre().h + kShadow.h / 2, upper.top + kShadow.v / 2), colour(1))
+        << "the top bar's own end face, category " << c;
+  }
+  OffsetChart(area, -offset.h, -offset.v, chart);
+}
+
+}  // namespace
+}  // namespace zq
