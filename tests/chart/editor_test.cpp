@@ -2567,6 +2567,30 @@ TEST(ChartEditorTracking, ATrackLeavingTheViewScrollsItWhenAutoScrollIsOn) {
   EXPECT_EQ(scene.ViewPixels(), shown);
 }
 
+// With auto-scrolling on, a marquee pulled below the view scrolls it: its corner stays where it
+// was pressed on the document, its other corner where the mouse last was in the view, and it
+// takes in a rectangle that lay below the view. Without auto-scrolling the view stays and that
+// rectangle is left out.
+TEST(ChartEditorTracking, AMarqueeLeavingTheViewScrollsItWhenAutoScrollIsOn) {
+  for (const bool autoScroll : {true, false}) {
+    SCOPED_TRACE(autoScroll);
+    EditorScene scene;
+    ChartArea& area = *scene.area;
+    area.settings.autoScroll = autoScroll;
+    const Rect view = area.viewRect;
+    const int left = view.left;
+    DrawObject* inside = scene.AddRect({view.bottom - 56, left + 40, view.bottom - 52, left + 80});
+    DrawObject* below = scene.AddRect({view.bottom + 14, left + 40, view.bottom + 18, left + 80});
+    scene.Send({kChartUpdate, 0});
+    const DocPoint position = area.settings.position;
+    scene.Drag({left + 20, view.bottom - 60}, {left + 180, view.bottom + 10});
+    ASSERT_TRUE(area.selection);
+    EXPECT_TRUE(inside->Has(kObjectSelected)) << "the pressed corner stayed on the document";
+    EXPECT_EQ(below->Has(kObjectSelected), autoScroll);
+    EXPECT_EQ(area.settings.position.v < position.v, autoScroll) << "scrolled down the page";
+  }
+}
+
 }  // namespace
 }  // namespace zq::test
 
