@@ -248,6 +248,45 @@ TEST_F(ChartBuilding, AChartOfATableReadsItsDataAgainWhenAsked) {
 namespace zq {
 namespace {
 
+// A series given by a formula, as a stored chart may hold one, is read through the host's
+// formula for each record when the data is read again, and is named by its text; a formula that
+// the host cannot evaluate leaves the chart's data as it was.
+TEST_F(ChartBuilding, AFormulaSeriesIsReadAgainAndNamedByItsText) {
+  ChartTestHost::Table table{.name = "Sales", .records = 2};
+  table.fields.push_back({.name = "Region", .type = HostFieldType::kAlpha});
+  table.fields.push_back({.name = "Amount", .type = HostFieldType::kReal});
+  for (const char* region : {"A", "B"})
+    table.fields[0].values.push_back({HostFieldType::kAlpha, Str255(region)});
+  for (const double amount : {1.0, 2.0})
+    table.fields[1].values.push_back({HostFieldType::kReal, amount});
+  chart.host.tables.push_back(table);
+  const int32_t id = chart.Command(kNewChartFromFieldsSelector,
+                                   {ref, 2, 2, int16_t(0), int16_t(1), int16_t(1),
+                                    HostArray::OfIntegers({2, 2})});
+  ASSERT_EQ(chart.LastError(), 0);
+  const std::string formula = "[Sales]Amount * 10 + [Sales]Amount * 100";
+  Chart(id)->series[1] = {.sourceField = 0, .formula = Bytes(formula.begin(), formula.end())};
+  chart.host.formulas[formula] = {{HostFieldType::kReal, 110.0}, {HostFieldType::kReal, 220.0}};
+  chart.Command(29, {ref, id, int16_t(0)});
+  ASSERT_EQ(chart.LastError(), 0);
+  const ChartRecord& read = *Chart(id);
+  EXPECT_EQ(read.series[1].values.reals, (std::vector<double>{110, 220}));
+  EXPECT_EQ(std::get<Str255>(ChartElementValue(read.seriesNames, 0).value).ToString(), "Amount");
+  EXPECT_EQ(std::get<Str255>(ChartElementValue(read.seriesNames, 1).value).ToString(), formula);
+  EXPECT_GT(read.seriesNames.elementSize, int16_t(formula.size())) << "as wide as the formula";
+
+  chart.host.formulas.clear();
+  chart.Command(29, {ref, id, int16_t(0)});
+  EXPECT_NE(chart.LastError(), 0);
+  EXPECT_EQ(Chart(id)->series[1].values.reals, (std::vector<double>{110, 220}));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
 // What a data label shows: the category of its value.
 constexpr uint8_t kCategoryDataLabel = 2;
 
