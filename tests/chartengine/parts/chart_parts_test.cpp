@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/chart/chart_test_host.h"
 #include "support/screenshot.h"
 
@@ -213,6 +215,194 @@ TEST(ChartParts, SelectionMarksAreHandleSquares) {
   EXPECT_EQ(canvas.At(17, 17), kBlackPixel);
   EXPECT_EQ(canvas.At(16, 17), kWhitePixel);
   EXPECT_EQ(canvas.At(100, 123), kBlackPixel) << "the bottom midpoint";
+}
+
+// Each part class finds its own pen, fill and text in the record, by its index; an index that the
+// class does not have finds nothing, and the change is refused.
+TEST(ChartParts, EachPartClassChangesItsOwnAttributes) {
+  ChartArea area;
+  using Part = Chart2DPart;
+  struct Case {
+    const char* what;
+    int16_t partClass, index;
+    std::function<PenAttributes*(Part&)> pen;
+    std::function<FillAttributes*(Part&)> fill;
+    std::function<TextAttributes*(Part&)> text;
+  } const cases[] = {
+      {"first axis title", kPartAxisTitle, 0, {}, {}, [](Part& p) { return &p.titles[0].label.text; }},
+      {"second axis title", kPartAxisTitle, 1, {}, {}, [](Part& p) { return &p.titles[1].label.text; }},
+      {"a third axis title", kPartAxisTitle, 2, {}, {}, {}},
+      {"second axis labels", kPartAxisLabels, 1, {}, {}, [](Part& p) { return &p.labels[1].text; }},
+      {"category major grid", kPartMajorGrid, 0, [](Part& p) { return &p.grids[1].pen; }, {}, {}},
+      {"value major grid", kPartMajorGrid, 1, [](Part& p) { return &p.grids[3].pen; }, {}, {}},
+      {"value minor grid", kPartMinorGrid, 1, [](Part& p) { return &p.grids[2].pen; }, {}, {}},
+      {"a third minor grid", kPartMinorGrid, 2, {}, {}, {}},
+      {"second series' data labels", kPartDataLabels, 2, {},
+       [](Part& p) { return &p.labelFills[1]; }, [](Part& p) { return &p.labelTexts[1]; }},
+      {"data labels of series 0", kPartDataLabels, 0, {}, {}, {}},
+  };
+  PenAttributes wide;
+  wide.width = 2048;
+  FillAttributes red;
+  red.colour = 0xFF000000;
+  const ExternalTextAttributes big{.size = 24};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChartRecord chart = TwoSeriesChart();
+    Part& part = std::get<Part>(chart.part);
+    part.labelFills.resize(2);
+    part.labelTexts.resize(2);
+    const Part before = part;
+    EXPECT_EQ(SetPartPenAttributes(area, c.partClass, c.index, kPenChangeWidth, wide, chart),
+              c.pen ? kPenChangeWidth : 0);
+    EXPECT_EQ(SetPartFillAttributes(area, c.partClass, c.index, kFillChangeColour, red, chart),
+              c.fill ? kFillChangeColour : 0);
+    EXPECT_EQ(SetPartTextAttributes(area, c.partClass, c.index, kTextChangeSize, big, chart),
+              c.text ? kTextChangeSize : 0);
+    if (c.pen) {
+      EXPECT_EQ(c.pen(part)->width, 2048);
+    }
+    if (c.fill) {
+      EXPECT_EQ(c.fill(part)->colour, 0xFF000000u);
+    }
+    if (c.text) {
+      EXPECT_EQ(c.text(part)->size, 24);
+    }
+    if (!c.pen && !c.fill && !c.text) {
+      EXPECT_EQ(part, before);
+    }
+  }
+}
+
+// A shade change makes a pen or a fill a shade (kind 1) of the given darkness; a pattern change
+// wins over it. With no change kept, there is nothing to undo.
+TEST(ChartParts, ShadeChangesMakeShades) {
+  ChartArea area;
+  ChartRecord chart = TwoSeriesChart();
+  EXPECT_FALSE(UndoPartAttributeChange(area, chart)) << "nothing kept";
+  Chart2DPart& part = std::get<Chart2DPart>(chart.part);
+  part.plotFrame.kind = 2;
+  part.plotBackground.kind = 2;
+  PenAttributes shadedPen;
+  shadedPen.SetShade(7500);
+  ASSERT_NE(SetPartPenAttributes(area, kPartPlot, 0, kPenChangeShade, shadedPen, chart), 0);
+  EXPECT_EQ(part.plotFrame.kind, 1);
+  EXPECT_EQ(part.plotFrame.Shade(), 7500);
+  FillAttributes shadedFill;
+  shadedFill.pattern = {0x13, 0x88, 0xAA};
+  ASSERT_NE(SetPartFillAttributes(area, kPartPlot, 0, kFillChangeShade, shadedFill, chart), 0);
+  EXPECT_EQ(part.plotBackground.kind, 1);
+  EXPECT_EQ(part.plotBackground.Shade(), 5000);
+  EXPECT_EQ(part.plotBackground.pattern[2], 0) << "only the shade's two bytes";
+  shadedFill.kind = 2;
+  ASSERT_NE(SetPartFillAttributes(area, kPartPlot, 0, kFillChangeShade | kFillChangePattern,
+                                  shadedFill, chart),
+            0);
+  EXPECT_EQ(part.plotBackground.kind, 2);
+  EXPECT_EQ(part.plotBackground.pattern, shadedFill.pattern);
+}
+
+// The marks of a selected part: handle squares round its rectangle, two at the ends of an axis
+// (across a wide one, down a tall one), none for a part without marks of its own.
+TEST(ChartParts, EachSelectedPartIsMarkedAtItsRectangle) {
+  ChartArea area;
+  ChartRecord chart = TwoSeriesChart();
+  chart.plot = {20, 20, 120, 180};
+  chart.legend.shown = 1;
+  chart.legend.rect = {10, 10, 40, 60};  // from the plot's top-left
+  Chart2DPart& part = std::get<Chart2DPart>(chart.part);
+  part.labels[1].rect = {30, 10, 80, 40};
+  part.titles[0].label.rect = {120, 60, 150, 140};
+  part.axes[0].hitRect = {117, 20, 123, 180};
+  constexpr int kSquare = 7 * 7;
+  struct Case {
+    const char* what;
+    int32_t part;
+    int squares;
+    Point marked;  // the centre of one square
+  } const cases[] = {
+      {"the legend", MakePartId(kPartLegend, 0), 8, {30, 30}},
+      {"the value labels", MakePartId(kPartAxisLabels, 1), 8, {10, 30}},
+      {"the category title", MakePartId(kPartAxisTitle, 0), 8, {140, 150}},
+      {"the category axis", MakePartId(kPartAxis, 0), 2, {180, 120}},
+      {"a series", MakePartId(kPartSeries, 1), 0, {}},
+      {"a third title", MakePartId(kPartAxisTitle, 2), 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TestCanvas canvas(200, 160);
+    chart.selectedPart = c.part;
+    DrawPartSelectionMarks(area, false, chart);
+    EXPECT_EQ(CountPixels(canvas.portBits, canvas.portRect, kBlackPixel), c.squares * kSquare);
+    if (c.squares) {
+      EXPECT_EQ(canvas.At(c.marked.h, c.marked.v), kBlackPixel);
+    }
+  }
+}
+
+// The legend's places beside the plot, and label blocks on either side of what they label.
+TEST(ChartParts, LegendsAndLabelBlocksTakeTheirPlaces) {
+  const ChartArea area;
+  struct LegendCase {
+    uint8_t horizontal, vertical;
+    Point topLeft;  // on the screen
+  } const legends[] = {
+      {1, 1, {20 - 40 - 5, 20 - 60 - 5}},   // left, above
+      {2, 2, {20 + (280 - 40) / 2, 20}},   // centred, at the top
+      {3, 4, {305, 120 - 60}},             // right, at the bottom
+      {1, 5, {-25, 125}},                  // left, below
+      {2, 9, {20 + (280 - 40) / 2, 20}},   // an unknown vertical place keeps the top
+      {9, 2, {20, 20}},                    // an unknown horizontal place keeps the left
+  };
+  for (const LegendCase& c : legends) {
+    ChartRecord chart = TwoSeriesChart();
+    chart.legend.rect = {0, 0, 60, 40};
+    chart.legend.horizontalPlace = c.horizontal;
+    chart.legend.verticalPlace = c.vertical;
+    PlaceLegend(area, chart.plot, chart);
+    EXPECT_EQ(GetLegendScreenRect(area, chart).TopLeft(), c.topLeft)
+        << int(c.horizontal) << " " << int(c.vertical);
+    EXPECT_EQ(GetLegendScreenRect(area, chart).Width(), 40);
+  }
+
+  const Rect reference{100, 100, 200, 300}, given{0, 0, 20, 30};
+  struct BlockCase {
+    uint8_t placement;
+    Rect side, end;
+  } const blocks[] = {
+      {0, {0, 0, 20, 0}, {0, 0, 0, 30}},
+      {1, {0, 66, 20, 96}, {204, 0, 224, 30}},
+      {2, {0, 304, 20, 334}, {76, 0, 96, 30}},
+      {3, given, given},
+  };
+  for (const BlockCase& c : blocks) {
+    LabelBlock block;
+    block.placement = c.placement;
+    PlaceLabelRectSide(area, 4, block, given, reference);
+    EXPECT_EQ(block.rect, c.side) << int(c.placement);
+    PlaceLabelRectEnd(area, 4, block, given, reference);
+    EXPECT_EQ(block.rect, c.end) << int(c.placement);
+  }
+}
+
+// Which items of the part menu a selected part enables, in 2D and in 3D.
+TEST(ChartParts, TheMenuMasksFollowTheSelectedPart) {
+  const ChartArea area;
+  ChartRecord chart = TwoSeriesChart();
+  struct Case {
+    int16_t partClass;
+    int32_t mask2D, mask3D;
+  } const cases[] = {
+      {kPartPlot, 0x2F6DBE0, 0x2BFFBE0},      {kPartSeries, 0x2F6DBE0, 0x2BFFBE0},
+      {kPartLegend, 0x2F6DBEF, 0x2BFFBEF},    {kPartMinorGrid, 0x2F6DB80, 0x2BFFB80},
+      {kPartAxisLabels, 0x2F6D80F, 0x2BFF80F}, {kPartAxisTitle, 0x2F6D80F, 0x2BFF80F},
+      {kPartNone, 0x2F6D800, 0x2BFF800},
+  };
+  for (const Case& c : cases) {
+    chart.selectedPart = MakePartId(c.partClass, 1);
+    EXPECT_EQ(PartMenuMask2D(area, chart), c.mask2D) << c.partClass;
+    EXPECT_EQ(PartMenuMask3D(area, chart), c.mask3D) << c.partClass;
+  }
 }
 
 }  // namespace
