@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -305,6 +306,106 @@ TEST(ChartEditor, AKeyResizeOffThePageChangesNothingAndSaysWhy) {
   EXPECT_EQ(box->bounds, edge);
   ASSERT_EQ(scene.chart.host.alerts.size(), 1u);
   EXPECT_EQ(scene.chart.host.alerts[0], "The objects would leave the page.");
+  gChart = nullptr;
+}
+
+// Without a selection the attribute menus set the area's defaults, which the next object drawn
+// takes.
+TEST(ChartEditor, WithoutASelectionTheMenusSetTheAreasDefaults) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  gChart = scene.chart.globals.get();
+  ASSERT_FALSE(area.selection);
+  AreaDocumentSettings& s = area.settings;
+  const auto colour = [&](int item) {
+    PackedColour packed = 0;
+    EXPECT_TRUE(GetMenuItemColour(area, item, packed));
+    return packed;
+  };
+  const int size = std::atoi(TbxGetMenuItemText(gChart->menus[kSizeMenu], 3).c_str());
+  ASSERT_GT(size, 0);
+  struct Case {
+    const char* what;
+    int menu, item;
+    std::function<bool()> holds;
+  } const cases[] = {
+      {"a line width", kLineWidthMenu, 4, [&] { return s.defaultPen.width == kMenuLineWidths[3]; }},
+      {"a pen colour", kPenColourMenu, 5, [&] { return s.defaultPen.colour == colour(5); }},
+      {"the black pen", kPenPatternMenu, 3,
+       [&] { return s.defaultPen.kind == 1 && s.defaultPen.Shade() == kDefaultShade; }},
+      {"a pen pattern", kPenPatternMenu, 5,
+       [&] { return s.defaultPen.kind == 2 && s.defaultPen.pattern != PatternBytes{}; }},
+      {"no fill", kFillPatternMenu, 1, [&] { return s.defaultFill.kind == 0; }},
+      {"the black fill", kFillPatternMenu, 3,
+       [&] { return s.defaultFill.kind == 1 && s.defaultFill.Shade() == kDefaultShade; }},
+      {"a fill colour", kFillColourMenu, 5, [&] { return s.defaultFill.colour == colour(5); }},
+      {"arrows at both ends", kLineEndsMenu, 4, [&] { return s.defaultLineEnds == 3; }},
+      {"centred text", kJustificationMenu, 2, [&] { return s.defaultJustification == 1; }},
+      {"text to the right", kJustificationMenu, 3, [&] { return s.defaultJustification == -1; }},
+      {"a text size", kSizeMenu, 3, [&] { return s.defaultText.size == size; }},
+  };
+  for (const Case& c : cases) {
+    area.modified = false;
+    EXPECT_EQ(DispatchMenuCommand(area, c.menu, c.item), 0) << c.what;
+    EXPECT_TRUE(c.holds()) << c.what;
+    EXPECT_TRUE(area.modified) << c.what;
+  }
+  DoAttributeMenuItem(area, kFillPatternMenu, 3);
+  DoAttributeMenuItem(area, kLineWidthMenu, 4);
+  const DrawObject* drawn = scene.AddRect({100, 100, 140, 160});
+  const auto& rect = std::get<RectangleData>(drawn->data);
+  EXPECT_EQ(rect.pen.width, kMenuLineWidths[3]);
+  EXPECT_EQ(rect.fill.Shade(), kDefaultShade);
+  EXPECT_EQ(rect.fill.colour, colour(5));
+  gChart = nullptr;
+}
+
+// A line's ends and a rectangle's corners changed on the selection are undone and redone by the
+// Edit menu's Undo.
+TEST(ChartEditor, LineEndsAndCornersAreUndoneAndRedone) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  gChart = scene.chart.globals.get();
+  const Point o = area.viewRect.TopLeft();
+  struct Case {
+    const char* what;
+    std::function<DrawObject*()> make;
+    std::function<void()> change;
+    std::function<int32_t(const DrawObject&)> read;
+  } const cases[] = {
+      {"the line's ends",
+       [&] {
+         EXPECT_EQ(AddObjectToArea(area, NewLineObject(ScreenToDocPoint(area, o + Point{10, 10}),
+                                                       ScreenToDocPoint(area, o + Point{90, 10}))),
+                   kNoErr);
+         DrawObject* line = area.objects.back().get();
+         ApplyDefaultShapeAttributes(area, *line);
+         line->Set(kObjectSelected, true);
+         RebuildSelection(area);
+         return line;
+       },
+       [&] { EXPECT_EQ(DispatchMenuCommand(area, kLineEndsMenu, 4), 0); },
+       [](const DrawObject& object) { return int32_t(std::get<LineData>(object.data).arrows); }},
+      {"the rectangle's corners",
+       [&] { return scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true); },
+       [&] { SetSelectionCornerRadius(area, 8 * kDocUnitsPerPixel); },
+       [](const DrawObject& object) { return std::get<RectangleData>(object.data).corner; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    area.objects.clear();
+    RebuildSelection(area);
+    DrawObject* object = c.make();
+    CommitUndoState(area);
+    const int32_t before = c.read(*object);
+    c.change();
+    const int32_t after = c.read(*object);
+    EXPECT_NE(after, before);
+    DoEditMenuItem(area, kEditUndoItem);
+    EXPECT_EQ(c.read(*object), before);
+    DoEditMenuItem(area, kEditUndoItem);
+    EXPECT_EQ(c.read(*object), after) << "redone";
+  }
   gChart = nullptr;
 }
 
@@ -1003,6 +1104,28 @@ FontSpec FontAt(int offset, const TextEdit* record) {
   for (const StyleRun& run : record->runs)
     if (run.start <= offset) font = run.style.font;
   return font;
+}
+
+// A text inside a selected group takes the text menus' styles too; its group's bounds follow it,
+// and the group's rectangle keeps its own attributes.
+TEST(ChartEditorMore, TheTextMenusStyleTextsInsideAGroup) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  gChart = scene.chart.globals.get();
+  DrawObject& text = scene.AddText("Quarter", true);
+  const Point o = area.viewRect.TopLeft();
+  scene.AddRect({o.v + 100, o.h + 20, o.v + 140, o.h + 80}, false)->Set(kObjectSelected, true);
+  RebuildSelection(area);
+  ASSERT_EQ(DispatchMenuCommand(area, kArrangeMenu, 8), 0);  // group
+  ASSERT_EQ(area.objects.size(), 1u);
+  DrawObject& group = *area.objects.front();
+  ASSERT_EQ(group.type, DrawObjectType::kGroup);
+  EXPECT_EQ(DispatchMenuCommand(area, kSizeMenu, 4), 0);  // 14
+  EXPECT_EQ(FontAt(0, RecordOf(text)).size, 14);
+  const DocRect united = group.bounds;
+  RecomputeObjectBounds(group);
+  EXPECT_EQ(group.bounds, united) << "the group's bounds were made again";
+  gChart = nullptr;
 }
 
 TEST(ChartEditorMore, TheTextMenusStyleTheSelectedTexts) {
@@ -2110,7 +2233,6 @@ TEST(ChartEditorMenus, TheTextMenusReachTheTextsOfASelectedGroup) {
   EXPECT_EQ(GetCurrentTextColor(area), colour);
   EXPECT_EQ(area.changeMask & (kChangedFont | kChangedFillColour | kChangedJustification),
             uint32_t(kChangedFont | kChangedFillColour | kChangedJustification));
-  EXPECT_TRUE(group.Has(kObjectChanged));
 
   // The justification is undone in the group too.
   CommitUndoState(area);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "chartengine/chart_values.h"
 #include "chartengine/series_tables.h"
 
@@ -53,6 +55,70 @@ TEST(ChartData, AddedFillsCycleThroughThePaletteFromTheOldCount) {
   EXPECT_EQ(table, std::vector<FillAttributes>{kept});
   SetFillTableCount({}, 2, table);
   EXPECT_EQ(table[1], kDefaultChartFill) << "without a palette";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A value goes into an element of its array's kind: numbers into number arrays (cut to the
+// element's range, a number that is no number as 0), dates into date arrays, texts into text and
+// alphanumeric arrays. A value that its array cannot hold is refused and the element stays as it
+// was; an element gives back what it holds.
+TEST(ChartData, ElementsTakeOnlyValuesOfTheirKind) {
+  const HostFieldValue text{HostFieldType::kAlpha, Str255("12")};
+  const HostFieldValue date{HostFieldType::kDate, HostDate{3, 4, 2001}};
+  const HostFieldValue huge{HostFieldType::kReal, 1e12};
+  const HostFieldValue none{HostFieldType::kReal, std::numeric_limits<double>::quiet_NaN()};
+  const HostFieldValue yes{HostFieldType::kBoolean, true};
+  struct Case {
+    const char* what;
+    int16_t kind;
+    HostFieldValue given;
+    bool stored;
+    double number;  // what the element then holds, as a number
+  } const cases[] = {
+      {"a text into reals", kValueReal, text, false, 0},
+      {"a date into reals", kValueReal, date, false, 0},
+      {"a boolean into reals", kValueReal, yes, true, 1},
+      {"a date into integers", kValueInteger, date, false, 0},
+      {"a huge real into integers", kValueInteger, huge, true, 32767},
+      {"no number into integers", kValueInteger, none, true, 0},
+      {"a huge real into a time", kValueTime, huge, true, 2147483647},
+      {"a text into a time", kValueTime, text, false, 0},
+      {"a real into booleans", kValueBoolean, {HostFieldType::kReal, 0.5}, true, 1},
+      {"a text into booleans", kValueBoolean, text, false, 0},
+      {"a number into dates", kValueDate, yes, false, 0},
+      {"a text into a picture array", 3, text, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChartDataArray array = NewChartDataArray(c.kind, 2);
+    const ChartDataArray before = array;
+    EXPECT_EQ(SetChartDataItem(array, 1, c.given), c.stored);
+    if (!c.stored) {
+      EXPECT_EQ(array, before);
+    } else if (c.kind == kValueBoolean || c.kind == kValueTime) {
+      const HostFieldValue back = ChartElementValue(array, 1);
+      EXPECT_EQ(back.type, c.kind == kValueTime ? HostFieldType::kTime : HostFieldType::kBoolean);
+      const double held = std::holds_alternative<bool>(back.value)
+                              ? double(std::get<bool>(back.value))
+                              : double(std::get<int32_t>(back.value));
+      EXPECT_EQ(held, c.number);
+    } else {
+      EXPECT_EQ(GetChartDataValue(false, 1, array), c.number);
+    }
+    EXPECT_FALSE(SetChartDataItem(array, 2, c.given)) << "past the end";
+  }
+  // A date comes back as its day, month and year; a picture array gives nothing.
+  ChartDataArray dates = NewChartDataArray(kValueDate, 1);
+  ASSERT_TRUE(SetChartDataItem(dates, 0, date));
+  const HostFieldValue back = ChartElementValue(dates, 0);
+  ASSERT_TRUE(std::holds_alternative<HostDate>(back.value));
+  EXPECT_EQ(std::get<HostDate>(back.value).year, 2001);
+  EXPECT_EQ(GetChartDataValue(false, 0, NewChartDataArray(3, 1)), 0);
 }
 
 }  // namespace
