@@ -177,6 +177,31 @@ TEST(ChartDocument, AnEmptyAreaHasItsExactLayout) {
   EXPECT_EQ(Written(area).size(), 906u + 68);
 }
 
+// The area's print record is kept with the document, byte for byte; a length beyond a print
+// record's, or a record cut short, is refused.
+TEST(ChartDocument, ThePrintRecordIsKeptAndItsLengthChecked) {
+  ChartArea area;
+  ChartPrintRecord record{};
+  for (size_t i = 0; i < record.size(); ++i) record[i] = uint8_t(i + 1);
+  area.printRecord = record;
+  const Bytes bytes = Written(area);
+  ChartArea loaded;
+  ASSERT_EQ(LoadChartDocument(loaded, bytes), kNoErr);
+  ASSERT_TRUE(loaded.printRecord);
+  EXPECT_EQ(*loaded.printRecord, record);
+  EXPECT_EQ(Written(loaded), bytes);
+
+  constexpr size_t kPrintLength = 18 + 762;  // after the header and the area's settings
+  ASSERT_EQ(bytes[kPrintLength] | bytes[kPrintLength + 1] << 8, int(record.size()));
+  Bytes tooLong = bytes;
+  tooLong[kPrintLength] = uint8_t(record.size() + 1);
+  ChartArea refused;
+  EXPECT_EQ(LoadChartDocument(refused, tooLong), kErrChartDocumentDamaged);
+  const Bytes cut(bytes.begin(), bytes.begin() + kPrintLength + 2 + 60);
+  EXPECT_EQ(LoadChartDocument(refused, cut), kErrChartReadPastEnd);
+  EXPECT_FALSE(refused.printRecord);
+}
+
 TEST(ChartDocument, EveryKindSurvivesSavingAndLoadingTwice) {
   test::ChartTestHost host;
   ChartArea area;

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "chart/documents/chart_blob.h"
 #include "chart/documents/field_storage.h"
+#include "chart/documents/chart_document.h"
+#include "platform/files/paths.h"
 #include "support/chart/started_chart.h"
+#include "support/scripted_user.h"
+#include "support/temp_folder.h"
 #include "support/screenshot.h"
 
 namespace zq {
@@ -105,6 +111,41 @@ TEST_F(FieldStorage, AFailedStoreAsksAndRetriesTheWayChosen) {
                           {Host::Cancel()});
   chart.Send({kChartDeactivate}, again);
   EXPECT_TRUE(chart.Area(again)->autoSavePending);
+}
+
+// Saving to a file instead: a cancelled file dialog stores nothing anywhere and the area stays
+// pending; a name chosen writes the area's document there, and the area stays pending for its
+// field.
+TEST_F(FieldStorage, AFailedStoreCanGoToAFileInstead) {
+  using Host = test::ChartTestHost;
+  test::TempFolder folder;
+  const ScopedDefaultVolume defaultVolume{*TbxOpenVolume(folder.Path())};
+  test::ScriptedUser user{{640, 480}};
+  ObjectId area = chart.NewArea(1, {0, 0, 200, 400}, "Chart");
+  chart.Command(kNewRectSelector, {int32_t(area), 10.0, 10.0, 60.0, 40.0, 0.0});
+  chart.host.afterCall = [&](int16_t selector, HostCallBlock& block) {
+    if (selector == -18) block.error = -34;  // the field never takes it
+  };
+  const std::vector<std::string> items{"vPict", "vData", "vFile", "vOk", "vCancel"};
+  chart.host.ExpectDialog("ct_AutoSaveError", items, {Host::Set("vPict", 0), Host::Set("vFile", 1), Host::Ok()});
+  user.Key(kEscapeKey);
+  chart.Send({kChartDeactivate}, area);
+  EXPECT_TRUE(chart.host.DialogsDone());
+  EXPECT_TRUE(user.IsDone());
+  EXPECT_TRUE(chart.Area(area)->autoSavePending);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+
+  chart.host.ExpectDialog("ct_AutoSaveError", items, {Host::Set("vPict", 0), Host::Set("vFile", 1), Host::Ok()});
+  user.Type("Kept\n");
+  chart.Send({kChartActivate}, area);
+  chart.Send({kChartDeactivate}, area);
+  EXPECT_TRUE(chart.host.DialogsDone());
+  EXPECT_TRUE(user.IsDone());
+  ASSERT_TRUE(std::filesystem::exists(folder / "Kept.ZCT"));
+  EXPECT_EQ(test::ReadWholeFile((folder / "Kept.ZCT").string()),
+            *WriteDocumentContents(*chart.Area(area)));
+  EXPECT_FALSE(chart.Area(area)->modified);
+  EXPECT_TRUE(chart.Area(area)->autoSavePending) << "nothing went into the field";
 }
 
 }  // namespace

@@ -147,3 +147,49 @@ TEST(ModuleDialogs, ShortcutsAndDecimals) {
 
 }  // namespace
 }  // namespace zq::test
+
+namespace zq::test {
+namespace {
+
+// Command-period cancels; cut and paste in an edit field answer the item after it (or the
+// Backspace item), copy answers nothing, and the layer keeps its other Command keys. Tab moves
+// on from an edit field; Backspace answers its item when the dialog has one.
+TEST(ModuleDialogs, CommandKeysTabAndBackspaceAnswerByTheDialogsState) {
+  const ToolResources resources;
+  ChartModuleGlobals globals;
+  const ScopedValue current(gChart, &globals);
+  FilterScene scene;
+  struct Case {
+    const char* what;
+    char key;
+    Modifiers modifiers;
+    int16_t editItem, backspaceItem;
+    int answer;
+  } const cases[] = {
+      {"Command-period", '.', kCommandKey, 0, 0, kCancelItem},
+      {"Command-X in an edit field", 'x', kCommandKey, 3, 0, 4},
+      {"Command-V in an edit field", 'v', kCommandKey, 3, 0, 4},
+      {"Command-V with a Backspace item", 'v', kCommandKey, 3, 6, 6},
+      {"Command-X without an edit field", 'x', kCommandKey, 0, 0, 0},
+      {"Command-C", 'c', kCommandKey, 3, 0, 0},
+      {"Command-Q", 'q', kCommandKey, 3, 0, -1},
+      {"Tab in an edit field", kTabKey, 0, 3, 0, 4},
+      {"Tab elsewhere", kTabKey, 0, 0, 0, -1},
+      {"Backspace with its item", kBackspaceKey, 0, 3, 6, 6},
+      {"Backspace without", kBackspaceKey, 0, 3, 0, -1},
+      {"Delete", kDeleteKey, 0, 3, 6, -1},
+  };
+  for (const Case& c : cases) {
+    scene.state.editItem = c.editItem;
+    scene.state.backspaceItem = c.backspaceItem;
+    EXPECT_EQ(scene.Key(c.key, c.modifiers), c.answer) << c.what;
+    EXPECT_EQ(scene.state.lastKey, uint8_t(c.key)) << c.what;
+  }
+  // Command-period on a dimmed Cancel answers nothing.
+  scene.state = {};
+  EnableDialogItem(scene.dialog, kCancelItem, false);
+  EXPECT_EQ(scene.Key('.', kCommandKey), 0);
+}
+
+}  // namespace
+}  // namespace zq::test

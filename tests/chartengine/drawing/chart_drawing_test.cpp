@@ -242,5 +242,46 @@ TEST(ChartDrawing, LegendsMeasureTheirEntries) {
   EXPECT_EQ(canvas.At(screen.left + 8 + swatch / 2, secondSwatch), kRedPixel);
 }
 
+// A legend laid out across puts its entries side by side, with the gaps between them only; with
+// the text on the left each swatch follows its text.
+TEST(ChartDrawing, ALegendAcrossStandsItsEntriesSideBySide) {
+  test::ChartTestHost host;
+  const TestCanvas canvas(300, 100);
+  ChartArea area;
+  ChartRecord chart;
+  chart.plot = {10, 10, 90, 290};
+  chart.legend.shown = 1;
+  chart.legend.vertical = 0;
+  chart.legend.textLeft = 1;
+  chart.legend.rect = {0, 0, 10, 10};
+  for (const char* name : {"One", "Two"}) {
+    LegendEntry entry;
+    entry.text = Bytes(name, name + std::string_view(name).size());
+    entry.fill.colour = 0xFF000000;
+    chart.legend.entries.push_back(entry);
+  }
+  DrawLegend(area, false, chart);
+  TbxTextFont(chart.legend.text.font);
+  TbxTextSize(chart.legend.text.size);
+  const int swatch = TbxGetFontInfo().ascent;
+  const int one = TbxTextWidth("One") + swatch, two = TbxTextWidth("Two") + swatch;
+  EXPECT_EQ(chart.legend.rect.Height(), 2 * 8 + swatch);
+  // 8 between a text and its swatch, 14 between the entries, none after the last.
+  EXPECT_EQ(chart.legend.rect.Width(), 2 * 8 + one + 8 + 14 + two + 8);
+
+  DrawLegend(area, true, chart);
+  const Rect screen = chart.legend.rect.Moved(chart.plot.TopLeft());
+  const int middle = screen.top + 8 + swatch / 2;
+  EXPECT_NE(canvas.At(screen.left + 8 + 1, middle), kRedPixel) << "the text comes first";
+  int firstRed = -1, lastRed = -1;
+  for (int h = screen.left; h < screen.right; ++h)
+    if (canvas.At(h, middle) == kRedPixel) {
+      if (firstRed < 0) firstRed = h;
+      lastRed = h;
+    }
+  EXPECT_GT(firstRed, screen.left + 8 + TbxTextWidth("One")) << "its swatch after it";
+  EXPECT_GE(lastRed, screen.right - 8 - 2) << "the last swatch at the right margin";
+}
+
 }  // namespace
 }  // namespace zq
