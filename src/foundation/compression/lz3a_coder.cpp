@@ -42,9 +42,14 @@ constexpr uint32_t kItemBit = 1u << 16;
 
 constexpr uint32_t kLineFactor = 40543;
 
-uint32_t LineOf(const uint8_t* p) {
+constexpr int kWayBits = 3;
+static_assert(kWays == 1 << kWayBits);
+
+// The first slot of the line of the three bytes at p, the line's number times the ways: the line
+// is bits 4 to 12 of the product.
+size_t FirstSlotOf(const uint8_t* p) {
   const uint32_t x = (uint32_t{p[0]} << 8) ^ (uint32_t{p[1]} << 4) ^ p[2];
-  return ((kLineFactor * x) >> 4) & (kLines - 1);
+  return ((kLineFactor * x) >> (4 - kWayBits)) & ((kLines - 1) << kWayBits);
 }
 
 uint16_t Load16(const uint8_t* p) {
@@ -72,13 +77,12 @@ int LengthPastWord(const uint8_t* q, const uint8_t* p) {
 
 // The coder's table keeps beside each slot's place in the work text (0, the start string, until an
 // entry) the word that begins there, its head. The heads of a line, set against the word being
-// coded, tell for every way how far it agrees, up to a word, without reading the text. A line past
-// the last takes the entries of literals that have none to make, so that no branch decides them.
+// coded, tell for every way how far it agrees, up to a word, without reading the text.
 constexpr size_t kSlots = kLines * kWays;
-constexpr uint32_t kNoLine = kLines;
+constexpr size_t kNoLine = kSlots;  // for a line's first slot
 struct SearchTable {
-  alignas(64) std::array<uint64_t, kSlots + kWays> heads;  // a line to a cache line
-  std::array<uint32_t, kSlots + kWays> places;
+  alignas(64) std::array<uint64_t, kSlots> heads;  // a line to a cache line
+  std::array<uint32_t, kSlots> places;
 };
 
 // The coder reads a word at each place that it enters and past the last item that it searches for:
@@ -150,15 +154,14 @@ size_t LZ3aEncode(const uint8_t* text, size_t size, uint8_t* out, SearchTable& t
   table.places.fill(0);
   table.heads.fill(Load64(text));
   size_t cycle = 0;
-  // Entries for the line past the last are dropped: they take no turn of the cycle.
-  const auto enter = [&](uint32_t line, const uint8_t* at) {
-    const size_t slot = line * kWays + cycle;
+  const auto enter = [&](size_t firstSlot, const uint8_t* at) {
+    const size_t slot = firstSlot + cycle;
     table.places[slot] = static_cast<uint32_t>(at - text);
     table.heads[slot] = Load64(at);
-    cycle = (cycle + (line != kNoLine)) % kWays;
+    cycle = (cycle + 1) % kWays;
   };
-  uint32_t pending1 = kNoLine;  // the lines of the last two literals, whose entries wait
-  uint32_t pending2 = kNoLine;
+  size_t pending1 = kNoLine;  // the lines of the last two literals, whose entries wait
+  size_t pending2 = kNoLine;
   // A bit for each item, from bit 16 down, over ones: the group is whole when the ones are gone.
   uint64_t control = kFreshControl;
   uint8_t* controlAt = out + kFlagBytes;
@@ -169,14 +172,15 @@ size_t LZ3aEncode(const uint8_t* text, size_t size, uint8_t* out, SearchTable& t
   };
   const uint8_t* p = text + kStart;
   const auto codeItem = [&]() __attribute__((always_inline)) {
-    const uint32_t line = LineOf(p);
-    const size_t first = line * kWays;
+    const size_t first = FirstSlotOf(p);
     const Match match = LongestMatch(table, first, text, p);
     if (match.length == 0) {
       *o++ = *p;
-      enter(pending2, p - 2);
+      // Whether the lines wait follows from the kinds of the last two items, which the
+      // processor's guess of this branch has seen.
+      if (pending2 != kNoLine) enter(pending2, p - 2);
       pending2 = pending1;
-      pending1 = line;
+      pending1 = first;
       p += 1;
       control = (control & ~uint64_t{kItemBit}) >> 1;
       return;
@@ -184,11 +188,12 @@ size_t LZ3aEncode(const uint8_t* text, size_t size, uint8_t* out, SearchTable& t
     const size_t slot = first + match.way;
     *o++ = static_cast<uint8_t>(((slot >> 4) & 0xF0) | static_cast<size_t>(match.length - kShortest));
     *o++ = static_cast<uint8_t>(slot);
-    // A second literal's line waits only behind a first.
-    enter(pending2, p - 2);
-    enter(pending1, p - 1);
-    pending1 = pending2 = kNoLine;
-    enter(line, p);
+    if (pending1 != kNoLine) {
+      if (pending2 != kNoLine) enter(pending2, p - 2);  // a second waits only behind a first
+      enter(pending1, p - 1);
+      pending1 = pending2 = kNoLine;
+    }
+    enter(first, p);
     p += match.length;
     control >>= 1;
   };
@@ -245,15 +250,15 @@ int32_t DecodeItems(ByteSpan payload, MutableByteSpan destination) {
   uint8_t* out = first;
   uint8_t* const outEnd = first + destination.size();
 
-  const auto enter = [&](uint32_t line, const uint8_t* at) {
-    (*slots)[line * kWays + cycle] = at;
+  const auto enter = [&](size_t firstSlot, const uint8_t* at) {
+    (*slots)[firstSlot + cycle] = at;
     cycle = (cycle + 1) % kWays;
   };
   // Each literal is entered when the two bytes after it are known, or at the next copy.
   const auto literal = [&] {
     *out++ = *in++;
     if (literals == 2) {
-      enter(LineOf(out - 3), out - 3);
+      enter(FirstSlotOf(out - 3), out - 3);
     } else {
       ++literals;
     }
@@ -277,11 +282,11 @@ int32_t DecodeItems(ByteSpan payload, MutableByteSpan destination) {
     }
     out += length;
     if (literals > 0) {
-      enter(LineOf(start - literals), start - literals);
-      if (literals == 2) enter(LineOf(start - 1), start - 1);
+      enter(FirstSlotOf(start - literals), start - literals);
+      if (literals == 2) enter(FirstSlotOf(start - 1), start - 1);
       literals = 0;
     }
-    enter(slot / kWays, start);
+    enter(slot & ~(kWays - 1u), start);
     return true;
   };
 
