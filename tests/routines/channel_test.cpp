@@ -10,6 +10,7 @@
 #include "platform/files/paths.h"
 #include "platform/system/scoped.h"
 #include "platform/system/serial_ports.h"
+#include "platform/ui/traps.h"
 #include "routines/data_fixture.h"
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
@@ -76,6 +77,33 @@ PROCESS_TEST(ChannelRoutines, ValuesOnADocumentAreTaggedAndBigEndian) {
   EXPECT_EQ(RunForError("Read variables from the channel(n2)"), Error{54});
   EXPECT_EQ(Real("n2"), 4);
   RunText("Open the channel(11)");
+}
+
+// Times, pictures and BLOBs: a picture's first ten bytes go as big-endian words, the rest as held;
+// an empty picture or BLOB goes with length 0 and comes back empty.
+PROCESS_TEST(ChannelRoutines, TimesPicturesAndBlobsTravelWithTheirLengths) {
+  const Bytes picture = test::Hex("0C00 0100 0200 0300 0400 1101");
+  SetVariableInProcess("tm", TypedValue::Time(3723));
+  SetVariableInProcess("pic", TypedValue::Picture(picture));
+  SetVariableInProcess("noPic", TypedValue::Picture({}));
+  SetVariableInProcess("bl", TypedValue::Blob(test::Hex("'abc'")));
+  SetVariableInProcess("noBl", TypedValue::Blob({}));
+  const Bytes sent = Written("Send variables on the channel(tm;pic;noPic;bl;noBl)\nsentOK:=OK");
+  EXPECT_EQ(Real("sentOK"), 1);
+  EXPECT_EQ(sent, test::Hex("08 0004 00000E8B  06 0000000C 000C 0001 0002 0003 0004 1101"
+                            "  06 00000000  10 00000003 'abc'  10 00000000"));
+  ReadBack(sent, "Read variables from the channel(tm2;pic2;noPic2;bl2;noBl2)\nreadOK:=OK\n"
+           "Open the channel(11)");
+  EXPECT_EQ(Real("readOK"), 1);
+  EXPECT_TRUE(Variable("tm2") == TypedValue::Time(3723));
+  EXPECT_TRUE(Variable("pic2") == TypedValue::Picture(picture));
+  EXPECT_TRUE(Variable("noPic2") == TypedValue::Picture({}));
+  EXPECT_TRUE(Variable("bl2") == TypedValue::Blob(test::Hex("'abc'")));
+  EXPECT_TRUE(Variable("noBl2") == TypedValue::Blob({}));
+  // A picture shorter than its ten-byte header is damaged.
+  ReadBack(test::Hex("06 00000004 000C 0000"),
+           "Read variables from the channel(pic3)\nOpen the channel(11)");
+  EXPECT_EQ(Real("OK"), 0);
 }
 
 PROCESS_TEST(ChannelRoutines, DamagedValuesAreRefused) {
@@ -263,6 +291,37 @@ PROCESS_TEST(ChannelRoutines, SerialPortsOnAPseudoTerminal) {
   EXPECT_GT(FindVariable("ticks").AsReal(), 0);
   stop = true;
   EXPECT_TRUE(YieldUntil([&] { return ProcessByNumber(other)->ended(); }));
+  RunText("Open the channel(11)");
+}
+
+// What waits on the port is taken whole, without waiting; a document has nothing waiting. The
+// abort chord held down ends a read that waits, with its error.
+PROCESS_TEST(ChannelRoutines, WaitingBytesAreTakenAndTheAbortChordEndsAWait) {
+  test::WriteWholeFile(folder / "in.TXT", test::Hex("'doc'"));
+  RunText("Open the channel(13;" + At("in.TXT") + ")\nTake what waits on the channel(onDoc)");
+  EXPECT_EQ(Text("onDoc"), "");
+  RunText("Open the channel(11)");
+
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.Ok());
+  const ScopedValue driver(gSerialDriver, terminal.Driver());
+  RunText("Open the channel(1;3082)\nTake what waits on the channel(none)");
+  EXPECT_EQ(Text("none"), "");
+  terminal.WriteFar(test::Hex("'xyz'"));
+  for (int tries = 0; tries < 200 && Text("got").empty(); ++tries) {
+    usleep(1000);
+    RunText("Take what waits on the channel(got)");
+  }
+  EXPECT_EQ(Text("got"), "xyz");
+
+  const ScopedValue chord(gTraps.getKeys, +[] {
+    KeyMap keys;
+    for (const int key : {55, 56, 58}) keys.set(size_t(key));  // command, shift, option
+    return keys;
+  });
+  RunText("Set the channel time limit(0)");
+  EXPECT_EQ(RunForError("Read text from the channel(part;5)"), Error{-9994});
+  EXPECT_EQ(Real("OK"), 0);
   RunText("Open the channel(11)");
 }
 

@@ -1,6 +1,7 @@
 #include "language/dispatch/routine_syntax.h"
 #include "language/values/variables.h"
 #include "routines/data_fixture.h"
+#include "support/scoped_fault.h"
 #include "selection/records/selection.h"
 #include "storage/records/record_helpers.h"
 #include "storage/users/users.h"
@@ -291,6 +292,82 @@ PROCESS_TEST(Users, GroupsReadAndAUserDeleted) {
   }
   EXPECT_EQ(Text("gName"), "");
   EXPECT_EQ(Real("gOwner"), 0);
+  ExpectVerifiesClean();
+}
+
+// Users and groups of the second tables are found by name and listed after the first; a group that
+// the current user neither owns nor may change, a user or group that is not there, and a save that
+// the disk refuses are each reported, and change nothing that the database keeps.
+PROCESS_TEST(Users, SecondTablesRefusalsAndAFailedSave) {
+  for (int open = 0; open < 4; ++open) questions.logins.push_back({"Designer", "secret"});
+  OpenWithMethods({}, ItemsTable(), {.password = "secret"});
+  LoadRoutineSyntax();
+  gCurrentUserId = kDesignerUser;
+  RunText(
+      "v:=Set properties of a user(-2; \"Visitor\"; \"\"; \"pw\"; 0)\n"
+      "g:=Set properties of a group(-2; \"Guests\"; 1)");
+  const int32_t visitor = int32_t(Real("v"));
+  const int32_t guests = int32_t(Real("g"));
+  EXPECT_EQ(visitor, kAccountIdBase - 1);
+  EXPECT_EQ(guests, -kGroupIdBase - 1);
+  SetVariableInProcess("members", LongArray({visitor}));
+  RunText(
+      "g:=Set properties of a group(g; \"Guests\"; 1; members)\n"
+      "inside:=Is a user in a group(\"Visitor\"; \"Guests\")\n"
+      "Names of the users(userNames; userIds)\nNames of the groups(groupNames; groupIds)");
+  EXPECT_TRUE(Variable("inside").AsBoolean());
+  const TypedValue userIds = Variable("userIds");
+  const int32_t lastUser = userIds.AsArray()->Count();
+  EXPECT_EQ(userIds.AsArray()->Get(lastUser).AsLong(), visitor);
+  EXPECT_EQ(Variable("userNames").AsArray()->TextAt(lastUser), "Visitor");
+  const TypedValue groupIds = Variable("groupIds");
+  EXPECT_EQ(groupIds.AsArray()->Get(groupIds.AsArray()->Count()).AsLong(), guests);
+
+  // Not there: every variable is emptied, and a password of a group is never right.
+  RunText("uName:=\"x\"\nuCount:=7");
+  const struct {
+    const char* line;
+    Error error;
+  } refused[] = {
+      {"Properties of a user(999; uName; uStart; uPass; uCount; uLast; uGroups)", Error(-9979)},
+      {"right:=Is a password right(15001; \"\")", Error(-9979)},
+      {"id:=Set properties of a group(15099; \"X\"; 1)", Error(-9979)},
+  };
+  for (const auto& c : refused) {
+    user.errors.clear();
+    IgnoreError(RunForError(c.line));
+    EXPECT_EQ(user.ErrorCodes(), std::vector<Error>{c.error}) << c.line;
+  }
+  EXPECT_EQ(Text("uName"), "");
+  EXPECT_EQ(Real("uCount"), 0);
+  EXPECT_EQ(Variable("uGroups").AsArray()->Count(), 0);
+  EXPECT_FALSE(Variable("right").AsBoolean());
+  EXPECT_EQ(Real("id"), 0);
+
+  // A group of the designer's is not another user's to change.
+  gCurrentUserId = int16_t(visitor);
+  user.errors.clear();
+  IgnoreError(RunForError("id:=Set properties of a group(g; \"Mine\"; 1)"));
+  EXPECT_EQ(user.ErrorCodes(), std::vector<Error>{Error(-9937)});
+  EXPECT_EQ(Real("id"), 0);
+  gCurrentUserId = kDesignerUser;
+  RunText("Properties of a group(g; gName; gOwner)");
+  EXPECT_EQ(Text("gName"), "Guests");
+
+  // A save that the disk refuses is reported, and the change is written when the structure
+  // closes with room on the disk again.
+  {
+    test::ScopedFault full({.calls = {SystemCall::kWrite}, .error = kErrDiskFull,
+                            .times = test::kForever});
+    user.errors.clear();
+    EXPECT_EQ(RunForError("g:=Set properties of a group(g; \"Renamed\"; 1)"), kErrDiskFull);
+    EXPECT_TRUE(std::ranges::count(user.ErrorCodes(), kErrDiskFull) >= 1);
+  }
+  Reopen();
+  LoadRoutineSyntax();
+  RunText("Properties of a group(-15001; gName; gOwner; gMembers)");
+  EXPECT_EQ(Text("gName"), "Renamed");
+  EXPECT_TRUE(Variable("gMembers") == LongArray({visitor}));
   ExpectVerifiesClean();
 }
 
