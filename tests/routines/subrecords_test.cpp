@@ -103,6 +103,43 @@ onLast:=Beyond the last subrecord([Orders]Lines))m"},
   EXPECT_EQ(LanguageError(), Error(6));
 }
 
+// A formula runs for each subrecord of the subselection; two keys sort by the second only among
+// those equal in the first, and the walk back from the last ends before the first.
+PROCESS_TEST(SubrecordRoutines, AFormulaRunsOnEachAndTwoKeysSortThem) {
+  OpenOrders({{"Double", R"m(Go to the first record
+Select every subrecord([Orders]Lines)
+Run a formula on subrecords([Orders]Lines;[Orders]Lines'Qty:=[Orders]Lines'Qty*2)
+Select every subrecord([Orders]Lines)
+Sort the subrecords([Orders]Lines;[Orders]Lines'Qty;>;[Orders]Lines'Item;<)
+Go to the last subrecord([Orders]Lines)
+walk:=[Orders]Lines'Item
+Go to the previous subrecord([Orders]Lines)
+walk:=walk+";"+[Orders]Lines'Item
+Go to the previous subrecord([Orders]Lines)
+walk:=walk+";"+[Orders]Lines'Item
+Go to the previous subrecord([Orders]Lines)
+before:=Beyond the last subrecord([Orders]Lines)
+Store the current record)m"},
+              {"WrongKey", R"m(Go to the first record
+Sort the subrecords([Orders]Lines;[Orders]Number;>))m"}});
+  ASSERT_TRUE(Run("Double"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  // Bolts (4), then Screws and Nails (10 each) by their names downwards.
+  EXPECT_EQ(Text("walk"), "Nails;Screws;Bolts");
+  EXPECT_TRUE(Variable("before") == TypedValue::Boolean(true));
+  ExpectVerifiesClean();
+  Reopen();
+  RunText("Select every record of a table([Orders])\nGo to the first record([Orders])");
+  const FieldArray* lines = TableFields(1)->Subtable(kLines);
+  std::vector<int32_t> quantities;
+  for (const RecordPtr& line : GetSubtableHandle(TableState(1).currentRecordBuffer.get(), kLines))
+    quantities.push_back(int32_t(GetFieldValue(lines, line.get(), 2).number));
+  EXPECT_EQ(quantities, (std::vector<int32_t>{10, 4, 10}));
+
+  Run("WrongKey");
+  EXPECT_EQ(LanguageError(), Error(22));
+}
+
 PROCESS_TEST(SubrecordRoutines, AFieldThatIsNoSubtableRaisesError6) {
   OpenOrders({{"Wrong", "Go to the first record\nGo to the first subrecord([Orders]Number)"}});
   Run("Wrong");
