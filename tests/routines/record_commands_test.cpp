@@ -1,11 +1,14 @@
 #include "routines/data_fixture.h"
 #include "selection/records/named_sets.h"
 #include "selection/records/selection.h"
+#include "storage/access/journal.h"
 #include "storage/access/transactions.h"
+#include "storage/storage_errors.h"
 #include "storage/cache/flush.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_locks.h"
 #include "storage/structure/structure.h"
+#include "support/scoped_fault.h"
 #include "support/temp_folder.h"
 
 namespace zq {
@@ -119,6 +122,44 @@ PROCESS_TEST(RecordCommands, AMethodEndsItsOwnTransaction) {
       "Cancel the transaction\nafterCancel:=Is a transaction running");
   EXPECT_FALSE(Variable("afterValidate").AsBoolean());
   EXPECT_FALSE(Variable("afterCancel").AsBoolean());
+  EXPECT_EQ(RecountTableRecords(kItems), 3);
+  EXPECT_EQ(ValueOf(kItems, 2, 3), FieldValue::Alpha("Kept"));
+  ExpectVerifiesClean();
+}
+
+// A transaction whose start the journal could not record fails when it is validated: the error is
+// reported, OK is 0, and what it saved is dropped. One that cannot be written at its end is
+// reported too, and loses nothing once the disk has room.
+PROCESS_TEST(RecordCommands, ATransactionThatFailsToValidateIsReported) {
+  OpenItems(2);
+  test::WriteWholeFile(folder / "Journal", Bytes(kJournalHeaderSize));
+  const OwnedFile journal(*TbxFSOpen("Journal", TbxGetVol()));
+  const ScopedValue open(gJournalFile, journal.Get());
+  {
+    const test::ScopedFault failing(
+        {.calls = {SystemCall::kWrite}, .times = test::kForever, .pathHolds = "Journal"});
+    RunText("Start a transaction");
+  }
+  RunText("Start a new record\n[Items]Name:=\"Dropped\"\nStore the current record");
+  user.errors.clear();
+  EXPECT_EQ(RunForError("Validate the transaction"), kErrTransactionFailed);
+  EXPECT_EQ(user.ErrorCodes(), std::vector<Error>{kErrTransactionFailed});
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_FALSE(InTransaction());
+  EXPECT_EQ(RecountTableRecords(kItems), 2);
+
+  RunText("Start a transaction\nStart a new record\n[Items]Name:=\"Kept\"\nStore the current record");
+  {
+    const test::ScopedFault full({.calls = {SystemCall::kWrite},
+                                  .error = kErrDiskFull,
+                                  .times = test::kForever,
+                                  .pathHolds = ".ZQD"});
+    user.errors.clear();
+    EXPECT_EQ(RunForError("Validate the transaction"), kErrDiskFull);
+    EXPECT_FALSE(user.ErrorCodes().empty());
+    EXPECT_EQ(Real("OK"), 0);
+  }
+  ASSERT_EQ(FlushCache(), kNoErr);
   EXPECT_EQ(RecountTableRecords(kItems), 3);
   EXPECT_EQ(ValueOf(kItems, 2, 3), FieldValue::Alpha("Kept"));
   ExpectVerifiesClean();
