@@ -15,6 +15,7 @@
 #include "routines/data_fixture.h"
 #include "shell/plugins/package_handles.h"
 #include "shell/plugins/plugin_packages.h"
+#include "shell/windows/program_window.h"
 #include "storage/structure/structure_files.h"
 #include "support/scoped_fault.h"
 
@@ -254,6 +255,70 @@ PROCESS_TEST(PackageServices, AResourceIsFoundByIndexAndByName) {
   ASSERT_EQ(Serve(ZQ_SERVICE_RESET_RESOURCE, reset), ZQ_SERVICE_DONE);
   EXPECT_EQ(Read(indexed.handle), firstBytes) << "the data are the package's now";
   EXPECT_EQ(GetResourceDataSize("TEST"_cc, ResourceId(renamedId)), 3) << "the file keeps it";
+}
+
+// The program's own answers: a question put to the user gives the button pressed, the resource
+// counts follow what the file holds, the tool bar comes and goes, and an unknown number is refused.
+PROCESS_TEST(PackageServices, QuestionsCountsAndTheToolBar) {
+  user.WillAccept();
+  user.WillCancel();
+  for (const uint8_t pressed : {1, 0}) {
+    ZqPluginCallBlock confirm = Block("Go on?");
+    confirm.flag = 7;
+    ASSERT_EQ(Serve(ZQ_SERVICE_CONFIRM, confirm), ZQ_SERVICE_DONE);
+    EXPECT_EQ(confirm.flag, pressed);
+  }
+  ASSERT_EQ(user.alerts.size(), 2u);
+
+  const ScopedResourceFile current(gStructureResFile);
+  ZqPluginCallBlock count = Block();
+  count.first = kType;
+  count.third = 9;
+  ASSERT_EQ(Serve(ZQ_SERVICE_COUNT_OF_TYPE, count), ZQ_SERVICE_DONE);
+  EXPECT_EQ(count.third, 0);
+  ZqPluginCallBlock unique = Block();
+  unique.first = kType;
+  ASSERT_EQ(Serve(ZQ_SERVICE_UNIQUE_ID, unique), ZQ_SERVICE_DONE);
+  ZqPluginCallBlock made = Block("abc");
+  made.third = 3;
+  ASSERT_EQ(Serve(ZQ_SERVICE_NEW_HANDLE, made), ZQ_SERVICE_DONE);
+  ZqPluginCallBlock added = Block("new");
+  added.handle = made.handle;
+  added.first = kType;
+  added.second = unique.second;
+  ASSERT_EQ(Serve(ZQ_SERVICE_ADD_RESOURCE, added), ZQ_SERVICE_DONE);
+  EXPECT_EQ(GetResourceDataSize("TEST"_cc, ResourceId(unique.second)), 3);
+  ASSERT_EQ(Serve(ZQ_SERVICE_COUNT_OF_TYPE, count), ZQ_SERVICE_DONE);
+  EXPECT_EQ(count.third, 1);
+  ZqPluginCallBlock types = Block();
+  ASSERT_EQ(Serve(ZQ_SERVICE_COUNT_TYPES, types), ZQ_SERVICE_DONE);
+  ASSERT_GT(types.third, 0);
+  bool listed = false;
+  for (int32_t index = 1; index <= types.third; ++index) {
+    ZqPluginCallBlock type = Block();
+    type.third = index;
+    ASSERT_EQ(Serve(ZQ_SERVICE_INDEXED_TYPE, type), ZQ_SERVICE_DONE);
+    listed = listed || type.first == kType;
+  }
+  EXPECT_TRUE(listed) << "the new type is among the file's types";
+
+  // Shown, the other way twice, hidden; a word that is none of these changes nothing.
+  const struct {
+    int32_t mode;
+    bool shown;
+  } bar[] = {{1, true}, {2, false}, {2, true}, {7, true}, {0, false}, {0, false}};
+  for (const auto& step : bar) {
+    ZqPluginCallBlock block = Block();
+    block.first = step.mode;
+    ASSERT_EQ(Serve(ZQ_SERVICE_TOOL_BAR, block), ZQ_SERVICE_DONE);
+    EXPECT_EQ(gToolBarWindow != nullptr, step.shown) << "mode " << step.mode;
+  }
+
+  ZqPluginCallBlock none = Block();
+  EXPECT_EQ(ask(9999, &none), -1);
+  ZqPluginCallBlock nothing = Block("kept");
+  ASSERT_EQ(Serve(ZQ_SERVICE_NOTHING, nothing), ZQ_SERVICE_DONE);
+  EXPECT_EQ(TextOf(nothing), "kept");
 }
 
 // With memory full, no handle is made and a handle does not grow: the package is told, and what
@@ -814,8 +879,8 @@ PROCESS_TEST(PackageDialogServices, APackageTracksAControlUntilTheMouseComesUp) 
   EXPECT_EQ(ask(ZQ_SERVICE_TRACK_CONTROL, &invented), ZQ_SERVICE_NOT_HANDED_OUT);
 }
 
-// The pop-up menu of a table's fields lists those that may be listed and answers the number of
-// the one chosen.
+// The pop-up menus of the tables and of a table's fields list those that may be listed and answer
+// the number of the one chosen.
 PROCESS_TEST(PackageDialogServices, APopUpMenuOfFieldsAnswersTheFieldChosen) {
   OpenSample(1);
   ASSERT_GE(TableFields(1)->Count(), 3);
@@ -828,6 +893,13 @@ PROCESS_TEST(PackageDialogServices, APopUpMenuOfFieldsAnswersTheFieldChosen) {
   EXPECT_EQ(fields.wordB, 3) << "the hidden first field is not offered";
   fields.wordA = 99;
   EXPECT_EQ(ask(ZQ_SERVICE_FIELD_MENU, &fields), ZQ_SERVICE_NO_SUCH_FIELD);
+
+  // The tables likewise, by their numbers.
+  script.ChoosePopUpItem(1);
+  ZqPluginCallBlock tables = Block(0, "");
+  tables.second = 100 << 16 | 100;
+  ASSERT_EQ(ask(ZQ_SERVICE_TABLE_MENU, &tables), ZQ_SERVICE_DONE);
+  EXPECT_EQ(tables.wordA, 1);
 }
 
 // The outside call goes to the form whose event is being dispatched; with none, it is refused.

@@ -12,6 +12,7 @@
 #include "shell/plugins/plugin_packages.h"
 #include "shell/plugins/plugin_runtime.h"
 #include "shell/process/events.h"
+#include "shell/windows/program_window.h"
 #include "shell/windows/window_list.h"
 #include "support/engine/language_host.h"
 #include "support/screenshot.h"
@@ -236,6 +237,23 @@ Write in the message window("Ledger"))m"},
   EXPECT_EQ(Real("part"), int(WindowPart::kContent));
   EXPECT_EQ(Real("none"), 0);
   EXPECT_EQ(Real("nowhere"), 0);
+}
+
+// The tool bar comes and goes at a method's word, once whatever the times it is asked, and takes
+// its strip from the frame's client area while it is shown.
+PROCESS_TEST(FramedWindowRoutines, TheToolBarIsShownAndHidden) {
+  OpenWithMethods({{"Show", "Show the tool bar\nShow the tool bar"},
+                   {"Hide", "Hide the tool bar\nHide the tool bar"}});
+  ASSERT_EQ(gToolBarWindow, nullptr);
+  ASSERT_TRUE(Run("Show"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  ASSERT_NE(gToolBarWindow, nullptr);
+  const Window* shown = gToolBarWindow;
+  EXPECT_TRUE(shown->visible);
+  ASSERT_TRUE(Run("Show"));
+  EXPECT_EQ(gToolBarWindow, shown);
+  ASSERT_TRUE(Run("Hide"));
+  EXPECT_EQ(gToolBarWindow, nullptr);
 }
 
 // A method run on a click, while the button is still down, lets the user drag the front window.
