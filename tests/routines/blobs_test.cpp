@@ -84,6 +84,48 @@ done:=OK)"},
   EXPECT_TRUE(Variable("z").Is(ValueKind::kPicture));
 }
 
+// Reals as eight-byte doubles, big-endian or in the machine's order, and texts after a word of
+// length; a length word that the BLOB does not hold whole gives the empty text.
+PROCESS_TEST(BlobRoutines, DoublesAndWordLengthTexts) {
+  OpenWithMethods({{"Formats", R"(Put a real into a BLOB(2.5;big;2)
+Put a real into a BLOB(2.5;native;0)
+Put text into a BLOB("hi";word;2)
+fromBig:=Take a real from a BLOB(big;2)
+fromNative:=Take a real from a BLOB(native;0)
+fromWord:=Take text from a BLOB(word;2)
+cut:=Take text from a BLOB(short;2))"}});
+  SetVariableValue("short", TypedValue::Blob(Bytes{0}));
+  ASSERT_TRUE(Run("Formats"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(BlobOf(Variable("big")), (Bytes{0x40, 0x04, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(BlobOf(Variable("native")), (Bytes{0, 0, 0, 0, 0, 0, 0x04, 0x40}));
+  EXPECT_EQ(BlobOf(Variable("word")), (Bytes{0, 2, 'h', 'i'}));
+  EXPECT_EQ(Real("fromBig"), 2.5);
+  EXPECT_EQ(Real("fromNative"), 2.5);
+  EXPECT_EQ(Text("fromWord"), "hi");
+  EXPECT_EQ(Text("cut"), "");
+}
+
+// A time and a BLOB each keep their kind in the stream, in the machine's order.
+PROCESS_TEST(BlobRoutines, TimesAndBlobsAreKeptWithTheirKinds) {
+  OpenWithMethods({{"Keep", R"(Put a variable into a BLOB(tm;store;*)
+Put a variable into a BLOB(bl;store;*)
+at:=0
+Take a variable from a BLOB(store;tm2;at)
+Take a variable from a BLOB(store;bl2;at)
+done:=OK)"}});
+  SetVariableValue("tm", TypedValue::Time(3723));
+  SetVariableValue("bl", TypedValue::Blob(Bytes{'a', 'b', 'c'}));
+  ASSERT_TRUE(Run("Keep"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("done"), 1);
+  EXPECT_EQ(BlobOf(Variable("store")),
+            (Bytes{'R', 'V', 'L', 'B', 11, 0x8B, 0x0E, 0, 0, 'R', 'V', 'L', 'B', 30, 3, 0, 0, 0,
+                   'a', 'b', 'c'}));
+  EXPECT_TRUE(Variable("tm2") == TypedValue::Time(3723));
+  EXPECT_TRUE(Variable("bl2") == TypedValue::Blob(Bytes{'a', 'b', 'c'}));
+}
+
 PROCESS_TEST(BlobRoutines, CompressExpandAndChangeRanges) {
   OpenWithMethods({{"Squeeze", R"(Put text into a BLOB("abcabcabc"*200;b;3)
 before:=Size of a BLOB(b)

@@ -22,6 +22,7 @@
 #include "shell/windows/program_window.h"
 #include "shell/windows/window_list.h"
 #include "storage/access/data_access.h"
+#include "storage/records/record_locks.h"
 #include "storage/records/table_descriptor.h"
 #include "storage/storage_errors.h"
 #include "storage/structure/structure.h"
@@ -67,9 +68,9 @@ End if)m";
 
 class EntryRoutinesTest : public EntryRoutines {
  protected:
-  void OpenWithEntryForm(std::vector<Method> methods) {
+  void OpenWithEntryForm(std::vector<Method> methods, int32_t records = 0) {
     methods.insert(methods.begin(), {"ItemForm", std::string(kFormMethod)});
-    OpenWithMethods(methods, ItemsTable());
+    OpenWithMethods(methods, records ? FilledItems(records) : ItemsTable());
     InstallEntryForm(1, kItemEntryForm, kFormMethodId);
   }
 };
@@ -299,6 +300,29 @@ edited:=OK)m"}});
   EXPECT_EQ(Real("cellRow"), 5);
   EXPECT_EQ(Real("cellColumn"), 6);
   EXPECT_FALSE(Variable("modified").AsBoolean());
+}
+
+// The record at the selection's position is entered and saved when accepted. One that another
+// process holds, and one that has gone since it was selected, are each told to the user, and
+// nothing is entered.
+PROCESS_TEST(EntryRoutinesTest, TheCurrentRecordIsEditedUnlessItIsHeldOrGone) {
+  OpenWithEntryForm({{"Edit", "ending:=1\nSelect every record of a table([Items])\n"
+                              "Edit the current record([Items])\nedited:=OK"}},
+                    2);
+  script.WaitForWindow("Items").Click("name").Type("Bolts").Key(kTabKey);
+  ASSERT_TRUE(Run("Edit"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("edited"), 1);
+  EXPECT_EQ(ValueOf(1, 0, 3), FieldValue::Alpha("Item 0Bolts"));
+
+  SetRecordLockOwner(1, 0, 77);
+  user.questions.clear();
+  ASSERT_TRUE(Run("Edit"));
+  EXPECT_EQ(Real("edited"), 0);
+  ASSERT_EQ(user.questions.size(), 1u);
+  EXPECT_EQ(user.questions[0].form, "messdejaoccupe2");
+  ResetRecordLocks();
+  ExpectVerifiesClean();
 }
 
 // Without a table argument and with no default table, the record entries name the error and

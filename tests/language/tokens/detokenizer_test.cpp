@@ -173,6 +173,33 @@ TEST_F(Detokenizer, GivesEachKindOfTokenItsLook) {
   EXPECT_EQ(runs[0], (SyntaxRun{"If ", 1, 6}));
   EXPECT_EQ(runs[2], (SyntaxRun{"Name", 0, 1}));
   EXPECT_EQ(runs[4], (SyntaxRun{"$x", 0, 10}));
+
+  // Every other kind, one token each: its face and colour class, and the space after a name
+  // that is called.
+  const struct {
+    Token token;
+    uint8_t face;
+    uint8_t colourClass;
+  } kinds[] = {
+      {{.kind = kCommand, .number = 1}, 1, 5},
+      {{.kind = kProcessVariable, .text = Str80("total")}, 0, 3},
+      {{.kind = kProjectMethod, .text = Str80("Tally")}, 2, 4},
+      {{.kind = kParameter, .number = 2}, 0, 11},
+      {{.kind = kComment, .text = Str80("note")}, 0, 9},
+      {{.kind = kUnresolvedName, .text = Str80("what")}, 0, 8},
+      {{.kind = kInterprocessVariable, .text = Str80("shared")}, 0, 12},
+      {{.kind = kField, .field = {.table = 1, .field = 0}}, 0, 2},
+  };
+  TokenizedCode code;
+  for (const auto& kind : kinds) ASSERT_EQ(AppendTokenToCode(code, kind.token), kNoErr);
+  const std::vector<SyntaxRun> each = SyntaxRuns(code, fields_.get());
+  ASSERT_EQ(each.size(), std::size(kinds));
+  for (size_t i = 0; i < each.size(); ++i) {
+    EXPECT_EQ(each[i].face, kinds[i].face) << i;
+    EXPECT_EQ(each[i].colourClass, kinds[i].colourClass) << i;
+  }
+  EXPECT_EQ(each[2].text, "Tally ");
+  EXPECT_TRUE(each[4].text.ends_with("`note")) << each[4].text;
 }
 
 // A colour table of `entries` entries whose value words all read 0, so that only the position can
