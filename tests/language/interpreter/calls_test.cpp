@@ -159,6 +159,34 @@ PROCESS_TEST(Calls, AMethodCallsTheRoutineOfALoadedPackage) {
   ClearPluginRoutines();
 }
 
+// Shorts, 64-bit integers, extended and 8-byte reals go to a package's routine and come back: a
+// boolean stays a boolean, a time a time, a declared longint keeps its kind, any other variable
+// takes the kind of the slot.
+PROCESS_TEST(Calls, APackageRoutineTakesAndGivesBackEachKindOfNumber) {
+  ClearPluginRoutines();
+  ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
+  OpenWithMethods({{"UseScale", "s:=The value true\nw:=5\ne:=1.5\nd:=2.25\n"
+                                "sum:=Scale(s; w; e; d; t)\n"
+                                "Make longint variables(kept)\nkept:=4\nn:=3\n"
+                                "again:=Scale(n; w; e; d; kept)"}});
+  SetVariableInProcess("t", V::Time(10));
+  ASSERT_TRUE(Run("UseScale"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_TRUE(Variable("sum") == V::Real(1 + 5 + 1.5 + 2.25 + 10));
+  EXPECT_TRUE(Variable("s") == V::Boolean(true));
+  EXPECT_TRUE(Variable("t") == V::Time(20));
+  EXPECT_TRUE(Variable("again") == V::Real(3 + 10 + 3 + 4.5 + 4));
+  EXPECT_TRUE(Variable("n") == V::Longint(6));
+  EXPECT_TRUE(Variable("w") == V::Int64(20));
+  EXPECT_TRUE(Variable("e") == V::Real(6));
+  EXPECT_TRUE(Variable("d") == V::Real(9));
+  EXPECT_TRUE(Variable("kept") == V::Longint(8));
+  UnloadPluginPackages();
+  gLoadedPackages.clear();
+  gPluginCommands.clear();
+  ClearPluginRoutines();
+}
+
 // A package asks the program through its services: an alert, what is not available, the
 // program's path; a number that names no service is refused.
 PROCESS_TEST(Calls, APackageAsksTheProgramForItsServices) {

@@ -12,12 +12,15 @@
 // and sets the long to the answer's length. "Ask the program" (6) takes a service number, a text
 // and five longs: it hands the text and the longs to the program's service as the block's text,
 // first, third, its two words and its flag, and takes them back from the block; it answers what the
-// service answered (-2 without the program's services). `zq_test_ask` hands a whole block to the
+// service answered (-2 without the program's services). "Scale" (7) takes a short, a 64-bit
+// integer, an extended and an 8-byte real and a long: it answers their sum as an 8-byte real and
+// doubles each of them. `zq_test_ask` hands a whole block to the
 // program's service, as a package would. Built with TEST_PACKAGE_CRASHES it brings the program down
 // as it describes itself; with TEST_PACKAGE_REFUSES it refuses to be loaded.
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "shell/plugins/zq_modules.h"
 
@@ -60,8 +63,8 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       Name(block->package.name, "Test Pack");
       block->package.packageId = 900;
       block->package.secondId = 1;
-      block->package.routineCount = 6;
-      block->count = 6;
+      block->package.routineCount = 7;
+      block->count = 7;
       gServices = block->services;
       Name(block->routines[0].name, "Double it");
       block->routines[0].number = 1;
@@ -88,6 +91,13 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       block->routines[5].parameterTypes[4] = 2;
       block->routines[5].parameterTypes[5] = 2;
       block->routines[5].parameterTypes[6] = 2;
+      Name(block->routines[6].name, "Scale");
+      block->routines[6].number = 7;
+      block->routines[6].resultType = 14;
+      block->routines[6].parameterCount = 5;
+      for (const auto& [i, type] : {std::pair{0, 1}, {1, 12}, {2, 3}, {3, 14}, {4, 2}}) {
+        block->routines[6].parameterTypes[i] = static_cast<uint8_t>(type);
+      }
       *result = 0;
       return 0;
     }
@@ -178,6 +188,18 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       call->parameters[4].whole = block.wordA;
       call->parameters[5].whole = block.wordB;
       call->parameters[6].whole = block.flag;
+      return 0;
+    }
+    case 7: {
+      auto* call = static_cast<ZqRoutineCall*>(arguments);
+      if (call->count != 5) return 0;
+      ZqValueSlot* p = call->parameters;
+      call->result->real = p[0].whole + double(p[1].wide) + p[2].real + p[3].real + p[4].whole;
+      p[0].whole *= 2;
+      p[1].wide *= 2;
+      p[2].real *= 2;
+      p[3].real *= 2;
+      p[4].whole *= 2;
       return 0;
     }
     default: *result = -1; return 0;
