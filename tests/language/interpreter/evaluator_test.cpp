@@ -54,6 +54,12 @@ PROCESS_TEST(Expressions, CombineStrictlyFromLeftToRight) {
       {"!03/03/2001!-1", V::Date({2, 3, 2001})},
       {"3-!03/03/2001!", V::Date({28, 2, 2001})},
       {"!03/03/2001!-!01/01/2001!", V::Real(61)},
+      {"!03/03/2001!<!01/04/2001!", V::Boolean(false)},
+      {"!03/03/2001!>=!03/03/2001!", V::Boolean(true)},
+      {"!03/03/2001!#!03/04/2001!", V::Boolean(true)},
+      {"(1=1)#(1=2)", V::Boolean(true)},
+      {"(1=1)|(1=2)", V::Boolean(true)},
+      {"(1=1)&(1=2)", V::Boolean(false)},
       {"\xA0"
        "01:00:00\xA0+\xA0"
        "00:00:30\xA0",
@@ -127,6 +133,9 @@ PROCESS_TEST(Expressions, ReportTheOperatorThatCannotApply) {
       {"\"a\"-\"b\"", kErrTextOperator},
       {"(1=1)+(1=1)", kErrBooleanOperator},
       {"(1=1)+1", kErrKindsDoNotCombine},
+      {"!03/03/2001!*!03/03/2001!", kErrDateOperator},
+      {"!03/03/2001!*2", kErrKindsDoNotCombine},
+      {"!03/03/2001!+\"a\"", kErrKindsDoNotCombine},
       {"a:=1", Error(49)},
   };
   for (const auto& [expression, error] : cases) {
