@@ -469,6 +469,62 @@ PROCESS_TEST(AccountingRoutines, AnEntryThatFailsPartWayCanBeAddedAgain) {
   EXPECT_GT(failing, 5) << "the append writes the entry, three links, two records and the header";
 }
 
+// An auxiliary, or an account, whose append fails at any of its writes is not counted: the set
+// reads as it did, and the same append made again adds it once.
+PROCESS_TEST(AccountingRoutines, AnAuxiliaryOrAccountThatFailsPartWayCanBeAddedAgain) {
+  AddClient();
+  RunText("Close the accounting file set");
+  std::vector<Bytes> saved;
+  const char* const suffixes[] = {"", ".CPT", ".Cl-Fo", ".Aux", ".ECR"};
+  for (const char* suffix : suffixes) saved.push_back(test::ReadWholeFile(File(suffix)));
+  const std::string addMartin =
+      "ACPT:=41100000\nANUM:=8\nALIB:=\"Martin\"\nAAND:=0\nAANC:=0\nAADR1:=\"\"\nAADR2:=\"\"\n"
+      "AADR3:=\"\"\nAADR4:=\"\"\nACOM:=\"\"\nAdd an auxiliary to the set";
+  const std::string addAccount = "CNUM:=60100000\nCAND:=0\nCANC:=0\nCLIB:=\"Buying\"\n"
+                                 "Add an account to the set";
+  static int writes;
+  static int failing;
+  for (const std::string* append : {&addMartin, &addAccount}) {
+    for (failing = 1; failing <= 12; ++failing) {
+      SCOPED_TRACE("failing write " + std::to_string(failing));
+      for (size_t i = 0; i < std::size(suffixes); ++i)
+        test::WriteWholeFile(File(suffixes[i]), saved[i]);
+      writes = 0;
+      RunText(OpenLine());
+      gFaultHook = [](SystemCall call, std::string_view path) {
+        const bool ours = path.find("Books") != std::string_view::npos;
+        return ours && call == SystemCall::kWrite && ++writes == failing ? Error{-34} : kNoErr;
+      };
+      RunText(*append);
+      gFaultHook = nullptr;
+      const bool failed = writes >= failing;
+      EXPECT_EQ(Outcome(), failed ? 0 : 1);
+      if (failed) {
+        RunText(*append);
+        EXPECT_EQ(Outcome(), 1);
+      }
+      RunText("Close the accounting file set\n" + OpenLine() +
+              "Load the account with a number(41100000)\nGo to the first auxiliary\na1:=ANUM\n"
+              "Go to the next auxiliary\na2:=ANUM\nGo to the next auxiliary\n"
+              "end:=Without a current auxiliary\nGo to the first account\nc1:=CNUM\n"
+              "Go to the next account\nc2:=CNUM\nGo to the next account\n"
+              "past:=Beyond the last account\nClose the accounting file set");
+      EXPECT_EQ(Real("a1"), 7);
+      EXPECT_TRUE(Variable("end").AsBoolean());
+      EXPECT_TRUE(Variable("past").AsBoolean());
+      if (append == &addMartin) {
+        EXPECT_EQ(Real("a2"), 8);
+        EXPECT_EQ(Real("c2"), Real("c1")) << "one account only";
+      } else {
+        EXPECT_EQ(Real("c1"), 41100000);
+        EXPECT_EQ(Real("c2"), 60100000);
+      }
+      if (!failed) break;
+    }
+    EXPECT_GT(failing, 2) << "the append writes the record, the links and the header";
+  }
+}
+
 PROCESS_TEST(AccountingRoutines, RewrittenRecordsKeepTheBytesThatNoFieldNames) {
   AddClient();
   AddEntry("-1");
