@@ -149,6 +149,63 @@ Sort arrays together(wide))"}});
   EXPECT_EQ(sorted, (std::vector<int64_t>{-kLarge, -7, 5, kLarge, kLarge + 1}));
 }
 
+// Integers by value, dates by their day in time with another array in step, booleans false first.
+PROCESS_TEST(ArrayRoutines, SortIntegersDatesAndBooleans) {
+  OpenWithMethods({{"Sort", R"(Make an array of integers(ints;4)
+ints{1}:=3
+ints{2}:=-1
+ints{3}:=2
+ints{4}:=0
+Make an array of dates(days;3)
+days{1}:=!03/01/2024!
+days{2}:=!01/15/2024!
+days{3}:=!12/31/2023!
+Make an array of booleans(inStep;3)
+inStep{1}:=The value true
+inStep{2}:=The value false
+inStep{3}:=The value false
+Make an array of booleans(flags;4)
+flags{1}:=The value true
+flags{3}:=The value true
+Sort arrays together(ints)
+Sort arrays together(days;inStep)
+Sort arrays together(flags))"}});
+  ASSERT_TRUE(Run("Sort"));
+  ASSERT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Elements("ints"), (Texts{"-1", "0", "2", "3"}));
+  const TypedValue days = Variable("days");
+  std::vector<int> years, months;
+  for (int32_t i = 1; i <= days.AsArray()->Count(); ++i) {
+    years.push_back(days.AsArray()->Get(i).AsDate().year);
+    months.push_back(days.AsArray()->Get(i).AsDate().month);
+  }
+  EXPECT_EQ(years, (std::vector<int>{2023, 2024, 2024}));
+  EXPECT_EQ(months, (std::vector<int>{12, 1, 3}));
+  const auto truths = [](std::string_view name) {
+    std::vector<bool> out;
+    const TypedValue held = Variable(name);
+    for (int32_t i = 1; i <= held.AsArray()->Count(); ++i)
+      out.push_back(held.AsArray()->Get(i).AsBoolean());
+    return out;
+  };
+  EXPECT_EQ(truths("inStep"), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(truths("flags"), (std::vector<bool>{false, false, true, true}));
+}
+
+// A string array of another width takes no copy: error 61, and it keeps its elements.
+PROCESS_TEST(ArrayRoutines, ACopyIntoAStringArrayOfAnotherWidthIsRefused) {
+  OpenWithMethods({{"Copy", R"(Make an array of strings(10;narrow;2)
+Make an array of strings(20;wide;2)
+wide{1}:="kept"
+Duplicate an array(narrow;wide)
+after:=1)"}});
+  Run("Copy");
+  EXPECT_EQ(LanguageError(), Error(61));
+  EXPECT_TRUE(Variable("after").IsUndefined());
+  EXPECT_EQ(Variable("wide").AsArray()->StringWidth(), 22);
+  EXPECT_EQ(Elements("wide"), (Texts{"kept", ""}));
+}
+
 PROCESS_TEST(ArrayRoutines, InsertDeleteAndResize) {
   OpenWithMethods({{"Change", R"(Make an array of longints(a;10)
 For (i;1;10)

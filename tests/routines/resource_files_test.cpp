@@ -77,6 +77,26 @@ PROCESS_TEST(ResourceFileRoutines, WrittenResourcesSurviveReopening) {
       "Close a resource file(Time read from text(\"00:00:01\"))");
 }
 
+// A picture goes into the file without the trailer that it carries in memory, and comes back with
+// an empty one.
+PROCESS_TEST(ResourceFileRoutines, PicturesLoseTheirTrailerInTheFile) {
+  constexpr size_t kPictureTrailer = 6;  // what a picture carries after its data in memory
+  const Bytes stored = test::Hex("000C 0000 0000 000A 0014 1101");
+  Bytes held = stored;
+  held.resize(stored.size() + kPictureTrailer, 0x5A);
+  SetVariableInProcess("p", TypedValue::Picture(held));
+  RunText("file:=Make a new resource file(" + At("pictures.res") +
+          ")\nWrite a picture resource(301;p;file)\nClose a resource file(file)\n"
+          "again:=Open a resource file(" + At("pictures.res") +
+          ")\nRead a picture resource(301;q;again)\nread:=OK\n"
+          "Copy a resource into a BLOB(\"PICT\";301;raw;again)\nClose a resource file(again)");
+  EXPECT_EQ(Real("read"), 1);
+  Bytes back = stored;
+  back.resize(stored.size() + kPictureTrailer, 0);
+  EXPECT_TRUE(Variable("q") == TypedValue::Picture(back));
+  EXPECT_TRUE(Variable("raw") == TypedValue::Blob(stored));
+}
+
 PROCESS_TEST(ResourceFileRoutines, AWriteThatFailsPartWayLeavesTheOldResourcesWhole) {
   RunText("file:=Make a new resource file(" + At("kept.res") +
           ")\nWrite a string resource(200;\"Hello\";file)\n"

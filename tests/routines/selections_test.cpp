@@ -31,6 +31,15 @@ PROCESS_TEST(Selections, ArraysWriteIntoTheSelectionAndReadBack) {
   // An alpha field keeps no more than its length.
   EXPECT_EQ(ValueOf(kItems, 4, 3).bytes.size(), size_t((*TableFields(kItems))[3].alphaLength));
   EXPECT_EQ(FindSet("LockedSet"), nullptr);
+  // A text field takes the elements of a text array; a numeric array, or an element past its
+  // end, leaves the text as it was.
+  SetVariableInProcess("remarks", TextArray({"first", "second"}));
+  SetVariableInProcess("codes", LongArray({1, 2, 3, 4, 5}));
+  RunText("Copy arrays into the selection(numbers; [Items]Number; remarks; [Items]Remark)");
+  EXPECT_EQ(ValueOf(kItems, 1, 4), FieldValue::Text("second"));
+  EXPECT_EQ(ValueOf(kItems, 2, 4), FieldValue::Text("Remark 2"));
+  RunText("Copy arrays into the selection(numbers; [Items]Number; codes; [Items]Remark)");
+  EXPECT_EQ(ValueOf(kItems, 0, 4), FieldValue::Text("first"));
 
   RunText("Copy the selection to arrays([Items]Number; back; [Items]; records)");
   EXPECT_TRUE(Variable("back") == LongArray({10, 20, 30, 40, 50}));

@@ -173,6 +173,9 @@ PROCESS_TEST(ValueRoutines, WorkOnTexts) {
       {"Write over characters of a text(\"abcdef\";\"XYZ\";5)", V::Text("abcdXY")},
       {"Write over characters of a text(\"abcdef\";\"XYZ\";0)", V::Text("abcdef")},
       {"Value written as text(12.5)", V::Text("12.5")},
+      {"Value written as text(0x0007)", V::Text("7")},
+      {"Value written as text(\xA0" "01:02:05\xA0)", V::Text("01:02:05")},
+      {"Value written as text(\xA0" "01:02:05\xA0;3)", V::Text("1 hour 2 minutes 5 seconds")},
       // Capitals (-32768) and small letters (16384), of the ASCII characters (mask 1) or of all
       // (3).
       {"Change the script of a text(\"ab\x8E\";-32768;1)", V::Text("AB\x8E")},
