@@ -1,5 +1,6 @@
 #include <csignal>
 
+#include "foundation/text/number_format.h"
 #include "maintenance/fault_fixture.h"
 #include "shell/process/scheduler.h"
 #include "storage/open/open_database.h"
@@ -117,6 +118,63 @@ INSTANTIATE_TEST_SUITE_P(Each, FailingReads, testing::Values(kRebuild, kCopy, kS
                          [](const testing::TestParamInfo<FaultTest::Operation>& row) {
                            return FaultTest::NameOf(row.param);
                          });
+
+// Reads of the database's files that fail for good from some point on; the program's own texts
+// can still be read. Where the sort cannot put the old numbers back, the user is told how many
+// records the table no longer shows, and that is all that it lacks.
+class FailingReadsForGood : public FaultTest {};
+
+PROCESS_TEST(FailingReadsForGood, TellHowManyRecordsTheSortedTableNoLongerShows) {
+  OpenSampleFor(kSort);
+  const Contents expected = ReadContents();
+  const auto stored = std::ssize(expected[kOrders - 1]);
+  Close();
+  const Files start = FilesOnDisk();
+  // With no count, the start that every count shares.
+  const auto told = [this](std::optional<int64_t> count) {
+    if (!count) return Text({8020, 2});
+    return Text({8020, 2}) + FormatCount(*count) +
+           Text(count == 1 ? StringItem{8020, 5} : StringItem{8020, 4});
+  };
+  int halfRenumbered = 0;
+  for (int call = 1; !HasFailure(); ++call) {
+    SCOPED_TRACE("read " + std::to_string(call));
+    Restore(start);
+    ASSERT_EQ(Open(), kNoErr);
+    {
+      const test::ScopedFault fault({.calls = {kRead},
+                                     .error = kErrIo,
+                                     .first = call,
+                                     .times = test::kForever,
+                                     .pathHolds = folder.Path().string()});
+      const bool succeeded = Perform(kSort);
+      if (!fault.Fired()) {
+        EXPECT_TRUE(succeeded);
+        break;
+      }
+      IgnoreError(CloseDatabase());
+    }
+    ASSERT_EQ(OpenSurvivor(), kNoErr);
+    const Contents now = ReadContents();
+    const auto hidden = stored - std::ssize(now[kOrders - 1]);
+    const auto halfRenumberedTold = std::ranges::count_if(
+        user.alerts, [&](const std::string& alert) { return alert.starts_with(told({})); });
+    EXPECT_EQ(halfRenumberedTold, hidden > 0 ? 1 : 0) << hidden;
+    if (hidden > 0) {
+      EXPECT_THAT(user.alerts, testing::Contains(told(hidden)));
+      ++halfRenumbered;
+    }
+    for (const Bytes& record : now[kOrders - 1]) {
+      EXPECT_TRUE(std::ranges::binary_search(expected[kOrders - 1], record));
+    }
+    for (size_t table = 0; table < now.size(); ++table) {
+      if (int(table) == kOrders - 1) continue;
+      EXPECT_TRUE(now[table] == expected[table]) << table;
+    }
+    Close();
+  }
+  EXPECT_GT(halfRenumbered, 0);
+}
 
 class SortPass : public FaultTest {};
 

@@ -11,6 +11,7 @@
 #include "selection/sort/reorder.h"
 
 #include "foundation/resources/indexed_strings.h"
+#include "foundation/text/number_format.h"
 #include "platform/system/deferred_signals.h"
 #include "selection/progress_meter.h"
 #include "selection/search/record_scanner.h"
@@ -31,8 +32,11 @@ namespace zq {
 namespace {
 
 constexpr StringItem kHasDeletedRecordsText{8020, 1};
+// Followed by the count of records that the table no longer shows, then by the one or the other.
 constexpr StringItem kHeadersNotRestoredText{8020, 2};
 constexpr StringItem kRestoreAgainText{8020, 3};
+constexpr StringItem kRecordsNotRestoredText{8020, 4};
+constexpr StringItem kRecordNotRestoredText{8020, 5};
 constexpr StringItem kReadingAddressesTitle{152, 2};
 constexpr StringItem kRenumberingTitle{152, 3};
 // The checks take this many steps for each record: its address, the sort of the addresses, and
@@ -166,9 +170,16 @@ class Reordering : Pinned {
 
   // What lies between the headers is written back as it was read, with no yield in between.
   Error RewriteRun(std::span<const SortItem> run, Numbering numbering) {
-    const BlockAddress start = AddressOfPlace(run.front());
+    if (Error error = ReadRun(run)) return error;
+    return WriteRun(run, numbering);
+  }
+
+  Error ReadRun(std::span<const SortItem> run) {
     buffer_.resize(run.back().key - run.front().key + RecordHeader::kSize);
-    if (Error error = file_.ReadAtRecordAddress(start, buffer_)) return error;
+    return file_.ReadAtRecordAddress(AddressOfPlace(run.front()), buffer_);
+  }
+
+  Error WriteRun(std::span<const SortItem> run, Numbering numbering) {
     for (const SortItem place : run) {
       const MutableByteSpan stored = std::span(buffer_).subspan(place.key - run.front().key);
       RecordHeader header = RecordHeader::Decode(stored);
@@ -176,7 +187,13 @@ class Reordering : Pinned {
       header.savedDate = numbering == Numbering::kNew ? today_ : oldDates_[place.row];
       std::ranges::copy(header.Encode(), stored.begin());
     }
-    return file_.WriteAtRecordAddress(start, buffer_);
+    return file_.WriteAtRecordAddress(AddressOfPlace(run.front()), buffer_);
+  }
+
+  // The records of the run that the old address table no longer finds, if its new headers stay.
+  int64_t Renumbered(std::span<const SortItem> run) const {
+    return std::ranges::count_if(
+        run, [&](const SortItem place) { return oldNumbers_[place.row] != int32_t(place.row); });
   }
 
   Error WriteNewHeaders() {
@@ -184,18 +201,25 @@ class Reordering : Pinned {
                         places_.size(), ThermometerKind::kForeground, NeverStop);
     while (touched_ < places_.size()) {
       const std::span<const SortItem> run = RunAt(touched_);
+      // A run that could not be read has not been changed.
+      if (Error error = ReadRun(run)) return error;
       touched_ += run.size();
-      if (Error error = RewriteRun(run, Numbering::kNew)) return error;
+      if (Error error = WriteRun(run, Numbering::kNew)) return error;
       for (size_t i = 0; i < run.size(); ++i) meter.Step();
     }
     return file_.Sync();
   }
 
-  // Restores as many as it can.
+  // Restores as many as it can, and counts the records of the runs that may still hold new
+  // numbers.
   Error RestoreHeaders() {
     Error error = kNoErr;
+    unrestored_ = 0;
     for (size_t done = 0; done < touched_; done += RunAt(done).size()) {
-      KeepFirstError(error, RewriteRun(RunAt(done), Numbering::kOld));
+      const std::span<const SortItem> run = RunAt(done);
+      const Error failed = RewriteRun(run, Numbering::kOld);
+      if (failed) unrestored_ += Renumbered(run);
+      KeepFirstError(error, failed);
     }
     KeepFirstError(error, file_.Sync());
     return error;
@@ -243,8 +267,14 @@ class Reordering : Pinned {
       halfRenumbered_ = RestoreHeaders() != kNoErr;
       if (!again) break;
     }
-    if (halfRenumbered_) ShowAlert(GetIndexedString(kHeadersNotRestoredText));
+    if (halfRenumbered_) ShowAlert(HeadersNotRestoredText());
     return error;
+  }
+
+  std::string HeadersNotRestoredText() const {
+    return GetIndexedString(kHeadersNotRestoredText).ToString() + FormatCount(unrestored_) +
+           GetIndexedString(unrestored_ == 1 ? kRecordNotRestoredText : kRecordsNotRestoredText)
+               .ToString();
   }
 
   // Blocks that cannot be freed merely stay marked.
@@ -271,6 +301,7 @@ class Reordering : Pinned {
   std::vector<SortItem> places_;  // in the order of the file; `row` is the new number
   size_t touched_ = 0;            // the places whose headers may have changed
   bool halfRenumbered_ = false;
+  int64_t unrestored_ = 0;  // records that the table no longer shows while it stays so
   Bytes buffer_;
 
   // The address table that is not in use: the new one at first, the old one after the switch.
