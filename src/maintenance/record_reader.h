@@ -131,14 +131,16 @@ class RecordReader {
   }
 
  private:
-  // The checksum covers no more of a record than this, and the old layout's checks of the field
-  // table no more either.
+  // The checksum covers the first (length & 0xFFFE) bytes of the data, so less than this of a
+  // record that is longer; the old layout's checks of the field table look no further either.
   static constexpr int32_t kChecksummedLength = 0xFFFF;
 
   // What can be told of the data from their start: the checksum, or the old layout's field table.
+  // The data may be cut short after the first kChecksummedLength bytes.
   static void JudgeStart(StoredRecord& record, ByteSpan data) {
     const RecordHeader& header = record.header;
-    if (!header.ChecksumMatches(data)) {
+    const size_t checksummed = std::min<size_t>(data.size(), header.length & kChecksummedLength);
+    if (!header.ChecksumMatches(data.first(checksummed))) {
       record.state = RecordState::kBadChecksum;
     } else if (header.marker == RecordMarker::kOldBigEndian && !HasSoundFieldTable(data)) {
       record.state = RecordState::kBadFieldTable;

@@ -343,6 +343,46 @@ PROCESS_TEST(VerifyTest, ReadsThatFailPartwayAreNeverCalledCleanAndDropNothing) 
   }
 }
 
+// The checksum of a record longer than 64 KB covers only the start of its data, which is read and
+// judged apart from the rest: such a record is sound, damage there is found, and a read of it
+// that fails drops nothing.
+PROCESS_TEST(VerifyTest, ALongRecordIsJudgedByItsStartAndNotDroppedWhenItCannotBeRead) {
+  constexpr int kAttachment = 12;
+  OpenSample(30);
+  ASSERT_EQ(ChangeRecord(kCustomers, 2, kAttachment, FieldValue::Blob(std::string(100'000, 'z'))),
+            kNoErr);
+  Reopen();
+  const std::vector<Records> records = AllRecords();
+  EXPECT_THAT(Verify().alerts, ElementsAre(Text(text::kVerdictClean)));
+  EXPECT_THAT(Verify(VerifyMode::kRepair).alerts, ElementsAre(Text(text::kVerdictClean)));
+  Reopen();
+  ASSERT_TRUE(AllRecords() == records);
+  const auto before = FilesOnDisk();
+  for (int call = 1;; ++call) {
+    SCOPED_TRACE("read " + std::to_string(call));
+    Outcome outcome;
+    bool fired = false;
+    {
+      const test::ScopedFault fault({.calls = {SystemCall::kRead},
+                                     .first = call,
+                                     .times = test::kForever,
+                                     .pathHolds = ".ZQD"});
+      outcome = Verify(VerifyMode::kRepair);
+      fired = fault.Fired();
+    }
+    if (!fired) break;
+    EXPECT_THAT(outcome.alerts, testing::Not(Contains(Text(text::kVerdictClean))));
+    Reopen();
+    ASSERT_TRUE(AllRecords() == records);
+    ASSERT_TRUE(FilesOnDisk() == before);
+    user.errors.clear();
+  }
+
+  SpoilData(kCustomers, 2);
+  EXPECT_THAT(Verify().log, ElementsAre(Line("Record 2 of table 1", text::kBadChecksum),
+                                        Line("Record 2 of table 1", text::kBadChecksum)));
+}
+
 PROCESS_TEST(VerifyTest, RecordsThatCannotBeReachedAreNeverDropped) {
   OpenSample(30);
   Overwrite(gDataFile->tables[kOrders].addressIndex, 0, Hex("00 00 00 70"));
