@@ -155,10 +155,38 @@ bool NamesASubtable(const Bytes& data) {
   return false;
 }
 
+// A record of more fields than a field table that is kept for the next record can hold: 69
+// longints, stored in the reverse order of the fields, and a text.
+Bytes WideRecord() {
+  constexpr int kLongints = 69;
+  constexpr int kLongintSize = 4;
+  const auto word = [](Bytes& bytes, int value) {
+    bytes.push_back(uint8_t(value));
+    bytes.push_back(uint8_t(value >> 8));
+  };
+  Bytes record;
+  word(record, 1);
+  word(record, kLongints * kLongintSize);
+  word(record, kLongints + 1);
+  record.insert(record.end(), {1, 0});
+  for (int field = 0; field < kLongints; ++field) {
+    record.insert(record.end(), {uint8_t(kLongint), 0});
+    word(record, (kLongints - 1 - field) * kLongintSize);
+  }
+  record.insert(record.end(), {uint8_t(kText), 1, 0, 0});
+  for (int field = kLongints - 1; field >= 0; --field) {
+    record.insert(record.end(), {uint8_t(field), 0, 0, 0});
+  }
+  const Bytes text = Hex("03000000 'odd'");
+  record.insert(record.end(), text.begin(), text.end());
+  return record;
+}
+
 // What the field table of a record without subrecords says is kept for the next record with the
 // same one, and the rest is judged for each: every cut and every flipped bit of such a record is
 // judged as the walk judges the same bytes flagged as having subrecords, after a record of the
-// same field table, of another one, and of its own.
+// same field table, of another one, and of its own. So is a record whose field table is too long
+// to keep.
 TEST(PackedRecord, AFieldTableKeptJudgesEachRecordAsTheWalkDoes) {
   const Bytes flat = Hex(R"(
       0100 1200 0400 01 00   00 00 0000  09 00 0400  01 00 0800  02 01 0000
@@ -166,9 +194,13 @@ TEST(PackedRecord, AFieldTableKeptJudgesEachRecordAsTheWalkDoes) {
   const Bytes other = Hex("0100 0400 0100 00 00   09 00 0000   2a000000");
   Bytes flatBig = flat;
   SwapNestedBlock(flatBig, kNativeOrder);
+  const Bytes wide = WideRecord();
+  Bytes wideBig = wide;
+  SwapNestedBlock(wideBig, kNativeOrder);
   int refused = 0;
   for (const auto& [stored, order] :
-       {std::pair{flat, kNativeOrder}, std::pair{flatBig, ByteOrder::kBig}}) {
+       {std::pair{flat, kNativeOrder}, std::pair{flatBig, ByteOrder::kBig},
+        std::pair{wide, kNativeOrder}, std::pair{wideBig, ByteOrder::kBig}}) {
     ASSERT_TRUE(HasSoundLayout(stored, order));
     std::vector<Bytes> variants;
     for (size_t length = 0; length < stored.size(); ++length) {

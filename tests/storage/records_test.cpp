@@ -243,6 +243,35 @@ PROCESS_TEST(Records, ALargeTransactionGoesToItsFileWhichEndsWithIt) {
   EXPECT_THAT(user.ErrorCodes(), ElementsAre());
 }
 
+// A read of a stored record that fails, after the file's own second attempt, is tried once more,
+// and counted when that succeeds.
+PROCESS_TEST(Records, AReadThatFailsIsTriedOnceMore) {
+  OpenSample({Notes(3)});
+  ASSERT_TRUE(LoadRecord(0, 1).exists);  // and with it the page of addresses
+  const struct {
+    int32_t record;
+    int failures;
+    Error error;
+    int32_t retries;
+  } cases[] = {{1, 2, kNoErr, 1}, {2, 4, kErrIo, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failures);
+    const int32_t retriesBefore = gLoadRetryCount;
+    const size_t reportsBefore = user.errors.size();
+    const test::ScopedFault fault(
+        {.calls = {SystemCall::kRead}, .times = c.failures, .pathHolds = "Sample.ZQD"});
+    const LoadedRecord loaded = LoadRecord(c.record, 1);
+    ASSERT_TRUE(fault.Fired());
+    EXPECT_EQ(loaded.error, c.error);
+    EXPECT_EQ(loaded.exists, !c.error);
+    if (loaded.exists) {
+      EXPECT_EQ(ValueOf(1, c.record, 1).number, c.record);
+    }
+    EXPECT_EQ(gLoadRetryCount - retriesBefore, c.retries);
+    EXPECT_EQ(user.errors.size() - reportsBefore, c.error ? 1u : 0u);
+  }
+}
+
 PROCESS_TEST(Records, AKeptOneThatCannotBeReadBackIsReported) {
   OpenSample({Notes(1)});
   const ScopedValue budget(gCacheBudget, size_t{0});
@@ -301,6 +330,37 @@ PROCESS_TEST(Records, TheJournalListsWhatHappenedInOrder) {
   }
   EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrIo));
   EXPECT_EQ(test::ReadWholeFile(folder / "Journal"), bytes);
+}
+
+// The journal could not be replayed past a transaction whose start it lacks, so such a
+// transaction is cancelled when it is validated, and its outcome says that it failed.
+PROCESS_TEST(Records, ATransactionThatTheJournalCouldNotStartSavesNothing) {
+  OpenSample({Notes(2)});
+  test::WriteWholeFile(folder / "Journal", Bytes(kJournalHeaderSize));
+  const OwnedFile journal(*TbxFSOpen("Journal", TbxGetVol()));
+  const ScopedValue open(gJournalFile, journal.Get());
+  {
+    const test::ScopedFault failing(
+        {.calls = {SystemCall::kWrite}, .times = test::kForever, .pathHolds = "Journal"});
+    StartTransaction();
+    ASSERT_TRUE(failing.Fired());
+  }
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrIo));
+  ASSERT_EQ(ChangeRecord(1, 1, 2, Letters(3)), kNoErr);
+  EXPECT_EQ(AddRecord(1, {FieldValue::Longint(5)}), kFirstTransactionRecord);
+
+  EXPECT_EQ(ValidateTransaction(), kErrTransactionFailed);
+  EXPECT_EQ(gLanguageError, kErrTransactionFailed);
+  EXPECT_FALSE(gCurrentProcess->okValue);
+  EXPECT_FALSE(InTransaction());
+  EXPECT_EQ(ValueOf(1, 1, 2).bytes, "");
+  EXPECT_EQ(RecountTableRecords(1), 2);
+
+  // The next one is journalled again.
+  StartTransaction();
+  ASSERT_EQ(ChangeRecord(1, 1, 2, Letters(3)), kNoErr);
+  EXPECT_EQ(ValidateTransaction(), kNoErr);
+  EXPECT_EQ(ValueOf(1, 1, 2).bytes, Letters(3).bytes);
 }
 
 PROCESS_TEST(Records, AFailedFlushIsReportedAndLosesNothing) {
