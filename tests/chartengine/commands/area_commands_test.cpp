@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "chart/documents/chart_document.h"
 #include "chart/documents/file_menu.h"
 #include "chart/objects/chart_objects.h"
+#include "platform/files/paths.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/memory/memory.h"
 #include "platform/system/four_cc.h"
@@ -535,6 +537,54 @@ TEST_F(AreaCommands, AnAreaSetToDrawOffTheScreenDrawsInAWindowOfItsOwn) {
   EXPECT_NE(Area(made).offscreen, nullptr) << "made by the commands";
   form.hostPort = nullptr;
   TbxDisposeWindow(host);
+}
+
+// A picture of one object, named by its id, is framed by that object alone; an id that names
+// nothing gives no picture.
+TEST_F(AreaCommands, APictureOfOneObjectIsFramedByIt) {
+  Rect(area, 10, 10, 60, 40);
+  const int32_t id = Rect(area, 100, 100, 140, 120);
+  ASSERT_NE(id, 0);
+  ChartCommandArguments one{{ref, id}};
+  chart.Command(kObjectsPictureSelector, one);
+  ASSERT_EQ(chart.LastError(), 0);
+  ASSERT_TRUE(one.resultHandle);
+  const std::optional<BlobPlace> place = FindDocumentTag(*one.resultHandle);
+  ASSERT_TRUE(place);
+  const zq::Rect frame = PictureFrame(ByteSpan(*one.resultHandle).first(place->offset));
+  EXPECT_EQ(frame.Width(), 41) << "the second rectangle and its pen alone";
+  EXPECT_EQ(frame.Height(), 21);
+  ChartCommandArguments none{{ref, int32_t(9999)}};
+  chart.Command(kObjectsPictureSelector, none);
+  EXPECT_NE(chart.LastError(), 0);
+  EXPECT_FALSE(none.resultHandle);
+}
+
+// Without a path the user chooses where the document goes: a cancel writes nothing and says so;
+// a name writes the document there and binds the area to it. A merged print of no table is
+// refused before anything is printed.
+TEST_F(AreaCommands, ADocumentSavedWithoutAPathGoesWhereTheUserChooses) {
+  test::TempFolder folder;
+  const ScopedDefaultVolume defaultVolume{*TbxOpenVolume(folder.Path())};
+  Rect(area, 10, 10, 60, 40);
+  test::ScriptedUser user{{640, 480}};
+  user.Key(kEscapeKey);
+  chart.Command(kSaveChartDocumentSelector, {ref, std::string(), std::string(), int16_t(0)});
+  EXPECT_EQ(chart.LastError(), kCmdCancelled);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+
+  user.Type("Chosen\n");
+  chart.Command(kSaveChartDocumentSelector, {ref, std::string(), std::string(), int16_t(0)});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_TRUE(user.IsDone());
+  EXPECT_EQ(test::ReadWholeFile(folder.Path() / "Chosen.ZCT"), *WriteDocumentContents(Area(area)));
+  EXPECT_TRUE(Area(area).hasDocumentFile);
+  EXPECT_FALSE(Area(area).modified);
+
+  Area(area).printRecord.emplace();
+  chart.Command(kPrintAreaMergedSelector, {ref, int16_t(-1), int16_t(0), int16_t(0)});
+  EXPECT_EQ(chart.LastError(), kCmdNoSuchTable);
+  EXPECT_TRUE(chart.host.DialogsDone());
 }
 
 }  // namespace
