@@ -40,7 +40,8 @@ TEST_F(TextTables, MeasuringFindsRaggedTablesAndIgnoresTheLastLineEnd) {
   };
   for (const Case& c : {Case{"a\tb\rc\td", true, 2, 2}, Case{"a\tb\rc\td\r", true, 2, 2},
                         Case{"a\tb\r\nc\td\r\n", true, 2, 2}, Case{"a\tb\rc", false, 1, 2},
-                        Case{"a\tb\rc\td\re", false, 1, 3}, Case{"one", true, 1, 1}}) {
+                        Case{"a\tb\rc\td\re", false, 1, 3}, Case{"a\tb\rc\rd\te", false, 1, 3},
+                        Case{"one", true, 1, 1}}) {
     int32_t columns = -1, rows = -1;
     EXPECT_EQ(MeasureTextTable(columns, rows, c.text), c.uniform) << c.text;
     EXPECT_EQ(columns, c.columns) << c.text;
@@ -108,6 +109,7 @@ TEST_F(TextTables, CellsAndColumnsTakeTheKindTheyAgreeOn) {
   for (const Column& c :
        {Column{"t\r1\r2\r40000", true, kValueLongint, 5},
         Column{"t\r1\r2.5\r3", true, kValueReal, 3}, Column{"t\r1/2/90\r5", true, kValueAlpha, 6},
+        Column{"t\r1/2/90\r70000", true, kValueAlpha, 6},
         Column{"t\r\r7\r", true, kValueInteger, 1}, Column{"t\r\r\r", false, -1, -1}}) {
     int32_t longest = -1;
     int16_t kind = -1;
