@@ -336,6 +336,24 @@ TEST_F(ChartPartSettings, ShadowDataLabelsAndValueTipsReadBackAsSet) {
   EXPECT_EQ(tips.Short(4), 0) << "a trigger past 2 is none";
 }
 
+// A pie's data labels by command: the positions 0 none, 1 inside and 2 outside read back as
+// set, and a format given is kept; a position past 2 keeps the one before.
+TEST_F(ChartPartSettings, APiesDataLabelsReadBackInItsOwnPositions) {
+  const int32_t id = NewChart(kChartPie);
+  ASSERT_NE(id, 0);
+  ChartCommandArguments labels{{ref, id, int16_t(0), int16_t(0), int16_t(0), std::string()}};
+  for (const int16_t position : {int16_t(2), int16_t(1), int16_t(0)}) {
+    EXPECT_EQ(Send(109, {ref, id, position, int16_t(4), int16_t(0), std::string("0.0%")}), 0);
+    EXPECT_EQ(Get(108, labels), 0);
+    EXPECT_EQ(labels.Short(2), position);
+    EXPECT_EQ(labels.Short(3), 4);
+    EXPECT_EQ(labels.Text(5), "0.0%");
+  }
+  EXPECT_EQ(Send(109, {ref, id, int16_t(3), int16_t(4), int16_t(0), std::monostate{}}), 0);
+  EXPECT_EQ(Get(108, labels), 0);
+  EXPECT_EQ(labels.Short(2), 0);
+}
+
 // Command 50 gives the selected part by class and caller code, as the pen and text commands
 // take them: series and data labels by their index times 100, axes by 0 and 2.
 TEST_F(ChartPartSettings, TheSelectedPartReadsAsACallerCode) {
