@@ -186,6 +186,42 @@ TEST_F(Kinds3D, FaceCodesNameTheFacesAndFaceZeroChangesEveryFace) {
   }
 }
 
+// A wall's pen and the legend's text changed through the kind are undone and redone, as a fill
+// is; a change that named nothing leaves nothing to undo.
+TEST_F(Kinds3D, PenAndTextChangesAreUndoneAndRedone) {
+  ChartRecord chart = Chart3D(kChart3DColumn, {{1, 2}, {3, 4}});
+  Ready(chart);
+  Chart3DPart& part = std::get<Chart3DPart>(chart.part);
+  const PenAttributes wallPen = part.walls[1].pen;
+  PartPenBlock pen{.mask = kPenChangeWidth, .partClass = kPart3DWall, .code = 2};
+  pen.attributes.width = 3072;
+  int32_t changed = 0, undone = 0;
+  ASSERT_EQ(Send(kChartSetPartPen, &pen, chart, &changed), 0);
+  ASSERT_NE(changed, 0);
+  EXPECT_EQ(part.walls[1].pen.width, 3072);
+  ASSERT_EQ(Send(kChartUndoPartChange, {}, chart, &undone), 0);
+  EXPECT_EQ(undone, 1);
+  EXPECT_EQ(part.walls[1].pen, wallPen);
+  ASSERT_EQ(Send(kChartUndoPartChange, {}, chart, &undone), 0);
+  EXPECT_EQ(part.walls[1].pen.width, 3072) << "redone";
+
+  const TextAttributes legendText = chart.legend.text;
+  PartTextBlock text{.mask = kTextChangeSize, .attributes = {.size = 20},
+                     .partClass = kPart3DLegend};
+  ASSERT_EQ(Send(kChartSetPartText, &text, chart, &changed), 0);
+  ASSERT_NE(changed, 0);
+  EXPECT_EQ(chart.legend.text.size, 20);
+  ASSERT_EQ(Send(kChartUndoPartChange, {}, chart, &undone), 0);
+  EXPECT_EQ(chart.legend.text, legendText);
+  ASSERT_EQ(Send(kChartUndoPartChange, {}, chart, &undone), 0);
+  EXPECT_EQ(chart.legend.text.size, 20) << "redone";
+
+  ChartRecord fresh = Chart3D(kChart3DColumn, {{1, 2}, {3, 4}});
+  Ready(fresh);
+  ASSERT_EQ(Send(kChartUndoPartChange, {}, fresh, &undone), 0);
+  EXPECT_EQ(undone, 0) << "nothing to undo";
+}
+
 TEST_F(Kinds3D, SurfacesDrawTheirCellsEndsAndSkirtInOrder) {
   ChartRecord chart = Chart3D(kChartSurface, {{1, 2, 3, 4}, {2, 3, 4, 5}, {3, 4, 5, 6}});
   Ready(chart);
