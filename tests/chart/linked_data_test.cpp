@@ -10,6 +10,7 @@
 #include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
 #include "platform/graphics/picture.h"
+#include "platform/memory/memory.h"
 #include "support/chart/started_chart.h"
 #include "support/screenshot.h"
 
@@ -87,6 +88,26 @@ TEST_F(LinkedData, LinkedTextsShowNamesOrValues) {
 }
 
 // The host's event 70 and an update with time 1 refresh a form area's links.
+// A text field's value shows as its text, and a linked text inside a group is refreshed there.
+TEST_F(LinkedData, ATextFieldShowsItsTextAlsoInsideAGroup) {
+  const std::string_view memo = "Long note";
+  const RawHandle handle = TbxNewHandleFrom(
+      ByteSpan(reinterpret_cast<const uint8_t*>(memo.data()), memo.size()));
+  chart.host.tables[0].fields.push_back(
+      {"Memo", HostFieldType::kText, {{HostFieldType::kText, handle}}});
+  LinkedText({.table = 1, .field = 4});
+  ObjectList members;
+  members.push_back(std::move(area.objects.back()));
+  area.objects.pop_back();
+  DrawObject& text = *members.front();
+  ASSERT_EQ(AddObjectToArea(area, NewGroupObject(std::move(members))), kNoErr);
+  area.settings.fieldsShowNames = false;
+  EXPECT_TRUE(RefreshLinkedData(area, false, area.objects));
+  EXPECT_EQ(Text(text), "Total: Long note");
+  EXPECT_FALSE(RefreshLinkedData(area, false, area.objects)) << "nothing changed since";
+  TbxDisposeHandle(handle);
+}
+
 TEST_F(LinkedData, TheHostsRefreshEventsReachTheLinkedTexts) {
   ObjectId id = chart.NewArea(1, {0, 0, 200, 400}, "Chart");
   ChartArea& form = *FindChartArea(id);
