@@ -171,6 +171,28 @@ TEST_F(ObjectCommands, MembersCountsSelectionMovesAndSizes) {
   EXPECT_EQ(Bounds(a)[1], 5) << "only across";
 }
 
+// Aligning by centres and middles, and by left and top edges, on the selection's common bounds.
+TEST_F(ObjectCommands, AlignmentTakesTheCommonCentreOrEdge) {
+  struct Case {
+    int16_t horizontal, vertical;
+    std::vector<double> small, large;  // left, top, right, bottom after
+  } const cases[] = {
+      {2, 0, {15, 0, 25, 10}, {10, 0, 30, 30}},
+      {0, 2, {0, 10, 10, 20}, {20, 0, 40, 30}},
+      {2, 2, {15, 10, 25, 20}, {10, 0, 30, 30}},
+      {1, 3, {0, 20, 10, 30}, {0, 0, 20, 30}},
+  };
+  for (const Case& c : cases) {
+    Area().objects.clear();
+    const int32_t small = Rect(0, 0, 10, 10);
+    const int32_t large = Rect(20, 0, 40, 30);
+    chart.Command(kAlignObjectsSelector, {ref, int32_t(-1), c.horizontal, c.vertical});
+    EXPECT_EQ(chart.LastError(), 0);
+    EXPECT_EQ(Bounds(small), c.small) << c.horizontal << " " << c.vertical;
+    EXPECT_EQ(Bounds(large), c.large) << c.horizontal << " " << c.vertical;
+  }
+}
+
 TEST_F(ObjectCommands, TheTextBeingTypedInTakesItsSelectionByCommand) {
   const int32_t rect = Rect(0, 0, 10, 10);
   const int32_t text = chart.Command(kNewTextSelector, {ref, 5.0, 5.0, 80.0, 30.0, std::string("Hello")});
