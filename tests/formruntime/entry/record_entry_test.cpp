@@ -235,6 +235,41 @@ PROCESS_TEST(RecordEntryTest, DeleteTakesOnlyAStoredRecordOutOfTheSelection) {
   ExpectCleanDataFile();
 }
 
+// The zoom box gives the window the whole frame and then its own size again; the entry's area
+// follows the window each time.
+PROCESS_TEST(RecordEntryTest, TheZoomBoxResizesTheWindowAndTheEntryFollows) {
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  const auto zoomBox = []() -> std::optional<Point> {
+    const Window* front = TbxFrontWindow();
+    const Rect frame = front->StructureRect();
+    for (int v = frame.top; v < front->ContentRect().top; ++v) {
+      for (int h = frame.left; h < frame.right; ++h) {
+        const WindowPart part = TbxFindWindow({h, v}).part;
+        if (part == WindowPart::kZoomIn || part == WindowPart::kZoomOut) return Point{h, v};
+      }
+    }
+    return std::nullopt;
+  };
+  struct Seen {
+    Rect window, content;
+  };
+  std::vector<Seen> seen;
+  const auto note = [&] {
+    const EntryState& state = *GetWindowEntryState(TbxFrontWindow());
+    seen.push_back({state.window->portRect, state.contentRect});
+  };
+  script.Do(note).ClickAt(zoomBox).WaitTicks(5).Do(note).ClickAt(zoomBox).WaitTicks(5).Do(note);
+  script.Click("bCancel");
+  EXPECT_FALSE(Enter());
+  ASSERT_EQ(seen.size(), 3u);
+  const Point growth = seen[1].window.BottomRight() - seen[0].window.BottomRight();
+  EXPECT_GT(growth.h, 0);
+  EXPECT_GT(growth.v, 0);
+  EXPECT_EQ(seen[1].content.BottomRight() - seen[0].content.BottomRight(), growth);
+  EXPECT_EQ(seen[2].window, seen[0].window);
+  EXPECT_EQ(seen[2].content, seen[0].content);
+}
+
 // A deletion that the user may not make takes nothing out of the selection, and the record stays.
 PROCESS_TEST(RecordEntryTest, ARefusedDeletionLeavesTheRecord) {
   CurrentSelection(kPeople).position = 1;
