@@ -5,7 +5,9 @@
 #include "formruntime/entry/records/linked_records.h"
 #include "formruntime/entry/table_form_fixture.h"
 #include "forms/bound_variable.h"
+#include "forms/format/display_record.h"
 #include "forms/object_queries.h"
+#include "foundation/resources/indexed_strings.h"
 #include "foundation/text/value_text.h"
 #include "language/values/variables.h"
 #include "platform/system/calendar.h"
@@ -140,6 +142,75 @@ PROCESS_TEST(FieldObjectsTest, AStoredRecordTakesNoDefaultsAndEachTypeTakesItsTe
                                  FieldValue::Boolean(true)};
   for (int field = kCustomer; field <= kPaid; ++field)
     EXPECT_EQ(Value(field), expected[field - 1]) << field;
+}
+
+// A value beyond the least or the most that its object takes is refused with the limit, and the
+// field keeps its value until one within them is typed; a limit of another kind does not apply.
+PROCESS_TEST(FieldObjectsTest, AValueOutsideItsObjectsLimitsIsRefused) {
+  Start(0);
+  const auto limits = [&](std::string_view name, EntryLimit least, EntryLimit most) {
+    DisplayFormatRecord& rules = Object(name).EnsureDisplayRecord();
+    rules.minimum = least;
+    rules.maximum = most;
+  };
+  const auto real = [](double number) {
+    return EntryLimit{.kind = EntryLimit::kReal, .number = number};
+  };
+  const auto time = [](int seconds) {
+    return EntryLimit{.kind = EntryLimit::kTime, .number = double(seconds)};
+  };
+  const auto date = [](DateRecord day) {
+    return EntryLimit{
+        .kind = EntryLimit::kDate, .day = day.day, .month = day.month, .year = day.year};
+  };
+  const DateRecord first{1, 1, 2000}, last{31, 12, 2030};
+  limits("price", real(1), real(100));
+  limits("day", date(first), date(last));
+  limits("hour", time(8 * 3600), time(18 * 3600));
+  limits("count", time(8 * 3600), date(last));  // neither is a number's limit
+  const auto said = [](StringItem item, std::string_view limit) {
+    std::string text = GetIndexedString(item).ToString();
+    text.replace(text.find('^'), 1, limit);
+    return text;
+  };
+  const auto dayText = [](DateRecord day) {
+    return DateToText(day, DateFormat::kNumericPadded).ToString();
+  };
+  const std::string above = said({122, 2}, "100"), below = said({122, 3}, "1");
+  const std::string late = said({122, 4}, dayText(last)), early = said({122, 5}, dayText(first));
+  const std::string dusk = said({122, 2}, "18:00:00"), dawn = said({122, 3}, "08:00:00");
+  const struct {
+    const char* field;
+    std::vector<std::string> refused;  // each typed in turn, with the alert it brings
+    std::vector<std::string> alerts;
+    std::string taken;
+    FieldValue stored;
+  } cases[] = {
+      {"price", {"150", "0.5"}, {above, below}, "50", FieldValue::Real(50)},
+      {"day",
+       {dayText({31, 12, 1999}), dayText({1, 1, 2031})},
+       {early, late},
+       dayText({24, 12, 2010}),
+       FieldValue::Date({24, 12, 2010})},
+      {"hour", {"20:00:00", "07:59:59"}, {dusk, dawn}, "12:00:00", FieldValue::Time(12 * 3600)},
+      {"count", {}, {}, "30000", FieldValue::Integer(30000)},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.field);
+    user.alerts.clear();
+    script.Click(each.field);
+    for (const std::string& text : each.refused) script.Key('a', kCommandKey).Type(text + "\t");
+    script.Key('a', kCommandKey).Type(each.taken + "\t");
+    RunScript();
+    EXPECT_EQ(user.alerts, each.alerts);
+    EXPECT_EQ(entry.currentObject == &Object(each.field), false) << "the focus has moved on";
+  }
+  for (const auto& each : cases) {
+    EXPECT_EQ(GetFieldValue(entry.tableFields, entry.recordHandle,
+                            Object(each.field).AsField()->fieldNumber),
+              each.stored)
+        << each.field;
+  }
 }
 
 PROCESS_TEST(FieldObjectsTest, TheCursorSaysWhatAClickWouldDo) {
