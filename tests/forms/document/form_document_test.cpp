@@ -7,9 +7,9 @@
 #include "forms/document/form_saving.h"
 #include "forms/document/object_names.h"
 #include "forms/form_loader.h"
-#include "forms/format/chunked_form.h"
 #include "forms/form_resource.h"
 #include "forms/form_samples.h"
+#include "forms/format/chunked_form.h"
 #include "forms/library/picture_library.h"
 #include "forms/library/text_styles.h"
 #include "forms/object_queries.h"
@@ -156,7 +156,8 @@ TEST_F(StructureForms, MethodsThatAFormCarriesAreAddedUnderIdsOfTheirOwn) {
   EXPECT_TRUE(field->method.empty());
 
   FormDocument full = NewFormDocument();
-  const ScopedFault fault({.calls = {SystemCall::kWrite}, .error = kErrDiskFull, .times = kForever});
+  const ScopedFault fault(
+      {.calls = {SystemCall::kWrite}, .error = kErrDiskFull, .times = kForever});
   EXPECT_EQ(ReadFormDocument(full, kFormId), kErrDiskFull);
   EXPECT_TRUE(fault.Fired());
   EXPECT_TRUE(full.addedMethodIds.empty());
