@@ -97,7 +97,7 @@ constexpr uint64_t kEachByte = 0x0101010101010101;
   const __m128i key = _mm_set1_epi64x(static_cast<long long>(word));
   const auto pair = [&](int at) {
     const __m128i two = _mm_load_si128(reinterpret_cast<const __m128i*>(heads + at));
-    return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(two, key)))};
+    return uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(two, key)))};
   };
   return pair(0) | (pair(2) << 16) | (pair(4) << 32) | (pair(6) << 48);
 #else
