@@ -42,6 +42,8 @@ constexpr StringItem kRenumberingTitle{152, 3};
 // The checks take this many steps for each record: its address, the sort of the addresses, and
 // its header.
 constexpr int32_t kStepsPerCheckedRecord = 4;
+// How many records ahead the processor is told of the memory that a record's step touches.
+constexpr size_t kLookAhead = 16;
 
 // Headers go into one write while they lie this close together, up to this size.
 constexpr int32_t kWidestGap = 4096;
@@ -97,19 +99,12 @@ class Reordering : Pinned {
                         kStepsPerCheckedRecord * count, ThermometerKind::kForeground, NeverStop);
     entries_.resize(count);
     oldDates_.resize(count);
-    places_.reserve(count);
-    for (size_t number = 0; number < count; ++number) {
-      const Result<AddressEntry> entry =
-          file_.RecordAddress(table_, failedRecord_ = oldNumbers_[number]);
-      if (!entry) return entry.GetError();
-      if (OffsetOf(entry->address) < kFirstDataOffset) return kErrDamagedRecord;
-      places_.push_back(PlaceItem(entry->address, number));
-      meter.Step();
-    }
-    SortRecordsByAddress(places_, &meter);
+    if (Error error = PlaceRecords(meter)) return error;
 
     RunReader reader(file_);
-    for (const SortItem place : places_) {
+    for (size_t i = 0; i < places_.size(); ++i) {
+      if (i + kLookAhead < places_.size()) PrefetchNumbered(places_[i + kLookAhead].row);
+      const SortItem place = places_[i];
       const BlockAddress address = AddressOfPlace(place);
       failedRecord_ = oldNumbers_[place.row];
       const Result<ByteSpan> stored = reader.Read(address, RecordHeader::kSize);
@@ -127,6 +122,87 @@ class Reordering : Pinned {
     failedRecord_ = kNoRecord;
     meter.Done();
     return kNoErr;
+  }
+
+  // Fills places_ with each record's address and new number, in the order of the file.
+  Error PlaceRecords(ProgressMeter& meter) {
+    const bool placed = PlaceInOrderOfOldNumbers(meter);
+    if (!placed) {
+      if (Error error = PlaceInOrderOfNewNumbers(meter)) return error;
+    }
+    SortRecordsByAddress(places_, &meter);
+    if (!placed || !SharesAPlace()) return kNoErr;
+    // Which of the records that share a place is found wrong first depends on the order in which
+    // they were placed.
+    if (Error error = PlaceInOrderOfNewNumbers(meter)) return error;
+    SortRecordsByAddress(places_, &meter);
+    return kNoErr;
+  }
+
+  // Looks each record's address up at its old number, in the order of the new ones, and stops at
+  // the first that cannot be found or lies outside the data: the record that the error names.
+  Error PlaceInOrderOfNewNumbers(ProgressMeter& meter) {
+    places_.clear();
+    places_.reserve(oldNumbers_.size());
+    for (size_t number = 0; number < oldNumbers_.size(); ++number) {
+      const Result<AddressEntry> entry =
+          file_.RecordAddress(table_, failedRecord_ = oldNumbers_[number]);
+      if (!entry) return entry.GetError();
+      if (OffsetOf(entry->address) < kFirstDataOffset) return kErrDamagedRecord;
+      places_.push_back(PlaceItem(entry->address, number));
+      meter.Step();
+    }
+    return kNoErr;
+  }
+
+  // The same places, read a page of the address table at a time in the order of the old numbers,
+  // each under the new number that the old one was given: a walk through the address table rather
+  // than a look at a random entry of it for each record, which at millions of records misses the
+  // processor's caches every time. False at the first address that cannot be found or lies outside
+  // the data; the walk in the order of the new numbers then names the record.
+  bool PlaceInOrderOfOldNumbers(ProgressMeter& meter) {
+    const size_t count = oldNumbers_.size();
+    places_.resize(count);
+    for (size_t number = 0; number < count; ++number) {
+      if (number + kLookAhead < count) {
+        __builtin_prefetch(&places_[oldNumbers_[number + kLookAhead]], 1);
+      }
+      places_[oldNumbers_[number]].row = static_cast<uint32_t>(number);
+    }
+    for (size_t first = 0; first < count; first += kRecordsPerAddressPage) {
+      const Result<std::span<const AddressEntry>> page =
+          file_.RecordAddressPage(table_, static_cast<int32_t>(first / kRecordsPerAddressPage));
+      if (!page || page->size() != std::min<size_t>(count - first, kRecordsPerAddressPage)) {
+        return false;
+      }
+      for (size_t i = 0; i < page->size(); ++i) {
+        const BlockAddress address = (*page)[i].address;
+        if (OffsetOf(address) < kFirstDataOffset) return false;
+        places_[first + i] = PlaceItem(address, static_cast<int32_t>(places_[first + i].row));
+      }
+      // Other processes may run at a step, and a purge of the cache take the page away.
+      for (size_t i = 0; i < page->size(); ++i) meter.Step();
+    }
+    return true;
+  }
+
+  bool SharesAPlace() const {
+    return std::ranges::adjacent_find(places_, [](const SortItem& a, const SortItem& b) {
+             return a.key == b.key;
+           }) != places_.end();
+  }
+
+  // Tells the processor of what the header of the record with this new number reads and fills in.
+  // The compiler takes a prefetch whose place nothing else uses for dead code; the empty statement
+  // uses them.
+  void PrefetchNumbered(uint32_t number) const {
+    const int32_t* oldNumber = &oldNumbers_[number];
+    const AddressEntry* entry = &entries_[number];
+    const PackedDate* date = &oldDates_[number];
+    __builtin_prefetch(oldNumber);
+    __builtin_prefetch(entry, 1);
+    __builtin_prefetch(date, 1);
+    asm volatile("" : : "r"(oldNumber), "r"(entry), "r"(date));
   }
 
   // Allocates a block and fills it with the stored bytes and, after them, zeros.

@@ -191,6 +191,40 @@ PROCESS_TEST(PhysicalSort, AFailedWriteOrSyncLeavesOneWholeOrder) {
   EXPECT_LT(undone, 24) << "the failures never got past the switch";
 }
 
+// The checks read the address table in the order of the old numbers, and yet name the record
+// that a look at each new number in turn finds wrong first. Sorted by descending id, the old
+// numbers 2, 5, 0, 3, 4, 1 become 0 to 5.
+PROCESS_TEST(PhysicalSort, NamesTheFirstRecordInTheNewOrderWhoseAddressIsWrong) {
+  struct Case {
+    std::vector<int32_t> misplaced;
+    bool outsideTheData;  // or else given the place of record 0
+    int32_t named;
+  };
+  for (const auto& [misplaced, outsideTheData, named] :
+       {Case{{3, 5}, false, 5}, Case{{1, 4}, false, 4}, Case{{1, 4}, true, 4}}) {
+    Fill();
+    std::vector<AddressEntry> entries;
+    for (int32_t record = 0; record < 6; ++record) {
+      entries.push_back(GetRecordAddress(record, kItems));
+    }
+    for (const int32_t record : misplaced) {
+      const BlockAddress address = outsideTheData ? MakeBlockAddress(1, 0) : entries[0].address;
+      ASSERT_EQ(SetRecordAddress(record, kItems, address, 0), kNoErr);
+    }
+    EXPECT_EQ(SortBy({{false, kId}}, {.physical = true}), kErrDamagedRecord);
+    ASSERT_EQ(user.errors.size(), 1u);
+    EXPECT_THAT(user.errors[0].Summary(),
+                testing::HasSubstr("record " + std::to_string(named) + " "))
+        << user.errors[0].Summary();
+    TakeErrors();
+    for (const int32_t record : misplaced) {
+      ASSERT_EQ(SetRecordAddress(record, kItems, entries[record].address, entries[record].length),
+                kNoErr);
+    }
+    EXPECT_EQ(StoredIds(), kBefore);
+  }
+}
+
 PROCESS_TEST(PhysicalSort, RefusesATableThatItCannotRenumber) {
   Fill();
   // Two numbers that lead to one record.
