@@ -169,6 +169,33 @@ TEST(XYChart, DrawsItsPointsWhereTheirValuesLieAndFindsThem) {
   EXPECT_EQ(hit, 0);
 }
 
+// Between two points the line joining them is its series' part, as is a series' regression
+// line away from its points; without lines or regression there is nothing there.
+TEST(XYChart, TheLinesAndRegressionLinesAreHitAsTheirSeries) {
+  test::ChartTestHost host;
+  ChartArea area;
+  struct Case {
+    const char* what;
+    uint8_t lines, regression;
+    bool hit;
+  } const cases[] = {
+      {"a line", kLinesArrowed, 0, true},
+      {"a regression line", kLinesNone, 1, true},
+      {"neither", kLinesNone, 0, false},
+  };
+  for (const Case& c : cases) {
+    ChartRecord chart = XYOf(area, kChartXY, {{1, 5, 9}, {1, 5, 9}});
+    ChartOptionsBlock options{{kPointsNone, c.lines, c.regression}};
+    ASSERT_EQ(Send(area, chart, kChartSetOptions, &options), 0);
+    const XYTail tail = XYTailOf(chart);
+    // Halfway between the first two points, on both the line and the fitted y = x.
+    const Point at = XYPointPosition(chart, tail, 3, 3);
+    int32_t hit = 0;
+    ASSERT_EQ(Send(area, chart, kChartHitTest, at, &hit), 0);
+    EXPECT_EQ(PartClassOf(hit) == kPartSeries && PartIndexOf(hit) == 1, c.hit) << c.what << hit;
+  }
+}
+
 TEST(XYChart, AVerticalRegressionLineSpansTheValueAxisAtTheMeanX) {
   test::ChartTestHost host;
   ChartArea area;
