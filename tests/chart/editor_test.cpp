@@ -2489,6 +2489,60 @@ TEST(ChartEditorWindow, TheWindowMovesScrollsAndLendsItsMenusToAWindowInFront) {
   gChart = nullptr;
 }
 
+// In the area's own window the scroll bars scroll the view: a click in the horizontal bar's page
+// part by a view's width, a drag of the vertical thumb by what the thumb moved; End goes to the
+// end of the page and no further.
+TEST(ChartEditorWindow, TheScrollBarsScrollTheViewByPageAndByThumb) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  ScriptedUser& user = scene.user;
+  // A point of the bar where it finds the part, in global coordinates.
+  const auto partOf = [&](Control* const& bar, int part) -> std::optional<Point> {
+    if (!bar || !area.ownWindow) return std::nullopt;
+    for (int v = bar->rect.top; v < bar->rect.bottom; ++v)
+      for (int h = bar->rect.left; h < bar->rect.right; ++h)
+        if (TbxTestControl(bar, {h, v}) == part)
+          return Point{h, v} + area.ownWindow->ContentRect().TopLeft();
+    return std::nullopt;
+  };
+  DocPoint before;
+  int barBefore = 0;
+  user.WaitUntil([&] { return area.ownWindow && TbxFrontWindow() == area.ownWindow; }, "the window")
+      .Do([&] {
+        ASSERT_NE(area.hScrollBar, nullptr);
+        ASSERT_NE(area.vScrollBar, nullptr);
+        before = area.settings.position;
+        barBefore = area.hScrollBar->value;
+      })
+      .ClickAt([&] { return partOf(area.hScrollBar, kInPageDown); })
+      .WaitTicks(30)
+      .Do([&] {
+        const int steps = area.hScrollBar->value - barBefore;
+        EXPECT_GT(steps, 0) << "the bar went right";
+        EXPECT_LE(steps * 8, area.viewRect.Width()) << "by a view's width at most";
+        EXPECT_EQ(area.settings.position.h, before.h + steps * 8 * kDocUnitsPerPixel);
+        before = area.settings.position;
+        barBefore = area.vScrollBar->value;
+      })
+      .DragAt([&] { return partOf(area.vScrollBar, kInThumb); }, {0, 40})
+      .WaitTicks(30)
+      .Do([&] {
+        const int steps = area.vScrollBar->value - barBefore;
+        EXPECT_GT(steps, 0) << "the thumb went down";
+        EXPECT_EQ(area.settings.position.v, before.v - steps * 8 * kDocUnitsPerPixel);
+        const int32_t dragged = area.settings.position.v;
+        EXPECT_TRUE(HandleAreaKeyDown(area, kEndKey, 0));
+        const int32_t end = area.settings.position.v;
+        EXPECT_LT(end, dragged) << "further down the page";
+        EXPECT_TRUE(HandleAreaKeyDown(area, kEndKey, 0));
+        EXPECT_EQ(area.settings.position.v, end) << "and no further";
+      })
+      .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
+  scene.RunInOwnWindow();
+  EXPECT_EQ(area.ownWindow, nullptr);
+  gChart = nullptr;
+}
+
 // A document stored zoomed to fit keeps its whole page in view: resizing its window refits the
 // zoom, never above 100 %.
 TEST(ChartEditorWindow, AFittedDocumentRefitsItsZoomWhenItsWindowIsResized) {
