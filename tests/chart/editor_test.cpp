@@ -409,6 +409,57 @@ TEST(ChartEditor, LineEndsAndCornersAreUndoneAndRedone) {
   gChart = nullptr;
 }
 
+// Ungroup takes a nested group apart one level at a time; with Option held, every level at once.
+// F3 copies, F4 pastes and F2 cuts, as the Edit menu does.
+TEST(ChartEditor, UngroupWithOptionUndoesEveryLevelAndTheFunctionKeysEdit) {
+  for (const bool option : {false, true}) {
+    SCOPED_TRACE(option);
+    EditorScene scene;
+    ChartArea& area = *scene.area;
+    gChart = scene.chart.globals.get();
+    const Point o = area.viewRect.TopLeft();
+    ObjectList inner;
+    for (const int left : {20, 60})
+      inner.push_back(NewShapeObjectRecord(
+          ScreenToDocRect(area, {o.v + 20, o.h + left, o.v + 40, o.h + left + 30}), 0));
+    ObjectList outer;
+    outer.push_back(NewGroupObject(std::move(inner)));
+    outer.push_back(
+        NewShapeObjectRecord(ScreenToDocRect(area, {o.v + 60, o.h + 20, o.v + 80, o.h + 50}), 0));
+    ASSERT_EQ(AddObjectToArea(area, NewGroupObject(std::move(outer))), kNoErr);
+    area.objects.front()->Set(kObjectSelected, true);
+    RebuildSelection(area);
+    constexpr int kUngroupItem = 9;
+    scene.user.HoldKeys(option ? kOptionKey : 0)
+        .Do([&] { EXPECT_EQ(DispatchMenuCommand(area, kArrangeMenu, kUngroupItem), 0); })
+        .HoldKeys(0);
+    scene.Run();
+    const auto groups = std::ranges::count_if(
+        area.objects, [](const auto& object) { return object->type == DrawObjectType::kGroup; });
+    EXPECT_EQ(area.objects.size(), option ? 3u : 2u);
+    EXPECT_EQ(groups, option ? 0 : 1);
+  }
+
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  gChart = scene.chart.globals.get();
+  const Point o = area.viewRect.TopLeft();
+  scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true);
+  const auto function = [&](int keyCode) {
+    return HandleAreaKeyDown(area, keyCode << 8 | kFunctionKey, 0);
+  };
+  constexpr int kF2 = 120, kF3 = 99, kF4 = 118;
+  EXPECT_TRUE(function(kF3));
+  EXPECT_EQ(area.objects.size(), 1u);
+  EXPECT_TRUE(function(kF4));
+  EXPECT_EQ(area.objects.size(), 2u) << "pasted";
+  EXPECT_TRUE(function(kF2));
+  EXPECT_EQ(area.objects.size(), 1u) << "the pasted copy cut";
+  EXPECT_TRUE(function(kF4));
+  EXPECT_EQ(area.objects.size(), 2u) << "and pasted again";
+  gChart = nullptr;
+}
+
 TEST(ChartEditor, KeysNudgeDeleteAndUndo) {
   EditorScene scene;
   ChartArea& area = *scene.area;
