@@ -165,6 +165,31 @@ TEST(ChartEntry, ACancelledCloseKeepsTheArea) {
   EXPECT_EQ(area, 0);
 }
 
+// A modified area in a form asks, without Cancel, only when no field holds it; one that its
+// field holds closes without a question.
+TEST(ChartEntry, AModifiedFormAreaAsksOnlyWhenNoFieldHoldsIt) {
+  StartedChart chart;
+  ObjectId loose = chart.NewArea();
+  ASSERT_LT(chart.Area(loose)->fieldNumber, 1) << "no field of its name";
+  chart.Area(loose)->modified = true;
+  chart.host.ExpectDialog("ct_SaveChanges", {"vMessage", "vOk", "vCancel", "vDiscard"},
+                          {ChartTestHost::Hit("vDiscard")});
+  chart.Send({kChartClose}, loose);
+  EXPECT_TRUE(chart.host.DialogsDone());
+  EXPECT_FALSE(chart.host.LastDialogItems().at("vCancel").enabled);
+  EXPECT_EQ(loose, 0);
+
+  chart.host.tables.push_back({"Sales", {{"Chart_", HostFieldType::kPicture, {}}}, 1});
+  chart.host.tables[0].current = 1;
+  ObjectId bound = chart.NewArea(1, {0, 0, 200, 400}, "Chart");
+  ASSERT_GT(chart.Area(bound)->fieldNumber, 0);
+  chart.Area(bound)->modified = true;
+  const size_t opened = chart.host.dialogsOpened.size();
+  chart.Send({kChartClose}, bound);
+  EXPECT_EQ(chart.host.dialogsOpened.size(), opened) << "no question";
+  EXPECT_EQ(bound, 0);
+}
+
 TEST(ChartEntry, TellsTheEventProcedureWhatTheMaskAsksFor) {
   StartedChart chart;
   chart.globals->templateArea->eventMask = 1 << 0 | 1 << 1;  // created, closing
