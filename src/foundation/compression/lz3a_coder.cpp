@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -255,7 +256,7 @@ int32_t DecodeItems(ByteSpan payload, MutableByteSpan destination) {
     cycle = (cycle + 1) % kWays;
   };
   // Each literal is entered when the two bytes after it are known, or at the next copy.
-  const auto literal = [&] {
+  const auto literal = [&]() __attribute__((always_inline)) {
     *out++ = *in++;
     if (literals == 2) {
       enter(FirstSlotOf(out - 3), out - 3);
@@ -265,7 +266,7 @@ int32_t DecodeItems(ByteSpan payload, MutableByteSpan destination) {
   };
   // Checked (std::true_type): false when the item is cut short or its bytes would pass the
   // destination. Each form is made on its own, for its own loop.
-  const auto copy = [&](auto checked) {
+  const auto copy = [&](auto checked) __attribute__((always_inline)) {
     if (checked && inEnd - in < 2) return false;
     const uint32_t slot = ((in[0] & 0xF0u) << 4) | in[1];
     const size_t length = (in[0] & 0x0Fu) + kShortest;
@@ -295,13 +296,17 @@ int32_t DecodeItems(ByteSpan payload, MutableByteSpan destination) {
     uint32_t control = in[0] | (uint32_t{in[1]} << 8);
     in += 2;
     if (size_t(inEnd - in) >= kGroupPayload && size_t(outEnd - out) >= kGroupReach + kWideCopy) {
-      for (int item = 0; item < kGroupItems; ++item, control >>= 1) {
-        if (control & 1) {
+      // The group's items one after the other, each with its own bit of the control word.
+      const auto item = [&](uint32_t bit) __attribute__((always_inline)) {
+        if (control & bit) {
           copy(std::false_type());
         } else {
           literal();
         }
-      }
+      };
+      [&]<size_t... kItem>(std::index_sequence<kItem...>) {
+        (item(1u << kItem), ...);
+      }(std::make_index_sequence<kGroupItems>());
       continue;
     }
     for (int item = 0; item < kGroupItems && in < inEnd; ++item, control >>= 1) {
