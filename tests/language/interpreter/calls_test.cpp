@@ -363,6 +363,13 @@ PROCESS_TEST(Calls, TheErrorAlertNamesTheTableInPlaceOfTheMark) {
 
 void Twice(RoutineCallFrame& frame) { SetResultReal(frame, 2 * GetArgReal(frame, 1)); }
 void Store(RoutineCallFrame& frame) { AssignRealToArgument(frame, 1, GetArgReal(frame, 2)); }
+int gSumCalls = 0;
+void Sum(RoutineCallFrame& frame) {
+  ++gSumCalls;
+  double sum = 0;
+  for (int i = 1; i <= frame.Count(); ++i) sum += GetArgReal(frame, i) + 1000;
+  SetResultReal(frame, sum);
+}
 // 0 for the star, 1 for a variable.
 void StarOrVariable(RoutineCallFrame& frame) {
   SetResultReal(frame, IsStarArgument(frame, 1) ? 0 : GetArgVariable(frame, 1) ? 1 : -1);
@@ -428,6 +435,50 @@ PROCESS_TEST(Calls, RoutinesAreCheckedAgainstTheirSyntax) {
   EXPECT_EQ(gLanguageError, kNoErr);
   call(kStarOrVariable, {open, two, close});
   EXPECT_EQ(gLanguageError, Error(59));
+
+  // A number that repeats; a variable that must end its argument, before the end or as the last
+  // node; a graph that ends before the parenthesis does; and a routine without a syntax, whose
+  // arguments are all values.
+  constexpr int kSum = 503, kEnded = 504, kEndedLast = 505, kShort = 506, kFree = 507;
+  for (const int number : {kSum, kEnded, kEndedLast, kShort, kFree}) InstallRoutine(number, Sum);
+  gRoutineSyntax.assign(kFree + 1, std::nullopt);
+  gRoutineSyntax[kSum] = RoutineSyntax{
+      .nodes = {{.kind = ArgumentKind::kNumber, .transition = 1, .nodeA = kNoNode}}};
+  gRoutineSyntax[kEnded] = RoutineSyntax{
+      .nodes = {{.kind = ArgumentKind::kVariable, .mustEnd = true, .nodeA = 2},
+                {.kind = ArgumentKind::kEnd}}};
+  gRoutineSyntax[kEndedLast] = RoutineSyntax{
+      .nodes = {{.kind = ArgumentKind::kVariable, .mustEnd = true, .nodeA = kNoNode}}};
+  gRoutineSyntax[kShort] =
+      RoutineSyntax{.nodes = {{.kind = ArgumentKind::kNumber, .nodeA = kNoNode}}};
+  const Token plus{.kind = TokenKind::kOperator, .number = uint16_t(OperatorCode::kPlus)};
+  const Token three{.kind = TokenKind::kLiteral, .literal = V::Real(3)};
+  const struct {
+    int number;
+    std::vector<Token> arguments;
+    Error error;
+    double result;  // a thousand for each argument, and the values of those that are values
+  } cases[] = {
+      {kSum, {open, two, separator, three, separator, two, close}, kNoErr, 3007},
+      {kSum, {}, kNoErr, 0},
+      {kEnded, {open, y, close}, kNoErr, 1000},
+      {kEnded, {open, y, plus, two, close}, Error(24), 0},
+      {kEndedLast, {open, y, plus, two, close}, Error(58), 0},
+      {kShort, {open, two, separator, three, close}, Error(58), 0},
+      {kFree, {open, two, separator, three, close}, kNoErr, 2005},
+      {kFree, {open, close}, kNoErr, 0},
+      {kFree, {}, kNoErr, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("routine " + std::to_string(c.number));
+    gSumCalls = 0;
+    const V result = call(c.number, c.arguments);
+    EXPECT_EQ(gLanguageError, c.error);
+    EXPECT_EQ(gSumCalls, c.error == kNoErr ? 1 : 0) << "a refused call runs nothing";
+    if (c.error == kNoErr) {
+      EXPECT_EQ(result.AsReal(), c.result);
+    }
+  }
   gRoutineSyntax.clear();
   ClearRoutineTable();
 }
