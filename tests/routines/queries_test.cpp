@@ -47,6 +47,11 @@ PROCESS_TEST(Queries, ChainedConditionsSelectWhatTheyDescribe) {
   EXPECT_EQ(Sorted(Selected(kItems)), Matching([](int32_t r) {
               return ((r + 1 > 10 && Price(r) < 4) || r == 3) && r + 1 <= 20;
             }));
+  // A number given as text, and "#" as the comparison and as the conjunction that takes away.
+  RunText(
+      "Add a search condition([Items]Number; >=; \"40\"; *)\n"
+      "Add a search condition(#; [Items]Number; #; 45)");
+  EXPECT_EQ(Sorted(Selected(kItems)), Matching([](int32_t r) { return r + 1 == 45; }));
   // A condition whose value cannot be the field's stops with error 54, and searches nothing.
   EXPECT_EQ(RunForError("Add a search condition([Items]Number; =; Current date)"), Error(54));
   ExpectVerifiesClean();

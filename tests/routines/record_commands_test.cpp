@@ -52,6 +52,23 @@ PROCESS_TEST(RecordCommands, NewCopiedAndPushedRecords) {
   ExpectVerifiesClean();
 }
 
+// A change that is not stored goes when the record is read again; a record put aside comes back
+// as the current one, after another has been loaded.
+PROCESS_TEST(RecordCommands, ReadAgainAndPutAside) {
+  OpenItems(3);
+  RunText(
+      "Select every record of a table([Items])\nGo to the first record\n"
+      "[Items]Name:=\"Changed\"\nRead the record again\nreread:=[Items]Name\n"
+      "[Items]Name:=\"Aside\"\nPut the record aside\nGo to the next record\n"
+      "other:=[Items]Name\nTake back the record put aside\nback:=[Items]Name");
+  EXPECT_EQ(Text("reread"), "Item 0");
+  EXPECT_EQ(Text("other"), "Item 1");
+  EXPECT_EQ(Text("back"), "Aside");
+  EXPECT_EQ(CurrentRecord(kItems), 0);
+  EXPECT_EQ(ValueOf(kItems, 0, 3), FieldValue::Alpha("Item 0")) << "nothing was stored";
+  ExpectVerifiesClean();
+}
+
 // The record loaded is deleted; with none loaded, the one at the position in the selection; with
 // neither, nothing. The current record is unloaded each time, and the file verifies clean.
 PROCESS_TEST(RecordCommands, DeletingOneRecordTakesTheLoadedOneOrTheOneAtThePosition) {
