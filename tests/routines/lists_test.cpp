@@ -31,7 +31,11 @@ row:=Select an item of a list(top;22)
 Delete an item of a list(top;2)
 after:=Count of rows in a list(top)
 Change an item of a list(top;3;"Pear";30)
-Item at a row of a list(top;after;last;lastText;none;none))"}});
+Item at a row of a list(top;after;last;lastText;none;none)
+Select a row of a list(top;4)
+selected:=Selected row of a list(top)
+Change an item of a list(top;1;"Apple";1;0;The value false)
+detached:=Count of rows in a list(top))"}});
   ASSERT_TRUE(Run("Build"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Real("closed"), 3);
@@ -46,6 +50,8 @@ Item at a row of a list(top;after;last;lastText;none;none))"}});
   EXPECT_EQ(Real("after"), 5);  // fig is gone
   EXPECT_EQ(Real("last"), 30);
   EXPECT_EQ(Text("lastText"), "Pear");
+  EXPECT_EQ(Real("selected"), 4);
+  EXPECT_EQ(Real("detached"), 2) << "apple without its children, and pear";
 }
 
 PROCESS_TEST(ListRoutines, RefuseDisposedListsAndCycles) {

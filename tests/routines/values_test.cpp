@@ -200,6 +200,7 @@ PROCESS_TEST(ValueRoutines, WorkOnDates) {
       {"Date shifted by a span(!01/31/1999!;0;1;0)", V::Date({28, 2, 1999})},
       {"Date shifted by a span(!02/29/2000!;1;0;0)", V::Date({28, 2, 2001})},
       {"Date shifted by a span(!03/15/1999!;0;-13;0)", V::Date({15, 2, 1998})},
+      {"Date shifted by a span(!01/15/1999!;0;-1;0)", V::Date({15, 12, 1998})},
       {"Date shifted by a span(!12/31/1999!;0;0;1)", V::Date({1, 1, 2000})},
       {"Day in the month of a date(!03/15/1999!)", V::Real(15)},
       {"Time read from text(\"13:05:09\")", V::Time(47109)},
