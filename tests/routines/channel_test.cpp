@@ -17,6 +17,7 @@
 #include "storage/records/table_descriptor.h"
 #include "storage/structure/structure.h"
 #include "support/hex.h"
+#include "support/scoped_fault.h"
 #include "support/temp_folder.h"
 
 // The process channel, on documents and on a pseudo-terminal standing for a serial port.
@@ -170,6 +171,24 @@ PROCESS_TEST(ChannelRoutines, TextsWithDelimitersLengthsAndMaps) {
   EXPECT_EQ(fs::file_size(folder / "keep.TXT"), 0u);
 
   EXPECT_EQ(RunForError("Open the channel(7)"), Error{29});
+
+  // A document that cannot be made, and one that cannot be opened, are told; the channel is left
+  // without a document, OK is 0, and the file stays as it was.
+  user.errors.clear();
+  IgnoreError(RunForError("Open the channel(12;" + At("no-such-folder/out.TXT") + ")"));
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_EQ(user.errors.size(), 1u);
+  EXPECT_FALSE(fs::exists(folder / "no-such-folder"));
+  {
+    const test::ScopedFault refused({.calls = {SystemCall::kOpen}, .error = kErrPermissionDenied,
+                                     .times = test::kForever, .pathHolds = "keep.TXT"});
+    user.errors.clear();
+    IgnoreError(RunForError("Open the channel(13;" + At("keep.TXT") + ")"));
+  }
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_EQ(user.errors.size(), 1u);
+  EXPECT_NE(RunForError("Send text on the channel(\"x\")"), kNoErr) << "no document is open";
+  EXPECT_EQ(fs::file_size(folder / "keep.TXT"), 0u);
 }
 
 PROCESS_TEST(ChannelRoutines, ADocumentThatTheMethodOpenedServesOneCall) {
