@@ -51,6 +51,10 @@ TEST(PictureOperators, MoveScaleAndJoinPictures) {
   EXPECT_EQ(FrameOf(result), Rect::FromSize({}, 200, 100));
   ASSERT_EQ(EvaluateOperator(picture, V::Real(0.5), kScaleWidth, result), kNoErr);
   EXPECT_EQ(FrameOf(result), Rect::FromSize({}, 50, 50));
+  ASSERT_EQ(EvaluateOperator(picture, V::Real(3), kScaleHeight, result), kNoErr);
+  EXPECT_EQ(FrameOf(result), Rect::FromSize({}, 100, 150));
+  ASSERT_EQ(EvaluateOperator(picture, V::Real(2), kMinus, result), kNoErr);
+  EXPECT_EQ(ReadHandleTrailer(result.AsBytes()).place, Point(1, 4));
   ASSERT_EQ(EvaluateOperator(picture, V::Real(0), kTimes, result), kNoErr);
   EXPECT_TRUE(result.AsBytes().empty());
 
