@@ -88,6 +88,35 @@ TEST_F(FileDialogTest, SavingCompletesTheNameAndAsksBeforeReplacing) {
   EXPECT_EQ(Save(), "top/b.zqb");
 }
 
+// A list longer than its view scrolls by a row at an arrow of its scroll bar, and by a view less
+// one row beside the thumb, in either direction, no further than its end: the file clicked is the
+// one scrolled to. The list holds the parent, "sub", "b.zqb" and m10.zqb to m39.zqb.
+TEST_F(FileDialogTest, TheScrollBarMovesTheListByARowOrByAPage) {
+  constexpr int kFirstNumbered = 3;  // the row of m10.zqb
+  for (int file = 10; file < 40; ++file) {
+    std::ofstream(folder / ("top/m" + std::to_string(file) + ".zqb")) << "x";
+  }
+  const auto bar = [](int v) {
+    return [v] { return TbxFrontWindow()->ToGlobal(Point{536, v}); };
+  };
+  const auto upArrow = bar(46), pageUp = bar(100), pageDown = bar(220), downArrow = bar(252);
+  const struct {
+    std::vector<test::ScriptedUser::Target> clicks;
+    int rowClicked;
+    int rowInList;
+  } cases[] = {{{downArrow}, 4, 5},
+               {{pageDown}, 0, 9},
+               {{pageDown, downArrow, downArrow, upArrow}, 5, 15},
+               {{pageDown, pageDown, pageUp}, 1, 10},
+               {{pageDown, pageDown, pageDown}, 9, 32}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rowInList);
+    for (const auto& click : c.clicks) user.ClickAt(click);
+    user.ClickAt(Row(c.rowClicked)).Click("Open");
+    EXPECT_EQ(Open(), "top/m" + std::to_string(10 + c.rowInList - kFirstNumbered) + ".zqb");
+  }
+}
+
 TEST_F(FileDialogTest, ClosingTheFrameCancelsAndTheRequestStands) {
   user.Type("b\n").CloseFrame();
   EXPECT_EQ(Save(), "");
