@@ -488,6 +488,25 @@ PROCESS_TEST(Opening, ASegmentThatCannotBeAddedLeavesTheFileAsItWas) {
   }
 }
 
+// The segment table keeps a segment's full path in 255 characters: a file whose path is longer is
+// refused by its name when it is added, and nothing is made.
+PROCESS_TEST(Opening, ASegmentWhosePathIsTooLongToKeepIsRefused) {
+  OpenSample(20);
+  const fs::path deep = folder / std::string(120, 'd') / std::string(120, 'e');
+  fs::create_directories(deep);
+  std::optional<bool> added;
+  questions.editSegments = [&](SegmentPlan& plan) {
+    added = plan.Add(*TbxPathToFileSpec(deep / "Sample.ZQS"));
+    return *added;
+  };
+  EXPECT_FALSE(AddSegmentsToDataFile());
+  EXPECT_EQ(added, false);
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrBadFileName));
+  EXPECT_EQ(user.errors.at(0).errorClass, ErrorClassIndex::kCreateDataFile);
+  EXPECT_EQ(gDataFile->segments.Count(), 1);
+  EXPECT_TRUE(fs::is_empty(deep));
+}
+
 PROCESS_TEST(Opening, OlderMenusAreConvertedAndSettingsRead) {
   Make();
   EditStructure([] {
