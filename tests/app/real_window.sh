@@ -62,3 +62,10 @@ expect_clean_exit
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$programs/zqtool" 2>stderr && status=0 || status=$?
 [[ $status == 1 && -s stderr ]] || fail "without a display the tool ended with status $status"
+
+# Without its resource file beside it, the tool says which file it could not read and ends.
+mkdir alone
+ln "$programs/zqtool" alone/zqtool 2>/dev/null || cp "$programs/zqtool" alone/zqtool
+alone/zqtool 2>stderr && status=0 || status=$?
+[[ $status == 1 ]] && grep -q "cannot read its resource file, $home/alone/zqtool.rsr" stderr ||
+  fail "without its resource file the tool ended with status $status"
