@@ -235,6 +235,11 @@ ScriptedUser& ScriptedUser::CloseFrame() {
   return AddInput("the closing of the frame", {Input::Kind::kCloseRequested});
 }
 
+ScriptedUser& ScriptedUser::FocusFrame(bool focused) {
+  return AddInput(focused ? "the frame's return to the front" : "the frame's going to the back",
+                  {focused ? Input::Kind::kFocusGained : Input::Kind::kFocusLost});
+}
+
 ScriptedUser& ScriptedUser::WaitUntil(std::function<bool()> condition, std::string what) {
   return Add({"the wait for " + what, std::move(condition), true});
 }

@@ -57,6 +57,8 @@ class ScriptedUser : Pinned {
   // Types a path into a file dialog and presses Return.
   ScriptedUser& ChooseFile(const std::filesystem::path& path);
   ScriptedUser& CloseFrame();
+  // The frame loses the focus to another program's window, or gets it back.
+  ScriptedUser& FocusFrame(bool focused);
 
   ScriptedUser& WaitUntil(std::function<bool()> condition, std::string what = "a condition");
   // Looks each time that the program looks at its input, so that a moment which a busy program

@@ -13,6 +13,7 @@
 #include "platform/ui/scrap.h"
 #include "shell/process/events.h"
 #include "shell/process/front_process.h"
+#include "shell/process/run_state.h"
 #include "shell/windows/clipboard_window.h"
 #include "shell/windows/program_window.h"
 #include "shell/windows/window_kinds.h"
@@ -76,6 +77,27 @@ PROCESS_TEST(EventRoutingTest, ClicksGoToTheWindowsOwnerAndKeysToTheFrontOne) {
   EXPECT_FALSE(IsLiveWindow(neighbourWindow));
   EXPECT_TRUE(own->hilited);
   EXPECT_EQ(gFrontProcessNumber, kUserProcess);
+}
+
+// While another program has the focus, no window of this one is highlighted, and the front one has
+// been told that it is inactive; it is told again when the focus comes back.
+PROCESS_TEST(EventRoutingTest, TheFrontWindowIsInactiveWhileTheFrameHasNoFocus) {
+  Window* own = NewProgramWindow({.bounds = kLeft});
+  std::vector<bool> activations;
+  script.WaitUntil([&] { return own->hilited; }, "the window's highlight")
+      .FocusFrame(false)
+      .WaitUntil([&] { return !own->hilited && gInBackground; }, "the window's dimming")
+      .FocusFrame(true)
+      .WaitUntil([&] { return own->hilited && !gInBackground; }, "the window's highlight again");
+  for (int calm = 0; calm < 3; calm += script.IsDone()) {
+    EventRecord event;
+    GetProcessEvent(kEveryEvent, event);
+    if (event.what == kActivateEvent && event.window == own) {
+      activations.push_back(event.modifiers & kActiveFlag);
+    }
+  }
+  ASSERT_GE(activations.size(), 2u);
+  EXPECT_THAT(std::vector(activations.end() - 2, activations.end()), ElementsAre(false, true));
 }
 
 PROCESS_TEST(EventRoutingTest, ModalWindowBlocksClicksOnOthers) {
