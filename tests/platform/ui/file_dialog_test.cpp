@@ -96,9 +96,7 @@ TEST_F(FileDialogTest, TheScrollBarMovesTheListByARowOrByAPage) {
   for (int file = 10; file < 40; ++file) {
     std::ofstream(folder / ("top/m" + std::to_string(file) + ".zqb")) << "x";
   }
-  const auto bar = [](int v) {
-    return [v] { return TbxFrontWindow()->ToGlobal(Point{536, v}); };
-  };
+  const auto bar = [](int v) { return [v] { return TbxFrontWindow()->ToGlobal(Point{536, v}); }; };
   const auto upArrow = bar(46), pageUp = bar(100), pageDown = bar(220), downArrow = bar(252);
   const struct {
     std::vector<test::ScriptedUser::Target> clicks;
