@@ -309,6 +309,44 @@ TEST_F(PrintDriverTest, APageOfTextAndShapesIsDrawingThatOtherProgramsRead) {
   EXPECT_TRUE(pages[0].Grey(225 + kMargin, 330 + kMargin) < 128);  // the image's blue
 }
 
+// Framed arcs in either direction, a framed oval, a filled polygon and a framed region, with a wide
+// pen, print as the screen shows them.
+TEST_F(PrintDriverTest, FramedArcsFilledPolygonsAndFramedRegionsPrintAsTheScreenShowsThem) {
+  TbxPrOpen();
+  ASSERT_TRUE(AskForJob());
+  Port* port = TbxPrOpenDoc(record);
+  TbxPrOpenPage(port);
+  TbxPenSize(4, 4);
+  TbxFrameArc({72, 72, 200, 200}, 30, 120);
+  TbxFrameArc({72, 250, 200, 378}, 300, -150);
+  TbxFrameOval({250, 72, 330, 200});
+  TbxFrameRgn(Region::FromRects(std::vector<Rect>{{250, 400, 300, 500}, {300, 450, 350, 500}}));
+  TbxPenNormal();
+  TbxPaintPoly({{{250, 250}, {330, 300}, {250, 378}, {250, 250}}});
+  TbxPrClosePage(port);
+  TbxPrCloseDoc(port);
+  TbxPrPicFile(record);
+  TbxPrClose();
+  ASSERT_EQ(TbxPrError(), kPrintNoError);
+
+  const std::vector<PageImage> pages = ReadPdf(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  pages[0].Save("printed_shapes");
+  TestCanvas screen(576, 756);
+  TbxDrawPicture(PrintedPages()[0], {0, 0, 756, 576});
+  EXPECT_LT(pages[0].CountDifferences(screen.portBits), 576 * 756 / 200);
+  // Ink on each shape: the arcs run clockwise from the top, the first from 1 o'clock to 5, the
+  // second from 10 back to 5. None elsewhere on the arcs' ovals, nor inside the frames.
+  for (const Point point : {Point{197, 136}, Point{252, 136}, Point{74, 290}, Point{270, 300},
+                            Point{402, 275}}) {
+    EXPECT_TRUE(pages[0].IsDark(point.h + kMargin, point.v + kMargin)) << point.h << "," << point.v;
+  }
+  for (const Point point : {Point{136, 74}, Point{74, 136}, Point{375, 136}, Point{136, 290},
+                            Point{450, 275}}) {
+    EXPECT_FALSE(pages[0].IsDark(point.h + kMargin, point.v + kMargin)) << point.h << "," << point.v;
+  }
+}
+
 // Pictures from files reach the page through the recording, whatever they hold: damaged ones play
 // into the PDF without harm, and the job still completes.
 TEST_F(PrintDriverTest, DamagedPicturesDrawnOnPagesPrintWithoutHarm) {
