@@ -337,13 +337,14 @@ TEST_F(PrintDriverTest, FramedArcsFilledPolygonsAndFramedRegionsPrintAsTheScreen
   EXPECT_LT(pages[0].CountDifferences(screen.portBits), 576 * 756 / 200);
   // Ink on each shape: the arcs run clockwise from the top, the first from 1 o'clock to 5, the
   // second from 10 back to 5. None elsewhere on the arcs' ovals, nor inside the frames.
-  for (const Point point : {Point{197, 136}, Point{252, 136}, Point{74, 290}, Point{270, 300},
-                            Point{402, 275}}) {
+  for (const Point point :
+       {Point{197, 136}, Point{252, 136}, Point{74, 290}, Point{270, 300}, Point{402, 275}}) {
     EXPECT_TRUE(pages[0].IsDark(point.h + kMargin, point.v + kMargin)) << point.h << "," << point.v;
   }
-  for (const Point point : {Point{136, 74}, Point{74, 136}, Point{375, 136}, Point{136, 290},
-                            Point{450, 275}}) {
-    EXPECT_FALSE(pages[0].IsDark(point.h + kMargin, point.v + kMargin)) << point.h << "," << point.v;
+  for (const Point point :
+       {Point{136, 74}, Point{74, 136}, Point{375, 136}, Point{136, 290}, Point{450, 275}}) {
+    EXPECT_FALSE(pages[0].IsDark(point.h + kMargin, point.v + kMargin))
+        << point.h << "," << point.v;
   }
 }
 
