@@ -400,6 +400,37 @@ TEST_F(LinksMenu, TheDialogItemsOfThePaintAndArrangeMenusApplyWhatTheyAsk) {
   }
 }
 
+// An alignment that would take an object wholly off the page moves nothing and says why; one
+// that asks for no edge moves nothing and says nothing.
+TEST_F(LinksMenu, AnAlignmentOffThePageOrOfNothingMovesNothing) {
+  ChartArea& area = Area();
+  const DocRect page = area.settings.documentRect;
+  const int32_t top = page.top - 20 * kPixel;
+  // One straddles the page's left edge; the other, narrow, stands well inside.
+  for (const auto& [left, right] :
+       {std::pair{page.left - 100 * kPixel, page.left + 5 * kPixel},
+        std::pair{page.left + 200 * kPixel, page.left + 210 * kPixel}}) {
+    ASSERT_EQ(AddObjectToArea(area, NewShapeObjectRecord({top, left, top - 20 * kPixel, right}, 0)),
+              kNoErr);
+    area.objects.back()->Set(kObjectSelected, true);
+  }
+  RebuildSelection(area);
+  const DocRect narrow = area.objects.back()->bounds;
+  const std::vector<std::string> items{"h1", "h2", "h3", "v1", "v2", "v3", "us1", "vOk", "vCancel"};
+  chart.host.ExpectDialog("ct_AlignObjects", items,
+                          {ChartTestHost::Hit("h1"), ChartTestHost::Ok()});
+  EXPECT_EQ(DispatchMenuCommand(area, kArrangeMenu, 6), 0);
+  EXPECT_EQ(area.objects.back()->bounds, narrow) << "it would have left the page";
+  ASSERT_EQ(chart.host.alerts.size(), 1u);
+  EXPECT_EQ(chart.host.alerts[0], "The objects would leave the page.");
+
+  chart.host.ExpectDialog("ct_AlignObjects", items, {ChartTestHost::Ok()});
+  EXPECT_EQ(DispatchMenuCommand(area, kArrangeMenu, 6), 0);
+  EXPECT_TRUE(chart.host.DialogsDone());
+  EXPECT_EQ(area.objects.back()->bounds, narrow);
+  EXPECT_EQ(chart.host.alerts.size(), 1u) << "nothing asked, nothing said";
+}
+
 // A double click edits a chart through its kind's options; other objects are left alone.
 TEST_F(LinksMenu, EditingAChartRunsItsKindsOptions) {
   const test::StandInKinds kinds{{kChartColumn}};
