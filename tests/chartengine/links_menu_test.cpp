@@ -431,6 +431,44 @@ TEST_F(LinksMenu, AnAlignmentOffThePageOrOfNothingMovesNothing) {
   EXPECT_EQ(chart.host.alerts.size(), 1u) << "nothing asked, nothing said";
 }
 
+// The width and corner dialogs start from what the selection shares: a width that the lines mix
+// starts at one pixel, corners that they mix at the area's default; a cancel changes nothing.
+TEST_F(LinksMenu, TheWidthAndCornerDialogsStartFromWhatTheSelectionShares) {
+  DrawObject* left = AddBox({40, 20, 60, 60}, true);
+  DrawObject* right = AddBox({50, 80, 90, 110}, false);
+  right->Set(kObjectSelected, true);
+  RebuildSelection(Area());
+  auto& a = std::get<RectangleData>(left->data);
+  auto& b = std::get<RectangleData>(right->data);
+  Area().settings.defaultCorner = 5 * kPixel;
+  struct Case {
+    const char* what;
+    int16_t widthA, widthB;
+    int32_t cornerA, cornerB;
+    double width, corner;  // where the dialogs start, in pixels
+  } const cases[] = {
+      {"shared", 3 * kPixel, 3 * kPixel, 6 * kPixel, 6 * kPixel, 3, 6},
+      {"mixed", 2 * kPixel, 5 * kPixel, 4 * kPixel, 8 * kPixel, 1, 5},
+  };
+  for (const Case& c : cases) {
+    a.pen.width = c.widthA;
+    b.pen.width = c.widthB;
+    a.corner = c.cornerA;
+    b.corner = c.cornerB;
+    chart.host.ExpectDialog("ct_LineWidth", {"vWidth", "vOk", "vCancel"},
+                            {ChartTestHost::Cancel()});
+    EXPECT_EQ(DispatchMenuCommand(Area(), kLineWidthMenu, 6), 0);
+    EXPECT_EQ(chart.host.LastDialogItems().at("vWidth").number, c.width) << c.what;
+    chart.host.ExpectDialog("ct_RoundCorners", {"vRound", "us1", "vOk", "vCancel"},
+                            {ChartTestHost::Cancel()});
+    EXPECT_EQ(DispatchMenuCommand(Area(), kPaintMenu, 10), 0);
+    EXPECT_EQ(chart.host.LastDialogItems().at("vRound").number, c.corner) << c.what;
+    EXPECT_TRUE(chart.host.DialogsDone());
+    EXPECT_EQ(b.pen.width, c.widthB) << c.what;
+    EXPECT_EQ(b.corner, c.cornerB) << c.what;
+  }
+}
+
 // A double click edits a chart through its kind's options; other objects are left alone.
 TEST_F(LinksMenu, EditingAChartRunsItsKindsOptions) {
   const test::StandInKinds kinds{{kChartColumn}};
