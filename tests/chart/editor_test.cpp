@@ -683,6 +683,36 @@ TEST(ChartEditor, DispatchesMenusAndGivesHelpIds) {
   EXPECT_EQ(AreaMenuChecks(area, kViewMenu) & (1u << 5), 1u << 5);
 }
 
+// Each View item shows what it names when hidden and hides it when shown; the check follows.
+TEST(ChartEditor, TheViewItemsShowAndHideWhatTheyName) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  gChart = scene.chart.globals.get();
+  const AreaDocumentSettings& s = area.settings;
+  struct Case {
+    const char* what;
+    int item;
+    std::function<bool()> shown;
+  } const cases[] = {
+      {"the menu band", 1, [&] { return bool(s.menuStripShown); }},
+      {"the tool buttons", 2, [&] { return bool(s.toolButtonsShown); }},
+      {"the zoom button", 3, [&] { return bool(s.chartButtonShown); }},
+      {"the scroll bars", 4, [&] { return s.hScrollBarShown && s.vScrollBarShown; }},
+      {"the rulers", 5, [&] { return s.hRulerShown && s.vRulerShown; }},
+  };
+  for (const Case& c : cases) {
+    const bool before = c.shown();
+    for (const bool expected : {!before, before}) {
+      area.modified = false;
+      EXPECT_EQ(DispatchMenuCommand(area, kViewMenu, c.item), 0) << c.what;
+      EXPECT_EQ(c.shown(), expected) << c.what;
+      EXPECT_EQ((AreaMenuChecks(area, kViewMenu) >> c.item) & 1, uint32_t(expected)) << c.what;
+      EXPECT_TRUE(area.modified) << c.what;
+    }
+  }
+  gChart = nullptr;
+}
+
 // Choices that find nothing to act on leave the area as it was. A paste of what the clipboard does
 // not hold, or holds damaged, shows why and adds nothing.
 TEST(ChartEditor, ChoicesWithNothingToActOnChangeNothing) {
