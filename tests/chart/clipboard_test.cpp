@@ -9,6 +9,7 @@
 #include "platform/graphics/picture.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/scrap.h"
+#include "support/chart/chart_test_host.h"
 #include "support/screenshot.h"
 
 namespace zq {
@@ -269,6 +270,40 @@ TEST(Clipboard, CopiedTextKeepsItsFieldLinks) {
   area->editedText = source;
   CopyTextToPrivateClipboard(clipboard, *area);
   EXPECT_TRUE(clipboard.text->links.empty()) << "a link cut in two is not copied";
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A paste that would take the area past its most objects adds none and says why; one that fits
+// is pasted.
+TEST(Clipboard, APastePastTheMostObjectsAddsNone) {
+  test::ChartTestHost host;
+  const TestCanvas canvas(300, 200);
+  ChartClipboard clipboard;
+  auto from = NewTestArea();
+  for (const int left : {10, 50})
+    EXPECT_EQ(AddObjectToArea(*from, NewShapeObjectRecord(Pixels(10, left, 30, left + 30), 0)),
+              kNoErr);
+  SelectAllObjects(*from);
+  CopySelectionToClipboard(clipboard, *from);
+
+  auto into = NewTestArea();
+  for (size_t i = 0; i + 1 < kMaxListObjects; ++i)
+    into->objects.push_back(NewShapeObjectRecord(Pixels(0, 0, 1, 1), 0));
+  EXPECT_EQ(PasteFromClipboard(clipboard, *into), kNoErr);
+  EXPECT_EQ(into->objects.size(), kMaxListObjects - 1) << "two do not fit";
+  ASSERT_EQ(host.alerts.size(), 1u);
+
+  from->objects.pop_back();
+  SelectAllObjects(*from);
+  CopySelectionToClipboard(clipboard, *from);
+  EXPECT_EQ(PasteFromClipboard(clipboard, *into), kNoErr);
+  EXPECT_EQ(into->objects.size(), kMaxListObjects) << "one does";
+  EXPECT_EQ(host.alerts.size(), 1u);
 }
 
 }  // namespace

@@ -863,7 +863,8 @@ TEST(ChartEditorWindow, APalettePickedWithTheMouseSetsTheSelection) {
         })
         .WaitTicks(10);
   };
-  user.WaitUntil([&] { return area.ownWindow && TbxFrontWindow() == area.ownWindow; }, "the window");
+  user.WaitUntil([&] { return area.ownWindow && TbxFrontWindow() == area.ownWindow; },
+                 "the window");
   constexpr int kWidths = 6, kFourth = 4;
   pick(7, [](const Rect& bounds) {
     return Point{bounds.left + bounds.Width() / 2,
@@ -883,7 +884,8 @@ TEST(ChartEditorWindow, APalettePickedWithTheMouseSetsTheSelection) {
   });
   constexpr int kBlackCell = 3;
   ASSERT_NE(std::get<RectangleData>(rect->data).fill.Shade(), kDefaultShade);
-  pick(1, [](const Rect& bounds) { return PatternMenuProc::CellRect(bounds, kBlackCell).Centre(); });
+  pick(1,
+       [](const Rect& bounds) { return PatternMenuProc::CellRect(bounds, kBlackCell).Centre(); });
   user.Do([&] {
     const FillAttributes& fill = std::get<RectangleData>(rect->data).fill;
     EXPECT_EQ(fill.kind, 1);

@@ -127,7 +127,8 @@ TEST_F(FieldStorage, AFailedStoreCanGoToAFileInstead) {
     if (selector == -18) block.error = -34;  // the field never takes it
   };
   const std::vector<std::string> items{"vPict", "vData", "vFile", "vOk", "vCancel"};
-  chart.host.ExpectDialog("ct_AutoSaveError", items, {Host::Set("vPict", 0), Host::Set("vFile", 1), Host::Ok()});
+  chart.host.ExpectDialog("ct_AutoSaveError", items,
+                          {Host::Set("vPict", 0), Host::Set("vFile", 1), Host::Ok()});
   user.Key(kEscapeKey);
   chart.Send({kChartDeactivate}, area);
   EXPECT_TRUE(chart.host.DialogsDone());
@@ -135,7 +136,8 @@ TEST_F(FieldStorage, AFailedStoreCanGoToAFileInstead) {
   EXPECT_TRUE(chart.Area(area)->autoSavePending);
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 
-  chart.host.ExpectDialog("ct_AutoSaveError", items, {Host::Set("vPict", 0), Host::Set("vFile", 1), Host::Ok()});
+  chart.host.ExpectDialog("ct_AutoSaveError", items,
+                          {Host::Set("vPict", 0), Host::Set("vFile", 1), Host::Ok()});
   user.Type("Kept\n");
   chart.Send({kChartActivate}, area);
   chart.Send({kChartDeactivate}, area);

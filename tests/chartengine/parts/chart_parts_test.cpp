@@ -229,8 +229,10 @@ TEST(ChartParts, EachPartClassChangesItsOwnAttributes) {
     std::function<FillAttributes*(Part&)> fill;
     std::function<TextAttributes*(Part&)> text;
   } const cases[] = {
-      {"first axis title", kPartAxisTitle, 0, {}, {}, [](Part& p) { return &p.titles[0].label.text; }},
-      {"second axis title", kPartAxisTitle, 1, {}, {}, [](Part& p) { return &p.titles[1].label.text; }},
+      {"first axis title", kPartAxisTitle, 0, {}, {},
+       [](Part& p) { return &p.titles[0].label.text; }},
+      {"second axis title", kPartAxisTitle, 1, {}, {},
+       [](Part& p) { return &p.titles[1].label.text; }},
       {"a third axis title", kPartAxisTitle, 2, {}, {}, {}},
       {"second axis labels", kPartAxisLabels, 1, {}, {}, [](Part& p) { return &p.labels[1].text; }},
       {"category major grid", kPartMajorGrid, 0, [](Part& p) { return &p.grids[1].pen; }, {}, {}},
