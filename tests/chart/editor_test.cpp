@@ -765,6 +765,13 @@ std::optional<Point> MenuTitle(int id) {
   return std::nullopt;
 }
 
+// The middle of an item of the menu that is open.
+std::optional<Point> OpenMenuItem(int item) {
+  layer::MenuPanel* panel = layer::OpenMenuPanel();
+  if (!panel) return std::nullopt;
+  return panel->ItemRect(item).Centre();
+}
+
 // A point of the window's frame where the layer finds the part.
 std::optional<Point> PartOf(const ChartArea& area, WindowPart part) {
   if (!area.ownWindow) return std::nullopt;
@@ -796,11 +803,7 @@ TEST(ChartEditorWindow, AFormAreaOpensInAWindowWithTheModuleMenusAndGoesBack) {
   // The palettes of the Paint menu: fill patterns, fill colours, line widths.
   for (const int item : {1, 2, 7}) {
     user.ClickAt([] { return MenuTitle(kChartMenuBase + kPaintMenu); })
-        .ClickAt([item]() -> std::optional<Point> {
-          layer::MenuPanel* panel = layer::OpenMenuPanel();
-          if (!panel) return std::nullopt;
-          return panel->ItemRect(item).Centre();
-        })
+        .ClickAt([item] { return OpenMenuItem(item); })
         .WaitTicks(30)
         .Screenshot("chart_editor_palette_" + std::to_string(item))
         .Key(kEscapeKey)
@@ -850,11 +853,7 @@ TEST(ChartEditorWindow, APalettePickedWithTheMouseSetsTheSelection) {
   // Opens the Paint menu's palette `item` and clicks where `aim` points in its panel.
   const auto pick = [&](int item, std::function<Point(const Rect&)> aim) {
     user.ClickAt([] { return MenuTitle(kChartMenuBase + kPaintMenu); })
-        .ClickAt([item]() -> std::optional<Point> {
-          layer::MenuPanel* panel = layer::OpenMenuPanel();
-          if (!panel) return std::nullopt;
-          return panel->ItemRect(item).Centre();
-        })
+        .ClickAt([item] { return OpenMenuItem(item); })
         .WaitTicks(30)
         .ClickAt([aim]() -> std::optional<Point> {
           layer::MenuPanel* panel = layer::OpenMenuPanel();

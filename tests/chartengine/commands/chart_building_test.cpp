@@ -21,6 +21,17 @@ class ChartBuilding : public testing::Test {
     DrawObject* object = FindObjectById(Area().objects, false, id);
     return object ? ChartOf(*object) : nullptr;
   }
+  // Table 1 "Sales": regions A and B with the amounts 1 and 2.
+  void AddRegionsAndAmounts() {
+    ChartTestHost::Table table{.name = "Sales", .records = 2};
+    table.fields.push_back({.name = "Region", .type = HostFieldType::kAlpha});
+    table.fields.push_back({.name = "Amount", .type = HostFieldType::kReal});
+    for (const char* region : {"A", "B"})
+      table.fields[0].values.push_back({HostFieldType::kAlpha, Str255(region)});
+    for (const double amount : {1.0, 2.0})
+      table.fields[1].values.push_back({HostFieldType::kReal, amount});
+    chart.host.tables.push_back(table);
+  }
   void AddTable(int32_t records) {
     ChartTestHost::Table table{.name = "Sales", .records = records};
     table.fields.push_back({.name = "Region", .type = HostFieldType::kAlpha});
@@ -213,14 +224,7 @@ namespace zq {
 namespace {
 
 TEST_F(ChartBuilding, AChartOfATableReadsItsDataAgainWhenAsked) {
-  ChartTestHost::Table table{.name = "Sales", .records = 2};
-  table.fields.push_back({.name = "Region", .type = HostFieldType::kAlpha});
-  table.fields.push_back({.name = "Amount", .type = HostFieldType::kReal});
-  for (const char* region : {"A", "B"})
-    table.fields[0].values.push_back({HostFieldType::kAlpha, Str255(region)});
-  for (const double amount : {1.0, 2.0})
-    table.fields[1].values.push_back({HostFieldType::kReal, amount});
-  chart.host.tables.push_back(table);
+  AddRegionsAndAmounts();
   const int32_t id = chart.Command(kNewChartFromFieldsSelector,
                                    {ref, 2, 2, int16_t(0), int16_t(1), int16_t(1),
                                     HostArray::OfIntegers({2})});
@@ -252,14 +256,7 @@ namespace {
 // formula for each record when the data is read again, and is named by its text; a formula that
 // the host cannot evaluate leaves the chart's data as it was.
 TEST_F(ChartBuilding, AFormulaSeriesIsReadAgainAndNamedByItsText) {
-  ChartTestHost::Table table{.name = "Sales", .records = 2};
-  table.fields.push_back({.name = "Region", .type = HostFieldType::kAlpha});
-  table.fields.push_back({.name = "Amount", .type = HostFieldType::kReal});
-  for (const char* region : {"A", "B"})
-    table.fields[0].values.push_back({HostFieldType::kAlpha, Str255(region)});
-  for (const double amount : {1.0, 2.0})
-    table.fields[1].values.push_back({HostFieldType::kReal, amount});
-  chart.host.tables.push_back(table);
+  AddRegionsAndAmounts();
   const int32_t id = chart.Command(kNewChartFromFieldsSelector,
                                    {ref, 2, 2, int16_t(0), int16_t(1), int16_t(1),
                                     HostArray::OfIntegers({2, 2})});
