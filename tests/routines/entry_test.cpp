@@ -23,6 +23,8 @@
 #include "shell/windows/window_list.h"
 #include "storage/access/data_access.h"
 #include "storage/records/record_locks.h"
+#include "storage/records/record_helpers.h"
+#include "storage/records/record_delete.h"
 #include "storage/records/table_descriptor.h"
 #include "storage/storage_errors.h"
 #include "storage/structure/structure.h"
@@ -307,7 +309,8 @@ edited:=OK)m"}});
 // nothing is entered.
 PROCESS_TEST(EntryRoutinesTest, TheCurrentRecordIsEditedUnlessItIsHeldOrGone) {
   OpenWithEntryForm({{"Edit", "ending:=1\nSelect every record of a table([Items])\n"
-                              "Edit the current record([Items])\nedited:=OK"}},
+                              "Edit the current record([Items])\nedited:=OK"},
+                     {"EditAtPosition", "ending:=1\nEdit the current record([Items])\nedited:=OK"}},
                     2);
   script.WaitForWindow("Items").Click("name").Type("Bolts").Key(kTabKey);
   ASSERT_TRUE(Run("Edit"));
@@ -322,6 +325,16 @@ PROCESS_TEST(EntryRoutinesTest, TheCurrentRecordIsEditedUnlessItIsHeldOrGone) {
   ASSERT_EQ(user.questions.size(), 1u);
   EXPECT_EQ(user.questions[0].form, "messdejaoccupe2");
   ResetRecordLocks();
+
+  // The second record, deleted by another process after the selection was made.
+  RunText("Select every record of a table([Items])\nGo to the last record([Items])");
+  ASSERT_EQ(DeleteCurrentRecord(1, 1), kNoErr);
+  user.questions.clear();
+  ASSERT_TRUE(Run("EditAtPosition"));
+  EXPECT_EQ(Real("edited"), 0);
+  ASSERT_EQ(user.questions.size(), 1u);
+  EXPECT_EQ(user.questions[0].form, "attention2");
+  EXPECT_EQ(RecountTableRecords(1), 1);
   ExpectVerifiesClean();
 }
 

@@ -314,6 +314,16 @@ PROCESS_TEST(PackageServices, QuestionsCountsAndTheToolBar) {
     EXPECT_EQ(gToolBarWindow != nullptr, step.shown) << "mode " << step.mode;
   }
 
+  // Without custom titles, none is said to be there; a handle that was never handed out names
+  // no fields.
+  ZqPluginCallBlock titles = Block();
+  titles.first = 7;
+  ASSERT_EQ(Serve(ZQ_SERVICE_HAS_TITLES, titles), ZQ_SERVICE_DONE);
+  EXPECT_EQ(titles.first, 0);
+  ZqPluginCallBlock noEntries = Block();
+  noEntries.third = 1;
+  EXPECT_EQ(Serve(ZQ_SERVICE_FIELDS_TO_ARRAYS, noEntries), ZQ_SERVICE_NOT_HANDED_OUT);
+
   ZqPluginCallBlock none = Block();
   EXPECT_EQ(ask(9999, &none), -1);
   ZqPluginCallBlock nothing = Block("kept");
