@@ -152,12 +152,14 @@ PROCESS_TEST(Expressions, ReadTheStructuresConstantsHoweverTheyAreWritten) {
   {
     const ScopedResFile sibling(gDatabaseResFile);
     ASSERT_EQ(AddLayerResource("ZQK#"_cc, 900, test::Hex("0200 05 'One:1' 0A 'Word:abc:s'")), kNoErr);
-    ASSERT_EQ(AddLayerResource("ZQK#"_cc, 15001, test::Hex("0100 09 'Named:7:r'")), kNoErr);
+    ASSERT_EQ(AddLayerResource("ZQK#"_cc, 15001, test::Hex("0300 09 'Named:7:r' 0A 'Half:2.5:r' 0B 'Phrase:hi:t'")), kNoErr);
   }
   Reopen();
   const Case cases[] = {
       {"One+1", V::Real(2)},
       {"Named*2", V::Real(14)},
+      {"Half*2", V::Real(5)},
+      {"Phrase+\"!\"", V::Text("hi!")},
       {"Word+\"!\"", V::Text("abc!")},
       {"\"<\"+Word", V::Text("<abc")},
       {"Word=\"abc\"", V::Boolean(true)},
