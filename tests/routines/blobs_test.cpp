@@ -106,6 +106,41 @@ cut:=Take text from a BLOB(short;2))"}});
   EXPECT_EQ(Text("cut"), "");
 }
 
+// Copies and insertions outside what the BLOBs hold do nothing, with OK 0; those that would take a
+// BLOB past its largest size are told as a full memory. The BLOBs stay as they were.
+PROCESS_TEST(BlobRoutines, RangesOutsideTheBlobsChangeNothing) {
+  OpenWithMethods({});
+  const Bytes source{1, 2, 3, 4}, target{9, 9};
+  const struct {
+    const char* line;
+    Error error;
+  } cases[] = {
+      {"Copy bytes between BLOBs(source;target;0;0;0)", kNoErr},
+      {"Copy bytes between BLOBs(source;target;-1;0;2)", kNoErr},
+      {"Copy bytes between BLOBs(source;target;0;-1;2)", kNoErr},
+      {"Copy bytes between BLOBs(source;target;3;0;2)", kNoErr},
+      {"Copy bytes between BLOBs(source;target;0;2147483647;2)", kErrMemoryFull},
+      {"Insert bytes in a BLOB(target;0;0)", kNoErr},
+      {"Insert bytes in a BLOB(target;-1;3)", kNoErr},
+      {"Insert bytes in a BLOB(target;2147483640;100)", kErrMemoryFull},
+      {"Put a longint into a BLOB(7;target;0;at)", kErrMemoryFull},
+  };
+  for (const auto& c : cases) {
+    SetVariableValue("source", TypedValue::Blob(source));
+    SetVariableValue("target", TypedValue::Blob(target));
+    SetVariableInProcess("OK", TypedValue::Real(1));
+    SetVariableInProcess("at", TypedValue::Real(2147483646));
+    user.errors.clear();
+    Execute(c.line);
+    EXPECT_EQ(LanguageError(), c.error) << c.line;
+    EXPECT_EQ(Real("OK"), 0) << c.line;
+    EXPECT_EQ(user.ErrorCodes(), c.error ? std::vector<Error>{c.error} : std::vector<Error>{})
+        << c.line;
+    EXPECT_EQ(BlobOf(Variable("target")), target) << c.line;
+    EXPECT_EQ(BlobOf(Variable("source")), source) << c.line;
+  }
+}
+
 // A time and a BLOB each keep their kind in the stream, in the machine's order.
 PROCESS_TEST(BlobRoutines, TimesAndBlobsAreKeptWithTheirKinds) {
   OpenWithMethods({{"Keep", R"(Put a variable into a BLOB(tm;store;*)
