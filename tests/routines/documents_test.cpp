@@ -224,6 +224,15 @@ PROCESS_TEST(DocumentRoutines, PicturesRoundTripThroughPictureDocuments) {
             kNoErr);
   EXPECT_EQ(Real("OK"), 0);
   EXPECT_TRUE(Variable("after") == TypedValue::Picture(picture));
+
+  // What is no picture is not written: error 64, and the document keeps its bytes.
+  const Bytes kept = test::ReadWholeFile(folder / "new.pic");
+  EXPECT_EQ(RunForError("words:=\"not a picture\"\ndoc:=Open an existing document(" +
+                        At("new.pic") + ")\nWrite a picture document(doc;words)"),
+            Error(64));
+  EXPECT_EQ(Real("OK"), 0);
+  RunText("Close an open document(doc)");
+  EXPECT_EQ(test::ReadWholeFile(folder / "new.pic"), kept);
 }
 
 PROCESS_TEST(DocumentRoutines, NameTheRootAsTheVolume) {
