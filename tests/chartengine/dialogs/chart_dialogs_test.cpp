@@ -484,6 +484,17 @@ TEST_F(ChartWizard, ATextForValuesAndARaggedClipboardAreRefused) {
   }
 }
 
+// A clipboard table of one line holds titles but no values: it is not offered either.
+TEST_F(ChartWizard, AClipboardTableOfOneLineIsNotOffered) {
+  const std::string titles = "Region\tAmount";
+  const ByteSpan bytes{reinterpret_cast<const uint8_t*>(titles.data()), titles.size()};
+  ASSERT_EQ(TbxPutScrap("TEXT"_cc, bytes), kNoErr);
+  chart.host.ExpectDialog("ct_GraphCreation", CreationItems(), {ChartTestHost::Cancel()});
+  EXPECT_EQ(NewChartFromDialog(Area(), true), kChartCancelled);
+  EXPECT_FALSE(chart.host.LastDialogItems().at("vClip").enabled);
+  EXPECT_TRUE(Area().objects.empty());
+}
+
 TEST_F(ChartWizard, AKindKeepsOnlyTheStylesItHas) {
   chart.host.ExpectDialog("ct_GraphCreation", CreationItems(),
                           {ChartTestHost::Set("stylE", 1), ChartTestHost::Hit("typeC"),
