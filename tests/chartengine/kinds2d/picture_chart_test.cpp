@@ -169,3 +169,36 @@ TEST_F(PictureChartFixture, TheOptionsDialogSetsThePictureFits) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// The selected series' picture is given and read with the selection's flag in place of a part
+// code; the part menu follows the selected part.
+TEST_F(PictureChartFixture, TheSelectedSeriesTakesAPictureAndTheMenuFollowsThePart) {
+  chart.selectedPart = MakePartId(kPartSeries, 1);
+  PartPictureBlock block{.picture = RedPicture(6, 6), .flag = 1};
+  int32_t result = 0;
+  ASSERT_EQ(DispatchChartMessage(area, kChartSetPartPicture, &block, result, chart), 0);
+  PartPictureBlock first{.partClass = kPartSeries, .code = 100};
+  ASSERT_EQ(DispatchChartMessage(area, kChartGetPartPicture, &first, result, chart), 0);
+  EXPECT_EQ(first.picture, RedPicture(6, 6));
+  PartPictureBlock second{.partClass = kPartSeries, .code = 200};
+  ASSERT_EQ(DispatchChartMessage(area, kChartGetPartPicture, &second, result, chart), 0);
+  EXPECT_NE(second.picture, RedPicture(6, 6)) << "only the selected series";
+
+  struct Case {
+    int16_t partClass;
+    int32_t mask;
+  } const cases[] = {{kPartPlot, 0x2D6DBE0},       {kPartLegend, 0x2D6DBEF},
+                     {kPartSeries, 0x2D6DB80},     {kPartMajorGrid, 0x2D6DB80},
+                     {kPartAxisTitle, 0x2D6D80F},  {kPartDataLabels, 0x2D6D86F}};
+  for (const Case& c : cases) {
+    chart.selectedPart = MakePartId(c.partClass, 1);
+    ASSERT_EQ(DispatchChartMessage(area, kChartMenuState, int32_t(0), result, chart), 0);
+    EXPECT_EQ(result, c.mask) << c.partClass;
+  }
+}
+
+}  // namespace
+}  // namespace zq
