@@ -79,6 +79,38 @@ TEST(AreaChart, FillsEachSeriesDownToTheAxisAndFindsTheOneInFront) {
   }
 }
 
+// Lying down, the series grow to the right from the category axis at the left, and are found
+// there; a selected series is marked at its points and the ends of its base.
+TEST(AreaChart, LyingDownTheSeriesGrowToTheRight) {
+  test::ChartTestHost host;
+  ChartArea area;
+  ChartRecord chart = AreaOf(area, {{2, 8, 4}, {1, 2, 1}});
+  ChartOptionsBlock options{{1, kAreaLayered}};
+  ASSERT_EQ(Send(area, chart, kChartSetOptions, &options), 0);
+  ASSERT_EQ(Send(area, chart, kChartRecompute), 0);
+  TestCanvas canvas(360, 240);
+  TbxSetOrigin(-40, -10);
+  ASSERT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+  SaveScreenshot(canvas.portBits, "area_chart_lying");
+  const Rect& plot = chart.plot;
+  const int middle = plot.top + plot.Height() / 2;
+  const auto at = [&](double value) {
+    return plot.left + int((value - chart.axisMinimum) * chart.pixelsPerUnit);
+  };
+  const Point low{at(1.5), middle}, high{at(6), middle};
+  EXPECT_EQ(canvas.At(low.h, low.v), kBlue >> 8);
+  EXPECT_EQ(canvas.At(high.h, high.v), kRed >> 8);
+  int32_t hit = 0;
+  ASSERT_EQ(Send(area, chart, kChartHitTest, high, &hit), 0);
+  EXPECT_EQ(hit, MakePartId(kPartSeries, 1));
+
+  chart.selectedPart = MakePartId(kPartSeries, 2);
+  const TestCanvas marks(360, 240);
+  TbxSetOrigin(-40, -10);
+  ASSERT_EQ(Send(area, chart, kChartDrawPartOutlines, {}), 0);
+  EXPECT_EQ(marks.At(at(2), middle), kBlackPixel) << "the middle point's handle";
+}
+
 TEST(AreaChart, KeepsItsOptionsAndStoresThem) {
   test::ChartTestHost host;
   ChartArea area;
