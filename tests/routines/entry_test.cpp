@@ -765,6 +765,35 @@ added:=OK)m"}});
   }
 }
 
+// With table methods on, the table's method hears each event of its form, just before the form's
+// own method; with them off it hears none.
+PROCESS_TEST(EntryRoutinesTest, TheTablesMethodRunsBeforeTheFormsWhenTableMethodsAreOn) {
+  OpenWithEntryForm({{"ItemsTable", R"m(If (Code of the form event=1)
+<>loads:=<>loads+1
+<>sawOpened:=<>opened
+End if
+If (Code of the form event=17)
+<>keys:=<>keys+1
+End if)m"},
+                     {"Add", "ending:=0\nEnter a new record([Items])"}});
+  constexpr int16_t kTableMethodId = kFormMethodId + 1;
+  TableFields(1)->methodId = kTableMethodId;
+  for (const bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled);
+    const ScopedValue tableMethods(gTableAccess.tableMethodsEnabled, enabled);
+    for (const char* name : {"loads", "keys", "opened", "sawOpened"})
+      SetVariable(name, TypedValue::Real(0));
+    script.WaitForWindow("Items").Click("name").Type("Box").Click("bCancel");
+    ASSERT_TRUE(Run("Add"));
+    EXPECT_EQ(LanguageError(), kNoErr);
+    EXPECT_EQ(FindVariable("opened").AsReal(), 1) << "the form's method ran";
+    EXPECT_EQ(FindVariable("loads").AsReal(), enabled ? 1 : 0);
+    EXPECT_EQ(FindVariable("keys").AsReal(), enabled ? 3 : 0);
+    EXPECT_EQ(FindVariable("sawOpened").AsReal(), 0) << "before the form's method";
+  }
+  EXPECT_EQ(TableRecordCount(1), 0);
+}
+
 // A form of a group that the user is not in is refused with the alert, and chooses nothing.
 PROCESS_TEST(EntryRoutinesTest, AFormOutsideTheUsersGroupsIsRefused) {
   OpenWithEntryForm({{"Choose", "Choose the entry form([Items];\"En@\")\nafter:=1"}});
