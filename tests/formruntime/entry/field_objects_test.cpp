@@ -13,6 +13,7 @@
 #include "platform/system/calendar.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cursors.h"
+#include "platform/ui/scrap.h"
 #include "selection/records/selection.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
@@ -211,6 +212,30 @@ PROCESS_TEST(FieldObjectsTest, AValueOutsideItsObjectsLimitsIsRefused) {
               each.stored)
         << each.field;
   }
+}
+
+// The edit menu's keys work on the field being typed: a paste passes its filter as typing does,
+// Undo brings back what a typed selection replaced, and a cut takes the text to the clipboard.
+PROCESS_TEST(FieldObjectsTest, TheEditKeysPasteThroughTheFilterUndoAndCut) {
+  Start(0);
+  Object("customer").EnsureDisplayRecord().entryFilter = "&9";  // digits only
+  std::vector<std::string> shown;
+  const auto note = [&] { shown.push_back(entry.activeTextEdit->text); };
+  const auto putText = [](std::string_view text) {
+    ASSERT_EQ(TbxPutScrap("TEXT"_cc, AsBytes(text)), kNoErr);
+  };
+  script.Click("price").Click("customer").Do([&] { putText("a1b2c3"); });
+  script.Key('v', kCommandKey).Do(note);
+  script.Key('a', kCommandKey).Type("45").Do(note).Key('z', kCommandKey).Do(note);
+  std::string cut;
+  script.Key('a', kCommandKey).Key('x', kCommandKey).Do(note).Do([&] {
+    cut = std::string(AsText(ReadScrap("TEXT"_cc).value_or(Bytes())));
+  });
+  script.Do([&] { putText("x9"); }).Key('v', kCommandKey).Do(note).Key(kTabKey);
+  RunScript();
+  EXPECT_THAT(shown, testing::ElementsAre("123", "45", "123", "", "9"));
+  EXPECT_EQ(cut, "123");
+  EXPECT_EQ(Value(kCustomer), FieldValue::Alpha("9"));
 }
 
 PROCESS_TEST(FieldObjectsTest, TheCursorSaysWhatAClickWouldDo) {
