@@ -96,6 +96,19 @@ TEST_F(Files, AReadOnlyFileOpensOnlyForReading) {
   EXPECT_EQ(TbxFSOpen("/dev/null", volume).GetError(), kErrFileNotFound);
 }
 
+// What the system refuses comes back as the error of its kind, whatever call meets it.
+TEST_F(Files, TheSystemsRefusalsAreToldByTheirKind) {
+  fs::create_directory(folder / "full");
+  Put("full/inside", "x");
+  fs::create_symlink("loop", folder / "loop");
+  const std::string overlong(300, 'n');
+  EXPECT_EQ(TbxCreate(overlong, volume), kErrBadFileName);
+  EXPECT_EQ(TbxFSOpen(overlong, volume).GetError(), kErrBadFileName);
+  EXPECT_EQ(TbxFSOpen("loop", volume).GetError(), kErrBadFileName);
+  EXPECT_EQ(TbxFSDelete("full", volume), kErrFileBusy);
+  EXPECT_EQ(Get("full/inside"), "x");
+}
+
 TEST_F(Files, AFlushReachesClosedAndRenamedFilesAndTheirFolderUntilItSucceeds) {
   ASSERT_EQ(TbxCreate("draft", volume), kNoErr);
   OwnedFile file(*TbxFSOpen("draft", volume));
