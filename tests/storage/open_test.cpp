@@ -3,6 +3,7 @@
 #include "foundation/resources/sibling_files.h"
 #include "foundation/text/collation_tables.h"
 #include "platform/files/paths.h"
+#include "selection/sort/reorder.h"
 #include "shell/process/run_state.h"
 #include "storage/access/name_rules.h"
 #include "storage/cache/flush.h"
@@ -11,6 +12,7 @@
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
 #include "storage/records/record_helpers.h"
+#include "storage/records/record_upkeep.h"
 #include "storage/storage_texts.h"
 #include "storage/structure/structure_settings.h"
 #include "support/engine/database_fixture.h"
@@ -226,6 +228,28 @@ PROCESS_TEST(Opening, AMissingSegmentIsAskedForUntilItIsFoundOrSkippedKnowingWha
   ASSERT_EQ(Open(), kNoErr);
   Reopen();
   EXPECT_TRUE(FindsCustomer(10));
+}
+
+// Where a table's record addresses lie in the segment that is skipped, its records there cannot be
+// counted, and the warning says so rather than give a count.
+PROCESS_TEST(Opening, ASkippedSegmentThatHoldsRecordAddressesLeavesItsRecordsUncounted) {
+  constexpr int kOrders = 2;
+  Make({.segmentCount = 3});
+  ASSERT_EQ(Open(), kNoErr);
+  gDataFile->tables[kOrders].preferredSegment = 3;
+  gRecordUpkeep.selectAll(kOrders);
+  ASSERT_EQ(ReorderRecordAddresses(kOrders), kNoErr);
+  ASSERT_EQ(SegmentOf(gDataFile->tables[kOrders].addressIndex), 3);
+  Close();
+  fs::remove(folder / "Sample2.ZQS");
+
+  questions.WillPressExtraButton();
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_TRUE(gRebuildNeeded);
+  ASSERT_THAT(questions.skippedRecords, testing::Not(testing::IsEmpty()));
+  EXPECT_THAT(questions.skippedRecords, testing::Each(std::nullopt));
+  EXPECT_THAT(questions.skippingWarnings,
+              testing::Each(testing::HasSubstr(GetIndexedString(kSkippedRecordsUncountedText).ToString())));
 }
 
 // A picked segment file that cannot be opened is told by its name, and the dialog comes back; the
