@@ -248,8 +248,9 @@ PROCESS_TEST(Opening, ASkippedSegmentThatHoldsRecordAddressesLeavesItsRecordsUnc
   EXPECT_TRUE(gRebuildNeeded);
   ASSERT_THAT(questions.skippedRecords, testing::Not(testing::IsEmpty()));
   EXPECT_THAT(questions.skippedRecords, testing::Each(std::nullopt));
-  EXPECT_THAT(questions.skippingWarnings,
-              testing::Each(testing::HasSubstr(GetIndexedString(kSkippedRecordsUncountedText).ToString())));
+  EXPECT_THAT(
+      questions.skippingWarnings,
+      testing::Each(testing::HasSubstr(GetIndexedString(kSkippedRecordsUncountedText).ToString())));
 }
 
 // A picked segment file that cannot be opened is told by its name, and the dialog comes back; the
