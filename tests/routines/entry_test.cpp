@@ -435,9 +435,19 @@ Go to the previous page
 Go to the previous page
 Go to the previous page
 End if
+If (plan=3)
+Go to the last page
+End if
+If (plan=4)
+Go to the last page
+Go to the first page
+Go to the next page
+End if
 End if)m"},
                    {"Forward", "plan:=1\nEnter a new record([Items])"},
-                   {"Back", "plan:=2\nEnter a new record([Items])"}},
+                   {"Back", "plan:=2\nEnter a new record([Items])"},
+                   {"Last", "plan:=3\nEnter a new record([Items])"},
+                   {"FirstThenNext", "plan:=4\nEnter a new record([Items])"}},
                   ItemsTable());
   InstallEntryForm(1, 20402, 1000);
   const auto page = [] { return GetWindowEntryState(TbxFrontWindow())->currentPage; };
@@ -449,6 +459,13 @@ End if)m"},
   script.WaitForWindow("Items").Do([&] { back = page(); }).Click("bCancel");
   ASSERT_TRUE(Run("Back"));
   EXPECT_EQ(back, 1);
+  // The last page, and the first, whatever page the form was to turn to before.
+  for (const auto& [method, expected] : {std::pair{"Last", 3}, {"FirstThenNext", 2}}) {
+    int shown = 0;
+    script.WaitForWindow("Items").Do([&] { shown = page(); }).Click("bCancel");
+    ASSERT_TRUE(Run(method));
+    EXPECT_EQ(shown, expected) << method;
+  }
 }
 
 PROCESS_TEST(EntryRoutinesTest, MarkingTheVariableOfObjectsSetsAndClearsItsFlag) {
