@@ -131,6 +131,7 @@ PROCESS_TEST(Statements, ATargetThatCannotTakeTheValueStopsTheLine) {
   SetVariableInProcess("list", V(ValueArray(ValueKind::kRealArray, 3)));
   SetVariableInProcess("whole", V::Longint(7));
   FindVariableEntry("whole")->flags |= kVariableDeclared;
+  SetVariableInProcess("p", V::Pointer(VariableRef{"list"}));
   const std::pair<const char*, Error> cases[] = {
       {"n", kErrTargetWithoutAssignment},
       {"n[[1]]:=\"X\"", kErrNotAText},
@@ -140,6 +141,8 @@ PROCESS_TEST(Statements, ATargetThatCannotTakeTheValueStopsTheLine) {
       {"[Items]Number:=\"text\"", kErrTypeMismatch},
       {"[Items]Price:=!01/01/2001!", kErrTypeMismatch},
       {"whole:=\"abc\"", kErrWrongValueKind},
+      {"[Items]Number[[1]]:=\"X\"", kErrTypeMismatch},
+      {"p->{\"a\"}:=1", kErrCharacterIndex},
   };
   for (const auto& [statement, error] : cases) {
     Execute(Line(statement));
