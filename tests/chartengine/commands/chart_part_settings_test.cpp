@@ -287,6 +287,18 @@ TEST_F(ChartPartSettings, FrameTitlesAndLegendTextsReadBackAsSet) {
   EXPECT_EQ(chart.Command(94, past), 0) << "there are two entries";
 }
 
+// A 3D chart has its series axis: a title given to it by command is kept and read there.
+TEST_F(ChartPartSettings, AThreeDimensionalChartsSeriesAxisTakesItsTitle) {
+  const int32_t id = NewChart(kChart3DColumn);
+  ASSERT_NE(id, 0);
+  EXPECT_EQ(Send(45, {ref, id, 1, int16_t(-1), int16_t(1), std::string("Depth")}), 0);
+  ChartCommandArguments title{{ref, id, 1, int16_t(0), int16_t(0), std::string()}};
+  EXPECT_EQ(Get(44, title), 0);
+  EXPECT_EQ(title.Text(5), "Depth");
+  EXPECT_EQ(std::get<Chart3DPart>(Chart(id).part).titles[2].title,
+            (Bytes{'D', 'e', 'p', 't', 'h'}));
+}
+
 // The plot's shadow (46 and 47), the data labels (108 and 109) and the value tips (116 and 117)
 // read back as set; values outside their ranges leave what was there.
 TEST_F(ChartPartSettings, ShadowDataLabelsAndValueTipsReadBackAsSet) {
