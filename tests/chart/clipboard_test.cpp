@@ -4,6 +4,7 @@
 #include "chart/objects/clipboard.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
+#include "chart/text/text_objects.h"
 #include "chart/text/text_records.h"
 #include "chart/view/coordinates.h"
 #include "platform/graphics/picture.h"
@@ -304,6 +305,40 @@ TEST(Clipboard, APastePastTheMostObjectsAddsNone) {
   EXPECT_EQ(PasteFromClipboard(clipboard, *into), kNoErr);
   EXPECT_EQ(into->objects.size(), kMaxListObjects) << "one does";
   EXPECT_EQ(host.alerts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Another program's text on the desktop clipboard is pasted into the text being typed in; a paste
+// that would make the text longer than a text object holds changes nothing.
+TEST(Clipboard, DesktopTextIsPastedIntoTheTypedTextUnlessItWouldBeTooLong) {
+  const TestCanvas canvas(300, 200);
+  ChartClipboard clipboard;
+  auto area = NewTestArea();
+  TextEdit* record = NewStyledTextRecord({10, 10, 40, 200}, {10, 10, 40, 200});
+  SetTextRecordText("Hello", record);
+  ASSERT_EQ(AddObjectToArea(*area, NewTextObjectRecord(OwnedTextRecord(record),
+                                                       Pixels(10, 10, 40, 200))),
+            kNoErr);
+  area->editedText = area->objects.back().get();
+  TbxTESetSelect(5, 5, record);
+  const std::string world = " World";
+  TbxZeroScrap();
+  ASSERT_EQ(TbxPutScrap("TEXT"_cc, {reinterpret_cast<const uint8_t*>(world.data()), world.size()}),
+            kNoErr);
+  ASSERT_EQ(PasteIntoEditedText(clipboard, *area), kNoErr);
+  EXPECT_EQ(TextOf(*area->editedText), "Hello World");
+
+  const std::string huge(kLongestObjectText, 'x');
+  TbxZeroScrap();
+  ASSERT_EQ(TbxPutScrap("TEXT"_cc, {reinterpret_cast<const uint8_t*>(huge.data()), huge.size()}),
+            kNoErr);
+  ASSERT_EQ(PasteIntoEditedText(clipboard, *area), kNoErr);
+  EXPECT_EQ(TextOf(*area->editedText), "Hello World") << "too long: refused";
 }
 
 }  // namespace
