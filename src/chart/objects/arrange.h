@@ -75,6 +75,7 @@ void RotateObject(ChartArea& area, DrawObject& object, int16_t angle, bool absol
 // Nothing here calls this: only turning a group uses it; no menu, tool or command turns one.
 void RotateGroupMembers(ChartArea& area, int16_t angle, DocPoint point, ObjectList& members);
 // kChangedRotation, or 0 for an empty list.
+// Nothing here calls this: no menu, tool or command turns objects.
 uint32_t RotateObjectList(ChartArea& area, bool absolute, int16_t angle,
                           std::span<DrawObject* const> list);
 
