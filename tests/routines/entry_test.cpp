@@ -811,6 +811,51 @@ End if)m"},
   EXPECT_EQ(TableRecordCount(1), 0);
 }
 
+// As each row of a related table's subform is drawn, the table's method and then the row form's
+// method run for the display event, with the row's record current.
+PROCESS_TEST(EntryRoutines, EachSubformRowRunsTheDisplayMethodsWithItsRecord) {
+  using enum FieldType;
+  const unsigned open = kFieldEnterable | kFieldModifiable;
+  FieldDescriptor owner = SampleField("Owner", kLongint, open | kFieldAutomaticRelation);
+  owner.relatedTable = 1;
+  owner.relatedField = 1;
+  OpenWithMethods(
+      {{"PetRows",
+        "If (Code of the form event=8)\n<>drawn:=<>drawn+\"f\"+[Pets]Name+\";\"\nEnd if"},
+       {"PetsTable",
+        "If (Code of the form event=8)\n<>drawn:=<>drawn+\"t\"+[Pets]Name+\";\"\nEnd if"},
+       {"Edit", R"m(Select every record of a table([People])
+Go to the first record([People])
+Select every record of a table([Pets])
+Edit the current record([People]))m"}},
+      {{"People",
+        {SampleField("Number", kLongint, open | kFieldIndexed), SampleField("Name", kAlpha, open),
+         SampleSubtable("Phones", {SampleField("Phone", kAlpha, open)})},
+        1,
+        [](int32_t, SampleRow row) { row.Set(1, FieldValue::Longint(7)); }},
+       {"Pets", {SampleField("Name", kAlpha, open), owner}, 2, [](int32_t record, SampleRow row) {
+          row.Set(1, FieldValue::Alpha("Pet " + std::to_string(record)));
+          row.Set(2, FieldValue::Longint(7));  // the person's
+        }}});
+  constexpr int16_t kPersonForm = 20105, kPhoneRows = 20106, kPetRows = 20102;
+  InstallEntryForm(1, kPersonForm, 0);
+  InstallEntryForm(TableFields(1)->Subtable(3), kPhoneRows, 0);
+  InstallEntryForm(2, kPetRows, kFormMethodId);
+  TableFields(2)->methodId = kFormMethodId + 1;
+  for (const bool tableMethods : {true, false}) {
+    SCOPED_TRACE(tableMethods);
+    const ScopedValue enabled(gTableAccess.tableMethodsEnabled, tableMethods);
+    SetVariable("drawn", TypedValue::Text(""));
+    script.WaitForWindow("People").WaitTicks(5).Click("bOK");
+    ASSERT_TRUE(Run("Edit"));
+    EXPECT_EQ(LanguageError(), kNoErr);
+    const std::string drawn(FindVariable("drawn").AsText());
+    EXPECT_THAT(drawn, testing::HasSubstr(tableMethods ? "tPet 0;fPet 0;tPet 1;fPet 1;"
+                                                       : "fPet 0;fPet 1;"));
+    EXPECT_EQ(drawn.find("tPet") == drawn.npos, !tableMethods) << drawn;
+  }
+}
+
 // A form of a group that the user is not in is refused with the alert, and chooses nothing.
 PROCESS_TEST(EntryRoutinesTest, AFormOutsideTheUsersGroupsIsRefused) {
   OpenWithEntryForm({{"Choose", "Choose the entry form([Items];\"En@\")\nafter:=1"}});
