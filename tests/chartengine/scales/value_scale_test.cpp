@@ -217,6 +217,35 @@ TEST_F(ValueScale, DateAxesMoveToLongerUnitsAsSpaceRunsOut) {
   EXPECT_EQ(ChartDayNumberToDate(int32_t(chart.axisMaximum)), (ChartDate{1, 1, 2017}));
 }
 
+// When no step leaves room between its labels, the last try takes the step that the span gives.
+TEST_F(ValueScale, ADateAxisWithRoomForNoStepTakesTheStepOfItsSpan) {
+  ChartRecord chart = ChartOf({});
+  HideValueLabels(chart);
+  chart.scaleKind = kScaleDate;
+  struct Case {
+    ChartDate first, last;
+    int16_t unit;
+    double step;
+  } const cases[] = {
+      {{1, 1, 1997}, {5, 1, 1997}, kDateUnitDays, 1},
+      {{1, 1, 1997}, {1, 4, 1997}, kDateUnitWeeks, 1},
+      {{1, 1, 1997}, {1, 8, 1997}, kDateUnitWeeks, 2},
+      {{1, 1, 1997}, {1, 1, 1998}, kDateUnitMonths, 2},
+      {{1, 1, 1997}, {1, 1, 2000}, kDateUnitMonths, 4},
+      {{1, 1, 1997}, {1, 1, 2003}, kDateUnitMonths, 6},
+      {{1, 1, 1980}, {1, 1, 2000}, kDateUnitYears, 1},
+      {{1, 1, 1800}, {1, 1, 2000}, kDateUnitYears, 10},
+      {{1, 1, 100}, {1, 1, 2000}, kDateUnitYears, 100},
+  };
+  for (const Case& c : cases) {
+    chart.dataMinimum = DateToChartDayNumber(c.first.day, c.first.month, c.first.year);
+    chart.dataMaximum = DateToChartDayNumber(c.last.day, c.last.month, c.last.year);
+    Fit(chart, 1, 20);
+    EXPECT_EQ(chart.majorStepUnit, c.unit) << c.last.year << "-" << c.last.month;
+    EXPECT_EQ(chart.majorStep, c.step) << c.last.year << "-" << c.last.month;
+  }
+}
+
 TEST_F(ValueScale, DateAxesWithAFixedStepOfNothingEnd) {
   ChartRecord chart = ChartOf({});
   HideValueLabels(chart);
