@@ -193,6 +193,34 @@ Set the size of a BLOB(grown;3;7))"}});
   EXPECT_EQ(BlobOf(Variable("grown")), (Bytes{7, 7, 7}));
 }
 
+// The fast method stores the bytes that it always has for a text, and gives the text back. The
+// numbers make many ways of a line agree as far, so that the first of them must be the one named.
+PROCESS_TEST(BlobRoutines, TheFastMethodStoresWhatItAlwaysHas) {
+  OpenWithMethods({{"Pack", R"(t:=""
+For ($i; 1; 2000)
+t:=t+Value written as text($i*7)+" total "
+End for
+Put text into a BLOB(t;b;3)
+Compress a BLOB(b;2)
+packed:=OK
+Compression of a BLOB(b;method;expanded;current))"},
+                   {"Unpack", R"(Expand a BLOB(b)
+unpacked:=OK)"}});
+  ASSERT_TRUE(Run("Pack"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("packed"), 1);
+  EXPECT_EQ(Real("method"), 2);
+  EXPECT_EQ(Real("expanded"), 22415);
+  EXPECT_EQ(Real("current"), 7472);
+  EXPECT_EQ(ComputeBlobChecksum(0, BlobOf(Variable("b"))), 0x655B0E21u);
+
+  ASSERT_TRUE(Run("Unpack"));
+  EXPECT_EQ(Real("unpacked"), 1);
+  std::string text;
+  for (int i = 1; i <= 2000; ++i) text += std::to_string(i * 7) + " total ";
+  EXPECT_EQ(BlobOf(Variable("b")), Bytes(text.begin(), text.end()));
+}
+
 PROCESS_TEST(BlobRoutines, MoveWholeDocuments) {
   const std::string document = (folder / "kept.bin").string();
   OpenWithMethods({{"Fill", "Put text into a BLOB(\"payload\";b;3)"},
