@@ -6,6 +6,7 @@
 #include "platform/system/fault_seam.h"
 #include "routines/data_fixture.h"
 #include "support/hex.h"
+#include "support/scoped_fault.h"
 #include "support/screenshot.h"
 #include "support/temp_folder.h"
 
@@ -95,6 +96,24 @@ PROCESS_TEST(ResourceFileRoutines, PicturesLoseTheirTrailerInTheFile) {
   back.resize(stored.size() + kPictureTrailer, 0);
   EXPECT_TRUE(Variable("q") == TypedValue::Picture(back));
   EXPECT_TRUE(Variable("raw") == TypedValue::Blob(stored));
+}
+
+// With the memory full, the arrays of a listing are not grown: the error is told and the arrays
+// keep what they held.
+PROCESS_TEST(ResourceFileRoutines, AListingThatFindsNoMemoryLeavesTheArrays) {
+  RunText("file:=Make a new resource file(" + At("listed.res") +
+          ")\nWrite a string resource(200;\"Hello\";file)");
+  SetVariableInProcess("ids", LongArray({5}));
+  SetVariableInProcess("names", TextArray({"kept"}));
+  {
+    const test::ScopedFault full(
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+    EXPECT_EQ(RunForError("Resources of a type(\"STR \";ids;names;file)"), kErrMemoryFull);
+  }
+  EXPECT_TRUE(Variable("ids") == LongArray({5}));
+  EXPECT_TRUE(Variable("names") == TextArray({"kept"}));
+  RunText("Resources of a type(\"STR \";ids;names;file)\nClose a resource file(file)");
+  EXPECT_TRUE(Variable("ids") == LongArray({200}));
 }
 
 PROCESS_TEST(ResourceFileRoutines, AWriteThatFailsPartWayLeavesTheOldResourcesWhole) {
