@@ -1,6 +1,7 @@
 #include "language/values/variables.h"
 #include "routines/data_fixture.h"
 #include "support/hex.h"
+#include "support/scoped_fault.h"
 
 // The structure's picture library.
 
@@ -52,6 +53,25 @@ PROCESS_TEST(PictureLibraryRoutines, StoreReplaceListAndRemove) {
       "Pictures in the library(numbers;names)\nPicture from the library(7;gone)\nok2:=OK");
   EXPECT_EQ(Numbers(Variable("numbers")), std::vector<double>{9});
   EXPECT_EQ(Real("ok2"), 0);
+}
+
+// A store that the disk refuses is told, with OK 0; the structure still opens afterwards, with
+// what the closing could write once there was room.
+PROCESS_TEST(PictureLibraryRoutines, AStoreThatTheDiskRefusesIsTold) {
+  const Bytes picture = test::Hex("000C 0000 0000 0010 0010 1101 FF00 000000000000");
+  SetVariableInProcess("p", TypedValue::Picture(picture));
+  {
+    const test::ScopedFault full({.calls = {SystemCall::kWrite}, .error = kErrDiskFull,
+                                  .times = test::kForever});
+    user.errors.clear();
+    EXPECT_EQ(RunForError("Store a picture in the library(p;8;\"Eight\")"), kErrDiskFull);
+    EXPECT_FALSE(user.errors.empty());
+  }
+  EXPECT_EQ(Real("OK"), 0);
+  Reopen();
+  RunText("Pictures in the library(numbers;names)");
+  EXPECT_EQ(Numbers(Variable("numbers")), std::vector<double>{8});
+  ExpectVerifiesClean();
 }
 
 }  // namespace
