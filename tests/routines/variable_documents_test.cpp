@@ -3,6 +3,7 @@
 #include "platform/system/fault_seam.h"
 #include "routines/data_fixture.h"
 #include "support/hex.h"
+#include "support/scoped_fault.h"
 #include "support/temp_folder.h"
 
 // 'VAR1' documents: the values of variables, written out and read back in order.
@@ -97,6 +98,18 @@ PROCESS_TEST(VariableDocuments, DamagedDocumentsAreRefused) {
         << c.why;
     EXPECT_EQ(Real("OK"), 0) << c.why;
   }
+  // A document that cannot be read is told, and the variables keep their values.
+  test::WriteWholeFile(Saved(), test::Hex("09 00 00000005  05 00"));
+  RunText("a:=1");
+  {
+    const test::ScopedFault unreadable(
+        {.calls = {SystemCall::kRead}, .times = test::kForever, .pathHolds = "values.VAR"});
+    user.errors.clear();
+    EXPECT_EQ(RunForError("Read variables from a document(" + At("values.VAR") + ";a)"), kErrIo);
+  }
+  EXPECT_EQ(user.ErrorCodes(), std::vector<Error>{kErrIo});
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_EQ(Real("a"), 1);
 }
 
 PROCESS_TEST(VariableDocuments, AFailedWriteLeavesTheOldDocumentWhole) {
