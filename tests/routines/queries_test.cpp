@@ -190,6 +190,11 @@ PROCESS_TEST(Queries, SortsKeepRecordNumbers) {
   RunText("Sort through an index([Items]Number; >)");
   EXPECT_EQ(Selected(kItems).front(), 0);
   EXPECT_EQ(Real("OK"), 1);
+  // A field without an index sorts nothing, and says so.
+  const std::vector<int32_t> before = Selected(kItems);
+  RunText("Sort through an index([Items]Price; <)");
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_EQ(Selected(kItems), before);
   RunText("Sort with progress([Items]; 0-[Items]Number)");
   EXPECT_EQ(Selected(kItems).front(), kCount - 1);
   EXPECT_EQ(RunForError("Sort the selection by fields([Items]Remark)"), Error(10));
