@@ -11,6 +11,7 @@
 #include "foundation/settings/cust_settings.h"
 #include "language/values/variables.h"
 #include "platform/graphics/shapes.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/windows.h"
 #include "shell/dialogs/window_presenter.h"
 #include "shell/process/events.h"
@@ -318,6 +319,41 @@ PROCESS_TEST(FormDialogTest, RegisteredDialogsAreFoundByWindowAndIdleWhileVisibl
 
   UnregisterModalWindow(first);
   EXPECT_EQ(FindModalWindowRecord(first->window), nullptr);
+}
+
+// A click goes to the registered window under it, and one in the menu bar to the front window
+// only where the caller allows it; an update or an activation to the window that it names.
+PROCESS_TEST(FormDialogTest, RegisteredDialogsGetTheClicksAndUpdatesOfTheirWindows) {
+  FormDialog dialog;
+  OpenDialog(dialog, "TestAlert");
+  std::vector<int> heard;
+  RegisterModalWindow(dialog, [&](DialogRecord&, EventRecord& event) {
+    heard.push_back(event.what);
+    return true;
+  });
+  Window* other = TbxNewWindow({.bounds = {300, 600, 400, 700}});
+  const Point inside = dialog->window->ContentRect().Centre();
+  const Point menuBar{.h = 40, .v = kMenuBarHeight / 2};
+  const struct {
+    EventRecord event;
+    bool allowMenuBar;
+    bool taken;
+  } cases[] = {
+      {{.what = kMouseDown, .where = inside}, false, true},
+      {{.what = kMouseDown, .where = other->ContentRect().Centre()}, true, false},
+      {{.what = kMouseDown, .where = menuBar}, false, false},
+      {{.what = kMouseDown, .where = menuBar}, true, true},
+      {{.what = kUpdateEvent, .window = dialog->window}, false, true},
+      {{.what = kActivateEvent, .window = other}, false, false},
+      {{.what = kNullEvent}, true, false},
+  };
+  for (const auto& each : cases) {
+    EventRecord event = each.event;
+    EXPECT_EQ(DispatchModalWindowEvent(event, each.allowMenuBar), each.taken) << &each - &cases[0];
+  }
+  EXPECT_THAT(heard, ElementsAre(kMouseDown, kMouseDown, kUpdateEvent));
+  TbxDisposeWindow(other);
+  UnregisterModalWindow(dialog);
 }
 
 PROCESS_TEST(FormDialogTest, ValidatingOnRequestGivesTheOutcome) {
