@@ -184,6 +184,25 @@ TEST_F(KindOptionsDialogs, EachKindsOptionsOpenWithItsTitle) {
   EXPECT_TRUE(chart.host.DialogsDone());
 }
 
+// A spike chart's options confirmed give its spikes the shape chosen, square or round.
+TEST_F(KindOptionsDialogs, ASpikeChartsOptionsSetTheShapeOfItsSpikes) {
+  const test::ToolResources resources;
+  constexpr int16_t kOptionsItem = 9;
+  DrawObject* object = chart.NewChart(area, kChartSpike);
+  ASSERT_NE(object, nullptr);
+  const ChartRecord& record = *ChartOf(*object);
+  ASSERT_EQ(ReadSpikeTail(record.tail, record.tailOrder).shape, kSpikeOval);
+  for (const auto& [item, shape] : {std::pair{"vSquare", kSpikeSquare}, {"vOval", kSpikeOval}}) {
+    chart.host.ExpectDialog(
+        "ct_3DSpikeOptions", {"vOval", "vSquare", "vOk", "vCancel"},
+        {ChartTestHost::Set("vOval", std::string_view(item) == "vOval"),
+         ChartTestHost::Set("vSquare", std::string_view(item) == "vSquare"), ChartTestHost::Ok()});
+    DoChartMenuItem(Area(), kOptionsItem);
+    EXPECT_TRUE(chart.host.DialogsDone());
+    EXPECT_EQ(ReadSpikeTail(record.tail, record.tailOrder).shape, shape) << item;
+  }
+}
+
 // Every dialog of a chart, changed and then cancelled, leaves the chart's record as it was and
 // the area unmodified: what the user typed is dropped with the dialog. So does every dialog that
 // the host does not open, as the program's own host opens none.
