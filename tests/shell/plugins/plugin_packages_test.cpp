@@ -42,7 +42,7 @@ PROCESS_TEST(PluginPackagesTest, APackageIsCalledWhileLoadedAndNeverAfter) {
   EXPECT_FALSE(LoadPluginPackage(ZQ_TEST_COMPONENT)) << "a library without the package entry";
   ASSERT_TRUE(LoadPluginPackage(ZQ_TEST_PACKAGE));
   EXPECT_EQ(registered, (std::vector<std::string>{"Double it", "Count calls", "Window", "Area",
-                                                  "Repeat", "Ask the program"}));
+                                                  "Repeat", "Ask the program", "Scale"}));
   EXPECT_EQ(gLoadedPackages[0].entry.packageId, 900);
 
   int32_t argument = 21, result = 0;
