@@ -539,6 +539,18 @@ TEST_F(AreaCommands, AnAreaSetToDrawOffTheScreenDrawsInAWindowOfItsOwn) {
   TbxDisposeWindow(host);
 }
 
+// The second edit flag makes a compact area interactive; clear, it leaves the area as it is.
+TEST_F(AreaCommands, TheEditFlagMakesACompactAreaInteractive) {
+  ChartArea& form = Area(area);
+  form.displayMode = AreaDisplayMode::kCompact;
+  chart.Command(kSetEditFlagsSelector, {ref, int16_t(0), int16_t(0)});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(form.displayMode, AreaDisplayMode::kCompact);
+  chart.Command(kSetEditFlagsSelector, {ref, int16_t(0), int16_t(1)});
+  ASSERT_EQ(chart.LastError(), 0);
+  EXPECT_EQ(form.displayMode, AreaDisplayMode::kInteractive);
+}
+
 // A picture of one object, named by its id, is framed by that object alone; an id that names
 // nothing gives no picture.
 TEST_F(AreaCommands, APictureOfOneObjectIsFramedByIt) {
