@@ -704,10 +704,21 @@ End if)m"},
   EXPECT_THAT(gInvalidated, testing::Not(testing::Contains(*secret)));
 }
 
-// The clipboard window that is shown during an entry closes by its close box, and the entry goes
-// on.
+std::optional<Point> GrowBoxOf(const Window* window) {
+  const Rect frame = window->StructureRect();
+  for (int v = frame.top; v < frame.bottom; ++v) {
+    for (int h = frame.left; h < frame.right; ++h) {
+      if (TbxFindWindow({h, v}).part == WindowPart::kGrow) return Point{h, v};
+    }
+  }
+  return std::nullopt;
+}
+
+// The clipboard window that is shown during an entry grows by its grow box and closes by its close
+// box, and the entry goes on.
 PROCESS_TEST(EntryRoutinesTest, TheClipboardWindowClosesByItsBoxDuringAnEntry) {
   OpenWithEntryForm({{"Add", "ending:=0\nEnter a new record([Items])"}});
+  Rect before, grown;
   bool shown = false;
   bool closed = false;
   bool entryGoesOn = false;
@@ -719,7 +730,12 @@ PROCESS_TEST(EntryRoutinesTest, TheClipboardWindowClosesByItsBoxDuringAnEntry) {
         SetWindowOwner(gClipboardWindow, process);
       })
       .WaitUntil([] { return gClipboardWindow && TbxFrontWindow() == gClipboardWindow; })
-      .Do([&] { shown = gClipboardWindow->visible; })
+      .Do([&] {
+        shown = gClipboardWindow->visible;
+        before = gClipboardWindow->portRect;
+      })
+      .DragAt([] { return GrowBoxOf(gClipboardWindow); }, {40, 30})
+      .Do([&] { grown = gClipboardWindow->portRect; })
       .ClickAt(FormUser::FrontCloseBox())
       .WaitUntil([] { return gClipboardWindow == nullptr; })
       .Do([&] {
@@ -729,6 +745,7 @@ PROCESS_TEST(EntryRoutinesTest, TheClipboardWindowClosesByItsBoxDuringAnEntry) {
       .Click("bCancel");
   ASSERT_TRUE(Run("Add"));
   EXPECT_TRUE(shown);
+  EXPECT_EQ(grown.BottomRight() - before.BottomRight(), (Point{40, 30}));
   EXPECT_TRUE(closed);
   EXPECT_TRUE(entryGoesOn);
   EXPECT_EQ(TableRecordCount(1), 0);
