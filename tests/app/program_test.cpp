@@ -14,6 +14,7 @@
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/text_edit.h"
 #include "platform/ui/windows.h"
 #include "shell/process/scheduler.h"
@@ -36,6 +37,30 @@ TEST_F(ProgramTest, VerifiesFromTheKeyboardAndLeavesTheDataAlone) {
   script.Key('q', kCommandKey);
   EXPECT_EQ(Run({structure}), 0);
   EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == before);
+}
+
+// The overview stands behind every other window and fills the frame's work area, which it follows
+// when the frame is resized.
+TEST_F(ProgramTest, TheOverviewFollowsTheFrameWhenItIsResized) {
+  const auto structure = MakeSample("Shop");
+  const auto overview = [] {
+    Window* last = TbxFirstWindow();
+    while (last && last->nextWindow) last = last->nextWindow;
+    return last;
+  };
+  const auto fillsWorkArea = [&] {
+    return overview() && overview()->ContentRect() == GetFrameWorkArea();
+  };
+  ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
+  script.WaitUntil(fillsWorkArea, "the overview filling the frame")
+      .ResizeFrame({900, 700})
+      .WaitUntil([&] { return GetFrameWorkArea().right == 900 && fillsWorkArea(); },
+                 "the overview filling the larger frame")
+      .ResizeFrame({700, 500})
+      .WaitUntil([&] { return GetFrameWorkArea().right == 700 && fillsWorkArea(); },
+                 "the overview filling the smaller frame");
+  script.Key('q', kCommandKey);
+  EXPECT_EQ(Run({structure}), 0);
 }
 
 TEST_F(ProgramTest, FormatsNumbersWithThePlaceholdersOfItsOwnResources) {

@@ -240,6 +240,10 @@ ScriptedUser& ScriptedUser::FocusFrame(bool focused) {
                   {focused ? Input::Kind::kFocusGained : Input::Kind::kFocusLost});
 }
 
+ScriptedUser& ScriptedUser::ResizeFrame(Point size) {
+  return AddInput("the frame's resize", {.kind = Input::Kind::kResized, .where = size});
+}
+
 ScriptedUser& ScriptedUser::WaitUntil(std::function<bool()> condition, std::string what) {
   return Add({"the wait for " + what, std::move(condition), true});
 }

@@ -59,6 +59,8 @@ class ScriptedUser : Pinned {
   ScriptedUser& CloseFrame();
   // The frame loses the focus to another program's window, or gets it back.
   ScriptedUser& FocusFrame(bool focused);
+  // The user drags the frame's edge until it is this large.
+  ScriptedUser& ResizeFrame(Point size);
 
   ScriptedUser& WaitUntil(std::function<bool()> condition, std::string what = "a condition");
   // Looks each time that the program looks at its input, so that a moment which a busy program
