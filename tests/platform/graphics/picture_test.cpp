@@ -89,6 +89,20 @@ TEST(Picture, PlaysToTheSamePixelsAsDirectDrawingAlsoWhenRecordedAgain) {
   }
 }
 
+// A colour image too narrow to pack is stored a pixel in four bytes, and plays back as it was.
+TEST(Picture, AColourImageTooNarrowToPackPlaysBackItsColours) {
+  static constexpr Pixel colours[] = {0xFF0000, 0x00FF00, 0x3366CC};
+  static PixelBuffer image({0, 0, 3, 1}, Depth::kColour);
+  for (int v = 0; v < 3; ++v) image.Bits().SetPixel({0, v}, colours[v]);
+  const Bytes picture = Record(kFrame, [] {
+    TbxCopyBits(image.Bits(), TbxGetPort()->portBits, image.Bounds(), {10, 20, 13, 21},
+                TransferMode::kSrcCopy);
+  });
+  const TestCanvas played(90, 60);
+  TbxDrawPicture(picture, kFrame);
+  for (int v = 0; v < 3; ++v) EXPECT_EQ(played.At(20, 10 + v) & 0xFFFFFF, colours[v]) << v;
+}
+
 TEST(Picture, PlaysAtTwiceTheSize) {
   const TestCanvas direct(180, 120);
   DrawSquareShapes(2);
