@@ -143,6 +143,15 @@ PROCESS_TEST(DocumentRoutines, PropertiesAndSize) {
   RunText("Set properties of a document(" + At("five.bin") + ";The value false)");
   EXPECT_EQ(fs::status(folder / "five.bin").permissions() & fs::perms::owner_write,
             fs::perms::owner_write);
+
+  // A document that is not there has no properties: the error is told, OK is 0, and the
+  // variables keep what they had.
+  user.errors.clear();
+  IgnoreError(RunForError("Properties of a document(" + At("none.bin") +
+                          ";locked;hidden;createdOn;createdAt;changedOn;changedAt)"));
+  EXPECT_EQ(user.ErrorCodes(), std::vector<Error>{kErrFileNotFound});
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_EQ(Variable("changedAt").AsReal(), 11 * 3600 + 12 * 60 + 13);
 }
 
 PROCESS_TEST(DocumentRoutines, ReachOnlyTheDocumentsThatAMethodOpened) {
