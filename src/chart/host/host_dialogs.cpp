@@ -1,5 +1,7 @@
 #include "chart/host/host_dialogs.h"
 
+#include <algorithm>
+
 #include "chart/host/host_gateway.h"
 #include "chart/host/host_services.h"
 #include "platform/memory/memory.h"
@@ -105,6 +107,22 @@ bool HostConfirmText(std::string_view text) {
   block.text = text;
   CallHostGateway(HostService::kConfirmText, block);
   return block.flag != 0;
+}
+
+bool HostPassText(Str255& text) {
+  const std::string_view characters = text.View();
+  RawHandle handle =
+      TbxNewHandleFrom({reinterpret_cast<const uint8_t*>(characters.data()), characters.size()});
+  if (!handle) return false;
+  HostCallBlock block;
+  block.handle = handle;
+  CallHostGateway(HostService::kPassText, block);
+  if (block.handle) {
+    const size_t kept = std::min(size_t(block.handle.Size()), size_t(Str255::kCapacity));
+    text = std::string_view(reinterpret_cast<const char*>(block.handle.Data()), kept);
+    TbxDisposeHandle(block.handle);
+  }
+  return block.reference != 0;
 }
 
 HostDate HostGetDialogItemDate(HostDialogRef dialog, std::string_view item) {
@@ -236,8 +254,8 @@ void HostListFields(HostDialogRef dialog, std::string_view list, int16_t table, 
 
 void HostFillListFromText(HostDialogRef dialog, std::string_view list, std::string_view text) {
   HostCallBlock block = ItemBlock(dialog, list);
-  RawHandle handle = TbxNewHandleFrom(std::span(reinterpret_cast<const uint8_t*>(text.data()),
-                                                text.size()));
+  RawHandle handle =
+      TbxNewHandleFrom(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   block.handle = handle;
   block.second = 3;
   CallHostGateway(HostService::kFillListFromText, block);

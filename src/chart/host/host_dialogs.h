@@ -72,8 +72,7 @@ void HostInsertListItem(HostDialogRef dialog, std::string_view list, int32_t pos
                         std::string_view text);
 Str255 HostGetListItemText(HostDialogRef dialog, std::string_view list, int32_t line);
 int32_t HostCountListLines(HostDialogRef dialog, std::string_view list);
-void HostRemoveListLines(HostDialogRef dialog, std::string_view list, int32_t first,
-                         int32_t count);
+void HostRemoveListLines(HostDialogRef dialog, std::string_view list, int32_t first, int32_t count);
 // Lists of values beside a list of texts.
 void HostClearValueList(HostDialogRef dialog, std::string_view list);
 void HostInsertListValue(HostDialogRef dialog, std::string_view list, int32_t position,
@@ -99,6 +98,10 @@ HostDrop HostDropItems(HostDialogRef dialog);
 // The host's alerts: a text shown, and a text that the user confirms (true) or not.
 void HostShowAlertText(std::string_view text);
 bool HostConfirmText(std::string_view text);
+
+// The host's formula editor on a text: true when the user accepted it, the text then as edited
+// (at most 255 characters).
+bool HostPassText(Str255& text);
 
 // Whether a hit names an item; "prefix@" matches every name that begins with the prefix.
 bool HostItemNameEquals(std::string_view hit, std::string_view item);

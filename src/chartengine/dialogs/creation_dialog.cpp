@@ -24,6 +24,7 @@ constexpr ResourceId kDialogMessages = 14512;
 constexpr int16_t kFieldsTitle = 17, kIncompleteMessage = 19, kOneXYSeriesMessage = 21;
 constexpr int16_t kPagesMenu = 14525;
 constexpr int32_t kLargestClipboardSide = 32766;
+constexpr int16_t kFormulaField = -1;  // the field of a series that a formula gives
 
 enum CreationPage : int32_t {
   kTypePage = 1,
@@ -271,6 +272,33 @@ class CreationDialog {
     }
   }
 
+  // The host's formula editor on the selected line of a series list, or on a new line: an
+  // accepted formula that is not empty takes the line, with the formula's field.
+  void EditCreationFormula(const char* list, const char* values) {
+    const HostDialogRef dialog = run_.Ref();
+    const int32_t line = run_.Value(list);
+    const bool selected = line >= 1 && line <= Lines(list);
+    Str255 formula = selected ? HostGetListItemText(dialog, list, line) : Str255();
+    if (!HostPassText(formula) || formula.empty()) return;
+    if (selected) {
+      HostRemoveListLines(dialog, list, line, 1);
+      HostRemoveListLines(dialog, values, line, 1);
+    }
+    const int32_t at = selected ? line : kAppendListLine;
+    HostInsertListItem(dialog, list, at, formula.View());
+    HostInsertListValue(dialog, values, at, kFormulaField);
+    UpdateCreationOkState();
+  }
+
+  // A pie's value is one formula: the value item's text, as the user accepts it.
+  void EditPieFormula() {
+    Str255 formula(run_.Text("vYAxis"));
+    if (!HostPassText(formula)) return;
+    run_.SetText("vYAxis", formula.View());
+    valueField_ = kFormulaField;
+    UpdateCreationOkState();
+  }
+
   void ChooseKind(int button) {
     if (button < 1 || button > int(kCreationKinds.size())) return;
     const CreationKind& chosen = kCreationKinds[size_t(button - 1)];
@@ -343,6 +371,11 @@ class CreationDialog {
       FillFields();
       return UpdateCreationOkState();
     }
+    if (run_.Hit(step, "vFormula"))
+      return kind_ == kChartPie ? EditPieFormula()
+                                : EditCreationFormula("vListYAxis", "vListYRefs");
+    if (run_.Hit(step, "vFormulaX")) return EditCreationFormula("vXAxisLst", "vXAxisRefs");
+    if (run_.Hit(step, "vFormulaY")) return EditCreationFormula("vYAxisLst", "vYAxisRefs");
     if (run_.Hit(step, "vGCat")) creation_.mergeCategories = run_.Flag("vGCat");
     if (run_.Hit(step, "vGSer")) creation_.mergeSeries = run_.Flag("vGSer");
     HandleCreationDelete(step, "vDelList", "vListYAxis", "vListYRefs");
@@ -351,25 +384,36 @@ class CreationDialog {
     if (run_.Hit(step, "vListYAxis") || run_.Hit(step, "vDelList")) UpdateCreationOkState();
   }
 
+  // A series of its field, or of a formula's text.
+  static ChartSeries SeriesOf(int16_t field, std::string_view text) {
+    ChartSeries series{.sourceField = field};
+    if (field == kFormulaField) series.formula = Bytes(text.begin(), text.end());
+    return series;
+  }
+
+  // The series of a line of a list: its field from the value list, its text a formula's.
+  ChartSeries SeriesOfLine(const char* list, const char* values, int32_t line) const {
+    const HostDialogRef dialog = run_.Ref();
+    return SeriesOf(int16_t(HostGetListItemValue(dialog, values, line)),
+                    HostGetListItemText(dialog, list, line).View());
+  }
+
   // The series of a 2D chart, one a line of the series list (XY: the X and Y lists in pairs).
   std::vector<ChartSeries> SeriesOfTheLists() const {
-    const HostDialogRef dialog = run_.Ref();
     std::vector<ChartSeries> series;
     if (kind_ == kChartPie) {
-      series.push_back({.sourceField = valueField_});
+      series.push_back(SeriesOf(valueField_, run_.Text("vYAxis")));
       return series;
     }
     if (page_ == kXYPage) {
       for (int32_t line = 1; line <= Lines("vXAxisLst"); ++line) {
-        series.push_back(
-            {.sourceField = int16_t(HostGetListItemValue(dialog, "vXAxisRefs", line))});
-        series.push_back(
-            {.sourceField = int16_t(HostGetListItemValue(dialog, "vYAxisRefs", line))});
+        series.push_back(SeriesOfLine("vXAxisLst", "vXAxisRefs", line));
+        series.push_back(SeriesOfLine("vYAxisLst", "vYAxisRefs", line));
       }
       return series;
     }
     for (int32_t line = 1; line <= Lines("vListYAxis"); ++line)
-      series.push_back({.sourceField = int16_t(HostGetListItemValue(dialog, "vListYRefs", line))});
+      series.push_back(SeriesOfLine("vListYAxis", "vListYRefs", line));
     return series;
   }
 

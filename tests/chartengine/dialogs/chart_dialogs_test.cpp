@@ -473,6 +473,66 @@ TEST_F(ChartWizard, APieTakesNoDateAsItsValueAndCancellingGives20) {
   EXPECT_TRUE(chart.host.alerts.empty()) << "a cancel is not reported";
 }
 
+// A formula button passes the selected line's text, or an empty one, to the host's formula
+// editor: what the user accepts takes that line or a new one, with the formula's field, and a
+// cancel changes nothing. The chart's series is then the formula's, read for each record and
+// named by its text.
+TEST_F(ChartWizard, AFormulaTheUserAcceptsBecomesASeriesNamedByItsText) {
+  chart.host.defaultTable = 3;
+  chart.host.tables[2].current = 1;  // where the formula's kind is learnt
+  chart.host.formulas["Amount * 2"] = {
+      {HostFieldType::kReal, 2.0}, {HostFieldType::kReal, 4.0}, {HostFieldType::kReal, 6.0}};
+  chart.host.formulaEdits = {"Amount", "Amount * 2", std::nullopt};
+  chart.host.ExpectDialog("ct_GraphCreation", CreationItems(),
+                          {ChartTestHost::Set("vListT", 2), ChartTestHost::Set("vListF", 1),
+                           ChartTestHost::Drop("vXAxis"), ChartTestHost::Hit("vFormula"),
+                           ChartTestHost::Set("vListYAxis", 1), ChartTestHost::Hit("vFormula"),
+                           ChartTestHost::Hit("vFormula"), ChartTestHost::Ok()});
+  EXPECT_EQ(NewChartFromDialog(Area(), true), 0);
+  EXPECT_TRUE(chart.host.DialogsDone());
+  EXPECT_EQ(chart.host.formulasPassed, (std::vector<std::string>{"", "Amount", "Amount * 2"}));
+  EXPECT_EQ(chart.host.LastDialogItems().at("vListYAxis").lines,
+            std::vector<std::string>{"Amount * 2"});
+  EXPECT_EQ(chart.host.LastDialogItems().at("vListYRefs").values, std::vector<int32_t>{-1});
+  ASSERT_EQ(Area().objects.size(), 1u);
+  const ChartRecord& made = *ChartOf(*Area().objects.front());
+  ASSERT_EQ(made.series.size(), 1u);
+  EXPECT_EQ(made.series[0].sourceField, -1);
+  EXPECT_EQ(made.series[0].formula,
+            Bytes(std::string_view("Amount * 2").begin(), std::string_view("Amount * 2").end()));
+  EXPECT_EQ(made.series[0].values.reals, (std::vector<double>{8, 4})) << "North's two summed";
+  EXPECT_EQ(std::get<Str255>(ChartElementValue(made.seriesNames, 0).value).ToString(),
+            "Amount * 2");
+}
+
+// A pie's formula is its value's text; the X and Y lists of an XY chart each take a line of
+// their own button. A formula left empty is no line.
+TEST_F(ChartWizard, EachFormulaButtonEditsItsOwnItem) {
+  struct Case {
+    const char* type;
+    const char* button;
+    const char* item;    // where the formula goes
+    const char* values;  // the list's fields, none for the pie's text
+  };
+  for (const Case& c : {Case{"typeC", "vFormula", "vYAxis", nullptr},
+                        Case{"typeE", "vFormulaX", "vXAxisLst", "vXAxisRefs"},
+                        Case{"typeE", "vFormulaY", "vYAxisLst", "vYAxisRefs"}}) {
+    SCOPED_TRACE(c.button);
+    chart.host.formulaEdits = {"", "Amount"};
+    chart.host.ExpectDialog("ct_GraphCreation", CreationItems(),
+                            {ChartTestHost::Hit(c.type), ChartTestHost::Hit(c.button),
+                             ChartTestHost::Hit(c.button), ChartTestHost::Cancel()});
+    EXPECT_EQ(NewChartFromDialog(Area(), true), kChartCancelled);
+    const auto& items = chart.host.LastDialogItems();
+    if (c.values) {
+      EXPECT_EQ(items.at(c.item).lines, std::vector<std::string>{"Amount"});
+      EXPECT_EQ(items.at(c.values).values, std::vector<int32_t>{-1});
+    } else {
+      EXPECT_EQ(items.at(c.item).text, "Amount");
+    }
+  }
+}
+
 // What cannot make a chart is refused as it is given: a text field dropped on the values of a
 // kind's page beeps and stays off the page, and a clipboard whose lines do not hold one count of
 // columns is no table to choose.

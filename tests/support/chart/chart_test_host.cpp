@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -230,7 +231,8 @@ void ChartTestHost::Answer(int16_t selector, HostCallBlock& block) {
     case 48:
     case 49: {
       fieldPointsAsked.push_back({block.reference, block.second});
-      const bool found = fieldAtPoint.table > 0 && (-selector == 49 || block.table == fieldAtPoint.table);
+      const bool found =
+          fieldAtPoint.table > 0 && (-selector == 49 || block.table == fieldAtPoint.table);
       if (-selector == 49) block.table = found ? fieldAtPoint.table : int16_t(0);
       block.field = found ? fieldAtPoint.field : int16_t(0);
       break;
@@ -399,7 +401,8 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
         block.reference = 0;
         return;
       }
-      dialogsOpened.push_back({form, block.item.ToString(), block.shortValue, int16_t(block.third)});
+      dialogsOpened.push_back(
+          {form, block.item.ToString(), block.shortValue, int16_t(block.third)});
       open_ = std::move(expected_.front());
       expected_.erase(expected_.begin());
       items_.clear();
@@ -420,7 +423,21 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
       block.text = dropSource_;
       block.item = dropTarget_;
       return;
-    case 248: block.reference = 1; return;  // the formula is accepted as it stands
+    case 248: {
+      formulasPassed.emplace_back(reinterpret_cast<const char*>(block.handle.Data()),
+                                  size_t(block.handle.Size()));
+      std::optional<std::string> edit = formulasPassed.back();
+      if (!formulaEdits.empty()) {
+        edit = formulaEdits.front();
+        formulaEdits.pop_front();
+      }
+      block.reference = edit.has_value();
+      if (edit) {
+        TbxSetHandleSize(block.handle, int64_t(edit->size()));
+        std::copy(edit->begin(), edit->end(), reinterpret_cast<char*>(block.handle.Data()));
+      }
+      return;
+    }
     case 249: alerts.push_back(block.text.ToString()); return;
     case 250:
       alerts.push_back(block.text.ToString());
@@ -533,11 +550,12 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
     }
     case 242: block.second = int32_t(item->lines.size()); break;
     case 243: {
-      const int32_t first = std::max(block.second, 1);
-      for (int32_t n = 0; n < block.third && size_t(first) <= item->lines.size(); ++n) {
-        item->lines.erase(item->lines.begin() + first - 1);
-        if (size_t(first) <= item->values.size())
-          item->values.erase(item->values.begin() + first - 1);
+      // A list of texts or of values alike.
+      const auto first = size_t(std::max(block.second, 1) - 1);
+      for (int32_t n = 0; n < block.third; ++n) {
+        if (first < item->lines.size()) item->lines.erase(item->lines.begin() + ptrdiff_t(first));
+        if (first < item->values.size())
+          item->values.erase(item->values.begin() + ptrdiff_t(first));
       }
       break;
     }

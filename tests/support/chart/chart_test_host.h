@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -120,10 +121,13 @@ class ChartTestHost {
   // What links hold now (55): the change stamp and the data, by name.
   std::map<std::string, std::pair<uint32_t, std::vector<uint8_t>>> linkData;
   std::vector<std::string> linkUpdatesAsked;  // the links whose data an area asked for (58)
-  std::optional<LinkRecord> chosenLink;        // the user's choice in the host's link list (58)
+  std::optional<LinkRecord> chosenLink;       // the user's choice in the host's link list (58)
   // The values of formula texts, one a record of the default table; a formula not listed fails.
   std::map<std::string, std::vector<HostFieldValue>> formulas;
   bool confirm = true;  // the user's answer to a confirmation
+  // What the user does in the host's formula editor, one a text passed (248): accepts the text
+  // given, or cancels (none); with none left, accepts the text as it stands.
+  std::deque<std::optional<std::string>> formulaEdits;
   // The field of the host's form under any point (48, 49); none when its table is 0.
   struct FieldAtPoint {
     int16_t table = 0, field = 0;
@@ -133,7 +137,7 @@ class ChartTestHost {
   std::function<void(int16_t selector, HostCallBlock& block)> afterCall;
 
   // What the module asked.
-  std::vector<int16_t> calls;                        // the selectors, as the host received them
+  std::vector<int16_t> calls;  // the selectors, as the host received them
   // The published items' data (52 with a key), in order.
   struct ItemUpdate {
     std::string name;
@@ -156,7 +160,8 @@ class ChartTestHost {
   std::vector<std::vector<int32_t>> procedureCalls;  // the id, then the number arguments
   std::vector<std::string> procedureTexts;           // the text arguments, in order
   std::vector<std::string> statements;
-  std::vector<std::string> alerts;  // the texts shown and confirmed, in order
+  std::vector<std::string> alerts;          // the texts shown and confirmed, in order
+  std::vector<std::string> formulasPassed;  // the texts given to the formula editor, in order
   int Count(int16_t selector) const;
 
  private:
