@@ -70,17 +70,13 @@ PROCESS_TEST(CopyTest, TheCopyOpensByItselfWithTheSameRecordsNumberedFromZero) {
 // The checksum of a record longer than 64 KB covers only the start of its data: such a record is
 // sound, and is copied whole.
 PROCESS_TEST(CopyTest, ARecordLongerThan64KBIsCopiedWhole) {
-  constexpr int kAttachment = 12;
-  OpenSample(30);
-  ASSERT_EQ(ChangeRecord(kCustomers, 2, kAttachment, FieldValue::Blob(std::string(100'000, 'z'))),
-            kNoErr);
-  Reopen();
+  OpenSampleWithALongRecord();
   const std::vector<Records> records = AllRecords();
   ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
   Close();
   ASSERT_EQ(Open(folder / "Copy.ZQB"), kNoErr);
   EXPECT_TRUE(InOrder(RecordsOf(kCustomers)) == InOrder(records[kCustomers - 1]));
-  EXPECT_EQ(ValueOf(kCustomers, 2, kAttachment).bytes.size(), 100'000u);
+  EXPECT_TRUE(LongRecordIsWhole());
 }
 
 PROCESS_TEST(CopyTest, DamageIsLeftBehindAndTheIndexesStillFindTheRightRecords) {

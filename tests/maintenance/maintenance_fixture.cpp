@@ -54,6 +54,18 @@ std::vector<Bytes> MaintenanceTest::InOrder(const Records& records) {
   return data;
 }
 
+void MaintenanceTest::OpenSampleWithALongRecord() {
+  OpenSample(30);
+  ASSERT_EQ(ChangeRecord(kCustomers, kLongRecord, kAttachment,
+                         FieldValue::Blob(std::string(kLongAttachment, 'z'))),
+            kNoErr);
+  Reopen();
+}
+
+bool MaintenanceTest::LongRecordIsWhole() {
+  return ValueOf(kCustomers, kLongRecord, kAttachment).bytes == std::string(kLongAttachment, 'z');
+}
+
 void MaintenanceTest::OpenNumbers(int32_t count, int32_t groups, bool indexed,
                                   const SampleOptions& layout) {
   OpenSample({{"Numbers",

@@ -35,6 +35,14 @@ class MaintenanceTest : public DatabaseTest {
   void OpenNumbers(int32_t count, int32_t groups, bool indexed = false,
                    const SampleOptions& layout = {});
 
+  // The sample of 30 customers, whose customer 2 holds an attachment longer than 64 KB, opened
+  // again: the checksum of such a record covers only the start of its data.
+  static constexpr int32_t kLongRecord = 2;
+  static constexpr int kAttachment = 12;
+  static constexpr size_t kLongAttachment = 100'000;
+  void OpenSampleWithALongRecord();
+  bool LongRecordIsWhole();
+
   // The record that the index on field 1 has for that value, or -1.
   static int32_t FindByIndex(int table, int32_t id);
 

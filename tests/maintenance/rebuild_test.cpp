@@ -33,17 +33,13 @@ class RebuildTest : public MaintenanceTest {
 // The checksum of a record longer than 64 KB covers only the start of its data: such a record is
 // sound, and is kept whole.
 PROCESS_TEST(RebuildTest, KeepsARecordLongerThan64KB) {
-  constexpr int kAttachment = 12;
-  OpenSample(30);
-  ASSERT_EQ(ChangeRecord(kCustomers, 2, kAttachment, FieldValue::Blob(std::string(100'000, 'z'))),
-            kNoErr);
-  Reopen();
+  OpenSampleWithALongRecord();
   const std::vector<Records> records = AllRecords();
   ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
   questions.WillChoose(folder / "Sample_2.ZQD");
   Reopen();
   EXPECT_TRUE(AllRecords() == records);
-  EXPECT_EQ(ValueOf(kCustomers, 2, kAttachment).bytes.size(), 100'000u);
+  EXPECT_TRUE(LongRecordIsWhole());
 }
 
 PROCESS_TEST(RebuildTest, KeepsEverySoundRecordWithItsNumberAndSetsTheOldFileAside) {

@@ -347,11 +347,7 @@ PROCESS_TEST(VerifyTest, ReadsThatFailPartwayAreNeverCalledCleanAndDropNothing) 
 // judged apart from the rest: such a record is sound, damage there is found, and a read of it
 // that fails drops nothing.
 PROCESS_TEST(VerifyTest, ALongRecordIsJudgedByItsStartAndNotDroppedWhenItCannotBeRead) {
-  constexpr int kAttachment = 12;
-  OpenSample(30);
-  ASSERT_EQ(ChangeRecord(kCustomers, 2, kAttachment, FieldValue::Blob(std::string(100'000, 'z'))),
-            kNoErr);
-  Reopen();
+  OpenSampleWithALongRecord();
   const std::vector<Records> records = AllRecords();
   EXPECT_THAT(Verify().alerts, ElementsAre(Text(text::kVerdictClean)));
   EXPECT_THAT(Verify(VerifyMode::kRepair).alerts, ElementsAre(Text(text::kVerdictClean)));
@@ -378,7 +374,7 @@ PROCESS_TEST(VerifyTest, ALongRecordIsJudgedByItsStartAndNotDroppedWhenItCannotB
     user.errors.clear();
   }
 
-  SpoilData(kCustomers, 2);
+  SpoilData(kCustomers, kLongRecord);
   EXPECT_THAT(Verify().log, ElementsAre(Line("Record 2 of table 1", text::kBadChecksum),
                                         Line("Record 2 of table 1", text::kBadChecksum)));
 }
