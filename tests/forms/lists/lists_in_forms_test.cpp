@@ -170,6 +170,28 @@ PROCESS_TEST(ListsInFormsTest, ADropDownListScrollsSkipsSeparatorsAndEscapeChang
   form.Run(script);
 }
 
+// Where the frame ends too soon below a drop-down list, its list opens above it, and chooses there
+// as it does below.
+PROCESS_TEST(ListsInFormsTest, ADropListWithoutRoomBelowOpensAbove) {
+  ListsDialog form;
+  OpenDialog(form.dialog, "TestLists");
+  Window* window = form.dialog->window;
+  const Rect field = ToWindowRect(FindVariableObject(form.dialog->pageObjects, "aFruit")->rect);
+  constexpr int kRoomBelow = 10;
+  const int screenBottom = TbxGetWMgrPort()->portRect.bottom;
+  TbxMoveWindow(window, window->ContentRect().left, screenBottom - field.bottom - kRoomBelow);
+  Rect list, shown;
+  script.Click("aFruit").Do([&] {
+    list = gTransientWindow->ContentRect();
+    shown = window->ToGlobal(field);
+  });
+  script.Key(kDownArrowKey).Key(kReturnKey);
+  form.Run(script);
+  EXPECT_GT(list.Height(), kRoomBelow);
+  EXPECT_LE(list.bottom, shown.top);
+  EXPECT_EQ(form.Current("aFruit"), 3);
+}
+
 // The open list scrolls by its bar, a row by the arrow and more by the track; a click on its top
 // row then chooses the element shown there.
 PROCESS_TEST(ListsInFormsTest, ADropListScrollsByItsBarBeforeARowIsChosen) {
