@@ -18,11 +18,12 @@ bool KeyIsLess(const SortItem& a, const SortItem& b) { return a.key < b.key; }
 // Puts a few items in order in one pass where their keys differ within eight bits and no two are
 // equal, as the dense numbers of a large table do once dealt out down to their last bits. The
 // order of distinct keys is the one that any sort gives; otherwise nothing has moved, and the
-// false answer leaves the items to the comparison sort.
+// false answer leaves the items to the comparison sort, which also puts equal keys in the order
+// that they have always had.
 bool PlaceDistinctKeys(std::span<SortItem> items, SortItem* scratch) {
   uint64_t differing = 0;
   for (const SortItem& item : items) differing |= item.key ^ items[0].key;
-  if (differing == 0) return true;
+  if (differing == 0) return false;
   const int shift = std::countr_zero(differing);
   const int width = std::bit_width(differing) - shift;
   if (width > kDigitBits) return false;

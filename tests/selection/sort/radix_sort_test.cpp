@@ -64,5 +64,29 @@ TEST(RadixSort, PutsEveryItemInTheOrderOfItsKey) {
   }
 }
 
+// Equal keys dealt into a pile of their own come out in the order that the comparison sort of
+// that pile has always given them, so that a sort's records with equal keys keep their places.
+TEST(RadixSort, EqualKeysOfAFewItemsComeOutAsTheyAlwaysHave) {
+  constexpr uint64_t kLow = 5, kHigh = 1000;
+  constexpr size_t kEach = 40;
+  std::vector<SortItem> items;
+  for (uint32_t row = 0; row < 2 * kEach; ++row) items.emplace_back(row % 2 ? kLow : kHigh, row);
+  std::vector<SortItem> expected;
+  for (const uint64_t key : {kLow, kHigh}) {
+    std::vector<SortItem> pile;
+    std::ranges::copy_if(items, std::back_inserter(pile),
+                         [key](const SortItem& item) { return item.key == key; });
+    std::sort(pile.begin(), pile.end(),
+              [](const SortItem& a, const SortItem& b) { return a.key < b.key; });
+    expected.insert(expected.end(), pile.begin(), pile.end());
+  }
+  std::vector<SortItem> scratch;
+  ASSERT_TRUE(RadixSort(items, scratch, nullptr));
+  std::vector<uint32_t> rows, expectedRows;
+  for (const SortItem& item : items) rows.push_back(item.row);
+  for (const SortItem& item : expected) expectedRows.push_back(item.row);
+  EXPECT_EQ(rows, expectedRows);
+}
+
 }  // namespace
 }  // namespace zq
