@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/area_window.h"
@@ -70,7 +69,11 @@ class EditorScene {
     Send({kChartActivate, 0});
     Send({kChartUpdate, 0});
   }
-  ~EditorScene() { TbxDisposeWindow(window_); }
+  // The chart's globals go with the scene, whether or not its own window was opened.
+  ~EditorScene() {
+    gChart = nullptr;
+    TbxDisposeWindow(window_);
+  }
 
   void Send(ChartEvent event) { chart.Send(event, id, kAreaRect); }
   Point Global(Point local) const { return local + window_->ContentRect().TopLeft(); }
@@ -306,7 +309,6 @@ TEST(ChartEditor, AKeyResizeOffThePageChangesNothingAndSaysWhy) {
   EXPECT_EQ(box->bounds, edge);
   ASSERT_EQ(scene.chart.host.alerts.size(), 1u);
   EXPECT_EQ(scene.chart.host.alerts[0], "The objects would leave the page.");
-  gChart = nullptr;
 }
 
 // Without a selection the attribute menus set the area's defaults, which the next object drawn
@@ -357,7 +359,6 @@ TEST(ChartEditor, WithoutASelectionTheMenusSetTheAreasDefaults) {
   EXPECT_EQ(rect.pen.width, kMenuLineWidths[3]);
   EXPECT_EQ(rect.fill.Shade(), kDefaultShade);
   EXPECT_EQ(rect.fill.colour, colour(5));
-  gChart = nullptr;
 }
 
 // A line's ends and a rectangle's corners changed on the selection are undone and redone by the
@@ -406,7 +407,6 @@ TEST(ChartEditor, LineEndsAndCornersAreUndoneAndRedone) {
     DoEditMenuItem(area, kEditUndoItem);
     EXPECT_EQ(c.read(*object), after) << "redone";
   }
-  gChart = nullptr;
 }
 
 // Ungroup takes a nested group apart one level at a time; with Option held, every level at once.
@@ -457,7 +457,6 @@ TEST(ChartEditor, UngroupWithOptionUndoesEveryLevelAndTheFunctionKeysEdit) {
   EXPECT_EQ(area.objects.size(), 1u) << "the pasted copy cut";
   EXPECT_TRUE(function(kF4));
   EXPECT_EQ(area.objects.size(), 2u) << "and pasted again";
-  gChart = nullptr;
 }
 
 TEST(ChartEditor, KeysNudgeDeleteAndUndo) {
@@ -521,7 +520,6 @@ TEST(ChartEditor, KeysNudgeDeleteAndUndo) {
   EXPECT_TRUE(area.objects.empty());
   DoEditMenuItem(area, kEditUndoItem);
   EXPECT_EQ(area.objects.size(), 1u);
-  gChart = nullptr;
 }
 
 // Three objects grouped from the Arrange menu keep ids 1 to 3 as members; the group is 4.
@@ -710,7 +708,6 @@ TEST(ChartEditor, TheViewItemsShowAndHideWhatTheyName) {
       EXPECT_TRUE(area.modified) << c.what;
     }
   }
-  gChart = nullptr;
 }
 
 // Choices that find nothing to act on leave the area as it was. A paste of what the clipboard does
@@ -756,7 +753,6 @@ TEST(ChartEditor, ChoicesWithNothingToActOnChangeNothing) {
     EXPECT_EQ(area.shownError, c.shownError) << c.what;
   }
   EXPECT_TRUE(scene.chart.host.procedureCalls.empty());
-  gChart = nullptr;
 }
 
 std::optional<Point> MenuTitle(int id) {
@@ -823,7 +819,6 @@ TEST(ChartEditorWindow, AFormAreaOpensInAWindowWithTheModuleMenusAndGoesBack) {
   EXPECT_EQ(area.scrollBarWidth, 13);
   EXPECT_EQ(TbxGetMenuBar(), before) << "the host's bar is back";
   EXPECT_EQ(area.hostRect, kAreaRect);
-  gChart = nullptr;
 }
 
 TEST(ChartEditorWindow, PaletteMenusMeasureAndPick) {
@@ -892,7 +887,6 @@ TEST(ChartEditorWindow, APalettePickedWithTheMouseSetsTheSelection) {
   }).ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
   scene.RunInOwnWindow();
   EXPECT_EQ(area.ownWindow, nullptr);
-  gChart = nullptr;
 }
 
 std::string TextOf(const DrawObject& object) {
@@ -1207,7 +1201,6 @@ TEST(ChartEditorMore, TheTextMenusStyleTextsInsideAGroup) {
   const DocRect united = group.bounds;
   RecomputeObjectBounds(group);
   EXPECT_EQ(group.bounds, united) << "the group's bounds were made again";
-  gChart = nullptr;
 }
 
 TEST(ChartEditorMore, TheTextMenusStyleTheSelectedTexts) {
@@ -1565,7 +1558,6 @@ TEST(ChartEditorWindow, TheScrollBarsMoveTheViewOverThePageBesideTheRulers) {
   EXPECT_EQ(area.vScrollBar->owner, WindowOfPort(area.hostPort));
   EXPECT_EQ(area.vScrollBar->rect.right, area.contentRect.right + 1);
   EXPECT_EQ(area.contentRect, GetAreaContentRect(area)) << "the band and the frame round it";
-  gChart = nullptr;
 }
 
 TEST(ChartEditorTools, TheBandPlacesTheChartButtonTheToolsAndTheMessageBox) {
@@ -1692,7 +1684,6 @@ TEST(ChartEditorWindow, NestedBusySectionsShowTheWatchOnceAndTheOuterEndChoosesT
   EXPECT_EQ(shown.shape, CursorShape::kIBeam);
   EXPECT_TRUE(EndBusyNesting()) << "an end too many stays at 0";
   EXPECT_EQ(gChart->busyNesting, 0);
-  gChart = nullptr;
 }
 
 TEST(ChartEditorWindow, AMarqueeAndTheHandlesOfASelectionShowInTheWindow) {
@@ -1717,7 +1708,6 @@ TEST(ChartEditorWindow, AMarqueeAndTheHandlesOfASelectionShowInTheWindow) {
   scene.RunInOwnWindow();
   EXPECT_EQ(drawn.Width(), 150);
   EXPECT_EQ(drawn.Height(), 70);
-  gChart = nullptr;
 }
 
 TEST(ChartEditorWindow, HoveringOverAToolSaysWhatItDoesAndShowsItsTipAfterARest) {
@@ -1744,7 +1734,6 @@ TEST(ChartEditorWindow, HoveringOverAToolSaysWhatItDoesAndShowsItsTipAfterARest)
   DrawAreaWindowContents(area, area.ownWindow->portRect);
   SaveScreenshot(area.ownWindow->portBits, "chart_editor_tool_message");
   CloseAreaOwnWindow(area);
-  gChart = nullptr;
 }
 
 // An area opened in its own window before its first event goes back to waiting for it, so that
@@ -1769,7 +1758,6 @@ TEST(ChartEditorWindow, TheOwnWindowGivesBackThePhaseItTook) {
   CloseAreaOwnWindow(area);
   EXPECT_EQ(area.phase, AreaPhase::kOpen);
   EXPECT_FALSE(area.loopRunning());
-  gChart = nullptr;
 }
 
 // A chart placed to fill the view follows the window's new size; one placed otherwise stays.
@@ -1800,7 +1788,6 @@ TEST(ChartEditorWindow, ChartsPlacedInTheViewFollowTheWindowsSize) {
   EXPECT_EQ(DocToScreenRect(area, fitted.bounds), area.viewRect.Inset(10));
   EXPECT_LT(area.viewRect.Width(), view.Width());
   CloseAreaOwnWindow(area);
-  gChart = nullptr;
 }
 
 // A column chart (or a chart of another kind) with its legend, laid out by its kind as the module
@@ -1996,7 +1983,6 @@ TEST(ChartEditorWindow, TheCursorFollowsTheToolOverTheViewAndIsTheArrowElsewhere
       })
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
   scene.RunInOwnWindow();
-  gChart = nullptr;
 }
 
 TEST(ChartEditorFeedback, HAndVTypedDuringADragHoldTheWidthOrTheHeight) {
@@ -2049,7 +2035,6 @@ TEST(ChartEditorWindow, TheCaretOfATextBeingTypedBlinksInTheWindow) {
   scene.RunInOwnWindow();
   ASSERT_EQ(area.objects.size(), 1u);
   EXPECT_EQ(TextOf(*area.objects.front()), "Hi");
-  gChart = nullptr;
 }
 
 // Looks at the window each time that a tracker asks whether the button is still down.
@@ -2129,7 +2114,6 @@ TEST(ChartEditorWindow, TypingNearTheEdgeLeavesTheScrollBarAlone) {
       .Do([&] { EXPECT_TRUE(bar() == barBefore) << "the text is drawn within the view"; })
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
   scene.RunInOwnWindow();
-  gChart = nullptr;
 }
 
 TEST(ChartEditorWindow, TheRulersMarkersFollowTheMouseWhileTheWindowIdles) {
@@ -2160,7 +2144,6 @@ TEST(ChartEditorWindow, TheRulersMarkersFollowTheMouseWhileTheWindowIdles) {
       })
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
   scene.RunInOwnWindow();
-  gChart = nullptr;
 }
 
 TEST(ChartEditorFeedback, AGrabbedHandleShowsPressedUntilTheMouseMoves) {
@@ -2267,7 +2250,6 @@ TEST(ChartEditorMenus, TheAttributeMenusChangeTheSelectedShapesAndUndoGivesThemB
   EXPECT_EQ(DispatchMenuCommand(area, kPenPatternMenu, 4 + int(kPalettePatterns)), 0);
   EXPECT_EQ(area.settings.defaultLineEnds, 1);
   EXPECT_EQ(area.settings.defaultPen, defaultPen);
-  gChart = nullptr;
 }
 
 // The font and text colour menus style the selected texts, the texts inside a selected group
@@ -2328,7 +2310,6 @@ TEST(ChartEditorMenus, TheTextMenusReachTheTextsOfASelectedGroup) {
     EXPECT_EQ(DispatchMenuCommand(area, kTextMenu, textItem), 0);
   EXPECT_EQ(FontAt(0, member(0)).font, before);
   EXPECT_EQ(member(0)->justification, Justification::kRight);
-  gChart = nullptr;
 }
 
 // The text tool's click puts the caret where it falls and a Shift-click extends the selection to
@@ -2374,7 +2355,6 @@ TEST(ChartEditorText, ClicksAndArrowsMoveTheCaretAndTheMenusFollowIt) {
   EXPECT_EQ(GetCurrentFontStyle(area), kMixedFace);
   EXPECT_NE(AreaMenuChecks(area, kStyleMenu), 1u << 2);
   EXPECT_EQ(TextOf(text), "Sales up") << "moving the caret changes no character";
-  gChart = nullptr;
 }
 
 // With a chart's part picked, the pen menus change that part, and the Edit menu's undo gives the
@@ -2568,7 +2548,6 @@ TEST(ChartEditorWindow, TheWindowMovesScrollsAndLendsItsMenusToAWindowInFront) {
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
   scene.RunInOwnWindow();
   EXPECT_EQ(area.ownWindow, nullptr);
-  gChart = nullptr;
 }
 
 // In the area's own window the scroll bars scroll the view: a click in the horizontal bar's page
@@ -2601,8 +2580,8 @@ TEST(ChartEditorWindow, TheScrollBarsScrollTheViewByPageAndByThumb) {
       .Do([&] {
         const int steps = area.hScrollBar->value - barBefore;
         EXPECT_GT(steps, 0) << "the bar went right";
-        EXPECT_LE(steps * 8, area.viewRect.Width()) << "by a view's width at most";
-        EXPECT_EQ(area.settings.position.h, before.h + steps * 8 * kDocUnitsPerPixel);
+        EXPECT_LE(steps * kScrollStep, area.viewRect.Width()) << "by a view's width at most";
+        EXPECT_EQ(area.settings.position.h, before.h + steps * kScrollStep * kDocUnitsPerPixel);
         before = area.settings.position;
         barBefore = area.vScrollBar->value;
       })
@@ -2611,7 +2590,7 @@ TEST(ChartEditorWindow, TheScrollBarsScrollTheViewByPageAndByThumb) {
       .Do([&] {
         const int steps = area.vScrollBar->value - barBefore;
         EXPECT_GT(steps, 0) << "the thumb went down";
-        EXPECT_EQ(area.settings.position.v, before.v - steps * 8 * kDocUnitsPerPixel);
+        EXPECT_EQ(area.settings.position.v, before.v - steps * kScrollStep * kDocUnitsPerPixel);
         const int32_t dragged = area.settings.position.v;
         EXPECT_TRUE(HandleAreaKeyDown(area, kEndKey, 0));
         const int32_t end = area.settings.position.v;
@@ -2622,7 +2601,6 @@ TEST(ChartEditorWindow, TheScrollBarsScrollTheViewByPageAndByThumb) {
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
   scene.RunInOwnWindow();
   EXPECT_EQ(area.ownWindow, nullptr);
-  gChart = nullptr;
 }
 
 // A document stored zoomed to fit keeps its whole page in view: resizing its window refits the
@@ -2654,7 +2632,6 @@ TEST(ChartEditorWindow, AFittedDocumentRefitsItsZoomWhenItsWindowIsResized) {
       })
       .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
   scene.RunInOwnWindow();
-  gChart = nullptr;
 }
 
 
