@@ -87,24 +87,23 @@ void CopySetRoutine(RoutineCallFrame& frame) {
 
 // ---- Set documents
 
-Result<Bytes> ReadWholeDocument(const FileReply& reply) {
-  const Result<FileRef> file = OpenFileReadWrite(reply.name.View(), reply.volume);
-  if (!file) return file.GetError();
+// Reads the opened document whole, and closes it.
+Result<Bytes> ReadWholeDocument(FileRef file) {
   Result<Bytes> bytes = kErrEndOfFile;
-  if (const Result<int64_t> size = TbxGetEOF(*file); !size) {
+  if (const Result<int64_t> size = TbxGetEOF(file); !size) {
     bytes = size.GetError();
   } else {
     Bytes content(static_cast<size_t>(*size));
-    const Error error = ReadFileWithRetry(*file, content);
+    const Error error = ReadFileWithRetry(file, content);
     bytes = error ? Result<Bytes>(error) : Result<Bytes>(std::move(content));
   }
-  const Error closed = CloseFileChecked(*file);
+  const Error closed = CloseFileChecked(file);
   if (bytes && closed) return closed;
   return bytes;
 }
 
-// Routine 185. A document that does not hold what its count says is refused, and leaves the
-// set empty.
+// Routine 185. A document that cannot be opened ends it quietly; one that cannot be read, or
+// does not hold what its count says, is refused, told, and leaves the set empty.
 void LoadSetRoutine(RoutineCallFrame& frame) {
   ClearOK();
   const std::optional<SetCall> call = ReadSetCall(frame);
@@ -112,14 +111,16 @@ void LoadSetRoutine(RoutineCallFrame& frame) {
   const FileReply reply =
       ChooseExistingDocument(GetArgString(frame, call->next).View(), kSetDocumentType);
   if (!reply.good) return SetOK(false);
-  const Result<Bytes> content = ReadWholeDocument(reply);
-  if (!content) return SetOK(false);
+  const Result<FileRef> file = OpenFileReadWrite(reply.name.View(), reply.volume);
+  if (!file) return SetOK(false);
+  const Result<Bytes> content = ReadWholeDocument(*file);
 
   NamedSet& set = FindOrCreateSet(call->name.View());
   SyncRecordBitsetSize(call->table);
   set.table = call->table;
   const int32_t tableRecords = RecordSet::NoneOf(call->table).stored.Size();
-  const Result<SetDocument> document = DecodeSetDocument(*content, tableRecords);
+  const Result<SetDocument> document =
+      content ? DecodeSetDocument(*content, tableRecords) : Result<SetDocument>(content.GetError());
   if (!document) {
     set.currentRecord = kNoRecord;
     set.SetRecords(RecordSet::NoneOf(call->table));

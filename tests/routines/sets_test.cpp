@@ -100,5 +100,36 @@ PROCESS_TEST(Sets, AnEmptySetForATable) {
   EXPECT_EQ(CountRecordsInSet("again"), 0);
 }
 
+// A document that cannot be opened leaves the set as it was, without a word; one that cannot be
+// read is told with the file's name and leaves the set empty.
+PROCESS_TEST(Sets, ADocumentThatCannotBeReadIsToldAndLeavesTheSetEmpty) {
+  OpenItems(20);
+  const ScopedDefaultVolume here(*TbxOpenVolume(folder.Path()));
+  RunText(
+      "Select every record of a table\nMake a set of the selection(\"all\")\n"
+      "Write a set to a document(\"all\"; \"All.SET\")");
+  const struct {
+    SystemCall call;
+    Error error;
+    int32_t left;
+    size_t told;
+  } cases[] = {{SystemCall::kOpen, kNoErr, 20, 0}, {SystemCall::kRead, kErrIo, 0, 1}};
+  for (const auto& [call, error, left, told] : cases) {
+    user.errors.clear();
+    {
+      const test::ScopedFault refused(
+          {.calls = {call}, .error = kErrIo, .times = test::kForever, .pathHolds = "All.SET"});
+      EXPECT_EQ(RunForError("Read a set from a document(\"all\"; \"All.SET\")"), error);
+      EXPECT_TRUE(refused.Fired());
+    }
+    EXPECT_EQ(Real("OK"), 0);
+    EXPECT_EQ(CountRecordsInSet("all"), left);
+    ASSERT_EQ(user.errors.size(), told);
+    if (told) {
+      EXPECT_EQ(user.errors[0].errorClass, ErrorClassIndex::kReadSetDocument);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zq
