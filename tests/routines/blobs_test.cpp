@@ -346,9 +346,36 @@ Item at a row of a list(sub;1;ref))"},
   EXPECT_EQ(Real("put"), 0);
 }
 
+// A stream that its tag announces and its bytes do not hold whole is told, with OK 0; the
+// variable and the offset keep what they held. Bytes that are no stream at all change nothing
+// without a word.
+PROCESS_TEST(BlobRoutines, ACutVariableStreamIsToldAndChangesNothing) {
+  OpenWithMethods({{"Take", "x:=\"kept\"\nat:=0\nTake a variable from a BLOB(stream;x;at)\ntaken:=OK"}});
+  const struct {
+    Bytes stream;
+    size_t told;
+  } cases[] = {{{'B', 'L', 'V', 'R', 2, 0, 9, 'a'}, 1},
+               {{'R', 'V', 'L', 'B', 2, 0, 9, 'a'}, 1},
+               {{'B', 'L', 'V', 'X', 2, 0, 1, 'a'}, 0}};
+  for (const auto& [stream, told] : cases) {
+    SCOPED_TRACE(told);
+    user.errors.clear();
+    SetVariableValue("stream", TypedValue::Blob(stream));
+    EXPECT_EQ(Run("Take"), true);
+    EXPECT_EQ(LanguageError(), told ? kErrEndOfFile : kNoErr);
+    EXPECT_EQ(Text("x"), "kept");
+    EXPECT_EQ(Real("at"), 0);
+    ASSERT_EQ(user.errors.size(), told);
+    if (told) {
+      EXPECT_EQ(user.errors[0].code, kErrEndOfFile);
+    }
+  }
+}
+
 TEST(BlobVariableStream, RefusesWhatIsNotOne) {
   EXPECT_FALSE(ReadBlobVariable(Bytes{'X', 'L', 'V', 'R', 2, 0, 0}, 0));
-  EXPECT_FALSE(ReadBlobVariable(Bytes{'R', 'V', 'L', 'B', 2, 0xFF, 0xFF, 'a'}, 0));  // a cut text
+  EXPECT_EQ(ReadBlobVariable(Bytes{'R', 'V', 'L', 'B', 2, 0xFF, 0xFF, 'a'}, 0).GetError(),
+            kErrEndOfFile);  // a cut text
   EXPECT_FALSE(ReadBlobVariable(Bytes{'R', 'V'}, 0));
   EXPECT_FALSE(ReadBlobVariable(Bytes{}, 5));
   const Result<Bytes> written = WriteBlobVariable(TypedValue::Text("ab"));

@@ -28,8 +28,10 @@ Result<BlobVariable> ReadBlobVariable(ByteSpan bytes, size_t position) {
     order = kNativeOrder == ByteOrder::kLittle ? ByteOrder::kBig : ByteOrder::kLittle;
   }
   ByteReader stream = OpenReadStreamAt(order, bytes, position + sizeof tag);
+  // Behind a good tag, a value that the bytes do not hold whole is damage, which the reader is
+  // told of: it is no longer the quiet "no stream here".
   Result<TypedValue> value = ReadTypedValue(stream);
-  if (!value) return value.GetError();
+  if (!value) return kErrEndOfFile;
   return BlobVariable{std::move(*value), stream.Position()};
 }
 

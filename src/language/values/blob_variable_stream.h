@@ -10,7 +10,8 @@
 
 namespace zq {
 
-// Not a 'BLVR' stream in either order.
+// Not a 'BLVR' stream in either order. A good tag whose value the bytes do not hold whole gives
+// kErrEndOfFile.
 inline constexpr Error kErrNotAVariableStream{-1};
 
 // The stream of the value in the program's order.
