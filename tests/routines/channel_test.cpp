@@ -116,14 +116,16 @@ PROCESS_TEST(ChannelRoutines, DamagedValuesAreRefused) {
       {"07 0002 0001", "too short for a longint"},
       {"02 0004 00000000", "too short for a real"},
       {"09 0103 00FF FF", "a string over 258 bytes"},
+      {"09 0002 0014", "a string without its length byte"},
       {"09 0004 0014 05 'a'", "a string longer than its payload"},
       {"04 0010 'ab'", "a text cut short by the end"},
       {"10 7FFFFFFF 00", "a BLOB longer than the document"},
   };
   for (const auto& c : cases) {
-    RunText("n:=0");
+    RunText("n:=5");
     ReadBack(test::Hex(c.bytes), "Read variables from the channel(n)\nOpen the channel(11)");
     EXPECT_EQ(Real("OK"), 0) << c.why;
+    EXPECT_EQ(Real("n"), 5) << c.why;
   }
   // A tag that is not known is passed over, and takes its argument.
   ReadBack(test::Hex("63 07 0004 00000009"),
@@ -139,6 +141,38 @@ PROCESS_TEST(ChannelRoutines, DamagedValuesAreRefused) {
   SetVariableInProcess("long", TypedValue::Text(std::string(40000, 'x')));
   EXPECT_EQ(Written("Send variables on the channel(long)\nok2:=OK"), Bytes{});
   EXPECT_EQ(Real("ok2"), 0);
+}
+
+// A document that fails a read or a write part way is told with the class of the transfer; the
+// routine ends with OK 0 and the variable that was to be read keeps its value.
+PROCESS_TEST(ChannelRoutines, TransferErrorsOnADocumentAreTold) {
+  test::WriteWholeFile(folder / "in.TXT", test::Hex("07 0004 00000009"));
+  const struct {
+    SystemCall call;
+    std::string open, line;
+    ErrorClassIndex errorClass;
+  } cases[] = {
+      {SystemCall::kRead, "Open the channel(13;" + At("in.TXT") + ")",
+       "Read variables from the channel(n)", ErrorClassIndex::kReceiveData},
+      {SystemCall::kWrite, "Open the channel(12;" + At("out.TXT") + ")",
+       "Send variables on the channel(n)", ErrorClassIndex::kSendData},
+  };
+  for (const auto& [call, open, line, errorClass] : cases) {
+    SCOPED_TRACE(line);
+    RunText("n:=5\n" + open);
+    user.errors.clear();
+    {
+      const test::ScopedFault failing(
+          {.calls = {call}, .error = kErrIo, .times = test::kForever, .pathHolds = ".TXT"});
+      EXPECT_EQ(RunForError(line), kErrIo);
+      EXPECT_TRUE(failing.Fired());
+    }
+    EXPECT_EQ(Real("OK"), 0);
+    EXPECT_EQ(Real("n"), 5);
+    ASSERT_EQ(user.errors.size(), 1u);
+    EXPECT_EQ(user.errors[0].errorClass, errorClass);
+    RunText("Open the channel(11)");
+  }
 }
 
 PROCESS_TEST(ChannelRoutines, TextsWithDelimitersLengthsAndMaps) {

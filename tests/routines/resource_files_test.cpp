@@ -202,5 +202,53 @@ PROCESS_TEST(ResourceFileRoutines, ABlobAndAttributesSurviveReopening) {
   EXPECT_TRUE(Variable("back") == TypedValue::Blob(data)) << "a missing resource leaves it";
 }
 
+// A file of that name is made anew; a file that cannot be made or opened is told with the
+// routine's class and the file's name, leaves OK at 0 and stops the method.
+PROCESS_TEST(ResourceFileRoutines, FilesThatCannotBeMadeOrOpenedAreTold) {
+  RunText("file:=Make a new resource file(" + At("again.res") +
+          ")\nWrite a string resource(200;\"Old\";file)\nClose a resource file(file)");
+  RunText("file:=Make a new resource file(" + At("again.res") +
+          ")\nmade:=OK\ns:=Read a string resource(200;file)\nClose a resource file(file)");
+  EXPECT_EQ(Real("made"), 1);
+  EXPECT_EQ(Text("s"), "") << "the old file is gone";
+  RunText("file:=Open a resource file(" + At("again.res") +
+          ")\nWrite a string resource(201;\"Kept\";file)\nClose a resource file(file)");
+
+  const struct {
+    SystemCall call;
+    int first;  // the failing call of that kind
+    std::string line;
+    ErrorClassIndex errorClass;
+  } cases[] = {
+      {SystemCall::kCreate, 1, "Make a new resource file(" + At("new.res") + ")",
+       ErrorClassIndex::kCreateResourceFile},
+      {SystemCall::kDelete, 1, "Make a new resource file(" + At("again.res") + ")",
+       ErrorClassIndex::kCreateResourceFile},
+      {SystemCall::kOpen, 2, "Make a new resource file(" + At("opened.res") + ")",
+       ErrorClassIndex::kOpenResourceFile},
+      {SystemCall::kOpen, 1, "Open a resource file(" + At("again.res") + ")",
+       ErrorClassIndex::kOpenResourceFile},
+  };
+  for (const auto& [call, first, line, errorClass] : cases) {
+    SCOPED_TRACE(line);
+    user.errors.clear();
+    {
+      const test::ScopedFault refused(
+          {.calls = {call}, .error = kErrIo, .first = first, .pathHolds = ".res"});
+      EXPECT_EQ(RunForError("file:=" + line), kErrIo);
+      EXPECT_TRUE(refused.Fired());
+    }
+    EXPECT_EQ(Real("OK"), 0);
+    ASSERT_EQ(user.errors.size(), 1u);
+    EXPECT_EQ(user.errors[0].errorClass, errorClass);
+    EXPECT_EQ(user.errors[0].code, kErrIo);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "new.res"));
+  // The file that could not be made again is still the old one.
+  RunText("file:=Open a resource file(" + At("again.res") +
+          ")\ns:=Read a string resource(201;file)\nClose a resource file(file)");
+  EXPECT_EQ(Text("s"), "Kept");
+}
+
 }  // namespace
 }  // namespace zq
