@@ -159,6 +159,48 @@ PROCESS_TEST(IndexTest, ADamagedTreeGivesAnErrorAndNeverALoop) {
   EXPECT_FALSE(HasUsableIndex((*TableFields(kItems))[kId]));
 }
 
+// A page that the page table does not lead to, or leads out of the file to, is not read: the walk
+// ends with the error, which is told, and has found nothing.
+PROCESS_TEST(IndexTest, APageThatThePageTableDoesNotGiveEndsTheWalk) {
+  const struct {
+    const char* damage;
+    std::function<void(int32_t root)> make;
+    Error error;
+  } cases[] = {
+      {"no address",
+       [](int32_t root) {
+         ASSERT_EQ(gDataFile->SetIndexPageAddress(IndexOf(kId), root, {0, 0}), kNoErr);
+       },
+       kErrIndexPageMissing},
+      {"an address past its segment",
+       [](int32_t root) {
+         const AddressEntry entry = *gDataFile->IndexPageAddress(IndexOf(kId), root);
+         const BlockAddress far = entry.address + (BlockAddress{1} << 30);
+         ASSERT_EQ(gDataFile->SetIndexPageAddress(IndexOf(kId), root, {far, entry.length}),
+                   kNoErr);
+       },
+       kErrDamagedIndexPage},
+      {"a root past the page count",
+       [](int32_t) { Descriptor(kId).rootPage = Descriptor(kId).pageCount + 3; },
+       kErrDamagedIndexPage},
+  };
+  for (const auto& [damage, make, error] : cases) {
+    SCOPED_TRACE(damage);
+    Open();
+    for (int i = 0; i < 65; ++i) Add({{kId, FieldValue::Longint(i)}});
+    Reopen();
+    make(Descriptor(kId).rootPage);
+    {
+      const ScopedIndexLock lock(IndexOf(kId));
+      RecordSet found;
+      EXPECT_EQ(SearchIndexRange({}, kItems, found), error);
+      EXPECT_EQ(found.Count(), 0);
+    }
+    EXPECT_EQ(TakeErrors(), std::vector{error});
+    Close();
+  }
+}
+
 PROCESS_TEST(IndexTest, AFreeChainThatLeadsToALivePageIsDropped) {
   Open();
   for (int i = 0; i < 64; ++i) Add({{kId, FieldValue::Longint(i)}});

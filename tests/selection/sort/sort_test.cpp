@@ -5,6 +5,8 @@
 #include "storage/access/index_requests.h"
 #include "storage/format/record_format.h"
 #include "storage/records/record_helpers.h"
+#include "storage/structure/structure.h"
+#include "storage/users/users.h"
 #include "support/scoped_fault.h"
 
 namespace zq::test {
@@ -88,6 +90,22 @@ PROCESS_TEST(Sort, ATextOrdersByItsFirstCharacters) {
   ReplaceSelection(kItems, RecordList(std::vector{0, 1, 2, 3, 4}));
   EXPECT_EQ(SortBy({{true, kNotes}}), kNoErr);
   EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 4, 3, 2, 0}));
+}
+
+// A table that the user may not read is not sorted: the refusal is told, and the selection keeps
+// its order.
+PROCESS_TEST(Sort, ATableThatTheUserMayNotReadKeepsItsOrder) {
+  Open();
+  for (const char* name : {"b", "a", "c"}) Add({{kName, F::Alpha(name)}});
+  ReplaceSelection(kItems, RecordList(std::vector{0, 1, 2}));
+  constexpr int16_t kOtherGroup = 1;
+  const ScopedValue readers(gTableAccess.tables[kItems].readGroup, kOtherGroup);
+  const ScopedValue checked(gAllAccess, false);
+  for (const SortOptions options : {SortOptions{}, SortOptions{.physical = true}}) {
+    EXPECT_EQ(SortBy({{true, kName}}, options), kErrAccessRefused);
+    EXPECT_EQ(TakeErrors(), std::vector{kErrAccessRefused});
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 1, 2}));
+  }
 }
 
 PROCESS_TEST(PhysicalSort, RenumbersRecordsOfBothOrdersAndRebuildsTheIndexes) {
