@@ -375,6 +375,26 @@ void StarOrVariable(RoutineCallFrame& frame) {
   SetResultReal(frame, IsStarArgument(frame, 1) ? 0 : GetArgVariable(frame, 1) ? 1 : -1);
 }
 
+// A method of a group that the user is not in is not run: called from a line it stops the
+// calling method with the refusal, told; called by name it is not called at all.
+PROCESS_TEST(Calls, AMethodOfAnotherGroupIsRefused) {
+  OpenWithMethods({{"Guarded", "guarded:=1"}, {"Caller", "before:=1\nGuarded\nafter:=1"}});
+  constexpr size_t kAccessGroupOffset = 40;  // in the method's entry of the table
+  constexpr uint16_t kOtherGroup = 7;
+  StoreInteger<uint16_t>(gMethodTable.Span().data() + kAccessGroupOffset, kOtherGroup,
+                         kNativeOrder);
+  const ScopedValue checked(gAllAccess, false);
+  ASSERT_TRUE(Run("Caller"));
+  EXPECT_EQ(LanguageError(), Error(-9991));
+  EXPECT_EQ(Real("before"), 1);
+  EXPECT_TRUE(Variable("guarded").IsUndefined());
+  EXPECT_TRUE(Variable("after").IsUndefined());
+  ASSERT_EQ(user.errors.size(), 1u);
+  EXPECT_EQ(user.errors[0].errorClass, ErrorClassIndex(63));
+  EXPECT_FALSE(Run("Guarded"));
+  EXPECT_TRUE(Variable("guarded").IsUndefined());
+}
+
 PROCESS_TEST(Calls, RoutinesAreCheckedAgainstTheirSyntax) {
   constexpr int kTwice = 500;
   constexpr int kStore = 501;

@@ -8,6 +8,8 @@
 #include "platform/graphics/picture_trailer.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
+#include "shell/reporting/errors.h"
+#include "support/scoped_fault.h"
 
 namespace zq {
 namespace {
@@ -96,6 +98,30 @@ TEST(PictureOperators, SuperimposePicturesAtTheirPlaces) {
   EXPECT_EQ(PixelOf(result, {30, 20}), kWhitePixel);
   EXPECT_EQ(PixelOf(result, {90, 40}), kBlackPixel);
   EXPECT_EQ(PixelOf(result, {30, 85}), kBlackPixel);
+}
+
+// With no memory for the picture that an operator records, the error is told and the result is
+// the empty picture, for each operator that records one. (Run from a method, the method's own
+// loading would meet the full memory first.)
+TEST(PictureOperators, APictureThatCannotBeRecordedGivesTheEmptyOne) {
+  const V left = Picture(100, 50);
+  const V right = Picture(40, 80, {20, 10});
+  const std::pair<V, OperatorCode> cases[] = {
+      {right, kPlus}, {right, kDivide}, {right, kOr}, {V::Real(2), kTimes}};
+  for (const auto& [other, code] : cases) {
+    SCOPED_TRACE(static_cast<int>(code));
+    gLanguageError = kNoErr;
+    V result = V::Real(1);
+    {
+      const test::ScopedFault full(
+          {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+      EXPECT_EQ(EvaluateOperator(left, other, code, result), kNoErr);
+      EXPECT_TRUE(full.Fired());
+    }
+    EXPECT_TRUE(result == V::Picture({}));
+    EXPECT_EQ(gLanguageError, kErrMemoryFull);
+  }
+  gLanguageError = kNoErr;
 }
 
 }  // namespace
