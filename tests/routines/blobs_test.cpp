@@ -193,6 +193,30 @@ Set the size of a BLOB(grown;3;7))"}});
   EXPECT_EQ(BlobOf(Variable("grown")), (Bytes{7, 7, 7}));
 }
 
+// Compression that a BLOB refuses (too small, compressed already) and expansion of one that is
+// not compressed or is damaged leave OK at 0 and the BLOB as it was, without a word.
+PROCESS_TEST(BlobRoutines, RefusedCompressionOrExpansionLeavesTheBlob) {
+  OpenWithMethods({{"Pack", "Put text into a BLOB(\"abcabcabc\"*200;b;3)\nCompress a BLOB(b;1)"},
+                   {"Compress", "ok:=1\nCompress a BLOB(b;1)\nok:=OK"},
+                   {"Expand", "ok:=1\nExpand a BLOB(b)\nok:=OK"}});
+  ASSERT_TRUE(Run("Pack"));
+  const Bytes packed = BlobOf(Variable("b"));
+  Bytes damaged = packed;
+  damaged.back() ^= 0xFF;
+  const std::pair<const char*, Bytes> cases[] = {{"Compress", Bytes(100, 'x')},
+                                                 {"Compress", packed},
+                                                 {"Expand", Bytes(300, 'x')},
+                                                 {"Expand", damaged}};
+  for (const auto& [method, bytes] : cases) {
+    SetVariableValue("b", TypedValue::Blob(bytes));
+    ASSERT_TRUE(Run(method));
+    EXPECT_EQ(LanguageError(), kNoErr) << method;
+    EXPECT_EQ(Real("ok"), 0) << method;
+    EXPECT_EQ(BlobOf(Variable("b")), bytes) << method;
+  }
+  EXPECT_TRUE(user.errors.empty());
+}
+
 // The fast method stores the bytes that it always has for a text, and gives the text back. The
 // numbers make many ways of a line agree as far, so that the first of them must be the one named.
 PROCESS_TEST(BlobRoutines, TheFastMethodStoresWhatItAlwaysHas) {
@@ -350,7 +374,8 @@ Item at a row of a list(sub;1;ref))"},
 // variable and the offset keep what they held. Bytes that are no stream at all change nothing
 // without a word.
 PROCESS_TEST(BlobRoutines, ACutVariableStreamIsToldAndChangesNothing) {
-  OpenWithMethods({{"Take", "x:=\"kept\"\nat:=0\nTake a variable from a BLOB(stream;x;at)\ntaken:=OK"}});
+  OpenWithMethods(
+      {{"Take", "x:=\"kept\"\nat:=0\nTake a variable from a BLOB(stream;x;at)\ntaken:=OK"}});
   const struct {
     Bytes stream;
     size_t told;

@@ -166,7 +166,18 @@ PROCESS_TEST(Queries, IndexGroupsAreJoinedWithAnd) {
   RunText("Search using the indexes([Items]Number; =; 1000)");
   EXPECT_TRUE(Selected(kItems).empty());
   EXPECT_EQ(CurrentRecord(kItems), kNoRecord);
-  EXPECT_EQ(RunForError("Search using the indexes([Items]Price; =; 3)"), Error(19));
+  // A field without an index, or a value that the field's type does not take, is refused before
+  // anything is searched: the selection stays.
+  RunText("Select every record of a table([Items])");
+  const std::pair<const char*, Error> refused[] = {
+      {"Search using the indexes([Items]Price; =; 3)", Error(19)},
+      {"Search using the indexes([Items]Number; =; Current date)", Error(18)},
+      {"Search using the indexes([Items]Number; \xB1; 5; Current date)", Error(18)},
+  };
+  for (const auto& [line, error] : refused) {
+    EXPECT_EQ(RunForError(line), error) << line;
+    EXPECT_EQ(SelectionCount(kItems), kCount) << line;
+  }
 }
 
 PROCESS_TEST(Queries, SortsKeepRecordNumbers) {

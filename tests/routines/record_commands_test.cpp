@@ -109,6 +109,13 @@ PROCESS_TEST(RecordCommands, RecordNumbersOutsideTheTableAreRefused) {
   EXPECT_EQ(user.ErrorCodes(), std::vector<Error>{Error(-10503)});
   CancelTransaction();
   EXPECT_EQ(RecountTableRecords(kItems), 3);
+  // A number whose record was deleted is no error: it selects nothing and loads nothing.
+  RunText("Go to a record by its number(1)\nDelete the current record");
+  user.errors.clear();
+  RunText("Go to a record by its number(1)");
+  EXPECT_TRUE(Selected(kItems).empty());
+  EXPECT_EQ(CurrentRecord(kItems), kNoRecord);
+  EXPECT_TRUE(user.errors.empty());
   ExpectVerifiesClean();
 }
 
