@@ -186,5 +186,28 @@ PROCESS_TEST(IndexBuilding, AFailedWriteIsReportedAndTheIndexComesBackAtTheNextO
   ExpectIndexesMatchRecords();
 }
 
+// A data file that cannot grow ends the build with no room for the index: that is told, the field
+// has no index to use, the records are whole, and the index comes back at the next opening.
+PROCESS_TEST(IndexBuilding, AFullDiskEndsTheBuildAndTheFieldLosesItsIndex) {
+  Open();
+  AddRandomRecords(300);
+  Reopen();
+  QueueRebuild(kName);
+  {
+    const ScopedFault full({.calls = {SystemCall::kResize, SystemCall::kWrite},
+                            .error = kErrDiskFull,
+                            .times = kForever,
+                            .pathHolds = ".ZQ"});
+    EXPECT_NE(WaitForIndexRequests(), kNoErr);
+    EXPECT_TRUE(full.Fired());
+  }
+  const std::vector<Error> told = TakeErrors();
+  EXPECT_FALSE(told.empty());
+  EXPECT_FALSE(HasUsableIndex(Field(kName)));
+  Reopen();
+  EXPECT_TRUE(HasUsableIndex(Field(kName)));
+  ExpectIndexesMatchRecords();
+}
+
 }  // namespace
 }  // namespace zq::test

@@ -176,8 +176,7 @@ PROCESS_TEST(IndexTest, APageThatThePageTableDoesNotGiveEndsTheWalk) {
        [](int32_t root) {
          const AddressEntry entry = *gDataFile->IndexPageAddress(IndexOf(kId), root);
          const BlockAddress far = entry.address + (BlockAddress{1} << 30);
-         ASSERT_EQ(gDataFile->SetIndexPageAddress(IndexOf(kId), root, {far, entry.length}),
-                   kNoErr);
+         ASSERT_EQ(gDataFile->SetIndexPageAddress(IndexOf(kId), root, {far, entry.length}), kNoErr);
        },
        kErrDamagedIndexPage},
       {"a root past the page count",

@@ -3,6 +3,7 @@
 #include "selection/sort/reorder.h"
 #include "selection/tables_fixture.h"
 #include "storage/access/index_requests.h"
+#include "storage/access/transactions.h"
 #include "storage/format/record_format.h"
 #include "storage/records/record_helpers.h"
 #include "storage/structure/structure.h"
@@ -241,6 +242,25 @@ PROCESS_TEST(PhysicalSort, NamesTheFirstRecordInTheNewOrderWhoseAddressIsWrong) 
     }
     EXPECT_EQ(StoredIds(), kBefore);
   }
+}
+
+// A table that the user may not change, or a sort inside a transaction, is not renumbered: the
+// refusal is told, and every record keeps its number.
+PROCESS_TEST(PhysicalSort, RefusesATableThatTheUserMayNotChangeOrATransaction) {
+  Fill();
+  constexpr int16_t kOtherGroup = 1;
+  const ScopedValue checked(gAllAccess, false);
+  {
+    const ScopedValue writers(gTableAccess.tables[kItems].modifyGroup, kOtherGroup);
+    EXPECT_EQ(SortTableByRankAndId(), kErrAccessRefused);
+    EXPECT_EQ(TakeErrors(), std::vector{kErrAccessRefused});
+    EXPECT_EQ(StoredIds(), kBefore);
+  }
+  StartTransaction();
+  EXPECT_EQ(SortTableByRankAndId(), kErrBadParameter);
+  EXPECT_EQ(TakeErrors(), std::vector{kErrBadParameter});
+  CancelTransaction();
+  EXPECT_EQ(StoredIds(), kBefore);
 }
 
 PROCESS_TEST(PhysicalSort, RefusesATableThatItCannotRenumber) {
