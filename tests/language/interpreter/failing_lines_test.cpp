@@ -8,7 +8,9 @@
 #include "language/values/arrays.h"
 #include "language/values/host.h"
 #include "language/values/variables.h"
+#include "platform/system/enum_set.h"
 #include "platform/system/scoped.h"
+#include "shell/process/process.h"
 #include "storage/structure/structure.h"
 #include "support/engine/language_host.h"
 
@@ -98,6 +100,8 @@ PROCESS_TEST(FailingLines, AnOperandThatCannotBeReadStopsTheLine) {
           {"->n{2}", kErrNotAnArray},
           {"->list{\"a\"}", kErrElementIndexKind},
           {"p->{\"a\"}", kErrElementIndexKind},
+          {"->3", kErrPointerTarget},
+          {"[Nowhere]Nothing+1", kErrUnresolvedName},
       },
       [this] {
         SetVariableInProcess("n", V::Real(5));
@@ -108,6 +112,18 @@ PROCESS_TEST(FailingLines, AnOperandThatCannotBeReadStopsTheLine) {
         SetVariableInProcess("p", V::Pointer(VariableRef{"list"}));
       },
       {.structureOptions = kStructureStrictLanguage});
+}
+
+// A process that is asked to end runs no more code: a method does not start, and a line gives
+// the abort error without running.
+PROCESS_TEST(FailingLines, NothingRunsInAProcessAskedToEnd) {
+  OpenWithMethods({{"Set", "x:=1"}});
+  const ScopedMember ending(gCurrentProcess->marks, ProcessMark::kAbortRequested);
+  ASSERT_TRUE(Run("Set"));
+  EXPECT_TRUE(Variable("x").IsUndefined());
+  Execute("x:=2");
+  EXPECT_EQ(LanguageError(), kErrAbortRequested);
+  EXPECT_TRUE(Variable("x").IsUndefined());
 }
 
 // What the same operands give when they can be read.

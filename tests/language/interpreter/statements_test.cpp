@@ -143,6 +143,7 @@ PROCESS_TEST(Statements, ATargetThatCannotTakeTheValueStopsTheLine) {
       {"whole:=\"abc\"", kErrWrongValueKind},
       {"[Items]Number[[1]]:=\"X\"", kErrTypeMismatch},
       {"p->{\"a\"}:=1", kErrCharacterIndex},
+      {"[Nowhere]Nothing:=1", kErrUnresolvedName},
   };
   for (const auto& [statement, error] : cases) {
     Execute(Line(statement));
