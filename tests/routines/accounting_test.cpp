@@ -10,6 +10,7 @@
 #include "platform/system/fault_seam.h"
 #include "routines/data_fixture.h"
 #include "support/hex.h"
+#include "support/scoped_fault.h"
 #include "support/temp_folder.h"
 
 // An accounting package's exchange files, read and extended by methods.
@@ -340,6 +341,37 @@ PROCESS_TEST(AccountingRoutines, DamagedSetsAreRefusedAndWalksEnd) {
   for (int i = 0; i < 5 && !Variable("noAux").AsBoolean(); ++i)
     RunText("Go to the next auxiliary\nnoAux:=Without a current auxiliary");
   EXPECT_TRUE(Variable("noAux").AsBoolean()) << "a circular chain ends";
+}
+
+// A record that cannot be read is not taken: the step gives OKGS 0 and leaves the variables of the
+// record before it, for an account, an auxiliary and an entry alike.
+PROCESS_TEST(AccountingRoutines, ARecordThatCannotBeReadIsNotTaken) {
+  AddClient();
+  AddEntry("100");
+  RunText(
+      "CNUM:=40100000\nCLIB:=\"Other\"\nAdd an account to the set\n"
+      "Close the accounting file set\n" +
+      OpenLine());
+  const std::string toClient = "Load the account with a number(41100000)\n";
+  const struct {
+    const char* file;
+    std::string before, step;
+    const char* kept;
+  } cases[] = {{".CPT", "", "Go to the first account", "CNUM"},
+               {".Cl-Fo", toClient, "Go to the first auxiliary", "ANUM"},
+               {".ECR", toClient + "Go to the first auxiliary\n", "Go to the first entry", "EVAL"}};
+  for (const auto& [file, before, step, kept] : cases) {
+    SCOPED_TRACE(step);
+    RunText(before + kept + ":=-5");
+    {
+      const test::ScopedFault unreadable(
+          {.calls = {SystemCall::kRead}, .times = test::kForever, .pathHolds = file});
+      IgnoreError(RunForError(step));
+      EXPECT_TRUE(unreadable.Fired());
+    }
+    EXPECT_EQ(Outcome(), 0);
+    EXPECT_EQ(Real(kept), -5);
+  }
 }
 
 PROCESS_TEST(AccountingRoutines, AFileOf32767RecordsTakesNoMore) {

@@ -228,7 +228,10 @@ Make an array of texts(c2;3)
 c2{1}:="x"
 Make an array of longints(c2;2))"},
                    {"Outside", "Make an array of longints(a;3)\nDelete elements of an array(a;4)"},
-                   {"Huge", "Make an array of reals(big;2147483647)"}});
+                   {"Huge", "Make an array of reals(big;2147483647)"},
+                   {"HugeInsert",
+                    "Make an array of longints(few;2)\nfew{2}:=9\n"
+                    "Insert elements in an array(few;1;2147483000)"}});
   ASSERT_TRUE(Run("Change"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Elements("a"), (Texts{"1", "2", "3", "4", "5", "6", "7"}));
@@ -244,6 +247,10 @@ Make an array of longints(c2;2))"},
   ASSERT_TRUE(Run("Huge"));
   EXPECT_EQ(LanguageError(), kErrMemoryFull);
   EXPECT_TRUE(Variable("big").IsUndefined());
+  // An insertion that would take the array past the largest block is told, and inserts nothing.
+  ASSERT_TRUE(Run("HugeInsert"));
+  EXPECT_EQ(LanguageError(), kErrMemoryFull);
+  EXPECT_EQ(Elements("few"), (Texts{"0", "9"}));
 }
 
 PROCESS_TEST(ArrayRoutines, CopyTwoDimensionalArraysDeeply) {

@@ -121,6 +121,40 @@ PROCESS_TEST(DocumentRoutines, TypesComeFromTheExtensions) {
   EXPECT_FALSE(fs::exists(folder / "report.doc"));
 }
 
+// A volume, a folder or a document that a routine cannot reach is told with the routine's own
+// class; the routines that set OK leave it at 0, and nothing on the disk changes.
+PROCESS_TEST(DocumentRoutines, WhatCannotBeReachedIsToldWithItsClass) {
+  test::WriteWholeFile(folder / "here.txt", test::Hex("616263"));
+  fs::create_directory(folder / "Kept");
+  const struct {
+    std::string line;
+    ErrorClassIndex errorClass;
+  } cases[] = {
+      {"Space on a volume(" + At("no/such/volume") + ";total;used;free)",
+       ErrorClassIndex::kReadDiskOrFolder},
+      {"Make a new folder(" + At("missing/inner") + ")", ErrorClassIndex::kCreateFolder},
+      {"Move a document(" + At("none.txt") + ";" + At("moved.txt") + ")",
+       ErrorClassIndex::kMoveDocument},
+      {"Move a document(" + At("here.txt") + ";" + At("missing/moved.txt") + ")",
+       ErrorClassIndex::kMoveDocument},
+      {"Copy a document(" + At("none.txt") + ";" + At("copy.txt") + ")",
+       ErrorClassIndex::kCopyDocument},
+  };
+  for (const auto& [line, errorClass] : cases) {
+    SCOPED_TRACE(line);
+    RunText("OK:=1");
+    user.errors.clear();
+    EXPECT_NE(RunForError(line), kNoErr);
+    EXPECT_EQ(Real("OK"), line.starts_with("Space") ? 1 : 0) << "the space sets no OK";
+    ASSERT_EQ(user.errors.size(), 1u);
+    EXPECT_EQ(user.errors[0].errorClass, errorClass);
+  }
+  EXPECT_EQ(test::ReadWholeFile(folder / "here.txt"), test::Hex("616263"));
+  EXPECT_FALSE(fs::exists(folder / "missing"));
+  EXPECT_FALSE(fs::exists(folder / "moved.txt"));
+  EXPECT_FALSE(fs::exists(folder / "copy.txt"));
+}
+
 PROCESS_TEST(DocumentRoutines, PropertiesAndSize) {
   test::WriteWholeFile(folder / "five.bin", test::Hex("0102030405"));
   EXPECT_EQ(Evaluate("Size of a document(" + At("five.bin") + ")").AsReal(), 5);

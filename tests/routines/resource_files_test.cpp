@@ -158,10 +158,19 @@ PROCESS_TEST(ResourceFileRoutines, AColourIconBecomesAPicture) {
           ")\nCopy a BLOB into a resource(\"cicn\";128;icon;file)\n"
           "Copy a BLOB into a resource(\"cicn\";129;damaged;file)\n"
           "Picture of a colour icon(128;p;file)\nok1:=OK\n"
-          "Picture of a colour icon(129;q;file)\nok2:=OK\nClose a resource file(file)");
+          "Picture of a colour icon(129;q;file)\nok2:=OK");
   EXPECT_EQ(Real("ok1"), 1);
   EXPECT_EQ(Real("ok2"), 0);
   const TypedValue picture = Variable("p");
+  // Without memory for the picture, that is told and the variable keeps its picture.
+  {
+    const test::ScopedFault full(
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+    EXPECT_EQ(RunForError("Picture of a colour icon(128;p;file)"), kErrMemoryFull);
+  }
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_TRUE(Variable("p") == picture);
+  RunText("Close a resource file(file)");
   ASSERT_GT(picture.AsBytes().size(), size_t(kPictureHeaderSize + 6));
   EXPECT_EQ(PictureFrame(picture.AsBytes()), bounds);
   // Played back on white, the opaque pixel is red and the rest stays white.
