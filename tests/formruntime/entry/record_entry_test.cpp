@@ -14,6 +14,7 @@
 #include "platform/graphics/draw_procs.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
 #include "selection/records/selection.h"
 #include "shell/offscreen.h"
@@ -268,6 +269,49 @@ PROCESS_TEST(RecordEntryTest, TheZoomBoxResizesTheWindowAndTheEntryFollows) {
   EXPECT_EQ(seen[1].content.BottomRight() - seen[0].content.BottomRight(), growth);
   EXPECT_EQ(seen[2].window, seen[0].window);
   EXPECT_EQ(seen[2].content, seen[0].content);
+}
+
+// The Edit menu, chosen from the bar, works on the field being typed in, and the entry's window
+// moves by its title bar. A modal entry lets no other window be dragged: that only beeps.
+PROCESS_TEST(RecordEntryTest, TheMenuBarEditsTheFieldAndAModalEntryLetsNoOtherWindowMove) {
+  constexpr int kEditMenu = 262;
+  constexpr int kCut = 3;
+  constexpr int kSelectAll = 7;
+  Menu* edit = TbxNewMenu(kEditMenu, "Edit");
+  TbxAppendMenu(edit, "Undo;(-;Cut;Copy;Paste;Clear;Select All;(-;Show Clipboard");
+  TbxInsertMenu(edit, kAtEndOfMenuBar);
+  TbxDrawMenuBar();
+  const auto frontTitleBar = []() -> std::optional<Point> {
+    Window* front = TbxFrontWindow();
+    return front ? FormUser::TitleBarOf(front)() : std::nullopt;
+  };
+  const Point distance{30, 20};
+  std::vector<Rect> frames;
+  const auto note = [&] { frames.push_back(TbxFrontWindow()->StructureRect()); };
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  script.Click("name").ChooseMenu(kEditMenu, kSelectAll).ChooseMenu(kEditMenu, kCut).Type("Jo");
+  script.Do(note).DragAt(frontTitleBar, distance).Do(note).Click("bOK");
+  EXPECT_TRUE(Enter());
+  EXPECT_EQ(ValueOf(kPeople, 0, 2), FieldValue::Alpha("Jo"));
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[1], frames[0].Moved(distance));
+
+  Window* behind =
+      TbxNewWindow({.bounds = Rect::FromSize({850, 600}, 120, 60), .title = "Behind"});
+  ASSERT_NE(behind, nullptr);
+  const Rect behindBefore = behind->StructureRect();
+  size_t beepsBefore = 0, beepsAfter = 0;
+  script.Do([&] { beepsBefore = script.Desktop().sounds.size(); });
+  script.DragAt(FormUser::TitleBarOf(behind), distance);
+  script.Do([&] { beepsAfter = script.Desktop().sounds.size(); });
+  script.Click("bOK");
+  const ScopedValue noWindow(gCurrentWindow, nullptr);
+  EXPECT_TRUE(DisplayRecordInNamedForm(kPeople, "On@"));
+  EXPECT_EQ(beepsAfter, beepsBefore + 1);
+  EXPECT_EQ(behind->StructureRect(), behindBefore);
+  TbxDisposeWindow(behind);
+  TbxDeleteMenu(kEditMenu);
+  TbxDisposeMenu(edit);
 }
 
 // A deletion that the user may not make takes nothing out of the selection, and the record stays.
