@@ -5,12 +5,14 @@
 #include "formruntime/dialogs/modal_registry.h"
 #include "formruntime/dialogs/named_objects.h"
 #include "formruntime/entry/entry_dispatch.h"
+#include "forms/form_builder.h"
 #include "forms/lists/choice_lists.h"
 #include "forms/lists/list_object.h"
 #include "forms/object_queries.h"
 #include "foundation/settings/cust_settings.h"
 #include "language/values/variables.h"
 #include "platform/graphics/shapes.h"
+#include "platform/memory/memory.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/windows.h"
 #include "shell/dialogs/window_presenter.h"
@@ -185,6 +187,34 @@ PROCESS_TEST(FormDialogTest, APaletteTakesTheCellTheButtonIsLetGoOn) {
   script.Click("bOK");
   NamesUntilEnd(dialog);
   EXPECT_THAT(values, ElementsAre(7, 7, 12, 12));
+}
+
+// Picture pop-ups, picture buttons and bevel buttons take their clicks; one whose variable is
+// disabled takes none, and a bevel button is pressed by its key as by a click.
+PROCESS_TEST(FormDialogTest, PictureAndBevelControlsTakeClicksUnlessDisabled) {
+  constexpr const char* kNames[] = {"pShade", "pStep", "vBold", "vLeft"};
+  FormDialog dialog;
+  SetDialogPicture(dialog, "cells", TbxNewHandleFrom(test::StripePicture({1, 2, 3, 4})));
+  for (const char* name : kNames) SetDialogLong(dialog, name, name == kNames[0]);
+  OpenDialog(dialog, "TestPictureControls");
+  std::vector<std::vector<int>> seen;
+  const auto note = [&] {
+    std::vector<int>& values = seen.emplace_back();
+    for (const char* name : kNames) values.push_back(GetDialogLong(dialog, name));
+  };
+  script.Click("pStep").Do(note);
+  script.Click("pShade").ClickAt(FormUser::At("pShade", {43, 23})).Do(note);
+  script.Click("vBold").Click("vLeft").Do(note);
+  script.Do([&] {
+    for (const char* name : kNames) EnableNamedObject(dialog, name, false);
+  });
+  script.Click("pStep").Click("pShade").Click("vBold").Click("vLeft").Do(note);
+  script.Type("g");
+  const std::vector<std::string> names = NamesUntilEnd(dialog);
+  EXPECT_THAT(seen, ElementsAre(ElementsAre(1, 1, 0, 0), ElementsAre(3, 1, 0, 0),
+                                ElementsAre(3, 1, 1, 1), ElementsAre(3, 1, 1, 1)));
+  // The clicks on the disabled ones end no pass of the dialog.
+  EXPECT_THAT(names, ElementsAre("pStep", "pShade", "vBold", "vLeft", "vGo"));
 }
 
 PROCESS_TEST(FormDialogTest, TypingTabbingAndTheMask) {

@@ -122,7 +122,12 @@ bool TrackSimpleObject(VariableObjectRecord& object, ClickRecord& click) {
     case Kind::kRuler:
     case Kind::kDial: return TrackIndicator(state, object, event.where);
     case Kind::kTabControl: return TrackTabControlClick(object, event);
-    case Kind::kPicturePopup: return HandlePicturePopupClick(object, event);
+    case Kind::kPicturePopup: {
+      // The pop-up opens at the mouse-down point on the screen; the click knows it in the window.
+      EventRecord onScreen = event;
+      onScreen.where = state.window->ToGlobal(event.where);
+      return HandlePicturePopupClick(object, onScreen);
+    }
     case Kind::kGridPalette: return HandleGridPaletteClick(object);
     case Kind::kPictureButton:
       return HandlePictureButtonClick(object, event, state.formRecord->lookNumber);
