@@ -6,6 +6,7 @@
 #include "formruntime/dialogs/named_objects.h"
 #include "formruntime/entry/entry_dispatch.h"
 #include "forms/form_builder.h"
+#include "forms/form_resource.h"
 #include "forms/lists/choice_lists.h"
 #include "forms/lists/list_object.h"
 #include "forms/object_queries.h"
@@ -19,6 +20,7 @@
 #include "shell/process/events.h"
 #include "shell/windows/window_list.h"
 #include "support/engine/dialog_fixture.h"
+#include "support/hex.h"
 #include "support/screenshot.h"
 
 namespace zq {
@@ -76,12 +78,26 @@ PROCESS_TEST(FormDialogTest, ShowsItsVariablesReportsButtonsAndKeepsThemToItself
   EXPECT_FALSE(gCurrentProcess->inDialogContext());
 }
 
+// A form that is not there, or is cut short, opens no window and leaves the process's variables
+// its own.
 PROCESS_TEST(FormDialogTest, OneThatCannotBeOpenedIsCancelled) {
-  FormDialog dialog;
-  EXPECT_FALSE(OpenDialog(dialog, "NoSuchForm"));
-  const ScopedDialogUpdate update(dialog);
-  ShowNamedObjects(dialog, "@", false);
-  EXPECT_TRUE(RunDialogToEnd(dialog).cancelled);
+  const std::string path = folder / "Damaged.RSR";
+  ASSERT_EQ(TbxCreateResFile(path), kNoErr);
+  const ResFileRef file = TbxOpenResFile(path);
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(test::Hex("0d 0d 01 00 12")), kFormResourceType,
+                           20999, "Damaged"),
+            kNoErr);
+  for (const char* form : {"NoSuchForm", "Damaged"}) {
+    FormDialog dialog;
+    EXPECT_FALSE(OpenDialog(dialog, form)) << form;
+    EXPECT_FALSE(IsDialogOpen(dialog));
+    EXPECT_FALSE(gCurrentProcess->inDialogContext());
+    EXPECT_EQ(TbxFrontWindow(), nullptr);
+    const ScopedDialogUpdate update(dialog);
+    ShowNamedObjects(dialog, "@", false);
+    EXPECT_TRUE(RunDialogToEnd(dialog).cancelled);
+  }
+  EXPECT_EQ(TbxCloseResFile(file), kNoErr);
 }
 
 PROCESS_TEST(FormDialogTest, ReturnAcceptsAndEscapeCancelsWhateverTheStructureSays) {

@@ -34,6 +34,7 @@
 #include "support/engine/dialog_fixture.h"
 #include "support/outside_program.h"
 #include "support/screenshot.h"
+#include "support/scoped_fault.h"
 
 namespace zq {
 namespace {
@@ -304,6 +305,47 @@ PROCESS_TEST(PrintJobTest, AStoppedProcessStopsItsJobAndLeavesNoFile) {
   EXPECT_EQ(gPrinterOwner, 0);
   EXPECT_FALSE(fs::exists(pdf));
   EXPECT_FALSE(fs::exists(folder / "stopped.pdf.part"));
+}
+
+// The tool's resource file cannot be read while the job starts, so that its dialog cannot open.
+test::ScopedFault UnreadableToolResources() {
+  return test::ScopedFault({.calls = {SystemCall::kRead},
+                            .times = test::kForever,
+                            .pathHolds = TbxApplicationResFilePath().filename().string()});
+}
+
+// A job whose progress dialog cannot open prints all the same; one whose preview cannot open
+// begins no page, prints nothing and leaves no window and no file.
+PROCESS_TEST(PrintJobTest, AJobGoesOnWithoutItsProgressDialogButNotWithoutItsPreview) {
+  const fs::path pdf = folder / "unfollowed.pdf";
+  PrintRecord record;
+  ASSERT_TRUE(AskForJob(record, pdf));
+  {
+    const test::ScopedFault fault = UnreadableToolResources();
+    ASSERT_NE(BeginPrintPageForForm(record), nullptr);
+    EXPECT_TRUE(fault.Fired());
+  }
+  EXPECT_EQ(TbxFrontWindow(), nullptr) << "no progress dialog";
+  TbxPaintRect(Rect::FromSize({72, 72}, 72, 72));
+  EndPreviewPage();
+  EndPrintJob();
+  EXPECT_EQ(PrintJobError(), kPrintNoError);
+  EXPECT_THAT(InkOfPages(pdf), testing::ElementsAre(Rect::FromSize({72, 72}, 72, 72)));
+
+  const fs::path unseen = folder / "unseen.pdf";
+  ASSERT_TRUE(AskForJob(record, unseen));
+  SetPrintPreview(true);
+  {
+    const test::ScopedFault fault = UnreadableToolResources();
+    EXPECT_EQ(BeginPrintPageForForm(record), nullptr);
+    EXPECT_TRUE(fault.Fired());
+  }
+  EXPECT_EQ(BeginPrintPageForForm(record), nullptr) << "the job stays stopped";
+  EndPrintJob();
+  SetPrintPreview(false);
+  EXPECT_EQ(gPrinterOwner, 0);
+  EXPECT_EQ(TbxFrontWindow(), nullptr);
+  EXPECT_FALSE(fs::exists(unseen));
 }
 
 // Whether the front dialog's button shows that it can be pressed: its title is black.
