@@ -14,11 +14,13 @@
 #include "forms/library/text_styles.h"
 #include "forms/object_queries.h"
 #include "forms/tip_table.h"
+#include "foundation/resources/indexed_strings.h"
 #include "foundation/resources/resource_manager.h"
 #include "language/values/typed_value.h"
 #include "platform/memory/memory.h"
 #include "storage/structure/structure.h"
 #include "storage/structure/structure_files.h"
+#include "support/engine/recording_presenter.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
 #include "support/temp_folder.h"
@@ -100,18 +102,29 @@ TEST_F(StructureForms, ATipNamedForAStringListItemShowsItAndIsWrittenForDialogs)
   EXPECT_EQ(stored->pages[1].back().dialogExtra, 100u << 16 | 2);
 }
 
+// Each with its warning: the fields that are gone are dropped, and a damaged form is refused
+// whole. A form of a version that is not known is refused without one.
 TEST_F(StructureForms, ADocumentDropsFieldsThatAreGoneAndRefusesDamage) {
+  RecordingPresenter user;
   gTableFormEntries.Add({std::make_shared<FieldArray>()});
   gTableFormEntries.Add({std::make_shared<FieldArray>()});
   Add(kFormResourceType, kFormId, FlatSampleForm());
   FormDocument document = NewFormDocument();
-  document.warns = false;
   ASSERT_EQ(ReadFormDocument(document, kFormId), kNoErr);
   EXPECT_EQ(std::ranges::count_if(*GetDocumentPageObjects(document), &FormObject::IsField), 0);
 
   Add(kFormResourceType, kFormId + 1, ByteSpan(FlatSampleForm()).first(100));
   EXPECT_NE(ReadFormDocument(document, kFormId + 1), kNoErr);
   EXPECT_TRUE(GetDocumentPageObjects(document, 1)->empty());
+  Add(kFormResourceType, kFormId + 2, Hex("0c 0c 00 00"));
+  EXPECT_EQ(ReadFormDocument(document, kFormId + 2), kErrUnknownFormVersion);
+  EXPECT_THAT(user.alerts, ElementsAre(GetIndexedString({803, 69}).ToString(),
+                                       GetIndexedString({91, 14}).ToString()));
+
+  user.alerts.clear();
+  document.warns = false;
+  EXPECT_NE(ReadFormDocument(document, kFormId + 1), kNoErr);
+  EXPECT_TRUE(user.alerts.empty());
 }
 
 TEST_F(StructureForms, CopiedMethodsGetNewIdsOnlyWhereTheyClash) {

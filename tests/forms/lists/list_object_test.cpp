@@ -1,8 +1,12 @@
 #include "forms/lists/choice_lists.h"
+
+#include <fstream>
+
 #include "forms/lists/list_samples.h"
 #include "forms/lists/visible_fields.h"
 #include "storage/structure/structure_files.h"
 #include "support/engine/database_fixture.h"
+#include "support/scoped_fault.h"
 
 namespace zq {
 namespace {
@@ -81,6 +85,36 @@ PROCESS_TEST(ListObjectTest, AChoiceListIsSavedAndReadBackAfterReopening) {
   EXPECT_EQ(loaded.minRowHeight, 20);
   EXPECT_NE(LoadChoiceListIntoList(*other, loaded, ListSettings::kSkip), kNoErr);
   EXPECT_TRUE(loaded.items.empty());
+}
+
+// On a full disk a choice list that is written again, or a new one, is refused with the error and
+// the structure file is left as it was; what was asked for is kept and written whole once the disk
+// takes writes again.
+PROCESS_TEST(ListObjectTest, AChoiceListThatCannotBeWrittenLeavesTheFileAsItWas) {
+  OpenSample(1);
+  ListObject list;
+  FillList(list, "oak elm");
+  const Result<ResourceId> id = SaveChoiceList(Bytes(1), "Trees");
+  ASSERT_TRUE(id);
+  ASSERT_EQ(WriteChoiceList(*id, list), kNoErr);
+  Reopen();
+  const auto onDisk = [&] {
+    std::ifstream in(StructurePath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = onDisk();
+  FillList(list, "ash");
+  {
+    const test::ScopedFault full(
+        {.calls = {SystemCall::kWrite}, .error = kErrDiskFull, .times = test::kForever});
+    EXPECT_EQ(WriteChoiceList(*id, list), kErrDiskFull);
+    EXPECT_EQ(SaveChoiceList(Bytes(1), "Bushes").GetError(), kErrDiskFull);
+  }
+  EXPECT_EQ(onDisk(), before);
+  Reopen();
+  ListObject loaded;
+  ASSERT_EQ(LoadChoiceListIntoList(*id, loaded, ListSettings::kLoad), kNoErr);
+  EXPECT_EQ(RowsOf(loaded), "oak elm ash");
 }
 
 PROCESS_TEST(ListObjectTest, StoredItemsHaveTheirLayoutAndDamagedOnesAreRefused) {
