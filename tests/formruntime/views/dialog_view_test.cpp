@@ -469,6 +469,26 @@ TEST_F(DialogViewTest, ViewsAndItemsAreMadeByKind) {
   EXPECT_EQ(view->CountItems(), 7);
 }
 
+// Items that need a control or a list of the layer cannot be made on a view that has no window
+// yet: each answers -1, stays out of the view and, without a control, does nothing.
+TEST_F(DialogViewTest, ItemsThatNeedAWindowAreRefusedOnAViewWithoutOne) {
+  std::vector<std::unique_ptr<DialogItem>> items;
+  for (const FourCC kind : {"push"_cc, "chck"_cc, "rdio"_cc, ScrollBarItem::kWideKind}) {
+    items.push_back(CreateItemOfClass(kind));
+  }
+  items.push_back(std::make_unique<ListBoxItem>());
+  for (const std::unique_ptr<DialogItem>& item : items) {
+    ASSERT_NE(item, nullptr);
+    const int made = int(&item - &items[0]);
+    EXPECT_EQ(item->Init(*view, {20, 20, 100, 180}, true, "Go", nullptr, -1), -1) << made;
+    EXPECT_EQ(item->GetControl(), nullptr) << made;
+    item->SetValue(1);
+    EXPECT_EQ(item->GetValue(), -1) << made;
+  }
+  EXPECT_EQ(view->CountItems(), 0);
+  EXPECT_TRUE(window->controls.empty());
+}
+
 TEST(ViewClassRegistryTest, DisposingTheTableDropsTheKindsRegisteredSince) {
   constexpr FourCC kOwnKind = "owN1"_cc;
   RegisterItemClass(kOwnKind, [] { return std::make_unique<UserItem>(); });
