@@ -137,6 +137,27 @@ PROCESS_TEST(DialogAreasTest, AnEditorClassGetsItsRequestsAndMayRefuseTheEnd) {
   EXPECT_EQ(Chooser().OpenAndRunDialog(), 0);
 }
 
+// Without its form an editor class opens nothing, and running or changing it does nothing.
+PROCESS_TEST(DialogAreasTest, AnEditorClassWithoutItsFormRunsNothing) {
+  class Missing : public DialogObject {
+   public:
+    Missing() : DialogObject("NoSuchForm") {}
+    int opened = 0;
+    int hits = 0;
+
+   private:
+    void AfterOpen() override { ++opened; }
+    int32_t ItemHit(int, DialogPass&) override { return ++hits; }
+  };
+  Missing missing;
+  EXPECT_EQ(missing.OpenAndRunDialog(), 0);
+  EXPECT_EQ(missing.RunModal(), 0);
+  missing.EnableDialogObjects("@", false);
+  EXPECT_EQ(missing.opened, 0);
+  EXPECT_EQ(missing.hits, 0);
+  EXPECT_EQ(TbxFrontWindow(), nullptr);
+}
+
 std::vector<std::string> TextsOf(const TypedValue& array) {
   std::vector<std::string> texts;
   for (int i = 1; i <= ArrayCount(array); ++i) texts.push_back(GetElementIntoHandle(array, i));

@@ -109,5 +109,23 @@ TEST(LineStoreTest, StableStoreKeepsNumbersAndReusesTheDeletedOnes) {
   EXPECT_EQ(store.AddLine("fresh"), 0);
 }
 
+// A line whose number cannot be noted as free, for want of memory, is not deleted; a freed number
+// that cannot take its new text is not handed out.
+TEST(LineStoreTest, AStableStoreWithoutMemoryKeepsItsLinesAndNumbers) {
+  StableLineStore store(1, 1, 0);
+  for (std::string_view text : {"one", "two"}) store.AddLine(text);
+  {
+    const NoMoreMemory refused;
+    store.DeleteLine(0);
+  }
+  EXPECT_EQ(store.GetLinePointer(0), "one");
+  EXPECT_EQ(store.GetLineCount(), 2);
+  store.DeleteLine(0);
+  const NoMoreMemory refused;
+  EXPECT_EQ(store.AddLine("a longer first"), -1);
+  EXPECT_EQ(store.GetLineCount(), 1);
+  EXPECT_EQ(store.GetLinePointer(1), "two");
+}
+
 }  // namespace
 }  // namespace zq::views

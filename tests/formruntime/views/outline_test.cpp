@@ -15,6 +15,7 @@
 #include "platform/memory/byte_writer.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
+#include "support/scoped_fault.h"
 #include "support/scripted_user.h"
 
 namespace zq::views {
@@ -118,6 +119,14 @@ TEST_F(OutlineTest, AnItemWithoutItsTextAsksTheOwner) {
       0);
   const int told = list->InsertListItem(-1, -1, {.reference = 7});
   const int untold = list->InsertListItem(-1, -1, {});
+  int unkept = -1;  // its text finds no room in the view's store
+  {
+    const test::ScopedFault noRoom(
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+    unkept = list->InsertListItem(-1, -1, {.text = "lost", .reference = 8});
+    EXPECT_TRUE(noRoom.Fired());
+  }
+  ASSERT_NE(unkept, -1);
   ListItemInfo info;
   ASSERT_TRUE(list->GetListItemInfo(told, info));
   EXPECT_EQ(info.text->size(), TextLinesView::kMostRowText) << "cut to a row's length";
@@ -126,7 +135,9 @@ TEST_F(OutlineTest, AnItemWithoutItsTextAsksTheOwner) {
   ASSERT_TRUE(list->GetListItemInfo(untold, info));
   EXPECT_EQ(info.text, "");
   EXPECT_FALSE(info.flags & kItemChildrenMarker);
-  EXPECT_EQ(asked, 3);
+  ASSERT_TRUE(list->GetListItemInfo(unkept, info));
+  EXPECT_EQ(info.text->size(), TextLinesView::kMostRowText) << "the owner's text";
+  EXPECT_EQ(asked, 4);
 }
 
 TEST_F(OutlineTest, OnlyRowsUnderExpandedAncestorsCount) {
@@ -223,7 +234,8 @@ class OutlineViewTest : public testing::Test {
     auto list = std::make_unique<TreeListItem>(
         [this](ListControl&, ListMessage message, ListMessageBlock& block) {
           heard.emplace_back(message, block.item);
-          return false;
+          return refusesEdits && (message == ListMessage::kWillEditFirst ||
+                                  message == ListMessage::kWillEditSecond);
         },
         0, kListEditable | kListSelectable, false);
     outline = list.get();
@@ -255,6 +267,7 @@ class OutlineViewTest : public testing::Test {
   EditTextItem* field = nullptr;
   std::vector<int> rows;  // owl, bird, bee, ibis from the top
   std::vector<std::pair<ListMessage, int>> heard;
+  bool refusesEdits = false;  // the owner's answer to an edit about to begin
 };
 
 TEST_F(OutlineViewTest, TypeSelectStartsAgainAfterAPause) {
@@ -283,6 +296,22 @@ TEST_F(OutlineViewTest, SlowSecondClickEditsAndEscapeDiscards) {
   EXPECT_THAT(heard,
               ElementsAre(Pair(ListMessage::kWillEditFirst, bee),
                           Pair(ListMessage::kWillEditFirst, bee), Pair(ListMessage::kEdited, bee)));
+}
+
+// An edit that the owner refuses, by the slow second click or by Return, opens no editor, and the
+// row keeps its text.
+TEST_F(OutlineViewTest, AnEditThatTheOwnerRefusesOpensNothing) {
+  refusesEdits = true;
+  const int bee = rows[1];
+  std::vector<bool> editing;
+  const auto note = [&] { editing.push_back(Lines().IsEditing()); };
+  user.ClickLocal(RowPoint(bee)).WaitTicks(40).ClickLocal(RowPoint(bee)).Do(note);
+  user.Key(kReturnKey).Do(note).Key(kEscapeKey);
+  Run();
+  EXPECT_THAT(editing, ElementsAre(false, false));
+  EXPECT_EQ(TextOf(List(), bee), "bee");
+  EXPECT_THAT(heard, ElementsAre(Pair(ListMessage::kWillEditFirst, bee),
+                                 Pair(ListMessage::kWillEditFirst, bee)));
 }
 
 // While a row is edited, a click in its text moves the caret and the edit goes on; a click on the
