@@ -508,6 +508,30 @@ PROCESS_TEST(EntryRoutinesTest, ARefusedSaveIsNeverReportedAsAccepted) {
   ExpectVerifiesClean();
 }
 
+// A form method that fails on each key is reported each time and stops there; the entry goes on
+// as if the method had ended, so that what is typed arrives and the record is saved.
+PROCESS_TEST(EntryRoutines, AFormMethodThatFailsLeavesTheEntryGoingOn) {
+  OpenWithMethods({{"FailingForm", R"m(If (Code of the form event=17)
+<>keys:=<>keys+1
+list{9}:=1
+<>after:=1
+End if)m"},
+                   {"Add", "Enter a new record([Items])\nadded:=OK"}},
+                  ItemsTable());
+  InstallEntryForm(1, kItemEntryForm, kFormMethodId);
+  SetVariableInProcess("list", TypedValue(ValueArray(ValueKind::kRealArray, 3)));
+  SetVariable("keys", TypedValue::Real(0));
+  script.WaitForWindow("Items").Click("name").Type("Bo").Click("bOK");
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_EQ(FindVariable("keys").AsReal(), 2);
+  EXPECT_TRUE(FindVariable("after").IsUndefined());
+  ASSERT_EQ(alerts.size(), 2u);
+  EXPECT_EQ(alerts[0].line, "list{9}:=1");
+  EXPECT_EQ(Real("added"), 1);
+  ASSERT_EQ(TableRecordCount(1), 1);
+  EXPECT_EQ(ValueOf(1, 0, 3), FieldValue::Alpha("Bo"));
+}
+
 // The form is found by a pattern; a further argument has the next window take its size and name.
 PROCESS_TEST(EntryRoutinesTest, ChoosingAFormByAPatternSizesTheNextWindow) {
   OpenWithEntryForm({{"Choose", R"m(ending:=0
