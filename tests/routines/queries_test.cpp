@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "language/interpreter/operators.h"
 #include "language/values/variables.h"
 #include "routines/data_fixture.h"
 #include "routines/table_argument.h"
@@ -152,6 +153,46 @@ PROCESS_TEST(Queries, AFormulaSavesWhatItChangesAndListsWhatIsHeld) {
   RunText("Select the records of a set(\"LockedSet\")");
   EXPECT_EQ(Sorted(Selected(kItems)), (std::vector<int32_t>{2, 5}));
   ResetRecordLocks();
+  ExpectVerifiesClean();
+}
+
+// The thermometer's stop ends a walk by formula: a search then delivers nothing and an applied
+// formula keeps the records that it had saved, both with OK 0. An error in the formula ends the
+// walk at the first record and saves nothing. A record that is gone is passed over.
+PROCESS_TEST(Queries, AStopOrAnErrorEndsAWalkByFormula) {
+  constexpr int32_t kRecords = 8;
+  OpenItems(kRecords);
+  RunText("Select every record of a table([Items])\nKeep the first selected records(3)");
+  user.onProgress = [](int32_t, int32_t) { return true; };
+  RunText("Search with a formula([Items]; [Items]Number>0)");
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_EQ(Selected(kItems), (std::vector<int32_t>{0, 1, 2}));
+
+  RunText("Select every record of a table([Items])");
+  user.onProgress = [steps = 0](int32_t, int32_t) mutable { return ++steps >= 4; };
+  RunText("Run a formula on the selection([Items]Name:=\"Seen\")");
+  user.onProgress = {};
+  EXPECT_EQ(Real("OK"), 0);
+  int32_t seen = 0;
+  while (seen < kRecords && ValueOf(kItems, seen, 3) == FieldValue::Alpha("Seen")) ++seen;
+  EXPECT_GT(seen, 0);
+  EXPECT_LT(seen, kRecords);
+  for (int32_t record = seen; record < kRecords; ++record) {
+    EXPECT_EQ(ValueOf(kItems, record, 3), FieldValue::Alpha("Item " + std::to_string(record)));
+  }
+
+  EXPECT_EQ(RunForError("Run a formula on the selection([Items]Remark:=!03/03/2001!+\"a\")"),
+            kErrKindsDoNotCombine);
+  for (int32_t record = 0; record < kRecords; ++record) {
+    EXPECT_EQ(ValueOf(kItems, record, 4), FieldValue::Text("Remark " + std::to_string(record)));
+  }
+
+  // A record of the selection that is no longer there is passed over.
+  RunText("Go to a record by its number(3)\nDelete the current record");
+  ReplaceSelection(kItems, RecordList(std::vector{2, 3, 4}));
+  RunText("Search the selection by formula([Items]Number>0)");
+  EXPECT_EQ(Real("OK"), 1);
+  EXPECT_EQ(Sorted(Selected(kItems)), (std::vector<int32_t>{2, 4}));
   ExpectVerifiesClean();
 }
 

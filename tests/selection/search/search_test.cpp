@@ -11,6 +11,8 @@
 #include "storage/cache/index_page_cache.h"
 #include "storage/cache/record_cache.h"
 #include "storage/format/record_format.h"
+#include "platform/system/clock.h"
+#include "platform/system/fault_seam.h"
 #include "support/hex.h"
 
 namespace zq::test {
@@ -91,6 +93,17 @@ PROCESS_TEST(Search, FindsWhatTheLinesSay) {
   ASSERT_EQ(RelateManyThroughIndex({kItems, kOwner}), kNoErr);
   EXPECT_EQ(Selected(), std::vector{0});
   EXPECT_EQ(RelateManyThroughIndex({kItems, kRank}), kErrFieldNotRelated);
+
+  // Stopped after its first record, relating one keeps the records found so far and fails;
+  // relating many, stopped, keeps the selection that there was.
+  ReplaceSelection(kItems, RecordList(std::vector{0, 3}));
+  user.onProgress = [steps = 0](int32_t, int32_t) mutable { return ++steps >= 2; };
+  EXPECT_EQ(RelateOneSelection(kItems, kOwners), kErrUserCancelled);
+  EXPECT_EQ(Selected(kOwners), std::vector{1});
+  user.onProgress = [](int32_t, int32_t) { return true; };
+  EXPECT_EQ(RelateManyThroughIndex({kItems, kOwner}), kErrUserCancelled);
+  EXPECT_EQ(Selected(), (std::vector{0, 3}));
+  user.onProgress = {};
 }
 
 PROCESS_TEST(Search, IndexesFindExactlyWhatReadingTheRecordsFinds) {
@@ -369,6 +382,26 @@ PROCESS_TEST(Search, ADamagedIndexFailsTheSearch) {
   EXPECT_EQ(gCurrentProcess->okValue, 0);
   EXPECT_EQ(SelectionCount(kItems), 0);
   EXPECT_EQ(TakeErrors(), std::vector{kErrDamagedIndexPage});
+}
+
+// A walk through an index that takes long enough shows the thermometer, whose stop button ends
+// the search: it fails without an error to tell, and OK is 0.
+PROCESS_TEST(Search, AStopDuringAnIndexWalkEndsTheSearch) {
+  Open();
+  for (int i = 0; i < 2000; ++i) Add({{kId, F::Longint(i)}});
+  Reopen();
+  SelectSingleRecord(kItems, 0);
+  constexpr int64_t kMillisecondsAPage = 1000;
+  const ScopedValue slowDisk(gFaultHook, [](SystemCall call, std::string_view) {
+    if (call == SystemCall::kRead) AdvanceVirtualClock(kMillisecondsAPage);
+    return kNoErr;
+  });
+  bool shown = false;
+  user.onProgress = [&](int32_t, int32_t) { return shown = true; };
+  EXPECT_FALSE(ExecuteSearch(kItems, {{kNone, 0, kId, {}, kGreaterOrEqual, F::Longint(0)}}));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(gCurrentProcess->okValue, 0);
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST(Criteria, HaveAStoredForm) {

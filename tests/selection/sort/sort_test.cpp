@@ -109,6 +109,20 @@ PROCESS_TEST(Sort, ATableThatTheUserMayNotReadKeepsItsOrder) {
   }
 }
 
+// A sort along an index that the user stops leaves the selection empty, with OK 0.
+PROCESS_TEST(Sort, AStopDuringASortAlongTheIndexEmptiesTheSelection) {
+  Open();
+  for (const char* name : {"b", "a", "c", "d"}) Add({{kName, F::Alpha(name)}});
+  ReplaceSelection(kItems, RecordList(std::vector{0, 1, 2, 3}));
+  bool shown = false;
+  user.onProgress = [&](int32_t, int32_t) { return shown = true; };
+  EXPECT_EQ(SortBy({{true, kName}}), kErrUserCancelled);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(Selected().empty());
+  EXPECT_EQ(gCurrentProcess->okValue, 0);
+  user.onProgress = {};
+}
+
 PROCESS_TEST(PhysicalSort, RenumbersRecordsOfBothOrdersAndRebuildsTheIndexes) {
   Fill();
   const BlockAddress oldAddresses = gDataFile->tables[kItems].addressIndex;
