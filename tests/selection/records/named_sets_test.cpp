@@ -1,7 +1,14 @@
 #include "selection/records/named_sets.h"
 
+#include <numeric>
+
+#include "foundation/memory/handles.h"
+#include "platform/memory/memory.h"
+#include "selection/records/paged_records.h"
 #include "selection/tables_fixture.h"
 #include "storage/access/transactions.h"
+#include "storage/cache/flush.h"
+#include "support/scoped_fault.h"
 
 namespace zq::test {
 namespace {
@@ -91,6 +98,58 @@ PROCESS_TEST(NamedSets, AMovedSelectionComesBackOnceEvenFromItsFile) {
   EXPECT_EQ(UseNamedSelection("../../kept"), -1);
   EXPECT_EQ(TakeErrors(), (std::vector{kErrMemoryFull, kErrNoSuchNamedSelection}));
   EXPECT_EQ(DeleteNamedSelection("copy"), kErrNoSelectionToDelete);
+}
+
+// A paged selection whose file cannot be renamed is not moved: that is told, and the table keeps
+// its selection.
+PROCESS_TEST(NamedSets, APagedSelectionThatCannotBeRenamedStays) {
+  Open();
+  AddRandomRecords(3);
+  ReplaceSelection(kItems, RecordList(std::vector{2, 0, 1}));
+  ASSERT_EQ(PageOutSelection(kItems), kNoErr);
+  {
+    const ScopedFault refused({.calls = {SystemCall::kRename}, .error = kErrIo});
+    EXPECT_FALSE(MoveSelectionToNamedSelection("kept", kItems));
+    EXPECT_TRUE(refused.Fired());
+  }
+  EXPECT_EQ(TakeErrors(), std::vector{kErrIo});
+  EXPECT_EQ(Selected(), (std::vector{2, 0, 1}));
+  EXPECT_EQ(UseNamedSelection("kept"), -1);
+  EXPECT_EQ(TakeErrors(), std::vector{kErrNoSuchNamedSelection});
+}
+
+// When memory runs short, a long selection goes to its paging file to make room, and reads as
+// before; one whose file cannot be written stays in memory, whole, and nothing is told.
+PROCESS_TEST(NamedSets, ALongSelectionMakesRoomInItsFileWhenMemoryIsShort) {
+  Open();
+  std::vector<int32_t> records(PagedRecords::kPageEntries + 500);
+  std::iota(records.rbegin(), records.rend(), 0);
+  TbxSetLowMemoryHook(LowMemoryHandler);
+  const ScopeExit noHook([] { TbxSetLowMemoryHook({}); });
+  const ScopedValue purgeAllowed(gPurgeAllowed, true);
+  for (const bool writable : {false, true}) {
+    SCOPED_TRACE(writable);
+    ReplaceSelection(kItems, RecordList(records));
+    {
+      // The first allocation fails; the paging file takes no bytes unless it is writable.
+      int allocations = 0;
+      const ScopedValue faults(gFaultHook, [&](SystemCall call, std::string_view path) {
+        if (call == SystemCall::kAllocate) return ++allocations == 1 ? kErrMemoryFull : kNoErr;
+        const bool paging = path.find(".sel") != path.npos &&
+                            (call == SystemCall::kCreate || call == SystemCall::kWrite);
+        return paging && !writable ? kErrDiskFull : kNoErr;
+      });
+      const RawHandle handle = TbxNewHandle(64);
+      EXPECT_GT(allocations, 0);
+      if (writable) {
+        EXPECT_TRUE(handle);
+      }
+      TbxDisposeHandle(handle);
+    }
+    EXPECT_EQ(CurrentSelection(kItems).records.Paged() != nullptr, writable);
+    EXPECT_EQ(Selected(), records);
+  }
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 }  // namespace
