@@ -3,6 +3,8 @@
 #include "foundation/settings/cust_settings.h"
 #include "foundation/text/collation_tables.h"
 #include "language/values/variables.h"
+#include "platform/system/clock.h"
+#include "platform/system/fault_seam.h"
 #include "selection/records/named_sets.h"
 #include "selection/search/relations.h"
 #include "selection/tables_fixture.h"
@@ -11,8 +13,6 @@
 #include "storage/cache/index_page_cache.h"
 #include "storage/cache/record_cache.h"
 #include "storage/format/record_format.h"
-#include "platform/system/clock.h"
-#include "platform/system/fault_seam.h"
 #include "support/hex.h"
 
 namespace zq::test {
