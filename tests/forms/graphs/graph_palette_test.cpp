@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 
 #include "formruntime/dialogs/layer_dialog_filters.h"
+#include "foundation/resources/resource_manager.h"
 #include "forms/dialogs/pattern_dialog.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/windows.h"
+#include "storage/structure/structure_files.h"
 #include "support/engine/dialog_fixture.h"
+#include "support/scoped_fault.h"
 #include "support/screenshot.h"
 
 namespace zq {
@@ -88,6 +91,44 @@ PROCESS_TEST(PatternDialogTest, APatternChosenForTheThirdSeriesIsStoredInTheStru
   EXPECT_EQ(Bytes(TbxGetResource("PAT#"_cc, kSeriesPatternList).Span().begin(),
                   TbxGetResource("PAT#"_cc, kSeriesPatternList).Span().end()),
             toolPatterns);
+}
+
+// Cancel, or OK before a pattern is chosen, stores nothing, and only OK redraws the graph; without
+// the pattern library no dialog opens and nothing is redrawn.
+PROCESS_TEST(PatternDialogTest, NothingIsStoredUnlessAPatternIsChosenAndAccepted) {
+  OpenSample(0);
+  GraphRecord record;
+  record.kind = GraphKind::kBars;
+  record.labels = {PString<21>("A")};
+  record.series = {{PString<21>("One"), {1}}, {PString<21>("Two"), {2}}};
+  Window* window = TbxNewWindow({.bounds = Rect::FromSize({20, 60}, 460, 300), .title = "Graph"});
+  TbxSetPort(window);
+  const Rect rect{0, 0, 300, 460};
+  DrawChart(record, rect);
+  ASSERT_EQ(record.legendCells.size(), 2);
+  const Point swatch = record.legendCells[1].Centre() + rect.TopLeft();
+  const auto clickSwatch = [&] {
+    window->updateRgn = Region();
+    HandleGraphLegendClick(record, rect, swatch);
+    // The corner that no dialog covers is redrawn only for the graph.
+    return window->updateRgn.Contains({4, 4});
+  };
+  {
+    const test::ScopedFault noLibrary({.calls = {SystemCall::kRead},
+                                       .times = test::kForever,
+                                       .pathHolds = TbxApplicationResFilePath().filename().string()});
+    EXPECT_FALSE(clickSwatch()) << "no library";
+    EXPECT_TRUE(noLibrary.Fired());
+  }
+  const Point pattern{212 + 2 + 9 * 3, 36 + 2 + 9 * 5};
+  script.ClickAt([&] { return TbxFrontWindow()->ToGlobal(pattern); }).Click("Cancel");
+  EXPECT_FALSE(clickSwatch()) << "cancelled";
+  script.Click("OK");
+  EXPECT_TRUE(clickSwatch()) << "accepted without a pattern";
+  TbxCloseWindow(window);
+  const ScopedResourceFile structure(gStructureResFile);
+  EXPECT_EQ(Get1Resource("PAT#"_cc, kSeriesPatternList), nullptr);
+  EXPECT_EQ(Get1Resource("COL#"_cc, kSeriesColourList), nullptr);
 }
 
 }  // namespace
