@@ -271,8 +271,9 @@ PROCESS_TEST(RecordEntryTest, TheZoomBoxResizesTheWindowAndTheEntryFollows) {
   EXPECT_EQ(seen[2].content, seen[0].content);
 }
 
-// The Edit menu, chosen from the bar, works on the field being typed in, and the entry's window
-// moves by its title bar. A modal entry lets no other window be dragged: that only beeps.
+// The Edit menu, chosen from the bar, works on the field being typed in, the entry's window moves
+// by its title bar, and a click on a window behind brings that one forward. A modal entry lets no
+// other window be dragged or brought forward: that only beeps.
 PROCESS_TEST(RecordEntryTest, TheMenuBarEditsTheFieldAndAModalEntryLetsNoOtherWindowMove) {
   constexpr int kEditMenu = 262;
   constexpr int kCut = 3;
@@ -281,34 +282,48 @@ PROCESS_TEST(RecordEntryTest, TheMenuBarEditsTheFieldAndAModalEntryLetsNoOtherWi
   TbxAppendMenu(edit, "Undo;(-;Cut;Copy;Paste;Clear;Select All;(-;Show Clipboard");
   TbxInsertMenu(edit, kAtEndOfMenuBar);
   TbxDrawMenuBar();
+  Window* behind =
+      TbxNewWindow({.bounds = Rect::FromSize({850, 600}, 120, 60), .title = "Behind"});
+  ASSERT_NE(behind, nullptr);
+  const Point inside = behind->ContentRect().Centre();
   const auto frontTitleBar = []() -> std::optional<Point> {
     Window* front = TbxFrontWindow();
     return front ? FormUser::TitleBarOf(front)() : std::nullopt;
   };
   const Point distance{30, 20};
+  Window* entryWindow = nullptr;
   std::vector<Rect> frames;
-  const auto note = [&] { frames.push_back(TbxFrontWindow()->StructureRect()); };
+  std::vector<Window*> fronts;
+  const auto note = [&] {
+    entryWindow = TbxFrontWindow();
+    frames.push_back(entryWindow->StructureRect());
+  };
+  const auto noteFront = [&] { fronts.push_back(TbxFrontWindow()); };
   ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
   script.Click("name").ChooseMenu(kEditMenu, kSelectAll).ChooseMenu(kEditMenu, kCut).Type("Jo");
-  script.Do(note).DragAt(frontTitleBar, distance).Do(note).Click("bOK");
+  script.Do(note).DragAt(frontTitleBar, distance).Do(note);
+  script.Click(inside).Do(noteFront);
+  script.ClickAt([&] { return std::optional(entryWindow->ContentRect().TopLeft() + Point{2, 2}); });
+  script.Do(noteFront).Click("bOK");
   EXPECT_TRUE(Enter());
   EXPECT_EQ(ValueOf(kPeople, 0, 2), FieldValue::Alpha("Jo"));
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[1], frames[0].Moved(distance));
+  EXPECT_THAT(fronts, ElementsAre(behind, entryWindow));
 
-  Window* behind =
-      TbxNewWindow({.bounds = Rect::FromSize({850, 600}, 120, 60), .title = "Behind"});
-  ASSERT_NE(behind, nullptr);
   const Rect behindBefore = behind->StructureRect();
   size_t beepsBefore = 0, beepsAfter = 0;
+  fronts.clear();
   script.Do([&] { beepsBefore = script.Desktop().sounds.size(); });
-  script.DragAt(FormUser::TitleBarOf(behind), distance);
+  script.DragAt(FormUser::TitleBarOf(behind), distance).Click(inside).Do(noteFront);
   script.Do([&] { beepsAfter = script.Desktop().sounds.size(); });
   script.Click("bOK");
   const ScopedValue noWindow(gCurrentWindow, nullptr);
   EXPECT_TRUE(DisplayRecordInNamedForm(kPeople, "On@"));
-  EXPECT_EQ(beepsAfter, beepsBefore + 1);
+  EXPECT_EQ(beepsAfter, beepsBefore + 2);
   EXPECT_EQ(behind->StructureRect(), behindBefore);
+  ASSERT_EQ(fronts.size(), 1u);
+  EXPECT_NE(fronts[0], behind);
   TbxDisposeWindow(behind);
   TbxDeleteMenu(kEditMenu);
   TbxDisposeMenu(edit);
