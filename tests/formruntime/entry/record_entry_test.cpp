@@ -272,8 +272,9 @@ PROCESS_TEST(RecordEntryTest, TheZoomBoxResizesTheWindowAndTheEntryFollows) {
 }
 
 // The Edit menu, chosen from the bar, works on the field being typed in, the entry's window moves
-// by its title bar, and a click on a window behind brings that one forward. A modal entry lets no
-// other window be dragged or brought forward: that only beeps.
+// by its title bar, and a click on a window behind brings that one forward, as a key brings the
+// entry's forward again without being typed. A modal entry lets no other window be dragged or
+// brought forward: that only beeps.
 PROCESS_TEST(RecordEntryTest, TheMenuBarEditsTheFieldAndAModalEntryLetsNoOtherWindowMove) {
   constexpr int kEditMenu = 262;
   constexpr int kCut = 3;
@@ -304,12 +305,17 @@ PROCESS_TEST(RecordEntryTest, TheMenuBarEditsTheFieldAndAModalEntryLetsNoOtherWi
   script.Do(note).DragAt(frontTitleBar, distance).Do(note);
   script.Click(inside).Do(noteFront);
   script.ClickAt([&] { return std::optional(entryWindow->ContentRect().TopLeft() + Point{2, 2}); });
-  script.Do(noteFront).Click("bOK");
+  script.Do(noteFront);
+  // A key typed while the process's own window is in front only brings the entry forward.
+  ProcessRecord& process = *gCurrentProcess;
+  Window* const own = process.processWindow;
+  script.Do([&] { process.processWindow = behind; }).Click(inside).Do(noteFront).Type("!");
+  script.Do(noteFront).Do([&] { process.processWindow = own; }).Click("bOK");
   EXPECT_TRUE(Enter());
   EXPECT_EQ(ValueOf(kPeople, 0, 2), FieldValue::Alpha("Jo"));
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[1], frames[0].Moved(distance));
-  EXPECT_THAT(fronts, ElementsAre(behind, entryWindow));
+  EXPECT_THAT(fronts, ElementsAre(behind, entryWindow, behind, entryWindow));
 
   const Rect behindBefore = behind->StructureRect();
   size_t beepsBefore = 0, beepsAfter = 0;
