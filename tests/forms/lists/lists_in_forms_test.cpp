@@ -170,6 +170,24 @@ PROCESS_TEST(ListsInFormsTest, ADropDownListScrollsSkipsSeparatorsAndEscapeChang
   form.Run(script);
 }
 
+// A drop-down list whose array has no elements does not open, nor one whose variable is disabled;
+// neither changes its element.
+PROCESS_TEST(ListsInFormsTest, ADropDownListWithoutElementsOrDisabledDoesNotOpen) {
+  ListsDialog form;
+  std::vector<bool> opened;
+  const auto note = [&] { opened.push_back(gTransientWindow != nullptr); };
+  form.SetTexts("aFruit", {});
+  script.Click("aFruit").Do(note).Key(kDownArrowKey).Do(note);
+  script.Do([&] {
+    form.SetTexts("aFruit", {"Apple", "Banana"});
+    EnableNamedObject(form.dialog, "aFruit", false);
+  });
+  script.Click("aFruit").Do(note).Key(kDownArrowKey).Do(note);
+  form.Run(script);
+  EXPECT_THAT(opened, testing::ElementsAre(false, false, false, false));
+  EXPECT_EQ(form.Current("aFruit"), 1);
+}
+
 // Where the frame ends too soon below a drop-down list, its list opens above it, and chooses there
 // as it does below.
 PROCESS_TEST(ListsInFormsTest, ADropListWithoutRoomBelowOpensAbove) {
