@@ -38,8 +38,7 @@ constexpr size_t kWideCopy = 2 * kChunk;
 // How far the coder may write past the text's size before it sees that coding does not pay: a
 // group of 16 copies and the next control word.
 constexpr size_t kMostBeyondSize = 40;
-constexpr uint32_t kFreshControl = 0xFFFF0000;
-constexpr uint32_t kItemBit = 1u << 16;
+constexpr uint32_t kGroupBits = 0xFFFF;  // of a control word
 
 constexpr uint32_t kLineFactor = 40543;
 
@@ -53,11 +52,13 @@ size_t FirstSlotOf(const uint8_t* p) {
   return ((kLineFactor * x) >> (4 - kWayBits)) & ((kLines - 1) << kWayBits);
 }
 
+#if !defined(__SSE2__)
 uint16_t Load16(const uint8_t* p) {
   uint16_t value;
   std::memcpy(&value, p, sizeof value);
   return value;
 }
+#endif
 
 uint64_t Load64(const uint8_t* p) {
   uint64_t value;
@@ -68,29 +69,40 @@ uint64_t Load64(const uint8_t* p) {
 constexpr int kWord = 8;
 
 // How many of the bytes at q and p agree, given that their first words do, at most the longest
-// copy.
-int LengthPastWord(const uint8_t* q, const uint8_t* p) {
+// copy: with one comparison of the 16 bytes past the word where there is one, without a branch.
+[[gnu::always_inline]] inline unsigned LengthPastWord(const uint8_t* q, const uint8_t* p) {
+#if defined(__SSE2__)
+  // Bit i: byte kWord + i agrees; past the longest copy, none counts.
+  const auto agreeing = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + kWord)),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + kWord)))));
+  return kWord +
+         static_cast<unsigned>(std::countr_one(agreeing & ((1u << (kLongest - kWord)) - 1)));
+#else
   const uint64_t differ = Load64(q + kWord) ^ Load64(p + kWord);
   if (differ != 0) return kWord + std::countr_zero(differ) / kWord;
   const uint32_t rest = Load16(q + 2 * kWord) ^ Load16(p + 2 * kWord);
   return rest != 0 ? 2 * kWord + std::countr_zero(rest) / kWord : kLongest;
+#endif
 }
 
 // The coder's table keeps beside each slot's place in the work text (0, the start string, until an
 // entry) the word that begins there, its head. The heads of a line, set against the word being
-// coded, tell for every way how far it agrees, up to a word, without reading the text.
+// coded, tell for every way how far it agrees, up to a word, without reading the text. One more
+// line takes the entries of the literals that do not wait, so that whether one waits is a number
+// added to the cycle rather than a branch.
 constexpr size_t kSlots = kLines * kWays;
 constexpr size_t kNoLine = kSlots;  // for a line's first slot
+constexpr int kNoLineShift = 12;
 struct SearchTable {
-  alignas(64) std::array<uint64_t, kSlots> heads;  // a line to a cache line
-  std::array<uint32_t, kSlots> places;
+  alignas(64) std::array<uint64_t, kSlots + kWays> heads;  // a line to a cache line
+  std::array<uint32_t, kSlots + kWays> places;
 };
 
-// The coder reads a word at each place that it enters and past the last item that it searches for:
-// the text is followed by these zeros.
-constexpr size_t kTextPadding = 2 * kWord;
+// The coder reads a word at each place that it enters and past the last item that it searches for,
+// and the first slots of 16 places at once: the text is followed by these zeros.
+constexpr size_t kTextPadding = 2 * kChunk + 2;
 constexpr uint64_t kEachByte = 0x0101010101010101;
-
 // For each way of the line a byte, way 0 lowest: its bit k is set when the k-th byte of the way's
 // head agrees with that of `word`.
 [[gnu::always_inline]] inline uint64_t AgreeingBytes(const uint64_t* heads, uint64_t word) {
@@ -117,6 +129,21 @@ struct Match {
   unsigned way = 0;
 };
 
+// The longest match among the ways that agree on a whole word, those whose byte of `full` has its
+// top bit set, the first among equals. Each gives its length and then the count of the ways after
+// it, so that the greatest is the longest and the first, without a branch on which one is.
+[[gnu::always_inline]] inline Match LongestPastWord(const SearchTable& table, size_t first,
+                                                    const uint8_t* text, const uint8_t* here,
+                                                    uint64_t full) {
+  unsigned best = 0;
+  for (uint64_t ways = full; ways != 0; ways &= ways - 1) {
+    const auto way = static_cast<unsigned>(std::countr_zero(ways)) / kWord;
+    const unsigned length = LengthPastWord(text + table.places[first + way], here);
+    best = std::max(best, (length << kWayBits) | (kWays - 1 - way));
+  }
+  return {static_cast<int>(best >> kWayBits), kWays - 1 - (best & (kWays - 1))};
+}
+
 // The longest match among the ways of a line, the first way among equals. The bytes of `agree` add
 // without a carry from one way to the next as long as none of them is full.
 [[gnu::always_inline]] inline Match LongestMatch(const SearchTable& table, size_t first,
@@ -138,91 +165,122 @@ struct Match {
     best.way = static_cast<unsigned>(std::countr_zero((ends >> best.length) & kEachByte)) / kWord;
     return best;
   }
-  // The ways that agree on a whole word are the only ones that can be the longest.
-  for (uint64_t ways = full; ways != 0; ways &= ways - 1) {
-    const auto way = static_cast<unsigned>(std::countr_zero(ways)) / kWord;
-    const int length = LengthPastWord(text + table.places[first + way], here);
-    if (length > best.length) best = {length, way};
+  return LongestPastWord(table, first, text, here, full);
+}
+
+// The first slot of the line of each of the `count` places from `at`, into `slots`; in steps of 16,
+// each reading 18 bytes, so that both the places and the slots run past `count` to the next step.
+void FindFirstSlots(const uint8_t* at, size_t count, uint16_t* slots) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // The line is bits 4 to 12 of the product, which its low 16 bits hold.
+  const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(kLineFactor));
+  const __m128i lineBits = _mm_set1_epi16((kLines - 1) << kWayBits);
+  const __m128i zero = _mm_setzero_si128();
+  for (; i < count; i += kChunk) {
+    const auto bytes = [&](size_t k) {
+      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + k));
+    };
+    const __m128i b0 = bytes(0), b1 = bytes(1), b2 = bytes(2);
+    const auto half = [&](auto widen) {
+      const __m128i x = _mm_xor_si128(
+          _mm_xor_si128(_mm_slli_epi16(widen(b0, zero), 8), _mm_slli_epi16(widen(b1, zero), 4)),
+          widen(b2, zero));
+      return _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(x, factor), 4 - kWayBits), lineBits);
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(slots + i),
+                     half([](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); }));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(slots + i + kChunk / 2),
+                     half([](__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); }));
   }
-  return best;
+#endif
+  for (; i < count; ++i) slots[i] = static_cast<uint16_t>(FirstSlotOf(at + i));
 }
 
 // Codes the text that follows the start string in `text` (size bytes, then the padding) into out,
-// which has room for size + kMostBeyondSize bytes: the coded length, or 0 when the coded form would
-// pass the size of the text. The state lives in locals, which the bytes written cannot be taken to
-// change, and the items of a group are coded without looking at the end.
-size_t LZ3aEncode(const uint8_t* text, size_t size, uint8_t* out, SearchTable& table) {
+// which has room for size + kMostBeyondSize bytes, given the first slot of the line of each place
+// of the text from the start string's: the coded length, or 0 when the coded form would pass the
+// size of the text. Places are offsets in `text`; the state lives in locals, which the bytes
+// written cannot be taken to change, and the items of a group are coded without looking at the end.
+size_t LZ3aEncode(const uint8_t* text, size_t size, const uint16_t* firstSlots, uint8_t* out,
+                  SearchTable& table) {
   table.places.fill(0);
   table.heads.fill(Load64(text));
   size_t cycle = 0;
-  const auto enter = [&](size_t firstSlot, const uint8_t* at) {
-    const size_t slot = firstSlot + cycle;
-    table.places[slot] = static_cast<uint32_t>(at - text);
-    table.heads[slot] = Load64(at);
+  const auto enterAt = [&](size_t slot, size_t at) {
+    table.places[slot] = static_cast<uint32_t>(at);
+    table.heads[slot] = Load64(text + at);
+  };
+  const auto enter = [&](size_t firstSlot, size_t at) {
+    enterAt(firstSlot + cycle, at);
     cycle = (cycle + 1) % kWays;
+  };
+  // An entry into kNoLine is not made: it goes to the spare line and leaves the cycle, so that
+  // whether a line waits is a number added rather than a branch.
+  static_assert(kNoLine >> kNoLineShift == 1 && (kSlots - 1) >> kNoLineShift == 0);
+  const auto enterWaiting = [&](size_t firstSlot, size_t at) {
+    enterAt(firstSlot + cycle, at);
+    cycle = (cycle + 1 - (firstSlot >> kNoLineShift)) % kWays;
   };
   size_t pending1 = kNoLine;  // the lines of the last two literals, whose entries wait
   size_t pending2 = kNoLine;
-  // A bit for each item, from bit 16 down, over ones: the group is whole when the ones are gone.
-  uint64_t control = kFreshControl;
+  uint32_t copies = 0;  // the group's control word: a bit for each copy so far
   uint8_t* controlAt = out + kFlagBytes;
   uint8_t* o = controlAt + 2;
-  const auto storeControl = [&] {
-    controlAt[0] = static_cast<uint8_t>(control);
-    controlAt[1] = static_cast<uint8_t>(control >> 8);
-  };
-  const uint8_t* p = text + kStart;
-  const auto codeItem = [&]() __attribute__((always_inline)) {
-    const size_t first = FirstSlotOf(p);
-    const Match match = LongestMatch(table, first, text, p);
+  size_t p = kStart;
+  const auto codeItem = [&](uint32_t bit) __attribute__((always_inline)) {
+    const size_t first = firstSlots[p];
+    const Match match = LongestMatch(table, first, text, text + p);
     if (match.length == 0) {
-      *o++ = *p;
-      // Whether the lines wait follows from the kinds of the last two items, which the
-      // processor's guess of this branch has seen.
-      if (pending2 != kNoLine) enter(pending2, p - 2);
+      *o++ = text[p];
+      enterWaiting(pending2, p - 2);
       pending2 = pending1;
       pending1 = first;
       p += 1;
-      control = (control & ~uint64_t{kItemBit}) >> 1;
       return;
     }
     const size_t slot = first + match.way;
-    *o++ = static_cast<uint8_t>(((slot >> 4) & 0xF0) | static_cast<size_t>(match.length - kShortest));
+    *o++ =
+        static_cast<uint8_t>(((slot >> 4) & 0xF0) | static_cast<size_t>(match.length - kShortest));
     *o++ = static_cast<uint8_t>(slot);
     if (pending1 != kNoLine) {
-      if (pending2 != kNoLine) enter(pending2, p - 2);  // a second waits only behind a first
+      enterWaiting(pending2, p - 2);  // a second waits only behind a first
       enter(pending1, p - 1);
       pending1 = pending2 = kNoLine;
     }
     enter(first, p);
     p += match.length;
-    control >>= 1;
+    copies |= bit;
   };
-  const uint8_t* const end = text + kStart + size;
+  const auto storeControl = [&] {
+    controlAt[0] = static_cast<uint8_t>(copies);
+    controlAt[1] = static_cast<uint8_t>(copies >> 8);
+  };
+  const size_t end = kStart + size;
   const uint8_t* const limit = out + size;
+  size_t items = 0;  // of the group, when they are coded one by one near the end
   while (true) {
     if (o > limit) return 0;
-    if (end - p >= ptrdiff_t(kGroupReach)) {
-      do codeItem();
-      while (control >> 16);
+    if (items == 0 && end - p >= kGroupReach) {
+      for (uint32_t bit = 1; bit & kGroupBits; bit <<= 1) codeItem(bit);
     } else if (p == end) {
       break;
     } else {
       if (end - p >= kLongest) {
-        codeItem();
+        codeItem(1u << items);
       } else {
-        *o++ = *p++;  // a tail literal: nothing after it is looked up
-        control = (control & ~uint64_t{kItemBit}) >> 1;
+        *o++ = text[p++];  // a tail literal: nothing after it is looked up
       }
-      if (control >> 16) continue;
+      if (++items < kGroupItems) continue;
     }
     storeControl();
     controlAt = o;
     o += 2;
-    control = kFreshControl;
+    copies = 0;
+    items = 0;
   }
-  if (o == controlAt + 2) return static_cast<size_t>(controlAt - out);
-  while (control >> 16) control >>= 1;
+  if (items == 0) return static_cast<size_t>(controlAt - out);
+  copies |= kGroupBits & ~((1u << items) - 1);  // the bits past the last item are 1
   storeControl();
   return static_cast<size_t>(o - out);
 }
@@ -275,7 +333,8 @@ int32_t DecodeItems(ByteSpan payload, MutableByteSpan destination) {
     const uint8_t* from = (*slots)[slot];
     uint8_t* start = out;
     // The start string lies elsewhere: as addresses, it is far from the destination either way.
-    if (!checked && reinterpret_cast<uintptr_t>(start) - reinterpret_cast<uintptr_t>(from) >= kChunk) {
+    if (!checked &&
+        reinterpret_cast<uintptr_t>(start) - reinterpret_cast<uintptr_t>(from) >= kChunk) {
       std::memcpy(start, from, kChunk);
       std::memcpy(start + kChunk, from + kChunk, kChunk);
     } else {
@@ -304,9 +363,8 @@ int32_t DecodeItems(ByteSpan payload, MutableByteSpan destination) {
           literal();
         }
       };
-      [&]<size_t... kItem>(std::index_sequence<kItem...>) {
-        (item(1u << kItem), ...);
-      }(std::make_index_sequence<kGroupItems>());
+      [&]<size_t... kItem>(std::index_sequence<kItem...>) { (item(1u << kItem), ...); }
+      (std::make_index_sequence<kGroupItems>());
       continue;
     }
     for (int item = 0; item < kGroupItems && in < inEnd; ++item, control >>= 1) {
@@ -325,21 +383,28 @@ int32_t DecodeItems(ByteSpan payload, MutableByteSpan destination) {
 
 Bytes CompressLZ3a(ByteSpan source) {
   const size_t size = source.size();
-  // The start string, the text and the padding, so that a slot's place is one offset.
-  Bytes text(kStart + size + kTextPadding);
-  std::memcpy(text.data(), kStartString.data(), kStart);
-  if (size > 0) std::memcpy(text.data() + kStart, source.data(), size);
+  // The start string, the text and the padding, so that a slot's place is one offset; the first
+  // slot of each place; and room for the coded form.
+  const size_t textSize = kStart + size + kTextPadding;
+  const size_t outSize = size + kMostBeyondSize;
+  const auto work = std::make_unique_for_overwrite<uint8_t[]>(textSize + outSize);
+  uint8_t* const text = work.get();
+  uint8_t* const out = text + textSize;
+  std::memcpy(text, kStartString.data(), kStart);
+  if (size > 0) std::memcpy(text + kStart, source.data(), size);
+  std::memset(text + kStart + size, 0, kTextPadding);
+  std::memset(out, kFlagCoded, kFlagBytes);
+  const auto firstSlots = std::make_unique_for_overwrite<uint16_t[]>(kStart + size + kChunk);
+  FindFirstSlots(text + kStart, size, firstSlots.get() + kStart);
   const auto table = std::make_unique_for_overwrite<SearchTable>();
-  Bytes out(size + kMostBeyondSize);
-  const size_t coded = LZ3aEncode(text.data(), size, out.data(), *table);
+  const size_t coded = LZ3aEncode(text, size, firstSlots.get(), out, *table);
   if (coded == 0) {
-    out.assign(kFlagBytes, 0);
-    out[0] = kFlagCopied;
-    out.insert(out.end(), source.begin(), source.end());
-    return out;
+    Bytes copied(kFlagBytes, 0);
+    copied[0] = kFlagCopied;
+    copied.insert(copied.end(), source.begin(), source.end());
+    return copied;
   }
-  out.resize(coded);
-  return out;
+  return Bytes(out, out + coded);
 }
 
 int32_t ExpandLZ3a(ByteSpan payload, MutableByteSpan destination) {
