@@ -39,7 +39,8 @@ struct Coder {
 };
 
 constexpr Coder kLZSSCoder{kLZSSTag, CompressLZSS, ExpandLZSS};
-constexpr Coder kLZ3aCoder{kLZ3aTag, CompressLZ3a, ExpandLZ3a};
+constexpr Coder kLZ3aCoder{kLZ3aTag, [](ByteSpan source) { return CompressLZ3a(source); },
+                           ExpandLZ3a};
 
 const Coder* CoderOfTag(std::string_view tag) {
   if (tag == kLZSSTag) return &kLZSSCoder;

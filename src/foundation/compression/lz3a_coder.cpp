@@ -9,7 +9,9 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -124,6 +126,20 @@ constexpr uint64_t kEachByte = 0x0101010101010101;
 #endif
 }
 
+#if defined(__x86_64__)
+// The same bytes, four ways at a time. Only the wide coder below calls it, into which it is
+// inlined; it runs only where the processor has the instructions.
+[[gnu::target("avx2")]] inline uint64_t AgreeingBytesWide(const uint64_t* heads, uint64_t word) {
+  // Written out, not as a lambda, which would not have the instructions.
+  const __m256i key = _mm256_set1_epi64x(static_cast<long long>(word));
+  const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(heads));
+  const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(heads + kWays / 2));
+  const auto lowBits = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, key)));
+  const auto highBits = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, key)));
+  return lowBits | (uint64_t{highBits} << 32);
+}
+#endif
+
 struct Match {
   int length = 0;  // 0 when no way agrees on the shortest copy
   unsigned way = 0;
@@ -144,11 +160,22 @@ struct Match {
   return {static_cast<int>(best >> kWayBits), kWays - 1 - (best & (kWays - 1))};
 }
 
-// The longest match among the ways of a line, the first way among equals. The bytes of `agree` add
-// without a carry from one way to the next as long as none of them is full.
+// The longest match among the ways of a line, the first way among equals, the line's heads
+// compared 32 bytes at a time when kWide. The bytes of `agree` add without a carry from one way to
+// the next as long as none of them is full.
+template <bool kWide>
 [[gnu::always_inline]] inline Match LongestMatch(const SearchTable& table, size_t first,
                                                  const uint8_t* text, const uint8_t* here) {
-  const uint64_t agree = AgreeingBytes(&table.heads[first], Load64(here));
+  uint64_t agree;
+#if defined(__x86_64__)
+  if constexpr (kWide) {
+    agree = AgreeingBytesWide(&table.heads[first], Load64(here));
+  } else {
+    agree = AgreeingBytes(&table.heads[first], Load64(here));
+  }
+#else
+  agree = AgreeingBytes(&table.heads[first], Load64(here));
+#endif
   // A way's byte carries into its bit kShortest when its first kShortest bits are all set.
   constexpr uint64_t kShortestBits = ((1u << kShortest) - 1) * kEachByte;
   if ((((agree & kShortestBits) + kEachByte) & (kEachByte << kShortest)) == 0) return {};
@@ -202,8 +229,10 @@ void FindFirstSlots(const uint8_t* at, size_t count, uint16_t* slots) {
 // of the text from the start string's: the coded length, or 0 when the coded form would pass the
 // size of the text. Places are offsets in `text`; the state lives in locals, which the bytes
 // written cannot be taken to change, and the items of a group are coded without looking at the end.
-size_t LZ3aEncode(const uint8_t* text, size_t size, const uint16_t* firstSlots, uint8_t* out,
-                  SearchTable& table) {
+template <bool kWide>
+[[gnu::always_inline]] inline size_t LZ3aEncode(const uint8_t* text, size_t size,
+                                                const uint16_t* firstSlots, uint8_t* out,
+                                                SearchTable& table) {
   table.places.fill(0);
   table.heads.fill(Load64(text));
   size_t cycle = 0;
@@ -230,7 +259,7 @@ size_t LZ3aEncode(const uint8_t* text, size_t size, const uint16_t* firstSlots, 
   size_t p = kStart;
   const auto codeItem = [&](uint32_t bit) __attribute__((always_inline)) {
     const size_t first = firstSlots[p];
-    const Match match = LongestMatch(table, first, text, text + p);
+    const Match match = LongestMatch<kWide>(table, first, text, text + p);
     if (match.length == 0) {
       *o++ = text[p];
       enterWaiting(pending2, p - 2);
@@ -283,6 +312,28 @@ size_t LZ3aEncode(const uint8_t* text, size_t size, const uint16_t* firstSlots, 
   copies |= kGroupBits & ~((1u << items) - 1);  // the bits past the last item are 1
   storeControl();
   return static_cast<size_t>(o - out);
+}
+
+// The coder, made once for each search; the wide one only where the processor runs it.
+using Encoder = size_t (*)(const uint8_t* text, size_t size, const uint16_t* firstSlots,
+                           uint8_t* out, SearchTable& table);
+size_t LZ3aEncodeNarrow(const uint8_t* text, size_t size, const uint16_t* firstSlots, uint8_t* out,
+                        SearchTable& table) {
+  return LZ3aEncode<false>(text, size, firstSlots, out, table);
+}
+#if defined(__x86_64__)
+[[gnu::target("avx2,bmi,bmi2,lzcnt")]] size_t LZ3aEncodeWide(const uint8_t* text, size_t size,
+                                                             const uint16_t* firstSlots,
+                                                             uint8_t* out, SearchTable& table) {
+  return LZ3aEncode<true>(text, size, firstSlots, out, table);
+}
+#endif
+
+Encoder EncoderOf(LZ3aSearch search) {
+#if defined(__x86_64__)
+  if (search == LZ3aSearch::kWide && WidestLZ3aSearch() == LZ3aSearch::kWide) return LZ3aEncodeWide;
+#endif
+  return LZ3aEncodeNarrow;
 }
 
 // The start string, then room for the wide copy of the longest item from its first byte.
@@ -381,7 +432,17 @@ int32_t DecodeItems(ByteSpan payload, MutableByteSpan destination) {
 
 }  // namespace
 
-Bytes CompressLZ3a(ByteSpan source) {
+LZ3aSearch WidestLZ3aSearch() {
+#if defined(__x86_64__)
+  // What the wide coder is made for.
+  static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                           __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt");
+  if (wide) return LZ3aSearch::kWide;
+#endif
+  return LZ3aSearch::kNarrow;
+}
+
+Bytes CompressLZ3a(ByteSpan source, LZ3aSearch search) {
   const size_t size = source.size();
   // The start string, the text and the padding, so that a slot's place is one offset; the first
   // slot of each place; and room for the coded form.
@@ -397,7 +458,7 @@ Bytes CompressLZ3a(ByteSpan source) {
   const auto firstSlots = std::make_unique_for_overwrite<uint16_t[]>(kStart + size + kChunk);
   FindFirstSlots(text + kStart, size, firstSlots.get() + kStart);
   const auto table = std::make_unique_for_overwrite<SearchTable>();
-  const size_t coded = LZ3aEncode(text, size, firstSlots.get(), out, *table);
+  const size_t coded = EncoderOf(search)(text, size, firstSlots.get(), out, *table);
   if (coded == 0) {
     Bytes copied(kFlagBytes, 0);
     copied[0] = kFlagCopied;

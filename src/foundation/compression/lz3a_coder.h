@@ -18,8 +18,15 @@ namespace zq {
 // line is chosen by a hash of three bytes, and each entry goes to the slot of a cycle of 8 that
 // all lines share.
 
-// The coded form of a block, or the unchanged form (source size + 4) when coding does not pay.
-Bytes CompressLZ3a(ByteSpan source);
+// How the coder compares the eight ways of a line with the bytes being coded: 16 bytes at a time,
+// or 32 where the processor has the instructions. Both code the same bytes.
+enum class LZ3aSearch : uint8_t { kNarrow, kWide };
+// The widest search that this processor runs.
+LZ3aSearch WidestLZ3aSearch();
+
+// The coded form of a block, or the unchanged form (source size + 4) when coding does not pay. A
+// search that the processor does not have runs as the narrow one.
+Bytes CompressLZ3a(ByteSpan source, LZ3aSearch search = WidestLZ3aSearch());
 // Decodes into destination; the number of bytes made, or -1 when the stream would read past its
 // end, write past the destination or names a bad flag. The destination's bytes past those made,
 // and all of them after a failure, may have changed.

@@ -221,7 +221,7 @@ TEST(LZ3a, CodesFromTheStartStringAndCopiesWhatDoesNotPay) {
 // The coded bytes of inputs that reach each path of the coder and the expander: copies whose
 // source overlaps them (a period below 16 bytes) or lies just a chunk behind (16, 17), groups that
 // end at the last whole group or just past it, inputs too short to code, and mixed data. The
-// sizes and sums are of the coded streams as the tool has always written them.
+// sizes and sums are of the coded streams as the tool has always written them, by either search.
 TEST(LZ3a, WritesTheSameStreamsAndReadsThemBack) {
   const std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzabcdefghijklmn";
   struct Case {
@@ -243,9 +243,10 @@ TEST(LZ3a, WritesTheSameStreamsAndReadsThemBack) {
     SCOPED_TRACE(testing::Message() << c.size << " bytes, period " << c.period);
     const Bytes plain =
         c.period == 0 ? Mixed(c.size) : Repeated(kLetters.substr(0, c.period), c.size);
-    const Bytes coded = CompressLZ3a(plain);
+    const Bytes coded = CompressLZ3a(plain, LZ3aSearch::kNarrow);
     EXPECT_EQ(coded.size(), c.codedSize);
     EXPECT_EQ(ComputeBlobChecksum(0, coded), c.codedSum);
+    EXPECT_EQ(CompressLZ3a(plain, LZ3aSearch::kWide), coded);
     // Into exactly its size, where the last items are checked one by one, and into more room.
     for (const size_t room : {plain.size(), plain.size() + 400}) {
       Bytes out(room);
