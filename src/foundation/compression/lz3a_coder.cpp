@@ -209,10 +209,9 @@ void FindFirstSlots(const uint8_t* at, size_t count, uint16_t* slots) {
       return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i + k));
     };
     const __m128i b0 = bytes(0), b1 = bytes(1), b2 = bytes(2);
-    const auto half = [&](auto widen) {
-      const __m128i x = _mm_xor_si128(
-          _mm_xor_si128(_mm_slli_epi16(widen(b0, zero), 8), _mm_slli_epi16(widen(b1, zero), 4)),
-          widen(b2, zero));
+    // b0 << 8 and b2 share no bits: each word of b2 and b0 interleaved is their xor.
+    const auto half = [&](auto interleave) {
+      const __m128i x = _mm_xor_si128(interleave(b2, b0), _mm_slli_epi16(interleave(b1, zero), 4));
       return _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(x, factor), 4 - kWayBits), lineBits);
     };
     _mm_storeu_si128(reinterpret_cast<__m128i*>(slots + i),
