@@ -13,6 +13,7 @@
 #include "chart/links/linked_data.h"
 #include "chart/links/published_items.h"
 #include "chart/module/chart_globals.h"
+#include "chart/module/module_resources.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
@@ -142,6 +143,40 @@ TEST_F(LinksMenu, InsertFieldMakesObjectsShowingTheFieldAndNamesReplaceValues) {
   Choose(kFieldNamesItem);
   EXPECT_EQ(std::string(GetTextRecordText(data.text.get())), value);
   EXPECT_TRUE(chart.host.DialogsDone());
+}
+
+// The picture field that holds the area cannot be shown in it, and an item that the host does not
+// take is not published: the menu makes nothing and tells the user why.
+TEST_F(LinksMenu, TheAreasOwnFieldAndAnItemTheHostRefusesAreNotMadeAndTheUserIsTold) {
+  Area().tableNumber = 1;
+  Area().fieldNumber = 2;
+  Area().modified = false;
+  chart.host.ExpectDialog("ct_ChooseField", kChooseFieldItems,
+                          {ChartTestHost::Set("vListFields", 2), ChartTestHost::Ok()});
+  Choose(kInsertFieldItem);
+  EXPECT_TRUE(Area().objects.empty());
+  EXPECT_FALSE(Area().modified);
+  EXPECT_EQ(chart.host.alerts,
+            std::vector<std::string>{
+                TbxGetIndString(kChartCommandErrors, kErrOwnFieldPicture).ToString()});
+  EXPECT_TRUE(chart.host.DialogsDone());
+
+  // A host that refuses the new item: it is not kept, and the host's error is shown as it came.
+  chart.host.alerts.clear();
+  AddBox({40, 20, 60, 60}, true);
+  Area().modified = false;
+  constexpr int16_t kHostRefusal = -43;
+  chart.host.afterCall = [](int16_t selector, HostCallBlock& block) {
+    if (selector == -52) block.error = kHostRefusal;
+  };
+  chart.host.ExpectDialog("ct_HLPublish", {"vName", "vOk", "vCancel"},
+                          {ChartTestHost::SetText("vName", "Quarter"), ChartTestHost::Ok()});
+  Choose(kPublishItem);
+  chart.host.afterCall = nullptr;
+  EXPECT_TRUE(Area().publishedItems.empty());
+  EXPECT_FALSE(Area().modified);
+  ASSERT_EQ(chart.host.alerts.size(), 1u);
+  EXPECT_EQ(chart.host.alerts[0], TbxGetIndString(14520, 8).ToString()) << "the host's -43";
 }
 
 // While a text is typed, Insert Field links the field at the caret, Make Field turns a selected

@@ -16,8 +16,10 @@
 #include "platform/graphics/picture.h"
 #include "platform/printing/print_driver.h"
 #include "platform/printing/print_record.h"
+#include "platform/ui/traps.h"
 #include "platform/ui/windows.h"
 #include "support/chart/started_chart.h"
+#include "support/scoped_fault.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
 #include "support/temp_folder.h"
@@ -240,6 +242,41 @@ TEST_F(AreaCommands, AreasWithoutAWindowAreMadeAndDisposed) {
   EXPECT_EQ(chart.LastError(), kCmdNoArea) << "no longer an area of the module";
   chart.Command(kDisposeAreaSelector, {ref});
   EXPECT_NE(chart.Area(area), nullptr) << "the host's areas are the host's";
+}
+
+// Without memory for the picture nothing is stored or handed out, and the field keeps its value;
+// without a window for its drawing no area is made.
+TEST_F(AreaCommands, WhatCannotBeMadeIsNeitherStoredNorGiven) {
+  Rect(area, 10, 10, 60, 40);
+  chart.Command(kSaveToFieldSelector, {ref, int32_t(-2), int16_t(1), int16_t(1), int16_t(0)});
+  ASSERT_EQ(chart.LastError(), 0);
+  const Bytes stored = FieldValue();
+  ASSERT_FALSE(stored.empty());
+  Rect(area, 70, 10, 90, 40);
+  const auto withoutMemory = [&](ChartCommandArguments& args, int32_t selector) {
+    {
+      const test::ScopedFault full(
+          {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+      chart.Command(selector, args);
+    }
+    return chart.LastError();
+  };
+  ChartCommandArguments save{{ref, int32_t(-2), int16_t(1), int16_t(1), int16_t(0)}};
+  EXPECT_EQ(withoutMemory(save, kSaveToFieldSelector), kErrNoPictureOrTrailer);
+  EXPECT_EQ(FieldValue(), stored) << "the field keeps the value it had";
+  ChartCommandArguments picture{{ref, int32_t(-1)}};
+  EXPECT_EQ(withoutMemory(picture, kObjectsPictureSelector), kErrNoPictureOrTrailer);
+  EXPECT_FALSE(picture.resultHandle) << "no picture is handed out";
+
+  const size_t areas = chart.globals->areas.size();
+  {
+    const ScopedValue noWindow(gTraps.newCWindow, +[](const WindowSpec&) -> Window* {
+      return nullptr;
+    });
+    EXPECT_EQ(chart.Command(kNewAreaSelector, {}), 0);
+  }
+  EXPECT_EQ(chart.LastError(), kErrNoOffscreenPort);
+  EXPECT_EQ(chart.globals->areas.size(), areas) << "no area was added";
 }
 
 TEST_F(AreaCommands, EventsNamesViewOptionsAndPageSize) {
