@@ -2,6 +2,7 @@
 
 #include "chart/documents/chart_blob.h"
 #include "chart/objects/object_drawing.h"
+#include "chartengine/commands/command_objects.h"
 #include "platform/graphics/font.h"
 #include "platform/graphics/palette.h"
 #include "platform/graphics/picture.h"
@@ -160,6 +161,30 @@ TEST_F(AttributeCommands, TextAttributesOfTextsAndDefaults) {
   EXPECT_EQ(chart.LastError(), kCmdNoAttribute) << "a rectangle has no text";
 }
 
+// A reference that names nothing gives the reason and changes no object's tag.
+TEST_F(AttributeCommands, AReferenceToNothingSaysWhyAndChangesNothing) {
+  chart.Command(kSetTagSelector, {ref, int32_t(-1), int32_t(5)});
+  EXPECT_EQ(chart.LastError(), kCmdNoObjects) << "an area without objects";
+  const int32_t rect = Rect(0, 0, 10, 10);
+  chart.Command(kSetTagSelector, {ref, rect, int32_t(3)});
+  ASSERT_EQ(chart.LastError(), 0);
+  struct Case {
+    const char* what;
+    int32_t reference;
+    Error error;
+  };
+  const Case cases[] = {
+      {"the selection, with nothing selected", kReferSelection, kCmdNothingSelected},
+      {"an id that no object has", rect + 100, kCmdNoSuchObject},
+      {"a reference below the special ones", -9, kCmdBadReference},
+  };
+  for (const Case& c : cases) {
+    chart.Command(kSetTagSelector, {ref, c.reference, int32_t(7)});
+    EXPECT_EQ(chart.LastError(), c.error) << c.what;
+    EXPECT_EQ(Object(rect)->tag, 3) << c.what;
+  }
+}
+
 // The batch forms check every array before changing anything, carry on past an element that
 // fails, and give the first error rather than the last.
 TEST_F(AttributeCommands, BatchesCheckTheirArraysAndGiveTheFirstError) {
@@ -170,6 +195,11 @@ TEST_F(AttributeCommands, BatchesCheckTheirArraysAndGiveTheFirstError) {
                 {ref, ids, HostArray::OfReals({1, 1, 1}), HostArray::OfReals({-1, -1, -1}),
                  HostArray::OfReals({2, 2})});
   EXPECT_EQ(chart.LastError(), kCmdBadArrays);
+  EXPECT_NE(PenOf(a).kind, 0) << "nothing changed";
+  chart.Command(kSetPensOfObjectsSelector,
+                {ref, HostArray::OfTexts({"a", "b", "c"}), HostArray::OfReals({1, 1, 1}),
+                 HostArray::OfReals({-1, -1, -1}), HostArray::OfReals({2, 2, 2})});
+  EXPECT_EQ(chart.LastError(), kCmdBadArrays) << "ids in texts";
   EXPECT_NE(PenOf(a).kind, 0) << "nothing changed";
   chart.Command(kSetPensOfObjectsSelector,
                 {ref, ids, HostArray::OfReals({1, 1, 1}), HostArray::OfReals({-1, -1, -1}),

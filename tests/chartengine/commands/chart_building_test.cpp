@@ -424,3 +424,62 @@ TEST_F(ChartBuilding, ArraysOfEveryLabelKindNameTheCategoriesAndTheSeries) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// A kind that cannot draw the data it is given refuses it at creation: the command gives the
+// kind's reason, no id, and the area no object. Data read again that the kind refuses leaves the
+// chart as it was.
+TEST(ChartBuildingKinds, DataThatAKindCannotDrawMakesNoChart) {
+  test::StartedChart chart;
+  const ObjectId area = chart.NewArea();
+  struct Case {
+    const char* what;
+    int32_t kind;
+    std::vector<std::string> categories, names;
+    Error error;
+  };
+  const Case cases[] = {
+      {"an area chart of one category", kChartArea, {"A"}, {"S", "T"}, kErrTooFewCategories},
+      {"a circular chart of one series", kChartCircular, {"A", "B"}, {"S"}, kErrTooFewSeries},
+      {"a 3D area of one category", kChart3DArea, {"A"}, {"S", "T"}, kErrTooFewCategories},
+      {"a surface of one series", kChartSurface, {"A", "B"}, {"S"}, kErrTooFewSeries},
+      {"an XY chart of one series", kChartXY, {"A", "B"}, {"S"}, kErrTooFewSeries},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> values(c.categories.size() * c.names.size(), 1);
+    const int32_t id = chart.Command(
+        kNewChartFromArraysSelector, {int32_t(area), c.kind, 2, HostArray::OfTexts(c.categories),
+                                      HostArray::OfTexts(c.names), HostArray::OfReals(values)});
+    EXPECT_EQ(chart.LastError(), c.error) << c.what;
+    EXPECT_EQ(id, kNoValue) << c.what;
+    EXPECT_TRUE(chart.Area(area)->objects.empty()) << c.what;
+    EXPECT_FALSE(chart.Area(area)->modified) << c.what;
+  }
+
+  // Read again from a table that kept one record, an area chart keeps the data it had.
+  ChartTestHost::Table table{.name = "Sales", .records = 2};
+  table.fields.push_back({.name = "Region", .type = HostFieldType::kAlpha});
+  table.fields.push_back({.name = "Amount", .type = HostFieldType::kReal});
+  for (const char* region : {"A", "B"})
+    table.fields[0].values.push_back({HostFieldType::kAlpha, Str255(region)});
+  for (const double amount : {1.0, 2.0})
+    table.fields[1].values.push_back({HostFieldType::kReal, amount});
+  chart.host.tables.push_back(table);
+  const int32_t id = chart.Command(kNewChartFromFieldsSelector,
+                                   {int32_t(area), int32_t(kChartArea), 2, int16_t(0), int16_t(1),
+                                    int16_t(1), HostArray::OfIntegers({2})});
+  ASSERT_EQ(chart.LastError(), 0);
+  chart.host.tables[0].records = 1;
+  chart.host.tables[0].fields[1].values[0] = {HostFieldType::kReal, 7.0};
+  chart.Command(29, {int32_t(area), id, int16_t(0)});
+  EXPECT_EQ(chart.LastError(), kErrTooFewCategories);
+  const ChartRecord* kept = ChartOf(*FindObjectById(chart.Area(area)->objects, false, id));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->series[0].values.reals, (std::vector<double>{1, 2}));
+  EXPECT_EQ(kept->categories.count, 2);
+}
+
+}  // namespace
+}  // namespace zq
