@@ -242,9 +242,9 @@ TEST(GlobalCommands, PaletteColours) {
   ASSERT_EQ(chart.LastError(), 0);
   EXPECT_EQ(third & 0xFF, palette[2].red >> 8) << "red in the low byte";
   EXPECT_EQ(chart.Command(kFindPaletteColourSelector, {third}), 3);
-  chart.Command(kPaletteColourSelector, {int16_t(0)});
+  EXPECT_EQ(chart.Command(kPaletteColourSelector, {int16_t(0)}), kNoValue);
   EXPECT_EQ(chart.LastError(), 43);
-  chart.Command(kPaletteColourSelector, {int16_t(palette.size() + 1)});
+  EXPECT_EQ(chart.Command(kPaletteColourSelector, {int16_t(palette.size() + 1)}), kNoValue);
   EXPECT_EQ(chart.LastError(), 43);
   const int32_t nearly = (third & 0xFFFF00) | ((third & 0xFF) ^ 1);
   EXPECT_EQ(chart.Command(kFindPaletteColourSelector, {nearly}), 3) << "one step away";

@@ -107,6 +107,14 @@ TEST(CommandTable, ErrorsAreKeptPerCallerAndReachTheErrorProcedure) {
   chart.Command(kSetErrorProcedureSelector, {Str255()});
   chart.Command(kObjectsKindSelector, {int32_t(area), int32_t(42)});
   EXPECT_EQ(chart.host.procedureCalls.size(), 1u) << "reporting is off";
+
+  // A procedure that the host does not find, and a caller that the host cannot name: nothing is
+  // reported, and the last result still tells what failed.
+  chart.Command(kSetErrorProcedureSelector, {Str255("NoSuchMethod")});
+  chart.host.callerId = 0;
+  chart.Command(kObjectsKindSelector, {int32_t(area), int32_t(42)});
+  EXPECT_EQ(chart.host.procedureCalls.size(), 1u);
+  EXPECT_EQ(chart.LastError(), kCmdNoSuchObject);
 }
 
 }  // namespace
