@@ -58,7 +58,9 @@ struct FormCase {
 };
 
 TEST_F(ChartMenu, EachItemOpensTheDialogOfTheSelected2DChart) {
-  NewChart(kChartColumn);
+  DrawObject& object = NewChart(kChartColumn);
+  const ChartRecord before = *ChartOf(object);
+  Area().modified = false;
   for (const FormCase& c : {FormCase{kChartMenu, 1, "ct_ChartType"},
                             {kChartMenu, 5, "ct_Legend"},
                             {kChartMenu, 6, "ct_Depth"},
@@ -71,6 +73,8 @@ TEST_F(ChartMenu, EachItemOpensTheDialogOfTheSelected2DChart) {
                             {kChartSubmenu17, 1, "ct_Titles"},
                             {kChartSubmenu17, 2, "ct_Titles"}})
     ExpectForm(c.menu, c.item, c.form);
+  EXPECT_EQ(*ChartOf(object), before) << "every one was cancelled";
+  EXPECT_FALSE(Area().modified);
 
   // The options are the kind's own; refreshing asks first.
   test::gStandInMessages.clear();

@@ -227,6 +227,17 @@ TEST_F(LinksMenu, FieldsGoIntoTheTypedTextAndTakeTheChosenFormat) {
   Choose(kFieldFormatItem);
   for (const FieldTextRecord& link : links) EXPECT_EQ(link.spare, 2 << 8);
 
+  // Cancelled, the field dialog inserts nothing and the format dialog keeps the formats.
+  chart.host.ExpectDialog("ct_ChooseField", kChooseFieldItems,
+                          {ChartTestHost::Set("vListFields", 2), ChartTestHost::Cancel()});
+  Choose(kInsertFieldItem);
+  chart.host.ExpectDialog("ct_FieldFormat", {"vList", "vFormat", "vOk", "vCancel"},
+                          {ChartTestHost::Set("vList", 25), ChartTestHost::Cancel()});
+  Choose(kFieldFormatItem);
+  ASSERT_EQ(links.size(), 2u);
+  for (const FieldTextRecord& link : links) EXPECT_EQ(link.spare, 2 << 8);
+  EXPECT_EQ(area.objects.size(), 1u);
+
   // Cancel Field Links.
   Choose(kCancelFieldLinksItem);
   EXPECT_TRUE(links.empty());

@@ -918,6 +918,29 @@ TEST_F(ChartDialogs, ConfirmedTextDialogsStoreTheirChoices) {
 namespace zq {
 namespace {
 
+// A pop-up value past the pop-up's items, confirmed, leaves its field as it was.
+TEST_F(ChartDialogs, APopupValuePastItsItemsLeavesItsField) {
+  const std::vector<std::string> any{ChartTestHost::kAnyItems};
+  DrawObject& object = NewChart(kChartColumn);
+  ChartRecord& record = *ChartOf(object);
+  const Chart2DPart& part = std::get<Chart2DPart>(record.part);
+  constexpr int32_t kPastTheItems = 99;
+  const ChartRecord before = record;
+  chart.host.ExpectDialog("ct_Titles", any,
+                          {ChartTestHost::Set("vPos", kPastTheItems), ChartTestHost::Ok()});
+  OpenTitlesDialog(Area(), 2);
+  EXPECT_EQ(part.titles[1].label.placement, std::get<Chart2DPart>(before.part).titles[1].label.placement);
+  chart.host.ExpectDialog("ct_Values", any,
+                          {ChartTestHost::Set("vPosition", kPastTheItems), ChartTestHost::Ok()});
+  OpenValuesDialog(Area(), object);
+  EXPECT_EQ(part.dataLabels.position, std::get<Chart2DPart>(before.part).dataLabels.position);
+  chart.host.ExpectDialog("ct_Tips", any,
+                          {ChartTestHost::Set("vDisplay", kPastTheItems), ChartTestHost::Ok()});
+  OpenTipsDialog(Area(), object);
+  EXPECT_EQ(record.tips.display, before.tips.display);
+  EXPECT_TRUE(chart.host.DialogsDone());
+}
+
 // A pie takes one field of values; an XY chart a pair of fields for each of its series.
 TEST_F(ChartWizard, APieTakesOneValueFieldAndAnXYChartPairsOfFields) {
   chart.host.ExpectDialog("ct_GraphCreation", CreationItems(),
