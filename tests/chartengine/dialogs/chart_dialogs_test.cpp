@@ -6,6 +6,7 @@
 
 #include "chart/host/host_gateway.h"
 #include "chart/module/chart_globals.h"
+#include "chart/module/module_resources.h"
 #include "chart/objects/chart_calls.h"
 #include "chart/objects/chart_objects.h"
 #include "chartengine/chart_kinds.h"
@@ -939,6 +940,24 @@ TEST_F(ChartDialogs, APopupValuePastItsItemsLeavesItsField) {
   OpenTipsDialog(Area(), object);
   EXPECT_EQ(record.tips.display, before.tips.display);
   EXPECT_TRUE(chart.host.DialogsDone());
+}
+
+// Data that the chosen kind cannot draw makes no chart: the kind's reason is given and shown.
+TEST_F(ChartWizardOfRealKinds, DataTheKindRefusesMakesNoChartAndSaysWhy) {
+  const test::ToolResources resources;
+  for (HostFieldValue& region : chart.host.tables[2].fields[0].values)
+    region = {HostFieldType::kAlpha, Str255("North")};
+  chart.host.ExpectDialog(
+      "ct_GraphCreation", CreationItems(),
+      {ChartTestHost::Hit("typeD") /* an area chart */, ChartTestHost::Set("vListT", 2),
+       ChartTestHost::Set("vListF", 1), ChartTestHost::Drop("vXAxis"),
+       ChartTestHost::Set("vListF", 2), ChartTestHost::Drop("vListYAxis"), ChartTestHost::Ok()});
+  EXPECT_EQ(NewChartFromDialog(Area(), true), kErrTooFewCategories) << "one category, merged";
+  EXPECT_TRUE(chart.host.DialogsDone());
+  EXPECT_TRUE(Area().objects.empty());
+  EXPECT_FALSE(Area().modified);
+  EXPECT_EQ(chart.host.alerts, std::vector<std::string>{TbxGetIndString(
+                                   kChartCommandErrors, kErrTooFewCategories).ToString()});
 }
 
 // A pie takes one field of values; an XY chart a pair of fields for each of its series.
