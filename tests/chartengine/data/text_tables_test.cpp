@@ -181,6 +181,20 @@ TEST_F(TextTables, AnEmptyValueColumnIsZerosAndMixedOnesAreRefused) {
     EXPECT_TRUE(series.empty());
   }
   EXPECT_EQ(ImportChartTableFromText(area, nullptr, series, labels, titles), kErrChartTextNotTable);
+
+  // Wider than a table can be: 32768 columns, and for three chosen columns 32767.
+  const auto wide = [](size_t columns) {
+    const std::string line(columns - 1, '\t');
+    return Table(line + "\r" + line);
+  };
+  const Bytes widest = wide(32768);
+  EXPECT_EQ(ImportChartTableFromText(area, &widest, series, labels, titles), kErrChartTextNotTable);
+  EXPECT_TRUE(series.empty());
+  ChartDataArray first, second, values;
+  const Bytes chosen = wide(32767);
+  EXPECT_EQ(ImportSeriesFromText(area, &chosen, 1, 2, 3, first, second, values),
+            kErrChartTextNotTable);
+  EXPECT_EQ(values, ChartDataArray{});
 }
 
 TEST_F(TextTables, ThreeChosenColumnsGiveTwoLabelArraysAndValues) {
