@@ -8,8 +8,11 @@
 #include "chartengine/parts/chart_parts.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/shapes.h"
+#include "platform/resources/resources.h"
+#include "platform/system/four_cc.h"
 #include "support/chart/chart_data.h"
 #include "support/chart/chart_test_host.h"
+#include "support/scoped_fault.h"
 #include "support/screenshot.h"
 #include "support/tool_resources.h"
 
@@ -198,6 +201,63 @@ TEST_F(PictureChartFixture, TheSelectedSeriesTakesAPictureAndTheMenuFollowsThePa
     ASSERT_EQ(DispatchChartMessage(area, kChartMenuState, int32_t(0), result, chart), 0);
     EXPECT_EQ(result, c.mask) << c.partClass;
   }
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A new picture chart's series take the module's pictures in turn and start again after the last
+// one there is (the module has six); a picture that cannot be read leaves it and the series after
+// it without one, and the kind says why.
+TEST(PictureChartPictures, GoRoundAndStopAtAPictureThatCannotBeRead) {
+  RegisterChartKinds();
+  constexpr size_t kPictures = 6, kSeries = kPictures + 2;
+  const auto newTail = [](Error& error) {
+    ChartArea area;
+    ChartRecord chart;
+    chart.kind = kChartPicture;
+    chart.categories = test::Texts({"A"});
+    std::vector<std::string_view> names(kSeries, "S");
+    chart.seriesNames = test::Texts(names);
+    for (size_t k = 0; k < kSeries; ++k) chart.series.push_back({.values = test::Reals({1})});
+    error = LoadChartRecordTail(area, nullptr, chart);
+    return ReadPictureChartTail(chart.tail, kNativeOrder).pictures;
+  };
+  const auto resource = [](int16_t id) {
+    const RawHandle handle = TbxGetResource("PICT"_cc, id);
+    return handle ? Bytes(handle.Span().begin(), handle.Span().end()) : Bytes();
+  };
+  {
+    const test::ToolResources resources;
+    Error error = kErrIo;
+    const std::vector<std::optional<Bytes>> pictures = newTail(error);
+    ASSERT_TRUE(resource(kFirstSeriesPicture + kPictures).empty()) << "the module has six";
+    EXPECT_EQ(error, kNoErr);
+    ASSERT_EQ(pictures.size(), kSeries);
+    EXPECT_EQ(pictures[kPictures - 1], resource(kFirstSeriesPicture + kPictures - 1));
+    EXPECT_EQ(pictures[kPictures], resource(kFirstSeriesPicture));
+    EXPECT_EQ(pictures[kPictures + 1], resource(kFirstSeriesPicture + 1));
+    EXPECT_NE(pictures[0], pictures[1]);
+  }
+  const test::ToolResources resources;
+  constexpr int kReadable = 2;
+  Error error = kNoErr;
+  std::vector<std::optional<Bytes>> pictures;
+  {
+    const test::ScopedFault unreadable(
+        {.calls = {SystemCall::kRead},
+         .first = kReadable + 1,
+         .times = test::kForever,
+         .pathHolds = TbxApplicationResFilePath().filename().string()});
+    pictures = newTail(error);
+  }
+  EXPECT_EQ(error, kErrIo);
+  ASSERT_EQ(pictures.size(), kSeries);
+  EXPECT_TRUE(pictures[kReadable - 1]);
+  for (size_t k = kReadable; k < kSeries; ++k) EXPECT_FALSE(pictures[k]) << k;
 }
 
 }  // namespace
