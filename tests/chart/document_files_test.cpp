@@ -34,6 +34,12 @@ TEST(ChartDocumentFile, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(opened.objects.size(), 2u);
   EXPECT_NE(ReadDocumentFile(opened, VolumeRef::kDefault, (folder / "Missing.ZCT").string()), kNoErr);
   EXPECT_EQ(opened.objects.size(), 2u);
+  ChartArea unread;
+  {
+    const test::ScopedFault unreadable({.calls = {SystemCall::kRead}, .error = kErrIo});
+    EXPECT_EQ(ReadDocumentFile(unread, VolumeRef::kDefault, path), kErrIo);
+  }
+  EXPECT_TRUE(unread.objects.empty()) << "a file that cannot be read gives nothing";
 }
 
 TEST(ChartDocumentFile, TheAutoSaveErrorOffersOnlyTheWaysNotYetFailed) {

@@ -835,6 +835,20 @@ TEST(ChartEditorWindow, PaletteMenusMeasureAndPick) {
   EXPECT_EQ(ColourGridMenuProc::CellRect(sixteen, {0, 0, 160, 76}, 16),
             (Rect{6 + 7 * 19, 6 + 34, 6 + 7 * 19 + 15, 6 + 34 + 30}));
   EXPECT_EQ(ColourGridMenuProc::GeometryFor(8).columns, 0) << "no grid of 8 colours";
+
+  // On a screen of 8 colours the colour grid has no cells: it has no size, draws nothing and
+  // gives no item.
+  ChartModuleGlobals globals;
+  globals.screenColourCount = 8;
+  const ScopedValue<ChartModuleGlobals*> current(gChart, &globals);
+  const TestCanvas canvas(160, 80);
+  ColourGridMenuProc colours;
+  const Rect grid{0, 0, 76, 160};
+  EXPECT_EQ(colours.Size(menu), (Point{0, 0}));
+  colours.Draw(menu, grid, 1);
+  for (const Point at : {Point{10, 10}, Point{80, 40}, Point{150, 70}})
+    EXPECT_EQ(canvas.At(at.h, at.v), kWhitePixel);
+  EXPECT_EQ(colours.ItemAt(menu, grid, {10, 10}), 0);
 }
 
 // The palettes of the Paint menu picked with the mouse in the area's own window: the line width,

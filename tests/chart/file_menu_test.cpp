@@ -6,17 +6,20 @@
 #include "chart/documents/document_files.h"
 #include "chart/documents/file_menu.h"
 #include "chart/documents/save_question.h"
+#include "chart/host/host_gateway.h"
 #include "chart/module/chart_globals.h"
+#include "chart/module/module_resources.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/selection.h"
 #include "chart/view/coordinates.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/picture.h"
 #include "platform/printing/print_driver.h"
+#include "platform/resources/resources.h"
 #include "support/chart/started_chart.h"
 #include "support/scoped_fault.h"
-#include "support/scripted_user.h"
 #include "support/screenshot.h"
+#include "support/scripted_user.h"
 #include "support/temp_folder.h"
 
 namespace zq {
@@ -111,6 +114,16 @@ TEST_F(ChartFileMenu, ExportingNeedsObjectsAndWritesAPictureFile) {
   picture = ReadPictureFile(VolumeRef::kDefault, "Empty.PCT");
   ASSERT_TRUE(picture);
   EXPECT_FALSE(*picture);
+
+  // An area without objects has nothing to export: the user is told and no file is made.
+  area->objects.clear();
+  chart.host.alerts.clear();
+  user.Type("Nothing\n");
+  DoFileMenuCommand(*area, kFileExportItem);
+  EXPECT_EQ(chart.host.alerts,
+            std::vector<std::string>{
+                TbxGetIndString(kChartCommandErrors, kErrNothingSelectedToExport).ToString()});
+  EXPECT_FALSE(fs::exists(folder / "Nothing.PCT"));
 }
 
 TEST_F(ChartFileMenu, OpeningAPictureResetsTheAreaAndInsertingKeepsIt) {
@@ -160,6 +173,13 @@ TEST_F(ChartFileMenu, NewEmptiesTheAreaFromTheTemplateAfterTheQuestion) {
   chart.host.ExpectDialog("ct_SaveChanges", items, {Host::Cancel()});
   DoFileMenuCommand(*area, kFileNewItem);
   EXPECT_EQ(area->objects.size(), 1u);
+  {
+    // A host that cannot put the question keeps the changes, as a cancel does.
+    const ScopedHostServiceProcedure none(nullptr);
+    DoFileMenuCommand(*area, kFileNewItem);
+  }
+  EXPECT_EQ(area->objects.size(), 1u);
+  EXPECT_TRUE(area->modified);
 
   chart.host.ExpectDialog("ct_SaveChanges", items, {Host::Hit("vDiscard")});
   DoFileMenuCommand(*area, kFileNewItem);

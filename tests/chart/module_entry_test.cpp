@@ -311,3 +311,25 @@ TEST(ChartEntry, StartUpReadsTheSettingsResourcesAndRefusesAnUnknownSaveFormat) 
 
 }  // namespace
 }  // namespace zq::test
+
+namespace zq {
+namespace {
+
+// Without the module's resources the module still starts: the template flags are both set, the
+// quote and separator characters are 0, and no menu is loaded.
+TEST(ChartEntry, WithoutItsResourcesTheModuleStartsOnItsDefaults) {
+  const test::StartedChart chart;
+  ASSERT_EQ(chart.started, kChartReady);
+  const ChartModuleGlobals& globals = *chart.globals;
+  EXPECT_TRUE(globals.documentsByHost);
+  EXPECT_TRUE(globals.hostDocumentFirst);
+  for (const int16_t character :
+       {globals.char1, globals.quoteChar, globals.tableOpenChar, globals.tableCloseChar,
+        globals.valueOpenChar, globals.valueCloseChar})
+    EXPECT_EQ(character, 0);
+  for (const Menu* menu : globals.menus) EXPECT_EQ(menu, nullptr);
+  EXPECT_EQ(globals.preferences.titleSuffix.View(), "(CT)");
+}
+
+}  // namespace
+}  // namespace zq

@@ -13,6 +13,7 @@
 #include "platform/graphics/port.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
+#include "support/scoped_fault.h"
 
 namespace zq {
 namespace {
@@ -64,6 +65,12 @@ TEST_F(OffscreenBitmaps, RowsAreWholeWordsAndTooWideOnesAreRefused) {
   OffscreenBitmap bitmap;
   EXPECT_EQ(NewOffscreenBitmap(area, true, 32, Rect{0, 0, 1, 2048}, bitmap), kErrBitmapTooWide);
   EXPECT_FALSE(bitmap.memory);
+  {
+    const test::ScopedFault full(
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+    EXPECT_EQ(NewOffscreenBitmap(area, true, 1, Rect{0, 0, 10, 100}, bitmap), kErrMemoryFull);
+  }
+  EXPECT_FALSE(bitmap.memory) << "short of memory, no bitmap";
 }
 
 TEST_F(OffscreenBitmaps, InkBoundsFindTheSetPixels) {

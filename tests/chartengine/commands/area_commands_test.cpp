@@ -8,14 +8,15 @@
 #include "chart/documents/chart_document.h"
 #include "chart/documents/file_menu.h"
 #include "chart/objects/chart_objects.h"
+#include "chart/objects/clipboard.h"
+#include "chart/view/area_port.h"
 #include "platform/files/paths.h"
+#include "platform/graphics/picture.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/memory/memory.h"
-#include "platform/system/four_cc.h"
-#include "chart/view/area_port.h"
-#include "platform/graphics/picture.h"
 #include "platform/printing/print_driver.h"
 #include "platform/printing/print_record.h"
+#include "platform/system/four_cc.h"
 #include "platform/ui/traps.h"
 #include "platform/ui/windows.h"
 #include "support/chart/started_chart.h"
@@ -270,9 +271,8 @@ TEST_F(AreaCommands, WhatCannotBeMadeIsNeitherStoredNorGiven) {
 
   const size_t areas = chart.globals->areas.size();
   {
-    const ScopedValue noWindow(gTraps.newCWindow, +[](const WindowSpec&) -> Window* {
-      return nullptr;
-    });
+    const ScopedValue noWindow(
+        gTraps.newCWindow, +[](const WindowSpec&) -> Window* { return nullptr; });
     EXPECT_EQ(chart.Command(kNewAreaSelector, {}), 0);
   }
   EXPECT_EQ(chart.LastError(), kErrNoOffscreenPort);
@@ -348,8 +348,13 @@ TEST_F(AreaCommands, AreasAreCopiedAndReset) {
   chart.Command(kCopyAreaSelector, {ref, int32_t(other), int16_t(1)});
   EXPECT_TRUE(Area(other).settings.gridOn);
   EXPECT_EQ(Rect(other, 0, 0, 5, 5), 3) << "past the ids it holds, whatever the source's count";
-  chart.Command(kCopyAreaSelector, {ref, int32_t(other), int16_t(4)});
-  EXPECT_EQ(chart.LastError(), kCmdNoArea) << "another mode";
+  Area(other).modified = false;
+  for (const int16_t mode : {int16_t(0), int16_t(4)}) {
+    chart.Command(kCopyAreaSelector, {ref, int32_t(other), mode});
+    EXPECT_EQ(chart.LastError(), kErrBadCopyMode) << "another mode: " << mode;
+    EXPECT_EQ(Area(other).objects.size(), 3u) << "nothing copied";
+    EXPECT_FALSE(Area(other).modified);
+  }
 
   chart.host.version255 = 17999;
   chart.Command(kResetAreaSelector, {ref});

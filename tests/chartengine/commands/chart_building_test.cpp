@@ -449,8 +449,8 @@ TEST(ChartBuildingKinds, DataThatAKindCannotDrawMakesNoChart) {
   };
   for (const Case& c : cases) {
     std::vector<double> values(c.categories.size() * c.names.size(), 1);
-    const int32_t id = chart.Command(
-        kNewChartFromArraysSelector, {int32_t(area), c.kind, 2, HostArray::OfTexts(c.categories),
+    const int32_t id = chart.Command(kNewChartFromArraysSelector,
+                                     {int32_t(area), c.kind, 2, HostArray::OfTexts(c.categories),
                                       HostArray::OfTexts(c.names), HostArray::OfReals(values)});
     EXPECT_EQ(chart.LastError(), c.error) << c.what;
     EXPECT_EQ(id, kNoValue) << c.what;

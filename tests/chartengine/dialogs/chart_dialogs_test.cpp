@@ -12,19 +12,19 @@
 #include "chartengine/chart_kinds.h"
 #include "chartengine/chart_values.h"
 #include "chartengine/dialogs/chart_dialogs.h"
-#include "chartengine/kinds2d/xy_chart.h"
 #include "chartengine/editing/chart_editing.h"
-#include "support/chart/started_chart.h"
-#include "support/chart/stand_in_kind.h"
+#include "chartengine/kinds2d/xy_chart.h"
 #include "chartengine/kinds3d/tails_3d.h"
-#include "support/screenshot.h"
-#include "support/scripted_user.h"
-#include "support/temp_folder.h"
-#include "support/tool_resources.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/events.h"
 #include "platform/ui/windows.h"
+#include "support/chart/stand_in_kind.h"
+#include "support/chart/started_chart.h"
+#include "support/screenshot.h"
+#include "support/scripted_user.h"
+#include "support/temp_folder.h"
+#include "support/tool_resources.h"
 
 namespace zq {
 namespace {
@@ -930,7 +930,8 @@ TEST_F(ChartDialogs, APopupValuePastItsItemsLeavesItsField) {
   chart.host.ExpectDialog("ct_Titles", any,
                           {ChartTestHost::Set("vPos", kPastTheItems), ChartTestHost::Ok()});
   OpenTitlesDialog(Area(), 2);
-  EXPECT_EQ(part.titles[1].label.placement, std::get<Chart2DPart>(before.part).titles[1].label.placement);
+  EXPECT_EQ(part.titles[1].label.placement,
+            std::get<Chart2DPart>(before.part).titles[1].label.placement);
   chart.host.ExpectDialog("ct_Values", any,
                           {ChartTestHost::Set("vPosition", kPastTheItems), ChartTestHost::Ok()});
   OpenValuesDialog(Area(), object);
@@ -956,8 +957,9 @@ TEST_F(ChartWizardOfRealKinds, DataTheKindRefusesMakesNoChartAndSaysWhy) {
   EXPECT_TRUE(chart.host.DialogsDone());
   EXPECT_TRUE(Area().objects.empty());
   EXPECT_FALSE(Area().modified);
-  EXPECT_EQ(chart.host.alerts, std::vector<std::string>{TbxGetIndString(
-                                   kChartCommandErrors, kErrTooFewCategories).ToString()});
+  EXPECT_EQ(chart.host.alerts,
+            std::vector<std::string>{
+                TbxGetIndString(kChartCommandErrors, kErrTooFewCategories).ToString()});
 }
 
 // A pie takes one field of values; an XY chart a pair of fields for each of its series.

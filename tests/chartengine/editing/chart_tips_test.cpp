@@ -75,6 +75,13 @@ TEST(ChartTips, HoveringOverABarTipsItsValueAndTellsTheChartsProcedure) {
   EXPECT_EQ(area.tipPart.category, 2);
   EXPECT_EQ(chart.host.procedureCalls.size(), calls + 1);
 
+  // A procedure that the host does not find is not called; the part is named all the same.
+  record.tips.procedureName = PString<15>("Gone");
+  hover({area.viewRect.right - 5, area.viewRect.bottom - 5});
+  hover(south.Centre());
+  EXPECT_EQ(area.tipPart, (ChartArea::TipPart{objectId, 2, 1}));
+  EXPECT_EQ(chart.host.procedureCalls.size(), calls + 1);
+
   CloseAreaOwnWindow(area);
   TbxDisposeWindow(form);
 }

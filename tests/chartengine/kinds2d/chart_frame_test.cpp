@@ -216,6 +216,8 @@ TEST(ChartFrame, GridsAreHitWithinTwoPixels) {
   EXPECT_EQ(partClass, kPartMajorGrid);
   EXPECT_EQ(index, 0) << "the category line at 115";
   EXPECT_FALSE(HitTestChartGridV(area, partClass, index, {105, 195}, chart));
+  EXPECT_EQ(partClass, kPartMajorGrid) << "a miss leaves the part as it was";
+  EXPECT_EQ(index, 0);
 }
 
 TEST(ChartFrame, MarkingTwiceLeavesNothing) {
