@@ -4,12 +4,13 @@
 #include "chart/host/module_alerts.h"
 #include "chart/module/chart_entry.h"
 #include "chart/module/chart_globals.h"
-#include "chart/objects/draw_object.h"
 #include "chart/module/module_resources.h"
+#include "chart/objects/draw_object.h"
+#include "platform/files/files.h"
 #include "platform/files/paths.h"
+#include "platform/graphics/shapes.h"
 #include "platform/resources/resources.h"
 #include "support/chart/started_chart.h"
-#include "platform/graphics/shapes.h"
 #include "support/screenshot.h"
 #include "support/temp_folder.h"
 #include "support/tool_resources.h"
@@ -269,7 +270,8 @@ namespace {
 // host's documents. A short resource leaves the defaults.
 TEST(ChartEntry, StartUpReadsTheSettingsResourcesAndRefusesAnUnknownSaveFormat) {
   const TempFolder folder;
-  ASSERT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
+  // Put back before the folder goes: a later test of the same process needs a volume that is.
+  const ScopedDefaultVolume defaultVolume{*TbxOpenVolume(folder.Path())};
   ASSERT_EQ(TbxCreateResFile("settings.rsr"), kNoErr);
   const ResFileRef file = TbxOpenResFile("settings.rsr");
   ASSERT_NE(file, kNoResFile);
