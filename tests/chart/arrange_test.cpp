@@ -252,3 +252,43 @@ TEST(ArrangeArea, PlacedChartsTakeTheRectangleOfTheirCodeAndSizesScale) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Ungrouping that would leave the area more objects than a list holds does nothing; a published
+// item that cannot take a group's members in its place loses the group's slot and takes none.
+TEST(ArrangeArea, UngroupingStopsAtTheMostObjectsAListHolds) {
+  ArrangeScene scene({0, 20, 40});
+  ChartArea& area = scene.area;
+  scene.Select({0, 1});
+  ASSERT_TRUE(GroupSelection(area));
+  CommitUndoState(area);
+  const int32_t group = scene.At(0).id;
+  ASSERT_EQ(area.objects.size(), 2u);
+
+  // With the others, the members would make 32701.
+  while (area.objects.size() < kMaxListObjects)
+    area.objects.push_back(NewShapeObjectRecord({-10 * kPx, 0, -20 * kPx, 10 * kPx}, 0));
+  scene.Select({0});
+  EXPECT_FALSE(UngroupSelection(area));
+  EXPECT_EQ(area.objects.size(), kMaxListObjects);
+  EXPECT_EQ(scene.At(0).id, group);
+  EXPECT_EQ(area.undo.kind, UndoKind::kNone);
+
+  // 32700 objects fit: the group goes, and the full item lets go of its slot.
+  area.objects.pop_back();
+  std::vector<int32_t> ids{group};
+  for (int32_t id = 1; ids.size() < kMaxListObjects; ++id) ids.push_back(-id);
+  area.publishedItems.push_back({.id = 1, .name = "Full", .objectIds = ids});
+  scene.Select({0});
+  ASSERT_TRUE(UngroupSelection(area));
+  EXPECT_EQ(area.objects.size(), kMaxListObjects);
+  const std::vector<int32_t>& kept = area.publishedItems[0].objectIds;
+  EXPECT_EQ(kept.size(), kMaxListObjects - 1);
+  EXPECT_EQ(std::ranges::count(kept, group), 0);
+  EXPECT_TRUE(area.publishedItems[0].changed);
+}
+
+}  // namespace
+}  // namespace zq

@@ -78,6 +78,12 @@ TEST(ChartTransform, NinetyDegreesTurnExactlyAndInvertBack) {
 
   const AreaTransform swap{false, 0, kFixedOne, kFixedOne, 0, 0, 0};
   EXPECT_EQ(InvertTransform(swap), swap) << "the rows are exchanged";
+  // A transform that flattens everything onto one line is inverted where it can be: the
+  // horizontal comes back, and no error or division by zero follows.
+  const AreaTransform flat{false, kFixedOne, 0, 0, 0, 2048, 0};
+  const DocPoint flattened = TransformDocPoint(flat, {1024, 512});
+  EXPECT_EQ(flattened, (DocPoint{3072, 0}));
+  EXPECT_EQ(TransformDocPoint(InvertTransform(flat), flattened).h, 1024);
 
   // Turning about a centre: translate, turn, translate back.
   ChartArea turned;

@@ -1698,6 +1698,13 @@ TEST(ChartEditorWindow, NestedBusySectionsShowTheWatchOnceAndTheOuterEndChoosesT
   EXPECT_EQ(shown.shape, CursorShape::kIBeam);
   EXPECT_TRUE(EndBusyNesting()) << "an end too many stays at 0";
   EXPECT_EQ(gChart->busyNesting, 0);
+
+  // A cursor that the resources do not hold leaves the one shown.
+  constexpr int kNoSuchCursor = 31999;
+  BeginBusyCursor(area);
+  EndBusyCursor(area, kNoSuchCursor);
+  EXPECT_EQ(shown.shape, CursorShape::kWatch);
+  EXPECT_EQ(gChart->busyNesting, 0);
 }
 
 TEST(ChartEditorWindow, AMarqueeAndTheHandlesOfASelectionShowInTheWindow) {

@@ -106,7 +106,13 @@ TEST(NewArea, ClearingTheSelectionRemovesItUndoably) {
 TEST(NewArea, TakesItsPageFromThePrintRecord) {
   test::ChartTestHost host;
   ChartArea area;
+  const PatternBytes kept{1, 2, 3, 4, 5, 6, 7, 8};
+  area.settings.fillPatterns.fill(kept);
+  area.settings.penPatterns.fill(kept);
   InitNewArea(area);
+  for (const PatternBytes& pattern : area.settings.fillPatterns)
+    EXPECT_EQ(pattern, kept) << "no pattern list: the slots stay";
+  EXPECT_EQ(area.settings.penPatterns.back(), kept);
   EXPECT_FALSE(area.printRecord) << "the host gave none";
   EXPECT_EQ(area.settings.pageWidth, 576 * kPixel);
   EXPECT_EQ(area.settings.marginLeft, 18);

@@ -224,6 +224,21 @@ TEST_F(AreaCommands, ABlobWithADamagedChartLeavesTheAreaAsItWas) {
     EXPECT_FALSE(Area(other).modified);
     EXPECT_EQ(chart.host.alerts.size(), 1u) << "the user is told";
   }
+  // Published items that name an object the blob does not hold: nothing loads either.
+  const ObjectId stale = chart.NewArea(1, {0, 0, 200, 400}, "Stale");
+  Rect(stale, 10, 10, 20, 20);
+  Area(stale).publishedItems.push_back({1, "Gone", {999}});
+  ChartCommandArguments withSettings{{int32_t(stale), int32_t(-2)}};
+  chart.Command(kObjectsPictureSelector, withSettings);
+  ASSERT_TRUE(withSettings.resultHandle);
+  Area(other).modified = false;
+  chart.Command(kLoadFromBlobSelector, {int32_t(other), *withSettings.resultHandle});
+  EXPECT_EQ(chart.LastError(), Error(-36));
+  ASSERT_EQ(Area(other).objects.size(), 1u);
+  EXPECT_EQ(Area(other).objects.front().get(), kept);
+  EXPECT_TRUE(Area(other).publishedItems.empty());
+  EXPECT_FALSE(Area(other).modified);
+
   chart.Command(kLoadFromBlobSelector, {int32_t(other), blob});
   EXPECT_EQ(chart.LastError(), 0) << "the blob as it was loads";
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "chartengine/parts/chart_parts.h"
+#include "platform/graphics/port.h"
+#include "platform/graphics/shapes.h"
 #include "support/chart/chart_test_host.h"
 #include "support/chart/kind_charts.h"
 #include "support/screenshot.h"
@@ -77,6 +79,17 @@ TEST(AreaChart, FillsEachSeriesDownToTheAxisAndFindsTheOneInFront) {
     ASSERT_EQ(Send(area, chart, kChartHitTest, point, &hit), 0);
     EXPECT_EQ(hit, part) << point.v;
   }
+
+  // A series with neither fill nor pen is not drawn, and is still found where it lies.
+  chart.seriesFills[0].kind = 0;
+  chart.seriesPens[0].kind = 0;
+  TbxEraseRect(TbxGetPort()->portRect);
+  ASSERT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+  EXPECT_NE(canvas.At(high.h, high.v), kRed >> 8);
+  EXPECT_EQ(canvas.At(low.h, low.v), kBlue >> 8);
+  int32_t hit = 0;
+  ASSERT_EQ(Send(area, chart, kChartHitTest, high, &hit), 0);
+  EXPECT_EQ(hit, MakePartId(kPartSeries, 1));
 }
 
 // Lying down, the series grow to the right from the category axis at the left, and are found

@@ -96,6 +96,11 @@ TEST(LineChart, MarkersAloneRefuseADepth) {
   RawTailBlock raw;
   ASSERT_EQ(Send(area, chart, kChartGetRawTail, &raw), 0);
   EXPECT_EQ(raw.tail, Bytes({0, 0, 0, 0, 0, 1, 2, 0}));
+  // Out of range, the direction and the stacking keep what they were; the markers byte is taken.
+  ChartOptionsBlock wrong{{-1, 5, 7}};
+  ASSERT_EQ(Send(area, chart, kChartSetOptions, &wrong), 0);
+  ASSERT_EQ(Send(area, chart, kChartGetRawTail, &raw), 0);
+  EXPECT_EQ(raw.tail, Bytes({0, 0, 0, 0, 0, 1, 7, 0}));
   const Bytes damaged{1, 2, 3, 4, 5};
   EXPECT_NE(Send(area, chart, kChartSizeRecord, &damaged), 0);
 }
