@@ -6,6 +6,7 @@
 #include "chart/module/chart_globals.h"
 #include "chartengine/commands/command_routines.h"
 #include "chartengine/scales/label_texts.h"
+#include "platform/files/files.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/picture.h"
 #include "platform/memory/byte_writer.h"
@@ -81,7 +82,6 @@ namespace {
 class LinkCommands : public testing::Test {
  protected:
   LinkCommands() {
-    EXPECT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
     EXPECT_EQ(TbxCreateResFile("host.rsr"), kNoErr);
     hostFile_ = TbxOpenResFile("host.rsr");
     EXPECT_EQ(test::PutValueFormatNames(hostFile_), kNoErr);
@@ -98,6 +98,8 @@ class LinkCommands : public testing::Test {
   }
 
   test::TempFolder folder;
+  // Put back before the folder goes: a later test of the same process needs a volume that is.
+  const ScopedDefaultVolume defaultVolume{*TbxOpenVolume(folder.Path())};
   test::StartedChart chart;
   ObjectId area = chart.NewArea();
   int32_t ref = int32_t(area);

@@ -15,6 +15,7 @@
 #include "chartengine/editing/chart_editing.h"
 #include "chartengine/kinds2d/xy_chart.h"
 #include "chartengine/kinds3d/tails_3d.h"
+#include "platform/files/files.h"
 #include "platform/files/paths.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/events.h"
@@ -401,7 +402,7 @@ TEST_F(ChartDialogs, TheResourceFileTheHostNamesOpensAndTheCurrentOneIsNoted) {
   test::TempFolder folder;
   const Result<VolumeRef> volume = TbxOpenVolume(folder.Path());
   ASSERT_TRUE(volume);
-  ASSERT_EQ(TbxSetVol(*volume), kNoErr);
+  const ScopedDefaultVolume defaultVolume{*volume};  // put back before the folder goes
   ASSERT_EQ(TbxCreateResFile("charts.rsr"), kNoErr);
   const ResFileRef before = TbxCurResFile();
   ResFileRef current = 99, file = 99;

@@ -6,6 +6,7 @@
 
 #include "chart/chart_area.h"
 #include "chart/module/chart_globals.h"
+#include "platform/files/files.h"
 #include "platform/files/paths.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/memory/memory.h"
@@ -23,7 +24,6 @@ class LabelTexts : public testing::Test {
 
   // The host's list of format names, in a resource file of its own.
   void PutFormatNames() {
-    ASSERT_EQ(TbxSetVol(*TbxOpenVolume(folder.Path())), kNoErr);
     ASSERT_EQ(TbxCreateResFile("host.rsr"), kNoErr);
     ASSERT_EQ(test::PutValueFormatNames(TbxOpenResFile("host.rsr")), kNoErr);
   }
@@ -31,6 +31,8 @@ class LabelTexts : public testing::Test {
   ChartModuleGlobals globals;
   ChartArea area;
   test::TempFolder folder;
+  // Put back before the folder goes: a later test of the same process needs a volume that is.
+  const ScopedDefaultVolume defaultVolume{*TbxOpenVolume(folder.Path())};
 };
 
 TEST_F(LabelTexts, FormatNamesGiveTheirKinds) {
