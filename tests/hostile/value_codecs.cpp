@@ -17,12 +17,15 @@ namespace zq::hostile {
 namespace {
 
 // The input as the plain bytes of a BLOB: each coder gives them back, alone and behind the
-// compressed BLOB's header, and a variable read from them writes and reads again the same.
+// compressed BLOB's header, the fast coder's two searches write the same stream, and a variable
+// read from them writes and reads again the same.
 void TryEncoders(ByteSpan input) {
   Bytes block(input.size());
   EXPECT_EQ(ExpandLZSS(CompressLZSS(input), block), int32_t(input.size()));
   EXPECT_TRUE(std::ranges::equal(block, input)) << "LZSS";
-  EXPECT_EQ(ExpandLZ3a(CompressLZ3a(input), block), int32_t(input.size()));
+  const Bytes coded = CompressLZ3a(input, LZ3aSearch::kNarrow);
+  EXPECT_EQ(CompressLZ3a(input, LZ3aSearch::kWide), coded);
+  EXPECT_EQ(ExpandLZ3a(coded, block), int32_t(input.size()));
   EXPECT_TRUE(std::ranges::equal(block, input)) << "LZ3a";
   for (const CompressionMethod method : {CompressionMethod::kLZSS, CompressionMethod::kLZ3a}) {
     Bytes blob(input.begin(), input.end());
