@@ -1,43 +1,18 @@
 #include "maintenance/verify/records_ahead.h"
 
 #include <algorithm>
-#include <system_error>
-
-#include "shell/process/process.h"
 
 namespace zq {
-
-// The read-ahead that has workers in the process, as a state of the process, which its cleanup
-// destroys even when the process ends without unwinding its stack.
-struct RecordsAhead::Registration {
-  RecordsAhead* owner = nullptr;
-  ~Registration() {
-    if (owner) owner->StopWorkers();
-  }
-};
 
 RecordsAhead::RecordsAhead(const DataFile& file, const RecordReader& judge, Expected expected)
     : file_(file),
       judge_(judge),
       expected_(expected),
       sources_(file.segments.Count() + 1),
-      sourceTried_(file.segments.Count() + 1) {}
-
-RecordsAhead::~RecordsAhead() {
-  StopWorkers();
-  Registration* registration = gCurrentProcess->FindState<Registration>();
-  if (registration && registration->owner == this) registration->owner = nullptr;
-}
-
-void RecordsAhead::StopWorkers() {
-  {
-    const std::lock_guard guard(lock_);
-    stopping_ = true;
-  }
-  workArrived_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
-  workers_.clear();
-}
+      sourceTried_(file.segments.Count() + 1),
+      workers_([this](WorkerThreads::Job& job,
+                      Bytes& window) { Judge(static_cast<Batch&>(job), window); },
+               kMostWorkers, kWindowSize) {}
 
 void RecordsAhead::ReleaseTaken() {
   if (!std::exchange(oldestTaken_, false)) return;
@@ -92,12 +67,9 @@ const RecordsAhead::Batch* RecordsAhead::TakeBatch() {
   if (inUse_ == 0) return nullptr;
   Batch& batch = Slot(0);
   if (batch.open) HandOut(*std::exchange(open_, nullptr));
-  if (workers_.empty()) {
-    windows_.back().resize(kWindowSize);
-    Judge(batch, windows_.back());
-  } else {
-    std::unique_lock guard(lock_);
-    batchDone_.wait(guard, [&] { return batch.done; });
+  if (!workers_.WaitFor(batch)) {
+    window_.resize(kWindowSize);
+    Judge(batch, window_);
   }
   oldestTaken_ = true;
   return &batch;
@@ -113,14 +85,7 @@ void RecordsAhead::HandOut(Batch& batch) {
     batch.blockSize = file_.segments[segment].blockSize;
     batch.order = file_.order;
   }
-  if (workers_.empty()) StartWorkers();
-  if (workers_.empty()) return;
-  {
-    const std::lock_guard guard(lock_);
-    batch.done = false;
-    queue_.push_back(&batch);
-  }
-  workArrived_.notify_one();
+  workers_.HandOut(batch);
 }
 
 const ThreadReadableFile* RecordsAhead::SourceOf(int segment) {
@@ -133,41 +98,6 @@ const ThreadReadableFile* RecordsAhead::SourceOf(int segment) {
     }
   }
   return sources_[segment] ? &*sources_[segment] : nullptr;
-}
-
-// Without a worker, each batch is judged on the walk's thread as it is taken back.
-void RecordsAhead::StartWorkers() {
-  Registration& registration = gCurrentProcess->State<Registration>();
-  if (stopping_ || (registration.owner && registration.owner != this)) return;
-  registration.owner = this;
-  const int count = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, kMostWorkers);
-  try {
-    while (std::ssize(workers_) < count) {
-      Bytes& window = windows_[workers_.size()];
-      window.resize(kWindowSize);
-      workers_.emplace_back([this, &window] { Work(window); });
-    }
-  } catch (const std::system_error&) {
-  }
-}
-
-void RecordsAhead::Work(Bytes& window) {
-  for (;;) {
-    Batch* batch;
-    {
-      std::unique_lock guard(lock_);
-      workArrived_.wait(guard, [&] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      batch = queue_.front();
-      queue_.pop_front();
-    }
-    Judge(*batch, window);
-    {
-      const std::lock_guard guard(lock_);
-      batch->done = true;
-    }
-    batchDone_.notify_all();
-  }
 }
 
 // What a worker holds of a batch's segment: from the item that did not lie in what it held before,

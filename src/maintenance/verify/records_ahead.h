@@ -1,16 +1,13 @@
 #pragma once
 
 #include <array>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include "maintenance/record_places.h"
 #include "maintenance/record_reader.h"
+#include "shell/process/worker_threads.h"
 
 namespace zq {
 
@@ -50,7 +47,7 @@ class RecordsAhead {
     int32_t tag;
   };
 
-  struct Batch {
+  struct Batch : WorkerThreads::Job {
     std::vector<Item> items;
     // Of a batch of index pages, each page's sizes as IndexPageSizes::Decode gives them, when they
     // were read: see Head().
@@ -87,17 +84,10 @@ class RecordsAhead {
     int32_t blockSize = 1;
     int64_t last = 0;   // the offset of the last address added
     bool open = false;  // still taking addresses; seen by the walk's thread alone
-    bool done = false;  // under the lock
   };
 
   // `judge` gives the bounds that CheckData applies; it outlives this.
   RecordsAhead(const DataFile& file, const RecordReader& judge, Expected expected);
-  // Waits for the batch in hand of each worker; nothing runs once it has returned. A process that
-  // is ended from outside does not unwind its stack: its cleanup stops the workers then, while
-  // the stack that they read is still there.
-  ~RecordsAhead();
-  RecordsAhead(const RecordsAhead&) = delete;
-  RecordsAhead& operator=(const RecordsAhead&) = delete;
 
   // False, and nothing taken, when every batch is out: one must be taken back first.
   bool Add(BlockAddress address, int32_t tag) {
@@ -138,17 +128,12 @@ class RecordsAhead {
   // What is read where the walk jumps about.
   static constexpr int64_t kShortRead = 4 << 10;
 
-  struct Registration;
-
   bool Open(BlockAddress address, int32_t tag);
   Batch* NewBatch();
   Batch& Slot(int age) { return batches_[(oldest_ + age) % kBatches]; }
   void ReleaseTaken();
   void HandOut(Batch& batch);
   const ThreadReadableFile* SourceOf(int segment);
-  void StartWorkers();
-  void StopWorkers();
-  void Work(Bytes& window);
   class Window;
   void Judge(Batch& batch, Bytes& window) const;
   void JudgeRecords(Batch& batch, Window& window) const;
@@ -165,15 +150,9 @@ class RecordsAhead {
   bool oldestTaken_ = false;
   Batch* open_ = nullptr;
 
-  std::mutex lock_;
-  std::condition_variable workArrived_;
-  std::condition_variable batchDone_;
-  std::deque<Batch*> queue_;  // handed out, not yet taken by a worker
-  bool stopping_ = false;
-  std::vector<std::thread> workers_;
-  // What each worker reads into, and the walk's thread when there is no worker: made here, so
-  // that the workers allocate next to nothing of their own, which would outlast the walk.
-  std::array<Bytes, kMostWorkers + 1> windows_;
+  Bytes window_;  // of the walk's thread, when there are no workers
+  // Last, so that they stop first.
+  WorkerThreads workers_;
 };
 
 }  // namespace zq

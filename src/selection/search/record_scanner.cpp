@@ -91,31 +91,6 @@ std::optional<ScannedRecord> ReadAheadScan::ReadNextRecordBuffered() {
   return TakeBufferedRecord(AddressOfPlace(place), static_cast<int32_t>(place.row));
 }
 
-std::optional<ByteSpan> ReadLoadableImage(RunReader& reader, BlockAddress address, int table,
-                                          int32_t record, Bytes& converted) {
-  constexpr int32_t kLargestImage = 512 * 1024;
-  const DataFile& file = *gDataFile;
-  if (address <= 0 || !file.CanHoldItem(address, RecordHeader::kSize)) return std::nullopt;
-  // A load takes no data beyond the segment's size, though the file may be longer.
-  const int64_t room =
-      int64_t{file.SegmentAt(address)->size} - OffsetOf(address) - RecordHeader::kSize;
-  Result<ByteSpan> stored = reader.Read(address, RecordHeader::kSize);
-  if (!stored) return std::nullopt;
-  const RecordHeader header = RecordHeader::Decode(*stored);
-  if (!header.HasKnownMarker() || header.table != table || header.record != record ||
-      header.length < kPackedPrefixSize || header.length > std::min<int64_t>(room, kLargestImage)) {
-    return std::nullopt;
-  }
-  stored = reader.Read(address, RecordHeader::kSize + header.length);
-  if (!stored) return std::nullopt;
-  const ByteSpan data = stored->subspan(RecordHeader::kSize);
-  if (!header.ChecksumMatches(data) || !HasSoundLayout(data, header.Order())) return std::nullopt;
-  if (header.Order() == kNativeOrder) return data;
-  converted.assign(data.begin(), data.end());
-  SwapNestedBlock(converted);
-  return ByteSpan(converted);
-}
-
 bool SortRecordsByAddress(std::span<SortItem> places, ProgressMeter* meter) {
   std::vector<SortItem> scratch;
   return RadixSort(places, scratch, meter);

@@ -72,13 +72,6 @@ inline BlockAddress AddressOfPlace(const SortItem& place) {
 // False when the meter says stop.
 bool SortRecordsByAddress(std::span<SortItem> places, ProgressMeter* meter);
 
-// The packed record at the address, in native order, when loading the record would take these very
-// bytes: its header, its data's bounds, its checksum and its layout are sound, and it names the table
-// and the record. Nothing otherwise, and for a record of more than 512 KB. The bytes last until the
-// next read through the reader or into `converted`.
-std::optional<ByteSpan> ReadLoadableImage(RunReader& reader, BlockAddress address, int table,
-                                          int32_t record, Bytes& converted);
-
 // The fixed-width fields of a packed record, its field table read once for them all.
 class ImageFields {
  public:

@@ -1,5 +1,8 @@
+#include <deque>
+
 #include "foundation/resources/indexed_strings.h"
 #include "selection/progress_meter.h"
+#include "selection/search/images_ahead.h"
 #include "selection/search/record_scanner.h"
 #include "selection/search/relations.h"
 #include "selection/search/search.h"
@@ -68,14 +71,20 @@ class SequentialSearch {
   SequentialSearch(int table, std::span<const CriteriaLine> lines)
       : table_(table),
         lines_(lines),
-        decidesOnImages_(std::ranges::all_of(lines, [](const CriteriaLine& line) {
-          return line.table == 0 && line.subfields.empty() && IsIndexableType(line.value.type);
-        })) {
+        decidesOnImages_(std::ranges::all_of(lines,
+                                             [](const CriteriaLine& line) {
+                                               return line.table == 0 && line.subfields.empty() &&
+                                                      IsIndexableType(line.value.type);
+                                             })),
+        judgesOnAnyThread_(decidesOnImages_ && std::ranges::all_of(lines, ComparesAsStored)) {
     for (const CriteriaLine& line : lines) access_.push_back(GetFieldSearchMode(line, table));
   }
 
   // Whether a packed record can tell every line, its field allowing.
   bool DecidesOnImages() const { return decidesOnImages_; }
+  // Whether EvaluateCriteriaOnImage may run on any thread at once with the others: it then keeps
+  // no value and reads no setting.
+  bool JudgesOnAnyThread() const { return judgesOnAnyThread_; }
 
   // Nothing when a line needs more than the fixed fields of the packed record. The value of each
   // line is read into a place of its own, which keeps its room from one record to the next.
@@ -122,97 +131,171 @@ class SequentialSearch {
     return Verdict(false);
   }
 
+  // A line that compares a whole number, or orders a real, as it is stored: the equality of
+  // reals reads the epsilon, which a method may set, and the other types are decoded into a value.
+  static bool ComparesAsStored(const CriteriaLine& line) {
+    using enum FieldType;
+    if (line.comparator == Comparator::kContains ||
+        line.comparator == Comparator::kDoesNotContain) {
+      return false;
+    }
+    switch (line.value.type) {
+      case kBoolean:
+      case kInteger:
+      case kLongint:
+      case kTime: return true;
+      case kReal:
+        return line.comparator != Comparator::kEqual && line.comparator != Comparator::kNotEqual;
+      default: return false;
+    }
+  }
+
   int table_;
   std::span<const CriteriaLine> lines_;
   bool decidesOnImages_;
+  bool judgesOnAnyThread_;
   std::vector<LineAccess> access_;
   mutable std::vector<FieldValue> values_ = std::vector<FieldValue>(lines_.size());
 };
 
 // The verdicts on the candidates that the scan's second pass is to load, read ahead a batch at a
-// time, each batch in the order of the file. A verdict is kept only for a record that a load would
-// take whole and sound from the file, and only for as long as no record of the database changes:
-// any other record is loaded and judged as before, in the scan's own order, so that what is
-// found, in what order, and what fails stay as they were.
+// time, each batch in the order of the file, on the workers of `ImagesAhead`. A verdict is kept
+// only for a record that a load would take whole and sound from the file, and only for as long as
+// no record of the database changes after its batch was handed out: any other record is loaded and
+// judged as before, in the scan's own order, so that what is found, in what order, and what fails
+// stay as they were. The batches follow one another through the candidates from the first record
+// asked for; more of them are read ahead with each batch taken.
 class VerdictsAhead {
  public:
   VerdictsAhead(const SequentialSearch& search, int table, const RecordSet& candidates)
       : search_(search),
         table_(table),
         candidates_(candidates),
-        reader_(*gDataFile),
-        used_(search.DecidesOnImages() && !InTransaction()) {}
+        used_(search.DecidesOnImages() && !InTransaction()) {
+    if (!used_) return;
+    images_.emplace(
+        *gDataFile, table,
+        [&search](ByteSpan image) {
+          const Verdict verdict = search.EvaluateCriteriaOnImage(image);
+          return verdict ? int8_t{*verdict} : ImagesAhead::kUndecided;
+        },
+        search.JudgesOnAnyThread());
+  }
 
   // For the records of the second pass, which come in ascending order.
   Verdict Of(int32_t record) {
     // A load to be skipped falls to the next record loaded, as it did.
     if (!used_ || gSkipNextRecordLoad || InTransaction()) return std::nullopt;
-    if (next_ == records_.size() || record > records_.back()) ReadBatch(record);
-    if (gRecordChangeCount != changeCount_) return std::nullopt;
-    while (next_ < records_.size() && records_[next_] < record) ++next_;
-    if (next_ == records_.size() || records_[next_] != record) return std::nullopt;
-    const int8_t verdict = verdicts_[next_++];
-    return verdict == kUndecided ? Verdict() : Verdict(verdict != 0);
+    if (!started_) {
+      started_ = true;
+      nextFirst_ = record;
+    }
+    while (current_.records.empty() || record > current_.records.back()) {
+      if (!TakeBatch()) return std::nullopt;
+    }
+    if (gRecordChangeCount != current_.changeCount) return std::nullopt;
+    while (next_ < current_.records.size() && current_.records[next_] < record) ++next_;
+    if (next_ == current_.records.size() || current_.records[next_] != record) return std::nullopt;
+    const int8_t verdict = current_.verdicts[next_++];
+    return verdict == ImagesAhead::kUndecided ? Verdict() : Verdict(verdict != 0);
   }
 
  private:
-  static constexpr size_t kBatchSize = 4096;
-  static constexpr int8_t kUndecided = -1;
+  static constexpr size_t kBatchSize = 1024;
 
-  void ReadBatch(int32_t first) {
-    records_.clear();
-    places_.clear();
+  // The candidates of a batch handed out, in ascending order, and their verdicts once taken.
+  struct Pending {
+    std::vector<int32_t> records;
+    std::vector<int8_t> verdicts;
+    uint64_t changeCount = 0;  // when the batch was handed out
+  };
+
+  // The oldest batch handed out becomes the current one, judged; then more are handed out.
+  bool TakeBatch() {
+    if (waiting_.empty() && !HandOutBatch()) return false;
+    std::swap(current_, waiting_.front());
+    spares_.push_back(std::move(waiting_.front()));
+    waiting_.pop_front();
     next_ = 0;
-    changeCount_ = gRecordChangeCount;
-    for (int32_t record = candidates_.Next(first); record >= 0 && records_.size() < kBatchSize;
-         record = candidates_.Next(record + 1)) {
-      records_.push_back(record);
+    current_.verdicts.swap(images_->TakeBatch()->verdicts);
+    // Without workers a batch is read as it is taken, as the scan comes to it.
+    if (images_->ReadsAhead()) depth_ = std::min(depth_ + 1, ImagesAhead::kBatches - 1);
+    while (std::ssize(waiting_) < depth_ && HandOutBatch()) {
     }
-    verdicts_.assign(records_.size(), kUndecided);
-    if (records_.empty()) return;
-    // A cached image may not have reached the file yet; its record is loaded from the cache.
-    const std::vector<int32_t> cached =
-        CachedRecordsBetween(table_, records_.front(), records_.back());
-    auto nextCached = cached.begin();
+    return true;
+  }
+
+  // The next candidates, a batch of them, with the places of those to be read.
+  bool HandOutBatch() {
+    if (nextFirst_ < 0) return false;
+    ImagesAhead::Batch* batch = images_->NewBatch();
+    if (!batch) return false;
+    Pending pending = TakeSpare();
+    pending.changeCount = gRecordChangeCount;
+    places_.clear();
     // The records rise, so each page of the address table is looked up once.
     int32_t pageNumber = -1;
     std::span<const AddressEntry> page;
-    for (size_t i = 0; i < records_.size(); ++i) {
-      while (nextCached != cached.end() && *nextCached < records_[i]) ++nextCached;
-      if (nextCached != cached.end() && *nextCached == records_[i]) continue;
-      if (records_[i] / kRecordsPerAddressPage != pageNumber) {
-        pageNumber = records_[i] / kRecordsPerAddressPage;
+    int32_t record = nextFirst_;
+    for (record = candidates_.Next(record); record >= 0 && pending.records.size() < kBatchSize;
+         record = candidates_.Next(record + 1)) {
+      if (record / kRecordsPerAddressPage != pageNumber) {
+        pageNumber = record / kRecordsPerAddressPage;
         page = gDataFile->RecordAddressPage(table_, pageNumber).ValueOr({});
       }
-      const size_t slot = records_[i] % kRecordsPerAddressPage;
+      const size_t slot = record % kRecordsPerAddressPage;
+      const uint32_t row = static_cast<uint32_t>(pending.records.size());
+      pending.records.push_back(record);
       if (slot < page.size() && page[slot].address > 0) {
-        places_.push_back(PlaceItem(page[slot].address, static_cast<uint32_t>(i)));
+        places_.push_back(PlaceItem(page[slot].address, static_cast<int32_t>(row)));
       }
     }
+    nextFirst_ = record;
+    PlaceBatch(pending.records, *batch);
+    images_->HandOut(*batch, pending.records.size());
+    waiting_.push_back(std::move(pending));
+    return true;
+  }
+
+  // The places of the batch's records that the file holds as the cache does, in the order of the
+  // file. A cached image may not have reached the file yet; its record is loaded from the cache.
+  void PlaceBatch(const std::vector<int32_t>& records, ImagesAhead::Batch& batch) {
+    if (records.empty()) return;
+    const std::vector<int32_t> cached =
+        CachedRecordsBetween(table_, records.front(), records.back());
     const auto byPlace = [](const SortItem& a, const SortItem& b) { return a.key < b.key; };
     if (!std::ranges::is_sorted(places_, byPlace)) RadixSort(places_, scratch_, nullptr);
     for (const SortItem& place : places_) {
-      const std::optional<ByteSpan> image = ReadLoadableImage(
-          reader_, AddressOfPlace(place), table_, records_[place.row], converted_);
-      if (!image) continue;
-      if (const Verdict verdict = search_.EvaluateCriteriaOnImage(*image)) {
-        verdicts_[place.row] = *verdict ? 1 : 0;
-      }
+      const int32_t record = records[place.row];
+      if (std::ranges::binary_search(cached, record)) continue;
+      batch.places.push_back({AddressOfPlace(place), record, static_cast<uint32_t>(place.row)});
     }
+  }
+
+  Pending TakeSpare() {
+    Pending spare;
+    if (!spares_.empty()) {
+      spare = std::move(spares_.back());
+      spares_.pop_back();
+    }
+    spare.records.clear();
+    return spare;
   }
 
   const SequentialSearch& search_;
   int table_;
   const RecordSet& candidates_;
-  RunReader reader_;
   bool used_;
-  std::vector<int32_t> records_;  // of the batch, in ascending order
-  std::vector<int8_t> verdicts_;  // beside them
-  size_t next_ = 0;
-  uint64_t changeCount_ = 0;  // when the batch was read
+  std::optional<ImagesAhead> images_;
+  bool started_ = false;
+  int32_t nextFirst_ = -1;  // of the next batch; -1 once every candidate is in one
+  Pending current_;
+  size_t next_ = 0;              // in the current batch
+  std::deque<Pending> waiting_;  // handed out, oldest first
+  std::vector<Pending> spares_;
+  int depth_ = 0;  // of the batches to keep handed out
   std::vector<SortItem> places_;
   std::vector<SortItem> scratch_;
-  Bytes converted_;
 };
 
 }  // namespace
