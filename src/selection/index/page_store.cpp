@@ -5,6 +5,7 @@
 #include "shell/reporting/errors.h"
 #include "storage/access/data_access.h"
 #include "storage/access/record_errors.h"
+#include "storage/cache/index_page_cache.h"
 #include "storage/file/block_runs.h"
 
 namespace zq {
@@ -76,7 +77,11 @@ Result<IndexPageRef> LoadIndexPage(const HeldIndex& held, int32_t number, RunRea
   if (!page) return ReportIndexFailure(page.GetError());
 
   const auto loaded = std::make_shared<IndexPage>(std::move(*page));
-  CacheIndexPage(number, index, loaded);
+  // A walk, which reads through a window, meets each page once: it fills the room that the cache
+  // has and pushes out of it nothing that others may need, nor the pages that it met first.
+  if (!window || CacheHasRoomForIndexPage(loaded->MemorySize())) {
+    CacheIndexPage(number, index, loaded);
+  }
   return loaded;
 }
 

@@ -17,7 +17,8 @@ class RunReader;
 inline constexpr int kMaxIndexDepth = 20;
 
 // Letting go of the pointer releases the page. A page that is not in the cache is read through the
-// window when one is given: only while nothing can write the pages of the index.
+// window when one is given: only while nothing can write the pages of the index. A page read so
+// enters the cache only where the cache has room for it.
 using IndexPageRef = std::shared_ptr<const IndexPage>;
 Result<IndexPageRef> LoadIndexPage(const HeldIndex& index, int32_t number,
                                    RunReader* window = nullptr);

@@ -127,6 +127,10 @@ void CacheIndexPage(int32_t page, int index, std::shared_ptr<CachedIndexPage> co
   MakeRoom();
 }
 
+bool CacheHasRoomForIndexPage(size_t memorySize) {
+  return gCache.size + memorySize + kItemOverhead <= std::max(gCacheBudget, gCache.sizeToPurge);
+}
+
 void UncacheIndexPage(int32_t page, int index) {
   if (const auto node = gCache.pages.extract({index, page})) gCache.size -= node.mapped().size;
 }

@@ -24,6 +24,8 @@ std::shared_ptr<CachedIndexPage> TouchCachedIndexPage(int32_t page, int index);
 // Enters a page, or takes note that it has changed: call it whenever `toBeWritten` was set. When
 // the cache is full, pages that are not in use are written and dropped.
 void CacheIndexPage(int32_t page, int index, std::shared_ptr<CachedIndexPage> contents);
+// Whether a page of this size would enter the cache without pushing anything out of it.
+bool CacheHasRoomForIndexPage(size_t memorySize);
 void UncacheIndexPage(int32_t page, int index);
 void UncacheIndexPages(int index);
 

@@ -10,6 +10,8 @@
 #include "selection/tables_fixture.h"
 #include "storage/access/data_access.h"
 #include "storage/access/transactions.h"
+#include "storage/cache/cache_contents.h"
+#include "storage/cache/flush.h"
 #include "storage/cache/index_page_cache.h"
 #include "storage/cache/record_cache.h"
 #include "storage/format/record_format.h"
@@ -175,6 +177,27 @@ PROCESS_TEST(Search, IndexPagesReadFromTheFileFindWhatReadingTheRecordsFinds) {
   }
 }
 
+// A walk through an index fills what room the cache has with the pages that it reads, and pushes
+// out of it nothing that was there, its own pages neither: with the cache full, the records in it
+// stay, and the walks still find what reading the records finds.
+PROCESS_TEST(Search, AWalkPushesNothingOutOfTheCache) {
+  Open();
+  AddRandomRecords(900);
+  ASSERT_EQ(FlushCache(), kNoErr);
+  for (const int field : {kId, kName, kAmount, kDay, kRank, kOwner}) {
+    UncacheIndexPages(IndexOf(field));
+  }
+  const std::vector<int32_t> cached = CachedRecordsBetween(kItems, 0, kMaxRecords - 1);
+  ASSERT_GT(cached.size(), 100);
+  const ScopedValue full(gCacheBudget, gCache.size);
+  for (const CriteriaLine& line : {CriteriaLine{kNone, 0, kId, {}, kGreater, F::Longint(-1)},
+                                   CriteriaLine{kNone, 0, kName, {}, kLess, F::Alpha("m")}}) {
+    const std::vector<int32_t> expected = WithoutIndexes([&] { return Found({line}); });
+    ASSERT_EQ(Found({line}), expected);
+    EXPECT_EQ(CachedRecordsBetween(kItems, 0, kMaxRecords - 1), cached);
+  }
+}
+
 // A walk of a text index puts its bounds to every key it meets: under each way of comparing texts,
 // bounds at the edges of the keys, shorter and longer than they, with a wildcard inside, at the end
 // or as a last byte of its value alone, find what reading the records finds. The second pair of
@@ -236,20 +259,26 @@ Outcome SearchItems(const std::vector<CriteriaLine>& lines, const SearchOptions&
   std::vector<std::string> alerts;
   // Without the action offered, which a transaction changes.
   for (const Question& error : user.errors) {
-    alerts.push_back(std::string(error.TextOf("Mess0")) + ", " + std::string(error.TextOf("Mess1")));
+    alerts.push_back(std::string(error.TextOf("Mess0")) + ", " +
+                     std::string(error.TextOf("Mess1")));
   }
   user.errors.clear();
   gLanguageError = kNoErr;
-  return {found ? kNoErr : found.GetError(), found.ValueOr(-1),
-          Selected(),                        alerts,
-          gCurrentProcess->errorMethodCode,  TableState(kItems).recordLoaded};
+  return {found ? kNoErr : found.GetError(),
+          found.ValueOr(-1),
+          Selected(),
+          alerts,
+          gCurrentProcess->errorMethodCode,
+          TableState(kItems).recordLoaded};
 }
 
 // Records on disk that are not in the cache are judged without being loaded where their packed
 // form allows; records in every other state must still be loaded, in the order of the scan.
 PROCESS_TEST(Search, RecordsJudgedOnDiskGiveWhatLoadingThemGives) {
   Open();
-  EXPECT_EQ(WithoutIndexes([] { return Found({{kNone, 0, kId, {}, kLess, F::Longint(0)}}); }),
+  EXPECT_EQ(WithoutIndexes([] {
+              return Found({{kNone, 0, kId, {}, kLess, F::Longint(0)}});
+            }),
             std::vector<int32_t>());
   AddRandomRecords(300);
   for (int i = 0; i < 20; ++i) Delete(RandomLiveRecord());
@@ -275,8 +304,8 @@ PROCESS_TEST(Search, RecordsJudgedOnDiskGiveWhatLoadingThemGives) {
   const size_t entries = kPackedPrefixSize - PackedFieldEntry::kSize + 2;
   std::copy_n(&data[entries + PackedFieldEntry::kSize * kId], 2,
               &data[entries + PackedFieldEntry::kSize * kRank]);
-  ASSERT_EQ(gDataFile->WriteAtRecordAddress(
-                sharingAddress, RecordHeader::For(kItems, sharing, 0, data).Encode()),
+  ASSERT_EQ(gDataFile->WriteAtRecordAddress(sharingAddress,
+                                            RecordHeader::For(kItems, sharing, 0, data).Encode()),
             kNoErr);
   ASSERT_EQ(gDataFile->WriteAtRecordAddress(sharingAddress, data, RecordHeader::kSize), kNoErr);
   const AddressEntry elsewhere = GetRecordAddress(takeLive(), kItems);
@@ -312,8 +341,8 @@ PROCESS_TEST(Search, RecordsJudgedOnDiskGiveWhatLoadingThemGives) {
     StartTransaction();
     Outcome loaded = WithoutIndexes([&] { return SearchItems(lines, options, user); });
     CancelTransaction();
-    std::ranges::stable_partition(loaded.selected,
-                                  [&](int32_t record) { return std::ranges::count(inCache, record); });
+    std::ranges::stable_partition(
+        loaded.selected, [&](int32_t record) { return std::ranges::count(inCache, record); });
     ASSERT_EQ(read, loaded) << "round " << round;
     alerted += !read.alerts.empty();
   };
