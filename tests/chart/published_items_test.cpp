@@ -7,6 +7,7 @@
 #include "chart/objects/undo.h"
 #include "platform/memory/byte_reader.h"
 #include "support/chart/chart_test_host.h"
+#include "support/scoped_fault.h"
 
 namespace zq {
 namespace {
@@ -102,6 +103,15 @@ TEST(PublishedItems, AnUpdateCarriesTheFieldLinksAndTheKeysShown) {
   ASSERT_EQ(linked.itemKeys->size(), kPublishedItemKeySize);
   EXPECT_EQ(*linked.itemKeys,
             EncodePublishedItemKey({.id = 0x50494354, .name = "Sales"}, kNativeOrder));
+
+  // Without memory for the lists the host is not told at all; the caller has the memory error.
+  {
+    const test::ScopedFault full(
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+    EXPECT_EQ(SendPublishedItemUpdate(scene.area, 3, 4, 0, "", scene.area.publishedItems[1]),
+              kErrMemoryFull);
+  }
+  EXPECT_EQ(scene.host.itemUpdates.size(), 2u);
 }
 
 TEST(PublishedItems, ARunWithoutTableListsTheRecordAndTableEntries) {
