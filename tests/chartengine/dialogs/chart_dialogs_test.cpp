@@ -963,6 +963,26 @@ TEST_F(ChartWizardOfRealKinds, DataTheKindRefusesMakesNoChartAndSaysWhy) {
                 TbxGetIndString(kChartCommandErrors, kErrTooFewCategories).ToString()});
 }
 
+// Unmerged, a table of more records than a chart has categories makes no chart and says why.
+TEST_F(ChartWizard, MoreRecordsThanCategoriesMakeNoChartUnmerged) {
+  const test::ToolResources resources;
+  constexpr int32_t kRecords = kMostChartCategories + 1;
+  ChartTestHost::Table& sales = chart.host.tables[2];
+  sales.records = kRecords;
+  sales.fields[0].values.assign(kRecords, {HostFieldType::kAlpha, Str255("North")});
+  sales.fields[1].values.assign(kRecords, {HostFieldType::kReal, 1.0});
+  chart.host.ExpectDialog(
+      "ct_GraphCreation", CreationItems(),
+      {ChartTestHost::Set("vGCat", 0), ChartTestHost::Set("vListT", 2),
+       ChartTestHost::Set("vListF", 1), ChartTestHost::Drop("vXAxis"),
+       ChartTestHost::Set("vListF", 2), ChartTestHost::Drop("vListYAxis"), ChartTestHost::Ok()});
+  EXPECT_EQ(NewChartFromDialog(Area(), true), kChartTooManyCategories);
+  EXPECT_TRUE(Area().objects.empty());
+  EXPECT_EQ(chart.host.alerts,
+            std::vector<std::string>{
+                TbxGetIndString(kChartCommandErrors, kChartTooManyCategories).ToString()});
+}
+
 // A pie takes one field of values; an XY chart a pair of fields for each of its series.
 TEST_F(ChartWizard, APieTakesOneValueFieldAndAnXYChartPairsOfFields) {
   chart.host.ExpectDialog("ct_GraphCreation", CreationItems(),
