@@ -13,11 +13,17 @@
 #include "platform/graphics/port_guards.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "platform/system/clock.h"
+#include "platform/system/fault_seam.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/text_edit.h"
 #include "platform/ui/windows.h"
+#include "shell/process/run_state.h"
 #include "shell/process/scheduler.h"
+#include "selection/index/index.h"
+#include "storage/access/index_requests.h"
+#include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_save.h"
 #include "support/tool_resources.h"
@@ -403,6 +409,53 @@ TEST_F(ProgramTest, TheQuitFlushesAndEndsAProcessThatWillNotStop) {
   ExpectClean();
   Choose(kQuitCommand);
   EXPECT_EQ(Run({structure}), 0);
+}
+
+// Indexes that are missing are built after the opening, by a process of their own. A quit while it
+// builds stops it and waits for it, and the index that was cut short is built at the next opening.
+TEST_F(ProgramTest, AQuitWhileIndexesAreBuiltStopsTheBuildWhichTheNextOpeningMakesAgain) {
+  constexpr int64_t kSlowRead = 20;  // milliseconds
+  const auto structure = MakeSample("Shop", {.buildsIndexes = false});
+  // Each read of the data file takes a while, so that the build gives the others their turns.
+  std::optional<ScopedValue<decltype(gFaultHook)>> slowDisk(
+      std::in_place, gFaultHook, [](SystemCall call, std::string_view path) {
+        if (call == SystemCall::kRead && path.ends_with(".ZQD")) AdvanceVirtualClock(kSlowRead);
+        return kNoErr;
+      });
+  bool caught = false;
+  script.CatchMoment(
+      [&caught] {
+        const ProcessRecord* indexing = ProcessByNumber(gIndexingProcessNumber);
+        caught = indexing && !indexing->ended() && gIndexBeingBuilt.has_value();
+        return caught;
+      },
+      "an index being built");
+  script.CloseFrame();
+  EXPECT_EQ(Run({structure}), 0);
+  ASSERT_TRUE(caught);
+  EXPECT_EQ(gIndexingProcessNumber, kNoProcess);
+  slowDisk.reset();
+
+  bool missing = false;
+  script.CatchMoment(
+      [&missing] {
+        if (!gDatabaseOpen) return false;
+        missing = (*TableFields(kCustomers))[1].Has(kFieldIndexMissing) || !gIndexRequests.empty();
+        return true;
+      },
+      "the opening");
+  script.WaitUntil([] { return gIndexRequests.empty() && gIndexingProcessNumber == kNoProcess; },
+                   "the indexes built");
+  ExpectClean();
+  script.Do([] {
+    for (int table = 1; table <= TableCount(); ++table) {
+      EXPECT_TRUE(HasUsableIndex((*TableFields(table))[1])) << table;
+      EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(3), 1, table), 2) << table;
+    }
+  });
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_TRUE(missing);
 }
 
 // Texts being edited take their words as names do: brackets and accented letters belong to them,

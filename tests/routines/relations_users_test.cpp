@@ -354,14 +354,20 @@ PROCESS_TEST(Users, SecondTablesRefusalsAndAFailedSave) {
   RunText("Properties of a group(g; gName; gOwner)");
   EXPECT_EQ(Text("gName"), "Guests");
 
-  // A save that the disk refuses is reported, and the change is written when the structure
-  // closes with room on the disk again.
+  // A save that the disk refuses is reported, as the failed write of the users and groups, and
+  // leaves the structure file as it was; the change is written when the structure closes with
+  // room on the disk again.
   {
+    const Bytes stored = test::ReadWholeFile(StructurePath());
     test::ScopedFault full({.calls = {SystemCall::kWrite}, .error = kErrDiskFull,
                             .times = test::kForever});
     user.errors.clear();
     EXPECT_EQ(RunForError("g:=Set properties of a group(g; \"Renamed\"; 1)"), kErrDiskFull);
     EXPECT_TRUE(std::ranges::count(user.ErrorCodes(), kErrDiskFull) >= 1);
+    EXPECT_TRUE(std::ranges::any_of(user.errors, [](const Question& error) {
+      return error.errorClass == ErrorClassIndex::kWriteUsersAndGroups;
+    }));
+    EXPECT_EQ(test::ReadWholeFile(StructurePath()), stored);
   }
   Reopen();
   LoadRoutineSyntax();

@@ -14,6 +14,7 @@
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_upkeep.h"
 #include "storage/storage_texts.h"
+#include "storage/structure/structure_format.h"
 #include "storage/structure/structure_settings.h"
 #include "support/engine/database_fixture.h"
 #include "support/hex.h"
@@ -168,6 +169,29 @@ PROCESS_TEST(Opening, OnlyTheFirstTwoUsersAreAdmitted) {
 // Groups nest as deep as their 16-bit ids can name: each group of the first table holds the next,
 // the last the user; each of the second holds the next, and the last the first, without the user.
 // The login works out every membership, and walks no group twice.
+// The structure says whether its users are listed in the order of their names or as they were made.
+PROCESS_TEST(Opening, TheUsersAreOfferedInTheOrderThatTheStructureAsks) {
+  Make({.password = "sesame"});
+  questions.logins = {{"Administrator", "sesame"}};
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_THAT(questions.offeredUsers, ElementsAre("Designer", "Administrator", "Guest"));
+  Close();
+  EditStructure([] {
+    const RawHandle resource = Get1Resource("PRZQ"_cc, 0);
+    std::optional<StructureTableList> list = DecodeStructureTableList(resource.Span());
+    ASSERT_TRUE(list);
+    list->sortsUserNames = true;
+    const Bytes bytes = EncodeStructureTableList(*list);
+    ASSERT_EQ(std::ssize(bytes), resource.Size());
+    std::ranges::copy(bytes, resource.Span().begin());
+    ASSERT_EQ(MarkResourceChanged(resource), kNoErr);
+  });
+  questions.logins = {{"Administrator", "sesame"}};
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_THAT(questions.offeredUsers, ElementsAre("Administrator", "Designer", "Guest"));
+  EXPECT_EQ(gCurrentUserId, kAdministratorUser);
+}
+
 PROCESS_TEST(Opening, GroupsNestedAsDeepAsTheFileAllowsAreWorkedOutOnce) {
   Make({.password = "sesame"});
   questions.logins = {{"Administrator", "sesame"}};

@@ -2,6 +2,7 @@
 
 #include "language/values/field_values.h"
 #include "platform/files/paths.h"
+#include "platform/system/clock.h"
 #include "selection/records/selection.h"
 #include "storage/access/engine_locks.h"
 #include "storage/access/index_requests.h"
@@ -9,6 +10,7 @@
 #include "storage/access/transactions.h"
 #include "storage/cache/flush.h"
 #include "storage/cache/index_page_cache.h"
+#include "storage/file/data_file_setup.h"
 #include "storage/records/record_delete.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
@@ -112,6 +114,50 @@ PROCESS_TEST(Records, ARefusedSaveChangesNothing) {
   EXPECT_THAT(LiveCounts(), ElementsAre(2, 1));
   EXPECT_EQ(ValueOf(1, 0, 1).number, 0);
   EXPECT_EQ(gDataFile->tables[1].sequenceNumber, 2);
+}
+
+// Blocks come from the segment's bitmap pages. A page that cannot be read, or whose address in the
+// bitmap table lies outside its segment, gives no blocks: the save is refused and told, and
+// nothing is written where the damaged table points.
+PROCESS_TEST(Records, ABitmapPageThatCannotBeHadGivesNoBlocks) {
+  constexpr int32_t kOutside = 0x7FFFFF00;
+  const struct {
+    const char* what;
+    std::optional<int32_t> pageAddress;  // written into the bitmap table
+    test::Fault fault;
+    Error error;
+  } cases[] = {
+      {"unreadable", {}, {.calls = {SystemCall::kRead}, .times = test::kForever, .pathHolds = ".ZQD"},
+       kErrIo},
+      {"outside", kOutside, {}, kErrDamagedDataFile},
+  };
+  for (const auto& [what, pageAddress, fault, error] : cases) {
+    SCOPED_TRACE(what);
+    MakeSample({Notes(2)});
+    if (pageAddress) {
+      ASSERT_EQ(Open(), kNoErr);
+      const size_t table = gDataFile->segments[1].BitmapTableOffset(1);
+      Close();
+      Bytes bytes = test::ReadWholeFile(DataPath());
+      StoreInteger<int32_t>(&bytes[table], *pageAddress, kNativeOrder);
+      test::WriteWholeFile(DataPath(), bytes);
+    }
+    const Bytes before = test::ReadWholeFile(DataPath());
+    ASSERT_EQ(Open(), kNoErr);
+    {
+      const test::ScopedFault failing(fault);
+      EXPECT_EQ(AddRecord(1, {FieldValue::Longint(5), Letters(300)}), kNewRecord);
+    }
+    EXPECT_THAT(user.ErrorCodes(), testing::Contains(error));
+    EXPECT_EQ(RecountTableRecords(1), 2);
+    EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(5), 1, 1), kNoRecord);
+    Close();
+    EXPECT_EQ(test::ReadWholeFile(DataPath()), before);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      std::filesystem::remove_all(entry.path());
+    }
+    user.errors.clear();
+  }
 }
 
 PROCESS_TEST(Records, ABrokenFreeChainNeverHandsOutALiveNumber) {
@@ -330,6 +376,34 @@ PROCESS_TEST(Records, TheJournalListsWhatHappenedInOrder) {
   }
   EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrIo));
   EXPECT_EQ(test::ReadWholeFile(folder / "Journal"), bytes);
+}
+
+// The journal goes to the disk at most once a minute of saves. A sync that fails is told by the
+// save, whose record and entry both stand, so that the journal still matches the data file.
+PROCESS_TEST(Records, TheJournalIsSyncedOnceAMinuteAndAFailedSyncIsTold) {
+  constexpr int64_t kMinute = 60'000;  // milliseconds
+  OpenSample({Notes(2)});
+  test::WriteWholeFile(folder / "Journal", Bytes(kJournalHeaderSize));
+  const OwnedFile journal(*TbxFSOpen("Journal", TbxGetVol()));
+  const ScopedValue open(gJournalFile, journal.Get());
+  ASSERT_EQ(ChangeRecord(1, 0, 2, Letters(1)), kNoErr);  // syncs, if a sync was due
+  {
+    const test::ScopedFault failing(
+        {.calls = {SystemCall::kSync}, .times = test::kForever, .pathHolds = "Journal"});
+    EXPECT_EQ(ChangeRecord(1, 1, 2, Letters(2)), kNoErr);
+    EXPECT_FALSE(failing.Fired());
+    AdvanceVirtualClock(kMinute);
+    EXPECT_EQ(ChangeRecord(1, 1, 2, Letters(3)), kErrIo);
+    EXPECT_TRUE(failing.Fired());
+  }
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrIo));
+  EXPECT_EQ(ValueOf(1, 1, 2).bytes, "xxx");
+  const Bytes bytes = test::ReadWholeFile(folder / "Journal");
+  EXPECT_EQ(ByteReader(bytes, ByteOrder::kBig).I32(), 3);  // entries
+
+  // The next minute's save syncs again, now that the disk takes it.
+  AdvanceVirtualClock(kMinute);
+  EXPECT_EQ(ChangeRecord(1, 1, 2, Letters(4)), kNoErr);
 }
 
 // The journal could not be replayed past a transaction whose start it lacks, so such a

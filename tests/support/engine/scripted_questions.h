@@ -35,7 +35,11 @@ class ScriptedQuestions : public StorageQuestions, Pinned {
     return goesOnWithoutSegments;
   }
   bool SegmentsDialog(SegmentPlan& plan) override;
-  std::optional<int16_t> ChooseUser(std::span<const UserChoice>) override { return LogIn(); }
+  std::optional<int16_t> ChooseUser(std::span<const UserChoice> users) override {
+    offeredUsers.clear();
+    for (const UserChoice& choice : users) offeredUsers.push_back(choice.name.ToString());
+    return LogIn();
+  }
   std::optional<int16_t> AskNameAndPassword() override { return LogIn(); }
   bool AskConvertDatabase() override;
   bool AskReindex(bool allowed) override;
@@ -53,6 +57,7 @@ class ScriptedQuestions : public StorageQuestions, Pinned {
   // By default the plan is confirmed as it is.
   std::function<bool(SegmentPlan&)> editSegments;
   std::deque<Login> logins;  // tried in turn
+  std::vector<std::string> offeredUsers;  // by the last list of users, in its order
   bool converts = false;
   bool reindexes = false;
   bool optionKey = false;
