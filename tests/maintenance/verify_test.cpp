@@ -401,16 +401,27 @@ PROCESS_TEST(VerifyTest, AStopOrAFailureIsNeverCalledClean) {
   EXPECT_TRUE(FilesOnDisk() == before);
   user.onProgress = {};
 
+  // The block maps are copied into memory of the verify's own.
   const struct {
-    SystemCall call;
+    test::Fault fault;
     std::vector<std::string> alerts;
     size_t errors;
-  } cases[] = {{SystemCall::kRead, {Text(text::kVerdictBitmapsUnreadable)}, 0},
-               {SystemCall::kWrite, {}, 1}};
-  for (const auto& [call, alerts, errors] : cases) {
-    const test::ScopedFault fault({.calls = {call}, .times = test::kForever, .pathHolds = ".ZQD"});
+  } cases[] = {
+      {{.calls = {SystemCall::kRead}, .times = test::kForever, .pathHolds = ".ZQD"},
+       {Text(text::kVerdictBitmapsUnreadable)},
+       0},
+      {{.calls = {SystemCall::kWrite}, .times = test::kForever, .pathHolds = ".ZQD"}, {}, 1},
+      {{.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever},
+       {Text(text::kVerdictNoMemory)},
+       0},
+  };
+  for (const auto& [fault, alerts, errors] : cases) {
+    user.errors.clear();
+    const test::ScopedFault failing(fault);
     EXPECT_EQ(Verify().alerts, alerts);
+    EXPECT_TRUE(failing.Fired());
     EXPECT_EQ(user.errors.size(), errors);
+    EXPECT_TRUE(FilesOnDisk() == before);
   }
 
   // A change that waits to be written first, and cannot be: nothing is walked, the outcome says
