@@ -111,8 +111,17 @@ PROCESS_TEST(CopyTest, NeitherAStopNorARefusalTouchesAnyFile) {
   EXPECT_TRUE(FilesOnDisk() == before);
   EXPECT_EQ(gStructureName, "Sample.ZQB");
 
+  // The files in the way are replaced by the whole copy, which is then the open database.
+  const std::vector<Records> records = AllRecords();
   user.onProgress = {};
+  user.errors.clear();
   EXPECT_EQ(CopyTo("Copy.ZQB"), kNoErr);
+  EXPECT_EQ(gStructureName, "Copy.ZQB");
+  EXPECT_EQ(gDataFileName, "Copy.ZQD");
+  for (int table = 1; table <= TableCount(); ++table) {
+    EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
+  }
+  ExpectClean();
 }
 
 // The new files bear their names when the new structure is opened. When that fails, the original
