@@ -407,6 +407,28 @@ TEST_F(ResourceManager, ThePurgeSparesWhatIsLockedChangedOrInUse) {
   EXPECT_EQ(GetResource(kPlain, 3).Size(), 30);
 }
 
+// A purgeable resource goes when memory runs short. Loading it again without the memory for it
+// fails with the memory error, alone: the next load, with memory, gives its data.
+TEST_F(ResourceManager, APurgedResourceThatCannotComeBackFailsUntilThereIsMemory) {
+  FileRef file = Create();
+  ASSERT_EQ(Add(1, Bytes(100, 7)), kNoErr);
+  ASSERT_EQ(Add(2, Bytes(10, 2)), kNoErr);
+  file = Reopen(file);
+  MarkResourcePurgeable(GetResource(kPlain, 1));
+  ASSERT_EQ(PurgeResources(1000), 100);
+  ASSERT_FALSE(FindLoadedResource(kPlain, 1));
+  {
+    const test::ScopedFault short_(
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+    EXPECT_EQ(GetResourceOrError(kPlain, 1).GetError(), kErrMemoryFull);
+    EXPECT_EQ(gResResult, kErrMemoryFull);
+    EXPECT_TRUE(short_.Fired());
+  }
+  EXPECT_EQ(Content(GetResource(kPlain, 2)), Bytes(10, 2));
+  EXPECT_EQ(Content(GetResource(kPlain, 1)), Bytes(100, 7));
+  EXPECT_TRUE(CheckResourceFile(file));
+}
+
 TEST_F(ResourceManager, ALongNameIsUsedWholeOrRefused) {
   const ScopedDefaultVolume here(volume);
   const std::string name(120, 'n');
