@@ -12,8 +12,8 @@ constexpr int32_t kLargestImage = 512 * 1024;
 
 }  // namespace
 
-// What a reader holds of one segment at a time: a long read from the first place that it did not
-// hold, within the file as it is, where every record that can be judged lies.
+// What a reader holds of one segment at a time: a read as long as its buffer from the first place
+// that it did not hold, within the file as it is, where every record that can be judged lies.
 class ImagesAhead::Window {
  public:
   explicit Window(Bytes& bytes) : bytes_(bytes) {}
@@ -24,8 +24,9 @@ class ImagesAhead::Window {
         (offset + length <= changedFirst_ || offset >= changedEnd_)) {
       return true;
     }
-    if (offset < 0 || length > kWindowSize || offset + length > source.fileLength) return false;
-    const int64_t size = std::min(kWindowSize, source.fileLength - offset);
+    const int64_t capacity = std::ssize(bytes_);
+    if (offset < 0 || length > capacity || offset + length > source.fileLength) return false;
+    const int64_t size = std::min(capacity, source.fileLength - offset);
     segment_ = segment;
     first_ = end_ = offset;
     changedFirst_ = changedEnd_ = 0;
@@ -110,7 +111,7 @@ ImagesAhead::Batch* ImagesAhead::TakeBatch() {
   if (handedOut_ == 0) return nullptr;
   Batch& batch = batches_[oldest_];
   if (!workers_.WaitFor(batch)) {
-    window_.resize(kWindowSize);
+    window_.resize(kLongWindowSize);
     Read(batch, window_);
   }
   oldestTaken_ = true;

@@ -67,8 +67,10 @@ class ImagesAhead {
 
  private:
   static constexpr int kMostWorkers = 4;
-  // A record longer than a window is left to be loaded.
+  // A record longer than its reader's window is left to be loaded. The scan's thread, which reads
+  // on its own where there are no workers, reads further at a time.
   static constexpr int64_t kWindowSize = 32 << 10;
+  static constexpr int64_t kLongWindowSize = 256 << 10;
 
   class Window;
 
