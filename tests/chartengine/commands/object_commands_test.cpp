@@ -111,6 +111,14 @@ TEST_F(ObjectCommands, LinesOvalsPolygonsTextsAndPictures) {
   EXPECT_GT(Bounds(text)[3], Bounds(text)[1]) << "as high as its line";
   chart.Command(kNewTextSelector, {ref, 5.0, 5.0, 50.0, 50.0, std::string()});
   EXPECT_EQ(chart.LastError(), kCmdEmptyText);
+  // More than a text object holds is not cut short: no object is made.
+  const size_t objects = Area().objects.size();
+  constexpr size_t kOverLongestText = 32761;
+  EXPECT_EQ(chart.Command(kNewTextSelector,
+                          {ref, 5.0, 5.0, 50.0, 50.0, std::string(kOverLongestText, 'a')}),
+            kNoValue);
+  EXPECT_EQ(chart.LastError(), kCmdTextNotStored);
+  EXPECT_EQ(Area().objects.size(), objects);
 
   // A picture with its field trailer goes at its own size to the point.
   ByteWriter out(kNativeOrder);
