@@ -424,6 +424,26 @@ TEST_F(AreaCommands, DocumentsOpenAndSaveByPathAndPrintingNeedsARecord) {
   EXPECT_EQ(chart.LastError(), kCmdPathTooLong);
   EXPECT_EQ(Area(other).objects.size(), 1u);
 
+  // A picture of nothing selected, of an area without objects, or of a type no writer has: no
+  // file.
+  const ObjectId empty = chart.NewArea();
+  Area(empty).objects.clear();
+  struct Case {
+    ObjectId area;
+    const char* type;
+    int16_t selectionOnly;
+    Error error;
+  };
+  for (const Case& c : {Case{other, "PICT", 1, kErrNothingToExport},
+                        Case{empty, "PICT", 0, kErrNothingSelectedToExport},
+                        Case{other, "JPEG", 0, kErrWrongFileType}}) {
+    const std::string picture = (folder.Path() / "picture.pct").string();
+    chart.Command(kSaveChartDocumentSelector,
+                  {int32_t(c.area), picture, std::string(c.type), c.selectionOnly});
+    EXPECT_EQ(chart.LastError(), c.error) << c.type << " " << c.selectionOnly;
+    EXPECT_FALSE(std::filesystem::exists(picture));
+  }
+
   Area(area).printRecord.reset();
   chart.Command(kPrintAreaSelector, {ref, int16_t(0), int16_t(0)});
   EXPECT_EQ(chart.LastError(), kCmdNoPrintRecord);
