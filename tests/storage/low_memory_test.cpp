@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "foundation/memory/handles.h"
+#include "foundation/memory/zone.h"
 #include "platform/memory/memory.h"
 #include "shell/settings/memory_settings.h"
 #include "storage/cache/cache_contents.h"
@@ -64,6 +65,29 @@ PROCESS_TEST(LowMemory, AnAllocationThatFailsFreesTheCacheThenTheSpareBlock) {
   ASSERT_EQ(FlushCache(), kNoErr);
   Reopen();
   EXPECT_EQ(ValueOf(1, 7, 2).bytes, "kept");
+}
+
+// The opening asks for the private zone of the structure's setting. A zone that cannot be had is
+// asked for again a step smaller, down to the least size; without even that there is no zone, and
+// the opening is refused with the memory error.
+TEST(PrivateZone, ShrinksUntilItFitsAndWithoutTheLeastThereIsNone) {
+  constexpr int32_t kAsked = 0x40000;
+  constexpr int32_t kStep = 0x8000;
+  {
+    const test::ScopedFault twice(
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = 2});
+    EXPECT_EQ(ReserveMemoryZone(kAsked), kNoErr);
+    EXPECT_EQ(twice.CallsSeen(), 3);
+  }
+  EXPECT_EQ(GetZoneSize(), kAsked - 2 * kStep);
+  {
+    const test::ScopedFault never(
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+    EXPECT_EQ(ReserveMemoryZone(kAsked), kErrMemoryFull);
+  }
+  EXPECT_EQ(GetZoneSize(), 0);
+  EXPECT_FALSE(NewZoneHandle(16));
+  DisposeMemoryZone();
 }
 
 }  // namespace
