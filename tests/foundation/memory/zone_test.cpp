@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "foundation/memory/block_heap.h"
@@ -88,6 +89,38 @@ TEST_F(Zone, AFullZoneCompactsThenPurgesThenFallsBack) {
 
   DisposeMemoryZone();
   EXPECT_TRUE(byPurging.IsEmpty());
+}
+
+// A nil handle is refused with the nil-handle error; a locked block keeps its size and its bytes.
+TEST_F(Zone, ANilHandleOrALockedBlockIsRefusedAndLeftAsItWas) {
+  const struct {
+    const char* call;
+    std::function<void()> run;
+  } kNil[] = {
+      {"lock", [] { LockZoneHandle({}); }},
+      {"unlock", [] { UnlockZoneHandle({}); }},
+      {"size", [] { EXPECT_EQ(GetZoneHandleSize({}), 0); }},
+      {"resize", [] { EXPECT_EQ(SetZoneHandleSize({}, 8), kErrNilHandle); }},
+  };
+  for (const auto& [call, run] : kNil) {
+    gLayerError = kNoErr;
+    run();
+    EXPECT_EQ(gLayerError, kErrNilHandle) << call;
+  }
+
+  const RawHandle locked = NewZoneHandle(100);
+  ASSERT_TRUE(locked);
+  std::ranges::fill(locked.Span(), uint8_t{7});
+  LockZoneHandle(locked);
+  const uint8_t* const place = locked.Data();
+  EXPECT_EQ(SetZoneHandleSize(locked, 5000), kErrBlockLocked);
+  EXPECT_EQ(gLayerError, kErrBlockLocked);
+  EXPECT_EQ(locked.Size(), 100);
+  EXPECT_EQ(locked.Data(), place);
+  EXPECT_TRUE(std::ranges::all_of(locked.Span(), [](uint8_t byte) { return byte == 7; }));
+  UnlockZoneHandle(locked);
+  EXPECT_EQ(SetZoneHandleSize(locked, 5000), kNoErr);
+  DisposeZoneHandle(locked);
 }
 
 TEST(BlockHeap, TakesTheBestFitAndMergesWhatIsFreed) {
