@@ -11,6 +11,7 @@
 #include "forms/object_queries.h"
 #include "forms/text_reference.h"
 #include "language/values/variables.h"
+#include "platform/memory/byte_writer.h"
 #include "platform/resources/resources.h"
 #include "shell/process/process.h"
 #include "support/hex.h"
@@ -198,6 +199,30 @@ TEST(FormLoader, RefusesFormsOfBadStructure) {
   };
   for (const auto& [resource, error] : cases)
     EXPECT_EQ(Read(resource).GetError(), error) << &resource - &cases[0].first;
+}
+
+// A size object's name longer than a name may be ends what the options say: it is dropped with
+// the title after it, and the form still loads.
+TEST(FormLoader, ASizeObjectNameTooLongIsDroppedWithTheTitle) {
+  for (const size_t length : {size_t{31}, size_t{32}}) {
+    ByteWriter flags(kNativeOrder);
+    flags.Flag(false);
+    flags.U32(0x102);
+    for (int size = 0; size < 6; ++size) flags.I16(int16_t(100 + size));
+    for (int flag = 0; flag < 3; ++flag) flags.Flag(true);
+    flags.PText(std::string(length, 'n'));
+    flags.PText("Title");
+    const Result<StoredForm> form = ReadStoredForm(
+        Group(kNativeOrder, "LAYO"_cc,
+              {Chunk(kNativeOrder, "PAG#"_cc, Words(kNativeOrder, {0})),
+               Chunk(kNativeOrder, "FLAG"_cc, flags.View())}));
+    ASSERT_TRUE(form) << length;
+    const bool kept = length <= Str31::kCapacity;
+    EXPECT_EQ(form->options.sizeObjectName.size(), kept ? length : 0u);
+    EXPECT_EQ(form->options.title, kept ? "Title" : "");
+    EXPECT_EQ(form->options.eventMask, 0x102u);
+    EXPECT_TRUE(form->options.fixedHeight);
+  }
 }
 
 TEST(FormLoader, SizesAndLimitsFollowTheOptions) {
