@@ -1,3 +1,5 @@
+#include <bitset>
+
 #include "formruntime/dialogs/dialog_commands.h"
 #include "formruntime/dialogs/dialog_record.h"
 #include "formruntime/dialogs/dialog_variables.h"
@@ -87,6 +89,35 @@ PROCESS_TEST(ListsInFormsTest, AListExpandsScrollsTakesTypeAheadAndIsEditedInPla
   form.Run(script);
   EXPECT_EQ(tree.ItemAt(6)->text, "cedars");
   EXPECT_EQ(tree.selectedRow, 7);
+}
+
+// Type-ahead that no row begins with leaves the selection where it was; a character that the
+// list's filter refuses is not typed into the row being edited, only beeped at.
+PROCESS_TEST(ListsInFormsTest, TypeAheadWithoutACandidateAndARefusedCharacterChangeNothing) {
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  std::string selected;
+  size_t beepsBefore = 0, beepsAfter = 0;
+  script.ClickAt(FormUser::At("tTree", {6, 8})).Type("q");
+  std::string edited;
+  script.Do([&] {
+    selected = CurrentListItem(tree)->text;
+    edited = tree.ItemAt(3)->text;
+  });
+  script.Do([&] {
+    std::bitset<256> letters;
+    for (char letter = 'a'; letter <= 'z'; ++letter) letters.set(uint8_t(letter));
+    tree.charFilter = letters;
+    beepsBefore = script.Desktop().sounds.size();
+  });
+  script.ClickAt([&] { return form.dialog->window->ToGlobal(ListRowRect(tree, 3).Centre()); },
+                 kCommandKey);
+  script.Type("1s").Do([&] { beepsAfter = script.Desktop().sounds.size(); });
+  script.Key(kDownArrowKey);
+  form.Run(script);
+  EXPECT_EQ(selected, "ash");
+  EXPECT_EQ(tree.ItemAt(3)->text, edited + "s");
+  EXPECT_EQ(beepsAfter, beepsBefore + 1);
 }
 
 // Going up past the top of the view scrolls it by one row at a time; closing a row closes the rows
