@@ -78,6 +78,18 @@ TEST_F(OutlineTest, ItemsInsertedFirstListInReverseAndDeletedNumbersReturn) {
   }
   list->DeleteListItem(b);
   EXPECT_EQ(list->GetListItemCount(), 4);
+  // A deleted item takes no more calls, and answers none.
+  ListItemInfo info;
+  const size_t toldBefore = heard.size();
+  EXPECT_FALSE(list->GetListItemInfo(b, info));
+  list->SetListItemInfo(b, Named("ghost"));
+  list->ExpandListItem(b, ExpandAction::kExpand);
+  list->RevealListItem(b, true);
+  list->DeleteListItem(b);
+  EXPECT_EQ(list->InsertListItem(b, -1, Named("under a ghost")), -1);
+  EXPECT_EQ(list->GetListItemCount(), 4);
+  EXPECT_THAT(Children(*list, -1), ElementsAre(c, after, a));
+  EXPECT_EQ(heard.size(), toldBefore) << "the owner hears nothing of a deleted item";
   EXPECT_EQ(list->InsertListItem(-1, -1, Named("again")), b);
   EXPECT_EQ(TextOf(*list, b), "again");
   EXPECT_EQ(TextOf(*list, a), "a");
