@@ -6,9 +6,12 @@
 
 #include "forms/lists/list_samples.h"
 #include "foundation/resources/indexed_strings.h"
+#include "platform/graphics/port_guards.h"
+#include "platform/graphics/shapes.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "support/engine/dialog_fixture.h"
+#include "support/screenshot.h"
 
 namespace zq {
 namespace {
@@ -67,6 +70,32 @@ class DialogListsTest : public DialogTest {
   std::optional<ScopedDialogLists> lists;
   ListObject tree, words, off;
 };
+
+// In a dialog that has no lists attached, the filter takes no key or click, and the user item draws
+// nothing: the dialog reports its own items.
+PROCESS_TEST(DialogListsTest, ADialogWithoutListsKeepsItsEventsAndItsItemsBlank) {
+  dialog = TbxNewWindow({.bounds = Rect::FromSize({100, 100}, 420, 200),
+                         .title = "No lists",
+                         .definition = kMovableDialogWindow});
+  std::vector<DialogItem> items(kExpandItem);
+  items[kOkItem - 1] = {
+      .type = DialogItemType::kButton, .rect = {160, 330, 180, 410}, .text = "OK"};
+  items[kExpandItem - 1] = {.rect = Rect::FromSize({10, 10}, 100, 150)};
+  TbxAttachDialogItems(dialog, std::move(items), kOkItem, 0);
+  const Rect blank = Rect::FromSize({10, 10}, 100, 150);
+  script.Type("a").ClickAt([&] { return std::optional(dialog->ToGlobal(blank.Centre())); });
+  script.Do([&] {
+    const ScopedPort port(dialog);
+    TbxPaintRect(blank);
+    DrawDialogListItem(dialog, kExpandItem);
+  });
+  script.Click("OK");
+  EXPECT_THAT(Run(), ElementsAre(kExpandItem, kOkItem));
+  EXPECT_EQ(CountPixels(dialog->portBits, blank.Inset(1, 1), kBlackPixel),
+            (blank.Width() - 2) * (blank.Height() - 2))
+      << "nothing drawn over it";
+  TbxDisposeWindow(dialog);
+}
 
 // Tab goes round the scrolling lists that are active, and a list reached without a selection
 // selects its first row; the keys go to the list with the focus, and Return to the dialog.
