@@ -332,6 +332,26 @@ PROCESS_TEST(FieldObjectsTest, ARelatedValueIsCompletedOrRefusedWhenNoRecordIsCr
   EXPECT_EQ(RecountTableRecords(kCustomers), 1);
 }
 
+// One who may not read the related table is told so, and the related value typed is cleared, not
+// kept without its record; the entry moves on.
+PROCESS_TEST(FieldObjectsTest, ARelatedValueOfATableThatMayNotBeReadIsCleared) {
+  FieldDescriptor& customer = (*TableFields(kOrders))[kCustomer];
+  customer.relatedTable = kCustomers;
+  customer.relatedField = 1;
+  customer.relationOptions = int16_t(0xC000);
+  customer.Set(kFieldSavesRelated);
+  constexpr int16_t kOtherGroup = 7;
+  const ScopedValue everyone(gAllAccess, false);
+  const ScopedValue readers(gTableAccess.tables[kCustomers].readGroup, kOtherGroup);
+  Start(0);
+  script.Type("Love\t");
+  RunScript();
+  EXPECT_THAT(user.alerts, testing::ElementsAre(GetIndexedString({160, 2}).ToString()));
+  EXPECT_EQ(Value(kCustomer).bytes, "");
+  EXPECT_EQ(entry.currentObject, &Object("number"));
+  EXPECT_EQ(TableState(kCustomers).currentRecordNumber, kNoRecord);
+}
+
 PROCESS_TEST(FieldObjectsTest, AnUnknownRelatedValueCreatesARecordThatIsThenTheSelection) {
   FieldDescriptor& customer = (*TableFields(kOrders))[kCustomer];
   customer.relatedTable = kCustomers;
