@@ -198,6 +198,10 @@ TEST_F(Painters, ALongPathKeepsOnlyItsName) {
   EXPECT_EQ(TruncateWithEllipsis(path, TbxTextWidth("...big.ZQS")), "...big.ZQS");
   EXPECT_EQ(TruncateWithEllipsis("/home/me/big.ZQS", 9), "...:big.ZQS");
   EXPECT_EQ(TruncateWithEllipsis("big.ZQS", 9), "big.ZQS");
+  // A path longer than a stored text is cut to 255 first, so that its name is what remains of it.
+  const std::string deep = "C:\\" + std::string(300, 'd') + "\\big.ZQS";
+  EXPECT_EQ(TruncateWithEllipsis(deep, 1 << 20), deep.substr(0, 255));
+  EXPECT_EQ(TruncateWithEllipsis(deep, 9), "...:" + std::string(252, 'd'));
 }
 
 TEST_F(Painters, GrayingOutKeepsTheFaceAndDimsText) {

@@ -92,6 +92,13 @@ TEST_F(StyleRunsTest, ANewEntryIsMeasuredAndTheLayerGetsTheRunsBack) {
   EXPECT_EQ(record.table[1].lineHeight, 14);
   TbxTEDispose(edit);
 
+  // A plain record takes no style; nor does a record whose only run is the closing one.
+  TextEdit* plain = TbxTENew({0, 0, 100, 200}, {0, 0, 100, 200});
+  plain->text = "one two three";
+  plain->selEnd = 3;
+  SetSelectionStyle(kStyleFace, kBoldGiven, false, plain);
+  EXPECT_FALSE(plain->IsStyled());
+  TbxTEDispose(plain);
   StyleRecord closingOnly{.runs = {{0, 0}}, .table = {{.style = kPlain}}};
   ApplySelectionStyle(closingOnly, 0, 0, kStyleFace, kBoldGiven, &port);
   EXPECT_EQ(closingOnly.RunCount(), 1);
