@@ -224,49 +224,62 @@ PROCESS_TEST(RebuildTest, ASegmentAddedFromTheIndexAlertGivesTheIndexesTheirRoom
   ExpectClean();
 }
 
-// Past the swap a segment that the indexes spill into takes its name at once. When the file cannot
-// take it, the segment is given up and its file deleted: the builds are told of and made at the next
-// opening, and every record stays.
-PROCESS_TEST(RebuildTest, ASegmentThatCannotTakeItsNamePastTheSwapIsGivenUp) {
-  OpenSample(600, {.segmentCount = 2});
-  for (Segment& segment : gDataFile->segments) {
-    segment.maximumSize = (std::max(segment.size, int32_t{160 << 10}) + 1023) / 1024 * 1024;
-  }
-  const std::vector<Records> records = AllRecords();
-  bool refused = false;
-  {
-    const ScopedValue failing(gFaultHook, [&refused](SystemCall call, std::string_view path) {
-      const bool now = call == SystemCall::kRename && gDataFileName == "Sample_2.ZQD" &&
-                       path.find(".part") != std::string_view::npos;
-      refused |= now;
-      return now ? kErrIo : kNoErr;
-    });
-    EXPECT_NE(SalvageIntoNewDataFile(), kNoErr);
-  }
-  ASSERT_TRUE(refused);
-  EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrIo));
-  EXPECT_EQ(gDataFileName, "Sample_2.ZQD");
-  const auto files = FilesOnDisk();
-  EXPECT_TRUE(std::ranges::none_of(
-      files, [](const auto& file) { return file.first.find(".part") != std::string::npos; }));
-  ASSERT_TRUE(gLastOutcome);
-  EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("Some indexes could not be built yet"));
+// Past the swap a segment that the indexes spill into takes its name at once, and is laid out. When
+// either fails, the segment is given up and its file deleted: the builds are told of and made at
+// the next opening, and every record stays.
+PROCESS_TEST(RebuildTest, ASegmentThatCannotBeAddedPastTheSwapIsGivenUp) {
+  enum class Step { kName, kLayout };
+  for (const Step step : {Step::kName, Step::kLayout}) {
+    SCOPED_TRACE(step == Step::kName ? "name" : "layout");
+    OpenSample(600, {.segmentCount = 2});
+    for (Segment& segment : gDataFile->segments) {
+      segment.maximumSize = (std::max(segment.size, int32_t{160 << 10}) + 1023) / 1024 * 1024;
+    }
+    const std::vector<Records> records = AllRecords();
+    bool refused = false;
+    {
+      // Past the swap a spilled segment has just taken its name: its next write is refused, and
+      // refused again when it is tried once more.
+      int writesToRefuse = 0;
+      const ScopedValue failing(gFaultHook, [&](SystemCall call, std::string_view path) {
+        const bool naming = call == SystemCall::kRename && gDataFileName == "Sample_2.ZQD" &&
+                            path.find(".part") != std::string_view::npos;
+        if (naming && step == Step::kLayout) writesToRefuse = 2;
+        const bool now = step == Step::kName
+                             ? naming
+                             : call == SystemCall::kWrite && writesToRefuse > 0 && writesToRefuse--;
+        refused |= now;
+        return now ? kErrIo : kNoErr;
+      });
+      EXPECT_NE(SalvageIntoNewDataFile(), kNoErr);
+    }
+    ASSERT_TRUE(refused);
+    EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrIo));
+    EXPECT_EQ(gDataFileName, "Sample_2.ZQD");
+    const auto files = FilesOnDisk();
+    EXPECT_TRUE(std::ranges::none_of(
+        files, [](const auto& file) { return file.first.find(".part") != std::string::npos; }));
+    EXPECT_FALSE(files.contains("Sample_22.ZQS"));
+    ASSERT_TRUE(gLastOutcome);
+    EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("Some indexes could not be built yet"));
 
-  // The segments are full, and the alert of the builds adds one.
-  user.errors.clear();
-  user.WillAnswer({.otherButton = "bAdd"});
-  questions.editSegments = [&](SegmentPlan& plan) {
-    return plan.Add(*TbxPathToFileSpec(folder / "More.ZQS"));
-  };
-  questions.WillChoose(folder / "Sample_2.ZQD");
-  Reopen();
-  EXPECT_EQ(WaitForIndexRequests(), kNoErr);
-  EXPECT_TRUE(gIndexRequests.empty());
-  EXPECT_TRUE(AllRecords() == records);
-  EXPECT_EQ(FindByIndex(kOrders, 11), 10);
-  EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrNoRoomForIndex));
-  user.errors.clear();
-  ExpectClean();
+    // The segments are full, and the alert of the builds adds one.
+    user.errors.clear();
+    user.WillAnswer({.otherButton = "bAdd"});
+    questions.editSegments = [&](SegmentPlan& plan) {
+      return plan.Add(*TbxPathToFileSpec(folder / "More.ZQS"));
+    };
+    questions.WillChoose(folder / "Sample_2.ZQD");
+    Reopen();
+    EXPECT_EQ(WaitForIndexRequests(), kNoErr);
+    EXPECT_TRUE(gIndexRequests.empty());
+    EXPECT_TRUE(AllRecords() == records);
+    EXPECT_EQ(FindByIndex(kOrders, 11), 10);
+    EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrNoRoomForIndex));
+    user.errors.clear();
+    ExpectClean();
+    CloseAndEmptyFolder();
+  }
 }
 
 // A second segment file that is there but carries another number: offered as it is, its records
