@@ -1,4 +1,5 @@
 #include "language/values/variables.h"
+#include "platform/ui/scrap.h"
 #include "routines/form_host.h"
 
 // The clipboard as methods use it: text goes to and comes from the desktop, other types stay in
@@ -45,7 +46,7 @@ ok:=OK)m"}});
   SetVariableInProcess("b", TypedValue::Blob({1, 2, 3}));
   ASSERT_TRUE(Run("Types"));
   EXPECT_EQ(Real("beside"), 5);
-  EXPECT_LT(Real("alone"), 0);  // no text any more
+  EXPECT_EQ(Real("alone"), kErrNoScrapOfType);  // no text any more
   EXPECT_EQ(Real("own"), 3);
   EXPECT_EQ(Real("short"), 0);
   EXPECT_EQ(Variable("back"), TypedValue::Blob({1, 2, 3}));
