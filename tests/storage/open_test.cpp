@@ -115,6 +115,20 @@ PROCESS_TEST(Opening, AStructureThatCannotBeUsedIsRefused) {
     EXPECT_EQ(user.errors.size() + user.alerts.size(), told + 1);
     EXPECT_FALSE(gDatabaseOpen || TbxIsFileOpen("Sample.RSR", TbxGetVol()));
   }
+
+  // Without its list of menu bars, read after the data file has been opened.
+  test::WriteWholeFile(StructurePath(), sound);
+  EditStructure([] { ASSERT_EQ(RemoveResourceCore("LIBA"_cc, 0), kNoErr); });
+  const Bytes withoutMenus = ReadWholeFile(StructurePath());
+  const Bytes data = ReadWholeFile(DataPath());
+  user.errors.clear();
+  EXPECT_EQ(Open(), kErrResNotFound);
+  ASSERT_EQ(user.errors.size(), 1u);
+  EXPECT_EQ(user.errors[0].errorClass, ErrorClassIndex::kConvertMenus);
+  EXPECT_FALSE(gDatabaseOpen || TbxIsFileOpen("Sample.RSR", TbxGetVol()) ||
+               TbxIsFileOpen("Sample.ZQD", TbxGetVol()));
+  EXPECT_EQ(ReadWholeFile(StructurePath()), withoutMenus);
+  EXPECT_EQ(ReadWholeFile(DataPath()), data);
 }
 
 // A structure file of the older layout is told apart from one that is no structure at all; when it
