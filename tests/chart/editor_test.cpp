@@ -1,8 +1,9 @@
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
-
 
 #include "chart/editor/area_clicks.h"
 #include "chart/editor/area_window.h"
@@ -17,6 +18,7 @@
 #include "chart/editor/tracking.h"
 #include "chart/editor/view_options.h"
 #include "chart/events/form_area.h"
+#include "chart/module/module_resources.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/attribute_walkers.h"
 #include "chart/objects/chart_calls.h"
@@ -36,8 +38,11 @@
 #include "chartengine/chart_kinds.h"
 #include "chartengine/kinds2d/pie_chart.h"
 #include "chartengine/parts/chart_parts.h"
+#include "platform/files/paths.h"
 #include "platform/graphics/port.h"
 #include "platform/graphics/shapes.h"
+#include "platform/resources/resources.h"
+#include "platform/system/scoped.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/events.h"
 #include "platform/ui/internal/menu_panel.h"
@@ -457,6 +462,73 @@ TEST(ChartEditor, UngroupWithOptionUndoesEveryLevelAndTheFunctionKeysEdit) {
   EXPECT_EQ(area.objects.size(), 1u) << "the pasted copy cut";
   EXPECT_TRUE(function(kF4));
   EXPECT_EQ(area.objects.size(), 2u) << "and pasted again";
+}
+
+// The help key opens the module's help file, which 'ZHLP' names, through the desktop's opener;
+// without the resource, or with one that is damaged, it beeps and is left to the caller. The layer
+// gives the key as its own character or as a function key of the help key's code.
+TEST(ChartEditor, TheHelpKeyOpensTheHelpFileThatTheResourceNamesOrBeeps) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const TempFolder folder;
+  const ScopedDefaultVolume defaultVolume{*TbxOpenVolume(folder.Path())};
+  ASSERT_EQ(TbxCreateResFile("help.rsr"), kNoErr);
+  const ResFileRef file = TbxOpenResFile("help.rsr");
+  ASSERT_NE(file, kNoResFile);
+  const ScopeExit closed([&] { IgnoreError(TbxCloseResFile(file)); });
+  // The opener notes the file it is given.
+  const std::filesystem::path openers = folder.Path() / "bin", opened = folder.Path() / "opened";
+  std::filesystem::create_directory(openers);
+  test::WriteWholeFile(openers / "xdg-open",
+                       AsBytes("#!/bin/sh\necho \"$1\" > '" + opened.native() + "'\n"));
+  std::filesystem::permissions(openers / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const ScopeExit restored([&] { setenv("PATH", path.c_str(), 1); });
+  setenv("PATH", openers.c_str(), 1);
+
+  constexpr int kHelpKeyCode = 114;
+  const std::vector<SampledSound>& sounds = scene.user.Desktop().sounds;
+  const auto press = [&](char key) {
+    return HandleAreaKeyDown(area, kHelpKeyCode << 8 | uint8_t(key), 0);
+  };
+  for (const char key : {kHelpKey, kFunctionKey}) {
+    SCOPED_TRACE(int(key));
+    const size_t beeps = sounds.size();
+    EXPECT_FALSE(press(key)) << "no help file named";
+    EXPECT_EQ(sounds.size(), beeps + 1);
+  }
+
+  const auto name = [](const Bytes& bytes) {
+    if (const RawHandle old = TbxGetResource("ZHLP"_cc, kChartHelpFile))
+      IgnoreError(TbxRemoveResource(old));
+    ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(bytes), "ZHLP"_cc, kChartHelpFile), kNoErr);
+  };
+  name(Bytes{9, 'c', 'h', 'a', 'r', 't', '.', 'h'});  // its length passes its end
+  size_t beeps = sounds.size();
+  EXPECT_FALSE(press(kHelpKey));
+  EXPECT_EQ(sounds.size(), beeps + 1);
+  EXPECT_FALSE(std::filesystem::exists(opened));
+
+  name(Bytes{7, 'c', 'h', 'a', 'r', 't', '.', 'h'});
+  beeps = sounds.size();
+  EXPECT_TRUE(press(kFunctionKey));
+  EXPECT_EQ(sounds.size(), beeps) << "no beep when the desktop took it";
+  for (int wait = 0; wait < 100 && !std::filesystem::exists(opened); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const Bytes given = test::ReadWholeFile(opened);
+  EXPECT_EQ(std::string(given.begin(), given.end()), (ProgramFolder() / "chart.h").native() + "\n");
+
+  // Without an opener the key is still taken, with a beep.
+  std::filesystem::remove(openers / "xdg-open");
+  beeps = sounds.size();
+  EXPECT_TRUE(press(kHelpKey));
+  EXPECT_EQ(sounds.size(), beeps + 1);
+
+  // The function keys are the function keys still.
+  const Point o = area.viewRect.TopLeft();
+  scene.AddRect({o.v + 20, o.h + 20, o.v + 60, o.h + 80}, true);
+  constexpr int kF3 = 99;
+  EXPECT_TRUE(HandleAreaKeyDown(area, kF3 << 8 | kFunctionKey, 0));
 }
 
 TEST(ChartEditor, KeysNudgeDeleteAndUndo) {
@@ -881,8 +953,8 @@ TEST(ChartEditorWindow, APalettePickedWithTheMouseSetsTheSelection) {
   user.Do([&] { EXPECT_EQ(std::get<RectangleData>(rect->data).pen.width, kMenuLineWidths[3]); });
   constexpr int kColourCell = 5;
   pick(2, [](const Rect& bounds) {
-    return ColourGridMenuProc::CellRect(
-               ColourGridMenuProc::GeometryFor(MainScreenColourCount()), bounds, kColourCell)
+    return ColourGridMenuProc::CellRect(ColourGridMenuProc::GeometryFor(MainScreenColourCount()),
+                                        bounds, kColourCell)
         .Centre();
   });
   user.Do([&] {
@@ -895,10 +967,11 @@ TEST(ChartEditorWindow, APalettePickedWithTheMouseSetsTheSelection) {
   pick(1,
        [](const Rect& bounds) { return PatternMenuProc::CellRect(bounds, kBlackCell).Centre(); });
   user.Do([&] {
-    const FillAttributes& fill = std::get<RectangleData>(rect->data).fill;
-    EXPECT_EQ(fill.kind, 1);
-    EXPECT_EQ(fill.Shade(), kDefaultShade) << "black";
-  }).ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
+        const FillAttributes& fill = std::get<RectangleData>(rect->data).fill;
+        EXPECT_EQ(fill.kind, 1);
+        EXPECT_EQ(fill.Shade(), kDefaultShade) << "black";
+      })
+      .ClickAt([&] { return PartOf(area, WindowPart::kGoAway); });
   scene.RunInOwnWindow();
   EXPECT_EQ(area.ownWindow, nullptr);
 }
@@ -1559,8 +1632,7 @@ TEST(ChartEditorWindow, TheScrollBarsMoveTheViewOverThePageBesideTheRulers) {
         const int paged = area.vScrollBar->value - startValue;
         EXPECT_GT(paged, 4) << "more than an arrow's step";
         EXPECT_LE(paged * 8, area.viewRect.Height()) << "at most the view's height";
-        EXPECT_EQ(area.settings.position.v,
-                  start.v - (32 + paged * 8) * kDocUnitsPerPixel);
+        EXPECT_EQ(area.settings.position.v, start.v - (32 + paged * 8) * kDocUnitsPerPixel);
         startValue = area.vScrollBar->value;
       })
       .ClickAt([&] { return ControlPoint(area, area.vScrollBar, 8, 20); })
@@ -2655,7 +2727,6 @@ TEST(ChartEditorWindow, AFittedDocumentRefitsItsZoomWhenItsWindowIsResized) {
   scene.RunInOwnWindow();
 }
 
-
 // A page smaller than the view leaves room beside it: what a tracker would leave wholly off the
 // page is not made, or is put back, and the module says why. The page is sized by a command, as
 // a host's method would size it before the user edits: the user's errors are shown all the same.
@@ -2682,11 +2753,19 @@ TEST(ChartEditorTracking, WhatANewToolWouldLeaveOffThePageIsNotMade) {
     std::function<void()> gesture;
   };
   const Case cases[] = {
-      {"a rectangle", kRectangleTool, [&] { scene.Drag(beside, beside + Point{40, 30}); }},
-      {"an oval", kOvalTool, [&] { scene.Drag(beside, beside + Point{40, 30}); }},
-      {"a line", kLineTool, [&] { scene.Drag(beside, beside + Point{40, 30}); }},
-      {"a polygon",
-       kPolygonTool,
+      {"a rectangle", kRectangleTool,
+       [&] {
+         scene.Drag(beside, beside + Point{40, 30});
+       }},
+      {"an oval", kOvalTool,
+       [&] {
+         scene.Drag(beside, beside + Point{40, 30});
+       }},
+      {"a line", kLineTool,
+       [&] {
+         scene.Drag(beside, beside + Point{40, 30});
+       }},
+      {"a polygon", kPolygonTool,
        [&] {
          scene.user.Click(scene.Global(beside))
              .Click(scene.Global(beside + Point{40, 0}))
@@ -2718,8 +2797,8 @@ TEST(ChartEditorTracking, AResizeOrReshapeOffThePageIsPutBackAndADragStopsAtItsE
   OffPageScene scene;
   ChartArea& area = *scene.area;
   const Rect& page = scene.page;
-  DrawObject* box = scene.AddRect({page.top + 20, page.right - 20, page.top + 50, page.right + 30},
-                                  true);
+  DrawObject* box =
+      scene.AddRect({page.top + 20, page.right - 20, page.top + 50, page.right + 30}, true);
   scene.Send({kChartUpdate, 0});
   const DocRect boxWas = box->bounds;
   // The top-left handle pulled past the page's right edge: the box would lie beside the page.
@@ -2790,7 +2869,8 @@ TEST(ChartEditorTracking, ATurnedMemberLeavesOnlyTheCornersAndTheyKeepTheAspect)
   scene.Drag(corner, corner + Point{40, 5});
   EXPECT_EQ(area.undo.kind, UndoKind::kObjectsResized);
   const DocRect resized = ResizeFrameOf(area.selection->members);
-  const int64_t width = int64_t(frame.right) - frame.left, height = int64_t(frame.top) - frame.bottom;
+  const int64_t width = int64_t(frame.right) - frame.left,
+                height = int64_t(frame.top) - frame.bottom;
   const int64_t newWidth = int64_t(resized.right) - resized.left;
   const int64_t newHeight = int64_t(resized.top) - resized.bottom;
   EXPECT_GT(newWidth, width);

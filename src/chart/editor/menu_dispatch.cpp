@@ -14,6 +14,7 @@
 #include "chart/editor/view_options.h"
 #include "chart/host/host_services.h"
 #include "chart/module/chart_globals.h"
+#include "chart/module/module_resources.h"
 #include "chart/module/new_area.h"
 #include "chart/objects/arrange.h"
 #include "chart/objects/chart_calls.h"
@@ -26,9 +27,14 @@
 #include "chart/view/coordinates.h"
 #include "chart/view/scrolling.h"
 #include "chart/view/view_layout.h"
+#include "platform/files/paths.h"
 #include "platform/graphics/palette.h"
+#include "platform/resources/resources.h"
+#include "platform/system/four_cc.h"
+#include "platform/system/help_files.h"
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/sound.h"
 
 namespace zq {
 namespace {
@@ -42,6 +48,8 @@ constexpr int kMostUngroupPasses = 32767;
 constexpr int kF1KeyCode = 122, kF2KeyCode = 120, kF3KeyCode = 99, kF4KeyCode = 118;
 constexpr std::array<int, 11> kSilentKeyCodes = {96,  97,  98,  100, 101, 103,
                                                  105, 107, 109, 111, 113};
+// The help key: the layer gives it as its own character, or as a function key of this code.
+constexpr int kHelpKeyCode = 114;
 
 // The host's event procedure hears of a menu choice by its help id; without an answer it allows.
 void NotifyMenuChoice(ChartArea& area, int32_t helpId) {
@@ -104,6 +112,24 @@ bool FunctionKey(ChartArea& area, int keyCode) {
     case kF4KeyCode: DoEditMenuItem(area, kEditPasteItem); return true;
     default: return std::ranges::find(kSilentKeyCodes, keyCode) != kSilentKeyCodes.end();
   }
+}
+
+bool IsHelpKey(char key, int keyCode) {
+  return key == kHelpKey || (key == kFunctionKey && keyCode == kHelpKeyCode);
+}
+
+// 'ZHLP' holds the name of the module's help file, beside the program, as a length-prefixed
+// text. Without it (or with one whose length passes its end) the key only beeps and is left to
+// the caller; a help file that the desktop cannot open beeps too.
+bool OpenModuleHelp() {
+  const RawHandle name = TbxGetResource("ZHLP"_cc, kChartHelpFile);
+  if (!name || name.Size() < 1 || name.Data()[0] == 0 || int32_t(name.Data()[0]) >= name.Size()) {
+    TbxSysBeep();
+    return false;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(name.Data() + 1), name.Data()[0]);
+  if (!OpenHelpFile(ProgramFolder() / TextToPath(text))) TbxSysBeep();
+  return true;
 }
 
 // The module's own menus searched for an item with the key (display mode 0, Command-Shift).
@@ -380,6 +406,7 @@ bool HandleAreaKeyDown(ChartArea& area, int32_t message, uint16_t modifiers) {
   const int keyCode = (message >> 8) & 0xFF;
   if (key == kHomeKey || key == kEndKey || key == kPageUpKey || key == kPageDownKey)
     return ScrollVertically(area, key);
+  if (IsHelpKey(key, keyCode)) return OpenModuleHelp();
   if (key == kDeleteKey) key = kBackspaceKey;
   const bool command = modifiers & kCommandKey;
   const bool arrow = key >= kLeftArrowKey && key <= kDownArrowKey;

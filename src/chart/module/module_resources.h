@@ -15,6 +15,7 @@ inline constexpr ResourceId kChartMessages = 14512;      // texts of the module'
 inline constexpr ResourceId kChartPlaceholders = 14522;  // texts of the placeholders
 inline constexpr ResourceId kChartCharacters = 14510;    // 'CHR#': brackets and quotes
 inline constexpr ResourceId kChartSettings = 14500;      // 'DPRF' and 'Tmpl'
+inline constexpr ResourceId kChartHelpFile = 14500;      // 'ZHLP': the help file's name
 inline constexpr ResourceId kChartPlaceholderIcon = 14540;
 inline constexpr ResourceId kChartFillPatterns =
     14500;  // 'PAT#': the palettes of the pattern menus
