@@ -597,6 +597,37 @@ PROCESS_TEST(Opening, OlderMenusAreConvertedAndSettingsRead) {
   EXPECT_EQ(GetStructureResource("tim!"_cc, -1, tooSmall), kErrSettingTooLarge);
 }
 
+// Older menus are converted when the structure opens. When the structure cannot take the
+// converted ones, the opening is refused with one report and the structure keeps the older menus,
+// to be converted at the next opening.
+PROCESS_TEST(Opening, OlderMenusThatCannotBeStoredLeaveTheStructureAsItWas) {
+  Make();
+  EditStructure([] {
+    Bytes menus = Hex("fc17 0001 0000000000000000 0001 04 'File'");
+    menus.resize(30 + 18 + 70 + 70);
+    ASSERT_EQ(AddStructureResource("MEZQ"_cc, 0, menus), kNoErr);
+  });
+  const Bytes older = ReadWholeFile(StructurePath());
+  {
+    const test::ScopedFault full({.calls = {SystemCall::kWrite},
+                                  .error = kErrDiskFull,
+                                  .times = test::kForever,
+                                  .pathHolds = ".ZQB"});
+    EXPECT_EQ(Open(), kErrDiskFull);
+    EXPECT_TRUE(full.Fired());
+  }
+  ASSERT_EQ(user.errors.size(), 1u);
+  EXPECT_EQ(user.errors[0].errorClass, ErrorClassIndex::kConvertMenus);
+  EXPECT_FALSE(gDatabaseOpen || TbxIsFileOpen("Sample.ZQB", TbxGetVol()));
+  EXPECT_EQ(ReadWholeFile(StructurePath()), older);
+
+  user.errors.clear();
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_EQ(gMenuBars.size(), 1u);
+  EXPECT_FALSE(Get1Resource("MEZQ"_cc, 0));
+  EXPECT_TRUE(user.errors.empty());
+}
+
 TEST(NameRules, ShortensNamesAndFindsWords) {
   EXPECT_EQ(MakeShortFileName("my data.text", FileNameRule::kEightDotThree), "MY_DATA.tex");
   EXPECT_EQ(ShortenBaseName("Customer orders", FileNameRule::kEightDotThree), "CSTMRRDL");
