@@ -99,7 +99,9 @@ uint32_t ComputeBlobChecksum(uint32_t start, ByteSpan bytes) {
   const size_t steps = words / kChains;
   std::array<uint32_t, kChains> chains{};
 #if defined(__SSE2__)
-  const auto turnBack = [](__m128i x) { return _mm_or_si128(_mm_srli_epi32(x, 8), _mm_slli_epi32(x, 24)); };
+  const auto turnBack = [](__m128i x) {
+    return _mm_or_si128(_mm_srli_epi32(x, 8), _mm_slli_epi32(x, 24));
+  };
   __m128i low = _mm_setzero_si128();
   __m128i high = _mm_setzero_si128();
   for (size_t step = 0; step < steps; ++step, p += kStep) {
@@ -111,7 +113,8 @@ uint32_t ComputeBlobChecksum(uint32_t start, ByteSpan bytes) {
 #else
   for (size_t step = 0; step < steps; ++step, p += kStep)
     for (int chain = 0; chain < kChains; ++chain)
-      chains[chain] = std::rotr(chains[chain], 8) ^ LoadInteger<uint32_t>(p + 4 * chain, kNativeOrder);
+      chains[chain] =
+          std::rotr(chains[chain], 8) ^ LoadInteger<uint32_t>(p + 4 * chain, kNativeOrder);
 #endif
   uint32_t x = std::rotl(start, static_cast<int>((kChains * steps) % 32));
   for (int chain = 0; chain < kChains; ++chain)
@@ -122,21 +125,46 @@ uint32_t ComputeBlobChecksum(uint32_t start, ByteSpan bytes) {
   return x;
 }
 
+// The packed form is written over the plain bytes already packed, as long as each block's header
+// and payload end before the next block to read, so that a large BLOB is packed without a second
+// buffer of its size; from the first block that would pass that point, the rest is built apart.
 int32_t CompressBlob(CompressionMethod method, Bytes& blob) {
   const Coder& coder = method == CompressionMethod::kLZ3a ? kLZ3aCoder : kLZSSCoder;
   if (blob.size() < kSmallestCompressible) return kBlobTooSmall;
   if (AsText(ByteSpan(blob).first(kBlobTag.size())) == kBlobTag) return kBlobAlreadyCompressed;
-  ByteWriter out(ByteOrder::kBig);
-  // At most every block stored, behind its header.
-  const size_t blocks = (blob.size() + kCompressedBlockSize - 1) / kCompressedBlockSize;
-  out.Reserve(kCompressedHeaderSize + blocks * kCompressedBlockHeaderSize + blob.size());
-  out.Text(kBlobTag);
-  out.Text(coder.tag);
-  out.U32(static_cast<uint32_t>(blob.size()));
-  for (size_t at = 0; at < blob.size(); at += kCompressedBlockSize)
-    CompressBlobBlock(out, ByteSpan(blob).subspan(at, std::min(kCompressedBlockSize, blob.size() - at)),
-               coder);
-  blob = out.Finish();
+  ByteWriter apart(ByteOrder::kBig);
+  size_t kept = 0;  // the packed bytes written over the blob
+  for (size_t at = 0; at < blob.size(); at += kCompressedBlockSize) {
+    const ByteSpan plain =
+        ByteSpan(blob).subspan(at, std::min(kCompressedBlockSize, blob.size() - at));
+    ByteWriter packed(ByteOrder::kBig);
+    packed.Reserve(kCompressedHeaderSize + kCompressedBlockHeaderSize + plain.size());
+    if (at == 0) {
+      packed.Text(kBlobTag);
+      packed.Text(coder.tag);
+      packed.U32(static_cast<uint32_t>(blob.size()));
+    }
+    CompressBlobBlock(packed, plain, coder);
+    if (apart.Position() == 0 && kept + packed.Position() <= at + plain.size()) {
+      std::memcpy(blob.data() + kept, packed.View().data(), packed.Position());
+      kept += packed.Position();
+      continue;
+    }
+    if (apart.Position() == 0) {
+      // At most every block left stored, behind its header.
+      const size_t blocks = (blob.size() - at + kCompressedBlockSize - 1) / kCompressedBlockSize;
+      apart.Reserve(kept + kCompressedHeaderSize + blocks * kCompressedBlockHeaderSize +
+                    blob.size() - at);
+      apart.Append(ByteSpan(blob).first(kept));
+    }
+    apart.Append(packed.View());
+  }
+  if (apart.Position() > 0) {
+    blob = apart.Finish();
+  } else {
+    blob.resize(kept);
+    ReleaseRoomPastBytes(blob);
+  }
   return static_cast<int32_t>(blob.size());
 }
 

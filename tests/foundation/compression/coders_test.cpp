@@ -34,7 +34,7 @@ Bytes Random(size_t size, unsigned seed = 7) {
 Bytes Mixed(size_t size) {
   std::mt19937 random(11);
   static constexpr std::string_view kWords[] = {"invoice ", "customer ", "total ", "paid\r",
-                                                "Dupont ", "1999 ", "order ", "the "};
+                                                "Dupont ",  "1999 ",     "order ", "the "};
   Bytes out;
   while (out.size() < size) {
     const unsigned kind = random() % 10;
@@ -143,7 +143,8 @@ TEST(CompressedBlob, DamageFailsAndLeavesTheBlobAsItWas) {
     EXPECT_EQ(blob, flipped);
 
     // The payload's checksum mended to match: the coder or the plain checksum finds it.
-    const size_t length = LoadInteger<uint32_t>(blob.data() + kCompressedHeaderSize, ByteOrder::kBig);
+    const size_t length =
+        LoadInteger<uint32_t>(blob.data() + kCompressedHeaderSize, ByteOrder::kBig);
     StoreBig32(blob, kCompressedHeaderSize + 8,
                ComputeBlobChecksum(0, ByteSpan(blob).subspan(kFirstPayload, length)));
     const Bytes mended = blob;
@@ -269,7 +270,8 @@ Bytes TextAndRecords(size_t size) {
     const size_t from = random() % 3000;
     out.insert(out.end(), text.begin() + from, text.begin() + from + random() % 1000);
     for (int i = random() % 64; i > 0; --i) {
-      for (const uint32_t field : {uint32_t(out.size()), uint32_t(random() % 100), uint32_t(random())})
+      for (const uint32_t field :
+           {uint32_t(out.size()), uint32_t(random() % 100), uint32_t(random())})
         for (int b = 0; b < 32; b += 8) out.push_back(static_cast<uint8_t>(field >> b));
     }
   }
@@ -283,8 +285,20 @@ uint64_t Fingerprint(ByteSpan bytes) {
   return hash;
 }
 
+// A first block that pays by a few hundred bytes, then blocks that do not, each of which makes the
+// packed form 16 bytes longer than the plain one: after some thirty of them the packed form can no
+// longer be written over the plain bytes already packed.
+Bytes PaysLittleThenNot() {
+  Bytes out = Random(27500, 5);
+  out.resize(kCompressedBlockSize);
+  const Bytes rest = Random(40 * kCompressedBlockSize, 9);
+  out.insert(out.end(), rest.begin(), rest.end());
+  return out;
+}
+
 // Whole BLOBs of several blocks, a last block a byte short of the block size or a byte past it,
-// and stored blocks: the sizes and fingerprints are of the BLOBs as the tool has always written them.
+// and stored blocks: the sizes and fingerprints are of the BLOBs as the tool has always written
+// them.
 TEST(LZ3a, WritesTheSameBlobsAsAlways) {
   struct Case {
     const char* name;
@@ -299,6 +313,8 @@ TEST(LZ3a, WritesTheSameBlobsAsAlways) {
       {"a block but one byte", TextAndRecords(31999), 17217, 0xF33021A7A069204E},
       {"a block and one byte", TextAndRecords(32001), 17235, 0x5C63F2B9E2939086},
       {"two blocks", Mixed(64000), 14771, 0x119EF77BBDCF61C4},
+      {"a block that pays little, then blocks that do not", PaysLittleThenNot(), 1312152,
+       0xEE98AA0943718A40},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -360,7 +376,8 @@ uint16_t Crc16(ByteSpan bytes) {
   uint16_t crc = 0;
   for (const uint8_t byte : bytes) {
     crc ^= byte;
-    for (int i = 0; i < 8; ++i) crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+    for (int i = 0; i < 8; ++i)
+      crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
   }
   return crc;
 }
@@ -376,7 +393,7 @@ Bytes WrapAsArchive(ByteSpan coded, ByteSpan plain) {
   header.insert(header.end(), method.begin(), method.end());
   little32(static_cast<uint32_t>(coded.size()));
   little32(static_cast<uint32_t>(plain.size()));
-  little32(0x00210000);  // 1 January 1980
+  little32(0x00210000);    // 1 January 1980
   header.push_back(0x20);  // attribute
   header.push_back(0);     // level
   header.push_back(static_cast<uint8_t>(name.size()));
@@ -415,7 +432,8 @@ TEST(LZSS, AnArchiverUnpacksWhatItWrites) {
     const std::string path = (folder.Path() / (std::string(test.name) + ".lzh")).string();
     const Bytes archive = WrapAsArchive(coded, test.plain);
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+        .write(reinterpret_cast<const char*>(archive.data()),
+               static_cast<std::streamsize>(archive.size()));
     FILE* pipe = popen(("lhasa pq '" + path + "'").c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     Bytes unpacked;
