@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "formruntime/dialogs/dialog_variables.h"
 #include "forms/dialogs/picture_library_dialog.h"
 #include "forms/document/form_saving.h"
@@ -14,6 +16,7 @@
 #include "forms/library/text_styles.h"
 #include "forms/object_queries.h"
 #include "forms/tip_table.h"
+#include "foundation/memory/handles.h"
 #include "foundation/resources/indexed_strings.h"
 #include "foundation/resources/resource_manager.h"
 #include "language/values/typed_value.h"
@@ -66,6 +69,25 @@ TEST_F(StructureForms, ASavedFormLoadsAgainAfterReopening) {
   const auto loaded = LoadForm(id);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(Describe(**loaded), Describe(*form));
+}
+
+// On a full disk a form is not saved: the error is the layer's, and the file stays as it was.
+TEST_F(StructureForms, AFormThatCannotBeSavedLeavesTheFileAsItWas) {
+  const auto form = *ReadFlatForm(FlatSampleForm());
+  const auto onDisk = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = onDisk();
+  int16_t id = 0;
+  {
+    const ScopedFault full(
+        {.calls = {SystemCall::kWrite}, .error = kErrDiskFull, .times = kForever});
+    EXPECT_EQ(SaveForm(*form, id), kErrDiskFull);
+    EXPECT_TRUE(full.Fired());
+  }
+  EXPECT_EQ(gLayerError, kErrDiskFull);
+  EXPECT_EQ(onDisk(), before);
 }
 
 TEST_F(StructureForms, ADocumentNamesItsObjectsAndTurnsTheOlderLayoutIntoChunks) {
