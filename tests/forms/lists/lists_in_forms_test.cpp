@@ -333,6 +333,32 @@ PROCESS_TEST(ListsInFormsTest, ADisabledTabIgnoresClicksAndACutOneScrollsIntoVie
 
 // Tabs that show no text show the text of the one under the resting mouse as a tip; tabs with
 // their texts show none.
+// Tabs whose variable is no array of texts, or names no list, show their panel alone and take no
+// click: the variable keeps its value. With their texts a click chooses the tab.
+PROCESS_TEST(ListsInFormsTest, TabsWithoutTheirTextsTakeNoClick) {
+  constexpr int32_t kNoSuchList = 987654;
+  for (const int variant : {0, 1, 2}) {
+    SCOPED_TRACE(variant);
+    ListsDialog form;
+    // The whole value is replaced: the setters would change the array's chosen element.
+    if (variant == 1) SetDialogArray(form.dialog, "aTabs", TypedValue::Longint(kNoSuchList));
+    if (variant == 2) SetDialogArray(form.dialog, "aTabs", TypedValue::Text("plain"));
+    script.ClickAt(FormUser::At("aTabs", {60, 10})).Click("bOK");
+    OpenDialog(form.dialog, "TestLists");
+    std::vector<std::string> passes;
+    for (DialogPass pass; !pass.ended;) {
+      pass = RunModalDialog(form.dialog);
+      passes.push_back(pass.objectName.ToString());
+    }
+    EXPECT_EQ(std::ranges::count(passes, "aTabs"), variant == 0 ? 1 : 0) << "a click that counts";
+    switch (variant) {
+      case 0: EXPECT_EQ(form.Current("aTabs"), 2); break;
+      case 1: EXPECT_EQ(form.Current("aTabs"), kNoSuchList); break;
+      default: EXPECT_EQ(GetDialogText(form.dialog, "aTabs"), "plain");
+    }
+  }
+}
+
 PROCESS_TEST(ListsInFormsTest, ATabWithoutItsTextShowsItAsATip) {
   ListsDialog form;
   form.SetTexts("aTabs", {"First", "Second", "Third", "Fourth of them"});
