@@ -120,6 +120,22 @@ PROCESS_TEST(ListsInFormsTest, TypeAheadWithoutACandidateAndARefusedCharacterCha
   EXPECT_EQ(beepsAfter, beepsBefore + 1);
 }
 
+// A list without rows takes clicks, arrows, type-ahead and Return without choosing anything.
+PROCESS_TEST(ListsInFormsTest, AListWithoutRowsChoosesNothing) {
+  ListsDialog form;
+  ListObject empty;
+  SetDialogLong(form.dialog, "tTree", empty.id);
+  std::vector<int> selected;
+  const auto note = [&] { selected.push_back(empty.selectedRow); };
+  script.ClickAt(FormUser::At("tTree", {40, 8})).Do(note);
+  script.Key(kDownArrowKey).Key(kUpArrowKey).Type("a").Do(note);
+  script.ClickAt(FormUser::At("tTree", {40, 8}), kCommandKey).Do(note);
+  form.Run(script);
+  EXPECT_THAT(selected, testing::ElementsAre(0, 0, 0));
+  EXPECT_TRUE(empty.items.empty());
+  EXPECT_FALSE(empty.editRecord);
+}
+
 // Going up past the top of the view scrolls it by one row at a time; closing a row closes the rows
 // open under it too.
 PROCESS_TEST(ListsInFormsTest, UpScrollsARowAtATimeAndClosingARowClosesItsBranch) {
