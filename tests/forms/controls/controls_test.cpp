@@ -8,6 +8,7 @@
 #include "forms/controls/picture_grid.h"
 #include "forms/controls/scrollable_area.h"
 #include "forms/form_builder.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
@@ -92,11 +93,19 @@ TEST_F(Controls, APictureButtonStepsAsItsFlagsSay) {
   }
 }
 
+// The pop-up takes the first menu id that is free, and leaves the menu that has the one before.
 TEST_F(Controls, APicturePopupStoresTheCellThatIsClicked) {
+  constexpr int kFirstPopupMenuId = 2578;
+  Menu* taken = TbxNewMenu(kFirstPopupMenuId, "Taken");
+  TbxInsertMenu(taken, kAsSubmenu);
   auto& popup = page.Add(Kind::kPicturePopup, kFirst, "4;1;cells", TypedValue::Real(1));
   user.Click(Middle(kFirst)).Click(Middle(kFirst) + Point{28, 8});
   EXPECT_TRUE(Track([&](auto& event) { return HandlePicturePopupClick(popup, event); }));
   EXPECT_EQ(ValueOf(popup), 3);
+  EXPECT_EQ(TbxGetMenuHandle(kFirstPopupMenuId), taken);
+  EXPECT_EQ(TbxGetMenuHandle(kFirstPopupMenuId + 1), nullptr);
+  TbxDeleteMenu(kFirstPopupMenuId);
+  TbxDisposeMenu(taken);
 }
 
 TEST_F(Controls, APictureButtonShowsItsCellOrTheDisabledOne) {
