@@ -127,7 +127,9 @@ auto AtEachEntry(const OnEntry& onEntry) {
 // The entries of the shared tree that lie in a range. Both the locator and the visitor are given
 // a page and the place of an entry on it; a visitor that also takes the places from `first` to
 // before `end` is given them at once where no child lies between them. With a window, runs of
-// pages that follow one another in the file are read at once.
+// leaves that follow one another in the file are read at once. The pages above the leaves are read
+// one by one: one of them comes between two runs of leaves, and lies apart from them, so that
+// through the window it would take the place of what the window holds of the leaves.
 template <typename Locate, typename Visit>
 class TreeWalk {
  public:
@@ -177,8 +179,10 @@ class TreeWalk {
   bool WalkPage(int32_t number, int depth) {
     // A tree that shares pages could otherwise take for ever.
     const bool loops = depth > kMaxIndexDepth || --pagesLeft_ < 0;
-    const auto loaded =
-        loops ? ReportIndexFailure(kErrDamagedIndexPage) : LoadIndexPage(index_, number, window_);
+    RunReader* window = depth == leafDepth_ ? window_ : nullptr;
+    const auto loaded = loops
+                            ? ReportIndexFailure(kErrDamagedIndexPage)
+                            : LoadIndexPage(index_, number, window, /*forWalk=*/window_ != nullptr);
     if (!loaded) {
       error_ = loaded.GetError();
       return false;
@@ -186,6 +190,8 @@ class TreeWalk {
     CheckTimeSlice();
 
     const IndexPage& page = **loaded;
+    // The leaves of a sound tree all lie at the depth of the first.
+    if (leafDepth_ < 0 && page.IsLeaf()) leafDepth_ = depth;
     const int first = CountBefore(page, RangeSide::kInside);
     const int end = std::max(first, CountBefore(page, RangeSide::kAbove));
     if (ahead_) (*ahead_)(page, first, end);
@@ -205,6 +211,7 @@ class TreeWalk {
   const bool ascending_;
   const Visit& visit_;
   RunReader* window_;
+  int leafDepth_ = -1;  // once a leaf has been met
   const RecordsAhead* ahead_;
   int32_t pagesLeft_ = index_.Descriptor().pageCount;
   Error error_ = kNoErr;

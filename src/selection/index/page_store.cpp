@@ -62,7 +62,8 @@ Error ReportIndexFailure(Error error) {
   return error;
 }
 
-Result<IndexPageRef> LoadIndexPage(const HeldIndex& held, int32_t number, RunReader* window) {
+Result<IndexPageRef> LoadIndexPage(const HeldIndex& held, int32_t number, RunReader* window,
+                                   bool forWalk) {
   const int index = held.Number();
   if (number < 0 || number >= held.Descriptor().pageCount) {
     return ReportIndexFailure(kErrDamagedIndexPage);
@@ -77,9 +78,9 @@ Result<IndexPageRef> LoadIndexPage(const HeldIndex& held, int32_t number, RunRea
   if (!page) return ReportIndexFailure(page.GetError());
 
   const auto loaded = std::make_shared<IndexPage>(std::move(*page));
-  // A walk, which reads through a window, meets each page once: it fills the room that the cache
-  // has and pushes out of it nothing that others may need, nor the pages that it met first.
-  if (!window || CacheHasRoomForIndexPage(loaded->MemorySize())) {
+  // A walk meets each page once: it fills the room that the cache has and pushes out of it nothing
+  // that others may need, nor the pages that it met first.
+  if (!forWalk || CacheHasRoomForIndexPage(loaded->MemorySize())) {
     CacheIndexPage(number, index, loaded);
   }
   return loaded;

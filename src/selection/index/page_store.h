@@ -17,11 +17,11 @@ class RunReader;
 inline constexpr int kMaxIndexDepth = 20;
 
 // Letting go of the pointer releases the page. A page that is not in the cache is read through the
-// window when one is given: only while nothing can write the pages of the index. A page read so
-// enters the cache only where the cache has room for it.
+// window when one is given: only while nothing can write the pages of the index. A page read for a
+// walk enters the cache only where the cache has room for it.
 using IndexPageRef = std::shared_ptr<const IndexPage>;
 Result<IndexPageRef> LoadIndexPage(const HeldIndex& index, int32_t number,
-                                   RunReader* window = nullptr);
+                                   RunReader* window = nullptr, bool forWalk = false);
 
 // Stores a page under the first free number, or a new one, and gives that number.
 Result<int32_t> NewIndexPage(const HeldIndex& index, IndexPage page);
