@@ -59,7 +59,10 @@ PROCESS_TEST(OrderByEditorTest, AddsWhatCanBeSortedByOnceAndKeepsItAfterACancel)
 
   script.Click("bRemoveOne");
   ExpectOrder("Name -Owner");
-  script.Click("bRemoveAll").Key(kReturnKey);
+  // No formula is written here: a double click on a criterion changes nothing.
+  script.DoubleClickAt(Row("tSortedFields", 1));
+  ExpectOrder("Name -Owner");
+  Later().Click("bRemoveAll").Key(kReturnKey);
   EXPECT_TRUE(OpenOrderByEditor(1));
   EXPECT_TRUE(SortCriteria(1).empty());
 }

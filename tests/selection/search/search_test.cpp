@@ -433,6 +433,25 @@ PROCESS_TEST(Search, AStopDuringAnIndexWalkEndsTheSearch) {
   EXPECT_TRUE(TakeErrors().empty());
 }
 
+// A record whose bytes on the disk no longer give its checksum is not judged from the bytes read
+// ahead: it is loaded as any other, which tells the damage, and that error ends the search.
+PROCESS_TEST(Search, ADamagedRecordOnDiskIsToldAndEndsTheSearch) {
+  Open();
+  for (int i = 0; i < 5; ++i) Add({{kNotes, F::Text(i % 2 ? "odd" : "even")}});
+  Reopen();
+  const AddressEntry entry = GetRecordAddress(2, kItems);
+  Bytes stored(entry.length);
+  ASSERT_EQ(gDataFile->ReadAtRecordAddress(entry.address, stored), kNoErr);
+  stored.back() ^= 0x5A;
+  ASSERT_EQ(gDataFile->WriteAtRecordAddress(entry.address, stored), kNoErr);
+  PurgeCache(SIZE_MAX);
+  SelectSingleRecord(kItems, 0);
+  EXPECT_FALSE(ExecuteSearch(kItems, {{kNone, 0, kNotes, {}, kEqual, F::Text("even")}}));
+  EXPECT_EQ(TakeErrors(), std::vector{kErrDamagedRecord});
+  EXPECT_EQ(gCurrentProcess->okValue, 0);
+  EXPECT_EQ(std::ranges::count(Selected(), 2), 0);
+}
+
 TEST(Criteria, HaveAStoredForm) {
   const std::vector<CriteriaLine> lines = {{kExcept, 2, 7, {1, 3}, kLess, F::Real(1)}};
   const StoredCriteria stored = EncodeCriteria(lines, ByteOrder::kBig);
