@@ -35,6 +35,8 @@ namespace {
 using enum TokenKind;
 
 constexpr FourCC kMethodResource = "CCZQ"_cc;
+// Code that does not decode whole, as the resource manager names a damaged resource.
+constexpr Error kErrDamagedMethodCode{-199};
 constexpr Error kErrLeaveMethod{-1000};
 constexpr Error kErrAccessRefused{-9991};
 constexpr ErrorClassIndex kMethodAccessClass{63};
@@ -683,12 +685,16 @@ MethodCode LoadMethodCode(int16_t methodId) {
     resource = GetResource(kMethodResource, methodId);
   }
   if (!resource) return method;
-  // The resource manager has turned a big-endian file's method round already.
-  if (std::optional<StoredMethod> stored = DecodeMethodCode(resource.Span(), kNativeOrder)) {
-    method.lines = std::move(stored->lines);
-    method.form = stored->linked ? MethodForm::kLinked : MethodForm::kKeywords;
-    method.header = stored->header;
+  // The resource manager has turned a big-endian file's method round already. Code that does not
+  // decode whole runs not at all, and the caller is told, so that it does not go on as if it had.
+  std::optional<StoredMethod> stored = DecodeMethodCode(resource.Span(), kNativeOrder);
+  if (!stored) {
+    RaiseRuntimeError(kErrDamagedMethodCode);
+    return method;
   }
+  method.lines = std::move(stored->lines);
+  method.form = stored->linked ? MethodForm::kLinked : MethodForm::kKeywords;
+  method.header = stored->header;
   return method;
 }
 

@@ -1,8 +1,10 @@
+#include "foundation/resources/resource_manager.h"
 #include "language/interpreter/evaluator.h"
 #include "language/interpreter/language_state.h"
 #include "language/tokens/method_table.h"
 #include "language/tokens/tokenizer.h"
 #include "language/values/variables.h"
+#include "platform/memory/memory.h"
 #include "platform/ui/windows.h"
 #include "shell/process/events.h"
 #include "shell/reporting/alerts.h"
@@ -328,6 +330,25 @@ PROCESS_TEST(Methods, StopAtOptionAndAClickInTheirOwnWindow) {
   EventRecord event;
   EXPECT_FALSE(GetProcessEvent(kMouseDownMask, event));
   TbxCloseWindow(window);
+}
+
+// A method whose stored code is cut short runs not at all: the damage is told, and the method
+// that called it stops there.
+PROCESS_TEST(Methods, ADamagedMethodIsRefusedAndStopsItsCaller) {
+  OpenWithMethods({{"Caller", "before:=1\nDamaged\nafter:=1"}, {"Damaged", "x:=1\ny:=2"}});
+  {
+    const ScopedResourceFile structure(gStructureResFile);
+    constexpr ResourceId kDamagedCode = 1001;  // the second method's
+    const RawHandle code = GetResource("CCZQ"_cc, kDamagedCode);
+    ASSERT_TRUE(code);
+    TbxSetHandleSize(code, code.Size() - 3);
+  }
+  ASSERT_TRUE(Run("Caller"));
+  EXPECT_EQ(LanguageError(), Error(1000 - kErrBadResourceFile));  // kept as a runtime error
+  EXPECT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(Real("before"), 1);
+  EXPECT_TRUE(Variable("x").IsUndefined());
+  EXPECT_TRUE(Variable("after").IsUndefined());
 }
 
 }  // namespace
