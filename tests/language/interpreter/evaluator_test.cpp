@@ -144,6 +144,18 @@ PROCESS_TEST(Expressions, ReportTheOperatorThatCannotApply) {
   }
 }
 
+// A text that an operator would make longer than 32000 characters is cut there, not refused.
+PROCESS_TEST(Expressions, ALongerTextIsCutAt32000Characters) {
+  OpenWithMethods({});
+  constexpr size_t kLongestText = 32000;
+  SetVariableInProcess("t", V::Text(std::string(20000, 'x')));
+  for (const char* expression : {"t+t", "\"ab\"*20000"}) {
+    const V result = Evaluate(expression);
+    EXPECT_EQ(LanguageError(), kNoErr) << expression;
+    EXPECT_EQ(result.AsText().size(), kLongestText) << expression;
+  }
+}
+
 // The structure's constants: those of the lower lists are written by their numbers, those of the
 // lists from 15000 on by their names, and both read back as the value that their item gives.
 PROCESS_TEST(Expressions, ReadTheStructuresConstantsHoweverTheyAreWritten) {
