@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "language/dispatch/routine_syntax.h"
 #include "language/interpreter/operators.h"
 #include "language/values/variables.h"
 #include "routines/data_fixture.h"
@@ -251,6 +252,28 @@ PROCESS_TEST(Queries, SortsKeepRecordNumbers) {
   EXPECT_EQ(Selected(kItems).front(), kCount - 1);
   EXPECT_EQ(RunForError("Sort the selection by fields([Items]Remark)"), Error(10));
   ExpectVerifiesClean();
+}
+
+// A sort by more than 30 fields is refused, as is one without a table to sort: the selection
+// keeps its order.
+PROCESS_TEST(Queries, ASortByMoreThanThirtyFieldsOrWithoutATableIsRefused) {
+  constexpr int kFields = 31;
+  std::vector<FieldDescriptor> fields;
+  std::string line = "Sort the selection by fields(";
+  for (int n = 1; n <= kFields; ++n) {
+    fields.push_back(SampleField("F" + std::to_string(n), FieldType::kLongint));
+    line += "[Wide]F" + std::to_string(n) + (n < kFields ? ";" : ")");
+  }
+  OpenWithMethods(
+      {},
+      {{.name = "Wide", .fields = fields, .recordCount = 3, .fill = [](int32_t r, SampleRow row) {
+          row.Set(1, FieldValue::Longint(-r));
+        }}});
+  LoadRoutineSyntax();
+  RunText("Select every record of a table([Wide])");
+  EXPECT_EQ(RunForError(line), Error(25));
+  EXPECT_EQ(RunForError("Sort the selection by fields(>)"), Error(5));
+  EXPECT_EQ(Selected(1), (std::vector<int32_t>{0, 1, 2}));
 }
 
 }  // namespace

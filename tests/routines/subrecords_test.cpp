@@ -81,6 +81,40 @@ Store the current record)m"}});
   EXPECT_EQ(StoredItems(), (std::vector<std::string>{"Nails", "Bolts", "Pins"}));
 }
 
+// An error in the formula stops the pick at the subrecord where it came: the subrecords kept
+// before it are the subselection, and the method stops.
+PROCESS_TEST(SubrecordRoutines, AnErrorInAPickingFormulaStopsAtItsSubrecord) {
+  // Past the array's end for the second line (Bolts, 2), and true for the first (Nails, 5).
+  OpenOrders({{"Pick",
+               "Go to the first record\nMake an array of longints(a;4)\n"
+               "Pick subrecords by a formula([Orders]Lines;([Orders]Lines'Qty=5) & "
+               "(a{7-[Orders]Lines'Qty}=0))\nafter:=1"},
+              {"Kept",
+               "Go to the first subrecord([Orders]Lines)\nfirst:=[Orders]Lines'Item\n"
+               "Go to the next subrecord([Orders]Lines)\nsecond:=[Orders]Lines'Item"}});
+  ASSERT_TRUE(Run("Pick"));
+  EXPECT_EQ(LanguageError(), Error(53));
+  EXPECT_TRUE(Variable("after").IsUndefined());
+  ASSERT_TRUE(Run("Kept"));
+  EXPECT_EQ(Text("first"), "Nails");
+  EXPECT_EQ(Text("second"), "");
+}
+
+// The selection goes into arrays by fields of the table only: a subfield is refused, and the
+// array is left as it was.
+PROCESS_TEST(SubrecordRoutines, ASubfieldIsRefusedAsAColumnOfTheSelection) {
+  OpenOrders({{"Columns",
+               "Make an array of longints(q;2)\nq{1}:=7\n"
+               "Copy the selection to arrays([Orders]Lines'Qty;q)\nafter:=1"}});
+  ASSERT_TRUE(Run("Columns"));
+  EXPECT_EQ(LanguageError(), Error(2));
+  EXPECT_TRUE(Variable("after").IsUndefined());
+  const TypedValue q = Variable("q");
+  ASSERT_NE(q.AsArray(), nullptr);
+  EXPECT_EQ(q.AsArray()->Count(), 2);
+  EXPECT_EQ(q.AsArray()->Get(1).AsLong(), 7);
+}
+
 // The usual walk of a record's subrecords ends when the walk is beyond the last one.
 PROCESS_TEST(SubrecordRoutines, AWalkEndsBeyondTheLastSubrecord) {
   OpenOrders({{"Walk", R"m(Go to the first record
