@@ -1,7 +1,9 @@
+#include "forms/lists/choice_lists.h"
 #include "forms/lists/list_object.h"
 #include "language/values/host.h"
 #include "platform/system/scoped.h"
 #include "support/engine/language_host.h"
+#include "support/scoped_fault.h"
 
 // Hierarchical lists built and changed by methods.
 
@@ -124,6 +126,32 @@ none:=Make a list from a stored one("Nothing"))"}});
   EXPECT_EQ(Variable("refs2").AsArray()->Get(3).AsReal(), 30);
   EXPECT_EQ(Variable("refs3").AsArray()->Get(1).AsReal(), 10);
   EXPECT_EQ(Real("none"), 0);
+}
+
+// A stored list that does not read is reported in the class of loads, and one that the full disk
+// refuses in the class of saves; either error stops its method at the line.
+PROCESS_TEST(ListRoutines, StoredListsThatCannotBeReadOrWrittenAreReported) {
+  constexpr ErrorClassIndex kLoadStoredList{62}, kSaveStoredList{77};  // the classes of the alert
+  OpenWithMethods({{"Load", "k:=Make a list from a stored one(\"Broken\")\nn:=Count of rows in a list(k)"},
+                   {"Save", R"(l:=Make an empty list
+Add an item to a list(l;"x";1)
+Store a list under a name(l;"Kept")
+after:=1)"}});
+  ASSERT_TRUE(SaveChoiceList(Bytes(1), "Broken"));  // a placeholder that holds no list
+  ASSERT_TRUE(Run("Load"));
+  EXPECT_NE(LanguageError(), kNoErr);
+  EXPECT_TRUE(Variable("n").IsUndefined());
+  ASSERT_EQ(user.errors.size(), 1u);
+  EXPECT_EQ(user.errors[0].errorClass, kLoadStoredList);
+  {
+    const test::ScopedFault full(
+        {.calls = {SystemCall::kWrite}, .error = kErrDiskFull, .times = test::kForever});
+    ASSERT_TRUE(Run("Save"));
+  }
+  EXPECT_EQ(LanguageError(), kErrDiskFull);
+  EXPECT_TRUE(Variable("after").IsUndefined());
+  ASSERT_EQ(user.errors.size(), 2u);
+  EXPECT_EQ(user.errors[1].errorClass, kSaveStoredList);
 }
 
 // A list shows at most 32767 rows, however many items it holds.
