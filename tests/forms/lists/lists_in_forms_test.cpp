@@ -120,6 +120,32 @@ PROCESS_TEST(ListsInFormsTest, TypeAheadWithoutACandidateAndARefusedCharacterCha
   EXPECT_EQ(beepsAfter, beepsBefore + 1);
 }
 
+// A selected row past the last is drawn as no selection at all; a real one is highlighted.
+PROCESS_TEST(ListsInFormsTest, ASelectedRowPastTheLastIsDrawnAsNone) {
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  std::vector<std::string> drawn;
+  const auto drawWith = [&](int row) {
+    tree.selectedRow = row;
+    const ScopedPort port(form.dialog->window);
+    const ScopedClip clip(kWideOpenRect);
+    RedrawListRows(tree);
+    drawn.push_back(PixelsAsText(TbxGetPort()->portBits, tree.contentRect));
+  };
+  script.Do([&] {
+    drawWith(0);
+    drawWith(99);
+    drawWith(-3);
+    drawWith(1);
+    tree.selectedRow = 0;
+  });
+  form.Run(script);
+  ASSERT_EQ(drawn.size(), 4u);
+  EXPECT_EQ(drawn[1], drawn[0]);
+  EXPECT_EQ(drawn[2], drawn[0]);
+  EXPECT_NE(drawn[3], drawn[0]);
+}
+
 // A list without rows takes clicks, arrows, type-ahead and Return without choosing anything.
 PROCESS_TEST(ListsInFormsTest, AListWithoutRowsChoosesNothing) {
   ListsDialog form;
