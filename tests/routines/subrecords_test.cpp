@@ -115,6 +115,21 @@ PROCESS_TEST(SubrecordRoutines, ASubfieldIsRefusedAsAColumnOfTheSelection) {
   EXPECT_EQ(q.AsArray()->Get(1).AsLong(), 7);
 }
 
+// A subfield has no index: a look-up, a search and a walk along one are refused, and the selection
+// stays as it was.
+PROCESS_TEST(SubrecordRoutines, ASubfieldIsRefusedAsAnIndex) {
+  OpenOrders({});
+  const std::pair<const char*, Error> cases[] = {
+      {"Look up a value in an index([Orders]Lines'Qty; v)", Error(19)},
+      {"Search through an index([Orders]Lines'Item; \"Nails\")", Error(62)},
+      {"Select records along an index([Orders]Lines'Qty; 1)", Error(62)},
+  };
+  for (const auto& [line, error] : cases) {
+    EXPECT_EQ(RunForError(std::string("v:=5\n") + line), error) << line;
+    EXPECT_EQ(Selected(1), std::vector<int32_t>{0}) << line;
+  }
+}
+
 // The usual walk of a record's subrecords ends when the walk is beyond the last one.
 PROCESS_TEST(SubrecordRoutines, AWalkEndsBeyondTheLastSubrecord) {
   OpenOrders({{"Walk", R"m(Go to the first record

@@ -3,7 +3,10 @@
 #include "selection/index/index.h"
 #include "selection/tables_fixture.h"
 #include "shell/reporting/progress_note.h"
+#include "storage/access/data_access.h"
 #include "storage/access/index_requests.h"
+#include "storage/cache/flush.h"
+#include "storage/records/record_helpers.h"
 #include "storage/records/record_locks.h"
 #include "support/scoped_fault.h"
 
@@ -207,6 +210,27 @@ PROCESS_TEST(IndexBuilding, AFullDiskEndsTheBuildAndTheFieldLosesItsIndex) {
   Reopen();
   EXPECT_TRUE(HasUsableIndex(Field(kName)));
   ExpectIndexesMatchRecords();
+}
+
+// A record that cannot be loaded is left out of the index, and the build goes on with the rest.
+PROCESS_TEST(IndexBuilding, ARecordThatCannotBeLoadedIsLeftOut) {
+  Open();
+  for (int i = 0; i < 5; ++i) Add({{kId, FieldValue::Longint(100 + i)}});
+  Reopen();
+  const AddressEntry entry = GetRecordAddress(2, kItems);
+  Bytes stored(entry.length);
+  ASSERT_EQ(gDataFile->ReadAtRecordAddress(entry.address, stored), kNoErr);
+  stored.back() ^= 0x5A;
+  ASSERT_EQ(gDataFile->WriteAtRecordAddress(entry.address, stored), kNoErr);
+  PurgeCache(SIZE_MAX);
+  QueueRebuild(kId);
+  IgnoreError(WaitForIndexRequests());
+  TakeErrors();
+  ASSERT_TRUE(HasUsableIndex(Field(kId)));
+  for (const int32_t record : {0, 1, 3, 4}) {
+    EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(100 + record), kId, kItems), record);
+  }
+  EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(102), kId, kItems), -1);
 }
 
 }  // namespace
