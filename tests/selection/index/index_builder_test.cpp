@@ -212,6 +212,51 @@ PROCESS_TEST(IndexBuilding, AFullDiskEndsTheBuildAndTheFieldLosesItsIndex) {
   ExpectIndexesMatchRecords();
 }
 
+// A data file that refuses to register the index: that is told, the field has no index to use,
+// no half-made index is left behind, and the index comes back at the next opening.
+PROCESS_TEST(IndexBuilding, ARefusedRegistrationLeavesTheFieldWithoutItsIndex) {
+  Open();
+  AddRandomRecords(30);
+  Reopen();
+  QueueIndexDeletion(IndexOf(kName));
+  ASSERT_EQ(WaitForIndexRequests(), kNoErr);
+  const int indexes = IndexCount();
+  QueueIndexBuildsForField(*TableFields(kItems), kName);
+  for (auto& segment : gDataFile->segments) segment.writable = false;
+  EXPECT_NE(WaitForIndexRequests(), kNoErr);
+  for (auto& segment : gDataFile->segments) segment.writable = true;
+  EXPECT_FALSE(TakeErrors().empty());
+  EXPECT_EQ(Field(kName).indexNumber, kNoIndex);
+  EXPECT_FALSE(HasUsableIndex(Field(kName)));
+  EXPECT_EQ(IndexCount(), indexes);
+  EXPECT_TRUE(gIndexRequests.empty());
+  Reopen();
+  EXPECT_TRUE(HasUsableIndex(Field(kName)));
+  ExpectIndexesMatchRecords();
+}
+
+// A build cut short because its process is asked to stop (the program quits) gives nothing up:
+// the field stays indexed without an index, and the next opening builds it.
+PROCESS_TEST(IndexBuilding, AnAbortedBuildIsRepeatedAtTheNextOpening) {
+  Open();
+  AddRandomRecords(40);
+  Reopen();
+  QueueRebuild(kName);
+  user.onProgress = [steps = 0](int32_t, int32_t) mutable {
+    if (++steps == 5) gCurrentProcess->marks.Add(ProcessMark::kAbortRequested);
+    return false;
+  };
+  gIndexingProcessNumber = CreateProcess(IndexingProcess, {.name = "indexing"}).ValueOr(kNoProcess);
+  ASSERT_TRUE(YieldUntil([] { return gIndexingProcessNumber == kNoProcess; }));
+  user.onProgress = nullptr;
+  EXPECT_TRUE(Field(kName).Has(kFieldIndexed));
+  EXPECT_EQ(Field(kName).indexNumber, kNoIndex);
+  EXPECT_FALSE(HasUsableIndex(Field(kName)));
+  Reopen();
+  EXPECT_TRUE(HasUsableIndex(Field(kName)));
+  ExpectIndexesMatchRecords();
+}
+
 // A record that cannot be loaded is left out of the index, and the build goes on with the rest.
 PROCESS_TEST(IndexBuilding, ARecordThatCannotBeLoadedIsLeftOut) {
   Open();
