@@ -532,6 +532,34 @@ End if)m"},
   EXPECT_EQ(ValueOf(1, 0, 3), FieldValue::Alpha("Bo"));
 }
 
+// With a method for errors installed, a save that the entry cannot make shows no alert: the
+// method for errors hears of it instead, and the entry stays on the record.
+PROCESS_TEST(EntryRoutinesTest, ARefusedSaveRunsTheMethodForErrors) {
+  std::vector<SampleTable> tables = ItemsTable();
+  tables[0].fields[0].Set(kFieldUnique);
+  OpenWithMethods({{"ItemForm", std::string(kFormMethod)},
+                   {"Add", R"m(Set the method for errors("OnError")
+ending:=1
+Enter a new record([Items])
+added:=OK
+Set the method for errors(""))m"},
+                   {"OnError", "<>handled:=<>handled+1\n<>code:=ERROR"}},
+                  tables);
+  InstallEntryForm(1, kItemEntryForm, kFormMethodId);
+  ASSERT_NE(AddRecord(1, {FieldValue::Longint(0), FieldValue::Real(0), FieldValue::Alpha("Old")}),
+            kNewRecord);
+  SetVariable("handled", TypedValue::Real(0));
+  double handledWhileOpen = -1;
+  script.WaitForWindow("Items").Click("name").Type("Twin").Key(kTabKey).WaitForWindow("Items");
+  script.Do([&] { handledWhileOpen = FindVariable("handled").AsReal(); }).Click("bCancel");
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_EQ(handledWhileOpen, 1);
+  EXPECT_EQ(FindVariable("code").AsReal(), kErrDuplicateValue);
+  EXPECT_TRUE(user.errors.empty()) << "no alert in the method's place";
+  EXPECT_EQ(Real("added"), 0);
+  EXPECT_EQ(TableRecordCount(1), 1);
+}
+
 // The form is found by a pattern; a further argument has the next window take its size and name.
 PROCESS_TEST(EntryRoutinesTest, ChoosingAFormByAPatternSizesTheNextWindow) {
   OpenWithEntryForm({{"Choose", R"m(ending:=0

@@ -24,6 +24,7 @@
 #include "formruntime/entry/records/subform_rows.h"
 #include "formruntime/entry/window_events.h"
 #include "foundation/text/text_compare.h"
+#include "language/interpreter/language_state.h"
 #include "language/language_error.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
@@ -175,7 +176,12 @@ void RunErrorMethod(EntryState& state) {
       process.abortRequested()) {
     return;
   }
-  CallProjectMethodByNumber(EntryProcess().errorMethod, {.entryState = &state});
+  // The method that the process installed for errors, run as the language runs it after a line.
+  LanguageState& language = CurrentLanguageState();
+  const int16_t method = FindMethodByName(language.errorMethodName);
+  if (method == 0 || !MayRunProjectMethod(method)) return;
+  language.errorMethodRunning = true;
+  CallProjectMethodByNumber(method, {.entryState = &state});
 }
 
 void CarryOutRequests(EntryState& state, int what) {

@@ -45,7 +45,6 @@ struct EntryProcessState {
   RejectionMarks rejected;
   int requestedAction = 0;
   bool validationRequested = false;
-  int16_t errorMethod = 0;  // the index of a project method
 
   // Between areas and the entry that calls them.
   bool inAreaCall = false;
