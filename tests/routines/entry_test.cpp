@@ -10,6 +10,7 @@
 #include "forms/lists/list_object.h"
 #include "foundation/drawing/colours.h"
 #include "foundation/resources/indexed_strings.h"
+#include "language/tokens/method_table.h"
 #include "language/values/variables.h"
 #include "platform/graphics/font.h"
 #include "platform/ui/traps.h"
@@ -28,6 +29,7 @@
 #include "storage/records/table_descriptor.h"
 #include "storage/storage_errors.h"
 #include "storage/structure/structure.h"
+#include "storage/structure/structure_files.h"
 #include "storage/users/users.h"
 #include "support/screenshot.h"
 
@@ -805,7 +807,8 @@ PROCESS_TEST(EntryRoutinesTest, TheClipboardWindowClosesByItsBoxDuringAnEntry) {
 
 // The close box of a process window runs the method that the window was opened with, once the
 // value being typed is in the record; the entry goes on unless the method ends it. A window opened
-// without one, or with the name of no method, ignores its close box.
+// without one, with the name of no method, or with one of a group that the user is not in, ignores
+// its close box.
 PROCESS_TEST(EntryRoutinesTest, TheCloseBoxOfAProcessWindowRunsItsMethod) {
   OpenWithEntryForm({{"Shut", R"m(<>shut:=<>shut+1
 <>seen:=[Items]Name
@@ -830,9 +833,18 @@ added:=OK)m"}});
   struct {
     const char* method;
     int runs;  // of the close-box method
-  } const cases[] = {{"AddShut", 2}, {"AddPlain", 0}, {"AddUnknown", 0}};
+    bool refused = false;  // the user is not in the close-box method's group
+  } const cases[] = {
+      {"AddShut", 2}, {"AddPlain", 0}, {"AddUnknown", 0}, {"AddShut", 0, true}};
+  constexpr size_t kAccessGroupOffset = 40;  // in the method's entry of the table
+  constexpr uint16_t kForeignGroup = 7;
+  uint8_t* const shutGroup =
+      gMethodTable.Span().data() + (FindMethodIndexByName("Shut") - 1) * kMethodEntrySize +
+      kAccessGroupOffset;
   for (const auto& each : cases) {
-    SCOPED_TRACE(each.method);
+    SCOPED_TRACE(each.method + std::string(each.refused ? ", refused" : ""));
+    const ScopedValue everyone(gAllAccess, !each.refused);
+    StoreInteger<uint16_t>(shutGroup, each.refused ? kForeignGroup : 0, kNativeOrder);
     SetVariable("shut", TypedValue::Real(0));
     SetVariable("seen", TypedValue::Text(""));
     bool goesOn = false;

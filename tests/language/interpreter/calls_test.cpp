@@ -361,6 +361,36 @@ PROCESS_TEST(Calls, TheErrorAlertNamesTheTableInPlaceOfTheMark) {
   EXPECT_EQ(TbxCloseResFile(texts), kNoErr);
 }
 
+// An error whose text is missing from its list is still shown, with an empty message beside the
+// failing line, and its number is kept. Empty lists on top of the program's stand for lists that
+// lack the item.
+PROCESS_TEST(Calls, AnErrorWithoutATextIsShownWithAnEmptyMessage) {
+  OpenWithMethods({{"Faulty", "list{9}:=1\nafter:=1"}});
+  SetVariableInProcess("list", TypedValue(ValueArray(ValueKind::kRealArray, 3)));
+  const ScopedDefaultVolume scratch(VolumeRef::kTemporary);
+  ASSERT_EQ(TbxCreateResFile("short texts"), kNoErr);
+  const ResFileRef texts = TbxOpenResFile("short texts");
+  ASSERT_NE(texts, kNoResFile);
+  for (const ResourceId list : {29, 35}) {
+    ByteWriter empty(kNativeOrder);
+    empty.I16(0);
+    ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(empty.Finish()), "STR#"_cc, list), kNoErr);
+  }
+  ASSERT_TRUE(Run("Faulty"));
+  EXPECT_EQ(LanguageError(), kErrIndexOutOfRange);
+  EXPECT_TRUE(Variable("after").IsUndefined());
+  ShowRuntimeErrorAlert(Error(-7), nullptr, -1, {}, 1);  // told while the first is pending
+  EXPECT_EQ(LanguageError(), kErrIndexOutOfRange);
+  gLanguageError = kNoErr;
+  ShowRuntimeErrorAlert(Error(-7), nullptr, -1, {}, 1);
+  EXPECT_EQ(LanguageError(), 1007);
+  ASSERT_EQ(alerts.size(), 2u);
+  EXPECT_EQ(alerts[0].message.ToString(), "");
+  EXPECT_EQ(alerts[0].line, "list{9}:=1");
+  EXPECT_EQ(alerts[1].message.ToString(), "");
+  EXPECT_EQ(TbxCloseResFile(texts), kNoErr);
+}
+
 void Twice(RoutineCallFrame& frame) { SetResultReal(frame, 2 * GetArgReal(frame, 1)); }
 void Store(RoutineCallFrame& frame) { AssignRealToArgument(frame, 1, GetArgReal(frame, 2)); }
 int gSumCalls = 0;
