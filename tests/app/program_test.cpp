@@ -6,10 +6,12 @@
 #include "app/texts.h"
 #include "formruntime/dialogs/dialog_variables.h"
 #include "forms/lists/list_object.h"
+#include "foundation/byte_order/swap_templates.h"
 #include "foundation/resources/sibling_files.h"
 #include "foundation/text/number_format.h"
 #include "maintenance/outcome.h"
 #include "platform/files/paths.h"
+#include "platform/files/short_names.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
@@ -280,6 +282,64 @@ TEST_F(ProgramTest, SettingsThatAskForTooMuchMemoryAreToldAndTheProgramEnds) {
   }
   script.WaitForWindow("ZQ Maintenance Tool").Screenshot("too_much_memory").Type("\n");
   EXPECT_EQ(Run({structure}), EXIT_FAILURE);
+  EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == data);
+  EXPECT_FALSE(exists(folder / "ZQTool.log"));
+}
+
+// As the layer names the preferences' resource file.
+std::string PreferencesFileName() {
+  const test::ToolResources resources;
+  return SetShortExtension(GetIndexedString(kPreferencesNameText).View(), "RSR").ToString();
+}
+
+// Where the user's settings folder cannot be made, the preferences are kept beside the program
+// and the program runs as usual.
+TEST_F(ProgramTest, WithoutASettingsFolderThePreferencesLiveBesideTheProgram) {
+  const auto structure = MakeSample("Shop");
+  const std::filesystem::path own = ProgramFolder() / PreferencesFileName();
+  ASSERT_FALSE(exists(own));
+  const std::filesystem::path blocker = folder / "not a folder";
+  test::WriteWholeFile(blocker, Bytes{1});
+  const std::string settings = std::getenv("XDG_CONFIG_HOME");
+  setenv("XDG_CONFIG_HOME", blocker.c_str(), 1);
+  const ScopeExit putBack([&] {
+    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+    std::filesystem::remove(own);
+  });
+  ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
+  Choose(kQuitCommand);
+  EXPECT_EQ(Run({structure}), 0);
+  EXPECT_TRUE(exists(own));
+  EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
+}
+
+// Templates that do not read leave big-endian files unreadable: the program ends before it opens
+// anything, and the database is left as it was.
+TEST_F(ProgramTest, ByteOrderTemplatesThatDoNotReadEndTheProgram) {
+  const auto structure = MakeSample("Shop");
+  if (HasByteSwapTemplates()) GTEST_SKIP() << "an earlier run in this process left its templates";
+  const Bytes data = test::ReadWholeFile(folder / "Shop.ZQD");
+  const std::filesystem::path preferences = SettingsFolder() / PreferencesFileName();
+  ASSERT_FALSE(exists(preferences));
+  const ScopeExit putBack([&] { std::filesystem::remove(preferences); });
+  {
+    const VolumeRef there = *TbxOpenVolume(SettingsFolder());
+    const ScopedDefaultVolume here(there);
+    ASSERT_EQ(TbxCreateResFile(preferences.filename().string()), kNoErr);
+    const ResFileRef file =
+        TbxOpenRFPerm(preferences.filename().string(), there, FilePermission::kReadWrite);
+    ASSERT_NE(file, kNoResFile);
+    {
+      const ScopedResFile current(file);
+      const std::string_view cut = "Cut 6\nWords\n";
+      ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(Bytes(cut.begin(), cut.end())), "Swap"_cc, 256),
+                kNoErr);
+    }
+    ASSERT_EQ(TbxUpdateResFile(file), kNoErr);
+    ASSERT_EQ(TbxCloseResFile(file), kNoErr);
+  }
+  EXPECT_EQ(Run({structure}), EXIT_FAILURE);
+  EXPECT_FALSE(HasByteSwapTemplates());
   EXPECT_TRUE(test::ReadWholeFile(folder / "Shop.ZQD") == data);
   EXPECT_FALSE(exists(folder / "ZQTool.log"));
 }

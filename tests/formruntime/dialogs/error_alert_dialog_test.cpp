@@ -1,7 +1,11 @@
 #include "formruntime/dialogs/error_alert_dialog.h"
 
 #include "formruntime/dialogs/dialog_record.h"
+#include "forms/format/form_record.h"
+#include "language/language_error.h"
 #include "language/values/variables.h"
+#include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
 #include "platform/ui/windows.h"
 #include "support/engine/dialog_fixture.h"
 #include "support/engine/language_host.h"
@@ -56,6 +60,27 @@ PROCESS_TEST(ErrorAlertDialogTest, TheFailingLineTakesNoTyping) {
   ASSERT_TRUE(Run("Faulty"));
   EXPECT_EQ(before, "list{9}:=1");
   EXPECT_EQ(after, before);
+}
+
+// Without a form that reads, the alert cannot come up: nothing is shown, and the error is kept, so
+// that the method stops. The program's own form is hidden by one of the same name that is cut
+// short, in a file on top.
+PROCESS_TEST(ErrorAlertDialogTest, WithoutItsFormTheErrorIsKeptAndNothingIsShown) {
+  OpenWithMethods({{"Faulty", "list{9}:=1\nafter:=1"}});
+  SetVariableInProcess("list", TypedValue(ValueArray(ValueKind::kRealArray, 3)));
+  const ScopedDefaultVolume scratch(VolumeRef::kTemporary);
+  ASSERT_EQ(TbxCreateResFile("cut forms"), kNoErr);
+  const ResFileRef forms = TbxOpenResFile("cut forms");
+  ASSERT_NE(forms, kNoResFile);
+  constexpr ResourceId kCutFormId = 31000;
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(Bytes{0, 1, 2}), kFormResourceType, kCutFormId,
+                           "s_mess"),
+            kNoErr);
+  ASSERT_TRUE(Run("Faulty"));  // the script has no step: no dialog waits for the user
+  EXPECT_EQ(TbxFrontWindow(), nullptr);
+  EXPECT_EQ(LanguageError(), kErrIndexOutOfRange);
+  EXPECT_TRUE(Variable("after").IsUndefined());
+  EXPECT_EQ(TbxCloseResFile(forms), kNoErr);
 }
 
 }  // namespace
