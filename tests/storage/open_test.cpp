@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "foundation/resources/resource_manager.h"
 #include "foundation/resources/sibling_files.h"
 #include "foundation/text/collation_tables.h"
 #include "platform/files/paths.h"
@@ -626,6 +627,39 @@ PROCESS_TEST(Opening, OlderMenusThatCannotBeStoredLeaveTheStructureAsItWas) {
   EXPECT_EQ(gMenuBars.size(), 1u);
   EXPECT_FALSE(Get1Resource("MEZQ"_cc, 0));
   EXPECT_TRUE(user.errors.empty());
+}
+
+// When only the second of the converted resources is refused (its type has no room left), the
+// first is taken out again: the opening is refused and the structure keeps its older menus.
+PROCESS_TEST(Opening, OlderMenusWhoseBarIsRefusedLeaveNoMenuBehind) {
+  constexpr int kMostOfAType = 32767;
+  Make();
+  int menusBefore = 0;
+  EditStructure([&] {
+    Bytes menus = Hex("fc17 0001 0000000000000000 0001 04 'File'");
+    menus.resize(30 + 18 + 70 + 70);
+    ASSERT_EQ(AddStructureResource("MEZQ"_cc, 0, menus), kNoErr);
+    const ScopedResourceFile current(gStructureResFile);
+    menusBefore = CountResourcesOfType("MENZ"_cc);
+    // Negative ids, so that a free one is left for the conversion to draw.
+    for (int id = -1, left = kMostOfAType - CountResourcesOfType("BAZQ"_cc); left > 0;
+         --id, --left) {
+      ASSERT_EQ(AddResource(RawHandle(), "BAZQ"_cc, ResourceId(id)), kNoErr) << id;
+    }
+    ASSERT_EQ(CountResourcesOfType("BAZQ"_cc), kMostOfAType);
+  });
+  const Bytes older = ReadWholeFile(StructurePath());
+  EXPECT_EQ(Open(), kErrDirectoryFull);
+  ASSERT_EQ(user.errors.size(), 1u);
+  EXPECT_EQ(user.errors[0].errorClass, ErrorClassIndex::kConvertMenus);
+  EXPECT_FALSE(gDatabaseOpen || TbxIsFileOpen("Sample.ZQB", TbxGetVol()));
+  EXPECT_EQ(ReadWholeFile(StructurePath()), older);
+  user.errors.clear();
+  EditStructure([&] {
+    const ScopedResourceFile current(gStructureResFile);
+    EXPECT_EQ(CountResourcesOfType("MENZ"_cc), menusBefore);
+    EXPECT_TRUE(Get1Resource("MEZQ"_cc, 0));
+  });
 }
 
 TEST(NameRules, ShortensNamesAndFindsWords) {

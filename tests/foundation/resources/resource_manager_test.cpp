@@ -257,6 +257,33 @@ TEST_F(ResourceManager, AFailedReservationLeavesTheReferenceAsItWas) {
   EXPECT_EQ(Content(GetResource("xfon"_cc, 7)), Hex("0201 0403"));
 }
 
+// A type holds at most 32767 resources: one more is refused and leaves the file as it was, while
+// the ones there can still be replaced and other types still be added.
+TEST_F(ResourceManager, AFullTypeRefusesOneMoreAndStaysWhole) {
+  constexpr int kMostOfAType = 32767;
+  FileRef file = Create();
+  for (int id = -kMostOfAType; id < 0; ++id) {
+    ASSERT_EQ(AddResource(RawHandle(), kPlain, ResourceId(id)), kNoErr) << id;
+  }
+  ASSERT_EQ(UpdateResourceFile(file), kNoErr);
+  const Bytes before = OnDisk();
+
+  EXPECT_EQ(Add(1, Hex("01")), kErrDirectoryFull);
+  EXPECT_EQ(gResResult, kErrDirectoryFull);
+  EXPECT_EQ(CountResourcesOfType(kPlain), kMostOfAType);
+  EXPECT_FALSE(Get1Resource(kPlain, 1));
+  ASSERT_EQ(UpdateResourceFile(file), kNoErr);
+  EXPECT_EQ(OnDisk(), before);
+
+  ASSERT_EQ(Add(-1, Hex("11")), kNoErr);
+  ASSERT_EQ(Add(1, Hex("21"), "XTRA"_cc), kNoErr);
+  file = Reopen(file);
+  ASSERT_NE(file, kNoResourceFile);
+  EXPECT_EQ(CountResourcesOfType(kPlain), kMostOfAType);
+  EXPECT_EQ(Content(Get1Resource(kPlain, -1)), Hex("11"));
+  EXPECT_EQ(Content(Get1Resource("XTRA"_cc, 1)), Hex("21"));
+}
+
 TEST_F(ResourceManager, SearchesFromTheCurrentFileBackToTheFirst) {
   EXPECT_EQ(Add(1, {}), kErrNoResFileToAddTo);
   const FileRef first = Create();
