@@ -40,6 +40,7 @@
 #include "shell/process/scheduler.h"
 #include "shell/settings/program_settings.h"
 #include "storage/cache/flush.h"
+#include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
 #include "storage/open/storage_questions.h"
 #include "storage/structure/structure.h"
@@ -152,14 +153,25 @@ bool SortByFormula() {
 // What the query found, to be checked once the clock has stopped.
 int32_t gQueryCount = -1;
 
+// The query as a search of fields without an index runs it: its sequential phase judges the lines
+// on every record of the table, with the file's lengths held as the search holds them.
+bool ScanQuery(int32_t recordCount) {
+  const HeldFileLengths held(*gDataFile);
+  std::vector<int32_t> found;
+  const Error error = SearchSequentially(kTable, QueryLines(recordCount, true),
+                                         RecordSet::AllOf(kTable), 0, found);
+  gQueryCount = error ? -1 : static_cast<int32_t>(found.size());
+  return !error;
+}
+
 bool Perform(std::string_view operation, int32_t recordCount, Onlooker& user) {
   if (operation == "verify") return Verify(user);
-  if (operation == "query" || operation == "query-scan") {
-    const Result<int32_t> found =
-        ExecuteSearch(kTable, QueryLines(recordCount, operation == "query-scan"));
+  if (operation == "query") {
+    const Result<int32_t> found = ExecuteSearch(kTable, QueryLines(recordCount, false));
     gQueryCount = found ? *found : -1;
     return bool(found);
   }
+  if (operation == "query-scan") return ScanQuery(recordCount);
   if (operation == "method-loop") return RunLoopMethod();
   if (operation == "formula-sort") return SortByFormula();
   if (operation == "rebuild") return SalvageIntoNewDataFile() == kNoErr;
