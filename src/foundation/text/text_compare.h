@@ -48,6 +48,11 @@ class TextPattern {
     return ranked_ && Unchanged() ? MatchRanks(text) : CompareTextWildcard(text, pattern_);
   }
 
+  // Whether the ranks stand for the pattern, and whether the settings are still those that they
+  // were worked out under: while both hold, MatchRanks gives what Match gives.
+  bool Ranked() const { return ranked_; }
+  bool Unchanged() const { return Current() == settings_; }
+
  private:
   struct Settings {
     int16_t sortSetting;
@@ -56,10 +61,13 @@ class TextPattern {
     bool operator==(const Settings&) const = default;
   };
   static Settings Current() { return {gCust.sortSetting, gScriptSystemActive, gUseAltCollation}; }
-  bool Unchanged() const { return Current() == settings_; }
+
+ public:
   // MatchWithCollation on a pattern without a wildcard: the first rank that differs decides, then
   // a text that goes on past the pattern comes after it, and one that stops short before it,
-  // unless all that it lacks is a last character of the wildcard's class value.
+  // unless all that it lacks is a last character of the wildcard's class value. It reads no
+  // setting, only the collation tables, which are set once at start-up, so it may run on any
+  // thread.
   TextOrder MatchRanks(std::string_view text) const {
     const size_t common = std::min(text.size(), ranks_.size());
     for (size_t i = 0; i < common; ++i) {
@@ -75,6 +83,7 @@ class TextPattern {
     return lacksOnlyWildcard ? TextOrder::kEqual : TextOrder::kBefore;
   }
 
+ private:
   std::string pattern_;
   Settings settings_;
   const CollationPair* tables_ = nullptr;

@@ -116,6 +116,13 @@ std::optional<bool> CompareCriterionStored(const CriteriaLine& line, ByteSpan st
   return CompareCriterionValue(line, room);
 }
 
+std::optional<bool> CompareCriterionRanked(const CriteriaLine& line, ByteSpan stored,
+                                           const TextPattern& pattern) {
+  const TextOrder order = pattern.MatchRanks(AsText(stored).substr(0, kMaxAlphaLength));
+  // Where the record's value lies from the line's, as CompareCriterionValue takes it.
+  return Decide(line.comparator, ToSign(order) <=> 0);
+}
+
 StoredCriteria EncodeCriteria(std::span<const CriteriaLine> lines, ByteOrder order) {
   ByteWriter out(order);
   ByteWriter links(order);

@@ -9,6 +9,8 @@
 
 namespace zq {
 
+class TextPattern;
+
 // The numbers of both are stored.
 enum class Comparator : uint8_t {
   kEqual = 1,
@@ -42,6 +44,9 @@ std::optional<bool> CompareCriterionValue(const CriteriaLine& line, const FieldV
 // where they lie, and any other value is read into `room` first.
 std::optional<bool> CompareCriterionStored(const CriteriaLine& line, ByteSpan stored,
                                            FieldValue& room);
+// The same for an alpha line whose value `pattern` ranks (TextPattern::Ranked), on the field's
+// stored characters, under the settings that the pattern was made under: it reads no setting.
+std::optional<bool> CompareCriterionRanked(const CriteriaLine& line, ByteSpan stored, const TextPattern& pattern);
 
 // The stored form of a search: 96 bytes for each line, and apart from those 12 for its subfields.
 struct StoredCriteria {

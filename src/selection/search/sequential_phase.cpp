@@ -1,6 +1,7 @@
 #include <deque>
 
 #include "foundation/resources/indexed_strings.h"
+#include "foundation/text/text_compare.h"
 #include "selection/progress_meter.h"
 #include "selection/search/images_ahead.h"
 #include "selection/search/record_scanner.h"
@@ -75,31 +76,36 @@ class SequentialSearch {
                                              [](const CriteriaLine& line) {
                                                return line.table == 0 && line.subfields.empty() &&
                                                       IsIndexableType(line.value.type);
-                                             })),
-        judgesOnAnyThread_(decidesOnImages_ && std::ranges::all_of(lines, ComparesAsStored)) {
-    for (const CriteriaLine& line : lines) access_.push_back(GetFieldSearchMode(line, table));
+                                             })) {
+    for (const CriteriaLine& line : lines) {
+      access_.push_back(GetFieldSearchMode(line, table));
+      patterns_.push_back(RankedPattern(line));
+      if (patterns_.back()) ranksText_ = true;
+    }
+    judgesOnAnyThread_ = decidesOnImages_;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (!ComparesAsStored(lines[i]) && !patterns_[i]) judgesOnAnyThread_ = false;
+    }
   }
 
   // Whether a packed record can tell every line, its field allowing.
   bool DecidesOnImages() const { return decidesOnImages_; }
-  // Whether EvaluateCriteriaOnImage may run on any thread at once with the others: it then keeps
-  // no value and reads no setting.
+  // Whether EvaluateCriteriaAhead may run on any thread at once with the others: it then keeps no
+  // value and reads no setting.
   bool JudgesOnAnyThread() const { return judgesOnAnyThread_; }
+  // Whether the settings that compare texts are still those that the search began under, which
+  // EvaluateCriteriaAhead compares its text lines by. A verdict of it counts only while they are.
+  bool RanksHold() const {
+    return !ranksText_ || std::ranges::all_of(patterns_, [](const auto& pattern) {
+      return !pattern || pattern->Unchanged();
+    });
+  }
 
   // Nothing when a line needs more than the fixed fields of the packed record. The value of each
   // line is read into a place of its own, which keeps its room from one record to the next.
-  Verdict EvaluateCriteriaOnImage(ByteSpan image) const {
-    if (!decidesOnImages_) return std::nullopt;
-    const ImageFields fields(image);
-    bool result = true;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-      const CriteriaLine& line = lines_[i];
-      const auto bytes = fields.Read(line.field, line.value.type);
-      if (!bytes) return std::nullopt;
-      result = Join(result, line.conjunction, CompareCriterionStored(line, *bytes, values_[i]));
-    }
-    return result;
-  }
+  Verdict EvaluateCriteriaOnImage(ByteSpan image) const { return Judge(image, false); }
+  // The same on any thread, for a search that JudgesOnAnyThread, as long as RanksHold.
+  Verdict EvaluateCriteriaAhead(ByteSpan image) const { return Judge(image, true); }
 
   Result<bool> EvaluateSearchOnRecord(int32_t record) const {
     if (Error error = LoadCurrentRecord(record, table_)) return error;
@@ -131,6 +137,37 @@ class SequentialSearch {
     return Verdict(false);
   }
 
+  // A text line of the searched table is compared with its value's ranks, worked out once, where
+  // the collation tables decide and the value holds no wildcard.
+  static std::optional<TextPattern> RankedPattern(const CriteriaLine& line) {
+    if (line.value.type != FieldType::kAlpha || line.comparator == Comparator::kContains ||
+        line.comparator == Comparator::kDoesNotContain) {
+      return std::nullopt;
+    }
+    TextPattern pattern(std::string_view(line.value.bytes).substr(0, kMaxAlphaLength));
+    if (!pattern.Ranked()) return std::nullopt;
+    return pattern;
+  }
+
+  // `ahead` compares the text lines by their ranks without looking at the settings, which the
+  // taker of the verdict does (RanksHold); on the search's thread they are looked at each time.
+  Verdict Judge(ByteSpan image, bool ahead) const {
+    if (!decidesOnImages_) return std::nullopt;
+    const ImageFields fields(image);
+    bool result = true;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      const CriteriaLine& line = lines_[i];
+      const auto bytes = fields.Read(line.field, line.value.type);
+      if (!bytes) return std::nullopt;
+      const std::optional<TextPattern>& pattern = patterns_[i];
+      result = Join(result, line.conjunction,
+                    pattern && (ahead || pattern->Unchanged())
+                        ? CompareCriterionRanked(line, *bytes, *pattern)
+                        : CompareCriterionStored(line, *bytes, values_[i]));
+    }
+    return result;
+  }
+
   // A line that compares a whole number, or orders a real, as it is stored: the equality of
   // reals reads the epsilon, which a method may set, and the other types are decoded into a value.
   static bool ComparesAsStored(const CriteriaLine& line) {
@@ -153,8 +190,10 @@ class SequentialSearch {
   int table_;
   std::span<const CriteriaLine> lines_;
   bool decidesOnImages_;
-  bool judgesOnAnyThread_;
+  bool judgesOnAnyThread_ = false;
   std::vector<LineAccess> access_;
+  std::vector<std::optional<TextPattern>> patterns_;  // by line, of the text lines that rank
+  bool ranksText_ = false;
   mutable std::vector<FieldValue> values_ = std::vector<FieldValue>(lines_.size());
 };
 
@@ -176,7 +215,8 @@ class VerdictsAhead {
     images_.emplace(
         *gDataFile, table,
         [&search](ByteSpan image) {
-          const Verdict verdict = search.EvaluateCriteriaOnImage(image);
+          const Verdict verdict = search.JudgesOnAnyThread() ? search.EvaluateCriteriaAhead(image)
+                                                             : search.EvaluateCriteriaOnImage(image);
           return verdict ? int8_t{*verdict} : ImagesAhead::kUndecided;
         },
         search.JudgesOnAnyThread());
@@ -193,7 +233,7 @@ class VerdictsAhead {
     while (current_.records.empty() || record > current_.records.back()) {
       if (!TakeBatch()) return std::nullopt;
     }
-    if (gRecordChangeCount != current_.changeCount) return std::nullopt;
+    if (gRecordChangeCount != current_.changeCount || !search_.RanksHold()) return std::nullopt;
     while (next_ < current_.records.size() && current_.records[next_] < record) ++next_;
     if (next_ == current_.records.size() || current_.records[next_] != record) return std::nullopt;
     const int8_t verdict = current_.verdicts[next_++];
@@ -201,7 +241,7 @@ class VerdictsAhead {
   }
 
  private:
-  static constexpr size_t kBatchSize = 1024;
+  static constexpr size_t kBatchSize = 4096;
 
   // The candidates of a batch handed out, in ascending order, and their verdicts once taken.
   struct Pending {
@@ -267,7 +307,7 @@ class VerdictsAhead {
     if (!std::ranges::is_sorted(places_, byPlace)) RadixSort(places_, scratch_, nullptr);
     for (const SortItem& place : places_) {
       const int32_t record = records[place.row];
-      if (std::ranges::binary_search(cached, record)) continue;
+      if (!cached.empty() && std::ranges::binary_search(cached, record)) continue;
       batch.places.push_back({AddressOfPlace(place), record, static_cast<uint32_t>(place.row)});
     }
   }

@@ -385,6 +385,50 @@ PROCESS_TEST(Search, EachTypeAndComparatorJudgesRecordsOnDiskAsLoadingThem) {
   EXPECT_GT(telling, 60);
 }
 
+// Text lines are judged ahead of the scan, on other threads, under the settings that the search
+// began with. A change of those settings during the search, here at a step of the thermometer,
+// must leave each record judged under the settings of its turn, as loading every record does.
+PROCESS_TEST(Search, ATextSettingChangedDuringAScanJudgesAsLoadingEachRecord) {
+  Open();
+  AddRandomRecords(3000);
+  ASSERT_EQ(FlushCache(), kNoErr);
+  const std::function<void()> changes[] = {[] { gCust.sortSetting = kSortBySystem; },
+                                           [] { gUseAltCollation = !gUseAltCollation; }};
+  const auto search = [&](const std::vector<CriteriaLine>& lines, int32_t changeAt,
+                          const std::function<void()>& change) {
+    const ScopedValue setting(gCust.sortSetting, gCust.sortSetting);
+    const ScopedValue matching(gUseAltCollation, gUseAltCollation);
+    user.onProgress = [&](int32_t count, int32_t) {
+      if (count == changeAt) change();
+      return false;
+    };
+    UncacheTableRecords(kItems);
+    std::vector<int32_t> found = WithoutIndexes([&] { return Found(lines); });
+    user.onProgress = nullptr;
+    return found;
+  };
+  int telling = 0;
+  for (const char* value : {"e", "\x8E", "CUSTOMER nr. e"}) {
+    for (const Comparator comparator : {kEqual, kGreaterOrEqual}) {
+      const std::vector<CriteriaLine> lines = {
+          {kNone, 0, kId, {}, kGreater, F::Longint(-1)},
+          {kAnd, 0, kName, {}, comparator, F::Alpha(value)}};
+      for (const std::function<void()>& change : changes) {
+        for (const int32_t changeAt : {1, 1500}) {
+          const std::vector<int32_t> ahead = search(lines, changeAt, change);
+          StartTransaction();
+          const std::vector<int32_t> loaded = search(lines, changeAt, change);
+          CancelTransaction();
+          ASSERT_EQ(ahead, loaded) << "'" << value << "', comparator " << int(comparator)
+                                   << " changed from step " << changeAt;
+          telling += ahead != search(lines, -1, change);
+        }
+      }
+    }
+  }
+  EXPECT_GT(telling, 5);
+}
+
 PROCESS_TEST(Search, OtherDestinationsLeaveTheSelectionAlone) {
   Open();
   for (int i = 0; i < 4; ++i) Add({{kId, F::Longint(i)}});
