@@ -193,6 +193,10 @@ plain:=5)"}});
   Execute("Fill an array from a list(l;plain)");
   EXPECT_EQ(LanguageError(), Error(61));
   EXPECT_TRUE(Variable("plain") == TypedValue::Real(5));
+  Execute("Fill an array from a list(l;texts;plain)");
+  EXPECT_EQ(LanguageError(), Error(61)) << "a number where the references go";
+  EXPECT_TRUE(Variable("plain") == TypedValue::Real(5));
+  EXPECT_EQ(Variable("texts").AsArray()->Count(), 1) << "the texts are left as they were";
 }
 
 // Items inserted before another, properties and styles written and read back, and a copy that
@@ -248,6 +252,49 @@ none:=Duplicate a list(0))"},
   list->marks.Remove(ListMark::kDirty);
   ASSERT_TRUE(Run("Mark"));
   EXPECT_TRUE(list->dirty());
+}
+
+// A reference that no item has: the routines that change an item change nothing, mark nothing,
+// and those that answer say 0.
+PROCESS_TEST(ListRoutines, AReferenceToNoItemChangesNothingAndAnswersZero) {
+  OpenWithMethods({{"Build", R"(l:=Make an empty list
+Add an item to a list(l;"one";1)
+Add an item to a list(l;"two";2)
+Select a row of a list(l;2))"},
+                   {"Missing", R"(Change an item of a list(l;77;"changed";5;0;The value false)
+Set properties of a list item(l;77;The value false;3;1200)
+Delete an item of a list(l;77;1)
+Insert an item in a list(l;77;"new";6)
+Show an item of a list(l;77)
+editable:=-1
+Properties of a list item(l;77;editable;style;icon)
+row:=Select an item of a list(l;77)
+parent:=Parent of a list item(l;77)
+rows:=Count of rows in a list(l)
+selected:=Selected row of a list(l)
+Item at a row of a list(l;1;r1;t1)
+Item at a row of a list(l;2;r2;t2)
+Properties of a list item(l;1;e1;s1;i1))"}});
+  ASSERT_TRUE(Run("Build"));
+  ListObject* list = FindList(int32_t(Real("l")));
+  ASSERT_NE(list, nullptr);
+  list->marks.Remove(ListMark::kDirty);
+  ASSERT_TRUE(Run("Missing"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_FALSE(list->dirty());
+  EXPECT_EQ(Real("editable"), -1);
+  EXPECT_TRUE(Variable("style").IsUndefined());
+  EXPECT_EQ(Real("row"), 0);
+  EXPECT_EQ(Real("parent"), 0);
+  EXPECT_EQ(Real("rows"), 2);
+  EXPECT_EQ(Real("selected"), 2);
+  EXPECT_EQ(Real("r1"), 1);
+  EXPECT_EQ(Text("t1"), "one");
+  EXPECT_EQ(Real("r2"), 2);
+  EXPECT_EQ(Text("t2"), "two");
+  EXPECT_TRUE(Variable("e1").AsBoolean());
+  EXPECT_EQ(Real("s1"), 0);
+  EXPECT_EQ(Real("i1"), 0);
 }
 
 }  // namespace

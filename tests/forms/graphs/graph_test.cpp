@@ -110,6 +110,37 @@ TEST_F(GraphTest, EachKindIsDrawnWithItsLegend) {
   }
 }
 
+// Eight series have markers; a ninth is drawn without one, in the legend as on the plot.
+TEST_F(GraphTest, SeriesPastTheEighthHaveNoMarker) {
+  GraphRecord record = Sample(GraphKind::kPoints);
+  while (record.SeriesCount() < 9) record.series.push_back({PString<21>("More"), {2, 4, 6, 8}});
+  TestCanvas canvas(460, 300);
+  DrawChart(record, kGraphRect);
+  ASSERT_EQ(record.legendCells.size(), 9);
+  const auto blank = [&](const Rect& cell) {
+    return CountPixels(canvas.portBits, cell, kWhitePixel) == cell.Width() * cell.Height();
+  };
+  EXPECT_FALSE(blank(record.legendCells[7])) << "the eighth";
+  EXPECT_TRUE(blank(record.legendCells[8])) << "the ninth";
+}
+
+// A category of the picture graph whose values are none of them positive takes no width: its
+// label is not drawn, whatever it says, while the label of a category with values is.
+TEST_F(GraphTest, APictureCategoryWithoutPositiveValuesHasNoRoomForItsLabel) {
+  const auto inkWithLabel = [](int category, const char* label) {
+    GraphRecord record = Sample(GraphKind::kPictures);
+    for (auto& series : record.series) series.values[1] = -series.values[1];
+    record.series[0].values[1] = 0;
+    record.labels[category] = PString<21>(label);
+    TestCanvas canvas(460, 300);
+    DrawChart(record, kGraphRect);
+    return kGraphRect.Width() * kGraphRect.Height() -
+           CountPixels(canvas.portBits, kGraphRect, kWhitePixel);
+  };
+  EXPECT_EQ(inkWithLabel(1, "WWWW"), inkWithLabel(1, "")) << "the empty category";
+  EXPECT_NE(inkWithLabel(0, "WWWW"), inkWithLabel(0, "")) << "a category with values";
+}
+
 TEST_F(GraphTest, AnXYGraphPlacesItsPointsByTheLabels) {
   GraphRecord record = Sample(GraphKind::kLines);
   record.xScaleAxis = true;

@@ -8,6 +8,7 @@
 #include "formruntime/entry/page/object_lists.h"
 #include "forms/drawing/form_offset.h"
 #include "forms/lists/choice_lists.h"
+#include "forms/lists/icon_ref.h"
 #include "forms/lists/list_drawing.h"
 #include "forms/lists/list_samples.h"
 #include "forms/lists/tab_control.h"
@@ -146,6 +147,39 @@ PROCESS_TEST(ListsInFormsTest, ASelectedRowPastTheLastIsDrawnAsNone) {
   EXPECT_NE(drawn[3], drawn[0]);
 }
 
+// An item whose icon or picture is missing, or whose reference names no kind of image, is drawn
+// as one without an icon: nothing in the icon's place and its text where it would be.
+PROCESS_TEST(ListsInFormsTest, AMissingIconOrPictureDrawsNothingAndTakesNoRoom) {
+  constexpr IconRef kNoIcon = 0, kMissingIcon = 30000, kMissingPicture = 0x1'0000 | 30000,
+                    kMissingStructurePicture = 0x2'0000 | 30000, kNoSuchKind = 0x3'0000 | 138,
+                    kNodeIcon = 138;
+  constexpr IconRef kIcons[] = {kNoIcon, kMissingIcon, kMissingPicture, kMissingStructurePicture,
+                                kNoSuchKind, kNodeIcon};
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  std::vector<std::string> drawn;
+  std::vector<Point> sizes;
+  script.Do([&] {
+    for (const IconRef icon : kIcons) {
+      tree.Row(1).item->icon = icon;
+      sizes.push_back(GetIconRefSize(icon));
+      const ScopedPort port(form.dialog->window);
+      const ScopedClip clip(kWideOpenRect);
+      RedrawListRows(tree);
+      drawn.push_back(PixelsAsText(TbxGetPort()->portBits, tree.contentRect));
+    }
+    tree.Row(1).item->icon = kNoIcon;
+  });
+  form.Run(script);
+  ASSERT_EQ(drawn.size(), std::size(kIcons));
+  for (size_t i = 1; i + 1 < std::size(kIcons); ++i) {
+    EXPECT_EQ(drawn[i], drawn[0]) << std::hex << kIcons[i];
+    EXPECT_EQ(sizes[i], Point{}) << std::hex << kIcons[i];
+  }
+  EXPECT_NE(drawn.back(), drawn[0]) << "an icon that is there";
+  EXPECT_NE(sizes.back(), Point{});
+}
+
 // A list without rows takes clicks, arrows, type-ahead and Return without choosing anything.
 PROCESS_TEST(ListsInFormsTest, AListWithoutRowsChoosesNothing) {
   ListsDialog form;
@@ -243,8 +277,8 @@ PROCESS_TEST(ListsInFormsTest, ADropDownListScrollsSkipsSeparatorsAndEscapeChang
   form.Run(script);
 }
 
-// A drop-down list whose array has no elements does not open, nor one whose variable is disabled;
-// neither changes its element.
+// A drop-down list whose array has no elements does not open, nor one whose variable is disabled,
+// nor one whose rows are too tall; none changes its element.
 PROCESS_TEST(ListsInFormsTest, ADropDownListWithoutElementsOrDisabledDoesNotOpen) {
   ListsDialog form;
   std::vector<bool> opened;
@@ -256,8 +290,15 @@ PROCESS_TEST(ListsInFormsTest, ADropDownListWithoutElementsOrDisabledDoesNotOpen
     EnableNamedObject(form.dialog, "aFruit", false);
   });
   script.Click("aFruit").Do(note).Key(kDownArrowKey).Do(note);
+  // A row taller than the most that a list may be leaves no row to show.
+  constexpr int16_t kTallerThanTheList = 110;
+  script.Do([&] {
+    EnableNamedObject(form.dialog, "aFruit", true);
+    FindVariableObject(form.dialog->pageObjects, "aFruit")->style.size = kTallerThanTheList;
+  });
+  script.Click("aFruit").Do(note).Key(kDownArrowKey).Do(note);
   form.Run(script);
-  EXPECT_THAT(opened, testing::ElementsAre(false, false, false, false));
+  EXPECT_THAT(opened, testing::ElementsAre(false, false, false, false, false, false));
   EXPECT_EQ(form.Current("aFruit"), 1);
 }
 
