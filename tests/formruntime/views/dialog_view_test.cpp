@@ -2,6 +2,8 @@
 
 #include "formruntime/views/dialog_view.h"
 
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "formruntime/views/button_item.h"
@@ -14,6 +16,7 @@
 #include "formruntime/views/list_definitions.h"
 #include "formruntime/views/list_item_base.h"
 #include "formruntime/views/picture_item.h"
+#include "formruntime/views/pixel_item.h"
 #include "formruntime/views/program_dialog_window.h"
 #include "formruntime/views/scroll_bar_item.h"
 #include "formruntime/views/shape_item.h"
@@ -37,6 +40,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
 #include "shell/appearance/appearance.h"
+#include "shell/windows/help_tips.h"
 #include "shell/windows/program_window.h"
 #include "shell/windows/tool_bar.h"
 #include "support/screenshot.h"
@@ -313,6 +317,44 @@ TEST_F(DialogViewTest, CaptionedPictureButtonToggles) {
   Run();
   EXPECT_THAT(view->actions, ElementsAre(TestView::Action{7, 5, 1}, TestView::Action{7, 5, 0},
                                          TestView::Action{7, 5, 1}, TestView::Action{8, 0, -1}));
+}
+
+// A picture button whose picture is missing keeps an empty face, and one whose tip string is
+// missing shows no tip, where a button whose string is there shows it.
+TEST_F(DialogViewTest, APictureButtonWithoutItsPictureOrItsTipShowsNeither) {
+  constexpr ResourceId kTips = 128, kMissing = 30000;
+  ByteWriter tips(kNativeOrder);
+  tips.I16(1);
+  tips.U8(4);
+  tips.Text("Bold");
+  ASSERT_EQ(TbxAddResource(TbxNewHandleFrom(tips.Finish()), "STR#"_cc, kTips), kNoErr);
+  PutForm();
+  ASSERT_EQ(Attach(), kNoErr);
+  const auto add = [&](ResourceId tipList, Rect rect) {
+    auto button = std::make_unique<views::PixelItem>(kMissing, 1, tipList, 1);
+    EXPECT_GT(button->Init(*view, rect, true, {}, nullptr, -1), 0);
+    return button.release()->GetRect();
+  };
+  const Rect untipped = window->ToGlobal(add(kMissing, {170, 20, 200, 60}));
+  const Rect tipped = window->ToGlobal(add(kTips, {170, 100, 200, 140}));
+  const auto tipShown = [] {
+    const Window* front = TbxFirstWindow();
+    return front && front->title == "Tips";
+  };
+  int faceColours = 0;
+  user.Do([&] {
+    const Rect face = untipped.Inset(3);
+    std::set<Pixel> seen;
+    for (int v = face.top; v < face.bottom; ++v) {
+      for (int h = face.left; h < face.right; ++h) seen.insert(user.PixelAt({h, v}));
+    }
+    faceColours = int(seen.size());
+  });
+  user.MoveMouse(untipped.Centre()).WaitTicks(120).Do([&] { EXPECT_FALSE(tipShown()); });
+  user.MoveMouse(tipped.Centre()).WaitUntil(tipShown, "the tip of the button that has one");
+  user.MoveMouse(window->ToGlobal(Point{4, 4})).Do(HideTip).Key(kEscapeKey);
+  Run();
+  EXPECT_EQ(faceColours, 1) << "the face holds nothing but its own grey";
 }
 
 TEST_F(DialogViewTest, SeparatorsKeepTheirThicknessAndStayInTheWindow) {
