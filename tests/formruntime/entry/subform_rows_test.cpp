@@ -161,6 +161,31 @@ PROCESS_TEST(SubformRowsTest, APetThatCannotBeAddedOrRemovedLeavesThePetsAsTheyW
   ExpectCleanDataFile();
 }
 
+// While the pets may not be written, a click on a pet's row leaves nothing in focus and one below
+// the rows opens no new pet; once they may, the first enters the row and the second opens one.
+PROCESS_TEST(SubformRowsTest, ARowThatMayNotBeEnteredTakesNoFocusAndOpensNoNewRow) {
+  const Ticks apart = TbxGetDblTime() + 1;
+  bool& readOnly = TableState(kPets).readOnly;
+  const ScopedValue writable(readOnly, false);
+  std::vector<bool> focused;
+  std::vector<int> rows;
+  const auto note = [&] {
+    focused.push_back(entry.currentObject != nullptr);
+    rows.push_back(entry.subformAreas.at(1).rowCount);
+  };
+  script.Do([&] { readOnly = true; }).ClickAt(Row("pets", 0)).Do(note);
+  script.WaitTicks(apart).ClickAt(Row("pets", 2)).Do(note);
+  script.Do([&] { readOnly = false; }).WaitTicks(apart).ClickAt(Row("pets", 0)).Do(note);
+  script.WaitTicks(apart).ClickAt(Row("pets", 2)).Do(note);
+  PrepareEntry(kPeople);
+  RunScript();
+  TbxCloseWindow(entry.window);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_THAT(focused, ElementsAre(false, false, true, false));
+  EXPECT_EQ(rows[1], 2) << "no new pet while they may not be written";
+  EXPECT_NE(rows[3], 2) << "the new pet's row, once they may";
+}
+
 // A row opened in a level of its own: what is accepted there stays, and what is cancelled leaves
 // the subrecord as it was, new rows included.
 PROCESS_TEST(SubformRowsTest, AnOpenedRowKeepsWhatIsAcceptedAndForgetsWhatIsCancelled) {
