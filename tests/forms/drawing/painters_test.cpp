@@ -15,6 +15,7 @@
 #include "forms/lists/tab_control.h"
 #include "language/values/arrays.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/picture_trailer.h"
 #include "platform/graphics/port_guards.h"
 #include "platform/graphics/shapes.h"
 #include "platform/ui/controls.h"
@@ -91,23 +92,26 @@ TEST_F(Painters, TextOnASolidBackgroundTakesTheBackgroundColour) {
   EXPECT_LT(CountPixels(canvas.portBits, text.rect, kBlue), 20 * 100 - 20);
 }
 
+// Ten by twenty pixels: white on the left half, red on the right.
+Bytes HalfRedPicture() {
+  Port recorder;
+  const ScopedPort port(&recorder);
+  const PicHandle recorded = TbxOpenPicture({0, 0, 10, 20});
+  PixelBuffer image({0, 0, 10, 20}, Depth::kColour);
+  ForEachPoint(image.Bounds(), [&](Point point) {
+    image.Bits().SetPixel(point, point.h < 10 ? kWhitePixel : kRed);
+  });
+  TbxCopyBits(image.Bits(), TbxGetPort()->portBits, image.Bounds(), image.Bounds(),
+              TransferMode::kSrcCopy);
+  TbxClosePicture();
+  Bytes picture(recorded.Span().begin(), recorded.Span().end());
+  TbxKillPicture(recorded);
+  return picture;
+}
+
 // A transparent picture lets what lies under it show through its white; another covers it.
 TEST_F(Painters, ATransparentPictureLetsTheBackgroundThroughItsWhite) {
-  Bytes picture;
-  {
-    Port recorder;
-    const ScopedPort port(&recorder);
-    const PicHandle recorded = TbxOpenPicture({0, 0, 10, 20});
-    PixelBuffer image({0, 0, 10, 20}, Depth::kColour);
-    ForEachPoint(image.Bounds(), [&](Point point) {
-      image.Bits().SetPixel(point, point.h < 10 ? kWhitePixel : kRed);
-    });
-    TbxCopyBits(image.Bits(), TbxGetPort()->portBits, image.Bounds(), image.Bounds(),
-                TransferMode::kSrcCopy);
-    TbxClosePicture();
-    picture.assign(recorded.Span().begin(), recorded.Span().end());
-    TbxKillPicture(recorded);
-  }
+  const Bytes picture = HalfRedPicture();
   for (const bool transparent : {false, true}) {
     PageBuilder pictures;
     ShapeRecord& under = *pictures.Add(Type::kRectangle, {5, 5, 25, 35}).AsShape();
@@ -212,6 +216,19 @@ TEST_F(Painters, GrayingOutKeepsTheFaceAndDimsText) {
   EXPECT_EQ(canvas.At(1, 0), AverageRGB(gButtonFaceRGB, gButtonShadowRGB).ToPixel());
   EXPECT_EQ(canvas.At(2, 0), gHighlightTextRGB.ToPixel());
   EXPECT_EQ(canvas.At(3, 0), kRed);
+}
+
+// A placed picture that is not copied goes through an off-screen world of the object's size; where
+// no such world can be made, the picture is left undrawn.
+TEST_F(Painters, APlacedPictureWithoutItsOffscreenWorldIsNotDrawn) {
+  Bytes picture = HalfRedPicture();
+  AppendPictureTrailer(picture, {.mode = TransferMode::kSrcOr});
+  constexpr Rect kFits{0, 0, 40, 60}, kBeyondAnyWorld{0, 0, 10000, 10000};
+  for (const Rect& rect : {kFits, kBeyondAnyWorld}) {
+    TbxEraseRect(canvas.portRect);
+    DrawPictureValue(picture, rect, PictureDisplay::kPlaced);
+    EXPECT_EQ(canvas.At(15, 5) == kWhitePixel, rect == kBeyondAnyWorld) << rect.Width();
+  }
 }
 
 TEST(PictureValues, TargetsAndTrailers) {
