@@ -28,6 +28,8 @@ class PageBuilder {
     object.text = text;
     object.varName = "v" + std::to_string(records_.size()) + "_";
     SetVariableInProcess(object.varName, std::move(value));
+    // The variable outlives the page that made it: one that an earlier test disabled starts again.
+    FindVariableEntry(object.varName)->flags &= ~kVariableDisabled;
     return object;
   }
 

@@ -13,6 +13,7 @@
 #include "language/values/variables.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/resources/resources.h"
+#include "platform/system/enum_set.h"
 #include "shell/process/process.h"
 #include "support/hex.h"
 #include "support/tool_resources.h"
@@ -310,7 +311,7 @@ TEST(TextReferences, NameAnItemByNumbersOrVariables) {
 
 TEST(FormLoader, LoadsEveryFormOfTheProgram) {
   const ToolResources resources;
-  gCurrentProcess->marks.Add(ProcessMark::kInDialogContext);
+  const ScopedMember inDialogs(gCurrentProcess->marks, ProcessMark::kInDialogContext);
   const int count = TbxCountResources(kFormResourceType);
   EXPECT_GT(count, 0);
   for (int index = 1; index <= count; ++index) {
