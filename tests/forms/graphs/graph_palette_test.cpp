@@ -1,10 +1,13 @@
 #include "forms/graphs/graph_palette.h"
 
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "formruntime/dialogs/layer_dialog_filters.h"
-#include "foundation/resources/resource_manager.h"
 #include "forms/dialogs/pattern_dialog.h"
+#include "foundation/resources/resource_manager.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/memory/byte_reader.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/windows.h"
@@ -93,6 +96,34 @@ PROCESS_TEST(PatternDialogTest, APatternChosenForTheThirdSeriesIsStoredInTheStru
             toolPatterns);
 }
 
+// A colour list that holds no pairs leaves the series in the colours of the moment, black on white,
+// where the tool's list colours them.
+PROCESS_TEST(PatternDialogTest, WithoutColourPairsTheSeriesTakeTheCurrentColours) {
+  OpenSample(0);
+  GraphRecord record;
+  record.kind = GraphKind::kBars;
+  record.labels = {PString<21>("A"), PString<21>("B")};
+  record.series = {{PString<21>("One"), {1, 2}}, {PString<21>("Two"), {2, 1}}};
+  const Rect rect{0, 0, 300, 460};
+  const auto swatchColours = [&] {
+    TestCanvas canvas(460, 300);
+    DrawChart(record, rect);
+    std::set<Pixel> seen;
+    for (const Rect& cell : record.legendCells) {
+      ForEachPoint(cell, [&](Point point) { seen.insert(canvas.At(point.h, point.v)); });
+    }
+    return seen;
+  };
+  EXPECT_THAT(swatchColours(),
+              testing::Contains(testing::Not(testing::AnyOf(kBlackPixel, kWhitePixel))));
+  {
+    const ScopedResourceFile structure(gStructureResFile);
+    ASSERT_EQ(AddStructureResource("COL#"_cc, kSeriesColourList, {}), kNoErr);
+  }
+  ASSERT_TRUE(SeriesColourList().empty());
+  EXPECT_THAT(swatchColours(), testing::Each(testing::AnyOf(kBlackPixel, kWhitePixel)));
+}
+
 // Cancel, or OK before a pattern is chosen, stores nothing, and only OK redraws the graph; without
 // the pattern library no dialog opens and nothing is redrawn.
 PROCESS_TEST(PatternDialogTest, NothingIsStoredUnlessAPatternIsChosenAndAccepted) {
@@ -114,9 +145,10 @@ PROCESS_TEST(PatternDialogTest, NothingIsStoredUnlessAPatternIsChosenAndAccepted
     return window->updateRgn.Contains({4, 4});
   };
   {
-    const test::ScopedFault noLibrary({.calls = {SystemCall::kRead},
-                                       .times = test::kForever,
-                                       .pathHolds = TbxApplicationResFilePath().filename().string()});
+    const test::ScopedFault noLibrary(
+        {.calls = {SystemCall::kRead},
+         .times = test::kForever,
+         .pathHolds = TbxApplicationResFilePath().filename().string()});
     EXPECT_FALSE(clickSwatch()) << "no library";
     EXPECT_TRUE(noLibrary.Fired());
   }

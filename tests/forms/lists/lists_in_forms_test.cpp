@@ -153,8 +153,8 @@ PROCESS_TEST(ListsInFormsTest, AMissingIconOrPictureDrawsNothingAndTakesNoRoom) 
   constexpr IconRef kNoIcon = 0, kMissingIcon = 30000, kMissingPicture = 0x1'0000 | 30000,
                     kMissingStructurePicture = 0x2'0000 | 30000, kNoSuchKind = 0x3'0000 | 138,
                     kNodeIcon = 138;
-  constexpr IconRef kIcons[] = {kNoIcon, kMissingIcon, kMissingPicture, kMissingStructurePicture,
-                                kNoSuchKind, kNodeIcon};
+  constexpr IconRef kIcons[] = {
+      kNoIcon, kMissingIcon, kMissingPicture, kMissingStructurePicture, kNoSuchKind, kNodeIcon};
   ListsDialog form;
   ListObject& tree = form.tree;
   std::vector<std::string> drawn;
