@@ -229,6 +229,37 @@ Enter a new record([Items]))m"}},
   EXPECT_EQ(list->selectedRow, 3);  // row 99 is the last; a made-up list changes nothing
 }
 
+// A click on a list object runs the click event only when the object shows a list: where its
+// variable names no list, the click ends with nothing chosen and no event.
+PROCESS_TEST(EntryRoutines, AClickOnAListObjectWithoutItsListRunsNoEvent) {
+  OpenWithMethods({{"ChoicesForm", R"m(If (Code of the form event=4)
+clicks:=clicks+1
+End if)m"},
+                   {"Add", R"m(clicks:=0
+choices:=Make an empty list
+Add an item to a list(choices;"one";1)
+Add an item to a list(choices;"two";2)
+If (missing=1)
+Throw away a list(choices)
+End if
+Enter a new record([Items]))m"}},
+                  ItemsTable());
+  InstallEntryForm(1, 20404, kFormMethodId);
+  for (const bool missing : {false, true}) {
+    SCOPED_TRACE(missing ? "no list" : "a list");
+    Execute(missing ? "missing:=1" : "missing:=0");
+    script.WaitForWindow("Items").ClickAt(FormUser::At("choices", {40, 24})).Click("bCancel");
+    ASSERT_TRUE(Run("Add"));
+    EXPECT_EQ(LanguageError(), kNoErr);
+    EXPECT_EQ(Real("clicks"), missing ? 1 : 2) << "the Cancel button's click counts one";
+    if (const ListObject* list = FindList(int32_t(Real("choices")))) {
+      EXPECT_EQ(list->selectedRow, 2);
+    } else {
+      EXPECT_TRUE(missing);
+    }
+  }
+}
+
 // A method that runs inside a subrecord (a subform's row) starts an entry of a record of its own:
 // the subrecord path is put aside while the entry runs, and back afterwards.
 PROCESS_TEST(EntryRoutinesTest, AnEntryFromInsideASubrecordEntersARecordOfItsOwn) {
@@ -756,6 +787,35 @@ End if)m"},
   EXPECT_THAT(gInvalidated, testing::Contains(*count));
   EXPECT_THAT(gInvalidated, testing::Contains(*name));
   EXPECT_THAT(gInvalidated, testing::Not(testing::Contains(*secret)));
+}
+
+// A method that hides the object being entered moves the focus on, even when the object's
+// variable was never set: no typing goes into an object that cannot be seen.
+PROCESS_TEST(EntryRoutinesTest, HidingTheEnteredObjectOfAVariableNeverSetMovesTheFocusOn) {
+  OpenWithMethods({{"Form", R"m(If (Code of the form event=17)
+If (The key just typed="!")
+Show or hide objects(*;"vName";False)
+End if
+End if)m"},
+                   {"Add", "Enter a new record([Items])"}},
+                  ItemsTable());
+  constexpr int16_t kTypingForm = 20406;
+  InstallEntryForm(1, kTypingForm, kFormMethodId);
+  std::vector<std::string> entered;
+  const auto note = [&] {
+    const FormObjectRecord* object = GetWindowEntryState(TbxFrontWindow())->currentObject;
+    entered.push_back(object ? object->AsVariable()->varName.ToString() : "");
+  };
+  script.WaitUntil([] { return FrontFormObject("vName") != nullptr; }).Do(note);
+  script.Type("!").Do(note).Type("xyz").Do([&] {
+    const EntryState& entry = *GetWindowEntryState(TbxFrontWindow());
+    EXPECT_EQ(entry.activeTextEdit->text, "xyz");
+    EXPECT_TRUE(FrontFormObject("vName")->hidden);
+  });
+  script.Click("bCancel");
+  ASSERT_TRUE(Run("Add"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_THAT(entered, testing::ElementsAre("vName", "vNext"));
 }
 
 std::optional<Point> GrowBoxOf(const Window* window) {

@@ -252,6 +252,26 @@ PROCESS_TEST(FieldObjectsTest, TheCursorSaysWhatAClickWouldDo) {
   EXPECT_EQ(cursorOver("price"), *TbxGetCursor(502));
 }
 
+// A field with a choice list keeps its plain clicks for the list: the insertion point stays where
+// typing left it. With the option key down the click places it, and with shift as well it extends
+// the selection.
+PROCESS_TEST(FieldObjectsTest, AClickInATextWithAChoiceListPlacesNothingWithoutTheOptionKey) {
+  Start(0);
+  (*TableFields(kOrders))[kCustomer].Set(kFieldHasChoiceList);
+  std::vector<std::pair<int, int>> selections;
+  const auto note = [&] {
+    selections.emplace_back(entry.activeTextEdit->selStart, entry.activeTextEdit->selEnd);
+  };
+  const FormUser::Target start = FormUser::At("customer", {1, 6});
+  script.Type("abcdef").ClickAt(start).Do(note);
+  script.ClickAt(start, kOptionKey).Do(note);
+  script.ClickAt(FormUser::At("customer", {120, 6}), kOptionKey | kShiftKey).Do(note);
+  RunScript();
+  ASSERT_EQ(entry.currentObject, &Object("customer"));
+  EXPECT_THAT(selections, testing::ElementsAre(std::pair(6, 6), std::pair(0, 0), std::pair(0, 6)));
+  EXPECT_EQ(entry.activeTextEdit->text, "abcdef");
+}
+
 PROCESS_TEST(FieldObjectsTest, InFieldValueModeTextsAreKeptAsTypedAndTheRecordIsLeftAlone) {
   entry.fieldValueMode = true;
   Start(0);
