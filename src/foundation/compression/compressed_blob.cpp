@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -84,20 +86,58 @@ int32_t ExpandBlobBlock(ByteReader& in, const Coder& coder, size_t length, Bytes
   return 0;
 }
 
-}  // namespace
+constexpr int kChains = 8;
+constexpr size_t kStep = 4 * kChains;  // the bytes of one step of every chain
 
-// Each of the n words ends rotated by the count of words from it to the end, itself included, and
-// start by n, all xored. So eight chains, each of every eighth word and turned by 8 a step, then
-// turned by what is left of their words' turns, give the sum without waiting on one chain. A turn
-// by 8 of a word is a turn back by 8 of its bytes reversed, so the chains take the words in the
-// machine's order and are reversed once at the end.
-uint32_t ComputeBlobChecksum(uint32_t start, ByteSpan bytes) {
-  constexpr int kChains = 8;
-  constexpr size_t kStep = 4 * kChains;
-  const uint8_t* p = bytes.data();
-  const size_t words = bytes.size() / 4;
-  const size_t steps = words / kChains;
-  std::array<uint32_t, kChains> chains{};
+#if defined(__x86_64__)
+// The chains' steps four at a time, in one register of the eight chains. Four turns by 8 bring a
+// word back to where it was, so four steps xor each chain with their words turned by 24, 16 and 8
+// and the last one as it is; a turn by a whole byte is a shuffle of each word's bytes. Only where
+// the processor has the instructions.
+// Byte k of each word turned by `bytes` bytes is byte (k + bytes) mod 4 of the word, in both halves
+// of the register.
+constexpr std::array<uint8_t, kStep> TurnOrder(int bytes) {
+  std::array<uint8_t, kStep> order{};
+  for (size_t k = 0; k < order.size(); ++k)
+    order[k] = static_cast<uint8_t>((k & 12) + ((k + static_cast<size_t>(bytes)) & 3));
+  return order;
+}
+alignas(kStep) constexpr std::array<uint8_t, kStep> kTurnBy8 = TurnOrder(1);
+alignas(kStep) constexpr std::array<uint8_t, kStep> kTurnBy16 = TurnOrder(2);
+alignas(kStep) constexpr std::array<uint8_t, kStep> kTurnBy24 = TurnOrder(3);
+
+// Written out, not with lambdas, which would not have the instructions.
+[[gnu::target("avx2")]] void ChainStepsWide(const uint8_t* p, size_t steps,
+                                            std::array<uint32_t, kChains>& chains) {
+  const __m256i by8 = _mm256_load_si256(reinterpret_cast<const __m256i*>(kTurnBy8.data()));
+  const __m256i by16 = _mm256_load_si256(reinterpret_cast<const __m256i*>(kTurnBy16.data()));
+  const __m256i by24 = _mm256_load_si256(reinterpret_cast<const __m256i*>(kTurnBy24.data()));
+  __m256i x = _mm256_setzero_si256();
+  constexpr size_t kFour = 4;
+  size_t step = 0;
+  for (; step + kFour <= steps; step += kFour, p += kFour * kStep) {
+    const auto* words = reinterpret_cast<const __m256i*>(p);
+    const __m256i first =
+        _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_loadu_si256(words), by24),
+                         _mm256_shuffle_epi8(_mm256_loadu_si256(words + 1), by16));
+    const __m256i last = _mm256_xor_si256(_mm256_shuffle_epi8(_mm256_loadu_si256(words + 2), by8),
+                                          _mm256_loadu_si256(words + 3));
+    x = _mm256_xor_si256(x, _mm256_xor_si256(first, last));
+  }
+  for (; step < steps; ++step, p += kStep)
+    x = _mm256_xor_si256(_mm256_shuffle_epi8(x, by8),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(chains.data()), x);
+}
+
+bool HasWideChecksum() {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide;
+}
+#endif
+
+// The chains' steps one at a time.
+void ChainStepsNarrow(const uint8_t* p, size_t steps, std::array<uint32_t, kChains>& chains) {
 #if defined(__SSE2__)
   const auto turnBack = [](__m128i x) {
     return _mm_or_si128(_mm_srli_epi32(x, 8), _mm_slli_epi32(x, 24));
@@ -111,11 +151,37 @@ uint32_t ComputeBlobChecksum(uint32_t start, ByteSpan bytes) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(chains.data()), low);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(chains.data() + 4), high);
 #else
+  chains.fill(0);
   for (size_t step = 0; step < steps; ++step, p += kStep)
     for (int chain = 0; chain < kChains; ++chain)
       chains[chain] =
           std::rotr(chains[chain], 8) ^ LoadInteger<uint32_t>(p + 4 * chain, kNativeOrder);
 #endif
+}
+
+}  // namespace
+
+// Each of the n words ends rotated by the count of words from it to the end, itself included, and
+// start by n, all xored. So eight chains, each of every eighth word and turned by 8 a step, then
+// turned by what is left of their words' turns, give the sum without waiting on one chain. A turn
+// by 8 of a word is a turn back by 8 of its bytes reversed, so the chains take the words in the
+// machine's order and are reversed once at the end.
+uint32_t ComputeBlobChecksum(uint32_t start, ByteSpan bytes, ChecksumWidth width) {
+  const uint8_t* p = bytes.data();
+  const size_t words = bytes.size() / 4;
+  const size_t steps = words / kChains;
+  std::array<uint32_t, kChains> chains{};
+#if defined(__x86_64__)
+  if (width == ChecksumWidth::kWide && HasWideChecksum()) {
+    ChainStepsWide(p, steps, chains);
+  } else {
+    ChainStepsNarrow(p, steps, chains);
+  }
+#else
+  (void)width;
+  ChainStepsNarrow(p, steps, chains);
+#endif
+  p += kStep * steps;
   uint32_t x = std::rotl(start, static_cast<int>((kChains * steps) % 32));
   for (int chain = 0; chain < kChains; ++chain)
     x ^= std::rotl(SwapBytes(chains[chain]), kChains - chain);

@@ -46,7 +46,13 @@ struct BlobCompressionInfo {
 };
 BlobCompressionInfo ReadBlobCompressionInfo(ByteSpan blob);
 
+// How the checksum takes the words: 32 bytes a step, or four steps at once where the processor
+// has the instructions (a width that it does not have runs as the narrow one). Both give the same
+// sum.
+enum class ChecksumWidth : uint8_t { kNarrow, kWide };
+
 // Each whole big-endian word, then each remaining byte: x = rotate-left-by-1(x xor w).
-uint32_t ComputeBlobChecksum(uint32_t start, ByteSpan bytes);
+uint32_t ComputeBlobChecksum(uint32_t start, ByteSpan bytes,
+                             ChecksumWidth width = ChecksumWidth::kWide);
 
 }  // namespace zq

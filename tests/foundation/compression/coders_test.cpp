@@ -182,14 +182,16 @@ TEST(CompressedBlob, ChecksumReadsBigEndianWordsThenBytes) {
   EXPECT_EQ(ComputeBlobChecksum(0, Text("abc")), 0x246u);
   EXPECT_EQ(ComputeBlobChecksum(0, Bytes{0, 0, 0, 1, 3}), 2u);
   EXPECT_EQ(ComputeBlobChecksum(0, Bytes{0x80, 0, 0, 0}), 1u);
-  // Longer ranges are summed several words at a time: the same as one word after another.
-  const Bytes bytes = Random(203);
+  // Longer ranges are summed several words at a time, and by the wide sum four steps of 32 bytes
+  // at a time: the same as one word after another.
+  const Bytes bytes = Random(600);
   for (size_t length = 0; length <= bytes.size(); ++length) {
     uint32_t x = 0x9E3779B9;
     for (size_t i = 0; i + 4 <= length; i += 4)
       x = std::rotl(x ^ LoadInteger<uint32_t>(&bytes[i], ByteOrder::kBig), 1);
     for (size_t i = length / 4 * 4; i < length; ++i) x = std::rotl(x ^ bytes[i], 1);
-    EXPECT_EQ(ComputeBlobChecksum(0x9E3779B9, ByteSpan(bytes).first(length)), x) << length;
+    for (const ChecksumWidth width : {ChecksumWidth::kNarrow, ChecksumWidth::kWide})
+      EXPECT_EQ(ComputeBlobChecksum(0x9E3779B9, ByteSpan(bytes).first(length), width), x) << length;
   }
 }
 
