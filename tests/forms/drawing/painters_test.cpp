@@ -13,6 +13,7 @@
 #include "forms/form_samples.h"
 #include "forms/lists/list_samples.h"
 #include "forms/lists/tab_control.h"
+#include "foundation/settings/cust_settings.h"
 #include "language/values/arrays.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/picture_trailer.h"
@@ -124,6 +125,63 @@ TEST_F(Painters, ATransparentPictureLetsTheBackgroundThroughItsWhite) {
     EXPECT_EQ(canvas.At(7, 7), kBlue);
     EXPECT_EQ(canvas.At(14, 15), transparent ? kBlue : kWhitePixel) << transparent;
     EXPECT_EQ(canvas.At(25, 15), kRed) << transparent;
+  }
+}
+
+// A picture object whose picture is missing shows a gray frame round its place, erased white
+// inside unless it lets the background through or the settings keep it; the arms of the cross at
+// its top left corner are kept inside the frame by the clip, so the blue ('+') beside the corner
+// stays. The clip is given back.
+TEST_F(Painters, APictureObjectWithoutItsPictureShowsItsPlaceholder) {
+  const std::string erased =
+      "++++++++++++++++++\n"
+      "++++++++++++++++++\n"
+      "++++++++++++++++++\n"
+      "+++++#.#.#.#.#.+++\n"
+      "+++++.........#+++\n"
+      "+++++#.........+++\n"
+      "+++++.........#+++\n"
+      "+++++#.........+++\n"
+      "+++++.#.#.#.#.#+++\n"
+      "++++++++++++++++++\n"
+      "++++++++++++++++++\n";
+  const std::string seeThrough =
+      "++++++++++++++++++\n"
+      "++++++++++++++++++\n"
+      "++++++++++++++++++\n"
+      "+++++#.#.#.#.#.+++\n"
+      "+++++.++++++++#+++\n"
+      "+++++#++++++++.+++\n"
+      "+++++.++++++++#+++\n"
+      "+++++#++++++++.+++\n"
+      "+++++.#.#.#.#.#+++\n"
+      "++++++++++++++++++\n"
+      "++++++++++++++++++\n";
+  const struct {
+    Type type;
+    bool transparent;
+    bool keepsBackground;
+    const std::string& drawn;
+  } cases[] = {
+      {Type::kPicture, false, false, erased},
+      {Type::kLibraryPicture, false, false, erased},
+      {Type::kPicture, true, false, seeThrough},
+      {Type::kPicture, false, true, seeThrough},
+  };
+  for (const auto& [type, transparent, keepsBackground, drawn] : cases) {
+    const ScopedValue keeps(gCust.keepsPictureBackground, keepsBackground);
+    PageBuilder pictures;
+    ShapeRecord& under = *pictures.Add(Type::kRectangle, {5, 5, 25, 35}).AsShape();
+    under.pen.filled = true;
+    under.foreColor = kBlue;
+    PictureRecord& object = *pictures.Add(type, {10, 10, 16, 20}).AsPicture();
+    object.transparent = transparent;
+    const Rect clipBefore = TbxGetClip().Bounds();
+    DrawFormObjects(pictures.Objects(), {});
+    EXPECT_EQ(TbxGetClip().Bounds(), clipBefore);
+    EXPECT_EQ(PixelsAsText(canvas.portBits, {7, 5, 18, 23}), drawn)
+        << int(type) << transparent << keepsBackground;
+    EXPECT_EQ(object.rect, Rect(10, 10, 16, 20)) << "the record is left as it was";
   }
 }
 
