@@ -356,6 +356,59 @@ TEST_F(OutlineViewTest, DraggingARowOntoAFieldInsertsItsText) {
   EXPECT_THAT(view.messages, ElementsAre(kItemDroppedMessage));
 }
 
+// A list whose owner was never given goes on as though the owner had let everything pass: the
+// edit that nobody refused opens and the list keeps what was typed, rows open and close, a row is
+// deleted when asked, and an item stored without its text shows none and gains no children. Each
+// item keeps its own value throughout.
+TEST(OutlineWithoutOwnerTest, NothingIsAnsweredAndTheListGoesOnByItself) {
+  test::ScriptedUser user{{640, 480}};
+  Window* window = TbxNewWindow({.bounds = {40, 40, 280, 360}, .title = "Unowned"});
+  DialogView view;
+  IgnoreError(view.AttachWindow(window));
+  auto made = std::make_unique<TreeListItem>(
+      nullptr, 0, kListEditable | kListSelectable | kListDeleteKeys | kListTellsDeletion, false);
+  ASSERT_EQ(made->Init(view, {10, 10, 180, 200}, true, {}, nullptr, -1), 0);
+  TreeListItem* outline = made.release();
+  ListControl& list = *outline->GetListControl();
+  auto& lines = dynamic_cast<TextLinesView&>(list);
+  const int untold = list.InsertListItem(-1, -1, {.reference = 7});
+  const int birds = list.InsertListItem(-1, -1, {.text = "birds", .reference = 3});
+  const int owl = list.InsertListItem(birds, -1, {.text = "owl", .reference = 4});
+  const int bee = list.InsertListItem(-1, -1, {.text = "bee", .reference = 5});
+  view.SetFocusItem(outline);
+  const auto row = [&](int item) {
+    return [&, item] {
+      Rect rect;
+      if (!lines.GetItemRowRect(item, rect)) return std::optional<Point>();
+      return std::optional(window->ToGlobal(Point{rect.left + 40, rect.Centre().v}));
+    };
+  };
+  std::vector<int> visible;
+  bool editing = false;
+  const auto note = [&] { visible.push_back(lines.VisibleCount()); };
+  user.ClickAt(row(birds)).Key(kRightArrowKey, kCommandKey).Do(note);
+  user.Key(kLeftArrowKey, kCommandKey).Do(note).Key(kRightArrowKey, kCommandKey);
+  user.WaitTicks(TbxGetDblTime() + 1).ClickAt(row(owl)).Key(kBackspaceKey).Do(note);
+  user.WaitTicks(TbxGetDblTime() + 1).ClickAt(row(bee)).WaitTicks(40).ClickAt(row(bee));
+  user.Do([&] { editing = lines.IsEditing(); }).Type("wasp").Key(kReturnKey).Key(kEscapeKey);
+  view.Handler().RunViewModalLoop();
+
+  EXPECT_THAT(visible, ElementsAre(4, 3, 3));
+  EXPECT_EQ(list.GetListItemCount(), 3);
+  EXPECT_EQ(list.GetRelatedListItem(birds, ListRelation::kFirstChild), -1);
+  EXPECT_TRUE(editing);
+  ListItemInfo info;
+  ASSERT_TRUE(list.GetListItemInfo(bee, info));
+  EXPECT_EQ(info.text, "wasp");
+  EXPECT_EQ(info.reference, 5);
+  ASSERT_TRUE(list.GetListItemInfo(birds, info));
+  EXPECT_EQ(info.reference, 3);
+  ASSERT_TRUE(list.GetListItemInfo(untold, info));
+  EXPECT_EQ(info.text, "");
+  EXPECT_EQ(info.reference, 7);
+  EXPECT_FALSE(info.flags & (kItemChildrenMarker | kItemHasChildren));
+}
+
 // The divider between two columns follows the mouse, stays within the list, and the owner hears
 // where it went.
 TEST(OutlineColumnsTest, TheDividerIsDraggedWithinTheListAndTheOwnerHearsOfIt) {
