@@ -11,6 +11,7 @@
 #include "forms/lists/icon_ref.h"
 #include "forms/lists/list_drawing.h"
 #include "forms/lists/list_samples.h"
+#include "forms/lists/list_scrolling.h"
 #include "forms/lists/tab_control.h"
 #include "forms/object_queries.h"
 #include "language/values/arrays.h"
@@ -246,11 +247,61 @@ PROCESS_TEST(ListsInFormsTest, TheCallerStartsAndEndsTheEditOfTheSelectedRow) {
   EXPECT_EQ(CurrentListItem(tree)->text, "elms") << "typing after the edit does not change it";
 }
 
+// A pop-up list shows all its rows in its menu and never scrolls: a row chosen or selected past
+// its box, rows added and the scrolling calls leave its first row at the top, and it never gets a
+// scroll bar, nor does the window.
 PROCESS_TEST(ListsInFormsTest, APopUpListSelectsTheRowChosenPastDeeperLevels) {
   ListsDialog form;
-  script.Click("tMenu").ChoosePopUpItem(3).ChoosePopUpItem(2);
+  ListObject& menu = form.menu;
+  std::vector<std::pair<int, int>> shown;  // the selected row and the rows above the top
+  size_t controls = 0;
+  const auto note = [&] {
+    shown.emplace_back(menu.selectedRow, menu.firstVisibleRow);
+    EXPECT_EQ(menu.scrollBar, nullptr);
+    EXPECT_EQ(form.dialog->window->controls.size(), controls);
+  };
+  script.Do([&] { controls = form.dialog->window->controls.size(); });
+  script.Click("tMenu").ChoosePopUpItem(3).ChoosePopUpItem(2).Do(note);
+  script.Do([&] {
+    FillList(menu, "four five six seven eight nine ten");
+    EXPECT_EQ(CurrentListItem(menu)->text, "c");
+    note();
+    ASSERT_TRUE(SelectListItemByText(menu, "nine"));
+    note();
+    const ScopedPort port(form.dialog->window);
+    ListScrollAction(menu, kInPageDown);
+    ScrollListDownOneRow(menu);
+    ScrollSelectionIntoView(menu);
+    note();
+  });
+  script.Click("tMenu").ChoosePopUpItem(10);
   form.Run(script);
-  EXPECT_EQ(CurrentListItem(form.menu)->text, "c");
+  EXPECT_EQ(CurrentListItem(menu)->text, "ten");
+  EXPECT_THAT(shown, testing::ElementsAre(testing::Pair(7, 0), testing::Pair(7, 0),
+                                          testing::Pair(13, 0), testing::Pair(13, 0)));
+  EXPECT_EQ(menu.firstVisibleRow, 0);
+}
+
+// Once the form has closed, its scrolling list has let go of the scroll bar that went with the
+// window; the list still follows rows added and a row selected past its view, and nothing reaches
+// for the bar.
+PROCESS_TEST(ListsInFormsTest, AListThatLostItsScrollBarStillScrollsWithoutIt) {
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  Control* bar = nullptr;
+  script.Do([&] { bar = tree.scrollBar; });
+  form.Run(script);
+  CloseDialog(form.dialog);
+  ASSERT_NE(bar, nullptr) << "the list had one while the form was open";
+  EXPECT_EQ(tree.scrollBar, nullptr);
+  FillList(tree, "one two three four five six seven eight nine ten");
+  EXPECT_EQ(RowsOf(tree).substr(0, 9), "ash beech");
+  ASSERT_TRUE(SelectListItemByText(tree, "ten"));
+  const int page = FullListRows(tree);
+  EXPECT_EQ(tree.selectedRow, tree.RowCount());
+  EXPECT_EQ(tree.firstVisibleRow, tree.RowCount() - page);
+  EXPECT_TRUE(IsListRowInView(tree, tree.selectedRow));
+  EXPECT_EQ(tree.scrollBar, nullptr);
 }
 
 PROCESS_TEST(ListsInFormsTest, ADropDownListScrollsSkipsSeparatorsAndEscapeChangesNothing) {
