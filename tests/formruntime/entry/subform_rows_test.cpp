@@ -449,8 +449,10 @@ PROCESS_TEST(SubformLevelTest, AnOpenedPhoneMovesToTheOtherPhones) {
   script.Click("bNext").WaitUntil(PhoneShown("222"), "the second");
   script.Type("2228").Key(kTabKey).Click("bNext").WaitUntil(PhoneShown("333"), "the third");
   script.Click("bFirst").WaitUntil(PhoneShown("111"), "the first again");
-  script.Click("bPrevious").WaitTicks(10).WaitUntil(PhoneShown("111"), "still the first");
+  script.Click("bPrevious").Click("bFirst").WaitTicks(10);
+  script.WaitUntil(PhoneShown("111"), "still the first");
   script.Click("bLast").WaitUntil(PhoneShown("333"), "the last");
+  script.Click("bNext").Click("bLast").WaitTicks(10).WaitUntil(PhoneShown("333"), "still the last");
   script.Click("bPrevious").WaitUntil(PhoneShown("2228"), "the changed one");
   script.Click("bOK").WaitUntil(BackInForm, "back in the form").Click("bOK");
   EXPECT_TRUE(Enter(kPeople));
@@ -460,16 +462,44 @@ PROCESS_TEST(SubformLevelTest, AnOpenedPhoneMovesToTheOtherPhones) {
   ExpectCleanDataFile();
 }
 
+// At either end of the selection the level knows that there is nothing past it, and the buttons
+// that would go there are off: pressing them leaves the row open on its pet, with what was typed
+// there still unsaved, and the selection as it was.
 PROCESS_TEST(SubformLevelTest, AnOpenedPetMovesThroughTheSelectionAndIsSavedOnTheWay) {
+  struct AtEnd {
+    bool open;
+    bool beyond;  // the level's own view of a record past the end
+    std::string shown, stored;
+  };
+  std::vector<AtEnd> ends;
+  const auto atEnd = [&](int32_t record) {
+    return [&ends, record] {
+      const EntryState* front = Front();
+      ends.push_back({PetShown(record)(),
+                      record == 0 ? front->hasPreviousRecord : front->hasNextRecord,
+                      GetFieldValue(TableFields(kPets), front->recordHandle, 1).bytes,
+                      ValueOf(kPets, record, 1).bytes});
+    };
+  };
   script.ClickAt(Row("pets", 0)).Click("bOpen").WaitUntil(PetShown(0), "the first pet");
+  script.Type("Rex").Key(kTabKey).Click("bPrevious").Click("bFirst").WaitTicks(10).Do(atEnd(0));
   script.Click("bNext").WaitUntil(PetShown(1), "the second pet");
-  script.Type("Tom").Key(kTabKey).Click("bFirst").WaitUntil(PetShown(0), "the first again");
+  script.Type("Tom").Key(kTabKey).Click("bNext").Click("bLast").WaitTicks(10).Do(atEnd(1));
+  script.Click("bFirst").WaitUntil(PetShown(0), "the first again");
   script.Click("bLast").WaitUntil(PetShown(1), "the last");
   script.Click("bPrevious").WaitUntil(PetShown(0), "the first once more");
   script.Click("bOK").WaitUntil(BackInForm, "back in the form").Click("bOK");
   EXPECT_TRUE(Enter(kPeople));
+  ASSERT_EQ(ends.size(), 2u);
+  for (size_t i = 0; i < ends.size(); ++i) {
+    const AtEnd& end = ends[i];
+    EXPECT_TRUE(end.open) << i;
+    EXPECT_FALSE(end.beyond) << i;
+    EXPECT_EQ(end.shown, i == 0 ? "Rex" : "Tom");
+    EXPECT_EQ(end.stored, "Pet " + std::to_string(i)) << "typed, not yet saved";
+  }
   EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
-  EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
+  EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Rex"));
   EXPECT_EQ(ValueOf(kPets, 1, 1), FieldValue::Alpha("Tom"));
   ExpectCleanDataFile();
 }
