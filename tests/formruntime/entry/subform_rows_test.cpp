@@ -563,6 +563,31 @@ PROCESS_TEST(SubformLevelTest, APetWithoutRoomForItsNewNameStaysOpenUntilItIsCan
   ExpectCleanDataFile();
 }
 
+// The same on the way to the next pet: the row does not move on and drop what was typed, but
+// stays on its pet with its new name until it is cancelled.
+PROCESS_TEST(SubformLevelTest, APetWithoutRoomForItsNewNameDoesNotMoveOnToTheNext) {
+  const std::string longName(70, 'x');
+  bool stillFirst = false;
+  std::string shown;
+  script.ClickAt(Row("pets", 0)).Click("bOpen").WaitUntil(PetShown(0), "the first pet");
+  script.Do([] { gDataFile->segments[1].maximumSize = gDataFile->segments[1].size + 1024; });
+  script.Type(longName).Key(kTabKey).Click("bNext").WaitTicks(10).Do([&] {
+    stillFirst = PetShown(0)();
+    if (const EntryState* front = Front(); front && front->recordHandle)
+      shown = GetFieldValue(TableFields(kPets), front->recordHandle, 1).bytes;
+  });
+  script.Click("bCancel").WaitUntil(BackInForm, "back in the form").Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_TRUE(stillFirst);
+  EXPECT_EQ(shown, longName);
+  EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrNoRoomForRecord));
+  gDataFile->segments[1].maximumSize = 0;
+  EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
+  EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
+  EXPECT_EQ(ValueOf(kPets, 1, 1), FieldValue::Alpha("Pet 1"));
+  ExpectCleanDataFile();
+}
+
 // A pet renamed in its row that the data file has no room for is not opened in a level of its own:
 // the row stays as it was typed, and cancelling the entry leaves the pet as it was.
 PROCESS_TEST(SubformLevelTest, APetThatCannotBeSavedInItsRowIsNotOpened) {

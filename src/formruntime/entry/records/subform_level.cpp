@@ -302,6 +302,8 @@ void CarryOutEnding(EntryState& state, EntryState& level, SubformArea* area) {
     case StandardAction::kFirstRecord:
     case StandardAction::kLastRecord: {
       UpdateSubformRows(state, false);
+      // A row that could not be saved stays open with its edits instead of moving on.
+      if (!level.entryEnded()) return;
       if (MoveLevel(state, level, area, action)) {
         EnterSubformLayout(state, RecordToEnter(level, area), level.currentPage, false);
       } else {
