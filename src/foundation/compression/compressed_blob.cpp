@@ -90,23 +90,24 @@ constexpr int kChains = 8;
 constexpr size_t kStep = 4 * kChains;  // the bytes of one step of every chain
 
 #if defined(__x86_64__)
-// The chains' steps four at a time, in one register of the eight chains. Four turns by 8 bring a
-// word back to where it was, so four steps xor each chain with their words turned by 24, 16 and 8
-// and the last one as it is; a turn by a whole byte is a shuffle of each word's bytes. Only where
-// the processor has the instructions.
 // Byte k of each word turned by `bytes` bytes is byte (k + bytes) mod 4 of the word, in both halves
 // of the register.
-constexpr std::array<uint8_t, kStep> TurnOrder(int bytes) {
+constexpr std::array<uint8_t, kStep> TurnOrder(size_t bytes) {
+  constexpr size_t kWord = sizeof(uint32_t);
+  constexpr size_t kHalf = kStep / 2;  // a shuffle picks bytes within its half
   std::array<uint8_t, kStep> order{};
   for (size_t k = 0; k < order.size(); ++k)
-    order[k] = static_cast<uint8_t>((k & 12) + ((k + static_cast<size_t>(bytes)) & 3));
+    order[k] = static_cast<uint8_t>((k % kHalf) / kWord * kWord + (k + bytes) % kWord);
   return order;
 }
 alignas(kStep) constexpr std::array<uint8_t, kStep> kTurnBy8 = TurnOrder(1);
 alignas(kStep) constexpr std::array<uint8_t, kStep> kTurnBy16 = TurnOrder(2);
 alignas(kStep) constexpr std::array<uint8_t, kStep> kTurnBy24 = TurnOrder(3);
 
-// Written out, not with lambdas, which would not have the instructions.
+// The chains' steps four at a time, in one register of the eight chains. Four turns by 8 bring a
+// word back to where it was, so four steps xor each chain with their words turned by 24, 16 and 8
+// and the last one as it is; a turn by a whole byte is a shuffle of each word's bytes. Only where
+// the processor has the instructions; written out, not with lambdas, which would not have them.
 [[gnu::target("avx2")]] void ChainStepsWide(const uint8_t* p, size_t steps,
                                             std::array<uint32_t, kChains>& chains) {
   const __m256i by8 = _mm256_load_si256(reinterpret_cast<const __m256i*>(kTurnBy8.data()));
