@@ -139,10 +139,19 @@ TEST_F(TreeTest, LongLabelsAreCutTheEnumerationEndsAndPlainLabelsLeaveEditingKey
     order.push_back(at);
   EXPECT_THAT(order, ElementsAre(birds, owl, finch, fish, last));
 
+  // A tree without an owner: an item without its label shows none, and an item opens, as nobody
+  // refuses it.
   auto plain = CreateListControl(1, {10, 10, 100, 100}, 0, window, {}, 0);
-  plain->InsertListItem(-1, -1, {.text = "one"});
+  const int one = plain->InsertListItem(-1, -1, {.text = "one"});
+  const int unlabelled = plain->InsertListItem(one, -1, {.reference = 9});
   for (char key : {kReturnKey, kDeleteKey, kEnterKey, kEscapeKey, kTabKey})
     EXPECT_FALSE(plain->ListKey(key, 0)) << int(key);
+  plain->ExpandListItem(one, ExpandAction::kExpand);
+  ASSERT_TRUE(plain->GetListItemInfo(one, info));
+  EXPECT_TRUE(info.flags & kItemExpanded);
+  ASSERT_TRUE(plain->GetListItemInfo(unlabelled, info));
+  EXPECT_EQ(info.text.value_or("?"), "");
+  EXPECT_EQ(info.reference, 9);
   Tree().Select(birds);
   EXPECT_TRUE(treeList->ListKey(kReturnKey, 0));
   EXPECT_TRUE(Tree().IsEditing());
