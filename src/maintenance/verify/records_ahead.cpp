@@ -8,8 +8,7 @@ RecordsAhead::RecordsAhead(const DataFile& file, const RecordReader& judge, Expe
     : file_(file),
       judge_(judge),
       expected_(expected),
-      sources_(file.segments.Count() + 1),
-      sourceTried_(file.segments.Count() + 1),
+      sources_(file),
       workers_([this](WorkerThreads::Job& job,
                       Bytes& window) { Judge(static_cast<Batch&>(job), window); },
                kMostWorkers, kWindowSize) {}
@@ -78,7 +77,7 @@ const RecordsAhead::Batch* RecordsAhead::TakeBatch() {
 void RecordsAhead::HandOut(Batch& batch) {
   batch.open = false;
   const int segment = batch.segment;
-  batch.source = segment >= 1 && segment <= file_.segments.Count() ? SourceOf(segment) : nullptr;
+  batch.source = sources_.Of(segment);
   if (batch.source && batch.source->Admit()) batch.source = nullptr;
   if (batch.source) {
     batch.blockShift = file_.segments[segment].blockShift;
@@ -86,18 +85,6 @@ void RecordsAhead::HandOut(Batch& batch) {
     batch.order = file_.order;
   }
   workers_.HandOut(batch);
-}
-
-const ThreadReadableFile* RecordsAhead::SourceOf(int segment) {
-  if (!sourceTried_[segment]) {
-    sourceTried_[segment] = true;
-    const Segment& stored = file_.segments[segment];
-    if (stored.IsOpen()) {
-      Result<ThreadReadableFile> opened = ThreadReadableFile::Of(stored.file.Get());
-      if (opened) sources_[segment].emplace(*std::move(opened));
-    }
-  }
-  return sources_[segment] ? &*sources_[segment] : nullptr;
 }
 
 // What a worker holds of a batch's segment: from the item that did not lie in what it held before,

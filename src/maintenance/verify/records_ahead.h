@@ -8,6 +8,7 @@
 #include "maintenance/record_places.h"
 #include "maintenance/record_reader.h"
 #include "shell/process/worker_threads.h"
+#include "storage/file/segment_readers.h"
 
 namespace zq {
 
@@ -133,7 +134,6 @@ class RecordsAhead {
   Batch& Slot(int age) { return batches_[(oldest_ + age) % kBatches]; }
   void ReleaseTaken();
   void HandOut(Batch& batch);
-  const ThreadReadableFile* SourceOf(int segment);
   class Window;
   void Judge(Batch& batch, Bytes& window) const;
   void JudgeRecords(Batch& batch, Window& window) const;
@@ -142,8 +142,7 @@ class RecordsAhead {
   const DataFile& file_;
   const RecordReader& judge_;
   const Expected expected_;
-  std::vector<std::optional<ThreadReadableFile>> sources_;  // by segment, once asked for
-  std::vector<bool> sourceTried_;
+  SegmentReaders sources_;
   std::array<Batch, kBatches> batches_;
   int oldest_ = 0;
   int inUse_ = 0;  // batches from the oldest on

@@ -58,8 +58,7 @@ ImagesAhead::ImagesAhead(const DataFile& file, int table, Judge judge, bool judg
       table_(table),
       judge_(std::move(judge)),
       judgesOnAnyThread_(judgesOnAnyThread),
-      files_(file.segments.Count() + 1),
-      fileTried_(file.segments.Count() + 1),
+      files_(file),
       workers_([this](WorkerThreads::Job& job,
                       Bytes& window) { Read(static_cast<Batch&>(job), window); },
                kMostWorkers, kWindowSize) {}
@@ -79,27 +78,20 @@ ImagesAhead::Batch* ImagesAhead::NewBatch() {
 }
 
 ImagesAhead::Batch::Source ImagesAhead::SourceOf(int segment) {
-  if (segment < 1 || segment >= std::ssize(files_) || !file_.segments.Has(segment)) return {};
+  const ThreadReadableFile* reader = files_.Of(segment);
+  if (!reader || reader->Admit()) return {};
   const Segment& stored = file_.segments[segment];
-  if (!fileTried_[segment]) {
-    fileTried_[segment] = true;
-    if (stored.IsOpen()) {
-      Result<ThreadReadableFile> opened = ThreadReadableFile::Of(stored.file.Get());
-      if (opened) files_[segment].emplace(*std::move(opened));
-    }
-  }
-  if (!files_[segment] || files_[segment]->Admit()) return {};
-  return {.file = &*files_[segment], .fileLength = stored.FileLength(), .size = stored.size};
+  return {.file = reader, .fileLength = stored.FileLength(), .size = stored.size};
 }
 
 void ImagesAhead::HandOut(Batch& batch, size_t rows) {
   ++handedOut_;
   batch.verdicts.assign(rows, kUndecided);
-  batch.sources_.assign(files_.size(), {});
-  std::vector<bool> asked(files_.size());
+  batch.sources_.assign(size_t(files_.End()), {});
+  std::vector<bool> asked(size_t(files_.End()));
   for (const Place& place : batch.places) {
     const int segment = SegmentOf(place.address);
-    if (segment < 1 || segment >= std::ssize(files_) || asked[segment]) continue;
+    if (segment < 1 || segment >= files_.End() || asked[segment]) continue;
     asked[segment] = true;
     batch.sources_[segment] = SourceOf(segment);
   }

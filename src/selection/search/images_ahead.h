@@ -8,6 +8,7 @@
 #include "platform/files/files.h"
 #include "shell/process/worker_threads.h"
 #include "storage/file/data_file.h"
+#include "storage/file/segment_readers.h"
 
 namespace zq {
 
@@ -83,8 +84,7 @@ class ImagesAhead {
   const int table_;
   const Judge judge_;
   const bool judgesOnAnyThread_;
-  std::vector<std::optional<ThreadReadableFile>> files_;  // by segment, once asked for
-  std::vector<bool> fileTried_;
+  SegmentReaders files_;
   std::array<Batch, kBatches> batches_;
   int oldest_ = 0;
   int handedOut_ = 0;  // from the oldest on
