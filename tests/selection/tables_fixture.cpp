@@ -134,6 +134,15 @@ void TablesTest::MakeBigEndian(int32_t record) {
   UncacheRecordShared(record, kItems);
 }
 
+void TablesTest::DamageOnDisk(int32_t record) {
+  const AddressEntry entry = GetRecordAddress(record, kItems);
+  Bytes stored(entry.length);
+  ASSERT_EQ(gDataFile->ReadAtRecordAddress(entry.address, stored), kNoErr);
+  stored.back() ^= 0x5A;
+  ASSERT_EQ(gDataFile->WriteAtRecordAddress(entry.address, stored), kNoErr);
+  PurgeCache(SIZE_MAX);
+}
+
 std::vector<Error> TablesTest::TakeErrors() {
   const std::vector<Error> codes = user.ErrorCodes();
   user.errors.clear();

@@ -43,6 +43,9 @@ class TablesTest : public DatabaseTest {
   int32_t RandomLiveRecord();
   // Rewrites a record that is on disk as a big-endian program would have written it.
   void MakeBigEndian(int32_t record);
+  // Spoils the last byte of a record on disk, so that its checksum no longer holds, and empties
+  // the cache, so that the next load reads it from the disk.
+  void DamageOnDisk(int32_t record);
 
   std::vector<Error> TakeErrors();
 

@@ -14,6 +14,18 @@ namespace {
 
 using test::ChartTestHost;
 
+// "Sales": regions A and B with the amounts 1 and 2.
+ChartTestHost::Table RegionsAndAmounts() {
+  ChartTestHost::Table table{.name = "Sales", .records = 2};
+  table.fields.push_back({.name = "Region", .type = HostFieldType::kAlpha});
+  table.fields.push_back({.name = "Amount", .type = HostFieldType::kReal});
+  for (const char* region : {"A", "B"})
+    table.fields[0].values.push_back({HostFieldType::kAlpha, Str255(region)});
+  for (const double amount : {1.0, 2.0})
+    table.fields[1].values.push_back({HostFieldType::kReal, amount});
+  return table;
+}
+
 class ChartBuilding : public testing::Test {
  protected:
   ChartArea& Area() { return *chart.Area(area); }
@@ -21,17 +33,7 @@ class ChartBuilding : public testing::Test {
     DrawObject* object = FindObjectById(Area().objects, false, id);
     return object ? ChartOf(*object) : nullptr;
   }
-  // Table 1 "Sales": regions A and B with the amounts 1 and 2.
-  void AddRegionsAndAmounts() {
-    ChartTestHost::Table table{.name = "Sales", .records = 2};
-    table.fields.push_back({.name = "Region", .type = HostFieldType::kAlpha});
-    table.fields.push_back({.name = "Amount", .type = HostFieldType::kReal});
-    for (const char* region : {"A", "B"})
-      table.fields[0].values.push_back({HostFieldType::kAlpha, Str255(region)});
-    for (const double amount : {1.0, 2.0})
-      table.fields[1].values.push_back({HostFieldType::kReal, amount});
-    chart.host.tables.push_back(table);
-  }
+  void AddRegionsAndAmounts() { chart.host.tables.push_back(RegionsAndAmounts()); }
   void AddTable(int32_t records) {
     ChartTestHost::Table table{.name = "Sales", .records = records};
     table.fields.push_back({.name = "Region", .type = HostFieldType::kAlpha});
@@ -459,14 +461,7 @@ TEST(ChartBuildingKinds, DataThatAKindCannotDrawMakesNoChart) {
   }
 
   // Read again from a table that kept one record, an area chart keeps the data it had.
-  ChartTestHost::Table table{.name = "Sales", .records = 2};
-  table.fields.push_back({.name = "Region", .type = HostFieldType::kAlpha});
-  table.fields.push_back({.name = "Amount", .type = HostFieldType::kReal});
-  for (const char* region : {"A", "B"})
-    table.fields[0].values.push_back({HostFieldType::kAlpha, Str255(region)});
-  for (const double amount : {1.0, 2.0})
-    table.fields[1].values.push_back({HostFieldType::kReal, amount});
-  chart.host.tables.push_back(table);
+  chart.host.tables.push_back(RegionsAndAmounts());
   const int32_t id = chart.Command(kNewChartFromFieldsSelector,
                                    {int32_t(area), int32_t(kChartArea), 2, int16_t(0), int16_t(1),
                                     int16_t(1), HostArray::OfIntegers({2})});

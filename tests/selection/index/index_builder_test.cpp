@@ -262,12 +262,7 @@ PROCESS_TEST(IndexBuilding, ARecordThatCannotBeLoadedIsLeftOut) {
   Open();
   for (int i = 0; i < 5; ++i) Add({{kId, FieldValue::Longint(100 + i)}});
   Reopen();
-  const AddressEntry entry = GetRecordAddress(2, kItems);
-  Bytes stored(entry.length);
-  ASSERT_EQ(gDataFile->ReadAtRecordAddress(entry.address, stored), kNoErr);
-  stored.back() ^= 0x5A;
-  ASSERT_EQ(gDataFile->WriteAtRecordAddress(entry.address, stored), kNoErr);
-  PurgeCache(SIZE_MAX);
+  ASSERT_NO_FATAL_FAILURE(DamageOnDisk(2));
   QueueRebuild(kId);
   IgnoreError(WaitForIndexRequests());
   TakeErrors();

@@ -483,12 +483,7 @@ PROCESS_TEST(Search, ADamagedRecordOnDiskIsToldAndEndsTheSearch) {
   Open();
   for (int i = 0; i < 5; ++i) Add({{kNotes, F::Text(i % 2 ? "odd" : "even")}});
   Reopen();
-  const AddressEntry entry = GetRecordAddress(2, kItems);
-  Bytes stored(entry.length);
-  ASSERT_EQ(gDataFile->ReadAtRecordAddress(entry.address, stored), kNoErr);
-  stored.back() ^= 0x5A;
-  ASSERT_EQ(gDataFile->WriteAtRecordAddress(entry.address, stored), kNoErr);
-  PurgeCache(SIZE_MAX);
+  ASSERT_NO_FATAL_FAILURE(DamageOnDisk(2));
   SelectSingleRecord(kItems, 0);
   EXPECT_FALSE(ExecuteSearch(kItems, {{kNone, 0, kNotes, {}, kEqual, F::Text("even")}}));
   EXPECT_EQ(TakeErrors(), std::vector{kErrDamagedRecord});
