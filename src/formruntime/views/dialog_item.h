@@ -59,7 +59,8 @@ class DialogItem : public MessageObject {
   FourCC Kind() const { return kind_; }
   int Index() const { return index_; }
   void SetIndex(int index) { index_ = index; }
-  const Rect& GetRect() const { return rect_; }
+  // The item's own rectangle, without its frame or focus ring.
+  const Rect& GetRectPointer() const { return rect_; }
   DialogView* Parent() const { return parent_; }
   Window* GetWindow() const;
   bool WantsCursor() const { return wantsCursor_; }

@@ -186,7 +186,7 @@ void DialogView::DrawItemsOffscreen(const Rect& area) {
   if (native.IsEmpty()) return;
   for (int i = 0; i < items_.GetCount(); ++i) {
     DialogItem* item = items_.GetAt(i);
-    if (!native.Intersects(item->GetRect()) || !item->CanDraw()) continue;
+    if (!native.Intersects(item->GetRectPointer()) || !item->CanDraw()) continue;
     TbxSetClip(native);
     item->DrawContent();
   }
@@ -354,7 +354,7 @@ DialogItem* DialogView::ReplaceItem(int itemNumber, FourCC kind) {
   if (!old) return nullptr;
   std::unique_ptr<DialogItem> made = CreateItemOfKind(kind);
   if (!made) return nullptr;
-  const Rect rect = old->GetRect();
+  const Rect rect = old->GetRectPointer();
   const bool enabled = old->IsEnabled();
   if (trackedItem_ == old) trackedItem_ = nullptr;
   if (savedFocusItem_ == old) savedFocusItem_ = nullptr;
@@ -472,7 +472,7 @@ DialogItem* DialogView::GetFocusItem() const { return items_.GetAt(focusIndex_);
 
 Rect DialogView::GetItemRect(int itemNumber) const {
   const DialogItem* item = GetDialogItem(itemNumber);
-  return item ? item->GetRect() : Rect{};
+  return item ? item->GetRectPointer() : Rect{};
 }
 
 void DialogView::SetItemRect(int itemNumber, Rect rect, bool redraw) {

@@ -73,7 +73,8 @@ class DialogView : public MessageObject {
   virtual void MouseUp(const EventRecord& event);
   virtual void ActivateWindow(bool active);
   virtual void IdleTime();
-  virtual void BeforeMenus() {}
+  // Called on a click in the menu bar, before the menus are consulted.
+  virtual void ReservedF() {}
   virtual void MouseMoved(Point point);
   virtual void Layout() {}
   virtual void DrawItems();

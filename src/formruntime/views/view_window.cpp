@@ -82,7 +82,7 @@ void ViewWindow::DispatchViewEvent(const EventRecord* event, DialogView* view) {
     case kKeyDown:
     case kAutoKey:
       if (menuKeys_ && (event->modifiers & kCommandKey)) {
-        view->BeforeMenus();
+        view->ReservedF();
         if (const MenuChoice choice = TbxMenuKey(event->Character())) {
           MenuCommand(*view, choice.Packed(), event->modifiers);
           break;
@@ -101,7 +101,7 @@ void ViewWindow::DispatchMouseDown(DialogView* view, const EventRecord& event) {
   const WindowHit hit = TbxFindWindow(event.where);
   switch (hit.part) {
     case WindowPart::kMenuBar:
-      view->BeforeMenus();
+      view->ReservedF();
       MenuCommand(*view, TbxMenuSelect(event.where).Packed(), event.modifiers);
       break;
     case WindowPart::kContent:
@@ -216,7 +216,7 @@ bool ViewWindow::FindDragTarget(DialogItem& source, Point point) {
   }
   if (tracker.target && tracker.target != item) tracker.target->DrawDragHighlight(tracker);
   const bool wasTarget = tracker.target == item;
-  tracker.targetRect = item->GetRect();
+  tracker.targetRect = item->GetRectPointer();
   FourCC code = item->AcceptedDragFlavour(point, source, tracker.targetRect, tracker);
   if (!tracker.AcceptsDragFlavour(code)) code = kRejectFlavour;
   if (code != kRejectFlavour) {

@@ -118,7 +118,7 @@ std::optional<int16_t> Look::Track(const LookParamBlock& block) const {
   return handlers->track(tracked, style_);
 }
 
-const std::vector<std::string>* Look::VariationNames(LookKind kind) const {
+const std::vector<std::string>* Look::InitLookStrings(LookKind kind) const {
   enum { kPlain = 24, kRaised, kSunken, kNone, kPlainFrame, kDotted };
   static const auto shapes = LoadPackedStringList({kPlain, kRaised, kSunken});
   static const auto frame = LoadPackedStringList({kNone, kPlainFrame, kDotted, kRaised, kSunken});

@@ -112,8 +112,9 @@ class Look {
   // that is returned; otherwise nothing is returned and nothing changes. Kinds that do not track
   // return nothing at once.
   std::optional<int16_t> Track(const LookParamBlock& block) const;
-  // Null for the kinds from the oval frame on.
-  const std::vector<std::string>* VariationNames(LookKind kind) const;
+  // The names of a kind's variations, built once for the life of the program. Null for the kinds
+  // from the oval frame on.
+  const std::vector<std::string>* InitLookStrings(LookKind kind) const;
   // Whether an object of a kind that tracks can be entered from the keyboard; else nothing.
   std::optional<bool> Enterable(LookKind kind) const;
   // Makes the two colour numbers the port's colours.

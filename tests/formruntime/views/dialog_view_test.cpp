@@ -295,7 +295,7 @@ TEST_F(DialogViewTest, ReplacingAnItemMakesTheNewOneFirst) {
   DialogItem* made = view->ReplaceItem(6, "Rect"_cc);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(view->GetDialogItem(6), made);
-  EXPECT_EQ(made->GetRect(), (Rect{130, 20, 140, 180}));
+  EXPECT_EQ(made->GetRectPointer(), (Rect{130, 20, 140, 180}));
   EXPECT_EQ(view->CountItems(), 6);
 }
 
@@ -308,12 +308,12 @@ TEST_F(DialogViewTest, CaptionedPictureButtonToggles) {
   std::unique_ptr<DialogItem> plain = view->CreateItemOfKind("Pixb"_cc);
   ASSERT_EQ(plain->Init(*view, {170, 160, 200, 300}, true, {}, nullptr, -1), 7);
   DialogItem* button = plain.release();
-  EXPECT_EQ(toggle->GetRect(), (Rect{170, 20, 192, 140}));
-  EXPECT_EQ(button->GetRect(), (Rect{170, 160, 192, 182}));  // a face alone is square
+  EXPECT_EQ(toggle->GetRectPointer(), (Rect{170, 20, 192, 140}));
+  EXPECT_EQ(button->GetRectPointer(), (Rect{170, 160, 192, 182}));  // a face alone is square
   toggle->SetCommand(5);
-  const Point inside = toggle->GetRect().TopLeft() + Point{10, 10};
+  const Point inside = toggle->GetRectPointer().TopLeft() + Point{10, 10};
   user.ClickLocal(inside).ClickLocal(inside).ClickLocal(inside);
-  user.ClickLocal(button->GetRect().Centre()).Key(kEscapeKey);
+  user.ClickLocal(button->GetRectPointer().Centre()).Key(kEscapeKey);
   Run();
   EXPECT_THAT(view->actions, ElementsAre(TestView::Action{7, 5, 1}, TestView::Action{7, 5, 0},
                                          TestView::Action{7, 5, 1}, TestView::Action{8, 0, -1}));
@@ -333,7 +333,7 @@ TEST_F(DialogViewTest, APictureButtonWithoutItsPictureOrItsTipShowsNeither) {
   const auto add = [&](ResourceId tipList, Rect rect) {
     auto button = std::make_unique<views::PixelItem>(kMissing, 1, tipList, 1);
     EXPECT_GT(button->Init(*view, rect, true, {}, nullptr, -1), 0);
-    return button.release()->GetRect();
+    return button.release()->GetRectPointer();
   };
   const Rect untipped = window->ToGlobal(add(kMissing, {170, 20, 200, 60}));
   const Rect tipped = window->ToGlobal(add(kTips, {170, 100, 200, 140}));
@@ -365,15 +365,15 @@ TEST_F(DialogViewTest, SeparatorsKeepTheirThicknessAndStayInTheWindow) {
   DialogItem* bar = wide.release();
   std::unique_ptr<DialogItem> tall = view->CreateItemOfKind("eSEP"_cc);
   ASSERT_GE(tall->Init(*view, {10, 250, 50, 253}, true, {}, nullptr, -1), 0);
-  EXPECT_EQ(bar->GetRect(), (Rect{142, 10, 147, 50}));
-  EXPECT_EQ(tall.release()->GetRect(), (Rect{10, 250, 50, 255}));
+  EXPECT_EQ(bar->GetRectPointer(), (Rect{142, 10, 147, 50}));
+  EXPECT_EQ(tall.release()->GetRectPointer(), (Rect{10, 250, 50, 255}));
   // Dragged far below the window, the bar stops its own thickness above the bottom edge.
   user.DragAt([&] { return std::optional(window->ToGlobal(Point{30, 144})); }, {0, 400});
   user.Key(kEscapeKey);
   Run();
-  EXPECT_EQ(bar->GetRect().Height(), 5);
-  EXPECT_GE(bar->GetRect().top, window->portRect.bottom - 12);
-  EXPECT_LE(bar->GetRect().bottom, window->portRect.bottom);
+  EXPECT_EQ(bar->GetRectPointer().Height(), 5);
+  EXPECT_GE(bar->GetRectPointer().top, window->portRect.bottom - 12);
+  EXPECT_LE(bar->GetRectPointer().bottom, window->portRect.bottom);
 }
 
 class ProgramView : public ProgramDialogWindow {
@@ -798,9 +798,9 @@ TEST_F(DialogViewTest, ItemsKeepTheirFontAnswerPressesAndKeepTheirPlaceOutOfTheB
   // A press is a hit: the check box turns on and the view hears of it; a double press of a text is
   // nothing.
   DialogItem& box = *view->GetDialogItem(2);
-  box.Press(box.GetRect().Centre(), 0);
+  box.Press(box.GetRectPointer().Centre(), 0);
   EXPECT_EQ(box.GetValue(), 1);
-  text.DoublePress(text.GetRect().Centre(), 0);
+  text.DoublePress(text.GetRectPointer().Centre(), 0);
   EXPECT_THAT(view->actions, ElementsAre(TestView::Action{2, 0, 1}));
 
   // Drawn straight into the window, the background leaves out the place of the user item, which

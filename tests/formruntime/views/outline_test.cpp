@@ -348,7 +348,7 @@ TEST_F(OutlineViewTest, AClickInTheEditedTextGoesOnAndOneOnTheBarEndsTheEdit) {
 }
 
 TEST_F(OutlineViewTest, DraggingARowOntoAFieldInsertsItsText) {
-  user.Drag(window->ToGlobal(RowPoint(rows[3])), window->ToGlobal(field->GetRect().Centre()));
+  user.Drag(window->ToGlobal(RowPoint(rows[3])), window->ToGlobal(field->GetRectPointer().Centre()));
   user.Key(kEscapeKey);
   Run();
   EXPECT_EQ(field->Text(), "owl");

@@ -232,7 +232,7 @@ TEST_F(PopupTest, ScriptedUserChoosesFromEverySubmenuOfAPopUpItem) {
   ASSERT_EQ(popup->Init(*view, {40, 10, 60, 200}, true, {}, nullptr, -1), 1);
   gAskForFontSize = [](int16_t) -> int16_t { return 0; };
 
-  const Point at = popup->GetRect().Centre();
+  const Point at = popup->GetRectPointer().Centre();
   user.ClickLocal(at).ChoosePopUpItem(1);                     // a plain entry
   user.ClickLocal(at).ChoosePopUpItem(2).ChoosePopUpItem(1);  // the first font
   user.ClickLocal(at).ChoosePopUpItem(3).ChoosePopUpItem(4);  // 14
@@ -279,7 +279,7 @@ TEST_F(PopupTest, AnItemThatPreparesNothingShowsTheMenuAsLoaded) {
   IgnoreError(view->AttachWindow(window));  // no item list: the pop-up is its only item
   auto* popup = new PlainPopupItem;
   ASSERT_EQ(popup->Init(*view, {40, 10, 60, 200}, true, {}, nullptr, -1), 0);
-  const Point at = popup->GetRect().Centre();
+  const Point at = popup->GetRectPointer().Centre();
   user.ClickLocal(at).ChoosePopUpItem(5).ChoosePopUpItem(2).Key(kEscapeKey);
   view->Handler().RunViewModalLoop();
   EXPECT_THAT(popup->choices, ElementsAre(Pair(PopupResultKind::kMark, PopupResult{2})));

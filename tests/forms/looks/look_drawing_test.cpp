@@ -72,9 +72,9 @@ TEST_F(LookTest, AnswersQuestionsAboutAKind) {
     EXPECT_EQ(asked.Draw(unknown), LookDrawn::kDrawn);
     EXPECT_EQ(InkBounds(canvas.portBits), Rect{});
     EXPECT_EQ(asked.Track(unknown), std::nullopt);
-    EXPECT_EQ(asked.VariationNames(LookKind{-1}), nullptr);
+    EXPECT_EQ(asked.InitLookStrings(LookKind{-1}), nullptr);
   }
-  EXPECT_THAT(*kFlatLook.VariationNames(kObjectFrame),
+  EXPECT_THAT(*kFlatLook.InitLookStrings(kObjectFrame),
               testing::ElementsAre("None", "Plain", "Dotted", "Raised", "Sunken"));
 }
 
