@@ -53,13 +53,13 @@ bool DialogItemList::StreamFormatVersion(int32_t& version) const {
 
 Error DialogItemList::ReadFromStream(StreamBase& stream) {
   DynamicArrayClear();
-  Result<uint32_t> marker = stream.ReadLong();
+  Result<uint32_t> marker = stream.StreamReadLong();
   if (!marker) return marker.GetError();
   int32_t version = -static_cast<int32_t>(*marker);
   if (static_cast<int32_t>(*marker) >= 0 || !StreamFormatVersion(version)) {
     return kErrNoVersionMarker;
   }
-  Result<uint32_t> count = stream.ReadLong();
+  Result<uint32_t> count = stream.StreamReadLong();
   if (!count) return count.GetError();
   // Each element takes at least its class number or some data: a count that the stream cannot
   // hold is not believed.
@@ -67,7 +67,7 @@ Error DialogItemList::ReadFromStream(StreamBase& stream) {
   for (uint32_t i = 0; i < *count && error == kNoErr; ++i) {
     int32_t classNumber = 0;
     if (streamsClassIds_) {
-      Result<uint32_t> number = stream.ReadLong();
+      Result<uint32_t> number = stream.StreamReadLong();
       if (!number) {
         error = number.GetError();
         break;
@@ -89,11 +89,12 @@ Error DialogItemList::ReadFromStream(StreamBase& stream) {
 Error DialogItemList::WriteToStream(StreamBase& stream) const {
   int32_t version = kStreamVersion;
   if (!StreamFormatVersion(version)) version = kStreamVersion;
-  Error error = stream.WriteLong(static_cast<uint32_t>(-version));
-  if (error == kNoErr) error = stream.WriteLong(static_cast<uint32_t>(GetCount()));
+  Error error = stream.StreamWriteLong(static_cast<uint32_t>(-version));
+  if (error == kNoErr) error = stream.StreamWriteLong(static_cast<uint32_t>(GetCount()));
   for (const auto& element : items_) {
     if (error != kNoErr) break;
-    if (streamsClassIds_) error = stream.WriteLong(static_cast<uint32_t>(ClassNumberOf(*element)));
+    if (streamsClassIds_)
+      error = stream.StreamWriteLong(static_cast<uint32_t>(ClassNumberOf(*element)));
     if (error == kNoErr) error = element->WriteToStream(stream);
   }
   return error;

@@ -39,7 +39,7 @@ Result<Bytes> FormWriter::Write(const StoredForm& form) {
   context_ = &file;
   error_ = OpenIffWriter(stream, file);
   PutGroup(kLayoutGroup, [&] { WriteLayout(form); });
-  KeepFirstError(error_, stream.Close());
+  KeepFirstError(error_, stream.CloseIffStream());
   if (error_) return error_;
   return Bytes(data.Span().begin(), data.Span().end());
 }

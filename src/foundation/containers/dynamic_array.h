@@ -84,15 +84,15 @@ class DynamicArray {
   // An array that is put in descending order no longer keeps itself sorted.
   void Sort(bool ascending = true) {
     std::sort(elements_.begin(), elements_.end(), Less());
-    if (!ascending) Reverse();
+    if (!ascending) DynamicArrayReverse();
   }
-  void Reverse() {
+  void DynamicArrayReverse() {
     std::ranges::reverse(elements_);
     sorted_ = false;
   }
 
   // Hands the elements out and empties the array; nil, and no change, when memory is short.
-  OwnedHandle TakeHandle() {
+  OwnedHandle DynamicArrayTakeHandle() {
     static_assert(std::is_trivially_copyable_v<T>);
     const auto* first = reinterpret_cast<const uint8_t*>(elements_.data());
     OwnedHandle handle(TbxNewHandleFrom({first, elements_.size() * sizeof(T)}));
@@ -100,7 +100,7 @@ class DynamicArray {
     return handle;
   }
   // Replaces the elements by as many as the handle holds whole.
-  void SetHandle(OwnedHandle handle) {
+  void DynamicArraySetHandle(OwnedHandle handle) {
     const std::span<const T> held = handle.Get().As<T>().Span();
     elements_.assign(held.begin(), held.end());
   }

@@ -9,7 +9,7 @@ bool IsOuterGroup(FourCC id) { return id == kIffForm || id == kIffList || id == 
 bool IsGroup(FourCC id) { return IsOuterGroup(id) || id == kIffProp; }
 
 Error Fill(IffContext& context, MutableByteSpan buffer) {
-  const Result<int32_t> count = context.stream->Read(buffer);
+  const Result<int32_t> count = context.stream->IffStreamRead(buffer);
   if (!count) return kErrIffStream;
   context.position += *count;
   return *count == std::ssize(buffer) ? kNoErr : kErrIffMalformed;
@@ -33,9 +33,9 @@ Error ReadSwapped(IffContext& context, MutableByteSpan buffer, void (*swap)(Muta
 }  // namespace
 
 Error OpenIffReader(IffStream& stream, IffContext& context, const IffClientFrame& frame) {
-  const Result<int32_t> size = stream.Size();
+  const Result<int32_t> size = stream.GetIffStreamSize();
   context = {.frame = &frame, .stream = &stream, .bound = size.ValueOr(0)};
-  if (!size || stream.Seek(0, SeekMode::kFromStart)) return kErrIffStream;
+  if (!size || stream.IffStreamSeek(0, SeekMode::kFromStart)) return kErrIffStream;
   return *size < kIffChunkHeaderSize ? kErrNotIff : kNoErr;
 }
 
@@ -160,7 +160,7 @@ Result<Bytes> ReadRestOfChunk(IffContext& context) {
 Error SkipChunkBytes(IffContext& context, int32_t count) {
   if (count < 1) return kNoErr;
   if (count > context.bound - context.position ||
-      context.stream->Seek(count, SeekMode::kFromPosition)) {
+      context.stream->IffStreamSeek(count, SeekMode::kFromPosition)) {
     return kErrIffMalformed;
   }
   context.position += count;

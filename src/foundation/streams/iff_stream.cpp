@@ -14,7 +14,7 @@ IffStream::IffStream(RawHandle data, int32_t start)
 
 IffStream::IffStream(FileRef file) : file_(file) {}
 
-Result<int32_t> IffStream::Read(MutableByteSpan buffer) {
+Result<int32_t> IffStream::IffStreamRead(MutableByteSpan buffer) {
   size_t count = std::min<size_t>(buffer.size(), end_ - position_);
   if (file_) {
     const Error error = TbxFSRead(*file_, buffer, &count);
@@ -26,7 +26,7 @@ Result<int32_t> IffStream::Read(MutableByteSpan buffer) {
   return static_cast<int32_t>(count);
 }
 
-Error IffStream::Write(ByteSpan bytes) {
+Error IffStream::IffStreamWrite(ByteSpan bytes) {
   if (file_) return Note(TbxFSWrite(*file_, bytes));
   const int64_t needed = int64_t{start_} + position_ + std::ssize(bytes);
   if (needed > data_.Size()) {
@@ -38,14 +38,14 @@ Error IffStream::Write(ByteSpan bytes) {
   return kNoErr;
 }
 
-Result<int32_t> IffStream::Size() {
+Result<int32_t> IffStream::GetIffStreamSize() {
   if (!file_) return end_;
   const Result<int64_t> length = TbxGetEOF(*file_);
   if (!length) return Note(length.GetError());
   return static_cast<int32_t>(std::min<int64_t>(*length, INT32_MAX));
 }
 
-Error IffStream::Seek(int32_t offset, SeekMode mode) {
+Error IffStream::IffStreamSeek(int32_t offset, SeekMode mode) {
   if (file_) return Note(TbxSetFPos(*file_, mode, offset));
   const int64_t base = mode == SeekMode::kFromStart ? 0
                        : mode == SeekMode::kFromEnd ? end_
@@ -55,14 +55,14 @@ Error IffStream::Seek(int32_t offset, SeekMode mode) {
   return Note(wanted < 0 ? kErrBadPosition : wanted > end_ ? kErrEndOfFile : kNoErr);
 }
 
-void IffStream::Trim() {
+void IffStream::TrimIffHandleStream() {
   if (data_ && data_.Size() != start_ + end_) {
     IgnoreError(Note(SetHandleSizeChecked(data_, start_ + end_)));
   }
 }
 
-Error IffStream::Close() {
-  Trim();
+Error IffStream::CloseIffStream() {
+  TrimIffHandleStream();
   if (file_) IgnoreError(Note(TbxFSClose(*file_)));
   file_.reset();
   data_ = nullptr;

@@ -11,19 +11,19 @@ class IffStream : Pinned {
  public:
   explicit IffStream(RawHandle data, int32_t start = 0);
   explicit IffStream(FileRef file);
-  ~IffStream() { Trim(); }
+  ~IffStream() { TrimIffHandleStream(); }
 
   // The number of bytes read, which is less than asked for at the end.
-  Result<int32_t> Read(MutableByteSpan buffer);
-  Error Write(ByteSpan bytes);
-  Result<int32_t> Size();
+  Result<int32_t> IffStreamRead(MutableByteSpan buffer);
+  Error IffStreamWrite(ByteSpan bytes);
+  Result<int32_t> GetIffStreamSize();
   // Outside the stream it stops at the edge, with kErrEndOfFile or kErrBadPosition.
-  Error Seek(int32_t offset, SeekMode mode);
+  Error IffStreamSeek(int32_t offset, SeekMode mode);
 
   // Cuts a handle back to the bytes that were written.
-  void Trim();
+  void TrimIffHandleStream();
   // Trims a handle or closes a file, and gives the first error that the stream has met.
-  Error Close();
+  Error CloseIffStream();
 
  private:
   Error Note(Error error);

@@ -17,7 +17,7 @@ Bytes Longs(std::initializer_list<uint32_t> values) {
 }
 
 Error Put(IffContext& context, ByteSpan bytes) {
-  if (context.stream->Write(bytes)) return kErrIffStream;
+  if (context.stream->IffStreamWrite(bytes)) return kErrIffStream;
   context.position += bytes.size();
   return kNoErr;
 }
@@ -25,9 +25,9 @@ Error Put(IffContext& context, ByteSpan bytes) {
 Error PatchChunkSize(const IffContext& context) {
   IffStream& stream = *context.stream;
   const int32_t size = context.bytesSoFar;
-  const bool failed = stream.Seek(-size - 4, SeekMode::kFromPosition) ||
-                      stream.Write(Longs({uint32_t(size)})) ||
-                      stream.Seek(size, SeekMode::kFromPosition);
+  const bool failed = stream.IffStreamSeek(-size - 4, SeekMode::kFromPosition) ||
+                      stream.IffStreamWrite(Longs({uint32_t(size)})) ||
+                      stream.IffStreamSeek(size, SeekMode::kFromPosition);
   return failed ? kErrIffStream : kNoErr;
 }
 
@@ -35,7 +35,7 @@ Error PatchChunkSize(const IffContext& context) {
 
 Error OpenIffWriter(IffStream& stream, IffContext& context, int32_t limit) {
   context = {.stream = &stream, .bound = limit};
-  if (stream.Seek(0, SeekMode::kFromStart)) return kErrIffStream;
+  if (stream.IffStreamSeek(0, SeekMode::kFromStart)) return kErrIffStream;
   return IsKnown(limit) && limit % 2 ? kErrIffClient : kNoErr;
 }
 

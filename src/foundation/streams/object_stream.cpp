@@ -25,37 +25,37 @@ Error StreamBase::ReadHeader() {
   std::array<uint8_t, 2> flag;
   if (const Error error = Read(flag)) return error;
   order_ = flag[0] ? ByteOrder::kBig : kNativeOrder;
-  const Result<uint16_t> version = ReadWord();
+  const Result<uint16_t> version = StreamReadWord();
   if (version) version_ = *version;
   return version.GetError();
 }
 
 Error StreamBase::WriteHeader() {
   order_ = kNativeOrder;
-  const Error error = WriteWord(0);
-  return error ? error : WriteWord(version_);
+  const Error error = StreamWriteWord(0);
+  return error ? error : StreamWriteWord(version_);
 }
 
-Error StreamBase::WriteWord(uint16_t value) { return WriteInteger(*this, value, order_); }
-Error StreamBase::WriteLong(uint32_t value) { return WriteInteger(*this, value, order_); }
-Result<uint16_t> StreamBase::ReadWord() { return ReadInteger<uint16_t>(*this, order_); }
-Result<uint32_t> StreamBase::ReadLong() { return ReadInteger<uint32_t>(*this, order_); }
+Error StreamBase::StreamWriteWord(uint16_t value) { return WriteInteger(*this, value, order_); }
+Error StreamBase::StreamWriteLong(uint32_t value) { return WriteInteger(*this, value, order_); }
+Result<uint16_t> StreamBase::StreamReadWord() { return ReadInteger<uint16_t>(*this, order_); }
+Result<uint32_t> StreamBase::StreamReadLong() { return ReadInteger<uint32_t>(*this, order_); }
 
-Error StreamBase::WriteRect(const Rect& rect) {
+Error StreamBase::StreamWriteRect(const Rect& rect) {
   ByteWriter out(order_);
   zq::WriteRect(out, rect);
   return Write(out.View());
 }
 
-Result<Rect> StreamBase::ReadRect() {
+Result<Rect> StreamBase::StreamReadRect() {
   std::array<uint8_t, 4 * sizeof(int16_t)> bytes;
   if (const Error error = Read(bytes)) return error;
   ByteReader in(bytes, order_);
   return zq::ReadRect(in);
 }
 
-Result<OwnedHandle> StreamBase::ReadHandle() {
-  const Result<uint32_t> length = ReadLong();
+Result<OwnedHandle> StreamBase::StreamReadHandle() {
+  const Result<uint32_t> length = StreamReadLong();
   if (!length) return length.GetError();
   if (int64_t{*length} > Remaining()) return kErrEndOfFile;
   OwnedHandle handle(TbxNewHandle(*length));
@@ -80,7 +80,7 @@ Error HandleStream::Write(ByteSpan bytes) {
 }
 
 Result<OwnedHandle> HandleStream::Detach() {
-  OwnedHandle handle = data_.TakeHandle();
+  OwnedHandle handle = data_.DynamicArrayTakeHandle();
   if (!handle) return kErrMemoryFull;
   position_ = 0;
   return handle;

@@ -23,14 +23,14 @@ class StreamBase : Pinned {
   Error WriteHeader();  // what follows is in native order
   uint16_t Version() const { return version_; }
 
-  Error WriteWord(uint16_t value);
-  Error WriteLong(uint32_t value);
-  Error WriteRect(const Rect& rect);
-  Result<uint16_t> ReadWord();
-  Result<uint32_t> ReadLong();
-  Result<Rect> ReadRect();
+  Error StreamWriteWord(uint16_t value);
+  Error StreamWriteLong(uint32_t value);
+  Error StreamWriteRect(const Rect& rect);
+  Result<uint16_t> StreamReadWord();
+  Result<uint32_t> StreamReadLong();
+  Result<Rect> StreamReadRect();
   // A 32-bit length and that many bytes.
-  Result<OwnedHandle> ReadHandle();
+  Result<OwnedHandle> StreamReadHandle();
 
  private:
   uint16_t version_ = kCurrentVersion;

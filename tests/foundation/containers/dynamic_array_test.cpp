@@ -27,7 +27,7 @@ TEST(DynamicArray, ASortedOneAddsInOrder) {
 TEST(DynamicArray, NoIndexReachesOutside) {
   DynamicArray<int16_t> array;
   array.RemoveLast();
-  array.SetHandle(OwnedHandle(TbxNewHandleFrom(test::Hex("0100 0200 0300 0400 ff"))));
+  array.DynamicArraySetHandle(OwnedHandle(TbxNewHandleFrom(test::Hex("0100 0200 0300 0400 ff"))));
   array.InsertAt(0, -3);
   array.InsertAt(5, 99);
   array.RemoveAt(-1);
@@ -35,7 +35,7 @@ TEST(DynamicArray, NoIndexReachesOutside) {
   array.RemoveRange(1, -1);
   array.RemoveRange(3, INT_MAX);
   EXPECT_FALSE(array.GetAt(3) || array.GetAt(-1));
-  EXPECT_THAT(array.TakeHandle().Span(), ElementsAre(0, 0, 1, 0, 2, 0));
+  EXPECT_THAT(array.DynamicArrayTakeHandle().Span(), ElementsAre(0, 0, 1, 0, 2, 0));
   EXPECT_EQ(array.GetCount(), 0);
 
   ByteArray bytes;

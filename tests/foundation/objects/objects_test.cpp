@@ -15,14 +15,14 @@ using testing::ElementsAreArray;
 
 struct Label : PersistentObject {
   Error WriteToStream(StreamBase& out) const override {
-    Error error = out.WriteRect(rect);
-    KeepFirstError(error, out.WriteLong(text.size()));
+    Error error = out.StreamWriteRect(rect);
+    KeepFirstError(error, out.StreamWriteLong(text.size()));
     KeepFirstError(error, out.Write(AsBytes(text)));
     return error;
   }
   Error ReadFromStream(StreamBase& in) override {
-    rect = in.ReadRect().ValueOr({});
-    const Result<OwnedHandle> stored = in.ReadHandle();
+    rect = in.StreamReadRect().ValueOr({});
+    const Result<OwnedHandle> stored = in.StreamReadHandle();
     if (stored) text = AsText(stored->Span());
     return stored.GetError();
   }

@@ -69,7 +69,7 @@ TEST(Iff, TheWriterFillsInSizesAndPads) {
   const OwnedHandle data(TbxNewHandleFrom(Hex("eeff")));
   IffStream stream(data.Get(), 2);
   EXPECT_EQ(WriteSample(stream), kNoErr);
-  EXPECT_EQ(stream.Close(), kNoErr);
+  EXPECT_EQ(stream.CloseIffStream(), kNoErr);
   EXPECT_THAT(data.Span().first(2), testing::ElementsAre(0xEE, 0xFF));
   EXPECT_THAT(data.Span().subspan(2), testing::ElementsAreArray(kNative));
 }
@@ -141,7 +141,7 @@ TEST(Iff, AFileThatFailsOrEndsEarlyIsAnError) {
     return ReadRestOfChunk(form).GetError();
   }};
   EXPECT_EQ(ReadIffFile(stream, frame), kErrIffMalformed);
-  EXPECT_EQ(stream.Close(), kErrDiskFull);
+  EXPECT_EQ(stream.CloseIffStream(), kErrDiskFull);
 }
 
 }  // namespace
