@@ -476,11 +476,13 @@ TEST(ChartEditor, TheHelpKeyOpensTheHelpFileThatTheResourceNamesOrBeeps) {
   const ResFileRef file = TbxOpenResFile("help.rsr");
   ASSERT_NE(file, kNoResFile);
   const ScopeExit closed([&] { IgnoreError(TbxCloseResFile(file)); });
-  // The opener notes the file it is given.
+  // The opener notes the file it is given, in a file that appears whole.
   const std::filesystem::path openers = folder.Path() / "bin", opened = folder.Path() / "opened";
   std::filesystem::create_directory(openers);
-  test::WriteWholeFile(openers / "xdg-open",
-                       AsBytes("#!/bin/sh\necho \"$1\" > '" + opened.native() + "'\n"));
+  const std::string part = "'" + opened.native() + ".part'";
+  const std::string script = "#!/bin/sh\necho \"$1\" > " + part + "\nexec /bin/mv " + part + " '" +
+                             opened.native() + "'\n";
+  test::WriteWholeFile(openers / "xdg-open", AsBytes(script));
   std::filesystem::permissions(openers / "xdg-open", std::filesystem::perms::owner_all);
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   const ScopeExit restored([&] { setenv("PATH", path.c_str(), 1); });
