@@ -160,6 +160,65 @@ struct Match {
   return {static_cast<int>(best >> kWayBits), kWays - 1 - (best & (kWays - 1))};
 }
 
+#if defined(__x86_64__)
+// The ways past the word, measured all at once: each way's bits of the bytes past its word that
+// agree make a field of 16 bits, four ways to a word, way 0 lowest.
+constexpr int kFieldBits = 16;
+constexpr int kFieldsPerWord = 4;
+constexpr uint64_t kEachField = 0x0001000100010001;
+constexpr uint64_t kPastWordBits = ((1u << (kLongest - kWord)) - 1) * kEachField;
+// The bits of a field that a length past the word can take, 0 to kLongest - kWord.
+constexpr uint64_t kFieldLengths = (1u << (kLongest - kWord + 1)) - 1;
+
+// The fields of the two ways from `slot`, in one comparison of 32 bytes. Written out, not as a
+// lambda, which would not have the instructions.
+[[gnu::target("avx2")]] inline uint64_t PastWordFields(const SearchTable& table, size_t slot,
+                                                       const uint8_t* text, __m256i pastHere) {
+  const __m128i first =
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + table.places[slot] + kWord));
+  const __m128i second =
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + table.places[slot + 1] + kWord));
+  const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
+  return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(both, pastHere)));
+}
+
+// Four ways' fields become the bit of each one's length past the word: a field plus one, less its
+// own bits. The fields of the ways not set in `ways` (bit 0 for the first) are cleared.
+[[gnu::target("bmi2")]] inline uint64_t PastWordEnds(uint64_t fields, uint64_t ways) {
+  const uint64_t agree = fields & kPastWordBits;
+  return (agree + kEachField) & ~agree & (_pdep_u64(ways, kEachField) * kFieldLengths);
+}
+
+// What LongestPastWord finds, without a branch on how many ways agree on a whole word or on which
+// is the longest: the highest bit of all the ways' fields is the longest length, and the first
+// way whose field has it is the first among equals. Only the wide coder calls it.
+[[gnu::target("avx2,bmi,bmi2,lzcnt")]] inline Match LongestPastWordWide(const SearchTable& table,
+                                                                        size_t first,
+                                                                        const uint8_t* text,
+                                                                        const uint8_t* here,
+                                                                        uint64_t full) {
+  const __m256i pastHere =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(here + kWord)));
+  const uint64_t whole = _pext_u64(full, kEachByte << (kWord - 1));  // bit w: way w
+  constexpr uint64_t kFirstHalf = (1u << kFieldsPerWord) - 1;
+  const uint64_t low =
+      PastWordEnds(PastWordFields(table, first, text, pastHere) |
+                       (PastWordFields(table, first + 2, text, pastHere) << (2 * kFieldBits)),
+                   whole & kFirstHalf);
+  const uint64_t high =
+      PastWordEnds(PastWordFields(table, first + 4, text, pastHere) |
+                       (PastWordFields(table, first + 6, text, pastHere) << (2 * kFieldBits)),
+                   whole >> kFieldsPerWord);
+  uint64_t all = low | high;
+  all |= all >> (2 * kFieldBits);
+  all |= all >> kFieldBits;
+  const int past = std::bit_width(all & ((uint64_t{1} << kFieldBits) - 1)) - 1;
+  const uint64_t longest =
+      _pext_u64(low >> past, kEachField) | (_pext_u64(high >> past, kEachField) << kFieldsPerWord);
+  return {kWord + past, static_cast<unsigned>(std::countr_zero(longest))};
+}
+#endif
+
 // The longest match among the ways of a line, the first way among equals, the line's heads
 // compared 32 bytes at a time when kWide. The bytes of `agree` add without a carry from one way to
 // the next as long as none of them is full.
@@ -192,6 +251,9 @@ template <bool kWide>
     best.way = static_cast<unsigned>(std::countr_zero((ends >> best.length) & kEachByte)) / kWord;
     return best;
   }
+#if defined(__x86_64__)
+  if constexpr (kWide) return LongestPastWordWide(table, first, text, here, full);
+#endif
   return LongestPastWord(table, first, text, here, full);
 }
 
