@@ -383,9 +383,11 @@ size_t LZ3aEncodeNarrow(const uint8_t* text, size_t size, const uint16_t* firstS
   return LZ3aEncode<false>(text, size, firstSlots, out, table);
 }
 #if defined(__x86_64__)
-[[gnu::target("avx2,bmi,bmi2,lzcnt")]] size_t LZ3aEncodeWide(const uint8_t* text, size_t size,
-                                                             const uint16_t* firstSlots,
-                                                             uint8_t* out, SearchTable& table) {
+// Flattened, so that the wide measure past the word is inlined too: the template that calls it does
+// not have the instructions, so it is not inlined into that on its own.
+[[gnu::target("avx2,bmi,bmi2,lzcnt"), gnu::flatten]] size_t LZ3aEncodeWide(
+    const uint8_t* text, size_t size, const uint16_t* firstSlots, uint8_t* out,
+    SearchTable& table) {
   return LZ3aEncode<true>(text, size, firstSlots, out, table);
 }
 #endif
