@@ -333,9 +333,12 @@ template <bool kWide>
     *o++ =
         static_cast<uint8_t>(((slot >> 4) & 0xF0) | static_cast<size_t>(match.length - kShortest));
     *o++ = static_cast<uint8_t>(slot);
-    if (pending1 != kNoLine) {
-      enterWaiting(pending2, p - 2);  // a second waits only behind a first
-      enter(pending1, p - 1);
+    // The lines of the literals before the copy, if they wait. A second waits only behind a
+    // first, so when none does both entries can go to the spare line: the wide coder makes them
+    // so rather than branch on it, which pays there and not in the narrow one.
+    if (kWide || pending1 != kNoLine) {
+      enterWaiting(pending2, p - 2);
+      enterWaiting(pending1, p - 1);
       pending1 = pending2 = kNoLine;
     }
     enter(first, p);
