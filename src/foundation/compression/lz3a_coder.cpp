@@ -140,6 +140,23 @@ constexpr uint64_t kEachByte = 0x0101010101010101;
 }
 #endif
 
+#if defined(__x86_64__)
+// Whether any way of the line agrees with `word` on the shortest copy: the first three bytes of
+// each head and of the word compared whole, four heads a step. The answer comes a few steps sooner
+// than from the bytes of AgreeingBytesWide, and the processor's guess of a literal or a copy is
+// checked that much sooner. Written out, not as a lambda, which would not have the instructions.
+[[gnu::target("avx2")]] inline bool SomeWayAgreesOnShortestWide(const uint64_t* heads,
+                                                                uint64_t word) {
+  const __m256i shortest = _mm256_set1_epi64x((int64_t{1} << (kShortest * kWord)) - 1);
+  const __m256i key = _mm256_and_si256(_mm256_set1_epi64x(static_cast<long long>(word)), shortest);
+  const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(heads));
+  const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(heads + kWays / 2));
+  const __m256i some = _mm256_or_si256(_mm256_cmpeq_epi64(_mm256_and_si256(low, shortest), key),
+                                       _mm256_cmpeq_epi64(_mm256_and_si256(high, shortest), key));
+  return !_mm256_testz_si256(some, some);
+}
+#endif
+
 struct Match {
   int length = 0;  // 0 when no way agrees on the shortest copy
   unsigned way = 0;
@@ -228,6 +245,7 @@ template <bool kWide>
   uint64_t agree;
 #if defined(__x86_64__)
   if constexpr (kWide) {
+    if (!SomeWayAgreesOnShortestWide(&table.heads[first], Load64(here))) return {};
     agree = AgreeingBytesWide(&table.heads[first], Load64(here));
   } else {
     agree = AgreeingBytes(&table.heads[first], Load64(here));
@@ -235,9 +253,10 @@ template <bool kWide>
 #else
   agree = AgreeingBytes(&table.heads[first], Load64(here));
 #endif
-  // A way's byte carries into its bit kShortest when its first kShortest bits are all set.
+  // A way's byte carries into its bit kShortest when its first kShortest bits are all set. The
+  // wide search has asked already.
   constexpr uint64_t kShortestBits = ((1u << kShortest) - 1) * kEachByte;
-  if ((((agree & kShortestBits) + kEachByte) & (kEachByte << kShortest)) == 0) return {};
+  if (!kWide && (((agree & kShortestBits) + kEachByte) & (kEachByte << kShortest)) == 0) return {};
   constexpr uint64_t kLowBits = 0x7F * kEachByte;
   const uint64_t full = ((agree & kLowBits) + kEachByte) & agree & ~kLowBits;
   Match best;
