@@ -199,11 +199,36 @@ constexpr uint64_t kFieldLengths = (1u << (kLongest - kWord + 1)) - 1;
   return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(both, pastHere)));
 }
 
+// Bits moved by a product whose terms all fall on different bits, so that none carries: bit w of
+// four ways to the lowest bit of field w, the lowest bit of field w to bit w of the top field, and
+// the top bit of byte w to bit w of the top byte. The processor's deposit and extract of bits
+// would do each in one instruction, but some processors that have them take dozens of cycles over
+// each, where a product takes a few everywhere.
+// A factor whose bit w, for `count` bits w, moves a bit up by `from` + w * `step`.
+constexpr uint64_t MovingFactor(int count, int from, int step) {
+  uint64_t factor = 0;
+  for (int w = 0; w < count; ++w) factor |= uint64_t{1} << (from + w * step);
+  return factor;
+}
+constexpr int kTopField = (kFieldsPerWord - 1) * kFieldBits;
+constexpr int kTopByte = (kWays - 1) * kWord;
+constexpr uint64_t kWaysToFields = MovingFactor(kFieldsPerWord, 0, kFieldBits - 1);
+constexpr uint64_t kFieldsToWays =
+    MovingFactor(kFieldsPerWord, kTopField - (kFieldsPerWord - 1) * (kFieldBits - 1), kFieldBits - 1);
+constexpr uint64_t kByteTopsToWays = MovingFactor(kWays, kTopByte - (kWays - 1) * (kWord - 1), kWord - 1);
+static_assert(kWaysToFields == 0x0000200040008001 && kFieldsToWays == 0x0001000200040008 &&
+              kByteTopsToWays == 0x0102040810204080);
+
+// The lowest bit of each field of `fields` as a bit of four ways, way 0 lowest.
+inline uint64_t WaysOfFields(uint64_t fields) {
+  return ((fields & kEachField) * kFieldsToWays) >> kTopField;
+}
+
 // Four ways' fields become the bit of each one's length past the word: a field plus one, less its
 // own bits. The fields of the ways not set in `ways` (bit 0 for the first) are cleared.
-[[gnu::target("bmi2")]] inline uint64_t PastWordEnds(uint64_t fields, uint64_t ways) {
+inline uint64_t PastWordEnds(uint64_t fields, uint64_t ways) {
   const uint64_t agree = fields & kPastWordBits;
-  return (agree + kEachField) & ~agree & (_pdep_u64(ways, kEachField) * kFieldLengths);
+  return (agree + kEachField) & ~agree & (((ways * kWaysToFields) & kEachField) * kFieldLengths);
 }
 
 // What LongestPastWord finds, without a branch on how many ways agree on a whole word or on which
@@ -216,7 +241,8 @@ constexpr uint64_t kFieldLengths = (1u << (kLongest - kWord + 1)) - 1;
                                                                         uint64_t full) {
   const __m256i pastHere =
       _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(here + kWord)));
-  const uint64_t whole = _pext_u64(full, kEachByte << (kWord - 1));  // bit w: way w
+  // Bit w: way w agrees on a whole word.
+  const uint64_t whole = (((full >> (kWord - 1)) & kEachByte) * kByteTopsToWays) >> kTopByte;
   constexpr uint64_t kFirstHalf = (1u << kFieldsPerWord) - 1;
   const uint64_t low =
       PastWordEnds(PastWordFields(table, first, text, pastHere) |
@@ -230,8 +256,7 @@ constexpr uint64_t kFieldLengths = (1u << (kLongest - kWord + 1)) - 1;
   all |= all >> (2 * kFieldBits);
   all |= all >> kFieldBits;
   const int past = std::bit_width(all & ((uint64_t{1} << kFieldBits) - 1)) - 1;
-  const uint64_t longest =
-      _pext_u64(low >> past, kEachField) | (_pext_u64(high >> past, kEachField) << kFieldsPerWord);
+  const uint64_t longest = WaysOfFields(low >> past) | (WaysOfFields(high >> past) << kFieldsPerWord);
   return {kWord + past, static_cast<unsigned>(std::countr_zero(longest))};
 }
 #endif
