@@ -199,23 +199,25 @@ constexpr uint64_t kFieldLengths = (1u << (kLongest - kWord + 1)) - 1;
   return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(both, pastHere)));
 }
 
-// Bits moved by a product whose terms all fall on different bits, so that none carries: bit w of
-// four ways to the lowest bit of field w, the lowest bit of field w to bit w of the top field, and
-// the top bit of byte w to bit w of the top byte. The processor's deposit and extract of bits
-// would do each in one instruction, but some processors that have them take dozens of cycles over
-// each, where a product takes a few everywhere.
 // A factor whose bit w, for `count` bits w, moves a bit up by `from` + w * `step`.
 constexpr uint64_t MovingFactor(int count, int from, int step) {
   uint64_t factor = 0;
   for (int w = 0; w < count; ++w) factor |= uint64_t{1} << (from + w * step);
   return factor;
 }
+
+// Bits moved by a product whose terms all fall on different bits, so that none carries: bit w of
+// four ways to the lowest bit of field w, the lowest bit of field w to bit w of the top field, and
+// the top bit of byte w to bit w of the top byte. The processor's deposit and extract of bits
+// would do each in one instruction, but some processors that have them take dozens of cycles over
+// each, where a product takes a few everywhere.
 constexpr int kTopField = (kFieldsPerWord - 1) * kFieldBits;
 constexpr int kTopByte = (kWays - 1) * kWord;
 constexpr uint64_t kWaysToFields = MovingFactor(kFieldsPerWord, 0, kFieldBits - 1);
-constexpr uint64_t kFieldsToWays =
-    MovingFactor(kFieldsPerWord, kTopField - (kFieldsPerWord - 1) * (kFieldBits - 1), kFieldBits - 1);
-constexpr uint64_t kByteTopsToWays = MovingFactor(kWays, kTopByte - (kWays - 1) * (kWord - 1), kWord - 1);
+constexpr uint64_t kFieldsToWays = MovingFactor(
+    kFieldsPerWord, kTopField - (kFieldsPerWord - 1) * (kFieldBits - 1), kFieldBits - 1);
+constexpr uint64_t kByteTopsToWays =
+    MovingFactor(kWays, kTopByte - (kWays - 1) * (kWord - 1), kWord - 1);
 static_assert(kWaysToFields == 0x0000200040008001 && kFieldsToWays == 0x0001000200040008 &&
               kByteTopsToWays == 0x0102040810204080);
 
@@ -256,7 +258,8 @@ inline uint64_t PastWordEnds(uint64_t fields, uint64_t ways) {
   all |= all >> (2 * kFieldBits);
   all |= all >> kFieldBits;
   const int past = std::bit_width(all & ((uint64_t{1} << kFieldBits) - 1)) - 1;
-  const uint64_t longest = WaysOfFields(low >> past) | (WaysOfFields(high >> past) << kFieldsPerWord);
+  const uint64_t longest =
+      WaysOfFields(low >> past) | (WaysOfFields(high >> past) << kFieldsPerWord);
   return {kWord + past, static_cast<unsigned>(std::countr_zero(longest))};
 }
 #endif
