@@ -440,6 +440,30 @@ class SubformLevelTest : public SubformRowsTest {
       return front && front->tableNumber == kPets && front->recordNumber == record;
     };
   }
+  // What the opened row of the first pet shows after it is renamed at length, with no room left
+  // for it in the data file, and `button` is clicked; the entry is then cancelled and left, and
+  // the refusal and the first pet's stored name are checked.
+  struct AfterNoRoom {
+    bool onFirstPet = false;
+    std::string shown;
+  };
+  AfterNoRoom RenameFirstPetWithoutRoom(const std::string& longName, std::string_view button) {
+    AfterNoRoom after;
+    script.ClickAt(Row("pets", 0)).Click("bOpen").WaitUntil(PetShown(0), "the first pet");
+    script.Do([] { gDataFile->segments[1].maximumSize = gDataFile->segments[1].size + 1024; });
+    script.Type(longName).Key(kTabKey).Click(std::string(button)).WaitTicks(10).Do([&] {
+      after.onFirstPet = PetShown(0)();
+      if (const EntryState* front = Front(); front && front->recordHandle)
+        after.shown = GetFieldValue(TableFields(kPets), front->recordHandle, 1).bytes;
+    });
+    script.Click("bCancel").WaitUntil(BackInForm, "back in the form").Click("bOK");
+    EXPECT_TRUE(Enter(kPeople));
+    EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrNoRoomForRecord));
+    gDataFile->segments[1].maximumSize = 0;
+    EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
+    EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
+    return after;
+  }
 };
 
 // The buttons of an opened row go through the phones in their order; what was typed in one stays
@@ -543,23 +567,9 @@ PROCESS_TEST(SubformLevelTest, TheRowsPagesTurnInPlaceAndACancelUndoesBoth) {
 // was.
 PROCESS_TEST(SubformLevelTest, APetWithoutRoomForItsNewNameStaysOpenUntilItIsCancelled) {
   const std::string longName(70, 'x');
-  bool stillOpen = false;
-  std::string shown;
-  script.ClickAt(Row("pets", 0)).Click("bOpen").WaitUntil(PetShown(0), "the first pet");
-  script.Do([] { gDataFile->segments[1].maximumSize = gDataFile->segments[1].size + 1024; });
-  script.Type(longName).Key(kTabKey).Click("bOK").WaitTicks(10).Do([&] {
-    stillOpen = PetShown(0)();
-    if (const EntryState* front = Front(); front && front->recordHandle)
-      shown = GetFieldValue(TableFields(kPets), front->recordHandle, 1).bytes;
-  });
-  script.Click("bCancel").WaitUntil(BackInForm, "back in the form").Click("bOK");
-  EXPECT_TRUE(Enter(kPeople));
-  EXPECT_TRUE(stillOpen);
-  EXPECT_EQ(shown, longName);
-  EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrNoRoomForRecord));
-  gDataFile->segments[1].maximumSize = 0;
-  EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
-  EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
+  const AfterNoRoom after = RenameFirstPetWithoutRoom(longName, "bOK");
+  EXPECT_TRUE(after.onFirstPet);
+  EXPECT_EQ(after.shown, longName);
   ExpectCleanDataFile();
 }
 
@@ -567,23 +577,9 @@ PROCESS_TEST(SubformLevelTest, APetWithoutRoomForItsNewNameStaysOpenUntilItIsCan
 // stays on its pet with its new name until it is cancelled.
 PROCESS_TEST(SubformLevelTest, APetWithoutRoomForItsNewNameDoesNotMoveOnToTheNext) {
   const std::string longName(70, 'x');
-  bool stillFirst = false;
-  std::string shown;
-  script.ClickAt(Row("pets", 0)).Click("bOpen").WaitUntil(PetShown(0), "the first pet");
-  script.Do([] { gDataFile->segments[1].maximumSize = gDataFile->segments[1].size + 1024; });
-  script.Type(longName).Key(kTabKey).Click("bNext").WaitTicks(10).Do([&] {
-    stillFirst = PetShown(0)();
-    if (const EntryState* front = Front(); front && front->recordHandle)
-      shown = GetFieldValue(TableFields(kPets), front->recordHandle, 1).bytes;
-  });
-  script.Click("bCancel").WaitUntil(BackInForm, "back in the form").Click("bOK");
-  EXPECT_TRUE(Enter(kPeople));
-  EXPECT_TRUE(stillFirst);
-  EXPECT_EQ(shown, longName);
-  EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrNoRoomForRecord));
-  gDataFile->segments[1].maximumSize = 0;
-  EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
-  EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
+  const AfterNoRoom after = RenameFirstPetWithoutRoom(longName, "bNext");
+  EXPECT_TRUE(after.onFirstPet);
+  EXPECT_EQ(after.shown, longName);
   EXPECT_EQ(ValueOf(kPets, 1, 1), FieldValue::Alpha("Pet 1"));
   ExpectCleanDataFile();
 }
