@@ -425,6 +425,51 @@ TEST(ChartDocument, ReadsHandBuiltBigEndianTextsPicturesAndBitmaps) {
   EXPECT_EQ(bitmap.bitmap.bits, (Bytes{0xF0, 0x00, 0x0F, 0x00}));
 }
 
+// An arc and a polygon, big-endian: each field of their records reads in its place, and the
+// object section written from them is the same bytes, handle slots as zeros.
+TEST(ChartDocument, ArcAndPolygonRecordsReadInPlaceAndAreWrittenAsTheyWereRead) {
+  ByteWriter out(ByteOrder::kBig);
+  const auto header = [&](uint8_t type, int32_t length, int32_t id) {
+    out.I32(length);
+    out.U8(type);
+    out.U8(0);
+    out.U16(0);
+    out.I32(id);
+    out.I32(0);
+    for (const int32_t side : {10240, 1024, -5120, 20480}) out.I32(side);
+    out.I16(-90);
+    out.U8(1), out.U8(0), out.U32(0x0000FF00), out.U16(10000), out.Zeros(6), out.I16(768);
+    out.U8(0), out.U8(0), out.U32(0), out.Zeros(8);
+  };
+  out.I16(2);
+  header(7, 80, 1);
+  for (const int32_t value : {3000, 4000, 500, 600}) out.I32(value);  // radii, centre v and h
+  out.I16(45), out.I16(-270);
+  header(6, 64, 2);
+  out.U32(0);  // the point array's handle
+  out.I16(2);
+  for (const int32_t value : {10, 20, -30, 40}) out.I32(value);
+  const Bytes stored = out.Finish();
+
+  ObjectList objects;
+  ASSERT_EQ(ReadObjectList(stored, ByteOrder::kBig, objects, kChartDocumentVersion), kNoErr);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0]->angle, -90);
+  const auto& arc = std::get<ArcData>(objects[0]->data);
+  EXPECT_EQ(arc.pen, Pen(0x0000FF00, 768));
+  EXPECT_EQ(arc.radiusV, 3000);
+  EXPECT_EQ(arc.radiusH, 4000);
+  EXPECT_EQ(arc.centre, (DocPoint{600, 500}));
+  EXPECT_EQ(arc.start, 45);
+  EXPECT_EQ(arc.extent, -270);
+  const auto& polygon = std::get<PolygonData>(objects[1]->data);
+  EXPECT_EQ(polygon.points, (std::vector<DocPoint>{{20, 10}, {40, -30}}));
+
+  Result<Bytes> written = WriteObjectSection(objects, ByteOrder::kBig);
+  ASSERT_TRUE(written.Ok());
+  EXPECT_EQ(*written, stored);
+}
+
 // Runs and links outside the text, links out of order, and bits too few for the rows are refused.
 TEST(ChartDocument, RefusesTextsAndBitmapsThatPointOutsideTheirData) {
   constexpr size_t kText = 0, kBitmap = 1;

@@ -29,6 +29,19 @@ TEST(ChartEditing, MenusAndPopupsMapKindsBothWays) {
   EXPECT_EQ(MenuItemTo2DKind(5), kChartPicture);
   EXPECT_EQ(MenuItemTo3DKind(6), kChartSpike);
   EXPECT_EQ(Kind2DToMenuItem(kChartMarkers), 3);
+  // The figures themselves: kinds 1 to 8 are items 1 to 8 of the pop-up, 100 to 105 items 9 to 14;
+  // lines win the 2D menu's item that markers share, and a kind that is only reached by changing
+  // a chart has no item.
+  EXPECT_EQ(MapChartKindToPopupItem(kChartXY), 8);
+  EXPECT_EQ(MapChartKindToPopupItem(kChart3DColumn), 9);
+  EXPECT_EQ(MapChartKindToPopupItem(kChartSpike), 14);
+  EXPECT_EQ(MapChartKindToPopupItem(kChartXYFromCategories), 0);
+  EXPECT_EQ(MenuItemTo2DKind(3), kChartLine);
+  EXPECT_EQ(MenuItemTo2DKind(8), 0);
+  EXPECT_EQ(MenuItemTo3DKind(1), kChart3DColumn);
+  EXPECT_EQ(Kind3DToMenuItem(kChartSpike), 6);
+  EXPECT_EQ(Kind2DToMenuItem(kChartXYFromCategories), 0);
+  EXPECT_EQ(Kind2DToMenuItem(kChart3DColumn), 0);
 }
 
 class ChartEditingArea : public testing::Test {

@@ -51,18 +51,6 @@ constexpr int kCellInset = 10;
 constexpr int kBenchWidth = 800, kBenchHeight = 600;
 constexpr int kBenchSeries = 3;
 
-struct KindEntry {
-  int8_t kind;
-  const char* name;
-};
-constexpr KindEntry kKinds[] = {
-    {kChartArea, "Area"},         {kChartColumn, "Column"},   {kChartPicture, "Picture"},
-    {kChartLine, "Line"},         {kChartMarkers, "Markers"}, {kChartPie, "Pie"},
-    {kChartCircular, "Circular"}, {kChartXY, "XY"},           {kChart3DColumn, "3D column"},
-    {kChart3DLine, "3D line"},    {kChart3DArea, "3D area"},  {kChartSurface, "Surface"},
-    {kChartTriangle, "Triangle"}, {kChartSpike, "Spike"},
-};
-
 ChartDataArray Reals(std::vector<double> values) {
   ChartDataArray array;
   array.count = int32_t(values.size());
@@ -134,32 +122,41 @@ bool DrawChartInFrame(ChartArea& area, NewChartSource source, const Rect& frame)
   return true;
 }
 
+// The kinds that a chart can be made of, in the registry's order.
+std::vector<ChartKindEntry> SheetKinds() {
+  std::vector<ChartKindEntry> kinds;
+  for (const ChartKindEntry& entry : ChartKinds())
+    if (entry.creatable) kinds.push_back(entry);
+  return kinds;
+}
+
 int DrawSheet(const char* path) {
   ChartArea area;
   const std::span<const FillAttributes> palette = ChartFillPalette(area);
   area.fillPalette.assign(palette.begin(), palette.end());
-  const int rows = int((std::size(kKinds) + kColumns - 1) / kColumns);
+  const std::vector<ChartKindEntry> kinds = SheetKinds();
+  const int rows = int((kinds.size() + kColumns - 1) / kColumns);
   GWorld sheet(PixelBuffer({0, 0, rows * kCellHeight, kColumns * kCellWidth}, Depth::kColour));
   const ScopedPort port(&sheet);
   int drawn = 0;
-  for (size_t k = 0; k < std::size(kKinds); ++k) {
+  for (size_t k = 0; k < kinds.size(); ++k) {
     const Rect cell = Rect::FromSize(
         {int(k % kColumns) * kCellWidth, int(k / kColumns) * kCellHeight}, kCellWidth, kCellHeight);
     TbxFrameRect(cell.Inset(2));
     TbxTextFont(1);
     TbxTextSize(12);
     TbxTextFace(1);
-    const bool registered = KindIsRegistered(area, kKinds[k].kind);
-    const std::string caption = std::string(kKinds[k].name) + (registered ? "" : " (not built)");
+    const bool registered = KindIsRegistered(area, kinds[k].kind);
+    const std::string caption = std::string(kinds[k].name) + (registered ? "" : " (not built)");
     TbxMoveTo(cell.left + kCellInset, cell.top + kCaptionHeight - 4);
     TbxDrawText(caption);
     TbxTextFace(0);
     const Rect frame{cell.top + kCaptionHeight + 4, cell.left + kCellInset,
                      cell.bottom - kCellInset, cell.right - kCellInset};
-    if (registered && DrawChartInFrame(area, SheetData(kKinds[k].kind), frame)) ++drawn;
+    if (registered && DrawChartInFrame(area, SheetData(kinds[k].kind), frame)) ++drawn;
   }
   if (!WritePngFile(sheet.portBits, path)) return 1;
-  std::printf("%d of %zu kinds drawn into %s\n", drawn, std::size(kKinds), path);
+  std::printf("%d of %zu kinds drawn into %s\n", drawn, kinds.size(), path);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "chart/documents/attribute_codec.h"
 #include "chart/documents/chart_record_codec.h"
+#include "chart/documents/object_record_codec.h"
 #include "chart/host/host_services.h"
 #include "chart/objects/area_contents.h"
 #include "chart/objects/chart_objects.h"
@@ -29,10 +30,6 @@ constexpr size_t kObjectHeaderSize = 30;
 constexpr uint8_t kLastTool = 6;
 constexpr size_t kFieldLinkHeaderSize = 14;
 constexpr size_t kStyleRunSize = 20;
-// Record offsets of the type data that the record itself holds.
-constexpr size_t kTextFramePen = 60;
-constexpr size_t kPictureFields = 52;
-constexpr size_t kBitmapBlock = 52;
 
 // A picture's header (its size word and frame) is in the machine's order in memory; a document of
 // the other order holds it turned.
@@ -304,22 +301,6 @@ bool PlausibleSettings(const AreaDocumentSettings& s) {
          s.rulerSubdivisions > 0 && s.currentTool <= kLastTool;
 }
 
-// The fixed size of each stored object record, header included.
-size_t FixedRecordSize(DrawObjectType type) {
-  switch (type) {
-    case DrawObjectType::kText: return 76;
-    case DrawObjectType::kPicture: return 62;
-    case DrawObjectType::kChart: return 34;
-    case DrawObjectType::kBitmap: return 98;
-    case DrawObjectType::kRectangle:
-    case DrawObjectType::kPolygon:
-    case DrawObjectType::kLine: return 64;
-    case DrawObjectType::kArc: return 80;
-    case DrawObjectType::kGroup: return 34;
-  }
-  return 0;
-}
-
 class DocumentReader {
  public:
   DocumentReader(ByteSpan bytes, ByteOrder order, int32_t version = kChartDocumentVersion)
@@ -412,73 +393,7 @@ class DocumentReader {
     object.tag = in.I32();
     object.bounds = {in.I32(), in.I32(), in.I32(), in.I32()};
     object.angle = in.I16();
-    switch (object.type) {
-      case DrawObjectType::kRectangle: {
-        RectangleData data{ReadPen(in), ReadFill(in)};
-        data.corner = in.I32();
-        object.data = data;
-        break;
-      }
-      case DrawObjectType::kPolygon: {
-        PolygonData data{ReadPen(in), ReadFill(in)};
-        in.Skip(4);  // the point array's handle
-        object.data = std::move(data);
-        break;
-      }
-      case DrawObjectType::kArc: {
-        ArcData data{ReadPen(in), ReadFill(in)};
-        data.radiusV = in.I32();
-        data.radiusH = in.I32();
-        data.centre = ReadPoint(in);
-        data.start = in.I16();
-        data.extent = in.I16();
-        object.data = data;
-        break;
-      }
-      case DrawObjectType::kLine: {
-        LineData data{ReadPen(in)};
-        data.endStyle = in.U8();
-        data.arrows = in.U8();
-        data.start = ReadPoint(in);
-        data.end = ReadPoint(in);
-        object.data = data;
-        break;
-      }
-      case DrawObjectType::kGroup: object.data = GroupData{}; break;
-      case DrawObjectType::kChart: object.data = ChartRecord{}; break;
-      case DrawObjectType::kText: {
-        in.Seek(kTextFramePen);
-        object.data = TextData{.frame = ReadPen(in)};
-        break;
-      }
-      case DrawObjectType::kPicture: {
-        in.Seek(kPictureFields);
-        PictureData data;
-        data.shown = in.U8();
-        data.drawingMode = in.U8();
-        in.Skip(4);  // the picture's handle
-        data.table = in.I16();
-        data.field = in.I16();
-        object.data = std::move(data);
-        break;
-      }
-      case DrawObjectType::kBitmap: {
-        in.Seek(kBitmapBlock + 12);  // past the block's handle, size and layout bytes
-        BitmapData data;
-        data.bitmap.rowBytes = in.I16();
-        data.bitmap.bounds = ReadRect(in);
-        const ByteSpan reserved = in.Take(data.reserved.size());
-        if (in.Ok()) std::copy(reserved.begin(), reserved.end(), data.reserved.begin());
-        data.source = ReadRect(in);
-        data.reserved90 = in.U8();
-        data.colourMode = in.U8();
-        data.colour = in.U32();
-        data.copyPlain = in.U16();
-        object.data = std::move(data);
-        break;
-      }
-      default: return kErrChartObjectKindUnreadable;
-    }
+    if (!ReadObjectFields(in, object)) return kErrChartObjectKindUnreadable;
     in.Seek(fixed);
     if (tail) {
       ObjectLinkExtension link;
@@ -662,8 +577,6 @@ class DocumentWriter {
   Bytes Finish() { return out_.Finish(); }
 
  private:
-  void Pen(const PenAttributes& pen) { WritePen(out_, pen); }
-  void Fill(const FillAttributes& fill) { WriteFill(out_, fill); }
   void Point(DocPoint point) {
     out_.I32(point.v);
     out_.I32(point.h);
@@ -686,54 +599,7 @@ class DocumentWriter {
          {object.bounds.top, object.bounds.left, object.bounds.bottom, object.bounds.right})
       out_.I32(side);
     out_.I16(object.angle);
-    if (const auto* rect = std::get_if<RectangleData>(&object.data)) {
-      Pen(rect->pen);
-      Fill(rect->fill);
-      out_.I32(rect->corner);
-    } else if (const auto* polygon = std::get_if<PolygonData>(&object.data)) {
-      Pen(polygon->pen);
-      Fill(polygon->fill);
-    } else if (const auto* arc = std::get_if<ArcData>(&object.data)) {
-      Pen(arc->pen);
-      Fill(arc->fill);
-      out_.I32(arc->radiusV);
-      out_.I32(arc->radiusH);
-      Point(arc->centre);
-      out_.I16(arc->start);
-      out_.I16(arc->extent);
-    } else if (const auto* line = std::get_if<LineData>(&object.data)) {
-      Pen(line->pen);
-      out_.U8(line->endStyle);
-      out_.U8(line->arrows);
-      Point(line->start);
-      Point(line->end);
-    } else if (const auto* text = std::get_if<TextData>(&object.data)) {
-      out_.PadTo(start + kTextFramePen);
-      Pen(text->frame);
-    } else if (const auto* picture = std::get_if<PictureData>(&object.data)) {
-      out_.PadTo(start + kPictureFields);
-      out_.U8(picture->shown);
-      out_.U8(picture->drawingMode);
-      out_.U32(0);
-      out_.I16(picture->table);
-      out_.I16(picture->field);
-    } else if (const auto* bitmap = std::get_if<BitmapData>(&object.data)) {
-      const ObjectBitmapBlock& block = bitmap->bitmap;
-      out_.PadTo(start + kBitmapBlock);
-      out_.U32(0);
-      out_.U32(block.bits ? uint32_t(block.bits->size()) : 0);
-      out_.U16(block.worldFlag);
-      out_.U8(block.state);
-      out_.U8(block.spare);
-      out_.I16(block.rowBytes);
-      WriteRect(out_, block.bounds);
-      out_.Append(bitmap->reserved);
-      WriteRect(out_, bitmap->source);
-      out_.U8(bitmap->reserved90);
-      out_.U8(bitmap->colourMode);
-      out_.U32(bitmap->colour);
-      out_.U16(bitmap->copyPlain);
-    }
+    WriteObjectFields(out_, start, object);
     out_.PadTo(start + fixed);  // the handle slots are written as zeros
     if (tail) {
       out_.U32(object.link->changeStamp);

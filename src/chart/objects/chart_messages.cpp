@@ -230,12 +230,6 @@ Error AnswerChartMessage(const KindCall& call, int16_t message) {
 
 }  // namespace
 
-bool IsTwoDimensionalKind(int8_t kind) {
-  return (kind >= kChartArea && kind <= kChartXY) || kind == kChartXYFromCategories;
-}
-
-bool IsThreeDimensionalKind(int8_t kind) { return kind >= kChart3DColumn && kind <= kChartSpike; }
-
 Error KindMessageTable::Answer(const ChartKind& kind, KindRelayout relayout, ChartArea& area,
                                int16_t message, const ChartMessageArgument& argument,
                                int32_t& result, ChartRecord& chart) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/objects/attributes.h"
+#include "chart/objects/kind_registry.h"
 #include "platform/graphics/geometry.h"
 #include "platform/memory/bytes.h"
 #include "platform/system/fixed_point.h"
@@ -19,7 +20,8 @@
 
 namespace zq {
 
-// The chart kinds, by the numbers that documents store.
+// The chart kinds, by the numbers that documents store; each has its entry in the kind registry
+// (kind_registry.cpp).
 enum ChartKindNumber : int8_t {
   kChartArea = 1,
   kChartColumn = 2,
@@ -37,8 +39,6 @@ enum ChartKindNumber : int8_t {
   kChartTriangle = 104,
   kChartSpike = 105,
 };
-bool IsTwoDimensionalKind(int8_t kind);
-bool IsThreeDimensionalKind(int8_t kind);
 
 // How values are written: a date and a time format and the text of a number format.
 struct ValueFormat {

@@ -383,8 +383,7 @@ Error SetAreaChartDefaults(ChartArea& area, int32_t&, ChartCommandArguments& arg
   if (const int16_t alert = args.Short(1); alert >= 0) s.kindChangeAlert = alert > 0;
   if (const int16_t order = args.Short(2); order >= 0) s.pagesAcrossFirst = order > 0;
   const int16_t kind = args.Short(3);
-  if ((kind >= kChartArea && kind <= kChartXY) || (kind >= kChart3DColumn && kind <= kChartSpike))
-    s.defaultChartKind = kind;
+  if (IsCreatableKind(kind)) s.defaultChartKind = kind;
   return kNoErr;
 }
 

@@ -17,11 +17,6 @@ namespace {
 constexpr int32_t kChartHostVersion = 18000;
 constexpr int32_t kMostSeries = 32767;
 
-bool IsCreatableKind(int32_t kind) {
-  return (kind >= kChartArea && kind <= kChartXY) ||
-         (kind >= kChart3DColumn && kind <= kChartSpike);
-}
-
 bool IsNumberArray(const HostArray* array) {
   return array && (array->type == kHostArrayReal || array->type == kHostArrayInteger ||
                    array->type == kHostArrayLongint);

@@ -839,9 +839,8 @@ Error GetChartKind(SettingTarget& target, ChartCommandArguments&) {
 // Only within the chart's family: 2D kinds for a 2D chart, 3D kinds for a 3D one (31).
 Result<bool> SetChartKind(SettingTarget& target, const ChartCommandArguments& args) {
   const int32_t kind = kKindArgs.kind.Long(args);
-  const bool fits = target.chart->Is2D()
-                        ? (kind >= kChartArea && kind <= kChartXY) || kind == kChartXYFromCategories
-                        : kind >= kChart3DColumn && kind <= kChartSpike;
+  const bool fits =
+      target.chart->Is2D() ? IsTwoDimensionalKind(kind) : IsThreeDimensionalKind(kind);
   if (!fits) return kCmdBadChartKind;
   if (const Error error = SetChartObjectKind(target.area, int8_t(kind), *target.object))
     return error;

@@ -39,12 +39,6 @@ enum ChartMenuItem : int16_t {
   kRefreshItem = 11,
 };
 
-constexpr int8_t k2DMenuKinds[] = {kChartArea,    kChartColumn,   kChartLine, kChartPie,
-                                   kChartPicture, kChartCircular, kChartXY};
-constexpr int16_t k2DKindItems[] = {1, 2, 5, 3, 3, 4, 6, 7};  // kinds 1 to 8
-constexpr int16_t kPopupItemsOf2D = 8;
-constexpr int16_t kPopupItemsOf3D = 6;
-
 // The selection holds the object alone.
 void SelectOnly(ChartArea& area, DrawObject& object) {
   SetListSelectedFlag(area.objects, false);
@@ -225,32 +219,49 @@ int16_t ClassifyFieldForChart(int16_t type) {
   }
 }
 
-int8_t MenuItemTo2DKind(int16_t item) {
-  return item >= 1 && item <= int16_t(std::size(k2DMenuKinds)) ? k2DMenuKinds[item - 1] : 0;
-}
+namespace {
 
-int8_t MenuItemTo3DKind(int16_t item) {
-  return item >= 1 && item <= kPopupItemsOf3D ? int8_t(kChart3DColumn + item - 1) : 0;
-}
-
-int16_t Kind2DToMenuItem(int8_t kind) {
-  return kind >= kChartArea && kind <= kChartXY ? k2DKindItems[kind - 1] : 0;
-}
-
-int16_t Kind3DToMenuItem(int8_t kind) {
-  return IsThreeDimensionalKind(kind) ? int16_t(kind - kChart3DColumn + 1) : 0;
-}
-
-int16_t MapChartKindToPopupItem(int16_t kind) {
-  if (kind >= kChartArea && kind <= kChartXY) return kind;
-  if (kind >= kChart3DColumn && kind <= kChartSpike) return int16_t(kind - kChart3DColumn + 9);
+// The kind of the family whose item of the menu is the one given: the first by number, so that
+// lines win the item that they share with markers.
+int8_t KindOfMenuItem(ChartFamily family, int16_t ChartKindEntry::*menu, int16_t item) {
+  if (item < 1) return 0;
+  for (const ChartKindEntry& entry : ChartKinds())
+    if (entry.family == family && entry.*menu == item) return entry.kind;
   return 0;
 }
 
+int16_t MenuItemOfKind(ChartFamily family, int16_t ChartKindEntry::*menu, int32_t kind) {
+  const ChartKindEntry* entry = FindChartKind(kind);
+  return entry && entry->family == family ? entry->*menu : int16_t(0);
+}
+
+}  // namespace
+
+int8_t MenuItemTo2DKind(int16_t item) {
+  return KindOfMenuItem(ChartFamily::kTwoDimensional, &ChartKindEntry::familyMenuItem, item);
+}
+
+int8_t MenuItemTo3DKind(int16_t item) {
+  return KindOfMenuItem(ChartFamily::kThreeDimensional, &ChartKindEntry::familyMenuItem, item);
+}
+
+int16_t Kind2DToMenuItem(int8_t kind) {
+  return MenuItemOfKind(ChartFamily::kTwoDimensional, &ChartKindEntry::familyMenuItem, kind);
+}
+
+int16_t Kind3DToMenuItem(int8_t kind) {
+  return MenuItemOfKind(ChartFamily::kThreeDimensional, &ChartKindEntry::familyMenuItem, kind);
+}
+
+int16_t MapChartKindToPopupItem(int16_t kind) {
+  const ChartKindEntry* entry = FindChartKind(kind);
+  return entry ? entry->defaultKindItem : int16_t(0);
+}
+
 int16_t MapPopupItemToChartKind(int16_t item) {
-  if (item >= 1 && item <= kPopupItemsOf2D) return item;
-  if (item > kPopupItemsOf2D && item <= kPopupItemsOf2D + kPopupItemsOf3D)
-    return int16_t(kChart3DColumn + item - kPopupItemsOf2D - 1);
+  if (item < 1) return 0;
+  for (const ChartKindEntry& entry : ChartKinds())
+    if (entry.defaultKindItem == item) return entry.kind;
   return 0;
 }
 

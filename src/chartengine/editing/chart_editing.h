@@ -24,13 +24,15 @@ inline constexpr int32_t kMostChartCategories = 32767;
 bool IsChartableFieldType(int16_t type);
 int16_t ClassifyFieldForChart(int16_t type);
 
-// The chart-type menus: 2D items 1 to 7, 3D items 1 to 6; 0 for any other item or kind.
+// The chart-type menus, by the kinds' menu items in the kind registry: 2D items 1 to 7, 3D items
+// 1 to 6; 0 for any other item or kind.
 int8_t MenuItemTo2DKind(int16_t item);
 int8_t MenuItemTo3DKind(int16_t item);
 int16_t Kind2DToMenuItem(int8_t kind);
 // Nothing here calls this: no menu here marks the item of a 3D chart's kind.
 int16_t Kind3DToMenuItem(int8_t kind);
-// The preferences' default-kind pop-up: kinds 1 to 8 are items 1 to 8, 100 to 105 items 9 to 14.
+// The preferences' default-kind pop-up, by the kind registry: kinds 1 to 8 are items 1 to 8, 100 to
+// 105 items 9 to 14.
 int16_t MapChartKindToPopupItem(int16_t kind);
 int16_t MapPopupItemToChartKind(int16_t item);
 
