@@ -253,6 +253,49 @@ Make an array of longints(c2;2))"},
   EXPECT_EQ(Elements("few"), (Texts{"0", "9"}));
 }
 
+// A boolean array gives up its element 0 as well; other kinds refuse it. The count is cut to the
+// elements from the position on, and element 0 always stays. Elements 0 to 3 start as true,
+// false, true, false.
+PROCESS_TEST(ArrayRoutines, DeleteAtTheEndsOfAnArray) {
+  const struct {
+    const char* call;
+    Error error;
+    std::vector<bool> left;  // elements 0 to the count
+  } cases[] = {
+      {"b;0", kNoErr, {false, true, false}},
+      {"b;0;2", kNoErr, {true, false}},
+      {"b;0;10", kNoErr, {false}},
+      {"b;3", kNoErr, {true, false, true}},
+      {"b;1;10", kNoErr, {true}},
+      {"b;4", Error(53), {true, false, true, false}},
+      {"b;-1", kNoErr, {true, false, true, false}},
+  };
+  std::vector<Method> methods;
+  for (const auto& c : cases) {
+    methods.push_back({c.call, std::string("Make an array of booleans(b;0)\n"
+                                           "Make an array of booleans(b;3)\n"
+                                           "b{0}:=The value true\nb{2}:=The value true\n"
+                                           "Delete elements of an array(") +
+                                   c.call + ")"});
+  }
+  methods.push_back({"Longints",
+                     "Make an array of longints(a;2)\na{1}:=5\n"
+                     "Delete elements of an array(a;0)"});
+  OpenWithMethods(methods);
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Run(c.call));
+    EXPECT_EQ(LanguageError(), c.error) << c.call;
+    const TypedValue held = Variable("b");
+    std::vector<bool> left;
+    for (int32_t i = 0; i <= held.AsArray()->Count(); ++i)
+      left.push_back(held.AsArray()->Get(i).AsBoolean());
+    EXPECT_EQ(left, c.left) << c.call;
+  }
+  ASSERT_TRUE(Run("Longints"));
+  EXPECT_EQ(LanguageError(), Error(53));
+  EXPECT_EQ(Elements("a"), (Texts{"5", "0"}));
+}
+
 PROCESS_TEST(ArrayRoutines, CopyTwoDimensionalArraysDeeply) {
   OpenWithMethods({{"CopyDeeply", R"(Make an array of texts(grid;2;3)
 grid{1}{2}:="x"
