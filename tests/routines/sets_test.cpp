@@ -88,6 +88,19 @@ PROCESS_TEST(Sets, CombinedByTheNumbersThatStoredMethodsHold) {
   }
 }
 
+// Without a name, the set cleared or used is "UserSet".
+PROCESS_TEST(Sets, WithoutANameTheSetIsUserSet) {
+  OpenItems(6);
+  RunText(
+      "Select every record of a table\nKeep the first selected records(2)\n"
+      "Make a set of the selection(\"UserSet\")\nSelect every record of a table\n"
+      "Go to the last record\nSelect the records of a set");
+  EXPECT_EQ(Selected(kItems), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(CurrentRecord(kItems), 0);
+  RunText("Delete a named set");
+  EXPECT_EQ(FindSet("UserSet"), nullptr);
+}
+
 PROCESS_TEST(Sets, DocumentsHoldTheBitsAndAreFitToTheTable) {
   OpenItems(20);
   const ScopedDefaultVolume here(*TbxOpenVolume(folder.Path()));
