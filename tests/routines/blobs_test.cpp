@@ -287,6 +287,31 @@ PROCESS_TEST(BlobRoutines, MoveWholeDocuments) {
   EXPECT_FALSE(std::filesystem::exists(document + ".partial"));
 }
 
+// A declared BLOB holds no bytes at all, so it has nothing to write: -109, OK 0 and no document.
+// One given a size of 0 holds bytes, none of them, and writes an empty document.
+PROCESS_TEST(BlobRoutines, ADeclaredBlobHasNothingToWrite) {
+  const std::filesystem::path none = folder / "none.bin";
+  const std::filesystem::path empty = folder / "empty.bin";
+  const auto write = [](const std::filesystem::path& document, std::string_view blob) {
+    return "Write a BLOB to a document(\"" + document.string() + "\";" + std::string(blob) +
+           ")\nwritten:=OK";
+  };
+  OpenWithMethods(
+      {{"Declared", "Make BLOB variables(d)\nwritten:=-1\n" + write(none, "d")},
+       {"Sized", "Make BLOB variables(e)\nSet the size of a BLOB(e;0)\n" + write(empty, "e")}});
+  ASSERT_TRUE(Run("Declared"));
+  EXPECT_EQ(LanguageError(), kErrNilHandle);
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_EQ(Real("written"), -1);
+  EXPECT_FALSE(std::filesystem::exists(none));
+
+  ASSERT_TRUE(Run("Sized"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("written"), 1);
+  ASSERT_TRUE(std::filesystem::exists(empty));
+  EXPECT_EQ(std::filesystem::file_size(empty), 0u);
+}
+
 // 'BLLS', then the settings (32 unused bytes, node icon 140, 0xFF, not editable, row height 20,
 // 4 zeros), then one item "Root" (icon 0, reference 7) with one child "Leaf" (reference 8).
 Bytes HandMadeListStream(ByteOrder order) {
