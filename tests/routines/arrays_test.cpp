@@ -269,6 +269,8 @@ PROCESS_TEST(ArrayRoutines, DeleteAtTheEndsOfAnArray) {
       {"b;1;10", kNoErr, {true}},
       {"b;4", Error(53), {true, false, true, false}},
       {"b;-1", kNoErr, {true, false, true, false}},
+      {"b;2;0", kNoErr, {true, false, true, false}},
+      {"b;2;-3", kNoErr, {true, false, true, false}},
   };
   std::vector<Method> methods;
   for (const auto& c : cases) {
@@ -306,7 +308,10 @@ a:=grid{1}{2}
 b:=copy{2}{2}
 Make an array of strings(300;s;2)
 Make an array of strings(10;s10;2)
-s10{1}:="abcdefghijklmnop")"}});
+s10{1}:="abcdefghijklmnop"
+Make an array of strings(0;s0;1)
+s0{1}:="ab"
+Make an array of strings(255;s255;1))"}});
   ASSERT_TRUE(Run("CopyDeeply"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Text("a"), "x");
@@ -318,6 +323,10 @@ s10{1}:="abcdefghijklmnop")"}});
   EXPECT_EQ(copy.AsArray()->Get(1).AsArray()->Count(), 3);
   EXPECT_EQ(Variable("s").AsArray()->StringWidth(), 256);
   EXPECT_EQ(Variable("s10").AsArray()->StringWidth(), 12);
+  // The capacity is 1 to 255: the width is capacity + 2 with the low bit cleared.
+  EXPECT_EQ(Variable("s0").AsArray()->StringWidth(), 2);
+  EXPECT_EQ(Elements("s0"), (Texts{"a"}));
+  EXPECT_EQ(Variable("s255").AsArray()->StringWidth(), 256);
 }
 
 PROCESS_TEST(ArrayRoutines, DeclareVariablesOfAKind) {

@@ -141,6 +141,46 @@ PROCESS_TEST(BlobRoutines, RangesOutsideTheBlobsChangeNothing) {
   }
 }
 
+// A range that ends at the end of the BLOB still acts, and one that starts there too where the
+// routine allows it; one byte further is refused. The target holds 9 8, the offset variable `at`.
+PROCESS_TEST(BlobRoutines, RangesThatReachTheEndOfTheBlobAct) {
+  OpenWithMethods({});
+  const struct {
+    const char* line;
+    int32_t at;
+    Bytes target;  // after the line
+    double ok;
+    Error error;
+    int32_t atAfter;
+  } cases[] = {
+      {"Copy bytes between BLOBs(source;target;2;0;2)", 0, {3, 4}, 1, kNoErr, 0},
+      {"Copy bytes between BLOBs(source;target;3;0;2)", 0, {9, 8}, 0, kNoErr, 0},
+      {"Copy bytes between BLOBs(source;target;0;2;1)", 0, {9, 8, 1}, 1, kNoErr, 0},
+      {"Delete bytes of a BLOB(target;2;1)", 0, {9, 8}, 1, kNoErr, 0},
+      {"Delete bytes of a BLOB(target;3;1)", 0, {9, 8}, 0, kNoErr, 0},
+      {"Delete bytes of a BLOB(target;1;5)", 0, {9}, 1, kNoErr, 0},
+      {"Insert bytes in a BLOB(target;2;1;7)", 0, {9, 8, 7}, 1, kNoErr, 0},
+      {"n:=Take an integer from a BLOB(target;1;at)", 0, {9, 8}, 1, kNoErr, 2},
+      {"n:=Take an integer from a BLOB(target;1;at)", 1, {9, 8}, 0, kErrNotABlock, 1},
+      {"t:=Take text from a BLOB(target;0;at)", 2, {9, 8}, 1, kNoErr, 2},
+      {"t:=Take text from a BLOB(target;0;at)", 3, {9, 8}, 0, kNoErr, 3},
+      {"Put an integer into a BLOB(258;target;1;at)", 2, {9, 8, 1, 2}, 1, kNoErr, 4},
+  };
+  for (const auto& c : cases) {
+    SetVariableValue("source", TypedValue::Blob({1, 2, 3, 4}));
+    SetVariableValue("target", TypedValue::Blob({9, 8}));
+    SetVariableInProcess("at", TypedValue::Real(c.at));
+    SetVariableInProcess("n", TypedValue::Real(-1));
+    Execute(c.line);
+    EXPECT_EQ(LanguageError(), c.error) << c.line << " at " << c.at;
+    EXPECT_EQ(Real("OK"), c.ok) << c.line << " at " << c.at;
+    EXPECT_EQ(BlobOf(Variable("target")), c.target) << c.line << " at " << c.at;
+    EXPECT_EQ(Real("at"), c.atAfter) << c.line << " at " << c.at;
+  }
+  Execute("n:=Take an integer from a BLOB(target;1)");
+  EXPECT_EQ(Real("n"), 0x0908);
+}
+
 // A time and a BLOB each keep their kind in the stream, in the machine's order.
 PROCESS_TEST(BlobRoutines, TimesAndBlobsAreKeptWithTheirKinds) {
   OpenWithMethods({{"Keep", R"(Put a variable into a BLOB(tm;store;*)

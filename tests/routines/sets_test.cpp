@@ -86,6 +86,14 @@ PROCESS_TEST(Sets, CombinedByTheNumbersThatStoredMethodsHold) {
     EXPECT_EQ(written.kind, TokenKind::kCommand) << name;
     EXPECT_EQ(written.number, number) << name;
   }
+  // With an empty set, and with one that is not there.
+  RunText(
+      "Make an empty set(\"none\")\nRecords of either of two sets(\"low\"; \"none\"; \"all\")\n"
+      "Records common to two sets(\"low\"; \"none\"; \"both\")");
+  EXPECT_EQ(members("all"), (std::vector<int32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(members("both"), (std::vector<int32_t>{}));
+  EXPECT_EQ(RunForError("Records common to two sets(\"low\"; \"gone\"; \"made\")"), Error(39));
+  EXPECT_EQ(FindSet("made"), nullptr);
 }
 
 // Without a name, the set cleared or used is "UserSet".
