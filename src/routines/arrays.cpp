@@ -141,7 +141,10 @@ void InsertOrDelete(RoutineCallFrame& frame) {
   if (GetOptionalArgLong(frame, 3, count)) count = std::max(count, 0);
   if (gLanguageError != kNoErr || position < 0) return;
   if (frame.number == kDeleteElements) {
-    if (position < 1 || position > array->Count()) return RaiseLanguageError(kErrIndexOutOfRange, frame);
+    // Only a boolean array gives up its element 0.
+    const int32_t first = array->Kind() == ValueKind::kBooleanArray ? 0 : 1;
+    if (position < first || position > array->Count())
+      return RaiseLanguageError(kErrIndexOutOfRange, frame);
     array->Erase(position, count);
   } else {
     if (!BlockFits(int64_t{array->Count()} + count, kValueElementSize))

@@ -205,15 +205,21 @@ void SearchUsingIndexes(RoutineCallFrame& frame) {
   AfterSearch(table);
 }
 
-// Routines 48, 207 and 70: an optional table, then the formula. Without a formula the first two
-// let the user build the search in the search editor.
+// Routines 48, 207 and 70 (selectors 0, 1 and 2): an optional table, then the formula. Without a
+// formula the first two let the user build the search in the search editor. After a formula has
+// run on the selection its first record is the current one, whatever the process keeps.
 void FormulaRoutine(RoutineCallFrame& frame) {
   const bool hasTable = TableOfArgument(frame, 1) != 0;
   const int table = TableOrDefault(frame, 1);
   if (table == 0) return;
   const CodeArgument* code = GetArgCode(frame, hasTable ? 2 : 1);
   const TokenizedCode formula = code && code->code ? FormulaOf(*code) : TokenizedCode();
-  if (formula.tokens.empty() && frame.selector == 2) return;
+  if (frame.selector == 2) {
+    if (formula.tokens.empty()) return;
+    ClearOK();
+    SetOK(ApplyFormulaToSelection(table, formula, false) == kNoErr);
+    return LoadFirstSelectedRecord(table);
+  }
   KeptRecord kept(table);
   if (formula.tokens.empty()) {
     CallerCriteria none;
@@ -222,14 +228,8 @@ void FormulaRoutine(RoutineCallFrame& frame) {
     return kept.Settle();
   }
   ClearOK();
-  bool done = false;
-  switch (frame.selector) {
-    case 0: done = bool(SearchByCriteria(table, formula)); break;
-    case 1: done = bool(SearchByCriteria(table, formula, {.inSelection = true})); break;
-    default: done = ApplyFormulaToSelection(table, formula, false) == kNoErr; break;
-  }
-  SetOK(done);
-  if (frame.selector != 2) kept.Settle();
+  SetOK(bool(SearchByCriteria(table, formula, {.inSelection = frame.selector == 1})));
+  kept.Settle();
 }
 
 // Routine 292: the search by the table's input form. "*" as the first argument, or a second

@@ -456,8 +456,8 @@ void SetFieldTitles(RoutineCallFrame& frame) {
 }  // namespace
 
 void InstallSelectionRoutines() {
-  InstallRoutine(120, CombineSetsRoutine, uint16_t(SetOperation::kIntersection));
-  InstallRoutine(121, CombineSetsRoutine, uint16_t(SetOperation::kUnion));
+  InstallRoutine(120, CombineSetsRoutine, uint16_t(SetOperation::kUnion));
+  InstallRoutine(121, CombineSetsRoutine, uint16_t(SetOperation::kIntersection));
   InstallRoutine(122, CombineSetsRoutine, uint16_t(SetOperation::kDifference));
   InstallRoutine(239, StartTransactionRoutine);
   InstallRoutine(331, KeepSelectionRoutine, 1);

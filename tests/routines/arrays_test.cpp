@@ -253,6 +253,51 @@ Make an array of longints(c2;2))"},
   EXPECT_EQ(Elements("few"), (Texts{"0", "9"}));
 }
 
+// A boolean array gives up its element 0 as well; other kinds refuse it. The count is cut to the
+// elements from the position on, and element 0 always stays. Elements 0 to 3 start as true,
+// false, true, false.
+PROCESS_TEST(ArrayRoutines, DeleteAtTheEndsOfAnArray) {
+  const struct {
+    const char* call;
+    Error error;
+    std::vector<bool> left;  // elements 0 to the count
+  } cases[] = {
+      {"b;0", kNoErr, {false, true, false}},
+      {"b;0;2", kNoErr, {true, false}},
+      {"b;0;10", kNoErr, {false}},
+      {"b;3", kNoErr, {true, false, true}},
+      {"b;1;10", kNoErr, {true}},
+      {"b;4", Error(53), {true, false, true, false}},
+      {"b;-1", kNoErr, {true, false, true, false}},
+      {"b;2;0", kNoErr, {true, false, true, false}},
+      {"b;2;-3", kNoErr, {true, false, true, false}},
+  };
+  std::vector<Method> methods;
+  for (const auto& c : cases) {
+    methods.push_back({c.call, std::string("Make an array of booleans(b;0)\n"
+                                           "Make an array of booleans(b;3)\n"
+                                           "b{0}:=The value true\nb{2}:=The value true\n"
+                                           "Delete elements of an array(") +
+                                   c.call + ")"});
+  }
+  methods.push_back({"Longints",
+                     "Make an array of longints(a;2)\na{1}:=5\n"
+                     "Delete elements of an array(a;0)"});
+  OpenWithMethods(methods);
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Run(c.call));
+    EXPECT_EQ(LanguageError(), c.error) << c.call;
+    const TypedValue held = Variable("b");
+    std::vector<bool> left;
+    for (int32_t i = 0; i <= held.AsArray()->Count(); ++i)
+      left.push_back(held.AsArray()->Get(i).AsBoolean());
+    EXPECT_EQ(left, c.left) << c.call;
+  }
+  ASSERT_TRUE(Run("Longints"));
+  EXPECT_EQ(LanguageError(), Error(53));
+  EXPECT_EQ(Elements("a"), (Texts{"5", "0"}));
+}
+
 PROCESS_TEST(ArrayRoutines, CopyTwoDimensionalArraysDeeply) {
   OpenWithMethods({{"CopyDeeply", R"(Make an array of texts(grid;2;3)
 grid{1}{2}:="x"
@@ -263,7 +308,10 @@ a:=grid{1}{2}
 b:=copy{2}{2}
 Make an array of strings(300;s;2)
 Make an array of strings(10;s10;2)
-s10{1}:="abcdefghijklmnop")"}});
+s10{1}:="abcdefghijklmnop"
+Make an array of strings(0;s0;1)
+s0{1}:="ab"
+Make an array of strings(255;s255;1))"}});
   ASSERT_TRUE(Run("CopyDeeply"));
   EXPECT_EQ(LanguageError(), kNoErr);
   EXPECT_EQ(Text("a"), "x");
@@ -275,6 +323,10 @@ s10{1}:="abcdefghijklmnop")"}});
   EXPECT_EQ(copy.AsArray()->Get(1).AsArray()->Count(), 3);
   EXPECT_EQ(Variable("s").AsArray()->StringWidth(), 256);
   EXPECT_EQ(Variable("s10").AsArray()->StringWidth(), 12);
+  // The capacity is 1 to 255: the width is capacity + 2 with the low bit cleared.
+  EXPECT_EQ(Variable("s0").AsArray()->StringWidth(), 2);
+  EXPECT_EQ(Elements("s0"), (Texts{"a"}));
+  EXPECT_EQ(Variable("s255").AsArray()->StringWidth(), 256);
 }
 
 PROCESS_TEST(ArrayRoutines, DeclareVariablesOfAKind) {

@@ -141,6 +141,46 @@ PROCESS_TEST(BlobRoutines, RangesOutsideTheBlobsChangeNothing) {
   }
 }
 
+// A range that ends at the end of the BLOB still acts, and one that starts there too where the
+// routine allows it; one byte further is refused. The target holds 9 8, the offset variable `at`.
+PROCESS_TEST(BlobRoutines, RangesThatReachTheEndOfTheBlobAct) {
+  OpenWithMethods({});
+  const struct {
+    const char* line;
+    int32_t at;
+    Bytes target;  // after the line
+    double ok;
+    Error error;
+    int32_t atAfter;
+  } cases[] = {
+      {"Copy bytes between BLOBs(source;target;2;0;2)", 0, {3, 4}, 1, kNoErr, 0},
+      {"Copy bytes between BLOBs(source;target;3;0;2)", 0, {9, 8}, 0, kNoErr, 0},
+      {"Copy bytes between BLOBs(source;target;0;2;1)", 0, {9, 8, 1}, 1, kNoErr, 0},
+      {"Delete bytes of a BLOB(target;2;1)", 0, {9, 8}, 1, kNoErr, 0},
+      {"Delete bytes of a BLOB(target;3;1)", 0, {9, 8}, 0, kNoErr, 0},
+      {"Delete bytes of a BLOB(target;1;5)", 0, {9}, 1, kNoErr, 0},
+      {"Insert bytes in a BLOB(target;2;1;7)", 0, {9, 8, 7}, 1, kNoErr, 0},
+      {"n:=Take an integer from a BLOB(target;1;at)", 0, {9, 8}, 1, kNoErr, 2},
+      {"n:=Take an integer from a BLOB(target;1;at)", 1, {9, 8}, 0, kErrNotABlock, 1},
+      {"t:=Take text from a BLOB(target;0;at)", 2, {9, 8}, 1, kNoErr, 2},
+      {"t:=Take text from a BLOB(target;0;at)", 3, {9, 8}, 0, kNoErr, 3},
+      {"Put an integer into a BLOB(258;target;1;at)", 2, {9, 8, 1, 2}, 1, kNoErr, 4},
+  };
+  for (const auto& c : cases) {
+    SetVariableValue("source", TypedValue::Blob({1, 2, 3, 4}));
+    SetVariableValue("target", TypedValue::Blob({9, 8}));
+    SetVariableInProcess("at", TypedValue::Real(c.at));
+    SetVariableInProcess("n", TypedValue::Real(-1));
+    Execute(c.line);
+    EXPECT_EQ(LanguageError(), c.error) << c.line << " at " << c.at;
+    EXPECT_EQ(Real("OK"), c.ok) << c.line << " at " << c.at;
+    EXPECT_EQ(BlobOf(Variable("target")), c.target) << c.line << " at " << c.at;
+    EXPECT_EQ(Real("at"), c.atAfter) << c.line << " at " << c.at;
+  }
+  Execute("n:=Take an integer from a BLOB(target;1)");
+  EXPECT_EQ(Real("n"), 0x0908);
+}
+
 // A time and a BLOB each keep their kind in the stream, in the machine's order.
 PROCESS_TEST(BlobRoutines, TimesAndBlobsAreKeptWithTheirKinds) {
   OpenWithMethods({{"Keep", R"(Put a variable into a BLOB(tm;store;*)
@@ -285,6 +325,31 @@ PROCESS_TEST(BlobRoutines, MoveWholeDocuments) {
   ASSERT_TRUE(Run("Read"));
   EXPECT_EQ(BlobOf(Variable("c")), (Bytes{'p', 'a', 'y', 'l', 'o', 'a', 'd'}));
   EXPECT_FALSE(std::filesystem::exists(document + ".partial"));
+}
+
+// A declared BLOB holds no bytes at all, so it has nothing to write: -109, OK 0 and no document.
+// One given a size of 0 holds bytes, none of them, and writes an empty document.
+PROCESS_TEST(BlobRoutines, ADeclaredBlobHasNothingToWrite) {
+  const std::filesystem::path none = folder / "none.bin";
+  const std::filesystem::path empty = folder / "empty.bin";
+  const auto write = [](const std::filesystem::path& document, std::string_view blob) {
+    return "Write a BLOB to a document(\"" + document.string() + "\";" + std::string(blob) +
+           ")\nwritten:=OK";
+  };
+  OpenWithMethods(
+      {{"Declared", "Make BLOB variables(d)\nwritten:=-1\n" + write(none, "d")},
+       {"Sized", "Make BLOB variables(e)\nSet the size of a BLOB(e;0)\n" + write(empty, "e")}});
+  ASSERT_TRUE(Run("Declared"));
+  EXPECT_EQ(LanguageError(), kErrNilHandle);
+  EXPECT_EQ(Real("OK"), 0);
+  EXPECT_EQ(Real("written"), -1);
+  EXPECT_FALSE(std::filesystem::exists(none));
+
+  ASSERT_TRUE(Run("Sized"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("written"), 1);
+  ASSERT_TRUE(std::filesystem::exists(empty));
+  EXPECT_EQ(std::filesystem::file_size(empty), 0u);
 }
 
 // 'BLLS', then the settings (32 unused bytes, node icon 140, 0xFF, not editable, row height 20,

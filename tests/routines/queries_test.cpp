@@ -135,6 +135,30 @@ PROCESS_TEST(Queries, AProcessThatKeepsItsRecordStaysOnIt) {
   ExpectVerifiesClean();
 }
 
+// After a formula has run on the selection, its first record is the current one, at position 0,
+// even for a process that keeps its record across searches; an empty selection leaves none.
+PROCESS_TEST(Queries, AFormulaRunOnTheSelectionEndsOnItsFirstRecord) {
+  OpenItems(8);
+  for (const bool keep : {false, true}) {
+    TableRoutines().keepRecordAcrossQueries = keep;
+    RunText(
+        "Select every record of a table([Items])\nKeep the first selected records(4)\n"
+        "Sort the selection by fields([Items]Number; <)\nGo to the last record([Items])\n"
+        "Run a formula on the selection([Items]Name:=\"Seen\")");
+    EXPECT_EQ(Selected(kItems), (std::vector<int32_t>{3, 2, 1, 0}));
+    EXPECT_EQ(CurrentSelection(kItems).position, 0) << keep;
+    EXPECT_EQ(CurrentRecord(kItems), 3) << keep;
+    EXPECT_EQ(ValueOf(kItems, 0, 3), FieldValue::Alpha("Seen"));
+  }
+  TableRoutines().keepRecordAcrossQueries = false;
+  RunText("Go to a record by its number(5)");
+  ReplaceSelection(kItems, RecordList(std::vector<int32_t>{}));
+  ASSERT_EQ(CurrentRecord(kItems), 5);
+  RunText("Run a formula on the selection([Items]Name:=\"No\")");
+  EXPECT_EQ(CurrentRecord(kItems), kNoRecord);
+  ExpectVerifiesClean();
+}
+
 // A record that another process holds is left as it was and listed in "LockedSet".
 PROCESS_TEST(Queries, AFormulaSavesWhatItChangesAndListsWhatIsHeld) {
   constexpr int kOtherProcess = 77;

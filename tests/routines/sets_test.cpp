@@ -1,3 +1,5 @@
+#include "language/tokens/detokenizer.h"
+#include "language/tokens/tokenizer.h"
 #include "platform/files/paths.h"
 #include "routines/data_fixture.h"
 #include "selection/records/named_sets.h"
@@ -34,6 +36,77 @@ PROCESS_TEST(Sets, MadeFromTheSelectionChangedAndUsed) {
   RunText("Delete a named set(\"copy\")");
   EXPECT_EQ(FindSet("copy"), nullptr);
   EXPECT_EQ(RunForError("Copy a named set(\"none\"; \"copy\")"), Error(39));
+}
+
+// Stored methods hold the routines' numbers, and a number keeps its meaning: 120 joins two sets,
+// 121 keeps the records that both hold, 122 those of the first that the second does not. The name
+// that a method is written with calls that number, and a stored call prints with that name.
+PROCESS_TEST(Sets, CombinedByTheNumbersThatStoredMethodsHold) {
+  OpenItems(10);
+  RunText(
+      "Select every record of a table\nKeep the first selected records(4)\n"
+      "Make a set of the selection(\"low\")\nSearch with a formula([Items]Number>=3)\n"
+      "Search the selection by formula([Items]Number<=6)\nMake a set of the selection(\"mid\")");
+  const auto members = [](std::string_view set) {
+    std::vector<int32_t> records;
+    for (int32_t record = 0; record < 10; ++record) {
+      if (IsRecordInSet(set, record)) records.push_back(record);
+    }
+    return records;
+  };
+  ASSERT_EQ(members("low"), (std::vector<int32_t>{0, 1, 2, 3}));
+  ASSERT_EQ(members("mid"), (std::vector<int32_t>{2, 3, 4, 5}));
+  const struct {
+    uint16_t number;
+    const char* name;
+    std::vector<int32_t> result;
+  } cases[] = {
+      {120, "Records of either of two sets", {0, 1, 2, 3, 4, 5}},
+      {121, "Records common to two sets", {2, 3}},
+      {122, "Records of a set not in another", {0, 1}},
+  };
+  const std::string arguments = "(\"low\";\"mid\";\"result\")";
+  for (const auto& [number, name, result] : cases) {
+    TokenizedCode stored;
+    ASSERT_EQ(AppendTokenToCode(stored, {.kind = TokenKind::kCommand, .number = number}), kNoErr);
+    const TokenizedCode rest = TokenizeLine(arguments);
+    for (size_t offset = 0;;) {
+      const Token token = ReadToken(rest, offset);
+      if (token.kind == TokenKind::kEndOfLine) break;
+      ASSERT_EQ(AppendTokenToCode(stored, token), kNoErr);
+    }
+    gLanguageError = kNoErr;
+    ExecuteLine(stored, LineMode::kStatement, LineContext{.table = kItems});
+    EXPECT_EQ(LanguageError(), kNoErr) << number;
+    EXPECT_EQ(members("result"), result) << number;
+    EXPECT_EQ(DetokenizeLine(stored).text, name + arguments);
+
+    size_t start = 0;
+    const Token written = ReadToken(TokenizeLine(name + arguments), start);
+    EXPECT_EQ(written.kind, TokenKind::kCommand) << name;
+    EXPECT_EQ(written.number, number) << name;
+  }
+  // With an empty set, and with one that is not there.
+  RunText(
+      "Make an empty set(\"none\")\nRecords of either of two sets(\"low\"; \"none\"; \"all\")\n"
+      "Records common to two sets(\"low\"; \"none\"; \"both\")");
+  EXPECT_EQ(members("all"), (std::vector<int32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(members("both"), (std::vector<int32_t>{}));
+  EXPECT_EQ(RunForError("Records common to two sets(\"low\"; \"gone\"; \"made\")"), Error(39));
+  EXPECT_EQ(FindSet("made"), nullptr);
+}
+
+// Without a name, the set cleared or used is "UserSet".
+PROCESS_TEST(Sets, WithoutANameTheSetIsUserSet) {
+  OpenItems(6);
+  RunText(
+      "Select every record of a table\nKeep the first selected records(2)\n"
+      "Make a set of the selection(\"UserSet\")\nSelect every record of a table\n"
+      "Go to the last record\nSelect the records of a set");
+  EXPECT_EQ(Selected(kItems), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(CurrentRecord(kItems), 0);
+  RunText("Delete a named set");
+  EXPECT_EQ(FindSet("UserSet"), nullptr);
 }
 
 PROCESS_TEST(Sets, DocumentsHoldTheBitsAndAreFitToTheTable) {

@@ -336,12 +336,14 @@ std::optional<Bytes> GetHandleArgument(RoutineCallFrame& frame, int i, ValueKind
         RaiseLanguageError(kErrIndexOutOfRange, frame);
         return std::nullopt;
       }
-      return BytesOfValue(array->Get(variable->elementIndex));
+      const TypedValue element = array->Get(variable->elementIndex);
+      if (!element.HoldsBytes()) return std::nullopt;
+      return BytesOfValue(element);
     }
   } else {
     return std::nullopt;
   }
-  if (!slot.Is(kind)) return std::nullopt;
+  if (!slot.Is(kind) || !slot.HoldsBytes()) return std::nullopt;
   return BytesOfValue(slot);
 }
 

@@ -161,7 +161,8 @@ bool IsParameterArgument(RoutineCallFrame& frame, int i);
 const OperatorArgument* GetArgOperator(RoutineCallFrame& frame, int i);
 
 // Pictures (kind kPicture) and BLOBs (kind kBlob) held by a field, parameter or variable
-// argument; the value that held it is read into slot.
+// argument; the value that held it is read into slot. Nothing for a declared BLOB that has been
+// given no bytes yet.
 std::optional<Bytes> GetHandleArgument(RoutineCallFrame& frame, int i, ValueKind kind,
                                        TypedValue& slot);
 std::optional<Bytes> GetPictureArgument(RoutineCallFrame& frame, int i, TypedValue& slot);

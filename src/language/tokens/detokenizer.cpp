@@ -26,7 +26,6 @@
 namespace zq {
 namespace {
 
-constexpr uint16_t kParameterBeforeBrace = 65535;
 constexpr size_t kMaxNameLength = 31;
 constexpr FourCC kConstantListType = "ZQK#"_cc;
 constexpr uint8_t kNonBreakingSpace = 0xCA;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr size_t kMaxLiteral = 80;
 constexpr size_t kMaxName = 31;
-constexpr uint16_t kParameterBeforeBrace = 65535;
 constexpr uint8_t kNonBreakingSpace = 0xA0;
 
 // Operators of items 16 to 31 and 40 to 46, in item order.
@@ -198,7 +197,8 @@ void DoubleByteTokenizer::Parameter() {
                   PeekSymbol() == int(Symbol::kOpenBrace) ? kParameterBeforeBrace : 0);
   }
   if (TbxCharByte(name, 0) != CharByteKind::kFirstOfTwo && IsDigitCharacter(name.front())) {
-    return Append(TokenKind::kParameter, static_cast<uint16_t>(TextToLong(name)));
+    return Append(
+        ParameterToken(name, SymbolText(Symbol::kParameterMark).ToString() + std::string(name)));
   }
   Append({.kind = TokenKind::kLocalVariable, .text = Str31(Cut(name, kMaxName))});
 }

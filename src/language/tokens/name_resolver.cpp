@@ -1,5 +1,7 @@
 #include "language/tokens/name_resolver.h"
 
+#include <algorithm>
+
 #include "foundation/text/hex_text.h"
 #include "foundation/text/text_compare.h"
 #include "foundation/text/value_text.h"
@@ -13,6 +15,7 @@ namespace zq {
 namespace {
 
 constexpr size_t kMaxNameLength = 31;
+constexpr size_t kMaxLiteralLength = 80;  // of a text that TextToLong reads
 // Deeper paths than this are not resolved.
 constexpr size_t kMaxSubfields = 5;
 // Constants of resources from this id on are written by their name in the code.
@@ -180,6 +183,22 @@ Token NameResolver::Resolve(std::string_view name) const {
   }
   if (name.size() > kMaxNameLength) return Unresolved(name);
   return {.kind = TokenKind::kProcessVariable, .text = name};
+}
+
+Token ParameterToken(std::string_view digits, std::string_view spelling) {
+  // The digits' value as it grows, held past 65535 so that no wrap brings it back in range.
+  int32_t written = 0;
+  for (const char c : digits.substr(0, kMaxLiteralLength)) {
+    if (c >= '0' && c <= '9') {
+      written = std::min(written * 10 + (c - '0'), int32_t{kParameterBeforeBrace} + 1);
+    }
+  }
+  const int32_t number = TextToLong(digits);
+  const bool fits = number >= 0 && number <= kLargestParameter && written <= kLargestParameter;
+  // 65535 is the number that "$" before "{" stands for, and may be written so.
+  const bool beforeBrace = number == kParameterBeforeBrace && written == kParameterBeforeBrace;
+  if (!fits && !beforeBrace) return Unresolved(spelling);
+  return {.kind = TokenKind::kParameter, .number = static_cast<uint16_t>(number)};
 }
 
 }  // namespace zq

@@ -31,6 +31,10 @@ class NameResolver {
   TokenizeOptions options_;
 };
 
+// The parameter written with the digits (after the mark): 0 to kLargestParameter, or
+// kParameterBeforeBrace. Any other number becomes a name that did not resolve, with the spelling.
+Token ParameterToken(std::string_view digits, std::string_view spelling);
+
 // "a;b" as the numbers of an encoded reference (the separator is the symbols' item 1).
 EncodedReference ParseExternalReference(std::string_view text);
 

@@ -89,6 +89,10 @@ struct EncodedReference {
   bool operator==(const EncodedReference&) const = default;
 };
 
+// The largest number of a parameter, and the number that stands for "$" before "{".
+inline constexpr int32_t kLargestParameter = 32767;
+inline constexpr uint16_t kParameterBeforeBrace = 65535;
+
 // One token, decoded. Its kind says which members count.
 struct Token {
   TokenKind kind = TokenKind::kEndOfLine;

@@ -19,7 +19,6 @@ namespace zq {
 namespace {
 
 constexpr size_t kMaxCollected = 80;
-constexpr uint16_t kParameterBeforeBrace = 65535;
 
 constexpr uint8_t kNonBreakingSpace = 0xCA;
 constexpr uint8_t kTimeMark = 0xA0;  // also the first character of three word operators
@@ -307,7 +306,7 @@ void ByteTokenizer::Parameter() {
     return upper != '$' && upper != ' ' && !IsDigit(upper);
   });
   if (isName) return Append({.kind = TokenKind::kLocalVariable, .text = local});
-  Append(TokenKind::kParameter, static_cast<uint16_t>(TextToLong(trimmed)));
+  Append(ParameterToken(trimmed, "$" + std::string(trimmed)));
 }
 
 void ByteTokenizer::Name(uint8_t first) {

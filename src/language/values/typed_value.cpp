@@ -60,7 +60,7 @@ TypedValue TypedValue::Empty(ValueKind kind) {
     case kOpaque:
     case kInt64: return {kind, int64_t{0}};
     case kPicture: return Picture({});
-    case kBlob: return Blob({});
+    case kBlob: return {kBlob, std::shared_ptr<Bytes>()};  // no handle, as a declared BLOB has
     case kPointer: return Pointer({});
     case kRecord: return Record(nullptr);
     default: return IsArrayKind(kind) ? TypedValue(ValueArray(kind)) : TypedValue();
@@ -95,6 +95,11 @@ DateRecord TypedValue::AsDate() const {
 std::string_view TypedValue::AsText() const {
   const std::string* text = std::get_if<std::string>(&payload_);
   return text ? std::string_view(*text) : std::string_view();
+}
+
+bool TypedValue::HoldsBytes() const {
+  const auto* bytes = std::get_if<std::shared_ptr<Bytes>>(&payload_);
+  return bytes && *bytes;
 }
 
 ByteSpan TypedValue::AsBytes() const {

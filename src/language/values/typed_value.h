@@ -51,7 +51,8 @@ class TypedValue {
   static TypedValue Pointer(ValuePointer target);
   static TypedValue Record(std::shared_ptr<const ValueRecord> record);
   static TypedValue Undefined(FormerArray former) { return {ValueKind::kUndefined, former}; }
-  // Zero, false, no date, no characters or no elements. Undefined for a kind without meaning.
+  // Zero, false, no date, no characters or no elements; a BLOB without even an empty set of bytes.
+  // Undefined for a kind without meaning.
   static TypedValue Empty(ValueKind kind);
 
   ValueKind Kind() const { return kind_; }
@@ -71,6 +72,8 @@ class TypedValue {
   // The views last as long as the value stays unchanged.
   std::string_view AsText() const;
   ByteSpan AsBytes() const;                      // of a picture or BLOB
+  // Whether a picture or BLOB has bytes, none perhaps; an empty BLOB has none at all.
+  bool HoldsBytes() const;
   size_t Capacity() const { return capacity_; }  // of a string
   const ValuePointer* AsPointer() const;         // null for another kind
   const ValueArray* AsArray() const { return std::get_if<ValueArray>(&payload_); }

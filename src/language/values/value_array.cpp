@@ -151,8 +151,9 @@ void ValueArray::Insert(int32_t before, int32_t count) {
 }
 
 void ValueArray::Erase(int32_t first, int32_t count) {
-  if (first < 1 || first > Count() || count < 1) return;
-  count = std::min(count, Count() - first + 1);
+  if (first < 0 || first > Count() || count < 1) return;
+  // An erase from element 0 (a boolean array's) keeps at least the last element.
+  count = std::min(count, Count() - std::max(first, 1) + 1);
   std::visit([&](auto& list) { list.erase(list.begin() + first, list.begin() + first + count); },
              Unshare().list);
 }

@@ -45,6 +45,8 @@ class ValueArray {
   // New elements are empty. Element 0 stays where it is; positions past the end stop there.
   void Resize(int32_t count);
   void Insert(int32_t before, int32_t count);
+  // Cut to the elements from `first` on, and so that an element 0 is left: an erase from 0 keeps
+  // at least the last element.
   void Erase(int32_t first, int32_t count);
   // Element i (from 1) takes what element order[i - 1] held, which must be 1 to Count(); the
   // elements past the order stay.

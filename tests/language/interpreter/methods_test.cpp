@@ -334,6 +334,28 @@ PROCESS_TEST(Methods, StopAtOptionAndAClickInTheirOwnWindow) {
 
 // A method whose stored code is cut short runs not at all: the damage is told, and the method
 // that called it stops there.
+// A parameter's number is at most 32767, and 65535 stands for "$" before "{", which wants its
+// index. Any other number is a name that did not resolve: the method is kept and loads, and that
+// line stops it with its error.
+PROCESS_TEST(Methods, AParameterBeyondTheLastIsANameThatDidNotResolve) {
+  const std::pair<std::string, Error> cases[] = {
+      {"$32767", kNoErr},    {"$32768", kErrUnresolvedName}, {"$65534", kErrUnresolvedName},
+      {"$65535", Error(46)}, {"$65537", kErrUnresolvedName}, {"$4294967297", kErrUnresolvedName},
+  };
+  std::vector<Method> methods;
+  for (const auto& [parameter, error] : cases) {
+    methods.push_back({"Set" + parameter.substr(1), "before:=1\n" + parameter + ":=2\nafter:=1"});
+  }
+  OpenWithMethods(methods);
+  for (const auto& [parameter, error] : cases) {
+    for (const char* name : {"before", "after"}) SetVariableInProcess(name, V::Real(0));
+    ASSERT_TRUE(Run("Set" + parameter.substr(1)));
+    EXPECT_EQ(LanguageError(), error) << parameter;
+    EXPECT_EQ(Real("before"), 1) << parameter;
+    EXPECT_EQ(Real("after"), error ? 0 : 1) << parameter;
+  }
+}
+
 PROCESS_TEST(Methods, ADamagedMethodIsRefusedAndStopsItsCaller) {
   OpenWithMethods({{"Caller", "before:=1\nDamaged\nafter:=1"}, {"Damaged", "x:=1\ny:=2"}});
   {

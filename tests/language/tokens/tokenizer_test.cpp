@@ -104,6 +104,12 @@ TEST_F(Tokenizer, KeepsWhatItCannotResolve) {
   EXPECT_EQ(TokensOf(forty), (std::vector<Token>{{.kind = kUnresolvedName, .text = forty}}));
   EXPECT_EQ(TokensOf("[Nowhere]Field"),
             (std::vector<Token>{{.kind = kUnresolvedName, .text = "[Nowhere]Field"}}));
+  // A parameter's number is at most 32767; 65535 is "$" before "{".
+  EXPECT_EQ(TokensOf("$32767"), (std::vector<Token>{Parameter(32767)}));
+  for (const std::string parameter : {"$32768", "$65534", "$65537"}) {
+    EXPECT_EQ(TokensOf(parameter),
+              (std::vector<Token>{{.kind = kUnresolvedName, .text = parameter}}));
+  }
   const std::string comment = "`" + std::string(100, 'c');
   EXPECT_EQ(TokensOf(comment)[0].text.size(), 80u);
 }
@@ -157,6 +163,7 @@ TEST_F(DoubleByteTokenizer, ReadsTheSymbolsOfTheResourceFile) {
       {"$" + twoByte, {Local(twoByte)}},
       {"$12", {Parameter(12)}},
       {"${1}", {Parameter(65535), {.kind = kOpenBrace}, Real(1), {.kind = kCloseBrace}}},
+      {"$32768", {{.kind = kUnresolvedName, .text = "$32768"}}},
       {"x `note:=1", {Variable("x"), {.kind = kComment, .text = "note:=1"}}},
       {"0x1F", {{.kind = kLiteral, .literal = TypedValue::Longint(31)}}},
       {"\"a" + twoByte + "\"", {{.kind = kLiteral, .literal = TypedValue::Alpha("a" + twoByte)}}},
