@@ -1,5 +1,6 @@
 #include "maintenance/maintenance_fixture.h"
 #include "maintenance/outcome.h"
+#include "maintenance/record_reader.h"
 #include "maintenance/sort_table.h"
 #include "maintenance/texts.h"
 #include "selection/sort/sort.h"
@@ -163,6 +164,36 @@ PROCESS_TEST(VerifyTest, DamagedItemsAreLoggedAndRepairDropsExactlyThose) {
     EXPECT_EQ(FindByIndex(kOrders, 10), kNoRecord);
     CloseAndEmptyFolder();
   }
+}
+
+// A record of the older layout carries no checksum: its prefix and its field table are held to
+// their bounds instead, and a record outside them is damaged. A record of Numbers is the prefix,
+// two longint entries and their 8 bytes: 24 bytes.
+PROCESS_TEST(VerifyTest, TheOlderLayoutsPrefixAndFieldTableAreHeldToTheirBounds) {
+  OpenNumbers(40, 4, false, {.order = ByteOrder::kBig, .markerOf = EveryMarkerInTurn});
+  const struct {
+    int32_t offset;  // in the record's data
+    const char* bytes;
+  } faults[] = {
+      {0, "0000"},  {0, "0002"},  // the record word is 1
+      {2, "0018"},  {2, "ffff"},  // the fixed data lie inside the 24 bytes
+      {4, "0000"},  {4, "0201"},  // 1 to 512 fields
+      {8, "05"},    {8, "0a"},    // types that no field has
+      {10, "0009"},               // an offset past the 8 bytes of fixed data
+      {14, "ffff"},               // or before them
+  };
+  std::vector<std::string> expected;
+  int32_t record = 2;  // 2, 5, 8... are of the older layout
+  for (const auto& [offset, bytes] : faults) {
+    const RecordHeader header = RecordReader(*gDataFile).ReadHeader(AddressOf(1, record)).header;
+    ASSERT_EQ(header.marker, RecordMarker::kOldBigEndian);
+    ASSERT_EQ(header.length, 24);
+    Overwrite(AddressOf(1, record), RecordHeader::kSize + offset, Hex(bytes));
+    expected.push_back(
+        Line("Record " + std::to_string(record) + " of table 1", text::kBadPackedData));
+    record += 3;
+  }
+  EXPECT_THAT(Verify().log, ElementsAreArray(expected));
 }
 
 PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheRebuild) {

@@ -88,6 +88,7 @@ TEST_F(DataFileTest, BigEndianStructuresAndFurtherSegments) {
   EXPECT_EQ(Stored(512, 4, 3), Hex("00004202"));
   EXPECT_EQ(Stored(16896 + 16, 2, 3), Hex("ff 00"));
   EXPECT_EQ(file->segments[3].size, 17408);
+  EXPECT_EQ(file->tableList.stamp, 0x100000002u);
 }
 
 // What an index page's first four bytes let the storage free or the verify claim.
@@ -332,6 +333,51 @@ TEST_F(DataFileTest, ARunWrittenBehindThatFailsIsWrittenAgainOrTold) {
   const Error error = writer.Write(two, second);
   EXPECT_EQ(error ? error : writer.Flush(), kErrDiskFull);
   EXPECT_EQ(writer.Flush(), kErrDiskFull);
+}
+
+// A write may neither pass the end of its segment nor start before the address that it is given:
+// the bytes past the end belong to no item, and the segment's file keeps its length.
+TEST_F(DataFileTest, AWriteStaysInsideItsSegment) {
+  Create();
+  const int32_t size = file->segments[1].size;
+  ASSERT_EQ(size, 18048);
+  const BlockAddress last = MakeBlockAddress(1, size - 128);
+  const Bytes before = test::ReadWholeFile(PathOf(1));
+  const struct {
+    BlockAddress address;
+    size_t length;
+    int32_t offset;
+  } refused[] = {
+      {last, 129, 0},                  // one byte past the end
+      {last, 2, 127},                  // likewise, from an offset
+      {last, 1, -1},                   // before the address
+      {MakeBlockAddress(2, 0), 1, 0},  // a segment that the file does not have
+  };
+  for (const auto& [address, length, offset] : refused) {
+    EXPECT_EQ(file->WriteAtRecordAddress(address, Bytes(length, 0xaa), offset), kErrEndOfFile)
+        << length << " at " << offset;
+  }
+  EXPECT_EQ(test::ReadWholeFile(PathOf(1)), before);
+  EXPECT_EQ(file->WriteAtRecordAddress(last, Bytes(128, 0xaa)), kNoErr);  // up to the end
+  EXPECT_EQ(Stored(size - 128, 128), Bytes(128, 0xaa));
+}
+
+// A file whose structures cannot be trusted is only read: no call writes to it, not even the
+// bitmap that a freed run changed in memory.
+TEST_F(DataFileTest, NothingIsWrittenToAFileWhoseStructuresAreDistrusted) {
+  Create();
+  ASSERT_EQ(file->AddDataTableDescriptor(), kNoErr);
+  ASSERT_EQ(file->WriteChanges(), kNoErr);
+  const Bytes before = test::ReadWholeFile(PathOf(1));
+  DistrustDataFile(*file, 1);
+  const BlockAddress bitmapPage = MakeBlockAddress(1, 17024);
+  EXPECT_EQ(file->Allocate(100).GetError(), kErrDamagedDataFile);
+  EXPECT_EQ(file->SetRecordAddress(1, 0, {bitmapPage, 100}), kErrDamagedDataFile);
+  EXPECT_EQ(file->WriteAtRecordAddress(bitmapPage, Bytes(4)), kErrDamagedDataFile);
+  EXPECT_EQ(file->WriteDataFileStateWord(OperationState::kFlushing), kErrDamagedDataFile);
+  IgnoreError(file->Free(bitmapPage, kBitmapPageSize));
+  EXPECT_EQ(file->WriteChanges(), kErrDamagedDataFile);
+  EXPECT_EQ(test::ReadWholeFile(PathOf(1)), before);
 }
 
 TEST_F(DataFileTest, CountsThatTheFileCannotHoldAreRefused) {

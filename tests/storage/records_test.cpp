@@ -507,5 +507,88 @@ PROCESS_TEST(Records, TheFlushProcessBuildsMissingIndexesAndFlushesAtItsInterval
   EXPECT_EQ(gFlushProcess, kNoProcess);
 }
 
+// The count of a table's live records follows each new record and each deletion, whether it was
+// counted before the change or only after it.
+PROCESS_TEST(Records, TheLiveCountFollowsEachNewRecordAndDeletion) {
+  OpenSample(20);  // of its 20 customers, 7 and 17 are deleted
+  EXPECT_NE(AddRecord(1, {FieldValue::Longint(100)}), kNoRecord);
+  EXPECT_EQ(RecountTableRecords(1), 19);
+  EXPECT_NE(AddRecord(1, {FieldValue::Longint(101)}), kNoRecord);
+  EXPECT_NE(AddRecord(1, {FieldValue::Longint(102)}), kNoRecord);  // after the last number
+  EXPECT_EQ(RecountTableRecords(1), 21);
+  ASSERT_EQ(DeleteCurrentRecord(1, 3), kNoErr);
+  EXPECT_EQ(RecountTableRecords(1), 20);
+  Reopen();
+  EXPECT_EQ(RecountTableRecords(1), 20);
+}
+
+// Inside a transaction nothing takes room in the data file or changes its address tables until it
+// is validated: blocks are only promised (a request for the first segment regardless excepted),
+// freeing gives nothing back, the new records have numbers from 18,000,000 and, for now, no
+// address and no length, and setting an address does nothing.
+PROCESS_TEST(Records, InsideATransactionTheDataFileIsLeftAsItIs) {
+  constexpr BlockAddress kPromised = 0x7FFFFFC0;
+  OpenSample({Notes(2)});
+  const BlockAddress firstFit = AllocateDataBlocks(100, kAnySegment);
+  ASSERT_EQ(FreeDataBlocks(firstFit, 100), kNoErr);
+  const AddressEntry first = GetRecordAddress(0, 1);
+
+  StartTransaction();
+  EXPECT_EQ(AllocateDataBlocks(100, kAnySegment), kPromised);
+  EXPECT_EQ(AllocateDataBlocks(0, 1), kPromised);
+  EXPECT_EQ(AllocateDataBlocks(100, kFirstSegmentRegardless), firstFit);
+  EXPECT_EQ(FreeDataBlocks(firstFit, 100), kNoErr);
+  EXPECT_FALSE(BlocksAreFree(firstFit, 100));
+
+  EXPECT_EQ(AddRecord(1, {FieldValue::Longint(10)}), 18'000'000);
+  const AddressEntry added = GetRecordAddress(18'000'000, 1);
+  EXPECT_EQ(added.address, kNoAddress);
+  EXPECT_EQ(added.length, 0);
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre());
+  EXPECT_EQ(GetRecordAddress(18'000'001, 1).address, kAddressLookupFailed);
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrRecordOutOfRange));
+  EXPECT_EQ(SetRecordAddress(0, 1, firstFit, 100), kNoErr);
+  EXPECT_EQ(GetRecordAddress(0, 1).address, first.address);
+  CancelTransaction();
+  EXPECT_EQ(GetRecordAddress(0, 1).length, first.length);
+}
+
+// An address that cannot be set is told with the table and the record that it was for.
+PROCESS_TEST(Records, AnAddressThatCannotBeSetIsToldWithItsTableAndRecord) {
+  OpenSample({Notes(2)});
+  EXPECT_EQ(SetRecordAddress(5, 1, GetRecordAddress(0, 1).address, 10), kErrRecordOutOfRange);
+  ASSERT_EQ(user.errors.size(), 1u);
+  EXPECT_THAT(user.errors[0].Summary(), testing::HasSubstr("Table: Notes, record 5"));
+}
+
+// An index page's address that cannot be set is told, and so is a read that fails while an
+// index's pages are freed by the headers on disk.
+PROCESS_TEST(Records, FailuresWithAnIndexsPagesAreTold) {
+  OpenSample({Notes(2)});
+  const int32_t pages = gDataFile->indexes[1].pageCount;
+  const AddressEntry page = GetIndexPageAddress(0, 1);
+  EXPECT_EQ(SetIndexPageAddress(pages + 1, 1, page.address, page.length), kErrIndexPageOutOfRange);
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrIndexPageOutOfRange));
+  user.errors.clear();
+  {
+    const test::ScopedFault unreadable(
+        {.calls = {SystemCall::kRead}, .times = test::kForever, .pathHolds = ".ZQD"});
+    EXPECT_EQ(DeleteIndexStorage(1), kErrIo);
+    EXPECT_TRUE(unreadable.Fired());
+  }
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrIo));
+}
+
+// A save inside a transaction is refused at once where the data file has no room left for it, as
+// its validation could not place it.
+PROCESS_TEST(Records, ASaveInsideATransactionNeedsRoomInTheDataFile) {
+  OpenSample({Notes(2)});
+  gDataFile->segments[1].maximumSize = gDataFile->segments[1].size + 64;
+  StartTransaction();
+  EXPECT_EQ(ChangeRecord(1, 0, 2, Letters(100)), kErrNoRoomForRecord);
+  CancelTransaction();
+  EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrNoRoomForRecord));
+}
+
 }  // namespace
 }  // namespace zq
