@@ -63,20 +63,30 @@ Error WriteOutUnlessStopped(std::string_view name, const std::function<Error()>&
   return kNoErr;
 }
 
-Error ChangeOverTo(NewDataFile& made) {
-  InstallDataFile(std::move(made.file));
-  LinkIndexesToFields();
+namespace {
+
+Error BuildQueuedIndexes() {
   Error error = kNoErr;
-  for (;;) {
-    {
-      // Where the disk is full every index would fail in turn, each with its alert.
-      const ScopedValue quiet(gShowErrors, false);
-      error = WaitForIndexRequests();
-    }
-    // As for a record: a file that found no room, in its segments or on the disk, has none left,
-    // which a segment on another disk would give it.
-    if (error == kErrDiskFull) error = kErrNoRoomForIndex;
-    if (!error || error == kErrUserCancelled || !gDataFile) break;
+  {
+    // Where the disk is full every index would fail in turn, each with its alert.
+    const ScopedValue quiet(gShowErrors, false);
+    error = WaitForIndexRequests();
+  }
+  // As for a record: a file that found no room, in its segments or on the disk, has none left,
+  // which a segment on another disk would give it.
+  return error == kErrDiskFull ? kErrNoRoomForIndex : error;
+}
+
+}  // namespace
+
+Error InstallAndIndex(NewDataFile& made) {
+  made.Install();
+  LinkIndexesToFields();
+  return BuildQueuedIndexes();
+}
+
+Error ReportIndexBuildFailure(Error error) {
+  while (error && error != kErrUserCancelled && gDataFile) {
     // The alert of a full file offers to add a segment; one added gives the builds that failed
     // the room that they lacked, now rather than at the next opening.
     const int segments = gDataFile->segments.Count();
@@ -87,11 +97,14 @@ Error ChangeOverTo(NewDataFile& made) {
     }
     if (!gDataFile || gDataFile->segments.Count() == segments) break;
     for (StructureTableEntry& table : gTableFormEntries) QueueMissingIndexBuilds(*table.fields);
+    error = BuildQueuedIndexes();
   }
   // From now on a full data file is the user's to give more room, as any other.
   if (gDataFile) gDataFile->spill = nullptr;
   return error;
 }
+
+Error ChangeOverTo(NewDataFile& made) { return ReportIndexBuildFailure(InstallAndIndex(made)); }
 
 void ReportNewFileError(Error error, std::string_view name) {
   if (!error || error == kErrUserCancelled || error == kErrOpenCancelled ||

@@ -36,10 +36,15 @@ class DataFileFiller {
 // the operation finishes now, before the files get their names. kErrUserCancelled for a stop.
 Error WriteOutUnlessStopped(std::string_view name, const std::function<Error()>& writeOut);
 
-// Makes a published file the open one, and builds the indexes that it lacks, for which it may still
-// spill into further segments. A failure is reported once for all the indexes; where the user adds
-// a segment from that alert, the builds that failed are tried again. The file is the open one all
-// the same, and a later open builds what is still missing.
+// Makes the new file the open one, and builds the indexes that it lacks, for which it may still
+// spill into further segments. Nothing is reported: the result is the first failure, for
+// ReportIndexBuildFailure(). Before the file is published this is still undone by letting it go.
+Error InstallAndIndex(NewDataFile& made);
+// A failure to build the indexes is reported once for all of them; where the user adds a segment
+// from that alert, the builds that failed are tried again. The file is the open one all the same,
+// and a later open builds what is still missing. Afterwards the file spills no more.
+Error ReportIndexBuildFailure(Error error);
+// Both, for a file that is published already.
 Error ChangeOverTo(NewDataFile& made);
 
 // Beeps and shows the error, unless it is a stop or the user has been told already.

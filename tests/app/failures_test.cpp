@@ -5,6 +5,7 @@
 #include "maintenance/outcome.h"
 #include "platform/system/fault_seam.h"
 #include "shell/process/scheduler.h"
+#include "storage/access/index_requests.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_save.h"
 
@@ -115,8 +116,11 @@ TEST_F(FailureTest, ARebuildWhoseIndexesFindTheDiskFullFinishesTheSwapAndSaysWha
   const auto structure = MakeSample("Shop");
   {
     const auto full = ScopedValue(gFaultHook, [](SystemCall call, std::string_view path) {
-      // Past the point of no return, only the index builds write to the new file.
-      return call == SystemCall::kWrite && path.ends_with("Saved.ZQD") ? kErrDiskFull : kNoErr;
+      // The index builds, which come while the new file still has its working name.
+      const bool building = gIndexBeingBuilt.has_value();
+      return call == SystemCall::kWrite && building && path.find("Saved.ZQD") != path.npos
+                 ? kErrDiskFull
+                 : kNoErr;
     });
     StartOperation(kRebuild);
     script.ChooseFile(folder / "Saved");

@@ -49,6 +49,21 @@ bool FaultTest::Perform(Operation operation) {
   return false;
 }
 
+std::vector<FaultTest::Files> FaultTest::FilesBeforeEachCall(Operation operation) {
+  std::vector<Files> states;
+  const auto note = [&] {
+    Files files = FilesOnDisk();
+    if (states.empty() || states.back() != files) states.push_back(std::move(files));
+  };
+  const ScopedValue<decltype(gFaultHook)> hook(gFaultHook, [&](SystemCall call, auto) {
+    if (MayChangeTheFolder(call)) note();
+    return kNoErr;
+  });
+  EXPECT_TRUE(Perform(operation));
+  note();
+  return states;
+}
+
 void FaultTest::Restore(const Files& files) {
   IgnoreError(CloseDatabase());
   CloseAndEmptyFolder();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maintenance/maintenance_fixture.h"
+#include "platform/system/fault_seam.h"
 
 namespace zq {
 
@@ -19,6 +20,13 @@ class FaultTest : public MaintenanceTest {
   void OpenSampleFor(Operation operation);
   // Runs it on the open database, and says whether it ended as a success does.
   bool Perform(Operation operation);
+  // The calls before which FilesBeforeEachCall notes the folder.
+  static bool MayChangeTheFolder(SystemCall call) {
+    return call != SystemCall::kAllocate && call != SystemCall::kRead;
+  }
+  // Performs it, and gives the folder as it was before each call that may have changed it: all
+  // that a death of the program at some moment of the operation can leave. The last is the end.
+  std::vector<Files> FilesBeforeEachCall(Operation operation);
 
   // Closes the database, whatever comes of that, and makes the folder hold just these files.
   void Restore(const Files& files);

@@ -130,8 +130,12 @@ PROCESS_TEST(RebuildTest, IndexesThatFindTheDiskFullAreToldOfOnceAndBuiltAtTheNe
   OpenSample(30);
   const std::vector<Records> records = AllRecords();
   {
+    // The indexes are built while the file still has its working name.
     const ScopedValue full(gFaultHook, [](SystemCall call, std::string_view path) {
-      return call == SystemCall::kWrite && path.ends_with("Sample_2.ZQD") ? kErrDiskFull : kNoErr;
+      return call == SystemCall::kWrite && path.find("Sample_2.ZQD") != path.npos &&
+                     gIndexBeingBuilt
+                 ? kErrDiskFull
+                 : kNoErr;
     });
     EXPECT_EQ(SalvageIntoNewDataFile(), kErrNoRoomForIndex);
   }
@@ -224,13 +228,14 @@ PROCESS_TEST(RebuildTest, ASegmentAddedFromTheIndexAlertGivesTheIndexesTheirRoom
   ExpectClean();
 }
 
-// Past the swap a segment that the indexes spill into takes its name at once, and is laid out. When
-// either fails, the segment is given up and its file deleted: the builds are told of and made at
-// the next opening, and every record stays.
+// Past the swap, while the new file still has its working name, a segment that the indexes spill
+// into is made under a working name too, and laid out. When either fails, the segment is given up
+// and its file deleted: the builds are told of once the file has its name, and made at the next
+// opening, and every record stays.
 PROCESS_TEST(RebuildTest, ASegmentThatCannotBeAddedPastTheSwapIsGivenUp) {
-  enum class Step { kName, kLayout };
-  for (const Step step : {Step::kName, Step::kLayout}) {
-    SCOPED_TRACE(step == Step::kName ? "name" : "layout");
+  enum class Step { kMaking, kLayout };
+  for (const Step step : {Step::kMaking, Step::kLayout}) {
+    SCOPED_TRACE(step == Step::kMaking ? "making" : "layout");
     OpenSample(600, {.segmentCount = 2});
     for (Segment& segment : gDataFile->segments) {
       segment.maximumSize = (std::max(segment.size, int32_t{160 << 10}) + 1023) / 1024 * 1024;
@@ -238,15 +243,15 @@ PROCESS_TEST(RebuildTest, ASegmentThatCannotBeAddedPastTheSwapIsGivenUp) {
     const std::vector<Records> records = AllRecords();
     bool refused = false;
     {
-      // Past the swap a spilled segment has just taken its name: its next write is refused, and
-      // refused again when it is tried once more.
+      // Past the swap a spilled segment is not made, or its next write is refused, and refused
+      // again when it is tried once more.
       int writesToRefuse = 0;
       const ScopedValue failing(gFaultHook, [&](SystemCall call, std::string_view path) {
-        const bool naming = call == SystemCall::kRename && gDataFileName == "Sample_2.ZQD" &&
-                            path.find(".part") != std::string_view::npos;
-        if (naming && step == Step::kLayout) writesToRefuse = 2;
-        const bool now = step == Step::kName
-                             ? naming
+        const bool making = call == SystemCall::kCreate && gDataFileName == "Sample_2.ZQD" &&
+                            path.find("Sample_22.ZQS.part") != std::string_view::npos;
+        if (making && step == Step::kLayout) writesToRefuse = 2;
+        const bool now = step == Step::kMaking
+                             ? making
                              : call == SystemCall::kWrite && writesToRefuse > 0 && writesToRefuse--;
         refused |= now;
         return now ? kErrIo : kNoErr;
@@ -263,20 +268,20 @@ PROCESS_TEST(RebuildTest, ASegmentThatCannotBeAddedPastTheSwapIsGivenUp) {
     ASSERT_TRUE(gLastOutcome);
     EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("Some indexes could not be built yet"));
 
-    // The segments are full, and the alert of the builds adds one.
+    // The segments are full: with one more the builds have their room.
     user.errors.clear();
-    user.WillAnswer({.otherButton = "bAdd"});
     questions.editSegments = [&](SegmentPlan& plan) {
       return plan.Add(*TbxPathToFileSpec(folder / "More.ZQS"));
     };
     questions.WillChoose(folder / "Sample_2.ZQD");
     Reopen();
+    EXPECT_FALSE(gIndexRequests.empty());
+    ASSERT_TRUE(AddSegmentsToDataFile());
     EXPECT_EQ(WaitForIndexRequests(), kNoErr);
     EXPECT_TRUE(gIndexRequests.empty());
     EXPECT_TRUE(AllRecords() == records);
     EXPECT_EQ(FindByIndex(kOrders, 11), 10);
-    EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrNoRoomForIndex));
-    user.errors.clear();
+    EXPECT_THAT(user.errors, testing::IsEmpty());
     ExpectClean();
     CloseAndEmptyFolder();
   }

@@ -103,15 +103,19 @@ Error SalvageIntoNewDataFile() {
   Salvage salvage(*gDataFile, *made.file);
   Error error = salvage.Run();
   if (!error) error = WriteOutUnlessStopped(made.Name().name, [&] { return made.WriteOut(); });
+  // The indexes are built while the file still has its working name, so that a death on the way
+  // leaves no file of that name that lacks them. A failure of theirs is told once it has its name.
+  Error indexError = error ? kNoErr : InstallAndIndex(made);
   if (!error) error = made.Publish();
   if (error) {
     // A file that bears its name but could not be stamped would not be taken at the next opening.
+    // Either way the old file is the open one again once `made` goes.
     ReportNewFileError(error, made.Name().name);
     return Failed(error, !made.IsPublished());
   }
 
   gDataFileRebuilt = true;
-  const Error indexError = ChangeOverTo(made);
+  indexError = ReportIndexBuildFailure(indexError);
   std::string setAside = old.name.ToString();
   const Error setAsideError = SetOldFileAside(old, setAside);
   ReportNewFileError(setAsideError, old.name);

@@ -33,8 +33,9 @@ void OpenLogFile() {
 
 void LogLine(std::string_view text) {
   if (gLogFile == FileRef::kNone) return;
-  // A log that cannot be written must not look like a failure of the operation.
-  IgnoreError(TbxFSWrite(gLogFile, AsBytes(TbxTranslateText(Str255(text)) + "\r\n")));
+  // A log that cannot be written must not look like a failure of the operation. A passing fault of
+  // the disk is tried again, so that it does not cost the line.
+  IgnoreError(WriteFileWithRetry(gLogFile, AsBytes(TbxTranslateText(Str255(text)) + "\r\n")));
 }
 
 bool IsLogOpen() { return gLogFile != FileRef::kNone; }

@@ -3,6 +3,7 @@
 #include "shell/reporting/alerts.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/data_access.h"
+#include "storage/access/index_requests.h"
 #include "storage/cache/flush.h"
 #include "storage/file/data_file_setup.h"
 #include "storage/open/open_data_file.h"
@@ -10,6 +11,7 @@
 #include "storage/open/segment_plan.h"
 #include "storage/open/storage_questions.h"
 #include "storage/storage_texts.h"
+#include "storage/structure/structure.h"
 
 // Making data files and segments where the user wants them.
 
@@ -195,7 +197,7 @@ Str255 DefaultDataFileName(std::string_view structureName, bool forRebuild) {
 
 NewDataFile::NewDataFile(std::unique_ptr<DataFile> made, std::vector<FileSpec> names,
                          std::vector<int32_t> limits)
-    : file(std::move(made)), files_(std::make_shared<Files>()) {
+    : file(std::move(made)), files_(std::make_shared<Files>()), made_(file.get()) {
   files_->names = std::move(names);
   files_->limits = std::move(limits);
   for (const Segment& segment : file->segments) {
@@ -209,6 +211,14 @@ NewDataFile::NewDataFile(std::unique_ptr<DataFile> made, std::vector<FileSpec> n
 }
 
 NewDataFile::~NewDataFile() {
+  if (setAside_) {
+    // What was built on the new file goes with it: the structure's fields are linked to the old
+    // file's indexes again, as the opening of a file that can be trusted links them, and what the
+    // structure file stores of the links was never changed.
+    gFieldLinksHeld = false;
+    file = InstallDataFile(std::move(setAside_));
+    if (gDataFile && !gRebuildNeeded) LinkIndexesToFields();
+  }
   if (files_->published) return;
   file.reset();
   for (const FileSpec& working : files_->workingNames) {
@@ -224,16 +234,28 @@ bool NewDataFile::IsPublished() const { return files_->published; }
 Error NewDataFile::WriteOut() {
   const std::vector<FileSpec>& names = files_->names;
   for (size_t place = 0; place < names.size(); ++place) {
-    Segment& segment = file->segments[static_cast<int>(place) + 1];
+    Segment& segment = made_->segments[static_cast<int>(place) + 1];
     segment.name = names[place].name;
     segment.path = MakeFullPathName(segment.name, segment.volume);
     segment.entryChanged = true;
   }
-  if (Error error = file->WriteChanges()) return error;
-  if (Error error = file->WriteDataFileStateWord(OperationState::kNone)) return error;
-  if (Error error = file->Sync()) return error;
+  // An installed file's changes may still wait in the cache.
+  if (Error error = file ? kNoErr : FlushCache()) return error;
+  if (Error error = made_->WriteChanges()) return error;
+  if (Error error = made_->WriteDataFileStateWord(OperationState::kNone)) return error;
+  if (Error error = made_->Sync()) return error;
   writtenOut_ = true;
   return kNoErr;
+}
+
+void NewDataFile::Install() {
+  std::unique_ptr<DataFile> previous = InstallDataFile(std::move(file));
+  if (files_->published) return;
+  setAside_ = std::move(previous);
+  // What is built on the open file from now on is to be written out before the file is named, and
+  // the fields' links to its indexes are stored only then.
+  writtenOut_ = false;
+  gFieldLinksHeld = true;
 }
 
 Error NewDataFile::Publish() {
@@ -251,7 +273,13 @@ Error NewDataFile::Publish() {
   for (const FileSpec& name : names) {
     if (Error error = TbxFlushVol(name.volume)) return error;
   }
-  return StampDataFile(Name());
+  if (Error error = StampDataFile(Name())) return error;
+  if (!setAside_) return kNoErr;
+  setAside_.reset();
+  gFieldLinksHeld = false;
+  // The links are worked out at each open, so a structure that cannot be written can do without.
+  IgnoreError(WriteAllFieldArrays());
+  return kNoErr;
 }
 
 Result<std::unique_ptr<NewDataFile>> CreateNewDataFile(std::string_view defaultName,

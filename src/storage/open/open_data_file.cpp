@@ -282,18 +282,20 @@ Error LocateDataFile(bool& reindex) {
   return kNoErr;
 }
 
-void InstallDataFile(std::unique_ptr<DataFile> file) {
+std::unique_ptr<DataFile> InstallDataFile(std::unique_ptr<DataFile> file) {
   gRoomOffer = {.mayAdd = UserInStructureGroup, .add = [] {
                   if (AddSegmentsToDataFile()) MakeFlushDue();
                 }};
   ReleaseTablesOfAllProcesses();
   DiscardCache();
   gIndexRequests.clear();
-  gDataFile = std::move(file);
+  std::swap(gDataFile, file);
   gRebuildNeeded = gDataFile && !gDataFile->trusted;
-  if (!gDataFile) return;
-  gDataFileName = gDataFile->segments[1].name;
-  gDataFileVolume = gDataFile->segments[1].volume;
+  if (gDataFile) {
+    gDataFileName = gDataFile->segments[1].name;
+    gDataFileVolume = gDataFile->segments[1].volume;
+  }
+  return file;
 }
 
 Error ExtendDataFileTables() {

@@ -42,14 +42,19 @@ class NewDataFile : Pinned {
               std::vector<int32_t> limits = {});
   ~NewDataFile();
 
-  // May be swapped with gDataFile for a while, as long as it is swapped back.
+  // May be swapped with gDataFile for a while, as long as it is swapped back. Empty once the file
+  // is installed.
   std::unique_ptr<DataFile> file;
 
   // Writes what has changed and syncs, under the working names: the last step that the caller can
   // still undo by letting this go.
   Error WriteOut();
-  // Gives the files the chosen names and stamps the sibling, after WriteOut() if it has not run.
-  // The file is then the caller's to move out.
+  // Makes the file the open one. Before Publish() the file that was open is kept aside, unwritten,
+  // and is the open one again if Publish() fails or never comes: so what is built on the open file,
+  // such as its indexes, can be in it before it bears its name. After Publish() it is closed.
+  void Install();
+  // Gives the files the chosen names and stamps the sibling, after WriteOut() if it has not run
+  // since the file was last changed.
   Error Publish();
   // The files bear their chosen names, even if Publish() failed after that.
   bool IsPublished() const;
@@ -58,6 +63,8 @@ class NewDataFile : Pinned {
  private:
   struct Files;
   std::shared_ptr<Files> files_;  // shared with the file's spill, which outlives this harmlessly
+  DataFile* made_;                // the file, whether it is in `file` or installed
+  std::unique_ptr<DataFile> setAside_;  // the file that was open until Install()
   bool writtenOut_ = false;
 };
 
@@ -68,9 +75,10 @@ class NewDataFile : Pinned {
 Result<std::unique_ptr<NewDataFile>> CreateNewDataFile(std::string_view defaultName,
                                                        const DataFile& original);
 
-// Makes a file the open one, in place of any other, which is closed unwritten. Drops the cache and
-// each process's current records, and clears gRebuildNeeded.
-void InstallDataFile(std::unique_ptr<DataFile> file);
+// Makes a file the open one, in place of any other, which is given back unwritten (and closes
+// unless it is kept). Drops the cache and each process's current records, and clears
+// gRebuildNeeded.
+std::unique_ptr<DataFile> InstallDataFile(std::unique_ptr<DataFile> file);
 
 // Lets the user add segments to the open data file, and records them. True when any was added.
 bool AddSegmentsToDataFile();

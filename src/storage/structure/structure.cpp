@@ -73,6 +73,7 @@ std::vector<KeyPath> PathsToField(const FieldArray& fields, int field) {
 }
 
 Error WriteFieldArray(const FieldArray& fields) {
+  if (gFieldLinksHeld) return kNoErr;
   const ScopedResourceFile current(gStructureResFile);
   const Result<RawHandle> found = Get1ResourceOrError("FIZQ"_cc, fields.resourceId);
   if (!found) return found.GetError();
@@ -81,6 +82,16 @@ Error WriteFieldArray(const FieldArray& fields) {
   // The links are worked out at each open, so a structure that cannot be written can do without.
   if (!TbxIsWritable(gStructureResFile)) return kNoErr;
   return MarkChangedAndUpdateResource(resource, UpdateFile::kYes);
+}
+
+Error WriteAllFieldArrays() {
+  Error error = kNoErr;
+  for (const StructureTableEntry& table : gTableFormEntries) {
+    ForEachField(*table.fields, [&error](const FieldArray& owner, int number) {
+      if (number == 1) KeepFirstError(error, WriteFieldArray(owner));
+    });
+  }
+  return error;
 }
 
 Error TouchStructurePrefsAndClose() {

@@ -13,6 +13,7 @@
 #include "storage/records/record_load.h"
 #include "storage/users/users.h"
 #include "support/engine/database_fixture.h"
+#include "support/scoped_fault.h"
 
 namespace zq {
 namespace {
@@ -179,6 +180,21 @@ PROCESS_TEST(Reporting, TheLogIsContinuedUnderANewHeading) {
   const std::string heading = "  \r\n  \r\nZQ [^\r]+ [0-9:]+[^\r]*\r\n  \r\n";
   EXPECT_THAT(text,
               testing::MatchesRegex(heading + "caf\xC3\xA9\r\n" + heading + longest + "\r\n"));
+}
+
+PROCESS_TEST(Reporting, ALineOutlastsAPassingFaultOfTheDisk) {
+  const ScopedDefaultVolume volume(*TbxOpenVolume(folder / ""));
+  OpenLogFile();
+  {
+    const test::ScopedFault fault({.calls = {SystemCall::kWrite}, .pathHolds = "ZQTool.log"});
+    LogLine("first");
+    EXPECT_TRUE(fault.Fired());
+  }
+  LogLine("second");
+  CloseLogFile();
+  std::string text;
+  std::getline(std::ifstream(folder / "ZQTool.log"), text, '\0');
+  EXPECT_THAT(text, testing::EndsWith("  \r\nfirst\r\nsecond\r\n"));
 }
 
 }  // namespace
