@@ -6,6 +6,7 @@ RecordReader::RecordReader(const DataFile& file) : runs_(file) {
   for (const Segment& segment : file.segments) {
     fileLengths_.push_back(std::min<int64_t>(segment.FileLength(), INT32_MAX));
     segmentSizes_.push_back(segment.size);
+    blockSizes_.push_back(segment.blockSize);
     cutShortAt_.push_back(segment.CutShortAt().value_or(INT64_MAX));
   }
 }
@@ -17,7 +18,8 @@ void RecordReader::NoteHeaderUnread(StoredRecord& record, Error error) {
 }
 
 bool RecordReader::CheckStart(StoredRecord& record) {
-  const Result<ByteSpan> bytes = runs_.Read(record.address, RecordHeader::kSize + kChecksummedLength);
+  const Result<ByteSpan> bytes =
+      runs_.Read(record.address, RecordHeader::kSize + kChecksummedLength);
   if (!bytes) {
     NoteDataUnread(record, bytes.GetError());
     return false;

@@ -89,11 +89,18 @@ class RecordReader {
     }
     return RecordHeader::kSize + header.length;
   }
-  // Then the judgement of the data that it read after the header, all of them.
-  static void JudgeData(StoredRecord& record, ByteSpan data) {
+  // Then the judgement of the data that it read after the header, all of them. They must end where
+  // the length says, give or take the unused bytes of the record's last block: a record whose
+  // length runs on past its data would take the blocks of the records after it for its own. An
+  // old-layout record has no checksum that could tell.
+  void JudgeData(StoredRecord& record, ByteSpan data) const {
     JudgeStart(record, data);
-    if (record.state == RecordState::kSound && !HasSoundLayout(data, record.header.Order())) {
+    if (record.state != RecordState::kSound) return;
+    const std::optional<size_t> end = SoundLayoutEnd(data, record.header.Order());
+    if (!end) {
       record.state = RecordState::kBadFieldTable;
+    } else if (BlocksOf(record.address, *end) != BlocksOf(record.address, data.size())) {
+      record.state = RecordState::kBadLength;
     }
   }
   // Both of those for the record of a table that the address table puts there.
@@ -135,6 +142,12 @@ class RecordReader {
   // record that is longer; the old layout's checks of the field table look no further either.
   static constexpr int32_t kChecksummedLength = 0xFFFF;
 
+  // The blocks that a record with that much data takes at the address, whose segment is known.
+  int64_t BlocksOf(BlockAddress address, size_t length) const {
+    const int64_t blockSize = blockSizes_[SegmentOf(address) - 1];
+    return (RecordHeader::kSize + int64_t(length) + blockSize - 1) / blockSize;
+  }
+
   // What can be told of the data from their start: the checksum, or the old layout's field table.
   // The data may be cut short after the first kChecksummedLength bytes.
   static void JudgeStart(StoredRecord& record, ByteSpan data) {
@@ -158,6 +171,7 @@ class RecordReader {
   std::vector<int64_t> fileLengths_;
   std::vector<int64_t> cutShortAt_;  // by segment; INT64_MAX for a file that was whole
   std::vector<int64_t> segmentSizes_;
+  std::vector<int64_t> blockSizes_;
   Bytes converted_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "maintenance/maintenance_fixture.h"
 #include "maintenance/outcome.h"
+#include "maintenance/rebuild/rebuild.h"
 #include "maintenance/record_reader.h"
 #include "maintenance/sort_table.h"
 #include "maintenance/texts.h"
@@ -9,6 +10,7 @@
 #include "selection/sort/sort.h"
 #include "storage/access/data_access.h"
 #include "storage/cache/flush.h"
+#include "storage/file/data_file_setup.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
 #include "storage/open/segment_plan.h"
@@ -315,6 +317,74 @@ PROCESS_TEST(CopyTest, ACopyThatWouldNeedMoreThan64SegmentsIsRefusedBeforeItStar
   EXPECT_EQ(gStructureName, "Sample.ZQB");
   EXPECT_TRUE(AllRecords() == records);
   ExpectClean();
+}
+
+// A data file cut inside a record, before pages of record addresses: they read as zeros, as if no
+// record were live. The copy made a database of the records before the cut, or with the table list
+// past it an empty one, and opened that. Now a page or a list that the file does not hold cannot
+// be read: the copy stops, says that a rebuild is needed and changes nothing, or the opening asks
+// for the rebuild. The rebuild then keeps every record that the file still holds whole.
+PROCESS_TEST(CopyTest, AFileCutBeforeItsAddressPagesIsNotTakenForOneWithoutTheirRecords) {
+  // In the sample the table list lies past every page of addresses; in one long table the second
+  // page lies past the list.
+  for (const bool listsCut : {false, true}) {
+    SCOPED_TRACE(listsCut ? "the table list too" : "a page alone");
+    listsCut ? OpenSample(150) : OpenNumbers(6000, 3);
+    const int64_t lists = std::max(OffsetOf(gDataFile->header.tableListAddress),
+                                   OffsetOf(gDataFile->tableList.indexListAddress));
+    int64_t page = INT64_MAX;  // the first to cut away
+    for (int table = 1; table <= TableCount(); ++table) {
+      const auto pages = gDataFile->tables[table].addresses.Directory(
+          *gDataFile, gDataFile->tables[table].Place());
+      ASSERT_TRUE(pages);
+      for (const BlockAddress address : *pages) {
+        if (listsCut || OffsetOf(address) > lists)
+          page = std::min<int64_t>(page, OffsetOf(address));
+      }
+    }
+    // Inside the data of the last record before that page, which the rebuild then leaves out.
+    int64_t cut = 0;
+    for (int table = 1; table <= TableCount(); ++table) {
+      for (const auto& [number, data] : RecordsOf(table)) {
+        const int64_t start = OffsetOf(AddressOf(table, number));
+        if (start + RecordHeader::kSize + std::ssize(data) <= page) {
+          cut = std::max(cut, start + RecordHeader::kSize + 5);
+        }
+      }
+    }
+    ASSERT_GT(cut, listsCut ? 0 : lists);
+    std::vector<Records> whole(TableCount());
+    for (int table = 1; table <= TableCount(); ++table) {
+      for (const auto& [number, data] : RecordsOf(table)) {
+        const int64_t end = OffsetOf(AddressOf(table, number)) + RecordHeader::kSize + data.size();
+        if (end <= cut) whole[table - 1][number] = data;
+      }
+    }
+    Close();
+    std::filesystem::resize_file(DataPath(), cut);
+
+    ASSERT_EQ(Open(), kNoErr);
+    EXPECT_EQ(gRebuildNeeded, listsCut);
+    if (!listsCut) {
+      const auto before = FilesOnDisk();
+      EXPECT_EQ(CopyTo("Copy.ZQB"), kErrDamagedDataFile);
+      EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDamagedDataFile));
+      ASSERT_TRUE(gLastOutcome);
+      EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("Rebuild the data file."));
+      EXPECT_TRUE(FilesOnDisk() == before);
+      EXPECT_EQ(gStructureName, "Sample.ZQB");
+      user.errors.clear();
+    }
+    ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+    for (int table = 1; table <= TableCount(); ++table) {
+      const Records kept = RecordsOf(table);
+      for (const auto& [number, data] : whole[table - 1]) {
+        EXPECT_TRUE(kept.contains(number) && kept.at(number) == data) << number << " of " << table;
+      }
+    }
+    ExpectClean();
+    CloseAndEmptyFolder();
+  }
 }
 
 }  // namespace

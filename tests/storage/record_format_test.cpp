@@ -145,6 +145,10 @@ TEST(PackedRecord, WhatTheLayoutCheckPassesConvertsIntoTheValuesThatAreStored) {
   EXPECT_FALSE(HasSoundLayout(over, kNativeOrder));
   EXPECT_TRUE(HasSoundLayout(kNative, kNativeOrder));
   EXPECT_TRUE(HasSoundLayout(kBigEndian, ByteOrder::kBig));
+  // The walk of subrecords ends where the data do, and not at the bytes that may follow them.
+  Bytes longer = kNative;
+  longer.resize(kNative.size() + 300);
+  EXPECT_EQ(SoundLayoutEnd(longer, kNativeOrder), kNative.size());
 }
 
 // Whether a field entry of the bytes, as far as they go, says that subrecords are stored.
@@ -185,8 +189,8 @@ Bytes WideRecord() {
 // What the field table of a record without subrecords says is kept for the next record with the
 // same one, and the rest is judged for each: every cut and every flipped bit of such a record is
 // judged as the walk judges the same bytes flagged as having subrecords, after a record of the
-// same field table, of another one, and of its own. So is a record whose field table is too long
-// to keep.
+// same field table, of another one, and of its own, and found to end at the same place. So is a
+// record whose field table is too long to keep.
 TEST(PackedRecord, AFieldTableKeptJudgesEachRecordAsTheWalkDoes) {
   const Bytes flat = Hex(R"(
       0100 1200 0400 01 00   00 00 0000  09 00 0400  01 00 0800  02 01 0000
@@ -201,7 +205,7 @@ TEST(PackedRecord, AFieldTableKeptJudgesEachRecordAsTheWalkDoes) {
   for (const auto& [stored, order] :
        {std::pair{flat, kNativeOrder}, std::pair{flatBig, ByteOrder::kBig},
         std::pair{wide, kNativeOrder}, std::pair{wideBig, ByteOrder::kBig}}) {
-    ASSERT_TRUE(HasSoundLayout(stored, order));
+    ASSERT_EQ(SoundLayoutEnd(stored, order), stored.size());
     std::vector<Bytes> variants;
     for (size_t length = 0; length < stored.size(); ++length) {
       variants.emplace_back(stored.begin(), stored.begin() + length);
@@ -217,10 +221,10 @@ TEST(PackedRecord, AFieldTableKeptJudgesEachRecordAsTheWalkDoes) {
       if ((variant.size() > 7 && variant[7] != 0) || NamesASubtable(variant)) continue;
       Bytes walked = variant;
       if (walked.size() > 7) walked[7] = 1;
-      const bool expected = HasSoundLayout(walked, order);
+      const std::optional<size_t> expected = SoundLayoutEnd(walked, order);
       for (const Bytes* before : {&stored, &other, &variant}) {
         static_cast<void>(HasSoundLayout(*before, order));
-        EXPECT_EQ(HasSoundLayout(variant, order), expected) << "variant " << i;
+        EXPECT_EQ(SoundLayoutEnd(variant, order), expected) << "variant " << i;
       }
       refused += !expected;
     }

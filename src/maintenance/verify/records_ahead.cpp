@@ -167,8 +167,8 @@ void RecordsAhead::JudgeRecords(Batch& batch, Window& window) const {
     const std::optional<int32_t> checked =
         judge_.CheckedExtent(record, judge_.SegmentSizeOfAddress(address));
     if (!checked || !window.Holds(offset, *checked)) return;
-    RecordReader::JudgeData(
-        record, window.At(offset + RecordHeader::kSize, *checked - RecordHeader::kSize));
+    judge_.JudgeData(record,
+                     window.At(offset + RecordHeader::kSize, *checked - RecordHeader::kSize));
     const int32_t number = record.header.record;
     if (record.state != RecordState::kSound || record.header.table != expected_.table ||
         number < 0 || number >= expected_.recordCount ||

@@ -26,7 +26,8 @@ namespace zq {
 //   a record's address outside the file     kOutsideFile     structure  none: the file is rebuilt
 //   a record's blocks unread                kUnreadable      structure  none: the file is rebuilt
 //   a record's header or marker wrong       kWrongHeader     item       record deleted
-//   a record's length implausible           kBadLength       item       record deleted
+//   a record's length implausible, or       kBadLength       item       record deleted
+//     running on past its data
 //   a record's field table unpacks not      kBadPackedData   item       record deleted
 //   a record's checksum differs             kBadChecksum     item       record deleted
 //   an index page unread or outside         kUnreadable,     structure  none: the file is rebuilt

@@ -1,6 +1,7 @@
 #include "storage/file/address_table.h"
 
 #include "storage/file/data_file.h"
+#include "storage/file/data_file_setup.h"
 
 namespace zq {
 namespace {
@@ -15,6 +16,9 @@ int32_t DirectorySize(const AddressTable::Place& place) { return place.entriesPe
 Error AddressTable::LoadDirectory(const DataFile& file, const Place& place) {
   if (std::ssize(directory_) >= place.pageCount) return kNoErr;
   if (!file.CanHoldItem(place.directory, DirectorySize(place))) return kErrEndOfFile;
+  if (!file.HoldsStoredBytes(place.directory, int64_t{place.pageCount} * 4)) {
+    return kErrDamagedDataFile;
+  }
   Result<std::vector<int32_t>> addresses = file.ReadLongs(place.directory, place.pageCount);
   if (!addresses) return addresses.GetError();
   directory_ = *std::move(addresses);
@@ -31,6 +35,9 @@ Error AddressTable::CopyPage(const DataFile& file, const Place& place, int32_t p
     return kNoErr;
   }
   if (!file.CanHoldItem(directory_[page], PageSize(place))) return kErrEndOfFile;
+  // Where the file was cut short, a page of zeros would make every record of the page live at the
+  // start of the file.
+  if (!file.HoldsStoredBytes(directory_[page], PageSize(place))) return kErrDamagedDataFile;
   // Read straight into the entries, so that a walk over every page neither allocates nor copies.
   entries.resize(place.entriesPerPage);
   const MutableByteSpan stored(reinterpret_cast<uint8_t*>(entries.data()), PageSize(place));

@@ -71,6 +71,11 @@ class DataFile : Pinned {
   bool CanHoldItem(BlockAddress address, int64_t length) const {
     return OffsetOf(address) >= kFirstDataOffset && Contains(address, length);
   }
+  // Whether what is read there is what was stored (Segment::HoldsStoredBytes).
+  bool HoldsStoredBytes(BlockAddress address, int64_t length) const {
+    const Segment* segment = SegmentAt(address);
+    return segment && segment->HoldsStoredBytes(OffsetOf(address), length);
+  }
 
   // kErrDiskFull when no segment has room. Where every segment has reached its limit, a file that
   // may spill is given one more first.

@@ -58,8 +58,11 @@ int64_t TotalSize(const DataFile& file) {
   return total;
 }
 
+// A structure where the file was cut short would read as zeros: as an empty table list, say.
 Result<Bytes> ReadStructure(const DataFile& file, BlockAddress address, int32_t size) {
-  if (!file.CanHoldItem(address, size)) return kErrDamagedDataFile;
+  if (!file.CanHoldItem(address, size) || !file.HoldsStoredBytes(address, size)) {
+    return kErrDamagedDataFile;
+  }
   Bytes bytes(size);
   if (Error error = file.ReadAtRecordAddress(address, bytes)) return error;
   return bytes;

@@ -33,6 +33,7 @@ Error Segment::Attach(OwnedFile opened, const FileSpec& where) {
   writable = TbxIsWritable(file.Get());
   const int64_t length = FileLength();
   cutShortAt_ = size >= 0 && length < size ? std::optional(length) : std::nullopt;
+  writtenPastCut_.clear();
   return kNoErr;
 }
 
@@ -66,12 +67,40 @@ Error Segment::ReadAt(int64_t offset, MutableByteSpan buffer) const {
 
 Error Segment::WriteAt(int64_t offset, ByteSpan bytes) {
   heldLength_.reset();
+  NoteWritten(offset, std::ssize(bytes));
   return WriteFileAtWithRetry(file.Get(), offset, bytes);
 }
 
 Error Segment::WriteBehind(int64_t offset, ByteSpan bytes) {
   heldLength_.reset();
+  NoteWritten(offset, std::ssize(bytes));
   return WriteFileAtBehind(file.Get(), offset, bytes);
+}
+
+// Past the cut, what the segment has written since is stored there again, whether or not the write
+// went through: one that failed is reported to the writer.
+void Segment::NoteWritten(int64_t offset, int64_t length) {
+  if (!cutShortAt_ || offset + length <= *cutShortAt_) return;
+  int64_t start = std::max(offset, *cutShortAt_);
+  int64_t end = offset + length;
+  // The runs that this one touches become part of it.
+  auto run = writtenPastCut_.upper_bound(start);
+  if (run != writtenPastCut_.begin() && std::prev(run)->second >= start) --run;
+  while (run != writtenPastCut_.end() && run->first <= end) {
+    start = std::min(start, run->first);
+    end = std::max(end, run->second);
+    run = writtenPastCut_.erase(run);
+  }
+  writtenPastCut_.emplace(start, end);
+}
+
+bool Segment::HoldsStoredBytes(int64_t offset, int64_t length) const {
+  if (!cutShortAt_ || offset + length <= *cutShortAt_) return true;
+  const int64_t start = std::max(offset, *cutShortAt_);
+  auto run = writtenPastCut_.upper_bound(start);
+  if (run == writtenPastCut_.begin()) return false;
+  --run;
+  return run->first <= start && run->second >= offset + length;
 }
 
 Error Segment::FinishWriteBehind(int64_t offset, ByteSpan bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 
 #include "platform/files/files.h"
@@ -38,6 +39,9 @@ class Segment : public SegmentEntry {
   // segment table gives it. What lay past there is lost: whatever is later written beyond it leaves
   // zeros in its place, which no record that began before it may be taken to hold.
   std::optional<int64_t> CutShortAt() const { return cutShortAt_; }
+  // Whether the bytes there are what was stored there: not when they pass where the file was cut
+  // short, unless they have been written since.
+  bool HoldsStoredBytes(int64_t offset, int64_t length) const;
   bool Contains(int64_t offset, int64_t length) const {
     return offset >= 0 && length >= 0 && offset + length <= size;
   }
@@ -78,6 +82,9 @@ class Segment : public SegmentEntry {
   int64_t roomEnd_ = 0;  // the disk was last seen to have room up to this offset
   std::optional<int64_t> heldLength_;
   std::optional<int64_t> cutShortAt_;
+  // Of the bytes past there, the runs written since, by their first offset: their ends.
+  std::map<int64_t, int64_t> writtenPastCut_;
+  void NoteWritten(int64_t offset, int64_t length);
 };
 
 // The bytes free on a volume, at most 2,147,483,646.

@@ -153,8 +153,11 @@ class LayoutCheck {
  public:
   LayoutCheck(ByteSpan data, ByteOrder order) : in_(data, order) {}
 
-  // A top-level record word below 1 is damage, as it is to the unpacking.
-  bool Run() { return Record(0) && in_.Ok(); }
+  // Where the record ends. A top-level record word below 1 is damage, as it is to the unpacking.
+  std::optional<size_t> End() {
+    if (!Record(0) || !in_.Ok()) return std::nullopt;
+    return in_.Position();
+  }
 
  private:
   // False at the end of a list, or once the reader has failed.
@@ -223,18 +226,18 @@ class FieldTableLayout {
     return true;
   }
 
-  // Of a record that begins with the field table judged.
-  bool IsSound(ByteSpan data) const {
-    if (!sound_ || tableSize_ + fixedSize_ > data.size()) return false;
+  // Where a sound record that begins with the field table judged ends.
+  std::optional<size_t> End(ByteSpan data) const {
+    if (!sound_ || tableSize_ + fixedSize_ > data.size()) return std::nullopt;
     const uint8_t* fixedData = data.data() + tableSize_;
     for (int text = 0; text < textCount_; ++text) {
-      if (1 + uint32_t{fixedData[texts_[text].start]} > texts_[text].room) return false;
+      if (1 + uint32_t{fixedData[texts_[text].start]} > texts_[text].room) return std::nullopt;
     }
     size_t position = tableSize_ + fixedSize_;
     for (int value = 0; value < variableValues_; ++value) {
-      if (!SkipVariableValue(data, position, order_)) return false;
+      if (!SkipVariableValue(data, position, order_)) return std::nullopt;
     }
-    return true;
+    return position;
   }
 
  private:
@@ -295,33 +298,31 @@ class FieldTableLayout {
   int textCount_ = 0;
 };
 
-// The same judgement as LayoutCheck of a record without subrecords, most records, in a single pass
-// over its bytes; nothing for a record that says it has subrecords.
-std::optional<bool> FlatLayoutIsSound(ByteSpan data, ByteOrder order) {
-  if (data.size() < size_t{kPackedPrefixSize}) return false;
+// The same judgement as LayoutCheck of a record without subrecords (the has-subtables byte is 0),
+// most records, in a single pass over its bytes.
+std::optional<size_t> FlatLayoutEnd(ByteSpan data, ByteOrder order) {
   const uint8_t* prefix = data.data();
-  if (prefix[7] != 0) return std::nullopt;
   // The last field table judged, on each thread: a walk of a table meets it again and again.
   thread_local FieldTableLayout last;
-  if (last.Describes(data, order) || last.Judge(data, order)) return last.IsSound(data);
-  if (LoadInteger<int16_t>(prefix, order) < 1) return false;
+  if (last.Describes(data, order) || last.Judge(data, order)) return last.End(data);
+  if (LoadInteger<int16_t>(prefix, order) < 1) return std::nullopt;
   const size_t fixedSize = LoadInteger<uint16_t>(prefix + 2, order);
   const int fieldCount = LoadInteger<uint16_t>(prefix + 4, order);
   const bool hasVariableValues = prefix[6] != 0;
-  if (fieldCount > kMaxFields) return false;
+  if (fieldCount > kMaxFields) return std::nullopt;
   const uint8_t* entries = prefix + kPackedPrefixSize;
   size_t position = kPackedPrefixSize + size_t{PackedFieldEntry::kSize} * fieldCount;
-  if (position + fixedSize > data.size()) return false;
+  if (position + fixedSize > data.size()) return std::nullopt;
   if (!FixedValuesApart(entries, fieldCount, data.subspan(position, fixedSize), order)) {
-    return false;
+    return std::nullopt;
   }
   position += fixedSize;
   for (int field = 0; hasVariableValues && field < fieldCount; ++field) {
     const uint8_t* entry = entries + PackedFieldEntry::kSize * field;
     if (!IsVariableType(FieldType{entry[0]}) || entry[1] == 0) continue;
-    if (!SkipVariableValue(data, position, order)) return false;
+    if (!SkipVariableValue(data, position, order)) return std::nullopt;
   }
-  return true;
+  return position;
 }
 
 }  // namespace
@@ -353,9 +354,14 @@ bool HasSoundFieldTable(ByteSpan storedData) {
   return in.Ok();
 }
 
+std::optional<size_t> SoundLayoutEnd(ByteSpan data, ByteOrder order) {
+  if (data.size() < size_t{kPackedPrefixSize}) return std::nullopt;
+  if (data[7] == 0) return FlatLayoutEnd(data, order);
+  return LayoutCheck(data, order).End();
+}
+
 bool HasSoundLayout(ByteSpan data, ByteOrder order) {
-  if (const std::optional<bool> flat = FlatLayoutIsSound(data, order)) return *flat;
-  return LayoutCheck(data, order).Run();
+  return SoundLayoutEnd(data, order).has_value();
 }
 
 size_t SwapNestedBlock(MutableByteSpan data, ByteOrder from) {

@@ -97,6 +97,9 @@ bool HasSoundFieldTable(ByteSpan storedData);
 // fixed data and apart from the others, each list of subrecords ends, and so does each variable
 // value. Converting is then a change of order alone, and gives nothing that was not stored.
 bool HasSoundLayout(ByteSpan data, ByteOrder order);
+// Where a PackedRecord that HasSoundLayout ends, which may be short of the bytes given; nothing for
+// one that has not.
+std::optional<size_t> SoundLayoutEnd(ByteSpan data, ByteOrder order);
 
 // Converts a PackedRecord in place from the order `from` to the other one, as far as it makes
 // sense; faithfully only one that HasSoundLayout. Returns the number of bytes that the walk did not
