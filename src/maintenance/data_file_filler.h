@@ -42,6 +42,10 @@ Error WriteOutUnlessStopped(std::string_view name, const std::function<Error()>&
 // the same, and a later open builds what is still missing.
 Error ChangeOverTo(NewDataFile& made);
 
+// Where the file dialog of a new file starts: in `beside`, unless files cannot be made there; then
+// in the user's documents folder, so that the place offered is one that works.
+VolumeRef FolderToOffer(VolumeRef beside);
+
 // Beeps and shows the error, unless it is a stop or the user has been told already.
 void ReportNewFileError(Error error, std::string_view name);
 

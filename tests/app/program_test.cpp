@@ -92,7 +92,7 @@ TEST_F(ProgramTest, RepairDropsTheDamagedRecordAndLogsIt) {
   ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers - 1);
   Choose(kQuitCommand);
   EXPECT_EQ(Run({structure}), 0);
-  EXPECT_THAT(Log(), HasSubstr("Record 1 of table 1:"));
+  EXPECT_THAT(Log(), HasSubstr("Record 1 of table 1 (Customers):"));
 }
 
 TEST_F(ProgramTest, AReadOnlyDatabaseSaysSoBeforeARepairAndNamesNoLogThatIsNotThere) {
