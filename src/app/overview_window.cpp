@@ -93,7 +93,7 @@ class Page {
     Put(kMargin, kTitleStyle, gStructureName);
     baseline_ += kLineStep / 2;
     FileLine(kStructureLabel, gStructureVolume, gStructureName);
-    FileLine(kDataFileLabel, gDataFileVolume, gDataFileName);
+    DataFileLines();
     FileLine(kLogLabel, gStructureVolume, GetIndexedString(kLogNameText));
     NoteLines(DatabaseNotes());
     OutcomeLines();
@@ -118,6 +118,21 @@ class Page {
   void FileLine(OverviewText label, VolumeRef volume, std::string_view name) {
     baseline_ += kLineStep;
     Put(kMargin, kLabelStyle, Text(label));
+    PathLine(volume, name);
+  }
+
+  // Every file of the data file, one a line, so that none of its segments is taken for a stray.
+  void DataFileLines() {
+    FileLine(kDataFileLabel, gDataFileVolume, gDataFileName);
+    if (!gDataFile) return;
+    for (const Segment& segment : gDataFile->segments) {
+      if (segment.number == 1 || !segment.IsOpen()) continue;
+      baseline_ += kLineStep;
+      PathLine(segment.volume, segment.name);
+    }
+  }
+
+  void PathLine(VolumeRef volume, std::string_view name) {
     const std::string path = PathToText(TbxVolumeFolder(volume) / TextToPath(name));
     Put(kPathColumn, kPlainStyle, path, Truncation::kMiddle);
   }

@@ -1,6 +1,7 @@
 #include "maintenance/data_file_filler.h"
 
 #include "maintenance/texts.h"
+#include "platform/files/paths.h"
 #include "platform/ui/sound.h"
 #include "shell/reporting/errors.h"
 #include "shell/reporting/progress.h"
@@ -114,6 +115,11 @@ void ReportNewFileError(Error error, std::string_view name) {
   const ScopedValue shown(gShowErrors, true);
   TbxSysBeep();
   ReportNamedError(ErrorClassIndex::kWriteNewFile, error, name);
+}
+
+VolumeRef FolderToOffer(VolumeRef beside) {
+  if (IsWritableFolder(TbxVolumeFolder(beside))) return beside;
+  return TbxOpenVolume(DocumentsFolder()).ValueOr(beside);
 }
 
 }  // namespace zq

@@ -47,6 +47,10 @@ Error ReportIndexBuildFailure(Error error);
 // Both, for a file that is published already.
 Error ChangeOverTo(NewDataFile& made);
 
+// Where the file dialog of a new file starts: in `beside`, unless files cannot be made there; then
+// in the user's documents folder, so that the place offered is one that works.
+VolumeRef FolderToOffer(VolumeRef beside);
+
 // Beeps and shows the error, unless it is a stop or the user has been told already.
 void ReportNewFileError(Error error, std::string_view name);
 

@@ -7,6 +7,7 @@
 #include "maintenance/texts.h"
 #include "platform/files/paths.h"
 #include "shell/reporting/errors.h"
+#include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
 #include "storage/storage_errors.h"
 
@@ -66,6 +67,28 @@ std::string PathNotRememberedNote() {
 
 std::string NameInVerdict(std::string_view name) {
   return ShortenInMiddle(name, kLongestNameInVerdict);
+}
+
+std::string NamesInVerdict(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t place = 0; place < names.size(); ++place) {
+    if (place > 0) {
+      text += place + 1 < names.size()
+                  ? std::string(", ")
+                  : GetIndexedString(maintenance_text::kLastNameJoin).ToString();
+    }
+    text += NameInVerdict(names[place]);
+  }
+  return text;
+}
+
+std::vector<std::string> DataFileNames() {
+  std::vector<std::string> names;
+  if (!gDataFile) return names;
+  for (const Segment& segment : gDataFile->segments) {
+    if (segment.IsOpen()) names.push_back(segment.name.ToString());
+  }
+  return names;
 }
 
 }  // namespace zq

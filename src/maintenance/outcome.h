@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/resources/indexed_strings.h"
 #include "platform/system/error.h"
@@ -39,5 +40,11 @@ std::string CountText(int64_t count, StringItem one, StringItem many);
 std::string PathNotRememberedNote();
 // A file's name in a verdict: a long one loses its middle, so that its end still tells it apart.
 std::string NameInVerdict(std::string_view name);
+// Names as a verdict lists them, each as NameInVerdict gives it: "Copy.ZQD, Copy.ZQS and
+// Copy2.ZQS".
+std::string NamesInVerdict(const std::vector<std::string>& names);
+// The files of the open data file, its first segment first; a segment that has no file is left
+// out.
+std::vector<std::string> DataFileNames();
 
 }  // namespace zq

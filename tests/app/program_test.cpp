@@ -92,7 +92,7 @@ TEST_F(ProgramTest, RepairDropsTheDamagedRecordAndLogsIt) {
   ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers - 1);
   Choose(kQuitCommand);
   EXPECT_EQ(Run({structure}), 0);
-  EXPECT_THAT(Log(), HasSubstr("Record 1 of table 1:"));
+  EXPECT_THAT(Log(), HasSubstr("Record 1 of table 1 (Customers):"));
 }
 
 TEST_F(ProgramTest, AReadOnlyDatabaseSaysSoBeforeARepairAndNamesNoLogThatIsNotThere) {
@@ -102,11 +102,12 @@ TEST_F(ProgramTest, AReadOnlyDatabaseSaysSoBeforeARepairAndNamesNoLogThatIsNotTh
   std::filesystem::permissions(folder.Path(), std::filesystem::perms(0555));
   ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
   script.Screenshot("read-only").Do([] {
-    EXPECT_THAT(DatabaseNotes(), testing::ElementsAre(HasSubstr("data file is read-only"),
-                                                      HasSubstr("log cannot be written")));
+    EXPECT_THAT(DatabaseNotes(),
+                testing::ElementsAre(HasSubstr("copied into a folder that can be written to"),
+                                     HasSubstr("log cannot be written")));
   });
   StartOperation(kRepair);
-  ExpectAlert("read-only, so it cannot be repaired");
+  ExpectAlert("in a folder that can be written to");
   // The choice of the operation does not promise a list in the log either.
   Choose(kVerifyCommand);
   script.WaitForWindow("Verify and Repair").Screenshot("verify_without_log").Do([] {
@@ -396,7 +397,9 @@ TEST_F(ProgramTest, ADatabaseThatLostItsResourceFileOpensAsIfItWereEmpty) {
   std::filesystem::remove(folder / "Shop.RSR");
   ExpectOpen("Shop.ZQB", "Shop.ZQD", kLiveCustomers);
   script.Screenshot("absent-resource-file").Do([] {
-    EXPECT_THAT(DatabaseNotes(), testing::Contains(HasSubstr("Shop.RSR was not found")));
+    EXPECT_THAT(DatabaseNotes(),
+                testing::Contains(HasSubstr(
+                    "Shop.RSR was not found. The database opened as if that file were empty")));
   });
   ExpectClean();
   Choose(kCopyCommand);

@@ -56,7 +56,7 @@ class FieldTableTest : public MaintenanceTest {
   }
 
   static std::string Line(int32_t record) {
-    return "Record " + std::to_string(record) + " of table 2" + Text(text::kBadPackedData);
+    return "Record " + std::to_string(record) + " of table 2 (Orders)" + Text(text::kBadPackedData);
   }
 };
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "maintenance/fault_fixture.h"
+#include "platform/files/paths.h"
 #include "storage/open/open_database.h"
 
 namespace zq {
@@ -19,6 +20,8 @@ struct Row {
   std::string file;  // for a move, the new folder
   bool opens;
   std::vector<FaultTest::Operation> refused = {};
+  // The rebuild makes its new file in the documents folder, and cannot set the old one aside.
+  bool rebuildsElsewhere = false;
 };
 
 const std::string kLongPath = std::string(150, 'a') + "/" + std::string(150, 'b');
@@ -30,7 +33,7 @@ const Row kRows[] = {
     {"ReadOnlyData", Obstacle::kReadOnly, "Sample.ZQD", true, {kRepair, kSort}},
     {"ReadOnlySegment", Obstacle::kReadOnly, kSecondSegment, true, {kRepair, kSort}},
     {"ReadOnlyDataSibling", Obstacle::kReadOnly, "Sample.ZQR", true},
-    {"ReadOnlyFolder", Obstacle::kReadOnly, ".", true, {kRebuild, kCopy}},
+    {"ReadOnlyFolder", Obstacle::kReadOnly, ".", true, {kCopy}, true},
     {"HeldStructure", Obstacle::kHeld, "Sample.ZQB", false},
     {"HeldData", Obstacle::kHeld, "Sample.ZQD", false},
     {"HeldSegment", Obstacle::kHeld, kSecondSegment, false},
@@ -60,17 +63,36 @@ class Refusals : public FaultTest, public testing::WithParamInterface<Row> {
     const bool opened = Open(structure) == kNoErr;
     EXPECT_EQ(opened, row.opens);
     const bool done = opened && Perform(operation);
-    EXPECT_EQ(done, row.opens && std::ranges::count(row.refused, operation) == 0)
-        << testing::PrintToString(user.ErrorCodes());
+    const bool elsewhere = operation == kRebuild && row.rebuildsElsewhere;
+    if (!elsewhere) {
+      EXPECT_EQ(done, row.opens && std::ranges::count(row.refused, operation) == 0)
+          << testing::PrintToString(user.ErrorCodes());
+    }
     if (opened) {
       EXPECT_TRUE(ReadContents() == expected);
     }
+    if (elsewhere) return ExpectRebuiltElsewhere(before);
     Close();
     if (!done) {
       EXPECT_GT(user.errors.size() + user.alerts.size(), 0);
       EXPECT_LE(user.errors.size(), 1);
       EXPECT_TRUE(EveryFile() == before);
     }
+  }
+
+  // The records are in the new file, which is the open one; the old files are as they were, but
+  // for the structure's note of its data file, and the one error says why the old one keeps its
+  // name.
+  void ExpectRebuiltElsewhere(Files before) {
+    EXPECT_EQ(TbxVolumeFolder(gDataFileVolume), DocumentsFolder());
+    EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrPermissionDenied));
+    Close();
+    Files after = EveryFile();
+    for (Files* files : {&before, &after}) files->erase((folder / "Sample.RSR").string());
+    EXPECT_TRUE(after == before);
+    EXPECT_TRUE(fs::exists(DocumentsFolder() / "Sample_2.ZQD"));
+    fs::remove(DocumentsFolder() / "Sample_2.ZQD");
+    fs::remove(DocumentsFolder() / "Sample_2.ZQR");
   }
 
   // Gives the structure file's path.

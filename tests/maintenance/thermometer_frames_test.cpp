@@ -7,6 +7,7 @@
 #include "platform/files/paths.h"
 #include "selection/sort/sort.h"
 #include "storage/access/data_access.h"
+#include "storage/open/open_database.h"
 
 namespace zq {
 namespace {
@@ -100,6 +101,59 @@ PROCESS_TEST(ThermometerFramesTest, ACopyAndARebuildCountTheLiveRecordsAndTheReb
             "3 600 records were kept in Rebuilt.ZQD. The old data file is now Copy_.ZQD.");
 }
 
+// A data file in several segments is named file by file, the new one and the old one that the
+// rebuild leaves behind, whose further segments keep their names: each file named is on disk.
+PROCESS_TEST(ThermometerFramesTest, AVerdictNamesEveryFileOfTheDataFilesThatItLeaves) {
+  OpenSample(600, {.segmentCount = 2});
+  // Full segments, which the copy's keep to, so that it spills into a second one too.
+  for (Segment& segment : gDataFile->segments) segment.maximumSize = segment.size;
+  ASSERT_EQ(CopyDatabase(*TbxPathToFileSpec(folder / "Copy.ZQB"), [](std::string_view) {}), kNoErr);
+  ASSERT_TRUE(gLastOutcome);
+  EXPECT_EQ(gLastOutcome->verdict,
+            "1 800 records were copied into Copy.ZQD, Copy.ZQS and Copy2.ZQS.");
+
+  questions.WillChoose(folder / "Rebuilt.ZQD");
+  ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
+  ASSERT_TRUE(gLastOutcome);
+  EXPECT_EQ(gLastOutcome->verdict,
+            "1 800 records were kept in Rebuilt.ZQD, Rebuilt.ZQS and Rebuilt2.ZQS. The old data "
+            "file is now Copy_.ZQD, Copy.ZQS and Copy2.ZQS. Its files belong together: keep or "
+            "delete them all at once.");
+  for (const char* name :
+       {"Rebuilt.ZQD", "Rebuilt.ZQS", "Rebuilt2.ZQS", "Copy_.ZQD", "Copy.ZQS", "Copy2.ZQS"}) {
+    EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "Copy.ZQD"));
+  EXPECT_EQ(NamesInVerdict({"A.ZQD", "A.ZQS"}), "A.ZQD and A.ZQS");
+}
+
+// The alert that ends an operation stands alone: its progress window, which would still say that
+// the work goes on, has gone. Where the database's folder cannot be written to, the rebuild offers
+// the documents folder for the new file; the old one, which cannot be renamed there, is named.
+PROCESS_TEST(ThermometerFramesTest, NoProgressWindowStaysBehindTheAlertThatEndsAnOperation) {
+  OpenSample(150);
+  ExpectClean();
+  SpoilData(kOrders, 9);
+  EXPECT_THAT(Verify().alerts, testing::ElementsAre(Text(maintenance_text::kVerdictDamaged)));
+
+  const std::filesystem::path home = folder / "home";
+  std::filesystem::create_directories(home / "Documents");
+  const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const ScopeExit restored([&] {
+    setenv("HOME", savedHome.c_str(), 1);
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+  });
+  setenv("HOME", home.c_str(), 1);
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms(0555));
+  EXPECT_EQ(SalvageIntoNewDataFile(), kErrPermissionDenied);
+  EXPECT_TRUE(std::filesystem::exists(home / "Documents/Sample_2.ZQD"));
+  EXPECT_EQ(gDataFileName, "Sample_2.ZQD");
+  EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrPermissionDenied));
+  ASSERT_TRUE(gLastOutcome);
+  EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("The old data file could not be renamed"));
+  EXPECT_THAT(user.overProgress, testing::IsEmpty());
+}
+
 // One count in the singular, the others in the plural; names that would not fit on a line of the
 // main window keep their start and their end.
 PROCESS_TEST(ThermometerFramesTest, AVerdictSaysOneRecordAndShortensALongNameInTheMiddle) {
@@ -109,7 +163,8 @@ PROCESS_TEST(ThermometerFramesTest, AVerdictSaysOneRecordAndShortensALongNameInT
   ASSERT_TRUE(gLastOutcome);
   EXPECT_THAT(gLastOutcome->verdict, testing::StartsWith("1 damaged record was removed, "));
 
-  EXPECT_EQ(CountText(0, maintenance_text::kRecordOf, maintenance_text::kRecordsOf), "0 records of ");
+  EXPECT_EQ(CountText(0, maintenance_text::kRecordOf, maintenance_text::kRecordsOf),
+            "0 records of ");
   EXPECT_EQ(CountText(1234567, maintenance_text::kRecordOf, maintenance_text::kRecordsOf),
             "1 234 567 records of ");
   const std::string name = "Accounts of the year two thousand and twenty-six, second copy_2.ZQD";

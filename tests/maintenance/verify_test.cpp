@@ -50,7 +50,8 @@ class VerifyTest : public MaintenanceTest {
     constexpr int32_t kOrdersOfThirty = 60;  // in OpenSample(30)
     std::vector<Finding> lines = {{"Record address page", text::kBlockConflict}};
     for (int32_t record = 0; record < kOrdersOfThirty; ++record) {
-      lines.emplace_back("Record " + std::to_string(record) + " of table 2", text::kUnreadable);
+      lines.emplace_back("Record " + std::to_string(record) + " of table 2 (Orders)",
+                         text::kUnreadable);
     }
     lines.emplace_back("Record address page", text::kBlockConflict);
     return lines;
@@ -144,12 +145,13 @@ PROCESS_TEST(VerifyTest, DamagedItemsAreLoggedAndRepairDropsExactlyThose) {
 
     const auto damaged = FilesOnDisk();
     const Outcome found = Verify();
-    EXPECT_THAT(found.log, ElementsAre(Line("Record 1 of table 1", text::kWrongHeader),
-                                       Line("Record 4 of table 1", text::kBadLength),
-                                       Line("Record 5 of table 1", text::kBadPackedData),
-                                       Line("Record 9 of table 2", text::kBadChecksum),
-                                       Line(FirstIndexPageName(), text::kBadKeyCount),
-                                       Line("Record 9 of table 2", text::kBadChecksum)));
+    EXPECT_THAT(found.log,
+                ElementsAre(Line("Record 1 of table 1 (Customers)", text::kWrongHeader),
+                            Line("Record 4 of table 1 (Customers)", text::kBadLength),
+                            Line("Record 5 of table 1 (Customers)", text::kBadPackedData),
+                            Line("Record 9 of table 2 (Orders)", text::kBadChecksum),
+                            Line(FirstIndexPageName(), text::kBadKeyCount),
+                            Line("Record 9 of table 2 (Orders)", text::kBadChecksum)));
     EXPECT_THAT(found.alerts, ElementsAre(Text(text::kVerdictDamaged)));
     EXPECT_TRUE(FilesOnDisk() == damaged);
 
@@ -190,7 +192,7 @@ PROCESS_TEST(VerifyTest, TheOlderLayoutsPrefixAndFieldTableAreHeldToTheirBounds)
     ASSERT_EQ(header.length, 24);
     Overwrite(AddressOf(1, record), RecordHeader::kSize + offset, Hex(bytes));
     expected.push_back(
-        Line("Record " + std::to_string(record) + " of table 1", text::kBadPackedData));
+        Line("Record " + std::to_string(record) + " of table 1 (Numbers)", text::kBadPackedData));
     record += 3;
   }
   EXPECT_THAT(Verify().log, ElementsAreArray(expected));
@@ -202,11 +204,11 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
     std::vector<Finding> lines;
   } cases[] = {
       {[] { PointAt(kOrders, 2, AddressOf(kOrders, 1)); },
-       {{"Record 2 of table 2", text::kBlockConflict},
-        {"Record 2 of table 2", text::kWrongHeader},
-        {"Record 1 of table 2", text::kBlockConflict}}},
+       {{"Record 2 of table 2 (Orders)", text::kBlockConflict},
+        {"Record 2 of table 2 (Orders)", text::kWrongHeader},
+        {"Record 1 of table 2 (Orders)", text::kBlockConflict}}},
       {[] { PointAt(kOrders, 2, MakeBlockAddress(9, kFirstDataOffset)); },
-       {{"Record 2 of table 2", text::kOutsideFile}}},
+       {{"Record 2 of table 2 (Orders)", text::kOutsideFile}}},
       {[] {
          ASSERT_EQ(gDataFile->Free(gDataFile->tables[kOrders].addressIndex, 1), kNoErr);
          ASSERT_EQ(gDataFile->WriteChanges(), kNoErr);
@@ -249,17 +251,17 @@ PROCESS_TEST(VerifyTest, FindingsInASortedTableComeInTheOrderOfTheNumbers) {
          SpoilData(1, 5);
          EditHeader(1, 300, [](RecordHeader& header) { header.length = INT32_MAX; });
        },
-       {{"Record 5 of table 1", text::kBadChecksum},
-        {"Record 300 of table 1", text::kBadLength},
-        {"Record 700 of table 1", text::kBadChecksum},
-        {"Record 700 of table 1", text::kBadChecksum},
-        {"Record 5 of table 1", text::kBadChecksum}}},
+       {{"Record 5 of table 1 (Numbers)", text::kBadChecksum},
+        {"Record 300 of table 1 (Numbers)", text::kBadLength},
+        {"Record 700 of table 1 (Numbers)", text::kBadChecksum},
+        {"Record 700 of table 1 (Numbers)", text::kBadChecksum},
+        {"Record 5 of table 1 (Numbers)", text::kBadChecksum}}},
       {[] { EditHeader(1, 300, [](RecordHeader& header) { ++header.record; }); },
-       {{"Record 300 of table 1", text::kWrongHeader}}},
+       {{"Record 300 of table 1 (Numbers)", text::kWrongHeader}}},
       {[] { PointAt(1, 10, AddressOf(1, 800)); },
-       {{"Record 10 of table 1", text::kWrongHeader},
-        {"Record 800 of table 1", text::kBlockConflict},
-        {"Record 10 of table 1", text::kBlockConflict}}},
+       {{"Record 10 of table 1 (Numbers)", text::kWrongHeader},
+        {"Record 800 of table 1 (Numbers)", text::kBlockConflict},
+        {"Record 10 of table 1 (Numbers)", text::kBlockConflict}}},
   };
   for (const auto& [damage, lines] : cases) {
     OpenNumbers(kCount, 7);
@@ -284,19 +286,19 @@ PROCESS_TEST(VerifyTest, DamageAtTheEdgesOfTheBatchesReadAheadIsFound) {
            for (const int32_t record : {0, 2047, 4096, kCount - 1}) SpoilData(1, record);
            EditHeader(1, 4095, [](RecordHeader& header) { header.length = INT32_MAX; });
          },
-         {{"Record 0 of table 1", text::kBadChecksum},
-          {"Record 2047 of table 1", text::kBadChecksum},
-          {"Record 4095 of table 1", text::kBadLength},
-          {"Record 4096 of table 1", text::kBadChecksum},
-          {"Record 8999 of table 1", text::kBadChecksum},
-          {"Record 8999 of table 1", text::kBadChecksum},
-          {"Record 4096 of table 1", text::kBadChecksum},
-          {"Record 2047 of table 1", text::kBadChecksum},
-          {"Record 0 of table 1", text::kBadChecksum}}},
+         {{"Record 0 of table 1 (Numbers)", text::kBadChecksum},
+          {"Record 2047 of table 1 (Numbers)", text::kBadChecksum},
+          {"Record 4095 of table 1 (Numbers)", text::kBadLength},
+          {"Record 4096 of table 1 (Numbers)", text::kBadChecksum},
+          {"Record 8999 of table 1 (Numbers)", text::kBadChecksum},
+          {"Record 8999 of table 1 (Numbers)", text::kBadChecksum},
+          {"Record 4096 of table 1 (Numbers)", text::kBadChecksum},
+          {"Record 2047 of table 1 (Numbers)", text::kBadChecksum},
+          {"Record 0 of table 1 (Numbers)", text::kBadChecksum}}},
         {[] { PointAt(1, 6000, AddressOf(1, 2048)); },
-         {{"Record 6000 of table 1", text::kBlockConflict},
-          {"Record 6000 of table 1", text::kWrongHeader},
-          {"Record 2048 of table 1", text::kBlockConflict}}},
+         {{"Record 6000 of table 1 (Numbers)", text::kBlockConflict},
+          {"Record 6000 of table 1 (Numbers)", text::kWrongHeader},
+          {"Record 2048 of table 1 (Numbers)", text::kBlockConflict}}},
     };
     for (const auto& [damage, lines] : cases) {
       OpenNumbers(kCount, 7);
@@ -406,8 +408,9 @@ PROCESS_TEST(VerifyTest, ALongRecordIsJudgedByItsStartAndNotDroppedWhenItCannotB
   }
 
   SpoilData(kCustomers, kLongRecord);
-  EXPECT_THAT(Verify().log, ElementsAre(Line("Record 2 of table 1", text::kBadChecksum),
-                                        Line("Record 2 of table 1", text::kBadChecksum)));
+  EXPECT_THAT(Verify().log,
+              ElementsAre(Line("Record 2 of table 1 (Customers)", text::kBadChecksum),
+                          Line("Record 2 of table 1 (Customers)", text::kBadChecksum)));
 }
 
 PROCESS_TEST(VerifyTest, RecordsThatCannotBeReachedAreNeverDropped) {
@@ -417,7 +420,7 @@ PROCESS_TEST(VerifyTest, RecordsThatCannotBeReachedAreNeverDropped) {
   const auto before = FilesOnDisk();
   questions.acceptsDefaultName = false;
   EXPECT_THAT(Verify(VerifyMode::kRepair).log,
-              Contains(Line("Record 59 of table 2", text::kUnreadable)));
+              Contains(Line("Record 59 of table 2 (Orders)", text::kUnreadable)));
   EXPECT_TRUE(FilesOnDisk() == before);
 }
 

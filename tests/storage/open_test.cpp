@@ -132,6 +132,48 @@ PROCESS_TEST(Opening, AStructureThatCannotBeUsedIsRefused) {
   EXPECT_EQ(ReadWholeFile(DataPath()), data);
 }
 
+// A structure file cut short, and a data file whose header names a later format, are named in the
+// alert, which says what to do; nothing is opened or changed.
+PROCESS_TEST(Opening, ADamagedStructureOrUnknownDataFileIsNamedWithWhatToDo) {
+  Make();
+  const Bytes structure = ReadWholeFile(StructurePath());
+  const Bytes data = ReadWholeFile(DataPath());
+  constexpr size_t kFormatWord = 22;
+  const struct {
+    const char* what;
+    std::filesystem::path file;
+    std::function<void()> damage;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"a structure cut in half",
+       StructurePath(),
+       [&] { std::filesystem::resize_file(StructurePath(), structure.size() / 2); },
+       {"The structure file is damaged", "Sample.ZQB.", "Put a backup of the structure file"}},
+      {"a data file of a later format",
+       DataPath(),
+       [&] {
+         Bytes later = data;
+         StoreInteger<uint16_t>(later.data() + kFormatWord, 2, kNativeOrder);
+         test::WriteWholeFile(DataPath(), later);
+       },
+       {"This is not a data file", "Sample.ZQD.", "put a backup of it in its place"}},
+  };
+  for (const auto& [what, file, damage, said] : cases) {
+    SCOPED_TRACE(what);
+    test::WriteWholeFile(StructurePath(), structure);
+    test::WriteWholeFile(DataPath(), data);
+    damage();
+    const Bytes damaged = ReadWholeFile(file);
+    user.alerts.clear();
+    EXPECT_EQ(Open(), kErrOpenRefused);
+    ASSERT_EQ(user.alerts.size(), 1u);
+    for (const std::string& part : said) EXPECT_THAT(user.alerts[0], testing::HasSubstr(part));
+    EXPECT_TRUE(user.errors.empty());
+    EXPECT_FALSE(gDatabaseOpen);
+    EXPECT_EQ(ReadWholeFile(file), damaged);
+  }
+}
+
 // A structure file of the older layout is told apart from one that is no structure at all; when it
 // was chosen in the dialog, the dialog comes back.
 PROCESS_TEST(Opening, AStructureOfTheOlderLayoutIsRefusedAndTheDialogComesBack) {

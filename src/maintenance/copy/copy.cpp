@@ -64,7 +64,7 @@ void RecordCopied(Error indexError) {
   RecordOutcome(maintenance_text::kCopyTitle,
                 CountText(records, maintenance_text::kRecordCopiedInto,
                           maintenance_text::kRecordsCopiedInto) +
-                    NameInVerdict(gDataFileName) + '.' + IndexesLeftToBuild(indexError) +
+                    NamesInVerdict(DataFileNames()) + '.' + IndexesLeftToBuild(indexError) +
                     PathNotRememberedNote());
 }
 
@@ -146,7 +146,8 @@ Error CopyDataOnly(const FileSpec& structure) {
 }
 
 void CopyStructureFile() {
-  const FileSpec offered{PStrConcat(StripShortExtension(gStructureName), '2'), gStructureVolume};
+  const FileSpec offered{PStrConcat(StripShortExtension(gStructureName), '2'),
+                         FolderToOffer(gStructureVolume)};
   if (StructureHas(kFixedInPlaceMark)) return IgnoreError(CopyDataOnly(offered));
 
   const std::optional<FileSpec> chosen = AskWhereToCopy(offered);

@@ -1,5 +1,7 @@
 #include "maintenance/rebuild/rebuild.h"
 
+#include <optional>
+
 #include "foundation/text/string_operations.h"
 #include "maintenance/data_file_filler.h"
 #include "maintenance/dialogs/operation_dialog.h"
@@ -13,8 +15,8 @@
 #include "shell/reporting/errors.h"
 #include "shell/reporting/progress.h"
 #include "storage/access/data_access.h"
-#include "storage/open/open_database.h"
 #include "storage/open/open_data_file.h"
+#include "storage/open/open_database.h"
 #include "storage/structure/structure_files.h"
 
 namespace zq {
@@ -72,17 +74,19 @@ Error Failed(Error error, bool nothingChanged = true) {
 }
 
 // Past the swap the new file is the open one, whatever else fails, and the verdict says what is
-// left to do.
-void RecordRebuilt(int32_t kept, const std::string& setAside, Error setAsideError,
+// left to do. It names every file of the new data file and of the old one, whose further segments
+// keep their names beside the first one set aside, so that nobody deletes part of either.
+void RecordRebuilt(int32_t kept, const std::vector<std::string>& oldNames, Error setAsideError,
                    Error indexError) {
   std::string verdict =
-      CountText(kept, text::kRecordKeptIn, text::kRecordsKeptIn) + NameInVerdict(gDataFileName);
+      CountText(kept, text::kRecordKeptIn, text::kRecordsKeptIn) + NamesInVerdict(DataFileNames());
   if (setAsideError) {
     verdict += GetIndexedString(text::kOldFileNotRenamed).ToString() +
                DescribeErrorCode(setAsideError) +
                GetIndexedString(text::kOldFileOpensAgain).ToString();
   } else {
-    verdict += GetIndexedString(text::kOldFileIsNow).ToString() + NameInVerdict(setAside) + '.';
+    verdict += GetIndexedString(text::kOldFileIsNow).ToString() + NamesInVerdict(oldNames) + '.';
+    if (oldNames.size() > 1) verdict += GetIndexedString(text::kFilesBelongTogether).ToString();
   }
   RecordOutcome(text::kRebuildTitle,
                 verdict + IndexesLeftToBuild(indexError) + PathNotRememberedNote());
@@ -91,11 +95,17 @@ void RecordRebuilt(int32_t kept, const std::string& setAside, Error setAsideErro
 }  // namespace
 
 Error SalvageIntoNewDataFile() {
-  const OperationThermometer operation(GetIndexedString(text::kRebuildTitle));
+  std::optional<OperationThermometer> operation(std::in_place,
+                                                GetIndexedString(text::kRebuildTitle));
   // A file that cannot be written to can still be salvaged.
   if (!gRebuildNeeded) IgnoreError(SettleOpenDatabase());
   const FileSpec old{gDataFileName, gDataFileVolume};
-  const auto created = CreateNewDataFile(DefaultDataFileName(gStructureName, true), *gDataFile);
+  // Named before the new file is installed in its place.
+  std::vector<std::string> oldNames = DataFileNames();
+  const auto created = [&] {
+    const ScopedDefaultVolume offered(FolderToOffer(TbxGetVol()));
+    return CreateNewDataFile(DefaultDataFileName(gStructureName, true), *gDataFile);
+  }();
   if (!created) return Failed(created.GetError());
   NewDataFile& made = **created;
 
@@ -118,8 +128,12 @@ Error SalvageIntoNewDataFile() {
   indexError = ReportIndexBuildFailure(indexError);
   std::string setAside = old.name.ToString();
   const Error setAsideError = SetOldFileAside(old, setAside);
+  // The work is over: no progress window stays behind the alert.
+  operation.reset();
   ReportNewFileError(setAsideError, old.name);
-  RecordRebuilt(salvage.Kept(), setAside, setAsideError, indexError);
+  if (oldNames.empty()) oldNames.push_back(setAside);
+  oldNames.front() = setAside;
+  RecordRebuilt(salvage.Kept(), oldNames, setAsideError, indexError);
   return setAsideError ? setAsideError : indexError;
 }
 

@@ -16,9 +16,12 @@ namespace {
 
 namespace text = maintenance_text;
 
+// The table by its number and by the name under which the main window and the alerts show it.
 Str255 RecordLabel(int table, int32_t record) {
-  return PStrConcat(GetIndexedString(text::kRecord), std::to_string(record),
-                    GetIndexedString(text::kOfTable), std::to_string(table));
+  const Str255 label = PStrConcat(GetIndexedString(text::kRecord), std::to_string(record),
+                                  GetIndexedString(text::kOfTable), std::to_string(table));
+  const Str31 name = TableName(table);
+  return name.empty() ? label : PStrConcat(label, " (", name, ')');
 }
 
 Str255 IndexName(const DataIndex& index) {

@@ -1,5 +1,7 @@
 #include "maintenance/verify/verify.h"
 
+#include <optional>
+
 #include "maintenance/outcome.h"
 #include "maintenance/rebuild/rebuild.h"
 #include "maintenance/settle.h"
@@ -22,25 +24,33 @@ constexpr char kLogNoteMark = '^';
 
 void Tell(StringItem message) { ShowAlert(VerdictText(message, IsLogOpen())); }
 
+// The verdict that ends an operation, recorded now and told once its thermometer has gone, so that
+// no window behind the alert says that the work goes on.
+using Verdict = std::optional<StringItem>;
+
+Verdict Concluded(StringItem operation, StringItem verdict) {
+  const std::string text = VerdictText(verdict, IsLogOpen());
+  RecordOutcome(operation, text.substr(0, text.find('\n')));
+  return verdict;
+}
+
+void Tell(StringItem operation, StringItem verdict) { Tell(*Concluded(operation, verdict)); }
+
 bool Stopped(StringItem operation) {
   LogLine(GetIndexedString(text::kVerifyStopped));
   RecordStop(operation);
   return false;
 }
 
-void Tell(StringItem operation, StringItem verdict) {
-  Tell(verdict);
-  const std::string text = VerdictText(verdict, IsLogOpen());
-  RecordOutcome(operation, text.substr(0, text.find('\n')));
-}
-
-// False, with the user told why, when the walk did not reach its end. A stop that comes before
-// the walk or after its last step counts as well as one in its middle.
-bool Walk(Verifier& verifier, Verifier::Direction direction, StringItem operation) {
+// False, with the verdict to tell in `verdict` or nothing to tell after a stop, when the walk did
+// not reach its end. A stop that comes before the walk or after its last step counts as well as one
+// in its middle.
+bool Walk(Verifier& verifier, Verifier::Direction direction, StringItem operation,
+          Verdict& verdict) {
   if (OperationStopRequested()) return Stopped(operation);
   if (const Error error = verifier.LoadBitmaps()) {
-    Tell(operation,
-         error == kErrMemoryFull ? text::kVerdictNoMemory : text::kVerdictBitmapsUnreadable);
+    verdict = Concluded(operation, error == kErrMemoryFull ? text::kVerdictNoMemory
+                                                           : text::kVerdictBitmapsUnreadable);
     return false;
   }
   verifier.Walk(direction);
@@ -94,30 +104,33 @@ std::string VerdictText(StringItem verdict, bool logged) {
   return text;
 }
 
-void VerifyDataFile(VerifyMode mode) {
-  DataFile& file = *gDataFile;
-  if (mode == VerifyMode::kRepair && !file.IsWritable()) {
-    return Tell(text::kRepairTitle, text::kCannotRepairReadOnly);
-  }
+namespace {
+
+Verdict VerifyUnderThermometer(DataFile& file, VerifyMode mode) {
   const StringItem title = mode == VerifyMode::kRepair ? text::kRepairTitle : text::kVerifyTitle;
   const OperationThermometer operation(GetIndexedString(title));
   const bool distrustsIndexes = mode == VerifyMode::kRepair && file.IsWritable() &&
                                 file.header.state == OperationState::kFlushing;
   // The walk compares what is in memory with what is on disk, so nothing may wait to be written.
   if (const Error error = SettleOpenDatabase()) {
-    return error == kErrUserCancelled ? RecordStop(title) : RecordFailure(title, error);
+    error == kErrUserCancelled ? RecordStop(title) : RecordFailure(title, error);
+    return std::nullopt;
   }
 
   Verifier verifier(file);
-  if (!Walk(verifier, Verifier::Direction::kForward, title)) return;
+  Verdict verdict;
+  if (!Walk(verifier, Verifier::Direction::kForward, title, verdict)) return verdict;
   if (!verifier.FoundDamage()) {
     FinishOperationAlone();
     Error error = distrustsIndexes ? RebuildEveryIndex(file) : kNoErr;
     if (!error) error = MarkDataFileClean(file);
-    if (error) return RecordFailure(title, error, false);
-    return Tell(title, text::kVerdictClean);
+    if (error) {
+      RecordFailure(title, error, false);
+      return std::nullopt;
+    }
+    return Concluded(title, text::kVerdictClean);
   }
-  if (!Walk(verifier, Verifier::Direction::kBackward, title)) return;
+  if (!Walk(verifier, Verifier::Direction::kBackward, title, verdict)) return verdict;
 
   if (verifier.FoundStructuralDamage()) {
     Tell(text::kVerdictStructureDamaged);
@@ -126,8 +139,19 @@ void VerifyDataFile(VerifyMode mode) {
   } else if (mode == VerifyMode::kRepair) {
     Repair(file, verifier.Damage(), distrustsIndexes);
   } else {
-    Tell(title, text::kVerdictDamaged);
+    return Concluded(title, text::kVerdictDamaged);
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void VerifyDataFile(VerifyMode mode) {
+  DataFile& file = *gDataFile;
+  if (mode == VerifyMode::kRepair && !file.IsWritable()) {
+    return Tell(text::kRepairTitle, text::kCannotRepairReadOnly);
+  }
+  if (const Verdict verdict = VerifyUnderThermometer(file, mode)) Tell(*verdict);
 }
 
 }  // namespace zq

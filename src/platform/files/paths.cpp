@@ -1,13 +1,17 @@
 #include "platform/files/paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 
 #include "platform/files/file_types.h"
+#include "platform/files/open_file.h"
 #include "platform/text/charset.h"
 #include "platform/text/text_services.h"
 
@@ -184,6 +188,46 @@ fs::path SettingsFolder() {
 }
 
 fs::path UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+
+namespace {
+
+// The documents folder as the desktop's own list of user folders names it, in a line such as
+// XDG_DOCUMENTS_DIR="$HOME/Documents".
+std::optional<fs::path> ListedDocumentsFolder(const fs::path& home) {
+  std::ifstream list(XdgFolder("XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
+  constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
+  constexpr std::string_view kHome = "$HOME";
+  for (std::string line; std::getline(list, line);) {
+    if (!line.starts_with(kKey) || !line.ends_with('"')) continue;
+    std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+    if (value.starts_with(kHome))
+      return home / fs::path(value.substr(kHome.size())).relative_path();
+    if (value.starts_with('/')) return value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+fs::path DocumentsFolder() {
+  const char* variable = std::getenv("HOME");
+  const fs::path home =
+      variable && *variable == '/' ? variable : TbxVolumeFolder(VolumeRef::kTemporary);
+  std::error_code failure;
+  for (const std::optional<fs::path>& folder :
+       {ListedDocumentsFolder(home), std::optional(home / "Documents")}) {
+    if (folder && fs::is_directory(*folder, failure)) return *folder;
+  }
+  return home;
+}
+
+// As the calls that make files judge it: a folder marked read-only refuses them even to the
+// superuser.
+bool IsWritableFolder(const fs::path& folder) {
+  struct stat status;
+  if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+  return !files::IsMarkedReadOnly(status.st_mode) && access(folder.c_str(), W_OK | X_OK) == 0;
+}
 
 Error ErrorFromErrno(int code) {
   switch (code) {

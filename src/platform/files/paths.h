@@ -40,6 +40,10 @@ std::filesystem::path ProgramFolder();
 std::filesystem::path SettingsFolder();
 // $XDG_DATA_HOME
 std::filesystem::path UserDataFolder();
+// The user's documents folder, as the desktop names it; else ~/Documents, or the home folder.
+std::filesystem::path DocumentsFolder();
+// True when files can be made and renamed in the folder.
+bool IsWritableFolder(const std::filesystem::path& folder);
 
 // The layer's code for a value of errno.
 Error ErrorFromErrno(int code);

@@ -68,7 +68,10 @@ class DataFileOpener {
     if (ReadDataFileHeader(*file_)) return AskForSegments();
     const DataFileHeader& header = file_->header;
     if (header.format > DataFileHeader::kCurrentVersion || header.segmentCount > kMaxSegments) {
-      return Refuse(kUnknownDataFileText);
+      ShowAlert(GetIndexedString(kUnknownDataFileText).ToString() +
+                file_->segments[1].name.ToString() +
+                GetIndexedString(kUnknownDataFileAdviceText).ToString());
+      return kErrOpenRefused;
     }
     if (header.format == kOlderFormat && !Questions().AskConvertDatabase()) return kErrOpenRefused;
     reindexes_ = header.indexVersion != DataFileHeader::kCurrentVersion;

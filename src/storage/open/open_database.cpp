@@ -6,6 +6,7 @@
 #include "foundation/settings/cust_settings.h"
 #include "platform/files/paths.h"
 #include "platform/files/short_names.h"
+#include "platform/resources/resource_errors.h"
 #include "shell/appearance/appearance.h"
 #include "shell/offscreen.h"
 #include "shell/process/run_state.h"
@@ -91,6 +92,13 @@ Result<StructureFiles> OpenStructureFiles(const FileSpec& given) {
     if (error == kErrResFileOlderLayout) {
       ShowAlert(GetIndexedString(kOlderStructureText));
       return kErrResFileOlderLayout;
+    }
+    // A file that begins as a structure file but whose map of contents cannot be read has been
+    // cut short or overwritten: an error number would not tell the user that, nor what to do.
+    if (error == kErrResMapUnreadable) {
+      ShowAlert(GetIndexedString(kDamagedStructureText).ToString() + where.name.ToString() +
+                GetIndexedString(kDamagedStructureAdviceText).ToString());
+      return kErrOpenRefused;
     }
     if (const std::optional<StringItem> notThis = WhatItIsNot(where, error)) {
       ShowAlert(GetIndexedString(*notThis).ToString() + where.name.ToString());

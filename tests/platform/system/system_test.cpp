@@ -5,6 +5,7 @@
 #include "platform/system/fixed_point.h"
 #include "platform/system/id_registry.h"
 #include "platform/system/numerics.h"
+#include "platform/system/scoped.h"
 #include "platform/system/settings.h"
 #include "support/temp_folder.h"
 
@@ -40,6 +41,34 @@ TEST(Settings, AChangeKeepsTheRestOfTheFile) {
   EXPECT_EQ(TbxWriteProfileString("WIN.INI", "New", "Key", "x"), kNoErr);
   EXPECT_EQ(AsText(test::ReadWholeFile(path)),
             "; note\n[Other]\nMDI=1\n[zq]\r\nMDI=9\n[New]\nKey=x\n");
+}
+
+// As the desktop's list of user folders names it, else ~/Documents, else the home folder; a folder
+// that is read-only by its marks is not one to make files in, whoever asks.
+TEST(DocumentsFolder, IsTheDesktopsOwnOrTheUsualOneAndIsJudgedWritableAsFilesAreMade) {
+  const test::TempFolder home;
+  const std::string savedHome = std::getenv("HOME");
+  const ScopeExit restored([&] { setenv("HOME", savedHome.c_str(), 1); });
+  setenv("HOME", home.Path().c_str(), 1);
+  const std::filesystem::path list = SettingsFolder().parent_path() / "user-dirs.dirs";
+  const ScopeExit listRemoved([&] { std::filesystem::remove(list); });
+
+  EXPECT_EQ(DocumentsFolder(), home.Path());
+  std::filesystem::create_directory(home / "Documents");
+  EXPECT_EQ(DocumentsFolder(), home / "Documents");
+  std::filesystem::create_directory(home / "Papiers");
+  test::WriteWholeFile(list,
+                       AsBytes("# written by the desktop\nXDG_DOCUMENTS_DIR=\"$HOME/Papiers\"\n"));
+  EXPECT_EQ(DocumentsFolder(), home / "Papiers");
+  // One that is named but missing is passed over.
+  test::WriteWholeFile(list, AsBytes("XDG_DOCUMENTS_DIR=\"/nowhere/at/all\"\n"));
+  EXPECT_EQ(DocumentsFolder(), home / "Documents");
+
+  EXPECT_TRUE(IsWritableFolder(home / "Papiers"));
+  std::filesystem::permissions(home / "Papiers", std::filesystem::perms(0555));
+  EXPECT_FALSE(IsWritableFolder(home / "Papiers"));
+  std::filesystem::permissions(home / "Papiers", std::filesystem::perms::owner_all);
+  EXPECT_FALSE(IsWritableFolder(home / "nothing here"));
 }
 
 TEST(IdRegistry, FindsOnlyLiveObjectsOfTheRightKind) {

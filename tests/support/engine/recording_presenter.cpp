@@ -11,6 +11,7 @@ std::vector<Error> RecordingPresenter::ErrorCodes() const {
 Answer RecordingPresenter::Ask(const Question& question) {
   (question.isError ? errors : questions).push_back(question);
   if (!question.isError) alerts.push_back(question.Summary());
+  if (openProgressCount > 0) overProgress.push_back(question.Summary());
   if (answers_.empty()) return {};
   const Answer answer = answers_.front();
   answers_.pop_front();

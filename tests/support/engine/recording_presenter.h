@@ -36,6 +36,7 @@ class RecordingPresenter : public Presenter, Pinned {
   std::vector<Question> errors;                      // error alerts
   std::vector<Question> questions;                   // every other form
   std::vector<std::string> alerts;                   // the summary of each of `questions`
+  std::vector<std::string> overProgress;  // the summary of each alert or error asked over progress
   std::vector<int16_t> notes;                        // numbered dialogs
   std::vector<std::string> noteTexts;                // and the text of each
   std::vector<std::string> progressTitles;           // and the stages of operations
