@@ -173,7 +173,7 @@ struct EntryStartFacts {
   bool transactionFromOutside = false;
 };
 
-struct EntryState : EntryRecordOptions, EntryShowOptions, EntryStartFacts, Pinned {
+struct EntryState : Pinned {
   EntryState();
   ~EntryState();
 
@@ -233,7 +233,7 @@ struct EntryState : EntryRecordOptions, EntryShowOptions, EntryStartFacts, Pinne
   bool IsInSubformLevel() const { return enteredSubformArea != 0 || subformLevelRunning; }
   Rect ToWindow(const Rect& formRect) const { return formRect.Moved(-drawOffset); }
   // Where the form's objects show.
-  const Rect& FormArea() const { return listMode ? listRect : contentRect; }
+  const Rect& FormArea() const { return showOptions.listMode ? listRect : contentRect; }
   // The object's own edit, or else the in-place edit of the list that has the focus.
   TextEdit* CurrentTextEdit() const;
   // Null for an object that is no subform with rows on this page.
@@ -249,7 +249,10 @@ struct EntryState : EntryRecordOptions, EntryShowOptions, EntryStartFacts, Pinne
   FieldArray* tableFields = nullptr;
   RecordBuffer* recordHandle = nullptr;
   int32_t recordNumber = kNoRecord;
-  int formIndex = 0;  // in the table's form list; 0 asks for its default form
+  int formIndex = 0;                 // in the table's form list; 0 asks for its default form
+  EntryRecordOptions recordOptions;  // the record and its neighbours in the selection
+  EntryShowOptions showOptions;      // how the entry shows: they may be combined
+  EntryStartFacts startFacts;        // taken by the start of each record
 
   // The form and its page.
   std::unique_ptr<FormRecord> formRecord;
