@@ -83,7 +83,7 @@ void StartDialog(DialogRecord& dialog, int16_t formMethodId) {
   dialog.parentState = &dialog;
   dialog.tableNumber = kDialogTable;
   dialog.tableFields = TableFields(kDialogTable);
-  dialog.showOptions.keepTitle = true;
+  dialog.showOptions.mode = EntryShowMode::kKeptTitle;
   dialog.currentPage = 0;
   dialog.formMethodCode = formMethodId != 0 ? LoadMethodCode(formMethodId) : MethodCode();
   ApplyDialogFontStyleToForm(*dialog.formRecord);

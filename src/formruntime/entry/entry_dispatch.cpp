@@ -194,7 +194,7 @@ void CarryOutRequests(EntryState& state, int what) {
   if (std::exchange(state.invalidateWindow, false)) InvalidateEntryWindow(state);
   if (what != kUpdateEvent) {
     if (what < kFirstRequestEvent && std::exchange(state.drop.pending, false) &&
-        !state.showOptions.fieldValueMode) {
+        !state.showOptions.fieldValueMode()) {
       RunDropEvent(state);
     }
     MoveFocusOnRequest(state);

@@ -66,8 +66,8 @@ void MarkTableInEntry(EntryState& state) {
 // Tells the user when the form may not be used, or cannot be loaded.
 bool LoadTableForm(EntryState& state) {
   if (state.formIndex == 0) {
-    state.formIndex = state.showOptions.listMode ? DefaultOutputForm(state.tableFields)
-                                                 : DefaultInputForm(state.tableFields);
+    state.formIndex = state.showOptions.listMode() ? DefaultOutputForm(state.tableFields)
+                                                   : DefaultInputForm(state.tableFields);
   }
   const std::optional<FormListEntry> entry = GetTableForm(state.tableFields, state.formIndex);
   if (!entry || !IsTableNumber(state.tableNumber)) {
@@ -78,7 +78,7 @@ bool LoadTableForm(EntryState& state) {
     ShowAccessRefused();
     return false;
   }
-  if (!state.showOptions.listMode && !state.showOptions.fieldValueMode &&
+  if (!state.showOptions.listMode() && !state.showOptions.fieldValueMode() &&
       !UserInGroup(gTableAccess.tables[state.tableNumber].readGroup)) {
     ReportRecordError(ErrorClassIndex::kReadRecord, kErrAccessRefused, state.tableNumber,
                       state.recordNumber);
@@ -94,7 +94,7 @@ bool LoadTableForm(EntryState& state) {
   state.formId = entry->formId;
   state.formMethodCode = LoadMethodCode(entry->methodId);
   state.tableMethodCode = LoadMethodCode(state.tableFields->methodId);
-  if (state.showOptions.listMode) {
+  if (state.showOptions.listMode()) {
     state.listBandTop = entry->headerBottom;
     state.listBandBottom = entry->rowBottom;
   }
@@ -110,7 +110,7 @@ void TakeSizeLimits(EntryState& state) {
 }
 
 void PrepareObjects(EntryState& state, Preparation preparation) {
-  if (state.showOptions.listMode) return;
+  if (state.showOptions.listMode()) return;
   const ObjectValueContext context{.fields = state.tableFields,
                                    .record = state.recordHandle,
                                    .applyDefaults = state.recordOptions.recordIsNew,
@@ -170,8 +170,8 @@ void StartForm(EntryState& state) {
   TbxClipRect({});
   SetUpFirstPage(state);
 
-  if (state.showOptions.listMode) UnloadCurrentRecord(state.tableNumber);
-  if (state.showOptions.fieldValueMode) {
+  if (state.showOptions.listMode()) UnloadCurrentRecord(state.tableNumber);
+  if (state.showOptions.fieldValueMode()) {
     state.fieldValues.assign(state.tableFields->Count(), {});
   } else {
     RunLoadMethods(state);
@@ -187,7 +187,7 @@ void StartForm(EntryState& state) {
     state.storedWindowRect = Rect::FromSize({}, form.width, form.height);
     RecomputeEntryArea(state);
   }
-  if (!state.showOptions.listMode) EnterFirstObject(state);
+  if (!state.showOptions.listMode()) EnterFirstObject(state);
 }
 
 void ResetSubformAreas(EntryState& state) {
@@ -208,7 +208,7 @@ void UnloadForm(EntryState& state) {
   }
   if (!state.startFacts.tableWasInEntry) EntryProcess().tablesInEntry[state.tableNumber] = false;
   DiscardTextEntry(state);
-  if (!state.showOptions.listMode) FinishFormObjects(*state.formRecord);
+  if (!state.showOptions.listMode()) FinishFormObjects(*state.formRecord);
 }
 
 }  // namespace
@@ -249,7 +249,7 @@ void ResetEntry(EntryState& state) {
   DiscardTextEntry(state);
   ClearRecordEntry(state);
   MarkTableInEntry(state);
-  if (!state.showOptions.listMode) {
+  if (!state.showOptions.listMode()) {
     state.drawOffset = {};
     MoveEntryCompanions(state);
     RelayoutListsAfterScroll(state);
@@ -265,7 +265,7 @@ void ResetEntry(EntryState& state) {
   ClearEntryModifiedMarks(state);
   InvalidateEntryWindow(state);
 
-  if (!state.showOptions.listMode) {
+  if (!state.showOptions.listMode()) {
     ResetTextScrollBars(state);
     ResetSubformAreas(state);
     EnterFirstObject(state);

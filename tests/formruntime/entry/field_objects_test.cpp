@@ -273,7 +273,7 @@ PROCESS_TEST(FieldObjectsTest, AClickInATextWithAChoiceListPlacesNothingWithoutT
 }
 
 PROCESS_TEST(FieldObjectsTest, InFieldValueModeTextsAreKeptAsTypedAndTheRecordIsLeftAlone) {
-  entry.showOptions.fieldValueMode = true;
+  entry.showOptions.mode = EntryShowMode::kFieldValues;
   Start(0);
   script.Type("A@\t>12x\t");
   RunScript();

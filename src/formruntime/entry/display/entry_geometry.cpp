@@ -105,7 +105,7 @@ void SetWindowScrollRanges(EntryState& state) {
     TbxSetControlMaximum(bar, std::max({0, position, hidden}));
     TbxSetControlValue(bar, position);
   };
-  if (state.showOptions.listMode) {
+  if (state.showOptions.listMode()) {
     // A window that has grown may show rows from further up.
     const int lastFirstRow = MeasureList(state).lastFirstRow;
     state.listFirstRow = std::clamp(state.listFirstRow, 0, lastFirstRow);

@@ -207,7 +207,7 @@ void DrawObjectValue(EntryState& state, const EntryLevel& level) {
     changed.Redraw();
   }
   AbandonValueWatch();
-  if (changed.IsForm() && state.entryRunning() && !state.showOptions.listMode &&
+  if (changed.IsForm() && state.entryRunning() && !state.showOptions.listMode() &&
       !EntryProcess().noWindows) {
     UpdateEntryWindow(state);
   }

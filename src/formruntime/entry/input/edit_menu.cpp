@@ -27,7 +27,7 @@ bool ClipboardHolds(FourCC type) { return TbxGetScrap(nullptr, type) > 0; }
 bool AppliesTo(const EntryState& state, EditItem item) {
   if (state.window != TbxFrontWindow()) return true;
   if (item == kUndo) return state.entryStartText.has_value();
-  if (!state.currentObject) return item == kSelectAll && state.showOptions.listMode;
+  if (!state.currentObject) return item == kSelectAll && state.showOptions.listMode();
   const TextEdit* edit = state.CurrentTextEdit();
   if (item == kPaste) return ClipboardHolds(edit ? "TEXT"_cc : "PICT"_cc);
   if (item == kCut || item == kCopy) return !edit || edit->selStart != edit->selEnd;

@@ -82,7 +82,7 @@ void ShowItemTip(const EntryState& state, const VariableObjectRecord& object, Po
 }
 
 int CursorOverField(EntryState& state, const FieldObjectRecord& object, const SubformArea* row) {
-  const int idle = state.showOptions.fieldValueMode ? kFieldValueCursorId : kArrowCursorId;
+  const int idle = state.showOptions.fieldValueMode() ? kFieldValueCursorId : kArrowCursorId;
   if (!CanEnterField(state, &object, FocusRoute::kDirect, row)) return idle;
   const FieldType type = LocateBoundField(LevelOf(state, row), object).descriptor->type;
   if (type == FieldType::kBoolean) return kBooleanCursorId;
@@ -95,7 +95,7 @@ int CursorOver(EntryState& state, const FormObjectRecord* object, Point mouse) {
     object = (row->object->flags & kSubformEnterable) ? HitSubformRow(state, *row, mouse).object
                                                       : nullptr;
   if (object && object->AsField()) return CursorOverField(state, *object->AsField(), row);
-  if (state.showOptions.fieldValueMode) return kFieldValueCursorId;
+  if (state.showOptions.fieldValueMode()) return kFieldValueCursorId;
   if (!object || state.showOptions.textIsProtected) return kArrowCursorId;
   const TextEdit* edit = state.CurrentTextEdit();
   if (edit && edit->viewRect.Contains(mouse)) return kIBeamCursorId;
@@ -129,10 +129,10 @@ void FollowMouse(EntryState& state) {
   }
 
   FormObjectRecord* object =
-      inside && state.recordOptions.writeAllowed && !state.showOptions.listMode
+      inside && state.recordOptions.writeAllowed && !state.showOptions.listMode()
           ? FindObjectAtPoint(state, mouse)
           : nullptr;
-  if (IsAreaObject(object) && !state.showOptions.fieldValueMode) {
+  if (IsAreaObject(object) && !state.showOptions.fieldValueMode()) {
     return PassEventToArea(state, *object->AsVariable(), {.where = mouse}, AreaCall::kCursor);
   }
   if (object && object->AsVariable()) ShowItemTip(state, *object->AsVariable(), mouse);

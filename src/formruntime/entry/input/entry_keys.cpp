@@ -105,7 +105,7 @@ bool HandleButtonShortcut(EntryContext& context) {
 
 // False when the area passes the key on, perhaps as another.
 bool OfferKeyToArea(EntryState& state, EventRecord& event) {
-  if (!IsAreaObject(state.currentObject) || state.showOptions.listMode ||
+  if (!IsAreaObject(state.currentObject) || state.showOptions.listMode() ||
       !state.recordOptions.writeAllowed)
     return false;
   EventRecord marked = event;
@@ -129,7 +129,7 @@ void EndByKey(EntryState& state, StandardAction action) {
   const bool cancels = action == StandardAction::kCancel;
   if (!cancels && !EndObjectEntry(state, RowExit::kLeave)) return;
   state.EndBy(action);
-  if (state.showOptions.fieldValueMode) return;
+  if (state.showOptions.fieldValueMode()) return;
   ClearEntryModifiedMarks(state);
   state.currentObjectName.clear();
   RunFormEvent(state, nullptr, FormEvent::kClicked);
@@ -248,7 +248,7 @@ void HandleEntryKey(EntryContext& context) {
     return;
 
   const char key = event.Character();
-  const bool enters = state.recordOptions.writeAllowed && !state.showOptions.listMode;
+  const bool enters = state.recordOptions.writeAllowed && !state.showOptions.listMode();
   if (enters && state.currentSubform && event.Has(kCommandKey) && Matches(gCust.addRowKey, event)) {
     InsertSubformRow(state);
   } else if (event.Has(kCommandKey) && uint8_t(key) >= ' ' && key != kDeleteKey) {
@@ -258,7 +258,7 @@ void HandleEntryKey(EntryContext& context) {
         state, event.Has(kShiftKey) ? EntryDirection::kBackward : EntryDirection::kForward);
   } else if (enters) {
     HandleKeyInObject(context);
-  } else if (state.showOptions.listMode) {
+  } else if (state.showOptions.listMode()) {
     ScrollListByKey(state, key);
   }
 }

@@ -69,8 +69,8 @@ bool CheckFormMandatoryFields(const EntryState& state) {
 }  // namespace
 
 bool CheckMandatoryFields(EntryState& state) {
-  if (state.showOptions.keepTitle || state.showOptions.listMode ||
-      state.showOptions.fieldValueMode || !state.tableFields)
+  if (state.showOptions.keepTitle() || state.showOptions.listMode() ||
+      state.showOptions.fieldValueMode() || !state.tableFields)
     return false;
   return CheckRecordMandatoryFields(*state.tableFields, state.recordHandle,
                                     TablePart(state.tableNumber)) ||

@@ -69,7 +69,7 @@ class LevelMethods {
   void RunFormMethods(FormEvent event) {
     const auto wanted = FormWantsEvent((row_ ? row_->form : state_.formRecord).get(), event);
     if (!wanted) return;
-    if (gTableAccess.tableMethodsEnabled && !state_.showOptions.listMode && !state_.IsDialog()) {
+    if (gTableAccess.tableMethodsEnabled && !state_.showOptions.listMode() && !state_.IsDialog()) {
       Call(row_ ? row_->tableMethodCode : state_.tableMethodCode, *wanted);
     }
     Call(row_ ? row_->formMethodCode : state_.formMethodCode, *wanted);

@@ -71,8 +71,8 @@ void ClearOtherRadioButtons(const EntryState& state, const VariableObjectRecord&
 
 // Nothing for an action that is always available, whose button is left as the form's owner set it.
 std::optional<bool> IsActionAvailable(const EntryState& state, Action action) {
-  const bool browses = !state.showOptions.keepTitle && !state.showOptions.listMode &&
-                       !state.showOptions.fieldValueMode;
+  const bool browses = !state.showOptions.keepTitle() && !state.showOptions.listMode() &&
+                       !state.showOptions.fieldValueMode();
   const bool editsRows = state.currentSubform && state.recordOptions.writeAllowed &&
                          !(state.currentSubform->flags & kSubformDisplayOnly);
   switch (action) {
@@ -83,9 +83,9 @@ std::optional<bool> IsActionAvailable(const EntryState& state, Action action) {
     case Action::kDeleteRecord: return browses && state.recordOptions.writeAllowed;
     case Action::kNextPage:
     case Action::kLastPage:
-      return !state.showOptions.listMode && state.currentPage < state.formRecord->LastPage();
+      return !state.showOptions.listMode() && state.currentPage < state.formRecord->LastPage();
     case Action::kPreviousPage:
-    case Action::kFirstPage: return !state.showOptions.listMode && state.currentPage > 1;
+    case Action::kFirstPage: return !state.showOptions.listMode() && state.currentPage > 1;
     case Action::kOpenSubformRow:
     case Action::kDeleteSubformRow: return editsRows && state.currentObject;
     case Action::kAddSubformRow: return editsRows;

@@ -172,19 +172,19 @@ class RecordEntry : Pinned {
     }
     if (query_) {
       // What is typed belongs to no record, and no record is shown.
-      state_.showOptions.fieldValueMode = true;
+      state_.showOptions.mode = EntryShowMode::kFieldValues;
       state_.recordHandle = nullptr;
       state_.recordNumber = kNewRecord;
     }
     if (shows_ == EntryShows::kSelection) {
       // The records are the rows of the list.
-      state_.showOptions.listMode = true;
+      state_.showOptions.mode = EntryShowMode::kList;
       state_.showOptions.hasScrollBars = true;
       state_.recordHandle = nullptr;
       state_.recordNumber = kNewRecord;
     }
     if (shows_ == EntryShows::kNamedForm) {
-      state_.showOptions.keepTitle = true;
+      state_.showOptions.mode = EntryShowMode::kKeptTitle;
       state_.recordOptions.writeAllowed = true;
     }
     NoteSelectionPlace();

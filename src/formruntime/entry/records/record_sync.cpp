@@ -146,7 +146,7 @@ void SyncEntryWithRecord(EntryState& state, MethodRun run) {
 }
 
 RecordBuffer* GetRecordOnRelationPath(const EntryState& state, int table) {
-  if (state.showOptions.listMode || state.IsDialog()) return nullptr;
+  if (state.showOptions.listMode() || state.IsDialog()) return nullptr;
   return RecordOnPath(table, EntryProcess().subrecordPath);
 }
 
@@ -157,9 +157,9 @@ void RefreshEntryRecord(EntryState& state) {
 
 bool SaveSubformRowRecord(EntryState& state, int table) {
   SubformArea* area = state.CurrentArea();
-  if (!state.showOptions.listMode && gTableAccess.Has(kStructureEntryTransactions))
+  if (!state.showOptions.listMode() && gTableAccess.Has(kStructureEntryTransactions))
     StartTransactionUnlessActive();
-  if (!CurrentRecordOf(table) || (!area && !state.showOptions.listMode)) return true;
+  if (!CurrentRecordOf(table) || (!area && !state.showOptions.listMode())) return true;
 
   const int formIndex = area ? area->formIndex : DefaultOutputForm(TableFields(table));
   if (state.recordOptions.writeAllowed && !SaveRowRecord(table, formIndex)) return false;

@@ -94,7 +94,7 @@ void LoadRelatedLevelRecord(EntryState& state, EntryState& level, int table, int
   if (record == kNewRecord) {
     if (LoadCurrentRecord(kNewRecord, table) != kNoErr) return;
     RecordBuffer* created = CurrentRecordOf(table);
-    if (!state.showOptions.listMode) CopyAutomaticRelationValues(state, table);
+    if (!state.showOptions.listMode()) CopyAutomaticRelationValues(state, table);
     if (created) created->isNew = true;
     level.recordHandle = created;
     return;
@@ -136,8 +136,7 @@ void NoteLevelBrowsing(EntryState& state, EntryState& level, SubformArea* area) 
 
 void PrepareLevel(EntryState& state, EntryState& level, SubformArea* area, int32_t record) {
   level.window = state.window;
-  level.showOptions.keepTitle = level.showOptions.listMode = level.showOptions.fieldValueMode =
-      false;
+  level.showOptions.mode = EntryShowMode::kRecord;
   level.recordOptions.addMode =
       record == kNewRecord || (area && area->IsSubtable() && !area->currentRecord);
   if (!area) {
@@ -371,7 +370,7 @@ void EnterSubformLayout(EntryState& state, int32_t record, int page, bool start)
     TakeSubtableRow(state, level, *area);
   } else {
     const int table = level.tableNumber;
-    if (start && !state.showOptions.listMode && RowTransactions()) {
+    if (start && !state.showOptions.listMode() && RowTransactions()) {
       level.startFacts.transactionFromOutside = InTransaction();
       StartTransactionUnlessActive();
     }
