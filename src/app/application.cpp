@@ -51,8 +51,8 @@ bool StartProcesses(StartMode mode, const Launch& launch) {
       CreateProcess(FlushProcessMain, {.name = StandardProcessName(StandardProcess::kFlush),
                                        .stackSize = kFlushStack,
                                        .waitForStart = false});
-  gFlushProcess = flush.ValueOr(kNoProcess);
-  return user.ValueOr(kNoProcess) != kNoProcess && gFlushProcess != kNoProcess;
+  Scheduler().flushProcess = flush.ValueOr(kNoProcess);
+  return user.ValueOr(kNoProcess) != kNoProcess && Scheduler().flushProcess != kNoProcess;
 }
 
 Error RunCycle(StartMode mode, const Launch& launch) {

@@ -19,8 +19,6 @@ void ReadDisplayIniSwitches() {
   if (GetZqIniAllInt("DIB", 0)) TbxSetDrawFlags(kBitmapFlags, kBitmapFlags);
   if (GetZqIniAllInt("DIB16", 0)) TbxSetDrawFlags(kBitmapFlags, kDeepBitmapsFlag);
   if (GetZqIniAllInt("DIB8", 0)) TbxSetDrawFlags(kBitmapFlags, kShallowBitmapsFlag);
-  gDelayClipConversion = GetZqIniAllInt("DelayClipConversion", 1);
-  gClipPrintLayout = GetZqIniAllInt("ClipPrintLayout", 1);
   gPrintEps = GetZqIniAllInt("PrintEPS", 1);
   if (gPrintEps) TbxSetDrawFlags(kPrintEpsFlag, kPrintEpsFlag);
   TbxLayerSetting(kPostScriptDontEraseSetting, GetZqIniAllInt("PostScriptDontErase", 0));

@@ -4,11 +4,9 @@
 
 namespace zq {
 
-inline bool gDelayClipConversion = true;
-inline bool gClipPrintLayout = true;
 inline bool gPrintEps = true;
 
-// Sets those, and hands the others to the layer.
+// Sets that, and hands the others to the layer.
 void ReadDisplayIniSwitches();
 
 }  // namespace zq

@@ -51,7 +51,6 @@ void DoMenuCommand(MenuChoice command) {
   if (command == kQuitCommand) gLoopExit = true;
   if (command == kOpenAnotherCommand && ChooseAnotherDatabase()) {
     gLoopExit = gRestartRequested = true;
-    gQuitCode = kQuitToOpenAnother;
   }
   TbxHiliteMenu(0);
 }

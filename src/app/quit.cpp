@@ -24,7 +24,7 @@ constexpr Ticks kPatience = 600;
 std::vector<ProcessRecord*> ProcessesToStop() {
   std::vector<ProcessRecord*> processes = LiveProcesses();
   std::erase_if(processes, [](const ProcessRecord* process) {
-    return process->processNumber == gFlushProcess ||
+    return process->processNumber == Scheduler().flushProcess ||
            process->processNumber == gCurrentProcessNumber;
   });
   return processes;
@@ -38,8 +38,9 @@ void AskToStop(ProcessRecord& process) {
 
 // An index that is left half built has to be marked so, which takes as long as it takes.
 void StopIndexing() {
-  while (gIndexingProcessNumber != kNoProcess && gIndexingProcessNumber != gCurrentProcessNumber) {
-    AskToStop(*ProcessByNumber(gIndexingProcessNumber));
+  while (Scheduler().indexingProcess != kNoProcess &&
+         Scheduler().indexingProcess != gCurrentProcessNumber) {
+    AskToStop(*ProcessByNumber(Scheduler().indexingProcess));
     YieldProcess();
   }
   gIndexRequests.clear();

@@ -65,9 +65,6 @@ struct HandlerProcesses {
 };
 HandlerProcesses gHandlers;
 
-// Run by the application menu's first item.
-Str31 gAboutMethodName;
-
 // Two switches of the process for the entry and the relation walk; nothing here reads them yet.
 struct ProcessSwitches {
   bool optionA = false;
@@ -269,8 +266,6 @@ void AboutItemRoutine(RoutineCallFrame& frame) {
     item.pop_back();
   if (item.empty()) item = "  ";
   if (Menu* menu = TbxGetMenuHandle(kApplicationMenuId)) TbxSetMenuItemText(menu, 1, item);
-  constexpr size_t kLongestAboutMethod = 30;
-  gAboutMethodName = Str31(GetArgString(frame, 2).View().substr(0, kLongestAboutMethod));
 }
 
 }  // namespace

@@ -272,7 +272,7 @@ void ShowCurrentRecordRoutine(RoutineCallFrame& frame) {
 // then the transaction is cancelled.
 void CancelTransactionRoutine(RoutineCallFrame&) {
   EntryState* form = RunningFormOfLine();
-  if (form && form->recordIsNew && form->currentObject) {
+  if (form && form->recordOptions.recordIsNew && form->currentObject) {
     ActivateFormObject(*form->currentObject, *form);
   }
   CancelTransaction();

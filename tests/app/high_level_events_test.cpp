@@ -28,7 +28,7 @@ TEST_F(ProgramTest, HighLevelEventsReachTheLayerThroughOneSystemProcess) {
     });
     script.WaitTicks(10);
   }
-  script.Do([&] { EXPECT_NE(gSystemProcessNumber, kNoProcess); });
+  script.Do([&] { EXPECT_NE(Scheduler().systemProcess, kNoProcess); });
   script.Key('q', kCommandKey);
   EXPECT_EQ(Run({structure}), 0);
   TbxInstallHighLevelHandler("aevt"_cc, kOpenDocuments, {});
@@ -36,7 +36,7 @@ TEST_F(ProgramTest, HighLevelEventsReachTheLayerThroughOneSystemProcess) {
   EXPECT_THAT(takenBy, testing::ElementsAre("System", "System"));
   ASSERT_EQ(numbers.size(), 2);
   EXPECT_EQ(numbers[0], numbers[1]) << "one process took both";
-  EXPECT_EQ(gSystemProcessNumber, kNoProcess);
+  EXPECT_EQ(Scheduler().systemProcess, kNoProcess);
 }
 
 }  // namespace

@@ -21,9 +21,9 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/text_edit.h"
 #include "platform/ui/windows.h"
+#include "selection/index/index.h"
 #include "shell/process/run_state.h"
 #include "shell/process/scheduler.h"
-#include "selection/index/index.h"
 #include "storage/access/index_requests.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
@@ -488,7 +488,7 @@ TEST_F(ProgramTest, AQuitWhileIndexesAreBuiltStopsTheBuildWhichTheNextOpeningMak
   bool caught = false;
   script.CatchMoment(
       [&caught] {
-        const ProcessRecord* indexing = ProcessByNumber(gIndexingProcessNumber);
+        const ProcessRecord* indexing = ProcessByNumber(Scheduler().indexingProcess);
         caught = indexing && !indexing->ended() && gIndexBeingBuilt.has_value();
         return caught;
       },
@@ -496,7 +496,7 @@ TEST_F(ProgramTest, AQuitWhileIndexesAreBuiltStopsTheBuildWhichTheNextOpeningMak
   script.CloseFrame();
   EXPECT_EQ(Run({structure}), 0);
   ASSERT_TRUE(caught);
-  EXPECT_EQ(gIndexingProcessNumber, kNoProcess);
+  EXPECT_EQ(Scheduler().indexingProcess, kNoProcess);
   slowDisk.reset();
 
   bool missing = false;
@@ -507,8 +507,9 @@ TEST_F(ProgramTest, AQuitWhileIndexesAreBuiltStopsTheBuildWhichTheNextOpeningMak
         return true;
       },
       "the opening");
-  script.WaitUntil([] { return gIndexRequests.empty() && gIndexingProcessNumber == kNoProcess; },
-                   "the indexes built");
+  script.WaitUntil(
+      [] { return gIndexRequests.empty() && Scheduler().indexingProcess == kNoProcess; },
+      "the indexes built");
   ExpectClean();
   script.Do([] {
     for (int table = 1; table <= TableCount(); ++table) {

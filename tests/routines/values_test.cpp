@@ -6,7 +6,7 @@
 #include "foundation/text/windows_characters.h"
 #include "support/engine/language_host.h"
 
-// Routines on numbers, dates and character sets, evaluated as a formula would call them.
+// Routines on numbers, texts, dates and character sets, evaluated as a formula would call them.
 
 namespace zq {
 namespace {

@@ -118,13 +118,13 @@ PROCESS_TEST(BackupLauncherTest, TheBackupWaitsWhileTheDatabaseIsBusy) {
   OpenJournal();
   const ScopedValue module(gBackupModuleEntry, &RecordBackup);
   gHandedOver = {};
-  const ScopedValue busy(gIndexingProcessNumber, 99);
+  const ScopedValue busy(Scheduler().indexingProcess, 99);
   EXPECT_EQ(StartBackup(1), 0);
   SleepTicks(90);
   EXPECT_NE(gBackupProcessNumber, 0) << "still waiting";
   EXPECT_NE(TbxFrontWindow(), nullptr);
   SaveScreenshot(gScreenBits, "backup_waiting");
-  gIndexingProcessNumber = kNoProcess;
+  Scheduler().indexingProcess = kNoProcess;
   SleepTicks(60);
   EXPECT_EQ(gBackupProcessNumber, 0);
   EXPECT_EQ(gHandedOver.fromPlainBackup, 1);

@@ -127,7 +127,9 @@ PROCESS_TEST(Records, ABitmapPageThatCannotBeHadGivesNoBlocks) {
     test::Fault fault;
     Error error;
   } cases[] = {
-      {"unreadable", {}, {.calls = {SystemCall::kRead}, .times = test::kForever, .pathHolds = ".ZQD"},
+      {"unreadable",
+       {},
+       {.calls = {SystemCall::kRead}, .times = test::kForever, .pathHolds = ".ZQD"},
        kErrIo},
       {"outside", kOutside, {}, kErrDamagedDataFile},
   };
@@ -223,12 +225,8 @@ PROCESS_TEST(Records, TheTablesWhoseRelationsLeadOutOfASetLeaveIt) {
     bool outside;
     std::vector<int> left;
   } const cases[] = {
-      {{2, 3}, 3, true, {}},
-      {{1, 2, 3}, 3, false, {1, 2, 3}},
-      {{3}, 3, true, {}},
-      {{1, 3}, 3, true, {1}},
-      {{4, 5}, 4, false, {4, 5}},
-      {{5}, 4, true, {5}},
+      {{2, 3}, 3, true, {}},  {{1, 2, 3}, 3, false, {1, 2, 3}}, {{3}, 3, true, {}},
+      {{1, 3}, 3, true, {1}}, {{4, 5}, 4, false, {4, 5}},       {{5}, 4, true, {5}},
   };
   for (const Case& c : cases) {
     TableSet targets;
@@ -493,8 +491,9 @@ PROCESS_TEST(Records, AnIndexPageThatIsNeverReleasedCostsOnlyItsIndex) {
 
 PROCESS_TEST(Records, TheFlushProcessBuildsMissingIndexesAndFlushesAtItsInterval) {
   OpenSample({Notes(3)}, {.buildsIndexes = false});
-  gFlushProcess = CreateProcess(FlushProcessMain, {}).ValueOr(kNoProcess);
-  ASSERT_TRUE(YieldUntil([] { return IndexCount() == 1 && gIndexingProcessNumber == kNoProcess; }));
+  Scheduler().flushProcess = CreateProcess(FlushProcessMain, {}).ValueOr(kNoProcess);
+  ASSERT_TRUE(
+      YieldUntil([] { return IndexCount() == 1 && Scheduler().indexingProcess == kNoProcess; }));
   EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(2), 1, 1), 2);
   AddRecord(1, {FieldValue::Longint(5)});
   SleepTicks(2000);
@@ -504,7 +503,7 @@ PROCESS_TEST(Records, TheFlushProcessBuildsMissingIndexesAndFlushesAtItsInterval
   AddRecord(1, {FieldValue::Longint(6)});
   StopFlushProcess();
   EXPECT_FALSE(gCacheDirty);
-  EXPECT_EQ(gFlushProcess, kNoProcess);
+  EXPECT_EQ(Scheduler().flushProcess, kNoProcess);
 }
 
 // The count of a table's live records follows each new record and each deletion, whether it was

@@ -39,8 +39,8 @@
 #include "shell/process/process.h"
 #include "shell/process/scheduler.h"
 #include "shell/settings/program_settings.h"
-#include "storage/cache/flush.h"
 #include "storage/access/data_access.h"
+#include "storage/cache/flush.h"
 #include "storage/open/open_database.h"
 #include "storage/open/storage_questions.h"
 #include "storage/structure/structure.h"
@@ -158,8 +158,8 @@ int32_t gQueryCount = -1;
 bool ScanQuery(int32_t recordCount) {
   const HeldFileLengths held(*gDataFile);
   std::vector<int32_t> found;
-  const Error error = SearchSequentially(kTable, QueryLines(recordCount, true),
-                                         RecordSet::AllOf(kTable), 0, found);
+  const Error error =
+      SearchSequentially(kTable, QueryLines(recordCount, true), RecordSet::AllOf(kTable), 0, found);
   gQueryCount = error ? -1 : static_cast<int32_t>(found.size());
   return !error;
 }
@@ -210,7 +210,8 @@ bool RunOperation(std::string_view operation, int32_t recordCount) {
   if (!CreateProcess([&] { right = Measure(operation, recordCount, user); },
                      {.waitForStart = false}))
     right = false;
-  gFlushProcess = CreateProcess(FlushProcessMain, {.waitForStart = false}).ValueOr(kNoProcess);
+  Scheduler().flushProcess =
+      CreateProcess(FlushProcessMain, {.waitForStart = false}).ValueOr(kNoProcess);
   while (!right) EventLoopTick();
   DisposeSchedulerTables();
   TbxDetachFrame();

@@ -83,7 +83,7 @@ void StartDialog(DialogRecord& dialog, int16_t formMethodId) {
   dialog.parentState = &dialog;
   dialog.tableNumber = kDialogTable;
   dialog.tableFields = TableFields(kDialogTable);
-  dialog.keepTitle = true;
+  dialog.showOptions.mode = EntryShowMode::kKeptTitle;
   dialog.currentPage = 0;
   dialog.formMethodCode = formMethodId != 0 ? LoadMethodCode(formMethodId) : MethodCode();
   ApplyDialogFontStyleToForm(*dialog.formRecord);
@@ -164,7 +164,8 @@ void SetDialogSizeId(DialogRecord& dialog, uint16_t sizeId, bool keepResizeOptio
     TbxSizeWindow(dialog.window, size.h, size.v);
   }
   const ScopedDialogContext context(&dialog);
-  const ScopedValue follow(dialog.hasResizeOption, dialog.hasResizeOption && keepResizeOption);
+  const ScopedValue follow(dialog.startFacts.hasResizeOption,
+                           dialog.startFacts.hasResizeOption && keepResizeOption);
   SendEntryEvent(dialog, kEntryResizeEvent);
 }
 

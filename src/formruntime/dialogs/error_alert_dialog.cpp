@@ -15,7 +15,7 @@ void SetErrorAlertTitle(FormDialog& dialog, std::string_view text) {
 // The line in error, set before the dialog opens, gets the focus with its mark selected. It shows
 // what was run, and so takes no clicks and no typing.
 void FillErrorAlertMessage(FormDialog& dialog, const ErrorAlert& alert) {
-  dialog->textIsProtected = true;
+  dialog->showOptions.textIsProtected = true;
   if (alert.line.empty()) return;
   GotoDialogObject(dialog, "mess1");
   SetDialogTextSelection(dialog, static_cast<int>(alert.selectionStart),

@@ -194,7 +194,7 @@ void CarryOutRequests(EntryState& state, int what) {
   if (std::exchange(state.invalidateWindow, false)) InvalidateEntryWindow(state);
   if (what != kUpdateEvent) {
     if (what < kFirstRequestEvent && std::exchange(state.drop.pending, false) &&
-        !state.fieldValueMode) {
+        !state.showOptions.fieldValueMode()) {
       RunDropEvent(state);
     }
     MoveFocusOnRequest(state);
@@ -251,7 +251,7 @@ EntryReply DispatchEntryEvent(EntryState& state, EventRecord& event) {
     HandleEvent(context);
     if (event.what == kMouseDown || event.IsKey()) TbxHiliteMenu(0);
   }
-  if (IsStopRequested() && !state.startedUnderStop) state.Abandon();
+  if (IsStopRequested() && !state.startFacts.startedUnderStop) state.Abandon();
   return context.reply;
 }
 

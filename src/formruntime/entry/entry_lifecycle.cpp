@@ -49,7 +49,7 @@ void ClearRecordEntry(EntryState& state) {
   state.subformLevelRunning = false;
   state.pending = {};
   state.drop = {};
-  state.recordIsNew = state.recordHandle && state.recordHandle->isNew;
+  state.recordOptions.recordIsNew = state.recordHandle && state.recordHandle->isNew;
   if (!state.IsDialog()) {
     PublishFieldChanges();
     TakeFieldChanges();
@@ -59,15 +59,15 @@ void ClearRecordEntry(EntryState& state) {
 
 void MarkTableInEntry(EntryState& state) {
   auto& tables = EntryProcess().tablesInEntry;
-  state.tableWasInEntry = state.IsDialog() || tables[state.tableNumber];
+  state.startFacts.tableWasInEntry = state.IsDialog() || tables[state.tableNumber];
   if (!state.IsDialog()) tables[state.tableNumber] = true;
 }
 
 // Tells the user when the form may not be used, or cannot be loaded.
 bool LoadTableForm(EntryState& state) {
   if (state.formIndex == 0) {
-    state.formIndex =
-        state.listMode ? DefaultOutputForm(state.tableFields) : DefaultInputForm(state.tableFields);
+    state.formIndex = state.showOptions.listMode() ? DefaultOutputForm(state.tableFields)
+                                                   : DefaultInputForm(state.tableFields);
   }
   const std::optional<FormListEntry> entry = GetTableForm(state.tableFields, state.formIndex);
   if (!entry || !IsTableNumber(state.tableNumber)) {
@@ -78,7 +78,7 @@ bool LoadTableForm(EntryState& state) {
     ShowAccessRefused();
     return false;
   }
-  if (!state.listMode && !state.fieldValueMode &&
+  if (!state.showOptions.listMode() && !state.showOptions.fieldValueMode() &&
       !UserInGroup(gTableAccess.tables[state.tableNumber].readGroup)) {
     ReportRecordError(ErrorClassIndex::kReadRecord, kErrAccessRefused, state.tableNumber,
                       state.recordNumber);
@@ -94,7 +94,7 @@ bool LoadTableForm(EntryState& state) {
   state.formId = entry->formId;
   state.formMethodCode = LoadMethodCode(entry->methodId);
   state.tableMethodCode = LoadMethodCode(state.tableFields->methodId);
-  if (state.listMode) {
+  if (state.showOptions.listMode()) {
     state.listBandTop = entry->headerBottom;
     state.listBandBottom = entry->rowBottom;
   }
@@ -104,16 +104,16 @@ bool LoadTableForm(EntryState& state) {
 void TakeSizeLimits(EntryState& state) {
   const FormRecord& form = *state.formRecord;
   state.formSizeLimits = {form.minWidth, form.minHeight, form.maxWidth, form.maxHeight};
-  state.hasResizeOption = form.resizable;
+  state.startFacts.hasResizeOption = form.resizable;
   if (!form.resizable) return;
   state.window->sizeLimits = {form.minHeight, form.minWidth, form.maxHeight, form.maxWidth};
 }
 
 void PrepareObjects(EntryState& state, Preparation preparation) {
-  if (state.listMode) return;
+  if (state.showOptions.listMode()) return;
   const ObjectValueContext context{.fields = state.tableFields,
                                    .record = state.recordHandle,
-                                   .applyDefaults = state.recordIsNew,
+                                   .applyDefaults = state.recordOptions.recordIsNew,
                                    .forEntry = true};
   PrepareFormObjects(*state.formRecord, context, preparation);
 }
@@ -170,8 +170,8 @@ void StartForm(EntryState& state) {
   TbxClipRect({});
   SetUpFirstPage(state);
 
-  if (state.listMode) UnloadCurrentRecord(state.tableNumber);
-  if (state.fieldValueMode) {
+  if (state.showOptions.listMode()) UnloadCurrentRecord(state.tableNumber);
+  if (state.showOptions.fieldValueMode()) {
     state.fieldValues.assign(state.tableFields->Count(), {});
   } else {
     RunLoadMethods(state);
@@ -183,11 +183,11 @@ void StartForm(EntryState& state) {
 
   // A table's form may be shown in a window of any size; a dialog's window is made for its form.
   const FormRecord& form = *state.formRecord;
-  if (state.hasResizeOption && !state.IsDialog() && form.width > 0 && form.height > 0) {
+  if (state.startFacts.hasResizeOption && !state.IsDialog() && form.width > 0 && form.height > 0) {
     state.storedWindowRect = Rect::FromSize({}, form.width, form.height);
     RecomputeEntryArea(state);
   }
-  if (!state.listMode) EnterFirstObject(state);
+  if (!state.showOptions.listMode()) EnterFirstObject(state);
 }
 
 void ResetSubformAreas(EntryState& state) {
@@ -206,9 +206,9 @@ void UnloadForm(EntryState& state) {
     RunObjectMethodsForEvent(state.tableFields, state.recordHandle, state.tableNumber,
                              state.formIndex, FormEvent::kUnload);
   }
-  if (!state.tableWasInEntry) EntryProcess().tablesInEntry[state.tableNumber] = false;
+  if (!state.startFacts.tableWasInEntry) EntryProcess().tablesInEntry[state.tableNumber] = false;
   DiscardTextEntry(state);
-  if (!state.listMode) FinishFormObjects(*state.formRecord);
+  if (!state.showOptions.listMode()) FinishFormObjects(*state.formRecord);
 }
 
 }  // namespace
@@ -223,12 +223,12 @@ void ReportFormNotFound() {
 void StartEntry(EntryState& state) {
   state.EnterPhase(EntryPhase::kIdle);
   state.pageIsSetUp = state.updatePending = false;
-  state.startedUnderStop = IsStopRequested();
+  state.startFacts.startedUnderStop = IsStopRequested();
   ClearRecordEntry(state);
   if (!state.IsDialog()) {
     for (int table = 1; table <= TableCount(); ++table) SyncRecordBitsetSize(table);
     state.subrecordPath = EntryProcess().subrecordPath;
-    state.showInfoBand = EntryProcess().showInfoBand;
+    state.startFacts.showInfoBand = EntryProcess().showInfoBand;
   }
   TakeOverWindow(state);
   SetEntryOrigin(state);
@@ -249,7 +249,7 @@ void ResetEntry(EntryState& state) {
   DiscardTextEntry(state);
   ClearRecordEntry(state);
   MarkTableInEntry(state);
-  if (!state.listMode) {
+  if (!state.showOptions.listMode()) {
     state.drawOffset = {};
     MoveEntryCompanions(state);
     RelayoutListsAfterScroll(state);
@@ -265,7 +265,7 @@ void ResetEntry(EntryState& state) {
   ClearEntryModifiedMarks(state);
   InvalidateEntryWindow(state);
 
-  if (!state.listMode) {
+  if (!state.showOptions.listMode()) {
     ResetTextScrollBars(state);
     ResetSubformAreas(state);
     EnterFirstObject(state);

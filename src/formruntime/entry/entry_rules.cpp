@@ -26,8 +26,8 @@ bool CanEnterFieldValue(const EntryState& state, const FieldObjectRecord& object
 
 bool CanEnterFieldObject(const EntryState& state, const FieldObjectRecord& object, FocusRoute route,
                          const SubformArea* row) {
-  if (state.keepTitle) return false;
-  if (state.fieldValueMode) return CanEnterFieldValue(state, object);
+  if (state.showOptions.keepTitle()) return false;
+  if (state.showOptions.fieldValueMode()) return CanEnterFieldValue(state, object);
 
   // Whether the entered table itself may be written is said by `writeAllowed`.
   const int otherTable = object.tableNumber != 0 ? object.tableNumber
@@ -54,7 +54,7 @@ bool LookGivesFocus(const VariableObjectRecord& object, LookKind kind) {
 
 bool CanEnterVariableObject(const EntryState& state, const VariableObjectRecord& object,
                             FocusRoute route) {
-  if (state.fieldValueMode || !IsOnRoute(object, route) || object.varName.empty() ||
+  if (state.showOptions.fieldValueMode() || !IsOnRoute(object, route) || object.varName.empty() ||
       object.hidden) {
     return false;
   }
@@ -66,7 +66,7 @@ bool CanEnterVariableObject(const EntryState& state, const VariableObjectRecord&
     case Kind::kDropDownMenu:
     case Kind::kComboBox:
     case Kind::kHierarchicalList: return true;
-    case Kind::kDialogEnterable: return state.keepTitle;
+    case Kind::kDialogEnterable: return state.showOptions.keepTitle();
     case Kind::kButton:
     case Kind::kDefaultButton: return LookGivesFocus(object, LookKind::kPushButton);
     case Kind::kCheckBox: return LookGivesFocus(object, LookKind::kCheckBox);
@@ -78,7 +78,9 @@ bool CanEnterVariableObject(const EntryState& state, const VariableObjectRecord&
 }
 
 bool CanEnterSubform(EntryState& state, const SubformRecord& subform) {
-  if (state.fieldValueMode || state.keepTitle || state.listMode) return false;
+  if (state.showOptions.fieldValueMode() || state.showOptions.keepTitle() ||
+      state.showOptions.listMode())
+    return false;
   if (!(subform.flags & kSubformEnterable) || (subform.flags & kSubformDisplayOnly)) return false;
   const SubformArea* area = state.AreaOf(&subform);
   return area && (area->IsSubtable() || !EntryProcess().tablesInEntry[area->RelatedTable()]);
@@ -109,10 +111,10 @@ bool IsRequested(const EntryState& state, const FormObjectRecord& object) {
 bool CanEnterField(EntryState& state, const FormObjectRecord* object, FocusRoute route,
                    const SubformArea* row) {
   if (!object) return false;
-  if (IsAreaObject(object) && !state.fieldValueMode) {
+  if (IsAreaObject(object) && !state.showOptions.fieldValueMode()) {
     return IsOnRoute(*object->AsVariable(), route) && !object->hidden;
   }
-  if (!state.writeAllowed) return false;
+  if (!state.recordOptions.writeAllowed) return false;
   if (const auto* field = object->AsField()) return CanEnterFieldObject(state, *field, route, row);
   if (const auto* variable = object->AsVariable()) {
     return CanEnterVariableObject(state, *variable, route);

@@ -32,7 +32,7 @@ void EntryState::EnterEnding(EntryEnding next) {
     case EntryEnding::kCancelling: assert(!entryEnded() && phase == EntryPhase::kRunning); break;
     case EntryEnding::kEnded:
       assert(phase != EntryPhase::kRefused && endAction != StandardAction::kDeleteRecord);
-      assert(!listMode || endAction == StandardAction::kAccept);
+      assert(!showOptions.listMode() || endAction == StandardAction::kAccept);
       break;
     case EntryEnding::kCancelled:
       assert(endAction == StandardAction::kNone || IsCancellingAction(endAction));

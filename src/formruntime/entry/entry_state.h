@@ -151,12 +151,22 @@ struct EntryRecordOptions {
   bool recordIsNew = false;  // as the record said at the start
 };
 
+// What the form shows: one of these at a time.
+enum class EntryShowMode : uint8_t {
+  kRecord,       // the entered record
+  kKeptTitle,    // as in a dialog: fields cannot be entered, records not changed
+  kList,         // the records are rows of the table's output form
+  kFieldValues,  // the fields hold `fieldValues` and belong to no record
+};
+
 // How the entry shows.
 struct EntryShowOptions {
+  bool keepTitle() const { return mode == EntryShowMode::kKeptTitle; }
+  bool listMode() const { return mode == EntryShowMode::kList; }
+  bool fieldValueMode() const { return mode == EntryShowMode::kFieldValues; }
+
   bool hasScrollBars = false;
-  bool keepTitle = false;        // as in a dialog: fields cannot be entered, records not changed
-  bool listMode = false;         // the records are rows of the table's output form
-  bool fieldValueMode = false;   // the fields hold `fieldValues` and belong to no record
+  EntryShowMode mode = EntryShowMode::kRecord;
   bool textIsProtected = false;  // the text takes no clicks, and cannot be changed
 };
 
@@ -173,7 +183,7 @@ struct EntryStartFacts {
   bool transactionFromOutside = false;
 };
 
-struct EntryState : EntryRecordOptions, EntryShowOptions, EntryStartFacts, Pinned {
+struct EntryState : Pinned {
   EntryState();
   ~EntryState();
 
@@ -233,7 +243,7 @@ struct EntryState : EntryRecordOptions, EntryShowOptions, EntryStartFacts, Pinne
   bool IsInSubformLevel() const { return enteredSubformArea != 0 || subformLevelRunning; }
   Rect ToWindow(const Rect& formRect) const { return formRect.Moved(-drawOffset); }
   // Where the form's objects show.
-  const Rect& FormArea() const { return listMode ? listRect : contentRect; }
+  const Rect& FormArea() const { return showOptions.listMode() ? listRect : contentRect; }
   // The object's own edit, or else the in-place edit of the list that has the focus.
   TextEdit* CurrentTextEdit() const;
   // Null for an object that is no subform with rows on this page.
@@ -249,7 +259,10 @@ struct EntryState : EntryRecordOptions, EntryShowOptions, EntryStartFacts, Pinne
   FieldArray* tableFields = nullptr;
   RecordBuffer* recordHandle = nullptr;
   int32_t recordNumber = kNoRecord;
-  int formIndex = 0;  // in the table's form list; 0 asks for its default form
+  int formIndex = 0;                 // in the table's form list; 0 asks for its default form
+  EntryRecordOptions recordOptions;  // the record and its neighbours in the selection
+  EntryShowOptions showOptions;      // how the entry shows
+  EntryStartFacts startFacts;        // taken by the start of each record
 
   // The form and its page.
   std::unique_ptr<FormRecord> formRecord;

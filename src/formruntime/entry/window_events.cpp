@@ -32,8 +32,8 @@ constexpr int kStackForActivationMethods = 15000;
 Rect AllowedSizes(const EntryState& state) {
   const FormSizeLimits& limits = state.formSizeLimits;
   Rect sizes{limits.minHeight, limits.minWidth, limits.maxHeight, limits.maxWidth};
-  if (!state.widthResizable) sizes.left = sizes.right = state.storedWindowRect.Width();
-  if (!state.heightResizable) sizes.top = sizes.bottom = state.storedWindowRect.Height();
+  if (!state.startFacts.widthResizable) sizes.left = sizes.right = state.storedWindowRect.Width();
+  if (!state.startFacts.heightResizable) sizes.top = sizes.bottom = state.storedWindowRect.Height();
   return sizes;
 }
 
@@ -158,7 +158,8 @@ void ActivateEntry(EntryContext& context) {
   const bool active = context.event.Has(kActiveFlag);
   RefreshEntryRecord(state);
   TbxClipRect(state.window->portRect);
-  if (state.hasScrollBars && state.window->windowKind != kModalWindowKind) DrawGrowBox();
+  if (state.showOptions.hasScrollBars && state.window->windowKind != kModalWindowKind)
+    DrawGrowBox();
   ActivateCurrentArea(state, active);
   ActivateControls(state, active);
 

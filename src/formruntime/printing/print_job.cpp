@@ -234,7 +234,7 @@ void TakePrintClick(EventRecord& event) {
 // One event for the progress dialog or the hooks. While the driver writes its file nothing is
 // taken. Before the pages start, or when no event came, the hooks get an update of their window.
 void TakePrintEvent() {
-  if (gSwitchBlocked || gRun.stopped) return;
+  if (Scheduler().switchBlocked || gRun.stopped) return;
   EventRecord event;
   const bool got = GetNextEventKeepingIdle(kEveryEvent, event);
   FormDialog* progress = gRun.progress.dialog.get();
@@ -326,7 +326,7 @@ void PrintWithPreview(PrintRecord& record) {
 
 // The end of the document does not yield: the driver writes its file in one go.
 void EndPrintDocumentUnpatched(Port* port) {
-  const ScopedValue held(gSwitchBlocked, true);
+  const ScopedValue held(Scheduler().switchBlocked, true);
   EndPrintDocument(port);
 }
 
@@ -387,7 +387,7 @@ void PrintShownPage() {
   TbxPrOpenPage(port);
   TbxDrawPicture(gRun.shown.pages[gRun.shown.shown - 1], record.info.page);
   TbxPrClosePage(port);
-  const ScopedValue held(gSwitchBlocked, true);
+  const ScopedValue held(Scheduler().switchBlocked, true);
   EndPrintDocument(port);
   if (TbxPrError() == kPrintNoError) TbxPrPicFile(record);
   if (TbxPrError() != kPrintNoError) gRun.stopped = true;

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "foundation/text/date_record.h"
+#include "language/format/routine_numbers.h"
 #include "language/interpreter.h"
 #include "language/values/references.h"
 #include "language/values/typed_value.h"
@@ -86,10 +87,8 @@ struct RoutineCallFrame {
   }
 };
 
-// The routine numbers: 1 to 638, and 2049 to 2065 for the internal routines that the evaluator
-// calls for operators and assignments.
-inline constexpr int kFirstRoutine = 1;
-inline constexpr int kLastRoutine = 638;
+// The routine numbers: kFirstRoutine to kLastRoutine (routine_numbers.h), and 2049 to 2065 for the
+// internal routines that the evaluator calls for operators and assignments.
 inline constexpr int kFirstInternalRoutine = 2049;
 inline constexpr int kLastInternalRoutine = 2065;
 constexpr bool IsRoutineNumber(int number) {

@@ -174,9 +174,7 @@ ProcessBody EventCallBody(EventCallStart start) {
       if (!WaitNextEventInProcess(kEveryEvent, event)) continue;
       gLanguageError = kNoErr;
       SetMouseVariables(event);
-      gEventProcessNumber = gCurrentProcessNumber;
       if (!gEventMethodName.empty()) CallMethodByName(gEventMethodName);
-      gEventProcessNumber = kNoProcess;
       if (gPassEventOn) {
         gCurrentProcess->settings.eventCallFlag = false;
         HandleWindowEventDefault(event);

@@ -51,8 +51,6 @@ inline bool gPassEventOn = true;
 // The method that the event-call process runs for each event; the process starts with the one it
 // was given, and a method may name another. While it is empty, events go straight on.
 inline Str31 gEventMethodName;
-// The event-call process while its method runs, else 0.
-inline int gEventProcessNumber = kNoProcess;
 
 // The ports of a serial-port-call process.
 struct SerialPortState {

@@ -226,7 +226,7 @@ class MethodRun {
     bool noInterrupt = language_.noInterrupt;
     bool stillCalm = true;
     do {
-      if (!noInterrupt && --gChecksUntilClock < 0) [[unlikely]] {  // BeforeLine
+      if (!noInterrupt && --Scheduler().checksUntilClock < 0) [[unlikely]] {  // BeforeLine
         CheckTimeSliceClock();
         if (Stopped() || !Calm()) {
           gEditRequested = false;

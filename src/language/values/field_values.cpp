@@ -102,7 +102,6 @@ ResolvedField ResolveFieldReference(const FieldReference& reference, FieldArray*
           hasEntry ? state->entries[at.field].currentSubrecord : nullptr, subfield};
   }
   if (!at.fields || !at.record || !at.fields->Has(at.field)) at.field = 0;
-  gLastResolvedField = at.field;
   return at;
 }
 

@@ -36,6 +36,5 @@ ResolvedField ResolveFieldReference(const FieldReference& reference,
                                     RecordBuffer* defaultRecord = nullptr);
 FieldLocation ResolveFieldPath(const FieldReference& reference,
                                FieldArray* defaultFields = nullptr);
-inline int gLastResolvedField = 0;  // for error reports
 
 }  // namespace zq

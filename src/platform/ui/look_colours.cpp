@@ -12,7 +12,6 @@ void LoadSystemColours() {
   gGreyTextRGB = TbxGetSystemColour(kGreyText);
   gHighlightRGB = TbxGetSystemColour(kHighlight);
   gHighlightTextRGB = TbxGetSystemColour(kHighlightText);
-  gInfoBackgroundRGB = TbxGetSystemColour(kInfoBackground);
 }
 
 void SetSystemFaceColours() {

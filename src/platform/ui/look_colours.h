@@ -16,7 +16,6 @@ inline RGBColor gButtonHighlightRGB = TbxGetSystemColour(SystemColour::kButtonHi
 inline RGBColor gGreyTextRGB = TbxGetSystemColour(SystemColour::kGreyText);
 inline RGBColor gHighlightRGB = TbxGetSystemColour(SystemColour::kHighlight);
 inline RGBColor gHighlightTextRGB = TbxGetSystemColour(SystemColour::kHighlightText);
-inline RGBColor gInfoBackgroundRGB = TbxGetSystemColour(SystemColour::kInfoBackground);
 
 void LoadSystemColours();
 // While the 3D look is on, gives the current port a button's face and text colours.

@@ -139,7 +139,7 @@ void IndexingProcess() {
   gCurrentWindow = nullptr;
   gCurrentProcess->settings.thermometerAllowed = true;
   IgnoreError(ServeIndexRequests());  // it has been shown
-  gIndexingProcessNumber = kNoProcess;
+  Scheduler().indexingProcess = kNoProcess;
 }
 
 }  // namespace zq

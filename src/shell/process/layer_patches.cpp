@@ -129,7 +129,7 @@ void InstallToolboxPatches() {
 
   gFrameHooks.windowExposed = DrawWindowInOwner;
   gFrameHooks.mayHandleWindow = IsClickable;
-  gRouteInput = RouteInput;
+  Scheduler().routeInput = RouteInput;
   gHoldHighLevelEvents = false;
   ResetFrontProcess();
   for (Window* window = TbxFirstWindow(); window; window = window->nextWindow) {
@@ -142,7 +142,7 @@ void RemoveToolboxPatches() {
   SetPatchedTraps(kLayerTraps);
   gFrameHooks.windowExposed = nullptr;
   gFrameHooks.mayHandleWindow = nullptr;
-  gRouteInput = nullptr;
+  Scheduler().routeInput = nullptr;
   ClearWindowList();
 }
 
@@ -150,7 +150,7 @@ void ForgetEndedProcess(int number) {
   RemoveProcessWindows(number);
   DropProcessEvents(number);
   if (GetEventCaptureProcess() == number) SetEventCaptureProcess(kNoProcess);
-  if (gSystemProcessNumber == number) gHoldHighLevelEvents = false;
+  if (Scheduler().systemProcess == number) gHoldHighLevelEvents = false;
 }
 
 }  // namespace zq

@@ -18,11 +18,11 @@ void ScopedProcessContext::EnterProcessContextOfWindow(const Window* window) {
       entry->globals.Install();
     }
   }
-  wasBlocked_ = std::exchange(gSwitchBlocked, true);
+  wasBlocked_ = std::exchange(Scheduler().switchBlocked, true);
 }
 
 void ScopedProcessContext::LeaveProcessContext() {
-  gSwitchBlocked = wasBlocked_;
+  Scheduler().switchBlocked = wasBlocked_;
   if (savedGlobals_) {
     FindSchedulerEntry(owner_)->globals = SavedGlobals::Capture();
     savedGlobals_->Install();

@@ -33,9 +33,12 @@ std::vector<ProcessHooks>& RegisteredHooks() {
 constexpr auto kZeroed = PerProcessGlobal::kZeroed;
 // Those of the floors above are registered where they are defined.
 const PerProcessGlobal kStandardGlobals[] = {
-    PerProcessGlobal(gLayerError, kZeroed),    PerProcessGlobal(gResResult, kZeroed),
-    PerProcessGlobal(gLanguageError, kZeroed), PerProcessGlobal(gOperationInterrupted, kZeroed),
-    PerProcessGlobal(gSwitchBlocked, kZeroed), PerProcessGlobal(gChangeLevel, kZeroed),
+    PerProcessGlobal(gLayerError, kZeroed),
+    PerProcessGlobal(gResResult, kZeroed),
+    PerProcessGlobal(gLanguageError, kZeroed),
+    PerProcessGlobal(gOperationInterrupted, kZeroed),
+    PerProcessGlobal(Scheduler().switchBlocked, kZeroed),
+    PerProcessGlobal(gChangeLevel, kZeroed),
     PerProcessGlobal(gCurrentWindow),
 };
 

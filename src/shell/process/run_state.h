@@ -11,10 +11,8 @@ inline bool gDatabaseOpen = false;
 
 // The main event loop ends after the current event.
 inline bool gLoopExit = false;
-// The coming quit is a restart, for the reason in gQuitCode.
+// The coming quit is a restart, in which the user chooses another database.
 inline bool gRestartRequested = false;
-inline FourCC gQuitCode = 0;
-inline constexpr FourCC kQuitToOpenAnother = "ZQ02"_cc;
 
 // The cycle ends when both are set. While the first is, every process runs at every pass.
 inline bool gQuitRequested = false;

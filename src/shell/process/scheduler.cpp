@@ -20,7 +20,8 @@ constexpr int kSleepUnitsPerTick = 256;
 constexpr size_t kStackFactor = kStackSizeFactor;
 constexpr size_t kLeastStack = 2 << 20;
 
-struct Scheduler {
+// What only the scheduler sees.
+struct SchedulerTables {
   std::vector<std::unique_ptr<SchedulerEntry>> entries;
   // Whose stack this is; gCurrentProcessNumber may name another process for a while.
   SchedulerEntry* running = nullptr;
@@ -35,15 +36,15 @@ struct Scheduler {
   Ticks lastSpareBlockTry = 0;
 };
 // Never destroyed: the program may exit from the stack of a process.
-Scheduler& gScheduler = *new Scheduler;
+SchedulerTables& gTables = *new SchedulerTables;
 
 // Gives control back, and runs the calls that are forwarded meanwhile.
 void SwitchToScheduler() {
-  SchedulerEntry& entry = *gScheduler.running;
-  for (entry.fiber->Suspend(); gScheduler.forwardedCall; entry.fiber->Suspend()) {
+  SchedulerEntry& entry = *gTables.running;
+  for (entry.fiber->Suspend(); gTables.forwardedCall; entry.fiber->Suspend()) {
     // The call may yield in its turn, and so outlive the one who forwarded it.
-    const std::function<void()> call = *std::exchange(gScheduler.forwardedCall, nullptr);
-    const ScopedValue blocked(gSwitchBlocked, true);
+    const std::function<void()> call = *std::exchange(gTables.forwardedCall, nullptr);
+    const ScopedValue blocked(Scheduler().switchBlocked, true);
     const ScopedMember inCall(entry.marks, SchedulerMark::kInForwardedCall);
     call();
   }
@@ -53,19 +54,19 @@ void RunSlice(SchedulerEntry& entry, int number) {
   const SavedGlobals own = SavedGlobals::Capture();
   const ScopedValue record(gCurrentProcess, entry.hasRecord() ? &entry.record : &gSchedulerRecord);
   const ScopedValue current(gCurrentProcessNumber, number);
-  const ScopedValue running(gScheduler.running, &entry);
+  const ScopedValue running(gTables.running, &entry);
   entry.globals.Install();
   RunProcessHooks(&ProcessHooks::switchedIn);
 
   const Ticks start = TbxPeekTickCount();
-  gScheduler.sliceEnd = TbxMilliseconds() + entry.sliceUnits * kSliceUnitMilliseconds;
+  gTables.sliceEnd = TbxMilliseconds() + entry.sliceUnits * kSliceUnitMilliseconds;
   if (entry.justStarted()) entry.phase = SchedulerPhase::kRunning;
-  for (entry.fiber->Resume(); gScheduler.mainCall; entry.fiber->Resume()) {
+  for (entry.fiber->Resume(); gTables.mainCall; entry.fiber->Resume()) {
     const ScopedValue none(gCurrentProcessNumber, kNoProcess);
-    const ScopedValue onOwnStack(gScheduler.running, nullptr);
-    const ScopedValue alone(gScheduler.inMainCall, true);
-    const ScopedValue busy(gSchedulerBusyDepth, gSchedulerBusyDepth + 1);
-    (*std::exchange(gScheduler.mainCall, nullptr))();
+    const ScopedValue onOwnStack(gTables.running, nullptr);
+    const ScopedValue alone(gTables.inMainCall, true);
+    const ScopedValue busy(Scheduler().busyDepth, Scheduler().busyDepth + 1);
+    (*std::exchange(gTables.mainCall, nullptr))();
   }
   entry.runTicks += TbxPeekTickCount() - start;
 
@@ -78,15 +79,16 @@ void SwitchToProcess(int number) {
   SchedulerEntry& entry = *FindSchedulerEntry(number);
   RunSlice(entry, number);
   if (entry.terminated() || entry.fiber->Finished()) EndSchedulerEntry(number);
-  if (gExclusiveProcess == kNoProcess) gScheduler.exclusiveSince.reset();
+  if (Scheduler().exclusiveProcess == kNoProcess) gTables.exclusiveSince.reset();
 }
 
 bool IsHeldBack(int number) {
-  if (gExclusiveProcess == kNoProcess || gExclusiveProcess == number) return false;
-  if (number == gFlushProcess && !gFlushBarred) return false;
-  if (gExclusiveStrict) return true;
-  if (!gScheduler.exclusiveSince) gScheduler.exclusiveSince = TbxPeekTickCount();
-  return TbxPeekTickCount() - *gScheduler.exclusiveSince <= kExclusivityLimit;
+  const SchedulerState& shared = Scheduler();
+  if (shared.exclusiveProcess == kNoProcess || shared.exclusiveProcess == number) return false;
+  if (number == shared.flushProcess && !shared.flushBarred) return false;
+  if (shared.exclusiveStrict) return true;
+  if (!gTables.exclusiveSince) gTables.exclusiveSince = TbxPeekTickCount();
+  return TbxPeekTickCount() - *gTables.exclusiveSince <= kExclusivityLimit;
 }
 
 bool IsDelayOver(const SchedulerEntry& entry) {
@@ -109,11 +111,14 @@ bool MayRun(const SchedulerEntry& entry, int number) {
 // How long nothing is to be done but for input: never past the end of a delay.
 Ticks ChooseSleep() {
   const SchedulerLoad load = GetSchedulerLoad();
-  int& ramp = gScheduler.sleepRamp;
-  ramp = load == SchedulerLoad::kWaitingOnCounters ? std::min(ramp + gStepTime, gMaxTime) : 0;
-  const int units = load == SchedulerLoad::kIdle ? gMaxTime : std::max(ramp, gMinTime);
+  int& ramp = gTables.sleepRamp;
+  const SchedulerTiming& timing = Scheduler().timing;
+  ramp = load == SchedulerLoad::kWaitingOnCounters
+             ? std::min(ramp + timing.stepTime, timing.maxTime)
+             : 0;
+  const int units = load == SchedulerLoad::kIdle ? timing.maxTime : std::max(ramp, timing.minTime);
   Ticks sleep = units / kSleepUnitsPerTick;
-  for (const auto& entry : gScheduler.entries) {
+  for (const auto& entry : gTables.entries) {
     if (entry->InUse() && entry->wakeTick && !IsDelayOver(*entry)) {
       sleep = std::min(sleep, *entry->wakeTick - TbxPeekTickCount());
     }
@@ -124,13 +129,14 @@ Ticks ChooseSleep() {
 void WaitForInput() {
   const Ticks now = TbxPeekTickCount();
   const Ticks sleep = ChooseSleep();
-  if (sleep <= 0 && std::abs(now - gScheduler.lastInputPoll) <= gTicksBetween) return;
-  if (!HasSpareMemoryBlock() && now - gScheduler.lastSpareBlockTry > kSpareBlockInterval) {
-    gScheduler.lastSpareBlockTry = now;
+  if (sleep <= 0 && std::abs(now - gTables.lastInputPoll) <= Scheduler().timing.ticksBetween)
+    return;
+  if (!HasSpareMemoryBlock() && now - gTables.lastSpareBlockTry > kSpareBlockInterval) {
+    gTables.lastSpareBlockTry = now;
     HoldSpareMemoryBlock();
   }
-  gRouteInput ? gRouteInput(sleep) : TbxDelay(sleep);
-  gScheduler.lastInputPoll = TbxPeekTickCount();
+  Scheduler().routeInput ? Scheduler().routeInput(sleep) : TbxDelay(sleep);
+  gTables.lastInputPoll = TbxPeekTickCount();
 }
 
 }  // namespace
@@ -140,29 +146,31 @@ void MarkCleanedUp(SchedulerEntry& entry) {
 }
 
 SchedulerEntry* FindSchedulerEntry(int number) {
-  return number >= 1 && number <= ProcessCount() ? gScheduler.entries[number - 1].get() : nullptr;
+  return number >= 1 && number <= ProcessCount() ? gTables.entries[number - 1].get() : nullptr;
 }
 
-int ProcessCount() { return static_cast<int>(gScheduler.entries.size()); }
+int ProcessCount() { return static_cast<int>(gTables.entries.size()); }
 
 void InitScheduler() {
   DisposeSchedulerTables();
-  gMaxTime = GetZqIniInt("MAXTIME", gMaxTime);
-  gMinTime = GetZqIniInt("MINTIME", gMinTime);
-  gTicksBetween = GetZqIniInt("TICKSBETWEEN", gTicksBetween);
-  gStepTime = GetZqIniInt("STEPTIME", gStepTime);
+  SchedulerTiming& timing = Scheduler().timing;
+  timing.maxTime = GetZqIniInt("MAXTIME", timing.maxTime);
+  timing.minTime = GetZqIniInt("MINTIME", timing.minTime);
+  timing.ticksBetween = GetZqIniInt("TICKSBETWEEN", timing.ticksBetween);
+  timing.stepTime = GetZqIniInt("STEPTIME", timing.stepTime);
   InstallToolboxPatches();
 }
 
 void DisposeSchedulerTables() {
   for (int number = ProcessCount(); number >= 1; --number) EndSchedulerEntry(number);
   RemoveToolboxPatches();
-  gScheduler = {};
-  gSchedulerBusy = gSchedulerBusyDepth = 0;
+  gTables = {};
+  // The one place where the shared state starts again; the timing is the settings'.
+  Scheduler() = {.timing = Scheduler().timing};
 }
 
 void EventLoopTick(bool mayWait) {
-  if (gScheduler.running || gScheduler.inMainCall) return;
+  if (gTables.running || gTables.inMainCall) return;
   if (mayWait) WaitForInput();
   for (int number = 1; number <= ProcessCount(); ++number) {
     SchedulerEntry& entry = *FindSchedulerEntry(number);
@@ -174,16 +182,18 @@ void EventLoopTick(bool mayWait) {
   if (IsClockVirtual()) AdvanceVirtualClock(1);
 }
 
-void RequestInputPoll() { gScheduler.lastInputPoll = TbxPeekTickCount() - gTicksBetween - 1; }
+void RequestInputPoll() {
+  gTables.lastInputPoll = TbxPeekTickCount() - Scheduler().timing.ticksBetween - 1;
+}
 
-void YieldProcess() { gScheduler.running ? SwitchToScheduler() : EventLoopTick(); }
+void YieldProcess() { gTables.running ? SwitchToScheduler() : EventLoopTick(); }
 
 void CheckTimeSliceClock() {
-  gChecksUntilClock = kChecksBetweenClockReadings;
-  if (gSwitchBlocked || TbxMilliseconds() < gScheduler.sliceEnd) return;
-  if (gScheduler.running) return SwitchToScheduler();
+  Scheduler().checksUntilClock = kChecksBetweenClockReadings;
+  if (Scheduler().switchBlocked || TbxMilliseconds() < gTables.sliceEnd) return;
+  if (gTables.running) return SwitchToScheduler();
   EventLoopTick(/*mayWait=*/false);
-  gScheduler.sliceEnd = TbxMilliseconds() + kSliceUnitMilliseconds;
+  gTables.sliceEnd = TbxMilliseconds() + kSliceUnitMilliseconds;
 }
 
 int StartProcess(ProcessBody body, int sliceUnits, int32_t stackSize) {
@@ -196,9 +206,9 @@ int StartProcess(ProcessBody body, int sliceUnits, int32_t stackSize) {
 
   const auto isFree = [](const auto& entry) { return !entry->InUse() && !entry->awaited(); };
   int number = ProcessCount();
-  while (number >= 1 && !isFree(gScheduler.entries[number - 1])) --number;
+  while (number >= 1 && !isFree(gTables.entries[number - 1])) --number;
   if (number == 0) {
-    gScheduler.entries.push_back(std::make_unique<SchedulerEntry>());
+    gTables.entries.push_back(std::make_unique<SchedulerEntry>());
     number = ProcessCount();
   }
   // In place, because others may still hold the address of the record.
@@ -214,22 +224,22 @@ int StartProcess(ProcessBody body, int sliceUnits, int32_t stackSize) {
 }
 
 void TerminateCurrentProcess() {
-  if (!gScheduler.running) std::abort();
+  if (!gTables.running) std::abort();
   ProcessCleanup(-1);
-  gScheduler.running->phase = SchedulerPhase::kTerminated;
-  for (;;) gScheduler.running->fiber->Suspend();
+  gTables.running->phase = SchedulerPhase::kTerminated;
+  for (;;) gTables.running->fiber->Suspend();
 }
 
 void EndProcessAfterCleanup() {
-  gSwitchBlocked = false;
-  if (gScheduler.running) MarkCleanedUp(*gScheduler.running);
+  Scheduler().switchBlocked = false;
+  if (gTables.running) MarkCleanedUp(*gTables.running);
   YieldProcess();
 }
 
 void EndSchedulerEntry(int number) {
   SchedulerEntry* entry = FindSchedulerEntry(number);
   if (!entry || !entry->InUse()) return;
-  if (entry == gScheduler.running) TerminateCurrentProcess();
+  if (entry == gTables.running) TerminateCurrentProcess();
   ProcessCleanup(number);
   {
     const ScopedProcessRecord current(entry->record);
@@ -238,22 +248,23 @@ void EndSchedulerEntry(int number) {
   entry->fiber.reset();
   entry->phase = SchedulerPhase::kFree;
   ForgetEndedProcess(number);
-  if (gExclusiveProcess == number) gExclusiveStrict = gFlushBarred = false;
-  for (int* role :
-       {&gExclusiveProcess, &gFlushProcess, &gIndexingProcessNumber, &gSystemProcessNumber}) {
+  SchedulerState& shared = Scheduler();
+  if (shared.exclusiveProcess == number) shared.exclusiveStrict = shared.flushBarred = false;
+  for (int* role : {&shared.exclusiveProcess, &shared.flushProcess, &shared.indexingProcess,
+                    &shared.systemProcess}) {
     if (*role == number) *role = kNoProcess;
   }
 }
 
 void RunOnMainProcess(const std::function<void()>& call) {
-  if (!gScheduler.running) return call();
-  gScheduler.mainCall = &call;
-  gScheduler.running->fiber->Suspend();
+  if (!gTables.running) return call();
+  gTables.mainCall = &call;
+  gTables.running->fiber->Suspend();
 }
 
 void WaitForWakeUp() {
-  if (!gScheduler.running) return;
-  const ScopedMember waiting(gScheduler.running->marks, SchedulerMark::kWaitsForEvent);
+  if (!gTables.running) return;
+  const ScopedMember waiting(gTables.running->marks, SchedulerMark::kWaitsForEvent);
   SwitchToScheduler();
 }
 
@@ -264,18 +275,18 @@ void WakeProcessForEvent(int number) {
 
 bool ForwardCallToProcess(int number, const std::function<void()>& call) {
   const SchedulerEntry* entry = FindSchedulerEntry(number);
-  if (gScheduler.running || gSchedulerBusyDepth > 0 || !entry || !entry->InUse()) return false;
+  if (gTables.running || Scheduler().busyDepth > 0 || !entry || !entry->InUse()) return false;
   if (entry->justStarted() || entry->cleanedUp() || entry->paused() || entry->hidden() ||
       entry->waitCounter || !IsProcessSwitchAllowed(number) || IsHeldBack(number)) {
     return false;
   }
-  gScheduler.forwardedCall = &call;
+  gTables.forwardedCall = &call;
   SwitchToProcess(number);
   return true;
 }
 
 SchedulerLoad GetSchedulerLoad() {
-  SchedulerLoad load = gSchedulerBusy > 0 ? SchedulerLoad::kBusy : SchedulerLoad::kIdle;
+  SchedulerLoad load = Scheduler().busy > 0 ? SchedulerLoad::kBusy : SchedulerLoad::kIdle;
   for (int number = 1; number <= ProcessCount() && load != SchedulerLoad::kBusy; ++number) {
     const SchedulerEntry& entry = *FindSchedulerEntry(number);
     if (entry.InUse() && entry.waitCounter) load = SchedulerLoad::kWaitingOnCounters;
@@ -285,7 +296,7 @@ SchedulerLoad GetSchedulerLoad() {
 }
 
 const void* GetProcessStackLimit() {
-  return gScheduler.running ? gScheduler.running->fiber->StackLimit() : nullptr;
+  return gTables.running ? gTables.running->fiber->StackLimit() : nullptr;
 }
 
 int64_t CheckStackSpace() {

@@ -12,30 +12,55 @@
 
 namespace zq {
 
-// While set, CheckTimeSlice never switches; YieldProcess still does.
-inline bool gSwitchBlocked = false;
-// While positive, no update or click is forwarded into another process.
-inline int gSchedulerBusyDepth = 0;
-// While positive, the scheduler does not sleep.
-inline int gSchedulerBusy = 0;
-
-// While a process holds exclusivity, the others but the flush process are held back: for 900 ticks,
-// or for good when it is strict.
-inline int gExclusiveProcess = kNoProcess;
-inline bool gExclusiveStrict = false;
-inline bool gFlushBarred = false;  // holds the flush process back too
-
-// The processes that others wake or wait for; 0 when they do not run.
-inline int gFlushProcess = kNoProcess;
-inline int gIndexingProcessNumber = kNoProcess;
-inline int gSystemProcessNumber = kNoProcess;
-
 // The sleep of the event wait, in 1/256 tick, and the least ticks between two polls for input
-// while processes are busy. A structure's 'schd' resource replaces the first three.
-inline int gMaxTime = 2048;
-inline int gMinTime = 0;
-inline int gTicksBetween = 1;
-inline int gStepTime = 64;
+// while processes are busy. Settings: ZQ.INI sets them at the start, and a structure's 'schd'
+// resource replaces the first three.
+struct SchedulerTiming {
+  int maxTime = 2048;
+  int minTime = 0;
+  int ticksBetween = 1;
+  int stepTime = 64;
+};
+
+// What the scheduler shares with the rest of the program, reached through Scheduler() and reset
+// only by DisposeSchedulerTables, which keeps the timing.
+//   switchBlocked     while set, CheckTimeSlice never switches; YieldProcess still does. Each
+//                     process has its own (a per-process global), which starts cleared.
+//   busyDepth         while positive, no update or click is forwarded into another process
+//   busy              while positive, the scheduler does not sleep
+//   exclusiveProcess  while a process holds exclusivity, the others but the flush process are held
+//                     back: for 900 ticks, or for good when `exclusiveStrict` is set;
+//                     `flushBarred` holds the flush process back too. ScopedExclusivity sets
+//                     the three for a scope.
+//   flushProcess, indexingProcess, systemProcess  the processes that others wake or wait for
+//   checksUntilClock  the check points left until the clock is read again
+//   routeInput        how input reaches the processes, installed with the layer routines: at the
+//                     start of a pass it waits up to `sleep` ticks for input, hands out all that
+//                     there is, and wakes those who got some. Without one the scheduler sleeps.
+// Invariants: a process number here names a scheduler entry in use, or is kNoProcess: freeing an
+// entry (EndSchedulerEntry) clears every field that names it, and the strict and barring marks of
+// the holder with it. The two depths are never negative, and are 0 between run cycles.
+struct SchedulerState {
+  bool switchBlocked = false;
+  int busyDepth = 0;
+  int busy = 0;
+
+  int exclusiveProcess = kNoProcess;
+  bool exclusiveStrict = false;
+  bool flushBarred = false;
+
+  int flushProcess = kNoProcess;
+  int indexingProcess = kNoProcess;
+  int systemProcess = kNoProcess;
+
+  SchedulerTiming timing;
+  int checksUntilClock = 0;
+  void (*routeInput)(Ticks sleep) = nullptr;
+};
+inline SchedulerState& Scheduler() {
+  static constinit SchedulerState state;
+  return state;
+}
 
 // Reads the settings, installs the process-aware layer routines and starts with no process.
 void InitScheduler();
@@ -52,13 +77,11 @@ void YieldProcess();
 // a key or click that is already waiting reaches its process then.
 void RequestInputPoll();
 
-// The check points left until the clock is read again.
-inline int gChecksUntilClock = 0;
 void CheckTimeSliceClock();
 
 // The check point of long loops: switches only when the time slice is used up.
 inline void CheckTimeSlice() {
-  if (--gChecksUntilClock < 0) [[unlikely]]
+  if (--Scheduler().checksUntilClock < 0) [[unlikely]]
     CheckTimeSliceClock();
 }
 
@@ -75,10 +98,6 @@ void EndSchedulerEntry(int number);
 // Makes a call on the scheduler's stack while the process waits; no other process runs meanwhile.
 void RunOnMainProcess(const std::function<void()>& call);
 
-// How input reaches the processes. At the start of a pass the router waits up to `sleep` ticks for
-// input, hands out all that there is, and wakes those who got some. Without one the scheduler
-// sleeps.
-inline void (*gRouteInput)(Ticks sleep) = nullptr;
 // Yields as a process with nothing to do: it runs again at the next pass, but that may sleep first.
 void WaitForWakeUp();
 // Ends that wait, and any delay with it, so that the next pass does not sleep.
@@ -138,9 +157,9 @@ class [[nodiscard]] ScopedExclusivity : Pinned {
   enum Kind { kOverridable, kStrict, kBarringFlush };
 
   explicit ScopedExclusivity(Kind kind)
-      : holder_(gExclusiveProcess, gCurrentProcessNumber),
-        strict_(gExclusiveStrict, gExclusiveStrict || kind == kStrict),
-        barred_(gFlushBarred, gFlushBarred || kind == kBarringFlush) {}
+      : holder_(Scheduler().exclusiveProcess, gCurrentProcessNumber),
+        strict_(Scheduler().exclusiveStrict, Scheduler().exclusiveStrict || kind == kStrict),
+        barred_(Scheduler().flushBarred, Scheduler().flushBarred || kind == kBarringFlush) {}
 
  private:
   ScopedValue<int> holder_;

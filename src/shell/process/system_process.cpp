@@ -25,16 +25,16 @@ void TakeHighLevelEvent(const EventRecord& event) {
 
 void HandleHighLevelEvent(const EventRecord& event) {
   gHoldHighLevelEvents = true;
-  if (gSystemProcessNumber != kNoProcess) {
-    PostEventToProcess(event, gSystemProcessNumber);
+  if (Scheduler().systemProcess != kNoProcess) {
+    PostEventToProcess(event, Scheduler().systemProcess);
   } else {
     // The first event goes to the new process directly; queued as well, it would be taken twice.
     gFirstHighLevelEvent = event;
     const int number = StartProcess(SystemProcessMain, 1, kSystemProcessStack);
     if (number == kNoProcess) return;
-    gSystemProcessNumber = number;
+    Scheduler().systemProcess = number;
   }
-  WakeProcessForEvent(gSystemProcessNumber);
+  WakeProcessForEvent(Scheduler().systemProcess);
 }
 
 void SystemProcessMain() {

@@ -56,7 +56,6 @@ void MeasureProgramFonts() {
   Measure(gSecondFont, gSecondTextSize, gSecondLineHeight, gSecondCharWidth);
   Measure(gDefaultFont, gDefaultTextSize, gDefaultLineHeight, gDefaultCharWidth);
   Measure(gDefaultFont, gLargeTextSize, gLargeLineHeight, gLargeCharWidth);
-  gLineHeight = gDefaultLineHeight;
   TbxSetFont(kept);
 }
 

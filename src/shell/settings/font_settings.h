@@ -21,7 +21,6 @@ inline int gLargeLineHeight = 19;
 inline int gLargeCharWidth = 16;
 inline int gSecondLineHeight = 15;
 inline int gSecondCharWidth = 12;
-inline int gLineHeight = 15;  // of the main window's font
 
 // From 'INTZ' 0; the built-in values when it is missing.
 void LoadProgramFonts();

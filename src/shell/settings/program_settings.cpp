@@ -10,8 +10,6 @@ namespace zq {
 namespace {
 
 constexpr std::string_view kSettingsFile = "ZQ.INI";
-constexpr StringItem kMacPluginFolder{10135, 1};
-constexpr StringItem kWinPluginFolder{10135, 2};
 constexpr StringItem kWildcardText{106, 3};
 constexpr StringItem kInterprocessPrefixText{104, 39};
 
@@ -21,11 +19,6 @@ Str255 TextOr(StringItem item, std::string_view fallback) {
 }
 
 }  // namespace
-
-void SetPluginFolderNames() {
-  gMacPluginFolderName = TextOr(kMacPluginFolder, "MacZQX");
-  gWinPluginFolderName = TextOr(kWinPluginFolder, "WinZQX");
-}
 
 int GetZqIniInt(std::string_view key, int fallback) {
   return TbxGetProfileInt(kSettingsFile, "ZQ", key, fallback);
@@ -38,7 +31,6 @@ int GetZqIniAllInt(std::string_view key, int fallback) {
 void LoadProgramSettings() {
   if (const RawHandle cust = TbxGetResource("CUST"_cc, 0)) InstallCustSettings(cust.Span());
   LoadProgramFonts();
-  SetPluginFolderNames();
   gWildcardChar = TextOr(kWildcardText, "@")[0];
   gRunTimePrefix = TextOr(kInterprocessPrefixText, "<>");
 }

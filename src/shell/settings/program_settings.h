@@ -15,12 +15,8 @@ namespace zq {
 inline constexpr FourCC kProgramSignature = "ZQ06"_cc;
 inline constexpr uint32_t gAppVersionLong = 0xF0010606;
 
-// The folders in which plug-in packages are looked for.
-inline PString<33> gMacPluginFolderName = "MacZQX";
-inline PString<33> gWinPluginFolderName = "WinZQX";
 // Marks interprocess names in the language's source text; read from the resources at start-up.
 inline Str31 gRunTimePrefix = "<>";
-void SetPluginFolderNames();
 
 // A key of the sections [ZQ] and [All] of ZQ.INI.
 int GetZqIniInt(std::string_view key, int fallback);

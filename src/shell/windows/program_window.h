@@ -52,9 +52,4 @@ void ShowDefaultStatusTexts();
 // Sets the cursor that the process set last, unless it shows no messages.
 void SetArrowCursor();
 
-// Raised around record saves and error reports.
-inline int gBusyLevel = 0;
-inline void IncrementBusyLevel() { ++gBusyLevel; }
-inline void DecrementBusyLevel() { --gBusyLevel; }
-
 }  // namespace zq

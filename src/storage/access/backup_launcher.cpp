@@ -213,7 +213,7 @@ int StartBackup(int kind) {
 }
 
 bool DatabaseActivityPending() {
-  if (gIndexingProcessNumber != kNoProcess) return true;
+  if (Scheduler().indexingProcess != kNoProcess) return true;
   for (const ProcessRecord* process : LiveProcesses()) {
     if (process->processNumber >= kFirstUserProcess && process->inTransaction()) return true;
   }

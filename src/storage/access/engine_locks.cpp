@@ -14,7 +14,8 @@ const ProcessRecord* gDatabaseOwner = nullptr;
 int gDatabaseLockDepth = 0;
 
 bool InFlushProcess() {
-  return gFlushProcess != kNoProcess && gFlushProcess == gCurrentProcessNumber;
+  return Scheduler().flushProcess != kNoProcess &&
+         Scheduler().flushProcess == gCurrentProcessNumber;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ void Queue(IndexRequest request) {
 }
 
 bool IsIndexingProcessRunning() {
-  const ProcessRecord* process = ProcessByNumber(gIndexingProcessNumber);
+  const ProcessRecord* process = ProcessByNumber(Scheduler().indexingProcess);
   return process && !process->ended();
 }
 
@@ -89,13 +89,13 @@ void LinkIndexesToFields() {
 void StartIndexingIfNeeded() {
   if (gIndexRequests.empty() || gServedByCaller || IsIndexingProcessRunning()) return;
   const Str255 name = StandardProcessName(StandardProcess::kIndexing);
-  gIndexingProcessNumber =
+  Scheduler().indexingProcess =
       CreateProcess(gRecordUpkeep.indexingProcess, {.name = name, .stackSize = kIndexingStackSize})
           .ValueOr(kNoProcess);
 }
 
 Error WaitForIndexRequests() {
-  while (IsIndexingProcessRunning() && gIndexingProcessNumber != gCurrentProcessNumber) {
+  while (IsIndexingProcessRunning() && Scheduler().indexingProcess != gCurrentProcessNumber) {
     if (gCurrentProcess->abortRequested()) return kErrUserCancelled;
     YieldProcess();
   }

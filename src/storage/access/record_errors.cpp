@@ -61,8 +61,8 @@ void ReportDamagedRecord(ErrorClassIndex errorClass, Error code, int table, int3
 
 void ReportIndexError(ErrorClassIndex errorClass, Error code, bool withAction) {
   const int index = gCurrentProcess->indexBusyWord;
-  const bool indexing =
-      gIndexingProcessNumber != kNoProcess && gIndexingProcessNumber == gCurrentProcessNumber;
+  const bool indexing = Scheduler().indexingProcess != kNoProcess &&
+                        Scheduler().indexingProcess == gCurrentProcessNumber;
   if ((ErrorsMayShow() || indexing) &&
       ShowErrorOfClass(errorClass, code, Text(kIndexLabel) + IndexName(index),
                        withAction ? Text(kRebuildIndexAction) : "")) {

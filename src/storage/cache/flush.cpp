@@ -125,25 +125,26 @@ void FlushProcessMain() {
     SetProcessWakeTime(gCurrentProcessNumber, kSleepTicks);
     YieldProcess();
   }
-  gFlushProcess = kNoProcess;
+  Scheduler().flushProcess = kNoProcess;
 }
 
 void MakeFlushDue() {
   gFlushDue = true;
-  SetProcessWakeTime(gFlushProcess, 0);
+  SetProcessWakeTime(Scheduler().flushProcess, 0);
 }
 
 void StopFlushProcess() {
   gFlushMayEnd = true;
-  while (gFlushProcess != kNoProcess && gFlushProcess != gCurrentProcessNumber) {
-    ProcessRecord* process = ProcessByNumber(gFlushProcess);
+  while (Scheduler().flushProcess != kNoProcess &&
+         Scheduler().flushProcess != gCurrentProcessNumber) {
+    ProcessRecord* process = ProcessByNumber(Scheduler().flushProcess);
     if (!process || process->ended()) break;
     process->marks.Add(ProcessMark::kAbortRequested);  // it may be showing an alert
-    ResumeProcess(gFlushProcess);
-    SetProcessWakeTime(gFlushProcess, 0);
+    ResumeProcess(Scheduler().flushProcess);
+    SetProcessWakeTime(Scheduler().flushProcess, 0);
     YieldProcess();
   }
-  gFlushProcess = kNoProcess;
+  Scheduler().flushProcess = kNoProcess;
   IgnoreError(FlushCache());
 }
 

@@ -36,7 +36,6 @@ namespace {
 constexpr ResourceId kLookId = 128;
 constexpr ResourceId kZoneSizeId = -2;
 constexpr uint8_t kNewStructureLook = 2;
-constexpr ResourceId kPluginSettingId = 256;
 constexpr size_t kDatabasePreferencesSize = 14;
 constexpr size_t kLeastChoiceListTableSize = 10;
 constexpr size_t kNewChoiceListTableSize = 50;
@@ -141,7 +140,7 @@ void UseStructureFiles(const StructureFiles& files) {
 
 Error CloseStructureFiles() {
   TbxDisposeHandle(std::exchange(gMethodTable, nullptr));
-  gChoiceListTable = gHelpListTable = gDatabasePreferences = nullptr;
+  gChoiceListTable = gHelpListTable = nullptr;
   gMenuBars.clear();
   RunDatabaseHooks(&DatabaseHooks::structureClosing);
   Error error = kNoErr;
@@ -190,7 +189,8 @@ RawHandle LoadOrCreate(FourCC type, ResourceId id, const Bytes& fresh, size_t le
 }
 
 void LoadSettingsResources() {
-  gDatabasePreferences = LoadOrCreate("DBPR"_cc, 0, Bytes(kDatabasePreferencesSize, 0xFF));
+  // Nothing here reads the preferences, but a structure without them is given fresh ones.
+  static_cast<void>(LoadOrCreate("DBPR"_cc, 0, Bytes(kDatabasePreferencesSize, 0xFF)));
   gHelpListTable = LoadOrCreate("LiHe"_cc, 0, {});
   gChoiceListTable =
       LoadOrCreate("LEZQ"_cc, 0, Bytes(kNewChoiceListTableSize), kLeastChoiceListTableSize);
@@ -223,11 +223,7 @@ void LoadSettings() {
   if (writable) IgnoreError(UpdateResourceFile(gStructureResFile));
   RunDatabaseHooks(&DatabaseHooks::settingsRead);
   SetOffscreenMode(static_cast<int16_t>(GetStructureLong("offs"_cc, 0, kDefaultOffscreenMode)));
-  gHasFormCompilation = bool(Get1Resource("FCMP"_cc, 0));
-  const RawHandle pluginSetting = Get1Resource("XXZQ"_cc, kPluginSettingId);
-  gPluginSetting = ByteReader(pluginSetting.Span(), ByteOrder::kBig).U16();
   gStructureTimeout = GetStructureLong("tim!"_cc, -1, kDefaultTimeout);
-  gStructureCharacterSet = GetStructureLong("cset"_cc, -1, 0);
   LoadSortThresholds();
 }
 
@@ -236,7 +232,6 @@ Error OpenDatabase(std::string_view name) {
       name.empty() ? ChooseAndOpenStructureFiles() : OpenStructureFiles({name});
   if (!files) return files.GetError();
   UseStructureFiles(*files);
-  SetPluginFolderNames();
   const int32_t zoneSize = GetStructureLong("mem!"_cc, kZoneSizeId, kUsualZoneSize);
   if (Error error = ReserveMemoryZone(zoneSize)) return ReportOpenError(error, gStructureName);
   gCacheBudget = GetZoneSize();

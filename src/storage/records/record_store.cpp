@@ -40,10 +40,7 @@ void MarkAsSaved(RecordBuffer& record) {
 class RecordChange {
  public:
   RecordChange(int table, int32_t number, ErrorClassIndex errorClass)
-      : table_(table), number_(number), errorClass_(errorClass), fields_(*TableFields(table)) {
-    IncrementBusyLevel();
-  }
-  ~RecordChange() { DecrementBusyLevel(); }
+      : table_(table), number_(number), errorClass_(errorClass), fields_(*TableFields(table)) {}
 
   // Packs the record, keeps it in the cache or the transaction, and journals it.
   SaveOutcome SaveRecordData(RecordBuffer& record) {

@@ -17,10 +17,9 @@ inline ResFileRef gDatabaseResFile = kNoResFile;
 inline std::optional<FileSpec> gAbsentDatabaseResFile;
 
 // These belong to the structure file, and are nil while none is open.
-inline RawHandle gMethodTable;          // a copy of 'TPZQ' 0, entries of kMethodEntrySize
-inline RawHandle gChoiceListTable;      // 'LEZQ' 0
-inline RawHandle gHelpListTable;        // 'LiHe' 0
-inline RawHandle gDatabasePreferences;  // 'DBPR' 0
+inline RawHandle gMethodTable;      // a copy of 'TPZQ' 0, entries of kMethodEntrySize
+inline RawHandle gChoiceListTable;  // 'LEZQ' 0
+inline RawHandle gHelpListTable;    // 'LiHe' 0
 inline constexpr int32_t kMethodEntrySize = 44;
 
 struct MenuBarEntry {
@@ -29,10 +28,7 @@ struct MenuBarEntry {
 };
 inline std::vector<MenuBarEntry> gMenuBars;
 
-inline bool gHasFormCompilation = false;  // the structure has an 'FCMP' 0
-inline uint16_t gPluginSetting = 0;       // from 'XXZQ' 256
 inline int32_t gStructureTimeout = 18000;
-inline int32_t gStructureCharacterSet = 0;
 
 // Adds a resource to the structure file, or replaces it. It is written at the next update.
 Error AddStructureResource(FourCC type, ResourceId id, ByteSpan data);

@@ -119,21 +119,22 @@ Error LoadSchedulerResource() {
   ByteReader in(resource.Span(), kNativeOrder);
   const std::array words{in.U16(), in.U16(), in.U16()};
   if (!in.Ok()) return kErrResNotFound;
-  gTicksBetween = words[0];
-  gMaxTime = words[1] << kTimeShift;
-  gMinTime = words[2] << kTimeShift;
+  Scheduler().timing.ticksBetween = words[0];
+  Scheduler().timing.maxTime = words[1] << kTimeShift;
+  Scheduler().timing.minTime = words[2] << kTimeShift;
   return kNoErr;
 }
 
 void UseDefaultSchedulerTiming() {
-  gTicksBetween = 1;
-  gMaxTime = kDefaultMaxTime;
-  gMinTime = 0;
+  Scheduler().timing.ticksBetween = 1;
+  Scheduler().timing.maxTime = kDefaultMaxTime;
+  Scheduler().timing.minTime = 0;
 }
 
 Error SaveSchedulerResource() {
   ByteWriter out(kNativeOrder);
-  for (const int word : {gTicksBetween, gMaxTime >> kTimeShift, gMinTime >> kTimeShift}) {
+  for (const int word : {Scheduler().timing.ticksBetween, Scheduler().timing.maxTime >> kTimeShift,
+                         Scheduler().timing.minTime >> kTimeShift}) {
     out.U16(static_cast<uint16_t>(word));
   }
   out.PadTo(kSchedulerResourceSize);

@@ -58,7 +58,7 @@ class FieldObjectsTest : public TableFormTest {
   void Start(int32_t record) {
     ASSERT_EQ(LoadCurrentRecord(record, kOrders), kNoErr);
     PrepareEntry(kOrders);
-    entry.hasScrollBars = true;
+    entry.showOptions.hasScrollBars = true;
     SendEntryEvent(entry, kEntryStartEvent);
   }
 
@@ -273,7 +273,7 @@ PROCESS_TEST(FieldObjectsTest, AClickInATextWithAChoiceListPlacesNothingWithoutT
 }
 
 PROCESS_TEST(FieldObjectsTest, InFieldValueModeTextsAreKeptAsTypedAndTheRecordIsLeftAlone) {
-  entry.fieldValueMode = true;
+  entry.showOptions.mode = EntryShowMode::kFieldValues;
   Start(0);
   script.Type("A@\t>12x\t");
   RunScript();

@@ -283,8 +283,7 @@ PROCESS_TEST(RecordEntryTest, TheMenuBarEditsTheFieldAndAModalEntryLetsNoOtherWi
   TbxAppendMenu(edit, "Undo;(-;Cut;Copy;Paste;Clear;Select All;(-;Show Clipboard");
   TbxInsertMenu(edit, kAtEndOfMenuBar);
   TbxDrawMenuBar();
-  Window* behind =
-      TbxNewWindow({.bounds = Rect::FromSize({850, 600}, 120, 60), .title = "Behind"});
+  Window* behind = TbxNewWindow({.bounds = Rect::FromSize({850, 600}, 120, 60), .title = "Behind"});
   ASSERT_NE(behind, nullptr);
   const Point inside = behind->ContentRect().Centre();
   const auto frontTitleBar = []() -> std::optional<Point> {
@@ -430,7 +429,7 @@ PROCESS_TEST(RecordEntryTest, ASelectionIsListedAndOKSaysHowTheListEnded) {
     bool listed = false;
     script.Do([&] {
       const EntryState* shown = GetWindowEntryState(TbxFrontWindow());
-      listed = shown && shown->listMode && !shown->recordHandle;
+      listed = shown && shown->showOptions.listMode() && !shown->recordHandle;
     });
     script.Type("?").Key(test.key);
     const ScopedValue noWindow(gCurrentWindow, nullptr);
@@ -464,7 +463,7 @@ PROCESS_TEST(RecordEntryTest, AListedSelectionDrawsARowForEachRecord) {
   script
       .Do([&] {
         const EntryState* shown = GetWindowEntryState(TbxFrontWindow());
-        ASSERT_TRUE(shown && shown->listMode);
+        ASSERT_TRUE(shown && shown->showOptions.listMode());
         window = shown->window;
         offscreen = SetOffscreenMode(kOffscreenNever);
         window->procs = &spy;
@@ -549,7 +548,7 @@ PROCESS_TEST(RecordEntryTest, AListedSelectionLongerThanItsWindowScrollsUnderIts
   constexpr Point kInTheList{100, 200};
   script.Do([&] {
     shown = GetWindowEntryState(TbxFrontWindow());
-    ASSERT_TRUE(shown && shown->listMode);
+    ASSERT_TRUE(shown && shown->showOptions.listMode());
     ASSERT_TRUE(shown->contentRect.Contains(shown->window->ToLocal(kInTheList)));
     offscreen = SetOffscreenMode(kOffscreenNever);
     shown->window->procs = &spy;
@@ -671,7 +670,7 @@ PROCESS_TEST(RecordEntryTest, AClickInAListedSelectionLandsOnWhatIsDrawnUnderIt)
     landedOn.clear();
     script.Do([&] {
       const EntryState* shown = GetWindowEntryState(TbxFrontWindow());
-      ASSERT_TRUE(shown && shown->listMode);
+      ASSERT_TRUE(shown && shown->showOptions.listMode());
       window = shown->window;
     });
     test.act();
@@ -732,7 +731,8 @@ PROCESS_TEST(RecordEntryTest, EachEndingLeavesItsPhaseAndItsRecord) {
     loadFirst();
     entry.recordHandle = test.listed ? nullptr : TableState(kPeople).currentRecordBuffer.get();
     entry.recordNumber = test.listed ? kNewRecord : 0;
-    entry.listMode = entry.hasScrollBars = test.listed;
+    entry.showOptions.mode = test.listed ? EntryShowMode::kList : EntryShowMode::kRecord;
+    entry.showOptions.hasScrollBars = test.listed;
     entry.formIndex = test.formIndex;
     TbxShowWindow(entry.window);
     TbxSelectWindow(entry.window);

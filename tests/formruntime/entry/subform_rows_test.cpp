@@ -500,7 +500,8 @@ PROCESS_TEST(SubformLevelTest, AnOpenedPetMovesThroughTheSelectionAndIsSavedOnTh
     return [&ends, record] {
       const EntryState* front = Front();
       ends.push_back({PetShown(record)(),
-                      record == 0 ? front->hasPreviousRecord : front->hasNextRecord,
+                      record == 0 ? front->recordOptions.hasPreviousRecord
+                                  : front->recordOptions.hasNextRecord,
                       GetFieldValue(TableFields(kPets), front->recordHandle, 1).bytes,
                       ValueOf(kPets, record, 1).bytes});
     };
@@ -613,7 +614,7 @@ PROCESS_TEST(SubformLevelTest, APetHeldElsewhereOpensForReadingOnly) {
   script.ClickAt(Row("pets", 0)).Do([&] { SetRecordLockOwner(kPets, 0, other); });
   script.Click("bOpen").WaitUntil(PetShown(0), "the held pet");
   script.Do([&] {
-    writable = Front()->writeAllowed;
+    writable = Front()->recordOptions.writeAllowed;
     told = user.alerts.size() + user.errors.size();
   });
   script.Type("Tom").Key(kTabKey).Click("bOK").WaitUntil(BackInForm, "back in the form");

@@ -160,9 +160,9 @@ PROCESS_TEST(IndexBuilding, TheIndexingProcessStopsAsTheUserSays) {
       return !std::exchange(pressed, true);
     };
     user.WillAnswer({.accepted = button.empty(), .otherButton = button, .entry = {}});
-    gIndexingProcessNumber =
+    Scheduler().indexingProcess =
         CreateProcess(IndexingProcess, {.name = "indexing"}).ValueOr(kNoProcess);
-    ASSERT_TRUE(YieldUntil([] { return gIndexingProcessNumber == kNoProcess; }));
+    ASSERT_TRUE(YieldUntil([] { return Scheduler().indexingProcess == kNoProcess; }));
 
     Reopen();
     EXPECT_EQ(Field(kId).Has(kFieldIndexed), firstKept) << button;
@@ -246,8 +246,9 @@ PROCESS_TEST(IndexBuilding, AnAbortedBuildIsRepeatedAtTheNextOpening) {
     if (++steps == 5) gCurrentProcess->marks.Add(ProcessMark::kAbortRequested);
     return false;
   };
-  gIndexingProcessNumber = CreateProcess(IndexingProcess, {.name = "indexing"}).ValueOr(kNoProcess);
-  ASSERT_TRUE(YieldUntil([] { return gIndexingProcessNumber == kNoProcess; }));
+  Scheduler().indexingProcess =
+      CreateProcess(IndexingProcess, {.name = "indexing"}).ValueOr(kNoProcess);
+  ASSERT_TRUE(YieldUntil([] { return Scheduler().indexingProcess == kNoProcess; }));
   user.onProgress = nullptr;
   EXPECT_TRUE(Field(kName).Has(kFieldIndexed));
   EXPECT_EQ(Field(kName).indexNumber, kNoIndex);

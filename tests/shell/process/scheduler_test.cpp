@@ -55,7 +55,7 @@ PROCESS_TEST(Scheduler, ExclusivityHoldsAllButTheFlushProcess) {
   int others = 0;
   int flushes = 0;
   StartLoop([&] { ++others; });
-  gFlushProcess = StartLoop([&] { ++flushes; });
+  zq::Scheduler().flushProcess = StartLoop([&] { ++flushes; });
   const auto runsWithin = [&](uint32_t ticks) {
     others = flushes = 0;
     SleepTicks(ticks);
@@ -87,7 +87,7 @@ PROCESS_TEST(Scheduler, ASliceEndsOnlyWhenItsTimeIsUpAndSwitchingIsAllowed) {
   };
   EXPECT_FALSE(switchesAfter(5));
   {
-    const ScopedValue blocked(gSwitchBlocked, true);
+    const ScopedValue blocked(zq::Scheduler().switchBlocked, true);
     EXPECT_FALSE(switchesAfter(20));
   }
   EXPECT_TRUE(switchesAfter(0));
@@ -113,11 +113,11 @@ PROCESS_TEST(Scheduler, AProcessEndedFromOutsideGivesUpWhatItHeld) {
   EXPECT_EQ(FindProcessByName("hol@"), number);
   ClearSemaphore("a very long sem");
   EXPECT_TRUE(TestAndSetSemaphore("a very long sem"));
-  gExclusiveProcess = number;
+  zq::Scheduler().exclusiveProcess = number;
 
   EndSchedulerEntry(number);
   EXPECT_FALSE(TestAndSetSemaphore("a very long sem"));
-  EXPECT_EQ(gExclusiveProcess, kNoProcess);
+  EXPECT_EQ(zq::Scheduler().exclusiveProcess, kNoProcess);
   EXPECT_EQ(FindProcessByName("Holder"), kNoProcess);
   const Result<int> brief = CreateProcess([] { TerminateCurrentProcess(); }, {.name = "brief"});
   ASSERT_TRUE(brief.Ok());
@@ -132,7 +132,7 @@ PROCESS_TEST(Scheduler, CallsCrossBetweenTheStacks) {
   RunOnMainProcess([] { ranIn = GetProcessStackLimit() ? -1 : CurrentProcessNumber(); });
   EXPECT_EQ(ranIn, kNoProcess);
 
-  const ScopedValue router(gRouteInput, [](Ticks sleep) {
+  const ScopedValue router(zq::Scheduler().routeInput, [](Ticks sleep) {
     ForwardCallToProcess(2, [] { ranIn = CurrentProcessNumber(); });
     TbxDelay(sleep);
   });

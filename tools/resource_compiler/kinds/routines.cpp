@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "compiler.h"
+#include "language/format/routine_numbers.h"
 #include "language/format/syntax_table.h"
 
 namespace zq {
@@ -20,7 +21,6 @@ constexpr ResourceId kRoutineNameList = 8;
 constexpr ResourceId kThemeNameList = 4;
 constexpr ResourceId kThemeBytes = 4;
 constexpr ResourceId kSyntaxTable = 0;
-constexpr int kLastRoutine = 638;
 constexpr size_t kMostRoutinesInATheme = 50;
 constexpr size_t kLongestName = 31;
 constexpr std::string_view kNameEnds = "\"()+-/*;=&|#><^`{}\\%'[";

@@ -26,13 +26,13 @@ constexpr int kScrollBarStrip = kScrollBarWidth - 1;
 constexpr Rect kParkedScrollBar{-1010, -1100, -1000, -1000};
 
 Rect VerticalBarRect(const EntryState& state) {
-  if (!state.hasScrollBars) return kParkedScrollBar;
+  if (!state.showOptions.hasScrollBars) return kParkedScrollBar;
   const Rect& content = state.contentRect;
   return {content.top - 1, content.right, content.bottom + 1, content.right + kScrollBarWidth};
 }
 
 Rect HorizontalBarRect(const EntryState& state) {
-  if (!state.hasScrollBars) return kParkedScrollBar;
+  if (!state.showOptions.hasScrollBars) return kParkedScrollBar;
   const Rect& content = state.contentRect;
   return {content.bottom, content.left - 1, content.bottom + kScrollBarWidth, content.right + 1};
 }
@@ -68,7 +68,7 @@ void RelayoutObject(EntryState& state, VariableObjectRecord& object) {
 
 void MeasureEntryWindow(EntryState& state) {
   state.windowRect = state.window->portRect;
-  const int strip = state.hasScrollBars ? kScrollBarStrip : 0;
+  const int strip = state.showOptions.hasScrollBars ? kScrollBarStrip : 0;
   state.contentRect = {0, 0, state.windowRect.bottom - strip, state.windowRect.right - strip};
   // Between events a listed selection's area is all of the content; an event that works in one
   // of its zones narrows it to that zone (ScopedListZone).
@@ -105,7 +105,7 @@ void SetWindowScrollRanges(EntryState& state) {
     TbxSetControlMaximum(bar, std::max({0, position, hidden}));
     TbxSetControlValue(bar, position);
   };
-  if (state.listMode) {
+  if (state.showOptions.listMode()) {
     // A window that has grown may show rows from further up.
     const int lastFirstRow = MeasureList(state).lastFirstRow;
     state.listFirstRow = std::clamp(state.listFirstRow, 0, lastFirstRow);
@@ -127,7 +127,7 @@ void RecomputeEntryArea(EntryState& state) {
 
   const Point growth = window.BottomRight() - state.storedWindowRect.BottomRight();
   state.storedWindowRect = window;
-  if (state.hasResizeOption && growth != Point{}) {
+  if (state.startFacts.hasResizeOption && growth != Point{}) {
     for (int page = 0; page <= state.formRecord->LastPage(); ++page) {
       const bool shown = page == 0 || page == state.currentPage;
       MoveResizableObjects(state.formRecord->OwnObjects(page), growth, shown ? &state : nullptr);

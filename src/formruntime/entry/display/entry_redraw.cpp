@@ -34,7 +34,8 @@ void DrawEntryWindow(EntryState& state) {
   if (state.windowRect.left < 0 && !state.scrollsHorizontally) {
     TbxEraseRect({state.windowRect.top, state.windowRect.left, state.windowRect.bottom, 0});
   }
-  if (state.hasScrollBars && state.window->windowKind != kModalWindowKind) DrawGrowBox();
+  if (state.showOptions.hasScrollBars && state.window->windowKind != kModalWindowKind)
+    DrawGrowBox();
 }
 
 void UpdateOtherWindow(EventRecord& event) {

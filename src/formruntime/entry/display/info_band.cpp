@@ -45,10 +45,12 @@ void DrawLine(int line, StringItem label, std::string_view value = {}) {
 
 }  // namespace
 
-int InfoBandHeight(const EntryState& state) { return state.showInfoBand ? kBandHeight : 0; }
+int InfoBandHeight(const EntryState& state) {
+  return state.startFacts.showInfoBand ? kBandHeight : 0;
+}
 
 void DrawInfoBand(const EntryState& state) {
-  if (!state.showInfoBand) return;
+  if (!state.startFacts.showInfoBand) return;
   const ScopedResFile toolFile(kSystemResFile);
   const ScopedDrawingState drawing;
   const Rect band{-kBandHeight, state.windowRect.left, 0, state.windowRect.right};

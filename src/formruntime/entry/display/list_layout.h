@@ -27,7 +27,7 @@ struct ListZone {
 
 // The entry lists its selection in rows: a listed selection whose form has a detail band.
 inline bool ShowsListRows(const EntryState& state) {
-  return state.listMode && state.listBandBottom > state.listBandTop;
+  return state.showOptions.listMode() && state.listBandBottom > state.listBandTop;
 }
 
 ListPart ListPartOf(const EntryState& state, const FormObjectRecord& object);

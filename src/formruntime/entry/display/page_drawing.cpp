@@ -117,7 +117,7 @@ void DrawPageObjects(const EntryState& state, const Rect& visible) {
   const ScopedClip clip;
   ExcludeControlRects(state);
   const ScopedOffscreenDrawing offscreen(visible);
-  if (state.fieldValueMode) {
+  if (state.showOptions.fieldValueMode()) {
     return PrintFormObjects(state.pageObjects, state.tableFields, state.fieldValues, true);
   }
   DrawFormObjects(state.pageObjects, {.fields = state.tableFields,

@@ -207,7 +207,8 @@ void DrawObjectValue(EntryState& state, const EntryLevel& level) {
     changed.Redraw();
   }
   AbandonValueWatch();
-  if (changed.IsForm() && state.entryRunning() && !state.listMode && !EntryProcess().noWindows) {
+  if (changed.IsForm() && state.entryRunning() && !state.showOptions.listMode() &&
+      !EntryProcess().noWindows) {
     UpdateEntryWindow(state);
   }
 }

@@ -27,7 +27,7 @@ bool ClipboardHolds(FourCC type) { return TbxGetScrap(nullptr, type) > 0; }
 bool AppliesTo(const EntryState& state, EditItem item) {
   if (state.window != TbxFrontWindow()) return true;
   if (item == kUndo) return state.entryStartText.has_value();
-  if (!state.currentObject) return item == kSelectAll && state.listMode;
+  if (!state.currentObject) return item == kSelectAll && state.showOptions.listMode();
   const TextEdit* edit = state.CurrentTextEdit();
   if (item == kPaste) return ClipboardHolds(edit ? "TEXT"_cc : "PICT"_cc);
   if (item == kCut || item == kCopy) return !edit || edit->selStart != edit->selEnd;
@@ -61,7 +61,7 @@ void EditText(EntryState& state, TextEdit& edit, int item) {
   const bool masked = state.entryFormatTable && state.entryFormatTable->HasMask();
   if (item == kSelectAll) return TbxTESetSelect(0, edit.Length(), &edit);
   if (item == kCut || item == kCopy) TbxTECopy(&edit);
-  if (state.textIsProtected) return;
+  if (state.showOptions.textIsProtected) return;
 
   const std::string before = edit.text;
   if (item == kUndo) Undo(state, edit);
@@ -103,7 +103,7 @@ MenuChoice MenuChoiceOfKey(char key) {
 void HandleEntryMenuChoice(EntryState& state, MenuChoice choice) {
   if (gExternalWindowCount > 0 && MenuCommandToExternalWindow(choice)) return;
   TextEdit* edit = state.CurrentTextEdit();
-  if (choice.menu != kEditMenu || !edit || !state.writeAllowed) return;
+  if (choice.menu != kEditMenu || !edit || !state.recordOptions.writeAllowed) return;
   const ScopedClip clip;
   ClipToCurrentObject(state);
   const ScopedEditColours colours(state);

@@ -82,7 +82,7 @@ void ShowItemTip(const EntryState& state, const VariableObjectRecord& object, Po
 }
 
 int CursorOverField(EntryState& state, const FieldObjectRecord& object, const SubformArea* row) {
-  const int idle = state.fieldValueMode ? kFieldValueCursorId : kArrowCursorId;
+  const int idle = state.showOptions.fieldValueMode() ? kFieldValueCursorId : kArrowCursorId;
   if (!CanEnterField(state, &object, FocusRoute::kDirect, row)) return idle;
   const FieldType type = LocateBoundField(LevelOf(state, row), object).descriptor->type;
   if (type == FieldType::kBoolean) return kBooleanCursorId;
@@ -95,8 +95,8 @@ int CursorOver(EntryState& state, const FormObjectRecord* object, Point mouse) {
     object = (row->object->flags & kSubformEnterable) ? HitSubformRow(state, *row, mouse).object
                                                       : nullptr;
   if (object && object->AsField()) return CursorOverField(state, *object->AsField(), row);
-  if (state.fieldValueMode) return kFieldValueCursorId;
-  if (!object || state.textIsProtected) return kArrowCursorId;
+  if (state.showOptions.fieldValueMode()) return kFieldValueCursorId;
+  if (!object || state.showOptions.textIsProtected) return kArrowCursorId;
   const TextEdit* edit = state.CurrentTextEdit();
   if (edit && edit->viewRect.Contains(mouse)) return kIBeamCursorId;
   const bool isText = object->Is(Kind::kEnterable, Kind::kDialogEnterable) &&
@@ -129,8 +129,10 @@ void FollowMouse(EntryState& state) {
   }
 
   FormObjectRecord* object =
-      inside && state.writeAllowed && !state.listMode ? FindObjectAtPoint(state, mouse) : nullptr;
-  if (IsAreaObject(object) && !state.fieldValueMode) {
+      inside && state.recordOptions.writeAllowed && !state.showOptions.listMode()
+          ? FindObjectAtPoint(state, mouse)
+          : nullptr;
+  if (IsAreaObject(object) && !state.showOptions.fieldValueMode()) {
     return PassEventToArea(state, *object->AsVariable(), {.where = mouse}, AreaCall::kCursor);
   }
   if (object && object->AsVariable()) ShowItemTip(state, *object->AsVariable(), mouse);
@@ -143,7 +145,7 @@ void Blink(EntryState& state) {
     state.rowMarkerShown = !state.rowMarkerShown;
     DrawSubformRowMarker(state);
   }
-  if (TextEdit* edit = state.textIsProtected ? nullptr : state.CurrentTextEdit()) {
+  if (TextEdit* edit = state.showOptions.textIsProtected ? nullptr : state.CurrentTextEdit()) {
     const ScopedClip clip;
     ClipToCurrentObject(state);
     const ScopedEditColours colours(state);

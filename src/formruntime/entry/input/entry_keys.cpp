@@ -105,7 +105,9 @@ bool HandleButtonShortcut(EntryContext& context) {
 
 // False when the area passes the key on, perhaps as another.
 bool OfferKeyToArea(EntryState& state, EventRecord& event) {
-  if (!IsAreaObject(state.currentObject) || state.listMode || !state.writeAllowed) return false;
+  if (!IsAreaObject(state.currentObject) || state.showOptions.listMode() ||
+      !state.recordOptions.writeAllowed)
+    return false;
   EventRecord marked = event;
   marked.message |= kKeyUntreated;
   PassEventToArea(state, *state.currentObject->AsVariable(), marked);
@@ -127,7 +129,7 @@ void EndByKey(EntryState& state, StandardAction action) {
   const bool cancels = action == StandardAction::kCancel;
   if (!cancels && !EndObjectEntry(state, RowExit::kLeave)) return;
   state.EndBy(action);
-  if (state.fieldValueMode) return;
+  if (state.showOptions.fieldValueMode()) return;
   ClearEntryModifiedMarks(state);
   state.currentObjectName.clear();
   RunFormEvent(state, nullptr, FormEvent::kClicked);
@@ -246,7 +248,7 @@ void HandleEntryKey(EntryContext& context) {
     return;
 
   const char key = event.Character();
-  const bool enters = state.writeAllowed && !state.listMode;
+  const bool enters = state.recordOptions.writeAllowed && !state.showOptions.listMode();
   if (enters && state.currentSubform && event.Has(kCommandKey) && Matches(gCust.addRowKey, event)) {
     InsertSubformRow(state);
   } else if (event.Has(kCommandKey) && uint8_t(key) >= ' ' && key != kDeleteKey) {
@@ -256,7 +258,7 @@ void HandleEntryKey(EntryContext& context) {
         state, event.Has(kShiftKey) ? EntryDirection::kBackward : EntryDirection::kForward);
   } else if (enters) {
     HandleKeyInObject(context);
-  } else if (state.listMode) {
+  } else if (state.showOptions.listMode()) {
     ScrollListByKey(state, key);
   }
 }

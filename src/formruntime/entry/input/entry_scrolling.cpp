@@ -62,7 +62,7 @@ void TrackWindowScrollBar(EntryContext& context, const ControlHit& hit) {
   const bool vertical = hit.control == state.verticalScrollBar;
   if (!vertical && hit.control != state.horizontalScrollBar) return;
   if (state.currentSubform && !EndObjectEntry(state, RowExit::kLeave)) return;
-  if (vertical && state.listMode) {
+  if (vertical && state.showOptions.listMode()) {
     return TrackScrollBar(context, hit, {1, MeasureList(state).visibleRows, [&](int row) {
                                            ScrollListRows(state, row);
                                          }});

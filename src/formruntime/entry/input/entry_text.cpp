@@ -15,7 +15,7 @@ void OpenEntryText(EntryState& state, DataObjectRecord& object, const Rect& rect
   state.editForeColor = object.foreColor;
   state.editBackColor = object.backColor;
   state.entryFormatTable =
-      state.fieldValueMode ? std::nullopt : BuildEntryFormat(object.displayRecord);
+      state.showOptions.fieldValueMode() ? std::nullopt : BuildEntryFormat(object.displayRecord);
   state.placedOffset = state.drawOffset;
 
   // The update that follows draws it.
@@ -61,7 +61,7 @@ void SetVariableEntryText(EntryState& state, const VariableObjectRecord& object)
 }
 
 void SetFieldEntryText(EntryState& state, const FieldObjectRecord& object) {
-  if (state.fieldValueMode) return;
+  if (state.showOptions.fieldValueMode()) return;
   const EntryLevel level = LevelOf(state, state.CurrentArea());
   ReplaceEntryText(state, EntryTextOf(ReadObjectField(object, level.fields, level.record), object));
 }
@@ -90,7 +90,7 @@ bool TypeEntryKey(EntryState& state, char key) {
   if (!edit) return false;
   const bool moves =
       (key >= kLeftArrowKey && key <= kDownArrowKey) || key == kHomeKey || key == kEndKey;
-  if (state.textIsProtected && !moves) return false;
+  if (state.showOptions.textIsProtected && !moves) return false;
 
   const ScopedClip clip;
   ClipToCurrentObject(state);

@@ -197,7 +197,7 @@ void ClickFormObject(EntryContext& context, FormObjectRecord& target) {
   UseFormLevel(state);
   VariableObjectRecord* button = IsActionButton(target) ? target.AsVariable() : nullptr;
   // The buttons that work on the current row must not take the focus out of it.
-  const bool keepsFocus = state.listMode || (button && IsRowAction(button->action));
+  const bool keepsFocus = state.showOptions.listMode() || (button && IsRowAction(button->action));
   if (button && button->action == StandardAction::kCancel) {
     ClickCancelButton(*button, click);
   } else if (!keepsFocus && CanEnterField(state, &target, FocusRoute::kDirect)) {
@@ -220,7 +220,7 @@ void EnterObjectByPseudoClick(EntryState& state, FormObjectRecord& object) {
 
 void RunButtonClickEvent(FormObjectRecord& object, ClickRecord& click) {
   EntryState& state = click.context.state;
-  if (state.fieldValueMode || !click.tookEffect) return;
+  if (state.showOptions.fieldValueMode() || !click.tookEffect) return;
   ClearEntryModifiedMarks(state);
   RunFormEvent(state, &object,
                click.dataChanged     ? FormEvent::kDataChange

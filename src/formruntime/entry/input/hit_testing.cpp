@@ -32,13 +32,14 @@ FormObjectRecord* FindTopmost(const EntryState& state, Point point, Test test) {
 bool IsObjectClickable(const EntryState& state, const FormObjectRecord* object) {
   if (!object || object->hidden) return false;
   if (const FieldObjectRecord* field = object->AsField()) {
-    return !state.keepTitle && (!field->displayRecord || field->displayRecord->enterable);
+    return !state.showOptions.keepTitle() &&
+           (!field->displayRecord || field->displayRecord->enterable);
   }
   if (const SubformRecord* subform = object->AsSubform()) {
-    return !state.keepTitle && !state.listMode &&
+    return !state.showOptions.keepTitle() && !state.showOptions.listMode() &&
            (subform->flags & (kSubformDisplayOnly | kSubformEnterable));
   }
-  if (object->Is(VariableObjectKind::kDialogEnterable)) return state.keepTitle;
+  if (object->Is(VariableObjectKind::kDialogEnterable)) return state.showOptions.keepTitle();
   return object->AsVariable() && !object->Is(VariableObjectKind::kDisplayOnly);
 }
 

@@ -69,7 +69,9 @@ bool CheckFormMandatoryFields(const EntryState& state) {
 }  // namespace
 
 bool CheckMandatoryFields(EntryState& state) {
-  if (state.keepTitle || state.listMode || state.fieldValueMode || !state.tableFields) return false;
+  if (state.showOptions.keepTitle() || state.showOptions.listMode() ||
+      state.showOptions.fieldValueMode() || !state.tableFields)
+    return false;
   return CheckRecordMandatoryFields(*state.tableFields, state.recordHandle,
                                     TablePart(state.tableNumber)) ||
          CheckFormMandatoryFields(state);

@@ -46,7 +46,8 @@ bool HasChoiceList(EntryState& state, const DataObjectRecord& object) {
 
 // An object with a choice list keeps plain clicks for it.
 void ClickInText(EntryState& state, const DataObjectRecord& object, const EventRecord& event) {
-  if (state.textIsProtected || (HasChoiceList(state, object) && !event.Has(kOptionKey))) return;
+  if (state.showOptions.textIsProtected || (HasChoiceList(state, object) && !event.Has(kOptionKey)))
+    return;
   ClipToCurrentObject(state);
   const ScopedEditColours colours(state);
   ClickInEntryText(event.where, event.Has(kShiftKey), *state.activeTextEdit,
@@ -164,7 +165,7 @@ void ClickRadioAndFocus(VariableObjectRecord& object, ClickRecord& click) {
 }
 
 BooleanChoice ReadBoolean(const EntryState& state, const BoundField& field, int number) {
-  if (!state.fieldValueMode)
+  if (!state.showOptions.fieldValueMode())
     return BooleanChoice(GetFieldValue(field.fields, field.record, number).number != 0);
   const std::optional<bool> truth = state.fieldValues[number - 1].truth;
   return truth ? BooleanChoice(*truth) : BooleanChoice::kUndetermined;
@@ -223,14 +224,14 @@ void ChooseBooleanValue(EntryState& state, FieldObjectRecord& object, SubformAre
                         const EventRecord& event) {
   const BoundField field = LocateBoundField(LevelOf(state, row), object);
   if (!field.descriptor || field.descriptor->type != FieldType::kBoolean) return;
-  if (!state.fieldValueMode && !field.record) return;
+  if (!state.showOptions.fieldValueMode() && !field.record) return;
   const int number = object.fieldNumber;
   const Rect rect = ToWindowRect(object.rect);
   const BooleanChoice before = ReadBoolean(state, field, number);
-  const BooleanChoice choice =
-      HandleBooleanFieldChoice(event, rect, before, object.text, &object, state.fieldValueMode);
+  const BooleanChoice choice = HandleBooleanFieldChoice(event, rect, before, object.text, &object,
+                                                        state.showOptions.fieldValueMode());
   TbxInvalRect(rect);
-  if (state.fieldValueMode) {
+  if (state.showOptions.fieldValueMode()) {
     state.fieldValues[number - 1].truth = choice == BooleanChoice::kUndetermined
                                               ? std::nullopt
                                               : std::optional(choice == BooleanChoice::kTrue);

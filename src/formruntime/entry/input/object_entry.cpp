@@ -44,7 +44,7 @@ void BeginFieldEntry(EntryState& state, FieldObjectRecord& object) {
   const EntryLevel level = LevelOf(state, state.CurrentArea());
   const FieldDescriptor* field = LocateBoundField(level, object).descriptor;
   if (!field || !IsTyped(field->type)) return;
-  if (state.fieldValueMode) {
+  if (state.showOptions.fieldValueMode()) {
     return OpenEntryText(state, object, CurrentObjectRect(state),
                          state.fieldValues[object.fieldNumber - 1].text);
   }
@@ -143,7 +143,7 @@ void BeginObjectEntry(EntryState& state, FormObjectRecord& object) {
   if (IsButtonObject(&object)) InvalidateDefaultButtons(state);
   state.lastEnteredObject = state.currentObject = &object;
   state.marks.Add(EntryMark::kRefreshAfterEvent);
-  if (!state.fieldValueMode) {
+  if (!state.showOptions.fieldValueMode()) {
     const ScopedMember gettingFocus(state.activity, EntryActivity::kGettingFocus);
     RunFormEvent(state, &object, FormEvent::kGettingFocus, state.CurrentArea());
   }

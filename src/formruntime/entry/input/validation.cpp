@@ -137,7 +137,7 @@ bool ValidateEnteredValue(EntryState& state, EntryEnd end) {
   DataObjectRecord* object = state.currentObject ? state.currentObject->AsData() : nullptr;
   if (!object || (!object->modified && !IsAreaObject(object))) return true;
   const std::string typed = state.activeTextEdit ? state.activeTextEdit->text : std::string();
-  if (state.fieldValueMode) {
+  if (state.showOptions.fieldValueMode()) {
     if (state.activeTextEdit) state.fieldValues[object->AsField()->fieldNumber - 1].text = typed;
     return true;
   }

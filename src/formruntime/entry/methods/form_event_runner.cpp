@@ -43,7 +43,7 @@ class LevelMethods {
   // With the record that is current now: the method before may have moved to another.
   MethodScope Scope() const {
     const EntryLevel level = LevelOf(state_, row_);
-    const bool inSubrecord = row_ ? row_->IsSubtable() : state_.givenRecord;
+    const bool inSubrecord = row_ ? row_->IsSubtable() : state_.recordOptions.givenRecord;
     return {level.fields, GetRecordOnRelationPath(state_, level.table),
             inSubrecord ? -level.table : level.table, row_ ? nullptr : &state_};
   }
@@ -69,7 +69,7 @@ class LevelMethods {
   void RunFormMethods(FormEvent event) {
     const auto wanted = FormWantsEvent((row_ ? row_->form : state_.formRecord).get(), event);
     if (!wanted) return;
-    if (gTableAccess.tableMethodsEnabled && !state_.listMode && !state_.IsDialog()) {
+    if (gTableAccess.tableMethodsEnabled && !state_.showOptions.listMode() && !state_.IsDialog()) {
       Call(row_ ? row_->tableMethodCode : state_.tableMethodCode, *wanted);
     }
     Call(row_ ? row_->formMethodCode : state_.formMethodCode, *wanted);

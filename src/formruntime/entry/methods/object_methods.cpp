@@ -75,7 +75,7 @@ void RunFormMethods(MethodScope scope, int formIndex, FormEvent event, TableMeth
   }
   if (scope.record) ClearModifiedFieldBits(*scope.record);
 
-  const bool listed = scope.entry && scope.entry->listMode;
+  const bool listed = scope.entry && scope.entry->showOptions.listMode();
   if (tableMethod == TableMethod::kRun && !listed && gTableAccess.tableMethodsEnabled) {
     RunMethod(LoadMethodCode(scope.fields->methodId), scope, *formEvent);
     if (scope.record) scope.record = FollowRelationPath(scope.fields, scope.table);

@@ -71,20 +71,21 @@ void ClearOtherRadioButtons(const EntryState& state, const VariableObjectRecord&
 
 // Nothing for an action that is always available, whose button is left as the form's owner set it.
 std::optional<bool> IsActionAvailable(const EntryState& state, Action action) {
-  const bool browses = !state.keepTitle && !state.listMode && !state.fieldValueMode;
-  const bool editsRows = state.currentSubform && state.writeAllowed &&
+  const bool browses = !state.showOptions.keepTitle() && !state.showOptions.listMode() &&
+                       !state.showOptions.fieldValueMode();
+  const bool editsRows = state.currentSubform && state.recordOptions.writeAllowed &&
                          !(state.currentSubform->flags & kSubformDisplayOnly);
   switch (action) {
     case Action::kNextRecord:
-    case Action::kLastRecord: return browses && state.hasNextRecord;
+    case Action::kLastRecord: return browses && state.recordOptions.hasNextRecord;
     case Action::kPreviousRecord:
-    case Action::kFirstRecord: return browses && state.hasPreviousRecord;
-    case Action::kDeleteRecord: return browses && state.writeAllowed;
+    case Action::kFirstRecord: return browses && state.recordOptions.hasPreviousRecord;
+    case Action::kDeleteRecord: return browses && state.recordOptions.writeAllowed;
     case Action::kNextPage:
     case Action::kLastPage:
-      return !state.listMode && state.currentPage < state.formRecord->LastPage();
+      return !state.showOptions.listMode() && state.currentPage < state.formRecord->LastPage();
     case Action::kPreviousPage:
-    case Action::kFirstPage: return !state.listMode && state.currentPage > 1;
+    case Action::kFirstPage: return !state.showOptions.listMode() && state.currentPage > 1;
     case Action::kOpenSubformRow:
     case Action::kDeleteSubformRow: return editsRows && state.currentObject;
     case Action::kAddSubformRow: return editsRows;

@@ -96,9 +96,9 @@ void ApplyVariableDefault(const VariableObjectRecord& object, const ObjectValueC
 
 void StartArea(VariableObjectRecord& area, int page, const ObjectValueContext& context) {
   const EntryState* entry = EntryProcess().currentEntry;
-  const AreaMode mode = !context.forEntry               ? kAreaShown
-                        : entry && !entry->writeAllowed ? kAreaEnteredReadOnly
-                                                        : kAreaEntered;
+  const AreaMode mode = !context.forEntry                             ? kAreaShown
+                        : entry && !entry->recordOptions.writeAllowed ? kAreaEnteredReadOnly
+                                                                      : kAreaEntered;
   SendObjectEventToPluginArea(area, 0, mode, FindTableOfFieldList(context.fields), page);
   gExternalEvent = {.what = int(AreaEvent::kStart)};
   SendEventToAreaObject(area, AreaCall::kEvent);

@@ -120,7 +120,7 @@ int PageOfAction(const EntryState& state, StandardAction action) {
 
 void SetupFormPage(EntryState& state) {
   state.pageIsSetUp = true;
-  if (state.listMode || state.fieldValueMode) return;
+  if (state.showOptions.listMode() || state.showOptions.fieldValueMode()) return;
   const ScopedClip nothing(Rect{});
   for (FormObjectRecord* object : state.pageObjects) {
     if (const FieldObjectRecord* field = object->AsField(); field && field->tableNumber != 0) {
@@ -165,7 +165,7 @@ void BuildEntryKeySet(EntryState& state) {
 
 void GotoFormPage(EntryState& state, int page) {
   EndObjectEntry(state, RowExit::kLeave);
-  if (state.listMode || !state.formRecord->HasPage(page)) return;
+  if (state.showOptions.listMode() || !state.formRecord->HasPage(page)) return;
   TbxClipRect({});
   TearDownFormPage(state);
   TellAreasOfPageChange(state, page);

@@ -131,7 +131,8 @@ void SetupPageObjects(EntryState& state) {
   const Existing existing = state.scrollsHorizontally ? Existing::kReset : Existing::kKeep;
   bool hasButton = false;
   for (FormObjectRecord* object : state.pageObjects) {
-    if (!object->AsVariable() || (state.listMode && !LiesInListBand(state, *object))) continue;
+    if (!object->AsVariable() || (state.showOptions.listMode() && !LiesInListBand(state, *object)))
+      continue;
     hasButton |= IsActionButton(*object);
     SetupVariableObject(state, *object->AsVariable(), existing);
   }

@@ -79,7 +79,8 @@ bool EnterLinkedRecord(EntryState& state, int table, int field, const FieldValue
   {
     const ScopedValue path(process.subrecordPath, {});
     const ScopedEntryWindow window(state);
-    accepted = RunRecordEntry(table, {.onePass = true, .hasScrollBars = state.hasScrollBars});
+    accepted =
+        RunRecordEntry(table, {.onePass = true, .hasScrollBars = state.showOptions.hasScrollBars});
     CloseProgramWindowsFrom(windowsBefore + 1);
   }
   SyncEntryWithRecord(state);

@@ -160,32 +160,32 @@ class RecordEntry : Pinned {
     state_.tableFields = TableFields(table_);
     state_.recordHandle = table.currentRecordBuffer.get();
     state_.recordNumber = table.currentRecordNumber;
-    state_.writeAllowed = options_.writeAllowed;
-    state_.hasScrollBars = options_.hasScrollBars;
+    state_.recordOptions.writeAllowed = options_.writeAllowed;
+    state_.showOptions.hasScrollBars = options_.hasScrollBars;
     state_.formIndex = options_.formIndex;
     if (subrecord_) {
       // The entry finds it again through the subrecord path that the caller has pushed.
       state_.tableFields = subrecord_->fields;
       state_.recordHandle = subrecord_->subrecord;
       state_.recordNumber = kNewRecord;
-      state_.givenRecord = true;
+      state_.recordOptions.givenRecord = true;
     }
     if (query_) {
       // What is typed belongs to no record, and no record is shown.
-      state_.fieldValueMode = true;
+      state_.showOptions.mode = EntryShowMode::kFieldValues;
       state_.recordHandle = nullptr;
       state_.recordNumber = kNewRecord;
     }
     if (shows_ == EntryShows::kSelection) {
       // The records are the rows of the list.
-      state_.listMode = true;
-      state_.hasScrollBars = true;
+      state_.showOptions.mode = EntryShowMode::kList;
+      state_.showOptions.hasScrollBars = true;
       state_.recordHandle = nullptr;
       state_.recordNumber = kNewRecord;
     }
     if (shows_ == EntryShows::kNamedForm) {
-      state_.keepTitle = true;
-      state_.writeAllowed = true;
+      state_.showOptions.mode = EntryShowMode::kKeptTitle;
+      state_.recordOptions.writeAllowed = true;
     }
     NoteSelectionPlace();
   }
@@ -193,9 +193,9 @@ class RecordEntry : Pinned {
   void NoteSelectionPlace() {
     const bool isNew = subrecord_ || query_ || shows_ || state_.recordNumber == kNewRecord;
     const TableSelection& selection = CurrentSelection(table_);
-    state_.browsingSelection = !isNew;
-    state_.hasNextRecord = !isNew && selection.Count() - 1 > selection.position;
-    state_.hasPreviousRecord = !isNew && selection.position > 0;
+    state_.recordOptions.browsingSelection = !isNew;
+    state_.recordOptions.hasNextRecord = !isNew && selection.Count() - 1 > selection.position;
+    state_.recordOptions.hasPreviousRecord = !isNew && selection.position > 0;
   }
 
   // A modal window left open would keep the user from every other window.
@@ -232,7 +232,7 @@ class RecordEntry : Pinned {
     if (state_.entryCancelled()) {
       if (EntryTransactions()) CancelEntryTransaction();
       if (state_.endAction != StandardAction::kDeleteRecord) return false;
-      if (state_.writeAllowed) {
+      if (state_.recordOptions.writeAllowed) {
         DeleteShownRecord();
         return false;
       }
@@ -274,7 +274,7 @@ class RecordEntry : Pinned {
     recordSaved_ = true;
     state_.recordModified = false;
     CheckEntryModified(state_);
-    if (!state_.recordModified || !state_.writeAllowed || subrecord_) return;
+    if (!state_.recordModified || !state_.recordOptions.writeAllowed || subrecord_) return;
 
     gLanguageError = kNoErr;
     TableDescriptor& table = TableState(table_);
@@ -333,13 +333,15 @@ class RecordEntry : Pinned {
     recordSaved_ = false;
     TableDescriptor& table = TableState(table_);
     {
-      const ScopedValue readOnly(table.readOnly, table.readOnly || !state_.writeAllowed);
+      const ScopedValue readOnly(table.readOnly,
+                                 table.readOnly || !state_.recordOptions.writeAllowed);
       (void)LoadCurrentRecord(state_.recordNumber, table_);
     }
     if (table.recordLoaded && !table.noStoredRecord) {
       state_.recordHandle = table.currentRecordBuffer.get();
       const int holder = RecordLockOwner(table_, state_.recordNumber);
-      if (holder == 0 || holder == gCurrentProcess->processNumber || !state_.writeAllowed) {
+      if (holder == 0 || holder == gCurrentProcess->processNumber ||
+          !state_.recordOptions.writeAllowed) {
         recordSaved_ = true;
         state_.recordHandle->changedFields.reset();
       } else {

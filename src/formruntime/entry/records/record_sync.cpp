@@ -38,18 +38,19 @@ bool TakeOverRecord(EntryState& state) {
   const TableDescriptor* table = state.IsDialog() ? nullptr : FindTableState(state.tableNumber);
   if (!table) return false;
   state.recordNumber = table->currentRecordNumber;
-  RecordBuffer* record = state.givenRecord ? RecordOnPath(state.tableNumber, state.subrecordPath)
-                                           : table->currentRecordBuffer.get();
+  RecordBuffer* record = state.recordOptions.givenRecord
+                             ? RecordOnPath(state.tableNumber, state.subrecordPath)
+                             : table->currentRecordBuffer.get();
   if (table->loadCount == state.recordStamp &&
-      (!state.givenRecord || record == state.recordHandle)) {
+      (!state.recordOptions.givenRecord || record == state.recordHandle)) {
     return false;
   }
   state.recordStamp = table->loadCount;
   state.recordHandle = record;
-  if (!state.givenRecord) {
+  if (!state.recordOptions.givenRecord) {
     const TableSelection& selection = CurrentSelection(state.tableNumber);
-    state.hasNextRecord = selection.position < selection.Count() - 1;
-    state.hasPreviousRecord = selection.position > 0;
+    state.recordOptions.hasNextRecord = selection.position < selection.Count() - 1;
+    state.recordOptions.hasPreviousRecord = selection.position > 0;
   }
   return true;
 }
@@ -145,7 +146,7 @@ void SyncEntryWithRecord(EntryState& state, MethodRun run) {
 }
 
 RecordBuffer* GetRecordOnRelationPath(const EntryState& state, int table) {
-  if (state.listMode || state.IsDialog()) return nullptr;
+  if (state.showOptions.listMode() || state.IsDialog()) return nullptr;
   return RecordOnPath(table, EntryProcess().subrecordPath);
 }
 
@@ -156,12 +157,12 @@ void RefreshEntryRecord(EntryState& state) {
 
 bool SaveSubformRowRecord(EntryState& state, int table) {
   SubformArea* area = state.CurrentArea();
-  if (!state.listMode && gTableAccess.Has(kStructureEntryTransactions))
+  if (!state.showOptions.listMode() && gTableAccess.Has(kStructureEntryTransactions))
     StartTransactionUnlessActive();
-  if (!CurrentRecordOf(table) || (!area && !state.listMode)) return true;
+  if (!CurrentRecordOf(table) || (!area && !state.showOptions.listMode())) return true;
 
   const int formIndex = area ? area->formIndex : DefaultOutputForm(TableFields(table));
-  if (state.writeAllowed && !SaveRowRecord(table, formIndex)) return false;
+  if (state.recordOptions.writeAllowed && !SaveRowRecord(table, formIndex)) return false;
   UnloadCurrentRecord(table);
   if (area) area->ForgetCurrentRow();
   return true;

@@ -94,7 +94,7 @@ void LoadRelatedLevelRecord(EntryState& state, EntryState& level, int table, int
   if (record == kNewRecord) {
     if (LoadCurrentRecord(kNewRecord, table) != kNoErr) return;
     RecordBuffer* created = CurrentRecordOf(table);
-    if (!state.listMode) CopyAutomaticRelationValues(state, table);
+    if (!state.showOptions.listMode()) CopyAutomaticRelationValues(state, table);
     if (created) created->isNew = true;
     level.recordHandle = created;
     return;
@@ -105,9 +105,9 @@ void LoadRelatedLevelRecord(EntryState& state, EntryState& level, int table, int
   if (descriptor.readOnly) {
     // Held by another process, rather than loaded read-only on purpose: the user is told who holds
     // it.
-    if (state.writeAllowed && !descriptor.readOnlyMode && !descriptor.tableBusy)
+    if (state.recordOptions.writeAllowed && !descriptor.readOnlyMode && !descriptor.tableBusy)
       ShowRecordInUse(table);
-    level.writeAllowed = false;
+    level.recordOptions.writeAllowed = false;
   } else if (level.recordHandle) {
     level.recordHandle->isNew = false;
   }
@@ -115,48 +115,51 @@ void LoadRelatedLevelRecord(EntryState& state, EntryState& level, int table, int
 
 // Where the level's record stands among the others, for its buttons.
 void NoteLevelBrowsing(EntryState& state, EntryState& level, SubformArea* area) {
-  const bool isNew = level.recordNumber == kNewRecord || level.addMode;
-  level.browsingSelection = !isNew;
+  const bool isNew = level.recordNumber == kNewRecord || level.recordOptions.addMode;
+  level.recordOptions.browsingSelection = !isNew;
   if (isNew) {
-    level.hasNextRecord = level.hasPreviousRecord = false;
+    level.recordOptions.hasNextRecord = level.recordOptions.hasPreviousRecord = false;
     return;
   }
   if (area && area->IsSubtable()) {
     const SubrecordList* list = SubrecordsOfField(state, area->SubtableField());
     const int position = list ? PositionOf(*list, level.recordHandle) : -1;
-    level.hasNextRecord = list && position >= 0 && position + 1 < std::ssize(*list);
-    level.hasPreviousRecord =
+    level.recordOptions.hasNextRecord = list && position >= 0 && position + 1 < std::ssize(*list);
+    level.recordOptions.hasPreviousRecord =
         PreviousSubrecord(state, area->SubtableField(), level.recordHandle) != nullptr;
   } else {
     const TableSelection& selection = CurrentSelection(level.tableNumber);
-    level.hasNextRecord = selection.position < selection.Count() - 1;
-    level.hasPreviousRecord = selection.position > 0;
+    level.recordOptions.hasNextRecord = selection.position < selection.Count() - 1;
+    level.recordOptions.hasPreviousRecord = selection.position > 0;
   }
 }
 
 void PrepareLevel(EntryState& state, EntryState& level, SubformArea* area, int32_t record) {
   level.window = state.window;
-  level.keepTitle = level.listMode = level.fieldValueMode = false;
-  level.addMode = record == kNewRecord || (area && area->IsSubtable() && !area->currentRecord);
+  level.showOptions.mode = EntryShowMode::kRecord;
+  level.recordOptions.addMode =
+      record == kNewRecord || (area && area->IsSubtable() && !area->currentRecord);
   if (!area) {
     state.subformLevelRunning = true;
     level.tableNumber = state.tableNumber;
     level.tableFields = state.tableFields;
-    level.writeAllowed = state.writeAllowed;
-    level.givenRecord = false;
+    level.recordOptions.writeAllowed = state.recordOptions.writeAllowed;
+    level.recordOptions.givenRecord = false;
   } else if (area->IsSubtable()) {
     level.tableNumber = state.tableNumber;
     level.tableFields = area->subtableFields;
-    level.writeAllowed = state.writeAllowed && (area->object->flags & kSubformEnterable);
-    level.givenRecord = true;
+    level.recordOptions.writeAllowed =
+        state.recordOptions.writeAllowed && (area->object->flags & kSubformEnterable);
+    level.recordOptions.givenRecord = true;
   } else {
     level.tableNumber = area->RelatedTable();
     level.tableFields = TableFields(level.tableNumber);
-    level.writeAllowed = state.writeAllowed && (area->object->flags & kSubformEnterable);
-    level.givenRecord = false;
+    level.recordOptions.writeAllowed =
+        state.recordOptions.writeAllowed && (area->object->flags & kSubformEnterable);
+    level.recordOptions.givenRecord = false;
   }
   // The window's scroll bars stay the form's own.
-  level.hasScrollBars = false;
+  level.showOptions.hasScrollBars = false;
 }
 
 // An existing subrecord is edited in place, and what it holds now is kept; a new one is appended.
@@ -339,11 +342,11 @@ RecordBuffer* PreviousSubrecord(const EntryState& state, int field, const Record
 }
 
 void ValidateSubformTransaction(EntryState& level) {
-  if (InTransaction() && !level.transactionFromOutside) (void)ValidateTransaction();
+  if (InTransaction() && !level.startFacts.transactionFromOutside) (void)ValidateTransaction();
 }
 
 void CancelSubformTransaction(EntryState& level) {
-  if (InTransaction() && !level.transactionFromOutside) CancelTransaction();
+  if (InTransaction() && !level.startFacts.transactionFromOutside) CancelTransaction();
 }
 
 void EnterSubformLayout(EntryState& state, int32_t record, int page, bool start) {
@@ -367,8 +370,8 @@ void EnterSubformLayout(EntryState& state, int32_t record, int page, bool start)
     TakeSubtableRow(state, level, *area);
   } else {
     const int table = level.tableNumber;
-    if (start && !state.listMode && RowTransactions()) {
-      level.transactionFromOutside = InTransaction();
+    if (start && !state.showOptions.listMode() && RowTransactions()) {
+      level.startFacts.transactionFromOutside = InTransaction();
       StartTransactionUnlessActive();
     }
     LoadRelatedLevelRecord(state, level, table, record);
@@ -382,7 +385,7 @@ void EnterSubformLayout(EntryState& state, int32_t record, int page, bool start)
 
   if (start) {
     if (area && area->IsSubtable()) {
-      level.transactionFromOutside = true;
+      level.startFacts.transactionFromOutside = true;
       (void)PushRelation(area->SubtableField());
     }
     level.formIndex = area ? area->formIndex : 0;
@@ -438,7 +441,8 @@ void UpdateSubformRows(EntryState& state, bool closeNested) {
       area->savedRecord.reset();
       if (area->rowRecord && CurrentSubrecord(state.tableFields, field) == area->rowRecord)
         ClearModifiedFieldBits(*area->rowRecord);
-    } else if (table > 0 && level.writeAllowed && state.writeAllowed && CurrentRecordOf(table)) {
+    } else if (table > 0 && level.recordOptions.writeAllowed && state.recordOptions.writeAllowed &&
+               CurrentRecordOf(table)) {
       TableDescriptor& descriptor = TableState(table);
       const bool isNew = level.recordNumber == kNewRecord;
       CheckEntryModified(level);
@@ -540,7 +544,7 @@ void ForwardSubformEvent(EntryContext& context) {
   if (level.entryCancelled()) {
     // A new row that is cancelled was never saved, and goes with the level.
     const int table = RelatedTableOf(state);
-    if (table > 0 && level.writeAllowed && level.recordNumber != kNewRecord &&
+    if (table > 0 && level.recordOptions.writeAllowed && level.recordNumber != kNewRecord &&
         level.endAction == StandardAction::kDeleteRecord) {
       DeleteRelatedRow(table);
     }

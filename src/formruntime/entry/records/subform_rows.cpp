@@ -180,7 +180,7 @@ void EnterFirstObjectOfRow(EntryState& state, SubformArea& area) {
 }  // namespace
 
 void CopyAutomaticRelationValues(const EntryState& state, int table) {
-  if (state.givenRecord) return;
+  if (state.recordOptions.givenRecord) return;
   const FieldArray& fields = *TableFields(table);
   RecordBuffer* record = CurrentRecordOf(table);
   if (!record) return;
