@@ -17,6 +17,7 @@
 #include "platform/printing/print_driver.h"
 #include "platform/resources/resources.h"
 #include "support/chart/started_chart.h"
+#include "support/refusing_print_queue.h"
 #include "support/scoped_fault.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
@@ -245,8 +246,8 @@ TEST_F(ChartFileMenu, InsertingADocumentAddsItsObjects) {
 TEST_F(ChartFileMenu, TheMergeTableIsChosenWithItsRecordCount) {
   using Host = test::ChartTestHost;
   chart.host.tables.push_back({"Sales", {}, 3});
-  const std::vector<std::string> items{"vList", "vOK", "vSearch", "vSort", "vMessage",
-                                       "vOk", "vCancel"};
+  const std::vector<std::string> items{"vList",    "vOK", "vSearch", "vSort",
+                                       "vMessage", "vOk", "vCancel"};
   int16_t table = 0;
   chart.host.ExpectDialog("ct_MergeSelection", items, {Host::Cancel()});
   EXPECT_FALSE(ChooseMergeTable(*area, table));
@@ -340,10 +341,9 @@ TEST_F(ChartFileMenu, PrintingFromTheMenuPrintsOnlyWhatTheUserConfirms) {
   const fs::path pdf = folder / "area.pdf";
   // A rectangle on the document's first page (the fixture's lies outside the document).
   const DocPoint corner = area->settings.position;
-  auto onPage = NewShapeObjectRecord(
-      {corner.v - 10 * kPixel, corner.h + 10 * kPixel, corner.v - 30 * kPixel,
-       corner.h + 50 * kPixel},
-      0);
+  auto onPage = NewShapeObjectRecord({corner.v - 10 * kPixel, corner.h + 10 * kPixel,
+                                      corner.v - 30 * kPixel, corner.h + 50 * kPixel},
+                                     0);
   std::get<RectangleData>(onPage->data).pen.kind = 1;
   EXPECT_EQ(AddObjectToArea(*area, std::move(onPage)), kNoErr);
   user.WaitTicks(5).Click("Cancel");
@@ -369,6 +369,24 @@ TEST_F(ChartFileMenu, PrintingFromTheMenuPrintsOnlyWhatTheUserConfirms) {
   EXPECT_TRUE(chart.host.DialogsDone());
   EXPECT_FALSE(fs::exists(pdf));
   EXPECT_TRUE(chart.host.alerts.empty());
+}
+
+// A queue that refuses the job ends the printing, whose failure is shown with lp's words.
+TEST_F(ChartFileMenu, AQueueThatRefusesTheJobIsShownWithItsWords) {
+  const test::RefusingPrintQueue refusing(folder.Path());
+  const DocPoint corner = area->settings.position;
+  EXPECT_EQ(
+      AddObjectToArea(*area, NewShapeObjectRecord({corner.v - 10 * kPixel, corner.h,
+                                                   corner.v - 30 * kPixel, corner.h + 40 * kPixel},
+                                                  0)),
+      kNoErr);
+  user.WaitTicks(5).Click("Print");
+  DoFileMenuCommand(*area, kFilePrintItem);
+  EXPECT_TRUE(user.IsDone());
+  EXPECT_EQ(PrintedPages().size(), 1u);
+  ASSERT_EQ(chart.host.alerts.size(), 1u);
+  EXPECT_TRUE(chart.host.alerts[0].ends_with(test::RefusingPrintQueue::kRefusal))
+      << chart.host.alerts[0];
 }
 
 // Export Selection writes the selected objects only; the host's document that the user will not

@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sstream>
 
 #include "forms/form_loader.h"
 #include "forms/format/chunked_form.h"
 #include "forms/format/flat_form.h"
-#include "forms/format/stored_fields.h"
 #include "foundation/byte_order/flip_resource.h"
-#include "platform/memory/byte_writer.h"
 
 namespace zq::hostile {
 namespace {
@@ -23,19 +20,6 @@ constexpr size_t kListFormNameRoom = 17;
 // Pages beyond these only repeat the shared objects, as far as the comparison goes.
 constexpr int kComparedPages = 64;
 
-// A colour as it comes back from the flattened layout's colour numbers.
-int32_t ThroughColourNumbers(int32_t colour, bool fore) {
-  static std::map<std::pair<int32_t, bool>, int32_t> known;
-  if (const auto found = known.find({colour, fore}); found != known.end()) return found->second;
-  ByteWriter writer(kNativeOrder);
-  WriteColourNumbers(writer, fore ? colour : 0, fore ? 0 : colour);
-  int32_t foreColor = 0;
-  int32_t backColor = 0;
-  ByteReader reader(writer.View(), kNativeOrder);
-  ReadColourNumbers(reader, foreColor, backColor);
-  return known[{colour, fore}] = fore ? foreColor : backColor;
-}
-
 std::string_view Cut(std::string_view text, size_t room) { return text.substr(0, room); }
 
 class Description {
@@ -44,19 +28,11 @@ class Description {
   void Put(const Values&... values) {
     ((out_ << values << ' '), ...);
   }
-  // A variable's size of 0 or less stands for the system font's, which the layer draws. A field
-  // or variable keeps only the four justifications that have names.
-  void PutStyle(const ObjectTextStyle& style, bool ofVariable, bool named) {
-    const int size = ofVariable && style.size <= 0 ? kSystemFontSize : style.size;
-    using enum ObjectJustification;
-    const ObjectJustification justification = style.justification;
-    const bool unnamed = justification != kDefault && justification != kRight &&
-                         justification != kLeft && justification != kCentre;
-    Put("font", style.font, size, +style.face, named && unnamed ? 0 : int(justification));
+  void PutStyle(const ObjectTextStyle& style) {
+    Put("font", style.font, style.size, +style.face, int(style.justification));
   }
   void PutColours(const FormObjectRecord& object) {
-    Put("colours", ThroughColourNumbers(object.foreColor, true),
-        ThroughColourNumbers(object.backColor, false));
+    Put("colours", object.foreColor, object.backColor);
   }
   void PutRules(const std::optional<DisplayFormatRecord>& rules) {
     if (!rules) return Put("no rules");
@@ -95,7 +71,7 @@ std::string FlatFields(const FormObjectRecord& object, const FormObjectList& pag
   }
   if (const auto* text = object.AsText()) {
     out.PutColours(object);
-    out.PutStyle(text->style, false, false);
+    out.PutStyle(text->style);
     out.PutPattern(text->opaque ? text->backPattern : kWhitePattern);
     out.Put(Cut(text->text, INT16_MAX));
   }
@@ -109,7 +85,7 @@ std::string FlatFields(const FormObjectRecord& object, const FormObjectList& pag
   }
   if (const auto* data = object.AsData()) {
     out.PutColours(object);
-    out.PutStyle(data->style, object.AsVariable() != nullptr, true);
+    out.PutStyle(data->style);
     out.Put(data->text, "method", data->methodId, "tip", data->tipNumber, +data->entryByteA,
             data->reducedDefaultEvents);
     out.PutRules(data->displayRecord);

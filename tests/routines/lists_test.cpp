@@ -1,7 +1,10 @@
 #include "forms/lists/choice_lists.h"
 #include "forms/lists/list_object.h"
+#include "foundation/memory/handles.h"
+#include "foundation/resources/resource_manager.h"
 #include "language/values/host.h"
 #include "platform/system/scoped.h"
+#include "storage/structure/structure_files.h"
 #include "support/engine/language_host.h"
 #include "support/scoped_fault.h"
 
@@ -132,8 +135,9 @@ none:=Make a list from a stored one("Nothing"))"}});
 // refuses in the class of saves; either error stops its method at the line.
 PROCESS_TEST(ListRoutines, StoredListsThatCannotBeReadOrWrittenAreReported) {
   constexpr ErrorClassIndex kLoadStoredList{62}, kSaveStoredList{77};  // the classes of the alert
-  OpenWithMethods({{"Load", "k:=Make a list from a stored one(\"Broken\")\nn:=Count of rows in a list(k)"},
-                   {"Save", R"(l:=Make an empty list
+  OpenWithMethods(
+      {{"Load", "k:=Make a list from a stored one(\"Broken\")\nn:=Count of rows in a list(k)"},
+       {"Save", R"(l:=Make an empty list
 Add an item to a list(l;"x";1)
 Store a list under a name(l;"Kept")
 after:=1)"}});
@@ -152,6 +156,69 @@ after:=1)"}});
   EXPECT_TRUE(Variable("after").IsUndefined());
   ASSERT_EQ(user.errors.size(), 2u);
   EXPECT_EQ(user.errors[1].errorClass, kSaveStoredList);
+}
+
+// A stored list that ends inside its third item gives the two before it, and the error.
+PROCESS_TEST(ListRoutines, AStoredListCutShortKeepsTheItemsBeforeTheCut) {
+  constexpr ErrorClassIndex kLoadStoredList{62};
+  OpenWithMethods({{"Save", R"(l:=Make an empty list
+Add an item to a list(l;"one";1)
+Add an item to a list(l;"two";2)
+Add an item to a list(l;"three";3)
+Store a list under a name(l;"Cut"))"},
+                   {"Load", R"(Fill an array from a list("Cut";texts;refs)
+after:=1)"}});
+  ASSERT_TRUE(Run("Save"));
+  ASSERT_EQ(LanguageError(), kNoErr);
+  {
+    const ScopedResourceFile structure(gStructureResFile);
+    const RawHandle stored = Get1Resource(kChoiceListType, ChoiceListIdByName("Cut"));
+    // The header, two items with their words, and the third's word and part of its record.
+    constexpr size_t kHeader = 44, kItem = 2 + 50;
+    ASSERT_EQ(stored.Size(), int64_t(kHeader + 3 * kItem + 2));
+    ASSERT_EQ(SetHandleSizeChecked(stored, kHeader + 2 * kItem + 2 + 20), kNoErr);
+  }
+  ASSERT_TRUE(Run("Load"));
+  EXPECT_NE(LanguageError(), kNoErr);
+  EXPECT_TRUE(Variable("after").IsUndefined());
+  ASSERT_EQ(user.errors.size(), 1u);
+  EXPECT_EQ(user.errors[0].errorClass, kLoadStoredList);
+  const TypedValue textArray = Variable("texts");
+  const ValueArray* texts = textArray.AsArray();
+  ASSERT_NE(texts, nullptr);
+  ASSERT_EQ(texts->Count(), 2);
+  EXPECT_EQ(texts->Get(1).AsText(), "one");
+  EXPECT_EQ(texts->Get(2).AsText(), "two");
+  EXPECT_EQ(Variable("refs").AsArray()->Get(2).AsReal(), 2);
+}
+
+// Whichever allocation fails while a list is stored under a new name, the structure is left with
+// both the name's entry and its resource, or with neither.
+PROCESS_TEST(ListRoutines, AFullMemoryNeverLeavesAStoredListWithoutItsEntry) {
+  OpenWithMethods(
+      {{"Prepare", "l:=Make an empty list\nAdd an item to a list(l;\"x\";1)\nattempt:=0"},
+       {"Save", R"(attempt:=attempt+1
+Store a list under a name(l;"New "+Value written as text(attempt)))"}});
+  ASSERT_TRUE(Run("Prepare"));
+  ASSERT_TRUE(Run("Save"));  // so that the method's code is in memory before memory runs out
+  ASSERT_EQ(LanguageError(), kNoErr);
+  // The resources without an entry.
+  const auto unlisted = [] {
+    const ScopedResourceFile structure(gStructureResFile);
+    return CountResourcesOfType(kChoiceListType) -
+           ByteReader(gChoiceListTable.Span(), kNativeOrder).U16();
+  };
+  const int unlistedBefore = unlisted();
+  bool refused = false;
+  for (int n = 1;; ++n) {
+    const test::ScopedFault full(
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .first = n});
+    ASSERT_TRUE(Run("Save"));
+    ASSERT_EQ(unlisted(), unlistedBefore) << "allocation " << n;
+    refused = refused || LanguageError() == kErrMemoryFull;
+    if (!full.Fired()) break;
+  }
+  EXPECT_TRUE(refused);
 }
 
 // A list shows at most 32767 rows, however many items it holds.

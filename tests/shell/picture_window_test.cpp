@@ -14,6 +14,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
 #include "shell/windows/window_chrome.h"
+#include "support/engine/recording_presenter.h"
+#include "support/refusing_print_queue.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
 #include "support/temp_folder.h"
@@ -134,6 +136,23 @@ TEST_F(PictureWindowTest, ItsButtonPrintsThePictureOnOnePage) {
   TbxDrawPicture(PrintedPages()[0], {0, 0, 756, 576});
   EXPECT_EQ(InkBounds(paper.portBits), (Rect{162, 0, 594, 576}));
   EXPECT_EQ(paper.At(8, 170), kBlackPixel);  // the square, at the picture's corner
+}
+
+// A queue that refuses the picture is no silent failure: the user is told, in lp's words.
+TEST_F(PictureWindowTest, AQueueThatRefusesThePictureIsToldWithItsWords) {
+  const test::RefusingPrintQueue refusing(folder.Path());
+  RecordingPresenter presenter;
+  user.ClickAt([&] {
+    Control* button = shown.PrintButton();
+    return std::optional(shown.GetWindow()->ToGlobal(button->rect.Centre()));
+  });
+  user.Click("Print");
+  Serve();
+  EXPECT_EQ(TbxPrError(), kPrintFailed);
+  ASSERT_EQ(presenter.errors.size(), 1u);
+  EXPECT_EQ(presenter.errors[0].TextOf("Mess0"), "The picture could not be printed.");
+  EXPECT_EQ(presenter.errors[0].TextOf("Mess1"), test::RefusingPrintQueue::kRefusal);
+  EXPECT_EQ(presenter.errors[0].code, Error(kPrintFailed));
 }
 
 // Pictures come from databases and documents: one too short to have a frame draws nothing, and

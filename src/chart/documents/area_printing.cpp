@@ -283,7 +283,9 @@ Error PrintArea(ChartArea& area, bool showProgress, int16_t table,
     if (table >= 1 && remembered > 0) error.Keep(HostGotoRecord(table, remembered));
     documents.Close();
   }
+  // The job's end hands its file to the queue, which may refuse it.
   HostEndPrinting();
+  error.KeepPrinterError();
   if (refreshed && TbxGetPort()) TbxInvalRect(area.hostRect);
   return error.value == kPrintAborted ? kPrintCancelled : error.value;
 }

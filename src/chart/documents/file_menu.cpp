@@ -20,6 +20,7 @@
 #include "chart/objects/selection.h"
 #include "chart/objects/undo.h"
 #include "chart/view/coordinates.h"
+#include "foundation/drawing/print_pages.h"
 #include "platform/graphics/port.h"
 #include "platform/resources/resources.h"
 #include "platform/ui/windows.h"
@@ -75,8 +76,8 @@ std::string AreaDocumentName(const ChartArea& area) {
   return std::string(area.name.View()) + std::string(kDocumentSuffix);
 }
 
-void ShowFailure(ChartArea& area, Error error) {
-  if (error && error != kErrCancelledByUser) ShowModuleError(&area, error);
+void ShowFailure(ChartArea& area, Error error, std::string_view words = {}) {
+  if (error && error != kErrCancelledByUser) ShowModuleError(&area, error, words);
 }
 
 // The objects to export: copies of the selected ones, or of all.
@@ -303,7 +304,7 @@ void DoFileMenuCommand(ChartArea& area, int item) {
       }
       Result<PrintDestination> destination = DoPrintJobDialog(area);
       error = destination ? PrintArea(area, true, table, *destination) : destination.GetError();
-      break;
+      return ShowFailure(area, error, PrintQueueRefusal(error));
     }
     default: return;
   }

@@ -11,7 +11,7 @@
 namespace zq {
 namespace {
 
-constexpr ResourceId kLayerErrors = 14520;      // 'STR#': item 1 is the text of unknown codes
+constexpr ResourceId kLayerErrors = 14520;  // 'STR#': item 1 is the text of unknown codes
 constexpr int16_t kLastModuleError = 66;
 
 struct LayerErrorText {
@@ -19,8 +19,8 @@ struct LayerErrorText {
   int16_t item;
 };
 constexpr std::array<LayerErrorText, 20> kLayerErrorTexts{{
-    {-33, 3},  {-34, 4},  {-36, 11}, {-37, 2},  {-38, 9},  {-39, 6},  {-42, 14},
-    {-43, 8},  {-44, 18}, {-45, 7},  {-46, 15}, {-47, 16}, {-48, 5},  {-49, 19},
+    {-33, 3},  {-34, 4},  {-36, 11}, {-37, 2},  {-38, 9},   {-39, 6},   {-42, 14},
+    {-43, 8},  {-44, 18}, {-45, 7},  {-46, 15}, {-47, 16},  {-48, 5},   {-49, 19},
     {-54, 13}, {-57, 12}, {-59, 10}, {-61, 17}, {-102, 21}, {-108, 20},
 }};
 
@@ -51,8 +51,10 @@ ModuleAnswer ShowModuleMessageWithNumber(ChartArea* area, int16_t alert, int16_t
   return ShowModuleAlert(area, alert, text);
 }
 
-ModuleAnswer ShowModuleError(ChartArea* area, Error code) {
-  return ShowModuleAlert(area, kNoticeAlert, ModuleErrorText(code));
+ModuleAnswer ShowModuleError(ChartArea* area, Error code, std::string_view words) {
+  std::string text = ModuleErrorText(code);
+  if (!words.empty()) text.append(" ").append(words);
+  return ShowModuleAlert(area, kNoticeAlert, text);
 }
 
 }  // namespace zq

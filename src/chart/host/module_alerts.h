@@ -13,8 +13,8 @@ namespace zq {
 struct ChartArea;
 
 enum ModuleAlert : int16_t {
-  kConfirmAlert = 14531,  // asks the host for a confirmation
-  kNoticeAlert = 14532,   // shows a text through the host
+  kConfirmAlert = 14531,       // asks the host for a confirmation
+  kNoticeAlert = 14532,        // shows a text through the host
   kUnsavedAreasAlert = 14536,  // at the module's end: changes were lost; shown as 14532
 };
 enum ModuleAnswer : int16_t { kAnswerGoOn = 1, kAnswerStop = 2 };
@@ -37,7 +37,8 @@ ModuleAnswer ShowModuleMessage(ChartArea* area, int16_t alert, int16_t item);
 // Item `item` of string list 14510 in the alert, with `number` in place of "^0".
 ModuleAnswer ShowModuleMessageWithNumber(ChartArea* area, int16_t alert, int16_t item,
                                          int32_t number);
-// Shows the error's text through the host; answers 2.
-ModuleAnswer ShowModuleError(ChartArea* area, Error code);
+// Shows the error's text through the host, followed by the words that came with the error when
+// there are any (a print queue's refusal); answers 2.
+ModuleAnswer ShowModuleError(ChartArea* area, Error code, std::string_view words = {});
 
 }  // namespace zq

@@ -2,6 +2,7 @@
 
 #include "forms/format/form_object.h"
 #include "forms/format/stored_fields.h"
+#include "foundation/text/text_compare.h"
 #include "platform/graphics/geometry_codec.h"
 
 // Each writer stands below its reader and is its exact inverse.
@@ -25,17 +26,14 @@ constexpr size_t kListFormFieldSize = 18;
 constexpr size_t kEnterableByte = 4;
 constexpr size_t kTabStopByte = 5;
 
-// A field's or variable's justification has a byte: one that is none of the four is written as
-// the default.
+// A field's or variable's justification has a byte.
+bool JustificationFitsAByte(ObjectJustification justification) {
+  const int16_t value = static_cast<int16_t>(justification);
+  return value >= 0 && value <= UINT8_MAX;
+}
+
 uint8_t JustificationByte(ObjectJustification justification) {
-  switch (justification) {
-    using enum ObjectJustification;
-    case kDefault:
-    case kRight:
-    case kLeft:
-    case kCentre: return static_cast<uint8_t>(justification);
-  }
-  return 0;
+  return static_cast<uint8_t>(justification);
 }
 
 void ReadShape(ByteReader& reader, ShapeRecord& shape) {
@@ -191,10 +189,8 @@ void WriteVariable(ByteWriter& writer, const VariableObjectRecord& variable) {
   writer.I16(variable.style.font);
   writer.U8(variable.style.face);
   writer.Zeros(1);
-  // The sign stands for the interprocess flag, so it needs a size above 0; any other is drawn at
-  // the system font's size.
-  const int16_t size = variable.style.size > 0 ? variable.style.size : 0;
-  writer.I16(variable.interprocess ? static_cast<int16_t>(-(size ? size : kSystemFontSize)) : size);
+  const int16_t size = variable.style.size;
+  writer.I16(variable.interprocess ? static_cast<int16_t>(-size) : size);
   writer.U8(variable.entryByteA);
   writer.U8(JustificationByte(variable.style.justification));
   WriteColourNumbers(writer, variable.foreColor, variable.backColor);
@@ -302,11 +298,56 @@ void WriteFlatObjects(ByteWriter& writer, FormObjectSpan objects, bool inGroup) 
   WriteTypeByte(writer, kEndOfList);
 }
 
+// The sign of a variable's size stands for the interprocess flag: an interprocess variable needs a
+// size above 0, and any other one of 0 or more.
+bool SizeFitsTheLayout(const VariableObjectRecord& variable) {
+  return variable.interprocess ? variable.style.size > 0 : variable.style.size >= 0;
+}
+
 bool FitsTheLayout(const FormObjectRecord* object) {
+  const bool coloured = object->AsShape() || object->AsText() || object->AsData();
+  if (coloured && !HaveColourNumbers(object->foreColor, object->backColor)) return false;
+  if (const DataObjectRecord* data = object->AsData()) {
+    if (!JustificationFitsAByte(data->style.justification)) return false;
+  }
   const FieldObjectRecord* field = object->AsField();
   if (field && (field->tableNumber < 0 || field->tableNumber > UINT8_MAX)) return false;
+  const VariableObjectRecord* variable = object->AsVariable();
+  if (variable && !SizeFitsTheLayout(*variable)) return false;
   const ObjectGroupRecord* group = object->AsGroup();
   return !group || std::ranges::all_of(ListOf(group->children), FitsTheLayout);
+}
+
+void CollectVariables(FormObjectSpan objects, std::vector<const VariableObjectRecord*>& variables) {
+  for (const FormObjectRecord* object : objects) {
+    if (const VariableObjectRecord* variable = object->AsVariable()) variables.push_back(variable);
+    if (const ObjectGroupRecord* group = object->AsGroup())
+      CollectVariables(ListOf(group->children), variables);
+  }
+}
+
+bool SameVariable(const VariableObjectRecord& a, std::string_view aName,
+                  const VariableObjectRecord& b, std::string_view bName) {
+  return a.interprocess == b.interprocess && CompareTextWildcard(aName, bName) == TextOrder::kEqual;
+}
+
+// The layout cuts a variable's name to the room of its field. Two variables that are not one
+// would then be one: such a form is refused.
+bool CutNamesStayApart(const FormRecord& form) {
+  std::vector<const VariableObjectRecord*> variables;
+  CollectVariables(form.AllObjects(), variables);
+  const auto cut = [](const VariableObjectRecord* variable) {
+    return variable->varName.View().substr(0, kVariableNameFieldSize - 1);
+  };
+  for (const VariableObjectRecord* longer : variables) {
+    if (longer->varName.size() < kVariableNameFieldSize) continue;
+    for (const VariableObjectRecord* other : variables) {
+      if (SameVariable(*longer, cut(longer), *other, cut(other)) &&
+          !SameVariable(*longer, longer->varName, *other, other->varName))
+        return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -325,7 +366,8 @@ Result<std::vector<OwnedObjectRecords>> ReadFlatPages(ByteSpan resource) {
 }
 
 Result<Bytes> WriteFlatForm(const FormRecord& form) {
-  if (!std::ranges::all_of(form.AllObjects(), FitsTheLayout)) return kErrFormNotFlat;
+  if (!std::ranges::all_of(form.AllObjects(), FitsTheLayout) || !CutNamesStayApart(form))
+    return kErrFormNotFlat;
   ByteWriter writer(kNativeOrder);
   writer.U8(kFlatFormVersion);
   writer.U8(kFlatFormVersion);

@@ -14,41 +14,40 @@ constexpr int16_t kFirstPaletteNumber = 256;
 constexpr int16_t kPaletteColours = 256;
 constexpr int16_t kLookForeNumber = 1000;
 constexpr int16_t kLookBackNumber = 1001;
+constexpr int32_t kLookForeValue = -1;
+constexpr int32_t kLookBackValue = -2;
 
-int Distance(int32_t a, int32_t b) {
-  int sum = 0;
-  for (const int shift : {0, 8, 16}) sum += std::abs((a >> shift & 0xFF) - (b >> shift & 0xFF));
-  return sum;
-}
-
+// The first number that stands for the colour, of the standard ones, then the palette's.
 template <class ColourOf>
-int16_t NearestColourNumber(int32_t colour, ColourOf colourOf) {
-  int16_t best = 0;
-  const auto consider = [&](int16_t first, int16_t count) {
+std::optional<int16_t> FindColourNumber(int32_t colour, ColourOf colourOf) {
+  for (const auto& [first, count] :
+       {std::pair{int16_t{0}, kStandardColours}, std::pair{kFirstPaletteNumber, kPaletteColours}}) {
     for (int16_t number = first; number < first + count; ++number) {
-      if (Distance(colourOf(number), colour) < Distance(colourOf(best), colour)) best = number;
+      if (colourOf(number) == colour) return number;
     }
-  };
-  consider(0, kStandardColours);
-  if (colourOf(best) != colour) consider(kFirstPaletteNumber, kPaletteColours);
-  return best;
+  }
+  return std::nullopt;
 }
 
 // The search reads the palette for each number: its answers are kept while the resources stay.
-int16_t NearestNumber(int32_t colour, bool fore) {
-  static std::map<std::pair<int32_t, bool>, int16_t> known;
+std::optional<int16_t> ColourNumber(int32_t colour, bool fore) {
+  if (colour < 0) {
+    if (colour == (fore ? kLookForeValue : kLookBackValue))
+      return fore ? kLookForeNumber : kLookBackNumber;
+    return std::nullopt;
+  }
+  static std::map<std::pair<int32_t, bool>, std::optional<int16_t>> known;
   static uint32_t generation = 0;
   constexpr size_t kMostKept = 4096;
   if (std::exchange(generation, TbxResourceGeneration()) != TbxResourceGeneration() ||
       known.size() >= kMostKept) {
     known.clear();
   }
-  const auto [found, fresh] = known.try_emplace({colour, fore}, 0);
+  const auto [found, fresh] = known.try_emplace({colour, fore}, std::nullopt);
   if (fresh) {
     const auto foreOf = [](int16_t number) { return ColorNumbersToRGB(number, 0).fore; };
     const auto backOf = [](int16_t number) { return ColorNumbersToRGB(0, number).back; };
-    found->second =
-        fore ? NearestColourNumber(colour, foreOf) : NearestColourNumber(colour, backOf);
+    found->second = fore ? FindColourNumber(colour, foreOf) : FindColourNumber(colour, backOf);
   }
   return found->second;
 }
@@ -63,9 +62,14 @@ void ReadColourNumbers(ByteReader& reader, int32_t& foreColor, int32_t& backColo
   backColor = colours.back;
 }
 
+bool HaveColourNumbers(int32_t foreColor, int32_t backColor) {
+  return ColourNumber(foreColor, true) && ColourNumber(backColor, false);
+}
+
+// Colours without a number are refused before anything is written.
 void WriteColourNumbers(ByteWriter& writer, int32_t foreColor, int32_t backColor) {
-  writer.I16(foreColor < 0 ? kLookForeNumber : NearestNumber(foreColor, true));
-  writer.I16(backColor < 0 ? kLookBackNumber : NearestNumber(backColor, false));
+  writer.I16(ColourNumber(foreColor, true).value_or(0));
+  writer.I16(ColourNumber(backColor, false).value_or(0));
 }
 
 Bytes ReadEmbeddedPicture(ByteReader& reader) {

@@ -7,8 +7,10 @@
 
 namespace zq {
 
-// Two 16-bit colour numbers. A colour that has no number is written as the nearest that has one.
+// Two 16-bit colour numbers. Only colours that have numbers can be written: the standard ones,
+// those of the program's palette, and the look's marks (-1 in front, -2 behind).
 void ReadColourNumbers(ByteReader& reader, int32_t& foreColor, int32_t& backColor);
+bool HaveColourNumbers(int32_t foreColor, int32_t backColor);
 void WriteColourNumbers(ByteWriter& writer, int32_t foreColor, int32_t backColor);
 
 constexpr int16_t LookNumberFromStored(uint32_t stored) { return static_cast<int16_t>(stored); }

@@ -46,6 +46,9 @@ Error UpdateStructure() {
   return FlushDatabaseVolumes();
 }
 
+// The table's size with a count of entries: they, the count, the stamp and 4 bytes of zeros.
+constexpr int64_t TableSize(size_t count) { return int64_t(kEntrySize * count + 10); }
+
 Error WriteTable(const ChoiceListTable& table) {
   ByteWriter out(kNativeOrder);
   out.U16(uint16_t(table.entries.size()));
@@ -79,20 +82,23 @@ Result<RawHandle> GetStoredList(ResourceId id) {
   return GetResourceOrError(kChoiceListType, id);
 }
 
+// The items before a stream error stay in the chain; the one whose record is cut short does not.
 Error ReadChain(ByteReader& in, ListItemChain& chain, int depth) {
   if (depth > kMaxChoiceListDepth) return kErrBadValueStream;
   while (in.U16() != 0) {
-    ListItem& item = *chain.emplace_back(std::make_shared<ListItem>());
-    item.icon = in.U32();
-    item.reference = in.I32();
-    item.kind = uint16_t(item.reference);
-    item.style = in.U8();
-    item.editable = in.Flag();
-    item.text = in.PTextField(kItemTextFieldSize).substr(0, kLoadedTextLength);
+    auto item = std::make_shared<ListItem>();
+    item->icon = in.U32();
+    item->reference = in.I32();
+    item->kind = uint16_t(item->reference);
+    item->style = in.U8();
+    item->editable = in.Flag();
+    item->text = in.PTextField(kItemTextFieldSize).substr(0, kLoadedTextLength);
     const bool hasChildren = in.Flag();
     in.Skip(3);
+    if (!in.Ok()) break;
+    chain.push_back(item);
     if (!hasChildren) continue;
-    if (const Error error = ReadChain(in, item.ownChildren, depth + 1)) return error;
+    if (const Error error = ReadChain(in, item->ownChildren, depth + 1)) return error;
   }
   return in.Ok() ? kNoErr : kErrBadValueStream;
 }
@@ -162,11 +168,15 @@ Result<ResourceId> SaveChoiceList(ByteSpan data, std::string_view name, Resource
                                   FourCC type) {
   if (!gChoiceListTable) return kErrResFileNotOpen;
   const ScopedResourceFile structure(gStructureResFile);
+  ChoiceListTable table = ReadTable();
+  // The room comes first, so that a full memory leaves no resource without its entry.
+  if (const Error error =
+          SetHandleSizeChecked(gChoiceListTable, TableSize(table.entries.size() + 1)))
+    return error;
   if (id == 0 || id == kUnknownChoiceList || GetResource(type, id)) id = UniqueResourceID(type);
   // Forms take 0 for no list at all.
   while (id == 0 || GetResource(type, id) || FindChoiceListById(id)) id = ResourceId(id + 1);
   if (const Error error = AddStructureResource(type, id, data)) return error;
-  ChoiceListTable table = ReadTable();
   table.entries.push_back({name, id});
   if (const Error error = WriteTable(table)) return error;
   return id;
@@ -222,15 +232,13 @@ Error ReadListSettingsAndItems(ByteReader& in, ListObject& list, ListSettings se
   const bool editingAllowed = in.Flag();
   const int minRowHeight = in.I16();
   in.Skip(4);
-  Result<ListItemChain> items = ReadChoiceListItems(in);
-  if (!items) return items.GetError();
+  if (!in.Ok()) return kErrBadValueStream;
 
-  list.items = *std::move(items);
   list.nodeIcon = nodeIcon;
   list.minRowHeight = minRowHeight;
   list.iconStyle = false;
   if (settings == ListSettings::kLoad) list.editingAllowed = editingAllowed;
-  return kNoErr;
+  return ReadChoiceListItems(in, list.items);
 }
 
 Error WriteListSettingsAndItems(ByteWriter& out, const ListObject& list) {
@@ -243,10 +251,8 @@ Error WriteListSettingsAndItems(ByteWriter& out, const ListObject& list) {
   return WriteChoiceListItems(out, list.items);
 }
 
-Result<ListItemChain> ReadChoiceListItems(ByteReader& stream) {
-  ListItemChain chain;
-  if (const Error error = ReadChain(stream, chain, 1)) return error;
-  return chain;
+Error ReadChoiceListItems(ByteReader& stream, ListItemChain& chain) {
+  return ReadChain(stream, chain, 1);
 }
 
 Error WriteChoiceListItems(ByteWriter& stream, const ListItemChain& chain) {

@@ -45,7 +45,8 @@ Error RenameChoiceList(std::string_view name, ResourceId id);
 // Nothing here calls this: no routine here stores a list's resource apart from writing the list.
 Error StoreChoiceListData(RawHandle resource);
 
-// A list that is missing or damaged leaves `list` empty. The settings say whether it is editable.
+// A list that is missing leaves `list` empty; one that is cut short or damaged keeps the items
+// before the damage, with the error. The settings say whether it is editable.
 enum class ListSettings : bool { kSkip, kLoad };
 Error LoadChoiceListIntoList(ResourceId id, ListObject& list, ListSettings settings);
 Error WriteChoiceList(ResourceId id, const ListObject& list);
@@ -56,7 +57,8 @@ Error WriteListSettingsAndItems(ByteWriter& stream, const ListObject& list);
 
 // One chain with all its descendants. Deeper trees are neither read nor written.
 inline constexpr int kMaxChoiceListDepth = 256;
-Result<ListItemChain> ReadChoiceListItems(ByteReader& stream);
+// Appends to `chain`; what was read before an error stays there.
+Error ReadChoiceListItems(ByteReader& stream, ListItemChain& chain);
 Error WriteChoiceListItems(ByteWriter& stream, const ListItemChain& chain);
 
 }  // namespace zq

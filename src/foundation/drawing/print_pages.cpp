@@ -50,4 +50,8 @@ void EndPrintPage(Port* port) {
   TbxKillPicture(picture);
 }
 
+std::string_view PrintQueueRefusal(Error error) {
+  return error == Error(kPrintFailed) ? TbxPrRefusal() : std::string_view();
+}
+
 }  // namespace zq

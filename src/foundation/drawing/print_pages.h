@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/printing/print_record.h"
+#include "platform/system/error.h"
 
 // Documents and pages of the printing driver, as the program's printing opens and closes them.
 
@@ -20,5 +23,9 @@ void EndPrintDocument(Port* port);
 // Without a frame the page is the port's rectangle.
 void BeginPrintPage(Port* port, const Rect* frame = nullptr);
 void EndPrintPage(Port* port);
+
+// What the print queue said when it refused a job that ended with `error`: lp's own words, for the
+// report of the failure to give beside its own. Nothing for any other outcome.
+std::string_view PrintQueueRefusal(Error error);
 
 }  // namespace zq

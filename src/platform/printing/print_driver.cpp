@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -72,6 +73,7 @@ struct PrintJobState {
   Surface pdf;
   std::filesystem::path partFile;  // written, then renamed or queued when the job is complete
   std::string title;               // Mac Roman
+  std::string refusal;             // what the queue said when it refused the job, Mac Roman
 };
 
 PrintJobState gJob;
@@ -106,13 +108,16 @@ std::filesystem::path PartFileFor(const PrintDestination& destination) {
   return part;
 }
 
-// The desktop's character set, on one line.
-std::string TitleText(std::string_view title) {
-  std::string line(title);
+// Control characters, line ends among them, become spaces.
+std::string OnOneLine(std::string_view text) {
+  std::string line(text);
   std::replace_if(
       line.begin(), line.end(), [](char c) { return uint8_t(c) < ' ' || c == 0x7F; }, ' ');
-  return TbxTranslateText(line);
+  return line;
 }
+
+// The desktop's character set, on one line.
+std::string TitleText(std::string_view title) { return TbxTranslateText(OnOneLine(title)); }
 
 bool OpenFile(const PrintRecord& record) {
   if (gJob.pdf) return true;
@@ -144,8 +149,30 @@ bool RenderPage(const Bytes& picture, const PrintRecord& record) {
   return painted && cairo_status(context.get()) == CAIRO_STATUS_SUCCESS;
 }
 
+// The most of what lp says that is kept: more than an alert's line shows.
+constexpr size_t kLongestRefusal = 255;
+
+// What lp wrote on its standard error, on one line, in Mac Roman and without its spaces at either
+// end. The pipe is read to its end, so that lp never waits on it.
+std::string ReadRefusal(int pipe) {
+  std::string words;
+  char buffer[512];
+  for (ssize_t got; (got = read(pipe, buffer, sizeof buffer)) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    if (words.size() < 4 * kLongestRefusal) words.append(buffer, size_t(got));
+  }
+  close(pipe);
+  std::string line = OnOneLine(TbxConvertText(words));
+  const size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  line = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+  return line.substr(0, kLongestRefusal);
+}
+
 // `lp -d QUEUE -t TITLE FILE`, each an argument of its own and no shell between: whatever the
 // names hold, they stay names. The file's path is absolute, so it is never taken for an option.
+// When lp refuses the file, what it said is kept for the user.
 bool SendToQueue(const std::string& queue, const std::string& title,
                  const std::filesystem::path& file) {
   std::vector<std::string> arguments{"lp", "-d" + queue};
@@ -157,12 +184,26 @@ bool SendToQueue(const std::string& queue, const std::string& title,
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  int errors[2];
+  if (pipe2(errors, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
   pid_t child;
-  if (posix_spawnp(&child, "lp", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  const bool spawned = posix_spawnp(&child, "lp", &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(errors[1]);
+  if (!spawned) {
+    close(errors[0]);
+    return false;
+  }
+  std::string refusal = ReadRefusal(errors[0]);
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const bool taken = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!taken) gJob.refusal = std::move(refusal);
+  return taken;
 }
 
 // The finished file made small (pdf_compaction.h); one that cannot be stays as cairo wrote it.
@@ -253,6 +294,7 @@ void TbxPrClose() {
 }
 
 int16_t TbxPrError() { return gJob.error; }
+std::string_view TbxPrRefusal() { return gJob.refusal; }
 void TbxPrSetError(int16_t error) { gJob.error = error; }
 
 // The page setup's items: the paper, and which way up it goes.

@@ -73,6 +73,9 @@ void TbxPrOpen();
 void TbxPrClose();
 int16_t TbxPrError();
 void TbxPrSetError(int16_t error);
+// When the queue refused the last job (kPrintFailed), what lp said of it, on one line in Mac
+// Roman; empty otherwise, or when it said nothing. TbxPrOpen forgets it.
+std::string_view TbxPrRefusal();
 
 // US Letter, upright, in points, with a quarter of an inch of margin.
 void TbxPrintDefault(PrintRecord& record);

@@ -13,6 +13,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/window_services.h"
 #include "platform/ui/windows.h"
+#include "shell/reporting/errors.h"
 #include "shell/windows/program_window.h"
 #include "shell/windows/window_chrome.h"
 
@@ -23,6 +24,7 @@ constexpr StringItem kWidthLabel{28, 5};
 constexpr StringItem kHeightLabel{28, 6};
 constexpr StringItem kScaleLabel{28, 8};
 constexpr StringItem kPrintButtonTitle{139, 6};
+constexpr StringItem kPrintFailedText{139, 7};
 
 constexpr int kBandMargin = 8;
 constexpr int kButtonWidth = 70;
@@ -33,6 +35,14 @@ constexpr int kArrowStep = 16;
 // The window grows no smaller than three bands high and three buttons wide.
 constexpr Rect kLeastWindow{0, 0, PictureWindow::kBandHeight * 3, kButtonWidth * 3};
 constexpr FontSpec kBandFont{kApplicationFont, 10};
+
+// A job that the user stopped needs no word; any other failure is told, with what the print
+// queue said when it was the queue that refused the job.
+void TellPrintFailure(int16_t error) {
+  if (error == kPrintNoError || error == kPrintAborted) return;
+  static_cast<void>(ShowErrorAlert(GetIndexedString(kPrintFailedText).ToString(),
+                                   PrintQueueRefusal(Error(error)), {}, Error(error)));
+}
 
 std::string Label(StringItem item, int value, std::string_view unit = {}) {
   return GetIndexedString(item).ToString() + " " + std::to_string(value) + std::string(unit);
@@ -207,7 +217,7 @@ void PictureWindow::Click(const EventRecord& event) {
   const Point local = window_->ToLocal(event.where);
   const ControlHit control = TbxFindControl(local, window_);
   if (control.control == printButton_) {
-    if (TbxTrackControl(printButton_, local) == kInButton) PrintPicture();
+    if (TbxTrackControl(printButton_, local) == kInButton) TellPrintFailure(PrintPicture());
     return;
   }
   if (control.control == horizontal_ || control.control == vertical_) {

@@ -35,7 +35,8 @@ class PictureWindow : Pinned {
 
   // The whole of its update.
   void DrawInfoWindow();
-  // A mouse-down in the window. The close box hides it.
+  // A mouse-down in the window. The close box hides it; the button prints the picture, and tells
+  // the user when that failed.
   void Click(const EventRecord& event);
   // On one page, fitted into it, through the job dialog. The driver's error; 0 when it printed.
   int16_t PrintPicture() const;

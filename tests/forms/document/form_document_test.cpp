@@ -90,6 +90,23 @@ TEST_F(StructureForms, AFormThatCannotBeSavedLeavesTheFileAsItWas) {
   EXPECT_EQ(onDisk(), before);
 }
 
+// A form that the older layout would change is not saved: the error says so, and the file stays
+// as it was.
+TEST_F(StructureForms, AFormThatTheOlderLayoutCannotHoldIsNotSaved) {
+  const auto form = *ReadFlatForm(FlatSampleForm());
+  form->AllObjects().front()->foreColor = 131071;  // no colour number gives it
+  const auto onDisk = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = onDisk();
+  int16_t id = 0;
+  EXPECT_EQ(SaveForm(*form, id), kErrFormNotFlat);
+  EXPECT_EQ(gLayerError, kErrFormNotFlat);
+  EXPECT_EQ(id, 0);
+  EXPECT_EQ(onDisk(), before);
+}
+
 TEST_F(StructureForms, ADocumentNamesItsObjectsAndTurnsTheOlderLayoutIntoChunks) {
   Add(kFormResourceType, kFormId, FlatSampleForm());
   FormDocument document = NewFormDocument();

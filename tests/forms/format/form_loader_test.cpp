@@ -10,6 +10,9 @@
 #include "forms/library/text_styles.h"
 #include "forms/object_queries.h"
 #include "forms/text_reference.h"
+#include "foundation/byte_order/flip_resource.h"
+#include "foundation/byte_order/swap_templates.h"
+#include "foundation/drawing/colours.h"
 #include "language/values/variables.h"
 #include "platform/memory/byte_writer.h"
 #include "platform/resources/resources.h"
@@ -96,33 +99,131 @@ TEST(FormWriters, WhatIsWrittenReadsBackAlike) {
   EXPECT_EQ(*WriteChunkedForm(*ReadStoredForm(written), WithFontTable::kNo), written);
 }
 
-// What the older layout cannot say as it is: a variable's size that is not above 0, whose sign
-// stands for the interprocess flag; a justification beyond the four; a table beyond a byte.
-TEST(FormWriters, SavedFlatKeepsSizesFlagsAndJustificationsOrRefuses) {
+// What the older layout has room for is written as it was read, in the bytes of its blocks (as a
+// big-endian file stores them); what it has no room for refuses the form rather than change it: a
+// variable's size below 0, or of 0 for an interprocess variable, whose sign stands for the flag; a
+// field's or variable's justification beyond a byte (a static text's has a word); a colour
+// without a colour number; a table beyond a byte.
+TEST(FormWriters, SavedFlatKeepsSizesJustificationsAndColoursOrRefuses) {
+  const ToolResources resources;  // the palette
+  ASSERT_EQ(LoadByteSwapTemplates(VolumeRef::kTemporary), kNoErr);
   using enum FormObjectType;
-  StoredForm form = FormOf({kVariable, kVariable, kVariable, kField});
-  const std::tuple<int16_t, bool, int16_t> variables[] = {
-      {-7414, false, 0}, {-7414, true, 0}, {0, true, -20992}};
-  auto object = form.pages[1].begin();
-  for (const auto& [size, interprocess, justification] : variables) {
-    VariableObjectRecord& variable = *(object++)->record->AsVariable();
-    variable.style.size = size;
-    variable.interprocess = interprocess;
-    variable.style.justification = ObjectJustification(justification);
+  struct Case {
+    FormObjectType type;
+    int16_t size;
+    bool interprocess;
+    int16_t justification;
+    int32_t foreColor;
+    int32_t backColor;
+    bool fits;
+    const char* stored = nullptr;  // the form's bytes, when they are checked
+  };
+  const int32_t red = ColorNumbersToRGB(2, 0).fore;
+  const int32_t palette = ColorNumbersToRGB(256 + 5, 0).fore;
+  const Case cases[] = {
+      // Size 0 at 24, justification 12 at 27, colour numbers 2 and 1001 at 28.
+      {kVariable, 0, false, 12, red, -2, true,
+       "0d 0d 0001 0900 0000 0000 0000 0000 00 000000 0101 000000000000 0000 00 00 0000 00 0c "
+       "0002 03e9 00 00 0000 01 01 00000000 0000 fffe 0000 0000 0000"},
+      {kVariable, 9, true, 0, -1, 0xFFFFFF, true},
+      {kVariable, 0, true, 0, 0, 0, false},
+      {kVariable, -7414, false, 0, 0, 0, false},
+      {kVariable, -7414, true, 0, 0, 0, false},
+      {kVariable, 12, false, -20992, 0, 0, false},
+      {kVariable, 12, false, 256, 0, 0, false},
+      // Justification 255 at 19, colour numbers 261 and 1 (black behind) at 22.
+      {kField, 0, false, 255, palette, 0, true,
+       "0d 0d 0001 0100 0000 0000 0000 0000 00 00 0000 0000 0000 00 00 00 ff 01 00 0105 0001 "
+       "0000 0000 fffe 0000 0000 0000"},
+      {kField, 12, false, -1, 0, 0, false},
+      // Justification -20992 at 22, colour numbers 0 and 0 (white behind) at 24.
+      {kText, 0, false, -20992, 0, 0xFFFFFF, true,
+       "0d 0d 0001 0500 0000 0000 0000 0000 0000000000000000 00 00 0000 0000 ae00 0000 0000 0000 "
+       "0000"},
+      {kRectangle, 1, false, 0, 131071, 0, false},
+      {kRectangle, 1, false, 0, 0, -65536, false},
+      {kRectangle, 1, false, 0, -1, -1, false},
+      {kOval, 1, false, 0, -2, -2, false},
+      {kOval, 1, false, 0, -1, -2, true},
+  };
+  for (const Case& test : cases) {
+    StoredForm form = FormOf({test.type});
+    FormObjectRecord& object = *form.pages[1].front().record;
+    object.foreColor = test.foreColor;
+    object.backColor = test.backColor;
+    ObjectTextStyle* style = object.AsText()   ? &object.AsText()->style
+                             : object.AsData() ? &object.AsData()->style
+                                               : nullptr;
+    if (style) {
+      style->size = test.size;
+      style->justification = ObjectJustification(test.justification);
+    }
+    if (VariableObjectRecord* variable = object.AsVariable())
+      variable->interprocess = test.interprocess;
+    const auto loaded = Reload(form);
+    const Result<Bytes> flat = WriteFlatForm(*loaded);
+    const std::string what = std::to_string(&test - cases);
+    if (!test.fits) {
+      EXPECT_EQ(flat.GetError(), kErrFormNotFlat) << what;
+      continue;
+    }
+    ASSERT_TRUE(flat) << what;
+    const auto reread = *ReadFlatForm(*flat);
+    const FormObjectRecord& again = *reread->AllObjects().at(0);
+    EXPECT_EQ(std::pair(again.foreColor, again.backColor),
+              std::pair(test.foreColor, test.backColor))
+        << what;
+    if (style) {
+      const ObjectTextStyle& read = again.AsText() ? again.AsText()->style : again.AsData()->style;
+      EXPECT_EQ(read.size, test.size) << what;
+      EXPECT_EQ(read.justification, ObjectJustification(test.justification)) << what;
+    }
+    if (again.AsVariable()) {
+      EXPECT_EQ(again.AsVariable()->interprocess, test.interprocess) << what;
+    }
+    if (!test.stored) continue;
+    Bytes stored = *flat;
+    FlipFormResource(FlipDirection::kToBigEndian, stored);
+    EXPECT_EQ(stored, Hex(test.stored)) << what;
   }
-  const auto loaded = Reload(form);
-  const auto again = *ReadFlatForm(*WriteFlatForm(*loaded));
-  const FormObjectList objects = again->AllObjects();
-  ASSERT_EQ(objects.size(), 4u);
-  for (int n = 0; n < 3; ++n) {
-    const auto& [size, interprocess, justification] = variables[n];
-    EXPECT_EQ(objects[n]->AsVariable()->interprocess, interprocess) << n;
-    EXPECT_EQ(objects[n]->AsVariable()->style.size, interprocess ? kSystemFontSize : 0) << n;
-    EXPECT_EQ(objects[n]->AsVariable()->style.justification, ObjectJustification::kDefault) << n;
-  }
+  auto loaded = Reload(FormOf({kField}));
   for (const int16_t table : {255, 514, -254}) {
-    loaded->AllObjects()[3]->AsField()->tableNumber = table;
+    loaded->AllObjects()[0]->AsField()->tableNumber = table;
     EXPECT_EQ(WriteFlatForm(*loaded).GetError(), table == 255 ? kNoErr : kErrFormNotFlat) << table;
+  }
+}
+
+// The layout cuts a variable's name to 11 characters. Where that would make two variables one,
+// on one page or across them, the form is refused; a cut that merges nothing is written.
+TEST(FormWriters, VariablesThatTheCutWouldMakeOneAreRefused) {
+  struct Case {
+    std::vector<std::string> page0;
+    std::vector<std::string> page1;
+    bool fits;
+  };
+  const Case cases[] = {
+      {{}, {"xboolrechval1", "xboolrechval2"}, false},
+      {{"xboolrechval1"}, {"xboolrechval2"}, false},
+      {{}, {"xboolrechval1", "xboolrechva"}, false},
+      {{}, {"xboolrechval1", "xboolrechval1"}, true},
+      {{}, {"xboolrechval1", "XBoolRechVal1"}, true},  // one variable, as the language finds it
+      {{}, {"xboolrechval1", "short"}, true},
+  };
+  for (const Case& test : cases) {
+    StoredForm form;
+    form.pages = std::vector<FormObjects>(2);
+    for (int page : {0, 1}) {
+      for (const std::string& name : page ? test.page1 : test.page0)
+        form.pages[page].emplace_back(FormObjectType::kVariable).record->AsVariable()->varName =
+            name;
+    }
+    const auto loaded = Reload(form);
+    const Result<Bytes> flat = WriteFlatForm(*loaded);
+    const std::string what = std::to_string(&test - cases);
+    EXPECT_EQ(flat.GetError(), test.fits ? kNoErr : kErrFormNotFlat) << what;
+    if (!flat) continue;
+    const auto reread = *ReadFlatForm(*flat);
+    EXPECT_EQ(reread->AllObjects().at(0)->AsVariable()->varName, "xboolrechva") << what;
   }
 }
 
@@ -213,10 +314,10 @@ TEST(FormLoader, ASizeObjectNameTooLongIsDroppedWithTheTitle) {
     for (int flag = 0; flag < 3; ++flag) flags.Flag(true);
     flags.PText(std::string(length, 'n'));
     flags.PText("Title");
-    const Result<StoredForm> form = ReadStoredForm(
-        Group(kNativeOrder, "LAYO"_cc,
-              {Chunk(kNativeOrder, "PAG#"_cc, Words(kNativeOrder, {0})),
-               Chunk(kNativeOrder, "FLAG"_cc, flags.View())}));
+    const Result<StoredForm> form =
+        ReadStoredForm(Group(kNativeOrder, "LAYO"_cc,
+                             {Chunk(kNativeOrder, "PAG#"_cc, Words(kNativeOrder, {0})),
+                              Chunk(kNativeOrder, "FLAG"_cc, flags.View())}));
     ASSERT_TRUE(form) << length;
     const bool kept = length <= Str31::kCapacity;
     EXPECT_EQ(form->options.sizeObjectName.size(), kept ? length : 0u);

@@ -131,7 +131,8 @@ PROCESS_TEST(ListObjectTest, StoredItemsHaveTheirLayoutAndDamagedOnesAreRefused)
 
   const auto reads = [](ByteSpan bytes) {
     ByteReader in(bytes, ByteOrder::kBig);
-    return ReadChoiceListItems(in).Ok();
+    ListItemChain chain;
+    return ReadChoiceListItems(in, chain) == kNoErr;
   };
   for (size_t size = 0; size <= stored.size(); ++size) {
     EXPECT_EQ(reads(ByteSpan(stored).first(size)), size == stored.size()) << size;

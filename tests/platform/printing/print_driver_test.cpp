@@ -12,6 +12,7 @@
 #include "platform/graphics/text_drawing.h"
 #include "support/hex.h"
 #include "support/outside_program.h"
+#include "support/refusing_print_queue.h"
 #include "support/screenshot.h"
 #include "support/scripted_user.h"
 #include "support/temp_folder.h"
@@ -484,6 +485,23 @@ TEST_F(PrintDriverTest, AJobForAQueueGoesToLpUnderItsName) {
   EXPECT_EQ(ReadPdf(folder / "queued.pdf").size(), 2u);
   EXPECT_THAT(test::OutputOf("pdfinfo '" + (folder / "queued.pdf").string() + "'"),
               testing::HasSubstr("Invoices; rm -rf ~ $(date) \u00e4 - Sales"));
+}
+
+// A queue that refuses the job: the job fails, leaves no file, and keeps what lp said of it until
+// the next job begins.
+TEST_F(PrintDriverTest, AQueueThatRefusesTheJobFailsWithLpsWords) {
+  const test::RefusingPrintQueue refusing(folder.Path());
+  TbxPrOpen();
+  user.Click("Print");
+  ASSERT_TRUE(TbxPrJobDialog(record));
+  EXPECT_EQ(TbxPrDestination().queue, "office");
+  PrintJob(1);
+  TbxPrClose();
+  EXPECT_EQ(TbxPrError(), kPrintFailed);
+  EXPECT_EQ(TbxPrRefusal(), test::RefusingPrintQueue::kRefusal);
+  TbxPrOpen();
+  EXPECT_EQ(TbxPrRefusal(), "");
+  TbxPrClose();
 }
 
 TEST_F(PrintDriverTest, AnAbortFromTheIdleProcedureLeavesNoFile) {
