@@ -444,11 +444,17 @@ TEST_F(Kinds3D, TheFrameRefitsThePlotAndLabelsTitlesAndMarksAnswer) {
   Ready(chart, 200, 120);
   ASSERT_FALSE(chart.bounds.IsEmpty());
   const Rect bounds = chart.bounds;
-  // Only the frame's height changed: the width stays, the height follows less the margins.
+  // Only the frame's height changed: one fitting keeps the width, and the height follows less
+  // the margins.
   chart.frame = {0, 0, bounds.Height() + 60, bounds.Width()};
-  ASSERT_EQ(Send(kChartFrameChanged, {}, chart), 0);
+  NoteChart3DChanged(area, chart);
   EXPECT_EQ(chart.plot.Width(), 200);
   EXPECT_EQ(chart.plot.Height(), 120 + 60);
+  // The kind fits the chart until nothing moves: then it fills its frame.
+  SetPlotSize3D(area, 200, 120, chart);
+  ASSERT_EQ(Send(kChartFrameChanged, {}, chart), 0);
+  EXPECT_EQ(chart.bounds.Width(), chart.frame.Width());
+  EXPECT_EQ(chart.bounds.Height(), chart.frame.Height());
   chart.frame = {0, 0, 20, bounds.Width()};
   ASSERT_EQ(Send(kChartFrameChanged, {}, chart), 0);
   EXPECT_EQ(chart.plot.Height(), 10) << "never below 10 pixels";
