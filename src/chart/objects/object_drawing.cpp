@@ -593,6 +593,7 @@ TurnedPart TurnedPartAt(ChartArea& area, const DrawObject& object, const Rect& w
   TurnedPart turned{.scale = scale, .unturned = UnturnedRectAt(area, object, scale)};
   const Fixed degrees = IntToFixed(object.angle);
   const int width = turned.unturned.Width(), height = turned.unturned.Height();
+  if (width <= 0 || height <= 0) return turned;  // bounds stored the wrong way round
   turned.whole = TurnedBitmapBounds(degrees, width, height);
   const Rect screen = TurnedPartOnScreen(area, object, turned.whole, turned.whole, scale);
   const Rect seen = screen.Intersection(window);

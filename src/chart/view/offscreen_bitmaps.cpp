@@ -354,6 +354,7 @@ struct BackWalk {
 }  // namespace
 
 Rect TurnedPartSource(Fixed degrees, int32_t width, int32_t height, const Rect& part) {
+  if (width <= 0 || height <= 0) return {};
   const Rect turned = TurnedBitmapBounds(degrees, width, height);
   const Rect wanted = part.Intersection(turned);
   if (wanted.IsEmpty()) return {};
