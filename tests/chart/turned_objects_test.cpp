@@ -246,10 +246,88 @@ TEST(TurnedObjects, ATextThatChangesIsTurnedAgain) {
   EXPECT_GT(InkBounds(canvas.portBits).Height(), before + 20) << "not the image of the old text";
 }
 
-// A turned text, picture or bitmap whose stored bounds are far larger than a page is drawn as its
-// turned box, at once, rather than turned whole at its size: a few bytes of a document must not
-// cost seconds and half a gigabyte.
-TEST(TurnedObjects, AHugeTurnedObjectIsDrawnAsItsBoxAtOnce) {
+// The left half red, the right half blue.
+Bytes RedBluePicture(int width, int height) {
+  PicHandle recorded = TbxOpenPicture({0, 0, int16_t(height), int16_t(width)});
+  TbxRGBForeColor({0xFFFF, 0, 0});
+  TbxPaintRect({0, 0, int16_t(height), int16_t(width / 2)});
+  TbxRGBForeColor({0, 0, 0xFFFF});
+  TbxPaintRect({0, int16_t(width / 2), int16_t(height), int16_t(width)});
+  TbxRGBForeColor(kBlackRGB);
+  TbxClosePicture();
+  Bytes bytes(recorded.Span().begin(), recorded.Span().end());
+  TbxKillPicture(recorded);
+  return bytes;
+}
+
+// A turned picture, text or bitmap of any size shows what it holds where it is seen: the work
+// goes to the part of it that falls in the window, whatever its size. Turned a quarter round, a
+// picture's left half comes below its right half; at half the zoom the same.
+TEST(TurnedObjects, ATurnedObjectOfAnySizeShowsWhatItHolds) {
+  constexpr Pixel kBluePixel = 0x0000FF;
+  struct Case {
+    int size;    // pixels square, centred on the canvas's (100, 100) at 100 %
+    Fixed zoom;  // of the area
+    int16_t angle;
+  };
+  const Case cases[] = {
+      {100, kFixedOne, 90}, {1000, kFixedOne, 90},  {1000, kFixedOne / 2, 90},
+      {4000, kFixedOne, 90}, {30000, kFixedOne, 90}, {30000, kFixedOne, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " at " + std::to_string(c.zoom) + ", " +
+                 std::to_string(c.angle));
+    const TestCanvas canvas(200, 200);
+    ChartArea area;
+    area.settings.zoom = c.zoom;
+    area.settings.scaleH = area.settings.scaleV = c.zoom * 64;
+    const int half = c.size / 2;
+    // Centred on the canvas's middle at every zoom.
+    const int middle = int(100 * int64_t(kFixedOne) / c.zoom);
+    auto picture = NewPictureObject(RedBluePicture(40, 40), Pixels(middle - half, middle - half,
+                                                                   middle + half, middle + half));
+    picture->angle = c.angle;
+    DrawObjectByType(area, *picture);
+    if (c.angle == 90) {
+      EXPECT_EQ(canvas.At(100, 130), kRedPixel) << "the left half, below";
+      EXPECT_EQ(canvas.At(100, 70), kBluePixel) << "the right half, above";
+    } else {
+      EXPECT_EQ(canvas.At(100, 100) == kRedPixel || canvas.At(100, 100) == kBluePixel, true);
+      EXPECT_EQ(CountPixels(canvas.portBits, {0, 0, 200, 200}, kWhitePixel), 0)
+          << "it covers the window";
+    }
+  }
+
+  // A long text turned upright runs down the window; a bitmap turned a half round shows its
+  // inked row below.
+  const TestCanvas canvas(200, 200);
+  ChartArea area;
+  auto text = TextObject(Pixels(85, 100 - 750, 115, 100 + 750), std::string(300, 'M'));
+  text->angle = 90;
+  DrawObjectByType(area, *text);
+  EXPECT_GT(CountPixels(canvas.portBits, {0, 80, 200, 120}, kBlackPixel), 400) << "the text";
+  EXPECT_EQ(CountPixels(canvas.portBits, {0, 0, 200, 60}, kBlackPixel), 0) << "beside it";
+
+  const TestCanvas bitmapCanvas(200, 200);
+  auto bitmap = std::make_unique<DrawObject>();
+  bitmap->type = DrawObjectType::kBitmap;
+  bitmap->bounds = Pixels(-900, -900, 1100, 1100);
+  BitmapData bits;
+  bits.bitmap.bits = Bytes{0xFF, 0xFF, 0x00, 0x00};
+  bits.bitmap.rowBytes = 2;
+  bits.bitmap.bounds = {0, 0, 2, 16};
+  bits.source = bits.bitmap.bounds;
+  bits.copyPlain = 1;
+  bitmap->data = std::move(bits);
+  bitmap->angle = 180;
+  DrawObjectByType(area, *bitmap);
+  EXPECT_EQ(bitmapCanvas.At(100, 150), kBlackPixel) << "the inked top row, turned below";
+  EXPECT_EQ(bitmapCanvas.At(100, 50), kWhitePixel);
+}
+
+// A turned text, picture or bitmap whose stored bounds are far larger than a page is drawn at
+// once: only the part of it in the window is turned, however large it is.
+TEST(TurnedObjects, AHugeTurnedObjectIsDrawnAtOnce) {
   const DocRect huge = Pixels(-15000, -15000, 15000, 15000);
   std::vector<std::unique_ptr<DrawObject>> objects;
   objects.push_back(TextObject(huge, "Turned"));
@@ -272,9 +350,9 @@ TEST(TurnedObjects, AHugeTurnedObjectIsDrawnAsItsBoxAtOnce) {
     DrawObjectByType(area, *object);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     TurnedImage image;
-    EXPECT_FALSE(RenderTurnedObjectBitmap(area, *object, image));
-    EXPECT_TRUE(image.pixels.empty());
-    EXPECT_EQ(canvas.At(100, 100), kWhitePixel) << "the inside of its box";
+    EXPECT_TRUE(RenderTurnedObjectBitmap(area, *object, image));
+    EXPECT_LE(int64_t(image.bounds.Width()) * image.bounds.Height(), 300 * 300)
+        << "no more than the window and its edges";
   }
 }
 

@@ -315,7 +315,8 @@ TEST_F(LinksMenu, PublishingAndSubscribingGoThroughTheirDialogs) {
 }
 
 // The link commands given no name ask for it through the dialogs of the Links menu: the publish
-// dialog, and the link chooser in the mode of each command; a cancelled dialog is error 20.
+// dialog, and the link chooser in the mode of each command; a cancelled dialog is error 20, and
+// one that the host does not have is error 63.
 TEST_F(LinksMenu, LinkCommandsWithoutANameAskForItAsTheMenuDoes) {
   DrawObject* box = AddBox({40, 20, 60, 60}, true);
   const int32_t ref = int32_t(id);
@@ -329,6 +330,13 @@ TEST_F(LinksMenu, LinkCommandsWithoutANameAskForItAsTheMenuDoes) {
   chart.host.ExpectDialog("ct_HLPublish", {"vName", "vOk", "vCancel"}, {ChartTestHost::Cancel()});
   chart.Command(kPublishObjectsSelector, {ref, int32_t(-1), std::string()});
   EXPECT_EQ(chart.LastError(), kCmdCancelled);
+
+  // A host without the publish dialog gives the command's error for it, not a cancel.
+  chart.host.formsMissing = {"ct_HLPublish"};
+  chart.Command(kPublishObjectsSelector, {ref, int32_t(-1), std::string()});
+  EXPECT_EQ(chart.LastError(), kCmdNotAvailable);
+  EXPECT_EQ(Area().publishedItems.size(), 1u);
+  chart.host.formsMissing.clear();
 
   // Link options: the published items to choose from, in mode 3.
   chart.host.ExpectDialog("ct_HLChoose", kChooseLinkItems, {ChartTestHost::Cancel()});

@@ -14,12 +14,14 @@
 #include "chart/objects/hit_testing.h"
 #include "chart/objects/object_drawing.h"
 #include "chart/text/text_records.h"
+#include "chart/view/coordinates.h"
 #include "chartengine/chart_kinds.h"
 #include "chartengine/commands/command_table.h"
 #include "chartengine/data/text_tables.h"
 #include "chartengine/kinds2d/circular_chart.h"
 #include "chartengine/kinds2d/pie_chart.h"
 #include "chartengine/kinds2d/xy_chart.h"
+#include "chartengine/kinds3d/projection.h"
 #include "platform/graphics/gworld.h"
 #include "platform/graphics/picture.h"
 #include "platform/graphics/port_guards.h"
@@ -103,30 +105,67 @@ ObjectList ChartSpecimen(ChartArea& area, int8_t kind) {
   return objects;
 }
 
-// Each specimen as a document and as a blob, each in both byte orders: four files a specimen.
+// A 3D chart at the ends of what a document may hold: heights far beyond its box both ways, the
+// view angles at the ends of their range, a frame as tall as a document may make it and a stored
+// view whose box stands upside down.
+ObjectList Hostile3DSpecimen(ChartArea& area) {
+  ObjectList objects = ChartSpecimen(area, kChart3DColumn);
+  if (objects.empty()) return objects;
+  ChartRecord& chart = std::get<ChartRecord>(objects.front()->data);
+  chart.series[0].values = {.count = 3, .reals = {8.5e9, -1.3e11, 1e308}};
+  chart.series[1].values = {.count = 3, .reals = {-1e308, 1e-300, 3}};
+  chart.automatic = {0, 0, 1, 1};
+  chart.axisMinimum = -1;
+  chart.axisMaximum = 1;
+  chart.frame = {0, 0, 30000, 300};
+  Chart3DPart& part = Part3D(chart);
+  part.viewAngle = INT32_MIN;
+  part.elevation = INT32_MAX;
+  ProjectionBlock view = LoadProjection(part);
+  view.ymax = -IntToFixed(8192);
+  view.ymin = IntToFixed(8192);
+  StoreProjection(part, view);
+  return objects;
+}
+
+// The objects as a document and as a blob, each in both byte orders: four files, documents at
+// the even places.
+void AppendChartFiles(ObjectList objects, std::vector<Bytes>& made) {
+  ChartArea area;
+  area.objects = std::move(objects);
+  for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
+    made.push_back(WriteDocumentContents(area, order).ValueOr({}));
+    Bytes blob;
+    IgnoreError(WriteBlob(area, true, &area.objects, blob, order));
+    made.push_back(std::move(blob));
+  }
+}
+
 const std::vector<Bytes>& SpecimenChartFiles() {
   static const std::vector<Bytes> files = [] {
     InstallChartEngine();
     GWorld world(PixelBuffer({0, 0, 60, 80}, Depth::kColour));
     const ScopedPort port(&world);
-    std::vector<ObjectList> specimens;
-    specimens.push_back(ShapeSpecimens());
-    specimens.push_back(MediaSpecimens());
+    std::vector<Bytes> made;
+    AppendChartFiles(ShapeSpecimens(), made);
+    AppendChartFiles(MediaSpecimens(), made);
     for (const int8_t kind : kEveryChartKind) {
       ChartArea maker;
-      specimens.push_back(ChartSpecimen(maker, kind));
+      AppendChartFiles(ChartSpecimen(maker, kind), made);
     }
+    return made;
+  }();
+  return files;
+}
+
+const std::vector<Bytes>& Hostile3DChartFiles() {
+  static const std::vector<Bytes> files = [] {
+    InstallChartEngine();
+    GWorld world(PixelBuffer({0, 0, 60, 80}, Depth::kColour));
+    const ScopedPort port(&world);
     std::vector<Bytes> made;
-    for (ObjectList& objects : specimens) {
-      ChartArea area;
-      area.objects = std::move(objects);
-      for (const ByteOrder order : {ByteOrder::kLittle, ByteOrder::kBig}) {
-        made.push_back(WriteDocumentContents(area, order).ValueOr({}));
-        Bytes blob;
-        IgnoreError(WriteBlob(area, true, &area.objects, blob, order));
-        made.push_back(std::move(blob));
-      }
-    }
+    ChartArea maker;
+    AppendChartFiles(Hostile3DSpecimen(maker), made);
     return made;
   }();
   return files;
@@ -155,15 +194,12 @@ void TryLoadedArea(ChartArea& area) {
   EXPECT_EQ(fromBlob.objects.size(), count);
 }
 
-// Chart documents and blobs from files and picture fields: the input patches a sound one, three
-// bytes a patch (where, in two bytes, then the new byte); the first byte picks which (its low six
-// bits) and whether to cut it too (its high bit). A read that fails leaves the area as it was;
+// One of the files, patched by the input: three bytes a patch (where, in two bytes, then the new
+// byte) after the first, whose high bit also cuts it. A read that fails leaves the area as it was;
 // one that succeeds gives an area that can be drawn, hit, written and read again.
-void TryChartDocuments(ByteSpan input) {
-  if (input.empty()) return;
-  const std::vector<Bytes>& specimens = SpecimenChartFiles();
-  const size_t which = (input[0] & 0x7F) % specimens.size();
-  Bytes file = specimens[which];
+void TryPatchedChartFile(const std::vector<Bytes>& files, size_t which, ByteSpan input) {
+  which %= files.size();
+  Bytes file = files[which];
   if (file.empty()) return;
   for (size_t at = 1; at + 3 <= input.size(); at += 3)
     file[((size_t(input[at]) << 8) | input[at + 1]) % file.size()] = input[at + 2];
@@ -178,6 +214,15 @@ void TryChartDocuments(ByteSpan input) {
   } else {
     TryLoadedArea(area);
   }
+}
+
+// Chart documents and blobs from files and picture fields: the first byte picks the specimen (its
+// low six bits); the 3D chart at the ends of its ranges comes patched by every input.
+void TryChartDocuments(ByteSpan input) {
+  if (input.empty()) return;
+  const std::vector<Bytes>& specimens = SpecimenChartFiles();
+  TryPatchedChartFile(specimens, input[0] & 0x7F, input);
+  TryPatchedChartFile(Hostile3DChartFiles(), input[0], input);
   // The input itself as a picture file, pasted as an area imports it.
   if (const std::optional<Bytes> picture = DecodePictureFile(input)) {
     EXPECT_EQ(picture->size(), input.size() - kPictureFileHeaderSize);

@@ -135,7 +135,7 @@ inline constexpr MessageSet kKindRelayoutMessages{
     kChartTakeData,   kChartLayout,           kChartSetPartText,  kChartUndoPartChange,
     kChartSetShadow,  kChartSetDataLabels};
 
-// The kind's relayout: the chart fitted to its frame.
+// The kind's relayout: the chart fitted to its frame once; the table runs it until nothing moves.
 using KindRelayout = void (*)(ChartArea& area, ChartRecord& chart);
 
 // A kind's message table: the messages that it answers by its typed calls (any other gives 55),

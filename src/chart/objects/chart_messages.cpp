@@ -214,6 +214,18 @@ bool AsksForRelayout(int16_t message, Error error, int32_t result, PartChangeKin
   }
 }
 
+// A layout measures its margins from the layout before (a title, a legend or labels measured for
+// the first time or turned), so one fitting may leave the chart short of its frame: the fitting
+// runs until nothing moves, so that a chart is drawn and saved where opening it again puts it.
+void FitUntilSettled(KindRelayout relayout, ChartArea& area, ChartRecord& chart) {
+  constexpr int kMostPasses = 4;
+  for (int pass = 0; pass < kMostPasses; ++pass) {
+    const Rect plot = chart.plot, bounds = chart.bounds;
+    relayout(area, chart);
+    if (chart.plot == plot && chart.bounds == bounds) return;
+  }
+}
+
 // The one place where a numbered message becomes a call of the kind.
 Error AnswerChartMessage(const KindCall& call, int16_t message) {
   const auto answer = [&](std::span<const Answer> table, int16_t first) -> Error {
@@ -237,7 +249,7 @@ Error KindMessageTable::Answer(const ChartKind& kind, KindRelayout relayout, Cha
   const PartChangeKind undone = chart.partUndo.kind;
   const Error error = AnswerChartMessage({kind, area, argument, result, chart}, message);
   if (laidOutAgain.Has(message) && AsksForRelayout(message, error, result, undone))
-    relayout(area, chart);
+    FitUntilSettled(relayout, area, chart);
   return error;
 }
 

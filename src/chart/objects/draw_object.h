@@ -139,12 +139,16 @@ class OwnedTextRecord {
 };
 
 // The turned image of a text, picture or bitmap object, drawn at 100 % and turned: made on first
-// use, copied with the object, and made again once the object's angle or size no longer match.
+// use, copied with the object, and made again once the object's angle or size no longer match. It
+// holds the part of the whole turned image that was in the window when it was made, at a scale
+// below 100 % only where that part would be too large to turn at 100 %.
 struct TurnedImage {
   Bytes pixels;  // rows of `rowBytes` over `bounds`; empty: none made
   int16_t depth = 1;
   int16_t rowBytes = 0;
-  Rect bounds;
+  Rect bounds;           // the part made, in the whole turned image's pixels
+  Rect whole;            // the bounds of the whole turned image
+  int32_t scale = 65536;  // 16.16: the image's pixels to a pixel at 100 %
   int16_t angle = 0;  // what it was made for
   int32_t width = 0, height = 0;
   uint64_t content = 0;  // TurnedImageContent

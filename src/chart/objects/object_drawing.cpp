@@ -533,12 +533,130 @@ Rect GetObjectDrawRect(ChartArea& area, const DrawObject& object) {
   return box;
 }
 
+namespace {
+
+// The longest side of an unturned object at the scale of its image, within the 16-bit pixels of
+// the screen; the longest side of a turned part of the screen's depth, within a bitmap's 8191 row
+// bytes.
+constexpr double kLongestUnturnedSide = 30000;
+constexpr int kLongestTurnedSide = 2040;
+
+// The object's rectangle at the scale, its top-left at (0, 0), as its turned image is drawn.
+Rect UnturnedRectAt(ChartArea& area, const DrawObject& object, Fixed scale) {
+  AreaDocumentSettings& settings = area.settings;
+  const Fixed zoom = settings.zoom;
+  const ScopedValue origin(settings.origin, Point{});
+  const ScopedValue position(settings.position, DocPoint{object.bounds.left, object.bounds.top});
+  SetAreaZoom(area, scale);
+  const Rect rect = DocToScreenRect(area, object.bounds);
+  SetAreaZoom(area, zoom);
+  return rect;
+}
+
+// Where the part of a whole turned image made at the scale goes: the whole centred on the object's
+// draw rectangle at the area's zoom, the part at its place in it.
+Rect TurnedPartOnScreen(ChartArea& area, const DrawObject& object, const Rect& whole,
+                        const Rect& part, Fixed scale) {
+  const Rect drawn = GetObjectDrawRect(area, object);
+  const auto scaled = [&](int pixels) {
+    return std::clamp<int64_t>(int64_t(pixels) * area.settings.zoom / std::max(scale, 1), 0, 32000);
+  };
+  const int64_t width = scaled(whole.Width()), height = scaled(whole.Height());
+  const int64_t h = (drawn.left + drawn.right - width) / 2;
+  const int64_t v = (drawn.top + drawn.bottom - height) / 2;
+  const auto across = [&](int x) {
+    return int(h + (x - whole.left) * width / std::max(whole.Width(), 1));
+  };
+  const auto down = [&](int y) {
+    return int(v + (y - whole.top) * height / std::max(whole.Height(), 1));
+  };
+  return {down(part.top), across(part.left), down(part.bottom), across(part.right)};
+}
+
+// What drawing a turned object needs of its image: the scale, the object at that scale, the whole
+// turned image, the part of it that falls in the window (a pixel more on every side) and the part
+// of the object that the part is turned from.
+struct TurnedPart {
+  Fixed scale = kFixedOne;
+  Rect unturned, whole, part, source;
+  int64_t Work() const {
+    return std::max(int64_t(part.Width()) * part.Height(),
+                    int64_t(source.Width()) * source.Height());
+  }
+  int LongestSide() const {
+    return std::max({part.Width(), part.Height(), source.Width(), source.Height()});
+  }
+};
+
+TurnedPart TurnedPartAt(ChartArea& area, const DrawObject& object, const Rect& window,
+                        Fixed scale) {
+  TurnedPart turned{.scale = scale, .unturned = UnturnedRectAt(area, object, scale)};
+  const Fixed degrees = IntToFixed(object.angle);
+  const int width = turned.unturned.Width(), height = turned.unturned.Height();
+  if (width <= 0 || height <= 0) return turned;  // bounds stored the wrong way round
+  turned.whole = TurnedBitmapBounds(degrees, width, height);
+  const Rect screen = TurnedPartOnScreen(area, object, turned.whole, turned.whole, scale);
+  const Rect seen = screen.Intersection(window);
+  if (seen.IsEmpty() || screen.Width() <= 0 || screen.Height() <= 0) return turned;
+  const Rect& w = turned.whole;
+  const auto across = [&](int x, int round) {
+    return w.left + int((int64_t(x - screen.left) * w.Width() + round) / screen.Width());
+  };
+  const auto down = [&](int y, int round) {
+    return w.top + int((int64_t(y - screen.top) * w.Height() + round) / screen.Height());
+  };
+  turned.part = Rect{down(seen.top, 0) - 1, across(seen.left, 0) - 1,
+                     down(seen.bottom, screen.Height() - 1) + 1,
+                     across(seen.right, screen.Width() - 1) + 1}
+                    .Intersection(w);
+  turned.source = TurnedPartSource(degrees, width, height, turned.part);
+  return turned;
+}
+
+// The part at 100 %, or, where it would be too large to turn (a window far larger than its
+// pixels at a small zoom, an object longer than the screen's coordinates), at the scale that
+// makes it small enough: every object shows what it holds, and the work is bounded by the window.
+TurnedPart WantedTurnedPart(ChartArea& area, const DrawObject& object, const Rect& window) {
+  const DocSize size = GetObjectSize(object);
+  const double longest =
+      std::max(std::abs(double(size.width)), std::abs(double(size.height))) / kDocUnitsPerPixel;
+  Fixed scale = kFixedOne;
+  if (longest > kLongestUnturnedSide) scale = Fixed(kFixedOne * kLongestUnturnedSide / longest);
+  TurnedPart turned = TurnedPartAt(area, object, window, std::max(scale, 1));
+  for (int round = 0; round < 4; ++round) {
+    const int64_t work = turned.Work();
+    const int side = turned.LongestSide();
+    if (work <= kMostTurnedImagePixels && side <= kLongestTurnedSide) break;
+    const double shrink = 0.97 * std::min(std::sqrt(double(kMostTurnedImagePixels) / work),
+                                          double(kLongestTurnedSide) / side);
+    turned = TurnedPartAt(area, object, window, std::max(Fixed(turned.scale * shrink), 1));
+  }
+  return turned;
+}
+
+// Where a turned image can show: the port's pixels within its clip; all of the clip while a
+// picture is recorded.
+Rect TurnedImageWindow(const Port& port) {
+  const Rect clip = port.clipRgn.Bounds();
+  if (port.IsRecordingPicture()) return clip;
+  return clip.Intersection(port.portRect).Intersection(port.visRgn.Bounds());
+}
+
+}  // namespace
+
 bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedImage& image) {
   if (object.angle == 0) return false;
-  if (image.Fits(object)) return true;
+  const TurnedPart wanted = WantedTurnedPart(area, object, TurnedImageWindow(*TbxGetPort()));
+  if (wanted.part.IsEmpty()) {  // none of it shows
+    if (!image.Fits(object)) image = TurnedImage{};
+    return false;
+  }
+  if (image.Fits(object) && image.scale == wanted.scale && image.whole == wanted.whole &&
+      image.bounds.Contains(wanted.part))
+    return true;
   image = TurnedImage{};
-  // Drawn unturned at 100 %, the object's top-left at the bitmap's origin, in its own colours
-  // whatever the area is drawing for.
+  // Drawn unturned, the object's top-left at the bitmap's origin, in its own colours whatever the
+  // area is drawing for; only the part that the turned part needs.
   const ScopedValue black(area.drawing.plainBlack, false);
   const ScopedValue thick(area.drawing.thickHit, false);
   const ScopedValue comments(area.drawing.recordingComments, false);
@@ -547,21 +665,19 @@ bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedI
   const Fixed zoom = settings.zoom;
   const AreaTransform transform = GetAreaTransform(area);
   SetIdentityTransform(settings.transform);
+  const Rect held = wanted.source.Moved(wanted.unturned.TopLeft());
   OffscreenBitmap unturned;
   bool made = false;
   {
     const ScopedValue origin(settings.origin, Point{});
     const ScopedValue position(settings.position, DocPoint{object.bounds.left, object.bounds.top});
-    SetAreaZoom(area, kFixedOne);
-    const Rect rect = DocToScreenRect(area, object.bounds);
-    // Turned any way, the image fits in the square of its diagonal.
-    const int64_t width = rect.Width(), height = rect.Height();
-    const bool drawable = width * width + height * height <= 2 * kMostTurnedImagePixels;
+    SetAreaZoom(area, wanted.scale);
     for (const int16_t depth : {ModuleDrawsInColour() ? kScreenDepth : int16_t(1), int16_t(1)}) {
-      if (!drawable || NewOffscreenBitmap(area, false, depth, rect, unturned) != kNoErr) continue;
+      if (held.IsEmpty() || NewOffscreenBitmap(area, false, depth, held, unturned) != kNoErr)
+        continue;
       DrawIntoOffscreen(area, unturned, [&](ChartArea& inside) {
         TbxEraseRect(TbxGetPort()->portRect);
-        DrawUnturned(inside, object, rect);
+        DrawUnturned(inside, object, wanted.unturned);
       });
       made = true;
       break;
@@ -571,8 +687,9 @@ bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedI
   SetAreaTransform(area, transform);
   if (!made) return false;
   OffscreenBitmap turned;
-  const Error error = RotateOffscreen(area, IntToFixed(object.angle), unturned.bounds,
-                                      unturned.bounds, unturned, turned);
+  const Error error = RotateOffscreenPart(
+      area, IntToFixed(object.angle), wanted.unturned.Width(), wanted.unturned.Height(), unturned,
+      wanted.source, wanted.part, turned);
   DisposeOffscreenBitmap(area, unturned);
   if (error != kNoErr || !turned.memory) {
     DisposeOffscreenBitmap(area, turned);
@@ -583,6 +700,8 @@ bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedI
   image.depth = turned.depth;
   image.rowBytes = turned.rowBytes;
   image.bounds = turned.bounds;
+  image.whole = wanted.whole;
+  image.scale = wanted.scale;
   image.angle = object.angle;
   image.width = size.width;
   image.height = size.height;
@@ -591,14 +710,8 @@ bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedI
   return true;
 }
 
-Rect GetTurnedBitmapRect(ChartArea& area, const Rect& imageBounds, const DrawObject& object) {
-  const Rect drawn = GetObjectDrawRect(area, object);
-  const auto scaled = [&](int pixels) {
-    return int(std::clamp<int64_t>((int64_t(pixels) * area.settings.zoom) >> 16, 0, 32000));
-  };
-  const int width = scaled(imageBounds.Width()), height = scaled(imageBounds.Height());
-  const int h = (drawn.left + drawn.right - width) / 2, v = (drawn.top + drawn.bottom - height) / 2;
-  return {int16_t(v), int16_t(h), int16_t(v + height), int16_t(h + width)};
+Rect GetTurnedBitmapRect(ChartArea& area, const TurnedImage& image, const DrawObject& object) {
+  return TurnedPartOnScreen(area, object, image.whole, image.bounds, image.scale);
 }
 
 void DrawObjectFromBitmap(ChartArea& area, const DrawObject& object, const TurnedImage& image) {
@@ -616,7 +729,7 @@ void DrawObjectFromBitmap(ChartArea& area, const DrawObject& object, const Turne
                     .rowBytes = image.rowBytes,
                     .bounds = image.bounds,
                     .depth = image.depth == 1 ? Depth::kMono : Depth::kColour};
-  const Rect rect = object.angle != 0 ? GetTurnedBitmapRect(area, image.bounds, object)
+  const Rect rect = object.angle != 0 ? GetTurnedBitmapRect(area, image, object)
                                       : GetObjectDrawRect(area, object);
   const TransferMode mode =
       port->pen.mode == TransferMode::kPatXor ? TransferMode::kSrcXor : TransferMode::kSrcOr;

@@ -86,13 +86,15 @@ Rect GetListInkRect(ChartArea& area, const ObjectList& list);  // empty for no o
 Rect GetListScreenRect(ChartArea& area, const ObjectList& list);
 
 // The turned image of a text, picture or bitmap object, made at 100 % when it has none that fits
-// (at one bit when the screen's depth cannot be had); false when none could be made. An object
-// larger than a page (stored bounds are a file's to choose), or so long that its turned copy would
-// be, gets none and is drawn as its turned box: the images would cost seconds and gigabytes.
-inline constexpr int64_t kMostTurnedImagePixels = int64_t(1) << 19;
+// the object and the part of it that falls in the current port's window (at one bit when the
+// screen's depth cannot be had); false when none could be made or none of it shows. Only that part
+// is turned, so that the work is the window's whatever the object's size (stored bounds are a
+// file's to choose); a part of more pixels than this is made at the scale that brings it to them.
+inline constexpr int64_t kMostTurnedImagePixels = int64_t(1) << 20;
 bool RenderTurnedObjectBitmap(ChartArea& area, const DrawObject& object, TurnedImage& image);
-// Where a turned image goes: centred on the object's draw rectangle, at the area's zoom.
-Rect GetTurnedBitmapRect(ChartArea& area, const Rect& imageBounds, const DrawObject& object);
+// Where a turned image goes: its whole centred on the object's draw rectangle at the area's zoom,
+// the part that it holds at its place in it.
+Rect GetTurnedBitmapRect(ChartArea& area, const TurnedImage& image, const DrawObject& object);
 // The turned image copied to the port (XOR in a pattern-XOR pen, else over what is there); an
 // object without one is a white box with a frame.
 void DrawObjectFromBitmap(ChartArea& area, const DrawObject& object, const TurnedImage& image);

@@ -321,6 +321,86 @@ void TrimRectToInk(Rect& rect, const BitMap& bits) {
   rect.right -= bits.bounds.right - ink.right;
 }
 
+Rect TurnedBitmapBounds(Fixed degrees, int32_t width, int32_t height) {
+  return ComputeRotation(degrees, width, height).bounds;
+}
+
+namespace {
+
+// The walk back from the turned bounds to the image: where the centre of the pixel (r, c) of the
+// turned bounds (from its top-left) came from.
+struct BackWalk {
+  Rotation back;
+  int32_t width, height, hw, hh;
+
+  BackWalk(Fixed degrees, int32_t imageWidth, int32_t imageHeight, const Rect& turnedBounds)
+      : back(ComputeRotation(Saturated(-int64_t(degrees)), turnedBounds.Width(),
+                             turnedBounds.Height())),
+        width(imageWidth),
+        height(imageHeight),
+        hw(imageWidth / 2),
+        hh(imageHeight / 2) {}
+  Turned At(int64_t r, int64_t c) const {
+    return {back.start.h + back.rowStep.h * r + (back.rowStep.h + back.columnStep.h) / 2 +
+                back.columnStep.h * c,
+            back.start.v + back.rowStep.v * r + (back.rowStep.v + back.columnStep.v) / 2 +
+                back.columnStep.v * c};
+  }
+  // The image's pixel under a point of the walk.
+  int64_t Column(const Turned& at) const { return (at.h >> 16) + (width - hw); }
+  int64_t Row(const Turned& at) const { return ((-at.v) >> 16) + (height - hh); }
+};
+
+}  // namespace
+
+Rect TurnedPartSource(Fixed degrees, int32_t width, int32_t height, const Rect& part) {
+  if (width <= 0 || height <= 0) return {};
+  const Rect turned = TurnedBitmapBounds(degrees, width, height);
+  const Rect wanted = part.Intersection(turned);
+  if (wanted.IsEmpty()) return {};
+  const BackWalk walk(degrees, width, height, turned);
+  int64_t top = INT64_MAX, left = INT64_MAX, bottom = INT64_MIN, right = INT64_MIN;
+  for (const int r : {wanted.top, wanted.bottom - 1})
+    for (const int c : {wanted.left, wanted.right - 1}) {
+      const Turned at = walk.At(r - turned.top, c - turned.left);
+      top = std::min(top, walk.Row(at)), bottom = std::max(bottom, walk.Row(at) + 1);
+      left = std::min(left, walk.Column(at)), right = std::max(right, walk.Column(at) + 1);
+    }
+  // A pixel more on every side for the rounding of the walk.
+  const auto within = [](int64_t x, int32_t end) { return int(std::clamp<int64_t>(x, 0, end)); };
+  return {within(top - 1, height), within(left - 1, width), within(bottom + 1, height),
+          within(right + 1, width)};
+}
+
+Error RotateOffscreenPart(ChartArea& area, Fixed degrees, int32_t width, int32_t height,
+                          const OffscreenBitmap& source, const Rect& held, const Rect& part,
+                          OffscreenBitmap& turned) {
+  turned = {};
+  const Rect whole = TurnedBitmapBounds(degrees, width, height);
+  const Rect wanted = part.Intersection(whole);
+  if (wanted.IsEmpty()) return kNoErr;
+  if (const Error error = NewOffscreenBitmap(area, false, source.depth, wanted, turned))
+    return error;
+  const uint8_t* pixels = PixelsOf(source);
+  uint8_t* out = PixelsOf(turned);
+  if (!pixels || !out) return kNoErr;
+  DrawIntoOffscreen(area, turned, [](ChartArea&) { TbxEraseRect(TbxGetPort()->portRect); });
+  // Each pixel of the turned image takes the image's pixel under its centre once turned back.
+  const BackWalk walk(degrees, width, height, whole);
+  for (int r = wanted.top; r < wanted.bottom; ++r) {
+    uint8_t* row = out + size_t(r - wanted.top) * size_t(turned.rowBytes);
+    Turned at = walk.At(r - whole.top, wanted.left - whole.left);
+    for (int c = 0; c < wanted.Width(); ++c) {
+      const int64_t sh = walk.Column(at), sv = walk.Row(at);
+      at.h += walk.back.columnStep.h, at.v += walk.back.columnStep.v;
+      if (sh < held.left || sh >= held.right || sv < held.top || sv >= held.bottom) continue;
+      const uint8_t* from = pixels + size_t(sv - held.top) * size_t(source.rowBytes);
+      PutPixel(row, c, turned.depth, PixelAt(from, int32_t(sh - held.left), source.depth));
+    }
+  }
+  return kNoErr;
+}
+
 Error RotateOffscreen(ChartArea& area, Fixed degrees, const Rect& source, const Rect& size,
                       OffscreenBitmap& bitmap, OffscreenBitmap& turned) {
   turned = {};
@@ -335,29 +415,9 @@ Error RotateOffscreen(ChartArea& area, Fixed degrees, const Rect& source, const 
     from = &work;
   }
   const int32_t width = from->bounds.Width(), height = from->bounds.Height();
-  const Rotation forward = ComputeRotation(degrees, width, height);
-  Error error = NewOffscreenBitmap(area, false, from->depth, forward.bounds, turned);
-  const uint8_t* pixels = PixelsOf(*from);
-  if (!error && pixels) {
-    DrawIntoOffscreen(area, turned, [](ChartArea&) { TbxEraseRect(TbxGetPort()->portRect); });
-    // Each pixel of the turned image takes the source pixel under its centre once turned back.
-    const int32_t tw = forward.bounds.Width(), th = forward.bounds.Height();
-    const Rotation back = ComputeRotation(Saturated(-int64_t(degrees)), tw, th);
-    const int32_t hw = width / 2, hh = height / 2;
-    const auto floor = [](int64_t x) { return x >> 16; };
-    uint8_t* out = PixelsOf(turned);
-    for (int32_t r = 0; r < th && out; ++r) {
-      uint8_t* row = out + size_t(r) * size_t(turned.rowBytes);
-      Turned at{back.start.h + back.rowStep.h * r + (back.rowStep.h + back.columnStep.h) / 2,
-                back.start.v + back.rowStep.v * r + (back.rowStep.v + back.columnStep.v) / 2};
-      for (int32_t c = 0; c < tw; ++c, at.h += back.columnStep.h, at.v += back.columnStep.v) {
-        const int64_t sh = floor(at.h) + (width - hw), sv = floor(-at.v) + (height - hh);
-        if (sh < 0 || sh >= width || sv < 0 || sv >= height) continue;
-        PutPixel(row, c, turned.depth,
-                 PixelAt(pixels + size_t(sv) * size_t(from->rowBytes), int32_t(sh), from->depth));
-      }
-    }
-  }
+  const Error error =
+      RotateOffscreenPart(area, degrees, width, height, *from, {0, 0, height, width},
+                          TurnedBitmapBounds(degrees, width, height), turned);
   if (from == &work) DisposeOffscreenBitmap(area, work);
   return error;
 }

@@ -87,6 +87,19 @@ void TrimRectToInk(Rect& rect, const BitMap& bits);
 [[nodiscard]] Error RotateOffscreen(ChartArea& area, Fixed degrees, const Rect& source,
                                     const Rect& size, OffscreenBitmap& bitmap,
                                     OffscreenBitmap& turned);
+// The bounds of a width and height turned by `degrees` about their centre, as RotateOffscreen
+// makes them.
+Rect TurnedBitmapBounds(Fixed degrees, int32_t width, int32_t height);
+// Of an image of the width and height, the pixels that the part `part` of its turned bounds is
+// made from, with a pixel more on every side, within the image (from (0, 0)).
+Rect TurnedPartSource(Fixed degrees, int32_t width, int32_t height, const Rect& part);
+// Turns only the part `part` of the turned bounds of an image of the width and height, from a
+// bitmap that holds the pixels `held` of the image; what it does not hold stays white. The work is
+// the part's, whatever the image's size. `turned` has no memory when nothing was made.
+[[nodiscard]] Error RotateOffscreenPart(ChartArea& area, Fixed degrees, int32_t width,
+                                        int32_t height, const OffscreenBitmap& source,
+                                        const Rect& held, const Rect& part,
+                                        OffscreenBitmap& turned);
 // The object drawn at 100 % into a new bitmap of the depth (one bit for a placeholder); false
 // when the bitmap could not be made.
 bool RenderObjectAt100(ChartArea& area, const DrawObject& object, int16_t depth,

@@ -63,8 +63,9 @@ inline constexpr Error kCmdNoPrintRecord{59};
 inline constexpr Error kCmdBadPoint{50};
 inline constexpr Error kCmdNoAttribute{52};
 inline constexpr Error kCmdKindAnswersNot{55};
-inline constexpr Error kCmdNotAvailable{
-    63};  // a command of the interface that this module does not run yet
+// A command of the interface that this module does not run yet, or one whose dialog the host
+// does not run.
+inline constexpr Error kCmdNotAvailable{63};
 inline constexpr Error kCmdNoSelectedRecords{65};
 inline constexpr int16_t kCmdLastErrorWithText = 66;
 

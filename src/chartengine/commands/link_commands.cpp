@@ -130,7 +130,8 @@ Error PublishObjects(ChartArea& area, int32_t&, ChartCommandArguments& args) {
   std::vector<DrawObject*> objects;
   if (const Error error = FindCommandObject(area, true, args.Long(1), objects)) return error;
   LinkRecord link{kLinkPictureKind, PString<31>(args.Text(2))};
-  if (link.name.empty() && !DoPublishDialog(area, link.name)) return kCmdCancelled;
+  if (link.name.empty())
+    if (const Error error = DoPublishDialog(area, link.name)) return error;
   if (HostLinkExists(link)) return kCmdLinkNameTaken;
   return PublishSelection(area, link, objects);
 }

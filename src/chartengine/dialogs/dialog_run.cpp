@@ -45,6 +45,10 @@ bool ChartDialogRun::Run(const std::function<void(const HostDialogStep&)>& react
   }
 }
 
+Error CheckDialogRoutine(const ChartDialogRun& run) {
+  return run.IsOpen() ? kNoErr : kErrDialogUnavailable;
+}
+
 bool ChartDialogRun::Hit(const HostDialogStep& step, std::string_view item) const {
   return HostItemNameEquals(step.hit.View(), item);
 }

@@ -10,6 +10,7 @@
 #include "chart/chart_area.h"
 #include "chart/host/host_dialogs.h"
 #include "platform/resources/resource_id.h"
+#include "platform/system/error.h"
 
 // One run of a chart dialog: the host's form opened by name, its items prepared, its event steps
 // run until the user confirms or cancels, then closed with the port put back.
@@ -83,6 +84,11 @@ class ChartDialogRun {
  private:
   HostDialogRef dialog_ = 0;
 };
+
+// Whether the host runs the dialog, before it is used: 0 when it opened the form, else the error of
+// the command that needs it (the program's own host opens none).
+inline constexpr Error kErrDialogUnavailable{63};
+[[nodiscard]] Error CheckDialogRoutine(const ChartDialogRun& run);
 
 // A pop-up whose items stand for codes: item i (from 1) is codes[i - 1].
 int32_t PopupItemOf(std::span<const int16_t> codes, int16_t code);

@@ -8,6 +8,7 @@
 #include "chart/host/host_gateway.h"
 #include "chartengine/data/text_tables.h"
 #include "chartengine/dialogs/dialog_run.h"
+#include "chartengine/editing/chart_editing.h"
 #include "chartengine/scales/label_texts.h"
 #include "platform/graphics/colour.h"
 #include "platform/graphics/port.h"
@@ -298,13 +299,14 @@ Error ImportClipboardTable(ChartArea& area, std::string_view text, int16_t categ
   return kNoErr;
 }
 
-bool DoPublishDialog(ChartArea&, PString<31>& name) {
+Error DoPublishDialog(ChartArea&, PString<31>& name) {
   ChartDialogRun run("ct_HLPublish", kNoDialogTitle);
-  if (!run.Run()) return false;
+  if (const Error error = CheckDialogRoutine(run)) return error;
+  if (!run.Run()) return kChartCancelled;
   const std::string typed = run.Text("vName");
-  if (typed.empty()) return false;
+  if (typed.empty()) return kChartCancelled;
   name = std::string_view(typed).substr(0, 31);
-  return true;
+  return kNoErr;
 }
 
 LinkLists BuildPublishedItemLists(const ChartArea& area) {

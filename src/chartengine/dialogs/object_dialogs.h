@@ -59,9 +59,11 @@ int16_t MapVisibleFieldIndex(int16_t table, int32_t line, std::span<const int16_
                                          int16_t categoryColumn, std::vector<ChartSeries>& series,
                                          ChartDataArray& categories, ChartDataArray& names);
 
-// Links: the name under which to publish the selection, and a link chosen among the area's
-// published items (to subscribe) or among those its objects show (to cancel one).
-bool DoPublishDialog(ChartArea& area, PString<31>& name);
+// Links: the name under which to publish the selection (0 when confirmed with one, 20 when
+// cancelled or left empty, the dialog check's error when the host runs no such dialog), and a
+// link chosen among the area's published items (to subscribe) or among those its objects show
+// (to cancel one).
+[[nodiscard]] Error DoPublishDialog(ChartArea& area, PString<31>& name);
 struct LinkLists {
   std::vector<PString<31>> names;
   std::vector<uint32_t> kinds;

@@ -79,7 +79,7 @@ void SubscribeFromMenu(ChartArea& area) {
 void PublishFromMenu(ChartArea& area) {
   if (!area.selection) return;
   PString<31> name;
-  if (!DoPublishDialog(area, name)) return;
+  if (DoPublishDialog(area, name) != kNoErr) return;
   const LinkRecord link{kLinkPictureKind, name};
   if (HostLinkExists(link)) {
     ShowLinkMessage(area, kLinkNameTakenMessage);

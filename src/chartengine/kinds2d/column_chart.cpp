@@ -128,15 +128,10 @@ void LayoutColumnChart(ChartArea& area, int width, int height, ChartRecord& char
   chart.changed = 1;
 }
 
-// The margins come from the layout before, so that a pass or two more may be needed before the
-// chart fills its frame (a legend measured for the first time, labels that turned).
 void RelayoutColumnChart(ChartArea& area, ChartRecord& chart) {
-  constexpr int kMostPasses = 3;
-  for (int pass = 0; pass < kMostPasses; ++pass) {
-    int width = 0, height = 0;
-    if (!FitPlotToFrame(area, SettingsOf(chart).horizontal != 0, width, height, chart)) return;
+  int width = 0, height = 0;
+  if (FitPlotToFrame(area, SettingsOf(chart).horizontal != 0, width, height, chart))
     LayoutColumnChart(area, width, height, chart);
-  }
 }
 
 void RelayoutColumnChartAtSize(ChartArea& area, ChartRecord& chart) {

@@ -8,13 +8,16 @@
 #include "chartengine/drawing/chart_drawing.h"
 #include "chartengine/parts/chart_parts.h"
 #include "platform/graphics/graphics.h"
+#include "platform/system/numerics.h"
 
 namespace zq {
 namespace {
 
-// How far above its box a value may reach before it stops: a few box heights keep every later
-// sum inside 32 bits.
+// How far above its box a value may reach before it stops: a few box heights, and never more
+// than 16384 pixels, so that with the box's floor (held to 8192 pixels) every later sum stays
+// inside 32 bits whatever a document stored.
 constexpr int kTallestValueInBoxes = 16;
+constexpr double kFarthestReach = double(int64_t(16384) << 16);
 
 template <class Entry>
 const Entry* TableEntry(const std::vector<Entry>* table, int32_t entry) {
@@ -158,8 +161,10 @@ double DataBox3D::Value(const ChartRecord& chart, int32_t category, int32_t s) c
 
 Fixed DataBox3D::Height(double value, double axisMinimum) const {
   if (!std::isfinite(value) || !(value > axisMinimum)) return 0;
-  const double tallest = kTallestValueInBoxes * std::max(double(view.ymax) - view.ymin, 1.0);
-  return Fixed(std::trunc(std::min((value - axisMinimum) * factor, tallest)));
+  // A box stored upside down gives heights below the floor, which stop as far down.
+  const double box = std::max(std::abs(double(view.ymax) - view.ymin), 1.0);
+  const double tallest = std::min(kTallestValueInBoxes * box, kFarthestReach);
+  return SaturateToInt32(std::clamp((value - axisMinimum) * factor, -tallest, tallest));
 }
 
 }  // namespace zq

@@ -72,7 +72,7 @@ struct DataBox3D {
   // count but the data lacks, so that the faces keep the entries of the series tables.
   double Value(const ChartRecord& chart, int32_t category, int32_t series) const;
   // The box height of a value above the floor: 0 at or below the axis minimum. Values above
-  // the axis maximum are not cut, but stop at a few box heights.
+  // the axis maximum are not cut, but stop at a few box heights and never pass 16384 pixels.
   Fixed Height(double value, double axisMinimum) const;
   Point Screen(Fixed x, Fixed y, Fixed z) const { return Project3DPoint({x, y, z}, view); }
 };

@@ -188,8 +188,10 @@ ProjectionBlock Compute3DView(const ChartRecord& chart) {
   ProjectionBlock block;
   block.centreX = Saturated((int64_t(right) + left) >> 1);
   block.centreY = Saturated((int64_t(bottom) + top) >> 1);
-  block.angleA = -part.viewAngle;
-  block.angleB = -part.elevation;
+  // A stored angle is the document's to choose: the most negative one turns as far as the other
+  // end goes.
+  block.angleA = Saturated(-int64_t(part.viewAngle));
+  block.angleB = Saturated(-int64_t(part.elevation));
   block.cx = block.centreX;
   block.cy = block.centreY;
   block.cz = Half(depth);

@@ -154,3 +154,60 @@ TEST_F(ChartRoundTrip, DataOfEveryKindComesBackFromADocument) {
 
 }  // namespace
 }  // namespace zq
+
+namespace zq {
+namespace {
+
+// Where a chart's parts stand: the frame, bounds and plot, the legend, and the labels and titles
+// of every axis.
+std::vector<Rect> PartRects(const ChartRecord& chart) {
+  std::vector<Rect> rects{chart.frame, chart.bounds, chart.plot, chart.legend.rect};
+  const auto add = [&](const auto& part) {
+    for (const LabelBlock& labels : part.labels) rects.push_back(labels.rect);
+    for (const TitleBlock& title : part.titles) rects.push_back(title.label.rect);
+  };
+  if (const auto* part = std::get_if<Chart2DPart>(&chart.part)) add(*part);
+  if (const auto* part = std::get_if<Chart3DPart>(&chart.part)) add(*part);
+  return rects;
+}
+
+// A chart given an axis title by command, saved and opened again, stands where it stood: its
+// fitting to the frame reached its end before it was drawn and saved.
+TEST_F(ChartRoundTrip, AChartTitledByCommandIsReopenedWhereItStood) {
+  constexpr int32_t kTitledKinds[] = {kChartArea,     kChartLine,   kChartMarkers, kChartXY,
+                                      kChart3DColumn, kChart3DLine, kChartTriangle, kChartSpike};
+  // The caller's axes with the place that shows a title on each: the category axis below, the
+  // value axis left and a 3D chart's series axis right.
+  constexpr std::pair<int32_t, int16_t> kTitles[] = {{0, 3}, {2, 2}, {1, 4}};
+  test::TempFolder folder;
+  const std::string path = (folder.Path() / "titled.zct").string();
+  for (const int32_t kind : kTitledKinds) {
+    for (const auto& [axis, place] : kTitles) {
+      SCOPED_TRACE(std::to_string(kind) + ", axis " + std::to_string(axis));
+      const ObjectId from = chart.NewArea();
+      DrawObject* made = chart.NewChart(from, kind);
+      ASSERT_NE(made, nullptr);
+      const bool threeD = std::holds_alternative<Chart3DPart>(ChartOf(*made)->part);
+      if (axis == 1 && !threeD) continue;
+      chart.Command(45, {int32_t(from), made->id, axis, place, int16_t(1), std::string("Months")});
+      ASSERT_EQ(chart.LastError(), 0);
+      const std::vector<Rect> titled = PartRects(*ChartOf(*made));
+
+      chart.Command(kSaveChartDocumentSelector, {int32_t(from), path, std::string(), int16_t(0)});
+      ASSERT_EQ(chart.LastError(), 0);
+      const ObjectId back = chart.NewArea();
+      chart.Command(kOpenChartDocumentSelector, {int32_t(back), path, int16_t(0)});
+      ASSERT_EQ(chart.LastError(), 0);
+      const ChartRecord* reopened = OnlyChart(back);
+      ASSERT_NE(reopened, nullptr);
+      EXPECT_EQ(PartRects(*reopened), titled);
+      // Drawn again, it does not move either.
+      ChartCommandArguments picture{{int32_t(back), int32_t(-3)}};
+      chart.Command(kObjectsPictureSelector, picture);
+      EXPECT_EQ(PartRects(*OnlyChart(back)), titled);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zq

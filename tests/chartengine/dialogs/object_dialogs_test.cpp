@@ -125,7 +125,7 @@ TEST_F(ObjectDialogs, TheLinkListsHoldEachNameOnce) {
   PString<31> name;
   chart.host.ExpectDialog("ct_HLPublish", {"vName", "vOk", "vCancel"},
                           {ChartTestHost::SetText("vName", "Quarter"), ChartTestHost::Ok()});
-  ASSERT_TRUE(DoPublishDialog(area, name));
+  ASSERT_EQ(DoPublishDialog(area, name), kNoErr);
   EXPECT_EQ(name.View(), "Quarter");
 }
 

@@ -19,7 +19,9 @@
 #include "platform/graphics/graphics.h"
 #include "support/chart/chart_data.h"
 #include "support/chart/chart_test_host.h"
+#include "support/chart/started_chart.h"
 #include "support/screenshot.h"
+#include "support/temp_folder.h"
 
 namespace zq {
 namespace {
@@ -442,11 +444,17 @@ TEST_F(Kinds3D, TheFrameRefitsThePlotAndLabelsTitlesAndMarksAnswer) {
   Ready(chart, 200, 120);
   ASSERT_FALSE(chart.bounds.IsEmpty());
   const Rect bounds = chart.bounds;
-  // Only the frame's height changed: the width stays, the height follows less the margins.
+  // Only the frame's height changed: one fitting keeps the width, and the height follows less
+  // the margins.
   chart.frame = {0, 0, bounds.Height() + 60, bounds.Width()};
-  ASSERT_EQ(Send(kChartFrameChanged, {}, chart), 0);
+  NoteChart3DChanged(area, chart);
   EXPECT_EQ(chart.plot.Width(), 200);
   EXPECT_EQ(chart.plot.Height(), 120 + 60);
+  // The kind fits the chart until nothing moves: then it fills its frame.
+  SetPlotSize3D(area, 200, 120, chart);
+  ASSERT_EQ(Send(kChartFrameChanged, {}, chart), 0);
+  EXPECT_EQ(chart.bounds.Width(), chart.frame.Width());
+  EXPECT_EQ(chart.bounds.Height(), chart.frame.Height());
   chart.frame = {0, 0, 20, bounds.Width()};
   ASSERT_EQ(Send(kChartFrameChanged, {}, chart), 0);
   EXPECT_EQ(chart.plot.Height(), 10) << "never below 10 pixels";
@@ -751,6 +759,71 @@ TEST_F(Kinds3D, PartPensFillsAndTextsChangeAndAreUndone) {
   int32_t undone = 0;
   ASSERT_EQ(Send(kChartUndoPartChange, {}, chart, &undone), 0);
   EXPECT_EQ(part.labels[1].text, labelsBefore);
+}
+
+// A document or a field's blob is the file's to choose: a frame as tall as a document may make
+// it, values far beyond its box and stored view angles at the ends of their range open and draw;
+// the heights stop at 16384 pixels and the angles turn as far as they go.
+TEST(Hostile3DCharts, HeightsAndAnglesAtTheEndsOfTheirRangesOpenAndDraw) {
+  test::StartedChart chart;
+  chart.host.tables.push_back({"Sales", {{"Store", HostFieldType::kPicture, {}}}, 1});
+  chart.host.tables[0].current = 1;
+  const test::TempFolder folder;
+  const std::string path = (folder.Path() / "hostile.zct").string();
+  struct Case {
+    bool fromField;
+    Fixed angle, elevation;
+  };
+  const Case cases[] = {
+      {false, INT32_MIN, INT32_MIN},
+      {false, INT32_MAX, INT32_MIN},
+      {true, INT32_MIN, INT32_MAX},
+      {true, INT32_MIN, INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fromField ? "field " : "document ") + std::to_string(c.angle));
+    const ObjectId area = chart.NewArea();
+    DrawObject* object = chart.NewChart(area, kChart3DColumn);
+    ASSERT_NE(object, nullptr);
+    ChartRecord& record = *ChartOf(*object);
+    record.series[0].values = Reals({8.5e9, -1.3e11, 3});
+    record.automatic = {0, 0, 1, 1};
+    record.axisMinimum = -1;
+    record.axisMaximum = 1;
+    record.frame = {0, 0, 30000, 300};
+    Part3D(record).viewAngle = c.angle;
+    Part3D(record).elevation = c.elevation;
+
+    const ObjectId back = chart.NewArea();
+    if (c.fromField) {
+      chart.Command(kSaveToFieldSelector,
+                    {int32_t(area), int32_t(-2), int16_t(1), int16_t(1), int16_t(2)});
+      ASSERT_EQ(chart.LastError(), 0);
+      chart.Command(kLoadFromFieldSelector, {int32_t(back), int16_t(1), int16_t(1)});
+    } else {
+      chart.Command(kSaveChartDocumentSelector, {int32_t(area), path, std::string(), int16_t(0)});
+      ASSERT_EQ(chart.LastError(), 0);
+      chart.Command(kOpenChartDocumentSelector, {int32_t(back), path, int16_t(0)});
+    }
+    ASSERT_EQ(chart.LastError(), 0);
+    ASSERT_EQ(chart.Area(back)->objects.size(), 1u);
+    ChartArea& opened = *chart.Area(back);
+    ChartCommandArguments picture{{int32_t(back), int32_t(-3)}};
+    chart.Command(kObjectsPictureSelector, picture);
+    EXPECT_EQ(chart.LastError(), 0);
+    EXPECT_TRUE(picture.resultHandle.has_value());
+
+    const ChartRecord& drawn = *ChartOf(*opened.objects.front());
+    EXPECT_EQ(Part3D(drawn).viewAngle, c.angle) << "the stored angles are kept";
+    EXPECT_EQ(Part3D(drawn).elevation, c.elevation);
+    const ProjectionBlock view = LoadProjection(Part3D(drawn));
+    EXPECT_EQ(view.angleA, c.angle == INT32_MIN ? INT32_MAX : -c.angle);
+    EXPECT_EQ(view.angleB, c.elevation == INT32_MIN ? INT32_MAX : -c.elevation);
+    ASSERT_GT(view.ymax - view.ymin, IntToFixed(8000)) << "the box is as tall as the frame";
+    const DataBox3D box(drawn);
+    EXPECT_EQ(box.Height(8.5e9, -1), IntToFixed(16384)) << "far over the box";
+    EXPECT_EQ(box.Height(-1.3e11, -1), 0) << "below the axis minimum";
+  }
 }
 
 }  // namespace

@@ -395,6 +395,10 @@ void ChartTestHost::AnswerDialog(int16_t selector, HostCallBlock& block) {
   switch (-selector) {
     case 201: {
       const std::string form = ZeroTerminated(block.text);
+      if (formsMissing.contains(form)) {
+        block.reference = 0;
+        return;
+      }
       if (expected_.empty() || expected_.front().form != form) {
         ADD_FAILURE() << "the module opened the form \"" << form
                       << "\" that the test did not expect";

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ class ChartTestHost {
   // Where the user items of the dialogs lie; the procedures draw into the current port.
   std::map<std::string, Rect> userItemRects;
   Rect defaultUserItemRect{10, 10, 130, 190};
+  // Forms that the host does not have: opening one gives no dialog.
+  std::set<std::string> formsMissing;
   bool DialogsDone() const { return expected_.empty() && !open_; }
   bool AnyItems() const { return open_ && open_->items == std::vector<std::string>{kAnyItems}; }
 
