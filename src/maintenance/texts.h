@@ -77,6 +77,8 @@ inline constexpr StringItem kCancelledVerdict{8012, 23};
 inline constexpr StringItem kPathNotRemembered{8012, 24};
 inline constexpr StringItem kLastNameJoin{8012, 25};
 inline constexpr StringItem kFilesBelongTogether{8012, 26};
+inline constexpr StringItem kDamagedRecordsLeft{8012, 27};
+inline constexpr StringItem kDamagedRecordLeft{8012, 28};
 
 inline constexpr StringItem kRebuildFollows{8010, 2};
 inline constexpr StringItem kCannotGoOnWithoutRebuild{8010, 3};

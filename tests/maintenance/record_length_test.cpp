@@ -64,8 +64,8 @@ PROCESS_TEST(RecordLength, AnOldLayoutRecordLongerThanItsDataIsLeftOutAndNoOther
       switch (operation) {
         case Operation::kVerify: {
           const Outcome outcome = Verify(VerifyMode::kRepair);
-          EXPECT_THAT(outcome.log,
-                      testing::ElementsAre("Record 50 of table 2" + Text(text::kBadLength)));
+          EXPECT_THAT(outcome.log, testing::ElementsAre("Record 50 of table 2 (Orders)" +
+                                                        Text(text::kBadLength)));
           EXPECT_THAT(outcome.alerts, testing::ElementsAre(Text(text::kVerdictRepairing)));
           EXPECT_TRUE(AllRecords() == sound_);
           break;
@@ -86,6 +86,9 @@ PROCESS_TEST(RecordLength, AnOldLayoutRecordLongerThanItsDataIsLeftOutAndNoOther
           EXPECT_THAT(gLastOutcome->verdict,
                       testing::StartsWith(FormatCount(SoundCount()) +
                                           GetIndexedString(text::kRecordsCopiedInto).ToString()));
+          // The record left out is told, as one that the copy does not hold.
+          EXPECT_THAT(gLastOutcome->verdict,
+                      testing::HasSubstr(". 1" + Text(text::kDamagedRecordLeft) + '.'));
           Reopen();
           for (int table = 1; table <= TableCount(); ++table) {
             EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(sound_[table - 1])) << table;

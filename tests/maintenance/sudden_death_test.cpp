@@ -182,10 +182,12 @@ PROCESS_TEST(RebuildDeath, LeavesNothingHalfMadeUnderItsName) {
 constexpr const char* kChildFolder = "ZQ_TEST_REBUILD_FOLDER";
 constexpr const char* kChildDeath = "ZQ_TEST_REBUILD_DEATH";
 
-PROCESS_TEST(RebuildDeath, InAChildProcess) {
+class RebuildDeathChild : public RebuildDeath {};
+
+PROCESS_TEST(RebuildDeathChild, RebuildsUntilKilled) {
   const char* childFolder = std::getenv(kChildFolder);
   const char* childDeath = std::getenv(kChildDeath);
-  if (!childFolder || !childDeath) GTEST_SKIP() << "the part of the test below that it runs";
+  ASSERT_TRUE(childFolder && childDeath) << "only the test below runs this, as its child";
   ASSERT_EQ(Open(std::filesystem::path(childFolder) / "Sample.ZQB"), kNoErr);
   int calls = 0;
   const int death = std::atoi(childDeath);
@@ -223,7 +225,7 @@ PROCESS_TEST(RebuildDeath, OfARealProcessLeavesNothingHalfMadeUnderItsName) {
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string program = "/proc/self/exe";
-    std::string filter = "--gtest_filter=RebuildDeath.InAChildProcess";
+    std::string filter = "--gtest_filter=RebuildDeathChild.RebuildsUntilKilled";
     char* argv[] = {program.data(), filter.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -32,12 +32,12 @@ Error Reported(Error error, std::string_view name) {
 }
 
 // A new data file that holds the open one's data, as yet under its working name.
-Result<std::unique_ptr<NewDataFile>> CopyDataFile(const FileSpec& structure) {
+Result<std::unique_ptr<NewDataFile>> CopyDataFile(const FileSpec& structure, int64_t& damagedLeft) {
   const ScopedDefaultVolume beside(structure.volume);
   auto created = CreateNewDataFile(DefaultDataFileName(structure.name), *gDataFile);
   if (!created) return created;
   NewDataFile& made = **created;
-  if (const Error error = CopyDataSegments(*gDataFile, *made.file)) {
+  if (const Error error = CopyDataSegments(*gDataFile, *made.file, damagedLeft)) {
     return Reported(error, made.Name().name);
   }
   return created;
@@ -50,13 +50,23 @@ Error SwitchToCopiedStructure(const FileSpec& structure, const FileSpec& dataFil
 
 // How far a copy got.
 struct CopyProgress {
-  bool published = false;    // the new files bear their names
-  bool isOpen = false;       // the copy is the open database
+  bool published = false;     // the new files bear their names
+  bool isOpen = false;        // the copy is the open database
   Error indexError = kNoErr;  // the indexes that it lacks could not all be built
+  int64_t damagedLeft = 0;    // live records left behind for their damage
 };
 
+// Nothing when the copy left no live record behind.
+std::string DamagedLeftBehind(int64_t damaged) {
+  if (damaged == 0) return {};
+  return ' ' +
+         CountText(damaged, maintenance_text::kDamagedRecordLeft,
+                   maintenance_text::kDamagedRecordsLeft) +
+         '.';
+}
+
 // The copy's records are numbered from 0 without gaps.
-void RecordCopied(Error indexError) {
+void RecordCopied(const CopyProgress& progress) {
   int64_t records = 0;
   for (int table = 1; table <= gDataFile->tables.Count(); ++table) {
     records += gDataFile->tables[table].recordCount;
@@ -64,14 +74,15 @@ void RecordCopied(Error indexError) {
   RecordOutcome(maintenance_text::kCopyTitle,
                 CountText(records, maintenance_text::kRecordCopiedInto,
                           maintenance_text::kRecordsCopiedInto) +
-                    NamesInVerdict(DataFileNames()) + '.' + IndexesLeftToBuild(indexError) +
-                    PathNotRememberedNote());
+                    NamesInVerdict(DataFileNames()) + '.' +
+                    DamagedLeftBehind(progress.damagedLeft) +
+                    IndexesLeftToBuild(progress.indexError) + PathNotRememberedNote());
 }
 
 // Gives the error of the copy, if it failed, or else that of the indexes.
 Error RecordCopyOutcome(Error error, const CopyProgress& progress) {
   if (!error && progress.isOpen) {
-    RecordCopied(progress.indexError);
+    RecordCopied(progress);
     return progress.indexError;
   }
   if (error == kErrUserCancelled) {
@@ -98,7 +109,7 @@ Error CopyWithStructure(const FileSpec& structure, const CopyMessageSink& show,
   StructureCopy structureCopy(structure);
   if (const Error error = structureCopy.Write(show)) return Reported(error, structure.name);
   if (OperationStopRequested()) return kErrUserCancelled;
-  const auto made = CopyDataFile(structure);
+  const auto made = CopyDataFile(structure, progress.damagedLeft);
   if (!made) return made.GetError();
   NewDataFile& data = **made;
 
@@ -120,7 +131,7 @@ Error CopyWithStructure(const FileSpec& structure, const CopyMessageSink& show,
 Error CopyDataAlone(const FileSpec& structure, CopyProgress& progress) {
   const OperationThermometer operation(GetIndexedString(maintenance_text::kCopyTitle));
   if (const Error error = SettleOpenDatabase()) return error;
-  const auto made = CopyDataFile(structure);
+  const auto made = CopyDataFile(structure, progress.damagedLeft);
   if (!made) return made.GetError();
   NewDataFile& data = **made;
   if (const Error error = WriteOutUnlessStopped(data.Name().name, [&] { return data.WriteOut(); }))
@@ -155,8 +166,7 @@ void CopyStructureFile() {
   if (std::ranges::any_of(kProtectionMarks, StructureHas))
     return IgnoreError(CopyDataOnly(*chosen));
   CopyWindow window;
-  IgnoreError(
-      CopyDatabase(*chosen, [&](std::string_view text) { window.ShowCopyMessage(text); }));
+  IgnoreError(CopyDatabase(*chosen, [&](std::string_view text) { window.ShowCopyMessage(text); }));
 }
 
 }  // namespace zq

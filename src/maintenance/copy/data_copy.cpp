@@ -66,15 +66,17 @@ class DataCopy {
     return filler_.Flush();
   }
 
+  // The live records that were left behind for their damage.
+  int64_t DamagedLeft() const { return damagedLeft_; }
+
  private:
   // Items that take more room than the file has must overlap, and could fill any disk.
   bool Spend(int32_t bytes) { return (bytesLeft_ -= bytes) >= 0; }
 
   Error CopyTable(int table, CopiedTable& copied) {
-    const ScopedThermometer thermometer(TableStageName(text::kCopying, table),
-                                        ThermometerKind::kForeground,
-                                        GetIndexedString(text::kRecordsUnit),
-                                        old_.LiveRecords(table));
+    const ScopedThermometer thermometer(
+        TableStageName(text::kCopying, table), ThermometerKind::kForeground,
+        GetIndexedString(text::kRecordsUnit), old_.LiveRecords(table));
     TableReader reader(old_, table, TableReader::Wanted::kData);
     while (const StoredRecord* record = reader.Next()) {
       // What cannot be read may be sound, and a copy without it would only seem complete.
@@ -82,7 +84,9 @@ class DataCopy {
         return record->error;
       }
       if (record->state != RecordState::kSound) {
-        copied.lostRecords |= record->state != RecordState::kDeleted;
+        const bool damaged = record->state != RecordState::kDeleted;
+        copied.lostRecords |= damaged;
+        damagedLeft_ += damaged;
         copied.NoteLeftBehind();
         continue;
       }
@@ -183,12 +187,18 @@ class DataCopy {
   DataFileFiller filler_;
   RunReader pageReader_;
   int64_t bytesLeft_;
+  int64_t damagedLeft_ = 0;
   Numbered<CopiedTable> tables_;
   Bytes pageBytes_;
 };
 
 }  // namespace
 
-Error CopyDataSegments(DataFile& old, DataFile& made) { return DataCopy(old, made).Run(); }
+Error CopyDataSegments(DataFile& old, DataFile& made, int64_t& damagedLeft) {
+  DataCopy copy(old, made);
+  const Error error = copy.Run();
+  damagedLeft = copy.DamagedLeft();
+  return error;
+}
 
 }  // namespace zq
