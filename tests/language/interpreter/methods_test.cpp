@@ -126,6 +126,16 @@ PROCESS_TEST(NumberedVariables, AreAnErrorInStrictCode) {
   EXPECT_TRUE(Variable("y").IsUndefined());
 }
 
+// A text in braces adds its characters to the name, in strict code as well: the variable read is
+// the one of the joined name.
+PROCESS_TEST(NumberedVariables, ATextIndexNamesTheVariableOfTheJoinedName) {
+  OpenWithMethods({{"Joined", "xab:=9\nz:=x{\"a\"+\"b\"}"}}, {},
+                  {.structureOptions = kStructureStrictLanguage});
+  ASSERT_TRUE(Run("Joined"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("z"), 9);
+}
+
 PROCESS_TEST(Methods, GoOnAfterTheErrorMethodHasSeenTheError) {
   OpenWithMethods({{"Faulty", "list{9}:=1\nafter:=1"}, {"OnError", "seen:=ERROR"}});
   SetVariableInProcess("list", V(ValueArray(ValueKind::kRealArray, 3)));
