@@ -36,7 +36,13 @@ TEST(ChartEditing, MenusAndPopupsMapKindsBothWays) {
   EXPECT_EQ(MapChartKindToPopupItem(kChart3DColumn), 9);
   EXPECT_EQ(MapChartKindToPopupItem(kChartSpike), 14);
   EXPECT_EQ(MapChartKindToPopupItem(kChartXYFromCategories), 0);
-  EXPECT_EQ(MenuItemTo2DKind(3), kChartLine);
+  // The 2D kind menu's items in their order, each kind back to its item.
+  const int8_t k2DMenu[] = {kChartArea,    kChartColumn,   kChartLine, kChartPie,
+                            kChartPicture, kChartCircular, kChartXY};
+  for (int16_t item = 1; item <= int16_t(std::size(k2DMenu)); ++item) {
+    EXPECT_EQ(MenuItemTo2DKind(item), k2DMenu[item - 1]) << item;
+    EXPECT_EQ(Kind2DToMenuItem(k2DMenu[item - 1]), item) << item;
+  }
   EXPECT_EQ(MenuItemTo2DKind(8), 0);
   EXPECT_EQ(MenuItemTo3DKind(1), kChart3DColumn);
   EXPECT_EQ(Kind3DToMenuItem(kChartSpike), 6);
