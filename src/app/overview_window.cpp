@@ -63,20 +63,20 @@ std::string Text(OverviewText item) { return GetIndexedString(kOverviewTexts, it
 
 std::vector<std::string> DatabaseNotes() {
   std::vector<std::string> notes;
-  if (gAbsentDatabaseResFile) {
-    notes.push_back(SetShortExtension(gAbsentDatabaseResFile->name, "RSR").ToString() +
+  if (StructureInUse().absentSibling) {
+    notes.push_back(SetShortExtension(StructureInUse().absentSibling->name, "RSR").ToString() +
                     Text(kAbsentSiblingNote));
   }
-  if (gDataFile) {
+  if (DataFileInUse().file) {
     // A segment that the user chose to go on without has no file, to be written or not.
     const auto isOpen = [](const Segment& segment) { return segment.IsOpen(); };
-    if (!std::ranges::all_of(gDataFile->segments, isOpen)) {
+    if (!std::ranges::all_of(DataFileInUse().file->segments, isOpen)) {
       notes.push_back(Text(kMissingSegmentNote));
     }
     const auto isReadOnly = [](const Segment& segment) {
       return segment.IsOpen() && !segment.writable;
     };
-    if (std::ranges::any_of(gDataFile->segments, isReadOnly)) {
+    if (std::ranges::any_of(DataFileInUse().file->segments, isReadOnly)) {
       notes.push_back(Text(kReadOnlyDataNote));
     }
   }
@@ -90,11 +90,11 @@ namespace {
 class Page {
  public:
   void Draw() {
-    Put(kMargin, kTitleStyle, gStructureName);
+    Put(kMargin, kTitleStyle, StructureInUse().name);
     baseline_ += kLineStep / 2;
-    FileLine(kStructureLabel, gStructureVolume, gStructureName);
+    FileLine(kStructureLabel, StructureInUse().volume, StructureInUse().name);
     DataFileLines();
-    FileLine(kLogLabel, gStructureVolume, GetIndexedString(kLogNameText));
+    FileLine(kLogLabel, StructureInUse().volume, GetIndexedString(kLogNameText));
     NoteLines(DatabaseNotes());
     OutcomeLines();
 
@@ -123,9 +123,9 @@ class Page {
 
   // Every file of the data file, one a line, so that none of its segments is taken for a stray.
   void DataFileLines() {
-    FileLine(kDataFileLabel, gDataFileVolume, gDataFileName);
-    if (!gDataFile) return;
-    for (const Segment& segment : gDataFile->segments) {
+    FileLine(kDataFileLabel, DataFileInUse().volume, DataFileInUse().name);
+    if (!DataFileInUse().file) return;
+    for (const Segment& segment : DataFileInUse().file->segments) {
       if (segment.number == 1 || !segment.IsOpen()) continue;
       baseline_ += kLineStep;
       PathLine(segment.volume, segment.name);
@@ -218,7 +218,7 @@ OverviewWindow::~OverviewWindow() {
 }
 
 void OverviewWindow::Refresh() const {
-  SetFrameTitle(gStructureName.ToString() + " - " + std::string(kProgramTitle));
+  SetFrameTitle(StructureInUse().name.ToString() + " - " + std::string(kProgramTitle));
   DrawOverview(window_);
 }
 

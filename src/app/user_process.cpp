@@ -33,9 +33,9 @@ namespace {
 class StructureLog {
  public:
   void Follow() {
-    if (folder_ == gStructureVolume) return;
-    folder_ = gStructureVolume;
-    if (!TbxSetVol(gStructureVolume)) OpenLogFile();
+    if (folder_ == StructureInUse().volume) return;
+    folder_ = StructureInUse().volume;
+    if (!TbxSetVol(StructureInUse().volume)) OpenLogFile();
   }
 
  private:
@@ -87,7 +87,7 @@ void MainEventLoop() {
   };
 
   settle();
-  if (gRebuildNeeded) {
+  if (DataFileInUse().rebuildNeeded) {
     ShowAlert(GetIndexedString(kMustRebuildText));
     RebuildDataFile();
     settle();

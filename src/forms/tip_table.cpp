@@ -14,7 +14,7 @@ constexpr size_t kTipNameFieldSize = 16;
 // The tip's name, if that is a reference.
 std::optional<Str31> FindTipReference(int16_t tipNumber) {
   if (tipNumber == 0) return std::nullopt;
-  ByteReader table(gHelpListTable.Span(), kNativeOrder);
+  ByteReader table(StructureInUse().helpListTable.Span(), kNativeOrder);
   while (!table.AtEnd()) {
     const Str31 name = table.PTextField(kTipNameFieldSize);
     const int16_t number = table.I16();

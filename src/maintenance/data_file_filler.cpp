@@ -87,21 +87,21 @@ Error InstallAndIndex(NewDataFile& made) {
 }
 
 Error ReportIndexBuildFailure(Error error) {
-  while (error && error != kErrUserCancelled && gDataFile) {
+  while (error && error != kErrUserCancelled && DataFileInUse().file) {
     // The alert of a full file offers to add a segment; one added gives the builds that failed
     // the room that they lacked, now rather than at the next opening.
-    const int segments = gDataFile->segments.Count();
+    const int segments = DataFileInUse().file->segments.Count();
     {
       const ScopedValue shown(gShowErrors, true);
       TbxSysBeep();
-      ReportNamedError(ErrorClassIndex::kAddIndex, error, gDataFileName);
+      ReportNamedError(ErrorClassIndex::kAddIndex, error, DataFileInUse().name);
     }
-    if (!gDataFile || gDataFile->segments.Count() == segments) break;
+    if (!DataFileInUse().file || DataFileInUse().file->segments.Count() == segments) break;
     for (StructureTableEntry& table : gTableFormEntries) QueueMissingIndexBuilds(*table.fields);
     error = BuildQueuedIndexes();
   }
   // From now on a full data file is the user's to give more room, as any other.
-  if (gDataFile) gDataFile->spill = nullptr;
+  if (DataFileInUse().file) DataFileInUse().file->spill = nullptr;
   return error;
 }
 

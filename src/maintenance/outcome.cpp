@@ -60,7 +60,8 @@ std::string CountText(int64_t count, StringItem one, StringItem many) {
 }
 
 std::string PathNotRememberedNote() {
-  const std::string path = PathToText(TbxVolumeFolder(gDataFileVolume) / TextToPath(gDataFileName));
+  const std::string path =
+      PathToText(TbxVolumeFolder(DataFileInUse().volume) / TextToPath(DataFileInUse().name));
   const bool remembered = path.size() <= Str255::kCapacity;
   return remembered ? "" : GetIndexedString(maintenance_text::kPathNotRemembered).ToString();
 }
@@ -84,8 +85,8 @@ std::string NamesInVerdict(const std::vector<std::string>& names) {
 
 std::vector<std::string> DataFileNames() {
   std::vector<std::string> names;
-  if (!gDataFile) return names;
-  for (const Segment& segment : gDataFile->segments) {
+  if (!DataFileInUse().file) return names;
+  for (const Segment& segment : DataFileInUse().file->segments) {
     if (segment.IsOpen()) names.push_back(segment.name.ToString());
   }
   return names;

@@ -18,20 +18,20 @@ namespace {
 
 // Whatever remembers record numbers of this file, such as a journal, no longer fits it.
 Error RenewFileIdentity() {
-  TableListHeader& list = gDataFile->tableList;
+  TableListHeader& list = DataFileInUse().file->tableList;
   list.neverChanged = false;
   list.fileIdentity = static_cast<int32_t>(static_cast<uint32_t>(list.fileIdentity) + 1);
-  Error error = gDataFile->WriteTableList();
-  if (!error) error = gDataFile->Sync();
-  ReportNewFileError(error, gDataFileName);
+  Error error = DataFileInUse().file->WriteTableList();
+  if (!error) error = DataFileInUse().file->Sync();
+  ReportNewFileError(error, DataFileInUse().name);
   return error;
 }
 
 }  // namespace
 
 Error SortTable(int table, SortOrder order) {
-  if (!gDataFile->IsWritable()) {
-    ReportNewFileError(kErrFileLocked, gDataFileName);
+  if (!DataFileInUse().file->IsWritable()) {
+    ReportNewFileError(kErrFileLocked, DataFileInUse().name);
     return kErrFileLocked;
   }
   const OperationThermometer operation(GetIndexedString(maintenance_text::kSortTitle));
@@ -64,7 +64,7 @@ void SortTableCommand() {
   if (error == kErrNoSortOrder) return;
   // A sort that fails while it renumbers puts the old numbers back as far as it can.
   if (error) return RecordFailure(maintenance_text::kSortTitle, error, error == kErrFileLocked);
-  const int32_t count = gDataFile->tables[*table].recordCount;
+  const int32_t count = DataFileInUse().file->tables[*table].recordCount;
   RecordOutcome(maintenance_text::kSortTitle,
                 CountText(count, maintenance_text::kRecordOf, maintenance_text::kRecordsOf) +
                     TableName(*table).ToString() +

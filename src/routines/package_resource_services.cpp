@@ -247,7 +247,7 @@ void DisposeHandleService(ZqPluginCallBlock& block) {
 // leaves it open.
 void StructureFileService(ZqPluginCallBlock& block) {
   if (block.flag != 1) return;
-  block.first = gStructureResFile == kNoResourceFile ? 0 : int32_t(gStructureResFile);
+  block.first = StructureInUse().resFile == kNoResourceFile ? 0 : int32_t(StructureInUse().resFile);
 }
 
 // Code from a resource is never run, so none is handed out.

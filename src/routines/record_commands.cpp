@@ -197,7 +197,8 @@ void IsReadOnlyModeOn(RoutineCallFrame& frame) {
 // those that it has handed out.
 bool IsValidRecordNumber(int table, int32_t number) {
   if (number < 0) return false;
-  if (gDataFile && gDataFile->tables.Has(table) && number < gDataFile->tables[table].recordCount) {
+  if (DataFileInUse().file && DataFileInUse().file->tables.Has(table) &&
+      number < DataFileInUse().file->tables[table].recordCount) {
     return true;
   }
   return InTransaction() && number >= kFirstTransactionRecord &&

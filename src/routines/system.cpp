@@ -7,6 +7,7 @@
 #include "shell/settings/program_settings.h"
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
+#include "storage/structure/structure_files.h"
 
 // What a method may learn of the machine and of the running program. Nothing here changes
 // anything. Folders end in the separator, so that a method can append a name.
@@ -64,24 +65,26 @@ void SystemProperty(RoutineCallFrame& frame) {
 
 // The folder of the structure's volume, its separator, and the structure's name.
 void StructureFilePath(RoutineCallFrame& frame) {
-  const std::filesystem::path folder = TbxVolumeFolder(gStructureVolume);
+  const std::filesystem::path folder = TbxVolumeFolder(StructureInUse().volume);
   if (folder.empty()) return SetResultString(frame, "");
-  const std::string path = WithSeparator(PathToText(folder)) + std::string(gStructureName.View());
+  const std::string path =
+      WithSeparator(PathToText(folder)) + std::string(StructureInUse().name.View());
   SetResultString(frame, path.size() <= Str255::kCapacity ? path : std::string());
 }
 
-int SegmentCount() { return gDataFile ? gDataFile->segments.Count() : 0; }
+int SegmentCount() { return DataFileInUse().file ? DataFileInUse().file->segments.Count() : 0; }
 
 void DataSegmentPath(RoutineCallFrame& frame) {
   int32_t number = 1;
   GetOptionalArgLong(frame, 1, number);
   if (number < 1 || number > SegmentCount()) return SetResultString(frame, "");
-  SetResultString(frame, gDataFile->segments[number].path.View());
+  SetResultString(frame, DataFileInUse().file->segments[number].path.View());
 }
 
 void DataSegmentPaths(RoutineCallFrame& frame) {
   BindStringArrayArgument(frame, 1, SegmentCount());
-  for (int i = 1; i <= SegmentCount(); ++i) SetArrayElementString(i, gDataFile->segments[i].path.View());
+  for (int i = 1; i <= SegmentCount(); ++i)
+    SetArrayElementString(i, DataFileInUse().file->segments[i].path.View());
   StoreArrayArgument(frame, 1);
 }
 

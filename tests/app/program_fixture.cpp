@@ -6,6 +6,7 @@
 #include "formruntime/dialogs/dialog_variables.h"
 #include "platform/ui/dialogs.h"
 #include "shell/process/run_state.h"
+#include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
 #include "storage/records/record_helpers.h"
 
@@ -50,7 +51,7 @@ void ProgramTest::ExpectOpen(std::string structure, std::string dataFile, int32_
   script.Do([=, this] {
     ASSERT_TRUE(gDatabaseOpen);
     EXPECT_THAT(script.Desktop().title, testing::StartsWith(structure));
-    EXPECT_EQ(gDataFileName, dataFile);
+    EXPECT_EQ(DataFileInUse().name, dataFile);
     EXPECT_EQ(RecountTableRecords(kCustomers), customers);
   });
 }

@@ -81,7 +81,7 @@ void AddOptionalResources() {
   EXPECT_TRUE(DecodeMethodCode(code, kNativeOrder)) << "the sound method must pass the code check";
   EXPECT_EQ(AddStructureResource("CCZQ"_cc, 1, code), kNoErr);
   {
-    const ScopedResFile current(gDatabaseResFile);
+    const ScopedResFile current(StructureInUse().sibling);
     for (const auto& [type, id, hex] : kInSibling) {
       EXPECT_EQ(AddLayerResource(type, id, test::Hex(hex)), kNoErr);
     }
@@ -89,7 +89,7 @@ void AddOptionalResources() {
     const Bytes settings(cust.Span().begin(), cust.Span().end());
     EXPECT_EQ(AddLayerResource("CUST"_cc, 0, settings), kNoErr);
   }
-  const FileSpec dataFile{kDataFileName, gStructureVolume};
+  const FileSpec dataFile{kDataFileName, StructureInUse().volume};
   EXPECT_EQ(RememberDataFilePath(dataFile), kNoErr);
   EXPECT_EQ(StampDataFile(dataFile), kNoErr);
 }

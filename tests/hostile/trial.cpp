@@ -76,10 +76,10 @@ class Trial : Pinned {
         // The program offers nothing else for a file that did not open properly.
         const auto wanted = Operation(code % int(Operation::kCount));
         if (wanted == Operation::kNone) continue;
-        Perform(gRebuildNeeded ? Operation::kRebuild : wanted);
+        Perform(DataFileInUse().rebuildNeeded ? Operation::kRebuild : wanted);
         ++begun;
         CheckSizes();
-        if (gRebuildNeeded) break;
+        if (DataFileInUse().rebuildNeeded) break;
       }
     }
     IgnoreError(CloseDatabase());
@@ -129,7 +129,7 @@ class Trial : Pinned {
   // prints, and what it prints tokenizes again, without reading outside any line. Then each line
   // runs once, as an expression and as a statement, in table 1's current record.
   static void ReadMethods() {
-    const ScopedResourceFile structure(gStructureResFile);
+    const ScopedResourceFile structure(StructureInUse().resFile);
     for (const ResourceId id : GetResourceIdList(kMethodType)) {
       const RawHandle resource = Get1Resource(kMethodType, id);
       const std::optional<StoredMethod> method = DecodeMethodCode(resource.Span(), kNativeOrder);
@@ -247,11 +247,11 @@ class Trial : Pinned {
   // some record of the given files held, each value in its own byte order.
   void ExpectOnlyStoredRecords() {
     if (stored_.empty()) NoteStoredRecords(*given_);
-    RecordReader reader(*gDataFile);
+    RecordReader reader(*DataFileInUse().file);
     std::vector<SpecimenFile> made;
-    for (int table = 1; table <= gDataFile->tables.Count(); ++table) {
-      for (int32_t number = 0; number < gDataFile->tables[table].recordCount; ++number) {
-        const Result<AddressEntry> entry = gDataFile->RecordAddress(table, number);
+    for (int table = 1; table <= DataFileInUse().file->tables.Count(); ++table) {
+      for (int32_t number = 0; number < DataFileInUse().file->tables[table].recordCount; ++number) {
+        const Result<AddressEntry> entry = DataFileInUse().file->RecordAddress(table, number);
         ASSERT_TRUE(entry);
         if (entry->address < 0) continue;
         StoredRecord record;
@@ -265,7 +265,7 @@ class Trial : Pinned {
       }
     }
     // What a later operation copies from this file is what it holds.
-    for (const Segment& segment : gDataFile->segments) {
+    for (const Segment& segment : DataFileInUse().file->segments) {
       made.push_back({"", test::ReadWholeFile(TextToPath(segment.path))});
     }
     NoteStoredRecords(made);
@@ -279,7 +279,7 @@ class Trial : Pinned {
 
   Error Copy() {
     const std::string name = "Sample copy " + std::to_string(++copies_) + ".ZQB";
-    return CopyDatabase({name, gStructureVolume}, [](std::string_view) {});
+    return CopyDatabase({name, StructureInUse().volume}, [](std::string_view) {});
   }
 
   // Reads the set document into a set of the first table and selects its records. False when the

@@ -14,6 +14,7 @@
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
 #include "storage/open/segment_plan.h"
+#include "storage/structure/structure_files.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
 
@@ -52,13 +53,13 @@ PROCESS_TEST(CopyTest, TheCopyOpensByItselfWithTheSameRecordsNumberedFromZero) {
     questions.WillChoose(folder / "Other name.ZQD");
 
     ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
-    EXPECT_EQ(gStructureName, "Copy.ZQB");
+    EXPECT_EQ(StructureInUse().name, "Copy.ZQB");
     EXPECT_THAT(messages, Contains("PRZQ0"));
     Close();
     EXPECT_TRUE(test::ReadWholeFile(DataPath()) == original);
 
     ASSERT_EQ(Open(folder / "Copy.ZQB"), kNoErr);
-    EXPECT_EQ(gDataFileName, "Other name.ZQD");
+    EXPECT_EQ(DataFileInUse().name, "Other name.ZQD");
     for (int table = 1; table <= TableCount(); ++table) {
       EXPECT_EQ(TableRecordCount(table), std::ssize(records[table - 1]));
       EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
@@ -84,7 +85,7 @@ PROCESS_TEST(CopyTest, ARecordLongerThan64KBIsCopiedWhole) {
 PROCESS_TEST(CopyTest, DamageIsLeftBehindAndTheIndexesStillFindTheRightRecords) {
   OpenSample(150);
   SpoilData(kOrders, 9);
-  Overwrite(gDataFile->IndexPageAddress(1, 1)->address, 2, test::Hex("00 00"));
+  Overwrite(DataFileInUse().file->IndexPageAddress(1, 1)->address, 2, test::Hex("00 00"));
   const Records orders = RecordsOf(kOrders);
 
   ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
@@ -111,15 +112,15 @@ PROCESS_TEST(CopyTest, NeitherAStopNorARefusalTouchesAnyFile) {
   EXPECT_EQ(CopyTo("Sample.ZQC"), kErrFileBusy);  // its sibling would be the open one's
   EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrFileBusy, kErrFileBusy));
   EXPECT_TRUE(FilesOnDisk() == before);
-  EXPECT_EQ(gStructureName, "Sample.ZQB");
+  EXPECT_EQ(StructureInUse().name, "Sample.ZQB");
 
   // The files in the way are replaced by the whole copy, which is then the open database.
   const std::vector<Records> records = AllRecords();
   user.onProgress = {};
   user.errors.clear();
   EXPECT_EQ(CopyTo("Copy.ZQB"), kNoErr);
-  EXPECT_EQ(gStructureName, "Copy.ZQB");
-  EXPECT_EQ(gDataFileName, "Copy.ZQD");
+  EXPECT_EQ(StructureInUse().name, "Copy.ZQB");
+  EXPECT_EQ(DataFileInUse().name, "Copy.ZQD");
   for (int table = 1; table <= TableCount(); ++table) {
     EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
   }
@@ -143,14 +144,14 @@ PROCESS_TEST(CopyTest, ACopyWhoseStructureCannotBeOpenedLeavesTheOriginalOpenAnd
   ASSERT_TRUE(gLastOutcome);
   const std::string nothingChanged = GetIndexedString(maintenance_text::kNothingChanged).ToString();
   EXPECT_THAT(gLastOutcome->verdict, testing::Not(testing::HasSubstr(nothingChanged)));
-  EXPECT_EQ(gStructureName, "Sample.ZQB");
-  EXPECT_EQ(gDataFileName, "Sample.ZQD");
+  EXPECT_EQ(StructureInUse().name, "Sample.ZQB");
+  EXPECT_EQ(DataFileInUse().name, "Sample.ZQD");
   EXPECT_TRUE(AllRecords() == records);
   ExpectClean();
 
   Close();
   ASSERT_EQ(Open(folder / "Copy.ZQB"), kNoErr);
-  EXPECT_EQ(gDataFileName, "Copy.ZQD");
+  EXPECT_EQ(DataFileInUse().name, "Copy.ZQD");
   for (int table = 1; table <= TableCount(); ++table) {
     EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
   }
@@ -160,12 +161,12 @@ PROCESS_TEST(CopyTest, ACopyWhoseStructureCannotBeOpenedLeavesTheOriginalOpenAnd
 PROCESS_TEST(CopyTest, ASortedTableVerifiesAndIsCopiedInItsNewOrder) {
   constexpr int32_t kCount = 900;
   OpenNumbers(kCount, 3, true);
-  const int32_t identity = gDataFile->tableList.fileIdentity;
+  const int32_t identity = DataFileInUse().file->tableList.fileIdentity;
   AddSortCriterion(1, {.field = 2});
   AddSortCriterion(1, {.ascending = false, .field = 1});
   ASSERT_EQ(SortTable(1, SortOrder::kAsSet), kNoErr);
   Reopen();
-  EXPECT_EQ(gDataFile->tableList.fileIdentity, identity + 1);
+  EXPECT_EQ(DataFileInUse().file->tableList.fileIdentity, identity + 1);
   ExpectClean();
 
   SpoilData(1, kCount - 1);
@@ -187,12 +188,12 @@ PROCESS_TEST(CopyTest, ASortedTableIsReadInGrowingRunsWhateverItsOrder) {
   AddSortCriterion(1, {.ascending = false, .field = 1});
   ASSERT_EQ(SortTable(1, SortOrder::kAsSet), kNoErr);
   Reopen();
-  const int64_t length = TotalFileLength(*gDataFile);
+  const int64_t length = TotalFileLength(*DataFileInUse().file);
   ASSERT_GT(length, 1 << 20);
 
   const test::ScopedFault reads({.calls = {SystemCall::kRead},
                                  .first = test::kForever,
-                                 .pathHolds = std::string(gDataFileName.View())});
+                                 .pathHolds = std::string(DataFileInUse().name.View())});
   ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
   // Reading on, a window grows to 256 KB; each record takes some 40 bytes.
   EXPECT_LT(reads.CallsSeen(), length / (16 << 10) + 100);
@@ -213,14 +214,14 @@ PROCESS_TEST(CopyTest, AFullSegmentSpillsIntoANewOneBesideTheCopy) {
   const std::vector<Records> records = AllRecords();
 
   ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
-  ASSERT_GE(gDataFile->segments.Count(), 4);
-  for (const Segment& segment : gDataFile->segments) {
+  ASSERT_GE(DataFileInUse().file->segments.Count(), 4);
+  for (const Segment& segment : DataFileInUse().file->segments) {
     SCOPED_TRACE(segment.number);
     EXPECT_EQ(segment.name, DefaultSegmentName("Copy.ZQD", segment.number));
     const int32_t limit = segment.number == 1 ? 100 << 10 : kLimit;
     EXPECT_EQ(segment.maximumSize, limit);
     // The segment table, which stays in the first segment, may take that one past its limit.
-    const int32_t table = SegmentEntry::kSize * gDataFile->segments.Count() + 128;
+    const int32_t table = SegmentEntry::kSize * DataFileInUse().file->segments.Count() + 128;
     EXPECT_LE(segment.size, limit + (segment.number == 1 ? table : 0));
   }
   const auto files = FilesOnDisk();
@@ -229,7 +230,7 @@ PROCESS_TEST(CopyTest, AFullSegmentSpillsIntoANewOneBesideTheCopy) {
   EXPECT_TRUE(files.contains("Copy.ZQS") && files.contains("Copy2.ZQS"));
 
   Reopen();
-  EXPECT_EQ(gDataFileName, "Copy.ZQD");
+  EXPECT_EQ(DataFileInUse().name, "Copy.ZQD");
   for (int table = 1; table <= TableCount(); ++table) {
     EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
   }
@@ -243,7 +244,7 @@ PROCESS_TEST(CopyTest, AFullSegmentSpillsIntoANewOneBesideTheCopy) {
 PROCESS_TEST(CopyTest, ACopyThatCannotSpillSaysSoBeforeItStarts) {
   OpenSample(600, {.segmentCount = 2});
   // Full segments, which the copy's keep to.
-  for (Segment& segment : gDataFile->segments) segment.maximumSize = segment.size;
+  for (Segment& segment : DataFileInUse().file->segments) segment.maximumSize = segment.size;
   const std::filesystem::path place =
       folder / std::string(250 - folder.Path().string().size(), 'f');
   std::filesystem::create_directories(place);
@@ -259,7 +260,7 @@ PROCESS_TEST(CopyTest, ACopyThatCannotSpillSaysSoBeforeItStarts) {
   EXPECT_EQ(questions.asked, (std::vector<std::string>{"new data file", "new data file"}));
   EXPECT_TRUE(FilesOnDisk() == before);
   EXPECT_TRUE(std::filesystem::is_empty(place));
-  EXPECT_EQ(gStructureName, "Sample.ZQB");
+  EXPECT_EQ(StructureInUse().name, "Sample.ZQB");
 }
 
 // The original's last segment is limited to 20 KB, which would leave each further segment of the
@@ -270,15 +271,15 @@ PROCESS_TEST(CopyTest, ASegmentSpilledIntoHasRoomForAPageOfAddressesWhateverTheO
   OpenSample(600);
   questions.editSegments = AddLimited(folder / "Sample.ZQS", 20);
   ASSERT_TRUE(AddSegmentsToDataFile());
-  ASSERT_EQ(gDataFile->segments[2].maximumSize, 20 << 10);
+  ASSERT_EQ(DataFileInUse().file->segments[2].maximumSize, 20 << 10);
   questions.WillPressExtraButton();
   questions.editSegments = AddLimited(folder / "Copy.ZQD", 100);
   const std::vector<Records> records = AllRecords();
 
   ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
   EXPECT_THAT(user.alerts, testing::IsEmpty());
-  ASSERT_GE(gDataFile->segments.Count(), 3);
-  for (const Segment& segment : gDataFile->segments) {
+  ASSERT_GE(DataFileInUse().file->segments.Count(), 3);
+  for (const Segment& segment : DataFileInUse().file->segments) {
     if (segment.number == 1) continue;
     SCOPED_TRACE(segment.number);
     EXPECT_EQ(segment.maximumSize, 49 << 10);
@@ -313,8 +314,8 @@ PROCESS_TEST(CopyTest, ACopyThatWouldNeedMoreThan64SegmentsIsRefusedBeforeItStar
   EXPECT_EQ(questions.asked,
             (std::vector<std::string>{"new data file", "segments", "new data file"}));
   EXPECT_TRUE(FilesOnDisk() == before);
-  EXPECT_EQ(gDataFileName, "Sample.ZQD");
-  EXPECT_EQ(gStructureName, "Sample.ZQB");
+  EXPECT_EQ(DataFileInUse().name, "Sample.ZQD");
+  EXPECT_EQ(StructureInUse().name, "Sample.ZQB");
   EXPECT_TRUE(AllRecords() == records);
   ExpectClean();
 }
@@ -330,12 +331,12 @@ PROCESS_TEST(CopyTest, AFileCutBeforeItsAddressPagesIsNotTakenForOneWithoutTheir
   for (const bool listsCut : {false, true}) {
     SCOPED_TRACE(listsCut ? "the table list too" : "a page alone");
     listsCut ? OpenSample(150) : OpenNumbers(6000, 3);
-    const int64_t lists = std::max(OffsetOf(gDataFile->header.tableListAddress),
-                                   OffsetOf(gDataFile->tableList.indexListAddress));
+    const int64_t lists = std::max(OffsetOf(DataFileInUse().file->header.tableListAddress),
+                                   OffsetOf(DataFileInUse().file->tableList.indexListAddress));
     int64_t page = INT64_MAX;  // the first to cut away
     for (int table = 1; table <= TableCount(); ++table) {
-      const auto pages = gDataFile->tables[table].addresses.Directory(
-          *gDataFile, gDataFile->tables[table].Place());
+      const auto pages = DataFileInUse().file->tables[table].addresses.Directory(
+          *DataFileInUse().file, DataFileInUse().file->tables[table].Place());
       ASSERT_TRUE(pages);
       for (const BlockAddress address : *pages) {
         if (listsCut || OffsetOf(address) > lists)
@@ -364,7 +365,7 @@ PROCESS_TEST(CopyTest, AFileCutBeforeItsAddressPagesIsNotTakenForOneWithoutTheir
     std::filesystem::resize_file(DataPath(), cut);
 
     ASSERT_EQ(Open(), kNoErr);
-    EXPECT_EQ(gRebuildNeeded, listsCut);
+    EXPECT_EQ(DataFileInUse().rebuildNeeded, listsCut);
     if (!listsCut) {
       const auto before = FilesOnDisk();
       EXPECT_EQ(CopyTo("Copy.ZQB"), kErrDamagedDataFile);
@@ -372,7 +373,7 @@ PROCESS_TEST(CopyTest, AFileCutBeforeItsAddressPagesIsNotTakenForOneWithoutTheir
       ASSERT_TRUE(gLastOutcome);
       EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("Rebuild the data file."));
       EXPECT_TRUE(FilesOnDisk() == before);
-      EXPECT_EQ(gStructureName, "Sample.ZQB");
+      EXPECT_EQ(StructureInUse().name, "Sample.ZQB");
       user.errors.clear();
     }
     ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);

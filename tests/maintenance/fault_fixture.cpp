@@ -11,6 +11,7 @@
 #include "storage/cache/flush.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
+#include "storage/structure/structure_files.h"
 #include "storage/structure/structure_settings.h"
 
 namespace zq {
@@ -24,7 +25,7 @@ std::string FaultTest::NameOf(Operation operation) {
 void FaultTest::OpenSampleFor(Operation operation) {
   OpenSample(10, {.segmentCount = 2});
   ASSERT_EQ(PutStructureString("WEDD"_cc, 0, "stamp"), kNoErr);
-  ASSERT_EQ(StampDataFile({gDataFileName, gDataFileVolume}), kNoErr);
+  ASSERT_EQ(StampDataFile({DataFileInUse().name, DataFileInUse().volume}), kNoErr);
   if (operation == Operation::kRepair) SpoilData(kOrders, 9);
   Reopen();
 }
@@ -40,7 +41,7 @@ bool FaultTest::Perform(Operation operation) {
       return told(maintenance_text::kVerdictRepairing) && user.errors.empty();
     case Operation::kRebuild: return SalvageIntoNewDataFile() == kNoErr;
     case Operation::kCopy:
-      return CopyDatabase({"Copy.ZQB", gStructureVolume}, [](std::string_view) {}) == kNoErr;
+      return CopyDatabase({"Copy.ZQB", StructureInUse().volume}, [](std::string_view) {}) == kNoErr;
     case Operation::kSort:
       AddSortCriterion(kOrders, {.ascending = false, .field = 1});
       return SortTable(kOrders, SortOrder::kAsSet) == kNoErr;

@@ -4,6 +4,7 @@
 #include "maintenance/record_reader.h"
 #include "maintenance/texts.h"
 #include "platform/files/paths.h"
+#include "storage/access/data_access.h"
 #include "storage/records/record_load.h"
 
 // A field table whose values share bytes: one flipped byte of an offset does it, and neither the
@@ -25,7 +26,7 @@ class FieldTableTest : public MaintenanceTest {
   // Moves the order's date to start a byte before its amount, over the item's last byte, and gives
   // the record the checksum of its new data, so that only its field table is wrong.
   static void OverlapDateWithAmount(int32_t record) {
-    RecordReader reader(*gDataFile);
+    RecordReader reader(*DataFileInUse().file);
     const BlockAddress address = AddressOf(kOrders, record);
     RecordHeader header = reader.ReadHeader(address).header;
     const ByteSpan stored = *reader.ReadStored({.address = address, .header = header});

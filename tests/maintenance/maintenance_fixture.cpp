@@ -33,7 +33,7 @@ std::string Describe(const SampleOptions& layout) {
 MaintenanceTest::Records MaintenanceTest::RecordsOf(int table) {
   gOperationInterrupted = false;
   Records records;
-  TableReader reader(*gDataFile, table, TableReader::Wanted::kData);
+  TableReader reader(*DataFileInUse().file, table, TableReader::Wanted::kData);
   while (const StoredRecord* record = reader.Next()) {
     if (record->state != RecordState::kSound) continue;
     const ByteSpan data = *reader.NativeData();
@@ -86,16 +86,17 @@ int32_t MaintenanceTest::FindByIndex(int table, int32_t id) {
 }
 
 BlockAddress MaintenanceTest::AddressOf(int table, int32_t record) {
-  return gDataFile->RecordAddress(table, record)->address;
+  return DataFileInUse().file->RecordAddress(table, record)->address;
 }
 
 void MaintenanceTest::Overwrite(BlockAddress address, int32_t offset, ByteSpan bytes) {
-  ASSERT_EQ(gDataFile->WriteAtRecordAddress(address, bytes, offset), kNoErr);
+  ASSERT_EQ(DataFileInUse().file->WriteAtRecordAddress(address, bytes, offset), kNoErr);
 }
 
 void MaintenanceTest::EditHeader(int table, int32_t record,
                                  const std::function<void(RecordHeader&)>& edit) {
-  RecordHeader header = RecordReader(*gDataFile).ReadHeader(AddressOf(table, record)).header;
+  RecordHeader header =
+      RecordReader(*DataFileInUse().file).ReadHeader(AddressOf(table, record)).header;
   edit(header);
   Overwrite(AddressOf(table, record), 0, header.Encode());
 }
@@ -105,8 +106,8 @@ void MaintenanceTest::SpoilData(int table, int32_t record) {
 }
 
 void MaintenanceTest::PointAt(int table, int32_t record, BlockAddress address) {
-  ASSERT_EQ(gDataFile->SetRecordAddress(table, record, {address, 0}), kNoErr);
-  ASSERT_EQ(gDataFile->WriteChanges(), kNoErr);
+  ASSERT_EQ(DataFileInUse().file->SetRecordAddress(table, record, {address, 0}), kNoErr);
+  ASSERT_EQ(DataFileInUse().file->WriteChanges(), kNoErr);
 }
 
 MaintenanceTest::Outcome MaintenanceTest::Verify(VerifyMode mode) {

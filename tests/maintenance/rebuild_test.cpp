@@ -23,8 +23,8 @@ class RebuildTest : public MaintenanceTest {
  protected:
   // Leaves another version of a record in blocks that nothing points to.
   static void PlantCopy(int table, int32_t record, DateRecord saved, ByteSpan data) {
-    const BlockAddress address = *gDataFile->Allocate(RecordHeader::kSize + data.size());
-    ASSERT_EQ(gDataFile->WriteChanges(), kNoErr);
+    const BlockAddress address = *DataFileInUse().file->Allocate(RecordHeader::kSize + data.size());
+    ASSERT_EQ(DataFileInUse().file->WriteChanges(), kNoErr);
     Overwrite(address, 0, RecordHeader::For(table, record, PackDate(saved), data).Encode());
     Overwrite(address, RecordHeader::kSize, data);
   }
@@ -61,7 +61,7 @@ PROCESS_TEST(RebuildTest, KeepsEverySoundRecordWithItsNumberAndSetsTheOldFileAsi
 
     questions.WillChoose(folder / "Sample_2.ZQD");
     Reopen();
-    EXPECT_EQ(gDataFile->order, kNativeOrder);
+    EXPECT_EQ(DataFileInUse().file->order, kNativeOrder);
     EXPECT_TRUE(AllRecords() == records);
     EXPECT_EQ(FindByIndex(kOrders, 11), 10);
     EXPECT_EQ(AddRecord(kOrders, {FieldValue::Longint(9999)}), 9);
@@ -75,9 +75,9 @@ PROCESS_TEST(RebuildTest, NeedsNoHeader) {
   const std::vector<Records> records = AllRecords();
   Overwrite(0, 0, Bytes(DataFileHeader::kSize));
   Reopen();
-  ASSERT_TRUE(gRebuildNeeded);
+  ASSERT_TRUE(DataFileInUse().rebuildNeeded);
   ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
-  EXPECT_FALSE(gRebuildNeeded);
+  EXPECT_FALSE(DataFileInUse().rebuildNeeded);
   EXPECT_TRUE(AllRecords() == records);
   ExpectClean();
 }
@@ -118,7 +118,7 @@ PROCESS_TEST(RebuildTest, AStopLeavesTheDatabaseAsItWas) {
     StopAt(Text(pass), 10);
     EXPECT_EQ(SalvageIntoNewDataFile(), kErrUserCancelled);
     EXPECT_TRUE(FilesOnDisk() == before);
-    EXPECT_EQ(gDataFileName, "Sample.ZQD");
+    EXPECT_EQ(DataFileInUse().name, "Sample.ZQD");
   }
   ExpectClean();
 }
@@ -140,7 +140,7 @@ PROCESS_TEST(RebuildTest, IndexesThatFindTheDiskFullAreToldOfOnceAndBuiltAtTheNe
     EXPECT_EQ(SalvageIntoNewDataFile(), kErrNoRoomForIndex);
   }
   EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrNoRoomForIndex));
-  EXPECT_EQ(gDataFileName, "Sample_2.ZQD");
+  EXPECT_EQ(DataFileInUse().name, "Sample_2.ZQD");
   const auto files = FilesOnDisk();
   EXPECT_TRUE(files.contains("Sample_.ZQD") && !files.contains("Sample.ZQD"));
   ASSERT_TRUE(gLastOutcome);
@@ -148,7 +148,7 @@ PROCESS_TEST(RebuildTest, IndexesThatFindTheDiskFullAreToldOfOnceAndBuiltAtTheNe
 
   user.errors.clear();
   Reopen();
-  EXPECT_EQ(gDataFileName, "Sample_2.ZQD");
+  EXPECT_EQ(DataFileInUse().name, "Sample_2.ZQD");
   ASSERT_EQ(WaitForIndexRequests(), kNoErr);
   EXPECT_TRUE(AllRecords() == records);
   EXPECT_EQ(FindByIndex(kOrders, ValueOf(kOrders, 5, 1).number), 5);
@@ -160,7 +160,7 @@ PROCESS_TEST(RebuildTest, IndexesThatFindTheDiskFullAreToldOfOnceAndBuiltAtTheNe
 PROCESS_TEST(RebuildTest, AFullSegmentSpillsIntoANewOneBesideTheNewFile) {
   OpenSample(600, {.segmentCount = 2});
   std::vector<int32_t> limits;
-  for (Segment& segment : gDataFile->segments) {
+  for (Segment& segment : DataFileInUse().file->segments) {
     // In kilobytes, as the segments dialog sets them.
     segment.maximumSize = (std::max(segment.size, int32_t{160 << 10}) + 1023) / 1024 * 1024;
     limits.push_back(segment.maximumSize);
@@ -168,9 +168,9 @@ PROCESS_TEST(RebuildTest, AFullSegmentSpillsIntoANewOneBesideTheNewFile) {
   const std::vector<Records> records = AllRecords();
 
   ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
-  ASSERT_GE(gDataFile->segments.Count(), 3);
-  EXPECT_EQ(gDataFile->segments[2].name, "Sample_2.ZQS");
-  EXPECT_EQ(gDataFile->segments[3].name, "Sample_22.ZQS");
+  ASSERT_GE(DataFileInUse().file->segments.Count(), 3);
+  EXPECT_EQ(DataFileInUse().file->segments[2].name, "Sample_2.ZQS");
+  EXPECT_EQ(DataFileInUse().file->segments[3].name, "Sample_22.ZQS");
   const auto files = FilesOnDisk();
   EXPECT_TRUE(std::ranges::none_of(
       files, [](const auto& file) { return file.first.find(".part") != std::string::npos; }));
@@ -180,7 +180,7 @@ PROCESS_TEST(RebuildTest, AFullSegmentSpillsIntoANewOneBesideTheNewFile) {
   Reopen();
   EXPECT_TRUE(AllRecords() == records);
   // The segment table, which stays in the first segment, may take that one past its limit.
-  for (const Segment& segment : gDataFile->segments) {
+  for (const Segment& segment : DataFileInUse().file->segments) {
     const int32_t limit = limits[std::min<size_t>(segment.number, limits.size()) - 1];
     EXPECT_LE(segment.size, limit + (segment.number == 1 ? 4096 : 0));
   }
@@ -193,7 +193,7 @@ PROCESS_TEST(RebuildTest, AFullSegmentSpillsIntoANewOneBesideTheNewFile) {
 // waited for the next opening, and the outcome said so.
 PROCESS_TEST(RebuildTest, ASegmentAddedFromTheIndexAlertGivesTheIndexesTheirRoomAtOnce) {
   OpenSample(600, {.segmentCount = 2});
-  for (Segment& segment : gDataFile->segments) {
+  for (Segment& segment : DataFileInUse().file->segments) {
     segment.maximumSize = (std::max(segment.size, int32_t{160 << 10}) + 1023) / 1024 * 1024;
   }
   const std::vector<Records> records = AllRecords();
@@ -204,7 +204,7 @@ PROCESS_TEST(RebuildTest, ASegmentAddedFromTheIndexAlertGivesTheIndexesTheirRoom
   {
     // Once the new file is the open one, it cannot spill any more.
     const ScopedValue full(gFaultHook, [](SystemCall call, std::string_view path) {
-      return call == SystemCall::kCreate && gDataFileName == "Sample_2.ZQD" &&
+      return call == SystemCall::kCreate && DataFileInUse().name == "Sample_2.ZQD" &&
                      path.ends_with(".part")
                  ? kErrDiskFull
                  : kNoErr;
@@ -214,7 +214,8 @@ PROCESS_TEST(RebuildTest, ASegmentAddedFromTheIndexAlertGivesTheIndexesTheirRoom
   EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrNoRoomForIndex));
   user.errors.clear();
   EXPECT_THAT(questions.asked, testing::Contains("segments"));
-  EXPECT_EQ(gDataFile->segments[gDataFile->segments.Count()].name, "More.ZQS");
+  EXPECT_EQ(DataFileInUse().file->segments[DataFileInUse().file->segments.Count()].name,
+            "More.ZQS");
   ASSERT_TRUE(gLastOutcome);
   EXPECT_THAT(gLastOutcome->verdict, testing::Not(testing::HasSubstr("could not be built")));
   EXPECT_TRUE(gIndexRequests.empty());
@@ -237,7 +238,7 @@ PROCESS_TEST(RebuildTest, ASegmentThatCannotBeAddedPastTheSwapIsGivenUp) {
   for (const Step step : {Step::kMaking, Step::kLayout}) {
     SCOPED_TRACE(step == Step::kMaking ? "making" : "layout");
     OpenSample(600, {.segmentCount = 2});
-    for (Segment& segment : gDataFile->segments) {
+    for (Segment& segment : DataFileInUse().file->segments) {
       segment.maximumSize = (std::max(segment.size, int32_t{160 << 10}) + 1023) / 1024 * 1024;
     }
     const std::vector<Records> records = AllRecords();
@@ -247,7 +248,7 @@ PROCESS_TEST(RebuildTest, ASegmentThatCannotBeAddedPastTheSwapIsGivenUp) {
       // again when it is tried once more.
       int writesToRefuse = 0;
       const ScopedValue failing(gFaultHook, [&](SystemCall call, std::string_view path) {
-        const bool making = call == SystemCall::kCreate && gDataFileName == "Sample_2.ZQD" &&
+        const bool making = call == SystemCall::kCreate && DataFileInUse().name == "Sample_2.ZQD" &&
                             path.find("Sample_22.ZQS.part") != std::string_view::npos;
         if (making && step == Step::kLayout) writesToRefuse = 2;
         const bool now = step == Step::kMaking
@@ -260,7 +261,7 @@ PROCESS_TEST(RebuildTest, ASegmentThatCannotBeAddedPastTheSwapIsGivenUp) {
     }
     ASSERT_TRUE(refused);
     EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrIo));
-    EXPECT_EQ(gDataFileName, "Sample_2.ZQD");
+    EXPECT_EQ(DataFileInUse().name, "Sample_2.ZQD");
     const auto files = FilesOnDisk();
     EXPECT_TRUE(std::ranges::none_of(
         files, [](const auto& file) { return file.first.find(".part") != std::string::npos; }));
@@ -306,7 +307,7 @@ PROCESS_TEST(RebuildTest, ASegmentThatSaysItIsAnotherIsOfferedAndItsRecordsKept)
                                     MisnumberedSegmentAnswer::kUseIt};
     questions.WillChoose(folder / "Sample.ZQS");
     ASSERT_EQ(Open(), kNoErr);
-    EXPECT_TRUE(gRebuildNeeded);
+    EXPECT_TRUE(DataFileInUse().rebuildNeeded);
     ASSERT_EQ(questions.misnumbered.size(), 2u);
     EXPECT_THAT(questions.misnumbered[0],
                 testing::HasSubstr("Sample.ZQS is there, but its header says that it is segment "
@@ -351,8 +352,9 @@ PROCESS_TEST(RebuildTest, ARecordOfASkippedSegmentComesBackInAnEarlierVersionAsT
   ASSERT_GE(moved, 0);
   Bytes earlier = RecordsOf(kOrders).at(moved);
   earlier.back() ^= 1;
-  const BlockAddress address = *gDataFile->Allocate(RecordHeader::kSize + earlier.size(), 1);
-  ASSERT_EQ(gDataFile->WriteChanges(), kNoErr);
+  const BlockAddress address =
+      *DataFileInUse().file->Allocate(RecordHeader::kSize + earlier.size(), 1);
+  ASSERT_EQ(DataFileInUse().file->WriteChanges(), kNoErr);
   Overwrite(address, 0,
             RecordHeader::For(kOrders, moved, PackDate({1, 1, 1990}), earlier).Encode());
   Overwrite(address, RecordHeader::kSize, earlier);

@@ -5,6 +5,7 @@
 #include "maintenance/rebuild/rebuild.h"
 #include "maintenance/texts.h"
 #include "platform/files/paths.h"
+#include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
 
 namespace zq {
@@ -27,8 +28,8 @@ class RecordLength : public MaintenanceTest {
     sound_ = AllRecords();
     ASSERT_EQ(sound_[kOrders - 1].erase(kWrongRecord), 1u);
     const BlockAddress address = AddressOf(kOrders, kWrongRecord);
-    const int64_t toSegmentEnd =
-        gDataFile->segments[SegmentOf(address)].size - OffsetOf(address) - RecordHeader::kSize;
+    const int64_t toSegmentEnd = DataFileInUse().file->segments[SegmentOf(address)].size -
+                                 OffsetOf(address) - RecordHeader::kSize;
     EditHeader(kOrders, kWrongRecord, [&](RecordHeader& header) {
       header.length = wrongLength(header.length, toSegmentEnd);
     });

@@ -4,6 +4,7 @@
 
 #include "maintenance/fault_fixture.h"
 #include "platform/files/paths.h"
+#include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
 
 namespace zq {
@@ -84,7 +85,7 @@ class Refusals : public FaultTest, public testing::WithParamInterface<Row> {
   // for the structure's note of its data file, and the one error says why the old one keeps its
   // name.
   void ExpectRebuiltElsewhere(Files before) {
-    EXPECT_EQ(TbxVolumeFolder(gDataFileVolume), DocumentsFolder());
+    EXPECT_EQ(TbxVolumeFolder(DataFileInUse().volume), DocumentsFolder());
     EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrPermissionDenied));
     Close();
     Files after = EveryFile();

@@ -7,7 +7,9 @@
 #include "platform/system/fault_seam.h"
 #include "selection/sort/sort.h"
 #include "shell/reporting/progress.h"
+#include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
+#include "storage/structure/structure_files.h"
 
 namespace zq {
 namespace {
@@ -55,7 +57,7 @@ PROCESS_TEST(StopTest, ARebuildStoppedBetweenAnyTwoStepsLeavesNoFileBehind) {
         EXPECT_TRUE(error == kNoErr || error == kErrUserCancelled);
         return error == kNoErr;
       },
-      [] { EXPECT_EQ(gDataFileName, "Sample.ZQD"); });
+      [] { EXPECT_EQ(DataFileInUse().name, "Sample.ZQD"); });
   // After the scan, after the numbering, before each table's chain, at the end, and after the new
   // file is written out. Before the scan nothing has begun, and no thermometer is shown.
   EXPECT_EQ(moments, 2 + TableCount() + 2);
@@ -72,9 +74,9 @@ PROCESS_TEST(StopTest, ACopyStoppedBetweenAnyTwoStepsPublishesNothing) {
         EXPECT_TRUE(error == kNoErr || error == kErrUserCancelled);
         return error == kNoErr;
       },
-      [] { EXPECT_EQ(gStructureName, "Sample.ZQB"); });
+      [] { EXPECT_EQ(StructureInUse().name, "Sample.ZQB"); });
   EXPECT_GE(moments, 2 + TableCount() + 2);
-  EXPECT_EQ(gStructureName, "Copy.ZQB");
+  EXPECT_EQ(StructureInUse().name, "Copy.ZQB");
   ExpectClean();
 }
 
@@ -100,8 +102,8 @@ PROCESS_TEST(StopTest, AStopDuringTheLastSyncOfARebuildOrACopyLeavesNoFileBehind
     EXPECT_FALSE(pressed);
     EXPECT_EQ(user.finishedAloneCount, 0);
     EXPECT_TRUE(FilesOnDisk() == before);
-    EXPECT_EQ(gStructureName, "Sample.ZQB");
-    EXPECT_EQ(gDataFileName, "Sample.ZQD");
+    EXPECT_EQ(StructureInUse().name, "Sample.ZQB");
+    EXPECT_EQ(DataFileInUse().name, "Sample.ZQD");
     EXPECT_THAT(user.progressTitles, Contains(Text(maintenance_text::kWritingNewFiles)));
     user.onProgress = {};
   }

@@ -66,7 +66,7 @@ class SuddenDeath : public FaultTest, public testing::WithParamInterface<Row> {
   }
 
   void Apply(Remedy remedy) {
-    if (remedy == Remedy::kRebuild || gRebuildNeeded) {
+    if (remedy == Remedy::kRebuild || DataFileInUse().rebuildNeeded) {
       questions.WillChoose(folder / "Saved.ZQD");
       ASSERT_EQ(SalvageIntoNewDataFile(), kNoErr);
     } else {

@@ -40,14 +40,14 @@ class TableReaderTest : public MaintenanceTest {
   // when asked.
   std::vector<Handed> ReadAll(int32_t batchSize, std::optional<SystemCall> scratchFails = {},
                               TableReader::Wanted wanted = TableReader::Wanted::kData) {
-    const std::string dataFile(gDataFileName.View());
+    const std::string dataFile(DataFileInUse().name.View());
     dataFileReads = 0;
     const ScopedValue hook(gFaultHook, [&](SystemCall call, std::string_view path) {
       if (call == SystemCall::kRead && path.find(dataFile) != path.npos) ++dataFileReads;
       return call == scratchFails && path.ends_with(".bat") ? kErrDiskFull : kNoErr;
     });
     std::vector<Handed> handed;
-    TableReader reader(*gDataFile, 1, wanted, batchSize);
+    TableReader reader(*DataFileInUse().file, 1, wanted, batchSize);
     while (const StoredRecord* record = reader.Next()) {
       Handed& each = handed.emplace_back(record->state, record->address);
       if (record->state != RecordState::kSound) continue;
@@ -63,7 +63,7 @@ class TableReaderTest : public MaintenanceTest {
 
   // What reading each record at the address that the table gives it finds, number by number.
   static std::vector<Handed> ReadEachAtItsAddress() {
-    RecordReader reader(*gDataFile);
+    RecordReader reader(*DataFileInUse().file);
     std::vector<Handed> handed;
     for (int32_t number = 0; number < kCount; ++number) {
       const BlockAddress address = AddressOf(1, number);

@@ -79,7 +79,7 @@ PROCESS_TEST(ThermometerFramesTest, AVerifyCountsTheLiveRecordsOfEachStageFromIt
   EXPECT_EQ(TotalOf(stages, "Checking the records of Customers"), 135);
   EXPECT_EQ(TotalOf(stages, "Checking the records of Orders"), 300);
   EXPECT_EQ(TotalOf(stages, "Checking the index on ID in Customers"),
-            gDataFile->indexes[1].pageCount);
+            DataFileInUse().file->indexes[1].pageCount);
 }
 
 PROCESS_TEST(ThermometerFramesTest, ACopyAndARebuildCountTheLiveRecordsAndTheRebuildSaysHowMany) {
@@ -106,7 +106,7 @@ PROCESS_TEST(ThermometerFramesTest, ACopyAndARebuildCountTheLiveRecordsAndTheReb
 PROCESS_TEST(ThermometerFramesTest, AVerdictNamesEveryFileOfTheDataFilesThatItLeaves) {
   OpenSample(600, {.segmentCount = 2});
   // Full segments, which the copy's keep to, so that it spills into a second one too.
-  for (Segment& segment : gDataFile->segments) segment.maximumSize = segment.size;
+  for (Segment& segment : DataFileInUse().file->segments) segment.maximumSize = segment.size;
   ASSERT_EQ(CopyDatabase(*TbxPathToFileSpec(folder / "Copy.ZQB"), [](std::string_view) {}), kNoErr);
   ASSERT_TRUE(gLastOutcome);
   EXPECT_EQ(gLastOutcome->verdict,
@@ -147,7 +147,7 @@ PROCESS_TEST(ThermometerFramesTest, NoProgressWindowStaysBehindTheAlertThatEndsA
   std::filesystem::permissions(folder.Path(), std::filesystem::perms(0555));
   EXPECT_EQ(SalvageIntoNewDataFile(), kErrPermissionDenied);
   EXPECT_TRUE(std::filesystem::exists(home / "Documents/Sample_2.ZQD"));
-  EXPECT_EQ(gDataFileName, "Sample_2.ZQD");
+  EXPECT_EQ(DataFileInUse().name, "Sample_2.ZQD");
   EXPECT_THAT(user.ErrorCodes(), testing::ElementsAre(kErrPermissionDenied));
   ASSERT_TRUE(gLastOutcome);
   EXPECT_THAT(gLastOutcome->verdict, testing::HasSubstr("The old data file could not be renamed"));

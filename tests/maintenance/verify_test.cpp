@@ -56,7 +56,9 @@ class VerifyTest : public MaintenanceTest {
     lines.emplace_back("Record address page", text::kBlockConflict);
     return lines;
   }
-  static BlockAddress FirstIndexPage() { return gDataFile->IndexPageAddress(1, 0)->address; }
+  static BlockAddress FirstIndexPage() {
+    return DataFileInUse().file->IndexPageAddress(1, 0)->address;
+  }
   static std::string FirstIndexPageName() {
     return "Index [Customers]" + (*TableFields(kCustomers))[1].name.ToString() + ", page 0";
   }
@@ -67,7 +69,7 @@ PROCESS_TEST(VerifyTest, ASoundFileIsCleanAndOnlyLosesTheMarkOfAnInterruptedFlus
     SCOPED_TRACE(Describe(layout));
     OpenSample(150, layout);
     const auto before = FilesOnDisk();
-    ASSERT_EQ(gDataFile->WriteDataFileStateWord(OperationState::kFlushing), kNoErr);
+    ASSERT_EQ(DataFileInUse().file->WriteDataFileStateWord(OperationState::kFlushing), kNoErr);
     ExpectClean();
     EXPECT_TRUE(FilesOnDisk() == before);
     CloseAndEmptyFolder();
@@ -187,7 +189,8 @@ PROCESS_TEST(VerifyTest, TheOlderLayoutsPrefixAndFieldTableAreHeldToTheirBounds)
   std::vector<std::string> expected;
   int32_t record = 2;  // 2, 5, 8... are of the older layout
   for (const auto& [offset, bytes] : faults) {
-    const RecordHeader header = RecordReader(*gDataFile).ReadHeader(AddressOf(1, record)).header;
+    const RecordHeader header =
+        RecordReader(*DataFileInUse().file).ReadHeader(AddressOf(1, record)).header;
     ASSERT_EQ(header.marker, RecordMarker::kOldBigEndian);
     ASSERT_EQ(header.length, 24);
     Overwrite(AddressOf(1, record), RecordHeader::kSize + offset, Hex(bytes));
@@ -210,16 +213,19 @@ PROCESS_TEST(VerifyTest, DamageToTheBlockStructureNamesBothPartiesAndLeadsToTheR
       {[] { PointAt(kOrders, 2, MakeBlockAddress(9, kFirstDataOffset)); },
        {{"Record 2 of table 2 (Orders)", text::kOutsideFile}}},
       {[] {
-         ASSERT_EQ(gDataFile->Free(gDataFile->tables[kOrders].addressIndex, 1), kNoErr);
-         ASSERT_EQ(gDataFile->WriteChanges(), kNoErr);
+         ASSERT_EQ(
+             DataFileInUse().file->Free(DataFileInUse().file->tables[kOrders].addressIndex, 1),
+             kNoErr);
+         ASSERT_EQ(DataFileInUse().file->WriteChanges(), kNoErr);
        },
        {{"Record address index", text::kBlockConflict},
         {"Record address index", text::kBlockConflict}}},
       // The page directory of the first index, and the first address page of Orders.
-      {[this] { PointOutside(gDataFile->tableList.indexListAddress, kDirectoryOffset); },
+      {[this] { PointOutside(DataFileInUse().file->tableList.indexListAddress, kDirectoryOffset); },
        {{"Index [Customers]ID page directory", text::kOutsideFile},
         {"Index [Customers]ID, page 0", text::kUnreadable}}},
-      {[this] { PointOutside(gDataFile->tables[kOrders].addressIndex, 0); }, UnreachableOrders()},
+      {[this] { PointOutside(DataFileInUse().file->tables[kOrders].addressIndex, 0); },
+       UnreachableOrders()},
   };
   for (const auto& [damage, lines] : cases) {
     OpenSample(30);
@@ -415,7 +421,7 @@ PROCESS_TEST(VerifyTest, ALongRecordIsJudgedByItsStartAndNotDroppedWhenItCannotB
 
 PROCESS_TEST(VerifyTest, RecordsThatCannotBeReachedAreNeverDropped) {
   OpenSample(30);
-  Overwrite(gDataFile->tables[kOrders].addressIndex, 0, Hex("00 00 00 70"));
+  Overwrite(DataFileInUse().file->tables[kOrders].addressIndex, 0, Hex("00 00 00 70"));
   Reopen();
   const auto before = FilesOnDisk();
   questions.acceptsDefaultName = false;
@@ -426,7 +432,7 @@ PROCESS_TEST(VerifyTest, RecordsThatCannotBeReachedAreNeverDropped) {
 
 PROCESS_TEST(VerifyTest, AStopOrAFailureIsNeverCalledClean) {
   OpenSample(30);
-  ASSERT_EQ(gDataFile->WriteDataFileStateWord(OperationState::kFlushing), kNoErr);
+  ASSERT_EQ(DataFileInUse().file->WriteDataFileStateWord(OperationState::kFlushing), kNoErr);
   const auto before = FilesOnDisk();
   StopAt("Checking the records of Orders", 5);
   const Outcome stopped = Verify(VerifyMode::kRepair);

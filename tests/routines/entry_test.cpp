@@ -898,9 +898,9 @@ added:=OK)m"}});
       {"AddShut", 2}, {"AddPlain", 0}, {"AddUnknown", 0}, {"AddShut", 0, true}};
   constexpr size_t kAccessGroupOffset = 40;  // in the method's entry of the table
   constexpr uint16_t kForeignGroup = 7;
-  uint8_t* const shutGroup =
-      gMethodTable.Span().data() + (FindMethodIndexByName("Shut") - 1) * kMethodEntrySize +
-      kAccessGroupOffset;
+  uint8_t* const shutGroup = StructureInUse().methodTable.Span().data() +
+                             (FindMethodIndexByName("Shut") - 1) * kMethodEntrySize +
+                             kAccessGroupOffset;
   for (const auto& each : cases) {
     SCOPED_TRACE(each.method + std::string(each.refused ? ", refused" : ""));
     const ScopedValue everyone(gAllAccess, !each.refused);

@@ -171,7 +171,7 @@ after:=1)"}});
   ASSERT_TRUE(Run("Save"));
   ASSERT_EQ(LanguageError(), kNoErr);
   {
-    const ScopedResourceFile structure(gStructureResFile);
+    const ScopedResourceFile structure(StructureInUse().resFile);
     const RawHandle stored = Get1Resource(kChoiceListType, ChoiceListIdByName("Cut"));
     // The header, two items with their words, and the third's word and part of its record.
     constexpr size_t kHeader = 44, kItem = 2 + 50;
@@ -204,9 +204,9 @@ Store a list under a name(l;"New "+Value written as text(attempt)))"}});
   ASSERT_EQ(LanguageError(), kNoErr);
   // The resources without an entry.
   const auto unlisted = [] {
-    const ScopedResourceFile structure(gStructureResFile);
+    const ScopedResourceFile structure(StructureInUse().resFile);
     return CountResourcesOfType(kChoiceListType) -
-           ByteReader(gChoiceListTable.Span(), kNativeOrder).U16();
+           ByteReader(StructureInUse().choiceListTable.Span(), kNativeOrder).U16();
   };
   const int unlistedBefore = unlisted();
   bool refused = false;

@@ -2,6 +2,7 @@
 #include "platform/system/system_services.h"
 #include "storage/access/data_access.h"
 #include "storage/open/open_database.h"
+#include "storage/structure/structure_files.h"
 #include "support/engine/language_host.h"
 
 // What a method learns of the machine, the program and the open database.
@@ -48,10 +49,10 @@ PROCESS_TEST(SystemRoutines, NameTheStructureAndTheSegments) {
                     "Make an array of texts(paths;0)\nPaths of the data segments(paths)\n"
                     "count:=Count of elements in an array(paths)\nfirst:=paths{1}"}});
   const std::string structure = TextOf(Evaluate("Path of the structure file"));
-  EXPECT_EQ(structure, PathToText(TbxVolumeFolder(gStructureVolume)) + "/" +
-                           std::string(gStructureName.View()));
-  ASSERT_TRUE(gDataFile);
-  const std::string first(gDataFile->segments[1].path.View());
+  EXPECT_EQ(structure, PathToText(TbxVolumeFolder(StructureInUse().volume)) + "/" +
+                           std::string(StructureInUse().name.View()));
+  ASSERT_TRUE(DataFileInUse().file);
+  const std::string first(DataFileInUse().file->segments[1].path.View());
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(TextOf(Evaluate("Path of a data segment")), first);
   EXPECT_EQ(TextOf(Evaluate("Path of a data segment(1)")), first);

@@ -2,6 +2,7 @@
 
 #include "selection/index/index.h"
 #include "selection/index/page_store.h"
+#include "storage/access/data_access.h"
 #include "storage/access/index_requests.h"
 #include "storage/records/record_delete.h"
 
@@ -34,7 +35,7 @@ Tree ReadTree(int index) {
   const ScopedIndexLock lock(index);
   Tree tree;
   EXPECT_TRUE(lock);
-  if (lock) ReadSubtree(gDataFile->indexes[index].rootPage, 0, tree);
+  if (lock) ReadSubtree(DataFileInUse().file->indexes[index].rootPage, 0, tree);
   return tree;
 }
 
@@ -59,7 +60,7 @@ void TablesTest::LeaveProcess() {
 }
 
 void TablesTest::Open(ByteOrder order) {
-  if (gDataFile) Close();
+  if (DataFileInUse().file) Close();
   const FieldDescriptor id = SampleField("Id", kLongint, kFieldIndexed);
   const FieldDescriptor name = SampleField("Name", kAlpha, kFieldIndexed);
   FieldDescriptor owner = SampleField("Owner", kLongint, kFieldIndexed);
@@ -129,17 +130,17 @@ void TablesTest::MakeBigEndian(int32_t record) {
   RecordHeader header = RecordHeader::For(kItems, record, 0, data);
   header.marker = RecordMarker::kBigEndian;
   header.checksum = SwapBytes(header.checksum);
-  ASSERT_EQ(gDataFile->WriteAtRecordAddress(address, header.Encode()), kNoErr);
-  ASSERT_EQ(gDataFile->WriteAtRecordAddress(address, data, RecordHeader::kSize), kNoErr);
+  ASSERT_EQ(DataFileInUse().file->WriteAtRecordAddress(address, header.Encode()), kNoErr);
+  ASSERT_EQ(DataFileInUse().file->WriteAtRecordAddress(address, data, RecordHeader::kSize), kNoErr);
   UncacheRecordShared(record, kItems);
 }
 
 void TablesTest::DamageOnDisk(int32_t record) {
   const AddressEntry entry = GetRecordAddress(record, kItems);
   Bytes stored(entry.length);
-  ASSERT_EQ(gDataFile->ReadAtRecordAddress(entry.address, stored), kNoErr);
+  ASSERT_EQ(DataFileInUse().file->ReadAtRecordAddress(entry.address, stored), kNoErr);
   stored.back() ^= 0x5A;
-  ASSERT_EQ(gDataFile->WriteAtRecordAddress(entry.address, stored), kNoErr);
+  ASSERT_EQ(DataFileInUse().file->WriteAtRecordAddress(entry.address, stored), kNoErr);
   PurgeCache(SIZE_MAX);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/resources/resources.h"
 #include "platform/ui/windows.h"
 #include "shell/process/scheduler.h"
+#include "storage/access/data_access.h"
 #include "storage/access/journal.h"
 #include "support/engine/database_fixture.h"
 #include "support/scoped_fault.h"
@@ -28,7 +29,7 @@ class BackupLauncherTest : public DatabaseTest {
     gJournalName = "Shop.jnl";
     gJournalVolume = TbxGetVol();
     gJournalFile = *TbxFSOpen("Shop.jnl", gJournalVolume, FilePermission::kReadWrite);
-    gDataFile->tableList.journalGeneration = 6;
+    DataFileInUse().file->tableList.journalGeneration = 6;
   }
   void LeaveProcess() {
     IgnoreError(TbxFSClose(gJournalFile));
@@ -40,14 +41,14 @@ class BackupLauncherTest : public DatabaseTest {
     EXPECT_EQ(test::ReadWholeFile(folder / "Shop.jnl"), old_) << what;
     EXPECT_FALSE(fs::exists(folder / "Shop.jnl.2")) << what;
     EXPECT_NE(gJournalFile, FileRef::kNone) << what;
-    EXPECT_EQ(gDataFile->tableList.journalGeneration, 6) << what;
+    EXPECT_EQ(DataFileInUse().file->tableList.journalGeneration, 6) << what;
   }
   Bytes old_;
 };
 
 PROCESS_TEST(BackupLauncherTest, ARolloverKeepsTheOldJournalAsDotTwoAndBeginsANewOne) {
   OpenJournal();
-  const uint64_t stamp = gDataFile->tableList.stamp;
+  const uint64_t stamp = DataFileInUse().file->tableList.stamp;
   Result<JournalRollover> rollover = RollJournalOver();
   ASSERT_TRUE(rollover);
   IgnoreError(TbxFSClose(rollover->oldJournal));
@@ -60,7 +61,7 @@ PROCESS_TEST(BackupLauncherTest, ARolloverKeepsTheOldJournalAsDotTwoAndBeginsANe
   EXPECT_EQ(first, second);
   EXPECT_GE(first, stamp);
   EXPECT_EQ(header.U32(), 7) << "the generation, one past the old";
-  EXPECT_EQ(gDataFile->tableList.journalGeneration, 7);
+  EXPECT_EQ(DataFileInUse().file->tableList.journalGeneration, 7);
 }
 
 PROCESS_TEST(BackupLauncherTest, EachFailureOfTheRolloverKeepsTheOldJournal) {

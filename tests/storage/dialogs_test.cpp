@@ -4,6 +4,7 @@
 #include "platform/files/paths.h"
 #include "platform/system/fault_seam.h"
 #include "platform/ui/frame.h"
+#include "storage/access/data_access.h"
 #include "storage/access/record_errors.h"
 #include "storage/cache/flush.h"
 #include "storage/open/open_data_file.h"
@@ -105,9 +106,9 @@ PROCESS_TEST(StorageDialogs, SegmentsAreAddedRemovedAndLimited) {
   script.Click("blocksize").Type("\b500").Click("bset").Screenshot("segments").Click("bOK");
   ASSERT_TRUE(AddSegmentsToDataFile());
   Reopen();
-  ASSERT_EQ(gDataFile->segments.Count(), 2);
-  EXPECT_EQ(gDataFile->segments[2].name, "More.ZQS");
-  EXPECT_EQ(gDataFile->segments[2].maximumSize, 500 * 1024);
+  ASSERT_EQ(DataFileInUse().file->segments.Count(), 2);
+  EXPECT_EQ(DataFileInUse().file->segments[2].name, "More.ZQS");
+  EXPECT_EQ(DataFileInUse().file->segments[2].maximumSize, 500 * 1024);
   EXPECT_FALSE(std::filesystem::exists(folder / "Gone.ZQS"));
 }
 
@@ -133,7 +134,7 @@ PROCESS_TEST(StorageDialogs, TheSegmentsOfANewDataFileStartWithTheFileNamed) {
   script.Screenshot("segments_add").Type("\n");
   script.WaitForWindow("Data Segments").Do([&] { EXPECT_EQ(rows(), 2); });
   script.Click("blocksize").Type("\b600").Screenshot("segments_typed").Click("bOK");
-  const auto made = CreateNewDataFile("Other.ZQD", *gDataFile);
+  const auto made = CreateNewDataFile("Other.ZQD", *DataFileInUse().file);
   ASSERT_TRUE(made);
   ASSERT_EQ((*made)->Publish(), kNoErr);
   const DataFile& file = *(*made)->file;
@@ -150,7 +151,7 @@ PROCESS_TEST(StorageDialogs, TheAlertOfAFullDataFileAddsASegment) {
   script.WaitForWindow("Data Segments").Click("badd").ChooseFile(folder / "More.ZQS").Click("bOK");
   ReportRecordError(ErrorClassIndex::kWriteRecord, kErrNoRoomForRecord, 1, kNoRecord);
   Reopen();
-  EXPECT_EQ(gDataFile->segments.Count(), 2);
+  EXPECT_EQ(DataFileInUse().file->segments.Count(), 2);
 }
 
 PROCESS_TEST(StorageDialogs, AMovedSegmentIsFoundWithTheFileDialog) {
@@ -158,7 +159,7 @@ PROCESS_TEST(StorageDialogs, AMovedSegmentIsFoundWithTheFileDialog) {
   std::filesystem::rename(folder / "Sample.ZQS", folder / "Moved.ZQS");
   script.Screenshot("find_segment").ChooseFile(folder / "Moved.ZQS");
   ASSERT_EQ(Open(), kNoErr);
-  EXPECT_EQ(gDataFile->segments[2].name, "Moved.ZQS");
+  EXPECT_EQ(DataFileInUse().file->segments[2].name, "Moved.ZQS");
 }
 
 // A data file that is not where it was is looked for with the file dialog, which names it; when
@@ -175,15 +176,15 @@ PROCESS_TEST(StorageDialogs, AMissingDataFileIsChosenWithTheFileDialogOrNotAtAll
   script.ChooseFile(folder / "Moved.ZQD");
   ASSERT_EQ(Open(), kNoErr);
   EXPECT_THAT(title, testing::HasSubstr("Sample.ZQD"));
-  EXPECT_EQ(gDataFile->segments[1].name, "Moved.ZQD");
-  EXPECT_EQ(gDataFile->LiveRecords(1), 3);
+  EXPECT_EQ(DataFileInUse().file->segments[1].name, "Moved.ZQD");
+  EXPECT_EQ(DataFileInUse().file->LiveRecords(1), 3);
   Close();
 
   std::filesystem::rename(folder / "Moved.ZQD", folder / "Gone.ZQD");
   script.WaitUntil(fileDialog).Do([&] { title = TbxFrontWindow()->title; }).Key(kEscapeKey);
   EXPECT_EQ(Open(), kErrOpenCancelled);
   EXPECT_THAT(title, testing::HasSubstr("Moved.ZQD"));
-  EXPECT_FALSE(gDataFile);
+  EXPECT_FALSE(DataFileInUse().file);
 }
 
 // The file at the segment's place says it is segment 3: looked for again, the same file is chosen,
@@ -197,7 +198,7 @@ PROCESS_TEST(StorageDialogs, ASegmentFileThatSaysItIsAnotherIsOfferedForWhatItIs
   script.ChooseFile(folder / "Sample.ZQS");
   user.WillAccept();
   ASSERT_EQ(Open(), kNoErr);
-  EXPECT_TRUE(gRebuildNeeded && gDataFile->segments[2].IsOpen());
+  EXPECT_TRUE(DataFileInUse().rebuildNeeded && DataFileInUse().file->segments[2].IsOpen());
   ASSERT_EQ(user.questions.size(), 2u);
   for (const Question& offer : user.questions) {
     EXPECT_EQ(offer.form, "UseSegmentFile");

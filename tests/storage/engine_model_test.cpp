@@ -1,6 +1,7 @@
 #include <random>
 
 #include "selection/index/index.h"
+#include "storage/access/data_access.h"
 #include "storage/access/transactions.h"
 #include "storage/cache/flush.h"
 #include "storage/records/record_delete.h"
@@ -38,7 +39,8 @@ class EngineModel : public DatabaseTest {
                options);
     for (int step = 0; step < 1200 && !HasFailure(); ++step) {
       gCacheBudget = 6000;
-      if (!InTransaction()) gDataFile->tables[1].preferredSegment = Below(options.segmentCount + 1);
+      if (!InTransaction())
+        DataFileInUse().file->tables[1].preferredSegment = Below(options.segmentCount + 1);
       TakeStep();
     }
     if (InTransaction()) EndTransaction();
@@ -136,7 +138,7 @@ class EngineModel : public DatabaseTest {
   // What a rebuild would find: every live record once, on blocks marked used, and nothing else.
   void CompareWithTheRawFile() {
     size_t headers = 0;
-    for (Segment& segment : gDataFile->segments) {
+    for (Segment& segment : DataFileInUse().file->segments) {
       Bytes bytes(segment.size);
       ASSERT_EQ(segment.ReadAt(0, bytes), kNoErr);
       for (int32_t offset = kFirstDataOffset; offset < segment.size; offset += segment.blockSize) {

@@ -6,6 +6,7 @@
 #include "platform/files/paths.h"
 #include "selection/sort/reorder.h"
 #include "shell/process/run_state.h"
+#include "storage/access/data_access.h"
 #include "storage/access/name_rules.h"
 #include "storage/cache/flush.h"
 #include "storage/file/data_file_setup.h"
@@ -15,6 +16,7 @@
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_upkeep.h"
 #include "storage/storage_texts.h"
+#include "storage/structure/structure_files.h"
 #include "storage/structure/structure_format.h"
 #include "storage/structure/structure_settings.h"
 #include "support/engine/database_fixture.h"
@@ -41,7 +43,7 @@ class Opening : public DatabaseTest {
 
   void EditStructure(const std::function<void()>& edit) {
     const FileRef file = OpenResourceFileFromSpec(*TbxPathToFileSpec(StructurePath()));
-    const ScopedValue current(gStructureResFile, file);
+    const ScopedValue current(StructureInUse().resFile, file);
     edit();
     ASSERT_EQ(CloseResourceFile(file), kNoErr);
   }
@@ -66,7 +68,7 @@ PROCESS_TEST(Opening, ASoundDatabaseOpensWithoutBeingChanged) {
   const Bytes structure = ReadWholeFile(StructurePath());
   questions.WillChoose(StructurePath());
   ASSERT_EQ(OpenStructureFile(""), kNoErr);
-  EXPECT_TRUE(gDatabaseOpen && !gRebuildNeeded && FindsCustomer(20));
+  EXPECT_TRUE(gDatabaseOpen && !DataFileInUse().rebuildNeeded && FindsCustomer(20));
   EXPECT_EQ(TableName(3), "Products");
   EXPECT_EQ(IndexCount(), 8);
   EXPECT_EQ(RememberedStructureFile(*TbxPathToFileSpec(DataPath()))->name, "Sample.ZQB");
@@ -299,7 +301,7 @@ PROCESS_TEST(Opening, AMissingSegmentIsAskedForUntilItIsFoundOrSkippedKnowingWha
   questions.goesOnWithoutSegments = true;
   questions.WillPressExtraButton();
   ASSERT_EQ(Open(), kNoErr);
-  EXPECT_TRUE(gRebuildNeeded && !gDataFile->segments[2].IsOpen());
+  EXPECT_TRUE(DataFileInUse().rebuildNeeded && !DataFileInUse().file->segments[2].IsOpen());
   EXPECT_THAT(questions.skippedRecords, ElementsAre(inSecond, inSecond));
   Close();
 
@@ -317,16 +319,16 @@ PROCESS_TEST(Opening, ASkippedSegmentThatHoldsRecordAddressesLeavesItsRecordsUnc
   constexpr int kOrders = 2;
   Make({.segmentCount = 3});
   ASSERT_EQ(Open(), kNoErr);
-  gDataFile->tables[kOrders].preferredSegment = 3;
+  DataFileInUse().file->tables[kOrders].preferredSegment = 3;
   gRecordUpkeep.selectAll(kOrders);
   ASSERT_EQ(ReorderRecordAddresses(kOrders), kNoErr);
-  ASSERT_EQ(SegmentOf(gDataFile->tables[kOrders].addressIndex), 3);
+  ASSERT_EQ(SegmentOf(DataFileInUse().file->tables[kOrders].addressIndex), 3);
   Close();
   fs::remove(folder / "Sample2.ZQS");
 
   questions.WillPressExtraButton();
   ASSERT_EQ(Open(), kNoErr);
-  EXPECT_TRUE(gRebuildNeeded);
+  EXPECT_TRUE(DataFileInUse().rebuildNeeded);
   ASSERT_THAT(questions.skippedRecords, testing::Not(testing::IsEmpty()));
   EXPECT_THAT(questions.skippedRecords, testing::Each(std::nullopt));
   EXPECT_THAT(
@@ -345,7 +347,7 @@ PROCESS_TEST(Opening, APickedSegmentThatCannotBeOpenedIsToldAndAskedForAgain) {
   EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrFileNotFound));
   ASSERT_EQ(user.errors.size(), 1u);
   EXPECT_THAT(user.errors[0].Summary(), testing::HasSubstr("Absent.ZQS"));
-  EXPECT_FALSE(gRebuildNeeded);
+  EXPECT_FALSE(DataFileInUse().rebuildNeeded);
   EXPECT_TRUE(FindsCustomer(20));
   Reopen();
   EXPECT_EQ(questions.asked.size(), 2u);
@@ -379,8 +381,8 @@ PROCESS_TEST(Opening, ALostHeaderLeavesBareSegmentsThatAreNeverWritten) {
     return plan.Add(*TbxPathToFileSpec(folder / "Sample.ZQS"));
   };
   ASSERT_EQ(Open(), kNoErr);
-  EXPECT_TRUE(gRebuildNeeded);
-  EXPECT_EQ(gDataFile->segments.Count(), 2);
+  EXPECT_TRUE(DataFileInUse().rebuildNeeded);
+  EXPECT_EQ(DataFileInUse().file->segments.Count(), 2);
   EXPECT_EQ(AddRecord(2, {FieldValue::Longint(1)}), kNewRecord);
   Close();
   EXPECT_EQ(ReadWholeFile(DataPath()), first);
@@ -472,7 +474,7 @@ PROCESS_TEST(Opening, IndexesAreBuiltAgainWhenTheFileCallsForIt) {
   questions.optionKey = false;
   ASSERT_EQ(Open(), kNoErr);
   EXPECT_THAT(questions.asked, ElementsAre("reindex", "reindex", "data file", "reindex"));
-  EXPECT_EQ(gDataFile->tableList.collationIdentity, 6);
+  EXPECT_EQ(DataFileInUse().file->tableList.collationIdentity, 6);
 }
 
 // The choice is kept in the structure's sibling file, which is made for it when it is missing.
@@ -514,7 +516,7 @@ PROCESS_TEST(Opening, ANewDataFileReplacesAnotherOnlyOnceItIsComplete) {
     questions.WillChoose(folder / own);
   }
   questions.WillChoose(target);
-  EXPECT_TRUE(CreateNewDataFile("New.ZQD", *gDataFile));
+  EXPECT_TRUE(CreateNewDataFile("New.ZQD", *DataFileInUse().file));
   EXPECT_EQ(user.alerts.size(), 4u);
   EXPECT_EQ(ReadWholeFile(target), Hex("'precious'"));
   EXPECT_EQ(fileCount(), before);
@@ -524,7 +526,7 @@ PROCESS_TEST(Opening, ANewDataFileReplacesAnotherOnlyOnceItIsComplete) {
     for (int added = 0; added < 3; ++added) plan.Add({plan.NextDefaultName()});
     return true;
   };
-  const auto made = CreateNewDataFile("New.ZQD", *gDataFile);
+  const auto made = CreateNewDataFile("New.ZQD", *DataFileInUse().file);
   ASSERT_TRUE(made);
   ASSERT_EQ((*made)->Publish(), kNoErr);
   (*made)->file.reset();
@@ -539,10 +541,10 @@ PROCESS_TEST(Opening, ASegmentCanBeAddedToAFullDataFile) {
     EXPECT_FALSE(plan.CanDelete(1));
     return plan.Add({plan.NextDefaultName()});
   };
-  const int32_t size = gDataFile->segments[1].size;
+  const int32_t size = DataFileInUse().file->segments[1].size;
   ASSERT_TRUE(AddSegmentsToDataFile());
   Reopen();
-  EXPECT_EQ(gDataFile->segments[1].maximumSize, size + 1024);
+  EXPECT_EQ(DataFileInUse().file->segments[1].maximumSize, size + 1024);
   const int32_t record = AddRecord(3, {FieldValue::Longint(99)});
   ASSERT_EQ(ChangeRecord(1, 0, 10, FieldValue::Text(std::string(9000, 'x'))), kNoErr);
   Reopen();
@@ -581,11 +583,11 @@ PROCESS_TEST(Opening, ASegmentThatCannotBeAddedLeavesTheFileAsItWas) {
     }
     EXPECT_EQ(user.ErrorCodes(), errors);
     EXPECT_EQ(user.alerts, alerts);
-    EXPECT_EQ(gDataFile->segments.Count(), 1);
+    EXPECT_EQ(DataFileInUse().file->segments.Count(), 1);
     EXPECT_FALSE(fs::exists(folder / "Sample.ZQS"));
     Reopen();
-    EXPECT_EQ(gDataFile->segments.Count(), 1);
-    EXPECT_FALSE(gRebuildNeeded);
+    EXPECT_EQ(DataFileInUse().file->segments.Count(), 1);
+    EXPECT_FALSE(DataFileInUse().rebuildNeeded);
     EXPECT_TRUE(FindsCustomer(20));
     Close();
     for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
@@ -609,7 +611,7 @@ PROCESS_TEST(Opening, ASegmentWhosePathIsTooLongToKeepIsRefused) {
   EXPECT_EQ(added, false);
   EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrBadFileName));
   EXPECT_EQ(user.errors.at(0).errorClass, ErrorClassIndex::kCreateDataFile);
-  EXPECT_EQ(gDataFile->segments.Count(), 1);
+  EXPECT_EQ(DataFileInUse().file->segments.Count(), 1);
   EXPECT_TRUE(fs::is_empty(deep));
 }
 
@@ -623,10 +625,10 @@ PROCESS_TEST(Opening, OlderMenusAreConvertedAndSettingsRead) {
     ASSERT_EQ(AddStructureResource("Sqob"_cc, 0, Hex("0100 3200 0200 6500 0900 0100")), kNoErr);
   });
   ASSERT_EQ(Open(), kNoErr);
-  ASSERT_EQ(gMenuBars.size(), 1u);
-  ASSERT_EQ(gMenuBars[0].bar.Size(), 24);
-  const RawHandle menu =
-      Get1Resource("MENZ"_cc, LoadInteger<int16_t>(gMenuBars[0].bar.Data() + 12, kNativeOrder));
+  ASSERT_EQ(StructureInUse().menuBars.size(), 1u);
+  ASSERT_EQ(StructureInUse().menuBars[0].bar.Size(), 24);
+  const RawHandle menu = Get1Resource(
+      "MENZ"_cc, LoadInteger<int16_t>(StructureInUse().menuBars[0].bar.Data() + 12, kNativeOrder));
   ASSERT_EQ(menu.Size(), 110 + 86);
   EXPECT_EQ(AsText(menu.Span().subspan(25, 4)), "Quit");
   EXPECT_FALSE(Get1Resource("MEZQ"_cc, 0));
@@ -635,7 +637,7 @@ PROCESS_TEST(Opening, OlderMenusAreConvertedAndSettingsRead) {
 
   ASSERT_EQ(PutStructureLong("tim!"_cc, -1, 77), kNoErr);
   Reopen();
-  EXPECT_EQ(gStructureTimeout, 77);
+  EXPECT_EQ(StructureInUse().timeout, 77);
   Bytes tooSmall(3);
   EXPECT_EQ(GetStructureResource("tim!"_cc, -1, tooSmall), kErrSettingTooLarge);
 }
@@ -666,7 +668,7 @@ PROCESS_TEST(Opening, OlderMenusThatCannotBeStoredLeaveTheStructureAsItWas) {
 
   user.errors.clear();
   ASSERT_EQ(Open(), kNoErr);
-  EXPECT_EQ(gMenuBars.size(), 1u);
+  EXPECT_EQ(StructureInUse().menuBars.size(), 1u);
   EXPECT_FALSE(Get1Resource("MEZQ"_cc, 0));
   EXPECT_TRUE(user.errors.empty());
 }
@@ -681,7 +683,7 @@ PROCESS_TEST(Opening, OlderMenusWhoseBarIsRefusedLeaveNoMenuBehind) {
     Bytes menus = Hex("fc17 0001 0000000000000000 0001 04 'File'");
     menus.resize(30 + 18 + 70 + 70);
     ASSERT_EQ(AddStructureResource("MEZQ"_cc, 0, menus), kNoErr);
-    const ScopedResourceFile current(gStructureResFile);
+    const ScopedResourceFile current(StructureInUse().resFile);
     menusBefore = CountResourcesOfType("MENZ"_cc);
     // Negative ids, so that a free one is left for the conversion to draw.
     for (int id = -1, left = kMostOfAType - CountResourcesOfType("BAZQ"_cc); left > 0;
@@ -698,7 +700,7 @@ PROCESS_TEST(Opening, OlderMenusWhoseBarIsRefusedLeaveNoMenuBehind) {
   EXPECT_EQ(ReadWholeFile(StructurePath()), older);
   user.errors.clear();
   EditStructure([&] {
-    const ScopedResourceFile current(gStructureResFile);
+    const ScopedResourceFile current(StructureInUse().resFile);
     EXPECT_EQ(CountResourcesOfType("MENZ"_cc), menusBefore);
     EXPECT_TRUE(Get1Resource("MEZQ"_cc, 0));
   });

@@ -4,6 +4,7 @@
 #include "platform/files/paths.h"
 #include "platform/system/clock.h"
 #include "selection/records/selection.h"
+#include "storage/access/data_access.h"
 #include "storage/access/engine_locks.h"
 #include "storage/access/index_requests.h"
 #include "storage/access/journal.h"
@@ -107,13 +108,13 @@ PROCESS_TEST(Records, ARefusedSaveChangesNothing) {
   gAllAccess = false;
   EXPECT_EQ(AddRecord(2, {FieldValue::Longint(5)}), kNewRecord);
   EXPECT_EQ(user.errors.back().errorClass, ErrorClassIndex::kAddRecord);
-  gDataFile->segments[1].maximumSize = gDataFile->segments[1].size + 1024;
+  DataFileInUse().file->segments[1].maximumSize = DataFileInUse().file->segments[1].size + 1024;
   EXPECT_EQ(AddRecord(1, {FieldValue::Longint(5)}), kNewRecord);
   EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrDuplicateValue, kErrDuplicateValue,
                                              kErrAccessRefused, kErrNoRoomForRecord));
   EXPECT_THAT(LiveCounts(), ElementsAre(2, 1));
   EXPECT_EQ(ValueOf(1, 0, 1).number, 0);
-  EXPECT_EQ(gDataFile->tables[1].sequenceNumber, 2);
+  EXPECT_EQ(DataFileInUse().file->tables[1].sequenceNumber, 2);
 }
 
 // Blocks come from the segment's bitmap pages. A page that cannot be read, or whose address in the
@@ -138,7 +139,7 @@ PROCESS_TEST(Records, ABitmapPageThatCannotBeHadGivesNoBlocks) {
     MakeSample({Notes(2)});
     if (pageAddress) {
       ASSERT_EQ(Open(), kNoErr);
-      const size_t table = gDataFile->segments[1].BitmapTableOffset(1);
+      const size_t table = DataFileInUse().file->segments[1].BitmapTableOffset(1);
       Close();
       Bytes bytes = test::ReadWholeFile(DataPath());
       StoreInteger<int32_t>(&bytes[table], *pageAddress, kNativeOrder);
@@ -564,7 +565,7 @@ PROCESS_TEST(Records, AnAddressThatCannotBeSetIsToldWithItsTableAndRecord) {
 // index's pages are freed by the headers on disk.
 PROCESS_TEST(Records, FailuresWithAnIndexsPagesAreTold) {
   OpenSample({Notes(2)});
-  const int32_t pages = gDataFile->indexes[1].pageCount;
+  const int32_t pages = DataFileInUse().file->indexes[1].pageCount;
   const AddressEntry page = GetIndexPageAddress(0, 1);
   EXPECT_EQ(SetIndexPageAddress(pages + 1, 1, page.address, page.length), kErrIndexPageOutOfRange);
   EXPECT_THAT(user.ErrorCodes(), ElementsAre(kErrIndexPageOutOfRange));
@@ -582,7 +583,7 @@ PROCESS_TEST(Records, FailuresWithAnIndexsPagesAreTold) {
 // its validation could not place it.
 PROCESS_TEST(Records, ASaveInsideATransactionNeedsRoomInTheDataFile) {
   OpenSample({Notes(2)});
-  gDataFile->segments[1].maximumSize = gDataFile->segments[1].size + 64;
+  DataFileInUse().file->segments[1].maximumSize = DataFileInUse().file->segments[1].size + 64;
   StartTransaction();
   EXPECT_EQ(ChangeRecord(1, 0, 2, Letters(100)), kErrNoRoomForRecord);
   CancelTransaction();

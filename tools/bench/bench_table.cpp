@@ -28,7 +28,7 @@ struct Row {
 
 // False at a record that is not sound, or that the visitor refuses.
 bool AllRows(const std::function<bool(const Row&)>& visit) {
-  TableReader reader(*gDataFile, kTable, TableReader::Wanted::kData);
+  TableReader reader(*DataFileInUse().file, kTable, TableReader::Wanted::kData);
   while (const StoredRecord* record = reader.Next()) {
     if (record->state != RecordState::kSound) return false;
     const ByteSpan data = reader.NativeData().ValueOr({});

@@ -44,6 +44,7 @@
 #include "storage/open/open_database.h"
 #include "storage/open/storage_questions.h"
 #include "storage/structure/structure.h"
+#include "storage/structure/structure_files.h"
 
 namespace zq::bench {
 namespace {
@@ -156,7 +157,7 @@ int32_t gQueryCount = -1;
 // The query as a search of fields without an index runs it: its sequential phase judges the lines
 // on every record of the table, with the file's lengths held as the search holds them.
 bool ScanQuery(int32_t recordCount) {
-  const HeldFileLengths held(*gDataFile);
+  const HeldFileLengths held(*DataFileInUse().file);
   std::vector<int32_t> found;
   const Error error =
       SearchSequentially(kTable, QueryLines(recordCount, true), RecordSet::AllOf(kTable), 0, found);
@@ -176,7 +177,7 @@ bool Perform(std::string_view operation, int32_t recordCount, Onlooker& user) {
   if (operation == "formula-sort") return SortByFormula();
   if (operation == "rebuild") return SalvageIntoNewDataFile() == kNoErr;
   if (operation == "copy")
-    return CopyDatabase({"Copy.ZQB", gStructureVolume}, [](auto) {}) == kNoErr;
+    return CopyDatabase({"Copy.ZQB", StructureInUse().volume}, [](auto) {}) == kNoErr;
   AddSortCriterion(kTable, {.field = kNameField});
   return operation == "sort" && SortTable(kTable, SortOrder::kAsSet) == kNoErr;
 }

@@ -26,6 +26,7 @@
 #include "shell/windows/program_window.h"
 #include "shell/windows/tool_bar.h"
 #include "storage/open/open_database.h"
+#include "storage/structure/structure_files.h"
 
 namespace zq {
 namespace {
@@ -118,7 +119,7 @@ bool WaitForPrinter() {
 // "Form - Database", or whichever of the two there is.
 std::string JobTitle() {
   const std::string& form = gCurrentProcess->State<PrintingProcessState>().form;
-  const std::string database = gStructureName.ToString();
+  const std::string database = StructureInUse().name.ToString();
   if (form.empty() || database.empty()) return form + database;
   return form + " - " + database;
 }

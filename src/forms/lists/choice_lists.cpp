@@ -31,7 +31,7 @@ struct ChoiceListTable {
 
 // A count that the resource cannot hold is cut to the entries that are there.
 ChoiceListTable ReadTable() {
-  ByteReader in(gChoiceListTable.Span(), kNativeOrder);
+  ByteReader in(StructureInUse().choiceListTable.Span(), kNativeOrder);
   const size_t count = in.U16();
   ChoiceListTable table;
   table.stamp = in.U32();
@@ -42,7 +42,7 @@ ChoiceListTable ReadTable() {
 }
 
 Error UpdateStructure() {
-  if (const Error error = UpdateResourceFile(gStructureResFile)) return error;
+  if (const Error error = UpdateResourceFile(StructureInUse().resFile)) return error;
   return FlushDatabaseVolumes();
 }
 
@@ -58,9 +58,10 @@ Error WriteTable(const ChoiceListTable& table) {
     out.I16(entry.id);
   }
   out.Zeros(4);
-  if (const Error error = SetHandleSizeChecked(gChoiceListTable, out.Position())) return error;
-  std::copy(out.View().begin(), out.View().end(), gChoiceListTable.Data());
-  if (const Error error = MarkResourceChanged(gChoiceListTable)) return error;
+  if (const Error error = SetHandleSizeChecked(StructureInUse().choiceListTable, out.Position()))
+    return error;
+  std::copy(out.View().begin(), out.View().end(), StructureInUse().choiceListTable.Data());
+  if (const Error error = MarkResourceChanged(StructureInUse().choiceListTable)) return error;
   return UpdateStructure();
 }
 
@@ -78,7 +79,7 @@ std::optional<TableEntry> EntryAt(int index) {
 }
 
 Result<RawHandle> GetStoredList(ResourceId id) {
-  const ScopedResourceFile structure(gStructureResFile);
+  const ScopedResourceFile structure(StructureInUse().resFile);
   return GetResourceOrError(kChoiceListType, id);
 }
 
@@ -166,12 +167,12 @@ StoredChoiceList ChoiceListResource(std::string_view name, ResourceId id) {
 
 Result<ResourceId> SaveChoiceList(ByteSpan data, std::string_view name, ResourceId id,
                                   FourCC type) {
-  if (!gChoiceListTable) return kErrResFileNotOpen;
-  const ScopedResourceFile structure(gStructureResFile);
+  if (!StructureInUse().choiceListTable) return kErrResFileNotOpen;
+  const ScopedResourceFile structure(StructureInUse().resFile);
   ChoiceListTable table = ReadTable();
   // The room comes first, so that a full memory leaves no resource without its entry.
-  if (const Error error =
-          SetHandleSizeChecked(gChoiceListTable, TableSize(table.entries.size() + 1)))
+  if (const Error error = SetHandleSizeChecked(StructureInUse().choiceListTable,
+                                               TableSize(table.entries.size() + 1)))
     return error;
   if (id == 0 || id == kUnknownChoiceList || GetResource(type, id)) id = UniqueResourceID(type);
   // Forms take 0 for no list at all.
@@ -185,7 +186,7 @@ Result<ResourceId> SaveChoiceList(ByteSpan data, std::string_view name, Resource
 Error DeleteChoiceList(ResourceId id) {
   const int index = FindChoiceListById(id);
   if (index == 0) return kErrResNotFound;
-  const ScopedResourceFile structure(gStructureResFile);
+  const ScopedResourceFile structure(StructureInUse().resFile);
   if (const RawHandle data = Get1Resource(kChoiceListType, id)) {
     if (const Error error = RemoveResource(data)) return error;
     DisposeHandleIfAny(data);

@@ -19,11 +19,14 @@ bool NameMatches(std::string_view name, std::string_view pattern) {
 
 }  // namespace
 
-int MethodCount() { return static_cast<int>(gMethodTable.Span().size() / kMethodEntrySize); }
+int MethodCount() {
+  return static_cast<int>(StructureInUse().methodTable.Span().size() / kMethodEntrySize);
+}
 
 std::optional<ProjectMethodEntry> MethodEntry(int index) {
   if (index < 1 || index > MethodCount()) return std::nullopt;
-  ByteReader in(gMethodTable.Span().subspan((index - 1) * size_t{kMethodEntrySize}, kMethodEntrySize),
+  ByteReader in(StructureInUse().methodTable.Span().subspan((index - 1) * size_t{kMethodEntrySize},
+                                                            kMethodEntrySize),
                 kNativeOrder);
   ProjectMethodEntry entry;
   entry.name = in.PTextField(32);

@@ -22,7 +22,7 @@ constexpr ResourceKey kFixedInPlaceMark{"VART"_cc, 0};
 constexpr ResourceKey kProtectionMarks[] = {{"XXZQ"_cc, 128}, {"XXZQ"_cc, 129}, {"XXZQ"_cc, 130}};
 
 bool StructureHas(ResourceKey key) {
-  const ScopedResourceFile current(gStructureResFile);
+  const ScopedResourceFile current(StructureInUse().resFile);
   return std::ranges::count(GetResourceIdList(key.type), key.id) > 0;
 }
 
@@ -34,10 +34,10 @@ Error Reported(Error error, std::string_view name) {
 // A new data file that holds the open one's data, as yet under its working name.
 Result<std::unique_ptr<NewDataFile>> CopyDataFile(const FileSpec& structure, int64_t& damagedLeft) {
   const ScopedDefaultVolume beside(structure.volume);
-  auto created = CreateNewDataFile(DefaultDataFileName(structure.name), *gDataFile);
+  auto created = CreateNewDataFile(DefaultDataFileName(structure.name), *DataFileInUse().file);
   if (!created) return created;
   NewDataFile& made = **created;
-  if (const Error error = CopyDataSegments(*gDataFile, *made.file, damagedLeft)) {
+  if (const Error error = CopyDataSegments(*DataFileInUse().file, *made.file, damagedLeft)) {
     return Reported(error, made.Name().name);
   }
   return created;
@@ -68,8 +68,8 @@ std::string DamagedLeftBehind(int64_t damaged) {
 // The copy's records are numbered from 0 without gaps.
 void RecordCopied(const CopyProgress& progress) {
   int64_t records = 0;
-  for (int table = 1; table <= gDataFile->tables.Count(); ++table) {
-    records += gDataFile->tables[table].recordCount;
+  for (int table = 1; table <= DataFileInUse().file->tables.Count(); ++table) {
+    records += DataFileInUse().file->tables[table].recordCount;
   }
   RecordOutcome(maintenance_text::kCopyTitle,
                 CountText(records, maintenance_text::kRecordCopiedInto,
@@ -125,7 +125,8 @@ Error CopyWithStructure(const FileSpec& structure, const CopyMessageSink& show,
   if (error) return Reported(error, structure.name);
   progress.indexError = ChangeOverTo(data);
   progress.isOpen = true;
-  return Reported(StampDataFile({gDataFileName, gDataFileVolume}), gDataFileName);
+  return Reported(StampDataFile({DataFileInUse().name, DataFileInUse().volume}),
+                  DataFileInUse().name);
 }
 
 Error CopyDataAlone(const FileSpec& structure, CopyProgress& progress) {
@@ -157,8 +158,8 @@ Error CopyDataOnly(const FileSpec& structure) {
 }
 
 void CopyStructureFile() {
-  const FileSpec offered{PStrConcat(StripShortExtension(gStructureName), '2'),
-                         FolderToOffer(gStructureVolume)};
+  const FileSpec offered{PStrConcat(StripShortExtension(StructureInUse().name), '2'),
+                         FolderToOffer(StructureInUse().volume)};
   if (StructureHas(kFixedInPlaceMark)) return IgnoreError(CopyDataOnly(offered));
 
   const std::optional<FileSpec> chosen = AskWhereToCopy(offered);

@@ -30,11 +30,11 @@ constexpr size_t kMostOldFileMarks = 16;
 // which is which. A sibling that is missing or read-only only forgets the old one, as far as it
 // can, and the next opening asks.
 std::optional<FileSpec> PathToRemember() {
-  if (gAbsentDatabaseResFile || gDatabaseResFile == kNoResFile) return std::nullopt;
+  if (StructureInUse().absentSibling || StructureInUse().sibling == kNoResFile) return std::nullopt;
   const Result<FileInfo> sibling =
-      TbxGetFInfo(SetShortExtension(gStructureName, "RSR"), gStructureVolume);
+      TbxGetFInfo(SetShortExtension(StructureInUse().name, "RSR"), StructureInUse().volume);
   if (!sibling || sibling->readOnly) return std::nullopt;
-  return FileSpec{gDataFileName, gDataFileVolume};
+  return FileSpec{DataFileInUse().name, DataFileInUse().volume};
 }
 
 // So that the structure no longer finds the old file by itself. When the marked name is taken, by
@@ -98,19 +98,20 @@ Error SalvageIntoNewDataFile() {
   std::optional<OperationThermometer> operation(std::in_place,
                                                 GetIndexedString(text::kRebuildTitle));
   // A file that cannot be written to can still be salvaged.
-  if (!gRebuildNeeded) IgnoreError(SettleOpenDatabase());
-  const FileSpec old{gDataFileName, gDataFileVolume};
+  if (!DataFileInUse().rebuildNeeded) IgnoreError(SettleOpenDatabase());
+  const FileSpec old{DataFileInUse().name, DataFileInUse().volume};
   // Named before the new file is installed in its place.
   std::vector<std::string> oldNames = DataFileNames();
   const auto created = [&] {
     const ScopedDefaultVolume offered(FolderToOffer(TbxGetVol()));
-    return CreateNewDataFile(DefaultDataFileName(gStructureName, true), *gDataFile);
+    return CreateNewDataFile(DefaultDataFileName(StructureInUse().name, true),
+                             *DataFileInUse().file);
   }();
   if (!created) return Failed(created.GetError());
   NewDataFile& made = **created;
 
   // Until the new file is published, a stop deletes it and leaves the database as it was.
-  Salvage salvage(*gDataFile, *made.file);
+  Salvage salvage(*DataFileInUse().file, *made.file);
   Error error = salvage.Run();
   if (!error) error = WriteOutUnlessStopped(made.Name().name, [&] { return made.WriteOut(); });
   // The indexes are built while the file still has its working name, so that a death on the way
@@ -138,8 +139,8 @@ Error SalvageIntoNewDataFile() {
 }
 
 void RebuildDataFile() {
-  if (!gRebuildNeeded || ConfirmDialog()) IgnoreError(SalvageIntoNewDataFile());
-  if (gRebuildNeeded) {
+  if (!DataFileInUse().rebuildNeeded || ConfirmDialog()) IgnoreError(SalvageIntoNewDataFile());
+  if (DataFileInUse().rebuildNeeded) {
     ShowAlert(GetIndexedString(text::kCannotGoOnWithoutRebuild));
     gLoopExit = true;
   }

@@ -65,7 +65,7 @@ Error MarkDataFileClean(DataFile& file) {
   Error error = file.WriteDataFileHeader();
   if (!error) error = file.WriteTableList();
   if (!error) error = file.Sync();
-  if (error) ReportNamedError(ErrorClassIndex::kWriteNewFile, error, gDataFileName);
+  if (error) ReportNamedError(ErrorClassIndex::kWriteNewFile, error, DataFileInUse().name);
   return error;
 }
 
@@ -79,7 +79,7 @@ Error RebuildEveryIndex(DataFile& file) {
 void Repair(DataFile& file, const DamageList& damage, bool distrustsIndexes) {
   if (!file.IsWritable()) {
     Tell(text::kRepairTitle, text::kVerdictDamaged);
-    return ReportNamedError(ErrorClassIndex::kWriteNewFile, kErrFileLocked, gDataFileName);
+    return ReportNamedError(ErrorClassIndex::kWriteNewFile, kErrFileLocked, DataFileInUse().name);
   }
   Tell(text::kVerdictRepairing);
   FinishOperationAlone();
@@ -147,7 +147,7 @@ Verdict VerifyUnderThermometer(DataFile& file, VerifyMode mode) {
 }  // namespace
 
 void VerifyDataFile(VerifyMode mode) {
-  DataFile& file = *gDataFile;
+  DataFile& file = *DataFileInUse().file;
   if (mode == VerifyMode::kRepair && !file.IsWritable()) {
     return Tell(text::kRepairTitle, text::kCannotRepairReadOnly);
   }

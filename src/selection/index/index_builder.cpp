@@ -91,7 +91,7 @@ class IndexBuild : Pinned {
     const ScopedDatabaseLock noSaves;
     gIndexBeingBuilt = path_;
     gCancelIndexBuild = false;
-    gDataFile->indexes[index_].incomplete = true;
+    DataFileInUse().file->indexes[index_].incomplete = true;
     MarkIndexDirty(index_);
     IndexState().build = {.index = index_, .pending = {}};
     return State();
@@ -101,7 +101,7 @@ class IndexBuild : Pinned {
     if (!error) meter_.Done();
     IndexState().build.reset();
     gIndexBeingBuilt.reset();
-    gDataFile->indexes[index_].incomplete = error != kNoErr;
+    DataFileInUse().file->indexes[index_].incomplete = error != kNoErr;
     MarkIndexDirty(index_);
     return error;
   }
@@ -200,7 +200,7 @@ class IndexBuild : Pinned {
 bool CanBuild(const IndexFieldPath& path, int index) {
   const FieldLocation location = ResolveSubfieldPath(path);
   if (!location || index < 1 || index > IndexCount() || InTransaction()) return false;
-  const DataIndex& descriptor = gDataFile->indexes[index];
+  const DataIndex& descriptor = DataFileInUse().file->indexes[index];
   return descriptor.pageCount == 0 && descriptor.keyType == location.Descriptor().type &&
          IsIndexableType(descriptor.keyType) && !FindIndexBuild(index) && !IndexState().build;
 }

@@ -48,7 +48,7 @@ int CurrentIndexNumber() {
   return held.empty() ? gCurrentProcess->indexBusyWord : held.back();
 }
 
-HeldIndex::HeldIndex(int number) : number_(number), file_(gDataFile.get()) {}
+HeldIndex::HeldIndex(int number) : number_(number), file_(DataFileInUse().file.get()) {}
 
 DataIndex& HeldIndex::Descriptor() const { return file_->indexes[number_]; }
 
@@ -57,7 +57,7 @@ bool HasUsableIndex(const FieldDescriptor& field) {
   if (!field.IsIndexed() || field.Has(kFieldIndexMissing) || number < 1 || number > IndexCount()) {
     return false;
   }
-  const DataIndex& index = gDataFile->indexes[number];
+  const DataIndex& index = DataFileInUse().file->indexes[number];
   return index.keyType == field.type && !index.markedForRebuild && !index.incomplete;
 }
 

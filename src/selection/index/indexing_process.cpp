@@ -8,6 +8,7 @@
 #include "storage/access/data_access.h"
 #include "storage/access/index_requests.h"
 #include "storage/open/open_database.h"
+#include "storage/structure/structure_files.h"
 
 namespace zq {
 namespace {
@@ -18,7 +19,7 @@ constexpr uint32_t kPauseTicks = 60;
 bool gStopAllIndexing = false;
 
 Error ReportStructureFailure(Error error) {
-  if (error) ReportNamedError(ErrorClassIndex::kWriteNewFile, error, gStructureName);
+  if (error) ReportNamedError(ErrorClassIndex::kWriteNewFile, error, StructureInUse().name);
   return error;
 }
 
@@ -31,10 +32,11 @@ Error WithdrawIndex(const FieldLocation& location, bool buildLater) {
 }
 
 Error ServeDeletion(int index) {
-  if (index < 1 || index > IndexCount() || gDataFile->indexes[index].IsFree()) return kNoErr;
+  if (index < 1 || index > IndexCount() || DataFileInUse().file->indexes[index].IsFree())
+    return kNoErr;
   // A field whose index is only being replaced never stops counting as indexed, so that a crash
   // between the two steps does not lose the wish for it.
-  const IndexRequest replacement{.path = gDataFile->indexes[index].path};
+  const IndexRequest replacement{.path = DataFileInUse().file->indexes[index].path};
   const FieldLocation location = ResolveSubfieldPath(replacement.path);
   if (location && location.Descriptor().indexNumber == index &&
       std::ranges::count(gIndexRequests, replacement) > 0) {
@@ -58,7 +60,7 @@ Error ServeBuild(const IndexFieldPath& path) {
   const int index = AddIndexToDataFile(field.type, path);
   Error error = index == kNoIndex ? kErrNoRoomForIndex : kNoErr;
   if (!error) {
-    gDataFile->indexes[index].incomplete = true;
+    DataFileInUse().file->indexes[index].incomplete = true;
     field.indexNumber = index;
     field.Set(kFieldIndexed);
     field.Set(kFieldIndexMissing, false);

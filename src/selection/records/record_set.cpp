@@ -15,10 +15,10 @@ int32_t BitCount(int table) {
 // A chain that loops comes back to a record that is already cleared.
 void ClearFreeChain(RecordBitset& bits, int table) {
   if (bits.Size() == 0) return;
-  Result<int32_t> record = gDataFile->FirstFreeRecord(table);
+  Result<int32_t> record = DataFileInUse().file->FirstFreeRecord(table);
   while (record && bits.Test(*record)) {
     bits.Clear(*record);
-    record = gDataFile->NextFreeRecord(table, *record);
+    record = DataFileInUse().file->NextFreeRecord(table, *record);
   }
 }
 

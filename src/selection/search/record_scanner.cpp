@@ -35,7 +35,7 @@ std::optional<ScannedRecord> TwoPassScan::ScanNextRecord() {
 }
 
 ReadAheadScan::ReadAheadScan(int table, const RecordSet& candidates, ProgressMeter* meter)
-    : table_(table), candidates_(candidates), meter_(meter), reader_(*gDataFile) {
+    : table_(table), candidates_(candidates), meter_(meter), reader_(*DataFileInUse().file) {
   places_.reserve(candidates.stored.Count());
 }
 
@@ -51,7 +51,7 @@ std::optional<ScannedRecord> ReadAheadScan::NextWithoutRead() {
     if (const RecordImage* cached = TouchCachedRecordShared(record, table_)) {
       return ScannedRecord{record, cached->data};
     }
-    const Result<AddressEntry> entry = gDataFile->RecordAddress(table_, record);
+    const Result<AddressEntry> entry = DataFileInUse().file->RecordAddress(table_, record);
     if (!entry || entry->address <= 0) return ScannedRecord{record};
     places_.push_back(PlaceItem(entry->address, record));
   }

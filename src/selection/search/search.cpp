@@ -38,7 +38,7 @@ Error Find(int table, std::vector<CriteriaLine>& lines, const SearchOptions& opt
            std::vector<int32_t>& found) {
   // The walks of the indexes and the reads of the records ask for the files' lengths at each read.
   std::optional<HeldFileLengths> held;
-  if (gDataFile) held.emplace(*gDataFile);
+  if (DataFileInUse().file) held.emplace(*DataFileInUse().file);
   Result<RecordSet> candidates = FirstCandidates(table, options.inSelection);
   if (!candidates) return candidates.GetError();
   if (Error error = CompileCriteria(table, lines, *candidates, options.limit)) return error;

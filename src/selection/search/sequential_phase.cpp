@@ -213,7 +213,7 @@ class VerdictsAhead {
         used_(search.DecidesOnImages() && !InTransaction()) {
     if (!used_) return;
     images_.emplace(
-        *gDataFile, table,
+        *DataFileInUse().file, table,
         [&search](ByteSpan image) {
           const Verdict verdict = search.JudgesOnAnyThread() ? search.EvaluateCriteriaAhead(image)
                                                              : search.EvaluateCriteriaOnImage(image);
@@ -281,7 +281,7 @@ class VerdictsAhead {
          record = candidates_.Next(record + 1)) {
       if (record / kRecordsPerAddressPage != pageNumber) {
         pageNumber = record / kRecordsPerAddressPage;
-        page = gDataFile->RecordAddressPage(table_, pageNumber).ValueOr({});
+        page = DataFileInUse().file->RecordAddressPage(table_, pageNumber).ValueOr({});
       }
       const size_t slot = record % kRecordsPerAddressPage;
       const uint32_t row = static_cast<uint32_t>(pending.records.size());

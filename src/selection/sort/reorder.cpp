@@ -62,15 +62,15 @@ bool IsPermutation(std::span<const int32_t> records, int32_t count) {
 void ForEachIndexOf(const FieldArray& fields, const std::function<void(DataIndex&)>& visit) {
   ForEachField(fields, [&](const FieldArray& owner, int number) {
     const int index = owner[number].indexNumber;
-    if (owner[number].IsIndexed() && gDataFile->indexes.Has(index))
-      visit(gDataFile->indexes[index]);
+    if (owner[number].IsIndexed() && DataFileInUse().file->indexes.Has(index))
+      visit(DataFileInUse().file->indexes[index]);
   });
 }
 
 class Reordering : Pinned {
  public:
   Reordering(int table, std::vector<int32_t> oldNumbers)
-      : file_(*gDataFile), table_(table), oldNumbers_(std::move(oldNumbers)) {}
+      : file_(*DataFileInUse().file), table_(table), oldNumbers_(std::move(oldNumbers)) {}
 
   Error Run() {
     FinishOperationAlone();

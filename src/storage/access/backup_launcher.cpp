@@ -111,7 +111,7 @@ class Rollover {
   Result<JournalRollover> Run() {
     name_ = gJournalName.ToString();
     aside_ = name_ + std::string(kOldJournalSuffix);
-    generation_ = gDataFile ? gDataFile->tableList.journalGeneration : 0;
+    generation_ = DataFileInUse().file ? DataFileInUse().file->tableList.journalGeneration : 0;
     IgnoreError(TbxFSClose(gJournalFile));
     gJournalFile = FileRef::kNone;
     // A journal that cannot be renamed stays what it is.
@@ -124,8 +124,8 @@ class Rollover {
     Result<FileRef> fresh = TbxFSOpen(name_, gJournalVolume, FilePermission::kReadWrite);
     if (!fresh) return Fail(RolloverFailure::kOpen);
     gJournalFile = *fresh;
-    if (gDataFile) ++gDataFile->tableList.journalGeneration;
-    const uint64_t stamp = gDataFile ? gDataFile->tableList.stamp : 0;
+    if (DataFileInUse().file) ++DataFileInUse().file->tableList.journalGeneration;
+    const uint64_t stamp = DataFileInUse().file ? DataFileInUse().file->tableList.stamp : 0;
     Error error = TbxWriteAt(gJournalFile, 0, NewJournalHeader(stamp, generation_ + 1));
     if (!error) error = WriteJournalEntry(JournalOperation::kWriteStructure);
     if (!error) error = TbxFlushFile(gJournalFile);
@@ -147,8 +147,8 @@ class Rollover {
     if (Result<FileRef> reopened = TbxFSOpen(name_, gJournalVolume, FilePermission::kReadWrite)) {
       gJournalFile = *reopened;
     }
-    if (gDataFile) {
-      gDataFile->tableList.journalGeneration = generation_;
+    if (DataFileInUse().file) {
+      DataFileInUse().file->tableList.journalGeneration = generation_;
       IgnoreError(WriteTableList());
     }
     return kErrIo;
@@ -233,12 +233,12 @@ void CallBackupModule(ZqBackupModuleBlock& block) {
 ZqBackupModuleBlock MakeBackupModuleBlock(bool fromPlainBackup, FileRef journal) {
   ZqBackupModuleBlock block;
   std::memset(&block, 0, sizeof block);
-  CopyPString(block.dataFileName, 82, gDataFileName.View());
-  block.dataFileVolume = int16_t(gDataFileVolume);
-  CopyPString(block.structureName, 82, gStructureName.View());
-  block.structureVolume = int16_t(gStructureVolume);
-  block.databaseResourceFile = gDatabaseResFile;
-  block.structureResourceFile = int16_t(gStructureResFile);
+  CopyPString(block.dataFileName, 82, DataFileInUse().name.View());
+  block.dataFileVolume = int16_t(DataFileInUse().volume);
+  CopyPString(block.structureName, 82, StructureInUse().name.View());
+  block.structureVolume = int16_t(StructureInUse().volume);
+  block.databaseResourceFile = StructureInUse().sibling;
+  block.structureResourceFile = int16_t(StructureInUse().resFile);
   block.fromPlainBackup = fromPlainBackup ? 1 : 0;
   block.journalFile = int16_t(journal);
   CopyPString(block.journalName, sizeof block.journalName, gJournalName.View());

@@ -26,7 +26,8 @@ Error NoteChange(Error error) {
 }
 
 bool IsNewInTransaction(int32_t record, int table) {
-  return InTransaction() && record >= kFirstTransactionRecord && gDataFile->tables.Has(table) &&
+  return InTransaction() && record >= kFirstTransactionRecord &&
+         DataFileInUse().file->tables.Has(table) &&
          record - kFirstTransactionRecord < TableState(table).newRecordCount;
 }
 
@@ -34,7 +35,7 @@ bool IsNewInTransaction(int32_t record, int table) {
 
 BlockAddress AllocateDataBlocks(int32_t size, int segment) {
   if (InTransaction() && segment != kFirstSegmentRegardless) return kTransactionPlaceholderAddress;
-  const Result<BlockAddress> address = gDataFile->Allocate(size, segment);
+  const Result<BlockAddress> address = DataFileInUse().file->Allocate(size, segment);
   const Error error = address.GetError();
   // What to do about a lack of room is the caller's decision.
   if (error && error != kErrDiskFull) ReportLanguageError(ErrorClassIndex::kAllocateBlocks, error);
@@ -45,20 +46,20 @@ BlockAddress AllocateDataBlocks(int32_t size, int segment) {
 
 Error FreeDataBlocks(BlockAddress address, int32_t length) {
   if (InTransaction()) return kNoErr;
-  const Error error = gDataFile->Free(address, length);
+  const Error error = DataFileInUse().file->Free(address, length);
   if (error) ReportLanguageError(ErrorClassIndex::kAllocateBlocks, error);
   gCacheDirty |= !error;
   return RecordLayerError(error);
 }
 
 bool BlocksAreFree(BlockAddress address, int32_t length) {
-  return gDataFile->IsFree(address, length).ValueOr(false);
+  return DataFileInUse().file->IsFree(address, length).ValueOr(false);
 }
 
 AddressEntry GetRecordAddress(int32_t record, int table) {
   const Result<AddressEntry> entry = IsNewInTransaction(record, table)
                                          ? AddressEntry{kNoAddress, 0}
-                                         : gDataFile->RecordAddress(table, record);
+                                         : DataFileInUse().file->RecordAddress(table, record);
   const Error error = entry.GetError();
   if (error == kErrRecordOutOfRange) {
     ReportRecordError(ErrorClassIndex::kReadAddress, error, table, record);
@@ -70,13 +71,13 @@ AddressEntry GetRecordAddress(int32_t record, int table) {
 
 Error SetRecordAddress(int32_t record, int table, BlockAddress address, int32_t length) {
   if (InTransaction()) return NoteOutcome(kNoErr);
-  const Error error = gDataFile->SetRecordAddress(table, record, {address, length});
+  const Error error = DataFileInUse().file->SetRecordAddress(table, record, {address, length});
   if (error) ReportRecordError(ErrorClassIndex::kStoreAddress, error, table, record);
   return NoteChange(error);
 }
 
 AddressEntry GetIndexPageAddress(int32_t page, int index) {
-  const Result<AddressEntry> entry = gDataFile->IndexPageAddress(index, page);
+  const Result<AddressEntry> entry = DataFileInUse().file->IndexPageAddress(index, page);
   if (!entry) ReportNumberedError(ErrorClassIndex::kReadAddress, entry.GetError(), page);
   return NoteOutcome(entry.GetError()) ? kFailedEntry : *entry;
 }
@@ -84,26 +85,27 @@ AddressEntry GetIndexPageAddress(int32_t page, int index) {
 Error SetIndexPageAddress(int32_t page, int index, BlockAddress address, int32_t length) {
   if (InTransaction()) return NoteOutcome(kNoErr);
   for (;;) {
-    const Error error = gDataFile->SetIndexPageAddress(index, page, {address, length});
+    const Error error = DataFileInUse().file->SetIndexPageAddress(index, page, {address, length});
     if (error != kErrDiskFull) {
       if (error) ReportNumberedError(ErrorClassIndex::kStoreAddress, error, page);
       return NoteChange(error);
     }
     // The alert offers to add a segment.
-    const int segmentCount = gDataFile->segments.Count();
+    const int segmentCount = DataFileInUse().file->segments.Count();
     ReportIndexError(ErrorClassIndex::kIndexPage, kErrNoRoomForIndex, false);
-    if (gDataFile->segments.Count() == segmentCount) return NoteOutcome(kErrNoRoomForIndex);
+    if (DataFileInUse().file->segments.Count() == segmentCount)
+      return NoteOutcome(kErrNoRoomForIndex);
   }
 }
 
 int AddIndexToDataFile(FieldType keyType, const KeyPath& path) {
-  const Result<int> index = gDataFile->AddIndex(keyType, path);
+  const Result<int> index = DataFileInUse().file->AddIndex(keyType, path);
   if (!index) ReportError(ErrorClassIndex::kAddIndex, index.GetError());
   return NoteChange(index.GetError()) ? kNoIndex : *index;
 }
 
 Error DeleteIndexStorage(int index) {
-  if (!gDataFile->indexes.Has(index)) return kNoErr;
+  if (!DataFileInUse().file->indexes.Has(index)) return kNoErr;
   // Freeing goes by the headers of the pages on disk.
   if (const Result<bool> written = WriteCachedItems(); !written) {
     ReportError(ErrorClassIndex::kIndexPage, written.GetError());
@@ -112,7 +114,7 @@ Error DeleteIndexStorage(int index) {
   UncacheIndexPages(index);
   gCacheDirty = true;
   // Tables that lead outside the file are the usual reason for deleting an index.
-  Error error = gDataFile->DeleteIndex(index);
+  Error error = DataFileInUse().file->DeleteIndex(index);
   if (error == kErrEndOfFile) error = kNoErr;
   if (error) ReportError(ErrorClassIndex::kIndexPage, error);
   return NoteOutcome(error);
@@ -120,12 +122,14 @@ Error DeleteIndexStorage(int index) {
 
 void MarkTableDirty(int /*table*/) { gCacheDirty = true; }
 
-void MarkIndexDirty(int index) { gDataFile->indexes[index].changed = gCacheDirty = true; }
+void MarkIndexDirty(int index) {
+  DataFileInUse().file->indexes[index].changed = gCacheDirty = true;
+}
 
-Error WriteTableList() { return RecordLayerError(gDataFile->WriteTableList()); }
+Error WriteTableList() { return RecordLayerError(DataFileInUse().file->WriteTableList()); }
 
 void BumpDataFileStamp() {
-  TableListHeader& list = gDataFile->tableList;
+  TableListHeader& list = DataFileInUse().file->tableList;
   Increment64(list.stamp);
   if (gJournalFile == FileRef::kNone && std::exchange(list.newIdentityWanted, false)) {
     list.fileIdentity = DrawFileIdentity();
@@ -136,10 +140,10 @@ void BumpDataFileStamp() {
 Error FlushDatabaseVolumes() {
   // A closed database's folders may be gone: only open files have volumes to flush.
   std::vector<VolumeRef> volumes = {TbxGetVol()};
-  if (gStructureResFile != kNoResourceFile) volumes.push_back(gStructureVolume);
-  if (gDataFile) {
-    volumes.push_back(gDataFileVolume);
-    for (const Segment& segment : gDataFile->segments) volumes.push_back(segment.volume);
+  if (StructureInUse().resFile != kNoResourceFile) volumes.push_back(StructureInUse().volume);
+  if (DataFileInUse().file) {
+    volumes.push_back(DataFileInUse().volume);
+    for (const Segment& segment : DataFileInUse().file->segments) volumes.push_back(segment.volume);
   }
   std::ranges::sort(volumes);
   volumes.erase(std::unique(volumes.begin(), volumes.end()), volumes.end());

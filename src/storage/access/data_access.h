@@ -7,10 +7,23 @@
 
 namespace zq {
 
-// Null while no data file is open.
-inline std::unique_ptr<DataFile> gDataFile;
-// Its structures cannot be trusted. Its segments can be read, and nothing is written to it.
-inline bool gRebuildNeeded = false;
+// The open data file, reached through DataFileInUse(). InstallDataFile alone puts a file in or
+// takes it out, and sets the rest with it; an opening names the file that it tries, for its
+// reports.
+//   file           null while no data file is open
+//   rebuildNeeded  the file's structures cannot be trusted: its segments can be read, and nothing
+//                  is written to it. Never set while no file is open.
+//   name, volume   of the file's first segment; kept after it closes, for the reports
+struct OpenDataFileState {
+  std::unique_ptr<DataFile> file;
+  bool rebuildNeeded = false;
+  Str255 name;
+  VolumeRef volume = VolumeRef::kDefault;
+};
+inline OpenDataFileState& DataFileInUse() {
+  static OpenDataFileState state;
+  return state;
+}
 
 // kNoAddress when there is no room. Inside a transaction nothing is allocated or freed, unless
 // `segment` is kFirstSegmentRegardless.
@@ -30,14 +43,20 @@ int AddIndexToDataFile(FieldType keyType, const KeyPath& path);
 // Frees the pages, the tables and the slot of an index.
 Error DeleteIndexStorage(int index);
 
-inline int IndexCount() { return gDataFile ? gDataFile->indexes.Count() : 0; }
+inline int IndexCount() {
+  const DataFile* file = DataFileInUse().file.get();
+  return file ? file->indexes.Count() : 0;
+}
 // Deleted records included.
 inline int32_t TableRecordCount(int table) {
-  return gDataFile && gDataFile->tables.Has(table) ? gDataFile->tables[table].recordCount : 0;
+  const DataFile* file = DataFileInUse().file.get();
+  return file && file->tables.Has(table) ? file->tables[table].recordCount : 0;
 }
 // The head of the table's free-record chain.
 // Nothing here calls this: a whole table is selected through RecordSet::AllOf.
-inline int32_t GetTableListEntryLong(int table) { return gDataFile->tables[table].firstFreeRecord; }
+inline int32_t GetTableListEntryLong(int table) {
+  return DataFileInUse().file->tables[table].firstFreeRecord;
+}
 
 // After a change to a table's entry, or an index's descriptor: the next flush writes it.
 void MarkTableDirty(int table);

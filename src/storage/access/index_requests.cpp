@@ -24,7 +24,7 @@ bool IsIndexingProcessRunning() {
 }
 
 void QueueRebuild(int index) {
-  DataIndex& descriptor = gDataFile->indexes[index];
+  DataIndex& descriptor = DataFileInUse().file->indexes[index];
   descriptor.markedForRebuild = false;
   if (descriptor.IsFree()) return;
   QueueIndexDeletion(index);
@@ -44,7 +44,7 @@ void QueueIndexDeletion(int index) {
 
 void QueueIndexRebuildsOfTable(int table) {
   for (int index = 1; index <= IndexCount(); ++index) {
-    if (gDataFile->indexes[index].path.table == table) QueueRebuild(index);
+    if (DataFileInUse().file->indexes[index].path.table == table) QueueRebuild(index);
   }
 }
 
@@ -75,7 +75,7 @@ void LinkIndexesToFields() {
     });
   }
   for (int number = 1; number <= IndexCount(); ++number) {
-    const DataIndex& index = gDataFile->indexes[number];
+    const DataIndex& index = DataFileInUse().file->indexes[number];
     const FieldLocation location = index.IsFree() ? FieldLocation() : LocateField(index.path);
     if (!location) continue;
     FieldDescriptor& field = location.Descriptor();
@@ -110,7 +110,7 @@ Error WaitForIndexRequests() {
 
 Error RebuildMarkedIndexes() {
   for (int index = 1; index <= IndexCount(); ++index) {
-    if (gDataFile->indexes[index].markedForRebuild) QueueRebuild(index);
+    if (DataFileInUse().file->indexes[index].markedForRebuild) QueueRebuild(index);
   }
   return WaitForIndexRequests();
 }

@@ -65,7 +65,7 @@ Error Append(ByteSpan entry) {
   if (Error error = ReadFileAtWithRetry(gJournalFile, 0, stored)) return error;
   JournalHeader next = JournalHeader::Decode(stored);
   ++next.entryCount;
-  if (gDataFile) next.stamp = gDataFile->tableList.stamp;
+  if (DataFileInUse().file) next.stamp = DataFileInUse().file->tableList.stamp;
   const Bytes header = next.Encode();
   const Result<int64_t> end = TbxGetEOF(gJournalFile);
   if (!end) return end.GetError();

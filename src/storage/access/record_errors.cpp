@@ -73,7 +73,7 @@ void ReportIndexError(ErrorClassIndex errorClass, Error code, bool withAction) {
 
 std::string IndexName(int index) {
   if (index < 1 || index > IndexCount()) return {};
-  const KeyPath& path = gDataFile->indexes[index].path;
+  const KeyPath& path = DataFileInUse().file->indexes[index].path;
   std::string name = "[" + TableName(path.table).ToString() + "]";
   for (size_t depth = 0; depth <= path.subfields.size(); ++depth) {
     const FieldLocation step =
@@ -84,11 +84,12 @@ std::string IndexName(int index) {
 }
 
 void MarkIndexForRebuild(int index) {
-  if (index >= 1 && index <= IndexCount()) gDataFile->indexes[index].markedForRebuild = true;
+  if (index >= 1 && index <= IndexCount())
+    DataFileInUse().file->indexes[index].markedForRebuild = true;
 }
 
 Error DropDamagedRecord(int table, int32_t record) {
-  DataFile& file = *gDataFile;
+  DataFile& file = *DataFileInUse().file;
   const Result<AddressEntry> entry = file.RecordAddress(table, record);
   if (!entry || entry->address < 0) return entry.GetError();
 

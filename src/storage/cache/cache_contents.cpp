@@ -42,7 +42,7 @@ size_t DropCleanItems(size_t wanted) {
 // Items that cannot be written stay dirty, and the next flush reports why.
 size_t PurgeItems(size_t wanted) {
   const size_t freed = DropCleanItems(wanted);
-  if (freed >= wanted || !gCacheDirty || !gDataFile || !WriteCachedItems()) return freed;
+  if (freed >= wanted || !gCacheDirty || !DataFileInUse().file || !WriteCachedItems()) return freed;
   return freed + DropCleanItems(wanted - freed);
 }
 
@@ -144,7 +144,7 @@ void UncacheIndexPages(int index) {
 }
 
 Result<bool> WriteCachedItems() {
-  DataFile& file = *gDataFile;
+  DataFile& file = *DataFileInUse().file;
   if (file.header.state != OperationState::kFlushing) {
     if (Error error = file.WriteDataFileStateWord(OperationState::kFlushing)) return error;
   }
@@ -183,9 +183,9 @@ Result<bool> WriteCachedItems() {
 size_t PurgeCache(size_t wanted) {
   size_t freed = PurgeItems(wanted);
   if (freed >= wanted) return freed;
-  if (gDataFile) {
-    for (DataTable& table : gDataFile->tables) freed += table.addresses.Purge();
-    for (DataIndex& index : gDataFile->indexes) freed += index.addresses.Purge();
+  if (DataFileInUse().file) {
+    for (DataTable& table : DataFileInUse().file->tables) freed += table.addresses.Purge();
+    for (DataIndex& index : DataFileInUse().file->indexes) freed += index.addresses.Purge();
   }
   if (freed >= wanted) return freed;
   return freed + gRecordUpkeep.pageOutLongSelections();
@@ -198,7 +198,7 @@ void AbandonHeldIndexes() {
     };
     if (std::ranges::none_of(gCache.pages, isHeld)) continue;
     UncacheIndexPages(index);
-    gDataFile->indexes[index].incomplete = true;
+    DataFileInUse().file->indexes[index].incomplete = true;
     MarkIndexDirty(index);
   }
 }

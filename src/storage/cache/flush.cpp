@@ -63,7 +63,7 @@ Error ReleaseVacatedPlaces(DataFile& file) {
 // kErrFileBusy when another process holds something that is still to be written.
 Error FlushPass() {
   const FlushIndicator indicator;
-  DataFile& file = *gDataFile;
+  DataFile& file = *DataFileInUse().file;
   const Result<bool> complete = WriteCachedItems();
   if (!complete) return complete.GetError();
   if (!*complete || IsAnyEngineLockHeld()) return kErrFileBusy;
@@ -77,7 +77,9 @@ Error FlushPass() {
   return kNoErr;
 }
 
-bool HasWorkToFlush() { return gCacheDirty && gDataFile && !gRebuildNeeded; }
+bool HasWorkToFlush() {
+  return gCacheDirty && DataFileInUse().file && !DataFileInUse().rebuildNeeded;
+}
 
 bool IsFlushDue() {
   const Ticks interval = std::max<Ticks>(gTableAccess.flushInterval, kLeastFlushInterval);
@@ -102,7 +104,7 @@ Error FlushCache() {
   if (!error) {
     IgnoreError(WriteJournalEntry(JournalOperation::kFlushEnds));
   } else if (error != kErrFileBusy && !told) {
-    const Str255 name = gDataFile->segments[1].name;  // the alert may add a segment
+    const Str255 name = DataFileInUse().file->segments[1].name;  // the alert may add a segment
     ReportNamedError(ErrorClassIndex::kWriteRecord, error, name);
   }
   return RecordLayerError(error);
@@ -121,7 +123,7 @@ void FlushProcessMain() {
       gLastFlushTick = TbxPeekTickCount();
       IgnoreError(FlushCache());
     }
-    if (gDatabaseOpen && !gQuitRequested && !gRebuildNeeded) StartIndexingIfNeeded();
+    if (gDatabaseOpen && !gQuitRequested && !DataFileInUse().rebuildNeeded) StartIndexingIfNeeded();
     SetProcessWakeTime(gCurrentProcessNumber, kSleepTicks);
     YieldProcess();
   }

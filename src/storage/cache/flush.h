@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/system/error.h"
+#include "storage/access/data_access.h"
 
 // Changes to the open data file are made in memory, and written by a flush.
 
@@ -34,7 +35,7 @@ size_t PurgeCache(size_t wanted);
 // last flush. This gives up the indexes concerned; they are built again after the next open.
 void AbandonHeldIndexes();
 // Drops all cached records and index pages, written or not. Call it, after a flush, before another
-// data file becomes gDataFile.
+// data file becomes DataFileInUse().file.
 void DiscardCache();
 
 // The layer's hook for a shortage of memory; gives the bytes freed.

@@ -8,6 +8,7 @@
 #include "platform/memory/byte_writer.h"
 #include "platform/memory/memory.h"
 #include "shell/reporting/alerts.h"
+#include "storage/access/data_access.h"
 #include "storage/open/open_data_file.h"
 #include "storage/open/open_database.h"
 #include "storage/storage_texts.h"
@@ -33,7 +34,7 @@ class OpenSibling : Pinned {
   Error OpenError() const { return error_; }
   Error Close() {
     const ResFileRef file = std::exchange(file_, kNoResFile);
-    return file == kNoResFile || file == gDatabaseResFile ? kNoErr : TbxCloseResFile(file);
+    return file == kNoResFile || file == StructureInUse().sibling ? kNoErr : TbxCloseResFile(file);
   }
 
  private:
@@ -79,12 +80,12 @@ std::optional<Bytes> EncodePath(const FileSpec& file) {
 }
 
 std::optional<Bytes> StructureStamp() {
-  if (gAbsentDatabaseResFile) return std::nullopt;
-  if (gDatabaseResFile != kSystemResFile && gDatabaseResFile != kNoResFile) {
-    const ScopedResFile current(gDatabaseResFile);
+  if (StructureInUse().absentSibling) return std::nullopt;
+  if (StructureInUse().sibling != kSystemResFile && StructureInUse().sibling != kNoResFile) {
+    const ScopedResFile current(StructureInUse().sibling);
     return Read(kStampType, 0);
   }
-  const OpenSibling sibling(OpenRsrFileFromSpec, {gStructureName, gStructureVolume},
+  const OpenSibling sibling(OpenRsrFileFromSpec, {StructureInUse().name, StructureInUse().volume},
                             FilePermission::kRead);
   return sibling.OpenError() ? std::nullopt : Read(kStampType, 0);
 }
@@ -122,7 +123,7 @@ Error CreateSibling(const FileSpec& dataFile, const std::optional<Bytes>& struct
 
 Error CheckDataFilePairing(const FileSpec& dataFile) {
   // A structure that has lost its sibling has lost its stamp too, and cannot be held to it.
-  if (gAbsentDatabaseResFile) return kNoErr;
+  if (StructureInUse().absentSibling) return kNoErr;
   const std::optional<Bytes> wanted = StructureStamp();
   std::optional<Bytes> found;
   {
@@ -140,26 +141,28 @@ Error CheckDataFilePairing(const FileSpec& dataFile) {
 }
 
 Error StampDataFile(const FileSpec& dataFile) {
-  const std::optional<Bytes> path = EncodePath({gStructureName, gStructureVolume});
+  const std::optional<Bytes> path = EncodePath({StructureInUse().name, StructureInUse().volume});
   const bool exists = bool(TbxGetFInfo(SetShortExtension(dataFile.name, "ZQR"), dataFile.volume));
   return exists ? WriteToSibling(dataFile, path) : CreateSibling(dataFile, path);
 }
 
-void UpdateDataFilePathResource() { IgnoreError(StampDataFile({gDataFileName, gDataFileVolume})); }
+void UpdateDataFilePathResource() {
+  IgnoreError(StampDataFile({DataFileInUse().name, DataFileInUse().volume}));
+}
 
 Error RememberDataFilePath(const std::optional<FileSpec>& dataFile) {
-  if (!dataFile && gAbsentDatabaseResFile) return kNoErr;  // there is nothing to forget
+  if (!dataFile && StructureInUse().absentSibling) return kNoErr;  // there is nothing to forget
   if (Error error = CreateAbsentDatabaseResFile()) return error;
-  const ScopedResFile current(gDatabaseResFile);
+  const ScopedResFile current(StructureInUse().sibling);
   if (Error error = Write(kPathType, kPathId, dataFile ? EncodePath(*dataFile) : std::nullopt)) {
     return error;
   }
-  return TbxUpdateResFile(gDatabaseResFile);
+  return TbxUpdateResFile(StructureInUse().sibling);
 }
 
 std::optional<FileSpec> RememberedDataFile() {
-  if (gDatabaseResFile == kNoResFile) return std::nullopt;
-  const ScopedResFile current(gDatabaseResFile);
+  if (StructureInUse().sibling == kNoResFile) return std::nullopt;
+  const ScopedResFile current(StructureInUse().sibling);
   return ReadPath();
 }
 

@@ -12,6 +12,7 @@
 #include "storage/open/storage_questions.h"
 #include "storage/storage_texts.h"
 #include "storage/structure/structure.h"
+#include "storage/structure/structure_files.h"
 
 // Making data files and segments where the user wants them.
 
@@ -215,9 +216,9 @@ NewDataFile::~NewDataFile() {
     // What was built on the new file goes with it: the structure's fields are linked to the old
     // file's indexes again, as the opening of a file that can be trusted links them, and what the
     // structure file stores of the links was never changed.
-    gFieldLinksHeld = false;
+    StructureInUse().fieldLinksHeld = false;
     file = InstallDataFile(std::move(setAside_));
-    if (gDataFile && !gRebuildNeeded) LinkIndexesToFields();
+    if (DataFileInUse().file && !DataFileInUse().rebuildNeeded) LinkIndexesToFields();
   }
   if (files_->published) return;
   file.reset();
@@ -255,7 +256,7 @@ void NewDataFile::Install() {
   // What is built on the open file from now on is to be written out before the file is named, and
   // the fields' links to its indexes are stored only then.
   writtenOut_ = false;
-  gFieldLinksHeld = true;
+  StructureInUse().fieldLinksHeld = true;
 }
 
 Error NewDataFile::Publish() {
@@ -276,7 +277,7 @@ Error NewDataFile::Publish() {
   if (Error error = StampDataFile(Name())) return error;
   if (!setAside_) return kNoErr;
   setAside_.reset();
-  gFieldLinksHeld = false;
+  StructureInUse().fieldLinksHeld = false;
   // The links are worked out at each open, so a structure that cannot be written can do without.
   IgnoreError(WriteAllFieldArrays());
   return kNoErr;
@@ -302,10 +303,10 @@ Result<std::unique_ptr<NewDataFile>> CreateNewDataFile(std::string_view defaultN
 }
 
 bool AddSegmentsToDataFile() {
-  if (!gDataFile || gRebuildNeeded) return false;
-  DataFile& file = *gDataFile;
+  if (!DataFileInUse().file || DataFileInUse().rebuildNeeded) return false;
+  DataFile& file = *DataFileInUse().file;
   const int oldCount = file.segments.Count();
-  SegmentPlan plan(SegmentPlan::Mode::kCreate, gStructureName, &file);
+  SegmentPlan plan(SegmentPlan::Mode::kCreate, StructureInUse().name, &file);
   if (!Questions().SegmentsDialog(plan)) return false;
   for (int number = 1; number <= plan.Entries().Count(); ++number) {
     const SegmentPlan::Entry& entry = plan.Entries()[number];
@@ -324,7 +325,7 @@ bool AddSegmentsToDataFile() {
   if (error == kErrDiskFull) {
     ShowAlert(GetIndexedString(kNoRoomForSegmentText));
   } else {
-    IgnoreError(ReportCreateError(error, gDataFileName));
+    IgnoreError(ReportCreateError(error, DataFileInUse().name));
   }
   while (file.segments.Count() > file.header.segmentCount) {
     IgnoreError(file.segments[file.segments.Count()].DeleteFile());
@@ -336,8 +337,10 @@ bool AddSegmentsToDataFile() {
 bool IsFileOfOpenDatabase(const FileSpec& file) {
   if (TbxIsFileOpen(file.name, file.volume)) return true;
   // The data file's sibling is open only now and then.
-  const Str255 sibling = MakeFullPathName(SetShortExtension(gDataFileName, "ZQR"), gDataFileVolume);
-  return gDataFile && !sibling.empty() && sibling == MakeFullPathName(file.name, file.volume);
+  const Str255 sibling =
+      MakeFullPathName(SetShortExtension(DataFileInUse().name, "ZQR"), DataFileInUse().volume);
+  return DataFileInUse().file && !sibling.empty() &&
+         sibling == MakeFullPathName(file.name, file.volume);
 }
 
 }  // namespace zq

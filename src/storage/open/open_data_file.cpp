@@ -18,6 +18,7 @@
 #include "storage/records/table_descriptor.h"
 #include "storage/storage_texts.h"
 #include "storage/structure/structure.h"
+#include "storage/structure/structure_files.h"
 #include "storage/users/users.h"
 
 // The header leads to the segment table, that to the other segments, and those hold the table list
@@ -201,7 +202,7 @@ class DataFileOpener {
     first.blockShift = kSmallestBlockShift;
     first.blockSize = 1 << kSmallestBlockShift;
     ShowAlert(GetIndexedString(kDescribeSegmentsText));
-    SegmentPlan plan(SegmentPlan::Mode::kDescribe, gStructureName, file_.get());
+    SegmentPlan plan(SegmentPlan::Mode::kDescribe, StructureInUse().name, file_.get());
     if (!Questions().SegmentsDialog(plan)) return kErrOpenRefused;
     for (const SegmentPlan::Entry& entry : plan.Entries()) {
       if (entry.inUse) continue;
@@ -259,11 +260,11 @@ class DataFileOpener {
 }  // namespace
 
 Error OpenDataFile(const FileSpec& file, bool& reindex) {
-  gDataFileName = file.name;
+  DataFileInUse().name = file.name;
   DataFileOpener opener;
   if (Error error = opener.Run(file)) return error;
   InstallDataFile(opener.TakeFile());
-  reindex = opener.Reindexes() && !gRebuildNeeded;
+  reindex = opener.Reindexes() && !DataFileInUse().rebuildNeeded;
   UpdateDataFilePathResource();
   return kNoErr;
 }
@@ -271,7 +272,7 @@ Error OpenDataFile(const FileSpec& file, bool& reindex) {
 Error LocateDataFile(bool& reindex) {
   if (gHandedOverDataFile) return OpenDataFile(*gHandedOverDataFile, reindex);
   // The default name was tried first, unless the option key is down.
-  Str255 lookedFor = Questions().IsOptionKeyDown() ? Str255() : gDataFileName;
+  Str255 lookedFor = Questions().IsOptionKeyDown() ? Str255() : DataFileInUse().name;
   const std::optional<FileSpec> remembered = RememberedDataFile();
   if (remembered && !Questions().IsOptionKeyDown()) {
     const Error error = OpenDataFile(*remembered, reindex);
@@ -292,35 +293,36 @@ std::unique_ptr<DataFile> InstallDataFile(std::unique_ptr<DataFile> file) {
   ReleaseTablesOfAllProcesses();
   DiscardCache();
   gIndexRequests.clear();
-  std::swap(gDataFile, file);
-  gRebuildNeeded = gDataFile && !gDataFile->trusted;
-  if (gDataFile) {
-    gDataFileName = gDataFile->segments[1].name;
-    gDataFileVolume = gDataFile->segments[1].volume;
+  OpenDataFileState& open = DataFileInUse();
+  std::swap(open.file, file);
+  open.rebuildNeeded = open.file && !open.file->trusted;
+  if (open.file) {
+    open.name = open.file->segments[1].name;
+    open.volume = open.file->segments[1].volume;
   }
   return file;
 }
 
 Error ExtendDataFileTables() {
-  const bool grows = gDataFile->tables.Count() < TableCount();
-  while (gDataFile->tables.Count() < TableCount()) {
-    if (Error error = gDataFile->AddDataTableDescriptor()) return error;
+  const bool grows = DataFileInUse().file->tables.Count() < TableCount();
+  while (DataFileInUse().file->tables.Count() < TableCount()) {
+    if (Error error = DataFileInUse().file->AddDataTableDescriptor()) return error;
   }
   LinkIndexesToFields();
   if (!grows) return kNoErr;
-  if (Error error = gDataFile->WriteChanges()) return error;
-  return gDataFile->Sync();
+  if (Error error = DataFileInUse().file->WriteChanges()) return error;
+  return DataFileInUse().file->Sync();
 }
 
 Error ReindexDataFile() {
-  for (DataIndex& index : gDataFile->indexes) index.markedForRebuild = true;
+  for (DataIndex& index : DataFileInUse().file->indexes) index.markedForRebuild = true;
   if (Error error = RebuildMarkedIndexes()) return error;
-  gDataFile->tableList.collationIdentity = CurrentCollationIdentity();
-  gDataFile->header.indexVersion = DataFileHeader::kCurrentVersion;
-  Error error = gDataFile->WriteTableList();
-  if (!error) error = gDataFile->WriteDataFileHeader();
-  if (!error) error = gDataFile->Sync();
-  if (error) ReportNamedError(ErrorClassIndex::kOpenFile, error, gDataFileName);
+  DataFileInUse().file->tableList.collationIdentity = CurrentCollationIdentity();
+  DataFileInUse().file->header.indexVersion = DataFileHeader::kCurrentVersion;
+  Error error = DataFileInUse().file->WriteTableList();
+  if (!error) error = DataFileInUse().file->WriteDataFileHeader();
+  if (!error) error = DataFileInUse().file->Sync();
+  if (error) ReportNamedError(ErrorClassIndex::kOpenFile, error, DataFileInUse().name);
   return error;
 }
 

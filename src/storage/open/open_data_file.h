@@ -1,13 +1,14 @@
 #pragma once
 
+#include "storage/access/data_access.h"
 #include "storage/file/data_file.h"
 
 // Finding, opening and creating the data file of the open structure, with the user's help.
 
 namespace zq {
 
-// Makes the file gDataFile. One whose structures cannot be trusted opens too, with gRebuildNeeded.
-// Sets `reindex` when all its indexes are to be built again.
+// Makes the file DataFileInUse().file. One whose structures cannot be trusted opens too, with
+// DataFileInUse().rebuildNeeded. Sets `reindex` when all its indexes are to be built again.
 Error OpenDataFile(const FileSpec& file, bool& reindex);
 // When the default name has failed: the file handed over, the remembered one, or the user's choice.
 Error LocateDataFile(bool& reindex);
@@ -20,7 +21,7 @@ Error ReindexDataFile();
 Error CheckDataFilePairing(const FileSpec& dataFile);
 // Gives a data file's sibling the open structure's stamp, if that has one.
 Error StampDataFile(const FileSpec& dataFile);
-// Notes the open structure's path in the sibling of gDataFileName.
+// Notes the open structure's path in the sibling of DataFileInUse().name.
 void UpdateDataFilePathResource();
 // The data file last opened with the structure. Without a file the note is removed.
 Error RememberDataFilePath(const std::optional<FileSpec>& dataFile);
@@ -42,8 +43,8 @@ class NewDataFile : Pinned {
               std::vector<int32_t> limits = {});
   ~NewDataFile();
 
-  // May be swapped with gDataFile for a while, as long as it is swapped back. Empty once the file
-  // is installed.
+  // May be swapped with DataFileInUse().file for a while, as long as it is swapped back. Empty once
+  // the file is installed.
   std::unique_ptr<DataFile> file;
 
   // Writes what has changed and syncs, under the working names: the last step that the caller can
@@ -77,7 +78,7 @@ Result<std::unique_ptr<NewDataFile>> CreateNewDataFile(std::string_view defaultN
 
 // Makes a file the open one, in place of any other, which is given back unwritten (and closes
 // unless it is kept). Drops the cache and each process's current records, and clears
-// gRebuildNeeded.
+// DataFileInUse().rebuildNeeded.
 std::unique_ptr<DataFile> InstallDataFile(std::unique_ptr<DataFile> file);
 
 // Lets the user add segments to the open data file, and records them. True when any was added.

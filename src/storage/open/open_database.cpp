@@ -24,6 +24,7 @@
 #include "storage/records/table_descriptor.h"
 #include "storage/storage_texts.h"
 #include "storage/structure/custom_titles.h"
+#include "storage/structure/structure_files.h"
 #include "storage/structure/structure_loader.h"
 #include "storage/structure/structure_settings.h"
 
@@ -40,7 +41,6 @@ constexpr size_t kDatabasePreferencesSize = 14;
 constexpr size_t kLeastChoiceListTableSize = 10;
 constexpr size_t kNewChoiceListTableSize = 50;
 constexpr int32_t kDefaultOffscreenMode = -4;
-constexpr int32_t kDefaultTimeout = 18000;
 constexpr int kMaxSortThreshold = 100;
 
 std::vector<DatabaseHooks>& RegisteredHooks() {  // filled while statics are initialised
@@ -127,27 +127,30 @@ Result<StructureFiles> ChooseAndOpenStructureFiles() {
 }
 
 void UseStructureFiles(const StructureFiles& files) {
-  gStructureName = files.where.name;
-  gStructureVolume = OpenWorkingDirectory(files.where.volume);
-  gStructureResFile = files.structure;
-  gDatabaseResFile = files.sibling;
-  if (files.sibling == kNoResFile) gAbsentDatabaseResFile = files.where;
-  SetBaseResourceFile(gStructureResFile);
-  UseResourceFile(gStructureResFile);
-  if (gDatabaseResFile != kNoResFile) TbxUseResFile(gDatabaseResFile);
-  IgnoreError(TbxSetVol(gStructureVolume));
+  OpenStructureState& open = StructureInUse();
+  open = OpenStructureState{.name = files.where.name,
+                            .volume = OpenWorkingDirectory(files.where.volume),
+                            .resFile = files.structure,
+                            .sibling = files.sibling};
+  if (files.sibling == kNoResFile) open.absentSibling = files.where;
+  SetBaseResourceFile(open.resFile);
+  UseResourceFile(open.resFile);
+  if (open.sibling != kNoResFile) TbxUseResFile(open.sibling);
+  IgnoreError(TbxSetVol(open.volume));
 }
 
+// The one place that empties the open structure; its name and volume stay for the reports.
 Error CloseStructureFiles() {
-  TbxDisposeHandle(std::exchange(gMethodTable, nullptr));
-  gChoiceListTable = gHelpListTable = nullptr;
-  gMenuBars.clear();
+  OpenStructureState& open = StructureInUse();
+  TbxDisposeHandle(std::exchange(open.methodTable, nullptr));
+  open.choiceListTable = open.helpListTable = nullptr;
+  open.menuBars.clear();
   RunDatabaseHooks(&DatabaseHooks::structureClosing);
+  const ResFileRef sibling = open.sibling;
+  const FileRef structure = open.resFile;
+  open = OpenStructureState{.name = open.name, .volume = open.volume};
   Error error = kNoErr;
-  gAbsentDatabaseResFile.reset();
-  const ResFileRef sibling = std::exchange(gDatabaseResFile, kNoResFile);
   if (sibling != kNoResFile && sibling != kSystemResFile) error = TbxCloseResFile(sibling);
-  const FileRef structure = std::exchange(gStructureResFile, kNoResourceFile);
   if (structure != kNoResourceFile) KeepFirstError(error, CloseResourceFile(structure));
   return error;
 }
@@ -165,7 +168,7 @@ Error LoadStructure() {
   if (Error error = LoadPasswords()) return error;
   if (Error error = AdmitUser()) return error;
   if (gTableAccess.checkWord != StructureTableList::kCheckWord) {
-    return ReportOpenError(kErrBadStructure, gStructureName);
+    return ReportOpenError(kErrBadStructure, StructureInUse().name);
   }
   if (Error error = LoadTableFieldArrays()) return error;
   return LoadTableInfoList();
@@ -174,11 +177,12 @@ Error LoadStructure() {
 Error FindAndOpenDataFile(bool& reindex) {
   Error error = kErrFileNotFound;
   if (!gHandedOverDataFile && !Questions().IsOptionKeyDown()) {
-    error = OpenDataFile({DefaultDataFileName(gStructureName), gStructureVolume}, reindex);
+    error = OpenDataFile({DefaultDataFileName(StructureInUse().name), StructureInUse().volume},
+                         reindex);
   }
   if (error == kErrFileNotFound || error == kErrBadParameter) error = LocateDataFile(reindex);
-  if (!error && !gRebuildNeeded) error = ExtendDataFileTables();
-  return ReportOpenError(error, gDataFileName);
+  if (!error && !DataFileInUse().rebuildNeeded) error = ExtendDataFileTables();
+  return ReportOpenError(error, DataFileInUse().name);
 }
 
 // Nil when it is missing and the structure cannot take a new one.
@@ -191,8 +195,8 @@ RawHandle LoadOrCreate(FourCC type, ResourceId id, const Bytes& fresh, size_t le
 void LoadSettingsResources() {
   // Nothing here reads the preferences, but a structure without them is given fresh ones.
   static_cast<void>(LoadOrCreate("DBPR"_cc, 0, Bytes(kDatabasePreferencesSize, 0xFF)));
-  gHelpListTable = LoadOrCreate("LiHe"_cc, 0, {});
-  gChoiceListTable =
+  StructureInUse().helpListTable = LoadOrCreate("LiHe"_cc, 0, {});
+  StructureInUse().choiceListTable =
       LoadOrCreate("LEZQ"_cc, 0, Bytes(kNewChoiceListTableSize), kLeastChoiceListTableSize);
   if (const RawHandle cust = TbxGetResource("CUST"_cc, 0)) InstallCustSettings(cust.Span());
 }
@@ -209,21 +213,21 @@ void LoadSortThresholds() {
 
 // Defaults that cannot be stored serve all the same: a structure that is read-only still opens.
 void LoadSettings() {
-  const ScopedResourceFile current(gStructureResFile);
+  const ScopedResourceFile current(StructureInUse().resFile);
   LoadSettingsResources();
   const RawHandle look = LoadOrCreate("Look"_cc, kLookId, {kNewStructureLook}, 1);
   gLookPreference = look ? *look : kNewStructureLook;
   RunDatabaseHooks(&DatabaseHooks::lookRead);
-  const bool writable = TbxIsWritable(gStructureResFile);
+  const bool writable = TbxIsWritable(StructureInUse().resFile);
   if (LoadSchedulerResource()) {
     UseDefaultSchedulerTiming();
     IgnoreError(SaveSchedulerResource());
   }
   if (LoadFontPreferences() && writable) IgnoreError(SaveFontPreferences());
-  if (writable) IgnoreError(UpdateResourceFile(gStructureResFile));
+  if (writable) IgnoreError(UpdateResourceFile(StructureInUse().resFile));
   RunDatabaseHooks(&DatabaseHooks::settingsRead);
   SetOffscreenMode(static_cast<int16_t>(GetStructureLong("offs"_cc, 0, kDefaultOffscreenMode)));
-  gStructureTimeout = GetStructureLong("tim!"_cc, -1, kDefaultTimeout);
+  StructureInUse().timeout = GetStructureLong("tim!"_cc, -1, kDefaultStructureTimeout);
   LoadSortThresholds();
 }
 
@@ -233,7 +237,8 @@ Error OpenDatabase(std::string_view name) {
   if (!files) return files.GetError();
   UseStructureFiles(*files);
   const int32_t zoneSize = GetStructureLong("mem!"_cc, kZoneSizeId, kUsualZoneSize);
-  if (Error error = ReserveMemoryZone(zoneSize)) return ReportOpenError(error, gStructureName);
+  if (Error error = ReserveMemoryZone(zoneSize))
+    return ReportOpenError(error, StructureInUse().name);
   gCacheBudget = GetZoneSize();
   if (Error error = LoadStructure()) return error;
   bool reindex = false;
@@ -269,7 +274,7 @@ Error CloseDatabase() {
   ReleaseTablesOfAllProcesses();
   AbandonHeldIndexes();
   Error error = FlushCache();
-  if (gDataFile) KeepFirstError(error, gDataFile->CloseAllSegments());
+  if (DataFileInUse().file) KeepFirstError(error, DataFileInUse().file->CloseAllSegments());
   InstallDataFile(nullptr);
   RunDatabaseHooks(&DatabaseHooks::closing);
   ClearTitleList();
@@ -280,7 +285,7 @@ Error CloseDatabase() {
   gTableAccess = {};
   ForgetUsers();
   ResetRecordLocks();
-  const bool hadStructure = gStructureResFile != kNoResourceFile;
+  const bool hadStructure = StructureInUse().resFile != kNoResourceFile;
   KeepFirstError(error, CloseStructureFiles());
   if (!hadStructure) return error;
   if (const RawHandle cust = TbxGetResource("CUST"_cc, 0)) InstallCustSettings(cust.Span());
@@ -291,10 +296,10 @@ Error CloseDatabase() {
 Error SwitchToStructureFile(const FileSpec& structure) {
   const Result<StructureFiles> files = OpenStructureFiles(structure);
   if (!files) {
-    UseResourceFile(gStructureResFile);
+    UseResourceFile(StructureInUse().resFile);
     return files.GetError();
   }
-  Error error = ReportOpenError(CloseStructureFiles(), gStructureName);
+  Error error = ReportOpenError(CloseStructureFiles(), StructureInUse().name);
   UseStructureFiles(*files);
   KeepFirstError(error, ReloadFormLists());
   KeepFirstError(error, LoadTableInfoList());

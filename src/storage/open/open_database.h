@@ -5,17 +5,13 @@
 
 #include "platform/files/files.h"
 #include "platform/memory/handle.h"
+#include "storage/access/data_access.h"
 #include "storage/storage_errors.h"
 #include "storage/users/users.h"
 
 // Opening and closing a database: a structure file, its sibling, and a data file.
 
 namespace zq {
-
-inline Str255 gStructureName;
-inline VolumeRef gStructureVolume = VolumeRef::kDefault;
-inline Str255 gDataFileName;  // of the first segment
-inline VolumeRef gDataFileVolume = VolumeRef::kDefault;
 
 // What the request to open a database brought along. The open uses them up.
 inline std::optional<FileSpec> gHandedOverDataFile;
@@ -44,7 +40,8 @@ struct DatabaseHookRegistration {
 };
 
 // Opens the database of a structure file on the default volume; with no name, asks for one. It has
-// told the user of any failure. On success gDatabaseOpen is set, and gRebuildNeeded may be.
+// told the user of any failure. On success gDatabaseOpen is set, and
+// DataFileInUse().rebuildNeeded may be.
 Error OpenStructureFile(std::string_view name);
 
 // Flushes, and lets go of everything that belongs to the open database, in every process. Gives

@@ -49,7 +49,7 @@ bool MarkRelatedTables(TableSet& targets, TableSet& visited, const FieldArray& f
 }  // namespace
 
 int32_t RecountTableRecords(int table) {
-  return gDataFile ? gDataFile->LiveRecords(table) : 0;
+  return DataFileInUse().file ? DataFileInUse().file->LiveRecords(table) : 0;
 }
 
 Error LoadRecordForTable(int32_t number, int table, bool select) {

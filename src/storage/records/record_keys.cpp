@@ -72,7 +72,7 @@ Error KeyChanges::Apply(int32_t record) const {
   const auto apply = [&](const Key& key, auto change) {
     const int index = key.field->indexNumber;
     const Error error = change(index, key.value, record);
-    if (error) gDataFile->indexes[index].markedForRebuild = true;
+    if (error) DataFileInUse().file->indexes[index].markedForRebuild = true;
     KeepFirstError(first, error);
   };
   for (const Key& key : removed_) apply(key, gRecordUpkeep.deleteIndexKey);

@@ -77,7 +77,7 @@ void MakeCurrent(int32_t number, int table, LoadedRecord loaded) {
 }  // namespace
 
 Result<Bytes> ReadRecordBlock(int /*table*/, int32_t /*number*/, BlockAddress address) {
-  const DataFile& file = *gDataFile;
+  const DataFile& file = *DataFileInUse().file;
   if (!file.CanHoldItem(address, RecordHeader::kSize)) return kErrDamagedRecord;
   std::array<uint8_t, kFirstReadSize> buffer;
   const int32_t left = file.SegmentAt(address)->size - OffsetOf(address);
@@ -104,7 +104,7 @@ Result<Bytes> ReadRecordBlock(int /*table*/, int32_t /*number*/, BlockAddress ad
 }
 
 LoadedRecord FetchRecord(int32_t number, int table) {
-  if (!gDataFile || !IsTableNumber(table)) return {.error = kErrRecordOutOfRange};
+  if (!DataFileInUse().file || !IsTableNumber(table)) return {.error = kErrRecordOutOfRange};
   if (InTransaction()) {
     const TransactionEntry entry = GetTransactionRecord(number, table);
     if (entry == TransactionEntry::kDeleted) return {};
@@ -113,7 +113,7 @@ LoadedRecord FetchRecord(int32_t number, int table) {
   if (const RecordImage* image = TouchCachedRecordShared(number, table)) {
     return Unpacked(table, image->data, image->address);
   }
-  const Result<AddressEntry> entry = gDataFile->RecordAddress(table, number);
+  const Result<AddressEntry> entry = DataFileInUse().file->RecordAddress(table, number);
   if (!entry) return {.error = entry.GetError()};
   if (entry->address < 0) return {.address = entry->address};
   return LoadRecordFromFile(number, table, entry->address);
@@ -160,11 +160,12 @@ Error LoadIntoCurrent(int32_t number, int table) {
 Error LoadCurrentRecord(int32_t number, int table) { return LoadIntoCurrent(number, table); }
 
 Error LoadCurrentRecordFromImage(int32_t number, int table, ByteSpan image) {
-  if (image.empty() || number < 0 || gSkipNextRecordLoad || !gDataFile || !IsTableNumber(table) ||
-      InTransaction() || !UserInGroup(gTableAccess.tables[table].readGroup)) {
+  if (image.empty() || number < 0 || gSkipNextRecordLoad || !DataFileInUse().file ||
+      !IsTableNumber(table) || InTransaction() ||
+      !UserInGroup(gTableAccess.tables[table].readGroup)) {
     return LoadCurrentRecord(number, table);
   }
-  const Result<AddressEntry> entry = gDataFile->RecordAddress(table, number);
+  const Result<AddressEntry> entry = DataFileInUse().file->RecordAddress(table, number);
   if (!entry || entry->address < 0) return LoadCurrentRecord(number, table);
   LoadedRecord loaded = Unpacked(table, image, entry->address);
   // A failure is reported as a load from the file reports it.

@@ -95,10 +95,10 @@ Error SaveExistingRecord(int table) {
 }
 
 int32_t DrawSequenceNumber(int table) {
-  if (!gDataFile || !gDataFile->tables.Has(table)) return 0;
+  if (!DataFileInUse().file || !DataFileInUse().file->tables.Has(table)) return 0;
   std::optional<int32_t>& drawn = TableState(table).drawnSequenceNumber;
   if (!drawn) {
-    int32_t& next = gDataFile->tables[table].sequenceNumber;
+    int32_t& next = DataFileInUse().file->tables[table].sequenceNumber;
     drawn = std::exchange(next, static_cast<int32_t>(int64_t{next} + 1));
     MarkTableDirty(table);
   }
@@ -111,7 +111,7 @@ bool HasRoomForRecord(int table, int64_t size) {
   const bool hasJournal = gJournalFile != FileRef::kNone;
   const int64_t journalNeeds = size + kJournalEntryRoom;
   if (hasJournal && VolumeFreeSpace(gJournalVolume).ValueOr(INT32_MAX) < journalNeeds) return false;
-  return std::ranges::any_of(gDataFile->segments, [&](const Segment& segment) {
+  return std::ranges::any_of(DataFileInUse().file->segments, [&](const Segment& segment) {
     int64_t room = VolumeFreeSpace(segment.volume).ValueOr(INT32_MAX);
     if (segment.maximumSize != 0)
       room = std::min(room, int64_t{segment.maximumSize} - segment.size);

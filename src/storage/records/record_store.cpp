@@ -110,9 +110,9 @@ class RecordChange {
     const Result<BlockAddress> address = staysInPlace ? old_.address : FindRoom(length);
     if (!address) return address.GetError();
     const AddressEntry entry{*address, length};
-    if (Error error = old_.exists ? gDataFile->SetRecordAddress(table_, number_, entry)
+    if (Error error = old_.exists ? DataFileInUse().file->SetRecordAddress(table_, number_, entry)
                                   : EnterNewRecord(entry)) {
-      if (!staysInPlace) IgnoreError(gDataFile->Free(*address, length));
+      if (!staysInPlace) IgnoreError(DataFileInUse().file->Free(*address, length));
       return error == kErrDiskFull ? kErrNoRoomForRecord : error;
     }
     if (old_.exists && !staysInPlace) VacateOldPlace(true);
@@ -126,9 +126,11 @@ class RecordChange {
     const bool ending = StorageState().transactionEnding;
     const auto allocate = [&]() -> Result<BlockAddress> {
       if (!ending && !HasRoomForRecord(table_, length)) return kErrDiskFull;
-      const ScopedValue margin(gDataFile->diskMargin,
-                               ending ? kMarginEndingTransaction : gDataFile->diskMargin);
-      return gDataFile->Allocate(length, gDataFile->tables[table_].preferredSegment);
+      const ScopedValue margin(
+          DataFileInUse().file->diskMargin,
+          ending ? kMarginEndingTransaction : DataFileInUse().file->diskMargin);
+      return DataFileInUse().file->Allocate(length,
+                                            DataFileInUse().file->tables[table_].preferredSegment);
     };
     Result<BlockAddress> address = allocate();
     // A flush gives back the blocks of moved and deleted records.
@@ -140,13 +142,13 @@ class RecordChange {
   // Takes the head of the free-record chain, or else the next number. A failure leaves the chain
   // and the count as they were.
   Error EnterNewRecord(AddressEntry entry) {
-    DataTable& table = gDataFile->tables[table_];
+    DataTable& table = DataFileInUse().file->tables[table_];
     const int32_t head = table.firstFreeRecord;
-    const Result<int32_t> taken = gDataFile->TakeFreeRecordNumber(table_);
+    const Result<int32_t> taken = DataFileInUse().file->TakeFreeRecordNumber(table_);
     if (!taken) return taken.GetError();
     const bool appends = *taken == kEndOfFreeChain;
     const int32_t number = appends ? table.recordCount : *taken;
-    if (Error error = gDataFile->SetRecordAddress(table_, number, entry)) {
+    if (Error error = DataFileInUse().file->SetRecordAddress(table_, number, entry)) {
       table.firstFreeRecord = head;
       return error;
     }
@@ -157,9 +159,9 @@ class RecordChange {
   }
 
   Error TakeOutOfDataFile() {
-    const int32_t liveRecords = gDataFile->tables[table_].liveRecords;
-    if (Error error = gDataFile->LinkFreeRecord(table_, number_)) return error;
-    if (liveRecords > 0) gDataFile->tables[table_].liveRecords = liveRecords - 1;
+    const int32_t liveRecords = DataFileInUse().file->tables[table_].liveRecords;
+    if (Error error = DataFileInUse().file->LinkFreeRecord(table_, number_)) return error;
+    if (liveRecords > 0) DataFileInUse().file->tables[table_].liveRecords = liveRecords - 1;
     if (old_.exists) VacateOldPlace(!gTableAccess.tables[table_].keepsDeletedHeaders);
     UncacheRecordShared(number_, table_);
     MarkTableDirty(table_);

@@ -33,8 +33,10 @@ void ClearCurrentSubrecords(FieldStateDescriptor& state) {
 }
 
 void GiveBackSequenceNumber(int table, const TableDescriptor& state) {
-  if (!state.drawnSequenceNumber || !gDataFile || !gDataFile->tables.Has(table)) return;
-  int32_t& next = gDataFile->tables[table].sequenceNumber;
+  if (!state.drawnSequenceNumber || !DataFileInUse().file ||
+      !DataFileInUse().file->tables.Has(table))
+    return;
+  int32_t& next = DataFileInUse().file->tables[table].sequenceNumber;
   if (int64_t{next} != int64_t{*state.drawnSequenceNumber} + 1) return;
   --next;
   MarkTableDirty(table);

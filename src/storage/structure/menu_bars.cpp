@@ -92,15 +92,15 @@ Error ConvertOldMenus(RawHandle old) {
   }
   IgnoreError(RemoveResourceCore("WLZQ"_cc, 0));  // there need not be one
   if (Error error = RemoveResourceCore("MEZQ"_cc, 0)) return error;
-  return UpdateResourceFile(gStructureResFile);
+  return UpdateResourceFile(StructureInUse().resFile);
 }
 
 Error LoadMenuBars() {
-  gMenuBars.clear();
+  StructureInUse().menuBars.clear();
   if (const RawHandle old = Get1Resource("MEZQ"_cc, 0)) {
     // The tool shows none of these menus, so it can do without those that it cannot convert.
     const bool isKnownForm = ByteReader(old.Span(), ByteOrder::kBig).I16() < 0;
-    if (!isKnownForm || !TbxIsWritable(gStructureResFile)) return kNoErr;
+    if (!isKnownForm || !TbxIsWritable(StructureInUse().resFile)) return kNoErr;
     if (Error error = ConvertOldMenus(old)) return error;
   }
   const Result<RawHandle> found = Get1ResourceOrError("LIBA"_cc, 0);
@@ -109,7 +109,8 @@ Error LoadMenuBars() {
   ByteReader in(list.Span(), kNativeOrder);
   for (int left = in.I16(); left > 0 && in.Remaining() >= sizeof(ResourceId); --left) {
     const ResourceId id = in.I16();
-    gMenuBars.push_back({id, id == kUnusedBar ? nullptr : Get1Resource("BAZQ"_cc, id)});
+    StructureInUse().menuBars.push_back(
+        {id, id == kUnusedBar ? nullptr : Get1Resource("BAZQ"_cc, id)});
   }
   return kNoErr;
 }
@@ -117,7 +118,7 @@ Error LoadMenuBars() {
 }  // namespace
 
 Error LoadMenuBarList() {
-  const ScopedResourceFile current(gStructureResFile);
+  const ScopedResourceFile current(StructureInUse().resFile);
   const Error error = LoadMenuBars();
   if (error) ReportError(ErrorClassIndex::kConvertMenus, error);
   return error;

@@ -86,10 +86,8 @@ inline FieldLocation LocateField(const KeyPath& path) {
 // Every path that leads from a table to this field.
 std::vector<KeyPath> PathsToField(const FieldArray& fields, int field);
 
-// While set, WriteFieldArray leaves what is stored as it is: the links are those of a data file
-// that is not yet the database's. A death meanwhile leaves the structure as it was.
-inline bool gFieldLinksHeld = false;
-// Stores the index numbers and flags of the fields in the structure file, if they have changed.
+// Stores the index numbers and flags of the fields in the structure file, if they have changed,
+// unless StructureInUse().fieldLinksHeld.
 Error WriteFieldArray(const FieldArray& fields);
 // The same for every field array of the structure, subtables' included.
 Error WriteAllFieldArrays();

@@ -2,40 +2,70 @@
 
 #include <optional>
 
+#include <vector>
+
 #include "foundation/resources/resource_manager.h"
+#include "platform/files/files.h"
 #include "platform/resources/resources.h"
 
-// The two resource files of the open structure, and the resources that stay loaded from them.
+// The open structure: its two resource files and the resources that stay loaded from them.
 
 namespace zq {
 
-inline FileRef gStructureResFile = kNoResourceFile;
-// The structure's sibling file, or kSystemResFile for a structure that is merged with a program.
-inline ResFileRef gDatabaseResFile = kNoResFile;
-// A sibling that was missing when the structure opened. It reads as empty (gDatabaseResFile is
-// kNoResFile meanwhile), and the first thing stored in it creates it.
-inline std::optional<FileSpec> gAbsentDatabaseResFile;
-
-// These belong to the structure file, and are nil while none is open.
-inline RawHandle gMethodTable;      // a copy of 'TPZQ' 0, entries of kMethodEntrySize
-inline RawHandle gChoiceListTable;  // 'LEZQ' 0
-inline RawHandle gHelpListTable;    // 'LiHe' 0
 inline constexpr int32_t kMethodEntrySize = 44;
+inline constexpr int32_t kDefaultStructureTimeout = 18000;
 
 struct MenuBarEntry {
   ResourceId id;
   RawHandle bar;  // 'BAZQ'; nil for an unused entry
 };
-inline std::vector<MenuBarEntry> gMenuBars;
 
-inline int32_t gStructureTimeout = 18000;
+// Reached through StructureInUse(). UseStructureFiles sets the files, the opening loads the rest,
+// and CloseStructureFiles alone empties it again, keeping the name and the volume.
+//   name, volume      the structure file's, from its opening until the next one opens: the
+//                     reports of a closing and the log's folder still name it
+//   resFile           the structure file, kNoResourceFile while none is open
+//   sibling           the structure's sibling file, or kSystemResFile for a structure that is
+//                     merged with a program; kNoResFile while none is open or it is missing
+//   absentSibling     where the sibling belongs, set only while it is missing: it reads as empty,
+//                     and the first thing stored in it creates it (CreateAbsentDatabaseResFile)
+//   methodTable       a copy of 'TPZQ' 0, entries of kMethodEntrySize
+//   choiceListTable   'LEZQ' 0
+//   helpListTable     'LiHe' 0
+//   menuBars          the 'BAZQ' bars in the order of the structure's list
+//   timeout           the structure long 'tim!'
+//   fieldLinksHeld    while set, WriteFieldArray leaves what is stored as it is: the links are
+//                     those of a data file that is not yet the database's, so that a death
+//                     meanwhile leaves the structure as it was
+// Invariants: the handles and the bars are nil and empty while resFile is kNoResourceFile;
+// absentSibling is set only while sibling is kNoResFile.
+struct OpenStructureState {
+  Str255 name;
+  VolumeRef volume = VolumeRef::kDefault;
+  FileRef resFile = kNoResourceFile;
+  ResFileRef sibling = kNoResFile;
+  std::optional<FileSpec> absentSibling;
+
+  RawHandle methodTable;
+  RawHandle choiceListTable;
+  RawHandle helpListTable;
+  std::vector<MenuBarEntry> menuBars;
+  int32_t timeout = kDefaultStructureTimeout;
+
+  bool fieldLinksHeld = false;
+};
+inline OpenStructureState& StructureInUse() {
+  static OpenStructureState state;
+  return state;
+}
 
 // Adds a resource to the structure file, or replaces it. It is written at the next update.
 Error AddStructureResource(FourCC type, ResourceId id, ByteSpan data);
 // The same for the current file of the layer's chain.
 Error AddLayerResource(FourCC type, ResourceId id, ByteSpan data);
 
-// Creates the absent sibling and makes it gDatabaseResFile. Does nothing when it is open already.
+// Creates the absent sibling and makes it StructureInUse().sibling. Does nothing when it is open
+// already.
 Error CreateAbsentDatabaseResFile();
 
 // Stores gTableAccess.mainWindow in the structure file.

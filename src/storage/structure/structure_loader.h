@@ -2,7 +2,7 @@
 
 #include "storage/structure/structure.h"
 
-// Loading from gStructureResFile. Each loader has reported the failure that it returns.
+// Loading from StructureInUse().resFile. Each loader has reported the failure that it returns.
 
 namespace zq {
 
@@ -12,9 +12,9 @@ Error LoadStructureTableList();
 Error LoadTableFieldArrays();
 // Takes the form lists anew from the current structure file, after it has been changed for a copy.
 Error ReloadFormLists();
-// gMethodTable.
+// StructureInUse().methodTable.
 Error LoadTableInfoList();
-// gMenuBars. Menus in the older form are converted first.
+// StructureInUse().menuBars. Menus in the older form are converted first.
 Error LoadMenuBarList();
 
 }  // namespace zq

@@ -4,6 +4,7 @@
 #include "foundation/resources/sibling_files.h"
 #include "platform/graphics/geometry_codec.h"
 #include "shell/process/scheduler.h"
+#include "storage/structure/structure_files.h"
 #include "storage/users/users.h"
 
 namespace zq {
@@ -27,12 +28,12 @@ Error AddCopy(ByteSpan data, const Add& add) {
 Result<RawHandle> FindSetting(FourCC type, ResourceId id) {
   RawHandle resource;
   if (id < 0) {
-    if (gStructureResFile == kNoResourceFile) return kErrNoSettingsFile;
-    const ScopedResourceFile current(gStructureResFile);
+    if (StructureInUse().resFile == kNoResourceFile) return kErrNoSettingsFile;
+    const ScopedResourceFile current(StructureInUse().resFile);
     resource = Get1Resource(type, id);
   } else {
-    if (gDatabaseResFile == kNoResFile) return kErrNoSettingsFile;
-    const ScopedResFile current(gDatabaseResFile);
+    if (StructureInUse().sibling == kNoResFile) return kErrNoSettingsFile;
+    const ScopedResFile current(StructureInUse().sibling);
     resource = TbxGet1Resource(type, id);
   }
   if (!resource) return kErrSettingMissing;
@@ -42,22 +43,22 @@ Result<RawHandle> FindSetting(FourCC type, ResourceId id) {
 }  // namespace
 
 Error CreateAbsentDatabaseResFile() {
-  if (!gAbsentDatabaseResFile) return kNoErr;
-  const FileSpec structure = *gAbsentDatabaseResFile;
+  if (!StructureInUse().absentSibling) return kNoErr;
+  const FileSpec structure = *StructureInUse().absentSibling;
   {
     const ScopedDefaultVolume beside(structure.volume);
     if (Error error = CreateRsrFile(structure.name)) return error;
   }
   const ResFileRef sibling = OpenRsrFileFromSpec(structure, FilePermission::kReadWrite);
   if (sibling == kNoResFile) return TbxResError();
-  gDatabaseResFile = sibling;
-  gAbsentDatabaseResFile.reset();
+  StructureInUse().sibling = sibling;
+  StructureInUse().absentSibling.reset();
   return kNoErr;
 }
 
 Error AddStructureResource(FourCC type, ResourceId id, ByteSpan data) {
-  if (!TbxIsWritable(gStructureResFile)) return kErrNotOpenForWriting;
-  const ScopedResourceFile current(gStructureResFile);
+  if (!TbxIsWritable(StructureInUse().resFile)) return kErrNotOpenForWriting;
+  const ScopedResourceFile current(StructureInUse().resFile);
   return AddCopy(data, [&](RawHandle handle) { return AddResource(handle, type, id); });
 }
 
@@ -83,16 +84,17 @@ Error PutStructureResource(FourCC type, ResourceId id, ByteSpan data) {
   if (id >= 0) {
     if (Error error = CreateAbsentDatabaseResFile()) return error;
   }
-  if (id < 0 ? gStructureResFile == kNoResourceFile : gDatabaseResFile == kNoResFile) {
+  if (id < 0 ? StructureInUse().resFile == kNoResourceFile
+             : StructureInUse().sibling == kNoResFile) {
     return kErrNoSettingsFile;
   }
   if (id < 0) {
     if (Error error = AddStructureResource(type, id, data)) return error;
-    return UpdateResourceFile(gStructureResFile);
+    return UpdateResourceFile(StructureInUse().resFile);
   }
-  const ScopedResFile current(gDatabaseResFile);
+  const ScopedResFile current(StructureInUse().sibling);
   if (Error error = AddLayerResource(type, id, data)) return error;
-  return TbxUpdateResFile(gDatabaseResFile);
+  return TbxUpdateResFile(StructureInUse().sibling);
 }
 
 int32_t GetStructureLong(FourCC type, ResourceId id, int32_t fallback) {
@@ -114,7 +116,7 @@ Error PutStructureString(FourCC type, ResourceId id, std::string_view text) {
 }
 
 Error LoadSchedulerResource() {
-  const ScopedResourceFile current(gStructureResFile);
+  const ScopedResourceFile current(StructureInUse().resFile);
   const RawHandle resource = Get1Resource("schd"_cc, kSchedulerResourceId);
   ByteReader in(resource.Span(), kNativeOrder);
   const std::array words{in.U16(), in.U16(), in.U16()};
@@ -139,7 +141,7 @@ Error SaveSchedulerResource() {
   }
   out.PadTo(kSchedulerResourceSize);
   if (Error error = AddStructureResource("schd"_cc, kSchedulerResourceId, out.View())) return error;
-  return UpdateResourceFile(gStructureResFile);
+  return UpdateResourceFile(StructureInUse().resFile);
 }
 
 }  // namespace zq

@@ -145,9 +145,11 @@ PROCESS_TEST(SubformRowsTest, APetThatCannotBeAddedOrRemovedLeavesThePetsAsTheyW
   const ScopedValue anyone(addGroup, addGroup);
   script.Do([&] { addGroup = 1; }).ClickAt(Row("pets", 0)).Click("bAdd");
   script.Do([&] { addGroup = 0; });
-  script.Do([] { gDataFile->segments[1].maximumSize = gDataFile->segments[1].size; });
+  script.Do([] {
+    DataFileInUse().file->segments[1].maximumSize = DataFileInUse().file->segments[1].size;
+  });
   script.WaitTicks(apart).ClickAt(Row("pets", 0)).Click("bAdd");
-  script.Do([] { gDataFile->segments[1].maximumSize = 0; });
+  script.Do([] { DataFileInUse().file->segments[1].maximumSize = 0; });
   script.WaitTicks(apart).ClickAt(Row("pets", 1)).Do([&] { SetRecordLockOwner(kPets, 1, other); });
   script.Click("bRemove").Click("bOK");
   EXPECT_TRUE(Enter(kPeople));
@@ -450,7 +452,9 @@ class SubformLevelTest : public SubformRowsTest {
   AfterNoRoom RenameFirstPetWithoutRoom(const std::string& longName, std::string_view button) {
     AfterNoRoom after;
     script.ClickAt(Row("pets", 0)).Click("bOpen").WaitUntil(PetShown(0), "the first pet");
-    script.Do([] { gDataFile->segments[1].maximumSize = gDataFile->segments[1].size + 1024; });
+    script.Do([] {
+      DataFileInUse().file->segments[1].maximumSize = DataFileInUse().file->segments[1].size + 1024;
+    });
     script.Type(longName).Key(kTabKey).Click(std::string(button)).WaitTicks(10).Do([&] {
       after.onFirstPet = PetShown(0)();
       if (const EntryState* front = Front(); front && front->recordHandle)
@@ -459,7 +463,7 @@ class SubformLevelTest : public SubformRowsTest {
     script.Click("bCancel").WaitUntil(BackInForm, "back in the form").Click("bOK");
     EXPECT_TRUE(Enter(kPeople));
     EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrNoRoomForRecord));
-    gDataFile->segments[1].maximumSize = 0;
+    DataFileInUse().file->segments[1].maximumSize = 0;
     EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
     EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
     return after;
@@ -591,14 +595,14 @@ PROCESS_TEST(SubformLevelTest, APetThatCannotBeSavedInItsRowIsNotOpened) {
   const ScopedValue cancel(gCust.cancelKey, CustKey{kEscapeKey, 0});
   bool opened = true;
   script.ClickAt(Row("pets", 0)).Do([] {
-    gDataFile->segments[1].maximumSize = gDataFile->segments[1].size + 1024;
+    DataFileInUse().file->segments[1].maximumSize = DataFileInUse().file->segments[1].size + 1024;
   });
   script.Type(std::string(70, 'x')).Click("bOpen").WaitTicks(10).Do([&] {
     opened = Front()->IsInSubformLevel() || Front()->tableNumber == kPets;
   });
   script.Key(kEscapeKey);
   EXPECT_FALSE(Enter(kPeople));
-  gDataFile->segments[1].maximumSize = 0;
+  DataFileInUse().file->segments[1].maximumSize = 0;
   EXPECT_FALSE(opened);
   EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrNoRoomForRecord));
   EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));

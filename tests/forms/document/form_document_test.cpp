@@ -124,7 +124,7 @@ TEST_F(StructureForms, ATipNamedForAStringListItemShowsItAndIsWrittenForDialogs)
   }
   names.PText(":cut");
   const OwnedHandle table(TbxNewHandleFrom(names.View()));
-  const ScopedValue installed(gHelpListTable, table.Get());
+  const ScopedValue installed(StructureInUse().helpListTable, table.Get());
   Add("HEZQ"_cc, 7, AsBytes("Its own text"));
   EXPECT_EQ(GetTipText(7), "Its own text");
   EXPECT_EQ(GetTipText(8), "Please wait");

@@ -74,7 +74,7 @@ PROCESS_TEST(ListObjectTest, AChoiceListIsSavedAndReadBackAfterReopening) {
   ASSERT_EQ(RenameChoiceList("Places", *id), kNoErr);
   Reopen();
 
-  EXPECT_EQ(gChoiceListTable.Size(), 44);
+  EXPECT_EQ(StructureInUse().choiceListTable.Size(), 44);
   EXPECT_EQ(ChoiceListIdByName("Colours"), kUnknownChoiceList);
   ListObject loaded;
   ASSERT_EQ(LoadChoiceListIntoList(ChoiceListIdByName("pLACES"), loaded, ListSettings::kLoad),

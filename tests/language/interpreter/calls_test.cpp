@@ -411,8 +411,8 @@ PROCESS_TEST(Calls, AMethodOfAnotherGroupIsRefused) {
   OpenWithMethods({{"Guarded", "guarded:=1"}, {"Caller", "before:=1\nGuarded\nafter:=1"}});
   constexpr size_t kAccessGroupOffset = 40;  // in the method's entry of the table
   constexpr uint16_t kOtherGroup = 7;
-  StoreInteger<uint16_t>(gMethodTable.Span().data() + kAccessGroupOffset, kOtherGroup,
-                         kNativeOrder);
+  StoreInteger<uint16_t>(StructureInUse().methodTable.Span().data() + kAccessGroupOffset,
+                         kOtherGroup, kNativeOrder);
   const ScopedValue checked(gAllAccess, false);
   ASSERT_TRUE(Run("Caller"));
   EXPECT_EQ(LanguageError(), Error(-9991));
@@ -539,7 +539,7 @@ PROCESS_TEST(Calls, ProjectMethodsAreFoundAndGuarded) {
   ASSERT_TRUE(Run("Caller"));
   EXPECT_EQ(Real("x"), 1);
   const Str31 renamed = "Elsewhere";
-  MutableByteSpan table = gMethodTable.Span();
+  MutableByteSpan table = StructureInUse().methodTable.Span();
   ASSERT_GE(table.size(), 88u);
   table[44] = static_cast<uint8_t>(renamed.size());
   std::ranges::copy(renamed, table.begin() + 45);
@@ -551,7 +551,7 @@ PROCESS_TEST(Calls, AMethodOfAGroupThatTheUserIsNotInIsRefused) {
   OpenWithMethods({{"Caller", "x:=Callee\nafter:=1"}, {"Callee", "$0:=1"}});
   constexpr size_t kAccessGroupOfSecond = 44 + 40;
   constexpr uint16_t kForeignGroup = 7;
-  MutableByteSpan table = gMethodTable.Span();
+  MutableByteSpan table = StructureInUse().methodTable.Span();
   ASSERT_GE(table.size(), 88u);
   std::memcpy(table.data() + kAccessGroupOfSecond, &kForeignGroup, sizeof kForeignGroup);
   const ScopedValue everyone(gAllAccess, false);

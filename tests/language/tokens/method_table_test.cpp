@@ -33,7 +33,7 @@ class NameLookups : public testing::Test {
     const Bytes entries = out.Finish();
     methods_ = OwnedHandle(NewHandleChecked(std::ssize(entries)));
     std::ranges::copy(entries, methods_.Span().begin());
-    gMethodTable = methods_.Get();
+    StructureInUse().methodTable = methods_.Get();
 
     auto items = std::make_shared<FieldArray>();
     items->Add({.name = "Price"});
@@ -44,7 +44,7 @@ class NameLookups : public testing::Test {
     gTableFormEntries.Add({.fields = fields});
   }
   ~NameLookups() override {
-    gMethodTable = nullptr;
+    StructureInUse().methodTable = nullptr;
     gTableNames.Clear();
     gTableFormEntries.Clear();
     ClearExternalRoutines();

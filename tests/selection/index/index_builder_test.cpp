@@ -73,7 +73,7 @@ PROCESS_TEST(IndexBuilding, ABuiltIndexHoldsEveryKeyAndTakesFurtherChanges) {
     MakeBigEndian(RecordSet::AllOf(kItems).Next(5));
     AddRandomRecords(10);  // still in the cache
 
-    for (DataIndex& index : gDataFile->indexes) index.markedForRebuild = true;
+    for (DataIndex& index : DataFileInUse().file->indexes) index.markedForRebuild = true;
     ASSERT_EQ(RebuildMarkedIndexes(), kNoErr);
     AddRandomRecords(40);
     Reopen();
@@ -89,7 +89,7 @@ PROCESS_TEST(IndexBuilding, ABuildWhileAnotherProcessSavesEndsComplete) {
     const KeyPath path{kItems, kName};
     ASSERT_EQ(DeleteIndexStorage(IndexOf(kName)), kNoErr);
     Field(kName).indexNumber = AddIndexToDataFile(FieldType::kAlpha, path);
-    gDataFile->indexes[IndexOf(kName)].incomplete = true;
+    DataFileInUse().file->indexes[IndexOf(kName)].incomplete = true;
 
     bool building = true;
     int saves = 0;
@@ -124,7 +124,7 @@ PROCESS_TEST(IndexBuilding, ALongWaitForARecordNamesItsHolder) {
   const KeyPath path{kItems, kName};
   ASSERT_EQ(DeleteIndexStorage(IndexOf(kName)), kNoErr);
   Field(kName).indexNumber = AddIndexToDataFile(FieldType::kAlpha, path);
-  gDataFile->indexes[IndexOf(kName)].incomplete = true;
+  DataFileInUse().file->indexes[IndexOf(kName)].incomplete = true;
 
   // A record saved during the build is indexed at its end.
   std::string note;
@@ -222,9 +222,9 @@ PROCESS_TEST(IndexBuilding, ARefusedRegistrationLeavesTheFieldWithoutItsIndex) {
   ASSERT_EQ(WaitForIndexRequests(), kNoErr);
   const int indexes = IndexCount();
   QueueIndexBuildsForField(*TableFields(kItems), kName);
-  for (auto& segment : gDataFile->segments) segment.writable = false;
+  for (auto& segment : DataFileInUse().file->segments) segment.writable = false;
   EXPECT_NE(WaitForIndexRequests(), kNoErr);
-  for (auto& segment : gDataFile->segments) segment.writable = true;
+  for (auto& segment : DataFileInUse().file->segments) segment.writable = true;
   EXPECT_FALSE(TakeErrors().empty());
   EXPECT_EQ(Field(kName).indexNumber, kNoIndex);
   EXPECT_FALSE(HasUsableIndex(Field(kName)));

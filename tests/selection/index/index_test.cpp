@@ -3,6 +3,7 @@
 #include "selection/index/index_queries.h"
 #include "selection/index/page_store.h"
 #include "selection/tables_fixture.h"
+#include "storage/access/data_access.h"
 #include "storage/access/transactions.h"
 #include "storage/records/record_keys.h"
 #include "support/hex.h"
@@ -13,10 +14,10 @@ namespace {
 
 using IndexTest = TablesTest;
 
-DataIndex& Descriptor(int field) { return gDataFile->indexes[IndexOf(field)]; }
+DataIndex& Descriptor(int field) { return DataFileInUse().file->indexes[IndexOf(field)]; }
 
 BlockAddress PageAddress(int field, int32_t page) {
-  return gDataFile->IndexPageAddress(IndexOf(field), page)->address;
+  return DataFileInUse().file->IndexPageAddress(IndexOf(field), page)->address;
 }
 
 PROCESS_TEST(IndexTest, TheSixtyFifthKeySplitsTheRoot) {
@@ -27,7 +28,8 @@ PROCESS_TEST(IndexTest, TheSixtyFifthKeySplitsTheRoot) {
     for (int i = 0; i < 65; ++i) Add({{kId, FieldValue::Longint(100 + i)}});
     Reopen();
     Bytes stored(24);
-    ASSERT_EQ(gDataFile->ReadAtRecordAddress(PageAddress(kId, Descriptor(kId).rootPage), stored),
+    ASSERT_EQ(DataFileInUse().file->ReadAtRecordAddress(PageAddress(kId, Descriptor(kId).rootPage),
+                                                        stored),
               kNoErr);
     EXPECT_EQ(stored, Hex(root));
     EXPECT_EQ(PageSizes(IndexOf(kId)), (std::vector{32, 32, 1}));
@@ -69,11 +71,11 @@ PROCESS_TEST(IndexTest, RandomChangesAgreeWithAModel) {
 
   Reopen();
   const int32_t pageCount = Descriptor(kName).pageCount;
-  const int32_t fileSize = gDataFile->segments[1].size;
+  const int32_t fileSize = DataFileInUse().file->segments[1].size;
   change(500, 100);
   ExpectEntries(index, model);
   EXPECT_EQ(Descriptor(kName).pageCount, pageCount);
-  EXPECT_EQ(gDataFile->segments[1].size, fileSize);
+  EXPECT_EQ(DataFileInUse().file->segments[1].size, fileSize);
 }
 
 PROCESS_TEST(IndexTest, OnlyItsOwnProcessSeesATransactionsKeys) {
@@ -148,7 +150,8 @@ PROCESS_TEST(IndexTest, ADamagedTreeGivesAnErrorAndNeverALoop) {
   for (int i = 0; i < 65; ++i) Add({{kId, FieldValue::Longint(i)}});
   Reopen();
   const int32_t root = Descriptor(kId).rootPage;
-  ASSERT_EQ(gDataFile->WriteLongs(PageAddress(kId, root), std::vector{0x0001000C, root}), kNoErr);
+  ASSERT_EQ(DataFileInUse().file->WriteLongs(PageAddress(kId, root), std::vector{0x0001000C, root}),
+            kNoErr);
 
   const ScopedIndexLock lock(IndexOf(kId));
   RecordSet found;
@@ -169,14 +172,16 @@ PROCESS_TEST(IndexTest, APageThatThePageTableDoesNotGiveEndsTheWalk) {
   } cases[] = {
       {"no address",
        [](int32_t root) {
-         ASSERT_EQ(gDataFile->SetIndexPageAddress(IndexOf(kId), root, {0, 0}), kNoErr);
+         ASSERT_EQ(DataFileInUse().file->SetIndexPageAddress(IndexOf(kId), root, {0, 0}), kNoErr);
        },
        kErrIndexPageMissing},
       {"an address past its segment",
        [](int32_t root) {
-         const AddressEntry entry = *gDataFile->IndexPageAddress(IndexOf(kId), root);
+         const AddressEntry entry = *DataFileInUse().file->IndexPageAddress(IndexOf(kId), root);
          const BlockAddress far = entry.address + (BlockAddress{1} << 30);
-         ASSERT_EQ(gDataFile->SetIndexPageAddress(IndexOf(kId), root, {far, entry.length}), kNoErr);
+         ASSERT_EQ(
+             DataFileInUse().file->SetIndexPageAddress(IndexOf(kId), root, {far, entry.length}),
+             kNoErr);
        },
        kErrDamagedIndexPage},
       {"a root past the page count",

@@ -35,9 +35,9 @@ std::vector<int32_t> Found(std::vector<CriteriaLine> lines, SearchOptions option
 
 // Runs the function while no index can be used.
 auto WithoutIndexes(const auto& function) {
-  for (DataIndex& index : gDataFile->indexes) index.markedForRebuild = true;
+  for (DataIndex& index : DataFileInUse().file->indexes) index.markedForRebuild = true;
   const ScopeExit restore([] {
-    for (DataIndex& index : gDataFile->indexes) index.markedForRebuild = false;
+    for (DataIndex& index : DataFileInUse().file->indexes) index.markedForRebuild = false;
   });
   return function();
 }
@@ -296,7 +296,8 @@ PROCESS_TEST(Search, RecordsJudgedOnDiskGiveWhatLoadingThemGives) {
     return record;
   };
   const AddressEntry changed = GetRecordAddress(takeLive(), kItems);
-  ASSERT_EQ(gDataFile->WriteAtRecordAddress(changed.address, Hex("ee"), RecordHeader::kSize + 20),
+  ASSERT_EQ(DataFileInUse().file->WriteAtRecordAddress(changed.address, Hex("ee"),
+                                                       RecordHeader::kSize + 20),
             kNoErr);
   const int32_t sharing = takeLive();
   const BlockAddress sharingAddress = GetRecordAddress(sharing, kItems).address;
@@ -304,10 +305,11 @@ PROCESS_TEST(Search, RecordsJudgedOnDiskGiveWhatLoadingThemGives) {
   const size_t entries = kPackedPrefixSize - PackedFieldEntry::kSize + 2;
   std::copy_n(&data[entries + PackedFieldEntry::kSize * kId], 2,
               &data[entries + PackedFieldEntry::kSize * kRank]);
-  ASSERT_EQ(gDataFile->WriteAtRecordAddress(sharingAddress,
+  ASSERT_EQ(DataFileInUse().file->WriteAtRecordAddress(sharingAddress,
                                             RecordHeader::For(kItems, sharing, 0, data).Encode()),
             kNoErr);
-  ASSERT_EQ(gDataFile->WriteAtRecordAddress(sharingAddress, data, RecordHeader::kSize), kNoErr);
+  ASSERT_EQ(DataFileInUse().file->WriteAtRecordAddress(sharingAddress, data, RecordHeader::kSize),
+            kNoErr);
   const AddressEntry elsewhere = GetRecordAddress(takeLive(), kItems);
   ASSERT_EQ(SetRecordAddress(takeLive(), kItems, elsewhere.address, elsewhere.length), kNoErr);
   MakeBigEndian(takeLive());
@@ -448,8 +450,8 @@ PROCESS_TEST(Search, ADamagedIndexFailsTheSearch) {
   Open();
   Add({{kId, F::Longint(1)}});
   Reopen();
-  const BlockAddress page = gDataFile->IndexPageAddress(IndexOf(kId), 0)->address;
-  ASSERT_EQ(gDataFile->WriteAtRecordAddress(page, Hex("0c00 4100")), kNoErr);
+  const BlockAddress page = DataFileInUse().file->IndexPageAddress(IndexOf(kId), 0)->address;
+  ASSERT_EQ(DataFileInUse().file->WriteAtRecordAddress(page, Hex("0c00 4100")), kNoErr);
   SelectSingleRecord(kItems, 0);
   EXPECT_FALSE(ExecuteSearch(kItems, {{kNone, 0, kId, {}, kEqual, F::Longint(2)}}));
   EXPECT_EQ(gCurrentProcess->okValue, 0);

@@ -2,6 +2,7 @@
 
 #include "selection/sort/reorder.h"
 #include "selection/tables_fixture.h"
+#include "storage/access/data_access.h"
 #include "storage/access/index_requests.h"
 #include "storage/access/transactions.h"
 #include "storage/format/record_format.h"
@@ -29,7 +30,7 @@ std::vector<int> StoredIds() {
   for (int32_t record = 0; record < TableRecordCount(kItems); ++record) {
     const AddressEntry entry = GetRecordAddress(record, kItems);
     Bytes stored(RecordHeader::kSize);
-    EXPECT_EQ(gDataFile->ReadAtRecordAddress(entry.address, stored), kNoErr);
+    EXPECT_EQ(DataFileInUse().file->ReadAtRecordAddress(entry.address, stored), kNoErr);
     const RecordHeader header = RecordHeader::Decode(stored);
     EXPECT_TRUE(header.record == record && header.table == kItems) << record;
     EXPECT_EQ(entry.length, RecordHeader::kSize + header.length);
@@ -125,16 +126,16 @@ PROCESS_TEST(Sort, AStopDuringASortAlongTheIndexEmptiesTheSelection) {
 
 PROCESS_TEST(PhysicalSort, RenumbersRecordsOfBothOrdersAndRebuildsTheIndexes) {
   Fill();
-  const BlockAddress oldAddresses = gDataFile->tables[kItems].addressIndex;
+  const BlockAddress oldAddresses = DataFileInUse().file->tables[kItems].addressIndex;
   ASSERT_EQ(SortTableByRankAndId(), kNoErr);
-  EXPECT_NE(gDataFile->tables[kItems].addressIndex, oldAddresses);
+  EXPECT_NE(DataFileInUse().file->tables[kItems].addressIndex, oldAddresses);
   EXPECT_EQ(StoredIds(), kAfter);
   ExpectIndexesMatchRecords();
 
   // The blocks that one sort gives up serve the next.
-  const int32_t fileSize = gDataFile->segments[1].size;
+  const int32_t fileSize = DataFileInUse().file->segments[1].size;
   for (int i = 0; i < 4; ++i) ASSERT_EQ(SortBy({{true, kId}}, {.physical = true}), kNoErr);
-  EXPECT_LE(gDataFile->segments[1].size, fileSize + 65536);
+  EXPECT_LE(DataFileInUse().file->segments[1].size, fileSize + 65536);
   Reopen();
   EXPECT_EQ(StoredIds(), (std::vector{0, 1, 2, 3, 4, 5}));
   ExpectIndexesMatchRecords();

@@ -4,6 +4,7 @@
 #include "storage/open/open_database.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_save.h"
+#include "storage/structure/structure_files.h"
 
 namespace zq {
 
@@ -30,8 +31,8 @@ Error DatabaseTest::Open(const std::filesystem::path& structure) {
 void DatabaseTest::Close() { EXPECT_EQ(CloseDatabase(), kNoErr); }
 
 void DatabaseTest::Reopen() {
-  const Str255 name = gStructureName;
-  ASSERT_EQ(TbxSetVol(gStructureVolume), kNoErr);
+  const Str255 name = StructureInUse().name;
+  ASSERT_EQ(TbxSetVol(StructureInUse().volume), kNoErr);
   Close();
   ASSERT_EQ(OpenStructureFile(name), kNoErr);
 }

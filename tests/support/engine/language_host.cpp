@@ -58,7 +58,7 @@ std::vector<SampleResource> LanguageTest::MethodResources(const std::vector<Meth
   std::vector<SampleResource> resources{{"TPZQ"_cc, 0, table.Finish()}};
   // The methods call one another by name, so they are tokenized with their table in place.
   const RawHandle methodTable = TbxNewHandleFrom(resources.front().data);
-  const ScopedValue inPlace(gMethodTable, methodTable);
+  const ScopedValue inPlace(StructureInUse().methodTable, methodTable);
   id = kFirstMethodId;
   for (const Method& method : methods) {
     const StoredMethod code{.lines = TokenizeMethodText(method.text)};
