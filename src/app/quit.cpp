@@ -43,7 +43,7 @@ void StopIndexing() {
     AskToStop(*ProcessByNumber(Scheduler().indexingProcess));
     YieldProcess();
   }
-  gIndexRequests.clear();
+  IndexQueue().requests.clear();
 }
 
 // An operation that shows its progress is never cut short: it stops, or finishes, by itself.

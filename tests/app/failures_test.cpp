@@ -117,7 +117,7 @@ TEST_F(FailureTest, ARebuildWhoseIndexesFindTheDiskFullFinishesTheSwapAndSaysWha
   {
     const auto full = ScopedValue(gFaultHook, [](SystemCall call, std::string_view path) {
       // The index builds, which come while the new file still has its working name.
-      const bool building = gIndexBeingBuilt.has_value();
+      const bool building = IndexQueue().building.has_value();
       return call == SystemCall::kWrite && building && path.find("Saved.ZQD") != path.npos
                  ? kErrDiskFull
                  : kNoErr;

@@ -489,7 +489,7 @@ TEST_F(ProgramTest, AQuitWhileIndexesAreBuiltStopsTheBuildWhichTheNextOpeningMak
   script.CatchMoment(
       [&caught] {
         const ProcessRecord* indexing = ProcessByNumber(Scheduler().indexingProcess);
-        caught = indexing && !indexing->ended() && gIndexBeingBuilt.has_value();
+        caught = indexing && !indexing->ended() && IndexQueue().building.has_value();
         return caught;
       },
       "an index being built");
@@ -503,12 +503,13 @@ TEST_F(ProgramTest, AQuitWhileIndexesAreBuiltStopsTheBuildWhichTheNextOpeningMak
   script.CatchMoment(
       [&missing] {
         if (!gDatabaseOpen) return false;
-        missing = (*TableFields(kCustomers))[1].Has(kFieldIndexMissing) || !gIndexRequests.empty();
+        missing =
+            (*TableFields(kCustomers))[1].Has(kFieldIndexMissing) || !IndexQueue().requests.empty();
         return true;
       },
       "the opening");
   script.WaitUntil(
-      [] { return gIndexRequests.empty() && Scheduler().indexingProcess == kNoProcess; },
+      [] { return IndexQueue().requests.empty() && Scheduler().indexingProcess == kNoProcess; },
       "the indexes built");
   ExpectClean();
   script.Do([] {

@@ -133,7 +133,7 @@ PROCESS_TEST(RebuildTest, IndexesThatFindTheDiskFullAreToldOfOnceAndBuiltAtTheNe
     // The indexes are built while the file still has its working name.
     const ScopedValue full(gFaultHook, [](SystemCall call, std::string_view path) {
       return call == SystemCall::kWrite && path.find("Sample_2.ZQD") != path.npos &&
-                     gIndexBeingBuilt
+                     IndexQueue().building
                  ? kErrDiskFull
                  : kNoErr;
     });
@@ -218,13 +218,13 @@ PROCESS_TEST(RebuildTest, ASegmentAddedFromTheIndexAlertGivesTheIndexesTheirRoom
             "More.ZQS");
   ASSERT_TRUE(gLastOutcome);
   EXPECT_THAT(gLastOutcome->verdict, testing::Not(testing::HasSubstr("could not be built")));
-  EXPECT_TRUE(gIndexRequests.empty());
+  EXPECT_TRUE(IndexQueue().requests.empty());
   EXPECT_EQ(FindByIndex(kOrders, 11), 10);
   EXPECT_EQ(FindByIndex(kCustomers, ValueOf(kCustomers, 5, 1).number), 5);
 
   questions.WillChoose(folder / "Sample_2.ZQD");
   Reopen();
-  EXPECT_TRUE(gIndexRequests.empty());
+  EXPECT_TRUE(IndexQueue().requests.empty());
   EXPECT_TRUE(AllRecords() == records);
   ExpectClean();
 }
@@ -276,10 +276,10 @@ PROCESS_TEST(RebuildTest, ASegmentThatCannotBeAddedPastTheSwapIsGivenUp) {
     };
     questions.WillChoose(folder / "Sample_2.ZQD");
     Reopen();
-    EXPECT_FALSE(gIndexRequests.empty());
+    EXPECT_FALSE(IndexQueue().requests.empty());
     ASSERT_TRUE(AddSegmentsToDataFile());
     EXPECT_EQ(WaitForIndexRequests(), kNoErr);
-    EXPECT_TRUE(gIndexRequests.empty());
+    EXPECT_TRUE(IndexQueue().requests.empty());
     EXPECT_TRUE(AllRecords() == records);
     EXPECT_EQ(FindByIndex(kOrders, 11), 10);
     EXPECT_THAT(user.errors, testing::IsEmpty());

@@ -37,7 +37,7 @@ constexpr Ticks kSilentWait = 300;
 constexpr int32_t kMostReportedRecords = 3;
 
 bool ShouldStopBuild() {
-  if (gCancelIndexBuild || gCurrentProcess->abortRequested()) return true;
+  if (IndexQueue().cancelBuilding || gCurrentProcess->abortRequested()) return true;
   return std::exchange(gOperationInterrupted, false) && gAllAccess && AskStopIndexing();
 }
 
@@ -89,8 +89,8 @@ class IndexBuild : Pinned {
   IndexBuildState& Begin() {
     // A save that is under way may not know of the index yet, so it has to end first.
     const ScopedDatabaseLock noSaves;
-    gIndexBeingBuilt = path_;
-    gCancelIndexBuild = false;
+    IndexQueue().building = path_;
+    IndexQueue().cancelBuilding = false;
     DataFileInUse().file->indexes[index_].incomplete = true;
     MarkIndexDirty(index_);
     IndexState().build = {.index = index_, .pending = {}};
@@ -100,7 +100,7 @@ class IndexBuild : Pinned {
   Error Finish(Error error) {
     if (!error) meter_.Done();
     IndexState().build.reset();
-    gIndexBeingBuilt.reset();
+    IndexQueue().building.reset();
     DataFileInUse().file->indexes[index_].incomplete = error != kNoErr;
     MarkIndexDirty(index_);
     return error;

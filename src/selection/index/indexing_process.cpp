@@ -39,7 +39,7 @@ Error ServeDeletion(int index) {
   const IndexRequest replacement{.path = DataFileInUse().file->indexes[index].path};
   const FieldLocation location = ResolveSubfieldPath(replacement.path);
   if (location && location.Descriptor().indexNumber == index &&
-      std::ranges::count(gIndexRequests, replacement) > 0) {
+      std::ranges::count(IndexQueue().requests, replacement) > 0) {
     location.Descriptor().indexNumber = kNoIndex;
     location.Descriptor().Set(kFieldIndexMissing);
   }
@@ -80,8 +80,9 @@ Error ServeBuild(const IndexFieldPath& path) {
 // False when the process is asked to abort meanwhile.
 bool WaitForTurn() {
   const auto serves = [](const IndexProcessState& state) { return state.servingRequests; };
-  while (!gCurrentProcess->abortRequested() && (gIndexingPaused || FindOtherIndexState(serves))) {
-    if (gIndexingPaused) SetProcessWakeTime(CurrentProcessNumber(), kPauseTicks);
+  while (!gCurrentProcess->abortRequested() &&
+         (IndexQueue().paused || FindOtherIndexState(serves))) {
+    if (IndexQueue().paused) SetProcessWakeTime(CurrentProcessNumber(), kPauseTicks);
     YieldProcess();
   }
   return !gCurrentProcess->abortRequested();
@@ -114,23 +115,24 @@ Error ClearIndexFlagEverywhere(int index) {
 
 Error ServeIndexRequests() {
   Error error = kNoErr;
-  while (!gIndexRequests.empty()) {
+  while (!IndexQueue().requests.empty()) {
     if (!WaitForTurn()) return kErrUserCancelled;
-    if (gIndexRequests.empty()) break;
+    if (IndexQueue().requests.empty()) break;
     const ScopedValue serving(IndexState().servingRequests, true);
 
     // The request stays in the queue, as taken, so that those who wait see that work remains.
-    const IndexRequest request = gIndexRequests.front();
-    gIndexRequests.front().kind = IndexRequest::Kind::kTaken;
+    const IndexRequest request = IndexQueue().requests.front();
+    IndexQueue().requests.front().kind = IndexRequest::Kind::kTaken;
     if (request.kind == IndexRequest::Kind::kDelete) {
       KeepFirstError(error, ServeDeletion(request.index));
     } else if (request.kind == IndexRequest::Kind::kBuild) {
       KeepFirstError(error, ServeBuild(request.path));
     }
-    std::erase_if(gIndexRequests, [](const IndexRequest& queued) {
+    std::erase_if(IndexQueue().requests, [](const IndexRequest& queued) {
       return queued.kind == IndexRequest::Kind::kTaken;
     });
-    if (gIndexRequests.empty() || gCurrentProcess->abortRequested()) gStopAllIndexing = false;
+    if (IndexQueue().requests.empty() || gCurrentProcess->abortRequested())
+      gStopAllIndexing = false;
   }
   return error;
 }

@@ -169,7 +169,7 @@ void BackupLaunchProcess() {
   gCurrentProcess->EnterPhase(ProcessPhase::kRunning);
   YieldProcess();
   const ScopeExit end(EndBackupProcess);
-  const ScopedValue indexing(gIndexingPaused, true);
+  const ScopedValue indexing(IndexQueue().paused, true);
   const ScopedValue transactions(gTransactionsHeld, true);
   gBackupInProgress = true;
   if (!WaitForBackupTime()) return;

@@ -14,8 +14,8 @@ constexpr int32_t kIndexingStackSize = 16384;
 bool gServedByCaller = false;
 
 void Queue(IndexRequest request) {
-  if (std::ranges::count(gIndexRequests, request) == 0)
-    gIndexRequests.push_back(std::move(request));
+  if (std::ranges::count(IndexQueue().requests, request) == 0)
+    IndexQueue().requests.push_back(std::move(request));
 }
 
 bool IsIndexingProcessRunning() {
@@ -50,10 +50,10 @@ void QueueIndexRebuildsOfTable(int table) {
 
 void CancelIndexBuildsForField(const FieldArray& fields, int field) {
   for (const KeyPath& path : PathsToField(fields, field)) {
-    if (gIndexBeingBuilt == path) {
-      gCancelIndexBuild = true;
+    if (IndexQueue().building == path) {
+      IndexQueue().cancelBuilding = true;
     } else {
-      std::erase(gIndexRequests, IndexRequest{.path = path});
+      std::erase(IndexQueue().requests, IndexRequest{.path = path});
     }
   }
 }
@@ -87,7 +87,7 @@ void LinkIndexesToFields() {
 }
 
 void StartIndexingIfNeeded() {
-  if (gIndexRequests.empty() || gServedByCaller || IsIndexingProcessRunning()) return;
+  if (IndexQueue().requests.empty() || gServedByCaller || IsIndexingProcessRunning()) return;
   const Str255 name = StandardProcessName(StandardProcess::kIndexing);
   Scheduler().indexingProcess =
       CreateProcess(gRecordUpkeep.indexingProcess, {.name = name, .stackSize = kIndexingStackSize})
@@ -100,7 +100,7 @@ Error WaitForIndexRequests() {
     YieldProcess();
   }
   Error error = kNoErr;
-  if (!gIndexRequests.empty()) {
+  if (!IndexQueue().requests.empty()) {
     const ScopedValue serving(gServedByCaller, true);
     error = gRecordUpkeep.serveIndexRequests();
   }

@@ -21,10 +21,22 @@ struct IndexRequest {
   bool operator==(const IndexRequest&) const = default;
 };
 
-inline std::deque<IndexRequest> gIndexRequests;
-inline bool gIndexingPaused = false;
-inline std::optional<KeyPath> gIndexBeingBuilt;
-inline bool gCancelIndexBuild = false;  // asks the build of gIndexBeingBuilt to stop
+// Reached through IndexQueue().
+//   requests        in the order they were queued, each at most once; emptied when a data file is
+//                   installed or taken out (InstallDataFile) and when indexing stops for a quit
+//   paused          while set, the indexing process waits and builds nothing (a backup runs)
+//   building        the index that the indexing process is building, set only while it builds
+//   cancelBuilding  asks the build of `building` to stop; cleared as each build starts
+struct IndexQueueState {
+  std::deque<IndexRequest> requests;
+  bool paused = false;
+  std::optional<KeyPath> building;
+  bool cancelBuilding = false;
+};
+inline IndexQueueState& IndexQueue() {
+  static IndexQueueState state;
+  return state;
+}
 
 // A request that is in the queue already is not added again.
 void QueueIndexBuildsForField(const FieldArray& fields, int field);

@@ -292,7 +292,7 @@ std::unique_ptr<DataFile> InstallDataFile(std::unique_ptr<DataFile> file) {
                 }};
   ReleaseTablesOfAllProcesses();
   DiscardCache();
-  gIndexRequests.clear();
+  IndexQueue().requests.clear();
   OpenDataFileState& open = DataFileInUse();
   std::swap(open.file, file);
   open.rebuildNeeded = open.file && !open.file->trusted;
