@@ -7,6 +7,7 @@
 #include "selection/sort/reorder.h"
 #include "shell/process/run_state.h"
 #include "storage/access/data_access.h"
+#include "storage/access/index_requests.h"
 #include "storage/access/name_rules.h"
 #include "storage/cache/flush.h"
 #include "storage/file/data_file_setup.h"
@@ -475,6 +476,41 @@ PROCESS_TEST(Opening, IndexesAreBuiltAgainWhenTheFileCallsForIt) {
   ASSERT_EQ(Open(), kNoErr);
   EXPECT_THAT(questions.asked, ElementsAre("reindex", "reindex", "data file", "reindex"));
   EXPECT_EQ(DataFileInUse().file->tableList.collationIdentity, 6);
+}
+
+// What the open structure and data file hold is there while the database is open, and gone once it
+// closes, but for the names that the reports of the closing and the log's folder still need. A
+// missing sibling is noted as such until the database closes, and the next opening, which finds
+// the sibling, forgets it.
+PROCESS_TEST(Opening, ClosingEmptiesWhatTheStructureAndTheDataFileHeldButTheirNames) {
+  for (const bool siblingMissing : {false, true}) {
+    SCOPED_TRACE(siblingMissing ? "without a sibling file" : "with its sibling file");
+    Make();
+    if (siblingMissing) fs::remove(folder / "Sample.RSR");
+    ASSERT_EQ(Open(), kNoErr);
+    const OpenStructureState& structure = StructureInUse();
+    EXPECT_NE(structure.resFile, kNoResourceFile);
+    EXPECT_EQ(structure.sibling == kNoResFile, siblingMissing);
+    EXPECT_EQ(structure.absentSibling.has_value(), siblingMissing);
+    EXPECT_TRUE(structure.methodTable && structure.choiceListTable && structure.helpListTable);
+    EXPECT_EQ(structure.name, "Sample.ZQB");
+    EXPECT_TRUE(DataFileInUse().file && !DataFileInUse().rebuildNeeded);
+    EXPECT_EQ(DataFileInUse().name, "Sample.ZQD");
+
+    Close();
+    EXPECT_EQ(structure.resFile, kNoResourceFile);
+    EXPECT_EQ(structure.sibling, kNoResFile);
+    EXPECT_FALSE(structure.absentSibling);
+    EXPECT_FALSE(structure.methodTable || structure.choiceListTable || structure.helpListTable);
+    EXPECT_TRUE(structure.menuBars.empty());
+    EXPECT_FALSE(structure.fieldLinksHeld);
+    EXPECT_EQ(structure.name, "Sample.ZQB");
+    EXPECT_EQ(TbxVolumeFolder(structure.volume), folder.Path());
+    EXPECT_TRUE(!DataFileInUse().file && !DataFileInUse().rebuildNeeded);
+    EXPECT_EQ(DataFileInUse().name, "Sample.ZQD");
+    EXPECT_TRUE(IndexQueue().requests.empty());
+    for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
+  }
 }
 
 // The choice is kept in the structure's sibling file, which is made for it when it is missing.
