@@ -348,6 +348,35 @@ PROCESS_TEST(VerifyTest, AStopWhileRecordsAreReadAheadEndsTheWalkThere) {
   }
 }
 
+// A batch that holds a damaged record is checked record by record: a stop inside it ends the walk
+// at that record too, and none of the damage found before it is reported.
+PROCESS_TEST(VerifyTest, AStopInsideADamagedBatchEndsTheWalkAtThatRecord) {
+  constexpr int32_t kCount = 12000;
+  constexpr int32_t kStopAt = 3000;
+  constexpr int32_t kDamageEvery = 1000;
+  for (const bool sorted : {false, true}) {
+    SCOPED_TRACE(sorted ? "sorted" : "in the order of the numbers");
+    OpenNumbers(kCount, 7);
+    if (sorted) {
+      ASSERT_NO_FATAL_FAILURE(ScatterBySort(1));
+    }
+    for (int32_t record = 0; record < kCount; record += kDamageEvery) SpoilData(1, record);
+    const auto before = FilesOnDisk();
+    int32_t last = 0;
+    user.onProgress = [&](int32_t count, int32_t) {
+      if (!user.progressTitles.back().starts_with("Checking the records of")) return false;
+      last = count;
+      return count >= kStopAt;
+    };
+    const Outcome stopped = Verify(VerifyMode::kRepair);
+    user.onProgress = {};
+    EXPECT_THAT(stopped.log, ElementsAre(Text(text::kVerifyStopped)));
+    EXPECT_EQ(last, kStopAt);
+    EXPECT_TRUE(FilesOnDisk() == before);
+    CloseAndEmptyFolder();
+  }
+}
+
 // Reads of the data file that start to fail at any point of a verify or a repair: the file is never
 // called clean, and no record is dropped for what could not be read.
 PROCESS_TEST(VerifyTest, ReadsThatFailPartwayAreNeverCalledCleanAndDropNothing) {
