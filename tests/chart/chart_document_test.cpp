@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "chart/documents/chart_document.h"
 #include "chart/objects/chart_messages.h"
 #include "platform/graphics/picture.h"
@@ -331,6 +333,87 @@ TEST(ChartDocument, ReadsAHandBuiltBigEndianDocument) {
   EXPECT_EQ(line.start, (DocPoint{200, 100}));
   EXPECT_EQ(line.end, (DocPoint{400, -300}));
   EXPECT_EQ(line.arrows, kArrowAtEnd);
+}
+
+// Every number of a big-endian area span is turned at its own offset and width, and the bytes
+// between them are taken as they are: the span's layout, field by field, not as the writer
+// happens to lay it out.
+TEST(ChartDocument, ABigEndianSpanTurnsEachNumberInItsPlace) {
+  struct Field {
+    size_t offset;
+    size_t width;
+    size_t count = 1;
+  };
+  const Field numbers[] = {
+      {1, 2},        // pen size
+      {3, 2, 2},     // origin h, v
+      {7, 4, 2},     // document position
+      {15, 4, 3},    // zoom, horizontal and vertical scale
+      {29, 4, 6},    // transform matrix
+      {53, 2, 4},    // page margins
+      {61, 4, 2},    // page size
+      {69, 4, 4},    // document rectangle
+      {107, 4, 3},   // grid step, last click
+      {119, 2},      // default chart kind
+      {123, 2, 3},   // default text font, size, style
+      {139, 2},      // default pen shade (kind 1)
+      {147, 2},      // default pen width
+      {155, 2},      // default fill shade (kind 1)
+      {163, 4},      // default corner
+      {169, 4},      // default tag
+      {173, 2},      // ruler subdivisions
+      {175, 4, 2},   // ruler label increment, major tick
+      {183, 2, 14},  // ruler markers and three rectangles
+      {739, 4, 4},   // a value, ruler origin h, v, object id counter
+  };
+  const size_t asStored[] = {0, 27, 28, 85, 100, 106, 121, 122, 133, 134, 149, 150, 167, 168,
+                             211, 474, 475, 738, 755, 758, 759, 760, 761};
+  const auto valueAt = [](size_t offset, size_t width) {
+    return width == 2 ? uint32_t(0x1000 + offset * 3) : uint32_t(0x01000000 + offset * 0x0103);
+  };
+
+  ByteWriter out(ByteOrder::kBig);
+  out.I32(762);
+  out.Zeros(762);
+  out.I16(0);
+  std::vector<uint8_t> bytes(out.View().begin(), out.View().end());
+  const auto put = [&](size_t offset, size_t width, uint32_t value) {
+    for (size_t i = 0; i < width; ++i)
+      bytes[4 + offset + i] = uint8_t(value >> (8 * (width - 1 - i)));
+  };
+  for (const size_t offset : asStored) bytes[4 + offset] = uint8_t(0xA0 + offset % 16);
+  bytes[4 + 85 + 19] = 3;  // the current tool
+  put(133, 1, 1);          // pen and fill of kind 1: their shades are numbers
+  put(149, 1, 1);
+  for (const Field& field : numbers)
+    for (size_t i = 0; i < field.count; ++i) {
+      const size_t offset = field.offset + i * field.width;
+      put(offset, field.width, valueAt(offset, field.width));
+    }
+
+  ChartDocumentContents contents;
+  ASSERT_EQ(ReadAreaSection(bytes, ByteOrder::kBig, contents), kNoErr);
+  const StoredAreaSpan& span = contents.settings.stored;
+  for (const Field& field : numbers)
+    for (size_t i = 0; i < field.count; ++i) {
+      const size_t offset = field.offset + i * field.width;
+      uint32_t read = 0;
+      if (field.width == 2) {
+        uint16_t half;
+        std::memcpy(&half, &span[offset], 2);
+        read = half;
+      } else {
+        std::memcpy(&read, &span[offset], 4);
+      }
+      EXPECT_EQ(read, valueAt(offset, field.width)) << "the number at " << offset;
+    }
+  for (const size_t offset : asStored)
+    EXPECT_EQ(span[offset], offset == 133 || offset == 149 ? 1 : 0xA0 + offset % 16)
+        << "the byte at " << offset;
+  EXPECT_EQ(contents.settings.penSize, int16_t(valueAt(1, 2)));
+  EXPECT_EQ(contents.settings.origin.h, int16_t(valueAt(3, 2)));
+  EXPECT_EQ(contents.settings.zoom, int32_t(valueAt(15, 4)));
+  EXPECT_EQ(contents.settings.objectIdCounter, int32_t(valueAt(751, 4)));
 }
 
 // A text with a run and a field link, a picture and a bitmap, big-endian: every number of their

@@ -84,6 +84,45 @@ TEST(DrawObjects, ArcsKeepTheirPathAndTurnTheirStartWhenMirrored) {
   EXPECT_EQ(std::get<ArcData>(quarter->data).start, 270);
 }
 
+// New bounds move a line to their top-left corner and scale its ends about it, each extent by
+// new over old: an extent of 0 stays 0, one made 0 keeps 576/65536 of itself.
+TEST(DrawObjects, ALineGivenNewBoundsScalesItsEnds) {
+  struct Case {
+    const char* what;
+    DocPoint start, end;
+    DocRect rect;
+    DocPoint newStart, newEnd;
+  };
+  const Case cases[] = {
+      {"twice as large, moved", {10 * kPixel, -20 * kPixel}, {30 * kPixel, -10 * kPixel},
+       {0, 0, -20 * kPixel, 40 * kPixel}, {0, -20 * kPixel}, {40 * kPixel, 0}},
+      {"upright, three times as tall", {5 * kPixel, 0}, {5 * kPixel, -10 * kPixel},
+       {0, 5 * kPixel, -30 * kPixel, 5 * kPixel}, {5 * kPixel, 0}, {5 * kPixel, -30 * kPixel}},
+      {"made 0 wide", {0, 0}, {20 * kPixel, -10 * kPixel}, {0, 0, -10 * kPixel, 0}, {0, 0},
+       {20 * kPixel * 576 / kFixedOne, -10 * kPixel}},
+  };
+  for (const Case& c : cases) {
+    auto line = NewLineObject(c.start, c.end);
+    SetObjectRect(*line, c.rect);
+    const auto& data = std::get<LineData>(line->data);
+    EXPECT_EQ(data.start, c.newStart) << c.what;
+    EXPECT_EQ(data.end, c.newEnd) << c.what;
+    EXPECT_EQ(line->bounds.bottom, std::min(c.newStart.v, c.newEnd.v)) << c.what;
+    EXPECT_EQ(line->bounds.right, std::max(c.newStart.h, c.newEnd.h)) << c.what;
+  }
+
+  // A group scales its members about the same corner.
+  ObjectList members;
+  members.push_back(NewLineObject({0, 0}, {10 * kPixel, -10 * kPixel}));
+  members.push_back(NewShapeObjectRecord(Pixels(0, 10, 10, 20), 0));
+  auto group = NewGroupObject(std::move(members));
+  SetObjectRect(*group, Pixels(0, 0, 20, 40));
+  const ObjectList& scaled = *group->Members();
+  EXPECT_EQ(std::get<LineData>(scaled[0]->data).end, (DocPoint{20 * kPixel, -20 * kPixel}));
+  EXPECT_EQ(scaled[1]->bounds, Pixels(0, 20, 20, 40));
+  EXPECT_EQ(group->bounds, Pixels(0, 0, 20, 40));
+}
+
 TEST(DrawObjects, TurnedShapesReportTheBoundsOfTheirTurnedPoints) {
   auto polygon = NewPolygonObject(
       {{0, 0}, {40 * kPixel, 0}, {40 * kPixel, 10 * kPixel}, {0, 10 * kPixel}}, true);

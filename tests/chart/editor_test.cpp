@@ -1227,6 +1227,38 @@ TEST(ChartEditorMore, APolygonIsMadeClickByClickAndClosedWithOptionEnter) {
   EXPECT_EQ(area.objects.size(), 2u) << "one point makes no polygon";
 }
 
+// Each click of the polygon tool puts a point where it was made; with Shift down, the point keeps
+// to the nearest of the 45-degree lines from the point before it.
+TEST(ChartEditorMore, APolygonsPointsLieWhereClickedAndShiftKeepsThemTo45Degrees) {
+  EditorScene scene;
+  ChartArea& area = *scene.area;
+  const Point o = area.viewRect.TopLeft() + Point{40, 40};
+  struct Case {
+    const char* what;
+    Modifiers modifiers;
+    Point third;  // clicked 40 left of and 44 below the second
+  };
+  const Case cases[] = {
+      {"as clicked", 0, o + Point{40, 44}},
+      {"by Shift, on the diagonal", kShiftKey, o + Point{80 - 44, 44}},
+  };
+  for (const Case& c : cases) {
+    area.objects.clear();
+    SetCurrentTool(area, kPolygonTool);
+    scene.user.Click(scene.Global(o))
+        .Click(scene.Global(o + Point{80, 0}))
+        .Click(scene.Global(o + Point{40, 44}), c.modifiers)
+        .Key(kEnterKey, kOptionKey);
+    scene.Run();
+    ASSERT_EQ(area.objects.size(), 1u) << c.what;
+    const auto& points = std::get<PolygonData>(area.objects.front()->data).points;
+    ASSERT_EQ(points.size(), 3u) << c.what;
+    EXPECT_EQ(points[0], ScreenToDocPoint(area, o)) << c.what;
+    EXPECT_EQ(points[1], ScreenToDocPoint(area, o + Point{80, 0})) << c.what;
+    EXPECT_EQ(points[2], ScreenToDocPoint(area, c.third)) << c.what;
+  }
+}
+
 TEST(ChartEditorMore, MenuCommandsRunReadAndForbidItems) {
   EditorScene scene;
   ChartArea& area = *scene.area;

@@ -78,6 +78,28 @@ TEST_F(ChartPageSetup, ANewPaperLaysTheDocumentOutOnItsPage) {
   EXPECT_EQ(s.documentRect, document);
 }
 
+// A page that changes in one direction only moves the objects in that direction alone, so that
+// they keep their place from the document's top-left corner.
+TEST_F(ChartPageSetup, APageChangedOneWayMovesTheObjectsThatWay) {
+  const DocRect before = area->settings.documentRect;
+  const int32_t width = before.right - before.left, height = before.top - before.bottom;
+  const DocRect square = corner->bounds;
+  struct Case {
+    const char* what;
+    int32_t width, height;
+  };
+  for (const Case c : {Case{"wider", width + 200 * kPixel, height},
+                       Case{"taller", width + 200 * kPixel, height + 100 * kPixel}}) {
+    LayoutPrintPages(*area, c.width, c.height);
+    const DocRect& document = area->settings.documentRect;
+    EXPECT_EQ(document.right - document.left, c.width) << c.what;
+    EXPECT_EQ(document.top - document.bottom, c.height) << c.what;
+    EXPECT_EQ(corner->bounds.left, document.left + 10 * kPixel) << c.what;
+    EXPECT_EQ(corner->bounds.top, document.top - 10 * kPixel) << c.what;
+    EXPECT_EQ(corner->bounds.right - corner->bounds.left, square.right - square.left) << c.what;
+  }
+}
+
 TEST_F(ChartPageSetup, ACancelAndAHostThatCannotPrintChangeNothing) {
   const AreaDocumentSettings before = area->settings;
   user.Click("A4").Click("Cancel");
