@@ -11,6 +11,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/scrap.h"
+#include "shell/process/event_queue.h"
 #include "shell/process/events.h"
 #include "shell/process/front_process.h"
 #include "shell/process/run_state.h"
@@ -147,6 +148,41 @@ PROCESS_TEST(EventRoutingTest, BusyProcessDrawsItsExposedWindowInItsOwnContext) 
   EXPECT_THAT(drawers, ElementsAre(kUserProcess));
 }
 
+// A key ends the round of routing, since its process may open a window before the next is
+// routed; the updates of the windows are all routed in one round.
+PROCESS_TEST(EventRoutingTest, ARoundEndsAtAKeyButTakesTheUpdatesOfAllWindows) {
+  Window* left = NewProgramWindow({.bounds = kLeft});
+  Window* right = NewProgramWindow({.bounds = kRight});
+  Listen(ownInput);
+  for (Window* window : {left, right}) {
+    const ScopedPort port(window);
+    TbxInvalRect(window->portRect);
+  }
+  TbxPostKey('a');
+  TbxPostKey('b');
+  for (const char key : {'a', 'b'}) {
+    RunOnMainProcess([] { RouteInput(0); });
+    EXPECT_EQ(TakeQueuedEvent(kKeyMask).Character(), key);
+    EXPECT_EQ(PeekQueuedEvent(kKeyMask).what, kNullEvent) << key;
+    EXPECT_FALSE(left->updateRgn.IsEmpty());
+    EXPECT_FALSE(right->updateRgn.IsEmpty());
+  }
+  RunOnMainProcess([] { RouteInput(0); });
+  EXPECT_TRUE(left->updateRgn.IsEmpty());
+  EXPECT_TRUE(right->updateRgn.IsEmpty());
+  EXPECT_TRUE(IsEventQueued(kUserProcess, kUpdateEvent));
+}
+
+PROCESS_TEST(EventRoutingTest, OnlyAWindowWithADrawProcedureIsDrawnInItsOwner) {
+  Window* drawn = NewProgramWindow({.bounds = kLeft});
+  Window* plain = NewProgramWindow({.bounds = kRight});
+  std::vector<int> drawers;
+  SetWindowDrawProc(drawn, [&](Window*) { drawers.push_back(gCurrentProcessNumber); });
+  EXPECT_TRUE(DrawWindowInOwner(drawn));
+  EXPECT_FALSE(DrawWindowInOwner(plain));
+  EXPECT_THAT(drawers, ElementsAre(kUserProcess));
+}
+
 PROCESS_TEST(EventRoutingTest, SchedulerSleepsOverAnUpdateThatNobodyServes) {
   NewProgramWindow({.bounds = kLeft});
   EventRecord event;
@@ -171,6 +207,20 @@ PROCESS_TEST(EventRoutingTest, HigherClassesStayInFront) {
     order.push_back(window);
   }
   EXPECT_THAT(order, ElementsAre(alert, tip, floating, older, newer));
+}
+
+PROCESS_TEST(EventRoutingTest, AWindowsDefinitionGivesItsClass) {
+  constexpr int kTipWindow = 255;
+  const std::pair<int, WindowClass> cases[] = {{kDocumentWindow, WindowClass::kDocument},
+                                               {kPlainBoxWindow, WindowClass::kDocument},
+                                               {kDialogBoxWindow, WindowClass::kModal},
+                                               {kMovableDialogWindow, WindowClass::kModal},
+                                               {kTipWindow, WindowClass::kTip}};
+  for (const auto& [definition, windowClass] : cases) {
+    Window* window = NewProgramWindow({.bounds = kLeft, .definition = definition});
+    EXPECT_EQ(WindowClassOf(window), windowClass) << definition;
+    CloseProcessWindow(window);
+  }
 }
 
 PROCESS_TEST(EventRoutingTest, HiddenProcessShowsNoWindowsAndOneInADialogCannotBeHidden) {

@@ -108,6 +108,49 @@ PROCESS_TEST(Scheduler, DelaysAndPausesEndWhenTheyShould) {
   EXPECT_EQ(turns, 1);
 }
 
+PROCESS_TEST(Scheduler, AProcessOnACounterSleepsUntilItIsSpentOrTheProcessIsAskedToStop) {
+  int32_t counter = 1;
+  int turns = 0;
+  const int number = StartLoop([&] {
+    SetProcessWaitCounter(&counter);
+    ++turns;
+  });
+  const auto runsWith = [&](int32_t value) {
+    counter = value;
+    turns = 0;
+    SleepTicks(10);
+    return turns > 0;
+  };
+  const std::pair<int32_t, bool> cases[] = {{1, false}, {0, true}, {7, false}, {-3, true}};
+  for (const auto& [value, runs] : cases) EXPECT_EQ(runsWith(value), runs) << value;
+  ProcessByNumber(number)->marks.Add(ProcessMark::kAbortRequested);
+  EXPECT_TRUE(runsWith(1));
+}
+
+// Between its clean-up and its end a process is given no call of another's.
+PROCESS_TEST(Scheduler, NoCallIsForwardedToAProcessThatHasCleanedUp) {
+  static int ranIn;
+  static int target;
+  bool cleanUp = false;
+  target = StartLoop([&] {
+    if (cleanUp && !gCurrentProcess->ended()) ProcessCleanup(-1);
+  });
+  const ScopedValue router(zq::Scheduler().routeInput, [](Ticks sleep) {
+    ForwardCallToProcess(target, [] { ranIn = CurrentProcessNumber(); });
+    TbxDelay(sleep);
+  });
+  const auto forwarded = [&] {
+    ranIn = kNoProcess;
+    SleepTicks(5);
+    return ranIn == target;
+  };
+  EXPECT_TRUE(forwarded());
+  cleanUp = true;
+  SleepTicks(5);
+  ASSERT_TRUE(ProcessByNumber(target)->ended());
+  EXPECT_FALSE(forwarded());
+}
+
 PROCESS_TEST(Scheduler, AProcessEndedFromOutsideGivesUpWhatItHeld) {
   const int number = StartLoop([] { TestAndSetSemaphore("a very long semaphore name"); }, "Holder");
   EXPECT_EQ(FindProcessByName("hol@"), number);

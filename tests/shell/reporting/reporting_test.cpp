@@ -166,6 +166,63 @@ PROCESS_TEST(Reporting, TheThermometerKeepsUpWhenQuickStepsTurnSlow) {
   EXPECT_LE(count, 1'001'024);
 }
 
+// A stage shows its name and what it counts in the operation's window, ends showing where it got
+// to, and leaves the operation's own steps to be drawn again after it.
+PROCESS_TEST(Reporting, AStageOfAnOperationShowsItselfAndHandsTheWindowBack) {
+  using Frame = RecordingPresenter::Frame;
+  user.onProgress = [](int32_t, int32_t) { return false; };
+  {
+    const OperationThermometer operation("Verifying");
+    EXPECT_TRUE(InOperation());
+    {
+      const ScopedThermometer stage("Records", ThermometerKind::kForeground, "records", 40);
+      UpdateThermometer(3, 40);
+    }
+    UpdateThermometer(5, 6);
+  }
+  EXPECT_FALSE(InOperation());
+  EXPECT_EQ(user.progressTitles, (std::vector<std::string>{"Verifying", "Records"}));
+  EXPECT_EQ(user.progressUnits, (std::map<std::string, std::string>{{"Records", "records"}}));
+  EXPECT_EQ(user.frames, (std::vector<Frame>{{"Records", 0, 40}, {"Records", 3, 40},
+                                             {"Records", 3, 40}, {"Records", 5, 6}}));
+  EXPECT_EQ(user.openProgressCount, 0);
+}
+
+// A process that may have no thermometer, or whose messages are off, shows nothing, and only the
+// first knows of its operations.
+PROCESS_TEST(Reporting, AThermometerThatMayNotShowShowsNothing) {
+  user.onProgress = [](int32_t, int32_t) { return false; };
+  for (const bool allowed : {false, true}) {
+    const ScopedValue allow(gCurrentProcess->settings.thermometerAllowed, allowed);
+    const ScopedValue quiet(gCurrentProcess->settings.messagesOff, true);
+    {
+      const OperationThermometer operation("Copying");
+      const ScopedThermometer stage("Records", ThermometerKind::kForeground, "records", 10);
+      UpdateThermometer(4, 10);
+      EXPECT_EQ(InOperation(), allowed) << allowed;
+    }
+    EXPECT_FALSE(InOperation()) << allowed;
+  }
+  EXPECT_TRUE(user.progressTitles.empty());
+  EXPECT_TRUE(user.frames.empty());
+}
+
+// A process asked to stop stops its operation at the next look, unless it is past the point of
+// no return; outside an operation there is nothing to stop.
+PROCESS_TEST(Reporting, AnOperationStopsWhenItsProcessIsAskedTo) {
+  EXPECT_FALSE(OperationStopRequested());
+  {
+    const OperationThermometer operation("Sorting");
+    EXPECT_FALSE(OperationStopRequested());
+    const ScopedMember abort(gCurrentProcess->marks, ProcessMark::kAbortRequested);
+    EXPECT_TRUE(OperationStopRequested());
+    FinishOperationAlone();
+    EXPECT_FALSE(OperationStopRequested());
+  }
+  const ScopedMember abort(gCurrentProcess->marks, ProcessMark::kAbortRequested);
+  EXPECT_FALSE(OperationStopRequested());
+}
+
 PROCESS_TEST(Reporting, TheLogIsContinuedUnderANewHeading) {
   const ScopedDefaultVolume volume(*TbxOpenVolume(folder / ""));
   const std::string longest(255, 'x');

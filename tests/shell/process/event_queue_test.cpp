@@ -1,0 +1,135 @@
+#include "shell/process/event_queue.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/ui/windows.h"
+#include "shell/process/events.h"
+#include "shell/process/front_process.h"
+#include "shell/process/run_state.h"
+#include "shell/process/scheduler.h"
+#include "shell/windows/program_window.h"
+#include "shell/windows/window_list.h"
+#include "support/engine/process_fixture.h"
+
+namespace zq {
+namespace {
+
+using EventQueue = ProcessTest;
+
+EventRecord Key(int what, char character) {
+  return {.what = what, .message = uint8_t(character)};
+}
+
+EventRecord OfWindow(int what, Window& window, Modifiers modifiers = 0) {
+  return {.what = what, .modifiers = modifiers, .window = &window};
+}
+
+// What the running process is given, one take at a time, until nothing new is left.
+std::vector<std::pair<int, uint32_t>> TakeAll() {
+  std::vector<std::pair<int, uint32_t>> taken;
+  while (HasNewEvent(kEveryEvent)) {
+    const EventRecord event = TakeQueuedEvent(kEveryEvent);
+    const uint32_t detail = event.IsKey() ? uint8_t(event.Character()) : event.modifiers;
+    taken.emplace_back(event.what, event.window ? detail + 1000 * (event.window->reference) : detail);
+  }
+  return taken;
+}
+
+// Windows that the layer does not know, so that the queue holds only what the test puts there.
+struct TwoWindows {
+  TwoWindows() {
+    first.reference = 1;
+    second.reference = 2;
+  }
+  Window first;
+  Window second;
+};
+
+PROCESS_TEST(EventQueue, AWindowKeepsOneUpdateAndItsLatestActivationAndOneKeyRepeatWaits) {
+  FlushProcessEvents(kEveryEvent);
+  TwoWindows windows;
+  for (const EventRecord& event :
+       {OfWindow(kUpdateEvent, windows.first), OfWindow(kUpdateEvent, windows.first),
+        OfWindow(kUpdateEvent, windows.second), OfWindow(kActivateEvent, windows.first, 0),
+        OfWindow(kActivateEvent, windows.first, kActiveFlag), Key(kAutoKey, 'x'),
+        Key(kAutoKey, 'y'), Key(kKeyDown, 'z'), EventRecord{.what = kNullEvent}}) {
+    QueueEvent(kUserProcess, event);
+  }
+  EXPECT_TRUE(IsEventQueued(kUserProcess, kAutoKey));
+  EXPECT_FALSE(IsEventQueued(kUserProcess, kMouseDown));
+  // Input first, in its order; then the activation; then the updates, each once.
+  EXPECT_THAT(TakeAll(), testing::ElementsAre(std::pair(kAutoKey, uint32_t('x')),
+                                              std::pair(kKeyDown, uint32_t('z')),
+                                              std::pair(kActivateEvent, 1000u + kActiveFlag),
+                                              std::pair(kUpdateEvent, 1000u),
+                                              std::pair(kUpdateEvent, 2000u)));
+  // An update that was taken stays until it is begun, but wakes nobody.
+  EXPECT_TRUE(IsEventQueued(kUserProcess, kUpdateEvent));
+  EXPECT_FALSE(IsEventQueued(kUserProcess, kAutoKey));
+  DropWindowEvents(&windows.first);
+  DropWindowEvents(&windows.second);
+  EXPECT_FALSE(IsEventQueued(kUserProcess, kUpdateEvent));
+}
+
+PROCESS_TEST(EventQueue, AProcessAskedToStopIsGivenTheAbortEventWhereverItLooks) {
+  FlushProcessEvents(kEveryEvent);
+  TwoWindows windows;
+  QueueEvent(kUserProcess, OfWindow(kUpdateEvent, windows.first));
+  // A peek sees neither updates nor activations.
+  EXPECT_EQ(PeekQueuedEvent(kEveryEvent).what, kNullEvent);
+  QueueEvent(kUserProcess, Key(kKeyDown, 'a'));
+  {
+    const ScopedMember abort(gCurrentProcess->marks, ProcessMark::kAbortRequested);
+    EXPECT_EQ(PeekQueuedEvent(kEveryEvent).what, kAbortEvent);
+    EXPECT_EQ(TakeQueuedEvent(kEveryEvent).what, kAbortEvent);
+  }
+  EXPECT_EQ(PeekQueuedEvent(kEveryEvent).what, kKeyDown);
+  EXPECT_EQ(PeekQueuedEvent(kMouseMask).what, kNullEvent);
+  EXPECT_EQ(TakeQueuedEvent(kEveryEvent).Character(), 'a');
+  DropWindowEvents(&windows.first);
+}
+
+// A delay asked for with the wait does not hold back an event that is already there.
+PROCESS_TEST(EventQueue, AnEventThatWaitsEndsTheDelayOfTheWait) {
+  FlushProcessEvents(kEveryEvent);
+  QueueEvent(kUserProcess, Key(kKeyDown, 'a'));
+  constexpr Ticks kLongSleep = 600;
+  const Ticks start = TbxPeekTickCount();
+  // The slice is over, so that the wait gives the others their turn.
+  AdvanceVirtualClock(100);
+  Scheduler().checksUntilClock = 0;
+  EventRecord event;
+  ASSERT_TRUE(GetNextEventForProcess(kEveryEvent & ~kUpdateMask, event, kLongSleep));
+  EXPECT_EQ(event.Character(), 'a');
+  EXPECT_LT(TbxPeekTickCount() - start, kLongSleep);
+}
+
+// On the scheduler's own stack the waits read the layer's events.
+PROCESS_TEST(EventQueue, OnTheSchedulersStackTheWaitsReadTheLayer) {
+  FlushProcessEvents(kEveryEvent);
+  std::string typed;
+  RunOnMainProcess([&] {
+    TbxPostKey('a');
+    TbxPostKey('b');
+    EventRecord event;
+    if (GetNextEventKeepingIdle(kKeyMask, event)) typed += event.Character();
+    if (WaitNextEventInProcess(kKeyMask, event)) typed += event.Character();
+  });
+  EXPECT_EQ(typed, "ab");
+}
+
+// A window that goes leaves nothing of its own queued.
+PROCESS_TEST(EventQueue, AClosedWindowLeavesNoEventsBehind) {
+  Window* window = NewProgramWindow({.bounds = {100, 20, 200, 220}});
+  FlushProcessEvents(kEveryEvent);
+  QueueEvent(kUserProcess, OfWindow(kUpdateEvent, *window));
+  QueueEvent(kUserProcess, OfWindow(kActivateEvent, *window, kActiveFlag));
+  QueueEvent(kUserProcess, Key(kKeyDown, 'a'));
+  CloseProcessWindow(window);
+  EXPECT_FALSE(IsEventQueued(kUserProcess, kUpdateEvent));
+  EXPECT_FALSE(IsEventQueued(kUserProcess, kActivateEvent));
+  EXPECT_TRUE(IsEventQueued(kUserProcess, kKeyDown));
+}
+
+}  // namespace
+}  // namespace zq
