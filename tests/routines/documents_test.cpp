@@ -324,7 +324,7 @@ void VolumesHost(HostHookBlock& block) {
 }
 
 // A host's cell that held a string array and was cleared takes a string array of its former width
-// again, as the host's cells keep their kinds.
+// again, as the host's cells keep their kinds; one that held none takes a text array.
 PROCESS_TEST(DocumentRoutines, AClearedCellOfAHostTakesTheArrayThatItHeld) {
   VariableEntry cells[] = {
       {.name = {}, .value = TypedValue::Undefined({ValueKind::kStringArray, 10})}};
@@ -336,6 +336,11 @@ PROCESS_TEST(DocumentRoutines, AClearedCellOfAHostTakesTheArrayThatItHeld) {
   ASSERT_NE(names, nullptr);
   EXPECT_EQ(names->Kind(), ValueKind::kStringArray);
   EXPECT_EQ(names->StringWidth(), 10);
+  EXPECT_EQ(Texts(cells[0].value), std::vector<std::string>{"/"});
+  cells[0].value = TypedValue();  // a cell that never held an array takes a text array
+  RunText("Names of the volumes(vols)");
+  ASSERT_NE(cells[0].value.AsArray(), nullptr);
+  EXPECT_EQ(cells[0].value.AsArray()->Kind(), ValueKind::kTextArray);
   EXPECT_EQ(Texts(cells[0].value), std::vector<std::string>{"/"});
 }
 

@@ -264,6 +264,32 @@ plain:=5)"}});
   EXPECT_EQ(LanguageError(), Error(61)) << "a number where the references go";
   EXPECT_TRUE(Variable("plain") == TypedValue::Real(5));
   EXPECT_EQ(Variable("texts").AsArray()->Count(), 1) << "the texts are left as they were";
+  Execute("Fill an array from a list(l;short;numbers)");
+  EXPECT_EQ(LanguageError(), kNoErr) << "a string and a longint array, as a host keeps them";
+  EXPECT_EQ(Variable("numbers").AsArray()->Get(1).AsReal(), 4);
+}
+
+// A stored list filled again from an array keeps the node icon and row height that it was stored
+// with: only its items change.
+PROCESS_TEST(ListRoutines, AStoredListFilledFromAnArrayKeepsItsSettings) {
+  OpenWithMethods({{"Refill", R"(l:=Make an empty list
+Add an item to a list(l;"old";1)
+Set the style of a list(l;1;501;22)
+Store a list under a name(l;"Styled")
+Make an array of texts(names;2)
+names{1}:="new"
+names{2}:="newer"
+Fill a list from an array(names;"Styled")
+k:=Make a list from a stored one("Styled")
+rows:=Count of rows in a list(k)
+Style of a list(k;style;icon;height)
+Fill an array from a list(k;back))"}});
+  ASSERT_TRUE(Run("Refill"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ(Real("rows"), 2);
+  EXPECT_EQ(Variable("back").AsArray()->Get(2).AsText(), "newer");
+  EXPECT_EQ(Real("icon"), 501);
+  EXPECT_EQ(Real("height"), 22);
 }
 
 // Items inserted before another, properties and styles written and read back, and a copy that

@@ -533,6 +533,85 @@ PROCESS_TEST(Calls, RoutinesAreCheckedAgainstTheirSyntax) {
   ClearRoutineTable();
 }
 
+// A node that does not match its argument: an optional one passes the argument on by its
+// transition (node B for transition 2, node A otherwise), where a node that must match would take
+// the other branch. A reference node takes only the references of its kind: a field has a number
+// other than 0 (field 1 included), a table alone has field 0, and some kinds want the table named.
+PROCESS_TEST(Calls, NodesChooseTheirArgumentsByKindAndOptionality) {
+  OpenWithMethods({});
+  constexpr int kOptionalA = 510, kOptionalB = 511, kField = 512, kVariableOrField = 513,
+                kTableField = 514, kTable = 515, kAnyField = 516;
+  using K = ArgumentKind;
+  gRoutineSyntax.assign(kAnyField + 1, std::nullopt);
+  // A variable that may be left out, then a number; the branch that skips the number wants a star.
+  const auto optionalFirst = [](uint8_t transition, int16_t onMatchA, int16_t nodeB) {
+    return RoutineSyntax{.nodes = {{.kind = K::kVariable, .optional = true,
+                                    .transition = transition, .nodeA = onMatchA, .nodeB = nodeB},
+                                   {.kind = K::kStar, .nodeA = 4},
+                                   {.kind = K::kNumber, .nodeA = 4},
+                                   {.kind = K::kEnd}}};
+  };
+  gRoutineSyntax[kOptionalA] = optionalFirst(1, 3, 2);
+  gRoutineSyntax[kOptionalB] = optionalFirst(2, 2, 3);
+  for (const auto& [number, kind] : {std::pair{kField, K::kField},
+                                     {kVariableOrField, K::kVariableOrField},
+                                     {kTableField, K::kTableField},
+                                     {kTable, K::kTable},
+                                     {kAnyField, K::kAnyField}}) {
+    gRoutineSyntax[number] =
+        RoutineSyntax{.nodes = {{.kind = kind, .nodeA = 2}, {.kind = K::kEnd}}};
+  }
+  for (int number = kOptionalA; number <= kAnyField; ++number) InstallRoutine(number, Sum);
+  const auto call = [](int number, std::vector<Token> arguments) {
+    TokenizedCode code;
+    EXPECT_EQ(AppendTokenToCode(code, {.kind = TokenKind::kCommand, .number = uint16_t(number)}),
+              kNoErr);
+    for (const Token& token : arguments) EXPECT_EQ(AppendTokenToCode(code, token), kNoErr);
+    gLanguageError = kNoErr;
+    return ExecuteLine(code, LineMode::kExpression, LineContext());
+  };
+  const Token open{.kind = TokenKind::kOpenParenthesis};
+  const Token close{.kind = TokenKind::kCloseParenthesis};
+  const Token two{.kind = TokenKind::kLiteral, .literal = V::Real(2)};
+  const Token y{.kind = TokenKind::kProcessVariable, .text = "y"};
+  const auto field = [](int16_t table, int16_t number) {
+    return Token{.kind = TokenKind::kField, .field = {.table = table, .field = number}};
+  };
+  const Token firstField = field(1, 1), tableAlone = field(1, 0), untabled = field(0, 1);
+  const struct {
+    int number;
+    Token argument;
+    bool taken;
+  } cases[] = {
+      {kOptionalA, two, true},           {kOptionalB, two, true},
+      {kField, firstField, true},        {kField, tableAlone, false},
+      {kField, untabled, true},          {kField, y, false},
+      {kVariableOrField, firstField, true}, {kVariableOrField, tableAlone, false},
+      {kVariableOrField, untabled, true},   {kVariableOrField, y, true},
+      {kTableField, firstField, true},   {kTableField, tableAlone, true},
+      {kTableField, untabled, false},    {kTableField, y, false},
+      {kTable, firstField, false},       {kTable, tableAlone, true},
+      {kTable, untabled, false},         {kTable, y, false},
+      {kAnyField, firstField, true},     {kAnyField, tableAlone, true},
+      {kAnyField, untabled, true},       {kAnyField, y, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("routine " + std::to_string(c.number) + " given " +
+                 std::to_string(int(c.argument.kind)) + " " +
+                 std::to_string(c.argument.field.table) + "/" +
+                 std::to_string(c.argument.field.field));
+    gSumCalls = 0;
+    const V result = call(c.number, {open, c.argument, close});
+    EXPECT_EQ(gLanguageError, c.taken ? kNoErr : Error(59));
+    EXPECT_EQ(gSumCalls, c.taken ? 1 : 0);
+    if (c.taken && c.argument.kind == TokenKind::kLiteral) {
+      EXPECT_EQ(result.AsReal(), 1002);  // one argument, the number 2
+    }
+  }
+  gRoutineSyntax.clear();
+  ClearRoutineTable();
+}
+
 PROCESS_TEST(Calls, ProjectMethodsAreFoundAndGuarded) {
   OpenWithMethods({{"Caller", "x:=Callee"}, {"Callee", "$0:=1"}});
   // The method table changes after tokenizing: the call names a method that is no longer there.

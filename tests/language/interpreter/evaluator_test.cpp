@@ -114,6 +114,10 @@ PROCESS_TEST(Expressions, CombineWholeNumbersInTheirOwnKinds) {
       {"big%two", V::Int64(0)},
       {"two^two", V::Int64(4)},
       {"two<=big", V::Boolean(true)},
+      // Facing a real, a 64-bit integer takes part as a real.
+      {"big+0.5", V::Real(double(int64_t{1} << 40) + 0.5)},
+      {"two*1.5", V::Real(3)},
+      {"two<2.5", V::Boolean(true)},
   };
   for (const auto& [expression, value] : cases) {
     const V result = Evaluate(expression);

@@ -50,6 +50,9 @@ PROCESS_TEST(Statements, EachTargetTakesTheValueInItsOwnWay) {
   OpenWithMethods({}, FieldsOfEachWidth());
   ASSERT_EQ(LoadCurrentRecord(kNewRecord, 1), kNoErr);
   SetVariableInProcess("names", V(ValueArray(ValueKind::kTextArray, 3)));
+  ValueArray grid(ValueKind::kValueArray, 2);  // two rows of three reals
+  for (int32_t row = 0; row <= 2; ++row) grid.Set(row, V(ValueArray(ValueKind::kRealArray, 3)));
+  SetVariableInProcess("grid", V(std::move(grid)));
   const Case cases[] = {
       {"t:=\"abc\"", "t", V::Text("abc")},
       {"t[[2]]:=\"X\"", "t", V::Text("aXc")},  // a character of a text
@@ -57,6 +60,9 @@ PROCESS_TEST(Statements, EachTargetTakesTheValueInItsOwnWay) {
       {"t[[0]]:=\"Y\"", "t", V::Text("aXc")},
       {"names{2}:=\"abc\"", "names{2}", V::Text("abc")},
       {"names{2}[[3]]:=\"Z\"", "names{2}", V::Text("abZ")},             // of an element
+      {"grid{2}{3}:=5", "grid{2}{3}", V::Real(5)},  // an element of a row
+      {"grid{1}:=4", "grid{1}", V::Real(4)},        // a row that a value replaces
+      {"grid{2}{1}:=6", "grid{2}{1}+grid{2}{3}", V::Real(11)},
       {"[Items]Small:=70000", "[Items]Small", V::Real(70000 - 65536)},  // the low 16 bits
       {"[Items]Small:=2.6", "[Items]Small", V::Real(3)},                // rounded
       {"[Items]Code:=\"abcdefgh\"", "[Items]Code", V::Text("abcd")},    // cut to the field
