@@ -378,13 +378,25 @@ PROCESS_TEST(RecordEntryTest, LeavingARecordReleasesOnlyThisProcesssHold) {
   SetRecordLockOwner(kPeople, 2, kNoProcess);
 }
 
+// The user is told of each, and the entry ends on the held record: the next one, and the last one,
+// whose number is not the table's.
 PROCESS_TEST(RecordEntryTest, ARecordHeldElsewhereEndsTheMoveToIt) {
+  const int other = gCurrentProcess->processNumber + 1;
   ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
-  SetRecordLockOwner(kPeople, 1, gCurrentProcess->processNumber + 1);
+  SetRecordLockOwner(kPeople, 1, other);
   script.Click("bNext");
   EXPECT_TRUE(Enter());
   EXPECT_EQ(user.alerts.size() + user.errors.size(), 1u);
   SetRecordLockOwner(kPeople, 1, 0);
+
+  CurrentSelection(kPeople).position = 0;
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  SetRecordLockOwner(kPeople, 2, other);
+  script.Click("bLast");
+  EXPECT_TRUE(Enter());
+  EXPECT_EQ(user.alerts.size() + user.errors.size(), 2u);
+  EXPECT_EQ(TableState(kPeople).currentRecordNumber, 2);
+  SetRecordLockOwner(kPeople, 2, 0);
 }
 
 PROCESS_TEST(RecordEntryTest, ModifyAndDisplayTakeTheOnlyRecordAndANamedForm) {

@@ -154,6 +154,8 @@ PROCESS_TEST(SubformRowsTest, APetThatCannotBeAddedOrRemovedLeavesThePetsAsTheyW
   script.Click("bRemove").Click("bOK");
   EXPECT_TRUE(Enter(kPeople));
   SetRecordLockOwner(kPets, 1, kNoProcess);
+  for (const StringItem told : {kAddingRefused, kRecordLocked})
+    EXPECT_FALSE(GetIndexedString(told).ToString().empty()) << told.list << " " << told.item;
   EXPECT_THAT(user.alerts, testing::Contains(GetIndexedString(kAddingRefused).ToString()));
   EXPECT_THAT(user.alerts, testing::Contains(GetIndexedString(kRecordLocked).ToString()));
   EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrNoRoomForRecord));
@@ -347,13 +349,34 @@ PROCESS_TEST(SubformRowsTest, TypingInARowIsGivenUpWhenItsRowsChangeUnderIt) {
   TbxCloseWindow(entry.window);
 }
 
+class OnePhoneRowTest : public SubformRowsTest {
+ public:
+  OnePhoneRowTest() { peopleForm_ = 20125; }
+};
+
+// Where the phones have room for one row only, a new phone scrolls them until it is the row shown.
+PROCESS_TEST(OnePhoneRowTest, ANewPhoneIsTheOneRowShown) {
+  int first = -1;
+  script.ClickAt(Row("phones", 0)).Click("bAdd").Type("444").Do([&] {
+    first = GetWindowEntryState(TbxFrontWindow())->subformAreas.at(0).firstRow;
+  });
+  script.Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_EQ(first, 3);
+  Reopen();
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  EXPECT_THAT(Phones(), ElementsAre("111", "222", "333", "444"));
+  ExpectCleanDataFile();
+}
+
 class ShownPetsTest : public SubformRowsTest {
  public:
   ShownPetsTest() { peopleForm_ = 20123; }
 };
 
 // A click on a row of a subform that is only looked at selects the row and loads its record; the
-// same click again keeps it, and one below the rows selects nothing.
+// same click again keeps it, and one below the rows selects nothing; a click on the header, above
+// the rows, leaves the selection as it was.
 PROCESS_TEST(ShownPetsTest, AClickSelectsARowOfASubformThatIsOnlyShown) {
   struct Moment {
     int selected;
@@ -370,10 +393,13 @@ PROCESS_TEST(ShownPetsTest, AClickSelectsARowOfASubformThatIsOnlyShown) {
   script.ClickAt(Row("pets", 1)).Do(note);
   script.WaitTicks(apart).ClickAt(Row("pets", 0)).Do(note);
   script.WaitTicks(apart).ClickAt(Row("pets", 0)).Do(note);
-  script.WaitTicks(apart).ClickAt(Row("pets", 2)).Do(note).Click("bOK");
+  script.WaitTicks(apart).ClickAt(Row("pets", 2)).Do(note);
+  script.WaitTicks(apart).ClickAt(Row("pets", 1)).Do(note);
+  script.WaitTicks(apart).ClickAt(Row("pets", -1)).Do(note).Click("bOK");
   EXPECT_TRUE(Enter(kPeople));
   EXPECT_THAT(moments, ElementsAre(Moment{2, 1, true}, Moment{1, 0, true}, Moment{1, 0, true},
-                                   Moment{0, kNoRow, false}));
+                                   Moment{0, kNoRow, false}, Moment{2, 1, true},
+                                   Moment{2, 1, true}));
   EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
 }
 
@@ -564,6 +590,27 @@ PROCESS_TEST(SubformLevelTest, TheRowsPagesTurnInPlaceAndACancelUndoesBoth) {
   Reopen();
   ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
   EXPECT_THAT(Phones(), ElementsAre("111", "222", "333"));
+  ExpectCleanDataFile();
+}
+
+// A pet's opened row turns its pages in place as well, on the same pet and with what was typed
+// there; a cancel afterwards leaves the pet as it was.
+PROCESS_TEST(SubformLevelTest, AnOpenedPetTurnsItsPagesOnTheSamePet) {
+  std::vector<std::string> shown;
+  const auto onPage = [](int32_t record, int page) {
+    return [record, page] { return PetShown(record)() && Front()->currentPage == page; };
+  };
+  const auto note = [&] {
+    shown.push_back(GetFieldValue(TableFields(kPets), Front()->recordHandle, 1).bytes);
+  };
+  script.ClickAt(Row("pets", 1)).Click("bOpen").WaitUntil(onPage(1, 1), "the second pet");
+  script.Type("Tom").Key(kTabKey).Click("bPage").WaitUntil(onPage(1, 2), "page 2").Do(note);
+  script.Click("bBack").WaitUntil(onPage(1, 1), "page 1 again").Do(note);
+  script.Click("bCancel").WaitUntil(BackInForm, "back in the form").Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_THAT(shown, ElementsAre("Tom", "Tom"));
+  EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
+  EXPECT_EQ(ValueOf(kPets, 1, 1), FieldValue::Alpha("Pet 1"));
   ExpectCleanDataFile();
 }
 

@@ -1,0 +1,55 @@
+// Keys in a list whose row is being edited in place, in a dialog: the methods and the dialog's
+// filter hear of the change when a key ends the edit.
+
+#include <gmock/gmock.h>
+
+#include "formruntime/dialogs/dialog_variables.h"
+#include "formruntime/dialogs/form_dialog.h"
+#include "formruntime/entry/form_event.h"
+#include "forms/lists/list_drawing.h"
+#include "forms/lists/list_samples.h"
+#include "language/values/arrays.h"
+#include "platform/ui/windows.h"
+#include "support/engine/dialog_fixture.h"
+
+namespace zq {
+namespace {
+
+using ListKeysTest = DialogTest;
+
+// Each key that ends the edit (an arrow, Return) tells of one change to the list, and only of one:
+// the keys typed into the row tell of none.
+PROCESS_TEST(ListKeysTest, AKeyThatEndsTheEditOfARowTellsOfTheChange) {
+  ListObject tree, menu;
+  tree.dialogStyle = menu.dialogStyle = false;
+  FillList(tree, "ash beech cedar elm fir");
+  FillList(menu, "one two");
+  FormDialog dialog;
+  SetDialogLong(dialog, "tTree", tree.id);
+  SetDialogLong(dialog, "tMenu", menu.id);
+  for (const std::string_view name : {"aTabs", "aFruit"}) {
+    TypedValue texts = NewTextArray();
+    AppendTextElement(texts, "First");
+    texts.AsArray()->current = 1;
+    SetDialogArray(dialog, name, texts);
+  }
+  SetDialogLongArray(dialog, "aCount");
+  ASSERT_TRUE(OpenDialog(dialog, "TestLists"));
+  const auto rowAt = [&](int row) {
+    return
+        [&tree, &dialog, row] { return dialog->window->ToGlobal(ListRowRect(tree, row).Centre()); };
+  };
+  script.ClickAt(FormUser::At("tTree", {6, 8}));
+  script.ClickAt(rowAt(2), kCommandKey).Type("s").Key(kDownArrowKey);
+  script.ClickAt(rowAt(4), kCommandKey).Type("s").Key(kReturnKey).Click("bOK");
+  std::vector<std::string> changed;
+  const DialogFilter filter = [&](DialogRecord&, const DialogFilterEvent& event) {
+    if (event.event == FormEvent::kDataChange) changed.emplace_back(event.objectName);
+  };
+  while (!RunModalDialogFiltered(dialog, filter).ended) continue;
+  EXPECT_EQ(RowsOf(tree), "ash beechs cedar elms fir");
+  EXPECT_THAT(changed, testing::ElementsAre("tTree", "tTree"));
+}
+
+}  // namespace
+}  // namespace zq
