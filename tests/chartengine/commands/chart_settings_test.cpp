@@ -63,6 +63,13 @@ TEST_F(ChartSettings, AxisLabelsKeepTheirPlaceByTheAxissDirection) {
   EXPECT_EQ(Chart(bars).categoryInterval, 255);
   EXPECT_EQ(Chart(bars).autoCategoryInterval, 0);
   EXPECT_EQ(Part2D(bars).labels[0].arrangement, 3);
+  // Only 0 to 5 set the arrangement; -1 and 6 leave it as it is.
+  for (const int16_t arrangement : {int16_t(-1), int16_t(6)}) {
+    EXPECT_EQ(Send(31, {ref, bars, 0, int16_t(0), arrangement, std::monostate{}, 3}), 0);
+    EXPECT_EQ(Part2D(bars).labels[0].arrangement, 3) << arrangement;
+  }
+  EXPECT_EQ(Send(31, {ref, bars, 0, int16_t(0), int16_t(5), std::monostate{}, 3}), 0);
+  EXPECT_EQ(Part2D(bars).labels[0].arrangement, 5) << "the last arrangement";
 
   const int32_t boxes = NewChart(kChart3DColumn);
   EXPECT_EQ(Send(31, {ref, boxes, 1, int16_t(4), int16_t(-1), std::monostate{}, 3}), 0);
@@ -313,6 +320,16 @@ TEST_F(ChartKindSettings, TheHorizontalDateScaleOfAnXYChart) {
   EXPECT_EQ(get.Short(8), 1);
   EXPECT_EQ(get.Short(9), 7);
   EXPECT_EQ(get.Short(5), 1) << "the minor step stayed automatic";
+
+  // A date of fewer than three numbers, or one of day 0, leaves its end of the scale as it was.
+  EXPECT_EQ(
+      chart.Command(115, {ref, xy, int16_t(0), int16_t(0), int16_t(0), int16_t(1),
+                          HostArray::OfIntegers({1, 2}), HostArray::OfIntegers({0, 3, 2026}),
+                          int16_t(1), int16_t(7), int16_t(9), int16_t(9)}),
+      0);
+  tail = XYTailOf(Chart(xy));
+  EXPECT_EQ(tail.xAxisMinimum, DateToChartDayNumber(1, 2, 2026));
+  EXPECT_EQ(tail.xAxisMaximum, DateToChartDayNumber(1, 3, 2026));
 }
 
 // Axis 0 is the category axis, 1 the series axis of a 3D chart, 2 the value axis; grid 0 the

@@ -85,6 +85,23 @@ TEST(LineChart, DrawsLinesAndMarkersAndFindsTheSeriesAtAMarker) {
   SaveScreenshot(deep.portBits, "line_chart_ribbons");
 }
 
+// The lines are drawn inside the plot alone: a value above the scale's top ends its line at the
+// plot's edge, not in the margin above it.
+TEST(LineChart, LinesStopAtThePlotsEdge) {
+  test::ChartTestHost host;
+  ChartArea area;
+  ChartRecord chart = LineOf(area, kChartLine, {{2, 8, 4}});
+  ASSERT_GT(chart.plot.top, chart.bounds.top + 4) << "a margin above the plot";
+  chart.series[0].values.reals[1] = 1000;  // far above the scale laid out for 8
+  TestCanvas canvas(360, 240);
+  TbxSetOrigin(-40, -10);
+  ASSERT_EQ(Send(area, chart, kChartDraw, int32_t(0)), 0);
+  const Rect margin{chart.bounds.top, chart.plot.left, chart.plot.top, chart.plot.right};
+  EXPECT_EQ(CountPixels(canvas.portBits, margin, kRed >> 8), 0);
+  const Rect plot{chart.plot.top, chart.plot.left, chart.plot.top + 4, chart.plot.right};
+  EXPECT_GT(CountPixels(canvas.portBits, plot, kRed >> 8), 0) << "the line runs up to the edge";
+}
+
 TEST(LineChart, MarkersAloneRefuseADepth) {
   test::ChartTestHost host;
   ChartArea area;

@@ -186,6 +186,25 @@ TEST(PieChart, AnExplosionOfAHundredMovesASliceByOneRadius) {
   EXPECT_EQ(canvas.At(h, tail.centreV), kRed >> 8) << "the slice, moved out";
 }
 
+// A thin slice's bounds take in its arc's middle as well as its ends: pulled out to twelve
+// o'clock, a slice of 14 degrees reaches one radius beyond its moved centre, where its ends
+// alone would stop three pixels short.
+TEST(PieChart, AThinSlicesBoundsReachTheMiddleOfItsArc) {
+  ChartArea area;
+  ChartRecord chart = PieOf(area, {{7, 173}}, 800);
+  ASSERT_EQ(Sweeps(chart), (std::vector<int>{14, 346}));
+  chart.legend.shown = false;
+  for (PenAttributes& pen : chart.seriesPens) pen.kind = 0;
+  PieTail tail = PieTailOf(chart);
+  tail.startAngle = 360 - 7;  // the first slice from 7 degrees before twelve o'clock to 7 after
+  chart.tail = WritePieTail(tail, chart.tailOrder);
+  ASSERT_EQ(CallPieChartOperation(area, 1, 100, chart), 0);
+  tail = PieTailOf(chart);
+  const int radius = tail.radius >> 16;
+  EXPECT_LE(chart.bounds.top, tail.centreV - 2 * radius);
+  EXPECT_GE(chart.bounds.top, tail.centreV - 2 * radius - 2);
+}
+
 TEST(PieChart, LabelsItsSlicesWithTheirSharesAndFindsThem) {
   test::ChartTestHost host;
   ChartArea area;
