@@ -109,6 +109,13 @@ TEST(CompressedBlob, RefusesWhatItCannotTake) {
 
   Bytes plain(100, 'a');
   EXPECT_EQ(ExpandBlob(plain), kBlobNotCompressed);
+  // Shorter than the two headers, whatever it begins with: an empty value claims 0 bytes.
+  for (const size_t size : {12, 27}) {
+    Bytes header = Text("KoXeLZSS");
+    header.resize(size, 0);
+    EXPECT_EQ(ExpandBlob(header), kBlobNotCompressed) << size;
+    EXPECT_EQ(header.size(), size);
+  }
   const BlobCompressionInfo info = ReadBlobCompressionInfo(plain);
   EXPECT_EQ(info.method, CompressionMethod::kNone);
   EXPECT_EQ(info.currentSize, 100u);
@@ -348,6 +355,17 @@ TEST(LZSS, AOneSymbolBlockSpendsNoBitsOnItsItems) {
   EXPECT_EQ(out, Text("AA"));
 }
 
+TEST(LZSS, ALengthsCodeOfOneSymbolSpendsNoBitsOnTheLengths) {
+  // 16 bits count 2; 5 + 5 bits 0 and 3: the lengths code's one symbol (length 1); 9 bits 2: two
+  // item lengths, which take no bits; 4 + 4 bits 0: no distances; the items 0 and 1 in a bit each.
+  const Bytes plain{0, 1};
+  const Bytes stream{0x00, 0x02, 0x00, 0xC0, 0x40, 0x08};
+  EXPECT_EQ(CompressLZSS(plain), stream);
+  Bytes out(2);
+  ASSERT_EQ(ExpandLZSS(stream, out), 2);
+  EXPECT_EQ(out, plain);
+}
+
 TEST(LZSS, RefusesUnsoundStreams) {
   Bytes out(100);
   // A count of 0 items.
@@ -419,6 +437,7 @@ TEST(LZSS, AnArchiverUnpacksWhatItWrites) {
     Bytes plain;
   } cases[] = {
       {"zeros", Bytes(300, 0)},
+      {"two symbols", Bytes{0, 1, 1, 0}},
       {"text", Repeated("Le renard brun saute par-dessus le chien paresseux. ", 32000)},
       {"mixed", Mixed(32000)},
       {"random", Random(9000)},

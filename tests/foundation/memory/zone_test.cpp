@@ -6,6 +6,7 @@
 #include <random>
 
 #include "foundation/memory/block_heap.h"
+#include "support/scoped_fault.h"
 
 namespace zq {
 namespace {
@@ -121,6 +122,44 @@ TEST_F(Zone, ANilHandleOrALockedBlockIsRefusedAndLeftAsItWas) {
   UnlockZoneHandle(locked);
   EXPECT_EQ(SetZoneHandleSize(locked, 5000), kNoErr);
   DisposeZoneHandle(locked);
+}
+
+// A request of no bytes, or of fewer, gives a valid handle to an empty block; a zone that cannot
+// have its memory is not set up, and gives no blocks.
+TEST_F(Zone, AnEmptyRequestGetsAnEmptyBlockAndAZoneWithoutMemoryNone) {
+  const struct {
+    int32_t asked;
+    int32_t given;
+  } kSizes[] = {{0, 0}, {-5, 0}, {13, 13}};
+  for (const auto& [asked, given] : kSizes) {
+    gLayerError = kErrMemoryFull;
+    const RawHandle handle = NewZoneHandle(asked);
+    ASSERT_TRUE(handle) << asked;
+    EXPECT_EQ(gLayerError, kNoErr) << asked;
+    EXPECT_EQ(GetZoneHandleSize(handle), given) << asked;
+    DisposeZoneHandle(handle);
+  }
+  {
+    const test::ScopedFault noMemory(
+        {.calls = {SystemCall::kAllocate}, .error = kErrMemoryFull, .times = test::kForever});
+    EXPECT_FALSE(InitMemoryZone(kZoneSize));
+  }
+  EXPECT_FALSE(NewZoneHandle(8));
+  EXPECT_FALSE(InitMemoryZone(0));
+  EXPECT_TRUE(InitMemoryZone(kZoneSize));
+}
+
+// The search goes on from where the last block was taken: a block freed behind it, and merged
+// with nothing there, does not bring it back.
+TEST_F(Zone, TheNextBlockIsLookedForFromTheLastOneTaken) {
+  std::vector<RawHandle> taken;
+  for (int block = 0; block < 3; ++block) taken.push_back(NewZoneHandle(100));
+  const uint8_t* freed = taken[1].Data();
+  DisposeZoneHandle(taken[1]);
+  const RawHandle next = NewZoneHandle(50);
+  EXPECT_GT(next.Data(), taken[2].Data());
+  EXPECT_NE(next.Data(), freed);
+  for (const RawHandle handle : {taken[0], taken[2], next}) DisposeZoneHandle(handle);
 }
 
 TEST(BlockHeap, TakesTheBestFitAndMergesWhatIsFreed) {

@@ -334,12 +334,46 @@ TEST_F(ResourceManager, AFailureReturnsWhatItLeavesInTheResultWord) {
     EXPECT_EQ(test.run(), test.expected) << test.call;
     EXPECT_EQ(gResResult, test.expected) << test.call;
   }
+  // The queries about one resource give nothing, and their code in the result word.
+  const struct {
+    const char* call;
+    std::function<int64_t()> run;
+    Error expected;
+  } kQueries[] = {
+      {"time by id", [] { return int64_t{GetResourceModTimeById(kPlain, 9)}; }, kErrResNotLoaded},
+      {"time", [&] { return int64_t{GetResourceModTime(stray.Get())}; }, kErrResNotLoaded},
+      {"data size", [] { return int64_t{GetResourceDataSize(kPlain, 9)}; }, kErrResNotFound},
+  };
+  for (const auto& test : kQueries) {
+    gResResult = kNoErr;
+    EXPECT_EQ(test.run(), 0) << test.call;
+    EXPECT_EQ(gResResult, test.expected) << test.call;
+  }
   EXPECT_EQ(Content(*Get1ResourceOrError(kPlain, 1)), Hex("01"));
   EXPECT_EQ(gResResult, kNoErr);
   EXPECT_EQ(SetResourceName(kPlain, 1, "one"), kNoErr);
   EXPECT_EQ(GetResourceName(kPlain, 1), Str31("one"));
   EXPECT_EQ(RemoveResourceCore(kPlain, 1), kNoErr);
   EXPECT_EQ(gResResult, kNoErr);
+  // Its name went with it.
+  ASSERT_EQ(Add(1, Hex("03")), kNoErr);
+  EXPECT_EQ(GetResourceName(kPlain, 1), Str31());
+}
+
+// How often a resource was marked changed since a resource file was last closed.
+TEST_F(ResourceManager, TheUseCountCountsChangesUntilAFileCloses) {
+  const FileRef file = Create();
+  ASSERT_EQ(Add(1, Hex("01")), kNoErr);
+  ASSERT_EQ(Add(2, Hex("02")), kNoErr);
+  EXPECT_EQ(GetResourceUseCount(kPlain, 1), 0);
+  for (int mark = 0; mark < 2; ++mark)
+    ASSERT_EQ(MarkResourceChanged(Get1Resource(kPlain, 1)), kNoErr);
+  EXPECT_EQ(GetResourceUseCount(kPlain, 1), 2);
+  EXPECT_EQ(GetResourceUseCount(kPlain, 2), 0);
+  const FileRef other = Create("b.ZQB");
+  ASSERT_EQ(CloseResourceFile(other), kNoErr);
+  EXPECT_EQ(GetResourceUseCount(kPlain, 1), 0);
+  EXPECT_EQ(CloseResourceFile(file), kNoErr);
 }
 
 TEST_F(ResourceManager, ListsByIndexInStoredOrderAndHandsDataOver) {
@@ -432,6 +466,18 @@ TEST_F(ResourceManager, ThePurgeSparesWhatIsLockedChangedOrInUse) {
   EXPECT_EQ(PurgeResources(1000), 30);
   EXPECT_FALSE(FindLoadedResource(kPlain, 3));
   EXPECT_EQ(GetResource(kPlain, 3).Size(), 30);
+}
+
+TEST_F(ResourceManager, ThePurgeStopsOnceItHasFreedMoreThanFourTimesTheRequest) {
+  const FileRef file = Create();
+  for (ResourceId id = 1; id <= 3; ++id) ASSERT_EQ(Add(id, Bytes(8, uint8_t(id))), kNoErr);
+  Reopen(file);
+  for (ResourceId id = 1; id <= 3; ++id) MarkResourcePurgeable(GetResource(kPlain, id));
+  // 8 bytes are not more than four times 2; 16 are.
+  EXPECT_EQ(PurgeResources(2), 16);
+  EXPECT_FALSE(FindLoadedResource(kPlain, 1));
+  EXPECT_FALSE(FindLoadedResource(kPlain, 2));
+  EXPECT_TRUE(FindLoadedResource(kPlain, 3));
 }
 
 // A purgeable resource goes when memory runs short. Loading it again without the memory for it

@@ -95,7 +95,76 @@ TEST(NumberFormat, LaysDigitsIntoPlaceholders) {
   for (const auto& [text, format, expected] : cases) {
     EXPECT_EQ(FormatNumber(text, format), expected) << text << " in " << format;
   }
-  EXPECT_EQ(FillTextMask("5551234", "### ###-####"), " 555-1234");
+}
+
+TEST(NumberFormat, FillsAMaskFromTheRight) {
+  const std::string longMask = std::string(80, 'x') + "#";
+  const std::array<std::string, 3> cases[] = {
+      {"5551234", "### ###-####", " 555-1234"},
+      {"12", "##-##", "-12"},
+      // An empty value, or a mask shorter than two characters, leaves the value as it is.
+      {"", "### ###-####", ""},
+      {"57", "#", "57"},
+      // The mask is cut to 80 characters.
+      {"1", longMask, std::string(80, 'x')},
+  };
+  for (const auto& [value, mask, expected] : cases) {
+    EXPECT_EQ(FillTextMask(value, mask), expected) << value << " in " << mask;
+  }
+}
+
+// Entries of 32 bytes of name and 82 of format, each a text behind its length; a count that the
+// bytes do not hold, or a length that passes its field, is damage.
+TEST(NumberFormat, ReadsTheNamedFormatsAndRefusesADamagedList) {
+  constexpr size_t kName = 2;  // behind the count
+  constexpr size_t kFormat = kName + 32;
+  const auto list = [](int16_t count, uint8_t nameLength) {
+    Bytes bytes(kFormat + 82, 0);
+    StoreInteger<int16_t>(bytes.data(), count, kNativeOrder);
+    bytes[kName] = nameLength;
+    std::ranges::copy(std::string_view("Money"), bytes.begin() + kName + 1);
+    bytes[kFormat] = 4;
+    std::ranges::copy(std::string_view("#.00"), bytes.begin() + kFormat + 1);
+    return bytes;
+  };
+  const auto formats = DecodeNamedFormats(list(1, 5));
+  ASSERT_TRUE(formats);
+  ASSERT_EQ(formats->size(), 1u);
+  EXPECT_EQ((*formats)[0].name, Str31("Money"));
+  EXPECT_EQ((*formats)[0].format, Str255("#.00"));
+  EXPECT_EQ(DecodeNamedFormats(list(0, 5))->size(), 0u);
+  for (const auto& [count, nameLength] : {std::pair<int16_t, uint8_t>{2, 5}, {-1, 5}, {1, 32}}) {
+    EXPECT_FALSE(DecodeNamedFormats(list(count, nameLength))) << count << " " << int(nameLength);
+  }
+}
+
+// As the thermometer's format "#### ### ##0" shows a count.
+TEST(NumberFormat, ACountGoesInGroupsOfThree) {
+  const std::pair<int64_t, std::string_view> cases[] = {
+      {0, "0"},
+      {999, "999"},
+      {1000, "1 000"},
+      {123456, "123 456"},
+      {1500000, "1 500 000"},
+      {-1500000, "-1 500 000"},
+  };
+  for (const auto& [count, text] : cases) EXPECT_EQ(FormatCount(count), text) << count;
+}
+
+// Bytes 0 to 3 are the placeholders, 5 the section separator, 6 the fill, 7 the special marker and
+// 9 the minus; 4, the decimal point, and 8 are not taken. Fewer than ten bytes change nothing.
+TEST(NumberFormat, TakesItsCharactersFromTheirTenBytes) {
+  const ScopedValue kept(gFormatCharacters, FormatCharacters{});
+  const Bytes tooShort{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i'};
+  InstallFormatCharacters(tooShort);
+  EXPECT_EQ(gFormatCharacters.removable, '#');
+  EXPECT_EQ(gFormatCharacters.minus, '-');
+  const Bytes ten{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'};
+  InstallFormatCharacters(ten);
+  const FormatCharacters& c = gFormatCharacters;
+  EXPECT_EQ(std::string({c.removable, c.blank, c.zero, c.plain, c.sectionSeparator, c.fill,
+                         c.special, c.minus}),
+            "ABCDFGHJ");
 }
 
 }  // namespace
