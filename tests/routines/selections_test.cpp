@@ -271,7 +271,8 @@ PROCESS_TEST(Selections, WithoutATableTheyRaiseError1) {
   }
 }
 
-// An index is turned off and on by a method, and waited for unless a third argument is given.
+// An index is turned off and on by a method, and waited for unless a third argument is given; a
+// field of a kind that takes no index, or a table alone, is left without one.
 PROCESS_TEST(Selections, IndexesTurnedOffAndOn) {
   OpenItems(8);
   RunText("Turn an index on or off([Items]Number; The value false)");
@@ -281,6 +282,14 @@ PROCESS_TEST(Selections, IndexesTurnedOffAndOn) {
   EXPECT_NE((*TableFields(kItems))[2].indexNumber, kNoIndex);
   RunText("Search through an index([Items]Price; 3)");
   EXPECT_EQ(Selected(kItems), (std::vector<int32_t>{2}));
+  // A text field takes no index: turning it on does nothing.
+  constexpr int kRemark = 4;
+  ASSERT_EQ((*TableFields(kItems))[kRemark].type, FieldType::kText);
+  RunText("Turn an index on or off([Items]Remark; The value true)");
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_EQ((*TableFields(kItems))[kRemark].indexNumber, kNoIndex);
+  RunText("Turn an index on or off([Items]; The value true)");  // a table names no field
+  EXPECT_EQ(LanguageError(), kNoErr);
   ExpectVerifiesClean();
 }
 
