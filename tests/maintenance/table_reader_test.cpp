@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "maintenance/copy/copy.h"
 #include "maintenance/maintenance_fixture.h"
 #include "maintenance/sort_table.h"
 #include "platform/files/paths.h"
@@ -114,6 +115,46 @@ PROCESS_TEST(TableReaderTest, AScatteredTableIsWalkedOnceForAllItsBatches) {
 
   constexpr auto kHeaders = TableReader::Wanted::kHeaders;
   EXPECT_TRUE(ReadAll(kSmallBatch, {}, kHeaders) == ReadAll(TableReader::kBatchSize, {}, kHeaders));
+}
+
+// The records of a batch are fetched in the order of the file before they are handed out: a stop
+// while they are fetched ends the walk there, and the copy with it, reading no more of the file.
+PROCESS_TEST(TableReaderTest, AStopWhileABatchIsFetchedEndsTheWalkThere) {
+  OpenScattered();
+  constexpr int32_t kStopAt = 1000;
+  bool stopped = false;
+  int readsAfterTheStop = 0;
+  const std::string dataFile(gDataFileName.View());
+  const ScopedValue hook(gFaultHook, [&](SystemCall call, std::string_view path) {
+    readsAfterTheStop += stopped && call == SystemCall::kRead && path.find(dataFile) != path.npos;
+    return kNoErr;
+  });
+  user.onProgress = [&](int32_t count, int32_t) {
+    if (!user.progressTitles.back().starts_with("Copying the records of")) return false;
+    return stopped = stopped || count >= kStopAt;
+  };
+  EXPECT_EQ(CopyDatabase(*TbxPathToFileSpec(folder / "Copy.ZQB"), [](std::string_view) {}),
+            kErrUserCancelled);
+  user.onProgress = {};
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(readsAfterTheStop, 0);
+}
+
+// Fetching a scattered batch takes the first half of its stretch of the thermometer, handing its
+// records out the rest: the copy's thermometer only goes forward, to the count of the table.
+PROCESS_TEST(TableReaderTest, TheThermometerOfAScatteredTableOnlyGoesForward) {
+  OpenScattered();
+  std::vector<int32_t> shown;
+  user.onProgress = [&](int32_t count, int32_t) {
+    if (user.progressTitles.back().starts_with("Copying the records of")) shown.push_back(count);
+    return false;
+  };
+  ASSERT_EQ(CopyDatabase(*TbxPathToFileSpec(folder / "Copy.ZQB"), [](std::string_view) {}),
+            kNoErr);
+  user.onProgress = {};
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(std::ranges::is_sorted(shown));
+  EXPECT_EQ(shown.back(), kCount);
 }
 
 // Records of the older orders are put aside converted, and handed out as from the file; a scratch

@@ -272,6 +272,11 @@ PROCESS_TEST(IndexBuilding, ARecordThatCannotBeLoadedIsLeftOut) {
     EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(100 + record), kId, kItems), record);
   }
   EXPECT_EQ(FindRecordByIndexedValue(FieldValue::Longint(102), kId, kItems), -1);
+  // Nor does the empty record that stands in for it when it is loaded give a key.
+  ExpectEntries(IndexOf(kId), {{0, -1, FieldValue::Longint(100)},
+                               {1, -1, FieldValue::Longint(101)},
+                               {3, -1, FieldValue::Longint(103)},
+                               {4, -1, FieldValue::Longint(104)}});
 }
 
 }  // namespace

@@ -205,6 +205,24 @@ PROCESS_TEST(IndexTest, APageThatThePageTableDoesNotGiveEndsTheWalk) {
   }
 }
 
+// Taking out a key that separates two pages of the root brings up the last key of the page before
+// it in its place: when that page cannot be read, the removal fails and says so.
+PROCESS_TEST(IndexTest, TakingOutAKeyOfTheRootFailsWhenThePageBelowItCannotBeRead) {
+  Open();
+  for (int i = 0; i < 65; ++i) Add({{kId, FieldValue::Longint(i)}});
+  Reopen();
+  // The root holds key 32 alone, between the leaf of 0 to 31 and the leaf of 33 to 64.
+  const int32_t root = Descriptor(kId).rootPage;
+  const auto link = gDataFile->ReadLongs(PageAddress(kId, root), 2);
+  ASSERT_TRUE(link);
+  ASSERT_EQ(gDataFile->SetIndexPageAddress(IndexOf(kId), (*link)[1], {0, 0}), kNoErr);
+  {
+    const ScopedIndexLock lock(IndexOf(kId));
+    EXPECT_EQ(DeleteIndexKey(FieldValue::Longint(32), 32), kErrIndexPageMissing);
+  }
+  EXPECT_EQ(TakeErrors(), std::vector{kErrIndexPageMissing});
+}
+
 PROCESS_TEST(IndexTest, AFreeChainThatLeadsToALivePageIsDropped) {
   Open();
   for (int i = 0; i < 64; ++i) Add({{kId, FieldValue::Longint(i)}});

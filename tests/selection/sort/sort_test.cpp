@@ -1,5 +1,6 @@
 #include "selection/sort/sort.h"
 
+#include "selection/records/selection.h"
 #include "selection/sort/reorder.h"
 #include "selection/tables_fixture.h"
 #include "storage/access/data_access.h"
@@ -7,6 +8,7 @@
 #include "storage/access/transactions.h"
 #include "storage/format/record_format.h"
 #include "storage/records/record_helpers.h"
+#include "storage/records/table_descriptor.h"
 #include "storage/structure/structure.h"
 #include "storage/users/users.h"
 #include "support/scoped_fault.h"
@@ -110,6 +112,24 @@ PROCESS_TEST(Sort, ATableThatTheUserMayNotReadKeepsItsOrder) {
   }
 }
 
+// A selection in its paging file that cannot be read back is not sorted: the failure is told, the
+// sort in memory ends with it, and the selection keeps its order.
+PROCESS_TEST(Sort, ASelectionWhoseFileCannotBeReadIsNotSorted) {
+  Open();
+  for (const int rank : {3, 1, 2}) Add({{kRank, F::Integer(rank)}});
+  ReplaceSelection(kItems, RecordList(std::vector{0, 1, 2}));
+  ASSERT_EQ(PageOutSelection(kItems), kNoErr);
+  {
+    const ScopedFault unreadable(
+        {.calls = {SystemCall::kRead}, .times = kForever, .pathHolds = ".sel"});
+    EXPECT_EQ(SortBy({{true, kRank}, {true, kId}}), kErrIo);
+    EXPECT_TRUE(unreadable.Fired());
+  }
+  EXPECT_EQ(TakeErrors(), std::vector{kErrIo});
+  EXPECT_EQ(Selected(), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(gCurrentProcess->okValue, 0);
+}
+
 // A sort along an index that the user stops leaves the selection empty, with OK 0.
 PROCESS_TEST(Sort, AStopDuringASortAlongTheIndexEmptiesTheSelection) {
   Open();
@@ -139,6 +159,19 @@ PROCESS_TEST(PhysicalSort, RenumbersRecordsOfBothOrdersAndRebuildsTheIndexes) {
   Reopen();
   EXPECT_EQ(StoredIds(), (std::vector{0, 1, 2, 3, 4, 5}));
   ExpectIndexesMatchRecords();
+}
+
+// The current record's number names another record once the table is renumbered, so the sort
+// leaves the table without one, along an index as in memory.
+PROCESS_TEST(PhysicalSort, LeavesTheTableWithoutACurrentRecord) {
+  Fill();
+  for (const std::vector<SortCriterion>& criteria :
+       {std::vector<SortCriterion>{{true, kId}}, {{true, kRank}, {false, kId}}}) {
+    ASSERT_EQ(LoadCurrentRecord(2, kItems), kNoErr);
+    ASSERT_EQ(SortBy(criteria, {.physical = true}), kNoErr);
+    EXPECT_FALSE(TableState(kItems).recordLoaded);
+    EXPECT_EQ(TableState(kItems).currentRecordNumber, kNoRecord);
+  }
 }
 
 PROCESS_TEST(PhysicalSort, ALargeTableIsReadAndWrittenInRuns) {
@@ -196,6 +229,10 @@ PROCESS_TEST(PhysicalSort, EveryStageCountsTheRecordsOfTheTable) {
   user.onProgress = {};
   EXPECT_THAT(totals, testing::Contains(testing::Key("Sorting the records")));
   EXPECT_THAT(totals, testing::Contains(testing::Key("Building the index on Rank in Items")));
+  EXPECT_THAT(totals,
+              testing::Contains(testing::Key("Checking the records before they are renumbered")));
+  EXPECT_THAT(totals,
+              testing::Contains(testing::Key("Renumbering the records; this cannot be stopped")));
   for (const auto& [stage, total] : totals) {
     EXPECT_EQ(total, int32_t(kBefore.size())) << stage;
     EXPECT_EQ(user.progressUnits[stage], "records") << stage;
@@ -292,6 +329,16 @@ PROCESS_TEST(PhysicalSort, RefusesATableThatItCannotRenumber) {
   EXPECT_EQ(SortTableByRankAndId(), kErrTableNotReorderable);
   EXPECT_EQ(user.alerts.size(), 1u);
   EXPECT_EQ(Selected(), (std::vector{5, 3, 1, 0, 4}));
+}
+
+// The order to renumber by must name each record once: a selection as long as the table that holds
+// one record twice, and so leaves another out, is refused before anything is written.
+PROCESS_TEST(PhysicalSort, RenumbersOnlyBySelectionsThatHoldEachRecordOnce) {
+  Fill();
+  ReplaceSelection(kItems, RecordList(std::vector{5, 4, 3, 2, 1, 1}));
+  EXPECT_EQ(ReorderRecordAddresses(kItems), kErrTableNotReorderable);
+  EXPECT_EQ(user.alerts.size(), 1u);
+  EXPECT_EQ(StoredIds(), kBefore);
 }
 
 }  // namespace
