@@ -440,6 +440,28 @@ PROCESS_TEST(ListsInFormsTest, AnOpenDropListIgnoresOtherKeys) {
   EXPECT_TRUE(open);
 }
 
+// A list that has room for two rows only still pages by a row less than it shows: by one.
+PROCESS_TEST(ListsInFormsTest, ADropListOfTwoRowsPagesByOne) {
+  ListsDialog form;
+  constexpr int16_t kTwoRowsHigh = 36;
+  script.Do([&] {
+    FindVariableObject(form.dialog->pageObjects, "aFruit")->style.size = kTwoRowsHigh;
+  });
+  const auto track = [] {
+    const Rect bar = gTransientWindow->controls[0]->rect;
+    return gTransientWindow->ToGlobal(bar.BottomRight() - Point{6, 24});
+  };
+  int page = 0, firstRow = 0;
+  script.Click("aFruit").ClickAt(track).Do([&] {
+    page = gTransientWindow->controls[0]->page;
+    firstRow = gTransientWindow->controls[0]->value + 1;
+  });
+  script.Key(kEscapeKey);
+  form.Run(script);
+  EXPECT_EQ(page, 2);
+  EXPECT_EQ(firstRow, 2);
+}
+
 PROCESS_TEST(ListsInFormsTest, AComboBoxKeepsWhatIsTypedOrChosenInElementZero) {
   ListsDialog form;
   const auto typed = [&] { return GetLongElement(GetDialogArray(form.dialog, "aCount"), 0); };
