@@ -175,7 +175,6 @@ void DrawSeriesMarker(Rect rect, int series) {
     case 6: return TbxFillRect(rect, kBlackPattern);
     case 7: cross(); return TbxFrameRect(rect);
     case 8: plus(); return TbxFrameRect(rect);
-    default: return;
   }
 }
 

@@ -116,6 +116,22 @@ TEST_F(StructureForms, ADocumentNamesItsObjectsAndTurnsTheOlderLayoutIntoChunks)
   EXPECT_EQ(FindVariableObject(*form, "aId")->name, "Variable2");
 }
 
+// A chunked form of page 0 alone is read with page 0 current, so that objects go where it has
+// room for them.
+TEST_F(StructureForms, AFormOfPageZeroAloneHasThatPageCurrent) {
+  Add(kFormResourceType, kFormId,
+      Group(kNativeOrder, "LAYO"_cc,
+            {Chunk(kNativeOrder, "PAG#"_cc, Words(kNativeOrder, {0})),
+             Chunk(kNativeOrder, "OVAL"_cc, Words(kNativeOrder, {0, 0, 9, 9}))}));
+  FormDocument document = NewFormDocument();
+  ASSERT_EQ(ReadFormDocument(document, kFormId), kNoErr);
+  ASSERT_EQ(document.form.pages.size(), 1u);
+  EXPECT_EQ(document.currentPage, 0);
+  EXPECT_EQ(GetDocumentPageObjects(document, kCurrentDocumentPage), &document.form.pages[0]);
+  InsertObjectAfter(document, FormObject(FormObjectType::kLine), nullptr);
+  EXPECT_EQ(document.form.pages[0].size(), 2u);
+}
+
 TEST_F(StructureForms, ATipNamedForAStringListItemShowsItAndIsWrittenForDialogs) {
   ByteWriter names(kNativeOrder);
   for (const auto& [name, number] : {std::pair{"Plain", 7}, {":100,2", 8}}) {
@@ -287,6 +303,32 @@ TEST(FormDocument, EntryOrderGoesByPositionAndLeavesOtherObjectsInPlace) {
   std::vector<int> lefts;
   for (const FormObject& object : document.form.pages[1]) lefts.push_back(object.record->rect.left);
   EXPECT_THAT(lefts, ElementsAre(5, 99, 30, 10));
+}
+
+// Groups that hold an object of the entry order move with it, and subforms do; a group of shapes
+// alone keeps its place.
+TEST(FormDocument, EntryOrderMovesGroupsWithEntryObjectsAndSubforms) {
+  using enum FormObjectType;
+  FormDocument document = NewFormDocument();
+  document.form.options.orderByPosition = true;
+  const auto add = [&](FormObjectType type, int top, int left,
+                       std::optional<FormObjectType> member = std::nullopt) {
+    FormObject object(type);
+    object.record->rect = Rect::FromSize({left, top}, 9, 9);
+    if (member) object.members.emplace_back(*member);
+    InsertObjectAfter(document, std::move(object), nullptr);
+  };
+  add(kGroup, 60, 0, kVariable);
+  add(kVariable, 50, 10);
+  add(kGroup, 5, 5, kOval);
+  add(kSubform, 30, 0);
+  add(kVariable, 20, 5);
+  SortEntryOrder(document, false);
+  std::vector<std::pair<int, int>> order;
+  for (const FormObject& object : document.form.pages[1])
+    order.emplace_back(object.record->rect.top, object.record->rect.left);
+  EXPECT_THAT(order, ElementsAre(std::pair(20, 5), std::pair(30, 0), std::pair(5, 5),
+                                 std::pair(50, 10), std::pair(60, 0)));
 }
 
 TEST(FormDocument, TakenNamesAreNumberedWithinTheirLength) {

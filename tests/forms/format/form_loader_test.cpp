@@ -249,6 +249,80 @@ TEST(FormWriters, EveryTypeKeepsItsNameAndAttributesAreWrittenOnlyWhenTheyChange
   EXPECT_TRUE(objects[1]->AsShape()->pen.framed);
 }
 
+// The older layout has no page 0: its objects are written with page 1, which a form of page 0
+// alone gets for them. A form without objects writes no page at all.
+TEST(FormWriters, SavedFlatKeepsTheObjectsOfAFormOfPageZeroAlone) {
+  using enum FormObjectType;
+  struct Case {
+    std::vector<FormObjectType> page0;
+    std::optional<std::vector<FormObjectType>> page1;
+    int16_t lastPage;
+    size_t objects;
+  };
+  const Case cases[] = {
+      {{kOval, kLine}, std::nullopt, 1, 2},
+      {{}, std::nullopt, 0, 0},
+      {{kOval}, std::vector{kRectangle}, 1, 2},
+      {{}, std::vector{kRectangle}, 1, 1},
+  };
+  for (const Case& test : cases) {
+    StoredForm form;
+    form.pages = std::vector<FormObjects>(test.page1 ? 2 : 1);
+    for (const FormObjectType type : test.page0) form.pages[0].emplace_back(type);
+    for (const FormObjectType type : test.page1.value_or(std::vector<FormObjectType>()))
+      form.pages[1].emplace_back(type);
+    const std::string what = std::to_string(&test - cases);
+    const Result<Bytes> flat = WriteFlatForm(*Reload(form));
+    ASSERT_TRUE(flat) << what;
+    ByteReader header(*flat, kNativeOrder);
+    header.Skip(2);
+    EXPECT_EQ(header.I16(), test.lastPage) << what;
+    const auto reread = *ReadFlatForm(*flat);
+    EXPECT_EQ(reread->AllObjects().size(), test.objects) << what;
+  }
+}
+
+// A subform's chunk: its rectangle, name, look, flags, subtable, the list form's name, the input
+// form's, its option byte and its fit flag, which only passes through.
+TEST(FormWriters, ASubformsChunkHoldsItsFieldsInOrderDownToItsFitFlag) {
+  StoredForm form = FormOf({FormObjectType::kSubform});
+  FormObject& object = form.pages[1].front();
+  SubformRecord& subform = *object.record->AsSubform();
+  subform.rect = {1, 2, 3, 4};
+  subform.name = "Sub";
+  subform.lookNumber = 4;
+  subform.lookFrameKind = 3;
+  subform.flags = 0x0800;
+  subform.subtableRef = -2;
+  subform.listFormName = "Rows";
+  subform.inputFormName = "In";
+  subform.resizeFlags = kResizeMoveH;
+  object.spareByte = 1;
+
+  ByteWriter chunk(kNativeOrder);
+  chunk.U32("MULT"_cc);
+  chunk.U32(32);
+  for (const int word : {1, 2, 3, 4}) chunk.I16(int16_t(word));
+  chunk.PText("Sub");
+  chunk.U32(4);
+  chunk.I16(3);
+  chunk.U16(0x0800);
+  chunk.I16(-2);
+  chunk.PText("Rows");
+  chunk.PText("In");
+  chunk.U8(kResizeMoveH);
+  chunk.U8(1);
+  const Bytes expected = chunk.Finish();
+  const Bytes written = *WriteChunkedForm(form);
+  EXPECT_NE(std::ranges::search(written, expected).begin(), written.end());
+
+  const StoredForm reread = *ReadStoredForm(written);
+  const FormObject& read = reread.pages.at(1).front();
+  EXPECT_EQ(read.spareByte, 1);
+  EXPECT_EQ(read.record->resizeFlags, kResizeMoveH);
+  EXPECT_EQ(read.record->AsSubform()->inputFormName, "In");
+}
+
 TEST(FormLoader, CutFormsFailAndMutatedOnesDoNoHarm) {
   std::mt19937 random(1);
   SetStyleListHandle(std::make_shared<StyleList>());

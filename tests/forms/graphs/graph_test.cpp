@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+#include <set>
+
+#include "platform/graphics/font.h"
 #include "platform/graphics/picture.h"
+#include "platform/graphics/text_drawing.h"
+#include "shell/settings/font_settings.h"
 #include "support/screenshot.h"
 #include "support/tool_resources.h"
 
@@ -159,6 +166,137 @@ TEST_F(GraphTest, AnXYGraphPlacesItsPointsByTheLabels) {
   record.xAutoScale = false;
   record.xMin = record.xMax = 5;
   EXPECT_EQ(ComputeXScale(record, scale).pixelsPerUnit, 0) << "no width: no x scale";
+}
+
+// The legend of a lines or points graph shows each series' marker in its 8 by 8 cell: an oval,
+// a frame, a cross from corner to corner, a plus through the middle, a filled oval, a filled
+// square, and the cross and the plus framed.
+TEST_F(GraphTest, EachSeriesHasItsOwnMarker) {
+  GraphRecord record = Sample(GraphKind::kPoints);
+  while (record.SeriesCount() < 8) record.series.push_back({PString<21>("More"), {2, 4, 6, 8}});
+  TestCanvas canvas(460, 300);
+  DrawChart(record, kGraphRect);
+  ASSERT_EQ(record.legendCells.size(), 8);
+  // Inked or not: a corner, the middle of the top edge, the middle of the top row but one, and
+  // the middle; the cell's last column and row are 7.
+  struct Marker {
+    bool corner, topMiddle, belowTopMiddle, middle;
+  };
+  const Marker markers[] = {
+      {false, true, false, false}, {true, true, false, false}, {true, false, false, true},
+      {false, true, true, true},   {false, true, true, true},  {true, true, true, true},
+      {true, true, false, true},   {true, true, true, true},
+  };
+  for (int series = 1; series <= 8; ++series) {
+    const Rect& cell = record.legendCells[series - 1];
+    const auto inked = [&](int h, int v) {
+      return canvas.At(cell.left + h, cell.top + v) != kWhitePixel;
+    };
+    const Marker& marker = markers[series - 1];
+    const std::string what = "series " + std::to_string(series);
+    for (const auto& [h, v] : {std::pair(0, 0), {7, 0}, {0, 7}, {7, 7}})
+      EXPECT_EQ(inked(h, v), marker.corner) << what << " at " << h << " " << v;
+    EXPECT_EQ(inked(4, 0), marker.topMiddle) << what;
+    EXPECT_EQ(inked(4, 1), marker.belowTopMiddle) << what;
+    EXPECT_EQ(inked(4, 4), marker.middle) << what;
+  }
+}
+
+// An x scale counts for lines and points graphs whose labels are numbers or dates; any other
+// graph with one is drawn as without it.
+TEST_F(GraphTest, OnlyLinesAndPointsOfNumberedLabelsTakeAnXScale) {
+  const auto pixels = [](GraphKind kind, LabelKind labels, bool xScale) {
+    GraphRecord record = Sample(kind);
+    record.labels = {PString<21>("1"), PString<21>("2"), PString<21>("4"), PString<21>("8")};
+    record.labelKind = labels;
+    record.xScaleAxis = xScale;
+    TestCanvas canvas(460, 300);
+    DrawChart(record, kGraphRect);
+    return PixelsAsText(canvas.portBits, kGraphRect);
+  };
+  struct Case {
+    GraphKind kind;
+    LabelKind labels;
+    bool takesIt;
+  };
+  const Case cases[] = {
+      {GraphKind::kLines, LabelKind::kReal, true},   {GraphKind::kPoints, LabelKind::kReal, true},
+      {GraphKind::kLines, LabelKind::kText, false},  {GraphKind::kBars, LabelKind::kReal, false},
+      {GraphKind::kStackedAreas, LabelKind::kReal, false},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(pixels(test.kind, test.labels, true) != pixels(test.kind, test.labels, false),
+              test.takesIt)
+        << int(test.kind) << " " << int(test.labels);
+  }
+}
+
+// A points graph marks each point of its first eight series on the plot, inside the plot's frame.
+TEST_F(GraphTest, ThePointsOfAPointsGraphAreMarkedOnThePlot) {
+  GraphRecord record = Sample(GraphKind::kPoints);
+  record.series.resize(1);
+  TestCanvas canvas(460, 300);
+  TbxTextFont(gDefaultFont);
+  TbxTextSize(gDefaultTextSize);
+  TbxTextFace(kFacePlain);
+  const int labelWidth = TbxTextWidth("WWWWWWW");
+  const ValueScale scale = ComputeValueScale(record, kGraphRect, labelWidth,
+                                             TbxTextWidth(record.series[0].name.View()) + 30);
+  const Rect plot{25, labelWidth, 25 + scale.plotHeight, labelWidth + scale.plotWidth};
+  DrawChart(record, kGraphRect);
+  const Rect inside = plot.Inset(1);
+  EXPECT_GT(inside.Width() * inside.Height() - CountPixels(canvas.portBits, inside, kWhitePixel),
+            0);
+}
+
+// Under the plot of a picture graph each category has its tick, 4 pixels long.
+TEST_F(GraphTest, EachCategoryOfAPictureGraphHasItsTick) {
+  GraphRecord record = Sample(GraphKind::kPictures);
+  TestCanvas canvas(460, 300);
+  DrawChart(record, kGraphRect);
+  constexpr int kPlotBottom = 300 - 70 + 25;
+  for (const int below : {1, 2}) {
+    const Rect row{kPlotBottom + below, 0, kPlotBottom + below + 1, 460};
+    EXPECT_EQ(460 - CountPixels(canvas.portBits, row, kWhitePixel), record.ValueCount()) << below;
+  }
+}
+
+// Each slice of a pie takes the colours and the pattern of its value's row in the legend.
+TEST_F(GraphTest, EachSliceOfAPieLooksLikeItsLegendSwatch) {
+  GraphRecord record = Sample(GraphKind::kPie);
+  record.labels.resize(3);
+  record.series = {{PString<21>("Share"), {1, 1, 2}}};
+  TestCanvas canvas(460, 300);
+  TbxTextFont(gDefaultFont);
+  TbxTextSize(gDefaultTextSize);
+  TbxTextFace(kFacePlain);
+  const int sample = TbxTextWidth("WWWWWWW");
+  int widest = 0;
+  for (const auto& label : record.labels) widest = std::max(widest, TbxTextWidth(label.View()));
+  const int avail = kGraphRect.Width() - 2 * sample - (widest + 30);
+  const int radius = std::min(kGraphRect.Height() - 40, avail) / 2;
+  const Point centre{sample + avail / 2, (kGraphRect.Height() - 40) / 2 + 20};
+  DrawChart(record, kGraphRect);
+  ASSERT_EQ(record.legendCells.size(), 3);
+
+  const auto colours = [&](const Rect& area) {
+    std::set<Pixel> seen;
+    for (int v = area.top; v < area.bottom; ++v)
+      for (int h = area.left; h < area.right; ++h) seen.insert(canvas.At(h, v));
+    return seen;
+  };
+  // The middle of each slice, half way out: a quarter, a quarter and a half from the top.
+  const double middles[] = {45, 135, 270};
+  std::set<std::set<Pixel>> kinds;
+  for (int slice = 0; slice < 3; ++slice) {
+    const double angle = middles[slice] * std::numbers::pi / 180;
+    const Point at{centre.h + int(std::sin(angle) * radius / 2),
+                   centre.v - int(std::cos(angle) * radius / 2)};
+    const std::set<Pixel> swatch = colours(record.legendCells[slice].Inset(1));
+    EXPECT_EQ(colours(Rect::FromSize({at.h - 4, at.v - 4}, 8, 8)), swatch) << slice;
+    kinds.insert(swatch);
+  }
+  EXPECT_EQ(kinds.size(), 3u) << "three swatches that differ";
 }
 
 }  // namespace

@@ -160,5 +160,97 @@ PROCESS_TEST(ListObjectTest, InvisibleTablesAndFieldsAreLeftOut) {
   EXPECT_EQ(VisibleTablesAndFields(InvisibleItems::kShown).size(), 3u);
 }
 
+// The table of stored lists in its own bytes: a count, a change stamp that every addition,
+// deletion and renaming moves on by one, 34 bytes an entry (its name in a field of 32, its id)
+// and 4 bytes of zeros. A fresh structure file has 50 bytes of zeros.
+PROCESS_TEST(ListObjectTest, TheTableOfStoredListsKeepsItsLayoutAndItsChangeStamp) {
+  using Entries = std::vector<std::pair<std::string, ResourceId>>;
+  const auto table = [] {
+    const ByteSpan bytes = gChoiceListTable.Span();
+    return Bytes(bytes.begin(), bytes.end());
+  };
+  const auto expected = [](uint32_t stamp, const Entries& entries) {
+    ByteWriter out(kNativeOrder);
+    out.U16(uint16_t(entries.size()));
+    out.U32(stamp);
+    for (const auto& [name, id] : entries) {
+      constexpr size_t kNameField = 32;
+      out.U8(uint8_t(name.size()));
+      for (const char c : name) out.U8(uint8_t(c));
+      out.Zeros(kNameField - 1 - name.size());
+      out.I16(id);
+    }
+    out.Zeros(4);
+    return out.Finish();
+  };
+  OpenSample(1);
+  EXPECT_EQ(table(), Bytes(50));
+
+  const ResourceId colours = *SaveChoiceList(Bytes(1), "Colours");
+  EXPECT_EQ(table(), expected(1, {{"Colours", colours}}));
+  const ResourceId towns = *SaveChoiceList(Bytes(1), std::string(40, 't'));
+  const std::string cutAt31(31, 't'), renamed(30, 'p');
+  EXPECT_EQ(table(), expected(2, {{"Colours", colours}, {cutAt31, towns}}));
+  ASSERT_EQ(RenameChoiceList(std::string(40, 'p'), towns), kNoErr);
+  EXPECT_EQ(table(), expected(3, {{"Colours", colours}, {renamed, towns}}));
+  ASSERT_EQ(DeleteChoiceList(colours), kNoErr);
+  EXPECT_EQ(table(), expected(4, {{renamed, towns}}));
+  EXPECT_EQ(ChoiceListName(1), renamed);
+  EXPECT_EQ(ChoiceListName(2), "");
+  EXPECT_EQ(DeleteChoiceList(colours), kErrResNotFound);
+  EXPECT_EQ(RenameChoiceList("x", colours), kErrResNotFound);
+  Reopen();
+  EXPECT_EQ(table(), expected(4, {{renamed, towns}}));
+}
+
+// A stored list begins with 44 bytes of settings, big-endian: 32 of zeros, the node icon, 0xFF,
+// whether its rows may be edited, its least row height and 4 of zeros. Only a load that asks for
+// the settings takes the editing flag.
+PROCESS_TEST(ListObjectTest, AStoredListsSettingsHaveTheirLayout) {
+  OpenSample(1);
+  ListObject list;
+  list.nodeIcon = 0x01020304;
+  list.editingAllowed = true;
+  list.minRowHeight = 0x0114;
+  const ResourceId id = *SaveChoiceList(Bytes(1), "Empty");
+  ASSERT_EQ(WriteChoiceList(id, list), kNoErr);
+  Bytes stored(32);
+  for (const uint8_t byte : {1, 2, 3, 4, 0xFF, 1, 1, 0x14, 0, 0, 0, 0, 0, 0}) stored.push_back(byte);
+  const ByteSpan data = ChoiceListAt(1).data.Span();
+  EXPECT_EQ(Bytes(data.begin(), data.end()), stored);
+
+  for (const ListSettings settings : {ListSettings::kSkip, ListSettings::kLoad}) {
+    ListObject loaded;
+    loaded.iconStyle = true;
+    ASSERT_EQ(LoadChoiceListIntoList(id, loaded, settings), kNoErr);
+    EXPECT_EQ(loaded.nodeIcon, 0x01020304u);
+    EXPECT_EQ(loaded.minRowHeight, 0x0114);
+    EXPECT_FALSE(loaded.iconStyle);
+    EXPECT_EQ(loaded.editingAllowed, settings == ListSettings::kLoad);
+  }
+}
+
+// A list is looked up in the table by its name or by its id, and the one of its id is found by the
+// id even when the table does not name it.
+PROCESS_TEST(ListObjectTest, AListIsFoundByItsNameOrItsId) {
+  OpenSample(1);
+  constexpr ResourceId kUnlisted = 900;
+  ASSERT_EQ(AddStructureResource(kChoiceListType, kUnlisted, Bytes(3)), kNoErr);
+  const ResourceId towns = *SaveChoiceList(Bytes(1), "Towns");
+  const auto found = [](const StoredChoiceList& list) {
+    return std::tuple(list.id, std::string(list.name.View()), list.data.Span().size());
+  };
+  using Found = std::tuple<ResourceId, std::string, size_t>;
+  EXPECT_EQ(found(ChoiceListResource("", towns)), Found(towns, "Towns", 1));
+  EXPECT_EQ(found(ChoiceListResource("tOWNS")), Found(towns, "Towns", 1));
+  EXPECT_EQ(found(ChoiceListResource("Nowhere")), Found(0, "", 0));
+  EXPECT_EQ(found(ChoiceListEntry("", towns)), Found(towns, "Towns", 1));
+  EXPECT_EQ(found(ChoiceListEntry("Towns")), Found(towns, "Towns", 1));
+  EXPECT_EQ(found(ChoiceListEntry("", kUnlisted)), Found(kUnlisted, "", 3));
+  EXPECT_EQ(found(ChoiceListEntry("Nowhere")), Found(0, "", 0));
+  EXPECT_EQ(found(ChoiceListAt(1)), Found(towns, "Towns", 1));
+  EXPECT_EQ(found(ChoiceListAt(2)), Found(0, "", 0));
+}
+
 }  // namespace
 }  // namespace zq

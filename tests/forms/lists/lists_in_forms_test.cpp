@@ -10,6 +10,7 @@
 #include "forms/lists/choice_lists.h"
 #include "forms/lists/icon_ref.h"
 #include "forms/lists/list_drawing.h"
+#include "forms/lists/list_interaction.h"
 #include "forms/lists/list_samples.h"
 #include "forms/lists/list_scrolling.h"
 #include "forms/lists/tab_control.h"
@@ -391,15 +392,74 @@ PROCESS_TEST(ListsInFormsTest, ADropListScrollsByItsBarBeforeARowIsChosen) {
   const auto track = inOpenList([](const Rect& bar) { return bar.BottomRight() - Point{6, 24}; });
   const auto topRow = inOpenList([](const Rect&) { return Point{10, 6}; });
   std::vector<int> firstRows;
-  const auto note = [&] { firstRows.push_back(gTransientWindow->controls[0]->value + 1); };
+  int page = 0;
+  const auto note = [&] {
+    firstRows.push_back(gTransientWindow->controls[0]->value + 1);
+    page = gTransientWindow->controls[0]->page;
+  };
   script.Click("aFruit").ClickAt(downArrow).Do(note).ClickAt(track).Do(note).ClickAt(topRow);
   script.Do([&] {
     ASSERT_EQ(firstRows.size(), 2u);
     EXPECT_EQ(firstRows[0], 2);
     EXPECT_GT(firstRows[1], 4);
+    EXPECT_EQ(firstRows[1], firstRows[0] + page - 1) << "a page less one row";
     EXPECT_EQ(form.Current("aFruit"), firstRows[1]);
   });
   form.Run(script);
+}
+
+// The text of a row too narrow for it is found on the rows as they are now, after a change that
+// has not been drawn yet; a row whose text fits has none.
+PROCESS_TEST(ListsInFormsTest, ACutRowIsFoundOnTheRowsAsTheyAreNow) {
+  ListsDialog form;
+  ListObject& tree = form.tree;
+  const std::string wide(60, 'W');
+  std::optional<CutListText> cut, fits;
+  script.Do([&] {
+    ItemOf(tree, "bark").text = wide;
+    ItemOf(tree, "ash").expanded = true;
+    MarkListDirty(tree);
+    cut = FindCutListText(tree, ListRowRect(tree, 2).Centre());
+    fits = FindCutListText(tree, ListRowRect(tree, 3).Centre());
+  });
+  form.Run(script);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->text, wide);
+  EXPECT_EQ(cut->cell.left, ListRowTextLeft(tree, 2));
+  EXPECT_FALSE(fits);
+}
+
+// Keys other than the arrows, Return, Enter and Escape leave an open drop-down list as it is.
+PROCESS_TEST(ListsInFormsTest, AnOpenDropListIgnoresOtherKeys) {
+  ListsDialog form;
+  bool open = false;
+  script.Click("aFruit").Type("xb").Key(kTabKey).Do([&] { open = gTransientWindow != nullptr; });
+  script.Key(kReturnKey);
+  script.Do([&] { EXPECT_EQ(form.Current("aFruit"), 1); });
+  form.Run(script);
+  EXPECT_TRUE(open);
+}
+
+// A list that has room for two rows only still pages by a row less than it shows: by one.
+PROCESS_TEST(ListsInFormsTest, ADropListOfTwoRowsPagesByOne) {
+  ListsDialog form;
+  constexpr int16_t kTwoRowsHigh = 36;
+  script.Do([&] {
+    FindVariableObject(form.dialog->pageObjects, "aFruit")->style.size = kTwoRowsHigh;
+  });
+  const auto track = [] {
+    const Rect bar = gTransientWindow->controls[0]->rect;
+    return gTransientWindow->ToGlobal(bar.BottomRight() - Point{6, 24});
+  };
+  int page = 0, firstRow = 0;
+  script.Click("aFruit").ClickAt(track).Do([&] {
+    page = gTransientWindow->controls[0]->page;
+    firstRow = gTransientWindow->controls[0]->value + 1;
+  });
+  script.Key(kEscapeKey);
+  form.Run(script);
+  EXPECT_EQ(page, 2);
+  EXPECT_EQ(firstRow, 2);
 }
 
 PROCESS_TEST(ListsInFormsTest, AComboBoxKeepsWhatIsTypedOrChosenInElementZero) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "forms/format/object_kinds.h"
 #include "forms/looks/grey_ramp.h"
 #include "forms/looks/look.h"
 #include "platform/graphics/graphics.h"
@@ -88,6 +89,96 @@ TEST_F(LookTest, FramesReportTheirInsideOrLeaveThemselvesToTheCaller) {
     EXPECT_EQ(InkBounds(canvas.portBits), look == 4 ? rect : Rect{});
     frame.variation = LookVariation::kDouble;
     EXPECT_EQ(Draw(look, frame).rect, rect.Inset(look < 3 ? 3 : 4));
+  }
+}
+
+// Where frames of looks 1 to 3 put their pixels. A plain object frame rings the object one pixel
+// out, and a dotted one takes every other pixel of that ring. A 3D rectangle frame in looks 1 and
+// 2 lies inside its rectangle, framed in the button text colour, and gives back the inside of
+// that frame. A double object frame in looks 1 and 2 rings the object 4 and 2 pixels out.
+TEST_F(LookTest, FramesInLooksOneAndTwoLieWhereTheirVariationsPutThem) {
+  const Rect rect{10, 10, 30, 50};
+  const Pixel text = gButtonTextRGB.ToPixel();
+  const auto drawn = [&](int look, LookKind kind, LookVariation variation, Rect* inside = nullptr) {
+    auto canvas = std::make_unique<TestCanvas>(70, 50);
+    LookParamBlock block = Block(kind, rect);
+    block.variation = variation;
+    const LookParamBlock after = Draw(look, block);
+    if (inside) *inside = after.rect;
+    return canvas;
+  };
+  const auto inked = [](const TestCanvas& canvas) {
+    return 70 * 50 - CountPixels(canvas.portBits, canvas.portRect, kWhitePixel);
+  };
+  for (int look = 1; look <= 2; ++look) {
+    const std::string what = "look " + std::to_string(look);
+    const auto plain = drawn(look, kObjectFrame, LookVariation::kPlain);
+    EXPECT_EQ(InkBounds(plain->portBits), rect.Inset(-1)) << what;
+    EXPECT_EQ(inked(*plain), 2 * 42 + 2 * 20) << what;
+    const auto dotted = drawn(look, kObjectFrame, LookVariation::kDotted);
+    EXPECT_EQ(InkBounds(dotted->portBits), rect.Inset(-1)) << what;
+    EXPECT_EQ(inked(*dotted), 42 + 20) << what;
+
+    Rect inside;
+    const auto sunken = drawn(look, kRectFrame, LookVariation::kSunken, &inside);
+    EXPECT_EQ(InkBounds(sunken->portBits), rect) << what;
+    EXPECT_EQ(sunken->At(rect.left, rect.top), text) << what;
+    EXPECT_EQ(inside, Rect(11, 11, 28, 48)) << what;
+    const auto raised = drawn(look, kRectFrame, LookVariation::kRaised, &inside);
+    EXPECT_EQ(InkBounds(raised->portBits), rect) << what;
+    EXPECT_EQ(raised->At(rect.right - 1, rect.bottom - 1), text) << what;
+    EXPECT_EQ(inside, Rect(12, 12, 29, 49)) << what;
+
+    const auto twice = drawn(look, kObjectFrame, LookVariation::kDouble);
+    EXPECT_EQ(InkBounds(twice->portBits), rect.Inset(-4)) << what;
+    EXPECT_NE(twice->At(rect.left - 2, rect.top + 5), kWhitePixel) << what;
+    EXPECT_EQ(twice->At(rect.left - 3, rect.top + 5), kWhitePixel) << what;
+    EXPECT_EQ(twice->At(rect.left - 1, rect.top + 5), kWhitePixel) << what;
+  }
+}
+
+// In look 3 a raised entry field's frame has a dark inner edge at its lower right and rings the
+// object 2 pixels out; any other raised object has its two strokes 1 and 2 pixels out, reaching 3
+// pixels out at the upper left.
+TEST_F(LookTest, ARaisedObjectFrameInLookThreeTellsAnEntryFieldFromOtherObjects) {
+  const Rect rect{10, 10, 30, 50};
+  const Pixel face = gButtonFaceRGB.ToPixel();
+  for (const uint8_t subKind : {uint8_t(VariableObjectKind::kEnterable), uint8_t(4)}) {
+    const TestCanvas canvas(70, 50);
+    Draw(3, Block(kBackground, canvas.portRect));
+    LookParamBlock block = Block(kObjectFrame, rect);
+    block.variation = LookVariation::kRaised;
+    block.subKind = subKind;
+    Draw(3, block);
+    const bool field = subKind == uint8_t(VariableObjectKind::kEnterable);
+    const std::string what = "sub-kind " + std::to_string(subKind);
+    EXPECT_EQ(InkBounds(canvas.portBits, face),
+              field ? rect.Inset(-2) : Rect(rect.top - 3, rect.left - 3, rect.bottom + 2,
+                                            rect.right + 2))
+        << what;
+    EXPECT_EQ(canvas.At(rect.right, rect.bottom) == gButtonTextRGB.ToPixel(), field) << what;
+  }
+}
+
+// Which variations a frame leaves to the form's painter, in looks 1 to 3.
+TEST_F(LookTest, FramesLeaveTheVariationsThatTheyDoNotDrawToTheCaller) {
+  using enum LookVariation;
+  const std::pair<LookKind, std::vector<LookVariation>> drawnOnes[] = {
+      {kRectFrame, {kRaised, kSunken, kDouble}},
+      {kOvalFrame, {kRaised, kSunken, kDouble}},
+      {kRoundRectFrame, {kDouble}},
+  };
+  for (int look = 1; look <= 3; ++look) {
+    for (const auto& [kind, drawn] : drawnOnes) {
+      for (const LookVariation variation : {kPlain, kDotted, kRaised, kSunken, kDouble}) {
+        const TestCanvas canvas(70, 50);
+        LookParamBlock block = Block(kind, {10, 10, 30, 50});
+        block.variation = variation;
+        const bool draws = std::ranges::find(drawn, variation) != drawn.end();
+        EXPECT_EQ(DrawBlock(look, block).leftToCaller, !draws)
+            << "look " << look << ", kind " << int(kind) << ", variation " << int(variation);
+      }
+    }
   }
 }
 
