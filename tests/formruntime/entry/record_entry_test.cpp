@@ -197,6 +197,10 @@ PROCESS_TEST(RecordEntryTest, AnEntryRefusedItsFormOrItsTableShowsNothingAndSays
     EXPECT_FALSE(Enter()) << each.refusal;
     EXPECT_EQ(user.alerts.size(), each.alerted ? 1u : 0u) << each.refusal;
     EXPECT_EQ(user.ErrorCodes(), each.reported) << each.refusal;
+    if (!each.reported.empty()) {
+      EXPECT_EQ(user.errors.back().errorClass, ErrorClassIndex::kReadRecord);
+      EXPECT_THAT(user.errors.back().Summary(), HasSubstr("Table: People, record 0"));
+    }
     EXPECT_EQ(each.left.value_or(gLanguageError), gLanguageError) << each.refusal;
     put(kAccessGroupOffset, 0);
     put(kFormIdOffset, formId);

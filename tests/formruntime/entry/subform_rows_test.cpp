@@ -395,9 +395,9 @@ PROCESS_TEST(ShownPetsTest, AClickSelectsARowOfASubformThatIsOnlyShown) {
   script.WaitTicks(apart).ClickAt(Row("pets", 1)).Do(note);
   script.WaitTicks(apart).ClickAt(Row("pets", -1)).Do(note).Click("bOK");
   EXPECT_TRUE(Enter(kPeople));
-  EXPECT_THAT(moments, ElementsAre(Moment{2, 1, true}, Moment{1, 0, true}, Moment{1, 0, true},
-                                   Moment{0, kNoRow, false}, Moment{2, 1, true},
-                                   Moment{2, 1, true}));
+  EXPECT_THAT(moments,
+              ElementsAre(Moment{2, 1, true}, Moment{1, 0, true}, Moment{1, 0, true},
+                          Moment{0, kNoRow, false}, Moment{2, 1, true}, Moment{2, 1, true}));
   EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
 }
 
