@@ -142,6 +142,23 @@ PROCESS_TEST(RecordEntryTest, TheMoveButtonsSaveTheRecordAndShowAnother) {
   ExpectCleanDataFile();
 }
 
+// A key without a character presses none of the buttons, none of which has a key of its own: the
+// entry stays on its record.
+PROCESS_TEST(RecordEntryTest, AKeyWithoutACharacterPressesNoButton) {
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  bool running = false;
+  int32_t shown = -1;
+  script.Key('\0').WaitTicks(10).Do([&] {
+    const EntryState* front = GetWindowEntryState(TbxFrontWindow());
+    running = front && front->entryRunning();
+    shown = front ? front->recordNumber : -1;
+  });
+  script.Click("bCancel");
+  EXPECT_FALSE(Enter());
+  EXPECT_TRUE(running);
+  EXPECT_EQ(shown, 0);
+}
+
 // Keys that arrive together are typed in one go up to the first that does more than type: the Tab
 // among them still moves on, and what follows it lands in the next field.
 PROCESS_TEST(RecordEntryTest, KeysTypedAheadStopAtTheFirstThatMovesOn) {
@@ -197,6 +214,10 @@ PROCESS_TEST(RecordEntryTest, AnEntryRefusedItsFormOrItsTableShowsNothingAndSays
     EXPECT_FALSE(Enter()) << each.refusal;
     EXPECT_EQ(user.alerts.size(), each.alerted ? 1u : 0u) << each.refusal;
     EXPECT_EQ(user.ErrorCodes(), each.reported) << each.refusal;
+    if (!each.reported.empty()) {
+      EXPECT_EQ(user.errors.back().errorClass, ErrorClassIndex::kReadRecord);
+      EXPECT_THAT(user.errors.back().Summary(), HasSubstr("Table: People, record 0"));
+    }
     EXPECT_EQ(each.left.value_or(gLanguageError), gLanguageError) << each.refusal;
     put(kAccessGroupOffset, 0);
     put(kFormIdOffset, formId);

@@ -5,6 +5,7 @@
 #include "formruntime/entry/entry_process.h"
 #include "formruntime/entry/table_form_fixture.h"
 #include "foundation/settings/cust_settings.h"
+#include "shell/process/process.h"
 #include "shell/reporting/errors.h"
 #include "storage/access/data_access.h"
 #include "storage/access/transactions.h"
@@ -397,9 +398,9 @@ PROCESS_TEST(ShownPetsTest, AClickSelectsARowOfASubformThatIsOnlyShown) {
   script.WaitTicks(apart).ClickAt(Row("pets", 1)).Do(note);
   script.WaitTicks(apart).ClickAt(Row("pets", -1)).Do(note).Click("bOK");
   EXPECT_TRUE(Enter(kPeople));
-  EXPECT_THAT(moments, ElementsAre(Moment{2, 1, true}, Moment{1, 0, true}, Moment{1, 0, true},
-                                   Moment{0, kNoRow, false}, Moment{2, 1, true},
-                                   Moment{2, 1, true}));
+  EXPECT_THAT(moments,
+              ElementsAre(Moment{2, 1, true}, Moment{1, 0, true}, Moment{1, 0, true},
+                          Moment{0, kNoRow, false}, Moment{2, 1, true}, Moment{2, 1, true}));
   EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
 }
 
@@ -514,6 +515,23 @@ PROCESS_TEST(SubformLevelTest, AnOpenedPhoneMovesToTheOtherPhones) {
   ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
   EXPECT_THAT(Phones(), ElementsAre("111", "2228", "333"));
   ExpectCleanDataFile();
+}
+
+// A phone's level runs on the person's table, which is in entry already: closing the level leaves
+// that table in entry until the person's own entry ends.
+PROCESS_TEST(SubformLevelTest, AClosedPhoneLeavesThePersonsTableInEntry) {
+  std::vector<bool> inEntry;
+  // The scripted user's steps run in a process of their own.
+  ProcessRecord& entering = *gCurrentProcess;
+  const auto note = [&] {
+    inEntry.push_back(entering.State<EntryProcessState>().tablesInEntry[kPeople]);
+  };
+  script.Do(note).ClickAt(Row("phones", 0)).Click("bOpen");
+  script.WaitUntil(PhoneShown("111"), "the phone").Do(note);
+  script.Click("bOK").WaitUntil(BackInForm, "back in the form").Do(note).Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  note();
+  EXPECT_THAT(inEntry, ElementsAre(true, true, true, false));
 }
 
 // At either end of the selection the level knows that there is nothing past it, and the buttons

@@ -9,8 +9,10 @@
 #include "formruntime/views/text_lines_view.h"
 #include "formruntime/views/tree_list_item.h"
 #include "formruntime/views/view_window.h"
+#include "platform/graphics/colour.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/windows.h"
+#include "support/screenshot.h"
 #include "support/scripted_user.h"
 
 namespace zq::views {
@@ -413,6 +415,28 @@ TEST_F(OutlineNavigationTest, AnExpanderTogglesWhenReleasedOverItOrAtOnceInTheTr
     EXPECT_EQ(Selected(), -1);  // an expander selects nothing
     (void)child;
   }
+}
+
+// An expander shows which way its row stands: it points right while the row is closed, and down
+// once it is open.
+TEST_F(OutlineNavigationTest, AnExpanderPointsDownOnceItsRowIsOpen) {
+  MakeOutline(kListSelectable);
+  const int parent = rows[0];
+  List().InsertListItem(parent, -1, {.text = "child"});
+  const Rect row = RowRect(parent);
+  const Point centre{row.left + 3 + 8, row.top + 8};
+  // Only the closed triangle reaches below the centre on its left, only the open one right of it
+  // above.
+  const Point closedOnly = centre + Point{-2, 3}, openOnly = centre + Point{3, -2};
+  std::vector<std::pair<bool, bool>> inked;
+  const auto note = [&] {
+    const auto ink = [&](Point at) { return PixelAt(window->portBits, at) != kWhitePixel; };
+    inked.emplace_back(ink(closedOnly), ink(openOnly));
+  };
+  user.WaitTicks(1).Do(note).Click(window->ToGlobal(centre)).WaitTicks(1).Do(note);
+  user.Key(kEscapeKey);
+  Run();
+  EXPECT_THAT(inked, ElementsAre(Pair(true, false), Pair(false, true)));
 }
 
 // Cut, copy, paste, clear and select all go from the view to the text being edited, and to
