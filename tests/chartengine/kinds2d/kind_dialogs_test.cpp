@@ -66,6 +66,16 @@ TEST(Kind2DDialogs, EachKindTakesWhatItsDialogSetsAndACancelChangesNothing) {
   EXPECT_EQ(RunDialog(area, lines), 1);
   EXPECT_EQ(lines.kind, kChartLine);
   EXPECT_EQ(LineTailOf(lines).markers, 0);
+  // Its two check boxes stack the series and lay the chart on its side, and clear them again.
+  for (const int32_t box : {1, 0}) {
+    host.ExpectDialog("ct_LineChartOptions",
+                      {"vStack", "vHoriz", "vRb1", "vRb2", "vRb3", "vOk", "vCancel"},
+                      {ChartTestHost::Set("vStack", box), ChartTestHost::Set("vHoriz", box),
+                       ChartTestHost::Ok()});
+    EXPECT_EQ(RunDialog(area, lines), 1);
+    EXPECT_EQ(LineTailOf(lines).stackMode, box);
+    EXPECT_EQ(LineTailOf(lines).horizontal, box);
+  }
 
   ChartRecord xy = Made(area, kChartXY);
   const std::vector<std::string> items{"vShowLine", "pRB1", "pRB2", "pRB3", "pRB4",   "lRB1",

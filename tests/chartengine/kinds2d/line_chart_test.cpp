@@ -67,6 +67,10 @@ TEST(LineChart, DrawsLinesAndMarkersAndFindsTheSeriesAtAMarker) {
   int32_t hit = 0;
   ASSERT_EQ(Send(area, chart, kChartHitTest, markers[3].Centre(), &hit), 0);
   EXPECT_EQ(hit, MakePartId(kPartSeries, 2));
+  // Beyond the plot's right edge, where no part of the chart lies, nothing is hit.
+  ASSERT_EQ(Send(area, chart, kChartHitTest, Point{chart.plot.right + 10, chart.plot.top + 2}, &hit),
+            0);
+  EXPECT_EQ(hit, 0);
   ValueTipRequest tip{.point = markers[2].Centre()};
   ASSERT_EQ(Send(area, chart, kChartValueTip, &tip), 0);
   EXPECT_EQ(tip.category, 2);

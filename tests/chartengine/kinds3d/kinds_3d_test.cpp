@@ -468,6 +468,15 @@ TEST_F(Kinds3D, TheFrameRefitsThePlotAndLabelsTitlesAndMarksAnswer) {
   EXPECT_EQ(hit, MakePartId(kPart3DTitle, 0));
   ASSERT_EQ(Send(kChartHitTest, part.labels[1].rect.Centre(), chart, &hit), 0);
   EXPECT_EQ(hit, MakePartId(kPart3DLabels, 1)) << "the value labels";
+  // A category label is hit on its text, somewhere in the labels' rectangle.
+  bool categoryHit = false;
+  const Rect categories = part.labels[0].rect;
+  for (int v = categories.top; v < categories.bottom && !categoryHit; ++v)
+    for (int h = categories.left; h < categories.right && !categoryHit; h += 2) {
+      ASSERT_EQ(Send(kChartHitTest, Point{h, v}, chart, &hit), 0);
+      categoryHit = hit == MakePartId(kPart3DLabels, 0);
+    }
+  EXPECT_TRUE(categoryHit) << "the category labels";
 
   // The selection marks of a face are squares at its corners, in every column of its series.
   ASSERT_EQ(Send(kChartDraw, int32_t(0), chart), 0);
