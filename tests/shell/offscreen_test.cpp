@@ -47,6 +47,25 @@ TEST_F(OffscreenTest, AModeAskedForMeanwhileWaitsForTheNextBegin) {
   EXPECT_EQ(GetOffscreenLevel(), 0);
 }
 
+// Only the owner at the first level shows the drawing so far, and goes on drawing offscreen; a
+// flush anywhere else changes nothing.
+TEST_F(OffscreenTest, AFlushShowsTheDrawingOnlyAtTheFirstLevel) {
+  const ScopedValue drawing(gCurrentProcess->drawingRect, kArea);
+  FlushOffscreenToWindow();
+  EXPECT_EQ(TbxGetPort(), &window);
+  BeginOffscreenDrawingInPort(kArea);
+  BeginOffscreenDrawingInPort(kArea);
+  TbxPaintRect(kArea.Inset(1));
+  FlushOffscreenToWindow();
+  EXPECT_EQ(BlackPixels(), 0);
+  LeaveOffscreenLevel();
+  FlushOffscreenToWindow();
+  EXPECT_EQ(InkBounds(window.portBits), kArea.Inset(1));
+  EXPECT_NE(TbxGetPort(), &window);
+  EndOffscreenDrawing();
+  EXPECT_EQ(TbxGetPort(), &window);
+}
+
 TEST_F(OffscreenTest, APictureBeingRecordedGetsTheDrawingItself) {
   const OwnedHandle picture(TbxOpenPicture(window.portRect));
   {

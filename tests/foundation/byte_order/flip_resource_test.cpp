@@ -195,6 +195,32 @@ TEST_F(FlipResource, GroupsCannotNestWithoutEnd) {
   EXPECT_FALSE(ForStructure(FlipDirection::kToNative, "FOZQ"_cc, form));
 }
 
+// A style list whose count reads above 255 is in the other order already, and is left alone.
+TEST_F(FlipResource, AStyleListInTheOtherOrderAlreadyIsLeftAlone) {
+  const std::string layout = "#0001 w1 b32 w1 b204";
+  const Bytes big = Stored(layout, ByteOrder::kBig);
+  const Bytes native = Stored(layout, kNativeOrder);
+  if (big == native) GTEST_SKIP() << "a big-endian machine has no other order";
+  Bytes in = native;
+  (void)FlipResourceIn("Styl"_cc, in);
+  EXPECT_EQ(in, native);
+  Bytes out = big;
+  (void)FlipResourceOut("Styl"_cc, out);
+  EXPECT_EQ(out, big);
+}
+
+// Of the types that no rule names, one whose name begins with "Fi" fits only when its first byte
+// is its size less one; it is left as it is either way.
+TEST_F(FlipResource, AnFiTypeFitsOnlyWhenItsFirstByteGivesItsSize) {
+  const std::pair<Bytes, bool> cases[] = {
+      {{4, 1, 2, 3, 5}, true}, {{3, 1, 2, 3, 5}, false}, {{5, 1, 2, 3, 5}, false}, {{}, false}};
+  for (const auto& [stored, fits] : cases) {
+    Bytes data = stored;
+    EXPECT_EQ(FlipResourceIn("Fizz"_cc, data), fits) << data.size();
+    EXPECT_EQ(data, stored);
+  }
+}
+
 TEST_F(FlipResource, TemplatesOfStructuresThatAreNoResources) {
   for (const auto& [id, layout] :
        std::vector<std::pair<SwapTemplateId, std::string>>{{1, "l5 b16"},

@@ -173,6 +173,15 @@ PROCESS_TEST(EventRoutingTest, ARoundEndsAtAKeyButTakesTheUpdatesOfAllWindows) {
   EXPECT_TRUE(IsEventQueued(kUserProcess, kUpdateEvent));
 }
 
+PROCESS_TEST(EventRoutingTest, EscapeWithControlReachesNobody) {
+  TbxPostKey(kEscapeKey, kControlKey);
+  RunOnMainProcess([] { RouteInput(0); });
+  EXPECT_EQ(PeekQueuedEvent(kKeyMask).what, kNullEvent);
+  TbxPostKey(kEscapeKey);
+  RunOnMainProcess([] { RouteInput(0); });
+  EXPECT_EQ(TakeQueuedEvent(kKeyMask).Character(), kEscapeKey);
+}
+
 PROCESS_TEST(EventRoutingTest, OnlyAWindowWithADrawProcedureIsDrawnInItsOwner) {
   Window* drawn = NewProgramWindow({.bounds = kLeft});
   Window* plain = NewProgramWindow({.bounds = kRight});

@@ -16,7 +16,8 @@
 // integer, an extended and an 8-byte real and a long: it answers their sum as an 8-byte real and
 // doubles each of them. `zq_test_ask` hands a whole block to the
 // program's service, as a package would. Built with TEST_PACKAGE_CRASHES it brings the program down
-// as it describes itself; with TEST_PACKAGE_REFUSES it refuses to be loaded.
+// as it describes itself; with TEST_PACKAGE_REFUSES it refuses to be loaded; with
+// TEST_PACKAGE_MISCOUNTS it claims one routine more than it describes.
 
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,9 @@ extern "C" __attribute__((visibility("default"))) int32_t zq_package(int32_t sel
       block->package.secondId = 1;
       block->package.routineCount = 7;
       block->count = 7;
+#if defined(TEST_PACKAGE_MISCOUNTS)
+      ++block->package.routineCount;
+#endif
       gServices = block->services;
       Name(block->routines[0].name, "Double it");
       block->routines[0].number = 1;
