@@ -271,6 +271,10 @@ TEST_F(Detokenizer, RefusesCodeOutOfItsBounds) {
     code.tokens = Hex(hex);
     EXPECT_EQ(ValidateTokenizedCode(code, fields_.get()), error) << hex;
   }
+  // An operator code past the last one has no text: nothing is printed for it.
+  TokenizedCode beyond;
+  beyond.tokens = Hex("0000 1900 0000 ff00");
+  EXPECT_EQ(DetokenizeLine(beyond, fields_.get()).text, "");
 }
 
 TEST_F(Detokenizer, StoresMethodsInEitherByteOrder) {
