@@ -140,6 +140,7 @@ TEST_F(Detokenizer, PrintsReadsAndSeparatesWhatWouldMerge) {
        "v:=Name\xA5"
        "Amount"},
       {"v:=a\xA5If\xA5(b)", "v:=a\xA5If (b)"},
+      {"v:=a:\xA5=b", "v:=a:\xA5=b"},  // a name ending in ':' before '=' is no assignment
       {"v:=\xD7+1", "v:=\xD7+1"},
       {"v:=$65535", "v:=$65535"},
       {"t:=\xA0"
