@@ -154,6 +154,15 @@ PROCESS_TEST(Dispatch, VariableArgumentsAreWrittenBack) {
   int32_t number = 0;
   EXPECT_TRUE(GetVariableArgLong(frame, 3, number));
   EXPECT_EQ(number, -3);
+  // A longint or a time gives its value; another kind gives nothing.
+  for (const auto& [held, wanted] : {std::pair{V::Longint(-9), std::optional<int32_t>(-9)},
+                                     {V::Time(3600), 3600},
+                                     {V::Text("12"), std::nullopt}}) {
+    SetVariableInProcess("n", held);
+    number = 0;
+    EXPECT_EQ(GetVariableArgLong(frame, 1, number), wanted.has_value());
+    EXPECT_EQ(number, wanted.value_or(0));
+  }
 
   gLanguageError = kNoErr;
   AssignLongToArgument(frame, 2, 5);  // a plain value
@@ -166,6 +175,30 @@ PROCESS_TEST(Dispatch, VariableArgumentsAreWrittenBack) {
   V slot;
   EXPECT_EQ(GetPictureArgument(frame, 3, slot), Bytes({1, 2}));
   EXPECT_EQ(GetBlobArgument(frame, 3, slot), std::nullopt);
+}
+
+// A declared parameter of another kind refuses new bytes with error 64, and is left alone, without
+// an error, when bytes are only written back; one that was not declared takes them.
+PROCESS_TEST(Dispatch, BytesKeepToAParameterOfADeclaredKind) {
+  std::vector<V> parameters{V(), V::Real(2), V::Real(3)};
+  parameters[1].flag = 1;  // declared a real
+  LineContext line;
+  line.parameters = &parameters;
+  std::vector<RoutineArgument> arguments{ParameterReference{1}, ParameterReference{2}};
+  RoutineCallFrame frame{.savedContext = &line, .arguments = arguments};
+  gLanguageError = kNoErr;
+  AssignBlobArgument(frame, 1, {1, 2});
+  EXPECT_EQ(gLanguageError, Error(64));
+  EXPECT_TRUE(parameters[1] == V::Real(2));
+  gLanguageError = kNoErr;
+  V slot = parameters[1];
+  ReplaceBlobArgument(frame, 1, {1, 2}, slot);
+  EXPECT_EQ(gLanguageError, kNoErr);
+  EXPECT_TRUE(parameters[1] == V::Real(2));
+  AssignBlobArgument(frame, 2, {1, 2});
+  EXPECT_EQ(gLanguageError, kNoErr);
+  V taken;
+  EXPECT_EQ(GetBlobArgument(frame, 2, taken), Bytes({1, 2}));
 }
 
 }  // namespace

@@ -64,6 +64,54 @@ PROCESS_TEST(Methods, RunTheirControlStructuresInEitherByteOrder) {
   ExpectControlRan();
 }
 
+// A While whose condition fails at once, and a branch that has run, go on after the end that
+// closes their own structure, past the structures nested in them.
+PROCESS_TEST(Methods, SkipPastTheStructuresNestedInAStructureLeft) {
+  OpenWithMethods({{"Nested", R"(t:="a"
+While (t="x")
+While (t="y")
+never:=1
+End while
+inside:=1
+End while
+Choose
+When (t="a")
+Choose
+When (t="b")
+never:=2
+End choose
+picked:=1
+When (t="a")
+never:=3
+End choose
+after:=1)"}});
+  ASSERT_TRUE(Run("Nested"));
+  EXPECT_EQ(LanguageError(), kNoErr);
+  EXPECT_TRUE(Variable("never").IsUndefined());
+  EXPECT_TRUE(Variable("inside").IsUndefined());
+  EXPECT_EQ(Real("picked"), 1);
+  EXPECT_EQ(Real("after"), 1);
+}
+
+// The end of a loop that no loop opened ends the method.
+PROCESS_TEST(Methods, EndAtTheEndOfALoopThatNeverStarted) {
+  const std::pair<const char*, const char*> ends[] = {
+      {"LoneWhile", "End while"}, {"LoneFor", "End for"}, {"LoneUntil", "Until (1=1)"}};
+  std::vector<Method> methods;
+  for (const auto& [name, end] : ends) {
+    methods.push_back({name, std::string("count:=count+1\n") + end + "\nafter:=1"});
+  }
+  OpenWithMethods(methods);
+  for (const auto& [name, end] : ends) {
+    SCOPED_TRACE(end);
+    SetVariableInProcess("count", V::Real(0));
+    ASSERT_TRUE(Run(name));
+    EXPECT_EQ(LanguageError(), kNoErr);
+    EXPECT_EQ(Real("count"), 1);
+    EXPECT_TRUE(Variable("after").IsUndefined());
+  }
+}
+
 PROCESS_TEST(Methods, RunFromABigEndianStructure) {
   OpenWithMethods({kControl}, {}, {.order = ByteOrder::kBig});
   ASSERT_TRUE(Run("Control"));

@@ -155,6 +155,14 @@ PROCESS_TEST(Statements, ATargetThatCannotTakeTheValueStopsTheLine) {
     Execute(Line(statement));
     EXPECT_EQ(LanguageError(), error) << statement;
   }
+  // An index on a variable that holds no array: refused in the strict language, joined to the
+  // name where numbered variables stand for arrays.
+  for (const bool numbered : {false, true}) {
+    const ScopedValue mode(gNumberedVariableMode, numbered);
+    Execute("n{2}:=1");
+    EXPECT_EQ(LanguageError(), numbered ? kNoErr : kErrNotAnArray) << numbered;
+    EXPECT_TRUE(Variable("n2") == (numbered ? V::Real(1) : V())) << numbered;
+  }
   EXPECT_TRUE(Variable("n") == V::Real(5));
   EXPECT_TRUE(Variable("t") == V::Text("abc"));
   EXPECT_TRUE(Variable("whole") == V::Longint(7));

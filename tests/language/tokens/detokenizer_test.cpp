@@ -140,6 +140,7 @@ TEST_F(Detokenizer, PrintsReadsAndSeparatesWhatWouldMerge) {
        "v:=Name\xA5"
        "Amount"},
       {"v:=a\xA5If\xA5(b)", "v:=a\xA5If (b)"},
+      {"v:=a:\xA5=b", "v:=a:\xA5=b"},  // a name ending in ':' before '=' is no assignment
       {"v:=\xD7+1", "v:=\xD7+1"},
       {"v:=$65535", "v:=$65535"},
       {"t:=\xA0"
@@ -271,6 +272,10 @@ TEST_F(Detokenizer, RefusesCodeOutOfItsBounds) {
     code.tokens = Hex(hex);
     EXPECT_EQ(ValidateTokenizedCode(code, fields_.get()), error) << hex;
   }
+  // An operator code past the last one has no text: nothing is printed for it.
+  TokenizedCode beyond;
+  beyond.tokens = Hex("0000 1900 0000 ff00");
+  EXPECT_EQ(DetokenizeLine(beyond, fields_.get()).text, "");
 }
 
 TEST_F(Detokenizer, StoresMethodsInEitherByteOrder) {

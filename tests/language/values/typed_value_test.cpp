@@ -96,6 +96,12 @@ TEST(Arrays, AreBuiltFromElementOne) {
   std::string all;
   for (int i = 0; i <= 4; ++i) all += GetTextElement(texts, i).ToString() + "|";
   EXPECT_EQ(all, "|b||c||");
+  // An erase that starts before element 0 or past the last element changes nothing.
+  for (const int32_t first : {-1, 5}) {
+    texts.AsArray()->Erase(first, 1);
+    EXPECT_EQ(ArrayCount(texts), 3) << first;
+    EXPECT_EQ(GetTextElement(texts, 3).ToString(), "c") << first;
+  }
 
   V reals = NewRealArray();
   AppendRealElement(reals, -2.9);
