@@ -124,7 +124,7 @@ PROCESS_TEST(TableReaderTest, AStopWhileABatchIsFetchedEndsTheWalkThere) {
   constexpr int32_t kStopAt = 1000;
   bool stopped = false;
   int readsAfterTheStop = 0;
-  const std::string dataFile(gDataFileName.View());
+  const std::string dataFile(DataFileInUse().name.View());
   const ScopedValue hook(gFaultHook, [&](SystemCall call, std::string_view path) {
     readsAfterTheStop += stopped && call == SystemCall::kRead && path.find(dataFile) != path.npos;
     return kNoErr;

@@ -166,7 +166,7 @@ PROCESS_TEST(ListObjectTest, InvisibleTablesAndFieldsAreLeftOut) {
 PROCESS_TEST(ListObjectTest, TheTableOfStoredListsKeepsItsLayoutAndItsChangeStamp) {
   using Entries = std::vector<std::pair<std::string, ResourceId>>;
   const auto table = [] {
-    const ByteSpan bytes = gChoiceListTable.Span();
+    const ByteSpan bytes = StructureInUse().choiceListTable.Span();
     return Bytes(bytes.begin(), bytes.end());
   };
   const auto expected = [](uint32_t stamp, const Entries& entries) {

@@ -213,9 +213,9 @@ PROCESS_TEST(IndexTest, TakingOutAKeyOfTheRootFailsWhenThePageBelowItCannotBeRea
   Reopen();
   // The root holds key 32 alone, between the leaf of 0 to 31 and the leaf of 33 to 64.
   const int32_t root = Descriptor(kId).rootPage;
-  const auto link = gDataFile->ReadLongs(PageAddress(kId, root), 2);
+  const auto link = DataFileInUse().file->ReadLongs(PageAddress(kId, root), 2);
   ASSERT_TRUE(link);
-  ASSERT_EQ(gDataFile->SetIndexPageAddress(IndexOf(kId), (*link)[1], {0, 0}), kNoErr);
+  ASSERT_EQ(DataFileInUse().file->SetIndexPageAddress(IndexOf(kId), (*link)[1], {0, 0}), kNoErr);
   {
     const ScopedIndexLock lock(IndexOf(kId));
     EXPECT_EQ(DeleteIndexKey(FieldValue::Longint(32), 32), kErrIndexPageMissing);
