@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "foundation/numbers/real_math.h"
 #include "language/tokens/tokenizer.h"
 #include "language/values/variables.h"
@@ -161,6 +163,8 @@ PROCESS_TEST(Formulas, ApplyingAFormulaChangesAndSavesEachSelectedRecord) {
       SearchByCriteria(1, TokenizeLine("[Items]Number<10", {.localFields = TableFields(1)})));
   ASSERT_EQ(ApplyFormulaToSelection(1, raise, false), kNoErr);
   EXPECT_EQ(gCurrentProcess->okValue, 1);
+  // Its thermometer names what it does and the table.
+  EXPECT_THAT(user.progressTitles, testing::Contains("Applying a formula to Items"));
   for (int32_t record = 0; record < kRecords; ++record) {
     EXPECT_EQ(ValueOf(1, record, 2).real, PriceOf(record) + (record < 10 ? 1 : 0)) << record;
   }
