@@ -12,11 +12,17 @@ namespace {
 
 constexpr Rect kArea{110, 210, 120, 230};
 
+// Each test leaves the mode as it found it, for the tests that run after it in the same program.
 struct OffscreenTest : ProcessTest {
-  OffscreenTest() { window.SetOrigin({200, 100}); }
+  OffscreenTest() : modeBefore(SetOffscreenMode(kOffscreenKeepAlways)) {
+    SetOffscreenMode(modeBefore);
+    window.SetOrigin({200, 100});
+  }
+  ~OffscreenTest() override { SetOffscreenMode(modeBefore); }
 
   int BlackPixels() const { return CountPixels(window.portBits, window.portRect, kBlackPixel); }
 
+  const int16_t modeBefore;
   TestCanvas window{80, 80};
 };
 
