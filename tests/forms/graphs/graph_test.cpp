@@ -260,6 +260,15 @@ TEST_F(GraphTest, EachCategoryOfAPictureGraphHasItsTick) {
   EXPECT_EQ(canvas.At(49, 100), kWhitePixel);
   EXPECT_EQ(canvas.At(100, 25), kBlackPixel) << "and 25 from the top";
   EXPECT_EQ(canvas.At(100, 24), kWhitePixel);
+  TbxTextFont(gDefaultFont);
+  TbxTextSize(gDefaultTextSize);
+  TbxTextFace(kFacePlain);
+  int widest = 0;
+  for (const auto& series : record.series)
+    widest = std::max(widest, TbxTextWidth(series.name.View()));
+  const int right = 50 + kGraphRect.Width() - (widest + 40) - 50;
+  EXPECT_EQ(canvas.At(right - 1, 100), kBlackPixel) << "its width what the legend leaves";
+  EXPECT_EQ(canvas.At(right, 100), kWhitePixel);
   for (const int below : {1, 2}) {
     const Rect row{kPlotBottom + below, 0, kPlotBottom + below + 1, 460};
     EXPECT_EQ(460 - CountPixels(canvas.portBits, row, kWhitePixel), record.ValueCount()) << below;
