@@ -124,6 +124,7 @@ TEST_F(LookTest, FramesInLooksOneAndTwoLieWhereTheirVariationsPutThem) {
     EXPECT_EQ(InkBounds(sunken->portBits), rect) << what;
     EXPECT_EQ(sunken->At(rect.left, rect.top), text) << what;
     EXPECT_NE(sunken->At(rect.right - 1, rect.top + 1), kWhitePixel) << what;
+    EXPECT_NE(sunken->At(rect.right - 1, rect.bottom - 1), kWhitePixel) << what;
     EXPECT_NE(sunken->At(rect.left + 1, rect.bottom - 1), kWhitePixel) << what;
     EXPECT_EQ(sunken->At(rect.right - 1, rect.top), kWhitePixel) << what;
     EXPECT_EQ(sunken->At(rect.left, rect.bottom - 1), kWhitePixel) << what;
