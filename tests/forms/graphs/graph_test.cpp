@@ -343,5 +343,32 @@ TEST_F(GraphTest, AnXScaleOfNoWidthDrawsNoPoints) {
   EXPECT_EQ(record.legendCells.size(), 3) << "the legend is drawn all the same";
 }
 
+// A stacked bar of one series stands as high as the bar of that series alone: each rises from
+// where the one below it ends to its own value.
+TEST_F(GraphTest, AStackedBarRisesToTheSumOfItsValues) {
+  const auto topOfTheBars = [](GraphKind kind) {
+    GraphRecord record = Sample(kind);
+    record.series.resize(1);
+    TestCanvas canvas(460, 300);
+    TbxTextFont(gDefaultFont);
+    TbxTextSize(gDefaultTextSize);
+    TbxTextFace(kFacePlain);
+    const int labelWidth = TbxTextWidth("WWWWWWW");
+    const ValueScale scale = ComputeValueScale(record, kGraphRect, labelWidth,
+                                               TbxTextWidth(record.series[0].name.View()) + 30);
+    const Rect inside = Rect{25, labelWidth, 25 + scale.plotHeight, labelWidth + scale.plotWidth}
+                            .Inset(1);
+    DrawChart(record, kGraphRect);
+    for (int v = inside.top; v < inside.bottom; ++v) {
+      const Rect row{v, inside.left, v + 1, inside.right};
+      if (CountPixels(canvas.portBits, row, kWhitePixel) < row.Width()) return inside.bottom - v;
+    }
+    return 0;
+  };
+  const int bars = topOfTheBars(GraphKind::kBars);
+  EXPECT_GT(bars, 100);
+  EXPECT_EQ(topOfTheBars(GraphKind::kStackedBars), bars);
+}
+
 }  // namespace
 }  // namespace zq
