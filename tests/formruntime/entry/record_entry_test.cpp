@@ -21,9 +21,11 @@
 #include "shell/plugins/plugin_packages.h"
 #include "shell/process/process_context.h"
 #include "shell/process/run_state.h"
+#include "shell/reporting/errors.h"
 #include "shell/windows/program_window.h"
 #include "shell/windows/window_list.h"
 #include "storage/access/data_access.h"
+#include "storage/file/data_file.h"
 #include "storage/records/record_helpers.h"
 #include "storage/records/record_load.h"
 #include "storage/records/record_locks.h"
@@ -234,6 +236,29 @@ PROCESS_TEST(RecordEntryTest, ADuplicateValueIsRefusedAndTheEntryStays) {
   EXPECT_THAT(user.alerts, ElementsAre(HasSubstr("must be unique")));
   EXPECT_EQ(ValueOf(kPeople, 3, 1), FieldValue::Longint(9));
   ExpectCleanDataFile();
+}
+
+// A record renamed at length, for which the data file has no room, does not move on to the next:
+// the entry stays on it with what was typed, and nothing is stored.
+PROCESS_TEST(RecordEntryTest, ARecordThatCannotBeSavedStaysShownOnNext) {
+  ASSERT_EQ(LoadCurrentRecord(0, kPeople), kNoErr);
+  const std::string longName(70, 'x');
+  int32_t shown = -1;
+  std::string typed;
+  script.Do([] { gDataFile->segments[1].maximumSize = gDataFile->segments[1].size; });
+  script.Click("name").Type(longName).Key(kTabKey).Click("bNext").WaitTicks(10).Do([&] {
+    const EntryState* front = GetWindowEntryState(TbxFrontWindow());
+    shown = front && front->entryRunning() ? front->recordNumber : -1;
+    if (shown >= 0) typed = GetFieldValue(TableFields(kPeople), front->recordHandle, 2).bytes;
+  });
+  script.Click("bCancel");
+  EXPECT_FALSE(Enter());
+  gDataFile->segments[1].maximumSize = 0;
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(typed, "Person 0" + longName);
+  EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrNoRoomForRecord));
+  EXPECT_EQ(ValueOf(kPeople, 0, 2), FieldValue::Alpha("Person 0"));
+  EXPECT_EQ(ValueOf(kPeople, 1, 2), FieldValue::Alpha("Person 1"));
 }
 
 PROCESS_TEST(RecordEntryTest, DeleteTakesOnlyAStoredRecordOutOfTheSelection) {

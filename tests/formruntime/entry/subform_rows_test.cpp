@@ -160,9 +160,26 @@ PROCESS_TEST(SubformRowsTest, APetThatCannotBeAddedOrRemovedLeavesThePetsAsTheyW
   EXPECT_THAT(user.alerts, testing::Contains(GetIndexedString(kAddingRefused).ToString()));
   EXPECT_THAT(user.alerts, testing::Contains(GetIndexedString(kRecordLocked).ToString()));
   EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrNoRoomForRecord));
+  EXPECT_THAT(user.ErrorCodes(), testing::Not(testing::Contains(kErrAccessRefused)))
+      << "the adding refused is told once, by its alert";
   EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
   EXPECT_EQ(TableRecordCount(kPets), 2);
   EXPECT_TRUE(FetchRecord(1, kPets).exists);
+  ExpectCleanDataFile();
+}
+
+// A pet that the user may not delete stays in its row: the refusal is reported as such, not as a
+// pet that another process holds.
+PROCESS_TEST(SubformRowsTest, APetThatMayNotBeDeletedStaysInItsRow) {
+  constexpr StringItem kRecordLocked{154, 2};
+  const ScopedValue group(gTableAccess.tables[kPets].deleteGroup, int16_t(1));
+  const ScopedValue everyone(gAllAccess, false);
+  script.ClickAt(Row("pets", 0)).Click("bRemove").Click("bOK");
+  EXPECT_TRUE(Enter(kPeople));
+  EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrAccessRefused));
+  EXPECT_THAT(user.alerts,
+              testing::Not(testing::Contains(GetIndexedString(kRecordLocked).ToString())));
+  EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
   ExpectCleanDataFile();
 }
 

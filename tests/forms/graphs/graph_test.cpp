@@ -249,12 +249,26 @@ TEST_F(GraphTest, ThePointsOfAPointsGraphAreMarkedOnThePlot) {
             0);
 }
 
-// Under the plot of a picture graph each category has its tick, 4 pixels long.
+// The plot of a picture graph stands 50 pixels from the left and 25 from the top, and under it
+// each category has its tick, 4 pixels long.
 TEST_F(GraphTest, EachCategoryOfAPictureGraphHasItsTick) {
   GraphRecord record = Sample(GraphKind::kPictures);
   TestCanvas canvas(460, 300);
   DrawChart(record, kGraphRect);
   constexpr int kPlotBottom = 300 - 70 + 25;
+  EXPECT_EQ(canvas.At(50, 100), kBlackPixel) << "the plot's frame, 50 pixels from the left";
+  EXPECT_EQ(canvas.At(49, 100), kWhitePixel);
+  EXPECT_EQ(canvas.At(100, 25), kBlackPixel) << "and 25 from the top";
+  EXPECT_EQ(canvas.At(100, 24), kWhitePixel);
+  TbxTextFont(gDefaultFont);
+  TbxTextSize(gDefaultTextSize);
+  TbxTextFace(kFacePlain);
+  int widest = 0;
+  for (const auto& series : record.series)
+    widest = std::max(widest, TbxTextWidth(series.name.View()));
+  const int right = 50 + kGraphRect.Width() - (widest + 40) - 50;
+  EXPECT_EQ(canvas.At(right - 1, 100), kBlackPixel) << "its width what the legend leaves";
+  EXPECT_EQ(canvas.At(right, 100), kWhitePixel);
   for (const int below : {1, 2}) {
     const Rect row{kPlotBottom + below, 0, kPlotBottom + below + 1, 460};
     EXPECT_EQ(460 - CountPixels(canvas.portBits, row, kWhitePixel), record.ValueCount()) << below;
@@ -297,6 +311,63 @@ TEST_F(GraphTest, EachSliceOfAPieLooksLikeItsLegendSwatch) {
     kinds.insert(swatch);
   }
   EXPECT_EQ(kinds.size(), 3u) << "three swatches that differ";
+}
+
+// A graph too low for one step of its value axis is a cross over its whole rectangle, from
+// corner to corner both ways.
+TEST_F(GraphTest, AGraphWithoutRoomForAStepIsACrossFromCornerToCorner) {
+  GraphRecord record = Sample(GraphKind::kBars);
+  const Rect low{0, 0, 80, 100};
+  TestCanvas canvas(100, 80);
+  DrawChart(record, low);
+  const auto inked = [&](const Rect& area) {
+    return area.Width() * area.Height() - CountPixels(canvas.portBits, area, kWhitePixel);
+  };
+  EXPECT_GT(inked({0, 0, 4, 4}), 0) << "from the upper left";
+  EXPECT_GT(inked({0, 96, 4, 100}), 0) << "from the upper right";
+  EXPECT_GT(inked({76, 0, 80, 4}), 0) << "to the lower left";
+  EXPECT_GT(inked({76, 96, 80, 100}), 0) << "to the lower right";
+  EXPECT_EQ(inked({0, 40, 4, 60}), 0) << "and nothing else at the top";
+}
+
+// An x scale of no width leaves the plot without points, and the drawing ends.
+TEST_F(GraphTest, AnXScaleOfNoWidthDrawsNoPoints) {
+  GraphRecord record = Sample(GraphKind::kPoints);
+  record.xScaleAxis = true;
+  record.labelKind = LabelKind::kReal;
+  record.labels = {PString<21>("5"), PString<21>("5"), PString<21>("5"), PString<21>("5")};
+  record.xAutoScale = false;
+  record.xMin = record.xMax = 5;
+  TestCanvas canvas(460, 300);
+  DrawChart(record, kGraphRect);
+  EXPECT_EQ(record.legendCells.size(), 3) << "the legend is drawn all the same";
+}
+
+// A stacked bar of one series stands as high as the bar of that series alone: each rises from
+// where the one below it ends to its own value.
+TEST_F(GraphTest, AStackedBarRisesToTheSumOfItsValues) {
+  const auto topOfTheBars = [](GraphKind kind) {
+    GraphRecord record = Sample(kind);
+    record.series.resize(1);
+    TestCanvas canvas(460, 300);
+    TbxTextFont(gDefaultFont);
+    TbxTextSize(gDefaultTextSize);
+    TbxTextFace(kFacePlain);
+    const int labelWidth = TbxTextWidth("WWWWWWW");
+    const ValueScale scale = ComputeValueScale(record, kGraphRect, labelWidth,
+                                               TbxTextWidth(record.series[0].name.View()) + 30);
+    const Rect inside = Rect{25, labelWidth, 25 + scale.plotHeight, labelWidth + scale.plotWidth}
+                            .Inset(1);
+    DrawChart(record, kGraphRect);
+    for (int v = inside.top; v < inside.bottom; ++v) {
+      const Rect row{v, inside.left, v + 1, inside.right};
+      if (CountPixels(canvas.portBits, row, kWhitePixel) < row.Width()) return inside.bottom - v;
+    }
+    return 0;
+  };
+  const int bars = topOfTheBars(GraphKind::kBars);
+  EXPECT_GT(bars, 100);
+  EXPECT_EQ(topOfTheBars(GraphKind::kStackedBars), bars);
 }
 
 }  // namespace

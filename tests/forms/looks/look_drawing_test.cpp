@@ -94,8 +94,8 @@ TEST_F(LookTest, FramesReportTheirInsideOrLeaveThemselvesToTheCaller) {
 
 // Where frames of looks 1 to 3 put their pixels. A plain object frame rings the object one pixel
 // out, and a dotted one takes every other pixel of that ring. A 3D rectangle frame in looks 1 and
-// 2 lies inside its rectangle, framed in the button text colour, and gives back the inside of
-// that frame. A double object frame in looks 1 and 2 rings the object 4 and 2 pixels out.
+// 2 lies inside its rectangle, framed in the button text colour, with its shadow a pixel inside
+// the frame's corners, and gives back the inside of that frame. A double object frame in looks 1 and 2 rings the object 4 and 2 pixels out.
 TEST_F(LookTest, FramesInLooksOneAndTwoLieWhereTheirVariationsPutThem) {
   const Rect rect{10, 10, 30, 50};
   const Pixel text = gButtonTextRGB.ToPixel();
@@ -123,6 +123,11 @@ TEST_F(LookTest, FramesInLooksOneAndTwoLieWhereTheirVariationsPutThem) {
     const auto sunken = drawn(look, kRectFrame, LookVariation::kSunken, &inside);
     EXPECT_EQ(InkBounds(sunken->portBits), rect) << what;
     EXPECT_EQ(sunken->At(rect.left, rect.top), text) << what;
+    EXPECT_NE(sunken->At(rect.right - 1, rect.top + 1), kWhitePixel) << what;
+    EXPECT_NE(sunken->At(rect.right - 1, rect.bottom - 1), kWhitePixel) << what;
+    EXPECT_NE(sunken->At(rect.left + 1, rect.bottom - 1), kWhitePixel) << what;
+    EXPECT_EQ(sunken->At(rect.right - 1, rect.top), kWhitePixel) << what;
+    EXPECT_EQ(sunken->At(rect.left, rect.bottom - 1), kWhitePixel) << what;
     EXPECT_EQ(inside, Rect(11, 11, 28, 48)) << what;
     const auto raised = drawn(look, kRectFrame, LookVariation::kRaised, &inside);
     EXPECT_EQ(InkBounds(raised->portBits), rect) << what;
@@ -161,6 +166,64 @@ TEST_F(LookTest, ARaisedObjectFrameInLookThreeTellsAnEntryFieldFromOtherObjects)
 }
 
 // Which variations a frame leaves to the form's painter, in looks 1 to 3.
+// In look 3 a sunken object frame of an entry field or a scrollable area has its two-pixel edge,
+// which rings the object 2 pixels out, and any other sunken object a ring of one pixel 2 pixels
+// out that reaches 3 at the lower right.
+TEST_F(LookTest, ASunkenObjectFrameInLookThreeTellsAnEntryFieldFromOtherObjects) {
+  const Rect rect{10, 10, 30, 50};
+  const Pixel face = gButtonFaceRGB.ToPixel();
+  const std::pair<uint8_t, Rect> cases[] = {
+      {uint8_t(VariableObjectKind::kEnterable), rect.Inset(-2)},
+      {uint8_t(VariableObjectKind::kScrollableArea), rect.Inset(-2)},
+      {uint8_t(4), Rect(rect.top - 2, rect.left - 2, rect.bottom + 3, rect.right + 3)},
+  };
+  for (const auto& [subKind, bounds] : cases) {
+    const TestCanvas canvas(70, 50);
+    Draw(3, Block(kBackground, canvas.portRect));
+    LookParamBlock block = Block(kObjectFrame, rect);
+    block.variation = LookVariation::kSunken;
+    block.subKind = subKind;
+    Draw(3, block);
+    EXPECT_EQ(InkBounds(canvas.portBits, face), bounds) << int(subKind);
+  }
+}
+
+// A 3D oval frame has its upper left half and its lower right half in opposite shades: raised,
+// lit at the upper left.
+TEST_F(LookTest, AThreeDOvalIsLitOnTheSideThatItsVariationSays) {
+  const Rect rect{10, 10, 30, 50};
+  const int middle = (rect.top + rect.bottom) / 2;
+  const Pixel light = gButtonHighlightRGB.ToPixel(), dark = gButtonShadowRGB.ToPixel();
+  for (const LookVariation variation : {LookVariation::kRaised, LookVariation::kSunken}) {
+    const TestCanvas canvas(70, 50);
+    Draw(3, Block(kBackground, canvas.portRect));
+    LookParamBlock block = Block(kOvalFrame, rect);
+    block.variation = variation;
+    Draw(3, block);
+    const bool raised = variation == LookVariation::kRaised;
+    EXPECT_EQ(canvas.At(rect.left, middle), raised ? light : dark) << int(variation);
+    EXPECT_EQ(canvas.At(rect.right - 1, middle), raised ? dark : light) << int(variation);
+  }
+}
+
+// A group box takes the look's colours when either of its colours is the look's own, and draws
+// its lines in the current colour otherwise.
+TEST_F(LookTest, AGroupBoxTakesTheLooksColoursWhenEitherColourIsItsOwn) {
+  const Rect rect{10, 10, 40, 60};
+  const std::pair<int32_t, int32_t> cases[] = {
+      {kLookTextColour, 0x0000FF}, {0xFF0000, kLookBackColour}, {0xFF0000, 0x0000FF}};
+  for (const auto& [foreground, background] : cases) {
+    const TestCanvas canvas(70, 50);
+    LookParamBlock block = Block(kGroupBox, rect, "Box");
+    block.foreground = foreground;
+    block.background = background;
+    Draw(1, block);
+    const bool own = foreground == kLookTextColour || background == kLookBackColour;
+    EXPECT_EQ(canvas.At(30, rect.bottom - 1) == gButtonShadowRGB.ToPixel(), own)
+        << foreground << " " << background;
+  }
+}
+
 TEST_F(LookTest, FramesLeaveTheVariationsThatTheyDoNotDrawToTheCaller) {
   using enum LookVariation;
   const std::pair<LookKind, std::vector<LookVariation>> drawnOnes[] = {
