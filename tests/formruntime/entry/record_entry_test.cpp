@@ -245,7 +245,7 @@ PROCESS_TEST(RecordEntryTest, ARecordThatCannotBeSavedStaysShownOnNext) {
   const std::string longName(70, 'x');
   int32_t shown = -1;
   std::string typed;
-  script.Do([] { gDataFile->segments[1].maximumSize = gDataFile->segments[1].size; });
+  script.Do([] { DataFileInUse().file->segments[1].maximumSize = DataFileInUse().file->segments[1].size; });
   script.Click("name").Type(longName).Key(kTabKey).Click("bNext").WaitTicks(10).Do([&] {
     const EntryState* front = GetWindowEntryState(TbxFrontWindow());
     shown = front && front->entryRunning() ? front->recordNumber : -1;
@@ -253,7 +253,7 @@ PROCESS_TEST(RecordEntryTest, ARecordThatCannotBeSavedStaysShownOnNext) {
   });
   script.Click("bCancel");
   EXPECT_FALSE(Enter());
-  gDataFile->segments[1].maximumSize = 0;
+  DataFileInUse().file->segments[1].maximumSize = 0;
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(typed, "Person 0" + longName);
   EXPECT_THAT(user.ErrorCodes(), testing::Contains(kErrNoRoomForRecord));
