@@ -245,7 +245,9 @@ PROCESS_TEST(RecordEntryTest, ARecordThatCannotBeSavedStaysShownOnNext) {
   const std::string longName(70, 'x');
   int32_t shown = -1;
   std::string typed;
-  script.Do([] { DataFileInUse().file->segments[1].maximumSize = DataFileInUse().file->segments[1].size; });
+  script.Do([] {
+    DataFileInUse().file->segments[1].maximumSize = DataFileInUse().file->segments[1].size;
+  });
   script.Click("name").Type(longName).Key(kTabKey).Click("bNext").WaitTicks(10).Do([&] {
     const EntryState* front = GetWindowEntryState(TbxFrontWindow());
     shown = front && front->entryRunning() ? front->recordNumber : -1;
