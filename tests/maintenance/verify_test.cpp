@@ -320,60 +320,42 @@ PROCESS_TEST(VerifyTest, DamageAtTheEdgesOfTheBatchesReadAheadIsFound) {
 
 // A table of many batches is read far ahead of its checks: a stop while batches are still being
 // read ahead ends the walk there, in the order of the numbers and in a sorted table alike, and
-// nothing is called clean.
+// nothing is called clean. A batch that holds a damaged record is checked record by record: a stop
+// inside it ends the walk at that record too, and none of the damage found before it is reported.
 PROCESS_TEST(VerifyTest, AStopWhileRecordsAreReadAheadEndsTheWalkThere) {
-  // More records than the batches read ahead hold, and a stop well before the last are read.
-  constexpr int32_t kCount = 40000;
-  constexpr int32_t kStopAt = 4000;
-  for (const bool sorted : {false, true}) {
-    SCOPED_TRACE(sorted ? "sorted" : "in the order of the numbers");
-    OpenNumbers(kCount, 7);
-    if (sorted) {
-      ASSERT_NO_FATAL_FAILURE(ScatterBySort(1));
+  struct Case {
+    const char* what;
+    int32_t count;        // more records than the batches read ahead hold
+    int32_t stopAt;       // well before the last are read
+    int32_t damageEvery;  // 0 for none
+  };
+  const Case cases[] = {{"sound batches", 40000, 4000, 0},
+                        {"batches that hold a damaged record", 12000, 3000, 1000}};
+  for (const Case& c : cases) {
+    for (const bool sorted : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (sorted ? ", sorted" : ", in the order of the numbers"));
+      OpenNumbers(c.count, 7);
+      if (sorted) {
+        ASSERT_NO_FATAL_FAILURE(ScatterBySort(1));
+      }
+      for (int32_t record = 0; c.damageEvery && record < c.count; record += c.damageEvery) {
+        SpoilData(1, record);
+      }
+      const auto before = FilesOnDisk();
+      int32_t last = 0;
+      user.onProgress = [&](int32_t count, int32_t) {
+        if (!user.progressTitles.back().starts_with("Checking the records of")) return false;
+        last = count;
+        return count >= c.stopAt;
+      };
+      const Outcome stopped = Verify(VerifyMode::kRepair);
+      user.onProgress = {};
+      EXPECT_THAT(stopped.log, ElementsAre(Text(text::kVerifyStopped)));
+      EXPECT_THAT(stopped.alerts, IsEmpty());
+      EXPECT_EQ(last, c.stopAt);
+      EXPECT_TRUE(FilesOnDisk() == before);
+      CloseAndEmptyFolder();
     }
-    const auto before = FilesOnDisk();
-    int32_t last = 0;
-    user.onProgress = [&](int32_t count, int32_t) {
-      if (!user.progressTitles.back().starts_with("Checking the records of")) return false;
-      last = count;
-      return count >= kStopAt;
-    };
-    const Outcome stopped = Verify(VerifyMode::kRepair);
-    user.onProgress = {};
-    EXPECT_THAT(stopped.log, ElementsAre(Text(text::kVerifyStopped)));
-    EXPECT_THAT(stopped.alerts, IsEmpty());
-    EXPECT_EQ(last, kStopAt);
-    EXPECT_TRUE(FilesOnDisk() == before);
-    CloseAndEmptyFolder();
-  }
-}
-
-// A batch that holds a damaged record is checked record by record: a stop inside it ends the walk
-// at that record too, and none of the damage found before it is reported.
-PROCESS_TEST(VerifyTest, AStopInsideADamagedBatchEndsTheWalkAtThatRecord) {
-  constexpr int32_t kCount = 12000;
-  constexpr int32_t kStopAt = 3000;
-  constexpr int32_t kDamageEvery = 1000;
-  for (const bool sorted : {false, true}) {
-    SCOPED_TRACE(sorted ? "sorted" : "in the order of the numbers");
-    OpenNumbers(kCount, 7);
-    if (sorted) {
-      ASSERT_NO_FATAL_FAILURE(ScatterBySort(1));
-    }
-    for (int32_t record = 0; record < kCount; record += kDamageEvery) SpoilData(1, record);
-    const auto before = FilesOnDisk();
-    int32_t last = 0;
-    user.onProgress = [&](int32_t count, int32_t) {
-      if (!user.progressTitles.back().starts_with("Checking the records of")) return false;
-      last = count;
-      return count >= kStopAt;
-    };
-    const Outcome stopped = Verify(VerifyMode::kRepair);
-    user.onProgress = {};
-    EXPECT_THAT(stopped.log, ElementsAre(Text(text::kVerifyStopped)));
-    EXPECT_EQ(last, kStopAt);
-    EXPECT_TRUE(FilesOnDisk() == before);
-    CloseAndEmptyFolder();
   }
 }
 
