@@ -30,6 +30,25 @@ GraphRecord Sample(GraphKind kind) {
 
 class GraphTest : public testing::Test {
  protected:
+  // The font that graphs measure their labels in.
+  static void UseGraphFont() {
+    TbxTextFont(gDefaultFont);
+    TbxTextSize(gDefaultTextSize);
+    TbxTextFace(kFacePlain);
+  }
+  // The width that the value scale's labels are given.
+  static int LabelWidth() {
+    UseGraphFont();
+    return TbxTextWidth("WWWWWWW");
+  }
+  // Where the plot of a graph of one series stands in kGraphRect.
+  static Rect PlotOfOneSeries(const GraphRecord& record) {
+    const int labelWidth = LabelWidth();
+    const ValueScale scale = ComputeValueScale(record, kGraphRect, labelWidth,
+                                               TbxTextWidth(record.series[0].name.View()) + 30);
+    return {25, labelWidth, 25 + scale.plotHeight, labelWidth + scale.plotWidth};
+  }
+
   test::ToolResources resources;
 };
 
@@ -236,13 +255,7 @@ TEST_F(GraphTest, ThePointsOfAPointsGraphAreMarkedOnThePlot) {
   GraphRecord record = Sample(GraphKind::kPoints);
   record.series.resize(1);
   TestCanvas canvas(460, 300);
-  TbxTextFont(gDefaultFont);
-  TbxTextSize(gDefaultTextSize);
-  TbxTextFace(kFacePlain);
-  const int labelWidth = TbxTextWidth("WWWWWWW");
-  const ValueScale scale = ComputeValueScale(record, kGraphRect, labelWidth,
-                                             TbxTextWidth(record.series[0].name.View()) + 30);
-  const Rect plot{25, labelWidth, 25 + scale.plotHeight, labelWidth + scale.plotWidth};
+  const Rect plot = PlotOfOneSeries(record);
   DrawChart(record, kGraphRect);
   const Rect inside = plot.Inset(1);
   EXPECT_GT(inside.Width() * inside.Height() - CountPixels(canvas.portBits, inside, kWhitePixel),
@@ -260,9 +273,7 @@ TEST_F(GraphTest, EachCategoryOfAPictureGraphHasItsTick) {
   EXPECT_EQ(canvas.At(49, 100), kWhitePixel);
   EXPECT_EQ(canvas.At(100, 25), kBlackPixel) << "and 25 from the top";
   EXPECT_EQ(canvas.At(100, 24), kWhitePixel);
-  TbxTextFont(gDefaultFont);
-  TbxTextSize(gDefaultTextSize);
-  TbxTextFace(kFacePlain);
+  UseGraphFont();
   int widest = 0;
   for (const auto& series : record.series)
     widest = std::max(widest, TbxTextWidth(series.name.View()));
@@ -281,10 +292,7 @@ TEST_F(GraphTest, EachSliceOfAPieLooksLikeItsLegendSwatch) {
   record.labels.resize(3);
   record.series = {{PString<21>("Share"), {1, 1, 2}}};
   TestCanvas canvas(460, 300);
-  TbxTextFont(gDefaultFont);
-  TbxTextSize(gDefaultTextSize);
-  TbxTextFace(kFacePlain);
-  const int sample = TbxTextWidth("WWWWWWW");
+  const int sample = LabelWidth();
   int widest = 0;
   for (const auto& label : record.labels) widest = std::max(widest, TbxTextWidth(label.View()));
   const int avail = kGraphRect.Width() - 2 * sample - (widest + 30);
@@ -350,14 +358,7 @@ TEST_F(GraphTest, AStackedBarRisesToTheSumOfItsValues) {
     GraphRecord record = Sample(kind);
     record.series.resize(1);
     TestCanvas canvas(460, 300);
-    TbxTextFont(gDefaultFont);
-    TbxTextSize(gDefaultTextSize);
-    TbxTextFace(kFacePlain);
-    const int labelWidth = TbxTextWidth("WWWWWWW");
-    const ValueScale scale = ComputeValueScale(record, kGraphRect, labelWidth,
-                                               TbxTextWidth(record.series[0].name.View()) + 30);
-    const Rect inside = Rect{25, labelWidth, 25 + scale.plotHeight, labelWidth + scale.plotWidth}
-                            .Inset(1);
+    const Rect inside = PlotOfOneSeries(record).Inset(1);
     DrawChart(record, kGraphRect);
     for (int v = inside.top; v < inside.bottom; ++v) {
       const Rect row{v, inside.left, v + 1, inside.right};
