@@ -25,6 +25,17 @@ namespace {
 using V = TypedValue;
 using Calls = LanguageTest;
 
+// Runs a call of the routine with these tokens for its arguments, from a clean error, where the
+// routine table has no names to tokenize a text by.
+TypedValue CallBuiltByHand(int number, const std::vector<Token>& arguments) {
+  TokenizedCode code;
+  EXPECT_EQ(AppendTokenToCode(code, {.kind = TokenKind::kCommand, .number = uint16_t(number)}),
+            kNoErr);
+  for (const Token& token : arguments) EXPECT_EQ(AppendTokenToCode(code, token), kNoErr);
+  gLanguageError = kNoErr;
+  return ExecuteLine(code, LineMode::kExpression, LineContext());
+}
+
 // A package of the test's own: one routine doubles its variable and answers the sum of its two
 // numbers.
 void DoubleAndAdd(std::span<PluginBuffer> parameters, PluginBuffer& result) {
@@ -449,14 +460,7 @@ PROCESS_TEST(Calls, RoutinesAreCheckedAgainstTheirSyntax) {
                               {.kind = ArgumentKind::kStar, .nodeA = 3},
                               {.kind = ArgumentKind::kEnd}}};
   // The routine table has no names yet in this test, so the calls are built by hand.
-  const auto call = [](int number, std::vector<Token> arguments) {
-    TokenizedCode code;
-    EXPECT_EQ(AppendTokenToCode(code, {.kind = TokenKind::kCommand, .number = uint16_t(number)}),
-              kNoErr);
-    for (const Token& token : arguments) EXPECT_EQ(AppendTokenToCode(code, token), kNoErr);
-    gLanguageError = kNoErr;
-    return ExecuteLine(code, LineMode::kExpression, LineContext());
-  };
+  const auto call = CallBuiltByHand;
   const Token open{.kind = TokenKind::kOpenParenthesis};
   const Token close{.kind = TokenKind::kCloseParenthesis};
   const Token separator{.kind = TokenKind::kSeparator};
@@ -562,14 +566,7 @@ PROCESS_TEST(Calls, NodesChooseTheirArgumentsByKindAndOptionality) {
         RoutineSyntax{.nodes = {{.kind = kind, .nodeA = 2}, {.kind = K::kEnd}}};
   }
   for (int number = kOptionalA; number <= kAnyField; ++number) InstallRoutine(number, Sum);
-  const auto call = [](int number, std::vector<Token> arguments) {
-    TokenizedCode code;
-    EXPECT_EQ(AppendTokenToCode(code, {.kind = TokenKind::kCommand, .number = uint16_t(number)}),
-              kNoErr);
-    for (const Token& token : arguments) EXPECT_EQ(AppendTokenToCode(code, token), kNoErr);
-    gLanguageError = kNoErr;
-    return ExecuteLine(code, LineMode::kExpression, LineContext());
-  };
+  const auto call = CallBuiltByHand;
   const Token open{.kind = TokenKind::kOpenParenthesis};
   const Token close{.kind = TokenKind::kCloseParenthesis};
   const Token two{.kind = TokenKind::kLiteral, .literal = V::Real(2)};
