@@ -130,6 +130,46 @@ PROCESS_TEST(RecordFormTest, ARowThatCannotBeSavedIsKept) {
             "Pet 0!");
 }
 
+// A resizable form lays its objects out for its own size, and those that follow the window's edges
+// grow by what the window differs from it; a form with a height and no width has no size to lay
+// them out for, and they stay where the form puts them.
+class ResizableFormTest : public RecordFormTest {
+ protected:
+  // The form's size, and how far the name field's bottom right corner moved as the entry started.
+  struct Started {
+    Point size;
+    Point moved;
+    Point windowGrowth;  // the window's size minus the form's
+  };
+  Started Start(int16_t form) {
+    constexpr Rect kDesigned{42, 16, 59, 150};
+    TbxCloseWindow(entry.window);
+    InstallForm(kPeople, form);
+    PrepareEntry(kPeople);
+    RunScript();
+    const Point size{entry.formRecord->width, entry.formRecord->height};
+    const Rect window = entry.storedWindowRect;
+    EXPECT_EQ(window.Width(), entry.window->portRect.Width());
+    const Rect name = FindObjectByName(*entry.formRecord, "name")->rect;
+    EXPECT_EQ(name.TopLeft(), kDesigned.TopLeft());
+    return {size, name.BottomRight() - kDesigned.BottomRight(),
+            Point{window.Width(), window.Height()} - size};
+  }
+};
+
+PROCESS_TEST(ResizableFormTest, ItsObjectsFollowTheWindowFromTheFormsSize) {
+  const Started started = Start(20127);
+  EXPECT_EQ(started.size, (Point{300, 120}));
+  EXPECT_NE(started.windowGrowth, Point{});
+  EXPECT_EQ(started.moved, started.windowGrowth);
+}
+
+PROCESS_TEST(ResizableFormTest, AFormWithAHeightAndNoWidthLeavesItsObjectsWhereTheyAre) {
+  const Started started = Start(20126);
+  EXPECT_EQ(started.size, (Point{0, 59 + 91})) << "the name field's bottom and the margin below it";
+  EXPECT_EQ(started.moved, Point{});
+}
+
 PROCESS_TEST(RecordFormTest, ARefusedStartTakesNothing) {
   entry.formIndex = 2;
   SendEntryEvent(entry, kEntryStartEvent);

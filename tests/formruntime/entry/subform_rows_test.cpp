@@ -47,7 +47,7 @@ class SubformRowsTest : public RecordEntryFixture {
                      row.AddSubrecord(kPhones).Set(1, FieldValue::Alpha(phone));
                  }},
                 {"Pets",
-                 {SampleField("Name", FieldType::kAlpha, open), owner},
+                 {SampleField("Name", FieldType::kAlpha, open | petNameFlags_), owner},
                  2,
                  [](int32_t record, SampleRow row) {
                    row.Set(1, FieldValue::Alpha("Pet " + std::to_string(record)));
@@ -96,6 +96,7 @@ class SubformRowsTest : public RecordEntryFixture {
   int16_t peopleForm_ = 20105;
   int16_t phoneForm_ = 20106;
   int16_t petForm_ = 20102;
+  unsigned petNameFlags_ = 0;
 };
 
 PROCESS_TEST(SubformRowsTest, ANewPhoneComesLastAndShowsAtTheBottom) {
@@ -365,6 +366,45 @@ PROCESS_TEST(SubformRowsTest, TypingInARowIsGivenUpWhenItsRowsChangeUnderIt) {
   EXPECT_EQ(phones.firstRow, 0);
   EXPECT_EQ(Phones().front(), "111");
   TbxCloseWindow(entry.window);
+}
+
+class UniquePetNamesTest : public SubformRowsTest {
+ public:
+  UniquePetNamesTest() { petNameFlags_ = kFieldIndexed | kFieldUnique; }
+};
+
+// The first pet's row is given the name of the second, which its field refuses: neither the Add
+// button nor the key that adds a row adds one to either subform, the row stays the current one,
+// and the cancel leaves the pets as they were.
+PROCESS_TEST(UniquePetNamesTest, AddingARowWhileTheFieldRefusesToBeLeftAddsNone) {
+  const ScopedValue cancel(gCust.cancelKey, CustKey{kEscapeKey, 0});
+  const ScopedValue adding(gCust.addRowKey, CustKey{'+', kCommandKey});
+  struct Moment {
+    std::vector<int> rows;
+    bool inRow = false;
+  };
+  std::vector<Moment> moments;
+  const auto note = [&] {
+    const EntryState& front = *GetWindowEntryState(TbxFrontWindow());
+    Moment& moment = moments.emplace_back();
+    for (const SubformArea& area : front.subformAreas) moment.rows.push_back(area.rowCount);
+    moment.inRow =
+        front.currentSubform == front.subformAreas.at(1).object && front.currentObject != nullptr;
+  };
+  script.ClickAt(Row("pets", 0)).Key(kBackspaceKey).Type("1");
+  script.Click("bAdd").WaitTicks(10).Do(note).Key('+', kCommandKey).WaitTicks(10).Do(note);
+  script.Key(kEscapeKey);
+  EXPECT_FALSE(Enter(kPeople));
+  EXPECT_THAT(user.alerts, testing::Contains(testing::HasSubstr("unique")));
+  ASSERT_EQ(moments.size(), 2u);
+  for (const Moment& moment : moments) {
+    EXPECT_THAT(moment.rows, ElementsAre(3, 2));
+    EXPECT_TRUE(moment.inRow);
+  }
+  EXPECT_THAT(Selected(kPets), ElementsAre(0, 1));
+  EXPECT_EQ(TableRecordCount(kPets), 2);
+  EXPECT_EQ(ValueOf(kPets, 0, 1), FieldValue::Alpha("Pet 0"));
+  ExpectCleanDataFile();
 }
 
 class OnePhoneRowTest : public SubformRowsTest {

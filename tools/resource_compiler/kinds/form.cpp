@@ -226,6 +226,8 @@ FormOptions CompileOptions(const Source& entry) {
   options.lookNumber = entry.IntOr("look", 0);
   options.width = options.height = -kDefaultMargin;
   if (const Source* size = entry.Find("size")) ReadSize(*size, options.width, options.height);
+  // With a size object, "size" gives the margins beyond that object's right and bottom edges.
+  options.sizeObjectName = entry.TextOr("size_object", {}, Str31::kCapacity);
   for (const Source& event : entry.ItemsOf("events")) options.eventMask |= 1u << event.Integer(0, 31);
   if (const Source* size = entry.Find("min_size")) {
     options.resizable = true;
