@@ -509,8 +509,24 @@ PROCESS_TEST(Opening, ClosingEmptiesWhatTheStructureAndTheDataFileHeldButTheirNa
     EXPECT_TRUE(!DataFileInUse().file && !DataFileInUse().rebuildNeeded);
     EXPECT_EQ(DataFileInUse().name, "Sample.ZQD");
     EXPECT_TRUE(IndexQueue().requests.empty());
+    EXPECT_EQ(TableCount(), 0);
+    EXPECT_EQ(TableName(1), "");
     for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
   }
+}
+
+// A data file that the request to open the database brings along is the one opened, under any
+// name and in any folder, without a question; the request is used up by the opening.
+PROCESS_TEST(Opening, ADataFileHandedOverIsOpenedWithoutAsking) {
+  Make();
+  fs::create_directory(folder / "elsewhere");
+  fs::rename(DataPath(), folder / "elsewhere/Other.ZQD");
+  gHandedOverDataFile = *TbxPathToFileSpec(folder / "elsewhere/Other.ZQD");
+  ASSERT_EQ(Open(), kNoErr);
+  EXPECT_TRUE(questions.asked.empty());
+  EXPECT_EQ(DataFileInUse().name, "Other.ZQD");
+  EXPECT_TRUE(FindsCustomer(20));
+  EXPECT_FALSE(gHandedOverDataFile);
 }
 
 // The choice is kept in the structure's sibling file, which is made for it when it is missing.
