@@ -98,6 +98,29 @@ PROCESS_TEST(CopyTest, DamageIsLeftBehindAndTheIndexesStillFindTheRightRecords) 
   ExpectClean();
 }
 
+// A key of an index page that names the record just past the end of its table, whose records all
+// keep their numbers: the page cannot be translated, so the index is built again in the copy, and
+// it finds every record where the copy put it.
+PROCESS_TEST(CopyTest, AnIndexKeyPastTheLastRecordIsNotCopiedButBuiltAgain) {
+  OpenSample(150);
+  DataFile& file = *DataFileInUse().file;
+  Bytes past(sizeof(int32_t));
+  StoreInteger<int32_t>(past.data(), file.tables[file.indexes[1].path.table].recordCount,
+                        kNativeOrder);
+  // The record number of the page's first key.
+  Overwrite(file.IndexPageAddress(1, 1)->address, kIndexPageHeaderSize, past);
+  const std::vector<Records> records = AllRecords();
+
+  ASSERT_EQ(CopyTo("Copy.ZQB"), kNoErr);
+  for (const int table : {kCustomers, kOrders}) {
+    EXPECT_TRUE(InOrder(RecordsOf(table)) == InOrder(records[table - 1]));
+    for (const auto& [number, data] : RecordsOf(table)) {
+      EXPECT_EQ(FindByIndex(table, ValueOf(table, number, 1).number), number);
+    }
+  }
+  ExpectClean();
+}
+
 PROCESS_TEST(CopyTest, NeitherAStopNorARefusalTouchesAnyFile) {
   OpenSample(30);
   for (const char* name : {"Copy.ZQB", "Copy.RSR", "Copy.ZQD"}) {

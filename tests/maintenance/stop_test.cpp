@@ -20,10 +20,14 @@ using testing::Contains;
 // moment in turn, until the operation is past the point from which it finishes alone.
 class StopTest : public MaintenanceTest {
  protected:
-  // Presses Stop at the n-th moment, counted from 0, when no stage of the operation is running.
+  // Presses Stop at the n-th moment, counted from 0, when no stage of the operation is running,
+  // and notes how many stages had been shown by then.
   void StopBetweenStages(int moment) {
-    user.onProgress = [moment, seen = 0](int32_t, int32_t) mutable {
-      return gCurrentProcess->thermometerNesting == 1 && seen++ == moment;
+    stagesAtStop_.reset();
+    user.onProgress = [this, moment, seen = 0](int32_t, int32_t) mutable {
+      if (gCurrentProcess->thermometerNesting != 1 || seen++ != moment) return false;
+      stagesAtStop_ = user.progressTitles.size();
+      return true;
     };
   }
 
@@ -37,6 +41,8 @@ class StopTest : public MaintenanceTest {
       StopBetweenStages(moment);
       const int finishedAlone = user.finishedAloneCount;
       if (run()) break;
+      // The step after the stop does not begin.
+      EXPECT_EQ(user.progressTitles.size(), stagesAtStop_);
       EXPECT_EQ(user.finishedAloneCount, finishedAlone);
       EXPECT_TRUE(FilesOnDisk() == before);
       EXPECT_TRUE(user.errors.empty());
@@ -47,6 +53,8 @@ class StopTest : public MaintenanceTest {
     user.onProgress = {};
     return moment;
   }
+
+  std::optional<size_t> stagesAtStop_;
 };
 
 PROCESS_TEST(StopTest, ARebuildStoppedBetweenAnyTwoStepsLeavesNoFileBehind) {

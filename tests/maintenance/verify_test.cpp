@@ -5,6 +5,7 @@
 #include "maintenance/texts.h"
 #include "selection/sort/sort.h"
 #include "storage/access/data_access.h"
+#include "storage/records/record_delete.h"
 #include "support/hex.h"
 #include "support/scoped_fault.h"
 
@@ -316,6 +317,45 @@ PROCESS_TEST(VerifyTest, DamageAtTheEdgesOfTheBatchesReadAheadIsFound) {
       CloseAndEmptyFolder();
     }
   }
+}
+
+// A record that moved to another segment, to an offset at which the segment it left still holds a
+// sound copy of it: the records are read ahead a page of addresses at a time, and the copy must not
+// be taken for the record, whose own damage is found.
+PROCESS_TEST(VerifyTest, ARecordInAnotherSegmentIsNotJudgedByAStaleCopyAtItsOffset) {
+  // Records 0 to 9 lie in the first segment and 10 to 19 in the second; the first are deleted, so
+  // that the page's first live record is in the second segment.
+  constexpr int32_t kCount = 20;
+  constexpr int32_t kMoved = kCount - 1;
+  OpenNumbers(kCount, 7, false, {.segmentCount = 2});
+  for (int32_t record = 0; record < kCount / 2; ++record) {
+    ASSERT_EQ(DeleteCurrentRecord(1, record), kNoErr);
+  }
+  DataFile& file = *DataFileInUse().file;
+  const BlockAddress left = AddressOf(1, kMoved);
+  ASSERT_EQ(SegmentOf(left), 2);
+  RecordReader reader(file);
+  const StoredRecord stored = reader.ReadHeader(left);
+  const Result<ByteSpan> bytes = reader.ReadStored(stored);
+  ASSERT_TRUE(bytes);
+  const Bytes copy(bytes->begin(), bytes->end());
+  // Both segments grow by a long run of blocks, past what either held, and both copies go where
+  // those runs meet, so that the addresses still rise with the numbers.
+  constexpr int32_t kRun = 256 << 10;
+  const Result<BlockAddress> first = file.Allocate(kRun, 1);
+  const Result<BlockAddress> second = file.Allocate(kRun, 2);
+  ASSERT_TRUE(first && second);
+  const int32_t offset = std::max(OffsetOf(*first), OffsetOf(*second));
+  ASSERT_LT(offset + std::ssize(copy), std::min(OffsetOf(*first), OffsetOf(*second)) + kRun);
+  Overwrite(MakeBlockAddress(2, offset), 0, copy);
+  Overwrite(MakeBlockAddress(1, offset), 0, copy);
+  ASSERT_EQ(file.WriteChanges(), kNoErr);
+  PointAt(1, kMoved, MakeBlockAddress(1, offset));
+  SpoilData(1, kMoved);
+  // Found, and told as any damaged record of a page is, and nothing else.
+  const std::string moved = "Record " + std::to_string(kMoved) + " of table 1 (Numbers)";
+  EXPECT_THAT(Verify().log,
+              ElementsAre(Line(moved, text::kBadChecksum), Line(moved, text::kBadChecksum)));
 }
 
 // A table of many batches is read far ahead of its checks: a stop while batches are still being
