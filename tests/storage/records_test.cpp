@@ -177,6 +177,37 @@ PROCESS_TEST(Records, ABrokenFreeChainNeverHandsOutALiveNumber) {
   }
 }
 
+// A save asked of no table, or of a table without a loaded record of its own, writes nothing.
+PROCESS_TEST(Records, ASaveOfNoTableOrNoStoredRecordWritesNothing) {
+  OpenSample({Notes(2)});
+  for (const int table : {0, -1, 2}) {
+    EXPECT_EQ(SaveRecord(table), kErrBadParameter) << table;
+    EXPECT_EQ(SaveNewRecord(table), kErrBadParameter) << table;
+    EXPECT_EQ(SaveExistingRecord(table), kErrBadParameter) << table;
+  }
+  UnloadCurrentRecord(1);
+  EXPECT_EQ(SaveExistingRecord(1), kNoErr) << "nothing loaded";
+  ASSERT_EQ(LoadCurrentRecord(kNewRecord, 1), kNoErr);
+  SetFieldValue(TableFields(1), *TableState(1).currentRecordBuffer, 1, FieldValue::Longint(9));
+  EXPECT_EQ(SaveExistingRecord(1), kNoErr) << "a new record is not stored as an existing one";
+  EXPECT_THAT(LiveCounts(), ElementsAre(2));
+  EXPECT_TRUE(user.errors.empty());
+}
+
+// Two tables that save each other's related records: a save of either saves each once.
+PROCESS_TEST(Records, RelatedRecordsThatRelateBackAreSavedOnce) {
+  OpenSample({ChildOf(2, kFieldSavesRelated), ChildOf(1, kFieldSavesRelated)});
+  ASSERT_EQ(LoadCurrentRecord(1, 2), kNoErr);
+  SetFieldValue(TableFields(2), *TableState(2).currentRecordBuffer, 2, FieldValue::Text("two"));
+  TableState(2).recordModified = true;
+  ASSERT_EQ(LoadCurrentRecord(1, 1), kNoErr);
+  SetFieldValue(TableFields(1), *TableState(1).currentRecordBuffer, 2, FieldValue::Text("one"));
+  ASSERT_EQ(SaveRecord(1), kNoErr);
+  EXPECT_EQ(ValueOf(1, 1, 2).text, "one");
+  EXPECT_EQ(ValueOf(2, 1, 2).text, "two");
+  EXPECT_THAT(LiveCounts(), ElementsAre(4, 4));
+}
+
 PROCESS_TEST(Records, ACascadeIsAllOrNothing) {
   // Parent 0 has children 0 and 1, which have grandchildren; those of child 1 are protected.
   SampleTable guard = ChildOf(3, kFieldRefusesDelete);
