@@ -203,8 +203,8 @@ PROCESS_TEST(Records, RelatedRecordsThatRelateBackAreSavedOnce) {
   ASSERT_EQ(LoadCurrentRecord(1, 1), kNoErr);
   SetFieldValue(TableFields(1), *TableState(1).currentRecordBuffer, 2, FieldValue::Text("one"));
   ASSERT_EQ(SaveRecord(1), kNoErr);
-  EXPECT_EQ(ValueOf(1, 1, 2).text, "one");
-  EXPECT_EQ(ValueOf(2, 1, 2).text, "two");
+  EXPECT_EQ(ValueOf(1, 1, 2).bytes, "one");
+  EXPECT_EQ(ValueOf(2, 1, 2).bytes, "two");
   EXPECT_THAT(LiveCounts(), ElementsAre(4, 4));
 }
 
